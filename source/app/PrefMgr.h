@@ -1,0 +1,32 @@
+#pragma once
+// The preference manager: owns the numbered preference values.
+#include "foundation/prefValueTable.h"
+
+// Preference numbers read by the foundation.
+constexpr int kPrefShowDrawTime = 135;
+constexpr int kPrefUserSettingsFolder = 146;
+constexpr int kPrefLegacyPrependLayerNumbers = 159;
+constexpr int kPrefLegacyResetLayerNames = 160;
+constexpr int kPrefObjectSnappingEnabled = 169;
+constexpr int kPrefDisplayInternalErrors = 200;
+constexpr int kPrefUseSpacePartitioning = 220;
+
+class PrefMgr {
+public:
+    PrefMgr();
+
+    prefValueTable& values() { return mValues; }
+
+    // The flag preference, index checked.
+    bool getFlag(int number);
+    void setFlag(int number, bool on);
+
+    // Back to the program's defaults.
+    void setDefaults();
+
+private:
+    prefValueTable mValues;
+};
+
+// The process's preferences, created with their defaults on first use.
+PrefMgr& getPrefMgr();

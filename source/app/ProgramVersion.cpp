@@ -1,0 +1,11 @@
+#include "app/ProgramVersion.h"
+
+std::string getProgramVersionText()
+{
+    return "9.6";
+}
+
+std::string getProgramBuildText()
+{
+    return "1.1";
+}

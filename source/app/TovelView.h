@@ -1,0 +1,38 @@
+#pragma once
+// A view onto a document, shown by one window. The program keeps at most
+// kMaxViews of them in one table.
+class Document;
+
+class TovelView {
+public:
+    TovelView() = default;
+    virtual ~TovelView() = default;
+
+    Document* getDocument() const { return mDocument; }
+    void setDocument(Document* document) { mDocument = document; }
+
+    // Open: the view has a window and a plan, or is flagged open.
+    bool isOpen() const { return mOpen; }
+    void setOpen(bool open) { mOpen = open; }
+
+    // 1 and 2 are plan views.
+    int getViewType() const { return mViewType; }
+    void setViewType(int type) { mViewType = type; }
+
+    virtual bool isVectorView() const { return false; }
+
+private:
+    Document* mDocument = nullptr;
+    bool mOpen = false;
+    int mViewType = 0;
+};
+
+constexpr int kMaxViews = 10;
+
+// The view in slot index (0 .. kMaxViews - 1), or null.
+TovelView* getViewSlot(int index);
+void setViewSlot(int index, TovelView* view);
+
+// The view of the frontmost plan window, or null.
+TovelView* getFrontView();
+void setFrontView(TovelView* view);

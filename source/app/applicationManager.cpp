@@ -1,0 +1,64 @@
+#include "app/applicationManager.h"
+
+#include <ctime>
+#include <exception>
+
+#include "app/AppPaths.h"
+#include "app/ProgramVersion.h"
+#include "app/frameWindow.h"
+#include "error/MessageLog.h"
+#include "error/MessagingSystem.h"
+#include "error/VixException.h"
+#include "foundation/VixUtil.h"
+
+applicationManager::applicationManager() = default;
+applicationManager::~applicationManager() = default;
+
+void initializeProgramEnvironment()
+{
+    if (getProgramFolder().empty()) {
+        setProgramFolder(locateProgramDataFolder());
+    }
+}
+
+bool applicationManager::OnInit()
+{
+    SetAppName("Olvaro");
+    initializeProgramEnvironment();
+    getMessageLog().append("Bootstrap\n");
+    getMessageLog().append("=== Starting Olvaro " + getProgramVersionText() + " (" +
+                           formatDateTime(static_cast<int64_t>(std::time(nullptr))) + ") ===\n");
+    getMessageLog().append("Creating main MDI window\n");
+    auto* frame = new frameWindow();
+    SetTopWindow(frame);
+    frame->Show();
+    getMessageLog().append("Done initializing application\n");
+    return true;
+}
+
+int applicationManager::OnExit()
+{
+    getMessageLog().append("=== Ending Session (" + formatDateTime(static_cast<int64_t>(std::time(nullptr))) +
+                           ") ===\n");
+    return wxApp::OnExit();
+}
+
+bool applicationManager::OnExceptionInMainLoop()
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        wxBell();
+        std::abort();
+    } catch (const VixException& exception) {
+        exception.report();
+    } catch (...) {
+        getMessagingSystem().assertionFailedMessage(__FILE_NAME__, __LINE__, kUnknownExceptionCode);
+    }
+    return true;
+}
+
+void applicationManager::OnUnhandledException()
+{
+    getMessagingSystem().assertionFailedMessage(__FILE_NAME__, __LINE__, kUnknownExceptionCode);
+}

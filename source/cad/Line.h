@@ -1,0 +1,20 @@
+#pragma once
+// The CAD line: a straight edge whose geometry is one pvector.
+#include "foundation/pvector.h"
+
+class windContext;
+
+class Line {
+public:
+    Line() = default;
+    explicit Line(const pvector& segment) : mSegment(segment) {}
+
+    const pvector& getPvector() const { return mSegment; }
+    void setPvector(const pvector& segment) { mSegment = segment; }
+
+    // Draws the line's midpoint marker into a window context.
+    void drawMarker(windContext& context) const { mSegment.drawMidpointCircle(context); }
+
+private:
+    pvector mSegment;
+};

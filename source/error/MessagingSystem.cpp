@@ -1,0 +1,440 @@
+#include "error/MessagingSystem.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <stdexcept>
+#include <utility>
+
+#include <boost/format.hpp>
+
+#include "app/PrefMgr.h"
+#include "app/TovelView.h"
+#include "draw/windContext.h"
+#include "error/MessageCatalog.h"
+#include "error/MessageLog.h"
+#include "error/SuppressionStore.h"
+#include "error/VixException.h"
+#include "host/DebugOutput.h"
+#include "host/SystemMessageBox.h"
+
+const Line* currentMessageMarker = nullptr;
+
+namespace {
+
+constexpr int kInternalErrorMessage = 272000001;
+
+// The live messaging system; null before first use and after destruction.
+MessagingSystem* gMessagingSystem = nullptr;
+
+void destroyMessagingSystem()
+{
+    delete std::exchange(gMessagingSystem, nullptr);
+}
+
+std::set<error::implementation::MessageSuppressor*>& suppressors()
+{
+    static std::set<error::implementation::MessageSuppressor*> registered;
+    return registered;
+}
+
+// Identity-tagged pointers mark invalid entries with their top bit.
+bool isInvalidTaggedPointer(const void* pointer)
+{
+    const auto bits = reinterpret_cast<std::uintptr_t>(pointer);
+    return bits == 0 || (bits >> (sizeof(bits) * 8 - 1)) != 0;
+}
+
+} // namespace
+
+// Sets the showing flag for a scope and restores its previous value on exit.
+class ShowingScope {
+public:
+    explicit ShowingScope(MessagingSystem& system) : mSystem(system), mPrevious(system.mShowing)
+    {
+        mSystem.mShowing = true;
+    }
+    ~ShowingScope() { mSystem.mShowing = mPrevious; }
+    ShowingScope(const ShowingScope&) = delete;
+    ShowingScope& operator=(const ShowingScope&) = delete;
+
+private:
+    MessagingSystem& mSystem;
+    bool mPrevious;
+};
+
+std::string MessageValue::toString() const
+{
+    if (const auto* text = std::get_if<std::string>(&mValue)) {
+        return *text;
+    }
+    if (const auto* integer = std::get_if<long long>(&mValue)) {
+        return std::to_string(*integer);
+    }
+    return (boost::format("%1%") % std::get<double>(mValue)).str();
+}
+
+std::string formatMessageText(const std::string& text, const MessageValues& values)
+{
+    if (values.empty()) {
+        return text;
+    }
+    try {
+        boost::format format(text);
+        format.exceptions(boost::io::all_error_bits &
+                          ~(boost::io::too_many_args_bit | boost::io::too_few_args_bit));
+        for (const MessageValue& value : values) {
+            std::visit([&format](const auto& v) { format % v; }, value.value());
+        }
+        return format.str();
+    } catch (const boost::io::format_error&) {
+        std::string out = text;
+        for (size_t i = 0; i < values.size(); ++i) {
+            out += (i == 0 ? " (" : ", ") + values[i].toString();
+        }
+        return out + ")";
+    }
+}
+
+MessagingSystem& getMessagingSystem()
+{
+    if (gMessagingSystem == nullptr) {
+        gMessagingSystem = new MessagingSystem();
+        std::atexit(destroyMessagingSystem);
+    }
+    return *gMessagingSystem;
+}
+
+MessagingSystem::MessagingSystem() = default;
+
+MessagingSystem::~MessagingSystem() = default;
+
+SuppressionStore& MessagingSystem::getStore(const MessageKind& kind)
+{
+    const int scope = kind.rememberScope < 0 ? 0 : (kind.rememberScope > 2 ? 2 : kind.rememberScope);
+    auto& store = mStores[scope];
+    if (!store) {
+        store = std::make_unique<SuppressionStore>(scope);
+    }
+    return *store;
+}
+
+void MessagingSystem::pushMode(int mode)
+{
+    mModes.push_back(mode);
+}
+
+void MessagingSystem::popMode()
+{
+    if (!mModes.empty()) {
+        mModes.pop_back();
+    }
+}
+
+int MessagingSystem::currentMode() const
+{
+    return mModes.empty() ? kModeMessageBox : mModes.back();
+}
+
+bool MessagingSystem::isSuppressed(int code) const
+{
+    for (const error::implementation::MessageSuppressor* suppressor : suppressors()) {
+        if (isInvalidTaggedPointer(suppressor)) {
+            throw VixException("MessagingSystem", 629, kVixInvalidTaggedPointer, "*iter");
+        }
+        if (suppressor->suppresses(code)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void MessagingSystem::writeToLogs(const MessageRecord& record) const
+{
+    const std::string formatted = record.format();
+    host::outputDebugString(formatted + "\n");
+    MessageLog& log = getMessageLog();
+    log.append(formatted);
+    log.append('\n');
+}
+
+bool MessagingSystem::isRecentDuplicate(const MessageRecord& record) const
+{
+    if (!(record.buttons == kButtonsOK)) {
+        return false;
+    }
+    for (auto it = mHistory.rbegin(); it != mHistory.rend(); ++it) {
+        if (!it->shown) {
+            continue;
+        }
+        if (record.time - it->time > 2) {
+            return false;
+        }
+        if (it->sameMessage(record)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void MessagingSystem::drawMarkerInViews(const MessageRecord& record) const
+{
+    TovelView* front = getFrontView();
+    if (front == nullptr || front->getDocument() == nullptr) {
+        return;
+    }
+    for (int i = 0; i < kMaxViews; ++i) {
+        TovelView* view = getViewSlot(i);
+        if (view == nullptr || !view->isOpen() || view->getDocument() != front->getDocument()) {
+            continue;
+        }
+        if (view->getViewType() == 1 || view->getViewType() == 2 || view->isVectorView()) {
+            windContext context(view);
+            record.marker.drawMarker(context);
+        }
+    }
+}
+
+void MessagingSystem::withdrawMarker(const MessageRecord& record) const
+{
+    if (record.hasMarker) {
+        drawMarkerInViews(record);
+        currentMessageMarker = nullptr;
+    }
+}
+
+int MessagingSystem::displayMessage(MessageRecord& record)
+{
+    if (isSuppressed(record.code)) {
+        return kAnswerNone;
+    }
+    writeToLogs(record);
+    if (isRecentDuplicate(record)) {
+        mHistory.push_back(record);
+        return kAnswerNone;
+    }
+    if (record.hasMarker) {
+        currentMessageMarker = &record.marker;
+        drawMarkerInViews(record);
+    }
+    int answer = kAnswerNone;
+    switch (currentMode()) {
+    case kModeThrow:
+        if (record.kind.iconKind != 2) {
+            withdrawMarker(record);
+            throw std::logic_error(record.format());
+        }
+        break;
+    case kModeDialog:
+        answer = showMessageDialog(record);
+        break;
+    case kModeMessageBox:
+        answer = showMessageBox(record);
+        break;
+    default:
+        break;
+    }
+    mHistory.push_back(record);
+    withdrawMarker(record);
+    return answer;
+}
+
+void MessagingSystem::submitReport(MessageRecord record)
+{
+    const int mode = currentMode();
+    if (!mModes.empty() && (mode == kModeDialog || mode == kModeHold)) {
+        if (mFlushing) {
+            // A flush is showing the held messages; one that arrives now is not
+            // shown, but it is kept in the logs.
+            writeToLogs(record);
+            return;
+        }
+        mDeferred.push_back(std::move(record));
+        return;
+    }
+    displayMessage(record);
+}
+
+void MessagingSystem::report(const char* file, int line, const MessageKind& kind, int code,
+                             const pvector* marker, const std::string& extra)
+{
+    report(file, line, kind, code, marker, extra, {});
+}
+
+void MessagingSystem::report(const char* file, int line, const MessageKind& kind, int code,
+                             const pvector* marker, const std::string& extra, const MessageValues& values)
+{
+    if (isSuppressed(code)) {
+        return;
+    }
+    const std::string text = formatMessageText(getErrorMessageText(code), values);
+    MessageRecord record(file ? file : "", line, kind, code, text, kButtonsOK, extra);
+    if (marker != nullptr) {
+        record.setMarker(*marker);
+    }
+    submitReport(std::move(record));
+}
+
+int MessagingSystem::ask(const char* file, int line, const MessageKind& kind, int code, const ButtonSet& buttons)
+{
+    return ask(file, line, kind, code, buttons, {});
+}
+
+int MessagingSystem::ask(const char* file, int line, const MessageKind& kind, int code, const ButtonSet& buttons,
+                         const MessageValues& values)
+{
+    const std::string text = formatMessageText(getErrorMessageText(code), values);
+    MessageRecord record(file ? file : "", line, kind, code, text, buttons, {});
+    return displayMessage(record);
+}
+
+bool MessagingSystem::assertionFailed(const char* file, int line, int code, const std::string& expression)
+{
+    MessageRecord record(file ? file : "", line, kError, code, "Assertion failed:  " + expression,
+                         kButtonsAssertion, {});
+    const int answer = displayMessage(record);
+    if (answer == kAnswerAbort) {
+        host::abortProcess(3);
+    }
+    return answer == kAnswerDebug;
+}
+
+void MessagingSystem::assertionFailedMessage(const char* file, int line, int code)
+{
+    if (assertionFailed(file, line, code, getErrorMessageText(code))) {
+        host::breakIntoDebugger();
+    }
+}
+
+void MessagingSystem::flushDeferredMessages()
+{
+    if (mShowing) {
+        return;
+    }
+    if (mModes.empty() || mFlushing) {
+        return;
+    }
+    if (mModes.back() != kModeDialog) {
+        return;
+    }
+    mFlushing = true;
+    try {
+        while (!mDeferred.empty()) {
+            MessageRecord record = mDeferred.front();
+            mDeferred.pop_front();
+            displayMessage(record);
+        }
+    } catch (...) {
+        mFlushing = false;
+        throw;
+    }
+    mFlushing = false;
+}
+
+void MessagingSystem::clearRememberedAnswers()
+{
+    for (const MessageKind* kind : {&kError, &kWarning, &kInformation, &kQuestion, &kQuestionRememberSession,
+                                    &kQuestionRememberAlways}) {
+        getStore(*kind).clear();
+    }
+}
+
+int MessagingSystem::showMessageBox(MessageRecord& record)
+{
+    SuppressionStore& store = getStore(record.kind);
+    if (store.getScope() != 0) {
+        if (const int remembered = store.lookup(record)) {
+            return remembered;
+        }
+    }
+    ShowingScope showing(*this);
+    unsigned style = host::kMbTaskModal;
+    if (record.kind == kError) {
+        style |= host::kMbIconError;
+    } else if (record.kind == kWarning) {
+        style |= host::kMbIconWarning;
+    } else if (record.kind == kInformation) {
+        style |= host::kMbIconInformation;
+    } else if (record.kind == kQuestion || record.kind == kQuestionRememberSession ||
+               record.kind == kQuestionRememberAlways) {
+        style |= host::kMbIconQuestion;
+    }
+    const ButtonSet& b = record.buttons;
+    if (b == kButtonsOKCancel) {
+        style |= host::kMbOkCancel;
+    } else if (b == kButtonsYesNo) {
+        style |= host::kMbYesNo;
+    } else if (b == kButtonsYesNoCancel) {
+        style |= host::kMbYesNoCancel;
+    } else if (b == kButtonsRetryCancel) {
+        style |= host::kMbRetryCancel;
+    } else if (b == kButtonsAbortRetryIgnore) {
+        style |= host::kMbAbortRetryIgnore;
+    } else {
+        style |= host::kMbOk;
+    }
+    const int result = host::messageBox(record.text, record.kind.name, style);
+    record.shown = true;
+    switch (result) {
+    case host::kIdOk: return kAnswerOK;
+    case host::kIdCancel: return kAnswerCancel;
+    case host::kIdAbort: return kAnswerAbort;
+    case host::kIdRetry: return kAnswerRetry;
+    case host::kIdIgnore: return kAnswerIgnore;
+    case host::kIdYes: return kAnswerYes;
+    case host::kIdNo: return kAnswerNo;
+    default: return kAnswerNone;
+    }
+}
+
+MessageModeGuard::MessageModeGuard(int mode)
+{
+    getMessagingSystem().pushMode(mode);
+}
+
+MessageModeGuard::~MessageModeGuard()
+{
+    release();
+}
+
+void MessageModeGuard::release()
+{
+    if (mActive) {
+        mActive = false;
+        getMessagingSystem().popMode();
+    }
+}
+
+void reportInternalErrorCode(const char* file, int line, long long code)
+{
+    if (!getPrefMgr().getFlag(kPrefDisplayInternalErrors)) {
+        return;
+    }
+    getMessagingSystem().report(file, line, kWarning, kInternalErrorMessage, nullptr, {}, {MessageValue(code)});
+}
+
+namespace error::implementation {
+
+MessageSuppressor::MessageSuppressor()
+{
+    suppressors().insert(this);
+}
+
+MessageSuppressor::~MessageSuppressor()
+{
+    suppressors().erase(this);
+}
+
+SuppressErrorOptional::SuppressErrorOptional(int code, bool suppress)
+{
+    if (suppress) {
+        mSuppressor = new SpecificMessageSuppressor(code);
+    }
+}
+
+SuppressErrorOptional::~SuppressErrorOptional()
+{
+    delete mSuppressor;
+}
+
+} // namespace error::implementation

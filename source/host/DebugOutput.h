@@ -1,0 +1,18 @@
+#pragma once
+// Debugger output: the text a developer sees while the program runs. On this
+// platform it goes to the standard error stream.
+#include <string>
+
+namespace host {
+
+void outputDebugString(const std::string& text);
+
+// Stops in the debugger when one is attached; does nothing otherwise, so that
+// a "Debug" answer without a debugger does not kill the program.
+void breakIntoDebugger();
+
+// Raises the abort signal for whoever watches for it, then ends the process at
+// once with the exit code (not with the signal's status).
+[[noreturn]] void abortProcess(int exitCode);
+
+} // namespace host

@@ -1,0 +1,4 @@
+// The program's entry point: the toolkit creates the application object.
+#include "app/applicationManager.h"
+
+wxIMPLEMENT_APP(applicationManager);

@@ -1,0 +1,33 @@
+// The main of every test executable: gives the run private user folders and
+// the source tree's data folder, so that no test touches the user's own files.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "app/AppPaths.h"
+
+namespace fs = std::filesystem;
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    testing::GTEST_FLAG(death_test_style) = "threadsafe";
+
+    std::string pattern = (fs::temp_directory_path() / "olvaro-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        return 2;
+    }
+    const fs::path root = pattern;
+    setenv("OLVARO_TEST_ROOT", root.c_str(), 1);
+    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+    setProgramFolder(OLVARO_SOURCE_DATA_DIR);
+
+    const int result = RUN_ALL_TESTS();
+    std::error_code ec;
+    fs::remove_all(root, ec);
+    return result;
+}

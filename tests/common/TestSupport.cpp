@@ -1,0 +1,87 @@
+#include "common/TestSupport.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+namespace fs = std::filesystem;
+
+namespace testing_support {
+
+fs::path userDataRoot()
+{
+    const char* root = std::getenv("XDG_DATA_HOME");
+    return root ? fs::path(root) : fs::temp_directory_path();
+}
+
+fs::path makeTempFolder(const std::string& name)
+{
+    static int counter = 0;
+    const char* root = std::getenv("OLVARO_TEST_ROOT");
+    fs::path folder = fs::path(root ? root : fs::temp_directory_path().string()) /
+                      (name + "-" + std::to_string(++counter));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+void ensureGui()
+{
+    static bool started = false;
+    if (started) {
+        return;
+    }
+    static int argc = 1;
+    static char name[] = "olvaro-test";
+    static char* argv[] = {name, nullptr};
+    wxApp::SetInstance(new wxApp());
+    if (!wxEntryStart(argc, argv)) {
+        throw std::runtime_error("the GUI toolkit could not start (is there a display?)");
+    }
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    started = true;
+    std::atexit([] { wxEntryCleanup(); });
+}
+
+bool pumpEventsUntil(const std::function<bool()>& done, int milliseconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        if (wxTheApp) {
+            wxTheApp->ProcessPendingEvents();
+            while (wxTheApp->Pending()) {
+                wxTheApp->Dispatch();
+            }
+            wxTheApp->ProcessIdle();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+} // namespace testing_support
