@@ -13,6 +13,7 @@
 #include "draw/windContext.h"
 #include "error/MessageCatalog.h"
 #include "error/MessageLog.h"
+#include "error/ShowingScope.h"
 #include "error/SuppressionStore.h"
 #include "error/VixException.h"
 #include "host/DebugOutput.h"
@@ -47,21 +48,10 @@ bool isInvalidTaggedPointer(const void* pointer)
 
 } // namespace
 
-// Sets the showing flag for a scope and restores its previous value on exit.
-class ShowingScope {
-public:
-    explicit ShowingScope(MessagingSystem& system) : mSystem(system), mPrevious(system.mShowing)
-    {
-        mSystem.mShowing = true;
-    }
-    ~ShowingScope() { mSystem.mShowing = mPrevious; }
-    ShowingScope(const ShowingScope&) = delete;
-    ShowingScope& operator=(const ShowingScope&) = delete;
 
-private:
-    MessagingSystem& mSystem;
-    bool mPrevious;
-};
+namespace {
+std::string joinedValues(const MessageValues& values);
+}
 
 std::string MessageValue::toString() const
 {
@@ -88,13 +78,33 @@ std::string formatMessageText(const std::string& text, const MessageValues& valu
         }
         return format.str();
     } catch (const boost::io::format_error&) {
-        std::string out = text;
-        for (size_t i = 0; i < values.size(); ++i) {
-            out += (i == 0 ? " (" : ", ") + values[i].toString();
-        }
-        return out + ")";
+        return text + joinedValues(values);
     }
 }
+
+namespace {
+
+std::string joinedValues(const MessageValues& values)
+{
+    std::string out;
+    for (size_t i = 0; i < values.size(); ++i) {
+        out += (i == 0 ? " (" : ", ") + values[i].toString();
+    }
+    return values.empty() ? out : out + ")";
+}
+
+// The catalogue text of a code with its values filled in. A code the catalogue
+// does not know gets the fall-back text, with the values appended so that the
+// report still carries them.
+std::string catalogueText(int code, const MessageValues& values)
+{
+    if (!getMessageCatalog().contains(code)) {
+        return getErrorMessageText(code) + joinedValues(values);
+    }
+    return formatMessageText(getErrorMessageText(code), values);
+}
+
+} // namespace
 
 MessagingSystem& getMessagingSystem()
 {
@@ -267,7 +277,7 @@ void MessagingSystem::report(const char* file, int line, const MessageKind& kind
     if (isSuppressed(code)) {
         return;
     }
-    const std::string text = formatMessageText(getErrorMessageText(code), values);
+    const std::string text = catalogueText(code, values);
     MessageRecord record(file ? file : "", line, kind, code, text, kButtonsOK, extra);
     if (marker != nullptr) {
         record.setMarker(*marker);
@@ -283,7 +293,7 @@ int MessagingSystem::ask(const char* file, int line, const MessageKind& kind, in
 int MessagingSystem::ask(const char* file, int line, const MessageKind& kind, int code, const ButtonSet& buttons,
                          const MessageValues& values)
 {
-    const std::string text = formatMessageText(getErrorMessageText(code), values);
+    const std::string text = catalogueText(code, values);
     MessageRecord record(file ? file : "", line, kind, code, text, buttons, {});
     return displayMessage(record);
 }

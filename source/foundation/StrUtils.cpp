@@ -8,14 +8,18 @@ void wordWrap(std::string& text, int width, int slack)
     text += '\n';
     const size_t w = static_cast<size_t>(width);
     const size_t sl = static_cast<size_t>(slack < 0 ? 0 : slack);
+    // s is where the current line starts: 0, then the line feed that ended the
+    // line before it.
     size_t s = 0;
-    while (s < text.size()) {
-        const size_t next = text.find('\n', s == 0 ? 0 : s + 1);
+    size_t searchFrom = 0;
+    for (;;) {
+        const size_t next = text.find('\n', searchFrom);
         if (next == std::string::npos) {
             break;
         }
         if (next - s <= w) {
             s = next;
+            searchFrom = next + 1;
             continue;
         }
         const size_t L = s + w;
@@ -41,6 +45,7 @@ void wordWrap(std::string& text, int width, int slack)
             }
         }
         s = breakAt;
+        searchFrom = breakAt + 1;
     }
     text.pop_back();
 }

@@ -1,0 +1,363 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "app/PrefMgr.h"
+#include "common/TestSupport.h"
+#include "error/MessageCatalog.h"
+#include "error/MessageLog.h"
+#include "error/MessagingSystem.h"
+#include "error/MessagingTestSupport.h"
+#include "error/SuppressionStore.h"
+#include "foundation/StrUtils.h"
+#include "host/DebugOutput.h"
+
+namespace {
+
+constexpr int kSomeCode = 272000002;
+constexpr int kOtherCode = 272000004;
+
+size_t countInLog(const std::string& needle)
+{
+    const std::string log = testing_support::readFile(getMessageLog().getPath());
+    size_t count = 0;
+    for (size_t at = log.find(needle); at != std::string::npos; at = log.find(needle, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+TEST(MessageModes, ThrowModeThrowsLogicErrorExceptForInformation)
+{
+    ScriptedAnswers answers;
+    MessageModeGuard guard(kModeThrow);
+    try {
+        getMessagingSystem().report("ThrowMode.cpp", 1, kError, kSomeCode);
+        FAIL() << "an error report in mode 0 must throw";
+    } catch (const std::logic_error& error) {
+        EXPECT_NE(std::string(error.what()).find("ThrowMode.cpp(1): Error #272000002"), std::string::npos);
+    }
+    EXPECT_NO_THROW(getMessagingSystem().report("ThrowMode.cpp", 2, kInformation, kSomeCode));
+    EXPECT_EQ(countInLog("ThrowMode.cpp(2): Information"), 1u) << "the dropped record is still logged";
+    EXPECT_THROW(getMessagingSystem().assertionFailed("ThrowMode.cpp", 3, -1, "x > 0"), std::logic_error);
+    EXPECT_TRUE(answers.boxes.empty());
+    EXPECT_TRUE(answers.dialogs.empty());
+}
+
+TEST(MessageModes, LogOnlyAndSilentShowNothingButLogAndRecord)
+{
+    for (const int mode : {kModeLogOnly, kModeSilent, 9}) {
+        ScriptedAnswers answers;
+        HistoryMark mark;
+        MessageModeGuard guard(mode);
+        const std::string file = "Quiet" + std::to_string(mode) + ".cpp";
+        getMessagingSystem().report(file.c_str(), 5, kWarning, kSomeCode);
+        EXPECT_EQ(getMessagingSystem().ask(file.c_str(), 6, kQuestion, kSomeCode, kButtonsYesNo), kAnswerNone);
+        EXPECT_TRUE(answers.boxes.empty()) << "mode " << mode;
+        EXPECT_TRUE(answers.dialogs.empty()) << "mode " << mode;
+        ASSERT_EQ(mark.added().size(), 2u) << "mode " << mode;
+        EXPECT_EQ(countInLog(file + "(5): Warning #272000002"), 1u) << "mode " << mode;
+    }
+}
+
+TEST(MessageModes, EmptyStackShowsATaskModalMessageBoxCaptionedWithTheKind)
+{
+    ScriptedAnswers answers;
+    ASSERT_EQ(getMessagingSystem().currentMode(), kModeMessageBox);
+    getMessagingSystem().report("Box.cpp", 7, kWarning, kSomeCode);
+    ASSERT_EQ(answers.boxes.size(), 1u);
+    EXPECT_EQ(answers.boxes[0].caption, "Warning");
+    EXPECT_EQ(answers.boxes[0].text, wordWrapped(getErrorMessageText(kSomeCode), 80, 1));
+    EXPECT_EQ(answers.boxes[0].style, host::kMbTaskModal | host::kMbIconWarning | host::kMbOk);
+}
+
+TEST(MessageModes, MessageBoxMapsButtonSetsAndAnswers)
+{
+    struct Case {
+        ButtonSet buttons;
+        unsigned style;
+        int pressed;
+        int answer;
+    };
+    const Case cases[] = {
+        {kButtonsOK, host::kMbOk, host::kIdOk, kAnswerOK},
+        {kButtonsOKCancel, host::kMbOkCancel, host::kIdCancel, kAnswerCancel},
+        {kButtonsYesNo, host::kMbYesNo, host::kIdNo, kAnswerNo},
+        {kButtonsYesNoCancel, host::kMbYesNoCancel, host::kIdYes, kAnswerYes},
+        {kButtonsRetryCancel, host::kMbRetryCancel, host::kIdRetry, kAnswerRetry},
+        {kButtonsAbortRetryIgnore, host::kMbAbortRetryIgnore, host::kIdIgnore, kAnswerIgnore},
+        {kButtonsAbortRetryIgnore, host::kMbAbortRetryIgnore, host::kIdAbort, kAnswerAbort},
+        // The assertion set has no system box of its own: a lone OK.
+        {kButtonsAssertion, host::kMbOk, host::kIdOk, kAnswerOK},
+    };
+    int line = 100;
+    for (const Case& c : cases) {
+        ScriptedAnswers answers;
+        answers.boxAnswer = c.pressed;
+        const int answer = getMessagingSystem().ask("Buttons.cpp", ++line, kQuestion, kSomeCode, c.buttons);
+        EXPECT_EQ(answer, c.answer) << "line " << line;
+        ASSERT_EQ(answers.boxes.size(), 1u);
+        EXPECT_EQ(answers.boxes[0].style & host::kMbButtonMask, c.style) << "line " << line;
+        EXPECT_EQ(answers.boxes[0].style & host::kMbIconMask, host::kMbIconQuestion);
+        EXPECT_EQ(answers.boxes[0].caption, "Question");
+    }
+}
+
+TEST(MessageModes, DialogModeHoldsReportsUntilFlushButAsksAtOnce)
+{
+    ScriptedAnswers answers;
+    answers.dialogAnswer = kAnswerYes;
+    MessageModeGuard guard(kModeDialog);
+    getMessagingSystem().report("Deferred.cpp", 1, kWarning, kSomeCode);
+    getMessagingSystem().report("Deferred.cpp", 2, kError, kOtherCode);
+    EXPECT_TRUE(answers.dialogs.empty());
+    EXPECT_EQ(getMessagingSystem().deferred().size(), 2u);
+
+    EXPECT_EQ(getMessagingSystem().ask("Deferred.cpp", 3, kQuestion, kSomeCode, kButtonsYesNo), kAnswerYes);
+    ASSERT_EQ(answers.dialogs.size(), 1u);
+    EXPECT_EQ(answers.dialogs[0].line, 3);
+
+    getMessagingSystem().flushDeferredMessages();
+    ASSERT_EQ(answers.dialogs.size(), 3u);
+    EXPECT_EQ(answers.dialogs[1].line, 1);
+    EXPECT_EQ(answers.dialogs[2].line, 2);
+    EXPECT_TRUE(getMessagingSystem().deferred().empty());
+    EXPECT_TRUE(answers.boxes.empty());
+}
+
+TEST(MessageModes, HoldModeKeepsTheQueueThroughFlushesUntilDialogModeIsOnTop)
+{
+    ScriptedAnswers answers;
+    MessageModeGuard dialog(kModeDialog);
+    MessageModeGuard hold(kModeHold);
+    getMessagingSystem().report("Hold.cpp", 1, kWarning, kSomeCode);
+    getMessagingSystem().report("Hold.cpp", 2, kWarning, kOtherCode);
+    getMessagingSystem().flushDeferredMessages();
+    EXPECT_EQ(getMessagingSystem().deferred().size(), 2u);
+    EXPECT_TRUE(answers.dialogs.empty());
+
+    hold.release();
+    getMessagingSystem().flushDeferredMessages();
+    ASSERT_EQ(answers.dialogs.size(), 2u);
+    EXPECT_EQ(answers.dialogs[0].line, 1);
+    EXPECT_EQ(answers.dialogs[1].line, 2);
+}
+
+TEST(MessageModes, FlushDoesNothingOutsideDialogMode)
+{
+    ScriptedAnswers answers;
+    {
+        MessageModeGuard hold(kModeHold);
+        getMessagingSystem().report("Stay.cpp", 1, kWarning, kSomeCode);
+    }
+    // With an empty stack (message-box mode) a flush leaves held records alone.
+    getMessagingSystem().flushDeferredMessages();
+    EXPECT_FALSE(getMessagingSystem().deferred().empty());
+    {
+        MessageModeGuard dialog(kModeDialog);
+        getMessagingSystem().flushDeferredMessages();
+    }
+    EXPECT_TRUE(getMessagingSystem().deferred().empty());
+}
+
+TEST(MessageModes, ReportsArrivingDuringAFlushAreLoggedNotLost)
+{
+    ScriptedAnswers answers;
+    error::implementation::setMessageDialogPresenter([](MessageRecord& record) {
+        if (record.file == "Flush.cpp") {
+            getMessagingSystem().report("FlushInner.cpp", 77, kWarning, kOtherCode);
+        }
+        return kAnswerOK;
+    });
+    MessageModeGuard dialog(kModeDialog);
+    getMessagingSystem().report("Flush.cpp", 1, kWarning, kSomeCode);
+    getMessagingSystem().flushDeferredMessages();
+    EXPECT_EQ(countInLog("FlushInner.cpp(77): Warning #272000004"), 1u);
+    EXPECT_TRUE(getMessagingSystem().deferred().empty());
+}
+
+TEST(MessageModeGuard, ReleasingTwicePopsOnce)
+{
+    MessageModeGuard outer(kModeSilent);
+    {
+        MessageModeGuard inner(kModeLogOnly);
+        EXPECT_EQ(getMessagingSystem().currentMode(), kModeLogOnly);
+        inner.release();
+        inner.release();
+        EXPECT_EQ(getMessagingSystem().currentMode(), kModeSilent);
+    }
+    EXPECT_EQ(getMessagingSystem().currentMode(), kModeSilent);
+}
+
+TEST(DuplicateSuppression, IdenticalOkReportsWithinTwoSecondsShowOnceAndLogTwice)
+{
+    ScriptedAnswers answers;
+    HistoryMark mark;
+    for (int i = 0; i < 2; ++i) {
+        getMessagingSystem().report("Twice.cpp", 42, kWarning, kSomeCode);
+    }
+    EXPECT_EQ(answers.boxes.size(), 1u);
+    EXPECT_EQ(mark.added().size(), 2u);
+    EXPECT_EQ(countInLog("Twice.cpp(42): Warning"), 2u);
+
+    // Questions never count as duplicates; neither do other texts.
+    getMessagingSystem().ask("Twice.cpp", 42, kQuestion, kSomeCode, kButtonsYesNo);
+    getMessagingSystem().ask("Twice.cpp", 42, kQuestion, kSomeCode, kButtonsYesNo);
+    getMessagingSystem().report("Twice.cpp", 42, kWarning, kOtherCode);
+    EXPECT_EQ(answers.boxes.size(), 4u);
+}
+
+TEST(Assertions, TextAnswerAndDebugRequest)
+{
+    ScriptedAnswers answers;
+    MessageModeGuard dialog(kModeDialog);
+    answers.dialogAnswer = kAnswerIgnore;
+    EXPECT_FALSE(getMessagingSystem().assertionFailed("Check.cpp", 9, -1, "count >= 0"));
+    answers.dialogAnswer = kAnswerDebug;
+    EXPECT_TRUE(getMessagingSystem().assertionFailed("Check.cpp", 10, -1, "count >= 0"));
+    ASSERT_EQ(answers.dialogs.size(), 2u);
+    EXPECT_EQ(answers.dialogs[0].text, "Assertion failed:  count >= 0");
+    EXPECT_EQ(answers.dialogs[0].code, -1);
+    EXPECT_EQ(answers.dialogs[0].buttons, kButtonsAssertion);
+    EXPECT_EQ(answers.dialogs[0].kind, kError);
+}
+
+TEST(AssertionsDeathTest, AbortAnswerEndsTheProgramWithExitCodeThree)
+{
+    EXPECT_EXIT(
+        {
+            ScriptedAnswers answers;
+            answers.dialogAnswer = kAnswerAbort;
+            MessageModeGuard dialog(kModeDialog);
+            getMessagingSystem().assertionFailed("Abort.cpp", 1, -1, "false");
+        },
+        testing::ExitedWithCode(3), "");
+}
+
+TEST(Suppression, SuppressedCodesAreNeitherLoggedNorShown)
+{
+    ScriptedAnswers answers;
+    HistoryMark mark;
+    {
+        error::implementation::SpecificMessageSuppressor suppressor(kSomeCode);
+        EXPECT_TRUE(getMessagingSystem().isSuppressed(kSomeCode));
+        EXPECT_FALSE(getMessagingSystem().isSuppressed(kOtherCode));
+        getMessagingSystem().report("Suppressed.cpp", 1, kWarning, kSomeCode);
+        EXPECT_EQ(getMessagingSystem().ask("Suppressed.cpp", 2, kQuestion, kSomeCode, kButtonsYesNo), kAnswerNone);
+    }
+    EXPECT_TRUE(answers.boxes.empty());
+    EXPECT_TRUE(mark.added().empty());
+    EXPECT_EQ(countInLog("Suppressed.cpp"), 0u);
+    {
+        error::implementation::SuppressErrorOptional notNow(kSomeCode, false);
+        EXPECT_FALSE(getMessagingSystem().isSuppressed(kSomeCode));
+        error::implementation::SuppressErrorOptional now(kSomeCode, true);
+        EXPECT_TRUE(getMessagingSystem().isSuppressed(kSomeCode));
+    }
+    EXPECT_FALSE(getMessagingSystem().isSuppressed(kSomeCode));
+}
+
+TEST(RememberedAnswers, RememberedAnswerIsGivenWithoutShowingAndClearedOnReset)
+{
+    ScriptedAnswers answers;
+    MessageRecord key("", 0, kWarning, 272000010, "", kButtonsOK, "none");
+    getMessagingSystem().getStore(kWarning).remember(key, kAnswerOK);
+    EXPECT_EQ(getMessagingSystem().ask("Remembered.cpp", 1, kWarning, 272000010, kButtonsOK), kAnswerOK);
+    EXPECT_TRUE(answers.boxes.empty());
+    getMessagingSystem().clearRememberedAnswers();
+    getMessagingSystem().ask("Remembered.cpp", 2, kWarning, 272000010, kButtonsOK);
+    EXPECT_EQ(answers.boxes.size(), 1u);
+}
+
+TEST(InternalErrors, ShownOnlyWhilePreference200IsOn)
+{
+    ScriptedAnswers answers;
+    MessageModeGuard quiet(kModeLogOnly);
+    HistoryMark mark;
+    getPrefMgr().setFlag(kPrefDisplayInternalErrors, false);
+    reportInternalError("Trace.cpp", 1, 314001234);
+    EXPECT_TRUE(mark.added().empty());
+    EXPECT_EQ(countInLog("Trace.cpp(1)"), 0u);
+
+    getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
+    reportInternalError("Trace.cpp", 2, 314001234, "further", 5);
+    getPrefMgr().setFlag(kPrefDisplayInternalErrors, false);
+    const auto added = mark.added();
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0].code, 272000001);
+    EXPECT_EQ(added[0].kind, kWarning);
+    const std::string expected = wordWrapped(formatMessageText(getErrorMessageText(272000001), {314001234}), 80, 1);
+    EXPECT_EQ(added[0].text, expected);
+    EXPECT_NE(added[0].text.find("314001234"), std::string::npos);
+}
+
+TEST(MessageValues, UnknownCodesAndOddTextsNeverThrow)
+{
+    MessageModeGuard quiet(kModeLogOnly);
+    HistoryMark mark;
+    EXPECT_NO_THROW(getMessagingSystem().report("Values.cpp", 1, kWarning, 271999999, nullptr, {}, {"a", 3}));
+    const auto added = mark.added();
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_NE(added[0].text.find("No message available"), std::string::npos);
+    EXPECT_NE(added[0].text.find("(a, 3)"), std::string::npos) << "values of an unknown code are kept";
+
+    struct Case {
+        std::string text;
+        MessageValues values;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Open %1% now", {"plan.plan"}, "Open plan.plan now"},
+        {"%2% before %1%", {"one", "two"}, "two before one"},
+        {"Only %1%", {"x", "dropped"}, "Only x"},
+        {"Needs %1% and %2%", {"x"}, "Needs x and "},
+        {"Number %1%", {42}, "Number 42"},
+        {"No placeholders", {"dropped"}, "No placeholders"},
+        {"Broken %", {"v"}, "Broken % (v)"},
+        {"Placeholders %1% stay without values", {}, "Placeholders %1% stay without values"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(formatMessageText(c.text, c.values), c.expected) << c.text;
+    }
+}
+
+TEST(MessageRecordFormat, FourLinesWithPlaceKindQuotedTextTimeAndBuild)
+{
+    setenv("TZ", "UTC", 1);
+    tzset();
+    MessageRecord record("Walls.cpp", 123, kWarning, 272011005, "The wall is too short.", kButtonsOK, "x");
+    record.time = 1236434709; // 2009-03-07 14:05:09 UTC
+    EXPECT_EQ(record.format(),
+              "Walls.cpp(123): Warning #272011005\n"
+              "\"The wall is too short.\"\n"
+              "3/7/2009 2:05:09 PM\n"
+              "Build: 9.6.1.1\n");
+}
+
+TEST(MessageRecordOrder, KeyedByCodeAndAssertionsByPlace)
+{
+    const MessageRecord a("a.cpp", 1, kError, 5, "one", kButtonsOK, "x");
+    const MessageRecord b("b.cpp", 9, kWarning, 5, "two", kButtonsOK, "x");
+    EXPECT_FALSE(a < b);
+    EXPECT_FALSE(b < a);
+    const MessageRecord c("a.cpp", 2, kError, -1, "", kButtonsOK, "x");
+    const MessageRecord d("a.cpp", 3, kError, -1, "", kButtonsOK, "x");
+    const MessageRecord e("b.cpp", 1, kError, -1, "", kButtonsOK, "x");
+    EXPECT_TRUE(c < d);
+    EXPECT_TRUE(d < e);
+    EXPECT_TRUE(c < a);
+}
+
+TEST(MessageRecordText, WrappedAtEightyColumns)
+{
+    const std::string words =
+        "This message is long enough that it has to be broken into two lines somewhere past the eightieth column.";
+    const MessageRecord record("w.cpp", 1, kWarning, 1, words, kButtonsOK, "x");
+    const size_t feed = record.text.find('\n');
+    ASSERT_NE(feed, std::string::npos);
+    EXPECT_LE(feed, 82u);
+    EXPECT_EQ(record.text.substr(0, feed) + " " + record.text.substr(feed + 1), words);
+}

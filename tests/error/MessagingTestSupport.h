@@ -1,0 +1,54 @@
+#pragma once
+// Helpers for tests of the messaging system: an answerer that stands in for
+// the person in front of the message box and the message dialog, and a view
+// of what a test added to the history and the log.
+#include <string>
+#include <vector>
+
+#include "error/MessageDialog.h"
+#include "error/MessagingSystem.h"
+#include "host/SystemMessageBox.h"
+
+struct ScriptedAnswers {
+    ScriptedAnswers()
+    {
+        mPreviousBox = host::setMessageBoxAnswerer([this](const host::MessageBoxRequest& request) {
+            boxes.push_back(request);
+            return boxAnswer ? boxAnswer : host::defaultAnswer(request.style);
+        });
+        mPreviousDialog = error::implementation::setMessageDialogPresenter([this](MessageRecord& record) {
+            dialogs.push_back(record);
+            return dialogAnswer;
+        });
+    }
+    ~ScriptedAnswers()
+    {
+        host::setMessageBoxAnswerer(mPreviousBox);
+        error::implementation::setMessageDialogPresenter(mPreviousDialog);
+    }
+    ScriptedAnswers(const ScriptedAnswers&) = delete;
+    ScriptedAnswers& operator=(const ScriptedAnswers&) = delete;
+
+    std::vector<host::MessageBoxRequest> boxes;
+    std::vector<MessageRecord> dialogs;
+    int boxAnswer = 0; // 0: the default button
+    int dialogAnswer = kAnswerOK;
+
+private:
+    host::MessageBoxAnswerer mPreviousBox;
+    error::implementation::MessageDialogPresenter mPreviousDialog;
+};
+
+// The records a test added to the history since it was made.
+class HistoryMark {
+public:
+    HistoryMark() : mStart(getMessagingSystem().history().size()) {}
+    std::vector<MessageRecord> added() const
+    {
+        const auto& all = getMessagingSystem().history();
+        return {all.begin() + static_cast<long>(mStart), all.end()};
+    }
+
+private:
+    size_t mStart;
+};
