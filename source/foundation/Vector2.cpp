@@ -1,23 +1,39 @@
 #include "foundation/Vector2.h"
 
-#include <cmath>
+#include "document/baseIOStream.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Location2.h"
 
-Vector2::Vector2(double x, double y)
+namespace {
+// Reported when a stored vector has no usable length.
+constexpr long long kTraceNaNVectorLength = 314006678;
+} // namespace
+
+Vector2::Vector2(const Location2& from, const Location2& to) : Vector2(to.x - from.x, to.y - from.y) {}
+
+void Vector2::read(baseIOStream& stream)
 {
-    const double squared = x * x + y * y;
-    if (squared > 0.0) {
-        length = std::sqrt(squared);
-        dx = x / length;
-        dy = y / length;
+    const int32_t version = stream.getVersion();
+    if (version < kVersionGeometryUnpadded) {
+        stream.skip(4);
+    }
+    dx = stream.readDouble();
+    dy = stream.readDouble();
+    length = stream.readDouble();
+    if (version < kVersionVectorUnpadded) {
+        stream.skip(2);
+    }
+    if (std::isnan(length)) {
+        length = 1.0;
+        reportInternalError(__FILE_NAME__, __LINE__, kTraceNaNVectorLength);
+    } else if (length < 0.0) {
+        reverseStored();
     }
 }
 
-Vector2::Vector2(double directionX, double directionY, double len)
-    : dx(directionX), dy(directionY), length(len)
+void Vector2::write(baseIOStream& stream) const
 {
-    if (length < 0.0) {
-        length = -length;
-        dx = -dx;
-        dy = -dy;
-    }
+    stream.writeDouble(dx);
+    stream.writeDouble(dy);
+    stream.writeDouble(length);
 }

@@ -1,0 +1,3 @@
+#include "wall/wallDefaultDistance.h"
+
+double wallDefaultDistance = 5.5;
