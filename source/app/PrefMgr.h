@@ -5,6 +5,7 @@
 // Preference numbers read by the foundation.
 constexpr int kPrefShowDrawTime = 135;
 constexpr int kPrefUserSettingsFolder = 146;
+constexpr int kPrefLegacyPurgeUnusedLayers = 158;
 constexpr int kPrefLegacyPrependLayerNumbers = 159;
 constexpr int kPrefLegacyResetLayerNames = 160;
 constexpr int kPrefObjectSnappingEnabled = 169;

@@ -3,6 +3,9 @@
 #include <array>
 #include <cstddef>
 
+#include "document/Document.h"
+#include "model/layerGroup.h"
+
 namespace {
 
 struct ViewTable {
@@ -41,4 +44,20 @@ TovelView* getFrontView()
 void setFrontView(TovelView* view)
 {
     viewTable().front = view;
+}
+
+const layerGroup& TovelView::getLayerGroupConst() const
+{
+    if (mDocument) {
+        return mDocument->getLayerGroupConst();
+    }
+    return staticDefaultMainGroup();
+}
+
+layerGroup& TovelView::getLayerGroup()
+{
+    if (mDocument) {
+        return mDocument->getLayerGroup();
+    }
+    return staticDefaultMainGroup();
 }

@@ -1,12 +1,14 @@
 #pragma once
 // A view onto a document, shown by one window. The program keeps at most
 // kMaxViews of them in one table.
+#include "model/LayerOwner.h"
+
 class Document;
 
-class TovelView {
+class TovelView : public LayerOwner {
 public:
     TovelView() = default;
-    virtual ~TovelView() = default;
+    ~TovelView() override = default;
 
     Document* getDocument() const { return mDocument; }
     void setDocument(Document* document) { mDocument = document; }
@@ -20,6 +22,11 @@ public:
     void setViewType(int type) { mViewType = type; }
 
     virtual bool isVectorView() const { return false; }
+
+    // Layers show as the viewed document shows them; a view without a
+    // document shows them by the static default main group.
+    const layerGroup& getLayerGroupConst() const override;
+    layerGroup& getLayerGroup() override;
 
 private:
     Document* mDocument = nullptr;

@@ -9,6 +9,7 @@
 #include "error/MessageLog.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
+#include "foundation/Units.h"
 #include "foundation/VixUtil.h"
 
 applicationManager::applicationManager() = default;
@@ -28,6 +29,8 @@ bool applicationManager::OnInit()
     getMessageLog().append("Bootstrap\n");
     getMessageLog().append("=== Starting Olvaro " + getProgramVersionText() + " (" +
                            formatDateTime(static_cast<int64_t>(std::time(nullptr))) + ") ===\n");
+    getMessageLog().append("Loading unit conversions\n");
+    readUnitsFile(getProgramFolder() + "units.dat");
     getMessageLog().append("Creating main MDI window\n");
     auto* frame = new frameWindow();
     SetTopWindow(frame);

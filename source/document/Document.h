@@ -1,0 +1,37 @@
+#pragma once
+// An open plan or layout file: what the layer code asks of it so far, the
+// names of its preset layer sets and its part as a layer owner.
+#include <string>
+
+#include "model/LayerOwner.h"
+#include "model/layerSetPreset.h"
+
+class Document : public LayerOwner {
+public:
+    Document() = default;
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+    ~Document() override = default;
+
+    // The default names of the preset layer sets 1 to 10.
+    layerSetDefaults& getLayerSetDefaults() { return mLayerSetDefaults; }
+    const layerSetDefaults& getLayerSetDefaults() const { return mLayerSetDefaults; }
+    // The document's name for a preset kind.
+    std::string getLayerSetPresetName(int kind) const { return mLayerSetDefaults.getName(kind); }
+
+    // The object that holds the document's layer groups; without one the
+    // document answers with the static default main group.
+    LayerOwner* getPlanHolder() const { return mPlanHolder; }
+    void setPlanHolder(LayerOwner* holder) { mPlanHolder = holder; }
+
+    const MainLayerGroup& getMainLayerGroupConst() const override;
+    MainLayerGroup& getMainLayerGroup() override;
+    const layerGroup& getLayerGroupConst() const override;
+    layerGroup& getLayerGroup() override;
+    // "Plan View".
+    const std::string& getOwnerName() const override;
+
+private:
+    layerSetDefaults mLayerSetDefaults;
+    LayerOwner* mPlanHolder = nullptr;
+};
