@@ -6,10 +6,15 @@
 #include "app/AppPaths.h"
 #include "app/ProgramVersion.h"
 #include "app/frameWindow.h"
+#include "app/StringTable.h"
+#include "error/MessageCatalog.h"
 #include "error/MessageLog.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
+#include "foundation/FileUtils.h"
+#include "foundation/Timers.h"
 #include "foundation/Units.h"
+#include "host/SystemMessageBox.h"
 #include "foundation/VixUtil.h"
 
 applicationManager::applicationManager() = default;
@@ -22,6 +27,22 @@ void initializeProgramEnvironment()
     }
 }
 
+namespace {
+
+// Without a readable catalogue the program's messages lose their texts: say so
+// once, and go on.
+void checkMessageCatalog()
+{
+    const std::string path = getMessageCatalogPath();
+    if (isFileReadable(path)) {
+        return;
+    }
+    const std::string text = formatMessageText(loadResourceString(2228), {path});
+    host::messageBox(text, "", host::kMbOk | host::kMbIconWarning | host::kMbTaskModal);
+}
+
+} // namespace
+
 bool applicationManager::OnInit()
 {
     SetAppName("Olvaro");
@@ -31,10 +52,13 @@ bool applicationManager::OnInit()
                            formatDateTime(static_cast<int64_t>(std::time(nullptr))) + ") ===\n");
     getMessageLog().append("Loading unit conversions\n");
     readUnitsFile(getProgramFolder() + "units.dat");
+    initCounterConstants();
     getMessageLog().append("Creating main MDI window\n");
     auto* frame = new frameWindow();
     SetTopWindow(frame);
     frame->Show();
+    getMessageLog().append("Initializing error reporting system\n");
+    checkMessageCatalog();
     getMessageLog().append("Done initializing application\n");
     return true;
 }

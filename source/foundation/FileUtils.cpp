@@ -1,9 +1,520 @@
 #include "foundation/FileUtils.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <limits>
 #include <system_error>
+#include <utility>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "foundation/OsVersion.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+struct FolderEntry {
+    std::string name;
+    bool isFolder = false; // also a link to a folder
+    bool isLink = false;
+};
+
+bool isDotEntry(const std::string& name)
+{
+    return name == "." || name == "..";
+}
+
+int asciiLower(char c)
+{
+    const unsigned char byte = static_cast<unsigned char>(c);
+    return (byte >= 'A' && byte <= 'Z') ? byte - 'A' + 'a' : byte;
+}
+
+int listingRank(const std::string& name)
+{
+    return name == "." ? 0 : name == ".." ? 1 : 2;
+}
+
+// Listing order: "." and ".." first, then names without regard to letter
+// case, and byte order between names that differ only in case. Directory
+// order on this system is arbitrary, and users see these lists.
+bool listedBefore(const FolderEntry& a, const FolderEntry& b)
+{
+    if (listingRank(a.name) != listingRank(b.name)) {
+        return listingRank(a.name) < listingRank(b.name);
+    }
+    const std::size_t common = std::min(a.name.size(), b.name.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const int x = asciiLower(a.name[i]);
+        const int y = asciiLower(b.name[i]);
+        if (x != y) {
+            return x < y;
+        }
+    }
+    if (a.name.size() != b.name.size()) {
+        return a.name.size() < b.name.size();
+    }
+    return a.name < b.name;
+}
+
+// Every entry of a folder, "." and ".." included, in listing order; empty when
+// the folder cannot be read.
+std::vector<FolderEntry> readFolder(const std::string& folder)
+{
+    std::vector<FolderEntry> entries;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return entries;
+    }
+    const int dirDescriptor = ::dirfd(dir);
+    while (const dirent* item = ::readdir(dir)) {
+        FolderEntry entry;
+        entry.name = item->d_name;
+        struct stat info {};
+        if (::fstatat(dirDescriptor, item->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            continue; // removed while we list
+        }
+        entry.isLink = S_ISLNK(info.st_mode);
+        if (entry.isLink) {
+            struct stat target {};
+            entry.isFolder = ::fstatat(dirDescriptor, item->d_name, &target, 0) == 0 && S_ISDIR(target.st_mode);
+        } else {
+            entry.isFolder = S_ISDIR(info.st_mode);
+        }
+        entries.push_back(std::move(entry));
+    }
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(), listedBefore);
+    return entries;
+}
+
+// Wildcards of file names: '*' and '?' only, any letter case, and "*.*"
+// matches every name, with or without a dot. Brackets and backslashes are
+// plain characters of a name, so they are escaped for fnmatch.
+bool matchesWildcard(const std::string& pattern, const std::string& name)
+{
+    if (pattern == "*.*") {
+        return true;
+    }
+    std::string escaped;
+    escaped.reserve(pattern.size() * 2);
+    for (const char c : pattern) {
+        if (c == '[' || c == ']' || c == '\\') {
+            escaped += '\\';
+        }
+        escaped += c;
+    }
+    return ::fnmatch(escaped.c_str(), name.c_str(), FNM_CASEFOLD) == 0;
+}
+
+// The folder with exactly one trailing '/' ("" becomes "/").
+std::string withSeparator(const std::string& folder)
+{
+    return (!folder.empty() && folder.back() == '/') ? folder : folder + '/';
+}
+
+std::string withoutTrailingSeparators(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+int errorNumber(const std::error_code& ec)
+{
+    return ec.value() != 0 ? ec.value() : 1;
+}
+
+int errorNumber(int error)
+{
+    return error != 0 ? error : 1;
+}
+
+bool writeAll(int descriptor, const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// True when inner names a place strictly inside the folder outer.
+bool isStrictlyInside(const fs::path& inner, const fs::path& outer)
+{
+    auto [outerEnd, innerEnd] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+    return outerEnd == outer.end() && innerEnd != inner.end();
+}
+
+// A folder may not be copied or moved into itself.
+bool targetsOwnSubfolder(const fs::path& source, const fs::path& destination)
+{
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(source, ec))) {
+        return false;
+    }
+    const fs::path from = fs::canonical(source, ec);
+    if (ec) {
+        return false;
+    }
+    const fs::path to = fs::weakly_canonical(destination, ec);
+    return !ec && isStrictlyInside(to, from);
+}
+
+int copyOrMove(const std::string& sourceText, const std::string& targetText, bool move)
+{
+    const fs::path source = withoutTrailingSeparators(sourceText);
+    const fs::path target = withoutTrailingSeparators(targetText);
+    std::error_code ec;
+    // A move takes a link as it is; a copy copies what the link names (links
+    // further down a copied folder stay links).
+    const fs::path from = move ? source : fs::canonical(source, ec);
+    if (ec) {
+        return errorNumber(ec);
+    }
+    // An existing folder receives the source under its own name; any other
+    // target is the new name.
+    const fs::path destination = fs::is_directory(target, ec) ? target / source.filename() : target;
+    if (targetsOwnSubfolder(from, destination)) {
+        return EINVAL;
+    }
+    if (destination.has_parent_path()) {
+        fs::create_directories(destination.parent_path(), ec);
+        if (ec) {
+            return errorNumber(ec);
+        }
+    }
+    if (move) {
+        fs::rename(source, destination, ec);
+        if (!ec) {
+            return 0;
+        }
+        // Another file system, or a folder that already holds entries:
+        // copy, then remove the source.
+        if (ec.value() != EXDEV && ec.value() != ENOTEMPTY && ec.value() != EEXIST) {
+            return errorNumber(ec);
+        }
+        ec.clear();
+    }
+    const auto options = fs::copy_options::recursive | fs::copy_options::overwrite_existing |
+                         fs::copy_options::copy_symlinks;
+    fs::copy(from, destination, options, ec);
+    if (ec) {
+        return errorNumber(ec);
+    }
+    if (move) {
+        fs::remove_all(source, ec);
+        if (ec) {
+            return errorNumber(ec);
+        }
+    }
+    return 0;
+}
+
+// The user's trash, as the freedesktop.org trash layout places it:
+// $XDG_DATA_HOME/Trash, else ~/.local/share/Trash.
+fs::path homeTrashFolder()
+{
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome != nullptr && dataHome[0] == '/') {
+        return fs::path(dataHome) / "Trash";
+    }
+    const char* home = std::getenv("HOME");
+    std::string homeFolder = (home != nullptr && home[0] == '/') ? home : "";
+    if (homeFolder.empty()) {
+        struct passwd record {};
+        struct passwd* found = nullptr;
+        char buffer[4096];
+        if (::getpwuid_r(::getuid(), &record, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
+            found->pw_dir != nullptr && found->pw_dir[0] == '/') {
+            homeFolder = found->pw_dir;
+        }
+    }
+    if (homeFolder.empty()) {
+        return {};
+    }
+    return fs::path(homeFolder) / ".local" / "share" / "Trash";
+}
+
+// Creates the trash with its two folders when missing; 0 or the error.
+int prepareTrash(const fs::path& trash)
+{
+    if (trash.empty()) {
+        return ENOENT;
+    }
+    std::error_code ec;
+    fs::create_directories(trash.parent_path(), ec);
+    for (const fs::path& folder : {trash, trash / "files", trash / "info"}) {
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+            return errorNumber(errno);
+        }
+        if (!fs::is_directory(folder, ec)) {
+            return ENOTDIR;
+        }
+    }
+    return 0;
+}
+
+// Path values of a trash info file are URL-escaped: every byte but the
+// unreserved characters and '/' becomes %XX.
+std::string escapeTrashPath(const std::string& path)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string escaped;
+    for (const char c : path) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                           (byte >= '0' && byte <= '9') || byte == '-' || byte == '_' || byte == '.' ||
+                           byte == '~' || byte == '/';
+        if (plain) {
+            escaped += c;
+        } else {
+            escaped += '%';
+            escaped += kHex[byte >> 4];
+            escaped += kHex[byte & 0x0F];
+        }
+    }
+    return escaped;
+}
+
+std::string trashDeletionDate()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char buffer[32] = {};
+    if (localtime_r(&now, &local) != nullptr) {
+        std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S", &local);
+    }
+    return buffer;
+}
+
+// The name of the n-th candidate for an entry in the trash ("plan.pln",
+// "plan.2.pln", ...), short enough that its info file name is a valid name.
+std::string trashEntryName(const std::string& name, int attempt)
+{
+    constexpr std::size_t kNameMax = 255;
+    constexpr std::size_t kInfoSuffixLength = sizeof(".trashinfo") - 1;
+    const fs::path asPath(name);
+    std::string stem = asPath.stem().string();
+    std::string extension = asPath.extension().string();
+    if (extension.size() > 32) {
+        stem = name;
+        extension.clear();
+    }
+    const std::string suffix = (attempt > 1 ? "." + std::to_string(attempt) : std::string()) + extension;
+    const std::size_t room = kNameMax - kInfoSuffixLength;
+    if (stem.size() + suffix.size() > room) {
+        std::size_t keep = room - suffix.size();
+        // Never cut a multi-byte character in two.
+        while (keep > 0 && (static_cast<unsigned char>(stem[keep]) & 0xC0) == 0x80) {
+            --keep;
+        }
+        stem.resize(keep);
+    }
+    return stem + suffix;
+}
+
+int moveToTrash(const std::string& sourceText)
+{
+    const fs::path source = withoutTrailingSeparators(sourceText);
+    std::error_code ec;
+    const fs::path absoluteSource = fs::absolute(source, ec);
+    if (ec) {
+        return errorNumber(ec);
+    }
+    // The original location as the trash records it: the real folder, so
+    // that the entry can be restored where it came from.
+    const fs::path folder = fs::canonical(absoluteSource.parent_path(), ec);
+    if (ec) {
+        return errorNumber(ec);
+    }
+    const std::string name = absoluteSource.filename().string();
+    if (name.empty() || isDotEntry(name)) {
+        return EINVAL;
+    }
+    const fs::path originalPath = folder / name;
+
+    const fs::path trash = homeTrashFolder();
+    if (const int error = prepareTrash(trash); error != 0) {
+        return error;
+    }
+    constexpr int kMaxAttempts = 10000;
+    for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
+        const std::string entryName = trashEntryName(name, attempt);
+        const fs::path infoPath = trash / "info" / (entryName + ".trashinfo");
+        const fs::path filesPath = trash / "files" / entryName;
+        // Creating the info file exclusively claims the name.
+        const int descriptor = ::open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (descriptor < 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            return errorNumber(errno);
+        }
+        struct stat existing {};
+        if (::lstat(filesPath.c_str(), &existing) == 0) {
+            ::close(descriptor);
+            ::unlink(infoPath.c_str());
+            continue;
+        }
+        const std::string info = "[Trash Info]\nPath=" + escapeTrashPath(originalPath.string()) +
+                                 "\nDeletionDate=" + trashDeletionDate() + "\n";
+        const bool written = writeAll(descriptor, info);
+        const int writeError = written ? 0 : errno;
+        const bool closed = ::close(descriptor) == 0;
+        const int closeError = closed ? 0 : errno;
+        if (!written || !closed) {
+            ::unlink(infoPath.c_str());
+            return errorNumber(written ? closeError : writeError);
+        }
+        fs::rename(source, filesPath, ec);
+        if (ec.value() == EXDEV) {
+            // On another file system the entry is copied into the trash and
+            // the original removed once the copy is complete.
+            ec.clear();
+            fs::copy(source, filesPath, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+            if (ec) {
+                fs::remove_all(filesPath, ec);
+                ::unlink(infoPath.c_str());
+                return EXDEV;
+            }
+            fs::remove_all(source, ec);
+            return ec ? errorNumber(ec) : 0;
+        }
+        if (ec) {
+            ::unlink(infoPath.c_str());
+            return errorNumber(ec);
+        }
+        return 0;
+    }
+    return EEXIST;
+}
+
+} // namespace
+
+int accessQuietly(const char* path, int mode)
+{
+    if (path == nullptr) {
+        return -1;
+    }
+    ErrorModeGuard guard(kSemFailCriticalErrors);
+    int how = F_OK;
+    if ((mode & 2) != 0) {
+        how |= W_OK;
+    }
+    if ((mode & 4) != 0) {
+        how |= R_OK;
+    }
+    return ::access(path, how) == 0 ? 0 : -1;
+}
+
+bool fileExists(const char* path)
+{
+    return accessQuietly(path, 0) == 0;
+}
+
+bool fileExists(const std::string& path)
+{
+    return accessQuietly(path.c_str(), 0) == 0;
+}
+
+bool isFileReadable(const std::string& path)
+{
+    return accessQuietly(path.c_str(), 4) == 0;
+}
+
+bool isFileWritable(const std::string& path)
+{
+    return accessQuietly(path.c_str(), 2) == 0;
+}
+
+bool deleteFile(const std::string& path)
+{
+    return ::unlink(path.c_str()) == 0;
+}
+
+bool isFileInUse(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return false;
+    }
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (descriptor < 0) {
+        return false;
+    }
+    // A shared lock is refused only while some other open file holds an
+    // exclusive one. Closing drops the probe's own lock again.
+    const bool held = ::flock(descriptor, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(descriptor);
+    return held;
+}
+
+FileLockHandle::~FileLockHandle()
+{
+    release();
+}
+
+FileLockHandle::FileLockHandle(FileLockHandle&& other) noexcept
+    : mDescriptor(std::exchange(other.mDescriptor, -1))
+{
+}
+
+FileLockHandle& FileLockHandle::operator=(FileLockHandle&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        mDescriptor = std::exchange(other.mDescriptor, -1);
+    }
+    return *this;
+}
+
+bool FileLockHandle::lock(const std::string& path)
+{
+    release();
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (descriptor < 0) {
+        return false;
+    }
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        ::close(descriptor);
+        return false;
+    }
+    mDescriptor = descriptor;
+    return true;
+}
+
+void FileLockHandle::release()
+{
+    if (mDescriptor >= 0) {
+        ::flock(mDescriptor, LOCK_UN);
+        ::close(mDescriptor);
+    }
+    mDescriptor = -1;
+}
+
+bool FileLockHandle::isHeld() const
+{
+    return mDescriptor != -1;
+}
 
 bool createDirectories(const std::string& folder)
 {
@@ -13,4 +524,129 @@ bool createDirectories(const std::string& folder)
     std::error_code ec;
     fs::create_directories(folder, ec);
     return fs::is_directory(folder, ec);
+}
+
+void deleteFilesMatching(const std::string& wildcardPath)
+{
+    const std::size_t slash = wildcardPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : wildcardPath.substr(0, slash + 1);
+    const std::string pattern = slash == std::string::npos ? wildcardPath : wildcardPath.substr(slash + 1);
+    for (const FolderEntry& entry : readFolder(folder.empty() ? "." : folder)) {
+        if (!entry.isFolder && matchesWildcard(pattern, entry.name)) {
+            ::unlink((folder + entry.name).c_str());
+        }
+    }
+}
+
+bool copyFileTo(const std::string& source, const std::string& target, bool overwrite)
+{
+    if (!overwrite && fileExists(target)) {
+        return true;
+    }
+    std::error_code ec;
+    const bool copied =
+        fs::copy_file(source, target, overwrite ? fs::copy_options::overwrite_existing : fs::copy_options::none, ec);
+    return copied && !ec;
+}
+
+bool makeWritable(const std::string& path)
+{
+    if (!fileExists(path)) {
+        return false;
+    }
+    if (isFileWritable(path)) {
+        return true;
+    }
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec || (status.permissions() & fs::perms::owner_write) != fs::perms::none) {
+        return false; // not read-only by its own permission: nothing to clear
+    }
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ec);
+    return !ec && isFileWritable(path);
+}
+
+int shellFileOperation(const std::string& source, const std::string& target, int kind, wxWindow* /*owner*/)
+{
+    if (source.size() > kShellMaxPath || target.size() > kShellMaxPath) {
+        return 1;
+    }
+    if (!fileExists(source)) {
+        return 1;
+    }
+    switch (kind) {
+    case kShellCopy:
+        return copyOrMove(source, target, false);
+    case kShellMove:
+        return copyOrMove(source, target, true);
+    case kShellTrash:
+    case kShellTrashQuietly:
+        return moveToTrash(source);
+    default:
+        return EINVAL;
+    }
+}
+
+uint32_t fileLength(const std::string& path)
+{
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (descriptor < 0) {
+        return 0;
+    }
+    uint32_t length = 0;
+    struct stat info {};
+    if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode)) {
+        constexpr auto kMax = std::numeric_limits<uint32_t>::max();
+        length = static_cast<uint64_t>(info.st_size) > kMax ? kMax : static_cast<uint32_t>(info.st_size);
+    }
+    ::close(descriptor);
+    return length;
+}
+
+bool shellCopyFile(const std::string& source, const std::string& target)
+{
+    return shellFileOperation(withoutTrailingSeparators(source), withoutTrailingSeparators(target), kShellCopy,
+                              nullptr) == 0;
+}
+
+bool shellMoveFile(const std::string& source, const std::string& target)
+{
+    const std::string from = withoutTrailingSeparators(source);
+    const std::string to = withoutTrailingSeparators(target);
+    const fs::path targetFolder = fs::path(to).parent_path();
+    if (!targetFolder.empty()) {
+        createDirectories(targetFolder.string());
+    }
+    return shellFileOperation(from, to, kShellMove, nullptr) == 0;
+}
+
+void findFiles(const std::string& folder, const std::string& pattern, std::vector<std::string>& list, bool recursive)
+{
+    const std::string search = withSeparator(folder) + pattern;
+    const std::size_t slash = search.rfind('/');
+    const std::string searchFolder = search.substr(0, slash + 1);
+    const std::string namePattern = search.substr(slash + 1);
+    for (const FolderEntry& entry : readFolder(searchFolder)) {
+        if (!matchesWildcard(namePattern, entry.name)) {
+            continue;
+        }
+        // Folders reached through links are not searched: a link to a
+        // folder above would never end.
+        if (recursive && entry.isFolder && !entry.isLink && !isDotEntry(entry.name)) {
+            findFiles(searchFolder + entry.name + "/", pattern, list, true);
+        }
+        list.push_back(searchFolder + entry.name);
+    }
+}
+
+void listFolder(const std::string& folder, std::vector<std::string>& list, bool includeFolders)
+{
+    list.clear();
+    for (const FolderEntry& entry : readFolder(withSeparator(folder))) {
+        if (!entry.isFolder) {
+            list.push_back(entry.name);
+        } else if (includeFolders) {
+            list.push_back(entry.name + "/");
+        }
+    }
 }

@@ -1,10 +1,105 @@
 #pragma once
 // Thin synchronous wrappers over the file system, used by documents, libraries,
 // preferences and the start-up checks. None of them throws or reports; each
-// answers a failure value.
+// answers a failure value. Paths use '/'.
 #include <cstdint>
 #include <string>
+#include <vector>
+
+class wxWindow;
+
+// The access test of the C library (mode 0 existence, 2 write, 4 read, 6 both)
+// made with critical-error boxes off: 0 when allowed, -1 otherwise and for a
+// null path.
+int accessQuietly(const char* path, int mode);
+bool fileExists(const char* path);
+bool fileExists(const std::string& path);
+bool isFileReadable(const std::string& path);
+bool isFileWritable(const std::string& path);
+
+// Removes a file (not a folder); true when it was removed.
+bool deleteFile(const std::string& path);
+
+// True while another open file of the path holds an exclusive lock on it,
+// such as the FileLockHandle of a document that is open. A file nobody
+// locks, one that cannot be opened, and a missing file give false.
+bool isFileInUse(const std::string& path);
+
+// An open file that holds an exclusive advisory lock (flock) on a document
+// while the document is open, so that other copies of the program see the
+// file as in use. Released at the latest when the handle ends.
+class FileLockHandle {
+public:
+    FileLockHandle() = default;
+    ~FileLockHandle();
+    FileLockHandle(FileLockHandle&& other) noexcept;
+    FileLockHandle& operator=(FileLockHandle&& other) noexcept;
+    FileLockHandle(const FileLockHandle&) = delete;
+    FileLockHandle& operator=(const FileLockHandle&) = delete;
+
+    // Releases any lock held, then opens the file and takes the lock without
+    // waiting; false (and no handle) when the file cannot be opened or
+    // someone else holds a lock on it.
+    bool lock(const std::string& path);
+    // Unlocks and closes the file; the handle is empty afterwards in every case.
+    void release();
+    bool isHeld() const;
+
+private:
+    int mDescriptor = -1;
+};
 
 // Creates every missing folder of a path (a trailing '/' is implied); true when
 // the folder exists afterwards.
 bool createDirectories(const std::string& folder);
+
+// Removes every file (folders are left alone) of the wildcard's folder whose
+// name matches the wildcard's last component. Errors are ignored.
+void deleteFilesMatching(const std::string& wildcardPath);
+
+// Copies source to target. When the target exists and overwrite is false,
+// nothing is copied and the answer is true.
+bool copyFileTo(const std::string& source, const std::string& target, bool overwrite);
+
+// False for a missing file; true when the file is writable or its owner write
+// permission could be added so that it is.
+bool makeWritable(const std::string& path);
+
+// Kinds of shellFileOperation.
+constexpr int kShellCopy = 0;
+constexpr int kShellMove = 1;
+constexpr int kShellTrash = 2;
+constexpr int kShellTrashQuietly = 3;
+// The longest path shellFileOperation accepts.
+constexpr std::size_t kShellMaxPath = 260;
+
+// Copies or moves a file or folder (into the target when the target is an
+// existing folder, else to the target's name, creating missing folders and
+// replacing existing files), or moves it to the user's trash (the target is
+// not used). 0 on success; 1 when a path is longer than kShellMaxPath or the
+// source does not exist; otherwise the system error number of the failure.
+// Nothing asks the user anything, so the owner window is not used.
+int shellFileOperation(const std::string& source, const std::string& target, int kind, wxWindow* owner);
+
+// The length in bytes of a regular file (at most 0xFFFFFFFF); 0 when the file
+// does not exist or cannot be opened.
+uint32_t fileLength(const std::string& path);
+
+// Copy and move through shellFileOperation, with trailing '/' removed from
+// both paths; moving creates the target's folder first.
+bool shellCopyFile(const std::string& source, const std::string& target);
+bool shellMoveFile(const std::string& source, const std::string& target);
+
+// Appends to the list, as folder + '/' + name, every entry of the folder whose
+// name matches the pattern ('*' and '?', any letter case, "*.*" matches every
+// name, "." and ".." included when they match). With recursive set, a matching
+// subfolder is searched first (the same way) and then listed itself. Entries
+// come in name order; folders reached through a symbolic link are listed but
+// not searched.
+void findFiles(const std::string& folder, const std::string& pattern, std::vector<std::string>& list,
+               bool recursive);
+
+// Replaces the list with the names of the folder's files, in name order, and
+// with includeFolders set also the names of its folders ("." and ".."
+// included), each with a trailing '/'.
+void listFolder(const std::string& folder, std::vector<std::string>& list, bool includeFolders);
