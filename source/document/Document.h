@@ -1,12 +1,14 @@
 #pragma once
 // An open plan or layout file: what the layer code asks of it so far, the
-// names of its preset layer sets and its part as a layer owner.
+// names of its preset layer sets and its part as a layer owner. Its objects
+// have identities in its id table (the managedDocument base).
 #include <string>
 
 #include "model/LayerOwner.h"
 #include "model/layerSetPreset.h"
+#include "model/managedDocument.h"
 
-class Document : public LayerOwner {
+class Document : public managedDocument, public LayerOwner {
 public:
     Document() = default;
     Document(const Document&) = delete;

@@ -1,0 +1,339 @@
+#include "model/idManager.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "error/MessagingSystem.h"
+#include "error/VixException.h"
+#include "model/managedDocument.h"
+
+namespace {
+
+constexpr const char* kSource = "idManagerDef";
+
+// Storing, freeing or removing the id none.
+constexpr long long kTraceNoneID = 314010700;
+
+void reportCheck(int line, const char* expression)
+{
+    getMessagingSystem().assertionFailed(kSource, line, -1, expression);
+}
+
+} // namespace
+
+idManager::idManager(managedDocument* owner) : idmOwner(owner) {}
+
+idManager::~idManager()
+{
+    purgeUnreferenced();
+    resetNextID();
+    // Whatever is still registered is kept alive by someone else; it must
+    // never reach back into this table once the table is gone.
+    for (ObjectPointer& entry : idmObjects) {
+        if (entry) {
+            entry->forgetIdentity();
+        }
+    }
+}
+
+managedDocument& idManager::getManager() const
+{
+    if (idmOwner == nullptr) {
+        reportCheck(__LINE__, "idmOwner != NULL");
+        // Going on would use a null document.
+        throw VixException(kSource, __LINE__, kVixNullPointer, "idmOwner");
+    }
+    return *idmOwner;
+}
+
+bool idManager::reportNoneID(simpleID id) const
+{
+    if (!id.isNone()) {
+        return false;
+    }
+    reportInternalError(kSource, __LINE__, kTraceNoneID);
+    return true;
+}
+
+void idManager::reportForeignObject(const ObjectPointer& object) const
+{
+    if (object && object->moOwner != idmOwner) {
+        reportCheck(__LINE__, "&obj->getManager() == &getManager()");
+    }
+}
+
+simpleID idManager::newID()
+{
+    uint32_t index = idmNextID;
+    while (index < idmObjects.size() && idmObjects[index]) {
+        ++index;
+    }
+    idmNextID = index + 1;
+    idmNewIDs.insert(index);
+    return simpleID(index).withFlag();
+}
+
+simpleID idManager::addObject(const ObjectPointer& ptr)
+{
+    if (!ptr) {
+        reportCheck(__LINE__, "ptr != NULL");
+    }
+    const simpleID id = newID();
+    setObject(id, ptr);
+    return id;
+}
+
+void idManager::setObject(simpleID id, const ObjectPointer& ptr)
+{
+    if (reportNoneID(id)) {
+        return;
+    }
+    const size_t index = id.value();
+    if (idmObjects.size() < index + 1) {
+        idmObjects.resize(std::max(index + 1, idmObjects.size() * 2));
+    }
+    idmObjects[index] = ptr;
+}
+
+idManager::ObjectPointer idManager::findObject(simpleID id) const
+{
+    return findObject(idmRemapping ? id : translateID(id), untranslated);
+}
+
+idManager::ObjectPointer idManager::findObject(simpleID id, Untranslated) const
+{
+    const uint32_t index = id.value();
+    if (index >= idmObjects.size()) {
+        return {};
+    }
+    ObjectPointer object = idmObjects[index];
+    reportForeignObject(object);
+    return object;
+}
+
+bool idManager::hasObject(simpleID id) const
+{
+    const uint32_t index = (idmRemapping ? id : translateID(id)).value();
+    return index < idmObjects.size() && idmObjects[index];
+}
+
+bool idManager::holdsObject(simpleID id, const ManagedObject* object) const noexcept
+{
+    const uint32_t index = id.value();
+    return index < idmObjects.size() && idmObjects[index].get() == object;
+}
+
+simpleID idManager::translateID(simpleID id) const
+{
+    if (!idmIDReMap.empty()) {
+        const auto found = idmIDReMap.find(id.value());
+        if (found != idmIDReMap.end()) {
+            return simpleID(found->second);
+        }
+    }
+    return id.withoutFlag();
+}
+
+simpleID idManager::reverseTranslateID(simpleID id) const
+{
+    if (!idmIDReverseMap.empty()) {
+        const auto found = idmIDReverseMap.find(id.value());
+        if (found != idmIDReverseMap.end()) {
+            return simpleID(found->second);
+        }
+    }
+    return id;
+}
+
+simpleID idManager::translateReference(simpleID id) const
+{
+    if (id.isNone()) {
+        return id;
+    }
+    const simpleID current = translateID(id);
+    const uint32_t index = current.value();
+    if (index >= idmObjects.size() || !idmObjects[index]) {
+        return simpleID::none();
+    }
+    // The number is taken by an object that came in under another id: the
+    // reference was never meant for it.
+    const auto cameFrom = idmIDReverseMap.find(index);
+    if (cameFrom != idmIDReverseMap.end() && cameFrom->second != id.value()) {
+        return simpleID::none();
+    }
+    return current;
+}
+
+void idManager::addRemap(simpleID oldID, simpleID currentID)
+{
+    idmIDReMap[oldID.value()] = currentID.value();
+    idmIDReverseMap[currentID.value()] = oldID.value();
+}
+
+void idManager::freeID(simpleID id)
+{
+    if (reportNoneID(id)) {
+        return;
+    }
+    const uint32_t index = id.value();
+    if (index < idmObjects.size()) {
+        // Taken out of the table first: deleting the object may come back
+        // here for the objects it holds.
+        ObjectPointer held = std::move(idmObjects[index]);
+        idmObjects[index].reset();
+        if (held && idmReleasing.count(index) != 0) {
+            if (auto* deleter = std::get_deleter<ObjectDeleter>(held)) {
+                deleter->release();
+            }
+        }
+        held.reset();
+    }
+    idmReleasing.erase(index);
+}
+
+void idManager::removeObject(simpleID id)
+{
+    if (reportNoneID(id)) {
+        return;
+    }
+    idmReleasing.insert(id.value());
+    freeID(id);
+}
+
+void idManager::freeTranslatedID(simpleID id)
+{
+    const simpleID current = translateID(id);
+    if (reportNoneID(current)) {
+        return;
+    }
+    const uint32_t index = current.value();
+    if (index < idmObjects.size() && idmObjects[index] && idmObjects[index].use_count() > 1) {
+        // Someone else keeps the object: it lives on outside the document.
+        idmObjects[index]->forgetIdentity();
+    }
+    freeID(current);
+}
+
+void idManager::setRemapping(bool remapping)
+{
+    if (!idmIDReMap.empty()) {
+        reportCheck(__LINE__, "idmIDReMap.empty()");
+    }
+    if (!idmIDReverseMap.empty()) {
+        reportCheck(__LINE__, "idmIDReverseMap.empty()");
+    }
+    idmRemapping = remapping;
+}
+
+void idManager::remapObjectsAt(const std::vector<uint32_t>& currentIDs)
+{
+    for (const uint32_t currentID : currentIDs) {
+        if (ObjectPointer object = findObject(simpleID(currentID), untranslated)) {
+            object->remapIDs();
+        }
+    }
+    idmIDReMap.clear();
+    idmIDReverseMap.clear();
+}
+
+void idManager::finishRemap()
+{
+    std::vector<uint32_t> copies;
+    copies.reserve(idmIDReMap.size());
+    for (const auto& [oldID, currentID] : idmIDReMap) {
+        copies.push_back(currentID);
+    }
+    remapObjectsAt(copies);
+    setRemapping(false);
+    commitNewIDs();
+}
+
+void idManager::finishRemapAll()
+{
+    std::vector<int> taken;
+    if (!idmIDReMap.empty()) {
+        collectIDs(taken);
+    }
+    remapObjectsAt(std::vector<uint32_t>(taken.begin(), taken.end()));
+    commitNewIDs();
+}
+
+void idManager::commitNewIDs()
+{
+    // Ids handed out while committing wait for the next commit.
+    std::set<uint32_t> ids;
+    ids.swap(idmNewIDs);
+    for (const uint32_t index : ids) {
+        if (index >= idmObjects.size() || !idmObjects[index]) {
+            continue;
+        }
+        ObjectPointer object = idmObjects[index];
+        object->setIdentity(simpleID(index), getManager());
+        object->remapIDs();
+    }
+}
+
+void idManager::resetNextID()
+{
+    idmNextID = 0;
+    newID();
+}
+
+void idManager::purgeUnreferenced()
+{
+    // By index: deleting an object frees the entries of the objects it holds.
+    for (size_t index = 0; index < idmObjects.size(); ++index) {
+        if (idmObjects[index] && idmObjects[index].use_count() == 1) {
+            ObjectPointer held = std::move(idmObjects[index]);
+            idmObjects[index].reset();
+            held.reset();
+        }
+    }
+}
+
+void idManager::purgeAndReset()
+{
+    purgeUnreferenced();
+    resetNextID();
+}
+
+void idManager::collectIDs(std::vector<int>& ids) const
+{
+    for (uint32_t index = 0; index < idmObjects.size(); ++index) {
+        if (idmObjects[index]) {
+            ids.push_back(static_cast<int>(index));
+        }
+    }
+}
+
+RemapGuard::RemapGuard(idManager& manager) : mManager(manager)
+{
+    mManager.setRemapping(true);
+}
+
+RemapGuard::~RemapGuard()
+{
+    if (mFinished) {
+        return;
+    }
+    // Leaving early (an exception): the recording ends all the same, and a
+    // failure while translating must not escape a destructor.
+    try {
+        finish();
+    } catch (...) {
+        try {
+            mManager.setRemapping(false);
+        } catch (...) {
+        }
+    }
+}
+
+void RemapGuard::finish()
+{
+    if (mFinished) {
+        return;
+    }
+    mFinished = true;
+    mManager.finishRemap();
+    mManager.setRemapping(false);
+}

@@ -1,0 +1,132 @@
+#pragma once
+// The id table of one document: every managed object of the document at the
+// index of its id, and the tables that translate ids after objects entered the
+// document under new numbers (reading a file, pasting, copying a CAD block).
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "model/managedObject.h"
+#include "model/simpleID.h"
+
+class idManager {
+public:
+    using ObjectPointer = std::shared_ptr<ManagedObject>;
+
+    // Selects the lookup that takes the id as a current id of this table.
+    struct Untranslated {};
+    static constexpr Untranslated untranslated{};
+
+    explicit idManager(managedDocument* owner);
+    // Deletes the objects only the table still holds; objects that others
+    // keep alive leave the document and become unmanaged.
+    ~idManager();
+    idManager(const idManager&) = delete;
+    idManager& operator=(const idManager&) = delete;
+
+    // The document that holds the manager.
+    managedDocument& getManager() const;
+
+    // A free id, with the new-id flag set.
+    simpleID newID();
+    simpleID addObject(const ObjectPointer& ptr);
+    void setObject(simpleID id, const ObjectPointer& ptr);
+
+    // Lookups translate the id unless the manager records a copy or paste;
+    // an id beyond the table gives an empty pointer.
+    ObjectPointer findObject(simpleID id) const;
+    ObjectPointer findObject(simpleID id, Untranslated) const;
+    template <class T>
+    std::shared_ptr<T> findObject(simpleID id) const
+    {
+        return std::dynamic_pointer_cast<T>(findObject(id));
+    }
+    template <class T>
+    std::shared_ptr<T> findObject(simpleID id, Untranslated) const
+    {
+        return std::dynamic_pointer_cast<T>(findObject(id, untranslated));
+    }
+    bool hasObject(simpleID id) const;
+    // Whether the entry at the current id holds exactly this object.
+    bool holdsObject(simpleID id, const ManagedObject* object) const noexcept;
+
+    // An old id (from a file, or of the source of a copy) to the current one;
+    // without flag.
+    simpleID translateID(simpleID id) const;
+    // A current id back to the old one.
+    simpleID reverseTranslateID(simpleID id) const;
+    // The current id that a stored reference names after translation, or none
+    // when no object of this document came in under that id: an id that never
+    // arrived, or a number now held by an object that came in under another.
+    simpleID translateReference(simpleID id) const;
+    void addRemap(simpleID oldID, simpleID currentID);
+
+    // Empties the entry. The object is deleted when the table held its last
+    // pointer, unless the object itself is giving the entry up.
+    void freeID(simpleID id);
+    // The object gives up its entry; it is never deleted by this.
+    void removeObject(simpleID id);
+    // Frees the entry of a referenced object: it is deleted when nobody else
+    // holds it, and otherwise leaves the document.
+    void freeTranslatedID(simpleID id);
+
+    // Recording of a copy or paste; only valid with empty remap tables.
+    void setRemapping(bool remapping);
+    bool isRemapping() const { return idmRemapping; }
+
+    // After a copy or paste: the copies translate their ids, the recording ends.
+    void finishRemap();
+    // After reading: every object translates its ids.
+    void finishRemapAll();
+    // Clears the new-id flags of the ids handed out since the last commit.
+    void commitNewIDs();
+    // Starts the search for free ids over from the bottom, skipping the lowest
+    // free id once.
+    void resetNextID();
+    // Deletes the objects that only the table holds.
+    void purgeUnreferenced();
+    void purgeAndReset();
+    // Appends the id of every taken entry, in increasing order.
+    void collectIDs(std::vector<int>& ids) const;
+
+    // Number of entries of the table, free ones included.
+    size_t tableSize() const { return idmObjects.size(); }
+
+private:
+    using ObjectDeleter = managedObjectDeleter<ManagedObject>;
+
+    bool reportNoneID(simpleID id) const;
+    // The objects at these current ids translate their ids; then the remap
+    // tables are cleared.
+    void remapObjectsAt(const std::vector<uint32_t>& currentIDs);
+    void reportForeignObject(const ObjectPointer& object) const;
+
+    managedDocument* idmOwner;
+    std::vector<ObjectPointer> idmObjects;
+    uint32_t idmNextID = 0;
+    std::set<uint32_t> idmReleasing;
+    std::map<uint32_t, uint32_t> idmIDReMap;
+    std::map<uint32_t, uint32_t> idmIDReverseMap;
+    std::set<uint32_t> idmNewIDs;
+    bool idmRemapping = false;
+};
+
+// Records a copy or paste into a document: the copies translate their
+// references and the recording ends at finish, or on any other way out.
+class RemapGuard {
+public:
+    explicit RemapGuard(idManager& manager);
+    ~RemapGuard();
+    RemapGuard(const RemapGuard&) = delete;
+    RemapGuard& operator=(const RemapGuard&) = delete;
+
+    // finishRemap and the end of the recording; failures reach the caller.
+    void finish();
+
+private:
+    idManager& mManager;
+    bool mFinished = false;
+};

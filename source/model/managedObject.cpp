@@ -1,0 +1,189 @@
+#include "model/managedObject.h"
+
+#include <cstdint>
+#include <memory>
+
+#include "document/baseIOStream.h"
+#include "error/MessagingSystem.h"
+#include "error/VixException.h"
+#include "model/idManager.h"
+#include "model/managedDocument.h"
+
+namespace {
+
+constexpr const char* kSource = "idManagerDef";
+
+void reportCheck(int line, const char* expression)
+{
+    getMessagingSystem().assertionFailed(kSource, line, -1, expression);
+}
+
+// Owner references with the top bit set are not object addresses.
+bool isValidOwnerAddress(const managedDocument* owner)
+{
+    const auto bits = reinterpret_cast<std::uintptr_t>(owner);
+    return (bits >> (sizeof(bits) * 8 - 1)) == 0;
+}
+
+} // namespace
+
+managedObject<managedDocument, simpleID>::managedObject(managedDocument* document)
+{
+    if (document != nullptr) {
+        setDocument(*document);
+    }
+}
+
+managedObject<managedDocument, simpleID>::managedObject(managedDocument& document)
+{
+    setDocument(document);
+}
+
+managedObject<managedDocument, simpleID>::managedObject(const managedObject& other)
+{
+    if (!other.hasManager()) {
+        return;
+    }
+    idManager& manager = other.moOwner->getIDManager();
+    const simpleID sourceID = manager.isRemapping() ? other.moID : manager.reverseTranslateID(other.moID);
+    joinWithNewID(*other.moOwner);
+    if (manager.isRemapping()) {
+        manager.addRemap(sourceID, moID);
+    }
+}
+
+managedObject<managedDocument, simpleID>&
+managedObject<managedDocument, simpleID>::operator=(const managedObject&)
+{
+    return *this;
+}
+
+managedObject<managedDocument, simpleID>::~managedObject()
+{
+    leaveManager();
+}
+
+void managedObject<managedDocument, simpleID>::leaveManager() noexcept
+{
+    if (moOwner != nullptr && isValidOwnerAddress(moOwner)) {
+        idManager& manager = moOwner->getIDManager();
+        // An entry the table already let go of (or gave to another object)
+        // is not this object's to free.
+        if (manager.holdsObject(moID, this)) {
+            manager.removeObject(moID);
+        }
+    }
+    moOwner = nullptr;
+    moID = simpleID::none();
+}
+
+void managedObject<managedDocument, simpleID>::joinWithNewID(managedDocument& document)
+{
+    idManager& manager = document.getIDManager();
+    // The table takes ownership only once the entry is stored, so that a
+    // failure on the way never deletes an object still being built.
+    idManager::ObjectPointer pointer(this, managedObjectDeleter<ManagedObject>(false));
+    const simpleID id = manager.addObject(pointer);
+    std::get_deleter<managedObjectDeleter<ManagedObject>>(pointer)->adopt();
+    moOwner = &document;
+    moID = id;
+}
+
+baseIOStream& managedObject<managedDocument, simpleID>::readIdentity(baseIOStream& stream)
+{
+    const simpleID read(stream.readUInt32());
+    if (read.isNone()) {
+        releaseIdentity();
+        return stream;
+    }
+    if (!hasManager()) {
+        if (managedDocument* document = getManagedDocument(stream)) {
+            setDocument(*document);
+        } else {
+            releaseIdentity();
+        }
+    }
+    moID = moID.withoutFlag();
+    if (!moID.isNone() && !moID.equalNoFlags(read) && hasManager()) {
+        moOwner->getIDManager().addRemap(read, moID);
+    }
+    return stream;
+}
+
+baseIOStream& managedObject<managedDocument, simpleID>::writeIdentity(baseIOStream& stream) const
+{
+    stream.writeUInt32(moID.value());
+    return stream;
+}
+
+void managedObject<managedDocument, simpleID>::remapIDs() {}
+
+void managedObject<managedDocument, simpleID>::releaseIdentity()
+{
+    leaveManager();
+}
+
+void managedObject<managedDocument, simpleID>::setDocument(managedDocument& document)
+{
+    if (!hasManager()) {
+        joinWithNewID(document);
+        return;
+    }
+    if (moOwner == &document) {
+        return;
+    }
+    idManager& oldManager = moOwner->getIDManager();
+    if (!oldManager.holdsObject(moID, this)) {
+        // The old table no longer holds this object: join as a newcomer.
+        forgetIdentity();
+        joinWithNewID(document);
+        return;
+    }
+    idManager::ObjectPointer pointer = oldManager.findObject(moID, idManager::untranslated);
+    const simpleID oldID = oldManager.reverseTranslateID(moID);
+    oldManager.freeID(moID);
+    moOwner = &document;
+    idManager& manager = document.getIDManager();
+    moID = manager.addObject(pointer);
+    if (manager.isRemapping()) {
+        manager.addRemap(oldID, moID);
+    }
+}
+
+managedDocument& managedObject<managedDocument, simpleID>::getManager() const
+{
+    if (!hasManager()) {
+        reportCheck(__LINE__, "moOwner != NULL");
+        // Going on would use a null document.
+        throw VixException(kSource, __LINE__, kVixNullPointer, "moOwner");
+    }
+    return *moOwner;
+}
+
+bool managedObject<managedDocument, simpleID>::hasManager() const
+{
+    if (moOwner != nullptr && !isValidOwnerAddress(moOwner)) {
+        throw VixException(kSource, __LINE__, kVixInvalidTaggedPointer, "moOwner");
+    }
+    return moOwner != nullptr;
+}
+
+simpleID managedObject<managedDocument, simpleID>::getID() const
+{
+    if (hasManager() && !moOwner->getIDManager().isRemapping()) {
+        return moOwner->getIDManager().reverseTranslateID(moID);
+    }
+    return moID;
+}
+
+void managedObject<managedDocument, simpleID>::setIdentity(simpleID id, managedDocument& owner)
+{
+    if (!(moOwner == nullptr || &owner == moOwner)) {
+        reportCheck(__LINE__, "moOwner == NULL || &owner == moOwner");
+    }
+    if (moOwner != nullptr && !moID.equalNoFlags(id)) {
+        reportCheck(__LINE__, "moID.equalNoFlags(id)");
+    }
+    moID = id;
+    moOwner = &owner;
+}

@@ -1,0 +1,734 @@
+// Object identities: ids handed out by a document's id table, their flag and
+// commit, renumbering while reading and pasting, persistent references and
+// their stream forms.
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/PrefMgr.h"
+#include "document/Document.h"
+#include "document/baseIOStream.h"
+#include "error/MessagingSystem.h"
+#include "error/MessagingTestSupport.h"
+#include "error/VixException.h"
+#include "model/SmartID.h"
+#include "model/idManager.h"
+#include "model/managedDocument.h"
+
+namespace {
+
+// A managed object that counts its destructions.
+class Tracked : public ManagedObject {
+public:
+    Tracked() = default;
+    explicit Tracked(managedDocument& document) : ManagedObject(document) {}
+    Tracked(const Tracked& other) = default;
+    ~Tracked() override { ++destroyed; }
+
+    static int destroyed;
+};
+int Tracked::destroyed = 0;
+
+// Another class of managed object, for typed lookups.
+class Other : public ManagedObject {
+public:
+    explicit Other(managedDocument& document) : ManagedObject(document) {}
+};
+
+// An object that holds a reference, stored as its identity and then the
+// reference's stream form.
+class Linked : public ManagedObject {
+public:
+    Linked() = default;
+    explicit Linked(managedDocument& document) : ManagedObject(document) {}
+    Linked(const Linked& other) = default;
+
+    void write(baseIOStream& stream) const
+    {
+        writeIdentity(stream);
+        ref.writeIdentity(stream);
+    }
+    void read(baseIOStream& stream)
+    {
+        readIdentity(stream);
+        ref.readIdentity(stream);
+    }
+
+    SmartID ref;
+};
+
+std::vector<uint8_t> words(const std::vector<uint32_t>& values)
+{
+    memoryIOStream stream;
+    for (const uint32_t value : values) {
+        stream.writeUInt32(value);
+    }
+    return stream.bytes();
+}
+
+idManager& ids(managedDocument& document)
+{
+    return document.getIDManager();
+}
+
+// The failed checks reported since the mark, as their expressions.
+std::vector<std::string> checks(const HistoryMark& mark)
+{
+    std::vector<std::string> found;
+    for (const MessageRecord& record : mark.added()) {
+        EXPECT_EQ(record.file, "idManagerDef");
+        const std::string prefix = "Assertion failed:  ";
+        if (record.text.rfind(prefix, 0) == 0) {
+            found.push_back(record.text.substr(prefix.size()));
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// ---- handing out ids
+
+TEST(Identity, NewDocumentHandsOutZeroOneTwoWithTheFlagAndDoublesItsTable)
+{
+    managedDocument document;
+    std::vector<std::unique_ptr<Tracked>> objects;
+    const size_t tableSizes[] = {1, 2, 4, 4, 8};
+    for (uint32_t i = 0; i < 5; ++i) {
+        objects.push_back(std::make_unique<Tracked>(document));
+        const simpleID id = objects.back()->getID();
+        EXPECT_EQ(id, simpleID(i));
+        EXPECT_TRUE(id.isNew());
+        EXPECT_EQ(id.raw(), i | simpleID::kNewFlag);
+        EXPECT_EQ(ids(document).tableSize(), tableSizes[i]) << "after id " << i;
+        EXPECT_EQ(ids(document).findObject(simpleID(i)).get(), objects.back().get());
+    }
+    // Comparisons and ordering ignore the flag; none sorts after every id.
+    EXPECT_TRUE(simpleID(3).withFlag() == simpleID(3));
+    EXPECT_TRUE(simpleID(2).withFlag() < simpleID(3));
+    EXPECT_TRUE(simpleID(0x7FFFFFFF) < simpleID::none());
+    EXPECT_TRUE(simpleID::none().withoutFlag().isNone());
+}
+
+TEST(Identity, CommitClearsTheFlagOfObjectsAndOfTheTargetsTheyStore)
+{
+    managedDocument document;
+    Tracked a(document);
+    Tracked b(document);
+    SmartID ref(&b);
+    EXPECT_TRUE(ref.getTargetID().isNew());
+    EXPECT_TRUE(ref.getID().isNew());
+
+    ids(document).commitNewIDs();
+
+    EXPECT_EQ(a.getID().raw(), 0u);
+    EXPECT_EQ(b.getID().raw(), 1u);
+    EXPECT_EQ(ref.getID().raw(), 2u);
+    EXPECT_EQ(ref.getTargetID().raw(), 1u);
+    EXPECT_EQ(ref.getObject().get(), &b);
+
+    // Ids handed out afterwards carry the flag until the next commit.
+    Tracked c(document);
+    EXPECT_TRUE(c.getID().isNew());
+    EXPECT_FALSE(b.getID().isNew());
+}
+
+TEST(Identity, FreedIdsAreReusedOnlyAfterResetNextIdWhichSkipsTheLowestOnce)
+{
+    managedDocument document;
+    std::vector<std::unique_ptr<Tracked>> objects;
+    for (int i = 0; i < 10; ++i) {
+        objects.push_back(std::make_unique<Tracked>(document));
+    }
+    objects[3]->releaseIdentity();
+    objects[5].reset();
+
+    Tracked next(document);
+    EXPECT_EQ(next.getID(), simpleID(10)) << "the search goes on where it stopped";
+
+    ids(document).resetNextID();
+    Tracked reused(document);
+    Tracked above(document);
+    EXPECT_EQ(reused.getID(), simpleID(5)) << "3 is skipped once, 5 is reused";
+    EXPECT_EQ(above.getID(), simpleID(11));
+
+    managedDocument empty;
+    ids(empty).resetNextID();
+    Tracked first(empty);
+    EXPECT_EQ(first.getID(), simpleID(1));
+}
+
+// ---- reading
+
+TEST(Identity, ReadObjectsGetNewIdsAndReferencesFollowThemAfterFinishRemapAll)
+{
+    // Two objects with file ids 5 and 9, then references (own id, target).
+    struct Case {
+        uint32_t target;
+        int expected; // index of the object named after the read, -1 none
+        const char* what;
+    };
+    const Case cases[] = {
+        {9, 1, "the object that had file id 9"},
+        {5, 0, "the object that had file id 5"},
+        {9 | simpleID::kNewFlag, 1, "a flagged id is found whatever its flag"},
+        {7, -1, "an id that never arrived"},
+        {2, -1, "a number that now belongs to the object that had file id 9"},
+        {0x7FFFFFF0, -1, "a far id"},
+        {simpleID::kNone, -1, "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document document;
+        memoryIOStream stream(words({5, 9, 12, c.target}));
+        stream.setDocument(&document);
+
+        ids(document).resetNextID();
+        Tracked a;
+        Tracked b;
+        SmartID ref;
+        a.readIdentity(stream);
+        b.readIdentity(stream);
+        ref.readIdentity(stream);
+        // While the document is read, objects answer the ids of the file.
+        EXPECT_EQ(a.getID(), simpleID(5));
+        EXPECT_EQ(b.getID(), simpleID(9));
+        EXPECT_EQ(ids(document).findObject(simpleID(9)).get(), &b);
+
+        ids(document).finishRemapAll();
+
+        EXPECT_EQ(a.getID().raw(), 1u);
+        EXPECT_EQ(b.getID().raw(), 2u);
+        EXPECT_EQ(ref.getID().raw(), 3u);
+        const ManagedObject* expected = c.expected == 0 ? &a : c.expected == 1 ? &b : nullptr;
+        EXPECT_EQ(ref.getObject().get(), expected);
+        if (expected == nullptr) {
+            EXPECT_TRUE(ref.getTargetID().isNone());
+        } else {
+            EXPECT_EQ(ref.getTargetID().raw(), expected->getID().raw());
+        }
+        EXPECT_LT(ids(document).tableSize(), 16u);
+    }
+}
+
+TEST(Identity, AnObjectThatKeepsItsFileIdIsStillNamedByItsReferences)
+{
+    Document document;
+    memoryIOStream stream(words({1, 4, 1}));
+    stream.setDocument(&document);
+    ids(document).resetNextID();
+    Tracked a;
+    SmartID ref;
+    a.readIdentity(stream);
+    ref.readIdentity(stream);
+    EXPECT_EQ(a.getID().raw(), 1u) << "stored without flag; equal to the file id, nothing to translate";
+
+    ids(document).finishRemapAll();
+
+    EXPECT_EQ(ref.getObject().get(), &a);
+    EXPECT_FALSE(a.getID().isNew());
+}
+
+// ---- copying and pasting
+
+TEST(Identity, PastingWithinADocumentPointsCopiedReferencesAtTheCopies)
+{
+    managedDocument document;
+    Tracked kept(document);
+    Tracked a(document);
+    Linked b(document);
+    b.ref.setObject(&a);
+    Linked c(document);
+    c.ref.setObject(&kept);
+    ids(document).commitNewIDs();
+
+    std::unique_ptr<Tracked> aCopy;
+    std::unique_ptr<Linked> bCopy;
+    std::unique_ptr<Linked> cCopy;
+    {
+        RemapGuard recording(ids(document));
+        aCopy = std::make_unique<Tracked>(a);
+        bCopy = std::make_unique<Linked>(b);
+        cCopy = std::make_unique<Linked>(c);
+        // While recording, lookups take current ids as they are.
+        EXPECT_EQ(bCopy->ref.getObject().get(), &a);
+        recording.finish();
+    }
+    EXPECT_FALSE(ids(document).isRemapping());
+    EXPECT_EQ(bCopy->ref.getObject().get(), aCopy.get());
+    EXPECT_EQ(b.ref.getObject().get(), &a) << "the source keeps its reference";
+    EXPECT_EQ(cCopy->ref.getTargetID(), kept.getID()) << "a target not copied along keeps its id";
+    EXPECT_EQ(cCopy->ref.getObject().get(), &kept);
+    EXPECT_FALSE(aCopy->getID().isNew());
+    EXPECT_FALSE(bCopy->ref.getID().isNew());
+    EXPECT_NE(aCopy->getID(), a.getID());
+}
+
+TEST(Identity, PastingFromAStreamIntoAnotherDocument)
+{
+    memoryIOStream clip;
+    {
+        managedDocument source;
+        Tracked filler1(source);
+        Tracked filler2(source);
+        Tracked a(source);
+        Linked b(source);
+        b.ref.setObject(&a);
+        a.writeIdentity(clip);
+        b.write(clip);
+    }
+    Document target;
+    Tracked present(target); // takes id 0, so every pasted id changes
+    clip.seek(0);
+    clip.setDocument(&target);
+    Tracked a;
+    Linked b;
+    {
+        RemapGuard recording(ids(target));
+        a.readIdentity(clip);
+        b.read(clip);
+        recording.finish();
+    }
+    EXPECT_EQ(b.ref.getObject().get(), &a);
+    EXPECT_EQ(ids(target).findObject(a.getID()).get(), &a);
+    EXPECT_EQ(present.getID(), simpleID(0));
+}
+
+TEST(Identity, MovingToAnotherDocumentTakesTheEntryAlongAndRecordsItWhileRecording)
+{
+    managedDocument from;
+    managedDocument to;
+    Tracked filler(to);
+    const int before = Tracked::destroyed;
+    Tracked moved(from);
+    const simpleID oldID = moved.getID();
+    ids(to).setRemapping(true);
+
+    moved.setDocument(to);
+
+    EXPECT_EQ(&moved.getManager(), &to);
+    EXPECT_EQ(Tracked::destroyed, before) << "moving deletes nothing";
+    EXPECT_FALSE(ids(from).hasObject(oldID));
+    EXPECT_EQ(ids(to).findObject(moved.getID()).get(), &moved);
+    EXPECT_EQ(ids(to).translateID(oldID), moved.getID());
+    ids(to).finishRemap();
+    EXPECT_EQ(ids(to).findObject(moved.getID()).get(), &moved);
+}
+
+TEST(Identity, CopyOfAnUnmanagedObjectIsUnmanaged)
+{
+    const Tracked loose;
+    const Tracked copy(loose);
+    EXPECT_FALSE(copy.hasManager());
+    EXPECT_TRUE(copy.getID().isNone());
+}
+
+// ---- releasing and deleting
+
+TEST(Identity, ReleasingKeepsTheObjectAliveAndReleaseTargetDeletesWhatOnlyTheTableHeld)
+{
+    managedDocument document;
+    const int before = Tracked::destroyed;
+
+    auto* released = new Tracked(document); // only the table holds it
+    released->releaseIdentity();
+    EXPECT_EQ(Tracked::destroyed, before);
+    EXPECT_FALSE(released->hasManager());
+    delete released;
+    EXPECT_EQ(Tracked::destroyed, before + 1);
+
+    auto* target = new Tracked(document);
+    SmartID ref(target);
+    ref.releaseTarget();
+    EXPECT_EQ(Tracked::destroyed, before + 2);
+    EXPECT_TRUE(ref.getTargetID().isNone());
+    EXPECT_TRUE(ref.hasManager());
+}
+
+TEST(Identity, ReleaseTargetOfAnObjectOthersKeepLetsItLeaveTheDocument)
+{
+    managedDocument document;
+    Tracked filler0(document);
+    Tracked filler1(document);
+    Tracked filler2(document);
+    filler1.releaseIdentity();
+    const int before = Tracked::destroyed;
+    auto* target = new Tracked(document); // id 3
+    std::shared_ptr<ManagedObject> kept = ids(document).findObject(target->getID());
+    SmartID ref(target);
+
+    ref.releaseTarget();
+
+    EXPECT_EQ(Tracked::destroyed, before) << "someone else still holds it";
+    EXPECT_FALSE(target->hasManager()) << "it no longer claims the freed id";
+    EXPECT_FALSE(ids(document).hasObject(simpleID(3)));
+
+    // A newcomer takes the freed number; the old target's end leaves it be.
+    ids(document).resetNextID(); // skips 1
+    Tracked newcomer(document);
+    ASSERT_EQ(newcomer.getID(), simpleID(3));
+    kept.reset();
+    EXPECT_EQ(Tracked::destroyed, before + 1) << "deleted once the last holder let go";
+    EXPECT_EQ(ids(document).findObject(simpleID(3)).get(), &newcomer);
+}
+
+TEST(Identity, PurgeDeletesWhatOnlyTheTableHoldsAndCollectIdsListsTheRest)
+{
+    managedDocument document;
+    const int before = Tracked::destroyed;
+    auto* shared = new Tracked(document); // 0: the table and a shared pointer
+    std::shared_ptr<ManagedObject> keep = ids(document).findObject(shared->getID());
+    new Tracked(document);                // 1: only the table
+    new Tracked(document);                // 2: only the table
+
+    std::vector<int> listed = {-7};
+    ids(document).collectIDs(listed);
+    EXPECT_EQ(listed, (std::vector<int>{-7, 0, 1, 2}));
+
+    ids(document).purgeAndReset();
+
+    EXPECT_EQ(Tracked::destroyed, before + 2);
+    listed.clear();
+    ids(document).collectIDs(listed);
+    EXPECT_EQ(listed, (std::vector<int>{0}));
+    Tracked next(document);
+    EXPECT_EQ(next.getID(), simpleID(2)) << "the reset skipped 1";
+}
+
+// Faults the table guards against: an object destroyed or released while
+// others still point at it must never be deleted by the table afterwards.
+TEST(Identity, AnObjectIsNeverDeletedByATablePointerAfterItGaveUpItsEntry)
+{
+    managedDocument document;
+    const int before = Tracked::destroyed;
+    {
+        auto* object = new Tracked(document);
+        std::shared_ptr<ManagedObject> stray = ids(document).findObject(object->getID());
+        delete object;
+        EXPECT_EQ(Tracked::destroyed, before + 1);
+        stray.reset(); // must not delete it a second time
+        EXPECT_EQ(Tracked::destroyed, before + 1);
+    }
+    {
+        Tracked object(document);
+        std::shared_ptr<ManagedObject> stray = ids(document).findObject(object.getID());
+        object.releaseIdentity();
+        stray.reset(); // must not delete an object that lives on the stack
+        EXPECT_EQ(Tracked::destroyed, before + 1);
+        EXPECT_FALSE(object.hasManager());
+    }
+    EXPECT_EQ(Tracked::destroyed, before + 2);
+}
+
+TEST(Identity, AnObjectKeptAliveLeavesItsDocumentWhenTheDocumentGoes)
+{
+    const int before = Tracked::destroyed;
+    std::shared_ptr<ManagedObject> kept;
+    {
+        managedDocument document;
+        auto* object = new Tracked(document);
+        kept = ids(document).findObject(object->getID());
+        new Tracked(document);
+    }
+    EXPECT_EQ(Tracked::destroyed, before + 1) << "the object only the table held";
+    EXPECT_FALSE(kept->hasManager());
+    kept.reset();
+    EXPECT_EQ(Tracked::destroyed, before + 2);
+}
+
+// ---- references
+
+TEST(Identity, SmartIdCopyAssignmentAndOrder)
+{
+    managedDocument document;
+    managedDocument otherDocument;
+    Tracked a(document);
+    Tracked b(document);
+    SmartID toA(&a);
+    SmartID toB(&b);
+
+    const SmartID copy(toA);
+    EXPECT_NE(copy.getID(), toA.getID()) << "a copy is a reference of its own";
+    EXPECT_EQ(copy.getObject().get(), &a);
+
+    SmartID assigned;
+    Tracked elsewhere(otherDocument);
+    assigned.setObject(&elsewhere);
+    assigned = toB;
+    EXPECT_EQ(&assigned.getManager(), &document);
+    EXPECT_EQ(assigned.getObject().get(), &b);
+    assigned = assigned;
+    EXPECT_EQ(assigned.getObject().get(), &b);
+    assigned = SmartID();
+    EXPECT_FALSE(assigned.hasManager());
+    EXPECT_TRUE(assigned.getTargetID().isNone());
+
+    EXPECT_TRUE(toA < toB);
+    EXPECT_FALSE(toB < toA);
+
+    SmartID loose;
+    loose.setTargetID(simpleID(1), document);
+    EXPECT_EQ(loose.getObject().get(), &b);
+    loose.clear();
+    EXPECT_FALSE(loose.hasManager());
+    loose.setObject(nullptr);
+    EXPECT_TRUE(loose.getTargetID().isNone());
+
+    // An unmanaged reference forgets its target when ids are translated.
+    SmartID unmanaged;
+    memoryIOStream stream(words({simpleID::kNone, 4}));
+    unmanaged.readIdentity(stream);
+    EXPECT_EQ(unmanaged.getTargetID(), simpleID(4));
+    unmanaged.remapIDs();
+    EXPECT_TRUE(unmanaged.getTargetID().isNone());
+}
+
+TEST(Identity, TypedReferencesProxiesAndLists)
+{
+    managedDocument document;
+    Tracked a(document);
+    Other other(document);
+
+    const SmartIDPtr<Tracked> typed(&a);
+    EXPECT_EQ(typed.getCachedObject(), &a);
+    EXPECT_EQ(typed.getObject().get(), &a);
+    const SmartIDPtr<Tracked> copied(typed);
+    EXPECT_EQ(copied.getCachedObject(), &a);
+    EXPECT_NE(copied.getID(), typed.getID());
+
+    SmartID toOther(&other);
+    EXPECT_EQ(toOther.getObject<Tracked>(), nullptr) << "another class gives nothing";
+    EXPECT_EQ(toOther.getObject<Other>().get(), &other);
+
+    const SmartIDPtr<Tracked> empty(nullptr);
+    EXPECT_FALSE(empty.hasManager());
+    EXPECT_EQ(empty.getObject(), nullptr);
+    Tracked loose;
+    const SmartIDPtr<Tracked> toLoose(&loose);
+    EXPECT_FALSE(toLoose.hasManager());
+    EXPECT_EQ(toLoose.getCachedObject(), &loose);
+
+    const ProxySmartID fromID(toOther);
+    EXPECT_EQ(fromID.getObject().get(), &other);
+    const ProxySmartID fromObject(&a);
+    EXPECT_EQ(fromObject.getCachedObject(), &a);
+    const ProxySmartID fromPtr{SmartIDPtr<ManagedObject>(&other)};
+    EXPECT_EQ(fromPtr.getCachedObject(), &other);
+
+    SmartIDList list;
+    list.push_back(SmartIDPtr<ManagedObject>(&a));
+    list.push_back(SmartIDPtr<ManagedObject>(&other));
+    std::vector<const ManagedObject*> seen;
+    for (const auto& item : list) {
+        seen.push_back(item.getObject().get());
+    }
+    EXPECT_EQ(seen, (std::vector<const ManagedObject*>{&a, &other}));
+    EXPECT_EQ(list.end().index(), 2u);
+    try {
+        (void)list[2];
+        FAIL() << "no exception";
+    } catch (const std::out_of_range& error) {
+        EXPECT_STREQ(error.what(), "Reading beyond end of list.");
+    }
+}
+
+// ---- stream forms
+
+TEST(Identity, StreamFormsOfIdentitiesAndReferences)
+{
+    managedDocument document;
+    Tracked filler0(document);
+    Tracked filler1(document);
+    Tracked object(document); // id 2, still flagged
+    SmartID ref(&object);     // id 3, target 2
+    SmartID unmanaged;        // no identity, target 4
+    memoryIOStream in(words({simpleID::kNone, 4}));
+    unmanaged.readIdentity(in);
+
+    memoryIOStream out;
+    object.writeIdentity(out);
+    ref.writeIdentity(out);
+    unmanaged.writeIdentity(out);
+    Tracked().writeIdentity(out);
+    EXPECT_EQ(out.bytes(), words({2, 3, 2, simpleID::kNone, 4, simpleID::kNone}));
+}
+
+TEST(Identity, ReadingAnIdentity)
+{
+    Document document;
+    Tracked present(document);
+    ids(document).commitNewIDs();
+
+    // -1 leaves the object unmanaged.
+    memoryIOStream none(words({simpleID::kNone}));
+    present.readIdentity(none);
+    EXPECT_FALSE(present.hasManager());
+
+    // Without a document on the stream the object stays unmanaged.
+    memoryIOStream loose(words({6}));
+    Tracked orphan;
+    orphan.readIdentity(loose);
+    EXPECT_FALSE(orphan.hasManager());
+
+    // A managed object keeps its id and the id read is recorded.
+    Tracked managed(document);
+    const simpleID own = managed.getID();
+    memoryIOStream again(words({40}));
+    again.setDocument(&document);
+    managed.readIdentity(again);
+    EXPECT_EQ(managed.getID(), simpleID(40)) << "seen under its file id until the read ends";
+    EXPECT_EQ(ids(document).translateID(simpleID(40)), own);
+    ids(document).finishRemapAll();
+    EXPECT_EQ(managed.getID(), own);
+
+    // A far id from the stream only names the object; the table stays small.
+    Tracked far;
+    memoryIOStream farStream(words({0x7FFFFFF0}));
+    farStream.setDocument(&document);
+    far.readIdentity(farStream);
+    EXPECT_EQ(ids(document).findObject(simpleID(0x7FFFFFF0)).get(), &far);
+    EXPECT_LE(ids(document).tableSize(), 4u);
+    ids(document).finishRemapAll();
+
+    // Too short a stream is a stream error, not a guess.
+    memoryIOStream shortStream(std::vector<uint8_t>{1, 0});
+    Tracked cut;
+    EXPECT_THROW(cut.readIdentity(shortStream), baseIOStream::exception);
+}
+
+TEST(Identity, WrittenObjectsReadIntoAnotherDocumentKeepTheirReferencesConsistent)
+{
+    memoryIOStream file;
+    {
+        managedDocument source;
+        std::vector<std::unique_ptr<Linked>> objects;
+        for (int i = 0; i < 4; ++i) {
+            objects.push_back(std::make_unique<Linked>(source));
+        }
+        for (int i = 0; i < 4; ++i) {
+            objects[i]->ref.setObject(objects[(i + 1) % 4].get());
+        }
+        objects[1]->releaseIdentity(); // a gap in the source's ids
+        for (const auto& object : objects) {
+            object->write(file);
+        }
+    }
+    Document target;
+    file.seek(0);
+    file.setDocument(&target);
+    ids(target).resetNextID();
+    std::vector<std::unique_ptr<Linked>> read;
+    for (int i = 0; i < 4; ++i) {
+        read.push_back(std::make_unique<Linked>());
+        read.back()->read(file);
+    }
+    ids(target).finishRemapAll();
+
+    EXPECT_FALSE(read[1]->hasManager());
+    EXPECT_EQ(read[0]->ref.getObject(), nullptr) << "its target left the source before writing";
+    EXPECT_EQ(read[1]->ref.getObject().get(), read[2].get());
+    EXPECT_EQ(read[2]->ref.getObject().get(), read[3].get());
+    EXPECT_EQ(read[3]->ref.getObject().get(), read[0].get());
+
+    memoryIOStream rewritten;
+    for (const auto& object : read) {
+        object->write(rewritten);
+    }
+    memoryIOStream check(rewritten.bytes());
+    uint32_t written[4][3];
+    for (auto& record : written) {
+        for (uint32_t& word : record) {
+            word = check.readUInt32();
+        }
+    }
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(written[i][2], written[(i + 1) % 4][0]) << "reference " << i << " names the object by its id";
+    }
+}
+
+// ---- failed checks
+
+TEST(Identity, FailedChecksAreReportedUnderTheIdentitySource)
+{
+    MessageModeGuard quiet(kModeLogOnly);
+    managedDocument document;
+    managedDocument other;
+
+    {
+        HistoryMark mark;
+        const Tracked loose;
+        try {
+            (void)loose.getManager();
+            FAIL() << "no exception";
+        } catch (const VixException& error) {
+            EXPECT_EQ(error.getCode(), kVixNullPointer);
+        }
+        EXPECT_EQ(checks(mark), (std::vector<std::string>{"moOwner != NULL"}));
+    }
+    {
+        HistoryMark mark;
+        Tracked object(document);
+        object.setIdentity(simpleID(7), other);
+        EXPECT_EQ(checks(mark),
+                  (std::vector<std::string>{"moOwner == NULL || &owner == moOwner", "moID.equalNoFlags(id)"}));
+        object.setIdentity(simpleID(0), document); // put back for the destructor
+    }
+    {
+        memoryIOStream stream(words({50}));
+        Document reading;
+        Tracked b(reading);
+        stream.setDocument(&reading);
+        b.readIdentity(stream); // leaves a remap entry pending
+        HistoryMark mark;
+        ids(reading).setRemapping(true);
+        EXPECT_EQ(checks(mark), (std::vector<std::string>{"idmIDReMap.empty()", "idmIDReverseMap.empty()"}));
+        ids(reading).finishRemapAll();
+        ids(reading).setRemapping(false);
+    }
+    {
+        HistoryMark mark;
+        ids(document).addObject(nullptr);
+        EXPECT_EQ(checks(mark), (std::vector<std::string>{"ptr != NULL"}));
+    }
+}
+
+TEST(Identity, AnOwnerThatIsNotAnObjectAddressThrows)
+{
+    Tracked object;
+    auto* invalid = reinterpret_cast<managedDocument*>(std::uintptr_t(1) << (sizeof(void*) * 8 - 1));
+    object.setIdentity(simpleID(3), *invalid);
+    try {
+        (void)object.hasManager();
+        FAIL() << "no exception";
+    } catch (const VixException& error) {
+        EXPECT_EQ(error.getCode(), kVixInvalidTaggedPointer);
+        EXPECT_STREQ(error.what(), "moOwner");
+    }
+    // The destructor leaves such an owner alone.
+}
+
+TEST(Identity, TheIdNoneNeverTouchesTheTable)
+{
+    MessageModeGuard quiet(kModeLogOnly);
+    getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
+    managedDocument document;
+    Tracked object(document);
+    HistoryMark mark;
+
+    ids(document).setObject(simpleID::none(), ids(document).findObject(simpleID(0)));
+    ids(document).freeID(simpleID::none());
+    ids(document).removeObject(simpleID::none());
+
+    getPrefMgr().setFlag(kPrefDisplayInternalErrors, false);
+    EXPECT_EQ(mark.added().size(), 3u);
+    for (const MessageRecord& record : mark.added()) {
+        EXPECT_EQ(record.file, "idManagerDef");
+    }
+    EXPECT_EQ(ids(document).tableSize(), 1u);
+    EXPECT_EQ(ids(document).findObject(simpleID(0)).get(), &object);
+    EXPECT_EQ(ids(document).findObject(simpleID::none()), nullptr);
+}
