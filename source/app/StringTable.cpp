@@ -11,6 +11,7 @@ const std::map<int, const char*>& table()
     static const std::map<int, const char*> strings = {
         {2031, "No message available for this error number. There is either a missing ERROR.INT entry "
                "or the file ERROR.INT cannot be opened from the installation folder."},
+        {2145, "#zip:"},
         {2228, "Unable to open the error file %1% for reading. The program's messaging system will not "
                "be able to communicate effectively with you."},
         {3087, "Sending Error Report"},
@@ -110,6 +111,8 @@ const std::map<int, const char*>& table()
         {3281, "Architectural Blocks, Labels"},
         {3282, "Sprinklers, Labels"},
         {3283, "Plants, Labels"},
+        {6000, "Unknown object"},
+        {6942, " - "},
         {7253, "Time: "},
         {7254, " secs"},
         {8007, "Reference"},

@@ -1,7 +1,90 @@
 #include "foundation/VixUtil.h"
 
+#include <algorithm>
+#include <cctype>
+#include <climits>
 #include <cstdio>
 #include <ctime>
+
+#include "error/MessagingSystem.h"
+
+namespace {
+constexpr const char* kSource = "VixUtil";
+constexpr int kTraceOutOfRange = 314004325;
+} // namespace
+
+void vixutil::reportOutOfRange(int line)
+{
+    reportInternalError(kSource, line, kTraceOutOfRange);
+}
+
+std::string toLowerCase(const std::string& text)
+{
+    std::string result = text;
+    for (char& c : result) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return result;
+}
+
+std::string toUpperCase(const std::string& text)
+{
+    std::string result = text;
+    for (char& c : result) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return result;
+}
+
+int splitTrailingNumber(std::string& text)
+{
+    size_t start = text.size();
+    while (start > 0 && text[start - 1] >= '0' && text[start - 1] <= '9') {
+        --start;
+    }
+    long long value = 0;
+    for (size_t i = start; i < text.size(); ++i) {
+        value = std::min<long long>(value * 10 + (text[i] - '0'), INT_MAX);
+    }
+    text.erase(start);
+    return value == 0 ? 1 : static_cast<int>(value);
+}
+
+std::string makeNumberedName(const std::string& name, const std::set<std::string>& upperCaseNames)
+{
+    if (upperCaseNames.count(toUpperCase(name)) == 0) {
+        return name;
+    }
+    std::string base = name;
+    // Counted in 64 bits, so that a name ending in the largest int still finds a free number.
+    long long number = splitTrailingNumber(base);
+    for (;;) {
+        ++number;
+        std::string candidate = base + std::to_string(number);
+        if (upperCaseNames.count(toUpperCase(candidate)) == 0) {
+            return candidate;
+        }
+    }
+}
+
+void splitString(const std::string& text, char separator, std::vector<std::string>& out)
+{
+    out.clear();
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find(separator, start);
+        if (end == std::string::npos) {
+            if (start < text.size()) {
+                out.push_back(text.substr(start));
+            }
+            return;
+        }
+        out.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
 
 std::string formatDateTime(int64_t time)
 {
@@ -14,7 +97,7 @@ std::string formatDateTime(int64_t time)
     if (hour == 0) {
         hour = 12;
     }
-    char buffer[64];
+    char buffer[256];
     std::snprintf(buffer, sizeof buffer, "%d/%d/%d %d:%02d:%02d %s", local.tm_mon + 1, local.tm_mday,
                   local.tm_year + 1900, hour, local.tm_min, local.tm_sec, local.tm_hour < 12 ? "AM" : "PM");
     return buffer;

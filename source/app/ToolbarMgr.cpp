@@ -1,0 +1,50 @@
+#include "app/ToolbarMgr.h"
+
+#include <algorithm>
+#include <utility>
+
+ToolbarMgr& ToolbarMgr::getInstance()
+{
+    static ToolbarMgr manager;
+    return manager;
+}
+
+void ToolbarMgr::addCommandItem(int32_t commandId, int32_t mask)
+{
+    mItems.push_back(ToolbarCommandItem{commandId, mask, true});
+}
+
+void ToolbarMgr::addFlyout(int32_t flyoutId, std::vector<int32_t> commandIds)
+{
+    mFlyouts.push_back(Flyout{flyoutId, std::move(commandIds)});
+}
+
+int32_t ToolbarMgr::getFlyoutOf(int32_t commandId) const
+{
+    for (const Flyout& flyout : mFlyouts) {
+        if (std::find(flyout.mCommandIds.begin(), flyout.mCommandIds.end(), commandId) != flyout.mCommandIds.end()) {
+            return flyout.mFlyoutId;
+        }
+    }
+    return -1;
+}
+
+void ToolbarMgr::enableCommand(int32_t commandId, bool enable)
+{
+    for (ToolbarCommandItem& item : mItems) {
+        if (item.mCommandId == commandId) {
+            item.mEnabled = enable;
+        }
+    }
+}
+
+std::optional<bool> ToolbarMgr::isCommandEnabled(int32_t commandId) const
+{
+    std::optional<bool> state;
+    for (const ToolbarCommandItem& item : mItems) {
+        if (item.mCommandId == commandId) {
+            state = state.value_or(false) || item.mEnabled;
+        }
+    }
+    return state;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The toolbar manager: the command items of every toolbar with the window
+// kinds each is available in, the flyout groups that gather commands under
+// one button, and the enabled state of the buttons.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// One button of a toolbar: its command and the window kinds it is available
+// in (bit k for window kind k).
+struct ToolbarCommandItem {
+    int32_t mCommandId = 0;
+    int32_t mMask = 0;
+    bool mEnabled = true;
+};
+
+class ToolbarMgr {
+public:
+    ToolbarMgr() = default;
+    ToolbarMgr(const ToolbarMgr&) = delete;
+    ToolbarMgr& operator=(const ToolbarMgr&) = delete;
+
+    // The process's toolbar manager, created on first use.
+    static ToolbarMgr& getInstance();
+
+    // Appends a button; buttons keep the order in which they were added.
+    void addCommandItem(int32_t commandId, int32_t mask);
+    const std::vector<ToolbarCommandItem>& getCommandItems() const { return mItems; }
+
+    // Appends a flyout: a group named by its own command id that holds the
+    // listed commands.
+    void addFlyout(int32_t flyoutId, std::vector<int32_t> commandIds);
+    // The command id of the first flyout, in the order they were added, that
+    // holds the command; -1 when none does.
+    int32_t getFlyoutOf(int32_t commandId) const;
+
+    // Enables or disables every button of the command.
+    void enableCommand(int32_t commandId, bool enable);
+    // Whether the command's buttons are enabled (a command with buttons in
+    // both states counts as enabled when any is); none when the command has
+    // no button.
+    std::optional<bool> isCommandEnabled(int32_t commandId) const;
+
+private:
+    struct Flyout {
+        int32_t mFlyoutId;
+        std::vector<int32_t> mCommandIds;
+    };
+
+    std::vector<ToolbarCommandItem> mItems;
+    std::vector<Flyout> mFlyouts;
+};

@@ -1,0 +1,31 @@
+#include "app/UpdateSuspension.h"
+
+namespace {
+int gUpdateSuspensionCount = 0;
+PendingUpdatePerformer gPerformer = nullptr;
+} // namespace
+
+UpdateSuspender::UpdateSuspender()
+{
+    ++gUpdateSuspensionCount;
+}
+
+UpdateSuspender::~UpdateSuspender()
+{
+    if (gUpdateSuspensionCount > 0) {
+        --gUpdateSuspensionCount;
+    }
+    if (gUpdateSuspensionCount == 0 && gPerformer != nullptr) {
+        gPerformer();
+    }
+}
+
+int getUpdateSuspensionCount()
+{
+    return gUpdateSuspensionCount;
+}
+
+void setPendingUpdatePerformer(PendingUpdatePerformer performer)
+{
+    gPerformer = performer;
+}
