@@ -116,6 +116,7 @@ const std::map<int, const char*>& table()
         {7253, "Time: "},
         {7254, " secs"},
         {8007, "Reference"},
+        {8090, "(vert)"},
         {8516, "Default Set"},
         {8518, "Camera View Set"},
         {8519, "Section View Set"},

@@ -11,6 +11,7 @@
 #include "error/MessageLog.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
+#include "foundation/Angles.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Timers.h"
 #include "foundation/Units.h"
@@ -52,6 +53,8 @@ bool applicationManager::OnInit()
                            formatDateTime(static_cast<int64_t>(std::time(nullptr))) + ") ===\n");
     getMessageLog().append("Loading unit conversions\n");
     readUnitsFile(getProgramFolder() + "units.dat");
+    initStandardAngles();
+    configureAngleCodes(false); // no document yet: the 15-degree directions
     initCounterConstants();
     getMessageLog().append("Creating main MDI window\n");
     auto* frame = new frameWindow();

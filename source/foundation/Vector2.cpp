@@ -2,6 +2,7 @@
 
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
+#include "foundation/Angles.h"
 #include "foundation/Location2.h"
 
 namespace {
@@ -10,6 +11,11 @@ constexpr long long kTraceNaNVectorLength = 314006678;
 } // namespace
 
 Vector2::Vector2(const Location2& from, const Location2& to) : Vector2(to.x - from.x, to.y - from.y) {}
+
+bool Vector2::isStandardAngle() const
+{
+    return findAngleCode(*this, 0.0001) != 0;
+}
 
 void Vector2::read(baseIOStream& stream)
 {

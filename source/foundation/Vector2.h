@@ -116,6 +116,10 @@ public:
                std::fabs(other.dy - dx) + std::fabs(other.dx + dy) < tolerance;
     }
 
+    // True when the direction is one of the tabulated angle directions
+    // (foundation/Angles.h) within 0.0001.
+    bool isStandardAngle() const;
+
     // Stream form: dx, dy, length. Older layouts carry padding that is skipped.
     // A stored NaN length reads as 1 and a negative one as its magnitude with
     // the direction reversed.

@@ -16,18 +16,24 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     testing::GTEST_FLAG(death_test_style) = "threadsafe";
 
+    // A death test runs in a child process started with the parent's
+    // environment: it works in the parent's folders, which the parent removes.
+    const char* inherited = std::getenv("OLVARO_TEST_ROOT");
+    const bool ownsRoot = inherited == nullptr;
     std::string pattern = (fs::temp_directory_path() / "olvaro-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
+    if (ownsRoot && mkdtemp(pattern.data()) == nullptr) {
         return 2;
     }
-    const fs::path root = pattern;
+    const fs::path root = ownsRoot ? fs::path(pattern) : fs::path(inherited);
     setenv("OLVARO_TEST_ROOT", root.c_str(), 1);
     setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
     setProgramFolder(OLVARO_SOURCE_DATA_DIR);
 
     const int result = RUN_ALL_TESTS();
-    std::error_code ec;
-    fs::remove_all(root, ec);
+    if (ownsRoot) {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
     return result;
 }
