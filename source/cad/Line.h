@@ -1,10 +1,12 @@
 #pragma once
-// The CAD line: a straight edge whose geometry is one pvector.
+// The CAD line: a straight edge whose geometry is one pvector (start, unit
+// direction, length).
 #include "foundation/pvector.h"
+#include "model/PendingObject.h"
 
 class windContext;
 
-class Line {
+class Line : public PendingObject<Line, "Line", 31> {
 public:
     Line() = default;
     explicit Line(const pvector& segment) : mSegment(segment) {}

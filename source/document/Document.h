@@ -21,6 +21,16 @@ public:
     // The document's name for a preset kind.
     std::string getLayerSetPresetName(int kind) const { return mLayerSetDefaults.getName(kind); }
 
+    // True for layout documents: their layer ids are never renumbered and
+    // their layer sets get the layout upgrades.
+    bool isLayout() const { return mLayout; }
+    void setLayout(bool layout) { mLayout = layout; }
+
+    // Set while the layer table records of an old record file are still to
+    // come; the first record of twenty named layers clears it.
+    bool areOldLayerRecordsPending() const { return mOldLayerRecordsPending; }
+    void setOldLayerRecordsPending(bool pending) { mOldLayerRecordsPending = pending; }
+
     // The object that holds the document's layer groups; without one the
     // document answers with the static default main group.
     LayerOwner* getPlanHolder() const { return mPlanHolder; }
@@ -36,4 +46,6 @@ public:
 private:
     layerSetDefaults mLayerSetDefaults;
     LayerOwner* mPlanHolder = nullptr;
+    bool mLayout = false;
+    bool mOldLayerRecordsPending = false;
 };

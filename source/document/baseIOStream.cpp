@@ -58,6 +58,22 @@ void baseIOStream::skip(size_t count)
     seek(tell() + count);
 }
 
+void baseIOStream::popRecordEnd()
+{
+    if (!mRecordEnds.empty()) {
+        mRecordEnds.pop_back();
+    }
+}
+
+uint64_t baseIOStream::bytesLeftInRecord() const
+{
+    if (!hasRecordLength()) {
+        return 0;
+    }
+    const uint64_t position = tell();
+    return position < mRecordEnds.back() ? mRecordEnds.back() - position : 0;
+}
+
 void baseIOStream::checkCount(int64_t count, size_t itemSize) const
 {
     if (count < 0) {

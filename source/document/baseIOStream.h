@@ -5,12 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "document/FileVersions.h"
 
 class Document;
+class basePlan;
 
 class baseIOStream {
 public:
@@ -56,6 +58,26 @@ public:
     Document* getDocument() const { return mDocument; }
     void setDocument(Document* document) { mDocument = document; }
 
+    // The plan whose objects a plan reader is reading, null otherwise.
+    basePlan* getCurrentPlan() const { return mCurrentPlan; }
+    void setCurrentPlan(basePlan* plan) { mCurrentPlan = plan; }
+
+    // The records being read, innermost last: a tagged object whose record
+    // carries a length pushes the position of its end, one without a length
+    // pushes kNoRecordEnd, and both pop when the object is read.
+    static constexpr uint64_t kNoRecordEnd = UINT64_MAX;
+    void pushRecordEnd(uint64_t end) { mRecordEnds.push_back(end); }
+    void popRecordEnd();
+    // Whether the innermost record being read carries a length.
+    bool hasRecordLength() const { return !mRecordEnds.empty() && mRecordEnds.back() != kNoRecordEnd; }
+    // The bytes from the current position to the end of the innermost record;
+    // 0 without a record length or when the position is at or past that end.
+    uint64_t bytesLeftInRecord() const;
+
+    // True the first time a key is noted on this stream: reports about
+    // skipped data are given once per kind, not once per object.
+    bool noteFirstTime(const std::string& key) { return mNotedKeys.insert(key).second; }
+
     // Typed values.
     uint8_t readUInt8();
     int8_t readInt8() { return static_cast<int8_t>(readUInt8()); }
@@ -90,6 +112,9 @@ private:
     int32_t mVersion = kVersionNewest;
     bool mUndo = false;
     Document* mDocument = nullptr;
+    basePlan* mCurrentPlan = nullptr;
+    std::vector<uint64_t> mRecordEnds;
+    std::set<std::string> mNotedKeys;
 };
 
 // A stream over bytes in memory (copied data, undo snapshots, tests).

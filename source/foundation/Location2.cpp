@@ -4,6 +4,7 @@
 
 #include "document/baseIOStream.h"
 #include "foundation/pvector.h"
+#include "foundation/transform.h"
 
 namespace {
 // Signed offset of a point from a segment's line, positive on its right.
@@ -22,6 +23,8 @@ void Location2::mirrorAcross(const pvector& segment)
     x -= 2.0 * e * d.dy;
     y += 2.0 * e * d.dx;
 }
+
+void Location2::transformBy(const transform& t) { *this = t.mapPoint(*this); }
 
 bool Location2::isRightOf(const pvector& segment) const { return rightOffset(*this, segment) > 0.0; }
 

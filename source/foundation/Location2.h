@@ -8,6 +8,7 @@
 #include "foundation/Vector2.h"
 
 class pvector;
+class transform;
 class baseIOStream;
 
 class Location2 {
@@ -52,6 +53,9 @@ public:
         y -= v.dy * v.length;
         return *this;
     }
+
+    // Replaces the point by its image under a 2D transform.
+    void transformBy(const transform& t);
 
     // Scales about a centre; a y factor of exactly 0 means uniform scaling by sx.
     void scaleAbout(const Location2& centre, double sx, double sy)

@@ -6,6 +6,7 @@
 #include "draw/windContext.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "foundation/transform.h"
 #include "wall/wallDefaultDistance.h"
 
 namespace {
@@ -135,6 +136,12 @@ void pvector::scaleAbout(const Location2& centre, double sx, double sy)
     } else {
         mVector.setLength(mVector.length * sx);
     }
+}
+
+void pvector::transformBy(const transform& t)
+{
+    mStart = t.mapPoint(mStart);
+    mVector = t.mapVector(mVector);
 }
 
 pvector pvector::overlapWith(const pvector& other, bool& noOverlap) const

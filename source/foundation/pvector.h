@@ -9,6 +9,7 @@
 #include "foundation/Vector2.h"
 
 class windContext;
+class transform;
 class baseIOStream;
 
 constexpr int16_t STARTV = 0;
@@ -156,6 +157,8 @@ public:
     void offsetSideways(double distance) { mStart.offsetBy(mVector.dy * distance, -mVector.dx * distance); }
     // A y factor of exactly 0 scales uniformly by sx and keeps the direction.
     void scaleAbout(const Location2& centre, double sx, double sy);
+    // The start through the transform's point map, the vector through its vector map.
+    void transformBy(const transform& t);
 
     // The part of this segment that the other's projection covers; noOverlap is
     // set (and the result runs backwards) when they do not overlap.

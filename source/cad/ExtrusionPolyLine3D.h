@@ -1,0 +1,6 @@
+#pragma once
+// Extruded 3D polylines.
+#include "model/PendingObject.h"
+
+class ExtrusionPolyLine3D : public PendingObject<ExtrusionPolyLine3D, "ExtrusionPolyLine3D", 274> {
+};

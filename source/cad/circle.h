@@ -1,0 +1,6 @@
+#pragma once
+// CAD circles.
+#include "model/PendingObject.h"
+
+class circle : public PendingObject<circle, "circle", 35> {
+};

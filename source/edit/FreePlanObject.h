@@ -1,0 +1,6 @@
+#pragma once
+// Free plan objects of copied data.
+#include "model/PendingObject.h"
+
+class FreePlanObject : public PendingObject<FreePlanObject, "FreePlanObject", 288> {
+};

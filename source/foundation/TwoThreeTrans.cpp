@@ -1,0 +1,29 @@
+#include "foundation/TwoThreeTrans.h"
+
+#include "error/MessagingSystem.h"
+#include "foundation/devTrans.h"
+
+namespace {
+void check(bool condition, int line, const char* expression)
+{
+    if (!condition && getMessagingSystem().assertionFailed("TwoThreeTrans", line, -1, expression)) {
+        host::breakIntoDebugger();
+    }
+}
+} // namespace
+
+TwoThreeTrans::TwoThreeTrans(genTrans* defaultTrans, devTrans* trans2d, genTrans* trans3d)
+    : defTrans(defaultTrans), t2d(trans2d), t3d(trans3d)
+{
+    // A missing 2D transform fails its check; a missing 3D one is allowed.
+    check(t2d != nullptr && t2d->is2D(), __LINE__, "t2d->is2D()");
+    if (t3d != nullptr) {
+        check(!t3d->is2D(), __LINE__, "!t3d->is2D()");
+    }
+}
+
+bool TwoThreeTrans::is2D() const
+{
+    check(defTrans != nullptr, __LINE__, "defTrans != NULL");
+    return defTrans != nullptr && defTrans->is2D();
+}

@@ -1,0 +1,6 @@
+#pragma once
+// Backdrops.
+#include "model/PendingObject.h"
+
+class Backdrop : public PendingObject<Backdrop, "Backdrop", 72> {
+};

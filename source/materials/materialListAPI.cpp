@@ -1,0 +1,6 @@
+#include "materials/materialListAPI.h"
+
+bool materialListAPI::includeInMaterialsList(const basePlan*) const
+{
+    return true;
+}

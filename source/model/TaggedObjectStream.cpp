@@ -1,0 +1,234 @@
+#include "model/TaggedObjectStream.h"
+
+#include <limits>
+#include <memory>
+
+#include "document/baseIOStream.h"
+#include "error/MessagingSystem.h"
+#include "error/VixException.h"
+#include "foundation/Units.h"
+#include "model/ObjectFactory.h"
+#include "model/PendingObject.h"
+
+namespace {
+
+// "Part of the file could not be read correctly. The data that could be read
+// has been kept; please check the plan."
+constexpr int kObjectDataMismatch = 272030113;
+
+void reportDataMismatch()
+{
+    getMessagingSystem().assertionFailedMessage(__FILE_NAME__, __LINE__, kObjectDataMismatch);
+}
+
+// Keeps the record end of the object being read on the stream for as long as
+// the object reads.
+class RecordEndScope {
+public:
+    RecordEndScope(baseIOStream& stream, uint64_t end) : mStream(stream) { mStream.pushRecordEnd(end); }
+    ~RecordEndScope() { mStream.popRecordEnd(); }
+    RecordEndScope(const RecordEndScope&) = delete;
+    RecordEndScope& operator=(const RecordEndScope&) = delete;
+
+private:
+    baseIOStream& mStream;
+};
+
+// A length read from the stream must cover its own 4 bytes and lie within the
+// data; 0 (no length was stored) is taken as no length at all.
+bool isUsableLength(const baseIOStream& stream, int32_t length)
+{
+    if (length == 0) {
+        return true;
+    }
+    return length >= 4 && static_cast<uint64_t>(length) - 4 <= stream.remaining();
+}
+
+void discard(lobject* object)
+{
+    if (!isNullObject(object)) {
+        delete object;
+    }
+}
+
+} // namespace
+
+nullObject& getNullObject()
+{
+    static nullObject shared;
+    return shared;
+}
+
+bool isNullObject(const lobject* object)
+{
+    return object == &getNullObject();
+}
+
+void lobject::writeObject(baseIOStream& stream, bool framed)
+{
+    if (stream.isUndoStream()) {
+        framed = false;
+    }
+    if (framed) {
+        stream.writeInt16(kTaggedObjectMarker);
+    }
+    if (!isWrittenAsRecord()) {
+        stream.writeInt16(kNullObjectType);
+        return;
+    }
+    const int16_t type = getRecordType();
+    if (type == 0) {
+        // No reader can build an object of type 0: the object is left out
+        // and the objects after it stay readable.
+        VIX_ASSERT(type != 0);
+        stream.writeInt16(kNullObjectType);
+        return;
+    }
+    if (type == kNullObjectType) {
+        stream.writeInt16(kNullObjectType);
+        return;
+    }
+    stream.writeInt16(type);
+
+    const bool withLength = framed && stream.isFileStream();
+    uint64_t start = 0;
+    if (withLength) {
+        start = stream.tell();
+        stream.writeInt32(0);
+    }
+    write(stream);
+    if (withLength) {
+        const uint64_t end = stream.tell();
+        const uint64_t length = end - start;
+        if (length > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
+            throw baseIOStream::exception(baseIOStream::kWriteFailed, "An object is too large to be stored.");
+        }
+        stream.seek(start);
+        stream.writeInt32(static_cast<int32_t>(length));
+        stream.seek(end);
+    }
+    afterWrite(stream);
+}
+
+lobject* readObjectHeader(baseIOStream& stream, bool framed)
+{
+    UnitSystemGuard units(gUseMetric != 0);
+    if (stream.isUndoStream()) {
+        framed = false;
+    }
+    if (framed && stream.getVersion() >= kVersionTaggedObjectMarker) {
+        if (stream.readInt16() != kTaggedObjectMarker) {
+            throw baseIOStream::exception(baseIOStream::kBadData, "A stored object does not start with its marker.");
+        }
+    }
+    const int16_t type = stream.readInt16();
+    if (type == kNullObjectType) {
+        return &getNullObject();
+    }
+    std::unique_ptr<lobject> object(createObject(type, stream.getDocument()));
+    if (!object) {
+        throw baseIOStream::exception(baseIOStream::kBadData, "A stored object could not be built.");
+    }
+    if (object->needsJoinPlan()) {
+        object->attachToPlan(stream.getCurrentPlan());
+    }
+    return object.release();
+}
+
+void readTaggedObjectBody(baseIOStream& stream, lobject* object, bool framed)
+{
+    if (object == nullptr) {
+        VIX_THROW(kVixNullPointer, "obj");
+    }
+    UnitSystemGuard units(gUseMetric != 0);
+    if (stream.isUndoStream()) {
+        framed = false;
+    }
+    if (object->which() == kNullObjectType) {
+        return;
+    }
+
+    const bool withLength = framed && stream.isFileStream() && stream.getVersion() >= kVersionLengthWords;
+    uint64_t end = baseIOStream::kNoRecordEnd;
+    if (withLength) {
+        const uint64_t start = stream.tell();
+        const int32_t length = stream.readInt32();
+        if (!isUsableLength(stream, length)) {
+            reportDataMismatch();
+            throw baseIOStream::exception(baseIOStream::kBadData, "A stored object has a damaged length.");
+        }
+        if (length != 0) {
+            end = start + static_cast<uint64_t>(length);
+        }
+    }
+    const bool skippable = end != baseIOStream::kNoRecordEnd;
+
+    RecordEndScope record(stream, end);
+    try {
+        if (object->needsJoinPlan()) {
+            object->attachToPlan(stream.getCurrentPlan());
+        }
+        object->read(stream);
+        if (skippable && stream.tell() != end) {
+            reportDataMismatch();
+            stream.seek(end);
+        }
+        object->afterRead(stream);
+    } catch (const PendingRecordSkipped&) {
+        // The user was told about the kind of object left out; stepping over
+        // its data is no mismatch.
+        units.restore();
+        if (skippable) {
+            stream.seek(end);
+        }
+        throw;
+    } catch (const baseIOStream::exception& error) {
+        units.restore();
+        if (skippable && error.getCode() != baseIOStream::kCancelled) {
+            reportDataMismatch();
+            stream.seek(end);
+        }
+        throw;
+    } catch (...) {
+        // Whatever went wrong, the objects after this one stay readable.
+        units.restore();
+        if (skippable) {
+            reportDataMismatch();
+            stream.seek(end);
+        }
+        throw;
+    }
+}
+
+lobject* readObject(baseIOStream& stream, bool framed)
+{
+    if (stream.isUndoStream()) {
+        framed = false;
+    }
+    lobject* object = readObjectHeader(stream, framed);
+    try {
+        readTaggedObjectBody(stream, object, framed);
+    } catch (const baseIOStream::exception& error) {
+        discard(object);
+        if (error.getCode() == baseIOStream::kCancelled) {
+            throw;
+        }
+        return nullptr;
+    } catch (...) {
+        discard(object);
+        return nullptr;
+    }
+    return object;
+}
+
+namespace tagged {
+
+void rejectUnexpectedClass(lobject* object)
+{
+    discard(object);
+    if (getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "tobj != NULL")) {
+        host::breakIntoDebugger();
+    }
+}
+
+} // namespace tagged

@@ -1,0 +1,366 @@
+#pragma once
+// The base of every object a plan, a document or a library can hold. It has
+// no data of its own: it gives every object one wide virtual interface, so
+// that documents, windows, edit tools, 3D views, the materials list and the
+// persistence code can handle any object without knowing its class. Each
+// operation has a default that fits an object taking no part in that concern;
+// the classes override what they need.
+//
+// Objects are written and read as tagged objects (model/TaggedObjectStream.h)
+// and built from their type numbers by the object factory
+// (model/ObjectFactory.h).
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "materials/materialListAPI.h"
+#include "model/AtrInterface.h"
+#include "model/LayerObject.h"
+#include "model/Visitor.h"
+
+class ArchitecturalBlockComponent;
+class BoundingBox;
+class Document;
+class EditBehaviorGroup;
+class EditInfo;
+class EditObjectCopy;
+class FindInfo;
+class FindInfoResult;
+class GenProp;
+class GenPropList;
+class Line;
+class Location2;
+class ManufacturerRef;
+class MaterialImageCollector;
+class MaterialObject;
+class Object3DBounds;
+class PlotLineArray;
+class SymbolStore;
+class TovelView;
+class TwoThreeTrans;
+class Vector2;
+class baseIOStream;
+class basePlan;
+class baseSymbol;
+class coreWindow;
+class drawingContext;
+class edit;
+class fontObj;
+class genPlanInfo;
+class objectLabel;
+class pictIO;
+class polyLine;
+class privilegedObject;
+class pvector;
+class rgbColor;
+class schedule;
+class transform;
+class utility;
+class viewScene;
+struct Coords3;
+struct IntRect;
+
+// The layout layer number that objects placed in layout documents get.
+extern int16_t gDefaultLayoutLayer;
+
+// The check run before objects are deleted: true means "do not delete".
+using DeleteCheck = std::function<bool(TovelView& view)>;
+
+class lobject : public BaseVisitable<void>,
+                public materialListAPI,
+                public LayerObject,
+                public Attrib::AtrInterface {
+public:
+    // Material numbers: no material, and "the merged objects differ".
+    static constexpr int16_t kNoMaterial = -32768;
+    static constexpr int16_t kMaterialsDiffer = -32765;
+    // The type name of an object that does not name its own.
+    static constexpr int32_t kUnknownObjectNameId = 6000;
+
+    lobject() = default;
+    // Copying copies nothing: the classes copy their own data.
+    lobject(const lobject&) : BaseVisitable<void>(), materialListAPI(), LayerObject(), Attrib::AtrInterface() {}
+    lobject& operator=(const lobject&) { return *this; }
+
+    ~lobject() override = default;
+
+    // The acyclic visitor: the visitor's Visitor<lobject> (or
+    // Visitor<const lobject>) when it has one, else its visitUnknown answer.
+    bool accept(BaseVisitor& visitor) const override;
+    bool accept(BaseVisitor& visitor) override;
+
+    // --- Persistence ------------------------------------------------------
+    // The object's own data, base parts first. The lobject part is empty,
+    // except 4 bytes that streams older than version 300 hold.
+    virtual baseIOStream& read(baseIOStream& stream);
+    virtual baseIOStream& write(baseIOStream& stream);
+    // Old record files: reads the further records of the object.
+    virtual void convertAfterRead(pictIO& file);
+    virtual baseIOStream& readReferences(baseIOStream& stream);
+    virtual baseIOStream& writeReferences(baseIOStream& stream);
+    // Run after a tagged object's data was read or written.
+    virtual void afterRead(baseIOStream& stream);
+    virtual void afterWrite(baseIOStream& stream);
+    // False for objects that must not be kept: they are written as the null
+    // object (type -1) and left out of record files.
+    virtual bool isWrittenAsRecord() const;
+
+    // --- Library symbols and images -----------------------------------------
+    virtual void reloadImage();
+    virtual lobject* getLibraryObject();
+    // Offers copies of the CAD blocks and 3D geometry of the object's library
+    // symbols to a store.
+    virtual void makeBlocksFromSymbols(SymbolStore& store, bool librarySymbol);
+    virtual bool hasLibrarySymbol() const;
+    virtual void setLibrarySymbol(bool librarySymbol);
+    virtual void applyToSymbols(const std::function<void(baseSymbol&)>& operation);
+    // Draws the object scaled into a preview rectangle.
+    virtual void drawPreview(drawingContext& context, const IntRect& rectangle);
+
+    // --- Identity and manufacturers -----------------------------------------
+    virtual bool isManagedObject() const;
+    virtual bool isManagedAndLoose() const;
+    virtual void updateMaterialFromOwner();
+    virtual void readShortArray(baseIOStream& stream);
+    virtual const ManufacturerRef* getManufacturerRef() const;
+    // Classes that keep a manufacturer reference replace theirs with one
+    // holding the id.
+    virtual void setManufacturerRef(int32_t manufacturerId);
+    // The flag of the object's manufacturer in the manufacturer table; false
+    // without a manufacturer.
+    virtual bool getManufacturerFlag() const;
+
+    // --- Drawing ------------------------------------------------------------
+    virtual void drawObject(drawingContext& context);
+    virtual void draw(drawingContext& context);
+    virtual void drawSelected(drawingContext& context, int16_t handle);
+    virtual void drawSymbol(coreWindow& window, drawingContext& context, bool flag);
+    virtual bool isDisplayed(const drawingContext& context) const;
+    virtual bool alwaysDisplayed() const;
+    virtual bool neverDisplayed() const;
+    virtual bool isHiddenIn(const drawingContext& context) const;
+
+    // --- Bounds -------------------------------------------------------------
+    virtual void addBoundsIn(TovelView& view, BoundingBox& box, const TwoThreeTrans& transforms);
+    virtual double getBoundsMargin(TovelView& view) const;
+    virtual void addToBounds(TovelView* view, BoundingBox& box) const;
+    // The unit x, y and z axes; the origin stays as the caller gave it.
+    virtual void getAxes(Coords3& origin, Coords3& xAxis, Coords3& yAxis, Coords3& zAxis) const;
+    virtual void get3DBoundsIn(TovelView& view, Object3DBounds& result, bool withCentre) const;
+    virtual bool belongsToView(const TovelView& view) const;
+
+    // --- Hit tests and editing ------------------------------------------------
+    virtual void findHit(FindInfo& info, FindInfoResult& result);
+    // Pick kinds: 0 overlap, 1 enclosure, 2 position.
+    virtual bool hitTest(TovelView& view, const BoundingBox& pickBox, int16_t kind);
+    virtual EditBehaviorGroup* getEditHandles(EditInfo& info);
+    // The object's box line.
+    virtual const pvector& getBox() const;
+    virtual void move(const Coords3& offset);
+    virtual bool getFlag4() const;
+    virtual bool getFlag5() const;
+    virtual void setFlag4(bool value);
+    virtual void setFlag5(bool value);
+    virtual void moveIn(drawingContext& context, const Coords3& offset);
+    // Moves the object to another floor of its document; false when it stays.
+    virtual bool moveToFloor(int16_t floor);
+    virtual void moveBy(const Vector2& offset);
+    virtual void ownerChanged();
+    virtual bool hasOwner() const;
+    virtual void transform(const ::transform& matrix);
+    virtual void scale(const Location2& centre, double sx, double sy);
+    virtual void setBox(const pvector& box);
+    virtual void setBoxIfClosed(const pvector& box);
+    virtual void setElevation(double elevation);
+    virtual bool isCADObject() const;
+
+    // --- Edges ----------------------------------------------------------------
+    virtual int32_t numEdges() const;
+    virtual bool offsetEdge(int32_t edge, double distance);
+    virtual pvector getEdgeBox(int32_t edge) const;
+    virtual void setEndPoint(int16_t end, const Location2& point, int16_t flags);
+    virtual Location2 getEndPoint(int16_t end) const;
+    virtual bool splitAt(const Location2& point);
+    virtual void setEndEdge(int16_t end, int32_t edge);
+    virtual bool edgeQuery(int32_t edge, int16_t query);
+    virtual bool edgeQueryAtEnd(int32_t edge, int16_t query, bool atEnd);
+    virtual Line* getEdge(int32_t edge);
+    virtual Line* getEdgeAtEnd(int32_t edge, bool atEnd);
+    virtual lobject* curveEdge(int32_t edge);
+    virtual lobject* curveEdgeAtEnd(int32_t edge, bool atEnd);
+    virtual lobject* endEdgeOperation(int32_t edge, int16_t end, const Location2& point, int16_t flags);
+    virtual void edgeOperation(int32_t edge, int16_t operation);
+    virtual pvector getEdgeBox(int32_t edge, int16_t end) const;
+    virtual bool edgeOperation2(int32_t edge, int16_t operation);
+    virtual bool insertVertex(int32_t edge, const Location2& point);
+    virtual void dragEdge(int32_t edge, const Vector2& offset);
+    virtual bool canDragEdges() const;
+    // The axis handle a view direction points to; false for none.
+    virtual bool getAxisHandle(int16_t& handle, const TovelView& view) const;
+
+    // --- Copies -----------------------------------------------------------------
+    virtual lobject* clone() const;
+    virtual lobject* cloneForPlan(const lobject* other) const;
+    virtual EditObjectCopy makeEditCopy() const;
+    virtual void invalidate();
+
+    // --- Registration and update -------------------------------------------------
+    virtual void registerWithDocument(basePlan* plan, bool skip);
+    virtual void update();
+    virtual int32_t update(int32_t flags);
+    virtual void drawLabel(drawingContext& context);
+    virtual void writeToRecordFile(pictIO& file);
+
+    // --- Names and labels ---------------------------------------------------------
+    virtual int32_t getTypeNameStringId() const;
+    virtual int32_t getTypeNameStringId2() const;
+    virtual std::string getTypeName() const;
+    virtual bool needsJoinPlan() const;
+    virtual basePlan* getBasePlanPtr() const;
+    virtual objectLabel& getLabelRecord();
+    virtual bool hasLabelRecord() const;
+    virtual std::string getScheduleColumnText(const schedule& table, int32_t column) const;
+    virtual bool showsLabel() const;
+    virtual std::string getLabel() const;
+    virtual bool isLabelDisplayed(const drawingContext& context) const;
+    virtual void setLabelPosition(const Location2& position);
+    virtual Location2 getLabelPosition() const;
+    virtual LayerID getLabelLayer() const;
+    virtual void transferToPlan(basePlan& from, basePlan& to);
+    virtual void addRelativeReferences(basePlan* plan);
+    virtual int32_t getUnsupported();
+    virtual void applyDefaults();
+    virtual void addSnapPoints(std::vector<Location2>& points) const;
+    virtual void getPlanInfo(genPlanInfo*& info) const;
+    // Scale 1 and no offset by default; isSet tells that an answer was given.
+    virtual void getScale(double& scaleFactor, Location2& offset, bool& isSet) const;
+    virtual bool isManagedIn(const Document& document) const;
+    virtual void setSizeIndex(int16_t index);
+    // Switches the size settings between their metric and imperial forms.
+    virtual void adaptToUnits(bool objectIsMetric, bool both);
+    virtual PlotLineArray* getPlotLines();
+    virtual bool isCurved() const;
+    virtual bool toggle(int16_t item);
+
+    // --- Material children and symbols ---------------------------------------------
+    virtual int32_t numMaterialChildren() const;
+    virtual lobject* getMaterialChild(int32_t index);
+    virtual const lobject* getMaterialChild(int32_t index) const;
+    virtual lobject* getPartObject(int32_t index);
+    virtual int32_t numSymbols() const;
+    virtual baseSymbol* getSymbol(int32_t index) const;
+    virtual void setSymbol(int32_t index, baseSymbol* symbol);
+    virtual void applyPlanDefaults(const genPlanInfo& defaults);
+    virtual pvector getSymbolBox() const;
+
+    // --- Generic properties --------------------------------------------------------
+    virtual GenPropList* getGenericPropertyList(edit& controller);
+    // Leaves value as the caller made it (an empty value) by default.
+    virtual void getGenericPropertyValue(int32_t index, GenProp& value) const;
+    virtual void setGenericPropertyValue(int32_t index, const GenProp& value);
+    virtual int32_t selectMatching(GenPropList& properties);
+    virtual bool matchesProperties(const GenPropList& properties, const lobject& other) const;
+
+    // --- Materials -----------------------------------------------------------------
+    virtual void collectMaterialImages(MaterialImageCollector& collector, int32_t extra) const;
+    virtual bool hasSymbol() const;
+    virtual int16_t getMaterialNumber(int32_t part) const;
+    virtual void setMaterialNumber(int32_t part, int16_t material);
+    virtual int16_t getDefaultMaterialNumber(int32_t part) const;
+    // Appends the texts of the object's materials-list items.
+    virtual void addMaterialListItems(std::vector<std::string>& items) const;
+    virtual int32_t numMaterialParts() const;
+    virtual std::string getMaterialPartName(int32_t part) const;
+    virtual void setMaterialPartName(int32_t part, const std::string& name);
+    virtual void collectMaterialIds(std::set<int16_t>& ids) const;
+    // Copies material numbers and part texts from a like object, deep.
+    virtual void copyMaterialsFrom(const genPlanInfo* defaults, const lobject& other);
+    virtual void collectMaterialIdsDeep(std::set<int16_t>& ids) const;
+    virtual bool isEqualObject(const lobject& other) const;
+    virtual bool isSpline() const;
+    virtual bool isOnSpline() const;
+
+    // --- Kind and ownership ----------------------------------------------------------
+    // The object's kind: 0 for classes without one, -1 for the null object.
+    virtual int16_t which() const;
+    // The number written to streams and record files.
+    virtual int16_t getRecordType() const;
+    virtual lobject* getOwner() const;
+    virtual void setHost(lobject* host);
+    virtual void collectMembers(std::vector<lobject*>& members);
+    virtual lobject* getRootOwner();
+    virtual lobject* getSymbolMaster();
+    virtual const lobject* getGeometryObject() const;
+    virtual Location2 getInsertPoint() const;
+    virtual Location2 getPosition() const;
+    virtual void addPositionTo(std::vector<Location2>& points) const;
+    virtual void detach();
+    virtual bool canCopyInto(const TovelView& view) const;
+    // Copies the object into the view's plan; null when nothing was copied.
+    virtual lobject* copyIntoView(TovelView& view, const Location2& offset, bool objectIsMetric);
+    virtual void afterCopyInto(basePlan& plan);
+    // Opens the object dialog for the selection; positive when confirmed.
+    virtual int32_t openDialog(edit& context);
+    // Updates, detaches and deletes the object.
+    virtual void deleteFromPlan();
+    // The object's sub-objects; null slots are allowed.
+    virtual const std::vector<lobject*>* getSubObjects() const;
+    virtual int32_t collectSubObjects(std::vector<lobject*>& objects) const;
+    virtual void invalidateInPlan();
+    virtual bool getFlag58b5() const;
+    virtual privilegedObject* getPrivilegedObject();
+    virtual MaterialObject* getMaterialObject();
+    virtual bool isOwnedPart() const;
+    virtual void collectObjects(std::vector<lobject*>& objects);
+    virtual ArchitecturalBlockComponent* getOwnerLink() const;
+    virtual ArchitecturalBlockComponent* getOwnerLink2() const;
+    virtual bool isMember() const;
+    virtual bool isBuildingObject() const;
+    virtual void buildFaces(viewScene& scene);
+    virtual bool acceptsMaterial() const;
+    virtual void setFacesValid(bool valid);
+    virtual void collectDependents(std::vector<lobject*>& dependents) const;
+    virtual int16_t getLayerNumber() const;
+    virtual void setLayerNumber(int16_t layoutLayer);
+    virtual utility* getEdgeAttributes(int32_t edge);
+    virtual bool skipsFaceUpdate() const;
+    virtual bool isWallHosted() const;
+    virtual bool isOwnerValid() const;
+    virtual const DeleteCheck& getDeleteCheck() const;
+    virtual bool isDraftingObject() const;
+    virtual bool isAttached() const;
+    virtual bool isFree() const;
+    virtual bool isSameType(const lobject& other) const;
+    virtual bool canResize() const;
+    virtual bool isClosed2() const;
+    virtual bool isLockedIn(const TovelView& view) const;
+    virtual bool isVisibleIn(const TovelView& view) const;
+    virtual bool isOnFloor() const;
+    virtual void setSide(int16_t side);
+    virtual polyLine* getOutlinePolyLine();
+    virtual const fontObj& getTextAttributes() const;
+    // The number of the room of the object's insertion point, -1 for none.
+    virtual int32_t findRoom(basePlan* plan) const;
+    virtual bool isSameAs(const lobject* other) const;
+    virtual const rgbColor& getColor() const;
+    virtual void setColor(const rgbColor& colour);
+    // The object as separate plan objects.
+    virtual std::vector<lobject*> breakUp();
+    virtual bool acceptsMatch(const lobject& other) const;
+    virtual void moveToDocument(Document& document);
+    virtual void moveToPlan(basePlan* plan, basePlan* sourcePlan);
+    virtual void joinPlan(basePlan* plan);
+    virtual void offsetFrom(const Location2& point, drawingContext* context);
+    virtual bool fitsInHost(basePlan* plan, const Location2& point) const;
+    virtual bool canJoinWith(const lobject& other) const;
+    virtual bool canConnectTo(const lobject& other) const;
+
+    // --- Non-virtual operations ---------------------------------------------------------
+    // Joins the plan (needsJoinPlan objects) and its document's identity table.
+    void attachToPlan(basePlan* plan);
+    // Writes the object as a tagged object: marker, type, length and data as
+    // the stream asks for (model/TaggedObjectStream.h).
+    void writeObject(baseIOStream& stream, bool framed = true);
+};

@@ -1,0 +1,6 @@
+#pragma once
+// The edge record of a platform.
+#include "model/PendingObject.h"
+
+class platEd : public PendingObject<platEd, "platEd", 0, 216> {
+};

@@ -1,0 +1,11 @@
+#pragma once
+// Roof truss records.
+#include "model/PendingObject.h"
+
+// The truss information of a roof.
+class trussInfo : public PendingObject<trussInfo, "trussInfo", 0, 230> {
+};
+
+// The edge record of a truss polygon.
+class trussPolyEdge : public PendingObject<trussPolyEdge, "trussPolyEdge", 0, 280> {
+};

@@ -1,0 +1,6 @@
+#pragma once
+// Rooms.
+#include "model/PendingObject.h"
+
+class room : public PendingObject<room, "room", 23> {
+};

@@ -1,0 +1,6 @@
+#pragma once
+// Room boxes.
+#include "model/PendingObject.h"
+
+class roomBox : public PendingObject<roomBox, "roomBox", 0, 246> {
+};

@@ -1,0 +1,6 @@
+#pragma once
+// The edge record of a landing.
+#include "model/PendingObject.h"
+
+class landEdge : public PendingObject<landEdge, "landEdge", 0, 226> {
+};

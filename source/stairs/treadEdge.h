@@ -1,0 +1,6 @@
+#pragma once
+// The edge record of a stair tread.
+#include "model/PendingObject.h"
+
+class treadEdge : public PendingObject<treadEdge, "treadEdge", 0, 279> {
+};

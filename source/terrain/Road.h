@@ -1,0 +1,26 @@
+#pragma once
+// Roads, their edge records and road markings.
+#include <cstddef>
+
+#include "model/PendingObject.h"
+#include "terrain/TerrainFeature.h"
+
+namespace TerrainSpace {
+
+// A road.
+class Road : public PendingObject<Road, "TerrainSpace::Road", 209, 209, TerrainFeature> {
+public:
+    Road(std::nullptr_t, int32_t, int32_t, int32_t) : PendingObject(0) {}
+};
+
+// The edge record of a road.
+class RoadEdge : public PendingObject<RoadEdge, "TerrainSpace::RoadEdge", 0, 250> {
+};
+
+// A painted line on a road.
+class RoadMarking : public PendingObject<RoadMarking, "TerrainSpace::RoadMarking", 255, 255, TerrainFeature> {
+public:
+    explicit RoadMarking(int32_t) : PendingObject(0) {}
+};
+
+} // namespace TerrainSpace

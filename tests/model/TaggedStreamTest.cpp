@@ -1,0 +1,539 @@
+// Tagged objects on streams: their framing by stream kind and version, the
+// null object, what a reader does with records it cannot read, and that the
+// objects after a damaged record still read.
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/Line.h"
+#include "common/TestSupport.h"
+#include "document/Document.h"
+#include "document/baseIOStream.h"
+#include "document/fileIOStream.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Units.h"
+#include "model/TaggedObjectStream.h"
+#include "wall/Wall.h"
+#include "ObjectStreamTestSupport.h"
+
+using object_test::appendInt16;
+using object_test::appendInt32;
+using object_test::appendRecord;
+using object_test::countCode;
+using object_test::countText;
+using object_test::FileLikeStream;
+using object_test::reportsSince;
+
+namespace {
+
+constexpr int kDataMismatch = 272030113;
+constexpr int kObjectsLeftOut = 272011607;
+const std::vector<uint8_t> kMarker = {0xCD, 0xAB};
+
+// An object with four bytes of its own data, as a built class has.
+class CountedObject : public lobject {
+public:
+    int16_t which() const override { return 31; }
+    baseIOStream& read(baseIOStream& stream) override
+    {
+        lobject::read(stream);
+        value = stream.readInt32();
+        return stream;
+    }
+    baseIOStream& write(baseIOStream& stream) override
+    {
+        stream.writeInt32(value);
+        return stream;
+    }
+    void afterRead(baseIOStream&) override { ++afterReads; }
+
+    int32_t value = 0;
+    int afterReads = 0;
+};
+
+// An object whose reader fails after one byte with an exception of its own.
+class FailingObject : public lobject {
+public:
+    int16_t which() const override { return 31; }
+    baseIOStream& read(baseIOStream& stream) override
+    {
+        stream.readUInt8();
+        throw error;
+    }
+    std::runtime_error error{"failed"};
+};
+
+// An object whose reader is cancelled by the user.
+class CancelledObject : public lobject {
+public:
+    int16_t which() const override { return 31; }
+    baseIOStream& read(baseIOStream&) override { throw baseIOStream::exception(baseIOStream::kCancelled); }
+};
+
+// An object whose reader switches the unit system, then reads four bytes.
+class UnitSwitchingObject : public lobject {
+public:
+    int16_t which() const override { return 31; }
+    baseIOStream& read(baseIOStream& stream) override
+    {
+        setMetricUnits(gUseMetric == 0);
+        stream.readInt32();
+        return stream;
+    }
+};
+
+// An object with a trailing value of its own after a tagged child object.
+class ContainerObject : public lobject {
+public:
+    int16_t which() const override { return 31; }
+    baseIOStream& read(baseIOStream& stream) override
+    {
+        child.reset(readObject(stream));
+        trailer = stream.readInt32();
+        return stream;
+    }
+    std::unique_ptr<lobject> child;
+    int32_t trailer = 0;
+};
+
+class KindlessObject : public lobject {
+};
+
+class UnstoredObject : public lobject {
+public:
+    int16_t which() const override { return 31; }
+    bool isWrittenAsRecord() const override { return false; }
+};
+
+std::vector<uint8_t> written(lobject& object, baseIOStream&& stream, bool framed)
+{
+    object.writeObject(stream, framed);
+    return static_cast<memoryIOStream&>(stream).bytes();
+}
+
+// Skips marker and type of a framed record of a new file stream.
+void skipHeader(baseIOStream& stream)
+{
+    stream.readInt16();
+    stream.readInt16();
+}
+
+// Reads objects one after the other, checks their kinds, and that nothing
+// is left.
+void expectKindsRead(baseIOStream& stream, std::initializer_list<int16_t> kinds)
+{
+    for (int16_t kind : kinds) {
+        std::unique_ptr<lobject> object(readObject(stream));
+        ASSERT_NE(object, nullptr) << kind;
+        EXPECT_EQ(object->which(), kind);
+    }
+    EXPECT_EQ(stream.remaining(), 0u);
+}
+
+std::vector<uint8_t> bytesOf(std::initializer_list<int> values)
+{
+    std::vector<uint8_t> bytes;
+    for (int v : values) {
+        bytes.push_back(static_cast<uint8_t>(v));
+    }
+    return bytes;
+}
+
+} // namespace
+
+TEST(TaggedStream, ObjectsThatAreNotStored)
+{
+    UnstoredObject unstored;
+    EXPECT_EQ(written(unstored, memoryIOStream(), true), bytesOf({0xCD, 0xAB, 0xFF, 0xFF}));
+    EXPECT_EQ(written(unstored, memoryIOStream(), false), bytesOf({0xFF, 0xFF}));
+    // No length after -1, also on file streams.
+    EXPECT_EQ(written(unstored, FileLikeStream(), true), bytesOf({0xCD, 0xAB, 0xFF, 0xFF}));
+    // The shared null object is not stored either.
+    EXPECT_EQ(written(getNullObject(), FileLikeStream(), true), bytesOf({0xCD, 0xAB, 0xFF, 0xFF}));
+
+    FileLikeStream framed(bytesOf({0xCD, 0xAB, 0xFF, 0xFF, 0xCD, 0xAB, 0xFF, 0xFF}));
+    lobject* read = readObject(framed);
+    EXPECT_TRUE(isNullObject(read));
+    EXPECT_EQ(read->which(), -1);
+    EXPECT_EQ(readTypedObject<Line>(framed), nullptr);
+    EXPECT_EQ(framed.remaining(), 0u);
+
+    memoryIOStream unframed(bytesOf({0xFF, 0xFF}));
+    EXPECT_TRUE(isNullObject(readObject(unframed, false)));
+    EXPECT_EQ(unframed.remaining(), 0u);
+}
+
+TEST(TaggedStream, FramingByStreamKind)
+{
+    Line line;
+    // A file stream carries a length that counts itself: an object without
+    // data of its own has length 4.
+    const std::vector<uint8_t> onFile = bytesOf({0xCD, 0xAB, 0x1F, 0x00, 0x04, 0x00, 0x00, 0x00});
+    EXPECT_EQ(written(line, FileLikeStream(), true), onFile);
+    // Other streams carry no length.
+    EXPECT_EQ(written(line, memoryIOStream(), true), bytesOf({0xCD, 0xAB, 0x1F, 0x00}));
+    EXPECT_EQ(written(line, FileLikeStream(), false), bytesOf({0x1F, 0x00}));
+    // The compact stream of undo snapshots carries neither marker nor length.
+    memoryIOStream compact;
+    compact.setUndoStream(true);
+    EXPECT_EQ(written(line, std::move(compact), true), bytesOf({0x1F, 0x00}));
+    FileLikeStream compactFile;
+    compactFile.setUndoStream(true);
+    EXPECT_EQ(written(line, std::move(compactFile), true), bytesOf({0x1F, 0x00}));
+
+    // The same through a real file.
+    const std::string path = (testing_support::makeTempFolder("tagged-framing") / "line.plan").string();
+    {
+        fileIOStream out(path, fileIOStream::Mode::Write);
+        line.writeObject(out);
+        out.close();
+    }
+    const std::string bytes = testing_support::readFile(path);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), onFile);
+    fileIOStream in(path, fileIOStream::Mode::Read);
+    std::unique_ptr<lobject> back(readObject(in));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->which(), 31);
+    EXPECT_EQ(in.remaining(), 0u);
+
+    // A compact stream is read without marker and length, whatever the caller asks.
+    memoryIOStream undo(bytesOf({0x1F, 0x00, 0x06, 0x00}));
+    undo.setUndoStream(true);
+    expectKindsRead(undo, {31, 6});
+}
+
+TEST(TaggedStream, FramingByVersion)
+{
+    struct Case {
+        int32_t version;
+        bool fileStream;
+        std::vector<uint8_t> record; // one empty Line
+    };
+    const std::vector<uint8_t> bare = {0x1F, 0x00};
+    const std::vector<uint8_t> marked = {0xCD, 0xAB, 0x1F, 0x00};
+    const std::vector<uint8_t> withLength = {0xCD, 0xAB, 0x1F, 0x00, 0x04, 0x00, 0x00, 0x00};
+    const Case cases[] = {
+        {942, true, bare},   {942, false, bare},       {943, true, marked},
+        {971, true, marked}, {972, false, marked},     {972, true, withLength},
+        {1537, true, withLength},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = c.record;
+        bytes.insert(bytes.end(), c.record.begin(), c.record.end());
+        std::unique_ptr<memoryIOStream> stream =
+            c.fileStream ? std::make_unique<FileLikeStream>(bytes) : std::make_unique<memoryIOStream>(bytes);
+        stream->setVersion(c.version);
+        for (int i = 0; i < 2; ++i) {
+            std::unique_ptr<lobject> object(readObject(*stream));
+            ASSERT_NE(object, nullptr) << c.version;
+            EXPECT_EQ(object->which(), 31) << c.version;
+            EXPECT_EQ(stream->tell(), (i + 1) * c.record.size()) << c.version;
+        }
+    }
+}
+
+TEST(TaggedStream, HeaderErrorsReachTheCaller)
+{
+    FileLikeStream wrongMarker(bytesOf({0xCD, 0xAC, 0x1F, 0x00, 0x04, 0x00, 0x00, 0x00}));
+    try {
+        delete readObject(wrongMarker);
+        FAIL() << "a wrong marker was accepted";
+    } catch (const baseIOStream::exception& error) {
+        EXPECT_EQ(error.getCode(), baseIOStream::kBadData);
+    }
+
+    FileLikeStream unknownType(bytesOf({0xCD, 0xAB, 0x05, 0x00, 0x04, 0x00, 0x00, 0x00}));
+    testing::internal::CaptureStderr();
+    int code = -1;
+    try {
+        delete readObject(unknownType);
+    } catch (const baseIOStream::exception& error) {
+        code = error.getCode();
+    }
+    const std::string debugText = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, baseIOStream::kBadData);
+    EXPECT_NE(debugText.find(": createObject(type =5) : No constructor.\n"), std::string::npos) << debugText;
+}
+
+TEST(TaggedStream, DataOfTheWrongLengthIsReportedOnce)
+{
+    MessageModeGuard guard(kModeLogOnly);
+    struct Case {
+        size_t dataSize;
+        size_t reports;
+    };
+    const Case cases[] = {{4, 0}, {3, 1}, {5, 1}, {0, 1}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes;
+        appendRecord(bytes, 31, std::vector<uint8_t>(c.dataSize, 0x11));
+        const uint64_t end = bytes.size();
+        appendRecord(bytes, 31, {});
+        FileLikeStream stream(bytes);
+        const size_t before = getMessagingSystem().history().size();
+
+        CountedObject object;
+        skipHeader(stream);
+        readTaggedObjectBody(stream, &object);
+        EXPECT_EQ(stream.tell(), end) << c.dataSize;
+        // The object is kept and finishes its reading.
+        EXPECT_EQ(object.afterReads, 1) << c.dataSize;
+        // The next object reads from where the length says.
+        std::unique_ptr<lobject> next(readObject(stream));
+        ASSERT_NE(next, nullptr) << c.dataSize;
+        EXPECT_EQ(next->which(), 31);
+        EXPECT_EQ(stream.remaining(), 0u);
+
+        const auto reports = reportsSince(before);
+        EXPECT_EQ(countCode(reports, kDataMismatch), c.reports) << c.dataSize;
+        EXPECT_EQ(reports.size(), c.reports) << c.dataSize;
+        EXPECT_FALSE(stream.hasRecordLength());
+    }
+}
+
+TEST(TaggedStream, FailedReadersLeaveTheStreamAtTheRecordEnd)
+{
+    MessageModeGuard guard(kModeLogOnly);
+    // A stream error (the data ends early), an exception of the reader's own,
+    // and a cancel by the user.
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<lobject>()> make;
+        size_t dataSize;
+        bool lastRecord;
+        bool repositioned;
+        size_t reports;
+    };
+    const Case cases[] = {
+        {"stream error", [] { return std::make_unique<CountedObject>(); }, 2, true, true, 1},
+        {"own exception", [] { return std::make_unique<FailingObject>(); }, 6, false, true, 1},
+        {"cancel", [] { return std::make_unique<CancelledObject>(); }, 6, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes;
+        appendRecord(bytes, 31, std::vector<uint8_t>(c.dataSize, 0x22));
+        const uint64_t end = bytes.size();
+        if (!c.lastRecord) {
+            appendRecord(bytes, 31, {});
+        }
+        FileLikeStream stream(bytes);
+        const size_t before = getMessagingSystem().history().size();
+        std::unique_ptr<lobject> object = c.make();
+        skipHeader(stream);
+        bool threw = false;
+        try {
+            readTaggedObjectBody(stream, object.get());
+        } catch (...) {
+            threw = true;
+        }
+        EXPECT_TRUE(threw) << c.name;
+        EXPECT_EQ(stream.tell() == end, c.repositioned) << c.name;
+        EXPECT_EQ(countCode(reportsSince(before), kDataMismatch), c.reports) << c.name;
+        EXPECT_FALSE(stream.hasRecordLength()) << c.name;
+        if (c.repositioned && !c.lastRecord) {
+            std::unique_ptr<lobject> next(readObject(stream));
+            ASSERT_NE(next, nullptr) << c.name;
+            EXPECT_EQ(stream.remaining(), 0u) << c.name;
+        }
+    }
+}
+
+TEST(TaggedStream, DamagedLengthsAreNotTrusted)
+{
+    MessageModeGuard guard(kModeLogOnly);
+    for (int32_t length : {-4, 1, 3, 100}) {
+        std::vector<uint8_t> bytes = kMarker;
+        appendInt16(bytes, 31);
+        appendInt32(bytes, length);
+        bytes.insert(bytes.end(), 8, 0x33);
+        FileLikeStream stream(bytes);
+        const size_t before = getMessagingSystem().history().size();
+        EXPECT_EQ(readObject(stream), nullptr) << length;
+        EXPECT_EQ(countCode(reportsSince(before), kDataMismatch), 1u) << length;
+        EXPECT_FALSE(stream.hasRecordLength());
+    }
+}
+
+TEST(TaggedStream, RecordsOfClassesThatCannotReadYet)
+{
+    MessageModeGuard guard(kModeLogOnly);
+    std::vector<uint8_t> bytes;
+    appendRecord(bytes, 6, {1, 2, 3, 4, 5});     // a wall written by the full program
+    appendRecord(bytes, 6, {9, 9, 9});           // another one
+    appendRecord(bytes, 31, {7, 7});             // a line with data
+    appendRecord(bytes, 6, {});                  // a wall written by this program
+    appendRecord(bytes, 31, {});
+    FileLikeStream stream(bytes);
+    const size_t before = getMessagingSystem().history().size();
+
+    EXPECT_EQ(readObject(stream), nullptr);
+    EXPECT_EQ(readObject(stream), nullptr);
+    EXPECT_EQ(readObject(stream), nullptr);
+    std::unique_ptr<lobject> wall(readObject(stream));
+    ASSERT_NE(wall, nullptr);
+    EXPECT_NE(dynamic_cast<Wall*>(wall.get()), nullptr);
+    std::unique_ptr<lobject> line(readObject(stream));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->which(), 31);
+    EXPECT_EQ(stream.remaining(), 0u);
+
+    // Once per kind and stream, as a warning naming the kind; no mismatch.
+    const auto reports = reportsSince(before);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(countCode(reports, kObjectsLeftOut), 2u);
+    EXPECT_EQ(countCode(reports, kDataMismatch), 0u);
+    EXPECT_EQ(reports[0].kind, kWarning);
+    EXPECT_NE(reports[0].extra.find("kind Wall (type number 6)"), std::string::npos) << reports[0].extra;
+    EXPECT_NE(reports[1].extra.find("kind Line (type number 31)"), std::string::npos) << reports[1].extra;
+
+    // Another stream tells again.
+    std::vector<uint8_t> again;
+    appendRecord(again, 6, {1});
+    FileLikeStream second(again);
+    EXPECT_EQ(readObject(second), nullptr);
+    EXPECT_EQ(countCode(reportsSince(before), kObjectsLeftOut), 3u);
+}
+
+TEST(TaggedStream, UnreadableChildOfAReadableObject)
+{
+    // The child's record is stepped over; its container reads on behind it.
+    MessageModeGuard guard(kModeLogOnly);
+    std::vector<uint8_t> child;
+    appendRecord(child, 6, {1, 2, 3});
+    std::vector<uint8_t> data = child;
+    appendInt32(data, 0x01020304);
+    std::vector<uint8_t> bytes;
+    appendRecord(bytes, 31, data);
+    FileLikeStream stream(bytes);
+
+    ContainerObject container;
+    skipHeader(stream);
+    const size_t before = getMessagingSystem().history().size();
+    readTaggedObjectBody(stream, &container);
+    EXPECT_EQ(container.child, nullptr);
+    EXPECT_EQ(container.trailer, 0x01020304);
+    EXPECT_EQ(stream.remaining(), 0u);
+    const auto reports = reportsSince(before);
+    EXPECT_EQ(countCode(reports, kObjectsLeftOut), 1u);
+    EXPECT_EQ(countCode(reports, kDataMismatch), 0u);
+}
+
+TEST(TaggedStream, StreamsWithoutLengthsReadNothingForUnreadableClasses)
+{
+    // Old versions and compact streams cannot be stepped over; what this
+    // program wrote there holds no data of such classes.
+    memoryIOStream oldFile(bytesOf({0x06, 0x00, 0x1F, 0x00}));
+    oldFile.setVersion(900);
+    expectKindsRead(oldFile, {6, 31});
+}
+
+TEST(TaggedStream, UnitSystemIsRestored)
+{
+    struct Case {
+        bool metricBefore;
+        bool fails;
+    };
+    const Case cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const Case& c : cases) {
+        setMetricUnits(c.metricBefore);
+        MessageModeGuard guard(kModeLogOnly);
+        std::vector<uint8_t> bytes;
+        // Four bytes of data, or a length that promises four bytes and a
+        // stream that ends after two.
+        appendRecord(bytes, 31, std::vector<uint8_t>(4, 0));
+        if (c.fails) {
+            bytes.resize(bytes.size() - 2);
+            bytes[4] = 6;
+        }
+        FileLikeStream stream(bytes);
+        UnitSwitchingObject object;
+        skipHeader(stream);
+        bool threw = false;
+        try {
+            readTaggedObjectBody(stream, &object);
+        } catch (const baseIOStream::exception&) {
+            threw = true;
+        }
+        EXPECT_EQ(threw, c.fails);
+        EXPECT_EQ(gUseMetric != 0, c.metricBefore) << c.metricBefore << c.fails;
+
+        // Whole objects, read and failed.
+        std::vector<uint8_t> records;
+        appendRecord(records, 31, {});
+        appendRecord(records, 6, {1, 2});
+        FileLikeStream objects(records);
+        delete readObject(objects);
+        EXPECT_EQ(readObject(objects), nullptr);
+        EXPECT_EQ(gUseMetric != 0, c.metricBefore);
+    }
+    setMetricUnits(false);
+}
+
+TEST(TaggedStream, KindlessObjectsAreLeftOut)
+{
+    MessageModeGuard guard(kModeLogOnly);
+    const size_t before = getMessagingSystem().history().size();
+    KindlessObject kindless;
+    Line line;
+    FileLikeStream stream;
+    kindless.writeObject(stream);
+    line.writeObject(stream);
+    const auto reports = reportsSince(before);
+    EXPECT_EQ(countText(reports, "Assertion failed:  type != 0"), 1u);
+    EXPECT_EQ(reports.size(), 1u);
+
+    std::vector<uint8_t> expected = bytesOf({0xCD, 0xAB, 0xFF, 0xFF});
+    appendRecord(expected, 31, {});
+    EXPECT_EQ(stream.bytes(), expected);
+
+    FileLikeStream in(stream.bytes());
+    EXPECT_TRUE(isNullObject(readObject(in)));
+    expectKindsRead(in, {31});
+}
+
+TEST(TaggedStream, TypedReading)
+{
+    MessageModeGuard guard(kModeLogOnly);
+    std::vector<uint8_t> bytes;
+    appendRecord(bytes, 31, {});
+    appendRecord(bytes, 6, {});
+    appendRecord(bytes, 8, {});
+    FileLikeStream stream(bytes);
+    std::unique_ptr<Line> line(readTypedObject<Line>(stream));
+    EXPECT_NE(line, nullptr);
+
+    const size_t before = getMessagingSystem().history().size();
+    EXPECT_EQ(readTypedObject<Line>(stream), nullptr);
+    EXPECT_EQ(countText(reportsSince(before), "Assertion failed:  tobj != NULL"), 1u);
+    // A derived class is what the caller asked for.
+    std::unique_ptr<Wall> curved(readTypedObject<Wall>(stream));
+    EXPECT_NE(curved, nullptr);
+}
+
+TEST(TaggedStream, PlanObjectsJoinTheStreamsDocument)
+{
+    // Objects that need a document get the stream's; without one the record
+    // is refused.
+    MessageModeGuard guard(kModeLogOnly);
+    Document document;
+    std::vector<uint8_t> bytes;
+    appendRecord(bytes, 30, {});
+    FileLikeStream withDocument(bytes);
+    withDocument.setDocument(&document);
+    std::unique_ptr<lobject> plan(readObject(withDocument));
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(plan->which(), 30);
+
+    FileLikeStream withoutDocument(bytes);
+    const size_t before = getMessagingSystem().history().size();
+    try {
+        delete readObject(withoutDocument);
+        FAIL() << "a plan was built without a document";
+    } catch (const baseIOStream::exception& error) {
+        EXPECT_EQ(error.getCode(), baseIOStream::kBadData);
+    }
+    EXPECT_EQ(countText(reportsSince(before), "doc != NULL"), 1u);
+}
