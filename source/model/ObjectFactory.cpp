@@ -51,6 +51,7 @@
 #include "electrical/ElectricalDefaultInfo.h"
 #include "foundation/Group.h"
 #include "foundation/devTrans.h"
+#include "foundation/devTrans3.h"
 #include "foundation/transform3.h"
 #include "images/Backdrop.h"
 #include "images/BillBoard.h"
@@ -293,6 +294,8 @@ lobject* createObject(int16_t type, Document* document)
         return build<transform3>();
     case 84:
         return build<devTrans>();
+    case 85:
+        return build<devTrans3>();
     case 93:
         return build<moldingObject>(nullptr);
     case 95:

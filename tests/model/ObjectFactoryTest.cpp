@@ -61,6 +61,7 @@
 #include "electrical/ElectricalDefaultInfo.h"
 #include "foundation/Group.h"
 #include "foundation/devTrans.h"
+#include "foundation/devTrans3.h"
 #include "foundation/transform3.h"
 #include "images/Backdrop.h"
 #include "images/BillBoard.h"
@@ -228,6 +229,7 @@ const FactoryRow kFactoryRows[] = {
     {80, 80, 80, true, isExactly<cadPlan>, "cadPlan"},
     {82, 82, 82, false, isExactly<transform3>, "transform3"},
     {84, 84, 84, false, isExactly<devTrans>, "devTrans"},
+    {85, 85, 85, false, isExactly<devTrans3>, "devTrans3"},
     {93, 93, 93, false, isExactly<moldingObject>, "moldingObject"},
     {95, 95, 95, false, isExactly<TerrainSpace::Terrain>, "TerrainSpace::Terrain"},
     {96, 96, 236, false, isExactly<muntinData>, "muntinData"},
