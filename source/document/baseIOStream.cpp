@@ -123,6 +123,9 @@ double baseIOStream::readDouble()
 std::string baseIOStream::readString()
 {
     const int32_t length = readInt32();
+    if (length < 0) {
+        throw exception(kBadData, "A stored text has a negative length.");
+    }
     checkCount(int64_t(length) + 1, 1);
     std::string text(static_cast<size_t>(length) + 1, '\0');
     read(text.data(), text.size());

@@ -6,6 +6,8 @@
 //   33 and up  user layers
 #include <cstdint>
 
+class baseIOStream;
+
 class LayerID {
 public:
     constexpr LayerID() = default;
@@ -13,6 +15,23 @@ public:
 
     constexpr operator int32_t() const { return mValue; }
     constexpr int32_t value() const { return mValue; }
+
+    // The id of an object record: 1 byte (unsigned) in old files, 2 bytes
+    // later, 4 bytes today; then the old numbers become today's ids.
+    void read(baseIOStream& stream);
+    // Always 4 bytes.
+    void write(baseIOStream& stream) const;
+
+    // Today's id of a layer number of the stream's version: plans of old
+    // versions (not layouts) numbered their layers differently, and the
+    // number 255 stood for the type's default layer.
+    static LayerID convertLegacy(int32_t number, const baseIOStream& stream);
+    // The renumbering of old plans alone: the number in today's terms for a
+    // plan of the version (numbers the version did not move stay).
+    static int32_t legacyLayerMap(int32_t number, int32_t version);
+    // legacyLayerMap when the stream reads a plan, the number itself when it
+    // reads a layout document.
+    static int32_t mapLegacyNumber(int32_t number, const baseIOStream& stream);
 
 private:
     int32_t mValue = 0;

@@ -64,3 +64,18 @@ void layerSet::upgradeAttributes(int32_t version)
         getLayer(-84)->setDisplayed(false);
     }
 }
+
+void layerSet::upgradeCabinetLayers()
+{
+    const auto copy = [this](int32_t target, int32_t source) {
+        getLayer(target)->copyAttributes(*getLayer(source));
+    };
+    copy(-34, -6);
+    copy(-35, -6);
+    copy(-41, -6);
+    copy(-36, -12);
+    auto wall = getLayer(-34);
+    if (wall->getLineStyle() == 0) {
+        wall->setLineStyle(1);
+    }
+}

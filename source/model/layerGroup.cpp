@@ -5,7 +5,11 @@
 #include "app/PrefMgr.h"
 #include "app/StringTable.h"
 #include "document/Document.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
+#include "model/LayerStreamSupport.h"
+#include "model/LegacyLayerRecords.h"
 #include "model/layerSet.h"
 #include "model/layerSetPreset.h"
 
@@ -20,6 +24,14 @@ constexpr int32_t kOwnSetUserLayersEnd = 200;
 // reading (plans only while the user's preference asks for it).
 constexpr int32_t kLastLayoutVersionWithoutPurge = 1030;
 constexpr int32_t kLastPlanVersionWithoutPurge = 974;
+
+// Trace code: the current set name had to be repaired before writing.
+constexpr long long kSetNameRepairedBeforeWrite = 314010046;
+// Negative layer records of files with fewer negative layers than this
+// stopped before the cabinet layers.
+constexpr int32_t kLegacyCountWithCabinetLayers = 34;
+// From this first id on, a record of named layers holds the negative layers.
+constexpr int32_t kNegativeLayersRecordId = 200;
 
 void reportMissingSet(int line)
 {
@@ -104,6 +116,7 @@ void layerGroup::clear()
     mCurrentSetName.clear();
     mCachedSet.reset();
     mOwnSets.clear();
+    mLegacyRecordSet.reset();
 }
 
 void layerGroup::setCurrentSetName(const std::string& name)
@@ -522,4 +535,103 @@ void MainLayerGroup::applyEditedCopy(const MainLayerGroup& edited)
     if (!current.empty() && isRegistered(current)) {
         setCurrentSetName(current);
     }
+}
+
+// ---- stored form
+
+void layerGroup::writeCurrentSetName(baseIOStream& stream)
+{
+    if (repairSetNameBeforeWrite()) {
+        reportInternalError("LayerGroup.cpp", 229, kSetNameRepairedBeforeWrite);
+    }
+    stream.writeString(mCurrentSetName);
+}
+
+void layerGroup::write(baseIOStream& stream)
+{
+    // The sets a plain group reads from old files are merged into the
+    // document's registry; it stores none of its own.
+    stream.writeInt32(0);
+    writeCurrentSetName(stream);
+}
+
+void MainLayerGroup::write(baseIOStream& stream)
+{
+    int32_t count = 0;
+    forEachSet([&count](layerSet&) { ++count; });
+    stream.writeInt32(count);
+    forEachSet([&stream](layerSet& set) { set.write(stream); });
+    writeCurrentSetName(stream);
+}
+
+void layerGroup::read(baseIOStream& stream)
+{
+    clear();
+    const int32_t version = stream.getVersion();
+    if (version < kVersionLayerGroupsInPlan) {
+        return;
+    }
+    const int32_t count = stream.readInt32();
+    checkLayerCount(stream, count, layerSet::smallestStoredSize(version), __FILE_NAME__, __LINE__);
+    SetMap& sets = getReadSets();
+    for (int32_t i = 0; i < count; ++i) {
+        auto set = std::make_shared<layerSet>();
+        set->read(stream);
+        sets[set->getName()] = set;
+        mSetsRead = true;
+    }
+    std::string name;
+    try {
+        name = stream.readString();
+    } catch (const baseIOStream::exception& error) {
+        if (error.getCode() != baseIOStream::kReadPastEnd) {
+            throw;
+        }
+        reportDamagedLayerData("LayerGroup.cpp", 188);
+    }
+    setCurrentSetName(name);
+    repairSetNameAfterRead();
+}
+
+bool layerGroup::readLegacyRecord(baseIOStream& record, int recordType)
+{
+    switch (recordType) {
+    case kLayerSetRecord: {
+        auto set = std::make_shared<layerSet>();
+        set->readFromRecord(record);
+        getReadSets()[set->getName()] = set;
+        mSetsRead = true;
+        mLegacyRecordSet = set;
+        return true;
+    }
+    case kLayerNamesRecord: {
+        if (!mLegacyRecordSet) {
+            // Named layers before any set: nothing to give them to.
+            return true;
+        }
+        const int32_t first = mLegacyRecordSet->readLegacyNameRecord(record);
+        if (first < kNegativeLayersRecordId) {
+            if (Document* document = record.getDocument()) {
+                document->setOldLayerRecordsPending(false);
+            }
+        } else if (mLegacyRecordSet->getLegacyNegativeCount() < kLegacyCountWithCabinetLayers) {
+            mLegacyRecordSet->upgradeCabinetLayers();
+        }
+        return true;
+    }
+    case kActiveLayerSetRecord: {
+        OldActiveLayer active;
+        active.read(record);
+        setCurrentSetName(active.name);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void layerGroup::endLegacyRecords()
+{
+    mLegacyRecordSet.reset();
+    repairSetNameAfterRead();
 }

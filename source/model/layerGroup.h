@@ -12,6 +12,7 @@
 #include "model/LayerOwner.h"
 
 class Document;
+class baseIOStream;
 
 class layerGroup : public LayerObject, public LayerOwner {
 public:
@@ -85,8 +86,26 @@ public:
     // instead, unless keepSeparate is set.
     void mergeLegacyOwnSet(bool keepSeparate);
 
+    // The group as its owner stores it: the sets it holds (none for a plain
+    // group), then its current set name, repaired first when it names no
+    // registered set.
+    virtual void write(baseIOStream& stream);
+    // Reads a group of the stream's version into the map that reading fills.
+    // Groups of old record files come as records instead and read nothing
+    // here. A record that ends before the current set name keeps the sets.
+    void read(baseIOStream& stream);
+
+    // One record of an old record file: a layer set (77), the named layers
+    // of the last set read (231) or the current set name (232). False, with
+    // nothing read, for a record of another type: it ends the group's run of
+    // records and is left for the caller, who then calls endLegacyRecords.
+    bool readLegacyRecord(baseIOStream& record, int recordType);
+    void endLegacyRecords();
+
 protected:
     void setCurrentSetName(const std::string& name);
+    // The current set name, repaired first when it names no registered set.
+    void writeCurrentSetName(baseIOStream& stream);
 
 private:
     std::shared_ptr<layerSet> currentSet() const;
@@ -97,6 +116,8 @@ private:
     mutable std::shared_ptr<layerSet> mCachedSet;
     bool mSetsRead = false;
     SetMap mOwnSets;
+    // The set that named-layer records of an old record file go to.
+    std::shared_ptr<layerSet> mLegacyRecordSet;
 };
 
 class MainLayerGroup : public layerGroup {
@@ -113,6 +134,8 @@ public:
     std::shared_ptr<layerSet> getOwnSet() override;
     void clear() override;
     SetMap& getReadSets() override { return mRegistry; }
+    // Every registered set, then the current set name.
+    void write(baseIOStream& stream) override;
 
     const SetMap& getRegistry() const { return mRegistry; }
     // The registered set of a name, or null.

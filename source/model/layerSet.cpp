@@ -1,9 +1,18 @@
 #include "model/layerSet.h"
 
+#include <algorithm>
+#include <cstring>
+#include <limits>
 #include <set>
 
 #include "app/StringTable.h"
+#include "document/Document.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
+#include "foundation/TextEncoding.h"
+#include "model/LayerStreamSupport.h"
+#include "model/LegacyLayerRecords.h"
 
 namespace {
 
@@ -403,4 +412,315 @@ void layerSet::applyDefaultAttributes()
     getLayer(kDefaultCadLayer)->setSelected(true);
 
     upgradeAttributes(0);
+}
+
+// ---- stored form
+
+namespace {
+
+constexpr const char* kSourceFile = "LayerSet.cpp";
+
+// Trace code: an old layer table of an unexpected size.
+constexpr long long kUnexpectedOldLayerCount = 314008844;
+// The sizes old layer tables came in.
+constexpr int32_t kOldLayerTableSize = 200;
+constexpr int32_t kOlderLayerTableSize = 101;
+// More shown layers than this among the stored entries show the rest too.
+constexpr int32_t kShownLayersForRest = 20;
+// Layers below this id keep their predefined names in old layer tables.
+constexpr int32_t kFirstNamedOldLayer = 26;
+// The palette colour of the layers an old table does not list.
+constexpr int kUnlistedLayerColorIndex = 3;
+// A record of named layers holds this many layers.
+constexpr int32_t kLayersPerNameRecord = 20;
+// From this first id on, a record of named layers holds the negative layers.
+constexpr int32_t kNegativeLayersRecordId = 200;
+
+size_t smallestStoredNameSize(int32_t version, int32_t stringsFrom)
+{
+    return version >= stringsFrom ? 5 : kFixedLayerNameSize;
+}
+
+} // namespace
+
+size_t layerSet::smallestStoredSize(int32_t version)
+{
+    size_t size = smallestStoredNameSize(version, kVersionLayerNamesStored);
+    if (version >= kVersionLayerSpecList) {
+        size += 4;
+    } else {
+        size += version >= kVersionLegacyLayerCountsWide ? 8 : 4;
+    }
+    return size;
+}
+
+layerSpec& layerSet::specForReading(LayerID id)
+{
+    const auto found = mSpecs.find(id);
+    if (found != mSpecs.end()) {
+        return *found->second;
+    }
+    return *layerSpec::create(*this, id);
+}
+
+int32_t layerSet::countNonNegative() const
+{
+    return int32_t(std::distance(mSpecs.lower_bound(0), mSpecs.end()));
+}
+
+void layerSet::write(baseIOStream& stream) const
+{
+    if (mSpecs.size() > size_t(std::numeric_limits<int32_t>::max())) {
+        throw baseIOStream::exception(baseIOStream::kWriteFailed, "A layer set has too many layers to be stored.");
+    }
+    stream.writeString(mName);
+    stream.writeInt32(int32_t(mSpecs.size()));
+    for (const auto& [id, spec] : mSpecs) {
+        id.write(stream);
+        spec->write(stream);
+    }
+}
+
+void layerSet::read(baseIOStream& stream)
+{
+    const int32_t version = stream.getVersion();
+    mName = version >= kVersionLayerNamesStored ? stream.readString() : readFixedLayerName(stream);
+    mSourceName = mName;
+
+    if (version >= kVersionLayerSpecList) {
+        const int32_t count = stream.readInt32();
+        checkLayerCount(stream, count, 4 + layerSpec::smallestStoredSize(version), __FILE_NAME__, __LINE__);
+        for (int32_t i = 0; i < count; ++i) {
+            LayerID id;
+            id.read(stream);
+            specForReading(id).read(stream);
+        }
+    } else {
+        const bool wide = version >= kVersionLegacyLayerCountsWide;
+        const int32_t negative = wide ? stream.readInt32() : stream.readInt16();
+        const int32_t drawing = wide ? stream.readInt32() : stream.readInt16();
+        if (negative < 0 || negative > kNumNegativeLayers) {
+            reportDamagedLayerData(__FILE_NAME__, __LINE__);
+            throw baseIOStream::exception(baseIOStream::kBadData, "A layer set holds more negative layers than exist.");
+        }
+        mLegacyNegativeCount = negative;
+        const int32_t present = countNonNegative();
+        const int32_t end = version < kVersionLayerCountStored ? kLegacyLayerCount : std::max(drawing, present);
+        if (version >= kVersionLayerNamesStored) {
+            // Every layer added below is read afterwards: the count must fit the data.
+            checkLayerCount(stream, int64_t(negative) + end, layerSpec::smallestStoredSize(version), __FILE_NAME__,
+                            __LINE__);
+        }
+        for (int32_t id = present; id < end; ++id) {
+            specForReading(id);
+        }
+        applyDefaultAttributes();
+        if (version < kVersionLayerNamesStored) {
+            return;
+        }
+        for (int32_t id = -1; id >= -negative; --id) {
+            specForReading(id).read(stream);
+        }
+        for (int32_t id = 0; id < end; ++id) {
+            specForReading(id).read(stream);
+        }
+    }
+    upgradeAttributes(version);
+}
+
+void layerSet::readFromRecord(baseIOStream& record)
+{
+    try {
+        read(record);
+    } catch (const baseIOStream::exception& error) {
+        if (error.getCode() == baseIOStream::kCancelled) {
+            throw;
+        }
+        reportDamagedLayerData("PictIO.h", 97);
+    }
+}
+
+int32_t layerSet::readLegacyNameRecord(baseIOStream& record)
+{
+    const int32_t version = record.getVersion();
+    const int32_t first = record.readInt16();
+    if (first < kNegativeLayersRecordId) {
+        checkLayerCount(record, kLayersPerNameRecord,
+                        layerSpec::smallestStoredSize(version) +
+                            smallestStoredNameSize(version, kVersionLegacyLayerStrings),
+                        __FILE_NAME__, __LINE__);
+        for (int32_t id = first; id < first + kLayersPerNameRecord; ++id) {
+            layerSpec& spec = specForReading(id);
+            spec.read(record);
+            spec.setName(version >= kVersionLegacyLayerStrings ? record.readString() : readFixedLayerName(record));
+            // These records come only from files whose names need cleaning,
+            // also those from before names were cleaned on reading.
+            spec.cleanLegacyName();
+        }
+    } else {
+        checkLayerCount(record, mLegacyNegativeCount, layerSpec::smallestStoredSize(version), __FILE_NAME__,
+                        __LINE__);
+        for (int32_t id = -1; id >= -mLegacyNegativeCount; --id) {
+            specForReading(id).read(record);
+        }
+    }
+    return first;
+}
+
+void layerSet::readLegacyLayerRecords(baseIOStream& record, int recordType)
+{
+    const Document* document = record.getDocument();
+    if (document == nullptr) {
+        getMessagingSystem().assertionFailed(kSourceFile, 874, -1, "lun.getDocPtr() != NULL");
+        return;
+    }
+    if (!document->areOldLayerRecordsPending()) {
+        return;
+    }
+    if (recordType == kOldLayerTableRecord) {
+        readOldLayerTable(record);
+    } else if (recordType == kOldLayerNamesRecord) {
+        readOldLayerNames(record);
+    }
+}
+
+void layerSet::readOldLayerTable(baseIOStream& record)
+{
+    const int32_t version = record.getVersion();
+    if (version >= kVersionLegacyLayerStrings) {
+        getMessagingSystem().assertionFailed(kSourceFile, 788, -1, "s.getVersion() < 300");
+    }
+    int32_t count;
+    if (version >= kVersionLegacyLayerStrings) {
+        count = record.readInt32();
+    } else {
+        count = record.readInt16();
+        record.skip(2);
+    }
+    if (count != kOldLayerTableSize && count != kOlderLayerTableSize) {
+        reportInternalError(kSourceFile, 886, kUnexpectedOldLayerCount);
+    }
+    const int32_t n = std::min(count, kLegacyLayerCount);
+    checkLayerCount(record, n, _oldlayerDesc::kStoredSize, __FILE_NAME__, __LINE__);
+    std::vector<_oldlayerDesc> entries(static_cast<size_t>(n));
+    for (_oldlayerDesc& entry : entries) {
+        entry.read(record);
+    }
+
+    for (int32_t id = countNonNegative(); id < kLegacyLayerCount; ++id) {
+        specForReading(id);
+    }
+    if (version < kVersionLayerNumbersCurrent) {
+        specForReading(4).setDisplayed(false);
+    }
+
+    mLegacyLayerNameOffsets.assign(kLegacyLayerCount, 0);
+    std::vector<bool> listed(kLegacyLayerCount, false);
+    int32_t shown = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const _oldlayerDesc& entry = entries[size_t(i)];
+        const int32_t id = LayerID::mapLegacyNumber(i, record);
+        if (id < 0 || id >= kLegacyLayerCount) {
+            continue;
+        }
+        layerSpec& spec = specForReading(id);
+        spec.setDisplayed((entry.flags & _oldlayerDesc::kShown) != 0);
+        spec.setLocked((entry.flags & _oldlayerDesc::kLocked) != 0);
+        spec.setReferenceDefault((entry.flags & _oldlayerDesc::kReferenceDefault) != 0);
+        spec.setUsedByObjects((entry.flags & _oldlayerDesc::kUsed) != 0);
+        spec.setColorFromIndex(entry.colorIndex);
+        spec.setLineWeight(entry.lineWeight);
+        spec.setLineStyle(entry.lineStyle);
+        mLegacyLayerNameOffsets[size_t(id)] = id < kFirstNamedOldLayer ? 0 : entry.nameOffset;
+        listed[size_t(id)] = true;
+        if (spec.getDisplayedBit()) {
+            ++shown;
+        }
+    }
+    // The layers beyond the table's size that no entry gave; the layers
+    // below it that no entry gave (renumbered away) keep their defaults.
+    for (int32_t id = std::max(n, 0); id < kLegacyLayerCount; ++id) {
+        if (listed[size_t(id)]) {
+            continue;
+        }
+        layerSpec& spec = specForReading(id);
+        spec.setDisplayed(shown > kShownLayersForRest);
+        spec.setColorFromIndex(kUnlistedLayerColorIndex);
+        spec.setLineWeight(1);
+        spec.setLineStyle(0);
+        mLegacyLayerNameOffsets[size_t(id)] = 0;
+    }
+    if (version < kVersionLayer14Kept) {
+        layerSpec& spec = specForReading(14);
+        spec.setDisplayed(false);
+        spec.setLocked(true);
+    }
+}
+
+void layerSet::readOldLayerNames(baseIOStream& record)
+{
+    if (record.getVersion() >= kVersionLegacyLayerStrings) {
+        getMessagingSystem().assertionFailed(kSourceFile, 837, -1, "s.getVersion() < 300");
+    }
+    cadLayTextHelper names;
+    names.read(record);
+    if (mLegacyLayerNameOffsets.empty()) {
+        return;
+    }
+    for (int32_t id = 0; id < kLegacyLayerCount; ++id) {
+        const uint16_t offset = mLegacyLayerNameOffsets[size_t(id)];
+        layerSpec& spec = specForReading(id);
+        spec.setName(offset != 0 && offset < names.size() ? names.nameAt(offset) : std::string());
+        spec.cleanLegacyName();
+    }
+    mLegacyLayerNameOffsets.clear();
+}
+
+// ---- old record parts
+
+void layerSet::_oldlayerDesc::read(baseIOStream& stream)
+{
+    flags = stream.readUInt8();
+    colorIndex = stream.readUInt8();
+    lineWeight = stream.readUInt8();
+    lineStyle = stream.readUInt8();
+    nameOffset = stream.readUInt16();
+}
+
+void layerSet::_oldlayerDesc::write(baseIOStream&) const
+{
+    getMessagingSystem().assertionFailed(kSourceFile, 803, -1, "false");
+}
+
+void layerSet::cadLayTextHelper::read(baseIOStream& stream)
+{
+    mSize = stream.remaining();
+    // Names start at 16-bit offsets: nothing beyond the last name that such
+    // an offset can reach is kept.
+    const uint64_t reach = uint64_t(std::numeric_limits<uint16_t>::max()) + kMaxNameLength + 1;
+    mBytes.resize(size_t(std::min(mSize, reach)));
+    stream.read(mBytes.data(), mBytes.size());
+    stream.skip(size_t(mSize - mBytes.size()));
+}
+
+void layerSet::cadLayTextHelper::write(baseIOStream&) const
+{
+    getMessagingSystem().assertionFailed(kSourceFile, 866, -1, "false");
+}
+
+std::string layerSet::cadLayTextHelper::nameAt(uint16_t offset) const
+{
+    if (offset >= mBytes.size()) {
+        return {};
+    }
+    const char* start = mBytes.data() + offset;
+    const size_t available = std::min(mBytes.size() - offset, kMaxNameLength);
+    const void* zero = std::memchr(start, 0, available);
+    const size_t length = zero ? size_t(static_cast<const char*>(zero) - start) : available;
+    return toUtf8FromStored(std::string(start, length));
+}
+
+void OldActiveLayer::read(baseIOStream& stream)
+{
+    name = stream.getVersion() >= kVersionLegacyLayerStrings ? stream.readString() : readFixedLayerName(stream);
 }

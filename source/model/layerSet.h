@@ -11,6 +11,8 @@
 #include "model/LayerID.h"
 #include "model/layerSpec.h"
 
+class baseIOStream;
+
 class layerSet {
 public:
     using SpecMap = std::map<LayerID, std::shared_ptr<layerSpec>>;
@@ -101,9 +103,44 @@ public:
     // today's layout; version 0 sets up the layers added over time from the
     // layers they were modelled on.
     void upgradeAttributes(int32_t version);
+    // The cabinet layers of files whose negative layers stopped before them,
+    // set up from the layers they were split from.
+    void upgradeCabinetLayers();
+
+    // Today's form: the name, the number of specs, then each id and spec in
+    // ascending id order.
+    void write(baseIOStream& stream) const;
+    // Reads a set of the stream's version into this set, which is a freshly
+    // built default set: the specs read replace the defaults, older versions
+    // are brought up to date.
+    void read(baseIOStream& stream);
+    // The fewest bytes a set of the version takes.
+    static size_t smallestStoredSize(int32_t version);
+
+    // The records of old record files. A layer set record (77): the set in
+    // the form of its version; errors other than cancelling are reported and
+    // what could be read is kept.
+    void readFromRecord(baseIOStream& record);
+    // A record of twenty named layers from a first id below 200, or of the
+    // negative layers (first id 200 and up). Answers the first id.
+    int32_t readLegacyNameRecord(baseIOStream& record);
+    // The old layer table (190) and old layer names (191) records of the
+    // oldest files, taken only while the record's document still waits for
+    // its old layer records.
+    void readLegacyLayerRecords(baseIOStream& record, int recordType);
+
+    // One entry of the old layer table; the old layer names record.
+    struct _oldlayerDesc;
+    class cadLayTextHelper;
 
 private:
     friend class layerSpec;
+
+    // The spec of the id, added with the defaults when the set lacks it.
+    layerSpec& specForReading(LayerID id);
+    int32_t countNonNegative() const;
+    void readOldLayerTable(baseIOStream& record);
+    void readOldLayerNames(baseIOStream& record);
 
     void registerSpec(const std::shared_ptr<layerSpec>& spec);
     void copySpecsFrom(const layerSet& other);
@@ -114,6 +151,9 @@ private:
     SpecMap mSpecs;
     int32_t mLegacyNegativeCount = 0;
     uint8_t mOverrideMode = kOverrideNone;
+    // Where the old layer names record holds the name of each layer 0..199;
+    // kept between the old layer table and names records only.
+    std::vector<uint16_t> mLegacyLayerNameOffsets;
 };
 
 // Layer and set names are compared in ASCII upper case (bytes above 127

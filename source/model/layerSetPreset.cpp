@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "app/StringTable.h"
+#include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
 #include "model/layerSet.h"
 
@@ -241,5 +242,29 @@ void layerSetDefaults::setName(int kind, const std::string& name)
     VIX_ASSERT(keeps(kind));
     if (keeps(kind)) {
         mNames[size_t(kind - kFirstPresetKind)] = name;
+    }
+}
+
+namespace {
+
+// The order in which the record stores the names of its kinds.
+constexpr int kStoredKindOrder[layerSetDefaults::kCount] = {1, 4, 5, 6, 2, 3, 7, 9, 8, 10};
+
+} // namespace
+
+void layerSetDefaults::read(baseIOStream& stream)
+{
+    // Into a copy, so that a damaged record leaves the names as they were.
+    std::array<std::string, kCount> names = mNames;
+    for (const int kind : kStoredKindOrder) {
+        names[size_t(kind - kFirstPresetKind)] = stream.readString();
+    }
+    mNames = std::move(names);
+}
+
+void layerSetDefaults::write(baseIOStream& stream) const
+{
+    for (const int kind : kStoredKindOrder) {
+        stream.writeString(mNames[size_t(kind - kFirstPresetKind)]);
     }
 }

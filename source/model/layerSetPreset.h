@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+class baseIOStream;
 class layerSet;
 
 enum layerSetPresetKind : int {
@@ -50,6 +51,10 @@ public:
     std::string getName(int kind) const;
     // Kinds 1..10; others are a failed check and change nothing.
     void setName(int kind, const std::string& name);
+
+    // The ten names as strings, in the stored order of their kinds.
+    void read(baseIOStream& stream);
+    void write(baseIOStream& stream) const;
 
 private:
     // Whether the record holds the name of the kind (kinds 1..10).

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "app/LegacyPalette.h"
+#include "app/PrefMgr.h"
 #include "app/StringTable.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
 #include "model/layerSet.h"
 
 namespace {
@@ -172,4 +175,173 @@ bool layerSpec::isHiddenFromLists() const
     }
     return std::find(std::begin(kHiddenFromLists), std::end(kHiddenFromLists), int32_t(mId)) !=
            std::end(kHiddenFromLists);
+}
+
+// ---- stored form
+
+namespace {
+
+// Bits of the first stored flag byte.
+constexpr uint8_t kStoredDisplayed = 0x01;
+constexpr uint8_t kStoredLocked = 0x02;
+constexpr uint8_t kStoredUsedOtherwise = 0x04;
+constexpr uint8_t kStoredReferenceDefault = 0x08; // read from old files only
+constexpr uint8_t kStoredUsedByObjects = 0x20;
+constexpr uint8_t kStoredSelected = 0x40;
+// Bits of the second stored flag byte.
+constexpr uint8_t kStoredMaterials = 0x01;      // today's layout
+constexpr uint8_t kStoredOldDisplayed3D = 0x01; // files between the two layouts
+constexpr uint8_t kStoredOldMaterials = 0x02;
+
+// A weight or style of this value stands for "unset" in stored specs.
+constexpr uint16_t kStoredUnset = 0xFFFF;
+// Old files stored the solid line style as 255 in one byte.
+constexpr uint16_t kOldSolidStyle = 255;
+
+uint8_t storedFlagsA(const layerSpec& spec)
+{
+    uint8_t flags = 0;
+    if (spec.getDisplayedBit()) {
+        flags |= kStoredDisplayed;
+    }
+    if (spec.isLocked()) {
+        flags |= kStoredLocked;
+    }
+    if (spec.isUsedOtherwise()) {
+        flags |= kStoredUsedOtherwise;
+    }
+    if (spec.isUsedByObjects()) {
+        flags |= kStoredUsedByObjects;
+    }
+    if (spec.isSelected()) {
+        flags |= kStoredSelected;
+    }
+    return flags;
+}
+
+std::string threeDigits(int32_t id)
+{
+    return std::to_string(id / 100) + std::to_string((id % 100) / 10) + std::to_string(id % 10);
+}
+
+} // namespace
+
+size_t layerSpec::smallestStoredSize(int32_t version)
+{
+    size_t size = 1; // first flag byte
+    if (version < kVersionLayerSpecCompact) {
+        size += 3;
+    }
+    if (version >= kVersionLayerFlagsB) {
+        size += 1;
+    }
+    if (version < kVersionLayerColorStored) {
+        size += 1; // palette index
+    }
+    size += version >= kVersionLayerIdTwoBytes ? 4 : 2; // weight and style
+    if (version < kVersionLayerIdTwoBytes) {
+        size += 3;
+    }
+    size += version >= kVersionLayerNamesStored ? 5 : 2; // empty name, or the old padding
+    if (version < kVersionLayerSpecUnpadded) {
+        size += 4;
+    }
+    size += version < kVersionColorThreeBytes ? 4 : 3;
+    return size;
+}
+
+void layerSpec::read(baseIOStream& stream)
+{
+    const int32_t version = stream.getVersion();
+
+    const uint8_t a = stream.readUInt8();
+    setFlag(kDisplayed, (a & kStoredDisplayed) != 0);
+    setFlag(kLocked, (a & kStoredLocked) != 0);
+    setFlag(kUsedOtherwise, (a & kStoredUsedOtherwise) != 0);
+    setFlag(kUsedByObjects, (a & kStoredUsedByObjects) != 0);
+    setFlag(kSelected, (a & kStoredSelected) != 0);
+    if (version < kVersionLayerNoReferenceMark) {
+        setFlag(kReferenceDefault, (a & kStoredReferenceDefault) != 0);
+    }
+    if (version < kVersionLayerSpecCompact) {
+        stream.skip(3);
+    }
+
+    if (version >= kVersionLayerFlagsBMaterials) {
+        const uint8_t b = stream.readUInt8();
+        setFlag(kMaterials, (b & kStoredMaterials) != 0);
+    } else if (version >= kVersionLayerFlagsB) {
+        const uint8_t b = stream.readUInt8();
+        setFlag(kDisplayed3D, (b & kStoredOldDisplayed3D) != 0);
+        setFlag(kMaterials, (b & kStoredOldMaterials) != 0);
+    }
+
+    int paletteIndex = 0;
+    if (version < kVersionLayerColorStored) {
+        paletteIndex = stream.readUInt8();
+    }
+
+    const bool wide = version >= kVersionLayerIdTwoBytes;
+    mLineWeight = wide ? stream.readUInt16() : stream.readUInt8();
+    if ((version < kVersionLayerWeightStyleExact && mLineWeight == 0) || mLineWeight == kStoredUnset) {
+        mLineWeight = 1;
+    }
+    mLineStyle = wide ? stream.readUInt16() : stream.readUInt8();
+    if (version < kVersionLayerWeightStyleExact && mLineStyle == kOldSolidStyle) {
+        mLineStyle = kStoredUnset;
+    }
+    if (!wide) {
+        stream.skip(1);
+        stream.skip(2);
+    }
+
+    if (version >= kVersionLayerNamesStored) {
+        mName = stream.readString();
+        normalizeLegacyName(version);
+    } else {
+        stream.skip(2);
+    }
+    if (version < kVersionLayerSpecUnpadded) {
+        stream.skip(4);
+    }
+
+    mColor.read(stream);
+    if (version < kVersionLayerColorStored) {
+        setColorFromIndex(paletteIndex);
+    }
+}
+
+void layerSpec::write(baseIOStream& stream) const
+{
+    stream.writeUInt8(storedFlagsA(*this));
+    stream.writeUInt8(hasMaterials() ? kStoredMaterials : 0);
+    stream.writeUInt16(mLineWeight);
+    stream.writeUInt16(mLineStyle);
+    stream.writeString(mName);
+    mColor.write(stream);
+}
+
+void layerSpec::normalizeLegacyName(int32_t version)
+{
+    if (version >= kVersionLayerNamesStored && version < kVersionLayerNamesAsGiven) {
+        cleanLegacyName();
+    }
+}
+
+void layerSpec::cleanLegacyName()
+{
+    if (mId <= kHighestPredefinedLayer && getPrefMgr().getFlag(kPrefLegacyResetLayerNames)) {
+        mName.clear();
+    }
+    // A name of blanks alone counts as empty.
+    mName.erase(0, mName.find_first_not_of(' '));
+    const bool defaulted = mName.empty();
+    if (defaulted) {
+        setDefaultName();
+        mNameDefaulted = true;
+    }
+    if (mId >= 0 && getPrefMgr().getFlag(kPrefLegacyPrependLayerNumbers)) {
+        const std::string digits = threeDigits(mId);
+        mName = defaulted && mId >= kFirstUserLayer ? digits : digits + " " + mName;
+    }
 }

@@ -8,6 +8,7 @@
 #include "foundation/rgbColor.h"
 #include "model/LayerID.h"
 
+class baseIOStream;
 class layerSet;
 
 class layerSpec {
@@ -109,6 +110,26 @@ public:
     bool sameAppearance(const layerSpec& other) const;
     // Whether the layers dialog and the layer lists leave this layer out.
     bool isHiddenFromLists() const;
+
+    // Reads a spec record of the stream's version into this spec; the id is
+    // not part of the record. The 3D display mark (and, in today's layout,
+    // the reference mark) keep the values the spec had.
+    void read(baseIOStream& stream);
+    // Today's record: two flag bytes, weight, style, the name and the colour,
+    // 14 bytes and the name's length.
+    void write(baseIOStream& stream) const;
+    // The fewest bytes a spec record of the version takes (one with an empty
+    // name).
+    static size_t smallestStoredSize(int32_t version);
+
+    // Cleans a name read from a file of a version that stored names as the
+    // old programs made them; names of other versions stay as they are.
+    void normalizeLegacyName(int32_t version);
+    // The clean-up itself: with "Legacy Reset Layer Names" the predefined
+    // layers lose their stored names; leading blanks go; an empty name
+    // becomes the default name (marked as defaulted); with "Legacy Prepend
+    // Layer Numbers" layers from 0 up get their three-digit number in front.
+    void cleanLegacyName();
 
 private:
     friend class layerSet;

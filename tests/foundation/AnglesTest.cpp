@@ -18,6 +18,7 @@
 #include "foundation/Location2.h"
 #include "foundation/Units.h"
 #include "foundation/Vector2.h"
+#include "common/ReportWatch.h"
 
 namespace {
 
@@ -53,25 +54,6 @@ protected:
     int16_t mSavedActive = 0;
 };
 
-// Reports are logged, not shown, and the internal-error trace is on.
-class ReportsLogged {
-public:
-    ReportsLogged() : mBefore(getMessagingSystem().history().size())
-    {
-        getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
-    }
-    ~ReportsLogged() { getPrefMgr().setFlag(kPrefDisplayInternalErrors, false); }
-
-    std::vector<MessageRecord> since() const
-    {
-        const auto& history = getMessagingSystem().history();
-        return {history.begin() + static_cast<std::ptrdiff_t>(mBefore), history.end()};
-    }
-
-private:
-    MessageModeGuard mGuard{kModeLogOnly};
-    size_t mBefore;
-};
 
 } // namespace
 
@@ -142,12 +124,12 @@ TEST_F(AnglesTest, CodesBeyondTheTableAreReportedAndReadAsEntryZero)
         EXPECT_FALSE(isValidAngleCode(code)) << code;
     }
 
-    ReportsLogged reports;
-    EXPECT_TRUE(reports.since().empty());
+    testing_support::ReportWatch reports(true);
+    EXPECT_TRUE(reports.added().empty());
     EXPECT_DOUBLE_EQ(angleCodeDegrees(45), 0.0);
     EXPECT_DOUBLE_EQ(angleCodeDegrees(-46), 270.0);
     EXPECT_DOUBLE_EQ(angleCodeCos(45), 1.0);
-    const auto records = reports.since();
+    const auto records = reports.added();
     ASSERT_EQ(records.size(), 3U);
     for (const MessageRecord& record : records) {
         EXPECT_EQ(record.code, kInternalErrorMessage);
@@ -299,12 +281,12 @@ TEST_F(AnglesTest, ConfigureAngleCodesWithExtraAngles)
 TEST_F(AnglesTest, ExtraAngleSlotsBeyondEightAreRefused)
 {
     const auto before = gAngleTable;
-    ReportsLogged reports;
+    testing_support::ReportWatch reports(true);
     setExtraAngle(8, 0.5);
     setExtraAngle(-1, 0.5);
     EXPECT_EQ(gActiveAngleCodes, 26);
     EXPECT_EQ(gAngleTable[21].angle, before[21].angle);
-    EXPECT_EQ(reports.since().size(), 2U);
+    EXPECT_EQ(reports.added().size(), 2U);
 }
 
 TEST_F(AnglesTest, CollectAngleDirections)
@@ -549,10 +531,10 @@ TEST_F(AnglesTest, MalformedAngleTextSetsTheErrorFlag)
 
 TEST_F(AnglesTest, ParseAngleWithoutTextAsserts)
 {
-    ReportsLogged reports;
+    testing_support::ReportWatch reports(true);
     int16_t error = 0;
     EXPECT_EQ(parseAngle(nullptr, nullptr, &error, 0), 0.0);
-    const auto records = reports.since();
+    const auto records = reports.added();
     ASSERT_EQ(records.size(), 1U);
     EXPECT_EQ(records[0].file, "GEOM2");
     EXPECT_EQ(records[0].line, 893);

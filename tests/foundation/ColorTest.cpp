@@ -17,6 +17,7 @@
 #include "foundation/Units.h"
 #include "foundation/rgbColor.h"
 #include "foundation/rgbColorWx.h"
+#include "common/ReportWatch.h"
 
 namespace {
 
@@ -26,25 +27,6 @@ constexpr int kBadPaletteIndexMessage = 272032114;
 const rgbColor kBlack(0, 0, 0);
 const rgbColor kWhite(255, 255, 255);
 
-// Reports are logged, not shown, and the internal-error trace is on.
-class ReportsLogged {
-public:
-    ReportsLogged() : mBefore(getMessagingSystem().history().size())
-    {
-        getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
-    }
-    ~ReportsLogged() { getPrefMgr().setFlag(kPrefDisplayInternalErrors, false); }
-
-    std::vector<MessageRecord> since() const
-    {
-        const auto& history = getMessagingSystem().history();
-        return {history.begin() + static_cast<std::ptrdiff_t>(mBefore), history.end()};
-    }
-
-private:
-    MessageModeGuard mGuard{kModeLogOnly};
-    size_t mBefore;
-};
 
 bool isInternalError(const MessageRecord& record, long long trace)
 {
@@ -239,13 +221,13 @@ TEST(ByLayerColor, FromLegacyColourIndex)
     setting.setFromColorIndex(13, true);
     EXPECT_EQ(setting, byLayerColor(rgbColor(0, 0, 128), false));
 
-    ReportsLogged logged;
+    testing_support::ReportWatch logged(true);
     setting.setFromColorIndex(20, false);
-    EXPECT_TRUE(logged.since().empty());
+    EXPECT_TRUE(logged.added().empty());
     EXPECT_EQ(setting, byLayerColor(rgbColor(128, 0, 128), false)); // clamped to the last entry
     setting.setFromColorIndex(-3, true);
     EXPECT_EQ(setting, byLayerColor(kWhite, false));
-    const std::vector<MessageRecord> reports = logged.since();
+    const std::vector<MessageRecord> reports = logged.added();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].code, kBadPaletteIndexMessage);
 }
@@ -279,12 +261,12 @@ protected:
 
 TEST_F(Clr2MatlTest, IndexAbove39GivesNoMaterialAndIsReported)
 {
-    ReportsLogged logged;
+    testing_support::ReportWatch logged(true);
     int16_t field = 7;
     getClr2Matl().convertColor(40, &field);
     EXPECT_EQ(field, -32768);
     EXPECT_EQ(getClr2Matl().pendingCount(), 0u);
-    const std::vector<MessageRecord> reports = logged.since();
+    const std::vector<MessageRecord> reports = logged.added();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_TRUE(isInternalError(reports[0], 314004258)) << reports[0].text;
     EXPECT_EQ(reports[0].file, "Clr2Matl");
@@ -333,23 +315,23 @@ TEST_F(Clr2MatlTest, FieldConvertedTwiceIsResolvedOnce)
 
 TEST_F(Clr2MatlTest, PendingValueChangedOutOfRangeIsReportedAndKept)
 {
-    ReportsLogged logged;
+    testing_support::ReportWatch logged(true);
     int16_t field = 0;
     getClr2Matl().convertColor(2, &field);
     field = 77;
     getClr2Matl().setTable(offsetTable());
     EXPECT_EQ(field, 77);
-    const std::vector<MessageRecord> reports = logged.since();
+    const std::vector<MessageRecord> reports = logged.added();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_TRUE(isInternalError(reports[0], 314004258));
 }
 
 TEST_F(Clr2MatlTest, NullFieldIsAFailedCheck)
 {
-    ReportsLogged logged;
+    testing_support::ReportWatch logged(true);
     getClr2Matl().convertColor(3, nullptr);
     EXPECT_EQ(getClr2Matl().pendingCount(), 0u);
-    const std::vector<MessageRecord> reports = logged.since();
+    const std::vector<MessageRecord> reports = logged.added();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].text.find("material != NULL"), std::string::npos);
     EXPECT_EQ(reports[0].file, "Clr2Matl");

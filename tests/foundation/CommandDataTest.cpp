@@ -16,6 +16,7 @@
 #include "foundation/CommandData.h"
 #include "foundation/CommandDataMenuBar.h"
 #include "foundation/CommandNameRegistry.h"
+#include "common/ReportWatch.h"
 
 namespace {
 
@@ -43,11 +44,6 @@ public:
 
 const testing::Environment* const gToolbarEnvironment = testing::AddGlobalTestEnvironment(new ToolbarEnvironment);
 
-class InternalErrorsShown {
-public:
-    InternalErrorsShown() { getPrefMgr().setFlag(kPrefDisplayInternalErrors, true); }
-    ~InternalErrorsShown() { getPrefMgr().setFlag(kPrefDisplayInternalErrors, false); }
-};
 
 } // namespace
 
@@ -59,7 +55,7 @@ TEST(CommandData, WindowKindBits)
         EXPECT_EQ(CommandData::windowKindBit(kind), bit) << kind;
     }
 
-    InternalErrorsShown shown;
+    testing_support::InternalErrorsShown shown;
     MessageModeGuard guard(kModeLogOnly);
     for (const int kind : {-1, 2, 5, 11, 15, 31}) {
         SCOPED_TRACE(kind);
@@ -119,7 +115,7 @@ TEST(CommandData, AvailabilityFollowsTheCurrentWindowKind)
     // A command the table does not hold is left alone.
     EXPECT_EQ(CommandData::isEnabled(1), std::nullopt);
 
-    InternalErrorsShown shown;
+    testing_support::InternalErrorsShown shown;
     MessageModeGuard guard(kModeLogOnly);
     CommandData::enableForWindowKind(5);
     for (const int32_t command : {116, 809, 432, 415}) {
@@ -199,7 +195,7 @@ TEST(CommandData, EnablesTheFrameMenuItemsAndToolbarButtonsOfItsCommands)
 
     {
         // An unknown kind disables every command of the table.
-        InternalErrorsShown shown;
+        testing_support::InternalErrorsShown shown;
         MessageModeGuard guard(kModeLogOnly);
         CommandData::enableForWindowKind(7);
         EXPECT_FALSE(menuBar->IsEnabled(432));

@@ -18,6 +18,9 @@
 #include "foundation/Vector2.h"
 #include "foundation/pvector.h"
 #include "wall/wallDefaultDistance.h"
+#include "common/ReportWatch.h"
+
+using testing_support::ReportWatch;
 
 namespace {
 
@@ -42,21 +45,6 @@ void expectPoint(const Location2& p, double x, double y, double tolerance = 1e-1
 // The segment from (x1, y1) to (x2, y2).
 pvector segment(double x1, double y1, double x2, double y2) { return pvector(Location2(x1, y1), Location2(x2, y2)); }
 
-// The reports added to the messaging system's history since a mark.
-class ReportWatch {
-public:
-    ReportWatch() : mGuard(kModeLogOnly), mMark(getMessagingSystem().history().size()) {}
-
-    std::vector<MessageRecord> added() const
-    {
-        const auto& history = getMessagingSystem().history();
-        return std::vector<MessageRecord>(history.begin() + static_cast<std::ptrdiff_t>(mMark), history.end());
-    }
-
-private:
-    MessageModeGuard mGuard;
-    size_t mMark;
-};
 
 // Little-endian bytes of doubles, as the stream forms store them.
 void appendDouble(std::vector<uint8_t>& bytes, double value)

@@ -1,6 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
+#include <random>
+#include <vector>
+
+#include "app/NumberSymbols.h"
+#include "app/PrefMgr.h"
+#include "common/ReportWatch.h"
+#include "error/MessagingSystem.h"
 #include "foundation/StrUtils.h"
+#include "foundation/Units.h"
 
 TEST(WordWrap, BreaksAtSpacesOrInsertsLineFeeds)
 {
@@ -28,47 +40,7 @@ TEST(WordWrap, BreaksAtSpacesOrInsertsLineFeeds)
 
 // --- The other text helpers ------------------------------------------------
 
-#include <algorithm>
-#include <array>
-#include <cstring>
-#include <map>
-#include <random>
-#include <vector>
-
-#include "app/PrefMgr.h"
-#include "error/MessagingSystem.h"
-
 namespace {
-
-// Collects what the messaging system records while it lives, with internal
-// errors shown.
-class ReportWatch {
-public:
-    ReportWatch() : mGuard(kModeLogOnly), mBefore(getMessagingSystem().history().size())
-    {
-        getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
-    }
-    ~ReportWatch() { getPrefMgr().setFlag(kPrefDisplayInternalErrors, false); }
-
-    std::vector<MessageRecord> records() const
-    {
-        const auto& history = getMessagingSystem().history();
-        return {history.begin() + static_cast<std::ptrdiff_t>(mBefore), history.end()};
-    }
-    // How many records carry the text.
-    int count(const std::string& text) const
-    {
-        int n = 0;
-        for (const MessageRecord& record : records()) {
-            n += record.text.find(text) != std::string::npos ? 1 : 0;
-        }
-        return n;
-    }
-
-private:
-    MessageModeGuard mGuard;
-    size_t mBefore;
-};
 
 } // namespace
 
@@ -235,19 +207,19 @@ TEST(ResourceStringFields, SplitsEntriesIntoFields)
         {99, 2, true, {"", "one"}, 101, 5},
     };
     for (const Case& c : cases) {
-        ReportWatch watch;
+        testing_support::ReportWatch watch(true);
         const FieldLoad load = loadFields(c.firstId, c.count, 200, c.allowMore);
         EXPECT_EQ(load.result, 0) << c.firstId;
         EXPECT_EQ(load.fields, c.fields) << c.firstId;
         EXPECT_EQ(load.id, c.nextId) << c.firstId;
         EXPECT_EQ(load.used, c.used) << c.firstId;
-        EXPECT_EQ(watch.records().size(), 0u) << c.firstId;
+        EXPECT_EQ(watch.added().size(), 0u) << c.firstId;
     }
 }
 
 TEST(ResourceStringFields, ReportsExtraFieldsUnlessAllowed)
 {
-    ReportWatch watch;
+    testing_support::ReportWatch watch(true);
     const FieldLoad load = loadFields(105, 2, 200, false);
     EXPECT_EQ(load.result, 0);
     EXPECT_EQ(load.fields, (std::vector<std::string>{"x", "y"}));
@@ -258,21 +230,21 @@ TEST(ResourceStringFields, NeverWritesPastTheBuffer)
 {
     {
         // The long entry does not fit: cut, reported, result 1.
-        ReportWatch watch;
+        testing_support::ReportWatch watch(true);
         const FieldLoad load = loadFields(106, 1, 40, false);
         EXPECT_EQ(load.result, 1);
         EXPECT_EQ(watch.count("314005511"), 1);
     }
     {
         // It fits, but leaves fewer than 20 bytes for what follows.
-        ReportWatch watch;
+        testing_support::ReportWatch watch(true);
         const FieldLoad load = loadFields(106, 1, 110, false);
         EXPECT_EQ(load.result, 1);
         EXPECT_EQ(watch.count("314005511"), 1);
     }
     {
         // A used length at the end of the buffer is a failed check.
-        ReportWatch watch;
+        testing_support::ReportWatch watch(true);
         const FieldLoad load = loadFields(100, 1, 50, false, 50);
         EXPECT_EQ(load.result, 1);
         EXPECT_EQ(watch.count("ioff < limit"), 1);
@@ -281,15 +253,15 @@ TEST(ResourceStringFields, NeverWritesPastTheBuffer)
     }
     {
         // Just enough room left: no report.
-        ReportWatch watch;
+        testing_support::ReportWatch watch(true);
         const FieldLoad load = loadFields(101, 1, 25, false);
         EXPECT_EQ(load.result, 0);
         EXPECT_EQ(load.fields, (std::vector<std::string>{"four"}));
-        EXPECT_EQ(watch.records().size(), 0u);
+        EXPECT_EQ(watch.added().size(), 0u);
     }
     {
         // One byte less is an overflow.
-        ReportWatch watch;
+        testing_support::ReportWatch watch(true);
         EXPECT_EQ(loadFields(101, 1, 24, false).result, 1);
         EXPECT_EQ(watch.count("314005511"), 1);
     }
@@ -533,9 +505,6 @@ TEST(InternString, EqualTextsShareOnePointer)
     EXPECT_NE(internString("another text"), a);
     EXPECT_EQ(internString(nullptr), nullptr);
 }
-
-#include "app/NumberSymbols.h"
-#include "foundation/Units.h"
 
 TEST(FormatLengthShort, WholeInchesOrHundredthsOfMetricUnits)
 {

@@ -8,39 +8,14 @@
 #include "app/PrefMgr.h"
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
+#include "common/ReportWatch.h"
 
 namespace transformtest {
 
-// The reports added to the messaging system's history while it lives, shown
-// only in the log.
-class ReportWatch {
-public:
-    ReportWatch() : mGuard(kModeLogOnly), mMark(getMessagingSystem().history().size()) {}
-    std::vector<MessageRecord> added() const
-    {
-        const auto& history = getMessagingSystem().history();
-        return std::vector<MessageRecord>(history.begin() + static_cast<std::ptrdiff_t>(mMark), history.end());
-    }
+using testing_support::InternalErrorsShown;
+using testing_support::ReportWatch;
 
-private:
-    MessageModeGuard mGuard;
-    size_t mMark;
-};
 
-// Turns on the display of internal errors for its lifetime.
-class InternalErrorsShown {
-public:
-    InternalErrorsShown() : mWas(getPrefMgr().getFlag(kPrefDisplayInternalErrors))
-    {
-        getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
-    }
-    ~InternalErrorsShown() { getPrefMgr().setFlag(kPrefDisplayInternalErrors, mWas); }
-    InternalErrorsShown(const InternalErrorsShown&) = delete;
-    InternalErrorsShown& operator=(const InternalErrorsShown&) = delete;
-
-private:
-    bool mWas;
-};
 
 // A stream over the bytes, read as the given version.
 class VersionedStream : public memoryIOStream {

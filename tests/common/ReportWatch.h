@@ -1,0 +1,64 @@
+#pragma once
+// Watching what code reports: messages are only logged while a watch lives,
+// and the watch answers the records added since it was made.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/PrefMgr.h"
+#include "error/MessagingSystem.h"
+
+namespace testing_support {
+
+// Shows internal errors (preference 200) for its lifetime.
+class InternalErrorsShown {
+public:
+    InternalErrorsShown() : mWas(getPrefMgr().getFlag(kPrefDisplayInternalErrors))
+    {
+        getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
+    }
+    ~InternalErrorsShown() { getPrefMgr().setFlag(kPrefDisplayInternalErrors, mWas); }
+    InternalErrorsShown(const InternalErrorsShown&) = delete;
+    InternalErrorsShown& operator=(const InternalErrorsShown&) = delete;
+
+private:
+    bool mWas;
+};
+
+class ReportWatch {
+public:
+    // With showInternalErrors the internal-error trace is on while it lives.
+    explicit ReportWatch(bool showInternalErrors = false)
+    {
+        if (showInternalErrors) {
+            mShown.emplace();
+        }
+        mMark = getMessagingSystem().history().size();
+    }
+    ReportWatch(const ReportWatch&) = delete;
+    ReportWatch& operator=(const ReportWatch&) = delete;
+
+    std::vector<MessageRecord> added() const
+    {
+        const auto& history = getMessagingSystem().history();
+        return {history.begin() + static_cast<std::ptrdiff_t>(mMark), history.end()};
+    }
+
+    // How many added records carry the text.
+    int count(const std::string& text) const
+    {
+        int n = 0;
+        for (const MessageRecord& record : added()) {
+            n += record.text.find(text) != std::string::npos ? 1 : 0;
+        }
+        return n;
+    }
+
+private:
+    std::optional<InternalErrorsShown> mShown;
+    MessageModeGuard mGuard{kModeLogOnly};
+    size_t mMark = 0;
+};
+
+} // namespace testing_support
