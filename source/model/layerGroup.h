@@ -13,6 +13,8 @@
 
 class Document;
 class baseIOStream;
+struct planDisplayOptions;
+struct planFramingOptions;
 
 class layerGroup : public LayerObject, public LayerOwner {
 public:
@@ -171,6 +173,13 @@ public:
     void purgeAfterRead(int32_t version, bool isLayout);
     // Takes over the sets of an edited copy (the layers dialog's OK).
     void applyEditedCopy(const MainLayerGroup& edited);
+    // The plan set upgrades of every registered set, after a plan document
+    // of the version was read (see layerSet::upgradePlanSet).
+    void upgradePlanSets(int32_t version, const planDisplayOptions& options, bool holderFlag,
+                         const planFramingOptions* framing);
+    // The layout set upgrades of every registered set, after a layout
+    // document of the version was read.
+    void upgradeLayoutSets(int32_t version);
 
 private:
     friend class layerGroup;

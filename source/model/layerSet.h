@@ -12,6 +12,9 @@
 #include "model/layerSpec.h"
 
 class baseIOStream;
+class legacyPlanLayerInfo;
+struct planDisplayOptions;
+struct planFramingOptions;
 
 class layerSet {
 public:
@@ -103,9 +106,39 @@ public:
     // today's layout; version 0 sets up the layers added over time from the
     // layers they were modelled on.
     void upgradeAttributes(int32_t version);
+    // The later upgrades of a set read from an older file: names of renamed
+    // layers, and 3D display bits taken from the layers that used to govern
+    // them.
+    void upgradeAttributes2(int32_t version);
     // The cabinet layers of files whose negative layers stopped before them,
     // set up from the layers they were split from.
     void upgradeCabinetLayers();
+
+    // Older plans kept their 3D display choices as plan display options;
+    // each set option clears the 3D display of the layers it governed (one
+    // gives the whole set the 3D framing preset instead).
+    void convertOptions3D(int32_t version, const planDisplayOptions& options);
+    // The upgrades of a set of a plan document after the document was read.
+    // holderFlag (from the plan holder) keeps the roof planes shown when the
+    // old roof layer is hidden; framing is the plan holder's framing record,
+    // null without a plan holder.
+    void upgradePlanSet(int32_t version, const planDisplayOptions& options, bool holderFlag,
+                        const planFramingOptions* framing);
+    // The upgrades of the current set of a CAD plan.
+    void upgradeCadPlanSet(int32_t version, const planDisplayOptions& options);
+    // The upgrades of a set of a layout document.
+    void upgradeLayoutSet(int32_t version);
+    // The name repair of the layout upgrades alone.
+    void upgradeNames(int32_t version);
+    // Plans of the oldest layout of sets: the layers added since, set up
+    // from the layers they were split from.
+    void upgradeVersion305();
+    // The two old room layers become the one room area layer when both were
+    // shown.
+    void mergeRoomAreaLayers();
+    // Builds the negative layers of a legacy plan from its old layer tables.
+    // A missing info is a failed check and changes nothing.
+    void convertFromLegacyPlan(int32_t version, legacyPlanLayerInfo* info);
 
     // Today's form: the name, the number of specs, then each id and spec in
     // ascending id order.
