@@ -1,0 +1,46 @@
+// Point adjacency over the ends of loose segments: the records of both ends of
+// every segment are filled, keyed, sorted and swept with the join tolerance
+// of loose lines (0.0001). The figure is named by the number of ends.
+#include <cstdint>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "SegmentEndsInput.h"
+#include "foundation/PointAdjacentEngine.h"
+
+namespace {
+
+class PairCounter : public PointAdjacentEngine {
+public:
+    explicit PairCounter(double withTolerance) : PointAdjacentEngine(false) { tolerance = withTolerance; }
+    void handlePair(int32_t, int32_t, const int32_t*) override { ++pairs; }
+    int64_t pairs = 0;
+};
+
+void BM_PointAdjacency(benchmark::State& state)
+{
+    const std::vector<bench::Segment> segments = bench::makeChainedSegments(state.range(0));
+    int64_t pairs = 0;
+    for (auto _ : state) {
+        PairCounter engine(0.0001);
+        std::vector<AdjacentPointRecord>& records = engine.getRecords();
+        records.resize(segments.size() * 2);
+        for (std::size_t i = 0; i < segments.size(); ++i) {
+            const auto index = static_cast<int32_t>(i);
+            records[2 * i].set(segments[i].start, index, 0);
+            records[2 * i + 1].set(segments[i].end, index, 0);
+        }
+        engine.run();
+        pairs = engine.pairs;
+        benchmark::DoNotOptimize(pairs);
+    }
+    state.counters["pairs"] = static_cast<double>(pairs);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(segments.size() * 2));
+}
+
+} // namespace
+
+BENCHMARK(BM_PointAdjacency)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,291 @@
+#include "foundation/PointAdjacentEngine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace {
+
+// Below this many records the keys are computed on the calling thread alone.
+constexpr std::ptrdiff_t kParallelRecords = 4096;
+
+// The part of v perpendicular to a unit (or zero) direction.
+Location3 perpendicularPart(const Location3& v, const Location3& unitDirection)
+{
+    return v.difference(unitDirection.scaled(v.dot(unitDirection)));
+}
+
+} // namespace
+
+// --- AdjacentPointRecord ----------------------------------------------------
+
+void AdjacentPointRecord::set(const Location3& atPoint, int32_t atIndex, int16_t atVertex,
+                              const std::optional<Location3>& atDirection, int32_t atId)
+{
+    id = atId;
+    flags = 0;
+    vertex = atVertex;
+    key1 = 0.0;
+    key2 = 0.0;
+    maxAbs = std::fmax(std::fabs(atPoint.x), std::fmax(std::fabs(atPoint.y), std::fabs(atPoint.z)));
+    index = atIndex;
+    point = atPoint;
+    if (atDirection) {
+        direction = atDirection->normalized();
+        length = atDirection->magnitude();
+    } else {
+        direction = Location3();
+        length = 0.0;
+    }
+}
+
+bool AdjacentPointRecord::setFromFaceVertex(const AdjacentFace& face, int32_t vertexNumber)
+{
+    const std::size_t count = face.vertices.size();
+    if (vertexNumber < 0 || static_cast<std::size_t>(vertexNumber) >= count ||
+        vertexNumber > std::numeric_limits<int16_t>::max()) {
+        return false;
+    }
+    const Location3& here = face.vertices[static_cast<std::size_t>(vertexNumber)];
+    const Location3& next = face.vertices[(static_cast<std::size_t>(vertexNumber) + 1) % count];
+    set(here, face.index, static_cast<int16_t>(vertexNumber), next.difference(here), face.id);
+    return true;
+}
+
+bool AdjacentPointRecord::setFromFaceEdge(const AdjacentFace& face)
+{
+    const int32_t keptIndex = index;
+    const int32_t keptId = id;
+    if (!setFromFaceVertex(face, vertex)) {
+        return false;
+    }
+    index = keptIndex;
+    id = keptId;
+    return true;
+}
+
+// --- PointAdjacentEngine ----------------------------------------------------
+
+PointAdjacentEngine::PointAdjacentEngine(bool isAcrossDirection) : acrossDirection(isAcrossDirection) {}
+
+PointAdjacentEngine::~PointAdjacentEngine() = default;
+
+bool PointAdjacentEngine::areApart(int32_t i, int32_t j) const
+{
+    const AdjacentPointRecord& first = records[static_cast<std::size_t>(i)];
+    const AdjacentPointRecord& second = records[static_cast<std::size_t>(j)];
+    if (!acrossDirection) {
+        return second.point.difference(first.point).magnitude() >= tolerance;
+    }
+    // The offset of the second point from the line through the first one.
+    const Location3 across = perpendicularPart(first.point.difference(second.point), first.direction);
+    if (across.x >= tolerance || across.y >= tolerance || across.z >= tolerance) {
+        return true;
+    }
+    return across.magnitude() >= tolerance;
+}
+
+bool PointAdjacentEngine::run()
+{
+    if (records.empty()) {
+        return false;
+    }
+    if (!prepared) {
+        prepare();
+    }
+    // A compaction leaves the position to continue from; otherwise the sweep
+    // starts at the beginning.
+    int32_t start = 0;
+    if (restartIndex >= 0) {
+        start = restartIndex;
+        restartIndex = -1;
+    }
+    sweep(start);
+    while (restartIndex >= 0) {
+        start = restartIndex;
+        restartIndex = -1;
+        sweep(start);
+    }
+    return true;
+}
+
+bool PointAdjacentEngine::compactKept()
+{
+    const std::size_t count = records.size();
+    std::size_t first = 0;
+    while (first < count && !records[first].isKept()) {
+        ++first;
+    }
+    if (first == count) {
+        records.clear();
+        restartIndex = -1;
+        prepared = false;
+        return false;
+    }
+    // Up to four records ahead of the first kept one stay where they are.
+    const std::size_t target = std::min<std::size_t>(first, 4);
+    std::size_t out = target;
+    for (std::size_t k = first; k < count; ++k) {
+        if (records[k].isKept()) {
+            if (out != k) {
+                records[out] = std::move(records[k]);
+            }
+            ++out;
+        }
+    }
+    records.resize(out);
+    restartIndex = static_cast<int32_t>(target);
+    prepared = true;
+    return true;
+}
+
+void PointAdjacentEngine::prepare()
+{
+    const std::size_t count = records.size();
+    maxCorner = records.front().point;
+    minCorner = records.front().point;
+    for (const AdjacentPointRecord& record : records) {
+        maxCorner.maxWith(record.point);
+        minCorner.minWith(record.point);
+    }
+    centre = Location3((minCorner.x + maxCorner.x) / 2.0, (minCorner.y + maxCorner.y) / 2.0,
+                       (minCorner.z + maxCorner.z) / 2.0);
+
+    // Each iteration writes only its own record, so the keys do not depend on
+    // how the records are shared among the threads. A few records are keyed
+    // faster than a thread team starts.
+    AdjacentPointRecord* const data = records.data();
+    const Location3 high = maxCorner;
+    const Location3 low = minCorner;
+    const bool across = acrossDirection;
+    const auto last = static_cast<std::ptrdiff_t>(count);
+#pragma omp parallel for schedule(static) if (last >= kParallelRecords)
+    for (std::ptrdiff_t i = 0; i < last; ++i) {
+        AdjacentPointRecord& record = data[i];
+        const Location3 toHigh = high.difference(record.point);
+        const Location3 toLow = low.difference(record.point);
+        if (across) {
+            record.key1 = perpendicularPart(toHigh, record.direction).magnitude();
+            record.key2 = perpendicularPart(toLow, record.direction).magnitude();
+        } else {
+            record.key1 = toHigh.magnitude();
+            record.key2 = toLow.magnitude();
+        }
+    }
+
+    // Ascending keys with the position as the tie-break, so that equal keys
+    // keep the order in which the records were given. NaN keys (points with
+    // NaN coordinates) cannot be ordered and go last, in their input order.
+    std::vector<std::pair<double, int32_t>> order;
+    order.reserve(count);
+    std::vector<std::pair<double, int32_t>> unordered;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::pair<double, int32_t> entry(records[i].key1, static_cast<int32_t>(i));
+        (std::isnan(entry.first) ? unordered : order).push_back(entry);
+    }
+    std::sort(order.begin(), order.end());
+    order.insert(order.end(), unordered.begin(), unordered.end());
+
+    // Moves the records into that order in place, one cycle of the permutation
+    // at a time: position k receives the record from order[k].second, and a
+    // position that is done is marked -1.
+    for (std::size_t k = 0; k < count; ++k) {
+        if (order[k].second < 0) {
+            continue;
+        }
+        AdjacentPointRecord held = records[k];
+        std::size_t target = k;
+        for (;;) {
+            const auto source = static_cast<std::size_t>(order[target].second);
+            order[target].second = -1;
+            if (source == k) {
+                records[target] = held;
+                break;
+            }
+            records[target] = records[source];
+            target = source;
+        }
+    }
+}
+
+bool PointAdjacentEngine::offerPair(int32_t p, int32_t q, const int32_t* window)
+{
+    // A handler may have changed the records since the window was formed.
+    const auto count = static_cast<int32_t>(records.size());
+    if (p >= count || q >= count) {
+        return false;
+    }
+    const double keyGap =
+        std::fabs(records[static_cast<std::size_t>(p)].key2 - records[static_cast<std::size_t>(q)].key2);
+    if (!(keyGap <= tolerance) || areApart(p, q)) {
+        return false;
+    }
+    handlePair(p, q, window);
+    return restartIndex >= 0;
+}
+
+void PointAdjacentEngine::sweep(int32_t start)
+{
+    const double limit = tolerance;
+    int32_t a = start;
+    for (;;) {
+        const auto count = static_cast<int32_t>(records.size());
+        if (a >= count - 1) {
+            return;
+        }
+        const auto key = [this](int32_t position) { return records[static_cast<std::size_t>(position)].key1; };
+        if (std::fabs(key(a + 1) - key(a)) > limit) {
+            ++a;
+            continue;
+        }
+
+        // The window: a, a + 1 and the records after them whose key lies
+        // within the tolerance of a's, up to kMaxWindow positions.
+        int32_t size = 0;
+        mWindow[size++] = a;
+        mWindow[size++] = a + 1;
+        int32_t last = a + 1;
+        while (size < kMaxWindow && last + 1 < count && std::fabs(key(last + 1) - key(a)) <= limit) {
+            mWindow[size++] = ++last;
+        }
+        mWindow[size] = -1;
+
+        for (int32_t pi = 0; pi < size; ++pi) {
+            for (int32_t qi = pi + 1; qi < size; ++qi) {
+                if (offerPair(mWindow[pi], mWindow[qi], mWindow.data())) {
+                    return;
+                }
+            }
+        }
+
+        // Records past the window can still lie within the tolerance of the
+        // window's later records (the window's key range is measured from a,
+        // and it holds at most kMaxWindow positions). Each window record is
+        // compared with all of them, in order, so that no pair is lost at the
+        // boundary; the next window starts after this one, and the pairs inside
+        // it are found there.
+        for (int32_t pi = 0; pi < size; ++pi) {
+            const int32_t p = mWindow[pi];
+            mBeyond.clear();
+            mBeyond.push_back(p);
+            const auto now = static_cast<int32_t>(records.size());
+            if (p >= now) {
+                continue;
+            }
+            for (int32_t q = last + 1; q < now && std::fabs(key(q) - key(p)) <= limit; ++q) {
+                mBeyond.push_back(q);
+            }
+            if (mBeyond.size() == 1) {
+                continue;
+            }
+            mBeyond.push_back(-1);
+            for (std::size_t qi = 1; mBeyond[qi] >= 0; ++qi) {
+                if (offerPair(p, mBeyond[qi], mBeyond.data())) {
+                    return;
+                }
+            }
+        }
+        a = last + 1;
+    }
+}
