@@ -112,6 +112,7 @@ const std::map<int, const char*>& table()
         {3282, "Sprinklers, Labels"},
         {3283, "Plants, Labels"},
         {6000, "Unknown object"},
+        {6130, "Object Group"},
         {6942, " - "},
         {7253, "Time: "},
         {7254, " secs"},

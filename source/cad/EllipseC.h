@@ -1,6 +1,7 @@
 #pragma once
 // CAD ellipses.
+#include "model/CADObject.h"
 #include "model/PendingObject.h"
 
-class EllipseC : public PendingObject<EllipseC, "EllipseC", 289> {
+class EllipseC : public PendingObject<EllipseC, "EllipseC", 289, 289, CADObject> {
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Revision clouds.
+#include "cad/polyLine.h"
 #include "model/PendingObject.h"
 
-class RevisionCloud : public PendingObject<RevisionCloud, "RevisionCloud", 297> {
+class RevisionCloud : public PendingObject<RevisionCloud, "RevisionCloud", 297, 297, polyLine> {
 };

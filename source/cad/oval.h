@@ -1,6 +1,7 @@
 #pragma once
 // CAD ovals.
+#include "model/CADObject.h"
 #include "model/PendingObject.h"
 
-class oval : public PendingObject<oval, "oval", 34> {
+class oval : public PendingObject<oval, "oval", 34, 34, CADObject> {
 };

@@ -1,9 +1,10 @@
 #pragma once
 // The polyline family: open, closed, and closed with per-edge data.
+#include "model/CADObject.h"
 #include "model/PendingObject.h"
 
 // An open polyline.
-class polyLine : public PendingObject<polyLine, "polyLine", 36> {
+class polyLine : public PendingObject<polyLine, "polyLine", 36, 36, CADObject> {
 };
 
 // A closed-capable polyline.

@@ -1,6 +1,7 @@
 #include "draw/drawingContext.h"
 
 #include "model/layerGroup.h"
+#include "model/layerSpec.h"
 
 const layerGroup& drawingContext::getLayerGroupConst() const
 {
@@ -16,4 +17,38 @@ layerGroup& drawingContext::getLayerGroup()
         mLayerGroup = &staticDefaultMainGroup();
     }
     return *mLayerGroup;
+}
+
+bool drawingContext::installPen(const PenValues& values)
+{
+    mPenObject = values;
+    mHasPenObject = true;
+    return mShowsLineWeights;
+}
+
+void drawingContext::selectPen(const PenValues& values)
+{
+    mSelectedPens.push_back(values);
+}
+
+void drawingContext::restorePen()
+{
+    if (!mSelectedPens.empty()) {
+        mSelectedPens.pop_back();
+    }
+}
+
+void drawingContext::selectLayerPen(LayerID layer)
+{
+    LineSettings layerOnly;
+    layerOnly.layer = layer;
+    selectPen(resolvePenValues(layerOnly, *getLayerSpecConst(layer), mLineScale));
+}
+
+const PenValues* drawingContext::getCurrentPen() const
+{
+    if (!mSelectedPens.empty()) {
+        return &mSelectedPens.back();
+    }
+    return mHasPenObject ? &mPenObject : nullptr;
 }

@@ -1,7 +1,12 @@
 #pragma once
-// The base of the 2D drawing targets, so far its part as a layer owner: a
-// context shows objects through the layer group its builder gives it.
+// The base of the 2D drawing targets, so far its part as a layer owner (a
+// context shows objects through the layer group its builder gives it) and
+// its pens: the modes that decide how objects select their pens, the pen
+// object installed in it and the pens selected around single objects.
+#include <vector>
+
 #include "model/LayerOwner.h"
+#include "model/PenChoice.h"
 
 class drawingContext : public LayerOwner {
 public:
@@ -18,6 +23,66 @@ public:
     const layerGroup& getLayerGroupConst() const override;
     layerGroup& getLayerGroup() override;
 
+    // --- Pens ---------------------------------------------------------------
+    // Objects are drawn with the pens of their layers alone.
+    bool isLayerPenMode() const { return mLayerPenMode; }
+    void setLayerPenMode(bool on) { mLayerPenMode = on; }
+    // The context's special output mode: line weights are always drawn, and
+    // objects select their pens for themselves.
+    bool isSpecialOutputMode() const { return mSpecialOutputMode; }
+    void setSpecialOutputMode(bool on) { mSpecialOutputMode = on; }
+    // The context wants a pen selected for every object whose pen differs
+    // from the one made last.
+    bool takesPensPerCall() const { return mPensPerCall; }
+    void setTakesPensPerCall(bool on) { mPensPerCall = on; }
+    // The scale of line patterns.
+    double getLineScale() const { return mLineScale; }
+    void setLineScale(double scale) { mLineScale = scale; }
+    // Whether the context draws line weights (a context told to show no
+    // weights draws every line thin).
+    bool showsLineWeights() const { return mShowsLineWeights; }
+    void setShowsLineWeights(bool on) { mShowsLineWeights = on; }
+    PenContextModes getPenModes() const { return {holdsPenObject(), mPensPerCall, mSpecialOutputMode}; }
+
+    // Whether a pen object is installed in the context.
+    bool holdsPenObject() const { return mHasPenObject; }
+    // Makes a pen object from the values and installs it in place of the
+    // previous one; answers whether the context shows line weights.
+    virtual bool installPen(const PenValues& values);
+    // Selects a pen for what is drawn until the matching restorePen.
+    virtual void selectPen(const PenValues& values);
+    virtual void restorePen();
+    // Selects the pen of a layer's own weight, style and colour.
+    void selectLayerPen(LayerID layer);
+    // The pen drawing uses now: the pen selected last, else the installed pen
+    // object; null for none.
+    const PenValues* getCurrentPen() const;
+
+    // Restores the pen selected around a scope.
+    class PenSelector {
+    public:
+        PenSelector(drawingContext& context, const PenValues& values) : mContext(context)
+        {
+            mContext.selectPen(values);
+        }
+        // The pen of the layer alone.
+        PenSelector(drawingContext& context, LayerID layer) : mContext(context) { mContext.selectLayerPen(layer); }
+        ~PenSelector() { mContext.restorePen(); }
+        PenSelector(const PenSelector&) = delete;
+        PenSelector& operator=(const PenSelector&) = delete;
+
+    private:
+        drawingContext& mContext;
+    };
+
 private:
     mutable layerGroup* mLayerGroup = nullptr;
+    bool mLayerPenMode = false;
+    bool mSpecialOutputMode = false;
+    bool mPensPerCall = false;
+    bool mShowsLineWeights = true;
+    double mLineScale = 1.0;
+    bool mHasPenObject = false;
+    PenValues mPenObject;
+    std::vector<PenValues> mSelectedPens;
 };

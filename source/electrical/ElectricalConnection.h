@@ -1,6 +1,7 @@
 #pragma once
 // Wires between electrical objects.
+#include "cad/polyLine.h"
 #include "model/PendingObject.h"
 
-class ElectricalConnection : public PendingObject<ElectricalConnection, "ElectricalConnection", 290> {
+class ElectricalConnection : public PendingObject<ElectricalConnection, "ElectricalConnection", 290, 290, polyLineS2> {
 };

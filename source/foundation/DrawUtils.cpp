@@ -117,7 +117,7 @@ void unionRect(std::array<double, 4>& a, const std::array<double, 4>& b)
     }
 }
 
-bool applyInverseRotation(const devTrans& view, Coords3& v)
+bool applyInverseRotation(const devTrans& view, Location3& v)
 {
     const transform& t = view.getTransform();
     const double m00 = t.get(0, 0);

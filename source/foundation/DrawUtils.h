@@ -6,9 +6,9 @@
 #include <array>
 #include <cstdint>
 
-#include "foundation/TransformTypes.h"
 #include "foundation/pvector.h"
 
+class Location3;
 class devTrans;
 
 struct DeviceSize {
@@ -47,4 +47,4 @@ void unionRect(std::array<double, 4>& a, const std::array<double, 4>& b);
 // an unrotated view or a transform without x scale. The result tells whether
 // the view is unmirrored: true when the diagonal terms share their sign (or,
 // for a quarter turn, the off-diagonal terms differ in sign).
-bool applyInverseRotation(const devTrans& view, Coords3& v);
+bool applyInverseRotation(const devTrans& view, Location3& v);

@@ -1,7 +1,6 @@
 #include "foundation/Location3.h"
 
 #include "document/baseIOStream.h"
-#include "foundation/TransformTypes.h"
 #include "foundation/transform3.h"
 
 namespace {
@@ -10,14 +9,11 @@ constexpr double kEpsilon = 2.220446049250313e-16; // 2^-52
 const Location3 kXAxis(1.0, 0.0, 0.0);
 const Location3 kYAxis(0.0, 1.0, 0.0);
 const Location3 kZAxis(0.0, 0.0, 1.0);
-
-Coords3 toCoords(const Location3& p) { return {p.x, p.y, p.z}; }
-Location3 fromCoords(const Coords3& c) { return {c.x, c.y, c.z}; }
 } // namespace
 
-void Location3::transformBy(const transform3& t) { *this = fromCoords(t.transformPoint(toCoords(*this))); }
+void Location3::transformBy(const transform3& t) { *this = t.transformPoint(*this); }
 
-void Location3::transformVectorBy(const transform3& t) { *this = fromCoords(t.transformVector(toCoords(*this))); }
+void Location3::transformVectorBy(const transform3& t) { *this = t.transformVector(*this); }
 
 Location3 Location3::rejectFrom(const Location3& axis) const
 {

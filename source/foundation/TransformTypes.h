@@ -1,27 +1,7 @@
 #pragma once
-// The small values the transforms take and give: 3D coordinates, a 3D segment
-// or line, a plane, and rectangles given by two corners.
+// The rectangles the transforms take and give: by two corners in plan or
+// device coordinates, and of whole device pixels.
 #include <cstdint>
-
-// A 3D point or vector.
-struct Coords3 {
-    double x = 0.0;
-    double y = 0.0;
-    double z = 0.0;
-};
-
-// A 3D segment (a point and the offset to its other end) or a line (a point
-// and its direction).
-struct Segment3Coords {
-    Coords3 point;
-    Coords3 offset;
-};
-
-// A plane through a point, with its normal.
-struct Plane3Coords {
-    Coords3 point;
-    Coords3 normal;
-};
 
 // A rectangle by two corners (x0, y0) and (x1, y1), in plan or device
 // coordinates; the corners stay as given, they are not put in order.

@@ -2,6 +2,7 @@
 
 #include "error/MessagingSystem.h"
 #include "foundation/devTrans.h"
+#include "foundation/devTrans3.h"
 
 namespace {
 void check(bool condition, int line, const char* expression)
@@ -12,7 +13,7 @@ void check(bool condition, int line, const char* expression)
 }
 } // namespace
 
-TwoThreeTrans::TwoThreeTrans(genTrans* defaultTrans, devTrans* trans2d, genTrans* trans3d)
+TwoThreeTrans::TwoThreeTrans(genTrans* defaultTrans, devTrans* trans2d, devTrans3* trans3d)
     : defTrans(defaultTrans), t2d(trans2d), t3d(trans3d)
 {
     // A missing 2D transform fails its check; a missing 3D one is allowed.

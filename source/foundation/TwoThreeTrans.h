@@ -6,11 +6,12 @@
 
 class genTrans;
 class devTrans;
+class devTrans3;
 
 struct TwoThreeTrans {
     TwoThreeTrans() = default;
     // Checks that t2d is a 2D transform and t3d, when there is one, is not.
-    TwoThreeTrans(genTrans* defaultTrans, devTrans* trans2d, genTrans* trans3d);
+    TwoThreeTrans(genTrans* defaultTrans, devTrans* trans2d, devTrans3* trans3d);
 
     // Sets everything to zero.
     void clear() { *this = TwoThreeTrans(); }
@@ -21,7 +22,7 @@ struct TwoThreeTrans {
     genTrans* defTrans = nullptr;
     devTrans* t2d = nullptr;
     // The 3D transform of the view, or null.
-    genTrans* t3d = nullptr;
+    devTrans3* t3d = nullptr;
     uint8_t flag1 = 0;
     uint8_t flag2 = 0;
 };

@@ -28,12 +28,12 @@ void growRect(DoubleRect& rect, double gx, double gy)
 }
 
 // x and y through a 2D transform, z kept.
-Coords3 mapVector3(const ::transform& t, const Coords3& v)
+Location3 mapVector3(const ::transform& t, const Location3& v)
 {
     const Vector2 mapped = t.mapVector(Vector2(v.x, v.y));
     return {mapped.dx * mapped.length, mapped.dy * mapped.length, v.z};
 }
-Coords3 mapPoint3(const ::transform& t, const Coords3& p)
+Location3 mapPoint3(const ::transform& t, const Location3& p)
 {
     const Location2 q = t.mapPoint(Location2(p.x, p.y));
     return {q.x, q.y, p.z};
@@ -88,14 +88,11 @@ void devTrans::setDeviceSize(double x, double y)
         }
         return;
     }
-    const double r = x / xDev;
-    if (r == 0.0 || !std::isfinite(r)) {
+    const std::optional<double> r = resizeDevice(x, y);
+    if (!r) {
         return;
     }
-    xDev = x;
-    yDev = y;
-    deviceRect = {deviceRect.x0 * r, deviceRect.y0 * r, deviceRect.x1 * r, deviceRect.y1 * r};
-    mForward.applyOperation(::transform::kScale, r, r);
+    mForward.applyOperation(::transform::kScale, *r, *r);
     updateMatrices();
 }
 
@@ -148,14 +145,14 @@ void devTrans::scaleBy(double sx, double sy)
     deviceRect = {deviceRect.x0 * sx, deviceRect.y0 * sy, deviceRect.x1 * sx, deviceRect.y1 * sy};
 }
 
-Coords3 devTrans::planToDeviceVector(const Coords3& v) const { return mapVector3(mForward, v); }
-Coords3 devTrans::planToDevice3(const Coords3& p) const { return mapPoint3(mForward, p); }
-Coords3 devTrans::deviceToPlanVector(const Coords3& v) const { return mapVector3(mInverse, v); }
-Coords3 devTrans::deviceToPlan3(const Coords3& p) const { return mapPoint3(mInverse, p); }
+Location3 devTrans::planToDeviceVector(const Location3& v) const { return mapVector3(mForward, v); }
+Location3 devTrans::planToDevice3(const Location3& p) const { return mapPoint3(mForward, p); }
+Location3 devTrans::deviceToPlanVector(const Location3& v) const { return mapVector3(mInverse, v); }
+Location3 devTrans::deviceToPlan3(const Location3& p) const { return mapPoint3(mInverse, p); }
 
-Segment3Coords devTrans::getViewRay(const Coords3& devicePoint) const
+segment3 devTrans::getViewRay(const Location3& devicePoint) const
 {
-    return {deviceToPlan3(devicePoint), Coords3{0.0, 0.0, -1.0}};
+    return segment3(deviceToPlan3(devicePoint), Location3(0.0, 0.0, -1.0));
 }
 
 void devTrans::updateMatrices() { mInverse.makeInverse(mForward); }

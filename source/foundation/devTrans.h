@@ -39,15 +39,15 @@ public:
     double getScaleX() const override { return mForward.xscale; }
     double getScaleY() const override { return mForward.yscale; }
     // x and y through the mapping, z kept.
-    Coords3 planToDeviceVector(const Coords3& v) const override;
-    Coords3 planToDevice3(const Coords3& p) const override;
-    Coords3 deviceToPlanVector(const Coords3& v) const override;
-    Coords3 deviceToPlan3(const Coords3& p) const override;
+    Location3 planToDeviceVector(const Location3& v) const override;
+    Location3 planToDevice3(const Location3& p) const override;
+    Location3 deviceToPlanVector(const Location3& v) const override;
+    Location3 deviceToPlan3(const Location3& p) const override;
     bool is2D() const override { return true; }
-    bool isInDepthRange(const Coords3&) const override { return true; }
+    bool isInDepthRange(const Location3&) const override { return true; }
     // Straight down from the plan point under the device point.
-    Segment3Coords getViewRay(const Coords3& devicePoint) const override;
-    bool clipToNearPlane(Coords3&, Coords3&) const override { return false; }
+    segment3 getViewRay(const Location3& devicePoint) const override;
+    bool clipToNearPlane(Location3&, Location3&) const override { return false; }
     bool isPerspective() const override { return false; }
     void updateMatrices() override;
     // The plan-to-device transform.
@@ -122,6 +122,9 @@ public:
     }
 
 private:
+    // The 3D device transform fills a 2D one that matches it.
+    friend class devTrans3;
+
     int16_t flags = 0;
     ::transform mForward;
     ::transform mInverse;

@@ -5,10 +5,13 @@
 // views. Drawing code works through this interface without knowing which one
 // a view uses. They are plan objects, so that plan files can store them and
 // they copy like any object; they carry no layer or material data of their own.
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
+#include "foundation/Location3.h"
 #include "foundation/TransformTypes.h"
+#include "foundation/segment3.h"
 #include "model/lobject.h"
 
 class baseIOStream;
@@ -41,16 +44,17 @@ public:
     // Signed per-axis scales.
     virtual double getScaleX() const = 0;
     virtual double getScaleY() const = 0;
-    virtual Coords3 planToDeviceVector(const Coords3& v) const = 0;
-    virtual Coords3 planToDevice3(const Coords3& p) const = 0;
-    virtual Coords3 deviceToPlanVector(const Coords3& v) const = 0;
-    virtual Coords3 deviceToPlan3(const Coords3& p) const = 0;
+    // Vectors are plain 3D vectors (Location3), mapped without their start.
+    virtual Location3 planToDeviceVector(const Location3& v) const = 0;
+    virtual Location3 planToDevice3(const Location3& p) const = 0;
+    virtual Location3 deviceToPlanVector(const Location3& v) const = 0;
+    virtual Location3 deviceToPlan3(const Location3& p) const = 0;
     virtual bool is2D() const = 0;
-    virtual bool isInDepthRange(const Coords3& p) const = 0;
+    virtual bool isInDepthRange(const Location3& p) const = 0;
     // The ray in plan coordinates under a device point: its start and offset.
-    virtual Segment3Coords getViewRay(const Coords3& devicePoint) const = 0;
+    virtual segment3 getViewRay(const Location3& devicePoint) const = 0;
     // Cuts a segment at the near plane; true when it is wholly hidden.
-    virtual bool clipToNearPlane(Coords3& a, Coords3& b) const = 0;
+    virtual bool clipToNearPlane(Location3& a, Location3& b) const = 0;
     virtual bool isPerspective() const = 0;
     // Brings the derived matrices up to date after a change.
     virtual void updateMatrices() = 0;
@@ -84,6 +88,20 @@ protected:
     // returned for the class that owns it.
     std::optional<int16_t> readGenTransPart(baseIOStream& stream);
     void writeGenTransPart(baseIOStream& stream);
+    // Takes a new device size whose width is r = x / xDev times the old one
+    // (xDev not 0), and multiplies every coordinate of the device rectangle by
+    // r. Nothing, and no r, when r is 0 or not finite.
+    std::optional<double> resizeDevice(double x, double y)
+    {
+        const double r = x / xDev;
+        if (r == 0.0 || !std::isfinite(r)) {
+            return std::nullopt;
+        }
+        xDev = x;
+        yDev = y;
+        deviceRect = {deviceRect.x0 * r, deviceRect.y0 * r, deviceRect.x1 * r, deviceRect.y1 * r};
+        return r;
+    }
 
     double xDev = 1.0;
     double yDev = 1.0;

@@ -8,6 +8,7 @@
 #include "error/MessagingSystem.h"
 #include "foundation/GeometryMath.h"
 #include "foundation/Vector2.h"
+#include "foundation/segment3.h"
 #include "foundation/transform.h"
 
 namespace {
@@ -15,53 +16,8 @@ namespace {
 constexpr double kEpsilon = 2.220446049250313e-16; // 2^-52
 constexpr long long kSingularMatrix = 314006100;
 
-// --- Vector helpers on plain coordinates ---------------------------------
-
-Coords3 minus(const Coords3& a, const Coords3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Coords3 scaled(const Coords3& a, double f) { return {a.x * f, a.y * f, a.z * f}; }
-double dot(const Coords3& a, const Coords3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Coords3 cross(const Coords3& a, const Coords3& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-bool isAllZero(const Coords3& a) { return a.x == 0.0 && a.y == 0.0 && a.z == 0.0; }
-// The unit vector; the zero vector stays zero.
-Coords3 unit(const Coords3& a)
-{
-    const double squared = dot(a, a);
-    if (!(squared > 0.0)) {
-        return {};
-    }
-    return scaled(a, 1.0 / std::sqrt(squared));
-}
-// The part of p perpendicular to the axis; p unchanged when its component
-// along the axis is negligible.
-Coords3 rejectFromChecked(const Coords3& p, const Coords3& axis)
-{
-    const Coords3 u = unit(axis);
-    const double along = dot(p, u);
-    if (std::fabs(along) <= kEpsilon) {
-        return p;
-    }
-    return minus(p, scaled(u, along));
-}
-// Some unit vector perpendicular to p.
-Coords3 anyPerpendicular(const Coords3& p)
-{
-    const Coords3 xAxis{1.0, 0.0, 0.0};
-    if (nearlyEqual(std::fabs(dot(unit(p), xAxis)), 1.0, 1.0)) {
-        return unit(cross(p, Coords3{0.0, 1.0, 0.0}));
-    }
-    return unit(cross(p, xAxis));
-}
-// A unit vector perpendicular to both a and b, also when they are parallel.
-Coords3 perpendicularTo(const Coords3& a, const Coords3& b)
-{
-    if (nearlyEqual(std::fabs(dot(unit(a), unit(b))), 1.0, 100.0)) {
-        return unit(rejectFromChecked(anyPerpendicular(a), b));
-    }
-    return unit(cross(a, b));
-}
+// Exactly the zero vector (a tiny axis still counts as an axis).
+bool isAllZero(const Location3& a) { return a.x == 0.0 && a.y == 0.0 && a.z == 0.0; }
 double clampedAcos(double cosine) { return std::acos(std::clamp(cosine, -1.0, 1.0)); }
 
 // Divides four values of a row.
@@ -107,7 +63,7 @@ void transform3::setMatrix(const std::array<double, 16>& values)
     }
 }
 
-std::array<double, 4> transform3::mapHomogeneous(const Coords3& p) const
+std::array<double, 4> transform3::mapHomogeneous(const Location3& p) const
 {
     std::array<double, 4> result{};
     for (int i = 0; i < 4; ++i) {
@@ -116,7 +72,7 @@ std::array<double, 4> transform3::mapHomogeneous(const Coords3& p) const
     return result;
 }
 
-Coords3 transform3::transformPoint(const Coords3& p) const
+Location3 transform3::transformPoint(const Location3& p) const
 {
     const std::array<double, 4> h = mapHomogeneous(p);
     if (h[3] == 0.0) {
@@ -125,21 +81,21 @@ Coords3 transform3::transformPoint(const Coords3& p) const
     return {h[0] / h[3], h[1] / h[3], h[2] / h[3]};
 }
 
-Coords3 transform3::transformVector(const Coords3& v) const
+Location3 transform3::transformVector(const Location3& v) const
 {
     return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
             m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
 }
 
-Segment3Coords transform3::transformSegment(const Segment3Coords& s) const
+segment3 transform3::transformSegment(const segment3& s) const
 {
-    return {transformPoint(s.point), transformVector(s.offset)};
+    return segment3(transformPoint(s.getStart()), transformVector(s.getOffset()));
 }
 
-Plane3Coords transform3::transformPlane(const Plane3Coords& plane) const
+segment3 transform3::transformPlane(const segment3& plane) const
 {
     const transform3 normalMap = makeTransposed().makeInverse();
-    return {transformPoint(plane.point), normalMap.transformVector(plane.normal)};
+    return segment3(transformPoint(plane.getStart()), normalMap.transformVector(plane.getOffset()));
 }
 
 void transform3::scale(double a, double b, double c)
@@ -180,13 +136,13 @@ void transform3::rotate(int16_t axisKind, double radians)
 
 void transform3::rotateDegrees(int16_t axisKind, double degrees) { rotate(axisKind, degrees * Vector2::kPi / 180.0); }
 
-void transform3::setRotationAboutAxis(const Coords3& axis, double radians)
+void transform3::setRotationAboutAxis(const Location3& axis, double radians)
 {
     if (isAllZero(axis)) {
         setIdentity();
         return;
     }
-    const Coords3 u = unit(axis);
+    const Location3 u = axis.normalized();
     const double c = std::cos(radians);
     const double s = std::sin(radians);
     const double t = 1.0 - c;
@@ -196,29 +152,29 @@ void transform3::setRotationAboutAxis(const Coords3& axis, double radians)
                0.0, 0.0, 0.0, 1.0});
 }
 
-void transform3::setRotationBetween(const Coords3& a, const Coords3& b)
+void transform3::setRotationBetween(const Location3& a, const Location3& b)
 {
     setIdentity();
-    const double cosine = dot(unit(a), unit(b));
+    const double cosine = a.normalized().dot(b.normalized());
     if (nearlyEqual(cosine, -1.0, 100.0)) {
-        setRotationAboutAxis(perpendicularTo(a, b), Vector2::kPi);
+        setRotationAboutAxis(Location3::perpendicularTo(a, b), Vector2::kPi);
         return;
     }
     if (nearlyEqual(cosine, 1.0, 100.0)) {
         return;
     }
-    setRotationAboutAxis(cross(a, b), clampedAcos(cosine));
+    setRotationAboutAxis(a.cross(b), clampedAcos(cosine));
 }
 
-void transform3::setTwistAbout(const Coords3& axis, const Coords3& from, const Coords3& to)
+void transform3::setTwistAbout(const Location3& axis, const Location3& from, const Location3& to)
 {
-    const Coords3 u = unit(axis);
-    const Coords3 f = unit(minus(from, scaled(u, dot(from, u))));
-    const Coords3 t = unit(minus(to, scaled(u, dot(to, u))));
+    const Location3 u = axis.normalized();
+    const Location3 f = from.difference(u.scaled(from.dot(u))).normalized();
+    const Location3 t = to.difference(u.scaled(to.dot(u))).normalized();
     if (isAllZero(u) || isAllZero(f) || isAllZero(t)) {
         return;
     }
-    const double cosine = dot(f, t);
+    const double cosine = f.dot(t);
     if (nearlyEqual(cosine, 1.0, 100.0)) {
         return;
     }
@@ -227,7 +183,7 @@ void transform3::setTwistAbout(const Coords3& axis, const Coords3& from, const C
         return;
     }
     double angle = clampedAcos(cosine);
-    if (dot(cross(f, t), u) < 0.0) {
+    if (f.cross(t).dot(u) < 0.0) {
         angle = -angle;
     }
     setRotationAboutAxis(u, angle);
@@ -378,14 +334,14 @@ transform3 operator*(const transform3& a, const transform3& b)
     return product;
 }
 
-transform3 makeTranslation3(const Coords3& p)
+transform3 makeTranslation3(const Location3& p)
 {
     transform3 t;
     t.setMatrix({1.0, 0.0, 0.0, p.x, 0.0, 1.0, 0.0, p.y, 0.0, 0.0, 1.0, p.z, 0.0, 0.0, 0.0, 1.0});
     return t;
 }
 
-transform3 makeScale3(const Coords3& p)
+transform3 makeScale3(const Location3& p)
 {
     transform3 t;
     t.setMatrix({p.x, 0.0, 0.0, 0.0, 0.0, p.y, 0.0, 0.0, 0.0, 0.0, p.z, 0.0, 0.0, 0.0, 0.0, 1.0});
@@ -418,24 +374,24 @@ transform3 makeRotationX3(double radians) { return axisRotation(radians, 1, 2); 
 transform3 makeRotationY3(double radians) { return axisRotation(radians, 2, 0); }
 transform3 makeRotationZ3(double radians) { return axisRotation(radians, 0, 1); }
 
-transform3 makeRotationAbout3(const Coords3& centre, const Coords3& axis, double radians)
+transform3 makeRotationAbout3(const Location3& centre, const Location3& axis, double radians)
 {
     if (radians == 0.0 || isAllZero(axis)) {
         return transform3();
     }
     transform3 rotation;
     rotation.setRotationAboutAxis(axis, radians);
-    return makeTranslation3(centre) * rotation * makeTranslation3(scaled(centre, -1.0));
+    return makeTranslation3(centre) * rotation * makeTranslation3(centre.negated());
 }
 
-void makeAlignment3(const Segment3Coords& sourceLine, const Coords3& sourceDirection, const Segment3Coords& targetLine,
-                    const Coords3& targetDirection, transform3& out)
+void makeAlignment3(const segment3& sourceLine, const Location3& sourceDirection, const segment3& targetLine,
+                    const Location3& targetDirection, transform3& out)
 {
     transform3 rotation;
-    rotation.setRotationBetween(sourceLine.offset, targetLine.offset);
+    rotation.setRotationBetween(sourceLine.getOffset(), targetLine.getOffset());
     transform3 twist;
-    twist.setTwistAbout(targetLine.offset, rotation.transformVector(sourceDirection), targetDirection);
-    out = makeTranslation3(minus(targetLine.point, sourceLine.point)) * twist * rotation;
+    twist.setTwistAbout(targetLine.getOffset(), rotation.transformVector(sourceDirection), targetDirection);
+    out = makeTranslation3(targetLine.getStart().difference(sourceLine.getStart())) * twist * rotation;
 }
 
 transform3 makeOrtho3(const DoubleRect& rect, double nearDistance, double farDistance)
@@ -475,13 +431,13 @@ transform3 makeFrustum3(const DoubleRect& rect, double nearDistance, double farD
     return t;
 }
 
-transform3 makeLookAt3(const Coords3& eye, const Coords3& target, const Coords3& up)
+transform3 makeLookAt3(const Location3& eye, const Location3& target, const Location3& up)
 {
-    const Coords3 f = unit(minus(target, eye));
-    const Coords3 u = unit(up);
-    const Coords3 s = unit(cross(f, u));
-    const Coords3 v = cross(s, f);
+    const Location3 f = target.difference(eye).normalized();
+    const Location3 u = up.normalized();
+    const Location3 s = f.cross(u).normalized();
+    const Location3 v = s.cross(f);
     transform3 camera;
     camera.setMatrix({s.x, s.y, s.z, 0.0, v.x, v.y, v.z, 0.0, -f.x, -f.y, -f.z, 0.0, 0.0, 0.0, 0.0, 1.0});
-    return camera * makeTranslation3(scaled(eye, -1.0));
+    return camera * makeTranslation3(eye.negated());
 }

@@ -7,12 +7,14 @@
 #include <array>
 #include <cstdint>
 
+#include "foundation/Location3.h"
 #include "foundation/TransformTypes.h"
 #include "model/lobject.h"
 
 class transform;
 class baseIOStream;
 class gp_Trsf;
+class segment3;
 
 class transform3 : public lobject {
 public:
@@ -40,18 +42,19 @@ public:
     void setMatrix(const std::array<double, 16>& values);
     double get(int row, int column) const { return m[row][column]; }
 
-    Coords3 getTranslation() const { return {m[0][3], m[1][3], m[2][3]}; }
+    Location3 getTranslation() const { return {m[0][3], m[1][3], m[2][3]}; }
     // The four sums row_i . (x, y, z, 1).
-    std::array<double, 4> mapHomogeneous(const Coords3& p) const;
+    std::array<double, 4> mapHomogeneous(const Location3& p) const;
     // The homogeneous image divided by w; w exactly 0 gives (0, 0, 0).
-    Coords3 transformPoint(const Coords3& p) const;
+    Location3 transformPoint(const Location3& p) const;
     // Through the upper-left 3x3 part only.
-    Coords3 transformVector(const Coords3& v) const;
-    // The point by transformPoint, the offset by transformVector.
-    Segment3Coords transformSegment(const Segment3Coords& s) const;
-    // The point by transformPoint; the normal by the 3x3 part of the inverse of
-    // the transposed matrix.
-    Plane3Coords transformPlane(const Plane3Coords& plane) const;
+    Location3 transformVector(const Location3& v) const;
+    // The start by transformPoint, the offset by transformVector.
+    segment3 transformSegment(const segment3& s) const;
+    // A plane (its point as the start, its normal as the offset): the point by
+    // transformPoint; the normal by the 3x3 part of the inverse of the
+    // transposed matrix.
+    segment3 transformPlane(const segment3& plane) const;
 
     // Scales rows 0, 1, 2 (scaling after the transform) and the stored scales.
     void scale(double a, double b, double c);
@@ -64,13 +67,13 @@ public:
     // The rotation about a direction through the origin (Rodrigues). An
     // all-zero axis gives the identity with scales 1; otherwise the scales are
     // kept.
-    void setRotationAboutAxis(const Coords3& axis, double radians);
+    void setRotationAboutAxis(const Location3& axis, double radians);
     // The rotation turning direction a onto direction b.
-    void setRotationBetween(const Coords3& a, const Coords3& b);
+    void setRotationBetween(const Location3& a, const Location3& b);
     // The rotation about the axis that turns the part of `from` perpendicular
     // to it onto that part of `to`; nothing when they already agree or when
     // either part is zero.
-    void setTwistAbout(const Coords3& axis, const Coords3& from, const Coords3& to);
+    void setTwistAbout(const Location3& axis, const Location3& from, const Location3& to);
 
     // Inverts in place; the scales become their reciprocals. A singular matrix
     // is reported as an internal error and left as it is (false).
@@ -103,24 +106,25 @@ private:
 // The 4x4 product a . b (b applied first); scales multiplied componentwise.
 transform3 operator*(const transform3& a, const transform3& b);
 
-transform3 makeTranslation3(const Coords3& p);
+transform3 makeTranslation3(const Location3& p);
 // The diagonal (px, py, pz, 1); the stored scales stay 1.
-transform3 makeScale3(const Coords3& p);
+transform3 makeScale3(const Location3& p);
 // The right-handed rotations about the axes.
 transform3 makeRotationX3(double radians);
 transform3 makeRotationY3(double radians);
 transform3 makeRotationZ3(double radians);
 // The rotation about an axis through a centre; the identity for a zero angle
 // or a zero axis.
-transform3 makeRotationAbout3(const Coords3& centre, const Coords3& axis, double radians);
+transform3 makeRotationAbout3(const Location3& centre, const Location3& axis, double radians);
 // Turns the source line onto the target line's direction, twists the source
 // direction onto the target direction about it, then moves by the difference
-// of the two line points. The rotations act about the origin.
-void makeAlignment3(const Segment3Coords& sourceLine, const Coords3& sourceDirection, const Segment3Coords& targetLine,
-                    const Coords3& targetDirection, transform3& out);
+// of the two line points (the lines' starts). The rotations act about the
+// origin.
+void makeAlignment3(const segment3& sourceLine, const Location3& sourceDirection, const segment3& targetLine,
+                    const Location3& targetDirection, transform3& out);
 // Parallel and perspective projections over rect = {left, top, right, bottom}
 // from nearDistance to farDistance; the identity for degenerate boxes.
 transform3 makeOrtho3(const DoubleRect& rect, double nearDistance, double farDistance);
 transform3 makeFrustum3(const DoubleRect& rect, double nearDistance, double farDistance);
 // The camera matrix of an eye looking at a target with an up direction.
-transform3 makeLookAt3(const Coords3& eye, const Coords3& target, const Coords3& up);
+transform3 makeLookAt3(const Location3& eye, const Location3& target, const Location3& up);

@@ -9,6 +9,7 @@
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Location2.h"
+#include "foundation/Location3.h"
 #include "foundation/TransformTypes.h"
 #include "foundation/Vector2.h"
 #include "foundation/pvector.h"
@@ -201,7 +202,7 @@ double lobject::getBoundsMargin(TovelView&) const
 
 void lobject::addToBounds(TovelView*, BoundingBox&) const {}
 
-void lobject::getAxes(Coords3&, Coords3& xAxis, Coords3& yAxis, Coords3& zAxis) const
+void lobject::getAxes(Location3&, Location3& xAxis, Location3& yAxis, Location3& zAxis) const
 {
     xAxis = {1.0, 0.0, 0.0};
     yAxis = {0.0, 1.0, 0.0};
@@ -237,7 +238,7 @@ const pvector& lobject::getBox() const
     return empty;
 }
 
-void lobject::move(const Coords3&) {}
+void lobject::move(const Location3&) {}
 
 bool lobject::getFlag4() const
 {
@@ -253,7 +254,7 @@ void lobject::setFlag4(bool) {}
 
 void lobject::setFlag5(bool) {}
 
-void lobject::moveIn(drawingContext&, const Coords3& offset)
+void lobject::moveIn(drawingContext&, const Location3& offset)
 {
     move(offset);
 }
@@ -265,7 +266,7 @@ bool lobject::moveToFloor(int16_t)
 
 void lobject::moveBy(const Vector2& offset)
 {
-    move(Coords3{offset.dx * offset.length, offset.dy * offset.length, 0.0});
+    move(Location3(offset.dx * offset.length, offset.dy * offset.length, 0.0));
 }
 
 void lobject::ownerChanged() {}
@@ -973,7 +974,7 @@ void lobject::joinPlan(basePlan*) {}
 void lobject::offsetFrom(const Location2& point, drawingContext* context)
 {
     const Location2 position = getPosition();
-    const Coords3 offset{point.x - position.x, point.y - position.y, 0.0};
+    const Location3 offset(point.x - position.x, point.y - position.y, 0.0);
     if (context != nullptr) {
         moveIn(*context, offset);
     } else {

@@ -32,6 +32,7 @@ class GenProp;
 class GenPropList;
 class Line;
 class Location2;
+class Location3;
 class ManufacturerRef;
 class MaterialImageCollector;
 class MaterialObject;
@@ -59,7 +60,6 @@ class schedule;
 class transform;
 class utility;
 class viewScene;
-struct Coords3;
 struct IntRect;
 
 // The layout layer number that objects placed in layout documents get.
@@ -147,7 +147,7 @@ public:
     virtual double getBoundsMargin(TovelView& view) const;
     virtual void addToBounds(TovelView* view, BoundingBox& box) const;
     // The unit x, y and z axes; the origin stays as the caller gave it.
-    virtual void getAxes(Coords3& origin, Coords3& xAxis, Coords3& yAxis, Coords3& zAxis) const;
+    virtual void getAxes(Location3& origin, Location3& xAxis, Location3& yAxis, Location3& zAxis) const;
     virtual void get3DBoundsIn(TovelView& view, Object3DBounds& result, bool withCentre) const;
     virtual bool belongsToView(const TovelView& view) const;
 
@@ -158,12 +158,12 @@ public:
     virtual EditBehaviorGroup* getEditHandles(EditInfo& info);
     // The object's box line.
     virtual const pvector& getBox() const;
-    virtual void move(const Coords3& offset);
+    virtual void move(const Location3& offset);
     virtual bool getFlag4() const;
     virtual bool getFlag5() const;
     virtual void setFlag4(bool value);
     virtual void setFlag5(bool value);
-    virtual void moveIn(drawingContext& context, const Coords3& offset);
+    virtual void moveIn(drawingContext& context, const Location3& offset);
     // Moves the object to another floor of its document; false when it stays.
     virtual bool moveToFloor(int16_t floor);
     virtual void moveBy(const Vector2& offset);

@@ -1,6 +1,7 @@
 #pragma once
 // Floor and ceiling platforms and decks.
+#include "cad/polyLine.h"
 #include "model/PendingObject.h"
 
-class platForm : public PendingObject<platForm, "platForm", 52> {
+class platForm : public PendingObject<platForm, "platForm", 52, 52, polyLineS> {
 };

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "model/PendingObject.h"
+#include "model/utility.h"
 #include "terrain/TerrainFeature.h"
 
 namespace TerrainSpace {
@@ -14,7 +15,7 @@ public:
 };
 
 // The edge record of a road.
-class RoadEdge : public PendingObject<RoadEdge, "TerrainSpace::RoadEdge", 0, 250> {
+class RoadEdge : public PendingObject<RoadEdge, "TerrainSpace::RoadEdge", 0, 250, utility> {
 };
 
 // A painted line on a road.

@@ -2,9 +2,10 @@
 // Callouts with a value.
 #include <cstddef>
 
+#include "model/CADObject.h"
 #include "model/PendingObject.h"
 
-class specCallout : public PendingObject<specCallout, "specCallout", 67> {
+class specCallout : public PendingObject<specCallout, "specCallout", 67, 67, CADObject> {
 public:
     specCallout(Document*, std::nullptr_t) {}
 };

@@ -12,6 +12,8 @@
 #include "foundation/TwoThreeTrans.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
+#include "foundation/devTrans3.h"
+#include "DeviceTransformTestSupport.h"
 #include "TransformTestSupport.h"
 
 using namespace transformtest;
@@ -23,24 +25,6 @@ void expectPoint(const Location2& p, double x, double y, double tolerance = 1e-1
     EXPECT_NEAR(p.x, x, tolerance);
     EXPECT_NEAR(p.y, y, tolerance);
 }
-
-void expectRect(const DoubleRect& r, double x0, double y0, double x1, double y1, double tolerance = 1e-12)
-{
-    EXPECT_NEAR(r.x0, x0, tolerance);
-    EXPECT_NEAR(r.y0, y0, tolerance);
-    EXPECT_NEAR(r.x1, x1, tolerance);
-    EXPECT_NEAR(r.y1, y1, tolerance);
-}
-
-// Sets the screen aspect for its lifetime.
-class ScreenAspect {
-public:
-    explicit ScreenAspect(double aspect) : mWas(screenAspect) { screenAspect = aspect; }
-    ~ScreenAspect() { screenAspect = mWas; }
-
-private:
-    double mWas;
-};
 
 void appendBytesOf(std::vector<uint8_t>& bytes, const std::vector<uint8_t>& more)
 {
@@ -114,33 +98,33 @@ TEST(DevTransTest, ThreeDimensionalFormsKeepZ)
 {
     devTrans t = standardView();
     t.translate(5.0, 7.0);
-    const Coords3 p = t.planToDevice3({10.0, 10.0, 42.0});
+    const Location3 p = t.planToDevice3({10.0, 10.0, 42.0});
     EXPECT_EQ(p.x, 15.0);
     EXPECT_EQ(p.y, -3.0);
     EXPECT_EQ(p.z, 42.0);
-    const Coords3 back = t.deviceToPlan3(p);
+    const Location3 back = t.deviceToPlan3(p);
     EXPECT_EQ(back.x, 10.0);
     EXPECT_EQ(back.y, 10.0);
     EXPECT_EQ(back.z, 42.0);
 
-    const Coords3 v = t.planToDeviceVector({3.0, 4.0, -2.0});
+    const Location3 v = t.planToDeviceVector({3.0, 4.0, -2.0});
     EXPECT_NEAR(v.x, 3.0, 1e-14);
     EXPECT_NEAR(v.y, -4.0, 1e-14);
     EXPECT_EQ(v.z, -2.0);
-    const Coords3 w = t.deviceToPlanVector(v);
+    const Location3 w = t.deviceToPlanVector(v);
     EXPECT_NEAR(w.x, 3.0, 1e-14);
     EXPECT_NEAR(w.y, 4.0, 1e-14);
 
-    const Segment3Coords ray = t.getViewRay({15.0, -3.0, 8.0});
-    EXPECT_EQ(ray.point.x, 10.0);
-    EXPECT_EQ(ray.point.y, 10.0);
-    EXPECT_EQ(ray.point.z, 8.0);
-    EXPECT_EQ(ray.offset.x, 0.0);
-    EXPECT_EQ(ray.offset.y, 0.0);
-    EXPECT_EQ(ray.offset.z, -1.0);
+    const segment3 ray = t.getViewRay({15.0, -3.0, 8.0});
+    EXPECT_EQ(ray.getStart().x, 10.0);
+    EXPECT_EQ(ray.getStart().y, 10.0);
+    EXPECT_EQ(ray.getStart().z, 8.0);
+    EXPECT_EQ(ray.getOffset().x, 0.0);
+    EXPECT_EQ(ray.getOffset().y, 0.0);
+    EXPECT_EQ(ray.getOffset().z, -1.0);
 
-    Coords3 a{1.0, 2.0, 3.0};
-    Coords3 b{4.0, 5.0, -6.0};
+    Location3 a{1.0, 2.0, 3.0};
+    Location3 b{4.0, 5.0, -6.0};
     EXPECT_FALSE(t.clipToNearPlane(a, b));
     EXPECT_EQ(a.z, 3.0);
     EXPECT_EQ(b.z, -6.0);
@@ -560,10 +544,28 @@ TEST(DevTransTest, TruncatedStoredFormThrows)
 
 // --- TwoThreeTrans -----------------------------------------------------------------
 
+namespace {
+// A 3D transform that claims to be 2D, as only a broken class would.
+class FlatClaimingTrans3 : public devTrans3 {
+public:
+    bool is2D() const override { return true; }
+};
+} // namespace
+
 TEST(TwoThreeTransTest, ChecksItsTransforms)
 {
     devTrans flat = standardView();
-    devTrans other = standardView();
+    FlatClaimingTrans3 other;
+    {
+        ReportWatch watch;
+        devTrans3 deep;
+        const TwoThreeTrans both(&flat, &flat, &deep);
+        EXPECT_TRUE(both.is2D());
+        EXPECT_TRUE(watch.added().empty());
+        const TwoThreeTrans threeD(&deep, &flat, &deep);
+        EXPECT_FALSE(threeD.is2D());
+        EXPECT_TRUE(watch.added().empty());
+    }
     {
         ReportWatch watch;
         const TwoThreeTrans both(&flat, &flat, nullptr);

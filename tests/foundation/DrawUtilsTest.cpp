@@ -168,9 +168,9 @@ TEST(ApplyInverseRotation, TurnsBackAndKeepsZUp)
     struct Case {
         const char* label;
         transform forward;
-        Coords3 v;
+        Location3 v;
         bool unmirrored;
-        Coords3 expected;
+        Location3 expected;
     };
     const Case cases[] = {
         {"identity", makeTransform(1, 1, 0), {1, 2, 3}, true, {1, 2, 3}},
@@ -185,7 +185,7 @@ TEST(ApplyInverseRotation, TurnsBackAndKeepsZUp)
     };
     for (const Case& c : cases) {
         const FixedView view(c.forward);
-        Coords3 v = c.v;
+        Location3 v = c.v;
         EXPECT_EQ(applyInverseRotation(view, v), c.unmirrored) << c.label;
         EXPECT_NEAR(v.x, c.expected.x, 1e-12) << c.label;
         EXPECT_NEAR(v.y, c.expected.y, 1e-12) << c.label;

@@ -15,6 +15,7 @@
 #include "foundation/Location2.h"
 #include "foundation/Vector2.h"
 #include "foundation/pvector.h"
+#include "foundation/segment3.h"
 #include "foundation/transform.h"
 #include "foundation/transform3.h"
 #include "TransformTestSupport.h"
@@ -33,16 +34,16 @@ void expectPoint(const Location2& p, double x, double y, double tolerance = 1e-1
     EXPECT_NEAR(p.y, y, tolerance);
 }
 
-void expectCoords(const Coords3& p, double x, double y, double z, double tolerance = 1e-12)
+void expectCoords(const Location3& p, double x, double y, double z, double tolerance = 1e-12)
 {
     EXPECT_NEAR(p.x, x, tolerance);
     EXPECT_NEAR(p.y, y, tolerance);
     EXPECT_NEAR(p.z, z, tolerance);
 }
 
-double length3(const Coords3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-double dot3(const Coords3& a, const Coords3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Coords3 unit3(const Coords3& v)
+double length3(const Location3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+double dot3(const Location3& a, const Location3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Location3 unit3(const Location3& v)
 {
     const double l = length3(v);
     return {v.x / l, v.y / l, v.z / l};
@@ -414,7 +415,7 @@ TEST(TransformTest, XYPartOfATransform3)
     t.yscale = 3.0;
     const transform3 embedded(t);
     // x and y go through unchanged, z is left alone.
-    const Coords3 p = embedded.transformPoint({1.0, 2.0, 9.0});
+    const Location3 p = embedded.transformPoint({1.0, 2.0, 9.0});
     const Location2 q = t.mapPoint({1.0, 2.0});
     expectCoords(p, q.x, q.y, 9.0, 0.0);
     EXPECT_EQ(embedded.xscale, 2.0);
@@ -444,7 +445,7 @@ TEST(Transform3Test, AxisRotationsAreRightHanded)
     struct Case {
         const char* name;
         transform3 t;
-        Coords3 input, expected;
+        Location3 input, expected;
     };
     const Case cases[] = {
         {"about x", makeRotationX3(kPi / 2.0), {0, 1, 0}, {0, 0, 1}},
@@ -506,9 +507,9 @@ TEST(Transform3Test, PointsDivideByWVectorsUseTheLinearPart)
     EXPECT_EQ(h[2], 1.0);
     EXPECT_EQ(h[3], 1.0);
 
-    const Segment3Coords s = moved.transformSegment({{1.0, 0.0, 0.0}, {0.0, 2.0, 0.0}});
-    expectCoords(s.point, 5.0, -1.0, 1.0, 1e-15);
-    expectCoords(s.offset, -2.0, 0.0, 0.0, 1e-15);
+    const segment3 s = moved.transformSegment({{1.0, 0.0, 0.0}, {0.0, 2.0, 0.0}});
+    expectCoords(s.getStart(), 5.0, -1.0, 1.0, 1e-15);
+    expectCoords(s.getOffset(), -2.0, 0.0, 0.0, 1e-15);
 
     // A point on the eye plane of a perspective projection has w = 0.
     const transform3 frustum = makeFrustum3({-1.0, 1.0, 1.0, -1.0}, 1.0, 100.0);
@@ -547,7 +548,7 @@ TEST(Transform3Test, RotationBetweenTurnsOneDirectionOntoAnother)
 {
     struct Case {
         const char* name;
-        Coords3 a, b;
+        Location3 a, b;
     };
     const Case cases[] = {
         {"x onto y", {1, 0, 0}, {0, 2, 0}},
@@ -560,8 +561,8 @@ TEST(Transform3Test, RotationBetweenTurnsOneDirectionOntoAnother)
         SCOPED_TRACE(c.name);
         transform3 t;
         t.setRotationBetween(c.a, c.b);
-        const Coords3 turned = t.transformVector(unit3(c.a));
-        const Coords3 target = unit3(c.b);
+        const Location3 turned = t.transformVector(unit3(c.a));
+        const Location3 target = unit3(c.b);
         expectCoords(turned, target.x, target.y, target.z, 1e-14);
         // Still a rotation: lengths are kept.
         EXPECT_NEAR(length3(t.transformVector({0.3, -0.4, 1.2})), length3({0.3, -0.4, 1.2}), 1e-14);
@@ -589,15 +590,15 @@ TEST(Transform3Test, TwistAndAlignment)
     // Alignment: the source line's direction goes onto the target line's and
     // the source direction onto the target direction (both perpendicular to
     // their lines here), then the line points are moved onto each other.
-    const Segment3Coords source{{0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}};
-    const Coords3 sourceDirection{0.0, 1.0, 0.0};
-    const Segment3Coords target{{4.0, 5.0, 6.0}, {0.0, 0.0, 2.0}};
-    const Coords3 targetDirection{-1.0, 0.0, 0.0};
+    const segment3 source{{0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}};
+    const Location3 sourceDirection{0.0, 1.0, 0.0};
+    const segment3 target{{4.0, 5.0, 6.0}, {0.0, 0.0, 2.0}};
+    const Location3 targetDirection{-1.0, 0.0, 0.0};
     transform3 out;
     makeAlignment3(source, sourceDirection, target, targetDirection, out);
     expectCoords(out.transformVector({1.0, 0.0, 0.0}), 0.0, 0.0, 1.0, 1e-14);
     expectCoords(out.transformVector(sourceDirection), -1.0, 0.0, 0.0, 1e-14);
-    expectCoords(out.transformPoint(source.point), 4.0, 5.0, 6.0, 1e-14);
+    expectCoords(out.transformPoint(source.getStart()), 4.0, 5.0, 6.0, 1e-14);
 }
 
 TEST(Transform3Test, ProjectionsAndCamera)
@@ -634,12 +635,12 @@ TEST(Transform3Test, ProjectionsAndCamera)
 TEST(Transform3Test, PlaneNormalsStayPerpendicular)
 {
     const transform3 t = makeRotationX3(0.3) * makeScale3({1.0, 4.0, 0.5}) * makeTranslation3({1.0, 2.0, 3.0});
-    const Plane3Coords plane{{1.0, 1.0, 1.0}, {1.0, 1.0, 1.0}};
-    const Plane3Coords mapped = t.transformPlane(plane);
-    const Coords3 expectedPoint = t.transformPoint(plane.point);
-    expectCoords(mapped.point, expectedPoint.x, expectedPoint.y, expectedPoint.z, 0.0);
-    for (const Coords3 inPlane : {Coords3{1.0, -1.0, 0.0}, Coords3{0.0, 1.0, -1.0}}) {
-        EXPECT_NEAR(dot3(t.transformVector(inPlane), mapped.normal), 0.0, 1e-14);
+    const segment3 plane{{1.0, 1.0, 1.0}, {1.0, 1.0, 1.0}};
+    const segment3 mapped = t.transformPlane(plane);
+    const Location3 expectedPoint = t.transformPoint(plane.getStart());
+    expectCoords(mapped.getStart(), expectedPoint.x, expectedPoint.y, expectedPoint.z, 0.0);
+    for (const Location3 inPlane : {Location3{1.0, -1.0, 0.0}, Location3{0.0, 1.0, -1.0}}) {
+        EXPECT_NEAR(dot3(t.transformVector(inPlane), mapped.getOffset()), 0.0, 1e-14);
     }
 }
 
@@ -660,12 +661,12 @@ TEST(Transform3Test, InverseRoundTripsPoints)
         {"perspective", makeFrustum3({-1.0, 0.75, 1.0, -0.75}, 2.0, 50.0)},
         {"a vanishing first diagonal", makeRotationZ3(kPi / 2.0) * makeRotationX3(kPi / 2.0)},
     };
-    const Coords3 points[] = {{0.0, 0.0, -5.0}, {1.0, 2.0, -3.0}, {-7.5, 0.25, -11.0}};
+    const Location3 points[] = {{0.0, 0.0, -5.0}, {1.0, 2.0, -3.0}, {-7.5, 0.25, -11.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const transform3 inverse = c.t.makeInverse();
-        for (const Coords3& p : points) {
-            const Coords3 back = inverse.transformPoint(c.t.transformPoint(p));
+        for (const Location3& p : points) {
+            const Location3 back = inverse.transformPoint(c.t.transformPoint(p));
             expectCoords(back, p.x, p.y, p.z, 1e-11);
         }
         EXPECT_DOUBLE_EQ(inverse.xscale, 1.0 / c.t.xscale);
@@ -852,9 +853,9 @@ TEST(Transform3Test, ConvertsToAnOpenCascadeTransformation)
         SCOPED_TRACE(c.name);
         gp_Trsf trsf;
         ASSERT_TRUE(c.t.toOcctTransform(trsf));
-        for (const Coords3 p : {Coords3{0, 0, 0}, Coords3{1, 2, 3}, Coords3{-4, 0.5, 7}}) {
+        for (const Location3 p : {Location3{0, 0, 0}, Location3{1, 2, 3}, Location3{-4, 0.5, 7}}) {
             const gp_Pnt q = gp_Pnt(p.x, p.y, p.z).Transformed(trsf);
-            const Coords3 expected = c.t.transformPoint(p);
+            const Location3 expected = c.t.transformPoint(p);
             EXPECT_NEAR(q.X(), expected.x, 1e-12);
             EXPECT_NEAR(q.Y(), expected.y, 1e-12);
             EXPECT_NEAR(q.Z(), expected.z, 1e-12);

@@ -17,7 +17,7 @@
 #include "edit/EditObjectCopy.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Location2.h"
-#include "foundation/TransformTypes.h"
+#include "foundation/Location3.h"
 #include "foundation/Vector2.h"
 #include "foundation/rgbColor.h"
 #include "materials/MaterialObject.h"
@@ -92,7 +92,7 @@ public:
     const ManufacturerRef* getManufacturerRef() const override { return manufacturer.get(); }
     bool skipsFaceUpdate() const override { return skipsFaces ? true : lobject::skipsFaceUpdate(); }
     Location2 getPosition() const override { return position; }
-    void move(const Coords3& offset) override { moves.push_back(offset); }
+    void move(const Location3& offset) override { moves.push_back(offset); }
     void getLayerId(LayerID& id) const override { id = layer; }
     bool alwaysDisplayed() const override { return always; }
     bool neverDisplayed() const override { return never; }
@@ -104,7 +104,7 @@ public:
     std::unique_ptr<ManufacturerRef> manufacturer;
     bool skipsFaces = false;
     Location2 position;
-    std::vector<Coords3> moves;
+    std::vector<Location3> moves;
     LayerID layer = 7;
     bool always = false;
     bool never = false;
@@ -143,7 +143,7 @@ public:
     layerGroup mGroup;
 };
 
-bool sameCoords(const Coords3& a, const Coords3& b)
+bool sameCoords(const Location3& a, const Location3& b)
 {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
@@ -241,8 +241,8 @@ TEST(Lobject, Defaults)
     ASSERT_EQ(collected.size(), 1u);
     EXPECT_EQ(collected[0], &object);
 
-    Coords3 origin{4.0, 5.0, 6.0};
-    Coords3 x, y, z;
+    Location3 origin{4.0, 5.0, 6.0};
+    Location3 x, y, z;
     object.getAxes(origin, x, y, z);
     EXPECT_TRUE(sameCoords(origin, {4.0, 5.0, 6.0}));
     EXPECT_TRUE(sameCoords(x, {1.0, 0.0, 0.0}));
@@ -373,7 +373,7 @@ TEST(Lobject, MovesGoThroughMove)
     object.offsetFrom(Location2(11.0, -3.0), nullptr);
     GroupOwner owner;
     drawingContext context(&owner.mGroup);
-    object.moveIn(context, Coords3{1.0, 2.0, 3.0});
+    object.moveIn(context, Location3{1.0, 2.0, 3.0});
     ASSERT_EQ(object.moves.size(), 3u);
     EXPECT_NEAR(object.moves[0].x, 3.0, 1e-12);
     EXPECT_NEAR(object.moves[0].y, 4.0, 1e-12);

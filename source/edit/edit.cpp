@@ -1,0 +1,24 @@
+#include "edit/edit.h"
+
+#include <utility>
+
+#include "edit/editEntry.h"
+
+edit::edit(TovelView& view) : mView(&view) {}
+
+edit::~edit() = default;
+
+void edit::insertEntryAtFront(std::unique_ptr<editEntry> entry)
+{
+    mEntries.push_front(std::move(entry));
+}
+
+void edit::appendEntry(std::unique_ptr<editEntry> entry)
+{
+    mEntries.push_back(std::move(entry));
+}
+
+void edit::updateEntryCount()
+{
+    mEntryCount = static_cast<int32_t>(mEntries.size());
+}

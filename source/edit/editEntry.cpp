@@ -1,0 +1,3 @@
+#include "edit/editEntry.h"
+
+editEntry::editEntry(lobject* object, edit&) : mObject(object) {}

@@ -1,0 +1,216 @@
+#pragma once
+// The drawable base of every two-dimensional plan object with a line: CAD
+// lines, arcs, circles, polylines and boxes, text boxes, pictures, framing
+// members and the outlines of roofs, stairs, terrain and walls. On top of the
+// plan object it gives an object an identity in its document, a layer, a line
+// style, a line weight and a colour that can each be taken from the layer, two
+// bytes of display flags, an optional edge record (utility) that ties the line
+// to the structure it is an edge of, and an optional arrow record whose two
+// references attach the line's ends to other objects.
+//
+// It defines the stored form that all these classes share and the pen by
+// which they are drawn. Drawing the geometry, hit testing and cloning are the
+// classes' own: a CADObject is never made for itself.
+#include <cstdint>
+#include <memory>
+
+#include "foundation/rgbColor.h"
+#include "model/PenChoice.h"
+#include "model/RelativeReference.h"
+#include "model/lobject.h"
+
+class ArrowRecord;
+class LayerOwner;
+class managedDocument;
+class picture;
+class utility;
+
+// What the reader of a CAD object found in files of old versions, for the
+// readers of the classes derived from it: the legacy flag word (files before
+// version 945, the weight bits cleared) and the legacy attribute byte (files
+// before version 950). Both are left as the last object read them.
+extern uint32_t gLegacyCadFlagWord;
+extern uint8_t gLegacyCadAttributeByte;
+
+class CADObject : public lobject, public RelativeReferenceOwner {
+public:
+    // The first flag byte (A0-A7).
+    static constexpr uint8_t kHasArrows = 0x01;         // A0: the object has an arrow record
+    static constexpr uint8_t kBearingLine = 0x02;       // A1
+    static constexpr uint8_t kJoistDirectionLine = 0x04; // A2
+    static constexpr uint8_t kGableLine = 0x08;         // A3
+    static constexpr uint8_t kFlagA4 = 0x10;
+    static constexpr uint8_t kFlagA5 = 0x20;
+    static constexpr uint8_t kFlagA6 = 0x40;
+    static constexpr uint8_t kShowLength = 0x80;        // A7
+    // A1-A3: lines of these kinds are no drafting objects.
+    static constexpr uint8_t kStructuralLines = kBearingLine | kJoistDirectionLine | kGableLine;
+    // The second flag byte (B0-B7).
+    static constexpr uint8_t kShowAngle = 0x01;         // B0
+    static constexpr uint8_t kShowAxisAngle = 0x02;     // B1: also for horizontal and vertical lines
+    static constexpr uint8_t kAngleReversed = 0x04;     // B2: measured from the other end
+    static constexpr uint8_t kExclusiveMarkA = 0x08;    // B3
+    static constexpr uint8_t kFlagB4 = 0x10;
+    static constexpr uint8_t kFlagB5 = 0x20;
+    static constexpr uint8_t kExclusiveMarkB = 0x40;    // B6
+    static constexpr uint8_t kColorByLayer = 0x80;      // B7
+    static constexpr uint8_t kDefaultFlags2 = kShowAxisAngle | kColorByLayer;
+
+    // Line style and weight of the layer.
+    static constexpr int16_t kByLayer = -1;
+    static constexpr int32_t kInNoPicture = -1;
+
+    ~CADObject() override;
+
+    VISITABLE_AS(CADObject, lobject)
+
+    // --- Persistence ------------------------------------------------------
+    // The CAD part, for files of every version; the same operations store
+    // the object's identity.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+    baseIOStream& readIdentity(baseIOStream& stream) override;
+    baseIOStream& writeIdentity(baseIOStream& stream) const override;
+    // Files before version 1413 hold the geometry in front of the CAD part;
+    // box classes keep it, the others step over it.
+    virtual void readLegacyBox(baseIOStream& stream);
+
+    // --- Identity -----------------------------------------------------------
+    // Passed on to the arrow references and the edge record.
+    void releaseIdentity() override;
+    void setDocument(managedDocument& document) override;
+    bool canBeRelativeReferenceOwner() const override;
+    bool targetChanged(lobject& target) override;
+    bool dependsOn(const lobject& object) const override;
+
+    // --- Layer ----------------------------------------------------------------
+    void getLayerId(LayerID& id) const override { id = mLayerID; }
+    void setLayerId(LayerID id) override { mLayerID = id; }
+    int16_t getLayerNumber() const override { return mLayoutLayer; }
+    // 0 for a negative number; numbers from 2 up become 1 unless forced.
+    void setLayerNumber(int16_t layoutLayer) override { setLayerNumber(layoutLayer, false); }
+    void setLayerNumber(int16_t layoutLayer, bool force);
+
+    // --- Line attributes --------------------------------------------------------
+    virtual int16_t getLineStyle() const { return mLineStyle; }
+    virtual void setLineStyle(int16_t style) { mLineStyle = style; }
+    int16_t getLineWeight() const { return mLineWeight; }
+    virtual void setLineWeight(int16_t weight) { mLineWeight = weight; }
+    int32_t getPictureIndex() const { return mPictureIndex; }
+    virtual void setPictureIndex(int32_t index) { mPictureIndex = index; }
+    picture* getPicture() const { return mPicture; }
+    // The object's own colour. The colour operations of plan objects carry no
+    // by-layer bit: setColor keeps it, getByLayerColor and setByLayerColor
+    // carry it.
+    const rgbColor& getColor() const override { return mColor; }
+    void setColor(const rgbColor& colour) override;
+    byLayerColor getByLayerColor() const { return byLayerColor(mColor, isColorByLayer()); }
+    void setByLayerColor(const byLayerColor& colour);
+    bool isColorByLayer() const { return (mFlags2 & kColorByLayer) != 0; }
+    // The settings a pen is made from, before the layer is asked.
+    LineSettings getLineSettings() const;
+
+    // --- Display flags -------------------------------------------------------------
+    uint8_t getFlags() const { return mFlags; }
+    uint8_t getFlags2() const { return mFlags2; }
+    void setFlags(uint8_t flags) { mFlags = flags; }
+    void setFlags2(uint8_t flags) { mFlags2 = flags; }
+    virtual bool getShowLength() const { return (mFlags & kShowLength) != 0; }
+    virtual void setShowLength(bool on) { setBit(mFlags, kShowLength, on); }
+    virtual bool getShowAngle() const { return (mFlags2 & kShowAngle) != 0; }
+    virtual void setShowAngle(bool on) { setBit(mFlags2, kShowAngle, on); }
+    virtual bool getShowAxisAngle() const { return (mFlags2 & kShowAxisAngle) != 0; }
+    virtual void setShowAxisAngle(bool on) { setBit(mFlags2, kShowAxisAngle, on); }
+    virtual bool getAngleReversed() const { return (mFlags2 & kAngleReversed) != 0; }
+    virtual void setAngleReversed(bool on) { setBit(mFlags2, kAngleReversed, on); }
+    // Two marks of which at most one is set: setting one clears the other.
+    virtual bool getExclusiveMarkA() const { return (mFlags2 & kExclusiveMarkA) != 0; }
+    virtual void setExclusiveMarkA(bool on);
+    virtual bool getExclusiveMarkB() const { return (mFlags2 & kExclusiveMarkB) != 0; }
+    virtual void setExclusiveMarkB(bool on);
+    bool getFlag4() const override { return (mFlags2 & kFlagB4) != 0; }
+    bool getFlag5() const override { return (mFlags2 & kFlagB5) != 0; }
+    void setFlag4(bool on) override { setBit(mFlags2, kFlagB4, on); }
+    void setFlag5(bool on) override { setBit(mFlags2, kFlagB5, on); }
+    bool getFlag58b5() const override { return (mFlags & kFlagA5) != 0; }
+
+    // --- Kinds -----------------------------------------------------------------------
+    virtual bool isLinked() const;
+    // 1 with mark A, 13 with mark B, 12 for a line whose arrow ends are
+    // attached (or a linked object), else 4.
+    virtual int16_t getKindCode() const;
+    virtual bool isNotText() const;
+    bool isCADObject() const override;
+    bool needsJoinPlan() const override;
+    bool isDraftingObject() const override;
+    bool isManagedObject() const override;
+    int32_t numEdges() const override;
+    bool isCurved() const override;
+    int32_t getUnsupported() override;
+    bool hasOwner() const override;
+
+    // --- Edge record --------------------------------------------------------------------
+    utility* getUtility() const { return mUtility; }
+    // The type code of the edge record; 0 without one.
+    int16_t getUtilityType() const;
+    // Makes the record the object's own; answers the record it held before,
+    // which the caller now owns (null when there was none or it is the same).
+    utility* setUtility(utility* record);
+    // Gives the record up to the caller.
+    utility* takeUtility();
+
+    // --- Arrow record -----------------------------------------------------------------------
+    ArrowRecord* getEndRecord() const { return mEndRecord.get(); }
+    // Gives the object an arrow record unless it has one, and lets the
+    // record's references join the object's document.
+    void makeEndRecord();
+    void dropEndRecord();
+
+    // Copies line style, colour, weight, layer, layout layer, the display
+    // flags, a clone of the edge record and a copy of the arrow record.
+    void copyAttributesFrom(const CADObject& other);
+
+    // --- Drawing --------------------------------------------------------------------------------
+    // Selects the pen of the object's line settings, then draws the geometry.
+    void draw(drawingContext& context) override;
+    // The object's line style, or its layer's in the context.
+    virtual int32_t getDrawLineStyle(const drawingContext& context) const;
+    // The same with a given layer source; without one an internal error and style 0.
+    int32_t getLineStyleFor(const LayerOwner* source) const;
+    // The object's weight; the layer's (in the source) when it has none and
+    // the layer is asked for. Without a source an internal error and weight 1.
+    int32_t getDrawLineWeight(const LayerOwner* source, bool useLayer) const;
+    // The layer's colour in the context when the colour is by layer.
+    rgbColor getDrawColor(const drawingContext& context) const;
+
+protected:
+    CADObject();
+    // A copy is in no picture, has an id of its own in the source's document,
+    // a clone of the edge record and a copy of the arrow record.
+    CADObject(const CADObject& other);
+    // The attributes of copyAttributesFrom; identity and picture stay.
+    CADObject& operator=(const CADObject& other);
+
+private:
+    static void setBit(uint8_t& flags, uint8_t bit, bool on)
+    {
+        flags = on ? uint8_t(flags | bit) : uint8_t(flags & ~bit);
+    }
+    // Takes a record whose owner is this object; false (and the record is
+    // deleted) when the object is neither a Line nor a frameBox.
+    bool adoptReadUtility(utility* record);
+    void deleteUtility();
+    void readEdgeRecord(baseIOStream& stream, bool recordFollows);
+
+    utility* mUtility = nullptr;
+    int32_t mPictureIndex = kInNoPicture;
+    int16_t mLineStyle = kByLayer;
+    int16_t mLineWeight = kByLayer;
+    LayerID mLayerID = kTypeDefaultLayer;
+    picture* mPicture = nullptr;
+    std::unique_ptr<ArrowRecord> mEndRecord;
+    int16_t mLayoutLayer = 1;
+    uint8_t mFlags = 0;
+    uint8_t mFlags2 = kDefaultFlags2;
+    rgbColor mColor;
+};
