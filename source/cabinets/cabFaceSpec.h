@@ -1,5 +1,5 @@
 #pragma once
-// The face specification of a cabinet.
+// The faces of a cabinet: its doors, drawers and panels.
 #include <cstddef>
 
 #include "model/PendingObject.h"
