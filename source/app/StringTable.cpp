@@ -186,6 +186,17 @@ const std::map<int, const char*>& table()
         {8994, "Send Report"},
         {8995, "Build: "},
         {8996, "Check Help Database"},
+        {10000, "Arts & Crafts"},
+        {10001, "American Casual"},
+        {10002, "Cottage"},
+        {10003, "Colonial"},
+        {10004, "Mediterranean"},
+        {10005, "Traditional"},
+        {10006, "Urban"},
+        {10007, "Kids"},
+        {10008, "ADA"},
+        {10009, "Asian"},
+        {10010, "Commercial"},
         {10100, "in,mm,cm,ft,m,dm,yd,sq in,sq cm,sq ft,sq m,0.01 sq m,sq dm,sq mm,sq yd,cu in,cu cm,"
                 "cu ft,cu m,0.01 cu m,cu dm,cu mm,cu yd,0.01 cu yd,lb,kg"},
     };

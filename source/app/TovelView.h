@@ -4,6 +4,7 @@
 #include "model/LayerOwner.h"
 
 class Document;
+class basePlan;
 
 class TovelView : public LayerOwner {
 public:
@@ -23,6 +24,15 @@ public:
 
     virtual bool isVectorView() const { return false; }
 
+    // The plan the view shows, or null.
+    basePlan* getBasePlanPtr() const { return mPlan; }
+    void setBasePlanPtr(basePlan* plan) { mPlan = plan; }
+
+    // How far from an object, in plan units, a click still picks it: the
+    // tolerance hit tests in this view use unless they are given their own.
+    double getPickTolerance() const { return mPickTolerance; }
+    void setPickTolerance(double tolerance) { mPickTolerance = tolerance; }
+
     // Layers show as the viewed document shows them; a view without a
     // document shows them by the static default main group.
     const layerGroup& getLayerGroupConst() const override;
@@ -32,6 +42,8 @@ private:
     Document* mDocument = nullptr;
     bool mOpen = false;
     int mViewType = 0;
+    basePlan* mPlan = nullptr;
+    double mPickTolerance = 0.0;
 };
 
 constexpr int kMaxViews = 10;

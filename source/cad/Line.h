@@ -17,6 +17,22 @@ public:
 
     // The box line of a line is its segment.
     const pvector& getBox() const override { return mSegment; }
+    // Moves one end (0 the start, 1 the end), keeping the other.
+    void setEndPoint(int end, const Location2& point);
+    // The outline points references measure from: midpoint, start and end.
+    void addPositionTo(std::vector<Location2>& points) const override;
+
+    // A line holds the references of its arrow ends.
+    bool canBeRelativeReferenceOwner() const override { return true; }
+    // When the object is the target of an arrow end, that end follows it,
+    // and then the other end is resolved again too; true when an end moved.
+    bool targetChanged(lobject& target) override;
+    // The object is the target of one of the arrow ends.
+    bool dependsOn(const lobject& object) const override;
+
+    // Distance from the search point to the segment: across the line beside
+    // it, to the nearer end beyond it.
+    void findHit(FindInfo& info, FindInfoResult& result) override;
 
     // Draws the line's midpoint marker into a window context.
     void drawMarker(windContext& context) const { mSegment.drawMidpointCircle(context); }

@@ -4,9 +4,12 @@
 // have identities in its id table (the managedDocument base).
 #include <string>
 
+#include "document/RelativeReferenceRegistry.h"
 #include "model/LayerOwner.h"
 #include "model/layerSetPreset.h"
 #include "model/managedDocument.h"
+
+class lobject;
 
 class Document : public managedDocument, public LayerOwner {
 public:
@@ -36,6 +39,13 @@ public:
     LayerOwner* getPlanHolder() const { return mPlanHolder; }
     void setPlanHolder(LayerOwner* holder) { mPlanHolder = holder; }
 
+    // Which objects hold relative references to which targets.
+    RelativeReferenceRegistry& getRelativeReferences() { return mRelativeReferences; }
+    const RelativeReferenceRegistry& getRelativeReferences() const { return mRelativeReferences; }
+    // After the object changed: every holder of a reference to it resolves
+    // its references again. Answers how many holders changed.
+    int updateRelativeReferences(lobject& changed);
+
     const MainLayerGroup& getMainLayerGroupConst() const override;
     MainLayerGroup& getMainLayerGroup() override;
     const layerGroup& getLayerGroupConst() const override;
@@ -45,6 +55,7 @@ public:
 
 private:
     layerSetDefaults mLayerSetDefaults;
+    RelativeReferenceRegistry mRelativeReferences;
     LayerOwner* mPlanHolder = nullptr;
     bool mLayout = false;
     bool mOldLayerRecordsPending = false;

@@ -8,13 +8,19 @@
 // RelativeReferenceOwner is the side of the objects that hold references.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+#include "foundation/Location2.h"
 #include "foundation/Vector2.h"
 #include "model/managedObject.h"
 #include "model/simpleID.h"
 
 class baseIOStream;
+class Document;
+class Line;
 class lobject;
+class RelativeReferenceOwner;
 
 class RelativeReference : public ManagedObject {
 public:
@@ -35,9 +41,21 @@ public:
     // length, doubles), and the snap flag (from version 1069).
     baseIOStream& readIdentity(baseIOStream& stream) override;
     baseIOStream& writeIdentity(baseIOStream& stream) const override;
+    // After a read or paste: the owner and target ids name the objects under
+    // their new numbers; an owner that is gone or cannot hold references is
+    // dropped with message 272032273.
+    void remapIDs() override;
+    // The registry forgets the pair before the identity goes.
+    void releaseIdentity() override;
+
+    // Owner id (only when asked), target, anchor, offset, frame and flag.
+    void copyFrom(const RelativeReference& other, bool copyOwner);
+    // Exchanges target, owner, anchor, offset, frame and flag.
+    void swap(RelativeReference& other);
 
     simpleID getTargetID() const { return mTargetID; }
-    void setTargetID(simpleID id) { mTargetID = id; }
+    // Keeps the document's registry of reference holders in step.
+    void setTargetID(simpleID id);
     simpleID getOwnerID() const { return mOwnerID; }
     void setOwnerID(simpleID id) { mOwnerID = id; }
     int32_t getAnchorIndex() const { return mAnchorIndex; }
@@ -47,11 +65,50 @@ public:
     const Vector2& getTargetFrame() const { return mTargetFrame; }
     void setTargetFrame(const Vector2& frame) { mTargetFrame = frame; }
     bool getSnapToVertex() const { return mSnapToVertex; }
+    // Turning the flag on snaps the position to the nearest outline point of
+    // the target; turning it off keeps the position as an offset.
+    void setSnapToVertex(bool snap);
+
+    // Makes the object the holder of the reference; an unmanaged object, or
+    // one that cannot hold references now, leaves the reference without owner.
+    void setOwner(RelativeReferenceOwner& owner);
+    // Ties the reference to the target at the point, measured from the
+    // target's nearest outline point in the target's current frame. With the
+    // snap flag set and keepSnapping false, a point away from every outline
+    // point clears the flag and is kept as an offset; with keepSnapping true
+    // the position becomes the outline point.
+    void attach(lobject& target, RelativeReferenceOwner& owner, const Location2& point, bool keepSnapping);
+    // With the snap flag set: the anchor becomes the outline point nearest
+    // the point, with a zero offset and the target's current frame.
+    void reattach(const Location2& point);
+    // Where the referenced point is now: the anchor point of the target's
+    // current outline plus the offset turned by the target's rotation since
+    // attaching. The origin when unmanaged or without target; throws
+    // VixException when the target is gone.
+    Location2 getPosition() const;
+    // The target through the id table; empty when unmanaged or gone.
+    std::shared_ptr<lobject> getTarget() const;
+    // Whether the object is the managed target of this reference.
+    bool refersTo(const lobject& object) const;
+    // No target, anchor 0, zero offset and frame; the snap flag stays.
+    void reset();
+    // With the snap flag set: tells the owner that its target changed.
+    void notifyOwner() const;
+    // Reattaches at the line's other end and moves the given end (0 start,
+    // 1 end) to the position; false when the end was already there.
+    bool moveLineEnd(Line& line, int end);
 
     // Managed and naming a target.
     bool isAttached() const;
 
 private:
+    // The document's registry, when the reference belongs to a Document.
+    Document* registryDocument() const;
+    // The target's outline points, as attaching and resolving see them.
+    static void collectOutline(const lobject& target, std::vector<Location2>& points);
+    // Anchor, offset and frame of the point measured on the target.
+    void measureFrom(const lobject& target, const Location2& point, bool keepSnapping);
+
     simpleID mTargetID;
     simpleID mOwnerID;
     int32_t mAnchorIndex = 0;
@@ -73,4 +130,8 @@ public:
     virtual bool targetChanged(lobject& target);
     // Whether the owner refers to the object.
     virtual bool dependsOn(const lobject& object) const;
+
+    // Runs the object's update after its references moved it; the object
+    // must hold references (VixException otherwise).
+    static void updateOwner(lobject& object);
 };

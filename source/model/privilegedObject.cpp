@@ -1,0 +1,149 @@
+#include "model/privilegedObject.h"
+
+#include "app/StringTable.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "model/lobject.h"
+
+namespace {
+
+// The smallest stored keyword: a length and the terminating zero byte.
+constexpr size_t kMinStoredStringBytes = 4 + 1;
+
+} // namespace
+
+void sizeFormatRecord::read(baseIOStream& stream)
+{
+    mDimension = stream.readInt32();
+    mPrefix = stream.readString();
+    mSuffix = stream.readString();
+    mOptions = stream.readInt32();
+}
+
+void sizeFormatRecord::write(baseIOStream& stream) const
+{
+    stream.writeInt32(mDimension);
+    stream.writeString(mPrefix);
+    stream.writeString(mSuffix);
+    stream.writeInt32(mOptions);
+}
+
+std::string sizeFormatRecord::formatSize(const lobject* object) const
+{
+    // Sizes are written by the materials subsystem's size formatter; until an
+    // object can answer its sizes to it, no size text is produced.
+    (void)object;
+    return {};
+}
+
+std::map<int32_t, std::string>& getLibraryStyleNames()
+{
+    static std::map<int32_t, std::string> names;
+    if (names.empty()) {
+        for (int32_t id = kLibraryStyleFirst; id <= kLibraryStyleLast; ++id) {
+            names.emplace(id, loadResourceString(id));
+        }
+    }
+    return names;
+}
+
+privilegedObject::privilegedObject(const privilegedObject& other)
+    : MaterialObject(other),
+      mName(other.mName),
+      mDescription(other.mDescription),
+      mSizeFormat(other.mSizeFormat),
+      mKeywords(other.mKeywords),
+      mStyleIds(other.mStyleIds)
+{
+}
+
+privilegedObject& privilegedObject::operator=(const privilegedObject& other)
+{
+    if (this == &other || *this == other) {
+        return *this;
+    }
+    MaterialObject::operator=(other);
+    mName = other.mName;
+    mDescription = other.mDescription;
+    mSizeFormat = other.mSizeFormat;
+    mKeywords = other.mKeywords;
+    mStyleIds = other.mStyleIds;
+    return *this;
+}
+
+bool privilegedObject::operator==(const privilegedObject& other) const
+{
+    // The material part holds no data of its own yet, so it always compares equal.
+    return mName == other.mName && mDescription == other.mDescription && mSizeFormat == other.mSizeFormat &&
+           mKeywords == other.mKeywords && mStyleIds == other.mStyleIds;
+}
+
+void privilegedObject::read(baseIOStream& stream)
+{
+    const int32_t version = stream.getVersion();
+    if (version >= kVersionLibraryName) {
+        mName = stream.readString();
+    }
+    if (version >= kVersionLibraryExtraText && version < kVersionLibraryExtraTextGone) {
+        (void)stream.readString();
+    }
+    if (version >= kVersionLibraryDescription) {
+        mDescription = stream.readString();
+    }
+    if (version >= kVersionSizeFormat) {
+        mSizeFormat.read(stream);
+    }
+    // From kVersionObjectMaterials on the object's own materials follow here;
+    // the material part stores nothing of its own yet.
+    if (version >= kVersionLibraryKeywords) {
+        // The set is built apart and replaces the old one only when it was
+        // read whole, so damaged data leaves the object as it was.
+        const int32_t count = stream.readInt32();
+        stream.checkCount(count, kMinStoredStringBytes);
+        std::set<std::string> keywords;
+        for (int32_t i = 0; i < count; ++i) {
+            keywords.insert(stream.readString());
+        }
+        mKeywords = std::move(keywords);
+    }
+    if (version >= kVersionLibraryStyles) {
+        const int32_t count = stream.readInt32();
+        stream.checkCount(count, sizeof(int32_t));
+        std::set<int32_t> styleIds;
+        for (int32_t i = 0; i < count; ++i) {
+            styleIds.insert(stream.readInt32());
+        }
+        mStyleIds = std::move(styleIds);
+    } else if (version >= kVersionLibraryStyleWord) {
+        stream.skip(4);
+    }
+}
+
+void privilegedObject::write(baseIOStream& stream) const
+{
+    stream.writeString(mName);
+    stream.writeString(mDescription);
+    mSizeFormat.write(stream);
+    stream.writeInt32(static_cast<int32_t>(mKeywords.size()));
+    for (const std::string& keyword : mKeywords) {
+        stream.writeString(keyword);
+    }
+    stream.writeInt32(static_cast<int32_t>(mStyleIds.size()));
+    for (const int32_t id : mStyleIds) {
+        stream.writeInt32(id);
+    }
+}
+
+std::string privilegedObject::getSizeText() const
+{
+    const std::string size = mSizeFormat.formatSize(dynamic_cast<const lobject*>(this));
+    if (size.empty()) {
+        return {};
+    }
+    return " [" + size + "]";
+}
+
+std::string privilegedObject::getDescriptionWithSize() const
+{
+    return mDescription + getSizeText();
+}
