@@ -13,6 +13,7 @@
 #include "model/LayerObject.h"
 #include "model/layerGroup.h"
 #include "model/layerSet.h"
+#include "model/LayerOwnerSupport.h"
 
 namespace {
 
@@ -54,19 +55,7 @@ public:
     }
 };
 
-// An owner with a main group of its own and a group naming its current set.
-class GroupOwner : public LayerOwner {
-public:
-    GroupOwner() : mMain(this, true), mGroup(this) { mGroup.setCurrentSet("Default Set"); }
-
-    const MainLayerGroup& getMainLayerGroupConst() const override { return mMain; }
-    MainLayerGroup& getMainLayerGroup() override { return mMain; }
-    const layerGroup& getLayerGroupConst() const override { return mGroup; }
-    layerGroup& getLayerGroup() override { return mGroup; }
-
-    MainLayerGroup mMain;
-    layerGroup mGroup;
-};
+using model_test::GroupOwner;
 
 } // namespace
 

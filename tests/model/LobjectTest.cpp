@@ -26,6 +26,7 @@
 #include "model/managedObject.h"
 #include "shape/ManufacturerTable.h"
 #include "ObjectStreamTestSupport.h"
+#include "model/LayerOwnerSupport.h"
 
 using object_test::countCode;
 using object_test::countText;
@@ -131,17 +132,7 @@ private:
     bool& mDeleted;
 };
 
-// A drawing context over a layer group of its own.
-class GroupOwner : public LayerOwner {
-public:
-    GroupOwner() : mMain(this, true), mGroup(this) { mGroup.setCurrentSet("Default Set"); }
-    const MainLayerGroup& getMainLayerGroupConst() const override { return mMain; }
-    MainLayerGroup& getMainLayerGroup() override { return mMain; }
-    const layerGroup& getLayerGroupConst() const override { return mGroup; }
-    layerGroup& getLayerGroup() override { return mGroup; }
-    MainLayerGroup mMain;
-    layerGroup mGroup;
-};
+using model_test::GroupOwner;
 
 bool sameCoords(const Location3& a, const Location3& b)
 {
