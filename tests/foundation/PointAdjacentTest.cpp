@@ -2,7 +2,6 @@
 // edges, pairs across window boundaries, long runs of equal keys, the
 // across-direction mode), the records it keeps, restarts and compaction, and
 // results that do not depend on the number of threads.
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include "foundation/Location3.h"
 #include "foundation/PointAdjacentEngine.h"
@@ -447,21 +447,8 @@ TEST(PointAdjacentEngineTest, NaNPointsAreNeverAdjacent)
     EXPECT_EQ(engine.pairSet(), (std::vector<IdPair>{{0, 2}, {4, 5}}));
 }
 
-// The test executable links only olvaro_core, which brings the OpenMP runtime
-// with it; the runtime's thread-count calls are looked up there.
-template <class Function>
-Function openMpFunction(const char* name)
-{
-    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
-}
-
 TEST(PointAdjacentEngineTest, SameResultWithOneAndManyThreads)
 {
-    const auto omp_set_num_threads = openMpFunction<void (*)(int)>("omp_set_num_threads");
-    const auto omp_get_max_threads = openMpFunction<int (*)()>("omp_get_max_threads");
-    ASSERT_NE(omp_set_num_threads, nullptr);
-    ASSERT_NE(omp_get_max_threads, nullptr);
-
     const CloudCase cloud{"Threads", 60000, 11, 50.0, 0.001, false};
     const std::vector<Location3> points = makeCloud(cloud);
     const int previousThreads = omp_get_max_threads();
