@@ -22,12 +22,12 @@ MessageBoxAnswerer& answererSlot()
     return answerer;
 }
 
-struct ButtonSpec {
+struct ButtonChoice {
     int answer;
     const char* label;
 };
 
-std::vector<ButtonSpec> buttonsOf(unsigned style)
+std::vector<ButtonChoice> buttonsOf(unsigned style)
 {
     switch (style & kMbButtonMask) {
     case kMbOkCancel: return {{kIdOk, "OK"}, {kIdCancel, "Cancel"}};
@@ -82,8 +82,8 @@ public:
         auto* buttons = new wxBoxSizer(wxHORIZONTAL);
         buttons->AddStretchSpacer(1);
         bool first = true;
-        for (const ButtonSpec& spec : buttonsOf(request.style)) {
-            auto* button = new wxButton(this, kButtonIdBase + spec.answer, spec.label);
+        for (const ButtonChoice& choice : buttonsOf(request.style)) {
+            auto* button = new wxButton(this, kButtonIdBase + choice.answer, choice.label);
             if (first) {
                 button->SetDefault();
                 button->SetFocus();

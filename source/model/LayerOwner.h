@@ -1,7 +1,7 @@
 #pragma once
 // Everything that shows objects through a layer set: documents, plans,
 // details, scenes, views, drawing contexts and the layer groups themselves.
-// An owner answers its layer group, its current set and the spec of a layer,
+// An owner answers its layer group, its current set and the layer spec of a layer id,
 // and from them whether a layer is shown, locked or editable.
 #include <memory>
 #include <set>
@@ -28,7 +28,7 @@ public:
     // The current set: the layer group's. Never null.
     virtual std::shared_ptr<const layerSet> getLayerSetConst() const;
     virtual std::shared_ptr<layerSet> getLayerSet();
-    // The spec of a layer in the current set. Never null.
+    // The layer spec of an id in the current set. Never null.
     virtual std::shared_ptr<const layerSpec> getLayerSpecConst(LayerID id) const;
     virtual std::shared_ptr<layerSpec> getLayerSpec(LayerID id);
     // Fills the layers the owner's objects lie on (first) and the layers its

@@ -88,7 +88,7 @@ void layerSet::upgradeAttributes(int32_t version)
     const auto copy = [this](int32_t target, int32_t source) {
         getLayer(target)->copyAttributes(*getLayer(source));
     };
-    // Names of the version are cleaned as the spec reader cleans them.
+    // Names of the version are cleaned as the layer spec reader cleans them.
     const auto resetAndClean = [&](int32_t id) {
         auto spec = getLayer(id);
         spec->reset();
