@@ -10,6 +10,11 @@ void PrefMgr::setDefaults()
     mValues = prefValueTable();
     setFlag(kPrefLegacyPrependLayerNumbers, false);
     setFlag(kPrefLegacyResetLayerNames, true);
+    // Snapping: every kind of object target, and restricted angles, on.
+    for (int number = kPrefCadSnapToEndPoints; number <= kPrefCadRestricted; ++number) {
+        setFlag(number, true);
+    }
+    setFlag(kPrefObjectSnappingEnabled, true);
 }
 
 bool PrefMgr::getFlag(int number)

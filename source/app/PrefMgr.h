@@ -3,6 +3,17 @@
 #include "foundation/prefValueTable.h"
 
 // Preference numbers read by the foundation.
+constexpr int kPrefCadSnapToEndPoints = 33;
+constexpr int kPrefCadSnapToMidPoints = 34;
+constexpr int kPrefCadSnapToCenter = 35;
+constexpr int kPrefCadSnapToQuadrant = 36;
+constexpr int kPrefCadSnapToObject = 37;
+constexpr int kPrefCadSnapToTangents = 38;
+constexpr int kPrefCadSnapToPerpendicular = 39;
+constexpr int kPrefCadSnapToPoints = 40;
+constexpr int kPrefCadSnapToIntersections = 41;
+constexpr int kPrefCadSnapToOrthogonal = 42;
+constexpr int kPrefCadRestricted = 43;
 constexpr int kPrefShowDrawTime = 135;
 constexpr int kPrefUserSettingsFolder = 146;
 constexpr int kPrefLegacyPurgeUnusedLayers = 158;

@@ -3,8 +3,11 @@
 #include <array>
 #include <cstddef>
 
+#include "app/basePlanWindow.h"
 #include "document/Document.h"
+#include "foundation/devTrans3.h"
 #include "model/layerGroup.h"
+#include "shape/Surface.h"
 
 namespace {
 
@@ -60,4 +63,25 @@ layerGroup& TovelView::getLayerGroup()
         return mDocument->getLayerGroup();
     }
     return staticDefaultMainGroup();
+}
+
+TovelView::TovelView() : mDevTrans3(std::make_unique<devTrans3>()) {}
+
+TovelView::~TovelView() = default;
+
+bool TovelView::is3DView() const
+{
+    return mWindow && mWindow->is3DView();
+}
+
+void TovelView::refresh()
+{
+    if (mWindow) {
+        mWindow->refreshWindow();
+    }
+}
+
+std::shared_ptr<const Surface> TovelView::getDefaultSurface() const
+{
+    return Surface::sharedDefault();
 }

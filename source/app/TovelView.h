@@ -1,15 +1,23 @@
 #pragma once
 // A view onto a document, shown by one window. The program keeps at most
 // kMaxViews of them in one table.
+#include <memory>
+
 #include "model/LayerOwner.h"
 
 class Document;
+class Surface;
 class basePlan;
+class basePlanWindow;
+class devTrans3;
+class editGrid;
 
 class TovelView : public LayerOwner {
 public:
-    TovelView() = default;
-    ~TovelView() override = default;
+    TovelView();
+    ~TovelView() override;
+    TovelView(const TovelView&) = delete;
+    TovelView& operator=(const TovelView&) = delete;
 
     Document* getDocument() const { return mDocument; }
     void setDocument(Document* document) { mDocument = document; }
@@ -33,6 +41,27 @@ public:
     double getPickTolerance() const { return mPickTolerance; }
     void setPickTolerance(double tolerance) { mPickTolerance = tolerance; }
 
+    // The window that shows the view, or null; not owned.
+    basePlanWindow* getWindow() const { return mWindow; }
+    void setWindow(basePlanWindow* window) { mWindow = window; }
+    // Whether the view's window is a 3D view.
+    bool is3DView() const;
+    // Asks the view's window, when it has one, to be drawn again.
+    void refresh();
+
+    // The 3D device transform: how model points map to the window's pixels.
+    devTrans3& getDevTrans3() { return *mDevTrans3; }
+    const devTrans3& getDevTrans3() const { return *mDevTrans3; }
+
+    // The surface edits and snaps work on when no edit behaviour has its
+    // own: the plan's horizontal plane.
+    std::shared_ptr<const Surface> getDefaultSurface() const;
+
+    // The snap grid of the viewed plan's defaults, or null; not owned. Set
+    // by whoever puts the view on a plan.
+    editGrid* getSnapGrid() const { return mSnapGrid; }
+    void setSnapGrid(editGrid* grid) { mSnapGrid = grid; }
+
     // Layers show as the viewed document shows them; a view without a
     // document shows them by the static default main group.
     const layerGroup& getLayerGroupConst() const override;
@@ -44,6 +73,9 @@ private:
     int mViewType = 0;
     basePlan* mPlan = nullptr;
     double mPickTolerance = 0.0;
+    basePlanWindow* mWindow = nullptr;
+    std::unique_ptr<devTrans3> mDevTrans3;
+    editGrid* mSnapGrid = nullptr;
 };
 
 constexpr int kMaxViews = 10;

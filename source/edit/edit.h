@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <vector>
 
+class EditBehavior;
 class TovelView;
 class editEntry;
 class lobject;
@@ -27,12 +29,30 @@ public:
     void insertEntryAtFront(std::unique_ptr<editEntry> entry);
     void appendEntry(std::unique_ptr<editEntry> entry);
 
+    // The behaviour stack, in push order; the first is offered a click first.
+    void pushBehavior(std::unique_ptr<EditBehavior> behavior);
+    const std::vector<std::unique_ptr<EditBehavior>>& getBehaviors() const { return mBehaviors; }
+    // The behaviour that owns the current gesture: the first with a selected
+    // handle that is not finished, else the first with a selected handle,
+    // else null.
+    EditBehavior* getTopBehavior() const;
+
+    // Snapping: with no-snapping set the window snaps nothing for this edit;
+    // with object-snapping clear it snaps only while a drag runs.
+    bool isNoSnapping() const { return mNoSnapping; }
+    void setNoSnapping(bool on) { mNoSnapping = on; }
+    bool isObjectSnapping() const { return mObjectSnapping; }
+    void setObjectSnapping(bool on) { mObjectSnapping = on; }
+
     // The number of selection entries, as last taken from the list.
     int32_t getEntryCount() const { return mEntryCount; }
     void updateEntryCount();
 
 private:
     std::list<std::unique_ptr<editEntry>> mEntries;
+    std::vector<std::unique_ptr<EditBehavior>> mBehaviors;
+    bool mNoSnapping = false;
+    bool mObjectSnapping = false;
     // Not owned.
     lobject* mObject = nullptr;
     int32_t mEntryCount = 0;

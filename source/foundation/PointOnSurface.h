@@ -33,6 +33,13 @@ public:
     {
     }
 
+    // A point that knows both locations (a point found on the surface).
+    PointOnSurface(std::shared_ptr<const ParametricSurface> surface, const Location2& parametric,
+                   const Location3& location)
+        : mSurface(std::move(surface)), mParametric(parametric), m3DLoc(location)
+    {
+    }
+
     // The surface evaluated at the parametric location; needs both.
     Location3 get3DLocation() const;
     // The 3D location mapped to the surface's parameters; needs both.

@@ -1,0 +1,7 @@
+#include "app/PickSettings.h"
+
+PickSettings& getPickSettings()
+{
+    static PickSettings settings;
+    return settings;
+}

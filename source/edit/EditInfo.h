@@ -1,0 +1,57 @@
+#pragma once
+// A window's edit state: a stack of entries, each with the edit controller
+// waiting for input, the edit controller of a running drag (the move edit)
+// and the mode (command id) of the entry. Transient tools push an entry and
+// pop it when done. All accessors work on the top entry.
+#include <cstdint>
+#include <vector>
+
+class EditBehavior;
+class SnapQuery;
+class edit;
+
+class EditInfo {
+public:
+    struct Entry {
+        edit* mEdit = nullptr;
+        edit* mMoveEdit = nullptr;
+        int32_t mMode = -1;
+    };
+
+    // One entry without edits and without a mode.
+    EditInfo();
+
+    edit* getEdit() const { return top().mEdit; }
+    // The running drag's edit controller, null when none runs.
+    edit* getMoveEdit() const { return top().mMoveEdit; }
+    // The edit, else the move edit, else null.
+    edit* getActiveEdit() const;
+    int32_t getMode() const { return top().mMode; }
+
+    // The controllers are not owned here yet: their owner keeps them alive
+    // while they are set.
+    void setEdit(edit* controller) { top().mEdit = controller; }
+    void setMoveEdit(edit* controller) { top().mMoveEdit = controller; }
+    void setMode(int32_t mode) { top().mMode = mode; }
+    void pushEntry(const Entry& entry) { mEntries.push_back(entry); }
+    // The bottom entry always stays.
+    void popEntry();
+
+    // While set, the window does not snap.
+    bool isSnappingSuppressed() const { return mSnappingSuppressed; }
+    void setSnappingSuppressed(bool suppressed) { mSnappingSuppressed = suppressed; }
+
+    // The behaviour that owns the current gesture of the active edit, or null.
+    EditBehavior* getActiveBehavior() const;
+    // Lets the active behaviour add its snap positions to the query.
+    void collectSnapCandidates(SnapQuery& query) const;
+    // Lets the active behaviour adjust the query.
+    void configureSnapQuery(SnapQuery& query) const;
+
+private:
+    Entry& top() { return mEntries.back(); }
+    const Entry& top() const { return mEntries.back(); }
+
+    std::vector<Entry> mEntries;
+    bool mSnappingSuppressed = false;
+};

@@ -1,0 +1,100 @@
+#include "edit/SnapQuery.h"
+
+#include <limits>
+
+#include "edit/snappingExtension.h"
+#include "model/SnapAlgorithm.h"
+#include "model/SnapProjectionAlgorithm.h"
+#include "shape/Surface.h"
+
+SnapCandidate::SnapCandidate(const Location3& point, SnapAlgorithmList algorithms, bool cursor)
+    : mPoint(point), mAlgorithms(std::move(algorithms)), mCursor(cursor)
+{
+}
+
+bool SnapCandidate::allows(int32_t kind) const
+{
+    return rankOf(kind) < mAlgorithms.size();
+}
+
+size_t SnapCandidate::rankOf(int32_t kind) const
+{
+    if (mAlgorithms.empty()) {
+        return std::numeric_limits<size_t>::max();
+    }
+    for (size_t i = 0; i < mAlgorithms.size(); ++i) {
+        if (mAlgorithms[i] && mAlgorithms[i]->getKind() == kind) {
+            return i;
+        }
+    }
+    return mAlgorithms.size();
+}
+
+SnapSettings::SnapSettings()
+{
+    init();
+}
+
+void SnapSettings::init()
+{
+    mPoint = Location3();
+    mKind = kSnapNone;
+    mCandidate = SnapCandidate();
+    mObject = nullptr;
+    mReferencePoints.clear();
+    mExtensions.clear();
+    mFlag1 = true;
+    mFlag2 = true;
+}
+
+void SnapSettings::setPoint(const Location3& point, const Location3& reference)
+{
+    mPoint = point;
+    mReferencePoints.assign(1, reference);
+}
+
+bool SnapSettings::ranksAbove(const SnapSettings& best, const SnapQuery& query) const
+{
+    const size_t rank = mCandidate.rankOf(mKind);
+    const size_t bestRank = best.mCandidate.rankOf(best.mKind);
+    if (rank != bestRank) {
+        return rank < bestRank;
+    }
+    const SnapProjectionAlgorithm& projection = query.getProjection();
+    return projection.screenDistance(mCandidate.mPoint, mPoint) <
+           projection.screenDistance(best.mCandidate.mPoint, best.mPoint);
+}
+
+SnapQuery::SnapQuery(TovelView& view)
+    : mSurface(Surface::sharedDefault()), mView(&view), mProjection(std::make_unique<SnapProjectXY>(view))
+{
+}
+
+SnapQuery::~SnapQuery() = default;
+
+void SnapQuery::setProjection(int mode)
+{
+    switch (mode) {
+    case kProjectXY:
+        mProjection = std::make_unique<SnapProjectXY>(*mView);
+        break;
+    case kProjectLineOfSite:
+        mProjection = std::make_unique<SnapProjectLineOfSite>(*mView);
+        break;
+    case kProjectOnSurface:
+        mProjection = std::make_unique<SnapProjectOnSurface>(*mView, mSurface);
+        break;
+    default:
+        break;
+    }
+}
+
+void SnapSettings::setObject(SnapObject* object)
+{
+    mObject = object;
+    for (const auto& extension : mExtensions) {
+        if (extension) {
+            extension->mOwner = object;
+        }
+    }
+}

@@ -1,0 +1,402 @@
+#include "edit/snappingExtension.h"
+
+#include <cmath>
+#include <limits>
+
+#include "app/TovelView.h"
+#include "cad/Line.h"
+#include "foundation/GeometryMath.h"
+#include "foundation/Units.h"
+#include "foundation/pvector.h"
+#include "foundation/transform.h"
+#include "model/SnapObject.h"
+#include "model/editGrid.h"
+#include "shape/Surface.h"
+
+namespace {
+
+constexpr double kEpsilon = 1.1920928955078125e-7; // 2^-23
+constexpr double kLineCrossingTolerance = 0.01;
+
+Vector2 unitAt(double angleDegrees)
+{
+    Vector2 direction(1.0, 0.0, 1.0);
+    direction.setAngleDegrees(angleDegrees);
+    return direction;
+}
+
+double along(const Location2& start, const Vector2& direction, const Location2& p)
+{
+    return (p.x - start.x) * direction.dx + (p.y - start.y) * direction.dy;
+}
+
+Location2 pointAlong(const Location2& start, const Vector2& direction, double distance)
+{
+    return Location2(start.x + direction.dx * distance, start.y + direction.dy * distance);
+}
+
+// The points where the infinite line meets the circle.
+std::vector<Location2> lineCircleCrossings(const Location2& start, const Vector2& direction, const Location2& centre,
+                                           double radius)
+{
+    const double t0 = along(start, direction, centre);
+    const Location2 foot = pointAlong(start, direction, t0);
+    const double h2 = radius * radius - std::pow(foot.distanceTo(centre), 2);
+    if (h2 < 0.0) {
+        return {};
+    }
+    const double h = std::sqrt(h2);
+    if (h == 0.0) {
+        return {foot};
+    }
+    return {pointAlong(start, direction, t0 - h), pointAlong(start, direction, t0 + h)};
+}
+
+bool intersectionKindIs5(const SnapCandidate& candidate, int32_t rayKind)
+{
+    return rayKind == kSnapExtension && candidate.allows(kSnapWallAngleIntersection);
+}
+
+} // namespace
+
+// --- snappingExtension -------------------------------------------------------------
+
+void snappingExtension::setAnchor(const std::shared_ptr<const Surface>& surface, const Location3& point)
+{
+    const Location2 parameters = surface->toParameterPoint(point);
+    mAnchor.emplace(surface, parameters, surface->getPoint(parameters));
+}
+
+std::shared_ptr<const Surface> snappingExtension::getSurface() const
+{
+    if (!mAnchor) {
+        return Surface::sharedDefault();
+    }
+    return std::static_pointer_cast<const Surface>(mAnchor->getSurface());
+}
+
+Location2 snappingExtension::getAnchor2D() const
+{
+    return mAnchor ? mAnchor->getParametricLocation() : Location2();
+}
+
+Location3 snappingExtension::getAnchor3D() const
+{
+    return mAnchor ? mAnchor->get3DLocation() : Location3();
+}
+
+// --- snappingExtensionLine -----------------------------------------------------------
+
+void snappingExtensionLine::addDirection(double angleDegrees, int32_t kind)
+{
+    mAngles.push_back(angleDegrees);
+    mAlgorithms.emplace_back(kind);
+}
+
+void snappingExtensionLine::addDirections(double angleDegrees, int32_t kindA, int32_t kindB)
+{
+    addDirection(angleDegrees, kindA);
+    addDirection(angleDegrees + 90.0, kindB);
+    addDirection(angleDegrees + 180.0, kindA);
+    addDirection(angleDegrees + 270.0, kindB);
+}
+
+std::vector<snappingExtensionLine::Ray> snappingExtensionLine::getRays(const SnapCandidate& candidate) const
+{
+    std::vector<Ray> rays;
+    const Location2 anchor = getAnchor2D();
+    for (size_t i = 0; i < mAngles.size(); ++i) {
+        const int32_t kind = mAlgorithms[i].getKind();
+        if (candidate.allows(kind)) {
+            rays.push_back({anchor, unitAt(mAngles[i]), kind});
+        }
+    }
+    return rays;
+}
+
+bool snappingExtensionLine::snap(const SnapQuery& query, SnapSettings& result)
+{
+    const std::shared_ptr<const Surface> surface = getSurface();
+    if (!sameSurface(query.mSurface, surface)) {
+        return false;
+    }
+    const Location2 anchor = getAnchor2D();
+    bool found = false;
+    double best = std::numeric_limits<double>::max();
+    Location2 bestPoint;
+    int32_t bestKind = kSnapExtension;
+    const SnapCandidate* bestCandidate = nullptr;
+    for (const SnapCandidate& candidate : query.mCandidates) {
+        const Location2 g = surface->toParameterPoint(candidate.mPoint);
+        for (const Ray& ray : getRays(candidate)) {
+            double w = along(anchor, ray.direction, g);
+            if (mIncrement && mIncrement->snaps()) {
+                const double step = mIncrement->mSpacing / gLengthSubdivisions;
+                const double shifted = w + step / 2.0;
+                double chosen = shifted - std::fmod(shifted, step);
+                for (const double preferred : mPreferredDistances) {
+                    if (std::fabs(preferred - w) < std::fabs(chosen - w)) {
+                        chosen = preferred;
+                    }
+                }
+                w = chosen;
+            }
+            const Location2 p = pointAlong(anchor, ray.direction, std::fmax(w, 0.0));
+            const double d = p.distanceTo(g);
+            if ((mUnlimited || d < query.mTolerance) && (!found || d < best)) {
+                found = true;
+                best = d;
+                bestPoint = p;
+                bestKind = ray.kind;
+                bestCandidate = &candidate;
+            }
+        }
+    }
+    if (!found) {
+        return false;
+    }
+    result.init();
+    result.setPoint(surface->getPoint(bestPoint), getAnchor3D());
+    result.mKind = bestKind;
+    result.mCandidate = *bestCandidate;
+    result.mObject = mOwner;
+    result.mFlag1 = mSnapFlag1;
+    result.mFlag2 = mSnapFlag2;
+    return true;
+}
+
+bool snappingExtensionLine::intersect(const SnapCandidate& candidate, snappingExtension* other, SnapSettings& result,
+                                      double maxDistance)
+{
+    if (!other || !sameSurface(other->getSurface(), getSurface())) {
+        return false;
+    }
+    return other->intersectWithLine(candidate, *this, result, maxDistance);
+}
+
+bool snappingExtensionLine::intersectWithLine(const SnapCandidate& candidate, snappingExtensionLine& line,
+                                              SnapSettings& result, double maxDistance)
+{
+    const std::shared_ptr<const Surface> surface = getSurface();
+    const Location2 g = surface->toParameterPoint(candidate.mPoint);
+    const std::vector<Ray> mine = getRays(candidate);
+    const std::vector<Ray> theirs = line.getRays(candidate);
+    bool found = false;
+    double best = 0.0;
+    Location2 bestPoint;
+    bool kind5 = false;
+    for (const Ray& a : mine) {
+        for (const Ray& b : theirs) {
+            bool parallel = false;
+            const Location2 p =
+                pvector(a.start, a.direction).intersect(pvector(b.start, b.direction), parallel, kLineCrossingTolerance);
+            if (parallel || along(a.start, a.direction, p) < 0.0 || along(b.start, b.direction, p) < 0.0) {
+                continue;
+            }
+            const double d = p.distanceTo(g);
+            if (d < maxDistance && (!found || d < best)) {
+                found = true;
+                best = d;
+                bestPoint = p;
+                kind5 = intersectionKindIs5(candidate, a.kind) || intersectionKindIs5(candidate, b.kind);
+            }
+        }
+    }
+    if (!found) {
+        return false;
+    }
+    result.init();
+    result.mPoint = surface->getPoint(bestPoint);
+    result.mReferencePoints = {getAnchor3D(), line.getAnchor3D()};
+    result.mKind = kind5 ? kSnapWallAngleIntersection : kSnapIntersection;
+    result.mCandidate = candidate;
+    result.mFlag1 = result.mFlag2 = mIntersectionFlag || line.mIntersectionFlag;
+    return true;
+}
+
+bool snappingExtensionLine::intersectWithCircle(const SnapCandidate& candidate, snappingExtensionCircle& circle,
+                                                SnapSettings& result, double maxDistance)
+{
+    return circle.intersectWithLine(candidate, *this, result, maxDistance);
+}
+
+bool snappingExtensionLine::intersectWithObject(const SnapQuery& query, const SnapCandidate& candidate,
+                                                SnapObject& object, SnapSettings& result)
+{
+    if (!candidate.allows(kSnapIntersection) && !candidate.allows(kSnapWallAngleIntersection)) {
+        return false;
+    }
+    const std::shared_ptr<const Surface> surface =
+        query.getView().is3DView() ? object.getSurface() : Surface::sharedDefault();
+    const Location2 g = surface->toParameterPoint(candidate.mPoint);
+    const Location2 anchor = surface->toParameterPoint(getAnchor3D());
+    const double length = 2.0 * std::fmax(query.mTolerance, g.distanceTo(anchor));
+    bool found = false;
+    double best = 0.0;
+    Location2 bestPoint;
+    int32_t bestKind = kSnapIntersection;
+    for (const Ray& ray : getRays(candidate)) {
+        Line probe(pvector(anchor, Vector2(ray.direction.dx, ray.direction.dy, length)));
+        std::vector<Location2> points;
+        object.getIntersectionsWith(probe, ::transform(), points);
+        for (const Location2& p : points) {
+            const double d = p.distanceTo(g);
+            if (d < query.mTolerance && (!found || d < best)) {
+                found = true;
+                best = d;
+                bestPoint = p;
+                bestKind = intersectionKindIs5(candidate, ray.kind) ? kSnapWallAngleIntersection : kSnapIntersection;
+            }
+        }
+    }
+    if (!found) {
+        return false;
+    }
+    result.init();
+    result.mCandidate = candidate;
+    result.setPoint(surface->getPoint(bestPoint), getAnchor3D());
+    result.mObject = &object;
+    result.mKind = bestKind;
+    result.mFlag1 = result.mFlag2 = mIntersectionFlag;
+    return true;
+}
+
+// --- snappingExtensionCircle ---------------------------------------------------------
+
+bool snappingExtensionCircle::snap(const SnapQuery& query, SnapSettings& result)
+{
+    const std::shared_ptr<const Surface> surface = getSurface();
+    if (!sameSurface(query.mSurface, surface)) {
+        return false;
+    }
+    const Location2 centre = getAnchor2D();
+    bool found = false;
+    double best = 0.0;
+    Location2 bestPoint;
+    const SnapCandidate* bestCandidate = nullptr;
+    for (const SnapCandidate& candidate : query.mCandidates) {
+        const Location2 p = surface->toParameterPoint(candidate.mPoint);
+        const double d = p.distanceTo(centre);
+        const double e = std::fabs(mRadius - d);
+        if (!mUnlimited && e > query.mTolerance) {
+            continue;
+        }
+        if (mKind != kSnapExtension && !candidate.allows(mKind)) {
+            continue;
+        }
+        Location2 snapped = centre;
+        if (mRadius > kEpsilon) {
+            if (d <= kEpsilon) {
+                continue; // at the centre: no direction to snap along
+            }
+            Vector2 direction(p.x - centre.x, p.y - centre.y);
+            if (!mAngles.empty()) {
+                const double angle = direction.getAngleDegrees();
+                double chosen = mAngles.front();
+                for (const double listed : mAngles) {
+                    if (std::fabs(listed - angle) < std::fabs(chosen - angle)) {
+                        chosen = listed;
+                    }
+                }
+                direction = unitAt(chosen);
+            }
+            snapped = pointAlong(centre, direction, mRadius);
+        }
+        if (!found || e < best) {
+            found = true;
+            best = e;
+            bestPoint = snapped;
+            bestCandidate = &candidate;
+        }
+    }
+    if (!found) {
+        return false;
+    }
+    result.init();
+    result.setPoint(surface->getPoint(bestPoint), getAnchor3D());
+    result.mKind = mKind;
+    result.mCandidate = *bestCandidate;
+    result.mObject = mOwner;
+    return true;
+}
+
+bool snappingExtensionCircle::intersect(const SnapCandidate& candidate, snappingExtension* other,
+                                        SnapSettings& result, double maxDistance)
+{
+    if (!other || !sameSurface(other->getSurface(), getSurface())) {
+        return false;
+    }
+    return other->intersectWithCircle(candidate, *this, result, maxDistance);
+}
+
+bool snappingExtensionCircle::intersectWithLine(const SnapCandidate& candidate, snappingExtensionLine& line,
+                                                SnapSettings& result, double maxDistance)
+{
+    const std::shared_ptr<const Surface> surface = getSurface();
+    const Location2 g = surface->toParameterPoint(candidate.mPoint);
+    const Location2 centre = getAnchor2D();
+    bool found = false;
+    double best = 0.0;
+    Location2 bestPoint;
+    bool kind5 = false;
+    for (const snappingExtensionLine::Ray& ray : line.getRays(candidate)) {
+        for (const Location2& p : lineCircleCrossings(ray.start, ray.direction, centre, mRadius)) {
+            if (along(ray.start, ray.direction, p) < 0.0) {
+                continue;
+            }
+            const double d = p.distanceTo(g);
+            if (d < maxDistance && (!found || d < best)) {
+                found = true;
+                best = d;
+                bestPoint = p;
+                kind5 = intersectionKindIs5(candidate, ray.kind);
+            }
+        }
+    }
+    if (!found) {
+        return false;
+    }
+    result.init();
+    result.mPoint = surface->getPoint(bestPoint);
+    result.mReferencePoints = {getAnchor3D(), line.getAnchor3D()};
+    result.mKind = kind5 ? kSnapWallAngleIntersection : kSnapIntersection;
+    result.mCandidate = candidate;
+    result.mFlag1 = result.mFlag2 = mIntersectionFlag || line.mIntersectionFlag;
+    return true;
+}
+
+bool snappingExtensionCircle::intersectWithCircle(const SnapCandidate& candidate, snappingExtensionCircle& circle,
+                                                  SnapSettings& result, double maxDistance)
+{
+    // The true crossings of the two circles, the one nearest the candidate.
+    const std::shared_ptr<const Surface> surface = getSurface();
+    const Location2 g = surface->toParameterPoint(candidate.mPoint);
+    const Location2 c0 = getAnchor2D();
+    const Location2 c1 = surface->toParameterPoint(circle.getAnchor3D());
+    const double d = c0.distanceTo(c1);
+    if (d <= kEpsilon || d > mRadius + circle.mRadius || d < std::fabs(mRadius - circle.mRadius)) {
+        return false;
+    }
+    const double a = (mRadius * mRadius - circle.mRadius * circle.mRadius + d * d) / (2.0 * d);
+    const double h = std::sqrt(std::fmax(mRadius * mRadius - a * a, 0.0));
+    const Vector2 toOther(c1.x - c0.x, c1.y - c0.y);
+    const Location2 base = pointAlong(c0, toOther, a);
+    const Location2 crossings[2] = {Location2(base.x - toOther.dy * h, base.y + toOther.dx * h),
+                                    Location2(base.x + toOther.dy * h, base.y - toOther.dx * h)};
+    const Location2& nearest = crossings[0].distanceTo(g) <= crossings[1].distanceTo(g) ? crossings[0] : crossings[1];
+    if (nearest.distanceTo(g) >= maxDistance) {
+        return false;
+    }
+    result.init();
+    result.mPoint = surface->getPoint(nearest);
+    result.mReferencePoints = {getAnchor3D(), circle.getAnchor3D()};
+    result.mKind = kSnapIntersection;
+    result.mCandidate = candidate;
+    result.mFlag1 = result.mFlag2 = mIntersectionFlag || circle.mIntersectionFlag;
+    return true;
+}
+
+bool snappingExtensionCircle::intersectWithObject(const SnapQuery&, const SnapCandidate&, SnapObject&, SnapSettings&)
+{
+    return false;
+}
