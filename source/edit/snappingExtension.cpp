@@ -57,6 +57,48 @@ bool intersectionKindIs5(const SnapCandidate& candidate, int32_t rayKind)
     return rayKind == kSnapExtension && candidate.allows(kSnapWallAngleIntersection);
 }
 
+// The nearest of the points offered so far.
+struct NearestPoint {
+    bool found = false;
+    double distance = 0.0;
+    Location2 point;
+
+    // Takes p when it is the first or nearer than the best so far.
+    bool offer(const Location2& p, double d)
+    {
+        if (found && !(d < distance)) {
+            return false;
+        }
+        found = true;
+        distance = d;
+        point = p;
+        return true;
+    }
+};
+
+// A snap onto an extension as a result.
+void setSnapOnto(SnapSettings& result, const SnapCandidate& candidate, const Surface& surface, const Location2& point,
+                 const snappingExtension& extension, int32_t kind)
+{
+    result.init();
+    result.setPoint(surface.getPoint(point), extension.getAnchor3D());
+    result.mKind = kind;
+    result.mCandidate = candidate;
+    result.mObject = extension.mOwner;
+}
+
+// The crossing of two extensions as a result.
+void setCrossing(SnapSettings& result, const SnapCandidate& candidate, const Surface& surface, const Location2& point,
+                 const snappingExtension& a, const snappingExtension& b, bool kind5)
+{
+    result.init();
+    result.mPoint = surface.getPoint(point);
+    result.mReferencePoints = {a.getAnchor3D(), b.getAnchor3D()};
+    result.mKind = kind5 ? kSnapWallAngleIntersection : kSnapIntersection;
+    result.mCandidate = candidate;
+    result.mFlag1 = result.mFlag2 = a.mIntersectionFlag || b.mIntersectionFlag;
+}
+
 } // namespace
 
 // --- snappingExtension -------------------------------------------------------------
@@ -121,9 +163,7 @@ bool snappingExtensionLine::snap(const SnapQuery& query, SnapSettings& result)
         return false;
     }
     const Location2 anchor = getAnchor2D();
-    bool found = false;
-    double best = std::numeric_limits<double>::max();
-    Location2 bestPoint;
+    NearestPoint best;
     int32_t bestKind = kSnapExtension;
     const SnapCandidate* bestCandidate = nullptr;
     for (const SnapCandidate& candidate : query.mCandidates) {
@@ -143,23 +183,16 @@ bool snappingExtensionLine::snap(const SnapQuery& query, SnapSettings& result)
             }
             const Location2 p = pointAlong(anchor, ray.direction, std::fmax(w, 0.0));
             const double d = p.distanceTo(g);
-            if ((mUnlimited || d < query.mTolerance) && (!found || d < best)) {
-                found = true;
-                best = d;
-                bestPoint = p;
+            if ((mUnlimited || d < query.mTolerance) && best.offer(p, d)) {
                 bestKind = ray.kind;
                 bestCandidate = &candidate;
             }
         }
     }
-    if (!found) {
+    if (!best.found) {
         return false;
     }
-    result.init();
-    result.setPoint(surface->getPoint(bestPoint), getAnchor3D());
-    result.mKind = bestKind;
-    result.mCandidate = *bestCandidate;
-    result.mObject = mOwner;
+    setSnapOnto(result, *bestCandidate, *surface, best.point, *this, bestKind);
     result.mFlag1 = mSnapFlag1;
     result.mFlag2 = mSnapFlag2;
     return true;
@@ -181,9 +214,7 @@ bool snappingExtensionLine::intersectWithLine(const SnapCandidate& candidate, sn
     const Location2 g = surface->toParameterPoint(candidate.mPoint);
     const std::vector<Ray> mine = getRays(candidate);
     const std::vector<Ray> theirs = line.getRays(candidate);
-    bool found = false;
-    double best = 0.0;
-    Location2 bestPoint;
+    NearestPoint best;
     bool kind5 = false;
     for (const Ray& a : mine) {
         for (const Ray& b : theirs) {
@@ -194,23 +225,15 @@ bool snappingExtensionLine::intersectWithLine(const SnapCandidate& candidate, sn
                 continue;
             }
             const double d = p.distanceTo(g);
-            if (d < maxDistance && (!found || d < best)) {
-                found = true;
-                best = d;
-                bestPoint = p;
+            if (d < maxDistance && best.offer(p, d)) {
                 kind5 = intersectionKindIs5(candidate, a.kind) || intersectionKindIs5(candidate, b.kind);
             }
         }
     }
-    if (!found) {
+    if (!best.found) {
         return false;
     }
-    result.init();
-    result.mPoint = surface->getPoint(bestPoint);
-    result.mReferencePoints = {getAnchor3D(), line.getAnchor3D()};
-    result.mKind = kind5 ? kSnapWallAngleIntersection : kSnapIntersection;
-    result.mCandidate = candidate;
-    result.mFlag1 = result.mFlag2 = mIntersectionFlag || line.mIntersectionFlag;
+    setCrossing(result, candidate, *surface, best.point, *this, line, kind5);
     return true;
 }
 
@@ -231,9 +254,7 @@ bool snappingExtensionLine::intersectWithObject(const SnapQuery& query, const Sn
     const Location2 g = surface->toParameterPoint(candidate.mPoint);
     const Location2 anchor = surface->toParameterPoint(getAnchor3D());
     const double length = 2.0 * std::fmax(query.mTolerance, g.distanceTo(anchor));
-    bool found = false;
-    double best = 0.0;
-    Location2 bestPoint;
+    NearestPoint best;
     int32_t bestKind = kSnapIntersection;
     for (const Ray& ray : getRays(candidate)) {
         Line probe(pvector(anchor, Vector2(ray.direction.dx, ray.direction.dy, length)));
@@ -241,20 +262,17 @@ bool snappingExtensionLine::intersectWithObject(const SnapQuery& query, const Sn
         object.getIntersectionsWith(probe, ::transform(), points);
         for (const Location2& p : points) {
             const double d = p.distanceTo(g);
-            if (d < query.mTolerance && (!found || d < best)) {
-                found = true;
-                best = d;
-                bestPoint = p;
+            if (d < query.mTolerance && best.offer(p, d)) {
                 bestKind = intersectionKindIs5(candidate, ray.kind) ? kSnapWallAngleIntersection : kSnapIntersection;
             }
         }
     }
-    if (!found) {
+    if (!best.found) {
         return false;
     }
     result.init();
     result.mCandidate = candidate;
-    result.setPoint(surface->getPoint(bestPoint), getAnchor3D());
+    result.setPoint(surface->getPoint(best.point), getAnchor3D());
     result.mObject = &object;
     result.mKind = bestKind;
     result.mFlag1 = result.mFlag2 = mIntersectionFlag;
@@ -270,9 +288,7 @@ bool snappingExtensionCircle::snap(const SnapQuery& query, SnapSettings& result)
         return false;
     }
     const Location2 centre = getAnchor2D();
-    bool found = false;
-    double best = 0.0;
-    Location2 bestPoint;
+    NearestPoint best;
     const SnapCandidate* bestCandidate = nullptr;
     for (const SnapCandidate& candidate : query.mCandidates) {
         const Location2 p = surface->toParameterPoint(candidate.mPoint);
@@ -302,21 +318,14 @@ bool snappingExtensionCircle::snap(const SnapQuery& query, SnapSettings& result)
             }
             snapped = pointAlong(centre, direction, mRadius);
         }
-        if (!found || e < best) {
-            found = true;
-            best = e;
-            bestPoint = snapped;
+        if (best.offer(snapped, e)) {
             bestCandidate = &candidate;
         }
     }
-    if (!found) {
+    if (!best.found) {
         return false;
     }
-    result.init();
-    result.setPoint(surface->getPoint(bestPoint), getAnchor3D());
-    result.mKind = mKind;
-    result.mCandidate = *bestCandidate;
-    result.mObject = mOwner;
+    setSnapOnto(result, *bestCandidate, *surface, best.point, *this, mKind);
     return true;
 }
 
@@ -335,9 +344,7 @@ bool snappingExtensionCircle::intersectWithLine(const SnapCandidate& candidate, 
     const std::shared_ptr<const Surface> surface = getSurface();
     const Location2 g = surface->toParameterPoint(candidate.mPoint);
     const Location2 centre = getAnchor2D();
-    bool found = false;
-    double best = 0.0;
-    Location2 bestPoint;
+    NearestPoint best;
     bool kind5 = false;
     for (const snappingExtensionLine::Ray& ray : line.getRays(candidate)) {
         for (const Location2& p : lineCircleCrossings(ray.start, ray.direction, centre, mRadius)) {
@@ -345,23 +352,15 @@ bool snappingExtensionCircle::intersectWithLine(const SnapCandidate& candidate, 
                 continue;
             }
             const double d = p.distanceTo(g);
-            if (d < maxDistance && (!found || d < best)) {
-                found = true;
-                best = d;
-                bestPoint = p;
+            if (d < maxDistance && best.offer(p, d)) {
                 kind5 = intersectionKindIs5(candidate, ray.kind);
             }
         }
     }
-    if (!found) {
+    if (!best.found) {
         return false;
     }
-    result.init();
-    result.mPoint = surface->getPoint(bestPoint);
-    result.mReferencePoints = {getAnchor3D(), line.getAnchor3D()};
-    result.mKind = kind5 ? kSnapWallAngleIntersection : kSnapIntersection;
-    result.mCandidate = candidate;
-    result.mFlag1 = result.mFlag2 = mIntersectionFlag || line.mIntersectionFlag;
+    setCrossing(result, candidate, *surface, best.point, *this, line, kind5);
     return true;
 }
 
@@ -387,12 +386,7 @@ bool snappingExtensionCircle::intersectWithCircle(const SnapCandidate& candidate
     if (nearest.distanceTo(g) >= maxDistance) {
         return false;
     }
-    result.init();
-    result.mPoint = surface->getPoint(nearest);
-    result.mReferencePoints = {getAnchor3D(), circle.getAnchor3D()};
-    result.mKind = kSnapIntersection;
-    result.mCandidate = candidate;
-    result.mFlag1 = result.mFlag2 = mIntersectionFlag || circle.mIntersectionFlag;
+    setCrossing(result, candidate, *surface, nearest, *this, circle, false);
     return true;
 }
 
