@@ -1,6 +1,7 @@
 // The window's snap pass: which algorithms it uses, how results rank, when
 // intersections are offered, the grid fall-back and the cursor display.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "app/CursorPositionDisplay.h"
 #include "edit/EditBehavior.h"
 #include "edit/EditInfo.h"
+#include "edit/SnapQuery.h"
 #include "edit/edit.h"
 #include "edit/snappingExtension.h"
 #include "error/VixException.h"
@@ -21,6 +23,15 @@ namespace {
 
 using snaptest::PlanViewFixture;
 using snaptest::TargetObject;
+
+SnapAlgorithmList kinds(std::initializer_list<int32_t> list)
+{
+    SnapAlgorithmList algorithms;
+    for (const int32_t kind : list) {
+        algorithms.push_back(std::make_shared<GenericSnapAlgorithm>(kind));
+    }
+    return algorithms;
+}
 
 std::vector<int32_t> kindsOf(const SnapAlgorithmList& algorithms)
 {
@@ -366,6 +377,76 @@ TEST_F(SnapEngineTest, ResetRefreshesShownFeedbackAndEmptiesTheLists)
     mEngine.reset(true);
     EXPECT_EQ(mWindow.mRefreshes, 1);
     EXPECT_TRUE(mEngine.getTracking().empty());
+}
+
+// A behaviour whose edited object offers its own targets, and which may
+// offer a snap of its own.
+class EditingBehavior : public EditBehavior {
+public:
+    lobject* getEditObject() const override { return mObject; }
+    bool provideSnap(const SnapQuery& query, SnapSettings& result) override
+    {
+        if (!mOwnSnap) {
+            return false;
+        }
+        result.init();
+        result.mPoint = *mOwnSnap;
+        result.mKind = kSnapPoint;
+        result.mCandidate = query.getCursorCandidate();
+        return true;
+    }
+    lobject* mObject = nullptr;
+    std::optional<Location3> mOwnSnap;
+};
+
+TEST_F(SnapEngineTest, BehaviourSnapAndEditObjectTakePartWithoutGathering)
+{
+    TargetObject edited(kSnapMidPoint, Location2(pixels(4.0), 0.0));
+    edit controller(mView);
+    controller.setObjectSnapping(true);
+    auto behavior = std::make_unique<EditingBehavior>();
+    behavior->selectHandle(0);
+    behavior->mObject = &edited;
+    EditingBehavior* editing = behavior.get();
+    controller.pushBehavior(std::move(behavior));
+    mEditInfo.setEdit(&controller);
+    mEngine.setSkipSnaps(true);
+
+    snapAt(Location2());
+    EXPECT_EQ(mWindow.mHitTests, 0);
+    ASSERT_TRUE(mEngine.isFound());
+    EXPECT_EQ(mEngine.getCurrentSnap().mKind, kSnapMidPoint);
+    EXPECT_EQ(mEngine.getCurrentSnap().mObject, &edited);
+
+    // The behaviour's own point snap ranks first (kind 4 leads the list).
+    editing->mOwnSnap = Location3(pixels(8.0), 0.0, 0.0);
+    snapAt(Location2());
+    EXPECT_EQ(mEngine.getCurrentSnap().mKind, kSnapPoint);
+    SnapSettings copy;
+    ASSERT_TRUE(mEngine.getSnap(copy));
+    EXPECT_NEAR(copy.mPoint.x, pixels(8.0), 1e-12);
+}
+
+TEST_F(SnapEngineTest, ClosestPointNeedsTheCursorNearTheTarget)
+{
+    TargetObject object(kSnapNearest, Location2(1.0, 0.0));
+    SnapQuery query(mView);
+    query.mTolerance = 1.0;
+    const SnapAlgorithmList closest = {std::make_shared<ClosestPointSnapAlgorithm>(Location3(5.0, 0.0, 0.0))};
+    const ClosestPointSnapAlgorithm& algorithm = static_cast<const ClosestPointSnapAlgorithm&>(*closest.front());
+    SnapSettings result;
+
+    query.mCandidates.emplace_back(Location3(1.0, pixels(11.0), 0.0), closest, true);
+    ASSERT_TRUE(algorithm.apply(query, result, object));
+    EXPECT_EQ(result.mKind, kSnapClosestPoint);
+    EXPECT_NEAR(result.mPoint.x, 1.0, 1e-12);
+    EXPECT_EQ(result.mObject, &object);
+
+    // Beyond the pick distance, or a cursor candidate without kind 13.
+    query.mCandidates.front().mPoint = Location3(1.0, pixels(13.0), 0.0);
+    EXPECT_FALSE(algorithm.apply(query, result, object));
+    query.mCandidates.front() = SnapCandidate(Location3(1.0, 0.0, 0.0), kinds({kSnapNearest}), true);
+    EXPECT_FALSE(algorithm.apply(query, result, object));
 }
 
 // A snap object that is no plan object.
