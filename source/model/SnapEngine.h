@@ -14,7 +14,7 @@ class SnapObject;
 class TovelView;
 class snappingExtension;
 
-// The most gathered objects whose intersections are computed, less one.
+// Intersections are computed only while fewer objects than this are gathered.
 constexpr size_t kMaxIntersectionObjects = 40;
 // Seconds of intersection work per pass.
 constexpr double kIntersectionTimeLimit = 0.1;
