@@ -199,6 +199,11 @@ public:
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
 
+protected:
+    // A copy of this polyline with its edges and without loops, to become a
+    // loop of a copied chain; null for classes without such a copy.
+    virtual polyLineS* copyAsLoop() const;
+
 private:
     polyLineS* mContained = nullptr;
     polyLineS* mContainer = this;
@@ -235,6 +240,9 @@ public:
 
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
+
+protected:
+    polyLineS* copyAsLoop() const override;
 
 private:
     void copyFieldsFrom(const polyLineS2& src);
