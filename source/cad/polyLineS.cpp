@@ -35,6 +35,11 @@ lobject* polyLineS::clone() const
     return typeid(*this) == typeid(polyLineS) ? new polyLineS(*this, true, true) : nullptr;
 }
 
+polyLine* polyLineS::cloneEmpty() const
+{
+    return typeid(*this) == typeid(polyLineS) ? new polyLineS(*this, false, false) : nullptr;
+}
+
 polyLineS* polyLineS::copyAsLoop() const
 {
     return typeid(*this) == typeid(polyLineS) ? new polyLineS(*this, false, true) : nullptr;
@@ -236,6 +241,11 @@ void polyLineS2::copyFieldsFrom(const polyLineS2& src)
 lobject* polyLineS2::clone() const
 {
     return typeid(*this) == typeid(polyLineS2) ? new polyLineS2(*this, true, true) : nullptr;
+}
+
+polyLine* polyLineS2::cloneEmpty() const
+{
+    return typeid(*this) == typeid(polyLineS2) ? new polyLineS2(*this, false, false) : nullptr;
 }
 
 polyLineS* polyLineS2::copyAsLoop() const
