@@ -61,3 +61,8 @@ layerGroup& TovelView::getLayerGroup()
     }
     return staticDefaultMainGroup();
 }
+
+genPlanInfo* TovelView::getGenInfo() const
+{
+    return mDocument != nullptr ? mDocument->getGenInfo() : nullptr;
+}

@@ -1,10 +1,13 @@
 #pragma once
 // A view onto a document, shown by one window. The program keeps at most
 // kMaxViews of them in one table.
+#include "foundation/Location3.h"
+#include "foundation/Vector3.h"
 #include "model/LayerOwner.h"
 
 class Document;
 class basePlan;
+class genPlanInfo;
 
 class TovelView : public LayerOwner {
 public:
@@ -38,12 +41,25 @@ public:
     const layerGroup& getLayerGroupConst() const override;
     layerGroup& getLayerGroup() override;
 
+    // The direction the view looks in (the eye's view of the scene in 3D
+    // views; straight down in plan views), kept by the view's window.
+    const Vector3& getViewDirection() const { return mViewDirection; }
+    void setViewDirection(const Vector3& direction) { mViewDirection = direction; }
+    // The plan defaults of the viewed document; null without them.
+    genPlanInfo* getGenInfo() const;
+    // Set while object boxes are wanted without the drawing margin of their
+    // lines.
+    bool wantsBoxesWithoutMargin() const { return mBoxesWithoutMargin; }
+    void setBoxesWithoutMargin(bool on) { mBoxesWithoutMargin = on; }
+
 private:
     Document* mDocument = nullptr;
     bool mOpen = false;
     int mViewType = 0;
     basePlan* mPlan = nullptr;
     double mPickTolerance = 0.0;
+    Vector3 mViewDirection = Vector3::fromLocation3(Location3(0.0, 0.0, -1.0));
+    bool mBoxesWithoutMargin = false;
 };
 
 constexpr int kMaxViews = 10;
