@@ -8,6 +8,20 @@
 #include "error/MessagingSystem.h"
 #include "model/layerGroup.h"
 
+namespace {
+
+bool eraseFrom(std::vector<lobject*>& list, const lobject* object)
+{
+    const auto found = std::find(list.begin(), list.end(), object);
+    if (found == list.end()) {
+        return false;
+    }
+    list.erase(found);
+    return true;
+}
+
+} // namespace
+
 basePlan::basePlan(Document* document) : ManagedObject(document), mDocument(document) {}
 
 basePlan::~basePlan() = default;
@@ -30,13 +44,7 @@ void basePlan::addAnnotation(lobject* object)
 
 bool basePlan::removeAnnotation(lobject* object)
 {
-    std::vector<lobject*>& list = getAnnotationList();
-    const auto found = std::find(list.begin(), list.end(), object);
-    if (found == list.end()) {
-        return false;
-    }
-    list.erase(found);
-    return true;
+    return eraseFrom(getAnnotationList(), object);
 }
 
 lobject* basePlan::addObject(lobject* object)
@@ -49,16 +57,7 @@ lobject* basePlan::addObject(lobject* object)
 
 bool basePlan::removeObject(lobject* object)
 {
-    if (removeAnnotation(object)) {
-        return true;
-    }
-    std::vector<lobject*>& dimensions = getDimensionList();
-    const auto found = std::find(dimensions.begin(), dimensions.end(), object);
-    if (found == dimensions.end()) {
-        return false;
-    }
-    dimensions.erase(found);
-    return true;
+    return removeAnnotation(object) || eraseFrom(getDimensionList(), object);
 }
 
 bool basePlan::holdsObject(const lobject* object) const

@@ -839,27 +839,24 @@ void lobject::makeBlocksFromSymbols(SymbolStore& store, bool librarySymbol)
         if (symbol == nullptr) {
             continue;
         }
-        int32_t blockIndex = -1;
-        int32_t geometryIndex = -1;
-        if (const lobject* block = symbol->getCadBlock()) {
-            if (lobject* copy = block->clone()) {
+        // A copy the store does not keep is deleted here.
+        const auto offerCopy = [&](const lobject* original, bool isBlock) {
+            lobject* copy = original != nullptr ? original->clone() : nullptr;
+            if (copy == nullptr) {
+                return int32_t(-1);
+            }
+            if (isBlock) {
                 releaseIdentity(*copy);
-                bool kept = false;
-                blockIndex = store.offerBlock(copy, kept);
-                if (!kept) {
-                    delete copy;
-                }
             }
-        }
-        if (const lobject* geometry = symbol->getGeometry3D()) {
-            if (lobject* copy = geometry->clone()) {
-                bool kept = false;
-                geometryIndex = store.offerGeometry(copy, kept);
-                if (!kept) {
-                    delete copy;
-                }
+            bool kept = false;
+            const int32_t index = isBlock ? store.offerBlock(copy, kept) : store.offerGeometry(copy, kept);
+            if (!kept) {
+                delete copy;
             }
-        }
+            return index;
+        };
+        const int32_t blockIndex = offerCopy(symbol->getCadBlock(), true);
+        const int32_t geometryIndex = offerCopy(symbol->getGeometry3D(), false);
         symbol->setStoreIndices(blockIndex, geometryIndex);
         symbol->setLibrarySymbol(librarySymbol);
         releaseIdentity(*symbol);

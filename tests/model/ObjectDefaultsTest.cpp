@@ -3,6 +3,7 @@
 // columns, previews, copies, dialogs and the delete confirmation.
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -839,6 +840,94 @@ TEST(ObjectSymbols, CopiesOfBlocksAndGeometryGoToTheStore)
     EXPECT_EQ(empty.getGeometryIndex(), -1);
     EXPECT_TRUE(withBoth.hasLibrarySymbol());
     EXPECT_TRUE(object.hasLibrarySymbol());
+}
+
+// --- Drawing the selection, hosts, comparisons and messages ------------------------------------
+
+class RecordingContext : public drawingContext {
+public:
+    void drawSegment(const Location2& from, const Location2& to) override
+    {
+        segments.emplace_back(from, to);
+        weights.push_back(getCurrentPen() != nullptr ? getCurrentPen()->weight : 0);
+    }
+    std::vector<std::pair<Location2, Location2>> segments;
+    std::vector<int32_t> weights;
+};
+
+TEST(ObjectSelection, AnAxisHandleDrawsTheAxesWithItsAxisHighlighted)
+{
+    PlacedObject object;
+    object.position = Location2(5.0, 6.0);
+    RecordingContext context;
+    object.drawSelected(context, lobject::kAxisHandleMinusY);
+    ASSERT_EQ(context.segments.size(), 3u);
+    EXPECT_EQ(context.segments[0].first, Location2(5.0, 6.0));
+    EXPECT_EQ(context.segments[0].second, Location2(6.0, 6.0));
+    EXPECT_EQ(context.segments[1].second, Location2(5.0, 7.0));
+    EXPECT_EQ(context.weights, (std::vector<int32_t>{1, 3, 1}));
+    EXPECT_EQ(object.drawn, 0);
+    EXPECT_EQ(context.getCurrentPen(), nullptr) << "every pen selected is restored";
+
+    object.drawSelected(context, lobject::kNoAxisHandle);
+    EXPECT_EQ(object.drawn, 1);
+    EXPECT_EQ(context.segments.size(), 3u);
+}
+
+TEST_F(Floors, RehostingAHostedObject)
+{
+    PlacedObject plain;
+    EXPECT_EQ(plain.rehost(nullptr, floor(1), floor(1), Location2(0.0, 0.0)), nullptr);
+
+    PlacedObject host;
+    PlacedObject* object = placeOn(1);
+    object->hosted = true;
+    object->owner = &host;
+    // Same host, same plan: nothing changes.
+    EXPECT_EQ(object->rehost(&host, nullptr, floor(1), Location2(0.0, 0.0)), &host);
+    // A new host on the same floor.
+    PlacedObject other;
+    EXPECT_EQ(object->rehost(&other, floor(1), floor(1), Location2(0.0, 0.0)), &other);
+    EXPECT_FALSE(floor(2)->holdsObject(object));
+    // Into another plan: the plan's insertion answers.
+    object->detach();
+    EXPECT_EQ(object->rehost(&other, floor(2), floor(1), Location2(0.0, 0.0)), object);
+    EXPECT_TRUE(floor(2)->holdsObject(object));
+
+    EXPECT_FALSE(plain.canPlaceAt(floor(1), Location2(0.0, 0.0))) << "only hosted objects are placed in hosts";
+    object->fitsIn = floor(2);
+    EXPECT_TRUE(object->canPlaceAt(floor(2), Location2(0.0, 0.0)));
+    EXPECT_FALSE(object->canPlaceAt(floor(1), Location2(0.0, 0.0)));
+}
+
+TEST_F(Floors, JoiningNeedsTheSamePlan)
+{
+    PlacedObject* a = placeOn(1);
+    PlacedObject* b = placeOn(1);
+    PlacedObject* c = placeOn(2);
+    EXPECT_TRUE(a->canJoinBoth(*b));
+    EXPECT_FALSE(a->canJoinBoth(*c));
+    EXPECT_TRUE(a->matches(*c));
+    c->kind = 5;
+    EXPECT_FALSE(a->matches(*c));
+    lobject plain;
+    EXPECT_FALSE(plain.matches(*a));
+}
+
+TEST(ObjectMessages, AReportCarriesTheExtraTextAsItsValue)
+{
+    ReportWatch watch;
+    PlacedObject object;
+    object.reportAbout(272001013, "door");
+    object.reportAbout(272001013, "");
+    const auto added = watch.added();
+    ASSERT_EQ(added.size(), 2u);
+    EXPECT_EQ(added[0].kind, kWarning);
+    EXPECT_NE(added[0].text.find("The door cannot be placed"), std::string::npos) << added[0].text;
+
+    // Pairs are reported only while messages show as dialogs.
+    lobject::reportAboutPair(nullptr, object, object, 272001013);
+    EXPECT_EQ(watch.added().size(), 2u);
 }
 
 } // namespace
