@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "app/TovelView.h"
+#include "cad/cadDetail.h"
 #include "dialogs/StringMessageDialog.h"
 #include "dialogs/attributesDlg.h"
 #include "document/Document.h"
@@ -427,13 +428,28 @@ void lobject::get3DBoundsIn(TovelView& view, Object3DBounds& result, bool withCe
 {
     BoundingBox box;
     addToBounds(&view, box);
-    if (withCentre) {
-        result.centre = Location3((box.minX + box.maxX) / 2.0, (box.minY + box.maxY) / 2.0,
-                                  (box.minZ + box.maxZ) / 2.0);
-    }
+    const Location3 centre((box.minX + box.maxX) / 2.0, (box.minY + box.maxY) / 2.0, (box.minZ + box.maxZ) / 2.0);
     const double xs[2] = {box.minX, box.maxX};
     const double ys[2] = {box.minY, box.maxY};
     const double zs[2] = {box.minZ, box.maxZ};
+
+    // Objects of a detail lie in the detail's plane: their 2D corners are
+    // placed in the model through the detail's placement.
+    if (const auto* detail = dynamic_cast<const cadDetail*>(getBasePlanPtr())) {
+        const transform3& placement = detail->getPlacement();
+        if (withCentre) {
+            result.centre = placement.transformPoint(centre);
+        }
+        for (const double x : xs) {
+            for (const double y : ys) {
+                result.points.push_back(placement.transformPoint(Location3(x, y, 0.0)));
+            }
+        }
+        return;
+    }
+    if (withCentre) {
+        result.centre = centre;
+    }
     for (const double x : xs) {
         for (const double y : ys) {
             for (const double z : zs) {

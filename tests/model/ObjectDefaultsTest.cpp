@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "app/TovelView.h"
+#include "cad/cadDetail.h"
+#include "foundation/transform3.h"
 #include "common/ReportWatch.h"
 #include "dialogs/DialogRunner.h"
 #include "document/Document.h"
@@ -605,6 +607,28 @@ TEST(Object3DBoundsTest, CornersRunZFastestThenYThenX)
     object.get3DBoundsIn(view, withoutCentre, false);
     EXPECT_TRUE(samePoint(withoutCentre.centre, Location3(-9.0, -9.0, -9.0)));
     EXPECT_EQ(withoutCentre.points.size(), 8u);
+}
+
+TEST(Object3DBoundsTest, ObjectsOfADetailArePlacedThroughIt)
+{
+    model_test::GroupOwner layers;
+    Document document;
+    document.setPlanHolder(&layers);
+    cadDetail detail(&document);
+    transform3 placement;
+    // Detail x stays x, detail y becomes model z, lifted by 100.
+    placement.setMatrix({1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 100, 0, 0, 0, 1});
+    detail.setPlacement(placement);
+    PlacedObject object;
+    object.mPlan = &detail;
+    object.box = box2D(1.0, 3.0, 2.0, 4.0);
+    TovelView view;
+    Object3DBounds bounds;
+    object.get3DBoundsIn(view, bounds, true);
+    const std::vector<Location3> expected = {{1, 0, 103}, {1, 0, 104}, {2, 0, 103}, {2, 0, 104}};
+    EXPECT_TRUE(samePoints(bounds.points, expected));
+    EXPECT_EQ(bounds.centre.x, 1.5);
+    EXPECT_EQ(bounds.centre.z, 103.5);
 }
 
 TEST(ObjectBounds, GrowingKeepsTheBoxKindAndMerges)
