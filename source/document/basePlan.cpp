@@ -66,7 +66,7 @@ bool basePlan::holdsObject(const lobject* object) const
     if (std::find(list.begin(), list.end(), object) != list.end()) {
         return true;
     }
-    std::vector<lobject*>& dimensions = const_cast<basePlan*>(this)->getDimensionList();
+    const std::vector<lobject*>& dimensions = getDimensionList();
     return std::find(dimensions.begin(), dimensions.end(), object) != dimensions.end();
 }
 

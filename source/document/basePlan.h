@@ -61,6 +61,7 @@ public:
     // The dimension lines of the sheet. Before an object goes, those that
     // measure it follow the change.
     virtual std::vector<lobject*>& getDimensionList() = 0;
+    virtual const std::vector<lobject*>& getDimensionList() const = 0;
     void updateDimensionsFor(const lobject& object);
 
     // The layers follow the document's groups, or the static default main
@@ -84,6 +85,7 @@ public:
     std::vector<lobject*>& getAnnotationList() override { return mObjects; }
     const std::vector<lobject*>& getAnnotationList() const override { return mObjects; }
     std::vector<lobject*>& getDimensionList() override { return mDimensions; }
+    const std::vector<lobject*>& getDimensionList() const override { return mDimensions; }
 
 private:
     std::vector<lobject*> mObjects;

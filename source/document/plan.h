@@ -21,6 +21,7 @@ public:
     std::vector<lobject*>& getAnnotationList() override { return mObjects; }
     const std::vector<lobject*>& getAnnotationList() const override { return mObjects; }
     std::vector<lobject*>& getDimensionList() override { return mDimensions; }
+    const std::vector<lobject*>& getDimensionList() const override { return mDimensions; }
 
     // Whether the floor's bounds are up to date; moving objects in or out
     // makes them stale.

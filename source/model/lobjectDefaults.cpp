@@ -50,7 +50,7 @@
 
 namespace {
 
-// "The %1% cannot be placed on floor %2%. It has been returned to its
+// "The %1% cannot be placed on the %2%. It has been returned to its
 // original floor."
 constexpr int kCannotPlaceOnFloor = 272001013;
 // "A required object is missing (%1%)."

@@ -308,7 +308,7 @@ TEST_F(Floors, AHostedObjectThatFindsNoHostGoesBackWithAMessage)
     EXPECT_EQ(added[0].code, kCannotPlaceOnFloor);
     EXPECT_EQ(added[0].kind, kInformation);
     EXPECT_NE(added[0].text.find("Unknown object"), std::string::npos) << added[0].text;
-    EXPECT_NE(added[0].text.find("2nd Floor"), std::string::npos) << added[0].text;
+    EXPECT_NE(added[0].text.find("on the 2nd Floor"), std::string::npos) << added[0].text;
 }
 
 TEST_F(Floors, AHostedObjectThatFitsMovesAndItsOwnerIsUpdated)
