@@ -13,6 +13,7 @@
 #include "cad/cadDetail.h"
 #include "foundation/transform3.h"
 #include "common/ReportWatch.h"
+#include "common/TestSupport.h"
 #include "dialogs/DialogRunner.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
@@ -20,7 +21,9 @@
 #include "draw/drawingContext.h"
 #include "edit/edit.h"
 #include "edit/editEntry.h"
+#include "error/MessageDialog.h"
 #include "error/MessageKind.h"
+#include "error/MessageRecord.h"
 #include "error/VixException.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Location2.h"
@@ -952,6 +955,31 @@ TEST(ObjectMessages, AReportCarriesTheExtraTextAsItsValue)
     // Pairs are reported only while messages show as dialogs.
     lobject::reportAboutPair(nullptr, object, object, 272001013);
     EXPECT_EQ(watch.added().size(), 2u);
+}
+
+TEST(ObjectMessages, APairIsShownWithItsMarkerInDialogMode)
+{
+    testing_support::ensureGui();
+    std::vector<MessageRecord> shown;
+    const auto previous = error::implementation::setMessageDialogPresenter([&](MessageRecord& record) {
+        shown.push_back(record);
+        return kAnswerOK;
+    });
+    {
+        MessageModeGuard dialogs(kModeDialog);
+        PlacedObject first;
+        PlacedObject second;
+        first.position = Location2(1.0, 2.0);
+        second.position = Location2(5.0, 2.0);
+        lobject::reportAboutPair(nullptr, first, second, 272001013);
+        // Dialog-mode reports wait until the operation lets them show.
+        getMessagingSystem().flushDeferredMessages();
+    }
+    error::implementation::setMessageDialogPresenter(previous);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].code, 272001013);
+    EXPECT_EQ(shown[0].kind, kWarning);
+    EXPECT_TRUE(shown[0].hasMarker);
 }
 
 } // namespace
