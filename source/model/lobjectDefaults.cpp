@@ -39,6 +39,7 @@
 #include "model/layerSpec.h"
 #include "model/lobject.h"
 #include "model/managedObject.h"
+#include "model/privilegedObject.h"
 #include "cabinets/ArchitecturalBlockComponent.h"
 #include "shape/ManufacturerTable.h"
 #include "symbols/SymbolStore.h"
@@ -74,6 +75,8 @@ constexpr int32_t kColumnDescription = 9;
 constexpr int32_t kColumnValue16 = 12;
 constexpr int32_t kColumnValue18 = 13;
 constexpr int32_t kColumnValue17 = 14;
+constexpr int32_t kColumnFirstSize = 15;
+constexpr int32_t kColumnThirdSize = 17;
 constexpr int32_t kColumnLabel = 26;
 
 // Materials-list value kinds shown by schedules.
@@ -831,6 +834,14 @@ std::string lobject::getScheduleColumnText(const schedule& table, int32_t column
         return getLabel();
     default:
         break;
+    }
+    if (code >= kColumnFirstSize && code <= kColumnThirdSize) {
+        // The first, second or third size, with the inch mark on imperial
+        // plans.
+        sizeFormatRecord format;
+        format.mDimension = code - kColumnFirstSize + 1;
+        format.mSuffix = gUseMetric != 0 ? "" : "\"";
+        return format.formatSize(this);
     }
     if (code > schedule::kLastBuiltInColumnCode) {
         matRecord record;
