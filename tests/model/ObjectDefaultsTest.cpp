@@ -29,6 +29,8 @@
 #include "foundation/Location2.h"
 #include "foundation/Location3.h"
 #include "foundation/TransformTypes.h"
+#include "foundation/TwoThreeTrans.h"
+#include "foundation/transform.h"
 #include "foundation/Units.h"
 #include "foundation/Vector3.h"
 #include "foundation/devTrans.h"
@@ -158,6 +160,8 @@ public:
     void setSizeIndex(int16_t index) override { sizeIndices.push_back(index); }
     void setSecondSizeIndex(int16_t index) override { secondSizeIndices.push_back(index); }
 
+    void transform(const ::transform& matrix) override { transforms.push_back(matrix); }
+
     // Symbols.
     int32_t numSymbols() const override { return static_cast<int32_t>(symbols.size()); }
     baseSymbol* getSymbol(int32_t index) const override { return symbols.at(size_t(index)); }
@@ -187,6 +191,7 @@ public:
     std::vector<int16_t> sizeIndices;
     std::vector<int16_t> secondSizeIndices;
     std::vector<baseSymbol*> symbols;
+    std::vector<::transform> transforms;
     bool* destroyed = nullptr;
 };
 
@@ -643,6 +648,35 @@ TEST(ObjectBounds, GrowingKeepsTheBoxKindAndMerges)
     EXPECT_EQ(box, box2D(-1.0, 0.0, 4.0, 5.0));
 }
 
+TEST(ObjectBounds, BoundsInAViewAreMappedToTheDevice)
+{
+    PlacedObject object;
+    object.box = box2D(1.0, 2.0, 3.0, 4.0);
+    TovelView view;
+    // 100 x 100 device pixels over 10 x 10 plan units.
+    devTrans mapping(100.0, 100.0, 10.0, 10.0);
+    const Location2 a = mapping.planToDevice(Location2(1.0, 2.0));
+    const Location2 b = mapping.planToDevice(Location2(3.0, 4.0));
+    BoundingBox box(1);
+    object.addBoundsIn(view, box, TwoThreeTrans(&mapping, &mapping, nullptr));
+    EXPECT_DOUBLE_EQ(box.minX, std::min(a.x, b.x));
+    EXPECT_DOUBLE_EQ(box.maxX, std::max(a.x, b.x));
+    EXPECT_DOUBLE_EQ(box.minY, std::min(a.y, b.y));
+    EXPECT_DOUBLE_EQ(box.maxY, std::max(a.y, b.y));
+    EXPECT_NE(box.maxX - box.minX, 2.0) << "device units, not plan units";
+
+    // Without a transform the plan box is taken as it is; an empty object
+    // adds nothing.
+    BoundingBox plain(1);
+    object.addBoundsIn(view, plain, TwoThreeTrans());
+    EXPECT_EQ(plain, box2D(1.0, 2.0, 3.0, 4.0));
+    PlacedObject empty;
+    empty.box = BoundingBox(1);
+    BoundingBox untouched(1);
+    empty.addBoundsIn(view, untouched, TwoThreeTrans(&mapping, &mapping, nullptr));
+    EXPECT_FALSE(untouched.isValid());
+}
+
 TEST(ObjectBounds, TheMarginNeedsPlanDefaults)
 {
     PlacedObject object;
@@ -733,6 +767,32 @@ TEST(ObjectCopies, ATargetPlanLackingTheLayerGetsTheSourceSettings)
     targetLayers.getLayerSet()->getLayer(LayerID(500))->setName("Mine");
     lobject::copyLayerToPlan(&source, &target, LayerID(500));
     EXPECT_EQ(target.getLayerSpecConst(LayerID(500))->getName(), "Mine");
+}
+
+TEST(ObjectTransforms, RotationTurnsAboutThePosition)
+{
+    PlacedObject object;
+    object.position = Location2(2.0, 1.0);
+    object.rotateAboutPosition(0.0);
+    EXPECT_TRUE(object.transforms.empty());
+    object.rotateAboutPosition(M_PI / 2.0);
+    ASSERT_EQ(object.transforms.size(), 1u);
+    const Location2 centre = object.transforms[0].mapPoint(Location2(2.0, 1.0));
+    const Location2 turned = object.transforms[0].mapPoint(Location2(3.0, 1.0));
+    EXPECT_NEAR(centre.x, 2.0, 1e-12);
+    EXPECT_NEAR(centre.y, 1.0, 1e-12);
+    EXPECT_NEAR(turned.x, 2.0, 1e-12);
+    EXPECT_NEAR(turned.y, 2.0, 1e-12);
+}
+
+TEST(ObjectUnits, TheSmallDefaultDistanceFollowsTheUnitSystem)
+{
+    const bool wasMetric = gUseMetric != 0;
+    setMetricUnits(false);
+    EXPECT_EQ(lobject::smallDefaultDistance(), 2.5);
+    setMetricUnits(true);
+    EXPECT_EQ(lobject::smallDefaultDistance(), 6.0);
+    setMetricUnits(wasMetric);
 }
 
 TEST(ObjectUnits, SizesFollowTheUnitSystem)
