@@ -33,7 +33,6 @@ class GenPropList;
 class Line;
 class Location2;
 class Location3;
-class LayerOwner;
 class ManufacturerRef;
 class MaterialImageCollector;
 class MaterialObject;
@@ -198,7 +197,8 @@ public:
     virtual bool insertVertex(int32_t edge, const Location2& point);
     virtual void dragEdge(int32_t edge, const Vector2& offset);
     virtual bool canDragEdges() const;
-    // The axis handle a view direction points to; false for none.
+    // The axis handle (edit/AxisHandles.h) a view direction points to; false
+    // for none.
     virtual bool getAxisHandle(int16_t& handle, const TovelView& view) const;
 
     // --- Copies -----------------------------------------------------------------
@@ -418,15 +418,6 @@ public:
     // on metric ones.
     static double smallDefaultDistance();
 
-    // The axis handles of drawSelected and getAxisHandle.
-    static constexpr int16_t kNoAxisHandle = -1;
-    static constexpr int16_t kAxisHandlePlusX = 0;
-    static constexpr int16_t kAxisHandleMinusX = 1;
-    static constexpr int16_t kAxisHandlePlusY = 2;
-    static constexpr int16_t kAxisHandleMinusY = 3;
-    static constexpr int16_t kAxisHandlePlusZ = 4;
-    static constexpr int16_t kAxisHandleMinusZ = 5;
-    static bool isAxisHandle(int16_t handle) { return handle >= kAxisHandlePlusX && handle <= kAxisHandleMinusZ; }
     // Writes the object as a tagged object: marker, type, length and data as
     // the stream asks for (model/TaggedObjectStream.h).
     void writeObject(baseIOStream& stream, bool framed = true);

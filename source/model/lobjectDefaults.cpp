@@ -15,6 +15,7 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "draw/drawingContext.h"
+#include "edit/AxisHandles.h"
 #include "edit/edit.h"
 #include "edit/editEntry.h"
 #include "error/MessageKind.h"
@@ -491,7 +492,7 @@ void lobject::drawSelected(drawingContext& context, int16_t handle)
     Location3 origin(position, 0.0);
     Location3 axes[3];
     getAxes(origin, axes[0], axes[1], axes[2]);
-    const int highlighted = handle / 2;
+    const int highlighted = axisOfHandle(handle);
     for (int i = 0; i < 3; ++i) {
         PenValues pen;
         pen.layer = getEffectiveLayerId();

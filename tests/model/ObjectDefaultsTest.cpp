@@ -19,6 +19,7 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "draw/drawingContext.h"
+#include "edit/AxisHandles.h"
 #include "edit/edit.h"
 #include "edit/editEntry.h"
 #include "error/MessageDialog.h"
@@ -384,19 +385,19 @@ TEST(ObjectAxisHandle, TheViewDirectionPicksTheAxis)
     PlacedObject object;
     TovelView view;
     const AxisCase cases[] = {
-        {{0.6, 0.6, 0.53}, lobject::kAxisHandlePlusX},
-        {{0.5, 0.5, 0.707}, lobject::kNoAxisHandle},
-        {{-0.7, 0.1, 0.1}, lobject::kAxisHandleMinusX},
-        {{0.1, 0.8, 0.0}, lobject::kAxisHandlePlusY},
-        {{0.0, -0.9, 0.1}, lobject::kAxisHandleMinusY},
-        {{0.0, 0.0, 1.0}, lobject::kNoAxisHandle},
+        {{0.6, 0.6, 0.53}, kAxisHandlePlusX},
+        {{0.5, 0.5, 0.707}, kNoAxisHandle},
+        {{-0.7, 0.1, 0.1}, kAxisHandleMinusX},
+        {{0.1, 0.8, 0.0}, kAxisHandlePlusY},
+        {{0.0, -0.9, 0.1}, kAxisHandleMinusY},
+        {{0.0, 0.0, 1.0}, kNoAxisHandle},
         // Not normalised by the caller: the direction counts, not the length.
-        {{6.0, 6.0, 5.3}, lobject::kAxisHandlePlusX},
+        {{6.0, 6.0, 5.3}, kAxisHandlePlusX},
     };
     for (const AxisCase& c : cases) {
         view.setViewDirection(Vector3::fromLocation3(c.direction));
         int16_t handle = 99;
-        EXPECT_EQ(object.getAxisHandle(handle, view), c.handle != lobject::kNoAxisHandle);
+        EXPECT_EQ(object.getAxisHandle(handle, view), c.handle != kNoAxisHandle);
         EXPECT_EQ(handle, c.handle) << c.direction.x << " " << c.direction.y << " " << c.direction.z;
     }
 }
@@ -409,7 +410,7 @@ TEST(ObjectAxisHandle, DraftingObjectsHaveNone)
     view.setViewDirection(Vector3::fromLocation3(Location3(1.0, 0.0, 0.0)));
     int16_t handle = 99;
     EXPECT_FALSE(object.getAxisHandle(handle, view));
-    EXPECT_EQ(handle, lobject::kNoAxisHandle);
+    EXPECT_EQ(handle, kNoAxisHandle);
 }
 
 // --- Materials ----------------------------------------------------------------------
@@ -947,7 +948,7 @@ TEST(ObjectSelection, AnAxisHandleDrawsTheAxesWithItsAxisHighlighted)
     PlacedObject object;
     object.position = Location2(5.0, 6.0);
     RecordingContext context;
-    object.drawSelected(context, lobject::kAxisHandleMinusY);
+    object.drawSelected(context, kAxisHandleMinusY);
     ASSERT_EQ(context.segments.size(), 3u);
     EXPECT_EQ(context.segments[0].first, Location2(5.0, 6.0));
     EXPECT_EQ(context.segments[0].second, Location2(6.0, 6.0));
@@ -956,7 +957,7 @@ TEST(ObjectSelection, AnAxisHandleDrawsTheAxesWithItsAxisHighlighted)
     EXPECT_EQ(object.drawn, 0);
     EXPECT_EQ(context.getCurrentPen(), nullptr) << "every pen selected is restored";
 
-    object.drawSelected(context, lobject::kNoAxisHandle);
+    object.drawSelected(context, kNoAxisHandle);
     EXPECT_EQ(object.drawn, 1);
     EXPECT_EQ(context.segments.size(), 3u);
 }
