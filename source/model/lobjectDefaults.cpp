@@ -135,6 +135,21 @@ void leavePlan(lobject& object, basePlan& from)
     }
 }
 
+// Runs the operation on each pair of material children that both objects
+// have.
+template <class Operation>
+void forSharedMaterialChildren(lobject& object, const lobject& other, Operation operation)
+{
+    const int32_t children = std::min(object.numMaterialChildren(), other.numMaterialChildren());
+    for (int32_t i = 0; i < children; ++i) {
+        lobject* child = object.getMaterialChild(i);
+        const lobject* otherChild = other.getMaterialChild(i);
+        if (child != nullptr && otherChild != nullptr) {
+            operation(*child, *otherChild);
+        }
+    }
+}
+
 } // namespace
 
 // --- Registration and update ----------------------------------------------------
@@ -710,14 +725,9 @@ void lobject::copyMaterialsFrom(const genPlanInfo* defaults, const lobject& othe
             setMaterialPartName(i, name);
         }
     }
-    const int32_t children = std::min(numMaterialChildren(), other.numMaterialChildren());
-    for (int32_t i = 0; i < children; ++i) {
-        lobject* child = getMaterialChild(i);
-        const lobject* otherChild = other.getMaterialChild(i);
-        if (child != nullptr && otherChild != nullptr) {
-            child->copyMaterialsFrom(defaults, *otherChild);
-        }
-    }
+    forSharedMaterialChildren(*this, other, [defaults](lobject& child, const lobject& otherChild) {
+        child.copyMaterialsFrom(defaults, otherChild);
+    });
 }
 
 void lobject::mergeMaterialsWith(const genPlanInfo* defaults, const lobject& other)
@@ -733,14 +743,9 @@ void lobject::mergeMaterialsWith(const genPlanInfo* defaults, const lobject& oth
             setMaterialNumber(i, kMaterialsDiffer);
         }
     }
-    const int32_t children = std::min(numMaterialChildren(), other.numMaterialChildren());
-    for (int32_t i = 0; i < children; ++i) {
-        lobject* child = getMaterialChild(i);
-        const lobject* otherChild = other.getMaterialChild(i);
-        if (child != nullptr && otherChild != nullptr) {
-            child->mergeMaterialsWith(defaults, *otherChild);
-        }
-    }
+    forSharedMaterialChildren(*this, other, [defaults](lobject& child, const lobject& otherChild) {
+        child.mergeMaterialsWith(defaults, otherChild);
+    });
 }
 
 bool lobject::hasSameMaterialItems(const lobject& other) const
