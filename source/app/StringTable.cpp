@@ -11,9 +11,11 @@ const std::map<int, const char*>& table()
     static const std::map<int, const char*> strings = {
         {2031, "No message available for this error number. There is either a missing ERROR.INT entry "
                "or the file ERROR.INT cannot be opened from the installation folder."},
+        {2036, "Foundation,Attic,st,nd,rd,th,Floor"},
         {2145, "#zip:"},
         {2228, "Unable to open the error file %1% for reading. The program's messaging system will not "
                "be able to communicate effectively with you."},
+        {3006, "OK to Delete Object?%Press OK to delete the selected object.%OK%Don't Delete%"},
         {3087, "Sending Error Report"},
         {3088, "We have successfully received information on this issue. Thank you."},
         {3089, "Send Complete"},

@@ -85,3 +85,24 @@ std::shared_ptr<const Surface> TovelView::getDefaultSurface() const
 {
     return Surface::sharedDefault();
 }
+
+Vector3 TovelView::getViewDirection() const
+{
+    return Vector3::fromLocation3(mDevTrans3->getViewOffset());
+}
+
+void TovelView::setViewDirection(const Vector3& direction)
+{
+    CameraPlacement camera;
+    Location3 offset;
+    offset += direction;
+    Location3 eye;
+    eye -= direction;
+    camera.viewSegment = segment3(eye, offset);
+    mDevTrans3->placeFromCamera(camera);
+}
+
+genPlanInfo* TovelView::getGenInfo() const
+{
+    return mDocument != nullptr ? mDocument->getGenInfo() : nullptr;
+}

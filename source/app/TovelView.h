@@ -3,6 +3,8 @@
 // kMaxViews of them in one table.
 #include <memory>
 
+#include "foundation/Location3.h"
+#include "foundation/Vector3.h"
 #include "model/LayerOwner.h"
 
 class Document;
@@ -11,6 +13,7 @@ class basePlan;
 class basePlanWindow;
 class devTrans3;
 class editGrid;
+class genPlanInfo;
 
 class TovelView : public LayerOwner {
 public:
@@ -67,6 +70,19 @@ public:
     const layerGroup& getLayerGroupConst() const override;
     layerGroup& getLayerGroup() override;
 
+    // The direction the view looks in: the offset of its camera, from the
+    // eye towards the target (not normalised).
+    Vector3 getViewDirection() const;
+    // Places the view's camera so that it looks along the direction at the
+    // origin.
+    void setViewDirection(const Vector3& direction);
+    // The plan defaults of the viewed document; null without them.
+    genPlanInfo* getGenInfo() const;
+    // Set while object boxes are wanted without the drawing margin of their
+    // lines.
+    bool wantsBoxesWithoutMargin() const { return mBoxesWithoutMargin; }
+    void setBoxesWithoutMargin(bool on) { mBoxesWithoutMargin = on; }
+
 private:
     Document* mDocument = nullptr;
     bool mOpen = false;
@@ -76,6 +92,7 @@ private:
     basePlanWindow* mWindow = nullptr;
     std::unique_ptr<devTrans3> mDevTrans3;
     editGrid* mSnapGrid = nullptr;
+    bool mBoxesWithoutMargin = false;
 };
 
 constexpr int kMaxViews = 10;

@@ -1,8 +1,25 @@
 #pragma once
-// CAD details.
+// CAD details: sheets of 2D drawing placed in the model, such as the framing
+// of a wall.
+#include "document/basePlan.h"
+#include "foundation/transform3.h"
 #include "model/PendingObject.h"
 
-class cadDetail : public PendingObject<cadDetail, "cadDetail", 79> {
+class cadDetail : public PendingObject<cadDetail, "cadDetail", 79, 79, subDocument> {
 public:
-    explicit cadDetail(Document*) {}
+    explicit cadDetail(Document* document) : PendingObject(document) {}
+
+    // The floor the detail belongs to; without one set, the document's first
+    // floor.
+    plan* getPlanPtr() const override;
+    void setOwnerPlan(plan* owner) { mOwnerPlan = owner; }
+
+    // Where the detail's contents lie in the model: detail points to model
+    // points.
+    const transform3& getPlacement() const { return mPlacement; }
+    void setPlacement(const transform3& placement) { mPlacement = placement; }
+
+private:
+    transform3 mPlacement;
+    plan* mOwnerPlan = nullptr;
 };

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/StringTable.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
 #include "model/RelativeReference.h"
 #include "model/layerGroup.h"
 #include "model/lobject.h"
@@ -11,8 +13,90 @@
 namespace {
 
 constexpr int kPlanViewString = 3170;
+// "Foundation,Attic,st,nd,rd,th,Floor".
+constexpr int kFloorNamesStringId = 2036;
+
+enum FloorNamePiece { kFoundation, kAttic, kSt, kNd, kRd, kTh, kFloor, kFloorNamePieces };
+
+const std::vector<std::string>& floorNamePieces()
+{
+    static const std::vector<std::string> pieces = [] {
+        std::vector<std::string> list;
+        loadStringList(kFloorNamesStringId, kFloorNamePieces, ',', list);
+        return list;
+    }();
+    return pieces;
+}
 
 } // namespace
+
+Document::Document() = default;
+
+Document::~Document()
+{
+    // Floors go before the identity table they are registered in.
+    mFloors.clear();
+    mGenInfo.reset();
+}
+
+plan* Document::getFloorPlan(int32_t floor) const
+{
+    if (floor < 0 || floor >= getFloorCount()) {
+        return nullptr;
+    }
+    return mFloors[static_cast<size_t>(floor)].get();
+}
+
+void Document::setFloorPlan(int32_t floor, std::unique_ptr<plan> floorPlan)
+{
+    if (floor < 0) {
+        return;
+    }
+    if (floor >= getFloorCount()) {
+        mFloors.resize(static_cast<size_t>(floor) + 1);
+    }
+    mFloors[static_cast<size_t>(floor)] = std::move(floorPlan);
+    for (size_t i = 0; i < mFloors.size(); ++i) {
+        if (mFloors[i]) {
+            mFloors[i]->setFloorNumber(static_cast<int16_t>(i));
+        }
+    }
+}
+
+void Document::getFloorLabel(std::string& label, int32_t floor, bool checkAttic) const
+{
+    const std::vector<std::string>& pieces = floorNamePieces();
+    if (floor == 0) {
+        label = pieces[kFoundation];
+        return;
+    }
+    const plan* floorPlan = getFloorPlan(floor);
+    if (checkAttic && floorPlan != nullptr && floorPlan->isAtticFloor()) {
+        label = pieces[kAttic];
+        return;
+    }
+    const int32_t c = floor > 100 ? ((floor - 101) % 100) + 1 : floor;
+    const int32_t d = c > 10 ? ((c - 11) % 10) + 1 : c;
+    int suffix = kTh;
+    if (c < 11 || c > 13) {
+        suffix = d == 1 ? kSt : d == 2 ? kNd : d == 3 ? kRd : kTh;
+    }
+    label = std::to_string(floor) + pieces[static_cast<size_t>(suffix)];
+}
+
+void Document::getFloorName(std::string& name, int32_t floor, bool checkAttic) const
+{
+    getFloorLabel(name, floor, checkAttic);
+    const std::vector<std::string>& pieces = floorNamePieces();
+    if (name != pieces[kFoundation] && name != pieces[kAttic]) {
+        name += " " + pieces[kFloor];
+    }
+}
+
+void Document::setGenInfo(std::unique_ptr<genPlanInfo> info)
+{
+    mGenInfo = std::move(info);
+}
 
 const MainLayerGroup& Document::getMainLayerGroupConst() const
 {

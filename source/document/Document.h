@@ -2,21 +2,44 @@
 // An open plan or layout file: what the layer code asks of it so far, the
 // names of its preset layer sets and its part as a layer owner. Its objects
 // have identities in its id table (the managedDocument base).
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "document/RelativeReferenceRegistry.h"
 #include "model/LayerOwner.h"
 #include "model/layerSetPreset.h"
 #include "model/managedDocument.h"
 
+class genPlanInfo;
 class lobject;
+class plan;
 
 class Document : public managedDocument, public LayerOwner {
 public:
-    Document() = default;
+    Document();
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
-    ~Document() override = default;
+    ~Document() override;
+
+    // --- Floors -------------------------------------------------------------
+    // Floor 0 is the foundation, 1 the first floor; the last may be the attic.
+    int32_t getFloorCount() const { return static_cast<int32_t>(mFloors.size()); }
+    // The plan of a floor; null when the number is out of range or the slot
+    // is empty.
+    plan* getFloorPlan(int32_t floor) const;
+    // Stores a floor (the document owns it) or empties the slot; the list
+    // grows as needed, and every floor learns its number.
+    void setFloorPlan(int32_t floor, std::unique_ptr<plan> floorPlan);
+    // The short label of a floor: "Foundation", "Attic" (when asked to check
+    // for it) or the number with its ordinal suffix ("1st", "22nd").
+    void getFloorLabel(std::string& label, int32_t floor, bool checkAttic) const;
+    // The label, and " Floor" after a numbered one ("2nd Floor").
+    void getFloorName(std::string& name, int32_t floor, bool checkAttic) const;
+
+    // The per-plan defaults; null until set.
+    genPlanInfo* getGenInfo() const { return mGenInfo.get(); }
+    void setGenInfo(std::unique_ptr<genPlanInfo> info);
 
     // The default names of the preset layer sets 1 to 10.
     layerSetDefaults& getLayerSetDefaults() { return mLayerSetDefaults; }
@@ -59,4 +82,6 @@ private:
     LayerOwner* mPlanHolder = nullptr;
     bool mLayout = false;
     bool mOldLayerRecordsPending = false;
+    std::unique_ptr<genPlanInfo> mGenInfo;
+    std::vector<std::unique_ptr<plan>> mFloors;
 };

@@ -1,7 +1,31 @@
 #include "draw/drawingContext.h"
 
+#include "foundation/devTrans.h"
 #include "model/layerGroup.h"
 #include "model/layerSpec.h"
+
+drawingContext::drawingContext() : mTransform(std::make_unique<devTrans>()) {}
+
+drawingContext::drawingContext(layerGroup* group) : mLayerGroup(group), mTransform(std::make_unique<devTrans>()) {}
+
+drawingContext::~drawingContext() = default;
+
+void drawingContext::setTransform(const devTrans& transform)
+{
+    *mTransform = transform;
+}
+
+drawingContext::transformSelector::transformSelector(drawingContext& context)
+    : mContext(context), mSaved(std::make_unique<devTrans>(context.getTransform()))
+{
+}
+
+drawingContext::transformSelector::~transformSelector()
+{
+    mContext.setTransform(*mSaved);
+}
+
+void drawingContext::drawSegment(const Location2&, const Location2&) {}
 
 const layerGroup& drawingContext::getLayerGroupConst() const
 {

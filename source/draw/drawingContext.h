@@ -3,18 +3,22 @@
 // context shows objects through the layer group its builder gives it) and
 // its pens: the modes that decide how objects select their pens, the pen
 // object installed in it and the pens selected around single objects.
+#include <memory>
 #include <vector>
 
 #include "model/LayerOwner.h"
 #include "model/PenChoice.h"
 
+class Location2;
+class devTrans;
+
 class drawingContext : public LayerOwner {
 public:
-    drawingContext() = default;
-    explicit drawingContext(layerGroup* group) : mLayerGroup(group) {}
+    drawingContext();
+    explicit drawingContext(layerGroup* group);
     drawingContext(const drawingContext&) = delete;
     drawingContext& operator=(const drawingContext&) = delete;
-    ~drawingContext() override = default;
+    ~drawingContext() override;
 
     void setLayerGroup(layerGroup* group) { mLayerGroup = group; }
 
@@ -22,6 +26,27 @@ public:
     // default main group on the first request and keeps it.
     const layerGroup& getLayerGroupConst() const override;
     layerGroup& getLayerGroup() override;
+
+    // The plan-to-device transform the context draws through.
+    const devTrans& getTransform() const { return *mTransform; }
+    void setTransform(const devTrans& transform);
+
+    // Keeps the context's transform for a scope and puts it back afterwards.
+    class transformSelector {
+    public:
+        explicit transformSelector(drawingContext& context);
+        ~transformSelector();
+        transformSelector(const transformSelector&) = delete;
+        transformSelector& operator=(const transformSelector&) = delete;
+
+    private:
+        drawingContext& mContext;
+        std::unique_ptr<devTrans> mSaved;
+    };
+
+    // Draws a segment between two plan points with the current pen. The base
+    // context has no drawing target; the device contexts draw.
+    virtual void drawSegment(const Location2& from, const Location2& to);
 
     // --- Pens ---------------------------------------------------------------
     // Objects are drawn with the pens of their layers alone.
@@ -77,6 +102,7 @@ public:
 
 private:
     mutable layerGroup* mLayerGroup = nullptr;
+    std::unique_ptr<devTrans> mTransform;
     bool mLayerPenMode = false;
     bool mSpecialOutputMode = false;
     bool mPensPerCall = false;

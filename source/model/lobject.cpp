@@ -87,8 +87,6 @@ lobject* lobject::getLibraryObject()
     return nullptr;
 }
 
-void lobject::makeBlocksFromSymbols(SymbolStore&, bool) {}
-
 bool lobject::hasLibrarySymbol() const
 {
     for (int32_t i = 0; i < numSymbols(); ++i) {
@@ -117,8 +115,6 @@ void lobject::applyToSymbols(const std::function<void(baseSymbol&)>& operation)
         }
     }
 }
-
-void lobject::drawPreview(drawingContext&, const IntRect&) {}
 
 // --- Identity and manufacturers -----------------------------------------------------
 
@@ -158,24 +154,6 @@ void lobject::draw(drawingContext& context)
     drawObject(context);
 }
 
-void lobject::drawSelected(drawingContext& context, int16_t)
-{
-    draw(context);
-}
-
-void lobject::drawSymbol(coreWindow&, drawingContext&, bool) {}
-
-bool lobject::isDisplayed(const drawingContext& context) const
-{
-    if (alwaysDisplayed()) {
-        return true;
-    }
-    if (neverDisplayed()) {
-        return false;
-    }
-    return context.isLayerDisplayed(getEffectiveLayerId());
-}
-
 bool lobject::alwaysDisplayed() const
 {
     return false;
@@ -193,13 +171,6 @@ bool lobject::isHiddenIn(const drawingContext&) const
 
 // --- Bounds ---------------------------------------------------------------------------
 
-void lobject::addBoundsIn(TovelView&, BoundingBox&, const TwoThreeTrans&) {}
-
-double lobject::getBoundsMargin(TovelView&) const
-{
-    return 0.0;
-}
-
 void lobject::addToBounds(TovelView*, BoundingBox&) const {}
 
 void lobject::getAxes(Location3&, Location3& xAxis, Location3& yAxis, Location3& zAxis) const
@@ -208,8 +179,6 @@ void lobject::getAxes(Location3&, Location3& xAxis, Location3& yAxis, Location3&
     yAxis = {0.0, 1.0, 0.0};
     zAxis = {0.0, 0.0, 1.0};
 }
-
-void lobject::get3DBoundsIn(TovelView&, Object3DBounds&, bool) const {}
 
 bool lobject::belongsToView(const TovelView&) const
 {
@@ -222,20 +191,9 @@ bool lobject::belongsToView(const TovelView&) const
 
 void lobject::findHit(FindInfo&, FindInfoResult&) {}
 
-bool lobject::hitTest(TovelView&, const BoundingBox&, int16_t)
-{
-    return false;
-}
-
 EditBehaviorGroup* lobject::getEditHandles(EditInfo&)
 {
     return nullptr;
-}
-
-const pvector& lobject::getBox() const
-{
-    static const pvector empty;
-    return empty;
 }
 
 void lobject::move(const Location3&) {}
@@ -257,11 +215,6 @@ void lobject::setFlag5(bool) {}
 void lobject::moveIn(drawingContext&, const Location3& offset)
 {
     move(offset);
-}
-
-bool lobject::moveToFloor(int16_t)
-{
-    return false;
 }
 
 void lobject::moveBy(const Vector2& offset)
@@ -385,11 +338,6 @@ bool lobject::canDragEdges() const
     return false;
 }
 
-bool lobject::getAxisHandle(int16_t&, const TovelView&) const
-{
-    return false;
-}
-
 // --- Copies -------------------------------------------------------------------------------
 
 lobject* lobject::clone() const
@@ -410,10 +358,6 @@ EditObjectCopy lobject::makeEditCopy() const
 void lobject::invalidate() {}
 
 // --- Registration and update ----------------------------------------------------------------
-
-void lobject::registerWithDocument(basePlan*, bool) {}
-
-void lobject::update() {}
 
 int32_t lobject::update(int32_t)
 {
@@ -452,21 +396,9 @@ basePlan* lobject::getBasePlanPtr() const
     return nullptr;
 }
 
-objectLabel& lobject::getLabelRecord()
-{
-    static objectLabel defaultLabel;
-    VIX_ASSERT(false);
-    return defaultLabel;
-}
-
 bool lobject::hasLabelRecord() const
 {
     return false;
-}
-
-std::string lobject::getScheduleColumnText(const schedule&, int32_t) const
-{
-    return {};
 }
 
 bool lobject::showsLabel() const
@@ -530,7 +462,7 @@ bool lobject::isManagedIn(const Document&) const
 
 void lobject::setSizeIndex(int16_t) {}
 
-void lobject::adaptToUnits(bool, bool) {}
+void lobject::setSecondSizeIndex(int16_t) {}
 
 PlotLineArray* lobject::getPlotLines()
 {
@@ -611,8 +543,6 @@ bool lobject::matchesProperties(const GenPropList&, const lobject&) const
 
 // --- Materials --------------------------------------------------------------------------------------------
 
-void lobject::collectMaterialImages(MaterialImageCollector&, int32_t) const {}
-
 bool lobject::hasSymbol() const
 {
     return false;
@@ -645,8 +575,6 @@ std::string lobject::getMaterialPartName(int32_t) const
 void lobject::setMaterialPartName(int32_t, const std::string&) {}
 
 void lobject::collectMaterialIds(std::set<int16_t>&) const {}
-
-void lobject::copyMaterialsFrom(const genPlanInfo*, const lobject&) {}
 
 void lobject::collectMaterialIdsDeep(std::set<int16_t>& ids) const
 {
@@ -734,24 +662,7 @@ bool lobject::canCopyInto(const TovelView&) const
     return true;
 }
 
-lobject* lobject::copyIntoView(TovelView&, const Location2&, bool)
-{
-    return nullptr;
-}
-
 void lobject::afterCopyInto(basePlan&) {}
-
-int32_t lobject::openDialog(edit&)
-{
-    return 0;
-}
-
-void lobject::deleteFromPlan()
-{
-    update();
-    detach();
-    delete this;
-}
 
 const std::vector<lobject*>* lobject::getSubObjects() const
 {
@@ -827,8 +738,6 @@ bool lobject::acceptsMaterial() const
     return true;
 }
 
-void lobject::setFacesValid(bool) {}
-
 void lobject::collectDependents(std::vector<lobject*>&) const {}
 
 int16_t lobject::getLayerNumber() const
@@ -858,12 +767,6 @@ bool lobject::isOwnerValid() const
 {
     const ArchitecturalBlockComponent* link = getOwnerLink();
     return link == nullptr || link->getOwner() == nullptr;
-}
-
-const DeleteCheck& lobject::getDeleteCheck() const
-{
-    static const DeleteCheck check = [](TovelView&) { return false; };
-    return check;
 }
 
 bool lobject::isDraftingObject() const
@@ -919,22 +822,6 @@ void lobject::setSide(int16_t) {}
 polyLine* lobject::getOutlinePolyLine()
 {
     return nullptr;
-}
-
-const fontObj& lobject::getTextAttributes() const
-{
-    static const fontObj defaultFont;
-    return defaultFont;
-}
-
-int32_t lobject::findRoom(basePlan*) const
-{
-    return -1;
-}
-
-bool lobject::isSameAs(const lobject* other) const
-{
-    return other == this;
 }
 
 const rgbColor& lobject::getColor() const

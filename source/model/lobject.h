@@ -36,7 +36,7 @@ class Location3;
 class ManufacturerRef;
 class MaterialImageCollector;
 class MaterialObject;
-class Object3DBounds;
+struct Object3DBounds;
 class PlotLineArray;
 class SymbolStore;
 class TovelView;
@@ -197,7 +197,8 @@ public:
     virtual bool insertVertex(int32_t edge, const Location2& point);
     virtual void dragEdge(int32_t edge, const Vector2& offset);
     virtual bool canDragEdges() const;
-    // The axis handle a view direction points to; false for none.
+    // The axis handle (edit/AxisHandles.h) a view direction points to; false
+    // for none.
     virtual bool getAxisHandle(int16_t& handle, const TovelView& view) const;
 
     // --- Copies -----------------------------------------------------------------
@@ -238,6 +239,8 @@ public:
     virtual void getScale(double& scaleFactor, Location2& offset, bool& isSet) const;
     virtual bool isManagedIn(const Document& document) const;
     virtual void setSizeIndex(int16_t index);
+    // The size index of the object's second size setting (classes with two).
+    virtual void setSecondSizeIndex(int16_t index);
     // Switches the size settings between their metric and imperial forms.
     virtual void adaptToUnits(bool objectIsMetric, bool both);
     virtual PlotLineArray* getPlotLines();
@@ -357,9 +360,64 @@ public:
     virtual bool canJoinWith(const lobject& other) const;
     virtual bool canConnectTo(const lobject& other) const;
 
+    // The materials flag of the object's layer in the plan's document.
+    bool includeInMaterialsList(const basePlan* plan) const override;
+
     // --- Non-virtual operations ---------------------------------------------------------
     // Joins the plan (needsJoinPlan objects) and its document's identity table.
     void attachToPlan(basePlan* plan);
+    // Prepares an object that is placed into a plan: moves it there, joins it
+    // and, in layouts, puts it on the default layout layer.
+    void initForPlan(basePlan* plan, basePlan* sourcePlan);
+
+    // Bounds: adds the object's own bounds to the box, in the box's kind.
+    void growBounds(TovelView* view, BoundingBox& box) const;
+    // addBoundsIn, then the 2D box grows by the bounds margin unless the view
+    // wants boxes without it.
+    void addBoundsWithMargin(TovelView& view, BoundingBox& box, const TwoThreeTrans& transforms);
+    // The device rectangle of the bounds with margin.
+    IntRect getDeviceRect(TovelView& view, const TwoThreeTrans& transforms);
+
+    // Copies: a copy for the plan, moved onto the offset point when asked;
+    // null when the object has no copy.
+    lobject* copyToPlan(basePlan* plan, const Location2& offset, bool move) const;
+    // Gives the target plan the layer when it lacks it: the source plan's
+    // settings, or the defaults without a source plan.
+    static void copyLayerToPlan(basePlan* sourcePlan, basePlan* targetPlan, LayerID layer);
+
+    // Rooms and hosts.
+    // The number of the plan's room at the point, -1 for none.
+    int32_t findRoomAt(const Location2& point, basePlan* plan) const;
+    bool canPlaceAt(basePlan* plan, const Location2& point) const;
+    // Gives a hosted object its host; answers the object that holds it now.
+    lobject* rehost(lobject* host, basePlan* plan, basePlan* sourcePlan, const Location2& point);
+
+    void rotateAboutPosition(double angle);
+
+    // Materials.
+    void mergeMaterialsWith(const genPlanInfo* defaults, const lobject& other);
+    void setMaterialNumbers(const std::vector<int16_t>& numbers);
+    void getMaterialNumbers(const genPlanInfo* defaults, std::vector<int16_t>& numbers) const;
+    bool hasSameMaterialItems(const lobject& other) const;
+    void getMaterialImageFiles(std::vector<std::string>& files) const;
+    // The object's manufacturer reference, or a shared empty one.
+    const ManufacturerRef& getManufacturerRefOrDefault() const;
+
+    // Messages about objects, with the object's box as marker.
+    void reportAbout(int32_t code, const std::string& extra) const;
+    // While messages show as dialogs: the message with the pair marked.
+    static void reportAboutPair(drawingContext* context, const lobject& object, const lobject& other, int32_t code);
+
+    // Comparisons.
+    bool matches(const lobject& other) const;
+    bool canAttachTo(const lobject& other) const;
+    bool canJoinBoth(const lobject& other) const;
+    bool hasLinkedOwner() const;
+
+    // The nearness that edits use by default: 2.5 units on imperial plans, 6
+    // on metric ones.
+    static double smallDefaultDistance();
+
     // Writes the object as a tagged object: marker, type, length and data as
     // the stream asks for (model/TaggedObjectStream.h).
     void writeObject(baseIOStream& stream, bool framed = true);

@@ -1,8 +1,38 @@
 #pragma once
-// Library symbols.
+// Library symbols: the CAD block and the 3D geometry of an object from a
+// library, and where the document's symbol store keeps them.
+#include <cstdint>
+#include <memory>
+
 #include "model/PendingObject.h"
 
 class baseSymbol : public PendingObject<baseSymbol, "baseSymbol", 114> {
 public:
     explicit baseSymbol(Document*) {}
+
+    // The symbol's CAD block and 3D geometry; null for none.
+    lobject* getCadBlock() const { return mCadBlock.get(); }
+    void setCadBlock(std::unique_ptr<lobject> block) { mCadBlock = std::move(block); }
+    lobject* getGeometry3D() const { return mGeometry.get(); }
+    void setGeometry3D(std::unique_ptr<lobject> geometry) { mGeometry = std::move(geometry); }
+
+    // The indices of the block and the geometry in the symbol store; -1 for none.
+    int32_t getBlockIndex() const { return mBlockIndex; }
+    int32_t getGeometryIndex() const { return mGeometryIndex; }
+    void setStoreIndices(int32_t block, int32_t geometry)
+    {
+        mBlockIndex = block;
+        mGeometryIndex = geometry;
+    }
+
+    // Whether the symbol came from a library.
+    bool hasLibrarySymbol() const override { return mLibrarySymbol; }
+    void setLibrarySymbol(bool librarySymbol) override { mLibrarySymbol = librarySymbol; }
+
+private:
+    std::unique_ptr<lobject> mCadBlock;
+    std::unique_ptr<lobject> mGeometry;
+    int32_t mBlockIndex = -1;
+    int32_t mGeometryIndex = -1;
+    bool mLibrarySymbol = false;
 };

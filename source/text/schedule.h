@@ -1,11 +1,32 @@
 #pragma once
-// Schedules.
+// Schedules: tables listing plan objects, one row per object, one column per
+// code.
 #include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "model/PendingObject.h"
 #include "text/textObj.h"
 
 class schedule : public PendingObject<schedule, "schedule", 110, 110, textObj> {
 public:
+    // Codes above this name custom columns.
+    static constexpr int32_t kLastBuiltInColumnCode = 99;
+
     schedule(Document* document, std::nullptr_t) : PendingObject(document) {}
+
+    // The code of each column, in column order.
+    int32_t numColumns() const { return static_cast<int32_t>(mColumnCodes.size()); }
+    // -1 for a column the schedule does not have.
+    int32_t getColumnCode(int32_t column) const;
+    void setColumnCodes(std::vector<int32_t> codes) { mColumnCodes = std::move(codes); }
+    // The name of a custom column code; empty when it has none.
+    std::string getCustomColumnName(int32_t code) const;
+    void setCustomColumnName(int32_t code, const std::string& name) { mCustomNames[code] = name; }
+
+private:
+    std::vector<int32_t> mColumnCodes;
+    std::map<int32_t, std::string> mCustomNames;
 };

@@ -198,6 +198,18 @@ TEST(RelativeReference, PositionWithoutTargetOrOutline)
     EXPECT_THROW(reference.getPosition(), VixException);
 }
 
+TEST(RelativeReference, RegisteringAnEditedTargetMovesItsHolders)
+{
+    AttachFixture f;
+    f.end().attach(f.target, f.holder, Location2(5, 0), false);
+    f.target.setPvector(segment(0, 3, 10, 3));
+    // Registration with the skip flag leaves the holders alone.
+    f.target.registerWithDocument(nullptr, true);
+    expectPoint(f.holder.getPvector().getEndPoint(ENDV), 5, 0);
+    f.target.registerWithDocument(nullptr, false);
+    expectPoint(f.holder.getPvector().getEndPoint(ENDV), 5, 3);
+}
+
 TEST(RelativeReference, HolderEndFollowsItsTarget)
 {
     AttachFixture f;

@@ -1,0 +1,12 @@
+#include "cad/cadDetail.h"
+
+#include "document/Document.h"
+#include "document/plan.h"
+
+plan* cadDetail::getPlanPtr() const
+{
+    if (mOwnerPlan != nullptr) {
+        return mOwnerPlan;
+    }
+    return mDocument != nullptr ? mDocument->getFloorPlan(1) : nullptr;
+}

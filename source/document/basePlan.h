@@ -1,0 +1,93 @@
+#pragma once
+// A drawing sheet of a document: a floor plan, or a sub-document (CAD plans,
+// details and 3D scenes). A sheet is itself a plan object with an identity in
+// its document, and shows its objects through the document's layer sets.
+#include <cstdint>
+#include <vector>
+
+#include "model/LayerOwner.h"
+#include "model/lobject.h"
+#include "model/managedObject.h"
+
+class Document;
+class Location2;
+class plan;
+
+class basePlan : public lobject, public ManagedObject, public LayerOwner {
+public:
+    // Joins the document's identity table; a null document leaves the sheet
+    // without one.
+    explicit basePlan(Document* document);
+    basePlan(const basePlan&) = delete;
+    basePlan& operator=(const basePlan&) = delete;
+    ~basePlan() override;
+
+    Document* getDocument() const { return mDocument; }
+
+    bool needsJoinPlan() const override { return true; }
+    // The floor plan the sheet belongs to.
+    basePlan* getBasePlanPtr() const override;
+    virtual plan* getPlanPtr() const = 0;
+    virtual int16_t getFloorNumber() const { return -1; }
+
+    // The sheet's list of annotations and other plain objects, in insertion
+    // order.
+    virtual std::vector<lobject*>& getAnnotationList() = 0;
+    virtual const std::vector<lobject*>& getAnnotationList() const = 0;
+    // Appends an object to the annotation list; an object that takes a plan
+    // gets this sheet.
+    void addAnnotation(lobject* object);
+    // Takes the object out of the annotation list; false when it was not in it.
+    bool removeAnnotation(lobject* object);
+    // Puts an object into the sheet's lists; answers the object inserted, or
+    // null when nothing was inserted.
+    virtual lobject* addObject(lobject* object);
+    // Takes an object out of whichever list holds it; false when none did.
+    virtual bool removeObject(lobject* object);
+    // Whether one of the sheet's lists holds the object.
+    bool holdsObject(const lobject* object) const;
+
+    // After objects moved in or out: what the sheet derived from them is out
+    // of date.
+    virtual void refresh();
+    virtual void invalidateBounds() {}
+
+    // The host (a wall or another object that holds openings and wall
+    // fixtures) of a hosted object at a point; null when none takes it.
+    virtual lobject* findHost(lobject& object, const Location2& point);
+    // The number of the room that contains the point, -1 for none.
+    virtual int32_t findRoomAt(const Location2& point) const;
+
+    // The dimension lines of the sheet. Before an object goes, those that
+    // measure it follow the change.
+    virtual std::vector<lobject*>& getDimensionList() = 0;
+    virtual const std::vector<lobject*>& getDimensionList() const = 0;
+    void updateDimensionsFor(const lobject& object);
+
+    // The layers follow the document's groups, or the static default main
+    // group without a document.
+    const MainLayerGroup& getMainLayerGroupConst() const override;
+    MainLayerGroup& getMainLayerGroup() override;
+    const layerGroup& getLayerGroupConst() const override;
+    layerGroup& getLayerGroup() override;
+
+protected:
+    Document* mDocument = nullptr;
+};
+
+// Sheets with their own settings: the base of CAD plans, details and the
+// scenes of 3D views.
+class subDocument : public basePlan {
+public:
+    using basePlan::basePlan;
+    ~subDocument() override;
+
+    std::vector<lobject*>& getAnnotationList() override { return mObjects; }
+    const std::vector<lobject*>& getAnnotationList() const override { return mObjects; }
+    std::vector<lobject*>& getDimensionList() override { return mDimensions; }
+    const std::vector<lobject*>& getDimensionList() const override { return mDimensions; }
+
+private:
+    std::vector<lobject*> mObjects;
+    std::vector<lobject*> mDimensions;
+};

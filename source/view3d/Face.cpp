@@ -1,0 +1,50 @@
+#include "view3d/Face.h"
+
+#include <algorithm>
+#include <cmath>
+
+Face::Face(int32_t n)
+    : mVertices(static_cast<size_t>(std::max<int32_t>(n, 0))),
+      mEdgeVisible(static_cast<size_t>(std::max<int32_t>(n, 0)), 1)
+{
+}
+
+void Face::updateBounds()
+{
+    mBounds = BoundingBox();
+    double nx = 0.0;
+    double ny = 0.0;
+    double nz = 0.0;
+    const size_t count = mVertices.size();
+    for (size_t i = 0; i < count; ++i) {
+        const Location3& a = mVertices[i];
+        const Location3& b = mVertices[(i + 1) % count];
+        mBounds.extendPoint(a);
+        nx += (a.y - b.y) * (a.z + b.z);
+        ny += (a.z - b.z) * (a.x + b.x);
+        nz += (a.x - b.x) * (a.y + b.y);
+    }
+    const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+    mNormal = Vector3();
+    if (length > 0.0) {
+        mNormal.dx = nx / length;
+        mNormal.dy = ny / length;
+        mNormal.dz = nz / length;
+        mNormal.length = length;
+        mNormal.normalized = 1;
+    }
+}
+
+void Face::reverse()
+{
+    // Edge i runs from vertex i to vertex i + 1. After reversing the vertices
+    // that edge runs from new vertex n - 2 - i to n - 1 - i, so the flags are
+    // reversed and turned by one.
+    const size_t count = mVertices.size();
+    if (count > 1) {
+        std::reverse(mVertices.begin(), mVertices.end());
+        std::reverse(mEdgeVisible.begin(), mEdgeVisible.end());
+        std::rotate(mEdgeVisible.begin(), mEdgeVisible.begin() + 1, mEdgeVisible.end());
+    }
+    updateBounds();
+}

@@ -1,0 +1,88 @@
+// 3D faces: the bounds and Newell normal derived from the vertices, and
+// reversal.
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "view3d/Face.h"
+
+namespace {
+
+Face square()
+{
+    Face face(4);
+    face.getVertices() = {{0, 0, 1}, {2, 0, 1}, {2, 3, 1}, {0, 3, 1}};
+    face.getEdgeVisibility() = {1, 0, 1, 1};
+    face.updateBounds();
+    return face;
+}
+
+TEST(FaceTest, ANewFaceHasItsVerticesAndNoIds)
+{
+    Face face(5);
+    EXPECT_EQ(face.getVertexCount(), 5);
+    EXPECT_EQ(face.getEdgeVisibility(), std::vector<uint8_t>(5, 1));
+    EXPECT_EQ(face.mId1, -1);
+    EXPECT_EQ(face.mId2, -1);
+    EXPECT_EQ(Face(-2).getVertexCount(), 0);
+}
+
+TEST(FaceTest, BoundsAndNewellNormalComeFromTheVertices)
+{
+    const Face face = square();
+    EXPECT_EQ(face.getBounds().minX, 0.0);
+    EXPECT_EQ(face.getBounds().maxX, 2.0);
+    EXPECT_EQ(face.getBounds().maxY, 3.0);
+    EXPECT_EQ(face.getBounds().minZ, 1.0);
+    EXPECT_EQ(face.getBounds().maxZ, 1.0);
+    EXPECT_DOUBLE_EQ(face.getNormal().dx, 0.0);
+    EXPECT_DOUBLE_EQ(face.getNormal().dy, 0.0);
+    EXPECT_DOUBLE_EQ(face.getNormal().dz, 1.0);
+    // Twice the area.
+    EXPECT_DOUBLE_EQ(face.getNormal().length, 12.0);
+}
+
+TEST(FaceTest, ATiltedFaceHasATiltedNormal)
+{
+    Face face(3);
+    face.getVertices() = {{0, 0, 0}, {1, 0, 0}, {0, 1, 1}};
+    face.updateBounds();
+    const double s = 1.0 / std::sqrt(2.0);
+    EXPECT_NEAR(face.getNormal().dx, 0.0, 1e-15);
+    EXPECT_NEAR(face.getNormal().dy, -s, 1e-15);
+    EXPECT_NEAR(face.getNormal().dz, s, 1e-15);
+}
+
+TEST(FaceTest, ReversalTurnsTheNormalAndKeepsEdgeFlagsWithTheirEdges)
+{
+    Face face = square();
+    // Edge 1 runs from (2, 0) to (2, 3) and is hidden.
+    face.reverse();
+    const std::vector<Location3>& v = face.getVertices();
+    EXPECT_EQ(v[0].x, 0.0);
+    EXPECT_EQ(v[0].y, 3.0);
+    EXPECT_DOUBLE_EQ(face.getNormal().dz, -1.0);
+    // After reversing, the edge from (2, 3) to (2, 0) is edge 1 again: the
+    // vertices run (0,3) (2,3) (2,0) (0,0).
+    EXPECT_EQ(v[1].x, 2.0);
+    EXPECT_EQ(v[1].y, 3.0);
+    EXPECT_EQ(v[2].y, 0.0);
+    EXPECT_EQ(face.getEdgeVisibility(), (std::vector<uint8_t>{1, 0, 1, 1}));
+    face.reverse();
+    EXPECT_EQ(face.getEdgeVisibility(), (std::vector<uint8_t>{1, 0, 1, 1}));
+    EXPECT_DOUBLE_EQ(face.getNormal().dz, 1.0);
+}
+
+TEST(FaceTest, AnAsymmetricFlagPatternFollowsItsEdge)
+{
+    Face face(3);
+    face.getVertices() = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    // Only the edge from (1,0) to (0,1) is visible.
+    face.getEdgeVisibility() = {0, 1, 0};
+    face.reverse();
+    // Vertices now (0,1) (1,0) (0,0): the edge (0,1)-(1,0) is edge 0.
+    EXPECT_EQ(face.getEdgeVisibility(), (std::vector<uint8_t>{1, 0, 0}));
+}
+
+} // namespace
