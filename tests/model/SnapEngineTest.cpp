@@ -23,15 +23,7 @@ namespace {
 
 using snaptest::PlanViewFixture;
 using snaptest::TargetObject;
-
-SnapAlgorithmList kinds(std::initializer_list<int32_t> list)
-{
-    SnapAlgorithmList algorithms;
-    for (const int32_t kind : list) {
-        algorithms.push_back(std::make_shared<GenericSnapAlgorithm>(kind));
-    }
-    return algorithms;
-}
+using snaptest::kinds;
 
 std::vector<int32_t> kindsOf(const SnapAlgorithmList& algorithms)
 {

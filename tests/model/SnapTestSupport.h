@@ -3,6 +3,8 @@
 // window whose hit test offers a fixed list of objects, and snap objects
 // with fixed targets.
 #include <chrono>
+#include <initializer_list>
+#include <memory>
 #include <map>
 #include <thread>
 #include <vector>
@@ -22,11 +24,22 @@
 #include "foundation/genTrans.h"
 #include "foundation/transform.h"
 #include "model/FindInfo.h"
+#include "model/SnapAlgorithm.h"
 #include "model/SnapObject.h"
 #include "model/layerSet.h"
 #include "model/lobject.h"
 
 namespace snaptest {
+
+// Generic algorithms of the kinds, in order.
+inline SnapAlgorithmList kinds(std::initializer_list<int32_t> list)
+{
+    SnapAlgorithmList algorithms;
+    for (const int32_t kind : list) {
+        algorithms.push_back(std::make_shared<GenericSnapAlgorithm>(kind));
+    }
+    return algorithms;
+}
 
 // A plan object with fixed snap targets (plan points by kind) and fixed
 // intersection points with any other object.
