@@ -9,6 +9,7 @@
 #include "cad/polyLine.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "rooms/roomLine.h"
 
 namespace {
 
@@ -92,10 +93,14 @@ std::size_t matchUntilStable(std::span<ConnectItem> items)
     }
 }
 
-Line* makeLine(const pvector& segment, int16_t attribute)
+Line* makeLine(const pvector& segment, int16_t attribute, int32_t flags)
 {
     auto* line = new Line(segment);
     line->setTag(attribute);
+    if ((flags & kConnectRoomLines) != 0) {
+        roomLine& record = line->getOrCreateRoomLine();
+        record.setFlags(uint8_t(record.getFlags() | roomLine::kAroundBox));
+    }
     return line;
 }
 
@@ -128,7 +133,7 @@ void closeLoop(polyLineS2& poly, int32_t flags)
     const double gap = pointDistance(gapStart, gapEnd);
     if (gap > 0.01 * unitLength() || (flags & kConnectKeepCollinear) != 0) {
         if (gap > 0.0001) {
-            poly.appendEdge(makeLine(pvector(gapStart, gapEnd), 0));
+            poly.appendEdge(makeLine(pvector(gapStart, gapEnd), 0, flags));
         }
         return;
     }
@@ -265,7 +270,7 @@ int32_t connectSegments(std::span<ConnectItem> items, std::span<polyLineS2*> pol
         bool open = false;
         for (;;) {
             ConnectItem& item = live[current];
-            Line* line = makeLine(item.segment, item.lineAttribute);
+            Line* line = makeLine(item.segment, item.lineAttribute, flags);
             poly->appendEdge(line);
             if (previous != nullptr) {
                 meetAtCrossing(*previous, *line);

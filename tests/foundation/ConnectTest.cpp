@@ -16,6 +16,7 @@
 #include "cad/polyLine.h"
 #include "foundation/Connect.h"
 #include "foundation/Units.h"
+#include "rooms/roomLine.h"
 
 namespace {
 
@@ -224,6 +225,44 @@ TEST(ConnectSegments, SameOwnerWithinATenthOfAUnitBeatsANearerStart)
                 }
             }
             EXPECT_EQ(bottomInALoop, sameOwner != 0) << "same " << sameOwner << " decoy first " << decoyFirst;
+        }
+    }
+}
+
+TEST(ConnectSegments, RoomLineFlagMarksEveryLine)
+{
+    for (int32_t flags : {0, kConnectRoomLines}) {
+        std::vector<ConnectItem> items{item(0, 0, 10, 0), item(10, 0, 10, 10), item(10, 10, 0, 10),
+                                       item(0, 10, 0, 0)};
+        Outlines out(1);
+        ASSERT_EQ(connectSegments(items, out.span(), flags), 1);
+        for (Line* edge : out.slots[0]->getEdges()) {
+            const auto* record = dynamic_cast<const roomLine*>(edge->getUtility());
+            if (flags == 0) {
+                EXPECT_EQ(record, nullptr);
+            } else {
+                ASSERT_NE(record, nullptr);
+                EXPECT_EQ(record->getFlags() & roomLine::kAroundBox, roomLine::kAroundBox);
+            }
+        }
+    }
+}
+
+TEST(ConnectSegments, ParallelEndsOfALoopAreClosedWithALine)
+{
+    // The loop starts and ends on the bottom side, split with a step of 0.3
+    // between the halves: the ends are parallel and too far apart to merge,
+    // so a closing line is added; when close, the first line takes over the
+    // last one, unless flag bit 0 keeps them apart.
+    for (const double step : {0.3, 0.005}) {
+        for (int32_t flags : {0, kConnectKeepCollinear}) {
+            std::vector<ConnectItem> items{item(5, step, 10, step), item(10, 0, 10, 10), item(10, 10, 0, 10),
+                                           item(0, 10, 0, 0), item(0, 0, 5, 0)};
+            Outlines out(1);
+            ASSERT_EQ(connectSegments(items, out.span(), flags), 1);
+            const bool closingLine = step > 0.01 || flags != 0;
+            EXPECT_EQ(out.slots[0]->numEdges(), closingLine ? 6 : 4) << step << " " << flags;
+            expectExactCorners(*out.slots[0]);
         }
     }
 }
