@@ -69,12 +69,12 @@ std::unique_ptr<cabinet> makeCabinet(double x, double y, double dx, double dy, d
                                      uint8_t kind, int32_t id)
 {
     auto box = std::make_unique<cabinet>();
-    box->depthLine = pvector(Location2(x, y), Vector2(dx, dy, depth));
-    box->width = static_cast<int32_t>(std::lround(widthInches * gLengthSubdivisions));
-    box->bottomHeight = 84 * gLengthSubdivisions;
-    box->topHeight = 108 * gLengthSubdivisions;
-    box->kind = kind;
-    box->sequenceNumber = id;
+    box->setDepthLine(pvector(Location2(x, y), Vector2(dx, dy, depth)));
+    box->setWidth(static_cast<int32_t>(std::lround(widthInches * gLengthSubdivisions)));
+    box->setBottomHeight(84 * gLengthSubdivisions);
+    box->setTopHeight(108 * gLengthSubdivisions);
+    box->setKind(kind);
+    box->setSequenceNumber(id);
     return box;
 }
 
@@ -303,8 +303,8 @@ TEST(ConnectCabinetOutlines, OnlyCabinetsOfTheKindAtTheHeightCount)
     cabinets.push_back(makeCabinet(12, 0, 0, 1, 24, 24, 4, 1));
     cabinets.push_back(makeCabinet(100, 0, 0, 1, 24, 24, 0, 2)); // another kind
     cabinets.push_back(makeCabinet(200, 0, 0, 1, 24, 24, 4, 3));
-    cabinets.back()->bottomHeight = 0;
-    cabinets.back()->topHeight = 36 * gLengthSubdivisions; // below the height
+    cabinets.back()->setBottomHeight(0);
+    cabinets.back()->setTopHeight(36 * gLengthSubdivisions); // below the height
     const std::vector<lobject*> objects = objectsOf(cabinets);
     {
         Outlines out(24);
