@@ -23,6 +23,11 @@ public:
     const layerGroup& getLayerGroupConst() const override;
     layerGroup& getLayerGroup() override;
 
+    // Objects are drawn in one override colour without fills (edit feedback
+    // and overlays).
+    bool isSingleColorMode() const { return mSingleColorMode; }
+    void setSingleColorMode(bool on) { mSingleColorMode = on; }
+
     // --- Pens ---------------------------------------------------------------
     // Objects are drawn with the pens of their layers alone.
     bool isLayerPenMode() const { return mLayerPenMode; }
@@ -77,6 +82,7 @@ public:
 
 private:
     mutable layerGroup* mLayerGroup = nullptr;
+    bool mSingleColorMode = false;
     bool mLayerPenMode = false;
     bool mSpecialOutputMode = false;
     bool mPensPerCall = false;
