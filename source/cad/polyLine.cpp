@@ -64,6 +64,11 @@ lobject* polyLine::clone() const
     return typeid(*this) == typeid(polyLine) ? new polyLine(*this, true) : nullptr;
 }
 
+polyLine* polyLine::cloneEmpty() const
+{
+    return typeid(*this) == typeid(polyLine) ? new polyLine(*this, false) : nullptr;
+}
+
 // --- Edge list --------------------------------------------------------------------
 
 int32_t polyLine::appendEdge(Line* edge)

@@ -6,7 +6,8 @@
 // What exists so far (straight edges; arcs join later as Line subclasses):
 //
 // polyLine
-//   polyLine(), polyLine(const polyLine&, bool withEdges), operator=, clone()
+//   polyLine(), polyLine(const polyLine&, bool withEdges), operator=, clone(),
+//   cloneEmpty() (attributes, no edges)
 //   ~polyLine(): deletes its edges
 //   appendEdge(Line*) -> int32 slot, -1 when the edge still has a list index;
 //       the polyline owns the edge
@@ -50,7 +51,7 @@
 //   linkAsLoop(polyLineS2* loop) -> taken
 //   read / write: its record after the polyLineS record
 //
-// Splitting: splitIntoSimplePieces(const polyLine&) (cad/polyLineSplit.h).
+// Splitting: splitIntoSimplePieces(polyLineS&) (cad/polyLineSplit.h).
 #include <cstdint>
 #include <vector>
 
@@ -77,6 +78,9 @@ public:
     // A copy with cloned edges; classes derived from polyLine that have no
     // copy of their own answer null.
     lobject* clone() const override;
+    // A copy without edges (attributes only); classes derived from the
+    // polyline family without a copy of their own answer null.
+    virtual polyLine* cloneEmpty() const;
 
     // --- Edge list ------------------------------------------------------------
     virtual int32_t appendEdge(Line* edge);
@@ -172,6 +176,7 @@ public:
     int16_t which() const override { return 48; }
     int16_t getRecordType() const override { return 48; }
     lobject* clone() const override;
+    polyLine* cloneEmpty() const override;
 
     // --- Loops ----------------------------------------------------------------
     polyLineS* getNextLoop() const { return mContained; }
@@ -199,6 +204,11 @@ public:
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
 
+protected:
+    // A copy of this polyline with its edges and without loops, to become a
+    // loop of a copied chain; null for classes without such a copy.
+    virtual polyLineS* copyAsLoop() const;
+
 private:
     polyLineS* mContained = nullptr;
     polyLineS* mContainer = this;
@@ -218,6 +228,7 @@ public:
     int16_t which() const override { return 49; }
     int16_t getRecordType() const override { return 49; }
     lobject* clone() const override;
+    polyLine* cloneEmpty() const override;
 
     double getElevation() const { return mElevation; }
     void setElevation(double elevation) { mElevation = elevation; }
@@ -235,6 +246,9 @@ public:
 
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
+
+protected:
+    polyLineS* copyAsLoop() const override;
 
 private:
     void copyFieldsFrom(const polyLineS2& src);

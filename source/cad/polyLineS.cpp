@@ -15,11 +15,9 @@ polyLineS::polyLineS(const polyLineS& src, bool withHoles, bool withEdges)
         return;
     }
     for (const polyLineS* hole = src.mContained; hole != nullptr; hole = hole->mContained) {
-        auto* copy = static_cast<polyLineS*>(hole->clone());
-        if (copy == nullptr) {
-            continue;
+        if (polyLineS* copy = hole->copyAsLoop()) {
+            addContained(copy, true);
         }
-        addContained(copy, true);
     }
 }
 
@@ -35,6 +33,16 @@ polyLineS::~polyLineS()
 lobject* polyLineS::clone() const
 {
     return typeid(*this) == typeid(polyLineS) ? new polyLineS(*this, true, true) : nullptr;
+}
+
+polyLine* polyLineS::cloneEmpty() const
+{
+    return typeid(*this) == typeid(polyLineS) ? new polyLineS(*this, false, false) : nullptr;
+}
+
+polyLineS* polyLineS::copyAsLoop() const
+{
+    return typeid(*this) == typeid(polyLineS) ? new polyLineS(*this, false, true) : nullptr;
 }
 
 polyLineS* polyLineS::getLoopBefore() const
@@ -233,6 +241,16 @@ void polyLineS2::copyFieldsFrom(const polyLineS2& src)
 lobject* polyLineS2::clone() const
 {
     return typeid(*this) == typeid(polyLineS2) ? new polyLineS2(*this, true, true) : nullptr;
+}
+
+polyLine* polyLineS2::cloneEmpty() const
+{
+    return typeid(*this) == typeid(polyLineS2) ? new polyLineS2(*this, false, false) : nullptr;
+}
+
+polyLineS* polyLineS2::copyAsLoop() const
+{
+    return typeid(*this) == typeid(polyLineS2) ? new polyLineS2(*this, false, true) : nullptr;
 }
 
 Vector2 polyLineS2::getFirstDirection() const

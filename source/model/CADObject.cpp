@@ -15,6 +15,7 @@
 #include "model/managedDocument.h"
 #include "model/utility.h"
 #include "platform/frameBox.h"
+#include "rooms/roomLine.h"
 
 uint32_t gLegacyCadFlagWord = 0;
 uint8_t gLegacyCadAttributeByte = 0;
@@ -526,6 +527,16 @@ utility* CADObject::setUtility(utility* record)
 utility* CADObject::takeUtility()
 {
     return setUtility(nullptr);
+}
+
+roomLine& CADObject::getOrCreateRoomLine()
+{
+    if (auto* record = dynamic_cast<roomLine*>(mUtility)) {
+        return *record;
+    }
+    auto* record = new roomLine;
+    delete setUtility(record);
+    return *record;
 }
 
 void CADObject::makeEndRecord()

@@ -24,6 +24,7 @@ class ArrowRecord;
 class LayerOwner;
 class managedDocument;
 class picture;
+class roomLine;
 class utility;
 
 // What the reader of a CAD object found in files of old versions, for the
@@ -164,6 +165,9 @@ public:
     utility* setUtility(utility* record);
     // Gives the record up to the caller.
     utility* takeUtility();
+    // The object's room-line record; a record of another type is deleted and
+    // a new room-line record attached when the object has none.
+    roomLine& getOrCreateRoomLine();
 
     // --- Arrow record -----------------------------------------------------------------------
     ArrowRecord* getEndRecord() const { return mEndRecord.get(); }

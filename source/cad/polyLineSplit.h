@@ -1,0 +1,22 @@
+#pragma once
+// Splitting closed polylines into simple pieces: closed, straight-edged
+// polylines that do not cross themselves and have no reflex corner, whose
+// union is the polygon. The outline is first cut at the points where it
+// crosses itself (a figure-eight gives two loops), then each loop is cut
+// along diagonals from its reflex corners until none is left. Edges of the
+// pieces are copies of the polygon's edges (their attributes kept); the edges
+// made along cuts carry the seam mark.
+//
+// So far for straight edges and polygons without loops: a polygon with loops
+// is answered as it stands.
+#include <vector>
+
+class polyLineS;
+
+// The CAD flag bit that marks an edge made by a cut.
+constexpr unsigned char kSeamEdge = 0x10;
+
+// The pieces of a closed polygon: new polylines of the polygon's class
+// (owned by the caller), or the polygon itself alone when it is already
+// simple (and for a polygon with loops). An open polyline gives nothing.
+std::vector<polyLineS*> splitIntoSimplePieces(polyLineS& polygon);

@@ -1,0 +1,225 @@
+// The edge list of polylines: slots, indices, ownership and copies.
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/polyLine.h"
+#include "PolyLineTestSupport.h"
+
+using poly_test::chain;
+using poly_test::segment;
+
+namespace {
+
+// A line that counts how many lines of its kind were destroyed.
+class CountedLine : public Line {
+public:
+    explicit CountedLine(const pvector& p) : Line(p) {}
+    ~CountedLine() override { ++destroyed; }
+    static inline int destroyed = 0;
+};
+
+Line* lineAt(double y)
+{
+    return segment({0.0, y}, {1.0, y});
+}
+
+} // namespace
+
+TEST(PolyLineEdgeList, NewPolylineIsEmptyAndOpen)
+{
+    polyLine poly;
+    EXPECT_EQ(poly.numEdges(), 0);
+    EXPECT_FALSE(poly.isClosed());
+    EXPECT_EQ(poly.getFirstLine(), nullptr);
+    EXPECT_EQ(poly.getLastLine(), nullptr);
+    EXPECT_EQ(poly.nextIndex(0), 0);
+    EXPECT_EQ(poly.prevIndex(0), -1);
+    // Missing slots answer one shared default line.
+    Line& fallback = poly.getLine(0);
+    EXPECT_EQ(&poly.getLine(-1), &fallback);
+    EXPECT_EQ(&poly.getLine(7), &fallback);
+    EXPECT_EQ(fallback.getOwnerPolyLine(), nullptr);
+}
+
+TEST(PolyLineEdgeList, DetachedSlotIsReusedByTheNextAppend)
+{
+    polyLine poly;
+    Line* e0 = lineAt(0);
+    Line* e1 = lineAt(1);
+    Line* e2 = lineAt(2);
+    EXPECT_EQ(poly.appendEdge(e0), 0);
+    EXPECT_EQ(poly.appendEdge(e1), 1);
+    EXPECT_EQ(poly.appendEdge(e2), 2);
+
+    EXPECT_EQ(poly.detachEdge(e1, true), 1);
+    std::unique_ptr<Line> owned(e1);
+    EXPECT_EQ(e1->getOwnerPolyLine(), nullptr);
+    EXPECT_EQ(e1->getListIndex(), -1);
+    EXPECT_EQ(poly.numEdges(), 3);
+    EXPECT_TRUE(poly.isEdgeSlotEmpty(1));
+    EXPECT_EQ(&poly.getLine(1), &poly.getLine(-1)) << "an empty slot gives the default line";
+    EXPECT_EQ(e0->next(ENDV), nullptr) << "the neighbouring slot is empty";
+
+    Line* e3 = lineAt(3);
+    EXPECT_EQ(poly.appendEdge(e3), 1);
+    Line* e4 = lineAt(4);
+    EXPECT_EQ(poly.appendEdge(e4), 3) << "after the filled slots";
+    EXPECT_EQ(poly.getEdges(), (std::vector<Line*>{e0, e3, e2, e4}));
+}
+
+TEST(PolyLineEdgeList, DetachingTheLastEdgeDropsTrailingEmptySlots)
+{
+    polyLine poly;
+    Line* e0 = lineAt(0);
+    Line* e1 = lineAt(1);
+    Line* e2 = lineAt(2);
+    for (Line* e : {e0, e1, e2}) {
+        poly.appendEdge(e);
+    }
+    poly.detachEdge(e1, true);
+    delete e1;
+    EXPECT_EQ(poly.detachEdge(e2, true), 2);
+    delete e2;
+    EXPECT_EQ(poly.numEdges(), 1);
+    EXPECT_EQ(poly.getLastLine(), e0);
+    EXPECT_EQ(poly.appendEdge(lineAt(5)), 1);
+}
+
+TEST(PolyLineEdgeList, InsertSqueezesEmptySlotsOut)
+{
+    polyLine poly;
+    Line* e0 = lineAt(0);
+    Line* e1 = lineAt(1);
+    Line* e2 = lineAt(2);
+    for (Line* e : {e0, e1, e2}) {
+        poly.appendEdge(e);
+    }
+    poly.detachEdge(e1, true);
+    delete e1;
+    Line* added = lineAt(9);
+    EXPECT_EQ(poly.insertEdge(added, 2), 2) << "the index asked for";
+    EXPECT_EQ(poly.getEdges(), (std::vector<Line*>{e0, added, e2}));
+    EXPECT_EQ(added->getListIndex(), 1);
+    EXPECT_EQ(e2->getListIndex(), 2);
+    EXPECT_EQ(poly.insertEdge(lineAt(8), -4), 0);
+    EXPECT_EQ(e0->getListIndex(), 1);
+}
+
+TEST(PolyLineEdgeList, RemoveRenumbersAndHandsTheEdgeBack)
+{
+    auto poly = chain({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, false);
+    Line* e0 = poly->getFirstLine();
+    Line* e1 = &poly->getLine(1);
+    Line* e2 = &poly->getLine(2);
+    EXPECT_EQ(poly->removeEdge(e0), 0);
+    std::unique_ptr<Line> owned(e0);
+    EXPECT_EQ(e0->getListIndex(), -1);
+    EXPECT_EQ(e0->getOwnerPolyLine(), nullptr);
+    EXPECT_EQ(poly->getEdges(), (std::vector<Line*>{e1, e2}));
+    EXPECT_EQ(e1->getListIndex(), 0);
+    EXPECT_EQ(e2->getListIndex(), 1);
+    EXPECT_EQ(poly->removeEdge(e0), -1) << "no longer in a list";
+}
+
+TEST(PolyLineEdgeList, AppendRefusesAnEdgeThatStillHasAnIndex)
+{
+    polyLine a;
+    polyLine b;
+    Line* e = lineAt(0);
+    a.appendEdge(e);
+    EXPECT_EQ(b.appendEdge(e), -1);
+    EXPECT_EQ(b.numEdges(), 0);
+    // The edge stays in a's slot and a deletes it.
+    EXPECT_EQ(&a.getLine(0), e);
+    e->setOwnerPolyLine(&a);
+}
+
+TEST(PolyLineEdgeList, IndicesAlwaysWrap)
+{
+    auto poly = chain({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, false);
+    EXPECT_EQ(poly->nextIndex(2), 0);
+    EXPECT_EQ(poly->prevIndex(0), 2);
+    EXPECT_EQ(poly->nextIndex(0), 1);
+}
+
+TEST(PolyLineEdgeList, PolylineDeletesItsEdgesAndADeletedEdgeLeavesIt)
+{
+    CountedLine::destroyed = 0;
+    {
+        polyLine poly;
+        for (int i = 0; i < 3; ++i) {
+            poly.appendEdge(new CountedLine(pvector(Location2(0.0, double(i)), Location2(1.0, double(i)))));
+        }
+        Line* middle = &poly.getLine(1);
+        poly.deleteEdge(middle);
+        EXPECT_EQ(CountedLine::destroyed, 1);
+        EXPECT_EQ(poly.numEdges(), 2);
+        // An edge deleted directly takes itself out of its polyline.
+        delete &poly.getLine(0);
+        EXPECT_EQ(poly.getEdges().size(), 1u);
+    }
+    EXPECT_EQ(CountedLine::destroyed, 3);
+}
+
+TEST(PolyLineEdgeList, CopiesHoldClonesOfTheEdges)
+{
+    auto src = chain({{0, 0}, {2, 0}, {2, 1}}, true);
+    std::unique_ptr<lobject> cloned(src->clone());
+    auto* copy = dynamic_cast<polyLine*>(cloned.get());
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->numEdges(), 3);
+    EXPECT_TRUE(copy->isClosed());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NE(&copy->getLine(i), &src->getLine(i));
+        EXPECT_EQ(copy->getLine(i).getStart(), src->getLine(i).getStart());
+    }
+    EXPECT_TRUE(poly_test::isConnectedChain(*copy));
+
+    const polyLine bare(*src, false);
+    EXPECT_EQ(bare.numEdges(), 0);
+    EXPECT_TRUE(bare.isClosed());
+
+    polyLine assigned;
+    assigned = *src;
+    EXPECT_EQ(assigned.numEdges(), 3);
+    EXPECT_NE(&assigned.getLine(0), &src->getLine(0));
+}
+
+TEST(PolyLineEdgeList, RecalculateSetsTheBoxToTheEdgeBounds)
+{
+    auto poly = chain({{1, 2}, {5, 2}, {5, 7}}, false);
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+    poly->getBox2D(left, top, right, bottom);
+    EXPECT_DOUBLE_EQ(left, 1);
+    EXPECT_DOUBLE_EQ(right, 5);
+    EXPECT_DOUBLE_EQ(bottom, 2);
+    EXPECT_DOUBLE_EQ(top, 7);
+
+    BoundingBox box;
+    poly->addToBounds(nullptr, box);
+    EXPECT_DOUBLE_EQ(box.minX, 1);
+    EXPECT_DOUBLE_EQ(box.maxX, 5);
+    EXPECT_DOUBLE_EQ(box.minY, 2);
+    EXPECT_DOUBLE_EQ(box.maxY, 7);
+    EXPECT_DOUBLE_EQ(box.minZ, 0);
+    // The bounds cache follows edits.
+    poly->appendEdge(segment({5, 7}, {9, 8}));
+    poly->addToBounds(nullptr, box);
+    EXPECT_DOUBLE_EQ(box.maxX, 9);
+    EXPECT_DOUBLE_EQ(box.maxY, 8);
+}
+
+TEST(PolyLineEdgeList, EdgesAreNoReferenceOwners)
+{
+    Line line(pvector(Location2(0, 0), Location2(1, 0)));
+    EXPECT_TRUE(line.canBeRelativeReferenceOwner());
+    polyLine poly;
+    auto* edge = new Line(pvector(Location2(0, 0), Location2(1, 0)));
+    poly.appendEdge(edge);
+    EXPECT_FALSE(edge->canBeRelativeReferenceOwner());
+}

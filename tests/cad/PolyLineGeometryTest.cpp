@@ -1,0 +1,139 @@
+// Area, orientation, lengths, points along, inside tests and the cleaning of
+// redundant edges.
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "cad/polyLine.h"
+#include "PolyLineTestSupport.h"
+
+using poly_test::chain;
+using poly_test::isConnectedChain;
+using poly_test::segment;
+
+TEST(PolyLineArea, CounterClockwiseSquareIsNegativeAndIsTurned)
+{
+    auto square = chain({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true);
+    EXPECT_DOUBLE_EQ(square->getArea(), -1.0);
+    EXPECT_DOUBLE_EQ(square->getSignedArea(), -1.0);
+    EXPECT_TRUE(square->fixOrientation());
+    EXPECT_DOUBLE_EQ(square->getSignedArea(), 1.0);
+    EXPECT_DOUBLE_EQ(square->getArea(), 1.0);
+    EXPECT_TRUE(isConnectedChain(*square));
+    EXPECT_TRUE(square->isClosed());
+    EXPECT_FALSE(square->fixOrientation()) << "already clockwise";
+
+    auto clockwise = chain({{0, 0}, {0, 2}, {3, 2}, {3, 0}}, true);
+    EXPECT_DOUBLE_EQ(clockwise->getArea(), 6.0);
+}
+
+TEST(PolyLineArea, CacheFollowsEdits)
+{
+    auto poly = chain({{0, 0}, {0, 1}, {1, 1}}, false);
+    const double open = poly->getSignedArea();
+    poly->appendEdge(segment({1, 1}, {0, 0}));
+    poly->setClosed(true);
+    EXPECT_NE(poly->getSignedArea(), open);
+    EXPECT_DOUBLE_EQ(poly->getSignedArea(), 0.5);
+}
+
+TEST(PolyLineLength, TotalAndPointsAlong)
+{
+    auto poly = chain({{0, 0}, {3, 0}, {3, 4}}, false);
+    EXPECT_DOUBLE_EQ(poly->sumEdges(), 7.0);
+    EXPECT_DOUBLE_EQ(poly->getPerimeter(), 7.0);
+
+    struct Case {
+        double t;
+        Location2 point;
+        int edge;
+    };
+    const Case cases[] = {{0.0, {0, 0}, 0}, {1.5, {1.5, 0}, 0}, {3.0, {3, 0}, 1}, {5.0, {3, 2}, 1}, {9.0, {3, 6}, 1}};
+    for (const Case& c : cases) {
+        Location2 p;
+        Line* edge = nullptr;
+        poly->pointAtDistance(p, c.t, edge);
+        EXPECT_NEAR(p.x, c.point.x, 1e-12) << c.t;
+        EXPECT_NEAR(p.y, c.point.y, 1e-12) << c.t;
+        EXPECT_EQ(edge, &poly->getLine(c.edge)) << c.t;
+    }
+    polyLine empty;
+    Location2 p(5, 5);
+    Line* edge = &poly->getLine(0);
+    empty.pointAtDistance(p, 2.0, edge);
+    EXPECT_EQ(p, Location2(0, 0));
+    EXPECT_EQ(edge, nullptr);
+}
+
+TEST(PolyLineInside, VerticesOnTheRayCountOnceWhereTheOutlineCrosses)
+{
+    auto diamond = chain({{0, -1}, {1, 0}, {0, 1}, {-1, 0}}, true);
+    EXPECT_TRUE(diamond->isInside({0, 0}));
+    EXPECT_FALSE(diamond->isInside({0, -2})) << "the ray touches two vertices";
+    EXPECT_FALSE(diamond->isInside({0, 2}));
+    EXPECT_TRUE(diamond->isInside({0.5, 0.0}));
+    EXPECT_FALSE(diamond->isInside({1.5, 0.0}));
+    EXPECT_TRUE(diamond->isInside({-0.99, 0.0}));
+}
+
+TEST(PolyLineInside, HolesAreOutsideTheRegion)
+{
+    auto outer = chain<polyLineS>({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true);
+    auto hole = chain<polyLineS>({{4, 4}, {4, 6}, {6, 6}, {6, 4}}, true);
+    polyLineS* holePtr = hole.get();
+    ASSERT_TRUE(outer->addContained(hole.release(), true));
+
+    struct Case {
+        Location2 p;
+        bool inOutline;
+        bool inRegion;
+    };
+    const Case cases[] = {
+        {{5, 5}, true, false},  {{2, 2}, true, true},   {{12, 5}, false, false},
+        {{4, 2}, true, true},   {{6, 8}, true, true},   {{5, 4.5}, true, false},
+        {{-1, 5}, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(outer->isInside(c.p), c.inOutline) << c.p.x << ", " << c.p.y;
+        EXPECT_EQ(outer->isInsideRegion(c.p), c.inRegion) << c.p.x << ", " << c.p.y;
+    }
+    EXPECT_TRUE(holePtr->isInsideRegion({5, 5})) << "a hole's own region is its outline";
+}
+
+TEST(PolyLineRedundantEdges, CollinearNeighboursAreMerged)
+{
+    // A square whose bottom side is cut into three pieces.
+    auto square = chain({{0, 0}, {0, 4}, {4, 4}, {4, 0}, {3, 0}, {1, 0}}, true);
+    ASSERT_EQ(square->numEdges(), 6);
+    const double area = square->getArea();
+    EXPECT_EQ(square->removeRedundantEdges(1e-6), 2);
+    EXPECT_EQ(square->numEdges(), 4);
+    EXPECT_DOUBLE_EQ(square->getArea(), area);
+    EXPECT_TRUE(isConnectedChain(*square));
+    // A line that turns back is no continuation.
+    auto spike = chain({{0, 0}, {4, 0}, {2, 0}}, false);
+    EXPECT_EQ(spike->removeRedundantEdges(1e-6), 0);
+    EXPECT_EQ(spike->numEdges(), 2);
+}
+
+TEST(PolyLineRedundantEdges, ShortEdgesAreRemovedAndTheGapClosed)
+{
+    auto square = chain({{0, 0}, {0, 4}, {4, 4}, {4, 0}, {0.0005, 0.0005}}, true);
+    ASSERT_EQ(square->numEdges(), 5);
+    EXPECT_EQ(square->removeRedundantEdges(0.01), 1);
+    EXPECT_EQ(square->numEdges(), 4);
+    EXPECT_TRUE(isConnectedChain(*square));
+    EXPECT_NEAR(square->getArea(), 16.0, 0.01);
+    // Edges of the minimum length stay.
+    auto kept = chain({{0, 0}, {0, 4}, {4, 4}, {4, 0}}, true);
+    EXPECT_EQ(kept->removeRedundantEdges(4.0), 0);
+}
+
+TEST(PolyLineCentre, LengthWeightedMidpoints)
+{
+    auto square = chain({{0, 0}, {0, 2}, {2, 2}, {2, 0}}, true);
+    const Location2 centre = square->getPosition();
+    EXPECT_DOUBLE_EQ(centre.x, 1.0);
+    EXPECT_DOUBLE_EQ(centre.y, 1.0);
+    EXPECT_EQ(polyLine().getPosition(), Location2(0, 0));
+}

@@ -1,0 +1,231 @@
+// Closed polylines with further loops, their copies, the polylines with
+// heights and the stream record of the family.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/PrefMgr.h"
+#include "cad/polyLine.h"
+#include "document/baseIOStream.h"
+#include "error/MessagingSystem.h"
+#include "model/ObjectStreamTestSupport.h"
+#include "model/TaggedObjectStream.h"
+#include "PolyLineTestSupport.h"
+
+using poly_test::chain;
+
+namespace {
+
+std::unique_ptr<polyLineS2> square(double x, double y, double size)
+{
+    return chain<polyLineS2>({{x, y}, {x, y + size}, {x + size, y + size}, {x + size, y}}, true);
+}
+
+std::vector<polyLineS*> loopsOf(const polyLineS& outer)
+{
+    std::vector<polyLineS*> loops;
+    for (polyLineS* loop = outer.getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+        loops.push_back(loop);
+    }
+    return loops;
+}
+
+} // namespace
+
+TEST(PolyLineLoops, AddFirstOrLastAndUnlink)
+{
+    auto outer = square(0, 0, 10);
+    polyLineS2* a = square(1, 1, 1).release();
+    polyLineS2* b = square(3, 3, 1).release();
+    polyLineS2* c = square(5, 5, 1).release();
+    EXPECT_TRUE(outer->addContained(a, true));
+    EXPECT_TRUE(outer->addContained(b, true));
+    EXPECT_TRUE(outer->addContained(c, false));
+    EXPECT_EQ(loopsOf(*outer), (std::vector<polyLineS*>{c, a, b}));
+    EXPECT_EQ(outer->countHoles(), 3);
+    for (polyLineS* loop : {a, b, c}) {
+        EXPECT_TRUE(loop->isContained());
+        EXPECT_EQ(loop->getContainer(), outer.get());
+        EXPECT_EQ(loop->countHoles(), 0);
+    }
+    EXPECT_FALSE(outer->isContained());
+    EXPECT_EQ(outer->getContainer(), outer.get());
+    EXPECT_EQ(a->getLoopBefore(), c);
+    EXPECT_EQ(c->getLoopBefore(), outer.get());
+    EXPECT_EQ(outer->getLoopBefore(), nullptr);
+
+    EXPECT_EQ(a->removeFromContainer(), 1);
+    std::unique_ptr<polyLineS2> freed(a);
+    EXPECT_FALSE(a->isContained());
+    EXPECT_EQ(a->getNextLoop(), nullptr);
+    EXPECT_EQ(loopsOf(*outer), (std::vector<polyLineS*>{c, b}));
+    EXPECT_EQ(a->removeFromContainer(), 0);
+
+    outer->deleteLoop(c);
+    EXPECT_EQ(loopsOf(*outer), (std::vector<polyLineS*>{b}));
+    // A loop deleted on its own leaves the chain.
+    delete b;
+    EXPECT_EQ(outer->getNextLoop(), nullptr);
+}
+
+TEST(PolyLineLoops, RefusedLinks)
+{
+    auto outer = square(0, 0, 10);
+    auto withLoops = square(20, 0, 10);
+    ASSERT_TRUE(withLoops->linkAsLoop(square(21, 1, 1).release()));
+    EXPECT_FALSE(outer->addContained(nullptr, true));
+    EXPECT_FALSE(outer->addContained(outer.get(), true));
+    EXPECT_FALSE(outer->addContained(withLoops.get(), true)) << "it has loops of its own";
+    polyLineS* loop = withLoops->getNextLoop();
+    EXPECT_FALSE(loop->addContained(square(22, 2, 1).get(), true)) << "a loop takes no loops";
+    // A loop moves from one chain to another.
+    EXPECT_TRUE(outer->addContained(loop, true));
+    EXPECT_EQ(withLoops->getNextLoop(), nullptr);
+    EXPECT_EQ(loop->getContainer(), outer.get());
+}
+
+TEST(PolyLineLoops, CopiesCarryTheirLoopsWhenAsked)
+{
+    auto outer = square(0, 0, 10);
+    outer->setElevation(96);
+    outer->setThickness(4);
+    outer->setPolyType(3);
+    outer->linkAsLoop(square(2, 2, 2).release());
+    outer->linkAsLoop(square(6, 6, 2).release());
+
+    const polyLineS2 full(*outer, true, true);
+    ASSERT_EQ(full.countHoles(), 2);
+    EXPECT_EQ(full.numEdges(), 4);
+    EXPECT_EQ(full.getElevation(), 96);
+    EXPECT_EQ(full.getThickness(), 4);
+    EXPECT_EQ(full.getPolyType(), 3);
+    EXPECT_TRUE(full.isClosed());
+    for (polyLineS* loop : loopsOf(full)) {
+        EXPECT_EQ(loop->getContainer(), &full);
+        EXPECT_EQ(loop->numEdges(), 4);
+        EXPECT_NE(dynamic_cast<polyLineS2*>(loop), nullptr);
+    }
+    EXPECT_NE(full.getNextLoop(), outer->getNextLoop());
+
+    const polyLineS2 bare(*outer, false, false);
+    EXPECT_EQ(bare.countHoles(), 0);
+    EXPECT_EQ(bare.numEdges(), 0);
+    EXPECT_TRUE(bare.isClosed());
+
+    polyLine plain;
+    plain.appendEdge(new Line(pvector(Location2(0, 0), Location2(1, 0))));
+    const polyLineS fromPlain(plain);
+    EXPECT_EQ(fromPlain.numEdges(), 1);
+    EXPECT_NE(&fromPlain.getLine(0), &plain.getLine(0));
+}
+
+TEST(PolyLineS2, FirstDirectionAndVertex)
+{
+    auto poly = chain<polyLineS2>({{2, 3}, {2, 7}, {5, 7}}, false);
+    EXPECT_EQ(poly->getVertex0(), Location2(2, 3));
+    const Vector2 d = poly->getFirstDirection();
+    EXPECT_DOUBLE_EQ(d.dx, 0.0);
+    EXPECT_DOUBLE_EQ(d.dy, 1.0);
+    polyLineS2 empty;
+    EXPECT_EQ(empty.getVertex0(), Location2(0, 0));
+    EXPECT_DOUBLE_EQ(empty.getFirstDirection().dx, 1.0);
+}
+
+TEST(PolyLineS, MakeOfType)
+{
+    std::unique_ptr<polyLineS> s2(polyLineS::makeOfType(49));
+    ASSERT_NE(s2, nullptr);
+    EXPECT_EQ(s2->which(), 49);
+    EXPECT_NE(dynamic_cast<polyLineS2*>(s2.get()), nullptr);
+
+    getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
+    MessageModeGuard guard(kModeLogOnly);
+    const size_t before = getMessagingSystem().history().size();
+    EXPECT_EQ(polyLineS::makeOfType(31), nullptr);
+    const auto reports = object_test::reportsSince(before);
+    getPrefMgr().setFlag(kPrefDisplayInternalErrors, false);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].text.find("314011606"), std::string::npos) << reports[0].text;
+}
+
+TEST(PolyLineStream, ClosedPolylineWithLoopsRoundTrips)
+{
+    auto outer = square(0, 0, 10);
+    outer->setElevation(120.5);
+    outer->setThickness(6);
+    outer->setPolyType(4);
+    outer->getLine(1).setTag(77); // not stored
+    auto first = square(2, 2, 2);
+    first->setHole(true);
+    outer->linkAsLoop(first.release());
+    outer->linkAsLoop(square(6, 6, 3).release());
+    const double area = outer->getSignedArea();
+
+    object_test::FileLikeStream onFile;
+    memoryIOStream undo;
+    undo.setUndoStream(true);
+    for (memoryIOStream* out : {static_cast<memoryIOStream*>(&onFile), &undo}) {
+        outer->writeObject(*out);
+        std::unique_ptr<memoryIOStream> in;
+        if (out == &onFile) {
+            in = std::make_unique<object_test::FileLikeStream>(out->bytes());
+        } else {
+            in = std::make_unique<memoryIOStream>(out->bytes());
+            in->setUndoStream(true);
+        }
+        std::unique_ptr<polyLineS2> back(readTypedObject<polyLineS2>(*in));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(in->remaining(), 0u);
+        EXPECT_TRUE(back->isClosed());
+        ASSERT_EQ(back->numEdges(), 4);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(back->getLine(i).getStart(), outer->getLine(i).getStart());
+            EXPECT_EQ(back->getLine(i).getEndPoint(ENDV), outer->getLine(i).getEndPoint(ENDV));
+            EXPECT_EQ(back->getLine(i).getListIndex(), i);
+            EXPECT_EQ(back->getLine(i).getOwnerPolyLine(), back.get());
+        }
+        EXPECT_EQ(back->getLine(1).getTag(), 0);
+        EXPECT_EQ(back->getElevation(), 120.5);
+        EXPECT_EQ(back->getThickness(), 6);
+        EXPECT_EQ(back->getPolyType(), 4);
+        EXPECT_DOUBLE_EQ(back->getSignedArea(), area);
+        const std::vector<polyLineS*> loops = loopsOf(*back);
+        ASSERT_EQ(loops.size(), 2u);
+        EXPECT_TRUE(loops[0]->isHole());
+        EXPECT_FALSE(loops[1]->isHole());
+        for (polyLineS* loop : loops) {
+            EXPECT_EQ(loop->getContainer(), back.get());
+            EXPECT_EQ(loop->numEdges(), 4);
+            EXPECT_EQ(loop->which(), 49);
+        }
+        EXPECT_EQ(loops[1]->getLine(0).getStart(), Location2(6, 6));
+        EXPECT_FALSE(back->isInsideRegion({7, 7}));
+        EXPECT_TRUE(back->isInsideRegion({1, 5}));
+
+        // What was read writes the same bytes again.
+        std::unique_ptr<memoryIOStream> again =
+            out == &onFile ? std::make_unique<object_test::FileLikeStream>() : std::make_unique<memoryIOStream>();
+        again->setUndoStream(out->isUndoStream());
+        back->writeObject(*again);
+        EXPECT_EQ(again->bytes(), out->bytes());
+    }
+}
+
+TEST(PolyLineStream, RecordsOfOlderFilesAreSteppedOver)
+{
+    MessageModeGuard guard(kModeLogOnly);
+    object_test::FileLikeStream out;
+    auto poly = square(0, 0, 1);
+    poly->writeObject(out);
+    std::vector<uint8_t> bytes = out.bytes();
+    object_test::appendRecord(bytes, 6, {});
+    object_test::FileLikeStream in(bytes);
+    in.setVersion(1400);
+    std::unique_ptr<lobject> skipped(readObject(in));
+    EXPECT_EQ(skipped, nullptr);
+    std::unique_ptr<lobject> after(readObject(in));
+    ASSERT_NE(after, nullptr) << "the reader found the next record";
+    EXPECT_EQ(after->which(), 6);
+}

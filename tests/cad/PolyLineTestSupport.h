@@ -1,0 +1,56 @@
+#pragma once
+// Building polylines from points for the polyline tests.
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include "cad/polyLine.h"
+
+namespace poly_test {
+
+inline Line* segment(Location2 a, Location2 b)
+{
+    return new Line(pvector(a, b));
+}
+
+// A chain of lines through the points, closed back to the first when asked.
+template <class Poly = polyLine>
+std::unique_ptr<Poly> chain(std::initializer_list<Location2> points, bool close)
+{
+    auto poly = std::make_unique<Poly>();
+    const std::vector<Location2> p(points);
+    for (size_t i = 0; i + 1 < p.size(); ++i) {
+        poly->appendEdge(segment(p[i], p[i + 1]));
+    }
+    if (close) {
+        poly->appendEdge(segment(p.back(), p.front()));
+        poly->setClosed(true);
+    }
+    poly->recalculate();
+    return poly;
+}
+
+// Every edge ends where the next one starts (and the last where the first
+// starts when closed), and every edge knows its polyline and slot.
+inline ::testing::AssertionResult isConnectedChain(const polyLine& poly)
+{
+    const std::vector<Line*> edges = poly.getEdges();
+    for (size_t i = 0; i < edges.size(); ++i) {
+        if (edges[i]->getOwnerPolyLine() != &poly || edges[i]->getListIndex() != int32_t(i)) {
+            return ::testing::AssertionFailure() << "edge " << i << " is not in its slot";
+        }
+        const bool last = i + 1 == edges.size();
+        if (last && !poly.isClosed()) {
+            break;
+        }
+        const Location2 end = edges[i]->getEndPoint(ENDV);
+        const Location2 start = edges[last ? 0 : i + 1]->getStart();
+        if (end.distanceTo(start) > 1e-9) {
+            return ::testing::AssertionFailure() << "gap after edge " << i << ": (" << end.x << ", " << end.y
+                                                 << ") to (" << start.x << ", " << start.y << ")";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace poly_test
