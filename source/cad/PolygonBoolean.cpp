@@ -29,6 +29,10 @@
 #include <cmath>
 #include <utility>
 
+#include "cad/Line.h"
+#include "cad/polyLine.h"
+#include "error/MessagingSystem.h"
+
 namespace polygonBoolean {
 
 namespace {
@@ -103,32 +107,61 @@ TopoDS_Wire makeWire(const Ring& ring)
     return polygon.Wire();
 }
 
-// The face of a region, or a null face when its outline is unusable. The plane
-// faces +z, so its outer wire runs counter-clockwise and its holes clockwise.
-TopoDS_Face makeFace(const Region& region)
+// The face inside a ring, or a null face when the ring is unusable. The plane
+// faces +z, so its outer wire runs counter-clockwise.
+TopoDS_Face makeFace(const Ring& ring)
 {
-    const Ring outline = tidied(region.outline);
-    if (!isUsable(outline)) {
+    const Ring points = tidied(ring);
+    if (!isUsable(points)) {
         return TopoDS_Face();
     }
-    BRepBuilderAPI_MakeFace maker(gp_Pln(gp::XOY()), makeWire(oriented(outline, true)), true);
-    for (const Ring& hole : region.holes) {
-        const Ring points = tidied(hole);
-        if (isUsable(points)) {
-            maker.Add(makeWire(oriented(points, false)));
-        }
-    }
+    BRepBuilderAPI_MakeFace maker(gp_Pln(gp::XOY()), makeWire(oriented(points, true)), true);
     return maker.IsDone() ? maker.Face() : TopoDS_Face();
 }
 
-void addFaces(const std::vector<Region>& regions, TopTools_ListOfShape& shapes)
+// Appends the faces of a region. Its holes are cut out of the outline's face
+// by the kernel rather than added as inner wires, so holes that overlap each
+// other or reach out of the outline still give a valid region.
+bool addFaces(const Region& region, TopTools_ListOfShape& shapes)
 {
-    for (const Region& region : regions) {
-        const TopoDS_Face face = makeFace(region);
+    const TopoDS_Face outline = makeFace(region.outline);
+    if (outline.IsNull()) {
+        return true;
+    }
+    TopTools_ListOfShape holes;
+    for (const Ring& hole : region.holes) {
+        const TopoDS_Face face = makeFace(hole);
         if (!face.IsNull()) {
-            shapes.Append(face);
+            holes.Append(face);
         }
     }
+    if (holes.IsEmpty()) {
+        shapes.Append(outline);
+        return true;
+    }
+    TopTools_ListOfShape arguments;
+    arguments.Append(outline);
+    BRepAlgoAPI_Cut cut;
+    cut.SetArguments(arguments);
+    cut.SetTools(holes);
+    cut.Build();
+    if (!cut.IsDone() || cut.HasErrors()) {
+        return false;
+    }
+    for (TopExp_Explorer faces(cut.Shape(), TopAbs_FACE); faces.More(); faces.Next()) {
+        shapes.Append(faces.Current());
+    }
+    return true;
+}
+
+bool addFaces(const std::vector<Region>& regions, TopTools_ListOfShape& shapes)
+{
+    for (const Region& region : regions) {
+        if (!addFaces(region, shapes)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 Ring readRing(const TopoDS_Wire& wire, const TopoDS_Face& face)
@@ -190,8 +223,9 @@ bool combine(const std::vector<Region>& first, const std::vector<Region>& second
     try {
         TopTools_ListOfShape arguments;
         TopTools_ListOfShape tools;
-        addFaces(first, arguments);
-        addFaces(second, tools);
+        if (!addFaces(first, arguments) || !addFaces(second, tools)) {
+            return false;
+        }
 
         TopoDS_Shape combined;
         if (arguments.IsEmpty() || tools.IsEmpty()) {
@@ -264,3 +298,120 @@ bool combine(const std::vector<Region>& first, const std::vector<Region>& second
 }
 
 } // namespace polygonBoolean
+
+// --- Polylines ----------------------------------------------------------------
+
+namespace {
+
+using polygonBoolean::Region;
+using polygonBoolean::Ring;
+
+// The corners of a polyline's edges in chain order (the closing edge implied).
+Ring ringOf(const polyLine& poly)
+{
+    Ring ring;
+    for (const Line* edge : poly.getEdges()) {
+        ring.push_back(edge->getStart());
+    }
+    return ring;
+}
+
+// The region of a polyline: its outline and the loops of its hole chain.
+Region regionOf(const polyLine& poly)
+{
+    Region region;
+    region.outline = ringOf(poly);
+    if (const auto* closed = dynamic_cast<const polyLineS*>(&poly)) {
+        for (const polyLineS* loop = closed->getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+            region.holes.push_back(ringOf(*loop));
+        }
+    }
+    return region;
+}
+
+// A new, empty polyline of the model's class, as a closed-capable one.
+polyLineS* emptyLike(const polyLine& model)
+{
+    polyLine* empty = model.cloneEmpty();
+    auto* result = dynamic_cast<polyLineS*>(empty);
+    if (result == nullptr) {
+        delete empty;
+        result = new polyLineS;
+    }
+    return result;
+}
+
+// Fills a closed polyline with straight edges along a ring. The ring core
+// turns outlines counter-clockwise (y up); polylines count clockwise as the
+// positive sense, so the corners are taken in reverse.
+void fillFromRing(polyLineS& poly, const Ring& ring)
+{
+    const std::size_t count = ring.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const Location2& from = ring[count - 1 - k];
+        const Location2& to = ring[(2 * count - 2 - k) % count];
+        poly.appendEdge(new Line(pvector(from, to)));
+    }
+    poly.setClosed(true);
+    poly.recalculate();
+}
+
+// A result region as a polyline of the model's class, its holes as loops.
+polyLineS* polyLineOf(const Region& region, const polyLine& model)
+{
+    polyLineS* outline = emptyLike(model);
+    outline->setHole(false);
+    fillFromRing(*outline, region.outline);
+    for (const Ring& ring : region.holes) {
+        polyLineS* hole = emptyLike(model);
+        fillFromRing(*hole, ring);
+        hole->setHole(true);
+        if (!outline->addContained(hole, true)) {
+            delete hole;
+        }
+    }
+    return outline;
+}
+
+} // namespace
+
+void mergePolyLines(polyLine* first, polyLine* second, std::vector<polyLine*>& results, int16_t kind)
+{
+    if (first == nullptr || second == nullptr) {
+        return;
+    }
+    if (!first->isClosed() || !second->isClosed()) {
+        reportInternalError(__FILE__, __LINE__, 314007265);
+    }
+    polygonBoolean::Operation operation = polygonBoolean::Operation::unite;
+    if (kind == 1) {
+        operation = polygonBoolean::Operation::intersect;
+    } else if (kind == 2) {
+        operation = polygonBoolean::Operation::subtract;
+    }
+    std::vector<Region> regions;
+    polygonBoolean::combine({regionOf(*first)}, {regionOf(*second)}, operation, regions);
+    for (const Region& region : regions) {
+        results.push_back(polyLineOf(region, *first));
+    }
+}
+
+void subtractPolyLines(const std::shared_ptr<polyLineS>& first, const PolyLineSPtrList& others,
+                       PolyLineSPtrList& results, int32_t)
+{
+    results.clear();
+    if (first == nullptr) {
+        return;
+    }
+    std::vector<Region> tools;
+    for (const std::shared_ptr<polyLineS>& other : others) {
+        if (other != nullptr) {
+            tools.push_back(regionOf(*other));
+        }
+    }
+    std::vector<Region> regions;
+    polygonBoolean::combine({regionOf(*first)}, tools, polygonBoolean::Operation::subtract, regions);
+    for (const Region& region : regions) {
+        results.emplace_back(polyLineOf(region, *first));
+    }
+}

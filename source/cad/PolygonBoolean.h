@@ -57,7 +57,7 @@ bool combine(const std::vector<Region>& first, const std::vector<Region>& second
 // result's holes as further loops. Nothing happens when second is null. A
 // polyline that is not closed is reported as an internal error and the
 // operation goes on with its edges taken as closed. A failure of the
-// geometry is reported as an internal error and gives no result.
+// geometry kernel gives no result.
 void mergePolyLines(polyLine* first, polyLine* second, std::vector<polyLine*>& results, int16_t kind);
 
 // first minus every polyline of others, holes of all of them taken into

@@ -296,3 +296,24 @@ std::vector<polyLineS*> splitIntoSimplePieces(polyLineS& polygon)
     }
     return result;
 }
+
+std::vector<polyLineS*> splitAtAllCrossings(polyLineS& polygon)
+{
+    if (!polygon.isClosed() || polygon.numEdges() == 0) {
+        return {};
+    }
+    Loop outline;
+    for (Line* edge : polygon.getEdges()) {
+        outline.push_back({edge->getStart(), edge, false});
+    }
+    std::vector<Loop> loops;
+    splitAtCrossings(outline, loops);
+    if (loops.size() == 1) {
+        return {&polygon};
+    }
+    std::vector<polyLineS*> result;
+    for (const Loop& loop : loops) {
+        result.push_back(makePiece(polygon, loop));
+    }
+    return result;
+}

@@ -170,3 +170,16 @@ TEST(PolygonBooleanRings, DegenerateRingsAreLeftOut)
     ASSERT_TRUE(combine({region(flat)}, {region(rectangle(0, 0, 10, 10))}, Operation::intersect, result));
     EXPECT_TRUE(result.empty());
 }
+
+TEST(PolygonBooleanRings, OverlappingHolesOfOneRegionCountOnce)
+{
+    // The holes overlap each other and one reaches out of the outline.
+    const Region holed = region(rectangle(0, 0, 10, 10), {rectangle(2, 2, 6, 6), rectangle(4, 4, 8, 8),
+                                                           rectangle(9, 4, 12, 6)});
+    std::vector<Region> result;
+    ASSERT_TRUE(combine({holed}, {region(rectangle(-5, -5, 15, 15))}, Operation::intersect, result));
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_EQ(result[0].holes.size(), 1u);
+    EXPECT_EQ(result[0].outline.size(), 8u); // the notch cut by the third hole
+    EXPECT_NEAR(netArea(result[0]), 100.0 - (16.0 + 16.0 - 4.0) - 2.0, 1e-9);
+}

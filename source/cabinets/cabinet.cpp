@@ -1,0 +1,33 @@
+#include "cabinets/cabinet.h"
+
+#include "foundation/Units.h"
+
+cabinet::cabinet() : depthLine(Location2(0.0, 0.0), Vector2(0.0, -1.0, 24.0 * gFineIncrement)) {}
+
+double cabinet::getFloorElevation() const
+{
+    // A cabinet joins a floor plan with the plan's cabinet list; until then
+    // there is no floor under it.
+    return 0.0;
+}
+
+int32_t cabinet::getCrossSection(int32_t, std::vector<Location2>& points, std::span<lobject* const>) const
+{
+    // A plain box has the same outline at every height. Seen from the front,
+    // side 0 is the right side, then the front, the left side and the back.
+    const Location2 back = depthLine.getStart();
+    const Vector2& d = depthLine.getVector();
+    const double depth = depthLine.getLength();
+    const double half = width * gFineIncrement / 2.0;
+    const double nx = -d.dy;
+    const double ny = d.dx;
+    const Location2 front(back.x + d.dx * depth, back.y + d.dy * depth);
+    const Location2 backRight(back.x + nx * half, back.y + ny * half);
+    const Location2 backLeft(back.x - nx * half, back.y - ny * half);
+    const Location2 frontRight(front.x + nx * half, front.y + ny * half);
+    const Location2 frontLeft(front.x - nx * half, front.y - ny * half);
+    const Location2 outline[] = {backRight, frontRight, frontRight, frontLeft,
+                                 frontLeft, backLeft,   backLeft,   backRight};
+    points.insert(points.end(), std::begin(outline), std::end(outline));
+    return static_cast<int32_t>(std::size(outline));
+}

@@ -1,0 +1,157 @@
+#include "foundation/GeneratePolylineEngine.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <unordered_set>
+#include <utility>
+
+#include "cad/Line.h"
+#include "cad/polyLine.h"
+
+namespace {
+
+// The end of a line: the end point and whether it already has a neighbour.
+struct LineEnd {
+    Location2 point;
+    bool joined;
+};
+
+LineEnd lineEnd(const Line& line, int16_t end)
+{
+    int16_t neighbourEnd = 0;
+    return {line.getEndPoint(end), line.getNeighbourAtEnd(end, neighbourEnd) != nullptr};
+}
+
+double distance(const Location2& a, const Location2& b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+} // namespace
+
+GeneratePolylineEngine::GeneratePolylineEngine(std::vector<Line*>& lines, double withTolerance)
+    : PointAdjacentEngine(false), mLines(lines)
+{
+    tolerance = withTolerance;
+}
+
+GeneratePolylineEngine::~GeneratePolylineEngine() = default;
+
+void GeneratePolylineEngine::addLineEnds()
+{
+    const std::size_t first = records.size();
+    records.resize(first + mLines.size() * 2);
+    for (std::size_t i = 0; i < mLines.size(); ++i) {
+        const Line& line = *mLines[i];
+        const auto index = static_cast<int32_t>(i);
+        const Location2 start = line.getEndPoint(STARTV);
+        const Location2 end = line.getEndPoint(ENDV);
+        records[first + 2 * i].set(Location3(start.x, start.y, 0.0), index, 0);
+        records[first + 2 * i + 1].set(Location3(end.x, end.y, 0.0), index, 0);
+    }
+}
+
+Line* GeneratePolylineEngine::lineOf(int32_t record) const
+{
+    return mLines[static_cast<std::size_t>(records[static_cast<std::size_t>(record)].index)];
+}
+
+bool GeneratePolylineEngine::areApart(int32_t i, int32_t j) const
+{
+    const Line& a = *lineOf(i);
+    const Line& b = *lineOf(j);
+    return &a == &b || a.getLineWeight() != b.getLineWeight() ||
+           a.getEffectiveLayerId() != b.getEffectiveLayerId() || !(a.getByLayerColor() == b.getByLayerColor()) ||
+           a.getLineStyle() != b.getLineStyle();
+}
+
+void GeneratePolylineEngine::handlePair(int32_t i, int32_t j, const int32_t*)
+{
+    Line& a = *lineOf(i);
+    Line& b = *lineOf(j);
+    // The pairs of ends in the order in which they are preferred: (end of A,
+    // end of B). An end that already has a neighbour was joined at an earlier
+    // pair (it may touch this line's other end too, as the two lines of a
+    // closed loop do), so the next pair is tried.
+    static constexpr std::array<std::pair<int16_t, int16_t>, 4> kOrder{
+        {{STARTV, STARTV}, {STARTV, ENDV}, {ENDV, STARTV}, {ENDV, ENDV}}};
+    for (const auto& [endA, endB] : kOrder) {
+        const LineEnd atA = lineEnd(a, endA);
+        const LineEnd atB = lineEnd(b, endB);
+        if (!(distance(atA.point, atB.point) < tolerance) || atA.joined || atB.joined) {
+            continue;
+        }
+        // Normally A joins B at B's end; a free A is taken into B's polyline
+        // from B's side.
+        if (a.getOwnerPolyLine() == nullptr && b.getOwnerPolyLine() != nullptr) {
+            b.joinWith(a, endA);
+        } else {
+            a.joinWith(b, endB);
+        }
+        return;
+    }
+}
+
+std::vector<std::shared_ptr<polyLineS>> generatePolylines(std::vector<Line*>& lines, bool closeOpen,
+                                                          bool closedOnly, bool clean)
+{
+    std::vector<std::shared_ptr<polyLineS>> result;
+    {
+        GeneratePolylineEngine engine(lines, GeneratePolylineEngine::kLineEndTolerance);
+        engine.addLineEnds();
+        engine.run();
+    }
+
+    // The polylines that now own the lines, in the order of their first line
+    // in the list, so that the result's order follows the input.
+    std::vector<polyLine*> chains;
+    std::unordered_set<polyLine*> seen;
+    for (Line*& line : lines) {
+        if (line == nullptr) {
+            continue;
+        }
+        polyLine* owner = line->getOwnerPolyLine();
+        if (owner == nullptr) {
+            if (closedOnly) {
+                delete line;
+                line = nullptr;
+                continue;
+            }
+            owner = new polyLine;
+            owner->appendEdge(line);
+            owner->recalculate();
+        }
+        if (seen.insert(owner).second) {
+            chains.push_back(owner);
+        }
+    }
+    lines.clear();
+
+    for (polyLine* chain : chains) {
+        auto copy = std::make_shared<polyLineS>(*chain);
+        bool keep = !closedOnly || copy->isClosed();
+        if (!keep && closeOpen && copy->numEdges() >= 2) {
+            const Location2 from = copy->getLastLine()->getEndPoint(ENDV);
+            const Location2 to = copy->getFirstLine()->getEndPoint(STARTV);
+            copy->appendEdge(new Line(pvector(from, to)));
+            copy->setClosed(true);
+            copy->recalculate();
+            keep = true;
+        }
+        if (!keep) {
+            continue;
+        }
+        if (copy->isClosed()) {
+            copy->fixOrientation();
+            if (clean) {
+                copy->removeRedundantEdges(GeneratePolylineEngine::kLineEndTolerance);
+            }
+        }
+        result.push_back(std::move(copy));
+    }
+    for (polyLine* chain : chains) {
+        delete chain;
+    }
+    return result;
+}
