@@ -23,6 +23,7 @@
 //   isEdgeSlotEmpty(i), getFirstLine() / getLastLine() (null when empty),
 //   nextIndex(i) / prevIndex(i) (always wrap)
 //   isClosed(), setClosed(bool) -> changed, clearCache(), recalculate()
+//   canBeRelativeReferenceOwner(): while open
 //   getArea() (signed, computed: positive clockwise with y up),
 //   getSignedArea() (cached), fixOrientation() -> reversed, reverse()
 //   removeRedundantEdges(double minLength) -> edges removed
@@ -44,7 +45,7 @@
 //   static makeOfType(int16 type): a new object of the type as polyLineS
 //
 // polyLineS2
-//   polyLineS2(), polyLineS2(const polyLineS2&, bool withHoles, bool withEdges),
+//   polyLineS2() (closed), polyLineS2(const polyLineS2&, bool withHoles, bool withEdges),
 //   polyLineS2(const polyLine&), clone()
 //   getElevation/setElevation, getThickness/setThickness, getPolyType/setPolyType
 //   getFirstDirection(), getVertex0()
@@ -132,6 +133,9 @@ public:
     void getBox2D(double& left, double& top, double& right, double& bottom) const;
     Location2 getPosition() const override;
 
+    // An open polyline holds the references of its edges' arrow ends.
+    bool canBeRelativeReferenceOwner() const override { return !isClosed(); }
+
     // --- Loops (answered by polyLineS) ---------------------------------------------
     virtual bool isHole() const { return false; }
     virtual bool isContained() const { return false; }
@@ -217,10 +221,12 @@ private:
 
 class polyLineS2 : public polyLineS {
 public:
-    polyLineS2() = default;
+    // A new polyLineS2 is closed.
+    polyLineS2() { setClosed(true); }
     polyLineS2(const polyLineS2& src, bool withHoles, bool withEdges);
     polyLineS2(const polyLineS2& src) : polyLineS2(src, true, true) {}
-    explicit polyLineS2(const polyLine& src) : polyLineS(src) {}
+    // A copy of the polyline's edges, closed as the polyline is.
+    explicit polyLineS2(const polyLine& src) : polyLineS(src) { setClosed(src.isClosed()); }
     polyLineS2& operator=(const polyLineS2&) = delete;
 
     VISITABLE_AS(polyLineS2, polyLineS)

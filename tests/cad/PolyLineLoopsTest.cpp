@@ -121,6 +121,21 @@ TEST(PolyLineLoops, CopiesCarryTheirLoopsWhenAsked)
     EXPECT_NE(&fromPlain.getLine(0), &plain.getLine(0));
 }
 
+TEST(PolyLineS2, NewOnesAreClosedAndCopiesFollowTheirSource)
+{
+    EXPECT_TRUE(polyLineS2().isClosed());
+    EXPECT_FALSE(polyLineS().isClosed());
+    auto open = chain({{0, 0}, {1, 0}, {1, 1}}, false);
+    const polyLineS2 fromOpen(*open);
+    EXPECT_FALSE(fromOpen.isClosed());
+    EXPECT_EQ(fromOpen.numEdges(), 2);
+    // Only an open polyline holds references.
+    EXPECT_TRUE(open->canBeRelativeReferenceOwner());
+    EXPECT_FALSE(fromOpen.getLine(0).canBeRelativeReferenceOwner());
+    open->setClosed(true);
+    EXPECT_FALSE(open->canBeRelativeReferenceOwner());
+}
+
 TEST(PolyLineS2, FirstDirectionAndVertex)
 {
     auto poly = chain<polyLineS2>({{2, 3}, {2, 7}, {5, 7}}, false);

@@ -24,8 +24,8 @@ std::unique_ptr<Poly> chain(std::initializer_list<Location2> points, bool close)
     }
     if (close) {
         poly->appendEdge(segment(p.back(), p.front()));
-        poly->setClosed(true);
     }
+    poly->setClosed(close);
     poly->recalculate();
     return poly;
 }
