@@ -68,15 +68,6 @@ std::unique_ptr<lobject> copyOf(const DistributedObjectChild* prototype)
     return std::unique_ptr<lobject>(const_cast<DistributedObjectChild*>(prototype)->getObject()->clone());
 }
 
-// The pieces of the polyline inside the area.
-void intersectWithArea(polyLine* polyline, polyLine* area, std::vector<polyLine*>& pieces)
-{
-    // TEMPORARY until the polygon operations link: mergePolyLines(polyline, area, pieces, 1);
-    (void)polyline;
-    (void)area;
-    (void)pieces;
-}
-
 } // namespace
 
 // --- distribution --------------------------------------------------------------------------
@@ -340,7 +331,7 @@ void DistributedObject::addMaterials(std::vector<std::string>& items, polyLine* 
     }
     if (area != nullptr && mPath != nullptr) {
         std::vector<polyLine*> pieces;
-        intersectWithArea(mPath, area, pieces);
+        mergePolyLines(mPath, area, pieces, 1);
         const bool reached = !pieces.empty();
         for (polyLine* piece : pieces) {
             delete piece;

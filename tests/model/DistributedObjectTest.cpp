@@ -675,6 +675,22 @@ TEST_F(DistributedObjectTest, MaterialsComeOncePerPlace)
     EXPECT_EQ(items, std::vector<std::string>(5, "piece"));
 }
 
+TEST_F(DistributedObjectTest, MaterialsOfAnAreaComeOnlyWhenTheRegionOverlapsIt)
+{
+    auto region = square(0, 0, 100, 100);
+    region->getRegionDistribution()->setSpacing(10.0);
+    Piece piece;
+    region->setPrototype(&piece);
+    auto away = poly_test::chain<polyLineS2>({{200, 200}, {300, 200}, {300, 300}, {200, 300}}, true);
+    auto across = poly_test::chain<polyLineS2>({{50, 50}, {150, 50}, {150, 150}, {50, 150}}, true);
+    std::vector<std::string> items;
+    region->addDistributionMaterials(items, away.get());
+    EXPECT_TRUE(items.empty());
+    // An area that reaches the region lets every place count.
+    region->addDistributionMaterials(items, across.get());
+    EXPECT_EQ(items.size(), 81u);
+}
+
 // --- Stored forms ----------------------------------------------------------------------------
 
 TEST_F(DistributedObjectTest, PathDistributionFieldsAreStoredInOrderLittleEndian)
