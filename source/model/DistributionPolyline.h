@@ -43,8 +43,8 @@ public:
 
 protected:
     DistributionPolyline() = default;
-    DistributionPolyline(const DistributionPolyline& other, bool withLoops)
-        : polyLineS2(other, withLoops, true), DistributedObjectOwner(other)
+    DistributionPolyline(const DistributionPolyline& other, bool withLoops, bool withEdges)
+        : polyLineS2(other, withLoops, withEdges), DistributedObjectOwner(other)
     {
     }
 

@@ -6,7 +6,8 @@ PathObjectPolyline::PathObjectPolyline()
     setPath(this);
 }
 
-PathObjectPolyline::PathObjectPolyline(const PathObjectPolyline& other) : DistributionPolyline(other, true)
+PathObjectPolyline::PathObjectPolyline(const PathObjectPolyline& other, bool withEdges)
+    : DistributionPolyline(other, true, withEdges)
 {
     setPath(this);
 }
@@ -14,4 +15,9 @@ PathObjectPolyline::PathObjectPolyline(const PathObjectPolyline& other) : Distri
 lobject* PathObjectPolyline::clone() const
 {
     return new PathObjectPolyline(*this);
+}
+
+polyLine* PathObjectPolyline::cloneEmpty() const
+{
+    return new PathObjectPolyline(*this, false);
 }

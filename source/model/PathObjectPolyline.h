@@ -10,13 +10,16 @@ public:
 
     // An empty path with a path distribution and no prototype.
     PathObjectPolyline();
-    PathObjectPolyline(const PathObjectPolyline& other);
+    PathObjectPolyline(const PathObjectPolyline& other) : PathObjectPolyline(other, true) {}
+    PathObjectPolyline(const PathObjectPolyline& other, bool withEdges);
 
     VISITABLE_AS(PathObjectPolyline, polyLineS2)
 
     int16_t which() const override { return 197; }
     int16_t getRecordType() const override { return 197; }
     lobject* clone() const override;
+    // The path's settings and distribution without its edges.
+    polyLine* cloneEmpty() const override;
     int32_t getTypeNameStringId() const override { return kTypeNameId; }
     int32_t getTypeNameStringId2() const override { return kTypeNameId2; }
 

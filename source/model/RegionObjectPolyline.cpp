@@ -8,8 +8,8 @@ RegionObjectPolyline::RegionObjectPolyline()
     setPath(this);
 }
 
-RegionObjectPolyline::RegionObjectPolyline(const RegionObjectPolyline& other, bool withLoops)
-    : DistributionPolyline(other, false)
+RegionObjectPolyline::RegionObjectPolyline(const RegionObjectPolyline& other, bool withLoops, bool withEdges)
+    : DistributionPolyline(other, false, withEdges)
 {
     if (withLoops) {
         for (const polyLineS* loop = other.getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
@@ -26,6 +26,16 @@ RegionObjectPolyline::RegionObjectPolyline(const RegionObjectPolyline& other, bo
 lobject* RegionObjectPolyline::clone() const
 {
     return new RegionObjectPolyline(*this, true);
+}
+
+polyLine* RegionObjectPolyline::cloneEmpty() const
+{
+    return new RegionObjectPolyline(*this, false, false);
+}
+
+polyLineS* RegionObjectPolyline::copyAsLoop() const
+{
+    return new RegionObjectPolyline(*this, false);
 }
 
 void RegionObjectPolyline::addMaterialListItems(std::vector<std::string>& items) const

@@ -16,7 +16,7 @@ public:
     RegionObjectPolyline(const RegionObjectPolyline& other) : RegionObjectPolyline(other, false) {}
     // With loops: each further loop of the source is copied without loops of
     // its own and linked as a loop of the copy.
-    RegionObjectPolyline(const RegionObjectPolyline& other, bool withLoops);
+    RegionObjectPolyline(const RegionObjectPolyline& other, bool withLoops, bool withEdges = true);
 
     VISITABLE_AS(RegionObjectPolyline, polyLineS2)
 
@@ -24,6 +24,8 @@ public:
     int16_t getRecordType() const override { return 196; }
     // A copy with its loops.
     lobject* clone() const override;
+    // The region's settings and distribution without edges or loops.
+    polyLine* cloneEmpty() const override;
     int32_t getTypeNameStringId() const override { return kTypeNameId; }
     int32_t getTypeNameStringId2() const override { return kTypeNameId2; }
 
@@ -34,4 +36,6 @@ public:
 
 protected:
     bool distributes() const override { return !isContained(); }
+    // A loop of a copied region is a region of its own, without loops.
+    polyLineS* copyAsLoop() const override;
 };

@@ -495,6 +495,27 @@ TEST_F(DistributedObjectTest, RegionCopyTakesItsLoopsOnlyWhenAsked)
     EXPECT_EQ(placesOf(plain).size(), 81u);
 }
 
+TEST_F(DistributedObjectTest, EmptyCopiesKeepTheDistributionWithoutGeometry)
+{
+    auto line = path({{0, 0}, {100, 0}});
+    line->getPathDistribution()->setSpacing(7.0);
+    std::unique_ptr<polyLine> emptyPath(line->cloneEmpty());
+    auto* pathCopy = dynamic_cast<PathObjectPolyline*>(emptyPath.get());
+    ASSERT_NE(pathCopy, nullptr);
+    EXPECT_EQ(pathCopy->numEdges(), 0);
+    EXPECT_EQ(pathCopy->getPathDistribution()->getSpacing(), 7.0);
+    EXPECT_EQ(pathCopy->getPathDistribution()->getPath(), pathCopy);
+    EXPECT_TRUE(placesOf(*pathCopy).empty());
+
+    auto region = square(0, 0, 100, 100);
+    region->linkAsLoop(square(35, 35, 65, 65).release());
+    std::unique_ptr<polyLine> emptyRegion(region->cloneEmpty());
+    auto* regionCopy = dynamic_cast<RegionObjectPolyline*>(emptyRegion.get());
+    ASSERT_NE(regionCopy, nullptr);
+    EXPECT_EQ(regionCopy->numEdges(), 0);
+    EXPECT_EQ(regionCopy->getNextLoop(), nullptr);
+}
+
 // --- Prototype and placing ----------------------------------------------------------------
 
 TEST_F(DistributedObjectTest, PlacingMovesRotatesAboutThePositionAndSetsTheBoxWhenMarked)
