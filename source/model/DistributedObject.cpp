@@ -36,7 +36,7 @@ constexpr double kMostSingleSteps = 1.0e6;
 // value -= step while value > limit.
 double stepDownTo(double value, double limit, double step)
 {
-    if (!(value > limit)) {
+    if (!(value > limit) || !(step > 0.0)) {
         return value;
     }
     const double steps = std::floor((value - limit) / step);
@@ -60,12 +60,12 @@ double stepUpTo(double value, double limit, double step)
 }
 
 // The object's copy of the prototype, or null when it makes none.
-std::unique_ptr<lobject> copyOf(const DistributedObjectChild* prototype)
+std::unique_ptr<lobject> copyOf(DistributedObjectChild* prototype)
 {
     if (prototype == nullptr) {
         return nullptr;
     }
-    return std::unique_ptr<lobject>(const_cast<DistributedObjectChild*>(prototype)->getObject()->clone());
+    return std::unique_ptr<lobject>(prototype->getObject()->clone());
 }
 
 } // namespace
