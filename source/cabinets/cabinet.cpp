@@ -2,7 +2,7 @@
 
 #include "foundation/Units.h"
 
-cabinet::cabinet() : depthLine(Location2(0.0, 0.0), Vector2(0.0, -1.0, 24.0 * gFineIncrement)) {}
+cabinet::cabinet() : mDepthLine(Location2(0.0, 0.0), Vector2(0.0, -1.0, 24.0 * gFineIncrement)) {}
 
 double cabinet::getFloorElevation() const
 {
@@ -15,10 +15,10 @@ int32_t cabinet::getCrossSection(int32_t, std::vector<Location2>& points, std::s
 {
     // A plain box has the same outline at every height. Seen from the front,
     // side 0 is the right side, then the front, the left side and the back.
-    const Location2 back = depthLine.getStart();
-    const Vector2& d = depthLine.getVector();
-    const double depth = depthLine.getLength();
-    const double half = width * gFineIncrement / 2.0;
+    const Location2 back = mDepthLine.getStart();
+    const Vector2& d = mDepthLine.getVector();
+    const double depth = mDepthLine.getLength();
+    const double half = mWidth * gFineIncrement / 2.0;
     const double nx = -d.dy;
     const double ny = d.dx;
     const Location2 front(back.x + d.dx * depth, back.y + d.dy * depth);

@@ -14,17 +14,24 @@ public:
 
     lobject* getObject() override { return this; }
 
-    // The plan box: depthLine runs from the middle of the back towards the
-    // front over the depth (model units), width (integer length steps) is
-    // split equally on both sides of it; top and bottom are heights above the
-    // floor in integer length steps; kind 0 base ... 4 soffit, 5 partition;
-    // sequenceNumber identifies the cabinet in its plan (-1 none).
-    pvector depthLine;
-    int32_t width = 0;
-    int32_t topHeight = 0;
-    int32_t bottomHeight = 0;
-    uint8_t kind = 0;
-    int32_t sequenceNumber = -1;
+    // The plan box: the depth line runs from the middle of the back towards
+    // the front over the depth (model units); the width (integer length
+    // steps) is split equally on both sides of it. Top and bottom are heights
+    // above the floor in integer length steps. Kinds: 0 base, 1 full height,
+    // 2 wall, 3 shelf, 4 soffit, 5 partition. The sequence number identifies
+    // the cabinet in its plan (-1 none).
+    const pvector& getDepthLine() const { return mDepthLine; }
+    void setDepthLine(const pvector& line) { mDepthLine = line; }
+    int32_t getWidth() const { return mWidth; }
+    void setWidth(int32_t width) { mWidth = width; }
+    int32_t getTopHeight() const { return mTopHeight; }
+    void setTopHeight(int32_t height) { mTopHeight = height; }
+    int32_t getBottomHeight() const { return mBottomHeight; }
+    void setBottomHeight(int32_t height) { mBottomHeight = height; }
+    uint8_t getKind() const { return mKind; }
+    void setKind(uint8_t kind) { mKind = kind; }
+    int32_t getSequenceNumber() const { return mSequenceNumber; }
+    void setSequenceNumber(int32_t number) { mSequenceNumber = number; }
 
     // The elevation of the floor under the cabinet (model units); 0 while the
     // cabinet stands in no floor plan.
@@ -33,4 +40,12 @@ public:
     // point pairs, one side each, clockwise from the right side; answers how
     // many points were added (at most 12).
     int32_t getCrossSection(int32_t height, std::vector<Location2>& points, std::span<lobject* const> planObjects) const;
+
+private:
+    pvector mDepthLine;
+    int32_t mWidth = 0;
+    int32_t mTopHeight = 0;
+    int32_t mBottomHeight = 0;
+    uint8_t mKind = 0;
+    int32_t mSequenceNumber = -1;
 };

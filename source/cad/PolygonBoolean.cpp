@@ -37,8 +37,8 @@ namespace polygonBoolean {
 
 namespace {
 
-// Vertices closer than this are one vertex.
-constexpr double kSamePoint = 1e-9;
+// Vertices closer than this are one vertex (shorter edges are dropped).
+constexpr double kSamePoint = 1e-8;
 // A vertex this close to the line through its neighbours is not a corner.
 constexpr double kStraightRun = 1e-9;
 // Rings with less area than this are slivers of the kernel, not results.

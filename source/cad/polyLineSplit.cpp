@@ -297,6 +297,33 @@ std::vector<polyLineS*> splitIntoSimplePieces(polyLineS& polygon)
     return result;
 }
 
+namespace {
+
+// Cuts a loop that passes through one point twice (a pinch, where two parts
+// of the outline touch) into the loops on either side of that point.
+void splitAtPinches(Loop loop, std::vector<Loop>& out)
+{
+    const size_t n = loop.size();
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t j = i + 2; j < n; ++j) {
+            if ((i == 0 && j == n - 1) || loop[i].p.distanceTo(loop[j].p) >= kPointTolerance) {
+                continue;
+            }
+            const Loop first(loop.begin() + std::ptrdiff_t(i), loop.begin() + std::ptrdiff_t(j));
+            Loop second(loop.begin() + std::ptrdiff_t(j), loop.end());
+            second.insert(second.end(), loop.begin(), loop.begin() + std::ptrdiff_t(i));
+            splitAtPinches(first, out);
+            splitAtPinches(std::move(second), out);
+            return;
+        }
+    }
+    if (n >= 3) {
+        out.push_back(std::move(loop));
+    }
+}
+
+} // namespace
+
 std::vector<polyLineS*> splitAtAllCrossings(polyLineS& polygon)
 {
     if (!polygon.isClosed() || polygon.numEdges() == 0) {
@@ -306,9 +333,13 @@ std::vector<polyLineS*> splitAtAllCrossings(polyLineS& polygon)
     for (Line* edge : polygon.getEdges()) {
         outline.push_back({edge->getStart(), edge, false});
     }
+    std::vector<Loop> crossed;
+    splitAtCrossings(outline, crossed);
     std::vector<Loop> loops;
-    splitAtCrossings(outline, loops);
-    if (loops.size() == 1) {
+    for (Loop& loop : crossed) {
+        splitAtPinches(std::move(loop), loops);
+    }
+    if (loops.size() == 1 && loops.front().size() == outline.size()) {
         return {&polygon};
     }
     std::vector<polyLineS*> result;

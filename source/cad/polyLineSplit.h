@@ -21,7 +21,8 @@ constexpr unsigned char kSeamEdge = 0x10;
 // simple (and for a polygon with loops). An open polyline gives nothing.
 std::vector<polyLineS*> splitIntoSimplePieces(polyLineS& polygon);
 
-// The loops that a closed polygon's outline forms where it crosses itself:
+// The loops that a closed polygon's outline forms where it crosses itself
+// or passes through one of its corners again:
 // new polylines of the polygon's class (owned by the caller) made of the
 // polygon's edges in their own sense, so that a loop running the other way
 // round has an area of the other sign; or the polygon itself alone when it

@@ -327,17 +327,17 @@ int32_t connectCabinetOutlines(std::span<lobject* const> planObjects, int32_t he
     std::vector<int32_t> owners;
     for (lobject* object : planObjects) {
         const auto* box = dynamic_cast<const cabinet*>(object);
-        if (box == nullptr || box->kind != kind) {
+        if (box == nullptr || box->getKind() != kind) {
             continue;
         }
         const double floor = box->getFloorElevation() * gLengthSubdivisions;
-        const double bottom = floor + box->bottomHeight;
-        const double top = floor + box->topHeight;
+        const double bottom = floor + box->getBottomHeight();
+        const double top = floor + box->getTopHeight();
         if (height < bottom || height > top || points.size() + 12 > pointRoom) {
             continue;
         }
         const int32_t added = box->getCrossSection(height, points, planObjects);
-        owners.insert(owners.end(), static_cast<std::size_t>(std::max(added, 0)), box->sequenceNumber);
+        owners.insert(owners.end(), static_cast<std::size_t>(std::max(added, 0)), box->getSequenceNumber());
     }
 
     // One item per point pair. The table holds every item, and grows with

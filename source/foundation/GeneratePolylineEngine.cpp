@@ -97,6 +97,7 @@ std::vector<std::shared_ptr<polyLineS>> generatePolylines(std::vector<Line*>& li
                                                           bool closedOnly, bool clean)
 {
     std::vector<std::shared_ptr<polyLineS>> result;
+    lines.erase(std::remove(lines.begin(), lines.end(), nullptr), lines.end());
     {
         GeneratePolylineEngine engine(lines, GeneratePolylineEngine::kLineEndTolerance);
         engine.addLineEnds();

@@ -22,7 +22,8 @@ public:
     static constexpr double kLineEndTolerance = 0.0001;
 
     // A plain-distance engine over the caller's lines; the records' index is a
-    // position in the list. The list must outlive the engine.
+    // position in the list. The list must outlive the engine and hold no
+    // null entries.
     GeneratePolylineEngine(std::vector<Line*>& lines, double tolerance);
     ~GeneratePolylineEngine() override;
 
@@ -45,8 +46,8 @@ private:
     std::vector<Line*>& mLines;
 };
 
-// Joins the lines of the list (tolerance 0.0001) and answers the polylines
-// they form as independent copies. The list is emptied and its lines are
+// Joins the lines of the list (tolerance 0.0001; null entries are passed
+// over) and answers the polylines they form as independent copies. The list is emptied and its lines are
 // consumed: lines left unjoined are deleted when closedOnly is set and
 // otherwise become one-edge polylines. With closedOnly only closed polylines
 // are answered; an open chain of at least two edges is closed by a new line

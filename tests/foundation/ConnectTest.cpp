@@ -69,12 +69,12 @@ std::unique_ptr<cabinet> makeCabinet(double x, double y, double dx, double dy, d
                                      uint8_t kind, int32_t id)
 {
     auto box = std::make_unique<cabinet>();
-    box->depthLine = pvector(Location2(x, y), Vector2(dx, dy, depth));
-    box->width = static_cast<int32_t>(std::lround(widthInches * gLengthSubdivisions));
-    box->bottomHeight = 84 * gLengthSubdivisions;
-    box->topHeight = 108 * gLengthSubdivisions;
-    box->kind = kind;
-    box->sequenceNumber = id;
+    box->setDepthLine(pvector(Location2(x, y), Vector2(dx, dy, depth)));
+    box->setWidth(static_cast<int32_t>(std::lround(widthInches * gLengthSubdivisions)));
+    box->setBottomHeight(84 * gLengthSubdivisions);
+    box->setTopHeight(108 * gLengthSubdivisions);
+    box->setKind(kind);
+    box->setSequenceNumber(id);
     return box;
 }
 
@@ -277,28 +277,24 @@ TEST(ConnectSegments, TwoEdgeLoopsGiveNoOutline)
 
 TEST(ConnectCabinetOutlines, SideBySideCabinetsGiveOneOutline)
 {
-    std::vector<std::unique_ptr<cabinet>> cabinets;
-    cabinets.push_back(makeCabinet(12, 0, 0, 1, 24, 24, 4, 1));
-    cabinets.push_back(makeCabinet(36, 0, 0, 1, 24, 24, 4, 2));
-    const std::vector<lobject*> objects = objectsOf(cabinets);
-    Outlines out(24);
-    ASSERT_EQ(connectCabinetOutlines(objects, 90 * gLengthSubdivisions, 4, out.span(), 0), 1);
-    EXPECT_EQ(out.slots[0]->numEdges(), 4);
-    EXPECT_NEAR(absArea(*out.slots[0]), 48.0 * 24.0, 1e-9);
-    expectExactCorners(*out.slots[0]);
-}
-
-TEST(ConnectCabinetOutlines, PartlyTouchingFacesKeepTheRest)
-{
-    // The second cabinet is half as deep: half of the first one's side stays.
-    std::vector<std::unique_ptr<cabinet>> cabinets;
-    cabinets.push_back(makeCabinet(12, 0, 0, 1, 24, 24, 4, 1));
-    cabinets.push_back(makeCabinet(36, 0, 0, 1, 12, 24, 4, 2));
-    const std::vector<lobject*> objects = objectsOf(cabinets);
-    Outlines out(24);
-    ASSERT_EQ(connectCabinetOutlines(objects, 90 * gLengthSubdivisions, 4, out.span(), 0), 1);
-    EXPECT_EQ(out.slots[0]->numEdges(), 6);
-    EXPECT_NEAR(absArea(*out.slots[0]), 24.0 * 24.0 + 24.0 * 12.0, 1e-9);
+    // A second cabinet beside the first, as deep (their faces touch all
+    // along) or half as deep (half of the first one's side stays).
+    struct Case {
+        double secondDepth;
+        int32_t edges;
+        double area;
+    };
+    for (const Case& c : {Case{24, 4, 48.0 * 24.0}, Case{12, 6, 24.0 * 24.0 + 24.0 * 12.0}}) {
+        std::vector<std::unique_ptr<cabinet>> cabinets;
+        cabinets.push_back(makeCabinet(12, 0, 0, 1, 24, 24, 4, 1));
+        cabinets.push_back(makeCabinet(36, 0, 0, 1, c.secondDepth, 24, 4, 2));
+        const std::vector<lobject*> objects = objectsOf(cabinets);
+        Outlines out(24);
+        ASSERT_EQ(connectCabinetOutlines(objects, 90 * gLengthSubdivisions, 4, out.span(), 0), 1);
+        EXPECT_EQ(out.slots[0]->numEdges(), c.edges);
+        EXPECT_NEAR(absArea(*out.slots[0]), c.area, 1e-9);
+        expectExactCorners(*out.slots[0]);
+    }
 }
 
 TEST(ConnectCabinetOutlines, OnlyCabinetsOfTheKindAtTheHeightCount)
@@ -307,8 +303,8 @@ TEST(ConnectCabinetOutlines, OnlyCabinetsOfTheKindAtTheHeightCount)
     cabinets.push_back(makeCabinet(12, 0, 0, 1, 24, 24, 4, 1));
     cabinets.push_back(makeCabinet(100, 0, 0, 1, 24, 24, 0, 2)); // another kind
     cabinets.push_back(makeCabinet(200, 0, 0, 1, 24, 24, 4, 3));
-    cabinets.back()->bottomHeight = 0;
-    cabinets.back()->topHeight = 36 * gLengthSubdivisions; // below the height
+    cabinets.back()->setBottomHeight(0);
+    cabinets.back()->setTopHeight(36 * gLengthSubdivisions); // below the height
     const std::vector<lobject*> objects = objectsOf(cabinets);
     {
         Outlines out(24);

@@ -169,7 +169,7 @@ TEST(GeneratePolyline, ClosedOnlyWithoutCloseOpenDropsOpenChains)
 
 TEST(GeneratePolyline, WithoutClosedOnlyALoneLineIsAPolylineOfItsOwn)
 {
-    std::vector<Line*> lines{makeLine(0, 0, 10, 0)};
+    std::vector<Line*> lines{nullptr, makeLine(0, 0, 10, 0), nullptr};
     const auto result = generatePolylines(lines, true, false, false);
     ASSERT_EQ(result.size(), 1u);
     EXPECT_EQ(result[0]->numEdges(), 1);
