@@ -177,6 +177,12 @@ TEST_F(DistributedObjectTest, PathOfNoLengthHasNoPlacesAndATinyPathOneAtItsStart
     ASSERT_EQ(places.size(), 1u);
     EXPECT_EQ(places[0].x, 3.0);
     EXPECT_EQ(places[0].y, 4.0);
+
+    // Three places on 0.0015 units are 0.00075 apart: too close for any.
+    auto shortPath = path({{0, 0}, {0.0015, 0}});
+    shortPath->getPathDistribution()->setFixedCount(true);
+    shortPath->getPathDistribution()->setCount(3);
+    EXPECT_TRUE(placesOf(*shortPath).empty());
 }
 
 TEST_F(DistributedObjectTest, StartOffsetIsBroughtOntoThePathByWholeSpacings)
