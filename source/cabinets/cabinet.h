@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "foundation/pvector.h"
+#include "model/DistributedObjectChild.h"
 #include "model/PendingObject.h"
 
-class cabinet : public PendingObject<cabinet, "cabinet", 15> {
+class cabinet : public PendingObject<cabinet, "cabinet", 15>, public DistributedObjectChild {
 public:
     cabinet();
+
+    lobject* getObject() override { return this; }
 
     // The plan box: the depth line runs from the middle of the back towards
     // the front over the depth (model units); the width (integer length

@@ -48,6 +48,11 @@ public:
     // context has no drawing target; the device contexts draw.
     virtual void drawSegment(const Location2& from, const Location2& to);
 
+    // Objects are drawn in one override colour without fills (edit feedback
+    // and overlays).
+    bool isSingleColorMode() const { return mSingleColorMode; }
+    void setSingleColorMode(bool on) { mSingleColorMode = on; }
+
     // --- Pens ---------------------------------------------------------------
     // Objects are drawn with the pens of their layers alone.
     bool isLayerPenMode() const { return mLayerPenMode; }
@@ -103,6 +108,7 @@ public:
 private:
     mutable layerGroup* mLayerGroup = nullptr;
     std::unique_ptr<devTrans> mTransform;
+    bool mSingleColorMode = false;
     bool mLayerPenMode = false;
     bool mSpecialOutputMode = false;
     bool mPensPerCall = false;

@@ -8,6 +8,7 @@
 #include "foundation/Location2.h"
 #include "foundation/Vector2.h"
 #include "model/ArrowRecord.h"
+#include "model/DistributedObjectOwner.h"
 #include "model/LayerOwner.h"
 #include "model/TaggedObjectStream.h"
 #include "model/layerSpec.h"
@@ -69,6 +70,7 @@ CADObject::CADObject() = default;
 
 CADObject::CADObject(const CADObject& other)
     : lobject(other),
+      DistributedObjectChild(other),
       RelativeReferenceOwner(other),
       mUtility(cloneUtility(other.mUtility)),
       mLineStyle(other.mLineStyle),
@@ -484,6 +486,14 @@ bool CADObject::isCurved() const
 int32_t CADObject::getUnsupported()
 {
     return 5;
+}
+
+lobject* CADObject::getOwner() const
+{
+    if (DistributedObjectOwner* owner = getDistributedObjectOwner()) {
+        return owner->getOwnerObject();
+    }
+    return lobject::getOwner();
 }
 
 bool CADObject::hasOwner() const

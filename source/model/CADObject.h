@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "foundation/rgbColor.h"
+#include "model/DistributedObjectChild.h"
 #include "model/PenChoice.h"
 #include "model/RelativeReference.h"
 #include "model/lobject.h"
@@ -33,7 +34,7 @@ class utility;
 extern uint32_t gLegacyCadFlagWord;
 extern uint8_t gLegacyCadAttributeByte;
 
-class CADObject : public lobject, public RelativeReferenceOwner {
+class CADObject : public lobject, public DistributedObjectChild, public RelativeReferenceOwner {
 public:
     // The first flag byte (A0-A7).
     static constexpr uint8_t kHasArrows = 0x01;         // A0: the object has an arrow record
@@ -64,6 +65,11 @@ public:
     ~CADObject() override;
 
     VISITABLE_AS(CADObject, lobject)
+
+    // --- Distribution -------------------------------------------------------
+    lobject* getObject() override { return this; }
+    // The object that distributes this one, when it is a prototype.
+    lobject* getOwner() const override;
 
     // --- Persistence ------------------------------------------------------
     // The CAD part, for files of every version; the same operations store

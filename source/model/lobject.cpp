@@ -15,6 +15,7 @@
 #include "foundation/pvector.h"
 #include "foundation/rgbColor.h"
 #include "materials/MaterialObject.h"
+#include "model/DistributedObjectChild.h"
 #include "model/managedObject.h"
 #include "shape/ManufacturerTable.h"
 #include "symbols/baseSymbol.h"
@@ -702,6 +703,10 @@ MaterialObject* lobject::getMaterialObject()
 
 bool lobject::isOwnedPart() const
 {
+    const auto* child = dynamic_cast<const DistributedObjectChild*>(this);
+    if (child != nullptr && child->getDistributedObjectOwner() != nullptr) {
+        return true;
+    }
     const ArchitecturalBlockComponent* link = getGeometryObject()->getOwnerLink2();
     return link != nullptr && link->getOwner() != nullptr;
 }
