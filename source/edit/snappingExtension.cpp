@@ -6,7 +6,6 @@
 #include "app/TovelView.h"
 #include "cad/Line.h"
 #include "foundation/GeometryMath.h"
-#include "foundation/Units.h"
 #include "foundation/pvector.h"
 #include "foundation/transform.h"
 #include "model/SnapObject.h"
@@ -171,9 +170,7 @@ bool snappingExtensionLine::snap(const SnapQuery& query, SnapSettings& result)
         for (const Ray& ray : getRays(candidate)) {
             double w = along(anchor, ray.direction, g);
             if (mIncrement && mIncrement->snaps()) {
-                const double step = mIncrement->mSpacing / gLengthSubdivisions;
-                const double shifted = w + step / 2.0;
-                double chosen = shifted - std::fmod(shifted, step);
+                double chosen = mIncrement->snapValue(w);
                 for (const double preferred : mPreferredDistances) {
                     if (std::fabs(preferred - w) < std::fabs(chosen - w)) {
                         chosen = preferred;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CursorPositionDisplay.h"
+#include "document/plan.h"
 #include "edit/EditBehavior.h"
 #include "edit/EditInfo.h"
 #include "edit/SnapQuery.h"
@@ -36,7 +37,7 @@ std::vector<int32_t> kindsOf(const SnapAlgorithmList& algorithms)
 
 class SnapEngineTest : public PlanViewFixture {
 protected:
-    SnapEngineTest() { mView.setBasePlanPtr(reinterpret_cast<basePlan*>(&mDocument)); } // only tested for null
+    SnapEngineTest() { mView.setBasePlanPtr(&mPlan); }
 
     void setOnly(std::initializer_list<int> numbers)
     {
@@ -58,6 +59,7 @@ protected:
 
     void snapAt(const Location2& plan) { mEngine.snapPoint(deviceAt(plan)); }
 
+    plan mPlan{&mDocument};
     EditInfo mEditInfo;
     SnapEngine mEngine{mView, mEditInfo};
     std::vector<std::unique_ptr<TargetObject>> mObjects;
