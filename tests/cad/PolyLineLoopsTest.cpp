@@ -244,3 +244,50 @@ TEST(PolyLineStream, RecordsOfOlderFilesAreSteppedOver)
     ASSERT_NE(after, nullptr) << "the reader found the next record";
     EXPECT_EQ(after->which(), 6);
 }
+
+TEST(PolyLineStream, ManyHolesReadBackInOrderIntoOneChain)
+{
+    auto outer = square(0, 0, 10000);
+    constexpr int kHoles = 2000;
+    for (int i = 0; i < kHoles; ++i) {
+        outer->linkAsLoop(square(1 + 2 * (i % 100), 1 + 2 * (i / 100), 1).release());
+    }
+    memoryIOStream out;
+    outer->writeObject(out);
+    memoryIOStream in(out.bytes());
+    std::unique_ptr<polyLineS2> back(readTypedObject<polyLineS2>(in));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(in.remaining(), 0u);
+    const std::vector<polyLineS*> loops = loopsOf(*back);
+    ASSERT_EQ(loops.size(), size_t(kHoles));
+    for (int i = 0; i < kHoles; ++i) {
+        EXPECT_EQ(loops[size_t(i)]->getContainer(), back.get());
+        EXPECT_EQ(loops[size_t(i)]->getLoopBefore(), i == 0 ? back.get() : loops[size_t(i) - 1]);
+        EXPECT_EQ(loops[size_t(i)]->getLine(0).getStart(), Location2(1 + 2 * (i % 100), 1 + 2 * (i / 100)));
+    }
+}
+
+TEST(PolyLineStream, HolesNestedBeyondAnyPlausibleCountAreRefused)
+{
+    // Each hole's record sits inside the record of the loop before it; a
+    // damaged record that nests on and on is refused as bad data.
+    polyLineS empty;
+    memoryIOStream one;
+    empty.write(one);
+    const std::vector<uint8_t> last = one.bytes(); // ends with "no hole follows"
+    std::vector<uint8_t> level(last.begin(), last.end() - 1);
+    level.insert(level.end(), {1, 48, 0}); // a hole follows, type 48
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < 30000; ++i) {
+        bytes.insert(bytes.end(), level.begin(), level.end());
+    }
+    bytes.insert(bytes.end(), last.begin(), last.end());
+    memoryIOStream in(bytes);
+    polyLineS back;
+    try {
+        back.read(in);
+        FAIL() << "the record was taken";
+    } catch (const baseIOStream::exception& failure) {
+        EXPECT_EQ(failure.getCode(), baseIOStream::kBadData);
+    }
+}
