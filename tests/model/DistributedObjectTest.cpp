@@ -246,8 +246,11 @@ TEST_F(DistributedObjectTest, SideOffsetIsToTheLeftOfTheWayThePathRuns)
     PathDistributedObject& spread = *line->getPathDistribution();
     spread.setSpacing(10.0);
     spread.setSideOffset(2.0);
-    for (const distributedObjectTransform& place : placesOf(*line)) {
-        EXPECT_DOUBLE_EQ(place.x, -2.0);
+    const DistributedPlaces places = placesOf(*line);
+    ASSERT_EQ(places.size(), 3u);
+    for (size_t i = 0; i < places.size(); ++i) {
+        EXPECT_DOUBLE_EQ(places[i].x, -2.0);
+        EXPECT_DOUBLE_EQ(places[i].y, 10.0 * double(i));
     }
 }
 
