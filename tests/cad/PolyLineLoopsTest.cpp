@@ -291,3 +291,29 @@ TEST(PolyLineStream, HolesNestedBeyondAnyPlausibleCountAreRefused)
         EXPECT_EQ(failure.getCode(), baseIOStream::kBadData);
     }
 }
+
+TEST(PolyLineStream, EdgesNestedOnAndOnAreRefusedWithoutCrashing)
+{
+    // A damaged record whose one edge is a polyline whose one edge is a
+    // polyline, and so on: each level is read inside the one before it.
+    polyLine empty;
+    memoryIOStream one;
+    empty.write(one);
+    const std::vector<uint8_t> last = one.bytes(); // ends with an edge count of 0
+    std::vector<uint8_t> level(last.begin(), last.end() - 4);
+    level.insert(level.end(), {1, 0, 0, 0, 36, 0}); // one edge follows, of type 36
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < 100000; ++i) {
+        bytes.insert(bytes.end(), level.begin(), level.end());
+    }
+    bytes.insert(bytes.end(), last.begin(), last.end());
+    MessageModeGuard guard(kModeLogOnly);
+    memoryIOStream in(bytes);
+    polyLine back;
+    try {
+        back.read(in);
+    } catch (const baseIOStream::exception& failure) {
+        EXPECT_EQ(failure.getCode(), baseIOStream::kBadData);
+    }
+    EXPECT_EQ(back.numEdges(), 0) << "no polyline is taken as an edge";
+}
