@@ -28,7 +28,9 @@ struct NestedHoleRead {
 polyLineS::polyLineS(const polyLineS& src, bool withHoles, bool withEdges)
     : polyLine(src, withEdges), mIsHole(src.mIsHole)
 {
-    if (!withHoles) {
+    // A loop has no loops of its own: the ones after it in its chain belong
+    // to its outer polyline.
+    if (!withHoles || src.isContained()) {
         return;
     }
     for (const polyLineS* hole = src.mContained; hole != nullptr; hole = hole->mContained) {

@@ -114,6 +114,20 @@ TEST(PolyLineLoops, CopiesCarryTheirLoopsWhenAsked)
     EXPECT_EQ(bare.numEdges(), 0);
     EXPECT_TRUE(bare.isClosed());
 
+    // A loop has no loops of its own: the loops after it in the chain belong
+    // to its outer polyline and are not copied with it.
+    polyLineS* firstLoop = outer->getNextLoop();
+    for (bool withHoles : {true, false}) {
+        const polyLineS2 loopCopy(*static_cast<polyLineS2*>(firstLoop), withHoles, true);
+        EXPECT_EQ(loopCopy.getNextLoop(), nullptr) << withHoles;
+        EXPECT_FALSE(loopCopy.isContained());
+        EXPECT_EQ(loopCopy.numEdges(), 4);
+    }
+    std::unique_ptr<lobject> loopClone(firstLoop->clone());
+    ASSERT_NE(loopClone, nullptr);
+    EXPECT_EQ(static_cast<polyLineS*>(loopClone.get())->getNextLoop(), nullptr);
+    EXPECT_EQ(outer->countHoles(), 2);
+
     polyLine plain;
     plain.appendEdge(new Line(pvector(Location2(0, 0), Location2(1, 0))));
     const polyLineS fromPlain(plain);

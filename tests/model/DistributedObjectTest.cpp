@@ -502,6 +502,15 @@ TEST_F(DistributedObjectTest, RegionCopyTakesItsLoopsOnlyWhenAsked)
     RegionObjectPolyline plain(*region);
     EXPECT_EQ(plain.getNextLoop(), nullptr);
     EXPECT_EQ(placesOf(plain).size(), 81u);
+
+    // A loop's clone is a region of its own: the loop after it in the chain
+    // belongs to the outer region.
+    region->linkAsLoop(square(70, 70, 80, 80).release());
+    std::unique_ptr<lobject> loopClone(region->getNextLoop()->clone());
+    auto* loopCopy = dynamic_cast<RegionObjectPolyline*>(loopClone.get());
+    ASSERT_NE(loopCopy, nullptr);
+    EXPECT_EQ(loopCopy->getNextLoop(), nullptr);
+    EXPECT_FALSE(loopCopy->isContained());
 }
 
 TEST_F(DistributedObjectTest, EmptyCopiesKeepTheDistributionWithoutGeometry)
