@@ -1,5 +1,7 @@
 // Closed polylines with further loops, their copies, the polylines with
 // heights and the stream record of the family.
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -330,4 +332,42 @@ TEST(PolyLineStream, EdgesNestedOnAndOnAreRefusedWithoutCrashing)
         EXPECT_EQ(failure.getCode(), baseIOStream::kBadData);
     }
     EXPECT_EQ(back.numEdges(), 0) << "no polyline is taken as an edge";
+}
+
+TEST(PolyLineStream, StoredAreaIsKeptWhenTheEdgesConfirmItAndReplacedWhenNot)
+{
+    auto outline = square(0, 0, 7);
+    ASSERT_DOUBLE_EQ(outline->getSignedArea(), 49.0); // cached, and so stored
+
+    memoryIOStream out;
+    outline->writeObject(out);
+    const std::vector<uint8_t> good = out.bytes();
+    // The damaged copy stores the area turned round.
+    std::vector<uint8_t> bad = good;
+    const double area = 49.0;
+    const double turned = -49.0;
+    uint8_t stored[8];
+    uint8_t damaged[8];
+    std::memcpy(stored, &area, 8);
+    std::memcpy(damaged, &turned, 8);
+    auto at = std::search(bad.begin(), bad.end(), std::begin(stored), std::end(stored));
+    ASSERT_NE(at, bad.end());
+    ASSERT_EQ(std::search(at + 1, bad.end(), std::begin(stored), std::end(stored)), bad.end());
+    std::copy(std::begin(damaged), std::end(damaged), at);
+
+    for (const bool damagedCopy : {false, true}) {
+        memoryIOStream in(damagedCopy ? bad : good);
+        std::unique_ptr<polyLineS2> back(readTypedObject<polyLineS2>(in));
+        ASSERT_NE(back, nullptr);
+        if (!damagedCopy) {
+            // A confirmed area stays stored: what was read writes the same
+            // bytes again before anyone asks for the area.
+            memoryIOStream again;
+            back->writeObject(again);
+            EXPECT_EQ(again.bytes(), good);
+        }
+        EXPECT_DOUBLE_EQ(back->getSignedArea(), 49.0) << damagedCopy;
+        EXPECT_FALSE(back->fixOrientation()) << "the outline runs clockwise already";
+        EXPECT_EQ(back->getLine(0).getStart(), Location2(0, 0));
+    }
 }
