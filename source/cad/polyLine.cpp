@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "document/baseIOStream.h"
+#include "foundation/GeometryMath.h"
 #include "model/PendingObject.h"
 #include "model/TaggedObjectStream.h"
 
@@ -496,6 +497,9 @@ baseIOStream& polyLine::read(baseIOStream& stream)
     mSignedArea = stream.readDouble();
     const uint8_t flags = stream.readUInt8();
     mPolyFlags = uint8_t((flags & 0x03) | ((flags & 0x08) ? kPolyAreaCached : 0));
+    // Taking in the edges drops the cache; the stored area is settled after.
+    const bool areaCached = (mPolyFlags & kPolyAreaCached) != 0;
+    const double storedArea = mSignedArea;
     const int32_t count = stream.readInt32();
     stream.checkCount(count, 2);
     for (int32_t i = 0; i < count; ++i) {
@@ -511,11 +515,12 @@ baseIOStream& polyLine::read(baseIOStream& stream)
         edge->setListIndex(-1);
         appendEdge(edge);
     }
-    const bool areaCached = (mPolyFlags & kPolyAreaCached) != 0;
-    const double storedArea = mSignedArea;
     recalculate();
     if (areaCached) {
-        mSignedArea = storedArea;
+        // The stored area is kept only when the edges confirm it: orientation
+        // and cleaning decide by it, and a damaged file must not turn them.
+        const double area = getArea();
+        mSignedArea = nearlyEqual(area, storedArea, 1000.0) ? storedArea : area;
         mPolyFlags = uint8_t(mPolyFlags | kPolyAreaCached);
     }
     return stream;

@@ -6,12 +6,31 @@
 #include "error/MessagingSystem.h"
 #include "model/ObjectFactory.h"
 
+namespace {
+
+// Every hole of a chain is stored inside the record of the loop before it,
+// so reading a chain nests one call per hole; a damaged file must not run the
+// reader out of stack.
+constexpr int32_t kMostNestedHoles = 20000;
+thread_local int32_t gNestedHoleReads = 0;
+
+struct NestedHoleRead {
+    NestedHoleRead() { ++gNestedHoleReads; }
+    ~NestedHoleRead() { --gNestedHoleReads; }
+    NestedHoleRead(const NestedHoleRead&) = delete;
+    NestedHoleRead& operator=(const NestedHoleRead&) = delete;
+};
+
+} // namespace
+
 // --- polyLineS ------------------------------------------------------------------------
 
 polyLineS::polyLineS(const polyLineS& src, bool withHoles, bool withEdges)
     : polyLine(src, withEdges), mIsHole(src.mIsHole)
 {
-    if (!withHoles) {
+    // A loop has no loops of its own: the ones after it in its chain belong
+    // to its outer polyline.
+    if (!withHoles || src.isContained()) {
         return;
     }
     for (const polyLineS* hole = src.mContained; hole != nullptr; hole = hole->mContained) {
@@ -115,6 +134,11 @@ void polyLineS::deleteLoop(polyLineS* loop)
 
 void polyLineS::deleteContainedChain()
 {
+    // Only an outer polyline owns a chain; the loops after a loop belong to
+    // its outer polyline.
+    if (isContained()) {
+        return;
+    }
     while (mContained != nullptr) {
         deleteLoop(mContained);
     }
@@ -179,23 +203,25 @@ baseIOStream& polyLineS::read(baseIOStream& stream)
     if (stream.readUInt8() == 0) {
         return stream;
     }
+    if (gNestedHoleReads >= kMostNestedHoles) {
+        throw baseIOStream::exception(baseIOStream::kBadData, "A polyline stores too many holes.");
+    }
     const int16_t type = stream.readInt16();
     polyLineS* hole = makeOfType(type);
     if (hole == nullptr) {
         return stream;
     }
-    hole->read(stream);
-    // The hole's own chain is flattened into this one.
-    polyLineS* further = hole->mContained;
+    // The hole joins the chain of this polyline's outer polyline before it
+    // reads itself, so that the holes nested in its record link straight
+    // into that chain, each in one step. Linked first, it also belongs to the
+    // chain (and is deleted with it) when its record turns out damaged.
+    hole->mContainer = mContainer;
     hole->mContained = nullptr;
-    addContained(hole, true);
-    while (further != nullptr) {
-        polyLineS* after = further->mContained;
-        further->mContainer = further;
-        further->mContained = nullptr;
-        addContained(further, true);
-        further = after;
-    }
+    mContained = hole;
+    hole->polyLine::clearCache();
+    mContainer->polyLine::clearCache();
+    const NestedHoleRead nested;
+    hole->read(stream);
     return stream;
 }
 

@@ -7,59 +7,30 @@
 #include "cad/PolygonBoolean.h"
 #include "cad/polyLine.h"
 #include "cad/polyLineSplit.h"
+#include "foundation/BoundingBox.h"
 
 namespace {
 
 // The widening of every box: one step of a float's mantissa at 1.
 constexpr double kBoxMargin = 1.1920928955078125e-7;
 
-struct Box {
-    double left = 0.0;
-    double right = 0.0;
-    double bottom = 0.0;
-    double top = 0.0;
-    bool empty = true;
-
-    void add(const Location2& p)
-    {
-        if (empty) {
-            left = right = p.x;
-            bottom = top = p.y;
-            empty = false;
-            return;
-        }
-        left = std::min(left, p.x);
-        right = std::max(right, p.x);
-        bottom = std::min(bottom, p.y);
-        top = std::max(top, p.y);
-    }
-    Box widened() const
-    {
-        return {left - kBoxMargin, right + kBoxMargin, bottom - kBoxMargin, top + kBoxMargin, empty};
-    }
-    bool meets(const Box& other) const
-    {
-        return !empty && !other.empty && left <= other.right && other.left <= right && bottom <= other.top &&
-               other.bottom <= top;
-    }
-};
-
-Box edgeBox(const Line& edge)
+// A box of plan points only, grown by kBoxMargin on every side. An empty box
+// (no edges) meets nothing.
+BoundingBox widenedBox(const std::vector<Line*>& edges)
 {
-    Box box;
-    box.add(edge.getEndPoint(STARTV));
-    box.add(edge.getEndPoint(ENDV));
+    BoundingBox box(0);
+    for (const Line* edge : edges) {
+        box.extendSegment(edge->getPvector());
+    }
+    if (box.isValid()) {
+        box.inflate(kBoxMargin);
+    }
     return box;
 }
 
-Box boxOf(const polyLine& poly)
+bool meets(const BoundingBox& a, const BoundingBox& b)
 {
-    Box box;
-    for (const Line* edge : poly.getEdges()) {
-        box.add(edge->getEndPoint(STARTV));
-        box.add(edge->getEndPoint(ENDV));
-    }
-    return box;
+    return a.isValid() && b.isValid() && a.overlapsXY(b);
 }
 
 std::vector<polyLineS*> loopsOf(const polyLine& poly)
@@ -163,11 +134,11 @@ bool holesOverlap(polyLine& polyline)
     if (outline == nullptr) {
         return false;
     }
-    const Box outer = boxOf(*outline).widened();
-    std::vector<Box> kept;
+    const BoundingBox outer = widenedBox(outline->getEdges());
+    std::vector<BoundingBox> kept;
     for (polyLineS* loop : loopsOf(*outline)) {
-        const Box box = boxOf(*loop).widened();
-        if (!box.meets(outer)) {
+        const BoundingBox box = widenedBox(loop->getEdges());
+        if (!meets(box, outer)) {
             outline->deleteLoop(loop);
             continue;
         }
@@ -175,14 +146,14 @@ bool holesOverlap(polyLine& polyline)
     }
     for (std::size_t i = 0; i < kept.size(); ++i) {
         for (std::size_t j = i + 1; j < kept.size(); ++j) {
-            if (kept[i].meets(kept[j])) {
+            if (meets(kept[i], kept[j])) {
                 return true;
             }
         }
     }
-    for (const Box& box : kept) {
-        for (const Line* edge : outline->getEdges()) {
-            if (box.meets(edgeBox(*edge).widened())) {
+    for (const BoundingBox& box : kept) {
+        for (Line* edge : outline->getEdges()) {
+            if (meets(box, widenedBox({edge}))) {
                 return true;
             }
         }

@@ -11,7 +11,9 @@ RegionObjectPolyline::RegionObjectPolyline()
 RegionObjectPolyline::RegionObjectPolyline(const RegionObjectPolyline& other, bool withLoops, bool withEdges)
     : DistributionPolyline(other, false, withEdges)
 {
-    if (withLoops) {
+    // A loop has no loops of its own: the ones after it in its chain belong
+    // to its outer polyline.
+    if (withLoops && !other.isContained()) {
         for (const polyLineS* loop = other.getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
             const auto* temp = dynamic_cast<const RegionObjectPolyline*>(loop);
             VIX_ASSERT(temp != NULL);

@@ -16,6 +16,24 @@ namespace {
 // has been kept; please check the plan."
 constexpr int kObjectDataMismatch = 272030113;
 
+// Objects stored inside objects are read by nested calls; a damaged stream
+// that nests on and on is refused before it runs the reader out of stack.
+constexpr int kMostNestedObjects = 1000;
+thread_local int gNestedObjectReads = 0;
+
+struct NestedObjectRead {
+    NestedObjectRead()
+    {
+        if (gNestedObjectReads >= kMostNestedObjects) {
+            throw baseIOStream::exception(baseIOStream::kBadData, "Stored objects are nested too deeply.");
+        }
+        ++gNestedObjectReads;
+    }
+    ~NestedObjectRead() { --gNestedObjectReads; }
+    NestedObjectRead(const NestedObjectRead&) = delete;
+    NestedObjectRead& operator=(const NestedObjectRead&) = delete;
+};
+
 void reportDataMismatch()
 {
     getMessagingSystem().assertionFailedMessage(__FILE_NAME__, __LINE__, kObjectDataMismatch);
@@ -147,6 +165,7 @@ void readTaggedObjectBody(baseIOStream& stream, lobject* object, bool framed)
     if (object->which() == kNullObjectType) {
         return;
     }
+    const NestedObjectRead nested;
 
     const bool withLength = framed && stream.isFileStream() && stream.getVersion() >= kVersionLengthWords;
     uint64_t end = baseIOStream::kNoRecordEnd;

@@ -1,5 +1,7 @@
 // Closed polylines with further loops, their copies, the polylines with
 // heights and the stream record of the family.
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,6 +115,20 @@ TEST(PolyLineLoops, CopiesCarryTheirLoopsWhenAsked)
     EXPECT_EQ(bare.countHoles(), 0);
     EXPECT_EQ(bare.numEdges(), 0);
     EXPECT_TRUE(bare.isClosed());
+
+    // A loop has no loops of its own: the loops after it in the chain belong
+    // to its outer polyline and are not copied with it.
+    polyLineS* firstLoop = outer->getNextLoop();
+    for (bool withHoles : {true, false}) {
+        const polyLineS2 loopCopy(*static_cast<polyLineS2*>(firstLoop), withHoles, true);
+        EXPECT_EQ(loopCopy.getNextLoop(), nullptr) << withHoles;
+        EXPECT_FALSE(loopCopy.isContained());
+        EXPECT_EQ(loopCopy.numEdges(), 4);
+    }
+    std::unique_ptr<lobject> loopClone(firstLoop->clone());
+    ASSERT_NE(loopClone, nullptr);
+    EXPECT_EQ(static_cast<polyLineS*>(loopClone.get())->getNextLoop(), nullptr);
+    EXPECT_EQ(outer->countHoles(), 2);
 
     polyLine plain;
     plain.appendEdge(new Line(pvector(Location2(0, 0), Location2(1, 0))));
@@ -243,4 +259,115 @@ TEST(PolyLineStream, RecordsOfOlderFilesAreSteppedOver)
     std::unique_ptr<lobject> after(readObject(in));
     ASSERT_NE(after, nullptr) << "the reader found the next record";
     EXPECT_EQ(after->which(), 6);
+}
+
+TEST(PolyLineStream, ManyHolesReadBackInOrderIntoOneChain)
+{
+    auto outer = square(0, 0, 10000);
+    constexpr int kHoles = 2000;
+    for (int i = 0; i < kHoles; ++i) {
+        outer->linkAsLoop(square(1 + 2 * (i % 100), 1 + 2 * (i / 100), 1).release());
+    }
+    memoryIOStream out;
+    outer->writeObject(out);
+    memoryIOStream in(out.bytes());
+    std::unique_ptr<polyLineS2> back(readTypedObject<polyLineS2>(in));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(in.remaining(), 0u);
+    const std::vector<polyLineS*> loops = loopsOf(*back);
+    ASSERT_EQ(loops.size(), size_t(kHoles));
+    for (int i = 0; i < kHoles; ++i) {
+        EXPECT_EQ(loops[size_t(i)]->getContainer(), back.get());
+        EXPECT_EQ(loops[size_t(i)]->getLoopBefore(), i == 0 ? back.get() : loops[size_t(i) - 1]);
+        EXPECT_EQ(loops[size_t(i)]->getLine(0).getStart(), Location2(1 + 2 * (i % 100), 1 + 2 * (i / 100)));
+    }
+}
+
+TEST(PolyLineStream, HolesNestedBeyondAnyPlausibleCountAreRefused)
+{
+    // Each hole's record sits inside the record of the loop before it; a
+    // damaged record that nests on and on is refused as bad data.
+    polyLineS empty;
+    memoryIOStream one;
+    empty.write(one);
+    const std::vector<uint8_t> last = one.bytes(); // ends with "no hole follows"
+    std::vector<uint8_t> level(last.begin(), last.end() - 1);
+    level.insert(level.end(), {1, 48, 0}); // a hole follows, type 48
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < 30000; ++i) {
+        bytes.insert(bytes.end(), level.begin(), level.end());
+    }
+    bytes.insert(bytes.end(), last.begin(), last.end());
+    memoryIOStream in(bytes);
+    polyLineS back;
+    try {
+        back.read(in);
+        FAIL() << "the record was taken";
+    } catch (const baseIOStream::exception& failure) {
+        EXPECT_EQ(failure.getCode(), baseIOStream::kBadData);
+    }
+}
+
+TEST(PolyLineStream, EdgesNestedOnAndOnAreRefusedWithoutCrashing)
+{
+    // A damaged record whose one edge is a polyline whose one edge is a
+    // polyline, and so on: each level is read inside the one before it.
+    polyLine empty;
+    memoryIOStream one;
+    empty.write(one);
+    const std::vector<uint8_t> last = one.bytes(); // ends with an edge count of 0
+    std::vector<uint8_t> level(last.begin(), last.end() - 4);
+    level.insert(level.end(), {1, 0, 0, 0, 36, 0}); // one edge follows, of type 36
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < 100000; ++i) {
+        bytes.insert(bytes.end(), level.begin(), level.end());
+    }
+    bytes.insert(bytes.end(), last.begin(), last.end());
+    MessageModeGuard guard(kModeLogOnly);
+    memoryIOStream in(bytes);
+    polyLine back;
+    try {
+        back.read(in);
+    } catch (const baseIOStream::exception& failure) {
+        EXPECT_EQ(failure.getCode(), baseIOStream::kBadData);
+    }
+    EXPECT_EQ(back.numEdges(), 0) << "no polyline is taken as an edge";
+}
+
+TEST(PolyLineStream, StoredAreaIsKeptWhenTheEdgesConfirmItAndReplacedWhenNot)
+{
+    auto outline = square(0, 0, 7);
+    ASSERT_DOUBLE_EQ(outline->getSignedArea(), 49.0); // cached, and so stored
+
+    memoryIOStream out;
+    outline->writeObject(out);
+    const std::vector<uint8_t> good = out.bytes();
+    // The damaged copy stores the area turned round.
+    std::vector<uint8_t> bad = good;
+    const double area = 49.0;
+    const double turned = -49.0;
+    uint8_t stored[8];
+    uint8_t damaged[8];
+    std::memcpy(stored, &area, 8);
+    std::memcpy(damaged, &turned, 8);
+    auto at = std::search(bad.begin(), bad.end(), std::begin(stored), std::end(stored));
+    ASSERT_NE(at, bad.end());
+    ASSERT_EQ(std::search(at + 1, bad.end(), std::begin(stored), std::end(stored)), bad.end());
+    std::copy(std::begin(damaged), std::end(damaged), at);
+
+    for (const bool damagedCopy : {false, true}) {
+        memoryIOStream in(damagedCopy ? bad : good);
+        std::unique_ptr<polyLineS2> back(readTypedObject<polyLineS2>(in));
+        ASSERT_NE(back, nullptr);
+        if (!damagedCopy) {
+            // A confirmed area stays stored: what was read writes the same
+            // bytes again before anyone asks for the area.
+            memoryIOStream again;
+            back->writeObject(again);
+            EXPECT_EQ(again.bytes(), good);
+        }
+        EXPECT_DOUBLE_EQ(back->getSignedArea(), 49.0) << damagedCopy;
+        EXPECT_FALSE(back->fixOrientation()) << "the outline runs clockwise already";
+        EXPECT_EQ(back->getLine(0).getStart(), Location2(0, 0));
+    }
 }

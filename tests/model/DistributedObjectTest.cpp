@@ -246,8 +246,11 @@ TEST_F(DistributedObjectTest, SideOffsetIsToTheLeftOfTheWayThePathRuns)
     PathDistributedObject& spread = *line->getPathDistribution();
     spread.setSpacing(10.0);
     spread.setSideOffset(2.0);
-    for (const distributedObjectTransform& place : placesOf(*line)) {
-        EXPECT_DOUBLE_EQ(place.x, -2.0);
+    const DistributedPlaces places = placesOf(*line);
+    ASSERT_EQ(places.size(), 3u);
+    for (size_t i = 0; i < places.size(); ++i) {
+        EXPECT_DOUBLE_EQ(places[i].x, -2.0);
+        EXPECT_DOUBLE_EQ(places[i].y, 10.0 * double(i));
     }
 }
 
@@ -499,6 +502,15 @@ TEST_F(DistributedObjectTest, RegionCopyTakesItsLoopsOnlyWhenAsked)
     RegionObjectPolyline plain(*region);
     EXPECT_EQ(plain.getNextLoop(), nullptr);
     EXPECT_EQ(placesOf(plain).size(), 81u);
+
+    // A loop's clone is a region of its own: the loop after it in the chain
+    // belongs to the outer region.
+    region->linkAsLoop(square(70, 70, 80, 80).release());
+    std::unique_ptr<lobject> loopClone(region->getNextLoop()->clone());
+    auto* loopCopy = dynamic_cast<RegionObjectPolyline*>(loopClone.get());
+    ASSERT_NE(loopCopy, nullptr);
+    EXPECT_EQ(loopCopy->getNextLoop(), nullptr);
+    EXPECT_FALSE(loopCopy->isContained());
 }
 
 TEST_F(DistributedObjectTest, EmptyCopiesKeepTheDistributionWithoutGeometry)
