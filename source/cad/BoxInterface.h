@@ -10,6 +10,9 @@
 
 class BoxInterface : public CADObject {
 public:
+    // Box flags 0 and 1: a loop pattern along the axis, the diagonals.
+    static constexpr uint8_t kBoxLoopPattern = 0x01;
+    static constexpr uint8_t kBoxDiagonals = 0x02;
     static constexpr uint8_t kBoxShowOutline = 0x10;
 
     // The fill settings as they are stored: pattern number, two further
@@ -30,6 +33,14 @@ public:
     double getWidth() const { return mWidth; }
     int16_t getFillStyleNumber() const { return mFill.pattern; }
     void setFillStyleNumber(int16_t pattern) { mFill.pattern = pattern; }
+    uint8_t getBoxFlags() const { return mBoxFlags; }
+    void setBoxFlags(uint8_t flags) { mBoxFlags = flags; }
+    // Whether the box counts as filled: a fill pattern, a loop pattern or
+    // diagonals; a click inside a filled box hits it.
+    virtual bool isFilled() const
+    {
+        return mFill.pattern != 0 || (mBoxFlags & (kBoxLoopPattern | kBoxDiagonals)) != 0;
+    }
 
     // The CAD part, then axis, width, corner radius, box flags and fill
     // (the layout of version 1413 and later).

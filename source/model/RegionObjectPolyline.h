@@ -28,6 +28,8 @@ public:
     polyLine* cloneEmpty() const override;
     int32_t getTypeNameStringId() const override { return kTypeNameId; }
     int32_t getTypeNameStringId2() const override { return kTypeNameId2; }
+    // A region is always an area: clicks inside it hit it.
+    bool isFilled() const override { return true; }
 
     // The region's items after it has put itself into counter-clockwise order.
     void addMaterialListItems(std::vector<std::string>& items) const override;

@@ -137,3 +137,27 @@ TEST(PolyLineCentre, LengthWeightedMidpoints)
     EXPECT_DOUBLE_EQ(centre.y, 1.0);
     EXPECT_EQ(polyLine().getPosition(), Location2(0, 0));
 }
+
+TEST(PolyLineFill, AFillPatternALoopPatternOrDiagonalsMakeItFilled)
+{
+    struct Case {
+        int16_t pattern;
+        uint8_t boxFlags;
+        bool filled;
+    };
+    const Case cases[] = {
+        {0, BoxInterface::kBoxShowOutline, false},
+        {0, 0, false},
+        {3, BoxInterface::kBoxShowOutline, true},
+        {0, BoxInterface::kBoxLoopPattern, true},
+        {0, BoxInterface::kBoxDiagonals | BoxInterface::kBoxShowOutline, true},
+        {-1, 0, true},
+    };
+    for (const Case& c : cases) {
+        polyLine poly;
+        poly.setFillStyleNumber(c.pattern);
+        poly.setBoxFlags(c.boxFlags);
+        EXPECT_EQ(poly.isFilled(), c.filled) << c.pattern << " " << int(c.boxFlags);
+    }
+    EXPECT_FALSE(polyLine().isFilled()) << "a new polyline has no fill";
+}

@@ -909,3 +909,11 @@ TEST_F(DistributedObjectTest, OwnerTypeNumbersAndNames)
 }
 
 } // namespace
+
+TEST(RegionObjectPolylineFill, ARegionIsFilledAndAPathIsNot)
+{
+    RegionObjectPolyline region;
+    EXPECT_EQ(region.getFillStyleNumber(), 0);
+    EXPECT_TRUE(region.isFilled());
+    EXPECT_FALSE(PathObjectPolyline().isFilled());
+}
