@@ -68,7 +68,7 @@ struct ReadResult {
 
 ReadResult readList(const std::vector<uint8_t>& bytes, int32_t version)
 {
-    memoryIOStream in(bytes);
+    memoryBufferIOStream in(bytes);
     in.setVersion(version);
     ReadResult result;
     result.list.read(in);
@@ -154,7 +154,7 @@ TEST(ActivitySessionList, WritesTheNewestLayoutByteForByteAndReadsItBack)
         makeSession(1700000000, 1700003600, "Morning", "Walls \xC3\xA9tage", false),
         makeSession(-5, 0x123456789A, "", "", true),
     };
-    memoryIOStream out;
+    memoryBufferIOStream out;
     list.write(out);
 
     const std::vector<uint8_t> expected = Bytes()
@@ -217,7 +217,7 @@ TEST(ActivitySessionList, ReadsOlderLayoutsExactly)
 
 TEST(ActivitySessionList, ReadingReplacesTheSessionsAlreadyInTheList)
 {
-    memoryIOStream in(Bytes().int32(1).int32(1).int64(7).int64(8).text("x").text("y").uint8(0).get());
+    memoryBufferIOStream in(Bytes().int32(1).int32(1).int64(7).int64(8).text("x").text("y").uint8(0).get());
     ActivitySessionList list;
     list.resize(4);
     list.read(in);
@@ -227,7 +227,7 @@ TEST(ActivitySessionList, ReadingReplacesTheSessionsAlreadyInTheList)
 
 TEST(ActivitySessionList, StreamsBeforeSessionsWereStoredReadNothing)
 {
-    memoryIOStream in(Bytes().int32(1).int64(1).int64(2).text("").text("").get());
+    memoryBufferIOStream in(Bytes().int32(1).int64(1).int64(2).text("").text("").get());
     in.setVersion(900);
     ActivitySessionList list;
     list.resize(2);
@@ -243,7 +243,7 @@ TEST(ActivitySession, ReadingFromATooOldStreamReportsAnInternalErrorAndReadsNoth
     getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
     const size_t before = getMessagingSystem().history().size();
 
-    memoryIOStream in(Bytes().int64(1).int64(2).text("n").text("c").get());
+    memoryBufferIOStream in(Bytes().int64(1).int64(2).text("n").text("c").get());
     in.setVersion(924);
     ActivitySession session = makeSession(5, 6, "kept", "kept too", false);
     session.read(in);
@@ -274,7 +274,7 @@ TEST(ActivitySessionList, DamagedCountsAreRefusedAndLeaveTheListAsItWas)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        memoryIOStream in(c.bytes);
+        memoryBufferIOStream in(c.bytes);
         in.setVersion(c.version);
         ActivitySessionList list;
         list.sessions() = {makeSession(1, 2, "old", "", false)};
@@ -292,7 +292,7 @@ TEST(ActivitySessionList, DamagedCountsAreRefusedAndLeaveTheListAsItWas)
 TEST(ActivitySessionList, ASessionCutShortFailsWithoutChangingTheList)
 {
     // The count fits, but the second string's length runs past the end.
-    memoryIOStream in(Bytes().int32(1).int32(1).int64(1).int64(2).text("name").int32(50).uint8(0).uint8(0).uint8(0).get());
+    memoryBufferIOStream in(Bytes().int32(1).int32(1).int64(1).int64(2).text("name").int32(50).uint8(0).uint8(0).uint8(0).get());
     ActivitySessionList list;
     list.sessions() = {makeSession(1, 2, "old", "", false)};
     EXPECT_THROW(list.read(in), baseIOStream::exception);

@@ -65,9 +65,9 @@ std::vector<uint8_t> bytesOf(std::initializer_list<double> values)
 }
 
 // A stream of the given bytes read as the given version.
-class VersionedStream : public memoryIOStream {
+class VersionedStream : public memoryBufferIOStream {
 public:
-    VersionedStream(std::vector<uint8_t> bytes, int32_t version) : memoryIOStream(std::move(bytes))
+    VersionedStream(std::vector<uint8_t> bytes, int32_t version) : memoryBufferIOStream(std::move(bytes))
     {
         setVersion(version);
     }
@@ -860,19 +860,19 @@ TEST(GeometryStreamTest, PvectorRoundTripsByteForByte)
     expectPoint(s.getStart(), 1.5, -2.25, 0);
     expectVector(s.getVector(), 0.6, 0.8, 12.125, 0);
 
-    memoryIOStream out;
+    memoryBufferIOStream out;
     s.write(out);
     EXPECT_EQ(out.bytes().size(), 40u);
     EXPECT_EQ(out.bytes(), expected);
 
     // Values that come from computation, including ones with every mantissa bit.
     const pvector computed = segment(0.1, 1.0 / 3.0, -7e-300, 1e300);
-    memoryIOStream first;
+    memoryBufferIOStream first;
     computed.write(first);
     VersionedStream again(first.bytes(), kVersionNewest);
     pvector back;
     back.read(again);
-    memoryIOStream second;
+    memoryBufferIOStream second;
     back.write(second);
     EXPECT_EQ(second.bytes(), first.bytes());
 }

@@ -18,9 +18,9 @@ using testing_support::ReportWatch;
 
 
 // A stream over the bytes, read as the given version.
-class VersionedStream : public memoryIOStream {
+class VersionedStream : public memoryBufferIOStream {
 public:
-    VersionedStream(std::vector<uint8_t> bytes, int32_t version) : memoryIOStream(std::move(bytes))
+    VersionedStream(std::vector<uint8_t> bytes, int32_t version) : memoryBufferIOStream(std::move(bytes))
     {
         setVersion(version);
     }
@@ -31,7 +31,7 @@ template <class T>
 std::vector<uint8_t> written(const T& value)
 {
     T copy(value); // plan objects write themselves through a non-const operation
-    memoryIOStream out;
+    memoryBufferIOStream out;
     copy.write(out);
     return out.bytes();
 }

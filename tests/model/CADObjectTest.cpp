@@ -157,7 +157,7 @@ private:
 
 std::vector<uint8_t> writtenBytes(CADObject& object)
 {
-    memoryIOStream stream;
+    memoryBufferIOStream stream;
     object.write(stream);
     return stream.bytes();
 }
@@ -309,7 +309,7 @@ TEST(CADObject, ReadsTheLayoutsOfOlderFiles)
          3, 4, 2, 12, 0, 0x00, 0x80, rgbColor(0, 0, 0)},
     };
     for (const Case& c : cases) {
-        memoryIOStream stream(c.bytes);
+        memoryBufferIOStream stream(c.bytes);
         stream.setVersion(c.version);
         ProbeCad object;
         object.read(stream);
@@ -345,7 +345,7 @@ TEST(CADObject, OldReadersLeaveTheLegacyBitsForTheClasses)
          0x12345678u, 0x20},
     };
     for (const Case& c : cases) {
-        memoryIOStream stream(c.bytes);
+        memoryBufferIOStream stream(c.bytes);
         stream.setVersion(c.version);
         ProbeCad object;
         object.read(stream);
@@ -359,7 +359,7 @@ TEST(CADObject, IdentityAndLayoutLayersFollowTheDocument)
 {
     // From 1229 the stored id is what the object answers while the file is read.
     Document document;
-    memoryIOStream withId(Bytes().zeros(40).i32(5).i32(-1).i16(-1).u8(0).u8(0).u8(0).i16(-1).i32(0).i16(1)
+    memoryBufferIOStream withId(Bytes().zeros(40).i32(5).i32(-1).i16(-1).u8(0).u8(0).u8(0).i16(-1).i32(0).i16(1)
                               .u8(0x20).u8(0x20).u8(0).get());
     withId.setVersion(1412);
     withId.setDocument(&document);
@@ -369,7 +369,7 @@ TEST(CADObject, IdentityAndLayoutLayersFollowTheDocument)
     EXPECT_EQ(read.getID().value(), 5u);
 
     // Before it, the object joins the stream's document under a new id.
-    memoryIOStream withoutId(Bytes().zeros(40).i32(-1).i16(-1).u8(0).u8(0).u8(0).i16(-1).i32(0).i16(1)
+    memoryBufferIOStream withoutId(Bytes().zeros(40).i32(-1).i16(-1).u8(0).u8(0).u8(0).i16(-1).i32(0).i16(1)
                                  .u8(0x20).u8(0x20).get());
     withoutId.setVersion(1228);
     withoutId.setDocument(&document);
@@ -382,7 +382,7 @@ TEST(CADObject, IdentityAndLayoutLayersFollowTheDocument)
     // layout layer number.
     Document layout;
     layout.setLayout(true);
-    memoryIOStream old(Bytes().zeros(40).i32(-1).i16(-1).u8(0).u8(0).u8(0).i16(-1).i32(5).u8(0x20).u8(0x20).get());
+    memoryBufferIOStream old(Bytes().zeros(40).i32(-1).i16(-1).u8(0).u8(0).u8(0).i16(-1).i32(5).u8(0x20).u8(0x20).get());
     old.setVersion(1030);
     old.setDocument(&layout);
     ProbeCad inLayout;
@@ -489,7 +489,7 @@ TEST(CADObject, ArrowRecordStreamForm)
 
     // Read back into another document.
     Document other;
-    memoryIOStream in(bytes);
+    memoryBufferIOStream in(bytes);
     in.setDocument(&other);
     ProbeCad read;
     read.read(in);
@@ -556,7 +556,7 @@ TEST(CADObject, ArrowRecordsOfOlderFiles)
         {334, Bytes().i16(5).i16(80).u8(1).u8(0).u8(0).u8(0).u8(0).get(), 7, -1, false, none, none, true},
     };
     for (const Case& c : cases) {
-        memoryIOStream stream(c.bytes);
+        memoryBufferIOStream stream(c.bytes);
         stream.setVersion(c.version);
         ArrowRecord record;
         record.read(stream);
@@ -597,7 +597,7 @@ TEST(CADObject, RelativeReferenceStreamForm)
     reference.setAnchorIndex(-2);
     reference.setOffset(Vector2(1.0, 0.0, 2.5));
     reference.setTargetFrame(Vector2(0.0, -1.0, 4.0));
-    memoryIOStream out;
+    memoryBufferIOStream out;
     reference.writeIdentity(out);
     EXPECT_EQ(out.bytes(), Bytes().reference(-1, 3, 4, -2, 1.0, 0.0, 2.5, 0.0, -1.0, 4.0, true).get());
     EXPECT_EQ(out.bytes().size(), RelativeReference::kStoredSize);
@@ -693,7 +693,7 @@ TEST(CADObject, EdgeRecordsOfOlderFiles)
         const std::vector<uint8_t> bytes = Bytes().zeros(40).i32(-1).i16(-1).u8(0).u8(0).u8(0).u8(0).u8(0)
                                                .i16(-1).i32(-55).u8(0x00).u8(0x20).u8(c.type).i32(c.presence)
                                                .get();
-        memoryIOStream stream(bytes);
+        memoryBufferIOStream stream(bytes);
         stream.setVersion(1027);
         const size_t before = getMessagingSystem().history().size();
         ProbeLine line;

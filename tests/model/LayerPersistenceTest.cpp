@@ -140,9 +140,9 @@ struct Bytes {
     }
 };
 
-std::unique_ptr<memoryIOStream> streamOf(const Bytes& bytes, int32_t version, Document* document = nullptr)
+std::unique_ptr<memoryBufferIOStream> streamOf(const Bytes& bytes, int32_t version, Document* document = nullptr)
 {
-    auto stream = std::make_unique<memoryIOStream>(bytes.data);
+    auto stream = std::make_unique<memoryBufferIOStream>(bytes.data);
     stream->setVersion(version);
     stream->setDocument(document);
     return stream;
@@ -150,7 +150,7 @@ std::unique_ptr<memoryIOStream> streamOf(const Bytes& bytes, int32_t version, Do
 
 std::vector<uint8_t> written(const std::function<void(baseIOStream&)>& write)
 {
-    memoryIOStream stream;
+    memoryBufferIOStream stream;
     write(stream);
     return stream.bytes();
 }
@@ -344,7 +344,7 @@ TEST(LayerSpecRecord, RoundTripKeepsStoredFieldsAndTheTargetsUnstoredMarks)
     layerSet target;
     auto read = target.addLayer(40, "", 1);
     read->setFlags(layerSpec::kReferenceDefault);
-    auto stream = std::make_unique<memoryIOStream>(written([&](baseIOStream& s) { spec->write(s); }));
+    auto stream = std::make_unique<memoryBufferIOStream>(written([&](baseIOStream& s) { spec->write(s); }));
     read->read(*stream);
 
     EXPECT_EQ(stream->remaining(), 0u);
@@ -523,7 +523,7 @@ TEST(LayerSetRecord, RoundTripAtTheNewestVersionIsByteExact)
     EXPECT_TRUE(std::equal(head.begin(), head.end(), first.begin()));
 
     layerSet read;
-    memoryIOStream stream(first);
+    memoryBufferIOStream stream(first);
     read.read(stream);
     EXPECT_EQ(stream.remaining(), 0u);
     EXPECT_EQ(read.getName(), "Küche Set");
@@ -609,7 +609,7 @@ TEST(LayerSetRecord, SetOfVersion250EndsAfterItsCounts)
     const std::filesystem::path folder = testing_support::makeTempFolder("layer-set-250");
     const std::filesystem::path path = folder / "set.bin";
     testing_support::writeFile(path, std::string(b.data.begin(), b.data.end()));
-    fileIOStream file(path.string(), fileIOStream::Mode::Read);
+    fileIOStream file(path.string(), kVersionNewest, baseIOStream::kAccessRead, false);
     file.setVersion(250);
     auto memory = streamOf(b, 250);
 
@@ -637,7 +637,7 @@ TEST(LayerGroupRecord, MainGroupRoundTripIsByteExact)
     EXPECT_EQ(first[0], 2) << "two registered sets";
 
     PlanOwner copy(false);
-    memoryIOStream stream(first);
+    memoryBufferIOStream stream(first);
     copy.mMain.read(stream);
     EXPECT_EQ(stream.remaining(), 0u);
     EXPECT_TRUE(copy.mMain.getSetsRead());
@@ -657,7 +657,7 @@ TEST(LayerGroupRecord, PlainGroupWritesNoSetsAndItsName)
     EXPECT_EQ(bytes, Bytes().i32(0).str("Camera View Set").data);
 
     layerGroup read(&plan);
-    memoryIOStream stream(bytes);
+    memoryBufferIOStream stream(bytes);
     read.read(stream);
     EXPECT_EQ(read.getCurrentSetName(), "Camera View Set");
     EXPECT_TRUE(read.getOwnSets().empty());
@@ -694,7 +694,7 @@ TEST(LayerGroupRecord, RecordEndingBeforeTheNameKeepsTheSets)
     MessageModeGuard guard(kModeLogOnly);
     const size_t start = getMessagingSystem().history().size();
     PlanOwner copy(false);
-    memoryIOStream stream(bytes);
+    memoryBufferIOStream stream(bytes);
     copy.mMain.read(stream);
 
     EXPECT_EQ(copy.mMain.getRegistry().size(), 2u);
@@ -732,7 +732,7 @@ TEST(LayerSetDefaultsRecord, NamesInTheirStoredOrder)
     EXPECT_EQ(bytes, expected.data);
 
     layerSetDefaults read = layerSetDefaults::emptyForReading();
-    memoryIOStream stream(bytes);
+    memoryBufferIOStream stream(bytes);
     read.read(stream);
     for (int kind = 1; kind <= 10; ++kind) {
         EXPECT_EQ(read.getName(kind), "K" + std::to_string(kind));

@@ -184,13 +184,13 @@ TEST(Lobject, VisitorFindsTheNearestListedClass)
 TEST(Lobject, OwnStreamPart)
 {
     for (int32_t version : {299, 300, 1537}) {
-        memoryIOStream stream(std::vector<uint8_t>(8, 0));
+        memoryBufferIOStream stream(std::vector<uint8_t>(8, 0));
         stream.setVersion(version);
         lobject object;
         object.read(stream);
         EXPECT_EQ(stream.tell(), version < 300 ? 4u : 0u) << version;
     }
-    memoryIOStream out;
+    memoryBufferIOStream out;
     lobject object;
     object.write(out);
     EXPECT_TRUE(out.bytes().empty());

@@ -11,10 +11,10 @@
 
 namespace object_test {
 
-class FileLikeStream : public memoryIOStream {
+class FileLikeStream : public memoryBufferIOStream {
 public:
     FileLikeStream() = default;
-    explicit FileLikeStream(std::vector<uint8_t> bytes) : memoryIOStream(std::move(bytes)) {}
+    explicit FileLikeStream(std::vector<uint8_t> bytes) : memoryBufferIOStream(std::move(bytes)) {}
     bool isFileStream() const override { return true; }
 };
 
