@@ -151,31 +151,24 @@ public:
         }
     }
 
-    void encipher(uint32_t& left, uint32_t& right) const
-    {
-        for (size_t i = 0; i < 16; ++i) {
-            left ^= mP[i];
-            right ^= round(left);
-            std::swap(left, right);
-        }
-        std::swap(left, right);
-        right ^= mP[16];
-        left ^= mP[17];
-    }
-
-    void decipher(uint32_t& left, uint32_t& right) const
-    {
-        for (size_t i = 17; i > 1; --i) {
-            left ^= mP[i];
-            right ^= round(left);
-            std::swap(left, right);
-        }
-        std::swap(left, right);
-        right ^= mP[1];
-        left ^= mP[0];
-    }
+    void encipher(uint32_t& left, uint32_t& right) const { run(left, right, false); }
+    void decipher(uint32_t& left, uint32_t& right) const { run(left, right, true); }
 
 private:
+    // Sixteen rounds; deciphering takes the P-array from its end.
+    void run(uint32_t& left, uint32_t& right, bool reverse) const
+    {
+        const auto p = [&](size_t i) { return mP[reverse ? kPCount - 1 - i : i]; };
+        for (size_t i = 0; i < 16; ++i) {
+            left ^= p(i);
+            right ^= round(left);
+            std::swap(left, right);
+        }
+        std::swap(left, right);
+        right ^= p(16);
+        left ^= p(17);
+    }
+
     uint32_t round(uint32_t x) const
     {
         const uint32_t a = mS[x >> 24];
@@ -201,6 +194,22 @@ void storeHalf(uint8_t* bytes, uint32_t value)
     }
 }
 
+// Enciphers or deciphers whole blocks in place.
+void processBlocks(const Schedule& schedule, std::vector<uint8_t>& bytes, bool decipher)
+{
+    for (size_t at = 0; at + 8 <= bytes.size(); at += 8) {
+        uint32_t left = loadHalf(&bytes[at]);
+        uint32_t right = loadHalf(&bytes[at + 4]);
+        if (decipher) {
+            schedule.decipher(left, right);
+        } else {
+            schedule.encipher(left, right);
+        }
+        storeHalf(&bytes[at], left);
+        storeHalf(&bytes[at + 4], right);
+    }
+}
+
 bool validKey(const std::string& key)
 {
     return key.size() >= 13 && key.size() % 4 == 0;
@@ -221,13 +230,7 @@ int blowfishEncrypt(const BlowfishKey& key, const std::vector<uint8_t>& input, s
     const size_t padding = (8 - input.size() % 8) % 8;
     output = input;
     output.resize(input.size() + padding, 0);
-    for (size_t at = 0; at < output.size(); at += 8) {
-        uint32_t left = loadHalf(&output[at]);
-        uint32_t right = loadHalf(&output[at + 4]);
-        schedule.encipher(left, right);
-        storeHalf(&output[at], left);
-        storeHalf(&output[at + 4], right);
-    }
+    processBlocks(schedule, output, false);
     return static_cast<int>(padding);
 }
 
@@ -239,13 +242,7 @@ void blowfishDecrypt(const BlowfishKey& key, const std::vector<uint8_t>& input, 
     }
     const Schedule schedule(key.bytes());
     output = input;
-    for (size_t at = 0; at < output.size(); at += 8) {
-        uint32_t left = loadHalf(&output[at]);
-        uint32_t right = loadHalf(&output[at + 4]);
-        schedule.decipher(left, right);
-        storeHalf(&output[at], left);
-        storeHalf(&output[at + 4], right);
-    }
+    processBlocks(schedule, output, true);
 }
 
 int blowfishEncryptString(const BlowfishKey& key, const std::string& text, std::vector<uint8_t>& output)

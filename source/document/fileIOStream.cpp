@@ -57,7 +57,8 @@ void fileIOStream::requireFile() const
 void fileIOStream::skip(size_t count)
 {
     requireFile();
-    if (count > remaining() || std::fseek(mFile, static_cast<long>(count), SEEK_CUR) != 0) {
+    if ((getAccess() == kAccessRead && count > remaining()) ||
+        std::fseek(mFile, static_cast<long>(count), SEEK_CUR) != 0) {
         throw exception(kReadPastEnd);
     }
 }

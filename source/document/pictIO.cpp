@@ -61,6 +61,23 @@ int32_t payloadOf(const uint8_t* record)
     return std::max<int32_t>(0, int16At(record) - pictIO::kHeaderSize);
 }
 
+// Runs an object's read or write: a stream error is reported as a failed
+// read and ends it (a cancel passes on). False after a failure.
+template <class Action>
+bool reportingStreamErrors(Action action, int line)
+{
+    try {
+        action();
+        return true;
+    } catch (const baseIOStream::exception& error) {
+        if (error.getCode() == baseIOStream::kCancelled) {
+            throw;
+        }
+        reportReadFailed(line);
+        return false;
+    }
+}
+
 } // namespace
 
 // --- Record streams ----------------------------------------------------------
@@ -244,6 +261,17 @@ void pictIO::clearBuffer()
     std::fill(mBuffer.begin(), mBuffer.end(), uint8_t(0));
 }
 
+std::vector<uint8_t> pictIO::payloadBytes(int32_t length) const
+{
+    const auto start = mBuffer.begin() + kHeaderSize;
+    return std::vector<uint8_t>(start, start + length);
+}
+
+void pictIO::setPayload(const std::vector<uint8_t>& bytes)
+{
+    std::copy(bytes.begin(), bytes.end(), mBuffer.begin() + kHeaderSize);
+}
+
 int32_t pictIO::rawRead(void* buffer, int32_t count)
 {
     if (mFd < 0 || count <= 0) {
@@ -356,23 +384,18 @@ void pictIO::readObject(lobject& object)
             reportReadFailed(__LINE__);
             readable = false;
         } else {
-            const BlowfishKey key(mKey);
-            uint8_t* start = mBuffer.data() + kHeaderSize;
             std::vector<uint8_t> plain;
-            blowfishDecrypt(key, std::vector<uint8_t>(start, start + payload), plain);
-            std::copy(plain.begin(), plain.end(), start);
+            blowfishDecrypt(BlowfishKey(mKey), payloadBytes(payload), plain);
+            setPayload(plain);
         }
     }
     if (readable) {
-        try {
-            object.read(in);
-            object.readReferences(in);
-        } catch (const baseIOStream::exception& error) {
-            if (error.getCode() == baseIOStream::kCancelled) {
-                throw;
-            }
-            reportReadFailed(__LINE__);
-        }
+        reportingStreamErrors(
+            [&] {
+                object.read(in);
+                object.readReferences(in);
+            },
+            __LINE__);
     }
     object.convertAfterRead(*this);
     object.afterRead(in);
@@ -388,17 +411,14 @@ void pictIO::writeObject(lobject& object)
     clearBuffer();
     const bool enciphered = !mKey.empty();
     pictIOStreamOut out(*this, type, enciphered);
-    try {
-        object.write(out);
-        object.writeReferences(out);
-    } catch (const baseIOStream::exception& error) {
-        if (error.getCode() == baseIOStream::kCancelled) {
-            throw;
-        }
-        reportReadFailed(__LINE__);
-        if (out.hasOverflowed()) {
-            return;
-        }
+    const bool written = reportingStreamErrors(
+        [&] {
+            object.write(out);
+            object.writeReferences(out);
+        },
+        __LINE__);
+    if (!written && out.hasOverflowed()) {
+        return;
     }
     int32_t payload = out.payloadLength();
     if (enciphered) {
@@ -408,12 +428,10 @@ void pictIO::writeObject(lobject& object)
             reportReadFailed(__LINE__);
             return;
         }
-        const BlowfishKey key(mKey);
-        uint8_t* start = mBuffer.data() + kHeaderSize;
         std::vector<uint8_t> cipher;
-        blowfishEncrypt(key, std::vector<uint8_t>(start, start + payload), cipher);
+        blowfishEncrypt(BlowfishKey(mKey), payloadBytes(payload), cipher);
         check(cipher.size() <= static_cast<size_t>(kPayloadCapacity), "encryptedData.size() <= length", __LINE__);
-        std::copy(cipher.begin(), cipher.end(), start);
+        setPayload(cipher);
         payload = static_cast<int32_t>(cipher.size());
     }
     writeRecord(payload + kHeaderSize);

@@ -158,6 +158,10 @@ private:
 
     void clearBuffer();
     void resetTextState();
+    // The first bytes of the payload of the record in the buffer, and
+    // replacing them.
+    std::vector<uint8_t> payloadBytes(int32_t length) const;
+    void setPayload(const std::vector<uint8_t>& bytes);
     // read() of the system until count bytes came or the file ended; a fault
     // of the system throws kSystemFault.
     int32_t rawRead(void* buffer, int32_t count);

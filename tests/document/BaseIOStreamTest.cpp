@@ -8,6 +8,7 @@
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
 #include "dialogs/progressDlg.h"
+#include "StreamTestSupport.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
 #include "document/fileIOStream.h"
@@ -17,15 +18,7 @@
 
 namespace {
 
-int errorCodeOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const baseIOStream::exception& error) {
-        return error.getCode();
-    }
-    return -1;
-}
+using stream_test::errorCodeOf;
 
 // Time passes only when a test says so, for its lifetime.
 class ManualClock {
@@ -61,9 +54,7 @@ protected:
 
 std::filesystem::path fileWith(const std::string& name, const std::vector<uint8_t>& bytes)
 {
-    const auto path = testing_support::makeTempFolder("stream") / name;
-    testing_support::writeFile(path, std::string(bytes.begin(), bytes.end()));
-    return path;
+    return stream_test::fileWith(name, std::string(bytes.begin(), bytes.end()));
 }
 
 // The streams over the same bytes, each answering how it bounds seeks.

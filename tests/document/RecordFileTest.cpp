@@ -6,6 +6,7 @@
 
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
+#include "StreamTestSupport.h"
 #include "document/blowfish.h"
 #include "document/pictIO.h"
 #include "model/lobject.h"
@@ -82,13 +83,6 @@ std::string bytesOf(std::initializer_list<int> values)
     return bytes;
 }
 
-std::filesystem::path fileWith(const std::string& name, const std::string& bytes)
-{
-    const auto path = testing_support::makeTempFolder("records") / name;
-    testing_support::writeFile(path, bytes);
-    return path;
-}
-
 void writeBlob(const std::filesystem::path& path, size_t count, const std::string& key)
 {
     pictIO file;
@@ -130,7 +124,7 @@ TEST(RecordFile, ARecordOfAnotherTypeEndsTheData)
     testing_support::ReportWatch watch;
     // An empty record of the blob, a continuation with one value, then the
     // next object's record.
-    const auto path = fileWith("pushed.pl1", bytesOf({4, 0, kBlobType, 0, 8, 0, 0xE7, 0x03, 0x02, 0x01, 0, 0,
+    const auto path = stream_test::fileWith("pushed.pl1", bytesOf({4, 0, kBlobType, 0, 8, 0, 0xE7, 0x03, 0x02, 0x01, 0, 0,
                                                       8, 0, 77, 0, 9, 0, 0, 0}));
     pictIO file;
     ASSERT_GE(file.open(path.string(), 0), 0);
@@ -173,7 +167,7 @@ TEST(RecordFile, RecordLengthsAreCheckedBeforeUse)
     };
     for (const Case& c : cases) {
         testing_support::ReportWatch watch;
-        const auto path = fileWith("lengths.pl1", c.bytes);
+        const auto path = stream_test::fileWith("lengths.pl1", c.bytes);
         pictIO file;
         ASSERT_GE(file.open(path.string(), 0), 0);
         int16_t length = -5;
@@ -196,7 +190,7 @@ TEST(RecordFile, RecordLengthsAreCheckedBeforeUse)
         }
     }
     // Asked to, the end of the data throws.
-    const auto path = fileWith("end.pl1", "");
+    const auto path = stream_test::fileWith("end.pl1", "");
     pictIO file;
     ASSERT_GE(file.open(path.string(), 0), 0);
     int16_t length = 0;
@@ -269,7 +263,7 @@ TEST(RecordFile, EncipheredReadsStopAtTheEndOfTheirRecord)
 
 TEST(RecordFile, TextLinesEndAtEveryKindOfLineEnd)
 {
-    const auto path = fileWith("lines.txt", std::string("one\rtwo\nthree\r\nfour\0five  \t\r\n\nsix", 34));
+    const auto path = stream_test::fileWith("lines.txt", std::string("one\rtwo\nthree\r\nfour\0five  \t\r\n\nsix", 34));
     pictIO file;
     ASSERT_GE(file.open(path.string(), 0), 0);
     std::vector<std::string> lines;
@@ -288,7 +282,7 @@ TEST(RecordFile, LinesAcrossTheBufferAndLongLinesAreCut)
         text += "line " + std::to_string(i) + "\r\n";
     }
     text += std::string(40000, 'x') + "\nlast";
-    const auto path = fileWith("many.txt", text);
+    const auto path = stream_test::fileWith("many.txt", text);
     pictIO file;
     ASSERT_GE(file.open(path.string(), 0), 0);
     char buffer[16];
@@ -309,7 +303,7 @@ TEST(RecordFile, LinesAcrossTheBufferAndLongLinesAreCut)
 
 TEST(RecordFile, ConfigurationLinesAreSeparatedBySemicolons)
 {
-    const auto path = fileWith("config.dat", "; a comment line\n\n  wall   10 20 ;comment\n\tdoor  5\n   \nend\n");
+    const auto path = stream_test::fileWith("config.dat", "; a comment line\n\n  wall   10 20 ;comment\n\tdoor  5\n   \nend\n");
     pictIO file;
     ASSERT_GE(file.open(path.string(), 0), 0);
     struct Expected {

@@ -7,6 +7,7 @@
 
 #include "cad/Line.h"
 #include "common/ReportWatch.h"
+#include "StreamTestSupport.h"
 #include "document/CadPlanOwner.h"
 #include "document/SparsePtrArray.h"
 #include "document/baseIOStream.h"
@@ -14,6 +15,8 @@
 #include "error/VixException.h"
 
 namespace {
+
+using stream_test::errorCodeOf;
 
 using Lines = SparsePtrArray<Line*>;
 
@@ -39,16 +42,6 @@ std::string slotsOf(const Lines& lines)
         text += line == nullptr ? std::string("-") : std::to_string(int(line->getStart().x));
     }
     return text;
-}
-
-int errorCodeOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const baseIOStream::exception& error) {
-        return error.getCode();
-    }
-    return -1;
 }
 
 } // namespace
@@ -318,14 +311,19 @@ TEST(CadPlanOwner, RefusesMissingAndOwnedCadPlans)
         ADD_FAILURE() << "a null CAD plan was taken";
     } catch (const VixException& error) {
         EXPECT_EQ(error.getCode(), 272000004);
-        EXPECT_NE(std::string(error.what()).find("cp.get()"), std::string::npos) << error.what();
+        EXPECT_EQ(std::string(error.what()), "cp.get()");
+        testing_support::ReportWatch watch;
+        error.report();
+        ASSERT_EQ(watch.added().size(), 1u);
+        EXPECT_NE(watch.added()[0].text.find("A required object is missing (cp.get())"), std::string::npos)
+            << watch.added()[0].text;
     }
     try {
         shelf.addCadPlan(nullptr, true);
         ADD_FAILURE() << "a null CAD plan was added";
     } catch (const VixException& error) {
         EXPECT_EQ(error.getCode(), 272000004);
-        EXPECT_NE(std::string(error.what()).find("addItem.get()"), std::string::npos) << error.what();
+        EXPECT_EQ(std::string(error.what()), "addItem.get()");
     }
     PlanShelf other;
     cadPlan* owned = other.adoptCadPlan(std::make_unique<cadPlan>(nullptr), true);
