@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ManualClock.h"
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
 #include "dialogs/progressDlg.h"
@@ -14,29 +15,12 @@
 #include "document/fileIOStream.h"
 #include "document/streamObjects.h"
 #include "foundation/FileUtils.h"
-#include "host/TickCount.h"
 
 namespace {
 
 using stream_test::errorCodeOf;
 
-// Time passes only when a test says so, for its lifetime.
-class ManualClock {
-public:
-    ManualClock()
-    {
-        mPrevious = host::setTickSource([this] { return mNow; });
-    }
-    ~ManualClock() { host::setTickSource(mPrevious); }
-    ManualClock(const ManualClock&) = delete;
-    ManualClock& operator=(const ManualClock&) = delete;
-
-    void advance(uint32_t milliseconds) { mNow += milliseconds; }
-
-private:
-    uint32_t mNow = 0xFFFFFF00u; // close to the wrap, which elapsed times must survive
-    host::TickSource mPrevious;
-};
+using testing_support::ManualClock;
 
 // A dialog that counts its redraws and keeps the values it was told.
 class CountingProgress : public progressDlg {
@@ -500,25 +484,4 @@ TEST(FileIOStream, LongReadsReportProgressAtMostEvery100Ms)
     in.readDouble();
     EXPECT_EQ(progress.redraws, 2);
     EXPECT_DOUBLE_EQ(progress.values.back(), 28.0);
-}
-
-TEST(ProgressDialog, RedrawsAtMostEvery250Ms)
-{
-    ManualClock clock;
-    CountingProgress progress;
-    struct Step {
-        uint32_t advance;
-        double value;
-        int redraws;
-        double shown;
-    };
-    const Step steps[] = {
-        {0, 10, 1, 10}, {100, 20, 1, 20}, {149, 30, 1, 30}, {1, 40, 2, 40}, {300, 150, 3, 100}, {300, -5, 4, 0},
-    };
-    for (const Step& step : steps) {
-        clock.advance(step.advance);
-        progress.setProgress(step.value);
-        EXPECT_EQ(progress.redraws, step.redraws) << step.value;
-        EXPECT_EQ(progress.getProgress(), step.shown) << step.value;
-    }
 }

@@ -7,6 +7,7 @@
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
 #include "StreamTestSupport.h"
+#include "document/Document.h"
 #include "document/blowfish.h"
 #include "document/pictIO.h"
 #include "model/lobject.h"
@@ -390,4 +391,72 @@ TEST(RecordFile, OpenModes)
     EXPECT_EQ(probe.open(missing.string(), 3, 2), -1);
     EXPECT_FALSE(probe.isOpen()) << "a test of existence leaves nothing open";
     EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+namespace {
+
+// Looks at the stream it is read from.
+class StreamProbe : public lobject {
+public:
+    baseIOStream& read(baseIOStream& stream) override
+    {
+        compact = stream.isCompactObjects();
+        library = stream.isLibraryStream();
+        context = stream.getRecordContext();
+        flags = stream.getRecordFlags();
+        document = stream.getDocument();
+        version = stream.getVersion();
+        stream.setVersion(700);
+        return stream;
+    }
+    int16_t getRecordType() const override { return kBlobType; }
+
+    bool compact = false;
+    bool library = false;
+    int32_t context = 0;
+    int32_t flags = 0;
+    Document* document = nullptr;
+    int32_t version = 0;
+};
+
+} // namespace
+
+TEST(RecordFile, RecordStreamsCarryTheFilesContext)
+{
+    const auto path = stream_test::fileWith("context.pl1", bytesOf({4, 0, kBlobType, 0}));
+    Document document;
+    document.setWritingUndo(true);
+    pictIO file;
+    ASSERT_GE(file.open(path.string(), 0), 0);
+    file.setDocument(&document);
+    file.setLibrary(true);
+    file.setRecordContext(12);
+    file.setRecordFlags(34);
+    file.setVersion(650);
+    int16_t length = 0;
+    ASSERT_NE(file.readRecord(length, false), nullptr);
+    StreamProbe probe;
+    file.readObject(probe);
+    EXPECT_TRUE(probe.compact);
+    EXPECT_TRUE(probe.library);
+    EXPECT_EQ(probe.context, 12);
+    EXPECT_EQ(probe.flags, 34);
+    EXPECT_EQ(probe.document, &document);
+    EXPECT_EQ(probe.version, 650);
+    EXPECT_EQ(file.getVersion(), 700) << "a record stream's version is the file's";
+}
+
+TEST(RecordFile, OldLibraryStreamsReadTheWholeRecord)
+{
+    const auto path = stream_test::fileWith("old.lib", bytesOf({6, 0, 97, 0, 0x34, 0x12}));
+    pictIO file;
+    ASSERT_GE(file.open(path.string(), 0), 0);
+    int16_t length = 0;
+    ASSERT_NE(file.readRecord(length, false), nullptr);
+    pictIOStreamInOldLib in(file, 300);
+    EXPECT_EQ(in.size(), 6u);
+    EXPECT_EQ(in.readInt16(), 6);
+    EXPECT_EQ(in.readInt16(), 97);
+    EXPECT_EQ(in.readInt16(), 0x1234);
+    EXPECT_EQ(stream_test::errorCodeOf([&] { in.readUInt8(); }), baseIOStream::kReadPastEnd);
 }
