@@ -1,6 +1,6 @@
 #include "host/TickCount.h"
 
-#include <chrono>
+#include <ctime>
 #include <utility>
 
 namespace host {
@@ -19,8 +19,12 @@ uint32_t getTickCount()
     if (const TickSource& source = tickSource()) {
         return source();
     }
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+    // The coarse monotonic clock is read without a system call and keeps a
+    // few milliseconds' resolution, as a tick count needs; readers ask it on
+    // every value they read while a progress dialog is set.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<uint32_t>(uint64_t(now.tv_sec) * 1000u + uint64_t(now.tv_nsec) / 1000000u);
 }
 
 TickSource setTickSource(TickSource source)

@@ -1,6 +1,6 @@
 #pragma once
-// The millisecond tick count: a 32-bit counter on the monotonic clock that
-// wraps after about 49.7 days. Elapsed times are the int32 difference of two
+// The millisecond tick count: a 32-bit counter on the monotonic clock (of a
+// few milliseconds' resolution) that wraps after about 49.7 days. Elapsed times are the int32 difference of two
 // readings, which stays right across one wrap.
 #include <cstdint>
 #include <functional>
