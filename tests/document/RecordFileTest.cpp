@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -459,4 +460,37 @@ TEST(RecordFile, OldLibraryStreamsReadTheWholeRecord)
     EXPECT_EQ(in.readInt16(), 97);
     EXPECT_EQ(in.readInt16(), 0x1234);
     EXPECT_EQ(stream_test::errorCodeOf([&] { in.readUInt8(); }), baseIOStream::kReadPastEnd);
+}
+
+TEST(RecordFile, RawTransfersCountTheirBytesAndKeepToTheBuffer)
+{
+    const auto path = testing_support::makeTempFolder("records") / "raw.dat";
+    {
+        testing_support::ReportWatch watch(true);
+        pictIO file;
+        ASSERT_GE(file.open(path.string(), 4), 0);
+        EXPECT_EQ(file.writeText("head"), 4);
+        std::memcpy(file.getBuffer(), "BODY", 4);
+        EXPECT_EQ(file.writeBuffer(4), 4);
+        EXPECT_EQ(file.getByteCount(), 8);
+        EXPECT_EQ(file.writeBuffer(-3), 0);
+        EXPECT_EQ(watch.count("nbytes >= 0"), 1);
+        const std::string whole(32767, 'w');
+        EXPECT_EQ(file.writeBytes(whole.data(), int32_t(whole.size())), 32767);
+        EXPECT_EQ(watch.count("314012224"), 1) << "a raw write of a whole record is traced";
+    }
+    testing_support::ReportWatch watch;
+    pictIO file;
+    ASSERT_GE(file.open(path.string(), 0), 0);
+    char head[5] = {};
+    EXPECT_EQ(file.readBytes(head, 4), 4);
+    EXPECT_STREQ(head, "head");
+    EXPECT_EQ(file.readIntoBuffer(40000), 32766) << "no more than the buffer holds";
+    EXPECT_EQ(watch.count("nbytes <= piBufferSize"), 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.getBuffer()), 4), "BODY");
+    EXPECT_EQ(file.getByteCount(), 4 + 32766);
+    file.seek(0, 0);
+    EXPECT_EQ(file.getByteCount(), 0) << "positioning starts the count again";
+    EXPECT_EQ(file.readBytes(head, 4), 4);
+    EXPECT_STREQ(head, "head");
 }

@@ -205,6 +205,12 @@ TEST(SparsePtrArray, WritesCountPresenceAndTaggedObjects)
     ASSERT_GE(bytes.size(), 6u);
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 5), (std::vector<uint8_t>{3, 0, 0, 0, 1}));
     EXPECT_EQ(bytes[5], 0xCD) << "the object carries its marker";
+    memoryBufferIOStream one;
+    Line(pvector(Location2(1, 0), Location2(1, 1))).writeObject(one, true);
+    const size_t objectSize = one.bytes().size();
+    ASSERT_EQ(bytes.size(), 4 + 1 + objectSize + 1 + 1 + objectSize);
+    EXPECT_EQ(bytes[5 + objectSize], 0) << "the empty slot";
+    EXPECT_EQ(bytes[6 + objectSize], 1) << "the third slot";
 
     memoryBufferIOStream in(bytes);
     Lines back;
