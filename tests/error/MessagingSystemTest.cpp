@@ -65,6 +65,7 @@ TEST(MessageModes, LogOnlyAndSilentShowNothingButLogAndRecord)
 
 TEST(MessageModes, EmptyStackShowsATaskModalMessageBoxCaptionedWithTheKind)
 {
+    DefaultMessageModeScope defaultMode;
     ScriptedAnswers answers;
     ASSERT_EQ(getMessagingSystem().currentMode(), kModeMessageBox);
     getMessagingSystem().report("Box.cpp", 7, kWarning, kSomeCode);
@@ -76,6 +77,7 @@ TEST(MessageModes, EmptyStackShowsATaskModalMessageBoxCaptionedWithTheKind)
 
 TEST(MessageModes, MessageBoxMapsButtonSetsAndAnswers)
 {
+    DefaultMessageModeScope defaultMode;
     struct Case {
         ButtonSet buttons;
         unsigned style;
@@ -194,6 +196,7 @@ TEST(MessageModeGuard, ReleasingTwicePopsOnce)
 
 TEST(DuplicateSuppression, IdenticalOkReportsWithinTwoSecondsShowOnceAndLogTwice)
 {
+    DefaultMessageModeScope defaultMode;
     ScriptedAnswers answers;
     HistoryMark mark;
     for (int i = 0; i < 2; ++i) {
@@ -262,6 +265,7 @@ TEST(Suppression, SuppressedCodesAreNeitherLoggedNorShown)
 
 TEST(RememberedAnswers, RememberedAnswerIsGivenWithoutShowingAndClearedOnReset)
 {
+    DefaultMessageModeScope defaultMode;
     ScriptedAnswers answers;
     MessageRecord key("", 0, kWarning, 272000010, "", kButtonsOK, "none");
     getMessagingSystem().getStore(kWarning).remember(key, kAnswerOK);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/GroupOwner.h"
 #include "app/PrefMgr.h"
 #include "document/Document.h"
 #include "error/MessagingSystem.h"
@@ -17,14 +18,8 @@ namespace {
 
 // The owner of a document's main group; reports the layers its objects and
 // defaults use.
-class PlanOwner : public LayerOwner {
+class PlanOwner : public testing_support::MainGroupOwner {
 public:
-    PlanOwner() : mMain(this, true) {}
-
-    const layerGroup& getLayerGroupConst() const override { return mMain; }
-    layerGroup& getLayerGroup() override { return mMain; }
-    const MainLayerGroup& getMainLayerGroupConst() const override { return mMain; }
-    MainLayerGroup& getMainLayerGroup() override { return mMain; }
     void collectUsedLayers(std::set<LayerID>& byObjects, std::set<LayerID>& otherwise) const override
     {
         byObjects.insert(mByObjects.begin(), mByObjects.end());
@@ -33,7 +28,6 @@ public:
     const std::string& getOwnerName() const override { return mName; }
     bool mayCorrectSetName() const override { return mMayCorrect; }
 
-    MainLayerGroup mMain;
     std::set<LayerID> mByObjects;
     std::set<LayerID> mOtherwise;
     std::string mName;

@@ -13,7 +13,7 @@
 #include "model/LayerObject.h"
 #include "model/layerGroup.h"
 #include "model/layerSet.h"
-#include "model/LayerOwnerSupport.h"
+#include "common/GroupOwner.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ public:
     }
 };
 
-using model_test::GroupOwner;
+using testing_support::GroupOwner;
 
 } // namespace
 

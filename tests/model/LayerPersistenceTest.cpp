@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ByteBuilder.h"
+#include "common/GroupOwner.h"
 #include "app/LegacyPalette.h"
 #include "app/PrefMgr.h"
 #include "common/TestSupport.h"
@@ -86,36 +88,7 @@ namespace {
 constexpr int kDamagedFileData = 272030113;
 
 // Bytes of a stream, little-endian, built by hand.
-struct Bytes {
-    std::vector<uint8_t> data;
-
-    Bytes& u8(int value)
-    {
-        data.push_back(uint8_t(value));
-        return *this;
-    }
-    Bytes& u16(int value)
-    {
-        u8(value & 0xFF);
-        return u8((value >> 8) & 0xFF);
-    }
-    Bytes& i32(int64_t value)
-    {
-        const auto bits = uint32_t(value);
-        for (int i = 0; i < 4; ++i) {
-            u8(int((bits >> (8 * i)) & 0xFF));
-        }
-        return *this;
-    }
-    // Length, bytes and a zero byte.
-    Bytes& str(const std::string& text)
-    {
-        i32(int64_t(text.size()));
-        for (const char c : text) {
-            u8(static_cast<unsigned char>(c));
-        }
-        return u8(0);
-    }
+struct Bytes : testing_support::LittleEndianBytes<Bytes> {
     // A 32-byte field: the text, a zero byte, then filler.
     Bytes& fixed(const std::string& text)
     {
@@ -133,11 +106,7 @@ struct Bytes {
     {
         return u8(r).u8(g).u8(b);
     }
-    Bytes& add(const Bytes& other)
-    {
-        data.insert(data.end(), other.data.begin(), other.data.end());
-        return *this;
-    }
+    Bytes& add(const Bytes& other) { return append(other); }
 };
 
 std::unique_ptr<memoryBufferIOStream> streamOf(const Bytes& bytes, int32_t version, Document* document = nullptr)
@@ -192,18 +161,7 @@ bool reportedCode(size_t start, int code)
     return false;
 }
 
-// The owner of a document's main group.
-class PlanOwner : public LayerOwner {
-public:
-    explicit PlanOwner(bool withDefaultSet = true) : mMain(this, withDefaultSet) {}
-
-    const layerGroup& getLayerGroupConst() const override { return mMain; }
-    layerGroup& getLayerGroup() override { return mMain; }
-    const MainLayerGroup& getMainLayerGroupConst() const override { return mMain; }
-    MainLayerGroup& getMainLayerGroup() override { return mMain; }
-
-    MainLayerGroup mMain;
-};
+using PlanOwner = testing_support::MainGroupOwner;
 
 // The record of a spec at version 900 (and other versions from 900 to 969).
 Bytes specRecord900(const std::string& name)

@@ -26,7 +26,7 @@
 #include "model/managedObject.h"
 #include "shape/ManufacturerTable.h"
 #include "ObjectStreamTestSupport.h"
-#include "model/LayerOwnerSupport.h"
+#include "common/GroupOwner.h"
 
 using object_test::countCode;
 using object_test::countText;
@@ -132,7 +132,7 @@ private:
     bool& mDeleted;
 };
 
-using model_test::GroupOwner;
+using testing_support::GroupOwner;
 
 bool sameCoords(const Location3& a, const Location3& b)
 {

@@ -36,7 +36,7 @@
 #include "foundation/Vector3.h"
 #include "foundation/devTrans.h"
 #include "materials/matDesc.h"
-#include "model/LayerOwnerSupport.h"
+#include "common/GroupOwner.h"
 #include "model/Object3DBounds.h"
 #include "model/layerSet.h"
 #include "model/layerSpec.h"
@@ -250,7 +250,7 @@ protected:
         return object;
     }
 
-    model_test::GroupOwner layers;
+    testing_support::GroupOwner layers;
     Document document;
     TovelView view;
 };
@@ -515,7 +515,7 @@ TEST_F(Floors, MaterialImagesComeFromThePlanMaterials)
 TEST(ObjectMaterials, ImagesWithoutPlanDefaultsAreAFailedCheck)
 {
     ReportWatch watch;
-    model_test::GroupOwner layers;
+    testing_support::GroupOwner layers;
     Document document;
     document.setPlanHolder(&layers);
     plan floor(&document);
@@ -553,7 +553,7 @@ TEST(ObjectScheduleColumns, EachCodeHasItsText)
 
 TEST(ObjectPreview, HiddenLayersAreShownForTheDrawingAndHiddenAgain)
 {
-    model_test::GroupOwner layers;
+    testing_support::GroupOwner layers;
     layers.getLayerSet()->addLayer(LayerID(500), "Fixtures", 1);
     drawingContext context(&layers.mGroup);
     context.setLayerDisplayed(LayerID(500), false);
@@ -570,7 +570,7 @@ TEST(ObjectPreview, HiddenLayersAreShownForTheDrawingAndHiddenAgain)
 
 TEST(ObjectPreview, ShownLayersStayShown)
 {
-    model_test::GroupOwner layers;
+    testing_support::GroupOwner layers;
     layers.getLayerSet()->addLayer(LayerID(500), "Fixtures", 1);
     drawingContext context(&layers.mGroup);
     context.setLayerDisplayed(LayerID(500), true);
@@ -620,7 +620,7 @@ TEST(Object3DBoundsTest, CornersRunZFastestThenYThenX)
 
 TEST(Object3DBoundsTest, ObjectsOfADetailArePlacedThroughIt)
 {
-    model_test::GroupOwner layers;
+    testing_support::GroupOwner layers;
     Document document;
     document.setPlanHolder(&layers);
     cadDetail detail(&document);
@@ -749,8 +749,8 @@ TEST_F(Floors, CopyingIntoASceneGoesToItsFloorPlan)
 
 TEST(ObjectCopies, ATargetPlanLackingTheLayerGetsTheSourceSettings)
 {
-    model_test::GroupOwner sourceLayers;
-    model_test::GroupOwner targetLayers;
+    testing_support::GroupOwner sourceLayers;
+    testing_support::GroupOwner targetLayers;
     Document sourceDocument;
     Document targetDocument;
     sourceDocument.setPlanHolder(&sourceLayers);
