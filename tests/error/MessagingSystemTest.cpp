@@ -168,7 +168,7 @@ TEST(MessageModes, FlushDoesNothingOutsideDialogMode)
 TEST(MessageModes, ReportsArrivingDuringAFlushAreLoggedNotLost)
 {
     ScriptedAnswers answers;
-    error::implementation::setMessageDialogPresenter([](MessageRecord& record) {
+    testing_support::HookGuard presenter(error::implementation::setMessageDialogPresenter, [](MessageRecord& record) {
         if (record.file == "Flush.cpp") {
             getMessagingSystem().report("FlushInner.cpp", 77, kWarning, kOtherCode);
         }
@@ -281,14 +281,15 @@ TEST(InternalErrors, ShownOnlyWhilePreference200IsOn)
     ScriptedAnswers answers;
     MessageModeGuard quiet(kModeLogOnly);
     HistoryMark mark;
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, false);
+    testing_support::FlagPreferenceGuard hidden(kPrefDisplayInternalErrors, false);
     reportInternalError("Trace.cpp", 1, 314001234);
     EXPECT_TRUE(mark.added().empty());
     EXPECT_EQ(countInLog("Trace.cpp(1)"), 0u);
 
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
-    reportInternalError("Trace.cpp", 2, 314001234, "further", 5);
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, false);
+    {
+        testing_support::InternalErrorsShown shown;
+        reportInternalError("Trace.cpp", 2, 314001234, "further", 5);
+    }
     const auto added = mark.added();
     ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ(added[0].code, 272000001);

@@ -7,6 +7,7 @@
 
 #include "app/PrefMgr.h"
 #include "common/ByteBuilder.h"
+#include "common/StateGuards.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "error/MessageKind.h"
@@ -217,15 +218,13 @@ TEST(ActivitySessionList, StreamsBeforeSessionsWereStoredReadNothing)
 TEST(ActivitySession, ReadingFromATooOldStreamReportsAnInternalErrorAndReadsNothing)
 {
     MessageModeGuard guard(kModeLogOnly);
-    const bool wasShown = getPrefMgr().getFlag(kPrefDisplayInternalErrors);
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
+    testing_support::InternalErrorsShown shown;
     const size_t before = getMessagingSystem().history().size();
 
     memoryBufferIOStream in(Bytes().i64(1).i64(2).str("n").str("c").get());
     in.setVersion(924);
     ActivitySession session = makeSession(5, 6, "kept", "kept too", false);
     session.read(in);
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, wasShown);
 
     expectSession(session, makeSession(5, 6, "kept", "kept too", false));
     EXPECT_EQ(in.tell(), 0u);

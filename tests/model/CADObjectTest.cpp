@@ -17,6 +17,7 @@
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
+#include "common/StateGuards.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
 #include "draw/drawingContext.h"
@@ -626,7 +627,7 @@ TEST(CADObject, EdgeRecordsTravelWithTheirLine)
 
 TEST(CADObject, EdgeRecordsOfOlderFiles)
 {
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
+    testing_support::InternalErrorsShown shown;
     MessageModeGuard guard(kModeLogOnly);
     struct Case {
         int type;
@@ -659,7 +660,6 @@ TEST(CADObject, EdgeRecordsOfOlderFiles)
         EXPECT_EQ(countText(reports, "314002368"), c.unknownReports) << c.type;
         EXPECT_EQ(reports.size(), c.unknownReports) << c.type;
     }
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, false);
 }
 
 TEST(CADObject, CopiesAndAttributes)
@@ -797,7 +797,7 @@ TEST(CADObject, ByLayerAnswersComeFromTheLayerSet)
     }
 
     // Without a layer source: an internal error and the fallback values.
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
+    testing_support::InternalErrorsShown shown;
     MessageModeGuard guard(kModeLogOnly);
     const size_t before = getMessagingSystem().history().size();
     ProbeCad loose;
@@ -810,7 +810,6 @@ TEST(CADObject, ByLayerAnswersComeFromTheLayerSet)
     EXPECT_NE(reports[0].text.find("314020207"), std::string::npos) << reports[0].text;
     EXPECT_NE(reports[1].text.find("314020210"), std::string::npos) << reports[1].text;
     EXPECT_EQ(reports[1].file, "CadObj");
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, false);
 }
 
 TEST(CADObject, PenChoice)

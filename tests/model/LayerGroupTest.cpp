@@ -8,6 +8,7 @@
 
 #include "common/GroupOwner.h"
 #include "app/PrefMgr.h"
+#include "common/StateGuards.h"
 #include "document/Document.h"
 #include "error/MessagingSystem.h"
 #include "model/layerGroup.h"
@@ -448,13 +449,12 @@ TEST(LayerGroup, PurgeAfterRead)
         {974, false, false, false}, {975, false, true, false},  {500, false, true, true},
     };
     for (const Case& c : cases) {
-        getPrefMgr().setFlag(kPrefLegacyPurgeUnusedLayers, c.preference);
+        testing_support::FlagPreferenceGuard purge(kPrefLegacyPurgeUnusedLayers, c.preference);
         PlanOwner plan;
         plan.mMain.getLayerSet()->addLayer(60, "", 1)->setNameDefaulted(true);
         plan.mMain.purgeAfterRead(c.version, c.layout);
         EXPECT_EQ(!plan.mMain.getLayerSet()->contains(60), c.purged) << c.version << " " << c.layout;
     }
-    getPrefMgr().setFlag(kPrefLegacyPurgeUnusedLayers, false);
 }
 
 TEST(LayerGroup, EditedCopyIsTakenOver)

@@ -16,6 +16,7 @@
 #include "common/GroupOwner.h"
 #include "app/LegacyPalette.h"
 #include "app/PrefMgr.h"
+#include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
@@ -25,6 +26,7 @@
 #include "model/layerGroup.h"
 #include "model/layerSet.h"
 #include "model/layerSetPreset.h"
+#include "StreamBytesSupport.h"
 
 // ---- allocation counter: damaged counts must not size anything
 
@@ -124,26 +126,7 @@ std::vector<uint8_t> written(const std::function<void(baseIOStream&)>& write)
     return stream.bytes();
 }
 
-// Keeps the legacy name preferences of a test from leaking into others.
-class LegacyNamePrefs {
-public:
-    LegacyNamePrefs(bool prepend, bool reset)
-        : mPrepend(getPrefMgr().getFlag(kPrefLegacyPrependLayerNumbers)),
-          mReset(getPrefMgr().getFlag(kPrefLegacyResetLayerNames))
-    {
-        getPrefMgr().setFlag(kPrefLegacyPrependLayerNumbers, prepend);
-        getPrefMgr().setFlag(kPrefLegacyResetLayerNames, reset);
-    }
-    ~LegacyNamePrefs()
-    {
-        getPrefMgr().setFlag(kPrefLegacyPrependLayerNumbers, mPrepend);
-        getPrefMgr().setFlag(kPrefLegacyResetLayerNames, mReset);
-    }
-
-private:
-    bool mPrepend;
-    bool mReset;
-};
+using LegacyNamePrefs = stream_test::LegacyNamePrefsGuard;
 
 std::vector<MessageRecord> reportsSince(size_t start)
 {
@@ -624,7 +607,7 @@ TEST(LayerGroupRecord, PlainGroupWritesNoSetsAndItsName)
 
 TEST(LayerGroupRecord, UnknownCurrentNameIsRepairedBeforeWriting)
 {
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
+    testing_support::InternalErrorsShown shown;
     MessageModeGuard guard(kModeLogOnly);
     const size_t start = getMessagingSystem().history().size();
     PlanOwner plan;
@@ -632,7 +615,6 @@ TEST(LayerGroupRecord, UnknownCurrentNameIsRepairedBeforeWriting)
     layerGroup source(nullptr);
     floor.copyCurrentSetName(source); // no current name
     const std::vector<uint8_t> bytes = written([&](baseIOStream& s) { floor.write(s); });
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, false);
 
     EXPECT_EQ(bytes, Bytes().i32(0).str("Default Set").data);
     const auto reports = reportsSince(start);
@@ -867,7 +849,7 @@ TEST(LegacyLayerRecords, UnlistedLayersOfShortTables)
         bool traced; // a table of neither 200 nor 101 entries
     };
     const Case cases[] = {{101, 0x01, false}, {101, 0x00, false}, {200, 0x00, false}, {150, 0x01, true}};
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
+    testing_support::InternalErrorsShown shown;
     for (const Case& c : cases) {
         MessageModeGuard guard(kModeLogOnly);
         const size_t start = getMessagingSystem().history().size();
@@ -887,7 +869,6 @@ TEST(LegacyLayerRecords, UnlistedLayersOfShortTables)
             EXPECT_EQ(set.getLayerConst(186)->getColor(), legacyPaletteColor(0, false)) << "listed as 100";
         }
     }
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, false);
 }
 
 TEST(LegacyLayerRecords, OldLayerTablesNeedTheirDocumentsMark)

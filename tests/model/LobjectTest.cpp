@@ -11,6 +11,7 @@
 #include "cabinets/ArchitecturalBlockComponent.h"
 #include "cad/Line.h"
 #include "cad/arcc_v11.h"
+#include "common/StateGuards.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
 #include "draw/drawingContext.h"
@@ -309,7 +310,7 @@ TEST(Lobject, ManufacturerFlag)
 
 TEST(Lobject, DefaultsThatMustBeOverriddenReport)
 {
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
+    testing_support::InternalErrorsShown shown;
     MessageModeGuard guard(kModeLogOnly);
     lobject object;
     size_t before = getMessagingSystem().history().size();
@@ -331,7 +332,6 @@ TEST(Lobject, DefaultsThatMustBeOverriddenReport)
     EXPECT_EQ(countCode(reports, 272002212), 1u);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].file, "GenProp");
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, false);
 }
 
 TEST(Lobject, DisplayFollowsTheLayer)

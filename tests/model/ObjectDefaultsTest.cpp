@@ -788,45 +788,40 @@ TEST(ObjectTransforms, RotationTurnsAboutThePosition)
 
 TEST(ObjectUnits, TheSmallDefaultDistanceFollowsTheUnitSystem)
 {
-    const bool wasMetric = gUseMetric != 0;
-    setMetricUnits(false);
-    EXPECT_EQ(lobject::smallDefaultDistance(), 2.5);
-    setMetricUnits(true);
-    EXPECT_EQ(lobject::smallDefaultDistance(), 6.0);
-    setMetricUnits(wasMetric);
+    {
+        UnitSystemGuard imperial(false);
+        EXPECT_EQ(lobject::smallDefaultDistance(), 2.5);
+    }
+    {
+        UnitSystemGuard metric(true);
+        EXPECT_EQ(lobject::smallDefaultDistance(), 6.0);
+    }
 }
 
 TEST(ObjectUnits, SizesFollowTheUnitSystem)
 {
-    const bool wasMetric = gUseMetric != 0;
-    setMetricUnits(true);
     PlacedObject object;
-    object.adaptToUnits(false, true);
-    object.adaptToUnits(true, true);
-    setMetricUnits(false);
-    object.adaptToUnits(true, false);
-    object.adaptToUnits(false, true);
-    setMetricUnits(wasMetric);
+    {
+        UnitSystemGuard metric(true);
+        object.adaptToUnits(false, true);
+        object.adaptToUnits(true, true);
+    }
+    {
+        UnitSystemGuard imperial(false);
+        object.adaptToUnits(true, false);
+        object.adaptToUnits(false, true);
+    }
     EXPECT_EQ(object.sizeIndices, (std::vector<int16_t>{1, 0}));
     EXPECT_EQ(object.secondSizeIndices, std::vector<int16_t>{1});
 }
 
 // --- Dialogs ---------------------------------------------------------------------------------
 
-class RunnerGuard {
-public:
-    explicit RunnerGuard(DialogRunner runner) : mPrevious(setDialogRunner(std::move(runner))) {}
-    ~RunnerGuard() { setDialogRunner(mPrevious); }
-
-private:
-    DialogRunner mPrevious;
-};
-
 TEST_F(Floors, TheDeleteCheckAsksOnlyWhenThePlanWantsIt)
 {
     std::vector<DialogRequest> asked;
     int32_t answer = 2;
-    RunnerGuard guard([&](const DialogRequest& request) {
+    testing_support::HookGuard guard(setDialogRunner, [&](const DialogRequest& request) {
         asked.push_back(request);
         return answer;
     });
@@ -848,7 +843,7 @@ TEST_F(Floors, TheDeleteCheckAsksOnlyWhenThePlanWantsIt)
 TEST_F(Floors, TheObjectDialogEditsTheSelection)
 {
     std::vector<DialogRequest> asked;
-    RunnerGuard guard([&](const DialogRequest& request) {
+    testing_support::HookGuard guard(setDialogRunner, [&](const DialogRequest& request) {
         asked.push_back(request);
         return 1;
     });
@@ -1022,11 +1017,12 @@ TEST(ObjectMessages, APairIsShownWithItsMarkerInDialogMode)
 {
     testing_support::ensureGui();
     std::vector<MessageRecord> shown;
-    const auto previous = error::implementation::setMessageDialogPresenter([&](MessageRecord& record) {
-        shown.push_back(record);
-        return kAnswerOK;
-    });
     {
+        testing_support::HookGuard presenter(error::implementation::setMessageDialogPresenter,
+                                             [&](MessageRecord& record) {
+                                                 shown.push_back(record);
+                                                 return kAnswerOK;
+                                             });
         MessageModeGuard dialogs(kModeDialog);
         PlacedObject first;
         PlacedObject second;
@@ -1036,7 +1032,6 @@ TEST(ObjectMessages, APairIsShownWithItsMarkerInDialogMode)
         // Dialog-mode reports wait until the operation lets them show.
         getMessagingSystem().flushDeferredMessages();
     }
-    error::implementation::setMessageDialogPresenter(previous);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].code, 272001013);
     EXPECT_EQ(shown[0].kind, kWarning);

@@ -9,6 +9,7 @@
 
 #include "app/PrefMgr.h"
 #include "common/ByteBuilder.h"
+#include "common/StateGuards.h"
 
 namespace stream_test {
 
@@ -19,23 +20,13 @@ using StreamBytes = testing_support::ByteBuilder;
 class LegacyNamePrefsGuard {
 public:
     LegacyNamePrefsGuard(bool prepend, bool reset)
-        : mPrepend(getPrefMgr().getFlag(kPrefLegacyPrependLayerNumbers)),
-          mReset(getPrefMgr().getFlag(kPrefLegacyResetLayerNames))
+        : mPrepend(kPrefLegacyPrependLayerNumbers, prepend), mReset(kPrefLegacyResetLayerNames, reset)
     {
-        getPrefMgr().setFlag(kPrefLegacyPrependLayerNumbers, prepend);
-        getPrefMgr().setFlag(kPrefLegacyResetLayerNames, reset);
     }
-    ~LegacyNamePrefsGuard()
-    {
-        getPrefMgr().setFlag(kPrefLegacyPrependLayerNumbers, mPrepend);
-        getPrefMgr().setFlag(kPrefLegacyResetLayerNames, mReset);
-    }
-    LegacyNamePrefsGuard(const LegacyNamePrefsGuard&) = delete;
-    LegacyNamePrefsGuard& operator=(const LegacyNamePrefsGuard&) = delete;
 
 private:
-    bool mPrepend;
-    bool mReset;
+    testing_support::FlagPreferenceGuard mPrepend;
+    testing_support::FlagPreferenceGuard mReset;
 };
 
 } // namespace stream_test
