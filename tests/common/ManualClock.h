@@ -3,6 +3,7 @@
 // lifetime of a test.
 #include <cstdint>
 
+#include "common/StateGuards.h"
 #include "host/TickCount.h"
 
 namespace testing_support {
@@ -10,11 +11,7 @@ namespace testing_support {
 class ManualClock {
 public:
     // Starts close to the wrap of the 32-bit count, which elapsed times must survive.
-    explicit ManualClock(uint32_t start = 0xFFFFFF00u) : mNow(start)
-    {
-        mPrevious = host::setTickSource([this] { return mNow; });
-    }
-    ~ManualClock() { host::setTickSource(mPrevious); }
+    explicit ManualClock(uint32_t start = 0xFFFFFF00u) : mNow(start) {}
     ManualClock(const ManualClock&) = delete;
     ManualClock& operator=(const ManualClock&) = delete;
 
@@ -23,7 +20,7 @@ public:
 
 private:
     uint32_t mNow;
-    host::TickSource mPrevious;
+    HookGuard<host::TickSource> mSource{host::setTickSource, [this] { return mNow; }};
 };
 
 } // namespace testing_support

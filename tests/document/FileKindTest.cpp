@@ -3,30 +3,29 @@
 #include <string>
 
 #include "app/fileString.h"
+#include "common/StateGuards.h"
 #include "document/FileKind.h"
 #include "error/MessagingSystem.h"
 #include "host/SystemMessageBox.h"
 
 namespace {
 
-// Answers the message boxes shown while it lives.
+// Answers the message boxes shown while it lives, keeping their texts.
 class BoxAnswer {
 public:
-    explicit BoxAnswer(int answer)
-    {
-        mPrevious = host::setMessageBoxAnswerer([this, answer](const host::MessageBoxRequest& request) {
-            texts.push_back(request.text);
-            return answer;
-        });
-    }
-    ~BoxAnswer() { host::setMessageBoxAnswerer(mPrevious); }
+    explicit BoxAnswer(int answer) : mAnswer(answer) {}
     BoxAnswer(const BoxAnswer&) = delete;
     BoxAnswer& operator=(const BoxAnswer&) = delete;
 
     std::vector<std::string> texts;
 
 private:
-    host::MessageBoxAnswerer mPrevious;
+    int mAnswer;
+    testing_support::HookGuard<host::MessageBoxAnswerer> mBox{
+        host::setMessageBoxAnswerer, [this](const host::MessageBoxRequest& request) {
+            texts.push_back(request.text);
+            return mAnswer;
+        }};
 };
 
 } // namespace
