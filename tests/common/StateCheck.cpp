@@ -23,6 +23,7 @@
 #include "foundation/OsVersion.h"
 #include "foundation/Units.h"
 #include "host/SystemMessageBox.h"
+#include "host/TickCount.h"
 
 namespace testing_support {
 namespace {
@@ -42,6 +43,7 @@ struct Hooks {
     bool webPage = false;
     bool dialogRunner = false;
     bool messageBox = false;
+    bool tickSource = false;
 
     static Hooks read()
     {
@@ -52,6 +54,7 @@ struct Hooks {
         hooks.webPage = hookInstalled<WebPageLauncher>(error::implementation::setWebPageLauncher);
         hooks.dialogRunner = hasDialogRunner();
         hooks.messageBox = hookInstalled<host::MessageBoxAnswerer>(host::setMessageBoxAnswerer);
+        hooks.tickSource = hookInstalled<host::TickSource>(host::setTickSource);
         return hooks;
     }
     bool operator==(const Hooks&) const = default;
@@ -153,7 +156,7 @@ public:
             changed.push_back(text.str());
         }
         if (!(after.hooks == mBefore.hooks)) {
-            changed.push_back("an installed hook (message dialog, web page, dialog runner or message box)");
+            changed.push_back("an installed hook (message dialog, web page, dialog runner, message box or clock)");
             if (!mBefore.hooks.messageDialog) {
                 error::implementation::setMessageDialogPresenter({});
             }
@@ -165,6 +168,9 @@ public:
             }
             if (!mBefore.hooks.messageBox) {
                 host::setMessageBoxAnswerer({});
+            }
+            if (!mBefore.hooks.tickSource) {
+                host::setTickSource({});
             }
         }
         if (after.cLocale != mBefore.cLocale || after.cppLocale != mBefore.cppLocale ||
