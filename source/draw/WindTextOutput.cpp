@@ -73,6 +73,52 @@ std::vector<int32_t> toIntegerAdvances(const std::vector<double>& advances)
     return out;
 }
 
+TextAdvances layoutTextAdvances(const host::FontMetricsRecord& record, double scale, const std::string& input,
+                                int32_t width, char breakChar)
+{
+    TextAdvances out;
+    out.text = input;
+    std::string& text = out.text;
+    int breaks = 0;
+    if (!text.empty() && text.back() == '\r') {
+        text.pop_back();
+        width = 0;
+    } else if (width > 0) {
+        const size_t first = text.find_first_not_of(breakChar);
+        if (first != std::string::npos) {
+            const size_t last = text.find_last_not_of(breakChar);
+            text = text.substr(first, last - first + 1);
+        }
+        for (char c : text) {
+            breaks += c == breakChar ? 1 : 0;
+        }
+    }
+    double total = 0.0;
+    for (unsigned char c : text) {
+        out.advances.push_back(record.advance[c] * scale);
+        total += out.advances.back();
+    }
+    if (width > 0 && !text.empty()) {
+        const double surplus = width - total;
+        if (breaks == 0) {
+            if (out.advances.size() > 1) {
+                const double each = surplus / double(out.advances.size() - 1);
+                for (size_t i = 0; i + 1 < out.advances.size(); ++i) {
+                    out.advances[i] += each;
+                }
+            }
+        } else {
+            const double each = surplus / breaks;
+            for (size_t i = 0; i < text.size(); ++i) {
+                if (text[i] == breakChar) {
+                    out.advances[i] += each;
+                }
+            }
+        }
+    }
+    return out;
+}
+
 void windContext::drawText(textRecord& record)
 {
     host::Device* device = getHDC();
@@ -183,32 +229,12 @@ int windContext::textOut(host::Device& device, int32_t x, int32_t y, const std::
     }
     host::TextMetrics metrics;
     device.getTextMetrics(metrics);
-    std::string text = input;
-    int breaks = 0;
-    if (text.back() == '\r') {
-        text.pop_back();
-        width = 0;
-    } else if (width > 0) {
-        const char brk = metrics.breakChar;
-        const size_t first = text.find_first_not_of(brk);
-        if (first != std::string::npos) {
-            const size_t last = text.find_last_not_of(brk);
-            text = text.substr(first, last - first + 1);
-        }
-        for (char c : text) {
-            breaks += c == brk ? 1 : 0;
-        }
-    }
-    if (text.empty()) {
-        return 0;
-    }
     const host::FontMetricsRecord& record = style->getMetrics();
     const double scale = std::fabs(getTransform().getScaleX()) * std::fabs(style->getSize());
-    std::vector<double> advances;
-    double total = 0.0;
-    for (unsigned char c : text) {
-        advances.push_back(record.advance[c] * scale);
-        total += advances.back();
+    const TextAdvances laid = layoutTextAdvances(record, scale, input, width, metrics.breakChar);
+    const std::string& text = laid.text;
+    if (text.empty()) {
+        return 0;
     }
     const uint32_t alignment = device.getTextAlign() & host::align::kHorizontalMask;
     const double first = record.leftBearing[static_cast<unsigned char>(text.front())];
@@ -223,24 +249,7 @@ int windContext::textOut(host::Device& device, int32_t x, int32_t y, const std::
     const double back = offset * scale;
     const int32_t sx = toInt(x - std::cos(textAngle) * back);
     const int32_t sy = toInt(y - std::sin(textAngle) * back);
-    if (width > 0) {
-        const double surplus = width - total;
-        if (breaks == 0) {
-            if (advances.size() > 1) {
-                const double each = surplus / double(advances.size() - 1);
-                for (size_t i = 0; i + 1 < advances.size(); ++i) {
-                    advances[i] += each;
-                }
-            }
-        } else {
-            const double each = surplus / breaks;
-            for (size_t i = 0; i < text.size(); ++i) {
-                if (text[i] == metrics.breakChar) {
-                    advances[i] += each;
-                }
-            }
-        }
-    }
+    const std::vector<double>& advances = laid.advances;
     const std::vector<int32_t> dx = toIntegerAdvances(advances);
     device.moveTo(sx, sy);
     device.extTextOut(sx, sy, text, dx.data());

@@ -15,6 +15,8 @@ class windContext : public drawingContext {
 public:
     // Copies the attributes of other and shares its device.
     explicit windContext(const drawingContext& other);
+    windContext(const windContext& other) : windContext(static_cast<const drawingContext&>(other)) {}
+    windContext& operator=(const windContext&) = delete;
     windContext(TovelView* view, host::DCHolderPtr holder);
     windContext(TovelView* view, const void* window);
     // With a view: over the view's window; without: no target.
@@ -88,6 +90,17 @@ private:
     bool mColorOffIsGrayscale = false;
     bool mNormalisedDirection = false;
 };
+
+// The characters of a text as drawn and their advances in device units: a
+// trailing carriage return is dropped (and the text not fitted); fitted to a
+// width, break characters at both ends are trimmed and the surplus goes in
+// equal parts to the breaks inside, or to the gaps when there are none.
+struct TextAdvances {
+    std::string text;
+    std::vector<double> advances;
+};
+TextAdvances layoutTextAdvances(const host::FontMetricsRecord& record, double scale, const std::string& text,
+                                int32_t width, char breakChar);
 
 // Integer advances of fractional ones: each is rounded with the remainder of
 // those before it carried along, so that the sum stays true.
