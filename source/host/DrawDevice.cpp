@@ -547,14 +547,58 @@ namespace {
 
 // Combines the covered mask pixels of the box with the bitmap and clears the
 // mask there.
-void combineCoverage(Bitmap& target, const std::vector<uint8_t>& clip, cairo_surface_t* mask, int stride,
-                     const DevRect& box, RasterOp op, uint32_t pixel, const Brush* pattern, uint32_t background)
+// The columns of a box row that a shape may cover.
+struct RowSpan {
+    int32_t from;
+    int32_t to;
+};
+
+// The columns of row y that a stroke of half width h along the segment may
+// cover: the part of the segment within h of the row, widened by h.
+struct SegmentSpans {
+    double x0, y0, x1, y1, h;
+    RowSpan operator()(int32_t y, const DevRect& box) const
+    {
+        const double yc = y + 0.5;
+        const double dy = y1 - y0;
+        double t0 = 0.0;
+        double t1 = 1.0;
+        if (std::fabs(dy) < 1e-12) {
+            if (std::fabs(y0 - yc) > h) {
+                return {0, 0};
+            }
+        } else {
+            const double ta = (yc - h - y0) / dy;
+            const double tb = (yc + h - y0) / dy;
+            t0 = std::max(0.0, std::min(ta, tb));
+            t1 = std::min(1.0, std::max(ta, tb));
+            if (t0 > t1) {
+                return {0, 0};
+            }
+        }
+        const double xa = x0 + (x1 - x0) * t0;
+        const double xb = x0 + (x1 - x0) * t1;
+        const double lo = std::floor(std::min(xa, xb) - h);
+        const double hi = std::ceil(std::max(xa, xb) + h) + 1.0;
+        return {int32_t(std::max(double(box.left), lo)), int32_t(std::min(double(box.right), hi))};
+    }
+};
+
+struct WholeRows {
+    RowSpan operator()(int32_t, const DevRect& box) const { return {box.left, box.right}; }
+};
+
+template <class Spans>
+void combineCoverageIn(Bitmap& target, const std::vector<uint8_t>& clip, cairo_surface_t* mask, int stride,
+                       const DevRect& box, RasterOp op, uint32_t pixel, const Brush* pattern, uint32_t background,
+                       const Spans& spans)
 {
     cairo_surface_flush(mask);
     unsigned char* data = cairo_image_surface_get_data(mask);
     for (int32_t y = box.top; y < box.bottom; ++y) {
         unsigned char* row = data + size_t(y) * size_t(stride);
-        for (int32_t x = box.left; x < box.right; ++x) {
+        const RowSpan span = spans(y, box);
+        for (int32_t x = span.from; x < span.to; ++x) {
             if (row[x] < 128) {
                 row[x] = 0;
                 continue;
@@ -572,7 +616,13 @@ void combineCoverage(Bitmap& target, const std::vector<uint8_t>& clip, cairo_sur
             target.pixels[at] = combinePixel(target.pixels[at], src, op);
         }
     }
-    cairo_surface_mark_dirty(mask);
+    cairo_surface_mark_dirty_rectangle(mask, box.left, box.top, box.right - box.left, box.bottom - box.top);
+}
+
+void combineCoverage(Bitmap& target, const std::vector<uint8_t>& clip, cairo_surface_t* mask, int stride,
+                     const DevRect& box, RasterOp op, uint32_t pixel, const Brush* pattern, uint32_t background)
+{
+    combineCoverageIn(target, clip, mask, stride, box, op, pixel, pattern, background, WholeRows{});
 }
 
 void tracePolygon(cairo_t* cr, const DevPoint* points, int count, double offset)
@@ -628,7 +678,8 @@ void Device::lineTo(int32_t x, int32_t y)
     cairo_move_to(cr, x0, y0);
     cairo_line_to(cr, x1, y1);
     cairo_stroke(cr);
-    combineCoverage(*mTarget, mClipMask, mRaster->surface, mRaster->stride, box, mState.rop, pixel, nullptr, 0);
+    combineCoverageIn(*mTarget, mClipMask, mRaster->surface, mRaster->stride, box, mState.rop, pixel, nullptr, 0,
+                      SegmentSpans{x0, y0, x1, y1, half});
 }
 
 void Device::polyline(const DevPoint* points, int count)
