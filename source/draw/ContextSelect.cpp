@@ -20,11 +20,6 @@ namespace {
 
 constexpr const char* kSource = "ContextSelect";
 
-host::DeviceColor toDevice(const rgbColor& c)
-{
-    return host::makeDeviceColor(c.red, c.green, c.blue);
-}
-
 // The face of the "Text Font" preference, or the program's plain face.
 std::string preferredTextFace()
 {
@@ -63,7 +58,7 @@ drawingContext::GDISelector::~GDISelector()
 
 drawingContext::penSelector::penSelector(drawingContext& context, host::PenStyle style, int32_t width,
                                          const rgbColor& colour)
-    : mPen(host::createPen(style, width, toDevice(colour)))
+    : mPen(host::createPen(style, width, toDeviceColor(colour)))
 {
     mSelector = std::make_unique<GDISelector>(context, mPen);
 }
@@ -75,7 +70,7 @@ drawingContext::penSelector::~penSelector()
 }
 
 drawingContext::brushSelector::brushSelector(drawingContext& context, const rgbColor& colour)
-    : mBrush(host::createSolidBrush(toDevice(colour)))
+    : mBrush(host::createSolidBrush(toDeviceColor(colour)))
 {
     mSelector = std::make_unique<GDISelector>(context, mBrush);
 }

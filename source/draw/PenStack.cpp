@@ -14,11 +14,6 @@ namespace {
 
 constexpr const char* kSource = "PenStack";
 
-host::DeviceColor toDevice(const rgbColor& c)
-{
-    return host::makeDeviceColor(c.red, c.green, c.blue);
-}
-
 rgbColor fromDevice(host::DeviceColor c)
 {
     return rgbColor(uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16));
@@ -74,7 +69,7 @@ void PenStack::push(drawingContext& context, uint16_t style, const rgbColor& col
 
     const rgbColor resolved =
         context.isSingleColorMode() ? WindUtilState::getMovingColor() : context.resolvePenColor(colour);
-    mColors[size_t(index)] = toDevice(resolved);
+    mColors[size_t(index)] = toDeviceColor(resolved);
     context.setColor(resolved);
 
     if (!DWGDirectToolkit::isDWGDirectContext(context)) {
@@ -84,7 +79,7 @@ void PenStack::push(drawingContext& context, uint16_t style, const rgbColor& col
         }
         host::DeviceColor penColour = mColors[size_t(index)];
         if (xorMode) {
-            penColour = penColour ^ toDevice(context.getBackgroundColor()) ^ 0xFFFFFFu;
+            penColour = penColour ^ toDeviceColor(context.getBackgroundColor()) ^ 0xFFFFFFu;
         }
         if (mPens[size_t(index)] != nullptr) {
             // A pen left selected by a pop inside the XOR entry.

@@ -14,11 +14,6 @@ host::Font* createFontWithFallback(host::FontDesc& desc);
 
 namespace {
 
-host::DeviceColor toDevice(const rgbColor& c)
-{
-    return host::makeDeviceColor(c.red, c.green, c.blue);
-}
-
 // In single-colour mode text gets an opaque background of the plan
 // background colour.
 class textBackgroundScope {
@@ -28,7 +23,7 @@ public:
           mSavedTransparent(context.isTransparentBackground())
     {
         if (mSingleColor) {
-            mReplaced = mDevice.setBackgroundColor(toDevice(WindUtilState::getBackgroundColor()));
+            mReplaced = mDevice.setBackgroundColor(toDeviceColor(WindUtilState::getBackgroundColor()));
             mContext.setTransparentBackground(false);
             mSavedMode = mDevice.setBackgroundMode(host::BackgroundMode::Opaque);
         }
@@ -329,4 +324,50 @@ void windContext::drawTextOnSegment(const Location2& direction, const Location2&
     device->moveTo(x, y);
     drawTextAt(x, y, text, 0);
     device->setTextAlign(saved);
+}
+
+void windContext::drawBoxLabel(const std::string& label, host::DevRect& box)
+{
+    host::Device* device = getHDC();
+    if (device == nullptr) {
+        return;
+    }
+    host::Font* font = applicationManager::createFont();
+    host::DeviceObject* previousFont = device->select(font);
+    const host::DeviceColor previousColour = device->setTextColor(0);
+    const uint32_t previousAlign = device->setTextAlign(host::align::kLeft | host::align::kTop);
+    std::string text = label.substr(0, 20);
+    std::string second;
+    if (const size_t at = text.find('@'); at != std::string::npos) {
+        second = text.substr(at + 1);
+        text.resize(at);
+    }
+    host::TextMetrics metrics;
+    device->getTextMetrics(metrics);
+    const int32_t lineHeight = metrics.height + metrics.externalLeading;
+    const int32_t boxWidth = box.right - box.left;
+    const auto fitted = [&](std::string part) {
+        int32_t cx = 0;
+        int32_t cy = 0;
+        while (!part.empty() && device->getTextExtent(part, cx, cy) && cx > boxWidth) {
+            part.pop_back();
+        }
+        return part;
+    };
+    const auto centred = [&](const std::string& part, int32_t top) {
+        int32_t cx = 0;
+        int32_t cy = 0;
+        device->getTextExtent(part, cx, cy);
+        device->textOut(box.left + (boxWidth - cx) / 2, top, part);
+    };
+    const int32_t firstTop = box.bottom - (second.empty() ? 1 : 2) * lineHeight;
+    centred(fitted(text), firstTop);
+    if (!second.empty()) {
+        centred(fitted(second), firstTop + lineHeight);
+    }
+    box.bottom = firstTop;
+    device->setTextAlign(previousAlign);
+    device->setTextColor(previousColour);
+    device->select(previousFont);
+    host::deleteObject(font);
 }

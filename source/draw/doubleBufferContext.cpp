@@ -53,6 +53,9 @@ MemoryContext::MemoryContext(const drawingContext& source, const host::DevRect& 
 
 MemoryContext::~MemoryContext()
 {
+    // A held selection puts its pen back into the memory device while that
+    // is still the one drawn on.
+    setHeldLayerSelector(nullptr);
     if (mMemoryHolder && mMemoryHolder->get() != nullptr) {
         mMemoryHolder->get()->select(mPreviousBitmap);
         mMemoryHolder->reset();

@@ -567,20 +567,11 @@ host::DevPoint drawingContext::getCurrentPosition() const
     return device != nullptr ? device->currentPosition() : host::DevPoint{};
 }
 
-namespace {
-
-host::DeviceColor toDevice(const rgbColor& c)
-{
-    return host::makeDeviceColor(c.red, c.green, c.blue);
-}
-
-} // namespace
-
 void drawingContext::setPixel(const Location2& point, const rgbColor& colour)
 {
     if (host::Device* device = getHDC()) {
         const Location2 d = planToDevice(point);
-        device->setPixel(toInt(d.x), toInt(d.y), toDevice(colour));
+        device->setPixel(toInt(d.x), toInt(d.y), toDeviceColor(colour));
     }
 }
 
@@ -590,12 +581,12 @@ void drawingContext::fillRectColor(const ContextRect& rect, const rgbColor& colo
     if (device == nullptr) {
         return;
     }
-    device->setBackgroundColor(toDevice(colour));
+    device->setBackgroundColor(toDeviceColor(colour));
     const host::DevRect r{int32_t(std::floor(std::min(rect.left, rect.right))),
                           int32_t(std::floor(std::min(rect.top, rect.bottom))),
                           int32_t(std::ceil(std::max(rect.left, rect.right))),
                           int32_t(std::ceil(std::max(rect.top, rect.bottom)))};
-    host::Brush brush(host::BrushStyle::Solid, toDevice(colour));
+    host::Brush brush(host::BrushStyle::Solid, toDeviceColor(colour));
     device->fillRect(r, brush);
 }
 

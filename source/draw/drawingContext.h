@@ -65,6 +65,12 @@ struct textRecord {
     bool done = false;
 };
 
+// A colour as the drawing device takes it.
+inline host::DeviceColor toDeviceColor(const rgbColor& c)
+{
+    return host::makeDeviceColor(c.red, c.green, c.blue);
+}
+
 // Reports a failed drawing check with its condition text and goes on.
 void reportDrawingCheck(const char* file, int line, const char* condition);
 
@@ -301,6 +307,7 @@ public:
     class layerSelectCacheScope;
     class referencedPlanScope;
     class transformSelector;
+    class surfaceSelector;
     class flatDrawingScope;
     class pathScope;
     class pathOpenScope;
@@ -560,6 +567,23 @@ public:
 private:
     drawingContext& mContext;
     std::unique_ptr<devTrans> mSaved;
+};
+
+// Edits on another surface for a scope.
+class drawingContext::surfaceSelector {
+public:
+    surfaceSelector(drawingContext& context, const std::shared_ptr<const Surface>& surface)
+        : mContext(context), mSaved(context.getEditSurface())
+    {
+        mContext.setEditSurface(surface);
+    }
+    ~surfaceSelector() { mContext.setEditSurface(mSaved); }
+    surfaceSelector(const surfaceSelector&) = delete;
+    surfaceSelector& operator=(const surfaceSelector&) = delete;
+
+private:
+    drawingContext& mContext;
+    std::shared_ptr<const Surface> mSaved;
 };
 
 class drawingContext::flatDrawingScope {

@@ -22,11 +22,6 @@ namespace {
 constexpr const char* kSource = "windContext";
 constexpr double kGrowth = 20.0;
 
-host::DeviceColor toDevice(const rgbColor& c)
-{
-    return host::makeDeviceColor(c.red, c.green, c.blue);
-}
-
 ContextRect grownBy(const host::DevRect& r, double by)
 {
     return {r.left - by, r.top - by, r.right + by, r.bottom + by};
@@ -88,18 +83,27 @@ windContext::~windContext()
     mHolder.reset();
 }
 
+// The device's clip box, or the fallback when it has none.
+namespace {
+
+host::DevRect clipBoxOr(const host::Device* device, const host::DevRect& fallback)
+{
+    host::DevRect clip;
+    if (device != nullptr) {
+        const host::RegionKind kind = device->getClipBox(clip);
+        if (kind != host::RegionKind::Error && kind != host::RegionKind::Null) {
+            return clip;
+        }
+    }
+    return fallback;
+}
+
+} // namespace
+
 void windContext::takeHolder(host::DCHolderPtr holder)
 {
     mHolder = std::move(holder);
-    host::DevRect box = kWholeRange;
-    if (host::Device* device = getHDC()) {
-        host::DevRect clip;
-        const host::RegionKind kind = device->getClipBox(clip);
-        if (kind != host::RegionKind::Error && kind != host::RegionKind::Null) {
-            box = clip;
-        }
-    }
-    setVisibleRect(grownBy(box, kGrowth));
+    setVisibleRect(grownBy(clipBoxOr(getHDC(), kWholeRange), kGrowth));
     updateResolution();
 }
 
@@ -109,18 +113,11 @@ void windContext::attachWindow()
     host::DevRect box = kWholeRange;
     host::DevRect client;
     if (host::getWindowClientRect(mWindow, client)) {
-        box = client;
-        if (host::Device* device = getHDC()) {
-            host::DevRect clip;
-            const host::RegionKind kind = device->getClipBox(clip);
-            if (kind != host::RegionKind::Error && kind != host::RegionKind::Null) {
-                box = clip;
-            }
-        }
+        box = clipBoxOr(getHDC(), client);
     }
     setVisibleRect(grownBy(box, kGrowth));
     if (host::Device* device = getHDC()) {
-        device->setBackgroundColor(toDevice(getBackgroundColor()));
+        device->setBackgroundColor(toDeviceColor(getBackgroundColor()));
     }
     updateResolution();
 }
@@ -363,7 +360,7 @@ void windContext::fillPolygon(const std::vector<Location2>& points, int16_t fill
     const bool paintBackground = (solid && (flags & 0x1u) != 0) || (!solid && (flags & 0x1u) == 0);
     if (paintBackground) {
         const rgbColor paint = (flags & 0x4u) != 0 ? colour : getBackgroundColor();
-        host::Brush* brush = host::createSolidBrush(toDevice(paint));
+        host::Brush* brush = host::createSolidBrush(toDeviceColor(paint));
         if (brush == nullptr) {
             reportDrawingCheck(kSource, 1705, "hBrush != NULL");
         }

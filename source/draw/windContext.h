@@ -62,6 +62,11 @@ public:
     void deleteDeviceContext();
     // Previews: no thick lines, 96 dots per inch, weight scale 1.
     void resetResolution();
+    // A short label centred in a device box with the program's small font:
+    // at most 20 characters, split at the first '@' into two lines above the
+    // box bottom, each shortened until it fits; the box bottom moves up to
+    // the first line's top.
+    void drawBoxLabel(const std::string& text, host::DevRect& box);
     // The marker circle drawn around a plan point that a message is about.
     void drawMarkerCircle(const Location2& point);
 

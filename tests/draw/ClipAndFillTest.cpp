@@ -9,11 +9,6 @@ namespace {
 
 const std::vector<Location2> kBox{{10, 10}, {100, 10}, {100, 50}, {10, 50}};
 
-void blackLine(windContext& context, const Location2& a, const Location2& b)
-{
-    drawingContext::layerSelector layer(context, 0, 1, 0, rgbColor(0, 0, 0));
-    context.drawLine(a, b);
-}
 
 } // namespace
 

@@ -8,15 +8,6 @@
 
 using namespace draw_test;
 
-namespace {
-
-void blackLine(drawingContext& context, const Location2& a, const Location2& b)
-{
-    drawingContext::layerSelector layer(context, 0, 1, 0, rgbColor(0, 0, 0));
-    context.drawLine(a, b);
-}
-
-} // namespace
 
 TEST(DoubleBuffer, DrawsOffScreenAndCopiesItsRectangleAtTheEnd)
 {

@@ -14,7 +14,7 @@
 #include "draw/windContext.h"
 #include "foundation/WindUtilState.h"
 #include "host/DrawDevice.h"
-#include "model/LayerOwner.h"
+#include "model/LayerOwnerSupport.h"
 #include "model/layerGroup.h"
 #include "model/layerSet.h"
 #include "model/layerSpec.h"
@@ -60,16 +60,9 @@ private:
 };
 
 // A layer owner with a group of its own over the default set.
-class Layers : public LayerOwner {
+class Layers : public model_test::GroupOwner {
 public:
-    Layers() : mMain(this, true), mGroup(this) { mGroup.setCurrentSet("Default Set"); }
-    const MainLayerGroup& getMainLayerGroupConst() const override { return mMain; }
-    MainLayerGroup& getMainLayerGroup() override { return mMain; }
-    const layerGroup& getLayerGroupConst() const override { return mGroup; }
-    layerGroup& getLayerGroup() override { return mGroup; }
     std::shared_ptr<layerSpec> spec(LayerID id) { return mGroup.getLayerSet()->getLayer(id); }
-    MainLayerGroup mMain;
-    layerGroup mGroup;
 };
 
 constexpr uint32_t kWhite = 0x00FFFFFF;
@@ -121,5 +114,12 @@ struct Scene {
     Target target;
     windContext context;
 };
+
+// A black one-weight line on layer 0.
+inline void blackLine(drawingContext& context, const Location2& a, const Location2& b)
+{
+    drawingContext::layerSelector layer(context, 0, 1, 0, rgbColor(0, 0, 0));
+    context.drawLine(a, b);
+}
 
 } // namespace draw_test

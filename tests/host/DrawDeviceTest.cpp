@@ -384,3 +384,41 @@ TEST(DrawDevice, WindowBuffersGiveDevicesAndClientRectangles)
     removeWindowBuffer(&window);
     EXPECT_FALSE(getWindowClientRect(&window, client));
 }
+
+TEST(DrawDevice, EscapementTurnsTheText)
+{
+    std::pair<int, int> extents[2];
+    int index = 0;
+    for (const int32_t escapement : {0, 900}) {
+        FontDesc desc;
+        desc.height = -18;
+        desc.escapement = escapement;
+        desc.setFace("DejaVu Sans");
+        Font* font = createFont(desc);
+        ASSERT_NE(font, nullptr);
+        Surface s(200, 200);
+        s.device.select(font);
+        s.device.setBackgroundMode(BackgroundMode::Transparent);
+        s.device.setTextAlign(align::kLeft | align::kBaseline);
+        s.device.textOut(100, 100, "Turned");
+        int x0 = 1000;
+        int x1 = -1;
+        int y0 = 1000;
+        int y1 = -1;
+        for (const auto& [x, y] : s.painted()) {
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+        extents[index++] = {x1 - x0, y1 - y0};
+        if (escapement == 900) {
+            EXPECT_LE(y1, 101) << "a quarter turn runs upwards from the anchor";
+            EXPECT_LT(y0, 60);
+        }
+        s.device.select(getStockObject(StockObject::DefaultFont));
+        deleteObject(font);
+    }
+    EXPECT_GT(extents[0].first, 2 * extents[0].second);
+    EXPECT_GT(extents[1].second, 2 * extents[1].first);
+}
