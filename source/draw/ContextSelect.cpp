@@ -9,7 +9,7 @@
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
 #include "draw/drawingContext.h"
-#include "foundation/ExpressionFailed.h"
+#include "error/VixException.h"
 #include "foundation/VixUtil.h"
 #include "foundation/WindUtilState.h"
 #include "foundation/devTrans.h"
@@ -330,7 +330,8 @@ drawingContext::referencedPlanScope::referencedPlanScope(drawingContext& context
     }
     Document* document = mView->getDocument();
     if (document == nullptr) {
-        throwExpressionFailed("getDocPtr()", kSource, __LINE__);
+        // The view's document is a checked pointer: null is the null-pointer error.
+        throw VixException(kSource, __LINE__, kVixNullPointer, "getDocPtr()");
     }
     mActive = true;
     mGroup = &context.getLayerGroup();

@@ -6,6 +6,7 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "error/VixException.h"
 #include "draw/PenStack.h"
 #include "foundation/devTrans.h"
 
@@ -261,4 +262,14 @@ TEST(ContextScopes, TransformAndFlatDrawingComeBack)
     }
     EXPECT_NEAR(context.toDeviceLength(1.0), 1.0, 1e-12);
     EXPECT_FALSE(context.isFlatDrawing());
+}
+
+TEST(ReferencedPlanScope, AViewWithoutADocumentIsTheNullPointerError)
+{
+    Scene scene;
+    plan loose(nullptr);
+    EXPECT_THROW({ drawingContext::referencedPlanScope reference(scene.context, &loose); }, VixException);
+    // Without a plan nothing happens.
+    drawingContext::referencedPlanScope none(scene.context, nullptr);
+    EXPECT_FALSE(scene.context.isReferencedPlanMode());
 }
