@@ -16,6 +16,7 @@
 #include "model/layerGroup.h"
 #include "model/layerSpec.h"
 #include "text/SegmentClip.h"
+#include "view3d/Face.h"
 
 namespace {
 
@@ -381,6 +382,20 @@ void windContext::fillPolygon(const std::vector<Location2>& points, int16_t fill
         }
     }
     // The pattern lines over the background come with the fill patterns.
+}
+
+void windContext::drawFacePolygon(host::Device* device, const Face& face)
+{
+    // Reused between calls: hidden-surface views draw many faces.
+    static std::vector<host::DevPoint> points;
+    if (device == nullptr || face.getVertexCount() == 0) {
+        return;
+    }
+    points.clear();
+    for (const Location3& v : face.getVertices()) {
+        points.push_back({toInt(v.x), toInt(v.y)});
+    }
+    device->polygon(points.data(), int(points.size()));
 }
 
 // --- Device state ----------------------------------------------------------------------

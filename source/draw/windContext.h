@@ -8,6 +8,7 @@
 
 #include "draw/drawingContext.h"
 
+class Face;
 class PenStack;
 class TovelView;
 
@@ -59,6 +60,9 @@ public:
     // round to one pixel sets that pixel.
     void drawClippedLine(const Location2& p1, const Location2& p2);
     void drawStyledPair(const Location2& p1, const Location2& p2);
+    // The device polygon of a projected 3D face (device x and y, rounded),
+    // for hidden-surface views.
+    static void drawFacePolygon(host::Device* device, const Face& face);
     void deleteDeviceContext();
     // Previews: no thick lines, 96 dots per inch, weight scale 1.
     void resetResolution();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "DrawFixture.h"
+#include "view3d/Face.h"
 
 using namespace draw_test;
 
@@ -137,4 +138,24 @@ TEST(FillPolygon, InSingleColourModeAPatternDrawsOnlyItsOutline)
     EXPECT_EQ(scene.target.at(50, 30), kWhite);
     EXPECT_NE(scene.target.at(10, 30), kWhite);
     EXPECT_NE(scene.target.at(50, 10), kWhite);
+}
+
+TEST(FacePolygon, AProjectedFaceFillsItsDevicePoints)
+{
+    Target target;
+    Face face(4);
+    face.getVertices() = {{10.4, 10.4, 5.0}, {40.6, 10.4, 2.0}, {40.6, 30.0, 1.0}, {10.4, 30.0, 0.0}};
+    host::Brush* brush = host::createSolidBrush(0);
+    host::DeviceObject* previous = target.device().select(brush);
+    target.device().select(host::getStockObject(host::StockObject::NullPen));
+    windContext::drawFacePolygon(&target.device(), face);
+    windContext::drawFacePolygon(nullptr, face);
+    EXPECT_EQ(target.at(10, 10), kBlack);
+    EXPECT_EQ(target.at(40, 29), kBlack);
+    EXPECT_EQ(target.at(41, 20), kWhite);
+    EXPECT_EQ(target.painted().size(), size_t(31 * 20));
+    Face empty(0);
+    windContext::drawFacePolygon(&target.device(), empty);
+    target.device().select(previous);
+    host::deleteObject(brush);
 }
