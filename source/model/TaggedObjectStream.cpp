@@ -9,6 +9,7 @@
 #include "foundation/Units.h"
 #include "model/ObjectFactory.h"
 #include "model/PendingObject.h"
+#include "model/PendingRecordSkipped.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 #include "app/PrefMgr.h"
 #include "cad/polyLine.h"
+#include "common/StateGuards.h"
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
 #include "model/ObjectStreamTestSupport.h"
@@ -171,12 +172,11 @@ TEST(PolyLineS, MakeOfType)
     EXPECT_EQ(s2->which(), 49);
     EXPECT_NE(dynamic_cast<polyLineS2*>(s2.get()), nullptr);
 
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
+    testing_support::InternalErrorsShown shown;
     MessageModeGuard guard(kModeLogOnly);
     const size_t before = getMessagingSystem().history().size();
     EXPECT_EQ(polyLineS::makeOfType(31), nullptr);
     const auto reports = object_test::reportsSince(before);
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, false);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].text.find("314011606"), std::string::npos) << reports[0].text;
 }

@@ -580,16 +580,8 @@ TEST(PvectorTest, IsNearWithANegativeReachReportsAFailedCheck)
 
 class ClassifyPointTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        setMetricUnits(false);
-        mSavedDistance = wallDefaultDistance;
-    }
-    void TearDown() override
-    {
-        setMetricUnits(false);
-        wallDefaultDistance = mSavedDistance;
-    }
+    void SetUp() override { mSavedDistance = wallDefaultDistance; }
+    void TearDown() override { wallDefaultDistance = mSavedDistance; }
 
     // A point at distance t along a segment of the given length on the x axis,
     // a little off the line.
@@ -600,6 +592,7 @@ protected:
 
 private:
     double mSavedDistance = 0;
+    UnitSystemGuard mUnits{false};
 };
 
 TEST_F(ClassifyPointTest, ImperialPlan)
@@ -938,9 +931,6 @@ TEST(GeometryStreamTest, ShortDataThrowsReadPastEnd)
 
 class NaNLengthTest : public testing::Test {
 protected:
-    void SetUp() override { mWasOn = getPrefMgr().getFlag(kPrefDisplayInternalErrors); }
-    void TearDown() override { getPrefMgr().setFlag(kPrefDisplayInternalErrors, mWasOn); }
-
     static Vector2 readNaNLength()
     {
         VersionedStream stream(bytesOf({1, 0, kNaN}), kVersionNewest);
@@ -948,14 +938,11 @@ protected:
         v.read(stream);
         return v;
     }
-
-private:
-    bool mWasOn = false;
 };
 
 TEST_F(NaNLengthTest, ReadsAsOneAndReportsTheTrace)
 {
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
+    testing_support::InternalErrorsShown shown;
     ReportWatch watch;
     expectVector(readNaNLength(), 1, 0, 1, 0);
     const auto added = watch.added();
@@ -966,7 +953,7 @@ TEST_F(NaNLengthTest, ReadsAsOneAndReportsTheTrace)
 
 TEST_F(NaNLengthTest, TraceIsQuietWhileInternalErrorsAreHidden)
 {
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, false);
+    testing_support::FlagPreferenceGuard hidden(kPrefDisplayInternalErrors, false);
     ReportWatch watch;
     expectVector(readNaNLength(), 1, 0, 1, 0);
     EXPECT_TRUE(watch.added().empty());

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/TovelView.h"
+#include "common/ByteBuilder.h"
 #include "cad/Line.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
@@ -38,19 +39,8 @@ public:
     bool isFileStream() const override { return true; }
 };
 
-void appendInt16(std::vector<uint8_t>& bytes, int16_t value)
-{
-    for (int i = 0; i < 2; ++i) {
-        bytes.push_back(static_cast<uint8_t>((static_cast<uint16_t>(value) >> (8 * i)) & 0xFF));
-    }
-}
-
-void appendInt32(std::vector<uint8_t>& bytes, int32_t value)
-{
-    for (int i = 0; i < 4; ++i) {
-        bytes.push_back(static_cast<uint8_t>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF));
-    }
-}
+using testing_support::appendInt16;
+using testing_support::appendInt32;
 
 // Members that write down what is asked of them, keep a position, and count
 // how many of them are alive.

@@ -11,10 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ByteBuilder.h"
+#include "common/GroupOwner.h"
 #include "app/PrefMgr.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
+#include "common/StateGuards.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
 #include "common/PlainDrawingContext.h"
@@ -81,18 +84,7 @@ public:
     managedDocument* joined = nullptr;
 };
 
-// A layer owner with a group of its own over the default set.
-class GroupOwner : public LayerOwner {
-public:
-    GroupOwner() : mMain(this, true), mGroup(this) { mGroup.setCurrentSet("Default Set"); }
-    const MainLayerGroup& getMainLayerGroupConst() const override { return mMain; }
-    MainLayerGroup& getMainLayerGroup() override { return mMain; }
-    const layerGroup& getLayerGroupConst() const override { return mGroup; }
-    layerGroup& getLayerGroup() override { return mGroup; }
-    std::shared_ptr<layerSpec> spec(LayerID id) { return mGroup.getLayerSet()->getLayer(id); }
-    MainLayerGroup mMain;
-    layerGroup mGroup;
-};
+using testing_support::GroupOwner;
 
 // A context that counts the pen objects made for it.
 class CountingContext : public testing_support::PlainDrawingContext {
@@ -107,42 +99,7 @@ public:
 };
 
 // Little-endian bytes, built field by field.
-class Bytes {
-public:
-    Bytes& u8(int value)
-    {
-        mBytes.push_back(static_cast<uint8_t>(value));
-        return *this;
-    }
-    Bytes& i16(int value)
-    {
-        object_test::appendInt16(mBytes, static_cast<int16_t>(value));
-        return *this;
-    }
-    Bytes& i32(int64_t value)
-    {
-        object_test::appendInt32(mBytes, static_cast<int32_t>(value));
-        return *this;
-    }
-    Bytes& f64(double value)
-    {
-        uint64_t bits;
-        std::memcpy(&bits, &value, sizeof bits);
-        for (int i = 0; i < 8; ++i) {
-            mBytes.push_back(static_cast<uint8_t>(bits >> (8 * i)));
-        }
-        return *this;
-    }
-    Bytes& zeros(size_t count)
-    {
-        mBytes.insert(mBytes.end(), count, 0);
-        return *this;
-    }
-    Bytes& append(const std::vector<uint8_t>& bytes)
-    {
-        mBytes.insert(mBytes.end(), bytes.begin(), bytes.end());
-        return *this;
-    }
+struct Bytes : testing_support::LittleEndianBytes<Bytes> {
     // A relative reference: own id, owner id, target id, anchor, offset and
     // frame (direction x, y, length), snap flag.
     Bytes& reference(int64_t id, int64_t owner, int64_t target, int anchor, double ox, double oy, double ol,
@@ -150,10 +107,6 @@ public:
     {
         return i32(id).i32(owner).i32(target).i32(anchor).f64(ox).f64(oy).f64(ol).f64(fx).f64(fy).f64(fl).u8(snap);
     }
-    const std::vector<uint8_t>& get() const { return mBytes; }
-
-private:
-    std::vector<uint8_t> mBytes;
 };
 
 std::vector<uint8_t> writtenBytes(CADObject& object)
@@ -675,7 +628,7 @@ TEST(CADObject, EdgeRecordsTravelWithTheirLine)
 
 TEST(CADObject, EdgeRecordsOfOlderFiles)
 {
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
+    testing_support::InternalErrorsShown shown;
     MessageModeGuard guard(kModeLogOnly);
     struct Case {
         int type;
@@ -708,7 +661,6 @@ TEST(CADObject, EdgeRecordsOfOlderFiles)
         EXPECT_EQ(countText(reports, "314002368"), c.unknownReports) << c.type;
         EXPECT_EQ(reports.size(), c.unknownReports) << c.type;
     }
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, false);
 }
 
 TEST(CADObject, CopiesAndAttributes)
@@ -846,7 +798,7 @@ TEST(CADObject, ByLayerAnswersComeFromTheLayerSet)
     }
 
     // Without a layer source: an internal error and the fallback values.
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
+    testing_support::InternalErrorsShown shown;
     MessageModeGuard guard(kModeLogOnly);
     const size_t before = getMessagingSystem().history().size();
     ProbeCad loose;
@@ -859,7 +811,6 @@ TEST(CADObject, ByLayerAnswersComeFromTheLayerSet)
     EXPECT_NE(reports[0].text.find("314020207"), std::string::npos) << reports[0].text;
     EXPECT_NE(reports[1].text.find("314020210"), std::string::npos) << reports[1].text;
     EXPECT_EQ(reports[1].file, "CadObj");
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, false);
 }
 
 TEST(CADObject, PenChoice)

@@ -10,8 +10,7 @@ namespace {
 
 class EditGridTest : public ::testing::Test {
 protected:
-    EditGridTest() { setMetricUnits(false); }
-    ~EditGridTest() override { setMetricUnits(false); }
+    UnitSystemGuard mUnits{false};
 };
 
 struct SnapCase {

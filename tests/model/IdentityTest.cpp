@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/PrefMgr.h"
+#include "common/StateGuards.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
@@ -714,7 +715,7 @@ TEST(Identity, AnOwnerThatIsNotAnObjectAddressThrows)
 TEST(Identity, TheIdNoneNeverTouchesTheTable)
 {
     MessageModeGuard quiet(kModeLogOnly);
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
+    testing_support::InternalErrorsShown shown;
     managedDocument document;
     Tracked object(document);
     HistoryMark mark;
@@ -723,7 +724,6 @@ TEST(Identity, TheIdNoneNeverTouchesTheTable)
     ids(document).freeID(simpleID::none());
     ids(document).removeObject(simpleID::none());
 
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, false);
     EXPECT_EQ(mark.added().size(), 3u);
     for (const MessageRecord& record : mark.added()) {
         EXPECT_EQ(record.file, "idManagerDef");

@@ -12,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ByteBuilder.h"
+#include "common/GroupOwner.h"
 #include "app/LegacyPalette.h"
 #include "app/PrefMgr.h"
+#include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
@@ -23,6 +26,7 @@
 #include "model/layerGroup.h"
 #include "model/layerSet.h"
 #include "model/layerSetPreset.h"
+#include "StreamBytesSupport.h"
 
 // ---- allocation counter: damaged counts must not size anything
 
@@ -86,36 +90,7 @@ namespace {
 constexpr int kDamagedFileData = 272030113;
 
 // Bytes of a stream, little-endian, built by hand.
-struct Bytes {
-    std::vector<uint8_t> data;
-
-    Bytes& u8(int value)
-    {
-        data.push_back(uint8_t(value));
-        return *this;
-    }
-    Bytes& u16(int value)
-    {
-        u8(value & 0xFF);
-        return u8((value >> 8) & 0xFF);
-    }
-    Bytes& i32(int64_t value)
-    {
-        const auto bits = uint32_t(value);
-        for (int i = 0; i < 4; ++i) {
-            u8(int((bits >> (8 * i)) & 0xFF));
-        }
-        return *this;
-    }
-    // Length, bytes and a zero byte.
-    Bytes& str(const std::string& text)
-    {
-        i32(int64_t(text.size()));
-        for (const char c : text) {
-            u8(static_cast<unsigned char>(c));
-        }
-        return u8(0);
-    }
+struct Bytes : testing_support::LittleEndianBytes<Bytes> {
     // A 32-byte field: the text, a zero byte, then filler.
     Bytes& fixed(const std::string& text)
     {
@@ -133,11 +108,7 @@ struct Bytes {
     {
         return u8(r).u8(g).u8(b);
     }
-    Bytes& add(const Bytes& other)
-    {
-        data.insert(data.end(), other.data.begin(), other.data.end());
-        return *this;
-    }
+    Bytes& add(const Bytes& other) { return append(other); }
 };
 
 std::unique_ptr<memoryIOStream> streamOf(const Bytes& bytes, int32_t version, Document* document = nullptr)
@@ -155,26 +126,7 @@ std::vector<uint8_t> written(const std::function<void(baseIOStream&)>& write)
     return stream.bytes();
 }
 
-// Keeps the legacy name preferences of a test from leaking into others.
-class LegacyNamePrefs {
-public:
-    LegacyNamePrefs(bool prepend, bool reset)
-        : mPrepend(getPrefMgr().getFlag(kPrefLegacyPrependLayerNumbers)),
-          mReset(getPrefMgr().getFlag(kPrefLegacyResetLayerNames))
-    {
-        getPrefMgr().setFlag(kPrefLegacyPrependLayerNumbers, prepend);
-        getPrefMgr().setFlag(kPrefLegacyResetLayerNames, reset);
-    }
-    ~LegacyNamePrefs()
-    {
-        getPrefMgr().setFlag(kPrefLegacyPrependLayerNumbers, mPrepend);
-        getPrefMgr().setFlag(kPrefLegacyResetLayerNames, mReset);
-    }
-
-private:
-    bool mPrepend;
-    bool mReset;
-};
+using LegacyNamePrefs = stream_test::LegacyNamePrefsGuard;
 
 std::vector<MessageRecord> reportsSince(size_t start)
 {
@@ -192,18 +144,7 @@ bool reportedCode(size_t start, int code)
     return false;
 }
 
-// The owner of a document's main group.
-class PlanOwner : public LayerOwner {
-public:
-    explicit PlanOwner(bool withDefaultSet = true) : mMain(this, withDefaultSet) {}
-
-    const layerGroup& getLayerGroupConst() const override { return mMain; }
-    layerGroup& getLayerGroup() override { return mMain; }
-    const MainLayerGroup& getMainLayerGroupConst() const override { return mMain; }
-    MainLayerGroup& getMainLayerGroup() override { return mMain; }
-
-    MainLayerGroup mMain;
-};
+using PlanOwner = testing_support::MainGroupOwner;
 
 // The record of a spec at version 900 (and other versions from 900 to 969).
 Bytes specRecord900(const std::string& name)
@@ -666,7 +607,7 @@ TEST(LayerGroupRecord, PlainGroupWritesNoSetsAndItsName)
 
 TEST(LayerGroupRecord, UnknownCurrentNameIsRepairedBeforeWriting)
 {
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
+    testing_support::InternalErrorsShown shown;
     MessageModeGuard guard(kModeLogOnly);
     const size_t start = getMessagingSystem().history().size();
     PlanOwner plan;
@@ -674,7 +615,6 @@ TEST(LayerGroupRecord, UnknownCurrentNameIsRepairedBeforeWriting)
     layerGroup source(nullptr);
     floor.copyCurrentSetName(source); // no current name
     const std::vector<uint8_t> bytes = written([&](baseIOStream& s) { floor.write(s); });
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, false);
 
     EXPECT_EQ(bytes, Bytes().i32(0).str("Default Set").data);
     const auto reports = reportsSince(start);
@@ -909,7 +849,7 @@ TEST(LegacyLayerRecords, UnlistedLayersOfShortTables)
         bool traced; // a table of neither 200 nor 101 entries
     };
     const Case cases[] = {{101, 0x01, false}, {101, 0x00, false}, {200, 0x00, false}, {150, 0x01, true}};
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
+    testing_support::InternalErrorsShown shown;
     for (const Case& c : cases) {
         MessageModeGuard guard(kModeLogOnly);
         const size_t start = getMessagingSystem().history().size();
@@ -929,7 +869,6 @@ TEST(LegacyLayerRecords, UnlistedLayersOfShortTables)
             EXPECT_EQ(set.getLayerConst(186)->getColor(), legacyPaletteColor(0, false)) << "listed as 100";
         }
     }
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, false);
 }
 
 TEST(LegacyLayerRecords, OldLayerTablesNeedTheirDocumentsMark)

@@ -11,6 +11,7 @@
 #include "cabinets/ArchitecturalBlockComponent.h"
 #include "cad/Line.h"
 #include "cad/arcc_v11.h"
+#include "common/StateGuards.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
 #include "common/PlainDrawingContext.h"
@@ -27,7 +28,7 @@
 #include "model/managedObject.h"
 #include "shape/ManufacturerTable.h"
 #include "ObjectStreamTestSupport.h"
-#include "model/LayerOwnerSupport.h"
+#include "common/GroupOwner.h"
 
 using object_test::countCode;
 using object_test::countText;
@@ -133,7 +134,7 @@ private:
     bool& mDeleted;
 };
 
-using model_test::GroupOwner;
+using testing_support::GroupOwner;
 
 bool sameCoords(const Location3& a, const Location3& b)
 {
@@ -310,7 +311,7 @@ TEST(Lobject, ManufacturerFlag)
 
 TEST(Lobject, DefaultsThatMustBeOverriddenReport)
 {
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
+    testing_support::InternalErrorsShown shown;
     MessageModeGuard guard(kModeLogOnly);
     lobject object;
     size_t before = getMessagingSystem().history().size();
@@ -332,7 +333,6 @@ TEST(Lobject, DefaultsThatMustBeOverriddenReport)
     EXPECT_EQ(countCode(reports, 272002212), 1u);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].file, "GenProp");
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, false);
 }
 
 TEST(Lobject, DisplayFollowsTheLayer)

@@ -19,17 +19,7 @@
 namespace {
 
 // A record's bytes, with segments in endPoints3's form.
-struct RecordBytes : stream_test::StreamBytes {
-    RecordBytes& u8(int value)
-    {
-        StreamBytes::u8(value);
-        return *this;
-    }
-    RecordBytes& i32(int64_t value)
-    {
-        StreamBytes::i32(value);
-        return *this;
-    }
+struct RecordBytes : testing_support::LittleEndianBytes<RecordBytes> {
     RecordBytes& segment(const endPoints3& s)
     {
         const Location3& a = s.getStart();

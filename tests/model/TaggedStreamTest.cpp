@@ -438,7 +438,7 @@ TEST(TaggedStream, UnitSystemIsRestored)
     };
     const Case cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
     for (const Case& c : cases) {
-        setMetricUnits(c.metricBefore);
+        UnitSystemGuard units(c.metricBefore);
         MessageModeGuard guard(kModeLogOnly);
         std::vector<uint8_t> bytes;
         // Four bytes of data, or a length that promises four bytes and a
@@ -469,7 +469,6 @@ TEST(TaggedStream, UnitSystemIsRestored)
         EXPECT_EQ(readObject(objects), nullptr);
         EXPECT_EQ(gUseMetric != 0, c.metricBefore);
     }
-    setMetricUnits(false);
 }
 
 TEST(TaggedStream, KindlessObjectsAreLeftOut)
