@@ -14,7 +14,8 @@
 #include "draw/windContext.h"
 #include "foundation/WindUtilState.h"
 #include "host/DrawDevice.h"
-#include "model/LayerOwnerSupport.h"
+#include "common/GroupOwner.h"
+#include "common/StateGuards.h"
 #include "model/layerGroup.h"
 #include "model/layerSet.h"
 #include "model/layerSpec.h"
@@ -22,17 +23,7 @@
 namespace draw_test {
 
 // Puts a preference's stored bytes back.
-class PrefGuard {
-public:
-    explicit PrefGuard(int number) : mNumber(number), mSaved(getPrefMgr().values().buffer(number)) {}
-    ~PrefGuard() { getPrefMgr().values().buffer(mNumber) = mSaved; }
-    PrefGuard(const PrefGuard&) = delete;
-    PrefGuard& operator=(const PrefGuard&) = delete;
-
-private:
-    int mNumber;
-    std::vector<uint8_t> mSaved;
-};
+using PrefGuard = testing_support::PreferenceGuard;
 
 // Puts the window-utility state back.
 class WindUtilGuard {
@@ -60,10 +51,7 @@ private:
 };
 
 // A layer owner with a group of its own over the default set.
-class Layers : public model_test::GroupOwner {
-public:
-    std::shared_ptr<layerSpec> spec(LayerID id) { return mGroup.getLayerSet()->getLayer(id); }
-};
+using Layers = testing_support::GroupOwner;
 
 constexpr uint32_t kWhite = 0x00FFFFFF;
 constexpr uint32_t kBlack = 0x00000000;
