@@ -30,7 +30,7 @@ ContextRect grownBy(const host::DevRect& r, double by)
 
 const host::DevRect kWholeRange{-32768, -32768, 32767, 32767};
 
-ClipBox toClipBox(const ContextRect& r)
+DoubleRect toClipBox(const ContextRect& r)
 {
     return {r.left, r.top, r.right, r.bottom};
 }
@@ -192,7 +192,7 @@ void windContext::drawLine(const Location2& p1, const Location2& p2)
 {
     Location2 a = planToDevice(p1);
     Location2 b = planToDevice(p2);
-    const ClipBox visible = toClipBox(getVisibleRect());
+    const DoubleRect visible = toClipBox(getVisibleRect());
     if (!isThickLines() && !clipSegmentToRect(a.x, a.y, b.x, b.y, visible)) {
         return;
     }

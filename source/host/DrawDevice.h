@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/TransformTypes.h"
+
 namespace host {
 
 using DeviceColor = uint32_t; // 0x00BBGGRR
@@ -44,12 +46,8 @@ struct DevPoint {
     int32_t y = 0;
 };
 
-struct DevRect {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-};
+// Left, top, right, bottom in whole pixels.
+using DevRect = IntRect;
 
 // Binary raster operations.
 enum class RasterOp : int32_t { CopyPen = 1, NotXorPen = 2, XorPen = 3 };

@@ -13,10 +13,9 @@ struct Bounds {
     double x0, y0, x1, y1;
 };
 
-Bounds normalised(const ClipBox& box)
+Bounds normalised(const DoubleRect& box)
 {
-    return {std::min(box.left, box.right), std::min(box.top, box.bottom), std::max(box.left, box.right),
-            std::max(box.top, box.bottom)};
+    return {std::min(box.x0, box.x1), std::min(box.y0, box.y1), std::max(box.x0, box.x1), std::max(box.y0, box.y1)};
 }
 
 int outcode(double x, double y, const Bounds& b)
@@ -37,13 +36,13 @@ int outcode(double x, double y, const Bounds& b)
 
 } // namespace
 
-bool isTriviallyOutside(double x1, double y1, double x2, double y2, const ClipBox& box)
+bool isTriviallyOutside(double x1, double y1, double x2, double y2, const DoubleRect& box)
 {
     const Bounds b = normalised(box);
     return (outcode(x1, y1, b) & outcode(x2, y2, b)) != 0;
 }
 
-bool clipSegmentToRect(double& x1, double& y1, double& x2, double& y2, const ClipBox& box)
+bool clipSegmentToRect(double& x1, double& y1, double& x2, double& y2, const DoubleRect& box)
 {
     const Bounds b = normalised(box);
     int c1 = outcode(x1, y1, b);

@@ -53,7 +53,7 @@ TEST(SegmentClip, SegmentsAreCutToTheBox)
         {"missing a corner", -2, 1, 1, -2, false, 0, 0, 0, 0},
     };
     for (const bool upsideDown : {false, true}) {
-        const ClipBox box = upsideDown ? ClipBox{0, 10, 10, 0} : ClipBox{0, 0, 10, 10};
+        const DoubleRect box = upsideDown ? DoubleRect{0, 10, 10, 0} : DoubleRect{0, 0, 10, 10};
         for (const Case& c : cases) {
             double x1 = c.x1;
             double y1 = c.y1;
