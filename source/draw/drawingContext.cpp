@@ -9,6 +9,7 @@
 #include "document/genPlanInfo.h"
 #include "error/MessagingSystem.h"
 #include "foundation/ExpressionFailed.h"
+#include "foundation/Timers.h"
 #include "foundation/VixUtil.h"
 #include "foundation/WindUtilState.h"
 #include "foundation/devTrans.h"
@@ -36,12 +37,14 @@ void reportDrawingCheck(const char* file, int line, const char* condition)
     }
 }
 
-drawingContext::drawingContext(layerGroup* group) : mLayerGroup(group), mTransform(std::make_unique<devTrans>())
+drawingContext::drawingContext(layerGroup* group)
+    : mLayerGroup(group), mTransform(std::make_unique<devTrans>()), mTimer(std::make_unique<SimpleTimer>(""))
 {
     init();
 }
 
-drawingContext::drawingContext(TovelView* view) : mTransform(std::make_unique<devTrans>())
+drawingContext::drawingContext(TovelView* view)
+    : mTransform(std::make_unique<devTrans>()), mTimer(std::make_unique<SimpleTimer>(""))
 {
     mView = view != nullptr ? view : &staticDefaultView();
     *mTransform = mView->getTransform();
@@ -86,6 +89,7 @@ drawingContext::drawingContext(const drawingContext& other)
       mWeightByLayer(other.mWeightByLayer),
       mFlatDrawing(other.mFlatDrawing),
       mCurrentLayerId(other.mCurrentLayerId),
+      mTimer(std::make_unique<SimpleTimer>("")),
       mDeviceResolutionX(other.mDeviceResolutionX),
       mDeviceResolutionY(other.mDeviceResolutionY),
       mVisibleRect(other.mVisibleRect),

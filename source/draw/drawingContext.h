@@ -22,6 +22,7 @@
 #include "model/LayerOwner.h"
 #include "model/PenChoice.h"
 
+class SimpleTimer;
 class Surface;
 class TovelView;
 class basePlan;
@@ -253,6 +254,8 @@ public:
     uint16_t getExportOptionA() const { return mExportOptionA; }
     uint16_t getExportOptionB() const { return mExportOptionB; }
     bool getDimensionSingleColor() const { return mDimensionSingleColor; }
+    // Started when the context was made.
+    const SimpleTimer& getTimer() const { return *mTimer; }
 
     // The text style of the text being drawn; null outside text drawing.
     fontClass* getTextStyle() const { return mTextStyle; }
@@ -368,6 +371,7 @@ private:
     bool mWeightByLayer = false;
     bool mFlatDrawing = false;
     LayerID mCurrentLayerId = 0;
+    std::unique_ptr<SimpleTimer> mTimer;
     double mDeviceResolutionX = 96.0;
     double mDeviceResolutionY = 96.0;
     ContextRect mVisibleRect{-DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX};
