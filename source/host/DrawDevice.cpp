@@ -599,6 +599,15 @@ void combineCoverageIn(Bitmap& target, const std::vector<uint8_t>& clip, cairo_s
         unsigned char* row = data + size_t(y) * size_t(stride);
         const RowSpan span = spans(y, box);
         for (int32_t x = span.from; x < span.to; ++x) {
+            // Runs of untouched mask bytes are skipped eight at a time.
+            if (x + 8 <= span.to) {
+                uint64_t word;
+                std::memcpy(&word, row + x, sizeof word);
+                if (word == 0) {
+                    x += 7;
+                    continue;
+                }
+            }
             if (row[x] < 128) {
                 row[x] = 0;
                 continue;
