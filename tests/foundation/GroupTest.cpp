@@ -16,6 +16,7 @@
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "common/PlainDrawingContext.h"
 #include "draw/drawingContext.h"
 #include "error/MessagingSystem.h"
 #include "foundation/BoundingBox.h"
@@ -169,7 +170,7 @@ TEST(Group, PositionIsTheAverageOfTheMembers)
 TEST(Group, OperationsArePassedToEveryMember)
 {
     TovelView view;
-    drawingContext context;
+    testing_support::PlainDrawingContext context;
     struct Case {
         const char* name;
         std::function<void(Group&)> operation;

@@ -20,6 +20,7 @@
 #include "common/StateGuards.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
+#include "common/PlainDrawingContext.h"
 #include "draw/drawingContext.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
@@ -54,9 +55,9 @@ public:
     lobject* clone() const override { return new ProbeCad(*this); }
     void drawObject(drawingContext& context) override
     {
-        const PenValues* pen = context.getCurrentPen();
-        pens.push_back(pen != nullptr ? *pen : PenValues{});
-        hadPen.push_back(pen != nullptr);
+        const std::optional<PenValues> pen = context.getCurrentPen();
+        pens.push_back(pen.value_or(PenValues{}));
+        hadPen.push_back(pen.has_value());
     }
     bool isNotText() const override { return notText; }
 
@@ -86,9 +87,9 @@ public:
 using testing_support::GroupOwner;
 
 // A context that counts the pen objects made for it.
-class CountingContext : public drawingContext {
+class CountingContext : public testing_support::PlainDrawingContext {
 public:
-    explicit CountingContext(layerGroup* group) : drawingContext(group) {}
+    explicit CountingContext(layerGroup* group) : PlainDrawingContext(group) {}
     bool installPen(const PenValues& values) override
     {
         ++installs;
@@ -757,7 +758,7 @@ TEST(CADObject, ByLayerAnswersComeFromTheLayerSet)
     owner.spec(0)->setLineStyle(6);
     owner.spec(0)->setLineWeight(3);
     owner.spec(0)->setColor(rgbColor(200, 0, 0));
-    drawingContext context(&owner.mGroup);
+    testing_support::PlainDrawingContext context(&owner.mGroup);
 
     struct Case {
         const char* name;
@@ -905,7 +906,7 @@ TEST(CADObject, DrawsWithThePenOfItsSettings)
     first.draw(context);
     EXPECT_EQ(context.installs, 2);
     EXPECT_EQ(first.pens.back().weight, 9);
-    ASSERT_NE(context.getCurrentPen(), nullptr);
+    ASSERT_TRUE(context.getCurrentPen().has_value());
     EXPECT_EQ(*context.getCurrentPen(), other.pens[0]);
     context.setTakesPensPerCall(false);
 

@@ -13,6 +13,7 @@
 #include "cad/PolyLineTestSupport.h"
 #include "cad/polyLine.h"
 #include "document/baseIOStream.h"
+#include "common/PlainDrawingContext.h"
 #include "draw/drawingContext.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Location3.h"
@@ -452,7 +453,7 @@ TEST_F(DistributedObjectTest, HoleGetsNoPlacesAndDistributesNothingItself)
     Piece piece;
     region->setPrototype(&piece);
     holePtr->setPrototype(&piece);
-    drawingContext context;
+    testing_support::PlainDrawingContext context;
     holePtr->drawObject(context);
     EXPECT_TRUE(gEvents.empty());
     std::vector<std::string> items;
@@ -597,7 +598,7 @@ TEST_F(DistributedObjectTest, DrawingDrawsAPlacedCopyAtEveryPlaceUnlessInSingleC
     spread.setCount(3);
     Piece piece;
     line->setPrototype(&piece);
-    drawingContext context;
+    testing_support::PlainDrawingContext context;
     line->drawObject(context);
     ASSERT_EQ(gEvents.size(), 3u);
     EXPECT_EQ(gEvents[1].what, "draw");

@@ -9,6 +9,7 @@
 #include "app/TovelView.h"
 #include "common/StateGuards.h"
 #include "document/Document.h"
+#include "common/PlainDrawingContext.h"
 #include "draw/drawingContext.h"
 #include "error/MessagingSystem.h"
 #include "model/LayerObject.h"
@@ -219,7 +220,7 @@ TEST(LayerOwner, ShowingALayerTheSetLacksChangesNoSet)
 
 TEST(LayerOwner, DrawingContextWithoutGroupUsesTheStaticDefault)
 {
-    drawingContext context;
+    testing_support::PlainDrawingContext context;
     EXPECT_EQ(&context.getLayerGroupConst(), &staticDefaultMainGroup());
     EXPECT_EQ(&context.getLayerGroup(), &staticDefaultMainGroup());
     EXPECT_EQ(context.getLayerSetConst()->getName(), "Default Set");
@@ -229,7 +230,7 @@ TEST(LayerOwner, DrawingContextWithoutGroupUsesTheStaticDefault)
 
     GroupOwner owner;
     owner.getLayerSet()->getLayer(3)->setDisplayed(true);
-    drawingContext withGroup(&owner.mGroup);
+    testing_support::PlainDrawingContext withGroup(&owner.mGroup);
     EXPECT_EQ(&withGroup.getLayerGroup(), &owner.mGroup);
     EXPECT_TRUE(withGroup.isLayerDisplayed(3));
 }

@@ -14,6 +14,7 @@
 #include "common/StateGuards.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
+#include "common/PlainDrawingContext.h"
 #include "draw/drawingContext.h"
 #include "edit/EditObjectCopy.h"
 #include "error/MessagingSystem.h"
@@ -337,7 +338,7 @@ TEST(Lobject, DefaultsThatMustBeOverriddenReport)
 TEST(Lobject, DisplayFollowsTheLayer)
 {
     GroupOwner owner;
-    drawingContext context(&owner.mGroup);
+    testing_support::PlainDrawingContext context(&owner.mGroup);
     ProbeObject object;
     EXPECT_TRUE(object.isDisplayed(context));
     context.setLayerDisplayed(7, false);
@@ -363,7 +364,7 @@ TEST(Lobject, MovesGoThroughMove)
     object.moveBy(Vector2(3.0, 4.0));
     object.offsetFrom(Location2(11.0, -3.0), nullptr);
     GroupOwner owner;
-    drawingContext context(&owner.mGroup);
+    testing_support::PlainDrawingContext context(&owner.mGroup);
     object.moveIn(context, Location3{1.0, 2.0, 3.0});
     ASSERT_EQ(object.moves.size(), 3u);
     EXPECT_NEAR(object.moves[0].x, 3.0, 1e-12);

@@ -18,6 +18,7 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "common/PlainDrawingContext.h"
 #include "draw/drawingContext.h"
 #include "edit/AxisHandles.h"
 #include "edit/edit.h"
@@ -555,7 +556,7 @@ TEST(ObjectPreview, HiddenLayersAreShownForTheDrawingAndHiddenAgain)
 {
     testing_support::GroupOwner layers;
     layers.getLayerSet()->addLayer(LayerID(500), "Fixtures", 1);
-    drawingContext context(&layers.mGroup);
+    testing_support::PlainDrawingContext context(&layers.mGroup);
     context.setLayerDisplayed(LayerID(500), false);
     const double scaleBefore = context.getTransform().getScaleX();
 
@@ -572,7 +573,7 @@ TEST(ObjectPreview, ShownLayersStayShown)
 {
     testing_support::GroupOwner layers;
     layers.getLayerSet()->addLayer(LayerID(500), "Fixtures", 1);
-    drawingContext context(&layers.mGroup);
+    testing_support::PlainDrawingContext context(&layers.mGroup);
     context.setLayerDisplayed(LayerID(500), true);
     PlacedObject object;
     object.drawPreview(context, IntRect{0, 0, 50, 50});
@@ -927,12 +928,12 @@ TEST(ObjectSymbols, CopiesOfBlocksAndGeometryGoToTheStore)
 
 // --- Drawing the selection, hosts, comparisons and messages ------------------------------------
 
-class RecordingContext : public drawingContext {
+class RecordingContext : public testing_support::PlainDrawingContext {
 public:
-    void drawSegment(const Location2& from, const Location2& to) override
+    void drawLine(const Location2& from, const Location2& to) override
     {
         segments.emplace_back(from, to);
-        weights.push_back(getCurrentPen() != nullptr ? getCurrentPen()->weight : 0);
+        weights.push_back(getCurrentPen().has_value() ? getCurrentPen()->weight : 0);
     }
     std::vector<std::pair<Location2, Location2>> segments;
     std::vector<int32_t> weights;
@@ -950,7 +951,7 @@ TEST(ObjectSelection, AnAxisHandleDrawsTheAxesWithItsAxisHighlighted)
     EXPECT_EQ(context.segments[1].second, Location2(5.0, 7.0));
     EXPECT_EQ(context.weights, (std::vector<int32_t>{1, 3, 1}));
     EXPECT_EQ(object.drawn, 0);
-    EXPECT_EQ(context.getCurrentPen(), nullptr) << "every pen selected is restored";
+    EXPECT_FALSE(context.getCurrentPen().has_value()) << "every pen selected is restored";
 
     object.drawSelected(context, kNoAxisHandle);
     EXPECT_EQ(object.drawn, 1);
