@@ -70,8 +70,21 @@ std::string slopeText(double degrees)
     return std::string(formatLength(toInt(gradient * 12.0 * gLengthSubdivisions))) + " in 12";
 }
 
+// An angle that is no number has no degrees, minutes or slope: it is shown
+// as a fixed word instead of being turned into integers.
+std::string nonFiniteAngleText(double degrees)
+{
+    if (std::isnan(degrees)) {
+        return "nan";
+    }
+    return degrees < 0.0 ? "-inf" : "inf";
+}
+
 std::string angleText(double degrees, int style, int declinationSeconds)
 {
+    if (!std::isfinite(degrees)) {
+        return nonFiniteAngleText(degrees);
+    }
     if (style < kAngleStyleDegreesMinutesSeconds || style > kAngleStyleSlope) {
         style = kAngleStyleDegreesMinutesSeconds;
     }

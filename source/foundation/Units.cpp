@@ -202,12 +202,12 @@ const BuiltInUnit kBuiltInUnits[] = {
     {kUnitMillimetre, nullptr, unitDefinition::kLength, 0.001},
     {kUnitSquareCentimetre, nullptr, unitDefinition::kArea, 0.0001},
     {kUnitSquareDecimetre, nullptr, unitDefinition::kArea, 0.01},
-    {kUnitSquareFoot, nullptr, unitDefinition::kArea, 0.092903},
-    {kUnitSquareInch, nullptr, unitDefinition::kArea, 0.000645159722222222},
+    {kUnitSquareFoot, nullptr, unitDefinition::kArea, 0.09290304},
+    {kUnitSquareInch, nullptr, unitDefinition::kArea, 0.00064516},
     {kUnitSquareMetre, nullptr, unitDefinition::kArea, 1.0},
     {kUnitHundredthSquareMetre, nullptr, unitDefinition::kArea, 0.01},
     {kUnitSquareMillimetre, nullptr, unitDefinition::kArea, 0.000001},
-    {kUnitSquareYard, nullptr, unitDefinition::kArea, 0.836127},
+    {kUnitSquareYard, nullptr, unitDefinition::kArea, 0.83612736},
     {kUnitYard, nullptr, unitDefinition::kLength, 0.9144},
 };
 
@@ -243,7 +243,19 @@ void unitConv::addUnit(int32_t kind1, int32_t kind2, int32_t kind3, const std::s
     const unitDefinition definition({kind1, kind2, kind3}, toSI, unitFlag, preferred);
     const auto [entry, added] = mUnits.try_emplace(name, definition);
     const unitDefinition replaced = entry->second;
+    if (!added && !std::isnan(replaced.mToSI)) {
+        const auto group = mGroups.find({replaced.mKind, replaced.mToSI});
+        if (group != mGroups.end()) {
+            group->second.erase(name);
+            if (group->second.empty()) {
+                mGroups.erase(group);
+            }
+        }
+    }
     entry->second = definition;
+    if (!std::isnan(definition.mToSI)) {
+        mGroups[{definition.mKind, definition.mToSI}].insert(name);
+    }
     updatePreferred(name, definition);
     // A preferred name redefined into another group leaves its old group
     // without one: the first remaining name of that group takes over.
@@ -252,27 +264,37 @@ void unitConv::addUnit(int32_t kind1, int32_t kind2, int32_t kind3, const std::s
     }
 }
 
+const std::set<std::string>* unitConv::groupOf(const unitDefinition& definition) const
+{
+    if (std::isnan(definition.mToSI)) {
+        return nullptr;
+    }
+    const auto found = mGroups.find({definition.mKind, definition.mToSI});
+    return found == mGroups.end() ? nullptr : &found->second;
+}
+
 void unitConv::ensurePreferred(const unitDefinition& group)
 {
-    for (const auto& entry : mUnits) {
-        if (entry.second.mPreferred && entry.second.sameGroup(group)) {
+    const std::set<std::string>* names = groupOf(group);
+    if (names == nullptr) {
+        return;
+    }
+    for (const std::string& name : *names) {
+        if (mUnits.at(name).mPreferred) {
             return;
         }
     }
-    for (auto& entry : mUnits) {
-        if (entry.second.sameGroup(group)) {
-            entry.second.mPreferred = 1;
-            return;
-        }
-    }
+    mUnits.at(*names->begin()).mPreferred = 1;
 }
 
 void unitConv::updatePreferred(const std::string& name, const unitDefinition& definition)
 {
     if (definition.mPreferred) {
-        for (auto& [otherName, other] : mUnits) {
-            if (otherName != name && other.sameGroup(definition)) {
-                other.mPreferred = 0;
+        if (const std::set<std::string>* names = groupOf(definition)) {
+            for (const std::string& otherName : *names) {
+                if (otherName != name) {
+                    mUnits.at(otherName).mPreferred = 0;
+                }
             }
         }
         return;
@@ -320,10 +342,12 @@ bool unitConv::preferredName(const std::string& name, std::string& out) const
     if (unit == nullptr) {
         return false;
     }
-    for (const auto& [otherName, other] : mUnits) {
-        if (other.mPreferred && other.sameGroup(*unit)) {
-            out = otherName;
-            return true;
+    if (const std::set<std::string>* names = groupOf(*unit)) {
+        for (const std::string& otherName : *names) {
+            if (mUnits.at(otherName).mPreferred) {
+                out = otherName;
+                return true;
+            }
         }
     }
     return false;

@@ -6,6 +6,7 @@
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
+#include "foundation/StackRoom.h"
 #include "foundation/Units.h"
 #include "model/ObjectFactory.h"
 #include "model/PendingObject.h"
@@ -24,7 +25,7 @@ thread_local int gNestedObjectReads = 0;
 struct NestedObjectRead {
     NestedObjectRead()
     {
-        if (gNestedObjectReads >= kMostNestedObjects) {
+        if (gNestedObjectReads >= kMostNestedObjects || !hasStackRoomForNestedRead()) {
             throw baseIOStream::exception(baseIOStream::kBadData, "Stored objects are nested too deeply.");
         }
         ++gNestedObjectReads;
