@@ -51,7 +51,13 @@ void fileIOStream::write(const void* buffer, size_t count)
 uint64_t fileIOStream::tell() const
 {
     const long position = mFile ? std::ftell(mFile) : -1;
-    return position < 0 ? 0 : static_cast<uint64_t>(position);
+    if (position < 0) {
+        // Taken as 0, the position would send a writer back to the start of
+        // the file to patch a record length there.
+        throw exception(mMode == Mode::Write ? kWriteFailed : kReadPastEnd,
+                        "The position in the file " + mPath + " could not be found.");
+    }
+    return static_cast<uint64_t>(position);
 }
 
 void fileIOStream::seek(uint64_t position)

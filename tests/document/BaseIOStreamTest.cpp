@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "common/TestSupport.h"
 #include "document/baseIOStream.h"
@@ -91,4 +96,29 @@ TEST(FileIOStream, WritesReadsAndKnowsItIsAFile)
     EXPECT_EQ(errorCodeOf([&] { in.readInt16(); }), baseIOStream::kReadPastEnd);
     EXPECT_EQ(errorCodeOf([] { fileIOStream missing("/nonexistent/folder/x.plan", fileIOStream::Mode::Read); }),
               baseIOStream::kNoFile);
+}
+
+TEST(FileIOStream, APositionThatCannotBeFoundIsAnErrorNotZero)
+{
+    // A pipe has no position: telling it fails, and the stream says so
+    // instead of answering the start of the file.
+    const auto path = testing_support::makeTempFolder("filestream-pipe") / "pipe";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    // Held open for reading and writing, the pipe opens at once either way.
+    const int held = ::open(path.c_str(), O_RDWR);
+    ASSERT_GE(held, 0);
+    struct Case {
+        fileIOStream::Mode mode;
+        int code;
+    };
+    for (const Case& c : {Case{fileIOStream::Mode::Write, baseIOStream::kWriteFailed},
+                          Case{fileIOStream::Mode::Read, baseIOStream::kReadPastEnd}}) {
+        fileIOStream stream(path.string(), c.mode);
+        EXPECT_EQ(errorCodeOf([&] { stream.tell(); }), c.code);
+        if (c.mode == fileIOStream::Mode::Write) {
+            // A write cannot learn where it ended either.
+            EXPECT_EQ(errorCodeOf([&] { stream.writeInt32(1); }), baseIOStream::kWriteFailed);
+        }
+    }
+    ::close(held);
 }
