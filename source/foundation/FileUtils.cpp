@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "foundation/OsVersion.h"
+#include "foundation/StrUtils.h"
 
 namespace fs = std::filesystem;
 
@@ -33,12 +34,6 @@ struct FolderEntry {
 bool isDotEntry(const std::string& name)
 {
     return name == "." || name == "..";
-}
-
-int asciiLower(char c)
-{
-    const unsigned char byte = static_cast<unsigned char>(c);
-    return (byte >= 'A' && byte <= 'Z') ? byte - 'A' + 'a' : byte;
 }
 
 int listingRank(const std::string& name)
@@ -56,8 +51,8 @@ bool listedBefore(const FolderEntry& a, const FolderEntry& b)
     }
     const std::size_t common = std::min(a.name.size(), b.name.size());
     for (std::size_t i = 0; i < common; ++i) {
-        const int x = asciiLower(a.name[i]);
-        const int y = asciiLower(b.name[i]);
+        const int x = static_cast<unsigned char>(toLowerAscii(a.name[i]));
+        const int y = static_cast<unsigned char>(toLowerAscii(b.name[i]));
         if (x != y) {
             return x < y;
         }

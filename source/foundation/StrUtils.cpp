@@ -48,11 +48,6 @@ bool isAsciiLetter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-char toLowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool isSpaceByte(char c)
 {
     const auto byte = static_cast<unsigned char>(c);
@@ -451,8 +446,7 @@ std::string collapseWhitespace(const std::string& text, bool lowerCase)
             continue;
         }
         afterSpace = space;
-        const auto byte = static_cast<unsigned char>(c);
-        result.push_back(lowerCase && byte < 0x80 ? static_cast<char>(std::tolower(byte)) : c);
+        result.push_back(lowerCase ? toLowerAscii(c) : c);
     }
     if (!result.empty() && isSpaceByte(result.back())) {
         result.pop_back();
@@ -607,4 +601,12 @@ bool NaturalOrderLess::operator()(const std::string& a, const std::string& b) co
     }
     // Equivalent names ("Item 01" and "item 1") keep a fixed order.
     return a < b;
+}
+
+std::string toLowerAscii(std::string text)
+{
+    for (char& c : text) {
+        c = toLowerAscii(c);
+    }
+    return text;
 }

@@ -10,6 +10,7 @@
 
 #include "app/StringTable.h"
 #include "error/MessagingSystem.h"
+#include "foundation/StrUtils.h"
 
 // --- The current unit system -------------------------------------------
 
@@ -108,11 +109,6 @@ std::vector<std::string> loadDefaultUnitNames()
     return names;
 }
 
-char asciiLower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -139,8 +135,8 @@ int compareRuns(std::string_view a, std::string_view b)
     }
     const size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
-        const auto x = static_cast<unsigned char>(asciiLower(a[i]));
-        const auto y = static_cast<unsigned char>(asciiLower(b[i]));
+        const auto x = static_cast<unsigned char>(toLowerAscii(a[i]));
+        const auto y = static_cast<unsigned char>(toLowerAscii(b[i]));
         if (x != y) {
             return x < y ? -1 : 1;
         }

@@ -91,6 +91,30 @@ namespace {
 
 } // namespace
 
+TEST(LowerAscii, OnlyAsciiLettersChange)
+{
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"Plan.PLAN", "plan.plan"},
+        {"@AZ[`az{", "@az[`az{"},
+        {"\xC3\x84rger \xC3\x96L", "\xC3\x84rger \xC3\x96l"}, // UTF-8 bytes stay as they are
+        {std::string("N\0UL", 4), std::string("n\0ul", 4)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(toLowerAscii(c.text), c.expected) << c.text;
+    }
+    for (int byte = 0; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        const char expected = byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 32) : c;
+        EXPECT_EQ(toLowerAscii(c), expected) << byte;
+    }
+    static_assert(toLowerAscii('Q') == 'q', "usable at compile time");
+}
+
 TEST(NaturalOrder, OrdersNamesAsTheyRead)
 {
     struct Case {
