@@ -284,31 +284,6 @@ TEST(PolyLineStream, ManyHolesReadBackInOrderIntoOneChain)
     }
 }
 
-TEST(PolyLineStream, HolesNestedBeyondAnyPlausibleCountAreRefused)
-{
-    // Each hole's record sits inside the record of the loop before it; a
-    // damaged record that nests on and on is refused as bad data.
-    polyLineS empty;
-    memoryIOStream one;
-    empty.write(one);
-    const std::vector<uint8_t> last = one.bytes(); // ends with "no hole follows"
-    std::vector<uint8_t> level(last.begin(), last.end() - 1);
-    level.insert(level.end(), {1, 48, 0}); // a hole follows, type 48
-    std::vector<uint8_t> bytes;
-    for (int i = 0; i < 30000; ++i) {
-        bytes.insert(bytes.end(), level.begin(), level.end());
-    }
-    bytes.insert(bytes.end(), last.begin(), last.end());
-    memoryIOStream in(bytes);
-    polyLineS back;
-    try {
-        back.read(in);
-        FAIL() << "the record was taken";
-    } catch (const baseIOStream::exception& failure) {
-        EXPECT_EQ(failure.getCode(), baseIOStream::kBadData);
-    }
-}
-
 namespace {
 
 // The record of a plain polyline whose holes nest the given number of levels
@@ -330,6 +305,20 @@ std::vector<uint8_t> holesNested(int levels)
 }
 
 } // namespace
+
+TEST(PolyLineStream, HolesNestedBeyondAnyPlausibleCountAreRefused)
+{
+    // Each hole's record sits inside the record of the loop before it; a
+    // damaged record that nests on and on is refused as bad data.
+    memoryIOStream in(holesNested(30000));
+    polyLineS back;
+    try {
+        back.read(in);
+        FAIL() << "the record was taken";
+    } catch (const baseIOStream::exception& failure) {
+        EXPECT_EQ(failure.getCode(), baseIOStream::kBadData);
+    }
+}
 
 TEST(PolyLineStream, HolesNestedDeeperThanASmallThreadStackHoldsAreRefusedThere)
 {
