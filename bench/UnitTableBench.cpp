@@ -27,6 +27,6 @@ void BM_AddUnits(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_AddUnits)->Arg(2000)->Arg(20000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddUnits)->Arg(2000)->Arg(20000)->Arg(200000)->Complexity(benchmark::oNLogN)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -239,18 +239,22 @@ void unitConv::addUnit(int32_t kind1, int32_t kind2, int32_t kind3, const std::s
     const unitDefinition definition({kind1, kind2, kind3}, toSI, unitFlag, preferred);
     const auto [entry, added] = mUnits.try_emplace(name, definition);
     const unitDefinition replaced = entry->second;
-    if (!added && !std::isnan(replaced.mToSI)) {
-        const auto group = mGroups.find({replaced.mKind, replaced.mToSI});
-        if (group != mGroups.end()) {
-            group->second.erase(name);
-            if (group->second.empty()) {
-                mGroups.erase(group);
+    if (!added) {
+        if (GroupNames* old = groupOf(replaced)) {
+            old->names.erase(name);
+            old->preferred.erase(name);
+            if (old->names.empty()) {
+                mGroups.erase({replaced.mKind, replaced.mToSI});
             }
         }
     }
     entry->second = definition;
     if (!std::isnan(definition.mToSI)) {
-        mGroups[{definition.mKind, definition.mToSI}].insert(name);
+        GroupNames& group = mGroups[{definition.mKind, definition.mToSI}];
+        group.names.insert(name);
+        if (definition.mPreferred) {
+            group.preferred.insert(name);
+        }
     }
     updatePreferred(name, definition);
     // A preferred name redefined into another group leaves its old group
@@ -260,7 +264,7 @@ void unitConv::addUnit(int32_t kind1, int32_t kind2, int32_t kind3, const std::s
     }
 }
 
-const std::set<std::string>* unitConv::groupOf(const unitDefinition& definition) const
+unitConv::GroupNames* unitConv::groupOf(const unitDefinition& definition)
 {
     if (std::isnan(definition.mToSI)) {
         return nullptr;
@@ -269,27 +273,38 @@ const std::set<std::string>* unitConv::groupOf(const unitDefinition& definition)
     return found == mGroups.end() ? nullptr : &found->second;
 }
 
-void unitConv::ensurePreferred(const unitDefinition& group)
+const unitConv::GroupNames* unitConv::groupOf(const unitDefinition& definition) const
 {
-    const std::set<std::string>* names = groupOf(group);
-    if (names == nullptr) {
+    return const_cast<unitConv*>(this)->groupOf(definition);
+}
+
+void unitConv::markPreferred(GroupNames& group, const std::string& name, bool preferred)
+{
+    mUnits.at(name).mPreferred = preferred ? 1 : 0;
+    if (preferred) {
+        group.preferred.insert(name);
+    } else {
+        group.preferred.erase(name);
+    }
+}
+
+void unitConv::ensurePreferred(const unitDefinition& definition)
+{
+    GroupNames* group = groupOf(definition);
+    if (group == nullptr || !group->preferred.empty() || group->names.empty()) {
         return;
     }
-    for (const std::string& name : *names) {
-        if (mUnits.at(name).mPreferred) {
-            return;
-        }
-    }
-    mUnits.at(*names->begin()).mPreferred = 1;
+    markPreferred(*group, *group->names.begin(), true);
 }
 
 void unitConv::updatePreferred(const std::string& name, const unitDefinition& definition)
 {
     if (definition.mPreferred) {
-        if (const std::set<std::string>* names = groupOf(definition)) {
-            for (const std::string& otherName : *names) {
+        if (GroupNames* group = groupOf(definition)) {
+            const std::set<std::string> others = group->preferred;
+            for (const std::string& otherName : others) {
                 if (otherName != name) {
-                    mUnits.at(otherName).mPreferred = 0;
+                    markPreferred(*group, otherName, false);
                 }
             }
         }
@@ -338,15 +353,12 @@ bool unitConv::preferredName(const std::string& name, std::string& out) const
     if (unit == nullptr) {
         return false;
     }
-    if (const std::set<std::string>* names = groupOf(*unit)) {
-        for (const std::string& otherName : *names) {
-            if (mUnits.at(otherName).mPreferred) {
-                out = otherName;
-                return true;
-            }
-        }
+    const GroupNames* group = groupOf(*unit);
+    if (group == nullptr || group->preferred.empty()) {
+        return false;
     }
-    return false;
+    out = *group->preferred.begin();
+    return true;
 }
 
 const std::string& unitConv::defaultUnitName(int index)

@@ -177,10 +177,18 @@ private:
             return kind != other.kind ? kind < other.kind : toSI < other.toSI;
         }
     };
-    const std::set<std::string>* groupOf(const unitDefinition& definition) const;
+    // The names of a group and, among them, those marked preferred (one,
+    // once the table is built), so that no addition walks a whole group.
+    struct GroupNames {
+        std::set<std::string> names;
+        std::set<std::string> preferred;
+    };
+    GroupNames* groupOf(const unitDefinition& definition);
+    const GroupNames* groupOf(const unitDefinition& definition) const;
+    void markPreferred(GroupNames& group, const std::string& name, bool preferred);
 
     std::map<std::string, unitDefinition> mUnits;
-    std::map<GroupKey, std::set<std::string>> mGroups;
+    std::map<GroupKey, GroupNames> mGroups;
     std::vector<std::string> mDefaultNames;
     // The names handed out by defaultUnitName, kept for as long as the table.
     std::map<int, std::string> mDefaultNameCache;
