@@ -11,6 +11,7 @@
 #include "foundation/Units.h"
 #include "model/ObjectFactory.h"
 #include "model/PendingObject.h"
+#include "model/PendingRecordSkipped.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ bool isNullObject(const lobject* object)
 
 void lobject::writeObject(baseIOStream& stream, bool framed)
 {
-    if (stream.isUndoStream()) {
+    if (stream.isCompactObjects()) {
         framed = false;
     }
     if (framed) {
@@ -133,7 +134,7 @@ void lobject::writeObject(baseIOStream& stream, bool framed)
 lobject* readObjectHeader(baseIOStream& stream, bool framed)
 {
     UnitSystemGuard units(gUseMetric != 0);
-    if (stream.isUndoStream()) {
+    if (stream.isCompactObjects()) {
         framed = false;
     }
     if (framed && stream.getVersion() >= kVersionTaggedObjectMarker) {
@@ -161,7 +162,7 @@ void readTaggedObjectBody(baseIOStream& stream, lobject* object, bool framed)
         VIX_THROW(kVixNullPointer, "obj");
     }
     UnitSystemGuard units(gUseMetric != 0);
-    if (stream.isUndoStream()) {
+    if (stream.isCompactObjects()) {
         framed = false;
     }
     if (object->which() == kNullObjectType) {
@@ -241,7 +242,7 @@ void readTaggedObjectBody(baseIOStream& stream, lobject* object, bool framed)
 
 lobject* readObject(baseIOStream& stream, bool framed)
 {
-    if (stream.isUndoStream()) {
+    if (stream.isCompactObjects()) {
         framed = false;
     }
     return completeObjectRead(stream, readObjectHeader(stream, framed), framed);

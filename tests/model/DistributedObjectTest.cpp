@@ -284,7 +284,7 @@ TEST_F(DistributedObjectTest, DamagedStoredValuesAreReportedAndTheDefaultsKept)
         object_test::appendInt32(bytes, c.count);
 
         testing_support::ReportWatch watch;
-        memoryIOStream in(bytes);
+        memoryBufferIOStream in(bytes);
         PathDistributedObject read;
         read.read(in);
         EXPECT_EQ(in.remaining(), 0u) << c.what << ": every field is read, damaged or not";
@@ -317,7 +317,7 @@ TEST_F(DistributedObjectTest, DamagedRegionOffsetsAreReportedAndZeroKept)
         appendDouble(bytes, c.x);
         appendDouble(bytes, c.y);
         testing_support::ReportWatch watch;
-        memoryIOStream in(bytes);
+        memoryBufferIOStream in(bytes);
         RegionDistributedObject read;
         read.read(in);
         EXPECT_EQ(object_test::countCode(watch.added(), 272030113), size_t(c.reports)) << c.x << " " << c.y;
@@ -581,13 +581,13 @@ TEST_F(DistributedObjectTest, RegionSpacingOfAThousandthOrLessIsNotTakenFromAStr
     auto region = square(0, 0, 1, 1);
     RegionDistributedObject source;
     source.setSpacing(0.5);
-    memoryIOStream stream;
+    memoryBufferIOStream stream;
     source.write(stream);
     // The spacing is the 8 bytes after the prototype byte.
     std::vector<uint8_t> bytes = {0};
     appendDouble(bytes, 0.001);
     bytes.insert(bytes.end(), stream.bytes().begin() + 9, stream.bytes().end());
-    memoryIOStream damaged(bytes);
+    memoryBufferIOStream damaged(bytes);
     RegionDistributedObject& grid = *region->getRegionDistribution();
     const double initial = grid.getSpacing();
     testing_support::ReportWatch watch;
@@ -916,7 +916,7 @@ TEST_F(DistributedObjectTest, PathDistributionFieldsAreStoredInOrderLittleEndian
     spread.setStartOffset(-1.5);
     spread.setFixedCount(true);
     spread.setCount(0x00010203);
-    memoryIOStream stream;
+    memoryBufferIOStream stream;
     spread.write(stream);
 
     std::vector<uint8_t> expected = {0};
@@ -930,7 +930,7 @@ TEST_F(DistributedObjectTest, PathDistributionFieldsAreStoredInOrderLittleEndian
     object_test::appendInt32(expected, 0x00010203);
     EXPECT_EQ(stream.bytes(), expected);
 
-    memoryIOStream back(expected);
+    memoryBufferIOStream back(expected);
     PathDistributedObject read;
     read.read(back);
     EXPECT_EQ(back.remaining(), 0u);
@@ -953,7 +953,7 @@ TEST_F(DistributedObjectTest, RegionDistributionAppendsOriginFields)
     grid.setFromStart(true);
     grid.setXOffset(2.5);
     grid.setYOffset(-4.0);
-    memoryIOStream stream;
+    memoryBufferIOStream stream;
     grid.write(stream);
     std::vector<uint8_t> expected = {0};
     appendDouble(expected, 7.0);
@@ -964,7 +964,7 @@ TEST_F(DistributedObjectTest, RegionDistributionAppendsOriginFields)
     appendDouble(expected, -4.0);
     EXPECT_EQ(stream.bytes(), expected);
 
-    memoryIOStream back(expected);
+    memoryBufferIOStream back(expected);
     RegionDistributedObject read;
     read.read(back);
     EXPECT_TRUE(read.getFromStart());
@@ -1036,11 +1036,11 @@ TEST_F(DistributedObjectTest, AStoredPrototypeThatCannotBeOneIsLeftOut)
     RegionDistributedObject grid;
     grid.setSpacing(7.0);
     grid.setXOffset(2.5);
-    memoryIOStream fields;
+    memoryBufferIOStream fields;
     grid.write(fields);
     // The prototype byte set, a tagged object of a class that can be no
     // prototype, then the same fields.
-    memoryIOStream stream;
+    memoryBufferIOStream stream;
     stream.writeUInt8(1);
     WallVertex stranger;
     stranger.writeObject(stream);

@@ -7,13 +7,14 @@
 
 #include "app/PrefMgr.h"
 #include "app/TovelView.h"
+#include "common/StateGuards.h"
 #include "document/Document.h"
 #include "draw/drawingContext.h"
 #include "error/MessagingSystem.h"
 #include "model/LayerObject.h"
 #include "model/layerGroup.h"
 #include "model/layerSet.h"
-#include "model/LayerOwnerSupport.h"
+#include "common/GroupOwner.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ public:
     }
 };
 
-using model_test::GroupOwner;
+using testing_support::GroupOwner;
 
 } // namespace
 
@@ -90,7 +91,7 @@ TEST(LayerObject, EffectiveLayerAndAssignment)
 TEST(LayerObject, DefaultsOfTheBase)
 {
     // The base type keeps no layer: -55 stored, type default 0.
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
+    testing_support::InternalErrorsShown shown;
     MessageModeGuard guard(kModeLogOnly);
     const size_t before = getMessagingSystem().history().size();
 
@@ -109,7 +110,6 @@ TEST(LayerObject, DefaultsOfTheBase)
     EXPECT_EQ(history.back().file, "LayerObject.cpp");
     EXPECT_EQ(history.back().line, 31);
     EXPECT_NE(history.back().text.find("314002641"), std::string::npos) << history.back().text;
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, false);
 }
 
 TEST(LayerObject, LayerSourceDecides)

@@ -36,7 +36,7 @@
 #include "foundation/Vector3.h"
 #include "foundation/devTrans.h"
 #include "materials/matDesc.h"
-#include "model/LayerOwnerSupport.h"
+#include "common/GroupOwner.h"
 #include "model/Object3DBounds.h"
 #include "model/layerSet.h"
 #include "model/layerSpec.h"
@@ -250,7 +250,7 @@ protected:
         return object;
     }
 
-    model_test::GroupOwner layers;
+    testing_support::GroupOwner layers;
     Document document;
     TovelView view;
 };
@@ -515,7 +515,7 @@ TEST_F(Floors, MaterialImagesComeFromThePlanMaterials)
 TEST(ObjectMaterials, ImagesWithoutPlanDefaultsAreAFailedCheck)
 {
     ReportWatch watch;
-    model_test::GroupOwner layers;
+    testing_support::GroupOwner layers;
     Document document;
     document.setPlanHolder(&layers);
     plan floor(&document);
@@ -553,7 +553,7 @@ TEST(ObjectScheduleColumns, EachCodeHasItsText)
 
 TEST(ObjectPreview, HiddenLayersAreShownForTheDrawingAndHiddenAgain)
 {
-    model_test::GroupOwner layers;
+    testing_support::GroupOwner layers;
     layers.getLayerSet()->addLayer(LayerID(500), "Fixtures", 1);
     drawingContext context(&layers.mGroup);
     context.setLayerDisplayed(LayerID(500), false);
@@ -570,7 +570,7 @@ TEST(ObjectPreview, HiddenLayersAreShownForTheDrawingAndHiddenAgain)
 
 TEST(ObjectPreview, ShownLayersStayShown)
 {
-    model_test::GroupOwner layers;
+    testing_support::GroupOwner layers;
     layers.getLayerSet()->addLayer(LayerID(500), "Fixtures", 1);
     drawingContext context(&layers.mGroup);
     context.setLayerDisplayed(LayerID(500), true);
@@ -620,7 +620,7 @@ TEST(Object3DBoundsTest, CornersRunZFastestThenYThenX)
 
 TEST(Object3DBoundsTest, ObjectsOfADetailArePlacedThroughIt)
 {
-    model_test::GroupOwner layers;
+    testing_support::GroupOwner layers;
     Document document;
     document.setPlanHolder(&layers);
     cadDetail detail(&document);
@@ -749,8 +749,8 @@ TEST_F(Floors, CopyingIntoASceneGoesToItsFloorPlan)
 
 TEST(ObjectCopies, ATargetPlanLackingTheLayerGetsTheSourceSettings)
 {
-    model_test::GroupOwner sourceLayers;
-    model_test::GroupOwner targetLayers;
+    testing_support::GroupOwner sourceLayers;
+    testing_support::GroupOwner targetLayers;
     Document sourceDocument;
     Document targetDocument;
     sourceDocument.setPlanHolder(&sourceLayers);
@@ -788,45 +788,40 @@ TEST(ObjectTransforms, RotationTurnsAboutThePosition)
 
 TEST(ObjectUnits, TheSmallDefaultDistanceFollowsTheUnitSystem)
 {
-    const bool wasMetric = gUseMetric != 0;
-    setMetricUnits(false);
-    EXPECT_EQ(lobject::smallDefaultDistance(), 2.5);
-    setMetricUnits(true);
-    EXPECT_EQ(lobject::smallDefaultDistance(), 6.0);
-    setMetricUnits(wasMetric);
+    {
+        UnitSystemGuard imperial(false);
+        EXPECT_EQ(lobject::smallDefaultDistance(), 2.5);
+    }
+    {
+        UnitSystemGuard metric(true);
+        EXPECT_EQ(lobject::smallDefaultDistance(), 6.0);
+    }
 }
 
 TEST(ObjectUnits, SizesFollowTheUnitSystem)
 {
-    const bool wasMetric = gUseMetric != 0;
-    setMetricUnits(true);
     PlacedObject object;
-    object.adaptToUnits(false, true);
-    object.adaptToUnits(true, true);
-    setMetricUnits(false);
-    object.adaptToUnits(true, false);
-    object.adaptToUnits(false, true);
-    setMetricUnits(wasMetric);
+    {
+        UnitSystemGuard metric(true);
+        object.adaptToUnits(false, true);
+        object.adaptToUnits(true, true);
+    }
+    {
+        UnitSystemGuard imperial(false);
+        object.adaptToUnits(true, false);
+        object.adaptToUnits(false, true);
+    }
     EXPECT_EQ(object.sizeIndices, (std::vector<int16_t>{1, 0}));
     EXPECT_EQ(object.secondSizeIndices, std::vector<int16_t>{1});
 }
 
 // --- Dialogs ---------------------------------------------------------------------------------
 
-class RunnerGuard {
-public:
-    explicit RunnerGuard(DialogRunner runner) : mPrevious(setDialogRunner(std::move(runner))) {}
-    ~RunnerGuard() { setDialogRunner(mPrevious); }
-
-private:
-    DialogRunner mPrevious;
-};
-
 TEST_F(Floors, TheDeleteCheckAsksOnlyWhenThePlanWantsIt)
 {
     std::vector<DialogRequest> asked;
     int32_t answer = 2;
-    RunnerGuard guard([&](const DialogRequest& request) {
+    testing_support::HookGuard guard(setDialogRunner, [&](const DialogRequest& request) {
         asked.push_back(request);
         return answer;
     });
@@ -848,7 +843,7 @@ TEST_F(Floors, TheDeleteCheckAsksOnlyWhenThePlanWantsIt)
 TEST_F(Floors, TheObjectDialogEditsTheSelection)
 {
     std::vector<DialogRequest> asked;
-    RunnerGuard guard([&](const DialogRequest& request) {
+    testing_support::HookGuard guard(setDialogRunner, [&](const DialogRequest& request) {
         asked.push_back(request);
         return 1;
     });
@@ -1022,11 +1017,12 @@ TEST(ObjectMessages, APairIsShownWithItsMarkerInDialogMode)
 {
     testing_support::ensureGui();
     std::vector<MessageRecord> shown;
-    const auto previous = error::implementation::setMessageDialogPresenter([&](MessageRecord& record) {
-        shown.push_back(record);
-        return kAnswerOK;
-    });
     {
+        testing_support::HookGuard presenter(error::implementation::setMessageDialogPresenter,
+                                             [&](MessageRecord& record) {
+                                                 shown.push_back(record);
+                                                 return kAnswerOK;
+                                             });
         MessageModeGuard dialogs(kModeDialog);
         PlacedObject first;
         PlacedObject second;
@@ -1036,7 +1032,6 @@ TEST(ObjectMessages, APairIsShownWithItsMarkerInDialogMode)
         // Dialog-mode reports wait until the operation lets them show.
         getMessagingSystem().flushDeferredMessages();
     }
-    error::implementation::setMessageDialogPresenter(previous);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].code, 272001013);
     EXPECT_EQ(shown[0].kind, kWarning);
