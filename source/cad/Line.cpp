@@ -57,13 +57,6 @@ bool Line::reverse()
     return true;
 }
 
-void Line::addPositionTo(std::vector<Location2>& points) const
-{
-    points.push_back(mSegment.getMidPoint());
-    points.push_back(mSegment.getStart());
-    points.push_back(mSegment.getEndPoint(ENDV));
-}
-
 void Line::setOwnerPolyLine(polyLine* owner)
 {
     mOwnerPoly = owner;

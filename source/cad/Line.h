@@ -56,8 +56,6 @@ public:
     virtual void moveEndPoint(int16_t end, const Location2& point);
     // Runs the line the other way; true when it changed.
     virtual bool reverse();
-    // The outline points references measure from: midpoint, start and end.
-    void addPositionTo(std::vector<Location2>& points) const override;
 
     // --- Polyline membership ------------------------------------------------
     polyLine* getOwnerPolyLine() const { return mOwnerPoly; }
