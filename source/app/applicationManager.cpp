@@ -304,17 +304,24 @@ int applicationManager::MainLoop()
         wxCommandEvent options(wxEVT_MENU, kCommandStartupOptions);
         gFrameWindow->GetEventHandler()->AddPendingEvent(options);
     }
-    try {
-        return wxApp::MainLoop();
-    } catch (const std::bad_alloc&) {
-        wxBell();
-        std::abort();
-    } catch (const VixException& exception) {
-        exception.report();
-    } catch (...) {
-        getMessagingSystem().assertionFailedMessage("AppMgr", __LINE__, kUnknownExceptionCode);
+    // An exception that ends the toolkit's loop is reported and the loop runs
+    // again, so that the user can still save and close in order; out of
+    // memory aborts.
+    for (;;) {
+        try {
+            return wxApp::MainLoop();
+        } catch (const std::bad_alloc&) {
+            wxBell();
+            std::abort();
+        } catch (const VixException& exception) {
+            exception.report();
+        } catch (...) {
+            getMessagingSystem().assertionFailedMessage("AppMgr", __LINE__, kUnknownExceptionCode);
+        }
+        if (gFrameWindow == nullptr) {
+            return 0;
+        }
     }
-    return 0;
 }
 
 bool applicationManager::OnExceptionInMainLoop()

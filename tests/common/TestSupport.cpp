@@ -125,11 +125,14 @@ ProgramRun runProgramInProcess(const std::function<void()>& script, const std::v
         entered = true;
         run.scriptRan = true;
         script();
-        if (gFrameWindow != nullptr) {
-            gFrameWindow->Close(true);
-        } else {
-            wxTheApp->ExitMainLoop();
-        }
+        // Queued, so that what the script queued runs in the main loop first.
+        wxTheApp->CallAfter([] {
+            if (gFrameWindow != nullptr) {
+                gFrameWindow->Close(true);
+            } else {
+                wxTheApp->ExitMainLoop();
+            }
+        });
     });
     run.exitCode = wxEntry(argc, argv.data());
     return run;

@@ -35,8 +35,8 @@ struct ProgramRun {
 // Runs the program's application object in this process on the display, the
 // way the program's entry point does: its start-up, then the script from
 // inside its main loop (keys and clicks can be driven with
-// wxUIActionSimulator there), then the main frame is closed and the program
-// ends through its shutdown. The toolkit starts once per process, so a test
+// wxUIActionSimulator there), then what the script queued (CallAfter), then
+// the main frame is closed and the program ends through its shutdown. The toolkit starts once per process, so a test
 // executable that uses this holds one such test and never calls ensureGui.
 ProgramRun runProgramInProcess(const std::function<void()>& script, const std::vector<std::string>& arguments = {});
 
