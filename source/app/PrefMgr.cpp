@@ -682,9 +682,11 @@ void PrefMgr::saveOne(int number)
 void PrefMgr::loadAll()
 {
     openPreferencesKey(false);
-    setDefaults();
     mImagesInColorStored = false;
+    // Each preference gets its default just before its stored value is read,
+    // so a default built from an earlier preference sees that one loaded.
     for (int number = 0; number < kCount; ++number) {
+        applyDefault(number);
         loadOne(number);
     }
     closePreferencesKey(false);
