@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/ProgramVersion.h"
-#include "app/StatusText.h"
 #include "app/StringTable.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
@@ -77,19 +76,6 @@ rgbDefaultColor getStandardColor(int index, bool reportBadIndex)
         getMessagingSystem().report("AppMgr", __LINE__, kWarning, 272032114, nullptr, {});
     }
     return kColors[std::clamp(index, 0, 15)];
-}
-
-void setStatusText(const std::string& text)
-{
-    setMainStatusText(text);
-}
-
-int showStatusText(int stringId)
-{
-    if (stringId > 0) {
-        setMainStatusText(loadResourceString(stringId));
-    }
-    return stringId;
 }
 
 void addTrailingSeparator(std::string& path)

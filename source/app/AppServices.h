@@ -25,11 +25,5 @@ bool loadCommandPrompt(int32_t commandId, std::string& prompt);
 // reported (272032114) when reportBadIndex is set.
 rgbDefaultColor getStandardColor(int index, bool reportBadIndex);
 
-// Shows a text in the main frame's status bar (nothing without one).
-void setStatusText(const std::string& text);
-// Shows the string of an id in the status bar when the id is positive;
-// answers the id.
-int showStatusText(int stringId);
-
 // Appends a '/' unless the path is empty or already ends in one.
 void addTrailingSeparator(std::string& path);

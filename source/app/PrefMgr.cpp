@@ -222,43 +222,37 @@ void PrefMgr::setFlag(int number, bool on)
 
 int16_t PrefMgr::getShort(int number)
 {
-    mValues.checkIndex(number);
-    return mValues.getShort(number);
+    return checked(number).getShort(number);
 }
 
 void PrefMgr::setShort(int number, int16_t value)
 {
-    mValues.checkIndex(number);
-    mValues.setShort(number, value);
+    checked(number).setShort(number, value);
 }
 
 int32_t PrefMgr::getInt(int number)
 {
-    mValues.checkIndex(number);
-    return mValues.getInt(number);
+    return checked(number).getInt(number);
 }
 
 void PrefMgr::setInt(int number, int32_t value)
 {
-    mValues.checkIndex(number);
-    mValues.setInt(number, value);
+    checked(number).setInt(number, value);
 }
 
 double PrefMgr::getDouble(int number)
 {
-    mValues.checkIndex(number);
-    return mValues.getDouble(number);
+    return checked(number).getDouble(number);
 }
 
 void PrefMgr::setDouble(int number, double value)
 {
-    mValues.checkIndex(number);
-    mValues.setDouble(number, value);
+    checked(number).setDouble(number, value);
 }
 
 std::vector<uint8_t>& PrefMgr::getRecord(int number)
 {
-    mValues.checkIndex(number);
+    checked(number);
     return mRecords[static_cast<size_t>(number)];
 }
 

@@ -187,6 +187,12 @@ public:
     void restoreState(const PrefState& state);
 
 private:
+    // The value table, after the number's check.
+    prefValueTable& checked(int number)
+    {
+        mValues.checkIndex(number);
+        return mValues;
+    }
     // The store while a pass runs, else null.
     host::SettingsStore* key() const { return mKey; }
     bool openPreferencesKey(bool forWriting);

@@ -85,6 +85,22 @@ struct glVersion {
     }
 };
 
+// Reports the exception being handled: out of memory beeps and aborts, the
+// program's own exception reports itself, anything else is a failed check.
+void reportCurrentException()
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        wxBell();
+        std::abort();
+    } catch (const VixException& exception) {
+        exception.report();
+    } catch (...) {
+        getMessagingSystem().assertionFailedMessage("AppMgr", __LINE__, kUnknownExceptionCode);
+    }
+}
+
 } // namespace
 
 void initializeProgramEnvironment()
@@ -310,13 +326,8 @@ int applicationManager::MainLoop()
     for (;;) {
         try {
             return wxApp::MainLoop();
-        } catch (const std::bad_alloc&) {
-            wxBell();
-            std::abort();
-        } catch (const VixException& exception) {
-            exception.report();
         } catch (...) {
-            getMessagingSystem().assertionFailedMessage("AppMgr", __LINE__, kUnknownExceptionCode);
+            reportCurrentException();
         }
         if (gFrameWindow == nullptr) {
             return 0;
@@ -326,16 +337,7 @@ int applicationManager::MainLoop()
 
 bool applicationManager::OnExceptionInMainLoop()
 {
-    try {
-        throw;
-    } catch (const std::bad_alloc&) {
-        wxBell();
-        std::abort();
-    } catch (const VixException& exception) {
-        exception.report();
-    } catch (...) {
-        getMessagingSystem().assertionFailedMessage("AppMgr", __LINE__, kUnknownExceptionCode);
-    }
+    reportCurrentException();
     return true;
 }
 

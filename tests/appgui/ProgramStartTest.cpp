@@ -16,6 +16,7 @@
 #include "app/DialogState.h"
 #include "app/HelpManager.h"
 #include "app/PrefMgr.h"
+#include "app/StatusText.h"
 #include "app/applicationManager.h"
 #include "app/frameWindow.h"
 #include "common/ReportWatch.h"
@@ -183,6 +184,14 @@ TEST(ProgramRun, StartsDrivesAndEndsWithItsLogLines)
         EXPECT_EQ(prefs.getText(146), documents + "/Olvaro 9.0 Data/");
         // The library browser bit is cleared once the browser has been set up.
         EXPECT_EQ(prefs.getInt(kPrefLibraryBrowserAttributes) & 0x8000, 0);
+
+        // The frame's title and status bar.
+        EXPECT_EQ(gFrameWindow->GetTitle().utf8_string(), "Olvaro 9.0");
+        EXPECT_EQ(showStatusText(23501), 23501);
+        EXPECT_EQ(getMainStatusText(), "Open this plan file.");
+        EXPECT_EQ(showStatusText(0), 0);
+        EXPECT_EQ(getMainStatusText(), "Open this plan file.");
+        EXPECT_EQ(gApp->getPlanOpenFilter(), std::string("Plan Files (*.plan;*.pl1)\0*.plan;*.pl1\0\0", 40));
 
         checkKeysAndClicks();
 
