@@ -332,6 +332,9 @@ int applicationManager::MainLoop()
         if (gFrameWindow == nullptr) {
             return 0;
         }
+        // The events queued before the exception are handled in the next
+        // loop's idle time: ask for it, or the loop waits for outside input.
+        WakeUpIdle();
     }
 }
 
