@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 #include <optional>
+#include <type_traits>
 
 #include "app/AppPaths.h"
 #include "app/LocaleSettings.h"
@@ -42,45 +43,49 @@ struct StoredTime {
     void write(baseIOStream& stream) const { stream.writeInt64(seconds); }
 };
 
+// Little-endian integers of any width in a byte buffer.
+template <class Integer>
+void putLittleEndian(std::vector<uint8_t>& bytes, size_t at, Integer value)
+{
+    const auto raw = static_cast<std::make_unsigned_t<Integer>>(value);
+    for (size_t i = 0; i < sizeof(Integer); ++i) {
+        bytes[at + i] = static_cast<uint8_t>(raw >> (8 * i));
+    }
+}
+
+template <class Integer>
+Integer getLittleEndian(const std::vector<uint8_t>& bytes, size_t at)
+{
+    std::make_unsigned_t<Integer> raw = 0;
+    for (size_t i = 0; i < sizeof(Integer); ++i) {
+        raw |= static_cast<std::make_unsigned_t<Integer>>(bytes[at + i]) << (8 * i);
+    }
+    return static_cast<Integer>(raw);
+}
+
 void putInt16(std::vector<uint8_t>& bytes, size_t at, int16_t value)
 {
-    const auto raw = static_cast<uint16_t>(value);
-    bytes[at] = static_cast<uint8_t>(raw);
-    bytes[at + 1] = static_cast<uint8_t>(raw >> 8);
+    putLittleEndian(bytes, at, value);
 }
 
 void putInt32(std::vector<uint8_t>& bytes, size_t at, int32_t value)
 {
-    const auto raw = static_cast<uint32_t>(value);
-    for (size_t i = 0; i < 4; ++i) {
-        bytes[at + i] = static_cast<uint8_t>(raw >> (8 * i));
-    }
+    putLittleEndian(bytes, at, value);
 }
 
 int32_t getInt32(const std::vector<uint8_t>& bytes, size_t at)
 {
-    uint32_t raw = 0;
-    for (size_t i = 0; i < 4; ++i) {
-        raw |= uint32_t(bytes[at + i]) << (8 * i);
-    }
-    return static_cast<int32_t>(raw);
+    return getLittleEndian<int32_t>(bytes, at);
 }
 
 void putInt64(std::vector<uint8_t>& bytes, size_t at, int64_t value)
 {
-    const auto raw = static_cast<uint64_t>(value);
-    for (size_t i = 0; i < 8; ++i) {
-        bytes[at + i] = static_cast<uint8_t>(raw >> (8 * i));
-    }
+    putLittleEndian(bytes, at, value);
 }
 
 int64_t getInt64(const std::vector<uint8_t>& bytes, size_t at)
 {
-    uint64_t raw = 0;
-    for (size_t i = 0; i < 8; ++i) {
-        raw |= uint64_t(bytes[at + i]) << (8 * i);
-    }
-    return static_cast<int64_t>(raw);
+    return getLittleEndian<int64_t>(bytes, at);
 }
 
 void putDouble(std::vector<uint8_t>& bytes, size_t at, double value)
