@@ -77,6 +77,56 @@ private:
     Value mWas;
 };
 
+// Sets a 32-bit preference for its lifetime.
+class PrefIntGuard {
+public:
+    PrefIntGuard(int number, int32_t value) : mNumber(number), mWas(getPrefMgr().getInt(number))
+    {
+        getPrefMgr().setInt(number, value);
+    }
+    ~PrefIntGuard() { getPrefMgr().setInt(mNumber, mWas); }
+    PrefIntGuard(const PrefIntGuard&) = delete;
+    PrefIntGuard& operator=(const PrefIntGuard&) = delete;
+
+private:
+    int mNumber;
+    int32_t mWas;
+};
+
+// Sets the help manager's menu context for its lifetime.
+class MenuHelpContextGuard {
+public:
+    explicit MenuHelpContextGuard(int32_t context) : mWas(HelpManager::getMenuHelpContext())
+    {
+        HelpManager::setMenuHelpContext(context);
+    }
+    ~MenuHelpContextGuard() { HelpManager::setMenuHelpContext(mWas); }
+    MenuHelpContextGuard(const MenuHelpContextGuard&) = delete;
+    MenuHelpContextGuard& operator=(const MenuHelpContextGuard&) = delete;
+
+private:
+    int32_t mWas;
+};
+
+// Records the integers of the text-entry key commands the frame receives.
+class TextEntryKeyRecorder {
+public:
+    TextEntryKeyRecorder() { gFrameWindow->Bind(wxEVT_MENU, &TextEntryKeyRecorder::record, this, kTextEntryKeyMessage); }
+    ~TextEntryKeyRecorder()
+    {
+        if (gFrameWindow != nullptr) {
+            gFrameWindow->Unbind(wxEVT_MENU, &TextEntryKeyRecorder::record, this, kTextEntryKeyMessage);
+        }
+    }
+    TextEntryKeyRecorder(const TextEntryKeyRecorder&) = delete;
+    TextEntryKeyRecorder& operator=(const TextEntryKeyRecorder&) = delete;
+
+    std::vector<int> posted;
+
+private:
+    void record(wxCommandEvent& event) { posted.push_back(event.GetInt()); }
+};
+
 // A dialog of the frame, shown without a modal loop, destroyed at the end.
 class ShownDialog {
 public:
@@ -113,13 +163,12 @@ void checkKeysAndClicks()
         // F1 asks help for the dialog that is up, even after a menu item was highlighted.
         ShownDialog shown(4321);
         ValueGuard<int16_t> dialogId(gCurrentDialogId, 4321);
-        HelpManager::setMenuHelpContext(77);
+        MenuHelpContextGuard menuContext(77);
         const int before = HelpManager::getRequestCount();
         simulator.Char(WXK_F1);
         EXPECT_TRUE(pumpEventsUntil([&] { return HelpManager::getRequestCount() > before; }, 3000));
         EXPECT_EQ(HelpManager::getLastRequest().command, HelpManager::kContextHelpCommand);
         EXPECT_EQ(HelpManager::getLastRequest().context, 4321);
-        HelpManager::setMenuHelpContext(0);
 
         // A click reaches the dialog's button.
         bool clicked = false;
@@ -134,11 +183,9 @@ void checkKeysAndClicks()
         ShownDialog shown(kTextEntryDialogId);
         ValueGuard<int16_t> dialogId(gCurrentDialogId, kTextEntryDialogId);
         ValueGuard<wxWindow*> entry(gTextEntryWindow, shown.dialog());
-        const int32_t was = getPrefMgr().getInt(kPrefV8CompatibleTextEnter);
-        getPrefMgr().setInt(kPrefV8CompatibleTextEnter, 1);
-        std::vector<int> posted;
-        auto record = [&](wxCommandEvent& event) { posted.push_back(event.GetInt()); };
-        gFrameWindow->Bind(wxEVT_MENU, record, kTextEntryKeyMessage);
+        PrefIntGuard textEnter(kPrefV8CompatibleTextEnter, 1);
+        TextEntryKeyRecorder recorder;
+        std::vector<int>& posted = recorder.posted;
         shown.text()->SetFocus();
         pumpEventsUntil([&] { return wxWindow::FindFocus() == shown.text(); }, 2000);
         simulator.Char(WXK_RETURN);
@@ -154,8 +201,6 @@ void checkKeysAndClicks()
         if (posted.size() == 2) {
             EXPECT_EQ(posted[1], 5);
         }
-        gFrameWindow->Unbind(wxEVT_MENU, record, kTextEntryKeyMessage);
-        getPrefMgr().setInt(kPrefV8CompatibleTextEnter, was);
     }
 }
 
