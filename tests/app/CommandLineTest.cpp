@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/cmdline.h>
 
 #include "app/applicationManager.h"
@@ -18,8 +19,22 @@ struct Parsed {
     bool quitAtStart = false;
 };
 
+// A second application object makes itself the toolkit's instance: the
+// running one is put back when the guard ends.
+class AppInstanceGuard {
+public:
+    AppInstanceGuard() : mWas(wxApp::GetInstance()) {}
+    ~AppInstanceGuard() { wxApp::SetInstance(mWas); }
+    AppInstanceGuard(const AppInstanceGuard&) = delete;
+    AppInstanceGuard& operator=(const AppInstanceGuard&) = delete;
+
+private:
+    wxAppConsole* mWas;
+};
+
 Parsed parse(std::vector<std::string> words)
 {
+    AppInstanceGuard instance;
     words.insert(words.begin(), "olvaro");
     std::vector<char*> argv;
     for (std::string& word : words) {
