@@ -1,8 +1,23 @@
 #include "app/AppPaths.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <wx/stdpaths.h>
+
+#include "app/AppServices.h"
+#include "app/PrefMgr.h"
+#include "app/StringTable.h"
+#include "dialogs/MessageBoxes.h"
+#include "error/MessageKind.h"
+#include "error/MessagingSystem.h"
+#include "foundation/FileUtils.h"
+#include "foundation/StrUtils.h"
 
 namespace fs = std::filesystem;
 
@@ -92,4 +107,224 @@ std::string resolveFolderSetting(const std::string& folder)
         return withSlash(folder);
     }
     return withSlash(getProgramFolder() + folder);
+}
+
+std::string getSystemTempFolder()
+{
+    std::error_code ec;
+    const fs::path base = fs::temp_directory_path(ec);
+    const fs::path folder = (ec ? fs::path("/tmp") : base) / ("olvaro-" + std::to_string(::getuid()));
+    ::mkdir(folder.c_str(), 0700);
+    struct stat info {};
+    // Only a real folder of this user that nobody else may enter will do.
+    if (::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid()) {
+        if ((info.st_mode & 0077) != 0) {
+            ::chmod(folder.c_str(), 0700);
+        }
+        return withSlash(folder.string());
+    }
+    static std::string fallback;
+    if (fallback.empty()) {
+        std::string pattern = ((ec ? fs::path("/tmp") : base) / "olvaro-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            fallback = withSlash(pattern);
+        }
+    }
+    return fallback;
+}
+
+std::string getDocumentsFolder()
+{
+    std::string folder = wxStandardPaths::Get().GetDocumentsDir().utf8_string();
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();
+    }
+    return folder;
+}
+
+std::string getDocumentsDataFolder()
+{
+    return getDocumentsFolder() + "/" + makeAppName(true) + loadResourceString(10218) + "/";
+}
+
+std::string getCommonDataFolder()
+{
+    return getUserDataFolder();
+}
+
+std::string getProgramDataFolder()
+{
+    return getProgramFolder();
+}
+
+std::string resolvePrefFolderText(const std::string& text)
+{
+    if (text.empty()) {
+        return {};
+    }
+    return resolveFolderSetting(text);
+}
+
+std::string getPrefFolder(int number)
+{
+    if (number == -1) {
+        return {};
+    }
+    return resolvePrefFolderText(getPrefMgr().getText(number));
+}
+
+std::string getTempFolder() { return getPrefFolder(kPrefTempPath); }
+std::string getUndoFolder() { return getPrefFolder(kPrefUndoPath); }
+std::string getLibraryFolder() { return getPrefFolder(kPrefLibraryPath); }
+std::string getCoreLibraryFolder() { return getPrefFolder(kPrefCoreLibraryPath); }
+std::string getPatternFolder() { return getPrefFolder(kPrefPatternPath); }
+std::string getBackdropFolder() { return getPrefFolder(kPrefBackdropPath); }
+std::string getTextureFolder() { return getPrefFolder(kPrefTexturePath); }
+std::string getImageFolder() { return getPrefFolder(kPrefImagePath); }
+
+std::string getUserSettingsDataFolder()
+{
+    const std::string folder = getPrefFolder(kPrefUserSettingsFolder);
+    if (!folder.empty()) {
+        createDirectories(folder);
+    }
+    return folder;
+}
+
+namespace {
+
+std::string userFolder(int nameId)
+{
+    return getUserSettingsDataFolder() + loadResourceString(nameId) + "/";
+}
+
+std::string commonFolder(const char* name)
+{
+    return withSlash((fs::path(getCommonDataFolder()) / name).string());
+}
+
+std::string installedFolder(int nameId)
+{
+    return getProgramDataFolder() + loadResourceString(nameId) + "/";
+}
+
+bool folderExists(const std::string& folder)
+{
+    std::error_code ec;
+    return !folder.empty() && fs::is_directory(folder, ec);
+}
+
+std::string lowered(std::string text)
+{
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+// Warns with a string-table text and the product name as caption, unless the
+// user suppressed that warning.
+void warnUnlessSuppressed(int stringId)
+{
+    if (!getMessagingSystem().isSuppressed(stringId)) {
+        showWarningById(nullptr, stringId, 10);
+    }
+}
+
+// A folder preference whose folder is missing goes back to its default.
+void resetFolderPreference(int number, int warningId)
+{
+    if (folderExists(getPrefFolder(number))) {
+        return;
+    }
+    warnUnlessSuppressed(warningId);
+    getPrefMgr().applyDefault(number);
+}
+
+void ensureUserFolder(const std::string& folder, const char* name)
+{
+    if (!folderExists(folder) && !createDirectories(folder)) {
+        getMessagingSystem().report("AppMgr", __LINE__, kError, 272032299, nullptr, {},
+                                    {name, getUserSettingsDataFolder()});
+    }
+}
+
+// A user folder that starts as a copy of the installed one.
+void ensureCopiedFolder(const std::string& userCopy, const std::string& installed, const char* name)
+{
+    if (folderExists(userCopy)) {
+        return;
+    }
+    if (folderExists(installed)) {
+        std::error_code ec;
+        fs::create_directories(fs::path(userCopy).parent_path().parent_path(), ec);
+        fs::copy(installed, userCopy, fs::copy_options::recursive, ec);
+        if (ec) {
+            getMessagingSystem().report("AppMgr", __LINE__, kError, 272032218, nullptr, {}, {name});
+        }
+        return;
+    }
+    createDirectories(userCopy);
+    getMessagingSystem().report("AppMgr", __LINE__, kError, 272032219, nullptr, {}, {name});
+}
+
+} // namespace
+
+std::string getUserTexturesFolder() { return userFolder(10211); }
+std::string getUserBackdropsFolder() { return userFolder(10209); }
+std::string getUserImagesFolder() { return userFolder(10210); }
+std::string getUserTemplatesFolder() { return userFolder(10217); }
+std::string getUserToolbarsFolder() { return userFolder(10216); }
+std::string getUserHotkeysFolder() { return userFolder(10220); }
+std::string getUserLibrariesFolder() { return userFolder(10208); }
+std::string getDatabaseLibrariesFolder() { return userFolder(10241); }
+std::string getArchivesFolder() { return userFolder(10219); }
+
+std::string getCoreLibrariesFolder() { return commonFolder("Core Libraries"); }
+std::string getManufacturerLibrariesFolder() { return commonFolder("Manufacturer Libraries"); }
+std::string getReferencedFilesFolder() { return commonFolder("Referenced Files"); }
+
+std::string getTemplatesFolder() { return installedFolder(10217); }
+std::string getToolbarsFolder() { return installedFolder(10216); }
+std::string getHotkeysFolder() { return installedFolder(10220); }
+
+bool warnIfInTempFolder(const std::string& path)
+{
+    const std::string temp = getTempFolder();
+    if (!temp.empty() && lowered(path).rfind(lowered(temp), 0) == 0) {
+        getMessagingSystem().report("AppMgr", __LINE__, kWarning, 272003804, nullptr, {}, {temp});
+    }
+    return false;
+}
+
+bool isInArchivesFolder(const std::string& path)
+{
+    std::string folder = getArchivesFolder();
+    while (!folder.empty() && folder.back() == '/') {
+        folder.pop_back();
+    }
+    fs::path withoutExtension(path);
+    withoutExtension.replace_extension();
+    return !folder.empty() && lowered(withoutExtension.string()).find(lowered(folder)) != std::string::npos;
+}
+
+void checkPaths()
+{
+    PrefMgr& prefs = getPrefMgr();
+    if (!folderExists(getTempFolder())) {
+        warnUnlessSuppressed(2968);
+        prefs.setText(kPrefTempPath, internString(getSystemTempFolder().c_str()));
+    }
+    if (!folderExists(getUndoFolder())) {
+        prefs.setText(kPrefUndoPath, internString(prefs.getText(kPrefTempPath).c_str()));
+    }
+    resetFolderPreference(kPrefCoreLibraryPath, 2961);
+    resetFolderPreference(kPrefBackdropPath, 2963);
+    ensureUserFolder(getUserBackdropsFolder(), "Backdrops");
+    resetFolderPreference(kPrefTexturePath, 2964);
+    ensureUserFolder(getUserTexturesFolder(), "Textures");
+    resetFolderPreference(kPrefImagePath, 2965);
+    ensureUserFolder(getUserImagesFolder(), "Images");
+    ensureCopiedFolder(getUserTemplatesFolder(), getTemplatesFolder(), "Templates");
+    ensureCopiedFolder(getUserToolbarsFolder(), getToolbarsFolder(), "Toolbars");
 }

@@ -2,6 +2,7 @@
 
 #include <wx/statusbr.h>
 
+#include "app/StringTable.h"
 #include "app/frameWindow.h"
 
 void setMainStatusText(const std::string& text)
@@ -14,4 +15,20 @@ void setMainStatusText(const std::string& text)
         return;
     }
     bar->SetStatusText(wxString::FromUTF8(text));
+}
+
+int showStatusText(int stringId)
+{
+    if (stringId > 0) {
+        setMainStatusText(loadResourceString(stringId));
+    }
+    return stringId;
+}
+
+std::string getMainStatusText()
+{
+    if (gFrameWindow == nullptr || gFrameWindow->GetStatusBar() == nullptr) {
+        return {};
+    }
+    return gFrameWindow->GetStatusBar()->GetStatusText().utf8_string();
 }

@@ -1,6 +1,7 @@
 #include "app/StringTable.h"
 
 #include <map>
+#include <stdexcept>
 
 #include "error/MessagingSystem.h"
 
@@ -201,6 +202,33 @@ const std::map<int, const char*>& table()
         {10010, "Commercial"},
         {10100, "in,mm,cm,ft,m,dm,yd,sq in,sq cm,sq ft,sq m,0.01 sq m,sq dm,sq mm,sq yd,cu in,cu cm,"
                 "cu ft,cu m,0.01 cu m,cu dm,cu mm,cu yd,0.01 cu yd,lb,kg"},
+        {10, "Olvaro"},
+        {11, " "},
+        {2390, "Plan Files (*.plan;*.pl1),*.plan;*.pl1"},
+        {2699, "Could not find the file 'Material.dat'."},
+        {2760, "No hardware acceleration,Installed Client Driver, Mini-Client Driver"},
+        {2961, "The core library folder is not valid. It will be reset to the default core library folder.  "
+               "If problems persist, please try re-installing the product."},
+        {2963, "The backdrops folder is not valid. It will be reset to the default backdrops folder.  "
+               "If problems persist, please try re-installing the product."},
+        {2964, "The textures folder is not valid. It will be reset to the default textures folder.  "
+               "If problems persist, please try re-installing the product."},
+        {2965, "The images folder is not valid. It will be reset to the default images folder.  "
+               "If problems persist, please try re-installing the product."},
+        {2968, "The temporary folder is not valid. It will be reset to the default temporary folder. "
+               "If problems persist, please try re-installing the product"},
+        {8714, "Place Library Object"},
+        {10208, "Libraries"},
+        {10209, "Backdrops"},
+        {10210, "Images"},
+        {10211, "Textures"},
+        {10216, "Toolbars"},
+        {10217, "Templates"},
+        {10218, " Data"},
+        {10219, "Archives"},
+        {10220, "Hotkeys"},
+        {10241, "Database Libraries"},
+        {23501, "Open this plan file."},
     };
     return strings;
 }
@@ -244,4 +272,40 @@ void loadStringList(int firstId, int count, char separator, std::vector<std::str
             start = end + 1;
         }
     }
+}
+
+std::string loadResourceStringOrThrow(int id)
+{
+    const auto found = table().find(id);
+    if (found == table().end()) {
+        throw std::runtime_error("stringID " + std::to_string(id) + " not found");
+    }
+    return found->second;
+}
+
+std::string getStringListItem(int firstId, size_t index, char separator)
+{
+    std::vector<std::string> list;
+    loadStringList(firstId, static_cast<int>(index) + 1, separator, list);
+    if (list.size() <= index) {
+        getMessagingSystem().assertionFailed("AppMgr", __LINE__, -1, "list.size() > index");
+        return {};
+    }
+    return list[index];
+}
+
+std::string getFileFilter(int firstId, int count)
+{
+    std::string filter;
+    for (int id = firstId; id < firstId + count; ++id) {
+        filter += loadResourceString(id);
+        filter += '\0';
+    }
+    for (char& c : filter) {
+        if (c == ',') {
+            c = '\0';
+        }
+    }
+    filter += '\0';
+    return filter;
 }

@@ -7,12 +7,19 @@ PendingUpdatePerformer gPerformer = nullptr;
 
 UpdateSuspender::UpdateSuspender()
 {
-    ++gUpdateSuspensionCount;
+    suspendRedraws(false);
 }
 
 UpdateSuspender::~UpdateSuspender()
 {
-    if (gUpdateSuspensionCount > 0) {
+    suspendRedraws(true);
+}
+
+void suspendRedraws(bool resume)
+{
+    if (!resume) {
+        ++gUpdateSuspensionCount;
+    } else if (gUpdateSuspensionCount > 0) {
         --gUpdateSuspensionCount;
     }
     if (gUpdateSuspensionCount == 0 && gPerformer != nullptr) {

@@ -19,3 +19,8 @@ int getUpdateSuspensionCount();
 // perform it. Called when the count falls back to 0; null installs nothing.
 using PendingUpdatePerformer = void (*)();
 void setPendingUpdatePerformer(PendingUpdatePerformer performer);
+
+// The application's form of the same count: resume false suspends one level,
+// resume true ends one (never below 0); when the count is 0 afterwards the
+// pending updates are performed.
+void suspendRedraws(bool resume);

@@ -1,79 +1,93 @@
 #include "app/applicationManager.h"
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <ctime>
 #include <exception>
+#include <fstream>
+#include <sstream>
+
+#include <wx/cmdline.h>
+#include <wx/filesys.h>
+#include <wx/fs_arc.h>
+#include <wx/image.h>
+#include <wx/sysopt.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include "app/AppPaths.h"
+#include "app/AppServices.h"
+#include "app/DialogState.h"
+#include "app/HelpManager.h"
+#include "app/PrefMgr.h"
 #include "app/ProgramVersion.h"
-#include "app/frameWindow.h"
 #include "app/StringTable.h"
+#include "app/ToolbarMgr.h"
+#include "app/frameWindow.h"
+#include "cad/CachedCadObjects.h"
+#include "dialogs/MessageBoxes.h"
+#include "dwg/DwgExportTables.h"
+#include "edit/CopyManager.h"
+#include "edit/WaitCursorManager.h"
 #include "error/MessageCatalog.h"
+#include "error/MessageKind.h"
 #include "error/MessageLog.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "foundation/Angles.h"
+#include "foundation/Clr2Matl.h"
+#include "foundation/CommandData.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Timers.h"
 #include "foundation/Units.h"
-#include "host/SystemMessageBox.h"
 #include "foundation/VixUtil.h"
+#include "images/PaperSizeTable.h"
+#include "library/libraryManager.h"
+#include "materials/MatMgr.h"
+#include "platform/FramingBlockTable.h"
+#include "view3d/OpenGLInfo.h"
 
-applicationManager::applicationManager() = default;
-applicationManager::~applicationManager() = default;
-
-void initializeProgramEnvironment()
-{
-    if (getProgramFolder().empty()) {
-        setProgramFolder(locateProgramDataFolder());
-    }
-}
+applicationManager* gApp = nullptr;
+int16_t gCurrentDialogId = 0;
+wxWindow* gTextEntryWindow = nullptr;
 
 namespace {
 
-// Without a readable catalogue the program's messages lose their texts: say so
-// once, and go on.
-void checkMessageCatalog()
+// Commands the application sends to its frame.
+constexpr int kCommandOpenFile = 129;
+constexpr int kCommandStartupOptions = 1718;
+
+// The Ctrl key is held, as the key handling last saw it.
+bool gCtrlHeld = false;
+
+void logLine(const std::string& text)
 {
-    const std::string path = getMessageCatalogPath();
-    if (isFileReadable(path)) {
-        return;
+    getMessageLog().appendText(text);
+}
+
+std::string now()
+{
+    return formatDateTime(static_cast<int64_t>(std::time(nullptr)));
+}
+
+// A version text "major.minor..." as two numbers; missing parts are 0.
+struct glVersion {
+    uint32_t major = 0;
+    uint32_t minor = 0;
+    explicit glVersion(const std::string& text)
+    {
+        std::istringstream in(text);
+        in >> major;
+        if (in.get() != std::char_traits<char>::eof()) {
+            in >> minor;
+        }
     }
-    const std::string text = formatMessageText(loadResourceString(2228), {path});
-    host::messageBox(text, "", host::kMbOk | host::kMbIconWarning | host::kMbTaskModal);
-}
+};
 
-} // namespace
-
-bool applicationManager::OnInit()
-{
-    SetAppName("Olvaro");
-    initializeProgramEnvironment();
-    getMessageLog().append("Bootstrap\n");
-    getMessageLog().append("=== Starting Olvaro " + getProgramVersionText() + " (" +
-                           formatDateTime(static_cast<int64_t>(std::time(nullptr))) + ") ===\n");
-    getMessageLog().append("Loading unit conversions\n");
-    readUnitsFile(getProgramFolder() + "units.dat");
-    initStandardAngles();
-    configureAngleCodes(false); // no document yet: the 15-degree directions
-    initCounterConstants();
-    getMessageLog().append("Creating main MDI window\n");
-    auto* frame = new frameWindow();
-    SetTopWindow(frame);
-    frame->Show();
-    getMessageLog().append("Initializing error reporting system\n");
-    checkMessageCatalog();
-    getMessageLog().append("Done initializing application\n");
-    return true;
-}
-
-int applicationManager::OnExit()
-{
-    getMessageLog().append("=== Ending Session (" + formatDateTime(static_cast<int64_t>(std::time(nullptr))) +
-                           ") ===\n");
-    return wxApp::OnExit();
-}
-
-bool applicationManager::OnExceptionInMainLoop()
+// Reports the exception being handled: out of memory beeps and aborts, the
+// program's own exception reports itself, anything else is a failed check.
+void reportCurrentException()
 {
     try {
         throw;
@@ -83,12 +97,450 @@ bool applicationManager::OnExceptionInMainLoop()
     } catch (const VixException& exception) {
         exception.report();
     } catch (...) {
-        getMessagingSystem().assertionFailedMessage(__FILE_NAME__, __LINE__, kUnknownExceptionCode);
+        getMessagingSystem().assertionFailedMessage("AppMgr", __LINE__, kUnknownExceptionCode);
     }
+}
+
+} // namespace
+
+void initializeProgramEnvironment()
+{
+    if (getProgramFolder().empty()) {
+        setProgramFolder(locateProgramDataFolder());
+    }
+}
+
+FallBackFileString findUnitsFile()
+{
+    return FallBackFileString({getUserSettingsDataFolder(), getProgramDataFolder()}, fileString("units.dat"));
+}
+
+FallBackFileString findSheetSizesFile()
+{
+    return FallBackFileString({getUserSettingsDataFolder(), getProgramDataFolder()},
+                              fileString("sheetSizes.sheet"));
+}
+
+void checkOpenGLDriverTexts(const std::string& vendor, const std::string& version)
+{
+    if (!vendor.empty() && vendor.find("Microsoft") != std::string::npos) {
+        getMessagingSystem().ask("AppMgr", __LINE__, kInformation, 272032207, ButtonSet{kAnswerOK, 0, 0});
+        return;
+    }
+    if (version.empty()) {
+        return;
+    }
+    const glVersion found(version);
+    const glVersion least("1.2");
+    if (found.major < least.major || (found.major == least.major && found.minor < least.minor)) {
+        getMessagingSystem().ask("AppMgr", __LINE__, kInformation, 272032208, ButtonSet{kAnswerOK, 0, 0});
+    }
+}
+
+applicationManager::applicationManager()
+{
+    SetAppName(wxString::FromUTF8(makeAppName(true)));
+    mStartTick = static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+    gApp = this;
+}
+
+applicationManager::~applicationManager()
+{
+    if (gApp == this) {
+        gApp = nullptr;
+    }
+}
+
+bool applicationManager::OnInit()
+{
+    logLine("Bootstrap\n");
+    WaitCursorManager& waitCursor = WaitCursorManager::getInstance();
+    waitCursor.ping();
+    const bool waitCursorWas = waitCursor.isEnabled();
+    waitCursor.setEnabled(false);
+    struct RestoreWaitCursor {
+        bool was;
+        ~RestoreWaitCursor() { WaitCursorManager::getInstance().setEnabled(was); }
+    } restore{waitCursorWas};
+
+    initializeProgramEnvironment();
+    logStartBanner();
+    if (!wxApp::OnInit()) {
+        return false;
+    }
+    wxImage::AddHandler(new wxPNGHandler);
+    wxImage::AddHandler(new wxJPEGHandler);
+    wxImage::AddHandler(new wxTIFFHandler);
+    wxImage::AddHandler(new wxGIFHandler);
+    wxImage::AddHandler(new wxPCXHandler);
+    wxImage::AddHandler(new wxPNMHandler);
+    wxImage::AddHandler(new wxICOHandler);
+    wxImage::AddHandler(new wxCURHandler);
+    wxImage::AddHandler(new wxANIHandler);
+    wxSystemOptions::SetOption("no-maskblt", 1);
+    wxFileSystem::AddHandler(new wxArchiveFSHandler);
+
+    if (!startup()) {
+        mQuitAtStart = true;
+        return true;
+    }
+    logLine("Checking for updates\n");
+    initialize(0);
+    if (!runStartupTasks()) {
+        shutdown();
+        return false;
+    }
+    return true;
+}
+
+bool applicationManager::startup()
+{
+    mProgramFolder = getProgramFolder();
+    mAppId = "TOVELQUM";
+    logLine("Cleaning up command line input\n");
+    cleanCommandLineFile();
+    logLine("Loading Preferences\n");
+    getPrefMgr().loadAll();
+    logLine("Preferences Loaded\n");
+    logLine("Checking for multiple launch\n");
+    // Handing the file to a running copy is not built: this copy always runs.
+    return true;
+}
+
+bool applicationManager::initialize(int /*showMode*/)
+{
+    logLine("Checking paths\n");
+    checkPaths();
+    logLine("Initializing materials manager\n");
+    MatMgr::initialize();
+    logLine("Initializing help\n");
+    HelpManager::initialize();
+    logLine("Initializing recent files\n");
+    logLine("Loading unit conversions\n");
+    readUnitsFile(findUnitsFile().findFile());
+    logLine("Loading paper sizes\n");
+    readSheetSizes(findSheetSizesFile().findFile());
+    logLine("Creating main MDI window\n");
+    mMainFrame = new frameWindow();
+    if (gFrameWindow == nullptr) {
+        mQuitAtStart = true;
+        return false;
+    }
+    SetTopWindow(mMainFrame);
+    mMainFrame->Show();
+    logLine("Initializing system fonts\n");
+    initSystemFonts();
+    logLine("Initializing error reporting system\n");
+    initErrorReporting();
+    if (static_cast<int16_t>(checkMaterialDat()) < 0) {
+        showWarningById(nullptr, 2699, 10);
+        mQuitAtStart = true;
+        return false;
+    }
+    initStandardAngles();
+    configureAngleCodes(false); // no document yet: the 15-degree directions
+    initCounterConstants();
+    mMainFrame->SetTitle(wxString::FromUTF8(getMainWindowTitle()));
+    logLine("Initializing library browser\n");
+    LibraryDatabaseManager::getInstance();
+    libraryManager::getInstance();
+    const bool browserWasOpen = libraryManager::testAttributes(libraryManager::kBrowserOpen);
+    libraryManager::setAttribute(libraryManager::kBrowserOpen, false);
+    mPlanOpenFilter = getFileFilter(2390, 1);
+    logLine("Initializing toolbars\n");
+    ToolbarMgr::getInstance();
+    logLine("Initializing commands\n");
+    CommandData::initialize();
+    logLine("Building windows\n");
+    buildWindows(browserWasOpen);
+    logLine("Setting up menus\n");
+    logLine("Registering file extensions\n");
+    mProgramFolder = getProgramFolder();
+    logLine("Checking OpenGL drivers\n");
+    checkOpenGLDriver();
+    if (!mCommandLineFile.empty()) {
+        wxCommandEvent open(wxEVT_MENU, kCommandOpenFile);
+        open.SetString(wxString::FromUTF8(mCommandLineFile.str()));
+        mMainFrame->GetEventHandler()->ProcessEvent(open);
+    }
+    logLine("Done initializing application\n");
+    return true;
+}
+
+void applicationManager::buildWindows(bool createLibraryManager)
+{
+    logLine("\t-> main window\n");
+    logLine("\t-> library browser window\n");
+    if (createLibraryManager) {
+        libraryManager::getInstance();
+    }
+    logLine("\t-> accelerator table for main window\n");
+}
+
+void applicationManager::logStartBanner()
+{
+    logLine(formatMessageText("=== Starting %1% %2% (%3%) ===\n", {"Olvaro", getProgramVersionText(), now()}));
+    try {
+        const OpenGLInfo& info = getOpenGLInfo();
+        const std::string acceleration = OpenGLInfo::getAccelerationText(info.usesHardwareForPreviews() ? 0 : 2);
+        const std::pair<const char*, std::string> lines[] = {
+            {"OpenGL Vendor", info.vendor},   {"OpenGL Renderer", info.renderer},
+            {"OpenGL Version", info.version}, {"GLU Version", info.gluVersion},
+            {"Acceleration", acceleration},   {"Max Lights", std::to_string(info.maxLights)},
+        };
+        for (const auto& [label, value] : lines) {
+            logLine(formatMessageText("%1%: %2%\n", {label, value}));
+        }
+        logLine("\n");
+    } catch (...) {
+        logLine("Could not load openGL information.\n");
+    }
+}
+
+bool applicationManager::runStartupTasks()
+{
+    while (!mStartupTasks.empty()) {
+        if (mStartupTasks.front()->run()) {
+            return false;
+        }
+        mStartupTasks.pop_front();
+    }
+    return true;
+}
+
+int applicationManager::MainLoop()
+{
+    if (mQuitAtStart) {
+        return 0;
+    }
+    // No plan window is in front at start: offer the start-up options.
+    if (gFrameWindow != nullptr) {
+        wxCommandEvent options(wxEVT_MENU, kCommandStartupOptions);
+        gFrameWindow->GetEventHandler()->AddPendingEvent(options);
+    }
+    // An exception that ends the toolkit's loop is reported and the loop runs
+    // again, so that the user can still save and close in order; out of
+    // memory aborts.
+    for (;;) {
+        try {
+            return wxApp::MainLoop();
+        } catch (...) {
+            reportCurrentException();
+        }
+        if (gFrameWindow == nullptr) {
+            return 0;
+        }
+        // The events queued before the exception are handled in the next
+        // loop's idle time: ask for it, or the loop waits for outside input.
+        WakeUpIdle();
+    }
+}
+
+bool applicationManager::OnExceptionInMainLoop()
+{
+    reportCurrentException();
     return true;
 }
 
 void applicationManager::OnUnhandledException()
 {
-    getMessagingSystem().assertionFailedMessage(__FILE_NAME__, __LINE__, kUnknownExceptionCode);
+    getMessagingSystem().assertionFailedMessage("AppMgr", __LINE__, kUnknownExceptionCode);
+}
+
+int applicationManager::FilterEvent(wxEvent& event)
+{
+    WaitCursorManager::getInstance().ping();
+    if (mFilterGuard == 0) {
+        mFilterGuard = 1;
+        for (auto entry = mModelessWindows.begin(); entry != mModelessWindows.end(); ++entry) {
+            if (entry->second->isFinished()) {
+                mModelessWindows.erase(entry);
+                mFilterGuard = 0;
+                return 1;
+            }
+        }
+        mFilterGuard = 0;
+    }
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_KEY_DOWN || type == wxEVT_KEY_UP) {
+        if (handleKey(static_cast<wxKeyEvent&>(event)) == 1) {
+            return 1;
+        }
+    }
+    return -1;
+}
+
+int applicationManager::handleKey(const wxKeyEvent& event)
+{
+    const bool release = event.GetEventType() == wxEVT_KEY_UP;
+    const int key = event.GetKeyCode();
+    const bool isEnter = key == WXK_RETURN || key == WXK_NUMPAD_ENTER;
+    if (getPrefMgr().getInt(kPrefV8CompatibleTextEnter) != 0 && gCurrentDialogId == kTextEntryDialogId &&
+        gTextEntryWindow != nullptr && !release && ((isEnter && !gCtrlHeld && !event.ControlDown()) ||
+                                                   key == WXK_ESCAPE)) {
+        wxWindow* box = gTextEntryWindow->FindWindow(kTextEntryBoxId);
+        wxWindow* parent = gTextEntryWindow->GetParent();
+        if (box != nullptr && parent != nullptr && wxWindow::FindFocus() == box) {
+            wxCommandEvent message(wxEVT_MENU, kTextEntryKeyMessage);
+            message.SetInt(isEnter ? 3 : 5);
+            parent->GetEventHandler()->AddPendingEvent(message);
+        }
+        return 0;
+    }
+    if (key == WXK_F1) {
+        if (release) {
+            return 0;
+        }
+        int32_t context = -1;
+        if (gCurrentDialogId != 0) {
+            context = gCurrentDialogId;
+        } else if (HelpManager::getMenuHelpContext() > 0) {
+            context = HelpManager::getMenuHelpContext();
+        }
+        HelpManager::handleCommand(HelpManager::kContextHelpCommand, context);
+        return 1;
+    }
+    if (key == WXK_SHIFT) {
+        if (release) {
+            mCtrlShiftChord = false;
+        } else if (gCtrlHeld) {
+            mCtrlShiftChord = true;
+        }
+    } else if (key == WXK_CONTROL || key == WXK_RAW_CONTROL) {
+        gCtrlHeld = !release;
+        mCtrlDown = !release;
+    }
+    return 0;
+}
+
+int applicationManager::OnExit()
+{
+    shutdown();
+    logLine(formatMessageText("=== Ending Session (%1%) ===\n\n", {now()}));
+    wxApp::OnExit();
+    return mExitCode;
+}
+
+void applicationManager::shutdown()
+{
+    if (mQuitAtStart) {
+        return;
+    }
+    logLine("Closing down copy manager\n");
+    CopyManager::getInstance().closeDown();
+    logLine("Terminating help manager\n");
+    HelpManager::terminate();
+    logLine("Terminating library manager\n");
+    libraryManager::terminate();
+    logLine("Shutting down material manager\n");
+    MatMgr::shutdown();
+    MaterialPainter::clearCurrent();
+    getClr2Matl().reset();
+    logLine("Clearing CAD items\n");
+    releaseCachedCadObjects();
+    logLine("Shutting down export services\n");
+    clearDwgExportTables();
+    logLine("Deleting global strings\n");
+    freeMaterialDataStrings();
+    logLine("Clearing frame reference\n");
+    clearFramingBlockTable();
+}
+
+void applicationManager::OnInitCmdLine(wxCmdLineParser& parser)
+{
+    parser.AddParam("file", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL);
+    parser.AddSwitch("", "register_file_extensions", "register the file types");
+    parser.AddSwitch("", "reg", "register the file types");
+    parser.AddSwitch("", "multi", "run beside a running copy");
+}
+
+bool applicationManager::OnCmdLineParsed(wxCmdLineParser& parser)
+{
+    if (parser.GetParamCount() > 0) {
+        mCommandLineFile = fileString(parser.GetParam(0).utf8_string());
+    }
+    mMultiSwitch = parser.Found("multi");
+    mRegisterSwitch = parser.Found("register_file_extensions") || parser.Found("reg");
+    if (mRegisterSwitch) {
+        // Registering the file types is all this copy does; it ends at once.
+        mQuitAtStart = true;
+        return false;
+    }
+    return true;
+}
+
+void applicationManager::cleanCommandLineFile()
+{
+    std::string text = mCommandLineFile.str();
+    const auto first = text.find_first_not_of(" \t\"");
+    const auto last = text.find_last_not_of(" \t\"");
+    text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+    mCommandLineFile = fileString(text);
+}
+
+std::string applicationManager::getMaterialDatPath() const
+{
+    return mProgramFolder + "material.dat";
+}
+
+int32_t applicationManager::checkMaterialDat() const
+{
+    std::ifstream in(getMaterialDatPath(), std::ios::binary);
+    std::string line;
+    for (int read = 0; read < 2; ++read) {
+        if (!in || !std::getline(in, line) || line.size() > 1024) {
+            return -1;
+        }
+    }
+    return 0;
+}
+
+void applicationManager::initErrorReporting()
+{
+    const std::string path = getMessageCatalogPath();
+    if (!isFileReadable(path)) {
+        showWarning(nullptr, formatMessageText(loadResourceString(2228), {path}), nullptr);
+    }
+}
+
+void applicationManager::checkOpenGLDriver()
+{
+    std::string vendor, version;
+    try {
+        const OpenGLInfo& info = getOpenGLInfo();
+        vendor = info.vendor;
+        version = info.version;
+    } catch (...) {
+        // Without the driver's texts there is nothing to check.
+    }
+    checkOpenGLDriverTexts(vendor, version);
+}
+
+void applicationManager::initSystemFonts()
+{
+    // The font preferences keep their stored form until the text subsystem
+    // reads fonts; the cached measurements start empty.
+}
+
+void applicationManager::savePreferences()
+{
+    getPrefMgr().saveAll();
+}
+
+void applicationManager::registerModelessWindow(int kind, FinishableWindow* window)
+{
+    if (mModelessWindows.count(kind) != 0) {
+        delete window;
+        return;
+    }
+    mModelessWindows[kind].reset(window);
+}
+
+void applicationManager::popModalDialog()
+{
+    if (!mModalDialogs.empty()) {
+        mModalDialogs.pop_back();
+    }
 }

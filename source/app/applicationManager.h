@@ -1,12 +1,36 @@
 #pragma once
-// The application object: starts the program, opens the main frame and ends
-// the program when the frame closes.
+// The application object: starts the program through its logged sequence,
+// runs the main loop with its event filter, and ends the program through the
+// ordered shutdown. Reached everywhere through gApp.
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
+
 #include <wx/app.h>
 
+#include "app/fileString.h"
 #include "host/DrawDevice.h"
 
 class fontObj;
+class frameWindow;
+class wxCmdLineParser;
+
+// A task run once at the end of start-up; true asks start-up to stop.
+class StartupTask {
+public:
+    virtual ~StartupTask() = default;
+    virtual bool run() = 0;
+};
+
+// A modeless window the application destroys once it has finished.
+class FinishableWindow {
+public:
+    virtual ~FinishableWindow() = default;
+    virtual bool isFinished() const = 0;
+};
 
 class applicationManager : public wxApp {
 public:
@@ -15,7 +39,12 @@ public:
 
     bool OnInit() override;
     int OnExit() override;
-    // Exceptions that leave an event handler are reported, not fatal.
+    void OnInitCmdLine(wxCmdLineParser& parser) override;
+    bool OnCmdLineParsed(wxCmdLineParser& parser) override;
+    int FilterEvent(wxEvent& event) override;
+    int MainLoop() override;
+    // An exception that leaves an event handler is reported and the loop goes
+    // on, so that the user can still save; out of memory aborts.
     bool OnExceptionInMainLoop() override;
     void OnUnhandledException() override;
 
@@ -24,8 +53,79 @@ public:
                                   int32_t weight = host::kFontWeightNormal, const std::string& face = "Arial");
     // The cached outline metrics of a font, per unit of size.
     static const host::FontMetricsRecord& findOrAddFont(const fontObj& font);
+
+    // The steps of start-up.
+    bool startup();
+    bool initialize(int showMode);
+    void buildWindows(bool createLibraryManager);
+    void logStartBanner();
+    bool runStartupTasks();
+    void addStartupTask(std::shared_ptr<StartupTask> task) { mStartupTasks.push_back(std::move(task)); }
+    // The ordered release of the managers; nothing when this copy quit at start.
+    void shutdown();
+
+    // The key handling of the event filter: 1 when the key is swallowed.
+    int handleKey(const wxKeyEvent& event);
+
+    // Checks of the surroundings.
+    std::string getMaterialDatPath() const;
+    int32_t checkMaterialDat() const;
+    void initErrorReporting();
+    void checkOpenGLDriver();
+    void initSystemFonts();
+    void cleanCommandLineFile();
+
+    // Saves every preference (the frame calls it when it closes).
+    void savePreferences();
+
+    // Modeless windows by kind, at most one per kind; the application owns them.
+    void registerModelessWindow(int kind, FinishableWindow* window);
+    bool hasModelessWindow(int kind) const { return mModelessWindows.count(kind) != 0; }
+
+    // The running modal dialogs, innermost last.
+    void pushModalDialog(wxWindow* dialog) { mModalDialogs.push_back(dialog); }
+    void popModalDialog();
+    wxWindow* getTopModalDialog() const { return mModalDialogs.empty() ? nullptr : mModalDialogs.back(); }
+
+    bool isQuitAtStart() const { return mQuitAtStart; }
+    const fileString& getCommandLineFile() const { return mCommandLineFile; }
+    const std::string& getPlanOpenFilter() const { return mPlanOpenFilter; }
+    bool isCtrlDown() const { return mCtrlDown; }
+    bool isCtrlShiftChord() const { return mCtrlShiftChord; }
+    bool wasMultipleLaunchAsked() const { return mMultiSwitch; }
+
+private:
+    fileString mCommandLineFile;
+    std::string mAppId;
+    std::string mProgramFolder;
+    bool mCtrlShiftChord = false;
+    bool mCtrlDown = false;
+    uint32_t mStartTick = 0;
+    std::map<int, std::unique_ptr<FinishableWindow>> mModelessWindows;
+    bool mQuitAtStart = false;
+    int mExitCode = 0;
+    frameWindow* mMainFrame = nullptr;
+    bool mChildMaximized = false;
+    std::vector<wxWindow*> mModalDialogs;
+    std::deque<std::shared_ptr<StartupTask>> mStartupTasks;
+    std::string mPlanOpenFilter;
+    bool mMultiSwitch = false;
+    bool mRegisterSwitch = false;
+    int mFilterGuard = 0;
 };
 
-// Sets up what the program needs before any window exists: the data folder,
-// the message log header. Used by the application and by tests.
+// The one application object while it exists, else null.
+extern applicationManager* gApp;
+
+// Sets up what the program needs before any window exists: the data folder.
+// Used by the application and by tests.
 void initializeProgramEnvironment();
+
+// The driver check on the driver's own texts: a vendor containing "Microsoft"
+// gives 272032207 only; else a version below 1.2 gives 272032208.
+void checkOpenGLDriverTexts(const std::string& vendor, const std::string& version);
+
+// The units file and the paper-size file, found in the user settings folder
+// or else the program data folder.
+FallBackFileString findUnitsFile();
+FallBackFileString findSheetSizesFile();

@@ -1,5 +1,7 @@
 #include "app/frameWindow.h"
 
+#include "app/applicationManager.h"
+
 frameWindow* gFrameWindow = nullptr;
 
 frameWindow::frameWindow()
@@ -19,6 +21,9 @@ frameWindow::~frameWindow()
 
 void frameWindow::onClose(wxCloseEvent& event)
 {
+    if (gApp != nullptr) {
+        gApp->savePreferences();
+    }
     Destroy();
     event.Skip(false);
 }

@@ -4,8 +4,12 @@
 
 rgbColor WindUtilState::getBackgroundColor()
 {
-    const uint32_t value = uint32_t(getPrefMgr().values().getInt(kPrefBackgroundColor));
-    return rgbColor(uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16));
+    PrefMgr& preferences = getPrefMgr();
+    if (preferences.getObject(kPrefBackgroundColor) == nullptr) {
+        preferences.applyDefault(kPrefBackgroundColor);
+    }
+    const rgbColor* colour = preferences.getObjectValue<rgbColor>(kPrefBackgroundColor);
+    return colour != nullptr ? *colour : rgbColor(255, 255, 255);
 }
 
 WindUtilState::Values& WindUtilState::state()

@@ -22,6 +22,11 @@ public:
     // read as a little-endian integer.
     int32_t getInt(int number);
     void setInt(int number, int32_t value);
+    // The 16-bit and the double views, the same way (2 and 8 bytes).
+    int16_t getShort(int number);
+    void setShort(int number, int16_t value);
+    double getDouble(int number);
+    void setDouble(int number, double value);
 
     // The raw buffer, as stored.
     std::vector<uint8_t>& buffer(int number) { return mValues[static_cast<size_t>(number)]; }

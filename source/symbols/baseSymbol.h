@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/LoadedSymbols.h"
 #include "model/PendingObject.h"
 
 class baseSymbol : public PendingObject<baseSymbol, "baseSymbol", 114> {
 public:
-    explicit baseSymbol(Document*) {}
+    // A symbol tells the application it was made, and that it went away.
+    explicit baseSymbol(Document*) { registerLoadedSymbol(this); }
+    ~baseSymbol() override { forgetSymbol(this); }
 
     // The symbol's CAD block and 3D geometry; null for none.
     lobject* getCadBlock() const { return mCadBlock.get(); }

@@ -38,3 +38,21 @@ TEST(UpdateSuspension, PendingUpdatesRunWhenTheLastSuspenderEnds)
     }
     EXPECT_EQ(gPerformed, 1);
 }
+
+TEST(UpdateSuspension, RedrawSuspensionsNestAndStopAtZero)
+{
+    gPerformed = 0;
+    setPendingUpdatePerformer(countPerformance);
+    suspendRedraws(false);
+    suspendRedraws(false);
+    suspendRedraws(true);
+    EXPECT_EQ(getUpdateSuspensionCount(), 1);
+    EXPECT_EQ(gPerformed, 0);
+    suspendRedraws(true);
+    EXPECT_EQ(gPerformed, 1);
+    // An unbalanced resume stays at 0 (and performs what is pending again).
+    suspendRedraws(true);
+    EXPECT_EQ(getUpdateSuspensionCount(), 0);
+    EXPECT_EQ(gPerformed, 2);
+    setPendingUpdatePerformer(nullptr);
+}

@@ -41,9 +41,9 @@ TEST(FileString, LongPathsAreReportedAndKept)
     testing_support::ReportWatch watch;
     const std::string longPath = "/" + std::string(260, 'a');
     const fileString path(longPath);
-    EXPECT_FALSE(path.checkLength());
+    EXPECT_FALSE(path.checkPathLength());
     EXPECT_EQ(path.str(), longPath);
-    EXPECT_TRUE(fileString("/" + std::string(259, 'a')).checkLength());
+    EXPECT_TRUE(fileString("/" + std::string(259, 'a')).checkPathLength());
     ASSERT_EQ(watch.added().size(), 1u);
     EXPECT_EQ(watch.added()[0].code, 272030122);
 }

@@ -7,6 +7,7 @@
 // MessageModeGuard (the message mode), ErrorModeGuard (the process error
 // mode) and ScopedCLocale (one category of the C library's locale).
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -16,30 +17,17 @@
 
 namespace testing_support {
 
-// Keeps every preference: the stored bytes of the whole table are put back
-// when the guard ends.
+// Keeps every preference: the values, records, texts and streamed objects
+// are put back when the guard ends.
 class PreferencesGuard {
 public:
-    PreferencesGuard()
-    {
-        prefValueTable& values = getPrefMgr().values();
-        mSaved.reserve(static_cast<size_t>(values.size()));
-        for (int i = 0; i < values.size(); ++i) {
-            mSaved.push_back(values.buffer(i));
-        }
-    }
-    ~PreferencesGuard()
-    {
-        prefValueTable& values = getPrefMgr().values();
-        for (int i = 0; i < values.size() && i < static_cast<int>(mSaved.size()); ++i) {
-            values.buffer(i) = mSaved[static_cast<size_t>(i)];
-        }
-    }
+    PreferencesGuard() : mState(getPrefMgr().captureState()) {}
+    ~PreferencesGuard() { getPrefMgr().restoreState(*mState); }
     PreferencesGuard(const PreferencesGuard&) = delete;
     PreferencesGuard& operator=(const PreferencesGuard&) = delete;
 
 private:
-    std::vector<std::vector<uint8_t>> mSaved;
+    std::shared_ptr<PrefState> mState;
 };
 
 // Keeps one preference: its stored bytes are put back when the guard ends.

@@ -30,6 +30,8 @@ int main(int argc, char** argv)
     setenv("OLVARO_TEST_ROOT", root.c_str(), 1);
     setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+    // The documents folder lies below the home folder.
+    setenv("HOME", (root / "home").c_str(), 1);
     setProgramFolder(OLVARO_SOURCE_DATA_DIR);
 
     // Reports are only logged unless a test asks for another mode: a message

@@ -13,6 +13,9 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "app/applicationManager.h"
+#include "app/frameWindow.h"
+
 namespace fs = std::filesystem;
 
 namespace testing_support {
@@ -84,6 +87,57 @@ bool pumpEventsUntil(const std::function<bool()>& done, int milliseconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+ProgramRun runProgramInProcess(const std::function<void()>& script, const std::vector<std::string>& arguments)
+{
+    static bool started = false;
+    if (started) {
+        throw std::logic_error("the program starts once per test process");
+    }
+    started = true;
+
+    ProgramRun run;
+    struct AnswererGuard {
+        host::MessageBoxAnswerer previous;
+        ~AnswererGuard() { host::setMessageBoxAnswerer(previous); }
+    } guard{host::setMessageBoxAnswerer([&run](const host::MessageBoxRequest& request) {
+        run.boxes.push_back(request);
+        return host::defaultAnswer(request.style);
+    })};
+
+    std::vector<std::string> words{"olvaro"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(words.size());
+
+    auto* app = new applicationManager();
+    wxApp::SetInstance(app);
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    bool entered = false;
+    app->Bind(wxEVT_IDLE, [&](wxIdleEvent& event) {
+        event.Skip();
+        if (entered) {
+            return;
+        }
+        entered = true;
+        run.scriptRan = true;
+        script();
+        // Queued, so that what the script queued runs in the main loop first.
+        wxTheApp->CallAfter([] {
+            if (gFrameWindow != nullptr) {
+                gFrameWindow->Close(true);
+            } else {
+                wxTheApp->ExitMainLoop();
+            }
+        });
+    });
+    run.exitCode = wxEntry(argc, argv.data());
+    return run;
 }
 
 } // namespace testing_support

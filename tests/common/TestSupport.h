@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "host/SystemMessageBox.h"
 
 namespace testing_support {
 
@@ -24,5 +27,22 @@ bool pumpEventsUntil(const std::function<bool()>& done, int milliseconds = 5000)
 // Runs the work on a new thread with a stack of the given size (as a loader
 // thread has) and waits for it. False when the thread could not be started.
 bool runOnThreadWithStack(size_t stackBytes, const std::function<void()>& work);
+
+// What a run of the program's own application object left behind.
+struct ProgramRun {
+    int exitCode = -1;
+    // Whether the script ran (the program reached its main loop).
+    bool scriptRan = false;
+    // Every message box the program asked for, answered with its default button.
+    std::vector<host::MessageBoxRequest> boxes;
+};
+
+// Runs the program's application object in this process on the display, the
+// way the program's entry point does: its start-up, then the script from
+// inside its main loop (keys and clicks can be driven with
+// wxUIActionSimulator there), then what the script queued (CallAfter), then
+// the main frame is closed and the program ends through its shutdown. The toolkit starts once per process, so a test
+// executable that uses this holds one such test and never calls ensureGui.
+ProgramRun runProgramInProcess(const std::function<void()>& script, const std::vector<std::string>& arguments = {});
 
 } // namespace testing_support

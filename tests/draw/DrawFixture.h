@@ -25,6 +25,24 @@ namespace draw_test {
 // Puts a preference's stored bytes back.
 using PrefGuard = testing_support::PreferenceGuard;
 
+// Sets the plan background colour (preference 8) for its lifetime.
+class BackgroundColorGuard {
+public:
+    explicit BackgroundColorGuard(rgbColor colour)
+    {
+        getPrefMgr().applyDefault(kPrefBackgroundColor);
+        *getPrefMgr().getObjectValue<rgbColor>(kPrefBackgroundColor) = colour;
+    }
+    // From a device colour (0x00BBGGRR).
+    explicit BackgroundColorGuard(uint32_t device)
+        : BackgroundColorGuard(rgbColor(uint8_t(device), uint8_t(device >> 8), uint8_t(device >> 16)))
+    {
+    }
+
+private:
+    testing_support::PreferencesGuard mPreferences;
+};
+
 // Puts the window-utility state back.
 class WindUtilGuard {
 public:

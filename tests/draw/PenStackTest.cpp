@@ -118,8 +118,7 @@ TEST(PenStack, AnXorEntryDrawsTheColourAndRestoresThePixelsWhenDrawnTwice)
 
 TEST(PenStack, AnXorEntryOnAColouredBackgroundStillShowsItsColour)
 {
-    PrefGuard background(kPrefBackgroundColor);
-    getPrefMgr().values().setInt(kPrefBackgroundColor, int32_t(host::makeDeviceColor(30, 60, 90)));
+    BackgroundColorGuard background(rgbColor(30, 60, 90));
     Scene scene(100, 40, rgb(30, 60, 90));
     scene.context.pushPen(0, rgbColor(0, 200, 0), 1, true);
     const auto* pen = static_cast<const host::Pen*>(scene.target.device().current(host::ObjectKind::Pen));

@@ -136,8 +136,7 @@ TEST(WindContextColours, PenColoursOnABlackBackgroundAndWhenPrinting)
          rgb(76, 76, 76)},
     };
     for (const Case& c : cases) {
-        PrefGuard background(kPrefBackgroundColor);
-        getPrefMgr().values().setInt(kPrefBackgroundColor, int32_t(c.background));
+        BackgroundColorGuard background(uint32_t(c.background));
         Scene scene(40, 10, 0x00808080);
         scene.context.setPrinting(c.printing);
         scene.context.setPrintInColor(c.printInColor);

@@ -1,0 +1,52 @@
+#include "library/libraryManager.h"
+
+#include <memory>
+
+#include "app/PrefMgr.h"
+
+namespace {
+std::unique_ptr<LibraryDatabaseManager> gDatabases;
+std::unique_ptr<libraryManager> gLibraryManager;
+} // namespace
+
+LibraryDatabaseManager& LibraryDatabaseManager::getInstance()
+{
+    if (!gDatabases) {
+        gDatabases.reset(new LibraryDatabaseManager());
+    }
+    return *gDatabases;
+}
+
+bool LibraryDatabaseManager::exists()
+{
+    return gDatabases != nullptr;
+}
+
+libraryManager& libraryManager::getInstance()
+{
+    if (!gLibraryManager) {
+        gLibraryManager.reset(new libraryManager());
+    }
+    return *gLibraryManager;
+}
+
+bool libraryManager::exists()
+{
+    return gLibraryManager != nullptr;
+}
+
+void libraryManager::terminate()
+{
+    gLibraryManager.reset();
+}
+
+bool libraryManager::testAttributes(int32_t mask)
+{
+    return (getPrefMgr().getInt(kPrefLibraryBrowserAttributes) & mask) != 0;
+}
+
+void libraryManager::setAttribute(int32_t bit, bool on)
+{
+    const int32_t value = getPrefMgr().getInt(kPrefLibraryBrowserAttributes);
+    getPrefMgr().setInt(kPrefLibraryBrowserAttributes, on ? (value | bit) : (value & ~bit));
+}

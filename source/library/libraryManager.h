@@ -1,0 +1,32 @@
+#pragma once
+// The library managers: the databases of library elements and the manager of
+// the library browser. Here their lifetime and the browser's attribute bits.
+#include <cstdint>
+
+class LibraryDatabaseManager {
+public:
+    // Created on first use.
+    static LibraryDatabaseManager& getInstance();
+    static bool exists();
+
+private:
+    LibraryDatabaseManager() = default;
+};
+
+class libraryManager {
+public:
+    // The bit of "Library Browser Attributes" that marks the browser open.
+    static constexpr int32_t kBrowserOpen = 0x8000;
+
+    static libraryManager& getInstance();
+    static bool exists();
+    // Ends the manager at shutdown; getInstance makes a new one afterwards.
+    static void terminate();
+
+    // Whether any of the bits is set in "Library Browser Attributes".
+    static bool testAttributes(int32_t mask);
+    static void setAttribute(int32_t bit, bool on);
+
+private:
+    libraryManager() = default;
+};

@@ -1,0 +1,112 @@
+#include "view3d/OpenGLInfo.h"
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/glcanvas.h>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "app/PrefMgr.h"
+#include "app/StringTable.h"
+
+namespace {
+
+constexpr int kPrefRenderPreview = 74;
+
+std::string glText(GLenum name)
+{
+    const auto* text = reinterpret_cast<const char*>(glGetString(name));
+    return text ? text : "";
+}
+
+std::string gluText(GLenum name)
+{
+    const auto* text = reinterpret_cast<const char*>(gluGetString(name));
+    return text ? text : "";
+}
+
+bool isSoftwareRenderer(const std::string& renderer)
+{
+    for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+        if (renderer.find(name) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<OpenGLInfo> probe()
+{
+    if (wxTheApp == nullptr) {
+        return std::nullopt;
+    }
+    // A small frame placed off every screen: the context needs a realised window.
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "OpenGL", wxPoint(-4000, -4000), wxSize(16, 16),
+                              wxFRAME_NO_TASKBAR | wxBORDER_NONE);
+    std::optional<OpenGLInfo> info;
+    {
+        wxGLAttributes attributes;
+        attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(16).EndList();
+        if (wxGLCanvas::IsDisplaySupported(attributes)) {
+            auto* canvas = new wxGLCanvas(frame, attributes, wxID_ANY, wxDefaultPosition, wxSize(16, 16));
+            frame->Show();
+            wxGLContext context(canvas);
+            if (context.IsOK() && context.SetCurrent(*canvas)) {
+                OpenGLInfo found;
+                GLint lights = 0;
+                glGetIntegerv(GL_MAX_LIGHTS, &lights);
+                found.maxLights = lights;
+                found.vendor = glText(GL_VENDOR);
+                found.renderer = glText(GL_RENDERER);
+                found.version = glText(GL_VERSION);
+                found.extensions = glText(GL_EXTENSIONS);
+                found.gluVersion = gluText(GLU_VERSION);
+                found.gluExtensions = gluText(GLU_EXTENSIONS);
+                found.hardwareDriver = !found.renderer.empty() && !isSoftwareRenderer(found.renderer);
+                if (!found.vendor.empty()) {
+                    info = found;
+                }
+            }
+        }
+    }
+    // Deleted at once: a frame left for the idle-time deletion would count as
+    // a top window of the program until then.
+    delete frame;
+    return info;
+}
+
+} // namespace
+
+bool OpenGLInfo::usesHardwareForPreviews() const
+{
+    const std::vector<uint8_t>& preview = getPrefMgr().getRecord(kPrefRenderPreview);
+    return hardwareDriver && !preview.empty() && preview.front() != 0;
+}
+
+std::string OpenGLInfo::getAccelerationText(int kind)
+{
+    return getStringListItem(2760, static_cast<size_t>(kind), ',');
+}
+
+const OpenGLInfo& getOpenGLInfo()
+{
+    static bool probed = false;
+    static std::optional<OpenGLInfo> info;
+    if (!probed) {
+        probed = true;
+        try {
+            info = probe();
+        } catch (...) {
+            info.reset();
+        }
+    }
+    if (!info) {
+        throw std::runtime_error("The OpenGL information is not available.");
+    }
+    return *info;
+}

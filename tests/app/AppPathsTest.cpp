@@ -1,0 +1,218 @@
+// Program folders: folder preferences, the start-up check and its repairs,
+// file lookup through fall-back folders, and path strings.
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "PrefTestSupport.h"
+#include "app/AppPaths.h"
+#include "app/PrefMgr.h"
+#include "app/fileString.h"
+#include "common/ReportWatch.h"
+#include "common/TestSupport.h"
+#include "error/MessagingSystem.h"
+
+namespace fs = std::filesystem;
+using testing_support::MessageBoxRecorder;
+using testing_support::SettingsGuard;
+
+namespace {
+
+// Preferences with their defaults and a user settings folder of the test's own.
+class ProgramFolders : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testing_support::ensureGui();
+        getPrefMgr().loadAll();
+        mSettings = testing_support::makeTempFolder("user-settings");
+        getPrefMgr().setText(kPrefUserSettingsFolder, mSettings.string());
+    }
+
+    SettingsGuard mGuard;
+    fs::path mSettings;
+};
+
+int countBoxes(const MessageBoxRecorder& boxes, const std::string& start)
+{
+    int n = 0;
+    for (const host::MessageBoxRequest& box : boxes.boxes()) {
+        n += box.text.rfind(start, 0) == 0 ? 1 : 0;
+    }
+    return n;
+}
+
+} // namespace
+
+TEST_F(ProgramFolders, FolderPreferencesResolveBelowTheProgramFolder)
+{
+    PrefMgr& prefs = getPrefMgr();
+    prefs.setText(kPrefTexturePath, "Textures");
+    EXPECT_EQ(getTextureFolder(), getProgramFolder() + "Textures/");
+    prefs.setText(kPrefTexturePath, "/opt/olvaro/tex");
+    EXPECT_EQ(getTextureFolder(), "/opt/olvaro/tex/");
+    prefs.setText(kPrefTexturePath, "");
+    EXPECT_EQ(getTextureFolder(), "");
+    EXPECT_EQ(getPrefFolder(-1), "");
+    EXPECT_EQ(getUserTexturesFolder(), mSettings.string() + "/Textures/");
+    EXPECT_EQ(getTemplatesFolder(), getProgramFolder() + "Templates/");
+}
+
+TEST_F(ProgramFolders, FreshStartFindsEveryFolderAndWarnsOfNothing)
+{
+    MessageBoxRecorder boxes;
+    testing_support::ReportWatch watch;
+    checkPaths();
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_TRUE(watch.added().empty());
+    for (const char* name : {"Backdrops", "Textures", "Images", "Templates", "Toolbars"}) {
+        EXPECT_TRUE(fs::is_directory(mSettings / name)) << name;
+    }
+}
+
+TEST_F(ProgramFolders, InvalidTempAndUndoFoldersBecomeTheTempFolderWithOneWarning)
+{
+    PrefMgr& prefs = getPrefMgr();
+    prefs.setText(kPrefTempPath, "/nonexistent/olvaro-temp");
+    prefs.setText(kPrefUndoPath, "/nonexistent/olvaro-undo");
+    MessageBoxRecorder boxes;
+    checkPaths();
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(countBoxes(boxes, "The temporary folder is not valid."), 1);
+    EXPECT_EQ(boxes.boxes().front().caption, "Olvaro");
+    EXPECT_EQ(prefs.getText(kPrefTempPath), getSystemTempFolder());
+    EXPECT_EQ(prefs.getText(kPrefUndoPath), getSystemTempFolder());
+    EXPECT_TRUE(fs::is_directory(getTempFolder()));
+}
+
+TEST_F(ProgramFolders, SuppressedWarningStillRepairsTheTempFolder)
+{
+    getPrefMgr().setText(kPrefTempPath, "/nonexistent/olvaro-temp");
+    error::implementation::SpecificMessageSuppressor suppressed(2968);
+    MessageBoxRecorder boxes;
+    checkPaths();
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(getPrefMgr().getText(kPrefTempPath), getSystemTempFolder());
+}
+
+TEST_F(ProgramFolders, InvalidLibraryAndPictureFoldersAreResetToTheirDefaults)
+{
+    struct Case {
+        int number;
+        const char* warning;
+        const char* defaultText;
+    };
+    const Case cases[] = {
+        {kPrefCoreLibraryPath, "The core library folder is not valid.", "Core Libraries"},
+        {kPrefBackdropPath, "The backdrops folder is not valid.", "Backdrops"},
+        {kPrefTexturePath, "The textures folder is not valid.", "Textures"},
+        {kPrefImagePath, "The images folder is not valid.", "Images"},
+    };
+    for (const Case& c : cases) {
+        getPrefMgr().setText(c.number, "/nonexistent/olvaro-folder");
+        MessageBoxRecorder boxes;
+        checkPaths();
+        EXPECT_EQ(boxes.boxes().size(), 1u) << c.number;
+        EXPECT_EQ(countBoxes(boxes, c.warning), 1) << c.number;
+        EXPECT_EQ(getPrefMgr().getText(c.number), c.defaultText);
+        EXPECT_TRUE(fs::is_directory(getPrefFolder(c.number))) << c.number;
+    }
+}
+
+TEST_F(ProgramFolders, WarnsOfFilesInTheTempFolderOnlyAtTheStart)
+{
+    getPrefMgr().setText(kPrefTempPath, "/tmp/OlvaroTemp/");
+    struct Case {
+        const char* path;
+        int warnings;
+    };
+    const Case cases[] = {{"/tmp/OlvaroTemp/a.plan", 1}, {"/TMP/olvarotemp/b.plan", 1}, {"/home/x/tmp/OlvaroTemp/c.plan", 0}};
+    for (const Case& c : cases) {
+        testing_support::ReportWatch watch;
+        EXPECT_FALSE(warnIfInTempFolder(c.path));
+        EXPECT_EQ(static_cast<int>(watch.added().size()), c.warnings) << c.path;
+    }
+}
+
+TEST(FallBackFileString, FindsTheFirstFolderHoldingTheFile)
+{
+    const fs::path first = testing_support::makeTempFolder("first");
+    const fs::path second = testing_support::makeTempFolder("second");
+    testing_support::writeFile(second / "units.dat", "x");
+    const std::string firstFolder = first.string() + "/";
+    const std::string secondFolder = second.string() + "/";
+
+    EXPECT_EQ(FallBackFileString({firstFolder, secondFolder}, fileString("units.dat")).findFile(),
+              secondFolder + "units.dat");
+    EXPECT_EQ(FallBackFileString({firstFolder, secondFolder}, fileString("other.dat")).findFile(),
+              secondFolder + "other.dat");
+    EXPECT_EQ(FallBackFileString({firstFolder, secondFolder}, fileString("units.dat")).getPrimaryPath(),
+              firstFolder + "units.dat");
+    // A folder written without its trailing separator loses its last part.
+    EXPECT_EQ(FallBackFileString({second.string()}, fileString("/any/where/units.dat")).getPrimaryPath(),
+              second.parent_path().string() + "/units.dat");
+}
+
+TEST(FileString, LongPathsAreReportedFrom261Characters)
+{
+    for (const auto& [length, reports] : {std::pair{260, 0}, std::pair{261, 1}, std::pair{10, 0}}) {
+        testing_support::ReportWatch watch;
+        fileString("/" + std::string(static_cast<size_t>(length - 1), 'a')).checkPathLength();
+        EXPECT_EQ(watch.count("longer than 260 characters"), reports) << length;
+    }
+}
+
+TEST(FileString, PartsAndSeparators)
+{
+    const fileString path("/plans/House.Plan");
+    EXPECT_EQ(path.getFolder(), "/plans/");
+    EXPECT_EQ(path.getFileTitle(), "House");
+    EXPECT_EQ(path.getExtension(), ".Plan");
+    EXPECT_EQ(path.getFileName(), "House.Plan");
+    fileString empty;
+    empty.addTrailingSeparator();
+    EXPECT_EQ(empty.str(), "/");
+    fileString trailing("/a/b//");
+    trailing.removeTrailingSeparators();
+    EXPECT_EQ(trailing.str(), "/a/b");
+    EXPECT_EQ(fileString("/x/lib.zip#ZIP:tex/a.jpg").getArchivePath(), "/x/lib.zip");
+    EXPECT_EQ(fileString("/x/lib.zip#ZIP:tex/a.jpg").getArchiveEntry(), "tex/a.jpg");
+}
+
+TEST(FileString, ThumbnailNamesOfPlanAndLayoutFiles)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"House.PL1", "House_P.jpg"},         {"House.pl1", "House.pl1.jpg"}, {"/p/House.plan", "/p/House_P.jpg"},
+        {"/p/Sheet.layout", "/p/Sheet_L.jpg"}, {"Sheet.la1", "Sheet.la1.jpg"}, {"notes.txt", "notes.txt"},
+    };
+    for (const auto& [path, expected] : cases) {
+        std::string output;
+        getThumbnailPath(path, output);
+        EXPECT_EQ(output, expected) << path;
+    }
+}
+
+TEST(FileList, SharesEntriesAndReusesFreeOnes)
+{
+    fileList list;
+    fileObjectRef a, b, c;
+    a.setFile(&list, "/t/brick.jpg", 1);
+    b.setFile(&list, "/t/brick.jpg", 1);
+    c.setFile(&list, "/t/brick.jpg", 6);
+    EXPECT_EQ(a.getIndex(), b.getIndex());
+    EXPECT_NE(a.getIndex(), c.getIndex());
+    EXPECT_EQ(list.at(a.getIndex()).mUseCount, 2);
+    {
+        fileObjectRef copy = c;
+        EXPECT_EQ(list.at(c.getIndex()).mUseCount, 2);
+    }
+    const int32_t freed = a.getIndex();
+    a.release();
+    b.release();
+    fileObjectRef d;
+    d.setFile(&list, "/t/stone.jpg", 1);
+    EXPECT_EQ(d.getIndex(), freed);
+    EXPECT_EQ(d.getPath(), "/t/stone.jpg");
+    EXPECT_EQ(list.size(), 2);
+}
