@@ -37,6 +37,12 @@ public:
     // The label, and " Floor" after a numbered one ("2nd Floor").
     void getFloorName(std::string& name, int32_t floor, bool checkAttic) const;
 
+    // The rooms (and the fascia) are detected again at the next rebuild.
+    void invalidateRooms() { ++mRoomInvalidations; }
+    void invalidateFascia() { ++mFasciaInvalidations; }
+    int32_t getRoomInvalidations() const { return mRoomInvalidations; }
+    int32_t getFasciaInvalidations() const { return mFasciaInvalidations; }
+
     // The per-plan defaults; null until set.
     genPlanInfo* getGenInfo() const { return mGenInfo.get(); }
     void setGenInfo(std::unique_ptr<genPlanInfo> info);
@@ -82,6 +88,8 @@ private:
     LayerOwner* mPlanHolder = nullptr;
     bool mLayout = false;
     bool mOldLayerRecordsPending = false;
+    int32_t mRoomInvalidations = 0;
+    int32_t mFasciaInvalidations = 0;
     std::unique_ptr<genPlanInfo> mGenInfo;
     std::vector<std::unique_ptr<plan>> mFloors;
 };

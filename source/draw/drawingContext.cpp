@@ -27,6 +27,20 @@ drawingContext::transformSelector::~transformSelector()
 
 void drawingContext::drawSegment(const Location2&, const Location2&) {}
 
+void drawingContext::drawLine(const Location2& p1, const Location2& p2)
+{
+    drawSegment(p1, p2);
+}
+
+void drawingContext::drawArc(const Location2&, double, const Location2&, const Location2&, bool) {}
+
+void drawingContext::fillPolygon(const std::vector<Location2>&, int16_t, double, double, const rgbColor&, double,
+                                 double, uint8_t)
+{
+}
+
+void drawingContext::fillPolygonSolid(const std::vector<Location2>&, const rgbColor&, const rgbColor&) {}
+
 const layerGroup& drawingContext::getLayerGroupConst() const
 {
     if (!mLayerGroup) {

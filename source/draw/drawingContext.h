@@ -3,6 +3,7 @@
 // context shows objects through the layer group its builder gives it) and
 // its pens: the modes that decide how objects select their pens, the pen
 // object installed in it and the pens selected around single objects.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 class Location2;
 class devTrans;
+class rgbColor;
 
 class drawingContext : public LayerOwner {
 public:
@@ -47,6 +49,25 @@ public:
     // Draws a segment between two plan points with the current pen. The base
     // context has no drawing target; the device contexts draw.
     virtual void drawSegment(const Location2& from, const Location2& to);
+
+    // --- Drawing operations of the device contexts ---------------------------
+    // A styled straight line between two plan points; the base hands it to
+    // drawSegment.
+    virtual void drawLine(const Location2& p1, const Location2& p2);
+    // A styled circular arc about the centre from start to end.
+    virtual void drawArc(const Location2& centre, double radius, const Location2& start, const Location2& end,
+                         bool clockwise);
+    // Fills a plan polygon with a fill style (1 solid, 2 and up patterns);
+    // nothing in the base.
+    virtual void fillPolygon(const std::vector<Location2>& points, int16_t fillStyle, double spacing, double angle,
+                             const rgbColor& colour, double offsetX, double offsetY, uint8_t flags);
+    // A polygon filled and outlined in single colours (highlighting); nothing
+    // in the base.
+    virtual void fillPolygonSolid(const std::vector<Location2>& points, const rgbColor& penColour,
+                                  const rgbColor& fillColour);
+    // While true no fills are drawn.
+    virtual bool suppressFills() const { return false; }
+    // --- End of the device drawing operations ---------------------------------
 
     // Objects are drawn in one override colour without fills (edit feedback
     // and overlays).
