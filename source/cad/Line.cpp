@@ -292,6 +292,70 @@ double Line::getEffectiveLength() const
     return (mLineFlags & kLineFlag0) != 0 ? 0.0 : getLength();
 }
 
+Vector2 Line::getPointAt(int16_t end, const Location2&) const
+{
+    return getDirection(end);
+}
+
+double Line::closestPoint(int16_t& end, const Location2& point) const
+{
+    return mGeometry.offsetBeyondNearestEnd(point, end);
+}
+
+Location2 Line::pointAtDistance2(double distance, int16_t end) const
+{
+    return mGeometry.getPointAlong(distance, end);
+}
+
+double Line::distanceTo(int16_t end, const Location2& point) const
+{
+    return mGeometry.distanceAlong(end, point);
+}
+
+double Line::distanceFromEnd(int16_t end, const Location2& point) const
+{
+    return mGeometry.distanceAlong(end, point);
+}
+
+void Line::moveEndTo(int16_t end, const Location2& point)
+{
+    mGeometry.moveEndTo(end, point);
+}
+
+double Line::getLengthOf(double) const
+{
+    return getLength();
+}
+
+Vector2 Line::getDirectionVector(int16_t end) const
+{
+    const Vector2& v = mGeometry.getVector();
+    return end == ENDV ? Vector2(-v.dx, -v.dy, v.length) : v;
+}
+
+void Line::setGeometryFrom(const Line& other)
+{
+    mGeometry = other.mGeometry;
+}
+
+Line* Line::copyLine() const
+{
+    return static_cast<Line*>(clone());
+}
+
+void Line::offsetOutline(double distance)
+{
+    if (distance == 0.0 || (getFlags() & kFlagA5) != 0) {
+        return;
+    }
+    mGeometry.offsetSideways(-distance);
+}
+
+void Line::offsetSideways(double distance)
+{
+    offsetOutline(-distance);
+}
+
 // --- Transforms -------------------------------------------------------------------------
 
 void Line::move(const Location3& offset)
@@ -335,9 +399,6 @@ void Line::mirror(const pvector& axis)
     Vector2 direction = mGeometry.getVector();
     direction.mirrorAbout(axis.getVector());
     mGeometry = pvector(start, direction);
-    if (auto* record = dynamic_cast<Line*>(getUtility())) {
-        record->mirror(axis);
-    }
 }
 
 bool Line::toggle(int16_t)

@@ -118,6 +118,31 @@ public:
     virtual bool isSameDirectionAs(const Line& other, double tolerance) const;
     // 0 when line flag 0 is set, else the length.
     double getEffectiveLength() const;
+    // The travel direction at an end's point (pointing into the line).
+    virtual Vector2 getPointAt(int16_t end, const Location2& point) const;
+    // The distance of the projection beyond the nearer end (negative
+    // inside), with that end.
+    virtual double closestPoint(int16_t& end, const Location2& point) const;
+    // The point at a distance into the line from an end.
+    virtual Location2 pointAtDistance2(double distance, int16_t end) const;
+    virtual double distanceTo(int16_t end, const Location2& point) const;
+    virtual double distanceFromEnd(int16_t end, const Location2& point) const;
+    // An end slides along the line to the point's projection.
+    virtual void moveEndTo(int16_t end, const Location2& point);
+    // The length of the parallel curve d to the right.
+    virtual double getLengthOf(double offset) const;
+    // The direction with the length, negated for ENDV.
+    virtual Vector2 getDirectionVector(int16_t end) const;
+    // Takes the other line's geometry.
+    virtual void setGeometryFrom(const Line& other);
+    // A plain copy of the line.
+    virtual Line* copyLine() const;
+    virtual void normalizeCenter() {}
+    // Moves the line d to its left; nothing for 0 or a line that keeps its
+    // place (CAD flag bit 5).
+    virtual void offsetOutline(double distance);
+    // Moves the line d to its right.
+    virtual void offsetSideways(double distance);
 
     // --- Transforms -------------------------------------------------------------
     // The edge record follows every transform of its line.
