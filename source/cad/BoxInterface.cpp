@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "cad/Line.h"
+#include "dimensions/dimenLine.h"
 #include "document/baseIOStream.h"
 #include "draw/drawingContext.h"
 #include "error/MessagingSystem.h"
@@ -639,6 +640,38 @@ void BoxInterface::drawLoopPattern(drawingContext& context)
         }
         previousEnd = to;
     }
+}
+
+void BoxInterface::getDimensionMarks(const dimenLine& line, std::vector<dimenMark>& marks)
+{
+    const Vector2& axis = mAxis.getVector();
+    const Vector2& along = line.getBaseSegment().getVector();
+    if (axis.isParallelTo(along, 0.0001)) {
+        marks.push_back(dimenLine::makeMark(this, 2));
+    } else if (axis.isPerpendicularTo(along, 0.0001)) {
+        marks.push_back(dimenLine::makeMark(this, 1));
+    }
+    for (int16_t side = 0; side < 4; ++side) {
+        marks.push_back(dimenLine::makeMark(this, int16_t(4 + side)));
+        marks.push_back(dimenLine::makeMark(this, int16_t(104 + side)));
+    }
+}
+
+Location2 BoxInterface::getDimensionPoint(int16_t kind) const
+{
+    if (kind == 1) {
+        return mAxis.getStart();
+    }
+    if (kind == 2) {
+        return getSide(0).getMidPoint();
+    }
+    if (kind >= 4 && kind <= 7) {
+        return getSide(kind - 4).getStart();
+    }
+    if (kind >= 104 && kind <= 107) {
+        return getSide(kind - 104).getStart();
+    }
+    return getPosition();
 }
 
 int BoxInterface::mapHandleKind(int feature)

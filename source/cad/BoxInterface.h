@@ -22,11 +22,12 @@
 #include "foundation/pvector.h"
 #include "foundation/rgbColor.h"
 #include "model/CADObject.h"
+#include "model/DimensionableInterface.h"
 #include "model/fillStyle.h"
 
 class Box2D;
 
-class BoxInterface : public CADObject, public FillInterface {
+class BoxInterface : public CADObject, public FillInterface, public DimensionableInterface {
 public:
     static constexpr uint8_t kBoxLoopPattern = 0x01; // a row of loops along the axis in place of the fill
     static constexpr uint8_t kBoxDiagonals = 0x02;   // both diagonals of a four-point outline
@@ -153,6 +154,14 @@ public:
     void drawFill(drawingContext& context);
     void drawOutline(drawingContext& context, bool highlight);
     void drawLoopPattern(drawingContext& context);
+
+    // --- Dimensions -------------------------------------------------------------------
+    // Feature 2 (the cross line) for a dimension along the axis, else feature
+    // 1 (the axis) for one across it, then the sides (4-7) each with its
+    // start corner (104-107).
+    void getDimensionMarks(const dimenLine& line, std::vector<dimenMark>& marks) override;
+    // The start of the feature's line, or the corner.
+    Location2 getDimensionPoint(int16_t kind) const override;
 
     // Dimension feature numbers: 1 and 2 give 4, 4-103 a side, others a corner.
     static int mapHandleKind(int feature);

@@ -15,6 +15,7 @@
 #include "cad/ArrowInterface.h"
 #include "foundation/pvector.h"
 #include "model/CADObject.h"
+#include "model/DimensionableInterface.h"
 
 class windContext;
 class polyLine;
@@ -31,7 +32,7 @@ class genPlanInfo;
 // non-zero legacy polyline word; the conversion of old polylines reads it.
 extern bool gLegacyLinePolyWord;
 
-class Line : public CADObject, public ArrowInterface {
+class Line : public CADObject, public ArrowInterface, public DimensionableInterface {
 public:
     // Line flag bits (mLineFlags).
     static constexpr uint8_t kLineFlag0 = 0x01;
@@ -273,9 +274,18 @@ public:
     // Old files hold the geometry in front of the CAD part.
     void readLegacyBox(baseIOStream& stream) override;
 
+    // --- Dimensions ---------------------------------------------------------------
+    // One mark along the line when the dimension lies on it (within 0.0001),
+    // else marks of its start (104) and end (105).
+    void getDimensionMarks(const dimenLine& line, std::vector<dimenMark>& marks) override;
+    // The start for kinds 4 and 104, else the end.
+    Location2 getDimensionPoint(int16_t kind) const override;
+
     // --- Display and hits -------------------------------------------------------
     // Joist marks and label, the line, then the arrowheads.
     void drawObject(drawingContext& context) override;
+    // Nothing for a line too short to see.
+    void drawSelected(drawingContext& context, int16_t handle) override;
     // The arrowheads at the open ends of a line arrow.
     void drawArrowHeads(drawingContext& context);
     void addToBounds(TovelView* view, BoundingBox& box) const override;

@@ -9,6 +9,7 @@
 #include "cad/Line.h"
 #include "cad/polyLine.h"
 #include "dimensions/arrowheadPainter.h"
+#include "dimensions/dimenLine.h"
 #include "document/genPlanInfo.h"
 #include "draw/drawingContext.h"
 #include "foundation/BoundingBox.h"
@@ -87,6 +88,14 @@ void Line::drawObject(drawingContext& context)
     }
     context.drawLine(start, end);
     drawArrowHeads(context);
+}
+
+void Line::drawSelected(drawingContext& context, int16_t handle)
+{
+    if (getLength() < kShortestSelectable) {
+        return;
+    }
+    CADObject::drawSelected(context, handle);
 }
 
 void Line::drawArrowHeads(drawingContext& context)
@@ -251,4 +260,24 @@ std::string Line::getJoistLabel(const genPlanInfo* defaults, int32_t floor) cons
         }
     }
     return label;
+}
+
+// --- Dimensions -------------------------------------------------------------------------------
+
+void Line::getDimensionMarks(const dimenLine& line, std::vector<dimenMark>& marks)
+{
+    const pvector& base = line.getBaseSegment();
+    const bool along = mGeometry.getVector().isParallelTo(base.getVector(), 0.0001) &&
+                       std::fabs(sideOf(base.getStart())) < 0.0001;
+    if (along) {
+        marks.push_back(dimenLine::makeMark(this, 4));
+        return;
+    }
+    marks.push_back(dimenLine::makeMark(this, 104));
+    marks.push_back(dimenLine::makeMark(this, 105));
+}
+
+Location2 Line::getDimensionPoint(int16_t kind) const
+{
+    return kind == 4 || kind == 104 ? getEndPoint(STARTV) : getEndPoint(ENDV);
 }

@@ -324,3 +324,38 @@ TEST(Arc, AngularDistance)
             << c.end << " " << c.angle;
     }
 }
+
+TEST(Arc, TransformsKeepChordAndCircleTogether)
+{
+    struct Case {
+        const char* what;
+        void (*apply)(cirArc&);
+    };
+    const Case cases[] = {
+        {"moved", [](cirArc& arc) { arc.moveBy(Vector2(2, 3)); }},
+        {"scaled", [](cirArc& arc) { arc.scale(Location2(1, 1), 2.0, 0.0); }},
+        {"mirrored", [](cirArc& arc) { arc.mirror(pvector(Location2(0, 0), Location2(1, 1))); }},
+        {"end moved", [](cirArc& arc) { arc.moveEnd(STARTV, Location2(3, 0)); }},
+        {"ends set", [](cirArc& arc) { arc.setFromPoints(Location2(2, 0), Location2(0, 2)); }},
+        {"end slid", [](cirArc& arc) { arc.moveEndTo(ENDV, Location2(-1, 1)); }},
+    };
+    for (const Case& c : cases) {
+        cirArc arc = quarter(false);
+        c.apply(arc);
+        const ArcGeometry& g = arc.getArcGeometry();
+        EXPECT_NEAR(g.pointAt(STARTV).distanceTo(arc.getEndPoint(STARTV)), 0.0, 1e-9) << c.what;
+        EXPECT_NEAR(g.pointAt(ENDV).distanceTo(arc.getEndPoint(ENDV)), 0.0, 1e-9) << c.what;
+        EXPECT_GE(g.getSweep(), 0.0) << c.what;
+        EXPECT_LE(g.getSweep(), 2.0 * kPi) << c.what;
+    }
+    cirArc moved = quarter(false);
+    moved.moveBy(Vector2(2, 3));
+    EXPECT_EQ(moved.getCenter(), Location2(2, 3));
+    cirArc mirrored = quarter(false);
+    mirrored.mirror(pvector(Location2(0, 0), Location2(1, 0)));
+    EXPECT_TRUE(mirrored.isClockwise()) << "a mirror image turns the other way";
+    cirArc scaled = quarter(false);
+    scaled.scale(Location2(0, 0), 3.0, 0.0);
+    EXPECT_NEAR(scaled.getRadius(), 3.0, 1e-12);
+    EXPECT_NEAR(scaled.getSweep(), kPi / 2.0, 1e-12);
+}

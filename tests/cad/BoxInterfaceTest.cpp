@@ -8,6 +8,7 @@
 
 #include "cad/BoxInterface.h"
 #include "cad/CadRect.h"
+#include "dimensions/dimenLine.h"
 #include "document/baseIOStream.h"
 #include "model/FindInfo.h"
 #include "model/fillStyle.h"
@@ -494,4 +495,65 @@ TEST(BoxInterface, ResizeAndCorners)
     EXPECT_DOUBLE_EQ(skewed.getWidth(), 5.0);
     EXPECT_DOUBLE_EQ(skewed.getLength(), 14.0);
     expectPoint(skewed.getCorners()[0], -3, 2.5, "left corners move back by the skew");
+}
+
+TEST(BoxInterface, DimensionFeatures)
+{
+    TestBox box;
+    box.setAxisPoints(Location2(0, 0), Location2(10, 0));
+    box.setWidth(4);
+    dimenLine dimension(nullptr, nullptr);
+    struct Case {
+        pvector base;
+        int16_t first;
+        size_t count;
+    };
+    const Case cases[] = {
+        {pvector(Location2(0, 5), Location2(10, 5)), 2, 9},  // along the axis: the cross line
+        {pvector(Location2(-3, 0), Location2(-3, 4)), 1, 9}, // across: the axis
+        {pvector(Location2(0, 0), Location2(3, 4)), 4, 8},   // slanted: sides and corners only
+    };
+    for (const Case& c : cases) {
+        dimension.setBaseSegment(c.base);
+        std::vector<dimenMark> marks;
+        box.getDimensionMarks(dimension, marks);
+        ASSERT_EQ(marks.size(), c.count);
+        EXPECT_EQ(marks[0].kind, c.first);
+        EXPECT_EQ(marks.back().kind, 107);
+    }
+    expectPoint(box.getDimensionPoint(1), 0, 0, "the axis");
+    expectPoint(box.getDimensionPoint(2), 5, 2, "the cross line starts mid left side");
+    expectPoint(box.getDimensionPoint(104), 0, 2, "left-start");
+    expectPoint(box.getDimensionPoint(105), 10, -2, "right-end");
+    expectPoint(box.getDimensionPoint(106), 0, -2, "right-start");
+    expectPoint(box.getDimensionPoint(107), 10, 2, "left-end");
+    EXPECT_EQ(BoxInterface::mapHandleKind(2), 4);
+    EXPECT_EQ(BoxInterface::mapHandleKind(7), 3);
+    EXPECT_EQ(BoxInterface::mapHandleKind(105), 1);
+    EXPECT_EQ(BoxInterface::edgeIndexOfKind(1), 2);
+    EXPECT_EQ(BoxInterface::edgeIndexOfKind(3), 1);
+    EXPECT_EQ(BoxInterface::edgeIndexOfKind(2), 3);
+}
+
+TEST(BoxInterface, ScalingAndBounds)
+{
+    TestBox box;
+    box.setAxisPoints(Location2(1, 0), Location2(5, 0));
+    box.setWidth(2);
+    box.setCornerRadius(0.5);
+    BoundingBox before;
+    box.addToBounds(nullptr, before);
+    EXPECT_EQ(before.minX, 1.0);
+    EXPECT_EQ(before.maxY, 1.0);
+    box.scale(Location2(0, 0), 2.0, 0.0);
+    EXPECT_DOUBLE_EQ(box.getWidth(), 4.0);
+    EXPECT_DOUBLE_EQ(box.getCornerRadius(), 1.0);
+    expectPoint(box.getAxis().getEndPoint(ENDV), 10, 0, "scaled about the centre");
+    BoundingBox after;
+    box.addToBounds(nullptr, after);
+    EXPECT_EQ(after.maxX, 10.0) << "scaling drops the cached bounds";
+    EXPECT_EQ(after.maxY, 2.0);
+    EXPECT_TRUE(rectContainsPoint(0, 2, 10, -2, Location2(10, 2)));
+    EXPECT_TRUE(rectContainsPoint(10, -2, 0, 2, Location2(5, 0)));
+    EXPECT_FALSE(rectContainsPoint(0, 2, 10, -2, Location2(10.5, 0)));
 }

@@ -13,6 +13,7 @@
 #include "document/Document.h"
 #include "document/baseIOStream.h"
 #include "document/plan.h"
+#include "dimensions/dimenLine.h"
 #include "document/genPlanInfo.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
@@ -612,4 +613,66 @@ TEST(Line, JoistLabelShowsThePlanFramingValues)
     double spacing = -1;
     EXPECT_EQ(plain.getJoistInfo(&info, 1, width, depth, spacing), 0);
     EXPECT_EQ(width + depth + spacing, 0.0);
+}
+
+TEST(Line, DimensionMarks)
+{
+    Document document;
+    dimenLine dimension(&document, nullptr);
+    Line line(pvector(Location2(0, 0), Location2(10, 0)));
+    struct Case {
+        pvector base;
+        std::vector<int16_t> kinds;
+    };
+    const Case cases[] = {
+        {pvector(Location2(2, 0), Location2(5, 0)), {4}},             // along the line
+        {pvector(Location2(2, 3), Location2(5, 3)), {104, 105}},      // parallel, apart
+        {pvector(Location2(2, -1), Location2(2, 5)), {104, 105}},     // across
+    };
+    for (const Case& c : cases) {
+        dimension.setBaseSegment(c.base);
+        std::vector<dimenMark> marks;
+        line.getDimensionMarks(dimension, marks);
+        ASSERT_EQ(marks.size(), c.kinds.size());
+        for (size_t i = 0; i < marks.size(); ++i) {
+            EXPECT_EQ(marks[i].kind, c.kinds[i]);
+            EXPECT_EQ(marks[i].object, &line);
+        }
+    }
+    EXPECT_EQ(line.getDimensionPoint(4), Location2(0, 0));
+    EXPECT_EQ(line.getDimensionPoint(104), Location2(0, 0));
+    EXPECT_EQ(line.getDimensionPoint(105), Location2(10, 0));
+    dimension.setBaseSegment(pvector(Location2(-5, 3), Location2(20, 3)));
+    EXPECT_DOUBLE_EQ(line.distanceToDimensionPoint(dimension, 105), 3.0);
+}
+
+TEST(Line, ToggleRunsTheLineTheOtherWay)
+{
+    Line line(pvector(Location2(1, 1), Location2(4, 5)));
+    EXPECT_TRUE(line.toggle(0));
+    EXPECT_EQ(line.getEndPoint(STARTV), Location2(4, 5));
+    EXPECT_EQ(line.getEndPoint(ENDV), Location2(1, 1));
+    EXPECT_DOUBLE_EQ(line.getLength(), 5.0);
+}
+
+TEST(Line, TransformsCarryTheGeometry)
+{
+    Line line(pvector(Location2(1, 1), Location2(3, 1)));
+    line.moveBy(Vector2(2, 3));
+    EXPECT_EQ(line.getStart(), Location2(3, 4));
+    line.scale(Location2(0, 0), 2.0, 3.0);
+    EXPECT_EQ(line.getStart(), Location2(6, 12));
+    EXPECT_EQ(line.getEndPoint(ENDV), Location2(10, 12));
+    line.scale(Location2(0, 0), -1.0, 0.0);
+    EXPECT_EQ(line.getStart(), Location2(-6, -12));
+    EXPECT_DOUBLE_EQ(line.getLength(), 4.0);
+    EXPECT_EQ(line.getEndPoint(ENDV), Location2(-10, -12)) << "a negative factor reverses the direction";
+    line.mirror(pvector(Location2(0, 0), Location2(1, 0)));
+    EXPECT_EQ(line.getStart(), Location2(-6, 12));
+    EXPECT_EQ(line.getEndPoint(ENDV), Location2(-10, 12));
+
+    Line shortLine(pvector(Location2(0, 0), Location2(1e-8, 0)));
+    RecordingContext context;
+    shortLine.drawSelected(context, 0);
+    EXPECT_TRUE(context.lines.empty());
 }
