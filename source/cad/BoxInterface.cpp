@@ -31,6 +31,33 @@ Location2 offsetPoint(const Location2& p, const Vector2& unit, double distance)
     return {p.x + unit.dx * distance, p.y + unit.dy * distance};
 }
 
+// The four straight corners of a rectangle about an axis, in outline order:
+// left-start, left-end, right-end, right-start.
+std::array<Location2, 4> straightCorners(const pvector& axis, double width)
+{
+    const Location2 s = axis.getStart();
+    const Location2 e = axis.getEndPoint(ENDV);
+    const Vector2& d = axis.getVector();
+    const Vector2 n(-d.dy, d.dx, 1.0);
+    const double h = width / 2.0;
+    return {offsetPoint(s, n, h), offsetPoint(e, n, h), offsetPoint(e, n, -h), offsetPoint(s, n, -h)};
+}
+
+// Side 0 left, 1 right, 2 start, 3 end, from corners in outline order.
+pvector sideOfCorners(const std::array<Location2, 4>& c, int side)
+{
+    switch (side) {
+    case 0:
+        return pvector(c[0], c[1]);
+    case 1:
+        return pvector(c[2], c[3]);
+    case 2:
+        return pvector(c[3], c[0]);
+    default:
+        return pvector(c[1], c[2]);
+    }
+}
+
 // The 7.5-degree chords of the rounded corners.
 constexpr int kCornerChords = 12;
 constexpr double kChordAngle = 3.141592653589793 / 24.0;
@@ -146,14 +173,9 @@ Location2 BoxInterface::mirrorPointAcrossAxis(const Location2& point) const
 
 std::array<Location2, 4> BoxInterface::getCorners() const
 {
-    const Location2 s = mAxis.getStart();
-    const Location2 e = mAxis.getEndPoint(ENDV);
-    const Vector2 n = getLeftNormal();
-    const Vector2& d = mAxis.getVector();
-    const double h = mWidth / 2.0;
-    std::array<Location2, 4> corners = {offsetPoint(s, n, h), offsetPoint(e, n, h), offsetPoint(e, n, -h),
-                                        offsetPoint(s, n, -h)};
+    std::array<Location2, 4> corners = straightCorners(mAxis, mWidth);
     if ((mBoxFlags & kBoxSkewed) != 0) {
+        const Vector2& d = mAxis.getVector();
         const Vector2 unit(d.dx, d.dy, 1.0);
         corners[0] = offsetPoint(corners[0], unit, -mCornerRadius);
         corners[1] = offsetPoint(corners[1], unit, -mCornerRadius);
@@ -165,17 +187,7 @@ std::array<Location2, 4> BoxInterface::getCorners() const
 
 pvector BoxInterface::getSide(int side) const
 {
-    const std::array<Location2, 4> c = getCorners();
-    switch (side) {
-    case 0:
-        return pvector(c[0], c[1]);
-    case 1:
-        return pvector(c[2], c[3]);
-    case 2:
-        return pvector(c[3], c[0]);
-    default:
-        return pvector(c[1], c[2]);
-    }
+    return sideOfCorners(getCorners(), side);
 }
 
 pvector BoxInterface::getEdgeBox(int32_t edge) const
@@ -444,11 +456,7 @@ void BoxInterface::scale(const Location2& centre, double sx, double sy)
 
 void BoxInterface::mirror(const pvector& axis)
 {
-    Location2 start = mAxis.getStart();
-    start.mirrorAcross(axis);
-    Vector2 direction = mAxis.getVector();
-    direction.mirrorAbout(axis.getVector());
-    mAxis = pvector(start, direction);
+    mAxis = Line::mirroredSegment(mAxis, axis);
     mCachedBounds.reset();
 }
 
@@ -551,12 +559,7 @@ void BoxInterface::addToBounds(TovelView*, BoundingBox& box) const
 {
     if (!mCachedBounds) {
         auto bounds = std::make_unique<BoundingBox>(box.kind);
-        const Location2 s = mAxis.getStart();
-        const Location2 e = mAxis.getEndPoint(ENDV);
-        const Vector2 n = getLeftNormal();
-        const double h = mWidth / 2.0;
-        for (const Location2& p : {offsetPoint(s, n, h), offsetPoint(e, n, h), offsetPoint(e, n, -h),
-                                   offsetPoint(s, n, -h)}) {
+        for (const Location2& p : straightCorners(mAxis, mWidth)) {
             bounds->extendXY(p);
         }
         bounds->minZ = 0.0;
@@ -783,12 +786,7 @@ baseIOStream& BoxInterface::write(baseIOStream& stream)
 
 std::array<Location2, 4> box2::getCorners() const
 {
-    const Location2 s = mAxis.getStart();
-    const Location2 e = mAxis.getEndPoint(ENDV);
-    const Vector2& d = mAxis.getVector();
-    const Vector2 n(-d.dy, d.dx, 1.0);
-    const double h = mWidth / 2.0;
-    return {offsetPoint(s, n, h), offsetPoint(e, n, h), offsetPoint(e, n, -h), offsetPoint(s, n, -h)};
+    return straightCorners(mAxis, mWidth);
 }
 
 bool box2::hitDistance(const Location2& point, double tolerance, double& distance) const
@@ -809,17 +807,7 @@ bool box2::hitDistance(const Location2& point, double tolerance, double& distanc
 
 pvector box2::getSide(int side) const
 {
-    const std::array<Location2, 4> c = getCorners();
-    switch (side) {
-    case 0:
-        return pvector(c[0], c[1]);
-    case 1:
-        return pvector(c[2], c[3]);
-    case 2:
-        return pvector(c[3], c[0]);
-    default:
-        return pvector(c[1], c[2]);
-    }
+    return sideOfCorners(getCorners(), side);
 }
 
 void box2::resizeSide(int side, double amount)

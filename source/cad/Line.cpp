@@ -392,13 +392,18 @@ void Line::scale(const Location2& centre, double sx, double sy)
     }
 }
 
+pvector Line::mirroredSegment(const pvector& segment, const pvector& axis)
+{
+    Location2 start = segment.getStart();
+    start.mirrorAcross(axis);
+    Vector2 direction = segment.getVector();
+    direction.mirrorAbout(axis.getVector());
+    return pvector(start, direction);
+}
+
 void Line::mirror(const pvector& axis)
 {
-    Location2 start = mGeometry.getStart();
-    start.mirrorAcross(axis);
-    Vector2 direction = mGeometry.getVector();
-    direction.mirrorAbout(axis.getVector());
-    mGeometry = pvector(start, direction);
+    mGeometry = mirroredSegment(mGeometry, axis);
 }
 
 bool Line::toggle(int16_t)

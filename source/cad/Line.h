@@ -155,6 +155,8 @@ public:
     void scale(const Location2& centre, double sx, double sy) override;
     // Mirrors about an axis line.
     virtual void mirror(const pvector& axis);
+    // The segment reflected about the axis line: start reflected, direction mirrored.
+    static pvector mirroredSegment(const pvector& segment, const pvector& axis);
     bool toggle(int16_t item) override;
 
     // --- Flags and kinds ------------------------------------------------------------
