@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "cad/CadSnapping.h"
 #include "cad/Line.h"
 #include "dimensions/dimenLine.h"
 #include "document/baseIOStream.h"
@@ -642,6 +643,72 @@ void BoxInterface::drawLoopPattern(drawingContext& context)
             context.drawLine(previousEnd, from);
         }
         previousEnd = to;
+    }
+}
+
+bool BoxInterface::getSnapGeometry(int32_t kind, const Location2& point, double tolerance,
+                                   SnapExtensionList& extensions, Location2& result) const
+{
+    const double angle = mAxis.getVector().getAngleDegrees();
+    auto near = [&](const Location2& p) { return point.distanceTo(p) < tolerance; };
+    switch (kind) {
+    case 0: {
+        const std::array<Location2, 4> c = getCorners();
+        for (const Location2& corner : {c[3], c[0], c[2], c[1]}) {
+            if (near(corner)) {
+                cad_snap::addExtension(extensions, corner, 15, 15, angle, 8, 8);
+                return false;
+            }
+        }
+        return false;
+    }
+    case 1: {
+        const Location2 ends[2] = {mAxis.getStart(), mAxis.getEndPoint(ENDV)};
+        for (const Location2& p : ends) {
+            if (near(p)) {
+                cad_snap::addExtension(extensions, p, 16, 16, angle, 12, 9);
+                return false;
+            }
+        }
+        for (const Location2& p : {getSide(1).getMidPoint(), getSide(0).getMidPoint()}) {
+            if (near(p)) {
+                cad_snap::addExtension(extensions, p, 16, 16, angle, 9, 12);
+                return false;
+            }
+        }
+        return false;
+    }
+    case 2:
+        if (near(getPosition())) {
+            result = getPosition();
+            return true;
+        }
+        return false;
+    case 17: {
+        const double s = sideOf(point);
+        const double t = distanceAlongAxis(STARTV, point);
+        const double length = mAxis.getLength();
+        if (std::fabs(std::fabs(s) - mWidth / 2.0) < tolerance && -tolerance < t && t < length + tolerance) {
+            const pvector side = getSide(s >= 0.0 ? 1 : 0);
+            const double along = std::clamp(t, 0.0, length);
+            result = s >= 0.0 ? side.getPointAlong(along, ENDV) : side.getPointAlong(along, STARTV);
+            return true;
+        }
+        if (std::fabs(s) < mWidth / 2.0 + tolerance) {
+            for (const int sideNumber : {2, 3}) {
+                const pvector side = getSide(sideNumber);
+                const Line line(side);
+                if (std::fabs(line.sideOf(point)) < tolerance) {
+                    const double along = std::clamp(side.distanceAlong(STARTV, point), 0.0, side.getLength());
+                    result = side.getPointAlong(along, STARTV);
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    default:
+        return false;
     }
 }
 

@@ -21,6 +21,7 @@
 #include "foundation/BoundingBox.h"
 #include "foundation/pvector.h"
 #include "foundation/rgbColor.h"
+#include "edit/SnapQuery.h"
 #include "model/CADObject.h"
 #include "model/DimensionableInterface.h"
 #include "model/fillStyle.h"
@@ -154,6 +155,13 @@ public:
     void drawFill(drawingContext& context);
     void drawOutline(drawingContext& context, bool highlight);
     void drawLoopPattern(drawingContext& context);
+
+    // --- Snapping -------------------------------------------------------------------
+    // Kind 0: an extension line at the first near corner, kind 1 at the
+    // first near axis end or side midpoint (no point for either); kind 2:
+    // the centre; kind 17: the nearest point of the outline.
+    bool getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
+                         Location2& result) const;
 
     // --- Dimensions -------------------------------------------------------------------
     // Feature 2 (the cross line) for a dimension along the axis, else feature

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "cad/ArrowInterface.h"
+#include "edit/SnapQuery.h"
 #include "foundation/pvector.h"
 #include "model/CADObject.h"
 #include "model/DimensionableInterface.h"
@@ -282,6 +283,16 @@ public:
     void getDimensionMarks(const dimenLine& line, std::vector<dimenMark>& marks) override;
     // The start for kinds 4 and 104, else the end.
     Location2 getDimensionPoint(int16_t kind) const override;
+
+    // --- Snapping -----------------------------------------------------------------
+    // Kind 0: the nearer end, kind 1: the midpoint, kind 17: the nearest
+    // point of the line, each when nearer than the tolerance; ends and the
+    // midpoint also offer an extension line along the line.
+    bool getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
+                         Location2& result) const;
+    // The type's default layer: the owner polyline's for an edge, 8 for a
+    // gable/roof line, 6 for bearing and joist direction lines.
+    void getTypeLayerId(LayerID& id) const override;
 
     // --- Display and hits -------------------------------------------------------
     // Joist marks and label, the line, then the arrowheads.

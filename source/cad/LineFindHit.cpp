@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/StringTable.h"
+#include "cad/CadSnapping.h"
 #include "cad/Line.h"
 #include "cad/polyLine.h"
 #include "dimensions/arrowheadPainter.h"
@@ -280,4 +281,59 @@ void Line::getDimensionMarks(const dimenLine& line, std::vector<dimenMark>& mark
 Location2 Line::getDimensionPoint(int16_t kind) const
 {
     return kind == 4 || kind == 104 ? getEndPoint(STARTV) : getEndPoint(ENDV);
+}
+
+// --- Snapping ------------------------------------------------------------------------------------
+
+bool Line::getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
+                           Location2& result) const
+{
+    const double angle = mGeometry.getVector().getAngleDegrees();
+    switch (kind) {
+    case 0: {
+        const int16_t end = mGeometry.isEndNearer(point) ? ENDV : STARTV;
+        const Location2 p = getEndPoint(end);
+        if (!(point.distanceTo(p) < tolerance)) {
+            return false;
+        }
+        cad_snap::addExtension(extensions, p, 15, 15, angle, 8, 8);
+        result = p;
+        return true;
+    }
+    case 1: {
+        const Location2 p = mGeometry.getMidPoint();
+        if (!(point.distanceTo(p) < tolerance)) {
+            return false;
+        }
+        cad_snap::addExtension(extensions, p, 16, 16, angle, 9, 9);
+        result = p;
+        return true;
+    }
+    case 17: {
+        const double t = std::fmin(std::fmax(mGeometry.distanceAlong(STARTV, point), 0.0), mGeometry.getLength());
+        const Location2 p = mGeometry.getPointAlong(t, STARTV);
+        if (!(point.distanceTo(p) < tolerance)) {
+            return false;
+        }
+        result = p;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void Line::getTypeLayerId(LayerID& id) const
+{
+    if (mOwnerPoly != nullptr) {
+        mOwnerPoly->getTypeLayerId(id);
+        return;
+    }
+    if (isGableLine()) {
+        id = LayerID(8);
+    } else if (isBearingLine() || isJoistDirectionLine()) {
+        id = LayerID(6);
+    } else {
+        CADObject::getTypeLayerId(id);
+    }
 }

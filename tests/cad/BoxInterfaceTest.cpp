@@ -557,3 +557,41 @@ TEST(BoxInterface, ScalingAndBounds)
     EXPECT_TRUE(rectContainsPoint(10, -2, 0, 2, Location2(5, 0)));
     EXPECT_FALSE(rectContainsPoint(0, 2, 10, -2, Location2(10.5, 0)));
 }
+
+TEST(BoxInterface, SnapGeometry)
+{
+    struct Case {
+        int32_t kind;
+        Location2 point;
+        bool found;
+        Location2 result;
+        size_t extensions;
+    };
+    // A box 10 long along +x and 4 wide; the snap radius is 1.
+    const Case cases[] = {
+        {0, {0.3, -2.2}, false, {}, 1}, // a corner gives only an extension line
+        {0, {5, 0}, false, {}, 0},
+        {1, {10.2, 0.1}, false, {}, 1}, // the axis end
+        {1, {5, 1.6}, false, {}, 1},    // the left side's midpoint
+        {2, {5.5, 0.5}, true, {5, 0}, 0},
+        {2, {7, 0}, false, {}, 0},
+        {17, {3, 2.5}, true, {3, 2}, 0},
+        {17, {3, -1.5}, true, {3, -2}, 0},
+        {17, {-0.5, 1}, true, {0, 1}, 0}, // the start side
+        {17, {10.4, -1}, true, {10, -1}, 0},
+        {17, {5, 0}, false, {}, 0},
+    };
+    TestBox box;
+    box.setAxisPoints(Location2(0, 0), Location2(10, 0));
+    box.setWidth(4);
+    for (const Case& c : cases) {
+        SnapExtensionList extensions;
+        Location2 result(-1, -1);
+        EXPECT_EQ(box.getSnapGeometry(c.kind, c.point, 1.0, extensions, result), c.found)
+            << c.kind << " " << c.point.x << ", " << c.point.y;
+        if (c.found) {
+            expectPoint(result, c.result.x, c.result.y, "snap point");
+        }
+        EXPECT_EQ(extensions.size(), c.extensions) << c.kind << " " << c.point.x << ", " << c.point.y;
+    }
+}

@@ -676,3 +676,64 @@ TEST(Line, TransformsCarryTheGeometry)
     shortLine.drawSelected(context, 0);
     EXPECT_TRUE(context.lines.empty());
 }
+
+TEST(Line, SnapGeometry)
+{
+    struct Case {
+        int32_t kind;
+        Location2 point;
+        bool found;
+        Location2 result;
+        size_t extensions;
+    };
+    // A line from (0, 0) to (10, 0); the snap radius is 1.
+    const Case cases[] = {
+        {0, {9.5, 0.5}, true, {10, 0}, 1},
+        {0, {0.2, -0.2}, true, {0, 0}, 1},
+        {0, {5, 0}, false, {}, 0},
+        {1, {5.3, 0.4}, true, {5, 0}, 1},
+        {1, {7, 0}, false, {}, 0},
+        {17, {3, 0.5}, true, {3, 0}, 0},
+        {17, {-0.5, 0.5}, true, {0, 0}, 0}, // clamped to the line
+        {17, {3, 2}, false, {}, 0},
+        {2, {5, 0}, false, {}, 0},          // no centre on a line
+    };
+    const Line line(pvector(Location2(0, 0), Location2(10, 0)));
+    for (const Case& c : cases) {
+        SnapExtensionList extensions;
+        Location2 result(-1, -1);
+        EXPECT_EQ(line.getSnapGeometry(c.kind, c.point, 1.0, extensions, result), c.found)
+            << c.kind << " " << c.point.x;
+        if (c.found) {
+            EXPECT_EQ(result, c.result) << c.kind << " " << c.point.x;
+        }
+        EXPECT_EQ(extensions.size(), c.extensions) << c.kind << " " << c.point.x;
+    }
+}
+
+TEST(Line, TypeLayers)
+{
+    struct Case {
+        uint8_t flags;
+        int32_t layer;
+    };
+    const Case cases[] = {{CADObject::kGableLine, 8}, {CADObject::kBearingLine, 6}, {CADObject::kJoistDirectionLine, 6}};
+    for (const Case& c : cases) {
+        Line line;
+        line.setFlags(c.flags);
+        LayerID id;
+        line.getTypeLayerId(id);
+        EXPECT_EQ(id.value(), c.layer) << int(c.flags);
+    }
+    Line plain;
+    LayerID plainLayer;
+    plain.getTypeLayerId(plainLayer);
+    auto poly = poly_test::chain({{0, 0}, {4, 0}, {4, 3}}, false);
+    Line& edge = *poly->getEdges().front();
+    edge.setFlags(CADObject::kGableLine);
+    LayerID edgeLayer;
+    edge.getTypeLayerId(edgeLayer);
+    LayerID polyLayer;
+    poly->getTypeLayerId(polyLayer);
+    EXPECT_EQ(edgeLayer.value(), polyLayer.value()) << "an edge takes its polyline's";
+}
