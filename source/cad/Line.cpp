@@ -21,6 +21,7 @@
 #include "model/TaggedObjectStream.h"
 #include "model/utility.h"
 #include "platform/platEd.h"
+#include "roof/roofParms.h"
 #include "roof/roofEd.h"
 #include "stairs/landEdge.h"
 #include "stairs/lineBox.h"
@@ -413,6 +414,26 @@ bool Line::toggle(int16_t)
         record->swapEnds();
     }
     return true;
+}
+
+void Line::update()
+{
+    CADObject::update();
+    if (!hasManager()) {
+        return;
+    }
+    auto* document = dynamic_cast<Document*>(&getManager());
+    if (document == nullptr) {
+        return;
+    }
+    const roofParms& roof = document->getRoofParms();
+    if (isGableLine() && (roof.getFlagWord() & roofParms::kGableLinesShapeRooms) != 0) {
+        document->invalidateRooms();
+        document->invalidateFascia();
+    }
+    if ((isBearingLine() || isJoistDirectionLine()) && roof.getSwitchByte() != 0) {
+        document->invalidateRooms();
+    }
 }
 
 // --- Flags and kinds --------------------------------------------------------------------

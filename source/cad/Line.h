@@ -159,6 +159,10 @@ public:
     // The segment reflected about the axis line: start reflected, direction mirrored.
     static pvector mirroredSegment(const pvector& segment, const pvector& axis);
     bool toggle(int16_t item) override;
+    // After a change: gable/roof lines and bearing and joist direction lines
+    // that shape the rooms (by the document's roof settings) invalidate them.
+    void update() override;
+    using CADObject::update;
 
     // --- Flags and kinds ------------------------------------------------------------
     uint8_t getLineFlags() const { return mLineFlags; }

@@ -22,6 +22,7 @@
 #include "model/TaggedObjectStream.h"
 #include "model/layerSet.h"
 #include "roof/SoffitEdge.h"
+#include "roof/roofParms.h"
 #include "roof/trussInfo.h"
 #include "rooms/roomLine.h"
 #include "wall/wPolyEdge.h"
@@ -736,4 +737,35 @@ TEST(Line, TypeLayers)
     LayerID polyLayer;
     poly->getTypeLayerId(polyLayer);
     EXPECT_EQ(edgeLayer.value(), polyLayer.value()) << "an edge takes its polyline's";
+}
+
+TEST(Line, StructuralLinesInvalidateTheRooms)
+{
+    struct Case {
+        uint8_t flags;
+        uint32_t roofFlags;
+        uint8_t switchByte;
+        int32_t rooms;
+        int32_t fascia;
+    };
+    const Case cases[] = {
+        {CADObject::kGableLine, roofParms::kGableLinesShapeRooms, 0, 1, 1},
+        {CADObject::kGableLine, 0, 1, 0, 0},
+        {CADObject::kBearingLine, 0, 1, 1, 0},
+        {CADObject::kJoistDirectionLine, 0, 1, 1, 0},
+        {CADObject::kJoistDirectionLine, roofParms::kGableLinesShapeRooms, 0, 0, 0},
+        {0, roofParms::kGableLinesShapeRooms, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Document document;
+        document.getRoofParms().setFlagWord(c.roofFlags);
+        document.getRoofParms().setSwitchByte(c.switchByte);
+        Line line(pvector(Location2(0, 0), Location2(5, 0)));
+        line.setFlags(c.flags);
+        line.setDocument(document);
+        line.update();
+        EXPECT_EQ(document.getRoomInvalidations(), c.rooms) << int(c.flags);
+        EXPECT_EQ(document.getFasciaInvalidations(), c.fascia) << int(c.flags);
+        line.releaseIdentity();
+    }
 }
