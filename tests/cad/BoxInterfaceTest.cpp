@@ -13,6 +13,7 @@
 #include "model/FindInfo.h"
 #include "model/fillStyle.h"
 #include "CadStreamBytes.h"
+#include "HitTestSupport.h"
 #include "RecordingContext.h"
 
 using cad_test::Bytes;
@@ -447,11 +448,7 @@ TEST(BoxInterface, HitDistanceAndEdges)
         TestBox box;
         box.setAxisPoints(Location2(0, 0), Location2(10, 0));
         box.setWidth(4);
-        FindInfo info(2.0);
-        info.mMode = c.mode;
-        info.mPoint = c.point;
-        FindInfoResult result(&box);
-        box.findHit(info, result);
+        const FindInfoResult result = cad_test::measureHit(box, c.point, 2.0, c.mode);
         EXPECT_NEAR(result.mDistance, c.distance, 1e-12) << c.point.x << ", " << c.point.y;
         EXPECT_EQ(result.mPart, c.edge) << c.point.x << ", " << c.point.y;
     }
@@ -463,11 +460,7 @@ TEST(BoxInterface, FilledBoxesStayWithinTheTolerance)
     box.setAxisPoints(Location2(0, 0), Location2(10, 0));
     box.setWidth(8);
     box.setFillStyleNumber(1);
-    FindInfo info(1.0);
-    info.mMode = 2;
-    info.mPoint = Location2(5, 0);
-    FindInfoResult result(&box);
-    box.findHit(info, result);
+    const FindInfoResult result = cad_test::measureHit(box, Location2(5, 0), 1.0, 2);
     EXPECT_LT(result.mDistance, 1.0);
     EXPECT_GT(result.mDistance, 0.999);
 }

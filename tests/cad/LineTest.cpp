@@ -27,6 +27,7 @@
 #include "rooms/roomLine.h"
 #include "wall/wPolyEdge.h"
 #include "CadStreamBytes.h"
+#include "HitTestSupport.h"
 #include "PolyLineTestSupport.h"
 #include "RecordingContext.h"
 #include "common/ReportWatch.h"
@@ -516,10 +517,7 @@ TEST(Line, HitStatus)
     };
     for (const Case& c : cases) {
         Line line(pvector(Location2(0, 0), Location2(10, 0)));
-        FindInfo info(1.0);
-        info.mPoint = c.point;
-        FindInfoResult result(&line);
-        line.findHit(info, result);
+        const FindInfoResult result = cad_test::measureHit(line, c.point, 1.0);
         EXPECT_NEAR(result.mDistance, c.distance, 1e-12) << c.point.x << ", " << c.point.y;
         EXPECT_EQ(result.mPart, c.status) << c.point.x << ", " << c.point.y;
     }
@@ -529,20 +527,16 @@ TEST(Line, BeyondAnEndTheNeighbourMayGiveTheSign)
 {
     auto poly = poly_test::chain({{0, 0}, {10, 0}, {10, -10}}, false);
     Line& first = *poly->getEdges().front();
-    FindInfo info(1.0);
     // Beyond the first edge's end, right of it by 0.5 but left of the second
     // edge by 3: the larger side distance gives the sign.
-    info.mPoint = Location2(13, -0.5);
-    FindInfoResult result(&first);
-    first.findHit(info, result);
+    const FindInfoResult result = cad_test::measureHit(first, Location2(13, -0.5), 1.0);
     EXPECT_LT(result.mDistance, -3.0);
     EXPECT_GT(result.mDistance, -3.0 - 1e-12);
     EXPECT_EQ(result.mPart, 3);
 
     // Without a neighbour the line's own side decides.
     Line alone(pvector(Location2(0, 0), Location2(10, 0)));
-    FindInfoResult own(&alone);
-    alone.findHit(info, own);
+    const FindInfoResult own = cad_test::measureHit(alone, Location2(13, -0.5), 1.0);
     EXPECT_GT(own.mDistance, 3.0);
 }
 
