@@ -14,3 +14,7 @@ endif()
 
 add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+
+# A change inside the shared library does not relink everything that links
+# it: executables resolve its symbols when they start.
+set(CMAKE_LINK_DEPENDS_NO_SHARED ON)

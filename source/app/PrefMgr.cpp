@@ -15,6 +15,14 @@ void PrefMgr::setDefaults()
         setFlag(number, true);
     }
     setFlag(kPrefObjectSnappingEnabled, true);
+    // Drawing: a white plan background, full line weights, printing in
+    // colour, pens at least one pixel wide, double buffering.
+    mValues.setInt(kPrefBackgroundColor, 0x00FFFFFF);
+    setFlag(kPrefThickLines, true);
+    mValues.setInt(kPrefPrintInColor, 1);
+    mValues.setInt(kPrefMinimumDisplayLineWeight, 1);
+    setFlag(kPrefDoubleBuffer2D, true);
+    setFlag(kPrefDoubleBuffer3D, true);
 }
 
 bool PrefMgr::getFlag(int number)

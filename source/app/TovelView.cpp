@@ -1,5 +1,7 @@
 #include "app/TovelView.h"
 
+#include "foundation/devTrans.h"
+
 #include <array>
 #include <cstddef>
 
@@ -65,7 +67,12 @@ layerGroup& TovelView::getLayerGroup()
     return staticDefaultMainGroup();
 }
 
-TovelView::TovelView() : mDevTrans3(std::make_unique<devTrans3>()) {}
+TovelView::TovelView() : mDevTrans3(std::make_unique<devTrans3>()), mTransform(std::make_unique<devTrans>()) {}
+
+void TovelView::setTransform(const devTrans& transform)
+{
+    *mTransform = transform;
+}
 
 TovelView::~TovelView() = default;
 

@@ -11,6 +11,7 @@ class Document;
 class Surface;
 class basePlan;
 class basePlanWindow;
+class devTrans;
 class devTrans3;
 class editGrid;
 class genPlanInfo;
@@ -54,6 +55,17 @@ public:
 
     // The 3D device transform: how model points map to the window's pixels.
     devTrans3& getDevTrans3() { return *mDevTrans3; }
+    // The 2D plan-to-device transform of the view's window.
+    const devTrans& getTransform() const { return *mTransform; }
+    void setTransform(const devTrans& transform);
+    // The view's window exists (or the view is flagged open).
+    bool isWindowValid() const { return mWindow != nullptr || mOpen; }
+    // Colour-off mode: the plan is drawn as printed without colour.
+    bool isColorOff() const { return mColorOff; }
+    void setColorOff(bool on) { mColorOff = on; }
+    // The view flag that a referenced plan is drawn without.
+    bool getReferenceFlag() const { return mReferenceFlag; }
+    void setReferenceFlag(bool on) { mReferenceFlag = on; }
     const devTrans3& getDevTrans3() const { return *mDevTrans3; }
 
     // The surface edits and snaps work on when no edit behaviour has its
@@ -91,6 +103,9 @@ private:
     double mPickTolerance = 0.0;
     basePlanWindow* mWindow = nullptr;
     std::unique_ptr<devTrans3> mDevTrans3;
+    std::unique_ptr<devTrans> mTransform;
+    bool mColorOff = false;
+    bool mReferenceFlag = false;
     editGrid* mSnapGrid = nullptr;
     bool mBoxesWithoutMargin = false;
 };

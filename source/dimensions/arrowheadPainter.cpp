@@ -1,6 +1,7 @@
 #include "dimensions/arrowheadPainter.h"
 
 #include <cmath>
+#include <optional>
 
 #include "dimensions/arrowStyles.h"
 #include "draw/drawingContext.h"
@@ -28,7 +29,7 @@ void arrowheadPainter::draw(drawingContext& context, int16_t, double size, const
                             const Location2& tip, const Vector2& direction)
 {
     PenValues pen;
-    if (const PenValues* current = context.getCurrentPen()) {
+    if (const std::optional<PenValues> current = context.getCurrentPen()) {
         pen = *current;
     }
     pen.colour = colour;

@@ -62,6 +62,11 @@ public:
     bool isLayout() const { return mLayout; }
     void setLayout(bool layout) { mLayout = layout; }
 
+    // Set while the document writes or reads an undo snapshot: objects then
+    // move without marker and length.
+    bool isWritingUndo() const { return mWritingUndo; }
+    void setWritingUndo(bool writing) { mWritingUndo = writing; }
+
     // Set while the layer table records of an old record file are still to
     // come; the first record of twenty named layers clears it.
     bool areOldLayerRecordsPending() const { return mOldLayerRecordsPending; }
@@ -91,6 +96,7 @@ private:
     RelativeReferenceRegistry mRelativeReferences;
     LayerOwner* mPlanHolder = nullptr;
     bool mLayout = false;
+    bool mWritingUndo = false;
     bool mOldLayerRecordsPending = false;
     int32_t mRoomInvalidations = 0;
     int32_t mFasciaInvalidations = 0;

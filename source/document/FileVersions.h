@@ -88,4 +88,5 @@ constexpr int32_t kVersionLibraryStyleWord = 1042;    // library objects store a
 constexpr int32_t kVersionLibraryExtraText = 1087;    // library objects store a second text after their name, which is not used
 constexpr int32_t kVersionLibraryExtraTextGone = 1212; // library objects no longer store the unused text after their name
 constexpr int32_t kVersionLibraryStyles = 1266;       // library objects store a set of library style numbers instead of the style word
+constexpr int32_t kVersionCadPlanIdStored = 1482;    // after this version, owners of CAD plans store their running number
 constexpr int32_t kVersionNewest = 1537;               // the layout every writer writes

@@ -9,6 +9,26 @@
 #include <stdexcept>
 #include <vector>
 
+class baseIOStream;
+class lobject;
+
+// The stream steps of the arrays' read and write, kept out of this header.
+namespace sparse_io {
+// Reads the slot count; a negative count, one above the largest array and one
+// beyond what the rest of the stream can hold (a presence byte a slot) throw
+// the stream error kBadData before anything is reserved.
+int32_t readSlotCount(baseIOStream& stream, int32_t maxSlots);
+bool readPresence(baseIOStream& stream);
+// A tagged object; null for none, for the shared null object and for an
+// object whose data could not be read.
+lobject* readSlotObject(baseIOStream& stream);
+// Reports a slot object of another class than the array holds, and deletes it.
+void rejectSlotObject(lobject* object);
+void writeSlotCount(baseIOStream& stream, int32_t count);
+void writePresence(baseIOStream& stream, bool present);
+void writeSlotObject(baseIOStream& stream, lobject* object);
+} // namespace sparse_io
+
 template <class P>
 class SparsePtrArray;
 
@@ -93,6 +113,165 @@ public:
 
     // The lowest empty slot, or the slot count when there is none.
     int32_t getFirstFree() const { return mFirstFree; }
+
+    // Shifts the slots from index on up by one, stores object at index and
+    // then compacts and renumbers the array. Answers index, -1 for a
+    // negative one (nothing changes).
+    int32_t insertAt(T* object, int32_t index)
+    {
+        if (index < 0) {
+            return -1;
+        }
+        for (int32_t k = size(); k > index; --k) {
+            setAt(k, getAt(k - 1));
+        }
+        setAt(index, object);
+        compactAndRenumber();
+        return index;
+    }
+
+    // Places an object that stands in no list (its sequence is -1): inserted
+    // before an occupied slot, else stored in the slot, and told its index.
+    // -1 (nothing changes) for null, an object already in a list and a
+    // negative index.
+    int32_t insertObjectAt(T* object, int32_t index)
+        requires requires(T* t) { t->getPictureIndex(); t->setPictureIndex(0); }
+    {
+        if (object == nullptr || object->getPictureIndex() != -1 || index < 0) {
+            return -1;
+        }
+        if (index < size() && mSlots[static_cast<size_t>(index)] != nullptr) {
+            return insertAt(object, index);
+        }
+        setAt(index, object);
+        object->setPictureIndex(index);
+        return index;
+    }
+
+    // Empties the first slot holding the object; its index, -1 when the
+    // object is not held.
+    int32_t remove(const T* object)
+    {
+        const int32_t index = indexOf(object);
+        if (index >= 0) {
+            setAt(index, nullptr);
+        }
+        return index;
+    }
+
+    // The first slot holding the object, -1 when none does or for null.
+    int32_t indexOf(const T* object) const
+    {
+        if (object == nullptr) {
+            return -1;
+        }
+        for (int32_t i = 0; i < size(); ++i) {
+            if (mSlots[static_cast<size_t>(i)] == object) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    bool contains(const T* object) const { return indexOf(object) >= 0; }
+
+    // The number of occupied slots.
+    int32_t countObjects() const
+    {
+        int32_t n = 0;
+        for (T* object : mSlots) {
+            n += object != nullptr ? 1 : 0;
+        }
+        return n;
+    }
+
+    // Removes every empty slot; the objects keep their order.
+    void compact()
+    {
+        std::erase(mSlots, nullptr);
+        mCountStale = true;
+        mFirstFree = size();
+    }
+
+    // compact, then every object that keeps its index learns it.
+    void compactAndRenumber()
+    {
+        compact();
+        if constexpr (requires(T* t) { t->setPictureIndex(0); }) {
+            for (int32_t i = 0; i < size(); ++i) {
+                mSlots[static_cast<size_t>(i)]->setPictureIndex(i);
+            }
+        }
+    }
+
+    // The stream form: the slot count, then per slot a presence byte and,
+    // for an occupied slot, the tagged object.
+    baseIOStream& write(baseIOStream& stream) const
+    {
+        sparse_io::writeSlotCount(stream, size());
+        for (T* object : mSlots) {
+            sparse_io::writePresence(stream, object != nullptr);
+            if (object != nullptr) {
+                sparse_io::writeSlotObject(stream, object);
+            }
+        }
+        return stream;
+    }
+
+    // Reads the stream form into the array (a fresh one: objects already
+    // held stay where they are unless a slot read replaces them). The shared
+    // null object and objects of another class leave their slot empty.
+    baseIOStream& read(baseIOStream& stream)
+    {
+        const int32_t count = sparse_io::readSlotCount(stream, kMaxSlots);
+        mSlots.reserve(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; ++i) {
+            T* typed = nullptr;
+            if (sparse_io::readPresence(stream)) {
+                if (lobject* object = sparse_io::readSlotObject(stream)) {
+                    typed = dynamic_cast<T*>(object);
+                    if (typed == nullptr) {
+                        sparse_io::rejectSlotObject(object);
+                    }
+                }
+            }
+            setAt(i, typed);
+        }
+        return stream;
+    }
+
+    // Walks the occupied slots in order: next() answers the next object,
+    // null at the end; nextOf<U>() the next one of class U.
+    class iterator {
+    public:
+        explicit iterator(const SparsePtrArray& array) : mArray(&array) {}
+        T* next()
+        {
+            while (++mIndex < mArray->size()) {
+                if (T* object = mArray->getAt(mIndex)) {
+                    return object;
+                }
+            }
+            mIndex = mArray->size();
+            return nullptr;
+        }
+        template <class U>
+        U* nextOf()
+        {
+            while (T* object = next()) {
+                if (U* typed = dynamic_cast<U*>(object)) {
+                    return typed;
+                }
+            }
+            return nullptr;
+        }
+        int32_t index() const { return mIndex; }
+
+    private:
+        const SparsePtrArray* mArray;
+        int32_t mIndex = -1;
+    };
+    iterator objects() const { return iterator(*this); }
 
     // Empties the array from its last slot on, deleting each object.
     void deleteAll()

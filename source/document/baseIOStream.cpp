@@ -3,7 +3,11 @@
 #include <cstring>
 #include <vector>
 
+#include "dialogs/progressDlg.h"
+#include "document/Document.h"
+#include "error/MessagingSystem.h"
 #include "foundation/TextEncoding.h"
+#include "host/TickCount.h"
 
 namespace {
 
@@ -12,6 +16,8 @@ const char* defaultText(int code)
     switch (code) {
     case baseIOStream::kReadPastEnd: return "Read past the end of the data.";
     case baseIOStream::kBadData: return "The data is damaged.";
+    case baseIOStream::kNotAPlanFile: return "The file is not a plan file.";
+    case baseIOStream::kVersionRefused: return "The file version cannot be read.";
     case baseIOStream::kCancelled: return "Cancelled.";
     case baseIOStream::kNoFile: return "The file could not be opened.";
     case baseIOStream::kWriteFailed: return "Writing failed.";
@@ -48,7 +54,87 @@ baseIOStream::exception::exception(int code, std::string text)
 {
 }
 
+baseIOStream::baseIOStream() : mLastProgressTick(host::getTickCount()) {}
+
+baseIOStream::baseIOStream(int32_t version, int32_t access)
+    : mVersion(version), mAccess(access), mLastProgressTick(host::getTickCount())
+{
+}
+
 baseIOStream::~baseIOStream() = default;
+
+int32_t baseIOStream::setVersion(int32_t version)
+{
+    mVersion = version;
+    return version;
+}
+
+void baseIOStream::setDocument(Document* document)
+{
+    mDocument = document;
+    if (document != nullptr) {
+        mCompactObjects = document->isWritingUndo();
+    }
+}
+
+managedDocument* baseIOStream::getManagedDocument() const
+{
+    if (mDocument != nullptr) {
+        if (mManagedDocument != nullptr) {
+            getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "mManagedDocument == NULL");
+        }
+        return mDocument;
+    }
+    return mManagedDocument;
+}
+
+void baseIOStream::reportProgress()
+{
+    if (mProgress == nullptr || host::ticksSince(mLastProgressTick) <= 100) {
+        return;
+    }
+    const uint64_t total = size();
+    if (total != 0) {
+        mProgress->setProgress(static_cast<double>(tell()) / static_cast<double>(total) * 100.0);
+    }
+    mLastProgressTick = host::getTickCount();
+}
+
+void baseIOStream::readBytes(void* buffer, size_t count)
+{
+    if (!transfersByteWise()) {
+        read(buffer, count);
+        return;
+    }
+    auto* bytes = static_cast<uint8_t*>(buffer);
+    for (size_t i = 0; i < count; ++i) {
+        read(bytes + i, 1);
+    }
+}
+
+void baseIOStream::writeBytes(const void* buffer, size_t count)
+{
+    if (!transfersByteWise()) {
+        write(buffer, count);
+        return;
+    }
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    for (size_t i = 0; i < count; ++i) {
+        write(bytes + i, 1);
+    }
+}
+
+bool baseIOStream::readOptionalValue(std::unique_ptr<int32_t>& holder)
+{
+    if (readUInt8() == 0) {
+        return false;
+    }
+    if (!holder) {
+        holder = std::make_unique<int32_t>(-1);
+    }
+    *holder = readInt32();
+    return true;
+}
 
 void baseIOStream::skip(size_t count)
 {
@@ -128,7 +214,7 @@ std::string baseIOStream::readString()
     }
     checkCount(int64_t(length) + 1, 1);
     std::string text(static_cast<size_t>(length) + 1, '\0');
-    read(text.data(), text.size());
+    readBytes(text.data(), text.size());
     text.resize(static_cast<size_t>(length));
     // The stored NUL ends the text; anything after an earlier NUL is not text.
     text.resize(std::strlen(text.c_str()));
@@ -175,13 +261,87 @@ void baseIOStream::writeString(const std::string& text)
         throw exception(kWriteFailed, "A text is too long to be stored.");
     }
     writeInt32(static_cast<int32_t>(text.size()));
-    write(text.c_str(), text.size() + 1);
+    writeBytes(text.c_str(), text.size() + 1);
 }
 
-void memoryIOStream::read(void* buffer, size_t count)
+namespace {
+
+[[noreturn]] void throwReadPastEnd()
+{
+    throw baseIOStream::exception(baseIOStream::kReadPastEnd);
+}
+
+} // namespace
+
+buffIOStream::buffIOStream(void* buffer, int32_t capacity, int32_t version, int32_t access)
+    : baseIOStream(version, access), mBuffer(static_cast<uint8_t*>(buffer)), mCapacity(capacity < 0 ? 0 : capacity)
+{
+}
+
+void buffIOStream::resetBuffer(void* buffer, int32_t capacity)
+{
+    mBuffer = static_cast<uint8_t*>(buffer);
+    mCapacity = capacity < 0 ? 0 : capacity;
+    mPosition = 0;
+}
+
+void buffIOStream::skip(size_t count)
+{
+    if (!fits(count)) {
+        throwReadPastEnd();
+    }
+    mPosition += static_cast<int32_t>(count);
+}
+
+void buffIOStream::seek(uint64_t position)
+{
+    mPosition = position > static_cast<uint64_t>(mCapacity) ? mCapacity : static_cast<int32_t>(position);
+}
+
+void buffIOStream::read(void* buffer, size_t count)
+{
+    if (!fits(count)) {
+        throwReadPastEnd();
+    }
+    if (count != 0) {
+        std::memcpy(buffer, mBuffer + mPosition, count);
+    }
+    mPosition += static_cast<int32_t>(count);
+}
+
+void buffIOStream::write(const void* buffer, size_t count)
+{
+    if (!fits(count)) {
+        throw exception(kWriteFailed, "The buffer is full.");
+    }
+    if (count != 0) {
+        std::memcpy(mBuffer + mPosition, buffer, count);
+    }
+    mPosition += static_cast<int32_t>(count);
+}
+
+Dyn_BuffIOStream::Dyn_BuffIOStream(std::vector<uint8_t>& bytes, int32_t version, int32_t access)
+    : baseIOStream(version, access), mBytes(bytes)
+{
+}
+
+void Dyn_BuffIOStream::skip(size_t count)
 {
     if (count > remaining()) {
-        throw exception(kReadPastEnd);
+        throwReadPastEnd();
+    }
+    mPosition += count;
+}
+
+void Dyn_BuffIOStream::seek(uint64_t position)
+{
+    mPosition = position > mBytes.size() ? mBytes.size() : static_cast<size_t>(position);
+}
+
+void Dyn_BuffIOStream::read(void* buffer, size_t count)
+{
+    if (count > remaining()) {
+        throwReadPastEnd();
     }
     if (count != 0) {
         std::memcpy(buffer, mBytes.data() + mPosition, count);
@@ -189,24 +349,52 @@ void memoryIOStream::read(void* buffer, size_t count)
     mPosition += count;
 }
 
-void memoryIOStream::write(const void* buffer, size_t count)
+void Dyn_BuffIOStream::write(const void* buffer, size_t count)
 {
     if (count == 0) {
         return;
     }
-    const auto* bytes = static_cast<const uint8_t*>(buffer);
     const size_t end = mPosition + count;
     if (end > mBytes.size()) {
         mBytes.resize(end);
     }
-    std::memcpy(mBytes.data() + mPosition, bytes, count);
+    std::memcpy(mBytes.data() + mPosition, buffer, count);
     mPosition = end;
 }
 
-void memoryIOStream::seek(uint64_t position)
+memoryBufferIOStream::memoryBufferIOStream() : memoryBufferIOStream(kVersionNewest, kAccessReadWrite, 0) {}
+
+memoryBufferIOStream::memoryBufferIOStream(std::vector<uint8_t> bytes)
+    : stream_detail::OwnedBytes{std::move(bytes)}, Dyn_BuffIOStream(mOwnedBytes, kVersionNewest, kAccessReadWrite)
 {
-    if (position > mBytes.size()) {
-        throw exception(kReadPastEnd);
+}
+
+memoryBufferIOStream::memoryBufferIOStream(int32_t version, int32_t access, size_t initialCapacity)
+    : Dyn_BuffIOStream(mOwnedBytes, version, access)
+{
+    mOwnedBytes.reserve(initialCapacity);
+}
+
+void memoryBufferIOStream::seek(uint64_t position)
+{
+    if (position > mOwnedBytes.size()) {
+        throwReadPastEnd();
     }
-    mPosition = static_cast<size_t>(position);
+    setPosition(static_cast<size_t>(position));
+}
+
+void memoryBufferIOStream::assign(const void* bytes, size_t count)
+{
+    mOwnedBytes.clear();
+    setPosition(0);
+    write(bytes, count);
+    setPosition(0);
+}
+
+void memoryBufferIOStream::copyTo(void* buffer)
+{
+    const uint64_t position = tell();
+    setPosition(0);
+    read(buffer, mOwnedBytes.size());
+    setPosition(static_cast<size_t>(position));
 }

@@ -2,9 +2,11 @@
 // The binary stream every reader and writer uses. Values are little-endian and
 // move field by field; strings are an int32 length n followed by n bytes and a
 // NUL. Failures throw baseIOStream::exception with a code.
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,15 +15,25 @@
 
 class Document;
 class basePlan;
+class lobject;
+class managedDocument;
+class progressDlg;
 
 class baseIOStream {
 public:
     // Stream error codes.
     static constexpr int kReadPastEnd = 0;
     static constexpr int kBadData = 1;
+    static constexpr int kNotAPlanFile = 2;
+    static constexpr int kVersionRefused = 3;
     static constexpr int kCancelled = 4;
     static constexpr int kNoFile = 5;
     static constexpr int kWriteFailed = 6;
+
+    // Access of a stream.
+    static constexpr int32_t kAccessRead = 0;
+    static constexpr int32_t kAccessWrite = 1;
+    static constexpr int32_t kAccessReadWrite = 2;
 
     class exception : public std::exception {
     public:
@@ -34,33 +46,74 @@ public:
         std::string mText;
     };
 
-    baseIOStream() = default;
+    // The newest version, for reading and writing.
+    baseIOStream();
+    baseIOStream(int32_t version, int32_t access);
     virtual ~baseIOStream();
     baseIOStream(const baseIOStream&) = delete;
     baseIOStream& operator=(const baseIOStream&) = delete;
 
+    // The version of the data being read; the newest version when writing.
+    // Answers the version set.
+    virtual int32_t setVersion(int32_t version);
+    // True where byte runs must move one byte per call (streams over records
+    // that never split a value between two records, and the in-memory
+    // streams, which give the same bytes either way).
+    virtual bool transfersByteWise() const { return false; }
+    // True for streams over files: tagged objects carry a length only there.
+    virtual bool isFileStream() const { return false; }
+    virtual void skip(size_t count);
+    // The bytes of data: a fixed buffer's capacity, a vector's or file's length.
+    virtual uint64_t size() const = 0;
+    virtual void seek(uint64_t position) = 0;
+    virtual uint64_t tell() const = 0;
+    // False only for a file stream whose file could not be opened.
+    virtual bool isOk() const { return true; }
     virtual void read(void* buffer, size_t count) = 0;
     virtual void write(const void* buffer, size_t count) = 0;
-    virtual void skip(size_t count);
-    virtual uint64_t tell() const = 0;
-    virtual void seek(uint64_t position) = 0;
-    // Bytes left to read, for checking counts and lengths before they size anything.
+    // Bytes left to read, for checking counts and lengths before they size
+    // anything; an upper bound where data continues in further records.
     virtual uint64_t remaining() const = 0;
-    virtual bool isFileStream() const { return false; }
 
-    // The version of the data being read; the newest version when writing.
     int32_t getVersion() const { return mVersion; }
-    void setVersion(int32_t version) { mVersion = version; }
+    int32_t getAccess() const { return mAccess; }
+    // Versions of 816 and below that are odd: the oldest floor bodies had two
+    // sets of defaults, told apart this way.
+    bool isOddLegacyVersion() const { return mVersion <= 816 && (mVersion % 2) != 0; }
 
-    bool isUndoStream() const { return mUndo; }
-    void setUndoStream(bool undo) { mUndo = undo; }
+    // Objects written and read without marker and length (undo snapshots):
+    // taken from the bound document's undo-writing state.
+    bool isCompactObjects() const { return mCompactObjects; }
+    void setCompactObjects(bool compact) { mCompactObjects = compact; }
+
+    // The stream carries a library element: readers then drop identities and
+    // keep its symbols out of the document.
+    bool isLibraryStream() const { return mFromLibrary; }
+    void setLibraryStream(bool library) { mFromLibrary = library; }
 
     Document* getDocument() const { return mDocument; }
-    void setDocument(Document* document) { mDocument = document; }
+    // Binds the document; a bound document also decides isCompactObjects.
+    void setDocument(Document* document);
+    // The document for identities: the bound document, else the managed one
+    // (library databases, copied data).
+    managedDocument* getManagedDocument() const;
+    void setManagedDocument(managedDocument* document) { mManagedDocument = document; }
 
     // The plan whose objects a plan reader is reading, null otherwise.
     basePlan* getCurrentPlan() const { return mCurrentPlan; }
     void setCurrentPlan(basePlan* plan) { mCurrentPlan = plan; }
+
+    // Context handed over from a record file.
+    lobject* getOwnerObject() const { return mOwnerObject; }
+    void setOwnerObject(lobject* owner) { mOwnerObject = owner; }
+    int32_t getRecordContext() const { return mRecordContext; }
+    void setRecordContext(int32_t context) { mRecordContext = context; }
+    int32_t getRecordFlags() const { return mRecordFlags; }
+    void setRecordFlags(int32_t flags) { mRecordFlags = flags; }
+
+    // The dialog told the progress of a long read (not owned).
+    progressDlg* getProgress() const { return mProgress; }
+    void setProgress(progressDlg* progress) { mProgress = progress; }
 
     // The records being read, innermost last: a tagged object whose record
     // carries a length pushes the position of its end, one without a length
@@ -78,6 +131,11 @@ public:
     // skipped data are given once per kind, not once per object.
     bool noteFirstTime(const std::string& key) { return mNotedKeys.insert(key).second; }
 
+    // A run of bytes: one read or write, or one call per byte on streams that
+    // transfer byte-wise.
+    void readBytes(void* buffer, size_t count);
+    void writeBytes(const void* buffer, size_t count);
+
     // Typed values.
     uint8_t readUInt8();
     int8_t readInt8() { return static_cast<int8_t>(readUInt8()); }
@@ -89,9 +147,14 @@ public:
     float readFloat();
     double readDouble();
     bool readBool() { return readUInt8() != 0; }
+    // Four bytes; byte k holds bits 8k to 8k + 7.
+    std::bitset<32> readBitSet32() { return std::bitset<32>(readUInt32()); }
     // An int32 length n, then n + 1 bytes (the text and a NUL). Text that is not
     // valid UTF-8 was written by older programs in Windows-1252 and is converted.
     std::string readString();
+    // A presence byte and, when it is set, an int32 into the holder, which is
+    // made (holding -1) when missing. Answers whether a value was present.
+    bool readOptionalValue(std::unique_ptr<int32_t>& holder);
 
     void writeUInt8(uint8_t value);
     void writeInt8(int8_t value) { writeUInt8(static_cast<uint8_t>(value)); }
@@ -103,35 +166,113 @@ public:
     void writeFloat(float value);
     void writeDouble(double value);
     void writeBool(bool value) { writeUInt8(value ? 1 : 0); }
+    void writeBitSet32(const std::bitset<32>& bits) { writeUInt32(static_cast<uint32_t>(bits.to_ulong())); }
     void writeString(const std::string& text);
 
     // Throws kBadData unless count items of itemSize bytes can still be read.
     void checkCount(int64_t count, size_t itemSize) const;
 
+protected:
+    // Tells the progress dialog where a read stands, at most every 100 ms.
+    void reportProgress();
+
 private:
     int32_t mVersion = kVersionNewest;
-    bool mUndo = false;
+    int32_t mAccess = kAccessReadWrite;
+    bool mFromLibrary = false;
+    bool mCompactObjects = false;
+    int32_t mRecordContext = 0;
     Document* mDocument = nullptr;
+    managedDocument* mManagedDocument = nullptr;
+    lobject* mOwnerObject = nullptr;
     basePlan* mCurrentPlan = nullptr;
+    int32_t mRecordFlags = 0;
+    uint32_t mLastProgressTick = 0;
+    progressDlg* mProgress = nullptr;
     std::vector<uint64_t> mRecordEnds;
     std::set<std::string> mNotedKeys;
 };
 
-// A stream over bytes in memory (copied data, undo snapshots, tests).
-class memoryIOStream : public baseIOStream {
+// A stream over a fixed buffer of known capacity that the caller owns. Reads
+// and writes beyond the capacity throw (kReadPastEnd, kWriteFailed) and move
+// nothing; a seek beyond it stops at the end.
+class buffIOStream : public baseIOStream {
 public:
-    memoryIOStream() = default;
-    explicit memoryIOStream(std::vector<uint8_t> bytes) : mBytes(std::move(bytes)) {}
+    buffIOStream(void* buffer, int32_t capacity, int32_t version, int32_t access);
 
+    bool transfersByteWise() const override { return true; }
+    void skip(size_t count) override;
+    uint64_t size() const override { return static_cast<uint64_t>(mCapacity); }
+    void seek(uint64_t position) override;
+    uint64_t tell() const override { return static_cast<uint64_t>(mPosition); }
     void read(void* buffer, size_t count) override;
     void write(const void* buffer, size_t count) override;
-    uint64_t tell() const override { return mPosition; }
-    void seek(uint64_t position) override;
-    uint64_t remaining() const override { return mBytes.size() - mPosition; }
+    uint64_t remaining() const override { return static_cast<uint64_t>(mCapacity - mPosition); }
 
-    const std::vector<uint8_t>& bytes() const { return mBytes; }
+protected:
+    uint8_t* data() const { return mBuffer; }
+    // Puts the stream over another buffer, at position 0.
+    void resetBuffer(void* buffer, int32_t capacity);
+    int32_t getPosition() const { return mPosition; }
+    void setPosition(int32_t position) { mPosition = position; }
+    int32_t getCapacity() const { return mCapacity; }
+    // Whether count more bytes fit from the position on.
+    bool fits(size_t count) const { return count <= static_cast<size_t>(mCapacity - mPosition); }
 
 private:
-    std::vector<uint8_t> mBytes;
+    uint8_t* mBuffer;
+    int32_t mCapacity;
+    int32_t mPosition = 0;
+};
+
+// A stream over the caller's byte vector; writes grow the vector, a seek
+// beyond its end stops at the end.
+class Dyn_BuffIOStream : public baseIOStream {
+public:
+    Dyn_BuffIOStream(std::vector<uint8_t>& bytes, int32_t version, int32_t access);
+
+    bool transfersByteWise() const override { return true; }
+    void skip(size_t count) override;
+    uint64_t size() const override { return mBytes.size(); }
+    void seek(uint64_t position) override;
+    uint64_t tell() const override { return mPosition; }
+    void read(void* buffer, size_t count) override;
+    void write(const void* buffer, size_t count) override;
+    uint64_t remaining() const override { return mBytes.size() - mPosition; }
+
+protected:
+    std::vector<uint8_t>& vector() const { return mBytes; }
+    void setPosition(size_t position) { mPosition = position; }
+
+private:
+    std::vector<uint8_t>& mBytes;
     size_t mPosition = 0;
 };
+
+namespace stream_detail {
+// Holds the vector of a stream that owns its bytes, built before the stream.
+struct OwnedBytes {
+    std::vector<uint8_t> mOwnedBytes;
+};
+} // namespace stream_detail
+
+// A stream over bytes it owns (copied data, undo snapshots, tests); writes
+// grow them, and a seek beyond their end throws kReadPastEnd.
+class memoryBufferIOStream : private stream_detail::OwnedBytes, public Dyn_BuffIOStream {
+public:
+    // The newest version, for reading and writing, no bytes.
+    memoryBufferIOStream();
+    // Over the bytes given, at position 0, newest version.
+    explicit memoryBufferIOStream(std::vector<uint8_t> bytes);
+    memoryBufferIOStream(int32_t version, int32_t access, size_t initialCapacity);
+
+    void seek(uint64_t position) override;
+
+    const std::vector<uint8_t>& bytes() const { return mOwnedBytes; }
+
+    // Empties the buffer, writes the bytes and goes back to position 0.
+    void assign(const void* bytes, size_t count);
+    // Copies all size() bytes into the caller's buffer; the position stays.
+    void copyTo(void* buffer);
+};
+

@@ -8,6 +8,7 @@
 #include "model/LayerOwner.h"
 #include "model/lobject.h"
 #include "model/managedObject.h"
+#include "images/PrintSettings.h"
 
 class Document;
 class Location2;
@@ -23,6 +24,10 @@ public:
     ~basePlan() override;
 
     Document* getDocument() const { return mDocument; }
+
+    // How the sheet prints: the weights' resolution and the print scale.
+    PrintSettings& getPrintSettings() { return mPrintSettings; }
+    const PrintSettings& getPrintSettings() const { return mPrintSettings; }
 
     bool needsJoinPlan() const override { return true; }
     // The floor plan the sheet belongs to.
@@ -73,6 +78,7 @@ public:
 
 protected:
     Document* mDocument = nullptr;
+    PrintSettings mPrintSettings;
 };
 
 // Sheets with their own settings: the base of CAD plans, details and the

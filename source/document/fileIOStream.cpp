@@ -1,20 +1,43 @@
 #include "document/fileIOStream.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
-fileIOStream::fileIOStream(const std::string& path, Mode mode) : mPath(path), mMode(mode)
+#include "foundation/FileUtils.h"
+
+namespace {
+
+const char* openMode(int32_t access)
 {
-    mFile = std::fopen(path.c_str(), mode == Mode::Read ? "rb" : "wb");
+    switch (access) {
+    case baseIOStream::kAccessRead: return "rb";
+    case baseIOStream::kAccessWrite: return "w+b";
+    case baseIOStream::kAccessReadWrite: return "r+b";
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+fileIOStream::fileIOStream(const std::string& path, int32_t version, int32_t access, bool commit)
+    : baseIOStream(version, access), mPath(path), mCommit(commit && access != kAccessRead)
+{
+    const char* mode = openMode(access);
+    if (mode == nullptr || isFileInUse(path)) {
+        return;
+    }
+    mFile = std::fopen(path.c_str(), mode);
     if (mFile == nullptr) {
-        throw exception(kNoFile, "The file " + path + " could not be opened.");
+        return;
     }
-    if (mode == Mode::Read) {
-        if (std::fseek(mFile, 0, SEEK_END) == 0) {
-            const long end = std::ftell(mFile);
-            mSize = end < 0 ? 0 : static_cast<uint64_t>(end);
-        }
-        std::fseek(mFile, 0, SEEK_SET);
+    mBuffer = std::make_unique<char[]>(kBufferSize);
+    std::setvbuf(mFile, mBuffer.get(), _IOFBF, kBufferSize);
+    posix_fadvise(fileno(mFile), 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (std::fseek(mFile, 0, SEEK_END) == 0) {
+        const long end = std::ftell(mFile);
+        mSize = end < 0 ? 0 : static_cast<uint64_t>(end);
     }
+    std::fseek(mFile, 0, SEEK_SET);
 }
 
 fileIOStream::~fileIOStream()
@@ -24,41 +47,70 @@ fileIOStream::~fileIOStream()
     }
 }
 
-void fileIOStream::read(void* buffer, size_t count)
+void fileIOStream::requireFile() const
 {
-    if (count == 0) {
-        return;
+    if (mFile == nullptr) {
+        throw exception(kNoFile, "The file " + mPath + " is not open.");
     }
-    if (mFile == nullptr || std::fread(buffer, 1, count, mFile) != count) {
+}
+
+void fileIOStream::skip(size_t count)
+{
+    requireFile();
+    if ((getAccess() == kAccessRead && count > remaining()) ||
+        std::fseek(mFile, static_cast<long>(count), SEEK_CUR) != 0) {
         throw exception(kReadPastEnd);
     }
 }
 
-void fileIOStream::write(const void* buffer, size_t count)
+uint64_t fileIOStream::size() const
 {
-    if (count == 0) {
-        return;
-    }
-    if (mFile == nullptr || std::fwrite(buffer, 1, count, mFile) != count) {
-        throw exception(kWriteFailed);
-    }
-    const uint64_t position = tell();
-    if (position > mSize) {
-        mSize = position;
+    requireFile();
+    return mSize;
+}
+
+void fileIOStream::seek(uint64_t position)
+{
+    requireFile();
+    if ((getAccess() == kAccessRead && position > mSize) ||
+        std::fseek(mFile, static_cast<long>(position), SEEK_SET) != 0) {
+        throw exception(kReadPastEnd);
     }
 }
 
 uint64_t fileIOStream::tell() const
 {
-    const long position = mFile ? std::ftell(mFile) : -1;
+    requireFile();
+    const long position = std::ftell(mFile);
     return position < 0 ? 0 : static_cast<uint64_t>(position);
 }
 
-void fileIOStream::seek(uint64_t position)
+void fileIOStream::read(void* buffer, size_t count)
 {
-    if (mFile == nullptr || (mMode == Mode::Read && position > mSize) ||
-        std::fseek(mFile, static_cast<long>(position), SEEK_SET) != 0) {
+    requireFile();
+    if (count == 0) {
+        return;
+    }
+    if (std::fread(buffer, 1, count, mFile) != count) {
         throw exception(kReadPastEnd);
+    }
+    if (count > 4) {
+        reportProgress();
+    }
+}
+
+void fileIOStream::write(const void* buffer, size_t count)
+{
+    requireFile();
+    if (count == 0) {
+        return;
+    }
+    if (std::fwrite(buffer, 1, count, mFile) != count) {
+        throw exception(kWriteFailed);
+    }
+    const uint64_t position = tell();
+    if (position > mSize) {
+        mSize = position;
     }
 }
 
@@ -70,22 +122,20 @@ uint64_t fileIOStream::remaining() const
 
 void fileIOStream::flush()
 {
-    if (mFile == nullptr) {
-        return;
-    }
-    if (std::fflush(mFile) != 0 || (mMode == Mode::Write && fsync(fileno(mFile)) != 0)) {
+    requireFile();
+    if (std::fflush(mFile) != 0 || (mCommit && fsync(fileno(mFile)) != 0)) {
         throw exception(kWriteFailed);
     }
 }
 
 void fileIOStream::close()
 {
-    if (mFile == nullptr) {
-        return;
-    }
-    const bool failed = std::fclose(mFile) != 0;
+    requireFile();
+    bool failed = std::fflush(mFile) != 0 || (mCommit && fsync(fileno(mFile)) != 0);
+    failed = std::fclose(mFile) != 0 || failed;
     mFile = nullptr;
-    if (failed && mMode == Mode::Write) {
+    mBuffer.reset();
+    if (failed && getAccess() != kAccessRead) {
         throw exception(kWriteFailed);
     }
 }

@@ -33,6 +33,12 @@ struct FramingDefaults {
 class genPlanInfo : public PendingObject<genPlanInfo, "genPlanInfo", 210> {
 public:
     static constexpr int kDisplayOptionCount = 128;
+    // Options the drawing contexts read: one-unit pens with the dash scale of
+    // 300 dots per inch; referenced plans drawn in the plain raster mode;
+    // referenced plans drawn with their fills.
+    static constexpr int kOptionUnitPens = 81;
+    static constexpr int kOptionReferencedPlainRaster = 86;
+    static constexpr int kOptionReferencedFills = 87;
 
     explicit genPlanInfo(Document*) {}
     ~genPlanInfo() override;

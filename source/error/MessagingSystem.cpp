@@ -415,6 +415,16 @@ void MessageModeGuard::release()
     }
 }
 
+DefaultMessageModeScope::DefaultMessageModeScope()
+{
+    mSetAside.swap(getMessagingSystem().mModes);
+}
+
+DefaultMessageModeScope::~DefaultMessageModeScope()
+{
+    getMessagingSystem().mModes.swap(mSetAside);
+}
+
 void reportInternalErrorCode(const char* file, int line, long long code)
 {
     if (!getPrefMgr().getFlag(kPrefDisplayInternalErrors)) {

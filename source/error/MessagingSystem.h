@@ -67,6 +67,8 @@ public:
 
     void flushDeferredMessages();
     int currentMode() const;
+    // How many modes are pushed (0: the default mode is current).
+    size_t modeDepth() const { return mModes.size(); }
     bool isShowingMessage() const { return mShowing; }
     void clearRememberedAnswers();
     bool isSuppressed(int code) const;
@@ -84,6 +86,7 @@ public:
 
 private:
     friend class MessageModeGuard;
+    friend class DefaultMessageModeScope;
     friend class ShowingScope;
 
     void pushMode(int mode);
@@ -120,6 +123,19 @@ public:
 
 private:
     bool mActive = true;
+};
+
+// Sets the pushed modes aside for its lifetime, so that the default mode (a
+// message box) is current, and puts them back when it ends.
+class DefaultMessageModeScope {
+public:
+    DefaultMessageModeScope();
+    ~DefaultMessageModeScope();
+    DefaultMessageModeScope(const DefaultMessageModeScope&) = delete;
+    DefaultMessageModeScope& operator=(const DefaultMessageModeScope&) = delete;
+
+private:
+    std::deque<int> mSetAside;
 };
 
 // The marker line of the message being displayed, or null.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/VixUtil.h"
 #include "foundation/devTrans.h"
+#include "host/DrawDevice.h"
 
 namespace {
 
@@ -139,4 +141,18 @@ bool applyInverseRotation(const devTrans& view, Location3& v)
         v = {-v.x, -v.y, -v.z};
     }
     return unmirrored;
+}
+
+void drawDeviceLine(host::Device& device, double x1, double y1, double x2, double y2)
+{
+    const int32_t ax = toInt(x1);
+    const int32_t ay = toInt(y1);
+    const int32_t bx = toInt(x2);
+    const int32_t by = toInt(y2);
+    device.moveTo(ax, ay);
+    if (ax == bx && ay == by) {
+        device.lineTo(ax + 1, ay);
+    } else {
+        device.lineTo(bx, by);
+    }
 }

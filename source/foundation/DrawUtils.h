@@ -48,3 +48,11 @@ void unionRect(std::array<double, 4>& a, const std::array<double, 4>& b);
 // the view is unmirrored: true when the diagonal terms share their sign (or,
 // for a quarter turn, the off-diagonal terms differ in sign).
 bool applyInverseRotation(const devTrans& view, Location3& v);
+
+namespace host {
+class Device;
+}
+
+// A device line between two points rounded to pixels, from the current
+// position moved to the first; when both round to one pixel, that pixel.
+void drawDeviceLine(host::Device& device, double x1, double y1, double x2, double y2);

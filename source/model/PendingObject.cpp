@@ -1,4 +1,5 @@
 #include "model/PendingObject.h"
+#include "model/PendingRecordSkipped.h"
 
 #include <string>
 

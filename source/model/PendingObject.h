@@ -19,16 +19,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "document/baseIOStream.h"
 #include "model/lobject.h"
 
-// The stream error of a record that was stepped over because its class cannot
-// read it yet. The tagged reader moves to the end of the record without
-// reporting a length mismatch; other catchers see a bad-data error.
-class PendingRecordSkipped : public baseIOStream::exception {
-public:
-    explicit PendingRecordSkipped(const char* className);
-};
+class baseIOStream;
 
 namespace pending {
 

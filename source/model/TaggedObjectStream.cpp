@@ -9,6 +9,7 @@
 #include "foundation/Units.h"
 #include "model/ObjectFactory.h"
 #include "model/PendingObject.h"
+#include "model/PendingRecordSkipped.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ bool isNullObject(const lobject* object)
 
 void lobject::writeObject(baseIOStream& stream, bool framed)
 {
-    if (stream.isUndoStream()) {
+    if (stream.isCompactObjects()) {
         framed = false;
     }
     if (framed) {
@@ -131,7 +132,7 @@ void lobject::writeObject(baseIOStream& stream, bool framed)
 lobject* readObjectHeader(baseIOStream& stream, bool framed)
 {
     UnitSystemGuard units(gUseMetric != 0);
-    if (stream.isUndoStream()) {
+    if (stream.isCompactObjects()) {
         framed = false;
     }
     if (framed && stream.getVersion() >= kVersionTaggedObjectMarker) {
@@ -159,7 +160,7 @@ void readTaggedObjectBody(baseIOStream& stream, lobject* object, bool framed)
         VIX_THROW(kVixNullPointer, "obj");
     }
     UnitSystemGuard units(gUseMetric != 0);
-    if (stream.isUndoStream()) {
+    if (stream.isCompactObjects()) {
         framed = false;
     }
     if (object->which() == kNullObjectType) {
@@ -221,7 +222,7 @@ void readTaggedObjectBody(baseIOStream& stream, lobject* object, bool framed)
 
 lobject* readObject(baseIOStream& stream, bool framed)
 {
-    if (stream.isUndoStream()) {
+    if (stream.isCompactObjects()) {
         framed = false;
     }
     lobject* object = readObjectHeader(stream, framed);

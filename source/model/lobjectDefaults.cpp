@@ -513,7 +513,7 @@ void lobject::drawSelected(drawingContext& context, int16_t handle)
         pen.layer = getEffectiveLayerId();
         pen.weight = i == highlighted ? 3 : 1;
         drawingContext::PenSelector selector(context, pen);
-        context.drawSegment(Location2(origin.x, origin.y),
+        context.drawStyledLine(Location2(origin.x, origin.y),
                             Location2(origin.x + axes[i].x, origin.y + axes[i].y));
     }
 }

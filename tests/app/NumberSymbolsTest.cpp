@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/NumberSymbols.h"
+#include "common/StateGuards.h"
 #include "foundation/LengthTestSupport.h"
 
 namespace {
@@ -109,6 +110,7 @@ TEST(NumberSymbols, TheUsersSettingsComeFromTheEnvironmentNotTheProcessLocale)
 TEST(NumberSymbols, KeptSymbolsCanBeReplaced)
 {
     const NumberSymbols saved = getNumberSymbols();
+    testing_support::NumberSymbolsGuard kept(saved); // puts them back however the test ends
     setNumberSymbols(NumberSymbols{"€", ",", "\u202F"});
     expectSymbols(getNumberSymbols(), "€", ",", "\u202F");
     setNumberSymbols(saved);

@@ -208,9 +208,9 @@ TEST(Arc, RoundTripAtTheNewestVersion)
     arc.setFixedCenter(true);
     arc.setAutoSegmentAngle(true);
     arc.setSegmentAngle(0.1);
-    memoryIOStream out;
+    memoryBufferIOStream out;
     arc.write(out);
-    memoryIOStream in(out.bytes());
+    memoryBufferIOStream in(out.bytes());
     cirArc back;
     back.read(in);
     EXPECT_EQ(in.remaining(), 0u);
@@ -257,7 +257,7 @@ TEST(Arc, OldFilesRepairTheirArcs)
             }
             arcBytes.u8(0);
         }
-        memoryIOStream stream(oldArc(c.version, 0, lineTail.get(), arcBytes.get()));
+        memoryBufferIOStream stream(oldArc(c.version, 0, lineTail.get(), arcBytes.get()));
         stream.setVersion(c.version);
         cirArc arc;
         arc.read(stream);
@@ -284,7 +284,7 @@ TEST(Arc, AStraightArcBecomesAFlatClockwiseArc)
             lineTail.zeros(2).u8(0).i16(0).i16(0).u8(0);
             arcBytes.zeros(2).u8(0x01);
         }
-        memoryIOStream stream(oldArc(version, legacyWord, lineTail.get(), arcBytes.get()));
+        memoryBufferIOStream stream(oldArc(version, legacyWord, lineTail.get(), arcBytes.get()));
         stream.setVersion(version);
         cirArc arc;
         arc.read(stream);

@@ -81,9 +81,9 @@ TEST(BoxInterface, RoundTripAtTheNewestVersion)
     fill.setFlags(fillStyle::kFlag0 | fillStyle::kBackgroundColor);
     box.setFill(fill);
 
-    memoryIOStream out;
+    memoryBufferIOStream out;
     box.write(out);
-    memoryIOStream in(out.bytes());
+    memoryBufferIOStream in(out.bytes());
     TestBox back;
     back.setBoxFlags(0xE0);
     back.read(in);
@@ -117,7 +117,7 @@ TEST(BoxInterface, TheThirdFillValueIsThePatternNumber)
                                                .i16(c.spacing).i16(c.angle).i16(c.pattern)
                                                .u8(0).u8(0).u8(0).u8(0).u8(0).i16(1) // colour, flags, fourth
                                                .get();
-        memoryIOStream stream(bytes);
+        memoryBufferIOStream stream(bytes);
         TestBox box;
         box.read(stream);
         EXPECT_EQ(stream.remaining(), 0u);
@@ -150,7 +150,7 @@ TEST(BoxInterface, FlagBytesOfOlderVersions)
                                                .f64(1).f64(0).u8(c.stored)
                                                .i16(0).i16(0).i16(0).u8(0).u8(0).u8(0).u8(0).u8(0).i16(1)
                                                .get();
-        memoryIOStream stream(bytes);
+        memoryBufferIOStream stream(bytes);
         stream.setVersion(c.version);
         TestBox box;
         box.setBoxFlags(c.before);
@@ -173,7 +173,7 @@ TEST(BoxInterface, OldFillForms)
                                                .u8(0).u8(9).u8(8).u8(7).u8(0) // colour and its pad byte
                                                .u8(0x01)          // fill flag 0
                                                .get();
-        memoryIOStream stream(oldBox(927, 0, after));
+        memoryBufferIOStream stream(oldBox(927, 0, after));
         stream.setVersion(927);
         TestBox box;
         box.read(stream);
@@ -199,7 +199,7 @@ TEST(BoxInterface, OldFillForms)
                                                .i16(5)
                                                .u8(0x01).u8(0).u8(0).u8(0).u8(0)
                                                .get();
-        memoryIOStream stream(oldBox(920, 0x10, after));
+        memoryBufferIOStream stream(oldBox(920, 0x10, after));
         stream.setVersion(920);
         TestBox box;
         box.read(stream);
@@ -218,7 +218,7 @@ TEST(BoxInterface, OldFillForms)
                                                .u8(6)
                                                .u8(0x01).u8(0).u8(0).u8(0).u8(0)
                                                .get();
-        memoryIOStream stream(oldBox(899, 0, after));
+        memoryBufferIOStream stream(oldBox(899, 0, after));
         stream.setVersion(899);
         TestBox box;
         box.read(stream);
@@ -232,11 +232,11 @@ TEST(BoxInterface, TruncatedRecordsFail)
 {
     TestBox box;
     box.setAxisPoints(Location2(0, 0), Location2(2, 0));
-    memoryIOStream out;
+    memoryBufferIOStream out;
     box.write(out);
     const std::vector<uint8_t>& whole = out.bytes();
     for (size_t keep : {size_t(0), whole.size() / 2, whole.size() - 1}) {
-        memoryIOStream in(std::vector<uint8_t>(whole.begin(), whole.begin() + long(keep)));
+        memoryBufferIOStream in(std::vector<uint8_t>(whole.begin(), whole.begin() + long(keep)));
         TestBox back;
         try {
             back.read(in);
@@ -361,7 +361,8 @@ TEST(BoxInterface, LoopPattern)
     single.setSingleColorMode(true);
     rect.drawObject(single);
     EXPECT_TRUE(single.arcs.empty());
-    EXPECT_EQ(single.highlights.size(), 1u);
+    ASSERT_EQ(single.polygons.size(), 1u) << "the highlight";
+    EXPECT_EQ(single.polygons[0].size(), 5u) << "the closed outline";
 }
 
 TEST(BoxInterface, DrawingFillDiagonalsAndOutline)
@@ -385,7 +386,7 @@ TEST(BoxInterface, DrawingFillDiagonalsAndOutline)
         box.setFillStyleNumber(1);
         box.setBoxFlags(BoxInterface::kBoxDiagonals | BoxInterface::kBoxShowOutline);
         RecordingContext context;
-        context.fillsSuppressed = c.suppressed;
+        context.setSuppressFills(c.suppressed);
         box.drawObject(context);
         EXPECT_EQ(context.fills.size(), c.fills) << c.radius << " " << c.suppressed;
         if (c.radius == 0) {

@@ -41,7 +41,7 @@ namespace {
 
 std::vector<uint8_t> written(Line& line)
 {
-    memoryIOStream stream;
+    memoryBufferIOStream stream;
     line.write(stream);
     return stream.bytes();
 }
@@ -144,7 +144,7 @@ TEST(Line, FlagBytesRoundTrip)
         EXPECT_EQ(int(bytes[bytes.size() - 2]), c.byteA) << c.what;
         EXPECT_EQ(int(bytes[bytes.size() - 1]), c.byteB) << c.what;
 
-        memoryIOStream stream(bytes);
+        memoryBufferIOStream stream(bytes);
         Line back;
         back.read(stream);
         EXPECT_EQ(stream.remaining(), 0u) << c.what;
@@ -194,7 +194,7 @@ TEST(Line, ReadsLineFlagsOfOlderFiles)
         } else {
             bytes.append(middleTail(0, c.lineA));
         }
-        memoryIOStream stream(bytes.get());
+        memoryBufferIOStream stream(bytes.get());
         stream.setVersion(c.version);
         Line line;
         line.read(stream);
@@ -221,7 +221,7 @@ TEST(Line, JoistLinesWithoutValuesTakeThePlanDefaults)
         {0, 0, 0, 0, 0}, // a plain line keeps what it has
     };
     for (const Case& c : cases) {
-        memoryIOStream stream(newestRecord(c.flagsA, c.spacing, c.size, 0, 0));
+        memoryBufferIOStream stream(newestRecord(c.flagsA, c.spacing, c.size, 0, 0));
         Line line;
         line.read(stream);
         EXPECT_EQ(line.getJoistSpacing(), c.wantSpacing) << c.flagsA << " " << c.spacing;
@@ -241,7 +241,7 @@ TEST(Line, EdgeRecordsOfVersion1000)
 
     // A wall polygon edge record is attached.
     {
-        memoryIOStream stream(Bytes().append(cadPart(1000, part)).append(middleTail(1, 0)).append(recordBytes(220)).get());
+        memoryBufferIOStream stream(Bytes().append(cadPart(1000, part)).append(middleTail(1, 0)).append(recordBytes(220)).get());
         stream.setVersion(1000);
         stream.setDocument(&document);
         Line line;
@@ -254,7 +254,7 @@ TEST(Line, EdgeRecordsOfVersion1000)
     EXPECT_EQ(watch.count("272011607"), 0);
 
     // Another object where the record should be.
-    memoryIOStream stream(Bytes().append(cadPart(1000, part)).append(middleTail(1, 0)).append(recordBytes(211)).get());
+    memoryBufferIOStream stream(Bytes().append(cadPart(1000, part)).append(middleTail(1, 0)).append(recordBytes(211)).get());
     stream.setVersion(1000);
     stream.setDocument(&document);
     Line line;
@@ -273,7 +273,7 @@ TEST(Line, CutShortRecordsFailWithReadPastEnd)
     const std::vector<uint8_t> whole = newestRecord(0, 16, 10, 0, 0);
     for (size_t keep : {size_t(3), whole.size() - 46, whole.size() - 20, whole.size() - 1}) {
         const std::vector<uint8_t> cut(whole.begin(), whole.begin() + long(keep));
-        memoryIOStream stream(cut);
+        memoryBufferIOStream stream(cut);
         Line line;
         try {
             line.read(stream);
@@ -284,10 +284,10 @@ TEST(Line, CutShortRecordsFailWithReadPastEnd)
 
         // Through the tagged reader no half-read object is left.
         const std::vector<uint8_t> framed = Bytes().i16(int16_t(0xABCD)).i16(31).append(cut).get();
-        memoryIOStream tagged(framed);
+        memoryBufferIOStream tagged(framed);
         EXPECT_EQ(readObject(tagged, true), nullptr) << keep;
     }
-    memoryIOStream stream(Bytes().i16(int16_t(0xABCD)).i16(31).append(whole).get());
+    memoryBufferIOStream stream(Bytes().i16(int16_t(0xABCD)).i16(31).append(whole).get());
     std::unique_ptr<lobject> object(readObject(stream, true));
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(static_cast<Line&>(*object).getJoistSpacing(), 16);
@@ -418,7 +418,7 @@ TEST(Line, ArrowKindsOfOldFilesAreRenumbered)
                                                .zeros(2).u8(0)     // skipped pair, record byte
                                                .i16(0).i16(0)      // joist values
                                                .get();
-        memoryIOStream stream(bytes);
+        memoryBufferIOStream stream(bytes);
         stream.setVersion(c.version);
         Line line;
         line.read(stream);

@@ -10,6 +10,7 @@
 
 #include "app/PrefMgr.h"
 #include "cad/polyLine.h"
+#include "common/StateGuards.h"
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
 #include "model/ObjectStreamTestSupport.h"
@@ -171,12 +172,11 @@ TEST(PolyLineS, MakeOfType)
     EXPECT_EQ(s2->which(), 49);
     EXPECT_NE(dynamic_cast<polyLineS2*>(s2.get()), nullptr);
 
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
+    testing_support::InternalErrorsShown shown;
     MessageModeGuard guard(kModeLogOnly);
     const size_t before = getMessagingSystem().history().size();
     EXPECT_EQ(polyLineS::makeOfType(31), nullptr);
     const auto reports = object_test::reportsSince(before);
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, false);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].text.find("314011606"), std::string::npos) << reports[0].text;
 }
@@ -195,16 +195,16 @@ TEST(PolyLineStream, ClosedPolylineWithLoopsRoundTrips)
     const double area = outer->getSignedArea();
 
     object_test::FileLikeStream onFile;
-    memoryIOStream undo;
-    undo.setUndoStream(true);
-    for (memoryIOStream* out : {static_cast<memoryIOStream*>(&onFile), &undo}) {
+    memoryBufferIOStream undo;
+    undo.setCompactObjects(true);
+    for (memoryBufferIOStream* out : {static_cast<memoryBufferIOStream*>(&onFile), &undo}) {
         outer->writeObject(*out);
-        std::unique_ptr<memoryIOStream> in;
+        std::unique_ptr<memoryBufferIOStream> in;
         if (out == &onFile) {
             in = std::make_unique<object_test::FileLikeStream>(out->bytes());
         } else {
-            in = std::make_unique<memoryIOStream>(out->bytes());
-            in->setUndoStream(true);
+            in = std::make_unique<memoryBufferIOStream>(out->bytes());
+            in->setCompactObjects(true);
         }
         std::unique_ptr<polyLineS2> back(readTypedObject<polyLineS2>(*in));
         ASSERT_NE(back, nullptr);
@@ -236,9 +236,9 @@ TEST(PolyLineStream, ClosedPolylineWithLoopsRoundTrips)
         EXPECT_TRUE(back->isInsideRegion({1, 5}));
 
         // What was read writes the same bytes again.
-        std::unique_ptr<memoryIOStream> again =
-            out == &onFile ? std::make_unique<object_test::FileLikeStream>() : std::make_unique<memoryIOStream>();
-        again->setUndoStream(out->isUndoStream());
+        std::unique_ptr<memoryBufferIOStream> again =
+            out == &onFile ? std::make_unique<object_test::FileLikeStream>() : std::make_unique<memoryBufferIOStream>();
+        again->setCompactObjects(out->isCompactObjects());
         back->writeObject(*again);
         EXPECT_EQ(again->bytes(), out->bytes());
     }
@@ -268,9 +268,9 @@ TEST(PolyLineStream, ManyHolesReadBackInOrderIntoOneChain)
     for (int i = 0; i < kHoles; ++i) {
         outer->linkAsLoop(square(1 + 2 * (i % 100), 1 + 2 * (i / 100), 1).release());
     }
-    memoryIOStream out;
+    memoryBufferIOStream out;
     outer->writeObject(out);
-    memoryIOStream in(out.bytes());
+    memoryBufferIOStream in(out.bytes());
     std::unique_ptr<polyLineS2> back(readTypedObject<polyLineS2>(in));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(in.remaining(), 0u);
@@ -288,7 +288,7 @@ TEST(PolyLineStream, HolesNestedBeyondAnyPlausibleCountAreRefused)
     // Each hole's record sits inside the record of the loop before it; a
     // damaged record that nests on and on is refused as bad data.
     polyLineS empty;
-    memoryIOStream one;
+    memoryBufferIOStream one;
     empty.write(one);
     const std::vector<uint8_t> last = one.bytes(); // ends with "no hole follows"
     std::vector<uint8_t> level(last.begin(), last.end() - 1);
@@ -298,7 +298,7 @@ TEST(PolyLineStream, HolesNestedBeyondAnyPlausibleCountAreRefused)
         bytes.insert(bytes.end(), level.begin(), level.end());
     }
     bytes.insert(bytes.end(), last.begin(), last.end());
-    memoryIOStream in(bytes);
+    memoryBufferIOStream in(bytes);
     polyLineS back;
     try {
         back.read(in);
@@ -313,7 +313,7 @@ TEST(PolyLineStream, EdgesNestedOnAndOnAreRefusedWithoutCrashing)
     // A damaged record whose one edge is a polyline whose one edge is a
     // polyline, and so on: each level is read inside the one before it.
     polyLine empty;
-    memoryIOStream one;
+    memoryBufferIOStream one;
     empty.write(one);
     const std::vector<uint8_t> last = one.bytes(); // ends with an edge count of 0
     std::vector<uint8_t> level(last.begin(), last.end() - 4);
@@ -324,7 +324,7 @@ TEST(PolyLineStream, EdgesNestedOnAndOnAreRefusedWithoutCrashing)
     }
     bytes.insert(bytes.end(), last.begin(), last.end());
     MessageModeGuard guard(kModeLogOnly);
-    memoryIOStream in(bytes);
+    memoryBufferIOStream in(bytes);
     polyLine back;
     try {
         back.read(in);
@@ -339,7 +339,7 @@ TEST(PolyLineStream, StoredAreaIsKeptWhenTheEdgesConfirmItAndReplacedWhenNot)
     auto outline = square(0, 0, 7);
     ASSERT_DOUBLE_EQ(outline->getSignedArea(), 49.0); // cached, and so stored
 
-    memoryIOStream out;
+    memoryBufferIOStream out;
     outline->writeObject(out);
     const std::vector<uint8_t> good = out.bytes();
     // The damaged copy stores the area turned round.
@@ -356,13 +356,13 @@ TEST(PolyLineStream, StoredAreaIsKeptWhenTheEdgesConfirmItAndReplacedWhenNot)
     std::copy(std::begin(damaged), std::end(damaged), at);
 
     for (const bool damagedCopy : {false, true}) {
-        memoryIOStream in(damagedCopy ? bad : good);
+        memoryBufferIOStream in(damagedCopy ? bad : good);
         std::unique_ptr<polyLineS2> back(readTypedObject<polyLineS2>(in));
         ASSERT_NE(back, nullptr);
         if (!damagedCopy) {
             // A confirmed area stays stored: what was read writes the same
             // bytes again before anyone asks for the area.
-            memoryIOStream again;
+            memoryBufferIOStream again;
             back->writeObject(again);
             EXPECT_EQ(again.bytes(), good);
         }

@@ -1,6 +1,7 @@
 #pragma once
 // A drawing context that records the drawing calls it gets, for tests of
 // what objects draw.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@ namespace cad_test {
 
 class RecordingContext : public drawingContext {
 public:
+    RecordingContext() : drawingContext(static_cast<layerGroup*>(nullptr)) {}
+
     struct LineCall {
         Location2 from;
         Location2 to;
@@ -29,41 +32,34 @@ public:
         int16_t style;
         double spacing;
         double angle;
-        uint8_t flags;
-    };
-    struct HighlightCall {
-        std::vector<Location2> points;
-        rgbColor penColour;
-        rgbColor fillColour;
+        uint32_t flags;
     };
 
     void drawLine(const Location2& p1, const Location2& p2) override
     {
-        const PenValues* pen = getCurrentPen();
-        lines.push_back({p1, p2, pen != nullptr ? pen->colour : rgbColor()});
+        const std::optional<PenValues> pen = getCurrentPen();
+        lines.push_back({p1, p2, pen ? pen->colour : rgbColor()});
     }
+    void drawText(textRecord&) override {}
+    void drawBlockInstance(cadBlockInst&) override {}
+    bool hasDevice() const override { return false; }
     void drawArc(const Location2& centre, double radius, const Location2& start, const Location2& end,
                  bool clockwise) override
     {
         arcs.push_back({centre, radius, start, end, clockwise});
     }
     void fillPolygon(const std::vector<Location2>& points, int16_t style, double spacing, double angle,
-                     const rgbColor&, double, double, uint8_t flags) override
+                     const rgbColor&, double, double, uint32_t flags) override
     {
         fills.push_back({points, style, spacing, angle, flags});
     }
-    void fillPolygonSolid(const std::vector<Location2>& points, const rgbColor& penColour,
-                          const rgbColor& fillColour) override
-    {
-        highlights.push_back({points, penColour, fillColour});
-    }
-    bool suppressFills() const override { return fillsSuppressed; }
+    // Solid fills (highlighting) end here.
+    void drawPolygon(const std::vector<Location2>& points) override { polygons.push_back(points); }
 
-    bool fillsSuppressed = false;
     std::vector<LineCall> lines;
     std::vector<ArcCall> arcs;
     std::vector<FillCall> fills;
-    std::vector<HighlightCall> highlights;
+    std::vector<std::vector<Location2>> polygons;
 };
 
 } // namespace cad_test

@@ -6,25 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/PrefMgr.h"
+#include "common/StateGuards.h"
 #include "error/MessagingSystem.h"
 
 namespace testing_support {
-
-// Shows internal errors (preference 200) for its lifetime.
-class InternalErrorsShown {
-public:
-    InternalErrorsShown() : mWas(getPrefMgr().getFlag(kPrefDisplayInternalErrors))
-    {
-        getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
-    }
-    ~InternalErrorsShown() { getPrefMgr().setFlag(kPrefDisplayInternalErrors, mWas); }
-    InternalErrorsShown(const InternalErrorsShown&) = delete;
-    InternalErrorsShown& operator=(const InternalErrorsShown&) = delete;
-
-private:
-    bool mWas;
-};
 
 class ReportWatch {
 public:

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "app/AppPaths.h"
+#include "common/StateCheck.h"
+#include "error/MessagingSystem.h"
 
 namespace fs = std::filesystem;
 
@@ -30,7 +32,14 @@ int main(int argc, char** argv)
     setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
     setProgramFolder(OLVARO_SOURCE_DATA_DIR);
 
-    const int result = RUN_ALL_TESTS();
+    // Reports are only logged unless a test asks for another mode: a message
+    // box would wait for a person who is not there.
+    int result = 0;
+    {
+        MessageModeGuard logOnly(kModeLogOnly);
+        testing_support::installStateCheck();
+        result = RUN_ALL_TESTS();
+    }
     if (ownsRoot) {
         std::error_code ec;
         fs::remove_all(root, ec);

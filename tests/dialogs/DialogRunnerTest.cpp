@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/StateGuards.h"
 #include "dialogs/DialogRunner.h"
 #include "dialogs/StringMessageDialog.h"
 #include "dialogs/attributesDlg.h"
@@ -22,18 +23,18 @@ TEST(DialogRunner, EntriesSplitAtPercentSigns)
 
 TEST(DialogRunner, WithoutARunnerTheMessageBoxAnswers)
 {
-    const DialogRunner previousRunner = setDialogRunner({});
     std::vector<host::MessageBoxRequest> shown;
-    int answer = host::kIdCancel;
-    const host::MessageBoxAnswerer previous = host::setMessageBoxAnswerer([&](const host::MessageBoxRequest& r) {
-        shown.push_back(r);
-        return answer;
-    });
-    EXPECT_EQ(stringMessageDialog(nullptr, 3006), 2);
-    answer = host::kIdOk;
-    EXPECT_EQ(stringMessageDialog(nullptr, 3006), 1);
-    host::setMessageBoxAnswerer(previous);
-    setDialogRunner(previousRunner);
+    {
+        testing_support::HookGuard noRunner(setDialogRunner, {});
+        int answer = host::kIdCancel;
+        testing_support::HookGuard answerer(host::setMessageBoxAnswerer, [&](const host::MessageBoxRequest& r) {
+            shown.push_back(r);
+            return answer;
+        });
+        EXPECT_EQ(stringMessageDialog(nullptr, 3006), 2);
+        answer = host::kIdOk;
+        EXPECT_EQ(stringMessageDialog(nullptr, 3006), 1);
+    }
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].caption, "OK to Delete Object?");
     EXPECT_EQ(shown[0].text, "Press OK to delete the selected object.");
@@ -42,10 +43,9 @@ TEST(DialogRunner, WithoutARunnerTheMessageBoxAnswers)
 
 TEST(DialogRunner, AnObjectDialogWithoutARunnerChangesNothing)
 {
-    const DialogRunner previousRunner = setDialogRunner({});
+    testing_support::HookGuard noRunner(setDialogRunner, {});
     attributesDlg dialog({}, false, nullptr, nullptr, 262, -1, -1);
     EXPECT_EQ(dialog.doModal(), 0);
-    setDialogRunner(previousRunner);
 }
 
 } // namespace

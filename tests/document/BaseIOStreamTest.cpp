@@ -1,28 +1,88 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "common/ManualClock.h"
+#include "common/ReportWatch.h"
 #include "common/TestSupport.h"
+#include "dialogs/progressDlg.h"
+#include "StreamTestSupport.h"
+#include "document/Document.h"
 #include "document/baseIOStream.h"
 #include "document/fileIOStream.h"
+#include "document/streamObjects.h"
+#include "foundation/FileUtils.h"
 
 namespace {
 
-int errorCodeOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const baseIOStream::exception& error) {
-        return error.getCode();
+using stream_test::errorCodeOf;
+
+using testing_support::ManualClock;
+
+// A dialog that counts its redraws and keeps the values it was told.
+class CountingProgress : public progressDlg {
+public:
+    int redraws = 0;
+    std::vector<double> values;
+
+protected:
+    void redraw() override
+    {
+        ++redraws;
+        values.push_back(getProgress());
     }
-    return -1;
+};
+
+std::filesystem::path fileWith(const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    return stream_test::fileWith(name, std::string(bytes.begin(), bytes.end()));
 }
+
+// The streams over the same bytes, each answering how it bounds seeks.
+struct StreamKind {
+    const char* name;
+    bool seekPastEndThrows;
+    bool keepsPositionOnShortRead;
+};
+
+class StreamFixture {
+public:
+    StreamFixture(const std::string& kind, std::vector<uint8_t> bytes) : mBytes(std::move(bytes))
+    {
+        if (kind == "buffIOStream") {
+            mStream = std::make_unique<buffIOStream>(mBytes.data(), int32_t(mBytes.size()), kVersionNewest,
+                                                     baseIOStream::kAccessReadWrite);
+        } else if (kind == "Dyn_BuffIOStream") {
+            mStream = std::make_unique<Dyn_BuffIOStream>(mBytes, kVersionNewest, baseIOStream::kAccessReadWrite);
+        } else if (kind == "memoryBufferIOStream") {
+            mStream = std::make_unique<memoryBufferIOStream>(mBytes);
+        } else {
+            const auto path = fileWith("table.bin", mBytes);
+            mStream = std::make_unique<fileIOStream>(path.string(), kVersionNewest, baseIOStream::kAccessRead, false);
+        }
+    }
+    baseIOStream& operator*() { return *mStream; }
+
+private:
+    std::vector<uint8_t> mBytes;
+    std::unique_ptr<baseIOStream> mStream;
+};
+
+const StreamKind kStreamKinds[] = {
+    {"buffIOStream", false, true},
+    {"Dyn_BuffIOStream", false, true},
+    {"memoryBufferIOStream", true, true},
+    {"fileIOStream", true, false},
+};
 
 } // namespace
 
 TEST(BaseIOStream, ValuesAreLittleEndianFieldByField)
 {
-    memoryIOStream out;
+    memoryBufferIOStream out;
     out.writeInt16(0x1234);
     out.writeInt32(-2);
     out.writeDouble(1.5);
@@ -31,7 +91,7 @@ TEST(BaseIOStream, ValuesAreLittleEndianFieldByField)
                                            2,    0,    0,    0,    'a',  'b',  0};
     EXPECT_EQ(out.bytes(), expected);
 
-    memoryIOStream in(out.bytes());
+    memoryBufferIOStream in(out.bytes());
     EXPECT_EQ(in.readInt16(), 0x1234);
     EXPECT_EQ(in.readInt32(), -2);
     EXPECT_EQ(in.readDouble(), 1.5);
@@ -52,43 +112,376 @@ TEST(BaseIOStream, DamagedTextsAreRefusedAsBadData)
         {{0x02, 0x00}, baseIOStream::kReadPastEnd},              // no whole length
     };
     for (const Case& c : cases) {
-        memoryIOStream in(c.bytes);
+        memoryBufferIOStream in(c.bytes);
         EXPECT_EQ(errorCodeOf([&] { in.readString(); }), c.code);
     }
 }
 
 TEST(BaseIOStream, TextOfOlderProgramsIsTakenAsWindows1252)
 {
-    memoryIOStream in(std::vector<uint8_t>{4, 0, 0, 0, 'C', 'a', 'f', 0xE9, 0});
+    memoryBufferIOStream in(std::vector<uint8_t>{4, 0, 0, 0, 'C', 'a', 'f', 0xE9, 0});
     EXPECT_EQ(in.readString(), "Caf\xC3\xA9");
-    memoryIOStream euro(std::vector<uint8_t>{1, 0, 0, 0, 0x80, 0});
+    memoryBufferIOStream euro(std::vector<uint8_t>{1, 0, 0, 0, 0x80, 0});
     EXPECT_EQ(euro.readString(), "\xE2\x82\xAC");
 }
 
 TEST(BaseIOStream, CountsAreCheckedAgainstWhatFollows)
 {
-    memoryIOStream in(std::vector<uint8_t>(16, 0));
+    memoryBufferIOStream in(std::vector<uint8_t>(16, 0));
     EXPECT_NO_THROW(in.checkCount(2, 8));
     EXPECT_EQ(errorCodeOf([&] { in.checkCount(3, 8); }), baseIOStream::kBadData);
     EXPECT_EQ(errorCodeOf([&] { in.checkCount(-1, 1); }), baseIOStream::kBadData);
     EXPECT_EQ(errorCodeOf([&] { in.checkCount(int64_t(1) << 62, 8); }), baseIOStream::kBadData);
 }
 
+TEST(BaseIOStream, EmptyTextIsItsLengthAndANul)
+{
+    memoryBufferIOStream out;
+    out.writeString("");
+    EXPECT_EQ(out.bytes(), (std::vector<uint8_t>{0, 0, 0, 0, 0}));
+    memoryBufferIOStream in(out.bytes());
+    EXPECT_EQ(in.readString(), "");
+    EXPECT_EQ(in.remaining(), 0u);
+}
+
+TEST(BaseIOStream, BitSetsAreLittleEndianWords)
+{
+    struct Case {
+        int bit;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {0, {0x01, 0, 0, 0}},
+        {9, {0, 0x02, 0, 0}},
+        {31, {0, 0, 0, 0x80}},
+    };
+    for (const Case& c : cases) {
+        std::bitset<32> bits;
+        bits.set(size_t(c.bit));
+        memoryBufferIOStream out;
+        out.writeBitSet32(bits);
+        EXPECT_EQ(out.bytes(), c.bytes) << c.bit;
+        memoryBufferIOStream in(out.bytes());
+        EXPECT_EQ(in.readBitSet32(), bits) << c.bit;
+    }
+}
+
+TEST(BaseIOStream, ShortReadsThrowEndOfDataOnEveryStream)
+{
+    for (const StreamKind& kind : kStreamKinds) {
+        StreamFixture fixture(kind.name, {1, 2, 3, 4, 5});
+        baseIOStream& stream = *fixture;
+        stream.skip(2);
+        EXPECT_EQ(errorCodeOf([&] { stream.readInt32(); }), baseIOStream::kReadPastEnd) << kind.name;
+        if (kind.keepsPositionOnShortRead) {
+            EXPECT_EQ(stream.tell(), 2u) << kind.name;
+            EXPECT_EQ(stream.readUInt8(), 3) << kind.name;
+        }
+        EXPECT_EQ(errorCodeOf([&] { stream.skip(10); }), baseIOStream::kReadPastEnd) << kind.name;
+    }
+}
+
+TEST(BaseIOStream, SeeksPastTheEndStopOrThrowByStream)
+{
+    for (const StreamKind& kind : kStreamKinds) {
+        StreamFixture fixture(kind.name, std::vector<uint8_t>(10, 7));
+        baseIOStream& stream = *fixture;
+        EXPECT_EQ(stream.size(), 10u) << kind.name;
+        if (kind.seekPastEndThrows) {
+            EXPECT_EQ(errorCodeOf([&] { stream.seek(11); }), baseIOStream::kReadPastEnd) << kind.name;
+        } else {
+            EXPECT_EQ(errorCodeOf([&] { stream.seek(11); }), -1) << kind.name;
+            EXPECT_EQ(stream.tell(), 10u) << kind.name;
+        }
+        stream.seek(4);
+        EXPECT_EQ(stream.tell(), 4u) << kind.name;
+    }
+}
+
+TEST(BaseIOStream, AFullFixedBufferRefusesTheWholeWrite)
+{
+    std::vector<uint8_t> buffer(12, 0xEE);
+    buffIOStream stream(buffer.data(), 12, kVersionNewest, baseIOStream::kAccessWrite);
+    stream.writeInt32(0x01020304);
+    const std::vector<uint8_t> ten(10, 0x55);
+    EXPECT_EQ(errorCodeOf([&] { stream.write(ten.data(), ten.size()); }), baseIOStream::kWriteFailed);
+    EXPECT_EQ(stream.tell(), 4u);
+    EXPECT_EQ(buffer, (std::vector<uint8_t>{4, 3, 2, 1, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}));
+    stream.write(ten.data(), 8);
+    EXPECT_EQ(stream.tell(), 12u);
+}
+
+TEST(BaseIOStream, GrowableStreamsOverwriteAndGrowFromThePosition)
+{
+    struct Case {
+        uint64_t at;
+        size_t count;
+        size_t length;
+    };
+    const Case cases[] = {{0, 100, 100}, {95, 10, 105}, {100, 1, 101}, {50, 0, 100}};
+    for (const char* kind : {"Dyn_BuffIOStream", "memoryBufferIOStream"}) {
+        for (const Case& c : cases) {
+            std::vector<uint8_t> bytes(100, 1);
+            StreamFixture fixture(kind, bytes);
+            baseIOStream& stream = *fixture;
+            const std::vector<uint8_t> data(c.count, 9);
+            stream.seek(c.at);
+            stream.write(data.data(), data.size());
+            EXPECT_EQ(stream.size(), c.length) << kind << " at " << c.at;
+            EXPECT_EQ(stream.tell(), c.at + c.count) << kind << " at " << c.at;
+            stream.seek(c.at == 0 ? 0 : c.at - 1);
+            EXPECT_EQ(stream.readUInt8(), c.at == 0 && c.count > 0 ? 9 : 1) << kind << " at " << c.at;
+        }
+    }
+}
+
+TEST(BaseIOStream, CallersVectorIsTheDataOfADynamicStream)
+{
+    std::vector<uint8_t> bytes;
+    Dyn_BuffIOStream out(bytes, kVersionNewest, baseIOStream::kAccessWrite);
+    out.writeInt16(0x0102);
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{2, 1}));
+}
+
+TEST(BaseIOStream, RunsMoveByteWiseOnStreamsThatAskForIt)
+{
+    // A fixed buffer that counts the read and write calls it gets.
+    class CountingBuffer : public buffIOStream {
+    public:
+        using buffIOStream::buffIOStream;
+        int reads = 0;
+        int writes = 0;
+        void read(void* buffer, size_t count) override
+        {
+            ++reads;
+            buffIOStream::read(buffer, count);
+        }
+        void write(const void* buffer, size_t count) override
+        {
+            ++writes;
+            buffIOStream::write(buffer, count);
+        }
+    };
+    std::vector<uint8_t> buffer(32, 0);
+    CountingBuffer out(buffer.data(), 32, kVersionNewest, baseIOStream::kAccessWrite);
+    out.writeString("abcd");
+    EXPECT_EQ(out.writes, 1 + 5); // the length, then each character and the NUL
+    CountingBuffer in(buffer.data(), 32, kVersionNewest, baseIOStream::kAccessRead);
+    EXPECT_EQ(in.readString(), "abcd");
+    EXPECT_EQ(in.reads, 1 + 5);
+}
+
+TEST(BaseIOStream, ClipboardBufferAssignsAndCopiesOut)
+{
+    memoryBufferIOStream buffer(kVersionNewest, baseIOStream::kAccessReadWrite, 64);
+    buffer.writeInt32(77);
+    const uint8_t data[] = {5, 6, 7, 8, 9};
+    buffer.assign(data, sizeof data);
+    EXPECT_EQ(buffer.size(), 5u);
+    EXPECT_EQ(buffer.tell(), 0u);
+    buffer.skip(3);
+    std::vector<uint8_t> copy(5, 0);
+    buffer.copyTo(copy.data());
+    EXPECT_EQ(copy, (std::vector<uint8_t>{5, 6, 7, 8, 9}));
+    EXPECT_EQ(buffer.tell(), 3u);
+}
+
+TEST(BaseIOStream, BoundDocumentDecidesCompactObjects)
+{
+    Document document;
+    memoryBufferIOStream stream;
+    stream.setCompactObjects(true);
+    stream.setDocument(&document);
+    EXPECT_FALSE(stream.isCompactObjects());
+    document.setWritingUndo(true);
+    stream.setDocument(&document);
+    EXPECT_TRUE(stream.isCompactObjects());
+    stream.setDocument(nullptr);
+    EXPECT_TRUE(stream.isCompactObjects()) << "unbinding keeps the state";
+}
+
+TEST(BaseIOStream, IdentitiesComeFromTheDocumentBeforeTheManagedOne)
+{
+    testing_support::ReportWatch watch;
+    Document document;
+    Document other;
+    memoryBufferIOStream stream;
+    EXPECT_EQ(stream.getManagedDocument(), nullptr);
+    stream.setManagedDocument(&other);
+    EXPECT_EQ(stream.getManagedDocument(), &other);
+    EXPECT_EQ(watch.count("mManagedDocument == NULL"), 0);
+    stream.setDocument(&document);
+    EXPECT_EQ(stream.getManagedDocument(), &document);
+    EXPECT_EQ(watch.count("mManagedDocument == NULL"), 1);
+}
+
+TEST(BaseIOStream, OptionalValuesMakeTheirHolder)
+{
+    memoryBufferIOStream in(std::vector<uint8_t>{0, 1, 0x2A, 0, 0, 0});
+    std::unique_ptr<int32_t> holder;
+    EXPECT_FALSE(in.readOptionalValue(holder));
+    EXPECT_EQ(holder, nullptr);
+    EXPECT_TRUE(in.readOptionalValue(holder));
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(*holder, 42);
+}
+
+TEST(BaseIOStream, OddLegacyVersions)
+{
+    struct Case {
+        int32_t version;
+        bool odd;
+    };
+    for (const Case c : {Case{815, true}, Case{816, false}, Case{817, false}, Case{1, true}}) {
+        memoryBufferIOStream stream;
+        stream.setVersion(c.version);
+        EXPECT_EQ(stream.isOddLegacyVersion(), c.odd) << c.version;
+    }
+}
+
+TEST(IoStringObs, ReadsOldNulEndedAndCountedTexts)
+{
+    struct Case {
+        int32_t version;
+        std::vector<uint8_t> bytes;
+        std::string text;
+        uint64_t position;
+        int reports;
+    };
+    const Case cases[] = {
+        {299, {'a', 'b', 'c', 0, 'x', 'y', 'z', 0}, "abc", 4, 0},
+        {299, {0, 'x'}, "", 1, 0},
+        {299, {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 0}, "abcdefg", 8, 0},
+        {300, {3, 0, 0, 0, 'a', 'b', 'c', 0, 'z'}, "abc", 8, 0},
+        {300, {9, 0, 0, 0, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 0}, "abcdefg", 14, 1},
+    };
+    for (const Case& c : cases) {
+        testing_support::ReportWatch watch;
+        memoryBufferIOStream stream(c.bytes);
+        stream.setVersion(c.version);
+        char buffer[9];
+        std::fill(std::begin(buffer), std::end(buffer), '#');
+        ioStringObs text(buffer, 8);
+        text.read(stream);
+        EXPECT_EQ(std::string(buffer), c.text) << c.version;
+        EXPECT_EQ(buffer[8], '#') << "nothing is written beyond the capacity";
+        EXPECT_EQ(stream.tell(), c.position) << c.version;
+        EXPECT_EQ(watch.count("instr.length() < bufSize"), c.reports) << c.version;
+    }
+}
+
+TEST(IoStringObs, IsNeverWritten)
+{
+    testing_support::ReportWatch watch;
+    char buffer[4] = "ab";
+    ioStringObs text(buffer, 4);
+    memoryBufferIOStream out;
+    text.write(out);
+    EXPECT_EQ(out.size(), 0u);
+    EXPECT_EQ(watch.count("Assertion failed:  false"), 1);
+}
+
+TEST(FileVersionRecord, IsTwoBytes)
+{
+    memoryBufferIOStream out;
+    fileVersion(693).write(out);
+    EXPECT_EQ(out.bytes(), (std::vector<uint8_t>{0xB5, 0x02}));
+    memoryBufferIOStream in(out.bytes());
+    fileVersion version;
+    version.read(in);
+    EXPECT_EQ(version.get(), 693);
+    EXPECT_EQ(version.getRecordType(), 259);
+}
+
 TEST(FileIOStream, WritesReadsAndKnowsItIsAFile)
 {
     const auto path = testing_support::makeTempFolder("filestream") / "data.bin";
-    {
-        fileIOStream out(path.string(), fileIOStream::Mode::Write);
-        EXPECT_TRUE(out.isFileStream());
-        out.writeInt32(7);
-        out.writeString("plan");
-        out.close();
+    for (bool commit : {true, false}) {
+        {
+            fileIOStream out(path.string(), kVersionNewest, baseIOStream::kAccessWrite, commit);
+            ASSERT_TRUE(out.isOk());
+            EXPECT_TRUE(out.isFileStream());
+            out.writeInt32(7);
+            out.writeString("plan");
+            out.flush();
+            out.writeInt16(3);
+            out.close();
+            EXPECT_FALSE(out.isOk());
+        }
+        fileIOStream in(path.string(), kVersionNewest, baseIOStream::kAccessRead, false);
+        EXPECT_EQ(in.size(), 4u + 4u + 5u + 2u);
+        EXPECT_EQ(in.readInt32(), 7);
+        EXPECT_EQ(in.readString(), "plan");
+        EXPECT_EQ(in.readInt16(), 3);
+        EXPECT_EQ(errorCodeOf([&] { in.readInt16(); }), baseIOStream::kReadPastEnd);
     }
-    fileIOStream in(path.string(), fileIOStream::Mode::Read);
-    EXPECT_EQ(in.remaining(), 4u + 4u + 5u);
-    EXPECT_EQ(in.readInt32(), 7);
-    EXPECT_EQ(in.readString(), "plan");
-    EXPECT_EQ(errorCodeOf([&] { in.readInt16(); }), baseIOStream::kReadPastEnd);
-    EXPECT_EQ(errorCodeOf([] { fileIOStream missing("/nonexistent/folder/x.plan", fileIOStream::Mode::Read); }),
-              baseIOStream::kNoFile);
+}
+
+TEST(FileIOStream, ReadWriteAccessKeepsTheFile)
+{
+    const auto path = fileWith("update.bin", {1, 2, 3, 4});
+    {
+        fileIOStream update(path.string(), kVersionNewest, baseIOStream::kAccessReadWrite, true);
+        ASSERT_TRUE(update.isOk());
+        update.seek(2);
+        update.writeUInt8(9);
+    }
+    EXPECT_EQ(testing_support::readFile(path), std::string("\x01\x02\x09\x04", 4));
+}
+
+TEST(FileIOStream, WithoutAFileEveryCallThrowsNoFile)
+{
+    const auto path = fileWith("locked.plan", {1, 2, 3, 4, 5, 6, 7, 8});
+    FileLockHandle lock;
+    ASSERT_TRUE(lock.lock(path.string()));
+    struct Case {
+        const char* what;
+        std::string path;
+        int32_t access;
+    };
+    const Case cases[] = {
+        {"held by another", path.string(), baseIOStream::kAccessRead},
+        {"held by another, for writing", path.string(), baseIOStream::kAccessWrite},
+        {"missing", "/nonexistent/folder/x.plan", baseIOStream::kAccessRead},
+        {"unknown access", path.string(), 3},
+    };
+    for (const Case& c : cases) {
+        fileIOStream stream(c.path, kVersionNewest, c.access, false);
+        EXPECT_FALSE(stream.isOk()) << c.what;
+        uint8_t byte = 0;
+        const std::function<void()> calls[] = {
+            [&] { stream.read(&byte, 1); },  [&] { stream.write(&byte, 1); }, [&] { stream.skip(1); },
+            [&] { (void)stream.size(); },    [&] { stream.seek(0); },         [&] { (void)stream.tell(); },
+            [&] { stream.flush(); },         [&] { stream.close(); },
+        };
+        for (const auto& call : calls) {
+            EXPECT_EQ(errorCodeOf(call), baseIOStream::kNoFile) << c.what;
+        }
+    }
+    lock.release();
+    EXPECT_EQ(testing_support::readFile(path).size(), 8u) << "the held file was not emptied";
+    fileIOStream free(path.string(), kVersionNewest, baseIOStream::kAccessRead, false);
+    EXPECT_TRUE(free.isOk());
+}
+
+TEST(FileIOStream, LongReadsReportProgressAtMostEvery100Ms)
+{
+    ManualClock clock;
+    const auto path = fileWith("progress.bin", std::vector<uint8_t>(100, 0));
+    CountingProgress progress;
+    fileIOStream in(path.string(), kVersionNewest, baseIOStream::kAccessRead, false);
+    in.setProgress(&progress);
+    clock.advance(101);
+    in.readInt32(); // 4 bytes: never reported
+    EXPECT_EQ(progress.redraws, 0);
+    in.readDouble(); // at 12 of 100
+    ASSERT_EQ(progress.redraws, 1);
+    EXPECT_DOUBLE_EQ(progress.values.back(), 12.0);
+    clock.advance(100);
+    in.readDouble(); // only 100 ms later: not reported
+    EXPECT_EQ(progress.getProgress(), 12.0);
+    clock.advance(300);
+    in.readDouble();
+    EXPECT_EQ(progress.redraws, 2);
+    EXPECT_DOUBLE_EQ(progress.values.back(), 28.0);
 }

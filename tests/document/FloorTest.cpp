@@ -8,7 +8,7 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
-#include "model/LayerOwnerSupport.h"
+#include "common/GroupOwner.h"
 
 namespace {
 

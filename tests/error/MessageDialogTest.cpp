@@ -18,6 +18,7 @@
 
 #include "app/ServerSettings.h"
 #include "app/StringTable.h"
+#include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "error/MessageDialog.h"
 #include "error/MessageDialogWindow.h"
@@ -134,19 +135,12 @@ std::function<void(MessageDialog&)> pressInTurn(std::vector<int> buttonIds)
 
 // Stands in for the browser for its lifetime and keeps the addresses it got.
 struct RecordedWebPages {
-    RecordedWebPages()
-        : previous(ids::setWebPageLauncher([this](const std::string& address) {
-            opened.push_back(address);
-            return true;
-        }))
-    {
-    }
-    ~RecordedWebPages() { ids::setWebPageLauncher(previous); }
-    RecordedWebPages(const RecordedWebPages&) = delete;
-    RecordedWebPages& operator=(const RecordedWebPages&) = delete;
-
     std::vector<std::string> opened;
-    ids::WebPageLauncher previous;
+    testing_support::HookGuard<ids::WebPageLauncher> launcher{ids::setWebPageLauncher,
+                                                             [this](const std::string& address) {
+                                                                 opened.push_back(address);
+                                                                 return true;
+                                                             }};
 };
 
 int askInDialogMode(const MessageKind& kind, int code, const ButtonSet& buttons, int line)
@@ -162,7 +156,6 @@ protected:
     void SetUp() override
     {
         testing_support::ensureGui();
-        mPreviousPresenter = ids::setMessageDialogPresenter({});
         mPreviousAssert = wxSetAssertHandler(&MessageDialogTest::onToolkitAssert);
         getMessagingSystem().clearRememberedAnswers();
     }
@@ -171,7 +164,6 @@ protected:
         getMessagingSystem().clearRememberedAnswers();
         getMessagingSystem().getStore(kInformation).save();
         wxSetAssertHandler(mPreviousAssert);
-        ids::setMessageDialogPresenter(mPreviousPresenter);
     }
 
     static void onToolkitAssert(const wxString& file, int line, const wxString&, const wxString& condition,
@@ -181,7 +173,8 @@ protected:
                       << condition.utf8_string() << " " << message.utf8_string();
     }
 
-    ids::MessageDialogPresenter mPreviousPresenter;
+    // The program's own dialog, whatever presenter was installed.
+    testing_support::HookGuard<ids::MessageDialogPresenter> mNoPresenter{ids::setMessageDialogPresenter, {}};
     wxAssertHandler_t mPreviousAssert = nullptr;
 };
 
@@ -372,13 +365,15 @@ TEST_F(MessageDialogTest, HelpDatabaseButtonOpensTheSupportPageOfTheCode)
 TEST_F(MessageDialogTest, SendReportTellsWhetherTheReportWentThrough)
 {
     std::vector<host::MessageBoxRequest> boxes;
-    const auto previous = host::setMessageBoxAnswerer([&boxes](const host::MessageBoxRequest& request) {
-        boxes.push_back(request);
-        return host::kIdOk;
-    });
-    DialogScript script(pressInTurn({ids::kSendReportButtonId, ids::kFirstAnswerButtonId}));
-    EXPECT_EQ(askInDialogMode(kWarning, kCodeA, kButtonsOK, 500), kAnswerOK);
-    host::setMessageBoxAnswerer(previous);
+    {
+        testing_support::HookGuard answerer(host::setMessageBoxAnswerer,
+                                            [&boxes](const host::MessageBoxRequest& request) {
+                                                boxes.push_back(request);
+                                                return host::kIdOk;
+                                            });
+        DialogScript script(pressInTurn({ids::kSendReportButtonId, ids::kFirstAnswerButtonId}));
+        EXPECT_EQ(askInDialogMode(kWarning, kCodeA, kButtonsOK, 500), kAnswerOK);
+    }
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Send Error");
     EXPECT_EQ(boxes[0].text, loadResourceString(3091));
@@ -506,7 +501,7 @@ TEST_F(MessageDialogTest, TickedWarningIsAnsweredFromTheSessionStoreOnly)
 TEST_F(MessageDialogTest, APresenterStandsInForTheDialogButNotForTheStores)
 {
     int presented = 0;
-    ids::setMessageDialogPresenter([&presented](MessageRecord&) {
+    testing_support::HookGuard presenter(ids::setMessageDialogPresenter, [&presented](MessageRecord&) {
         ++presented;
         return kAnswerNo;
     });

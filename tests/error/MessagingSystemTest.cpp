@@ -65,6 +65,7 @@ TEST(MessageModes, LogOnlyAndSilentShowNothingButLogAndRecord)
 
 TEST(MessageModes, EmptyStackShowsATaskModalMessageBoxCaptionedWithTheKind)
 {
+    DefaultMessageModeScope defaultMode;
     ScriptedAnswers answers;
     ASSERT_EQ(getMessagingSystem().currentMode(), kModeMessageBox);
     getMessagingSystem().report("Box.cpp", 7, kWarning, kSomeCode);
@@ -76,6 +77,7 @@ TEST(MessageModes, EmptyStackShowsATaskModalMessageBoxCaptionedWithTheKind)
 
 TEST(MessageModes, MessageBoxMapsButtonSetsAndAnswers)
 {
+    DefaultMessageModeScope defaultMode;
     struct Case {
         ButtonSet buttons;
         unsigned style;
@@ -166,7 +168,7 @@ TEST(MessageModes, FlushDoesNothingOutsideDialogMode)
 TEST(MessageModes, ReportsArrivingDuringAFlushAreLoggedNotLost)
 {
     ScriptedAnswers answers;
-    error::implementation::setMessageDialogPresenter([](MessageRecord& record) {
+    testing_support::HookGuard presenter(error::implementation::setMessageDialogPresenter, [](MessageRecord& record) {
         if (record.file == "Flush.cpp") {
             getMessagingSystem().report("FlushInner.cpp", 77, kWarning, kOtherCode);
         }
@@ -194,6 +196,7 @@ TEST(MessageModeGuard, ReleasingTwicePopsOnce)
 
 TEST(DuplicateSuppression, IdenticalOkReportsWithinTwoSecondsShowOnceAndLogTwice)
 {
+    DefaultMessageModeScope defaultMode;
     ScriptedAnswers answers;
     HistoryMark mark;
     for (int i = 0; i < 2; ++i) {
@@ -262,6 +265,7 @@ TEST(Suppression, SuppressedCodesAreNeitherLoggedNorShown)
 
 TEST(RememberedAnswers, RememberedAnswerIsGivenWithoutShowingAndClearedOnReset)
 {
+    DefaultMessageModeScope defaultMode;
     ScriptedAnswers answers;
     MessageRecord key("", 0, kWarning, 272000010, "", kButtonsOK, "none");
     getMessagingSystem().getStore(kWarning).remember(key, kAnswerOK);
@@ -277,14 +281,15 @@ TEST(InternalErrors, ShownOnlyWhilePreference200IsOn)
     ScriptedAnswers answers;
     MessageModeGuard quiet(kModeLogOnly);
     HistoryMark mark;
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, false);
+    testing_support::FlagPreferenceGuard hidden(kPrefDisplayInternalErrors, false);
     reportInternalError("Trace.cpp", 1, 314001234);
     EXPECT_TRUE(mark.added().empty());
     EXPECT_EQ(countInLog("Trace.cpp(1)"), 0u);
 
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
-    reportInternalError("Trace.cpp", 2, 314001234, "further", 5);
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, false);
+    {
+        testing_support::InternalErrorsShown shown;
+        reportInternalError("Trace.cpp", 2, 314001234, "further", 5);
+    }
     const auto added = mark.added();
     ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ(added[0].code, 272000001);

@@ -5,27 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "common/StateGuards.h"
 #include "error/MessageDialog.h"
 #include "error/MessagingSystem.h"
 #include "host/SystemMessageBox.h"
 
 struct ScriptedAnswers {
-    ScriptedAnswers()
-    {
-        mPreviousBox = host::setMessageBoxAnswerer([this](const host::MessageBoxRequest& request) {
-            boxes.push_back(request);
-            return boxAnswer ? boxAnswer : host::defaultAnswer(request.style);
-        });
-        mPreviousDialog = error::implementation::setMessageDialogPresenter([this](MessageRecord& record) {
-            dialogs.push_back(record);
-            return dialogAnswer;
-        });
-    }
-    ~ScriptedAnswers()
-    {
-        host::setMessageBoxAnswerer(mPreviousBox);
-        error::implementation::setMessageDialogPresenter(mPreviousDialog);
-    }
+    ScriptedAnswers() = default;
     ScriptedAnswers(const ScriptedAnswers&) = delete;
     ScriptedAnswers& operator=(const ScriptedAnswers&) = delete;
 
@@ -35,8 +21,17 @@ struct ScriptedAnswers {
     int dialogAnswer = kAnswerOK;
 
 private:
-    host::MessageBoxAnswerer mPreviousBox;
-    error::implementation::MessageDialogPresenter mPreviousDialog;
+    // Declared after what they fill, so that they are taken out first.
+    testing_support::HookGuard<host::MessageBoxAnswerer> mBox{
+        host::setMessageBoxAnswerer, [this](const host::MessageBoxRequest& request) {
+            boxes.push_back(request);
+            return boxAnswer ? boxAnswer : host::defaultAnswer(request.style);
+        }};
+    testing_support::HookGuard<error::implementation::MessageDialogPresenter> mDialog{
+        error::implementation::setMessageDialogPresenter, [this](MessageRecord& record) {
+            dialogs.push_back(record);
+            return dialogAnswer;
+        }};
 };
 
 // The records a test added to the history since it was made.

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/PrefMgr.h"
+#include "common/ByteBuilder.h"
+#include "common/StateGuards.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "error/MessageKind.h"
@@ -15,30 +17,7 @@
 namespace {
 
 // Stored bytes built by hand, field by field, little-endian.
-class Bytes {
-public:
-    Bytes& int32(int32_t value) { return little(static_cast<uint32_t>(value), 4); }
-    Bytes& int64(int64_t value) { return little(static_cast<uint64_t>(value), 8); }
-    Bytes& uint8(uint8_t value) { return little(value, 1); }
-    Bytes& text(const std::string& value)
-    {
-        int32(static_cast<int32_t>(value.size()));
-        mBytes.insert(mBytes.end(), value.begin(), value.end());
-        mBytes.push_back(0);
-        return *this;
-    }
-    const std::vector<uint8_t>& get() const { return mBytes; }
-
-private:
-    Bytes& little(uint64_t value, int width)
-    {
-        for (int i = 0; i < width; ++i) {
-            mBytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
-        }
-        return *this;
-    }
-    std::vector<uint8_t> mBytes;
-};
+using Bytes = testing_support::ByteBuilder;
 
 ActivitySession makeSession(int64_t start, int64_t end, const std::string& name,
                             const std::string& comment, bool active)
@@ -68,7 +47,7 @@ struct ReadResult {
 
 ReadResult readList(const std::vector<uint8_t>& bytes, int32_t version)
 {
-    memoryIOStream in(bytes);
+    memoryBufferIOStream in(bytes);
     in.setVersion(version);
     ReadResult result;
     result.list.read(in);
@@ -154,22 +133,22 @@ TEST(ActivitySessionList, WritesTheNewestLayoutByteForByteAndReadsItBack)
         makeSession(1700000000, 1700003600, "Morning", "Walls \xC3\xA9tage", false),
         makeSession(-5, 0x123456789A, "", "", true),
     };
-    memoryIOStream out;
+    memoryBufferIOStream out;
     list.write(out);
 
     const std::vector<uint8_t> expected = Bytes()
-                                              .int32(2)
-                                              .int32(2)
-                                              .int64(1700000000)
-                                              .int64(1700003600)
-                                              .text("Morning")
-                                              .text("Walls \xC3\xA9tage")
-                                              .uint8(0)
-                                              .int64(-5)
-                                              .int64(0x123456789A)
-                                              .text("")
-                                              .text("")
-                                              .uint8(1)
+                                              .i32(2)
+                                              .i32(2)
+                                              .i64(1700000000)
+                                              .i64(1700003600)
+                                              .str("Morning")
+                                              .str("Walls \xC3\xA9tage")
+                                              .u8(0)
+                                              .i64(-5)
+                                              .i64(0x123456789A)
+                                              .str("")
+                                              .str("")
+                                              .u8(1)
                                               .get();
     EXPECT_EQ(out.bytes(), expected);
 
@@ -190,19 +169,19 @@ TEST(ActivitySessionList, ReadsOlderLayoutsExactly)
     const Case cases[] = {
         // One count, no active flag: sessions read as active.
         {930,
-         Bytes().int32(2).int64(100).int64(200).text("first").text("one").int64(300).int64(400).text("").text("two").get(),
+         Bytes().i32(2).i64(100).i64(200).str("first").str("one").i64(300).i64(400).str("").str("two").get(),
          {makeSession(100, 200, "first", "one", true), makeSession(300, 400, "", "two", true)}},
         // The count twice, still no active flag.
         {1000,
-         Bytes().int32(1).int32(1).int64(500).int64(600).text("n").text("c").get(),
+         Bytes().i32(1).i32(1).i64(500).i64(600).str("n").str("c").get(),
          {makeSession(500, 600, "n", "c", true)}},
         // The active flag is stored.
         {1050,
-         Bytes().int32(2).int32(2).int64(1).int64(2).text("a").text("").uint8(0).int64(3).int64(4).text("b").text("").uint8(1).get(),
+         Bytes().i32(2).i32(2).i64(1).i64(2).str("a").str("").u8(0).i64(3).i64(4).str("b").str("").u8(1).get(),
          {makeSession(1, 2, "a", "", false), makeSession(3, 4, "b", "", true)}},
         // The layouts at their first versions.
-        {925, Bytes().int32(0).get(), {}},
-        {958, Bytes().int32(0).int32(0).get(), {}},
+        {925, Bytes().i32(0).get(), {}},
+        {958, Bytes().i32(0).i32(0).get(), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
@@ -217,7 +196,7 @@ TEST(ActivitySessionList, ReadsOlderLayoutsExactly)
 
 TEST(ActivitySessionList, ReadingReplacesTheSessionsAlreadyInTheList)
 {
-    memoryIOStream in(Bytes().int32(1).int32(1).int64(7).int64(8).text("x").text("y").uint8(0).get());
+    memoryBufferIOStream in(Bytes().i32(1).i32(1).i64(7).i64(8).str("x").str("y").u8(0).get());
     ActivitySessionList list;
     list.resize(4);
     list.read(in);
@@ -227,7 +206,7 @@ TEST(ActivitySessionList, ReadingReplacesTheSessionsAlreadyInTheList)
 
 TEST(ActivitySessionList, StreamsBeforeSessionsWereStoredReadNothing)
 {
-    memoryIOStream in(Bytes().int32(1).int64(1).int64(2).text("").text("").get());
+    memoryBufferIOStream in(Bytes().i32(1).i64(1).i64(2).str("").str("").get());
     in.setVersion(900);
     ActivitySessionList list;
     list.resize(2);
@@ -239,15 +218,13 @@ TEST(ActivitySessionList, StreamsBeforeSessionsWereStoredReadNothing)
 TEST(ActivitySession, ReadingFromATooOldStreamReportsAnInternalErrorAndReadsNothing)
 {
     MessageModeGuard guard(kModeLogOnly);
-    const bool wasShown = getPrefMgr().getFlag(kPrefDisplayInternalErrors);
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
+    testing_support::InternalErrorsShown shown;
     const size_t before = getMessagingSystem().history().size();
 
-    memoryIOStream in(Bytes().int64(1).int64(2).text("n").text("c").get());
+    memoryBufferIOStream in(Bytes().i64(1).i64(2).str("n").str("c").get());
     in.setVersion(924);
     ActivitySession session = makeSession(5, 6, "kept", "kept too", false);
     session.read(in);
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, wasShown);
 
     expectSession(session, makeSession(5, 6, "kept", "kept too", false));
     EXPECT_EQ(in.tell(), 0u);
@@ -266,15 +243,15 @@ TEST(ActivitySessionList, DamagedCountsAreRefusedAndLeaveTheListAsItWas)
         std::vector<uint8_t> bytes;
     };
     const Case cases[] = {
-        {"huge single count", 930, Bytes().int32(0x7FFFFFFF).int64(1).int64(2).text("").text("").get()},
-        {"huge second count", kVersionNewest, Bytes().int32(1).int32(0x7FFFFFFF).int64(1).get()},
-        {"negative count", kVersionNewest, Bytes().int32(1).int32(-1).get()},
+        {"huge single count", 930, Bytes().i32(0x7FFFFFFF).i64(1).i64(2).str("").str("").get()},
+        {"huge second count", kVersionNewest, Bytes().i32(1).i32(0x7FFFFFFF).i64(1).get()},
+        {"negative count", kVersionNewest, Bytes().i32(1).i32(-1).get()},
         // Room for one smallest session without its flag, but the flag is stored.
-        {"one byte short", 1050, Bytes().int32(1).int32(1).int64(1).int64(2).text("").text("").get()},
+        {"one byte short", 1050, Bytes().i32(1).i32(1).i64(1).i64(2).str("").str("").get()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        memoryIOStream in(c.bytes);
+        memoryBufferIOStream in(c.bytes);
         in.setVersion(c.version);
         ActivitySessionList list;
         list.sessions() = {makeSession(1, 2, "old", "", false)};
@@ -292,7 +269,7 @@ TEST(ActivitySessionList, DamagedCountsAreRefusedAndLeaveTheListAsItWas)
 TEST(ActivitySessionList, ASessionCutShortFailsWithoutChangingTheList)
 {
     // The count fits, but the second string's length runs past the end.
-    memoryIOStream in(Bytes().int32(1).int32(1).int64(1).int64(2).text("name").int32(50).uint8(0).uint8(0).uint8(0).get());
+    memoryBufferIOStream in(Bytes().i32(1).i32(1).i64(1).i64(2).str("name").i32(50).u8(0).u8(0).u8(0).get());
     ActivitySessionList list;
     list.sessions() = {makeSession(1, 2, "old", "", false)};
     EXPECT_THROW(list.read(in), baseIOStream::exception);

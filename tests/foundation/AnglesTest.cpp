@@ -47,7 +47,6 @@ protected:
     {
         gAngleTable = mSavedTable;
         gActiveAngleCodes = mSavedActive;
-        LengthTest::TearDown();
     }
 
     std::array<AngleTableEntry, kAngleTableSize> mSavedTable{};
@@ -606,7 +605,7 @@ TEST_F(AnglesTest, AngleTextDoesNotFollowTheProcessLocale)
     if (!length_test::localeAvailable(length_test::kCommaLocale)) {
         GTEST_SKIP() << length_test::kCommaLocale << " is not installed: no process locale with a decimal comma";
     }
-    length_test::NumericLocaleScope scope(length_test::kCommaLocale);
+    ScopedCLocale scope(LC_NUMERIC, length_test::kCommaLocale);
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     const Results german = results();
     EXPECT_EQ(german.texts, plain.texts);

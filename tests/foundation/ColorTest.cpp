@@ -34,9 +34,9 @@ bool isInternalError(const MessageRecord& record, long long trace)
 }
 
 // A stream of bytes written by a file of the given version.
-class versionedStream : public memoryIOStream {
+class versionedStream : public memoryBufferIOStream {
 public:
-    versionedStream(std::vector<uint8_t> bytes, int32_t version) : memoryIOStream(std::move(bytes))
+    versionedStream(std::vector<uint8_t> bytes, int32_t version) : memoryBufferIOStream(std::move(bytes))
     {
         setVersion(version);
     }
@@ -112,7 +112,7 @@ TEST(RgbColor, DefaultColourMarker)
 
 TEST(RgbColor, StreamRoundTripAndOldPadByte)
 {
-    memoryIOStream out;
+    memoryBufferIOStream out;
     rgbColor(10, 20, 30).write(out);
     EXPECT_EQ(out.bytes(), (std::vector<uint8_t>{10, 20, 30}));
 
@@ -172,7 +172,7 @@ TEST(ByLayerColor, StreamKeepsOnlyTheByLayerBit)
 {
     byLayerColor setting(rgbColor(7, 8, 9), true);
     setting.flags = 0xFF;
-    memoryIOStream out;
+    memoryBufferIOStream out;
     setting.write(out);
     EXPECT_EQ(out.bytes(), (std::vector<uint8_t>{0x01, 7, 8, 9}));
 
@@ -201,9 +201,9 @@ TEST(ByLayerColor, StreamKeepsOnlyTheByLayerBit)
         EXPECT_EQ(in.remaining(), 0u);
     }
 
-    memoryIOStream roundTrip;
+    memoryBufferIOStream roundTrip;
     byLayerColor(rgbColor(11, 22, 33), false).write(roundTrip);
-    memoryIOStream back(roundTrip.bytes());
+    memoryBufferIOStream back(roundTrip.bytes());
     byLayerColor again;
     again.read(back);
     EXPECT_EQ(again, byLayerColor(rgbColor(11, 22, 33), false));

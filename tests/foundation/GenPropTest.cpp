@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/GroupOwner.h"
 #include "app/TovelView.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
@@ -141,19 +142,7 @@ int internalErrors(const testing_support::ReportWatch& watch, long long trace)
 
 // An owner of layer sets for the viewed document, so that a test can lock a
 // layer.
-class LayerHolder : public LayerOwner {
-public:
-    LayerHolder() : mMain(this, true), mGroup(this) { mGroup.setCurrentSet("Default Set"); }
-
-    const MainLayerGroup& getMainLayerGroupConst() const override { return mMain; }
-    MainLayerGroup& getMainLayerGroup() override { return mMain; }
-    const layerGroup& getLayerGroupConst() const override { return mGroup; }
-    layerGroup& getLayerGroup() override { return mGroup; }
-
-private:
-    MainLayerGroup mMain;
-    layerGroup mGroup;
-};
+using LayerHolder = testing_support::GroupOwner;
 
 constexpr int32_t kLockedLayer = -5;
 constexpr int32_t kOpenLayer = -23;

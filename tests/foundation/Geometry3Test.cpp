@@ -288,7 +288,7 @@ TEST(Location3Test, StreamForms)
     appendDouble(expected, 1e300);
     EXPECT_EQ(bytes, expected);
 
-    memoryIOStream in(bytes);
+    memoryBufferIOStream in(bytes);
     Location3 read;
     read.read(in);
     EXPECT_EQ(bytesWritten(read), bytes);
@@ -299,7 +299,7 @@ TEST(Location3Test, StreamForms)
     appendFloat(floats, 0.1f);
     appendFloat(floats, -3.0f);
     appendFloat(floats, 1e30f);
-    memoryIOStream oldIn(floats);
+    memoryBufferIOStream oldIn(floats);
     location3f_v11 old;
     old.read(oldIn);
     EXPECT_EQ(old.x, double(0.1f));
@@ -504,7 +504,7 @@ TEST(Vector3Test, StreamFormsRoundTripByteForByte)
     for (const Vector3& v : values) {
         const std::vector<uint8_t> bytes = bytesWritten(v);
         ASSERT_EQ(bytes.size(), 33u);
-        memoryIOStream in(bytes);
+        memoryBufferIOStream in(bytes);
         Vector3 read;
         read.read(in);
         EXPECT_EQ(in.remaining(), 0u);

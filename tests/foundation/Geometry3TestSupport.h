@@ -29,7 +29,7 @@ inline Vector3 rawVector(double x, double y, double z) { return Vector3(Location
 template <class T>
 std::vector<uint8_t> bytesWritten(const T& value)
 {
-    memoryIOStream out;
+    memoryBufferIOStream out;
     value.write(out);
     return out.bytes();
 }

@@ -65,9 +65,9 @@ std::vector<uint8_t> bytesOf(std::initializer_list<double> values)
 }
 
 // A stream of the given bytes read as the given version.
-class VersionedStream : public memoryIOStream {
+class VersionedStream : public memoryBufferIOStream {
 public:
-    VersionedStream(std::vector<uint8_t> bytes, int32_t version) : memoryIOStream(std::move(bytes))
+    VersionedStream(std::vector<uint8_t> bytes, int32_t version) : memoryBufferIOStream(std::move(bytes))
     {
         setVersion(version);
     }
@@ -580,16 +580,8 @@ TEST(PvectorTest, IsNearWithANegativeReachReportsAFailedCheck)
 
 class ClassifyPointTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        setMetricUnits(false);
-        mSavedDistance = wallDefaultDistance;
-    }
-    void TearDown() override
-    {
-        setMetricUnits(false);
-        wallDefaultDistance = mSavedDistance;
-    }
+    void SetUp() override { mSavedDistance = wallDefaultDistance; }
+    void TearDown() override { wallDefaultDistance = mSavedDistance; }
 
     // A point at distance t along a segment of the given length on the x axis,
     // a little off the line.
@@ -600,6 +592,7 @@ protected:
 
 private:
     double mSavedDistance = 0;
+    UnitSystemGuard mUnits{false};
 };
 
 TEST_F(ClassifyPointTest, ImperialPlan)
@@ -860,19 +853,19 @@ TEST(GeometryStreamTest, PvectorRoundTripsByteForByte)
     expectPoint(s.getStart(), 1.5, -2.25, 0);
     expectVector(s.getVector(), 0.6, 0.8, 12.125, 0);
 
-    memoryIOStream out;
+    memoryBufferIOStream out;
     s.write(out);
     EXPECT_EQ(out.bytes().size(), 40u);
     EXPECT_EQ(out.bytes(), expected);
 
     // Values that come from computation, including ones with every mantissa bit.
     const pvector computed = segment(0.1, 1.0 / 3.0, -7e-300, 1e300);
-    memoryIOStream first;
+    memoryBufferIOStream first;
     computed.write(first);
     VersionedStream again(first.bytes(), kVersionNewest);
     pvector back;
     back.read(again);
-    memoryIOStream second;
+    memoryBufferIOStream second;
     back.write(second);
     EXPECT_EQ(second.bytes(), first.bytes());
 }
@@ -938,9 +931,6 @@ TEST(GeometryStreamTest, ShortDataThrowsReadPastEnd)
 
 class NaNLengthTest : public testing::Test {
 protected:
-    void SetUp() override { mWasOn = getPrefMgr().getFlag(kPrefDisplayInternalErrors); }
-    void TearDown() override { getPrefMgr().setFlag(kPrefDisplayInternalErrors, mWasOn); }
-
     static Vector2 readNaNLength()
     {
         VersionedStream stream(bytesOf({1, 0, kNaN}), kVersionNewest);
@@ -948,14 +938,11 @@ protected:
         v.read(stream);
         return v;
     }
-
-private:
-    bool mWasOn = false;
 };
 
 TEST_F(NaNLengthTest, ReadsAsOneAndReportsTheTrace)
 {
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
+    testing_support::InternalErrorsShown shown;
     ReportWatch watch;
     expectVector(readNaNLength(), 1, 0, 1, 0);
     const auto added = watch.added();
@@ -966,7 +953,7 @@ TEST_F(NaNLengthTest, ReadsAsOneAndReportsTheTrace)
 
 TEST_F(NaNLengthTest, TraceIsQuietWhileInternalErrorsAreHidden)
 {
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, false);
+    testing_support::FlagPreferenceGuard hidden(kPrefDisplayInternalErrors, false);
     ReportWatch watch;
     expectVector(readNaNLength(), 1, 0, 1, 0);
     EXPECT_TRUE(watch.added().empty());

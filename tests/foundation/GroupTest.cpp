@@ -11,10 +11,12 @@
 #include <gtest/gtest.h>
 
 #include "app/TovelView.h"
+#include "common/ByteBuilder.h"
 #include "cad/Line.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "common/PlainDrawingContext.h"
 #include "draw/drawingContext.h"
 #include "error/MessagingSystem.h"
 #include "foundation/BoundingBox.h"
@@ -30,26 +32,15 @@ namespace {
 
 // A memory stream that answers as a file stream: tagged objects on it carry
 // their lengths.
-class FileLikeStream : public memoryIOStream {
+class FileLikeStream : public memoryBufferIOStream {
 public:
     FileLikeStream() = default;
-    explicit FileLikeStream(std::vector<uint8_t> bytes) : memoryIOStream(std::move(bytes)) {}
+    explicit FileLikeStream(std::vector<uint8_t> bytes) : memoryBufferIOStream(std::move(bytes)) {}
     bool isFileStream() const override { return true; }
 };
 
-void appendInt16(std::vector<uint8_t>& bytes, int16_t value)
-{
-    for (int i = 0; i < 2; ++i) {
-        bytes.push_back(static_cast<uint8_t>((static_cast<uint16_t>(value) >> (8 * i)) & 0xFF));
-    }
-}
-
-void appendInt32(std::vector<uint8_t>& bytes, int32_t value)
-{
-    for (int i = 0; i < 4; ++i) {
-        bytes.push_back(static_cast<uint8_t>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF));
-    }
-}
+using testing_support::appendInt16;
+using testing_support::appendInt32;
 
 // Members that write down what is asked of them, keep a position, and count
 // how many of them are alive.
@@ -179,7 +170,7 @@ TEST(Group, PositionIsTheAverageOfTheMembers)
 TEST(Group, OperationsArePassedToEveryMember)
 {
     TovelView view;
-    drawingContext context;
+    testing_support::PlainDrawingContext context;
     struct Case {
         const char* name;
         std::function<void(Group&)> operation;
@@ -296,15 +287,15 @@ TEST(Group, ClonesCopyTheMembers)
 TEST(Group, StoredFormOfAnEmptyGroup)
 {
     Group group;
-    memoryIOStream out;
+    memoryBufferIOStream out;
     group.write(out);
-    memoryIOStream in(out.bytes());
+    memoryBufferIOStream in(out.bytes());
     EXPECT_EQ(in.readUInt32(), 0xFFFFFFFFu);  // no identity
     EXPECT_EQ(in.readInt32(), 0);              // no members
     EXPECT_EQ(in.remaining(), 0u);
 
     Group read;
-    memoryIOStream again(out.bytes());
+    memoryBufferIOStream again(out.bytes());
     read.read(again);
     EXPECT_TRUE(read.getMembers().empty());
     EXPECT_EQ(read.getPosition(), Location2(0, 0));
@@ -328,15 +319,15 @@ TEST(Group, RoundTripWithMembers)
         inner->addMember(std::make_unique<Line>());
         group.addMember(std::move(inner));
 
-        std::unique_ptr<memoryIOStream> out = undo ? std::make_unique<memoryIOStream>()
+        std::unique_ptr<memoryBufferIOStream> out = undo ? std::make_unique<memoryBufferIOStream>()
                                                    : std::make_unique<FileLikeStream>();
-        out->setUndoStream(undo);
+        out->setCompactObjects(undo);
         out->setDocument(&document);
         group.writeObject(*out);
 
-        std::unique_ptr<memoryIOStream> in = undo ? std::make_unique<memoryIOStream>(out->bytes())
+        std::unique_ptr<memoryBufferIOStream> in = undo ? std::make_unique<memoryBufferIOStream>(out->bytes())
                                                   : std::make_unique<FileLikeStream>(out->bytes());
-        in->setUndoStream(undo);
+        in->setCompactObjects(undo);
         in->setDocument(&document);
         std::unique_ptr<lobject> object(readObject(*in));
         EXPECT_EQ(in->remaining(), 0u) << undo;
@@ -376,7 +367,7 @@ TEST(Group, IdentityByVersion)
         appendInt32(bytes, 1);
         appendInt16(bytes, kTaggedObjectMarker);
         appendInt16(bytes, 35); // a class that stores no data of its own yet
-        memoryIOStream in(bytes);
+        memoryBufferIOStream in(bytes);
         in.setVersion(c.version);
         Document document;
         if (c.withDocument) {
@@ -401,7 +392,7 @@ TEST(Group, ReadingReplacesTheMembers)
     appendInt32(bytes, 1);
     appendInt16(bytes, kTaggedObjectMarker);
     appendInt16(bytes, 6);
-    memoryIOStream in(bytes);
+    memoryBufferIOStream in(bytes);
     group.read(in);
     EXPECT_EQ(log.alive, 0);
     EXPECT_EQ(memberKinds(group), (std::vector<int16_t>{6}));
@@ -420,7 +411,7 @@ TEST(Group, StoredCountsAreBounded)
         appendInt32(bytes, count);
         appendInt16(bytes, kTaggedObjectMarker);
         appendInt16(bytes, 31);
-        memoryIOStream in(bytes);
+        memoryBufferIOStream in(bytes);
         int code = -1;
         try {
             group.read(in);

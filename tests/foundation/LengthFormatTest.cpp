@@ -586,7 +586,7 @@ lengthFormat changedFormat()
 // The stored fields that a stream of the version holds, written from a record.
 std::vector<uint8_t> storedFields(const lengthFormat& format, int32_t version)
 {
-    memoryIOStream stream;
+    memoryBufferIOStream stream;
     stream.writeInt32(format.mPrecision);
     stream.writeInt32(format.mDenominator);
     stream.writeString(format.mUnitName);
@@ -624,14 +624,14 @@ std::vector<uint8_t> storedFields(const lengthFormat& format, int32_t version)
 TEST_F(LengthTest, StoredFormRoundTrip)
 {
     const lengthFormat original = changedFormat();
-    memoryIOStream out;
+    memoryBufferIOStream out;
     original.write(out);
     // 4 + 4, "m" and "cm" (length, text, NUL), 3 flags, 4 flags, 1 flag, the
     // 3-byte separator, 2 + 1 + 1 flags.
     EXPECT_EQ(out.bytes().size(), 8u + 6u + 7u + 3u + 4u + 1u + 8u + 4u);
     EXPECT_EQ(out.bytes(), storedFields(original, kVersionNewest));
 
-    memoryIOStream in(out.bytes());
+    memoryBufferIOStream in(out.bytes());
     lengthFormat copy;
     copy.read(in);
     EXPECT_EQ(in.remaining(), 0u);
@@ -644,7 +644,7 @@ TEST_F(LengthTest, OlderVersionsKeepTheFieldsTheyLack)
     const lengthFormat stored = changedFormat();
     const lengthFormat initial; // what the owner held before reading
     for (const int32_t version : {1400, 1449, 1450, 1452, 1453, 1454, 1459, 1478, 1479, 1534, 1535, 1537}) {
-        memoryIOStream in(storedFields(stored, version));
+        memoryBufferIOStream in(storedFields(stored, version));
         in.setVersion(version);
         lengthFormat format = initial;
         format.read(in);
@@ -682,7 +682,7 @@ TEST_F(LengthTest, DamagedStoredForms)
         {bytes.size() - 1, baseIOStream::kReadPastEnd},
     };
     for (const auto& [length, code] : cuts) {
-        memoryIOStream in(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)));
+        memoryBufferIOStream in(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)));
         lengthFormat format;
         try {
             format.read(in);
@@ -698,7 +698,7 @@ TEST_F(LengthTest, DamagedStoredForms)
     huge[9] = 0xff;
     huge[10] = 0xff;
     huge[11] = 0x7f;
-    memoryIOStream in(huge);
+    memoryBufferIOStream in(huge);
     lengthFormat format;
     try {
         format.read(in);
@@ -709,14 +709,14 @@ TEST_F(LengthTest, DamagedStoredForms)
 
     // Reduced fractions stored with a hidden denominator would show numerators
     // of the wrong denominator: the record keeps its rule.
-    memoryIOStream bad;
+    memoryBufferIOStream bad;
     lengthFormat written;
     written.setShowDenominator(false);
     written.write(bad);
     std::vector<uint8_t> flipped = bad.bytes();
     const size_t reduceByte = flipped.size() - 4; // reduce, show, exact, dash
     flipped.at(reduceByte) = 1;
-    memoryIOStream reread(flipped);
+    memoryBufferIOStream reread(flipped);
     lengthFormat result;
     result.read(reread);
     EXPECT_FALSE(result.getShowDenominator());
@@ -748,7 +748,7 @@ TEST_F(LengthTest, TextsDoNotFollowTheProcessLocale)
     if (!length_test::localeAvailable(length_test::kCommaLocale)) {
         GTEST_SKIP() << length_test::kCommaLocale << " is not installed: no process locale with a decimal comma";
     }
-    length_test::NumericLocaleScope scope(length_test::kCommaLocale);
+    ScopedCLocale scope(LC_NUMERIC, length_test::kCommaLocale);
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     EXPECT_EQ(texts(), plain);
 }

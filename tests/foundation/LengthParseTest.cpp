@@ -364,7 +364,7 @@ TEST_F(LengthTest, ParsingDoesNotFollowTheProcessLocale)
     if (!length_test::localeAvailable(length_test::kCommaLocale)) {
         GTEST_SKIP() << length_test::kCommaLocale << " is not installed: no process locale with a decimal comma";
     }
-    length_test::NumericLocaleScope scope(length_test::kCommaLocale);
+    ScopedCLocale scope(LC_NUMERIC, length_test::kCommaLocale);
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     EXPECT_EQ(values(), plain);
 }

@@ -4,33 +4,24 @@
 // symbols "$", "." and "," whatever the machine's locale says.
 #include <clocale>
 #include <locale.h>
-#include <string>
 
 #include <gtest/gtest.h>
 
 #include "app/AppPaths.h"
 #include "app/NumberSymbols.h"
+#include "common/StateGuards.h"
+#include "foundation/OsVersion.h"
 #include "foundation/Units.h"
 
 namespace length_test {
 
 class LengthTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        readUnitsFile(getProgramFolder() + "units.dat");
-        setMetricUnits(false);
-        mSavedSymbols = getNumberSymbols();
-        setNumberSymbols(NumberSymbols{"$", ".", ","});
-    }
-    void TearDown() override
-    {
-        setNumberSymbols(mSavedSymbols);
-        setMetricUnits(false);
-    }
+    void SetUp() override { readUnitsFile(getProgramFolder() + "units.dat"); }
 
 private:
-    NumberSymbols mSavedSymbols;
+    UnitSystemGuard mUnits{false};
+    testing_support::NumberSymbolsGuard mSymbols{NumberSymbols{"$", ".", ","}};
 };
 
 // Whether a locale of that name can be had on this machine.
@@ -43,21 +34,6 @@ inline bool localeAvailable(const char* name)
     ::freelocale(probe);
     return true;
 }
-
-// Switches the process's LC_NUMERIC for its lifetime.
-class NumericLocaleScope {
-public:
-    explicit NumericLocaleScope(const char* name) : mSaved(std::setlocale(LC_NUMERIC, nullptr))
-    {
-        std::setlocale(LC_NUMERIC, name);
-    }
-    ~NumericLocaleScope() { std::setlocale(LC_NUMERIC, mSaved.c_str()); }
-    NumericLocaleScope(const NumericLocaleScope&) = delete;
-    NumericLocaleScope& operator=(const NumericLocaleScope&) = delete;
-
-private:
-    std::string mSaved;
-};
 
 // A locale whose decimal point is a comma, for the checks that the process
 // locale changes nothing.

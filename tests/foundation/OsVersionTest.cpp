@@ -54,7 +54,8 @@ TEST(ErrorModeGuardTest, NestedGuardsRestoreInTurn)
 
 TEST(ErrorModeGuardTest, RestoresTheExactModeWhenAnExceptionLeaves)
 {
-    const int before = setProcessErrorMode(0x0004);
+    const int before = getProcessErrorMode();
+    ErrorModeGuard outer(0x0004); // puts the mode back however the test ends
     EXPECT_THROW(
         {
             ErrorModeGuard guard(kSemFailCriticalErrors);
@@ -95,7 +96,7 @@ TEST(ScopedCLocaleTest, RestoresEveryCategoryOfLcAll)
     if (!localeAvailable("C.UTF-8")) {
         GTEST_SKIP() << "C.UTF-8 is not installed";
     }
-    std::setlocale(LC_TIME, "C.UTF-8"); // categories that differ before the guard
+    ScopedCLocale time(LC_TIME, "C.UTF-8"); // categories that differ before the guard
     const std::string all = currentLocale(LC_ALL);
     {
         ScopedCLocale guard(LC_ALL, "C");
@@ -103,7 +104,6 @@ TEST(ScopedCLocaleTest, RestoresEveryCategoryOfLcAll)
     }
     EXPECT_EQ(currentLocale(LC_ALL), all);
     EXPECT_EQ(currentLocale(LC_TIME), "C.UTF-8");
-    std::setlocale(LC_TIME, "C");
 }
 
 TEST(ScopedCLocaleTest, AnUnknownLocaleChangesNothing)

@@ -225,18 +225,18 @@ TEST(Pvector3Test, IntersectLines)
 TEST(Pvector3Test, StreamForms)
 {
     // No writer of its own: the vector and the start are written by their own forms.
-    memoryIOStream out;
+    memoryBufferIOStream out;
     const Vector3 vector = Vector3::fromLocation3({0.3, -0.4, 1.2});
     const Location3 start(1.25, -7, 1e-310);
     vector.write(out);
     start.write(out);
     const std::vector<uint8_t> bytes = out.bytes();
 
-    memoryIOStream in(bytes);
+    memoryBufferIOStream in(bytes);
     pvector3 read;
     read.read(in);
     EXPECT_EQ(in.remaining(), 0u);
-    memoryIOStream again;
+    memoryBufferIOStream again;
     read.getVector().write(again);
     read.getStart().write(again);
     EXPECT_EQ(again.bytes(), bytes);
@@ -456,7 +456,7 @@ TEST(Segment3Test, StreamFormRoundTrips)
         appendDouble(expected, v);
     }
     EXPECT_EQ(bytes, expected);
-    memoryIOStream in(bytes);
+    memoryBufferIOStream in(bytes);
     segment3 read;
     read.read(in);
     EXPECT_EQ(in.remaining(), 0u);
@@ -536,7 +536,7 @@ TEST(EndPoints3Test, StreamFormRoundTrips)
         appendDouble(expected, v);
     }
     EXPECT_EQ(bytes, expected);
-    memoryIOStream in(bytes);
+    memoryBufferIOStream in(bytes);
     endPoints3 read;
     read.read(in);
     EXPECT_TRUE(read == e);

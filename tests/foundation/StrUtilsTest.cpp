@@ -10,6 +10,7 @@
 #include "app/NumberSymbols.h"
 #include "app/PrefMgr.h"
 #include "common/ReportWatch.h"
+#include "common/StateGuards.h"
 #include "error/MessagingSystem.h"
 #include "foundation/StrUtils.h"
 #include "foundation/Units.h"
@@ -508,18 +509,17 @@ TEST(InternString, EqualTextsShareOnePointer)
 
 TEST(FormatLengthShort, WholeInchesOrHundredthsOfMetricUnits)
 {
-    const NumberSymbols saved = getNumberSymbols();
-    setMetricUnits(false);
-    EXPECT_STREQ(formatLengthShort(12.6), "13");
-    EXPECT_STREQ(formatLengthShort(-2.5), "-3");
-    EXPECT_STREQ(formatLengthShort(0.0), "0");
-    setMetricUnits(true);
+    {
+        UnitSystemGuard imperial(false);
+        EXPECT_STREQ(formatLengthShort(12.6), "13");
+        EXPECT_STREQ(formatLengthShort(-2.5), "-3");
+        EXPECT_STREQ(formatLengthShort(0.0), "0");
+    }
+    UnitSystemGuard metric(true);
     EXPECT_STREQ(formatLengthShort(150.0), "1.50");
     EXPECT_STREQ(formatLengthShort(-7.0), "-0.07");
-    NumberSymbols comma = saved;
+    NumberSymbols comma = getNumberSymbols();
     comma.decimalSeparator = ",";
-    setNumberSymbols(comma);
+    testing_support::NumberSymbolsGuard symbols(comma);
     EXPECT_STREQ(formatLengthShort(150.0), "1,50");
-    setNumberSymbols(saved);
-    setMetricUnits(false);
 }

@@ -12,6 +12,7 @@
 
 #include "app/PrefMgr.h"
 #include "app/frameWindow.h"
+#include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "foundation/Timers.h"
 
@@ -36,18 +37,7 @@ public:
     std::string captured;
 };
 
-class FlagPreference {
-public:
-    FlagPreference(int number, bool on) : mNumber(number), mWas(getPrefMgr().getFlag(number))
-    {
-        getPrefMgr().setFlag(number, on);
-    }
-    ~FlagPreference() { getPrefMgr().setFlag(mNumber, mWas); }
-
-private:
-    int mNumber;
-    bool mWas;
-};
+using testing_support::FlagPreferenceGuard;
 
 } // namespace
 
@@ -150,7 +140,7 @@ TEST(Timers, ShowDrawTimeWritesTheRoundedTimeIntoTheStatusBarOnlyWhenTheFlagIsOn
         SCOPED_TRACE(c.labelId);
         bar->SetStatusText("untouched");
         {
-            FlagPreference flag(kPrefShowDrawTime, c.on);
+            FlagPreferenceGuard flag(kPrefShowDrawTime, c.on);
             showDrawTime timer(c.labelId);
         }
         const std::string shown = bar->GetStatusText().utf8_string();
@@ -165,6 +155,6 @@ TEST(Timers, ShowDrawTimeWritesTheRoundedTimeIntoTheStatusBarOnlyWhenTheFlagIsOn
     EXPECT_TRUE(testing_support::pumpEventsUntil([] { return gFrameWindow == nullptr; }));
 
     // Without a main frame the readout goes nowhere.
-    FlagPreference flag(kPrefShowDrawTime, true);
+    FlagPreferenceGuard flag(kPrefShowDrawTime, true);
     showDrawTime timer(-1);
 }

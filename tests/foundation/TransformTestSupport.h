@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/PrefMgr.h"
+#include "common/ByteBuilder.h"
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
 #include "common/ReportWatch.h"
@@ -18,9 +19,9 @@ using testing_support::ReportWatch;
 
 
 // A stream over the bytes, read as the given version.
-class VersionedStream : public memoryIOStream {
+class VersionedStream : public memoryBufferIOStream {
 public:
-    VersionedStream(std::vector<uint8_t> bytes, int32_t version) : memoryIOStream(std::move(bytes))
+    VersionedStream(std::vector<uint8_t> bytes, int32_t version) : memoryBufferIOStream(std::move(bytes))
     {
         setVersion(version);
     }
@@ -31,7 +32,7 @@ template <class T>
 std::vector<uint8_t> written(const T& value)
 {
     T copy(value); // plan objects write themselves through a non-const operation
-    memoryIOStream out;
+    memoryBufferIOStream out;
     copy.write(out);
     return out.bytes();
 }
@@ -39,14 +40,12 @@ std::vector<uint8_t> written(const T& value)
 // Little-endian field bytes.
 inline void appendBytes(std::vector<uint8_t>& bytes, uint64_t bits, int count)
 {
-    for (int i = 0; i < count; ++i) {
-        bytes.push_back(static_cast<uint8_t>(bits >> (8 * i)));
-    }
+    testing_support::appendLittleEndian(bytes, bits, count);
 }
-inline void appendDouble(std::vector<uint8_t>& bytes, double v) { appendBytes(bytes, std::bit_cast<uint64_t>(v), 8); }
-inline void appendFloat(std::vector<uint8_t>& bytes, float v) { appendBytes(bytes, std::bit_cast<uint32_t>(v), 4); }
-inline void appendInt16(std::vector<uint8_t>& bytes, int16_t v) { appendBytes(bytes, static_cast<uint16_t>(v), 2); }
-inline void appendInt32(std::vector<uint8_t>& bytes, int32_t v) { appendBytes(bytes, static_cast<uint32_t>(v), 4); }
+using testing_support::appendDouble;
+using testing_support::appendFloat;
+using testing_support::appendInt16;
+using testing_support::appendInt32;
 inline void appendPadding(std::vector<uint8_t>& bytes, int count, uint8_t value = 0xAB)
 {
     bytes.insert(bytes.end(), static_cast<size_t>(count), value);

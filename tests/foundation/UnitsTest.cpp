@@ -55,8 +55,8 @@ void expectOnePreferredPerGroup(const unitConv& table)
 
 class UnitSystemTest : public testing::Test {
 protected:
-    void SetUp() override { setMetricUnits(false); }
-    void TearDown() override { setMetricUnits(false); }
+    // Every test starts in inches and leaves the unit system as it found it.
+    UnitSystemGuard mUnits{false};
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/PrefMgr.h"
+#include "common/StateGuards.h"
 #include "error/MessagingSystem.h"
 #include "foundation/VixUtil.h"
 
@@ -19,11 +20,7 @@ constexpr const char* kOutOfRange = "314004325";
 // The lines of the out-of-range reports made while it lives (internal errors shown).
 class RangeReports {
 public:
-    RangeReports() : mGuard(kModeLogOnly), mBefore(getMessagingSystem().history().size())
-    {
-        getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
-    }
-    ~RangeReports() { getPrefMgr().setFlag(kPrefDisplayInternalErrors, false); }
+    RangeReports() : mGuard(kModeLogOnly), mBefore(getMessagingSystem().history().size()) {}
 
     std::vector<int> lines() const
     {
@@ -39,6 +36,7 @@ public:
 
 private:
     MessageModeGuard mGuard;
+    testing_support::InternalErrorsShown mShown;
     size_t mBefore;
 };
 
@@ -126,7 +124,7 @@ TEST(CheckedConversion, ToFloatKeepsNormalMagnitudes)
 TEST(CheckedConversion, SilentWhileInternalErrorsAreHidden)
 {
     MessageModeGuard guard(kModeLogOnly);
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, false);
+    testing_support::FlagPreferenceGuard hidden(kPrefDisplayInternalErrors, false);
     const size_t before = getMessagingSystem().history().size();
     EXPECT_EQ(toInt(3e9), 2147483647);
     EXPECT_EQ(getMessagingSystem().history().size(), before);

@@ -6,6 +6,7 @@
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 
+#include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "host/SystemMessageBox.h"
 
@@ -94,12 +95,14 @@ TEST(SystemMessageBox, EscapeAnswersCancelWhereTheSetHasOne)
 TEST(SystemMessageBox, AnAnswererStandsInForThePerson)
 {
     std::vector<host::MessageBoxRequest> seen;
-    const auto previous = host::setMessageBoxAnswerer([&seen](const host::MessageBoxRequest& request) {
-        seen.push_back(request);
-        return host::kIdRetry;
-    });
-    EXPECT_EQ(host::messageBox("text", "Warning", host::kMbRetryCancel), host::kIdRetry);
-    host::setMessageBoxAnswerer(previous);
+    {
+        testing_support::HookGuard answerer(host::setMessageBoxAnswerer,
+                                            [&seen](const host::MessageBoxRequest& request) {
+                                                seen.push_back(request);
+                                                return host::kIdRetry;
+                                            });
+        EXPECT_EQ(host::messageBox("text", "Warning", host::kMbRetryCancel), host::kIdRetry);
+    }
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].caption, "Warning");
     EXPECT_EQ(host::defaultAnswer(host::kMbYesNo), host::kIdYes);

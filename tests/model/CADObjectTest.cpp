@@ -11,12 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ByteBuilder.h"
+#include "common/GroupOwner.h"
 #include "app/PrefMgr.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
+#include "common/StateGuards.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
+#include "common/PlainDrawingContext.h"
 #include "draw/drawingContext.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
@@ -51,9 +55,9 @@ public:
     lobject* clone() const override { return new ProbeCad(*this); }
     void drawObject(drawingContext& context) override
     {
-        const PenValues* pen = context.getCurrentPen();
-        pens.push_back(pen != nullptr ? *pen : PenValues{});
-        hadPen.push_back(pen != nullptr);
+        const std::optional<PenValues> pen = context.getCurrentPen();
+        pens.push_back(pen.value_or(PenValues{}));
+        hadPen.push_back(pen.has_value());
     }
     bool isNotText() const override { return notText; }
 
@@ -80,23 +84,12 @@ public:
     managedDocument* joined = nullptr;
 };
 
-// A layer owner with a group of its own over the default set.
-class GroupOwner : public LayerOwner {
-public:
-    GroupOwner() : mMain(this, true), mGroup(this) { mGroup.setCurrentSet("Default Set"); }
-    const MainLayerGroup& getMainLayerGroupConst() const override { return mMain; }
-    MainLayerGroup& getMainLayerGroup() override { return mMain; }
-    const layerGroup& getLayerGroupConst() const override { return mGroup; }
-    layerGroup& getLayerGroup() override { return mGroup; }
-    std::shared_ptr<layerSpec> spec(LayerID id) { return mGroup.getLayerSet()->getLayer(id); }
-    MainLayerGroup mMain;
-    layerGroup mGroup;
-};
+using testing_support::GroupOwner;
 
 // A context that counts the pen objects made for it.
-class CountingContext : public drawingContext {
+class CountingContext : public testing_support::PlainDrawingContext {
 public:
-    explicit CountingContext(layerGroup* group) : drawingContext(group) {}
+    explicit CountingContext(layerGroup* group) : PlainDrawingContext(group) {}
     bool installPen(const PenValues& values) override
     {
         ++installs;
@@ -106,42 +99,7 @@ public:
 };
 
 // Little-endian bytes, built field by field.
-class Bytes {
-public:
-    Bytes& u8(int value)
-    {
-        mBytes.push_back(static_cast<uint8_t>(value));
-        return *this;
-    }
-    Bytes& i16(int value)
-    {
-        object_test::appendInt16(mBytes, static_cast<int16_t>(value));
-        return *this;
-    }
-    Bytes& i32(int64_t value)
-    {
-        object_test::appendInt32(mBytes, static_cast<int32_t>(value));
-        return *this;
-    }
-    Bytes& f64(double value)
-    {
-        uint64_t bits;
-        std::memcpy(&bits, &value, sizeof bits);
-        for (int i = 0; i < 8; ++i) {
-            mBytes.push_back(static_cast<uint8_t>(bits >> (8 * i)));
-        }
-        return *this;
-    }
-    Bytes& zeros(size_t count)
-    {
-        mBytes.insert(mBytes.end(), count, 0);
-        return *this;
-    }
-    Bytes& append(const std::vector<uint8_t>& bytes)
-    {
-        mBytes.insert(mBytes.end(), bytes.begin(), bytes.end());
-        return *this;
-    }
+struct Bytes : testing_support::LittleEndianBytes<Bytes> {
     // A relative reference: own id, owner id, target id, anchor, offset and
     // frame (direction x, y, length), snap flag.
     Bytes& reference(int64_t id, int64_t owner, int64_t target, int anchor, double ox, double oy, double ol,
@@ -149,15 +107,11 @@ public:
     {
         return i32(id).i32(owner).i32(target).i32(anchor).f64(ox).f64(oy).f64(ol).f64(fx).f64(fy).f64(fl).u8(snap);
     }
-    const std::vector<uint8_t>& get() const { return mBytes; }
-
-private:
-    std::vector<uint8_t> mBytes;
 };
 
 std::vector<uint8_t> writtenBytes(CADObject& object)
 {
-    memoryIOStream stream;
+    memoryBufferIOStream stream;
     object.write(stream);
     return stream.bytes();
 }
@@ -309,7 +263,7 @@ TEST(CADObject, ReadsTheLayoutsOfOlderFiles)
          3, 4, 2, 12, 0, 0x00, 0x80, rgbColor(0, 0, 0)},
     };
     for (const Case& c : cases) {
-        memoryIOStream stream(c.bytes);
+        memoryBufferIOStream stream(c.bytes);
         stream.setVersion(c.version);
         ProbeCad object;
         object.read(stream);
@@ -345,7 +299,7 @@ TEST(CADObject, OldReadersLeaveTheLegacyBitsForTheClasses)
          0x12345678u, 0x20},
     };
     for (const Case& c : cases) {
-        memoryIOStream stream(c.bytes);
+        memoryBufferIOStream stream(c.bytes);
         stream.setVersion(c.version);
         ProbeCad object;
         object.read(stream);
@@ -359,7 +313,7 @@ TEST(CADObject, IdentityAndLayoutLayersFollowTheDocument)
 {
     // From 1229 the stored id is what the object answers while the file is read.
     Document document;
-    memoryIOStream withId(Bytes().zeros(40).i32(5).i32(-1).i16(-1).u8(0).u8(0).u8(0).i16(-1).i32(0).i16(1)
+    memoryBufferIOStream withId(Bytes().zeros(40).i32(5).i32(-1).i16(-1).u8(0).u8(0).u8(0).i16(-1).i32(0).i16(1)
                               .u8(0x20).u8(0x20).u8(0).get());
     withId.setVersion(1412);
     withId.setDocument(&document);
@@ -369,7 +323,7 @@ TEST(CADObject, IdentityAndLayoutLayersFollowTheDocument)
     EXPECT_EQ(read.getID().value(), 5u);
 
     // Before it, the object joins the stream's document under a new id.
-    memoryIOStream withoutId(Bytes().zeros(40).i32(-1).i16(-1).u8(0).u8(0).u8(0).i16(-1).i32(0).i16(1)
+    memoryBufferIOStream withoutId(Bytes().zeros(40).i32(-1).i16(-1).u8(0).u8(0).u8(0).i16(-1).i32(0).i16(1)
                                  .u8(0x20).u8(0x20).get());
     withoutId.setVersion(1228);
     withoutId.setDocument(&document);
@@ -382,7 +336,7 @@ TEST(CADObject, IdentityAndLayoutLayersFollowTheDocument)
     // layout layer number.
     Document layout;
     layout.setLayout(true);
-    memoryIOStream old(Bytes().zeros(40).i32(-1).i16(-1).u8(0).u8(0).u8(0).i16(-1).i32(5).u8(0x20).u8(0x20).get());
+    memoryBufferIOStream old(Bytes().zeros(40).i32(-1).i16(-1).u8(0).u8(0).u8(0).i16(-1).i32(5).u8(0x20).u8(0x20).get());
     old.setVersion(1030);
     old.setDocument(&layout);
     ProbeCad inLayout;
@@ -489,7 +443,7 @@ TEST(CADObject, ArrowRecordStreamForm)
 
     // Read back into another document.
     Document other;
-    memoryIOStream in(bytes);
+    memoryBufferIOStream in(bytes);
     in.setDocument(&other);
     ProbeCad read;
     read.read(in);
@@ -556,7 +510,7 @@ TEST(CADObject, ArrowRecordsOfOlderFiles)
         {334, Bytes().i16(5).i16(80).u8(1).u8(0).u8(0).u8(0).u8(0).get(), 7, -1, false, none, none, true},
     };
     for (const Case& c : cases) {
-        memoryIOStream stream(c.bytes);
+        memoryBufferIOStream stream(c.bytes);
         stream.setVersion(c.version);
         ArrowRecord record;
         record.read(stream);
@@ -597,7 +551,7 @@ TEST(CADObject, RelativeReferenceStreamForm)
     reference.setAnchorIndex(-2);
     reference.setOffset(Vector2(1.0, 0.0, 2.5));
     reference.setTargetFrame(Vector2(0.0, -1.0, 4.0));
-    memoryIOStream out;
+    memoryBufferIOStream out;
     reference.writeIdentity(out);
     EXPECT_EQ(out.bytes(), Bytes().reference(-1, 3, 4, -2, 1.0, 0.0, 2.5, 0.0, -1.0, 4.0, true).get());
     EXPECT_EQ(out.bytes().size(), RelativeReference::kStoredSize);
@@ -674,7 +628,7 @@ TEST(CADObject, EdgeRecordsTravelWithTheirLine)
 
 TEST(CADObject, EdgeRecordsOfOlderFiles)
 {
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
+    testing_support::InternalErrorsShown shown;
     MessageModeGuard guard(kModeLogOnly);
     struct Case {
         int type;
@@ -693,7 +647,7 @@ TEST(CADObject, EdgeRecordsOfOlderFiles)
         const std::vector<uint8_t> bytes = Bytes().zeros(40).i32(-1).i16(-1).u8(0).u8(0).u8(0).u8(0).u8(0)
                                                .i16(-1).i32(-55).u8(0x00).u8(0x20).u8(c.type).i32(c.presence)
                                                .get();
-        memoryIOStream stream(bytes);
+        memoryBufferIOStream stream(bytes);
         stream.setVersion(1027);
         const size_t before = getMessagingSystem().history().size();
         ProbeLine line;
@@ -707,7 +661,6 @@ TEST(CADObject, EdgeRecordsOfOlderFiles)
         EXPECT_EQ(countText(reports, "314002368"), c.unknownReports) << c.type;
         EXPECT_EQ(reports.size(), c.unknownReports) << c.type;
     }
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, false);
 }
 
 TEST(CADObject, CopiesAndAttributes)
@@ -805,7 +758,7 @@ TEST(CADObject, ByLayerAnswersComeFromTheLayerSet)
     owner.spec(0)->setLineStyle(6);
     owner.spec(0)->setLineWeight(3);
     owner.spec(0)->setColor(rgbColor(200, 0, 0));
-    drawingContext context(&owner.mGroup);
+    testing_support::PlainDrawingContext context(&owner.mGroup);
 
     struct Case {
         const char* name;
@@ -845,7 +798,7 @@ TEST(CADObject, ByLayerAnswersComeFromTheLayerSet)
     }
 
     // Without a layer source: an internal error and the fallback values.
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
+    testing_support::InternalErrorsShown shown;
     MessageModeGuard guard(kModeLogOnly);
     const size_t before = getMessagingSystem().history().size();
     ProbeCad loose;
@@ -858,7 +811,6 @@ TEST(CADObject, ByLayerAnswersComeFromTheLayerSet)
     EXPECT_NE(reports[0].text.find("314020207"), std::string::npos) << reports[0].text;
     EXPECT_NE(reports[1].text.find("314020210"), std::string::npos) << reports[1].text;
     EXPECT_EQ(reports[1].file, "CadObj");
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, false);
 }
 
 TEST(CADObject, PenChoice)
@@ -954,7 +906,7 @@ TEST(CADObject, DrawsWithThePenOfItsSettings)
     first.draw(context);
     EXPECT_EQ(context.installs, 2);
     EXPECT_EQ(first.pens.back().weight, 9);
-    ASSERT_NE(context.getCurrentPen(), nullptr);
+    ASSERT_TRUE(context.getCurrentPen().has_value());
     EXPECT_EQ(*context.getCurrentPen(), other.pens[0]);
     context.setTakesPensPerCall(false);
 

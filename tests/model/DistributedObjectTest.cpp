@@ -13,6 +13,7 @@
 #include "cad/PolyLineTestSupport.h"
 #include "cad/polyLine.h"
 #include "document/baseIOStream.h"
+#include "common/PlainDrawingContext.h"
 #include "draw/drawingContext.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Location3.h"
@@ -416,13 +417,13 @@ TEST_F(DistributedObjectTest, RegionSpacingOfAThousandthOrLessGivesNoPlaces)
     auto region = square(0, 0, 1, 1);
     RegionDistributedObject source;
     source.setSpacing(0.5);
-    memoryIOStream stream;
+    memoryBufferIOStream stream;
     source.write(stream);
     // The spacing is the 8 bytes after the prototype byte.
     std::vector<uint8_t> bytes = {0};
     appendDouble(bytes, 0.001);
     bytes.insert(bytes.end(), stream.bytes().begin() + 9, stream.bytes().end());
-    memoryIOStream damaged(bytes);
+    memoryBufferIOStream damaged(bytes);
     RegionDistributedObject& grid = *region->getRegionDistribution();
     grid.read(damaged);
     grid.setPath(region.get());
@@ -452,7 +453,7 @@ TEST_F(DistributedObjectTest, HoleGetsNoPlacesAndDistributesNothingItself)
     Piece piece;
     region->setPrototype(&piece);
     holePtr->setPrototype(&piece);
-    drawingContext context;
+    testing_support::PlainDrawingContext context;
     holePtr->drawObject(context);
     EXPECT_TRUE(gEvents.empty());
     std::vector<std::string> items;
@@ -597,7 +598,7 @@ TEST_F(DistributedObjectTest, DrawingDrawsAPlacedCopyAtEveryPlaceUnlessInSingleC
     spread.setCount(3);
     Piece piece;
     line->setPrototype(&piece);
-    drawingContext context;
+    testing_support::PlainDrawingContext context;
     line->drawObject(context);
     ASSERT_EQ(gEvents.size(), 3u);
     EXPECT_EQ(gEvents[1].what, "draw");
@@ -745,7 +746,7 @@ TEST_F(DistributedObjectTest, PathDistributionFieldsAreStoredInOrderLittleEndian
     spread.setStartOffset(-1.5);
     spread.setFixedCount(true);
     spread.setCount(0x01020304);
-    memoryIOStream stream;
+    memoryBufferIOStream stream;
     spread.write(stream);
 
     std::vector<uint8_t> expected = {0};
@@ -759,7 +760,7 @@ TEST_F(DistributedObjectTest, PathDistributionFieldsAreStoredInOrderLittleEndian
     object_test::appendInt32(expected, 0x01020304);
     EXPECT_EQ(stream.bytes(), expected);
 
-    memoryIOStream back(expected);
+    memoryBufferIOStream back(expected);
     PathDistributedObject read;
     read.read(back);
     EXPECT_EQ(back.remaining(), 0u);
@@ -782,7 +783,7 @@ TEST_F(DistributedObjectTest, RegionDistributionAppendsOriginFields)
     grid.setFromStart(true);
     grid.setXOffset(2.5);
     grid.setYOffset(-4.0);
-    memoryIOStream stream;
+    memoryBufferIOStream stream;
     grid.write(stream);
     std::vector<uint8_t> expected = {0};
     appendDouble(expected, 7.0);
@@ -793,7 +794,7 @@ TEST_F(DistributedObjectTest, RegionDistributionAppendsOriginFields)
     appendDouble(expected, -4.0);
     EXPECT_EQ(stream.bytes(), expected);
 
-    memoryIOStream back(expected);
+    memoryBufferIOStream back(expected);
     RegionDistributedObject read;
     read.read(back);
     EXPECT_TRUE(read.getFromStart());
@@ -865,11 +866,11 @@ TEST_F(DistributedObjectTest, AStoredPrototypeThatCannotBeOneIsLeftOut)
     RegionDistributedObject grid;
     grid.setSpacing(7.0);
     grid.setXOffset(2.5);
-    memoryIOStream fields;
+    memoryBufferIOStream fields;
     grid.write(fields);
     // The prototype byte set, a tagged object of a class that can be no
     // prototype, then the same fields.
-    memoryIOStream stream;
+    memoryBufferIOStream stream;
     stream.writeUInt8(1);
     WallVertex stranger;
     stranger.writeObject(stream);

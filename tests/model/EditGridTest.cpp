@@ -10,8 +10,7 @@ namespace {
 
 class EditGridTest : public ::testing::Test {
 protected:
-    EditGridTest() { setMetricUnits(false); }
-    ~EditGridTest() override { setMetricUnits(false); }
+    UnitSystemGuard mUnits{false};
 };
 
 struct SnapCase {
@@ -72,7 +71,7 @@ TEST_F(EditGridTest, DefaultsAndStoredForm)
     EXPECT_FALSE(grid.mExtra);
     EXPECT_EQ(grid.mSpacingOverride, 0.0);
 
-    memoryIOStream stream;
+    memoryBufferIOStream stream;
     grid.write(stream);
     stream_test::StreamBytes expected;
     expected.f64(16.0).u8(0).u8(0).u8(255).u8(1).u8(1).u8(1);
@@ -89,11 +88,11 @@ TEST_F(EditGridTest, StreamRoundTripKeepsTheStoredFieldsOnly)
     grid.mStyle = false;
     grid.mExtra = true;
     grid.mSpacingOverride = 4.0;
-    memoryIOStream stream;
+    memoryBufferIOStream stream;
     grid.write(stream);
     EXPECT_EQ(stream.bytes().size(), 14u);
 
-    memoryIOStream input(stream.bytes());
+    memoryBufferIOStream input(stream.bytes());
     editGrid read;
     read.mSnap = false;
     read.read(input);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/PrefMgr.h"
+#include "common/StateGuards.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
@@ -63,7 +64,7 @@ public:
 
 std::vector<uint8_t> words(const std::vector<uint32_t>& values)
 {
-    memoryIOStream stream;
+    memoryBufferIOStream stream;
     for (const uint32_t value : values) {
         stream.writeUInt32(value);
     }
@@ -184,7 +185,7 @@ TEST(Identity, ReadObjectsGetNewIdsAndReferencesFollowThemAfterFinishRemapAll)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Document document;
-        memoryIOStream stream(words({5, 9, 12, c.target}));
+        memoryBufferIOStream stream(words({5, 9, 12, c.target}));
         stream.setDocument(&document);
 
         ids(document).resetNextID();
@@ -218,7 +219,7 @@ TEST(Identity, ReadObjectsGetNewIdsAndReferencesFollowThemAfterFinishRemapAll)
 TEST(Identity, AnObjectThatKeepsItsFileIdIsStillNamedByItsReferences)
 {
     Document document;
-    memoryIOStream stream(words({1, 4, 1}));
+    memoryBufferIOStream stream(words({1, 4, 1}));
     stream.setDocument(&document);
     ids(document).resetNextID();
     Tracked a;
@@ -270,7 +271,7 @@ TEST(Identity, PastingWithinADocumentPointsCopiedReferencesAtTheCopies)
 
 TEST(Identity, PastingFromAStreamIntoAnotherDocument)
 {
-    memoryIOStream clip;
+    memoryBufferIOStream clip;
     {
         managedDocument source;
         Tracked filler1(source);
@@ -480,7 +481,7 @@ TEST(Identity, SmartIdCopyAssignmentAndOrder)
 
     // An unmanaged reference forgets its target when ids are translated.
     SmartID unmanaged;
-    memoryIOStream stream(words({simpleID::kNone, 4}));
+    memoryBufferIOStream stream(words({simpleID::kNone, 4}));
     unmanaged.readIdentity(stream);
     EXPECT_EQ(unmanaged.getTargetID(), simpleID(4));
     unmanaged.remapIDs();
@@ -546,10 +547,10 @@ TEST(Identity, StreamFormsOfIdentitiesAndReferences)
     Tracked object(document); // id 2, still flagged
     SmartID ref(&object);     // id 3, target 2
     SmartID unmanaged;        // no identity, target 4
-    memoryIOStream in(words({simpleID::kNone, 4}));
+    memoryBufferIOStream in(words({simpleID::kNone, 4}));
     unmanaged.readIdentity(in);
 
-    memoryIOStream out;
+    memoryBufferIOStream out;
     object.writeIdentity(out);
     ref.writeIdentity(out);
     unmanaged.writeIdentity(out);
@@ -564,12 +565,12 @@ TEST(Identity, ReadingAnIdentity)
     ids(document).commitNewIDs();
 
     // -1 leaves the object unmanaged.
-    memoryIOStream none(words({simpleID::kNone}));
+    memoryBufferIOStream none(words({simpleID::kNone}));
     present.readIdentity(none);
     EXPECT_FALSE(present.hasManager());
 
     // Without a document on the stream the object stays unmanaged.
-    memoryIOStream loose(words({6}));
+    memoryBufferIOStream loose(words({6}));
     Tracked orphan;
     orphan.readIdentity(loose);
     EXPECT_FALSE(orphan.hasManager());
@@ -577,7 +578,7 @@ TEST(Identity, ReadingAnIdentity)
     // A managed object keeps its id and the id read is recorded.
     Tracked managed(document);
     const simpleID own = managed.getID();
-    memoryIOStream again(words({40}));
+    memoryBufferIOStream again(words({40}));
     again.setDocument(&document);
     managed.readIdentity(again);
     EXPECT_EQ(managed.getID(), simpleID(40)) << "seen under its file id until the read ends";
@@ -587,7 +588,7 @@ TEST(Identity, ReadingAnIdentity)
 
     // A far id from the stream only names the object; the table stays small.
     Tracked far;
-    memoryIOStream farStream(words({0x7FFFFFF0}));
+    memoryBufferIOStream farStream(words({0x7FFFFFF0}));
     farStream.setDocument(&document);
     far.readIdentity(farStream);
     EXPECT_EQ(ids(document).findObject(simpleID(0x7FFFFFF0)).get(), &far);
@@ -595,14 +596,14 @@ TEST(Identity, ReadingAnIdentity)
     ids(document).finishRemapAll();
 
     // Too short a stream is a stream error, not a guess.
-    memoryIOStream shortStream(std::vector<uint8_t>{1, 0});
+    memoryBufferIOStream shortStream(std::vector<uint8_t>{1, 0});
     Tracked cut;
     EXPECT_THROW(cut.readIdentity(shortStream), baseIOStream::exception);
 }
 
 TEST(Identity, WrittenObjectsReadIntoAnotherDocumentKeepTheirReferencesConsistent)
 {
-    memoryIOStream file;
+    memoryBufferIOStream file;
     {
         managedDocument source;
         std::vector<std::unique_ptr<Linked>> objects;
@@ -634,11 +635,11 @@ TEST(Identity, WrittenObjectsReadIntoAnotherDocumentKeepTheirReferencesConsisten
     EXPECT_EQ(read[2]->ref.getObject().get(), read[3].get());
     EXPECT_EQ(read[3]->ref.getObject().get(), read[0].get());
 
-    memoryIOStream rewritten;
+    memoryBufferIOStream rewritten;
     for (const auto& object : read) {
         object->write(rewritten);
     }
-    memoryIOStream check(rewritten.bytes());
+    memoryBufferIOStream check(rewritten.bytes());
     uint32_t written[4][3];
     for (auto& record : written) {
         for (uint32_t& word : record) {
@@ -678,7 +679,7 @@ TEST(Identity, FailedChecksAreReportedUnderTheIdentitySource)
         object.setIdentity(simpleID(0), document); // put back for the destructor
     }
     {
-        memoryIOStream stream(words({50}));
+        memoryBufferIOStream stream(words({50}));
         Document reading;
         Tracked b(reading);
         stream.setDocument(&reading);
@@ -714,7 +715,7 @@ TEST(Identity, AnOwnerThatIsNotAnObjectAddressThrows)
 TEST(Identity, TheIdNoneNeverTouchesTheTable)
 {
     MessageModeGuard quiet(kModeLogOnly);
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
+    testing_support::InternalErrorsShown shown;
     managedDocument document;
     Tracked object(document);
     HistoryMark mark;
@@ -723,7 +724,6 @@ TEST(Identity, TheIdNoneNeverTouchesTheTable)
     ids(document).freeID(simpleID::none());
     ids(document).removeObject(simpleID::none());
 
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, false);
     EXPECT_EQ(mark.added().size(), 3u);
     for (const MessageRecord& record : mark.added()) {
         EXPECT_EQ(record.file, "idManagerDef");

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/GroupOwner.h"
 #include "app/PrefMgr.h"
+#include "common/StateGuards.h"
 #include "document/Document.h"
 #include "error/MessagingSystem.h"
 #include "model/layerGroup.h"
@@ -17,14 +19,8 @@ namespace {
 
 // The owner of a document's main group; reports the layers its objects and
 // defaults use.
-class PlanOwner : public LayerOwner {
+class PlanOwner : public testing_support::MainGroupOwner {
 public:
-    PlanOwner() : mMain(this, true) {}
-
-    const layerGroup& getLayerGroupConst() const override { return mMain; }
-    layerGroup& getLayerGroup() override { return mMain; }
-    const MainLayerGroup& getMainLayerGroupConst() const override { return mMain; }
-    MainLayerGroup& getMainLayerGroup() override { return mMain; }
     void collectUsedLayers(std::set<LayerID>& byObjects, std::set<LayerID>& otherwise) const override
     {
         byObjects.insert(mByObjects.begin(), mByObjects.end());
@@ -33,7 +29,6 @@ public:
     const std::string& getOwnerName() const override { return mName; }
     bool mayCorrectSetName() const override { return mMayCorrect; }
 
-    MainLayerGroup mMain;
     std::set<LayerID> mByObjects;
     std::set<LayerID> mOtherwise;
     std::string mName;
@@ -454,13 +449,12 @@ TEST(LayerGroup, PurgeAfterRead)
         {974, false, false, false}, {975, false, true, false},  {500, false, true, true},
     };
     for (const Case& c : cases) {
-        getPrefMgr().setFlag(kPrefLegacyPurgeUnusedLayers, c.preference);
+        testing_support::FlagPreferenceGuard purge(kPrefLegacyPurgeUnusedLayers, c.preference);
         PlanOwner plan;
         plan.mMain.getLayerSet()->addLayer(60, "", 1)->setNameDefaulted(true);
         plan.mMain.purgeAfterRead(c.version, c.layout);
         EXPECT_EQ(!plan.mMain.getLayerSet()->contains(60), c.purged) << c.version << " " << c.layout;
     }
-    getPrefMgr().setFlag(kPrefLegacyPurgeUnusedLayers, false);
 }
 
 TEST(LayerGroup, EditedCopyIsTakenOver)

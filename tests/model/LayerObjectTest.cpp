@@ -7,13 +7,15 @@
 
 #include "app/PrefMgr.h"
 #include "app/TovelView.h"
+#include "common/StateGuards.h"
 #include "document/Document.h"
+#include "common/PlainDrawingContext.h"
 #include "draw/drawingContext.h"
 #include "error/MessagingSystem.h"
 #include "model/LayerObject.h"
 #include "model/layerGroup.h"
 #include "model/layerSet.h"
-#include "model/LayerOwnerSupport.h"
+#include "common/GroupOwner.h"
 
 namespace {
 
@@ -55,7 +57,7 @@ public:
     }
 };
 
-using model_test::GroupOwner;
+using testing_support::GroupOwner;
 
 } // namespace
 
@@ -90,7 +92,7 @@ TEST(LayerObject, EffectiveLayerAndAssignment)
 TEST(LayerObject, DefaultsOfTheBase)
 {
     // The base type keeps no layer: -55 stored, type default 0.
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
+    testing_support::InternalErrorsShown shown;
     MessageModeGuard guard(kModeLogOnly);
     const size_t before = getMessagingSystem().history().size();
 
@@ -109,7 +111,6 @@ TEST(LayerObject, DefaultsOfTheBase)
     EXPECT_EQ(history.back().file, "LayerObject.cpp");
     EXPECT_EQ(history.back().line, 31);
     EXPECT_NE(history.back().text.find("314002641"), std::string::npos) << history.back().text;
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, false);
 }
 
 TEST(LayerObject, LayerSourceDecides)
@@ -219,7 +220,7 @@ TEST(LayerOwner, ShowingALayerTheSetLacksChangesNoSet)
 
 TEST(LayerOwner, DrawingContextWithoutGroupUsesTheStaticDefault)
 {
-    drawingContext context;
+    testing_support::PlainDrawingContext context;
     EXPECT_EQ(&context.getLayerGroupConst(), &staticDefaultMainGroup());
     EXPECT_EQ(&context.getLayerGroup(), &staticDefaultMainGroup());
     EXPECT_EQ(context.getLayerSetConst()->getName(), "Default Set");
@@ -229,7 +230,7 @@ TEST(LayerOwner, DrawingContextWithoutGroupUsesTheStaticDefault)
 
     GroupOwner owner;
     owner.getLayerSet()->getLayer(3)->setDisplayed(true);
-    drawingContext withGroup(&owner.mGroup);
+    testing_support::PlainDrawingContext withGroup(&owner.mGroup);
     EXPECT_EQ(&withGroup.getLayerGroup(), &owner.mGroup);
     EXPECT_TRUE(withGroup.isLayerDisplayed(3));
 }

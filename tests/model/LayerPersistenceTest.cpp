@@ -12,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ByteBuilder.h"
+#include "common/GroupOwner.h"
 #include "app/LegacyPalette.h"
 #include "app/PrefMgr.h"
+#include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
@@ -23,6 +26,7 @@
 #include "model/layerGroup.h"
 #include "model/layerSet.h"
 #include "model/layerSetPreset.h"
+#include "StreamBytesSupport.h"
 
 // ---- allocation counter: damaged counts must not size anything
 
@@ -86,36 +90,7 @@ namespace {
 constexpr int kDamagedFileData = 272030113;
 
 // Bytes of a stream, little-endian, built by hand.
-struct Bytes {
-    std::vector<uint8_t> data;
-
-    Bytes& u8(int value)
-    {
-        data.push_back(uint8_t(value));
-        return *this;
-    }
-    Bytes& u16(int value)
-    {
-        u8(value & 0xFF);
-        return u8((value >> 8) & 0xFF);
-    }
-    Bytes& i32(int64_t value)
-    {
-        const auto bits = uint32_t(value);
-        for (int i = 0; i < 4; ++i) {
-            u8(int((bits >> (8 * i)) & 0xFF));
-        }
-        return *this;
-    }
-    // Length, bytes and a zero byte.
-    Bytes& str(const std::string& text)
-    {
-        i32(int64_t(text.size()));
-        for (const char c : text) {
-            u8(static_cast<unsigned char>(c));
-        }
-        return u8(0);
-    }
+struct Bytes : testing_support::LittleEndianBytes<Bytes> {
     // A 32-byte field: the text, a zero byte, then filler.
     Bytes& fixed(const std::string& text)
     {
@@ -133,16 +108,12 @@ struct Bytes {
     {
         return u8(r).u8(g).u8(b);
     }
-    Bytes& add(const Bytes& other)
-    {
-        data.insert(data.end(), other.data.begin(), other.data.end());
-        return *this;
-    }
+    Bytes& add(const Bytes& other) { return append(other); }
 };
 
-std::unique_ptr<memoryIOStream> streamOf(const Bytes& bytes, int32_t version, Document* document = nullptr)
+std::unique_ptr<memoryBufferIOStream> streamOf(const Bytes& bytes, int32_t version, Document* document = nullptr)
 {
-    auto stream = std::make_unique<memoryIOStream>(bytes.data);
+    auto stream = std::make_unique<memoryBufferIOStream>(bytes.data);
     stream->setVersion(version);
     stream->setDocument(document);
     return stream;
@@ -150,31 +121,12 @@ std::unique_ptr<memoryIOStream> streamOf(const Bytes& bytes, int32_t version, Do
 
 std::vector<uint8_t> written(const std::function<void(baseIOStream&)>& write)
 {
-    memoryIOStream stream;
+    memoryBufferIOStream stream;
     write(stream);
     return stream.bytes();
 }
 
-// Keeps the legacy name preferences of a test from leaking into others.
-class LegacyNamePrefs {
-public:
-    LegacyNamePrefs(bool prepend, bool reset)
-        : mPrepend(getPrefMgr().getFlag(kPrefLegacyPrependLayerNumbers)),
-          mReset(getPrefMgr().getFlag(kPrefLegacyResetLayerNames))
-    {
-        getPrefMgr().setFlag(kPrefLegacyPrependLayerNumbers, prepend);
-        getPrefMgr().setFlag(kPrefLegacyResetLayerNames, reset);
-    }
-    ~LegacyNamePrefs()
-    {
-        getPrefMgr().setFlag(kPrefLegacyPrependLayerNumbers, mPrepend);
-        getPrefMgr().setFlag(kPrefLegacyResetLayerNames, mReset);
-    }
-
-private:
-    bool mPrepend;
-    bool mReset;
-};
+using LegacyNamePrefs = stream_test::LegacyNamePrefsGuard;
 
 std::vector<MessageRecord> reportsSince(size_t start)
 {
@@ -192,18 +144,7 @@ bool reportedCode(size_t start, int code)
     return false;
 }
 
-// The owner of a document's main group.
-class PlanOwner : public LayerOwner {
-public:
-    explicit PlanOwner(bool withDefaultSet = true) : mMain(this, withDefaultSet) {}
-
-    const layerGroup& getLayerGroupConst() const override { return mMain; }
-    layerGroup& getLayerGroup() override { return mMain; }
-    const MainLayerGroup& getMainLayerGroupConst() const override { return mMain; }
-    MainLayerGroup& getMainLayerGroup() override { return mMain; }
-
-    MainLayerGroup mMain;
-};
+using PlanOwner = testing_support::MainGroupOwner;
 
 // The record of a spec at version 900 (and other versions from 900 to 969).
 Bytes specRecord900(const std::string& name)
@@ -344,7 +285,7 @@ TEST(LayerSpecRecord, RoundTripKeepsStoredFieldsAndTheTargetsUnstoredMarks)
     layerSet target;
     auto read = target.addLayer(40, "", 1);
     read->setFlags(layerSpec::kReferenceDefault);
-    auto stream = std::make_unique<memoryIOStream>(written([&](baseIOStream& s) { spec->write(s); }));
+    auto stream = std::make_unique<memoryBufferIOStream>(written([&](baseIOStream& s) { spec->write(s); }));
     read->read(*stream);
 
     EXPECT_EQ(stream->remaining(), 0u);
@@ -523,7 +464,7 @@ TEST(LayerSetRecord, RoundTripAtTheNewestVersionIsByteExact)
     EXPECT_TRUE(std::equal(head.begin(), head.end(), first.begin()));
 
     layerSet read;
-    memoryIOStream stream(first);
+    memoryBufferIOStream stream(first);
     read.read(stream);
     EXPECT_EQ(stream.remaining(), 0u);
     EXPECT_EQ(read.getName(), "Küche Set");
@@ -609,7 +550,7 @@ TEST(LayerSetRecord, SetOfVersion250EndsAfterItsCounts)
     const std::filesystem::path folder = testing_support::makeTempFolder("layer-set-250");
     const std::filesystem::path path = folder / "set.bin";
     testing_support::writeFile(path, std::string(b.data.begin(), b.data.end()));
-    fileIOStream file(path.string(), fileIOStream::Mode::Read);
+    fileIOStream file(path.string(), kVersionNewest, baseIOStream::kAccessRead, false);
     file.setVersion(250);
     auto memory = streamOf(b, 250);
 
@@ -637,7 +578,7 @@ TEST(LayerGroupRecord, MainGroupRoundTripIsByteExact)
     EXPECT_EQ(first[0], 2) << "two registered sets";
 
     PlanOwner copy(false);
-    memoryIOStream stream(first);
+    memoryBufferIOStream stream(first);
     copy.mMain.read(stream);
     EXPECT_EQ(stream.remaining(), 0u);
     EXPECT_TRUE(copy.mMain.getSetsRead());
@@ -657,7 +598,7 @@ TEST(LayerGroupRecord, PlainGroupWritesNoSetsAndItsName)
     EXPECT_EQ(bytes, Bytes().i32(0).str("Camera View Set").data);
 
     layerGroup read(&plan);
-    memoryIOStream stream(bytes);
+    memoryBufferIOStream stream(bytes);
     read.read(stream);
     EXPECT_EQ(read.getCurrentSetName(), "Camera View Set");
     EXPECT_TRUE(read.getOwnSets().empty());
@@ -666,7 +607,7 @@ TEST(LayerGroupRecord, PlainGroupWritesNoSetsAndItsName)
 
 TEST(LayerGroupRecord, UnknownCurrentNameIsRepairedBeforeWriting)
 {
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
+    testing_support::InternalErrorsShown shown;
     MessageModeGuard guard(kModeLogOnly);
     const size_t start = getMessagingSystem().history().size();
     PlanOwner plan;
@@ -674,7 +615,6 @@ TEST(LayerGroupRecord, UnknownCurrentNameIsRepairedBeforeWriting)
     layerGroup source(nullptr);
     floor.copyCurrentSetName(source); // no current name
     const std::vector<uint8_t> bytes = written([&](baseIOStream& s) { floor.write(s); });
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, false);
 
     EXPECT_EQ(bytes, Bytes().i32(0).str("Default Set").data);
     const auto reports = reportsSince(start);
@@ -694,7 +634,7 @@ TEST(LayerGroupRecord, RecordEndingBeforeTheNameKeepsTheSets)
     MessageModeGuard guard(kModeLogOnly);
     const size_t start = getMessagingSystem().history().size();
     PlanOwner copy(false);
-    memoryIOStream stream(bytes);
+    memoryBufferIOStream stream(bytes);
     copy.mMain.read(stream);
 
     EXPECT_EQ(copy.mMain.getRegistry().size(), 2u);
@@ -732,7 +672,7 @@ TEST(LayerSetDefaultsRecord, NamesInTheirStoredOrder)
     EXPECT_EQ(bytes, expected.data);
 
     layerSetDefaults read = layerSetDefaults::emptyForReading();
-    memoryIOStream stream(bytes);
+    memoryBufferIOStream stream(bytes);
     read.read(stream);
     for (int kind = 1; kind <= 10; ++kind) {
         EXPECT_EQ(read.getName(kind), "K" + std::to_string(kind));
@@ -909,7 +849,7 @@ TEST(LegacyLayerRecords, UnlistedLayersOfShortTables)
         bool traced; // a table of neither 200 nor 101 entries
     };
     const Case cases[] = {{101, 0x01, false}, {101, 0x00, false}, {200, 0x00, false}, {150, 0x01, true}};
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
+    testing_support::InternalErrorsShown shown;
     for (const Case& c : cases) {
         MessageModeGuard guard(kModeLogOnly);
         const size_t start = getMessagingSystem().history().size();
@@ -929,7 +869,6 @@ TEST(LegacyLayerRecords, UnlistedLayersOfShortTables)
             EXPECT_EQ(set.getLayerConst(186)->getColor(), legacyPaletteColor(0, false)) << "listed as 100";
         }
     }
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, false);
 }
 
 TEST(LegacyLayerRecords, OldLayerTablesNeedTheirDocumentsMark)

@@ -131,7 +131,7 @@ TEST(LegacyLayerUpgrade, SetReadFromVersion1000TakesTheLaterLayersFromTheirModel
     for (const Spec1000& s : specs) {
         addSpec1000(b, s);
     }
-    memoryIOStream stream(b.data);
+    memoryBufferIOStream stream(b.data);
     stream.setVersion(1000);
     layerSet set;
     set.read(stream);

@@ -31,7 +31,7 @@ privilegedObject makeSample()
 
 std::vector<uint8_t> written(const privilegedObject& object)
 {
-    memoryIOStream stream;
+    memoryBufferIOStream stream;
     object.write(stream);
     return stream.bytes();
 }
@@ -50,7 +50,7 @@ StreamBytes sampleBytes()
 // Reads the bytes as a stream of the version; the object must use all of them.
 void readAt(privilegedObject& object, std::vector<uint8_t> bytes, int32_t version)
 {
-    memoryIOStream stream(std::move(bytes));
+    memoryBufferIOStream stream(std::move(bytes));
     stream.setVersion(version);
     object.read(stream);
     EXPECT_EQ(stream.remaining(), 0u) << "version " << version;
@@ -216,7 +216,7 @@ TEST_P(LibraryAttributesDamaged, IsRefusedAndLeavesTheSetsAlone)
     bytes.i32(c.styleCount).i32(10000);
 
     privilegedObject object = makeSample();
-    memoryIOStream stream(bytes.data);
+    memoryBufferIOStream stream(bytes.data);
     stream.setVersion(kVersionNewest);
     try {
         object.read(stream);
@@ -242,7 +242,7 @@ TEST(LibraryAttributesStream, DamagedTextLengthIsRefused)
     StreamBytes bytes;
     bytes.i32(0x7FFFFFF0).u8('x').u8(0);
     privilegedObject object = makeSample();
-    memoryIOStream stream(bytes.data);
+    memoryBufferIOStream stream(bytes.data);
     stream.setVersion(kVersionNewest);
     try {
         object.read(stream);

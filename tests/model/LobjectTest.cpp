@@ -11,8 +11,10 @@
 #include "cabinets/ArchitecturalBlockComponent.h"
 #include "cad/Line.h"
 #include "cad/arcc_v11.h"
+#include "common/StateGuards.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
+#include "common/PlainDrawingContext.h"
 #include "draw/drawingContext.h"
 #include "edit/EditObjectCopy.h"
 #include "error/MessagingSystem.h"
@@ -26,7 +28,7 @@
 #include "model/managedObject.h"
 #include "shape/ManufacturerTable.h"
 #include "ObjectStreamTestSupport.h"
-#include "model/LayerOwnerSupport.h"
+#include "common/GroupOwner.h"
 
 using object_test::countCode;
 using object_test::countText;
@@ -132,7 +134,7 @@ private:
     bool& mDeleted;
 };
 
-using model_test::GroupOwner;
+using testing_support::GroupOwner;
 
 bool sameCoords(const Location3& a, const Location3& b)
 {
@@ -184,13 +186,13 @@ TEST(Lobject, VisitorFindsTheNearestListedClass)
 TEST(Lobject, OwnStreamPart)
 {
     for (int32_t version : {299, 300, 1537}) {
-        memoryIOStream stream(std::vector<uint8_t>(8, 0));
+        memoryBufferIOStream stream(std::vector<uint8_t>(8, 0));
         stream.setVersion(version);
         lobject object;
         object.read(stream);
         EXPECT_EQ(stream.tell(), version < 300 ? 4u : 0u) << version;
     }
-    memoryIOStream out;
+    memoryBufferIOStream out;
     lobject object;
     object.write(out);
     EXPECT_TRUE(out.bytes().empty());
@@ -309,7 +311,7 @@ TEST(Lobject, ManufacturerFlag)
 
 TEST(Lobject, DefaultsThatMustBeOverriddenReport)
 {
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, true);
+    testing_support::InternalErrorsShown shown;
     MessageModeGuard guard(kModeLogOnly);
     lobject object;
     size_t before = getMessagingSystem().history().size();
@@ -331,13 +333,12 @@ TEST(Lobject, DefaultsThatMustBeOverriddenReport)
     EXPECT_EQ(countCode(reports, 272002212), 1u);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].file, "GenProp");
-    getPrefMgr().setFlag(kPrefDisplayInternalErrors, false);
 }
 
 TEST(Lobject, DisplayFollowsTheLayer)
 {
     GroupOwner owner;
-    drawingContext context(&owner.mGroup);
+    testing_support::PlainDrawingContext context(&owner.mGroup);
     ProbeObject object;
     EXPECT_TRUE(object.isDisplayed(context));
     context.setLayerDisplayed(7, false);
@@ -363,7 +364,7 @@ TEST(Lobject, MovesGoThroughMove)
     object.moveBy(Vector2(3.0, 4.0));
     object.offsetFrom(Location2(11.0, -3.0), nullptr);
     GroupOwner owner;
-    drawingContext context(&owner.mGroup);
+    testing_support::PlainDrawingContext context(&owner.mGroup);
     object.moveIn(context, Location3{1.0, 2.0, 3.0});
     ASSERT_EQ(object.moves.size(), 3u);
     EXPECT_NEAR(object.moves[0].x, 3.0, 1e-12);

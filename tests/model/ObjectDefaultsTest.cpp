@@ -18,6 +18,7 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "common/PlainDrawingContext.h"
 #include "draw/drawingContext.h"
 #include "edit/AxisHandles.h"
 #include "edit/edit.h"
@@ -36,7 +37,7 @@
 #include "foundation/Vector3.h"
 #include "foundation/devTrans.h"
 #include "materials/matDesc.h"
-#include "model/LayerOwnerSupport.h"
+#include "common/GroupOwner.h"
 #include "model/Object3DBounds.h"
 #include "model/layerSet.h"
 #include "model/layerSpec.h"
@@ -250,7 +251,7 @@ protected:
         return object;
     }
 
-    model_test::GroupOwner layers;
+    testing_support::GroupOwner layers;
     Document document;
     TovelView view;
 };
@@ -515,7 +516,7 @@ TEST_F(Floors, MaterialImagesComeFromThePlanMaterials)
 TEST(ObjectMaterials, ImagesWithoutPlanDefaultsAreAFailedCheck)
 {
     ReportWatch watch;
-    model_test::GroupOwner layers;
+    testing_support::GroupOwner layers;
     Document document;
     document.setPlanHolder(&layers);
     plan floor(&document);
@@ -553,9 +554,9 @@ TEST(ObjectScheduleColumns, EachCodeHasItsText)
 
 TEST(ObjectPreview, HiddenLayersAreShownForTheDrawingAndHiddenAgain)
 {
-    model_test::GroupOwner layers;
+    testing_support::GroupOwner layers;
     layers.getLayerSet()->addLayer(LayerID(500), "Fixtures", 1);
-    drawingContext context(&layers.mGroup);
+    testing_support::PlainDrawingContext context(&layers.mGroup);
     context.setLayerDisplayed(LayerID(500), false);
     const double scaleBefore = context.getTransform().getScaleX();
 
@@ -570,9 +571,9 @@ TEST(ObjectPreview, HiddenLayersAreShownForTheDrawingAndHiddenAgain)
 
 TEST(ObjectPreview, ShownLayersStayShown)
 {
-    model_test::GroupOwner layers;
+    testing_support::GroupOwner layers;
     layers.getLayerSet()->addLayer(LayerID(500), "Fixtures", 1);
-    drawingContext context(&layers.mGroup);
+    testing_support::PlainDrawingContext context(&layers.mGroup);
     context.setLayerDisplayed(LayerID(500), true);
     PlacedObject object;
     object.drawPreview(context, IntRect{0, 0, 50, 50});
@@ -620,7 +621,7 @@ TEST(Object3DBoundsTest, CornersRunZFastestThenYThenX)
 
 TEST(Object3DBoundsTest, ObjectsOfADetailArePlacedThroughIt)
 {
-    model_test::GroupOwner layers;
+    testing_support::GroupOwner layers;
     Document document;
     document.setPlanHolder(&layers);
     cadDetail detail(&document);
@@ -749,8 +750,8 @@ TEST_F(Floors, CopyingIntoASceneGoesToItsFloorPlan)
 
 TEST(ObjectCopies, ATargetPlanLackingTheLayerGetsTheSourceSettings)
 {
-    model_test::GroupOwner sourceLayers;
-    model_test::GroupOwner targetLayers;
+    testing_support::GroupOwner sourceLayers;
+    testing_support::GroupOwner targetLayers;
     Document sourceDocument;
     Document targetDocument;
     sourceDocument.setPlanHolder(&sourceLayers);
@@ -788,45 +789,40 @@ TEST(ObjectTransforms, RotationTurnsAboutThePosition)
 
 TEST(ObjectUnits, TheSmallDefaultDistanceFollowsTheUnitSystem)
 {
-    const bool wasMetric = gUseMetric != 0;
-    setMetricUnits(false);
-    EXPECT_EQ(lobject::smallDefaultDistance(), 2.5);
-    setMetricUnits(true);
-    EXPECT_EQ(lobject::smallDefaultDistance(), 6.0);
-    setMetricUnits(wasMetric);
+    {
+        UnitSystemGuard imperial(false);
+        EXPECT_EQ(lobject::smallDefaultDistance(), 2.5);
+    }
+    {
+        UnitSystemGuard metric(true);
+        EXPECT_EQ(lobject::smallDefaultDistance(), 6.0);
+    }
 }
 
 TEST(ObjectUnits, SizesFollowTheUnitSystem)
 {
-    const bool wasMetric = gUseMetric != 0;
-    setMetricUnits(true);
     PlacedObject object;
-    object.adaptToUnits(false, true);
-    object.adaptToUnits(true, true);
-    setMetricUnits(false);
-    object.adaptToUnits(true, false);
-    object.adaptToUnits(false, true);
-    setMetricUnits(wasMetric);
+    {
+        UnitSystemGuard metric(true);
+        object.adaptToUnits(false, true);
+        object.adaptToUnits(true, true);
+    }
+    {
+        UnitSystemGuard imperial(false);
+        object.adaptToUnits(true, false);
+        object.adaptToUnits(false, true);
+    }
     EXPECT_EQ(object.sizeIndices, (std::vector<int16_t>{1, 0}));
     EXPECT_EQ(object.secondSizeIndices, std::vector<int16_t>{1});
 }
 
 // --- Dialogs ---------------------------------------------------------------------------------
 
-class RunnerGuard {
-public:
-    explicit RunnerGuard(DialogRunner runner) : mPrevious(setDialogRunner(std::move(runner))) {}
-    ~RunnerGuard() { setDialogRunner(mPrevious); }
-
-private:
-    DialogRunner mPrevious;
-};
-
 TEST_F(Floors, TheDeleteCheckAsksOnlyWhenThePlanWantsIt)
 {
     std::vector<DialogRequest> asked;
     int32_t answer = 2;
-    RunnerGuard guard([&](const DialogRequest& request) {
+    testing_support::HookGuard guard(setDialogRunner, [&](const DialogRequest& request) {
         asked.push_back(request);
         return answer;
     });
@@ -848,7 +844,7 @@ TEST_F(Floors, TheDeleteCheckAsksOnlyWhenThePlanWantsIt)
 TEST_F(Floors, TheObjectDialogEditsTheSelection)
 {
     std::vector<DialogRequest> asked;
-    RunnerGuard guard([&](const DialogRequest& request) {
+    testing_support::HookGuard guard(setDialogRunner, [&](const DialogRequest& request) {
         asked.push_back(request);
         return 1;
     });
@@ -932,12 +928,12 @@ TEST(ObjectSymbols, CopiesOfBlocksAndGeometryGoToTheStore)
 
 // --- Drawing the selection, hosts, comparisons and messages ------------------------------------
 
-class RecordingContext : public drawingContext {
+class RecordingContext : public testing_support::PlainDrawingContext {
 public:
-    void drawSegment(const Location2& from, const Location2& to) override
+    void drawLine(const Location2& from, const Location2& to) override
     {
         segments.emplace_back(from, to);
-        weights.push_back(getCurrentPen() != nullptr ? getCurrentPen()->weight : 0);
+        weights.push_back(getCurrentPen().has_value() ? getCurrentPen()->weight : 0);
     }
     std::vector<std::pair<Location2, Location2>> segments;
     std::vector<int32_t> weights;
@@ -955,7 +951,7 @@ TEST(ObjectSelection, AnAxisHandleDrawsTheAxesWithItsAxisHighlighted)
     EXPECT_EQ(context.segments[1].second, Location2(5.0, 7.0));
     EXPECT_EQ(context.weights, (std::vector<int32_t>{1, 3, 1}));
     EXPECT_EQ(object.drawn, 0);
-    EXPECT_EQ(context.getCurrentPen(), nullptr) << "every pen selected is restored";
+    EXPECT_FALSE(context.getCurrentPen().has_value()) << "every pen selected is restored";
 
     object.drawSelected(context, kNoAxisHandle);
     EXPECT_EQ(object.drawn, 1);
@@ -1022,11 +1018,12 @@ TEST(ObjectMessages, APairIsShownWithItsMarkerInDialogMode)
 {
     testing_support::ensureGui();
     std::vector<MessageRecord> shown;
-    const auto previous = error::implementation::setMessageDialogPresenter([&](MessageRecord& record) {
-        shown.push_back(record);
-        return kAnswerOK;
-    });
     {
+        testing_support::HookGuard presenter(error::implementation::setMessageDialogPresenter,
+                                             [&](MessageRecord& record) {
+                                                 shown.push_back(record);
+                                                 return kAnswerOK;
+                                             });
         MessageModeGuard dialogs(kModeDialog);
         PlacedObject first;
         PlacedObject second;
@@ -1036,7 +1033,6 @@ TEST(ObjectMessages, APairIsShownWithItsMarkerInDialogMode)
         // Dialog-mode reports wait until the operation lets them show.
         getMessagingSystem().flushDeferredMessages();
     }
-    error::implementation::setMessageDialogPresenter(previous);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].code, 272001013);
     EXPECT_EQ(shown[0].kind, kWarning);

@@ -322,9 +322,9 @@ std::set<int16_t> factoryNumbers()
 // The type a stream holds after one unframed object written on a memory stream.
 int16_t writtenType(lobject& object)
 {
-    memoryIOStream stream;
+    memoryBufferIOStream stream;
     object.writeObject(stream, false);
-    memoryIOStream in(stream.bytes());
+    memoryBufferIOStream in(stream.bytes());
     return in.readInt16();
 }
 
@@ -481,27 +481,27 @@ TEST(ObjectFactory, EveryClassRoundTrips)
 
     const std::string path = (testing_support::makeTempFolder("factory-round-trip") / "objects.plan").string();
     {
-        fileIOStream out(path, fileIOStream::Mode::Write);
+        fileIOStream out(path, kVersionNewest, baseIOStream::kAccessWrite, true);
         out.setDocument(&document);
         roundTripAll(
             out,
             [&]() -> std::unique_ptr<baseIOStream> {
                 out.close();
-                auto in = std::make_unique<fileIOStream>(path, fileIOStream::Mode::Read);
+                auto in = std::make_unique<fileIOStream>(path, kVersionNewest, baseIOStream::kAccessRead, false);
                 in->setDocument(&document);
                 return in;
             },
             document, "file stream");
     }
 
-    memoryIOStream compact;
-    compact.setUndoStream(true);
+    // A document writing an undo snapshot makes the streams it is bound to compact.
+    document.setWritingUndo(true);
+    memoryBufferIOStream compact;
     compact.setDocument(&document);
     roundTripAll(
         compact,
         [&]() -> std::unique_ptr<baseIOStream> {
-            auto in = std::make_unique<memoryIOStream>(compact.bytes());
-            in->setUndoStream(true);
+            auto in = std::make_unique<memoryBufferIOStream>(compact.bytes());
             in->setDocument(&document);
             return in;
         },
@@ -510,7 +510,7 @@ TEST(ObjectFactory, EveryClassRoundTrips)
     size_t compactSize = 0;
     for (const FactoryRow& row : kFactoryRows) {
         std::unique_ptr<lobject> object(createObject(row.type, &document));
-        memoryIOStream data;
+        memoryBufferIOStream data;
         object->write(data);
         compactSize += 2 + data.bytes().size();
     }

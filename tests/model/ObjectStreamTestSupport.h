@@ -6,15 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "common/ByteBuilder.h"
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
 
 namespace object_test {
 
-class FileLikeStream : public memoryIOStream {
+class FileLikeStream : public memoryBufferIOStream {
 public:
     FileLikeStream() = default;
-    explicit FileLikeStream(std::vector<uint8_t> bytes) : memoryIOStream(std::move(bytes)) {}
+    explicit FileLikeStream(std::vector<uint8_t> bytes) : memoryBufferIOStream(std::move(bytes)) {}
     bool isFileStream() const override { return true; }
 };
 
@@ -42,18 +43,8 @@ inline size_t countText(const std::vector<MessageRecord>& records, const std::st
     return n;
 }
 
-inline void appendInt16(std::vector<uint8_t>& bytes, int16_t value)
-{
-    bytes.push_back(static_cast<uint8_t>(value & 0xFF));
-    bytes.push_back(static_cast<uint8_t>((static_cast<uint16_t>(value) >> 8) & 0xFF));
-}
-
-inline void appendInt32(std::vector<uint8_t>& bytes, int32_t value)
-{
-    for (int i = 0; i < 4; ++i) {
-        bytes.push_back(static_cast<uint8_t>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF));
-    }
-}
+using testing_support::appendInt16;
+using testing_support::appendInt32;
 
 // A framed record of a file stream of version 972 or later: marker, type,
 // length and the data.

@@ -295,7 +295,7 @@ TEST(RelativeReference, StreamFormOfEachVersion)
         }
         EXPECT_EQ(bytes.data.size(),
                   RelativeReference::kStoredSize - (c.hasOwner ? 0 : 4) - (c.hasSnapFlag ? 0 : 1));
-        memoryIOStream stream(bytes.data);
+        memoryBufferIOStream stream(bytes.data);
         stream.setVersion(c.version);
         RelativeReference reference;
         reference.readIdentity(stream);
@@ -313,7 +313,7 @@ TEST(RelativeReference, StreamFormOfEachVersion)
     }
 
     RelativeReference written;
-    memoryIOStream out;
+    memoryBufferIOStream out;
     written.writeIdentity(out);
     EXPECT_EQ(out.bytes().size(), RelativeReference::kStoredSize);
 }
@@ -331,7 +331,7 @@ TEST(RelativeReference, ReadTargetAndHolderFollowAfterRemap)
         holder.setDocument(source);
         holder.makeEndRecord();
         holder.getEndRecord()->getEnd().attach(target, holder, snap ? Location2(5, 0) : Location2(5, 3), false);
-        memoryIOStream stream;
+        memoryBufferIOStream stream;
         target.write(stream);
         holder.write(stream);
 
@@ -341,7 +341,7 @@ TEST(RelativeReference, ReadTargetAndHolderFollowAfterRemap)
         for (StreamedLine& resident : residents) {
             resident.setDocument(document);
         }
-        memoryIOStream in(stream.bytes());
+        memoryBufferIOStream in(stream.bytes());
         in.setDocument(&document);
         StreamedLine readTarget;
         StreamedLine readHolder;

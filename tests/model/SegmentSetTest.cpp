@@ -19,17 +19,7 @@
 namespace {
 
 // A record's bytes, with segments in endPoints3's form.
-struct RecordBytes : stream_test::StreamBytes {
-    RecordBytes& u8(int value)
-    {
-        StreamBytes::u8(value);
-        return *this;
-    }
-    RecordBytes& i32(int64_t value)
-    {
-        StreamBytes::i32(value);
-        return *this;
-    }
+struct RecordBytes : testing_support::LittleEndianBytes<RecordBytes> {
     RecordBytes& segment(const endPoints3& s)
     {
         const Location3& a = s.getStart();
@@ -55,16 +45,16 @@ SegmentSet3 twoSegmentRecord()
 
 std::vector<uint8_t> bytesOf(const SegmentSet3& set)
 {
-    memoryIOStream stream;
+    memoryBufferIOStream stream;
     set.write(stream);
     return stream.bytes();
 }
 
 // A stream over bytes read at a version.
-class VersionedStream : public memoryIOStream {
+class VersionedStream : public memoryBufferIOStream {
 public:
     explicit VersionedStream(std::vector<uint8_t> bytes, int32_t version = kVersionNewest)
-        : memoryIOStream(std::move(bytes))
+        : memoryBufferIOStream(std::move(bytes))
     {
         setVersion(version);
     }
@@ -166,7 +156,7 @@ TEST(SegmentSet3, DamagedCountsAreRefusedBeforeTheListIsSized)
 TEST(SegmentSet3, ListFunctionsEmptyTheListFirst)
 {
     SegmentSet3::SegmentList list = {kFirst};
-    memoryIOStream out;
+    memoryBufferIOStream out;
     writeEndPoints3List(out, {kSecond, kSecond});
     EXPECT_EQ(out.bytes(), RecordBytes().i32(2).segment(kSecond).segment(kSecond).data);
 
@@ -192,11 +182,11 @@ TEST(SegmentSet3, ReleasingTheSegmentsFreesTheList)
 
 TEST(OptionalSegmentSet, OwnersWriteAPresenceByteAndTheRecord)
 {
-    memoryIOStream none;
+    memoryBufferIOStream none;
     writeOptionalSegmentSet(none, nullptr);
     EXPECT_EQ(none.bytes(), std::vector<uint8_t>{0});
 
-    memoryIOStream some;
+    memoryBufferIOStream some;
     writeOptionalSegmentSet(some, std::make_unique<SegmentSet3>(twoSegmentRecord()));
     std::vector<uint8_t> expected = {1};
     const std::vector<uint8_t> record = bytesOf(twoSegmentRecord());

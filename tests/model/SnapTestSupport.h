@@ -15,6 +15,7 @@
 #include "app/PrefMgr.h"
 #include "app/TovelView.h"
 #include "app/basePlanWindow.h"
+#include "common/StateGuards.h"
 #include "document/Document.h"
 #include "foundation/Location2.h"
 #include "foundation/Location3.h"
@@ -100,21 +101,19 @@ public:
     int mRefreshes = 0;
 };
 
-// Keeps the preferences and pick settings of one test from leaking.
+// Keeps the preferences and pick settings of one test from leaking, and
+// measures in inches while it lives.
 class SnapSettingsGuard {
 public:
     SnapSettingsGuard() : mPick(getPickSettings()) {}
-    ~SnapSettingsGuard()
-    {
-        getPickSettings() = mPick;
-        getPrefMgr().setDefaults();
-        setMetricUnits(false);
-    }
+    ~SnapSettingsGuard() { getPickSettings() = mPick; }
     SnapSettingsGuard(const SnapSettingsGuard&) = delete;
     SnapSettingsGuard& operator=(const SnapSettingsGuard&) = delete;
 
 private:
     PickSettings mPick;
+    testing_support::PreferencesGuard mPreferences;
+    UnitSystemGuard mUnits{false};
 };
 
 // A 400 x 300 plan view looking straight down at the origin.
@@ -133,7 +132,6 @@ protected:
         double depth = 0.0;
         mPixelsPerUnit =
             top.planToDevice(Location3(1.0, 0.0, 0.0), depth).distanceTo(top.planToDevice(Location3(), depth));
-        setMetricUnits(false);
     }
 
     // The device point over a plan point.

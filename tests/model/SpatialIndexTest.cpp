@@ -595,7 +595,7 @@ TEST_F(SpatialIndexTest, RenumberedIdsAreTranslated)
     auto& outdoors = addObject<ManagedRoom>();
     // As while a file is read: the objects carry the ids they had in the file.
     auto readAs = [](lobject& object, uint32_t stored) {
-        memoryIOStream stream;
+        memoryBufferIOStream stream;
         stream.writeUInt32(stored);
         stream.seek(0);
         dynamic_cast<ManagedObject&>(object).readIdentity(stream);

@@ -112,7 +112,7 @@ public:
 std::vector<uint8_t> written(lobject& object, baseIOStream&& stream, bool framed)
 {
     object.writeObject(stream, framed);
-    return static_cast<memoryIOStream&>(stream).bytes();
+    return static_cast<memoryBufferIOStream&>(stream).bytes();
 }
 
 // Skips marker and type of a framed record of a new file stream.
@@ -148,8 +148,8 @@ std::vector<uint8_t> bytesOf(std::initializer_list<int> values)
 TEST(TaggedStream, ObjectsThatAreNotStored)
 {
     UnstoredObject unstored;
-    EXPECT_EQ(written(unstored, memoryIOStream(), true), bytesOf({0xCD, 0xAB, 0xFF, 0xFF}));
-    EXPECT_EQ(written(unstored, memoryIOStream(), false), bytesOf({0xFF, 0xFF}));
+    EXPECT_EQ(written(unstored, memoryBufferIOStream(), true), bytesOf({0xCD, 0xAB, 0xFF, 0xFF}));
+    EXPECT_EQ(written(unstored, memoryBufferIOStream(), false), bytesOf({0xFF, 0xFF}));
     // No length after -1, also on file streams.
     EXPECT_EQ(written(unstored, FileLikeStream(), true), bytesOf({0xCD, 0xAB, 0xFF, 0xFF}));
     // The shared null object is not stored either.
@@ -162,7 +162,7 @@ TEST(TaggedStream, ObjectsThatAreNotStored)
     EXPECT_EQ(readTypedObject<circle>(framed), nullptr);
     EXPECT_EQ(framed.remaining(), 0u);
 
-    memoryIOStream unframed(bytesOf({0xFF, 0xFF}));
+    memoryBufferIOStream unframed(bytesOf({0xFF, 0xFF}));
     EXPECT_TRUE(isNullObject(readObject(unframed, false)));
     EXPECT_EQ(unframed.remaining(), 0u);
 }
@@ -175,34 +175,34 @@ TEST(TaggedStream, FramingByStreamKind)
     const std::vector<uint8_t> onFile = bytesOf({0xCD, 0xAB, 0x23, 0x00, 0x04, 0x00, 0x00, 0x00});
     EXPECT_EQ(written(line, FileLikeStream(), true), onFile);
     // Other streams carry no length.
-    EXPECT_EQ(written(line, memoryIOStream(), true), bytesOf({0xCD, 0xAB, 0x23, 0x00}));
+    EXPECT_EQ(written(line, memoryBufferIOStream(), true), bytesOf({0xCD, 0xAB, 0x23, 0x00}));
     EXPECT_EQ(written(line, FileLikeStream(), false), bytesOf({0x23, 0x00}));
     // The compact stream of undo snapshots carries neither marker nor length.
-    memoryIOStream compact;
-    compact.setUndoStream(true);
+    memoryBufferIOStream compact;
+    compact.setCompactObjects(true);
     EXPECT_EQ(written(line, std::move(compact), true), bytesOf({0x23, 0x00}));
     FileLikeStream compactFile;
-    compactFile.setUndoStream(true);
+    compactFile.setCompactObjects(true);
     EXPECT_EQ(written(line, std::move(compactFile), true), bytesOf({0x23, 0x00}));
 
     // The same through a real file.
     const std::string path = (testing_support::makeTempFolder("tagged-framing") / "line.plan").string();
     {
-        fileIOStream out(path, fileIOStream::Mode::Write);
+        fileIOStream out(path, kVersionNewest, baseIOStream::kAccessWrite, true);
         line.writeObject(out);
         out.close();
     }
     const std::string bytes = testing_support::readFile(path);
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), onFile);
-    fileIOStream in(path, fileIOStream::Mode::Read);
+    fileIOStream in(path, kVersionNewest, baseIOStream::kAccessRead, false);
     std::unique_ptr<lobject> back(readObject(in));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->which(), 35);
     EXPECT_EQ(in.remaining(), 0u);
 
     // A compact stream is read without marker and length, whatever the caller asks.
-    memoryIOStream undo(bytesOf({0x23, 0x00, 0x06, 0x00}));
-    undo.setUndoStream(true);
+    memoryBufferIOStream undo(bytesOf({0x23, 0x00, 0x06, 0x00}));
+    undo.setCompactObjects(true);
     expectKindsRead(undo, {35, 6});
 }
 
@@ -224,8 +224,8 @@ TEST(TaggedStream, FramingByVersion)
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = c.record;
         bytes.insert(bytes.end(), c.record.begin(), c.record.end());
-        std::unique_ptr<memoryIOStream> stream =
-            c.fileStream ? std::make_unique<FileLikeStream>(bytes) : std::make_unique<memoryIOStream>(bytes);
+        std::unique_ptr<memoryBufferIOStream> stream =
+            c.fileStream ? std::make_unique<FileLikeStream>(bytes) : std::make_unique<memoryBufferIOStream>(bytes);
         stream->setVersion(c.version);
         for (int i = 0; i < 2; ++i) {
             std::unique_ptr<lobject> object(readObject(*stream));
@@ -425,7 +425,7 @@ TEST(TaggedStream, StreamsWithoutLengthsReadNothingForUnreadableClasses)
 {
     // Old versions and compact streams cannot be stepped over; what this
     // program wrote there holds no data of such classes.
-    memoryIOStream oldFile(bytesOf({0x06, 0x00, 0x23, 0x00}));
+    memoryBufferIOStream oldFile(bytesOf({0x06, 0x00, 0x23, 0x00}));
     oldFile.setVersion(900);
     expectKindsRead(oldFile, {6, 35});
 }
@@ -438,7 +438,7 @@ TEST(TaggedStream, UnitSystemIsRestored)
     };
     const Case cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
     for (const Case& c : cases) {
-        setMetricUnits(c.metricBefore);
+        UnitSystemGuard units(c.metricBefore);
         MessageModeGuard guard(kModeLogOnly);
         std::vector<uint8_t> bytes;
         // Four bytes of data, or a length that promises four bytes and a
@@ -469,7 +469,6 @@ TEST(TaggedStream, UnitSystemIsRestored)
         EXPECT_EQ(readObject(objects), nullptr);
         EXPECT_EQ(gUseMetric != 0, c.metricBefore);
     }
-    setMetricUnits(false);
 }
 
 TEST(TaggedStream, KindlessObjectsAreLeftOut)

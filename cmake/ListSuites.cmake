@@ -1,0 +1,32 @@
+# Run by ctest (through TEST_INCLUDE_FILES): lists the suites of one test
+# executable and declares one ctest entry per suite. The list is made again
+# only when the executable is newer than it.
+if(NOT EXISTS "${exe}")
+  add_test("${prefix}.NOT_BUILT" "${exe}")
+  return()
+endif()
+if(NOT EXISTS "${tests_file}" OR "${exe}" IS_NEWER_THAN "${tests_file}")
+  execute_process(COMMAND "${exe}" --gtest_list_tests
+                  OUTPUT_VARIABLE listing RESULT_VARIABLE result
+                  TIMEOUT 60)
+  if(NOT result EQUAL 0)
+    # The executable cannot even list its tests: one entry that runs it
+    # whole, so that ctest reports the failure.
+    file(WRITE "${tests_file}" "add_test(\"${prefix}.LIST_FAILED\" \"${exe}\")\n")
+  else()
+    string(REPLACE "\n" ";" lines "${listing}")
+    set(body "")
+    foreach(line IN LISTS lines)
+      # Suite lines start in the first column and end with '.'; a typed
+      # suite carries a comment after it.
+      if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
+        set(suite "${CMAKE_MATCH_1}")
+        string(APPEND body
+          "add_test(\"${prefix}.${suite}\" \"${exe}\" \"--gtest_filter=${suite}.*\" --gtest_shuffle)\n"
+          "set_tests_properties(\"${prefix}.${suite}\" PROPERTIES TIMEOUT ${timeout})\n")
+      endif()
+    endforeach()
+    file(WRITE "${tests_file}" "${body}")
+  endif()
+endif()
+include("${tests_file}")

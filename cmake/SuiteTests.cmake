@@ -1,0 +1,21 @@
+# Registers a GoogleTest executable with ctest, one entry per test suite.
+#
+# A process per test case pays the start-up of every shared library the
+# program loads for each case; a process per suite pays it once per suite and
+# still shows the failing case and its message. The suites are listed when
+# ctest runs (the executable is asked with --gtest_list_tests), so adding a
+# suite needs no new configure step. Every entry runs its cases shuffled, with
+# a timeout.
+set(OLVARO_SUITE_LISTER "${CMAKE_CURRENT_LIST_DIR}/ListSuites.cmake")
+
+function(olvaro_add_suite_tests target prefix timeout)
+  set(list_script "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+  set(tests_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_tests.cmake")
+  set(content "set(exe \"$<TARGET_FILE:${target}>\")\n")
+  string(APPEND content "set(tests_file \"${tests_file}\")\n")
+  string(APPEND content "set(prefix \"${prefix}\")\n")
+  string(APPEND content "set(timeout ${timeout})\n")
+  string(APPEND content "include(\"${OLVARO_SUITE_LISTER}\")\n")
+  file(GENERATE OUTPUT "${list_script}" CONTENT "${content}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${list_script}")
+endfunction()

@@ -1,0 +1,209 @@
+// A test listener that fails every test which leaves process-wide state
+// changed: the message mode, the unit system, the preferences, the installed
+// hooks, the locale or open windows. Tests run in one process in any order, so
+// such a leftover changes what later tests see. After a failure the state is
+// put back where that can be done, so one careless test is reported once.
+#include "common/StateCheck.h"
+
+#include <clocale>
+#include <locale>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/toplevel.h>
+
+#include "app/AppPaths.h"
+#include "app/PrefMgr.h"
+#include "dialogs/DialogRunner.h"
+#include "error/MessageDialog.h"
+#include "error/MessagingSystem.h"
+#include "foundation/OsVersion.h"
+#include "foundation/Units.h"
+#include "host/SystemMessageBox.h"
+#include "host/TickCount.h"
+
+namespace testing_support {
+namespace {
+
+// Whether a replaceable hook is installed: it is taken out and put back.
+template <typename Hook, typename Setter>
+bool hookInstalled(Setter set)
+{
+    Hook hook = set(Hook{});
+    const bool installed = static_cast<bool>(hook);
+    set(std::move(hook));
+    return installed;
+}
+
+struct Hooks {
+    bool messageDialog = false;
+    bool webPage = false;
+    bool dialogRunner = false;
+    bool messageBox = false;
+    bool tickSource = false;
+
+    static Hooks read()
+    {
+        using error::implementation::MessageDialogPresenter;
+        using error::implementation::WebPageLauncher;
+        Hooks hooks;
+        hooks.messageDialog = hookInstalled<MessageDialogPresenter>(error::implementation::setMessageDialogPresenter);
+        hooks.webPage = hookInstalled<WebPageLauncher>(error::implementation::setWebPageLauncher);
+        hooks.dialogRunner = hasDialogRunner();
+        hooks.messageBox = hookInstalled<host::MessageBoxAnswerer>(host::setMessageBoxAnswerer);
+        hooks.tickSource = hookInstalled<host::TickSource>(host::setTickSource);
+        return hooks;
+    }
+    bool operator==(const Hooks&) const = default;
+};
+
+// A preference's value as it reads: reading widens a value with zero bytes,
+// which changes nothing a reader sees.
+std::vector<uint8_t> readableValue(std::vector<uint8_t> bytes)
+{
+    while (!bytes.empty() && bytes.back() == 0) {
+        bytes.pop_back();
+    }
+    return bytes;
+}
+
+// Top-level windows that are not already on their way out.
+int liveTopLevelWindows()
+{
+    if (wxTheApp == nullptr) {
+        return 0;
+    }
+    int count = 0;
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (!window->IsBeingDeleted() && !wxPendingDelete.Member(window)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+struct State {
+    int mode = 0;
+    size_t modeDepth = 0;
+    size_t deferred = 0;
+    int16_t metric = 0;
+    std::vector<std::vector<uint8_t>> preferences;
+    Hooks hooks;
+    std::string cLocale;
+    std::string cppLocale;
+    bool threadLocale = false;
+    int errorMode = 0;
+    std::string programFolder;
+    int windows = 0;
+
+    static State read()
+    {
+        State state;
+        MessagingSystem& messages = getMessagingSystem();
+        state.mode = messages.currentMode();
+        state.modeDepth = messages.modeDepth();
+        state.deferred = messages.deferred().size();
+        state.metric = gUseMetric;
+        prefValueTable& values = getPrefMgr().values();
+        for (int i = 0; i < values.size(); ++i) {
+            state.preferences.push_back(readableValue(values.buffer(i)));
+        }
+        state.hooks = Hooks::read();
+        state.cLocale = std::setlocale(LC_ALL, nullptr);
+        state.cppLocale = std::locale().name();
+        state.threadLocale = uselocale(locale_t(0)) != LC_GLOBAL_LOCALE;
+        state.errorMode = getProcessErrorMode();
+        state.programFolder = getProgramFolder();
+        state.windows = liveTopLevelWindows();
+        return state;
+    }
+};
+
+class StateCheckListener : public testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const testing::TestInfo&) override { mBefore = State::read(); }
+
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        const State after = State::read();
+        std::vector<std::string> changed;
+        if (after.mode != mBefore.mode || after.modeDepth != mBefore.modeDepth) {
+            std::ostringstream text;
+            text << "the message mode (" << mBefore.mode << " at depth " << mBefore.modeDepth << " became "
+                 << after.mode << " at depth " << after.modeDepth << ")";
+            changed.push_back(text.str());
+        }
+        if (after.deferred != mBefore.deferred) {
+            changed.push_back("the queue of deferred messages");
+            getMessagingSystem().flushDeferredMessages();
+        }
+        if (after.metric != mBefore.metric) {
+            changed.push_back("the unit system");
+            setMetricUnits(mBefore.metric != 0);
+        }
+        if (after.preferences != mBefore.preferences) {
+            std::ostringstream text;
+            text << "preferences";
+            for (size_t i = 0; i < after.preferences.size() && i < mBefore.preferences.size(); ++i) {
+                if (after.preferences[i] != mBefore.preferences[i]) {
+                    text << ' ' << i;
+                    getPrefMgr().values().buffer(static_cast<int>(i)) = mBefore.preferences[i];
+                }
+            }
+            changed.push_back(text.str());
+        }
+        if (!(after.hooks == mBefore.hooks)) {
+            changed.push_back("an installed hook (message dialog, web page, dialog runner, message box or clock)");
+            if (!mBefore.hooks.messageDialog) {
+                error::implementation::setMessageDialogPresenter({});
+            }
+            if (!mBefore.hooks.webPage) {
+                error::implementation::setWebPageLauncher({});
+            }
+            if (!mBefore.hooks.dialogRunner) {
+                setDialogRunner({});
+            }
+            if (!mBefore.hooks.messageBox) {
+                host::setMessageBoxAnswerer({});
+            }
+            if (!mBefore.hooks.tickSource) {
+                host::setTickSource({});
+            }
+        }
+        if (after.cLocale != mBefore.cLocale || after.cppLocale != mBefore.cppLocale ||
+            after.threadLocale != mBefore.threadLocale) {
+            changed.push_back("the locale (" + mBefore.cLocale + " became " + after.cLocale + ")");
+            std::setlocale(LC_ALL, mBefore.cLocale.c_str());
+        }
+        if (after.errorMode != mBefore.errorMode) {
+            changed.push_back("the process error mode");
+            setProcessErrorMode(mBefore.errorMode);
+        }
+        if (after.programFolder != mBefore.programFolder) {
+            changed.push_back("the program folder");
+            setProgramFolder(mBefore.programFolder);
+        }
+        if (after.windows != mBefore.windows) {
+            changed.push_back("the open windows (" + std::to_string(mBefore.windows) + " became " +
+                              std::to_string(after.windows) + ")");
+        }
+        for (const std::string& what : changed) {
+            ADD_FAILURE() << "The test left " << what << " changed.";
+        }
+    }
+
+private:
+    State mBefore;
+};
+
+} // namespace
+
+void installStateCheck()
+{
+    testing::UnitTest::GetInstance()->listeners().Append(new StateCheckListener);
+}
+
+} // namespace testing_support

@@ -1,0 +1,31 @@
+#pragma once
+// Helpers of the stream and record-file tests.
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "common/TestSupport.h"
+#include "document/baseIOStream.h"
+
+namespace stream_test {
+
+// The code of the stream error the action throws; -1 when it throws none.
+inline int errorCodeOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const baseIOStream::exception& error) {
+        return error.getCode();
+    }
+    return -1;
+}
+
+// A file of a fresh temporary folder holding the bytes.
+inline std::filesystem::path fileWith(const std::string& name, const std::string& bytes)
+{
+    const auto path = testing_support::makeTempFolder("stream") / name;
+    testing_support::writeFile(path, bytes);
+    return path;
+}
+
+} // namespace stream_test
