@@ -586,7 +586,7 @@ void BoxInterface::drawFill(drawingContext& context)
     const std::vector<Location2> points = getOutlinePoints();
     if (!context.suppressFills() && mFill.getPattern() != 0) {
         context.fillPolygon(points, mFill.getPattern(), double(mFill.getSpacing()) * gFineIncrement,
-                            double(mFill.getAngle()), mFill.getColor(rgbColor(255, 255, 255)), 0.0, 0.0,
+                            double(mFill.getAngle()), mFill.getColor(context.getBackgroundColor()), 0.0, 0.0,
                             uint8_t(mFill.getFlags() & fillStyle::kFlag0));
     }
     if (points.size() == 4 && (mBoxFlags & kBoxDiagonals) != 0) {
