@@ -193,13 +193,6 @@ bool Line::reverse()
     return true;
 }
 
-void Line::addPositionTo(std::vector<Location2>& points) const
-{
-    points.push_back(mGeometry.getMidPoint());
-    points.push_back(mGeometry.getStart());
-    points.push_back(mGeometry.getEndPoint(ENDV));
-}
-
 double Line::sideOf(const Location2& point) const
 {
     const Location2& s = mGeometry.getStart();

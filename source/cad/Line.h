@@ -95,8 +95,6 @@ public:
     virtual void setFromPoints(const Location2& start, const Location2& end);
     // Runs the line the other way; true when it changed.
     virtual bool reverse();
-    // The outline points references measure from: midpoint, start and end.
-    void addPositionTo(std::vector<Location2>& points) const override;
 
     // Signed distance of a point, positive to the right of the direction.
     virtual double sideOf(const Location2& point) const;

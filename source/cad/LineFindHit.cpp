@@ -120,9 +120,9 @@ void Line::drawArrowHeads(drawingContext& context)
     }
 }
 
-void Line::addToBounds(TovelView*, BoundingBox& box) const
+void Line::addToBounds(TovelView* view, BoundingBox& box) const
 {
-    box.extendSegment(mGeometry);
+    CADObject::addToBounds(view, box);
     if (!isLineArrow() && !isJoistDirectionLine()) {
         return;
     }

@@ -4,6 +4,7 @@
 #include "cad/polyLine.h"
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
+#include "foundation/StackRoom.h"
 #include "model/ObjectFactory.h"
 
 namespace {
@@ -203,7 +204,10 @@ baseIOStream& polyLineS::read(baseIOStream& stream)
     if (stream.readUInt8() == 0) {
         return stream;
     }
-    if (gNestedHoleReads >= kMostNestedHoles) {
+    // Each hole's record sits inside the record of the loop before it, so
+    // every hole is one level deeper on the stack: a thread with a small
+    // stack refuses the record before the stack runs out.
+    if (gNestedHoleReads >= kMostNestedHoles || !hasStackRoomForNestedRead()) {
         throw baseIOStream::exception(baseIOStream::kBadData, "A polyline stores too many holes.");
     }
     const int16_t type = stream.readInt16();

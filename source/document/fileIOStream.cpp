@@ -82,7 +82,13 @@ uint64_t fileIOStream::tell() const
 {
     requireFile();
     const long position = std::ftell(mFile);
-    return position < 0 ? 0 : static_cast<uint64_t>(position);
+    if (position < 0) {
+        // Taken as 0, the position would send a writer back to the start of
+        // the file to patch a record length there.
+        throw exception(getAccess() == kAccessRead ? kReadPastEnd : kWriteFailed,
+                        "The position in the file " + mPath + " could not be found.");
+    }
+    return static_cast<uint64_t>(position);
 }
 
 void fileIOStream::read(void* buffer, size_t count)

@@ -64,22 +64,43 @@ std::string MessageValue::toString() const
     return (boost::format("%1%") % std::get<double>(mValue)).str();
 }
 
+namespace {
+
+// Placeholders are "%N%" with N from 1 to this; anything else with a percent
+// sign is text, so that a damaged catalogue entry cannot ask for an absurd
+// argument number.
+constexpr unsigned kMostPlaceholderNumber = 99;
+
+} // namespace
+
 std::string formatMessageText(const std::string& text, const MessageValues& values)
 {
     if (values.empty()) {
         return text;
     }
-    try {
-        boost::format format(text);
-        format.exceptions(boost::io::all_error_bits &
-                          ~(boost::io::too_many_args_bit | boost::io::too_few_args_bit));
-        for (const MessageValue& value : values) {
-            std::visit([&format](const auto& v) { format % v; }, value.value());
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '%') {
+            size_t j = i + 1;
+            unsigned number = 0;
+            while (j < text.size() && j - i <= 2 && text[j] >= '0' && text[j] <= '9') {
+                number = number * 10 + unsigned(text[j] - '0');
+                ++j;
+            }
+            if (j > i + 1 && j < text.size() && text[j] == '%' && number >= 1 && number <= kMostPlaceholderNumber) {
+                if (number <= values.size()) {
+                    out += values[number - 1].toString();
+                }
+                i = j + 1;
+                continue;
+            }
         }
-        return format.str();
-    } catch (const boost::io::format_error&) {
-        return text + joinedValues(values);
+        out += text[i];
+        ++i;
     }
+    return out;
 }
 
 namespace {
@@ -173,7 +194,10 @@ bool MessagingSystem::isRecentDuplicate(const MessageRecord& record) const
     if (!(record.buttons == kButtonsOK)) {
         return false;
     }
-    for (auto it = mHistory.rbegin(); it != mHistory.rend(); ++it) {
+    // Only the newest records are compared: a flood of messages must not make
+    // every further report walk all of them.
+    size_t looked = 0;
+    for (auto it = mHistory.rbegin(); it != mHistory.rend() && looked < kMostDuplicateCandidates; ++it, ++looked) {
         if (!it->shown) {
             continue;
         }
@@ -185,6 +209,22 @@ bool MessagingSystem::isRecentDuplicate(const MessageRecord& record) const
         }
     }
     return false;
+}
+
+void MessagingSystem::addToHistory(const MessageRecord& record)
+{
+    mHistory.push_back(record);
+    while (mHistory.size() > mHistoryLimit) {
+        mHistory.pop_front();
+    }
+}
+
+void MessagingSystem::setHistoryLimit(size_t limit)
+{
+    mHistoryLimit = limit;
+    while (mHistory.size() > mHistoryLimit) {
+        mHistory.pop_front();
+    }
 }
 
 void MessagingSystem::drawMarkerInViews(const MessageRecord& record) const
@@ -220,7 +260,7 @@ int MessagingSystem::displayMessage(MessageRecord& record)
     }
     writeToLogs(record);
     if (isRecentDuplicate(record)) {
-        mHistory.push_back(record);
+        addToHistory(record);
         return kAnswerNone;
     }
     if (record.hasMarker) {
@@ -244,7 +284,7 @@ int MessagingSystem::displayMessage(MessageRecord& record)
     default:
         break;
     }
-    mHistory.push_back(record);
+    addToHistory(record);
     withdrawMarker(record);
     return answer;
 }

@@ -76,8 +76,15 @@ public:
     // The store of remembered answers of a kind's remember scope.
     SuppressionStore& getStore(const MessageKind& kind);
 
-    // What went through the display step, in order.
-    const std::vector<MessageRecord>& history() const { return mHistory; }
+    // What went through the display step, in order: the newest
+    // kMostHistoryRecords records (older ones are dropped first).
+    static constexpr size_t kMostHistoryRecords = 10000;
+    // How far back the duplicate check looks, in records.
+    static constexpr size_t kMostDuplicateCandidates = 64;
+    const std::deque<MessageRecord>& history() const { return mHistory; }
+    // The number of records kept; a smaller number drops the oldest now.
+    size_t getHistoryLimit() const { return mHistoryLimit; }
+    void setHistoryLimit(size_t limit);
     const std::deque<MessageRecord>& deferred() const { return mDeferred; }
 
     // Used by the message dialog and the message box.
@@ -99,7 +106,10 @@ private:
     void submitReport(MessageRecord record);
 
     std::deque<int> mModes;
-    std::vector<MessageRecord> mHistory;
+    void addToHistory(const MessageRecord& record);
+
+    std::deque<MessageRecord> mHistory;
+    size_t mHistoryLimit = kMostHistoryRecords;
     std::deque<MessageRecord> mDeferred;
     bool mFlushing = false;
     bool mShowing = false;

@@ -1,17 +1,15 @@
 #include "error/SuppressionStore.h"
 
-#include <cerrno>
 #include <charconv>
+#include <exception>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "app/AppPaths.h"
 #include "foundation/FileUtils.h"
+#include "host/DebugOutput.h"
 
 namespace {
 
@@ -34,36 +32,6 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-// Writes bytes to a new file beside path and renames it over path once it is
-// complete and on disk, so that a failed write leaves the old file as it was.
-bool replaceFileContents(const std::string& path, const std::string& bytes)
-{
-    std::string temporary = path + ".XXXXXX";
-    const int descriptor = ::mkstemp(temporary.data());
-    if (descriptor < 0) {
-        return false;
-    }
-    bool written = true;
-    std::size_t done = 0;
-    while (written && done < bytes.size()) {
-        const ssize_t count = ::write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        written = count > 0;
-        if (written) {
-            done += static_cast<std::size_t>(count);
-        }
-    }
-    written = written && ::fsync(descriptor) == 0;
-    written = (::close(descriptor) == 0) && written;
-    written = written && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!written) {
-        ::unlink(temporary.c_str());
-    }
-    return written;
-}
-
 } // namespace
 
 SuppressionStore::SuppressionStore(int scope)
@@ -82,10 +50,21 @@ SuppressionStore::SuppressionStore(int scope, const std::string& folder) : mScop
 SuppressionStore::~SuppressionStore()
 {
     if (mScope == 2 && mChanged) {
+        std::string why;
+        bool saved = false;
         try {
-            save();
+            saved = save();
+        } catch (const std::exception& failure) {
+            why = failure.what();
         } catch (...) {
-            // The answers of this session are lost; there is nobody left to tell.
+            why = "unknown error";
+        }
+        if (!saved) {
+            // The store goes with the messaging system at exit, so the
+            // debugger output is what is left to tell that this session's
+            // answers are lost.
+            host::outputDebugString("The remembered answers could not be saved to " + getFilePath() +
+                                    (why.empty() ? std::string() : ": " + why) + "\n");
         }
     }
 }
@@ -192,7 +171,7 @@ bool SuppressionStore::save()
         const std::string& label = mLabels[static_cast<std::size_t>(answer - kAnswerCancel)];
         contents += std::to_string(record.code) + ' ' + label + '\n';
     }
-    if (!replaceFileContents(getFilePath(), contents)) {
+    if (!replaceFileAtomically(getFilePath(), contents)) {
         return false;
     }
     mChanged = false;

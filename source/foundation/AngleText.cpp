@@ -9,6 +9,7 @@
 #include "foundation/GeometryMath.h"
 #include "foundation/LengthFormatting.h"
 #include "foundation/LengthParsing.h"
+#include "foundation/StrUtils.h"
 #include "foundation/Units.h"
 #include "foundation/VixUtil.h"
 
@@ -22,16 +23,11 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-char lowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Whether text starts with the word, ASCII letters compared without case.
 bool startsWithNoCase(const char* text, const char* word)
 {
     for (; *word != '\0'; ++text, ++word) {
-        if (*text == '\0' || lowerAscii(*text) != lowerAscii(*word)) {
+        if (*text == '\0' || toLowerAscii(*text) != toLowerAscii(*word)) {
             return false;
         }
     }
@@ -70,8 +66,21 @@ std::string slopeText(double degrees)
     return std::string(formatLength(toInt(gradient * 12.0 * gLengthSubdivisions))) + " in 12";
 }
 
+// An angle that is no number has no degrees, minutes or slope: it is shown
+// as a fixed word instead of being turned into integers.
+std::string nonFiniteAngleText(double degrees)
+{
+    if (std::isnan(degrees)) {
+        return "nan";
+    }
+    return degrees < 0.0 ? "-inf" : "inf";
+}
+
 std::string angleText(double degrees, int style, int declinationSeconds)
 {
+    if (!std::isfinite(degrees)) {
+        return nonFiniteAngleText(degrees);
+    }
     if (style < kAngleStyleDegreesMinutesSeconds || style > kAngleStyleSlope) {
         style = kAngleStyleDegreesMinutesSeconds;
     }
@@ -288,7 +297,7 @@ double parseAngle(const char* text, uint8_t* kind, int16_t* error, int declinati
 
     if (bearing) {
         const size_t length = std::strlen(text);
-        const char last = length > 0 ? lowerAscii(text[length - 1]) : '\0';
+        const char last = length > 0 ? toLowerAscii(text[length - 1]) : '\0';
         if (last == 'e') {
             result = north ? -result : result - 180.0;
         } else if (last == 'w') {

@@ -19,16 +19,6 @@ void toForwardSlashes(std::string& text)
     std::replace(text.begin(), text.end(), '\\', '/');
 }
 
-std::string lowerAscii(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
-
 // Name and extension: the text after the last '/'.
 std::string fileNameOf(const std::string& path)
 {
@@ -93,7 +83,7 @@ ContentFileIndex::ContentFileIndex(const std::string& path)
 
 void ContentFileIndex::add(const std::string& name, const std::string& location)
 {
-    mIndex[lowerAscii(name)].push_back(location);
+    mIndex[toLowerAscii(name)].push_back(location);
 }
 
 void ContentFileIndex::scanFolder(std::string folder, std::set<std::string>& visited)
@@ -171,7 +161,7 @@ std::string ContentFileIndex::findFile(const std::string& path) const
         name.erase(0, at + marker.size());
     }
     toForwardSlashes(name);
-    const auto found = mIndex.find(lowerAscii(fileNameOf(name)));
+    const auto found = mIndex.find(toLowerAscii(fileNameOf(name)));
     if (found == mIndex.end() || found->second.empty()) {
         return {};
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include <unistd.h>
 
 #include "foundation/OsVersion.h"
+#include "foundation/StrUtils.h"
 
 namespace fs = std::filesystem;
 
@@ -32,12 +34,6 @@ struct FolderEntry {
 bool isDotEntry(const std::string& name)
 {
     return name == "." || name == "..";
-}
-
-int asciiLower(char c)
-{
-    const unsigned char byte = static_cast<unsigned char>(c);
-    return (byte >= 'A' && byte <= 'Z') ? byte - 'A' + 'a' : byte;
 }
 
 int listingRank(const std::string& name)
@@ -55,8 +51,8 @@ bool listedBefore(const FolderEntry& a, const FolderEntry& b)
     }
     const std::size_t common = std::min(a.name.size(), b.name.size());
     for (std::size_t i = 0; i < common; ++i) {
-        const int x = asciiLower(a.name[i]);
-        const int y = asciiLower(b.name[i]);
+        const int x = static_cast<unsigned char>(toLowerAscii(a.name[i]));
+        const int y = static_cast<unsigned char>(toLowerAscii(b.name[i]));
         if (x != y) {
             return x < y;
         }
@@ -139,22 +135,6 @@ int errorNumber(const std::error_code& ec)
 int errorNumber(int error)
 {
     return error != 0 ? error : 1;
-}
-
-bool writeAll(int descriptor, const std::string& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 // True when inner names a place strictly inside the folder outer.
@@ -649,4 +629,63 @@ void listFolder(const std::string& folder, std::vector<std::string>& list, bool 
             list.push_back(entry.name + "/");
         }
     }
+}
+
+bool writeAll(int descriptor, const void* data, size_t size)
+{
+    const auto* bytes = static_cast<const char*>(data);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t written = ::write(descriptor, bytes + done, size - done);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (written == 0) {
+            return false;
+        }
+        done += static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool writeAll(int descriptor, const std::string& bytes)
+{
+    return writeAll(descriptor, bytes.data(), bytes.size());
+}
+
+bool replaceFileAtomically(const std::string& path, const std::string& bytes)
+{
+    if (path.empty()) {
+        return false;
+    }
+    // Beside the target, so that the rename stays on one file system.
+    std::string temporary = path + ".XXXXXX";
+    const int descriptor = ::mkstemp(temporary.data());
+    if (descriptor < 0) {
+        return false;
+    }
+    struct stat existing {};
+    bool written = true;
+    if (::stat(path.c_str(), &existing) == 0) {
+        written = ::fchmod(descriptor, existing.st_mode & 07777) == 0;
+    }
+    written = written && writeAll(descriptor, bytes);
+    written = written && ::fsync(descriptor) == 0;
+    written = (::close(descriptor) == 0) && written;
+    written = written && std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!written) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // The rename itself reaches the disk with the folder.
+    const std::string folder = fs::path(path).parent_path().string();
+    const int folderDescriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (folderDescriptor >= 0) {
+        ::fsync(folderDescriptor);
+        ::close(folderDescriptor);
+    }
+    return true;
 }

@@ -2,6 +2,7 @@
 // Thin synchronous wrappers over the file system, used by documents, libraries,
 // preferences and the start-up checks. None of them throws or reports; each
 // answers a failure value. Paths use '/'.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,6 +49,19 @@ public:
 private:
     int mDescriptor = -1;
 };
+
+// Writes every byte to the descriptor, going on after short writes and
+// interrupted calls; false when the system refuses a write.
+bool writeAll(int descriptor, const void* data, size_t size);
+bool writeAll(int descriptor, const std::string& bytes);
+
+// Replaces the file at path by the bytes so that the file is either the old
+// one or the whole new one, never a part: the bytes go to a new file in the
+// target's folder, which is flushed to disk and then renamed over the target.
+// An existing target's permissions are kept; a new file is readable by its
+// owner only. False (the old file untouched, no temporary file left) on any
+// failure. Every writer of a user's file saves through it.
+bool replaceFileAtomically(const std::string& path, const std::string& bytes);
 
 // Creates every missing folder of a path (a trailing '/' is implied); true when
 // the folder exists afterwards.

@@ -10,6 +10,7 @@
 
 #include "app/NumberSymbols.h"
 #include "foundation/LengthFormatting.h"
+#include "foundation/StrUtils.h"
 #include "foundation/Units.h"
 
 namespace {
@@ -30,11 +31,6 @@ bool isWhiteSpace(char c)
 bool isFootMark(char c)
 {
     return c == kFootMark || c == 'F' || c == 'f';
-}
-
-char asciiLower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 void skipBlanks(const char*& cursor)
@@ -312,8 +308,7 @@ double parseLength(const char* text, uint8_t* kind, int16_t* error, int16_t mode
 
     double value = 0.0;
     if (gUseMetric != 0) {
-        std::string lower = cursor;
-        std::transform(lower.begin(), lower.end(), lower.begin(), asciiLower);
+        const std::string lower = toLowerAscii(std::string(cursor));
         int unit = mode;
         if (lower.find("mm") != std::string::npos) {
             unit = 0;

@@ -48,11 +48,6 @@ bool isAsciiLetter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-char toLowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool isSpaceByte(char c)
 {
     const auto byte = static_cast<unsigned char>(c);
@@ -100,22 +95,24 @@ void wordWrap(std::string& text, int width, int slack)
     text += '\n';
     const size_t w = static_cast<size_t>(width);
     const size_t sl = static_cast<size_t>(slack < 0 ? 0 : slack);
-    // s is where the current line starts: 0, then the line feed that ended the
-    // line before it.
+    // Every line is measured from its own first character: s is 0, then the
+    // character after the line feed that ended the line before it. A line
+    // holds at most width characters, or width + slack when it can end at a
+    // line feed or a space within the slack. Each break
+    // lies after s, so every line keeps at least one character and the loop
+    // ends at any width.
     size_t s = 0;
-    size_t searchFrom = 0;
     for (;;) {
-        const size_t next = text.find('\n', searchFrom);
+        const size_t next = text.find('\n', s);
         if (next == std::string::npos) {
             break;
         }
         if (next - s <= w) {
-            s = next;
-            searchFrom = next + 1;
+            s = next + 1;
             continue;
         }
         const size_t L = s + w;
-        const size_t M = s + w + sl + 1;
+        const size_t M = s + w + sl;
         size_t breakAt = std::string::npos;
         const size_t feed = text.find('\n', L);
         if (feed != std::string::npos && feed <= M) {
@@ -136,8 +133,7 @@ void wordWrap(std::string& text, int width, int slack)
                 }
             }
         }
-        s = breakAt;
-        searchFrom = breakAt + 1;
+        s = breakAt + 1;
     }
     text.pop_back();
 }
@@ -450,8 +446,7 @@ std::string collapseWhitespace(const std::string& text, bool lowerCase)
             continue;
         }
         afterSpace = space;
-        const auto byte = static_cast<unsigned char>(c);
-        result.push_back(lowerCase && byte < 0x80 ? static_cast<char>(std::tolower(byte)) : c);
+        result.push_back(lowerCase ? toLowerAscii(c) : c);
     }
     if (!result.empty() && isSpaceByte(result.back())) {
         result.pop_back();
@@ -606,4 +601,12 @@ bool NaturalOrderLess::operator()(const std::string& a, const std::string& b) co
     }
     // Equivalent names ("Item 01" and "item 1") keep a fixed order.
     return a < b;
+}
+
+std::string toLowerAscii(std::string text)
+{
+    for (char& c : text) {
+        c = toLowerAscii(c);
+    }
+    return text;
 }

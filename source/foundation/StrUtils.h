@@ -9,6 +9,14 @@
 #include <string>
 #include <string_view>
 
+// ASCII letters in lower case; every other byte (UTF-8 included) as it is,
+// whatever the process locale.
+constexpr char toLowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+std::string toLowerAscii(std::string text);
+
 // Every backslash followed by 'n' becomes one line feed.
 void unescapeNewlines(std::string& text);
 

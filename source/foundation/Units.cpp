@@ -10,6 +10,7 @@
 
 #include "app/StringTable.h"
 #include "error/MessagingSystem.h"
+#include "foundation/StrUtils.h"
 
 // --- The current unit system -------------------------------------------
 
@@ -108,11 +109,6 @@ std::vector<std::string> loadDefaultUnitNames()
     return names;
 }
 
-char asciiLower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -139,8 +135,8 @@ int compareRuns(std::string_view a, std::string_view b)
     }
     const size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
-        const auto x = static_cast<unsigned char>(asciiLower(a[i]));
-        const auto y = static_cast<unsigned char>(asciiLower(b[i]));
+        const auto x = static_cast<unsigned char>(toLowerAscii(a[i]));
+        const auto y = static_cast<unsigned char>(toLowerAscii(b[i]));
         if (x != y) {
             return x < y ? -1 : 1;
         }
@@ -202,12 +198,12 @@ const BuiltInUnit kBuiltInUnits[] = {
     {kUnitMillimetre, nullptr, unitDefinition::kLength, 0.001},
     {kUnitSquareCentimetre, nullptr, unitDefinition::kArea, 0.0001},
     {kUnitSquareDecimetre, nullptr, unitDefinition::kArea, 0.01},
-    {kUnitSquareFoot, nullptr, unitDefinition::kArea, 0.092903},
-    {kUnitSquareInch, nullptr, unitDefinition::kArea, 0.000645159722222222},
+    {kUnitSquareFoot, nullptr, unitDefinition::kArea, 0.09290304},
+    {kUnitSquareInch, nullptr, unitDefinition::kArea, 0.00064516},
     {kUnitSquareMetre, nullptr, unitDefinition::kArea, 1.0},
     {kUnitHundredthSquareMetre, nullptr, unitDefinition::kArea, 0.01},
     {kUnitSquareMillimetre, nullptr, unitDefinition::kArea, 0.000001},
-    {kUnitSquareYard, nullptr, unitDefinition::kArea, 0.836127},
+    {kUnitSquareYard, nullptr, unitDefinition::kArea, 0.83612736},
     {kUnitYard, nullptr, unitDefinition::kLength, 0.9144},
 };
 
@@ -243,7 +239,23 @@ void unitConv::addUnit(int32_t kind1, int32_t kind2, int32_t kind3, const std::s
     const unitDefinition definition({kind1, kind2, kind3}, toSI, unitFlag, preferred);
     const auto [entry, added] = mUnits.try_emplace(name, definition);
     const unitDefinition replaced = entry->second;
+    if (!added) {
+        if (GroupNames* old = groupOf(replaced)) {
+            old->names.erase(name);
+            old->preferred.erase(name);
+            if (old->names.empty()) {
+                mGroups.erase({replaced.mKind, replaced.mToSI});
+            }
+        }
+    }
     entry->second = definition;
+    if (!std::isnan(definition.mToSI)) {
+        GroupNames& group = mGroups[{definition.mKind, definition.mToSI}];
+        group.names.insert(name);
+        if (definition.mPreferred) {
+            group.preferred.insert(name);
+        }
+    }
     updatePreferred(name, definition);
     // A preferred name redefined into another group leaves its old group
     // without one: the first remaining name of that group takes over.
@@ -252,27 +264,48 @@ void unitConv::addUnit(int32_t kind1, int32_t kind2, int32_t kind3, const std::s
     }
 }
 
-void unitConv::ensurePreferred(const unitDefinition& group)
+unitConv::GroupNames* unitConv::groupOf(const unitDefinition& definition)
 {
-    for (const auto& entry : mUnits) {
-        if (entry.second.mPreferred && entry.second.sameGroup(group)) {
-            return;
-        }
+    if (std::isnan(definition.mToSI)) {
+        return nullptr;
     }
-    for (auto& entry : mUnits) {
-        if (entry.second.sameGroup(group)) {
-            entry.second.mPreferred = 1;
-            return;
-        }
+    const auto found = mGroups.find({definition.mKind, definition.mToSI});
+    return found == mGroups.end() ? nullptr : &found->second;
+}
+
+const unitConv::GroupNames* unitConv::groupOf(const unitDefinition& definition) const
+{
+    return const_cast<unitConv*>(this)->groupOf(definition);
+}
+
+void unitConv::markPreferred(GroupNames& group, const std::string& name, bool preferred)
+{
+    mUnits.at(name).mPreferred = preferred ? 1 : 0;
+    if (preferred) {
+        group.preferred.insert(name);
+    } else {
+        group.preferred.erase(name);
     }
+}
+
+void unitConv::ensurePreferred(const unitDefinition& definition)
+{
+    GroupNames* group = groupOf(definition);
+    if (group == nullptr || !group->preferred.empty() || group->names.empty()) {
+        return;
+    }
+    markPreferred(*group, *group->names.begin(), true);
 }
 
 void unitConv::updatePreferred(const std::string& name, const unitDefinition& definition)
 {
     if (definition.mPreferred) {
-        for (auto& [otherName, other] : mUnits) {
-            if (otherName != name && other.sameGroup(definition)) {
-                other.mPreferred = 0;
+        if (GroupNames* group = groupOf(definition)) {
+            const std::set<std::string> others = group->preferred;
+            for (const std::string& otherName : others) {
+                if (otherName != name) {
+                    markPreferred(*group, otherName, false);
+                }
             }
         }
         return;
@@ -320,13 +353,12 @@ bool unitConv::preferredName(const std::string& name, std::string& out) const
     if (unit == nullptr) {
         return false;
     }
-    for (const auto& [otherName, other] : mUnits) {
-        if (other.mPreferred && other.sameGroup(*unit)) {
-            out = otherName;
-            return true;
-        }
+    const GroupNames* group = groupOf(*unit);
+    if (group == nullptr || group->preferred.empty()) {
+        return false;
     }
-    return false;
+    out = *group->preferred.begin();
+    return true;
 }
 
 const std::string& unitConv::defaultUnitName(int index)

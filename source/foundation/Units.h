@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -165,7 +166,29 @@ private:
     // Gives the group of the definition a preferred name when it has none.
     void ensurePreferred(const unitDefinition& group);
 
+    // The names of one group (same kind, same factor), in name order, so that
+    // adding a unit looks at its own group only instead of the whole table.
+    // A factor that is no number belongs to no group, as sameGroup says.
+    struct GroupKey {
+        unitDefinition::Kind kind;
+        double toSI;
+        bool operator<(const GroupKey& other) const
+        {
+            return kind != other.kind ? kind < other.kind : toSI < other.toSI;
+        }
+    };
+    // The names of a group and, among them, those marked preferred (one,
+    // once the table is built), so that no addition walks a whole group.
+    struct GroupNames {
+        std::set<std::string> names;
+        std::set<std::string> preferred;
+    };
+    GroupNames* groupOf(const unitDefinition& definition);
+    const GroupNames* groupOf(const unitDefinition& definition) const;
+    void markPreferred(GroupNames& group, const std::string& name, bool preferred);
+
     std::map<std::string, unitDefinition> mUnits;
+    std::map<GroupKey, GroupNames> mGroups;
     std::vector<std::string> mDefaultNames;
     // The names handed out by defaultUnitName, kept for as long as the table.
     std::map<int, std::string> mDefaultNameCache;

@@ -1,5 +1,7 @@
 #include "foundation/Vector2.h"
 
+#include <cmath>
+
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Angles.h"
@@ -29,11 +31,22 @@ void Vector2::read(baseIOStream& stream)
     if (version < kVersionVectorUnpadded) {
         stream.skip(2);
     }
+    bool repaired = false;
+    if (!std::isfinite(dx) || !std::isfinite(dy)) {
+        // A direction that is no number would give every angle and point
+        // computed from it as none: the vector points along x instead.
+        dx = 1.0;
+        dy = 0.0;
+        repaired = true;
+    }
     if (std::isnan(length)) {
         length = 1.0;
-        reportInternalError(__FILE_NAME__, __LINE__, kTraceNaNVectorLength);
+        repaired = true;
     } else if (length < 0.0) {
         reverseStored();
+    }
+    if (repaired) {
+        reportInternalError(__FILE_NAME__, __LINE__, kTraceNaNVectorLength);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
+#include "foundation/StrUtils.h"
 #include "foundation/TextEncoding.h"
 
 namespace {
@@ -16,15 +17,10 @@ void toForwardSlashes(std::string& name)
     std::replace(name.begin(), name.end(), '\\', '/');
 }
 
-char lowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool equalIgnoringAsciiCase(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return toLowerAscii(x) == toLowerAscii(y); });
 }
 
 // The archive is read with a one-to-one byte conversion, so that a name the

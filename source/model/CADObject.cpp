@@ -5,7 +5,9 @@
 #include "document/baseIOStream.h"
 #include "draw/drawingContext.h"
 #include "error/MessagingSystem.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Location2.h"
+#include "foundation/Location3.h"
 #include "foundation/Vector2.h"
 #include "model/ArrowRecord.h"
 #include "model/DistributedObjectOwner.h"
@@ -479,6 +481,55 @@ bool CADObject::isManagedObject() const
 int32_t CADObject::numEdges() const
 {
     return 1;
+}
+
+pvector CADObject::getSide(bool reversed) const
+{
+    return getBox().copyOrReversed(reversed);
+}
+
+pvector CADObject::getEdgeBox(int32_t) const
+{
+    return getSide(false);
+}
+
+bool CADObject::offsetEdge(int32_t, double distance)
+{
+    const Vector2& along = getBox().getVector();
+    moveBy(Vector2(along.dy * distance, -along.dx * distance));
+    return true;
+}
+
+Location2 CADObject::getPosition() const
+{
+    return getBox().getMidPoint();
+}
+
+void CADObject::addPositionTo(std::vector<Location2>& points) const
+{
+    const pvector& box = getBox();
+    points.push_back(box.getMidPoint());
+    points.push_back(box.getStart());
+    points.push_back(box.getEndPoint(ENDV));
+}
+
+void CADObject::addToBounds(TovelView*, BoundingBox& box) const
+{
+    // A plan line lies at height 0, as polylines measure themselves.
+    const pvector& line = getBox();
+    for (const int16_t end : {STARTV, ENDV}) {
+        const Location2 point = line.getEndPoint(end);
+        box.extendPoint(Location3(point.x, point.y, 0.0));
+    }
+}
+
+void CADObject::setSizeIndex(int16_t index)
+{
+    constexpr double kInchesToCentimetres = 2.5;
+    const double factor = index == 1 ? kInchesToCentimetres : 1.0 / kInchesToCentimetres;
+    const Location2 start = getBox().getStart();
+    scale(start, factor, factor);
+    moveBy(Vector2(start, Location2(start.x * factor, start.y * factor)));
 }
 
 bool CADObject::isCurved() const

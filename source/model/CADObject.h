@@ -13,7 +13,9 @@
 // classes' own: a CADObject is never made for itself.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "foundation/pvector.h"
 #include "foundation/rgbColor.h"
 #include "model/DistributedObjectChild.h"
 #include "model/PenChoice.h"
@@ -156,6 +158,27 @@ public:
     bool isManagedObject() const override;
     int32_t numEdges() const override;
     bool isCurved() const override;
+
+    // --- Geometry of the box line ---------------------------------------------------
+    // A CAD object's place and extent are those of its box line (getBox).
+    // The box line, run the other way when asked.
+    virtual pvector getSide(bool reversed) const;
+    // The one edge is the box line.
+    pvector getEdgeBox(int32_t edge) const override;
+    // Moves the object across its box line by the distance, to the right of
+    // the way the line runs.
+    bool offsetEdge(int32_t edge, double distance) override;
+    // The midpoint of the box line.
+    Location2 getPosition() const override;
+    // The midpoint, the start and the end of the box line.
+    void addPositionTo(std::vector<Location2>& points) const override;
+    // Both ends of the box line.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // Index 1 makes an object of inches one of centimetres (2.5 times the
+    // size, about the origin), any other index the other way (0.4 times):
+    // the object is scaled about its box start, then the start moves by the
+    // same factor.
+    void setSizeIndex(int16_t index) override;
     int32_t getUnsupported() override;
     bool hasOwner() const override;
 

@@ -1,5 +1,6 @@
 #include "model/DistributedObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -24,33 +25,45 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// Catalogue text for values of a stored object that could not be taken.
+constexpr int kDamagedObjectData = 272030113;
 // Rotations smaller than this leave an object as it is.
 constexpr double kSmallestRotation = 10000.0 * std::numeric_limits<double>::epsilon();
 // cos 30 degrees, the row spacing factor of the staggered grid.
 const double kCos30 = std::cos(0.5235987755982988);
 
-// Steps counted one by one; a value further away is first brought near in one
-// jump, so that a far value read from a file cannot stall the program.
-constexpr double kMostSingleSteps = 1.0e6;
-
-// value -= step while value > limit.
+// value -= step while value > limit, computed in one go: the number of steps
+// is counted, taken off with one rounding, and a step or two put right, so
+// that a value far away (an offset read from a file) takes no longer than a
+// near one. Where the value is so far that its own rounding is larger than a
+// step, the remainder of the distance by the step (exact in floating point)
+// places the result by the limit instead.
 double stepDownTo(double value, double limit, double step)
 {
-    if (!(value > limit) || !(step > 0.0)) {
+    if (!(value > limit) || !(step > 0.0) || !std::isfinite(value) || !std::isfinite(step)) {
         return value;
     }
-    const double steps = std::floor((value - limit) / step);
-    if (steps > kMostSingleSteps) {
-        value -= (steps - 1.0) * step;
+    const auto reached = [limit, step](double v) { return v <= limit && v + step > limit; };
+    const double steps = std::ceil((value - limit) / step);
+    double result = std::fma(-steps, step, value);
+    for (int correction = 0; correction < 2 && result > limit; ++correction) {
+        result -= step;
     }
-    while (value > limit) {
-        const double next = value - step;
-        if (next == value) {
-            break;
-        }
-        value = next;
+    for (int correction = 0; correction < 2 && result + step <= limit; ++correction) {
+        result += step;
     }
-    return value;
+    if (reached(result)) {
+        return result;
+    }
+    const double rest = std::fmod(value - limit, step);
+    result = rest > 0.0 ? limit + rest - step : limit;
+    if (result > limit) {
+        result -= step;
+    }
+    if (result + step <= limit) {
+        result += step;
+    }
+    return result;
 }
 
 // value += step while value < limit.
@@ -162,9 +175,16 @@ baseIOStream& DistributedObject::read(baseIOStream& stream)
             }
         }
     }
-    mSpacing = stream.readDouble();
-    mRotation = stream.readDouble();
-    mOrientationMode = stream.readInt32();
+    const double spacing = stream.readDouble();
+    takeIfUsable(mSpacing, spacing, std::isfinite(spacing) && spacing > kMinimumSpacing);
+    const double rotation = stream.readDouble();
+    takeIfUsable(mRotation, rotation, std::isfinite(rotation));
+    const int32_t mode = stream.readInt32();
+    if (mode >= kAbsoluteAngle && mode <= kRandomAngle) {
+        mOrientationMode = mode;
+    } else {
+        getMessagingSystem().assertionFailedMessage(__FILE_NAME__, __LINE__, kDamagedObjectData);
+    }
     mShowObjects = stream.readBool();
     mShowPath = stream.readBool();
     mAlternate = stream.readBool();
@@ -186,7 +206,28 @@ baseIOStream& DistributedObject::write(baseIOStream& stream)
     return stream;
 }
 
+void DistributedObject::takeIfUsable(double& field, double value, bool usable)
+{
+    if (usable) {
+        field = value;
+    } else {
+        getMessagingSystem().assertionFailedMessage(__FILE_NAME__, __LINE__, kDamagedObjectData);
+    }
+}
+
 // --- Places ------------------------------------------------------------------------------------
+
+int64_t DistributedObject::placesAllowed(double counted) const
+{
+    if (counted <= double(kMostDistributedPlaces)) {
+        return kMostDistributedPlaces;
+    }
+    if (!mReportedTooManyPlaces) {
+        mReportedTooManyPlaces = true;
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "places <= kMostDistributedPlaces");
+    }
+    return kMostDistributedPlaces;
+}
 
 double DistributedObject::getRandomAngle(const Location2& point) const
 {
@@ -438,10 +479,17 @@ DistributedObject* PathDistributedObject::clone() const
 baseIOStream& PathDistributedObject::read(baseIOStream& stream)
 {
     DistributedObject::read(stream);
-    mSideOffset = stream.readDouble();
-    mStartOffset = stream.readDouble();
+    const double side = stream.readDouble();
+    takeIfUsable(mSideOffset, side, std::isfinite(side));
+    const double start = stream.readDouble();
+    takeIfUsable(mStartOffset, start, std::isfinite(start));
     mFixedCount = stream.readBool();
-    mCount = stream.readInt32();
+    const int32_t count = stream.readInt32();
+    if (count >= 1 && count <= kMostDistributedPlaces) {
+        mCount = count;
+    } else {
+        getMessagingSystem().assertionFailedMessage(__FILE_NAME__, __LINE__, kDamagedObjectData);
+    }
     return stream;
 }
 
@@ -457,7 +505,9 @@ baseIOStream& PathDistributedObject::write(baseIOStream& stream)
 
 int32_t PathDistributedObject::getCount() const
 {
-    return mFixedCount ? mCount : DistributedObject::getCount();
+    // A count set beyond what a distribution makes counts the places made.
+    const bool usableCount = mCount >= 1 && mCount <= kMostDistributedPlaces;
+    return mFixedCount && usableCount ? mCount : DistributedObject::getCount();
 }
 
 double PathDistributedObject::getStep(double pathLength) const
@@ -489,8 +539,17 @@ void PathDistributedObject::computePlacements(DistributedPlaces& places) const
         return;
     }
     const bool needsDirection = mOrientationMode == kRelativeAngle || mSideOffset != 0.0;
-    int32_t index = 0;
-    for (double d = getFirstDistance(length); d < length + kMinimumSpacing; ++index) {
+    const double first = getFirstDistance(length);
+    // Counted before any place is made: a huge count or a long path at a
+    // small spacing is cut at the most places a distribution makes.
+    const double counted = std::floor((length + kMinimumSpacing - first) / step) + 1.0;
+    if (!(counted >= 1.0)) {
+        return;
+    }
+    const int64_t allowed = placesAllowed(counted);
+    places.reserve(places.size() + size_t(std::min(counted, double(allowed))));
+    int64_t index = 0;
+    for (double d = first; d < length + kMinimumSpacing && index < allowed; ++index) {
         Location2 p;
         Line* edge = nullptr;
         mPath->pointAtDistance(p, d, edge);
@@ -527,8 +586,10 @@ baseIOStream& RegionDistributedObject::read(baseIOStream& stream)
 {
     DistributedObject::read(stream);
     mFromStart = stream.readBool();
-    mXOffset = stream.readDouble();
-    mYOffset = stream.readDouble();
+    const double x = stream.readDouble();
+    takeIfUsable(mXOffset, x, std::isfinite(x));
+    const double y = stream.readDouble();
+    takeIfUsable(mYOffset, y, std::isfinite(y));
     return stream;
 }
 
@@ -586,47 +647,61 @@ void RegionDistributedObject::computePlacements(DistributedPlaces& places) const
     if (mOrientationMode == kRelativeAngle && mPath->getFirstLine() != nullptr) {
         relativeAngle = mPath->getFirstDirection().getAngle();
     }
+    if (!(mSpacing > kMinimumSpacing)) {
+        return;
+    }
+    // The lattice points of the box are counted before any is tested: each
+    // test walks the region's edges, so a fine lattice over a large region
+    // is cut at the most places a distribution makes.
+    // A row counts as one more point, so that rows without points are
+    // bounded too.
+    const double rows = std::max(std::floor((box.maxY - box.minY) / rowSpacing) + 2.0, 0.0);
+    const double columns = std::max(std::floor((box.maxX - box.minX) / mSpacing) + 2.0, 0.0);
+    int64_t pointsLeft = placesAllowed(rows * (columns + 1.0));
     auto addRow = [&](int64_t row, double y) {
-        if (!(mSpacing > kMinimumSpacing)) {
-            return;
+        if (pointsLeft <= 0) {
+            return false;
         }
+        --pointsLeft;
         const double start = mAlternate && (row % 2) != 0 ? origin.x + half : origin.x;
         const auto addPoint = [&](double x) {
+            if (pointsLeft <= 0) {
+                return false;
+            }
+            --pointsLeft;
             const Location2 point(x, y);
             if (mPath->isInsideRegion(point)) {
                 places.emplace_back(x, y, placeRotation(point, relativeAngle), false);
             }
+            return true;
         };
         for (int64_t i = 0;; ++i) {
             const double x = start + double(i) * mSpacing;
-            if (!(x < box.maxX)) {
+            if (!(x < box.maxX) || !addPoint(x)) {
                 break;
             }
-            addPoint(x);
         }
         for (int64_t i = 1;; ++i) {
             const double x = start - double(i) * mSpacing;
-            if (!(x > box.minX)) {
+            if (!(x > box.minX) || !addPoint(x)) {
                 break;
             }
-            addPoint(x);
         }
+        return pointsLeft > 0;
     };
-    if (origin.y < box.maxY) {
-        addRow(0, origin.y);
+    if (origin.y < box.maxY && !addRow(0, origin.y)) {
+        return;
     }
     for (int64_t k = 1;; ++k) {
         const double y = origin.y + double(k) * rowSpacing;
-        if (!(y < box.maxY)) {
+        if (!(y < box.maxY) || !addRow(k, y)) {
             break;
         }
-        addRow(k, y);
     }
     for (int64_t k = 1;; ++k) {
         const double y = origin.y - double(k) * rowSpacing;
-        if (!(y > box.minY)) {
+        if (!(y > box.minY) || !addRow(-k, y)) {
             break;
         }
-        addRow(-k, y);
     }
 }

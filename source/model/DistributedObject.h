@@ -56,6 +56,10 @@ public:
     static constexpr int32_t kRandomAngle = 2;
     // Spacings and steps not greater than this give no places.
     static constexpr double kMinimumSpacing = 0.001;
+    // The most places a distribution makes (and, over a region, the most
+    // lattice points it tests): more are counted before any is made, reported
+    // once per distribution, and left out.
+    static constexpr int64_t kMostDistributedPlaces = 100000;
 
     DistributedObject();
     // Every field; the prototype is a copy of the source's.
@@ -142,6 +146,12 @@ protected:
     // A place of a path or a region in the orientation mode: the rotation
     // of the mode, the random angle of the point in random mode.
     double placeRotation(const Location2& point, double relativeAngle) const;
+    // How many places (or lattice points) may be made of the number counted:
+    // at most kMostDistributedPlaces, reported the first time it is more.
+    int64_t placesAllowed(double counted) const;
+    // A value read from the stream that cannot serve is reported as damaged
+    // data, and the field keeps what it held.
+    static void takeIfUsable(double& field, double value, bool usable);
 
     DistributedObjectOwner* mOwner = nullptr;
     polyLineS2* mPath = nullptr;
@@ -155,6 +165,8 @@ protected:
 
 private:
     void deletePrototype();
+
+    mutable bool mReportedTooManyPlaces = false;
 };
 
 // Places along a path: by spacing from a start offset, or a fixed number

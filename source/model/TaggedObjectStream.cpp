@@ -2,10 +2,12 @@
 
 #include <limits>
 #include <memory>
+#include <new>
 
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
+#include "foundation/StackRoom.h"
 #include "foundation/Units.h"
 #include "model/ObjectFactory.h"
 #include "model/PendingObject.h"
@@ -25,7 +27,7 @@ thread_local int gNestedObjectReads = 0;
 struct NestedObjectRead {
     NestedObjectRead()
     {
-        if (gNestedObjectReads >= kMostNestedObjects) {
+        if (gNestedObjectReads >= kMostNestedObjects || !hasStackRoomForNestedRead()) {
             throw baseIOStream::exception(baseIOStream::kBadData, "Stored objects are nested too deeply.");
         }
         ++gNestedObjectReads;
@@ -203,17 +205,35 @@ void readTaggedObjectBody(baseIOStream& stream, lobject* object, bool framed)
         }
         throw;
     } catch (const baseIOStream::exception& error) {
+        // Damage is reported whether or not the record can be stepped over;
+        // a cancel by the user is no damage.
         units.restore();
-        if (skippable && error.getCode() != baseIOStream::kCancelled) {
+        if (error.getCode() != baseIOStream::kCancelled) {
             reportDataMismatch();
+            if (skippable) {
+                stream.seek(end);
+            }
+        }
+        throw;
+    } catch (const std::bad_alloc&) {
+        // Out of memory is no damage of the file: it goes on to the caller.
+        units.restore();
+        if (skippable) {
+            stream.seek(end);
+        }
+        throw;
+    } catch (const VixException&) {
+        // The exception tells what went wrong itself (readObject reports it).
+        units.restore();
+        if (skippable) {
             stream.seek(end);
         }
         throw;
     } catch (...) {
         // Whatever went wrong, the objects after this one stay readable.
         units.restore();
+        reportDataMismatch();
         if (skippable) {
-            reportDataMismatch();
             stream.seek(end);
         }
         throw;
@@ -225,14 +245,30 @@ lobject* readObject(baseIOStream& stream, bool framed)
     if (stream.isCompactObjects()) {
         framed = false;
     }
-    lobject* object = readObjectHeader(stream, framed);
+    return completeObjectRead(stream, readObjectHeader(stream, framed), framed);
+}
+
+lobject* completeObjectRead(baseIOStream& stream, lobject* object, bool framed)
+{
     try {
         readTaggedObjectBody(stream, object, framed);
     } catch (const baseIOStream::exception& error) {
+        // Reported where it was caught first; the caller goes on with the
+        // next object.
         discard(object);
         if (error.getCode() == baseIOStream::kCancelled) {
             throw;
         }
+        return nullptr;
+    } catch (const std::bad_alloc&) {
+        discard(object);
+        throw;
+    } catch (const VixException& failure) {
+        discard(object);
+        if (failure.getCode() == kVixCancelled) {
+            throw;
+        }
+        failure.report();
         return nullptr;
     } catch (...) {
         discard(object);

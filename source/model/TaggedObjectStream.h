@@ -43,14 +43,21 @@ bool isNullObject(const lobject* object);
 // Reads one tagged object: the new object (owned by the caller), the shared
 // null object for a type of -1, or null when the object's data could not be
 // read (the stream is then at the end of the object's record when the record
-// has a length). Errors of the header (wrong marker, unknown type) and a
-// cancel by the user propagate as stream errors.
+// has a length). Damaged data is reported as such, an exception of the
+// program is reported with its own message. Errors of the header (wrong
+// marker, unknown type), a cancel by the user and running out of memory
+// propagate.
 lobject* readObject(baseIOStream& stream, bool framed = true);
 
 // Reads marker and type and answers the new, still empty object (or the
 // shared null object), for callers that look at the object before its data is
 // read; they then call readTaggedObjectBody.
 lobject* readObjectHeader(baseIOStream& stream, bool framed = true);
+
+// The second half of readObject: reads length and data into an object
+// answered by readObjectHeader and answers it, or deletes it and answers null
+// when its data could not be read, with the same reports and errors.
+lobject* completeObjectRead(baseIOStream& stream, lobject* object, bool framed = true);
 
 // Reads length and data into an object answered by readObjectHeader. Stream
 // errors propagate after the stream was moved to the end of the record.

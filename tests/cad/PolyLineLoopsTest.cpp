@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/PrefMgr.h"
+#include "common/TestSupport.h"
 #include "cad/polyLine.h"
 #include "common/StateGuards.h"
 #include "document/baseIOStream.h"
@@ -283,10 +284,12 @@ TEST(PolyLineStream, ManyHolesReadBackInOrderIntoOneChain)
     }
 }
 
-TEST(PolyLineStream, HolesNestedBeyondAnyPlausibleCountAreRefused)
+namespace {
+
+// The record of a plain polyline whose holes nest the given number of levels
+// deep, each hole's record inside the one before it.
+std::vector<uint8_t> holesNested(int levels)
 {
-    // Each hole's record sits inside the record of the loop before it; a
-    // damaged record that nests on and on is refused as bad data.
     polyLineS empty;
     memoryBufferIOStream one;
     empty.write(one);
@@ -294,17 +297,66 @@ TEST(PolyLineStream, HolesNestedBeyondAnyPlausibleCountAreRefused)
     std::vector<uint8_t> level(last.begin(), last.end() - 1);
     level.insert(level.end(), {1, 48, 0}); // a hole follows, type 48
     std::vector<uint8_t> bytes;
-    for (int i = 0; i < 30000; ++i) {
+    for (int i = 0; i < levels; ++i) {
         bytes.insert(bytes.end(), level.begin(), level.end());
     }
     bytes.insert(bytes.end(), last.begin(), last.end());
-    memoryBufferIOStream in(bytes);
+    return bytes;
+}
+
+} // namespace
+
+TEST(PolyLineStream, HolesNestedBeyondAnyPlausibleCountAreRefused)
+{
+    // Each hole's record sits inside the record of the loop before it; a
+    // damaged record that nests on and on is refused as bad data.
+    memoryBufferIOStream in(holesNested(30000));
     polyLineS back;
     try {
         back.read(in);
         FAIL() << "the record was taken";
     } catch (const baseIOStream::exception& failure) {
         EXPECT_EQ(failure.getCode(), baseIOStream::kBadData);
+    }
+}
+
+TEST(PolyLineStream, HolesNestedDeeperThanASmallThreadStackHoldsAreRefusedThere)
+{
+    // 15000 levels are below the count limit and fit the main stack of 8 MB,
+    // but not a loader thread's 256 KB: there the record is refused as bad
+    // data instead of overflowing the stack.
+    struct Case {
+        int levels;
+        bool taken;
+    };
+    const Case cases[] = {{15000, false}, {50, true}};
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> bytes = holesNested(c.levels);
+        bool finished = false;
+        bool taken = false;
+        int code = 0;
+        size_t loops = 0;
+        ASSERT_TRUE(testing_support::runOnThreadWithStack(256 * 1024, [&] {
+            memoryBufferIOStream in(bytes);
+            polyLineS back;
+            try {
+                back.read(in);
+                taken = true;
+                for (polyLineS* loop = back.getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+                    ++loops;
+                }
+            } catch (const baseIOStream::exception& failure) {
+                code = failure.getCode();
+            }
+            finished = true;
+        }));
+        EXPECT_TRUE(finished) << c.levels;
+        EXPECT_EQ(taken, c.taken) << c.levels;
+        if (c.taken) {
+            EXPECT_EQ(loops, size_t(c.levels));
+        } else {
+            EXPECT_EQ(code, baseIOStream::kBadData) << c.levels;
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "common/TestSupport.h"
 
+#include <pthread.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -82,6 +84,32 @@ bool pumpEventsUntil(const std::function<bool()>& done, int milliseconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+} // namespace testing_support
+
+namespace testing_support {
+
+bool runOnThreadWithStack(size_t stackBytes, const std::function<void()>& work)
+{
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) {
+        return false;
+    }
+    bool started = pthread_attr_setstacksize(&attributes, stackBytes) == 0;
+    pthread_t thread{};
+    if (started) {
+        auto body = [](void* argument) -> void* {
+            (*static_cast<const std::function<void()>*>(argument))();
+            return nullptr;
+        };
+        started = pthread_create(&thread, &attributes, body, const_cast<std::function<void()>*>(&work)) == 0;
+    }
+    pthread_attr_destroy(&attributes);
+    if (started) {
+        pthread_join(thread, nullptr);
+    }
+    return started;
 }
 
 } // namespace testing_support

@@ -1,5 +1,6 @@
 #pragma once
 // Shared helpers of the test executables.
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -19,5 +20,9 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes);
 void ensureGui();
 // Runs pending GUI events until the predicate holds or the time is up.
 bool pumpEventsUntil(const std::function<bool()>& done, int milliseconds = 5000);
+
+// Runs the work on a new thread with a stack of the given size (as a loader
+// thread has) and waits for it. False when the thread could not be started.
+bool runOnThreadWithStack(size_t stackBytes, const std::function<void()>& work);
 
 } // namespace testing_support

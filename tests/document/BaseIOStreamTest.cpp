@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "common/ManualClock.h"
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
@@ -484,4 +488,30 @@ TEST(FileIOStream, LongReadsReportProgressAtMostEvery100Ms)
     in.readDouble();
     EXPECT_EQ(progress.redraws, 2);
     EXPECT_DOUBLE_EQ(progress.values.back(), 28.0);
+}
+
+TEST(FileIOStream, APositionThatCannotBeFoundIsAnErrorNotZero)
+{
+    // A pipe has no position: telling it fails, and the stream says so
+    // instead of answering the start of the file.
+    const auto path = testing_support::makeTempFolder("filestream-pipe") / "pipe";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    // Held open for reading and writing, the pipe opens at once either way.
+    const int held = ::open(path.c_str(), O_RDWR);
+    ASSERT_GE(held, 0);
+    struct Case {
+        int32_t access;
+        int code;
+    };
+    for (const Case& c : {Case{baseIOStream::kAccessWrite, baseIOStream::kWriteFailed},
+                          Case{baseIOStream::kAccessRead, baseIOStream::kReadPastEnd}}) {
+        fileIOStream stream(path.string(), kVersionNewest, c.access, false);
+        ASSERT_TRUE(stream.isOk()) << c.access;
+        EXPECT_EQ(errorCodeOf([&] { stream.tell(); }), c.code) << c.access;
+        if (c.access == baseIOStream::kAccessWrite) {
+            // A write cannot learn where it ended either.
+            EXPECT_EQ(errorCodeOf([&] { stream.writeInt32(1); }), baseIOStream::kWriteFailed);
+        }
+    }
+    ::close(held);
 }

@@ -213,6 +213,53 @@ TEST(DuplicateSuppression, IdenticalOkReportsWithinTwoSecondsShowOnceAndLogTwice
     EXPECT_EQ(answers.boxes.size(), 4u);
 }
 
+// Keeps the history limit of the messaging system for its lifetime.
+class HistoryLimitGuard {
+public:
+    HistoryLimitGuard() : mWas(getMessagingSystem().getHistoryLimit()) {}
+    ~HistoryLimitGuard() { getMessagingSystem().setHistoryLimit(mWas); }
+    HistoryLimitGuard(const HistoryLimitGuard&) = delete;
+    HistoryLimitGuard& operator=(const HistoryLimitGuard&) = delete;
+
+private:
+    size_t mWas;
+};
+
+TEST(MessageHistory, KeepsOnlyTheNewestRecordsUpToItsLimit)
+{
+    EXPECT_EQ(getMessagingSystem().getHistoryLimit(), MessagingSystem::kMostHistoryRecords);
+    HistoryLimitGuard limit;
+    MessageModeGuard logOnly(kModeLogOnly);
+    getMessagingSystem().setHistoryLimit(3);
+    EXPECT_LE(getMessagingSystem().history().size(), 3u) << "a smaller limit drops the oldest at once";
+    for (int line = 1; line <= 7; ++line) {
+        getMessagingSystem().report("Bounded.cpp", line, kWarning, kSomeCode);
+    }
+    const auto& history = getMessagingSystem().history();
+    ASSERT_EQ(history.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(history[i].line, int(5 + i)) << "oldest first, the newest kept";
+    }
+}
+
+TEST(DuplicateSuppression, LooksOnlyAtTheNewestRecords)
+{
+    DefaultMessageModeScope defaultMode;
+    ScriptedAnswers answers;
+    getMessagingSystem().report("Flood.cpp", 1, kWarning, kSomeCode);
+    ASSERT_EQ(answers.boxes.size(), 1u);
+    // As many other shown messages as the check looks at push the first one
+    // out of its reach, however recent it is.
+    for (size_t i = 0; i < MessagingSystem::kMostDuplicateCandidates; ++i) {
+        getMessagingSystem().report("Flood.cpp", int(100 + i), kWarning, kOtherCode);
+    }
+    const size_t before = answers.boxes.size();
+    getMessagingSystem().report("Flood.cpp", 1, kWarning, kSomeCode);
+    EXPECT_EQ(answers.boxes.size(), before + 1);
+    getMessagingSystem().report("Flood.cpp", 1, kWarning, kSomeCode);
+    EXPECT_EQ(answers.boxes.size(), before + 1) << "a duplicate within reach is still held back";
+}
+
 TEST(Assertions, TextAnswerAndDebugRequest)
 {
     ScriptedAnswers answers;
@@ -321,7 +368,17 @@ TEST(MessageValues, UnknownCodesAndOddTextsNeverThrow)
         {"Needs %1% and %2%", {"x"}, "Needs x and "},
         {"Number %1%", {42}, "Number 42"},
         {"No placeholders", {"dropped"}, "No placeholders"},
-        {"Broken %", {"v"}, "Broken % (v)"},
+        {"Broken %", {"v"}, "Broken %"},
+        {"Huge %4444444444% number", {"v"}, "Huge %4444444444% number"},
+        {"Huge %4444444444 open", {"v"}, "Huge %4444444444 open"},
+        {"Zero %0% is text", {"v"}, "Zero %0% is text"},
+        {"Three digits %100% are text", {"v"}, "Three digits %100% are text"},
+        {"Two digits %12% take the twelfth", {"v"}, "Two digits  take the twelfth"},
+        {"50% of %1%", {"v"}, "50% of v"},
+        {"%%1%%", {"v"}, "%v%"},
+        {"%1%%1%", {"v"}, "vv"},
+        {"Sign %-1% and %+1% are text", {"v"}, "Sign %-1% and %+1% are text"},
+        {"Old style %s and %d stay", {"v"}, "Old style %s and %d stay"},
         {"Placeholders %1% stay without values", {}, "Placeholders %1% stay without values"},
     };
     for (const Case& c : cases) {

@@ -111,6 +111,31 @@ TEST(SuppressionFile, AFailedSaveKeepsWhatWasThere)
     EXPECT_EQ(entries, 1) << "no temporary file is left behind";
 }
 
+TEST(SuppressionFile, AFailedSaveAtExitIsToldOnTheDebuggerOutput)
+{
+    const fs::path folder = testing_support::makeTempFolder("suppressed-exit-blocked");
+    fs::create_directories(fileIn(folder) / "kept");
+    struct Case {
+        bool changed;
+        bool told;
+    };
+    for (const Case c : {Case{true, true}, Case{false, false}}) {
+        testing::internal::CaptureStderr();
+        {
+            SuppressionStore store(2, folder.string());
+            if (c.changed) {
+                store.remember(keyOf(272000002), kAnswerOK);
+            }
+        }
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(told.find("The remembered answers could not be saved to " + fileIn(folder).string()) !=
+                      std::string::npos,
+                  c.told)
+            << told;
+    }
+    EXPECT_TRUE(fs::is_directory(fileIn(folder) / "kept"));
+}
+
 TEST(SuppressionStore, ScopesDecideWhatIsKept)
 {
     const fs::path folder = testing_support::makeTempFolder("suppressed-scopes");

@@ -463,6 +463,33 @@ TEST_F(AnglesTest, FormatAngleIntoShortBuffersCutsWholeCharacters)
     formatAngle(std::span<char>(), 12.5, 0, 0); // nothing to write into
 }
 
+TEST_F(AnglesTest, AnglesThatAreNoNumberGetAFixedTextInEveryStyle)
+{
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double degrees;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<double>::quiet_NaN(), "nan"},
+        {-std::numeric_limits<double>::quiet_NaN(), "nan"},
+        {kInf, "inf"},
+        {-kInf, "-inf"},
+    };
+    for (const Case& c : cases) {
+        for (int style = -1; style <= 5; ++style) {
+            for (int declination : {0, 3600}) {
+                EXPECT_EQ(formatAngleString(c.degrees, style, declination), c.expected) << style;
+                std::array<char, 16> buffer{};
+                formatAngle(buffer, c.degrees, style, declination);
+                EXPECT_STREQ(buffer.data(), c.expected) << style;
+            }
+        }
+    }
+    // The largest finite angles still get their digits.
+    EXPECT_NE(formatAngleString(1.0e300, kAngleStyleDecimal, 0), "inf");
+}
+
 TEST_F(AnglesTest, ParseAngle)
 {
     struct Case {

@@ -2,6 +2,7 @@
 
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -455,4 +456,90 @@ TEST_F(FileUtilsFind, ListFolderWithAndWithoutFolders)
 
     listFolder(mRoot + "/missing", list, true);
     EXPECT_TRUE(list.empty());
+}
+
+namespace {
+
+size_t entriesIn(const fs::path& folder)
+{
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) {
+        ++entries;
+    }
+    return entries;
+}
+
+} // namespace
+
+TEST(FileUtilsReplace, ReplacesOrCreatesTheWholeFileAndLeavesNothingElse)
+{
+    const fs::path folder = makeTempFolder("replace-atomically");
+    const std::string path = (folder / "answers.int").string();
+    struct Case {
+        std::string bytes;
+    };
+    const std::string big(3 * 1024 * 1024 + 7, 'x');
+    for (const Case& c : {Case{"first\n"}, Case{""}, Case{big}, Case{std::string("a\0b", 3)}}) {
+        ASSERT_TRUE(replaceFileAtomically(path, c.bytes));
+        EXPECT_EQ(readFile(path), c.bytes);
+        EXPECT_EQ(entriesIn(folder), 1u) << "no temporary file is left beside the target";
+    }
+}
+
+TEST(FileUtilsReplace, KeepsThePermissionsOfTheFileItReplaces)
+{
+    const fs::path folder = makeTempFolder("replace-permissions");
+    const std::string path = (folder / "plan.txt").string();
+    writeFile(path, "old");
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    ASSERT_TRUE(replaceFileAtomically(path, "new"));
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 0777, 0640u);
+
+    const std::string fresh = (folder / "fresh.txt").string();
+    ASSERT_TRUE(replaceFileAtomically(fresh, "n"));
+    ASSERT_EQ(::stat(fresh.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 0077, 0u) << "a new file is its owner's only";
+}
+
+TEST(FileUtilsReplace, AFailureLeavesTheOldFileAsItWas)
+{
+    const fs::path folder = makeTempFolder("replace-failing");
+    // The target's name is a folder: the rename cannot replace it.
+    fs::create_directories(folder / "taken" / "kept");
+    EXPECT_FALSE(replaceFileAtomically((folder / "taken").string(), "bytes"));
+    EXPECT_TRUE(fs::is_directory(folder / "taken" / "kept"));
+    EXPECT_EQ(entriesIn(folder), 1u) << "the temporary file is removed";
+    // A folder that does not exist takes no temporary file either.
+    EXPECT_FALSE(replaceFileAtomically((folder / "missing" / "file").string(), "bytes"));
+    EXPECT_FALSE(replaceFileAtomically("", "bytes"));
+}
+
+TEST(FileUtilsWriteAll, WritesEveryByteThroughShortWrites)
+{
+    // A pipe takes at most its buffer at a time: a large block needs many
+    // writes, read on the other side while they happen.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const std::string block(1 << 20, 'q');
+    std::string received;
+    std::thread reader([&] {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(ends[0], buffer, sizeof buffer);
+            if (n <= 0) {
+                break;
+            }
+            received.append(buffer, size_t(n));
+        }
+    });
+    EXPECT_TRUE(writeAll(ends[1], block));
+    ::close(ends[1]);
+    reader.join();
+    ::close(ends[0]);
+    EXPECT_EQ(received.size(), block.size());
+    EXPECT_EQ(received, block);
+    EXPECT_FALSE(writeAll(-1, "x", 1)) << "a refused write is a failure";
+    EXPECT_TRUE(writeAll(-1, "", 0)) << "nothing to write is no failure";
 }

@@ -951,6 +951,37 @@ TEST_F(NaNLengthTest, ReadsAsOneAndReportsTheTrace)
     EXPECT_NE(added[0].text.find("314006678"), std::string::npos) << added[0].text;
 }
 
+TEST_F(NaNLengthTest, DirectionsThatAreNoNumberAreRepairedAndReported)
+{
+    testing_support::InternalErrorsShown shown;
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double dx, dy, length;
+        double wantDx, wantDy, wantLength;
+    };
+    const Case cases[] = {
+        {kNaN, 0.0, 5.0, 1.0, 0.0, 5.0},
+        {0.0, kNaN, 2.0, 1.0, 0.0, 2.0},
+        {kInf, 1.0, 3.0, 1.0, 0.0, 3.0},
+        {0.6, -kInf, 3.0, 1.0, 0.0, 3.0},
+        {kNaN, kNaN, kNaN, 1.0, 0.0, 1.0},
+        {kNaN, 0.0, -4.0, -1.0, -0.0, 4.0},
+    };
+    for (const Case& c : cases) {
+        ReportWatch watch;
+        VersionedStream stream(bytesOf({c.dx, c.dy, c.length}), kVersionNewest);
+        Vector2 v;
+        v.read(stream);
+        EXPECT_EQ(v.dx, c.wantDx) << c.dx << " " << c.dy;
+        EXPECT_EQ(v.dy, c.wantDy) << c.dx << " " << c.dy;
+        EXPECT_EQ(v.length, c.wantLength) << c.dx << " " << c.dy;
+        EXPECT_TRUE(std::isfinite(v.getAngle()));
+        const auto added = watch.added();
+        ASSERT_EQ(added.size(), 1u) << "one report for one repaired vector";
+        EXPECT_NE(added[0].text.find("314006678"), std::string::npos) << added[0].text;
+    }
+}
+
 TEST_F(NaNLengthTest, TraceIsQuietWhileInternalErrorsAreHidden)
 {
     testing_support::FlagPreferenceGuard hidden(kPrefDisplayInternalErrors, false);

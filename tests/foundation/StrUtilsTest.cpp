@@ -15,6 +15,41 @@
 #include "foundation/StrUtils.h"
 #include "foundation/Units.h"
 
+TEST(WordWrap, EveryLineFitsItsWidthAndNoTextIsLost)
+{
+    std::mt19937 random(12);
+    const char letters[] = {'a', 'b', ' ', '\n'};
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        const int length = int(random() % 40);
+        for (int i = 0; i < length; ++i) {
+            text += letters[random() % 4];
+        }
+        for (int width = 1; width <= 6; ++width) {
+            const int slack = round % 3;
+            const std::string wrapped = wordWrapped(text, width, slack);
+            std::string withoutBreaks = wrapped;
+            std::string original = text;
+            // Breaks only replace spaces or insert line feeds.
+            const auto drop = [](std::string& t) {
+                t.erase(std::remove_if(t.begin(), t.end(), [](char c) { return c == ' ' || c == '\n'; }), t.end());
+            };
+            drop(withoutBreaks);
+            drop(original);
+            EXPECT_EQ(withoutBreaks, original) << '"' << text << "\" width " << width;
+            size_t start = 0;
+            for (size_t end = wrapped.find('\n'); ; end = wrapped.find('\n', start)) {
+                const size_t stop = end == std::string::npos ? wrapped.size() : end;
+                EXPECT_LE(stop - start, size_t(width + slack)) << '"' << text << "\" width " << width;
+                if (end == std::string::npos) {
+                    break;
+                }
+                start = end + 1;
+            }
+        }
+    }
+}
+
 TEST(WordWrap, BreaksAtSpacesOrInsertsLineFeeds)
 {
     struct Case {
@@ -25,7 +60,19 @@ TEST(WordWrap, BreaksAtSpacesOrInsertsLineFeeds)
     };
     const Case cases[] = {
         {"aaaa bbbb cccc", 6, 0, "aaaa\nbbbb\ncccc"},
-        {"abcdefghij", 4, 0, "abcd\nefg\nhij"},
+        {"abcdefghij", 4, 0, "abcd\nefgh\nij"},
+        // Every line is as long as the first, not one character shorter.
+        {"aaaaaaaaaa", 3, 0, "aaa\naaa\naaa\na"},
+        {"aaaaaaaaaa", 3, 1, "aaa\naaa\naaaa"},
+        // Width 1 ends, one character a line.
+        {"abc", 1, 0, "a\nb\nc"},
+        {"abc", 1, 1, "a\nbc"},
+        {"a b c", 1, 0, "a\nb\nc"},
+        {"ab\ncd", 1, 0, "a\nb\nc\nd"},
+        {"  ab", 1, 0, " \na\nb"},
+        // A second line breaks at its own width, at spaces as the first does.
+        {"one two three four", 5, 0, "one\ntwo\nthree\nfour"},
+        {"xxxxxxx yyyyy zz", 5, 0, "xxxxx\nxx\nyyyyy\nzz"},
         {"short", 80, 1, "short"},
         {"", 10, 1, ""},
         {"one\ntwo three", 5, 0, "one\ntwo\nthree"},
@@ -44,6 +91,30 @@ TEST(WordWrap, BreaksAtSpacesOrInsertsLineFeeds)
 namespace {
 
 } // namespace
+
+TEST(LowerAscii, OnlyAsciiLettersChange)
+{
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"Plan.PLAN", "plan.plan"},
+        {"@AZ[`az{", "@az[`az{"},
+        {"\xC3\x84rger \xC3\x96L", "\xC3\x84rger \xC3\x96l"}, // UTF-8 bytes stay as they are
+        {std::string("N\0UL", 4), std::string("n\0ul", 4)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(toLowerAscii(c.text), c.expected) << c.text;
+    }
+    for (int byte = 0; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        const char expected = byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 32) : c;
+        EXPECT_EQ(toLowerAscii(c), expected) << byte;
+    }
+    static_assert(toLowerAscii('Q') == 'q', "usable at compile time");
+}
 
 TEST(NaturalOrder, OrdersNamesAsTheyRead)
 {

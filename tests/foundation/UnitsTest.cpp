@@ -1,5 +1,9 @@
 // The unit system globals, the unit table and the "units.dat" reader.
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -278,6 +282,53 @@ TEST(UnitTable, ZeroFactorIsReportedAndStored)
     EXPECT_NE(getMessagingSystem().history().back().text.find("mToSI != 0.0"), std::string::npos);
 }
 
+TEST(UnitTable, GroupsStayNamedThroughAnyOrderOfAdditionsAndRedefinitions)
+{
+    struct Step {
+        const char* name;
+        double toSI;
+        int kind;
+        uint8_t preferred;
+        const char* preferredAfter; // the preferred name of the step's group afterwards
+    };
+    const Step steps[] = {
+        {"b", 2.0, 1, 0, "b"},
+        {"a", 2.0, 1, 0, "b"},       // an older name of the group stays preferred
+        {"c", 2.0, 1, 1, "c"},       // a preferred newcomer takes over
+        {"c", 3.0, 1, 0, "c"},       // c moves to a group of its own
+        {"x", 2.0, 2, 0, "x"},       // another kind with the same factor is another group
+        {"b", 2.0, 1, 1, "b"},
+        {"b", 5.0, 1, 0, "b"},       // the preferred name leaves; its old group is named again
+        {"d", 3.0, 1, 1, "d"},
+        {"c", 3.0, 1, 1, "c"},
+    };
+    unitConv table;
+    for (const Step& step : steps) {
+        table.addUnit(step.kind, 0, 0, step.name, step.toSI, 1, step.preferred);
+        std::string preferred;
+        ASSERT_TRUE(table.preferredName(step.name, preferred)) << step.name;
+        EXPECT_EQ(preferred, step.preferredAfter) << step.name << " " << step.toSI;
+        expectOnePreferredPerGroup(table);
+    }
+    std::string preferred;
+    ASSERT_TRUE(table.preferredName("a", preferred));
+    EXPECT_EQ(preferred, "a") << "the group that b left is named by its first remaining name";
+    ASSERT_TRUE(table.preferredName("d", preferred));
+    EXPECT_EQ(preferred, "c");
+}
+
+TEST(UnitTable, FactorThatIsNoNumberFormsNoGroup)
+{
+    unitConv table;
+    table.addUnit(1, 0, 0, "odd", std::nan(""), 1, 1);
+    table.addUnit(1, 0, 0, "odder", std::nan(""), 1, 1);
+    table.addUnit(1, 0, 0, "odd", 2.0, 1, 0);
+    std::string preferred;
+    ASSERT_TRUE(table.preferredName("odd", preferred));
+    EXPECT_EQ(preferred, "odd");
+    EXPECT_FALSE(table.preferredName("odder", preferred)) << "no unit is of the same group as a NaN factor";
+}
+
 TEST(UnitTable, RedefiningAPreferredNameKeepsItsOldGroupNamed)
 {
     unitConv table;
@@ -330,6 +381,112 @@ TEST(UnitTable, DefaultUnitNamesFollowTheUnitSystem)
         EXPECT_EQ(table.modelVolumeUnit(), "cu cm");
     }
     EXPECT_EQ(gUseMetric, 0);
+}
+
+// A factor as an exact decimal: numerator x 10^-scale. Every unit of the
+// file is a whole multiple of a decimal definition (the inch is 2.54 cm,
+// the pound 0.45359237 kg), so its factor is such a number.
+struct ExactFactor {
+    int64_t numerator;
+    int scale;
+
+    ExactFactor times(int64_t whole) const { return {numerator * whole, scale}; }
+    ExactFactor times(const ExactFactor& other) const
+    {
+        return {numerator * other.numerator, scale + other.scale};
+    }
+    // Division by 16 is exact in decimals: x / 16 = x * 625 / 10^4.
+    ExactFactor sixteenth() const { return {numerator * 625, scale + 4}; }
+    // The double nearest to the exact value, as the decimal reader rounds it.
+    double nearest() const
+    {
+        return std::strtod((std::to_string(numerator) + "e-" + std::to_string(scale)).c_str(), nullptr);
+    }
+};
+
+// Each name of the shipped file with its definition.
+std::map<std::string, ExactFactor> unitDefinitions()
+{
+    const ExactFactor metre{1, 0};
+    const ExactFactor inch{254, 4};
+    const ExactFactor foot = inch.times(12);
+    const ExactFactor yard = foot.times(3);
+    const ExactFactor kilogram{1, 0};
+    const ExactFactor pound{45359237, 8};
+    const ExactFactor milli{1, 3}, centi{1, 2}, deci{1, 1};
+    std::map<std::string, ExactFactor> all = {
+        {"in", inch},
+        {"\"", inch},
+        {"ft", foot},
+        {"'", foot},
+        {"yd", yard},
+        {"mi", yard.times(1760)},
+        {"mm", milli},
+        {"cm", centi},
+        {"dm", deci},
+        {"m", metre},
+        {"km", metre.times(1000)},
+        {"sq in", inch.times(inch)},
+        {"sq ft", foot.times(foot)},
+        {"sq yd", yard.times(yard)},
+        {"acre", yard.times(yard).times(4840)},
+        {"sq mm", milli.times(milli)},
+        {"sq cm", centi.times(centi)},
+        {"sq dm", deci.times(deci)},
+        {"0.01 sq m", centi},
+        {"sq m", metre},
+        {"ha", metre.times(10000)},
+        {"cu in", inch.times(inch).times(inch)},
+        {"cu ft", foot.times(foot).times(foot)},
+        {"cu yd", yard.times(yard).times(yard)},
+        {"0.01 cu yd", yard.times(yard).times(yard).times(centi)},
+        {"cu mm", milli.times(milli).times(milli)},
+        {"cu cm", centi.times(centi).times(centi)},
+        {"cu dm", deci.times(deci).times(deci)},
+        {"l", deci.times(deci).times(deci)},
+        {"0.01 cu m", centi},
+        {"cu m", metre},
+        {"oz", pound.sixteenth()},
+        {"lb", pound},
+        {"g", kilogram.times(milli)},
+        {"kg", kilogram},
+        {"t", kilogram.times(1000)},
+    };
+    return all;
+}
+
+TEST(UnitTable, EveryFactorOfTheShippedFileIsItsDefinitionToTheLastDigit)
+{
+    const fs::path path = fs::path(getProgramFolder()) / "units.dat";
+    unitConv shipped;
+    readUnitsFile(path, shipped);
+    const std::map<std::string, ExactFactor> definitions = unitDefinitions();
+    for (const auto& [name, unit] : shipped.units()) {
+        const auto found = definitions.find(name);
+        ASSERT_NE(found, definitions.end()) << "no definition to check \"" << name << "\" against";
+        EXPECT_EQ(unit.mToSI, found->second.nearest()) << name;
+    }
+    // A factor computed by multiplying rounded doubles may miss the nearest
+    // double; the file's factors are the exact decimals themselves.
+    EXPECT_EQ(shipped.find("sq ft")->mToSI, 0.09290304);
+    double squareFeet = 0.0;
+    ASSERT_TRUE(shipped.convert("sq ft", "sq in", 1.0, &squareFeet));
+    EXPECT_NEAR(squareFeet, 144.0, 1e-12);
+    ASSERT_TRUE(shipped.convert("acre", "sq ft", 1.0, &squareFeet));
+    EXPECT_NEAR(squareFeet, 43560.0, 1e-9);
+}
+
+TEST(UnitTable, BuiltInFactorsAreTheirDefinitionsToTheLastDigit)
+{
+    unitConv builtIn;
+    readUnitsFile(makeTempFolder("no-units-file-exact") / "units.dat", builtIn);
+    const std::map<std::string, ExactFactor> definitions = unitDefinitions();
+    ASSERT_FALSE(builtIn.units().empty());
+    for (const auto& [name, unit] : builtIn.units()) {
+        const auto found = definitions.find(name);
+        ASSERT_NE(found, definitions.end()) << name;
+        EXPECT_EQ(unit.mToSI, found->second.nearest()) << name;
+    }
 }
 
 TEST(UnitTable, ShippedFileHoldsTheBuiltInUnits)

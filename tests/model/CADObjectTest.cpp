@@ -14,6 +14,7 @@
 #include "common/ByteBuilder.h"
 #include "common/GroupOwner.h"
 #include "app/PrefMgr.h"
+#include "cad/BoxInterface.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
@@ -23,6 +24,9 @@
 #include "common/PlainDrawingContext.h"
 #include "draw/drawingContext.h"
 #include "error/MessagingSystem.h"
+#include "foundation/BoundingBox.h"
+#include "foundation/Group.h"
+#include "foundation/Location3.h"
 #include "foundation/Units.h"
 #include "model/ArrowRecord.h"
 #include "model/CADObject.h"
@@ -1048,5 +1052,139 @@ TEST(CADObject, TheClassesBuiltOnIt)
         EXPECT_EQ(dynamic_cast<CADObject*>(object.get()), nullptr) << type;
         EXPECT_EQ(dynamic_cast<utility*>(object.get()), nullptr) << type;
         EXPECT_FALSE(object->isCADObject()) << type;
+    }
+}
+
+// --- The box line ---------------------------------------------------------------------
+
+namespace {
+
+// A box whose axis a test sets.
+// A line that moves and scales its segment, as the geometry classes do.
+class MovableLine : public Line {
+public:
+    explicit MovableLine(const pvector& segment) : Line(segment) {}
+    void move(const Location3& offset) override
+    {
+        const Location2 start(getStart().x + offset.x, getStart().y + offset.y);
+        const Location2 end(getEndPoint(ENDV).x + offset.x, getEndPoint(ENDV).y + offset.y);
+        setPvector(pvector(start, end));
+    }
+    void scale(const Location2& centre, double sx, double sy) override
+    {
+        const auto about = [&](const Location2& p) {
+            return Location2(centre.x + (p.x - centre.x) * sx, centre.y + (p.y - centre.y) * sy);
+        };
+        setPvector(pvector(about(getStart()), about(getEndPoint(ENDV))));
+    }
+};
+
+void expectNear(const Location2& actual, const Location2& expected, const std::string& what)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-12) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-12) << what;
+}
+
+} // namespace
+
+TEST(CADObjectBoxLine, PositionEdgeBoundsAndPositionsAreThoseOfTheBoxLine)
+{
+    struct Case {
+        std::string what;
+        std::function<std::unique_ptr<CADObject>(const pvector&)> make;
+    };
+    const Case kinds[] = {
+        {"line", [](const pvector& s) { return std::make_unique<Line>(s); }},
+        // Arcs (placed at their centre) and boxes (measured by their
+        // rectangle) answer with their own geometry; tests/cad checks them.
+    };
+    struct Segment {
+        Location2 start, end, middle;
+        double minX, minY, maxX, maxY;
+    };
+    const Segment segments[] = {
+        {{9, 4}, {11, 4}, {10, 4}, 9, 4, 11, 4},
+        {{3, -2}, {-1, 6}, {1, 2}, -1, -2, 3, 6},
+        {{5, 5}, {5, 5}, {5, 5}, 5, 5, 5, 5},
+    };
+    for (const Case& kind : kinds) {
+        for (const Segment& s : segments) {
+            const std::unique_ptr<CADObject> object = kind.make(pvector(s.start, s.end));
+            expectNear(object->getPosition(), s.middle, kind.what + " position");
+
+            const pvector edge = object->getEdgeBox(0);
+            expectNear(edge.getStart(), s.start, kind.what + " edge start");
+            expectNear(edge.getEndPoint(ENDV), s.end, kind.what + " edge end");
+            const pvector reversed = object->getSide(true);
+            expectNear(reversed.getStart(), s.end, kind.what + " reversed side");
+
+            BoundingBox bounds;
+            object->addToBounds(nullptr, bounds);
+            ASSERT_TRUE(bounds.isValid()) << kind.what;
+            EXPECT_EQ(bounds.minX, s.minX) << kind.what;
+            EXPECT_EQ(bounds.minY, s.minY) << kind.what;
+            EXPECT_EQ(bounds.maxX, s.maxX) << kind.what;
+            EXPECT_EQ(bounds.maxY, s.maxY) << kind.what;
+            EXPECT_EQ(bounds.minZ, 0.0) << kind.what;
+            EXPECT_EQ(bounds.maxZ, 0.0) << kind.what;
+
+            std::vector<Location2> points;
+            object->addPositionTo(points);
+            ASSERT_EQ(points.size(), 3u) << kind.what;
+            expectNear(points[0], s.middle, kind.what + " first position");
+            expectNear(points[1], s.start, kind.what + " second position");
+            expectNear(points[2], s.end, kind.what + " third position");
+        }
+    }
+}
+
+TEST(CADObjectBoxLine, AGroupOfTwoLinesSitsBetweenThem)
+{
+    Group group;
+    group.addMember(std::make_unique<Line>(pvector(Location2(-1, 0), Location2(1, 0))));
+    group.addMember(std::make_unique<Line>(pvector(Location2(9, 4), Location2(11, 4))));
+    expectNear(group.getPosition(), Location2(5, 2), "group");
+    BoundingBox bounds;
+    group.addToBounds(nullptr, bounds);
+    EXPECT_EQ(bounds.minX, -1.0);
+    EXPECT_EQ(bounds.maxX, 11.0);
+    EXPECT_EQ(bounds.minY, 0.0);
+    EXPECT_EQ(bounds.maxY, 4.0);
+}
+
+TEST(CADObjectBoxLine, OffsettingMovesAcrossToTheRightOfTheLine)
+{
+    struct Case {
+        Location2 start, end;
+        double distance;
+        Location2 movedStart;
+    };
+    const Case cases[] = {
+        {{0, 0}, {10, 0}, 2.0, {0, -2}},
+        {{0, 0}, {10, 0}, -2.0, {0, 2}},
+        {{0, 0}, {0, 10}, 3.0, {3, 0}},
+        {{4, 4}, {1, 0}, 5.0, {0, 7}},
+    };
+    for (const Case& c : cases) {
+        MovableLine line(pvector(c.start, c.end));
+        const double length = line.getLength();
+        EXPECT_TRUE(line.offsetEdge(0, c.distance));
+        expectNear(line.getStart(), c.movedStart, "offset start");
+        EXPECT_NEAR(line.getLength(), length, 1e-12) << "the line only moves";
+    }
+}
+
+TEST(CADObjectBoxLine, SizeIndexScalesAboutTheOriginByInchesAndCentimetres)
+{
+    struct Case {
+        int16_t index;
+        double factor;
+    };
+    const Case cases[] = {{1, 2.5}, {0, 0.4}};
+    for (const Case& c : cases) {
+        MovableLine line(pvector(Location2(4, -2), Location2(6, 8)));
+        line.setSizeIndex(c.index);
+        expectNear(line.getStart(), Location2(4 * c.factor, -2 * c.factor), "size start");
+        expectNear(line.getEndPoint(ENDV), Location2(6 * c.factor, 8 * c.factor), "size end");
     }
 }

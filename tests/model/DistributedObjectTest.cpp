@@ -25,6 +25,7 @@
 #include "model/TaggedObjectStream.h"
 #include "wall/WallVertex.h"
 #include "ObjectStreamTestSupport.h"
+#include "common/ReportWatch.h"
 
 using object_test::countText;
 using object_test::FileLikeStream;
@@ -213,6 +214,170 @@ TEST_F(DistributedObjectTest, AStartOffsetFarBeyondThePathDoesNotStall)
     }
     spread.setStartOffset(1.0e8 + 5.0);
     EXPECT_EQ(xs(placesOf(*line)), (std::vector<double>{15.0}));
+}
+
+TEST_F(DistributedObjectTest, FirstDistanceIsComputedInOneGoForNearAndFarOffsets)
+{
+    struct Case {
+        double startOffset;
+        double spacing;
+        double expected; // NaN: anywhere on the path
+    };
+    const double anywhere = std::nan("");
+    const Case cases[] = {
+        {25.0, 10.0, 15.0},  {-25.0, 10.0, 5.0},    {45.0, 10.0, 15.0},   {40.0, 10.0, 20.0},
+        {-40.0, 10.0, 0.0},  {20.5, 0.25, 20.0},    {1.0e8 + 5.0, 10.0, 15.0}, {-1.0e8 - 5.0, 10.0, 5.0},
+        {1.0e27, 0.01, anywhere}, {-1.0e27, 0.01, anywhere}, {1.0e300, 0.002, anywhere},
+    };
+    for (const Case& c : cases) {
+        PathDistributedObject spread;
+        spread.setSpacing(c.spacing);
+        spread.setStartOffset(c.startOffset);
+        const double first = spread.getFirstDistance(20.0);
+        if (std::isnan(c.expected)) {
+            EXPECT_GE(first, 0.0) << c.startOffset;
+            EXPECT_LE(first, 20.0) << c.startOffset;
+        } else {
+            EXPECT_DOUBLE_EQ(first, c.expected) << c.startOffset << " by " << c.spacing;
+        }
+    }
+}
+
+TEST_F(DistributedObjectTest, DamagedStoredValuesAreReportedAndTheDefaultsKept)
+{
+    const double nan = std::nan("");
+    const double inf = INFINITY;
+    struct Case {
+        const char* what;
+        double spacing, rotation;
+        int32_t mode;
+        double side, start;
+        int32_t count;
+        int reports;
+    };
+    const Case cases[] = {
+        {"sound", 12.5, 0.5, 2, 3.0, -1.5, 7, 0},
+        {"spacing NaN", nan, 0.5, 2, 3.0, -1.5, 7, 1},
+        {"spacing 0", 0.0, 0.5, 2, 3.0, -1.5, 7, 1},
+        {"spacing negative", -12.5, 0.5, 2, 3.0, -1.5, 7, 1},
+        {"spacing infinite", inf, 0.5, 2, 3.0, -1.5, 7, 1},
+        {"rotation NaN", 12.5, nan, 2, 3.0, -1.5, 7, 1},
+        {"mode 7", 12.5, 0.5, 7, 3.0, -1.5, 7, 1},
+        {"mode -1", 12.5, 0.5, -1, 3.0, -1.5, 7, 1},
+        {"side offset NaN", 12.5, 0.5, 2, nan, -1.5, 7, 1},
+        {"start offset infinite", 12.5, 0.5, 2, 3.0, -inf, 7, 1},
+        {"count 0", 12.5, 0.5, 2, 3.0, -1.5, 0, 1},
+        {"count negative", 12.5, 0.5, 2, 3.0, -1.5, -3, 1},
+        {"count huge", 12.5, 0.5, 2, 3.0, -1.5, 0x7fffffff, 1},
+        {"count just too many", 12.5, 0.5, 2, 3.0, -1.5, int32_t(DistributedObject::kMostDistributedPlaces + 1), 1},
+        {"all damaged", nan, inf, 99, nan, nan, 0, 6},
+    };
+    const PathDistributedObject defaults;
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = {0};
+        appendDouble(bytes, c.spacing);
+        appendDouble(bytes, c.rotation);
+        object_test::appendInt32(bytes, c.mode);
+        bytes.insert(bytes.end(), {1, 1, 0});
+        appendDouble(bytes, c.side);
+        appendDouble(bytes, c.start);
+        bytes.push_back(1);
+        object_test::appendInt32(bytes, c.count);
+
+        testing_support::ReportWatch watch;
+        memoryBufferIOStream in(bytes);
+        PathDistributedObject read;
+        read.read(in);
+        EXPECT_EQ(in.remaining(), 0u) << c.what << ": every field is read, damaged or not";
+        EXPECT_EQ(object_test::countCode(watch.added(), 272030113), size_t(c.reports)) << c.what;
+        const auto good = [](double v) { return std::isfinite(v); };
+        EXPECT_EQ(read.getSpacing(), good(c.spacing) && c.spacing > 0.001 ? c.spacing : defaults.getSpacing()) << c.what;
+        EXPECT_EQ(read.getRotation(), good(c.rotation) ? c.rotation : defaults.getRotation()) << c.what;
+        EXPECT_EQ(read.getOrientationMode(), c.mode >= 0 && c.mode <= 2 ? c.mode : defaults.getOrientationMode())
+            << c.what;
+        EXPECT_EQ(read.getSideOffset(), good(c.side) ? c.side : 0.0) << c.what;
+        EXPECT_EQ(read.getStartOffset(), good(c.start) ? c.start : 0.0) << c.what;
+        const bool countGood = c.count >= 1 && c.count <= DistributedObject::kMostDistributedPlaces;
+        EXPECT_EQ(read.getCountValue(), countGood ? c.count : defaults.getCountValue()) << c.what;
+    }
+}
+
+TEST_F(DistributedObjectTest, DamagedRegionOffsetsAreReportedAndZeroKept)
+{
+    struct Case {
+        double x, y;
+        int reports;
+    };
+    const Case cases[] = {{2.5, -4.0, 0}, {std::nan(""), -4.0, 1}, {2.5, -INFINITY, 1}, {INFINITY, std::nan(""), 2}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = {0};
+        appendDouble(bytes, 7.0);
+        appendDouble(bytes, 0.0);
+        object_test::appendInt32(bytes, 0);
+        bytes.insert(bytes.end(), {1, 1, 0, 1});
+        appendDouble(bytes, c.x);
+        appendDouble(bytes, c.y);
+        testing_support::ReportWatch watch;
+        memoryBufferIOStream in(bytes);
+        RegionDistributedObject read;
+        read.read(in);
+        EXPECT_EQ(object_test::countCode(watch.added(), 272030113), size_t(c.reports)) << c.x << " " << c.y;
+        EXPECT_EQ(read.getXOffset(), std::isfinite(c.x) ? c.x : 0.0);
+        EXPECT_EQ(read.getYOffset(), std::isfinite(c.y) ? c.y : 0.0);
+        EXPECT_EQ(read.getSpacing(), 7.0);
+    }
+}
+
+TEST_F(DistributedObjectTest, PlacesBeyondTheMostAreCountedFirstCutAndReportedOnce)
+{
+    constexpr auto kMost = size_t(DistributedObject::kMostDistributedPlaces);
+    struct Case {
+        const char* what;
+        bool region;
+        double size;
+        double spacing;
+        bool fixedCount;
+        int32_t count;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"long path, small spacing", false, 1.0e6, 0.002, false, 0, true},
+        {"path with a fixed count beyond the most", false, 1.0e9, 10.0, true, 0x7fffffff, true},
+        {"path of exactly the most", false, double(kMost - 1), 1.0, false, 0, false},
+        {"region of 36 million lattice points", true, 3000.0, 0.5, false, 0, true},
+        {"region within the most", true, 100.0, 1.0, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<lobject> object;
+        DistributedObjectOwner* owner = nullptr;
+        if (c.region) {
+            auto region = square(0, 0, c.size, c.size);
+            region->getRegionDistribution()->setSpacing(c.spacing);
+            owner = region.get();
+            object = std::move(region);
+        } else {
+            auto line = path({{0, 0}, {c.size, 0}});
+            PathDistributedObject& spread = *line->getPathDistribution();
+            spread.setSpacing(c.spacing);
+            spread.setFixedCount(c.fixedCount);
+            spread.setCount(c.count);
+            owner = line.get();
+            object = std::move(line);
+        }
+        testing_support::ReportWatch watch;
+        const DistributedPlaces places = placesOf(*owner);
+        EXPECT_LE(places.size(), kMost) << c.what;
+        if (c.cut) {
+            EXPECT_EQ(watch.count("places <= kMostDistributedPlaces"), 1) << c.what;
+            EXPECT_GT(places.size(), kMost / 2) << c.what << ": the first places are still made";
+        } else {
+            EXPECT_EQ(watch.count("places <= kMostDistributedPlaces"), 0) << c.what;
+            EXPECT_EQ(places.size(), c.region ? size_t(99 * 99) : kMost) << c.what;
+        }
+        // Asked again, the same places come without a second report.
+        EXPECT_EQ(placesOf(*owner).size(), places.size()) << c.what;
+        EXPECT_LE(watch.count("places <= kMostDistributedPlaces"), 1) << c.what;
+    }
 }
 
 TEST_F(DistributedObjectTest, SideOffsetAlternatesSidesAndMarksEverySecondPlaceInRelativeMode)
@@ -412,7 +577,7 @@ TEST_F(DistributedObjectTest, OriginFromTheFirstVertex)
     EXPECT_EQ(places.size(), 81u);
 }
 
-TEST_F(DistributedObjectTest, RegionSpacingOfAThousandthOrLessGivesNoPlaces)
+TEST_F(DistributedObjectTest, RegionSpacingOfAThousandthOrLessIsNotTakenFromAStream)
 {
     auto region = square(0, 0, 1, 1);
     RegionDistributedObject source;
@@ -425,12 +590,18 @@ TEST_F(DistributedObjectTest, RegionSpacingOfAThousandthOrLessGivesNoPlaces)
     bytes.insert(bytes.end(), stream.bytes().begin() + 9, stream.bytes().end());
     memoryBufferIOStream damaged(bytes);
     RegionDistributedObject& grid = *region->getRegionDistribution();
+    const double initial = grid.getSpacing();
+    testing_support::ReportWatch watch;
     grid.read(damaged);
     grid.setPath(region.get());
-    EXPECT_EQ(grid.getSpacing(), 0.001);
-    EXPECT_TRUE(placesOf(*region).empty());
-    grid.setAlternate(true);
-    EXPECT_TRUE(placesOf(*region).empty());
+    EXPECT_EQ(object_test::countCode(watch.added(), 272030113), 1u);
+    EXPECT_EQ(damaged.remaining(), 0u);
+    EXPECT_EQ(grid.getSpacing(), initial) << "a spacing that gives no places is not taken";
+    // The kept spacing is wider than the unit square: one place, at its centre.
+    const DistributedPlaces places = placesOf(*region);
+    ASSERT_EQ(places.size(), 1u);
+    EXPECT_EQ(places[0].x, 0.5);
+    EXPECT_EQ(places[0].y, 0.5);
 }
 
 TEST_F(DistributedObjectTest, HoleGetsNoPlacesAndDistributesNothingItself)
@@ -745,7 +916,7 @@ TEST_F(DistributedObjectTest, PathDistributionFieldsAreStoredInOrderLittleEndian
     spread.setSideOffset(3.25);
     spread.setStartOffset(-1.5);
     spread.setFixedCount(true);
-    spread.setCount(0x01020304);
+    spread.setCount(0x00010203);
     memoryBufferIOStream stream;
     spread.write(stream);
 
@@ -757,7 +928,7 @@ TEST_F(DistributedObjectTest, PathDistributionFieldsAreStoredInOrderLittleEndian
     appendDouble(expected, 3.25);
     appendDouble(expected, -1.5);
     expected.push_back(1);
-    object_test::appendInt32(expected, 0x01020304);
+    object_test::appendInt32(expected, 0x00010203);
     EXPECT_EQ(stream.bytes(), expected);
 
     memoryBufferIOStream back(expected);
@@ -773,7 +944,7 @@ TEST_F(DistributedObjectTest, PathDistributionFieldsAreStoredInOrderLittleEndian
     EXPECT_EQ(read.getSideOffset(), 3.25);
     EXPECT_EQ(read.getStartOffset(), -1.5);
     EXPECT_TRUE(read.getFixedCount());
-    EXPECT_EQ(read.getCountValue(), 0x01020304);
+    EXPECT_EQ(read.getCountValue(), 0x00010203);
 }
 
 TEST_F(DistributedObjectTest, RegionDistributionAppendsOriginFields)
@@ -881,11 +1052,11 @@ TEST_F(DistributedObjectTest, AStoredPrototypeThatCannotBeOneIsLeftOut)
     RegionDistributedObject read;
     Piece piece;
     read.setPrototype(&piece);
-    const size_t before = getMessagingSystem().history().size();
+    testing_support::ReportWatch watch;
     read.read(stream);
     EXPECT_EQ(stream.remaining(), 0u);
     EXPECT_EQ(read.getPrototypeObject(), nullptr);
-    EXPECT_FALSE(reportsSince(before).empty());
+    EXPECT_EQ(watch.count("tobj != NULL"), 1);
     EXPECT_EQ(read.getSpacing(), 7.0);
     EXPECT_EQ(read.getXOffset(), 2.5);
 }

@@ -2,6 +2,8 @@
 // null object, what a reader does with records it cannot read, and that the
 // objects after a damaged record still read.
 #include <cstdint>
+#include <functional>
+#include <new>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -10,11 +12,13 @@
 #include <gtest/gtest.h>
 
 #include "cad/circle.h"
+#include "common/ReportWatch.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
 #include "document/fileIOStream.h"
 #include "error/MessagingSystem.h"
+#include "error/VixException.h"
 #include "foundation/Units.h"
 #include "model/TaggedObjectStream.h"
 #include "wall/Wall.h"
@@ -535,4 +539,84 @@ TEST(TaggedStream, PlanObjectsJoinTheStreamsDocument)
         EXPECT_EQ(error.getCode(), baseIOStream::kBadData);
     }
     EXPECT_EQ(countText(reportsSince(before), "doc != NULL"), 1u);
+}
+
+namespace {
+
+// An object whose reader takes one byte, then fails as the test says.
+class ThrowingObject : public lobject {
+public:
+    explicit ThrowingObject(std::function<void()> failure) : mFailure(std::move(failure)) {}
+    int16_t which() const override { return 35; }
+    baseIOStream& read(baseIOStream& stream) override
+    {
+        stream.readUInt8();
+        mFailure();
+        return stream;
+    }
+
+private:
+    std::function<void()> mFailure;
+};
+
+enum class Outcome { Null, Propagates };
+
+} // namespace
+
+TEST(TaggedStream, FailuresOfAReaderAreReportedAndOnlyMemoryAndCancelsPropagate)
+{
+    testing_support::ReportWatch watch;
+    struct Case {
+        const char* name;
+        std::function<void()> failure;
+        Outcome outcome;
+        size_t mismatches;
+        int ownCode; // the code the failure reports itself with, 0 for none
+    };
+    const Case cases[] = {
+        {"stream error", [] { throw baseIOStream::exception(baseIOStream::kBadData); }, Outcome::Null, 1, 0},
+        {"reader's own exception", [] { throw std::runtime_error("odd"); }, Outcome::Null, 1, 0},
+        {"program exception",
+         [] { throw VixException(__FILE_NAME__, __LINE__, kVixInvalidParameter, "layer"); }, Outcome::Null, 0,
+         kVixInvalidParameter},
+        {"out of memory", [] { throw std::bad_alloc(); }, Outcome::Propagates, 0, 0},
+        {"cancel by the user", [] { throw baseIOStream::exception(baseIOStream::kCancelled); }, Outcome::Propagates,
+         0, 0},
+        {"cancelled program exception", [] { throw VixException(__FILE_NAME__, __LINE__, kVixCancelled); },
+         Outcome::Propagates, 0, 0},
+    };
+    for (const bool withLength : {true, false}) {
+        for (const Case& c : cases) {
+            const std::string what = std::string(c.name) + (withLength ? " with a length" : " without a length");
+            std::vector<uint8_t> bytes;
+            if (withLength) {
+                appendInt32(bytes, 4 + 6);
+            }
+            bytes.insert(bytes.end(), 6, 0x22);
+            std::unique_ptr<memoryBufferIOStream> stream =
+                withLength ? std::make_unique<FileLikeStream>(bytes) : std::make_unique<memoryBufferIOStream>(bytes);
+            const auto before = watch.added().size();
+            bool propagated = false;
+            lobject* result = nullptr;
+            try {
+                result = completeObjectRead(*stream, new ThrowingObject(c.failure));
+            } catch (...) {
+                propagated = true;
+            }
+            EXPECT_EQ(result, nullptr) << what;
+            EXPECT_EQ(propagated, c.outcome == Outcome::Propagates) << what;
+            const std::vector<MessageRecord> all = watch.added();
+            const std::vector<MessageRecord> added(all.begin() + long(before), all.end());
+            EXPECT_EQ(countCode(added, kDataMismatch), c.mismatches) << what;
+            if (c.ownCode != 0) {
+                EXPECT_EQ(countCode(added, c.ownCode), 1u) << what << ": not swallowed silently";
+            }
+            if (c.outcome == Outcome::Propagates || c.ownCode == 0) {
+                EXPECT_EQ(added.size(), c.mismatches) << what;
+            }
+            if (withLength && c.failure && std::string(c.name) != "cancel by the user") {
+                EXPECT_EQ(stream->remaining(), 0u) << what << ": the stream is at the end of the record";
+            }
+        }
+    }
 }
