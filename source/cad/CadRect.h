@@ -1,7 +1,11 @@
 #pragma once
-// CAD boxes.
-#include "model/CADObject.h"
+// CAD rectangles.
+#include "cad/BoxInterface.h"
 #include "model/PendingObject.h"
 
-class CadRect : public PendingObject<CadRect, "CadRect", 33, 33, CADObject> {
+class CadRect : public PendingObject<CadRect, "CadRect", 33, 33, BoxInterface> {
+public:
+    // With the loop pattern set, the rectangle is drawn as a row of loops
+    // along its axis in place of its fill and outline.
+    void drawObject(drawingContext& context) override;
 };

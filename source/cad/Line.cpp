@@ -1,22 +1,129 @@
 #include "cad/Line.h"
 
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <vector>
 
 #include "cad/polyLine.h"
+#include "dimensions/arrowStyles.h"
+#include "dimensions/arrowheadPainter.h"
+#include "document/Document.h"
+#include "document/basePlan.h"
 #include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
+#include "draw/drawingContext.h"
+#include "error/MessagingSystem.h"
+#include "foundation/BoundingBox.h"
+#include "foundation/Location3.h"
+#include "foundation/Units.h"
 #include "model/ArrowRecord.h"
-#include "model/PendingObject.h"
+#include "model/TaggedObjectStream.h"
+#include "model/utility.h"
+#include "platform/platEd.h"
+#include "roof/roofParms.h"
+#include "roof/roofEd.h"
+#include "stairs/landEdge.h"
+#include "stairs/lineBox.h"
+
+bool gLegacyLinePolyWord = false;
+
+namespace {
+
+constexpr const char* kSource = "Line";
+
+// Versions at which the line record changed.
+constexpr int32_t kVersionLineLayer20Moved = 179;   // lines on layer 20 are no longer moved to layer 8
+constexpr int32_t kVersionLineRecordFiles = 404;    // lines are no longer old record-file records
+constexpr int32_t kVersionLineGableByLayer = 946;   // gable/roof lines no longer follow from layer 8
+constexpr int32_t kVersionLineNoSkippedPair = 1228; // lines lost the 2 bytes after the CAD part
+constexpr int32_t kVersionLineEndFlagsByte = 1286;  // lines store the end-flag byte
+constexpr int32_t kVersionLineFlag2Stored = 1331;   // the end-flag byte carries line flag 2
+constexpr int32_t kVersionLineBothEndsStored = 1058; // flag byte A carries the both-ends arrow flag
+constexpr int32_t kVersionLineJoistValues = 155;    // lines store joist spacing and size
+constexpr int32_t kVersionLineLongLengthsKept = 1537; // lengths above 2^31 - 1 are kept
+
+// A record read with a line that is no edge record.
+constexpr long long kNotAnEdgeRecord = 272011607;
+// A typed edge-record accessor asked for another type.
+constexpr long long kEdgeRecordTypeDiffers = 314008118;
+constexpr long long kRoofEdgeTypeDiffers = 314008121;
+
+bool checkEnd(int16_t end, int line)
+{
+    if (end == STARTV || end == ENDV) {
+        return true;
+    }
+    getMessagingSystem().assertionFailed(kSource, line, -1, "which == STARTV || which == ENDV");
+    return false;
+}
+
+const RelativeReference& emptyReference()
+{
+    static const RelativeReference shared;
+    return shared;
+}
+
+const genPlanInfo* defaultsOf(const basePlan* plan)
+{
+    if (plan == nullptr || plan->getDocument() == nullptr) {
+        return nullptr;
+    }
+    return plan->getDocument()->getGenInfo();
+}
+
+template <class T>
+T* typedRecord(utility* record, int16_t type, long long error)
+{
+    if (record != nullptr && record->getUtilityType() == type) {
+        return static_cast<T*>(record);
+    }
+    reportInternalError(kSource, __LINE__, error);
+    return nullptr;
+}
+
+} // namespace
+
+Line::Line() : mGeometry(Location2(0, 0), Vector2(1.0, 0.0, 0.0)) {}
+
+Line::Line(const pvector& segment) : mGeometry(segment) {}
+
+Line::Line(const pvector& segment, const CADObject& attributes) : mGeometry(segment)
+{
+    copyAttributesFrom(attributes);
+}
 
 Line::Line(const Line& other)
     : CADObject(other),
-      mSegment(other.mSegment),
+      ArrowInterface(other),
+      mGeometry(other.mGeometry),
       mTag(other.mTag),
       mJoistSpacing(other.mJoistSpacing),
       mJoistSize(other.mJoistSize),
       mLineFlags(other.mLineFlags),
       mEndFlags(other.mEndFlags)
 {
+}
+
+Line& Line::operator=(const Line& other)
+{
+    if (this == &other) {
+        return *this;
+    }
+    CADObject::operator=(other);
+    mGeometry = other.mGeometry;
+    mTag = other.mTag;
+    mJoistSpacing = other.mJoistSpacing;
+    mJoistSize = other.mJoistSize;
+    constexpr uint8_t kCopied = kLineFlag0 | kLineFlag2 | kCeilingJoists | kNoMerge | 0x20;
+    uint8_t flags = uint8_t((mLineFlags & ~(kCopied | kLineFlag1)) | (other.mLineFlags & kCopied));
+    if ((other.mLineFlags & (kLineFlag1 | kLineFlag2)) != 0) {
+        flags |= kLineFlag1;
+    }
+    mLineFlags = flags;
+    mEndFlags = uint8_t((mEndFlags & kArrowBothEnds) | (other.mEndFlags & (kEndFlag1 | kEndFlag2)));
+    setArrowBothEnds(other.getArrowBothEnds());
+    return *this;
 }
 
 Line::~Line()
@@ -31,12 +138,21 @@ lobject* Line::clone() const
     return new Line(*this);
 }
 
+// --- Geometry -------------------------------------------------------------------------
+
+void Line::setLength(double length)
+{
+    Vector2 vector = mGeometry.getVector();
+    vector.setLength(length);
+    mGeometry = pvector(mGeometry.getStart(), vector);
+}
+
 void Line::setEndPoint(int end, const Location2& point)
 {
     if (end == 0) {
-        mSegment.setEnds(point, mSegment.getEndPoint(ENDV));
+        mGeometry.setEnds(point, mGeometry.getEndPoint(ENDV));
     } else {
-        mSegment.setEnds(mSegment.getStart(), point);
+        mGeometry.setEnds(mGeometry.getStart(), point);
     }
     if (mOwnerPoly != nullptr) {
         mOwnerPoly->clearCache();
@@ -48,14 +164,326 @@ void Line::moveEndPoint(int16_t end, const Location2& point)
     setEndPoint(end, point);
 }
 
+void Line::moveEnd(int16_t end, const Location2& point)
+{
+    if (!checkEnd(end, __LINE__)) {
+        return;
+    }
+    if (end == ENDV) {
+        setFromPoints(getEndPoint(STARTV), point);
+    } else {
+        setFromPoints(point, getEndPoint(ENDV));
+    }
+}
+
+void Line::setFromPoints(const Location2& start, const Location2& end)
+{
+    mGeometry.setEnds(start, end);
+    if (mOwnerPoly != nullptr) {
+        mOwnerPoly->clearCache();
+    }
+}
+
 bool Line::reverse()
 {
-    mSegment = mSegment.getReversed();
+    mGeometry = mGeometry.getReversed();
     if (mOwnerPoly != nullptr) {
         mOwnerPoly->clearCache();
     }
     return true;
 }
+
+double Line::sideOf(const Location2& point) const
+{
+    const Location2& s = mGeometry.getStart();
+    const Vector2& d = mGeometry.getVector();
+    return (s.y - point.y) * d.dx - (s.x - point.x) * d.dy;
+}
+
+Vector2 Line::getLeftNormal(const Location2&) const
+{
+    const Vector2& d = mGeometry.getVector();
+    return Vector2(-d.dy, d.dx, 1.0);
+}
+
+Vector2 Line::getRightNormal(const Location2&) const
+{
+    const Vector2& d = mGeometry.getVector();
+    return Vector2(d.dy, -d.dx, 1.0);
+}
+
+double Line::distanceAlong(int16_t end, const Location2& point) const
+{
+    return mGeometry.distanceAlong(end, point);
+}
+
+double Line::projectionParameter(const Location2& point) const
+{
+    return mGeometry.distanceAlong(STARTV, point);
+}
+
+bool Line::isNear(const Location2& point, double within, double& distance) const
+{
+    if (!(within >= 0.0)) {
+        getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "within >= 0.0");
+        return false;
+    }
+    const double side = std::fabs(sideOf(point));
+    if (!(side < within)) {
+        return false;
+    }
+    const double t = projectionParameter(point);
+    const double length = getLength();
+    if (t < -within || t > length + within) {
+        return false;
+    }
+    if (t >= 0.0 && t <= length) {
+        distance = side;
+        return true;
+    }
+    const double toEnd = point.distanceTo(getEndPoint(t < 0.0 ? STARTV : ENDV));
+    if (toEnd < within) {
+        distance = toEnd;
+    }
+    return true;
+}
+
+double Line::distanceFromNearerEnd(const Location2& point, int16_t& end) const
+{
+    const double t = projectionParameter(point);
+    const double fromEnd = getLength() - t;
+    if (std::fabs(t) < std::fabs(fromEnd)) {
+        end = STARTV;
+        return t;
+    }
+    end = ENDV;
+    return fromEnd;
+}
+
+double Line::getRadius() const
+{
+    return std::numeric_limits<double>::max();
+}
+
+bool Line::isParallelTo(const Line& other, double tolerance) const
+{
+    if (other.isArc()) {
+        return false;
+    }
+    return mGeometry.getVector().isParallelTo(other.mGeometry.getVector(), tolerance);
+}
+
+bool Line::isSameDirectionAs(const Line& other, double tolerance) const
+{
+    if (other.isArc()) {
+        return false;
+    }
+    return mGeometry.getVector().isSameDirection(other.mGeometry.getVector(), tolerance);
+}
+
+double Line::getEffectiveLength() const
+{
+    return (mLineFlags & kLineFlag0) != 0 ? 0.0 : getLength();
+}
+
+Vector2 Line::getPointAt(int16_t end, const Location2&) const
+{
+    return getDirection(end);
+}
+
+double Line::closestPoint(int16_t& end, const Location2& point) const
+{
+    return mGeometry.offsetBeyondNearestEnd(point, end);
+}
+
+Location2 Line::pointAtDistance2(double distance, int16_t end) const
+{
+    return mGeometry.getPointAlong(distance, end);
+}
+
+double Line::distanceTo(int16_t end, const Location2& point) const
+{
+    return mGeometry.distanceAlong(end, point);
+}
+
+double Line::distanceFromEnd(int16_t end, const Location2& point) const
+{
+    return mGeometry.distanceAlong(end, point);
+}
+
+void Line::moveEndTo(int16_t end, const Location2& point)
+{
+    mGeometry.moveEndTo(end, point);
+}
+
+double Line::getLengthOf(double) const
+{
+    return getLength();
+}
+
+Vector2 Line::getDirectionVector(int16_t end) const
+{
+    const Vector2& v = mGeometry.getVector();
+    return end == ENDV ? Vector2(-v.dx, -v.dy, v.length) : v;
+}
+
+void Line::setGeometryFrom(const Line& other)
+{
+    mGeometry = other.mGeometry;
+}
+
+Line* Line::copyLine() const
+{
+    return static_cast<Line*>(clone());
+}
+
+void Line::offsetOutline(double distance)
+{
+    if (distance == 0.0 || (getFlags() & kFlagA5) != 0) {
+        return;
+    }
+    mGeometry.offsetSideways(-distance);
+}
+
+void Line::offsetSideways(double distance)
+{
+    offsetOutline(-distance);
+}
+
+// --- Transforms -------------------------------------------------------------------------
+
+void Line::move(const Location3& offset)
+{
+    moveBy(Vector2(offset.x, offset.y));
+}
+
+void Line::moveBy(const Vector2& offset)
+{
+    const Location2 start(mGeometry.getStart().x + offset.dx * offset.length,
+                          mGeometry.getStart().y + offset.dy * offset.length);
+    mGeometry = pvector(start, mGeometry.getVector());
+    if (utility* record = getUtility()) {
+        record->moveBy(offset);
+    }
+}
+
+void Line::transform(const ::transform& matrix)
+{
+    mGeometry.transformBy(matrix);
+    if (utility* record = getUtility()) {
+        record->transform(matrix);
+    }
+}
+
+void Line::scale(const Location2& centre, double sx, double sy)
+{
+    if (ArrowRecord* record = getEndRecord()) {
+        record->scaleBy(sx);
+    }
+    mGeometry.scaleAbout(centre, sx, sy);
+    if (utility* record = getUtility()) {
+        record->scale(centre, sx, sy);
+    }
+}
+
+pvector Line::mirroredSegment(const pvector& segment, const pvector& axis)
+{
+    Location2 start = segment.getStart();
+    start.mirrorAcross(axis);
+    Vector2 direction = segment.getVector();
+    direction.mirrorAbout(axis.getVector());
+    return pvector(start, direction);
+}
+
+void Line::mirror(const pvector& axis)
+{
+    mGeometry = mirroredSegment(mGeometry, axis);
+}
+
+bool Line::toggle(int16_t)
+{
+    setFromPoints(getEndPoint(ENDV), getEndPoint(STARTV));
+    if (ArrowRecord* record = getEndRecord()) {
+        record->swapEnds();
+    }
+    return true;
+}
+
+void Line::update()
+{
+    CADObject::update();
+    if (!hasManager()) {
+        return;
+    }
+    auto* document = dynamic_cast<Document*>(&getManager());
+    if (document == nullptr) {
+        return;
+    }
+    const roofParms& roof = document->getRoofParms();
+    if (isGableLine() && (roof.getFlagWord() & roofParms::kGableLinesShapeRooms) != 0) {
+        document->invalidateRooms();
+        document->invalidateFascia();
+    }
+    if ((isBearingLine() || isJoistDirectionLine()) && roof.getSwitchByte() != 0) {
+        document->invalidateRooms();
+    }
+}
+
+// --- Flags and kinds --------------------------------------------------------------------
+
+bool Line::canMergeWith(const Line& other) const
+{
+    return (mLineFlags & kNoMerge) == 0 && (other.mLineFlags & kNoMerge) == 0;
+}
+
+int32_t Line::getTypeNameStringId() const
+{
+    if (isJoistDirectionLine()) {
+        return 6240;
+    }
+    if (isBearingLine()) {
+        return 6241;
+    }
+    if (isGableLine()) {
+        return 6242;
+    }
+    if (isLineArrow()) {
+        return 6243;
+    }
+    return 6031;
+}
+
+int32_t Line::numEdges() const
+{
+    return getUtilityType() == utility::kLineBox ? 4 : 2;
+}
+
+bool Line::isManagedObject() const
+{
+    return CADObject::isManagedObject();
+}
+
+platEd* Line::getPlatformEdge() const
+{
+    return typedRecord<platEd>(getUtility(), utility::kPlatformEdge, kEdgeRecordTypeDiffers);
+}
+
+lineBox* Line::getLineBox() const
+{
+    return typedRecord<lineBox>(getUtility(), utility::kLineBox, kEdgeRecordTypeDiffers);
+}
+
+landEdge* Line::getLandingEdge() const
+{
+    return typedRecord<landEdge>(getUtility(), utility::kLandingEdge, kEdgeRecordTypeDiffers);
+}
+
+roofEd* Line::getRoofEdge() const
+{
+    return typedRecord<roofEd>(getUtility(), utility::kRoofEdge, kRoofEdgeTypeDiffers);
+}
+
+// --- Polyline membership ------------------------------------------------------------------
 
 void Line::setOwnerPolyLine(polyLine* owner)
 {
@@ -66,6 +494,19 @@ void Line::setOwnerPolyLine(polyLine* owner)
         record->getStart().setOwner(holder);
         record->getEnd().setOwner(holder);
     }
+}
+
+int32_t Line::nextIndex(int16_t end) const
+{
+    if (mOwnerPoly == nullptr) {
+        return -1;
+    }
+    const int32_t count = mOwnerPoly->numEdges();
+    if (count <= 0) {
+        return -1;
+    }
+    const int32_t index = getListIndex() + (end == ENDV ? 1 : -1);
+    return ((index % count) + count) % count;
 }
 
 Line* Line::next(int16_t end) const
@@ -229,29 +670,272 @@ bool Line::dependsOn(const lobject& object) const
     return record != nullptr && (record->getStart().refersTo(object) || record->getEnd().refersTo(object));
 }
 
+
+// --- Arrow ends ---------------------------------------------------------------------------------
+
+void Line::fillFromDefaults(ArrowRecord& record, const basePlan* plan)
+{
+    if (const genPlanInfo* defaults = defaultsOf(plan)) {
+        const ArrowDefaults& arrows = defaults->getArrowDefaults();
+        record.setKind(arrows.kind);
+        if (arrows.size != 0) {
+            record.setSize(arrows.size);
+        }
+        record.setColor(arrows.colour);
+        record.setStyleValue(arrows.styleValue);
+    }
+    if (!arrowheadPainter::isKnownKind(record.getKind())) {
+        record.setKind(ArrowRecord::kDefaultKind);
+    }
+}
+
+bool Line::canHaveArrows() const
+{
+    return which() == 31 || which() == 40;
+}
+
+void Line::setHasArrows(bool on, const basePlan* plan)
+{
+    if (!on) {
+        dropEndRecord();
+        return;
+    }
+    const bool existed = getEndRecord() != nullptr;
+    makeEndRecord();
+    if (!existed) {
+        fillFromDefaults(*getEndRecord(), plan);
+    }
+}
+
+int16_t Line::getArrowKind(const basePlan* plan) const
+{
+    const ArrowRecord* record = getEndRecord();
+    return record != nullptr ? record->getKind() : getDefaultArrowKind(plan);
+}
+
+void Line::setArrowKind(int16_t kind)
+{
+    if (ArrowRecord* record = getEndRecord()) {
+        record->setKind(int16_t(kind & 0xFF));
+    }
+}
+
+int16_t Line::getDefaultArrowKind(const basePlan* plan) const
+{
+    ArrowRecord record;
+    fillFromDefaults(record, plan);
+    return record.getKind();
+}
+
+byLayerColor Line::getArrowColor(const basePlan* plan) const
+{
+    const ArrowRecord* record = getEndRecord();
+    return record != nullptr ? record->getColor() : getDefaultArrowColor(plan);
+}
+
+void Line::setArrowColor(const byLayerColor& colour)
+{
+    if (ArrowRecord* record = getEndRecord()) {
+        record->setColor(colour);
+    }
+}
+
+byLayerColor Line::getDefaultArrowColor(const basePlan* plan) const
+{
+    ArrowRecord record;
+    fillFromDefaults(record, plan);
+    return record.getColor();
+}
+
+int16_t Line::getArrowSize(const basePlan* plan) const
+{
+    const ArrowRecord* record = getEndRecord();
+    return record != nullptr ? record->getSize() : getDefaultArrowSize(plan);
+}
+
+void Line::setArrowSize(int16_t size)
+{
+    if (ArrowRecord* record = getEndRecord()) {
+        record->setSize(size);
+    }
+}
+
+int16_t Line::getDefaultArrowSize(const basePlan* plan) const
+{
+    ArrowRecord record;
+    fillFromDefaults(record, plan);
+    return record.getSize();
+}
+
+void Line::setArrowBothEnds(bool on)
+{
+    mEndFlags = on ? uint8_t(mEndFlags | kArrowBothEnds) : uint8_t(mEndFlags & ~kArrowBothEnds);
+}
+
+bool Line::getArrowFlag() const
+{
+    const ArrowRecord* record = getEndRecord();
+    return record != nullptr && record->getFlag();
+}
+
+void Line::setArrowFlag(bool on)
+{
+    if (ArrowRecord* record = getEndRecord()) {
+        record->setFlag(on);
+    }
+}
+
+const RelativeReference& Line::getEndAttachment() const
+{
+    const ArrowRecord* record = getEndRecord();
+    return record != nullptr ? record->getEnd() : emptyReference();
+}
+
+void Line::setEndAttachment(const RelativeReference& reference)
+{
+    if (ArrowRecord* record = getEndRecord()) {
+        record->getEnd().copyFrom(reference, false);
+    }
+}
+
+const RelativeReference& Line::getStartAttachment() const
+{
+    const ArrowRecord* record = getEndRecord();
+    return record != nullptr ? record->getStart() : emptyReference();
+}
+
+void Line::setStartAttachment(const RelativeReference& reference)
+{
+    if (ArrowRecord* record = getEndRecord()) {
+        record->getStart().copyFrom(reference, false);
+    }
+}
+
 // --- Persistence ------------------------------------------------------------------
+
+void Line::readLegacyBox(baseIOStream& stream)
+{
+    mGeometry.read(stream);
+}
 
 baseIOStream& Line::read(baseIOStream& stream)
 {
-    if (stream.getVersion() < kOldestReadVersion) {
-        pending::readRecord(stream, "Line", getRecordType());
-        return stream;
-    }
+    const int32_t version = stream.getVersion();
+    const bool plainLine = which() == 31 && typeid(*this) == typeid(Line);
+
+    utility* remembered = getUtility();
     CADObject::read(stream);
-    mSegment.read(stream);
-    mJoistSpacing = stream.readInt16();
-    mJoistSize = stream.readInt16();
-    const uint8_t a = stream.readUInt8();
-    const uint8_t b = stream.readUInt8();
-    mLineFlags = uint8_t((a & 0x03) | ((a & 0x7C) << 1) | ((b & 0x04) << 0));
-    mEndFlags = uint8_t(((a >> 7) & 0x01) | ((b & 0x03) << 1));
+    if (version >= kVersionCadGeometryAfter) {
+        mGeometry.read(stream);
+    }
+    if (plainLine && version < kVersionLineLayer20Moved && getEffectiveLayerId().value() == 20) {
+        setLayerId(LayerID(8));
+    }
+
+    if (version < kVersionLineRecordFiles) {
+        if (remembered != nullptr && getUtility() != remembered && getUtilityType() == utility::kPlatformEdge) {
+            delete setUtility(remembered);
+        }
+        gLegacyLinePolyWord = stream.readInt32() != 0;
+    }
+    uint8_t recordByte = 0;
+    if (version < kVersionLineNoSkippedPair) {
+        stream.skip(2);
+    }
+    if (version < kVersionCadEdgeRecordTagged) {
+        recordByte = stream.readUInt8();
+    }
+
+    if (version >= kVersionLineJoistValues) {
+        mJoistSpacing = stream.readInt16();
+        mJoistSize = stream.readInt16();
+    } else {
+        mJoistSpacing = 0;
+        mJoistSize = 0;
+    }
+
+    if (version < kVersionCadFlagByteB) {
+        const uint32_t word = gLegacyCadFlagWord;
+        uint8_t flags = 0;
+        flags |= (word & (1u << 3)) != 0 ? kLineFlag0 : 0;
+        flags |= (word & (1u << 4)) != 0 ? kLineFlag1 : 0;
+        flags |= (word & (1u << 5)) != 0 ? kCeilingJoists : 0;
+        flags |= (word & (1u << 16)) != 0 ? kNoMerge : 0;
+        flags |= (word & (1u << 17)) != 0 ? uint8_t(0x20) : 0;
+        mLineFlags = flags;
+    } else {
+        const uint8_t a = stream.readUInt8();
+        mLineFlags = uint8_t((a & 0x03) | ((a & 0x7C) << 1));
+        if (version >= kVersionLineBothEndsStored) {
+            setArrowBothEnds((a & 0x80) != 0);
+        }
+    }
+
+    if (version < kVersionLineEndFlagsByte) {
+        const bool bit5 = (getFlags() & kFlagA5) != 0;
+        mEndFlags = uint8_t((mEndFlags & kArrowBothEnds) | (bit5 ? (kEndFlag1 | kEndFlag2) : 0));
+        mLineFlags &= uint8_t(~kLineFlag2);
+    } else {
+        const uint8_t b = stream.readUInt8();
+        mEndFlags = uint8_t((mEndFlags & kArrowBothEnds) | ((b & 0x03) << 1));
+        if (version >= kVersionLineFlag2Stored && (b & 0x04) != 0) {
+            mLineFlags |= kLineFlag2;
+        } else {
+            mLineFlags &= uint8_t(~kLineFlag2);
+        }
+    }
+
+    if (version < kVersionLineBothEndsStored && isLineArrow()) {
+        setArrowBothEnds((getFlags() & kShowLength) != 0);
+        setFlags(uint8_t(getFlags() & ~kShowLength));
+        setFlags2(uint8_t(getFlags2() & ~kShowAngle));
+    }
+    if (version < kVersionCadColorSetting && isLineArrow()) {
+        makeEndRecord();
+        ArrowRecord& record = *getEndRecord();
+        fillFromDefaults(record, stream.getCurrentPlan());
+        byLayerColor colour;
+        colour.setFromColorIndex(mJoistSpacing & 0xFF, false);
+        record.setColor(colour);
+        record.setKind(int16_t((uint16_t(mJoistSpacing) >> 8) & 0xFF));
+        record.setSize(mJoistSize);
+    }
+
+    if (plainLine) {
+        if (version < kVersionLineLongLengthsKept && getLength() > 2147483647.0) {
+            setLength(32766.0);
+        }
+        if (isJoistDirectionLine() &&
+            (!(mJoistSpacing > 0 && mJoistSize > 0) || version < kVersionLineLayer20Moved)) {
+            mJoistSpacing = kJoistDefault;
+            mJoistSize = kJoistDefault;
+        }
+    }
+
+    if (version >= kVersionLineRecordFiles && version < kVersionCadEdgeRecordTagged && recordByte != 0) {
+        dropUtility();
+        lobject* object = readObject(stream, true);
+        auto* record = dynamic_cast<utility*>(object);
+        if (record == nullptr) {
+            if (object != nullptr && !isNullObject(object)) {
+                delete object;
+            }
+            reportInternalError(kSource, 362, kNotAnEdgeRecord);
+            throw baseIOStream::exception(baseIOStream::kBadData, "a line carries an object that is no edge record");
+        }
+        setUtility(record);
+    }
+
+    if (version < kVersionLineGableByLayer && getEffectiveLayerId().value() == 8) {
+        setFlags(uint8_t(getFlags() | kGableLine));
+    }
     return stream;
 }
 
 baseIOStream& Line::write(baseIOStream& stream)
 {
     CADObject::write(stream);
-    mSegment.write(stream);
+    mGeometry.write(stream);
     stream.writeInt16(mJoistSpacing);
     stream.writeInt16(mJoistSize);
     const uint8_t a = uint8_t((mLineFlags & 0x03) | ((mLineFlags & 0xF8) >> 1) | ((mEndFlags & 0x01) << 7));

@@ -5,31 +5,63 @@
 // CAD part's picture index) and finds its neighbours through the polyline's
 // edge list: edges hold no links to each other.
 //
-// What a line offers the rest of the program:
-//   Line(), Line(const pvector&), copy (the owner is not copied), clone()
-//   getPvector / setPvector, getStart, getEndPoint(end), getDirection(end),
-//   getLength, setEndPoint(end, point), moveEndPoint(end, point), reverse()
-//   getOwnerPolyLine / setOwnerPolyLine, getListIndex / setListIndex
-//   next(end), getNeighbourAtEnd(end, out neighbourEnd)
-//   joinWith(other, otherEnd): joins two ends into a polyline
-//   getTag / setTag: a carried value (the polygon connection copies it)
-//   read / write: the line record of the tagged object stream
+// Besides the plain line, CAD flag bits mark four kinds of annotation line:
+// the line arrow (bit 0, with an arrow record), the bearing line (bit 1), the
+// joist direction line (bit 2, with joist spacing and size) and the
+// gable/roof line (bit 3).
 #include <cstdint>
+#include <string>
 
+#include "cad/ArrowInterface.h"
+#include "edit/SnapQuery.h"
 #include "foundation/pvector.h"
 #include "model/CADObject.h"
+#include "model/DimensionableInterface.h"
 
 class windContext;
 class polyLine;
+class wPolyEdge;
+class treadEdge;
+class trussPolyEdge;
+class platEd;
+class lineBox;
+class landEdge;
+class roofEd;
+class genPlanInfo;
 
-class Line : public CADObject {
+// Set while old record files are read when the last line read carried a
+// non-zero legacy polyline word; the conversion of old polylines reads it.
+extern bool gLegacyLinePolyWord;
+
+class Line : public CADObject, public ArrowInterface, public DimensionableInterface {
 public:
-    Line() = default;
-    explicit Line(const pvector& segment) : mSegment(segment) {}
+    // Line flag bits (mLineFlags).
+    static constexpr uint8_t kLineFlag0 = 0x01;
+    static constexpr uint8_t kLineFlag1 = 0x02;
+    static constexpr uint8_t kLineFlag2 = 0x04;
+    static constexpr uint8_t kCeilingJoists = 0x08;
+    static constexpr uint8_t kNoMerge = 0x10;
+    // End flag bits (mEndFlags).
+    static constexpr uint8_t kArrowBothEnds = 0x01;
+    static constexpr uint8_t kEndFlag1 = 0x02;
+    static constexpr uint8_t kEndFlag2 = 0x04;
+    // The joist value that stands for the plan's framing default.
+    static constexpr int16_t kJoistDefault = 32766;
+    // Lines shorter than this draw no selection.
+    static constexpr double kShortestSelectable = 1.1920929e-7;
+
+    // Start (0, 0), direction (1, 0), length 0.
+    Line();
+    explicit Line(const pvector& segment);
+    // The CAD part's attributes from the source (plan defaults).
+    Line(const pvector& segment, const CADObject& attributes);
     // Copies the CAD part, the geometry, the tag, the joist values and the
     // flags; the copy is no edge of any polyline.
     Line(const Line& other);
-    Line& operator=(const Line&) = delete;
+    // Assigns the CAD part, geometry, tag and joist values; line flag 1
+    // becomes the source's flag 1 or 2, flags 6-7 and end flag 0 stay, then
+    // both-ends arrows are taken over through the arrow interface.
+    Line& operator=(const Line& other);
     // An edge leaves its polyline first.
     ~Line() override;
 
@@ -40,22 +72,126 @@ public:
     lobject* clone() const override;
 
     // --- Geometry ---------------------------------------------------------
-    const pvector& getPvector() const { return mSegment; }
-    void setPvector(const pvector& segment) { mSegment = segment; }
+    const pvector& getPvector() const { return mGeometry; }
+    void setPvector(const pvector& segment) { mGeometry = segment; }
+    // A negative length reverses the direction and keeps the magnitude.
+    void setLength(double length);
     // The box line of a line is its segment.
-    const pvector& getBox() const override { return mSegment; }
-    const Location2& getStart() const { return mSegment.getStart(); }
+    const pvector& getBox() const override { return mGeometry; }
+    const Location2& getStart() const { return mGeometry.getStart(); }
     // End STARTV (0) is the start, ENDV (1) the start plus direction times length.
-    Location2 getEndPoint(int16_t end) const { return mSegment.getEndPoint(end); }
+    Location2 getEndPoint(int16_t end) const override { return mGeometry.getEndPoint(end); }
     // The unit direction; pointing back into the line from ENDV.
-    Vector2 getDirection(int16_t end) const { return mSegment.getDirection(end); }
-    double getLength() const { return mSegment.getLength(); }
+    virtual Vector2 getDirection(int16_t end) const { return mGeometry.getDirection(end); }
+    virtual double getLength() const { return mGeometry.getLength(); }
+    // The position of a line is its midpoint.
+    Location2 getPosition() const override { return mGeometry.getMidPoint(); }
     // Moves one end (0 the start, 1 the end), keeping the other.
     void setEndPoint(int end, const Location2& point);
     // The editing form of setEndPoint; curved edges keep their curve.
     virtual void moveEndPoint(int16_t end, const Location2& point);
+    // Any other end than STARTV and ENDV is a failed check and does nothing.
+    virtual void moveEnd(int16_t end, const Location2& point);
+    virtual void setFromPoints(const Location2& start, const Location2& end);
     // Runs the line the other way; true when it changed.
     virtual bool reverse();
+
+    // Signed distance of a point, positive to the right of the direction.
+    virtual double sideOf(const Location2& point) const;
+    virtual Vector2 getLeftNormal(const Location2& point) const;
+    virtual Vector2 getRightNormal(const Location2& point) const;
+    // The projection's distance from the start (STARTV) or back from the end.
+    virtual double distanceAlong(int16_t end, const Location2& point) const;
+    virtual double projectionParameter(const Location2& point) const;
+    // Within `within` of the line (see the polyline editing code).
+    virtual bool isNear(const Location2& point, double within, double& distance) const;
+    // The projection's distance from the nearer end, positive inside the
+    // line, with that end's number.
+    double distanceFromNearerEnd(const Location2& point, int16_t& end) const;
+    virtual Location2 getCentroid() const { return getPosition(); }
+    virtual bool isArc() const { return false; }
+    virtual bool hasFixedCenter() const { return false; }
+    virtual void setFixedCenter(bool) {}
+    // The radius of a straight line is the largest double.
+    virtual double getRadius() const;
+    virtual bool isParallelTo(const Line& other, double tolerance) const;
+    virtual bool isSameDirectionAs(const Line& other, double tolerance) const;
+    // 0 when line flag 0 is set, else the length.
+    double getEffectiveLength() const;
+    // The travel direction at an end's point (pointing into the line).
+    virtual Vector2 getPointAt(int16_t end, const Location2& point) const;
+    // The distance of the projection beyond the nearer end (negative
+    // inside), with that end.
+    virtual double closestPoint(int16_t& end, const Location2& point) const;
+    // The point at a distance into the line from an end.
+    virtual Location2 pointAtDistance2(double distance, int16_t end) const;
+    virtual double distanceTo(int16_t end, const Location2& point) const;
+    virtual double distanceFromEnd(int16_t end, const Location2& point) const;
+    // An end slides along the line to the point's projection.
+    virtual void moveEndTo(int16_t end, const Location2& point);
+    // The length of the parallel curve d to the right.
+    virtual double getLengthOf(double offset) const;
+    // The direction with the length, negated for ENDV.
+    virtual Vector2 getDirectionVector(int16_t end) const;
+    // Takes the other line's geometry.
+    virtual void setGeometryFrom(const Line& other);
+    // A plain copy of the line.
+    virtual Line* copyLine() const;
+    virtual void normalizeCenter() {}
+    // Moves the line d to its left; nothing for 0 or a line that keeps its
+    // place (CAD flag bit 5).
+    virtual void offsetOutline(double distance);
+    // Moves the line d to its right.
+    virtual void offsetSideways(double distance);
+
+    // --- Transforms -------------------------------------------------------------
+    // The edge record follows every transform of its line.
+    void move(const Location3& offset) override;
+    void moveBy(const Vector2& offset) override;
+    void transform(const ::transform& matrix) override;
+    // The CAD part (the arrow size by sx), then the geometry about the
+    // centre; sy 0 scales uniformly. A line is never rotated.
+    void scale(const Location2& centre, double sx, double sy) override;
+    // Mirrors about an axis line.
+    virtual void mirror(const pvector& axis);
+    // The segment reflected about the axis line: start reflected, direction mirrored.
+    static pvector mirroredSegment(const pvector& segment, const pvector& axis);
+    bool toggle(int16_t item) override;
+    // After a change: gable/roof lines and bearing and joist direction lines
+    // that shape the rooms (by the document's roof settings) invalidate them.
+    void update() override;
+    using CADObject::update;
+
+    // --- Flags and kinds ------------------------------------------------------------
+    uint8_t getLineFlags() const { return mLineFlags; }
+    void setLineFlags(uint8_t flags) { mLineFlags = flags; }
+    uint8_t getEndFlags() const { return mEndFlags; }
+    void setEndFlags(uint8_t flags) { mEndFlags = uint8_t(flags & 0x07); }
+    int16_t getJoistSpacing() const { return mJoistSpacing; }
+    int16_t getJoistSize() const { return mJoistSize; }
+    void setJoistSpacing(int16_t spacing) { mJoistSpacing = spacing; }
+    void setJoistSize(int16_t size) { mJoistSize = size; }
+    // Line flag 1 or 2.
+    virtual bool isMarkedEdge() const { return (mLineFlags & (kLineFlag1 | kLineFlag2)) != 0; }
+    // Neither line carries kNoMerge.
+    virtual bool canMergeWith(const Line& other) const;
+    bool isLineArrow() const { return (getFlags() & kHasArrows) != 0; }
+    bool isBearingLine() const { return (getFlags() & kBearingLine) != 0; }
+    bool isJoistDirectionLine() const { return (getFlags() & kJoistDirectionLine) != 0; }
+    bool isGableLine() const { return (getFlags() & kGableLine) != 0; }
+    int32_t getTypeNameStringId() const override;
+    virtual int32_t getClassNameStringId() const { return 6031; }
+    // 4 for a stair line box edge record, else 2.
+    int32_t numEdges() const override;
+    bool isManagedObject() const override;
+
+    // --- Edge records ---------------------------------------------------------------
+    // Typed access: the record when it has that type, else an internal error
+    // and null.
+    platEd* getPlatformEdge() const;
+    lineBox* getLineBox() const;
+    landEdge* getLandingEdge() const;
+    roofEd* getRoofEdge() const;
 
     // --- Polyline membership ------------------------------------------------
     polyLine* getOwnerPolyLine() const { return mOwnerPoly; }
@@ -73,6 +209,8 @@ public:
     // next, also telling which end of the neighbour touches this line (1 for
     // the previous edge, 0 for the next one).
     Line* getNeighbourAtEnd(int16_t end, int16_t& neighbourEnd) const;
+    // The index of the next (ENDV) or previous edge, wrapping; -1 without owner.
+    int32_t nextIndex(int16_t end) const;
     // Joins this line with the other at the other's end otherEnd, using this
     // line's end nearer to that point (sum of the coordinate differences):
     // two free lines become a new open polyLine; a free line is put at the
@@ -86,6 +224,43 @@ public:
     int32_t getTag() const { return mTag; }
     void setTag(int32_t tag) { mTag = tag; }
 
+    // --- Arrow ends ------------------------------------------------------------
+    bool canHaveArrows() const override;
+    bool offersArrowDefaults() const override { return true; }
+    bool reservedArrowQueryA() const override { return false; }
+    bool hasArrows() const override { return isLineArrow(); }
+    void setHasArrows(bool on, const basePlan* plan) override;
+    int16_t getArrowKind(const basePlan* plan) const override;
+    void setArrowKind(int16_t kind) override;
+    int16_t getDefaultArrowKind(const basePlan* plan) const override;
+    byLayerColor getArrowColor(const basePlan* plan) const override;
+    void setArrowColor(const byLayerColor& colour) override;
+    byLayerColor getDefaultArrowColor(const basePlan* plan) const override;
+    int16_t getArrowSize(const basePlan* plan) const override;
+    int16_t getMaxArrowSize() const override { return 32767; }
+    void setArrowSize(int16_t size) override;
+    int16_t getDefaultArrowSize(const basePlan* plan) const override;
+    bool reservedArrowQueryB() const override { return false; }
+    int16_t getArrowStyleValue() const override { return -1; }
+    void setArrowStyleValue(int16_t) override {}
+    int16_t getDefaultArrowStyleValue() const override { return -1; }
+    bool allowsArrowBothEnds() const override { return true; }
+    bool isArrowBothEndsFixed() const override { return false; }
+    bool getArrowBothEnds() const override { return (mEndFlags & kArrowBothEnds) != 0; }
+    void setArrowBothEnds(bool on) override;
+    bool reservedArrowQueryC() const override { return false; }
+    bool reservedArrowQueryD() const override { return false; }
+    void reservedArrowCommand(int32_t) override {}
+    bool offersArrowFlag() const override { return true; }
+    bool getArrowFlag() const override;
+    void setArrowFlag(bool on) override;
+    const RelativeReference& getEndAttachment() const override;
+    void setEndAttachment(const RelativeReference& reference) override;
+    Location2 getArrowEndPoint() const override { return getEndPoint(ENDV); }
+    const RelativeReference& getStartAttachment() const override;
+    void setStartAttachment(const RelativeReference& reference) override;
+    Location2 getArrowStartPoint() const override { return getEndPoint(STARTV); }
+
     // --- References ---------------------------------------------------------
     // A line holds the references of its arrow ends while it is no edge; the
     // polyline holds those of its edges.
@@ -97,24 +272,62 @@ public:
     bool dependsOn(const lobject& object) const override;
 
     // --- Persistence ----------------------------------------------------------
-    // The CAD part, the geometry, joist spacing and size and two flag bytes.
-    // Records of files before version 1413 are stepped over as the object
-    // reader does with classes it cannot read.
+    // The CAD part, the geometry, joist spacing and size and two flag bytes;
+    // files of every version are read, the newest layout is written.
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
+    // Old files hold the geometry in front of the CAD part.
+    void readLegacyBox(baseIOStream& stream) override;
 
-    // Distance from the search point to the segment: across the line beside
-    // it, to the nearer end beyond it.
+    // --- Dimensions ---------------------------------------------------------------
+    // One mark along the line when the dimension lies on it (within 0.0001),
+    // else marks of its start (104) and end (105).
+    void getDimensionMarks(const dimenLine& line, std::vector<dimenMark>& marks) override;
+    // The start for kinds 4 and 104, else the end.
+    Location2 getDimensionPoint(int16_t kind) const override;
+
+    // --- Snapping -----------------------------------------------------------------
+    // Kind 0: the nearer end, kind 1: the midpoint, kind 17: the nearest
+    // point of the line, each when nearer than the tolerance; ends and the
+    // midpoint also offer an extension line along the line.
+    bool getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
+                         Location2& result) const;
+    // The type's default layer: the owner polyline's for an edge, 8 for a
+    // gable/roof line, 6 for bearing and joist direction lines.
+    void getTypeLayerId(LayerID& id) const override;
+
+    // --- Display and hits -------------------------------------------------------
+    // Joist marks and label, the line, then the arrowheads.
+    void drawObject(drawingContext& context) override;
+    // Nothing for a line too short to see.
+    void drawSelected(drawingContext& context, int16_t handle) override;
+    // The arrowheads at the open ends of a line arrow.
+    void drawArrowHeads(drawingContext& context);
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // Distance from the search point; the nearer end, 2 (beside the line
+    // beyond the tolerance) or 3 (beyond an end beyond the tolerance) is put
+    // into the result's part.
     void findHit(FindInfo& info, FindInfoResult& result) override;
+    // Enclosure asks the bounds; otherwise an end inside the rectangle or a
+    // crossing of one of its sides.
+    bool hitTest(TovelView& view, const BoundingBox& pickBox, int16_t kind) override;
+
+    // Joist direction lines: the framing values the line shows (kind 1 floor
+    // joists, 2 ceiling joists, 0 none) and its label.
+    int16_t getJoistInfo(const genPlanInfo* defaults, int32_t floor, double& width, double& depth,
+                         double& spacing) const;
+    std::string getJoistLabel(const genPlanInfo* defaults, int32_t floor) const;
 
     // Draws the line's midpoint marker into a window context.
-    void drawMarker(windContext& context) const { mSegment.drawMidpointCircle(context); }
+    void drawMarker(windContext& context) const { mGeometry.drawMidpointCircle(context); }
 
-    // The first version whose line record this reader takes.
-    static constexpr int32_t kOldestReadVersion = 1413;
+protected:
+    pvector mGeometry;
 
 private:
-    pvector mSegment;
+    // The arrow record a new arrow line would get from the plan.
+    static void fillFromDefaults(ArrowRecord& record, const basePlan* plan);
+
     polyLine* mOwnerPoly = nullptr;
     int32_t mTag = 0;
     int16_t mJoistSpacing = 0;

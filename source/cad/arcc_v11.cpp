@@ -1,15 +1,14 @@
 #include "cad/arcc_v11.h"
 
+#include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "foundation/Location2.h"
 
 baseIOStream& arcc_v11::read(baseIOStream& stream)
 {
     Line::read(stream);
-    if (stream.getVersion() < kOldestReadVersion) {
-        return stream; // the record was stepped over as a whole
-    }
-    // Two points and a third point, two values, a segment and a byte.
+    // The old arc data: two points and a third point, two values, a segment
+    // and, in later files, a byte. The arc loads as its straight geometry.
     for (int i = 0; i < 3; ++i) {
         Location2 point;
         point.read(stream);
@@ -18,6 +17,8 @@ baseIOStream& arcc_v11::read(baseIOStream& stream)
     stream.readDouble();
     pvector segment;
     segment.read(stream);
-    stream.readUInt8();
+    if (stream.getVersion() >= kVersionCadEdgeRecordTagged) {
+        stream.readUInt8();
+    }
     return stream;
 }

@@ -1,7 +1,112 @@
 #pragma once
-// CAD arcs.
-#include "cad/Line.h"
-#include "model/PendingObject.h"
+// The circular arc: a Line whose line geometry is its chord, holding the arc
+// itself (centre, radius, end angles, turning direction). Every change of
+// either description brings the other into line before it returns, so code
+// that knows only lines keeps working on arcs through the chord.
+#include <cstdint>
 
-class cirArc : public PendingObject<cirArc, "cirArc", 40, 40, Line> {
+#include "cad/ArcGeometry.h"
+#include "cad/Line.h"
+
+class cirArc : public Line {
+public:
+    // The step of the straight pieces an arc is cut into by default: 7.5
+    // degrees.
+    static constexpr double kDefaultSegmentAngle = 3.141592653589793 / 24.0;
+
+    // Centre (0, 0), radius 0, angles 0 and 2 pi, clockwise.
+    cirArc() = default;
+    cirArc(const Location2& centre, double radius, double startAngle, double endAngle, bool clockwise);
+    cirArc(const cirArc& other) = default;
+    cirArc& operator=(const cirArc& other) = default;
+
+    VISITABLE_AS(cirArc, Line)
+
+    int16_t which() const override { return 40; }
+    int16_t getRecordType() const override { return 40; }
+    lobject* clone() const override { return new cirArc(*this); }
+    int32_t getTypeNameStringId() const override { return 6040; }
+    int32_t getClassNameStringId() const override { return 6040; }
+
+    // --- The arc ---------------------------------------------------------------
+    const ArcGeometry& getArcGeometry() const { return mArc; }
+    void setArcGeometry(const ArcGeometry& arc);
+    const Location2& getCenter() const { return mArc.center; }
+    // Only the centre; the caller sets the angles or the chord afterwards.
+    void setCenter(const Location2& centre) { mArc.center = centre; }
+    bool isClockwise() const { return mArc.direction == 0; }
+    double getSweep() const { return mArc.getSweep(); }
+    // The chord from the arc's start point to its end point.
+    void updateChord();
+    // The chord as given; the arc takes the centre and the direction, the
+    // radius to the chord's start and the angles of both chord ends.
+    void setFromChord(const pvector& chord, const Location2& centre, int16_t direction);
+    // With the automatic flag set the angle follows the radius.
+    double getSegmentAngle();
+    bool getAutoSegmentAngle() const { return mAutoSegmentAngle != 0; }
+    void setAutoSegmentAngle(bool on) { mAutoSegmentAngle = on ? 1 : 0; }
+    void setSegmentAngle(double angle) { mSegmentAngle = angle; }
+    // Moves one end radially onto the circle; with allowFlip a point beyond
+    // the other end turns the arc round the circle the other way.
+    void movePoint(int16_t end, const Location2& point, bool allowFlip);
+    // Within 0.00001 of the arc, by arc length.
+    bool contains(const Location2& point) const;
+
+    // --- Line operations on the curve ---------------------------------------------
+    double getLength() const override { return mArc.getLength(); }
+    double getRadius() const override { return mArc.radius; }
+    Location2 getPosition() const override { return mArc.center; }
+    bool isArc() const override { return true; }
+    bool hasFixedCenter() const override { return mArc.fixedCenter != 0; }
+    void setFixedCenter(bool on) override { mArc.fixedCenter = on ? 1 : 0; }
+    Vector2 getDirection(int16_t end) const override;
+    Vector2 getPointAt(int16_t end, const Location2& point) const override;
+    double sideOf(const Location2& point) const override;
+    Vector2 getLeftNormal(const Location2& point) const override;
+    Vector2 getRightNormal(const Location2& point) const override;
+    double closestPoint(int16_t& end, const Location2& point) const override;
+    Location2 pointAtDistance2(double distance, int16_t end) const override;
+    double distanceTo(int16_t end, const Location2& point) const override;
+    double projectionParameter(const Location2& point) const override;
+    double distanceFromEnd(int16_t end, const Location2& point) const override;
+    void moveEndTo(int16_t end, const Location2& point) override;
+    double getLengthOf(double offset) const override;
+    Vector2 getDirectionVector(int16_t end) const override;
+    void setGeometryFrom(const Line& other) override;
+    Line* copyLine() const override;
+    void normalizeCenter() override;
+    bool reverse() override;
+    // The centroid of the curve; the start point for an arc of no sweep.
+    Location2 getCentroid() const override;
+    void moveEnd(int16_t end, const Location2& point) override;
+    void moveEndPoint(int16_t end, const Location2& point) override { moveEnd(end, point); }
+    void setFromPoints(const Location2& start, const Location2& end) override;
+    void offsetOutline(double distance) override;
+    void offsetSideways(double distance) override { offsetOutline(-distance); }
+    bool isParallelTo(const Line& other, double tolerance) const override;
+    bool isSameDirectionAs(const Line& other, double tolerance) const override;
+
+    // --- Transforms ------------------------------------------------------------------
+    void move(const Location3& offset) override;
+    void moveBy(const Vector2& offset) override;
+    void transform(const ::transform& matrix) override;
+    void scale(const Location2& centre, double sx, double sy) override;
+    void mirror(const pvector& axis) override;
+    bool toggle(int16_t) override { return reverse(); }
+
+    // --- Persistence ----------------------------------------------------------------------
+    // The line record, then centre, radius, both angles, direction, the
+    // fixed-centre byte, the automatic segment-angle byte and the segment
+    // angle; older layouts are read and repaired.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+
+private:
+    // The signed distance of a point from the chord's line, positive on its
+    // right.
+    double chordSide(const Location2& point) const;
+
+    ArcGeometry mArc;
+    uint8_t mAutoSegmentAngle = 0;
+    double mSegmentAngle = kDefaultSegmentAngle;
 };

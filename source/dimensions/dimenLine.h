@@ -1,10 +1,38 @@
 #pragma once
-// Dimension lines.
+// Dimension lines: the base segment they measure along and the marks that tie
+// them to points of objects.
 #include <cstddef>
+#include <cstdint>
 
+#include "foundation/pvector.h"
 #include "model/PendingObject.h"
+
+// A mark that ties a dimension to a feature of an object: the object, the
+// attach kind (4 a line along the object, 104 and 105 its start and end,
+// object features 1-7 and 104-107) and two stored distances.
+struct dimenMark {
+    lobject* object = nullptr;
+    int16_t kind = 0;
+    double distance1 = 0.0;
+    double distance2 = 0.0;
+};
 
 class dimenLine : public PendingObject<dimenLine, "dimenLine", 24> {
 public:
     dimenLine(Document*, std::nullptr_t) {}
+
+    const pvector& getBaseSegment() const { return mBaseSegment; }
+    void setBaseSegment(const pvector& segment) { mBaseSegment = segment; }
+    double getLength() const { return mBaseSegment.getLength(); }
+    // The projection's distance from the start.
+    double distanceAlong(const Location2& point) const { return mBaseSegment.distanceAlong(STARTV, point); }
+    // Signed distance of a point from the line, positive to its right.
+    double pointSide(const Location2& point) const;
+    // The direction turned by +90 degrees.
+    Vector2 getPerpendicular() const;
+    // A mark of the object and kind.
+    static dimenMark makeMark(lobject* object, int16_t kind);
+
+private:
+    pvector mBaseSegment;
 };

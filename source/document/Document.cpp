@@ -9,6 +9,7 @@
 #include "model/RelativeReference.h"
 #include "model/layerGroup.h"
 #include "model/lobject.h"
+#include "roof/roofParms.h"
 
 namespace {
 
@@ -147,4 +148,12 @@ int Document::updateRelativeReferences(lobject& changed)
         }
     }
     return changedOwners;
+}
+
+roofParms& Document::getRoofParms()
+{
+    if (!mRoofParms) {
+        mRoofParms = std::make_unique<roofParms>(this);
+    }
+    return *mRoofParms;
 }

@@ -14,6 +14,7 @@
 class genPlanInfo;
 class lobject;
 class plan;
+class roofParms;
 
 class Document : public managedDocument, public LayerOwner {
 public:
@@ -36,6 +37,15 @@ public:
     void getFloorLabel(std::string& label, int32_t floor, bool checkAttic) const;
     // The label, and " Floor" after a numbered one ("2nd Floor").
     void getFloorName(std::string& name, int32_t floor, bool checkAttic) const;
+
+    // The document's roof settings; made on first use.
+    roofParms& getRoofParms();
+
+    // The rooms (and the fascia) are detected again at the next rebuild.
+    void invalidateRooms() { ++mRoomInvalidations; }
+    void invalidateFascia() { ++mFasciaInvalidations; }
+    int32_t getRoomInvalidations() const { return mRoomInvalidations; }
+    int32_t getFasciaInvalidations() const { return mFasciaInvalidations; }
 
     // The per-plan defaults; null until set.
     genPlanInfo* getGenInfo() const { return mGenInfo.get(); }
@@ -88,6 +98,9 @@ private:
     bool mLayout = false;
     bool mWritingUndo = false;
     bool mOldLayerRecordsPending = false;
+    int32_t mRoomInvalidations = 0;
+    int32_t mFasciaInvalidations = 0;
     std::unique_ptr<genPlanInfo> mGenInfo;
+    std::unique_ptr<roofParms> mRoofParms;
     std::vector<std::unique_ptr<plan>> mFloors;
 };

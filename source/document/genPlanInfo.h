@@ -6,9 +6,29 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/rgbColor.h"
 #include "model/PendingObject.h"
 
 class matDesc;
+
+// The arrowheads a new arrow line of the plan gets. A size of 0 stands for
+// five unit lengths.
+struct ArrowDefaults {
+    int16_t kind = 11;
+    int16_t size = 0;
+    byLayerColor colour;
+    int16_t styleValue = -1;
+};
+
+// The joist framing values of one floor, in plan units.
+struct FramingDefaults {
+    double floorJoistWidth = 0.0;
+    double floorJoistDepth = 0.0;
+    double floorJoistSpacing = 0.0;
+    double ceilingJoistWidth = 0.0;
+    double ceilingJoistDepth = 0.0;
+    double ceilingJoistSpacing = 0.0;
+};
 
 class genPlanInfo : public PendingObject<genPlanInfo, "genPlanInfo", 210> {
 public:
@@ -33,7 +53,16 @@ public:
     // Appends a description and answers its number.
     int16_t addMatDesc(std::shared_ptr<matDesc> material);
 
+    const ArrowDefaults& getArrowDefaults() const { return mArrowDefaults; }
+    void setArrowDefaults(const ArrowDefaults& defaults) { mArrowDefaults = defaults; }
+    // The framing values of a floor; floors without their own share one set.
+    const FramingDefaults& getFramingDefaults(int32_t floor) const;
+    void setFramingDefaults(int32_t floor, const FramingDefaults& values);
+
 private:
+    ArrowDefaults mArrowDefaults;
+    FramingDefaults mSharedFraming;
+    std::vector<FramingDefaults> mFraming;
     std::bitset<kDisplayOptionCount> gpiDisplayOptions;
     std::vector<std::shared_ptr<matDesc>> mMaterials;
 };

@@ -1,5 +1,8 @@
 #include "model/ArrowRecord.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "document/baseIOStream.h"
 #include "foundation/Units.h"
 
@@ -44,6 +47,15 @@ void ArrowRecord::write(baseIOStream& stream) const
     mEnd.writeIdentity(stream);
     mStart.writeIdentity(stream);
     stream.writeUInt8(mFlag ? 1 : 0);
+}
+
+void ArrowRecord::scaleBy(double factor)
+{
+    if (mSize == kUnscaledSize) {
+        return;
+    }
+    const double scaled = std::round(double(mSize) * factor);
+    mSize = static_cast<int16_t>(std::clamp(scaled, -32768.0, 32767.0));
 }
 
 void ArrowRecord::releaseIdentity()

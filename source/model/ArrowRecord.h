@@ -47,6 +47,11 @@ public:
     const RelativeReference& getStart() const { return mStart; }
     RelativeReference& getEnd() { return mEnd; }
     const RelativeReference& getEnd() const { return mEnd; }
+    // Multiplies the size, rounded to 16 bits; the unscaled size stays.
+    void scaleBy(double factor);
+    // Exchanges the two attachments.
+    void swapEnds() { mStart.swap(mEnd); }
+
     // Either end attached to a target.
     bool isAttached() const { return mStart.isAttached() || mEnd.isAttached(); }
 

@@ -17,7 +17,10 @@
 #include "model/managedDocument.h"
 #include "model/utility.h"
 #include "platform/frameBox.h"
+#include "roof/trussInfo.h"
 #include "rooms/roomLine.h"
+#include "stairs/treadEdge.h"
+#include "wall/wPolyEdge.h"
 
 uint32_t gLegacyCadFlagWord = 0;
 uint8_t gLegacyCadAttributeByte = 0;
@@ -470,9 +473,9 @@ bool CADObject::isDraftingObject() const
 
 bool CADObject::isManagedObject() const
 {
-    // Only objects whose arrow ends are shown through the arrow interface
-    // count; no class of this program offers that interface yet.
-    return false;
+    // Bearing, joist direction and gable/roof lines never count; other
+    // objects count while they show arrows.
+    return (mFlags & kStructuralLines) == 0 && (mFlags & kHasArrows) != 0;
 }
 
 int32_t CADObject::numEdges() const
@@ -580,14 +583,54 @@ utility* CADObject::takeUtility()
     return setUtility(nullptr);
 }
 
-roomLine& CADObject::getOrCreateRoomLine()
+template <class T>
+T& CADObject::getOrCreateRecord()
 {
-    if (auto* record = dynamic_cast<roomLine*>(mUtility)) {
+    if (auto* record = dynamic_cast<T*>(mUtility)) {
         return *record;
     }
-    auto* record = new roomLine;
+    auto* record = new T;
     delete setUtility(record);
     return *record;
+}
+
+roomLine& CADObject::getOrCreateRoomLine()
+{
+    return getOrCreateRecord<roomLine>();
+}
+
+wPolyEdge& CADObject::getOrCreateWallPolyEdge()
+{
+    return getOrCreateRecord<wPolyEdge>();
+}
+
+treadEdge& CADObject::getOrCreateTreadEdge()
+{
+    return getOrCreateRecord<treadEdge>();
+}
+
+trussPolyEdge& CADObject::getOrCreateTrussPolyEdge()
+{
+    return getOrCreateRecord<trussPolyEdge>();
+}
+
+const utility& CADObject::getRoomLineOrDefault() const
+{
+    static const roomLine shared;
+    if (mUtility != nullptr) {
+        return *mUtility;
+    }
+    return shared;
+}
+
+wPolyEdge* CADObject::getWallPolyEdgeOrDefault()
+{
+    if (auto* record = dynamic_cast<wPolyEdge*>(mUtility)) {
+        return record;
+    }
+    static wPolyEdge shared;
+    shared.setOwnerObject(this);
+    return &shared;
 }
 
 void CADObject::makeEndRecord()

@@ -27,7 +27,10 @@ class LayerOwner;
 class managedDocument;
 class picture;
 class roomLine;
+class treadEdge;
+class trussPolyEdge;
 class utility;
+class wPolyEdge;
 
 // What the reader of a CAD object found in files of old versions, for the
 // readers of the classes derived from it: the legacy flag word (files before
@@ -191,6 +194,18 @@ public:
     // The object's room-line record; a record of another type is deleted and
     // a new room-line record attached when the object has none.
     roomLine& getOrCreateRoomLine();
+    // The same for the wall polygon, tread and truss polygon edge records.
+    wPolyEdge& getOrCreateWallPolyEdge();
+    treadEdge& getOrCreateTreadEdge();
+    trussPolyEdge& getOrCreateTrussPolyEdge();
+    // The attached record, whatever its type, or a shared empty room-line
+    // record when there is none.
+    const utility& getRoomLineOrDefault() const;
+    // The attached wall polygon edge record, or a shared one that remembers
+    // this object as its owner; never null.
+    wPolyEdge* getWallPolyEdgeOrDefault();
+    // Deletes the record; the object holds none afterwards.
+    void dropUtility() { deleteUtility(); }
 
     // --- Arrow record -----------------------------------------------------------------------
     ArrowRecord* getEndRecord() const { return mEndRecord.get(); }
@@ -232,6 +247,9 @@ private:
     // Takes a record whose owner is this object; false (and the record is
     // deleted) when the object is neither a Line nor a frameBox.
     bool adoptReadUtility(utility* record);
+    // Answers the record when it is a T; otherwise a new T replaces it.
+    template <class T>
+    T& getOrCreateRecord();
     void deleteUtility();
     void readEdgeRecord(baseIOStream& stream, bool recordFollows);
 

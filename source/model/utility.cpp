@@ -33,6 +33,8 @@ int16_t utility::getUtilityType() const
     return kNoUtility;
 }
 
+void utility::copyFrom(const utility&) {}
+
 void utility::releaseIdentity() {}
 
 void utility::setDocument(managedDocument&) {}

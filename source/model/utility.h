@@ -27,6 +27,7 @@ public:
     static constexpr int16_t kTrussPolyEdge = 8; // trussPolyEdge
     static constexpr int16_t kTrussInfo = 11;    // trussInfo
     static constexpr int16_t kRoadEdge = 12;     // TerrainSpace::RoadEdge
+    static constexpr int16_t kSoffitEdge = 13;   // SoffitEdge
 
     utility() = default;
     // A copy belongs to no object until its new owner takes it.
@@ -42,6 +43,9 @@ public:
     // The record's type code. By default the code of the class that writes
     // the record's type number; 0 for a record type outside the table.
     virtual int16_t getUtilityType() const;
+    // Copies the fields of a record of the same class; records of other
+    // classes give nothing. Classes without fields of their own copy nothing.
+    virtual void copyFrom(const utility& record);
     // The owning object gave up its identity, or joined a document.
     virtual void releaseIdentity();
     virtual void setDocument(managedDocument& document);

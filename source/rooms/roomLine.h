@@ -19,6 +19,12 @@ public:
 
     lobject* clone() const override { return new roomLine(*this); }
     int16_t getUtilityType() const override { return kRoomLine; }
+    void copyFrom(const utility& record) override
+    {
+        if (const auto* other = dynamic_cast<const roomLine*>(&record)) {
+            *this = *other;
+        }
+    }
     bool isWrittenAsRecord() const override { return false; }
 
     lobject* getSource() const { return mSource; }

@@ -1060,13 +1060,6 @@ TEST(CADObject, TheClassesBuiltOnIt)
 namespace {
 
 // A box whose axis a test sets.
-class ProbeBox : public BoxInterface {
-public:
-    explicit ProbeBox(const pvector& axis) { mAxis = axis; }
-    lobject* clone() const override { return new ProbeBox(*this); }
-    void drawObject(drawingContext&) override {}
-};
-
 // A line that moves and scales its segment, as the geometry classes do.
 class MovableLine : public Line {
 public:
@@ -1102,13 +1095,8 @@ TEST(CADObjectBoxLine, PositionEdgeBoundsAndPositionsAreThoseOfTheBoxLine)
     };
     const Case kinds[] = {
         {"line", [](const pvector& s) { return std::make_unique<Line>(s); }},
-        {"arc",
-         [](const pvector& s) {
-             auto arc = std::make_unique<cirArc>();
-             arc->setPvector(s);
-             return arc;
-         }},
-        {"box", [](const pvector& s) { return std::make_unique<ProbeBox>(s); }},
+        // Arcs (placed at their centre) and boxes (measured by their
+        // rectangle) answer with their own geometry; tests/cad checks them.
     };
     struct Segment {
         Location2 start, end, middle;

@@ -370,13 +370,15 @@ TEST_P(LineFindHitTest, DistanceToTheSegment)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineFindHitTest,
-    ::testing::Values(LineCase{{0, 0}, {10, 0}, {4, 3}, 3.0},      // beside, above
-                      LineCase{{0, 0}, {10, 0}, {4, -2}, 2.0},     // beside, below: unsigned
-                      LineCase{{0, 0}, {10, 0}, {13, 4}, 5.0},     // beyond the end
-                      LineCase{{0, 0}, {10, 0}, {-3, -4}, 5.0},    // before the start
+    // Signed: negative to the left of the direction, positive to its right;
+    // beyond an end the larger of the side distance and the overshoot.
+    ::testing::Values(LineCase{{0, 0}, {10, 0}, {4, 3}, -3.0},     // beside, to the left
+                      LineCase{{0, 0}, {10, 0}, {4, -2}, 2.0},     // beside, to the right
+                      LineCase{{0, 0}, {10, 0}, {13, 4}, -4.0},    // beyond the end
+                      LineCase{{0, 0}, {10, 0}, {-3, -4}, 4.0},    // before the start
                       LineCase{{0, 0}, {10, 0}, {10, 0}, 0.0},     // on the end
                       LineCase{{1, 1}, {4, 5}, {1, 1}, 0.0},       // slanted, on the start
-                      LineCase{{0, 0}, {0, 10}, {-2, 5}, 2.0},     // vertical
+                      LineCase{{0, 0}, {0, 10}, {-2, 5}, -2.0},    // vertical
                       LineCase{{2, 2}, {2, 2}, {5, 6}, 5.0}));     // degenerate: a point
 
 // A plan object at one point with an identity, for the spatial index.

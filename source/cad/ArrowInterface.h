@@ -1,0 +1,56 @@
+#pragma once
+// The common face of everything that can carry arrowheads at its ends: lines,
+// arcs, polylines, text callouts and dimensions. The arrow page of the object
+// dialogs and the drawing code use it without knowing the object's class.
+// Getters that take a plan answer that plan's defaults where the object has
+// no settings of its own.
+#include <cstdint>
+
+#include "foundation/rgbColor.h"
+
+class Location2;
+class RelativeReference;
+class basePlan;
+
+class ArrowInterface {
+public:
+    virtual ~ArrowInterface() = default;
+
+    virtual bool canHaveArrows() const = 0;
+    // While "Include Arrow" is on, the arrow page enables its "Default"
+    // choices for objects that answer true.
+    virtual bool offersArrowDefaults() const = 0;
+    virtual bool reservedArrowQueryA() const = 0;
+    virtual bool hasArrows() const = 0;
+    virtual void setHasArrows(bool on, const basePlan* plan) = 0;
+    virtual int16_t getArrowKind(const basePlan* plan) const = 0;
+    virtual void setArrowKind(int16_t kind) = 0;
+    virtual int16_t getDefaultArrowKind(const basePlan* plan) const = 0;
+    virtual byLayerColor getArrowColor(const basePlan* plan) const = 0;
+    virtual void setArrowColor(const byLayerColor& colour) = 0;
+    virtual byLayerColor getDefaultArrowColor(const basePlan* plan) const = 0;
+    virtual int16_t getArrowSize(const basePlan* plan) const = 0;
+    virtual int16_t getMaxArrowSize() const = 0;
+    virtual void setArrowSize(int16_t size) = 0;
+    virtual int16_t getDefaultArrowSize(const basePlan* plan) const = 0;
+    virtual bool reservedArrowQueryB() const = 0;
+    virtual int16_t getArrowStyleValue() const = 0;
+    virtual void setArrowStyleValue(int16_t value) = 0;
+    virtual int16_t getDefaultArrowStyleValue() const = 0;
+    virtual bool allowsArrowBothEnds() const = 0;
+    virtual bool isArrowBothEndsFixed() const = 0;
+    virtual bool getArrowBothEnds() const = 0;
+    virtual void setArrowBothEnds(bool on) = 0;
+    virtual bool reservedArrowQueryC() const = 0;
+    virtual bool reservedArrowQueryD() const = 0;
+    virtual void reservedArrowCommand(int32_t value) = 0;
+    virtual bool offersArrowFlag() const = 0;
+    virtual bool getArrowFlag() const = 0;
+    virtual void setArrowFlag(bool on) = 0;
+    virtual const RelativeReference& getEndAttachment() const = 0;
+    virtual void setEndAttachment(const RelativeReference& reference) = 0;
+    virtual Location2 getArrowEndPoint() const = 0;
+    virtual const RelativeReference& getStartAttachment() const = 0;
+    virtual void setStartAttachment(const RelativeReference& reference) = 0;
+    virtual Location2 getArrowStartPoint() const = 0;
+};

@@ -1,0 +1,21 @@
+#include "cad/CadSnapping.h"
+
+#include <memory>
+
+#include "edit/snappingExtension.h"
+#include "foundation/Location2.h"
+#include "foundation/Location3.h"
+
+namespace cad_snap {
+
+void addExtension(SnapExtensionList& extensions, const Location2& anchor, int32_t kindA, int32_t kindA2,
+                  double angleDegrees, int32_t kindB, int32_t kindB2)
+{
+    auto extension = std::make_shared<snappingExtensionLine>();
+    extension->setAnchor(extension->getSurface(), Location3(anchor.x, anchor.y, 0.0));
+    extension->addDirections(0.0, kindA, kindA2);
+    extension->addDirections(angleDegrees, kindB, kindB2);
+    extensions.push_back(extension);
+}
+
+} // namespace cad_snap

@@ -1,0 +1,17 @@
+#pragma once
+// The snapping extension lines that lines and boxes offer at their snap
+// points.
+#include <cstdint>
+
+#include "edit/SnapQuery.h"
+
+class Location2;
+
+namespace cad_snap {
+
+// An extension line anchored at the point with rays at 0 degrees (and every
+// quarter turn from it) of kind a, and along the angle (degrees) of kind b.
+void addExtension(SnapExtensionList& extensions, const Location2& anchor, int32_t kindA, int32_t kindA2,
+                  double angleDegrees, int32_t kindB, int32_t kindB2);
+
+} // namespace cad_snap
