@@ -1,7 +1,13 @@
 #pragma once
 // Short texts for the main frame's status bar, reachable without wx headers.
+#include <functional>
 #include <string>
 
 // Writes the text into the main frame's status bar; does nothing while there
 // is no main frame or it has no status bar.
 void setMainStatusText(const std::string& text);
+
+// Receives every text written to the status bar (also while there is no main
+// frame). Installing one answers the one it replaced.
+using StatusTextSink = std::function<void(const std::string&)>;
+StatusTextSink setStatusTextSink(StatusTextSink sink);

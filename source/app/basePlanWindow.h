@@ -1,6 +1,7 @@
 #pragma once
 // What the edit framework and snapping need of a window that shows a plan (a
 // 2D plan window or a 3D window). The window classes implement it.
+class EditInfo;
 class FindInfo;
 
 class basePlanWindow {
@@ -15,4 +16,6 @@ public:
     virtual void hitTest(FindInfo& info) = 0;
     // Asks for the window to be drawn again.
     virtual void refreshWindow() = 0;
+    // The window's edit state; null for a window that does not edit.
+    virtual EditInfo* getEditInfo() { return nullptr; }
 };

@@ -2,9 +2,13 @@
 // A window's edit state: a stack of entries, each with the edit controller
 // waiting for input, the edit controller of a running drag (the move edit)
 // and the mode (command id) of the entry. Transient tools push an entry and
-// pop it when done. All accessors work on the top entry.
+// pop it when done. All accessors work on the top entry. The entries own
+// their controllers.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "edit/mouseEvent.h"
 
 class EditBehavior;
 class SnapQuery;
@@ -20,6 +24,10 @@ public:
 
     // One entry without edits and without a mode.
     EditInfo();
+    // Ends the controllers of every entry.
+    ~EditInfo();
+    EditInfo(const EditInfo&) = delete;
+    EditInfo& operator=(const EditInfo&) = delete;
 
     edit* getEdit() const { return top().mEdit; }
     // The running drag's edit controller, null when none runs.
@@ -28,14 +36,25 @@ public:
     edit* getActiveEdit() const;
     int32_t getMode() const { return top().mMode; }
 
-    // The controllers are not owned here yet: their owner keeps them alive
-    // while they are set.
+    // Ownership of the controller passes to the entry; the one it held
+    // before is not ended here.
     void setEdit(edit* controller) { top().mEdit = controller; }
+    void clearEdit() { top().mEdit = nullptr; }
     void setMoveEdit(edit* controller) { top().mMoveEdit = controller; }
     void setMode(int32_t mode) { top().mMode = mode; }
     void pushEntry(const Entry& entry) { mEntries.push_back(entry); }
     // The bottom entry always stays.
     void popEntry();
+    size_t getEntryCount() const { return mEntries.size(); }
+
+    // A pointer move: handed to the active edit unless it repeats the last
+    // point. Exceptions are reported here.
+    bool mouseMove(const mouseEvent& event);
+    // A release while a drag runs: the move edit's release. A release that
+    // replaced the move edit ends the old one.
+    bool finishMoveEdit(const mouseEvent& event);
+    // Sets every entry field that holds the controller to null.
+    void forgetEdit(const edit* controller);
 
     // While set, the window does not snap.
     bool isSnappingSuppressed() const { return mSnappingSuppressed; }
@@ -53,5 +72,7 @@ private:
     const Entry& top() const { return mEntries.back(); }
 
     std::vector<Entry> mEntries;
+    int32_t mLastMouseX = 0;
+    int32_t mLastMouseY = 0;
     bool mSnappingSuppressed = false;
 };

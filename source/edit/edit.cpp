@@ -1,13 +1,90 @@
 #include "edit/edit.h"
 
+#include <cmath>
+#include <string>
 #include <utility>
 
+#include "app/PrefMgr.h"
+#include "app/StatusText.h"
+#include "app/StringTable.h"
+#include "app/TovelView.h"
+#include "app/basePlanWindow.h"
 #include "edit/EditBehavior.h"
+#include "edit/EditInfo.h"
+#include "edit/UndoSnapshot.h"
 #include "edit/editEntry.h"
+#include "error/MessagingSystem.h"
+#include "foundation/devTrans3.h"
+#include "host/DebugOutput.h"
+#include "model/lobject.h"
+#include "shape/Surface.h"
+
+namespace {
+
+constexpr int kPrefMouseClickTolerance = 228;
+constexpr int kObjectsSelectedStringId = 2897;
+
+// Sets a flag for a scope and puts back what it held, also when an exception
+// leaves the scope.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : mFlag(flag), mSaved(flag) { flag = true; }
+    ~FlagScope() { mFlag = mSaved; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& mFlag;
+    bool mSaved;
+};
+
+const std::string& objectsSelectedText()
+{
+    static const std::string text = loadResourceString(kObjectsSelectedStringId);
+    return text;
+}
+
+} // namespace
 
 edit::edit(TovelView& view) : mView(&view) {}
 
-edit::~edit() = default;
+edit::~edit()
+{
+    clearBehaviors();
+    if (!mDestroyCalled) {
+        host::outputDebugString("Edit deleted without calling destroy.\n");
+    }
+}
+
+void edit::destroy(edit*& controller)
+{
+    if (controller == nullptr) {
+        return;
+    }
+    edit* const doomed = controller;
+    doomed->mClosing = true;
+    if (EditInfo* info = doomed->getEditInfo()) {
+        info->forgetEdit(doomed);
+    }
+    doomed->clearBehaviors();
+    if (Document* document = doomed->getDocPtr()) {
+        takeUndoSnapshot(*document);
+    }
+    doomed->mDestroyCalled = true;
+    delete doomed;
+    controller = nullptr;
+}
+
+Document* edit::getDocPtr() const
+{
+    return mView->getDocument();
+}
+
+EditInfo* edit::getEditInfo() const
+{
+    basePlanWindow* window = mView->getWindow();
+    return window ? window->getEditInfo() : nullptr;
+}
 
 void edit::insertEntryAtFront(std::unique_ptr<editEntry> entry)
 {
@@ -24,11 +101,35 @@ void edit::updateEntryCount()
     mEntryCount = static_cast<int32_t>(mEntries.size());
 }
 
+void edit::setFlag(uint8_t flag, bool on)
+{
+    mFlags = on ? static_cast<uint8_t>(mFlags | flag) : static_cast<uint8_t>(mFlags & ~flag);
+}
+
+void edit::setPrecision(int32_t level)
+{
+    if (level != 0) {
+        mPrecision = level;
+    }
+}
+
+// --- Behaviour stack ----------------------------------------------------------------------
+
 void edit::pushBehavior(std::unique_ptr<EditBehavior> behavior)
 {
-    if (behavior) {
-        mBehaviors.push_back(std::move(behavior));
+    VIX_ASSERT(behavior != nullptr);
+    if (!behavior) {
+        return;
     }
+    behavior->setEdit(this);
+    mBehaviors.push_back(std::move(behavior));
+    mBehaviors.back()->onPushed();
+}
+
+void edit::clearBehaviors()
+{
+    VIX_ASSERT(!inPotentiallyReentrantRoutine());
+    mBehaviors.clear();
 }
 
 EditBehavior* edit::getTopBehavior() const
@@ -44,4 +145,173 @@ EditBehavior* edit::getTopBehavior() const
         }
     }
     return nullptr;
+}
+
+bool edit::inPotentiallyReentrantRoutine() const
+{
+    if (mInReentrantRoutine) {
+        return true;
+    }
+    const EditBehavior* top = getTopBehavior();
+    return top != nullptr && top->inPotentiallyReentrantRoutine();
+}
+
+bool edit::isTopFinished() const
+{
+    const EditBehavior* top = getTopBehavior();
+    if (top == nullptr) {
+        return true;
+    }
+    if (top->inPotentiallyReentrantRoutine()) {
+        return false;
+    }
+    return top->isFinished();
+}
+
+// --- Mouse --------------------------------------------------------------------------------
+
+void edit::setKeyState(int32_t button)
+{
+    if (button < kMouseLeft || button > kMouseExtra2) {
+        return;
+    }
+    if (EditBehavior* top = getTopBehavior()) {
+        top->setMouseButton(button - 1);
+    }
+}
+
+bool edit::offerPointToBehaviors(int x, int y)
+{
+    abortBehaviors();
+    for (const auto& behavior : mBehaviors) {
+        if (behavior->tryHandles(x, y)) {
+            return true;
+        }
+    }
+    showUnacceptedPrompt();
+    return false;
+}
+
+void edit::showUnacceptedPrompt() const
+{
+    if (mEntries.size() >= 2) {
+        setMainStatusText(std::to_string(mEntries.size()) + objectsSelectedText());
+        return;
+    }
+    const int32_t typeName = mObject ? mObject->getTypeNameStringId() : 0;
+    setMainStatusText(typeName != 0 && hasResourceString(typeName) ? loadResourceString(typeName) : std::string());
+}
+
+bool edit::buttonDown(const mouseEvent& event)
+{
+    mLastMouseEvent = event;
+    mMovedBeyondClick = false;
+    return beginAtPoint(event.x, event.y);
+}
+
+bool edit::beginAtPoint(int x, int y)
+{
+    mDownPoint = Location2(x, y);
+    mCurrentPoint = mDownPoint;
+    mPlanPoint = toPlanPoint(mCurrentPoint);
+    EditBehavior* top = getTopBehavior();
+    return top != nullptr && top->begin();
+}
+
+bool edit::mouseMoved(const Location2& point)
+{
+    mCurrentPoint = point;
+    if (!withinClickTolerance()) {
+        mMovedBeyondClick = true;
+    }
+    if (inPotentiallyReentrantRoutine()) {
+        return false;
+    }
+    mMovedSinceFeedback = true;
+    if (EditBehavior* top = getTopBehavior()) {
+        top->trackPointer(point);
+    }
+    const EditInfo* info = getEditInfo();
+    if (info != nullptr && info->getMoveEdit() == this) {
+        trackMove(point);
+    }
+    return true;
+}
+
+void edit::trackMove(const Location2& point)
+{
+    mCurrentPoint = point;
+    mPlanPoint = toPlanPoint(point);
+    if (EditBehavior* top = getTopBehavior()) {
+        top->update();
+    }
+}
+
+bool edit::buttonUp(const mouseEvent& event)
+{
+    if (mInReentrantRoutine) {
+        return false;
+    }
+    FlagScope guard(mInReentrantRoutine);
+    bool result = false;
+    if (EditBehavior* top = getTopBehavior()) {
+        result = top->end();
+    }
+    if (Document* document = getDocPtr()) {
+        takeUndoSnapshot(*document);
+    }
+    mLastMouseEvent = event;
+    mMovedBeyondClick = false;
+    return result;
+}
+
+void edit::abortBehaviors()
+{
+    for (const auto& behavior : mBehaviors) {
+        behavior->abort();
+    }
+}
+
+bool edit::runSecondStep()
+{
+    if (mInReentrantRoutine) {
+        return false;
+    }
+    FlagScope guard(mInReentrantRoutine);
+    EditBehavior* top = getTopBehavior();
+    return top != nullptr && top->secondStep();
+}
+
+bool edit::isStillClick() const
+{
+    return !mMovedBeyondClick && withinClickTolerance();
+}
+
+bool edit::withinClickTolerance() const
+{
+    // Both points are in the same window, so their distance is the same in
+    // client and in screen coordinates.
+    const double dx = std::round(mCurrentPoint.x) - mLastMouseEvent.x;
+    const double dy = std::round(mCurrentPoint.y) - mLastMouseEvent.y;
+    const double tolerance = getPrefMgr().values().getInt(kPrefMouseClickTolerance);
+    return std::hypot(dx, dy) < tolerance;
+}
+
+// --- Coordinates --------------------------------------------------------------------------
+
+Location2 edit::toPlanPoint(const Location2& device) const
+{
+    const std::shared_ptr<const Surface> surface = mView->getDefaultSurface();
+    if (surface) {
+        if (const std::optional<Location3> point = projectDevicePoint(*mView, device, *surface)) {
+            return Location2(point->x, point->y);
+        }
+    }
+    return Location2();
+}
+
+Location2 edit::toDevicePoint(const Location2& plan) const
+{
+    double depth = 0.0;
+    return mView->getDevTrans3().planToDevice(Location3(plan, 0.0), depth);
 }

@@ -13,6 +13,9 @@
 
 #include "app/NumberSymbols.h"
 #include "app/PrefMgr.h"
+#include "host/KeyState.h"
+#include "host/PointerSpeed.h"
+#include "host/WindowCursor.h"
 
 namespace testing_support {
 
@@ -114,4 +117,52 @@ private:
     Hook mPrevious;
 };
 
+// Keeps the pointer speed and whether it can be read, and sets the speed for
+// its lifetime.
+class PointerSpeedGuard {
+public:
+    explicit PointerSpeedGuard(int speed = 10)
+        : mReadable(host::setPointerSpeedReadable(true)), mSpeed(host::readPointerSpeed())
+    {
+        host::writePointerSpeed(speed);
+    }
+    ~PointerSpeedGuard()
+    {
+        host::writePointerSpeed(mSpeed);
+        host::setPointerSpeedReadable(mReadable);
+    }
+    PointerSpeedGuard(const PointerSpeedGuard&) = delete;
+    PointerSpeedGuard& operator=(const PointerSpeedGuard&) = delete;
+
+private:
+    bool mReadable;
+    int mSpeed;
+};
+
+// Keeps the tracked key state and the window cursor; every key starts up.
+class KeyStateGuard {
+public:
+    KeyStateGuard() : mCursor(host::getWindowCursor())
+    {
+        for (int i = 0; i < static_cast<int>(host::Key::Count); ++i) {
+            mDown.push_back(host::isKeyDown(static_cast<host::Key>(i)));
+        }
+        host::releaseAllKeys();
+    }
+    ~KeyStateGuard()
+    {
+        for (int i = 0; i < static_cast<int>(mDown.size()); ++i) {
+            host::setKeyDown(static_cast<host::Key>(i), mDown[static_cast<size_t>(i)]);
+        }
+        host::setWindowCursor(mCursor);
+    }
+    KeyStateGuard(const KeyStateGuard&) = delete;
+    KeyStateGuard& operator=(const KeyStateGuard&) = delete;
+
+private:
+    std::vector<bool> mDown;
+    int mCursor;
+};
+
 } // namespace testing_support
+
