@@ -12,7 +12,33 @@
 
 class EditBehavior;
 class SnapQuery;
+class TovelView;
+class basePlanWindow;
 class edit;
+
+// Command ids that run as transient tools (window pan, image-area copy, zoom
+// box) in an entry of their own.
+const std::vector<int32_t>& getTransientCommands();
+const std::vector<int32_t>& getZoomBoxCommands();
+const std::vector<int32_t>& getCameraSpinCommands();
+bool containsCommandId(const std::vector<int32_t>& list, int32_t id);
+void addUniqueCommandId(std::vector<int32_t>& list, int32_t id);
+
+// Mode predicates on command ids.
+bool isDoorMode(int32_t mode);
+bool isWindowMode(int32_t mode);
+bool isOpeningMode(int32_t mode);
+bool isArchitecturalBlockMode(int32_t mode);
+bool isPlaceDoorMenuMode(int32_t mode);
+bool isSelectOrBlockMode(int32_t mode);
+bool isLibraryItemMode(int32_t mode);
+bool isElectricalMode(int32_t mode);
+bool isWallHatchMode(int32_t mode);
+bool isFireplaceMode(int32_t mode);
+bool isPathMode(int32_t mode);
+
+// The most modes the history keeps.
+constexpr size_t kModeHistoryLimit = 100;
 
 class EditInfo {
 public:
@@ -22,8 +48,8 @@ public:
         int32_t mMode = -1;
     };
 
-    // One entry without edits and without a mode.
-    EditInfo();
+    // One entry without edits and without a mode, for the window's view.
+    explicit EditInfo(TovelView* view = nullptr);
     // Ends the controllers of every entry.
     ~EditInfo();
     EditInfo(const EditInfo&) = delete;
@@ -56,6 +82,45 @@ public:
     // Sets every entry field that holds the controller to null.
     void forgetEdit(const edit* controller);
 
+    // --- Modes ----------------------------------------------------------------------
+    // Switches the window to a new mode with a new edit for it; a transient
+    // mode runs in an entry of its own. Answers whether a command queued for
+    // the window was posted; false when switching is blocked or the view
+    // has no plan.
+    bool setModeEdit(basePlanWindow& window, int32_t mode, int32_t returnMode);
+    // Switches to the mode at the history index (the window's default mode
+    // outside the history) without changing the history.
+    bool restoreMode(basePlanWindow& window, bool pressButton);
+    // The window's next and previous mode commands.
+    void nextMode(basePlanWindow& window);
+    void previousMode(basePlanWindow& window);
+    // Steps back in the history and answers the mode there (select objects
+    // when the history is empty).
+    int32_t popPreviousMode();
+    // Closes an edit flagged close-when-finished: the transient entry is
+    // popped and the window returns to the edit's return mode.
+    bool closeFinishedEdit(basePlanWindow& window);
+
+    const std::vector<int32_t>& getModeHistory() const { return mModeHistory; }
+    int32_t getHistoryIndex() const { return mHistoryIndex; }
+    bool isModeSwitchEnabled() const { return mModeSwitchEnabled; }
+
+    // Blocks mode switches for its lifetime.
+    class ModeSwitchBlocker {
+    public:
+        explicit ModeSwitchBlocker(EditInfo& info) : mInfo(info), mSaved(info.mModeSwitchEnabled)
+        {
+            info.mModeSwitchEnabled = false;
+        }
+        ~ModeSwitchBlocker() { mInfo.mModeSwitchEnabled = mSaved; }
+        ModeSwitchBlocker(const ModeSwitchBlocker&) = delete;
+        ModeSwitchBlocker& operator=(const ModeSwitchBlocker&) = delete;
+
+    private:
+        EditInfo& mInfo;
+        bool mSaved;
+    };
+
     // While set, the window does not snap.
     bool isSnappingSuppressed() const { return mSnappingSuppressed; }
     void setSnappingSuppressed(bool suppressed) { mSnappingSuppressed = suppressed; }
@@ -71,7 +136,15 @@ private:
     Entry& top() { return mEntries.back(); }
     const Entry& top() const { return mEntries.back(); }
 
+    void recordMode(int32_t mode);
+    bool switchRestoring(basePlanWindow& window, int32_t mode);
+
+    TovelView* mView;
     std::vector<Entry> mEntries;
+    std::vector<int32_t> mModeHistory;
+    int32_t mHistoryIndex = -1;
+    bool mRestoring = false;
+    bool mModeSwitchEnabled = true;
     int32_t mLastMouseX = 0;
     int32_t mLastMouseY = 0;
     bool mSnappingSuppressed = false;

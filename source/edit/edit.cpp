@@ -11,6 +11,7 @@
 #include "app/basePlanWindow.h"
 #include "edit/EditBehavior.h"
 #include "edit/EditInfo.h"
+#include "edit/ToolRegistry.h"
 #include "edit/UndoSnapshot.h"
 #include "edit/editEntry.h"
 #include "error/MessagingSystem.h"
@@ -104,6 +105,11 @@ void edit::updateEntryCount()
 void edit::setFlag(uint8_t flag, bool on)
 {
     mFlags = on ? static_cast<uint8_t>(mFlags | flag) : static_cast<uint8_t>(mFlags & ~flag);
+}
+
+int32_t edit::getCreationCursor() const
+{
+    return lookupCreationCursor(mMode);
 }
 
 void edit::setPrecision(int32_t level)

@@ -114,6 +114,8 @@ public:
     int32_t getReturnMode() const { return mReturnMode; }
     void setReturnMode(int32_t mode) { mReturnMode = mode; }
     int32_t getDoubleClickMode() const { return mDoubleClickMode; }
+    // The cursor the mode's creation behaviour shows.
+    int32_t getCreationCursor() const;
     bool isCommandMode() const { return mCommandMode; }
     void setCommandMode(bool on) { mCommandMode = on; }
     // The precision level: -1 at construction, 10 after accurate move; the

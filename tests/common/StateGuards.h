@@ -13,6 +13,7 @@
 
 #include "app/NumberSymbols.h"
 #include "app/PrefMgr.h"
+#include "edit/ToolRegistry.h"
 #include "host/KeyState.h"
 #include "host/PointerSpeed.h"
 #include "host/WindowCursor.h"
@@ -164,5 +165,29 @@ private:
     int mCursor;
 };
 
+// Keeps the tool registrations of the commands and puts them back.
+class CommandRegistrationGuard {
+public:
+    explicit CommandRegistrationGuard(std::vector<int32_t> commands) : mCommands(std::move(commands))
+    {
+        for (const int32_t command : mCommands) {
+            mSaved.push_back(getCommandRegistration(command));
+        }
+    }
+    ~CommandRegistrationGuard()
+    {
+        for (size_t i = 0; i < mCommands.size(); ++i) {
+            setCommandRegistration(mCommands[i], mSaved[i]);
+        }
+    }
+    CommandRegistrationGuard(const CommandRegistrationGuard&) = delete;
+    CommandRegistrationGuard& operator=(const CommandRegistrationGuard&) = delete;
+
+private:
+    std::vector<int32_t> mCommands;
+    std::vector<CommandRegistration> mSaved;
+};
+
 } // namespace testing_support
+
 

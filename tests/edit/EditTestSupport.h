@@ -22,10 +22,36 @@
 
 namespace edittest {
 
-// A plan window that edits: it owns its edit state.
+// A plan window that edits: it owns its edit state and records what the
+// edit state asks of it.
 class EditWindow : public snaptest::TestWindow {
 public:
+    explicit EditWindow(TovelView& view) : mEditInfo(&view) {}
+
     EditInfo* getEditInfo() override { return &mEditInfo; }
+    void endCurrentMode() override { ++mModesEnded; }
+    void resetSnapManager() override { ++mSnapResets; }
+    void resetPointerState() override { ++mPointerResets; }
+    bool postFirstQueuedCommand() override
+    {
+        if (mQueued.empty()) {
+            return false;
+        }
+        mPosted.push_back(mQueued.front());
+        mQueued.erase(mQueued.begin());
+        return true;
+    }
+    int32_t getDefaultMode() const override { return mDefaultMode; }
+    void pressModeButton(int32_t mode) override { mPressed.push_back(mode); }
+
+    int mModesEnded = 0;
+    int mSnapResets = 0;
+    int mPointerResets = 0;
+    std::vector<int32_t> mQueued;
+    std::vector<int32_t> mPosted;
+    std::vector<int32_t> mPressed;
+    int32_t mDefaultMode = 359;
+    // Last: ends its edits while the records above still exist.
     EditInfo mEditInfo;
 };
 
@@ -128,7 +154,7 @@ protected:
     testing_support::HookGuard<StatusTextSink> mStatusSink{
         setStatusTextSink, [this](const std::string& text) { mStatus.push_back(text); }};
     std::vector<std::string> mLog;
-    EditWindow mEditWindow;
+    EditWindow mEditWindow{mView};
     edit* mEdit = nullptr;
 };
 
