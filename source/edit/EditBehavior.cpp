@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/TovelView.h"
+#include "draw/drawingContext.h"
 #include "edit/edit.h"
 #include "edit/editEntry.h"
 #include "error/MessagingSystem.h"
@@ -296,6 +297,15 @@ void EditBehavior::rebuildHandles()
     } catch (...) {
         reportUnknown(__LINE__);
         mHandles.clear();
+    }
+}
+
+void EditBehavior::drawHandles(drawingContext& context) const
+{
+    drawingContext::penSelector pen(context, host::PenStyle::Solid, 2, getHandlePenColor());
+    drawingContext::brushSelector brush(context, getHandleFillColor());
+    for (const editHandle& handle : mHandles) {
+        handle.draw(context);
     }
 }
 

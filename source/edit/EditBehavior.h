@@ -17,6 +17,7 @@
 
 class Surface;
 class TovelView;
+class drawingContext;
 class edit;
 class lobject;
 
@@ -115,6 +116,9 @@ public:
     // Makes the copy a gesture changes.
     void prepare();
 
+    // Draws every handle with a solid pen of width 2 in the handle pen colour
+    // and a brush of the handle fill colour.
+    void drawHandles(drawingContext& context) const;
     const std::vector<editHandle>& getHandles() const { return mHandles; }
     std::vector<editHandle>& handles() { return mHandles; }
     const EditObjectCopy& getEditObjectRecord() const { return mEditObject; }

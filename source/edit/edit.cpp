@@ -153,6 +153,26 @@ EditBehavior* edit::getTopBehavior() const
     return nullptr;
 }
 
+void edit::markDuplicateHandles()
+{
+    std::vector<editHandle*> all;
+    for (const auto& behavior : mBehaviors) {
+        for (editHandle& handle : behavior->handles()) {
+            all.push_back(&handle);
+        }
+    }
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i]->shape == kHandleShapeCovered || all[i]->shape == kHandleShapeWholeWindow) {
+            continue;
+        }
+        for (size_t j = i + 1; j < all.size(); ++j) {
+            if (all[i]->coincidesWith(*all[j])) {
+                all[j]->shape = kHandleShapeCovered;
+            }
+        }
+    }
+}
+
 bool edit::inPotentiallyReentrantRoutine() const
 {
     if (mInReentrantRoutine) {

@@ -64,6 +64,9 @@ public:
     // else null.
     EditBehavior* getTopBehavior() const;
     bool inPotentiallyReentrantRoutine() const;
+    // Of handles that lie on each other, across all behaviours in stack
+    // order, only the first can be drawn and grabbed.
+    void markDuplicateHandles();
     // True without a top behaviour; false while it runs; else whether it is
     // finished.
     bool isTopFinished() const;

@@ -5,6 +5,9 @@
 
 #include "foundation/Location2.h"
 #include "foundation/Vector2.h"
+#include "foundation/rgbColor.h"
+
+class drawingContext;
 
 // Shapes with a meaning of their own besides the drawn ones.
 constexpr int32_t kHandleShapeRectangle = 1;
@@ -30,6 +33,10 @@ public:
     // Whether the two handles lie so close in the window that only the first
     // can be grabbed.
     bool coincidesWith(const editHandle& other) const;
+    // Draws the handle's shape with the context's pen and brush, and its
+    // centre pixel in black; nothing for a hidden handle or a context
+    // without a device.
+    void draw(drawingContext& context) const;
 
     Location2 devicePoint;
     Location2 position;
@@ -46,3 +53,15 @@ int getHandleSize();
 // How far from a handle's centre, in pixels on each axis, a press still
 // grabs it.
 int getHandleTolerance();
+
+// The cursor of a handle that moves along a direction as it looks in the
+// window (device units, y down): north-south within 22.5 degrees of the
+// vertical, west-east within 22.5 degrees of the horizontal, else a diagonal.
+int32_t cursorForDeviceDirection(const Vector2& direction);
+
+// The pen and fill colours of handles: "Moving Color" and "Handle Fill
+// Color", both complemented for XOR edit feedback.
+rgbColor getHandlePenColor();
+rgbColor getHandleFillColor();
+// A colour from a colour preference (0x00BBGGRR).
+rgbColor getColorPreference(int number);
