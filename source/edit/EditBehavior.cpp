@@ -5,6 +5,7 @@
 
 #include "app/TovelView.h"
 #include "draw/drawingContext.h"
+#include "edit/FlagScope.h"
 #include "edit/edit.h"
 #include "edit/editEntry.h"
 #include "error/MessagingSystem.h"
@@ -17,20 +18,6 @@
 #include "shape/Surface.h"
 
 namespace {
-
-// Sets a flag for a scope and puts back what it held, also when an exception
-// leaves the scope.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : mFlag(flag), mSaved(flag) { flag = true; }
-    ~FlagScope() { mFlag = mSaved; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& mFlag;
-    bool mSaved;
-};
 
 void reportUnknown(int line)
 {
@@ -141,18 +128,23 @@ void EditBehavior::prepare()
     }
 }
 
-bool EditBehavior::begin()
+bool EditBehavior::guarded(bool (EditBehavior::*step)(), int line)
 {
     FlagScope guard(mInPotentiallyReentrantRoutine);
     try {
-        return runBegin();
+        return (this->*step)();
     } catch (const VixException& exception) {
         exception.report();
     } catch (...) {
-        reportUnknown(__LINE__);
+        reportUnknown(line);
     }
     abort();
     return false;
+}
+
+bool EditBehavior::begin()
+{
+    return guarded(&EditBehavior::runBegin, __LINE__);
 }
 
 bool EditBehavior::runBegin()
@@ -179,16 +171,7 @@ bool EditBehavior::runBegin()
 
 bool EditBehavior::update()
 {
-    FlagScope guard(mInPotentiallyReentrantRoutine);
-    try {
-        return runUpdate();
-    } catch (const VixException& exception) {
-        exception.report();
-    } catch (...) {
-        reportUnknown(__LINE__);
-    }
-    abort();
-    return false;
+    return guarded(&EditBehavior::runUpdate, __LINE__);
 }
 
 bool EditBehavior::runUpdate()
@@ -217,16 +200,7 @@ bool EditBehavior::runUpdate()
 
 bool EditBehavior::end()
 {
-    FlagScope guard(mInPotentiallyReentrantRoutine);
-    try {
-        return runEnd();
-    } catch (const VixException& exception) {
-        exception.report();
-    } catch (...) {
-        reportUnknown(__LINE__);
-    }
-    abort();
-    return false;
+    return guarded(&EditBehavior::runEnd, __LINE__);
 }
 
 bool EditBehavior::runEnd()
@@ -306,6 +280,13 @@ void EditBehavior::drawHandles(drawingContext& context) const
     drawingContext::brushSelector brush(context, getHandleFillColor());
     for (const editHandle& handle : mHandles) {
         handle.draw(context);
+    }
+}
+
+void EditBehavior::setHandlesHidden(bool hidden)
+{
+    for (editHandle& handle : mHandles) {
+        handle.hidden = hidden;
     }
 }
 

@@ -71,6 +71,14 @@ public:
     // A command behaviour answers whether it handled its own command issued
     // again.
     virtual bool secondStep() { return false; }
+    // Adds the command ids the behaviour offers in the context menu and on
+    // the edit toolbar.
+    virtual void getCommandIds(std::vector<int32_t>&) const {}
+    // Whether the behaviour runs the command (the controller offers it to
+    // each behaviour in turn).
+    virtual bool handlesCommand(int32_t) { return false; }
+    // Hides or shows every handle.
+    void setHandlesHidden(bool hidden);
 
     virtual Location2 getStartPoint() const { return mStartPoint; }
     virtual void setStartPoint(const Location2& point);
@@ -153,6 +161,9 @@ public:
                                                        const std::shared_ptr<const Surface>& surface) const;
 
 private:
+    // Runs a gesture step under the re-entry flag; an exception is reported
+    // with the caller's line and aborts the behaviour.
+    bool guarded(bool (EditBehavior::*step)(), int line);
     bool runBegin();
     bool runUpdate();
     bool runEnd();

@@ -5,9 +5,9 @@
 
 #include "app/TovelView.h"
 #include "app/basePlanWindow.h"
-#include "edit/ToolRegistry.h"
-
 #include "edit/EditBehavior.h"
+#include "edit/FlagScope.h"
+#include "edit/ToolRegistry.h"
 #include "edit/edit.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
@@ -15,19 +15,6 @@
 namespace {
 
 constexpr int32_t kSelectObjectsMode = 359;
-
-// Sets a flag for a scope and puts back what it held.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : mFlag(flag), mSaved(flag) { flag = true; }
-    ~FlagScope() { mFlag = mSaved; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& mFlag;
-    bool mSaved;
-};
 
 bool inRange(int32_t mode, int32_t first, int32_t last)
 {

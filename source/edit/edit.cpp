@@ -11,6 +11,8 @@
 #include "app/basePlanWindow.h"
 #include "edit/EditBehavior.h"
 #include "edit/EditInfo.h"
+#include "edit/FlagScope.h"
+#include "edit/FrameCommands.h"
 #include "edit/ToolRegistry.h"
 #include "edit/UndoSnapshot.h"
 #include "edit/editEntry.h"
@@ -24,20 +26,12 @@ namespace {
 
 constexpr int kPrefMouseClickTolerance = 228;
 constexpr int kObjectsSelectedStringId = 2897;
+constexpr int kPrefUndoDelay = 142;
+constexpr int32_t kCloseMenuCommand = 872;
+constexpr int32_t kDeleteCommand = 654;
 
-// Sets a flag for a scope and puts back what it held, also when an exception
-// leaves the scope.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : mFlag(flag), mSaved(flag) { flag = true; }
-    ~FlagScope() { mFlag = mSaved; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& mFlag;
-    bool mSaved;
-};
+// Only the outermost handle refresh works.
+int gHandleRefreshDepth = 0;
 
 const std::string& objectsSelectedText()
 {
@@ -340,4 +334,111 @@ Location2 edit::toDevicePoint(const Location2& plan) const
 {
     double depth = 0.0;
     return mView->getDevTrans3().planToDevice(Location3(plan, 0.0), depth);
+}
+
+// --- Refresh cycle ------------------------------------------------------------------------
+
+void edit::initialize()
+{
+    reset();
+    showHandles();
+    postFrameCommand(kEditStateChangedCommand);
+}
+
+void edit::reset()
+{
+    mPlanPoint = toPlanPoint(mDownPoint);
+    if (!mRefreshing) {
+        mPrecision = 1;
+    }
+    rebuildCommandIds();
+    refreshHandles();
+}
+
+void edit::refreshSelection()
+{
+    for (const auto& behavior : mBehaviors) {
+        behavior->setHandlesHidden(true);
+    }
+}
+
+void edit::showHandles()
+{
+    for (const auto& behavior : mBehaviors) {
+        behavior->setHandlesHidden(false);
+    }
+}
+
+void edit::refreshHandles()
+{
+    if (gHandleRefreshDepth > 0) {
+        return;
+    }
+    ++gHandleRefreshDepth;
+    try {
+        refreshSelection();
+        for (const auto& behavior : mBehaviors) {
+            behavior->rebuildHandles();
+        }
+        markDuplicateHandles();
+        showHandles();
+    } catch (...) {
+        --gHandleRefreshDepth;
+        throw;
+    }
+    --gHandleRefreshDepth;
+}
+
+void edit::resetAfterCommand()
+{
+    reset();
+    if (!mRefreshing) {
+        Document* document = getDocPtr();
+        if (getPrefMgr().values().getInt(kPrefUndoDelay) > 0 && document != nullptr) {
+            takeUndoSnapshot(*document);
+        }
+        setFlag(kEditFlagStep, false);
+        basePlanWindow* window = mView->getWindow();
+        if (!mKeepMode && window != nullptr) {
+            mMode = window->getDefaultMode();
+        }
+    }
+    postFrameCommand(kEditStateChangedCommand);
+}
+
+void edit::doCommand(int32_t commandId)
+{
+    FlagScope guard(mInReentrantRoutine);
+    for (const auto& behavior : mBehaviors) {
+        if (behavior->handlesCommand(commandId)) {
+            break;
+        }
+    }
+    mPlanPoint = toPlanPoint(mCurrentPoint);
+    if (Document* document = getDocPtr()) {
+        takeUndoSnapshot(*document);
+    }
+}
+
+void edit::rebuildCommandIds()
+{
+    mCommandIds.clear();
+    for (const auto& behavior : mBehaviors) {
+        behavior->getCommandIds(mCommandIds);
+    }
+}
+
+std::vector<int32_t> edit::buildContextMenu() const
+{
+    std::vector<int32_t> items{kCloseMenuCommand};
+    for (size_t i = 0; i < mCommandIds.size(); ++i) {
+        if (mCommandIds[i] <= 0) {
+            continue;
+        }
+        items.push_back(mCommandIds[i]);
+        if (mCommandIds[i] == kDeleteCommand && i + 1 < mCommandIds.size()) {
+            items.push_back(kMenuSeparator);
+        }
+    }
+    return items;
 }

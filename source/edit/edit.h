@@ -24,6 +24,8 @@ constexpr uint8_t kEditFlagLock = 0x04;
 constexpr uint8_t kEditFlagCopyMode = 0x08;
 
 constexpr int32_t kDefaultDoubleClickMode = 651;
+// A separator between context menu items.
+constexpr int32_t kMenuSeparator = -1;
 
 class edit {
 public:
@@ -107,6 +109,31 @@ public:
     const Location2& getPlanPoint() const { return mPlanPoint; }
     void setPlanPoint(const Location2& point) { mPlanPoint = point; }
 
+    // --- Refresh cycle --------------------------------------------------------------
+    // Runs once when the edit is made: reset, handles shown, the frame told.
+    void initialize();
+    // Recomputes what depends on the selection.
+    void reset();
+    // Hides the handles for a gesture.
+    void refreshSelection();
+    void showHandles();
+    // Rebuilds every behaviour's handles; nested calls do nothing.
+    void refreshHandles();
+    // After a command of the window: reset, an undo snapshot unless the
+    // undo delay is 0, the mode back to the window's default unless kept,
+    // and the frame told.
+    void resetAfterCommand();
+    // Runs a command: offered to the behaviours in stack order until one
+    // takes it, then an undo snapshot.
+    void doCommand(int32_t commandId);
+    void rebuildCommandIds();
+    const std::vector<int32_t>& getCommandIds() const { return mCommandIds; }
+    // The context menu items: 872 first, then every id above 0, with a
+    // separator after 654 unless it is last.
+    std::vector<int32_t> buildContextMenu() const;
+    bool isKeepMode() const { return mKeepMode; }
+    void setKeepMode(bool on) { mKeepMode = on; }
+
     // --- State ----------------------------------------------------------------------
     bool isInitialized() const { return mInitialized; }
     void setInitialized(bool on) { mInitialized = on; }
@@ -162,6 +189,9 @@ private:
     std::vector<std::unique_ptr<EditBehavior>> mBehaviors;
     mouseEvent mLastMouseEvent;
     bool mMovedBeyondClick = false;
+    std::vector<int32_t> mCommandIds;
+    bool mKeepMode = false;
+    bool mRefreshing = false;
     bool mMovedSinceFeedback = true;
     bool mNoSnapping = false;
     bool mObjectSnapping = false;
