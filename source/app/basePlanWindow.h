@@ -33,6 +33,9 @@ public:
     virtual bool postFirstQueuedCommand() { return false; }
     // The mode the window returns to when no other is asked for.
     virtual int32_t getDefaultMode() const { return 359; }
+    // Drops the window's move edit after its drag, told whether the edit
+    // failed its validation.
+    virtual void discardMoveEdit(bool) {}
     // Shows the mode's button pressed on the toolbar.
     virtual void pressModeButton(int32_t) {}
 };

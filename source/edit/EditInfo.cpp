@@ -311,6 +311,59 @@ bool EditInfo::closeFinishedEdit(basePlanWindow&)
     return true;
 }
 
+bool EditInfo::endMoveEdit(const mouseEvent& event, basePlanWindow& window, bool& handled)
+{
+    VIX_ASSERT(getMoveEdit() != nullptr);
+    handled = false;
+    try {
+        handled = finishMoveEdit(event);
+        edit* move = getMoveEdit();
+        if (move == nullptr || move->isTopFinished()) {
+            window.resetSnapManager();
+        }
+        closeFinishedEdit(window);
+    } catch (const VixException& exception) {
+        exception.report();
+    } catch (...) {
+        getMessagingSystem().assertionFailedMessage(__FILE_NAME__, __LINE__, kUnknownExceptionCode);
+    }
+    edit* move = getMoveEdit();
+    if (move == nullptr) {
+        return false;
+    }
+    if (!move->isTopFinished()) {
+        return true;
+    }
+    int32_t toolbarMode = move->getMode();
+    if ((move->getFlags() & kEditFlagStep) != 0) {
+        setEdit(move);
+        setMoveEdit(nullptr);
+        move = nullptr;
+    }
+    if (move != nullptr) {
+        if (!move->isCommandMode()) {
+            toolbarMode = move->getReturnMode();
+        }
+        const bool valid = move->validate();
+        if (!move->isCommandMode() && valid) {
+            move->resetAfterCommand();
+            setEdit(move);
+            setMoveEdit(nullptr);
+            return true;
+        }
+        window.discardMoveEdit(!valid);
+        // Whatever the window left of the drag ends here.
+        if (edit* left = getMoveEdit()) {
+            setMoveEdit(nullptr);
+            edit::destroy(left);
+        }
+    }
+    if (toolbarMode != 0) {
+        window.pressModeButton(toolbarMode);
+    }
+    return handled;
+}
+
 void EditInfo::forgetEdit(const edit* controller)
 {
     for (Entry& entry : mEntries) {

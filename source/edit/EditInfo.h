@@ -79,6 +79,11 @@ public:
     // A release while a drag runs: the move edit's release. A release that
     // replaced the move edit ends the old one.
     bool finishMoveEdit(const mouseEvent& event);
+    // A release while a drag runs, for the window: the move edit's release,
+    // then the drag either goes on (an unfinished tool), becomes the main
+    // edit again, or is discarded by the window. handled is the release's
+    // answer; the result says whether the move edit lives on.
+    bool endMoveEdit(const mouseEvent& event, basePlanWindow& window, bool& handled);
     // Sets every entry field that holds the controller to null.
     void forgetEdit(const edit* controller);
 

@@ -420,6 +420,11 @@ void edit::doCommand(int32_t commandId)
     }
 }
 
+bool edit::validate() const
+{
+    return !mClosing && mView->getBasePlanPtr() != nullptr;
+}
+
 void edit::rebuildCommandIds()
 {
     mCommandIds.clear();

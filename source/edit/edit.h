@@ -127,6 +127,9 @@ public:
     // takes it, then an undo snapshot.
     void doCommand(int32_t commandId);
     void rebuildCommandIds();
+    // Whether the edit can go on: it is not closing and its view shows a
+    // plan.
+    bool validate() const;
     const std::vector<int32_t>& getCommandIds() const { return mCommandIds; }
     // The context menu items: 872 first, then every id above 0, with a
     // separator after 654 unless it is last.

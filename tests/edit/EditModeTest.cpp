@@ -265,3 +265,71 @@ TEST_F(ToolRegistryTest, LookupsAndCreationCursor)
 }
 
 } // namespace
+
+namespace {
+
+using edittest::RecordingBehavior;
+
+class EndMoveEditTest : public EditModeTest {
+protected:
+    RecordingBehavior& startDrag(bool commandMode, bool finished)
+    {
+        RecordingBehavior& behavior = startEdit();
+        behavior.mFinished = finished;
+        mEdit->setCommandMode(commandMode);
+        mEdit->setMode(kB);
+        mEdit->setReturnMode(kA);
+        EXPECT_TRUE(press(200, 150));
+        move(230, 150);
+        return behavior;
+    }
+    bool endDrag(bool& handled) { return info().endMoveEdit(mouseEvent{230, 150, kMouseLeft}, mEditWindow, handled); }
+};
+
+TEST_F(EndMoveEditTest, UnfinishedTwoStepToolKeepsTheDrag)
+{
+    startDrag(true, false);
+    bool handled = false;
+    EXPECT_TRUE(endDrag(handled));
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(info().getMoveEdit(), mEdit);
+    EXPECT_EQ(info().getEdit(), nullptr);
+    EXPECT_TRUE(mEditWindow.mDiscards.empty());
+    EXPECT_EQ(mEditWindow.mSnapResets, 0);
+}
+
+TEST_F(EndMoveEditTest, FinishedSelectionDragBecomesTheMainEditAgain)
+{
+    startDrag(false, true);
+    bool handled = false;
+    EXPECT_TRUE(endDrag(handled));
+    EXPECT_EQ(info().getEdit(), mEdit);
+    EXPECT_EQ(info().getMoveEdit(), nullptr);
+    EXPECT_EQ(mEditWindow.mSnapResets, 1);
+    EXPECT_TRUE(mEditWindow.mDiscards.empty());
+    EXPECT_EQ(mLog, (std::vector<std::string>{"down", "drag", "up 0"}));
+}
+
+TEST_F(EndMoveEditTest, FinishedDrawingDragIsDiscardedAndItsModeButtonPressed)
+{
+    startDrag(true, true);
+    bool handled = false;
+    EXPECT_TRUE(endDrag(handled));
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(info().getMoveEdit(), nullptr);
+    EXPECT_EQ(mEditWindow.mDiscards, (std::vector<bool>{false}));
+    EXPECT_EQ(mEditWindow.mPressed, (Modes{kB}));
+}
+
+TEST_F(EndMoveEditTest, DragThatNoLongerValidatesIsDiscardedAsFailed)
+{
+    startDrag(false, true);
+    mView.setBasePlanPtr(nullptr);
+    bool handled = false;
+    endDrag(handled);
+    EXPECT_EQ(mEditWindow.mDiscards, (std::vector<bool>{true}));
+    EXPECT_EQ(mEditWindow.mPressed, (Modes{kA}));
+    EXPECT_EQ(info().getMoveEdit(), nullptr);
+}
+
+} // namespace

@@ -43,6 +43,7 @@ public:
     }
     int32_t getDefaultMode() const override { return mDefaultMode; }
     void pressModeButton(int32_t mode) override { mPressed.push_back(mode); }
+    void discardMoveEdit(bool failed) override { mDiscards.push_back(failed); }
 
     int mModesEnded = 0;
     int mSnapResets = 0;
@@ -50,6 +51,7 @@ public:
     std::vector<int32_t> mQueued;
     std::vector<int32_t> mPosted;
     std::vector<int32_t> mPressed;
+    std::vector<bool> mDiscards;
     int32_t mDefaultMode = 359;
     // Last: ends its edits while the records above still exist.
     EditInfo mEditInfo;
