@@ -279,6 +279,25 @@ PrefObject* PrefMgr::getObject(int number)
     return mObjects[static_cast<size_t>(number)].get();
 }
 
+rgbColor PrefMgr::getColor(int number)
+{
+    if (getObject(number) == nullptr) {
+        applyDefault(number);
+    }
+    const rgbColor* colour = getObjectValue<rgbColor>(number);
+    return colour != nullptr ? *colour : rgbColor(0, 0, 0);
+}
+
+void PrefMgr::setColor(int number, const rgbColor& colour)
+{
+    if (getObject(number) == nullptr) {
+        applyDefault(number);
+    }
+    if (rgbColor* stored = getObjectValue<rgbColor>(number)) {
+        *stored = colour;
+    }
+}
+
 std::string PrefMgr::getValueName(int number) const
 {
     if (number < 0 || number >= kCount) {

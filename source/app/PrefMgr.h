@@ -13,6 +13,7 @@
 #include "foundation/prefValueTable.h"
 
 class baseIOStream;
+class rgbColor;
 namespace host {
 class SettingsStore;
 }
@@ -55,6 +56,7 @@ constexpr int kPrefTexturePath = 60;
 constexpr int kPrefImagePath = 61;
 constexpr int kPrefThickLines = 63;
 constexpr int kPrefFileMenuCount = 70;
+constexpr int kPrefMovingColor = 77;
 constexpr int kPrefDoubleBuffer2D = 88;
 constexpr int kPrefDoubleBuffer3D = 89;
 constexpr int kPrefPatternImportDirectory = 100;
@@ -62,16 +64,21 @@ constexpr int kPrefPrintInColor = 121;
 constexpr int kPrefUndoPath = 130;
 constexpr int kPrefLastPlanDatabase = 131;
 constexpr int kPrefLibraryBrowserAttributes = 132;
+constexpr int kPrefSelectHandleSize = 133;
 constexpr int kPrefShowDrawTime = 135;
 constexpr int kPrefV8CompatibleTextEnter = 136;
+constexpr int kPrefHandleFillColor = 138;
 constexpr int kPrefLibraryWindowDocking = 139;
+constexpr int kPrefUndoDelay = 142;
 constexpr int kPrefUserSettingsFolder = 146;
 constexpr int kPrefLegacyPurgeUnusedLayers = 158;
 constexpr int kPrefLegacyPrependLayerNumbers = 159;
 constexpr int kPrefLegacyResetLayerNames = 160;
 constexpr int kPrefAlwaysDisplayImagesInColor = 161;
 constexpr int kPrefMinimumDisplayLineWeight = 163;
+constexpr int kPrefEditHandleClickableTolerance = 164;
 constexpr int kPrefObjectSnappingEnabled = 169;
+constexpr int kPrefSelectionHighlightColor = 185;
 constexpr int kPrefLastUpdateCheck = 195;
 constexpr int kPrefLastUpgradeCheck = 196;
 constexpr int kPrefDisplayInternalErrors = 200;
@@ -173,6 +180,11 @@ public:
         auto* object = dynamic_cast<PrefValueObject<Value>*>(getObject(number));
         return object ? &object->mValue : nullptr;
     }
+
+    // A colour preference (its stored colour object, made with its default on
+    // first use).
+    rgbColor getColor(int number);
+    void setColor(int number, const rgbColor& colour);
 
     // The value name of a number in the store.
     std::string getValueName(int number) const;

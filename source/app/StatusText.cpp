@@ -1,12 +1,34 @@
 #include "app/StatusText.h"
 
+#include <utility>
+
 #include <wx/statusbr.h>
 
 #include "app/StringTable.h"
 #include "app/frameWindow.h"
 
+namespace {
+
+StatusTextSink& sink()
+{
+    static StatusTextSink installed;
+    return installed;
+}
+
+} // namespace
+
+StatusTextSink setStatusTextSink(StatusTextSink replacement)
+{
+    StatusTextSink previous = std::move(sink());
+    sink() = std::move(replacement);
+    return previous;
+}
+
 void setMainStatusText(const std::string& text)
 {
+    if (sink()) {
+        sink()(text);
+    }
     if (gFrameWindow == nullptr) {
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 // Short texts for the main frame's status bar, reachable without wx headers.
+#include <functional>
 #include <string>
 
 // Writes the text into the main frame's status bar; does nothing while there
@@ -11,3 +12,8 @@ int showStatusText(int stringId);
 
 // The text the main frame's status bar shows; empty without a status bar.
 std::string getMainStatusText();
+
+// Receives every text written to the status bar (also while there is no main
+// frame). Installing one answers the one it replaced.
+using StatusTextSink = std::function<void(const std::string&)>;
+StatusTextSink setStatusTextSink(StatusTextSink sink);

@@ -16,6 +16,7 @@ const std::map<int, const char*>& table()
         {2145, "#zip:"},
         {2228, "Unable to open the error file %1% for reading. The program's messaging system will not "
                "be able to communicate effectively with you."},
+        {2897, " objects currently selected"},
         {3006, "OK to Delete Object?%Press OK to delete the selected object.%OK%Don't Delete%"},
         {3087, "Sending Error Report"},
         {3088, "We have successfully received information on this issue. Thank you."},

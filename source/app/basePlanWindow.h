@@ -1,6 +1,9 @@
 #pragma once
 // What the edit framework and snapping need of a window that shows a plan (a
 // 2D plan window or a 3D window). The window classes implement it.
+#include <cstdint>
+
+class EditInfo;
 class FindInfo;
 
 class basePlanWindow {
@@ -15,4 +18,24 @@ public:
     virtual void hitTest(FindInfo& info) = 0;
     // Asks for the window to be drawn again.
     virtual void refreshWindow() = 0;
+    // The window's edit state; null for a window that does not edit.
+    virtual EditInfo* getEditInfo() { return nullptr; }
+
+    // --- Mode switching -------------------------------------------------------------
+    // Ends the window's current mode before another one starts.
+    virtual void endCurrentMode() {}
+    // Forgets the snap marks and extensions of the last gesture.
+    virtual void resetSnapManager() {}
+    // Forgets the pointer-state records of the last gesture.
+    virtual void resetPointerState() {}
+    // Posts the first command queued for the window to its frame; answers
+    // whether one was posted.
+    virtual bool postFirstQueuedCommand() { return false; }
+    // The mode the window returns to when no other is asked for.
+    virtual int32_t getDefaultMode() const { return 359; }
+    // Drops the window's move edit after its drag, told whether the edit
+    // failed its validation.
+    virtual void discardMoveEdit(bool) {}
+    // Shows the mode's button pressed on the toolbar.
+    virtual void pressModeButton(int32_t) {}
 };

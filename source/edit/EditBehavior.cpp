@@ -1,8 +1,337 @@
 #include "edit/EditBehavior.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/TovelView.h"
+#include "draw/drawingContext.h"
+#include "edit/FlagScope.h"
+#include "edit/edit.h"
+#include "edit/editEntry.h"
+#include "error/MessagingSystem.h"
+#include "error/VixException.h"
 #include "foundation/devTrans3.h"
+#include "host/KeyState.h"
+#include "host/PointerSpeed.h"
+#include "host/WindowCursor.h"
+#include "model/TaggedObjectStream.h"
 #include "shape/Surface.h"
+
+namespace {
+
+void reportUnknown(int line)
+{
+    getMessagingSystem().assertionFailedMessage(__FILE_NAME__, line, kUnknownExceptionCode);
+}
+
+} // namespace
+
+EditBehavior::EditBehavior(edit* owner) : mEdit(owner), mSavedMouseSpeed(host::readPointerSpeed()) {}
+
+EditBehavior::~EditBehavior()
+{
+    VIX_ASSERT(!mInPotentiallyReentrantRoutine);
+    mEditObject = EditObjectCopy();
+    restoreMouseSpeed();
+}
+
+edit& EditBehavior::getEdit() const
+{
+    if (mEdit == nullptr) {
+        VIX_THROW(kVixNullPointer, "mEdit");
+    }
+    return *mEdit;
+}
+
+bool EditBehavior::tryHandles(int x, int y)
+{
+    if (hasCustomCursor() && !isFinished()) {
+        updateCursor();
+        return true;
+    }
+    selectHandle(-1);
+    for (size_t i = 0; i < mHandles.size(); ++i) {
+        if (mHandles[i].hitTest(x, y)) {
+            selectHandle(static_cast<int>(i));
+            updateCursor();
+            return true;
+        }
+    }
+    return false;
+}
+
+void EditBehavior::updateCursor()
+{
+    if (hasCustomCursor()) {
+        host::setWindowCursor(getCursorId());
+    }
+}
+
+void EditBehavior::setStartPoint(const Location2& point)
+{
+    mStartPoint = point;
+    mCurrentPoint = point;
+}
+
+Location2 EditBehavior::getCurrentPoint() const
+{
+    return getEdit().getPlanPoint();
+}
+
+lobject* EditBehavior::getEditObject2() const
+{
+    return mEdit ? mEdit->getObject() : nullptr;
+}
+
+void EditBehavior::updateKeyState()
+{
+    using host::Key;
+    using host::isKeyDown;
+    const bool alt = isKeyDown(Key::Alt);
+    const bool z = isKeyDown(Key::Z) || isKeyDown(Key::Slash);
+    uint8_t state = mKeyState & kKeyStateSpeedLowered;
+    if (isKeyDown(Key::Control)) {
+        state |= kKeyStateControl;
+    }
+    if (alt && !z) {
+        state |= kKeyStateAlt;
+    }
+    if (z && !alt) {
+        state |= kKeyStateZ;
+    }
+    if (z && alt) {
+        state |= kKeyStateAltZ;
+    }
+    const uint8_t altOrZ = kKeyStateAlt | kKeyStateZ | kKeyStateAltZ;
+    if ((isKeyDown(Key::X) || isKeyDown(Key::Period)) && (state & altOrZ) == 0) {
+        state |= kKeyStateX;
+    }
+    if ((isKeyDown(Key::C) || isKeyDown(Key::Comma)) && (state & (altOrZ | kKeyStateX)) == 0) {
+        state |= kKeyStateC;
+    }
+    if (isKeyDown(Key::F) && (state & (altOrZ | kKeyStateX | kKeyStateC)) == 0) {
+        state |= kKeyStateF;
+    }
+    mKeyState = state;
+    mShiftDown = isKeyDown(Key::Shift);
+}
+
+// --- The gesture --------------------------------------------------------------------------
+
+void EditBehavior::prepare()
+{
+    mEditObject = EditObjectCopy();
+    if (lobject* source = getEditObject2()) {
+        mEditObject = source->makeEditCopy();
+    } else {
+        mEditObject = EditObjectCopy(std::make_shared<nullObject>());
+    }
+}
+
+bool EditBehavior::guarded(bool (EditBehavior::*step)(), int line)
+{
+    FlagScope guard(mInPotentiallyReentrantRoutine);
+    try {
+        return (this->*step)();
+    } catch (const VixException& exception) {
+        exception.report();
+    } catch (...) {
+        reportUnknown(line);
+    }
+    abort();
+    return false;
+}
+
+bool EditBehavior::begin()
+{
+    return guarded(&EditBehavior::runBegin, __LINE__);
+}
+
+bool EditBehavior::runBegin()
+{
+    if (!hasSelectedHandle()) {
+        return false;
+    }
+    prepare();
+    if (!mEditObject.getFirst()) {
+        return false;
+    }
+    notifyEditStart();
+    updateKeyState();
+    const bool onHandle = mSelectedHandle >= 0 && static_cast<size_t>(mSelectedHandle) < mHandles.size() &&
+                          mHandles[static_cast<size_t>(mSelectedHandle)].shape != kHandleShapeWholeWindow;
+    setStartPoint(onHandle ? getEdit().toPlanPoint(mHandles[static_cast<size_t>(mSelectedHandle)].devicePoint)
+                           : getCurrentPoint());
+    if (!mouseDown(mEditObject.getFirst().get())) {
+        mEditObject = EditObjectCopy();
+        return false;
+    }
+    return true;
+}
+
+bool EditBehavior::update()
+{
+    return guarded(&EditBehavior::runUpdate, __LINE__);
+}
+
+bool EditBehavior::runUpdate()
+{
+    if (!hasSelectedHandle()) {
+        return false;
+    }
+    if (rebuildsFeedbackEachUpdate()) {
+        prepare();
+    }
+    if (!mEditObject.getFirst()) {
+        abort();
+        return false;
+    }
+    adjustMouseSpeed();
+    if (!actsOnClick() && getEdit().isStillClick()) {
+        return false;
+    }
+    if (!mouseDrag(mEditObject.getFirst().get())) {
+        mEditObject = EditObjectCopy();
+        return false;
+    }
+    setCurrentPoint(getCurrentPoint());
+    return true;
+}
+
+bool EditBehavior::end()
+{
+    return guarded(&EditBehavior::runEnd, __LINE__);
+}
+
+bool EditBehavior::runEnd()
+{
+    if (!hasSelectedHandle()) {
+        return false;
+    }
+    if (!mEditObject.getFirst()) {
+        if (isFinished()) {
+            abort();
+        }
+        return false;
+    }
+    lobject* source = getEditObject2();
+    std::vector<lobject*> changed;
+    for (const auto& entry : getEdit().getEntries()) {
+        if (lobject* object = entry->getEEObj()) {
+            changed.push_back(object);
+        }
+    }
+    if (source != nullptr && std::find(changed.begin(), changed.end(), source) == changed.end()) {
+        changed.push_back(source);
+    }
+    // Without a source a null object stands in for it for the commit.
+    std::shared_ptr<lobject> standIn;
+    if (source == nullptr) {
+        standIn = std::make_shared<nullObject>();
+        source = standIn.get();
+    }
+    const std::shared_ptr<lobject> copy = mEditObject.getFirst();
+    bool committed = false;
+    if (actsOnClick() || !getEdit().isStillClick()) {
+        committed = mouseUp(changed, source, copy.get());
+    }
+    if (isFinished()) {
+        finish();
+    }
+    return committed;
+}
+
+void EditBehavior::abort()
+{
+    if (!hasSelectedHandle()) {
+        return;
+    }
+    selectHandle(-1);
+    mEditObject = EditObjectCopy();
+    restoreMouseSpeed();
+    mKeyState &= static_cast<uint8_t>(~kKeyStateSpeedLowered);
+}
+
+void EditBehavior::finish()
+{
+    selectHandle(-1);
+    mEditObject = EditObjectCopy();
+    restoreMouseSpeed();
+    mKeyState &= static_cast<uint8_t>(~kKeyStateSpeedLowered);
+}
+
+void EditBehavior::rebuildHandles()
+{
+    mHandles.clear();
+    try {
+        buildHandles();
+    } catch (const VixException& exception) {
+        exception.report();
+        mHandles.clear();
+    } catch (...) {
+        reportUnknown(__LINE__);
+        mHandles.clear();
+    }
+}
+
+void EditBehavior::drawHandles(drawingContext& context) const
+{
+    drawingContext::penSelector pen(context, host::PenStyle::Solid, 2, getHandlePenColor());
+    drawingContext::brushSelector brush(context, getHandleFillColor());
+    for (const editHandle& handle : mHandles) {
+        handle.draw(context);
+    }
+}
+
+void EditBehavior::setHandlesHidden(bool hidden)
+{
+    for (editHandle& handle : mHandles) {
+        handle.hidden = hidden;
+    }
+}
+
+// --- Pointer speed ------------------------------------------------------------------------
+
+void EditBehavior::adjustMouseSpeed()
+{
+    if (!allowsMouseSlowdown()) {
+        return;
+    }
+    updateKeyState();
+    const int level = mEdit ? mEdit->getPrecision() : 1;
+    if ((mKeyState & kKeyStateSpeedLowered) != 0 && !mShiftDown && level <= 1) {
+        restoreMouseSpeed();
+        mKeyState &= static_cast<uint8_t>(~kKeyStateSpeedLowered);
+    } else if (mShiftDown || level > 1) {
+        lowerMouseSpeed();
+        mKeyState |= kKeyStateSpeedLowered;
+    }
+}
+
+void EditBehavior::lowerMouseSpeed()
+{
+    const int saved = mSavedMouseSpeed;
+    if (saved == -1) {
+        return;
+    }
+    const int level = mEdit ? mEdit->getPrecision() : 1;
+    if (level <= 1) {
+        host::writePointerSpeed(1);
+        return;
+    }
+    const int c = std::min(level, 10);
+    const int speed = static_cast<int>(std::lround((11.0 - c) / 10.0 * saved));
+    host::writePointerSpeed(std::clamp(speed, 1, std::max(saved, 1)));
+}
+
+void EditBehavior::restoreMouseSpeed() const
+{
+    if (mSavedMouseSpeed != -1) {
+        host::writePointerSpeed(mSavedMouseSpeed);
+    }
+}
+
+// --- Snapping -----------------------------------------------------------------------------
 
 void EditBehavior::adjustSnapAlgorithms(SnapAlgorithmList&) {}
 

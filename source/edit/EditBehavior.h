@@ -1,31 +1,141 @@
 #pragma once
 // An interactive behaviour of an edit controller: one way of editing (moving
-// a handle, drawing a line ...). This holds what the snap pass asks of the
-// behaviour that owns the current gesture.
+// a handle, drawing a line ...). The controller offers it a press through
+// tryHandles; when it takes the press it runs begin at the press, update at
+// every move and end at the release, which commits the change. Subclasses
+// supply the three mouse steps and their handles.
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "edit/EditObjectCopy.h"
 #include "edit/SnapQuery.h"
+#include "edit/editHandle.h"
 #include "foundation/Location2.h"
 #include "foundation/Location3.h"
 
 class Surface;
 class TovelView;
+class drawingContext;
+class edit;
 class lobject;
+
+// Bits of the behaviour's key state.
+constexpr uint8_t kKeyStateControl = 0x01;
+constexpr uint8_t kKeyStateAlt = 0x02;
+constexpr uint8_t kKeyStateZ = 0x04;
+constexpr uint8_t kKeyStateAltZ = 0x08;
+constexpr uint8_t kKeyStateX = 0x10;
+constexpr uint8_t kKeyStateC = 0x20;
+constexpr uint8_t kKeyStateSpeedLowered = 0x40;
+constexpr uint8_t kKeyStateF = 0x80;
 
 class EditBehavior {
 public:
-    EditBehavior() = default;
-    virtual ~EditBehavior() = default;
+    // The owner may be given later: the controller sets itself when it
+    // takes the behaviour on its stack.
+    explicit EditBehavior(edit* owner = nullptr);
+    virtual ~EditBehavior();
     EditBehavior(const EditBehavior&) = delete;
     EditBehavior& operator=(const EditBehavior&) = delete;
+
+    edit* getEditPtr() const { return mEdit; }
+    // The owning controller; raises the null-pointer error without one.
+    edit& getEdit() const;
+    void setEdit(edit* owner) { mEdit = owner; }
+
+    // --- The gesture ----------------------------------------------------------------
+    // The handle test of a press at the device point: true when the
+    // behaviour takes the press.
+    virtual bool tryHandles(int x, int y);
+    // Shows the behaviour's own cursor when it has one.
+    virtual void updateCursor();
+    virtual void setMouseButton(int index) { mMouseButton = index; }
+    int getMouseButton() const { return mMouseButton; }
 
     // A behaviour with a selected handle owns the gesture; behaviours without
     // handles (creation, commands) answer true.
     virtual bool hasSelectedHandle() const { return mSelectedHandle != -1; }
     // Whether the behaviour's work ended with the gesture.
     virtual bool isFinished() const { return true; }
-    void selectHandle(int index) { mSelectedHandle = index; }
+    virtual void selectHandle(int index) { mSelectedHandle = index; }
+    int getSelectedHandle() const { return mSelectedHandle; }
+    // Tells the selected objects that the behaviour starts on them.
+    virtual void notifyEditStart() {}
+    // Every pointer move the controller sees.
+    virtual void trackPointer(const Location2&) {}
+    // True: the controller recomputes its temporary dimensions after each
+    // update step.
+    virtual bool updatesDimensions() const { return true; }
+    // A command behaviour answers whether it handled its own command issued
+    // again.
+    virtual bool secondStep() { return false; }
+    // Adds the command ids the behaviour offers in the context menu and on
+    // the edit toolbar.
+    virtual void getCommandIds(std::vector<int32_t>&) const {}
+    // Whether the behaviour runs the command (the controller offers it to
+    // each behaviour in turn).
+    virtual bool handlesCommand(int32_t) { return false; }
+    // Hides or shows every handle.
+    void setHandlesHidden(bool hidden);
+
+    virtual Location2 getStartPoint() const { return mStartPoint; }
+    virtual void setStartPoint(const Location2& point);
+    virtual void setCurrentPoint(const Location2& point) { mCurrentPoint = point; }
+    const Location2& getCurrentPointRef() const { return mCurrentPoint; }
+    // The controller's pointer position in plan coordinates.
+    virtual Location2 getCurrentPoint() const;
+    // The object a gesture edits: the controller's single edited object.
+    virtual lobject* getEditObject2() const;
+    // Behaviours that take a press anywhere and show their own cursor.
+    virtual bool hasCustomCursor() const { return false; }
+    virtual int32_t getCursorId() const { return 0; }
+    // Samples the keys into the key state.
+    virtual void updateKeyState();
+    virtual bool allowsMouseSlowdown() const { return true; }
+    virtual bool changesDocument() const { return true; }
+    // When true, update makes a fresh feedback copy before every step.
+    virtual bool rebuildsFeedbackEachUpdate() const { return false; }
+    // Called when the controller takes the behaviour on its stack.
+    virtual void onPushed() {}
+
+    // Fills the handle list.
+    virtual void buildHandles() = 0;
+    // The three steps of a gesture on the edited copy: whether it may start,
+    // whether the step is accepted, whether the change was committed.
+    virtual bool mouseDown(lobject* copy) = 0;
+    virtual bool mouseDrag(lobject* copy) = 0;
+    virtual bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) = 0;
+    // Whether the drag and release steps run while the pointer is still
+    // within the click tolerance of the press.
+    virtual bool actsOnClick() const = 0;
+
+    // The gesture protocol the controller drives. Each catches every
+    // exception: it is reported, the behaviour is aborted and the answer is
+    // false.
+    bool begin();
+    bool update();
+    bool end();
+    // Back to idle from any state: no handle, no copy, the saved speed.
+    void abort();
+    void finish();
+    void rebuildHandles();
+    // Makes the copy a gesture changes.
+    void prepare();
+
+    // Draws every handle with a solid pen of width 2 in the handle pen colour
+    // and a brush of the handle fill colour.
+    void drawHandles(drawingContext& context) const;
+    const std::vector<editHandle>& getHandles() const { return mHandles; }
+    std::vector<editHandle>& handles() { return mHandles; }
+    const EditObjectCopy& getEditObjectRecord() const { return mEditObject; }
+    bool inPotentiallyReentrantRoutine() const { return mInPotentiallyReentrantRoutine; }
+
+    uint8_t getKeyState() const { return mKeyState; }
+    bool isShiftOrControl() const { return mShiftDown || (mKeyState & kKeyStateControl) != 0; }
+    // The pointer speed read when the behaviour was made; -1 when unreadable.
+    int getSavedMouseSpeed() const { return mSavedMouseSpeed; }
 
     // --- Snapping -----------------------------------------------------------------
     // True when the behaviour places its points itself: the window builds no
@@ -51,7 +161,27 @@ public:
                                                        const std::shared_ptr<const Surface>& surface) const;
 
 private:
+    // Runs a gesture step under the re-entry flag; an exception is reported
+    // with the caller's line and aborts the behaviour.
+    bool guarded(bool (EditBehavior::*step)(), int line);
+    bool runBegin();
+    bool runUpdate();
+    bool runEnd();
+    void adjustMouseSpeed();
+    void lowerMouseSpeed();
+    void restoreMouseSpeed() const;
+
+    std::vector<editHandle> mHandles;
     int mSelectedHandle = -1;
+    edit* mEdit = nullptr;
+    EditObjectCopy mEditObject;
+    int mMouseButton = 0;
+    Location2 mStartPoint;
+    Location2 mCurrentPoint;
+    uint8_t mKeyState = 0;
+    bool mShiftDown = false;
+    int mSavedMouseSpeed = -1;
+    bool mInPotentiallyReentrantRoutine = false;
     std::shared_ptr<const Surface> mEditSurface;
 };
 

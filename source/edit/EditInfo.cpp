@@ -1,9 +1,141 @@
 #include "edit/EditInfo.h"
 
-#include "edit/EditBehavior.h"
-#include "edit/edit.h"
+#include <algorithm>
+#include <initializer_list>
 
-EditInfo::EditInfo() : mEntries(1) {}
+#include "app/TovelView.h"
+#include "app/basePlanWindow.h"
+#include "edit/EditBehavior.h"
+#include "edit/FlagScope.h"
+#include "edit/ToolRegistry.h"
+#include "edit/edit.h"
+#include "error/MessagingSystem.h"
+#include "error/VixException.h"
+
+namespace {
+
+constexpr int32_t kSelectObjectsMode = 359;
+
+bool inRange(int32_t mode, int32_t first, int32_t last)
+{
+    return mode >= first && mode <= last;
+}
+
+const std::vector<int32_t>& filledOnce(std::vector<int32_t>& list, std::initializer_list<int32_t> ids)
+{
+    if (list.empty()) {
+        for (const int32_t id : ids) {
+            addUniqueCommandId(list, id);
+        }
+    }
+    return list;
+}
+
+} // namespace
+
+const std::vector<int32_t>& getTransientCommands()
+{
+    static std::vector<int32_t> list;
+    return filledOnce(list, {20043, 23456, 20220, 401});
+}
+
+const std::vector<int32_t>& getZoomBoxCommands()
+{
+    static std::vector<int32_t> list;
+    return filledOnce(list, {401});
+}
+
+const std::vector<int32_t>& getCameraSpinCommands()
+{
+    static std::vector<int32_t> list;
+    return filledOnce(list, {20148, 20149, 20150});
+}
+
+bool containsCommandId(const std::vector<int32_t>& list, int32_t id)
+{
+    return std::find(list.begin(), list.end(), id) != list.end();
+}
+
+void addUniqueCommandId(std::vector<int32_t>& list, int32_t id)
+{
+    if (!containsCommandId(list, id)) {
+        list.push_back(id);
+    }
+}
+
+bool isDoorMode(int32_t mode)
+{
+    return inRange(mode, 335, 339) || mode == 20051;
+}
+
+bool isWindowMode(int32_t mode)
+{
+    return inRange(mode, 340, 344);
+}
+
+bool isOpeningMode(int32_t mode)
+{
+    return inRange(mode, 335, 344) || mode == 20051 || mode == 522 || mode == 525 || mode == 526;
+}
+
+bool isArchitecturalBlockMode(int32_t mode)
+{
+    return mode == 597;
+}
+
+bool isPlaceDoorMenuMode(int32_t mode)
+{
+    return mode == 526;
+}
+
+bool isSelectOrBlockMode(int32_t mode)
+{
+    return mode == 597 || mode == kSelectObjectsMode;
+}
+
+bool isLibraryItemMode(int32_t mode)
+{
+    return mode == 455 || mode == 458 || mode == 552 || mode == 877 || mode == 878 || mode == 879 ||
+           mode == 20129;
+}
+
+bool isElectricalMode(int32_t mode)
+{
+    return inRange(mode, 462, 465);
+}
+
+bool isWallHatchMode(int32_t mode)
+{
+    return mode == 355;
+}
+
+bool isFireplaceMode(int32_t mode)
+{
+    return mode == 457 || mode == 476;
+}
+
+bool isPathMode(int32_t mode)
+{
+    return mode == 844 || mode == 848 || inRange(mode, 20203, 20209);
+}
+
+EditInfo::EditInfo(TovelView* view) : mView(view), mEntries(1) {}
+
+EditInfo::~EditInfo()
+{
+    // Lower entries hold controllers too: ending only the top one would leak
+    // the others.
+    for (Entry& entry : mEntries) {
+        edit* main = entry.mEdit;
+        edit* move = entry.mMoveEdit;
+        entry.mEdit = nullptr;
+        entry.mMoveEdit = nullptr;
+        edit::destroy(main);
+        if (move != main) {
+            edit::destroy(move);
+        }
+    }
+}
 
 edit* EditInfo::getActiveEdit() const
 {
@@ -14,6 +146,233 @@ void EditInfo::popEntry()
 {
     if (mEntries.size() > 1) {
         mEntries.pop_back();
+    }
+}
+
+bool EditInfo::mouseMove(const mouseEvent& event)
+{
+    if (event.x == mLastMouseX && event.y == mLastMouseY) {
+        return true;
+    }
+    mLastMouseX = event.x;
+    mLastMouseY = event.y;
+    edit* active = getActiveEdit();
+    if (active == nullptr) {
+        return false;
+    }
+    try {
+        active->mouseMoved(Location2(event.x, event.y));
+    } catch (const VixException& exception) {
+        exception.report();
+    } catch (...) {
+        getMessagingSystem().assertionFailedMessage(__FILE_NAME__, __LINE__, kUnknownExceptionCode);
+    }
+    return false;
+}
+
+bool EditInfo::finishMoveEdit(const mouseEvent& event)
+{
+    edit* move = getMoveEdit();
+    if (move == nullptr) {
+        return false;
+    }
+    const bool result = move->buttonUp(event);
+    if (getMoveEdit() != move) {
+        edit::destroy(move);
+    }
+    return result;
+}
+
+// --- Modes --------------------------------------------------------------------------------
+
+bool EditInfo::setModeEdit(basePlanWindow& window, int32_t mode, int32_t returnMode)
+{
+    if (!mModeSwitchEnabled || mView == nullptr || mView->getBasePlanPtr() == nullptr) {
+        return false;
+    }
+    ModeSwitchBlocker blocker(*this);
+    const bool transient = containsCommandId(getTransientCommands(), mode);
+    if (transient) {
+        const int32_t previousMode = getMode();
+        mEntries.push_back(Entry{});
+        setMode(previousMode);
+    } else {
+        window.endCurrentMode();
+        // Whatever edit of the old mode the window left is ended with it.
+        edit* old = getEdit();
+        clearEdit();
+        edit::destroy(old);
+    }
+    window.resetSnapManager();
+    edit* made = newEditForMode(*mView, mode, returnMode);
+    setEdit(made);
+    if (made != nullptr) {
+        made->setFlag(kEditFlagCloseWhenFinished, transient);
+    }
+    window.resetPointerState();
+    const bool posted = window.postFirstQueuedCommand();
+    if (!transient && returnMode == mode && !mRestoring) {
+        recordMode(mode);
+    }
+    // Whether the history was written or not, the caller learns whether a
+    // queued command went out.
+    return posted;
+}
+
+void EditInfo::recordMode(int32_t mode)
+{
+    const size_t next = static_cast<size_t>(mHistoryIndex + 1);
+    if (next < mModeHistory.size() && mModeHistory[next] == mode) {
+        mHistoryIndex = static_cast<int32_t>(next);
+        return;
+    }
+    mModeHistory.erase(mModeHistory.begin() + static_cast<std::ptrdiff_t>(std::min(next, mModeHistory.size())),
+                       mModeHistory.end());
+    if (mModeHistory.empty() || mModeHistory.back() != mode) {
+        mModeHistory.push_back(mode);
+    }
+    if (mModeHistory.size() > kModeHistoryLimit) {
+        mModeHistory.erase(mModeHistory.begin(),
+                           mModeHistory.begin() + static_cast<std::ptrdiff_t>(mModeHistory.size() - kModeHistoryLimit));
+    }
+    mHistoryIndex = static_cast<int32_t>(mModeHistory.size()) - 1;
+}
+
+bool EditInfo::switchRestoring(basePlanWindow& window, int32_t mode)
+{
+    FlagScope restoring(mRestoring);
+    return setModeEdit(window, mode, mode);
+}
+
+bool EditInfo::restoreMode(basePlanWindow& window, bool pressButton)
+{
+    const bool inside = mHistoryIndex >= 0 && static_cast<size_t>(mHistoryIndex) < mModeHistory.size();
+    const int32_t mode = inside ? mModeHistory[static_cast<size_t>(mHistoryIndex)] : window.getDefaultMode();
+    if (pressButton && mView != nullptr && mView == getFrontView()) {
+        window.pressModeButton(mode);
+    }
+    return switchRestoring(window, mode);
+}
+
+void EditInfo::nextMode(basePlanWindow& window)
+{
+    mHistoryIndex = std::min(mHistoryIndex + 1, static_cast<int32_t>(mModeHistory.size()) - 1);
+    if (mHistoryIndex < 0) {
+        switchRestoring(window, window.getDefaultMode());
+        return;
+    }
+    const int32_t mode = mModeHistory[static_cast<size_t>(mHistoryIndex)];
+    window.pressModeButton(mode);
+    switchRestoring(window, mode);
+}
+
+void EditInfo::previousMode(basePlanWindow& window)
+{
+    mHistoryIndex = std::max(mHistoryIndex - 1, 0);
+    if (static_cast<size_t>(mHistoryIndex) >= mModeHistory.size()) {
+        switchRestoring(window, window.getDefaultMode());
+        return;
+    }
+    const int32_t mode = mModeHistory[static_cast<size_t>(mHistoryIndex)];
+    window.pressModeButton(mode);
+    switchRestoring(window, mode);
+}
+
+int32_t EditInfo::popPreviousMode()
+{
+    mHistoryIndex = std::max(mHistoryIndex - 1, 0);
+    if (static_cast<size_t>(mHistoryIndex) >= mModeHistory.size()) {
+        return kSelectObjectsMode;
+    }
+    return mModeHistory[static_cast<size_t>(mHistoryIndex)];
+}
+
+bool EditInfo::closeFinishedEdit(basePlanWindow&)
+{
+    edit* active = getActiveEdit();
+    if (active == nullptr || (active->getFlags() & kEditFlagCloseWhenFinished) == 0) {
+        return false;
+    }
+    if (mEntries.size() >= 2) {
+        Entry popped = mEntries.back();
+        mEntries.pop_back();
+        if (popped.mMoveEdit != nullptr && popped.mMoveEdit != active) {
+            edit::destroy(popped.mMoveEdit);
+        }
+        if (popped.mEdit != nullptr && popped.mEdit != active) {
+            edit::destroy(popped.mEdit);
+        }
+    } else {
+        forgetEdit(active);
+    }
+    edit::destroy(active);
+    // The entry below keeps its mode and its edit: the window is back where
+    // it was before the transient tool.
+    return true;
+}
+
+bool EditInfo::endMoveEdit(const mouseEvent& event, basePlanWindow& window, bool& handled)
+{
+    VIX_ASSERT(getMoveEdit() != nullptr);
+    handled = false;
+    try {
+        handled = finishMoveEdit(event);
+        edit* move = getMoveEdit();
+        if (move == nullptr || move->isTopFinished()) {
+            window.resetSnapManager();
+        }
+        closeFinishedEdit(window);
+    } catch (const VixException& exception) {
+        exception.report();
+    } catch (...) {
+        getMessagingSystem().assertionFailedMessage(__FILE_NAME__, __LINE__, kUnknownExceptionCode);
+    }
+    edit* move = getMoveEdit();
+    if (move == nullptr) {
+        return false;
+    }
+    if (!move->isTopFinished()) {
+        return true;
+    }
+    int32_t toolbarMode = move->getMode();
+    if ((move->getFlags() & kEditFlagStep) != 0) {
+        setEdit(move);
+        setMoveEdit(nullptr);
+        move = nullptr;
+    }
+    if (move != nullptr) {
+        if (!move->isCommandMode()) {
+            toolbarMode = move->getReturnMode();
+        }
+        const bool valid = move->validate();
+        if (!move->isCommandMode() && valid) {
+            move->resetAfterCommand();
+            setEdit(move);
+            setMoveEdit(nullptr);
+            return true;
+        }
+        window.discardMoveEdit(!valid);
+        // Whatever the window left of the drag ends here.
+        if (edit* left = getMoveEdit()) {
+            setMoveEdit(nullptr);
+            edit::destroy(left);
+        }
+    }
+    if (toolbarMode != 0) {
+        window.pressModeButton(toolbarMode);
+    }
+    return handled;
+}
+
+void EditInfo::forgetEdit(const edit* controller)
+{
+    for (Entry& entry : mEntries) {
+        if (entry.mEdit == controller) {
+            entry.mEdit = nullptr;
+        }
+        if (entry.mMoveEdit == controller) {
+            entry.mMoveEdit = nullptr;
+        }
     }
 }
 

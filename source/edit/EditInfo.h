@@ -2,13 +2,43 @@
 // A window's edit state: a stack of entries, each with the edit controller
 // waiting for input, the edit controller of a running drag (the move edit)
 // and the mode (command id) of the entry. Transient tools push an entry and
-// pop it when done. All accessors work on the top entry.
+// pop it when done. All accessors work on the top entry. The entries own
+// their controllers.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "edit/mouseEvent.h"
+
 class EditBehavior;
 class SnapQuery;
+class TovelView;
+class basePlanWindow;
 class edit;
+
+// Command ids that run as transient tools (window pan, image-area copy, zoom
+// box) in an entry of their own.
+const std::vector<int32_t>& getTransientCommands();
+const std::vector<int32_t>& getZoomBoxCommands();
+const std::vector<int32_t>& getCameraSpinCommands();
+bool containsCommandId(const std::vector<int32_t>& list, int32_t id);
+void addUniqueCommandId(std::vector<int32_t>& list, int32_t id);
+
+// Mode predicates on command ids.
+bool isDoorMode(int32_t mode);
+bool isWindowMode(int32_t mode);
+bool isOpeningMode(int32_t mode);
+bool isArchitecturalBlockMode(int32_t mode);
+bool isPlaceDoorMenuMode(int32_t mode);
+bool isSelectOrBlockMode(int32_t mode);
+bool isLibraryItemMode(int32_t mode);
+bool isElectricalMode(int32_t mode);
+bool isWallHatchMode(int32_t mode);
+bool isFireplaceMode(int32_t mode);
+bool isPathMode(int32_t mode);
+
+// The most modes the history keeps.
+constexpr size_t kModeHistoryLimit = 100;
 
 class EditInfo {
 public:
@@ -18,8 +48,12 @@ public:
         int32_t mMode = -1;
     };
 
-    // One entry without edits and without a mode.
-    EditInfo();
+    // One entry without edits and without a mode, for the window's view.
+    explicit EditInfo(TovelView* view = nullptr);
+    // Ends the controllers of every entry.
+    ~EditInfo();
+    EditInfo(const EditInfo&) = delete;
+    EditInfo& operator=(const EditInfo&) = delete;
 
     edit* getEdit() const { return top().mEdit; }
     // The running drag's edit controller, null when none runs.
@@ -28,14 +62,69 @@ public:
     edit* getActiveEdit() const;
     int32_t getMode() const { return top().mMode; }
 
-    // The controllers are not owned here yet: their owner keeps them alive
-    // while they are set.
+    // Ownership of the controller passes to the entry; the one it held
+    // before is not ended here.
     void setEdit(edit* controller) { top().mEdit = controller; }
+    void clearEdit() { top().mEdit = nullptr; }
     void setMoveEdit(edit* controller) { top().mMoveEdit = controller; }
     void setMode(int32_t mode) { top().mMode = mode; }
     void pushEntry(const Entry& entry) { mEntries.push_back(entry); }
     // The bottom entry always stays.
     void popEntry();
+    size_t getEntryCount() const { return mEntries.size(); }
+
+    // A pointer move: handed to the active edit unless it repeats the last
+    // point. Exceptions are reported here.
+    bool mouseMove(const mouseEvent& event);
+    // A release while a drag runs: the move edit's release. A release that
+    // replaced the move edit ends the old one.
+    bool finishMoveEdit(const mouseEvent& event);
+    // A release while a drag runs, for the window: the move edit's release,
+    // then the drag either goes on (an unfinished tool), becomes the main
+    // edit again, or is discarded by the window. handled is the release's
+    // answer; the result says whether the move edit lives on.
+    bool endMoveEdit(const mouseEvent& event, basePlanWindow& window, bool& handled);
+    // Sets every entry field that holds the controller to null.
+    void forgetEdit(const edit* controller);
+
+    // --- Modes ----------------------------------------------------------------------
+    // Switches the window to a new mode with a new edit for it; a transient
+    // mode runs in an entry of its own. Answers whether a command queued for
+    // the window was posted; false when switching is blocked or the view
+    // has no plan.
+    bool setModeEdit(basePlanWindow& window, int32_t mode, int32_t returnMode);
+    // Switches to the mode at the history index (the window's default mode
+    // outside the history) without changing the history.
+    bool restoreMode(basePlanWindow& window, bool pressButton);
+    // The window's next and previous mode commands.
+    void nextMode(basePlanWindow& window);
+    void previousMode(basePlanWindow& window);
+    // Steps back in the history and answers the mode there (select objects
+    // when the history is empty).
+    int32_t popPreviousMode();
+    // Closes an edit flagged close-when-finished: the transient entry is
+    // popped and the window returns to the edit's return mode.
+    bool closeFinishedEdit(basePlanWindow& window);
+
+    const std::vector<int32_t>& getModeHistory() const { return mModeHistory; }
+    int32_t getHistoryIndex() const { return mHistoryIndex; }
+    bool isModeSwitchEnabled() const { return mModeSwitchEnabled; }
+
+    // Blocks mode switches for its lifetime.
+    class ModeSwitchBlocker {
+    public:
+        explicit ModeSwitchBlocker(EditInfo& info) : mInfo(info), mSaved(info.mModeSwitchEnabled)
+        {
+            info.mModeSwitchEnabled = false;
+        }
+        ~ModeSwitchBlocker() { mInfo.mModeSwitchEnabled = mSaved; }
+        ModeSwitchBlocker(const ModeSwitchBlocker&) = delete;
+        ModeSwitchBlocker& operator=(const ModeSwitchBlocker&) = delete;
+
+    private:
+        EditInfo& mInfo;
+        bool mSaved;
+    };
 
     // While set, the window does not snap.
     bool isSnappingSuppressed() const { return mSnappingSuppressed; }
@@ -52,6 +141,16 @@ private:
     Entry& top() { return mEntries.back(); }
     const Entry& top() const { return mEntries.back(); }
 
+    void recordMode(int32_t mode);
+    bool switchRestoring(basePlanWindow& window, int32_t mode);
+
+    TovelView* mView;
     std::vector<Entry> mEntries;
+    std::vector<int32_t> mModeHistory;
+    int32_t mHistoryIndex = -1;
+    bool mRestoring = false;
+    bool mModeSwitchEnabled = true;
+    int32_t mLastMouseX = 0;
+    int32_t mLastMouseY = 0;
     bool mSnappingSuppressed = false;
 };

@@ -1,13 +1,83 @@
 #include "edit/edit.h"
 
+#include <cmath>
+#include <string>
 #include <utility>
 
+#include "app/PrefMgr.h"
+#include "app/StatusText.h"
+#include "app/StringTable.h"
+#include "app/TovelView.h"
+#include "app/basePlanWindow.h"
 #include "edit/EditBehavior.h"
+#include "edit/EditInfo.h"
+#include "edit/FlagScope.h"
+#include "edit/FrameCommands.h"
+#include "edit/ToolRegistry.h"
+#include "edit/UndoSnapshot.h"
 #include "edit/editEntry.h"
+#include "error/MessagingSystem.h"
+#include "foundation/devTrans3.h"
+#include "host/DebugOutput.h"
+#include "model/lobject.h"
+#include "shape/Surface.h"
+
+namespace {
+
+constexpr int kObjectsSelectedStringId = 2897;
+constexpr int32_t kCloseMenuCommand = 872;
+constexpr int32_t kDeleteCommand = 654;
+
+// Only the outermost handle refresh works.
+int gHandleRefreshDepth = 0;
+
+const std::string& objectsSelectedText()
+{
+    static const std::string text = loadResourceString(kObjectsSelectedStringId);
+    return text;
+}
+
+} // namespace
 
 edit::edit(TovelView& view) : mView(&view) {}
 
-edit::~edit() = default;
+edit::~edit()
+{
+    clearBehaviors();
+    if (!mDestroyCalled) {
+        host::outputDebugString("Edit deleted without calling destroy.\n");
+    }
+}
+
+void edit::destroy(edit*& controller)
+{
+    if (controller == nullptr) {
+        return;
+    }
+    edit* const doomed = controller;
+    doomed->mClosing = true;
+    if (EditInfo* info = doomed->getEditInfo()) {
+        info->forgetEdit(doomed);
+    }
+    doomed->clearBehaviors();
+    if (Document* document = doomed->getDocPtr()) {
+        takeUndoSnapshot(*document);
+    }
+    doomed->mDestroyCalled = true;
+    delete doomed;
+    controller = nullptr;
+}
+
+Document* edit::getDocPtr() const
+{
+    return mView->getDocument();
+}
+
+EditInfo* edit::getEditInfo() const
+{
+    basePlanWindow* window = mView->getWindow();
+    return window ? window->getEditInfo() : nullptr;
+}
 
 void edit::insertEntryAtFront(std::unique_ptr<editEntry> entry)
 {
@@ -24,11 +94,40 @@ void edit::updateEntryCount()
     mEntryCount = static_cast<int32_t>(mEntries.size());
 }
 
+void edit::setFlag(uint8_t flag, bool on)
+{
+    mFlags = on ? static_cast<uint8_t>(mFlags | flag) : static_cast<uint8_t>(mFlags & ~flag);
+}
+
+int32_t edit::getCreationCursor() const
+{
+    return lookupCreationCursor(mMode);
+}
+
+void edit::setPrecision(int32_t level)
+{
+    if (level != 0) {
+        mPrecision = level;
+    }
+}
+
+// --- Behaviour stack ----------------------------------------------------------------------
+
 void edit::pushBehavior(std::unique_ptr<EditBehavior> behavior)
 {
-    if (behavior) {
-        mBehaviors.push_back(std::move(behavior));
+    VIX_ASSERT(behavior != nullptr);
+    if (!behavior) {
+        return;
     }
+    behavior->setEdit(this);
+    mBehaviors.push_back(std::move(behavior));
+    mBehaviors.back()->onPushed();
+}
+
+void edit::clearBehaviors()
+{
+    VIX_ASSERT(!inPotentiallyReentrantRoutine());
+    mBehaviors.clear();
 }
 
 EditBehavior* edit::getTopBehavior() const
@@ -44,4 +143,305 @@ EditBehavior* edit::getTopBehavior() const
         }
     }
     return nullptr;
+}
+
+void edit::markDuplicateHandles()
+{
+    std::vector<editHandle*> all;
+    for (const auto& behavior : mBehaviors) {
+        for (editHandle& handle : behavior->handles()) {
+            all.push_back(&handle);
+        }
+    }
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i]->shape == kHandleShapeCovered || all[i]->shape == kHandleShapeWholeWindow) {
+            continue;
+        }
+        for (size_t j = i + 1; j < all.size(); ++j) {
+            if (all[i]->coincidesWith(*all[j])) {
+                all[j]->shape = kHandleShapeCovered;
+            }
+        }
+    }
+}
+
+bool edit::inPotentiallyReentrantRoutine() const
+{
+    if (mInReentrantRoutine) {
+        return true;
+    }
+    const EditBehavior* top = getTopBehavior();
+    return top != nullptr && top->inPotentiallyReentrantRoutine();
+}
+
+bool edit::isTopFinished() const
+{
+    const EditBehavior* top = getTopBehavior();
+    if (top == nullptr) {
+        return true;
+    }
+    if (top->inPotentiallyReentrantRoutine()) {
+        return false;
+    }
+    return top->isFinished();
+}
+
+// --- Mouse --------------------------------------------------------------------------------
+
+void edit::setKeyState(int32_t button)
+{
+    if (button < kMouseLeft || button > kMouseExtra2) {
+        return;
+    }
+    if (EditBehavior* top = getTopBehavior()) {
+        top->setMouseButton(button - 1);
+    }
+}
+
+bool edit::offerPointToBehaviors(int x, int y)
+{
+    abortBehaviors();
+    for (const auto& behavior : mBehaviors) {
+        if (behavior->tryHandles(x, y)) {
+            return true;
+        }
+    }
+    showUnacceptedPrompt();
+    return false;
+}
+
+void edit::showUnacceptedPrompt() const
+{
+    if (mEntries.size() >= 2) {
+        setMainStatusText(std::to_string(mEntries.size()) + objectsSelectedText());
+        return;
+    }
+    const int32_t typeName = mObject ? mObject->getTypeNameStringId() : 0;
+    setMainStatusText(typeName != 0 && hasResourceString(typeName) ? loadResourceString(typeName) : std::string());
+}
+
+bool edit::buttonDown(const mouseEvent& event)
+{
+    mLastMouseEvent = event;
+    mMovedBeyondClick = false;
+    return beginAtPoint(event.x, event.y);
+}
+
+bool edit::beginAtPoint(int x, int y)
+{
+    mDownPoint = Location2(x, y);
+    mCurrentPoint = mDownPoint;
+    mPlanPoint = toPlanPoint(mCurrentPoint);
+    EditBehavior* top = getTopBehavior();
+    return top != nullptr && top->begin();
+}
+
+bool edit::mouseMoved(const Location2& point)
+{
+    mCurrentPoint = point;
+    if (!withinClickTolerance()) {
+        mMovedBeyondClick = true;
+    }
+    if (inPotentiallyReentrantRoutine()) {
+        return false;
+    }
+    mMovedSinceFeedback = true;
+    if (EditBehavior* top = getTopBehavior()) {
+        top->trackPointer(point);
+    }
+    const EditInfo* info = getEditInfo();
+    if (info != nullptr && info->getMoveEdit() == this) {
+        trackMove(point);
+    }
+    return true;
+}
+
+void edit::trackMove(const Location2& point)
+{
+    mCurrentPoint = point;
+    mPlanPoint = toPlanPoint(point);
+    if (EditBehavior* top = getTopBehavior()) {
+        top->update();
+    }
+}
+
+bool edit::buttonUp(const mouseEvent& event)
+{
+    if (mInReentrantRoutine) {
+        return false;
+    }
+    FlagScope guard(mInReentrantRoutine);
+    bool result = false;
+    if (EditBehavior* top = getTopBehavior()) {
+        result = top->end();
+    }
+    if (Document* document = getDocPtr()) {
+        takeUndoSnapshot(*document);
+    }
+    mLastMouseEvent = event;
+    mMovedBeyondClick = false;
+    return result;
+}
+
+void edit::abortBehaviors()
+{
+    for (const auto& behavior : mBehaviors) {
+        behavior->abort();
+    }
+}
+
+bool edit::runSecondStep()
+{
+    if (mInReentrantRoutine) {
+        return false;
+    }
+    FlagScope guard(mInReentrantRoutine);
+    EditBehavior* top = getTopBehavior();
+    return top != nullptr && top->secondStep();
+}
+
+bool edit::isStillClick() const
+{
+    return !mMovedBeyondClick && withinClickTolerance();
+}
+
+bool edit::withinClickTolerance() const
+{
+    // Both points are in the same window, so their distance is the same in
+    // client and in screen coordinates.
+    const double dx = std::round(mCurrentPoint.x) - mLastMouseEvent.x;
+    const double dy = std::round(mCurrentPoint.y) - mLastMouseEvent.y;
+    const double tolerance = getPrefMgr().values().getInt(kPrefMouseClickTolerance);
+    return std::hypot(dx, dy) < tolerance;
+}
+
+// --- Coordinates --------------------------------------------------------------------------
+
+Location2 edit::toPlanPoint(const Location2& device) const
+{
+    const std::shared_ptr<const Surface> surface = mView->getDefaultSurface();
+    if (surface) {
+        if (const std::optional<Location3> point = projectDevicePoint(*mView, device, *surface)) {
+            return Location2(point->x, point->y);
+        }
+    }
+    return Location2();
+}
+
+Location2 edit::toDevicePoint(const Location2& plan) const
+{
+    double depth = 0.0;
+    return mView->getDevTrans3().planToDevice(Location3(plan, 0.0), depth);
+}
+
+// --- Refresh cycle ------------------------------------------------------------------------
+
+void edit::initialize()
+{
+    reset();
+    showHandles();
+    postFrameCommand(kEditStateChangedCommand);
+}
+
+void edit::reset()
+{
+    mPlanPoint = toPlanPoint(mDownPoint);
+    if (!mRefreshing) {
+        mPrecision = 1;
+    }
+    rebuildCommandIds();
+    refreshHandles();
+}
+
+void edit::refreshSelection()
+{
+    for (const auto& behavior : mBehaviors) {
+        behavior->setHandlesHidden(true);
+    }
+}
+
+void edit::showHandles()
+{
+    for (const auto& behavior : mBehaviors) {
+        behavior->setHandlesHidden(false);
+    }
+}
+
+void edit::refreshHandles()
+{
+    if (gHandleRefreshDepth > 0) {
+        return;
+    }
+    ++gHandleRefreshDepth;
+    try {
+        refreshSelection();
+        for (const auto& behavior : mBehaviors) {
+            behavior->rebuildHandles();
+        }
+        markDuplicateHandles();
+        showHandles();
+    } catch (...) {
+        --gHandleRefreshDepth;
+        throw;
+    }
+    --gHandleRefreshDepth;
+}
+
+void edit::resetAfterCommand()
+{
+    reset();
+    if (!mRefreshing) {
+        Document* document = getDocPtr();
+        if (getPrefMgr().values().getInt(kPrefUndoDelay) > 0 && document != nullptr) {
+            takeUndoSnapshot(*document);
+        }
+        setFlag(kEditFlagStep, false);
+        basePlanWindow* window = mView->getWindow();
+        if (!mKeepMode && window != nullptr) {
+            mMode = window->getDefaultMode();
+        }
+    }
+    postFrameCommand(kEditStateChangedCommand);
+}
+
+void edit::doCommand(int32_t commandId)
+{
+    FlagScope guard(mInReentrantRoutine);
+    for (const auto& behavior : mBehaviors) {
+        if (behavior->handlesCommand(commandId)) {
+            break;
+        }
+    }
+    mPlanPoint = toPlanPoint(mCurrentPoint);
+    if (Document* document = getDocPtr()) {
+        takeUndoSnapshot(*document);
+    }
+}
+
+bool edit::validate() const
+{
+    return !mClosing && mView->getBasePlanPtr() != nullptr;
+}
+
+void edit::rebuildCommandIds()
+{
+    mCommandIds.clear();
+    for (const auto& behavior : mBehaviors) {
+        behavior->getCommandIds(mCommandIds);
+    }
+}
+
+std::vector<int32_t> edit::buildContextMenu() const
+{
+    std::vector<int32_t> items{kCloseMenuCommand};
+    for (size_t i = 0; i < mCommandIds.size(); ++i) {
+        if (mCommandIds[i] <= 0) {
+            continue;
+        }
+        items.push_back(mCommandIds[i]);
+        if (mCommandIds[i] == kDeleteCommand && i + 1 < mCommandIds.size()) {
+            items.push_back(kMenuSeparator);
+        }
+    }
+    return items;
 }

@@ -4,12 +4,7 @@
 
 rgbColor WindUtilState::getBackgroundColor()
 {
-    PrefMgr& preferences = getPrefMgr();
-    if (preferences.getObject(kPrefBackgroundColor) == nullptr) {
-        preferences.applyDefault(kPrefBackgroundColor);
-    }
-    const rgbColor* colour = preferences.getObjectValue<rgbColor>(kPrefBackgroundColor);
-    return colour != nullptr ? *colour : rgbColor(255, 255, 255);
+    return getPrefMgr().getColor(kPrefBackgroundColor);
 }
 
 WindUtilState::Values& WindUtilState::state()

@@ -1,6 +1,7 @@
 // A test listener that fails every test which leaves process-wide state
 // changed: the message mode, the unit system, the preferences, the installed
-// hooks, the locale or open windows. Tests run in one process in any order, so
+// hooks, the locale, open windows, the pointer speed, the key state or the
+// window cursor. Tests run in one process in any order, so
 // such a leftover changes what later tests see. After a failure the state is
 // put back where that can be done, so one careless test is reported once.
 #include "common/StateCheck.h"
@@ -23,7 +24,13 @@
 #include "foundation/OsVersion.h"
 #include "foundation/Units.h"
 #include "host/SystemMessageBox.h"
+#include "app/StatusText.h"
+#include "edit/FrameCommands.h"
+#include "edit/UndoSnapshot.h"
+#include "host/KeyState.h"
+#include "host/PointerSpeed.h"
 #include "host/TickCount.h"
+#include "host/WindowCursor.h"
 
 namespace testing_support {
 namespace {
@@ -44,6 +51,9 @@ struct Hooks {
     bool dialogRunner = false;
     bool messageBox = false;
     bool tickSource = false;
+    bool undoSnapshot = false;
+    bool statusText = false;
+    bool frameCommands = false;
 
     static Hooks read()
     {
@@ -55,6 +65,9 @@ struct Hooks {
         hooks.dialogRunner = hasDialogRunner();
         hooks.messageBox = hookInstalled<host::MessageBoxAnswerer>(host::setMessageBoxAnswerer);
         hooks.tickSource = hookInstalled<host::TickSource>(host::setTickSource);
+        hooks.undoSnapshot = hookInstalled<UndoSnapshotHook>(setUndoSnapshotHook);
+        hooks.statusText = hookInstalled<StatusTextSink>(setStatusTextSink);
+        hooks.frameCommands = hookInstalled<FrameCommandPoster>(setFrameCommandPoster);
         return hooks;
     }
     bool operator==(const Hooks&) const = default;
@@ -98,6 +111,9 @@ struct State {
     int errorMode = 0;
     std::string programFolder;
     int windows = 0;
+    int pointerSpeed = 0;
+    std::vector<bool> keys;
+    int cursor = 0;
 
     static State read()
     {
@@ -118,6 +134,11 @@ struct State {
         state.errorMode = getProcessErrorMode();
         state.programFolder = getProgramFolder();
         state.windows = liveTopLevelWindows();
+        state.pointerSpeed = host::readPointerSpeed();
+        for (int i = 0; i < static_cast<int>(host::Key::Count); ++i) {
+            state.keys.push_back(host::isKeyDown(static_cast<host::Key>(i)));
+        }
+        state.cursor = host::getWindowCursor();
         return state;
     }
 };
@@ -156,7 +177,8 @@ public:
             changed.push_back(text.str());
         }
         if (!(after.hooks == mBefore.hooks)) {
-            changed.push_back("an installed hook (message dialog, web page, dialog runner, message box or clock)");
+            changed.push_back("an installed hook (message dialog, web page, dialog runner, message box, clock, "
+                              "undo snapshot, status text or frame commands)");
             if (!mBefore.hooks.messageDialog) {
                 error::implementation::setMessageDialogPresenter({});
             }
@@ -171,6 +193,15 @@ public:
             }
             if (!mBefore.hooks.tickSource) {
                 host::setTickSource({});
+            }
+            if (!mBefore.hooks.undoSnapshot) {
+                setUndoSnapshotHook({});
+            }
+            if (!mBefore.hooks.statusText) {
+                setStatusTextSink({});
+            }
+            if (!mBefore.hooks.frameCommands) {
+                setFrameCommandPoster({});
             }
         }
         if (after.cLocale != mBefore.cLocale || after.cppLocale != mBefore.cppLocale ||
@@ -189,6 +220,21 @@ public:
         if (after.windows != mBefore.windows) {
             changed.push_back("the open windows (" + std::to_string(mBefore.windows) + " became " +
                               std::to_string(after.windows) + ")");
+        }
+        if (after.pointerSpeed != mBefore.pointerSpeed) {
+            changed.push_back("the pointer speed");
+            host::setPointerSpeedReadable(true);
+            host::writePointerSpeed(mBefore.pointerSpeed);
+        }
+        if (after.keys != mBefore.keys) {
+            changed.push_back("the key state");
+            for (size_t i = 0; i < mBefore.keys.size(); ++i) {
+                host::setKeyDown(static_cast<host::Key>(i), mBefore.keys[i]);
+            }
+        }
+        if (after.cursor != mBefore.cursor) {
+            changed.push_back("the window cursor");
+            host::setWindowCursor(mBefore.cursor);
         }
         for (const std::string& what : changed) {
             ADD_FAILURE() << "The test left " << what << " changed.";

@@ -14,6 +14,10 @@
 
 #include "app/NumberSymbols.h"
 #include "app/PrefMgr.h"
+#include "edit/ToolRegistry.h"
+#include "host/KeyState.h"
+#include "host/PointerSpeed.h"
+#include "host/WindowCursor.h"
 
 namespace testing_support {
 
@@ -102,4 +106,76 @@ private:
     Hook mPrevious;
 };
 
+// Keeps the pointer speed and whether it can be read, and sets the speed for
+// its lifetime.
+class PointerSpeedGuard {
+public:
+    explicit PointerSpeedGuard(int speed = 10)
+        : mReadable(host::setPointerSpeedReadable(true)), mSpeed(host::readPointerSpeed())
+    {
+        host::writePointerSpeed(speed);
+    }
+    ~PointerSpeedGuard()
+    {
+        host::writePointerSpeed(mSpeed);
+        host::setPointerSpeedReadable(mReadable);
+    }
+    PointerSpeedGuard(const PointerSpeedGuard&) = delete;
+    PointerSpeedGuard& operator=(const PointerSpeedGuard&) = delete;
+
+private:
+    bool mReadable;
+    int mSpeed;
+};
+
+// Keeps the tracked key state and the window cursor; every key starts up.
+class KeyStateGuard {
+public:
+    KeyStateGuard() : mCursor(host::getWindowCursor())
+    {
+        for (int i = 0; i < static_cast<int>(host::Key::Count); ++i) {
+            mDown.push_back(host::isKeyDown(static_cast<host::Key>(i)));
+        }
+        host::releaseAllKeys();
+    }
+    ~KeyStateGuard()
+    {
+        for (int i = 0; i < static_cast<int>(mDown.size()); ++i) {
+            host::setKeyDown(static_cast<host::Key>(i), mDown[static_cast<size_t>(i)]);
+        }
+        host::setWindowCursor(mCursor);
+    }
+    KeyStateGuard(const KeyStateGuard&) = delete;
+    KeyStateGuard& operator=(const KeyStateGuard&) = delete;
+
+private:
+    std::vector<bool> mDown;
+    int mCursor;
+};
+
+// Keeps the tool registrations of the commands and puts them back.
+class CommandRegistrationGuard {
+public:
+    explicit CommandRegistrationGuard(std::vector<int32_t> commands) : mCommands(std::move(commands))
+    {
+        for (const int32_t command : mCommands) {
+            mSaved.push_back(getCommandRegistration(command));
+        }
+    }
+    ~CommandRegistrationGuard()
+    {
+        for (size_t i = 0; i < mCommands.size(); ++i) {
+            setCommandRegistration(mCommands[i], mSaved[i]);
+        }
+    }
+    CommandRegistrationGuard(const CommandRegistrationGuard&) = delete;
+    CommandRegistrationGuard& operator=(const CommandRegistrationGuard&) = delete;
+
+private:
+    std::vector<int32_t> mCommands;
+    std::vector<CommandRegistration> mSaved;
+};
+
 } // namespace testing_support
+
+

@@ -30,8 +30,7 @@ class BackgroundColorGuard {
 public:
     explicit BackgroundColorGuard(rgbColor colour)
     {
-        getPrefMgr().applyDefault(kPrefBackgroundColor);
-        *getPrefMgr().getObjectValue<rgbColor>(kPrefBackgroundColor) = colour;
+        getPrefMgr().setColor(kPrefBackgroundColor, colour);
     }
     // From a device colour (0x00BBGGRR).
     explicit BackgroundColorGuard(uint32_t device)

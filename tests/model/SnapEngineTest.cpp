@@ -105,7 +105,7 @@ TEST_F(SnapEngineTest, EditStateDecidesWhetherThereIsAList)
     }
 
     // An edit without object snapping snaps only while it drags.
-    edit controller(mView);
+    edit& controller = *new edit(mView); // owned by the edit state once set
     mEditInfo.setEdit(&controller);
     EXPECT_TRUE(mEngine.prepareAlgorithms().empty());
     mEditInfo.setMoveEdit(&controller);
@@ -117,8 +117,19 @@ TEST_F(SnapEngineTest, EditStateDecidesWhetherThereIsAList)
     EXPECT_TRUE(mEngine.prepareAlgorithms().empty());
 }
 
+// A behaviour that only takes part in snapping: it has no handles and no
+// gesture of its own.
+class SnapOnlyBehavior : public EditBehavior {
+public:
+    void buildHandles() override {}
+    bool mouseDown(lobject*) override { return false; }
+    bool mouseDrag(lobject*) override { return false; }
+    bool mouseUp(std::vector<lobject*>&, lobject*, lobject*) override { return false; }
+    bool actsOnClick() const override { return false; }
+};
+
 // A behaviour that adds its own algorithm, or places points itself.
-class AddingBehavior : public EditBehavior {
+class AddingBehavior : public SnapOnlyBehavior {
 public:
     bool snapsItself() const override { return mSnapsItself; }
     void adjustSnapAlgorithms(SnapAlgorithmList& algorithms) override
@@ -131,7 +142,7 @@ public:
 TEST_F(SnapEngineTest, ActiveBehaviourAddsAlgorithmsOrSnapsItself)
 {
     setOnly({169});
-    edit controller(mView);
+    edit& controller = *new edit(mView); // owned by the edit state once set
     controller.setObjectSnapping(true);
     auto behavior = std::make_unique<AddingBehavior>();
     behavior->selectHandle(0);
@@ -354,7 +365,7 @@ TEST_F(SnapEngineTest, SecondPassAtTheSameCursorPointDoesNotUpdateTheDisplay)
     EXPECT_EQ(display.getUpdateCount(), count + 1);
 
     // Not while a drag runs.
-    edit controller(mView);
+    edit& controller = *new edit(mView); // owned by the edit state once set
     mEditInfo.setMoveEdit(&controller);
     snapAt(Location2(4.0, -1.5));
     EXPECT_EQ(display.getUpdateCount(), count + 1);
@@ -375,7 +386,7 @@ TEST_F(SnapEngineTest, ResetRefreshesShownFeedbackAndEmptiesTheLists)
 
 // A behaviour whose edited object offers its own targets, and which may
 // offer a snap of its own.
-class EditingBehavior : public EditBehavior {
+class EditingBehavior : public SnapOnlyBehavior {
 public:
     lobject* getEditObject() const override { return mObject; }
     bool provideSnap(const SnapQuery& query, SnapSettings& result) override
@@ -396,7 +407,7 @@ public:
 TEST_F(SnapEngineTest, BehaviourSnapAndEditObjectTakePartWithoutGathering)
 {
     TargetObject edited(kSnapMidPoint, Location2(pixels(4.0), 0.0));
-    edit controller(mView);
+    edit& controller = *new edit(mView); // owned by the edit state once set
     controller.setObjectSnapping(true);
     auto behavior = std::make_unique<EditingBehavior>();
     behavior->selectHandle(0);

@@ -1,0 +1,15 @@
+#pragma once
+// Commands the edit framework posts to the frame window: 20135 tells it that
+// the edit state changed, so that it re-evaluates its menus and toolbars.
+#include <cstdint>
+#include <functional>
+
+constexpr int32_t kEditStateChangedCommand = 20135;
+
+// Posts the command to the main frame (nothing without one).
+void postFrameCommand(int32_t commandId);
+
+// Receives the posted commands in place of the frame; installing one answers
+// the one it replaced.
+using FrameCommandPoster = std::function<void(int32_t)>;
+FrameCommandPoster setFrameCommandPoster(FrameCommandPoster poster);

@@ -1,0 +1,153 @@
+#include "edit/editHandle.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "app/PrefMgr.h"
+#include "draw/drawingContext.h"
+#include "host/DrawDevice.h"
+#include "app/StatusText.h"
+#include "app/StringTable.h"
+#include "host/WindowCursor.h"
+
+namespace {
+
+
+constexpr int32_t kCursorSizeNorthSouth = 3;
+constexpr int32_t kCursorSizeWestEast = 4;
+constexpr int32_t kCursorSizeFalling = 5;
+constexpr int32_t kCursorSizeRising = 6;
+
+void triangle(host::Device& device, int x, int y, int f)
+{
+    const host::DevPoint corners[] = {{x, y - f / 2}, {x - f, y + f / 2}, {x + f, y + f / 2}};
+    device.polygon(corners, 3);
+    device.moveTo(x - 1, y - f / 2 + 1);
+    device.lineTo(x - f, y + f / 2);
+}
+
+void diamond(host::Device& device, int x, int y, int f)
+{
+    const host::DevPoint corners[] = {{x, y - f}, {x + f, y}, {x, y + f}, {x - f, y}};
+    device.polygon(corners, 4);
+    device.moveTo(x - 1, y - f + 1);
+    device.lineTo(x - f, y);
+    device.lineTo(x, y + f);
+}
+
+} // namespace
+
+int getHandleSize()
+{
+    return getPrefMgr().values().getInt(kPrefSelectHandleSize);
+}
+
+int getHandleTolerance()
+{
+    return getPrefMgr().values().getInt(kPrefEditHandleClickableTolerance) + getHandleSize();
+}
+
+bool editHandle::covers(int x, int y) const
+{
+    if (shape == kHandleShapeCovered) {
+        return false;
+    }
+    if (shape == kHandleShapeWholeWindow) {
+        return true;
+    }
+    const double t = getHandleTolerance();
+    return std::fabs(devicePoint.x - x) <= t && std::fabs(devicePoint.y - y) <= t;
+}
+
+bool editHandle::hitTest(int x, int y) const
+{
+    if (!covers(x, y)) {
+        return false;
+    }
+    host::setWindowCursor(cursorId);
+    setMainStatusText(promptId != 0 && hasResourceString(promptId) ? loadResourceString(promptId) : std::string());
+    return true;
+}
+
+bool editHandle::coincidesWith(const editHandle& other) const
+{
+    return devicePoint.distanceTo(other.devicePoint) < 1.5 * getHandleSize();
+}
+
+void editHandle::draw(drawingContext& context) const
+{
+    host::Device* device = context.getHDC();
+    if (hidden || device == nullptr || !context.hasDevice()) {
+        return;
+    }
+    const int x = static_cast<int>(std::lround(devicePoint.x));
+    const int y = static_cast<int>(std::lround(devicePoint.y));
+    const int s = getHandleSize();
+    const int e = s / 2;
+    switch (shape) {
+    case 1:
+        device->rectangle(x - s, y - s, x + s + 2, y + s + 2);
+        break;
+    case 2:
+        triangle(*device, x, y, 2 * s);
+        break;
+    case 3:
+        diamond(*device, x, y, s + e);
+        break;
+    case 4:
+        device->ellipse(x - e - s + 1, y - e - s + 1, x + s + e, y + s + e);
+        break;
+    case 6:
+        device->rectangle(x - e, y - e, x + e + 2, y + e + 2);
+        break;
+    case 7:
+        triangle(*device, x, y, s + e);
+        break;
+    case 8:
+        diamond(*device, x, y, s);
+        break;
+    case 9: {
+        const int r = s - e + 1;
+        device->ellipse(x - r, y - r, x + r + 1, y + r + 1);
+        break;
+    }
+    default:
+        return;
+    }
+    device->setPixel(x, y, host::makeDeviceColor(0, 0, 0));
+}
+
+int32_t cursorForDeviceDirection(const Vector2& direction)
+{
+    const double length = std::hypot(direction.dx, direction.dy);
+    if (length == 0.0) {
+        return kCursorSizeNorthSouth;
+    }
+    const double ux = direction.dx / length;
+    const double uy = direction.dy / length;
+    const double limit = std::cos(M_PI / 8.0);
+    if (std::fabs(uy) >= limit) {
+        return kCursorSizeNorthSouth;
+    }
+    if (std::fabs(ux) >= limit) {
+        return kCursorSizeWestEast;
+    }
+    return ux * uy < 0.0 ? kCursorSizeRising : kCursorSizeFalling;
+}
+
+rgbColor getColorPreference(int number)
+{
+    return getPrefMgr().getColor(number);
+}
+
+rgbColor getHandlePenColor()
+{
+    const rgbColor colour = getColorPreference(kPrefMovingColor);
+    return getPrefMgr().getFlag(kPrefUseXorEditFeedback) ? drawingContext::xorFeedbackColor(colour) : colour;
+}
+
+rgbColor getHandleFillColor()
+{
+    const rgbColor colour = getColorPreference(kPrefHandleFillColor);
+    return getPrefMgr().getFlag(kPrefUseXorEditFeedback) ? drawingContext::xorFeedbackColor(colour) : colour;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The pointer speed that accurate drags lower and put back. The desktop's own
+// pointer settings are never touched: this layer keeps the speed the program
+// reads and writes, starting at 10, the middle of the 1 to 20 scale.
+namespace host {
+
+// The speed as read now; -1 when it cannot be read.
+int readPointerSpeed();
+// Takes a new speed; the next read answers it.
+void writePointerSpeed(int speed);
+
+// Makes reads fail (answer -1) or succeed again, and answers the previous
+// setting; for tests of the unreadable case.
+bool setPointerSpeedReadable(bool readable);
+
+} // namespace host

@@ -1,0 +1,320 @@
+#include <cmath>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "EditTestSupport.h"
+#include "draw/DrawFixture.h"
+#include "edit/edit2DBox.h"
+#include "edit/editHandle.h"
+#include "host/WindowCursor.h"
+
+namespace {
+
+using draw_test::Scene;
+using draw_test::kBlack;
+using draw_test::kWhite;
+using draw_test::rgb;
+using edittest::EditFixture;
+using edittest::RecordingBehavior;
+using Pixels = std::set<std::pair<int32_t, int32_t>>;
+
+// Handle size 4 and tolerance 2 + 4 = 6 pixels.
+class HandleTest : public ::testing::Test {
+protected:
+    HandleTest()
+    {
+        getPrefMgr().values().setInt(133, 4);
+        getPrefMgr().values().setInt(164, 2);
+        getPrefMgr().setColor(77, rgbColor(255, 0, 0));
+        getPrefMgr().setColor(138, rgbColor(0, 255, 0));
+        getPrefMgr().setColor(185, rgbColor(0, 0, 255));
+        getPrefMgr().setFlag(229, false);
+    }
+
+    static editHandle handleAt(double x, double y, int32_t shape = kHandleShapeRectangle)
+    {
+        editHandle handle;
+        handle.devicePoint = Location2(x, y);
+        handle.shape = shape;
+        return handle;
+    }
+
+    testing_support::PreferencesGuard mPreferences;
+    testing_support::KeyStateGuard mKeys;
+    std::vector<std::string> mStatus;
+    testing_support::HookGuard<StatusTextSink> mStatusSink{
+        setStatusTextSink, [this](const std::string& text) { mStatus.push_back(text); }};
+};
+
+struct HitCase {
+    const char* name;
+    int32_t shape;
+    bool hidden;
+    int x;
+    int y;
+    bool hit;
+};
+
+class HandleHitTest : public HandleTest, public ::testing::WithParamInterface<HitCase> {};
+
+TEST_P(HandleHitTest, PressGrabsTheHandleWithinTheTolerance)
+{
+    const HitCase& c = GetParam();
+    editHandle handle = handleAt(100.0, 80.0, c.shape);
+    handle.hidden = c.hidden;
+    EXPECT_EQ(handle.hitTest(c.x, c.y), c.hit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HandleHitTest,
+    ::testing::Values(HitCase{"Centre", 1, false, 100, 80, true}, HitCase{"ExactlyAtTolerance", 1, false, 106, 86, true},
+                      HitCase{"AtToleranceBelowLeft", 1, false, 94, 74, true},
+                      HitCase{"OnePastInX", 1, false, 107, 80, false}, HitCase{"OnePastInY", 1, false, 100, 73, false},
+                      HitCase{"CoveredNeverHit", 10, false, 100, 80, false},
+                      HitCase{"WholeWindowHitAnywhere", 11, false, 0, 0, true},
+                      HitCase{"HiddenStillHit", 1, true, 105, 85, true},
+                      HitCase{"OtherShapeSameTolerance", 4, false, 106, 74, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HandleTest, HitShowsTheHandlesCursorAndPrompt)
+{
+    editHandle handle = handleAt(10.0, 10.0);
+    handle.cursorId = 5;
+    handle.promptId = 3170;
+    ASSERT_TRUE(handle.hitTest(12, 12));
+    EXPECT_EQ(host::getWindowCursor(), 5);
+    ASSERT_FALSE(mStatus.empty());
+    EXPECT_EQ(mStatus.back(), "Plan View");
+    host::setWindowCursor(0);
+    EXPECT_FALSE(handle.hitTest(40, 40));
+    EXPECT_EQ(host::getWindowCursor(), 0);
+}
+
+struct CursorCase {
+    const char* name;
+    double degreesFromVertical;
+    int32_t cursor;
+};
+
+class DirectionCursorTest : public ::testing::TestWithParam<CursorCase> {};
+
+TEST_P(DirectionCursorTest, DirectionOnScreenChoosesTheSizeCursor)
+{
+    const double a = GetParam().degreesFromVertical * M_PI / 180.0;
+    EXPECT_EQ(cursorForDeviceDirection(Vector2(std::sin(a), std::cos(a))), GetParam().cursor);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DirectionCursorTest,
+                         ::testing::Values(CursorCase{"Vertical", 0.0, 3}, CursorCase{"AtTheLimit", 22.5, 3},
+                                           CursorCase{"PastTheLimit", 22.6, 5}, CursorCase{"Diagonal", 45.0, 5},
+                                           CursorCase{"OtherDiagonal", -45.0, 6}, CursorCase{"Horizontal", 90.0, 4},
+                                           CursorCase{"NearHorizontal", 68.0, 4}, CursorCase{"Upwards", 180.0, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class DuplicateHandleTest : public EditFixture {};
+
+TEST_F(DuplicateHandleTest, LaterHandleOnAnEarlierOneIsCovered)
+{
+    mEdit = new edit(mView);
+    info().setEdit(mEdit);
+    auto first = std::make_unique<RecordingBehavior>(mLog);
+    first->addHandle(0.0, 0.0, kHandleShapeWholeWindow);
+    first->addHandle(100.0, 100.0);
+    auto second = std::make_unique<RecordingBehavior>(mLog);
+    second->addHandle(105.0, 100.0); // closer than 1.5 x 4
+    second->addHandle(106.0, 100.0); // exactly 6: apart from the first, on the one before
+    second->addHandle(100.0, 112.0); // apart
+    RecordingBehavior* later = second.get();
+    mEdit->pushBehavior(std::move(first));
+    mEdit->pushBehavior(std::move(second));
+    mEdit->markDuplicateHandles();
+    std::vector<int32_t> shapes;
+    for (const auto& behavior : mEdit->getBehaviors()) {
+        for (const editHandle& handle : behavior->getHandles()) {
+            shapes.push_back(handle.shape);
+        }
+    }
+    EXPECT_EQ(shapes, (std::vector<int32_t>{11, 1, 10, 1, 1}));
+    // The covered handle is not hit although the press is on it.
+    EXPECT_FALSE(later->getHandles()[0].hitTest(105, 100));
+    EXPECT_TRUE(later->getHandles()[1].hitTest(106, 100));
+}
+
+// A behaviour whose handles are given, drawn through drawHandles.
+class HandleDrawTest : public HandleTest {
+protected:
+    Pixels drawn(const editHandle& handle)
+    {
+        Scene scene;
+        std::vector<std::string> log;
+        RecordingBehavior behavior(log);
+        behavior.handles().push_back(handle);
+        behavior.drawHandles(scene.context);
+        mLast = scene.target.bitmap->pixels;
+        mWidth = scene.target.bitmap->width;
+        return scene.target.painted();
+    }
+    // The handle alone with a one-pixel blue pen and a green brush.
+    Pixels drawnPlain(const editHandle& handle)
+    {
+        Scene scene;
+        {
+            drawingContext::penSelector pen(scene.context, host::PenStyle::Solid, 1, rgbColor(0, 0, 255));
+            drawingContext::brushSelector brush(scene.context, rgbColor(0, 255, 0));
+            handle.draw(scene.context);
+        }
+        mLast = scene.target.bitmap->pixels;
+        mWidth = scene.target.bitmap->width;
+        return scene.target.painted();
+    }
+    uint32_t at(int x, int y) const { return mLast[size_t(y) * size_t(mWidth) + size_t(x)]; }
+
+    std::vector<uint32_t> mLast;
+    int mWidth = 0;
+};
+
+TEST_F(HandleDrawTest, RectangleHandleCoversItsBoxWithABlackCentre)
+{
+    const Pixels pixels = drawnPlain(handleAt(50.0, 40.0));
+    ASSERT_FALSE(pixels.empty());
+    int minX = 1000, maxX = -1, minY = 1000, maxY = -1;
+    for (const auto& [x, y] : pixels) {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    // (x - s, y - s) to (x + s + 2, y + s + 2), right and bottom exclusive.
+    EXPECT_EQ(minX, 46);
+    EXPECT_EQ(minY, 36);
+    EXPECT_EQ(maxX, 55);
+    EXPECT_EQ(maxY, 45);
+    EXPECT_EQ(pixels.size(), 100u);
+    EXPECT_EQ(at(50, 40), kBlack);
+    EXPECT_EQ(at(46, 40), rgb(0, 0, 255));
+    EXPECT_EQ(at(55, 45), rgb(0, 0, 255));
+    EXPECT_EQ(at(52, 42), rgb(0, 255, 0));
+}
+
+TEST_F(HandleDrawTest, HandlesAreDrawnInTheMovingAndFillColours)
+{
+    drawn(handleAt(50.0, 40.0));
+    EXPECT_EQ(at(46, 40), rgb(255, 0, 0));
+    EXPECT_EQ(at(52, 42), rgb(0, 255, 0));
+    EXPECT_EQ(at(50, 40), kBlack);
+}
+
+TEST_F(HandleDrawTest, XorFeedbackUsesTheComplements)
+{
+    getPrefMgr().setFlag(229, true);
+    drawn(handleAt(50.0, 40.0));
+    EXPECT_EQ(at(46, 40), rgb(0, 255, 255));
+    EXPECT_EQ(at(52, 42), rgb(255, 0, 255));
+    EXPECT_EQ(at(50, 40), kBlack);
+}
+
+TEST_F(HandleDrawTest, HiddenCoveredAndWholeWindowHandlesAreNotDrawn)
+{
+    editHandle hidden = handleAt(50.0, 40.0);
+    hidden.hidden = true;
+    EXPECT_TRUE(drawn(hidden).empty());
+    EXPECT_TRUE(drawn(handleAt(50.0, 40.0, kHandleShapeCovered)).empty());
+    EXPECT_TRUE(drawn(handleAt(50.0, 40.0, kHandleShapeWholeWindow)).empty());
+}
+
+TEST_F(HandleDrawTest, EveryDrawnShapeSetsItsCentreBlackInsideItsBox)
+{
+    for (const int32_t shape : {1, 2, 3, 4, 6, 7, 8, 9}) {
+        const Pixels pixels = drawn(handleAt(60.0, 50.0, shape));
+        EXPECT_FALSE(pixels.empty()) << shape;
+        EXPECT_EQ(at(60, 50), kBlack) << shape;
+        for (const auto& [x, y] : pixels) {
+            // No shape reaches beyond 2s + 2 pixels from its centre.
+            EXPECT_LE(std::abs(x - 60), 10) << shape;
+            EXPECT_LE(std::abs(y - 50), 10) << shape;
+        }
+    }
+}
+
+class RubberBandTest : public HandleTest {};
+
+TEST_F(RubberBandTest, EqualCornersDrawNothing)
+{
+    Scene scene;
+    edit2DBox box;
+    box.kind = 359;
+    box.corner1 = box.corner2 = Location2(30, 30);
+    box.drawObject(scene.context);
+    EXPECT_TRUE(scene.target.painted().empty());
+}
+
+TEST_F(RubberBandTest, SelectionBoxDraggedEitherWayDrawsTheSameRectangle)
+{
+    Scene leftToRight;
+    Scene rightToLeft;
+    edit2DBox box;
+    box.kind = 359;
+    box.corner1 = Location2(20, 15);
+    box.corner2 = Location2(80, 60);
+    box.drawObject(leftToRight.context);
+    std::swap(box.corner1, box.corner2);
+    box.drawObject(rightToLeft.context);
+    const Pixels pixels = leftToRight.target.painted();
+    ASSERT_FALSE(pixels.empty());
+    EXPECT_EQ(pixels, rightToLeft.target.painted());
+    EXPECT_EQ(pixels.begin()->first, 20);
+    EXPECT_EQ(pixels.rbegin()->first, 79);
+    const IntRect r = box.getRect();
+    EXPECT_EQ((std::vector<int32_t>{r.left, r.top, r.right, r.bottom}), (std::vector<int32_t>{20, 15, 80, 60}));
+}
+
+struct BoxCase {
+    const char* name;
+    int32_t kind;
+    Vector2 offset;
+};
+
+class RubberBandTwiceTest : public RubberBandTest, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(RubberBandTwiceTest, DrawnTwiceTheBufferIsUnchanged)
+{
+    Scene scene;
+    // A background with some of every kind of pixel.
+    for (size_t i = 0; i < scene.target.bitmap->pixels.size(); ++i) {
+        scene.target.bitmap->pixels[i] = static_cast<uint32_t>((i * 2654435761u) & 0x00FFFFFFu);
+    }
+    const std::vector<uint32_t> before = scene.target.bitmap->pixels;
+    edit2DBox box;
+    box.kind = GetParam().kind;
+    box.offset = GetParam().offset;
+    box.corner1 = Location2(30, 20);
+    box.corner2 = Location2(150, 90);
+    box.drawObject(scene.context);
+    EXPECT_NE(scene.target.bitmap->pixels, before);
+    box.drawObject(scene.context);
+    EXPECT_EQ(scene.target.bitmap->pixels, before);
+    EXPECT_EQ(scene.context.getRasterOp(), host::RasterOp::CopyPen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RubberBandTwiceTest,
+                         ::testing::Values(BoxCase{"ZoomBox", 401, Vector2()}, BoxCase{"SelectBox", 359, Vector2()},
+                                           BoxCase{"Line", 0, Vector2()}, BoxCase{"OrientedBox", 0, Vector2(6, -9)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(XorCombine, ShowsTheColourOverTheBackground)
+{
+    const rgbColor colour(200, 10, 77);
+    const rgbColor background(13, 250, 128);
+    const rgbColor pen = xorCombine(colour, background);
+    // NOT-XOR of the pen with the background gives the colour back.
+    EXPECT_EQ(uint8_t(~(pen.red ^ background.red)), colour.red);
+    EXPECT_EQ(uint8_t(~(pen.green ^ background.green)), colour.green);
+    EXPECT_EQ(uint8_t(~(pen.blue ^ background.blue)), colour.blue);
+}
+
+} // namespace

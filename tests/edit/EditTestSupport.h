@@ -1,0 +1,163 @@
+#pragma once
+// What the edit tests share: a plan window with an edit state, a behaviour
+// that records what its gesture got, and a fixture that drives the window
+// with mouse-event sequences.
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/StatusText.h"
+#include "common/ReportWatch.h"
+#include "common/StateGuards.h"
+#include "edit/EditBehavior.h"
+#include "edit/EditInfo.h"
+#include "edit/UndoSnapshot.h"
+#include "edit/edit.h"
+#include "edit/editHandle.h"
+#include "model/SnapTestSupport.h"
+
+namespace edittest {
+
+// A plan window that edits: it owns its edit state and records what the
+// edit state asks of it.
+class EditWindow : public snaptest::TestWindow {
+public:
+    explicit EditWindow(TovelView& view) : mEditInfo(&view) {}
+
+    EditInfo* getEditInfo() override { return &mEditInfo; }
+    void endCurrentMode() override { ++mModesEnded; }
+    void resetSnapManager() override { ++mSnapResets; }
+    void resetPointerState() override { ++mPointerResets; }
+    bool postFirstQueuedCommand() override
+    {
+        if (mQueued.empty()) {
+            return false;
+        }
+        mPosted.push_back(mQueued.front());
+        mQueued.erase(mQueued.begin());
+        return true;
+    }
+    int32_t getDefaultMode() const override { return mDefaultMode; }
+    void pressModeButton(int32_t mode) override { mPressed.push_back(mode); }
+    void discardMoveEdit(bool failed) override { mDiscards.push_back(failed); }
+
+    int mModesEnded = 0;
+    int mSnapResets = 0;
+    int mPointerResets = 0;
+    std::vector<int32_t> mQueued;
+    std::vector<int32_t> mPosted;
+    std::vector<int32_t> mPressed;
+    std::vector<bool> mDiscards;
+    int32_t mDefaultMode = 359;
+    // Last: ends its edits while the records above still exist.
+    EditInfo mEditInfo;
+};
+
+// What a recording behaviour's gesture got, in order: "down", "drag" (its
+// plan point kept aside), "up n" (n changed objects).
+class RecordingBehavior : public EditBehavior {
+public:
+    explicit RecordingBehavior(std::vector<std::string>& log) : mLog(log) {}
+
+    void buildHandles() override {}
+    bool mouseDown(lobject*) override
+    {
+        mLog.push_back("down");
+        return mAcceptDown;
+    }
+    bool mouseDrag(lobject*) override
+    {
+        if (mThrowInDrag) {
+            throw std::runtime_error("drag failed");
+        }
+        mLog.push_back("drag");
+        mDragPoints.push_back(getCurrentPoint());
+        return true;
+    }
+    bool mouseUp(std::vector<lobject*>& changed, lobject*, lobject*) override
+    {
+        mLog.push_back("up " + std::to_string(changed.size()));
+        if (mOnUp) {
+            mOnUp();
+        }
+        return true;
+    }
+    bool actsOnClick() const override { return mActsOnClick; }
+    bool isFinished() const override { return mFinished; }
+
+    // A handle at the device point.
+    void addHandle(double x, double y, int32_t shape = kHandleShapeRectangle)
+    {
+        editHandle handle;
+        handle.devicePoint = Location2(x, y);
+        handle.shape = shape;
+        handles().push_back(handle);
+    }
+
+    std::vector<std::string>& mLog;
+    std::vector<Location2> mDragPoints;
+    bool mAcceptDown = true;
+    bool mThrowInDrag = false;
+    bool mActsOnClick = true;
+    bool mFinished = true;
+    std::function<void()> mOnUp;
+};
+
+class EditFixture : public snaptest::PlanViewFixture {
+protected:
+    EditFixture()
+    {
+        mView.setWindow(&mEditWindow);
+        getPrefMgr().values().setInt(228, 3);
+        getPrefMgr().values().setInt(133, 4);
+        getPrefMgr().values().setInt(164, 2);
+    }
+
+    EditInfo& info() { return mEditWindow.mEditInfo; }
+
+    // A new edit made the move edit of the window, with a recording
+    // behaviour that has one handle at the device point (200, 150).
+    RecordingBehavior& startEdit()
+    {
+        mEdit = new edit(mView);
+        auto behavior = std::make_unique<RecordingBehavior>(mLog);
+        behavior->addHandle(200.0, 150.0);
+        RecordingBehavior& recording = *behavior;
+        mEdit->pushBehavior(std::move(behavior));
+        info().setMoveEdit(mEdit);
+        return recording;
+    }
+
+    // A press at the device point: offered to the behaviours, then begun.
+    bool press(int x, int y)
+    {
+        const mouseEvent event{x, y, kMouseLeft};
+        if (!mEdit->offerPointToBehaviors(x, y)) {
+            return false;
+        }
+        return mEdit->buttonDown(event);
+    }
+    bool move(int x, int y) { return info().mouseMove(mouseEvent{x, y, kMouseNoButton}); }
+    bool release(int x, int y) { return info().finishMoveEdit(mouseEvent{x, y, kMouseLeft}); }
+
+
+    // The fixture's guards come first so that they end after the window.
+    testing_support::PointerSpeedGuard mSpeed{10};
+    testing_support::KeyStateGuard mKeys;
+    testing_support::PreferencesGuard mPreferences;
+    int mSnapshots = 0;
+    testing_support::HookGuard<UndoSnapshotHook> mUndo{setUndoSnapshotHook,
+                                                       [this](Document&) { ++mSnapshots; }};
+    std::vector<std::string> mStatus;
+    testing_support::HookGuard<StatusTextSink> mStatusSink{
+        setStatusTextSink, [this](const std::string& text) { mStatus.push_back(text); }};
+    std::vector<std::string> mLog;
+    EditWindow mEditWindow{mView};
+    edit* mEdit = nullptr;
+};
+
+} // namespace edittest
