@@ -2,7 +2,20 @@
 
 #include <algorithm>
 
+#include "cabinets/cabinet.h"
+#include "cad/cadDetail.h"
+#include "dimensions/dimenLine.h"
 #include "document/Document.h"
+#include "document/cadPlan.h"
+#include "edit/FreePlanObject.h"
+#include "electrical/Electrical.h"
+#include "images/BillBoard.h"
+#include "platform/platForm.h"
+#include "rooms/room.h"
+#include "rooms/roomParam.h"
+#include "view3d/camera.h"
+#include "wall/Wall.h"
+#include "wall/wallCorner.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
@@ -136,16 +149,63 @@ subDocument::~subDocument()
     }
 }
 
+namespace {
+
+// Deletes what a list holds, emptying it first so that nothing deleted can
+// find itself still listed.
+template <class T>
+void deleteListed(std::vector<T*>& list)
+{
+    std::vector<T*> listed;
+    listed.swap(list);
+    for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
+        delete *it;
+    }
+}
+
+} // namespace
+
+plan::plan(Document* document) : PendingObject(document), mRoomPar(std::make_unique<roomParam>(1)) {}
+
 plan::~plan()
 {
-    for (lobject* dimension : mDimensions) {
-        delete dimension;
-    }
-    mDimensions.clear();
-    for (lobject* object : mObjects) {
-        delete object;
-    }
-    mObjects.clear();
+    clearAll();
+}
+
+void plan::clearAll()
+{
+    deleteListed(mFreeObjects);
+    deleteListed(mDimensions);
+    mCadPlans.clear();
+    mCadDetails.deleteAll();
+    mPlatforms.deleteAll();
+    mWallCorners.deleteAll();
+    mCabinets.deleteAll();
+    mWalls.deleteAll();
+    mRooms.deleteAll();
+    deleteListed(mElectricals);
+    deleteListed(mObjects);
+    deleteListed(mBillboards);
+    deleteListed(mLegacyDefaultObjects);
+    mRoomPar.reset();
+    // Cameras are shared with the views that look through them: the floor
+    // only lets go of its own.
+    deleteListed(mCameras);
+}
+
+std::optional<cadPlan*> plan::findCadPlan(int32_t number) const
+{
+    return findIn(mCadPlans, number);
+}
+
+cadPlan* plan::addCadPlan(std::unique_ptr<cadPlan> addItem, bool assignNumber)
+{
+    return addTo(mCadPlans, std::move(addItem), assignNumber, __FILE_NAME__, __LINE__);
+}
+
+std::unique_ptr<cadPlan> plan::removeCadPlan(cadPlan* item)
+{
+    return removeFrom(mCadPlans, item);
 }
 
 std::string plan::getTypeName() const

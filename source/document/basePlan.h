@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "document/subDocInfo.h"
 #include "model/LayerOwner.h"
 #include "model/lobject.h"
 #include "model/managedObject.h"
@@ -83,10 +84,14 @@ protected:
 
 // Sheets with their own settings: the base of CAD plans, details and the
 // scenes of 3D views.
-class subDocument : public basePlan {
+class subDocument : public basePlan, public subDocInfo {
 public:
     using basePlan::basePlan;
     ~subDocument() override;
+
+    // The object operations; the header's own are reached as subDocInfo's.
+    using basePlan::read;
+    using basePlan::write;
 
     std::vector<lobject*>& getAnnotationList() override { return mObjects; }
     const std::vector<lobject*>& getAnnotationList() const override { return mObjects; }
