@@ -19,6 +19,7 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
+#include "foundation/Units.h"
 #include "model/layerGroup.h"
 
 namespace {
@@ -38,6 +39,34 @@ bool eraseFrom(std::vector<lobject*>& list, const lobject* object)
 basePlan::basePlan(Document* document) : ManagedObject(document), mDocument(document) {}
 
 basePlan::~basePlan() = default;
+
+genPlanInfo* basePlan::getGenInfo() const
+{
+    return mDocument != nullptr ? mDocument->getGenInfo() : nullptr;
+}
+
+bool basePlan::isLayoutDocument() const
+{
+    VIX_ASSERT(mDocument != nullptr);
+    return mDocument != nullptr && mDocument->isLayout();
+}
+
+bool basePlan::isMetricDocument() const
+{
+    const genPlanInfo* info = getGenInfo();
+    return info != nullptr && info->hasDisplayOption(genPlanInfo::kOptionMetric);
+}
+
+double basePlan::getPickDistance() const
+{
+    return getGenInfo()->getPickDistance();
+}
+
+void basePlan::setPickDistance(double distance)
+{
+    getGenInfo()->setPickDistance(distance);
+    gPickDistance = distance;
+}
 
 basePlan* basePlan::getBasePlanPtr() const
 {
@@ -213,12 +242,104 @@ std::string plan::getTypeName() const
     return "Floor " + std::to_string(mFloorNumber);
 }
 
-bool plan::hasDisplayOption(int bit) const
+namespace {
+
+// The document defaults of a floor; a failed check without them.
+genPlanInfo* requiredInfo(const basePlan& sheet)
 {
-    const genPlanInfo* info = mDocument != nullptr ? mDocument->getGenInfo() : nullptr;
+    genPlanInfo* info = sheet.getGenInfo();
     if (info == nullptr) {
         getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "gInfo != NULL");
-        return false;
     }
-    return info->hasDisplayOption(bit);
+    return info;
+}
+
+// "No default material for the kind" (shown with the internal errors on).
+constexpr long long kNoDefaultMaterialTrace = 314007790;
+
+} // namespace
+
+bool plan::hasDisplayOption(int bit) const
+{
+    const genPlanInfo* info = requiredInfo(*this);
+    return info != nullptr && info->hasDisplayOption(bit);
+}
+
+void plan::setDisplayOption(int bit, bool on)
+{
+    if (genPlanInfo* info = requiredInfo(*this)) {
+        info->setDisplayOption(bit, on);
+    }
+}
+
+std::array<uint32_t, 4> plan::getDisplayOptions() const
+{
+    const genPlanInfo* info = requiredInfo(*this);
+    return info != nullptr ? info->getDisplayOptions() : std::array<uint32_t, 4>{};
+}
+
+void plan::setDisplayOptions(const std::array<uint32_t, 4>& words)
+{
+    if (genPlanInfo* info = requiredInfo(*this)) {
+        info->setDisplayOptions(words);
+    }
+}
+
+plan* plan::getFloorAbove() const
+{
+    return mDocument != nullptr ? mDocument->getFloorPlan(mFloorNumber + 1) : nullptr;
+}
+
+plan* plan::getFloorBelow() const
+{
+    return mDocument != nullptr ? mDocument->getFloorPlan(mFloorNumber - 1) : nullptr;
+}
+
+double plan::getDimensionLengthValue() const
+{
+    return getGenInfo()->getDimensionLength() / static_cast<double>(getUnitDivisions());
+}
+
+int16_t plan::getDimensionLength() const
+{
+    return getGenInfo()->getDimensionLength();
+}
+
+void plan::setDimensionLength(int16_t length)
+{
+    getGenInfo()->setDimensionLength(length);
+}
+
+uint8_t plan::getPlanByteSetting() const
+{
+    return getGenInfo()->getPlanByteSetting();
+}
+
+void plan::setPlanByteSetting(uint8_t value)
+{
+    getGenInfo()->setPlanByteSetting(value);
+}
+
+double plan::getDefaultLengthB() const
+{
+    return getGenInfo()->getDefaultLengthB();
+}
+
+void plan::setDefaultLengthB(double length)
+{
+    getGenInfo()->setDefaultLengthB(length);
+}
+
+int16_t plan::getDefaultMaterialNumber(int kind) const
+{
+    int16_t number = genPlanInfo::kNoMaterial;
+    if (kind >= genPlanInfo::kDefaultMaterialCount) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "id < NUM_PLAN_DEFAULT_MATERIALS");
+    } else if (const genPlanInfo* info = getGenInfo()) {
+        number = info->getDefaultMaterialNumber(kind);
+    }
+    if (number == genPlanInfo::kNoMaterial) {
+        reportInternalErrorCode(__FILE_NAME__, __LINE__, kNoDefaultMaterialTrace);
+    }
+    return number;
 }

@@ -13,6 +13,7 @@
 
 class Document;
 class Location2;
+class genPlanInfo;
 class plan;
 
 class basePlan : public lobject, public ManagedObject, public LayerOwner {
@@ -25,6 +26,25 @@ public:
     ~basePlan() override;
 
     Document* getDocument() const { return mDocument; }
+    // The document's per-plan defaults; null without a document or defaults.
+    genPlanInfo* getGenInfo() const;
+    // Whether the document is a layout; a failed check without a document.
+    bool isLayoutDocument() const;
+
+    // --- Units of the document: metric when its defaults say so ---------------
+    bool isMetricDocument() const;
+    // Integer length steps per length unit: 10 or 16.
+    int16_t getUnitDivisions() const { return isMetricDocument() ? 10 : 16; }
+    // One integer length step: 0.1 or 0.0625.
+    double getFineIncrement() const { return isMetricDocument() ? 0.1 : 0.0625; }
+    // The length unit: 2.5 or 1.
+    double getCoarseIncrement() const { return isMetricDocument() ? 2.5 : 1.0; }
+    int16_t getNudgeDivisions() const { return isMetricDocument() ? 25 : 16; }
+
+    // The distance within which a click picks a wall; setting it sets the
+    // program-wide value too. Both need the document's defaults.
+    double getPickDistance() const;
+    void setPickDistance(double distance);
 
     // How the sheet prints: the weights' resolution and the print scale.
     PrintSettings& getPrintSettings() { return mPrintSettings; }

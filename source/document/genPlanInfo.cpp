@@ -49,6 +49,23 @@ genPlanInfo::genPlanInfo(Document*)
         gpiDisplayOptions.set(static_cast<size_t>(option));
     }
     gpiDisplayOptions.set(units == 10 ? kOptionMetric : 2);
+    gpiDefaultMaterialNumbers.fill(kNoMaterial);
+    gPickDistance = gpiPickDistance;
+}
+
+int16_t genPlanInfo::getDefaultMaterialNumber(int kind) const
+{
+    if (kind < 0 || kind >= kDefaultMaterialCount) {
+        return kNoMaterial;
+    }
+    return gpiDefaultMaterialNumbers[static_cast<size_t>(kind)];
+}
+
+void genPlanInfo::setDefaultMaterialNumber(int kind, int16_t number)
+{
+    if (kind >= 0 && kind < kDefaultMaterialCount) {
+        gpiDefaultMaterialNumbers[static_cast<size_t>(kind)] = number;
+    }
 }
 
 genPlanInfo::~genPlanInfo() = default;

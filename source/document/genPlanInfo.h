@@ -100,6 +100,13 @@ public:
     userInfo& getSecondUserInfo() { return *gpiSecondUserInfo; }
 
     // --- Plan materials -------------------------------------------------------
+    static constexpr int kDefaultMaterialCount = 43;
+    static constexpr int16_t kNoMaterial = static_cast<int16_t>(0x8000);
+    // The default material number of an object kind; unset (0x8000) for a
+    // kind outside the table.
+    int16_t getDefaultMaterialNumber(int kind) const;
+    void setDefaultMaterialNumber(int kind, int16_t number);
+
     // The description of material number n; null for "no material" (any
     // number with bit 15 set) and beyond the list.
     matDesc* getMatDesc(int16_t n) const;
@@ -113,6 +120,7 @@ private:
     int16_t gpiDefaultWallType2 = 0;
     std::array<int16_t, 8> gpiNominalWallThicknesses{32, 64, 96, 128, 50, 100, 150, 200};
     std::vector<std::shared_ptr<matDesc>> mMaterials;
+    std::array<int16_t, kDefaultMaterialCount> gpiDefaultMaterialNumbers;
     std::bitset<kDisplayOptionCount> gpiDisplayOptions;
     uint8_t gpiBuildFlags = kFasciaValid;
     std::string gpiSavedBy;

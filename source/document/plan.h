@@ -1,5 +1,6 @@
 #pragma once
 // Floor plans: one floor of a building, which owns every object placed on it.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -90,6 +91,27 @@ public:
     // A bit of the document defaults' display options; false (after a failed
     // check) without document defaults.
     bool hasDisplayOption(int bit) const;
+    // The others change nothing and answer nothing (after a failed check)
+    // without document defaults.
+    void setDisplayOption(int bit, bool on);
+    std::array<uint32_t, 4> getDisplayOptions() const;
+    void setDisplayOptions(const std::array<uint32_t, 4>& words);
+
+    // The neighbouring floors of the document; null without one.
+    plan* getFloorAbove() const;
+    plan* getFloorBelow() const;
+
+    // Settings of the document defaults (which the floor must have).
+    double getDimensionLengthValue() const;
+    int16_t getDimensionLength() const;
+    void setDimensionLength(int16_t length);
+    uint8_t getPlanByteSetting() const;
+    void setPlanByteSetting(uint8_t value);
+    double getDefaultLengthB() const;
+    void setDefaultLengthB(double length);
+    // The default material number of an object kind; unset (0x8000), with a
+    // report, for a kind outside the table or one without a material.
+    int16_t getDefaultMaterialNumber(int kind) const;
 
 private:
     int16_t mFloorNumber = -1;

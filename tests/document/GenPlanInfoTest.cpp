@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "common/ByteBuilder.h"
+#include "common/StateGuards.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
@@ -17,6 +18,7 @@
 namespace {
 
 using testing_support::ByteBuilder;
+using testing_support::VariableGuard;
 
 struct UnitCase {
     bool metric;
@@ -42,6 +44,7 @@ std::vector<int> setOptions(const genPlanInfo& info)
 
 TEST(PlanDefaults, StartValuesFollowTheUnitSystemInForce)
 {
+    VariableGuard<double> pickDistance(gPickDistance);
     for (const UnitCase& c : kUnitCases) {
         UnitSystemGuard units(c.metric);
         Document document;
@@ -59,6 +62,7 @@ TEST(PlanDefaults, StartValuesFollowTheUnitSystemInForce)
         EXPECT_EQ(info.getLegacyPlanByte2(), 7);
         EXPECT_EQ(info.getOpeningSetting(), c.openingSetting) << c.metric;
         EXPECT_DOUBLE_EQ(info.getPickDistance(), 5.5 * c.lengthUnit) << c.metric;
+        EXPECT_DOUBLE_EQ(gPickDistance, 5.5 * c.lengthUnit) << "the program-wide value follows";
         EXPECT_DOUBLE_EQ(info.getArrowScrollDistance(), 12 * c.lengthUnit) << c.metric;
         EXPECT_DOUBLE_EQ(info.getDefaultLengthB(), 24 * c.lengthUnit) << c.metric;
         EXPECT_DOUBLE_EQ(info.getDefaultLengthC(), 192 * c.lengthUnit) << c.metric;
@@ -68,6 +72,9 @@ TEST(PlanDefaults, StartValuesFollowTheUnitSystemInForce)
         EXPECT_EQ(info.getNominalWallThicknesses(),
                   (std::array<int16_t, 8>{32, 64, 96, 128, 50, 100, 150, 200}));
         EXPECT_TRUE(const_cast<genPlanInfo&>(info).getUserInfo().name.empty());
+        for (const int kind : {0, 29, 42, 43, -1}) {
+            EXPECT_EQ(info.getDefaultMaterialNumber(kind), genPlanInfo::kNoMaterial) << kind;
+        }
     }
 }
 
@@ -183,6 +190,7 @@ struct ChoiceCase {
 
 TEST(PlanDefaults, MetricDocumentsKeepOneOfTheOptions42To45)
 {
+    VariableGuard<double> pickDistance(gPickDistance);
     const ChoiceCase cases[] = {{{43, 44}, 43}, {{44, 45}, 44}, {{45}, 45}, {{}, 42}, {{42, 45}, 45}};
     for (const ChoiceCase& c : cases) {
         UnitSystemGuard units(true);
