@@ -184,6 +184,93 @@ void genPlanInfo::fixDisplayOptions(int32_t version)
     }
 }
 
+namespace {
+
+constexpr int32_t kFirstWithMaterialCount = 300;
+constexpr int32_t kFirstWithFixedMaterialTable = 1534;
+// Files before the count was stored hold this many numbers.
+constexpr int kUncountedMaterialNumbers = 48;
+// The kinds without a name.
+constexpr int kUnnamedMaterialKinds[] = {29, 30, 33};
+
+} // namespace
+
+void genPlanInfo::markUnnamedMaterialKinds()
+{
+    for (const int kind : kUnnamedMaterialKinds) {
+        gpiDefaultMaterialNumbers[static_cast<size_t>(kind)] = -1;
+    }
+}
+
+void genPlanInfo::writeDefaultMaterialNumbers(baseIOStream& stream)
+{
+    markUnnamedMaterialKinds();
+    for (const int16_t number : gpiDefaultMaterialNumbers) {
+        stream.writeInt16(number);
+    }
+}
+
+void genPlanInfo::readDefaultMaterialNumbers(baseIOStream& stream)
+{
+    const int32_t version = stream.getVersion();
+    int count = kDefaultMaterialCount;
+    if (version < kFirstWithMaterialCount) {
+        count = kUncountedMaterialNumbers;
+    } else if (version < kFirstWithFixedMaterialTable) {
+        count = stream.readInt16();
+        if (count < 0) {
+            throw baseIOStream::exception(baseIOStream::kBadData, "A material table has a negative count.");
+        }
+    }
+    stream.checkCount(count, sizeof(int16_t));
+    for (int i = 0; i < count; ++i) {
+        const int16_t number = stream.readInt16();
+        if (i < kDefaultMaterialCount) {
+            gpiDefaultMaterialNumbers[static_cast<size_t>(i)] = number;
+        }
+    }
+    fillDefaultMaterialsForVersion(version);
+    markUnnamedMaterialKinds();
+    gpiDefaultMaterialsRead = 1;
+}
+
+void genPlanInfo::fillDefaultMaterialsForVersion(int32_t v)
+{
+    auto& e = gpiDefaultMaterialNumbers;
+    if (v > 0 && v < 226) {
+        e[31] = 4;
+    }
+    if (v < 492) {
+        e[34] = e[7];
+        e[35] = e[14];
+    }
+    if (v <= 638) {
+        e[36] = e[5];
+    }
+    if (v >= 188 && v <= 666) {
+        e[4] = e[3];
+    }
+    if ((v <= 400 && v != 233) || e[32] < 0) {
+        e[32] = e[0];
+    }
+    if (v < 809) {
+        e[37] = e[34];
+    }
+    if (v <= 810) {
+        e[38] = e[22];
+    }
+    if (v < 1074) {
+        e[39] = e[3];
+    }
+    if (v <= 1100) {
+        e[40] = e[30];
+        e[41] = e[17];
+    }
+    if (v < 1339) {
+        e[42] = e[8];
+    }
+}
+
 matDesc* genPlanInfo::getMatDesc(int16_t n) const
 {
     if (n < 0 || static_cast<size_t>(n) >= mMaterials.size()) {

@@ -106,6 +106,14 @@ public:
     // kind outside the table.
     int16_t getDefaultMaterialNumber(int kind) const;
     void setDefaultMaterialNumber(int kind, int16_t number);
+    // The table in the current form: 43 numbers in kind order, the kinds
+    // without a name as -1.
+    void writeDefaultMaterialNumbers(baseIOStream& stream);
+    // The table of any version: older ones store a count first (48 values
+    // without one before that), and kinds added later take the number of an
+    // older kind.
+    void readDefaultMaterialNumbers(baseIOStream& stream);
+    bool areDefaultMaterialsRead() const { return gpiDefaultMaterialsRead != 0; }
 
     // The description of material number n; null for "no material" (any
     // number with bit 15 set) and beyond the list.
@@ -115,12 +123,16 @@ public:
 
 private:
     static size_t optionIndex(int n);
+    // Kinds added by later versions take the numbers of older kinds.
+    void fillDefaultMaterialsForVersion(int32_t version);
+    void markUnnamedMaterialKinds();
 
     int16_t gpiDefaultWallType1 = 0;
     int16_t gpiDefaultWallType2 = 0;
     std::array<int16_t, 8> gpiNominalWallThicknesses{32, 64, 96, 128, 50, 100, 150, 200};
     std::vector<std::shared_ptr<matDesc>> mMaterials;
     std::array<int16_t, kDefaultMaterialCount> gpiDefaultMaterialNumbers;
+    uint8_t gpiDefaultMaterialsRead = 0;
     std::bitset<kDisplayOptionCount> gpiDisplayOptions;
     uint8_t gpiBuildFlags = kFasciaValid;
     std::string gpiSavedBy;

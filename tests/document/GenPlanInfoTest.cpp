@@ -265,3 +265,120 @@ TEST(PlanDefaults, ATruncatedHeaderIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+// Numbers 100 + kind for every stored kind.
+ByteBuilder materialNumbers(int count)
+{
+    ByteBuilder bytes;
+    for (int i = 0; i < count; ++i) {
+        bytes.i16(100 + i);
+    }
+    return bytes;
+}
+
+std::array<int16_t, genPlanInfo::kDefaultMaterialCount> tableOf(const genPlanInfo& info)
+{
+    std::array<int16_t, genPlanInfo::kDefaultMaterialCount> table{};
+    for (int k = 0; k < genPlanInfo::kDefaultMaterialCount; ++k) {
+        table[static_cast<size_t>(k)] = info.getDefaultMaterialNumber(k);
+    }
+    return table;
+}
+
+TEST(DefaultMaterialNumbers, RoundTripAtTheCurrentVersionWithTheUnnamedKindsUnset)
+{
+    genPlanInfo written(nullptr);
+    for (int k = 0; k < genPlanInfo::kDefaultMaterialCount; ++k) {
+        written.setDefaultMaterialNumber(k, static_cast<int16_t>(k * 3));
+    }
+    std::vector<uint8_t> bytes;
+    Dyn_BuffIOStream out(bytes, 1537, baseIOStream::kAccessReadWrite);
+    written.writeDefaultMaterialNumbers(out);
+    EXPECT_EQ(bytes.size(), 86u);
+
+    Dyn_BuffIOStream in(bytes, 1537, baseIOStream::kAccessRead);
+    genPlanInfo read(nullptr);
+    EXPECT_FALSE(read.areDefaultMaterialsRead());
+    read.readDefaultMaterialNumbers(in);
+    EXPECT_TRUE(read.areDefaultMaterialsRead());
+    EXPECT_EQ(in.remaining(), 0u);
+    for (int k = 0; k < genPlanInfo::kDefaultMaterialCount; ++k) {
+        const bool unnamed = k == 29 || k == 30 || k == 33;
+        EXPECT_EQ(read.getDefaultMaterialNumber(k), unnamed ? -1 : k * 3) << k;
+    }
+}
+
+struct TableCase {
+    int32_t version;
+    bool counted;
+    int stored;
+};
+
+TEST(DefaultMaterialNumbers, OldTablesStoreACountOrFortyEightValues)
+{
+    const TableCase cases[] = {{1533, true, 45}, {1533, true, 43}, {300, true, 50}, {299, false, 48}};
+    for (const TableCase& c : cases) {
+        ByteBuilder bytes;
+        if (c.counted) {
+            bytes.i16(c.stored);
+        }
+        bytes.append(materialNumbers(c.stored));
+        std::vector<uint8_t> data = bytes.get();
+        Dyn_BuffIOStream in(data, c.version, baseIOStream::kAccessRead);
+        genPlanInfo info(nullptr);
+        info.readDefaultMaterialNumbers(in);
+        EXPECT_EQ(in.remaining(), 0u) << c.version << " " << c.stored;
+        // A kind no version rule touches keeps its stored number.
+        EXPECT_EQ(info.getDefaultMaterialNumber(10), 110) << c.version;
+        EXPECT_EQ(info.getDefaultMaterialNumber(29), -1) << c.version;
+    }
+}
+
+struct FillCase {
+    int32_t version;
+    int kind;
+    int16_t expected;
+};
+
+TEST(DefaultMaterialNumbers, KindsAddedLaterTakeTheNumberOfAnOlderKind)
+{
+    // Stored numbers are 100 + kind; a filled kind shows its source kind.
+    const FillCase cases[] = {{225, 31, 4},    {226, 31, 131},  {491, 34, 107}, {491, 35, 114}, {492, 34, 134},
+                              {638, 36, 105},  {639, 36, 136},  {666, 4, 103},  {667, 4, 104},  {187, 4, 104},
+                              {400, 32, 100},  {233, 32, 132},  {401, 32, 132}, {808, 37, 134}, {809, 37, 137},
+                              {810, 38, 122},  {811, 38, 138},  {1073, 39, 103}, {1074, 39, 139}, {1100, 41, 117},
+                              {1101, 41, 141}, {1338, 42, 108}, {1339, 42, 142}};
+    for (const FillCase& c : cases) {
+        ByteBuilder bytes;
+        if (c.version >= 300) {
+            bytes.i16(43);
+        }
+        bytes.append(materialNumbers(c.version >= 300 ? 43 : 48));
+        std::vector<uint8_t> data = bytes.get();
+        Dyn_BuffIOStream in(data, c.version, baseIOStream::kAccessRead);
+        genPlanInfo info(nullptr);
+        info.readDefaultMaterialNumbers(in);
+        EXPECT_EQ(info.getDefaultMaterialNumber(c.kind), c.expected) << c.version << " kind " << c.kind;
+    }
+}
+
+TEST(DefaultMaterialNumbers, DamagedCountsAreRefusedBeforeAnythingChanges)
+{
+    for (const int16_t count : {int16_t(-1), int16_t(30000)}) {
+        ByteBuilder bytes;
+        bytes.i16(count).append(materialNumbers(43));
+        std::vector<uint8_t> data = bytes.get();
+        Dyn_BuffIOStream in(data, 1200, baseIOStream::kAccessRead);
+        genPlanInfo info(nullptr);
+        info.setDefaultMaterialNumber(10, 7);
+        EXPECT_EQ(stream_test::errorCodeOf([&] { info.readDefaultMaterialNumbers(in); }), baseIOStream::kBadData)
+            << count;
+        EXPECT_EQ(info.getDefaultMaterialNumber(10), 7) << count;
+        EXPECT_FALSE(info.areDefaultMaterialsRead());
+    }
+    EXPECT_EQ(tableOf(genPlanInfo(nullptr))[0], genPlanInfo::kNoMaterial);
+}
+
+} // namespace
