@@ -73,7 +73,7 @@ Document::~Document()
 
 void Document::releaseContents()
 {
-    mCadPlans.clear();
+    deleteCadPlans();
     for (std::unique_ptr<plan>& floor : mFloors) {
         floor.reset();
     }
@@ -114,21 +114,6 @@ void Document::releaseRegisteredObjects()
     for (const int id : ids) {
         manager.freeTranslatedID(simpleID(uint32_t(id)));
     }
-}
-
-std::optional<cadPlan*> Document::findCadPlan(int32_t number) const
-{
-    return findIn(mCadPlans, number);
-}
-
-cadPlan* Document::addCadPlan(std::unique_ptr<cadPlan> addItem, bool assignNumber)
-{
-    return addTo(mCadPlans, std::move(addItem), assignNumber, __FILE_NAME__, __LINE__);
-}
-
-std::unique_ptr<cadPlan> Document::removeCadPlan(cadPlan* item)
-{
-    return removeFrom(mCadPlans, item);
 }
 
 void Document::setAuxObject(std::unique_ptr<materialsListBuilder> builder)

@@ -31,7 +31,7 @@ class Document;
 // The newest open document; each links to the one opened before it.
 extern Document* gDocumentList;
 
-class Document : public managedDocument, public lobject, public LayerOwner, public CadPlanOwner {
+class Document : public managedDocument, public lobject, public LayerOwner, public CadPlanHolder {
 public:
     // The version of files this program writes; a new document carries it.
     static constexpr int32_t kCurrentFileVersion = 1537;
@@ -47,12 +47,6 @@ public:
 
     // The document opened before this one; null for the oldest.
     Document* getNextDocument() const { return mNextDocument; }
-
-    // --- CAD plans ------------------------------------------------------------
-    std::optional<cadPlan*> findCadPlan(int32_t number) const override;
-    cadPlan* addCadPlan(std::unique_ptr<cadPlan> addItem, bool assignNumber) override;
-    std::unique_ptr<cadPlan> removeCadPlan(cadPlan* item) override;
-    const CadPlanList& getCadPlans() const { return mCadPlans; }
 
     // Objects of the document that belong to no floor; the document deletes
     // what is still listed.
@@ -179,7 +173,6 @@ private:
     std::unique_ptr<PlatformWallIndex> mPlatformWallIndex;
     std::string mThumbnailSourcePath;
     std::vector<std::unique_ptr<plan>> mFloors;
-    CadPlanList mCadPlans;
     std::set<SmartID> mReferenceOwners;
     bool mSaving = false;
     std::unique_ptr<genPlanInfo> mGenInfo;

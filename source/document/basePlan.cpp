@@ -205,7 +205,7 @@ void plan::clearAll()
 {
     deleteListed(mFreeObjects);
     deleteListed(mDimensions);
-    mCadPlans.clear();
+    deleteCadPlans();
     mCadDetails.deleteAll();
     mPlatforms.deleteAll();
     mWallCorners.deleteAll();
@@ -220,21 +220,6 @@ void plan::clearAll()
     // Cameras are shared with the views that look through them: the floor
     // only lets go of its own.
     deleteListed(mCameras);
-}
-
-std::optional<cadPlan*> plan::findCadPlan(int32_t number) const
-{
-    return findIn(mCadPlans, number);
-}
-
-cadPlan* plan::addCadPlan(std::unique_ptr<cadPlan> addItem, bool assignNumber)
-{
-    return addTo(mCadPlans, std::move(addItem), assignNumber, __FILE_NAME__, __LINE__);
-}
-
-std::unique_ptr<cadPlan> plan::removeCadPlan(cadPlan* item)
-{
-    return removeFrom(mCadPlans, item);
 }
 
 std::string plan::getTypeName() const

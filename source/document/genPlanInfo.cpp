@@ -284,3 +284,14 @@ int16_t genPlanInfo::addMatDesc(std::shared_ptr<matDesc> material)
     mMaterials.push_back(std::move(material));
     return static_cast<int16_t>(mMaterials.size() - 1);
 }
+
+int16_t genPlanInfo::addMaterial(const matDesc& material)
+{
+    for (size_t n = 0; n < mMaterials.size(); ++n) {
+        const matDesc* entry = mMaterials[n].get();
+        if (entry != nullptr && !entry->isDeleted() && entry->sameMaterial(material)) {
+            return static_cast<int16_t>(n);
+        }
+    }
+    return addMatDesc(std::shared_ptr<matDesc>(static_cast<matDesc*>(material.clone())));
+}

@@ -120,6 +120,10 @@ public:
     matDesc* getMatDesc(int16_t n) const;
     // Appends a description and answers its number.
     int16_t addMatDesc(std::shared_ptr<matDesc> material);
+    // The number of the first material not deleted that is the same as the
+    // description; without one, a copy is appended and its number answered.
+    int16_t addMaterial(const matDesc& material);
+    int32_t getMaterialCount() const { return static_cast<int32_t>(mMaterials.size()); }
 
 private:
     static size_t optionIndex(int n);

@@ -23,7 +23,7 @@ class room;
 class roomParam;
 class wallCorner;
 
-class plan : public PendingObject<plan, "plan", 30, 30, basePlan>, public CadPlanOwner {
+class plan : public PendingObject<plan, "plan", 30, 30, basePlan>, public CadPlanHolder {
 public:
     // An empty floor, not yet placed (floor number -1), whose rooms are owed a
     // rebuild, with new room defaults.
@@ -33,11 +33,6 @@ public:
     // Deletes every object of the floor; the floor stays usable, and clearing
     // it again deletes nothing.
     void clearAll();
-
-    std::optional<cadPlan*> findCadPlan(int32_t number) const override;
-    cadPlan* addCadPlan(std::unique_ptr<cadPlan> addItem, bool assignNumber) override;
-    std::unique_ptr<cadPlan> removeCadPlan(cadPlan* item) override;
-    const CadPlanList& getCadPlans() const { return mCadPlans; }
 
     // The lists of the floor; the floor owns what they hold.
     SparsePtrArray<room*>& getRooms() { return mRooms; }
@@ -126,7 +121,6 @@ private:
     std::unique_ptr<roomParam> mRoomPar;
     int32_t mRoomsDirty = 1;
     std::vector<camera*> mCameras;
-    CadPlanList mCadPlans;
     SparsePtrArray<cadDetail*> mCadDetails;
     SparsePtrArray<platForm*> mPlatforms;
     int16_t mPlanFlags = 0;

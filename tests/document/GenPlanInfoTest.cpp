@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "foundation/Units.h"
+#include "materials/matDesc.h"
 #include "StreamTestSupport.h"
 
 namespace {
@@ -379,6 +381,45 @@ TEST(DefaultMaterialNumbers, DamagedCountsAreRefusedBeforeAnythingChanges)
         EXPECT_FALSE(info.areDefaultMaterialsRead());
     }
     EXPECT_EQ(tableOf(genPlanInfo(nullptr))[0], genPlanInfo::kNoMaterial);
+}
+
+} // namespace
+
+namespace {
+
+matDesc material(const std::string& name, const std::string& texture = {})
+{
+    matDesc m;
+    m.setName(name);
+    m.setTexturePath(texture);
+    return m;
+}
+
+struct AddCase {
+    matDesc added;
+    int16_t number;
+    int32_t countAfter;
+};
+
+TEST(PlanMaterials, AddingAnEqualMaterialAnswersTheExistingNumber)
+{
+    genPlanInfo info(nullptr);
+    ASSERT_EQ(info.addMaterial(material("Oak", "oak.jpg")), 0);
+    ASSERT_EQ(info.addMaterial(material("Glass")), 1);
+    const AddCase cases[] = {{material("Oak", "oak.jpg"), 0, 2},
+                             {material("Glass"), 1, 2},
+                             {material("Oak", "other.jpg"), 2, 3},
+                             {material("Brick"), 3, 4}};
+    for (const AddCase& c : cases) {
+        EXPECT_EQ(info.addMaterial(c.added), c.number) << c.added.getName();
+        EXPECT_EQ(info.getMaterialCount(), c.countAfter) << c.added.getName();
+        ASSERT_NE(info.getMatDesc(c.number), nullptr);
+        EXPECT_NE(info.getMatDesc(c.number), &c.added) << "the list keeps a copy";
+    }
+    // A deleted entry is never matched again.
+    info.getMatDesc(1)->setDeleted(true);
+    EXPECT_EQ(info.addMaterial(material("Glass")), 4);
+    EXPECT_EQ(info.getMatDesc(genPlanInfo::kNoMaterial), nullptr);
 }
 
 } // namespace
