@@ -4,12 +4,14 @@
 
 #include "cabinets/cabinet.h"
 #include "cad/cadDetail.h"
+#include "dimensions/DimensionDefaults.h"
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
 #include "document/cadPlan.h"
 #include "edit/FreePlanObject.h"
 #include "electrical/Electrical.h"
 #include "images/BillBoard.h"
+#include "images/sheetSetup.h"
 #include "platform/platForm.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
@@ -313,6 +315,34 @@ double plan::getDefaultLengthB() const
 void plan::setDefaultLengthB(double length)
 {
     getGenInfo()->setDefaultLengthB(length);
+}
+
+DimensionDefaults plan::getDimensionDefaults() const
+{
+    const genPlanInfo* info = getGenInfo();
+    return info != nullptr ? info->getDimensionDefaults() : DimensionDefaults();
+}
+
+void plan::setDimensionDefaults(const DimensionDefaults& defaults)
+{
+    if (genPlanInfo* info = getGenInfo()) {
+        info->setDimensionDefaults(defaults);
+    }
+}
+
+sheetSetup& plan::getSheetSetup() const
+{
+    return getGenInfo()->getSheetSetup();
+}
+
+printerSetupInfo& plan::getPrinterSetup() const
+{
+    return getGenInfo()->getPrinterSetup();
+}
+
+DefaultTextObject& plan::getTextDefaults() const
+{
+    return getGenInfo()->getTextDefaults();
 }
 
 int16_t plan::getDefaultMaterialNumber(int kind) const

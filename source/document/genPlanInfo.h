@@ -9,13 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "document/subDocInfo.h"
 #include "document/userInfo.h"
 #include "model/PendingObject.h"
 
 class matDesc;
 
-class genPlanInfo : public PendingObject<genPlanInfo, "genPlanInfo", 210> {
+class genPlanInfo : public PendingObject<genPlanInfo, "genPlanInfo", 210>, public subDocInfo {
 public:
+    // The object operations; the header's own are reached as subDocInfo's.
+    using PendingObject::read;
+    using PendingObject::write;
+
     static constexpr int kDisplayOptionCount = 128;
     // The document is metric.
     static constexpr int kOptionMetric = 32;

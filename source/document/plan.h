@@ -12,6 +12,10 @@
 #include "model/PendingObject.h"
 
 class BillBoard;
+class DefaultTextObject;
+class DimensionDefaults;
+class printerSetupInfo;
+class sheetSetup;
 class Electrical;
 class FreePlanObject;
 class Wall;
@@ -104,6 +108,16 @@ public:
     void setPlanByteSetting(uint8_t value);
     double getDefaultLengthB() const;
     void setDefaultLengthB(double length);
+    // The sheet header of the document defaults: a copy of the dimension
+    // defaults (built-in ones without document defaults), and the setter,
+    // which does nothing without them.
+    DimensionDefaults getDimensionDefaults() const;
+    void setDimensionDefaults(const DimensionDefaults& defaults);
+    // These need the document defaults.
+    sheetSetup& getSheetSetup() const;
+    printerSetupInfo& getPrinterSetup() const;
+    DefaultTextObject& getTextDefaults() const;
+
     // The default material number of an object kind; unset (0x8000), with a
     // report, for a kind outside the table or one without a material.
     int16_t getDefaultMaterialNumber(int kind) const;

@@ -7,10 +7,12 @@
 
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
+#include "dimensions/DimensionDefaults.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "images/sheetSetup.h"
 
 namespace {
 
@@ -133,6 +135,34 @@ TEST(PlanAccess, DefaultMaterialNumbersReportWhatIsMissing)
         EXPECT_EQ(watch.count("314007790"), c.traces) << c.kind;
         EXPECT_EQ(watch.count("id < NUM_PLAN_DEFAULT_MATERIALS"), c.assertions) << c.kind;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(PlanAccess, DimensionDefaultsAndTheSheetLiveInTheDocumentDefaults)
+{
+    DocumentWithFloors doc(false);
+    DimensionDefaults changed = doc.floor(1).getDimensionDefaults();
+    changed.setLength(2, 0.75);
+    changed.setFlag(0, 1);
+    doc.floor(1).setDimensionDefaults(changed);
+    EXPECT_EQ(doc.info().getDimensionDefaults().getLength(2), 0.75);
+    EXPECT_EQ(doc.floor(0).getDimensionDefaults().getFlag(0), 1) << "every floor shares them";
+    doc.floor(2).getSheetSetup().setPaperWidth(11.0);
+    EXPECT_TRUE(doc.info().getSheetSetup().isGood());
+    EXPECT_EQ(&doc.floor(0).getTextDefaults(), &doc.info().getTextDefaults());
+}
+
+TEST(PlanAccess, WithoutDefaultsDimensionDefaultsAreBuiltInAndNotKept)
+{
+    Document document;
+    plan floor(&document);
+    DimensionDefaults changed;
+    changed.setLength(1, 9.0);
+    floor.setDimensionDefaults(changed);
+    EXPECT_EQ(floor.getDimensionDefaults().getLength(1), DimensionDefaults().getLength(1));
 }
 
 } // namespace
