@@ -69,3 +69,27 @@ std::unique_ptr<cadPlan> CadPlanOwner::removeFrom(CadPlanList& list, cadPlan* it
     list.erase(found);
     return taken;
 }
+
+CadPlanHolder::CadPlanHolder() = default;
+
+CadPlanHolder::~CadPlanHolder() = default;
+
+void CadPlanHolder::deleteCadPlans()
+{
+    mCadPlans.clear();
+}
+
+std::optional<cadPlan*> CadPlanHolder::findCadPlan(int32_t number) const
+{
+    return findIn(mCadPlans, number);
+}
+
+cadPlan* CadPlanHolder::addCadPlan(std::unique_ptr<cadPlan> addItem, bool assignNumber)
+{
+    return addTo(mCadPlans, std::move(addItem), assignNumber, __FILE_NAME__, __LINE__);
+}
+
+std::unique_ptr<cadPlan> CadPlanHolder::removeCadPlan(cadPlan* item)
+{
+    return removeFrom(mCadPlans, item);
+}

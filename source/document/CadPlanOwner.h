@@ -51,3 +51,21 @@ protected:
 private:
     int32_t mNextCadPlanId = 1;
 };
+
+// A container that keeps its CAD plans in list order (documents and floors).
+class CadPlanHolder : public CadPlanOwner {
+public:
+    CadPlanHolder();
+    ~CadPlanHolder() override;
+    std::optional<cadPlan*> findCadPlan(int32_t number) const override;
+    cadPlan* addCadPlan(std::unique_ptr<cadPlan> addItem, bool assignNumber) override;
+    std::unique_ptr<cadPlan> removeCadPlan(cadPlan* item) override;
+    const CadPlanList& getCadPlans() const { return mCadPlans; }
+
+protected:
+    // Deletes every CAD plan held.
+    void deleteCadPlans();
+
+private:
+    CadPlanList mCadPlans;
+};

@@ -3,15 +3,31 @@
 #include <memory>
 #include <vector>
 
+#include "app/PrefMgr.h"
 #include "app/StringTable.h"
+#include "document/FileKind.h"
+#include "document/cadPlan.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "error/MessagingSystem.h"
+#include "error/VixException.h"
+#include "images/imageObj.h"
+#include "materials/materialsListBuilder.h"
 #include "model/RelativeReference.h"
 #include "model/layerGroup.h"
 #include "model/lobject.h"
 #include "roof/roofParms.h"
+#include "platform/PlatformWallIndex.h"
+
+Document* gDocumentList = nullptr;
 
 namespace {
+
+constexpr int kPrefUndoLevels = 81;
+// "Objects are still registered with the document" (shown only with the
+// internal errors on).
+constexpr int kObjectsStillRegistered = 272032184;
+constexpr int kUnknownFailure = 272000999;
 
 constexpr int kPlanViewString = 3170;
 // "Foundation,Attic,st,nd,rd,th,Floor".
@@ -31,13 +47,104 @@ const std::vector<std::string>& floorNamePieces()
 
 } // namespace
 
-Document::Document() = default;
+Document::Document()
+    : mNextDocument(gDocumentList), mUndoLevels(getPrefMgr().values().getInt(kPrefUndoLevels)),
+      mFileName(std::make_unique<std::string>())
+{
+    gDocumentList = this;
+    initFileExtensionSets();
+    mDeviceTransform = devTrans();
+}
 
 Document::~Document()
 {
-    // Floors go before the identity table they are registered in.
+    // Deferred dialogs would outlive the document: they show at once instead.
+    const int mode = getMessagingSystem().currentMode();
+    MessageModeGuard modeGuard(mode == kModeDialog ? kModeMessageBox : mode);
+    try {
+        releaseContents();
+    } catch (const VixException& failure) {
+        failure.report();
+    } catch (...) {
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kUnknownFailure);
+    }
+    // A failure above must not leave a dangling entry in the open documents.
+    unlink();
+}
+
+void Document::releaseContents()
+{
+    deleteCadPlans();
+    for (std::unique_ptr<plan>& floor : mFloors) {
+        floor.reset();
+    }
     mFloors.clear();
+    mObjectList.deleteAll();
+    mAuxObject.reset();
+    unlink();
     mGenInfo.reset();
+    mPlatformWallIndex.reset();
+    mReferenceOwners.clear();
+    releaseRegisteredObjects();
+}
+
+void Document::unlink()
+{
+    for (Document** link = &gDocumentList; *link != nullptr; link = &(*link)->mNextDocument) {
+        if (*link == this) {
+            *link = mNextDocument;
+            return;
+        }
+    }
+}
+
+void Document::releaseRegisteredObjects()
+{
+    idManager& manager = getIDManager();
+    manager.purgeUnreferenced();
+    std::vector<int> ids;
+    manager.collectIDs(ids);
+    if (ids.empty()) {
+        return;
+    }
+    if (getPrefMgr().getFlag(kPrefDisplayInternalErrors)) {
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kObjectsStillRegistered);
+    }
+    // Whoever still holds them keeps them, without an identity in a table
+    // that is about to go.
+    for (const int id : ids) {
+        manager.freeTranslatedID(simpleID(uint32_t(id)));
+    }
+}
+
+void Document::setAuxObject(std::unique_ptr<materialsListBuilder> builder)
+{
+    mAuxObject = std::move(builder);
+}
+
+void Document::setBackdropImage(std::unique_ptr<imageObj> image)
+{
+    mBackdropImage = std::move(image);
+}
+
+void Document::setPlatformWallIndex(std::unique_ptr<PlatformWallIndex> index)
+{
+    mPlatformWallIndex = std::move(index);
+}
+
+void Document::countChange()
+{
+    ++mChangeCount;
+    ++mUnsavedChanges;
+}
+
+void Document::setUnsavedChanges(int32_t count)
+{
+    VIX_ASSERT(count >= 0);
+    if (count < 0) {
+        return;
+    }
+    mUnsavedChanges = count;
 }
 
 plan* Document::getFloorPlan(int32_t floor) const

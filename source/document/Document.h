@@ -1,27 +1,103 @@
 #pragma once
-// An open plan or layout file: what the layer code asks of it so far, the
-// names of its preset layer sets and its part as a layer owner. Its objects
-// have identities in its id table (the managedDocument base).
+// An open plan or layout file: its floors, CAD plans and per-plan defaults,
+// the bookkeeping of its file and undo state, the names of its preset layer
+// sets and its part as a layer owner. Its objects have identities in its id
+// table (the managedDocument base). Every open document is in the list that
+// starts at gDocumentList, newest first.
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "document/CadPlanOwner.h"
 #include "document/RelativeReferenceRegistry.h"
+#include "document/SparsePtrArray.h"
+#include "foundation/devTrans.h"
 #include "model/LayerOwner.h"
+#include "model/SmartID.h"
 #include "model/layerSetPreset.h"
+#include "model/lobject.h"
 #include "model/managedDocument.h"
 
+class PlatformWallIndex;
 class genPlanInfo;
-class lobject;
+class imageObj;
+class materialsListBuilder;
 class plan;
 class roofParms;
 
-class Document : public managedDocument, public LayerOwner {
+class Document;
+// The newest open document; each links to the one opened before it.
+extern Document* gDocumentList;
+
+class Document : public managedDocument, public lobject, public LayerOwner, public CadPlanHolder {
 public:
+    // The version of files this program writes; a new document carries it.
+    static constexpr int32_t kCurrentFileVersion = 1537;
+
+    // Linked at the head of the open documents, with the undo levels of the
+    // preferences.
     Document();
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
+    // Deletes the CAD plans, the floors and the objects, leaves the list of
+    // open documents and releases the objects still registered; never throws.
     ~Document() override;
+
+    // The document opened before this one; null for the oldest.
+    Document* getNextDocument() const { return mNextDocument; }
+
+    // Objects of the document that belong to no floor; the document deletes
+    // what is still listed.
+    SparsePtrArray<lobject*>& getObjectList() { return mObjectList; }
+
+    // The materials-list builder held while a materials list starts.
+    materialsListBuilder* getAuxObject() const { return mAuxObject.get(); }
+    void setAuxObject(std::unique_ptr<materialsListBuilder> builder);
+    imageObj* getBackdropImage() const { return mBackdropImage.get(); }
+    void setBackdropImage(std::unique_ptr<imageObj> image);
+    PlatformWallIndex* getPlatformWallIndex() const { return mPlatformWallIndex.get(); }
+    void setPlatformWallIndex(std::unique_ptr<PlatformWallIndex> index);
+
+    // --- File and undo bookkeeping ------------------------------------------------
+    int32_t getFileVersion() const { return mFileVersion; }
+    void setFileVersion(int32_t version) { mFileVersion = version; }
+    int32_t getUndoLevels() const { return mUndoLevels; }
+    void setUndoLevels(int32_t levels) { mUndoLevels = levels; }
+    int32_t getDocumentNumber() const { return mDocumentNumber; }
+    int32_t getChangeCount() const { return mChangeCount; }
+    // Every change of a floor counts once here and once as unsaved.
+    void countChange();
+    int32_t getUnsavedChanges() const { return mUnsavedChanges; }
+    // A negative count is reported and left out.
+    void setUnsavedChanges(int32_t count);
+    bool isModified() const { return mModified; }
+    void setModified(bool modified) { mModified = modified; }
+    bool isNoLegacyFileOpened() const { return mNoLegacyFileOpened; }
+    void setNoLegacyFileOpened(bool none) { mNoLegacyFileOpened = none; }
+    bool shouldWarnTestVersion() const { return mWarnTestVersion; }
+    void setWarnTestVersion(bool warn) { mWarnTestVersion = warn; }
+    bool isRebuildPending() const { return mRebuildPending; }
+    void setRebuildPending(bool pending) { mRebuildPending = pending; }
+    bool isSaving() const { return mSaving; }
+    void setSaving(bool saving) { mSaving = saving; }
+    int32_t getNextCadPlanNumber() const { return mNextCadPlanNumber; }
+    void setNextCadPlanNumber(int32_t number) { mNextCadPlanNumber = number; }
+    int32_t getReservedValue() const { return mReservedValue; }
+    void setReservedValue(int32_t value) { mReservedValue = value; }
+    uint32_t getDocFlags() const { return mDocFlags; }
+    void setDocFlags(uint32_t flags) { mDocFlags = flags; }
+    const std::string& getFileName() const { return *mFileName; }
+    void setFileName(const std::string& path) { *mFileName = path; }
+    const std::string& getTemplatePath() const { return mTemplatePath; }
+    void setTemplatePath(const std::string& path) { mTemplatePath = path; }
+    const std::string& getThumbnailSourcePath() const { return mThumbnailSourcePath; }
+    void setThumbnailSourcePath(const std::string& path) { mThumbnailSourcePath = path; }
+    devTrans& getDeviceTransform() { return mDeviceTransform; }
+    // The ids of the document's schedules.
+    std::set<SmartID>& getReferenceOwners() { return mReferenceOwners; }
 
     // --- Floors -------------------------------------------------------------
     // Floor 0 is the foundation, 1 the first floor; the last may be the attic.
@@ -59,8 +135,8 @@ public:
 
     // True for layout documents: their layer ids are never renumbered and
     // their layer sets get the layout upgrades.
-    bool isLayout() const { return mLayout; }
-    void setLayout(bool layout) { mLayout = layout; }
+    bool isLayout() const { return mIsLayout; }
+    void setLayout(bool layout) { mIsLayout = layout; }
 
     // Set while the document writes or reads an undo snapshot: objects then
     // move without marker and length.
@@ -92,15 +168,46 @@ public:
     const std::string& getOwnerName() const override;
 
 private:
+    // The steps of destruction that may fail, in their fixed order.
+    void releaseContents();
+    // Takes the document out of the list of open documents.
+    void unlink();
+    // Releases the objects still registered with the identity table.
+    void releaseRegisteredObjects();
+
+    SparsePtrArray<lobject*> mObjectList;
+    std::unique_ptr<materialsListBuilder> mAuxObject;
+    std::unique_ptr<imageObj> mBackdropImage;
+    Document* mNextDocument = nullptr;
+    bool mNoLegacyFileOpened = true;
+    std::unique_ptr<PlatformWallIndex> mPlatformWallIndex;
+    std::string mThumbnailSourcePath;
+    std::vector<std::unique_ptr<plan>> mFloors;
+    std::set<SmartID> mReferenceOwners;
+    bool mSaving = false;
+    std::unique_ptr<genPlanInfo> mGenInfo;
+    bool mIsLayout = false;
+    bool mWritingUndo = false;
+    int32_t mDocumentNumber = -1;
+    int32_t mUndoLevels = 0;
+    int32_t mChangeCount = 0;
+    int32_t mUnsavedChanges = 0;
+    bool mModified = false;
+    bool mWarnTestVersion = true;
+    bool mRebuildPending = false;
+    std::unique_ptr<std::string> mFileName;
+    devTrans mDeviceTransform;
+    std::string mTemplatePath;
+    int32_t mFileVersion = kCurrentFileVersion;
+    int32_t mNextCadPlanNumber = 1;
+    int32_t mReservedValue = 0;
+    uint32_t mDocFlags = 0;
+
     layerSetDefaults mLayerSetDefaults;
     RelativeReferenceRegistry mRelativeReferences;
     LayerOwner* mPlanHolder = nullptr;
-    bool mLayout = false;
-    bool mWritingUndo = false;
     bool mOldLayerRecordsPending = false;
     int32_t mRoomInvalidations = 0;
     int32_t mFasciaInvalidations = 0;
-    std::unique_ptr<genPlanInfo> mGenInfo;
     std::unique_ptr<roofParms> mRoofParms;
-    std::vector<std::unique_ptr<plan>> mFloors;
 };

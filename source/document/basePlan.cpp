@@ -2,10 +2,26 @@
 
 #include <algorithm>
 
+#include "cabinets/cabinet.h"
+#include "cad/cadDetail.h"
+#include "dimensions/DimensionDefaults.h"
+#include "dimensions/dimenLine.h"
 #include "document/Document.h"
+#include "document/cadPlan.h"
+#include "edit/FreePlanObject.h"
+#include "electrical/Electrical.h"
+#include "images/BillBoard.h"
+#include "images/sheetSetup.h"
+#include "platform/platForm.h"
+#include "rooms/room.h"
+#include "rooms/roomParam.h"
+#include "view3d/camera.h"
+#include "wall/Wall.h"
+#include "wall/wallCorner.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
+#include "foundation/Units.h"
 #include "model/layerGroup.h"
 
 namespace {
@@ -25,6 +41,34 @@ bool eraseFrom(std::vector<lobject*>& list, const lobject* object)
 basePlan::basePlan(Document* document) : ManagedObject(document), mDocument(document) {}
 
 basePlan::~basePlan() = default;
+
+genPlanInfo* basePlan::getGenInfo() const
+{
+    return mDocument != nullptr ? mDocument->getGenInfo() : nullptr;
+}
+
+bool basePlan::isLayoutDocument() const
+{
+    VIX_ASSERT(mDocument != nullptr);
+    return mDocument != nullptr && mDocument->isLayout();
+}
+
+bool basePlan::isMetricDocument() const
+{
+    const genPlanInfo* info = getGenInfo();
+    return info != nullptr && info->hasDisplayOption(genPlanInfo::kOptionMetric);
+}
+
+double basePlan::getPickDistance() const
+{
+    return getGenInfo()->getPickDistance();
+}
+
+void basePlan::setPickDistance(double distance)
+{
+    getGenInfo()->setPickDistance(distance);
+    gPickDistance = distance;
+}
 
 basePlan* basePlan::getBasePlanPtr() const
 {
@@ -136,16 +180,48 @@ subDocument::~subDocument()
     }
 }
 
+namespace {
+
+// Deletes what a list holds, emptying it first so that nothing deleted can
+// find itself still listed.
+template <class T>
+void deleteListed(std::vector<T*>& list)
+{
+    std::vector<T*> listed;
+    listed.swap(list);
+    for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
+        delete *it;
+    }
+}
+
+} // namespace
+
+plan::plan(Document* document) : PendingObject(document), mRoomPar(std::make_unique<roomParam>(1)) {}
+
 plan::~plan()
 {
-    for (lobject* dimension : mDimensions) {
-        delete dimension;
-    }
-    mDimensions.clear();
-    for (lobject* object : mObjects) {
-        delete object;
-    }
-    mObjects.clear();
+    clearAll();
+}
+
+void plan::clearAll()
+{
+    deleteListed(mFreeObjects);
+    deleteListed(mDimensions);
+    deleteCadPlans();
+    mCadDetails.deleteAll();
+    mPlatforms.deleteAll();
+    mWallCorners.deleteAll();
+    mCabinets.deleteAll();
+    mWalls.deleteAll();
+    mRooms.deleteAll();
+    deleteListed(mElectricals);
+    deleteListed(mObjects);
+    deleteListed(mBillboards);
+    deleteListed(mLegacyDefaultObjects);
+    mRoomPar.reset();
+    // Cameras are shared with the views that look through them: the floor
+    // only lets go of its own.
+    deleteListed(mCameras);
 }
 
 std::string plan::getTypeName() const
@@ -153,12 +229,132 @@ std::string plan::getTypeName() const
     return "Floor " + std::to_string(mFloorNumber);
 }
 
-bool plan::hasDisplayOption(int bit) const
+namespace {
+
+// The document defaults of a floor; a failed check without them.
+genPlanInfo* requiredInfo(const basePlan& sheet)
 {
-    const genPlanInfo* info = mDocument != nullptr ? mDocument->getGenInfo() : nullptr;
+    genPlanInfo* info = sheet.getGenInfo();
     if (info == nullptr) {
         getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "gInfo != NULL");
-        return false;
     }
-    return info->hasDisplayOption(bit);
+    return info;
+}
+
+// "No default material for the kind" (shown with the internal errors on).
+constexpr long long kNoDefaultMaterialTrace = 314007790;
+
+} // namespace
+
+bool plan::hasDisplayOption(int bit) const
+{
+    const genPlanInfo* info = requiredInfo(*this);
+    return info != nullptr && info->hasDisplayOption(bit);
+}
+
+void plan::setDisplayOption(int bit, bool on)
+{
+    if (genPlanInfo* info = requiredInfo(*this)) {
+        info->setDisplayOption(bit, on);
+    }
+}
+
+std::array<uint32_t, 4> plan::getDisplayOptions() const
+{
+    const genPlanInfo* info = requiredInfo(*this);
+    return info != nullptr ? info->getDisplayOptions() : std::array<uint32_t, 4>{};
+}
+
+void plan::setDisplayOptions(const std::array<uint32_t, 4>& words)
+{
+    if (genPlanInfo* info = requiredInfo(*this)) {
+        info->setDisplayOptions(words);
+    }
+}
+
+plan* plan::getFloorAbove() const
+{
+    return mDocument != nullptr ? mDocument->getFloorPlan(mFloorNumber + 1) : nullptr;
+}
+
+plan* plan::getFloorBelow() const
+{
+    return mDocument != nullptr ? mDocument->getFloorPlan(mFloorNumber - 1) : nullptr;
+}
+
+double plan::getDimensionLengthValue() const
+{
+    return getGenInfo()->getDimensionLength() / static_cast<double>(getUnitDivisions());
+}
+
+int16_t plan::getDimensionLength() const
+{
+    return getGenInfo()->getDimensionLength();
+}
+
+void plan::setDimensionLength(int16_t length)
+{
+    getGenInfo()->setDimensionLength(length);
+}
+
+uint8_t plan::getPlanByteSetting() const
+{
+    return getGenInfo()->getPlanByteSetting();
+}
+
+void plan::setPlanByteSetting(uint8_t value)
+{
+    getGenInfo()->setPlanByteSetting(value);
+}
+
+double plan::getDefaultLengthB() const
+{
+    return getGenInfo()->getDefaultLengthB();
+}
+
+void plan::setDefaultLengthB(double length)
+{
+    getGenInfo()->setDefaultLengthB(length);
+}
+
+DimensionDefaults plan::getDimensionDefaults() const
+{
+    const genPlanInfo* info = getGenInfo();
+    return info != nullptr ? info->getDimensionDefaults() : DimensionDefaults();
+}
+
+void plan::setDimensionDefaults(const DimensionDefaults& defaults)
+{
+    if (genPlanInfo* info = getGenInfo()) {
+        info->setDimensionDefaults(defaults);
+    }
+}
+
+sheetSetup& plan::getSheetSetup() const
+{
+    return getGenInfo()->getSheetSetup();
+}
+
+printerSetupInfo& plan::getPrinterSetup() const
+{
+    return getGenInfo()->getPrinterSetup();
+}
+
+DefaultTextObject& plan::getTextDefaults() const
+{
+    return getGenInfo()->getTextDefaults();
+}
+
+int16_t plan::getDefaultMaterialNumber(int kind) const
+{
+    int16_t number = genPlanInfo::kNoMaterial;
+    if (kind >= genPlanInfo::kDefaultMaterialCount) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "id < NUM_PLAN_DEFAULT_MATERIALS");
+    } else if (const genPlanInfo* info = getGenInfo()) {
+        number = info->getDefaultMaterialNumber(kind);
+    }
+    if (number == genPlanInfo::kNoMaterial) {
+        reportInternalErrorCode(__FILE_NAME__, __LINE__, kNoDefaultMaterialTrace);
+    }
+    return number;
 }

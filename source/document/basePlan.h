@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "document/subDocInfo.h"
 #include "model/LayerOwner.h"
 #include "model/lobject.h"
 #include "model/managedObject.h"
@@ -12,6 +13,7 @@
 
 class Document;
 class Location2;
+class genPlanInfo;
 class plan;
 
 class basePlan : public lobject, public ManagedObject, public LayerOwner {
@@ -24,6 +26,25 @@ public:
     ~basePlan() override;
 
     Document* getDocument() const { return mDocument; }
+    // The document's per-plan defaults; null without a document or defaults.
+    genPlanInfo* getGenInfo() const;
+    // Whether the document is a layout; a failed check without a document.
+    bool isLayoutDocument() const;
+
+    // --- Units of the document: metric when its defaults say so ---------------
+    bool isMetricDocument() const;
+    // Integer length steps per length unit: 10 or 16.
+    int16_t getUnitDivisions() const { return isMetricDocument() ? 10 : 16; }
+    // One integer length step: 0.1 or 0.0625.
+    double getFineIncrement() const { return isMetricDocument() ? 0.1 : 0.0625; }
+    // The length unit: 2.5 or 1.
+    double getCoarseIncrement() const { return isMetricDocument() ? 2.5 : 1.0; }
+    int16_t getNudgeDivisions() const { return isMetricDocument() ? 25 : 16; }
+
+    // The distance within which a click picks a wall; setting it sets the
+    // program-wide value too. Both need the document's defaults.
+    double getPickDistance() const;
+    void setPickDistance(double distance);
 
     // How the sheet prints: the weights' resolution and the print scale.
     PrintSettings& getPrintSettings() { return mPrintSettings; }
@@ -83,10 +104,14 @@ protected:
 
 // Sheets with their own settings: the base of CAD plans, details and the
 // scenes of 3D views.
-class subDocument : public basePlan {
+class subDocument : public basePlan, public subDocInfo {
 public:
     using basePlan::basePlan;
     ~subDocument() override;
+
+    // The object operations; the header's own are reached as subDocInfo's.
+    using basePlan::read;
+    using basePlan::write;
 
     std::vector<lobject*>& getAnnotationList() override { return mObjects; }
     const std::vector<lobject*>& getAnnotationList() const override { return mObjects; }

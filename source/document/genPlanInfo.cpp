@@ -1,8 +1,275 @@
 #include "document/genPlanInfo.h"
 
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "document/baseIOStream.h"
+#include "foundation/Units.h"
 #include "materials/matDesc.h"
 
+namespace {
+
+// The name this program stamps into the files it saves, and its notice.
+const char* const kProgramName = "Olvaro 9";
+const char* const kCopyrightNotice = "Copyright the Olvaro authors";
+// What files from before the saver was stored name as their saver.
+const char* const kOldSaverName = "Pre Version 10";
+
+constexpr int32_t kFirstWithSaverName = 1066;
+constexpr int32_t kFirstWithCopyrightNotice = 1360;
+constexpr int32_t kFirstWithMetricNearestOptions = 821;
+constexpr int32_t kFirstWithOption83Stored = 1355;
+constexpr int32_t kFirstWithOptions84To87 = 1370;
+
+constexpr int kOptionByteCount = genPlanInfo::kDisplayOptionCount / 8;
+
+} // namespace
+
+genPlanInfo::genPlanInfo(Document*)
+    : gpiSavedBy(kProgramName), gpiUserInfo(std::make_unique<userInfo>()),
+      gpiSecondUserInfo(std::make_unique<userInfo>())
+{
+    // The length unit, the integer units per length unit and the step count
+    // of the unit system in force.
+    const double lengthUnit = gRoundUnitsPerInch;
+    const int units = gLengthSubdivisions;
+    const int steps = gStepsPerInch;
+    gpiArrowScrollDistance = 12.0 * lengthUnit;
+    gpiDefaultLengthA = 18.0 * lengthUnit;
+    gpiDefaultLengthB = 24.0 * lengthUnit;
+    gpiDefaultLengthC = 192.0 * lengthUnit;
+    gpiDefaultLengthD = 38.0 * lengthUnit;
+    gpiDefaultLengthE = 18.0 * lengthUnit;
+    gpiOpeningSetting = static_cast<int16_t>(2 * steps);
+    gpiPickDistance = 5.5 * lengthUnit;
+    gpiDimensionLength = static_cast<int16_t>(std::lround(5.0 * lengthUnit * units));
+    gpiLegacyPlanByte1 = static_cast<uint8_t>(7 * steps / 2);
+    for (const int option : {4, 5, 8, 9, 10, 13, 14, 22, 23, 29, 42, 46, 62, 63, 64, 83}) {
+        gpiDisplayOptions.set(static_cast<size_t>(option));
+    }
+    gpiDisplayOptions.set(units == 10 ? kOptionMetric : 2);
+    gpiDefaultMaterialNumbers.fill(kNoMaterial);
+    gPickDistance = gpiPickDistance;
+}
+
+int16_t genPlanInfo::getDefaultMaterialNumber(int kind) const
+{
+    if (kind < 0 || kind >= kDefaultMaterialCount) {
+        return kNoMaterial;
+    }
+    return gpiDefaultMaterialNumbers[static_cast<size_t>(kind)];
+}
+
+void genPlanInfo::setDefaultMaterialNumber(int kind, int16_t number)
+{
+    if (kind >= 0 && kind < kDefaultMaterialCount) {
+        gpiDefaultMaterialNumbers[static_cast<size_t>(kind)] = number;
+    }
+}
+
 genPlanInfo::~genPlanInfo() = default;
+
+size_t genPlanInfo::optionIndex(int n)
+{
+    if (n < 0 || n >= kDisplayOptionCount) {
+        throw std::out_of_range("display option " + std::to_string(n));
+    }
+    return static_cast<size_t>(n);
+}
+
+std::array<uint32_t, 4> genPlanInfo::getDisplayOptions() const
+{
+    std::array<uint32_t, 4> words{};
+    for (size_t n = 0; n < kDisplayOptionCount; ++n) {
+        if (gpiDisplayOptions.test(n)) {
+            words[n / 32] |= 1u << (n % 32);
+        }
+    }
+    return words;
+}
+
+void genPlanInfo::setDisplayOptions(const std::array<uint32_t, 4>& words)
+{
+    for (size_t n = 0; n < kDisplayOptionCount; ++n) {
+        gpiDisplayOptions.set(n, (words[n / 32] >> (n % 32) & 1u) != 0);
+    }
+}
+
+void genPlanInfo::writeCreatorAndOptions(baseIOStream& stream)
+{
+    stream.writeString(kProgramName);
+    stream.writeString(kCopyrightNotice);
+    gpiCreatorProduct = kCreatorProduct;
+    gpiCreatorVersion = kCreatorVersion;
+    stream.writeInt16(gpiCreatorProduct);
+    stream.writeInt16(gpiCreatorVersion);
+    for (int k = 0; k < kOptionByteCount; ++k) {
+        uint8_t byte = 0;
+        for (int j = 0; j < 8; ++j) {
+            byte |= static_cast<uint8_t>(gpiDisplayOptions.test(static_cast<size_t>(8 * k + j)) ? 1 << j : 0);
+        }
+        stream.writeUInt8(byte);
+    }
+}
+
+void genPlanInfo::readCreatorAndOptions(baseIOStream& stream)
+{
+    const int32_t version = stream.getVersion();
+    if (version >= kFirstWithSaverName) {
+        gpiSavedBy = stream.readString();
+    } else {
+        gpiSavedBy = kOldSaverName;
+    }
+    if (version >= kFirstWithCopyrightNotice) {
+        stream.readString();
+    }
+    gpiCreatorProduct = stream.readInt16();
+    gpiCreatorVersion = stream.readInt16();
+    uint8_t bytes[kOptionByteCount];
+    stream.readBytes(bytes, sizeof bytes);
+    for (int k = 0; k < kOptionByteCount; ++k) {
+        for (int j = 0; j < 8; ++j) {
+            gpiDisplayOptions.set(static_cast<size_t>(8 * k + j), (bytes[k] >> j & 1) != 0);
+        }
+    }
+    fixDisplayOptions(version);
+    setMetricUnits(gpiDisplayOptions.test(kOptionMetric));
+}
+
+void genPlanInfo::fixDisplayOptions(int32_t version)
+{
+    auto set = [this](std::initializer_list<int> options, bool on) {
+        for (const int option : options) {
+            gpiDisplayOptions.set(static_cast<size_t>(option), on);
+        }
+    };
+    auto has = [this](int option) { return gpiDisplayOptions.test(static_cast<size_t>(option)); };
+
+    if ((gpiCreatorProduct & kProductFamilyBit) != 0) {
+        set({12}, false);
+        if (version < kFirstWithMetricNearestOptions && gUseMetric == 0) {
+            const bool first = has(0);
+            set({0}, false);
+            set({16}, first);
+            set({18}, true);
+        }
+        set({6, 4, 8, 9, 13, 14}, true);
+        set({7, 51, 17, 5, 10, 12, 47, 50, 79}, false);
+        set({81}, true);
+        set({19, 31}, has(11));
+    }
+    setMetricUnits(has(kOptionMetric));
+    if (gUseMetric != 0) {
+        if (has(16)) {
+            set({16}, false);
+            set({18}, true);
+        }
+        // Options 42 to 45 are one choice: the first set wins, 42 without any.
+        int chosen = 42;
+        for (const int option : {43, 44, 45}) {
+            if (has(option)) {
+                chosen = option;
+                break;
+            }
+        }
+        set({42, 43, 44, 45}, false);
+        set({chosen}, true);
+    }
+    if (version < kFirstWithOption83Stored) {
+        set({83}, true);
+    }
+    if (version < kFirstWithOptions84To87) {
+        set({84, 85, 86, 87}, false);
+    }
+}
+
+namespace {
+
+constexpr int32_t kFirstWithMaterialCount = 300;
+constexpr int32_t kFirstWithFixedMaterialTable = 1534;
+// Files before the count was stored hold this many numbers.
+constexpr int kUncountedMaterialNumbers = 48;
+// The kinds without a name.
+constexpr int kUnnamedMaterialKinds[] = {29, 30, 33};
+
+} // namespace
+
+void genPlanInfo::markUnnamedMaterialKinds()
+{
+    for (const int kind : kUnnamedMaterialKinds) {
+        gpiDefaultMaterialNumbers[static_cast<size_t>(kind)] = -1;
+    }
+}
+
+void genPlanInfo::writeDefaultMaterialNumbers(baseIOStream& stream)
+{
+    markUnnamedMaterialKinds();
+    for (const int16_t number : gpiDefaultMaterialNumbers) {
+        stream.writeInt16(number);
+    }
+}
+
+void genPlanInfo::readDefaultMaterialNumbers(baseIOStream& stream)
+{
+    const int32_t version = stream.getVersion();
+    int count = kDefaultMaterialCount;
+    if (version < kFirstWithMaterialCount) {
+        count = kUncountedMaterialNumbers;
+    } else if (version < kFirstWithFixedMaterialTable) {
+        count = stream.readInt16();
+        if (count < 0) {
+            throw baseIOStream::exception(baseIOStream::kBadData, "A material table has a negative count.");
+        }
+    }
+    stream.checkCount(count, sizeof(int16_t));
+    for (int i = 0; i < count; ++i) {
+        const int16_t number = stream.readInt16();
+        if (i < kDefaultMaterialCount) {
+            gpiDefaultMaterialNumbers[static_cast<size_t>(i)] = number;
+        }
+    }
+    fillDefaultMaterialsForVersion(version);
+    markUnnamedMaterialKinds();
+    gpiDefaultMaterialsRead = 1;
+}
+
+void genPlanInfo::fillDefaultMaterialsForVersion(int32_t v)
+{
+    auto& e = gpiDefaultMaterialNumbers;
+    if (v > 0 && v < 226) {
+        e[31] = 4;
+    }
+    if (v < 492) {
+        e[34] = e[7];
+        e[35] = e[14];
+    }
+    if (v <= 638) {
+        e[36] = e[5];
+    }
+    if (v >= 188 && v <= 666) {
+        e[4] = e[3];
+    }
+    if ((v <= 400 && v != 233) || e[32] < 0) {
+        e[32] = e[0];
+    }
+    if (v < 809) {
+        e[37] = e[34];
+    }
+    if (v <= 810) {
+        e[38] = e[22];
+    }
+    if (v < 1074) {
+        e[39] = e[3];
+    }
+    if (v <= 1100) {
+        e[40] = e[30];
+        e[41] = e[17];
+    }
+    if (v < 1339) {
+        e[42] = e[8];
+    }
+}
 
 matDesc* genPlanInfo::getMatDesc(int16_t n) const
 {
@@ -36,4 +303,13 @@ void genPlanInfo::setFramingDefaults(int32_t floor, const FramingDefaults& value
         mFraming.resize(static_cast<size_t>(floor) + 1, mSharedFraming);
     }
     mFraming[static_cast<size_t>(floor)] = values;
+int16_t genPlanInfo::addMaterial(const matDesc& material)
+{
+    for (size_t n = 0; n < mMaterials.size(); ++n) {
+        const matDesc* entry = mMaterials[n].get();
+        if (entry != nullptr && !entry->isDeleted() && entry->sameMaterial(material)) {
+            return static_cast<int16_t>(n);
+        }
+    }
+    return addMatDesc(std::shared_ptr<matDesc>(static_cast<matDesc*>(material.clone())));
 }

@@ -1,15 +1,69 @@
 #pragma once
 // Floor plans: one floor of a building, which owns every object placed on it.
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <set>
 #include <vector>
 
+#include "document/CadPlanOwner.h"
+#include "document/SparsePtrArray.h"
 #include "document/basePlan.h"
 #include "model/PendingObject.h"
 
-class plan : public PendingObject<plan, "plan", 30, 30, basePlan> {
+class BillBoard;
+class DefaultTextObject;
+class DimensionDefaults;
+class printerSetupInfo;
+class sheetSetup;
+class Electrical;
+class FreePlanObject;
+class Wall;
+class cabinet;
+class cadDetail;
+class camera;
+class platForm;
+class room;
+class roomParam;
+class wallCorner;
+
+class plan : public PendingObject<plan, "plan", 30, 30, basePlan>, public CadPlanHolder {
 public:
-    explicit plan(Document* document) : PendingObject(document) {}
+    // An empty floor, not yet placed (floor number -1), whose rooms are owed a
+    // rebuild, with new room defaults.
+    explicit plan(Document* document);
     ~plan() override;
+
+    // Deletes every object of the floor; the floor stays usable, and clearing
+    // it again deletes nothing.
+    void clearAll();
+
+    // The lists of the floor; the floor owns what they hold.
+    SparsePtrArray<room*>& getRooms() { return mRooms; }
+    SparsePtrArray<Wall*>& getWalls() { return mWalls; }
+    SparsePtrArray<cabinet*>& getCabinets() { return mCabinets; }
+    SparsePtrArray<cadDetail*>& getCadDetails() { return mCadDetails; }
+    SparsePtrArray<platForm*>& getPlatforms() { return mPlatforms; }
+    SparsePtrArray<wallCorner*>& getWallCorners() { return mWallCorners; }
+    std::vector<Electrical*>& getElectricals() { return mElectricals; }
+    std::vector<camera*>& getCameras() { return mCameras; }
+    std::vector<BillBoard*>& getBillboards() { return mBillboards; }
+    std::vector<FreePlanObject*>& getFreeObjects() { return mFreeObjects; }
+    std::vector<lobject*>& getLegacyDefaultObjects() { return mLegacyDefaultObjects; }
+
+    // The floor's room defaults; null only after clearAll.
+    roomParam* getRoomParam() const { return mRoomPar.get(); }
+    // 1 while the rooms must be rebuilt.
+    int32_t getRoomsDirty() const { return mRoomsDirty; }
+    void setRoomsDirty(int32_t dirty) { mRoomsDirty = dirty; }
+    bool areCounterTopsDirty() const { return mCounterTopsDirty; }
+    void setCounterTopsDirty(bool dirty) { mCounterTopsDirty = dirty; }
+    // Bit 0: room rebuilding is suppressed; bit 1: the floor keeps its own
+    // room defaults when another floor's are copied.
+    int16_t getPlanFlags() const { return mPlanFlags; }
+    void setPlanFlags(int16_t flags) { mPlanFlags = flags; }
+    int32_t getPlanValue() const { return mPlanValue; }
+    void setPlanValue(int32_t value) { mPlanValue = value; }
 
     plan* getPlanPtr() const override { return const_cast<plan*>(this); }
     int16_t getFloorNumber() const override { return mFloorNumber; }
@@ -36,11 +90,61 @@ public:
     // A bit of the document defaults' display options; false (after a failed
     // check) without document defaults.
     bool hasDisplayOption(int bit) const;
+    // The others change nothing and answer nothing (after a failed check)
+    // without document defaults.
+    void setDisplayOption(int bit, bool on);
+    std::array<uint32_t, 4> getDisplayOptions() const;
+    void setDisplayOptions(const std::array<uint32_t, 4>& words);
+
+    // The neighbouring floors of the document; null without one.
+    plan* getFloorAbove() const;
+    plan* getFloorBelow() const;
+
+    // Settings of the document defaults (which the floor must have).
+    double getDimensionLengthValue() const;
+    int16_t getDimensionLength() const;
+    void setDimensionLength(int16_t length);
+    uint8_t getPlanByteSetting() const;
+    void setPlanByteSetting(uint8_t value);
+    double getDefaultLengthB() const;
+    void setDefaultLengthB(double length);
+    // The sheet header of the document defaults: a copy of the dimension
+    // defaults (built-in ones without document defaults), and the setter,
+    // which does nothing without them.
+    DimensionDefaults getDimensionDefaults() const;
+    void setDimensionDefaults(const DimensionDefaults& defaults);
+    // These need the document defaults.
+    sheetSetup& getSheetSetup() const;
+    printerSetupInfo& getPrinterSetup() const;
+    DefaultTextObject& getTextDefaults() const;
+
+    // The default material number of an object kind; unset (0x8000), with a
+    // report, for a kind outside the table or one without a material.
+    int16_t getDefaultMaterialNumber(int kind) const;
 
 private:
     int16_t mFloorNumber = -1;
     std::vector<lobject*> mDimensions;
+    std::vector<Electrical*> mElectricals;
     std::vector<lobject*> mObjects;
+    SparsePtrArray<room*> mRooms;
+    SparsePtrArray<Wall*> mWalls;
+    SparsePtrArray<cabinet*> mCabinets;
+    bool mCounterTopsDirty = true;
+    int32_t mWallVertexCount = 0;
+    std::unique_ptr<roomParam> mRoomPar;
+    int32_t mRoomsDirty = 1;
+    std::vector<camera*> mCameras;
+    SparsePtrArray<cadDetail*> mCadDetails;
+    SparsePtrArray<platForm*> mPlatforms;
+    int16_t mPlanFlags = 0;
+    std::vector<BillBoard*> mBillboards;
+    SparsePtrArray<wallCorner*> mWallCorners;
+    std::vector<FreePlanObject*> mFreeObjects;
+    std::vector<lobject*> mLegacyDefaultObjects;
+    std::set<int32_t> mLegacyDefaultKinds;
+    uint8_t mStoredFlag = 1;
     bool mAtticFloor = false;
     bool mCachedBoundsValid = false;
+    int32_t mPlanValue = 0;
 };

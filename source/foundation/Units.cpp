@@ -24,6 +24,7 @@ int16_t gUnitsPerFoot = 12;
 int16_t gStepsPerInch = 16;
 int16_t gAreaFactor = 144;
 double gAreaDivisor = 466.56;
+double gPickDistance = 5.5;
 
 namespace {
 

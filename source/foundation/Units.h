@@ -31,6 +31,7 @@ extern int16_t gUnitsPerFoot;       // model units per rounded foot (12 or 30)
 extern int16_t gStepsPerInch;       // integer length steps per rounded inch (16 or 25)
 extern int16_t gAreaFactor;         // area ratio of area quantities (144 or 100)
 extern double gAreaDivisor;         // area divisor of materials quantities (466.56 or 10000)
+extern double gPickDistance;        // distance within which a click picks a wall, in model units
 
 // Switches the globals to the metric or the imperial values. True when that
 // changed something, false when the requested system was already current.

@@ -174,6 +174,18 @@ public:
 private:
     std::vector<int32_t> mCommands;
     std::vector<CommandRegistration> mSaved;
+// Keeps a process-wide variable: its value is put back when the guard ends.
+template <typename T>
+class VariableGuard {
+public:
+    explicit VariableGuard(T& variable) : mVariable(variable), mSaved(variable) {}
+    ~VariableGuard() { mVariable = mSaved; }
+    VariableGuard(const VariableGuard&) = delete;
+    VariableGuard& operator=(const VariableGuard&) = delete;
+
+private:
+    T& mVariable;
+    T mSaved;
 };
 
 } // namespace testing_support

@@ -1,0 +1,27 @@
+#pragma once
+// The text defaults of a sheet: one 32-bit value for now. Their own stored
+// form comes with the text code; until then they store nothing of their own.
+#include <cstdint>
+
+#include "model/lobject.h"
+
+class DefaultTextObject : public lobject {
+public:
+    DefaultTextObject() = default;
+    DefaultTextObject(const DefaultTextObject& other) : lobject(other), mValue(other.mValue) {}
+    DefaultTextObject& operator=(const DefaultTextObject& other)
+    {
+        mValue = other.mValue;
+        return *this;
+    }
+    ~DefaultTextObject() override = default;
+
+    baseIOStream& read(baseIOStream& stream) override { return stream; }
+    baseIOStream& write(baseIOStream& stream) override { return stream; }
+
+    int32_t getValue() const { return mValue; }
+    void setValue(int32_t value) { mValue = value; }
+
+private:
+    int32_t mValue = 0;
+};

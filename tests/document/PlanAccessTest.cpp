@@ -1,0 +1,168 @@
+// What a floor answers from its document's defaults: units, options,
+// settings, default material numbers and the neighbouring floors.
+#include <array>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "common/ReportWatch.h"
+#include "common/StateGuards.h"
+#include "dimensions/DimensionDefaults.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+#include "images/sheetSetup.h"
+
+namespace {
+
+using testing_support::ReportWatch;
+using testing_support::VariableGuard;
+
+// A document with defaults and floors 0 to 2; floor 1 is the one asked.
+class DocumentWithFloors {
+public:
+    explicit DocumentWithFloors(bool metric) : mUnits(metric)
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        for (int32_t floor = 0; floor < 3; ++floor) {
+            document.setFloorPlan(floor, std::make_unique<plan>(&document));
+        }
+    }
+    plan& floor(int32_t n) { return *document.getFloorPlan(n); }
+    genPlanInfo& info() { return *document.getGenInfo(); }
+
+    VariableGuard<double> pickDistance{gPickDistance};
+    UnitSystemGuard mUnits;
+    Document document;
+};
+
+struct UnitCase {
+    bool metric;
+    double fine;
+    int16_t divisions;
+    double coarse;
+    int16_t nudge;
+};
+
+TEST(PlanAccess, UnitsFollowTheDocumentsMetricOption)
+{
+    for (const UnitCase c : {UnitCase{false, 0.0625, 16, 1.0, 16}, UnitCase{true, 0.1, 10, 2.5, 25}}) {
+        DocumentWithFloors doc(c.metric);
+        plan& floor = doc.floor(1);
+        EXPECT_EQ(floor.isMetricDocument(), c.metric);
+        EXPECT_DOUBLE_EQ(floor.getFineIncrement(), c.fine);
+        EXPECT_EQ(floor.getUnitDivisions(), c.divisions);
+        EXPECT_DOUBLE_EQ(floor.getCoarseIncrement(), c.coarse);
+        EXPECT_EQ(floor.getNudgeDivisions(), c.nudge);
+        // The option decides, not the unit system in force.
+        doc.info().setDisplayOption(genPlanInfo::kOptionMetric, !c.metric);
+        EXPECT_EQ(floor.isMetricDocument(), !c.metric);
+    }
+}
+
+TEST(PlanAccess, AFloorWithoutDefaultsIsImperialAndRefusesOptions)
+{
+    ReportWatch watch(true);
+    Document document;
+    plan floor(&document);
+    EXPECT_FALSE(floor.isMetricDocument());
+    EXPECT_EQ(floor.getUnitDivisions(), 16);
+    EXPECT_FALSE(floor.hasDisplayOption(4));
+    floor.setDisplayOption(4, true);
+    EXPECT_EQ(floor.getDisplayOptions(), (std::array<uint32_t, 4>{}));
+    EXPECT_EQ(watch.count("gInfo != NULL"), 3);
+}
+
+TEST(PlanAccess, OptionsAndSettingsReachTheDefaults)
+{
+    DocumentWithFloors doc(false);
+    plan& floor = doc.floor(2);
+    floor.setDisplayOption(100, true);
+    EXPECT_TRUE(doc.info().hasDisplayOption(100));
+    floor.setDisplayOptions({1u, 0u, 0u, 0u});
+    EXPECT_EQ(doc.info().getDisplayOptions(), (std::array<uint32_t, 4>{1u, 0u, 0u, 0u}));
+    EXPECT_EQ(doc.floor(0).getDisplayOptions(), floor.getDisplayOptions()) << "one set for every floor";
+
+    floor.setDimensionLength(40);
+    EXPECT_EQ(doc.info().getDimensionLength(), 40);
+    EXPECT_DOUBLE_EQ(floor.getDimensionLengthValue(), 2.5);
+    floor.setPlanByteSetting(9);
+    EXPECT_EQ(doc.info().getPlanByteSetting(), 9);
+    floor.setDefaultLengthB(30.0);
+    EXPECT_DOUBLE_EQ(doc.floor(1).getDefaultLengthB(), 30.0);
+}
+
+TEST(PlanAccess, SettingThePickDistanceSetsTheProgramWideValueToo)
+{
+    DocumentWithFloors doc(false);
+    doc.floor(1).setPickDistance(8.0);
+    EXPECT_DOUBLE_EQ(doc.info().getPickDistance(), 8.0);
+    EXPECT_DOUBLE_EQ(doc.floor(0).getPickDistance(), 8.0);
+    EXPECT_DOUBLE_EQ(gPickDistance, 8.0);
+}
+
+TEST(PlanAccess, NeighbouringFloorsComeFromTheDocument)
+{
+    DocumentWithFloors doc(false);
+    EXPECT_EQ(doc.floor(1).getFloorAbove(), &doc.floor(2));
+    EXPECT_EQ(doc.floor(1).getFloorBelow(), &doc.floor(0));
+    EXPECT_EQ(doc.floor(0).getFloorBelow(), nullptr);
+    EXPECT_EQ(doc.floor(2).getFloorAbove(), nullptr);
+    plan loose(nullptr);
+    EXPECT_EQ(loose.getFloorAbove(), nullptr);
+}
+
+struct MaterialCase {
+    int kind;
+    int16_t stored;
+    int16_t answer;
+    int traces;
+    int assertions;
+};
+
+TEST(PlanAccess, DefaultMaterialNumbersReportWhatIsMissing)
+{
+    const MaterialCase cases[] = {{5, 12, 12, 0, 0},
+                                  {42, 3, 3, 0, 0},
+                                  {7, genPlanInfo::kNoMaterial, genPlanInfo::kNoMaterial, 1, 0},
+                                  {43, 0, genPlanInfo::kNoMaterial, 1, 1}};
+    for (const MaterialCase& c : cases) {
+        DocumentWithFloors doc(false);
+        doc.info().setDefaultMaterialNumber(c.kind, c.stored);
+        ReportWatch watch(true);
+        EXPECT_EQ(doc.floor(1).getDefaultMaterialNumber(c.kind), c.answer) << c.kind;
+        EXPECT_EQ(watch.count("314007790"), c.traces) << c.kind;
+        EXPECT_EQ(watch.count("id < NUM_PLAN_DEFAULT_MATERIALS"), c.assertions) << c.kind;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(PlanAccess, DimensionDefaultsAndTheSheetLiveInTheDocumentDefaults)
+{
+    DocumentWithFloors doc(false);
+    DimensionDefaults changed = doc.floor(1).getDimensionDefaults();
+    changed.setLength(2, 0.75);
+    changed.setFlag(0, 1);
+    doc.floor(1).setDimensionDefaults(changed);
+    EXPECT_EQ(doc.info().getDimensionDefaults().getLength(2), 0.75);
+    EXPECT_EQ(doc.floor(0).getDimensionDefaults().getFlag(0), 1) << "every floor shares them";
+    doc.floor(2).getSheetSetup().setPaperWidth(11.0);
+    EXPECT_TRUE(doc.info().getSheetSetup().isGood());
+    EXPECT_EQ(&doc.floor(0).getTextDefaults(), &doc.info().getTextDefaults());
+}
+
+TEST(PlanAccess, WithoutDefaultsDimensionDefaultsAreBuiltInAndNotKept)
+{
+    Document document;
+    plan floor(&document);
+    DimensionDefaults changed;
+    changed.setLength(1, 9.0);
+    floor.setDimensionDefaults(changed);
+    EXPECT_EQ(floor.getDimensionDefaults().getLength(1), DimensionDefaults().getLength(1));
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+// The header of sub-documents: which old dimension values each version
+// carries, and where the dimension font comes from.
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/ByteBuilder.h"
+#include "dimensions/DimensionDefaults.h"
+#include "document/baseIOStream.h"
+#include "document/basePlan.h"
+#include "document/subDocInfo.h"
+#include "images/sheetSetup.h"
+#include "text/DefaultTextObject.h"
+#include "text/fontObj.h"
+#include "StreamTestSupport.h"
+
+namespace {
+
+using testing_support::ByteBuilder;
+
+// The six old dimension values in their stored order: two lengths, then a
+// length, a flag, a length and a flag.
+ByteBuilder oldDimensionValues(int count)
+{
+    ByteBuilder bytes;
+    if (count >= 2) {
+        bytes.f64(1.5).f64(2.5);
+    }
+    if (count >= 6) {
+        bytes.f64(3.5).u8(7).f64(4.5).u8(9);
+    }
+    return bytes;
+}
+
+struct HeaderCase {
+    int32_t version;
+    int storedValues;
+};
+
+TEST(SubDocumentHeader, EachVersionReadsItsOldDimensionValues)
+{
+    const HeaderCase cases[] = {{552, 0}, {553, 2}, {558, 2}, {559, 6}, {900, 6},
+                                {1040, 6}, {1050, 6}, {1455, 6}, {1456, 0}, {1537, 0}};
+    for (const HeaderCase c : cases) {
+        std::vector<uint8_t> bytes = oldDimensionValues(c.storedValues).get();
+        Dyn_BuffIOStream in(bytes, c.version, baseIOStream::kAccessRead);
+        subDocInfo header;
+        DimensionDefaults& dimensions = header.getDimensionDefaults();
+        for (int n = 0; n < DimensionDefaults::kLengthCount; ++n) {
+            dimensions.setLength(n, -1.0);
+        }
+        header.read(in);
+        EXPECT_EQ(in.remaining(), 0u) << c.version;
+        const double expectedLengths[][4] = {{-1, -1, -1, -1}, {1.5, 2.5, -1, -1}, {1.5, 2.5, 3.5, 4.5}};
+        const int row = c.storedValues == 0 ? 0 : c.storedValues == 2 ? 1 : 2;
+        for (int n = 0; n < DimensionDefaults::kLengthCount; ++n) {
+            EXPECT_EQ(dimensions.getLength(n), expectedLengths[row][n]) << c.version << " length " << n;
+        }
+        EXPECT_EQ(dimensions.getFlag(0), c.storedValues == 6 ? 7 : 0) << c.version;
+        EXPECT_EQ(dimensions.getFlag(1), c.storedValues == 6 ? 9 : 0) << c.version;
+    }
+}
+
+struct FontCase {
+    int32_t version;
+    bool takesDefaultFont;
+};
+
+TEST(SubDocumentHeader, OldVersionsReplaceTheDimensionFontAndNewOnesKeepIt)
+{
+    const fontObj defaultFont;
+    for (const FontCase c : {FontCase{900, true}, FontCase{1040, true}, FontCase{1050, true}, FontCase{1456, false},
+                             FontCase{1537, false}}) {
+        const int stored = c.version < 1456 ? 6 : 0;
+        std::vector<uint8_t> bytes = oldDimensionValues(stored).get();
+        Dyn_BuffIOStream in(bytes, c.version, baseIOStream::kAccessRead);
+        subDocInfo header;
+        fontObj custom;
+        custom.setFaceName("Custom Face");
+        header.getDimensionDefaults().setFont(custom);
+        header.read(in);
+        EXPECT_EQ(header.getDimensionDefaults().getFont().getFaceName(),
+                  c.takesDefaultFont ? defaultFont.getFaceName() : custom.getFaceName())
+            << c.version;
+    }
+}
+
+TEST(SubDocumentHeader, TruncatedOldValuesAreRefusedAndKeepWhatWasRead)
+{
+    ByteBuilder bytes;
+    bytes.f64(1.5).f64(2.5).f64(3.5);
+    std::vector<uint8_t> data = bytes.get();
+    Dyn_BuffIOStream in(data, 1050, baseIOStream::kAccessRead);
+    subDocInfo header;
+    EXPECT_EQ(stream_test::errorCodeOf([&] { header.read(in); }), baseIOStream::kReadPastEnd);
+    EXPECT_EQ(header.getDimensionDefaults().getLength(0), 1.5);
+    EXPECT_EQ(header.getDimensionDefaults().getLength(2), 3.5);
+}
+
+TEST(SubDocumentHeader, CopiesAndAssignmentsTakeTheSettings)
+{
+    subDocInfo source;
+    source.getTextDefaults().setValue(42);
+    source.getSheetSetup().setPaperWidth(8.5);
+    source.getDimensionDefaults().setLength(3, 6.25);
+    source.getDimensionDefaults().setFlag(1, 1);
+
+    const subDocInfo copy(source);
+    subDocInfo assigned;
+    assigned.assign(source);
+    for (const subDocInfo* header : std::vector<const subDocInfo*>{&copy, &assigned}) {
+        EXPECT_EQ(header->getTextDefaults().getValue(), 42);
+        EXPECT_TRUE(header->getSheetSetup().isGood());
+        EXPECT_EQ(header->getDimensionDefaults().getLength(3), 6.25);
+        EXPECT_EQ(header->getDimensionDefaults().getFlag(1), 1);
+        EXPECT_NE(&header->getDimensionDefaults(), &source.getDimensionDefaults());
+    }
+    EXPECT_FALSE(subDocInfo().getSheetSetup().isGood());
+}
+
+} // namespace
