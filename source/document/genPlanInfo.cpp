@@ -303,6 +303,8 @@ void genPlanInfo::setFramingDefaults(int32_t floor, const FramingDefaults& value
         mFraming.resize(static_cast<size_t>(floor) + 1, mSharedFraming);
     }
     mFraming[static_cast<size_t>(floor)] = values;
+}
+
 int16_t genPlanInfo::addMaterial(const matDesc& material)
 {
     for (size_t n = 0; n < mMaterials.size(); ++n) {

@@ -35,7 +35,6 @@ struct FramingDefaults {
     double ceilingJoistSpacing = 0.0;
 };
 
-class genPlanInfo : public PendingObject<genPlanInfo, "genPlanInfo", 210> {
 class genPlanInfo : public PendingObject<genPlanInfo, "genPlanInfo", 210>, public subDocInfo {
 public:
     // The object operations; the header's own are reached as subDocInfo's.
@@ -173,7 +172,6 @@ private:
     std::vector<std::shared_ptr<matDesc>> mMaterials;
     std::array<int16_t, kDefaultMaterialCount> gpiDefaultMaterialNumbers;
     uint8_t gpiDefaultMaterialsRead = 0;
-    std::bitset<kDisplayOptionCount> gpiDisplayOptions;
     uint8_t gpiBuildFlags = kFasciaValid;
     std::string gpiSavedBy;
     int16_t gpiCreatorVersion = kCreatorVersion;

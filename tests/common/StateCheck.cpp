@@ -103,6 +103,7 @@ struct State {
     size_t modeDepth = 0;
     size_t deferred = 0;
     int16_t metric = 0;
+    double pickDistance = 0;
     std::vector<std::vector<uint8_t>> preferences;
     Hooks hooks;
     std::string cLocale;
@@ -123,6 +124,7 @@ struct State {
         state.modeDepth = messages.modeDepth();
         state.deferred = messages.deferred().size();
         state.metric = gUseMetric;
+        state.pickDistance = gPickDistance;
         prefValueTable& values = getPrefMgr().values();
         for (int i = 0; i < values.size(); ++i) {
             state.preferences.push_back(readableValue(values.buffer(i)));
@@ -164,6 +166,10 @@ public:
         if (after.metric != mBefore.metric) {
             changed.push_back("the unit system");
             setMetricUnits(mBefore.metric != 0);
+        }
+        if (after.pickDistance != mBefore.pickDistance) {
+            changed.push_back("the pick distance");
+            gPickDistance = mBefore.pickDistance;
         }
         if (after.preferences != mBefore.preferences) {
             std::ostringstream text;

@@ -174,6 +174,8 @@ public:
 private:
     std::vector<int32_t> mCommands;
     std::vector<CommandRegistration> mSaved;
+};
+
 // Keeps a process-wide variable: its value is put back when the guard ends.
 template <typename T>
 class VariableGuard {
