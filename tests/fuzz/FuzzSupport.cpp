@@ -10,9 +10,12 @@
 #include <unistd.h>
 
 #include "app/AppPaths.h"
+#include "document/Document.h"
 #include "document/FileVersions.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
+#include "model/ObjectFactory.h"
+#include "model/lobject.h"
 
 namespace fs = std::filesystem;
 
@@ -88,6 +91,15 @@ int32_t versionOf(const uint8_t* data, size_t size)
     }
     const int32_t stored = data[0] | (data[1] << 8);
     return std::min(stored, kVersionNewest);
+}
+
+std::unique_ptr<lobject> newObjectOfType(int type, Document& document)
+{
+    try {
+        return std::unique_ptr<lobject>(createObject(static_cast<int16_t>(type), &document));
+    } catch (const std::exception&) {
+        return nullptr;
+    }
 }
 
 } // namespace fuzz

@@ -8,8 +8,12 @@
 // inputs (made by the program's own writers) into the folder and ends.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+class Document;
+class lobject;
 
 namespace fuzz {
 
@@ -39,6 +43,10 @@ std::vector<uint8_t> withVersion(int32_t version, const std::vector<uint8_t>& by
 // The version of an input (clamped to what streams accept) and the bytes after it.
 int32_t versionOf(const uint8_t* data, size_t size);
 constexpr size_t kVersionBytes = 2;
+
+// A new, empty object of the factory's class for the type, null for a type
+// without a class (the seed writers walk the type numbers).
+std::unique_ptr<lobject> newObjectOfType(int type, Document& document);
 
 } // namespace fuzz
 

@@ -13,7 +13,6 @@
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
-#include "model/ObjectFactory.h"
 #include "model/TaggedObjectStream.h"
 #include "model/lobject.h"
 
@@ -75,12 +74,7 @@ void fuzzWriteSeeds(fuzz::SeedWriter& seeds)
 {
     Document document;
     for (int type = 0; type < 1024; ++type) {
-        std::unique_ptr<lobject> object;
-        try {
-            object.reset(createObject(static_cast<int16_t>(type), &document));
-        } catch (const std::exception&) {
-            continue;
-        }
+        const std::unique_ptr<lobject> object = fuzz::newObjectOfType(type, document);
         if (!object) {
             continue;
         }

@@ -34,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     for (int number : numbers) {
         values.getInt(number);
-        values.setInt(number, values.getInt(number) + 1);
+        // A changed value written back through the same view (wrapping, so
+        // that the largest value stays a valid write).
+        values.setInt(number, static_cast<int32_t>(static_cast<uint32_t>(values.getInt(number)) + 1u));
         values.getBool(number);
         prefs.getFlag(number);
     }

@@ -144,12 +144,7 @@ void fuzzWriteSeeds(fuzz::SeedWriter& seeds)
     const std::string path = fuzz::tempPath("seed.pl1");
     int written = 0;
     for (int type = 0; type < 400 && written < 40; ++type) {
-        std::unique_ptr<lobject> object;
-        try {
-            object.reset(createObject(static_cast<int16_t>(type), &document));
-        } catch (const std::exception&) {
-            continue;
-        }
+        const std::unique_ptr<lobject> object = fuzz::newObjectOfType(type, document);
         if (!object) {
             continue;
         }
