@@ -1,0 +1,121 @@
+#include "FuzzSupport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <unistd.h>
+
+#include "app/AppPaths.h"
+#include "document/Document.h"
+#include "document/FileVersions.h"
+#include "error/MessageKind.h"
+#include "error/MessagingSystem.h"
+#include "model/ObjectFactory.h"
+#include "model/lobject.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path gRoot;
+
+void removeRoot()
+{
+    std::error_code ec;
+    fs::remove_all(gRoot, ec);
+}
+
+// Private user folders (nothing of the user's own is read or written) and the
+// source tree's data folder, as the tests have them.
+void setUpProcess()
+{
+    std::string pattern = (fs::temp_directory_path() / "olvaro-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::perror("mkdtemp");
+        std::exit(2);
+    }
+    gRoot = pattern;
+    std::atexit(removeRoot);
+    setenv("XDG_DATA_HOME", (gRoot / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (gRoot / "config").c_str(), 1);
+    setProgramFolder(OLVARO_SOURCE_DATA_DIR);
+}
+
+} // namespace
+
+namespace fuzz {
+
+void SeedWriter::add(const std::string& name, const void* data, size_t size)
+{
+    std::ofstream out(fs::path(mFolder) / name, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!out) {
+        std::fprintf(stderr, "cannot write seed %s\n", name.c_str());
+        std::exit(2);
+    }
+    ++mCount;
+}
+
+std::string tempPath(const std::string& name)
+{
+    return (gRoot / name).string();
+}
+
+void writeFile(const std::string& path, const uint8_t* data, size_t size)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+std::string readFileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<uint8_t> withVersion(int32_t version, const std::vector<uint8_t>& bytes)
+{
+    std::vector<uint8_t> out{static_cast<uint8_t>(version & 0xFF), static_cast<uint8_t>((version >> 8) & 0xFF)};
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    return out;
+}
+
+int32_t versionOf(const uint8_t* data, size_t size)
+{
+    if (size < kVersionBytes) {
+        return kVersionNewest;
+    }
+    const int32_t stored = data[0] | (data[1] << 8);
+    return std::min(stored, kVersionNewest);
+}
+
+std::unique_ptr<lobject> newObjectOfType(int type, Document& document)
+{
+    try {
+        return std::unique_ptr<lobject>(createObject(static_cast<int16_t>(type), &document));
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+} // namespace fuzz
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    setUpProcess();
+    // Reports are only logged: a message box would wait for nobody. The mode
+    // stays pushed for the life of the process.
+    static MessageModeGuard logOnly(kModeLogOnly);
+    if (const char* folder = std::getenv("OLVARO_FUZZ_WRITE_SEEDS")) {
+        fs::create_directories(folder);
+        fuzz::SeedWriter seeds(folder);
+        fuzzWriteSeeds(seeds);
+        std::printf("%d seeds written to %s\n", seeds.count(), folder);
+        std::exit(0);
+    }
+    return 0;
+}
