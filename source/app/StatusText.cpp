@@ -19,9 +19,7 @@ StatusTextSink& sink()
 
 StatusTextSink setStatusTextSink(StatusTextSink replacement)
 {
-    StatusTextSink previous = std::move(sink());
-    sink() = std::move(replacement);
-    return previous;
+    return std::exchange(sink(), std::move(replacement));
 }
 
 void setMainStatusText(const std::string& text)

@@ -18,9 +18,7 @@ FrameCommandPoster& poster()
 
 FrameCommandPoster setFrameCommandPoster(FrameCommandPoster replacement)
 {
-    FrameCommandPoster previous = std::move(poster());
-    poster() = std::move(replacement);
-    return previous;
+    return std::exchange(poster(), std::move(replacement));
 }
 
 void postFrameCommand(int32_t commandId)

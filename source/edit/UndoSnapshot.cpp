@@ -14,9 +14,7 @@ UndoSnapshotHook& hook()
 
 UndoSnapshotHook setUndoSnapshotHook(UndoSnapshotHook replacement)
 {
-    UndoSnapshotHook previous = std::move(hook());
-    hook() = std::move(replacement);
-    return previous;
+    return std::exchange(hook(), std::move(replacement));
 }
 
 void takeUndoSnapshot(Document& document)
