@@ -1,0 +1,527 @@
+#include "road/RoadSession.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cairo.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "common/TestSupport.h"
+
+extern char** environ;
+
+namespace road {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+uint32_t bigEndian32(const std::string& bytes, size_t offset)
+{
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
+    }
+    return value;
+}
+
+// Scales a masked channel to 0..255.
+uint32_t channel(uint32_t pixel, uint32_t mask)
+{
+    if (mask == 0) {
+        return 0;
+    }
+    int shift = 0;
+    while (((mask >> shift) & 1u) == 0) {
+        ++shift;
+    }
+    const uint32_t maximum = mask >> shift;
+    const uint32_t value = (pixel & mask) >> shift;
+    return maximum == 255 ? value : value * 255 / maximum;
+}
+
+// Reads everything from the descriptor until it closes or the time is up.
+std::string readAll(int fd, std::chrono::milliseconds timeout, bool* timedOut)
+{
+    std::string text;
+    const auto end = Clock::now() + timeout;
+    char buffer[65536];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        if (left <= 0) {
+            *timedOut = true;
+            break;
+        }
+        pollfd entry{fd, POLLIN, 0};
+        const int ready = poll(&entry, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready <= 0) {
+            *timedOut = ready == 0;
+            break;
+        }
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    return text;
+}
+
+void pause(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+} // namespace
+
+std::optional<Screenshot> parseWindowDump(const std::string& bytes, std::string* error)
+{
+    auto fail = [&](const std::string& why) -> std::optional<Screenshot> {
+        if (error != nullptr) {
+            *error = why;
+        }
+        return std::nullopt;
+    };
+    if (bytes.size() < 100) {
+        return fail("window dump shorter than its header");
+    }
+    const uint32_t headerSize = bigEndian32(bytes, 0);
+    const uint32_t version = bigEndian32(bytes, 4);
+    const uint32_t format = bigEndian32(bytes, 8);
+    const uint32_t width = bigEndian32(bytes, 16);
+    const uint32_t height = bigEndian32(bytes, 20);
+    const uint32_t byteOrder = bigEndian32(bytes, 28);
+    const uint32_t bitsPerPixel = bigEndian32(bytes, 44);
+    const uint32_t bytesPerLine = bigEndian32(bytes, 48);
+    const uint32_t redMask = bigEndian32(bytes, 56);
+    const uint32_t greenMask = bigEndian32(bytes, 60);
+    const uint32_t blueMask = bigEndian32(bytes, 64);
+    const uint32_t colours = bigEndian32(bytes, 76);
+    if (version != 7 || format != 2) {
+        return fail("not a ZPixmap window dump of version 7");
+    }
+    if (bitsPerPixel != 32 && bitsPerPixel != 24) {
+        return fail("window dump with " + std::to_string(bitsPerPixel) + " bits per pixel");
+    }
+    if (width == 0 || height == 0 || width > 16384 || height > 16384 || bytesPerLine < width * (bitsPerPixel / 8)) {
+        return fail("window dump with an impossible size");
+    }
+    const uint64_t start = static_cast<uint64_t>(headerSize) + static_cast<uint64_t>(colours) * 12;
+    if (start + static_cast<uint64_t>(bytesPerLine) * height > bytes.size()) {
+        return fail("window dump cut short");
+    }
+    Screenshot shot;
+    shot.width = static_cast<int>(width);
+    shot.height = static_cast<int>(height);
+    shot.pixels.resize(static_cast<size_t>(width) * height);
+    const size_t pixelBytes = bitsPerPixel / 8;
+    for (uint32_t y = 0; y < height; ++y) {
+        const size_t row = static_cast<size_t>(start) + static_cast<size_t>(y) * bytesPerLine;
+        for (uint32_t x = 0; x < width; ++x) {
+            const size_t at = row + x * pixelBytes;
+            uint32_t pixel = 0;
+            for (size_t i = 0; i < pixelBytes; ++i) {
+                const uint32_t byte = static_cast<unsigned char>(bytes[at + i]);
+                pixel |= byteOrder == 0 ? byte << (8 * i) : byte << (8 * (pixelBytes - 1 - i));
+            }
+            shot.pixels[static_cast<size_t>(y) * width + x] =
+                (channel(pixel, redMask) << 16) | (channel(pixel, greenMask) << 8) | channel(pixel, blueMask);
+        }
+    }
+    return shot;
+}
+
+bool Screenshot::savePng(const std::filesystem::path& path) const
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(data + static_cast<size_t>(y) * stride, &pixels[static_cast<size_t>(y) * width],
+                    static_cast<size_t>(width) * 4);
+    }
+    cairo_surface_mark_dirty(surface);
+    const bool written = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return written;
+}
+
+RoadSession::RoadSession(const std::string& name)
+    : mFolder(testing_support::makeTempFolder(name))
+{
+    std::filesystem::create_directories(mFolder / "home");
+    std::filesystem::create_directories(mFolder / "tmp");
+
+    // The server tells its display number through a pipe once it listens.
+    int displayPipe[2];
+    if (pipe(displayPipe) != 0) {
+        mFailure = "no pipe for the X server";
+        return;
+    }
+    fcntl(displayPipe[0], F_SETFD, FD_CLOEXEC);
+    const int logFd = open((mFolder / "xserver.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    mServer = spawn({"Xvfb", "-displayfd", std::to_string(displayPipe[1]), "-screen", "0", "1280x1024x24",
+                     "-nolisten", "tcp", "-noreset"},
+                    {}, logFd);
+    close(displayPipe[1]);
+    if (logFd >= 0) {
+        close(logFd);
+    }
+    if (mServer <= 0) {
+        close(displayPipe[0]);
+        mFailure = "Xvfb could not be started";
+        return;
+    }
+    bool timedOut = false;
+    std::string number;
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    while (number.find('\n') == std::string::npos && Clock::now() < end) {
+        pollfd entry{displayPipe[0], POLLIN, 0};
+        if (poll(&entry, 1, 100) > 0) {
+            char c = 0;
+            if (read(displayPipe[0], &c, 1) != 1) {
+                break;
+            }
+            number += c;
+        }
+    }
+    (void)timedOut;
+    close(displayPipe[0]);
+    while (!number.empty() && (number.back() == '\n' || number.back() == '\r')) {
+        number.pop_back();
+    }
+    if (number.empty()) {
+        mFailure = "the X server did not report its display";
+        return;
+    }
+    mDisplay = ":" + number;
+
+    mWindowManager = spawn({"openbox", "--sm-disable"}, {}, -1);
+    if (mWindowManager <= 0) {
+        mFailure = "openbox could not be started";
+        return;
+    }
+    // The window manager is ready once it has put its check window on the root.
+    const auto wmEnd = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < wmEnd) {
+        const CommandResult check = run({"xprop", "-display", mDisplay, "-root", "_NET_SUPPORTING_WM_CHECK"});
+        if (check.status == 0 && check.output.find("window id") != std::string::npos) {
+            mReady = true;
+            return;
+        }
+        pause(50);
+    }
+    mFailure = "the window manager did not start";
+}
+
+RoadSession::~RoadSession()
+{
+    stopProcess(mProgram);
+    stopProcess(mWindowManager);
+    stopProcess(mServer);
+}
+
+pid_t RoadSession::spawn(const std::vector<std::string>& command, const std::vector<std::string>& extraEnvironment,
+                         int stdoutFd)
+{
+    std::map<std::string, std::string> variables;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string text = *entry;
+        const size_t equals = text.find('=');
+        if (equals != std::string::npos) {
+            variables[text.substr(0, equals)] = text.substr(equals + 1);
+        }
+    }
+    if (!mDisplay.empty()) {
+        variables["DISPLAY"] = mDisplay;
+    }
+    variables.erase("WAYLAND_DISPLAY");
+    for (const std::string& text : extraEnvironment) {
+        const size_t equals = text.find('=');
+        variables[text.substr(0, equals)] = text.substr(equals + 1);
+    }
+    std::vector<std::string> environment;
+    for (const auto& [key, value] : variables) {
+        environment.push_back(key + "=" + value);
+    }
+    std::vector<char*> envp;
+    for (std::string& text : environment) {
+        envp.push_back(text.data());
+    }
+    envp.push_back(nullptr);
+    std::vector<std::string> args = command;
+    std::vector<char*> argv;
+    for (std::string& text : args) {
+        argv.push_back(text.data());
+    }
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (stdoutFd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    }
+    const std::string errorLog = (mFolder / "stderr.log").string();
+    posix_spawn_file_actions_addopen(&actions, 2, errorLog.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    // Each process leads its own group, so that stopping it stops its children too.
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) {
+        pid = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    return pid;
+}
+
+CommandResult RoadSession::run(const std::vector<std::string>& command)
+{
+    CommandResult result;
+    int output[2];
+    if (pipe2(output, O_CLOEXEC) != 0) {
+        return result;
+    }
+    // The child needs the write end without close-on-exec; dup2 in the spawn clears it.
+    pid_t pid = spawn(command, {}, output[1]);
+    close(output[1]);
+    if (pid <= 0) {
+        close(output[0]);
+        return result;
+    }
+    bool timedOut = false;
+    result.output = readAll(output[0], std::chrono::seconds(15), &timedOut);
+    close(output[0]);
+    if (timedOut) {
+        kill(-pid, SIGKILL);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+void RoadSession::stopProcess(pid_t& pid)
+{
+    if (pid <= 0) {
+        return;
+    }
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+        kill(-pid, SIGTERM);
+        const auto end = Clock::now() + std::chrono::seconds(3);
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (Clock::now() > end) {
+                kill(-pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                break;
+            }
+            pause(20);
+        }
+    }
+    pid = -1;
+}
+
+bool RoadSession::startProgram(const std::vector<std::string>& arguments)
+{
+    if (!mReady || mProgram > 0) {
+        return false;
+    }
+    const std::filesystem::path home = mFolder / "home";
+    std::vector<std::string> command{OLVARO_PROGRAM};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const int logFd = open((mFolder / "program.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    mProgram = spawn(command,
+                     {"HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / ".config").string(),
+                      "XDG_DATA_HOME=" + (home / ".local/share").string(),
+                      "XDG_CACHE_HOME=" + (home / ".cache").string(), "TMPDIR=" + (mFolder / "tmp").string(),
+                      "NO_AT_BRIDGE=1", "GDK_BACKEND=x11", "LIBGL_ALWAYS_SOFTWARE=1", "GTK_A11Y=none"},
+                     logFd);
+    if (logFd >= 0) {
+        close(logFd);
+    }
+    return mProgram > 0;
+}
+
+bool RoadSession::programRunning()
+{
+    if (mProgram <= 0) {
+        return false;
+    }
+    int status = 0;
+    if (waitpid(mProgram, &status, WNOHANG) == mProgram) {
+        mProgram = -1;
+        return false;
+    }
+    return true;
+}
+
+std::optional<int> RoadSession::waitForProgramExit(std::chrono::milliseconds timeout)
+{
+    if (mProgram <= 0) {
+        return std::nullopt;
+    }
+    const auto end = Clock::now() + timeout;
+    int status = 0;
+    while (Clock::now() < end) {
+        const pid_t done = waitpid(mProgram, &status, WNOHANG);
+        if (done == mProgram) {
+            mProgram = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        pause(20);
+    }
+    return std::nullopt;
+}
+
+CommandResult RoadSession::xdotool(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> command{"xdotool"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return run(command);
+}
+
+std::optional<std::string> RoadSession::waitForWindow(const std::string& namePattern,
+                                                      std::chrono::milliseconds timeout)
+{
+    const auto end = Clock::now() + timeout;
+    do {
+        const CommandResult found = xdotool({"search", "--onlyvisible", "--name", namePattern});
+        std::istringstream lines(found.output);
+        std::string id;
+        if (found.status == 0 && std::getline(lines, id) && !id.empty()) {
+            return id;
+        }
+        pause(50);
+    } while (Clock::now() < end);
+    return std::nullopt;
+}
+
+std::string RoadSession::windowName(const std::string& windowId)
+{
+    CommandResult named = xdotool({"getwindowname", windowId});
+    if (named.status != 0) {
+        return {};
+    }
+    while (!named.output.empty() && named.output.back() == '\n') {
+        named.output.pop_back();
+    }
+    return named.output;
+}
+
+std::vector<std::string> RoadSession::visibleWindowNames()
+{
+    std::vector<std::string> names;
+    const CommandResult found = xdotool({"search", "--onlyvisible", "--name", "."});
+    std::istringstream lines(found.output);
+    std::string id;
+    while (std::getline(lines, id)) {
+        if (!id.empty()) {
+            names.push_back(windowName(id));
+        }
+    }
+    return names;
+}
+
+void RoadSession::keys(const std::vector<std::string>& sequence)
+{
+    for (const std::string& key : sequence) {
+        xdotool({"key", "--clearmodifiers", key});
+        pause(60);
+    }
+}
+
+void RoadSession::typeText(const std::string& text)
+{
+    xdotool({"type", "--delay", "20", text});
+}
+
+void RoadSession::moveMouse(int x, int y)
+{
+    xdotool({"mousemove", std::to_string(x), std::to_string(y)});
+}
+
+void RoadSession::click(int x, int y, int button)
+{
+    moveMouse(x, y);
+    pause(40);
+    xdotool({"click", std::to_string(button)});
+    pause(60);
+}
+
+void RoadSession::drag(int fromX, int fromY, int toX, int toY, int steps)
+{
+    moveMouse(fromX, fromY);
+    pause(40);
+    xdotool({"mousedown", "1"});
+    pause(40);
+    for (int i = 1; i <= steps; ++i) {
+        moveMouse(fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
+        pause(25);
+    }
+    pause(40);
+    xdotool({"mouseup", "1"});
+    pause(60);
+}
+
+void RoadSession::wheel(int x, int y, bool up, int clicks)
+{
+    moveMouse(x, y);
+    pause(40);
+    for (int i = 0; i < clicks; ++i) {
+        xdotool({"click", up ? "4" : "5"});
+        pause(60);
+    }
+}
+
+std::optional<Screenshot> RoadSession::screenshot()
+{
+    const CommandResult dump = run({"xwd", "-root", "-silent", "-display", mDisplay});
+    if (dump.status != 0) {
+        return std::nullopt;
+    }
+    return parseWindowDump(dump.output);
+}
+
+void RoadSession::settle(std::chrono::milliseconds atMost)
+{
+    const auto end = Clock::now() + atMost;
+    std::optional<Screenshot> previous = screenshot();
+    while (Clock::now() < end) {
+        pause(100);
+        std::optional<Screenshot> current = screenshot();
+        if (previous && current && previous->pixels == current->pixels) {
+            return;
+        }
+        previous = std::move(current);
+    }
+}
+
+} // namespace road

@@ -1,0 +1,99 @@
+#pragma once
+// A private desktop for driving the real program as a person does: its own
+// virtual X server with a window manager, the program started as a separate
+// process with its home inside a temporary folder, keys and mouse sent with
+// xdotool and screenshots read back as pixels.
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace road {
+
+// A screenshot of the whole screen, 0x00RRGGBB per pixel.
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+
+    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    // Writes the picture as a PNG file; false when it cannot be written.
+    bool savePng(const std::filesystem::path& path) const;
+};
+
+// Reads an X window dump (ZPixmap, 24 or 32 bits per pixel); nullopt with a
+// message when the bytes are not one.
+std::optional<Screenshot> parseWindowDump(const std::string& bytes, std::string* error = nullptr);
+
+// Output and exit status of a finished helper command.
+struct CommandResult {
+    int status = -1;
+    std::string output;
+};
+
+class RoadSession {
+public:
+    // Starts the X server and the window manager; check ready() afterwards.
+    explicit RoadSession(const std::string& name);
+    ~RoadSession();
+    RoadSession(const RoadSession&) = delete;
+    RoadSession& operator=(const RoadSession&) = delete;
+
+    bool ready() const { return mReady; }
+    const std::string& failure() const { return mFailure; }
+    const std::string& display() const { return mDisplay; }
+    // The session's private folder: home, settings, saved plans.
+    const std::filesystem::path& folder() const { return mFolder; }
+
+    // Starts the program with its home in the session folder.
+    bool startProgram(const std::vector<std::string>& arguments = {});
+    // Whether the program's process is still running.
+    bool programRunning();
+    // Waits for the program to end; its exit status, or nullopt on time-out.
+    std::optional<int> waitForProgramExit(std::chrono::milliseconds timeout);
+
+    // Runs xdotool on the session's display with the given arguments.
+    CommandResult xdotool(const std::vector<std::string>& arguments);
+    // The id of the first visible window whose name matches the regular
+    // expression, waiting up to the timeout.
+    std::optional<std::string> waitForWindow(const std::string& namePattern, std::chrono::milliseconds timeout);
+    // The name of the window, "" when gone.
+    std::string windowName(const std::string& windowId);
+    // The names of every visible window.
+    std::vector<std::string> visibleWindowNames();
+
+    // Sends keys (xdotool key syntax, e.g. "alt+f", "ctrl+z") one after the other.
+    void keys(const std::vector<std::string>& keys);
+    void typeText(const std::string& text);
+    // Mouse actions at screen coordinates.
+    void moveMouse(int x, int y);
+    void click(int x, int y, int button = 1);
+    // Press at from, moves in steps, release at to: a drag as a hand makes it.
+    void drag(int fromX, int fromY, int toX, int toY, int steps = 8);
+    void wheel(int x, int y, bool up, int clicks = 1);
+
+    // Lets the program settle: waits until two screenshots in a row agree.
+    void settle(std::chrono::milliseconds atMost = std::chrono::milliseconds(3000));
+    std::optional<Screenshot> screenshot();
+
+private:
+    pid_t spawn(const std::vector<std::string>& command, const std::vector<std::string>& extraEnvironment,
+                int stdoutFd);
+    CommandResult run(const std::vector<std::string>& command);
+    void stopProcess(pid_t& pid);
+
+    std::filesystem::path mFolder;
+    std::string mDisplay;
+    pid_t mServer = -1;
+    pid_t mWindowManager = -1;
+    pid_t mProgram = -1;
+    bool mReady = false;
+    std::string mFailure;
+};
+
+} // namespace road
