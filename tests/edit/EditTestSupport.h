@@ -107,6 +107,12 @@ public:
     std::function<void()> mOnUp;
 };
 
+// A plan object that can be copied for a gesture.
+class CopyableObject : public snaptest::TargetObject {
+public:
+    lobject* clone() const override { return new CopyableObject(*this); }
+};
+
 class EditFixture : public snaptest::PlanViewFixture {
 protected:
     EditFixture()
