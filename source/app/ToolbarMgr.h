@@ -41,6 +41,16 @@ public:
     // no button.
     std::optional<bool> isCommandEnabled(int32_t commandId) const;
 
+    // The edit toolbar: a button for every id above 0 that has a button of
+    // its own; emptied before an edit refills it.
+    void fillEditToolbar(const std::vector<int32_t>& commandIds);
+    void clearEditToolbar() { mEditToolbar.clear(); }
+    const std::vector<int32_t>& getEditToolbar() const { return mEditToolbar; }
+    // While set, the edit toolbar keeps showing while it is emptied and
+    // refilled.
+    bool isKeepingEditToolbar() const { return mKeepEditToolbar; }
+    void setKeepingEditToolbar(bool on) { mKeepEditToolbar = on; }
+
 private:
     struct Flyout {
         int32_t mFlyoutId;
@@ -49,4 +59,6 @@ private:
 
     std::vector<ToolbarCommandItem> mItems;
     std::vector<Flyout> mFlyouts;
+    std::vector<int32_t> mEditToolbar;
+    bool mKeepEditToolbar = false;
 };

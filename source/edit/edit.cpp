@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "app/PrefMgr.h"
+#include "app/ToolbarMgr.h"
+#include "edit/CopyManager.h"
 #include "app/StatusText.h"
 #include "app/StringTable.h"
 #include "app/TovelView.h"
@@ -344,6 +346,7 @@ void edit::initialize()
     reset();
     showHandles();
     postFrameCommand(kEditStateChangedCommand);
+    CopyManager::postPasteStateChanged();
 }
 
 void edit::reset()
@@ -359,6 +362,9 @@ void edit::reset()
 
 void edit::refreshSelection()
 {
+    if (!mSuppressUpdates) {
+        mSelectionShown = true;
+    }
     for (const auto& behavior : mBehaviors) {
         behavior->setHandlesHidden(true);
     }
@@ -443,4 +449,97 @@ std::vector<int32_t> edit::buildContextMenu() const
         }
     }
     return items;
+}
+
+namespace {
+
+bool isFrontView(const TovelView& view)
+{
+    return getFrontView() == nullptr || getFrontView() == &view;
+}
+
+} // namespace
+
+bool edit::mayShowTools() const
+{
+    if (mCommandMode) {
+        const EditBehavior* top = getTopBehavior();
+        return top != nullptr && top->updatesEditToolbar();
+    }
+    return !mSuppressUpdates;
+}
+
+void edit::updateToolbar()
+{
+    if (mayShowTools() && isFrontView(*mView)) {
+        ToolbarMgr::getInstance().fillEditToolbar(mCommandIds);
+    }
+}
+
+void edit::clearToolbar()
+{
+    if (mayShowTools() && isFrontView(*mView)) {
+        ToolbarMgr::getInstance().clearEditToolbar();
+        mCommandIds.clear();
+    }
+}
+
+void edit::notifyChanged()
+{
+    clearToolbar();
+    refreshSelection();
+    postFrameCommand(kEditStateChangedCommand);
+    CopyManager::postPasteStateChanged();
+}
+
+void edit::suspendDisplay()
+{
+    clearToolbar();
+    refreshSelection();
+}
+
+void edit::returnToDefaultMode()
+{
+    if (basePlanWindow* window = mView->getWindow()) {
+        mMode = window->getDefaultMode();
+    }
+    ToolbarMgr& toolbars = ToolbarMgr::getInstance();
+    const bool kept = toolbars.isKeepingEditToolbar();
+    toolbars.setKeepingEditToolbar(true);
+    try {
+        mReturnToDefault = 0;
+        rebuildCommandIds();
+        updateToolbar();
+        refreshHandles();
+        mStateBits = 0;
+        mKeepMode = false;
+    } catch (...) {
+        toolbars.setKeepingEditToolbar(kept);
+        throw;
+    }
+    toolbars.setKeepingEditToolbar(kept);
+}
+
+void edit::refreshAfterChange()
+{
+    const EditInfo* info = getEditInfo();
+    if (info != nullptr && info->getEdit() != nullptr && validate() && !mInReentrantRoutine &&
+        !(getTopBehavior() != nullptr && getTopBehavior()->inPotentiallyReentrantRoutine())) {
+        const bool suppressed = mSuppressUpdates;
+        const bool refreshing = mRefreshing;
+        mSuppressUpdates = true;
+        mRefreshing = true;
+        try {
+            resetAfterCommand();
+        } catch (...) {
+            mSuppressUpdates = suppressed;
+            mRefreshing = refreshing;
+            throw;
+        }
+        mSuppressUpdates = suppressed;
+        mRefreshing = refreshing;
+    }
+    if (basePlanWindow* window = mView->getWindow()) {
+        window->refreshWindow();
+    }
 }

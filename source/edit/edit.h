@@ -37,6 +37,10 @@ constexpr int32_t kDefaultDoubleClickMode = 651;
 // The pick tolerance, in plan units, at the plan point an edit set last;
 // hit tests elsewhere read it.
 double getCurrentPickTolerance();
+
+// The objects of the view's plan that lie inside the plan rectangle, in the
+// plan's order, for the mode.
+void collectObjectsInRect(TovelView& view, const BoundingBox& rectangle, int32_t mode, std::vector<lobject*>& objects);
 // A separator between context menu items.
 constexpr int32_t kMenuSeparator = -1;
 
@@ -261,6 +265,19 @@ public:
     // takes it, then an undo snapshot.
     void doCommand(int32_t commandId);
     void rebuildCommandIds();
+    // Hands the command ids to the edit toolbar, when the edit may show its
+    // tools and its view is in front; clearToolbar empties both.
+    void updateToolbar();
+    void clearToolbar();
+    // After the selection changed: temporary dimensions out, the toolbar
+    // cleared, the selection refreshed, the frame told.
+    void notifyChanged();
+    // Another edit takes the window over.
+    void suspendDisplay();
+    // Back to the window's default mode with the toolbar refilled.
+    void returnToDefaultMode();
+    // A reset after a change made outside the edit, when it is safe.
+    void refreshAfterChange();
     // Whether the edit can go on: not closing, and a list or an edited
     // object (whose edge at the pick point is selected again).
     bool validate();
@@ -318,6 +335,7 @@ public:
 
 private:
     void showUnacceptedPrompt() const;
+    bool mayShowTools() const;
     void deleteEntries();
     // Scales a move while the pointer is slowed and warps the pointer to
     // the scaled point.
@@ -351,6 +369,7 @@ private:
     // Not owned.
     lobject* mObject = nullptr;
     int32_t mStateBits = 0;
+    int32_t mReturnToDefault = 0;
     bool mSelectionShown = false;
     bool mSuppressUpdates = false;
     bool mSelectionMode = false;

@@ -111,7 +111,8 @@ TEST_F(EditRefreshTest, InitializeBuildsHandlesMarksDuplicatesAndTellsTheFrame)
     EXPECT_FALSE(behavior.getHandles()[0].hidden);
     EXPECT_EQ(mEdit->getCommandIds(), (Ids{650}));
     EXPECT_EQ(mEdit->getPrecision(), 1);
-    EXPECT_EQ(mPosted, (Ids{20135}));
+    // The frame hears that the edit state changed, then the paste state.
+    EXPECT_EQ(mPosted, (Ids{20135, 20198}));
     mEdit->refreshSelection();
     EXPECT_TRUE(behavior.getHandles()[0].hidden);
     mEdit->showHandles();
