@@ -23,6 +23,7 @@
 #include "model/FindInfo.h"
 #include "shape/ShapeObject.h"
 #include "host/DebugOutput.h"
+#include "host/KeyState.h"
 #include "model/lobject.h"
 #include "shape/Surface.h"
 
@@ -79,6 +80,8 @@ void edit::destroy(edit*& controller)
     }
     edit* const doomed = controller;
     doomed->mClosing = true;
+    doomed->releaseCapture();
+    doomed->notifyChanged();
     if (EditInfo* info = doomed->getEditInfo()) {
         info->forgetEdit(doomed);
     }
@@ -542,4 +545,61 @@ void edit::refreshAfterChange()
     if (basePlanWindow* window = mView->getWindow()) {
         window->refreshWindow();
     }
+}
+
+// --- Gesture helpers ----------------------------------------------------------------------
+
+void edit::restartTopBehavior()
+{
+    if (EditBehavior* top = getTopBehavior()) {
+        setPlanPoint(toPlanPoint(mCurrentPoint));
+        top->start();
+    }
+    setFlag(kEditFlagStep, false);
+}
+
+void edit::moveEditButtonDown(const mouseEvent&)
+{
+    if (EditBehavior* top = getTopBehavior()) {
+        top->notifyEditStart();
+    }
+}
+
+void edit::captureMouse()
+{
+    mCaptured = true;
+}
+
+void edit::releaseCapture()
+{
+    mCaptured = false;
+}
+
+bool edit::isControlDown() const
+{
+    if (const EditBehavior* top = getTopBehavior()) {
+        return top->isControlDown();
+    }
+    return host::isKeyDown(host::Key::Control);
+}
+
+void edit::prepareSnapCandidate(SnapCandidate& candidate)
+{
+    if (EditBehavior* top = getTopBehavior()) {
+        top->prepareSnapCandidate(candidate);
+    }
+}
+
+void edit::forgetObject(const lobject* object)
+{
+    if (object == nullptr) {
+        return;
+    }
+    if (mObject == object) {
+        mObject = nullptr;
+    }
+    if (mPicked == object) {
+        mPicked = nullptr;
+    }
+    mEntries.remove_if([&](const std::unique_ptr<editEntry>& entry) { return entry->getEEObj() == object; });
 }

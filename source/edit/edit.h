@@ -19,6 +19,7 @@ class EditInfo;
 class FindInfoData;
 class FindInfoResult;
 class Line;
+class SnapCandidate;
 class Surface;
 class TovelView;
 class basePlan;
@@ -188,6 +189,19 @@ public:
     // Runs the second step of the top behaviour; false while a behaviour
     // runs or without one.
     bool runSecondStep();
+    // Starts the top behaviour again at the pointer; clears the step flag.
+    void restartTopBehavior();
+    // A press while a move edit runs: the top behaviour starts on the
+    // selection again.
+    void moveEditButtonDown(const mouseEvent& event);
+    // The mouse capture of the view's window.
+    void captureMouse();
+    void releaseCapture();
+    bool isCaptured() const { return mCaptured; }
+    bool isControlDown() const;
+    void prepareSnapCandidate(SnapCandidate& candidate);
+    // Forgets an object that goes away: the single object, or its entries.
+    void forgetObject(const lobject* object);
 
     // Whether the gesture is still a click: the pointer never left the click
     // tolerance since the press.
@@ -370,6 +384,7 @@ private:
     lobject* mObject = nullptr;
     int32_t mStateBits = 0;
     int32_t mReturnToDefault = 0;
+    bool mCaptured = false;
     bool mSelectionShown = false;
     bool mSuppressUpdates = false;
     bool mSelectionMode = false;

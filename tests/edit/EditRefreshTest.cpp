@@ -148,3 +148,71 @@ TEST_F(EditRefreshTest, CommandIsOfferedUntilABehaviourTakesItThenASnapshot)
 }
 
 } // namespace
+
+namespace {
+
+class EditCommandRouteTest : public EditRefreshTest {};
+
+TEST_F(EditCommandRouteTest, CommandRunsInTheMoveEditWhichBecomesTheMainEditAgain)
+{
+    edittest::CopyableObject object;
+    CommandBehavior& behavior = makeEdit({650}, 700);
+    mEdit->setObject(&object);
+    mEdit->refreshHandles();
+    info().onCommand(700, false);
+    EXPECT_EQ(mLog, (std::vector<std::string>{"command 700"}));
+    EXPECT_EQ(info().getEdit(), mEdit);
+    EXPECT_EQ(info().getMoveEdit(), nullptr);
+    EXPECT_EQ(mSnapshots, 1);
+    // The edit shows its handles again after the command.
+    EXPECT_FALSE(behavior.getHandles()[0].hidden);
+}
+
+TEST_F(EditCommandRouteTest, CommandLeavingAnEditWithoutObjectEndsIt)
+{
+    makeEdit({}, 700);
+    info().onCommand(700, false);
+    EXPECT_EQ(info().getEdit(), nullptr);
+    EXPECT_EQ(info().getMoveEdit(), nullptr);
+}
+
+TEST_F(EditCommandRouteTest, CancelKeepsAnUnfinishedGestureUnlessForced)
+{
+    edittest::CopyableObject object;
+    CommandBehavior& behavior = makeEdit({});
+    behavior.mFinished = false;
+    behavior.addHandle(200.0, 150.0);
+    mEdit->setObject(&object);
+    info().clearEdit();
+    info().setMoveEdit(mEdit, true);
+    EXPECT_TRUE(mEdit->isCaptured());
+    ASSERT_TRUE(mEdit->offerPointToBehaviors(200, 150));
+    ASSERT_TRUE(mEdit->buttonDown(mouseEvent{200, 150, kMouseLeft}));
+    EXPECT_FALSE(info().cancelMoveEdit(mEditWindow, false));
+    EXPECT_EQ(info().getMoveEdit(), mEdit);
+    // Forced, the selection drag validates and becomes the main edit.
+    EXPECT_TRUE(info().cancelMoveEdit(mEditWindow, true));
+    EXPECT_EQ(info().getEdit(), mEdit);
+    EXPECT_EQ(info().getMoveEdit(), nullptr);
+    EXPECT_TRUE(mEditWindow.mDiscards.empty());
+}
+
+TEST_F(EditCommandRouteTest, ReleasingEditsLeavesOneInsideARunningBehaviourAlone)
+{
+    edittest::RecordingBehavior& behavior = startEdit();
+    bool released = true;
+    behavior.mOnUp = [&] { released = info().releaseEdits(); };
+    ASSERT_TRUE(press(200, 150));
+    move(230, 150);
+    release(230, 150);
+    // The releasing edit was left alone; no entry holds it any more, so the
+    // release that ran ended it afterwards.
+    EXPECT_FALSE(released);
+    EXPECT_EQ(info().getMoveEdit(), nullptr);
+    // Edits at rest are ended.
+    info().setEdit(new edit(mView));
+    EXPECT_TRUE(info().releaseEdits());
+    EXPECT_EQ(info().getEdit(), nullptr);
+}
+
+} // namespace
