@@ -41,6 +41,10 @@ public:
     // no button.
     std::optional<bool> isCommandEnabled(int32_t commandId) const;
 
+    // Shows the toolbar button of a mode as pressed.
+    void pressModeButton(int32_t commandId) { mPressedMode = commandId; }
+    int32_t getPressedModeButton() const { return mPressedMode; }
+
     // The edit toolbar: a button for every id above 0 that has a button of
     // its own; emptied before an edit refills it.
     void fillEditToolbar(const std::vector<int32_t>& commandIds);
@@ -61,4 +65,5 @@ private:
     std::vector<Flyout> mFlyouts;
     std::vector<int32_t> mEditToolbar;
     bool mKeepEditToolbar = false;
+    int32_t mPressedMode = 0;
 };

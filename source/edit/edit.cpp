@@ -1,6 +1,8 @@
 #include "edit/edit.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -11,6 +13,8 @@
 #include "app/StringTable.h"
 #include "app/TovelView.h"
 #include "app/basePlanWindow.h"
+#include "cad/BoxInterface.h"
+#include "cad/Line.h"
 #include "edit/EditBehavior.h"
 #include "edit/EditInfo.h"
 #include "edit/FlagScope.h"
@@ -59,8 +63,9 @@ edit::edit(TovelView& view, const FindInfoResult& picked)
     if (picked.mObject != nullptr) {
         mPickPoint = mPlanPoint;
         setObject(picked.mObject);
-        if (picked.mIndex >= 0) {
-            setSelectedEdge(picked.mIndex);
+        mSelectedSide = picked.mPart;
+        if (mSelectedEdgeLine == nullptr) {
+            selectPickedEdge(picked);
         }
     }
 }
@@ -298,9 +303,15 @@ bool edit::buttonUp(const mouseEvent& event)
         return false;
     }
     FlagScope guard(mInReentrantRoutine);
+    mPickPoint = toPlanPoint(mCurrentPoint);
     bool result = false;
     if (EditBehavior* top = getTopBehavior()) {
         result = top->end();
+        // A finished copy returns to the default mode unless the copy mode
+        // is locked.
+        if ((mFlags & kEditFlagCopyMode) != 0 && (mFlags & kEditFlagLock) == 0 && top->isFinished()) {
+            returnToDefaultMode();
+        }
     }
     if (Document* document = getDocPtr()) {
         takeUndoSnapshot(*document);
@@ -602,4 +613,32 @@ void edit::forgetObject(const lobject* object)
         mPicked = nullptr;
     }
     mEntries.remove_if([&](const std::unique_ptr<editEntry>& entry) { return entry->getEEObj() == object; });
+}
+
+namespace {
+
+// Box-like types whose sides are not their edges.
+constexpr int16_t kSideIsNotEdgeTypes[] = {36,  42,  46,  47,  48,  49,  50,  53,  56,  95,  108,
+                                           109, 119, 196, 197, 202, 203, 205, 209, 254, 255, 260,
+                                           261, 263, 269, 271, 273, 277, 287, 290, 297};
+
+} // namespace
+
+void edit::selectPickedEdge(const FindInfoResult& picked)
+{
+    // Hit tests that hit an edge line leave it as the sub-object.
+    Line* line = static_cast<Line*>(picked.mSubObject);
+    mSelectedEdgeLine = line;
+    int32_t edge = picked.mIndex;
+    if (line != nullptr && line->getOwnerPolyLine() != nullptr && line->getListIndex() >= 0) {
+        edge = line->getListIndex();
+    } else {
+        const int16_t type = picked.mObject->which();
+        const bool excluded = std::find(std::begin(kSideIsNotEdgeTypes), std::end(kSideIsNotEdgeTypes), type) !=
+                              std::end(kSideIsNotEdgeTypes);
+        if (isBoxInterfaceType(type) && !excluded) {
+            edge = picked.mPart;
+        }
+    }
+    setSelectedEdge(edge);
 }

@@ -350,6 +350,9 @@ public:
 private:
     void showUnacceptedPrompt() const;
     bool mayShowTools() const;
+    // The edge of a pick: the hit edge line's own index, the side of a
+    // box-like object whose sides are its edges, else the pick's index.
+    void selectPickedEdge(const FindInfoResult& picked);
     void deleteEntries();
     // Scales a move while the pointer is slowed and warps the pointer to
     // the scaled point.
