@@ -40,6 +40,21 @@ constexpr int32_t kDeleteCommand = 654;
 // Only the outermost handle refresh works.
 int gHandleRefreshDepth = 0;
 
+// Keeps the edit toolbar showing while an edit empties and refills it.
+class KeepEditToolbar {
+public:
+    KeepEditToolbar() : mSaved(ToolbarMgr::getInstance().isKeepingEditToolbar())
+    {
+        ToolbarMgr::getInstance().setKeepingEditToolbar(true);
+    }
+    ~KeepEditToolbar() { ToolbarMgr::getInstance().setKeepingEditToolbar(mSaved); }
+    KeepEditToolbar(const KeepEditToolbar&) = delete;
+    KeepEditToolbar& operator=(const KeepEditToolbar&) = delete;
+
+private:
+    bool mSaved;
+};
+
 const std::string& objectsSelectedText()
 {
     static const std::string text = loadResourceString(kObjectsSelectedStringId);
@@ -73,6 +88,7 @@ edit::edit(TovelView& view, const FindInfoResult& picked)
 edit::~edit()
 {
     clearBehaviors();
+    clearTempDimensions();
     if (!mDestroyCalled) {
         host::outputDebugString("Edit deleted without calling destroy.\n");
     }
@@ -85,6 +101,7 @@ void edit::destroy(edit*& controller)
     }
     edit* const doomed = controller;
     doomed->mClosing = true;
+    doomed->removeTempDimensionsFromPlan();
     doomed->releaseCapture();
     doomed->notifyChanged();
     if (EditInfo* info = doomed->getEditInfo()) {
@@ -367,10 +384,26 @@ void edit::reset()
 {
     surfaceFromSelection();
     setPlanPoint(toPlanPoint(mDownPoint));
+    EditBehavior* top = getTopBehavior();
+    if (top != nullptr && top->isClickPointUsable()) {
+        Location2 start = mPickPoint;
+        if (!isControlDown()) {
+            top->snapPoint(mPickPoint, start);
+        }
+        top->setStartPoint(start);
+        top->onClickPoint(start);
+    }
+    if (mCommandMode && top != nullptr) {
+        mSuppressUpdates = true;
+    }
+    if (basePlanWindow* window = mView->getWindow()) {
+        window->refreshWindow();
+    }
     if (!mRefreshing) {
         mPrecision = 1;
     }
     rebuildCommandIds();
+    updateToolbar();
     refreshHandles();
 }
 
@@ -413,19 +446,30 @@ void edit::refreshHandles()
 
 void edit::resetAfterCommand()
 {
-    reset();
+    releaseCapture();
+    mPlan = mView->getBasePlanPtr();
+    {
+        const KeepEditToolbar keep;
+        reset();
+    }
+    updateToolbar();
+    basePlanWindow* window = mView->getWindow();
     if (!mRefreshing) {
         Document* document = getDocPtr();
         if (getPrefMgr().values().getInt(kPrefUndoDelay) > 0 && document != nullptr) {
             takeUndoSnapshot(*document);
         }
         setFlag(kEditFlagStep, false);
-        basePlanWindow* window = mView->getWindow();
+        mStateBits = 0;
         if (!mKeepMode && window != nullptr) {
             mMode = window->getDefaultMode();
         }
     }
     postFrameCommand(kEditStateChangedCommand);
+    if (window != nullptr) {
+        window->refreshWindow();
+        window->postFirstQueuedCommand();
+    }
 }
 
 void edit::doCommand(int32_t commandId)
@@ -500,6 +544,7 @@ void edit::clearToolbar()
 
 void edit::notifyChanged()
 {
+    removeTempDimensionsFromPlan();
     clearToolbar();
     refreshSelection();
     postFrameCommand(kEditStateChangedCommand);
@@ -517,21 +562,13 @@ void edit::returnToDefaultMode()
     if (basePlanWindow* window = mView->getWindow()) {
         mMode = window->getDefaultMode();
     }
-    ToolbarMgr& toolbars = ToolbarMgr::getInstance();
-    const bool kept = toolbars.isKeepingEditToolbar();
-    toolbars.setKeepingEditToolbar(true);
-    try {
-        mReturnToDefault = 0;
-        rebuildCommandIds();
-        updateToolbar();
-        refreshHandles();
-        mStateBits = 0;
-        mKeepMode = false;
-    } catch (...) {
-        toolbars.setKeepingEditToolbar(kept);
-        throw;
-    }
-    toolbars.setKeepingEditToolbar(kept);
+    const KeepEditToolbar keep;
+    mReturnToDefault = 0;
+    rebuildCommandIds();
+    updateToolbar();
+    refreshHandles();
+    mStateBits = 0;
+    mKeepMode = false;
 }
 
 void edit::refreshAfterChange()
@@ -539,19 +576,9 @@ void edit::refreshAfterChange()
     const EditInfo* info = getEditInfo();
     if (info != nullptr && info->getEdit() != nullptr && validate() && !mInReentrantRoutine &&
         !(getTopBehavior() != nullptr && getTopBehavior()->inPotentiallyReentrantRoutine())) {
-        const bool suppressed = mSuppressUpdates;
-        const bool refreshing = mRefreshing;
-        mSuppressUpdates = true;
-        mRefreshing = true;
-        try {
-            resetAfterCommand();
-        } catch (...) {
-            mSuppressUpdates = suppressed;
-            mRefreshing = refreshing;
-            throw;
-        }
-        mSuppressUpdates = suppressed;
-        mRefreshing = refreshing;
+        const FlagScope suppressed(mSuppressUpdates);
+        const FlagScope refreshing(mRefreshing);
+        resetAfterCommand();
     }
     if (basePlanWindow* window = mView->getWindow()) {
         window->refreshWindow();
@@ -641,4 +668,16 @@ void edit::selectPickedEdge(const FindInfoResult& picked)
         }
     }
     setSelectedEdge(edge);
+}
+
+bool edit::checkReturnToDefault()
+{
+    const bool mainEditCommand = std::any_of(mBehaviors.begin(), mBehaviors.end(), [](const auto& behavior) {
+        return behavior->isMainEditModeCommand();
+    });
+    if (!mainEditCommand && mReturnToDefault == 0) {
+        return false;
+    }
+    returnToDefaultMode();
+    return true;
 }

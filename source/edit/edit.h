@@ -10,6 +10,7 @@
 
 #include "edit/mouseEvent.h"
 #include "foundation/Location2.h"
+#include "foundation/Vector2.h"
 
 class BoundingBox;
 class Box3DObject;
@@ -23,6 +24,7 @@ class SnapCandidate;
 class Surface;
 class TovelView;
 class basePlan;
+class dimenLine;
 class drawingContext;
 class editEntry;
 class lobject;
@@ -38,6 +40,10 @@ constexpr int32_t kDefaultDoubleClickMode = 651;
 // The pick tolerance, in plan units, at the plan point an edit set last;
 // hit tests elsewhere read it.
 double getCurrentPickTolerance();
+
+// Whether any, or exactly one, of the five mouse buttons is down.
+bool anyMouseButtonDown();
+bool exactlyOneMouseButtonDown();
 
 // The objects of the view's plan that lie inside the plan rectangle, in the
 // plan's order, for the mode.
@@ -148,6 +154,23 @@ public:
     // Invalidates the selected objects in the view (and the box of a list).
     void invalidateSelectedObjects();
     void invalidateSelection();
+
+    // --- Temporary dimensions --------------------------------------------------
+    // The dimensions the edit shows: temporary ones it owns, and plan
+    // dimensions flagged as shown by it.
+    const std::vector<dimenLine*>& getTempDimensions() const { return mTempDimensions; }
+    // Takes the dimension into the list: owned when temporary, else flagged.
+    void addTempDimension(dimenLine* dimension);
+    // Unlinks the dimension everywhere in the list (not deleted).
+    void removeTempDimension(const dimenLine* dimension);
+    // Deletes the temporary ones, unflags the others, empties the list.
+    void clearTempDimensions();
+    void invalidateTempDimensions();
+    // Takes the dimensions out of the view's plan; the list keeps them.
+    void removeTempDimensionsFromPlan();
+    void drawTempDimensions(drawingContext& context);
+    // Whether a dimension of the list runs along the direction in view.
+    bool isDimensionVisibleAlong(const Vector2& direction) const;
 
     // --- Behaviour stack ------------------------------------------------------------
     // Appends the behaviour, which gets this controller as its owner. A null
@@ -292,6 +315,10 @@ public:
     void returnToDefaultMode();
     // A reset after a change made outside the edit, when it is safe.
     void refreshAfterChange();
+    // Returns to the default mode when the stack holds the main-edit-mode
+    // command or the edit was asked to; true then.
+    bool checkReturnToDefault();
+    void setReturnToDefault(bool on) { mReturnToDefault = on ? 1 : 0; }
     // Whether the edit can go on: not closing, and a list or an edited
     // object (whose edge at the pick point is selected again).
     bool validate();
@@ -388,6 +415,7 @@ private:
     int32_t mStateBits = 0;
     int32_t mReturnToDefault = 0;
     bool mCaptured = false;
+    std::vector<dimenLine*> mTempDimensions;
     bool mSelectionShown = false;
     bool mSuppressUpdates = false;
     bool mSelectionMode = false;

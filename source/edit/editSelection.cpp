@@ -485,6 +485,7 @@ bool edit::openSelection()
 
 bool edit::deleteSelection(bool keepForUndo, bool askVetoes)
 {
+    removeTempDimensionsFromPlan();
     const std::vector<lobject*> objects = getSelection();
     if (askVetoes) {
         // Each distinct check once, in the order of the selection.

@@ -216,3 +216,30 @@ TEST_F(EditCommandRouteTest, ReleasingEditsLeavesOneInsideARunningBehaviourAlone
 }
 
 } // namespace
+
+namespace {
+
+class MainEditModeCommand : public edittest::RecordingBehavior {
+public:
+    using RecordingBehavior::RecordingBehavior;
+    bool isMainEditModeCommand() const override { return true; }
+};
+
+TEST_F(EditRefreshTest, MainEditModeCommandOrTheAskReturnsToTheDefaultMode)
+{
+    makeEdit({});
+    mEdit->setMode(650);
+    EXPECT_FALSE(mEdit->checkReturnToDefault());
+    EXPECT_EQ(mEdit->getMode(), 650);
+    mEdit->setReturnToDefault(true);
+    EXPECT_TRUE(mEdit->checkReturnToDefault());
+    EXPECT_EQ(mEdit->getMode(), mEditWindow.mDefaultMode);
+    // Asked once: the ask is used up.
+    mEdit->setMode(650);
+    EXPECT_FALSE(mEdit->checkReturnToDefault());
+    mEdit->pushBehavior(std::make_unique<MainEditModeCommand>(mLog));
+    EXPECT_TRUE(mEdit->checkReturnToDefault());
+    EXPECT_EQ(mEdit->getMode(), mEditWindow.mDefaultMode);
+}
+
+} // namespace

@@ -115,3 +115,42 @@ TEST_F(EditStatusTest, EditToolbarTakesOnlyKnownPositiveIds)
 }
 
 } // namespace
+
+#include "dimensions/dimenLine.h"
+#include "host/KeyState.h"
+
+namespace {
+
+TEST_F(EditStatusTest, TemporaryDimensionsAreOwnedAndPlanDimensionsOnlyFlagged)
+{
+    mEdit = new edit(mView);
+    auto* temporary = new dimenLine(nullptr, nullptr);
+    temporary->setDimensionKind(5);
+    dimenLine planOwned(nullptr, nullptr);
+    mEdit->addTempDimension(temporary);
+    mEdit->addTempDimension(&planOwned);
+    mEdit->addTempDimension(&planOwned);
+    EXPECT_TRUE(planOwned.isShownByEdit());
+    mEdit->removeTempDimension(&planOwned);
+    EXPECT_EQ(mEdit->getTempDimensions(), (std::vector<dimenLine*>{temporary}));
+    mEdit->addTempDimension(&planOwned);
+    // Clearing deletes the temporary one (the sanitizer would see a leak)
+    // and unflags the plan's.
+    mEdit->clearTempDimensions();
+    EXPECT_TRUE(mEdit->getTempDimensions().empty());
+    EXPECT_FALSE(planOwned.isShownByEdit());
+    EXPECT_FALSE(mEdit->isDimensionVisibleAlong(Vector2(1.0, 0.0)));
+    edit::destroy(mEdit);
+}
+
+TEST_F(EditStatusTest, MouseButtonsDownAreCounted)
+{
+    EXPECT_FALSE(anyMouseButtonDown());
+    host::setKeyDown(host::Key::RightButton, true);
+    EXPECT_TRUE(anyMouseButtonDown());
+    EXPECT_TRUE(exactlyOneMouseButtonDown());
+    host::setKeyDown(host::Key::LeftButton, true);
+    EXPECT_FALSE(exactlyOneMouseButtonDown());
+}
+
+} // namespace
