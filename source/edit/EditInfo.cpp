@@ -341,18 +341,8 @@ bool EditInfo::endMoveEdit(const mouseEvent& event, basePlanWindow& window, bool
         if (!move->isCommandMode()) {
             toolbarMode = move->getReturnMode();
         }
-        const bool valid = move->validate();
-        if (!move->isCommandMode() && valid) {
-            move->resetAfterCommand();
-            setEdit(move);
-            setMoveEdit(nullptr, true);
+        if (restoreOrDiscardMoveEdit(*move, window)) {
             return true;
-        }
-        window.discardMoveEdit(!valid);
-        // Whatever the window left of the drag ends here.
-        if (edit* left = getMoveEdit()) {
-            setMoveEdit(nullptr);
-            edit::destroy(left);
         }
     }
     if (toolbarMode != 0) {
@@ -443,19 +433,7 @@ bool EditInfo::cancelMoveEdit(basePlanWindow& window, bool force)
     if (!move->isTopFinished() && !force) {
         return false;
     }
-    const bool valid = move->validate();
-    if (!move->isCommandMode() && valid) {
-        move->resetAfterCommand();
-        setEdit(move);
-        setMoveEdit(nullptr, true);
-        return true;
-    }
-    window.discardMoveEdit(!valid);
-    if (edit* left = getMoveEdit()) {
-        setMoveEdit(nullptr);
-        edit::destroy(left);
-    }
-    return false;
+    return restoreOrDiscardMoveEdit(*move, window);
 }
 
 void EditInfo::onCommand(int32_t commandId, bool restart)
@@ -568,4 +546,22 @@ void EditInfo::deleteEdit(edit*& controller)
 {
     delete controller;
     controller = nullptr;
+}
+
+bool EditInfo::restoreOrDiscardMoveEdit(edit& move, basePlanWindow& window)
+{
+    const bool valid = move.validate();
+    if (!move.isCommandMode() && valid) {
+        move.resetAfterCommand();
+        setEdit(&move);
+        setMoveEdit(nullptr, true);
+        return true;
+    }
+    window.discardMoveEdit(!valid);
+    // Whatever the window left of the drag ends here.
+    if (edit* left = getMoveEdit()) {
+        setMoveEdit(nullptr);
+        edit::destroy(left);
+    }
+    return false;
 }

@@ -172,6 +172,9 @@ private:
     const Entry& top() const { return mEntries.back(); }
 
     void recordMode(int32_t mode);
+    // A selection drag that still validates becomes the main edit again
+    // (true); any other the window discards.
+    bool restoreOrDiscardMoveEdit(edit& move, basePlanWindow& window);
     bool switchRestoring(basePlanWindow& window, int32_t mode);
 
     TovelView* mView;

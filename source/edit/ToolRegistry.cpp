@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/PrefMgr.h"
 #include "app/TovelView.h"
 #include "app/basePlanWindow.h"
 #include "foundation/BoundingBox.h"
@@ -129,6 +130,9 @@ edit* newEditForList(TovelView& view, int32_t returnMode, const std::vector<lobj
     made->setSuppressUpdates(!initialise);
     made->setEntryCount(1);
     made->selectObjects(objects);
+    if (getPrefMgr().getFlag(kPrefPolyEdit)) {
+        made->polyEditSelect(objects);
+    }
     made->updateEntryCount();
     made->setReturnMode(returnMode);
     if (initialise) {

@@ -18,6 +18,7 @@
 #include "edit/EditBehavior.h"
 #include "edit/EditInfo.h"
 #include "edit/FlagScope.h"
+#include "edit/OnSelectionVisitor.h"
 #include "edit/FrameCommands.h"
 #include "edit/ToolRegistry.h"
 #include "edit/UndoSnapshot.h"
@@ -73,7 +74,7 @@ edit::edit(TovelView& view, const FindInfoResult& picked)
         mMode = info->getMode();
     }
     if (const std::shared_ptr<const Surface> surface = view.getDefaultSurface()) {
-        mDefaultSurface = std::make_unique<Surface>(*surface);
+        mDefaultSurface = surface;
     }
     if (picked.mObject != nullptr) {
         mPickPoint = mPlanPoint;
@@ -374,6 +375,10 @@ bool edit::withinClickTolerance() const
 
 void edit::initialize()
 {
+    if (mObject != nullptr) {
+        OnSelectionVisitor visitor(*this);
+        mObject->accept(visitor);
+    }
     reset();
     showHandles();
     postFrameCommand(kEditStateChangedCommand);

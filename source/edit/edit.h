@@ -115,6 +115,9 @@ public:
     // The object picked at the device point (the owner polyline of an edge
     // under Poly Edit).
     void pickListAt(std::vector<lobject*>& objects, const Location2& devicePoint);
+    // Under Poly Edit the objects are replaced by their owners (edge lines
+    // by their polylines) and selected; answers whether the plan changed.
+    bool polyEditSelect(const std::vector<lobject*>& objects);
     // Whether the line is an edge of a polyline and Poly Edit is on.
     bool isPolyEditLine(const Line& line) const;
     // The plan of the first selected object that lives in a plan, else the
@@ -423,7 +426,8 @@ private:
     int32_t mBehaviorState = 0;
     basePlan* mPlan = nullptr;
     std::shared_ptr<FindInfoData> mSurfaceParams;
-    std::unique_ptr<Surface> mDefaultSurface;
+    // Replaced, never changed in place: callers may keep the surface they got.
+    std::shared_ptr<const Surface> mDefaultSurface;
     Location2 mPickPoint;
     std::unique_ptr<Box3DObject> mEditBoundingBox;
     std::unique_ptr<lobject> mEditProxy;

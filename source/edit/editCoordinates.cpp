@@ -133,7 +133,7 @@ std::shared_ptr<const Surface> edit::getEditSurface() const
         }
     }
     if (mDefaultSurface) {
-        return std::make_shared<Surface>(*mDefaultSurface);
+        return mDefaultSurface;
     }
     const std::shared_ptr<const Surface> viewSurface = mView->getDefaultSurface();
     return viewSurface ? viewSurface : Surface::sharedDefault();
@@ -142,7 +142,7 @@ std::shared_ptr<const Surface> edit::getEditSurface() const
 void edit::setEditSurface(const Surface& surface)
 {
     const Location2 screen = toDevicePoint(mPickPoint);
-    mDefaultSurface = std::make_unique<Surface>(surface);
+    mDefaultSurface = std::make_shared<const Surface>(surface);
     mPickPoint = toPlanPoint(screen);
 }
 

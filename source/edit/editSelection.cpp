@@ -22,6 +22,7 @@
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "foundation/BoundingBox.h"
+#include "foundation/GetObjectOwnerVisitor.h"
 #include "foundation/pvector.h"
 #include "model/FindInfo.h"
 #include "model/lobject.h"
@@ -282,9 +283,46 @@ void edit::toggleSelection(std::vector<lobject*> objects)
     mEntryCount = 1;
     selectObjects(result);
     if (getPrefMgr().getFlag(kPrefPolyEdit)) {
-        // Members of polylines edited as a whole stay pruned by selectObjects.
+        polyEditSelect(getSelection());
     }
     updateEntryCount();
+}
+
+bool edit::polyEditSelect(const std::vector<lobject*>& objects)
+{
+    const bool polyEdit = getPrefMgr().getFlag(kPrefPolyEdit);
+    std::vector<lobject*> kept;
+    for (lobject* object : objects) {
+        if (object == nullptr) {
+            continue;
+        }
+        lobject* owner = object;
+        if (polyEdit) {
+            GetObjectOwnerVisitor finder;
+            object->accept(finder);
+            if (finder.getOwner() != nullptr) {
+                owner = finder.getOwner();
+            }
+            // An edge line is edited as its polyline.
+            if (const auto* line = dynamic_cast<const Line*>(owner); line != nullptr && isPolyEditLine(*line)) {
+                owner = line->getOwnerPolyLine();
+            }
+            if (owner != object) {
+                invalidateInView(*mView, *owner);
+            }
+        }
+        if (std::find(kept.begin(), kept.end(), owner) == kept.end()) {
+            kept.push_back(owner);
+        }
+    }
+    mEntryCount = std::max<int32_t>(mEntryCount, 1);
+    selectObjects(kept);
+    // Without connected or chained objects to add nothing changed in the
+    // plan: the windows only show the new selection.
+    if (basePlanWindow* window = mView->getWindow()) {
+        window->refreshWindow();
+    }
+    return false;
 }
 
 bool edit::toggleAtPoint(const Location2& devicePoint)

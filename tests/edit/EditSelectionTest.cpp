@@ -255,3 +255,49 @@ TEST_F(EditCreationTest, CopyEditTakesOverTheSelection)
 }
 
 } // namespace
+
+#include "roof/Roof.h"
+
+namespace {
+
+TEST_F(EditSelectionTest, InitialisingAnEditOfARoofPreparesItsRebuild)
+{
+    Roof roof;
+    BoxedObject plain;
+    mEdit->setObject(&plain);
+    mEdit->initialize();
+    mEdit->setObject(&roof);
+    EXPECT_FALSE(roof.isRebuildAtSelectionEndDue());
+    mEdit->initialize();
+    EXPECT_TRUE(roof.isRebuildAtSelectionEndDue());
+}
+
+} // namespace
+
+#include "cad/Line.h"
+#include "cad/polyLine.h"
+
+namespace {
+
+TEST_F(EditSelectionTest, PolyEditSelectsThePolylineOfAnEdge)
+{
+    polyLine outline;
+    Line edge;
+    edge.setOwnerPolyLine(&outline);
+    BoxedObject other;
+    {
+        testing_support::FlagPreferenceGuard polyEdit(24, true);
+        mEdit->setEntryCount(1);
+        mEdit->selectObjects({&other});
+        mEdit->toggleSelection({&edge});
+        EXPECT_EQ(selection(), (Objects{&other, &outline}));
+    }
+    testing_support::FlagPreferenceGuard polyEdit(24, false);
+    mEdit->toggleSelection({&outline});
+    mEdit->toggleSelection({&edge});
+    EXPECT_EQ(selection(), (Objects{&other, &edge}));
+    mEdit->clearSelection();
+    edge.setOwnerPolyLine(nullptr);
+}
+
+} // namespace
