@@ -301,3 +301,30 @@ TEST_F(EditSelectionTest, PolyEditSelectsThePolylineOfAnEdge)
 }
 
 } // namespace
+
+#include "cad/CadRect.h"
+
+namespace {
+
+TEST_F(EditSelectionTest, PickOfABoxSideSelectsThatSideAsTheEdge)
+{
+    CadRect rectangle;
+    FindInfoResult onSide(&rectangle);
+    onSide.mPart = 2;
+    onSide.mIndex = 3;
+    edit* picked = new edit(mView, onSide);
+    EXPECT_EQ(picked->getObject(), &rectangle);
+    EXPECT_EQ(picked->getSelectedEdge(), 2);
+    EXPECT_EQ(picked->getSelectedSide(), 2);
+    edit::destroy(picked);
+    // A polyline's sides are not its edges: the pick's index is taken.
+    polyLine outline;
+    FindInfoResult onEdge(&outline);
+    onEdge.mPart = 2;
+    onEdge.mIndex = 1;
+    picked = new edit(mView, onEdge);
+    EXPECT_EQ(picked->getSelectedEdge(), 1);
+    edit::destroy(picked);
+}
+
+} // namespace
