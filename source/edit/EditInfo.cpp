@@ -194,6 +194,9 @@ bool EditInfo::setModeEdit(basePlanWindow& window, int32_t mode, int32_t returnM
     ModeSwitchBlocker blocker(*this);
     const bool transient = containsCommandId(getTransientCommands(), mode);
     if (transient) {
+        if (edit* main = getEdit()) {
+            main->refreshSelection();
+        }
         const int32_t previousMode = getMode();
         mEntries.push_back(Entry{});
         setMode(previousMode);

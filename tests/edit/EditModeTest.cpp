@@ -169,8 +169,15 @@ TEST_F(EditModeTest, ZoomBoxRunsInAnEntryOfItsOwnAndIsPoppedWhenDone)
 {
     switchTo(kA);
     edit* before = info().getEdit();
+    ASSERT_NE(before, nullptr);
+    auto selection = std::make_unique<edittest::RecordingBehavior>(mLog);
+    selection->addHandle(20.0, 20.0);
+    const edittest::RecordingBehavior& handles = *selection;
+    before->pushBehavior(std::move(selection));
     info().setModeEdit(mEditWindow, kZoomBox, kA);
     EXPECT_EQ(info().getEntryCount(), 2u);
+    // The edit below hides its handles while the zoom runs.
+    EXPECT_TRUE(handles.getHandles()[0].hidden);
     edit* zoom = info().getEdit();
     ASSERT_NE(zoom, nullptr);
     EXPECT_NE(zoom, before);
@@ -180,6 +187,7 @@ TEST_F(EditModeTest, ZoomBoxRunsInAnEntryOfItsOwnAndIsPoppedWhenDone)
     EXPECT_TRUE(info().closeFinishedEdit(mEditWindow));
     EXPECT_EQ(info().getEntryCount(), 1u);
     EXPECT_EQ(info().getEdit(), before);
+    EXPECT_FALSE(handles.getHandles()[0].hidden);
     // An edit without the flag is not closed.
     EXPECT_FALSE(info().closeFinishedEdit(mEditWindow));
     EXPECT_EQ(info().getEdit(), before);
