@@ -51,31 +51,27 @@ protected:
     ToolbarStateGuard mToolbar;
 };
 
-TEST_F(EditStatusTest, DragStepShowsTheSegmentAndTheCoordinates)
+TEST_F(EditStatusTest, DragStepShowsTheSegmentAndTheCoordinatesWhenShown)
 {
-    testing_support::FlagPreferenceGuard coordinates(116, true);
-    startEdit();
-    ASSERT_TRUE(press(200, 150));
-    move(260, 150);
-    ASSERT_EQ(mFields.size(), 2u);
-    EXPECT_EQ(mFields[0].first, statusBar::kDistanceField);
-    EXPECT_FALSE(mFields[0].second.empty());
-    EXPECT_EQ(mFields[1].first, statusBar::kCoordinateField);
-    EXPECT_EQ(mFields[1].second.rfind("X: ", 0), 0u);
-    EXPECT_NE(mFields[1].second.find(", Y: "), std::string::npos);
-    EXPECT_NE(mFields[1].second.find(", Z: "), std::string::npos);
-    release(260, 150);
-}
-
-TEST_F(EditStatusTest, CoordinatesStayHiddenWhenNotShown)
-{
-    testing_support::FlagPreferenceGuard coordinates(116, false);
-    startEdit();
-    ASSERT_TRUE(press(200, 150));
-    move(260, 150);
-    ASSERT_EQ(mFields.size(), 1u);
-    EXPECT_EQ(mFields[0].first, statusBar::kDistanceField);
-    release(260, 150);
+    for (const bool shown : {true, false}) {
+        mFields.clear();
+        testing_support::FlagPreferenceGuard coordinates(116, shown);
+        startEdit();
+        ASSERT_TRUE(press(200, 150));
+        move(260 + (shown ? 0 : 10), 150);
+        ASSERT_EQ(mFields.size(), shown ? 2u : 1u);
+        EXPECT_EQ(mFields[0].first, statusBar::kDistanceField);
+        EXPECT_FALSE(mFields[0].second.empty());
+        if (shown) {
+            EXPECT_EQ(mFields[1].first, statusBar::kCoordinateField);
+            EXPECT_EQ(mFields[1].second.rfind("X: ", 0), 0u);
+            EXPECT_NE(mFields[1].second.find(", Y: "), std::string::npos);
+            EXPECT_NE(mFields[1].second.find(", Z: "), std::string::npos);
+        }
+        release(270, 150);
+        info().setMoveEdit(nullptr);
+        edit::destroy(mEdit);
+    }
 }
 
 TEST_F(EditStatusTest, ShortSegmentShowsNoAngle)
@@ -134,7 +130,7 @@ TEST_F(EditStatusTest, TemporaryDimensionsAreOwnedAndPlanDimensionsOnlyFlagged)
     mEdit->removeTempDimension(&planOwned);
     EXPECT_EQ(mEdit->getTempDimensions(), (std::vector<dimenLine*>{temporary}));
     mEdit->addTempDimension(&planOwned);
-    // Clearing deletes the temporary one (the sanitizer would see a leak)
+    // Clearing deletes the temporary one (a leak checker sees it otherwise)
     // and unflags the plan's.
     mEdit->clearTempDimensions();
     EXPECT_TRUE(mEdit->getTempDimensions().empty());
