@@ -1,24 +1,34 @@
 #include "edit/edit.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <utility>
 
 #include "app/PrefMgr.h"
+#include "app/ToolbarMgr.h"
+#include "edit/CopyManager.h"
 #include "app/StatusText.h"
 #include "app/StringTable.h"
 #include "app/TovelView.h"
 #include "app/basePlanWindow.h"
+#include "cad/BoxInterface.h"
+#include "cad/Line.h"
 #include "edit/EditBehavior.h"
 #include "edit/EditInfo.h"
 #include "edit/FlagScope.h"
+#include "edit/OnSelectionVisitor.h"
 #include "edit/FrameCommands.h"
 #include "edit/ToolRegistry.h"
 #include "edit/UndoSnapshot.h"
 #include "edit/editEntry.h"
 #include "error/MessagingSystem.h"
 #include "foundation/devTrans3.h"
+#include "model/FindInfo.h"
+#include "shape/ShapeObject.h"
 #include "host/DebugOutput.h"
+#include "host/KeyState.h"
 #include "model/lobject.h"
 #include "shape/Surface.h"
 
@@ -31,6 +41,21 @@ constexpr int32_t kDeleteCommand = 654;
 // Only the outermost handle refresh works.
 int gHandleRefreshDepth = 0;
 
+// Keeps the edit toolbar showing while an edit empties and refills it.
+class KeepEditToolbar {
+public:
+    KeepEditToolbar() : mSaved(ToolbarMgr::getInstance().isKeepingEditToolbar())
+    {
+        ToolbarMgr::getInstance().setKeepingEditToolbar(true);
+    }
+    ~KeepEditToolbar() { ToolbarMgr::getInstance().setKeepingEditToolbar(mSaved); }
+    KeepEditToolbar(const KeepEditToolbar&) = delete;
+    KeepEditToolbar& operator=(const KeepEditToolbar&) = delete;
+
+private:
+    bool mSaved;
+};
+
 const std::string& objectsSelectedText()
 {
     static const std::string text = loadResourceString(kObjectsSelectedStringId);
@@ -39,11 +64,32 @@ const std::string& objectsSelectedText()
 
 } // namespace
 
-edit::edit(TovelView& view) : mView(&view) {}
+edit::edit(TovelView& view) : edit(view, FindInfoResult(nullptr)) {}
+
+edit::edit(TovelView& view, const FindInfoResult& picked)
+    : mView(&view), mPlan(view.getBasePlanPtr()), mSurfaceParams(picked.mData)
+{
+    mWallEditMode = getPrefMgr().getFlag(kPrefWallEditMode);
+    if (const EditInfo* info = getEditInfo()) {
+        mMode = info->getMode();
+    }
+    if (const std::shared_ptr<const Surface> surface = view.getDefaultSurface()) {
+        mDefaultSurface = surface;
+    }
+    if (picked.mObject != nullptr) {
+        mPickPoint = mPlanPoint;
+        setObject(picked.mObject);
+        mSelectedSide = picked.mPart;
+        if (mSelectedEdgeLine == nullptr) {
+            selectPickedEdge(picked);
+        }
+    }
+}
 
 edit::~edit()
 {
     clearBehaviors();
+    clearTempDimensions();
     if (!mDestroyCalled) {
         host::outputDebugString("Edit deleted without calling destroy.\n");
     }
@@ -56,6 +102,9 @@ void edit::destroy(edit*& controller)
     }
     edit* const doomed = controller;
     doomed->mClosing = true;
+    doomed->removeTempDimensionsFromPlan();
+    doomed->releaseCapture();
+    doomed->notifyChanged();
     if (EditInfo* info = doomed->getEditInfo()) {
         info->forgetEdit(doomed);
     }
@@ -231,13 +280,14 @@ bool edit::beginAtPoint(int x, int y)
 {
     mDownPoint = Location2(x, y);
     mCurrentPoint = mDownPoint;
-    mPlanPoint = toPlanPoint(mCurrentPoint);
+    setPlanPoint(toPlanPoint(mCurrentPoint));
     EditBehavior* top = getTopBehavior();
     return top != nullptr && top->begin();
 }
 
-bool edit::mouseMoved(const Location2& point)
+bool edit::mouseMoved(const Location2& rawPoint)
 {
+    const Location2 point = scaleSlowedMove(rawPoint);
     mCurrentPoint = point;
     if (!withinClickTolerance()) {
         mMovedBeyondClick = true;
@@ -259,9 +309,9 @@ bool edit::mouseMoved(const Location2& point)
 void edit::trackMove(const Location2& point)
 {
     mCurrentPoint = point;
-    mPlanPoint = toPlanPoint(point);
+    setPlanPoint(toPlanPoint(point));
     if (EditBehavior* top = getTopBehavior()) {
-        top->update();
+        mLastUpdateResult = top->update();
     }
 }
 
@@ -271,9 +321,15 @@ bool edit::buttonUp(const mouseEvent& event)
         return false;
     }
     FlagScope guard(mInReentrantRoutine);
+    mPickPoint = toPlanPoint(mCurrentPoint);
     bool result = false;
     if (EditBehavior* top = getTopBehavior()) {
         result = top->end();
+        // A finished copy returns to the default mode unless the copy mode
+        // is locked.
+        if ((mFlags & kEditFlagCopyMode) != 0 && (mFlags & kEditFlagLock) == 0 && top->isFinished()) {
+            returnToDefaultMode();
+        }
     }
     if (Document* document = getDocPtr()) {
         takeUndoSnapshot(*document);
@@ -315,46 +371,52 @@ bool edit::withinClickTolerance() const
     return std::hypot(dx, dy) < tolerance;
 }
 
-// --- Coordinates --------------------------------------------------------------------------
-
-Location2 edit::toPlanPoint(const Location2& device) const
-{
-    const std::shared_ptr<const Surface> surface = mView->getDefaultSurface();
-    if (surface) {
-        if (const std::optional<Location3> point = projectDevicePoint(*mView, device, *surface)) {
-            return Location2(point->x, point->y);
-        }
-    }
-    return Location2();
-}
-
-Location2 edit::toDevicePoint(const Location2& plan) const
-{
-    double depth = 0.0;
-    return mView->getDevTrans3().planToDevice(Location3(plan, 0.0), depth);
-}
-
 // --- Refresh cycle ------------------------------------------------------------------------
 
 void edit::initialize()
 {
+    if (mObject != nullptr) {
+        OnSelectionVisitor visitor(*this);
+        mObject->accept(visitor);
+    }
     reset();
     showHandles();
     postFrameCommand(kEditStateChangedCommand);
+    CopyManager::postPasteStateChanged();
 }
 
 void edit::reset()
 {
-    mPlanPoint = toPlanPoint(mDownPoint);
+    surfaceFromSelection();
+    setPlanPoint(toPlanPoint(mDownPoint));
+    EditBehavior* top = getTopBehavior();
+    if (top != nullptr && top->isClickPointUsable()) {
+        Location2 start = mPickPoint;
+        if (!isControlDown()) {
+            top->snapPoint(mPickPoint, start);
+        }
+        top->setStartPoint(start);
+        top->onClickPoint(start);
+    }
+    if (mCommandMode && top != nullptr) {
+        mSuppressUpdates = true;
+    }
+    if (basePlanWindow* window = mView->getWindow()) {
+        window->refreshWindow();
+    }
     if (!mRefreshing) {
         mPrecision = 1;
     }
     rebuildCommandIds();
+    updateToolbar();
     refreshHandles();
 }
 
 void edit::refreshSelection()
 {
+    if (!mSuppressUpdates) {
+        mSelectionShown = true;
+    }
     for (const auto& behavior : mBehaviors) {
         behavior->setHandlesHidden(true);
     }
@@ -389,19 +451,30 @@ void edit::refreshHandles()
 
 void edit::resetAfterCommand()
 {
-    reset();
+    releaseCapture();
+    mPlan = mView->getBasePlanPtr();
+    {
+        const KeepEditToolbar keep;
+        reset();
+    }
+    updateToolbar();
+    basePlanWindow* window = mView->getWindow();
     if (!mRefreshing) {
         Document* document = getDocPtr();
         if (getPrefMgr().values().getInt(kPrefUndoDelay) > 0 && document != nullptr) {
             takeUndoSnapshot(*document);
         }
         setFlag(kEditFlagStep, false);
-        basePlanWindow* window = mView->getWindow();
+        mStateBits = 0;
         if (!mKeepMode && window != nullptr) {
             mMode = window->getDefaultMode();
         }
     }
     postFrameCommand(kEditStateChangedCommand);
+    if (window != nullptr) {
+        window->refreshWindow();
+        window->postFirstQueuedCommand();
+    }
 }
 
 void edit::doCommand(int32_t commandId)
@@ -412,15 +485,10 @@ void edit::doCommand(int32_t commandId)
             break;
         }
     }
-    mPlanPoint = toPlanPoint(mCurrentPoint);
+    setPlanPoint(toPlanPoint(mCurrentPoint));
     if (Document* document = getDocPtr()) {
         takeUndoSnapshot(*document);
     }
-}
-
-bool edit::validate() const
-{
-    return !mClosing && mView->getBasePlanPtr() != nullptr;
 }
 
 void edit::rebuildCommandIds()
@@ -444,4 +512,177 @@ std::vector<int32_t> edit::buildContextMenu() const
         }
     }
     return items;
+}
+
+namespace {
+
+bool isFrontView(const TovelView& view)
+{
+    return getFrontView() == nullptr || getFrontView() == &view;
+}
+
+} // namespace
+
+bool edit::mayShowTools() const
+{
+    if (mCommandMode) {
+        const EditBehavior* top = getTopBehavior();
+        return top != nullptr && top->updatesEditToolbar();
+    }
+    return !mSuppressUpdates;
+}
+
+void edit::updateToolbar()
+{
+    if (mayShowTools() && isFrontView(*mView)) {
+        ToolbarMgr::getInstance().fillEditToolbar(mCommandIds);
+    }
+}
+
+void edit::clearToolbar()
+{
+    if (mayShowTools() && isFrontView(*mView)) {
+        ToolbarMgr::getInstance().clearEditToolbar();
+        mCommandIds.clear();
+    }
+}
+
+void edit::notifyChanged()
+{
+    removeTempDimensionsFromPlan();
+    clearToolbar();
+    refreshSelection();
+    postFrameCommand(kEditStateChangedCommand);
+    CopyManager::postPasteStateChanged();
+}
+
+void edit::suspendDisplay()
+{
+    clearToolbar();
+    refreshSelection();
+}
+
+void edit::returnToDefaultMode()
+{
+    if (basePlanWindow* window = mView->getWindow()) {
+        mMode = window->getDefaultMode();
+    }
+    const KeepEditToolbar keep;
+    mReturnToDefault = 0;
+    rebuildCommandIds();
+    updateToolbar();
+    refreshHandles();
+    mStateBits = 0;
+    mKeepMode = false;
+}
+
+void edit::refreshAfterChange()
+{
+    const EditInfo* info = getEditInfo();
+    if (info != nullptr && info->getEdit() != nullptr && validate() && !mInReentrantRoutine &&
+        !(getTopBehavior() != nullptr && getTopBehavior()->inPotentiallyReentrantRoutine())) {
+        const FlagScope suppressed(mSuppressUpdates);
+        const FlagScope refreshing(mRefreshing);
+        resetAfterCommand();
+    }
+    if (basePlanWindow* window = mView->getWindow()) {
+        window->refreshWindow();
+    }
+}
+
+// --- Gesture helpers ----------------------------------------------------------------------
+
+void edit::restartTopBehavior()
+{
+    if (EditBehavior* top = getTopBehavior()) {
+        setPlanPoint(toPlanPoint(mCurrentPoint));
+        top->start();
+    }
+    setFlag(kEditFlagStep, false);
+}
+
+void edit::moveEditButtonDown(const mouseEvent&)
+{
+    if (EditBehavior* top = getTopBehavior()) {
+        top->notifyEditStart();
+    }
+}
+
+void edit::captureMouse()
+{
+    mCaptured = true;
+}
+
+void edit::releaseCapture()
+{
+    mCaptured = false;
+}
+
+bool edit::isControlDown() const
+{
+    if (const EditBehavior* top = getTopBehavior()) {
+        return top->isControlDown();
+    }
+    return host::isKeyDown(host::Key::Control);
+}
+
+void edit::prepareSnapCandidate(SnapCandidate& candidate)
+{
+    if (EditBehavior* top = getTopBehavior()) {
+        top->prepareSnapCandidate(candidate);
+    }
+}
+
+void edit::forgetObject(const lobject* object)
+{
+    if (object == nullptr) {
+        return;
+    }
+    if (mObject == object) {
+        mObject = nullptr;
+    }
+    if (mPicked == object) {
+        mPicked = nullptr;
+    }
+    mEntries.remove_if([&](const std::unique_ptr<editEntry>& entry) { return entry->getEEObj() == object; });
+}
+
+namespace {
+
+// Box-like types whose sides are not their edges.
+constexpr int16_t kSideIsNotEdgeTypes[] = {36,  42,  46,  47,  48,  49,  50,  53,  56,  95,  108,
+                                           109, 119, 196, 197, 202, 203, 205, 209, 254, 255, 260,
+                                           261, 263, 269, 271, 273, 277, 287, 290, 297};
+
+} // namespace
+
+void edit::selectPickedEdge(const FindInfoResult& picked)
+{
+    // Hit tests that hit an edge line leave it as the sub-object.
+    Line* line = static_cast<Line*>(picked.mSubObject);
+    mSelectedEdgeLine = line;
+    int32_t edge = picked.mIndex;
+    if (line != nullptr && line->getOwnerPolyLine() != nullptr && line->getListIndex() >= 0) {
+        edge = line->getListIndex();
+    } else {
+        const int16_t type = picked.mObject->which();
+        const bool excluded = std::find(std::begin(kSideIsNotEdgeTypes), std::end(kSideIsNotEdgeTypes), type) !=
+                              std::end(kSideIsNotEdgeTypes);
+        if (isBoxInterfaceType(type) && !excluded) {
+            edge = picked.mPart;
+        }
+    }
+    setSelectedEdge(edge);
+}
+
+bool edit::checkReturnToDefault()
+{
+    const bool mainEditCommand = std::any_of(mBehaviors.begin(), mBehaviors.end(), [](const auto& behavior) {
+        return behavior->isMainEditModeCommand();
+    });
+    if (!mainEditCommand && mReturnToDefault == 0) {
+        return false;
+    }
+    returnToDefaultMode();
+    return true;
 }

@@ -178,10 +178,9 @@ protected:
     int mWidth = 0;
 };
 
-TEST_F(HandleDrawTest, RectangleHandleCoversItsBoxWithABlackCentre)
+// The smallest box around the pixels: left, top, right, bottom (inclusive).
+std::vector<int> extentOf(const Pixels& pixels)
 {
-    const Pixels pixels = drawnPlain(handleAt(50.0, 40.0));
-    ASSERT_FALSE(pixels.empty());
     int minX = 1000, maxX = -1, minY = 1000, maxY = -1;
     for (const auto& [x, y] : pixels) {
         minX = std::min(minX, x);
@@ -189,16 +188,38 @@ TEST_F(HandleDrawTest, RectangleHandleCoversItsBoxWithABlackCentre)
         minY = std::min(minY, y);
         maxY = std::max(maxY, y);
     }
+    return std::vector<int>{minX, minY, maxX, maxY};
+}
+
+TEST_F(HandleDrawTest, RectangleHandleCoversItsBoxWithABlackCentre)
+{
+    const Pixels pixels = drawnPlain(handleAt(50.0, 40.0));
+    ASSERT_FALSE(pixels.empty());
     // (x - s, y - s) to (x + s + 2, y + s + 2), right and bottom exclusive.
-    EXPECT_EQ(minX, 46);
-    EXPECT_EQ(minY, 36);
-    EXPECT_EQ(maxX, 55);
-    EXPECT_EQ(maxY, 45);
+    EXPECT_EQ(extentOf(pixels), (std::vector<int>{46, 36, 55, 45}));
     EXPECT_EQ(pixels.size(), 100u);
     EXPECT_EQ(at(50, 40), kBlack);
     EXPECT_EQ(at(46, 40), rgb(0, 0, 255));
     EXPECT_EQ(at(55, 45), rgb(0, 0, 255));
     EXPECT_EQ(at(52, 42), rgb(0, 255, 0));
+}
+
+TEST_F(HandleDrawTest, OrientedHandleLiesAlongItsRayOnScreen)
+{
+    const auto extent = extentOf;
+    editHandle handle = handleAt(50.0, 40.0, 5);
+    handle.length = 10.0;
+    // Along x: (x - s, y - e) to (x + s + 2, y + e + 2), right and bottom
+    // exclusive.
+    handle.direction = Vector2(1.0, 0.0);
+    EXPECT_EQ(extent(drawnPlain(handle)), (std::vector<int>{46, 38, 55, 43}));
+    EXPECT_EQ(at(50, 40), kBlack);
+    // Along y, and steeper than 45 degrees: the tall form.
+    handle.direction = Vector2(0.5, 1.0);
+    EXPECT_EQ(extent(drawnPlain(handle)), (std::vector<int>{48, 36, 53, 45}));
+    // Below the 0.707 sine the flat form.
+    handle.direction = Vector2(1.0, 0.9);
+    EXPECT_EQ(extent(drawnPlain(handle)), (std::vector<int>{46, 38, 55, 43}));
 }
 
 TEST_F(HandleDrawTest, HandlesAreDrawnInTheMovingAndFillColours)

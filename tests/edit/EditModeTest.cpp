@@ -169,8 +169,15 @@ TEST_F(EditModeTest, ZoomBoxRunsInAnEntryOfItsOwnAndIsPoppedWhenDone)
 {
     switchTo(kA);
     edit* before = info().getEdit();
+    ASSERT_NE(before, nullptr);
+    auto selection = std::make_unique<edittest::RecordingBehavior>(mLog);
+    selection->addHandle(20.0, 20.0);
+    const edittest::RecordingBehavior& handles = *selection;
+    before->pushBehavior(std::move(selection));
     info().setModeEdit(mEditWindow, kZoomBox, kA);
     EXPECT_EQ(info().getEntryCount(), 2u);
+    // The edit below hides its handles while the zoom runs.
+    EXPECT_TRUE(handles.getHandles()[0].hidden);
     edit* zoom = info().getEdit();
     ASSERT_NE(zoom, nullptr);
     EXPECT_NE(zoom, before);
@@ -180,6 +187,7 @@ TEST_F(EditModeTest, ZoomBoxRunsInAnEntryOfItsOwnAndIsPoppedWhenDone)
     EXPECT_TRUE(info().closeFinishedEdit(mEditWindow));
     EXPECT_EQ(info().getEntryCount(), 1u);
     EXPECT_EQ(info().getEdit(), before);
+    EXPECT_FALSE(handles.getHandles()[0].hidden);
     // An edit without the flag is not closed.
     EXPECT_FALSE(info().closeFinishedEdit(mEditWindow));
     EXPECT_EQ(info().getEdit(), before);
@@ -279,11 +287,14 @@ protected:
         mEdit->setCommandMode(commandMode);
         mEdit->setMode(kB);
         mEdit->setReturnMode(kA);
+        mEdit->setObject(&mTarget);
         EXPECT_TRUE(press(200, 150));
         move(230, 150);
         return behavior;
     }
     bool endDrag(bool& handled) { return info().endMoveEdit(mouseEvent{230, 150, kMouseLeft}, mEditWindow, handled); }
+
+    edittest::CopyableObject mTarget;
 };
 
 TEST_F(EndMoveEditTest, UnfinishedTwoStepToolKeepsTheDrag)
@@ -307,7 +318,7 @@ TEST_F(EndMoveEditTest, FinishedSelectionDragBecomesTheMainEditAgain)
     EXPECT_EQ(info().getMoveEdit(), nullptr);
     EXPECT_EQ(mEditWindow.mSnapResets, 1);
     EXPECT_TRUE(mEditWindow.mDiscards.empty());
-    EXPECT_EQ(mLog, (std::vector<std::string>{"down", "drag", "up 0"}));
+    EXPECT_EQ(mLog, (std::vector<std::string>{"down", "drag", "up 1"}));
 }
 
 TEST_F(EndMoveEditTest, FinishedDrawingDragIsDiscardedAndItsModeButtonPressed)
@@ -324,7 +335,8 @@ TEST_F(EndMoveEditTest, FinishedDrawingDragIsDiscardedAndItsModeButtonPressed)
 TEST_F(EndMoveEditTest, DragThatNoLongerValidatesIsDiscardedAsFailed)
 {
     startDrag(false, true);
-    mView.setBasePlanPtr(nullptr);
+    // The dragged object went away.
+    mEdit->setObject(nullptr);
     bool handled = false;
     endDrag(handled);
     EXPECT_EQ(mEditWindow.mDiscards, (std::vector<bool>{true}));
