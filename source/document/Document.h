@@ -113,6 +113,40 @@ public:
     // Stores a floor (the document owns it) or empties the slot; the list
     // grows as needed, and every floor learns its number.
     void setFloorPlan(int32_t floor, std::unique_ptr<plan> floorPlan);
+    // Empties the slot of a floor (views that show it show nothing after);
+    // the last slot goes. Failures are reported, the floors still renumbered.
+    void removeFloorPlan(int32_t floor);
+    // A new empty floor at the slot, with the defaults of its reference floor;
+    // at 0 it becomes the foundation.
+    plan* createFloor(int32_t floor);
+    // Moves the floor of one slot into another; a floor moved to slot 0
+    // becomes the foundation, one moved elsewhere stops being it.
+    void moveFloor(int32_t from, int32_t to);
+    // The floor a new floor n takes its defaults from: below it for n of 2
+    // or more, else floor 1 and upwards (floor 0 first for n = 1 when floor
+    // 1 is missing); null when none exists in that direction.
+    plan* getReferenceFloor(int32_t floor) const;
+    // The first floor from 1 up that has the attic flag; null without one.
+    plan* getAtticFloor() const;
+    // The highest floor below the attic; null with fewer than two slots.
+    plan* getTopFloor() const;
+    // Calls the function on every existing floor from 0 up.
+    template <class Function>
+    void forEachFloor(Function&& function) const
+    {
+        for (int32_t i = 0; i < getFloorCount(); ++i) {
+            if (plan* floorPlan = getFloorPlan(i)) {
+                function(*floorPlan);
+            }
+        }
+    }
+    // Every floor learns its slot as its number.
+    void renumberFloors();
+    // Only floor 0 is the foundation, only the last slot may be the attic.
+    void updateFloorFlags();
+    // The CAD details of kinds 2 to 4 of every other floor move to floor 1.
+    void gatherCadDetailsOnFirstFloor();
+
     // The short label of a floor: "Foundation", "Attic" (when asked to check
     // for it) or the number with its ordinal suffix ("1st", "22nd").
     void getFloorLabel(std::string& label, int32_t floor, bool checkAttic) const;
