@@ -130,6 +130,7 @@ const std::map<int, const char*>& table()
         {8053, "%dx%d joists %s\" OC"},
         {8054, "%dx%d joists %smm OC"},
         {8090, "(vert)"},
+        {8381, "Cross Section"},
         {8516, "Default Set"},
         {8518, "Camera View Set"},
         {8519, "Section View Set"},
