@@ -712,6 +712,8 @@ void plan::readLists(baseIOStream& stream)
 void plan::runAfterReadSteps(int32_t version)
 {
     convertLegacyInfo(version);
+    fixLegacyCabinets(version);
+    checkDetailNumbers();
 }
 
 baseIOStream& plan::read(baseIOStream& stream)

@@ -58,6 +58,11 @@ public:
     // Moves the per-floor settings of an old body (and, for floor 1, its
     // default objects) into the document defaults.
     void convertLegacyInfo(int32_t version);
+    // Repairs every floor reader runs after the settings: cabinets take the
+    // slot they stand in; CAD details filed under a number that names
+    // another slot are deleted.
+    void fixLegacyCabinets(int32_t version);
+    void checkDetailNumbers();
     // The number of wall vertices the body announced (old bodies only).
     int32_t getWallVertexCount() const { return mWallVertexCount; }
     bool getStoredFlag() const { return mStoredFlag != 0; }
