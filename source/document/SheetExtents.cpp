@@ -29,7 +29,7 @@ bool bothBeyondOneSide(const Location2& a, const Location2& b, const VisibleRect
 
 } // namespace
 
-void computeVisibleRect(const ClipBox& clip, VisibleRect& out, double margin, const drawingContext& context)
+void computeVisibleRect(const DoubleRect& clip, VisibleRect& out, double margin, const drawingContext& context)
 {
     Location2 corners[4] = {{clip.x0, clip.y0}, {clip.x1, clip.y0}, {clip.x1, clip.y1}, {clip.x0, clip.y1}};
     if (isRotated(context)) {
@@ -96,7 +96,7 @@ Location3 boxCentreAndSize(Box3& box, double& dx, double& dy, double& dz)
     return Location3(cx, cy, cz);
 }
 
-bool isBoxMuchLarger(const ClipBox& a, const ClipBox& b, double factor)
+bool isBoxMuchLarger(const DoubleRect& a, const DoubleRect& b, double factor)
 {
     return (a.x1 - a.x0) > factor * (b.x1 - b.x0) || std::fabs(a.y1 - a.y0) > factor * std::fabs(b.y1 - b.y0);
 }

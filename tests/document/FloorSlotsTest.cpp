@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ToolbarMgr.h"
 #include "app/TovelView.h"
 #include "cabinets/cabinet.h"
 #include "cad/cadDetail.h"
@@ -224,4 +225,39 @@ TEST(FloorLists, WallCornersAreHeldOnce)
     EXPECT_EQ(floor.addWallCorner(corner), 0);
     EXPECT_EQ(floor.addWallCorner(corner), 0);
     EXPECT_EQ(floor.getWallCorners().countObjects(), 1);
+}
+
+namespace {
+
+// Puts a view in front for the test and the previous one back.
+class FrontViewGuard {
+public:
+    explicit FrontViewGuard(TovelView* view) : mPrevious(getFrontView()) { setFrontView(view); }
+    ~FrontViewGuard() { setFrontView(mPrevious); }
+    FrontViewGuard(const FrontViewGuard&) = delete;
+    FrontViewGuard& operator=(const FrontViewGuard&) = delete;
+
+private:
+    TovelView* mPrevious;
+};
+
+} // namespace
+
+TEST(FloorSlots, ToolbarsShowTheFrontViewsFloor)
+{
+    Document document;
+    fillFloors(document, {true, true, true});
+    document.getFloorPlan(2)->setAtticFloor(true);
+    TovelView view;
+    const FrontViewGuard front(&view);
+    ToolbarMgr& toolbars = ToolbarMgr::getInstance();
+    view.setBasePlanPtr(document.getFloorPlan(1));
+    toolbars.updateFloorDisplay();
+    EXPECT_EQ(toolbars.getFloorDisplay(), "1");
+    view.setBasePlanPtr(document.getFloorPlan(2));
+    toolbars.updateFloorDisplay();
+    EXPECT_EQ(toolbars.getFloorDisplay(), "A");
+    view.setBasePlanPtr(nullptr);
+    toolbars.updateFloorDisplay();
+    EXPECT_EQ(toolbars.getFloorDisplay(), "");
 }

@@ -14,6 +14,9 @@
 #include "document/baseIOStream.h"
 #include "document/cadPlan.h"
 #include "document/genPlanInfo.h"
+#include "document/legacyPlanInfo.h"
+#include "foundation/Units.h"
+#include "foundation/rgbColor.h"
 #include "document/plan.h"
 #include "document/subDocInfo.h"
 #include "foundation/devTrans.h"
@@ -474,4 +477,79 @@ TEST(CadPlans, OldCalloutSettingsFollowTheirVersion)
         EXPECT_TRUE(item.hasDisplayOption(1)) << c.version;
         EXPECT_EQ(item.getViewKind(), 4);
     }
+}
+
+TEST(PlanBody, OldFloorSettingsMoveIntoTheDefaults)
+{
+    UnitSystemGuard units(false);
+    const int32_t v = 950;
+    ByteBuilder b;
+    b.zeros(34);            // the old header's dimension values
+    b.i32(3);               // value
+    b.zeros(2);             // below 966
+    b.f64(7.0);             // old value 1: pick distance
+    b.u8(6);                // old value 2
+    b.i16(40).u8(0);        // old value 3
+    b.zeros(2).i16(90).f64(1.5); // old value 4 and a dropped double
+    b.f64(9.25);            // old value 5
+    b.zeros(4);
+    b.i16(11).i16(12).i16(13).i16(14).i16(15).i16(16).i16(17).i16(18); // old values 6 to 13
+    b.i16(0).i16(19).u8(20);  // old values 14 (raised to 1), 15, 16
+    b.u8(0);                // rooms dirty
+    b.i16(21).u8(22);       // old values 18, 19
+    b.i16(0);               // plan flags
+    b.i32(500).u8(1);       // old values 21, 22
+    ByteBuilder flags;
+    flags.u8(0x08).zeros(15); // option 3
+    b.append(flags);
+    b.i32(0).u8(0);         // cameras, check byte
+    b.u8(1).u8(10).u8(20).u8(30).u8(0); // dimension colour (with the old fourth byte)
+    b.u8(0).zeros(4);       // the dropped colour
+    b.i16(1).i16(8);        // creator product and version
+    b.i32(0).u8(0).u8(0);   // vertex table, no defaults, no room defaults
+    b.i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(0); // lists up to the CAD plans
+    b.zeros(8);             // the old electrical data, which has no reader
+
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan& floor = *document.getFloorPlan(1);
+    ReportWatch watch;
+    EXPECT_EQ(readBody(floor, b.get(), v, true), -1);
+    EXPECT_EQ(countCode(watch, kDataMismatch), 1) << "the electrical data ends the lists";
+
+    const genPlanInfo& info = *document.getGenInfo();
+    EXPECT_EQ(info.getPickDistance(), 7.0);
+    EXPECT_EQ(info.getDimensionLength(), 90);
+    EXPECT_EQ(info.getCountSetting(), 1);
+    EXPECT_EQ(info.getAutoDimensionRoomArea(), 11);
+    EXPECT_EQ(info.getDefaultLengthA(), 13.0);
+    EXPECT_EQ(info.getPlanByteSetting(), 20);
+    EXPECT_EQ(info.getOpeningSetting(), 21);
+    EXPECT_EQ(info.getCreatorProduct(), 1);
+    EXPECT_EQ(info.getCreatorVersion(), 8);
+    EXPECT_TRUE(info.hasDisplayOption(3));
+    EXPECT_TRUE(info.hasDisplayOption(83)) << "brought up to date for the version";
+    EXPECT_FALSE(info.hasDisplayOption(4));
+    ASSERT_NE(floor.getLegacyInfo(), nullptr);
+    EXPECT_EQ(floor.getLegacyInfo()->lpiOldDouble, 9.25);
+    EXPECT_EQ(floor.getLegacyInfo()->lpiDimensionByte, 6);
+    EXPECT_EQ(floor.getLegacyInfo()->lpiDefault28Short, 500);
+    EXPECT_EQ(floor.getLegacyInfo()->lpiDimensionColor.colour, rgbColor(10, 20, 30));
+    EXPECT_TRUE(floor.getLegacyInfo()->lpiDimensionColor.isByLayer());
+}
+
+TEST(PlanBody, LegacyRecordStartsWithTheOldPalette)
+{
+    UnitSystemGuard units(false);
+    legacyPlanInfo info;
+    EXPECT_EQ(info.getColor(17), rgbColor(129, 136, 152));
+    EXPECT_EQ(info.getColor(22), rgbColor(255, 255, 255));
+    EXPECT_EQ(info.getColor(0), rgbColor(255, 249, 218));
+    EXPECT_EQ(info.getColor(39), rgbColor(221, 168, 221));
+    EXPECT_EQ(info.getDefaultColorIndex(2), 21);
+    EXPECT_EQ(info.lpiPlanByte1, 56);
+    ReportWatch watch;
+    EXPECT_EQ(info.getColor(40), info.getColor(0));
+    EXPECT_EQ(watch.added().size(), 1u);
 }

@@ -13,7 +13,7 @@ TEST(SheetExtents, UnboundedClipSidesReachFarOut)
 {
     PlainDrawingContext context;
     VisibleRect rect;
-    computeVisibleRect(ClipBox{-32766, -32766, 32766, 32766}, rect, 12.0, context);
+    computeVisibleRect(DoubleRect{-32766, -32766, 32766, 32766}, rect, 12.0, context);
     EXPECT_EQ(rect.minX, -1e300);
     EXPECT_EQ(rect.maxX, 1e300);
     EXPECT_EQ(rect.minY, -1e300);
@@ -21,7 +21,7 @@ TEST(SheetExtents, UnboundedClipSidesReachFarOut)
     EXPECT_EQ(rect.space, 0.0);
 
     // A bounded box is grown by the margin in plan units.
-    computeVisibleRect(ClipBox{0, 0, 10, 10}, rect, 2.0, context);
+    computeVisibleRect(DoubleRect{0, 0, 10, 10}, rect, 2.0, context);
     const Location2 a = context.deviceToPlan(Location2(0, 0));
     const Location2 b = context.deviceToPlan(Location2(10, 10));
     EXPECT_DOUBLE_EQ(rect.minX, std::min(a.x, b.x) - 2.0);
@@ -77,7 +77,7 @@ TEST(SheetExtents, EmptyBoxesBecomeTenWide)
 
 TEST(SheetExtents, MuchLargerBoxes)
 {
-    EXPECT_TRUE(isBoxMuchLarger(ClipBox{0, 0, 10, 1}, ClipBox{0, 0, 4, 4}, 2.0));
-    EXPECT_FALSE(isBoxMuchLarger(ClipBox{0, 0, 8, 8}, ClipBox{0, 0, 4, 4}, 2.0));
-    EXPECT_TRUE(isBoxMuchLarger(ClipBox{0, 9, 1, 0}, ClipBox{0, 0, 4, 4}, 2.0));
+    EXPECT_TRUE(isBoxMuchLarger(DoubleRect{0, 0, 10, 1}, DoubleRect{0, 0, 4, 4}, 2.0));
+    EXPECT_FALSE(isBoxMuchLarger(DoubleRect{0, 0, 8, 8}, DoubleRect{0, 0, 4, 4}, 2.0));
+    EXPECT_TRUE(isBoxMuchLarger(DoubleRect{0, 9, 1, 0}, DoubleRect{0, 0, 4, 4}, 2.0));
 }
