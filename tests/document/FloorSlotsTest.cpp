@@ -261,3 +261,23 @@ TEST(FloorSlots, ToolbarsShowTheFrontViewsFloor)
     toolbars.updateFloorDisplay();
     EXPECT_EQ(toolbars.getFloorDisplay(), "");
 }
+
+TEST(FloorLists, MisfiledCadDetailsAreDeleted)
+{
+    Document document;
+    plan floor(&document);
+    auto* kept = new cadDetail(&document);
+    floor.addCadDetail(kept);
+    auto* misfiled = new cadDetail(&document);
+    misfiled->setNumber(0);
+    floor.setCadDetailAt(3, misfiled);
+    auto* unnumbered = new cadDetail(&document);
+    floor.setCadDetailAt(5, unnumbered);
+    ReportWatch watch(true);
+    floor.checkDetailNumbers();
+    EXPECT_EQ(floor.getCadDetails().getAt(0), kept);
+    EXPECT_EQ(floor.getCadDetails().getAt(3), nullptr);
+    EXPECT_EQ(floor.getCadDetails().getAt(5), unnumbered);
+    EXPECT_EQ(unnumbered->getNumber(), 5) << "a detail that came without a number is known by its slot";
+    EXPECT_EQ(watch.count("314001558"), 1);
+}
