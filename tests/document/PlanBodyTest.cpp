@@ -164,6 +164,8 @@ std::vector<uint8_t> cadPlanData(Document& document, int32_t v, int32_t number, 
 
 TEST(PlanBody, CurrentBodyRoundTripsItsValues)
 {
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
     Document document;
     document.setGenInfo(std::make_unique<genPlanInfo>(&document));
     plan source(&document);
@@ -186,6 +188,8 @@ TEST(PlanBody, CurrentBodyRoundTripsItsValues)
 
 TEST(PlanBody, EachVersionReadsItsOwnLayout)
 {
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
     Document document;
     document.setGenInfo(std::make_unique<genPlanInfo>(&document));
     ReportWatch watch;
@@ -207,6 +211,8 @@ TEST(PlanBody, EachVersionReadsItsOwnLayout)
 
 TEST(PlanBody, TheTwoBytesAfterTheVertexCountEndAt966)
 {
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
     Document document;
     document.setGenInfo(std::make_unique<genPlanInfo>(&document));
     ReportWatch watch;
@@ -230,6 +236,8 @@ TEST(PlanBody, TheTwoBytesAfterTheVertexCountEndAt966)
 
 TEST(PlanBody, AFaultAmongTheListsKeepsWhatWasRead)
 {
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
     Document document;
     document.setGenInfo(std::make_unique<genPlanInfo>(&document));
     ByteBuilder b;
@@ -255,6 +263,8 @@ TEST(PlanBody, AFaultAmongTheListsKeepsWhatWasRead)
 
 TEST(PlanBody, CancelsAreNeverSwallowed)
 {
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
     // A reader that the user cancels ends the body whatever the stream.
     Document document;
     document.setGenInfo(std::make_unique<genPlanInfo>(&document));
@@ -280,6 +290,8 @@ TEST(PlanBody, CancelsAreNeverSwallowed)
 
 TEST(PlanBody, OldCadPlanListsAndTheirOwners)
 {
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
     struct Case {
         int32_t version;
         int32_t viewKind;
@@ -324,6 +336,8 @@ TEST(PlanBody, OldCadPlanListsAndTheirOwners)
 
 TEST(CadPlans, NewOnesAreNamedByTheDocumentsCounter)
 {
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
     Document document;
     cadPlan first(&document);
     cadPlan second(&document);
@@ -335,6 +349,8 @@ TEST(CadPlans, NewOnesAreNamedByTheDocumentsCounter)
 
 TEST(CadPlans, EveryFieldSurvivesTheStream)
 {
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
     Document document;
     for (const int32_t mode : {6, 1}) {
         cadPlan source(&document);
@@ -402,6 +418,8 @@ TEST(CadPlans, EveryFieldSurvivesTheStream)
 
 TEST(CadPlans, UnsavedOnesReachUndoSnapshotsOnly)
 {
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
     Document source;
     source.adoptCadPlan(std::make_unique<cadPlan>(&source), true);
     auto saved = std::make_unique<cadPlan>(&source);
@@ -433,6 +451,8 @@ TEST(CadPlans, UnsavedOnesReachUndoSnapshotsOnly)
 
 TEST(CadPlans, OldCalloutSettingsFollowTheirVersion)
 {
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
     // A CAD plan of versions 318 to 320: the sheet part holds nothing yet,
     // the fields stop after the display options.
     struct Case {
@@ -481,6 +501,8 @@ TEST(CadPlans, OldCalloutSettingsFollowTheirVersion)
 
 TEST(PlanBody, OldFloorSettingsMoveIntoTheDefaults)
 {
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
     UnitSystemGuard units(false);
     const int32_t v = 950;
     ByteBuilder b;
@@ -541,6 +563,8 @@ TEST(PlanBody, OldFloorSettingsMoveIntoTheDefaults)
 
 TEST(PlanBody, LegacyRecordStartsWithTheOldPalette)
 {
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
     UnitSystemGuard units(false);
     legacyPlanInfo info;
     EXPECT_EQ(info.getColor(17), rgbColor(129, 136, 152));

@@ -31,6 +31,8 @@ public:
 
 TEST(PlanDefaultsStream, OptionsAndBuildFlagsComeBack)
 {
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
     UnitSystemGuard units(false);
     Document document;
     genPlanInfo source(&document);
@@ -54,6 +56,8 @@ TEST(PlanDefaultsStream, OptionsAndBuildFlagsComeBack)
 
 TEST(PlanDefaultsStream, LaterPartsOfTheRecordAreSteppedOver)
 {
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
     UnitSystemGuard units(false);
     Document document;
     genPlanInfo source(&document);
@@ -80,6 +84,8 @@ TEST(PlanDefaultsStream, LaterPartsOfTheRecordAreSteppedOver)
 
 TEST(PlanDefaultsStream, OlderLayoutsWithoutALengthAreRefused)
 {
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
     Document document;
     std::vector<uint8_t> bytes(64, 0);
     memoryBufferIOStream in(bytes);

@@ -20,6 +20,7 @@
 #include "document/cadPlan.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "foundation/Units.h"
 #include "images/BillBoard.h"
 #include "model/ObjectFactory.h"
 #include "wall/wallCorner.h"
@@ -157,6 +158,8 @@ long firstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& 
 
 TEST(PlanFileBytes, ReadAndWrittenAgainGivesTheSameBytes)
 {
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
     ReportWatch watch;
     for (const bool asFile : {true, false}) {
         std::unique_ptr<Document> source = buildDocument();
@@ -187,6 +190,8 @@ TEST(PlanFileBytes, ReadAndWrittenAgainGivesTheSameBytes)
 
 TEST(PlanFileBytes, StoredCopyReadsAndWritesBackUnchanged)
 {
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
     if (std::getenv("OLVARO_WRITE_FIXTURES") != nullptr) {
         std::unique_ptr<Document> source = buildDocument();
         const std::vector<uint8_t> bytes = fileBytesOf(*source);
@@ -210,6 +215,8 @@ TEST(PlanFileBytes, StoredCopyReadsAndWritesBackUnchanged)
 
 TEST(PlanFileBytes, EveryTruncationEndsWithAStreamCode)
 {
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
     const std::string stored = testing_support::readFile(kFixture);
     const std::vector<uint8_t> bytes(stored.begin(), stored.end());
     ASSERT_GT(bytes.size(), 100u);
@@ -227,6 +234,8 @@ TEST(PlanFileBytes, EveryTruncationEndsWithAStreamCode)
 
 TEST(PlanFileBytes, FlippedBytesNeverCrashOrTakeUnboundedMemory)
 {
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
     const std::string stored = testing_support::readFile(kFixture);
     const std::vector<uint8_t> bytes(stored.begin(), stored.end());
     ReportWatch watch;
