@@ -146,6 +146,12 @@ public:
     // Makes this floor the billboard's plan and appends it; null is ignored.
     void addBillboard(BillBoard* object);
 
+    // Objects a reader replaced are set aside here until the whole document
+    // is read; then they are deleted.
+    void discardObject(lobject* object);
+    void deleteDiscardedObjects();
+    const SparsePtrArray<lobject*>* getDiscardedObjects() const { return mDiscardedObjects.get(); }
+
     // A new floor's settings from an existing floor: its value and its room
     // defaults (this floor keeps its own first value, and its second one
     // when bit 1 of its flags says so).
@@ -220,6 +226,7 @@ private:
     bool mCachedBoundsValid = false;
     int32_t mPlanValue = 0;
     std::unique_ptr<roofParms> mPendingRoofParms;
+    std::unique_ptr<SparsePtrArray<lobject*>> mDiscardedObjects;
     // Exists only while the body is read or written.
     std::vector<WallVertex*> mWallVertices;
 

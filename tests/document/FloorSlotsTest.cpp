@@ -281,3 +281,33 @@ TEST(FloorLists, MisfiledCadDetailsAreDeleted)
     EXPECT_EQ(unnumbered->getNumber(), 5) << "a detail that came without a number is known by its slot";
     EXPECT_EQ(watch.count("314001558"), 1);
 }
+
+TEST(FloorLists, SetAsideObjectsGoAtTheEnd)
+{
+    Document document;
+    plan floor(&document);
+    floor.deleteDiscardedObjects();
+    EXPECT_EQ(floor.getDiscardedObjects(), nullptr);
+    floor.discardObject(new wallCorner(&document));
+    floor.discardObject(new wallCorner(&document));
+    ASSERT_NE(floor.getDiscardedObjects(), nullptr);
+    EXPECT_EQ(floor.getDiscardedObjects()->countObjects(), 2);
+    floor.deleteDiscardedObjects();
+    EXPECT_EQ(floor.getDiscardedObjects(), nullptr);
+}
+
+TEST(FloorSlots, CadDetailsOfKinds2To4GatherOnTheFirstFloor)
+{
+    Document document;
+    fillFloors(document, {true, true, true});
+    auto* section = new cadDetail(&document);
+    section->setKind(3);
+    document.getFloorPlan(2)->addCadDetail(section);
+    auto* own = new cadDetail(&document);
+    own->setKind(7);
+    document.getFloorPlan(0)->addCadDetail(own);
+    document.gatherCadDetailsOnFirstFloor();
+    EXPECT_EQ(document.getFloorPlan(1)->getCadDetails().getAt(0), section);
+    EXPECT_EQ(document.getFloorPlan(2)->getCadDetails().countObjects(), 0);
+    EXPECT_EQ(document.getFloorPlan(0)->getCadDetails().getAt(0), own);
+}
