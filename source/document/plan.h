@@ -230,6 +230,9 @@ private:
     // Exists only while the body is read or written.
     std::vector<WallVertex*> mWallVertices;
 
+    // Electrical objects without a number get the next ones above the
+    // floor's largest.
+    void numberElectricals();
     // The pieces of the body reader.
     void readLegacySettings(baseIOStream& stream);
     void readLists(baseIOStream& stream);

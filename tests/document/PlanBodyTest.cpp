@@ -19,6 +19,7 @@
 #include "foundation/rgbColor.h"
 #include "document/plan.h"
 #include "document/subDocInfo.h"
+#include "electrical/Electrical.h"
 #include "foundation/devTrans.h"
 #include "model/TaggedObjectStream.h"
 #include "wall/Wall.h"
@@ -576,4 +577,23 @@ TEST(PlanBody, LegacyRecordStartsWithTheOldPalette)
     ReportWatch watch;
     EXPECT_EQ(info.getColor(40), info.getColor(0));
     EXPECT_EQ(watch.added().size(), 1u);
+}
+
+TEST(PlanBody, UnnumberedElectricalObjectsAreNumberedWhenWritten)
+{
+    Document document;
+    plan floor(&document);
+    const int32_t numbers[] = {-1, 4, -1, 2};
+    for (const int32_t number : numbers) {
+        auto* object = new Electrical(&document);
+        object->setNumber(number);
+        floor.getElectricals().push_back(object);
+    }
+    floor.getElectricals().push_back(nullptr);
+    memoryBufferIOStream out;
+    floor.write(out);
+    const int32_t expected[] = {5, 4, 6, 2};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(floor.getElectricals()[i]->getNumber(), expected[i]) << i;
+    }
 }
