@@ -2,9 +2,9 @@
 // The toolbar manager: the command items of every toolbar with the window
 // kinds each is available in, the flyout groups that gather commands under
 // one button, and the enabled state of the buttons.
+#include <string>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 // One button of a toolbar: its command and the window kinds it is available

@@ -118,6 +118,11 @@ void cadPlan::setPlanTransform(const devTrans& transform)
     mTransformSet = 1;
 }
 
+void cadPlan::setSceneTransform(const devTrans3& transform)
+{
+    *mViewTransform = transform;
+}
+
 baseIOStream& cadPlan::write(baseIOStream& stream)
 {
     basePlan::write(stream);

@@ -13,6 +13,7 @@
 #include "model/layerGroup.h"
 
 class CadPlanOwner;
+class TovelView;
 class camera;
 class devTrans;
 class devTrans3;
@@ -56,10 +57,16 @@ public:
     CadPlanOwner* getCadPlanOwner() const { return mOwner; }
     void setCadPlanOwner(CadPlanOwner* owner) { mOwner = owner; }
 
+    // Kept in the file when not 0; an unsaved CAD plan goes with its view.
     bool isSaved() const { return mSaved != 0; }
-    void setSaved(bool saved) { mSaved = saved ? 1 : 0; }
-    int16_t getFloorNumber() const override { return mFloorNumber; }
-    void setFloorNumber(int16_t floor) { mFloorNumber = floor; }
+    int32_t getSaved() const { return mSaved; }
+    void setSaved(int32_t saved) { mSaved = static_cast<int16_t>(saved); }
+    // The floor of the view it was made from (wall elevations), -1 else.
+    int16_t getViewFloorNumber() const { return mFloorNumber; }
+    void setViewFloorNumber(int16_t floor) { mFloorNumber = floor; }
+    // The 3D view whose scene it mirrors, or null; not owned.
+    TovelView* getLinkedView() const { return mLinkedView; }
+    void setLinkedView(TovelView* view) { mLinkedView = view; }
 
     // Options 0..127; others throw std::out_of_range.
     bool hasDisplayOption(int bit) const { return mDisplayOptions.test(optionIndex(bit)); }
@@ -94,10 +101,15 @@ public:
     void setEyePoint(const Location3& point) { mEyePoint = point; }
     const Location3& getViewDirection() const { return mViewDirection; }
     void setViewDirection(const Location3& direction) { mViewDirection = direction; }
+    // The 2D transform of the drawing; taking it from a view marks it set.
+    devTrans& getTransform() { return *mPlanTransform; }
     const devTrans& getPlanTransform() const { return *mPlanTransform; }
-    // Taking the 2D transform from a view marks it set.
+    void setTransform(const devTrans& transform) { setPlanTransform(transform); }
     void setPlanTransform(const devTrans& transform);
     bool isTransformSet() const { return mTransformSet != 0; }
+    // The 3D view transform of the view it was made from.
+    devTrans3& getSceneTransform() { return *mViewTransform; }
+    void setSceneTransform(const devTrans3& transform);
 
     camera* getCameraObject() const { return mCameraObject; }
     void setCameraObject(camera* object) { mCameraObject = object; }
@@ -124,6 +136,7 @@ private:
     std::unique_ptr<devTrans3> mViewTransform;
     layerGroup mLayers;
     camera* mCameraObject = nullptr;
+    TovelView* mLinkedView = nullptr;
     Location3 mEyePoint;
     Location3 mViewDirection;
     int32_t mViewKind = 11;

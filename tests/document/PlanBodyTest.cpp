@@ -357,7 +357,7 @@ TEST(CadPlans, EveryFieldSurvivesTheStream)
         cadPlan source(&document);
         source.setNumber(12);
         source.setSaved(true);
-        source.setFloorNumber(2);
+        source.setViewFloorNumber(2);
         source.setViewKind(4);
         source.setDimensionLength(80);
         source.setDefaultLengthB(24.5);
@@ -390,7 +390,7 @@ TEST(CadPlans, EveryFieldSurvivesTheStream)
         EXPECT_EQ(in.remaining(), 0u);
         EXPECT_EQ(copy->getNumber(), 12);
         EXPECT_TRUE(copy->isSaved());
-        EXPECT_EQ(copy->getFloorNumber(), 2);
+        EXPECT_EQ(copy->getViewFloorNumber(), 2);
         EXPECT_EQ(copy->getViewKind(), 4);
         EXPECT_EQ(copy->getDimensionLength(), 80);
         EXPECT_EQ(copy->getDefaultLengthB(), 24.5);
