@@ -56,6 +56,12 @@ public:
     // the owning object of the object model, which a CAD plan does not have.)
     CadPlanOwner* getCadPlanOwner() const { return mOwner; }
     void setCadPlanOwner(CadPlanOwner* owner) { mOwner = owner; }
+    // The floor of the floor plan that holds it; -1 when a document (or
+    // nothing) holds it.
+    int16_t getFloorNumber() const override;
+    // Takes it out of its owner and deletes it; one without an owner is only
+    // deleted. The caller must not use it afterwards.
+    void detachFromOwner();
 
     // Kept in the file when not 0; an unsaved CAD plan goes with its view.
     bool isSaved() const { return mSaved != 0; }
