@@ -98,16 +98,12 @@ baseIOStream& Document::write(baseIOStream& stream)
     }
 
     stream.writeInt32(getNextCadPlanId());
-    std::vector<cadPlan*> written;
+    // An unsaved CAD plan stores itself as no object, except in undo
+    // snapshots.
+    stream.writeInt32(static_cast<int32_t>(getCadPlans().size()));
     for (const auto& held : getCadPlans()) {
-        if (held->isWrittenAsRecord()) {
-            written.push_back(held.get());
-        }
-    }
-    stream.writeInt32(static_cast<int32_t>(written.size()));
-    for (cadPlan* item : written) {
         stream.writeUInt8(1);
-        item->writeObject(stream, true);
+        held->writeObject(stream, true);
     }
     stream.writeInt32(mReservedValue);
     stream.writeUInt32(mDocFlags);
