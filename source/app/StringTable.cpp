@@ -131,6 +131,7 @@ const std::map<int, const char*>& table()
         {8054, "%dx%d joists %smm OC"},
         {8090, "(vert)"},
         {8516, "Default Set"},
+        {8381, "Cross Section"},
         {8518, "Camera View Set"},
         {8519, "Section View Set"},
         {8520, "3D Framing Set"},

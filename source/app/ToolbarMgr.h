@@ -2,6 +2,7 @@
 // The toolbar manager: the command items of every toolbar with the window
 // kinds each is available in, the flyout groups that gather commands under
 // one button, and the enabled state of the buttons.
+#include <string>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -26,6 +27,11 @@ public:
     // Appends a button; buttons keep the order in which they were added.
     void addCommandItem(int32_t commandId, int32_t mask);
     const std::vector<ToolbarCommandItem>& getCommandItems() const { return mItems; }
+
+    // The floor indicator for the front view: "A" when its plan is the attic
+    // floor, else the floor number; empty without a floor.
+    void updateFloorDisplay();
+    const std::string& getFloorDisplay() const { return mFloorDisplay; }
 
     // Appends a flyout: a group named by its own command id that holds the
     // listed commands.
@@ -61,6 +67,7 @@ private:
         std::vector<int32_t> mCommandIds;
     };
 
+    std::string mFloorDisplay;
     std::vector<ToolbarCommandItem> mItems;
     std::vector<Flyout> mFlyouts;
     std::vector<int32_t> mEditToolbar;
