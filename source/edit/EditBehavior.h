@@ -152,6 +152,8 @@ public:
     virtual bool provideSnap(const SnapQuery& query, SnapSettings& result);
     // The object being edited, or null.
     virtual lobject* getEditObject() const { return nullptr; }
+    // Whether a snap may land on the object.
+    virtual bool acceptsSnapTarget(const lobject*) const { return true; }
     // The surface the behaviour edits on, or null for the view's default one.
     virtual std::shared_ptr<const Surface> getEditSurface() const { return mEditSurface; }
     void setEditSurface(std::shared_ptr<const Surface> surface) { mEditSurface = std::move(surface); }

@@ -54,6 +54,8 @@ public:
     const std::list<std::unique_ptr<editEntry>>& getEntries() const { return mEntries; }
     void insertEntryAtFront(std::unique_ptr<editEntry> entry);
     void appendEntry(std::unique_ptr<editEntry> entry);
+    // Empties the selection list.
+    void clearEntries();
 
     // --- Behaviour stack ------------------------------------------------------------
     // Appends the behaviour, which gets this controller as its owner. A null
