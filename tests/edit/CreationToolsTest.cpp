@@ -20,6 +20,7 @@
 #include "edit/EditBehaviorFactory.h"
 #include "edit/EditCommandBehavior.h"
 #include "edit/EditCreateObject.h"
+#include "edit/EditRotateVisitor.h"
 #include "edit/ToolRegistry.h"
 #include "edit/editEntry.h"
 #include "error/VixException.h"
@@ -505,6 +506,63 @@ TEST_F(ToolFixture, SelectionBehavioursAreMadeInAscendingIdOrderAndUnknownIdsAre
         commands.push_back(command->getCommandId());
     }
     EXPECT_EQ(commands, (std::vector<int32_t>{650, 651, 654, 20019}));
+}
+
+} // namespace
+
+namespace {
+
+// --- Corner snap centres and rotation -------------------------------------------------------
+
+std::unique_ptr<polyLine> square(bool closed)
+{
+    auto outline = std::make_unique<polyLine>();
+    const std::vector<Location2> corners{Location2(0, 0), Location2(10, 0), Location2(10, 10), Location2(0, 10)};
+    const size_t edges = closed ? 4 : 3;
+    for (size_t i = 0; i < edges; ++i) {
+        outline->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % 4])));
+    }
+    outline->setClosed(closed);
+    return outline;
+}
+
+std::vector<Location2> centres(lobject& object, int32_t handle)
+{
+    std::vector<Location2> points;
+    GetCornerSnapCentersVisitor visitor(nullptr, points, handle);
+    object.accept(visitor);
+    return points;
+}
+
+TEST(CornerSnapCentres, APolylineCornerSnapsAboutItsEdgeStartAndTheNextEdgesEnd)
+{
+    const auto closed = square(true);
+    EXPECT_EQ(centres(*closed, 0), (std::vector<Location2>{Location2(0, 0), Location2(10, 10)}));
+    EXPECT_EQ(centres(*closed, 3), (std::vector<Location2>{Location2(0, 10), Location2(10, 0)}));
+    EXPECT_EQ(centres(*closed, -1), (std::vector<Location2>{Location2(10, 0)}));
+    const auto open = square(false);
+    EXPECT_EQ(centres(*open, 2), (std::vector<Location2>{Location2(10, 10)}));
+}
+
+TEST(EditPredicates, TextAndPlainCadObjects)
+{
+    Line line(pvector(Location2(0, 0), Location2(1, 0)));
+    EXPECT_TRUE(isPlainCadObject(line));
+    EXPECT_FALSE(hasArrows(line));
+    EXPECT_FALSE(isTextBoxOrType25(line));
+    EXPECT_FALSE(arrowPointsAtText(line));
+    EXPECT_FALSE(hasAttachedArrowEnd(line));
+}
+
+TEST_F(ToolFixture, RotationTurnsTheObjectByTheTransform)
+{
+    Line line(pvector(Location2(0, 0), Location2(10, 0)));
+    edit controller(mView);
+    ::transform turn;
+    turn.setRotationAbout(Location2(0, 0), 0.0, 1.0);
+    EditRotateVisitor visitor(controller, turn);
+    line.accept(visitor);
+    EXPECT_NEAR(line.getEndPoint(1).distanceTo(Location2(0, 10)), 0.0, 1e-9);
 }
 
 } // namespace
