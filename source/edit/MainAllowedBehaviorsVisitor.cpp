@@ -1,6 +1,7 @@
 #include "edit/MainAllowedBehaviorsVisitor.h"
 
 #include "app/PrefMgr.h"
+#include "app/TovelView.h"
 #include "cad/BoxInterface.h"
 #include "cad/EllipseC.h"
 #include "cad/Line.h"
@@ -13,7 +14,37 @@
 #include "cad/oval.h"
 #include "cad/polyLine.h"
 #include "cad/sunShadow.h"
+#include "cabinets/ArchitecturalBlock.h"
+#include "cabinets/SymbolCabinet.h"
+#include "cabinets/cabinet.h"
+#include "dimensions/dimenLine.h"
+#include "edit/edit.h"
+#include "electrical/Electrical.h"
+#include "images/BillBoard.h"
+#include "images/pictframe.h"
+#include "openings/door.h"
+#include "openings/mullOpening.h"
+#include "openings/opening.h"
+#include "openings/pierO.h"
+#include "platform/frameBox.h"
+#include "roof/Roof.h"
+#include "roof/dormerBox.h"
+#include "shape/ShapeObject.h"
+#include "shape/firePlaceC.h"
+#include "shape/firePlaceO.h"
+#include "stairs/stairSection.h"
+#include "symbols/SymbolObject.h"
+#include "text/TextBox.h"
+#include "text/callout.h"
+#include "text/schedule.h"
+#include "text/specCallout.h"
+#include "text/textObj.h"
+#include "view3d/camera.h"
+#include "view3d/plight.h"
+#include "wall/Wall.h"
+#include "wall/wallCorner.h"
 #include "dimensions/dimenArc.h"
+#include "cad/cadDetail.h"
 #include "document/plan.h"
 #include "edit/EditAreaPolyline.h"
 #include "model/CADObject.h"
@@ -29,6 +60,10 @@ namespace {
 
 // "Advanced Splines": splines made while it is on offer their edge drags.
 constexpr int kPrefAdvancedSplines = 82;
+// "Poly Edit": joined walls are edited as one outline.
+constexpr int kPrefPolyEdit = 24;
+// The defaults command of a mode, which keeps stairs from their edits.
+constexpr int32_t kEditDefaultsMode = 274;
 
 } // namespace
 
@@ -61,14 +96,19 @@ void MainAllowedBehaviorsVisitor::lobjectRules(lobject& object)
     allow(168, single && isDefaultOrFace45Surface() && (object.canChangeToArc() || object.canChangeToLine()));
 }
 
-void MainAllowedBehaviorsVisitor::cadObjectRules(CADObject& object)
+void MainAllowedBehaviorsVisitor::cadAdditions(lobject& object)
 {
-    lobjectRules(object);
     const bool single = !hasMultipleSelection();
     disallow(1, single);
     allow(15, !single);
     allow(3, single && object.canMove());
     allow(25, single);
+}
+
+void MainAllowedBehaviorsVisitor::cadObjectRules(CADObject& object)
+{
+    lobjectRules(object);
+    cadAdditions(object);
     allow(156, object.hasOwner() && !(isIn3DView() && object.isSolid()));
 }
 
@@ -280,5 +320,365 @@ bool MainAllowedBehaviorsVisitor::visit(room& object)
     disallow(135);
     dropEditBehaviors();
     allow(28, !isDefaultOrFace45Surface());
+    return true;
+}
+
+// --- Building elements and annotations ----------------------------------------------------
+
+void MainAllowedBehaviorsVisitor::calloutRules(CADObject& object)
+{
+    cadObjectRules(object);
+    const bool single = !hasMultipleSelection();
+    // A callout without a marker keeps no end drag.
+    disallow(25);
+    allow(1, object.canMove());
+    allow(13, single);
+}
+
+void MainAllowedBehaviorsVisitor::textRules(CADObject& object)
+{
+    boxRules(object);
+    allow(32, !hasMultipleSelection());
+    allow(188);
+}
+
+void MainAllowedBehaviorsVisitor::openingRules(opening& object)
+{
+    lobjectRules(object);
+    const bool single = !hasMultipleSelection();
+    const bool bay = object.isBayWindowComponent();
+    const bool bow = object.isBowWindowComponent();
+    if (bay || bow) {
+        disallow(152);
+        disallow(151);
+    }
+    allow(27, single && (bay || (!object.isMullMember() && !bow)));
+    allow(180, object.canMakeGable());
+    allow(181, object.hasGable());
+    disallow(1, object.isMullMember() || bow);
+}
+
+void MainAllowedBehaviorsVisitor::cabinetRules(lobject& object)
+{
+    lobjectRules(object);
+    const bool single = !hasMultipleSelection();
+    const bool flat = isDefaultOrFace45Surface();
+    disallow(8, !flat);
+    allow(28, single && object.canResize());
+    allow(17, single && object.canResize() && flat);
+    allow(156, !isIn3DView() && object.hasOwner());
+}
+
+void MainAllowedBehaviorsVisitor::shapeRules(ShapeObject& object)
+{
+    // Plan views drag shapes on the plan whatever the surface test says.
+    if (getEdit().getView().getViewType() == 1) {
+        force(1);
+    }
+    cadObjectRules(object);
+    const bool single = !hasMultipleSelection();
+    const bool flat = isDefaultOrFace45Surface();
+    for (const int32_t id : {15, 3, 25}) {
+        disallow(id);
+    }
+    allow(15, flat && !single);
+    allow(13, single && flat);
+    allow(14, single && !flat);
+    allow(1);
+    disallow(8);
+    disallow(10);
+    allow(9);
+}
+
+bool MainAllowedBehaviorsVisitor::visit(dimenLine& object)
+{
+    lobjectRules(object);
+    cadAdditions(object);
+    if (!hasMultipleSelection()) {
+        dropEditBehaviors();
+        for (const int32_t id : {28, 9, 38, 39}) {
+            allow(id);
+        }
+    }
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(opening& object)
+{
+    openingRules(object);
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(mullOpening& object)
+{
+    openingRules(object);
+    disallow(28);
+    disallow(27);
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(pierO& object)
+{
+    openingRules(object);
+    disallow(126);
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(firePlaceO& object)
+{
+    openingRules(object);
+    allow(48, !hasMultipleSelection() && !isIn3DView());
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(door& object)
+{
+    openingRules(object);
+    allow(47, !hasMultipleSelection() && !isIn3DView());
+    allow(178, object.canChangeHingeSide());
+    allow(179, object.canChangeSwingSide());
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(Roof& object)
+{
+    polyLineRules(object);
+    const bool hole = object.isSkylightHole();
+    disallow(126, !hole);
+    disallow(157);
+    disallow(17, hole);
+    allow(255, object.canStraightenSelectedEdge(getEdit()));
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(camera& object)
+{
+    lobjectRules(object);
+    const bool single = !hasMultipleSelection();
+    disallow(126, !single || object.isFixedView());
+    disallow(8, object.isFixedView());
+    allow(21, single && object.canDragEnd());
+    allow(124, single);
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(plight& object)
+{
+    lobjectRules(object);
+    disallow(126);
+    disallow(8, object.getLightKind() == 1);
+    allow(43, !hasMultipleSelection() && object.getLightKind() == 2);
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(BillBoard& object)
+{
+    lobjectRules(object);
+    const bool single = !hasMultipleSelection();
+    const bool flat = isDefaultOrFace45Surface();
+    allow(15, !single);
+    allow(13, single && flat);
+    allow(14, single && !flat);
+    disallow(8, !flat);
+    allow(156, !isIn3DView() && object.hasOwner());
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(Electrical& object)
+{
+    lobjectRules(object);
+    const bool flat = isDefaultOrFace45Surface();
+    disallow(8, !flat);
+    // Outlets and switches are attached to no wall until walls host them.
+    allow(28, !hasMultipleSelection() && !flat);
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(wallCorner& object)
+{
+    lobjectRules(object);
+    const bool flat = isDefaultOrFace45Surface();
+    disallow(8, !flat);
+    allow(28, !hasMultipleSelection() && !flat);
+    disallow(152);
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(cabinet& object)
+{
+    cabinetRules(object);
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(firePlaceC& object)
+{
+    cabinetRules(object);
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(SymbolCabinet& object)
+{
+    cabinetRules(object);
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(SymbolObject& object)
+{
+    cabinetRules(object);
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(ArchitecturalBlock& object)
+{
+    cabinetRules(object);
+    disallow(126);
+    disallow(28);
+    disallow(17);
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(textObj& object)
+{
+    textRules(object);
+    allow(251, object.hasHyperlink());
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(schedule& object)
+{
+    return visit(static_cast<textObj&>(object));
+}
+
+bool MainAllowedBehaviorsVisitor::visit(TextBox& object)
+{
+    boxRules(object);
+    allow(188);
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(pictframe& object)
+{
+    boxRules(object);
+    for (const int32_t id : {156, 28, 17, 152, 58}) {
+        disallow(id);
+    }
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(dormerBox& object)
+{
+    boxRules(object);
+    for (const int32_t id : {17, 8, 10}) {
+        disallow(id);
+    }
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(frameBox& object)
+{
+    boxRules(object);
+    const bool single = !hasMultipleSelection();
+    const bool flat = isDefaultOrFace45Surface();
+    disallow(17);
+    allow(25, single && flat);
+    allow(157, single && !object.isRoofTruss());
+    if (!flat) {
+        disallow(8);
+        disallow(10);
+    }
+    disallow(1, object.isWallFraming() && dynamic_cast<cadDetail*>(getEdit().getView().getBasePlanPtr()) != nullptr);
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(stairSection& object)
+{
+    polyLineRules(object);
+    disallow(157);
+    if (getEdit().getMode() != kEditDefaultsMode) {
+        const bool single = !hasMultipleSelection();
+        disallow(1, single);
+        allow(7, single);
+        allow(31, single);
+    }
+    disallow(156, isIn3DView());
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(Wall& object)
+{
+    const bool single = !hasMultipleSelection();
+    if (isDefaultOrFace45Surface()) {
+        // The wall offers what its reference line offers, less what only
+        // lines do.
+        Line reference;
+        lineRules(reference);
+        disallow(15);
+        disallow(157);
+        if (single && object.isJoined() && getPrefMgr().values().getInt(kPrefPolyEdit) == 0) {
+            disallow(3);
+            allow(4);
+        }
+        disallow(168, !(object.canChangeToArc() || object.canChangeToLine()));
+    } else {
+        for (const int32_t id : {128, 135, 1, 8, 45, 46, 152, 168}) {
+            disallow(id);
+        }
+    }
+    disallow(129);
+    disallow(156);
+    allow(172);
+    allow(173, object.canAlignWithWallAbove(getEdit()));
+    allow(174, object.canAlignWithWallBelow(getEdit()));
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(callout& object)
+{
+    calloutRules(object);
+    allow(33, !hasMultipleSelection());
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(specCallout& object)
+{
+    calloutRules(object);
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(ShapeObject& object)
+{
+    shapeRules(object);
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(Box3DObject& object)
+{
+    shapeRules(object);
+    if (!isDefaultOrFace45Surface()) {
+        disallow(14);
+        allow(28);
+    }
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(CylinderObject& object)
+{
+    shapeRules(object);
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(ConeObject& object)
+{
+    shapeRules(object);
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(SphereObject& object)
+{
+    shapeRules(object);
+    if (!isDefaultOrFace45Surface()) {
+        disallow(14);
+        allow(29);
+    }
     return true;
 }

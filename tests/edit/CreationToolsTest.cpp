@@ -21,12 +21,18 @@
 #include "edit/EditCommandBehavior.h"
 #include "edit/EditCreateObject.h"
 #include "edit/EditRotateVisitor.h"
+#include "edit/MainAllowedBehaviorsVisitor.h"
 #include "edit/ToolRegistry.h"
 #include "edit/editEntry.h"
 #include "error/VixException.h"
 #include "foundation/Units.h"
 #include "foundation/pvector.h"
+#include "dimensions/dimenLine.h"
+#include "openings/door.h"
+#include "roof/Roof.h"
+#include "rooms/room.h"
 #include "terrain/Road.h"
+#include "wall/Wall.h"
 
 namespace {
 
@@ -563,6 +569,123 @@ TEST_F(ToolFixture, RotationTurnsTheObjectByTheTransform)
     EditRotateVisitor visitor(controller, turn);
     line.accept(visitor);
     EXPECT_NEAR(line.getEndPoint(1).distanceTo(Location2(0, 10)), 0.0, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+// --- Allowed behaviours of building elements ----------------------------------------------
+
+std::set<int32_t> belowOneTwenty(const std::set<int32_t>& ids)
+{
+    return {ids.begin(), ids.lower_bound(120)};
+}
+
+std::set<int32_t> allowedFor(TovelView& view, lobject& object)
+{
+    edit controller(view);
+    controller.setObject(&object);
+    return collectAllowedBehaviors(controller);
+}
+
+class SkylightHole : public Roof {
+public:
+    bool isSkylightHole() const override { return true; }
+};
+
+class BowComponent : public door {
+public:
+    BowComponent() : door(nullptr) {}
+    bool isBowWindowComponent() const override { return true; }
+};
+
+TEST_F(ToolFixture, RoomsDimensionsRoofsAndOpeningsOfferTheirOwnSets)
+{
+    room alone;
+    EXPECT_TRUE(belowOneTwenty(allowedFor(mView, alone)).empty());
+
+    dimenLine dimension(nullptr, nullptr);
+    EXPECT_EQ(belowOneTwenty(allowedFor(mView, dimension)), (std::set<int32_t>{9, 28, 38, 39}));
+
+    Roof plane;
+    SkylightHole hole;
+    const std::set<int32_t> planeIds = allowedFor(mView, plane);
+    const std::set<int32_t> holeIds = allowedFor(mView, hole);
+    EXPECT_EQ(planeIds.count(126), 0u);
+    EXPECT_EQ(planeIds.count(17), 1u);
+    EXPECT_EQ(holeIds.count(126), 1u);
+    EXPECT_EQ(holeIds.count(17), 0u);
+
+    door plain(nullptr);
+    BowComponent bow;
+    const std::set<int32_t> plainIds = allowedFor(mView, plain);
+    const std::set<int32_t> bowIds = allowedFor(mView, bow);
+    EXPECT_EQ(plainIds.count(1), 1u);
+    EXPECT_EQ(plainIds.count(27), 1u);
+    for (const int32_t id : {1, 151, 152, 27}) {
+        EXPECT_EQ(bowIds.count(id), 0u) << id;
+    }
+    EXPECT_EQ(bowIds.count(47), 1u);
+}
+
+TEST_F(ToolFixture, ARoomWithAWallKeepsWhatBothOffer)
+{
+    room space;
+    Wall wall;
+    const std::set<int32_t> roomIds = allowedFor(mView, space);
+    const std::set<int32_t> wallIds = allowedFor(mView, wall);
+    edit controller(mView);
+    controller.appendEntry(std::make_unique<editEntry>(&space, controller));
+    controller.appendEntry(std::make_unique<editEntry>(&wall, controller));
+    controller.updateEntryCount();
+    std::set<int32_t> both;
+    // Each set of a multiple selection is made with the selection in view.
+    for (lobject* object : std::vector<lobject*>{&space, &wall}) {
+        MainAllowedBehaviorsVisitor visitor(controller);
+        object->accept(visitor);
+        if (object == &space) {
+            both = visitor.getAllowed();
+        } else {
+            std::set<int32_t> kept;
+            for (const int32_t id : both) {
+                if (visitor.getAllowed().count(id) != 0) {
+                    kept.insert(id);
+                }
+            }
+            both = kept;
+        }
+    }
+    EXPECT_EQ(collectAllowedBehaviors(controller), both);
+    EXPECT_TRUE(belowOneTwenty(both).empty());
+    EXPECT_EQ(wallIds.count(172), 1u);
+    EXPECT_EQ(roomIds.count(172), 0u);
+}
+
+// A 3D window that looks along the plan, so the plan's surface is edge-on.
+class SideWindow : public snaptest::TestWindow {
+public:
+    bool is3DView() const override { return true; }
+};
+
+TEST_F(ToolFixture, AnEdgeOnSurfaceDropsTheGatedIdsAndKeepsTheOthers)
+{
+    SideWindow window;
+    TovelView side;
+    side.setDocument(&mDocument);
+    side.setBasePlanPtr(&mPlan);
+    side.setWindow(&window);
+    side.setViewDirection(Vector3(Vector2(1.0, 0.0), 0.0));
+    PlanLine line(&mPlan);
+    const std::set<int32_t> ids = allowedFor(side, line);
+    // Breaking a line needs no surface; only polylines ask the test for it.
+    EXPECT_EQ(ids, (std::set<int32_t>{123, 126, 130, 157, 168}));
+    edit controller(side);
+    AllowedBehaviorVisitor visitor(controller);
+    EXPECT_FALSE(visitor.isPermitted(5));
+    visitor.force(5);
+    EXPECT_TRUE(visitor.isPermitted(5));
+    EXPECT_TRUE(visitor.isPermitted(130));
 }
 
 } // namespace
