@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/TovelView.h"
+#include "edit/BoxEditSurfaceData.h"
 #include "edit/edit.h"
 #include "foundation/Location3.h"
 #include "shape/Surface.h"
@@ -74,7 +75,7 @@ bool AllowedBehaviorVisitor::surfaceUsable()
     if (surfaceState == 2) {
         surfaceState = 0;
         TovelView& view = mEdit->getView();
-        const std::shared_ptr<const Surface> surface = view.getDefaultSurface();
+        const std::shared_ptr<const Surface> surface = mEdit->getEditSurface();
         if (surface) {
             const Location3 normal = surface->getNormal();
             Location3 direction(0.0, 0.0, 1.0);
@@ -110,7 +111,7 @@ bool AllowedBehaviorVisitor::hasMultipleSelection() const
 
 bool AllowedBehaviorVisitor::isDefaultOrFace45Surface() const
 {
-    // The controller edits on the view's own surface until edits carry
-    // surface parameters of their own.
-    return true;
+    const std::shared_ptr<FindInfoData> params = mEdit->getSurfaceParams();
+    return params == FindInfoData::sharedDefault() || params == getBoxEditSurfaceData(4) ||
+           params == getBoxEditSurfaceData(5);
 }

@@ -4,41 +4,41 @@
 #include "cad/Line.h"
 #include "document/basePlan.h"
 #include "edit/EditCreateObject.h"
-#include "edit/EditSelectionDelete.h"
+#include "edit/BoxEditSurfaceData.h"
 #include "edit/edit.h"
 #include "edit/editEntry.h"
 #include "foundation/Vector2.h"
 #include "foundation/pvector.h"
+#include "shape/Surface.h"
 
 CreationBehavior::CreationBehavior(edit& owner, bool createNow) : EditBehavior(&owner)
 {
     if (createNow) {
         std::vector<lobject*> objects;
         EditCreateObject(owner, Location2(0.0, 0.0), false, objects);
-        selectNewObjects(owner, objects);
+        owner.selectObjects(objects);
     }
 }
 
 CreationBehavior::~CreationBehavior()
 {
     if (mOwnsObject && getEditPtr() != nullptr) {
-        deleteEditSelection(*getEditPtr(), false, false);
+        getEditPtr()->deleteSelection(false, false);
     }
 }
 
 void CreationBehavior::discardObject()
 {
     if (mOwnsObject) {
-        deleteEditSelection(getEdit(), false, false);
+        getEdit().deleteSelection(false, false);
     }
 }
 
 void CreationBehavior::updateFeedback(const Location2&)
 {
-    // The plan's surface serves every object this base draws; tools that
-    // draw on the terrain or a face choose their own surface.
-    if (getEdit().getObject() != nullptr) {
-        setEditSurface(getEdit().getView().getDefaultSurface());
+    edit& controller = getEdit();
+    if (const lobject* object = controller.getObject()) {
+        controller.setEditSurface(makeEditSurface(*object, controller.getSurfaceParams()));
     }
 }
 
@@ -95,16 +95,4 @@ Line* newLineAt(const Location2& point)
 Line* newCadLine(edit&, const Location2& point)
 {
     return newLineAt(point);
-}
-
-void selectNewObjects(edit& controller, const std::vector<lobject*>& objects)
-{
-    if (objects.size() == 1) {
-        controller.setObject(objects.front());
-        return;
-    }
-    for (lobject* object : objects) {
-        controller.appendEntry(std::make_unique<editEntry>(object, controller));
-    }
-    controller.updateEntryCount();
 }

@@ -49,6 +49,3 @@ private:
 Line* newLineAt(const Location2& point);
 // A CAD line at the point, for a controller's view.
 Line* newCadLine(edit& controller, const Location2& point);
-// Makes new objects the controller's selection: one becomes its edited
-// object, several its selection list.
-void selectNewObjects(edit& controller, const std::vector<lobject*>& objects);

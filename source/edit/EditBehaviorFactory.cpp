@@ -88,27 +88,13 @@ std::vector<int32_t> EditBehaviorFactory::knownIds()
     return ids;
 }
 
-std::vector<lobject*> getEditSelection(const edit& controller)
-{
-    std::vector<lobject*> objects;
-    for (const auto& entry : controller.getEntries()) {
-        if (lobject* object = entry->getEEObj()) {
-            objects.push_back(object);
-        }
-    }
-    if (objects.empty() && controller.getObject() != nullptr) {
-        objects.push_back(controller.getObject());
-    }
-    return objects;
-}
-
 std::set<int32_t> collectAllowedBehaviors(edit& controller)
 {
     const bool copyMode = controller.getMode() == kCopyMode;
     controller.setFlag(kEditFlagCopyMode, copyMode);
     std::set<int32_t> running;
     bool first = true;
-    for (lobject* object : getEditSelection(controller)) {
+    for (lobject* object : controller.getSelection()) {
         MainAllowedBehaviorsVisitor visitor(controller);
         object->accept(visitor);
         const std::set<int32_t>& allowed = visitor.getAllowed();

@@ -22,9 +22,6 @@ public:
     static std::vector<int32_t> knownIds();
 };
 
-// The objects an edit works on: its selection list, else its edited object.
-std::vector<lobject*> getEditSelection(const edit& controller);
-
 // The behaviour ids that every selected object of the controller allows:
 // the intersection of each object's set.
 std::set<int32_t> collectAllowedBehaviors(edit& controller);

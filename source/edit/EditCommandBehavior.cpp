@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "edit/EditSelectionDelete.h"
 #include "edit/edit.h"
 #include "model/lobject.h"
 
@@ -50,8 +49,7 @@ OpenObjectBehavior::OpenObjectBehavior(edit& owner) : EditCommandBehavior(owner,
 
 bool OpenObjectBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
 {
-    lobject* object = getEdit().getObject();
-    return object != nullptr && object->openDialog(getEdit()) != 0;
+    return getEdit().openSelection();
 }
 
 OpenCameraViewBehavior::OpenCameraViewBehavior(edit& owner) : EditCommandBehavior(owner, kOpenCameraViewCommand) {}
@@ -63,7 +61,8 @@ bool DeleteObjectBehavior::mouseUp(std::vector<lobject*>& changed, lobject*, lob
     // The changed objects are about to go: nothing of them may be registered
     // after the commit.
     changed.clear();
-    return deleteEditSelection(getEdit(), true, true);
+    setEditObject(nullptr);
+    return getEdit().deleteSelection(true, true);
 }
 
 AccurateMoveBehavior::AccurateMoveBehavior(edit& owner) : EditCommandBehavior(owner, kAccurateMoveCommand) {}

@@ -60,8 +60,6 @@ namespace {
 
 // "Advanced Splines": splines made while it is on offer their edge drags.
 constexpr int kPrefAdvancedSplines = 82;
-// "Poly Edit": joined walls are edited as one outline.
-constexpr int kPrefPolyEdit = 24;
 // The defaults command of a mode, which keeps stairs from their edits.
 constexpr int32_t kEditDefaultsMode = 274;
 
