@@ -130,6 +130,7 @@ public:
     const std::vector<editHandle>& getHandles() const { return mHandles; }
     std::vector<editHandle>& handles() { return mHandles; }
     const EditObjectCopy& getEditObjectRecord() const { return mEditObject; }
+    void setEditObjectRecord(const EditObjectCopy& record) { mEditObject = record; }
     bool inPotentiallyReentrantRoutine() const { return mInPotentiallyReentrantRoutine; }
 
     uint8_t getKeyState() const { return mKeyState; }
