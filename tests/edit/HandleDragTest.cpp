@@ -297,8 +297,13 @@ TEST_F(HandleDragTest, RowsOfLinesForTheOtherGroups)
 TEST_F(HandleDragTest, TheLineGroupDragsTheEdgeUnlessCtrlIsHeld)
 {
     Line line(pvector(Location2(1.0, 1.0), Location2(3.0, 1.0)));
+    testing_support::ReportWatch watch;
     auto& group = editWith(line, [](edit& e) { return std::make_unique<MoveLineEditBehaviorGroup>(e, false); });
     ASSERT_EQ(group.getMembers().size(), 2u);
+    // The edge behaviour is not made here: its empty slot is reported when
+    // the handles are built, and the group keeps no handles of it.
+    EXPECT_EQ(watch.count("(*iter)"), 1);
+    EXPECT_TRUE(group.getHandles().empty());
     EXPECT_EQ(group.currentBehaviorIndex(), 0u);
     host::setKeyDown(host::Key::Control, true);
     EXPECT_EQ(group.currentBehaviorIndex(), 1u);

@@ -317,6 +317,32 @@ TEST_F(SnappingExtensionTest, AQueryListsItsCodesByTheMarkerLayer)
     EXPECT_EQ(&query.getProjection(), before);
 }
 
+TEST_F(SnappingExtensionTest, AResultMovesASurfacePointOntoTheSnapOrByItsOffset)
+{
+    const auto plane = Surface::sharedDefault();
+    SnapSettings result;
+    result.setPoint(Location3(4.0, 5.0, 0.0), Location3());
+    result.copyCandidate(SnapCandidate(Location3(3.5, 5.5, 0.0), kinds({kSnapEndPoint}), true));
+    Location2 point(1.0, 1.0);
+    result.applyTo(mView, point, plane);
+    EXPECT_NEAR(point.x, 4.0, 1e-9);
+    EXPECT_NEAR(point.y, 5.0, 1e-9);
+
+    // A corner of a dragged object moves by its own snap offset.
+    result.copyCandidate(SnapCandidate(Location3(3.5, 5.5, 0.0), kinds({kSnapEndPoint}), false));
+    point = Location2(1.0, 1.0);
+    result.applyTo(mView, point, plane);
+    EXPECT_NEAR(point.x, 1.5, 1e-9);
+    EXPECT_NEAR(point.y, 0.5, 1e-9);
+
+    // A surface the line of sight never meets leaves the point alone.
+    const auto edgeOn = std::make_shared<const Surface>(Location3(), Location3(1.0, 0.0, 0.0), Location3(0.0, 0.0, 1.0));
+    point = Location2(1.0, 1.0);
+    result.applyTo(mView, point, edgeOn);
+    EXPECT_EQ(point.x, 1.0);
+    EXPECT_EQ(point.y, 1.0);
+}
+
 TEST_F(SnappingExtensionTest, RankingPrefersTheEarlierKindThenTheNearerPoint)
 {
     const SnapQuery& query = queryAt(Location2());
