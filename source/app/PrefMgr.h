@@ -90,6 +90,11 @@ constexpr int kPrefDxfDwgExport = 222;
 constexpr int kPrefMouseClickTolerance = 228;
 constexpr int kPrefUseXorEditFeedback = 229;
 constexpr int kPrefPrintPageScale = 231;
+constexpr int kPrefPolyEdit = 24;
+constexpr int kPrefCadState = 44;
+constexpr int kPrefWallEditMode = 97;
+constexpr int kPrefBumpDistance = 202;
+constexpr int kPrefStartEndLineIndicators2 = 206;
 
 // How a preference is kept in memory and in the store.
 enum class PrefForm : uint8_t {

@@ -3,18 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/PrefMgr.h"
 #include "app/TovelView.h"
 #include "draw/drawingContext.h"
+#include "edit/EditClock.h"
+#include "edit/EditInfo.h"
 #include "edit/FlagScope.h"
 #include "edit/edit.h"
 #include "edit/editEntry.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "foundation/devTrans3.h"
+#include "model/FindInfo.h"
 #include "host/KeyState.h"
 #include "host/PointerSpeed.h"
 #include "host/WindowCursor.h"
 #include "model/TaggedObjectStream.h"
+#include "shape/ShapeObject.h"
 #include "shape/Surface.h"
 
 namespace {
@@ -80,7 +85,24 @@ Location2 EditBehavior::getCurrentPoint() const
 
 lobject* EditBehavior::getEditObject2() const
 {
-    return mEdit ? mEdit->getObject() : nullptr;
+    if (mEdit == nullptr) {
+        return nullptr;
+    }
+    if (!mEdit->isSingleObjectEdit()) {
+        return mEdit->getEditBoundingBox();
+    }
+    return mEdit->getObject();
+}
+
+lobject* EditBehavior::getEditObject() const
+{
+    if (mEdit == nullptr) {
+        return nullptr;
+    }
+    if (!mEdit->isSingleObjectEdit()) {
+        return mEdit->peekPickedOrBox();
+    }
+    return mEdit->getObject();
 }
 
 void EditBehavior::updateKeyState()
@@ -361,4 +383,168 @@ std::optional<Location3> projectDevicePoint(TovelView& view, const Location2& de
         return std::nullopt;
     }
     return surface.getPoint(*onSurface);
+}
+
+// --- Feedback, points and the rest of the base ------------------------------------------
+
+namespace {
+
+constexpr double kFeedbackBudgetSeconds = 0.025;
+constexpr int32_t kCopyMode = 20197;
+constexpr int32_t kSelectStateValue = 23449;
+
+const editHandle& zeroHandle()
+{
+    static const editHandle handle = [] {
+        editHandle zero;
+        zero.cursorId = 0;
+        zero.shape = 0;
+        return zero;
+    }();
+    return handle;
+}
+
+} // namespace
+
+void EditBehavior::drawFeedback(drawingContext& context)
+{
+    try {
+        const EditBudgetTimer timer;
+        for (size_t i = 0; i < mFeedbackCopies.size(); ++i) {
+            const std::shared_ptr<lobject>& object = mFeedbackCopies[i].getFirst();
+            if (!object) {
+                VIX_THROW(kVixNullPointer, "iter->mObject");
+            }
+            if (mFeedbackLimit == 0 && timer.elapsed() >= kFeedbackBudgetSeconds) {
+                mFeedbackLimit = static_cast<uint32_t>(i);
+            }
+            if (mFeedbackLimit != 0 && i >= mFeedbackLimit) {
+                break;
+            }
+            object->drawSelected(context, -1);
+        }
+        if (const std::shared_ptr<lobject>& copy = mEditObject.getFirst()) {
+            copy->drawSelected(context, -1);
+        }
+    } catch (const VixException& exception) {
+        exception.report();
+        abort();
+    } catch (...) {
+        reportUnknown(__LINE__);
+        abort();
+    }
+}
+
+bool EditBehavior::start()
+{
+    abort();
+    return false;
+}
+
+bool EditBehavior::isControlDown() const
+{
+    return host::isKeyDown(host::Key::Control);
+}
+
+bool EditBehavior::acceptsSnapTarget(const SnapCandidate&)
+{
+    return true;
+}
+
+const editHandle& EditBehavior::getSelectedHandleRay() const
+{
+    if (mSelectedHandle >= 0 && static_cast<size_t>(mSelectedHandle) < mHandles.size()) {
+        return mHandles[static_cast<size_t>(mSelectedHandle)];
+    }
+    return zeroHandle();
+}
+
+Location2 EditBehavior::getHandlePoint() const
+{
+    const editHandle& ray = getSelectedHandleRay();
+    return ray.position + ray.direction * ray.length;
+}
+
+void EditBehavior::snapPoint(const Location2& in, Location2& out) const
+{
+    out = in;
+}
+
+void EditBehavior::updateStatusBar() {}
+
+double EditBehavior::getBumpDistance() const
+{
+    return getEdit().bumpDistanceAtCurrentPoint();
+}
+
+Vector2 EditBehavior::getDisplacement() const
+{
+    return getCurrentPoint() - getStartPoint();
+}
+
+bool EditBehavior::isNotCopyMode() const
+{
+    return mEdit == nullptr || mEdit->getMode() != kCopyMode;
+}
+
+void EditBehavior::redrawSelection()
+{
+    if (mEdit != nullptr) {
+        mEdit->invalidateSelectedObjects();
+    }
+}
+
+bool EditBehavior::isClickPointUsable() const
+{
+    if (!usesClickPoint() || mEdit == nullptr || !mEdit->hasMovedSinceFeedback()) {
+        return false;
+    }
+    const EditInfo* info = mEdit->getEditInfo();
+    if (info == nullptr || info->getEdit() != mEdit) {
+        return false;
+    }
+    if (usesClickPointOverObjects()) {
+        return true;
+    }
+    FindInfoResult result(nullptr);
+    return !mEdit->pickAt(mEdit->getCurrentDevicePoint(), result);
+}
+
+void EditBehavior::setEditObject(lobject* object)
+{
+    mEditObject = object ? object->makeEditCopy() : EditObjectCopy();
+}
+
+void EditBehavior::makeFeedbackCopies()
+{
+    if (mEdit == nullptr || mEdit->isSingleObjectEdit()) {
+        return;
+    }
+    const EditBudgetTimer timer;
+    for (lobject* object : mEdit->getSelection()) {
+        if (timer.elapsed() >= kFeedbackBudgetSeconds) {
+            break;
+        }
+        if (object == nullptr) {
+            VIX_THROW(kVixNullPointer, "(*iter)");
+        }
+        addFeedbackCopy(object->makeEditCopy());
+    }
+}
+
+void EditBehavior::addFeedbackCopy(const EditObjectCopy& record)
+{
+    if (record.getFirst()) {
+        mFeedbackCopies.push_back(record);
+    }
+}
+
+bool EditBehavior::isCreationSuppressed() const
+{
+    if ((mKeyState & kKeyStateAlt) != 0 || mMouseButton == 1) {
+        return true;
+    }
+    const uint8_t keys = kKeyStateZ | kKeyStateAltZ | kKeyStateX | kKeyStateC | kKeyStateF;
+    return mMouseButton == 0 && (mKeyState & keys) == 0 &&
+           getPrefMgr().values().getInt(kPrefCadState) == kSelectStateValue;
 }

@@ -14,6 +14,7 @@
 #include "edit/editHandle.h"
 #include "foundation/Location2.h"
 #include "foundation/Location3.h"
+#include "foundation/Vector2.h"
 
 class Surface;
 class TovelView;
@@ -100,6 +101,71 @@ public:
     // Called when the controller takes the behaviour on its stack.
     virtual void onPushed() {}
 
+    // Draws the gesture's feedback: the feedback copies within the drawing
+    // budget, the edited copy and the temporary dimensions.
+    virtual void drawFeedback(drawingContext& context);
+    // Aborts and lets the window snap the pointer again; the snap's answer.
+    virtual bool start();
+    // The live state of the Ctrl key.
+    virtual bool isControlDown() const;
+    // Whether a snap candidate may be taken during this behaviour.
+    virtual bool acceptsSnapTarget(const SnapCandidate& candidate);
+    virtual void prepareSnapCandidate(SnapCandidate&) {}
+    // 0: the shape of the handle description is kept.
+    virtual int32_t getHandleShape(bool) const { return 0; }
+    // The selected handle's point: its ray's origin moved along the ray.
+    virtual Location2 getHandlePoint() const;
+    // The selected handle, or a shared all-zero handle without one.
+    virtual const editHandle& getSelectedHandleRay() const;
+    // Copies the point, snapped by the window when it can.
+    virtual void snapPoint(const Location2& in, Location2& out) const;
+    // Distance and angle from the start point, and the current point, on
+    // the status bar.
+    virtual void updateStatusBar();
+    virtual bool isPasteBehavior() const { return false; }
+    // The plan length of the bump distance at the pointer.
+    virtual double getBumpDistance() const;
+    // From the start point to the current point.
+    virtual Vector2 getDisplacement() const;
+    virtual void onClickPoint(const Location2&) {}
+    // With true the pressed point becomes the start point before the handle
+    // test (over pickable objects too with the second).
+    virtual bool usesClickPoint() const { return false; }
+    virtual bool usesClickPointOverObjects() const { return false; }
+    // False in the copy mode.
+    virtual bool isNotCopyMode() const;
+    virtual void redrawSelection();
+    virtual bool rebuildsBoundingBox() const { return true; }
+    // False: the document is held during the commit.
+    virtual bool keepsDocumentLive() const { return false; }
+    // Whether the selection's command buttons are refreshed while the
+    // behaviour is on top.
+    virtual bool updatesEditToolbar() const { return false; }
+
+    // Whether the pressed point can become the start point (see
+    // usesClickPoint); the controller also asks it whether feedback shows
+    // at the pointer.
+    bool isClickPointUsable() const;
+    // The plan objects the behaviour works on (filled by subclasses).
+    std::vector<lobject*>& getEditedObjects() { return mEditedObjects; }
+    void setEditObjectRecord(const EditObjectCopy& record) { mEditObject = record; }
+    // The edited copy made from the object, empty for none.
+    void setEditObject(lobject* object);
+    bool hasEditCopy() const { return static_cast<bool>(mEditObject.getFirst()); }
+    // With a multiple selection, copies of the selected objects for the
+    // feedback, as many as the budget allows.
+    void makeFeedbackCopies();
+    void addFeedbackCopy(const EditObjectCopy& record);
+    void clearFeedbackCopies() { mFeedbackCopies.clear(); }
+    const std::vector<EditObjectCopy>& getFeedbackCopies() const { return mFeedbackCopies; }
+    // 0 until a drawing first overran the budget.
+    uint32_t getFeedbackLimit() const { return mFeedbackLimit; }
+    // Whether a creation behaviour refuses the press (Alt, the right button,
+    // or the left one in the select state).
+    bool isCreationSuppressed() const;
+    void hideHandles() { setHandlesHidden(true); }
+    void showHandles() { setHandlesHidden(false); }
+
     // Fills the handle list.
     virtual void buildHandles() = 0;
     // The three steps of a gesture on the edited copy: whether it may start,
@@ -151,8 +217,9 @@ public:
     virtual void collectSnapCandidates(SnapQuery& query);
     // Its own snap for the query; false when the window computes the snap.
     virtual bool provideSnap(const SnapQuery& query, SnapSettings& result);
-    // The object being edited, or null.
-    virtual lobject* getEditObject() const { return nullptr; }
+    // The object being edited: the bounding box of a list when it exists,
+    // else the edited object; null for none.
+    virtual lobject* getEditObject() const;
     // The surface the behaviour edits on, or null for the view's default one.
     virtual std::shared_ptr<const Surface> getEditSurface() const { return mEditSurface; }
     void setEditSurface(std::shared_ptr<const Surface> surface) { mEditSurface = std::move(surface); }
@@ -184,6 +251,9 @@ private:
     int mSavedMouseSpeed = -1;
     bool mInPotentiallyReentrantRoutine = false;
     std::shared_ptr<const Surface> mEditSurface;
+    std::vector<lobject*> mEditedObjects;
+    std::vector<EditObjectCopy> mFeedbackCopies;
+    uint32_t mFeedbackLimit = 0;
 };
 
 // The device point's view ray met with the surface, as a model point.

@@ -18,6 +18,8 @@
 #include "edit/editEntry.h"
 #include "error/MessagingSystem.h"
 #include "foundation/devTrans3.h"
+#include "model/FindInfo.h"
+#include "shape/ShapeObject.h"
 #include "host/DebugOutput.h"
 #include "model/lobject.h"
 #include "shape/Surface.h"
@@ -39,7 +41,26 @@ const std::string& objectsSelectedText()
 
 } // namespace
 
-edit::edit(TovelView& view) : mView(&view) {}
+edit::edit(TovelView& view) : edit(view, FindInfoResult(nullptr)) {}
+
+edit::edit(TovelView& view, const FindInfoResult& picked)
+    : mView(&view), mPlan(view.getBasePlanPtr()), mSurfaceParams(picked.mData)
+{
+    mWallEditMode = getPrefMgr().getFlag(kPrefWallEditMode);
+    if (const EditInfo* info = getEditInfo()) {
+        mMode = info->getMode();
+    }
+    if (const std::shared_ptr<const Surface> surface = view.getDefaultSurface()) {
+        mDefaultSurface = std::make_unique<Surface>(*surface);
+    }
+    if (picked.mObject != nullptr) {
+        mPickPoint = mPlanPoint;
+        setObject(picked.mObject);
+        if (picked.mIndex >= 0) {
+            setSelectedEdge(picked.mIndex);
+        }
+    }
+}
 
 edit::~edit()
 {
@@ -231,13 +252,14 @@ bool edit::beginAtPoint(int x, int y)
 {
     mDownPoint = Location2(x, y);
     mCurrentPoint = mDownPoint;
-    mPlanPoint = toPlanPoint(mCurrentPoint);
+    setPlanPoint(toPlanPoint(mCurrentPoint));
     EditBehavior* top = getTopBehavior();
     return top != nullptr && top->begin();
 }
 
-bool edit::mouseMoved(const Location2& point)
+bool edit::mouseMoved(const Location2& rawPoint)
 {
+    const Location2 point = scaleSlowedMove(rawPoint);
     mCurrentPoint = point;
     if (!withinClickTolerance()) {
         mMovedBeyondClick = true;
@@ -259,9 +281,9 @@ bool edit::mouseMoved(const Location2& point)
 void edit::trackMove(const Location2& point)
 {
     mCurrentPoint = point;
-    mPlanPoint = toPlanPoint(point);
+    setPlanPoint(toPlanPoint(point));
     if (EditBehavior* top = getTopBehavior()) {
-        top->update();
+        mLastUpdateResult = top->update();
     }
 }
 
@@ -315,25 +337,6 @@ bool edit::withinClickTolerance() const
     return std::hypot(dx, dy) < tolerance;
 }
 
-// --- Coordinates --------------------------------------------------------------------------
-
-Location2 edit::toPlanPoint(const Location2& device) const
-{
-    const std::shared_ptr<const Surface> surface = mView->getDefaultSurface();
-    if (surface) {
-        if (const std::optional<Location3> point = projectDevicePoint(*mView, device, *surface)) {
-            return Location2(point->x, point->y);
-        }
-    }
-    return Location2();
-}
-
-Location2 edit::toDevicePoint(const Location2& plan) const
-{
-    double depth = 0.0;
-    return mView->getDevTrans3().planToDevice(Location3(plan, 0.0), depth);
-}
-
 // --- Refresh cycle ------------------------------------------------------------------------
 
 void edit::initialize()
@@ -345,7 +348,8 @@ void edit::initialize()
 
 void edit::reset()
 {
-    mPlanPoint = toPlanPoint(mDownPoint);
+    surfaceFromSelection();
+    setPlanPoint(toPlanPoint(mDownPoint));
     if (!mRefreshing) {
         mPrecision = 1;
     }
@@ -412,15 +416,10 @@ void edit::doCommand(int32_t commandId)
             break;
         }
     }
-    mPlanPoint = toPlanPoint(mCurrentPoint);
+    setPlanPoint(toPlanPoint(mCurrentPoint));
     if (Document* document = getDocPtr()) {
         takeUndoSnapshot(*document);
     }
-}
-
-bool edit::validate() const
-{
-    return !mClosing && mView->getBasePlanPtr() != nullptr;
 }
 
 void edit::rebuildCommandIds()

@@ -3,6 +3,7 @@
 // edits, the list of selected objects, the stack of behaviours offered each
 // press, and the state of the gesture under way.
 #include <cstdint>
+#include <limits>
 #include <list>
 #include <memory>
 #include <vector>
@@ -10,10 +11,18 @@
 #include "edit/mouseEvent.h"
 #include "foundation/Location2.h"
 
+class BoundingBox;
+class Box3DObject;
 class Document;
 class EditBehavior;
 class EditInfo;
+class FindInfoData;
+class FindInfoResult;
+class Line;
+class Surface;
 class TovelView;
+class basePlan;
+class drawingContext;
 class editEntry;
 class lobject;
 
@@ -24,12 +33,19 @@ constexpr uint8_t kEditFlagLock = 0x04;
 constexpr uint8_t kEditFlagCopyMode = 0x08;
 
 constexpr int32_t kDefaultDoubleClickMode = 651;
+
+// The pick tolerance, in plan units, at the plan point an edit set last;
+// hit tests elsewhere read it.
+double getCurrentPickTolerance();
 // A separator between context menu items.
 constexpr int32_t kMenuSeparator = -1;
 
 class edit {
 public:
     explicit edit(TovelView& view);
+    // The edit for a pick result of the view: its object edited, its
+    // surface parameters taken.
+    edit(TovelView& view, const FindInfoResult& picked);
     // Releases everything; an edit deleted without destroy says so on the
     // debug output.
     ~edit();
@@ -48,12 +64,85 @@ public:
 
     // The single edited object, null when there is none.
     lobject* getObject() const { return mObject; }
-    void setObject(lobject* object) { mObject = object; }
+    // Makes the object the only edited object (null: none): the entries go,
+    // the object is picked and its nearest edge to the pick point selected,
+    // and the edit surface follows it.
+    void setObject(lobject* object);
 
     // The selection list, in selection order. The controller owns its entries.
     const std::list<std::unique_ptr<editEntry>>& getEntries() const { return mEntries; }
     void insertEntryAtFront(std::unique_ptr<editEntry> entry);
     void appendEntry(std::unique_ptr<editEntry> entry);
+
+    // --- Selection ------------------------------------------------------------------
+    // The single edited object, else the object of the first entry.
+    lobject* getFirstObject() const;
+    // The objects of the entries in order (gone ones skipped), or the single
+    // object.
+    std::vector<lobject*> getSelection() const;
+    void collectSelectedObjects(std::vector<lobject*>& objects) const;
+    std::vector<lobject*> getSelectedObjects() const { return getSelection(); }
+    bool isSingleObjectEdit() const { return mEntryCount == 0; }
+    // Replaces the selection by the objects, members of others and nulls
+    // left out. An edit that held a single object and gets fewer than two
+    // stays a single-object edit; otherwise it holds a list, even of one.
+    void selectObjects(std::vector<lobject*> objects);
+    // Empties the selection: no entries, no object, nothing picked.
+    void clearSelection();
+    // The new selection is the symmetric difference of the current one and
+    // the objects, in the plan's object order; objects that cannot share a
+    // selection with the first current one are left out.
+    void toggleSelection(std::vector<lobject*> objects);
+    // Toggles the object picked at the device point; always false.
+    bool toggleAtPoint(const Location2& devicePoint);
+    // Toggles the objects of the view's plan inside the plan rectangle;
+    // always false.
+    bool toggleInRect(const BoundingBox& rectangle);
+    // The window's pick at the device point: the first result that may be
+    // selected, true when there is one that can share the selection.
+    bool pickAt(const Location2& devicePoint, FindInfoResult& result);
+    // The object picked at the device point (the owner polyline of an edge
+    // under Poly Edit).
+    void pickListAt(std::vector<lobject*>& objects, const Location2& devicePoint);
+    // Whether the line is an edge of a polyline and Poly Edit is on.
+    bool isPolyEditLine(const Line& line) const;
+    // The plan of the first selected object that lives in a plan, else the
+    // edit's plan.
+    basePlan* getBasePlanPtr() const;
+    // Whether every selected object is of one kind.
+    bool isHomogeneous() const;
+    // A single-object edit of an edit area.
+    bool isEditArea() const;
+    lobject* getPicked() const { return mPicked; }
+    void setPicked(lobject* object);
+    // The bounding box for a list (made on demand), else the picked object.
+    lobject* getPickedOrBox();
+    lobject* peekPickedOrBox() const;
+    // The box around a list's objects, built when missing; null for a
+    // single-object edit.
+    Box3DObject* getEditBoundingBox();
+    void buildEditBoundingBox();
+    // The proxy edited in place of the picked object, or null.
+    lobject* getEditProxy() const { return mEditProxy.get(); }
+    void setEditProxy(std::unique_ptr<lobject> proxy);
+    // The edge nearest the pick point, -1 for none; the side 0..3 of a
+    // box-like object.
+    void setSelectedEdge(int32_t edge);
+    void selectEdgeAt(const Location2& planPoint);
+    int32_t getSelectedEdge() const { return mSelectedEdge; }
+    int16_t getSelectedSide() const { return mSelectedSide; }
+    Line* getSelectedEdgeLine() const { return mSelectedEdgeLine; }
+    void setEdgeLine(Line* line) { mSelectedEdgeLine = line; }
+    const Location2& getPickPoint() const { return mPickPoint; }
+    void setPickPoint(const Location2& point) { mPickPoint = point; }
+    // Deletes the selection; with ask-vetoes a deletion check of a selected
+    // object may cancel it. Answers whether anything was deleted.
+    bool deleteSelection(bool keepForUndo, bool askVetoes);
+    // Opens the dialog of the selection; true when it was confirmed.
+    bool openSelection();
+    // Invalidates the selected objects in the view (and the box of a list).
+    void invalidateSelectedObjects();
+    void invalidateSelection();
 
     // --- Behaviour stack ------------------------------------------------------------
     // Appends the behaviour, which gets this controller as its owner. A null
@@ -102,12 +191,57 @@ public:
     bool withinClickTolerance() const;
 
     // --- Coordinates ----------------------------------------------------------------
+    // The device point on the edit surface as a plan point; the current plan
+    // point when the view ray misses the surface.
     Location2 toPlanPoint(const Location2& device) const;
     Location2 toDevicePoint(const Location2& plan) const;
     const Location2& getDownPoint() const { return mDownPoint; }
+    void setDownPoint(const Location2& point) { mDownPoint = point; }
     const Location2& getCurrentDevicePoint() const { return mCurrentPoint; }
     const Location2& getPlanPoint() const { return mPlanPoint; }
-    void setPlanPoint(const Location2& point) { mPlanPoint = point; }
+    // Also sets the program-wide current pick tolerance for the point.
+    void setPlanPoint(const Location2& point);
+    Location2 pickPointOnScreen() const { return toDevicePoint(mPickPoint); }
+    // Device pixels per plan unit at the plan point.
+    double devicePixelsPerUnit(const Location2& plan) const;
+    // Plan lengths of the pick distance, the bump distance and a handle at
+    // the plan point.
+    double pickToleranceAt(const Location2& plan) const;
+    double bumpDistanceAt(const Location2& plan) const;
+    double bumpDistanceAtCurrentPoint() const { return bumpDistanceAt(mPlanPoint); }
+    double handleToleranceAt(const Location2& plan) const;
+    // The pointer position, in the window, on the edit surface.
+    void updatePickPoint();
+
+    // --- Edit surface ---------------------------------------------------------------
+    // The top behaviour's surface when it has one, else the edit's own.
+    std::shared_ptr<const Surface> getEditSurface() const;
+    // Replaces the edit's own surface, keeping the pick point where it shows.
+    void setEditSurface(const Surface& surface);
+    // The surface from the edited object or the bounding box of a list.
+    void surfaceFromSelection();
+    // In a 3D view, the face of the bounding box that looks most towards the
+    // viewer becomes the edit surface.
+    void chooseBoxFaceSurface();
+    // The surface parameters the edit works with (the shared default on the
+    // plan).
+    std::shared_ptr<FindInfoData> getSurfaceParams() const { return mSurfaceParams; }
+    void setSurfaceParams(std::shared_ptr<FindInfoData> params);
+
+    // --- Drawing --------------------------------------------------------------------
+    // Feedback and handles into a window context.
+    void drawEditFeedback(drawingContext& context);
+    // The running gesture's feedback, else the selection.
+    void drawFeedback(drawingContext& context);
+    // The selection highlighted, within a time budget on the first paint.
+    void drawSelection(drawingContext& context);
+    void drawHandles(drawingContext& context);
+    // UINT_MAX until the first paint measured it.
+    uint32_t getSelectionDrawLimit() const { return mSelectionDrawLimit; }
+    bool isSelectionShown() const { return mSelectionShown; }
+    bool getShowLineIndicators() const { return mShowLineIndicators; }
+    void setShowLineIndicators(bool on) { mShowLineIndicators = on; }
+    bool getLastUpdateResult() const { return mLastUpdateResult; }
 
     // --- Refresh cycle --------------------------------------------------------------
     // Runs once when the edit is made: reset, handles shown, the frame told.
@@ -127,9 +261,9 @@ public:
     // takes it, then an undo snapshot.
     void doCommand(int32_t commandId);
     void rebuildCommandIds();
-    // Whether the edit can go on: it is not closing and its view shows a
-    // plan.
-    bool validate() const;
+    // Whether the edit can go on: not closing, and a list or an edited
+    // object (whose edge at the pick point is selected again).
+    bool validate();
     const std::vector<int32_t>& getCommandIds() const { return mCommandIds; }
     // The context menu items: 872 first, then every id above 0, with a
     // separator after 654 unless it is last.
@@ -151,6 +285,17 @@ public:
     int32_t getCreationCursor() const;
     bool isCommandMode() const { return mCommandMode; }
     void setCommandMode(bool on) { mCommandMode = on; }
+    bool isSelectionMode() const { return mSelectionMode; }
+    void setSelectionMode(bool on) { mSelectionMode = on; }
+    bool isSuppressUpdates() const { return mSuppressUpdates; }
+    void setSuppressUpdates(bool on) { mSuppressUpdates = on; }
+    void setDoubleClickMode(int32_t mode) { mDoubleClickMode = mode; }
+    int32_t getStateBits() const { return mStateBits; }
+    void setStateBits(int32_t bits) { mStateBits = bits; }
+    int32_t getBehaviorState() const { return mBehaviorState; }
+    void setBehaviorState(int32_t state) { mBehaviorState = state; }
+    bool isWallEditMode() const { return mWallEditMode; }
+    basePlan* getPlan() const { return mPlan; }
     // The precision level: -1 at construction, 10 after accurate move; the
     // setter ignores 0.
     int32_t getPrecision() const { return mPrecision; }
@@ -168,10 +313,15 @@ public:
 
     // The number of selection entries, as last taken from the list.
     int32_t getEntryCount() const { return mEntryCount; }
+    void setEntryCount(int32_t count) { mEntryCount = count; }
     void updateEntryCount();
 
 private:
     void showUnacceptedPrompt() const;
+    void deleteEntries();
+    // Scales a move while the pointer is slowed and warps the pointer to
+    // the scaled point.
+    Location2 scaleSlowedMove(const Location2& point);
 
     Location2 mDownPoint;
     std::list<std::unique_ptr<editEntry>> mEntries;
@@ -200,4 +350,26 @@ private:
     bool mObjectSnapping = false;
     // Not owned.
     lobject* mObject = nullptr;
+    int32_t mStateBits = 0;
+    bool mSelectionShown = false;
+    bool mSuppressUpdates = false;
+    bool mSelectionMode = false;
+    bool mWallEditMode = false;
+    int32_t mBehaviorState = 0;
+    basePlan* mPlan = nullptr;
+    std::shared_ptr<FindInfoData> mSurfaceParams;
+    std::unique_ptr<Surface> mDefaultSurface;
+    Location2 mPickPoint;
+    std::unique_ptr<Box3DObject> mEditBoundingBox;
+    std::unique_ptr<lobject> mEditProxy;
+    int32_t mSelectedEdge = -1;
+    int16_t mSelectedSide = 0;
+    Line* mSelectedEdgeLine = nullptr;
+    lobject* mPicked = nullptr;
+    bool mShowLineIndicators = true;
+    uint32_t mSelectionDrawLimit = std::numeric_limits<uint32_t>::max();
+    bool mLastUpdateResult = false;
+    // Where the pointer was when a slowed move last reached the behaviour.
+    bool mSlowing = false;
+    Location2 mSlowAnchor;
 };

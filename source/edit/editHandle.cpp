@@ -97,6 +97,21 @@ void editHandle::draw(drawingContext& context) const
     case 4:
         device->ellipse(x - e - s + 1, y - e - s + 1, x + s + e, y + s + e);
         break;
+    case 5: {
+        // Long along the handle's ray as it shows in the window.
+        const Location2 start = context.planToDevice(position);
+        const Location2 end = context.planToDevice(position + direction * length);
+        const double dx = end.x - start.x;
+        const double dy = end.y - start.y;
+        const double span = std::hypot(dx, dy);
+        const double sine = span > 0.0 ? dy / span : 0.0;
+        if (std::fabs(sine) < 0.707) {
+            device->rectangle(x - s, y - e, x + s + 2, y + e + 2);
+        } else {
+            device->rectangle(x - e, y - s, x + e + 2, y + s + 2);
+        }
+        break;
+    }
     case 6:
         device->rectangle(x - e, y - e, x + e + 2, y + e + 2);
         break;

@@ -10,6 +10,7 @@
 #include "host/KeyState.h"
 #include "host/PointerSpeed.h"
 #include "host/WindowCursor.h"
+#include "shape/ShapeObject.h"
 
 namespace {
 
@@ -41,36 +42,32 @@ TEST_F(EditControllerTest, GestureBeginsOnceUpdatesPerDistinctPointEndsOnceAndTa
     EXPECT_EQ(info().getMoveEdit(), mEdit);
 }
 
-// A plan object that can be copied for a gesture.
-class CopyableObject : public snaptest::TargetObject {
-public:
-    lobject* clone() const override { return new CopyableObject(*this); }
-};
+using edittest::CopyableObject;
 
 TEST_F(EditControllerTest, ChangedObjectsAreTheSelectionAndTheEditedObject)
 {
     CopyableObject a;
     CopyableObject b;
     RecordingBehavior& behavior = startEdit();
-    mEdit->appendEntry(std::make_unique<editEntry>(&a, *mEdit));
     mEdit->setObject(&b);
-    behavior.mOnUp = [&] {
-        const lobject* copy = behavior.getEditObjectRecord().getFirst().get();
-        EXPECT_NE(copy, nullptr);
-        EXPECT_NE(copy, &b);
-        EXPECT_NE(dynamic_cast<const CopyableObject*>(copy), nullptr);
-    };
+    std::shared_ptr<lobject> copied;
+    behavior.mOnUp = [&] { copied = behavior.getEditObjectRecord().getFirst(); };
     ASSERT_TRUE(press(200, 150));
     move(230, 150);
     release(230, 150);
-    EXPECT_EQ(mLog, (Log{"down", "drag", "up 2"}));
-    // The same object selected and edited counts once.
+    EXPECT_EQ(mLog, (Log{"down", "drag", "up 1"}));
+    EXPECT_NE(dynamic_cast<const CopyableObject*>(copied.get()), nullptr);
+    EXPECT_NE(copied.get(), &b);
+    // A list is edited through a copy of its bounding box, which commits
+    // with the listed objects.
     mLog.clear();
-    mEdit->setObject(&a);
+    mEdit->selectObjects({&a, &b});
+    ASSERT_EQ(mEdit->getEntryCount(), 2);
     ASSERT_TRUE(press(200, 150));
     move(240, 150);
     release(240, 150);
-    EXPECT_EQ(mLog, (Log{"down", "drag", "up 1"}));
+    EXPECT_EQ(mLog, (Log{"down", "drag", "up 3"}));
+    EXPECT_NE(dynamic_cast<const Box3DObject*>(copied.get()), nullptr);
 }
 
 TEST_F(EditControllerTest, PressAwayFromEveryHandleStartsNothing)

@@ -201,6 +201,33 @@ TEST_F(HandleDrawTest, RectangleHandleCoversItsBoxWithABlackCentre)
     EXPECT_EQ(at(52, 42), rgb(0, 255, 0));
 }
 
+TEST_F(HandleDrawTest, OrientedHandleLiesAlongItsRayOnScreen)
+{
+    const auto extent = [](const Pixels& pixels) {
+        int minX = 1000, maxX = -1, minY = 1000, maxY = -1;
+        for (const auto& [x, y] : pixels) {
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+        return std::vector<int>{minX, minY, maxX, maxY};
+    };
+    editHandle handle = handleAt(50.0, 40.0, 5);
+    handle.length = 10.0;
+    // Along x: (x - s, y - e) to (x + s + 2, y + e + 2), right and bottom
+    // exclusive.
+    handle.direction = Vector2(1.0, 0.0);
+    EXPECT_EQ(extent(drawnPlain(handle)), (std::vector<int>{46, 38, 55, 43}));
+    EXPECT_EQ(at(50, 40), kBlack);
+    // Along y, and steeper than 45 degrees: the tall form.
+    handle.direction = Vector2(0.5, 1.0);
+    EXPECT_EQ(extent(drawnPlain(handle)), (std::vector<int>{48, 36, 53, 45}));
+    // Below the 0.707 sine the flat form.
+    handle.direction = Vector2(1.0, 0.9);
+    EXPECT_EQ(extent(drawnPlain(handle)), (std::vector<int>{46, 38, 55, 43}));
+}
+
 TEST_F(HandleDrawTest, HandlesAreDrawnInTheMovingAndFillColours)
 {
     drawn(handleAt(50.0, 40.0));

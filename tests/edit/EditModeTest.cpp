@@ -279,11 +279,14 @@ protected:
         mEdit->setCommandMode(commandMode);
         mEdit->setMode(kB);
         mEdit->setReturnMode(kA);
+        mEdit->setObject(&mTarget);
         EXPECT_TRUE(press(200, 150));
         move(230, 150);
         return behavior;
     }
     bool endDrag(bool& handled) { return info().endMoveEdit(mouseEvent{230, 150, kMouseLeft}, mEditWindow, handled); }
+
+    edittest::CopyableObject mTarget;
 };
 
 TEST_F(EndMoveEditTest, UnfinishedTwoStepToolKeepsTheDrag)
@@ -307,7 +310,7 @@ TEST_F(EndMoveEditTest, FinishedSelectionDragBecomesTheMainEditAgain)
     EXPECT_EQ(info().getMoveEdit(), nullptr);
     EXPECT_EQ(mEditWindow.mSnapResets, 1);
     EXPECT_TRUE(mEditWindow.mDiscards.empty());
-    EXPECT_EQ(mLog, (std::vector<std::string>{"down", "drag", "up 0"}));
+    EXPECT_EQ(mLog, (std::vector<std::string>{"down", "drag", "up 1"}));
 }
 
 TEST_F(EndMoveEditTest, FinishedDrawingDragIsDiscardedAndItsModeButtonPressed)
@@ -324,7 +327,8 @@ TEST_F(EndMoveEditTest, FinishedDrawingDragIsDiscardedAndItsModeButtonPressed)
 TEST_F(EndMoveEditTest, DragThatNoLongerValidatesIsDiscardedAsFailed)
 {
     startDrag(false, true);
-    mView.setBasePlanPtr(nullptr);
+    // The dragged object went away.
+    mEdit->setObject(nullptr);
     bool handled = false;
     endDrag(handled);
     EXPECT_EQ(mEditWindow.mDiscards, (std::vector<bool>{true}));

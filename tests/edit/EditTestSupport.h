@@ -44,6 +44,7 @@ public:
     int32_t getDefaultMode() const override { return mDefaultMode; }
     void pressModeButton(int32_t mode) override { mPressed.push_back(mode); }
     void discardMoveEdit(bool failed) override { mDiscards.push_back(failed); }
+    bool is3DView() const override { return m3D; }
 
     int mModesEnded = 0;
     int mSnapResets = 0;
@@ -53,6 +54,7 @@ public:
     std::vector<int32_t> mPressed;
     std::vector<bool> mDiscards;
     int32_t mDefaultMode = 359;
+    bool m3D = false;
     // Last: ends its edits while the records above still exist.
     EditInfo mEditInfo;
 };
@@ -105,6 +107,12 @@ public:
     bool mActsOnClick = true;
     bool mFinished = true;
     std::function<void()> mOnUp;
+};
+
+// A plan object that can be copied for a gesture.
+class CopyableObject : public snaptest::TargetObject {
+public:
+    lobject* clone() const override { return new CopyableObject(*this); }
 };
 
 class EditFixture : public snaptest::PlanViewFixture {
