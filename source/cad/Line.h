@@ -70,6 +70,7 @@ public:
     int16_t which() const override { return 31; }
     int16_t getRecordType() const override { return 31; }
     lobject* clone() const override;
+    bool canChangeToArc() const override { return true; }
 
     // --- Geometry ---------------------------------------------------------
     const pvector& getPvector() const { return mGeometry; }

@@ -79,6 +79,9 @@ public:
     // A copy with cloned edges; classes derived from polyLine that have no
     // copy of their own answer null.
     lobject* clone() const override;
+    bool canAddToLibrary() const override { return true; }
+    bool canChangeToArc() const override { return true; }
+    bool canChangeToLine() const override { return true; }
     // A copy without edges (attributes only); classes derived from the
     // polyline family without a copy of their own answer null.
     virtual polyLine* cloneEmpty() const;

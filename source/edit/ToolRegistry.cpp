@@ -3,6 +3,7 @@
 #include <map>
 
 #include "app/TovelView.h"
+#include "edit/EditBehaviorFactory.h"
 #include "edit/edit.h"
 
 namespace {
@@ -78,5 +79,8 @@ edit* newEditForMode(TovelView& view, int32_t commandId, int32_t returnMode)
     made->setCommandMode(true);
     made->setReturnMode(returnMode);
     made->setInitialized(true);
+    // The stack starts with the command's behaviour and its handles.
+    pushCommandBehavior(*made);
+    made->refreshHandles();
     return made;
 }

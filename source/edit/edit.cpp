@@ -110,6 +110,12 @@ void edit::appendEntry(std::unique_ptr<editEntry> entry)
     mEntries.push_back(std::move(entry));
 }
 
+void edit::clearEntries()
+{
+    mEntries.clear();
+    mEntryCount = 0;
+}
+
 void edit::updateEntryCount()
 {
     mEntryCount = static_cast<int32_t>(mEntries.size());

@@ -73,6 +73,8 @@ public:
     const std::list<std::unique_ptr<editEntry>>& getEntries() const { return mEntries; }
     void insertEntryAtFront(std::unique_ptr<editEntry> entry);
     void appendEntry(std::unique_ptr<editEntry> entry);
+    // Empties the selection list.
+    void clearEntries();
 
     // --- Selection ------------------------------------------------------------------
     // The single edited object, else the object of the first entry.

@@ -340,7 +340,15 @@ public:
     virtual bool isSameType(const lobject& other) const;
     virtual bool canResize() const;
     // What edits may do with the object.
+    virtual bool canCopy() const { return true; }
+    virtual bool canDelete() const { return true; }
+    virtual bool canAddToLibrary() const { return false; }
     virtual bool canMove() const { return true; }
+    virtual bool canRotate() const { return true; }
+    virtual bool canReplaceFromLibrary() const { return false; }
+    virtual bool canChangeToArc() const { return false; }
+    virtual bool canChangeToLine() const { return false; }
+    virtual bool isSolid() const { return false; }
     virtual bool isClosed2() const;
     virtual bool isLockedIn(const TovelView& view) const;
     virtual bool isVisibleIn(const TovelView& view) const;
