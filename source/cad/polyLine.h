@@ -135,6 +135,8 @@ public:
     void addToBounds(TovelView* view, BoundingBox& box) const override;
     void getBox2D(double& left, double& top, double& right, double& bottom) const;
     Location2 getPosition() const override;
+    // Handed on unchanged to the first edge; nothing without edges.
+    void setEndEdge(int32_t value, const Location2& start, const Location2& end) override;
 
     // An open polyline holds the references of its edges' arrow ends.
     bool canBeRelativeReferenceOwner() const override { return !isClosed(); }

@@ -3,14 +3,13 @@
 #include <cmath>
 
 #include "app/PrefMgr.h"
-#include "cad/Line.h"
 #include "cad/cirArc.h"
-#include "cad/polyLine.h"
 #include "edit/EditBehavior.h"
 #include "edit/edit.h"
 #include "foundation/Angles.h"
 #include "foundation/Vector2.h"
 #include "foundation/pvector.h"
+#include "model/lobject.h"
 
 double getDragTolerance(const edit& controller, const Location2& point)
 {
@@ -18,21 +17,6 @@ double getDragTolerance(const edit& controller, const Location2& point)
     const Location2 device = controller.toDevicePoint(point);
     const Location2 aside = controller.toPlanPoint(Location2(device.x + pixels, device.y));
     return controller.toPlanPoint(device).distanceTo(aside);
-}
-
-void setEndEdge(lobject& object, const Location2& start, const Location2& end)
-{
-    if (auto* line = dynamic_cast<Line*>(&object)) {
-        line->setPvector(pvector(start, end));
-        return;
-    }
-    if (auto* poly = dynamic_cast<polyLine*>(&object)) {
-        if (poly->numEdges() == 0) {
-            poly->appendEdge(new Line(pvector(start, end)));
-        } else if (Line* edge = poly->getFirstLine()) {
-            edge->setPvector(pvector(start, end));
-        }
-    }
 }
 
 // --- Straight edges -----------------------------------------------------------------------
@@ -54,9 +38,9 @@ bool CreateLineStrategy::isTooShort() const
 void CreateLineStrategy::applyEnds(lobject& object) const
 {
     if (mReverse) {
-        setEndEdge(object, mEnd, mStart);
+        object.setEndEdge(0, mEnd, mStart);
     } else {
-        setEndEdge(object, mStart, mEnd);
+        object.setEndEdge(0, mStart, mEnd);
     }
 }
 
@@ -82,7 +66,7 @@ bool CreateLineStrategy::commit(lobject& object)
 
 void CreateLineStrategy::collapse(lobject& object)
 {
-    setEndEdge(object, mStart, mStart);
+    object.setEndEdge(0, mStart, mStart);
 }
 
 // The spline of a spline-backed object follows its edge. No object of the

@@ -16,10 +16,6 @@ class lobject;
 // (pixels) measured in the plan at the point.
 double getDragTolerance(const edit& controller, const Location2& point);
 
-// Makes the object run from start to end: a line takes both points; a
-// polyline's first edge does (one is added to an empty polyline).
-void setEndEdge(lobject& object, const Location2& start, const Location2& end);
-
 class CreateCurveStrategy {
 public:
     explicit CreateCurveStrategy(EditBehavior& behavior) : mBehavior(&behavior) {}

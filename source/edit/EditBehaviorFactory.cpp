@@ -4,11 +4,15 @@
 #include <array>
 #include <iterator>
 
+#include "app/PrefMgr.h"
 #include "edit/CreateCADLineBehavior.h"
 #include "edit/CreatePolylineBehavior.h"
 #include "edit/EditBehavior.h"
 #include "edit/EditCommandBehavior.h"
+#include "edit/GenericEditBehavior.h"
 #include "edit/MainAllowedBehaviorsVisitor.h"
+#include "edit/MoveEditBehavior.h"
+#include "edit/MoveEditBehaviorGroup.h"
 #include "edit/ToolRegistry.h"
 #include "edit/edit.h"
 #include "edit/editEntry.h"
@@ -36,7 +40,21 @@ struct FactoryRow {
 
 // One row per behaviour id, ascending. Ids whose classes are not part of the
 // program yet have no row and answer as unknown ids.
+std::unique_ptr<EditBehavior> makeLineMove(edit& c)
+{
+    // Read when the behaviour is made: orthogonal movement turns the line
+    // drag into its edge drag.
+    const bool orthogonal = getPrefMgr().values().getInt(kPrefOrthogonalMovementMode) != 0;
+    return std::make_unique<MoveLineEditBehaviorGroup>(c, !orthogonal);
+}
+
 constexpr std::array kRows{
+    FactoryRow{1, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<MoveEditBehavior>(&c); }},
+    FactoryRow{2, &make<MoveEditBehaviorGroup>},
+    FactoryRow{3, &makeLineMove},
+    FactoryRow{4, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<MoveLineEditBehaviorGroup>(c, false); }},
+    FactoryRow{5, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<GenericEditBehavior>(&c, 5, false); }},
+    FactoryRow{48, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<GenericEditBehavior>(&c, 48, true); }},
     FactoryRow{67, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreatePolylineBehavior>(c, true); }},
     FactoryRow{71, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreateCADLineBehavior>(c, true); }},
     FactoryRow{123, &make<NextObjectBehavior>},

@@ -22,6 +22,7 @@
 #include "edit/EditCreateObject.h"
 #include "edit/EditRotateVisitor.h"
 #include "edit/MainAllowedBehaviorsVisitor.h"
+#include "edit/MoveEditBehaviorGroup.h"
 #include "edit/ToolRegistry.h"
 #include "edit/editEntry.h"
 #include "error/VixException.h"
@@ -130,6 +131,21 @@ TEST_F(ToolFixture, IdsWithoutAClassRaiseTheNullPointerErrorForEditBehavior)
         EXPECT_GE(id, 1);
         EXPECT_LE(id, 276);
     }
+}
+
+TEST_F(ToolFixture, TheLineMoveGroupFollowsOrthogonalMovementWhenItIsMade)
+{
+    edit controller(mView);
+    {
+        testing_support::PreferencesGuard preferences;
+        getPrefMgr().values().setInt(kPrefOrthogonalMovementMode, 1);
+        auto made = EditBehaviorFactory::create(3, controller);
+        EXPECT_FALSE(dynamic_cast<MoveLineEditBehaviorGroup&>(*made).isLineOnly());
+        getPrefMgr().values().setInt(kPrefOrthogonalMovementMode, 0);
+        EXPECT_FALSE(dynamic_cast<MoveLineEditBehaviorGroup&>(*made).isLineOnly());
+        EXPECT_TRUE(dynamic_cast<MoveLineEditBehaviorGroup&>(*EditBehaviorFactory::create(3, controller)).isLineOnly());
+    }
+    EXPECT_FALSE(dynamic_cast<MoveLineEditBehaviorGroup&>(*EditBehaviorFactory::create(4, controller)).isLineOnly());
 }
 
 TEST_F(ToolFixture, OneShotsAnswerTheirOwnCommandsOnly)
@@ -504,11 +520,15 @@ TEST_F(ToolFixture, SelectionBehavioursAreMadeInAscendingIdOrderAndUnknownIdsAre
     edit controller(mView);
     controller.setObject(&line);
     addSelectionBehaviors(controller);
-    // Of the line's ids only those with a class are on the stack.
+    // Of the line's ids only those with a class are on the stack: the line
+    // move (3) first, then the one-shots in id order.
+    const auto& stack = controller.getBehaviors();
+    ASSERT_FALSE(stack.empty());
+    EXPECT_NE(dynamic_cast<MoveLineEditBehaviorGroup*>(stack.front().get()), nullptr);
     std::vector<int32_t> commands;
-    for (const auto& behavior : controller.getBehaviors()) {
-        auto* command = dynamic_cast<EditCommandBehavior*>(behavior.get());
-        ASSERT_NE(command, nullptr);
+    for (size_t i = 1; i < stack.size(); ++i) {
+        auto* command = dynamic_cast<EditCommandBehavior*>(stack[i].get());
+        ASSERT_NE(command, nullptr) << i;
         commands.push_back(command->getCommandId());
     }
     EXPECT_EQ(commands, (std::vector<int32_t>{650, 651, 654, 20019}));

@@ -1,0 +1,193 @@
+#include "edit/EditBehaviorGroup.h"
+
+#include "edit/MoveEditBehaviorGroup.h"
+#include "edit/edit.h"
+#include "error/MessagingSystem.h"
+
+std::unique_ptr<EditBehavior> createGroupMember(int32_t behaviorId, edit& controller)
+{
+    switch (behaviorId) {
+    case MoveEditBehavior::kBehaviorId:
+        return std::make_unique<MoveEditBehavior>(&controller);
+    case MoveEditBehaviorGroup::kBehaviorId:
+        return std::make_unique<MoveEditBehaviorGroup>(controller);
+    default:
+        return nullptr;
+    }
+}
+
+EditBehaviorGroup::EditBehaviorGroup(edit* controller) : EditBehavior(controller), mFallbackMove(controller) {}
+
+EditBehaviorGroup::~EditBehaviorGroup() = default;
+
+void EditBehaviorGroup::addBehavior(int32_t behaviorId)
+{
+    std::unique_ptr<EditBehavior> member;
+    if (edit* controller = getEditPtr()) {
+        member = createGroupMember(behaviorId, *controller);
+    }
+    mBehaviors.push_back(std::move(member));
+}
+
+EditBehavior& EditBehaviorGroup::currentBehavior() const
+{
+    const size_t i = currentBehaviorIndex();
+    if (i < mBehaviors.size() && mBehaviors[i]) {
+        mBehaviors[i]->selectHandle(getSelectedHandle());
+        return *mBehaviors[i];
+    }
+    mFallbackMove.selectHandle(getSelectedHandle());
+    return mFallbackMove;
+}
+
+void EditBehaviorGroup::adopt(EditBehavior& member) const
+{
+    member.setEditObjectRecord(getEditObjectRecord());
+}
+
+// --- Forwarded to the current member -----------------------------------------------------
+
+void EditBehaviorGroup::updateCursor()
+{
+    currentBehavior().updateCursor();
+}
+
+void EditBehaviorGroup::adjustSnapAlgorithms(SnapAlgorithmList& algorithms)
+{
+    currentBehavior().adjustSnapAlgorithms(algorithms);
+}
+
+void EditBehaviorGroup::configureSnapQuery(SnapQuery& query)
+{
+    currentBehavior().configureSnapQuery(query);
+}
+
+void EditBehaviorGroup::collectSnapCandidates(SnapQuery& query)
+{
+    currentBehavior().collectSnapCandidates(query);
+}
+
+bool EditBehaviorGroup::provideSnap(const SnapQuery& query, SnapSettings& result)
+{
+    return currentBehavior().provideSnap(query, result);
+}
+
+Location2 EditBehaviorGroup::getCurrentPoint() const
+{
+    return currentBehavior().getCurrentPoint();
+}
+
+std::shared_ptr<const Surface> EditBehaviorGroup::getEditSurface() const
+{
+    return currentBehavior().getEditSurface();
+}
+
+bool EditBehaviorGroup::rebuildsFeedbackEachUpdate() const
+{
+    return currentBehavior().rebuildsFeedbackEachUpdate();
+}
+
+bool EditBehaviorGroup::hasCustomCursor() const
+{
+    return currentBehavior().hasCustomCursor();
+}
+
+int32_t EditBehaviorGroup::getCursorId() const
+{
+    return currentBehavior().getCursorId();
+}
+
+bool EditBehaviorGroup::actsOnClick() const
+{
+    return currentBehavior().actsOnClick();
+}
+
+// --- Applied to every member ---------------------------------------------------------------
+
+void EditBehaviorGroup::setMouseButton(int index)
+{
+    EditBehavior::setMouseButton(index);
+    for (const auto& member : mBehaviors) {
+        if (member) {
+            member->setMouseButton(index);
+        }
+    }
+}
+
+void EditBehaviorGroup::setStartPoint(const Location2& point)
+{
+    EditBehavior::setStartPoint(point);
+    for (const auto& member : mBehaviors) {
+        if (member) {
+            member->setStartPoint(point);
+        }
+    }
+    mFallbackMove.setStartPoint(point);
+}
+
+void EditBehaviorGroup::setCurrentPoint(const Location2& point)
+{
+    EditBehavior::setCurrentPoint(point);
+    for (const auto& member : mBehaviors) {
+        if (member) {
+            member->setCurrentPoint(point);
+        }
+    }
+    mFallbackMove.setCurrentPoint(point);
+}
+
+void EditBehaviorGroup::updateKeyState()
+{
+    EditBehavior::updateKeyState();
+    for (const auto& member : mBehaviors) {
+        if (member) {
+            member->updateKeyState();
+        }
+    }
+}
+
+// --- The gesture ------------------------------------------------------------------------------
+
+void EditBehaviorGroup::buildHandles()
+{
+    for (auto iter = mBehaviors.begin(); iter != mBehaviors.end(); ++iter) {
+        VIX_ASSERT((*iter));
+        if (*iter) {
+            (*iter)->rebuildHandles();
+        }
+    }
+    const size_t k = handleBehaviorIndex();
+    const bool valid = k < mBehaviors.size() && mBehaviors[k];
+    VIX_ASSERT(valid);
+    if (valid) {
+        handles() = mBehaviors[k]->getHandles();
+    }
+}
+
+bool EditBehaviorGroup::mouseDown(lobject* copy)
+{
+    EditBehavior& member = currentBehavior();
+    adopt(member);
+    if (getHandles().size() > member.getHandles().size()) {
+        member.handles() = getHandles();
+    }
+    return member.mouseDown(copy);
+}
+
+bool EditBehaviorGroup::mouseDrag(lobject* copy)
+{
+    EditBehavior& member = currentBehavior();
+    adopt(member);
+    const bool answer = member.mouseDrag(copy);
+    setEditObjectRecord(member.getEditObjectRecord());
+    return answer;
+}
+
+bool EditBehaviorGroup::mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy)
+{
+    EditBehavior& member = currentBehavior();
+    adopt(member);
+    const bool answer = member.mouseUp(changed, source, copy);
+    member.setEditObjectRecord(EditObjectCopy());
+    return answer;
+}
