@@ -62,6 +62,8 @@ namespace {
 constexpr int kPrefAdvancedSplines = 82;
 // The defaults command of a mode, which keeps stairs from their edits.
 constexpr int32_t kEditDefaultsMode = 274;
+// "Open View...", the double-click command of cameras.
+constexpr int32_t kOpenViewCommand = 289;
 
 } // namespace
 
@@ -457,6 +459,8 @@ bool MainAllowedBehaviorsVisitor::visit(camera& object)
     disallow(8, object.isFixedView());
     allow(21, single && object.canDragEnd());
     allow(124, single);
+    // A double click opens the camera's view.
+    getEdit().setDoubleClickMode(kOpenViewCommand);
     return true;
 }
 
