@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -8,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "EditTestSupport.h"
+#include "draw/DrawFixture.h"
+#include "draw/windContext.h"
+#include "foundation/devTrans.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
@@ -272,6 +276,69 @@ TEST_F(ToolFixture, DragInTextArrowModeDrawsOneLineFromPressToReleaseWithOneSnap
     ASSERT_NE(lineTool(), nullptr);
     EXPECT_EQ(info().getEdit()->getObject()->getBasePlanPtr(), nullptr);
     EXPECT_NE(info().getEdit()->getObject(), lines[0]);
+}
+
+// The device distance of a pixel from the segment a-b.
+double pixelDistance(const std::pair<int32_t, int32_t>& pixel, const Location2& a, const Location2& b)
+{
+    const double px = pixel.first - a.x;
+    const double py = pixel.second - a.y;
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    return std::hypot(px - t * dx, py - t * dy);
+}
+
+TEST_F(ToolFixture, EachDragStepShowsOneFeedbackLineToThePointer)
+{
+    // The window draws plan objects through the 2D mapping of its view: the
+    // same as the view's 3D one, seen straight down.
+    const Location2 origin = deviceAt(Location2(0, 0));
+    const Location2 unitY = deviceAt(Location2(0, 1));
+    devTrans flat;
+    flat.scaleBy(mPixelsPerUnit, unitY.y - origin.y);
+    flat.translate(origin.x, origin.y);
+    const Location3 check = flat.planToDevice3(Location3(3.0, 2.0, 0.0));
+    ASSERT_NEAR(Location2(check.x, check.y).distanceTo(deviceAt(Location2(3.0, 2.0))), 0.0, 1e-6);
+    mView.setTransform(flat);
+    enterMode(kTextArrowMode);
+    ASSERT_TRUE(pressAt(100, 100));
+    const Location2 press(100, 100);
+    // The line is drawn with its layer's weight at the view's scale; a
+    // pixel belongs to it within that half width.
+    constexpr double kHalfWidth = 50.0;
+    std::optional<Location2> before;
+    for (const Location2& pointer : {Location2(300, 100), Location2(100, 280), Location2(300, 280)}) {
+        move(static_cast<int>(pointer.x), static_cast<int>(pointer.y));
+        draw_test::Target target(400, 300);
+        windContext context(&mView, target.holder);
+        info().getMoveEdit()->drawEditFeedback(context);
+        // Drawn pixels: the device's own white (no alpha) stands for cleared
+        // background.
+        const auto drawn = [&target](int x, int y) {
+            return (target.at(x, y) & 0x00FFFFFFu) != 0x00FFFFFFu;
+        };
+        std::set<std::pair<int32_t, int32_t>> pixels;
+        for (const auto& pixel : target.painted()) {
+            if (drawn(pixel.first, pixel.second)) {
+                pixels.insert(pixel);
+            }
+        }
+        ASSERT_FALSE(pixels.empty());
+        for (const auto& pixel : pixels) {
+            ASSERT_LT(pixelDistance(pixel, press, pointer), kHalfWidth) << pixel.first << "," << pixel.second;
+        }
+        // The line reaches the pointer; the line of the step before is gone.
+        EXPECT_TRUE(drawn(static_cast<int>(pointer.x) - 1, static_cast<int>(pointer.y) - 1));
+        const Location2 middle((press.x + pointer.x) / 2, (press.y + pointer.y) / 2);
+        EXPECT_TRUE(drawn(static_cast<int>(middle.x), static_cast<int>(middle.y)));
+        if (before) {
+            EXPECT_FALSE(drawn(static_cast<int>(before->x) - 1, static_cast<int>(before->y) - 1));
+        }
+        before = pointer;
+    }
+    releaseAt(300, 280);
+    EXPECT_EQ(planLines().size(), 1u);
 }
 
 TEST_F(ToolFixture, DragShorterThanTheToleranceCommitsNothing)
