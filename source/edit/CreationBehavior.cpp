@@ -9,6 +9,7 @@
 #include "edit/editEntry.h"
 #include "foundation/Vector2.h"
 #include "foundation/pvector.h"
+#include "model/SnapObject.h"
 #include "shape/Surface.h"
 
 CreationBehavior::CreationBehavior(edit& owner, bool createNow) : EditBehavior(&owner)
@@ -42,7 +43,12 @@ void CreationBehavior::updateFeedback(const Location2&)
     }
 }
 
-bool CreationBehavior::acceptsSnapTarget(const lobject* object) const
+bool CreationBehavior::acceptsSnapTarget(const SnapCandidate& candidate)
+{
+    return acceptsSnapObject(dynamic_cast<const lobject*>(candidate.mObject));
+}
+
+bool CreationBehavior::acceptsSnapObject(const lobject* object) const
 {
     if (object == nullptr) {
         return true;

@@ -27,7 +27,8 @@ public:
     virtual void updateFeedback(const Location2& point);
 
     // The object being drawn never snaps to itself.
-    bool acceptsSnapTarget(const lobject* object) const override;
+    bool acceptsSnapTarget(const SnapCandidate& candidate) override;
+    bool acceptsSnapObject(const lobject* object) const;
     void trackPointer(const Location2& point) override;
     void onPushed() override;
     // One whole-window handle with the mode's creation cursor.

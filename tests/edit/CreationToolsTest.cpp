@@ -369,8 +369,8 @@ TEST_F(ToolFixture, TheLineBeingDrawnNeverSnapsToItself)
     CreateCADLineBehavior* tool = lineTool();
     ASSERT_NE(tool, nullptr);
     Line other(pvector(Location2(0, 0), Location2(1, 1)));
-    EXPECT_FALSE(tool->acceptsSnapTarget(info().getEdit()->getObject()));
-    EXPECT_TRUE(tool->acceptsSnapTarget(&other));
+    EXPECT_FALSE(tool->acceptsSnapObject(info().getEdit()->getObject()));
+    EXPECT_TRUE(tool->acceptsSnapObject(&other));
 }
 
 // --- New objects --------------------------------------------------------------------------
