@@ -6,6 +6,8 @@
 #include "edit/BoxEditSurfaceData.h"
 #include "edit/edit.h"
 #include "foundation/Location3.h"
+#include "foundation/Units.h"
+#include "foundation/devTrans3.h"
 #include "shape/Surface.h"
 
 namespace {
@@ -13,6 +15,17 @@ namespace {
 // cos(89 degrees): a surface seen within a degree of edge-on cannot be
 // dragged on.
 const double kEdgeOnThreshold = std::cos(1.5533430342749535);
+
+double dot(const Location3& a, const Location3& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+// Lengths below which points count as one: 12 imperial, 30 metric units.
+double lengthThreshold()
+{
+    return gUseMetric != 0 ? 30.0 : 12.0;
+}
 
 } // namespace
 
@@ -73,22 +86,37 @@ bool AllowedBehaviorVisitor::isPermitted(int32_t id)
 bool AllowedBehaviorVisitor::surfaceUsable()
 {
     if (surfaceState == 2) {
-        surfaceState = 0;
-        TovelView& view = mEdit->getView();
-        const std::shared_ptr<const Surface> surface = mEdit->getEditSurface();
-        if (surface) {
-            const Location3 normal = surface->getNormal();
-            Location3 direction(0.0, 0.0, 1.0);
-            if (view.is3DView()) {
-                // A unit direction with its length kept aside.
-                const Vector3 sight = view.getViewDirection();
-                direction = Location3(sight.dx, sight.dy, sight.dz);
-            }
-            const double dot = normal.x * direction.x + normal.y * direction.y + normal.z * direction.z;
-            surfaceState = std::fabs(dot) < kEdgeOnThreshold ? 1 : 0;
-        }
+        surfaceState = isSurfaceEdgeOn() ? 1 : 0;
     }
     return surfaceState == 0;
+}
+
+bool AllowedBehaviorVisitor::isSurfaceEdgeOn() const
+{
+    TovelView& view = mEdit->getView();
+    const std::shared_ptr<const Surface> surface = mEdit->getEditSurface();
+    if (!surface) {
+        return false;
+    }
+    const Location3 normal = surface->getNormal();
+    Location3 direction(0.0, 0.0, 1.0);
+    if (view.is3DView()) {
+        const devTrans3& transform = view.getDevTrans3();
+        if (transform.isPerspective()) {
+            // From an eye point only a plane nearly edge-on to the sight
+            // that passes close to the eye counts as seen edge-on.
+            const Location3 sight = transform.getViewDirection();
+            if (std::fabs(dot(normal, sight)) >= kEdgeOnThreshold) {
+                return false;
+            }
+            const Location3 eye = transform.getEyePoint();
+            const Location3 origin = surface->getPoint(Location2(0.0, 0.0));
+            const double height = dot(normal, Location3(eye.x - origin.x, eye.y - origin.y, eye.z - origin.z));
+            return std::fabs(height) < lengthThreshold();
+        }
+        direction = transform.getViewDirection();
+    }
+    return std::fabs(dot(normal, direction)) < kEdgeOnThreshold;
 }
 
 bool AllowedBehaviorVisitor::isIn3DView() const

@@ -45,6 +45,9 @@ public:
     edit& getEdit() const { return *mEdit; }
 
 protected:
+    // The edit surface seen within a degree of edge-on.
+    bool isSurfaceEdgeOn() const;
+
     edit* mEdit;
     std::set<int32_t> allowed;
     // 2 not yet computed, 1 edge-on, 0 usable.

@@ -12,6 +12,7 @@
 #include "draw/DrawFixture.h"
 #include "draw/windContext.h"
 #include "foundation/devTrans.h"
+#include "foundation/devTrans3.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
@@ -773,6 +774,40 @@ TEST_F(ToolFixture, AnEdgeOnSurfaceDropsTheGatedIdsAndKeepsTheOthers)
     visitor.force(5);
     EXPECT_TRUE(visitor.isPermitted(5));
     EXPECT_TRUE(visitor.isPermitted(130));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ToolFixture, FromAnEyePointAnEdgeOnPlaneFailsOnlyWithTheEyeCloseToIt)
+{
+    struct Case {
+        bool metric;
+        double eyeHeight;
+        bool usable;
+    };
+    for (const Case& c : {Case{false, 10.0, false}, Case{false, 13.0, true}, Case{true, 20.0, false},
+                          Case{true, 31.0, true}, Case{false, -11.0, false}}) {
+        UnitSystemGuard units(c.metric);
+        SideWindow window;
+        TovelView side;
+        side.setDocument(&mDocument);
+        side.setBasePlanPtr(&mPlan);
+        side.setWindow(&window);
+        // Looking level along +y from an eye at the height.
+        CameraPlacement camera;
+        camera.viewSegment = segment3(Location3(0.0, -100.0, c.eyeHeight), Location3(0.0, 100.0, 0.0));
+        camera.perspective = true;
+        camera.fieldOfView = 1.0;
+        camera.nearDist = 1.0;
+        side.getDevTrans3().placeFromCamera(camera);
+        ASSERT_TRUE(side.getDevTrans3().isPerspective());
+        ASSERT_NEAR(side.getDevTrans3().getEyePoint().z, c.eyeHeight, 1e-9);
+        edit controller(side);
+        AllowedBehaviorVisitor visitor(controller);
+        EXPECT_EQ(visitor.surfaceUsable(), c.usable) << c.eyeHeight << " metric " << c.metric;
+    }
 }
 
 } // namespace
