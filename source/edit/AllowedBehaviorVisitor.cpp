@@ -139,7 +139,21 @@ bool AllowedBehaviorVisitor::hasMultipleSelection() const
 
 bool AllowedBehaviorVisitor::isDefaultOrFace45Surface() const
 {
+    return isDefaultSurface() || isBoxSurface({4, 5});
+}
+
+bool AllowedBehaviorVisitor::isDefaultSurface() const
+{
+    return mEdit->getSurfaceParams() == FindInfoData::sharedDefault();
+}
+
+bool AllowedBehaviorVisitor::isBoxSurface(std::initializer_list<int> faces) const
+{
     const std::shared_ptr<FindInfoData> params = mEdit->getSurfaceParams();
-    return params == FindInfoData::sharedDefault() || params == getBoxEditSurfaceData(4) ||
-           params == getBoxEditSurfaceData(5);
+    for (const int face : faces) {
+        if (params == getBoxEditSurfaceData(face)) {
+            return true;
+        }
+    }
+    return false;
 }

@@ -4,6 +4,7 @@
 // join it. Restricted ids join only while the edit surface faces the viewer
 // (or when forced).
 #include <cstdint>
+#include <initializer_list>
 #include <set>
 
 #include "model/Visitor.h"
@@ -41,6 +42,10 @@ public:
     // The controller edits on the plan's own surface (or a box's top or
     // bottom face).
     bool isDefaultOrFace45Surface() const;
+    // The controller edits on the plan's own surface.
+    bool isDefaultSurface() const;
+    // The controller edits on one of the box faces (numbers 0..5).
+    bool isBoxSurface(std::initializer_list<int> faces) const;
 
     edit& getEdit() const { return *mEdit; }
 

@@ -87,8 +87,7 @@ void MainAllowedBehaviorsVisitor::lobjectRules(lobject& object)
     allow(8, rotate);
     allow(58, move);
     allow(45, rotate);
-    // The rotation about a selected edge needs an edge line of the edit,
-    // which only picks on edges give it.
+    allow(46, rotate && getEdit().getSelectedEdgeLine() != nullptr);
     allow(149, object.canAddToLibrary());
     allow(151, single && object.canReplaceFromLibrary());
     allow(152, move && object.needsJoinPlan() && dynamic_cast<plan*>(object.getBasePlanPtr()) != nullptr &&
@@ -319,7 +318,7 @@ bool MainAllowedBehaviorsVisitor::visit(room& object)
     lobjectRules(object);
     disallow(135);
     dropEditBehaviors();
-    allow(28, !isDefaultOrFace45Surface());
+    allow(28, !isDefaultSurface());
     return true;
 }
 
@@ -362,7 +361,7 @@ void MainAllowedBehaviorsVisitor::cabinetRules(lobject& object)
 {
     lobjectRules(object);
     const bool single = !hasMultipleSelection();
-    const bool flat = isDefaultOrFace45Surface();
+    const bool flat = isDefaultSurface();
     disallow(8, !flat);
     allow(28, single && object.canResize());
     allow(17, single && object.canResize() && flat);
@@ -377,7 +376,7 @@ void MainAllowedBehaviorsVisitor::shapeRules(ShapeObject& object)
     }
     cadObjectRules(object);
     const bool single = !hasMultipleSelection();
-    const bool flat = isDefaultOrFace45Surface();
+    const bool flat = isDefaultSurface();
     for (const int32_t id : {15, 3, 25}) {
         disallow(id);
     }
@@ -477,7 +476,7 @@ bool MainAllowedBehaviorsVisitor::visit(BillBoard& object)
 {
     lobjectRules(object);
     const bool single = !hasMultipleSelection();
-    const bool flat = isDefaultOrFace45Surface();
+    const bool flat = isDefaultSurface();
     allow(15, !single);
     allow(13, single && flat);
     allow(14, single && !flat);
@@ -489,7 +488,7 @@ bool MainAllowedBehaviorsVisitor::visit(BillBoard& object)
 bool MainAllowedBehaviorsVisitor::visit(Electrical& object)
 {
     lobjectRules(object);
-    const bool flat = isDefaultOrFace45Surface();
+    const bool flat = isDefaultSurface();
     disallow(8, !flat);
     // Outlets and switches are attached to no wall until walls host them.
     allow(28, !hasMultipleSelection() && !flat);
@@ -499,7 +498,7 @@ bool MainAllowedBehaviorsVisitor::visit(Electrical& object)
 bool MainAllowedBehaviorsVisitor::visit(wallCorner& object)
 {
     lobjectRules(object);
-    const bool flat = isDefaultOrFace45Surface();
+    const bool flat = isDefaultSurface();
     disallow(8, !flat);
     allow(28, !hasMultipleSelection() && !flat);
     disallow(152);
@@ -580,7 +579,7 @@ bool MainAllowedBehaviorsVisitor::visit(frameBox& object)
 {
     boxRules(object);
     const bool single = !hasMultipleSelection();
-    const bool flat = isDefaultOrFace45Surface();
+    const bool flat = isDefaultSurface();
     disallow(17);
     allow(25, single && flat);
     allow(157, single && !object.isRoofTruss());
@@ -609,7 +608,7 @@ bool MainAllowedBehaviorsVisitor::visit(stairSection& object)
 bool MainAllowedBehaviorsVisitor::visit(Wall& object)
 {
     const bool single = !hasMultipleSelection();
-    if (isDefaultOrFace45Surface()) {
+    if (isDefaultSurface()) {
         // The wall offers what its reference line offers, less what only
         // lines do.
         Line reference;
@@ -656,29 +655,43 @@ bool MainAllowedBehaviorsVisitor::visit(ShapeObject& object)
 bool MainAllowedBehaviorsVisitor::visit(Box3DObject& object)
 {
     shapeRules(object);
-    if (!isDefaultOrFace45Surface()) {
+    if (!isDefaultSurface()) {
         disallow(14);
         allow(28);
     }
     return true;
 }
 
-bool MainAllowedBehaviorsVisitor::visit(CylinderObject& object)
+void MainAllowedBehaviorsVisitor::roundShapeRules(ShapeObject& object)
 {
     shapeRules(object);
+    // On a side of the box around it the shape's width is dragged; on its
+    // top or bottom its radius.
+    if (isBoxSurface({0, 1, 2, 3})) {
+        disallow(14);
+        allow(28);
+    } else if (isBoxSurface({4, 5})) {
+        disallow(14);
+        allow(29);
+    }
+}
+
+bool MainAllowedBehaviorsVisitor::visit(CylinderObject& object)
+{
+    roundShapeRules(object);
     return true;
 }
 
 bool MainAllowedBehaviorsVisitor::visit(ConeObject& object)
 {
-    shapeRules(object);
+    roundShapeRules(object);
     return true;
 }
 
 bool MainAllowedBehaviorsVisitor::visit(SphereObject& object)
 {
     shapeRules(object);
-    if (!isDefaultOrFace45Surface()) {
+    if (!isDefaultSurface()) {
         disallow(14);
         allow(29);
     }

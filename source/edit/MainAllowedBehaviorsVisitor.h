@@ -189,6 +189,7 @@ private:
     void openingRules(opening& object);
     void cabinetRules(lobject& object);
     void shapeRules(ShapeObject& object);
+    void roundShapeRules(ShapeObject& object);
     // The ids that add to what CAD objects offer.
     void cadAdditions(lobject& object);
 };

@@ -18,6 +18,7 @@
 #include "cad/polyLine.h"
 #include "document/plan.h"
 #include "edit/AllowedBehaviorVisitor.h"
+#include "edit/BoxEditSurfaceData.h"
 #include "edit/AngleRestrictionsVisitor.h"
 #include "edit/CreateCADLineBehavior.h"
 #include "edit/CreateCurveStrategy.h"
@@ -692,6 +693,13 @@ TEST_F(ToolFixture, RoomsDimensionsRoofsAndOpeningsOfferTheirOwnSets)
 {
     room alone;
     EXPECT_TRUE(belowOneTwenty(allowedFor(mView, alone)).empty());
+    {
+        // On a face of a box the room's edges can be dragged.
+        edit onFace(mView);
+        onFace.setObject(&alone);
+        onFace.setSurfaceParams(getBoxEditSurfaceData(0));
+        EXPECT_EQ(belowOneTwenty(collectAllowedBehaviors(onFace)), (std::set<int32_t>{28}));
+    }
 
     dimenLine dimension(nullptr, nullptr);
     EXPECT_EQ(belowOneTwenty(allowedFor(mView, dimension)), (std::set<int32_t>{9, 28, 38, 39}));
