@@ -1,11 +1,14 @@
 #include "edit/EditRotateVisitor.h"
 
 #include "cad/ArrowInterface.h"
+#include "app/TovelView.h"
 #include "cad/BoxInterface.h"
+#include "cad/PolyLineSolid.h"
 #include "cad/Line.h"
 #include "cad/polyLine.h"
 #include "model/CADObject.h"
 #include "model/RelativeReference.h"
+#include "edit/edit.h"
 #include "model/lobject.h"
 #include "roof/Roof.h"
 #include "text/TextBox.h"
@@ -14,6 +17,16 @@
 bool EditRotateVisitor::visit(lobject& object)
 {
     object.transform(mRotation);
+    return true;
+}
+
+bool EditRotateVisitor::visit(PolyLineSolid& object)
+{
+    if (mEdit->getView().is3DView()) {
+        object.polyLineS2::transform(mRotation);
+    } else {
+        object.transform(mRotation);
+    }
     return true;
 }
 

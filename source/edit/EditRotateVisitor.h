@@ -10,17 +10,20 @@
 #include "model/Visitor.h"
 
 class BoxInterface;
+class PolyLineSolid;
 class Surface;
 class edit;
 class lobject;
 class polyLine;
 
 // Applies a rotation to the visited object.
-class EditRotateVisitor : public BaseVisitor, public Visitor<lobject> {
+class EditRotateVisitor : public BaseVisitor, public Visitor<lobject>, public Visitor<PolyLineSolid> {
 public:
     EditRotateVisitor(edit& controller, const ::transform& rotation) : mEdit(&controller), mRotation(rotation) {}
 
     bool visit(lobject& object) override;
+    // In a 3D view only the solid's base outline turns.
+    bool visit(PolyLineSolid& object) override;
 
 private:
     edit* mEdit;
