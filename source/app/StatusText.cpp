@@ -15,7 +15,37 @@ StatusTextSink& sink()
     return installed;
 }
 
+StatusFieldSink& fieldSink()
+{
+    static StatusFieldSink installed;
+    return installed;
+}
+
 } // namespace
+
+StatusFieldSink setStatusFieldSink(StatusFieldSink replacement)
+{
+    return std::exchange(fieldSink(), std::move(replacement));
+}
+
+void setStatusFieldText(int field, const std::string& text)
+{
+    if (field == 0) {
+        setMainStatusText(text);
+        return;
+    }
+    if (fieldSink()) {
+        fieldSink()(field, text);
+    }
+    if (gFrameWindow == nullptr) {
+        return;
+    }
+    wxStatusBar* bar = gFrameWindow->GetStatusBar();
+    if (bar == nullptr || field < 0 || field >= bar->GetFieldsCount()) {
+        return;
+    }
+    bar->SetStatusText(wxString::FromUTF8(text), field);
+}
 
 StatusTextSink setStatusTextSink(StatusTextSink replacement)
 {

@@ -17,3 +17,10 @@ std::string getMainStatusText();
 // frame). Installing one answers the one it replaced.
 using StatusTextSink = std::function<void(const std::string&)>;
 StatusTextSink setStatusTextSink(StatusTextSink sink);
+
+// Writes the text into one field of the main frame's status bar (0 is the
+// main field); nothing without the frame, its status bar or that field.
+void setStatusFieldText(int field, const std::string& text);
+// Receives every text written to a field other than the main one.
+using StatusFieldSink = std::function<void(int field, const std::string&)>;
+StatusFieldSink setStatusFieldSink(StatusFieldSink sink);

@@ -48,3 +48,13 @@ std::optional<bool> ToolbarMgr::isCommandEnabled(int32_t commandId) const
     }
     return state;
 }
+
+void ToolbarMgr::fillEditToolbar(const std::vector<int32_t>& commandIds)
+{
+    mEditToolbar.clear();
+    for (const int32_t id : commandIds) {
+        if (id > 0 && isCommandEnabled(id).has_value()) {
+            mEditToolbar.push_back(id);
+        }
+    }
+}

@@ -41,6 +41,20 @@ public:
     // no button.
     std::optional<bool> isCommandEnabled(int32_t commandId) const;
 
+    // Shows the toolbar button of a mode as pressed.
+    void pressModeButton(int32_t commandId) { mPressedMode = commandId; }
+    int32_t getPressedModeButton() const { return mPressedMode; }
+
+    // The edit toolbar: a button for every id above 0 that has a button of
+    // its own; emptied before an edit refills it.
+    void fillEditToolbar(const std::vector<int32_t>& commandIds);
+    void clearEditToolbar() { mEditToolbar.clear(); }
+    const std::vector<int32_t>& getEditToolbar() const { return mEditToolbar; }
+    // While set, the edit toolbar keeps showing while it is emptied and
+    // refilled.
+    bool isKeepingEditToolbar() const { return mKeepEditToolbar; }
+    void setKeepingEditToolbar(bool on) { mKeepEditToolbar = on; }
+
 private:
     struct Flyout {
         int32_t mFlyoutId;
@@ -49,4 +63,7 @@ private:
 
     std::vector<ToolbarCommandItem> mItems;
     std::vector<Flyout> mFlyouts;
+    std::vector<int32_t> mEditToolbar;
+    bool mKeepEditToolbar = false;
+    int32_t mPressedMode = 0;
 };

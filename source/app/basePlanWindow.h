@@ -3,6 +3,8 @@
 // 2D plan window or a 3D window). The window classes implement it.
 #include <cstdint>
 
+#include "app/ToolbarMgr.h"
+
 class EditInfo;
 class FindInfo;
 
@@ -37,5 +39,5 @@ public:
     // failed its validation.
     virtual void discardMoveEdit(bool) {}
     // Shows the mode's button pressed on the toolbar.
-    virtual void pressModeButton(int32_t) {}
+    virtual void pressModeButton(int32_t mode) { ToolbarMgr::getInstance().pressModeButton(mode); }
 };

@@ -1,5 +1,10 @@
 #include "cad/BoxInterface.h"
 
+#include <map>
+#include <memory>
+
+#include "model/ObjectFactory.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -967,4 +972,23 @@ bool isAxisPerpendicularTo(const BoxInterface& box, const Vector2& direction, do
     const Vector2& d = box.getAxis().getVector();
     return (std::fabs(d.dx + direction.dy) < tolerance && std::fabs(d.dy - direction.dx) < tolerance) ||
            (std::fabs(d.dx - direction.dy) < tolerance && std::fabs(d.dy + direction.dx) < tolerance);
+}
+
+bool isBoxInterfaceType(int16_t type)
+{
+    // Asked once per type code: an object of the type is made and tried.
+    static std::map<int16_t, bool> known;
+    const auto found = known.find(type);
+    if (found != known.end()) {
+        return found->second;
+    }
+    bool boxLike = false;
+    try {
+        const std::unique_ptr<lobject> probe(createObject(type, nullptr));
+        boxLike = dynamic_cast<const BoxInterface*>(probe.get()) != nullptr;
+    } catch (...) {
+        // A type without a class is no box.
+    }
+    known.emplace(type, boxLike);
+    return boxLike;
 }

@@ -251,3 +251,7 @@ bool rectContainsPoint(double left, double top, double right, double bottom, con
 void insetRect(double& left, double& top, double& right, double& bottom, double dx, double dy);
 Location2 pointToward(const Location2& from, const Location2& to, double distance);
 bool isAxisPerpendicularTo(const BoxInterface& box, const Vector2& direction, double tolerance);
+
+// Whether objects of the type code are box-like (their class derives from
+// BoxInterface).
+bool isBoxInterfaceType(int16_t type);

@@ -33,6 +33,18 @@ public:
     // A mark of the object and kind.
     static dimenMark makeMark(lobject* object, int16_t kind);
 
+    // The kind of dimension; 5 and 6 are the temporary ones an edit makes
+    // and owns.
+    int16_t getDimensionKind() const { return mKind; }
+    void setDimensionKind(int16_t kind) { mKind = kind; }
+    bool isTemporary() const { return mKind == 5 || mKind == 6; }
+    // Set while an edit shows a plan's own dimension among its temporary
+    // ones.
+    bool isShownByEdit() const { return mShownByEdit; }
+    void setShownByEdit(bool on) { mShownByEdit = on; }
+
 private:
     pvector mBaseSegment;
+    int16_t mKind = 0;
+    bool mShownByEdit = false;
 };

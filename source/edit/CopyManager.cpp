@@ -1,5 +1,7 @@
 #include "edit/CopyManager.h"
 
+#include "edit/FrameCommands.h"
+
 namespace {
 int gCurrentMaterial = -1;
 }
@@ -28,4 +30,9 @@ int MaterialPainter::getCurrent()
 void MaterialPainter::setCurrent(int materialId)
 {
     gCurrentMaterial = materialId;
+}
+
+void CopyManager::postPasteStateChanged()
+{
+    postFrameCommand(20198);
 }

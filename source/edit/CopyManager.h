@@ -4,6 +4,9 @@
 class CopyManager {
 public:
     static CopyManager& getInstance();
+    // Tells the frame that what can be pasted may have changed (command
+    // 20198).
+    static void postPasteStateChanged();
     // Releases what the manager holds for the clipboard; later calls do nothing.
     void closeDown();
     bool isClosedDown() const { return mClosedDown; }

@@ -5,6 +5,7 @@
 
 #include "app/PrefMgr.h"
 #include "app/TovelView.h"
+#include "dialogs/statusBar.h"
 #include "draw/drawingContext.h"
 #include "edit/EditClock.h"
 #include "edit/EditInfo.h"
@@ -217,6 +218,7 @@ bool EditBehavior::runUpdate()
         return false;
     }
     setCurrentPoint(getCurrentPoint());
+    updateStatusBar();
     return true;
 }
 
@@ -470,7 +472,12 @@ void EditBehavior::snapPoint(const Location2& in, Location2& out) const
     out = in;
 }
 
-void EditBehavior::updateStatusBar() {}
+void EditBehavior::updateStatusBar()
+{
+    const Location2 current = getCurrentPoint();
+    statusBar::showSegment(getStartPoint(), current, 0.0);
+    statusBar::showCoordinates(Location3(current, 0.0));
+}
 
 double EditBehavior::getBumpDistance() const
 {

@@ -72,6 +72,11 @@ public:
     // A command behaviour answers whether it handled its own command issued
     // again.
     virtual bool secondStep() { return false; }
+    // The command a one-shot command behaviour runs; 0 for the others.
+    virtual int32_t getOwnCommandId() const { return 0; }
+    // True for the command that switches back to the main edit mode: an
+    // edit holding it returns the window to its default mode.
+    virtual bool isMainEditModeCommand() const { return false; }
     // Adds the command ids the behaviour offers in the context menu and on
     // the edit toolbar.
     virtual void getCommandIds(std::vector<int32_t>&) const {}

@@ -11,6 +11,7 @@
 #include "edit/edit.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
+#include "host/KeyState.h"
 
 namespace {
 
@@ -307,7 +308,11 @@ bool EditInfo::closeFinishedEdit(basePlanWindow&)
     }
     edit::destroy(active);
     // The entry below keeps its mode and its edit: the window is back where
-    // it was before the transient tool.
+    // it was before the transient tool, its edit showing its handles again.
+    if (edit* below = getEdit()) {
+        below->refreshAfterChange();
+        below->showHandles();
+    }
     return true;
 }
 
@@ -315,18 +320,10 @@ bool EditInfo::endMoveEdit(const mouseEvent& event, basePlanWindow& window, bool
 {
     VIX_ASSERT(getMoveEdit() != nullptr);
     handled = false;
-    try {
-        handled = finishMoveEdit(event);
-        edit* move = getMoveEdit();
-        if (move == nullptr || move->isTopFinished()) {
-            window.resetSnapManager();
-        }
-        closeFinishedEdit(window);
-    } catch (const VixException& exception) {
-        exception.report();
-    } catch (...) {
-        getMessagingSystem().assertionFailedMessage(__FILE_NAME__, __LINE__, kUnknownExceptionCode);
+    if (edit* move = getMoveEdit()) {
+        move->releaseCapture();
     }
+    handled = finishMoveEditSafe(event, window);
     edit* move = getMoveEdit();
     if (move == nullptr) {
         return false;
@@ -337,7 +334,7 @@ bool EditInfo::endMoveEdit(const mouseEvent& event, basePlanWindow& window, bool
     int32_t toolbarMode = move->getMode();
     if ((move->getFlags() & kEditFlagStep) != 0) {
         setEdit(move);
-        setMoveEdit(nullptr);
+        setMoveEdit(nullptr, true);
         move = nullptr;
     }
     if (move != nullptr) {
@@ -348,7 +345,7 @@ bool EditInfo::endMoveEdit(const mouseEvent& event, basePlanWindow& window, bool
         if (!move->isCommandMode() && valid) {
             move->resetAfterCommand();
             setEdit(move);
-            setMoveEdit(nullptr);
+            setMoveEdit(nullptr, true);
             return true;
         }
         window.discardMoveEdit(!valid);
@@ -394,4 +391,181 @@ void EditInfo::configureSnapQuery(SnapQuery& query) const
     if (EditBehavior* behavior = getActiveBehavior()) {
         behavior->configureSnapQuery(query);
     }
+}
+
+// --- Drags, commands and the rest of the edit state --------------------------------------
+
+void EditInfo::setMoveEdit(edit* controller, bool showHandles)
+{
+    if (controller != nullptr) {
+        if (showHandles) {
+            controller->refreshSelection();
+        }
+        controller->captureMouse();
+    } else if (showHandles && getMoveEdit() != nullptr) {
+        getMoveEdit()->showHandles();
+    }
+    top().mMoveEdit = controller;
+}
+
+bool EditInfo::isControlDown() const
+{
+    if (const edit* active = getActiveEdit()) {
+        return active->isControlDown();
+    }
+    return host::isKeyDown(host::Key::Control);
+}
+
+bool EditInfo::finishMoveEditSafe(const mouseEvent& event, basePlanWindow& window)
+{
+    bool handled = false;
+    try {
+        handled = finishMoveEdit(event);
+        edit* move = getMoveEdit();
+        if (move == nullptr || move->isTopFinished()) {
+            window.resetSnapManager();
+        }
+        closeFinishedEdit(window);
+    } catch (const VixException& exception) {
+        exception.report();
+    } catch (...) {
+        getMessagingSystem().assertionFailedMessage(__FILE_NAME__, __LINE__, kUnknownExceptionCode);
+    }
+    return handled;
+}
+
+bool EditInfo::cancelMoveEdit(basePlanWindow& window, bool force)
+{
+    edit* move = getMoveEdit();
+    if (move == nullptr) {
+        return false;
+    }
+    if (!move->isTopFinished() && !force) {
+        return false;
+    }
+    const bool valid = move->validate();
+    if (!move->isCommandMode() && valid) {
+        move->resetAfterCommand();
+        setEdit(move);
+        setMoveEdit(nullptr, true);
+        return true;
+    }
+    window.discardMoveEdit(!valid);
+    if (edit* left = getMoveEdit()) {
+        setMoveEdit(nullptr);
+        edit::destroy(left);
+    }
+    return false;
+}
+
+void EditInfo::onCommand(int32_t commandId, bool restart)
+{
+    constexpr int32_t kBackToMainEdit = 23424;
+    if (edit* move = getMoveEdit()) {
+        const EditBehavior* top = move->getTopBehavior();
+        if (top != nullptr && top->getOwnCommandId() == commandId && commandId != 0 && !move->isTopFinished() &&
+            move->runSecondStep()) {
+            return;
+        }
+    }
+    edit* main = getEdit();
+    if (main == nullptr && getMoveEdit() == nullptr) {
+        return;
+    }
+    if (main != nullptr) {
+        setMoveEdit(main, true);
+        clearEdit();
+    } else if (restart) {
+        getMoveEdit()->restartTopBehavior();
+    }
+    edit* move = getMoveEdit();
+    move->releaseCapture();
+    move->doCommand(commandId);
+    if (getMoveEdit() != move) {
+        forgetEdit(move);
+        edit::destroy(move);
+    }
+    move = getMoveEdit();
+    if (move == nullptr) {
+        return;
+    }
+    if (commandId != kBackToMainEdit && !move->isTopFinished()) {
+        return;
+    }
+    if (move->validate()) {
+        setEdit(move);
+        setMoveEdit(nullptr, true);
+        move->resetAfterCommand();
+    } else {
+        setMoveEdit(nullptr);
+        edit::destroy(move);
+    }
+}
+
+void EditInfo::forwardSnapCandidate(SnapCandidate& candidate) const
+{
+    if (edit* move = getMoveEdit()) {
+        move->prepareSnapCandidate(candidate);
+        return;
+    }
+    edit* main = getEdit();
+    if (main == nullptr) {
+        return;
+    }
+    const EditBehavior* top = main->getTopBehavior();
+    if (top != nullptr && top->isClickPointUsable()) {
+        main->prepareSnapCandidate(candidate);
+    }
+}
+
+bool EditInfo::releaseEdits()
+{
+    bool all = true;
+    for (Entry& entry : mEntries) {
+        edit* main = entry.mEdit;
+        edit* move = entry.mMoveEdit;
+        entry.mEdit = nullptr;
+        entry.mMoveEdit = nullptr;
+        for (edit* controller : {main, move}) {
+            if (controller == nullptr || (controller == move && move == main)) {
+                continue;
+            }
+            if (controller->inPotentiallyReentrantRoutine()) {
+                all = false;
+                continue;
+            }
+            edit::destroy(controller);
+        }
+    }
+    return all;
+}
+
+void EditInfo::forgetObject(const lobject* object)
+{
+    for (Entry& entry : mEntries) {
+        if (entry.mMoveEdit != nullptr) {
+            entry.mMoveEdit->forgetObject(object);
+        }
+        if (entry.mEdit != nullptr) {
+            entry.mEdit->forgetObject(object);
+        }
+    }
+}
+
+void EditInfo::drawEdits(drawingContext& context) const
+{
+    for (const Entry& entry : mEntries) {
+        if (entry.mMoveEdit != nullptr) {
+            entry.mMoveEdit->drawEditFeedback(context);
+        }
+        if (entry.mEdit != nullptr) {
+            entry.mEdit->drawEditFeedback(context);
+        }
+    }
+}
+
+void EditInfo::deleteEdit(edit*& controller)
+{
+    delete controller;
+    controller = nullptr;
 }

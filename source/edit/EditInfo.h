@@ -11,7 +11,10 @@
 #include "edit/mouseEvent.h"
 
 class EditBehavior;
+class SnapCandidate;
 class SnapQuery;
+class drawingContext;
+class lobject;
 class TovelView;
 class basePlanWindow;
 class edit;
@@ -67,6 +70,12 @@ public:
     void setEdit(edit* controller) { top().mEdit = controller; }
     void clearEdit() { top().mEdit = nullptr; }
     void setMoveEdit(edit* controller) { top().mMoveEdit = controller; }
+    // With an edit: with showHandles it hides its handles for the drag, and
+    // it takes the mouse. With null and showHandles the old move edit shows
+    // its handles again. Then the move edit is replaced.
+    void setMoveEdit(edit* controller, bool showHandles);
+    // The active edit's top behaviour's Ctrl state, else the live key.
+    bool isControlDown() const;
     void setMode(int32_t mode) { top().mMode = mode; }
     void pushEntry(const Entry& entry) { mEntries.push_back(entry); }
     // The bottom entry always stays.
@@ -86,6 +95,27 @@ public:
     bool endMoveEdit(const mouseEvent& event, basePlanWindow& window, bool& handled);
     // Sets every entry field that holds the controller to null.
     void forgetEdit(const edit* controller);
+    // The release of a drag, with the snap reset when it finished and a
+    // finished transient edit closed; exceptions are reported here.
+    bool finishMoveEditSafe(const mouseEvent& event, basePlanWindow& window);
+    // The window cancels a drag: an unfinished gesture stays unless forced;
+    // a selection drag that validates becomes the main edit again (true),
+    // any other the window discards.
+    bool cancelMoveEdit(basePlanWindow& window, bool force);
+    // A command reaches the window while it edits: run by the edit as its
+    // move edit, which then becomes the main edit again unless its gesture
+    // goes on.
+    void onCommand(int32_t commandId, bool restart);
+    // Lets the running behaviour prepare a snap candidate.
+    void forwardSnapCandidate(SnapCandidate& candidate) const;
+    // Ends every edit but one inside a running behaviour (false then).
+    bool releaseEdits();
+    // A dimension line goes away: no edit keeps it.
+    void forgetObject(const lobject* object);
+    // Every entry's move edit, then its edit, draw their feedback and handles.
+    void drawEdits(drawingContext& context) const;
+    // Deletes without the orderly end; for an edit no window holds.
+    static void deleteEdit(edit*& controller);
 
     // --- Modes ----------------------------------------------------------------------
     // Switches the window to a new mode with a new edit for it; a transient

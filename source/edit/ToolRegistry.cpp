@@ -1,9 +1,16 @@
 #include "edit/ToolRegistry.h"
 
+#include <algorithm>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "app/TovelView.h"
+#include "app/basePlanWindow.h"
 #include "edit/EditBehaviorFactory.h"
+#include "foundation/BoundingBox.h"
+#include "foundation/Location2.h"
+#include "model/FindInfo.h"
 #include "edit/edit.h"
 
 namespace {
@@ -79,8 +86,111 @@ edit* newEditForMode(TovelView& view, int32_t commandId, int32_t returnMode)
     made->setCommandMode(true);
     made->setReturnMode(returnMode);
     made->setInitialized(true);
-    // The stack starts with the command's behaviour and its handles.
+    // The stack starts with the command's behaviour.
     pushCommandBehavior(*made);
-    made->refreshHandles();
+    made->initialize();
     return made;
+}
+
+namespace {
+
+// Frees a half-made edit when its construction throws.
+struct MadeEdit {
+    explicit MadeEdit(edit* made) : mEdit(made) {}
+    ~MadeEdit() { edit::destroy(mEdit); }
+    edit* release() { return std::exchange(mEdit, nullptr); }
+    edit* operator->() const { return mEdit; }
+    edit* mEdit;
+};
+
+} // namespace
+
+edit* newEdit(TovelView& view, edit*, int32_t, bool)
+{
+    MadeEdit made(new edit(view));
+    made->setSelectionMode(true);
+    made->setInitialized(true);
+    made->initialize();
+    return made.release();
+}
+
+edit* newEditForObject(TovelView& view, const Location2& planPoint, const FindInfoResult& picked)
+{
+    MadeEdit made(new edit(view, picked));
+    made->setPlanPoint(planPoint);
+    made->initialize();
+    if (basePlanWindow* window = view.getWindow()) {
+        made->setReturnMode(window->getDefaultMode());
+    }
+    made->setInitialized(true);
+    return made.release();
+}
+
+edit* newEditForList(TovelView& view, int32_t returnMode, const std::vector<lobject*>& objects, bool initialise)
+{
+    MadeEdit made(new edit(view));
+    made->setSuppressUpdates(!initialise);
+    made->setEntryCount(1);
+    made->selectObjects(objects);
+    made->updateEntryCount();
+    made->setReturnMode(returnMode);
+    if (initialise) {
+        made->initialize();
+    }
+    made->setInitialized(true);
+    made->setSuppressUpdates(false);
+    made->buildEditBoundingBox();
+    return made.release();
+}
+
+edit* newEditForRect(TovelView& view, int32_t mode, const std::vector<lobject*>& objects,
+                     const BoundingBox& rectangle, bool initialise)
+{
+    std::vector<lobject*> inside;
+    collectObjectsInRect(view, rectangle, mode, inside);
+    if (inside.empty() && objects.empty()) {
+        return nullptr;
+    }
+    // The symmetric difference, the objects inside first, in their order.
+    std::vector<lobject*> selection;
+    for (lobject* object : inside) {
+        if (std::find(objects.begin(), objects.end(), object) == objects.end()) {
+            selection.push_back(object);
+        }
+    }
+    for (lobject* object : objects) {
+        if (std::find(inside.begin(), inside.end(), object) == inside.end()) {
+            selection.push_back(object);
+        }
+    }
+    edit* made = newEditForList(view, mode, selection, initialise);
+    made->setDownPoint(Location2((rectangle.minX + rectangle.maxX) / 2.0, (rectangle.minY + rectangle.maxY) / 2.0));
+    return made;
+}
+
+edit* copyEdit(TovelView& view, edit& source, bool initialise)
+{
+    source.clearToolbar();
+    source.refreshSelection();
+    FindInfoResult picked(source.getObject());
+    picked.mDistance = 0.0;
+    MadeEdit made(new edit(view, picked));
+    made->setSuppressUpdates(true);
+    if (!source.isSingleObjectEdit()) {
+        std::vector<lobject*> objects;
+        source.collectSelectedObjects(objects);
+        made->setEntryCount(1);
+        made->selectObjects(objects);
+        source.clearSelection();
+    } else if (lobject* object = source.getObject()) {
+        made->setEntryCount(1);
+        made->selectObjects({object});
+    }
+    made->setReturnMode(source.getMode());
+    made->setSuppressUpdates(false);
+    if (initialise) {
+        made->initialize();
+    }
+    made->setInitialized(source.isInitialized());
+    return made.release();
 }

@@ -5,8 +5,14 @@
 #include <cstdint>
 #include <optional>
 
+#include <vector>
+
+class BoundingBox;
+class FindInfoResult;
+class Location2;
 class TovelView;
 class edit;
+class lobject;
 
 // The plan window's cross-hair, the creation cursor of a command without
 // one of its own.
@@ -33,3 +39,16 @@ void setCommandRegistration(int32_t commandId, const CommandRegistration& regist
 // The edit for a drawing or placing mode; null when the command has no
 // behaviour or the view has no plan.
 edit* newEditForMode(TovelView& view, int32_t commandId, int32_t returnMode);
+
+// The edit for a click outside every handle: a selection edit.
+edit* newEdit(TovelView& view, edit* previous, int32_t mode, bool click);
+// The edit of one picked object, at the plan point.
+edit* newEditForObject(TovelView& view, const Location2& planPoint, const FindInfoResult& picked);
+// The edit of a list of objects; it stays a list even of one.
+edit* newEditForList(TovelView& view, int32_t returnMode, const std::vector<lobject*>& objects, bool initialise);
+// The edit of the symmetric difference of the objects inside the plan
+// rectangle and the given ones; null when both are empty.
+edit* newEditForRect(TovelView& view, int32_t mode, const std::vector<lobject*>& objects,
+                     const BoundingBox& rectangle, bool initialise);
+// A new edit that takes over the selection of the source.
+edit* copyEdit(TovelView& view, edit& source, bool initialise);

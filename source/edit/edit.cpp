@@ -1,14 +1,20 @@
 #include "edit/edit.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <utility>
 
 #include "app/PrefMgr.h"
+#include "app/ToolbarMgr.h"
+#include "edit/CopyManager.h"
 #include "app/StatusText.h"
 #include "app/StringTable.h"
 #include "app/TovelView.h"
 #include "app/basePlanWindow.h"
+#include "cad/BoxInterface.h"
+#include "cad/Line.h"
 #include "edit/EditBehavior.h"
 #include "edit/EditInfo.h"
 #include "edit/FlagScope.h"
@@ -21,6 +27,7 @@
 #include "model/FindInfo.h"
 #include "shape/ShapeObject.h"
 #include "host/DebugOutput.h"
+#include "host/KeyState.h"
 #include "model/lobject.h"
 #include "shape/Surface.h"
 
@@ -32,6 +39,21 @@ constexpr int32_t kDeleteCommand = 654;
 
 // Only the outermost handle refresh works.
 int gHandleRefreshDepth = 0;
+
+// Keeps the edit toolbar showing while an edit empties and refills it.
+class KeepEditToolbar {
+public:
+    KeepEditToolbar() : mSaved(ToolbarMgr::getInstance().isKeepingEditToolbar())
+    {
+        ToolbarMgr::getInstance().setKeepingEditToolbar(true);
+    }
+    ~KeepEditToolbar() { ToolbarMgr::getInstance().setKeepingEditToolbar(mSaved); }
+    KeepEditToolbar(const KeepEditToolbar&) = delete;
+    KeepEditToolbar& operator=(const KeepEditToolbar&) = delete;
+
+private:
+    bool mSaved;
+};
 
 const std::string& objectsSelectedText()
 {
@@ -56,8 +78,9 @@ edit::edit(TovelView& view, const FindInfoResult& picked)
     if (picked.mObject != nullptr) {
         mPickPoint = mPlanPoint;
         setObject(picked.mObject);
-        if (picked.mIndex >= 0) {
-            setSelectedEdge(picked.mIndex);
+        mSelectedSide = picked.mPart;
+        if (mSelectedEdgeLine == nullptr) {
+            selectPickedEdge(picked);
         }
     }
 }
@@ -65,6 +88,7 @@ edit::edit(TovelView& view, const FindInfoResult& picked)
 edit::~edit()
 {
     clearBehaviors();
+    clearTempDimensions();
     if (!mDestroyCalled) {
         host::outputDebugString("Edit deleted without calling destroy.\n");
     }
@@ -77,6 +101,9 @@ void edit::destroy(edit*& controller)
     }
     edit* const doomed = controller;
     doomed->mClosing = true;
+    doomed->removeTempDimensionsFromPlan();
+    doomed->releaseCapture();
+    doomed->notifyChanged();
     if (EditInfo* info = doomed->getEditInfo()) {
         info->forgetEdit(doomed);
     }
@@ -293,9 +320,15 @@ bool edit::buttonUp(const mouseEvent& event)
         return false;
     }
     FlagScope guard(mInReentrantRoutine);
+    mPickPoint = toPlanPoint(mCurrentPoint);
     bool result = false;
     if (EditBehavior* top = getTopBehavior()) {
         result = top->end();
+        // A finished copy returns to the default mode unless the copy mode
+        // is locked.
+        if ((mFlags & kEditFlagCopyMode) != 0 && (mFlags & kEditFlagLock) == 0 && top->isFinished()) {
+            returnToDefaultMode();
+        }
     }
     if (Document* document = getDocPtr()) {
         takeUndoSnapshot(*document);
@@ -344,21 +377,41 @@ void edit::initialize()
     reset();
     showHandles();
     postFrameCommand(kEditStateChangedCommand);
+    CopyManager::postPasteStateChanged();
 }
 
 void edit::reset()
 {
     surfaceFromSelection();
     setPlanPoint(toPlanPoint(mDownPoint));
+    EditBehavior* top = getTopBehavior();
+    if (top != nullptr && top->isClickPointUsable()) {
+        Location2 start = mPickPoint;
+        if (!isControlDown()) {
+            top->snapPoint(mPickPoint, start);
+        }
+        top->setStartPoint(start);
+        top->onClickPoint(start);
+    }
+    if (mCommandMode && top != nullptr) {
+        mSuppressUpdates = true;
+    }
+    if (basePlanWindow* window = mView->getWindow()) {
+        window->refreshWindow();
+    }
     if (!mRefreshing) {
         mPrecision = 1;
     }
     rebuildCommandIds();
+    updateToolbar();
     refreshHandles();
 }
 
 void edit::refreshSelection()
 {
+    if (!mSuppressUpdates) {
+        mSelectionShown = true;
+    }
     for (const auto& behavior : mBehaviors) {
         behavior->setHandlesHidden(true);
     }
@@ -393,19 +446,30 @@ void edit::refreshHandles()
 
 void edit::resetAfterCommand()
 {
-    reset();
+    releaseCapture();
+    mPlan = mView->getBasePlanPtr();
+    {
+        const KeepEditToolbar keep;
+        reset();
+    }
+    updateToolbar();
+    basePlanWindow* window = mView->getWindow();
     if (!mRefreshing) {
         Document* document = getDocPtr();
         if (getPrefMgr().values().getInt(kPrefUndoDelay) > 0 && document != nullptr) {
             takeUndoSnapshot(*document);
         }
         setFlag(kEditFlagStep, false);
-        basePlanWindow* window = mView->getWindow();
+        mStateBits = 0;
         if (!mKeepMode && window != nullptr) {
             mMode = window->getDefaultMode();
         }
     }
     postFrameCommand(kEditStateChangedCommand);
+    if (window != nullptr) {
+        window->refreshWindow();
+        window->postFirstQueuedCommand();
+    }
 }
 
 void edit::doCommand(int32_t commandId)
@@ -443,4 +507,177 @@ std::vector<int32_t> edit::buildContextMenu() const
         }
     }
     return items;
+}
+
+namespace {
+
+bool isFrontView(const TovelView& view)
+{
+    return getFrontView() == nullptr || getFrontView() == &view;
+}
+
+} // namespace
+
+bool edit::mayShowTools() const
+{
+    if (mCommandMode) {
+        const EditBehavior* top = getTopBehavior();
+        return top != nullptr && top->updatesEditToolbar();
+    }
+    return !mSuppressUpdates;
+}
+
+void edit::updateToolbar()
+{
+    if (mayShowTools() && isFrontView(*mView)) {
+        ToolbarMgr::getInstance().fillEditToolbar(mCommandIds);
+    }
+}
+
+void edit::clearToolbar()
+{
+    if (mayShowTools() && isFrontView(*mView)) {
+        ToolbarMgr::getInstance().clearEditToolbar();
+        mCommandIds.clear();
+    }
+}
+
+void edit::notifyChanged()
+{
+    removeTempDimensionsFromPlan();
+    clearToolbar();
+    refreshSelection();
+    postFrameCommand(kEditStateChangedCommand);
+    CopyManager::postPasteStateChanged();
+}
+
+void edit::suspendDisplay()
+{
+    clearToolbar();
+    refreshSelection();
+}
+
+void edit::returnToDefaultMode()
+{
+    if (basePlanWindow* window = mView->getWindow()) {
+        mMode = window->getDefaultMode();
+    }
+    const KeepEditToolbar keep;
+    mReturnToDefault = 0;
+    rebuildCommandIds();
+    updateToolbar();
+    refreshHandles();
+    mStateBits = 0;
+    mKeepMode = false;
+}
+
+void edit::refreshAfterChange()
+{
+    const EditInfo* info = getEditInfo();
+    if (info != nullptr && info->getEdit() != nullptr && validate() && !mInReentrantRoutine &&
+        !(getTopBehavior() != nullptr && getTopBehavior()->inPotentiallyReentrantRoutine())) {
+        const FlagScope suppressed(mSuppressUpdates);
+        const FlagScope refreshing(mRefreshing);
+        resetAfterCommand();
+    }
+    if (basePlanWindow* window = mView->getWindow()) {
+        window->refreshWindow();
+    }
+}
+
+// --- Gesture helpers ----------------------------------------------------------------------
+
+void edit::restartTopBehavior()
+{
+    if (EditBehavior* top = getTopBehavior()) {
+        setPlanPoint(toPlanPoint(mCurrentPoint));
+        top->start();
+    }
+    setFlag(kEditFlagStep, false);
+}
+
+void edit::moveEditButtonDown(const mouseEvent&)
+{
+    if (EditBehavior* top = getTopBehavior()) {
+        top->notifyEditStart();
+    }
+}
+
+void edit::captureMouse()
+{
+    mCaptured = true;
+}
+
+void edit::releaseCapture()
+{
+    mCaptured = false;
+}
+
+bool edit::isControlDown() const
+{
+    if (const EditBehavior* top = getTopBehavior()) {
+        return top->isControlDown();
+    }
+    return host::isKeyDown(host::Key::Control);
+}
+
+void edit::prepareSnapCandidate(SnapCandidate& candidate)
+{
+    if (EditBehavior* top = getTopBehavior()) {
+        top->prepareSnapCandidate(candidate);
+    }
+}
+
+void edit::forgetObject(const lobject* object)
+{
+    if (object == nullptr) {
+        return;
+    }
+    if (mObject == object) {
+        mObject = nullptr;
+    }
+    if (mPicked == object) {
+        mPicked = nullptr;
+    }
+    mEntries.remove_if([&](const std::unique_ptr<editEntry>& entry) { return entry->getEEObj() == object; });
+}
+
+namespace {
+
+// Box-like types whose sides are not their edges.
+constexpr int16_t kSideIsNotEdgeTypes[] = {36,  42,  46,  47,  48,  49,  50,  53,  56,  95,  108,
+                                           109, 119, 196, 197, 202, 203, 205, 209, 254, 255, 260,
+                                           261, 263, 269, 271, 273, 277, 287, 290, 297};
+
+} // namespace
+
+void edit::selectPickedEdge(const FindInfoResult& picked)
+{
+    // Hit tests that hit an edge line leave it as the sub-object.
+    Line* line = static_cast<Line*>(picked.mSubObject);
+    mSelectedEdgeLine = line;
+    int32_t edge = picked.mIndex;
+    if (line != nullptr && line->getOwnerPolyLine() != nullptr && line->getListIndex() >= 0) {
+        edge = line->getListIndex();
+    } else {
+        const int16_t type = picked.mObject->which();
+        const bool excluded = std::find(std::begin(kSideIsNotEdgeTypes), std::end(kSideIsNotEdgeTypes), type) !=
+                              std::end(kSideIsNotEdgeTypes);
+        if (isBoxInterfaceType(type) && !excluded) {
+            edge = picked.mPart;
+        }
+    }
+    setSelectedEdge(edge);
+}
+
+bool edit::checkReturnToDefault()
+{
+    const bool mainEditCommand = std::any_of(mBehaviors.begin(), mBehaviors.end(), [](const auto& behavior) {
+        return behavior->isMainEditModeCommand();
+    });
+    if (!mainEditCommand && mReturnToDefault == 0) {
+        return false;
+    }
+    returnToDefaultMode();
+    return true;
 }

@@ -10,6 +10,7 @@
 
 #include "edit/mouseEvent.h"
 #include "foundation/Location2.h"
+#include "foundation/Vector2.h"
 
 class BoundingBox;
 class Box3DObject;
@@ -19,9 +20,11 @@ class EditInfo;
 class FindInfoData;
 class FindInfoResult;
 class Line;
+class SnapCandidate;
 class Surface;
 class TovelView;
 class basePlan;
+class dimenLine;
 class drawingContext;
 class editEntry;
 class lobject;
@@ -37,6 +40,14 @@ constexpr int32_t kDefaultDoubleClickMode = 651;
 // The pick tolerance, in plan units, at the plan point an edit set last;
 // hit tests elsewhere read it.
 double getCurrentPickTolerance();
+
+// Whether any, or exactly one, of the five mouse buttons is down.
+bool anyMouseButtonDown();
+bool exactlyOneMouseButtonDown();
+
+// The objects of the view's plan that lie inside the plan rectangle, in the
+// plan's order, for the mode.
+void collectObjectsInRect(TovelView& view, const BoundingBox& rectangle, int32_t mode, std::vector<lobject*>& objects);
 // A separator between context menu items.
 constexpr int32_t kMenuSeparator = -1;
 
@@ -144,6 +155,23 @@ public:
     void invalidateSelectedObjects();
     void invalidateSelection();
 
+    // --- Temporary dimensions --------------------------------------------------
+    // The dimensions the edit shows: temporary ones it owns, and plan
+    // dimensions flagged as shown by it.
+    const std::vector<dimenLine*>& getTempDimensions() const { return mTempDimensions; }
+    // Takes the dimension into the list: owned when temporary, else flagged.
+    void addTempDimension(dimenLine* dimension);
+    // Unlinks the dimension everywhere in the list (not deleted).
+    void removeTempDimension(const dimenLine* dimension);
+    // Deletes the temporary ones, unflags the others, empties the list.
+    void clearTempDimensions();
+    void invalidateTempDimensions();
+    // Takes the dimensions out of the view's plan; the list keeps them.
+    void removeTempDimensionsFromPlan();
+    void drawTempDimensions(drawingContext& context);
+    // Whether a dimension of the list runs along the direction in view.
+    bool isDimensionVisibleAlong(const Vector2& direction) const;
+
     // --- Behaviour stack ------------------------------------------------------------
     // Appends the behaviour, which gets this controller as its owner. A null
     // behaviour is a failed check and nothing is pushed.
@@ -184,6 +212,19 @@ public:
     // Runs the second step of the top behaviour; false while a behaviour
     // runs or without one.
     bool runSecondStep();
+    // Starts the top behaviour again at the pointer; clears the step flag.
+    void restartTopBehavior();
+    // A press while a move edit runs: the top behaviour starts on the
+    // selection again.
+    void moveEditButtonDown(const mouseEvent& event);
+    // The mouse capture of the view's window.
+    void captureMouse();
+    void releaseCapture();
+    bool isCaptured() const { return mCaptured; }
+    bool isControlDown() const;
+    void prepareSnapCandidate(SnapCandidate& candidate);
+    // Forgets an object that goes away: the single object, or its entries.
+    void forgetObject(const lobject* object);
 
     // Whether the gesture is still a click: the pointer never left the click
     // tolerance since the press.
@@ -261,6 +302,23 @@ public:
     // takes it, then an undo snapshot.
     void doCommand(int32_t commandId);
     void rebuildCommandIds();
+    // Hands the command ids to the edit toolbar, when the edit may show its
+    // tools and its view is in front; clearToolbar empties both.
+    void updateToolbar();
+    void clearToolbar();
+    // After the selection changed: temporary dimensions out, the toolbar
+    // cleared, the selection refreshed, the frame told.
+    void notifyChanged();
+    // Another edit takes the window over.
+    void suspendDisplay();
+    // Back to the window's default mode with the toolbar refilled.
+    void returnToDefaultMode();
+    // A reset after a change made outside the edit, when it is safe.
+    void refreshAfterChange();
+    // Returns to the default mode when the stack holds the main-edit-mode
+    // command or the edit was asked to; true then.
+    bool checkReturnToDefault();
+    void setReturnToDefault(bool on) { mReturnToDefault = on ? 1 : 0; }
     // Whether the edit can go on: not closing, and a list or an edited
     // object (whose edge at the pick point is selected again).
     bool validate();
@@ -318,6 +376,10 @@ public:
 
 private:
     void showUnacceptedPrompt() const;
+    bool mayShowTools() const;
+    // The edge of a pick: the hit edge line's own index, the side of a
+    // box-like object whose sides are its edges, else the pick's index.
+    void selectPickedEdge(const FindInfoResult& picked);
     void deleteEntries();
     // Scales a move while the pointer is slowed and warps the pointer to
     // the scaled point.
@@ -351,6 +413,9 @@ private:
     // Not owned.
     lobject* mObject = nullptr;
     int32_t mStateBits = 0;
+    int32_t mReturnToDefault = 0;
+    bool mCaptured = false;
+    std::vector<dimenLine*> mTempDimensions;
     bool mSelectionShown = false;
     bool mSuppressUpdates = false;
     bool mSelectionMode = false;

@@ -268,11 +268,12 @@ void edit::drawSelection(drawingContext& context)
             }
             objects[i]->drawSelected(context, -1);
         }
-        return;
+    } else {
+        for (size_t i = 0; i < objects.size() && i < mSelectionDrawLimit; ++i) {
+            objects[i]->drawSelected(context, -1);
+        }
     }
-    for (size_t i = 0; i < objects.size() && i < mSelectionDrawLimit; ++i) {
-        objects[i]->drawSelected(context, -1);
-    }
+    drawTempDimensions(context);
 }
 
 void edit::drawHandles(drawingContext& context)

@@ -298,20 +298,25 @@ bool edit::toggleAtPoint(const Location2& devicePoint)
     return false;
 }
 
-bool edit::toggleInRect(const BoundingBox& rectangle)
+void collectObjectsInRect(TovelView& view, const BoundingBox& rectangle, int32_t, std::vector<lobject*>& objects)
 {
-    std::vector<lobject*> inside;
-    for (lobject* object : planObjects(mView->getBasePlanPtr())) {
+    for (lobject* object : planObjects(view.getBasePlanPtr())) {
         if (object == nullptr) {
             continue;
         }
         BoundingBox bounds(0);
-        object->addToBounds(mView, bounds);
-        if (bounds.isValid() && bounds.minX >= rectangle.minX && bounds.maxX <= rectangle.maxX &&
+        object->addToBounds(&view, bounds);
+        if (bounds.minX <= bounds.maxX && bounds.minX >= rectangle.minX && bounds.maxX <= rectangle.maxX &&
             bounds.minY >= rectangle.minY && bounds.maxY <= rectangle.maxY) {
-            inside.push_back(object);
+            objects.push_back(object);
         }
     }
+}
+
+bool edit::toggleInRect(const BoundingBox& rectangle)
+{
+    std::vector<lobject*> inside;
+    collectObjectsInRect(*mView, rectangle, mMode, inside);
     if (!inside.empty()) {
         toggleSelection(inside);
         postFrameCommand(kEditStateChangedCommand);
@@ -480,6 +485,7 @@ bool edit::openSelection()
 
 bool edit::deleteSelection(bool keepForUndo, bool askVetoes)
 {
+    removeTempDimensionsFromPlan();
     const std::vector<lobject*> objects = getSelection();
     if (askVetoes) {
         // Each distinct check once, in the order of the selection.

@@ -111,7 +111,8 @@ TEST_F(EditRefreshTest, InitializeBuildsHandlesMarksDuplicatesAndTellsTheFrame)
     EXPECT_FALSE(behavior.getHandles()[0].hidden);
     EXPECT_EQ(mEdit->getCommandIds(), (Ids{650}));
     EXPECT_EQ(mEdit->getPrecision(), 1);
-    EXPECT_EQ(mPosted, (Ids{20135}));
+    // The frame hears that the edit state changed, then the paste state.
+    EXPECT_EQ(mPosted, (Ids{20135, 20198}));
     mEdit->refreshSelection();
     EXPECT_TRUE(behavior.getHandles()[0].hidden);
     mEdit->showHandles();
@@ -144,6 +145,101 @@ TEST_F(EditRefreshTest, CommandIsOfferedUntilABehaviourTakesItThenASnapshot)
     mEdit->doCommand(701);
     EXPECT_EQ(mLog, (std::vector<std::string>{"command 701", "command 701"}));
     EXPECT_EQ(mSnapshots, 2);
+}
+
+} // namespace
+
+namespace {
+
+class EditCommandRouteTest : public EditRefreshTest {};
+
+TEST_F(EditCommandRouteTest, CommandRunsInTheMoveEditWhichBecomesTheMainEditAgain)
+{
+    edittest::CopyableObject object;
+    CommandBehavior& behavior = makeEdit({650}, 700);
+    mEdit->setObject(&object);
+    mEdit->refreshHandles();
+    info().onCommand(700, false);
+    EXPECT_EQ(mLog, (std::vector<std::string>{"command 700"}));
+    EXPECT_EQ(info().getEdit(), mEdit);
+    EXPECT_EQ(info().getMoveEdit(), nullptr);
+    EXPECT_EQ(mSnapshots, 1);
+    // The edit shows its handles again after the command.
+    EXPECT_FALSE(behavior.getHandles()[0].hidden);
+}
+
+TEST_F(EditCommandRouteTest, CommandLeavingAnEditWithoutObjectEndsIt)
+{
+    makeEdit({}, 700);
+    info().onCommand(700, false);
+    EXPECT_EQ(info().getEdit(), nullptr);
+    EXPECT_EQ(info().getMoveEdit(), nullptr);
+}
+
+TEST_F(EditCommandRouteTest, CancelKeepsAnUnfinishedGestureUnlessForced)
+{
+    edittest::CopyableObject object;
+    CommandBehavior& behavior = makeEdit({});
+    behavior.mFinished = false;
+    behavior.addHandle(200.0, 150.0);
+    mEdit->setObject(&object);
+    info().clearEdit();
+    info().setMoveEdit(mEdit, true);
+    EXPECT_TRUE(mEdit->isCaptured());
+    ASSERT_TRUE(mEdit->offerPointToBehaviors(200, 150));
+    ASSERT_TRUE(mEdit->buttonDown(mouseEvent{200, 150, kMouseLeft}));
+    EXPECT_FALSE(info().cancelMoveEdit(mEditWindow, false));
+    EXPECT_EQ(info().getMoveEdit(), mEdit);
+    // Forced, the selection drag validates and becomes the main edit.
+    EXPECT_TRUE(info().cancelMoveEdit(mEditWindow, true));
+    EXPECT_EQ(info().getEdit(), mEdit);
+    EXPECT_EQ(info().getMoveEdit(), nullptr);
+    EXPECT_TRUE(mEditWindow.mDiscards.empty());
+}
+
+TEST_F(EditCommandRouteTest, ReleasingEditsLeavesOneInsideARunningBehaviourAlone)
+{
+    edittest::RecordingBehavior& behavior = startEdit();
+    bool released = true;
+    behavior.mOnUp = [&] { released = info().releaseEdits(); };
+    ASSERT_TRUE(press(200, 150));
+    move(230, 150);
+    release(230, 150);
+    // The releasing edit was left alone; no entry holds it any more, so the
+    // release that ran ended it afterwards.
+    EXPECT_FALSE(released);
+    EXPECT_EQ(info().getMoveEdit(), nullptr);
+    // Edits at rest are ended.
+    info().setEdit(new edit(mView));
+    EXPECT_TRUE(info().releaseEdits());
+    EXPECT_EQ(info().getEdit(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+class MainEditModeCommand : public edittest::RecordingBehavior {
+public:
+    using RecordingBehavior::RecordingBehavior;
+    bool isMainEditModeCommand() const override { return true; }
+};
+
+TEST_F(EditRefreshTest, MainEditModeCommandOrTheAskReturnsToTheDefaultMode)
+{
+    makeEdit({});
+    mEdit->setMode(650);
+    EXPECT_FALSE(mEdit->checkReturnToDefault());
+    EXPECT_EQ(mEdit->getMode(), 650);
+    mEdit->setReturnToDefault(true);
+    EXPECT_TRUE(mEdit->checkReturnToDefault());
+    EXPECT_EQ(mEdit->getMode(), mEditWindow.mDefaultMode);
+    // Asked once: the ask is used up.
+    mEdit->setMode(650);
+    EXPECT_FALSE(mEdit->checkReturnToDefault());
+    mEdit->pushBehavior(std::make_unique<MainEditModeCommand>(mLog));
+    EXPECT_TRUE(mEdit->checkReturnToDefault());
+    EXPECT_EQ(mEdit->getMode(), mEditWindow.mDefaultMode);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "EditTestSupport.h"
 #include "document/plan.h"
 #include "edit/FrameCommands.h"
+#include "edit/ToolRegistry.h"
 #include "edit/editEntry.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/pvector.h"
@@ -200,6 +201,57 @@ TEST_F(EditSelectionTest, DeletionVetoLeavesEverythingInPlace)
     EXPECT_TRUE(mPlan.getAnnotationList().empty());
     const std::unique_ptr<lobject> keptA(&vetoing);
     const std::unique_ptr<lobject> keptB(&plain);
+}
+
+} // namespace
+
+namespace {
+
+class EditCreationTest : public EditSelectionTest {};
+
+TEST_F(EditCreationTest, RectangleEditIsTheSymmetricDifferenceOrNothing)
+{
+    BoundingBox empty;
+    EXPECT_EQ(newEditForRect(mView, 359, {}, empty, false), nullptr);
+    BoxedObject a;
+    BoxedObject b;
+    edit* made = newEditForRect(mView, 359, {&a, &b}, empty, false);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getSelection(), (Objects{&a, &b}));
+    EXPECT_EQ(made->getReturnMode(), 359);
+    EXPECT_TRUE(made->isInitialized());
+    edit::destroy(made);
+    // Objects inside the rectangle that were given drop out; others come in.
+    BoxedObject& inside = *add(Location2(0, 0));
+    BoundingBox rectangle;
+    rectangle.extendXY(Location2(-4, -2));
+    rectangle.extendXY(Location2(4, 6));
+    made = newEditForRect(mView, 359, {&inside, &a}, rectangle, false);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getSelection(), (Objects{&a}));
+    EXPECT_FALSE(made->isSingleObjectEdit());
+    EXPECT_EQ(made->getDownPoint(), Location2(0, 2));
+    edit::destroy(made);
+}
+
+TEST_F(EditCreationTest, CopyEditTakesOverTheSelection)
+{
+    BoxedObject a;
+    BoxedObject b;
+    edit* source = newEditForList(mView, 359, {&a, &b}, false);
+    source->setMode(650);
+    edit* copy = copyEdit(mView, *source, false);
+    EXPECT_EQ(copy->getSelection(), (Objects{&a, &b}));
+    EXPECT_TRUE(source->getSelection().empty());
+    EXPECT_EQ(copy->getReturnMode(), 650);
+    edit::destroy(copy);
+    // A single object becomes a list of one.
+    source->setObject(&a);
+    copy = copyEdit(mView, *source, false);
+    EXPECT_EQ(copy->getEntryCount(), 1);
+    EXPECT_EQ(copy->getSelection(), (Objects{&a}));
+    edit::destroy(copy);
+    edit::destroy(source);
 }
 
 } // namespace

@@ -1,0 +1,59 @@
+#include "dialogs/statusBar.h"
+
+#include <cmath>
+#include <string>
+
+#include "app/PrefMgr.h"
+#include "app/StatusText.h"
+#include "foundation/AngleText.h"
+#include "foundation/LengthFormatting.h"
+#include "foundation/Location2.h"
+#include "foundation/Location3.h"
+
+namespace statusBar {
+
+namespace {
+
+constexpr int kPrefShowCoordinates = 116;
+
+std::string angleText(double radians)
+{
+    double degrees = radians * 180.0 / M_PI;
+    if (degrees < 0.0) {
+        degrees += 360.0;
+    }
+    return formatAngleString(degrees, 0, 0);
+}
+
+} // namespace
+
+void showAngle(double radians)
+{
+    setStatusFieldText(kDistanceField, angleText(radians));
+}
+
+void showCoordinates(const Location3& point)
+{
+    if (!getPrefMgr().getFlag(kPrefShowCoordinates)) {
+        return;
+    }
+    setStatusFieldText(kCoordinateField, "X: " + formatDisplayLength(point.x) + ", Y: " +
+                                             formatDisplayLength(point.y) + ", Z: " + formatDisplayLength(point.z));
+}
+
+void showLength(double length)
+{
+    setStatusFieldText(kDistanceField, formatDisplayLength(length));
+}
+
+void showSegment(const Location2& start, const Location2& end, double extraLength)
+{
+    const double distance = start.distanceTo(end);
+    std::string text = formatDisplayLength(distance + extraLength);
+    if (distance > 0.1) {
+        text += "  " + angleText(std::atan2(end.y - start.y, end.x - start.x));
+    }
+    setStatusFieldText(kDistanceField, text);
+}
+
+} // namespace statusBar

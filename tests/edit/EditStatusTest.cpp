@@ -1,0 +1,156 @@
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "EditTestSupport.h"
+#include "app/ToolbarMgr.h"
+#include "cad/BoxInterface.h"
+#include "dialogs/statusBar.h"
+
+namespace {
+
+using edittest::EditFixture;
+using Fields = std::vector<std::pair<int, std::string>>;
+
+TEST(BoxInterfaceType, BoxLikeTypesAreThoseWhoseClassesAreBoxes)
+{
+    EXPECT_TRUE(isBoxInterfaceType(36));  // polyline
+    EXPECT_FALSE(isBoxInterfaceType(31)); // line
+    EXPECT_FALSE(isBoxInterfaceType(0));  // no class
+    EXPECT_FALSE(isBoxInterfaceType(-5));
+}
+
+// Keeps the toolbar manager's edit toolbar and pressed mode.
+class ToolbarStateGuard {
+public:
+    ToolbarStateGuard()
+        : mPressed(ToolbarMgr::getInstance().getPressedModeButton()),
+          mToolbar(ToolbarMgr::getInstance().getEditToolbar())
+    {
+    }
+    ~ToolbarStateGuard()
+    {
+        ToolbarMgr::getInstance().pressModeButton(mPressed);
+        ToolbarMgr::getInstance().fillEditToolbar(mToolbar);
+    }
+    ToolbarStateGuard(const ToolbarStateGuard&) = delete;
+    ToolbarStateGuard& operator=(const ToolbarStateGuard&) = delete;
+
+private:
+    int32_t mPressed;
+    std::vector<int32_t> mToolbar;
+};
+
+class EditStatusTest : public EditFixture {
+protected:
+    Fields mFields;
+    testing_support::HookGuard<StatusFieldSink> mFieldSink{
+        setStatusFieldSink, [this](int field, const std::string& text) { mFields.emplace_back(field, text); }};
+    ToolbarStateGuard mToolbar;
+};
+
+TEST_F(EditStatusTest, DragStepShowsTheSegmentAndTheCoordinates)
+{
+    testing_support::FlagPreferenceGuard coordinates(116, true);
+    startEdit();
+    ASSERT_TRUE(press(200, 150));
+    move(260, 150);
+    ASSERT_EQ(mFields.size(), 2u);
+    EXPECT_EQ(mFields[0].first, statusBar::kDistanceField);
+    EXPECT_FALSE(mFields[0].second.empty());
+    EXPECT_EQ(mFields[1].first, statusBar::kCoordinateField);
+    EXPECT_EQ(mFields[1].second.rfind("X: ", 0), 0u);
+    EXPECT_NE(mFields[1].second.find(", Y: "), std::string::npos);
+    EXPECT_NE(mFields[1].second.find(", Z: "), std::string::npos);
+    release(260, 150);
+}
+
+TEST_F(EditStatusTest, CoordinatesStayHiddenWhenNotShown)
+{
+    testing_support::FlagPreferenceGuard coordinates(116, false);
+    startEdit();
+    ASSERT_TRUE(press(200, 150));
+    move(260, 150);
+    ASSERT_EQ(mFields.size(), 1u);
+    EXPECT_EQ(mFields[0].first, statusBar::kDistanceField);
+    release(260, 150);
+}
+
+TEST_F(EditStatusTest, ShortSegmentShowsNoAngle)
+{
+    statusBar::showSegment(Location2(0, 0), Location2(0.05, 0), 0.0);
+    statusBar::showSegment(Location2(0, 0), Location2(0, 10), 0.0);
+    ASSERT_EQ(mFields.size(), 2u);
+    EXPECT_EQ(mFields[0].second.find("  "), std::string::npos);
+    EXPECT_NE(mFields[1].second.find("90"), std::string::npos);
+}
+
+TEST_F(EditStatusTest, FinishedCopyReturnsToTheDefaultModeUnlessLocked)
+{
+    for (const bool locked : {false, true}) {
+        mLog.clear();
+        startEdit();
+        mEdit->setMode(20197);
+        mEdit->setFlag(kEditFlagCopyMode, true);
+        mEdit->setFlag(kEditFlagLock, locked);
+        ASSERT_TRUE(press(200, 150));
+        move(230, 150);
+        release(230, 150);
+        EXPECT_EQ(mEdit->getMode(), locked ? 20197 : mEditWindow.mDefaultMode) << locked;
+        info().setMoveEdit(nullptr);
+        edit::destroy(mEdit);
+    }
+}
+
+TEST_F(EditStatusTest, EditToolbarTakesOnlyKnownPositiveIds)
+{
+    ToolbarMgr::getInstance().fillEditToolbar({-1, 0, 987654});
+    EXPECT_TRUE(ToolbarMgr::getInstance().getEditToolbar().empty());
+    // The window's mode button goes to the toolbar manager.
+    snaptest::TestWindow window;
+    window.pressModeButton(359);
+    EXPECT_EQ(ToolbarMgr::getInstance().getPressedModeButton(), 359);
+}
+
+} // namespace
+
+#include "dimensions/dimenLine.h"
+#include "host/KeyState.h"
+
+namespace {
+
+TEST_F(EditStatusTest, TemporaryDimensionsAreOwnedAndPlanDimensionsOnlyFlagged)
+{
+    mEdit = new edit(mView);
+    auto* temporary = new dimenLine(nullptr, nullptr);
+    temporary->setDimensionKind(5);
+    dimenLine planOwned(nullptr, nullptr);
+    mEdit->addTempDimension(temporary);
+    mEdit->addTempDimension(&planOwned);
+    mEdit->addTempDimension(&planOwned);
+    EXPECT_TRUE(planOwned.isShownByEdit());
+    mEdit->removeTempDimension(&planOwned);
+    EXPECT_EQ(mEdit->getTempDimensions(), (std::vector<dimenLine*>{temporary}));
+    mEdit->addTempDimension(&planOwned);
+    // Clearing deletes the temporary one (the sanitizer would see a leak)
+    // and unflags the plan's.
+    mEdit->clearTempDimensions();
+    EXPECT_TRUE(mEdit->getTempDimensions().empty());
+    EXPECT_FALSE(planOwned.isShownByEdit());
+    EXPECT_FALSE(mEdit->isDimensionVisibleAlong(Vector2(1.0, 0.0)));
+    edit::destroy(mEdit);
+}
+
+TEST_F(EditStatusTest, MouseButtonsDownAreCounted)
+{
+    EXPECT_FALSE(anyMouseButtonDown());
+    host::setKeyDown(host::Key::RightButton, true);
+    EXPECT_TRUE(anyMouseButtonDown());
+    EXPECT_TRUE(exactlyOneMouseButtonDown());
+    host::setKeyDown(host::Key::LeftButton, true);
+    EXPECT_FALSE(exactlyOneMouseButtonDown());
+}
+
+} // namespace
