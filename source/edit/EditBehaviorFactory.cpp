@@ -62,6 +62,7 @@ constexpr std::array kRows{
     FactoryRow{126, &make<OpenObjectBehavior>},
     FactoryRow{130, &make<DeleteObjectBehavior>},
     FactoryRow{135, &make<AccurateMoveBehavior>},
+    FactoryRow{199, &make<MainEditModeCommand>},
 };
 
 static_assert(std::is_sorted(kRows.begin(), kRows.end(),

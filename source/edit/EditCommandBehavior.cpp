@@ -65,6 +65,14 @@ bool DeleteObjectBehavior::mouseUp(std::vector<lobject*>& changed, lobject*, lob
     return getEdit().deleteSelection(true, true);
 }
 
+MainEditModeCommand::MainEditModeCommand(edit& owner) : EditCommandBehavior(owner, kMainEditModeCommand) {}
+
+bool MainEditModeCommand::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
+{
+    getEdit().returnToDefaultMode();
+    return true;
+}
+
 AccurateMoveBehavior::AccurateMoveBehavior(edit& owner) : EditCommandBehavior(owner, kAccurateMoveCommand) {}
 
 NextObjectBehavior::NextObjectBehavior(edit& owner) : EditCommandBehavior(owner, kNextObjectCommand) {}

@@ -74,9 +74,19 @@ public:
     bool changesDocument() const override { return false; }
 };
 
+// Switches back to the main edit mode.
+class MainEditModeCommand : public EditCommandBehavior {
+public:
+    explicit MainEditModeCommand(edit& owner);
+    bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
+    bool changesDocument() const override { return false; }
+    bool isMainEditModeCommand() const override { return true; }
+};
+
 // Command ids of the one-shot behaviours above.
 constexpr int32_t kOpenObjectCommand = 651;
 constexpr int32_t kOpenCameraViewCommand = 289;
 constexpr int32_t kDeleteObjectCommand = 654;
 constexpr int32_t kAccurateMoveCommand = 20019;
 constexpr int32_t kNextObjectCommand = 650;
+constexpr int32_t kMainEditModeCommand = 23424;

@@ -176,6 +176,17 @@ TEST_F(ToolFixture, OneShotsAnswerTheirOwnCommandsOnly)
     EXPECT_FALSE(EditBehaviorFactory::create(123, controller)->changesDocument());
 }
 
+TEST_F(ToolFixture, TheMainEditModeCommandReturnsToTheWindowsDefaultMode)
+{
+    edit* controller = new edit(mView);
+    controller->setMode(kTextArrowMode);
+    controller->pushBehavior(EditBehaviorFactory::create(199, *controller));
+    info().setEdit(controller);
+    EXPECT_FALSE(controller->getBehaviors().front()->changesDocument());
+    controller->doCommand(kMainEditModeCommand);
+    EXPECT_EQ(controller->getMode(), mEditWindow.mDefaultMode);
+}
+
 TEST_F(ToolFixture, DeleteCommandDeletesTheEditedLineFromThePlan)
 {
     auto* line = new Line(pvector(Location2(0, 0), Location2(10, 0)));
