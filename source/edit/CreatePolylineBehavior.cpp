@@ -21,7 +21,6 @@ namespace {
 
 constexpr int32_t kCode = 67;
 constexpr int32_t kCursor = kCrossHairCursor;
-constexpr int kPrefCadState = 44;
 constexpr int32_t kNoCreateCadState = 23449;
 constexpr int32_t kNoCommitMode = 274;
 

@@ -216,16 +216,11 @@ public:
     virtual void collectSnapCandidates(SnapQuery& query);
     // Its own snap for the query; false when the window computes the snap.
     virtual bool provideSnap(const SnapQuery& query, SnapSettings& result);
-<<<<<<< HEAD
     // The object being edited: the bounding box of a list when it exists,
     // else the edited object; null for none.
     virtual lobject* getEditObject() const;
-=======
-    // The object being edited, or null.
-    virtual lobject* getEditObject() const { return nullptr; }
     // Whether a snap may land on the object.
     virtual bool acceptsSnapTarget(const lobject*) const { return true; }
->>>>>>> tools
     // The surface the behaviour edits on, or null for the view's default one.
     virtual std::shared_ptr<const Surface> getEditSurface() const { return mEditSurface; }
     void setEditSurface(std::shared_ptr<const Surface> surface) { mEditSurface = std::move(surface); }

@@ -8,12 +8,17 @@
 #include "edit/CreatePolylineBehavior.h"
 #include "edit/EditBehavior.h"
 #include "edit/EditCommandBehavior.h"
+#include "edit/GenericEditBehavior.h"
+#include "edit/MoveEditBehavior.h"
+#include "edit/MoveEditBehaviorGroup.h"
+#include "edit/SelectionEditBehavior.h"
 #include "edit/MainAllowedBehaviorsVisitor.h"
 #include "edit/ToolRegistry.h"
 #include "edit/edit.h"
 #include "edit/editEntry.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
+#include "app/PrefMgr.h"
 #include "model/lobject.h"
 
 namespace {
@@ -37,8 +42,18 @@ struct FactoryRow {
 // One row per behaviour id, ascending. Ids whose classes are not part of the
 // program yet have no row and answer as unknown ids.
 constexpr std::array kRows{
+    FactoryRow{1, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<MoveEditBehavior>(&c); }},
+    FactoryRow{2, &make<MoveEditBehaviorGroup>},
+    FactoryRow{3, [](edit& c) -> std::unique_ptr<EditBehavior> {
+                   const bool orthogonal = getPrefMgr().values().getInt(kPrefOrthogonalMovementMode) != 0;
+                   return std::make_unique<MoveLineEditBehaviorGroup>(c, !orthogonal);
+               }},
+    FactoryRow{4, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<MoveLineEditBehaviorGroup>(c, false); }},
+    FactoryRow{5, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<GenericEditBehavior>(&c, 5, false); }},
+    FactoryRow{48, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<GenericEditBehavior>(&c, 48, true); }},
     FactoryRow{67, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreatePolylineBehavior>(c, true); }},
     FactoryRow{71, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreateCADLineBehavior>(c, true); }},
+    FactoryRow{118, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<SelectionEditBehavior>(&c); }},
     FactoryRow{123, &make<NextObjectBehavior>},
     FactoryRow{124, &make<OpenCameraViewBehavior>},
     FactoryRow{126, &make<OpenObjectBehavior>},

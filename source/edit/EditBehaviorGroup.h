@@ -59,7 +59,3 @@ private:
     std::vector<std::unique_ptr<EditBehavior>> mBehaviors;
     mutable MoveEditBehavior mFallbackMove;
 };
-
-// The behaviour of a group member for an id. Answers null for an id that
-// has no behaviour.
-std::unique_ptr<EditBehavior> createGroupMember(int32_t behaviorId, edit& controller);

@@ -121,10 +121,7 @@ GetEditHandlesVisitor::GetEditHandlesVisitor(const GenericEditBehavior& behavior
 
 double GetEditHandlesVisitor::handleSizeAt(const Location2& point) const
 {
-    const edit& controller = mBehavior.getEdit();
-    const Location2 device = controller.toDevicePoint(point);
-    const double pixels = 2.0 * getHandleSize() + 1.0;
-    return controller.toPlanPoint(Location2(device.x + pixels, device.y)).distanceTo(point);
+    return mBehavior.getEdit().handleToleranceAt(point);
 }
 
 Location2 GetEditHandlesVisitor::slideTowardCursor(const pvector& side, const Location2& handle) const

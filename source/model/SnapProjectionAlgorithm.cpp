@@ -25,8 +25,6 @@ std::optional<PointOnSurface> meetSurface(const std::shared_ptr<const Surface>& 
     return PointOnSurface(surface, *parameters, surface->getPoint(*parameters));
 }
 
-constexpr int kPrefBumpDistance = 202;
-
 } // namespace
 
 editProjection::editProjection(const devTrans3& transform, std::shared_ptr<const Surface> surface)

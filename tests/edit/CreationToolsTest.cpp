@@ -18,6 +18,7 @@
 #include "edit/CreateCurveStrategy.h"
 #include "edit/CreatePolylineBehavior.h"
 #include "edit/EditBehaviorFactory.h"
+#include "edit/MoveEditBehaviorGroup.h"
 #include "edit/EditCommandBehavior.h"
 #include "edit/EditCreateObject.h"
 #include "edit/EditRotateVisitor.h"
@@ -498,12 +499,15 @@ TEST_F(ToolFixture, SelectionBehavioursAreMadeInAscendingIdOrderAndUnknownIdsAre
     edit controller(mView);
     controller.setObject(&line);
     addSelectionBehaviors(controller);
-    // Of the line's ids only those with a class are on the stack.
+    // Of the line's ids only those with a class are on the stack: the line
+    // move group first, then the commands.
+    ASSERT_FALSE(controller.getBehaviors().empty());
+    EXPECT_NE(dynamic_cast<MoveLineEditBehaviorGroup*>(controller.getBehaviors().front().get()), nullptr);
     std::vector<int32_t> commands;
     for (const auto& behavior : controller.getBehaviors()) {
-        auto* command = dynamic_cast<EditCommandBehavior*>(behavior.get());
-        ASSERT_NE(command, nullptr);
-        commands.push_back(command->getCommandId());
+        if (auto* command = dynamic_cast<EditCommandBehavior*>(behavior.get())) {
+            commands.push_back(command->getCommandId());
+        }
     }
     EXPECT_EQ(commands, (std::vector<int32_t>{650, 651, 654, 20019}));
 }
