@@ -12,6 +12,7 @@
 #include "cad/Line.h"
 #include "cad/polyLine.h"
 #include "edit/EditHandleData.h"
+#include "edit/EditRotateVisitor.h"
 #include "edit/GetEditHandlesVisitor.h"
 #include "edit/MoveEditBehavior.h"
 #include "edit/MoveEditBehaviorGroup.h"
@@ -181,6 +182,14 @@ TEST_F(HandleDragTest, OrthogonalMovementOnAnotherSurfaceKeepsToTheAxes)
     EXPECT_TRUE(mover.getAllowedAngles().empty());
     const Vector2 free = mover.restrictOffset(Vector2(3.0, -1.0));
     EXPECT_NEAR(free.dy * free.length, -1.0, 1e-12);
+
+    // With the CAD restriction the drag keeps to the drawing angles.
+    getPrefMgr().values().setInt(kPrefCadRestricted, 1);
+    ASSERT_TRUE(mover.mouseDown(nullptr));
+    EXPECT_FALSE(mover.getAllowedAngles().empty());
+    const Vector2 kept = mover.restrictOffset(Vector2(3.0, -0.05));
+    EXPECT_NEAR(kept.dy * kept.length, 0.0, 1e-12);
+    EXPECT_NEAR(kept.dx * kept.length, 3.0, 1e-12);
 }
 
 TEST_F(HandleDragTest, AGenericDragOfEssentiallyNoLengthAnswersFalse)
@@ -262,6 +271,14 @@ TEST_F(HandleDragTest, CornerHandlesOfAClosedOutlineStartAtTheSecondVertex)
     // The cursor points along the bisector of the two sides at the vertex.
     EXPECT_NEAR(records[0].cursorDirection.dx, std::sqrt(0.5), 1e-12);
     EXPECT_NEAR(records[0].cursorDirection.dy, std::sqrt(0.5), 1e-12);
+
+    // The corner it drags snaps about its two neighbours.
+    std::vector<Location2> centres;
+    GetCornerSnapCentersVisitor snapCentres(Surface::sharedDefault(), centres, 0);
+    square.accept(snapCentres);
+    ASSERT_EQ(centres.size(), 2u);
+    expectNear(centres[0], corners[0]);
+    expectNear(centres[1], corners[2]);
 
     // An open outline has handles at its inner vertices only.
     square.setClosed(false);
