@@ -277,6 +277,19 @@ bool GetEditHandlesVisitor::visit(lobject& object)
         const Location2 position = object.getPosition();
         const double length = 4.0 * handleSizeAt(position) + 0.75 * box.getLength();
         addRotateHandle(pvector(position, Vector2(box.getVector().dx, box.getVector().dy, length)));
+    } else if (id == kLabelBehaviorId) {
+        // At the label, pointing back at the object; at least two handle
+        // sizes away from it.
+        const Location2 position = object.getPosition();
+        const Location2 label = object.getLabelPosition();
+        Vector2 toLabel(label.x - position.x, label.y - position.y);
+        const double shortest = 2.0 * handleSizeAt(position);
+        if (toLabel.length < shortest) {
+            toLabel = Vector2(toLabel.dx, toLabel.dy, shortest);
+        }
+        const Location2 at(position.x + toLabel.dx * toLabel.length, position.y + toLabel.dy * toLabel.length);
+        mHandles.emplace_back(pvector(at, Vector2(-toLabel.dx, -toLabel.dy, toLabel.length)), kPromptResizeHandle, 0,
+                              kHandleSmallSquare);
     } else if (id == kEndBehaviorId) {
         mHandles.emplace_back(box, kPromptResizeHandle, kHandleCursorAlong, kHandleSquare);
         mHandles.emplace_back(pvector(box.getEndPoint(ENDV), box.getDirection(ENDV)), kPromptResizeHandle,

@@ -311,6 +311,45 @@ TEST_F(HandleDragTest, RowsOfLinesForTheOtherGroups)
     EXPECT_NEAR(rotate[0].direction.dx, -1.0, 1e-12);
 }
 
+// A line whose label sits at a fixed point.
+class LabelledLine : public Line {
+public:
+    using Line::Line;
+    Location2 getLabelPosition() const override { return mLabel; }
+    Location2 mLabel;
+};
+
+TEST_F(HandleDragTest, TheLabelHandleSitsAtTheLabelAndPointsBackAtTheObject)
+{
+    startEmptyEdit();
+    const double size = pixels(2.0 * getHandleSize() + 1.0);
+    LabelledLine line(pvector(at(100.0, 100.0), at(200.0, 100.0)));
+    line.mLabel = Location2(line.getPosition().x, line.getPosition().y + 10.0 * size);
+    EditHandleDataArray records = handlesFor(line, kLabelBehaviorId);
+    ASSERT_EQ(records.size(), 1u);
+    expectNear(records[0].position, line.mLabel);
+    EXPECT_NEAR(records[0].direction.dy, -1.0, 1e-12);
+    EXPECT_EQ(records[0].shape, kHandleSmallSquare);
+    // A label on the object: two handle sizes away.
+    line.mLabel = Location2(line.getPosition().x + 0.5 * size, line.getPosition().y);
+    records = handlesFor(line, kLabelBehaviorId);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_NEAR(records[0].position.distanceTo(line.getPosition()), 2.0 * size, 1e-9);
+}
+
+TEST_F(HandleDragTest, HandleCursorsFollowTheKindAndTheDirectionOnScreen)
+{
+    startEmptyEdit();
+    const Location2 p = at(100.0, 100.0);
+    const Vector2 east(1.0, 0.0, 1.0);
+    const Vector2 north(0.0, 1.0, 1.0);
+    EXPECT_EQ(handleCursorForKind(*mEdit, kHandleCursorMove, p, east), 12);
+    EXPECT_EQ(handleCursorForKind(*mEdit, 0, p, east), 7);
+    EXPECT_EQ(handleCursorForKind(*mEdit, kHandleCursorAlong, p, east), 4);
+    EXPECT_EQ(handleCursorForKind(*mEdit, kHandleCursorAcross, p, east), 3);
+    EXPECT_EQ(handleCursorForKind(*mEdit, kHandleCursorAlong, p, north), 3);
+}
+
 TEST_F(HandleDragTest, TheLineGroupDragsTheEdgeUnlessCtrlIsHeld)
 {
     Line line(pvector(Location2(1.0, 1.0), Location2(3.0, 1.0)));
