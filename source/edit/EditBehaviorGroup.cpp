@@ -96,6 +96,45 @@ bool EditBehaviorGroup::actsOnClick() const
     return currentBehavior().actsOnClick();
 }
 
+bool EditBehaviorGroup::acceptsSnapTarget(const SnapCandidate& candidate)
+{
+    return currentBehavior().acceptsSnapTarget(candidate);
+}
+
+void EditBehaviorGroup::prepareSnapCandidate(SnapCandidate& candidate)
+{
+    currentBehavior().prepareSnapCandidate(candidate);
+}
+
+const editHandle& EditBehaviorGroup::getSelectedHandleRay() const
+{
+    return currentBehavior().getSelectedHandleRay();
+}
+
+void EditBehaviorGroup::snapPoint(const Location2& in, Location2& out) const
+{
+    currentBehavior().snapPoint(in, out);
+}
+
+bool EditBehaviorGroup::isNotCopyMode() const
+{
+    return currentBehavior().isNotCopyMode();
+}
+
+void EditBehaviorGroup::drawFeedback(drawingContext& context)
+{
+    EditBehavior& member = currentBehavior();
+    adopt(member);
+    member.drawFeedback(context);
+}
+
+void EditBehaviorGroup::updateStatusBar()
+{
+    EditBehavior& member = currentBehavior();
+    adopt(member);
+    member.updateStatusBar();
+}
+
 // --- Applied to every member ---------------------------------------------------------------
 
 void EditBehaviorGroup::setMouseButton(int index)

@@ -172,6 +172,12 @@ TEST_F(HandleDragTest, OrthogonalMovementOnAnotherSurfaceKeepsToTheAxes)
     const Vector2 restricted = mover.restrictOffset(Vector2(3.0, -1.0));
     EXPECT_NEAR(restricted.dx * restricted.length, 3.0, 1e-12);
     EXPECT_NEAR(restricted.dy * restricted.length, 0.0, 1e-12);
+    // Snapped points keep to the axes through the start point too.
+    mover.setStartPoint(Location2(1.0, 1.0));
+    Location2 snapped;
+    mover.snapPoint(Location2(1.5, 3.0), snapped);
+    EXPECT_NEAR(snapped.x, 1.0, 1e-12);
+    EXPECT_NEAR(snapped.y, 3.0, 1e-12);
 
     // On the plan with orthogonal movement and the restriction preference
     // off the move is free.
