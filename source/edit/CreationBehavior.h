@@ -28,6 +28,7 @@ public:
 
     // The object being drawn never snaps to itself.
     bool acceptsSnapTarget(const SnapCandidate& candidate) override;
+    bool acceptsSnapTarget(const lobject* object) const override { return acceptsSnapObject(object); }
     bool acceptsSnapObject(const lobject* object) const;
     void trackPointer(const Location2& point) override;
     void onPushed() override;

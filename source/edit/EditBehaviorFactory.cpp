@@ -7,9 +7,11 @@
 #include "app/PrefMgr.h"
 #include "edit/CreateCADLineBehavior.h"
 #include "edit/CreatePolylineBehavior.h"
+#include "edit/EdgeEditBehavior.h"
 #include "edit/EditBehavior.h"
 #include "edit/EditCommandBehavior.h"
 #include "edit/GenericEditBehavior.h"
+#include "edit/SelectionEditBehavior.h"
 #include "edit/MainAllowedBehaviorsVisitor.h"
 #include "edit/MoveEditBehavior.h"
 #include "edit/MoveEditBehaviorGroup.h"
@@ -54,9 +56,12 @@ constexpr std::array kRows{
     FactoryRow{3, &makeLineMove},
     FactoryRow{4, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<MoveLineEditBehaviorGroup>(c, false); }},
     FactoryRow{5, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<GenericEditBehavior>(&c, 5, false); }},
+    FactoryRow{26, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<EdgeEditBehavior>(&c, false); }},
+    FactoryRow{27, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<EdgeEditBehavior>(&c, true); }},
     FactoryRow{48, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<GenericEditBehavior>(&c, 48, true); }},
     FactoryRow{67, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreatePolylineBehavior>(c, true); }},
     FactoryRow{71, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreateCADLineBehavior>(c, true); }},
+    FactoryRow{118, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<SelectionEditBehavior>(&c); }},
     FactoryRow{123, &make<NextObjectBehavior>},
     FactoryRow{124, &make<OpenCameraViewBehavior>},
     FactoryRow{126, &make<OpenObjectBehavior>},

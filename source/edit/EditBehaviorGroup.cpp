@@ -1,20 +1,9 @@
 #include "edit/EditBehaviorGroup.h"
 
-#include "edit/MoveEditBehaviorGroup.h"
+#include "edit/EditBehaviorFactory.h"
 #include "edit/edit.h"
 #include "error/MessagingSystem.h"
-
-std::unique_ptr<EditBehavior> createGroupMember(int32_t behaviorId, edit& controller)
-{
-    switch (behaviorId) {
-    case MoveEditBehavior::kBehaviorId:
-        return std::make_unique<MoveEditBehavior>(&controller);
-    case MoveEditBehaviorGroup::kBehaviorId:
-        return std::make_unique<MoveEditBehaviorGroup>(controller);
-    default:
-        return nullptr;
-    }
-}
+#include "error/VixException.h"
 
 EditBehaviorGroup::EditBehaviorGroup(edit* controller) : EditBehavior(controller), mFallbackMove(controller) {}
 
@@ -24,7 +13,12 @@ void EditBehaviorGroup::addBehavior(int32_t behaviorId)
 {
     std::unique_ptr<EditBehavior> member;
     if (edit* controller = getEditPtr()) {
-        member = createGroupMember(behaviorId, *controller);
+        try {
+            member = EditBehaviorFactory::create(behaviorId, *controller);
+        } catch (const VixException&) {
+            // An id without a behaviour leaves its slot empty; building the
+            // handles reports it.
+        }
     }
     mBehaviors.push_back(std::move(member));
 }
@@ -100,6 +94,45 @@ int32_t EditBehaviorGroup::getCursorId() const
 bool EditBehaviorGroup::actsOnClick() const
 {
     return currentBehavior().actsOnClick();
+}
+
+bool EditBehaviorGroup::acceptsSnapTarget(const SnapCandidate& candidate)
+{
+    return currentBehavior().acceptsSnapTarget(candidate);
+}
+
+void EditBehaviorGroup::prepareSnapCandidate(SnapCandidate& candidate)
+{
+    currentBehavior().prepareSnapCandidate(candidate);
+}
+
+const editHandle& EditBehaviorGroup::getSelectedHandleRay() const
+{
+    return currentBehavior().getSelectedHandleRay();
+}
+
+void EditBehaviorGroup::snapPoint(const Location2& in, Location2& out) const
+{
+    currentBehavior().snapPoint(in, out);
+}
+
+bool EditBehaviorGroup::isNotCopyMode() const
+{
+    return currentBehavior().isNotCopyMode();
+}
+
+void EditBehaviorGroup::drawFeedback(drawingContext& context)
+{
+    EditBehavior& member = currentBehavior();
+    adopt(member);
+    member.drawFeedback(context);
+}
+
+void EditBehaviorGroup::updateStatusBar()
+{
+    EditBehavior& member = currentBehavior();
+    adopt(member);
+    member.updateStatusBar();
 }
 
 // --- Applied to every member ---------------------------------------------------------------

@@ -27,6 +27,15 @@ public:
     bool hasCustomCursor() const override;
     int32_t getCursorId() const override;
     bool actsOnClick() const override;
+    bool acceptsSnapTarget(const SnapCandidate& candidate) override;
+    void prepareSnapCandidate(SnapCandidate& candidate) override;
+    const editHandle& getSelectedHandleRay() const override;
+    void snapPoint(const Location2& in, Location2& out) const override;
+    bool isNotCopyMode() const override;
+    // The current member, holding the group's edited copy, draws or shows
+    // its status.
+    void drawFeedback(drawingContext& context) override;
+    void updateStatusBar() override;
 
     // Applied to the group and then to every member.
     void setMouseButton(int index) override;
@@ -59,7 +68,3 @@ private:
     std::vector<std::unique_ptr<EditBehavior>> mBehaviors;
     mutable MoveEditBehavior mFallbackMove;
 };
-
-// The behaviour of a group member for an id. Answers null for an id that
-// has no behaviour.
-std::unique_ptr<EditBehavior> createGroupMember(int32_t behaviorId, edit& controller);

@@ -94,17 +94,12 @@ bool GenericEditBehavior::canEditObject(const lobject&) const
     return false;
 }
 
-int32_t GenericEditBehavior::getHandleShape(bool) const
-{
-    return 0;
-}
-
 void GenericEditBehavior::doEdit(lobject&) {}
 
 int32_t GenericEditBehavior::getHandleOrEdgeIndex() const
 {
     if (getHandles().size() < 2) {
-        return -1;
+        return getEdit().getSelectedEdge();
     }
     return getSelectedHandle();
 }
@@ -121,11 +116,4 @@ void GenericEditBehavior::getObjectsToEdit(std::vector<lobject*>& objects, bool 
     if (includeEditObject && edited != nullptr && std::find(objects.begin(), objects.end(), edited) == objects.end()) {
         objects.push_back(edited);
     }
-}
-
-Vector2 GenericEditBehavior::getDisplacement() const
-{
-    const Location2 start = getStartPoint();
-    const Location2 current = getCurrentPoint();
-    return Vector2(current.x - start.x, current.y - start.y);
 }

@@ -28,17 +28,12 @@ public:
 
     // Whether this behaviour may edit the object.
     virtual bool canEditObject(const lobject& object) const;
-    // The shape of a handle, asked whether its side is the selected one; 0
-    // keeps the shape of the handle description.
-    virtual int32_t getHandleShape(bool selected) const;
-
-    // The selected handle; with fewer than two handles, none (-1).
+    // The selected handle; with fewer than two handles, the controller's
+    // selected edge (-1 for none).
     int32_t getHandleOrEdgeIndex() const;
     // The controller's selected objects, with the edited object appended
     // when asked and not in the list yet.
     void getObjectsToEdit(std::vector<lobject*>& objects, bool includeEditObject) const;
-    // The vector from the start point to the current point.
-    virtual Vector2 getDisplacement() const;
 
 protected:
     // The per-type edit of this behaviour's id on one object; the generic

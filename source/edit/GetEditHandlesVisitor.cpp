@@ -121,10 +121,7 @@ GetEditHandlesVisitor::GetEditHandlesVisitor(const GenericEditBehavior& behavior
 
 double GetEditHandlesVisitor::handleSizeAt(const Location2& point) const
 {
-    const edit& controller = mBehavior.getEdit();
-    const Location2 device = controller.toDevicePoint(point);
-    const double pixels = 2.0 * getHandleSize() + 1.0;
-    return controller.toPlanPoint(Location2(device.x + pixels, device.y)).distanceTo(point);
+    return mBehavior.getEdit().handleToleranceAt(point);
 }
 
 Location2 GetEditHandlesVisitor::slideTowardCursor(const pvector& side, const Location2& handle) const
@@ -280,6 +277,19 @@ bool GetEditHandlesVisitor::visit(lobject& object)
         const Location2 position = object.getPosition();
         const double length = 4.0 * handleSizeAt(position) + 0.75 * box.getLength();
         addRotateHandle(pvector(position, Vector2(box.getVector().dx, box.getVector().dy, length)));
+    } else if (id == kLabelBehaviorId) {
+        // At the label, pointing back at the object; at least two handle
+        // sizes away from it.
+        const Location2 position = object.getPosition();
+        const Location2 label = object.getLabelPosition();
+        Vector2 toLabel(label.x - position.x, label.y - position.y);
+        const double shortest = 2.0 * handleSizeAt(position);
+        if (toLabel.length < shortest) {
+            toLabel = Vector2(toLabel.dx, toLabel.dy, shortest);
+        }
+        const Location2 at(position.x + toLabel.dx * toLabel.length, position.y + toLabel.dy * toLabel.length);
+        mHandles.emplace_back(pvector(at, Vector2(-toLabel.dx, -toLabel.dy, toLabel.length)), kPromptResizeHandle, 0,
+                              kHandleSmallSquare);
     } else if (id == kEndBehaviorId) {
         mHandles.emplace_back(box, kPromptResizeHandle, kHandleCursorAlong, kHandleSquare);
         mHandles.emplace_back(pvector(box.getEndPoint(ENDV), box.getDirection(ENDV)), kPromptResizeHandle,

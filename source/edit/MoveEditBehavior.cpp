@@ -85,6 +85,17 @@ Vector2 MoveEditBehavior::restrictOffset(const Vector2& offset) const
     return best > 0.0 ? result : Vector2();
 }
 
+void MoveEditBehavior::snapPoint(const Location2& in, Location2& out) const
+{
+    GenericEditBehavior::snapPoint(in, out);
+    if (mAllowedAngles.empty()) {
+        return;
+    }
+    const Location2 start = getStartPoint();
+    const Vector2 offset = restrictOffset(Vector2(out.x - start.x, out.y - start.y));
+    out = Location2(start.x + offset.dx * offset.length, start.y + offset.dy * offset.length);
+}
+
 bool MoveEditBehavior::mouseDown(lobject*)
 {
     beforeBegin();

@@ -21,6 +21,9 @@ public:
     bool mouseDrag(lobject* copy) override;
     bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
     bool canEditObject(const lobject& object) const override;
+    // The window's snap, then the offset from the start point kept to the
+    // allowed directions.
+    void snapPoint(const Location2& in, Location2& out) const override;
 
     // Moves every object to edit (the edited one included, each once) by the
     // offset in the controller's view.

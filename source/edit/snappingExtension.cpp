@@ -124,6 +124,18 @@ void setCrossing(SnapSettings& result, const SnapCandidate& candidate, const Sur
     result.mFlag1 = result.mFlag2 = a.mIntersectionFlag || b.mIntersectionFlag;
 }
 
+// Where an extension meets an object, as a result.
+void setObjectCrossing(SnapSettings& result, const SnapCandidate& candidate, const Surface& surface,
+                       const Location2& point, const snappingExtension& extension, SnapObject& object, int32_t kind)
+{
+    result.init();
+    result.mCandidate = candidate;
+    result.setPoint(surface.getPoint(point), extension.getAnchor3D());
+    result.mObject = &object;
+    result.mKind = kind;
+    result.mFlag1 = result.mFlag2 = extension.mIntersectionFlag;
+}
+
 } // namespace
 
 // --- snappingExtension -------------------------------------------------------------
@@ -312,12 +324,7 @@ bool snappingExtensionLine::intersectWithObject(const SnapQuery& query, const Sn
     if (!best.found) {
         return false;
     }
-    result.init();
-    result.mCandidate = candidate;
-    result.setPoint(surface->getPoint(best.point), getAnchor3D());
-    result.mObject = &object;
-    result.mKind = bestKind;
-    result.mFlag1 = result.mFlag2 = mIntersectionFlag;
+    setObjectCrossing(result, candidate, *surface, best.point, *this, object, bestKind);
     return true;
 }
 
@@ -448,12 +455,7 @@ bool snappingExtensionCircle::intersectWithObject(const SnapQuery& query, const 
     if (!best.found) {
         return false;
     }
-    result.init();
-    result.mCandidate = candidate;
-    result.setPoint(surface->getPoint(best.point), getAnchor3D());
-    result.mObject = &object;
-    result.mKind = kSnapIntersection;
-    result.mFlag1 = result.mFlag2 = mIntersectionFlag;
+    setObjectCrossing(result, candidate, *surface, best.point, *this, object, kSnapIntersection);
     return true;
 }
 

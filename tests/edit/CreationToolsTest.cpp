@@ -24,6 +24,7 @@
 #include "edit/CreateCurveStrategy.h"
 #include "edit/CreatePolylineBehavior.h"
 #include "edit/EditBehaviorFactory.h"
+#include "edit/MoveEditBehaviorGroup.h"
 #include "edit/EditCommandBehavior.h"
 #include "edit/EditCreateObject.h"
 #include "edit/EditRotateVisitor.h"
@@ -601,15 +602,14 @@ TEST_F(ToolFixture, SelectionBehavioursAreMadeInAscendingIdOrderAndUnknownIdsAre
     controller.setObject(&line);
     addSelectionBehaviors(controller);
     // Of the line's ids only those with a class are on the stack: the line
-    // move (3) first, then the one-shots in id order.
-    const auto& stack = controller.getBehaviors();
-    ASSERT_FALSE(stack.empty());
-    EXPECT_NE(dynamic_cast<MoveLineEditBehaviorGroup*>(stack.front().get()), nullptr);
+    // move group first, then the commands.
+    ASSERT_FALSE(controller.getBehaviors().empty());
+    EXPECT_NE(dynamic_cast<MoveLineEditBehaviorGroup*>(controller.getBehaviors().front().get()), nullptr);
     std::vector<int32_t> commands;
-    for (size_t i = 1; i < stack.size(); ++i) {
-        auto* command = dynamic_cast<EditCommandBehavior*>(stack[i].get());
-        ASSERT_NE(command, nullptr) << i;
-        commands.push_back(command->getCommandId());
+    for (const auto& behavior : controller.getBehaviors()) {
+        if (auto* command = dynamic_cast<EditCommandBehavior*>(behavior.get())) {
+            commands.push_back(command->getCommandId());
+        }
     }
     EXPECT_EQ(commands, (std::vector<int32_t>{650, 651, 654, 20019}));
 }

@@ -11,7 +11,10 @@
 #include "app/PrefMgr.h"
 #include "cad/Line.h"
 #include "cad/polyLine.h"
+#include "edit/EdgeEditBehavior.h"
+#include "edit/EditBehaviorFactory.h"
 #include "edit/EditHandleData.h"
+#include "edit/EditRotateVisitor.h"
 #include "edit/GetEditHandlesVisitor.h"
 #include "edit/MoveEditBehavior.h"
 #include "edit/MoveEditBehaviorGroup.h"
@@ -171,6 +174,12 @@ TEST_F(HandleDragTest, OrthogonalMovementOnAnotherSurfaceKeepsToTheAxes)
     const Vector2 restricted = mover.restrictOffset(Vector2(3.0, -1.0));
     EXPECT_NEAR(restricted.dx * restricted.length, 3.0, 1e-12);
     EXPECT_NEAR(restricted.dy * restricted.length, 0.0, 1e-12);
+    // Snapped points keep to the axes through the start point too.
+    mover.setStartPoint(Location2(1.0, 1.0));
+    Location2 snapped;
+    mover.snapPoint(Location2(1.5, 3.0), snapped);
+    EXPECT_NEAR(snapped.x, 1.0, 1e-12);
+    EXPECT_NEAR(snapped.y, 3.0, 1e-12);
 
     // On the plan with orthogonal movement and the restriction preference
     // off the move is free.
@@ -181,6 +190,14 @@ TEST_F(HandleDragTest, OrthogonalMovementOnAnotherSurfaceKeepsToTheAxes)
     EXPECT_TRUE(mover.getAllowedAngles().empty());
     const Vector2 free = mover.restrictOffset(Vector2(3.0, -1.0));
     EXPECT_NEAR(free.dy * free.length, -1.0, 1e-12);
+
+    // With the CAD restriction the drag keeps to the drawing angles.
+    getPrefMgr().values().setInt(kPrefCadRestricted, 1);
+    ASSERT_TRUE(mover.mouseDown(nullptr));
+    EXPECT_FALSE(mover.getAllowedAngles().empty());
+    const Vector2 kept = mover.restrictOffset(Vector2(3.0, -0.05));
+    EXPECT_NEAR(kept.dy * kept.length, 0.0, 1e-12);
+    EXPECT_NEAR(kept.dx * kept.length, 3.0, 1e-12);
 }
 
 TEST_F(HandleDragTest, AGenericDragOfEssentiallyNoLengthAnswersFalse)
@@ -263,6 +280,14 @@ TEST_F(HandleDragTest, CornerHandlesOfAClosedOutlineStartAtTheSecondVertex)
     EXPECT_NEAR(records[0].cursorDirection.dx, std::sqrt(0.5), 1e-12);
     EXPECT_NEAR(records[0].cursorDirection.dy, std::sqrt(0.5), 1e-12);
 
+    // The corner it drags snaps about its two neighbours.
+    std::vector<Location2> centres;
+    GetCornerSnapCentersVisitor snapCentres(Surface::sharedDefault(), centres, 0);
+    square.accept(snapCentres);
+    ASSERT_EQ(centres.size(), 2u);
+    expectNear(centres[0], corners[0]);
+    expectNear(centres[1], corners[2]);
+
     // An open outline has handles at its inner vertices only.
     square.setClosed(false);
     EXPECT_EQ(handlesFor(square, 16).size(), 3u);
@@ -294,16 +319,54 @@ TEST_F(HandleDragTest, RowsOfLinesForTheOtherGroups)
     EXPECT_NEAR(rotate[0].direction.dx, -1.0, 1e-12);
 }
 
+// A line whose label sits at a fixed point.
+class LabelledLine : public Line {
+public:
+    using Line::Line;
+    Location2 getLabelPosition() const override { return mLabel; }
+    Location2 mLabel;
+};
+
+TEST_F(HandleDragTest, TheLabelHandleSitsAtTheLabelAndPointsBackAtTheObject)
+{
+    startEmptyEdit();
+    const double size = pixels(2.0 * getHandleSize() + 1.0);
+    LabelledLine line(pvector(at(100.0, 100.0), at(200.0, 100.0)));
+    line.mLabel = Location2(line.getPosition().x, line.getPosition().y + 10.0 * size);
+    EditHandleDataArray records = handlesFor(line, kLabelBehaviorId);
+    ASSERT_EQ(records.size(), 1u);
+    expectNear(records[0].position, line.mLabel);
+    EXPECT_NEAR(records[0].direction.dy, -1.0, 1e-12);
+    EXPECT_EQ(records[0].shape, kHandleSmallSquare);
+    // A label on the object: two handle sizes away.
+    line.mLabel = Location2(line.getPosition().x + 0.5 * size, line.getPosition().y);
+    records = handlesFor(line, kLabelBehaviorId);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_NEAR(records[0].position.distanceTo(line.getPosition()), 2.0 * size, 1e-9);
+}
+
+TEST_F(HandleDragTest, HandleCursorsFollowTheKindAndTheDirectionOnScreen)
+{
+    startEmptyEdit();
+    const Location2 p = at(100.0, 100.0);
+    const Vector2 east(1.0, 0.0, 1.0);
+    const Vector2 north(0.0, 1.0, 1.0);
+    EXPECT_EQ(handleCursorForKind(*mEdit, kHandleCursorMove, p, east), 12);
+    EXPECT_EQ(handleCursorForKind(*mEdit, 0, p, east), 7);
+    EXPECT_EQ(handleCursorForKind(*mEdit, kHandleCursorAlong, p, east), 4);
+    EXPECT_EQ(handleCursorForKind(*mEdit, kHandleCursorAcross, p, east), 3);
+    EXPECT_EQ(handleCursorForKind(*mEdit, kHandleCursorAlong, p, north), 3);
+}
+
 TEST_F(HandleDragTest, TheLineGroupDragsTheEdgeUnlessCtrlIsHeld)
 {
     Line line(pvector(Location2(1.0, 1.0), Location2(3.0, 1.0)));
     testing_support::ReportWatch watch;
     auto& group = editWith(line, [](edit& e) { return std::make_unique<MoveLineEditBehaviorGroup>(e, false); });
     ASSERT_EQ(group.getMembers().size(), 2u);
-    // The edge behaviour is not made here: its empty slot is reported when
-    // the handles are built, and the group keeps no handles of it.
-    EXPECT_EQ(watch.count("(*iter)"), 1);
-    EXPECT_TRUE(group.getHandles().empty());
+    EXPECT_EQ(watch.count("(*iter)"), 0);
+    EXPECT_NE(dynamic_cast<EdgeEditBehavior*>(group.getMembers()[0].get()), nullptr);
+    EXPECT_EQ(group.getHandles().size(), 2u);
     EXPECT_EQ(group.currentBehaviorIndex(), 0u);
     host::setKeyDown(host::Key::Control, true);
     EXPECT_EQ(group.currentBehaviorIndex(), 1u);
@@ -319,6 +382,115 @@ TEST_F(HandleDragTest, TheLineGroupDragsTheEdgeUnlessCtrlIsHeld)
     ASSERT_NE(moveGroup, nullptr);
     EXPECT_NE(dynamic_cast<MoveEditBehavior*>(&moveGroup->currentBehavior()), nullptr);
     EXPECT_EQ(only.getHandles().size(), 1u);
+}
+
+// With orthogonal movement on (the default) the factory's line move is the
+// edge drag: the line goes across itself by the drag's part across it, and
+// with Ctrl held by the whole plan offset.
+TEST_F(HandleDragTest, OrthogonalLineMoveDragsTheLineAcrossItselfAndFreelyWithCtrl)
+{
+    ASSERT_NE(getPrefMgr().values().getInt(kPrefOrthogonalMovementMode), 0);
+    const Location2 start = at(100.0, 100.0);
+    const Location2 end = at(200.0, 100.0);
+    struct Case {
+        int dx;
+        int dy;
+        bool ctrl;
+    };
+    for (const Case& c : {Case{0, -30, false}, Case{25, 40, false}, Case{25, 40, true}}) {
+        SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy << (c.ctrl ? " ctrl" : ""));
+        Line line(pvector(start, end));
+        mSnapshots = 0;
+        auto& group = editWith(line, [](edit& e) { return EditBehaviorFactory::create(3, e); });
+        // A line has two sides on the same spot: the second handle is
+        // covered by the first, which the press takes.
+        ASSERT_EQ(group.getHandles().size(), 2u);
+        const editHandle handle = group.getHandles().front();
+        EXPECT_EQ(handle.shape, kHandleSmallSquare);
+        EXPECT_EQ(group.getHandles()[1].shape, kHandleShapeCovered);
+        expectNear(handle.devicePoint, Location2(150.0, 100.0), 1e-6);
+        host::setKeyDown(host::Key::Control, c.ctrl);
+        Location2 offset = planOffset(handle.devicePoint, c.dx, c.dy);
+        if (!c.ctrl) {
+            offset.x = 0.0; // the line runs along x: only the part across it counts
+        }
+        ASSERT_TRUE(drag(handle.devicePoint, c.dx, c.dy));
+        host::setKeyDown(host::Key::Control, false);
+        expectNear(line.getStart(), Location2(start.x + offset.x, start.y + offset.y), 1e-9);
+        expectNear(line.getEndPoint(ENDV), Location2(end.x + offset.x, end.y + offset.y), 1e-9);
+        EXPECT_GT(std::abs(offset.y), 0.0);
+        EXPECT_EQ(mSnapshots, 1);
+        info().setMoveEdit(nullptr);
+        edit::destroy(mEdit);
+    }
+}
+
+TEST_F(HandleDragTest, AnEdgeDragReleasedOnItsOwnLineCommitsNothing)
+{
+    const Location2 start = at(100.0, 100.0);
+    const Location2 end = at(200.0, 100.0);
+    Line line(pvector(start, end));
+    auto& group = editWith(line, [](edit& e) { return EditBehaviorFactory::create(3, e); });
+    ASSERT_FALSE(group.getHandles().empty());
+    // Along the line only: no offset across it.
+    EXPECT_FALSE(drag(group.getHandles().front().devicePoint, 30, 0));
+    expectNear(line.getStart(), start);
+    expectNear(line.getEndPoint(ENDV), end);
+}
+
+// A four-sided outline that records the offsets of its edges.
+class FourSided : public Line {
+public:
+    using Line::Line;
+    lobject* clone() const override { return new FourSided(*this); }
+    int32_t numEdges() const override { return 4; }
+    pvector getEdgeBox(int32_t edge) const override
+    {
+        const Location2 corners[] = {{0, 0}, {4, 0}, {4, 2}, {0, 2}};
+        return pvector(corners[edge % 4], corners[(edge + 1) % 4]);
+    }
+    bool offsetEdge(int32_t edge, double distance) override
+    {
+        mOffsets.emplace_back(edge, distance);
+        return true;
+    }
+    std::vector<std::pair<int32_t, double>> mOffsets;
+};
+
+TEST_F(HandleDragTest, TheSymmetricEdgeDragMovesTheOppositeEdgeExceptUprightSidesOffThePlan)
+{
+    FourSided outline(pvector(Location2(0, 0), Location2(4, 0)));
+    auto& edge = editWith(outline, [](edit& e) { return std::make_unique<EdgeEditBehavior>(&e, true); });
+    ASSERT_EQ(edge.getHandles().size(), 4u);
+    EXPECT_EQ(edge.getHandles()[0].shape, kHandleSmallSquare);
+    edge.selectHandle(0);
+    EXPECT_EQ(edge.getOppositeEdge(), 2);
+    edge.setStartPoint(Location2(2.0, 0.0));
+    ASSERT_TRUE(edge.mouseDown(nullptr));
+    ASSERT_EQ(edge.getAllowedAngles().size(), 2u);
+    EXPECT_NEAR(edge.getAllowedAngles()[0], 90.0, 1e-9);
+    EXPECT_NEAR(edge.getAllowedAngles()[1], 270.0, 1e-9);
+    // Edge 0 runs along +x: its right-hand side is -y.
+    EXPECT_NEAR(edge.offsetOf(Location2(7.0, -1.5)), 1.5, 1e-12);
+    const Vector2 v = edge.offsetVectorOf(Location2(7.0, -1.5));
+    EXPECT_NEAR(v.dy * v.length, -1.5, 1e-12);
+    EXPECT_NEAR(v.dx * v.length, 0.0, 1e-12);
+
+    std::vector<lobject*> objects{&outline, &outline};
+    EXPECT_FALSE(edge.applyOffset(objects, 0.0));
+    EXPECT_TRUE(edge.applyOffset(objects, 1.5));
+    const std::vector<std::pair<int32_t, double>> both{{0, 1.5}, {2, 1.5}};
+    EXPECT_EQ(outline.mOffsets, both);
+
+    // On a surface other than the plan the sides 1 and 3 move alone.
+    outline.mOffsets.clear();
+    edge.selectHandle(1);
+    const std::shared_ptr<const Surface> other =
+        std::make_shared<Surface>(Location3(), Location3(1.0, 0.0, 0.0), Location3(0.0, 0.0, 1.0));
+    edge.setEditSurface(other);
+    EXPECT_TRUE(edge.applyOffset(objects, 0.5));
+    const std::vector<std::pair<int32_t, double>> alone{{1, 0.5}};
+    EXPECT_EQ(outline.mOffsets, alone);
 }
 
 } // namespace
