@@ -82,6 +82,7 @@ constexpr int kPrefSelectionHighlightColor = 185;
 constexpr int kPrefLastUpdateCheck = 195;
 constexpr int kPrefLastUpgradeCheck = 196;
 constexpr int kPrefDisplayInternalErrors = 200;
+constexpr int kPrefOrthogonalMovementMode = 204;
 constexpr int kPrefColorOffIsGrayscale = 213;
 constexpr int kPrefAllowMultipleLaunch = 216;
 constexpr int kPrefUseSpacePartitioning = 220;

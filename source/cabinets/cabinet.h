@@ -14,6 +14,9 @@ public:
 
     lobject* getObject() override { return this; }
 
+    bool canAddToLibrary() const override { return true; }
+    bool isSolid() const override { return true; }
+
     // The plan box: the depth line runs from the middle of the back towards
     // the front over the depth (model units); the width (integer length
     // steps) is split equally on both sides of it. Top and bottom are heights

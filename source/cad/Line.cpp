@@ -184,6 +184,11 @@ void Line::setFromPoints(const Location2& start, const Location2& end)
     }
 }
 
+void Line::setEndEdge(int32_t, const Location2& start, const Location2& end)
+{
+    setFromPoints(start, end);
+}
+
 bool Line::reverse()
 {
     mGeometry = mGeometry.getReversed();

@@ -70,6 +70,7 @@ public:
     int16_t which() const override { return 31; }
     int16_t getRecordType() const override { return 31; }
     lobject* clone() const override;
+    bool canChangeToArc() const override { return true; }
 
     // --- Geometry ---------------------------------------------------------
     const pvector& getPvector() const { return mGeometry; }
@@ -93,6 +94,8 @@ public:
     // Any other end than STARTV and ENDV is a failed check and does nothing.
     virtual void moveEnd(int16_t end, const Location2& point);
     virtual void setFromPoints(const Location2& start, const Location2& end);
+    // The geometry runs from start to end; the first value is not used.
+    void setEndEdge(int32_t value, const Location2& start, const Location2& end) override;
     // Runs the line the other way; true when it changed.
     virtual bool reverse();
 

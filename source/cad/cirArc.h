@@ -25,6 +25,7 @@ public:
     int16_t which() const override { return 40; }
     int16_t getRecordType() const override { return 40; }
     lobject* clone() const override { return new cirArc(*this); }
+    bool canChangeToLine() const override { return true; }
     int32_t getTypeNameStringId() const override { return 6040; }
     int32_t getClassNameStringId() const override { return 6040; }
 

@@ -462,6 +462,13 @@ void polyLine::getBox2D(double& left, double& top, double& right, double& bottom
     bottom = mAxis.getStart().y;
 }
 
+void polyLine::setEndEdge(int32_t value, const Location2& start, const Location2& end)
+{
+    if (Line* first = getFirstLine()) {
+        first->setEndEdge(value, start, end);
+    }
+}
+
 Location2 polyLine::getPosition() const
 {
     double weight = 0.0;

@@ -79,6 +79,9 @@ public:
     // A copy with cloned edges; classes derived from polyLine that have no
     // copy of their own answer null.
     lobject* clone() const override;
+    bool canAddToLibrary() const override { return true; }
+    bool canChangeToArc() const override { return true; }
+    bool canChangeToLine() const override { return true; }
     // A copy without edges (attributes only); classes derived from the
     // polyline family without a copy of their own answer null.
     virtual polyLine* cloneEmpty() const;
@@ -132,6 +135,8 @@ public:
     void addToBounds(TovelView* view, BoundingBox& box) const override;
     void getBox2D(double& left, double& top, double& right, double& bottom) const;
     Location2 getPosition() const override;
+    // Handed on unchanged to the first edge; nothing without edges.
+    void setEndEdge(int32_t value, const Location2& start, const Location2& end) override;
 
     // An open polyline holds the references of its edges' arrow ends.
     bool canBeRelativeReferenceOwner() const override { return !isClosed(); }

@@ -224,6 +224,8 @@ public:
     // The object being edited: the bounding box of a list when it exists,
     // else the edited object; null for none.
     virtual lobject* getEditObject() const;
+    // Whether a snap may land on the object.
+    virtual bool acceptsSnapTarget(const lobject*) const { return true; }
     // The surface the behaviour edits on, or null for the view's default one.
     virtual std::shared_ptr<const Surface> getEditSurface() const { return mEditSurface; }
     void setEditSurface(std::shared_ptr<const Surface> surface) { mEditSurface = std::move(surface); }

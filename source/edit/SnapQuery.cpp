@@ -2,7 +2,9 @@
 
 #include <limits>
 
+#include "app/TovelView.h"
 #include "edit/snappingExtension.h"
+#include "foundation/PointOnSurface.h"
 #include "model/SnapAlgorithm.h"
 #include "model/SnapProjectionAlgorithm.h"
 #include "shape/Surface.h"
@@ -61,13 +63,14 @@ bool SnapSettings::ranksAbove(const SnapSettings& best, const SnapQuery& query) 
         return rank < bestRank;
     }
     const SnapProjectionAlgorithm& projection = query.getProjection();
-    return projection.screenDistance(mCandidate.mPoint, mPoint) <
-           projection.screenDistance(best.mCandidate.mPoint, best.mPoint);
+    return projection.deviceDistance(mCandidate.mPoint, mPoint) <
+           projection.deviceDistance(best.mCandidate.mPoint, best.mPoint);
 }
 
 SnapQuery::SnapQuery(TovelView& view)
     : mSurface(Surface::sharedDefault()), mView(&view), mProjection(std::make_unique<SnapProjectXY>(view))
 {
+    mCodes = view.isLayerDisplayed(LayerID(kCodeLayer)) ? std::vector<int32_t>{2, 3} : std::vector<int32_t>{1, 4};
 }
 
 SnapQuery::~SnapQuery() = default;
@@ -97,4 +100,23 @@ void SnapSettings::setObject(SnapObject* object)
             extension->mOwner = object;
         }
     }
+}
+
+void SnapSettings::applyTo(TovelView& view, Location2& surfacePoint, const std::shared_ptr<const Surface>& surface) const
+{
+    const std::optional<PointOnSurface> snapped = projectAlongLineOfSight(view, surface, mPoint);
+    if (!snapped) {
+        return;
+    }
+    if (mCandidate.mCursor) {
+        surfacePoint = snapped->getParametricLocation();
+        return;
+    }
+    const std::optional<PointOnSurface> from = projectAlongLineOfSight(view, surface, mCandidate.mPoint);
+    if (!from) {
+        return;
+    }
+    const Location2 a = from->getParametricLocation();
+    const Location2 b = snapped->getParametricLocation();
+    surfacePoint = Location2(surfacePoint.x + (b.x - a.x), surfacePoint.y + (b.y - a.y));
 }

@@ -54,6 +54,14 @@ public:
     // The snapped point, with one reference point (the reference list
     // emptied first).
     void setPoint(const Location3& point, const Location3& reference);
+    const Location3& getPoint() const { return mPoint; }
+    void setKind(int32_t kind) { mKind = kind; }
+    void copyCandidate(const SnapCandidate& candidate) { mCandidate = candidate; }
+    // Moves a point of the surface by the result: onto the snapped point for
+    // the cursor's own candidate, else by the candidate's snap offset, both
+    // carried onto the surface along the line of sight. A projection that
+    // misses leaves the point unchanged.
+    void applyTo(TovelView& view, Location2& surfacePoint, const std::shared_ptr<const Surface>& surface) const;
     // The object snapped to; it also becomes the owner of every extension
     // of the result.
     void setObject(SnapObject* object);
@@ -96,6 +104,14 @@ public:
     // 0 straight down, 1 along the line of sight, 2 along the line of sight
     // kept only on the query's surface; other modes change nothing.
     void setProjection(int mode);
+
+    // The codes the window's snap pass works through, in order: 2 and 3
+    // while the layer kCodeLayer is displayed in the view, else 1 and 4.
+    static constexpr int32_t kCodeLayer = -75;
+    std::vector<int32_t> mCodes;
+    // The query point on the surface and in the model.
+    Location2 mQueryPoint;
+    Location3 mQueryPoint3D;
 
     // The first candidate, made from the cursor. The query must have one.
     const SnapCandidate& getCursorCandidate() const { return mCandidates.front(); }

@@ -8,6 +8,7 @@
 #include "app/PrefMgr.h"
 #include "app/TovelView.h"
 #include "app/basePlanWindow.h"
+#include "edit/EditBehaviorFactory.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Location2.h"
 #include "model/FindInfo.h"
@@ -86,6 +87,8 @@ edit* newEditForMode(TovelView& view, int32_t commandId, int32_t returnMode)
     made->setCommandMode(true);
     made->setReturnMode(returnMode);
     made->setInitialized(true);
+    // The stack starts with the command's behaviour.
+    pushCommandBehavior(*made);
     made->initialize();
     return made;
 }

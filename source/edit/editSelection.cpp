@@ -378,7 +378,8 @@ bool edit::pickAt(const Location2& devicePoint, FindInfoResult& result)
         if (result.mObject == nullptr) {
             return false;
         }
-        if (result.mObject->isVisibleIn(*mView) && !result.mObject->isLockedIn(*mView)) {
+        // An object answers isLockedIn true where the view lets it be edited.
+        if (result.mObject->isVisibleIn(*mView) && result.mObject->isLockedIn(*mView)) {
             break;
         }
     }

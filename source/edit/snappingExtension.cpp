@@ -1,10 +1,13 @@
 #include "edit/snappingExtension.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "app/TovelView.h"
 #include "cad/Line.h"
+#include "cad/cirArc.h"
+#include "error/MessagingSystem.h"
 #include "foundation/GeometryMath.h"
 #include "foundation/pvector.h"
 #include "foundation/transform.h"
@@ -49,6 +52,29 @@ std::vector<Location2> lineCircleCrossings(const Location2& start, const Vector2
         return {foot};
     }
     return {pointAlong(start, direction, t0 - h), pointAlong(start, direction, t0 + h)};
+}
+
+// How far apart two directions (degrees) lie, around the circle.
+double angularDistance(double a, double b)
+{
+    const double d = normalizeAngleDegrees(a - b);
+    return std::fmin(d, 360.0 - d);
+}
+
+// The listed direction nearest the angle, measured around the circle; the
+// first of equals wins.
+double nearestListedAngle(const std::vector<double>& listed, double angle)
+{
+    double chosen = listed.front();
+    double best = angularDistance(chosen, angle);
+    for (const double candidate : listed) {
+        const double d = angularDistance(candidate, angle);
+        if (d < best) {
+            best = d;
+            chosen = candidate;
+        }
+    }
+    return chosen;
 }
 
 bool intersectionKindIs5(const SnapCandidate& candidate, int32_t rayKind)
@@ -98,6 +124,18 @@ void setCrossing(SnapSettings& result, const SnapCandidate& candidate, const Sur
     result.mFlag1 = result.mFlag2 = a.mIntersectionFlag || b.mIntersectionFlag;
 }
 
+// Where an extension meets an object, as a result.
+void setObjectCrossing(SnapSettings& result, const SnapCandidate& candidate, const Surface& surface,
+                       const Location2& point, const snappingExtension& extension, SnapObject& object, int32_t kind)
+{
+    result.init();
+    result.mCandidate = candidate;
+    result.setPoint(surface.getPoint(point), extension.getAnchor3D());
+    result.mObject = &object;
+    result.mKind = kind;
+    result.mFlag1 = result.mFlag2 = extension.mIntersectionFlag;
+}
+
 } // namespace
 
 // --- snappingExtension -------------------------------------------------------------
@@ -140,6 +178,25 @@ void snappingExtensionLine::addDirections(double angleDegrees, int32_t kindA, in
     addDirection(angleDegrees + 90.0, kindB);
     addDirection(angleDegrees + 180.0, kindA);
     addDirection(angleDegrees + 270.0, kindB);
+}
+
+void snappingExtensionLine::mergeDirections(const snappingExtensionLine& other)
+{
+    VIX_ASSERT(other.mAngles.size() == other.mAlgorithms.size());
+    const size_t count = std::min(other.mAngles.size(), other.mAlgorithms.size());
+    for (size_t i = 0; i < count; ++i) {
+        bool present = false;
+        for (size_t j = 0; j < mAngles.size(); ++j) {
+            if (mAngles[j] == other.mAngles[i] && mAlgorithms[j].getKind() == other.mAlgorithms[i].getKind()) {
+                present = true;
+                break;
+            }
+        }
+        if (!present) {
+            mAngles.push_back(other.mAngles[i]);
+            mAlgorithms.push_back(other.mAlgorithms[i]);
+        }
+    }
 }
 
 std::vector<snappingExtensionLine::Ray> snappingExtensionLine::getRays(const SnapCandidate& candidate) const
@@ -267,12 +324,7 @@ bool snappingExtensionLine::intersectWithObject(const SnapQuery& query, const Sn
     if (!best.found) {
         return false;
     }
-    result.init();
-    result.mCandidate = candidate;
-    result.setPoint(surface->getPoint(best.point), getAnchor3D());
-    result.mObject = &object;
-    result.mKind = bestKind;
-    result.mFlag1 = result.mFlag2 = mIntersectionFlag;
+    setObjectCrossing(result, candidate, *surface, best.point, *this, object, bestKind);
     return true;
 }
 
@@ -304,14 +356,7 @@ bool snappingExtensionCircle::snap(const SnapQuery& query, SnapSettings& result)
             }
             Vector2 direction(p.x - centre.x, p.y - centre.y);
             if (!mAngles.empty()) {
-                const double angle = direction.getAngleDegrees();
-                double chosen = mAngles.front();
-                for (const double listed : mAngles) {
-                    if (std::fabs(listed - angle) < std::fabs(chosen - angle)) {
-                        chosen = listed;
-                    }
-                }
-                direction = unitAt(chosen);
+                direction = unitAt(nearestListedAngle(mAngles, direction.getAngleDegrees()));
             }
             snapped = pointAlong(centre, direction, mRadius);
         }
@@ -387,7 +432,66 @@ bool snappingExtensionCircle::intersectWithCircle(const SnapCandidate& candidate
     return true;
 }
 
-bool snappingExtensionCircle::intersectWithObject(const SnapQuery&, const SnapCandidate&, SnapObject&, SnapSettings&)
+bool snappingExtensionCircle::intersectWithObject(const SnapQuery& query, const SnapCandidate& candidate,
+                                                  SnapObject& object, SnapSettings& result)
 {
-    return false;
+    if (!candidate.allows(kSnapIntersection)) {
+        return false;
+    }
+    const std::shared_ptr<const Surface> surface =
+        query.getView().is3DView() ? object.getSurface() : Surface::sharedDefault();
+    const Location2 g = surface->toParameterPoint(candidate.mPoint);
+    const Location2 centre = surface->toParameterPoint(getAnchor3D());
+    cirArc probe(centre, mRadius, 0.0, 2.0 * Vector2::kPi, false);
+    std::vector<Location2> points;
+    object.getIntersectionsWith(probe, ::transform(), points);
+    NearestPoint best;
+    for (const Location2& p : points) {
+        const double d = p.distanceTo(g);
+        if (d < query.mTolerance) {
+            best.offer(p, d);
+        }
+    }
+    if (!best.found) {
+        return false;
+    }
+    setObjectCrossing(result, candidate, *surface, best.point, *this, object, kSnapIntersection);
+    return true;
+}
+
+// --- Closest snap point over sub-objects ------------------------------------------------------
+
+std::optional<Location2> findClosestSnapPoint(const std::vector<SnapObject*>& objects, int32_t kind,
+                                              const Location2& point, double maxDistance,
+                                              SnapExtensionList& extensions)
+{
+    std::optional<Location2> best;
+    double bestDistance = 0.0;
+    for (SnapObject* object : objects) {
+        if (object == nullptr) {
+            continue;
+        }
+        SnapExtensionList offered;
+        Location2 target;
+        if (!object->getSnapPoint(target, kind, point, maxDistance, offered)) {
+            continue;
+        }
+        const double d = target.distanceTo(point);
+        if (!best || d < bestDistance) {
+            best = target;
+            bestDistance = d;
+            extensions = std::move(offered);
+        } else if (nearlyEqual(target.distanceTo(*best), 0.0, 10000.0)) {
+            if (extensions.empty()) {
+                extensions = std::move(offered);
+            } else if (!offered.empty()) {
+                auto* into = dynamic_cast<snappingExtensionLine*>(extensions.front().get());
+                auto* from = dynamic_cast<snappingExtensionLine*>(offered.front().get());
+                if (into != nullptr && from != nullptr) {
+                    into->mergeDirections(*from);
+                }
+            }
+        }
+    }
+    return best;
 }

@@ -86,6 +86,9 @@ public:
     bool intersectWithObject(const SnapQuery& query, const SnapCandidate& candidate, SnapObject& object,
                              SnapSettings& result) override;
 
+    // Takes over each of the other's directions that this line lacks (the
+    // same angle with the same kind).
+    void mergeDirections(const snappingExtensionLine& other);
     // A direction (degrees) with the kind of its snaps.
     void addDirection(double angleDegrees, int32_t kind);
     // angle with kind a, angle + 90 with b, angle + 180 with a, angle + 270 with b.
@@ -116,13 +119,21 @@ public:
                            double maxDistance) override;
     bool intersectWithCircle(const SnapCandidate& candidate, snappingExtensionCircle& circle, SnapSettings& result,
                              double maxDistance) override;
-    // Needs a full circle as an arc object to hand to the object; the arc
-    // class cannot be given its geometry yet, so this finds nothing.
+    // Where a full circle about the anchor meets the object, nearest the
+    // candidate within the query's tolerance.
     bool intersectWithObject(const SnapQuery& query, const SnapCandidate& candidate, SnapObject& object,
                              SnapSettings& result) override;
 
     double mRadius = 0.0;
     // When not empty, snaps go only along these directions (degrees) from
-    // the centre.
+    // the centre: the listed one nearest the candidate's, around the circle.
     std::vector<double> mAngles;
 };
+
+// The snap point of the kind nearest the point over several objects (the
+// edges of a polyline, say); extensions gets the nearest object's
+// extensions, with the directions of objects that snap to the same point
+// merged in.
+std::optional<Location2> findClosestSnapPoint(const std::vector<SnapObject*>& objects, int32_t kind,
+                                              const Location2& point, double maxDistance,
+                                              SnapExtensionList& extensions);

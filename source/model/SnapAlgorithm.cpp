@@ -27,7 +27,7 @@ bool GenericSnapAlgorithm::apply(const SnapQuery& query, SnapSettings& result, S
         if (!object.snapPoint(target, projection, query.mTolerance, mKind, candidate.mPoint, extensions)) {
             continue;
         }
-        const double distance = projection.screenDistance(candidate.mPoint, target);
+        const double distance = projection.deviceDistance(candidate.mPoint, target);
         if (!found || distance < best) {
             result.init();
             result.mPoint = target;
@@ -68,7 +68,7 @@ bool ClosestPointSnapAlgorithm::apply(const SnapQuery& query, SnapSettings& resu
                           extensions)) {
         return false;
     }
-    if (projection.screenDistance(cursor.mPoint, target) > getPickSettings().mPickDistance) {
+    if (projection.deviceDistance(cursor.mPoint, target) > getPickSettings().mPickDistance) {
         return false;
     }
     result.init();

@@ -47,17 +47,6 @@ int32_t extensionLimit()
     return std::max<int32_t>(getPickSettings().mExtensionLimit, 1);
 }
 
-// Device pixels per surface unit at a surface point: the mean of the images
-// of one unit along each surface axis.
-double devicePixelsPerUnit(const devTrans3& transform, const Surface& surface, const Location2& p)
-{
-    double depth = 0.0;
-    const Location2 d0 = transform.planToDevice(surface.getPoint(p), depth);
-    const Location2 d1 = transform.planToDevice(surface.getPoint(Location2(p.x + 1.0, p.y)), depth);
-    const Location2 d2 = transform.planToDevice(surface.getPoint(Location2(p.x, p.y + 1.0)), depth);
-    return (d1.distanceTo(d0) + d2.distanceTo(d0)) / 2.0;
-}
-
 } // namespace
 
 bool isObjectSnappingActive()
@@ -170,9 +159,8 @@ void SnapEngine::snapPoint(const Location2& mousePoint)
     query.mPlan = mView->getBasePlanPtr();
     query.mAcquired = &mAcquired;
     query.mTracking = &mTracking;
-    const double pixelsPerUnit =
-        devicePixelsPerUnit(mView->getDevTrans3(), *surface, surface->toParameterPoint(*cursor));
-    query.mTolerance = pixelsPerUnit > 0.0 ? getPickSettings().mPickDistance / pixelsPerUnit : 0.0;
+    query.mTolerance =
+        editProjection(mView->getDevTrans3(), surface).pickToleranceAt(surface->toParameterPoint(*cursor));
     query.setProjection(mView->is3DView() ? SnapQuery::kProjectLineOfSite : SnapQuery::kProjectXY);
     mEditInfo->configureSnapQuery(query);
 

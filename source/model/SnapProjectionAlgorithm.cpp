@@ -1,6 +1,7 @@
 #include "model/SnapProjectionAlgorithm.h"
 
 #include "app/PickSettings.h"
+#include "app/PrefMgr.h"
 #include "app/TovelView.h"
 #include "foundation/devTrans3.h"
 #include "model/SnapObject.h"
@@ -26,12 +27,59 @@ std::optional<PointOnSurface> meetSurface(const std::shared_ptr<const Surface>& 
 
 } // namespace
 
-bool SnapProjectionAlgorithm::accepts(const Location3& a, const Location3& b) const
+editProjection::editProjection(const devTrans3& transform, std::shared_ptr<const Surface> surface)
+    : mTransform(&transform), mSurface(std::move(surface))
 {
-    return screenDistance(a, b) <= getPickSettings().mPickDistance;
 }
 
-double SnapProjectionAlgorithm::screenDistance(const Location3& a, const Location3& b) const
+std::optional<Location2> editProjection::devicePointToSurface(const Location2& devicePoint) const
+{
+    const segment3 ray = mTransform->getViewRay(Location3(devicePoint, 0.0));
+    return mSurface->intersectRay(ray.getStart(), ray.getOffset());
+}
+
+Location2 editProjection::surfaceToDevicePoint(const Location2& surfacePoint) const
+{
+    double depth = 0.0;
+    return mTransform->planToDevice(mSurface->getPoint(surfacePoint), depth);
+}
+
+std::optional<Location2> editProjection::projectToSurface(const Location3& point) const
+{
+    double depth = 0.0;
+    return devicePointToSurface(mTransform->planToDevice(point, depth));
+}
+
+double editProjection::devicePixelsPerUnit(const Location2& p) const
+{
+    const Location2 d0 = surfaceToDevicePoint(p);
+    const Location2 d1 = surfaceToDevicePoint(Location2(p.x + 1.0, p.y));
+    const Location2 d2 = surfaceToDevicePoint(Location2(p.x, p.y + 1.0));
+    return (d1.distanceTo(d0) + d2.distanceTo(d0)) / 2.0;
+}
+
+double editProjection::toSurfaceUnits(double pixels, const Location2& surfacePoint) const
+{
+    const double perUnit = devicePixelsPerUnit(surfacePoint);
+    return perUnit > 0.0 ? pixels / perUnit : 0.0;
+}
+
+double editProjection::pickToleranceAt(const Location2& surfacePoint) const
+{
+    return toSurfaceUnits(getPickSettings().mPickDistance, surfacePoint);
+}
+
+double editProjection::bumpDistanceAt(const Location2& surfacePoint) const
+{
+    return toSurfaceUnits(getPrefMgr().values().getInt(kPrefBumpDistance), surfacePoint);
+}
+
+bool SnapProjectionAlgorithm::isWithinPickDistance(const Location3& a, const Location3& b) const
+{
+    return deviceDistance(a, b) <= getPickSettings().mPickDistance;
+}
+
+double SnapProjectionAlgorithm::deviceDistance(const Location3& a, const Location3& b) const
 {
     const devTrans3& transform = mView->getDevTrans3();
     double depth = 0.0;
@@ -82,12 +130,12 @@ std::optional<PointOnSurface> SnapProjectOnSurface::project(const std::shared_pt
     return projected;
 }
 
-bool SnapProjectOnSurface::accepts(const Location3& a, const Location3& b) const
+bool SnapProjectOnSurface::isWithinPickDistance(const Location3& a, const Location3& b) const
 {
     if (!project(mSurface, b)) {
         return false;
     }
-    return SnapProjectionAlgorithm::accepts(a, b);
+    return SnapProjectionAlgorithm::isWithinPickDistance(a, b);
 }
 
 bool SnapProjectOnSurface::isSnapObject(const lobject& object)

@@ -277,7 +277,7 @@ bool lobject::splitAt(const Location2&)
     return false;
 }
 
-void lobject::setEndEdge(int16_t, int32_t) {}
+void lobject::setEndEdge(int32_t, const Location2&, const Location2&) {}
 
 bool lobject::edgeQuery(int32_t edge, int16_t query)
 {

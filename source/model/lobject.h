@@ -183,7 +183,9 @@ public:
     virtual void setEndPoint(int16_t end, const Location2& point, int16_t flags);
     virtual Location2 getEndPoint(int16_t end) const;
     virtual bool splitAt(const Location2& point);
-    virtual void setEndEdge(int16_t end, int32_t edge);
+    // Reshapes the object from a start and an end point (what a line drawn
+    // by dragging gets); the first value is not used by the object base.
+    virtual void setEndEdge(int32_t value, const Location2& start, const Location2& end);
     virtual bool edgeQuery(int32_t edge, int16_t query);
     virtual bool edgeQueryAtEnd(int32_t edge, int16_t query, bool atEnd);
     virtual Line* getEdge(int32_t edge);
@@ -337,6 +339,16 @@ public:
     virtual bool isFree() const;
     virtual bool isSameType(const lobject& other) const;
     virtual bool canResize() const;
+    // What edits may do with the object.
+    virtual bool canCopy() const { return true; }
+    virtual bool canDelete() const { return true; }
+    virtual bool canAddToLibrary() const { return false; }
+    virtual bool canMove() const { return true; }
+    virtual bool canRotate() const { return true; }
+    virtual bool canReplaceFromLibrary() const { return false; }
+    virtual bool canChangeToArc() const { return false; }
+    virtual bool canChangeToLine() const { return false; }
+    virtual bool isSolid() const { return false; }
     virtual bool isClosed2() const;
     virtual bool isLockedIn(const TovelView& view) const;
     virtual bool isVisibleIn(const TovelView& view) const;

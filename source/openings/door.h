@@ -1,8 +1,13 @@
 #pragma once
 // Doors.
 #include "model/PendingObject.h"
+#include "openings/opening.h"
 
-class door : public PendingObject<door, "door", 9> {
+class door : public PendingObject<door, "door", 9, 9, opening> {
 public:
     explicit door(Document*) {}
+
+    // Whether the hinges and the swing can change sides.
+    virtual bool canChangeHingeSide() const { return false; }
+    virtual bool canChangeSwingSide() const { return false; }
 };

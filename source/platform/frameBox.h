@@ -5,6 +5,9 @@
 
 // A framing member.
 class frameBox : public PendingObject<frameBox, "frameBox", 68, 68, CADObject> {
+public:
+    virtual bool isRoofTruss() const { return false; }
+    virtual bool isWallFraming() const { return false; }
 };
 
 // A blocking run.

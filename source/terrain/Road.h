@@ -12,6 +12,13 @@ namespace TerrainSpace {
 class Road : public PendingObject<Road, "TerrainSpace::Road", 209, 209, TerrainFeature> {
 public:
     Road(std::nullptr_t, int32_t, int32_t, int32_t) : PendingObject(0) {}
+
+    // The width across the road (plan units).
+    double getWidth() const { return mWidth; }
+    void setWidth(double width) { mWidth = width; }
+
+private:
+    double mWidth = 0.0;
 };
 
 // The edge record of a road.

@@ -6,4 +6,6 @@
 class textObj : public PendingObject<textObj, "textObj", 25, 25, CADObject> {
 public:
     explicit textObj(Document*) {}
+
+    virtual bool hasHyperlink() const { return false; }
 };

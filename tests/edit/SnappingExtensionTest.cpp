@@ -2,13 +2,20 @@
 // objects; the ranking of results; the projections of a plan view.
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/PickSettings.h"
+#include "app/PrefMgr.h"
+#include "foundation/devTrans3.h"
+#include "model/LayerID.h"
+
 #include "edit/SnapQuery.h"
 #include "edit/snappingExtension.h"
 #include "model/SnapAlgorithm.h"
+#include "model/SnapEngine.h"
 #include "model/SnapProjectionAlgorithm.h"
 #include "model/editGrid.h"
 #include "shape/Surface.h"
@@ -115,7 +122,7 @@ TEST_F(SnappingExtensionTest, PerpendicularLinesMeetOnlyAheadOfBothAnchors)
     EXPECT_FALSE(a->intersect(candidate, nullptr, result, 0.1));
 }
 
-TEST_F(SnappingExtensionTest, CircleSnapsAlongItsListedAnglesWithoutWrapAround)
+TEST_F(SnappingExtensionTest, CircleSnapsToTheListedAngleNearestAroundTheCircle)
 {
     snappingExtensionCircle circle;
     circle.setAnchor(Surface::sharedDefault(), Location3());
@@ -127,7 +134,16 @@ TEST_F(SnappingExtensionTest, CircleSnapsAlongItsListedAnglesWithoutWrapAround)
     SnapSettings result;
     ASSERT_TRUE(circle.snap(queryAt(at(10.0)), result));
     expectPoint(result.mPoint, 1.0, 0.0);
+    // 350 degrees lies 10 from 0 around the circle, 80 from 270.
     ASSERT_TRUE(circle.snap(queryAt(at(350.0)), result));
+    expectPoint(result.mPoint, 1.0, 0.0);
+    ASSERT_TRUE(circle.snap(queryAt(at(200.0)), result));
+    expectPoint(result.mPoint, -1.0, 0.0);
+    // Halfway between two listed angles the first listed wins.
+    ASSERT_TRUE(circle.snap(queryAt(at(315.0)), result));
+    expectPoint(result.mPoint, 1.0, 0.0);
+    circle.mAngles = {270.0, 0.0};
+    ASSERT_TRUE(circle.snap(queryAt(at(315.0)), result));
     expectPoint(result.mPoint, 0.0, -1.0);
 
     // Without angles the point on the circle towards the candidate.
@@ -177,6 +193,156 @@ TEST_F(SnappingExtensionTest, LineMeetsAnObject)
     EXPECT_FALSE(ray->intersectWithObject(plain, plain.getCursorCandidate(), object, result));
 }
 
+TEST_F(SnappingExtensionTest, CircleMeetsAnObjectNearestTheCandidate)
+{
+    snappingExtensionCircle circle;
+    circle.setAnchor(Surface::sharedDefault(), Location3(1.0, 1.0, 0.0));
+    circle.mRadius = 2.0;
+    TargetObject object;
+    object.mIntersections = {Location2(3.0, 1.0), Location2(1.0, 3.0)};
+    SnapSettings result;
+    const SnapQuery& query = queryAt(Location2(1.04, 2.97), {kSnapIntersection});
+    ASSERT_TRUE(circle.intersectWithObject(query, query.getCursorCandidate(), object, result));
+    expectPoint(result.mPoint, 1.0, 3.0);
+    EXPECT_EQ(result.mKind, kSnapIntersection);
+    EXPECT_EQ(result.mObject, &object);
+    ASSERT_EQ(result.mReferencePoints.size(), 1u);
+    expectPoint(result.mReferencePoints[0], 1.0, 1.0);
+    EXPECT_EQ(object.mIntersectionCalls, 1);
+
+    // Only for candidates that allow intersections, within the tolerance.
+    const SnapQuery& plain = queryAt(Location2(1.04, 2.97), {kSnapExtension});
+    EXPECT_FALSE(circle.intersectWithObject(plain, plain.getCursorCandidate(), object, result));
+    const SnapQuery& far = queryAt(Location2(2.0, 2.0), {kSnapIntersection});
+    EXPECT_FALSE(circle.intersectWithObject(far, far.getCursorCandidate(), object, result));
+}
+
+TEST_F(SnappingExtensionTest, MergedDirectionsAddOnlyWhatIsMissing)
+{
+    auto a = line(Location2(), 0.0);
+    a->addDirection(90.0, kSnapMidPoint);
+    snappingExtensionLine b;
+    b.addDirection(0.0, kSnapExtension);  // already there
+    b.addDirection(90.0, kSnapExtension); // same angle, another kind
+    b.addDirection(45.0, kSnapMidPoint);
+    a->mergeDirections(b);
+    EXPECT_EQ(a->getAngles(), (std::vector<double>{0.0, 90.0, 90.0, 45.0}));
+    ASSERT_EQ(a->getAlgorithms().size(), 4u);
+    EXPECT_EQ(a->getAlgorithms()[2].getKind(), kSnapExtension);
+    EXPECT_EQ(a->getAlgorithms()[3].getKind(), kSnapMidPoint);
+}
+
+// A snap object offering one target and one extension line.
+class TargetWithExtension : public TargetObject {
+public:
+    TargetWithExtension(const Location2& target, double angle) : TargetObject(kSnapEndPoint, target)
+    {
+        mLine = std::make_shared<snappingExtensionLine>();
+        mLine->addDirection(angle, kSnapExtension);
+    }
+    bool getSnapPoint(Location2& target, int32_t kind, const Location2& point, double maxDistance,
+                      SnapExtensionList& extensions) override
+    {
+        if (!TargetObject::getSnapPoint(target, kind, point, maxDistance, extensions)) {
+            return false;
+        }
+        extensions.push_back(mLine);
+        return true;
+    }
+    std::shared_ptr<snappingExtensionLine> mLine;
+};
+
+TEST_F(SnappingExtensionTest, ClosestSnapPointOverSubObjectsMergesTheDirectionsOfEqualPoints)
+{
+    TargetWithExtension far(Location2(2.0, 0.0), 10.0);
+    TargetWithExtension near(Location2(1.0, 0.0), 20.0);
+    TargetWithExtension same(Location2(1.0, 0.0), 30.0);
+    SnapExtensionList extensions;
+    const std::optional<Location2> best =
+        findClosestSnapPoint({&far, &near, &same}, kSnapEndPoint, Location2(0.9, 0.0), 5.0, extensions);
+    ASSERT_TRUE(best);
+    EXPECT_DOUBLE_EQ(best->x, 1.0);
+    ASSERT_EQ(extensions.size(), 1u);
+    EXPECT_EQ(extensions.front(), near.mLine);
+    EXPECT_EQ(near.mLine->getAngles(), (std::vector<double>{20.0, 30.0}));
+    EXPECT_TRUE(far.mLine->getAngles().size() == 1u);
+
+    SnapExtensionList none;
+    EXPECT_FALSE(findClosestSnapPoint({&far}, kSnapMidPoint, Location2(), 5.0, none));
+}
+
+TEST_F(SnappingExtensionTest, ObjectSnappingIsActiveOnlyWhenEnabledAndSomeTargetIsOn)
+{
+    auto& values = getPrefMgr().values();
+    for (const int number : {33, 34, 35, 36, 37, 38, 39, 40, 41, 42}) {
+        values.setInt(number, 0);
+    }
+    values.setInt(kPrefObjectSnappingEnabled, 1);
+    EXPECT_FALSE(isObjectSnappingActive());
+    values.setInt(kPrefCadSnapToOrthogonal, 1);
+    EXPECT_TRUE(isObjectSnappingActive());
+    values.setInt(kPrefObjectSnappingEnabled, 0);
+    EXPECT_FALSE(isObjectSnappingActive());
+}
+
+TEST_F(SnappingExtensionTest, ViewSurfaceMappingMeasuresPixelsPerUnit)
+{
+    const editProjection plan(mView.getDevTrans3(), Surface::sharedDefault());
+    EXPECT_NEAR(plan.devicePixelsPerUnit(Location2(3.0, -2.0)), mPixelsPerUnit, 1e-9);
+    getPickSettings().mPickDistance = 12;
+    EXPECT_NEAR(plan.pickToleranceAt(Location2()), pixels(12.0), 1e-12);
+    const std::optional<Location2> back = plan.devicePointToSurface(plan.surfaceToDevicePoint(Location2(1.5, 2.5)));
+    ASSERT_TRUE(back);
+    EXPECT_NEAR(back->x, 1.5, 1e-9);
+    EXPECT_NEAR(back->y, 2.5, 1e-9);
+
+    // Zoomed in twice as far, a unit covers twice the pixels.
+    devTrans3 zoomed = mView.getDevTrans3();
+    zoomed.setScale(2.0 * zoomed.getScaleX());
+    const editProjection closer(zoomed, Surface::sharedDefault());
+    EXPECT_NEAR(closer.devicePixelsPerUnit(Location2(1.0, 1.0)), 2.0 * mPixelsPerUnit, 1e-9);
+}
+
+TEST_F(SnappingExtensionTest, AQueryListsItsCodesByTheMarkerLayer)
+{
+    mView.setLayerDisplayed(LayerID(SnapQuery::kCodeLayer), false);
+    EXPECT_EQ(SnapQuery(mView).mCodes, (std::vector<int32_t>{1, 4}));
+    mView.setLayerDisplayed(LayerID(SnapQuery::kCodeLayer), true);
+    EXPECT_EQ(SnapQuery(mView).mCodes, (std::vector<int32_t>{2, 3}));
+    // Mode 3 keeps the projection it had.
+    SnapQuery query(mView);
+    query.setProjection(SnapQuery::kProjectLineOfSite);
+    const SnapProjectionAlgorithm* before = &query.getProjection();
+    query.setProjection(3);
+    EXPECT_EQ(&query.getProjection(), before);
+}
+
+TEST_F(SnappingExtensionTest, AResultMovesASurfacePointOntoTheSnapOrByItsOffset)
+{
+    const auto plane = Surface::sharedDefault();
+    SnapSettings result;
+    result.setPoint(Location3(4.0, 5.0, 0.0), Location3());
+    result.copyCandidate(SnapCandidate(Location3(3.5, 5.5, 0.0), kinds({kSnapEndPoint}), true));
+    Location2 point(1.0, 1.0);
+    result.applyTo(mView, point, plane);
+    EXPECT_NEAR(point.x, 4.0, 1e-9);
+    EXPECT_NEAR(point.y, 5.0, 1e-9);
+
+    // A corner of a dragged object moves by its own snap offset.
+    result.copyCandidate(SnapCandidate(Location3(3.5, 5.5, 0.0), kinds({kSnapEndPoint}), false));
+    point = Location2(1.0, 1.0);
+    result.applyTo(mView, point, plane);
+    EXPECT_NEAR(point.x, 1.5, 1e-9);
+    EXPECT_NEAR(point.y, 0.5, 1e-9);
+
+    // A surface the line of sight never meets leaves the point alone.
+    const auto edgeOn = std::make_shared<const Surface>(Location3(), Location3(1.0, 0.0, 0.0), Location3(0.0, 0.0, 1.0));
+    point = Location2(1.0, 1.0);
+    result.applyTo(mView, point, edgeOn);
+    EXPECT_EQ(point.x, 1.0);
+    EXPECT_EQ(point.y, 1.0);
+}
+
 TEST_F(SnappingExtensionTest, RankingPrefersTheEarlierKindThenTheNearerPoint)
 {
     const SnapQuery& query = queryAt(Location2());
@@ -221,10 +387,10 @@ TEST_F(SnappingExtensionTest, ProjectionsOfAPlanView)
     const SnapProjectOnSurface onSurface(mView, plane);
     EXPECT_FALSE(onSurface.project(plane, Location3(2.0, 3.0, 1.0)));
     EXPECT_TRUE(onSurface.project(plane, Location3(2.0, 3.0, 0.0)));
-    EXPECT_FALSE(onSurface.accepts(Location3(), Location3(0.0, 0.0, 1.0)));
-    EXPECT_TRUE(onSurface.accepts(Location3(), Location3(pixels(12.0), 0.0, 0.0)));
-    EXPECT_FALSE(onSurface.accepts(Location3(), Location3(pixels(12.5), 0.0, 0.0)));
-    EXPECT_NEAR(SnapProjectXY(mView).screenDistance(Location3(), Location3(0.0, 1.0, 0.0)), mPixelsPerUnit, 1e-9);
+    EXPECT_FALSE(onSurface.isWithinPickDistance(Location3(), Location3(0.0, 0.0, 1.0)));
+    EXPECT_TRUE(onSurface.isWithinPickDistance(Location3(), Location3(pixels(12.0), 0.0, 0.0)));
+    EXPECT_FALSE(onSurface.isWithinPickDistance(Location3(), Location3(pixels(12.5), 0.0, 0.0)));
+    EXPECT_NEAR(SnapProjectXY(mView).deviceDistance(Location3(), Location3(0.0, 1.0, 0.0)), mPixelsPerUnit, 1e-9);
 
     // A vertical plane: straight down never meets it.
     const auto wall = std::make_shared<const Surface>(Location3(), Location3(1.0, 0.0, 0.0), Location3(0.0, 0.0, 1.0));

@@ -1,0 +1,183 @@
+#include "edit/EdgeEditBehavior.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "app/TovelView.h"
+#include "edit/EditHandleData.h"
+#include "edit/edit.h"
+#include "foundation/GeometryMath.h"
+#include "model/SnapAlgorithm.h"
+#include "model/lobject.h"
+#include "shape/Surface.h"
+
+namespace {
+
+// An offset shorter than this many units of the last place is none.
+constexpr double kNullOffsetFactor = 1000.0;
+// The snap kinds whose order an edge drag swaps: the kind that snaps to
+// objects goes before the kind that keeps to the allowed angles.
+constexpr int32_t kObjectSnapKind = 17;
+constexpr int32_t kAngleSnapKind = 18;
+
+} // namespace
+
+EdgeEditBehavior::EdgeEditBehavior(edit* controller, bool symmetric)
+    : GenericEditBehavior(controller, symmetric ? kSymmetricBehaviorId : kBehaviorId, true), mSymmetric(symmetric)
+{
+}
+
+bool EdgeEditBehavior::canEditObject(const lobject& object) const
+{
+    return object.numEdges() > 0;
+}
+
+int32_t EdgeEditBehavior::getEdgeIndex() const
+{
+    const lobject* object = getEditObject2();
+    const int32_t count = object != nullptr ? object->numEdges() : 0;
+    const int32_t index = getHandleOrEdgeIndex();
+    if (index >= 0 && index < count) {
+        return index;
+    }
+    return count == 1 ? 0 : -1;
+}
+
+int32_t EdgeEditBehavior::getOppositeEdge() const
+{
+    const int32_t edge = getEdgeIndex();
+    const lobject* object = getEditObject2();
+    const int32_t count = object != nullptr ? object->numEdges() : 0;
+    if (edge < 0 || count < 2 || count % 2 != 0) {
+        return -1;
+    }
+    return (edge + count / 2) % count;
+}
+
+double EdgeEditBehavior::offsetOf(const Location2& point) const
+{
+    const lobject* object = getEditObject2();
+    const int32_t edge = getEdgeIndex();
+    if (object == nullptr || edge < 0) {
+        return 0.0;
+    }
+    const pvector line = object->getEdgeBox(edge);
+    const Vector2& along = line.getVector();
+    const Location2& start = line.getStart();
+    // Distance on the right-hand side of the edge's direction.
+    const double across = (point.x - start.x) * along.dy - (point.y - start.y) * along.dx;
+    return mEdgeOffset + across;
+}
+
+Vector2 EdgeEditBehavior::offsetVectorOf(const Location2& point) const
+{
+    const lobject* object = getEditObject2();
+    const int32_t edge = getEdgeIndex();
+    if (object == nullptr || edge < 0) {
+        return Vector2();
+    }
+    const Vector2 along = object->getEdgeBox(edge).getVector();
+    const double distance = offsetOf(point);
+    return Vector2(along.dy * distance, -along.dx * distance);
+}
+
+Vector2 EdgeEditBehavior::getDisplacement() const
+{
+    return offsetVectorOf(getCurrentPoint());
+}
+
+int32_t EdgeEditBehavior::getCursorId() const
+{
+    const int index = getSelectedHandle();
+    if (index >= 0 && index < static_cast<int>(getHandles().size())) {
+        return getHandles()[static_cast<size_t>(index)].cursorId;
+    }
+    return kSizeAllCursor;
+}
+
+int32_t EdgeEditBehavior::getHandleShape(bool selected) const
+{
+    return selected ? kHandleSquare : kHandleSmallSquare;
+}
+
+void EdgeEditBehavior::adjustSnapAlgorithms(SnapAlgorithmList& algorithms)
+{
+    if (getEditObject2() == nullptr) {
+        return;
+    }
+    const auto ofKind = [&](int32_t kind) {
+        return std::find_if(algorithms.begin(), algorithms.end(),
+                            [kind](const auto& algorithm) { return algorithm && algorithm->getKind() == kind; });
+    };
+    const auto angles = ofKind(kAngleSnapKind);
+    const auto objects = ofKind(kObjectSnapKind);
+    if (angles != algorithms.end() && objects != algorithms.end() && angles < objects) {
+        std::shared_ptr<const SnapAlgorithm> moved = *objects;
+        algorithms.erase(objects);
+        algorithms.insert(ofKind(kAngleSnapKind), std::move(moved));
+    }
+}
+
+void EdgeEditBehavior::snapPoint(const Location2& in, Location2& out) const
+{
+    GenericEditBehavior::snapPoint(in, out);
+}
+
+bool EdgeEditBehavior::editsOnPlan() const
+{
+    const std::shared_ptr<const Surface> surface = getEditSurface();
+    return !surface || sameSurface(surface, getEdit().getView().getDefaultSurface());
+}
+
+bool EdgeEditBehavior::mouseDown(lobject*)
+{
+    const int32_t edge = getEdgeIndex();
+    getEdit().setSelectedEdge(edge);
+    mEdgeOffset = 0.0;
+    mEdgeOffset = -offsetOf(getStartPoint());
+    mAllowedAngles.clear();
+    if (const lobject* object = getEditObject2(); object != nullptr && edge >= 0) {
+        const double angle = object->getEdgeBox(edge).getVector().getAngleDegrees();
+        mAllowedAngles = {normalizeAngleDegrees(angle + 90.0), normalizeAngleDegrees(angle + 270.0)};
+    }
+    return true;
+}
+
+bool EdgeEditBehavior::applyOffset(const std::vector<lobject*>& objects, double distance) const
+{
+    if (nearlyEqual(distance, 0.0, kNullOffsetFactor)) {
+        return false;
+    }
+    const int32_t edge = getEdgeIndex();
+    if (edge < 0) {
+        return false;
+    }
+    // Off the plan the upright sides of an elevation move alone.
+    const bool symmetric = mSymmetric && (editsOnPlan() || (edge != 1 && edge != 3));
+    const int32_t opposite = symmetric ? getOppositeEdge() : -1;
+    std::unordered_set<const lobject*> done;
+    bool changed = false;
+    for (lobject* object : objects) {
+        if (object == nullptr || !done.insert(object).second) {
+            continue;
+        }
+        changed = object->offsetEdge(edge, distance) || changed;
+        if (opposite >= 0) {
+            object->offsetEdge(opposite, distance);
+        }
+    }
+    return changed;
+}
+
+bool EdgeEditBehavior::mouseDrag(lobject* copy)
+{
+    if (copy != nullptr) {
+        applyOffset({copy}, offsetOf(getCurrentPoint()));
+    }
+    return true;
+}
+
+bool EdgeEditBehavior::mouseUp(std::vector<lobject*>& changed, lobject*, lobject*)
+{
+    return applyOffset(changed, offsetOf(getCurrentPoint()));
+}

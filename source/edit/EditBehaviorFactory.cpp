@@ -1,0 +1,160 @@
+#include "edit/EditBehaviorFactory.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+#include "app/PrefMgr.h"
+#include "edit/CreateCADLineBehavior.h"
+#include "edit/CreatePolylineBehavior.h"
+#include "edit/EdgeEditBehavior.h"
+#include "edit/EditBehavior.h"
+#include "edit/EditCommandBehavior.h"
+#include "edit/GenericEditBehavior.h"
+#include "edit/SelectionEditBehavior.h"
+#include "edit/MainAllowedBehaviorsVisitor.h"
+#include "edit/MoveEditBehavior.h"
+#include "edit/MoveEditBehaviorGroup.h"
+#include "edit/ToolRegistry.h"
+#include "edit/edit.h"
+#include "edit/editEntry.h"
+#include "error/MessagingSystem.h"
+#include "error/VixException.h"
+#include "model/lobject.h"
+
+namespace {
+
+// The copy-and-place mode: its selection offers what pasting allows.
+constexpr int32_t kCopyMode = 20197;
+
+using Maker = std::unique_ptr<EditBehavior> (*)(edit&);
+
+template <class T>
+std::unique_ptr<EditBehavior> make(edit& controller)
+{
+    return std::make_unique<T>(controller);
+}
+
+struct FactoryRow {
+    int32_t id;
+    Maker maker;
+};
+
+// One row per behaviour id, ascending. Ids whose classes are not part of the
+// program yet have no row and answer as unknown ids.
+std::unique_ptr<EditBehavior> makeLineMove(edit& c)
+{
+    // Read when the behaviour is made: orthogonal movement turns the line
+    // drag into its edge drag.
+    const bool orthogonal = getPrefMgr().values().getInt(kPrefOrthogonalMovementMode) != 0;
+    return std::make_unique<MoveLineEditBehaviorGroup>(c, !orthogonal);
+}
+
+constexpr std::array kRows{
+    FactoryRow{1, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<MoveEditBehavior>(&c); }},
+    FactoryRow{2, &make<MoveEditBehaviorGroup>},
+    FactoryRow{3, &makeLineMove},
+    FactoryRow{4, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<MoveLineEditBehaviorGroup>(c, false); }},
+    FactoryRow{5, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<GenericEditBehavior>(&c, 5, false); }},
+    FactoryRow{26, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<EdgeEditBehavior>(&c, false); }},
+    FactoryRow{27, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<EdgeEditBehavior>(&c, true); }},
+    FactoryRow{48, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<GenericEditBehavior>(&c, 48, true); }},
+    FactoryRow{67, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreatePolylineBehavior>(c, true); }},
+    FactoryRow{71, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreateCADLineBehavior>(c, true); }},
+    FactoryRow{118, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<SelectionEditBehavior>(&c); }},
+    FactoryRow{123, &make<NextObjectBehavior>},
+    FactoryRow{124, &make<OpenCameraViewBehavior>},
+    FactoryRow{126, &make<OpenObjectBehavior>},
+    FactoryRow{130, &make<DeleteObjectBehavior>},
+    FactoryRow{135, &make<AccurateMoveBehavior>},
+    FactoryRow{199, &make<MainEditModeCommand>},
+};
+
+static_assert(std::is_sorted(kRows.begin(), kRows.end(),
+                             [](const FactoryRow& a, const FactoryRow& b) { return a.id < b.id; }));
+
+const FactoryRow* findRow(int32_t id)
+{
+    const auto found = std::lower_bound(kRows.begin(), kRows.end(), id,
+                                        [](const FactoryRow& row, int32_t wanted) { return row.id < wanted; });
+    return found != kRows.end() && found->id == id ? &*found : nullptr;
+}
+
+// A behaviour that could not be made: an internal trace, never a stop.
+void traceFailure(const VixException& exception)
+{
+    reportInternalErrorCode(__FILE_NAME__, __LINE__, exception.getCode());
+}
+
+} // namespace
+
+std::unique_ptr<EditBehavior> EditBehaviorFactory::create(int32_t behaviorId, edit& controller)
+{
+    std::unique_ptr<EditBehavior> editBehavior;
+    if (const FactoryRow* row = findRow(behaviorId)) {
+        editBehavior = row->maker(controller);
+    }
+    if (!editBehavior) {
+        VIX_THROW(kVixNullPointer, "editBehavior");
+    }
+    return editBehavior;
+}
+
+bool EditBehaviorFactory::isKnown(int32_t behaviorId)
+{
+    return findRow(behaviorId) != nullptr;
+}
+
+std::vector<int32_t> EditBehaviorFactory::knownIds()
+{
+    std::vector<int32_t> ids;
+    std::transform(kRows.begin(), kRows.end(), std::back_inserter(ids), [](const FactoryRow& row) { return row.id; });
+    return ids;
+}
+
+std::set<int32_t> collectAllowedBehaviors(edit& controller)
+{
+    const bool copyMode = controller.getMode() == kCopyMode;
+    controller.setFlag(kEditFlagCopyMode, copyMode);
+    std::set<int32_t> running;
+    bool first = true;
+    for (lobject* object : controller.getSelection()) {
+        MainAllowedBehaviorsVisitor visitor(controller);
+        object->accept(visitor);
+        const std::set<int32_t>& allowed = visitor.getAllowed();
+        if (first) {
+            running = allowed;
+            first = false;
+            continue;
+        }
+        std::set<int32_t> both;
+        std::set_intersection(running.begin(), running.end(), allowed.begin(), allowed.end(),
+                              std::inserter(both, both.end()));
+        running.swap(both);
+    }
+    return running;
+}
+
+void pushCommandBehavior(edit& controller)
+{
+    const int32_t code = lookupBehaviorCode(controller.getMode());
+    if (code == 0) {
+        return;
+    }
+    try {
+        controller.pushBehavior(EditBehaviorFactory::create(code, controller));
+    } catch (const VixException& exception) {
+        traceFailure(exception);
+    }
+}
+
+void addSelectionBehaviors(edit& controller)
+{
+    for (const int32_t id : collectAllowedBehaviors(controller)) {
+        try {
+            controller.pushBehavior(EditBehaviorFactory::create(id, controller));
+        } catch (const VixException& exception) {
+            traceFailure(exception);
+        }
+    }
+}

@@ -1,0 +1,92 @@
+#pragma once
+// One-shot command behaviours: a behaviour bound to one command id that acts
+// at once when its command runs. The command runs a whole begin-and-end cycle
+// on a hidden handle, so the action (mouseUp) profits from the change
+// tracking, the undo snapshot and the refresh of an ordinary gesture.
+#include <cstdint>
+#include <vector>
+
+#include "edit/EditBehavior.h"
+
+class EditCommandBehavior : public EditBehavior {
+public:
+    EditCommandBehavior(edit& owner, int32_t commandId);
+
+    int32_t getCommandId() const { return mCommandId; }
+    // Adds the command id unless the list already holds it.
+    void getCommandIds(std::vector<int32_t>& ids) const override;
+    // For its own id: one hidden handle, selected, then begin and end (the
+    // action runs in mouseUp); the handle selection is cleared again when
+    // the behaviour is finished. Any other id: false.
+    bool handlesCommand(int32_t commandId) override;
+    // Whether the document stays live while the action commits.
+    virtual bool keepsDocumentLive() const { return false; }
+
+    void buildHandles() override {}
+    bool mouseDown(lobject*) override { return true; }
+    bool mouseDrag(lobject*) override { return true; }
+    bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
+    bool actsOnClick() const override { return true; }
+
+protected:
+    // The command cycle of handlesCommand, for subclasses that take the
+    // command themselves.
+    bool runCommandCycle();
+
+private:
+    int32_t mCommandId;
+};
+
+// Opens the dialog of the selected object.
+class OpenObjectBehavior : public EditCommandBehavior {
+public:
+    explicit OpenObjectBehavior(edit& owner);
+    bool keepsDocumentLive() const override { return true; }
+    bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
+};
+
+// Opens the view associated with the selected object (a camera's view).
+class OpenCameraViewBehavior : public EditCommandBehavior {
+public:
+    explicit OpenCameraViewBehavior(edit& owner);
+};
+
+// Deletes the selection.
+class DeleteObjectBehavior : public EditCommandBehavior {
+public:
+    explicit DeleteObjectBehavior(edit& owner);
+    bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
+};
+
+// Slows the pointer for accurate moving. The plan window carries the command
+// out by raising the controller's precision level; the behaviour only offers
+// it.
+class AccurateMoveBehavior : public EditCommandBehavior {
+public:
+    explicit AccurateMoveBehavior(edit& owner);
+};
+
+// Unmarks the object and marks the next one under the pointer.
+class NextObjectBehavior : public EditCommandBehavior {
+public:
+    explicit NextObjectBehavior(edit& owner);
+    bool handlesCommand(int32_t commandId) override;
+    bool changesDocument() const override { return false; }
+};
+
+// Switches back to the main edit mode.
+class MainEditModeCommand : public EditCommandBehavior {
+public:
+    explicit MainEditModeCommand(edit& owner);
+    bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
+    bool changesDocument() const override { return false; }
+    bool isMainEditModeCommand() const override { return true; }
+};
+
+// Command ids of the one-shot behaviours above.
+constexpr int32_t kOpenObjectCommand = 651;
+constexpr int32_t kOpenCameraViewCommand = 289;
+constexpr int32_t kDeleteObjectCommand = 654;
+constexpr int32_t kAccurateMoveCommand = 20019;
+constexpr int32_t kNextObjectCommand = 650;
+constexpr int32_t kMainEditModeCommand = 23424;

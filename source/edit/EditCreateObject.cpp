@@ -1,0 +1,205 @@
+#include "edit/EditCreateObject.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "app/TovelView.h"
+#include "app/basePlanWindow.h"
+#include "cad/CadRect.h"
+#include "edit/CreationBehavior.h"
+#include "edit/edit.h"
+#include "error/VixException.h"
+#include "foundation/Units.h"
+#include "foundation/rgbColor.h"
+#include "host/DebugOutput.h"
+#include "terrain/ElevationLine.h"
+#include "terrain/FlatRegion.h"
+#include "terrain/Hill.h"
+#include "terrain/Road.h"
+#include "terrain/TerrainFeature.h"
+#include "terrain/TerrainGardenFeature.h"
+
+namespace {
+
+using TerrainSpace::ElevationLine;
+using TerrainSpace::FlatRegion;
+using TerrainSpace::Hill;
+using TerrainSpace::Road;
+using TerrainSpace::TerrainFeature;
+
+bool isMetric()
+{
+    return gUseMetric != 0;
+}
+
+// Imperial and metric value of a size.
+double sized(double imperial, double metric)
+{
+    return isMetric() ? metric : imperial;
+}
+
+// Commands whose objects are placed into something; ranges inclusive.
+constexpr std::array<std::array<int, 2>, 24> kPlacementCommands{{
+    {299, 299},     {335, 339},     {525, 525},     {20051, 20051}, {340, 344},     {355, 355},
+    {522, 522},     {356, 357},     {455, 455},     {458, 458},     {552, 552},     {877, 879},
+    {20129, 20129}, {457, 457},     {476, 476},     {462, 465},     {470, 470},     {466, 467},
+    {503, 503},     {526, 526},     {544, 545},     {597, 597},     {837, 837},     {20222, 20222},
+}};
+constexpr int kPlaceLibraryPlant = 23481;
+
+Road* newRoad(double imperialWidth, double metricWidth)
+{
+    Road* road = new Road(nullptr, 0, 0, 0);
+    road->setWidth(sized(imperialWidth, metricWidth));
+    return road;
+}
+
+TerrainFeature* newFeature(const rgbColor& colour, double elevation)
+{
+    auto* feature = new TerrainFeature(0);
+    feature->setColor(colour);
+    feature->setElevation(elevation);
+    return feature;
+}
+
+// The construction branch: one new object, or none for a mode whose kind of
+// object the program cannot make.
+lobject* constructFor(edit& controller, int mode, const Location2& point, bool& known)
+{
+    known = true;
+    switch (mode) {
+    case 563:
+        return new CadRect();
+    case 827:
+    case 20027:
+    case 841:
+        return new TerrainFeature(0);
+    case 835: {
+        auto* line = new ElevationLine(0);
+        line->appendEdge(newLineAt(point));
+        line->setClosed(false);
+        return line;
+    }
+    case 843:
+        return new ElevationLine(1);
+    case 844:
+    case 20203:
+        return newRoad(144.0, 360.0);
+    case 848:
+    case 20204:
+        return newRoad(36.0, 90.0);
+    case 861:
+        return new TerrainFeature(1);
+    case 20001:
+        return new Hill(1, 0);
+    case 20002:
+        return new Hill(0, 0);
+    case 20003:
+        return new Hill(1, 1);
+    case 20004:
+        return new Hill(0, 1);
+    case 20005:
+        return new FlatRegion();
+    case 20006:
+        return newFeature(rgbColor(73, 73, 73), 1.0);
+    case 20007:
+        return newFeature(rgbColor(150, 150, 150), 1.0);
+    case 20008:
+    case 20009:
+    case 20201: {
+        auto* bed = new TerrainGardenFeature();
+        bed->setColor(rgbColor(150, 75, 0));
+        return bed;
+    }
+    case 20010:
+    case 20202: {
+        auto* pond = new TerrainFeature(0);
+        pond->setColor(rgbColor(0, 0, 255));
+        return pond;
+    }
+    case 20092:
+        return newCadLine(controller, point);
+    case 20124:
+    case 20128:
+        // Sprinkler lines come with the symbols subsystem.
+        return nullptr;
+    case 20205: {
+        Road* stream = newRoad(18.0, 45.0);
+        stream->setColor(rgbColor(0, 0, 255));
+        stream->setElevation(0.0);
+        return stream;
+    }
+    case 20206:
+    case 20207: {
+        Road* wall = newRoad(6.0, 15.0);
+        wall->setElevation(sized(60.0, 150.0));
+        return wall;
+    }
+    case 20208:
+    case 20209: {
+        Road* curb = newRoad(4.0, 10.0);
+        curb->setElevation(sized(4.0, 10.0));
+        return curb;
+    }
+    case 20210:
+    case 20211:
+        return newFeature(rgbColor(150, 150, 150), 1.0);
+    // Cameras, dimension lines, stairs, elevation points, library objects,
+    // pasted copies, rich text and material holders belong to subsystems
+    // that make them themselves.
+    case 225:
+    case 431:
+    case 459:
+    case 546:
+    case 834:
+    case 874:
+    case 20196:
+    case 20197:
+    case 20237:
+    case 23478:
+        return nullptr;
+    default:
+        known = false;
+        return nullptr;
+    }
+}
+
+} // namespace
+
+bool isPlacementMode(int mode)
+{
+    if (mode == kPlaceLibraryPlant) {
+        return true;
+    }
+    return std::any_of(kPlacementCommands.begin(), kPlacementCommands.end(),
+                       [mode](const std::array<int, 2>& range) { return mode >= range[0] && mode <= range[1]; });
+}
+
+void EditCreateObject(edit& controller, const Location2& point, bool, std::vector<lobject*>& objects)
+{
+    objects.clear();
+    const int mode = controller.getMode();
+    if (isPlacementMode(mode)) {
+        if (controller.getView().getWindow() == nullptr) {
+            VIX_THROW(kVixRequiredConditionFailed, "edit.getView().getBasePlanWindow()");
+        }
+        // The placement operations belong to the subsystems of the placed
+        // objects (openings, symbols, electrical, stairs, schedules, decks,
+        // text); until one places something there is nothing to place.
+        return;
+    }
+    bool known = false;
+    lobject* object = constructFor(controller, mode, point, known);
+    if (!known) {
+        char text[160];
+        std::snprintf(text, sizeof text, "%s(%d) : EditCreateObject(type = %d) : No constructor.\n", __FILE_NAME__,
+                      __LINE__, mode);
+        host::outputDebugString(text);
+        VIX_THROW(kVixRequiredConditionFailed, "No constructor");
+    }
+    if (object != nullptr) {
+        objects.push_back(object);
+    }
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The object factory of the drawing tools: the new objects that the edit
+// controller's mode (a command id) draws or places at a point.
+#include <vector>
+
+class Location2;
+class edit;
+class lobject;
+
+// Clears objects and fills it with the mode's new objects. Placing commands
+// need a plan window and pick their place under the pointer; the others
+// construct one unplaced object. An unknown mode writes a debug line and
+// raises the program's error.
+void EditCreateObject(edit& controller, const Location2& point, bool preview, std::vector<lobject*>& objects);
+
+// Whether the mode places its objects into something (a wall, the plan).
+bool isPlacementMode(int mode);

@@ -1,0 +1,119 @@
+#include "edit/GenericEditBehavior.h"
+
+#include <algorithm>
+
+#include "edit/EditHandleData.h"
+#include "edit/GetEditHandlesVisitor.h"
+#include "edit/edit.h"
+#include "edit/editEntry.h"
+#include "foundation/GeometryMath.h"
+#include "model/lobject.h"
+
+namespace {
+
+constexpr int32_t kMoveHandleCursor = 12;
+constexpr int32_t kSizeAllCursor = 7;
+// A generic drag shorter than this many units of the last place is none.
+constexpr double kNullDragFactor = 10.0;
+
+} // namespace
+
+int32_t handleCursorForKind(const edit& controller, int32_t cursorKind, const Location2& position,
+                            const Vector2& direction)
+{
+    if (cursorKind == kHandleCursorMove) {
+        return kMoveHandleCursor;
+    }
+    if (cursorKind != kHandleCursorAlong && cursorKind != kHandleCursorAcross) {
+        return kSizeAllCursor;
+    }
+    Vector2 along(direction.dx, direction.dy, 1.0);
+    if (cursorKind == kHandleCursorAcross) {
+        along = Vector2(-direction.dy, direction.dx, 1.0);
+    }
+    const Location2 a = controller.toDevicePoint(position);
+    const Location2 b = controller.toDevicePoint(Location2(position.x + along.dx, position.y + along.dy));
+    return cursorForDeviceDirection(Vector2(b.x - a.x, b.y - a.y));
+}
+
+GenericEditBehavior::GenericEditBehavior(edit* controller, int32_t behaviorId, bool rebuildFeedback)
+    : EditBehavior(controller), mBehaviorId(behaviorId), mRebuildFeedback(rebuildFeedback)
+{
+}
+
+void GenericEditBehavior::buildHandles()
+{
+    lobject* object = getEditObject2();
+    if (object == nullptr || !canEditObject(*object)) {
+        return;
+    }
+    EditHandleDataArray records;
+    GetEditHandlesVisitor visitor(*this, records);
+    object->accept(visitor);
+    const edit& controller = getEdit();
+    for (const EditHandleData& record : records) {
+        editHandle handle;
+        handle.devicePoint = controller.toDevicePoint(record.position);
+        handle.position = record.position;
+        handle.direction = record.direction;
+        handle.length = record.length;
+        handle.promptId = record.promptId;
+        handle.cursorId = handleCursorForKind(controller, record.cursorKind, record.position, record.cursorDirection);
+        handle.shape = record.shape;
+        handles().push_back(handle);
+    }
+}
+
+bool GenericEditBehavior::mouseDown(lobject*)
+{
+    return true;
+}
+
+bool GenericEditBehavior::mouseDrag(lobject* copy)
+{
+    if (copy != nullptr) {
+        doEdit(*copy);
+    }
+    return true;
+}
+
+bool GenericEditBehavior::mouseUp(std::vector<lobject*>& changed, lobject*, lobject*)
+{
+    if (nearlyEqual(getDisplacement().length, 0.0, kNullDragFactor)) {
+        return false;
+    }
+    for (lobject* object : changed) {
+        doEdit(*object);
+    }
+    return true;
+}
+
+bool GenericEditBehavior::canEditObject(const lobject&) const
+{
+    // The per-type permissions of the generic ids come with their edits.
+    return false;
+}
+
+void GenericEditBehavior::doEdit(lobject&) {}
+
+int32_t GenericEditBehavior::getHandleOrEdgeIndex() const
+{
+    if (getHandles().size() < 2) {
+        return getEdit().getSelectedEdge();
+    }
+    return getSelectedHandle();
+}
+
+void GenericEditBehavior::getObjectsToEdit(std::vector<lobject*>& objects, bool includeEditObject) const
+{
+    objects.clear();
+    for (const auto& entry : getEdit().getEntries()) {
+        if (lobject* object = entry->getEEObj()) {
+            objects.push_back(object);
+        }
+    }
+    lobject* edited = getEditObject2();
+    if (includeEditObject && edited != nullptr && std::find(objects.begin(), objects.end(), edited) == objects.end()) {
+        objects.push_back(edited);
+    }
+}

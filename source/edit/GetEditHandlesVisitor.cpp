@@ -1,0 +1,433 @@
+#include "edit/GetEditHandlesVisitor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "app/TovelView.h"
+#include "app/basePlanWindow.h"
+#include "cad/BoxInterface.h"
+#include "cad/Line.h"
+#include "cad/cirArc.h"
+#include "cad/polyLine.h"
+#include "edit/GenericEditBehavior.h"
+#include "edit/edit.h"
+#include "edit/editHandle.h"
+#include "error/MessagingSystem.h"
+#include "foundation/devTrans3.h"
+#include "model/lobject.h"
+
+namespace {
+
+Location2 pointAlong(const pvector& side, double t)
+{
+    const Vector2& d = side.getVector();
+    return Location2(side.getStart().x + d.dx * t, side.getStart().y + d.dy * t);
+}
+
+double parameterOf(const pvector& side, const Location2& p)
+{
+    const Vector2& d = side.getVector();
+    return (p.x - side.getStart().x) * d.dx + (p.y - side.getStart().y) * d.dy;
+}
+
+double distanceToSide(const pvector& side, const Location2& p)
+{
+    const double t = std::clamp(parameterOf(side, p), 0.0, side.getLength());
+    return pointAlong(side, t).distanceTo(p);
+}
+
+// Cuts the segment a-b to the rectangle [0, w] x [0, h]; false when nothing
+// of it is inside.
+bool clipToRect(Location2& a, Location2& b, double w, double h)
+{
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x, w - a.x, a.y, h - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) {
+                return false;
+            }
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0.0) {
+            t0 = std::max(t0, r);
+        } else {
+            t1 = std::min(t1, r);
+        }
+        if (t0 > t1) {
+            return false;
+        }
+    }
+    const Location2 start(a.x + dx * t0, a.y + dy * t0);
+    b = Location2(a.x + dx * t1, a.y + dy * t1);
+    a = start;
+    return true;
+}
+
+bool insideRect(const Location2& p, double w, double h)
+{
+    return p.x >= 0.0 && p.y >= 0.0 && p.x < w && p.y < h;
+}
+
+pvector withLength(const pvector& ray, double length)
+{
+    return pvector(ray.getStart(), Vector2(ray.getVector().dx, ray.getVector().dy, length));
+}
+
+pvector sideFrom(const Location2& at, const pvector& like)
+{
+    return pvector(at, like.getVector());
+}
+
+} // namespace
+
+bool isMoveBehaviorId(int32_t id)
+{
+    return id == 1 || id == 41 || id == 49;
+}
+
+bool isRotateBehaviorId(int32_t id)
+{
+    return id == 8 || id == 42 || id == 51 || id == 10 || id == 11 || id == 52;
+}
+
+bool isSideResizeBehaviorId(int32_t id)
+{
+    return id == 12 || id == 13 || id == 44 || id == 50 || id == 56;
+}
+
+bool isCornerBehaviorId(int32_t id)
+{
+    return id == 16 || id == 19 || id == 53 || id == 55;
+}
+
+bool isEdgeBehaviorId(int32_t id)
+{
+    return id == 26 || id == 27 || id == 28;
+}
+
+GetEditHandlesVisitor::GetEditHandlesVisitor(const GenericEditBehavior& behavior, EditHandleDataArray& handles)
+    : mBehavior(behavior), mHandles(handles)
+{
+}
+
+// --- Placement ------------------------------------------------------------------------------
+
+double GetEditHandlesVisitor::handleSizeAt(const Location2& point) const
+{
+    return mBehavior.getEdit().handleToleranceAt(point);
+}
+
+Location2 GetEditHandlesVisitor::slideTowardCursor(const pvector& side, const Location2& handle) const
+{
+    const Location2 cursor = mBehavior.getEdit().getPlanPoint();
+    const double length = side.getLength();
+    Location2 result = handle;
+    if (cursor.distanceTo(handle) > length / 10.0 && distanceToSide(side, cursor) <= length / 10.0) {
+        const double m = 2.0 * handleSizeAt(cursor);
+        const double t = std::min(std::max(parameterOf(side, cursor), m), length - m);
+        if (t > m) {
+            result = pointAlong(side, t);
+        }
+    }
+    return keepInWindow(side, result);
+}
+
+Location2 GetEditHandlesVisitor::keepInWindow(const pvector& side, const Location2& handle) const
+{
+    const edit& controller = mBehavior.getEdit();
+    TovelView& view = controller.getView();
+    basePlanWindow* wind = view.getWindow();
+    VIX_ASSERT(wind != NULL);
+    if (wind == nullptr) {
+        return handle;
+    }
+    const double width = view.getDevTrans3().getXDev();
+    const double height = view.getDevTrans3().getYDev();
+    if (insideRect(controller.toDevicePoint(handle), width, height)) {
+        return handle;
+    }
+    Location2 a = controller.toDevicePoint(side.getStart());
+    Location2 b = controller.toDevicePoint(side.getEndPoint(ENDV));
+    if (!clipToRect(a, b, width, height)) {
+        return handle;
+    }
+    return controller.toPlanPoint(Location2((a.x + b.x) / 2.0, (a.y + b.y) / 2.0));
+}
+
+Location2 GetEditHandlesVisitor::placeOnSide(const pvector& side, const Location2& handle, double separation) const
+{
+    Location2 placed = slideTowardCursor(side, handle);
+    const Location2 first = keepInWindow(side, handle);
+    placed = keepInWindow(side, placed);
+    const double apart = separation * handleSizeAt(placed);
+    if (placed.distanceTo(first) < apart) {
+        const Vector2& d = side.getVector();
+        placed = keepInWindow(side, Location2(placed.x + d.dx * apart, placed.y + d.dy * apart));
+    }
+    return placed;
+}
+
+void GetEditHandlesVisitor::addSideResizeHandle(const pvector& side)
+{
+    const double at = mBehavior.getHandleOrEdgeIndex() == -1 ? side.getLength() / 2.0 : side.getLength() / 4.0;
+    const Location2 position = placeOnSide(side, pointAlong(side, at), 2.0);
+    mHandles.emplace_back(pvector(position, side.getVector()), kPromptResizeHandle, kHandleCursorAcross,
+                          kHandleSmallCircle);
+}
+
+void GetEditHandlesVisitor::addRotateHandle(pvector ray)
+{
+    const edit& controller = mBehavior.getEdit();
+    TovelView& view = controller.getView();
+    basePlanWindow* wind = view.getWindow();
+    VIX_ASSERT(wind != NULL);
+    if (wind != nullptr) {
+        const double width = view.getDevTrans3().getXDev();
+        const double height = view.getDevTrans3().getYDev();
+        Location2 a = controller.toDevicePoint(ray.getStart());
+        Location2 b = controller.toDevicePoint(ray.getEndPoint(ENDV));
+        if (!insideRect(b, width, height) && clipToRect(a, b, width, height)) {
+            const double clipped = ray.getStart().distanceTo(controller.toPlanPoint(b)) - handleSizeAt(ray.getStart());
+            if (clipped > 0.0) {
+                ray = withLength(ray, clipped);
+            }
+        }
+    }
+    const double shortest = 2.0 * handleSizeAt(ray.getStart());
+    if (ray.getLength() < shortest) {
+        ray = withLength(ray, shortest);
+    }
+    mHandles.emplace_back(ray.getReversed(), kPromptRotateHandle, kHandleCursorMove, kHandleLargeTriangle);
+}
+
+void GetEditHandlesVisitor::addCornerHandles(const std::vector<pvector>& sides, bool closed)
+{
+    const size_t count = sides.size();
+    const size_t before = mHandles.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (!closed && (i == 0 || i + 1 == count)) {
+            continue;
+        }
+        const pvector& previous = sides[(i + count - 1) % count];
+        const pvector& next = sides[i];
+        EditHandleData handle(next, kPromptResizeHandle, kHandleCursorAcross, kHandleLargeDiamond);
+        const Vector2 bisector(previous.getVector().dx + next.getVector().dx,
+                               previous.getVector().dy + next.getVector().dy);
+        handle.cursorDirection = bisector;
+        handle.cursorLength = bisector.length;
+        mHandles.push_back(handle);
+    }
+    if (closed && mHandles.size() > before + 1) {
+        std::rotate(mHandles.begin() + static_cast<std::ptrdiff_t>(before),
+                    mHandles.begin() + static_cast<std::ptrdiff_t>(before) + 1, mHandles.end());
+    }
+}
+
+// --- Visits -----------------------------------------------------------------------------------
+
+void GetEditHandlesVisitor::addMoveHandle(const lobject& object)
+{
+    const pvector& box = object.getBox();
+    Location2 position = object.getPosition();
+    if (mSlide) {
+        position = slideTowardCursor(box, position);
+    }
+    mHandles.emplace_back(sideFrom(position, box), kPromptMoveHandle, 0, kHandleSquare);
+}
+
+std::vector<pvector> GetEditHandlesVisitor::sidesOf(const lobject& object)
+{
+    std::vector<pvector> sides;
+    const int32_t count = object.numEdges();
+    for (int32_t i = 0; i < count; ++i) {
+        sides.push_back(object.getEdgeBox(i));
+    }
+    return sides;
+}
+
+void GetEditHandlesVisitor::addEdgeHandles(const lobject& object)
+{
+    const std::vector<pvector> sides = sidesOf(object);
+    const int32_t selected = mBehavior.getHandleOrEdgeIndex();
+    for (size_t i = 0; i < sides.size(); ++i) {
+        const bool isSelected = static_cast<int32_t>(i) == selected || (sides.size() == 1 && selected == -1);
+        int32_t shape = mBehavior.getHandleShape(isSelected);
+        if (shape == 0) {
+            shape = kHandleSquare;
+        }
+        const Location2 middle = slideTowardCursor(sides[i], sides[i].getMidPoint());
+        mHandles.emplace_back(sideFrom(middle, sides[i]), kPromptResizeHandle, kHandleCursorAcross, shape);
+    }
+}
+
+bool GetEditHandlesVisitor::visit(lobject& object)
+{
+    const int32_t id = mBehavior.getBehaviorId();
+    const pvector& box = object.getBox();
+    if (isMoveBehaviorId(id)) {
+        addMoveHandle(object);
+    } else if (isRotateBehaviorId(id)) {
+        const Location2 position = object.getPosition();
+        const double length = 4.0 * handleSizeAt(position) + 0.75 * box.getLength();
+        addRotateHandle(pvector(position, Vector2(box.getVector().dx, box.getVector().dy, length)));
+    } else if (id == kLabelBehaviorId) {
+        // At the label, pointing back at the object; at least two handle
+        // sizes away from it.
+        const Location2 position = object.getPosition();
+        const Location2 label = object.getLabelPosition();
+        Vector2 toLabel(label.x - position.x, label.y - position.y);
+        const double shortest = 2.0 * handleSizeAt(position);
+        if (toLabel.length < shortest) {
+            toLabel = Vector2(toLabel.dx, toLabel.dy, shortest);
+        }
+        const Location2 at(position.x + toLabel.dx * toLabel.length, position.y + toLabel.dy * toLabel.length);
+        mHandles.emplace_back(pvector(at, Vector2(-toLabel.dx, -toLabel.dy, toLabel.length)), kPromptResizeHandle, 0,
+                              kHandleSmallSquare);
+    } else if (id == kEndBehaviorId) {
+        mHandles.emplace_back(box, kPromptResizeHandle, kHandleCursorAlong, kHandleSquare);
+        mHandles.emplace_back(pvector(box.getEndPoint(ENDV), box.getDirection(ENDV)), kPromptResizeHandle,
+                              kHandleCursorAlong, kHandleSquare);
+        mHandles.back().length = box.getLength();
+        mHandles.back().cursorLength = box.getLength();
+    } else if (isEdgeBehaviorId(id)) {
+        addEdgeHandles(object);
+    }
+    return true;
+}
+
+bool GetEditHandlesVisitor::visit(Line& line)
+{
+    mSlide = true;
+    visit(static_cast<lobject&>(line));
+    const int32_t id = mBehavior.getBehaviorId();
+    if (isSideResizeBehaviorId(id) || id == kPathWidthBehaviorId) {
+        addSideResizeHandle(line.getBox());
+    }
+    return true;
+}
+
+bool GetEditHandlesVisitor::visit(cirArc& arc)
+{
+    const int32_t id = mBehavior.getBehaviorId();
+    const pvector& box = arc.getBox();
+    const double length = arc.getLength();
+    // A point of the curve at a share of its length, with the direction
+    // across the curve there.
+    auto onCurve = [&](double share) {
+        const Location2 point = arc.pointAtDistance2(length * share, STARTV);
+        const Vector2 across(point.x - arc.getCenter().x, point.y - arc.getCenter().y);
+        return pvector(point, Vector2(-across.dy, across.dx, 1.0));
+    };
+    if (isMoveBehaviorId(id) || isEdgeBehaviorId(id)) {
+        const int32_t cursor = isEdgeBehaviorId(id) ? kHandleCursorAcross : 0;
+        mHandles.emplace_back(sideFrom(box.getMidPoint(), box), kPromptMoveHandle, cursor, kHandleSquare);
+        mHandles.emplace_back(sideFrom(arc.getPosition(), box), kPromptMoveHandle, cursor, kHandleSquare);
+    } else if (isSideResizeBehaviorId(id) || id == kPathWidthBehaviorId) {
+        mHandles.emplace_back(onCurve(0.25), kPromptResizeHandle, kHandleCursorAcross, kHandleSmallCircle);
+    } else if (id == kArcMoveEdgeBehaviorId) {
+        mHandles.emplace_back(onCurve(0.5), kPromptResizeHandle, kHandleCursorAcross, kHandleSmallCircle);
+    } else if (id == kArcCurveBehaviorId) {
+        mHandles.emplace_back(onCurve(0.75), kPromptArcAngleHandle, kHandleCursorAcross, kHandleSmallTriangle);
+    } else {
+        visit(static_cast<Line&>(arc));
+    }
+    return true;
+}
+
+bool GetEditHandlesVisitor::visit(BoxInterface& box)
+{
+    const int32_t id = mBehavior.getBehaviorId();
+    const int32_t selected = mBehavior.getHandleOrEdgeIndex();
+    if (isSideResizeBehaviorId(id)) {
+        if (selected >= 0 && selected < 4) {
+            addSideResizeHandle(box.getEdgeBox(selected));
+        }
+    } else if (isCornerBehaviorId(id)) {
+        std::vector<pvector> sides;
+        const std::vector<Location2> corners = box.getOutlinePoints();
+        for (size_t i = 0; i < corners.size(); ++i) {
+            sides.emplace_back(corners[i], corners[(i + 1) % corners.size()]);
+        }
+        addCornerHandles(sides, true);
+    } else {
+        visit(static_cast<lobject&>(box));
+        if (id == kPathWidthBehaviorId) {
+            addSideResizeHandle(box.getBox());
+        }
+    }
+    return true;
+}
+
+bool GetEditHandlesVisitor::visit(polyLine& polyline)
+{
+    const int32_t id = mBehavior.getBehaviorId();
+    const std::vector<Line*> edges = polyline.getEdges();
+    const int32_t selected = mBehavior.getHandleOrEdgeIndex();
+    const bool validSelection = selected >= 0 && selected < static_cast<int32_t>(edges.size());
+    if (isMoveBehaviorId(id)) {
+        mHandles.emplace_back(sideFrom(polyline.getPosition(), polyline.getBox()), kPromptMoveHandle, 0,
+                              kHandleSquare);
+    } else if (id == 8 || id == 42 || id == 51) {
+        if (edges.size() == 1) {
+            edges.front()->accept(*this);
+        } else if (validSelection) {
+            const Location2 position = polyline.getPosition();
+            const pvector& edge = edges[static_cast<size_t>(selected)]->getBox();
+            const Location2 nearest = edge.projectPoint(position);
+            const double t = std::clamp(parameterOf(edge, nearest), 0.0, edge.getLength());
+            const Location2 onEdge = pointAlong(edge, t);
+            const double length = 0.75 * std::max(2.0 * position.distanceTo(onEdge), edge.getLength());
+            const Vector2 toward(onEdge.x - position.x, onEdge.y - position.y);
+            addRotateHandle(pvector(position, Vector2(toward.dx, toward.dy, length)));
+        }
+    } else if (isSideResizeBehaviorId(id)) {
+        if (validSelection) {
+            edges[static_cast<size_t>(selected)]->accept(*this);
+        }
+    } else if (isCornerBehaviorId(id)) {
+        std::vector<pvector> sides;
+        for (const Line* edge : edges) {
+            sides.push_back(edge->getBox());
+        }
+        // A closed polyline's last edge is its closing side; an open one
+        // closes from its end back to its start.
+        if (!edges.empty() && !polyline.isClosed()) {
+            sides.emplace_back(edges.back()->getEndPoint(ENDV), edges.front()->getEndPoint(STARTV));
+        }
+        addCornerHandles(sides, polyline.isClosed());
+    } else if (id == kEndBehaviorId) {
+        if (!polyline.isClosed() && !edges.empty()) {
+            mHandles.emplace_back(pvector(edges.front()->getEndPoint(STARTV), edges.front()->getDirection(STARTV)),
+                                  kPromptResizeHandle, kHandleCursorAlong, kHandleSquare);
+            mHandles.emplace_back(pvector(edges.back()->getEndPoint(ENDV), edges.back()->getDirection(ENDV)),
+                                  kPromptResizeHandle, kHandleCursorAlong, kHandleSquare);
+        }
+    } else if (id == kArcMoveEdgeBehaviorId || id == kArcCurveBehaviorId) {
+        for (Line* edge : edges) {
+            if (edge->isArc()) {
+                edge->accept(*this);
+            }
+        }
+    } else if (isEdgeBehaviorId(id)) {
+        for (size_t i = 0; i < edges.size(); ++i) {
+            const bool isSelected = static_cast<int32_t>(i) == selected || (edges.size() == 1 && selected == -1);
+            int32_t shape = mBehavior.getHandleShape(isSelected);
+            if (shape == 0) {
+                shape = kHandleSquare;
+            }
+            const pvector& side = edges[i]->getBox();
+            const Location2 middle = slideTowardCursor(side, side.getMidPoint());
+            mHandles.emplace_back(sideFrom(middle, side), kPromptResizeHandle, kHandleCursorAcross, shape);
+        }
+    } else {
+        visit(static_cast<BoxInterface&>(polyline));
+    }
+    return true;
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The handles an object shows to a handle-drag behaviour: for the pair of
+// the behaviour's id and the object's class the visitor appends handle
+// descriptions to a list, which the behaviour turns into grab handles.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "edit/EditHandleData.h"
+#include "model/Visitor.h"
+
+class BoxInterface;
+class GenericEditBehavior;
+class Line;
+class cirArc;
+class lobject;
+class polyLine;
+
+// Groups of behaviour ids that share their handles.
+bool isMoveBehaviorId(int32_t id);
+bool isRotateBehaviorId(int32_t id);
+bool isSideResizeBehaviorId(int32_t id);
+bool isCornerBehaviorId(int32_t id);
+bool isEdgeBehaviorId(int32_t id);
+constexpr int32_t kLabelBehaviorId = 5;
+constexpr int32_t kEndBehaviorId = 21;
+constexpr int32_t kPathWidthBehaviorId = 31;
+constexpr int32_t kArcMoveEdgeBehaviorId = 29;
+constexpr int32_t kArcCurveBehaviorId = 30;
+
+class GetEditHandlesVisitor : public BaseVisitor,
+                              public Visitor<lobject>,
+                              public Visitor<Line>,
+                              public Visitor<cirArc>,
+                              public Visitor<BoxInterface>,
+                              public Visitor<polyLine> {
+public:
+    GetEditHandlesVisitor(const GenericEditBehavior& behavior, EditHandleDataArray& handles);
+
+    bool visit(lobject& object) override;
+    bool visit(Line& line) override;
+    bool visit(cirArc& arc) override;
+    bool visit(BoxInterface& box) override;
+    bool visit(polyLine& polyline) override;
+
+    // --- Placement, in plan coordinates ---------------------------------------------
+    // The plan length of one handle (2s + 1 pixels) at the point.
+    double handleSizeAt(const Location2& point) const;
+    // The handle slid along the side toward the cursor when the cursor lies
+    // near the side but away from the handle, then kept in the window.
+    Location2 slideTowardCursor(const pvector& side, const Location2& handle) const;
+    // A handle whose point lies outside the window moves to the middle of the
+    // side's visible part, when some of it is visible.
+    Location2 keepInWindow(const pvector& side, const Location2& handle) const;
+    // Slides, keeps in the window, and keeps separation handle sizes away
+    // from where the handle was first put.
+    Location2 placeOnSide(const pvector& side, const Location2& handle, double separation) const;
+    // The resize handle of a side: at its middle, or at a quarter of it while
+    // a handle is selected.
+    void addSideResizeHandle(const pvector& side);
+    // The rotate handle at the tip of the ray, pointing back at its start.
+    void addRotateHandle(pvector ray);
+    // Corner handles at the starts of the sides (inner vertices only for an
+    // open outline); a closed outline's first handle goes last.
+    void addCornerHandles(const std::vector<pvector>& sides, bool closed);
+
+private:
+    void addMoveHandle(const lobject& object);
+    // The box sides of the object, in order.
+    static std::vector<pvector> sidesOf(const lobject& object);
+    void addEdgeHandles(const lobject& object);
+
+    const GenericEditBehavior& mBehavior;
+    EditHandleDataArray& mHandles;
+    bool mSlide = false;
+};

@@ -1,0 +1,141 @@
+#include "edit/MoveEditBehavior.h"
+
+#include <cmath>
+#include <unordered_set>
+
+#include "app/PrefMgr.h"
+#include "app/TovelView.h"
+#include "draw/windContext.h"
+#include "host/DrawDevice.h"
+#include "edit/edit.h"
+#include "foundation/Angles.h"
+#include "foundation/GeometryMath.h"
+#include "foundation/Location3.h"
+#include "model/lobject.h"
+#include "shape/Surface.h"
+
+namespace {
+
+// A move shorter than this many units of the last place is none.
+constexpr double kNullMoveFactor = 1000.0;
+
+void moveIn(lobject& object, drawingContext& context, const Vector2& offset)
+{
+    object.moveIn(context, Location3(offset.dx * offset.length, offset.dy * offset.length, 0.0));
+}
+
+} // namespace
+
+MoveEditBehavior::MoveEditBehavior(edit* controller) : GenericEditBehavior(controller, kBehaviorId, false) {}
+
+bool MoveEditBehavior::canEditObject(const lobject& object) const
+{
+    return object.canMove();
+}
+
+bool MoveEditBehavior::editsOnPlan() const
+{
+    const std::shared_ptr<const Surface> surface = getEditSurface();
+    return !surface || sameSurface(surface, getEdit().getView().getDefaultSurface());
+}
+
+std::vector<double> MoveEditBehavior::planAngleRestrictions(const lobject&) const
+{
+    return {};
+}
+
+void MoveEditBehavior::prepareAllowedAngles()
+{
+    mAllowedAngles.clear();
+    const lobject* object = getEditObject2();
+    if (object == nullptr) {
+        return;
+    }
+    auto& preferences = getPrefMgr().values();
+    if (preferences.getInt(kPrefOrthogonalMovementMode) == 0) {
+        if (preferences.getInt(kPrefCadRestricted) != 0) {
+            collectAngleDirections(mAllowedAngles);
+        }
+    } else if (editsOnPlan()) {
+        mAllowedAngles = planAngleRestrictions(*object);
+    } else {
+        mAllowedAngles = {0.0, 90.0, 180.0, 270.0};
+    }
+}
+
+Vector2 MoveEditBehavior::restrictOffset(const Vector2& offset) const
+{
+    if (mAllowedAngles.empty() || offset.length == 0.0) {
+        return offset;
+    }
+    const double x = offset.dx * offset.length;
+    const double y = offset.dy * offset.length;
+    double best = -1.0;
+    Vector2 result;
+    for (const double angle : mAllowedAngles) {
+        const double radians = angle * Vector2::kPi / 180.0;
+        const double ux = std::cos(radians);
+        const double uy = std::sin(radians);
+        const double along = x * ux + y * uy;
+        if (along > best) {
+            best = along;
+            result = Vector2(ux, uy, along);
+        }
+    }
+    return best > 0.0 ? result : Vector2();
+}
+
+void MoveEditBehavior::snapPoint(const Location2& in, Location2& out) const
+{
+    GenericEditBehavior::snapPoint(in, out);
+    if (mAllowedAngles.empty()) {
+        return;
+    }
+    const Location2 start = getStartPoint();
+    const Vector2 offset = restrictOffset(Vector2(out.x - start.x, out.y - start.y));
+    out = Location2(start.x + offset.dx * offset.length, start.y + offset.dy * offset.length);
+}
+
+bool MoveEditBehavior::mouseDown(lobject*)
+{
+    beforeBegin();
+    prepareAllowedAngles();
+    afterBegin();
+    return true;
+}
+
+bool MoveEditBehavior::mouseDrag(lobject* copy)
+{
+    const Vector2 offset = restrictOffset(getDisplacement());
+    if (copy != nullptr) {
+        windContext context(&getEdit().getView(), host::DCHolderPtr());
+        moveIn(*copy, context, offset);
+    }
+    afterUpdate();
+    return true;
+}
+
+bool MoveEditBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
+{
+    const Vector2 offset = restrictOffset(getDisplacement());
+    bool moved = false;
+    if (!nearlyEqual(offset.length, 0.0, kNullMoveFactor)) {
+        moveObjects(offset);
+        moved = true;
+    }
+    afterCommit();
+    return moved;
+}
+
+void MoveEditBehavior::moveObjects(const Vector2& offset)
+{
+    std::vector<lobject*> objects;
+    getObjectsToEdit(objects, true);
+    windContext context(&getEdit().getView(), host::DCHolderPtr());
+    std::unordered_set<const lobject*> moved;
+    for (lobject* object : objects) {
+        if (object != nullptr && moved.insert(object).second) {
+            moveIn(*object, context, offset);
+        }
+    }
+}

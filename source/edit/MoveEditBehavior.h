@@ -1,0 +1,54 @@
+#pragma once
+// The move: translates the selection by the drag offset, keeping the drag to
+// the allowed directions when the preferences restrict it.
+#include <cstdint>
+#include <vector>
+
+#include "edit/GenericEditBehavior.h"
+
+class MoveEditBehavior : public GenericEditBehavior {
+public:
+    static constexpr int32_t kBehaviorId = 1;
+    // The size-all cursor.
+    static constexpr int32_t kCursorId = 7;
+
+    explicit MoveEditBehavior(edit* controller);
+
+    bool rebuildsFeedbackEachUpdate() const override { return true; }
+    bool hasCustomCursor() const override { return true; }
+    int32_t getCursorId() const override { return kCursorId; }
+    bool mouseDown(lobject* copy) override;
+    bool mouseDrag(lobject* copy) override;
+    bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
+    bool canEditObject(const lobject& object) const override;
+    // The window's snap, then the offset from the start point kept to the
+    // allowed directions.
+    void snapPoint(const Location2& in, Location2& out) const override;
+
+    // Moves every object to edit (the edited one included, each once) by the
+    // offset in the controller's view.
+    virtual void moveObjects(const Vector2& offset);
+
+    // The directions (degrees) a drag may take, fixed at the press; empty
+    // for a free move.
+    const std::vector<double>& getAllowedAngles() const { return mAllowedAngles; }
+    // The offset turned onto the nearest allowed direction (its projection
+    // there); unchanged for a free move.
+    Vector2 restrictOffset(const Vector2& offset) const;
+
+protected:
+    // Hooks of moves that carry more along (stairs, say).
+    virtual void beforeBegin() {}
+    virtual void afterBegin() {}
+    virtual void afterUpdate() {}
+    virtual void afterCommit() {}
+    // The directions the edited object allows when the move is orthogonal on
+    // the plan; none known here.
+    virtual std::vector<double> planAngleRestrictions(const lobject& object) const;
+
+private:
+    void prepareAllowedAngles();
+    bool editsOnPlan() const;
+
+    std::vector<double> mAllowedAngles;
+};
