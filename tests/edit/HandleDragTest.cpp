@@ -12,6 +12,7 @@
 #include "cad/Line.h"
 #include "cad/polyLine.h"
 #include "edit/EdgeEditBehavior.h"
+#include "edit/EdgeEditBehaviorGroup.h"
 #include "edit/EditBehaviorFactory.h"
 #include "edit/EditHandleData.h"
 #include "edit/EditRotateVisitor.h"
@@ -436,6 +437,26 @@ TEST_F(HandleDragTest, AnEdgeDragReleasedOnItsOwnLineCommitsNothing)
     EXPECT_FALSE(drag(group.getHandles().front().devicePoint, 30, 0));
     expectNear(line.getStart(), start);
     expectNear(line.getEndPoint(ENDV), end);
+}
+
+TEST_F(HandleDragTest, TheEdgeGroupDragsItsOnlyMemberAcross)
+{
+    const Location2 start = at(100.0, 100.0);
+    const Location2 end = at(200.0, 100.0);
+    Line line(pvector(start, end));
+    auto& group = editWith(line, [](edit& e) { return EditBehaviorFactory::create(28, e); });
+    auto* edges = dynamic_cast<EdgeEditBehaviorGroup*>(&group);
+    ASSERT_NE(edges, nullptr);
+    ASSERT_EQ(edges->getMembers().size(), 1u);
+    EXPECT_NE(dynamic_cast<EdgeEditBehavior*>(edges->getMembers()[0].get()), nullptr);
+    ASSERT_FALSE(group.getHandles().empty());
+    const Location2 from = group.getHandles().front().devicePoint;
+    const Location2 offset = planOffset(from, 10, -20);
+    host::setKeyDown(host::Key::Control, true); // no move member to switch to
+    ASSERT_TRUE(drag(from, 10, -20));
+    host::setKeyDown(host::Key::Control, false);
+    expectNear(line.getStart(), Location2(start.x, start.y + offset.y), 1e-9);
+    expectNear(line.getEndPoint(ENDV), Location2(end.x, end.y + offset.y), 1e-9);
 }
 
 // A four-sided outline that records the offsets of its edges.
