@@ -18,6 +18,7 @@
 #include "edit/EditRotateVisitor.h"
 #include "edit/GetEditHandlesVisitor.h"
 #include "edit/MoveEditBehavior.h"
+#include "model/SnapAlgorithm.h"
 #include "edit/MoveEditBehaviorGroup.h"
 #include "edit/editEntry.h"
 #include "host/KeyState.h"
@@ -457,6 +458,41 @@ TEST_F(HandleDragTest, TheEdgeGroupDragsItsOnlyMemberAcross)
     host::setKeyDown(host::Key::Control, false);
     expectNear(line.getStart(), Location2(start.x, start.y + offset.y), 1e-9);
     expectNear(line.getEndPoint(ENDV), Location2(end.x, end.y + offset.y), 1e-9);
+}
+
+TEST_F(HandleDragTest, TheEdgeDragPutsObjectSnapsBeforeAngleSnaps)
+{
+    Line line(pvector(Location2(0.0, 0.0), Location2(4.0, 0.0)));
+    auto& edge = editWith(line, [](edit& e) { return std::make_unique<EdgeEditBehavior>(&e, false); });
+    const auto kinds = [](const SnapAlgorithmList& list) {
+        std::vector<int32_t> out;
+        for (const auto& algorithm : list) {
+            out.push_back(algorithm->getKind());
+        }
+        return out;
+    };
+    const auto listOf = [](std::initializer_list<int32_t> wanted) {
+        SnapAlgorithmList list;
+        for (const int32_t kind : wanted) {
+            list.push_back(std::make_shared<GenericSnapAlgorithm>(kind));
+        }
+        return list;
+    };
+    SnapAlgorithmList list = listOf({3, 18, 5, 17, 9});
+    edge.adjustSnapAlgorithms(list);
+    EXPECT_EQ(kinds(list), (std::vector<int32_t>{3, 17, 18, 5, 9}));
+    // Already in order, or one of the two missing: unchanged.
+    list = listOf({17, 18});
+    edge.adjustSnapAlgorithms(list);
+    EXPECT_EQ(kinds(list), (std::vector<int32_t>{17, 18}));
+    list = listOf({18, 5});
+    edge.adjustSnapAlgorithms(list);
+    EXPECT_EQ(kinds(list), (std::vector<int32_t>{18, 5}));
+    // The cursor: the grabbed handle's, else the size-all cursor.
+    EXPECT_EQ(edge.getCursorId(), EdgeEditBehavior::kSizeAllCursor);
+    ASSERT_FALSE(edge.getHandles().empty());
+    edge.selectHandle(0);
+    EXPECT_EQ(edge.getCursorId(), edge.getHandles()[0].cursorId);
 }
 
 // A four-sided outline that records the offsets of its edges.
