@@ -129,12 +129,6 @@ void EdgeEditBehavior::snapPoint(const Location2& in, Location2& out) const
     }
 }
 
-bool EdgeEditBehavior::editsOnPlan() const
-{
-    const std::shared_ptr<const Surface> surface = getEditSurface();
-    return !surface || sameSurface(surface, getEdit().getView().getDefaultSurface());
-}
-
 bool EdgeEditBehavior::mouseDown(lobject*)
 {
     const int32_t edge = getEdgeIndex();

@@ -55,8 +55,6 @@ public:
     bool applyOffset(const std::vector<lobject*>& objects, double distance) const;
 
 private:
-    bool editsOnPlan() const;
-
     double mEdgeOffset = 0.0;
     bool mSymmetric;
     std::vector<double> mAllowedAngles;

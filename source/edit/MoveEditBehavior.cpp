@@ -33,12 +33,6 @@ bool MoveEditBehavior::canEditObject(const lobject& object) const
     return object.canMove();
 }
 
-bool MoveEditBehavior::editsOnPlan() const
-{
-    const std::shared_ptr<const Surface> surface = getEditSurface();
-    return !surface || sameSurface(surface, getEdit().getView().getDefaultSurface());
-}
-
 std::vector<double> MoveEditBehavior::planAngleRestrictions(const lobject&) const
 {
     return {};

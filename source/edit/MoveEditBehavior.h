@@ -51,7 +51,6 @@ protected:
 
 private:
     void prepareAllowedAngles();
-    bool editsOnPlan() const;
 
     std::vector<double> mAllowedAngles;
     AngleSnapper mAngleSnapper;
