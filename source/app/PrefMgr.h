@@ -93,6 +93,7 @@ constexpr int kPrefPrintPageScale = 231;
 constexpr int kPrefPolyEdit = 24;
 constexpr int kPrefCadState = 44;
 constexpr int kPrefWallEditMode = 97;
+constexpr int kPrefBumpingOn = 201;
 constexpr int kPrefBumpDistance = 202;
 constexpr int kPrefStartEndLineIndicators2 = 206;
 

@@ -121,12 +121,12 @@ void EdgeEditBehavior::adjustSnapAlgorithms(SnapAlgorithmList& algorithms)
 void EdgeEditBehavior::snapPoint(const Location2& in, Location2& out) const
 {
     GenericEditBehavior::snapPoint(in, out);
-}
-
-bool EdgeEditBehavior::editsOnPlan() const
-{
-    const std::shared_ptr<const Surface> surface = getEditSurface();
-    return !surface || sameSurface(surface, getEdit().getView().getDefaultSurface());
+    Vector2 offset = offsetVectorOf(out);
+    lobject* obstacle = nullptr;
+    if (mAngleSnapper.snap(getEdit(), getBumpDistance(), offset, obstacle)) {
+        const Location2 start = getStartPoint();
+        out = Location2(start.x + offset.dx * offset.length, start.y + offset.dy * offset.length);
+    }
 }
 
 bool EdgeEditBehavior::mouseDown(lobject*)
@@ -136,10 +136,14 @@ bool EdgeEditBehavior::mouseDown(lobject*)
     mEdgeOffset = 0.0;
     mEdgeOffset = -offsetOf(getStartPoint());
     mAllowedAngles.clear();
+    Vector2 normal;
     if (const lobject* object = getEditObject2(); object != nullptr && edge >= 0) {
-        const double angle = object->getEdgeBox(edge).getVector().getAngleDegrees();
+        const Vector2 along = object->getEdgeBox(edge).getVector();
+        const double angle = along.getAngleDegrees();
         mAllowedAngles = {normalizeAngleDegrees(angle + 90.0), normalizeAngleDegrees(angle + 270.0)};
+        normal = Vector2(along.dy, -along.dx, 1.0);
     }
+    mAngleSnapper.prepare(getEdit(), getStartPoint(), mAllowedAngles, edge, normal);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "edit/AngleSnapper.h"
 #include "edit/GenericEditBehavior.h"
 
 class EdgeEditBehavior : public GenericEditBehavior {
@@ -45,6 +46,8 @@ public:
     Vector2 offsetVectorOf(const Location2& point) const;
     // The directions (degrees) the drag takes: across the edge both ways.
     const std::vector<double>& getAllowedAngles() const { return mAllowedAngles; }
+    // Stops the edge at what it bumps into; cast at every press.
+    AngleSnapper& getAngleSnapper() { return mAngleSnapper; }
 
     // Offsets the dragged edge of every object by the distance (and the
     // opposite one in the symmetric form); false for a distance of
@@ -52,9 +55,8 @@ public:
     bool applyOffset(const std::vector<lobject*>& objects, double distance) const;
 
 private:
-    bool editsOnPlan() const;
-
     double mEdgeOffset = 0.0;
     bool mSymmetric;
     std::vector<double> mAllowedAngles;
+    AngleSnapper mAngleSnapper;
 };

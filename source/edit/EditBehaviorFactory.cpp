@@ -8,6 +8,7 @@
 #include "edit/CreateCADLineBehavior.h"
 #include "edit/CreatePolylineBehavior.h"
 #include "edit/EdgeEditBehavior.h"
+#include "edit/EdgeEditBehaviorGroup.h"
 #include "edit/EditBehavior.h"
 #include "edit/EditCommandBehavior.h"
 #include "edit/GenericEditBehavior.h"
@@ -58,6 +59,7 @@ constexpr std::array kRows{
     FactoryRow{5, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<GenericEditBehavior>(&c, 5, false); }},
     FactoryRow{26, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<EdgeEditBehavior>(&c, false); }},
     FactoryRow{27, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<EdgeEditBehavior>(&c, true); }},
+    FactoryRow{28, &make<EdgeEditBehaviorGroup>},
     FactoryRow{48, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<GenericEditBehavior>(&c, 48, true); }},
     FactoryRow{67, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreatePolylineBehavior>(c, true); }},
     FactoryRow{71, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreateCADLineBehavior>(c, true); }},

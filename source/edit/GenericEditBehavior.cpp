@@ -8,6 +8,8 @@
 #include "edit/editEntry.h"
 #include "foundation/GeometryMath.h"
 #include "model/lobject.h"
+#include "shape/Surface.h"
+#include "app/TovelView.h"
 
 namespace {
 
@@ -95,6 +97,12 @@ bool GenericEditBehavior::canEditObject(const lobject&) const
 }
 
 void GenericEditBehavior::doEdit(lobject&) {}
+
+bool GenericEditBehavior::editsOnPlan() const
+{
+    const std::shared_ptr<const Surface> surface = getEditSurface();
+    return !surface || sameSurface(surface, getEdit().getView().getDefaultSurface());
+}
 
 int32_t GenericEditBehavior::getHandleOrEdgeIndex() const
 {

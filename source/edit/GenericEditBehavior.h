@@ -31,6 +31,9 @@ public:
     // The selected handle; with fewer than two handles, the controller's
     // selected edge (-1 for none).
     int32_t getHandleOrEdgeIndex() const;
+    // Whether the edit works on the plan: no surface of its own, or the
+    // view's default one.
+    bool editsOnPlan() const;
     // The controller's selected objects, with the edited object appended
     // when asked and not in the list yet.
     void getObjectsToEdit(std::vector<lobject*>& objects, bool includeEditObject) const;

@@ -33,12 +33,6 @@ bool MoveEditBehavior::canEditObject(const lobject& object) const
     return object.canMove();
 }
 
-bool MoveEditBehavior::editsOnPlan() const
-{
-    const std::shared_ptr<const Surface> surface = getEditSurface();
-    return !surface || sameSurface(surface, getEdit().getView().getDefaultSurface());
-}
-
 std::vector<double> MoveEditBehavior::planAngleRestrictions(const lobject&) const
 {
     return {};
@@ -88,18 +82,20 @@ Vector2 MoveEditBehavior::restrictOffset(const Vector2& offset) const
 void MoveEditBehavior::snapPoint(const Location2& in, Location2& out) const
 {
     GenericEditBehavior::snapPoint(in, out);
-    if (mAllowedAngles.empty()) {
-        return;
-    }
     const Location2 start = getStartPoint();
-    const Vector2 offset = restrictOffset(Vector2(out.x - start.x, out.y - start.y));
-    out = Location2(start.x + offset.dx * offset.length, start.y + offset.dy * offset.length);
+    Vector2 offset = restrictOffset(Vector2(out.x - start.x, out.y - start.y));
+    lobject* obstacle = nullptr;
+    const bool bumped = mAngleSnapper.snap(getEdit(), getBumpDistance(), offset, obstacle);
+    if (!mAllowedAngles.empty() || bumped) {
+        out = Location2(start.x + offset.dx * offset.length, start.y + offset.dy * offset.length);
+    }
 }
 
 bool MoveEditBehavior::mouseDown(lobject*)
 {
     beforeBegin();
     prepareAllowedAngles();
+    mAngleSnapper.prepare(getEdit(), getStartPoint(), mAllowedAngles, -1, Vector2());
     afterBegin();
     return true;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "edit/AngleSnapper.h"
 #include "edit/GenericEditBehavior.h"
 
 class MoveEditBehavior : public GenericEditBehavior {
@@ -35,6 +36,8 @@ public:
     // The offset turned onto the nearest allowed direction (its projection
     // there); unchanged for a free move.
     Vector2 restrictOffset(const Vector2& offset) const;
+    // Stops the drag at what it bumps into; cast at every press.
+    AngleSnapper& getAngleSnapper() { return mAngleSnapper; }
 
 protected:
     // Hooks of moves that carry more along (stairs, say).
@@ -48,7 +51,7 @@ protected:
 
 private:
     void prepareAllowedAngles();
-    bool editsOnPlan() const;
 
     std::vector<double> mAllowedAngles;
+    AngleSnapper mAngleSnapper;
 };

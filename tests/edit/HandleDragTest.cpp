@@ -12,11 +12,13 @@
 #include "cad/Line.h"
 #include "cad/polyLine.h"
 #include "edit/EdgeEditBehavior.h"
+#include "edit/EdgeEditBehaviorGroup.h"
 #include "edit/EditBehaviorFactory.h"
 #include "edit/EditHandleData.h"
 #include "edit/EditRotateVisitor.h"
 #include "edit/GetEditHandlesVisitor.h"
 #include "edit/MoveEditBehavior.h"
+#include "model/SnapAlgorithm.h"
 #include "edit/MoveEditBehaviorGroup.h"
 #include "edit/editEntry.h"
 #include "host/KeyState.h"
@@ -436,6 +438,61 @@ TEST_F(HandleDragTest, AnEdgeDragReleasedOnItsOwnLineCommitsNothing)
     EXPECT_FALSE(drag(group.getHandles().front().devicePoint, 30, 0));
     expectNear(line.getStart(), start);
     expectNear(line.getEndPoint(ENDV), end);
+}
+
+TEST_F(HandleDragTest, TheEdgeGroupDragsItsOnlyMemberAcross)
+{
+    const Location2 start = at(100.0, 100.0);
+    const Location2 end = at(200.0, 100.0);
+    Line line(pvector(start, end));
+    auto& group = editWith(line, [](edit& e) { return EditBehaviorFactory::create(28, e); });
+    auto* edges = dynamic_cast<EdgeEditBehaviorGroup*>(&group);
+    ASSERT_NE(edges, nullptr);
+    ASSERT_EQ(edges->getMembers().size(), 1u);
+    EXPECT_NE(dynamic_cast<EdgeEditBehavior*>(edges->getMembers()[0].get()), nullptr);
+    ASSERT_FALSE(group.getHandles().empty());
+    const Location2 from = group.getHandles().front().devicePoint;
+    const Location2 offset = planOffset(from, 10, -20);
+    host::setKeyDown(host::Key::Control, true); // no move member to switch to
+    ASSERT_TRUE(drag(from, 10, -20));
+    host::setKeyDown(host::Key::Control, false);
+    expectNear(line.getStart(), Location2(start.x, start.y + offset.y), 1e-9);
+    expectNear(line.getEndPoint(ENDV), Location2(end.x, end.y + offset.y), 1e-9);
+}
+
+TEST_F(HandleDragTest, TheEdgeDragPutsObjectSnapsBeforeAngleSnaps)
+{
+    Line line(pvector(Location2(0.0, 0.0), Location2(4.0, 0.0)));
+    auto& edge = editWith(line, [](edit& e) { return std::make_unique<EdgeEditBehavior>(&e, false); });
+    const auto kinds = [](const SnapAlgorithmList& list) {
+        std::vector<int32_t> out;
+        for (const auto& algorithm : list) {
+            out.push_back(algorithm->getKind());
+        }
+        return out;
+    };
+    const auto listOf = [](std::initializer_list<int32_t> wanted) {
+        SnapAlgorithmList list;
+        for (const int32_t kind : wanted) {
+            list.push_back(std::make_shared<GenericSnapAlgorithm>(kind));
+        }
+        return list;
+    };
+    SnapAlgorithmList list = listOf({3, 18, 5, 17, 9});
+    edge.adjustSnapAlgorithms(list);
+    EXPECT_EQ(kinds(list), (std::vector<int32_t>{3, 17, 18, 5, 9}));
+    // Already in order, or one of the two missing: unchanged.
+    list = listOf({17, 18});
+    edge.adjustSnapAlgorithms(list);
+    EXPECT_EQ(kinds(list), (std::vector<int32_t>{17, 18}));
+    list = listOf({18, 5});
+    edge.adjustSnapAlgorithms(list);
+    EXPECT_EQ(kinds(list), (std::vector<int32_t>{18, 5}));
+    // The cursor: the grabbed handle's, else the size-all cursor.
+    EXPECT_EQ(edge.getCursorId(), EdgeEditBehavior::kSizeAllCursor);
+    ASSERT_FALSE(edge.getHandles().empty());
+    edge.selectHandle(0);
+    EXPECT_EQ(edge.getCursorId(), edge.getHandles()[0].cursorId);
 }
 
 // A four-sided outline that records the offsets of its edges.
