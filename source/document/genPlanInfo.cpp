@@ -68,7 +68,12 @@ void genPlanInfo::setDefaultMaterialNumber(int kind, int16_t number)
     }
 }
 
-genPlanInfo::~genPlanInfo() = default;
+genPlanInfo::~genPlanInfo()
+{
+    for (const SharedObject& shared : gpiSharedObjects) {
+        delete shared.object;
+    }
+}
 
 size_t genPlanInfo::optionIndex(int n)
 {
