@@ -52,7 +52,7 @@ Document::Document()
 {
     gDocumentList = this;
     initFileExtensionSets();
-    mDeviceTransform = devTrans();
+    resetDeviceTransform();
 }
 
 Document::~Document()
@@ -205,14 +205,22 @@ void Document::setGenInfo(std::unique_ptr<genPlanInfo> info)
     mGenInfo = std::move(info);
 }
 
+// The layer queries go to the plan holder when there is one, else to the
+// per-plan defaults, else to the program's default group.
 const MainLayerGroup& Document::getMainLayerGroupConst() const
 {
-    return mPlanHolder ? mPlanHolder->getMainLayerGroupConst() : staticDefaultMainGroup();
+    if (mPlanHolder) {
+        return mPlanHolder->getMainLayerGroupConst();
+    }
+    return mGenInfo ? mGenInfo->getLayerGroup() : staticDefaultMainGroup();
 }
 
 MainLayerGroup& Document::getMainLayerGroup()
 {
-    return mPlanHolder ? mPlanHolder->getMainLayerGroup() : staticDefaultMainGroup();
+    if (mPlanHolder) {
+        return mPlanHolder->getMainLayerGroup();
+    }
+    return mGenInfo ? mGenInfo->getLayerGroup() : staticDefaultMainGroup();
 }
 
 const layerGroup& Document::getLayerGroupConst() const
@@ -220,7 +228,7 @@ const layerGroup& Document::getLayerGroupConst() const
     if (mPlanHolder) {
         return mPlanHolder->getLayerGroupConst();
     }
-    return staticDefaultMainGroup();
+    return mGenInfo ? mGenInfo->getLayerGroup() : staticDefaultMainGroup();
 }
 
 layerGroup& Document::getLayerGroup()
@@ -228,7 +236,7 @@ layerGroup& Document::getLayerGroup()
     if (mPlanHolder) {
         return mPlanHolder->getLayerGroup();
     }
-    return staticDefaultMainGroup();
+    return mGenInfo ? mGenInfo->getLayerGroup() : staticDefaultMainGroup();
 }
 
 const std::string& Document::getOwnerName() const

@@ -28,7 +28,14 @@
 class BoundingBox;
 class PlatformWallIndex;
 class TovelView;
+class WallType;
+class layerGroup;
 struct ViewState;
+
+// The layer group of a CAD plan gets the 3D counterpart of the set it uses
+// ("Section View Set" for "Default Set", else the name with " 3D"), made
+// from its current set the first time, and selects it.
+void addCadPlanLayerSet(layerGroup& group);
 class genPlanInfo;
 class imageObj;
 class materialsListBuilder;
@@ -192,15 +199,66 @@ public:
     // The document's roof settings; made on first use.
     roofParms& getRoofParms();
 
-    // The rooms (and the fascia) are detected again at the next rebuild.
-    void invalidateRooms() { ++mRoomInvalidations; }
-    void invalidateFascia() { ++mFasciaInvalidations; }
+    // The rooms (and the fascia) are detected again at the next rebuild:
+    // the build flag of the per-plan defaults is cleared (nothing without
+    // them), and the request is counted.
+    void invalidateRooms();
+    void invalidateFascia();
     int32_t getRoomInvalidations() const { return mRoomInvalidations; }
     int32_t getFasciaInvalidations() const { return mFasciaInvalidations; }
 
     // The per-plan defaults; null until set.
     genPlanInfo* getGenInfo() const { return mGenInfo.get(); }
     void setGenInfo(std::unique_ptr<genPlanInfo> info);
+
+    // --- Settings ------------------------------------------------------------------
+    // New per-plan defaults, completed for the current version, in place of
+    // the old ones.
+    void createGenPlanInfo(plan* floorPlan);
+    // New defaults only when there are none.
+    void ensureGenPlanInfo();
+    // Replaces the defaults (null leaves none).
+    void setGenPlanInfo(std::unique_ptr<genPlanInfo> info);
+    // Build flags of the per-plan defaults; without defaults the setters do
+    // nothing and the tests answer false.
+    void setRoomsValid();
+    bool roomsInvalid() const;
+    bool fasciaInvalid() const;
+    void invalidateDecks();
+    void setDecksBuilt();
+    // Wall type i; without defaults (or without the type) a failed check
+    // and a default wall type.
+    const WallType& getWallType(int32_t i) const;
+    // Display option n of the defaults (false, after a failed check, without
+    // them); n of 128 or more throws std::out_of_range.
+    bool hasDisplayOption(int n) const;
+    bool isMetric() const;
+    // The small distance of arcs and stairs: 2.5 length units in a plan,
+    // 0.05 in a layout.
+    double getSmallDistance() const;
+    void setDeviceTransform(const devTrans& transform) { mDeviceTransform = transform; }
+    // A 400 x 300 device at one device unit per length unit.
+    void resetDeviceTransform();
+    // A plan takes and shows every object. A layout takes only objects of
+    // the current layout layer and also shows those of layer 0.
+    bool acceptsObject(const lobject& object) const;
+    bool showsObject(const lobject& object) const;
+    // Set while the schedules have refreshed what they show.
+    bool getSchedulesCurrent() const { return mSchedulesCurrent; }
+    void setSchedulesCurrent(bool current) { mSchedulesCurrent = current; }
+
+    // --- Layer sets -------------------------------------------------------------
+    // The name of the preset set of a kind (1 to 12); "" for another kind
+    // or without per-plan defaults.
+    std::string getLayerSetName(int kind) const;
+    // Plans only: the document's layer group adds the preset set of the kind
+    // under its name, unless the name is empty or taken.
+    void addNamedLayerSet(int kind, bool option);
+    // The preset sets 1 to 10.
+    void addStandardLayerSets();
+    // After a template was opened: hides the template's helper layers and
+    // takes the user's contact records from the preferences.
+    void prepareFromTemplate();
 
     // The default names of the preset layer sets 1 to 10.
     layerSetDefaults& getLayerSetDefaults() { return mLayerSetDefaults; }
@@ -270,6 +328,7 @@ private:
     bool mModified = false;
     bool mWarnTestVersion = true;
     bool mRebuildPending = false;
+    bool mSchedulesCurrent = false;
     fileObjectRef mFileName;
     // Made the first time a document without a path is asked for its title.
     mutable std::string mUntitledName;
