@@ -1,5 +1,6 @@
 #include "document/Document.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -161,13 +162,17 @@ void Document::setFloorPlan(int32_t floor, std::unique_ptr<plan> floorPlan)
     }
     if (floor >= getFloorCount()) {
         mFloors.resize(static_cast<size_t>(floor) + 1);
-    }
-    mFloors[static_cast<size_t>(floor)] = std::move(floorPlan);
-    for (size_t i = 0; i < mFloors.size(); ++i) {
-        if (mFloors[i]) {
-            mFloors[i]->setFloorNumber(static_cast<int16_t>(i));
+        // The roof settings keep one record per floor slot; they only grow.
+        if (mGenInfo) {
+            roofParms& roof = getRoofParms();
+            roof.setFloorEntryCount(std::max(roof.getFloorEntryCount(), getFloorCount()));
         }
     }
+    if (floorPlan && !floorPlan->hasManager()) {
+        floorPlan->setDocument(*this);
+    }
+    mFloors[static_cast<size_t>(floor)] = std::move(floorPlan);
+    renumberFloors();
 }
 
 void Document::getFloorLabel(std::string& label, int32_t floor, bool checkAttic) const
@@ -262,6 +267,11 @@ int Document::updateRelativeReferences(lobject& changed)
         }
     }
     return changedOwners;
+}
+
+void Document::setRoofParms(std::unique_ptr<roofParms> parms)
+{
+    mRoofParms = std::move(parms);
 }
 
 roofParms& Document::getRoofParms()

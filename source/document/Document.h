@@ -36,6 +36,7 @@ struct ViewState;
 // ("Section View Set" for "Default Set", else the name with " 3D"), made
 // from its current set the first time, and selects it.
 void addCadPlanLayerSet(layerGroup& group);
+class baseIOStream;
 class genPlanInfo;
 class imageObj;
 class materialsListBuilder;
@@ -47,6 +48,10 @@ class Document;
 extern int32_t gUntitledCounter;
 // The newest open document; each links to the one opened before it.
 extern Document* gDocumentList;
+
+// The version of a plan file; -1 when it does not open, is too short or does
+// not start with the magic.
+int32_t peekPlanFileVersion(const std::string& path);
 
 class Document : public managedDocument, public lobject, public LayerOwner, public CadPlanHolder {
 public:
@@ -170,6 +175,40 @@ public:
     // Stores a floor (the document owns it) or empties the slot; the list
     // grows as needed, and every floor learns its number.
     void setFloorPlan(int32_t floor, std::unique_ptr<plan> floorPlan);
+    // Empties the slot of a floor (views that show it show nothing after);
+    // the last slot goes. Failures are reported, the floors still renumbered.
+    void removeFloorPlan(int32_t floor);
+    // A new empty floor at the slot, with the defaults of its reference floor;
+    // at 0 it becomes the foundation.
+    plan* createFloor(int32_t floor);
+    // Moves the floor of one slot into another; a floor moved to slot 0
+    // becomes the foundation, one moved elsewhere stops being it.
+    void moveFloor(int32_t from, int32_t to);
+    // The floor a new floor n takes its defaults from: below it for n of 2
+    // or more, else floor 1 and upwards (floor 0 first for n = 1 when floor
+    // 1 is missing); null when none exists in that direction.
+    plan* getReferenceFloor(int32_t floor) const;
+    // The first floor from 1 up that has the attic flag; null without one.
+    plan* getAtticFloor() const;
+    // The highest floor below the attic; null with fewer than two slots.
+    plan* getTopFloor() const;
+    // Calls the function on every existing floor from 0 up.
+    template <class Function>
+    void forEachFloor(Function&& function) const
+    {
+        for (int32_t i = 0; i < getFloorCount(); ++i) {
+            if (plan* floorPlan = getFloorPlan(i)) {
+                function(*floorPlan);
+            }
+        }
+    }
+    // Every floor learns its slot as its number.
+    void renumberFloors();
+    // Only floor 0 is the foundation, only the last slot may be the attic.
+    void updateFloorFlags();
+    // The CAD details of kinds 2 to 4 of every other floor move to floor 1.
+    void gatherCadDetailsOnFirstFloor();
+
     // The short label of a floor: "Foundation", "Attic" (when asked to check
     // for it) or the number with its ordinal suffix ("1st", "22nd").
     void getFloorLabel(std::string& label, int32_t floor, bool checkAttic) const;
@@ -190,14 +229,33 @@ public:
     }
     // The objects of every floor, as far as the reach goes.
     void forEachFloorObject(const std::function<void(lobject&)>& fn, VisitReach reach);
-    // The plan of every existing floor, from 0 up.
-    void forEachFloor(const std::function<void(plan&)>& fn) const;
     // Every CAD plan of the document in list order; an empty callee throws
     // std::bad_function_call.
     void forEachCadPlan(const std::function<void(cadPlan&)>& fn) const;
 
     // The document's roof settings; made on first use.
     roofParms& getRoofParms();
+    void setRoofParms(std::unique_ptr<roofParms> parms);
+
+    // --- The plan and layout file -------------------------------------------
+    // The magic a plan or layout file starts with (bytes 01 7E).
+    static constexpr int16_t kPlanFileMagic = 0x7E01;
+    // The kind field of the file.
+    static constexpr int32_t kPlanFileKindPlan = 1;
+    static constexpr int32_t kPlanFileKindLayout = 2;
+    // The whole document: header, defaults, device transform, floors, CAD
+    // plans, reserved value and flags. The stream is bound to the document for
+    // the duration; its context values are put back on every way out.
+    baseIOStream& write(baseIOStream& stream) override;
+    // Reads into an empty document. Codes 2 (no plan file) and 3 (version
+    // refused) come with their message; every other failure is the stream's
+    // or an object's, and the document keeps what was read.
+    baseIOStream& read(baseIOStream& stream) override;
+    // Whether this program reads files of the version; versions no released
+    // program wrote are told once per document.
+    bool checkVersion(int32_t version);
+    // Whether the file opens and starts with the magic.
+    static bool isPlanFile(const std::string& path);
 
     // The rooms (and the fascia) are detected again at the next rebuild:
     // the build flag of the per-plan defaults is cleared (nothing without
