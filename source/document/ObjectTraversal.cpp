@@ -10,6 +10,7 @@
 #include "cabinets/ArchitecturalBlock.h"
 #include "cabinets/cabinet.h"
 #include "cad/cadDetail.h"
+#include "cad/picture.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
 #include "document/cadPlan.h"
@@ -199,6 +200,7 @@ void plan::forEachObject(const std::function<void(lobject&)>& visit, VisitReach 
         }
     }
     visitSparse(mPlatforms, visit);
+    visitSparse(mPicture->getObjectList(), visit);
     visitVector(std::vector<lobject*>(mObjects), visit);
     visitVector(std::vector<lobject*>(mDimensions), visit);
     if (!plainForm) {

@@ -2,6 +2,7 @@
 // Walls, railings and fences, and the curved wall of old files.
 #include <vector>
 
+#include "document/StepTrace.h"
 #include "model/PendingObject.h"
 
 // A wall, railing or fence.
@@ -19,6 +20,21 @@ public:
     // The objects placed on the wall; the wall owns them.
     std::vector<lobject*>& getMountedObjects() { return mMounted; }
     const std::vector<lobject*>& getMountedObjects() const { return mMounted; }
+
+    // --- Conversions after reading older files ---------------------------------
+    // Each belongs to the wall model; until its data is read they only report
+    // that they ran (document/StepTrace.h).
+    // Files up to 1333: the walls of the whole document.
+    static void convertDocumentWalls(Document&, int32_t) { noteStep("Wall::convertDocumentWalls"); }
+    // Files 1284 to 1348.
+    void applyReadRepair() { noteStep("Wall::applyReadRepair"); }
+    // Files below 1370.
+    void convertBefore1370(int32_t) { noteStep("Wall::convertBefore1370"); }
+    // Every file.
+    void updateAfterRead() { noteStep("Wall::updateAfterRead"); }
+    // Files below 1515, then the joins of the document's walls are redone.
+    void convertBefore1515(int32_t) { noteStep("Wall::convertBefore1515"); }
+    static void rejoinDocumentWalls(Document&) { noteStep("Wall::rejoinDocumentWalls"); }
 
 private:
     std::vector<lobject*> mOpenings;
