@@ -24,6 +24,8 @@ class Wall;
 class cabinet;
 class cadDetail;
 class camera;
+class Location2;
+class TovelView;
 class picture;
 class platForm;
 class room;
@@ -207,6 +209,12 @@ public:
     // The highest landing, counter top or slab top at the point (integer
     // units); false when none raised it.
     bool highestTopAt(const Location2& point, int32_t& top) const;
+
+    // The regular-polygon maker of walls (or of decks) takes the point and
+    // runs on this floor.
+    void runWallPolygonInfo(TovelView* view, const Location2& point, bool decks);
+    // Every wall resolves its overlaps with the others.
+    void resolveWallOverlaps();
 
     // The floor's CAD objects.
     picture& getPicture() { return *mPicture; }

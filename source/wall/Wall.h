@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "document/StepTrace.h"
+#include "foundation/pvector.h"
 #include "model/PendingObject.h"
 
 // A wall, railing or fence.
@@ -21,6 +22,11 @@ public:
     std::vector<lobject*>& getMountedObjects() { return mMounted; }
     const std::vector<lobject*>& getMountedObjects() const { return mMounted; }
 
+    // The wall's reference line, from its start to its end.
+    const pvector& getReferenceLine() const { return mReferenceLine; }
+    void setReferenceLine(const pvector& line) { mReferenceLine = line; }
+    double getLength() const { return mReferenceLine.getLength(); }
+
     // --- Conversions after reading older files ---------------------------------
     // Each belongs to the wall model; until its data is read they only report
     // that they ran (document/StepTrace.h).
@@ -35,8 +41,12 @@ public:
     // Files below 1515, then the joins of the document's walls are redone.
     void convertBefore1515(int32_t) { noteStep("Wall::convertBefore1515"); }
     static void rejoinDocumentWalls(Document&) { noteStep("Wall::rejoinDocumentWalls"); }
+    // Resolves its overlaps with the other walls of its floor (the overlap
+    // resolver's work; reports that it ran).
+    void resolveOverlaps() { noteStep("Wall::resolveOverlaps"); }
 
 private:
+    pvector mReferenceLine;
     std::vector<lobject*> mOpenings;
     std::vector<lobject*> mMounted;
 };
