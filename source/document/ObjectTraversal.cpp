@@ -276,3 +276,19 @@ genPlanInfo* readOptionalGenPlanInfo(baseIOStream& stream)
     }
     return readTypedObject<genPlanInfo>(stream, true);
 }
+
+void writeFlagSet32(baseIOStream& stream, uint32_t flags)
+{
+    for (int k = 0; k < 4; ++k) {
+        stream.writeUInt8(static_cast<uint8_t>(flags >> (8 * k)));
+    }
+}
+
+uint32_t readFlagSet32(baseIOStream& stream)
+{
+    uint32_t flags = 0;
+    for (int k = 0; k < 4; ++k) {
+        flags |= static_cast<uint32_t>(stream.readUInt8()) << (8 * k);
+    }
+    return flags;
+}

@@ -385,6 +385,20 @@ TEST(AfterRead, AnEmptyStairSectionGoesOnlyWithoutConnections)
     EXPECT_EQ(floor.getPicture().getObjectList().getAt(0), nullptr);
 }
 
+TEST(AfterRead, ADamagedDeviceTransformOfAnOldFileIsReset)
+{
+    Document document;
+    const double scale = document.getDeviceTransform().getScaleX();
+    devTrans damaged(400.0, 300.0, 4.0, 3.0);
+    damaged.translate(-5.0, 0.0);
+    ASSERT_LT(damaged.getDeviceRect().x0, 0.0);
+    document.setDeviceTransform(damaged);
+    document.checkDeviceTransform(1105);
+    EXPECT_NE(document.getDeviceTransform().getScaleX(), scale);
+    document.checkDeviceTransform(1104);
+    EXPECT_EQ(document.getDeviceTransform().getScaleX(), scale);
+}
+
 TEST(AfterRead, HighestTopIsUnsetWithoutLandingsCounterTopsOrSlabs)
 {
     auto document = readDocument();
