@@ -134,6 +134,7 @@ const std::map<int, const char*>& table()
         {8082, "Untitled"},
         {8090, "(vert)"},
         {8113, "Build Fascia and Gutters"},
+        {8381, "Cross Section"},
         {8516, "Default Set"},
         {8518, "Camera View Set"},
         {8519, "Section View Set"},

@@ -1,7 +1,11 @@
 #include "app/ToolbarMgr.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
+
+#include "app/TovelView.h"
+#include "document/plan.h"
 
 ToolbarMgr& ToolbarMgr::getInstance()
 {
@@ -47,4 +51,16 @@ std::optional<bool> ToolbarMgr::isCommandEnabled(int32_t commandId) const
         }
     }
     return state;
+}
+
+void ToolbarMgr::updateFloorDisplay()
+{
+    mFloorDisplay.clear();
+    const TovelView* view = getFrontView();
+    const basePlan* sheet = view != nullptr ? view->getBasePlanPtr() : nullptr;
+    const plan* floorPlan = sheet != nullptr ? sheet->getPlanPtr() : nullptr;
+    if (floorPlan == nullptr) {
+        return;
+    }
+    mFloorDisplay = floorPlan->isAtticFloor() ? "A" : std::to_string(floorPlan->getFloorNumber());
 }

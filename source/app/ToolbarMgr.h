@@ -4,6 +4,7 @@
 // one button, and the enabled state of the buttons.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 // One button of a toolbar: its command and the window kinds it is available
@@ -27,6 +28,11 @@ public:
     void addCommandItem(int32_t commandId, int32_t mask);
     const std::vector<ToolbarCommandItem>& getCommandItems() const { return mItems; }
 
+    // The floor indicator for the front view: "A" when its plan is the attic
+    // floor, else the floor number; empty without a floor.
+    void updateFloorDisplay();
+    const std::string& getFloorDisplay() const { return mFloorDisplay; }
+
     // Appends a flyout: a group named by its own command id that holds the
     // listed commands.
     void addFlyout(int32_t flyoutId, std::vector<int32_t> commandIds);
@@ -47,6 +53,7 @@ private:
         std::vector<int32_t> mCommandIds;
     };
 
+    std::string mFloorDisplay;
     std::vector<ToolbarCommandItem> mItems;
     std::vector<Flyout> mFlyouts;
 };

@@ -141,11 +141,6 @@ void plan::applyPendingMaterialFixes()
     noteStep("plan::applyPendingMaterialFixes");
 }
 
-void plan::deleteDiscardedObjects()
-{
-    noteStep("plan::deleteDiscardedObjects");
-}
-
 void plan::deleteFreeObjects()
 {
     while (!mFreeObjects.empty()) {
@@ -389,11 +384,6 @@ void Document::cleanUpFloorObjects(int32_t, plan* floorPlan)
             dormer->refreshFor(*this, *floorPlan);
         }
     }
-}
-
-void Document::fixScheduleColumns()
-{
-    noteStep("Document::fixScheduleColumns");
 }
 
 void Document::relinkFramingToRoofPlanes()

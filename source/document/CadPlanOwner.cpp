@@ -6,6 +6,7 @@
 #include "document/baseIOStream.h"
 #include "document/cadPlan.h"
 #include "document/plan.h"
+#include "foundation/devTrans3.h"
 #include "error/VixException.h"
 #include "foundation/ExpressionFailed.h"
 
@@ -95,10 +96,9 @@ std::unique_ptr<cadPlan> CadPlanHolder::removeCadPlan(cadPlan* item)
     return removeFrom(mCadPlans, item);
 }
 
-int16_t cadPlan::getFloorNumber() const
+void cadPlan::setSceneTransform(const devTrans3& transform)
 {
-    const auto* floorPlan = dynamic_cast<const plan*>(mOwner);
-    return floorPlan != nullptr ? floorPlan->getFloorNumber() : int16_t(-1);
+    *mViewTransform = transform;
 }
 
 void cadPlan::detachFromOwner()

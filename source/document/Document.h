@@ -44,12 +44,17 @@ class plan;
 class dormerBox;
 class progressDlg;
 class roofParms;
+class schedule;
 
 class Document;
 // The number of the next document without a path; plans and layouts share it.
 extern int32_t gUntitledCounter;
 // The newest open document; each links to the one opened before it.
 extern Document* gDocumentList;
+
+// A height in length units as the integer units a height label shows:
+// rounded a thousandth towards zero, then truncated.
+int32_t heightToIntegerUnits(double height);
 
 // The version of a plan file; -1 when it does not open, is too short or does
 // not start with the magic.
@@ -167,6 +172,16 @@ public:
     devTrans& getDeviceTransform() { return mDeviceTransform; }
     // The ids of the document's schedules.
     std::set<SmartID>& getReferenceOwners() { return mReferenceOwners; }
+    // A schedule's id joins the set once; leaving it when absent is no error.
+    void registerReferenceOwner(const schedule& owner);
+    void unregisterReferenceOwner(const schedule& owner);
+    // The schedules of the set that still resolve, in set order.
+    void collectReferenceOwners(std::vector<schedule*>& owners);
+    // The set ordered anew, after reading remapped the ids.
+    void rebuildReferenceOwners();
+    void clearReferenceOwners() { mReferenceOwners.clear(); }
+    // Schedules of kind 1 with column bit 0 take columns 6 to 21 instead.
+    void fixScheduleColumns();
 
     // --- Floors -------------------------------------------------------------
     // Floor 0 is the foundation, 1 the first floor; the last may be the attic.
@@ -263,8 +278,6 @@ public:
     // Passes of the rebuild over the stairs of every floor.
     void relinkLooseStairSections();
     void connectStairSectionEnds();
-    // Schedules of kind 1 get their column mask repaired.
-    void fixScheduleColumns();
     // The framing boxes that refer to roofs find their roof planes again.
     void relinkFramingToRoofPlanes();
     // What the next rebuild must redo: bit 0 rooms, bit 1 fascia, bit 2 decks.

@@ -234,6 +234,7 @@ baseIOStream& Document::read(baseIOStream& stream)
     }
 
     getIDManager().finishRemapAll();
+    rebuildReferenceOwners();
 
     for (auto& [number, floor] : floors) {
         setFloorPlan(number, std::move(floor));

@@ -55,7 +55,7 @@ void dropUnsavedUnlinkedCadPlans(Document& document)
     std::vector<cadPlan*> dropped;
     auto collect = [&dropped](const CadPlanHolder& holder) {
         for (const auto& held : holder.getCadPlans()) {
-            if (held && held->getSaved() == 0 && held->getLinkedView() == nullptr) {
+            if (held && !held->isSaved() && held->getLinkedView() == nullptr) {
                 dropped.push_back(held.get());
             }
         }
@@ -214,7 +214,7 @@ void Document::saveViewStates(std::list<ViewState>& states)
                 cadPlan* mirror = scene->getCadPlan();
                 state.objectId = mirror->getNumber();
                 state.floor = mirror->getFloorNumber();
-                state.transform = mirror->getTransform();
+                state.transform = mirror->getPlanTransform();
                 state.sceneTransform = mirror->getSceneTransform();
                 mirror->setLinkedView(nullptr);
                 scene->setCadPlan(nullptr);
@@ -281,7 +281,7 @@ void Document::restoreViewStates(std::list<ViewState>& states)
                 camera* standIn = mirror->getCameraObject();
                 scene->setCadPlan(mirror);
                 mirror->setLinkedView(view);
-                mirror->setTransform(state.transform);
+                mirror->setPlanTransform(state.transform);
                 mirror->setSceneTransform(state.sceneTransform);
                 if (standIn != nullptr) {
                     standIn->releaseFromCadPlan(*mirror);

@@ -188,11 +188,29 @@ baseIOStream& plan::write(baseIOStream& stream)
     writeCountedList(stream, cadPlans);
     mCadDetails.write(stream);
 
+    numberElectricals();
     writeCountedList(stream, mElectricals);
     writeCountedList(stream, mDimensions);
     stream.writeUInt8(mStoredFlag);
     writeCountedList(stream, mFreeObjects);
     return stream;
+}
+
+void plan::numberElectricals()
+{
+    // The objects mounted on walls count first once walls hold them; the
+    // floor's own list follows.
+    int32_t largest = 0;
+    for (const Electrical* object : mElectricals) {
+        if (object != nullptr) {
+            largest = std::max(largest, object->getNumber());
+        }
+    }
+    for (Electrical* object : mElectricals) {
+        if (object != nullptr && object->getNumber() == -1) {
+            object->setNumber(++largest);
+        }
+    }
 }
 
 void plan::readLegacySettings(baseIOStream& stream)
@@ -712,6 +730,8 @@ void plan::readLists(baseIOStream& stream)
 void plan::runAfterReadSteps(int32_t version)
 {
     convertLegacyInfo(version);
+    fixLegacyCabinets(version);
+    checkDetailNumbers();
 }
 
 baseIOStream& plan::read(baseIOStream& stream)

@@ -175,3 +175,19 @@ void plan::resetRoomParams()
 {
     mRoomPar = std::make_unique<roomParam>(1);
 }
+
+void plan::discardObject(lobject* object)
+{
+    if (!mDiscardedObjects) {
+        mDiscardedObjects = std::make_unique<SparsePtrArray<lobject*>>();
+    }
+    mDiscardedObjects->setAt(mDiscardedObjects->getFirstFree(), object);
+}
+
+void plan::deleteDiscardedObjects()
+{
+    if (mDiscardedObjects) {
+        mDiscardedObjects->deleteAll();
+        mDiscardedObjects.reset();
+    }
+}

@@ -248,6 +248,7 @@ void plan::setPendingRoofParms(std::unique_ptr<roofParms> parms)
 
 void plan::clearAll()
 {
+    deleteDiscardedObjects();
     deleteListed(mFreeObjects);
     deleteListed(mDimensions);
     deleteCadPlans();

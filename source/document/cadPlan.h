@@ -1,21 +1,25 @@
 #pragma once
 // CAD plans: the kept 2D drawings of elevation, cross-section and camera
-// views. Each has a number and an owner, the document or floor that holds it.
+// views. Each has a number and an owner, the document (cross sections and
+// full camera views) or the floor of its view (the others).
+#include <bitset>
 #include <cstdint>
 #include <memory>
+#include <string>
 
-#include "foundation/devTrans.h"
-#include "foundation/devTrans3.h"
+#include "document/basePlan.h"
+#include "foundation/Location3.h"
 #include "model/PendingObject.h"
+#include "model/layerGroup.h"
 
 class CadPlanOwner;
 class TovelView;
 class camera;
+class devTrans;
+class devTrans3;
 
-class cadPlan : public PendingObject<cadPlan, "cadPlan", 80> {
+class cadPlan : public PendingObject<cadPlan, "cadPlan", 80, 80, subDocument> {
 public:
-    explicit cadPlan(Document*) {}
-
     // Camera kinds of the views whose CAD plans the document holds (cross
     // sections and full camera views); the floors hold the others.
     static constexpr int32_t kViewCrossSection = 6;
@@ -24,48 +28,120 @@ public:
     {
         return viewKind == kViewCrossSection || viewKind == kViewFullCamera;
     }
+
+    // Unsaved, unnumbered, named "Cross Section" and the document's next CAD
+    // plan number.
+    explicit cadPlan(Document* document);
+    ~cadPlan() override;
+
+    // The body: the sheet's identity and header, then the plan's own fields,
+    // its lists, its layers, its name and its transform.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+    // Saved CAD plans go into files; unsaved ones only into undo snapshots.
+    bool isWrittenAsRecord() const override;
+    bool needsJoinPlan() const override { return false; }
+    std::string getTypeName() const override { return mName; }
+    void setName(const std::string& name) { mName = name; }
+    // The owner when it is a floor, else the document's first floor
+    // (reported when there is none).
+    plan* getPlanPtr() const override;
+
     int32_t getViewKind() const { return mViewKind; }
     void setViewKind(int32_t kind) { mViewKind = kind; }
-
-    // The number its owner gave it; 0 before it has one.
+    // The number its owner gave it; -1 before it has one.
     int32_t getNumber() const { return mNumber; }
     void setNumber(int32_t number) { mNumber = number; }
-
     // The container that holds it; null while it stands in none. (getOwner is
     // the owning object of the object model, which a CAD plan does not have.)
     CadPlanOwner* getCadPlanOwner() const { return mOwner; }
     void setCadPlanOwner(CadPlanOwner* owner) { mOwner = owner; }
 
-    // The floor of the floor plan that holds it; -1 when a document (or
-    // nothing) holds it.
-    int16_t getFloorNumber() const;
+    bool isSaved() const { return mSaved != 0; }
+    void setSaved(bool saved) { mSaved = saved ? 1 : 0; }
+    int16_t getFloorNumber() const override { return mFloorNumber; }
+    void setFloorNumber(int16_t floor) { mFloorNumber = floor; }
 
-    // The 3D view whose scene it mirrors, or null; not owned.
-    TovelView* getLinkedView() const { return mLinkedView; }
-    void setLinkedView(TovelView* view) { mLinkedView = view; }
-    // Kept in the file when not 0; an unsaved CAD plan goes with its view.
-    int32_t getSaved() const { return mSaved; }
-    void setSaved(int32_t saved) { mSaved = saved; }
-    // Its 2D and 3D transforms.
-    devTrans& getTransform() { return mTransform; }
-    void setTransform(const devTrans& transform) { mTransform = transform; }
-    devTrans3& getSceneTransform() { return mSceneTransform; }
-    void setSceneTransform(const devTrans3& transform) { mSceneTransform = transform; }
-    // The camera that stands for it in plan views, or null; not owned.
+    // Options 0..127; others throw std::out_of_range.
+    bool hasDisplayOption(int bit) const { return mDisplayOptions.test(optionIndex(bit)); }
+    void setDisplayOption(int bit, bool on) { mDisplayOptions.set(optionIndex(bit), on); }
+
+    // The camera settings kept to rebuild the camera of the view.
+    struct CameraSettings {
+        uint8_t sectionFlag = 0;
+        double value = 0.0;
+        int32_t mode = 6;
+        uint8_t flag1 = 0;
+        uint8_t flag2 = 1;
+    };
+    const CameraSettings& getCameraSettings() const { return mCamera; }
+    void setCameraSettings(const CameraSettings& settings) { mCamera = settings; }
+
+    int16_t getDimensionLength() const { return mDimensionLength; }
+    void setDimensionLength(int16_t length) { mDimensionLength = length; }
+    double getDefaultLengthB() const { return mDefaultLength; }
+    void setDefaultLengthB(double length) { mDefaultLength = length; }
+    uint8_t getPlanByteSetting() const { return mPlanByteSetting; }
+    void setPlanByteSetting(uint8_t value) { mPlanByteSetting = value; }
+    int32_t getDefaultCalloutSize() const { return mCalloutSize; }
+    void setDefaultCalloutSize(int16_t size) { mCalloutSize = size; }
+    bool getDefaultCalloutFlag() const { return mCalloutFlag != 0; }
+    void setDefaultCalloutFlag(bool flag) { mCalloutFlag = flag ? 1 : 0; }
+    int32_t getLegacyLayerBits() const { return mLegacyLayerBits; }
+    void setLegacyLayerBits(int32_t bits) { mLegacyLayerBits = bits; }
+    int16_t getSpareShort() const { return mSpareShort; }
+    void setSpareShort(int16_t value) { mSpareShort = value; }
+    const Location3& getEyePoint() const { return mEyePoint; }
+    void setEyePoint(const Location3& point) { mEyePoint = point; }
+    const Location3& getViewDirection() const { return mViewDirection; }
+    void setViewDirection(const Location3& direction) { mViewDirection = direction; }
+    const devTrans& getPlanTransform() const { return *mPlanTransform; }
+    // Taking the 2D transform from a view marks it set.
+    void setPlanTransform(const devTrans& transform);
+    bool isTransformSet() const { return mTransformSet != 0; }
+
     camera* getCameraObject() const { return mCameraObject; }
     void setCameraObject(camera* object) { mCameraObject = object; }
 
+    // The 3D transform of the view it mirrors.
+    const devTrans3& getSceneTransform() const { return *mViewTransform; }
+    void setSceneTransform(const devTrans3& transform);
+    // The 3D view whose scene it mirrors, or null; not owned.
+    TovelView* getLinkedView() const { return mLinkedView; }
+    void setLinkedView(TovelView* view) { mLinkedView = view; }
     // Takes it out of its owner and deletes it; one without an owner is only
     // deleted. The caller must not use it afterwards.
     void detachFromOwner();
 
+    // The plan's own layer set.
+    const layerGroup& getLayerGroupConst() const override { return mLayers; }
+    layerGroup& getLayerGroup() override { return mLayers; }
+
 private:
-    int32_t mNumber = 0;
-    int32_t mViewKind = 11;
+    static size_t optionIndex(int bit);
+    void readOwnFields(baseIOStream& stream);
+
+    int32_t mNumber = -1;
+    int16_t mFloorNumber = -1;
+    std::bitset<128> mDisplayOptions;
+    int16_t mSaved = 0;
+    CameraSettings mCamera;
+    int16_t mDimensionLength = 0;
+    double mDefaultLength = 0.0;
+    uint8_t mPlanByteSetting = 0;
     CadPlanOwner* mOwner = nullptr;
-    TovelView* mLinkedView = nullptr;
-    int32_t mSaved = 0;
-    devTrans mTransform;
-    devTrans3 mSceneTransform;
+    std::unique_ptr<devTrans> mPlanTransform;
+    uint8_t mTransformSet = 0;
+    std::unique_ptr<devTrans3> mViewTransform;
+    layerGroup mLayers;
     camera* mCameraObject = nullptr;
+    TovelView* mLinkedView = nullptr;
+    Location3 mEyePoint;
+    Location3 mViewDirection;
+    int32_t mViewKind = 11;
+    int32_t mLegacyLayerBits = 0;
+    int16_t mSpareShort = 0;
+    int32_t mCalloutSize = 0;
+    uint8_t mCalloutFlag = 0;
+    std::string mName;
 };

@@ -63,6 +63,11 @@ public:
     // Moves the per-floor settings of an old body (and, for floor 1, its
     // default objects) into the document defaults.
     void convertLegacyInfo(int32_t version);
+    // Repairs every floor reader runs after the settings: cabinets take the
+    // slot they stand in; CAD details filed under a number that names
+    // another slot are deleted.
+    void fixLegacyCabinets(int32_t version);
+    void checkDetailNumbers();
     // The number of wall vertices the body announced (old bodies only).
     int32_t getWallVertexCount() const { return mWallVertexCount; }
     bool getStoredFlag() const { return mStoredFlag != 0; }
@@ -146,6 +151,12 @@ public:
     // Makes this floor the billboard's plan and appends it; null is ignored.
     void addBillboard(BillBoard* object);
 
+    // Objects a reader replaced are set aside here until the whole document
+    // is read; then they are deleted.
+    void discardObject(lobject* object);
+    void deleteDiscardedObjects();
+    const SparsePtrArray<lobject*>* getDiscardedObjects() const { return mDiscardedObjects.get(); }
+
     // A new floor's settings from an existing floor: its value and its room
     // defaults (this floor keeps its own first value, and its second one
     // when bit 1 of its flags says so).
@@ -193,9 +204,8 @@ public:
     // --- Steps after reading and rebuilding ------------------------------------
     // Rooms rebuilt from the walls (the room model's step; reports that it ran).
     void rebuildRooms(int32_t version);
-    // Pending material fixes and objects set aside while reading.
+    // Pending material fixes of the objects read.
     void applyPendingMaterialFixes();
-    void deleteDiscardedObjects();
     // The objects that belong to no list of the floor any more.
     void deleteFreeObjects();
     // Lights marked while reading leave the defaults' light list.
@@ -264,9 +274,13 @@ private:
     bool mCachedBoundsValid = false;
     int32_t mPlanValue = 0;
     std::unique_ptr<roofParms> mPendingRoofParms;
+    std::unique_ptr<SparsePtrArray<lobject*>> mDiscardedObjects;
     // Exists only while the body is read or written.
     std::vector<WallVertex*> mWallVertices;
 
+    // Electrical objects without a number get the next ones above the
+    // floor's largest.
+    void numberElectricals();
     // The pieces of the body reader.
     void readLegacySettings(baseIOStream& stream);
     void readLists(baseIOStream& stream);

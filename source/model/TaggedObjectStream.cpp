@@ -156,8 +156,26 @@ lobject* readObjectHeader(baseIOStream& stream, bool framed)
     return object.release();
 }
 
+namespace {
+
+// readTaggedObjectBody; steppedOver tells, when it throws, whether the stream
+// was moved to the end of the object's record (so that the next object can
+// be read).
+void readBody(baseIOStream& stream, lobject* object, bool framed, bool& steppedOver);
+
+} // namespace
+
 void readTaggedObjectBody(baseIOStream& stream, lobject* object, bool framed)
 {
+    bool steppedOver = false;
+    readBody(stream, object, framed, steppedOver);
+}
+
+namespace {
+
+void readBody(baseIOStream& stream, lobject* object, bool framed, bool& steppedOver)
+{
+    steppedOver = false;
     if (object == nullptr) {
         VIX_THROW(kVixNullPointer, "obj");
     }
@@ -184,6 +202,7 @@ void readTaggedObjectBody(baseIOStream& stream, lobject* object, bool framed)
         }
     }
     const bool skippable = end != baseIOStream::kNoRecordEnd;
+    steppedOver = skippable;
 
     RecordEndScope record(stream, end);
     try {
@@ -240,6 +259,8 @@ void readTaggedObjectBody(baseIOStream& stream, lobject* object, bool framed)
     }
 }
 
+} // namespace
+
 lobject* readObject(baseIOStream& stream, bool framed)
 {
     if (stream.isCompactObjects()) {
@@ -253,10 +274,9 @@ lobject* completeObjectRead(baseIOStream& stream, lobject* object, bool framed)
     // Only a record with a length can be stepped over: without one the
     // stream stands somewhere inside the damaged object, and whatever the
     // caller read next would come from the wrong bytes.
-    const bool canStepOver = framed && !stream.isCompactObjects() && stream.isFileStream() &&
-                             stream.getVersion() >= kVersionLengthWords;
+    bool canStepOver = false;
     try {
-        readTaggedObjectBody(stream, object, framed);
+        readBody(stream, object, framed, canStepOver);
     } catch (const baseIOStream::exception& error) {
         // Reported where it was caught first; the caller goes on with the
         // next object.

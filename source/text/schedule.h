@@ -25,8 +25,15 @@ public:
     // The name of a custom column code; empty when it has none.
     std::string getCustomColumnName(int32_t code) const;
     void setCustomColumnName(int32_t code, const std::string& name) { mCustomNames[code] = name; }
+    // The kind of objects the schedule lists, and its column switches.
+    int32_t getScheduleKind() const { return mScheduleKind; }
+    void setScheduleKind(int32_t kind) { mScheduleKind = kind; }
+    uint32_t getColumnFlags() const { return mColumnFlags; }
+    void setColumnFlags(uint32_t flags) { mColumnFlags = flags; }
 
 private:
     std::vector<int32_t> mColumnCodes;
     std::map<int32_t, std::string> mCustomNames;
+    int32_t mScheduleKind = 0;
+    uint32_t mColumnFlags = 0;
 };

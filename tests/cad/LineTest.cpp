@@ -282,10 +282,16 @@ TEST(Line, CutShortRecordsFailWithReadPastEnd)
             EXPECT_EQ(error.getCode(), baseIOStream::kReadPastEnd) << keep;
         }
 
-        // Through the tagged reader no half-read object is left.
+        // Through the tagged reader no half-read object is left; without a
+        // record length the error reaches the caller.
         const std::vector<uint8_t> framed = Bytes().i16(int16_t(0xABCD)).i16(31).append(cut).get();
         memoryBufferIOStream tagged(framed);
-        EXPECT_EQ(readObject(tagged, true), nullptr) << keep;
+        try {
+            delete readObject(tagged, true);
+            FAIL() << "no stream error through the tagged reader at " << keep;
+        } catch (const baseIOStream::exception& error) {
+            EXPECT_EQ(error.getCode(), baseIOStream::kReadPastEnd) << keep;
+        }
     }
     memoryBufferIOStream stream(Bytes().i16(int16_t(0xABCD)).i16(31).append(whole).get());
     std::unique_ptr<lobject> object(readObject(stream, true));

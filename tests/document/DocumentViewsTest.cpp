@@ -343,16 +343,17 @@ TEST(DocumentViews, AMirroringCadPlanIsKeptWithItsTransformsAndAnUnsavedOrphanGo
 
     cadPlan* mirror = document.getFloorPlan(1)->addCadPlan(std::make_unique<cadPlan>(&document), true);
     mirror->setCadPlanOwner(document.getFloorPlan(1));
+    mirror->setFloorNumber(1);
     devTrans moved;
     moved.scaleBy(3.0, 3.0);
-    mirror->setTransform(moved);
+    mirror->setPlanTransform(moved);
     mirror->setLinkedView(&view);
     scene.setCadPlan(mirror);
     cadPlan* orphan = document.addCadPlan(std::make_unique<cadPlan>(&document), true);
     orphan->setCadPlanOwner(&document);
     cadPlan* kept = document.addCadPlan(std::make_unique<cadPlan>(&document), true);
     kept->setCadPlanOwner(&document);
-    kept->setSaved(1);
+    kept->setSaved(true);
 
     std::list<ViewState> states;
     document.saveViewStates(states);
@@ -362,11 +363,11 @@ TEST(DocumentViews, AMirroringCadPlanIsKeptWithItsTransformsAndAnUnsavedOrphanGo
     EXPECT_EQ(mirror->getLinkedView(), nullptr);
     EXPECT_EQ(scene.getCadPlan(), nullptr);
 
-    mirror->setTransform(devTrans());
+    mirror->setPlanTransform(devTrans());
     document.restoreViewStates(states);
     EXPECT_EQ(scene.getCadPlan(), mirror);
     EXPECT_EQ(mirror->getLinkedView(), &view);
-    EXPECT_EQ(mirror->getTransform().getScaleX(), moved.getScaleX());
+    EXPECT_EQ(mirror->getPlanTransform().getScaleX(), moved.getScaleX());
     EXPECT_NE(moved.getScaleX(), devTrans().getScaleX());
     EXPECT_EQ(document.getCadPlans().size(), 1u);
     EXPECT_EQ(document.getCadPlans().front().get(), kept);

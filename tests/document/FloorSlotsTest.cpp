@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ToolbarMgr.h"
 #include "app/TovelView.h"
 #include "cabinets/cabinet.h"
 #include "cad/cadDetail.h"
@@ -224,4 +225,89 @@ TEST(FloorLists, WallCornersAreHeldOnce)
     EXPECT_EQ(floor.addWallCorner(corner), 0);
     EXPECT_EQ(floor.addWallCorner(corner), 0);
     EXPECT_EQ(floor.getWallCorners().countObjects(), 1);
+}
+
+namespace {
+
+// Puts a view in front for the test and the previous one back.
+class FrontViewGuard {
+public:
+    explicit FrontViewGuard(TovelView* view) : mPrevious(getFrontView()) { setFrontView(view); }
+    ~FrontViewGuard() { setFrontView(mPrevious); }
+    FrontViewGuard(const FrontViewGuard&) = delete;
+    FrontViewGuard& operator=(const FrontViewGuard&) = delete;
+
+private:
+    TovelView* mPrevious;
+};
+
+} // namespace
+
+TEST(FloorSlots, ToolbarsShowTheFrontViewsFloor)
+{
+    Document document;
+    fillFloors(document, {true, true, true});
+    document.getFloorPlan(2)->setAtticFloor(true);
+    TovelView view;
+    const FrontViewGuard front(&view);
+    ToolbarMgr& toolbars = ToolbarMgr::getInstance();
+    view.setBasePlanPtr(document.getFloorPlan(1));
+    toolbars.updateFloorDisplay();
+    EXPECT_EQ(toolbars.getFloorDisplay(), "1");
+    view.setBasePlanPtr(document.getFloorPlan(2));
+    toolbars.updateFloorDisplay();
+    EXPECT_EQ(toolbars.getFloorDisplay(), "A");
+    view.setBasePlanPtr(nullptr);
+    toolbars.updateFloorDisplay();
+    EXPECT_EQ(toolbars.getFloorDisplay(), "");
+}
+
+TEST(FloorLists, MisfiledCadDetailsAreDeleted)
+{
+    Document document;
+    plan floor(&document);
+    auto* kept = new cadDetail(&document);
+    floor.addCadDetail(kept);
+    auto* misfiled = new cadDetail(&document);
+    misfiled->setNumber(0);
+    floor.setCadDetailAt(3, misfiled);
+    auto* unnumbered = new cadDetail(&document);
+    floor.setCadDetailAt(5, unnumbered);
+    ReportWatch watch(true);
+    floor.checkDetailNumbers();
+    EXPECT_EQ(floor.getCadDetails().getAt(0), kept);
+    EXPECT_EQ(floor.getCadDetails().getAt(3), nullptr);
+    EXPECT_EQ(floor.getCadDetails().getAt(5), unnumbered);
+    EXPECT_EQ(unnumbered->getNumber(), 5) << "a detail that came without a number is known by its slot";
+    EXPECT_EQ(watch.count("314001558"), 1);
+}
+
+TEST(FloorLists, SetAsideObjectsGoAtTheEnd)
+{
+    Document document;
+    plan floor(&document);
+    floor.deleteDiscardedObjects();
+    EXPECT_EQ(floor.getDiscardedObjects(), nullptr);
+    floor.discardObject(new wallCorner(&document));
+    floor.discardObject(new wallCorner(&document));
+    ASSERT_NE(floor.getDiscardedObjects(), nullptr);
+    EXPECT_EQ(floor.getDiscardedObjects()->countObjects(), 2);
+    floor.deleteDiscardedObjects();
+    EXPECT_EQ(floor.getDiscardedObjects(), nullptr);
+}
+
+TEST(FloorSlots, CadDetailsOfKinds2To4GatherOnTheFirstFloor)
+{
+    Document document;
+    fillFloors(document, {true, true, true});
+    auto* section = new cadDetail(&document);
+    section->setKind(3);
+    document.getFloorPlan(2)->addCadDetail(section);
+    auto* own = new cadDetail(&document);
+    own->setKind(7);
+    document.getFloorPlan(0)->addCadDetail(own);
+    document.gatherCadDetailsOnFirstFloor();
+    EXPECT_EQ(document.getFloorPlan(1)->getCadDetails().getAt(0), section);
+    EXPECT_EQ(document.getFloorPlan(2)->getCadDetails().countObjects(), 0);
+    EXPECT_EQ(document.getFloorPlan(0)->getCadDetails().getAt(0), own);
 }

@@ -203,7 +203,9 @@ TEST(ObjectTraversal, ATypedReadOfAnotherClassIsRefused)
     Document document;
     memoryBufferIOStream out;
     out.setDocument(&document);
+    // A saved CAD plan: an unsaved one is stored as the null object.
     cadPlan written(&document);
+    written.setSaved(true);
     written.writeObject(out);
     out.writeUInt8(0);
     memoryBufferIOStream in(out.bytes());

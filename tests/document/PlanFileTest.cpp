@@ -68,6 +68,8 @@ std::vector<Line*> linesOf(plan& floor)
 
 TEST(PlanFile, EmptyPlanIsTheHeaderAndTheDeviceTransform)
 {
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
     Document plainDocument;
     const std::vector<uint8_t> plain = writeDocument(plainDocument);
     memoryBufferIOStream transform;
@@ -101,6 +103,8 @@ TEST(PlanFile, EmptyPlanIsTheHeaderAndTheDeviceTransform)
 
 TEST(PlanFile, FloorsAreWrittenByNumberAndGapsStayEmpty)
 {
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
     Document source;
     for (const int floor : {0, 1, 3}) {
         source.setFloorPlan(floor, std::make_unique<plan>(&source));
@@ -127,6 +131,8 @@ TEST(PlanFile, FloorsAreWrittenByNumberAndGapsStayEmpty)
 
 TEST(PlanFile, KindFieldDecidesPlanOrLayout)
 {
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
     struct Case {
         bool startsAsLayout;
         int32_t kind;
@@ -149,6 +155,8 @@ TEST(PlanFile, KindFieldDecidesPlanOrLayout)
 
 TEST(PlanFile, VersionsOutsideTheRangeAndBadMagicAreRefused)
 {
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
     ReportWatch watch;
     struct Case {
         int32_t version;
@@ -171,6 +179,8 @@ TEST(PlanFile, VersionsOutsideTheRangeAndBadMagicAreRefused)
 
 TEST(PlanFile, TestVersionsAreToldOncePerDocument)
 {
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
     ReportWatch watch;
     Document document;
     EXPECT_TRUE(document.checkVersion(1104));
@@ -188,6 +198,8 @@ TEST(PlanFile, TestVersionsAreToldOncePerDocument)
 
 TEST(PlanFile, FileEndingAfterItsFloorsEndsWithEndOfData)
 {
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
     Document source;
     std::vector<uint8_t> bytes = writeDocument(source);
     bytes.resize(bytes.size() - 20);
@@ -198,6 +210,8 @@ TEST(PlanFile, FileEndingAfterItsFloorsEndsWithEndOfData)
 
 TEST(PlanFile, CadLinesComeBackFromAPlanFile)
 {
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
     const auto path = testing_support::makeTempFolder("planfile") / "first.plan";
     {
         Document source;
@@ -226,6 +240,8 @@ TEST(PlanFile, CadLinesComeBackFromAPlanFile)
 
 TEST(PlanFile, NotAPlanFileAnswersFalse)
 {
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
     const auto path = stream_test::fileWith("other.plan", "not a plan");
     EXPECT_FALSE(Document::isPlanFile(path.string()));
     EXPECT_EQ(peekPlanFileVersion(path.string()), -1);

@@ -340,6 +340,11 @@ TEST(ObjectFactory, EveryRowBuildsItsClass)
                                           << row.className;
         EXPECT_EQ(object->which(), row.which) << row.type;
         EXPECT_EQ(object->getRecordType(), row.recordType) << row.type;
+        if (auto* kept = dynamic_cast<cadPlan*>(object.get())) {
+            // An unsaved CAD plan is stored as no object.
+            EXPECT_EQ(writtenType(*object), -1);
+            kept->setSaved(true);
+        }
         EXPECT_EQ(writtenType(*object), row.recordType) << row.type;
     }
 }
@@ -459,6 +464,10 @@ void roundTripAll(baseIOStream& out, const std::function<std::unique_ptr<baseIOS
     std::vector<std::unique_ptr<lobject>> written;
     for (const FactoryRow& row : kFactoryRows) {
         written.emplace_back(createObject(row.type, &document));
+        // Only kept CAD plans are stored.
+        if (auto* kept = dynamic_cast<cadPlan*>(written.back().get())) {
+            kept->setSaved(true);
+        }
         written.back()->writeObject(out);
     }
     std::unique_ptr<baseIOStream> in = reopen();

@@ -357,7 +357,15 @@ TEST(TaggedStream, DamagedLengthsAreNotTrusted)
         bytes.insert(bytes.end(), 8, 0x33);
         FileLikeStream stream(bytes);
         const size_t before = getMessagingSystem().history().size();
-        EXPECT_EQ(readObject(stream), nullptr) << length;
+        // Without a length to trust, the reader cannot find the next object:
+        // the error reaches the caller.
+        int code = -1;
+        try {
+            delete readObject(stream);
+        } catch (const baseIOStream::exception& error) {
+            code = error.getCode();
+        }
+        EXPECT_EQ(code, baseIOStream::kBadData) << length;
         EXPECT_EQ(countCode(reportsSince(before), kDataMismatch), 1u) << length;
         EXPECT_FALSE(stream.hasRecordLength());
     }

@@ -1,0 +1,346 @@
+#include "document/cadPlan.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "app/StringTable.h"
+#include "dimensions/dimenLine.h"
+#include "document/CadPlanOwner.h"
+#include "document/Document.h"
+#include "document/StreamContext.h"
+#include "document/baseIOStream.h"
+#include "document/plan.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Units.h"
+#include "foundation/devTrans.h"
+#include "foundation/devTrans3.h"
+#include "model/LayerID.h"
+#include "model/TaggedObjectStream.h"
+
+namespace {
+
+// "Cross Section".
+constexpr int kCadPlanNameString = 8381;
+
+constexpr int32_t kVersionNumberWide = 900;
+constexpr int32_t kVersionDefaultLengthDouble = 1356;
+constexpr int32_t kVersionCameraSectionFlag = 1428;
+constexpr int32_t kVersionCameraValueDouble = 1048;
+constexpr int32_t kVersionCameraMode = 1480;
+constexpr int32_t kVersionCameraFlags = 1530;
+constexpr int32_t kVersionPlanByteFull = 1308;
+constexpr int32_t kVersionOptionBytes = 324;
+constexpr int32_t kVersionOptionsMerged = 921;
+constexpr int32_t kVersionLegacyDimensionsGone = 1431;
+constexpr int32_t kVersionOldColourGone = 1063;
+constexpr int32_t kVersionViewKindWide = 1406;
+constexpr int32_t kVersionLayersAlways = 928;
+constexpr int32_t kVersionPictureAlways = 917;
+constexpr int32_t kVersionNameStored = 998;
+constexpr int32_t kVersionPlanTransform = 1016;
+constexpr int32_t kVersionCalloutShorts = 318;
+constexpr int32_t kVersionCalloutWide = 320;
+
+void writeOptions(baseIOStream& stream, const std::bitset<128>& options)
+{
+    for (size_t k = 0; k < 16; ++k) {
+        uint8_t byte = 0;
+        for (size_t j = 0; j < 8; ++j) {
+            byte = static_cast<uint8_t>(byte | (options.test(8 * k + j) ? 1u << j : 0u));
+        }
+        stream.writeUInt8(byte);
+    }
+}
+
+std::bitset<128> readOptions(baseIOStream& stream)
+{
+    std::bitset<128> options;
+    for (size_t k = 0; k < 16; ++k) {
+        const uint8_t byte = stream.readUInt8();
+        for (size_t j = 0; j < 8; ++j) {
+            options.set(8 * k + j, ((byte >> j) & 1u) != 0);
+        }
+    }
+    return options;
+}
+
+void writeObjects(baseIOStream& stream, const std::vector<lobject*>& list)
+{
+    stream.writeInt32(static_cast<int32_t>(list.size()));
+    for (lobject* object : list) {
+        (object != nullptr ? *object : static_cast<lobject&>(getNullObject())).writeObject(stream, true);
+    }
+}
+
+} // namespace
+
+cadPlan::cadPlan(Document* document)
+    : PendingObject(document), mPlanTransform(std::make_unique<devTrans>()),
+      mViewTransform(std::make_unique<devTrans3>()), mLayers(this)
+{
+    mName = loadResourceString(kCadPlanNameString);
+    if (document != nullptr) {
+        mName += " " + std::to_string(document->getNextCadPlanNumber());
+        document->setNextCadPlanNumber(document->getNextCadPlanNumber() + 1);
+    }
+}
+
+cadPlan::~cadPlan() = default;
+
+size_t cadPlan::optionIndex(int bit)
+{
+    if (bit < 0 || bit >= 128) {
+        throw std::out_of_range("display option " + std::to_string(bit));
+    }
+    return static_cast<size_t>(bit);
+}
+
+bool cadPlan::isWrittenAsRecord() const
+{
+    return mSaved != 0 || (mDocument != nullptr && mDocument->isWritingUndo());
+}
+
+plan* cadPlan::getPlanPtr() const
+{
+    if (auto* floor = dynamic_cast<plan*>(mOwner)) {
+        return floor;
+    }
+    plan* first = mDocument != nullptr ? mDocument->getFloorPlan(1) : nullptr;
+    if (first == nullptr) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "p != NULL");
+    }
+    return first;
+}
+
+void cadPlan::setPlanTransform(const devTrans& transform)
+{
+    *mPlanTransform = transform;
+    mTransformSet = 1;
+}
+
+baseIOStream& cadPlan::write(baseIOStream& stream)
+{
+    basePlan::write(stream);
+    subDocInfo::write(stream);
+    stream.writeInt32(mNumber);
+    stream.writeInt16(mDimensionLength);
+    stream.writeDouble(mDefaultLength);
+    stream.writeInt16(mSaved);
+    stream.writeUInt8(mCamera.sectionFlag);
+    stream.writeDouble(mCamera.value);
+    stream.writeInt32(mCamera.mode);
+    stream.writeUInt8(mCamera.flag1);
+    stream.writeUInt8(mCamera.flag2);
+    stream.writeUInt8(mPlanByteSetting);
+    stream.writeInt32(mLegacyLayerBits);
+    stream.writeInt16(mSpareShort);
+    mEyePoint.write(stream);
+    mViewDirection.write(stream);
+    stream.writeInt16(mFloorNumber);
+    stream.writeInt32(mViewKind);
+    stream.writeInt32(mCalloutSize);
+    stream.writeUInt8(mCalloutFlag);
+    writeOptions(stream, mDisplayOptions);
+    writeObjects(stream, getDimensionList());
+    writeObjects(stream, getAnnotationList());
+    mLayers.write(stream);
+    stream.writeString(mName);
+    mPlanTransform->write(stream);
+    stream.writeUInt8(mTransformSet);
+    return stream;
+}
+
+void cadPlan::readOwnFields(baseIOStream& stream)
+{
+    const int32_t v = stream.getVersion();
+    // 1
+    mNumber = v >= kVersionNumberWide ? stream.readInt32() : stream.readInt16();
+    if (v < 300) {
+        stream.skip(4);
+    }
+    // 2
+    mDimensionLength = stream.readInt16();
+    mDefaultLength = v >= kVersionDefaultLengthDouble ? stream.readDouble() : stream.readInt16();
+    if (v < 300) {
+        stream.skip(4);
+    }
+    if (v < 900) {
+        stream.skip(4);
+    }
+    if (v >= 900 && v <= 1062) {
+        stream.skip(8);
+    }
+    if (v < 300) {
+        stream.skip(20);
+    }
+    // 3
+    mSaved = stream.readInt16();
+    if (v < 300) {
+        stream.skip(4);
+    }
+    // 4
+    mCamera = CameraSettings();
+    if (v >= kVersionCameraSectionFlag) {
+        mCamera.sectionFlag = stream.readUInt8();
+    }
+    mCamera.value = v >= kVersionCameraValueDouble ? stream.readDouble() : stream.readInt16();
+    if (v >= kVersionCameraMode) {
+        mCamera.mode = stream.readInt32() == 1 ? 1 : 0;
+    }
+    if (v >= kVersionCameraFlags) {
+        mCamera.flag1 = stream.readUInt8();
+        mCamera.flag2 = stream.readUInt8();
+    }
+    // 5
+    mPlanByteSetting = stream.readUInt8();
+    if (v < kVersionPlanByteFull) {
+        mPlanByteSetting = static_cast<uint8_t>(mPlanByteSetting >> 1);
+    }
+    if (v < 300) {
+        stream.skip(1);
+    }
+    // 6
+    std::bitset<128> scratch;
+    if (v < kVersionOptionBytes) {
+        scratch = std::bitset<128>(stream.readUInt32());
+    } else if (v <= 920) {
+        scratch = readOptions(stream);
+    }
+    // 7: the old default layer of the text defaults, which keep no layer yet
+    if (v < 938) {
+        LayerID layer;
+        layer.read(stream);
+        LayerID dropped;
+        dropped.read(stream);
+        if (v < 300) {
+            stream.skip(6);
+        }
+    }
+    // 8: the old dimension settings, which the dimension defaults do not
+    // keep yet
+    if (v < kVersionLegacyDimensionsGone) {
+        stream.readUInt8();
+        if (v >= 332) {
+            byLayerColor colour;
+            colour.read(stream);
+        } else {
+            stream.readUInt8();
+        }
+        stream.readInt16();
+    }
+    // 9
+    if (v < kVersionOldColourGone) {
+        stream.skip(1);
+        if (v < 332) {
+            stream.skip(1);
+        } else {
+            byLayerColor dropped;
+            dropped.read(stream);
+        }
+        stream.skip(2);
+    }
+    // 10
+    mLegacyLayerBits = stream.readInt32();
+    if (v < kVersionOptionBytes) {
+        const uint32_t low = stream.readUInt32();
+        if (plan* floor = mOwner != nullptr ? dynamic_cast<plan*>(mOwner) : nullptr; floor && floor->getGenInfo()) {
+            const std::array<uint32_t, 4> words = floor->getDisplayOptions();
+            for (size_t n = 0; n < 128; ++n) {
+                mDisplayOptions.set(n, ((words[n / 32] >> (n % 32)) & 1u) != 0);
+            }
+        }
+        for (size_t n = 0; n < 32; ++n) {
+            mDisplayOptions.set(n, ((low >> n) & 1u) != 0);
+        }
+    }
+    // 11
+    mSpareShort = stream.readInt16();
+    mEyePoint.read(stream);
+    mViewDirection.read(stream);
+    mFloorNumber = stream.readInt16();
+    // 12
+    if (v >= kVersionViewKindWide) {
+        mViewKind = stream.readInt32();
+    } else {
+        const int16_t kind = stream.readInt16();
+        mViewKind = kind < 2 || kind > 9 ? 11 : kind;
+    }
+    // 13
+    if (v < 169) {
+        mDimensionLength = static_cast<int16_t>(mDimensionLength * gLengthSubdivisions);
+    }
+    // 14
+    if (v == kVersionCalloutShorts) {
+        mCalloutSize = stream.readInt16();
+        mCalloutFlag = stream.readInt16() != 0 ? 1 : 0;
+    } else if (v >= kVersionCalloutWide) {
+        mCalloutSize = stream.readInt32();
+        mCalloutFlag = stream.readUInt8();
+    }
+    // 15
+    if (v >= kVersionOptionBytes) {
+        mDisplayOptions = readOptions(stream);
+    }
+    if (v < kVersionCameraSectionFlag) {
+        mDisplayOptions.set(25, mCamera.sectionFlag != 0);
+    }
+    if (v < kVersionOptionsMerged) {
+        for (size_t i = 0; i < 32; ++i) {
+            mDisplayOptions.set(52 + i, scratch.test(i));
+        }
+    }
+}
+
+baseIOStream& cadPlan::read(baseIOStream& stream)
+{
+    const int32_t v = stream.getVersion();
+    basePlan::read(stream);
+    {
+        const UntaggedPartScope header(stream);
+        subDocInfo::read(stream);
+    }
+    readOwnFields(stream);
+    if (v < kVersionLayerGroupsInPlan) {
+        return stream;
+    }
+    // 17: dimension lines go to the front, so they come back reversed.
+    const int32_t dimensions = stream.readInt32();
+    stream.checkCount(dimensions, 2);
+    for (int32_t i = 0; i < dimensions; ++i) {
+        lobject* object = readObject(stream);
+        if (object == nullptr || isNullObject(object)) {
+            continue;
+        }
+        if (dynamic_cast<dimenLine*>(object) == nullptr) {
+            tagged::rejectUnexpectedClass(object);
+            continue;
+        }
+        getDimensionList().insert(getDimensionList().begin(), object);
+        object->attachToPlan(this);
+    }
+    const int32_t annotations = stream.readInt32();
+    stream.checkCount(annotations, 2);
+    for (int32_t i = 0; i < annotations; ++i) {
+        lobject* object = readObject(stream);
+        if (object == nullptr || isNullObject(object)) {
+            continue;
+        }
+        addAnnotation(object);
+    }
+    if (v >= kVersionLayersAlways || stream.readUInt8() == 1) {
+        mLayers.read(stream);
+    }
+    if (v < kVersionPictureAlways) {
+        // The old presence byte of the drawing's CAD objects.
+        stream.readUInt8();
+    }
+    if (v >= kVersionNameStored) {
+        mName = stream.readString();
+    }
+    // 18
+    if (v >= kVersionPlanTransform) {
+        mPlanTransform->read(stream);
+        mTransformSet = stream.readUInt8();
+    }
+    return stream;
+}

@@ -1,0 +1,599 @@
+// Floor bodies of older versions, built here from their layouts, and the CAD
+// plans that floors and documents keep.
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "StreamTestSupport.h"
+#include "common/ByteBuilder.h"
+#include "common/ReportWatch.h"
+#include "document/Document.h"
+#include "document/baseIOStream.h"
+#include "document/cadPlan.h"
+#include "document/genPlanInfo.h"
+#include "document/legacyPlanInfo.h"
+#include "foundation/Units.h"
+#include "foundation/rgbColor.h"
+#include "document/plan.h"
+#include "document/subDocInfo.h"
+#include "electrical/Electrical.h"
+#include "foundation/devTrans.h"
+#include "model/TaggedObjectStream.h"
+#include "wall/Wall.h"
+
+using stream_test::errorCodeOf;
+using testing_support::ByteBuilder;
+using testing_support::ReportWatch;
+
+namespace {
+
+constexpr int kDataMismatch = 272030113;
+
+int countCode(const ReportWatch& watch, int code)
+{
+    int n = 0;
+    for (const MessageRecord& record : watch.added()) {
+        n += record.code == code ? 1 : 0;
+    }
+    return n;
+}
+
+struct BodyValues {
+    int32_t planValue = 17;
+    int8_t roomsDirty = 0;
+    int16_t planFlags = 0x0101;
+    uint8_t storedFlag = 0;
+};
+
+// The part of a body (version 963 and later) before its object lists.
+void appendHead(ByteBuilder& b, int32_t v, const BodyValues& values)
+{
+    if (v >= 1062) {
+        b.i32(-1);
+    }
+    if (v > 1482) {
+        b.i32(5);
+    }
+    b.i32(values.planValue);
+    if (v < 966) {
+        b.zeros(2);
+    }
+    b.u8(static_cast<uint8_t>(values.roomsDirty));
+    b.i16(values.planFlags);
+    b.i32(0); // cameras
+    b.u8(0);  // check byte
+}
+
+// A tagged object header on a stream without lengths.
+void appendTag(ByteBuilder& b, int16_t type)
+{
+    b.i16(static_cast<int16_t>(0xABCD)).i16(type);
+}
+
+// The object lists, all empty, as version v stores them; the CAD plan part
+// is left to the caller when cadPart is given.
+void appendLists(ByteBuilder& b, int32_t v, const BodyValues& values, const std::vector<uint8_t>* cadPart = nullptr)
+{
+    b.i32(0); // vertex table
+    if (v < 974) {
+        b.u8(0);
+    }
+    b.u8(0);           // room defaults
+    b.i32(0).i32(0).i32(0); // walls, cabinets, rooms
+    b.i32(0);          // objects
+    if (v >= 951) {
+        b.i32(0); // billboards
+    }
+    b.i32(0).i32(0); // platforms, wall corners
+    if (cadPart != nullptr) {
+        b.append(*cadPart);
+    } else if (v < 1439) {
+        b.i32(0);
+    } else {
+        b.i32(0).i32(0);
+    }
+    if (v >= 1319) {
+        b.i32(0);
+    } else {
+        appendTag(b, 278);
+    }
+    b.i32(0); // dimensions
+    if (v >= 1024) {
+        b.u8(values.storedFlag);
+    }
+    if (v == 1303) {
+        b.i32(1).u8(0);
+    } else if (v >= 1304) {
+        b.i32(1).u8(0);
+    }
+}
+
+std::vector<uint8_t> bodyBytes(int32_t v, const BodyValues& values)
+{
+    ByteBuilder b;
+    appendHead(b, v, values);
+    appendLists(b, v, values);
+    return b.get();
+}
+
+// Reads a body of the version into a floor of the document; the body stands
+// in a record of known length when asked.
+int readBody(plan& floor, const std::vector<uint8_t>& bytes, int32_t v, bool withRecordLength, size_t* left = nullptr)
+{
+    memoryBufferIOStream stream(bytes);
+    stream.setVersion(v);
+    stream.setDocument(floor.getDocument());
+    if (withRecordLength) {
+        stream.pushRecordEnd(bytes.size());
+    }
+    const int code = errorCodeOf([&] { floor.read(stream); });
+    if (left != nullptr) {
+        *left = static_cast<size_t>(stream.remaining());
+    }
+    if (withRecordLength) {
+        stream.popRecordEnd();
+    }
+    return code;
+}
+
+// A CAD plan's data as version v (1438 to 1479) stores it: the current form
+// without the camera mode and flags, and before 1456 with the old dimension
+// values of the sheet header.
+std::vector<uint8_t> cadPlanData(Document& document, int32_t v, int32_t number, int32_t viewKind)
+{
+    cadPlan item(&document);
+    item.setNumber(number);
+    item.setViewKind(viewKind);
+    item.setSaved(true);
+    memoryBufferIOStream data;
+    item.write(data);
+    std::vector<uint8_t> bytes = data.bytes();
+    memoryBufferIOStream header;
+    subDocInfo().write(header);
+    const size_t modeAt = 4 + header.bytes().size() + 4 + 2 + 8 + 2 + 1 + 8;
+    bytes.erase(bytes.begin() + static_cast<long>(modeAt), bytes.begin() + static_cast<long>(modeAt + 6));
+    if (v < 1456) {
+        bytes.insert(bytes.begin() + 4, 34, 0);
+    }
+    return bytes;
+}
+
+} // namespace
+
+TEST(PlanBody, CurrentBodyRoundTripsItsValues)
+{
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    plan source(&document);
+    source.setPlanValue(99);
+    source.setPlanFlags(3);
+    source.setRoomsDirty(0);
+    source.setStoredFlag(false);
+    memoryBufferIOStream out;
+    source.write(out);
+    plan copy(&document);
+    memoryBufferIOStream in(out.bytes());
+    in.setDocument(&document);
+    copy.read(in);
+    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(copy.getPlanValue(), 99);
+    EXPECT_EQ(copy.getPlanFlags(), 3);
+    EXPECT_EQ(copy.getRoomsDirty(), 0);
+    EXPECT_FALSE(copy.getStoredFlag());
+}
+
+TEST(PlanBody, EachVersionReadsItsOwnLayout)
+{
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    ReportWatch watch;
+    // Versions of 1093 and later reach the end of their lists.
+    for (const int32_t v : {1100, 1302, 1303, 1304, 1318, 1319, 1438, 1450, 1465, 1483, 1537}) {
+        BodyValues values;
+        values.planValue = v;
+        plan floor(&document);
+        size_t left = 99;
+        EXPECT_EQ(readBody(floor, bodyBytes(v, values), v, false, &left), -1) << v;
+        EXPECT_EQ(left, 0u) << v;
+        EXPECT_EQ(floor.getPlanValue(), v);
+        EXPECT_EQ(floor.getPlanFlags(), 0x0101) << v;
+        EXPECT_FALSE(floor.getStoredFlag()) << v;
+        EXPECT_EQ(floor.getFreeObjects().size(), 0u) << v << ": empty slots of free objects are not kept";
+    }
+    EXPECT_EQ(countCode(watch, kDataMismatch), 0);
+}
+
+TEST(PlanBody, TheTwoBytesAfterTheVertexCountEndAt966)
+{
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    ReportWatch watch;
+    for (const int32_t v : {963, 965, 966}) {
+        plan floor(&document);
+        BodyValues values;
+        values.roomsDirty = 1;
+        // The electrical data of these versions cannot be read: the lists end
+        // there, and without a record length the read ends with bad data.
+        EXPECT_EQ(readBody(floor, bodyBytes(v, values), v, true), -1) << v;
+        EXPECT_EQ(floor.getPlanFlags(), 0x0101) << v;
+        EXPECT_EQ(floor.getRoomsDirty(), 1) << v;
+        plan again(&document);
+        EXPECT_EQ(readBody(again, bodyBytes(v, values), v, false), baseIOStream::kBadData) << v;
+    }
+    // 965 read as 966 takes the skipped bytes for its values.
+    plan misread(&document);
+    readBody(misread, bodyBytes(965, BodyValues()), 966, true);
+    EXPECT_NE(misread.getPlanFlags(), 0x0101);
+}
+
+TEST(PlanBody, AFaultAmongTheListsKeepsWhatWasRead)
+{
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    ByteBuilder b;
+    appendHead(b, 1537, BodyValues());
+    b.i32(0).u8(0); // vertex table, no room defaults
+    b.i32(3);
+    b.u8(1);
+    appendTag(b, 6); // a wall
+    b.u8(1);
+    b.i16(0x1234).i16(6); // a wall whose marker is damaged
+    b.zeros(40);
+    ReportWatch watch;
+    for (const bool withLength : {true, false}) {
+        plan floor(&document);
+        const int code = readBody(floor, b.get(), 1537, withLength);
+        EXPECT_EQ(code, withLength ? -1 : baseIOStream::kBadData);
+        ASSERT_EQ(floor.getWalls().size(), 1);
+        EXPECT_NE(floor.getWalls().getAt(0), nullptr);
+        EXPECT_TRUE(floor.getDimensionList().empty());
+    }
+    EXPECT_EQ(countCode(watch, kDataMismatch), 2);
+}
+
+TEST(PlanBody, CancelsAreNeverSwallowed)
+{
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    // A reader that the user cancels ends the body whatever the stream.
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    std::vector<uint8_t> bytes = bodyBytes(1537, BodyValues());
+    class CancellingStream : public memoryBufferIOStream {
+    public:
+        explicit CancellingStream(std::vector<uint8_t> data) : memoryBufferIOStream(std::move(data)) {}
+        void read(void* buffer, size_t count) override
+        {
+            if (tell() > 20) {
+                throw baseIOStream::exception(baseIOStream::kCancelled);
+            }
+            memoryBufferIOStream::read(buffer, count);
+        }
+    };
+    CancellingStream stream(bytes);
+    stream.setDocument(&document);
+    stream.pushRecordEnd(bytes.size());
+    plan floor(&document);
+    EXPECT_EQ(errorCodeOf([&] { floor.read(stream); }), baseIOStream::kCancelled);
+    stream.popRecordEnd();
+}
+
+TEST(PlanBody, OldCadPlanListsAndTheirOwners)
+{
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    struct Case {
+        int32_t version;
+        int32_t viewKind;
+        bool toDocument;
+    };
+    for (const Case& c : {Case{1464, 6, true}, Case{1464, 9, true}, Case{1464, 4, false}, Case{1465, 6, false},
+                          Case{1450, 6, true}, Case{1438, 4, false}}) {
+        Document document;
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        ByteBuilder cad;
+        if (c.version < 1439) {
+            // One list of CAD plans and details.
+            cad.i32(2).u8(1);
+            appendTag(cad, 80);
+            cad.append(cadPlanData(document, c.version, 7, c.viewKind));
+            cad.u8(1);
+            appendTag(cad, 79);
+        } else {
+            cad.i32(1).u8(1);
+            appendTag(cad, 80);
+            cad.append(cadPlanData(document, c.version, 7, c.viewKind));
+            cad.i32(1).u8(1);
+            appendTag(cad, 79);
+        }
+        ByteBuilder b;
+        appendHead(b, c.version, BodyValues());
+        appendLists(b, c.version, BodyValues(), &cad.get());
+        plan floor(&document);
+        size_t left = 99;
+        ASSERT_EQ(readBody(floor, b.get(), c.version, false, &left), -1) << c.version;
+        EXPECT_EQ(left, 0u) << c.version;
+        EXPECT_EQ(document.getCadPlans().size(), c.toDocument ? 1u : 0u) << c.version << " kind " << c.viewKind;
+        EXPECT_EQ(floor.getCadPlans().size(), c.toDocument ? 0u : 1u) << c.version << " kind " << c.viewKind;
+        EXPECT_EQ(floor.getCadDetails().countObjects(), 1) << c.version;
+        const auto& held = c.toDocument ? document.getCadPlans() : floor.getCadPlans();
+        ASSERT_EQ(held.size(), 1u);
+        EXPECT_EQ(held.front()->getNumber(), 7);
+        // Before 1483 the floor's next id follows its largest.
+        EXPECT_EQ(floor.getNextCadPlanId(), c.toDocument ? 1 : 8) << c.version;
+    }
+}
+
+TEST(CadPlans, NewOnesAreNamedByTheDocumentsCounter)
+{
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    Document document;
+    cadPlan first(&document);
+    cadPlan second(&document);
+    EXPECT_EQ(first.getTypeName(), "Cross Section 1");
+    EXPECT_EQ(second.getTypeName(), "Cross Section 2");
+    EXPECT_EQ(first.getNumber(), -1);
+    EXPECT_FALSE(first.isSaved());
+}
+
+TEST(CadPlans, EveryFieldSurvivesTheStream)
+{
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    Document document;
+    for (const int32_t mode : {6, 1}) {
+        cadPlan source(&document);
+        source.setNumber(12);
+        source.setSaved(true);
+        source.setFloorNumber(2);
+        source.setViewKind(4);
+        source.setDimensionLength(80);
+        source.setDefaultLengthB(24.5);
+        source.setPlanByteSetting(9);
+        source.setDefaultCalloutSize(300);
+        source.setDefaultCalloutFlag(true);
+        source.setLegacyLayerBits(0x55);
+        source.setSpareShort(-3);
+        source.setEyePoint(Location3(1, 2, 3));
+        source.setViewDirection(Location3(0, -1, 0));
+        source.setDisplayOption(0, true);
+        source.setDisplayOption(127, true);
+        source.setName("North Elevation");
+        cadPlan::CameraSettings camera;
+        camera.sectionFlag = 1;
+        camera.value = -48.0;
+        camera.mode = mode;
+        camera.flag1 = 1;
+        camera.flag2 = 0;
+        source.setCameraSettings(camera);
+        devTrans transform;
+        source.setPlanTransform(transform);
+
+        memoryBufferIOStream out;
+        source.writeObject(out);
+        memoryBufferIOStream in(out.bytes());
+        in.setDocument(&document);
+        std::unique_ptr<cadPlan> copy(readTypedObject<cadPlan>(in));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(in.remaining(), 0u);
+        EXPECT_EQ(copy->getNumber(), 12);
+        EXPECT_TRUE(copy->isSaved());
+        EXPECT_EQ(copy->getFloorNumber(), 2);
+        EXPECT_EQ(copy->getViewKind(), 4);
+        EXPECT_EQ(copy->getDimensionLength(), 80);
+        EXPECT_EQ(copy->getDefaultLengthB(), 24.5);
+        EXPECT_EQ(copy->getPlanByteSetting(), 9);
+        EXPECT_EQ(copy->getDefaultCalloutSize(), 300);
+        EXPECT_TRUE(copy->getDefaultCalloutFlag());
+        EXPECT_EQ(copy->getLegacyLayerBits(), 0x55);
+        EXPECT_EQ(copy->getSpareShort(), -3);
+        EXPECT_EQ(copy->getEyePoint().z, 3);
+        EXPECT_EQ(copy->getEyePoint().x, 1);
+        EXPECT_EQ(copy->getViewDirection().y, -1);
+        EXPECT_TRUE(copy->hasDisplayOption(0));
+        EXPECT_TRUE(copy->hasDisplayOption(127));
+        EXPECT_FALSE(copy->hasDisplayOption(1));
+        EXPECT_EQ(copy->getTypeName(), "North Elevation");
+        EXPECT_TRUE(copy->isTransformSet());
+        const cadPlan::CameraSettings& read = copy->getCameraSettings();
+        EXPECT_EQ(read.sectionFlag, 1);
+        EXPECT_EQ(read.value, -48.0);
+        EXPECT_EQ(read.mode, mode == 1 ? 1 : 0) << "only mode 1 is kept";
+        EXPECT_EQ(read.flag1, 1);
+        EXPECT_EQ(read.flag2, 0);
+    }
+    EXPECT_THROW(cadPlan(&document).hasDisplayOption(128), std::out_of_range);
+}
+
+TEST(CadPlans, UnsavedOnesReachUndoSnapshotsOnly)
+{
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    Document source;
+    source.adoptCadPlan(std::make_unique<cadPlan>(&source), true);
+    auto saved = std::make_unique<cadPlan>(&source);
+    saved->setSaved(true);
+    source.adoptCadPlan(std::move(saved), true);
+
+    memoryBufferIOStream file;
+    source.write(file);
+    source.setWritingUndo(true);
+    memoryBufferIOStream snapshot;
+    source.write(snapshot);
+    source.setWritingUndo(false);
+
+    Document fromFile;
+    memoryBufferIOStream fileIn(file.bytes());
+    fromFile.read(fileIn);
+    EXPECT_EQ(fromFile.getCadPlans().size(), 1u);
+
+    Document fromSnapshot;
+    fromSnapshot.setWritingUndo(true);
+    memoryBufferIOStream snapshotIn(snapshot.bytes());
+    fromSnapshot.read(snapshotIn);
+    fromSnapshot.setWritingUndo(false);
+    ASSERT_EQ(fromSnapshot.getCadPlans().size(), 2u);
+    EXPECT_FALSE(fromSnapshot.getCadPlans()[0]->isSaved());
+    EXPECT_EQ(fromSnapshot.getNextCadPlanId(), 3);
+    EXPECT_LT(snapshot.bytes().size(), file.bytes().size() + 2000) << "snapshots carry no markers";
+}
+
+TEST(CadPlans, OldCalloutSettingsFollowTheirVersion)
+{
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    // A CAD plan of versions 318 to 320: the sheet part holds nothing yet,
+    // the fields stop after the display options.
+    struct Case {
+        int32_t version;
+        int32_t size;
+        bool flag;
+    };
+    Document document;
+    for (const Case& c : {Case{318, 300, true}, Case{319, 0, false}, Case{320, 400, true}}) {
+        ByteBuilder b;
+        b.i16(4);             // number
+        b.i16(10).i16(24);    // dimension length, default length
+        b.zeros(4);           // below 900
+        b.i16(1);             // saved
+        b.i16(0);             // camera value
+        b.u8(8);              // plan byte, halved
+        b.u32(0);             // old option word
+        b.u8(0).u8(0);        // two layer ids
+        b.u8(0).u8(255).i16(0); // old dimension style, colour, value
+        b.u8(0).u8(0).zeros(2); // old colour block
+        b.i32(0);             // layer bits
+        b.u32(0x3);           // options 0 and 1
+        b.i16(0);             // spare
+        b.zeros(48);          // eye point and direction
+        b.i16(1);             // floor
+        b.i16(4);             // view kind
+        if (c.version == 318) {
+            b.i16(300).i16(5);
+        } else if (c.version == 320) {
+            b.i32(400).u8(1);
+        }
+        memoryBufferIOStream in(b.get());
+        in.setVersion(c.version);
+        in.setDocument(&document);
+        cadPlan item(&document);
+        item.read(in);
+        EXPECT_EQ(in.remaining(), 0u) << c.version;
+        EXPECT_EQ(item.getNumber(), 4);
+        EXPECT_EQ(item.getPlanByteSetting(), 4);
+        EXPECT_EQ(item.getDefaultCalloutSize(), c.size) << c.version;
+        EXPECT_EQ(item.getDefaultCalloutFlag(), c.flag) << c.version;
+        EXPECT_TRUE(item.hasDisplayOption(1)) << c.version;
+        EXPECT_EQ(item.getViewKind(), 4);
+    }
+}
+
+TEST(PlanBody, OldFloorSettingsMoveIntoTheDefaults)
+{
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    UnitSystemGuard units(false);
+    const int32_t v = 950;
+    ByteBuilder b;
+    b.zeros(34);            // the old header's dimension values
+    b.i32(3);               // value
+    b.zeros(2);             // below 966
+    b.f64(7.0);             // old value 1: pick distance
+    b.u8(6);                // old value 2
+    b.i16(40).u8(0);        // old value 3
+    b.zeros(2).i16(90).f64(1.5); // old value 4 and a dropped double
+    b.f64(9.25);            // old value 5
+    b.zeros(4);
+    b.i16(11).i16(12).i16(13).i16(14).i16(15).i16(16).i16(17).i16(18); // old values 6 to 13
+    b.i16(0).i16(19).u8(20);  // old values 14 (raised to 1), 15, 16
+    b.u8(0);                // rooms dirty
+    b.i16(21).u8(22);       // old values 18, 19
+    b.i16(0);               // plan flags
+    b.i32(500).u8(1);       // old values 21, 22
+    ByteBuilder flags;
+    flags.u8(0x08).zeros(15); // option 3
+    b.append(flags);
+    b.i32(0).u8(0);         // cameras, check byte
+    b.u8(1).u8(10).u8(20).u8(30).u8(0); // dimension colour (with the old fourth byte)
+    b.u8(0).zeros(4);       // the dropped colour
+    b.i16(1).i16(8);        // creator product and version
+    b.i32(0).u8(0).u8(0);   // vertex table, no defaults, no room defaults
+    b.i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(0); // lists up to the CAD plans
+    b.zeros(8);             // the old electrical data, which has no reader
+
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan& floor = *document.getFloorPlan(1);
+    ReportWatch watch;
+    EXPECT_EQ(readBody(floor, b.get(), v, true), -1);
+    EXPECT_EQ(countCode(watch, kDataMismatch), 1) << "the electrical data ends the lists";
+
+    const genPlanInfo& info = *document.getGenInfo();
+    EXPECT_EQ(info.getPickDistance(), 7.0);
+    EXPECT_EQ(info.getDimensionLength(), 90);
+    EXPECT_EQ(info.getCountSetting(), 1);
+    EXPECT_EQ(info.getAutoDimensionRoomArea(), 11);
+    EXPECT_EQ(info.getDefaultLengthA(), 13.0);
+    EXPECT_EQ(info.getPlanByteSetting(), 20);
+    EXPECT_EQ(info.getOpeningSetting(), 21);
+    EXPECT_EQ(info.getCreatorProduct(), 1);
+    EXPECT_EQ(info.getCreatorVersion(), 8);
+    EXPECT_TRUE(info.hasDisplayOption(3));
+    EXPECT_TRUE(info.hasDisplayOption(83)) << "brought up to date for the version";
+    EXPECT_FALSE(info.hasDisplayOption(4));
+    ASSERT_NE(floor.getLegacyInfo(), nullptr);
+    EXPECT_EQ(floor.getLegacyInfo()->lpiOldDouble, 9.25);
+    EXPECT_EQ(floor.getLegacyInfo()->lpiDimensionByte, 6);
+    EXPECT_EQ(floor.getLegacyInfo()->lpiDefault28Short, 500);
+    EXPECT_EQ(floor.getLegacyInfo()->lpiDimensionColor.colour, rgbColor(10, 20, 30));
+    EXPECT_TRUE(floor.getLegacyInfo()->lpiDimensionColor.isByLayer());
+}
+
+TEST(PlanBody, LegacyRecordStartsWithTheOldPalette)
+{
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    UnitSystemGuard units(false);
+    legacyPlanInfo info;
+    EXPECT_EQ(info.getColor(17), rgbColor(129, 136, 152));
+    EXPECT_EQ(info.getColor(22), rgbColor(255, 255, 255));
+    EXPECT_EQ(info.getColor(0), rgbColor(255, 249, 218));
+    EXPECT_EQ(info.getColor(39), rgbColor(221, 168, 221));
+    EXPECT_EQ(info.getDefaultColorIndex(2), 21);
+    EXPECT_EQ(info.lpiPlanByte1, 56);
+    ReportWatch watch;
+    EXPECT_EQ(info.getColor(40), info.getColor(0));
+    EXPECT_EQ(watch.added().size(), 1u);
+}
+
+TEST(PlanBody, UnnumberedElectricalObjectsAreNumberedWhenWritten)
+{
+    Document document;
+    plan floor(&document);
+    const int32_t numbers[] = {-1, 4, -1, 2};
+    for (const int32_t number : numbers) {
+        auto* object = new Electrical(&document);
+        object->setNumber(number);
+        floor.getElectricals().push_back(object);
+    }
+    floor.getElectricals().push_back(nullptr);
+    memoryBufferIOStream out;
+    floor.write(out);
+    const int32_t expected[] = {5, 4, 6, 2};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(floor.getElectricals()[i]->getNumber(), expected[i]) << i;
+    }
+}
