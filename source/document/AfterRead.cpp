@@ -522,6 +522,31 @@ void Document::buildFasciaAndGutters()
     forEachFloor([](plan& floorPlan) { floorPlan.invalidateBounds(); });
 }
 
+void Document::collectMaterialImages(MaterialImageCollector& collector, int32_t extra) const
+{
+    if (!mGenInfo) {
+        getMessagingSystem().assertionFailed("Document", 5247, -1, "mGenInfo != NULL");
+    }
+    forEachFloor([&](plan& floorPlan) { floorPlan.collectMaterialImages(collector, extra); });
+    for (const auto& held : getCadPlans()) {
+        if (held) {
+            held->collectMaterialImages(collector, extra);
+        }
+    }
+    if (!mGenInfo) {
+        return;
+    }
+    for (int kind = 0; kind < genPlanInfo::kDefaultMaterialCount; ++kind) {
+        const int16_t number = mGenInfo->getDefaultMaterialNumber(kind);
+        if (number == genPlanInfo::kNoMaterial) {
+            continue;
+        }
+        if (const matDesc* material = mGenInfo->getMatDesc(number)) {
+            material->collectImages(collector, extra);
+        }
+    }
+}
+
 void Document::collectDormers(std::vector<dormerBox*>& dormers)
 {
     for (int32_t floor = 0; floor < getFloorCount(); ++floor) {

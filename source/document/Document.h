@@ -268,6 +268,9 @@ public:
     // The fascia and gutter step of the rebuild; once until fascia is
     // invalidated again.
     void buildFasciaAndGutters();
+    // The images of the materials in use: every floor's, every CAD plan's
+    // and those of the default materials that are set.
+    void collectMaterialImages(MaterialImageCollector& collector, int32_t extra) const override;
     // The dormers of every floor, readied for the roof rebuild.
     void collectDormers(std::vector<dormerBox*>& dormers);
     // Repairs of older files.

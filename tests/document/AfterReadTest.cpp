@@ -19,6 +19,8 @@
 #include "edit/FreePlanObject.h"
 #include "error/MessageKind.h"
 #include "foundation/Units.h"
+#include "materials/MaterialImageCollector.h"
+#include "materials/matDesc.h"
 #include "model/layerGroup.h"
 #include "model/layerSet.h"
 #include "rooms/room.h"
@@ -397,6 +399,32 @@ TEST(AfterRead, ADamagedDeviceTransformOfAnOldFileIsReset)
     EXPECT_NE(document.getDeviceTransform().getScaleX(), scale);
     document.checkDeviceTransform(1104);
     EXPECT_EQ(document.getDeviceTransform().getScaleX(), scale);
+}
+
+TEST(AfterRead, TheDefaultMaterialsInUseGiveTheirImages)
+{
+    ReportWatch watch(true);
+    Document bare;
+    MaterialImageCollector none;
+    bare.collectMaterialImages(none, 0);
+    EXPECT_EQ(watch.count("mGenInfo != NULL"), 1);
+    EXPECT_TRUE(none.getFiles().empty());
+
+    auto document = readDocument();
+    genPlanInfo& info = *document->getGenInfo();
+    auto brick = std::make_shared<matDesc>();
+    brick->setTexturePath("brick.jpg");
+    auto stone = std::make_shared<matDesc>();
+    stone->setTexturePath("stone.jpg");
+    const int16_t brickNumber = info.addMatDesc(brick);
+    info.addMatDesc(stone);
+    for (int kind = 0; kind < genPlanInfo::kDefaultMaterialCount; ++kind) {
+        info.setDefaultMaterialNumber(kind, genPlanInfo::kNoMaterial);
+    }
+    info.setDefaultMaterialNumber(3, brickNumber);
+    MaterialImageCollector collector;
+    document->collectMaterialImages(collector, 0);
+    EXPECT_EQ(collector.getFiles(), (std::vector<std::string>{"brick.jpg"}));
 }
 
 TEST(AfterRead, HighestTopIsUnsetWithoutLandingsCounterTopsOrSlabs)
