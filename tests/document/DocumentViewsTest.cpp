@@ -42,6 +42,20 @@ void addFloors(Document& document, int count)
     }
 }
 
+void setUpScene(viewScene& scene, int16_t type, int16_t floor)
+{
+    scene.setViewType(type);
+    scene.setFloorNumber(floor);
+}
+
+// The 3D view shows the scene, on the scene's floor.
+void showScene(TovelView& view, viewScene& scene)
+{
+    view.setBasePlanPtr(&scene);
+    view.setViewScene(&scene);
+    view.setFloorNumber(scene.getFloorNumber());
+}
+
 TEST(DocumentViews, PresenceTellsWhatElseIsOpen)
 {
     ViewTableGuard table;
@@ -250,19 +264,13 @@ TEST(DocumentViews, ScenesFollowTheirFloors)
     addFloors(document, 3);
     TestWindow whole(true), own(true);
     viewScene building(&document, document.getFloorPlan(2));
-    building.setViewType(9);
-    building.setFloorNumber(2);
+    setUpScene(building, 9, 2);
     viewScene elevation(&document, document.getFloorPlan(2));
-    elevation.setViewType(4);
-    elevation.setFloorNumber(2);
+    setUpScene(elevation, 4, 2);
     TovelView& wholeView = table.open(0, &document, k3DView, &whole);
-    wholeView.setBasePlanPtr(&building);
-    wholeView.setViewScene(&building);
-    wholeView.setFloorNumber(2);
+    showScene(wholeView, building);
     TovelView& ownView = table.open(1, &document, k3DView, &own);
-    ownView.setBasePlanPtr(&elevation);
-    ownView.setViewScene(&elevation);
-    ownView.setFloorNumber(2);
+    showScene(ownView, elevation);
 
     document.checkViewFloors();
     EXPECT_EQ(building.getCollectedFloors(), (std::vector<int16_t>{0, 1, 2}));
@@ -298,12 +306,9 @@ TEST(DocumentViews, AroundAReloadEveryViewShowsItsOwnFloorAgain)
     planView.setPreviousFloor(1);
     // A 3D view without a mirroring CAD plan whose camera is on no floor plan.
     viewScene scene(&document, document.getFloorPlan(3));
-    scene.setViewType(8);
-    scene.setFloorNumber(3);
+    setUpScene(scene, 8, 3);
     TovelView& sceneView = table.open(1, &document, k3DView, &sceneWindow);
-    sceneView.setBasePlanPtr(&scene);
-    sceneView.setViewScene(&scene);
-    sceneView.setFloorNumber(3);
+    showScene(sceneView, scene);
 
     std::list<ViewState> states;
     document.saveViewStates(states);
@@ -334,12 +339,9 @@ TEST(DocumentViews, AMirroringCadPlanIsKeptWithItsTransformsAndAnUnsavedOrphanGo
     addFloors(document, 2);
     TestWindow sceneWindow(true);
     viewScene scene(&document, document.getFloorPlan(1));
-    scene.setViewType(4);
-    scene.setFloorNumber(1);
+    setUpScene(scene, 4, 1);
     TovelView& view = table.open(0, &document, k3DView, &sceneWindow);
-    view.setBasePlanPtr(&scene);
-    view.setViewScene(&scene);
-    view.setFloorNumber(1);
+    showScene(view, scene);
 
     cadPlan* mirror = document.getFloorPlan(1)->addCadPlan(std::make_unique<cadPlan>(&document), true);
     mirror->setCadPlanOwner(document.getFloorPlan(1));
