@@ -462,7 +462,7 @@ void Document::afterReadFloor(plan* floorPlan, int32_t version)
     floorPlan->reseatElectricals();
     for (const auto& held : floorPlan->getCadPlans()) {
         if (held) {
-            noteStep("cadPlan dimensions");
+            convertDimensions(*held, version);
         }
     }
     auto details = floorPlan->getCadDetails().objects();
@@ -607,7 +607,7 @@ void Document::afterRead(int32_t version, bool isUndo, progressDlg* progress)
     // 4
     for (const auto& held : getCadPlans()) {
         if (held) {
-            noteStep("cadPlan dimensions");
+            convertDimensions(*held, version);
         }
     }
     // 5

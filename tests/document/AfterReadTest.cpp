@@ -14,6 +14,7 @@
 #include "common/StateGuards.h"
 #include "document/Document.h"
 #include "document/StepTrace.h"
+#include "document/cadPlan.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "edit/FreePlanObject.h"
@@ -116,6 +117,7 @@ TEST(AfterRead, ACurrentFileRunsOnlyTheUngatedSteps)
 TEST(AfterRead, AnOlderFileRebuildsFasciaAndRepairsCeilingsOnce)
 {
     auto document = readDocument();
+    document->addCadPlan(std::make_unique<cadPlan>(document.get()), true);
     Steps steps;
     document->afterRead(1104, false, nullptr);
     EXPECT_TRUE(document->getGenInfo()->hasDisplayOption(37));
@@ -128,6 +130,10 @@ TEST(AfterRead, AnOlderFileRebuildsFasciaAndRepairsCeilingsOnce)
     EXPECT_TRUE(steps.ran("Wall::rejoinDocumentWalls"));
     EXPECT_FALSE(steps.ran("Wall::applyReadRepair"));
     EXPECT_EQ(steps.progress(), (std::vector<std::string>{"100", "104", "108", "112", "116", "120", "124", "125"}));
+    // Old dimension marks and dimensions of the CAD plan and of every floor
+    // are converted.
+    EXPECT_EQ(steps.count("basePlan::resolveOldDimensionMarks"), 3);
+    EXPECT_EQ(steps.count("basePlan::convertOldDimensions"), 3);
     EXPECT_LT(steps.at("Wall::convertDocumentWalls"), steps.at("plan::rebuildRooms"));
     EXPECT_LT(steps.at("Wall::convertBefore1370"), steps.at("Wall::updateAfterRead"));
 }
