@@ -49,12 +49,11 @@ const std::vector<std::string>& floorNamePieces()
 } // namespace
 
 Document::Document()
-    : mNextDocument(gDocumentList), mUndoLevels(getPrefMgr().values().getInt(kPrefUndoLevels)),
-      mFileName(std::make_unique<std::string>())
+    : mNextDocument(gDocumentList), mUndoLevels(getPrefMgr().values().getInt(kPrefUndoLevels))
 {
     gDocumentList = this;
     initFileExtensionSets();
-    mDeviceTransform = devTrans();
+    resetDeviceTransform();
 }
 
 Document::~Document()
@@ -211,14 +210,22 @@ void Document::setGenInfo(std::unique_ptr<genPlanInfo> info)
     mGenInfo = std::move(info);
 }
 
+// The layer queries go to the plan holder when there is one, else to the
+// per-plan defaults, else to the program's default group.
 const MainLayerGroup& Document::getMainLayerGroupConst() const
 {
-    return mPlanHolder ? mPlanHolder->getMainLayerGroupConst() : staticDefaultMainGroup();
+    if (mPlanHolder) {
+        return mPlanHolder->getMainLayerGroupConst();
+    }
+    return mGenInfo ? mGenInfo->getLayerGroup() : staticDefaultMainGroup();
 }
 
 MainLayerGroup& Document::getMainLayerGroup()
 {
-    return mPlanHolder ? mPlanHolder->getMainLayerGroup() : staticDefaultMainGroup();
+    if (mPlanHolder) {
+        return mPlanHolder->getMainLayerGroup();
+    }
+    return mGenInfo ? mGenInfo->getLayerGroup() : staticDefaultMainGroup();
 }
 
 const layerGroup& Document::getLayerGroupConst() const
@@ -226,7 +233,7 @@ const layerGroup& Document::getLayerGroupConst() const
     if (mPlanHolder) {
         return mPlanHolder->getLayerGroupConst();
     }
-    return staticDefaultMainGroup();
+    return mGenInfo ? mGenInfo->getLayerGroup() : staticDefaultMainGroup();
 }
 
 layerGroup& Document::getLayerGroup()
@@ -234,7 +241,7 @@ layerGroup& Document::getLayerGroup()
     if (mPlanHolder) {
         return mPlanHolder->getLayerGroup();
     }
-    return staticDefaultMainGroup();
+    return mGenInfo ? mGenInfo->getLayerGroup() : staticDefaultMainGroup();
 }
 
 const std::string& Document::getOwnerName() const

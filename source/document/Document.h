@@ -5,13 +5,17 @@
 // table (the managedDocument base). Every open document is in the list that
 // starts at gDocumentList, newest first.
 #include <cstdint>
+#include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/fileString.h"
 #include "document/CadPlanOwner.h"
+#include "document/ObjectTraversal.h"
 #include "document/RelativeReferenceRegistry.h"
 #include "document/SparsePtrArray.h"
 #include "foundation/devTrans.h"
@@ -21,16 +25,30 @@
 #include "model/lobject.h"
 #include "model/managedDocument.h"
 
+class BoundingBox;
 class PlatformWallIndex;
+class TovelView;
+class WallType;
+class layerGroup;
+struct ViewState;
+
+// The layer group of a CAD plan gets the 3D counterpart of the set it uses
+// ("Section View Set" for "Default Set", else the name with " 3D"), made
+// from its current set the first time, and selects it.
+void addCadPlanLayerSet(layerGroup& group);
 class baseIOStream;
 class genPlanInfo;
 class imageObj;
 class materialsListBuilder;
 class plan;
+class dormerBox;
+class progressDlg;
 class roofParms;
 class schedule;
 
 class Document;
+// The number of the next document without a path; plans and layouts share it.
+extern int32_t gUntitledCounter;
 // The newest open document; each links to the one opened before it.
 extern Document* gDocumentList;
 
@@ -99,8 +117,54 @@ public:
     void setReservedValue(int32_t value) { mReservedValue = value; }
     uint32_t getDocFlags() const { return mDocFlags; }
     void setDocFlags(uint32_t flags) { mDocFlags = flags; }
-    const std::string& getFileName() const { return *mFileName; }
-    void setFileName(const std::string& path) { *mFileName = path; }
+    // --- Names -------------------------------------------------------------------
+    // The document's path; "" for a new document.
+    std::string getFileName() const;
+    // Stores the path with the extension of the document's kind (".plan" or
+    // ".layout") and registers it in the application's file list; an empty
+    // path stays empty. A path that is too long is reported and kept.
+    void setFileName(const std::string& path);
+    // The file name without folder (and, unless asked for, without
+    // extension); a document without a path is "Untitled N", its number
+    // taken once from the counter that plans and layouts share.
+    std::string getTitle(bool withExtension) const;
+    // The path, or the title with extension while there is none.
+    std::string getFileNameOrTitle() const;
+    // Gives a new CAD plan's name its running number: "Detail" becomes
+    // "Detail 1", the next one "Detail 2".
+    void makeCadPlanName(std::string& name);
+    // Whether the file opens for reading and holds nothing.
+    static bool isEmptyFile(const std::string& path);
+    // Copies the thumbnail of one path to that of another, unless the target
+    // thumbnail exists already.
+    void copyThumbnail(const std::string& fromPath, const std::string& toPath) const;
+
+    // --- Views ------------------------------------------------------------------
+    // Every live view of the document draws again at once.
+    void redrawViews();
+    // After floors came or went: scenes gather their floors again, and a view
+    // whose floor is gone shows floor 1 or is asked to close.
+    void checkViewFloors();
+    // Records every live view of the document before it is emptied and read
+    // again, and detaches plan views from their floors.
+    void saveViewStates(std::list<ViewState>& states);
+    // Attaches the recorded views again after the read.
+    void restoreViewStates(std::list<ViewState>& states);
+    // 3D views rebuild their scenes and every object its 3D faces.
+    void refreshViewsAfterReload();
+    // Starts a materials list for a view's plan; refused (272012035) while
+    // every view slot is taken.
+    void showMaterialsList(TovelView& view, basePlan* plan, const BoundingBox* area,
+                           const std::vector<lobject*>& objects, int32_t flag);
+    // The windows of the document (all but one, when given) end their edits.
+    void resetEditsInViews(const TovelView* exceptView = nullptr);
+    // The plan windows of the document draw again.
+    void invalidateViews();
+    // Over the other view slots: -1 when none is live, 3 when a live one is a
+    // plan view of this document, 2 when live ones show it otherwise, else 0.
+    int getViewPresence(int exceptIndex) const;
+    // The first live plan view of the document that shows a plan; null when none.
+    TovelView* findPlanView() const;
     const std::string& getTemplatePath() const { return mTemplatePath; }
     void setTemplatePath(const std::string& path) { mTemplatePath = path; }
     const std::string& getThumbnailSourcePath() const { return mThumbnailSourcePath; }
@@ -168,9 +232,65 @@ public:
     // The label, and " Floor" after a numbered one ("2nd Floor").
     void getFloorName(std::string& name, int32_t floor, bool checkAttic) const;
 
+    // --- Visiting every object ----------------------------------------------------
+    // Every floor from 0 up, then the CAD plans with their contents and the
+    // objects the per-plan defaults hold.
+    void forEachObject(void (*fn)(lobject* object, void* user), void* user);
+    void forEachObject(const std::function<void(lobject&)>& fn);
+    // A member function of every object of every floor (blocks without their
+    // members), with the values given.
+    template <class... Params, class... Values>
+    void forEachObjectCall(void (lobject::*member)(Params...), Values&&... values)
+    {
+        forEachFloorObject([&](lobject& object) { (object.*member)(values...); }, VisitReach::member);
+    }
+    // The objects of every floor, as far as the reach goes.
+    void forEachFloorObject(const std::function<void(lobject&)>& fn, VisitReach reach);
+    // Every CAD plan of the document in list order; an empty callee throws
+    // std::bad_function_call.
+    void forEachCadPlan(const std::function<void(cadPlan&)>& fn) const;
+
     // The document's roof settings; made on first use.
     roofParms& getRoofParms();
     void setRoofParms(std::unique_ptr<roofParms> parms);
+    bool hasRoofParms() const { return mRoofParms != nullptr; }
+
+    // --- After reading ------------------------------------------------------------
+    // Brings a document read from a file of the version up to the current
+    // model, step by step; the unit system is the document's meanwhile.
+    void afterRead(int32_t version, bool isUndo, progressDlg* progress);
+    // The floor's own steps after reading.
+    void afterReadFloor(plan* floorPlan, int32_t version);
+    // The layer sets brought up to date with the version.
+    void upgradeLayerSets(int32_t version);
+    // Texts in fonts that do not exist here take a substitute.
+    void substituteMissingFonts();
+    // The fascia and gutter step of the rebuild; once until fascia is
+    // invalidated again.
+    void buildFasciaAndGutters();
+    // The images of the materials in use: every floor's, every CAD plan's
+    // and those of the default materials that are set.
+    void collectMaterialImages(MaterialImageCollector& collector, int32_t extra) const override;
+    // The dormers of every floor, readied for the roof rebuild.
+    void collectDormers(std::vector<dormerBox*>& dormers);
+    // Repairs of older files.
+    void adoptRoomNamesFromLabels(int32_t version);
+    void applyRoofDefaultsToGutters(int32_t version);
+    void checkDeviceTransform(int32_t version);
+    void cleanUpFloorObjects(int32_t floor, plan* floorPlan);
+    // Passes of the rebuild over the stairs of every floor.
+    void relinkLooseStairSections();
+    void connectStairSectionEnds();
+    // The framing boxes that refer to roofs find their roof planes again.
+    void relinkFramingToRoofPlanes();
+    // What the next rebuild must redo: bit 0 rooms, bit 1 fascia, bit 2 decks.
+    uint32_t getRebuildFlags() const;
+    // The document-wide rebuild of the steps the flags name.
+    void BuildRoofFloorsCeilings(uint32_t flags, bool quiet);
+    // Set by the conversion after reading (unless it read an undo snapshot):
+    // the next idle step records the document as read.
+    bool isSnapshotRequestedAfterRead() const { return mSnapshotRequestedAfterRead; }
+    void clearSnapshotRequestAfterRead() { mSnapshotRequestedAfterRead = false; }
 
     // --- The plan and layout file -------------------------------------------
     // The magic a plan or layout file starts with (bytes 01 7E).
@@ -192,15 +312,66 @@ public:
     // Whether the file opens and starts with the magic.
     static bool isPlanFile(const std::string& path);
 
-    // The rooms (and the fascia) are detected again at the next rebuild.
-    void invalidateRooms() { ++mRoomInvalidations; }
-    void invalidateFascia() { ++mFasciaInvalidations; }
+    // The rooms (and the fascia) are detected again at the next rebuild:
+    // the build flag of the per-plan defaults is cleared (nothing without
+    // them), and the request is counted.
+    void invalidateRooms();
+    void invalidateFascia();
     int32_t getRoomInvalidations() const { return mRoomInvalidations; }
     int32_t getFasciaInvalidations() const { return mFasciaInvalidations; }
 
     // The per-plan defaults; null until set.
     genPlanInfo* getGenInfo() const { return mGenInfo.get(); }
     void setGenInfo(std::unique_ptr<genPlanInfo> info);
+
+    // --- Settings ------------------------------------------------------------------
+    // New per-plan defaults, completed for the current version, in place of
+    // the old ones.
+    void createGenPlanInfo(plan* floorPlan);
+    // New defaults only when there are none.
+    void ensureGenPlanInfo();
+    // Replaces the defaults (null leaves none).
+    void setGenPlanInfo(std::unique_ptr<genPlanInfo> info);
+    // Build flags of the per-plan defaults; without defaults the setters do
+    // nothing and the tests answer false.
+    void setRoomsValid();
+    bool roomsInvalid() const;
+    bool fasciaInvalid() const;
+    void invalidateDecks();
+    void setDecksBuilt();
+    // Wall type i; without defaults (or without the type) a failed check
+    // and a default wall type.
+    const WallType& getWallType(int32_t i) const;
+    // Display option n of the defaults (false, after a failed check, without
+    // them); n of 128 or more throws std::out_of_range.
+    bool hasDisplayOption(int n) const;
+    bool isMetric() const;
+    // The small distance of arcs and stairs: 2.5 length units in a plan,
+    // 0.05 in a layout.
+    double getSmallDistance() const;
+    void setDeviceTransform(const devTrans& transform) { mDeviceTransform = transform; }
+    // A 400 x 300 device at one device unit per length unit.
+    void resetDeviceTransform();
+    // A plan takes and shows every object. A layout takes only objects of
+    // the current layout layer and also shows those of layer 0.
+    bool acceptsObject(const lobject& object) const;
+    bool showsObject(const lobject& object) const;
+    // Set while the schedules have refreshed what they show.
+    bool getSchedulesCurrent() const { return mSchedulesCurrent; }
+    void setSchedulesCurrent(bool current) { mSchedulesCurrent = current; }
+
+    // --- Layer sets -------------------------------------------------------------
+    // The name of the preset set of a kind (1 to 12); "" for another kind
+    // or without per-plan defaults.
+    std::string getLayerSetName(int kind) const;
+    // Plans only: the document's layer group adds the preset set of the kind
+    // under its name, unless the name is empty or taken.
+    void addNamedLayerSet(int kind, bool option);
+    // The preset sets 1 to 10.
+    void addStandardLayerSets();
+    // After a template was opened: hides the template's helper layers and
+    // takes the user's contact records from the preferences.
+    void prepareFromTemplate();
 
     // The default names of the preset layer sets 1 to 10.
     layerSetDefaults& getLayerSetDefaults() { return mLayerSetDefaults; }
@@ -270,7 +441,11 @@ private:
     bool mModified = false;
     bool mWarnTestVersion = true;
     bool mRebuildPending = false;
-    std::unique_ptr<std::string> mFileName;
+    bool mSchedulesCurrent = false;
+    bool mSnapshotRequestedAfterRead = false;
+    fileObjectRef mFileName;
+    // Made the first time a document without a path is asked for its title.
+    mutable std::string mUntitledName;
     devTrans mDeviceTransform;
     std::string mTemplatePath;
     int32_t mFileVersion = kCurrentFileVersion;

@@ -10,4 +10,13 @@ public:
     // Whether the hinges and the swing can change sides.
     virtual bool canChangeHingeSide() const { return false; }
     virtual bool canChangeSwingSide() const { return false; }
+    double getSwingAngle() const { return mSwingAngle; }
+    void setSwingAngle(double degrees) { mSwingAngle = degrees; }
+    // Brings its geometry up to date with its wall.
+    void refreshGeometry() { ++mRefreshes; }
+    int getRefreshes() const { return mRefreshes; }
+
+private:
+    double mSwingAngle = 90.0;
+    int mRefreshes = 0;
 };

@@ -22,4 +22,6 @@ public:
     // Whether a gable can be built over the opening, and whether it has one.
     virtual bool canMakeGable() const { return false; }
     virtual bool hasGable() const { return false; }
+    opening() = default;
+    explicit opening(Document*) {}
 };
