@@ -1,5 +1,7 @@
 #include "document/fileIOStream.h"
 
+#include <utility>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,7 +19,18 @@ const char* openMode(int32_t access)
     }
 }
 
+fileIOStream::WriteFaultHook& writeFaultHook()
+{
+    static fileIOStream::WriteFaultHook hook;
+    return hook;
+}
+
 } // namespace
+
+fileIOStream::WriteFaultHook fileIOStream::setWriteFaultHook(WriteFaultHook hook)
+{
+    return std::exchange(writeFaultHook(), std::move(hook));
+}
 
 fileIOStream::fileIOStream(const std::string& path, int32_t version, int32_t access, bool commit)
     : baseIOStream(version, access), mPath(path), mCommit(commit && access != kAccessRead)
@@ -30,6 +43,31 @@ fileIOStream::fileIOStream(const std::string& path, int32_t version, int32_t acc
     if (mFile == nullptr) {
         return;
     }
+    prepareFile();
+}
+
+fileIOStream::fileIOStream(const std::string& path, int32_t version, ReplaceTarget, bool commit)
+    : baseIOStream(version, kAccessWrite), mPath(path), mCommit(commit)
+{
+    if (isFileInUse(path)) {
+        return;
+    }
+    auto replacement = std::make_unique<FileReplacement>();
+    const int descriptor = replacement->create(path, 0666);
+    if (descriptor < 0) {
+        return;
+    }
+    mFile = ::fdopen(descriptor, "w+b");
+    if (mFile == nullptr) {
+        ::close(descriptor);
+        return;
+    }
+    mReplacement = std::move(replacement);
+    prepareFile();
+}
+
+void fileIOStream::prepareFile()
+{
     mBuffer = std::make_unique<char[]>(kBufferSize);
     std::setvbuf(mFile, mBuffer.get(), _IOFBF, kBufferSize);
     posix_fadvise(fileno(mFile), 0, 0, POSIX_FADV_SEQUENTIAL);
@@ -45,6 +83,8 @@ fileIOStream::~fileIOStream()
     if (mFile != nullptr) {
         std::fclose(mFile);
     }
+    // An uncommitted replacement removes its file here.
+    mReplacement.reset();
 }
 
 void fileIOStream::requireFile() const
@@ -111,6 +151,9 @@ void fileIOStream::write(const void* buffer, size_t count)
     if (count == 0) {
         return;
     }
+    if (writeFaultHook() && writeFaultHook()(mPath, tell(), count)) {
+        throw exception(kWriteFailed);
+    }
     if (std::fwrite(buffer, 1, count, mFile) != count) {
         throw exception(kWriteFailed);
     }
@@ -143,5 +186,21 @@ void fileIOStream::close()
     mBuffer.reset();
     if (failed && getAccess() != kAccessRead) {
         throw exception(kWriteFailed);
+    }
+}
+
+void fileIOStream::commitReplacement()
+{
+    requireFile();
+    if (mReplacement == nullptr) {
+        throw exception(kWriteFailed, "The file " + mPath + " is not being replaced.");
+    }
+    bool failed = std::fflush(mFile) != 0 || (mCommit && fsync(fileno(mFile)) != 0);
+    failed = std::fclose(mFile) != 0 || failed;
+    mFile = nullptr;
+    mBuffer.reset();
+    const std::unique_ptr<FileReplacement> replacement = std::move(mReplacement);
+    if (failed || !replacement->install()) {
+        throw exception(kWriteFailed, "The file " + mPath + " could not be written.");
     }
 }
