@@ -7,6 +7,8 @@
 
 #include "app/basePlanWindow.h"
 #include "document/Document.h"
+#include "document/plan.h"
+#include "view3d/viewScene.h"
 #include "foundation/devTrans3.h"
 #include "model/layerGroup.h"
 #include "shape/Surface.h"
@@ -112,4 +114,33 @@ void TovelView::setViewDirection(const Vector3& direction)
 genPlanInfo* TovelView::getGenInfo() const
 {
     return mDocument != nullptr ? mDocument->getGenInfo() : nullptr;
+}
+
+bool TovelView::isLive() const
+{
+    return (mWindow != nullptr && mWindow->isCreated()) || mOpen;
+}
+
+plan* TovelView::getPlanPtr() const
+{
+    return mPlan != nullptr ? mPlan->getPlanPtr() : nullptr;
+}
+
+viewScene* TovelView::getViewScene() const
+{
+    return dynamic_cast<viewScene*>(mPlan);
+}
+
+void TovelView::showFloor(int16_t floor)
+{
+    mFloorNumber = floor;
+    plan* floorPlan = mDocument != nullptr ? mDocument->getFloorPlan(floor) : nullptr;
+    if (viewScene* scene = getViewScene()) {
+        scene->setFloorNumber(floor);
+        scene->setFloorPlan(floorPlan);
+        scene->followFloor();
+    } else {
+        mPlan = floorPlan;
+    }
+    refresh();
 }

@@ -15,6 +15,8 @@ class devTrans;
 class devTrans3;
 class editGrid;
 class genPlanInfo;
+class plan;
+class viewScene;
 
 class TovelView : public LayerOwner {
 public:
@@ -95,8 +97,26 @@ public:
     bool wantsBoxesWithoutMargin() const { return mBoxesWithoutMargin; }
     void setBoxesWithoutMargin(bool on) { mBoxesWithoutMargin = on; }
 
+    // --- What the document's view services need ------------------------------
+    // A live view has a fully created window, or is flagged open.
+    bool isLive() const;
+    // The floor plan of the viewed sheet, or null.
+    plan* getPlanPtr() const;
+    // The scene of a 3D view: the viewed sheet when it is a scene; else null.
+    viewScene* getViewScene() const;
+    // The floor the view shows, and the floor it goes back to; -1 for none.
+    int16_t getFloorNumber() const { return mFloorNumber; }
+    void setFloorNumber(int16_t floor) { mFloorNumber = floor; }
+    int16_t getPreviousFloor() const { return mPreviousFloor; }
+    void setPreviousFloor(int16_t floor) { mPreviousFloor = floor; }
+    // Shows another floor of the document: a plan view takes that floor's
+    // plan, a 3D view's scene follows the floor; the window is drawn again.
+    void showFloor(int16_t floor);
+
 private:
     Document* mDocument = nullptr;
+    int16_t mFloorNumber = -1;
+    int16_t mPreviousFloor = -1;
     bool mOpen = false;
     int mViewType = 0;
     basePlan* mPlan = nullptr;

@@ -2,6 +2,7 @@
 // What the edit framework and snapping need of a window that shows a plan (a
 // 2D plan window or a 3D window). The window classes implement it.
 #include <cstdint>
+#include <string>
 
 class EditInfo;
 class FindInfo;
@@ -38,4 +39,26 @@ public:
     virtual void discardMoveEdit(bool) {}
     // Shows the mode's button pressed on the toolbar.
     virtual void pressModeButton(int32_t) {}
+
+    // --- What a document asks of the windows that show it -------------------------
+    // Whether the window has been fully created.
+    virtual bool isCreated() const { return true; }
+    // Whether the window is a 2D plan window (one that edits a plan).
+    virtual bool isPlanWindow() const { return false; }
+    // Asks the window to close; the window may refuse. True when it closed.
+    virtual bool requestClose() { return true; }
+    // Closes the window at once (a close message handled on the spot).
+    virtual void closeNow() {}
+    // Ends the window's current edit behaviour and refreshes its command state.
+    virtual void resetEdit() {}
+    // Throws away the window's space-partition cache.
+    virtual void dropSpacePartitionCache() {}
+    // A materials-list window answers the name of the list it holds; false
+    // when it holds none (or is not a materials-list window).
+    virtual bool getMaterialsListName(std::string&) const { return false; }
+    // Cuts the links between a materials-list window and its list.
+    virtual void detachMaterialsList() {}
+    // Shows the view's facts on the toolbars and the status bar, and
+    // refreshes the window's title.
+    virtual void showViewFacts() {}
 };

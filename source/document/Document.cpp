@@ -47,8 +47,7 @@ const std::vector<std::string>& floorNamePieces()
 } // namespace
 
 Document::Document()
-    : mNextDocument(gDocumentList), mUndoLevels(getPrefMgr().values().getInt(kPrefUndoLevels)),
-      mFileName(std::make_unique<std::string>())
+    : mNextDocument(gDocumentList), mUndoLevels(getPrefMgr().values().getInt(kPrefUndoLevels))
 {
     gDocumentList = this;
     initFileExtensionSets();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/fileString.h"
 #include "document/CadPlanOwner.h"
 #include "document/RelativeReferenceRegistry.h"
 #include "document/SparsePtrArray.h"
@@ -31,6 +32,8 @@ class plan;
 class roofParms;
 
 class Document;
+// The number of the next document without a path; plans and layouts share it.
+extern int32_t gUntitledCounter;
 // The newest open document; each links to the one opened before it.
 extern Document* gDocumentList;
 
@@ -96,8 +99,27 @@ public:
     void setReservedValue(int32_t value) { mReservedValue = value; }
     uint32_t getDocFlags() const { return mDocFlags; }
     void setDocFlags(uint32_t flags) { mDocFlags = flags; }
-    const std::string& getFileName() const { return *mFileName; }
-    void setFileName(const std::string& path) { *mFileName = path; }
+    // --- Names -------------------------------------------------------------------
+    // The document's path; "" for a new document.
+    std::string getFileName() const;
+    // Stores the path with the extension of the document's kind (".plan" or
+    // ".layout") and registers it in the application's file list; an empty
+    // path stays empty. A path that is too long is reported and kept.
+    void setFileName(const std::string& path);
+    // The file name without folder (and, unless asked for, without
+    // extension); a document without a path is "Untitled N", its number
+    // taken once from the counter that plans and layouts share.
+    std::string getTitle(bool withExtension) const;
+    // The path, or the title with extension while there is none.
+    std::string getFileNameOrTitle() const;
+    // Gives a new CAD plan's name its running number: "Detail" becomes
+    // "Detail 1", the next one "Detail 2".
+    void makeCadPlanName(std::string& name);
+    // Whether the file opens for reading and holds nothing.
+    static bool isEmptyFile(const std::string& path);
+    // Copies the thumbnail of one path to that of another, unless the target
+    // thumbnail exists already.
+    void copyThumbnail(const std::string& fromPath, const std::string& toPath) const;
     const std::string& getTemplatePath() const { return mTemplatePath; }
     void setTemplatePath(const std::string& path) { mTemplatePath = path; }
     const std::string& getThumbnailSourcePath() const { return mThumbnailSourcePath; }
@@ -293,7 +315,9 @@ private:
     bool mModified = false;
     bool mWarnTestVersion = true;
     bool mRebuildPending = false;
-    std::unique_ptr<std::string> mFileName;
+    fileObjectRef mFileName;
+    // Made the first time a document without a path is asked for its title.
+    mutable std::string mUntitledName;
     devTrans mDeviceTransform;
     std::string mTemplatePath;
     int32_t mFileVersion = kCurrentFileVersion;
