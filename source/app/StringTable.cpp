@@ -251,6 +251,9 @@ const std::map<int, const char*>& table()
         {2392, "Plan Files (*.plan),*.plan"},
         {2393, "Layout Files (*.layout),*.layout"},
         {8003, "Save Plan File"},
+        {8906, "plan"},
+        {10205, "Loaded template "},
+        {10206, "Created new plan or layout using system defaults."},
     };
     return strings;
 }

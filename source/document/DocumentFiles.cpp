@@ -236,7 +236,7 @@ bool Document::readFromStream(baseIOStream& stream, bool& cancelled)
 {
     cancelled = false;
     if (!stream.isOk()) {
-        warn(__LINE__, kFileNotOpened, {getFileName()});
+        warn(__LINE__, kFileNotOpened, {getTitle(true)});
         return false;
     }
     const ReadOutcome outcome = readReporting(*this, stream);
@@ -254,7 +254,7 @@ bool Document::open(const std::string& path, bool offerAutoSave)
         warn(__LINE__, kFileHeldElsewhere, {path});
         return false;
     }
-    if (fileExists(path) && fileLength(path) == 0) {
+    if (isEmptyFile(path)) {
         warn(__LINE__, kFileEmpty, {path});
         return false;
     }
@@ -389,10 +389,7 @@ int Document::save(bool quiet)
     // The previous file stays as it was unless the new one was written whole.
     const bool written = saveToFile(path, true) == 0;
     if (written && !getThumbnailSourcePath().empty()) {
-        const std::string from = makeThumbnailFileName(getThumbnailSourcePath(), isLayout(), {});
-        if (fileExists(from)) {
-            copyFileReplacing(from, makeThumbnailFileName(path, isLayout(), {}));
-        }
+        copyThumbnail(getThumbnailSourcePath(), path);
     }
     if (written && !quiet && recentFileHook()) {
         recentFileHook()(path);
@@ -496,7 +493,7 @@ int Document::confirmClose()
         return host::kIdYes;
     }
     const std::string question =
-        "\"" + fileString(getFileName()).getFileName() + "\"" + loadResourceString(kModifiedQuestionString);
+        "\"" + getTitle(true) + "\"" + loadResourceString(kModifiedQuestionString);
     const int answer = host::messageBox(question, loadResourceString(kProgramNameString),
                                         host::kMbYesNoCancel | host::kMbIconQuestion);
     if (answer == host::kIdNo) {

@@ -9,17 +9,23 @@
 #include "dialogs/FileChooser.h"
 #include "document/Document.h"
 #include "document/FileKind.h"
+#include "document/TemplatePaths.h"
+#include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "error/MessageLog.h"
 #include "edit/WaitCursorManager.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "foundation/FileUtils.h"
+#include "foundation/Units.h"
 
 namespace {
 
 constexpr int kNoViewOrDocument = 314007759;
 constexpr int kReadOnlyUseSaveAs = 272015533;
 constexpr int kShownInAnotherWindow = 272030021;
+constexpr int kImperialTemplateWhileMetric = 272020803;
+constexpr int kMetricTemplateWhileImperial = 272020804;
 constexpr int kPlanFilterString = 2392;
 constexpr int kLayoutFilterString = 2393;
 constexpr int kSavePlanTitleString = 8003;
@@ -27,6 +33,10 @@ constexpr int kPrefPlanSaveDirectory = 103;
 constexpr int kPrefUseLastOpenDirectory = 127;
 constexpr int kPlanViewType = 1;
 constexpr int kNullPlanCode = 272000004;
+constexpr int kTemplateMissing = 272011641;
+constexpr int kPlanWordString = 8906;
+constexpr int kLoadedTemplateString = 10205;
+constexpr int kSystemDefaultsString = 10206;
 
 // Whether a view counts as open for the file commands.
 bool isOpenView(const TovelView& view)
@@ -135,8 +145,7 @@ int choosePlanSaveName(plan& floorPlan)
     VIX_ASSERT(document->getFloorPlan(1) != NULL);
     const std::string filter = loadResourceString(document->isLayout() ? kLayoutFilterString : kPlanFilterString);
     const std::string current = document->getFileName();
-    const fileString proposed(current.empty() ? std::string("Untitled") + (document->isLayout() ? ".layout" : ".plan")
-                                              : current);
+    const fileString proposed(document->getFileNameOrTitle());
     PrefMgr& prefs = getPrefMgr();
     const std::string folder =
         prefs.getInt(kPrefUseLastOpenDirectory) != 0 ? prefs.getText(kPrefPlanSaveDirectory) : proposed.getFolder();
@@ -144,6 +153,17 @@ int choosePlanSaveName(plan& floorPlan)
     if (!chooseFile(gFrameWindow, kChooseFileSave, chosen, folder, proposed.getFileName(), kPrefPlanSaveDirectory,
                     loadResourceString(kSavePlanTitleString), filter)) {
         return -2;
+    }
+    // Saving over the template of the units in use is allowed; over the
+    // other system's it would give new plans the wrong units.
+    const bool metric = gUseMetric != 0;
+    if (metric && isTemplatePath(chosen, false, false)) {
+        getMessagingSystem().report("Plan", __LINE__, kWarning, kImperialTemplateWhileMetric);
+        return -1;
+    }
+    if (!metric && isTemplatePath(chosen, true, false)) {
+        getMessagingSystem().report("Plan", __LINE__, kWarning, kMetricTemplateWhileImperial);
+        return -1;
     }
     fileString path(chosen);
     if (checkPlanExtension(path) == kPlanExtensionDeclined) {
@@ -161,4 +181,41 @@ int choosePlanSaveName(plan& floorPlan)
     }
     document->setFileName(path.str());
     return 0;
+}
+
+bool loadTemplateDocument(std::shared_ptr<Document>& holder, bool isLayout)
+{
+    const bool metric = getPrefMgr().getFlag(kPrefMetric);
+    setMetricUnits(metric);
+    const std::string path = getTemplatePath(metric, isLayout);
+    bool loaded = false;
+    if (!fileExists(path)) {
+        if (!isLayout) {
+            getMessagingSystem().report("Plan", __LINE__, kWarning, kTemplateMissing, nullptr, {},
+                                        {path, loadResourceString(kPlanWordString)});
+        }
+    } else if (openDocument(path, holder)) {
+        loaded = true;
+        holder->setModified(false);
+        holder->setUnsavedChanges(0);
+        holder->setFileName({});
+        holder->setTemplatePath(path);
+    }
+    getMessageLog().appendText(loaded ? loadResourceString(kLoadedTemplateString) + path
+                                      : loadResourceString(kSystemDefaultsString));
+    return loaded;
+}
+
+void newDocument(std::shared_ptr<Document>& holder, bool isLayout)
+{
+    if (loadTemplateDocument(holder, isLayout)) {
+        return;
+    }
+    holder = std::make_shared<Document>();
+    holder->setLayout(isLayout);
+    holder->setFloorPlan(1, std::make_unique<plan>(holder.get()));
+    if (holder->getGenInfo() == nullptr) {
+        holder->setGenInfo(std::make_unique<genPlanInfo>(holder.get()));
+    }
+    holder->takeUndoSnapshot(true);
 }

@@ -27,3 +27,11 @@ bool savePlanCommand(TovelView* view, int commandId);
 // the document now has it, -1 when the name was refused (after a message),
 // -2 when the user cancelled.
 int choosePlanSaveName(plan& floorPlan);
+
+// Opens the template of the unit system for a plan or a layout into holder as
+// a new, unnamed document; false (the missing plan template reported) when
+// there is none or it cannot be read.
+bool loadTemplateDocument(std::shared_ptr<Document>& holder, bool isLayout);
+// A new plan or layout: the template when it loads, else a fresh document
+// with a first floor and the built-in defaults.
+void newDocument(std::shared_ptr<Document>& holder, bool isLayout);
