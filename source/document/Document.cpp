@@ -252,6 +252,11 @@ int Document::updateRelativeReferences(lobject& changed)
     return changedOwners;
 }
 
+void Document::setRoofParms(std::unique_ptr<roofParms> parms)
+{
+    mRoofParms = std::move(parms);
+}
+
 roofParms& Document::getRoofParms()
 {
     if (!mRoofParms) {

@@ -37,6 +37,10 @@ extern int32_t gUntitledCounter;
 // The newest open document; each links to the one opened before it.
 extern Document* gDocumentList;
 
+// The version of a plan file; -1 when it does not open, is too short or does
+// not start with the magic.
+int32_t peekPlanFileVersion(const std::string& path);
+
 class Document : public managedDocument,
                  public lobject,
                  public LayerOwner,
@@ -145,6 +149,27 @@ public:
 
     // The document's roof settings; made on first use.
     roofParms& getRoofParms();
+    void setRoofParms(std::unique_ptr<roofParms> parms);
+
+    // --- The plan and layout file -------------------------------------------
+    // The magic a plan or layout file starts with (bytes 01 7E).
+    static constexpr int16_t kPlanFileMagic = 0x7E01;
+    // The kind field of the file.
+    static constexpr int32_t kPlanFileKindPlan = 1;
+    static constexpr int32_t kPlanFileKindLayout = 2;
+    // The whole document: header, defaults, device transform, floors, CAD
+    // plans, reserved value and flags. The stream is bound to the document for
+    // the duration; its context values are put back on every way out.
+    baseIOStream& write(baseIOStream& stream) override;
+    // Reads into an empty document. Codes 2 (no plan file) and 3 (version
+    // refused) come with their message; every other failure is the stream's
+    // or an object's, and the document keeps what was read.
+    baseIOStream& read(baseIOStream& stream) override;
+    // Whether this program reads files of the version; versions no released
+    // program wrote are told once per document.
+    bool checkVersion(int32_t version);
+    // Whether the file opens and starts with the magic.
+    static bool isPlanFile(const std::string& path);
 
     // The rooms (and the fascia) are detected again at the next rebuild.
     void invalidateRooms() { ++mRoomInvalidations; }

@@ -17,7 +17,6 @@
 #include "document/Document.h"
 #include "document/FileKind.h"
 #include "document/PlanFileCommands.h"
-#include "document/PlanFileProbe.h"
 #include "document/SHA1.h"
 #include "document/fileIOStream.h"
 #include "document/genPlanInfo.h"
@@ -109,7 +108,7 @@ enum class ReadOutcome { complete, usable, failed, cancelled };
 ReadOutcome readReporting(Document& document, baseIOStream& stream)
 {
     try {
-        static_cast<lobject&>(document).read(stream);
+        document.read(stream);
         return ReadOutcome::complete;
     } catch (const baseIOStream::exception& failure) {
         switch (failure.getCode()) {
@@ -156,7 +155,7 @@ std::string makeBackupFolderName(const std::string& path, bool create)
     const std::string folder =
         getArchivesFolder() + file.getFileTitle() + "_" + sha1Hex(file.getPathWithoutExtension()) + "/";
     std::error_code ec;
-    if (probePlanFileVersion(path) <= kLastArchiveFolderVersion && !fs::exists(folder, ec)) {
+    if (peekPlanFileVersion(path) <= kLastArchiveFolderVersion && !fs::exists(folder, ec)) {
         std::string archive = makeArchiveFileName(path);
         archive.pop_back();
         if (fs::is_directory(archive, ec)) {
@@ -258,7 +257,7 @@ bool Document::open(const std::string& path, bool offerAutoSave)
         warn(__LINE__, kFileEmpty, {path});
         return false;
     }
-    if (!probePlanFile(path)) {
+    if (!isPlanFile(path)) {
         const bool opened = openLegacyPlan(path);
         if (genPlanInfo* info = getGenInfo()) {
             info->clearFasciaValid();
@@ -338,7 +337,7 @@ int Document::writeToStream(baseIOStream& stream)
         return -1;
     }
     try {
-        static_cast<lobject&>(*this).write(stream);
+        write(stream);
         if (auto* file = dynamic_cast<fileIOStream*>(&stream); file != nullptr && file->isReplacing()) {
             file->commitReplacement();
         }
@@ -408,7 +407,7 @@ bool Document::backupBeforeSave(const std::string& path)
     if (folder.empty()) {
         return false;
     }
-    const int32_t version = probePlanFileVersion(path);
+    const int32_t version = peekPlanFileVersion(path);
     std::string suffix;
     if (version == kCurrentFileVersion) {
         suffix.clear();

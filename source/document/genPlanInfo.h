@@ -37,9 +37,6 @@ struct FramingDefaults {
 
 class genPlanInfo : public PendingObject<genPlanInfo, "genPlanInfo", 210>, public subDocInfo {
 public:
-    // The object operations; the header's own are reached as subDocInfo's.
-    using PendingObject::read;
-    using PendingObject::write;
 
     static constexpr int kDisplayOptionCount = 128;
     // The document is metric.
@@ -67,6 +64,12 @@ public:
     // Defaults in the unit system in force.
     explicit genPlanInfo(Document* document);
     ~genPlanInfo() override;
+
+    // The stored form, in the tagged-object frame of its own: identity, the
+    // object part, the sheet header, the creator stamp, the options and the
+    // build flags. Reading steps over whatever a record holds beyond them.
+    baseIOStream& write(baseIOStream& stream) override;
+    baseIOStream& read(baseIOStream& stream) override;
 
     // --- Display options ------------------------------------------------------
     // Option n; n of 128 or more (or negative) throws std::out_of_range.
@@ -120,6 +123,24 @@ public:
     const std::array<uint8_t, 3>& getTailBytes() const { return gpiTailBytes; }
     uint8_t getLegacyPlanByte1() const { return gpiLegacyPlanByte1; }
     uint8_t getLegacyPlanByte2() const { return gpiLegacyPlanByte2; }
+    void setLegacyPlanBytes(uint8_t first, uint8_t second)
+    {
+        gpiLegacyPlanByte1 = first;
+        gpiLegacyPlanByte2 = second;
+    }
+    // The settings that old floors kept for themselves.
+    struct LegacySettings {
+        int16_t countSetting;
+        int16_t autoDimensionRoomArea;
+        double arrowScrollDistance;
+        double defaultLengthA, defaultLengthB, defaultLengthC, defaultLengthD, defaultLengthE;
+        uint8_t planByteSetting;
+        int16_t openingSetting;
+        uint8_t openingFlags;
+        int16_t creatorProduct;
+        int16_t creatorVersion;
+    };
+    void takeLegacySettings(const LegacySettings& settings);
 
     userInfo& getUserInfo() { return *gpiUserInfo; }
     userInfo& getSecondUserInfo() { return *gpiSecondUserInfo; }

@@ -25,7 +25,9 @@ class camera;
 class platForm;
 class room;
 class roomParam;
+class roofParms;
 class wallCorner;
+class WallVertex;
 
 class plan : public PendingObject<plan, "plan", 30, 30, basePlan>, public CadPlanHolder {
 public:
@@ -37,6 +39,29 @@ public:
     // Deletes every object of the floor; the floor stays usable, and clearing
     // it again deletes nothing.
     void clearAll();
+
+    // The floor's body: always written in the newest layout; read from any
+    // version into an empty floor, converted, and finished by the after-read
+    // steps. A fault among the lists keeps what was read before it; on a
+    // stream without record lengths the read then ends with bad data, since
+    // the bytes after the fault can no longer be found.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+
+    // The CAD plans the floor holds (the document holds the others).
+    const CadPlanList& getFloorCadPlans() const { return getCadPlans(); }
+
+    // Old roof defaults an old-file reader gave the floor; the settings
+    // conversion hands them to the document defaults.
+    roofParms* getPendingRoofParms() const { return mPendingRoofParms.get(); }
+    void setPendingRoofParms(std::unique_ptr<roofParms> parms);
+    // Moves the per-floor settings of an old body (and, for floor 1, its
+    // default objects) into the document defaults.
+    void convertLegacyInfo(int32_t version);
+    // The number of wall vertices the body announced (old bodies only).
+    int32_t getWallVertexCount() const { return mWallVertexCount; }
+    bool getStoredFlag() const { return mStoredFlag != 0; }
+    void setStoredFlag(bool stored) { mStoredFlag = stored ? 1 : 0; }
 
     // The lists of the floor; the floor owns what they hold.
     SparsePtrArray<room*>& getRooms() { return mRooms; }
@@ -147,4 +172,13 @@ private:
     bool mAtticFloor = false;
     bool mCachedBoundsValid = false;
     int32_t mPlanValue = 0;
+    std::unique_ptr<roofParms> mPendingRoofParms;
+    // Exists only while the body is read or written.
+    std::vector<WallVertex*> mWallVertices;
+
+    // The pieces of the body reader.
+    void readLegacySettings(baseIOStream& stream);
+    void readLists(baseIOStream& stream);
+    void readCadPlansAndDetails(baseIOStream& stream);
+    void runAfterReadSteps(int32_t version);
 };
