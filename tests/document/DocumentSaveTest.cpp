@@ -32,6 +32,8 @@ using testing_support::ReportWatch;
 using testing_support::reportsOf;
 using testing_support::WriteFault;
 using testing_support::writeFile;
+using testing_support::drawLineAt;
+using testing_support::lineXs;
 
 constexpr int kFileHeldElsewhere = 272032141;
 constexpr int kFileEmpty = 272015535;
@@ -41,13 +43,9 @@ constexpr int kReadOnlyFile = 272015532;
 constexpr int kReadEndedEarly = 272004602;
 constexpr int kDamagedData = 272030113;
 
-// A plan with a first floor and its defaults.
 std::unique_ptr<Document> makePlan()
 {
-    auto document = std::make_unique<Document>();
-    document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
-    document->setFloorPlan(1, std::make_unique<plan>(document.get()));
-    return document;
+    return testing_support::makePlanDocument();
 }
 
 // The start of a plan file of a version, and some bytes after it.
@@ -287,6 +285,132 @@ TEST(DocumentOpen, FilesThatCannotBeReadAreRefusedWithTheirMessage)
         EXPECT_EQ(reportsOf(watch, c.code), 1) << c.path;
         EXPECT_EQ(readFile(c.path), before) << c.path;
     }
+}
+
+// Saves a plan with lines at the xs as path.
+void savePlan(const std::string& path, const std::vector<double>& xs)
+{
+    auto document = makePlan();
+    for (const double x : xs) {
+        drawLineAt(*document, x);
+    }
+    document->setFileName(path);
+    ASSERT_EQ(document->save(false), 0);
+}
+
+TEST(DocumentOpen, SaveOpenAndSaveAgainGiveTheSameFile)
+{
+    FileSettings settings("open-roundtrip");
+    const std::string first = settings.file("first.plan");
+    savePlan(first, {1, 2});
+    // The first reading brings the display options of new defaults up to
+    // date; from then on a save, open and save repeats the file exactly.
+    std::string bytes;
+    {
+        Document document;
+        ASSERT_TRUE(document.open(first, true));
+        document.setFileName(settings.file("second.plan"));
+        ASSERT_EQ(document.save(false), 0);
+        bytes = readFile(settings.file("second.plan"));
+    }
+    ASSERT_GT(bytes.size(), 31u);
+
+    auto reopened = std::make_unique<Document>();
+    ReportWatch watch;
+    ASSERT_TRUE(reopened->open(settings.file("second.plan"), true));
+    EXPECT_TRUE(watch.added().empty());
+    EXPECT_EQ(lineXs(*reopened), (std::vector<double>{1, 2}));
+    EXPECT_EQ(reopened->getFileName(), settings.file("second.plan"));
+    EXPECT_EQ(reopened->getUnsavedChanges(), 0);
+    EXPECT_EQ(readFile(settings.file("second.plan")), bytes) << "opening never touches the file";
+
+    reopened->setFileName(settings.file("third.plan"));
+    ASSERT_EQ(reopened->save(false), 0);
+    EXPECT_EQ(readFile(settings.file("third.plan")), bytes);
+    // Saving over a file keeps its previous version as the backup.
+    const std::string previous = readFile(first);
+    reopened->setFileName(first);
+    ASSERT_EQ(reopened->save(false), 0);
+    EXPECT_EQ(readFile(backupFolderOf(settings, first) + "first.plan"), previous);
+    EXPECT_EQ(readFile(first), bytes);
+}
+
+TEST(DocumentOpen, ANewerAutoSaveCopyIsOfferedAndYesReadsIt)
+{
+    FileSettings settings("open-autosave");
+    const std::string path = settings.file("house.plan");
+    savePlan(path, {1});
+    std::string autoSave;
+    {
+        auto edited = makePlan();
+        drawLineAt(*edited, 1);
+        drawLineAt(*edited, 2);
+        edited->setFileName(path);
+        autoSave = edited->makeAutoSaveFileName(true);
+        ASSERT_EQ(edited->saveToFile(autoSave, false), 0);
+    }
+    fs::last_write_time(autoSave, fs::last_write_time(path) + std::chrono::seconds(5));
+    struct Case {
+        int answer;
+        std::vector<double> lines;
+        int unsaved;
+    };
+    for (const Case& c : {Case{host::kIdYes, {1, 2}, 1}, Case{host::kIdNo, {1}, 0}}) {
+        BoxAnswers answers(c.answer);
+        Document document;
+        ASSERT_TRUE(document.open(path, true));
+        ASSERT_EQ(answers.requests().size(), 1u);
+        EXPECT_EQ(answers.requests()[0].caption, "Auto Save Recovery");
+        EXPECT_EQ(lineXs(document), c.lines);
+        EXPECT_EQ(document.getFileName(), path);
+        EXPECT_EQ(document.getUnsavedChanges(), c.unsaved);
+    }
+    // An older copy is not offered.
+    fs::last_write_time(autoSave, fs::last_write_time(path) - std::chrono::seconds(5));
+    BoxAnswers answers(host::kIdYes);
+    Document document;
+    ASSERT_TRUE(document.open(path, true));
+    EXPECT_TRUE(answers.requests().empty());
+    EXPECT_EQ(lineXs(document), std::vector<double>{1});
+}
+
+TEST(DocumentOpen, ATruncatedOrDamagedFileOpensWithWhatCouldBeRead)
+{
+    FileSettings settings("open-damaged");
+    const std::string path = settings.file("house.plan");
+    savePlan(path, {1, 2, 3});
+    const std::string whole = readFile(path);
+    const size_t marker = whole.rfind(std::string("\xCD\xAB", 2));
+    ASSERT_NE(marker, std::string::npos);
+    std::string damaged = whole;
+    damaged[marker] = '\x11';
+    struct Case {
+        std::string bytes;
+        int code;
+    };
+    // Cut inside the values after the floors: the floors are all there.
+    const Case cases[] = {{whole.substr(0, whole.size() - 8), kReadEndedEarly}, {damaged, kDamagedData}};
+    for (const Case& c : cases) {
+        writeFile(path, c.bytes);
+        Document document;
+        ReportWatch watch;
+        EXPECT_TRUE(document.open(path, false)) << c.code;
+        EXPECT_GE(reportsOf(watch, c.code), 1) << c.code;
+        EXPECT_NE(document.getGenInfo(), nullptr) << c.code;
+        EXPECT_EQ(readFile(path), c.bytes) << c.code;
+    }
+}
+
+TEST(DocumentOpen, ADuplicateIsAWholeCopyThatKeepsTheOriginalUnchanged)
+{
+    auto document = makePlan();
+    drawLineAt(*document, 4);
+    document->noteChange();
+    const std::unique_ptr<Document> copy = document->duplicate(true);
+    EXPECT_EQ(lineXs(*copy), std::vector<double>{4});
+    EXPECT_EQ(copy->getDocFlags() & 1u, 1u);
+    EXPECT_EQ(document->getDocFlags() & 1u, 0u);
+    EXPECT_EQ(document->getUnsavedChanges(), 1);
 }
 
 TEST(DocumentClose, AnUnchangedDocumentClosesWithoutAQuestion)

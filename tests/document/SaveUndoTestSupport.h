@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "app/PrefMgr.h"
+#include "cad/Line.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
 #include "app/TovelView.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
@@ -115,5 +118,35 @@ public:
 private:
     HookGuard<fileIOStream::WriteFaultHook> mGuard;
 };
+
+// A plan with a first floor and its defaults.
+inline std::unique_ptr<Document> makePlanDocument()
+{
+    auto document = std::make_unique<Document>();
+    document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
+    document->setFloorPlan(1, std::make_unique<plan>(document.get()));
+    return document;
+}
+
+// Draws a CAD line from (x, 0) to (x, 10) on the first floor: the line's x
+// tells the lines of a floor apart.
+inline void drawLineAt(Document& document, double x)
+{
+    document.getFloorPlan(1)->addObject(new Line(pvector(Location2(x, 0), Location2(x, 10))));
+}
+
+// The x of every CAD line on the first floor, in list order.
+inline std::vector<double> lineXs(Document& document)
+{
+    std::vector<double> xs;
+    if (plan* floor = document.getFloorPlan(1)) {
+        for (lobject* object : floor->getAnnotationList()) {
+            if (auto* line = dynamic_cast<Line*>(object)) {
+                xs.push_back(line->getPvector().getStart().x);
+            }
+        }
+    }
+    return xs;
+}
 
 } // namespace testing_support
