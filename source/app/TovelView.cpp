@@ -126,16 +126,11 @@ plan* TovelView::getPlanPtr() const
     return mPlan != nullptr ? mPlan->getPlanPtr() : nullptr;
 }
 
-viewScene* TovelView::getViewScene() const
-{
-    return dynamic_cast<viewScene*>(mPlan);
-}
-
 void TovelView::showFloor(int16_t floor)
 {
     mFloorNumber = floor;
     plan* floorPlan = mDocument != nullptr ? mDocument->getFloorPlan(floor) : nullptr;
-    if (viewScene* scene = getViewScene()) {
+    if (viewScene* scene = mScene) {
         scene->setFloorNumber(floor);
         scene->setFloorPlan(floorPlan);
         scene->followFloor();

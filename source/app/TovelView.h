@@ -102,8 +102,10 @@ public:
     bool isLive() const;
     // The floor plan of the viewed sheet, or null.
     plan* getPlanPtr() const;
-    // The scene of a 3D view: the viewed sheet when it is a scene; else null.
-    viewScene* getViewScene() const;
+    // The scene of a 3D view, or null; not owned. Kept apart from the viewed
+    // sheet, which may be a floor that has just gone.
+    viewScene* getViewScene() const { return mScene; }
+    void setViewScene(viewScene* scene) { mScene = scene; }
     // The floor the view shows, and the floor it goes back to; -1 for none.
     int16_t getFloorNumber() const { return mFloorNumber; }
     void setFloorNumber(int16_t floor) { mFloorNumber = floor; }
@@ -117,6 +119,7 @@ private:
     Document* mDocument = nullptr;
     int16_t mFloorNumber = -1;
     int16_t mPreviousFloor = -1;
+    viewScene* mScene = nullptr;
     bool mOpen = false;
     int mViewType = 0;
     basePlan* mPlan = nullptr;

@@ -19,7 +19,12 @@ public:
     const transform3& getPlacement() const { return mPlacement; }
     void setPlacement(const transform3& placement) { mPlacement = placement; }
 
+    // The object the detail draws the framing of (a wall), or null; not owned.
+    lobject* getLinkedObject() const { return mLinkedObject; }
+    void setLinkedObject(lobject* object) { mLinkedObject = object; }
+
 private:
     transform3 mPlacement;
+    lobject* mLinkedObject = nullptr;
     plan* mOwnerPlan = nullptr;
 };

@@ -5,6 +5,8 @@
 // table (the managedDocument base). Every open document is in the list that
 // starts at gDocumentList, newest first.
 #include <cstdint>
+#include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
@@ -13,6 +15,7 @@
 
 #include "app/fileString.h"
 #include "document/CadPlanOwner.h"
+#include "document/ObjectTraversal.h"
 #include "document/RelativeReferenceRegistry.h"
 #include "document/SparsePtrArray.h"
 #include "foundation/devTrans.h"
@@ -22,9 +25,11 @@
 #include "model/lobject.h"
 #include "model/managedDocument.h"
 
+class BoundingBox;
 class PlatformWallIndex;
 class TovelView;
 class baseIOStream;
+struct ViewState;
 class genPlanInfo;
 class imageObj;
 class materialsListBuilder;
@@ -124,6 +129,33 @@ public:
     // Copies the thumbnail of one path to that of another, unless the target
     // thumbnail exists already.
     void copyThumbnail(const std::string& fromPath, const std::string& toPath) const;
+
+    // --- Views ------------------------------------------------------------------
+    // Every live view of the document draws again at once.
+    void redrawViews();
+    // After floors came or went: scenes gather their floors again, and a view
+    // whose floor is gone shows floor 1 or is asked to close.
+    void checkViewFloors();
+    // Records every live view of the document before it is emptied and read
+    // again, and detaches plan views from their floors.
+    void saveViewStates(std::list<ViewState>& states);
+    // Attaches the recorded views again after the read.
+    void restoreViewStates(std::list<ViewState>& states);
+    // 3D views rebuild their scenes and every object its 3D faces.
+    void refreshViewsAfterReload();
+    // Starts a materials list for a view's plan; refused (272012035) while
+    // every view slot is taken.
+    void showMaterialsList(TovelView& view, basePlan* plan, const BoundingBox* area,
+                           const std::vector<lobject*>& objects, int32_t flag);
+    // The windows of the document (all but one, when given) end their edits.
+    void resetEditsInViews(const TovelView* exceptView = nullptr);
+    // The plan windows of the document draw again.
+    void invalidateViews();
+    // Over the other view slots: -1 when none is live, 3 when a live one is a
+    // plan view of this document, 2 when live ones show it otherwise, else 0.
+    int getViewPresence(int exceptIndex) const;
+    // The first live plan view of the document that shows a plan; null when none.
+    TovelView* findPlanView() const;
     const std::string& getTemplatePath() const { return mTemplatePath; }
     void setTemplatePath(const std::string& path) { mTemplatePath = path; }
     const std::string& getThumbnailSourcePath() const { return mThumbnailSourcePath; }
@@ -146,6 +178,26 @@ public:
     void getFloorLabel(std::string& label, int32_t floor, bool checkAttic) const;
     // The label, and " Floor" after a numbered one ("2nd Floor").
     void getFloorName(std::string& name, int32_t floor, bool checkAttic) const;
+
+    // --- Visiting every object ----------------------------------------------------
+    // Every floor from 0 up, then the CAD plans with their contents and the
+    // objects the per-plan defaults hold.
+    void forEachObject(void (*fn)(lobject* object, void* user), void* user);
+    void forEachObject(const std::function<void(lobject&)>& fn);
+    // A member function of every object of every floor (blocks without their
+    // members), with the values given.
+    template <class... Params, class... Values>
+    void forEachObjectCall(void (lobject::*member)(Params...), Values&&... values)
+    {
+        forEachFloorObject([&](lobject& object) { (object.*member)(values...); }, VisitReach::member);
+    }
+    // The objects of every floor, as far as the reach goes.
+    void forEachFloorObject(const std::function<void(lobject&)>& fn, VisitReach reach);
+    // The plan of every existing floor, from 0 up.
+    void forEachFloor(const std::function<void(plan&)>& fn) const;
+    // Every CAD plan of the document in list order; an empty callee throws
+    // std::bad_function_call.
+    void forEachCadPlan(const std::function<void(cadPlan&)>& fn) const;
 
     // The document's roof settings; made on first use.
     roofParms& getRoofParms();

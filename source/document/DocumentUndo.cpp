@@ -20,6 +20,7 @@
 #include "app/basePlanWindow.h"
 #include "app/fileString.h"
 #include "document/Document.h"
+#include "document/DocumentViews.h"
 #include "document/UndoRedo.h"
 #include "document/fileIOStream.h"
 #include "document/plan.h"
@@ -107,29 +108,6 @@ SnapshotFolders& snapshotFolders()
     static SnapshotFolders folders;
     return folders;
 }
-
-// Whether a view is live: it has a window, or it is kept open.
-bool isLiveView(const TovelView& view)
-{
-    return view.isWindowValid();
-}
-
-template <typename Action>
-void forEachLiveView(const Document& document, Action action)
-{
-    for (int slot = 0; slot < kMaxViews; ++slot) {
-        TovelView* view = getViewSlot(slot);
-        if (view != nullptr && view->getDocument() == &document && isLiveView(*view)) {
-            action(*view);
-        }
-    }
-}
-
-// What a view showed before the document was reloaded: the floor of its plan.
-struct ViewState {
-    TovelView* view;
-    int32_t floor;
-};
 
 } // namespace
 
@@ -259,9 +237,9 @@ int32_t Document::refreshUndoLevels()
 
 bool Document::snapshotExists(int32_t number)
 {
-    bool shown = false;
-    forEachLiveView(*this, [&shown](TovelView&) { shown = true; });
-    return shown && fileExists(makeUndoFileName(number, kModeCheck));
+    std::vector<TovelView*> views;
+    collectDocumentViews(this, views);
+    return !views.empty() && fileExists(makeUndoFileName(number, kModeCheck));
 }
 
 void Document::deleteSnapshotFiles(int mode, int32_t number)
@@ -407,12 +385,8 @@ void Document::takeUndoSnapshot(bool force)
 
 void Document::undoRedo(TovelView* view, bool undo)
 {
-    forEachLiveView(*this, [](TovelView& shown) {
-        if (basePlanWindow* window = shown.getWindow()) {
-            window->endCurrentMode();
-        }
-    });
-    forEachLiveView(*this, [](TovelView& shown) { shown.refresh(); });
+    resetEditsInViews(nullptr);
+    invalidateViews();
     refreshUndoLevels();
     if (mUndoLevels <= 0) {
         return;
@@ -444,17 +418,13 @@ void Document::undoRedo(TovelView* view, bool undo)
     const int32_t oldestSnapshot = mOldestSnapshot;
     mOldestSnapshot = std::min(mUndoIndex, mOldestSnapshot);
 
-    std::vector<ViewState> views;
-    forEachLiveView(*this, [&views](TovelView& shown) {
-        views.push_back({&shown, shown.getBasePlanPtr() ? int32_t(shown.getBasePlanPtr()->getFloorNumber()) : -1});
-        shown.setBasePlanPtr(nullptr);
-    });
-
+    ViewStateList views;
+    saveViewStates(views);
     const int32_t unsaved = mUnsavedChanges;
     const std::string path = getFileName();
 
     // The present state, to come back to when the snapshot cannot be read
-    // whole.
+    // whole: an undo never leaves a half-read document behind.
     memoryBufferIOStream present(kCurrentFileVersion, baseIOStream::kAccessReadWrite, 0);
     bool presentKept = false;
     {
@@ -490,16 +460,16 @@ void Document::undoRedo(TovelView* view, bool undo)
         setUnsavedChanges(unsaved);
     }
 
-    for (const ViewState& state : views) {
-        state.view->setBasePlanPtr(state.floor >= 0 ? getFloorPlan(state.floor) : nullptr);
-        if (state.view->getBasePlanPtr() == nullptr) {
-            state.view->setBasePlanPtr(getFloorPlan(1));
-        }
-        state.view->refresh();
-    }
+    restoreViewStates(views);
+    refreshViewsAfterReload();
+    redrawViews();
 
     mCanUndo = mOldestSnapshot < mUndoIndex;
-    (void)view;
+    if (view != nullptr) {
+        if (basePlanWindow* window = view->getWindow()) {
+            window->endCurrentMode();
+        }
+    }
     if (menuUpdater()) {
         menuUpdater()(*this);
     }

@@ -72,7 +72,12 @@ void genPlanInfo::setDefaultMaterialNumber(int kind, int16_t number)
     }
 }
 
-genPlanInfo::~genPlanInfo() = default;
+genPlanInfo::~genPlanInfo()
+{
+    for (const SharedObject& shared : gpiSharedObjects) {
+        delete shared.object;
+    }
+}
 
 void genPlanInfo::takeLegacySettings(const LegacySettings& settings)
 {

@@ -177,7 +177,18 @@ public:
     const FramingDefaults& getFramingDefaults(int32_t floor) const;
     void setFramingDefaults(int32_t floor, const FramingDefaults& values);
 
+    // --- Objects shown on several floors ---------------------------------------
+    // Each with its floor number; a negative number means every floor. The
+    // defaults own them.
+    struct SharedObject {
+        lobject* object = nullptr;
+        int16_t floor = -1;
+    };
+    const std::vector<SharedObject>& getSharedObjects() const { return gpiSharedObjects; }
+    void addSharedObject(lobject* object, int16_t floor) { gpiSharedObjects.push_back({object, floor}); }
+
 private:
+    std::vector<SharedObject> gpiSharedObjects;
     ArrowDefaults mArrowDefaults;
     FramingDefaults mSharedFraming;
     std::vector<FramingDefaults> mFraming;

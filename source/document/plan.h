@@ -1,6 +1,7 @@
 #pragma once
 // Floor plans: one floor of a building, which owns every object placed on it.
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -8,6 +9,7 @@
 
 #include "document/CadPlanOwner.h"
 #include "document/SparsePtrArray.h"
+#include "document/ObjectTraversal.h"
 #include "document/basePlan.h"
 #include "model/PendingObject.h"
 
@@ -146,6 +148,19 @@ public:
     // The default material number of an object kind; unset (0x8000), with a
     // report, for a kind outside the table or one without a material.
     int16_t getDefaultMaterialNumber(int kind) const;
+
+    // --- Visiting every object ----------------------------------------------------
+    // Walls, their openings, cabinets, blocks, mounted and electrical
+    // objects, wall corners, billboards, rooms, wall framing, shared objects,
+    // cameras, platforms, annotations and dimensions, in that order; the
+    // plain-function reaches add block members, CAD details, CAD plans with
+    // their contents and the free objects.
+    void forEachObject(const std::function<void(lobject&)>& visit, VisitReach reach);
+    // The objects mounted on the walls, then (when asked) the electrical
+    // parts inside blocks, then the floor's electrical objects.
+    void gatherMountedObjects(std::vector<lobject*>& objects, bool withBlockParts) const;
+    // The cameras of the document's open 3D views that belong to this floor.
+    void gatherViewCameras(std::vector<camera*>& cameras) const;
 
 private:
     int16_t mFloorNumber = -1;
