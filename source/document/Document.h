@@ -307,6 +307,33 @@ public:
     // to save), 7 changes discarded, 2 cancel.
     int confirmClose();
 
+    // --- Document-wide rebuild -----------------------------------------------------
+    // Rebuild flags: floors, ceilings and platforms; roofs; fascia, gutters
+    // and deck framing; passed to the roof builder.
+    static constexpr uint16_t kRebuildPlatforms = 0x01;
+    static constexpr uint16_t kRebuildRoofs = 0x02;
+    static constexpr uint16_t kRebuildFascia = 0x08;
+    static constexpr uint16_t kRebuildRoofOption = 0x20;
+    static constexpr uint16_t kRebuildFlaggedRoofSections = 0x40;
+    static constexpr uint16_t kRoofBuilderMask = 0x61;
+    // Brings rooms, roofs, platforms, fascia, gutters and deck framing up to
+    // date in named steps; never counts as a change. With onlyIfNeeded
+    // nothing runs while everything is valid. Always 0.
+    int BuildRoofFloorsCeilings(uint16_t flags, bool onlyIfNeeded);
+    // The flags the document's state asks for.
+    uint16_t getRebuildFlags();
+    // After an edit in a view.
+    void rebuildIfNeeded(TovelView* view);
+    // After floors were inserted or deleted.
+    void refreshFloors(TovelView* view, bool rebuild);
+    void rebuildRoomsAndPlatforms(bool reportNone, TovelView* view);
+    void runPendingRebuild(TovelView* view);
+    // The steps that the platform, roof and fascia code carry out.
+    void makeAllPlats();
+    void prepareRoofPlatforms();
+    void autoFrameDecks();
+    void buildFasciaAndGutters();
+
     // --- Undo and redo --------------------------------------------------------------
     // Counts a change of the document (no snapshot).
     void noteChange();
