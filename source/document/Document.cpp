@@ -1,5 +1,6 @@
 #include "document/Document.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -51,7 +52,7 @@ Document::Document()
 {
     gDocumentList = this;
     initFileExtensionSets();
-    mDeviceTransform = devTrans();
+    resetDeviceTransform();
 }
 
 Document::~Document()
@@ -157,13 +158,17 @@ void Document::setFloorPlan(int32_t floor, std::unique_ptr<plan> floorPlan)
     }
     if (floor >= getFloorCount()) {
         mFloors.resize(static_cast<size_t>(floor) + 1);
-    }
-    mFloors[static_cast<size_t>(floor)] = std::move(floorPlan);
-    for (size_t i = 0; i < mFloors.size(); ++i) {
-        if (mFloors[i]) {
-            mFloors[i]->setFloorNumber(static_cast<int16_t>(i));
+        // The roof settings keep one record per floor slot; they only grow.
+        if (mGenInfo) {
+            roofParms& roof = getRoofParms();
+            roof.setFloorEntryCount(std::max(roof.getFloorEntryCount(), getFloorCount()));
         }
     }
+    if (floorPlan && !floorPlan->hasManager()) {
+        floorPlan->setDocument(*this);
+    }
+    mFloors[static_cast<size_t>(floor)] = std::move(floorPlan);
+    renumberFloors();
 }
 
 void Document::getFloorLabel(std::string& label, int32_t floor, bool checkAttic) const
@@ -201,14 +206,22 @@ void Document::setGenInfo(std::unique_ptr<genPlanInfo> info)
     mGenInfo = std::move(info);
 }
 
+// The layer queries go to the plan holder when there is one, else to the
+// per-plan defaults, else to the program's default group.
 const MainLayerGroup& Document::getMainLayerGroupConst() const
 {
-    return mPlanHolder ? mPlanHolder->getMainLayerGroupConst() : staticDefaultMainGroup();
+    if (mPlanHolder) {
+        return mPlanHolder->getMainLayerGroupConst();
+    }
+    return mGenInfo ? mGenInfo->getLayerGroup() : staticDefaultMainGroup();
 }
 
 MainLayerGroup& Document::getMainLayerGroup()
 {
-    return mPlanHolder ? mPlanHolder->getMainLayerGroup() : staticDefaultMainGroup();
+    if (mPlanHolder) {
+        return mPlanHolder->getMainLayerGroup();
+    }
+    return mGenInfo ? mGenInfo->getLayerGroup() : staticDefaultMainGroup();
 }
 
 const layerGroup& Document::getLayerGroupConst() const
@@ -216,7 +229,7 @@ const layerGroup& Document::getLayerGroupConst() const
     if (mPlanHolder) {
         return mPlanHolder->getLayerGroupConst();
     }
-    return staticDefaultMainGroup();
+    return mGenInfo ? mGenInfo->getLayerGroup() : staticDefaultMainGroup();
 }
 
 layerGroup& Document::getLayerGroup()
@@ -224,7 +237,7 @@ layerGroup& Document::getLayerGroup()
     if (mPlanHolder) {
         return mPlanHolder->getLayerGroup();
     }
-    return staticDefaultMainGroup();
+    return mGenInfo ? mGenInfo->getLayerGroup() : staticDefaultMainGroup();
 }
 
 const std::string& Document::getOwnerName() const

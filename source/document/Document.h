@@ -28,8 +28,15 @@
 class BoundingBox;
 class PlatformWallIndex;
 class TovelView;
-class baseIOStream;
+class WallType;
+class layerGroup;
 struct ViewState;
+
+// The layer group of a CAD plan gets the 3D counterpart of the set it uses
+// ("Section View Set" for "Default Set", else the name with " 3D"), made
+// from its current set the first time, and selects it.
+void addCadPlanLayerSet(layerGroup& group);
+class baseIOStream;
 class genPlanInfo;
 class imageObj;
 class materialsListBuilder;
@@ -173,6 +180,40 @@ public:
     // Stores a floor (the document owns it) or empties the slot; the list
     // grows as needed, and every floor learns its number.
     void setFloorPlan(int32_t floor, std::unique_ptr<plan> floorPlan);
+    // Empties the slot of a floor (views that show it show nothing after);
+    // the last slot goes. Failures are reported, the floors still renumbered.
+    void removeFloorPlan(int32_t floor);
+    // A new empty floor at the slot, with the defaults of its reference floor;
+    // at 0 it becomes the foundation.
+    plan* createFloor(int32_t floor);
+    // Moves the floor of one slot into another; a floor moved to slot 0
+    // becomes the foundation, one moved elsewhere stops being it.
+    void moveFloor(int32_t from, int32_t to);
+    // The floor a new floor n takes its defaults from: below it for n of 2
+    // or more, else floor 1 and upwards (floor 0 first for n = 1 when floor
+    // 1 is missing); null when none exists in that direction.
+    plan* getReferenceFloor(int32_t floor) const;
+    // The first floor from 1 up that has the attic flag; null without one.
+    plan* getAtticFloor() const;
+    // The highest floor below the attic; null with fewer than two slots.
+    plan* getTopFloor() const;
+    // Calls the function on every existing floor from 0 up.
+    template <class Function>
+    void forEachFloor(Function&& function) const
+    {
+        for (int32_t i = 0; i < getFloorCount(); ++i) {
+            if (plan* floorPlan = getFloorPlan(i)) {
+                function(*floorPlan);
+            }
+        }
+    }
+    // Every floor learns its slot as its number.
+    void renumberFloors();
+    // Only floor 0 is the foundation, only the last slot may be the attic.
+    void updateFloorFlags();
+    // The CAD details of kinds 2 to 4 of every other floor move to floor 1.
+    void gatherCadDetailsOnFirstFloor();
+
     // The short label of a floor: "Foundation", "Attic" (when asked to check
     // for it) or the number with its ordinal suffix ("1st", "22nd").
     void getFloorLabel(std::string& label, int32_t floor, bool checkAttic) const;
@@ -193,8 +234,6 @@ public:
     }
     // The objects of every floor, as far as the reach goes.
     void forEachFloorObject(const std::function<void(lobject&)>& fn, VisitReach reach);
-    // The plan of every existing floor, from 0 up.
-    void forEachFloor(const std::function<void(plan&)>& fn) const;
     // Every CAD plan of the document in list order; an empty callee throws
     // std::bad_function_call.
     void forEachCadPlan(const std::function<void(cadPlan&)>& fn) const;
@@ -223,15 +262,66 @@ public:
     // Whether the file opens and starts with the magic.
     static bool isPlanFile(const std::string& path);
 
-    // The rooms (and the fascia) are detected again at the next rebuild.
-    void invalidateRooms() { ++mRoomInvalidations; }
-    void invalidateFascia() { ++mFasciaInvalidations; }
+    // The rooms (and the fascia) are detected again at the next rebuild:
+    // the build flag of the per-plan defaults is cleared (nothing without
+    // them), and the request is counted.
+    void invalidateRooms();
+    void invalidateFascia();
     int32_t getRoomInvalidations() const { return mRoomInvalidations; }
     int32_t getFasciaInvalidations() const { return mFasciaInvalidations; }
 
     // The per-plan defaults; null until set.
     genPlanInfo* getGenInfo() const { return mGenInfo.get(); }
     void setGenInfo(std::unique_ptr<genPlanInfo> info);
+
+    // --- Settings ------------------------------------------------------------------
+    // New per-plan defaults, completed for the current version, in place of
+    // the old ones.
+    void createGenPlanInfo(plan* floorPlan);
+    // New defaults only when there are none.
+    void ensureGenPlanInfo();
+    // Replaces the defaults (null leaves none).
+    void setGenPlanInfo(std::unique_ptr<genPlanInfo> info);
+    // Build flags of the per-plan defaults; without defaults the setters do
+    // nothing and the tests answer false.
+    void setRoomsValid();
+    bool roomsInvalid() const;
+    bool fasciaInvalid() const;
+    void invalidateDecks();
+    void setDecksBuilt();
+    // Wall type i; without defaults (or without the type) a failed check
+    // and a default wall type.
+    const WallType& getWallType(int32_t i) const;
+    // Display option n of the defaults (false, after a failed check, without
+    // them); n of 128 or more throws std::out_of_range.
+    bool hasDisplayOption(int n) const;
+    bool isMetric() const;
+    // The small distance of arcs and stairs: 2.5 length units in a plan,
+    // 0.05 in a layout.
+    double getSmallDistance() const;
+    void setDeviceTransform(const devTrans& transform) { mDeviceTransform = transform; }
+    // A 400 x 300 device at one device unit per length unit.
+    void resetDeviceTransform();
+    // A plan takes and shows every object. A layout takes only objects of
+    // the current layout layer and also shows those of layer 0.
+    bool acceptsObject(const lobject& object) const;
+    bool showsObject(const lobject& object) const;
+    // Set while the schedules have refreshed what they show.
+    bool getSchedulesCurrent() const { return mSchedulesCurrent; }
+    void setSchedulesCurrent(bool current) { mSchedulesCurrent = current; }
+
+    // --- Layer sets -------------------------------------------------------------
+    // The name of the preset set of a kind (1 to 12); "" for another kind
+    // or without per-plan defaults.
+    std::string getLayerSetName(int kind) const;
+    // Plans only: the document's layer group adds the preset set of the kind
+    // under its name, unless the name is empty or taken.
+    void addNamedLayerSet(int kind, bool option);
+    // The preset sets 1 to 10.
+    void addStandardLayerSets();
+    // After a template was opened: hides the template's helper layers and
+    // takes the user's contact records from the preferences.
+    void prepareFromTemplate();
 
     // The default names of the preset layer sets 1 to 10.
     layerSetDefaults& getLayerSetDefaults() { return mLayerSetDefaults; }
@@ -419,6 +509,7 @@ private:
     bool mModified = false;
     bool mWarnTestVersion = true;
     bool mRebuildPending = false;
+    bool mSchedulesCurrent = false;
     fileObjectRef mFileName;
     // Made the first time a document without a path is asked for its title.
     mutable std::string mUntitledName;

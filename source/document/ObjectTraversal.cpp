@@ -220,15 +220,6 @@ void plan::forEachObject(const std::function<void(lobject&)>& visit, VisitReach 
     visitVector(std::vector<FreePlanObject*>(mFreeObjects), visit);
 }
 
-void Document::forEachFloor(const std::function<void(plan&)>& fn) const
-{
-    for (int32_t floor = 0; floor < getFloorCount(); ++floor) {
-        if (plan* floorPlan = getFloorPlan(floor)) {
-            fn(*floorPlan);
-        }
-    }
-}
-
 void Document::forEachCadPlan(const std::function<void(cadPlan&)>& fn) const
 {
     if (!fn) {

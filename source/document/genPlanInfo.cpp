@@ -4,8 +4,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "document/Document.h"
+#include "document/WallType.h"
 #include "document/StreamContext.h"
 #include "document/baseIOStream.h"
+#include "model/layerGroup.h"
 #include "foundation/Units.h"
 #include "materials/matDesc.h"
 
@@ -30,8 +33,8 @@ constexpr int kOptionByteCount = genPlanInfo::kDisplayOptionCount / 8;
 
 } // namespace
 
-genPlanInfo::genPlanInfo(Document*)
-    : gpiSavedBy(kProgramName), gpiUserInfo(std::make_unique<userInfo>()),
+genPlanInfo::genPlanInfo(Document* document)
+    : gpiLayerGroup(std::make_unique<MainLayerGroup>(document, true)), gpiSavedBy(kProgramName), gpiUserInfo(std::make_unique<userInfo>()),
       gpiSecondUserInfo(std::make_unique<userInfo>())
 {
     // The length unit, the integer units per length unit and the step count

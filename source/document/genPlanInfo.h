@@ -14,7 +14,10 @@
 #include "document/userInfo.h"
 #include "model/PendingObject.h"
 
+class MainLayerGroup;
+class WallType;
 class matDesc;
+class plan;
 
 // The arrowheads a new arrow line of the plan gets. A size of 0 stands for
 // five unit lengths.
@@ -187,7 +190,38 @@ public:
     const std::vector<SharedObject>& getSharedObjects() const { return gpiSharedObjects; }
     void addSharedObject(lobject* object, int16_t floor) { gpiSharedObjects.push_back({object, floor}); }
 
+    // --- Layers -----------------------------------------------------------------
+    // The document's layer sets; made with a default set.
+    MainLayerGroup& getLayerGroup() { return *gpiLayerGroup; }
+    const MainLayerGroup& getLayerGroup() const { return *gpiLayerGroup; }
+
+    // --- Wall types ---------------------------------------------------------------
+    int32_t getWallTypeCount() const { return static_cast<int32_t>(gpiWallTypes.size()); }
+    // Wall type i; null outside the list.
+    WallType* getWallType(int32_t i) const;
+    void addWallType(std::shared_ptr<WallType> type) { gpiWallTypes.push_back(std::move(type)); }
+
+    // --- Completion and conversion steps ----------------------------------------
+    // The steps that bring new or older defaults up to date. The tables they
+    // complete (default objects, wall types from the wall-layer files,
+    // framing specifications, material categories, symbol definitions)
+    // belong to the defaults' own code; until those tables exist here each
+    // step only reports that it ran (document/StepTrace.h).
+    void buildLegacyWallLayerMaterials(plan* floorPlan);
+    void ensureWallFrameSpec();
+    void ensureTrussFrameSpecs();
+    void createDefaultMaterialCategories();
+    void buildLegacyDefaultMaterials(plan* floorPlan);
+    void ensureWallTypes(int32_t version);
+    void ensureDefaultObjects();
+    void purgeSymbolDxfMap();
+    void normalizeMaterialKinds();
+    void makeMaterialNamesUnique();
+    void initUserInfoFromPreferences();
+
 private:
+    std::unique_ptr<MainLayerGroup> gpiLayerGroup;
+    std::vector<std::shared_ptr<WallType>> gpiWallTypes;
     std::vector<SharedObject> gpiSharedObjects;
     ArrowDefaults mArrowDefaults;
     FramingDefaults mSharedFraming;

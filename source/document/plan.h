@@ -110,9 +110,47 @@ public:
     void setBoundsValid() { mCachedBoundsValid = true; }
     void invalidateBounds() override { mCachedBoundsValid = false; }
 
-    // The attic floor: the floor whose walls stand on the ceilings below.
-    bool isAtticFloor() const { return mAtticFloor; }
-    void setAtticFloor(bool attic) { mAtticFloor = attic; }
+    // The floor flags: bit 0 the attic floor (whose walls stand on the
+    // ceilings below), bit 1 the foundation.
+    static constexpr int16_t kAtticFloorFlag = 0x1;
+    static constexpr int16_t kFoundationFloorFlag = 0x2;
+    int16_t getFloorFlags() const { return mFloorFlags; }
+    bool isAtticFloor() const { return (mFloorFlags & kAtticFloorFlag) != 0; }
+    void setAtticFloor(bool attic) { setFloorFlag(kAtticFloorFlag, attic); }
+    bool isFoundationFloor() const { return (mFloorFlags & kFoundationFloorFlag) != 0; }
+    void setFoundationFloor(bool foundation) { setFloorFlag(kFoundationFloorFlag, foundation); }
+
+    // --- The object lists -----------------------------------------------------
+    // Puts a cabinet at the first free slot; -1 for null.
+    int32_t addCabinet(cabinet* object);
+    // Closes the gaps of the cabinet list; every cabinet learns its slot.
+    void compactCabinets();
+    // Gives every cabinet without a schedule number the lowest free number of
+    // its numbering group.
+    void numberCabinets();
+    // A detail at the first free slot, which becomes its number.
+    int32_t addCadDetail(cadDetail* detail);
+    void setCadDetailAt(int32_t index, cadDetail* detail);
+    int32_t removeCadDetail(cadDetail* detail);
+    // Moves the floor's CAD details (or only those of kinds 2 to 4) to the
+    // first free slots of another floor, renumbering them there.
+    void moveCadDetailsTo(plan& target, bool onlyKinds2To4);
+    // Takes the CAD details of kind 2 of another floor, numbers unchanged.
+    void takeDetailsOfKind2(plan& source);
+    int32_t addWallCorner(wallCorner* object);
+    void setWallCornerAt(int32_t index, wallCorner* object);
+    int32_t removeWallCorner(wallCorner* object);
+    // Makes this floor the billboard's plan and appends it; null is ignored.
+    void addBillboard(BillBoard* object);
+
+    // A new floor's settings from an existing floor: its value and its room
+    // defaults (this floor keeps its own first value, and its second one
+    // when bit 1 of its flags says so).
+    void copySettingsFromFloor(const plan* oldPlan);
+    // Fresh room defaults; existing ones are reported and replaced.
+    roomParam* createRoomParams();
+    // Resets the room defaults of a foundation floor.
+    void resetRoomParams();
 
     // A bit of the document defaults' display options; false (after a failed
     // check) without document defaults.
@@ -184,7 +222,11 @@ private:
     std::vector<lobject*> mLegacyDefaultObjects;
     std::set<int32_t> mLegacyDefaultKinds;
     uint8_t mStoredFlag = 1;
-    bool mAtticFloor = false;
+    int16_t mFloorFlags = 0;
+    void setFloorFlag(int16_t flag, bool on)
+    {
+        mFloorFlags = static_cast<int16_t>(on ? (mFloorFlags | flag) : (mFloorFlags & ~flag));
+    }
     bool mCachedBoundsValid = false;
     int32_t mPlanValue = 0;
     std::unique_ptr<roofParms> mPendingRoofParms;
