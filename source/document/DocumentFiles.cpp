@@ -18,6 +18,7 @@
 #include "document/FileKind.h"
 #include "document/PlanFileCommands.h"
 #include "document/SHA1.h"
+#include "document/TemplatePaths.h"
 #include "document/fileIOStream.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
@@ -292,6 +293,9 @@ bool Document::open(const std::string& path, bool offerAutoSave)
     }
     if (fromAutoSave) {
         noteChange();
+    }
+    if (read && isAnyTemplatePath(path)) {
+        prepareFromTemplate();
     }
     return read;
 }

@@ -24,16 +24,10 @@ constexpr int kNoAutomaticPlatforms = 272004824;
 // Set while a rebuild after a change of floors runs.
 bool gRebuildAfterFloorChange = false;
 
-bool bitClear(const genPlanInfo* info, uint8_t bit)
+// Deck framing is owed while the decks are not built.
+bool decksPending(const genPlanInfo* info)
 {
-    return info == nullptr || (info->getBuildFlags() & bit) == 0;
-}
-
-void setBit(genPlanInfo* info, uint8_t bit)
-{
-    if (info != nullptr) {
-        info->setBuildFlags(static_cast<uint8_t>(info->getBuildFlags() | bit));
-    }
+    return info != nullptr && (info->getBuildFlags() & genPlanInfo::kDecksBuilt) == 0;
 }
 
 } // namespace
@@ -42,22 +36,26 @@ void Document::buildFasciaAndGutters()
 {
     // No roof edge carries fascia or gutters yet: the set of them is
     // complete as it stands.
-    setBit(getGenInfo(), genPlanInfo::kFasciaValid);
+    if (genPlanInfo* info = getGenInfo()) {
+        info->setBuildFlags(static_cast<uint8_t>(info->getBuildFlags() | genPlanInfo::kFasciaValid));
+    }
 }
 
 uint16_t Document::getRebuildFlags()
 {
     genPlanInfo* info = getGenInfo();
-    const bool roomsInvalid = bitClear(info, genPlanInfo::kRoomsValid);
-    const bool autoRoofs = info != nullptr && (getRoofParms().getFlagWord() & roofParms::kGableLinesShapeRooms) != 0;
+    if (info == nullptr) {
+        return 0;
+    }
+    const bool autoRoofs = (getRoofParms().getFlagWord() & roofParms::kGableLinesShapeRooms) != 0;
     uint16_t flags = 0;
-    if (roomsInvalid) {
+    if (roomsInvalid()) {
         flags |= kRebuildPlatforms;
     }
-    if (bitClear(info, genPlanInfo::kFasciaValid) || bitClear(info, genPlanInfo::kDecksBuilt)) {
+    if (fasciaInvalid() || decksPending(info)) {
         flags |= kRebuildFascia;
     }
-    if (autoRoofs && roomsInvalid) {
+    if (autoRoofs && roomsInvalid()) {
         flags |= kRebuildPlatforms | kRebuildRoofs | kRebuildFascia;
     }
     return flags;
@@ -77,9 +75,8 @@ int Document::BuildRoofFloorsCeilings(uint16_t flags, bool onlyIfNeeded)
         info->setDisplayOption(kOptionRepairRoomCeilings, false);
         repairCeilings = true;
     }
-    const bool decksPending = bitClear(info, genPlanInfo::kDecksBuilt);
-    const bool needed =
-        bitClear(info, genPlanInfo::kRoomsValid) || bitClear(info, genPlanInfo::kFasciaValid) || decksPending;
+    const bool decksOwed = decksPending(info);
+    const bool needed = roomsInvalid() || fasciaInvalid() || decksOwed;
     if (onlyIfNeeded && !needed && !repairCeilings) {
         return 0;
     }
@@ -107,7 +104,7 @@ int Document::BuildRoofFloorsCeilings(uint16_t flags, bool onlyIfNeeded)
 
     if ((flags & kRebuildPlatforms) != 0) {
         timer.mark("Begin makeAllPlats");
-        setBit(info, genPlanInfo::kRoomsValid);
+        setRoomsValid();
         timer.mark("validateFloorsCeilings");
         makeAllPlats();
         timer.mark("makeAllPlats");
@@ -120,12 +117,12 @@ int Document::BuildRoofFloorsCeilings(uint16_t flags, bool onlyIfNeeded)
     buildFasciaAndGutters();
     timer.mark("buildFascia");
 
-    if (decksPending) {
+    if (decksOwed) {
         autoFrameDecks();
         timer.mark("autoFrameDecks");
     }
     if ((flags & kRebuildPlatforms) != 0) {
-        setBit(info, genPlanInfo::kRoomsValid);
+        setRoomsValid();
     }
     invalidateViews();
     setUnsavedChanges(unsaved);
@@ -134,9 +131,7 @@ int Document::BuildRoofFloorsCeilings(uint16_t flags, bool onlyIfNeeded)
 
 void Document::rebuildIfNeeded(TovelView* view)
 {
-    genPlanInfo* info = getGenInfo();
-    if (bitClear(info, genPlanInfo::kRoomsValid) || bitClear(info, genPlanInfo::kFasciaValid) ||
-        bitClear(info, genPlanInfo::kDecksBuilt)) {
+    if (roomsInvalid() || fasciaInvalid() || decksPending(getGenInfo())) {
         BuildRoofFloorsCeilings(getRebuildFlags(), true);
     }
     if (view != nullptr) {

@@ -215,7 +215,7 @@ void newDocument(std::shared_ptr<Document>& holder, bool isLayout)
     holder->setLayout(isLayout);
     holder->setFloorPlan(1, std::make_unique<plan>(holder.get()));
     if (holder->getGenInfo() == nullptr) {
-        holder->setGenInfo(std::make_unique<genPlanInfo>(holder.get()));
+        holder->createGenPlanInfo(holder->getFloorPlan(1));
     }
     holder->takeUndoSnapshot(true);
 }

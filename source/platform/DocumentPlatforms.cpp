@@ -2,7 +2,6 @@
 // platforms of rooms and decks, the platforms under roofs and the framing of
 // decks.
 #include "document/Document.h"
-#include "document/genPlanInfo.h"
 #include "platform/AutomaticPlatforms.h"
 
 // Rooms carry no floor or ceiling structures yet: no platform follows from
@@ -20,7 +19,5 @@ void Document::autoFrameDecks()
 {
     // Every room of every floor has been looked at (none carries a deck to
     // frame): the decks count as built.
-    if (genPlanInfo* info = getGenInfo()) {
-        info->setBuildFlags(static_cast<uint8_t>(info->getBuildFlags() | genPlanInfo::kDecksBuilt));
-    }
+    setDecksBuilt();
 }
