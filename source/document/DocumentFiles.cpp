@@ -479,8 +479,8 @@ void Document::release(bool discard)
         save(false);
     }
     deleteCadPlans();
-    for (int32_t floor = 0; floor < getFloorCount(); ++floor) {
-        setFloorPlan(floor, nullptr);
+    for (int32_t floor = getFloorCount() - 1; floor >= 0; --floor) {
+        removeFloorPlan(floor);
     }
     mFloors.clear();
     getMessagingSystem().flushDeferredMessages();
