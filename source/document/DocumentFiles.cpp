@@ -22,6 +22,7 @@
 #include "document/fileIOStream.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "edit/FlagScope.h"
 #include "edit/WaitCursorManager.h"
 #include "error/MessagingSystem.h"
 #include "foundation/FileUtils.h"
@@ -71,22 +72,6 @@ RecentFileHook& recentFileHook()
     static RecentFileHook hook;
     return hook;
 }
-
-// The wait cursor stays off while a file is read or written, so that none is
-// forced in the middle of a progress dialog.
-class WaitCursorOff {
-public:
-    WaitCursorOff() : mWasEnabled(WaitCursorManager::getInstance().isEnabled())
-    {
-        WaitCursorManager::getInstance().setEnabled(false);
-    }
-    ~WaitCursorOff() { WaitCursorManager::getInstance().setEnabled(mWasEnabled); }
-    WaitCursorOff(const WaitCursorOff&) = delete;
-    WaitCursorOff& operator=(const WaitCursorOff&) = delete;
-
-private:
-    bool mWasEnabled;
-};
 
 void warn(int line, int code, const MessageValues& values = {})
 {
@@ -372,11 +357,7 @@ int Document::save(bool quiet)
     if (isSaving()) {
         return -1;
     }
-    struct SavingScope {
-        Document& document;
-        explicit SavingScope(Document& d) : document(d) { document.setSaving(true); }
-        ~SavingScope() { document.setSaving(false); }
-    } saving(*this);
+    const FlagScope saving(mSaving);
 
     const std::string path = getFileName();
     if (path.empty()) {

@@ -73,14 +73,7 @@ std::shared_ptr<Document> findOpenDocument(const std::string& path)
 
 bool openDocument(const std::string& path, std::shared_ptr<Document>& ref)
 {
-    WaitCursorManager& waitCursor = WaitCursorManager::getInstance();
-    const bool wasEnabled = waitCursor.isEnabled();
-    waitCursor.setEnabled(false);
-    struct Restore {
-        WaitCursorManager& manager;
-        bool enabled;
-        ~Restore() { manager.setEnabled(enabled); }
-    } restore{waitCursor, wasEnabled};
+    const WaitCursorOff waitCursor;
 
     ref.reset();
     if (fileString(path).getExtension().size() < 4) {
