@@ -1,5 +1,6 @@
 #include "document/fileIOStream.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <fcntl.h>
@@ -81,6 +82,13 @@ void fileIOStream::prepareFile()
 fileIOStream::~fileIOStream()
 {
     if (mFile != nullptr) {
+        // A stream that is not closed keeps what it wrote, as far as it can.
+        try {
+            if (mReplacement == nullptr) {
+                writePending();
+            }
+        } catch (const exception&) {
+        }
         std::fclose(mFile);
     }
     // An uncommitted replacement removes its file here.
@@ -97,6 +105,10 @@ void fileIOStream::requireFile() const
 void fileIOStream::skip(size_t count)
 {
     requireFile();
+    if (getAccess() == kAccessWrite) {
+        mPosition += count;
+        return;
+    }
     if ((getAccess() == kAccessRead && count > remaining()) ||
         std::fseek(mFile, static_cast<long>(count), SEEK_CUR) != 0) {
         throw exception(kReadPastEnd);
@@ -112,6 +124,10 @@ uint64_t fileIOStream::size() const
 void fileIOStream::seek(uint64_t position)
 {
     requireFile();
+    if (getAccess() == kAccessWrite) {
+        mPosition = position;
+        return;
+    }
     if ((getAccess() == kAccessRead && position > mSize) ||
         std::fseek(mFile, static_cast<long>(position), SEEK_SET) != 0) {
         throw exception(kReadPastEnd);
@@ -121,6 +137,9 @@ void fileIOStream::seek(uint64_t position)
 uint64_t fileIOStream::tell() const
 {
     requireFile();
+    if (getAccess() == kAccessWrite) {
+        return mPosition;
+    }
     const long position = std::ftell(mFile);
     if (position < 0) {
         // Taken as 0, the position would send a writer back to the start of
@@ -135,6 +154,16 @@ void fileIOStream::read(void* buffer, size_t count)
 {
     requireFile();
     if (count == 0) {
+        return;
+    }
+    if (getAccess() == kAccessWrite) {
+        writePending();
+        mFilePosition = UINT64_MAX;
+        if (std::fseek(mFile, static_cast<long>(mPosition), SEEK_SET) != 0 ||
+            std::fread(buffer, 1, count, mFile) != count) {
+            throw exception(kReadPastEnd);
+        }
+        mPosition += count;
         return;
     }
     if (std::fread(buffer, 1, count, mFile) != count) {
@@ -154,12 +183,53 @@ void fileIOStream::write(const void* buffer, size_t count)
     if (writeFaultHook() && writeFaultHook()(mPath, tell(), count)) {
         throw exception(kWriteFailed);
     }
+    if (getAccess() == kAccessWrite) {
+        writeCached(buffer, count);
+        return;
+    }
     if (std::fwrite(buffer, 1, count, mFile) != count) {
         throw exception(kWriteFailed);
     }
     const uint64_t position = tell();
     if (position > mSize) {
         mSize = position;
+    }
+}
+
+void fileIOStream::writeCached(const void* buffer, size_t count)
+{
+    const uint64_t pendingEnd = mPendingStart + mPending.size();
+    // Writers go back only to patch a length a little way behind: that stays
+    // in the cache. Anywhere else the cache is written out first.
+    if (mPosition < mPendingStart || mPosition > pendingEnd ||
+        (mPosition == pendingEnd && mPending.size() >= kWriteCacheSize)) {
+        writePending();
+        mPendingStart = mPosition;
+    }
+    const size_t offset = static_cast<size_t>(mPosition - mPendingStart);
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    const size_t overlap = std::min(count, mPending.size() - offset);
+    std::copy(bytes, bytes + overlap, mPending.begin() + static_cast<std::ptrdiff_t>(offset));
+    mPending.insert(mPending.end(), bytes + overlap, bytes + count);
+    mPosition += count;
+    mSize = std::max(mSize, mPosition);
+}
+
+void fileIOStream::writePending()
+{
+    if (mPending.empty()) {
+        return;
+    }
+    // Data that follows on from what the C stream wrote last needs no seek
+    // (a pipe has none); going back needs one, and fails where there is none.
+    const bool placed =
+        mPendingStart == mFilePosition || std::fseek(mFile, static_cast<long>(mPendingStart), SEEK_SET) == 0;
+    const bool written = placed && std::fwrite(mPending.data(), 1, mPending.size(), mFile) == mPending.size();
+    mPendingStart += mPending.size();
+    mFilePosition = written ? mPendingStart : UINT64_MAX;
+    mPending.clear();
+    if (!written) {
+        throw exception(kWriteFailed);
     }
 }
 
@@ -172,6 +242,7 @@ uint64_t fileIOStream::remaining() const
 void fileIOStream::flush()
 {
     requireFile();
+    writePending();
     if (std::fflush(mFile) != 0 || (mCommit && fsync(fileno(mFile)) != 0)) {
         throw exception(kWriteFailed);
     }
@@ -180,7 +251,14 @@ void fileIOStream::flush()
 void fileIOStream::close()
 {
     requireFile();
-    bool failed = std::fflush(mFile) != 0 || (mCommit && fsync(fileno(mFile)) != 0);
+    bool failed = false;
+    try {
+        writePending();
+    } catch (const exception&) {
+        failed = true;
+    }
+    failed = std::fflush(mFile) != 0 || failed;
+    failed = (mCommit && fsync(fileno(mFile)) != 0) || failed;
     failed = std::fclose(mFile) != 0 || failed;
     mFile = nullptr;
     mBuffer.reset();
@@ -195,7 +273,13 @@ void fileIOStream::commitReplacement()
     if (mReplacement == nullptr) {
         throw exception(kWriteFailed, "The file " + mPath + " is not being replaced.");
     }
-    bool failed = std::fflush(mFile) != 0 || (mCommit && fsync(fileno(mFile)) != 0);
+    bool failed = false;
+    try {
+        writePending();
+    } catch (const exception&) {
+        failed = true;
+    }
+    failed = std::fflush(mFile) != 0 || (mCommit && fsync(fileno(mFile)) != 0);
     failed = std::fclose(mFile) != 0 || failed;
     mFile = nullptr;
     mBuffer.reset();

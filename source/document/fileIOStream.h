@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "document/baseIOStream.h"
 
@@ -68,6 +69,10 @@ private:
     void requireFile() const;
     // Buffering and the length, once the file is open.
     void prepareFile();
+    // Streams that only write keep what they write in a cache of their own,
+    // so that going back to patch a length does not flush the C stream.
+    void writeCached(const void* buffer, size_t count);
+    void writePending();
 
     std::string mPath;
     std::FILE* mFile = nullptr;
@@ -76,4 +81,13 @@ private:
     // The length of the data: the file's length when opened, grown by writes.
     uint64_t mSize = 0;
     std::unique_ptr<FileReplacement> mReplacement;
+    static constexpr size_t kWriteCacheSize = size_t(1) << 20;
+    // Writing: the position, and the bytes from mPendingStart on that are
+    // not yet handed to the C stream.
+    uint64_t mPosition = 0;
+    uint64_t mPendingStart = 0;
+    std::vector<uint8_t> mPending;
+    // Where the C stream stands after the last cache write; unknown after
+    // anything else.
+    uint64_t mFilePosition = 0;
 };
