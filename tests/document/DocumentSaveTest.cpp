@@ -234,6 +234,32 @@ TEST(DocumentBackup, TheBackupCopyIsNamedByTheVersionOfTheFileItKeeps)
     }
 }
 
+TEST(DocumentBackup, OlderCompanionsAndArchiveFoldersMoveIntoTheBackupFolder)
+{
+    FileSettings settings("backup-legacy");
+    auto document = makePlan();
+    document->setFileName(settings.file("house.plan"));
+    const std::string path = document->getFileName();
+    // A file of an older release with its per-floor files and the archive
+    // folder those releases kept.
+    writeFile(path, planFileOfVersion(1370));
+    writeFile(settings.file("house.pl1"), "floor 1");
+    writeFile(settings.file("house.pl2"), "floor 2");
+    writeFile(settings.file("other.pl1"), "another plan");
+    fs::create_directories(settings.file("house_archive"));
+    writeFile(settings.file("house_archive/old.plan"), "archived");
+    ReportWatch watch;
+    ASSERT_TRUE(document->backupBeforeSave(path));
+    const std::string folder = backupFolderOf(settings, path);
+    EXPECT_EQ(reportsOf(watch, 272032222), 1);
+    EXPECT_EQ(readFile(folder + "old.plan"), "archived");
+    EXPECT_EQ(readFile(folder + "house.pl1"), "floor 1");
+    EXPECT_EQ(readFile(folder + "house.pl2"), "floor 2");
+    EXPECT_FALSE(fs::exists(folder + "other.pl1"));
+    EXPECT_EQ(readFile(folder + "house_1370.plan"), planFileOfVersion(1370));
+    EXPECT_FALSE(fs::exists(settings.file("house_archive")));
+}
+
 TEST(DocumentBackup, ANegativeBackupFrequencyMakesNoCopyAndTheSaveGoesOn)
 {
     FileSettings settings("backup-off");
