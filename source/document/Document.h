@@ -41,6 +41,8 @@ class genPlanInfo;
 class imageObj;
 class materialsListBuilder;
 class plan;
+class dormerBox;
+class progressDlg;
 class roofParms;
 
 class Document;
@@ -241,6 +243,43 @@ public:
     // The document's roof settings; made on first use.
     roofParms& getRoofParms();
     void setRoofParms(std::unique_ptr<roofParms> parms);
+    bool hasRoofParms() const { return mRoofParms != nullptr; }
+
+    // --- After reading ------------------------------------------------------------
+    // Brings a document read from a file of the version up to the current
+    // model, step by step; the unit system is the document's meanwhile.
+    void afterRead(int32_t version, bool isUndo, progressDlg* progress);
+    // The floor's own steps after reading.
+    void afterReadFloor(plan* floorPlan, int32_t version);
+    // The layer sets brought up to date with the version.
+    void upgradeLayerSets(int32_t version);
+    // Texts in fonts that do not exist here take a substitute.
+    void substituteMissingFonts();
+    // The fascia and gutter step of the rebuild; once until fascia is
+    // invalidated again.
+    void buildFasciaAndGutters();
+    // The dormers of every floor, readied for the roof rebuild.
+    void collectDormers(std::vector<dormerBox*>& dormers);
+    // Repairs of older files.
+    void adoptRoomNamesFromLabels(int32_t version);
+    void applyRoofDefaultsToGutters(int32_t version);
+    void checkDeviceTransform(int32_t version);
+    void cleanUpFloorObjects(int32_t floor, plan* floorPlan);
+    // Passes of the rebuild over the stairs of every floor.
+    void relinkLooseStairSections();
+    void connectStairSectionEnds();
+    // Schedules of kind 1 get their column mask repaired.
+    void fixScheduleColumns();
+    // The framing boxes that refer to roofs find their roof planes again.
+    void relinkFramingToRoofPlanes();
+    // What the next rebuild must redo: bit 0 rooms, bit 1 fascia, bit 2 decks.
+    uint32_t getRebuildFlags() const;
+    // The document-wide rebuild of the steps the flags name.
+    void BuildRoofFloorsCeilings(uint32_t flags, bool quiet);
+    // Set by the conversion after reading (unless it read an undo snapshot):
+    // the next idle step records the document as read.
+    bool isSnapshotRequestedAfterRead() const { return mSnapshotRequestedAfterRead; }
+    void clearSnapshotRequestAfterRead() { mSnapshotRequestedAfterRead = false; }
 
     // --- The plan and layout file -------------------------------------------
     // The magic a plan or layout file starts with (bytes 01 7E).
@@ -510,6 +549,7 @@ private:
     bool mWarnTestVersion = true;
     bool mRebuildPending = false;
     bool mSchedulesCurrent = false;
+    bool mSnapshotRequestedAfterRead = false;
     fileObjectRef mFileName;
     // Made the first time a document without a path is asked for its title.
     mutable std::string mUntitledName;

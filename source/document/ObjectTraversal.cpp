@@ -10,6 +10,7 @@
 #include "cabinets/ArchitecturalBlock.h"
 #include "cabinets/cabinet.h"
 #include "cad/cadDetail.h"
+#include "cad/picture.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
 #include "document/cadPlan.h"
@@ -199,6 +200,7 @@ void plan::forEachObject(const std::function<void(lobject&)>& visit, VisitReach 
         }
     }
     visitSparse(mPlatforms, visit);
+    visitSparse(mPicture->getObjectList(), visit);
     visitVector(std::vector<lobject*>(mObjects), visit);
     visitVector(std::vector<lobject*>(mDimensions), visit);
     if (!plainForm) {
@@ -273,4 +275,20 @@ genPlanInfo* readOptionalGenPlanInfo(baseIOStream& stream)
         return nullptr;
     }
     return readTypedObject<genPlanInfo>(stream, true);
+}
+
+void writeFlagSet32(baseIOStream& stream, uint32_t flags)
+{
+    for (int k = 0; k < 4; ++k) {
+        stream.writeUInt8(static_cast<uint8_t>(flags >> (8 * k)));
+    }
+}
+
+uint32_t readFlagSet32(baseIOStream& stream)
+{
+    uint32_t flags = 0;
+    for (int k = 0; k < 4; ++k) {
+        flags |= static_cast<uint32_t>(stream.readUInt8()) << (8 * k);
+    }
+    return flags;
 }

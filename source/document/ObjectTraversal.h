@@ -1,6 +1,7 @@
 #pragma once
 // The one order in which the objects of a floor and of a document are
 // visited, and the typed lookups by id and from streams.
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -44,3 +45,8 @@ std::shared_ptr<T> findObjectAs(const idManager& manager, simpleID id)
 // A presence byte, then (when not 0) a tagged genPlanInfo read with its
 // marker; null when absent or not a genPlanInfo.
 genPlanInfo* readOptionalGenPlanInfo(baseIOStream& stream);
+
+// A set of 32 flags in a stream: four single bytes, flags 8k to 8k + 7 in
+// byte k, flag 8k in its lowest bit (the set as a little-endian int32).
+void writeFlagSet32(baseIOStream& stream, uint32_t flags);
+uint32_t readFlagSet32(baseIOStream& stream);

@@ -4,6 +4,7 @@
 // while and must leave them as they found them, also when an exception
 // passes.
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 class basePlan;
@@ -44,10 +45,11 @@ ValueGuard makePictureFrameGuard(picture& frameHolder, Getter getter, Setter set
     return makeValueGuard(frameHolder, getter, setter);
 }
 
-// A boolean property of a sheet.
-template <class Getter, class Setter>
-ValueGuard makePlanFlagGuard(basePlan& sheet, Getter getter, Setter setter)
+// A boolean property of a sheet (a floor plan or another sheet).
+template <class Sheet, class Getter, class Setter>
+ValueGuard makePlanFlagGuard(Sheet& sheet, Getter getter, Setter setter)
 {
+    static_assert(std::is_base_of_v<basePlan, Sheet>, "a sheet's property");
     return makeValueGuard(sheet, getter, setter);
 }
 

@@ -1,5 +1,7 @@
 #include "document/basePlan.h"
 
+#include "cad/picture.h"
+
 #include <algorithm>
 
 #include "cabinets/cabinet.h"
@@ -229,7 +231,10 @@ void deleteListed(std::vector<T*>& list)
 
 } // namespace
 
-plan::plan(Document* document) : PendingObject(document), mRoomPar(std::make_unique<roomParam>(1)) {}
+plan::plan(Document* document)
+    : PendingObject(document), mPicture(std::make_unique<picture>(this)), mRoomPar(std::make_unique<roomParam>(1))
+{
+}
 
 plan::~plan()
 {

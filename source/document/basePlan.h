@@ -110,6 +110,12 @@ public:
     const layerGroup& getLayerGroupConst() const override;
     layerGroup& getLayerGroup() override;
 
+    // Old files: dimension marks become object links (up to 1354), and old
+    // dimensions are converted (up to 1490); the dimension model's steps,
+    // which report that they ran.
+    void resolveOldDimensionMarks(int32_t version);
+    void convertOldDimensions(int32_t version);
+
 protected:
     Document* mDocument = nullptr;
     PrintSettings mPrintSettings;

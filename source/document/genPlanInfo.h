@@ -190,6 +190,11 @@ public:
     const std::vector<SharedObject>& getSharedObjects() const { return gpiSharedObjects; }
     void addSharedObject(lobject* object, int16_t floor) { gpiSharedObjects.push_back({object, floor}); }
 
+    // The text that follows a room's name on its label (the room label
+    // defaults' own text, such as an area).
+    const std::string& getRoomLabelSuffix() const { return gpiRoomLabelSuffix; }
+    void setRoomLabelSuffix(const std::string& text) { gpiRoomLabelSuffix = text; }
+
     // --- Layers -----------------------------------------------------------------
     // The document's layer sets; made with a default set.
     MainLayerGroup& getLayerGroup() { return *gpiLayerGroup; }
@@ -221,6 +226,7 @@ public:
 
 private:
     std::unique_ptr<MainLayerGroup> gpiLayerGroup;
+    std::string gpiRoomLabelSuffix;
     std::vector<std::shared_ptr<WallType>> gpiWallTypes;
     std::vector<SharedObject> gpiSharedObjects;
     ArrowDefaults mArrowDefaults;

@@ -24,6 +24,9 @@ class Wall;
 class cabinet;
 class cadDetail;
 class camera;
+class Location2;
+class TovelView;
+class picture;
 class platForm;
 class room;
 class roomParam;
@@ -187,6 +190,36 @@ public:
     // report, for a kind outside the table or one without a material.
     int16_t getDefaultMaterialNumber(int kind) const;
 
+    // --- Steps after reading and rebuilding ------------------------------------
+    // Rooms rebuilt from the walls (the room model's step; reports that it ran).
+    void rebuildRooms(int32_t version);
+    // Pending material fixes and objects set aside while reading.
+    void applyPendingMaterialFixes();
+    void deleteDiscardedObjects();
+    // The objects that belong to no list of the floor any more.
+    void deleteFreeObjects();
+    // Lights marked while reading leave the defaults' light list.
+    void removeMarkedLights();
+    // Electrical objects that ask for it are placed again at their position.
+    void reseatElectricals();
+    // Stair sections counting nothing are deleted.
+    void removeEmptyStairSections();
+    // Every door refreshes its geometry.
+    void refreshDoors();
+    // The highest landing, counter top or slab top at the point (integer
+    // units); false when none raised it.
+    bool highestTopAt(const Location2& point, int32_t& top) const;
+
+    // The regular-polygon maker of walls (or of decks) takes the point and
+    // runs on this floor.
+    void runWallPolygonInfo(TovelView* view, const Location2& point, bool decks);
+    // Every wall resolves its overlaps with the others.
+    void resolveWallOverlaps();
+
+    // The floor's CAD objects.
+    picture& getPicture() { return *mPicture; }
+    const picture& getPicture() const { return *mPicture; }
+
     // --- Visiting every object ----------------------------------------------------
     // Walls, their openings, cabinets, blocks, mounted and electrical
     // objects, wall corners, billboards, rooms, wall framing, shared objects,
@@ -201,6 +234,7 @@ public:
     void gatherViewCameras(std::vector<camera*>& cameras) const;
 
 private:
+    std::unique_ptr<picture> mPicture;
     int16_t mFloorNumber = -1;
     std::vector<lobject*> mDimensions;
     std::vector<Electrical*> mElectricals;

@@ -1,8 +1,21 @@
 #pragma once
 // Electrical objects.
+#include "document/StepTrace.h"
 #include "model/PendingObject.h"
 
 class Electrical : public PendingObject<Electrical, "Electrical", 21> {
 public:
     explicit Electrical(Document*) {}
+
+    // The electrical model's steps after a file was read; until its data is
+    // read they report that they ran (document/StepTrace.h).
+    // The default electrical settings of the per-plan defaults.
+    static void applyDefaultSettings(Document&) { noteStep("Electrical::applyDefaultSettings"); }
+    // Files below 1320: the first and the second conversion over every object.
+    static void convertObjectsBefore1320(Document&, int pass)
+    {
+        noteStep("Electrical::convertObjectsBefore1320 " + std::to_string(pass));
+    }
+    // Files below 1368: each electrical object.
+    void convertBefore1368() { noteStep("Electrical::convertBefore1368"); }
 };

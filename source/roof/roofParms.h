@@ -2,6 +2,7 @@
 // The roof settings of a document.
 #include <cstdint>
 
+#include "document/StepTrace.h"
 #include "model/PendingObject.h"
 
 class roofParms : public PendingObject<roofParms, "roofParms", 211> {
@@ -19,6 +20,19 @@ public:
     // One record per floor slot of the document.
     int32_t getFloorEntryCount() const { return mFloorEntryCount; }
     void setFloorEntryCount(int32_t count) { mFloorEntryCount = count < 0 ? 0 : count; }
+
+    // --- Roof steps of reading and rebuilding -------------------------------------
+    // The roof model's own; until its data is read they report that they ran
+    // (document/StepTrace.h), and there is no roof set.
+    bool hasRoofSet() const { return false; }
+    void relinkRoofPlanes() { noteStep("roofParms::relinkRoofPlanes"); }
+    void dropCachedRoofSurfaces() { noteStep("roofParms::dropCachedRoofSurfaces"); }
+    // Files below 1507: the roof conversion of the document.
+    void convertDocumentRoofs(int32_t) { noteStep("roofParms::convertDocumentRoofs"); }
+    // The two low-level roof updates of the fascia build, and the gutters.
+    void updateRoofs() { noteStep("roofParms::updateRoofs"); }
+    void updateRoofEdges() { noteStep("roofParms::updateRoofEdges"); }
+    void rebuildGutters() { noteStep("roofParms::rebuildGutters"); }
 
 private:
     uint32_t mFlagWord = 0;

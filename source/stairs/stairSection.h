@@ -1,7 +1,55 @@
 #pragma once
 // Stair flights.
+#include <array>
+#include <cstdint>
+
 #include "cad/polyLine.h"
+#include "document/StepTrace.h"
 #include "model/PendingObject.h"
 
+class plan;
+
 class stairSection : public PendingObject<stairSection, "stairSection", 46, 46, polyLineS> {
+public:
+    // The section's number among the stairs of its floor.
+    int32_t getSectionId() const { return mSectionId; }
+    void setSectionId(int32_t id) { mSectionId = id; }
+    // Its count field; a section counting nothing is dropped by the repairs.
+    int32_t getCount() const { return mCount; }
+    void setCount(int32_t count) { mCount = count; }
+    // The landings at its start and end, by id; -1 for none.
+    int32_t getStartLink() const { return mLinks[0]; }
+    int32_t getEndLink() const { return mLinks[1]; }
+    void setStartLink(int32_t id) { mLinks[0] = id; }
+    void setEndLink(int32_t id) { mLinks[1] = id; }
+
+    // Bit n of the two option words (n of 32 or more in the second word).
+    bool hasOptionBit(int n) const { return n >= 0 && n < 64 && (mOptions[size_t(n / 32)] >> (n % 32) & 1u) != 0; }
+    void setOptionBit(int n, bool on)
+    {
+        if (n < 0 || n >= 64) {
+            return;
+        }
+        const uint32_t bit = 1u << (n % 32);
+        mOptions[size_t(n / 32)] = on ? (mOptions[size_t(n / 32)] | bit) : (mOptions[size_t(n / 32)] & ~bit);
+    }
+
+    // The stair model's own steps; until its geometry is read they report
+    // that they ran (document/StepTrace.h) and find nothing at either end.
+    void connectTo(lobject*) { noteStep("stairSection::connectTo"); }
+    lobject* findEndObject(int) { return nullptr; }
+    void relinkInDocument(Document&) { noteStep("stairSection::relinkInDocument"); }
+
+private:
+    int32_t mSectionId = -1;
+    int32_t mCount = 1;
+    std::array<int32_t, 2> mLinks{-1, -1};
+    std::array<uint32_t, 2> mOptions{};
 };
+
+// Files below 900: the old stair records of the floor become stair sections
+// and landings (the stair model's own step; it reports that it ran).
+inline void convertOldStairs(plan&, Document&)
+{
+    noteStep("convertOldStairs");
+}

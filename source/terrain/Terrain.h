@@ -1,11 +1,16 @@
 #pragma once
 // The terrain of a plan.
 #include "cad/polyLine.h"
+#include "document/StepTrace.h"
 #include "model/PendingObject.h"
 
 namespace TerrainSpace {
 
 class Terrain : public PendingObject<Terrain, "TerrainSpace::Terrain", 95, 95, polyLineS2> {
+public:
+    // The terrain of a document read from a file of the version is brought
+    // up to date; the terrain model's own step, which reports that it ran.
+    static void convertDocumentTerrain(Document&, int32_t) { noteStep("Terrain::convertDocumentTerrain"); }
 };
 
 } // namespace TerrainSpace

@@ -2,6 +2,8 @@
 // Walls, railings and fences, and the curved wall of old files.
 #include <vector>
 
+#include "document/StepTrace.h"
+#include "foundation/pvector.h"
 #include "model/PendingObject.h"
 
 // A wall, railing or fence.
@@ -20,7 +22,31 @@ public:
     std::vector<lobject*>& getMountedObjects() { return mMounted; }
     const std::vector<lobject*>& getMountedObjects() const { return mMounted; }
 
+    // The wall's reference line, from its start to its end.
+    const pvector& getReferenceLine() const { return mReferenceLine; }
+    void setReferenceLine(const pvector& line) { mReferenceLine = line; }
+    double getLength() const { return mReferenceLine.getLength(); }
+
+    // --- Conversions after reading older files ---------------------------------
+    // Each belongs to the wall model; until its data is read they only report
+    // that they ran (document/StepTrace.h).
+    // Files up to 1333: the walls of the whole document.
+    static void convertDocumentWalls(Document&, int32_t) { noteStep("Wall::convertDocumentWalls"); }
+    // Files 1284 to 1348.
+    void applyReadRepair() { noteStep("Wall::applyReadRepair"); }
+    // Files below 1370.
+    void convertBefore1370(int32_t) { noteStep("Wall::convertBefore1370"); }
+    // Every file.
+    void updateAfterRead() { noteStep("Wall::updateAfterRead"); }
+    // Files below 1515, then the joins of the document's walls are redone.
+    void convertBefore1515(int32_t) { noteStep("Wall::convertBefore1515"); }
+    static void rejoinDocumentWalls(Document&) { noteStep("Wall::rejoinDocumentWalls"); }
+    // Resolves its overlaps with the other walls of its floor (the overlap
+    // resolver's work; reports that it ran).
+    void resolveOverlaps() { noteStep("Wall::resolveOverlaps"); }
+
 private:
+    pvector mReferenceLine;
     std::vector<lobject*> mOpenings;
     std::vector<lobject*> mMounted;
 };

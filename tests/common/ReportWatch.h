@@ -40,6 +40,16 @@ public:
         return n;
     }
 
+    // How many added records carry the message code.
+    int countCode(int code) const
+    {
+        int n = 0;
+        for (const MessageRecord& record : added()) {
+            n += record.code == code ? 1 : 0;
+        }
+        return n;
+    }
+
 private:
     std::optional<InternalErrorsShown> mShown;
     MessageModeGuard mGuard{kModeLogOnly};

@@ -16,15 +16,6 @@ namespace {
 using testing_support::ReportWatch;
 using testing_support::VariableGuard;
 
-int reportsOf(const ReportWatch& watch, int code)
-{
-    int n = 0;
-    for (const MessageRecord& record : watch.added()) {
-        n += record.code == code ? 1 : 0;
-    }
-    return n;
-}
-
 TEST(DocumentNames, APathTakesTheExtensionOfTheDocumentKind)
 {
     struct Case {
@@ -55,12 +46,12 @@ TEST(DocumentNames, ATooLongPathIsReportedAndKept)
     const std::string path = "/" + std::string(255, 'a') + ".plan";
     ASSERT_EQ(path.size(), 261u);
     document.setFileName(path);
-    EXPECT_EQ(reportsOf(watch, 272030122), 1);
+    EXPECT_EQ(watch.countCode(272030122), 1);
     EXPECT_EQ(document.getFileName(), path);
 
     ReportWatch quiet;
     document.setFileName("/" + std::string(254, 'a') + ".plan");
-    EXPECT_EQ(reportsOf(quiet, 272030122), 0);
+    EXPECT_EQ(quiet.countCode(272030122), 0);
 }
 
 TEST(DocumentNames, NewDocumentsShareOneCounterAndKeepTheirNumber)

@@ -34,15 +34,6 @@ constexpr int kCadDetailView = 2;
 constexpr int k3DView = 3;
 constexpr int kMaterialsListView = 4;
 
-int reportsOf(const ReportWatch& watch, int code)
-{
-    int n = 0;
-    for (const MessageRecord& record : watch.added()) {
-        n += record.code == code ? 1 : 0;
-    }
-    return n;
-}
-
 // A document with floors 0 to count - 1.
 void addFloors(Document& document, int count)
 {
@@ -183,7 +174,7 @@ TEST(DocumentViews, AMaterialsListIsRefusedWhileEveryWindowSlotIsTaken)
                      });
     TovelView& view = *getViewSlot(0);
     document.showMaterialsList(view, document.getFloorPlan(1), nullptr, {}, 1);
-    EXPECT_EQ(reportsOf(watch, 272012035), 1);
+    EXPECT_EQ(watch.countCode(272012035), 1);
     EXPECT_EQ(opened, 0);
 
     setViewSlot(9, nullptr);
@@ -197,7 +188,7 @@ TEST(DocumentViews, AMaterialsListIsRefusedWhileEveryWindowSlotIsTaken)
     EXPECT_EQ(handed->getFlag(), 0);
     EXPECT_EQ(handed->getColumnSettings(), getPrefMgr().values().buffer(18));
     EXPECT_EQ(document.getAuxObject(), nullptr);
-    EXPECT_EQ(reportsOf(watch, 272012035), 1);
+    EXPECT_EQ(watch.countCode(272012035), 1);
 }
 
 TEST(DocumentViews, ClosingTheLastPlanWindowClosesTheOtherWindowsOfTheDocument)

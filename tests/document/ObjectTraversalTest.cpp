@@ -8,6 +8,7 @@
 
 #include "cabinets/ArchitecturalBlock.h"
 #include "cabinets/cabinet.h"
+#include "cad/picture.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/ObjectTraversal.h"
@@ -83,8 +84,15 @@ TEST(ObjectTraversal, WallsComeBeforeTheirOpeningsAndOpeningsBeforeCabinets)
     std::unique_ptr<lobject> keepDoor(theDoor), keepWindow(theWindow), keepRoom(notAnOpening);
     auto* roomEntry = new room();
     put(floor.getRooms(), roomEntry);
+    auto* annotation = new room();
+    floor.getAnnotationList().push_back(annotation);
+    auto* drawn = new room();
+    floor.getPicture().addObject(drawn);
 
     const auto seen = visitPlain(document);
+    // The floor's CAD objects come after the rooms, before its annotations.
+    EXPECT_GT(positionOf(seen, drawn), positionOf(seen, roomEntry));
+    EXPECT_EQ(positionOf(seen, annotation), positionOf(seen, drawn) + 1);
     EXPECT_EQ(positionOf(seen, wall), 0);
     EXPECT_EQ(positionOf(seen, theDoor), 1);
     EXPECT_EQ(positionOf(seen, theWindow), 2);
@@ -204,6 +212,17 @@ TEST(ObjectTraversal, ATypedReadOfAnotherClassIsRefused)
     EXPECT_EQ(watch.count("tobj != NULL"), 1);
     EXPECT_EQ(readOptionalGenPlanInfo(in), nullptr);
     EXPECT_EQ(watch.count("tobj != NULL"), 1);
+}
+
+TEST(ObjectTraversal, FlagSetsAreFourBytesLowFlagsFirst)
+{
+    memoryBufferIOStream out;
+    writeFlagSet32(out, 0x80402001u);
+    EXPECT_EQ(out.bytes(), (std::vector<uint8_t>{0x01, 0x20, 0x40, 0x80}));
+    memoryBufferIOStream in(out.bytes());
+    EXPECT_EQ(readFlagSet32(in), 0x80402001u);
+    memoryBufferIOStream truncated(std::vector<uint8_t>{1, 2});
+    EXPECT_THROW(readFlagSet32(truncated), baseIOStream::exception);
 }
 
 } // namespace

@@ -1,0 +1,755 @@
+// The conversion of a document read from an older file into the current
+// model, step by step, with the upgrades of its layer sets, floors, stairs
+// and fonts, the repairs of older files and the passes over every floor.
+// Steps that belong to other parts of the model call those parts' own
+// operations; the order and the version gates are kept here.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "app/MissingFiles.h"
+#include "app/PrefMgr.h"
+#include "app/StringTable.h"
+#include "cabinets/CounterTop.h"
+#include "cad/Slab.h"
+#include "cad/cadDetail.h"
+#include "cad/northPoint.h"
+#include "cad/picture.h"
+#include "dialogs/progressDlg.h"
+#include "document/Document.h"
+#include "document/StepTrace.h"
+#include "document/cadPlan.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "edit/FreePlanObject.h"
+#include "electrical/Electrical.h"
+#include "electrical/ElectricalConnection.h"
+#include "error/MessageKind.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Units.h"
+#include "host/FontFaces.h"
+#include "materials/matDesc.h"
+#include "model/LegacyLayerUpgrade.h"
+#include "model/layerGroup.h"
+#include "model/layerSet.h"
+#include "model/layerSpec.h"
+#include "openings/door.h"
+#include "roof/Gutter.h"
+#include "roof/dormerBox.h"
+#include "roof/roofParms.h"
+#include "rooms/room.h"
+#include "stairs/landing.h"
+#include "stairs/stairSection.h"
+#include "terrain/Terrain.h"
+#include "text/textObj.h"
+#include "wall/Wall.h"
+
+namespace {
+
+// Display option 37: the room ceilings are repaired at the next rebuild.
+constexpr int kOptionRepairRoomCeilings = 37;
+constexpr int kDefaultSetString = 8516;
+constexpr int kAerialViewSetString = 8521;
+constexpr int kFramingSetString = 8520;
+constexpr int kBuildFasciaString = 8113;
+constexpr int kPrefLegacyPurge = 158;
+constexpr uint32_t kDocFlagInternalCopy = 0x1;
+constexpr uint32_t kRebuildRooms = 0x1;
+constexpr uint32_t kRebuildFascia = 0x2;
+constexpr uint32_t kRebuildDecks = 0x4;
+constexpr int kStairOptionCleaned = 4;
+
+void progressTo(progressDlg* progress, double value)
+{
+    noteStep("progress " + std::to_string(static_cast<int>(value)));
+    if (progress != nullptr) {
+        progress->setProgress(value);
+    }
+}
+
+// Every wall of every floor.
+template <class Fn>
+void forEachWall(Document& document, Fn&& fn)
+{
+    document.forEachFloor([&](plan& floorPlan) {
+        auto walls = floorPlan.getWalls().objects();
+        while (Wall* wall = walls.next()) {
+            fn(*wall);
+        }
+    });
+}
+
+// Every object of the floor's picture that is of class T, in slot order.
+template <class T, class Fn>
+void forEachInPicture(plan& floorPlan, Fn&& fn)
+{
+    auto objects = floorPlan.getPicture().getObjectList().objects();
+    while (T* object = objects.template nextOf<T>()) {
+        fn(*object);
+    }
+}
+
+void clearFasciaAndRepairCeilings(genPlanInfo& info)
+{
+    info.clearFasciaValid();
+    info.setDisplayOption(kOptionRepairRoomCeilings, true);
+}
+
+// The plan-level dimension conversions of a sheet.
+void convertDimensions(basePlan& sheet, int32_t version)
+{
+    sheet.resolveOldDimensionMarks(version);
+    sheet.convertOldDimensions(version);
+}
+
+std::string upperAscii(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+// --- Passes of a floor ------------------------------------------------------------
+
+void basePlan::resolveOldDimensionMarks(int32_t version)
+{
+    if (version <= 1354) {
+        noteStep("basePlan::resolveOldDimensionMarks");
+    }
+}
+
+void basePlan::convertOldDimensions(int32_t version)
+{
+    if (version <= 1490) {
+        noteStep("basePlan::convertOldDimensions");
+    }
+}
+
+void plan::rebuildRooms(int32_t)
+{
+    noteStep("plan::rebuildRooms");
+}
+
+void plan::applyPendingMaterialFixes()
+{
+    noteStep("plan::applyPendingMaterialFixes");
+}
+
+void plan::deleteDiscardedObjects()
+{
+    noteStep("plan::deleteDiscardedObjects");
+}
+
+void plan::deleteFreeObjects()
+{
+    while (!mFreeObjects.empty()) {
+        delete mFreeObjects.back();
+        mFreeObjects.pop_back();
+    }
+}
+
+void plan::removeMarkedLights()
+{
+    noteStep("plan::removeMarkedLights");
+}
+
+void plan::reseatElectricals()
+{
+    // Electrical objects do not ask to be re-seated until their placement
+    // is read; the copy keeps the walk safe once they do.
+    const std::vector<Electrical*> objects(mElectricals);
+    noteStep("plan::reseatElectricals");
+}
+
+void plan::removeEmptyStairSections()
+{
+    SparsePtrArray<lobject*>& objects = mPicture->getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        const auto* section = dynamic_cast<const stairSection*>(objects.getAt(i));
+        if (section != nullptr && section->getCount() <= 0) {
+            mPicture->deleteObjectAt(i);
+        }
+    }
+}
+
+void plan::refreshDoors()
+{
+    auto walls = mWalls.objects();
+    while (Wall* wall = walls.next()) {
+        for (lobject* attached : wall->getOpeningList()) {
+            if (auto* theDoor = dynamic_cast<door*>(attached)) {
+                theDoor->refreshGeometry();
+            }
+        }
+    }
+}
+
+bool plan::highestTopAt(const Location2& point, int32_t& top) const
+{
+    top = -32766;
+    bool found = false;
+    const double factor = gLengthSubdivisions;
+    auto objects = mPicture->getObjectList().objects();
+    while (lobject* object = objects.next()) {
+        if (const auto* step = dynamic_cast<const landing*>(object)) {
+            if (!step->isInside(point)) {
+                continue;
+            }
+            const auto landingTop = static_cast<int32_t>(step->getElevation() * factor);
+            if (landingTop > top) {
+                top = landingTop;
+                found = true;
+            }
+        } else if (dynamic_cast<const CounterTop*>(object) != nullptr || dynamic_cast<const Slab*>(object) != nullptr) {
+            const auto* outline = dynamic_cast<const polyLine*>(object);
+            if (outline == nullptr || !outline->isInside(point)) {
+                continue;
+            }
+            const auto* shaped = dynamic_cast<const polyLineS2*>(object);
+            const double elevation = shaped != nullptr ? shaped->getElevation() : 0.0;
+            top = std::max(top, static_cast<int32_t>(elevation * factor));
+            found = true;
+        }
+    }
+    return found;
+}
+
+// --- Stairs -------------------------------------------------------------------------
+
+void pairStairsAndLandings(picture& floorPicture)
+{
+    struct Marked {
+        stairSection* section;
+        unsigned marks;
+    };
+    std::vector<Marked> sections;
+    std::vector<landing*> landings;
+    auto objects = floorPicture.getObjectList().objects();
+    while (lobject* object = objects.next()) {
+        if (auto* section = dynamic_cast<stairSection*>(object)) {
+            sections.push_back({section, 0});
+        } else if (auto* step = dynamic_cast<landing*>(object)) {
+            landings.push_back(step);
+        }
+    }
+    for (landing* step : landings) {
+        for (int32_t& stairId : step->getEdgeStairIds()) {
+            if (stairId < 0) {
+                continue;
+            }
+            bool paired = false;
+            for (Marked& candidate : sections) {
+                if (candidate.section->getSectionId() != stairId) {
+                    continue;
+                }
+                if (candidate.section->getStartLink() == step->getLandingId()) {
+                    candidate.marks |= 1u;
+                    paired = true;
+                } else if (candidate.section->getEndLink() == step->getLandingId()) {
+                    candidate.marks |= 2u;
+                    paired = true;
+                }
+                if (paired) {
+                    break;
+                }
+            }
+            if (!paired) {
+                stairId = -1;
+            }
+        }
+    }
+    for (Marked& candidate : sections) {
+        if ((candidate.marks & 1u) == 0) {
+            candidate.section->setStartLink(-1);
+        }
+        if ((candidate.marks & 2u) == 0) {
+            candidate.section->setEndLink(-1);
+        }
+    }
+}
+
+void Document::relinkLooseStairSections()
+{
+    forEachFloor([this](plan& floorPlan) {
+        forEachInPicture<stairSection>(floorPlan, [this](stairSection& section) {
+            if (section.getStartLink() == -1) {
+                section.relinkInDocument(*this);
+            }
+        });
+    });
+}
+
+void Document::connectStairSectionEnds()
+{
+    forEachFloor([](plan& floorPlan) {
+        forEachInPicture<stairSection>(floorPlan, [](stairSection& section) {
+            section.findEndObject(0);
+            section.connectTo(section.findEndObject(1));
+        });
+    });
+}
+
+// --- Repairs of older files -----------------------------------------------------------
+
+void Document::adoptRoomNamesFromLabels(int32_t version)
+{
+    if (version > 1527) {
+        return;
+    }
+    const std::string suffix = mGenInfo ? mGenInfo->getRoomLabelSuffix() : std::string();
+    forEachFloor([&suffix](plan& floorPlan) {
+        forEachInPicture<textObj>(floorPlan, [&](textObj& label) {
+            if ((label.getTextFlags() & textObj::kRoomLabel) == 0) {
+                return;
+            }
+            auto rooms = floorPlan.getRooms().objects();
+            while (room* labelled = rooms.next()) {
+                if (labelled->getLabelId() == -1 || label.getObjectId() == -1 ||
+                    labelled->getLabelId() != label.getObjectId()) {
+                    continue;
+                }
+                std::string name = label.getText();
+                if (!suffix.empty()) {
+                    const auto at = name.find(suffix);
+                    if (at != std::string::npos) {
+                        name.erase(at);
+                    }
+                }
+                if (upperAscii(labelled->getTypeDefaultName()) == name) {
+                    labelled->setUsesDefaultName(true);
+                } else {
+                    labelled->setUsesDefaultName(false);
+                    labelled->setOwnName(name);
+                }
+            }
+        });
+    });
+}
+
+void Document::applyRoofDefaultsToGutters(int32_t version)
+{
+    if (version > 1064 || !hasRoofParms()) {
+        return;
+    }
+    const roofParms& defaults = getRoofParms();
+    forEachFloor([&defaults](plan& floorPlan) {
+        forEachInPicture<Gutter>(floorPlan, [&defaults](Gutter& gutter) { gutter.takeRoofDefaults(defaults); });
+    });
+}
+
+void Document::checkDeviceTransform(int32_t version)
+{
+    if (version > 1104) {
+        return;
+    }
+    const DoubleRect extent = mDeviceTransform.getDeviceRect();
+    const double first = extent.x0;
+    const double second = extent.y0;
+    if (first < 0.0) {
+        resetDeviceTransform();
+    }
+    if (second > 0.0) {
+        resetDeviceTransform();
+    }
+    if (std::isnan(first) || std::isnan(second)) {
+        resetDeviceTransform();
+    }
+}
+
+void Document::cleanUpFloorObjects(int32_t, plan* floorPlan)
+{
+    if (floorPlan == nullptr) {
+        return;
+    }
+    picture& floorPicture = floorPlan->getPicture();
+    SparsePtrArray<lobject*>& objects = floorPicture.getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        lobject* object = objects.getAt(i);
+        if (auto* section = dynamic_cast<stairSection*>(object)) {
+            section->setOptionBit(kStairOptionCleaned, true);
+            if (section->getCount() == 0 && section->getStartLink() == -1 && section->getEndLink() == -1) {
+                floorPicture.deleteObjectAt(i);
+            }
+        } else if (auto* loops = dynamic_cast<polyLineS*>(object)) {
+            polyLineS* loop = loops->getNextLoop();
+            while (loop != nullptr) {
+                polyLineS* next = loop->getNextLoop();
+                if (loop->numEdges() == 0) {
+                    loops->deleteLoop(loop);
+                }
+                loop = next;
+            }
+        } else if (auto* dormer = dynamic_cast<dormerBox*>(object)) {
+            dormer->refreshFor(*this, *floorPlan);
+        }
+    }
+}
+
+void Document::fixScheduleColumns()
+{
+    noteStep("Document::fixScheduleColumns");
+}
+
+void Document::relinkFramingToRoofPlanes()
+{
+    noteStep("Document::relinkFramingToRoofPlanes");
+}
+
+// --- Layer sets, floors and fonts -----------------------------------------------------
+
+void Document::upgradeLayerSets(int32_t version)
+{
+    MainLayerGroup& group = getMainLayerGroup();
+    const std::string defaultName = loadResourceString(kDefaultSetString);
+    if (group.findSet(defaultName) == nullptr) {
+        group.registerSet(std::make_shared<layerSet>());
+    }
+    if (mGenInfo) {
+        MainLayerGroup& defaults = mGenInfo->getLayerGroup();
+        if (mIsLayout) {
+            defaults.upgradeLayoutSets(version);
+        } else {
+            planDisplayOptions options;
+            options.words = mGenInfo->getDisplayOptions();
+            const bool otherProduct = (mGenInfo->getCreatorProduct() & genPlanInfo::kProductFamilyBit) == 0;
+            defaults.upgradePlanSets(version, options, otherProduct, nullptr);
+        }
+    }
+    if (version <= 1104) {
+        // Sheets that own a layer group take their sets from it again.
+        forEachFloor([](plan& floorPlan) {
+            auto details = floorPlan.getCadDetails().objects();
+            while (cadDetail* detail = details.next()) {
+                detail->getLayerGroup().dropCachedSet();
+            }
+        });
+    }
+    if ((mIsLayout && version <= 1030) ||
+        (!mIsLayout && version <= 974 && getPrefMgr().getFlag(kPrefLegacyPurge))) {
+        group.purgeUnusedLayers();
+    }
+    if (mGenInfo) {
+        MainLayerGroup& defaults = mGenInfo->getLayerGroup();
+        const std::string aerialSet = loadResourceString(kAerialViewSetString);
+        if (defaults.findSet("Aerial View") != nullptr && defaults.findSet(aerialSet) == nullptr) {
+            defaults.renameSet("Aerial View", aerialSet);
+        }
+    }
+    if (version < 1248) {
+        addNamedLayerSet(6, true);
+    }
+    if (version < 1272) {
+        addNamedLayerSet(2, true);
+        addNamedLayerSet(7, true);
+        if (const std::shared_ptr<layerSet> framing = group.findSet(loadResourceString(kFramingSetString))) {
+            for (const auto& entry : framing->getSpecs()) {
+                if (entry.second) {
+                    entry.second->setColor(rgbColor());
+                }
+            }
+        }
+    }
+    addStandardLayerSets();
+    if (version < 1537) {
+        addNamedLayerSet(11, false);
+        addNamedLayerSet(12, false);
+    }
+}
+
+void Document::afterReadFloor(plan* floorPlan, int32_t version)
+{
+    if (floorPlan == nullptr) {
+        getMessagingSystem().assertionFailed("Document", 3704, -1, "pln != NULL");
+        return;
+    }
+    floorPlan->removeMarkedLights();
+    floorPlan->reseatElectricals();
+    for (const auto& held : floorPlan->getCadPlans()) {
+        if (held) {
+            noteStep("cadPlan dimensions");
+        }
+    }
+    auto details = floorPlan->getCadDetails().objects();
+    while (cadDetail* detail = details.next()) {
+        convertDimensions(*detail, version);
+    }
+    cleanUpFloorObjects(floorPlan->getFloorNumber(), floorPlan);
+}
+
+void Document::substituteMissingFonts()
+{
+    std::set<std::string> faces;
+    forEachObject([&faces](lobject& object) {
+        if (const auto* text = dynamic_cast<const textObj*>(&object)) {
+            faces.insert(text->getFontFace());
+        }
+    });
+    std::map<std::string, std::string> substitutes;
+    for (const std::string& face : faces) {
+        if (!host::isFontFaceAvailable(face)) {
+            substitutes[face] = "Arial";
+        }
+    }
+    if (substitutes.empty()) {
+        return;
+    }
+    forEachObject([&substitutes](lobject& object) {
+        if (auto* text = dynamic_cast<textObj*>(&object)) {
+            const auto found = substitutes.find(text->getFontFace());
+            if (found != substitutes.end()) {
+                text->setFontFace(found->second);
+            }
+        }
+    });
+}
+
+void Document::buildFasciaAndGutters()
+{
+    if (!mGenInfo || !fasciaInvalid()) {
+        return;
+    }
+    noteStep(loadResourceString(kBuildFasciaString));
+    mGenInfo->setBuildFlags(mGenInfo->getBuildFlags() | genPlanInfo::kFasciaValid);
+    noteStep("Document::buildSoffitSurfaces");
+    noteStep("Document::buildSoffitPolylines");
+    if (hasRoofParms()) {
+        getRoofParms().updateRoofs();
+        getRoofParms().updateRoofEdges();
+    }
+    noteStep("Document::buildEaveSoffitPolylines");
+    forEachFloorObject([](lobject& object) { object.setFacesValid(false); }, VisitReach::member);
+    if (hasRoofParms()) {
+        getRoofParms().rebuildGutters();
+    }
+    ++mUnsavedChanges;
+    ++mChangeCount;
+    forEachFloor([](plan& floorPlan) { floorPlan.invalidateBounds(); });
+}
+
+void Document::collectDormers(std::vector<dormerBox*>& dormers)
+{
+    for (int32_t floor = 0; floor < getFloorCount(); ++floor) {
+        if (plan* floorPlan = getFloorPlan(floor)) {
+            forEachInPicture<dormerBox>(*floorPlan, [&](dormerBox& dormer) {
+                dormer.prepareForRoofRebuild(static_cast<int16_t>(floor));
+                dormers.push_back(&dormer);
+            });
+        }
+    }
+}
+
+uint32_t Document::getRebuildFlags() const
+{
+    if (!mGenInfo) {
+        return 0;
+    }
+    const uint8_t built = mGenInfo->getBuildFlags();
+    uint32_t flags = 0;
+    flags |= (built & genPlanInfo::kRoomsValid) == 0 ? kRebuildRooms : 0;
+    flags |= (built & genPlanInfo::kFasciaValid) == 0 ? kRebuildFascia : 0;
+    flags |= (built & genPlanInfo::kDecksBuilt) == 0 ? kRebuildDecks : 0;
+    return flags;
+}
+
+void Document::BuildRoofFloorsCeilings(uint32_t flags, bool)
+{
+    if (flags == 0) {
+        return;
+    }
+    noteStep("Document::BuildRoofFloorsCeilings " + std::to_string(flags));
+    if ((flags & kRebuildFascia) != 0) {
+        buildFasciaAndGutters();
+    }
+}
+
+// --- The pass ---------------------------------------------------------------------------
+
+void Document::afterRead(int32_t version, bool isUndo, progressDlg* progress)
+{
+    UnitSystemGuard units(isMetric());
+
+    // 1
+    progressTo(progress, 100);
+    if (!mGenInfo) {
+        createGenPlanInfo(nullptr);
+    }
+    genPlanInfo& info = *mGenInfo;
+    // 2
+    if (version < 1200) {
+        info.clearFasciaValid();
+    }
+    if (fasciaInvalid()) {
+        info.setDisplayOption(kOptionRepairRoomCeilings, true);
+    }
+    // 3
+    info.ensureDefaultObjects();
+    // 4
+    for (const auto& held : getCadPlans()) {
+        if (held) {
+            noteStep("cadPlan dimensions");
+        }
+    }
+    // 5
+    forEachFloor([&](plan& floorPlan) { afterReadFloor(&floorPlan, version); });
+    // 6
+    if (version <= 1333) {
+        Wall::convertDocumentWalls(*this, version);
+    }
+    // 7
+    forEachFloor([version](plan& floorPlan) { floorPlan.rebuildRooms(version); });
+    // 8
+    if (version < 939 && hasRoofParms()) {
+        if (getRoofParms().hasRoofSet()) {
+            getRoofParms().relinkRoofPlanes();
+            relinkFramingToRoofPlanes();
+            getRoofParms().dropCachedRoofSurfaces();
+        }
+    } else if (version <= 1370) {
+        relinkFramingToRoofPlanes();
+    }
+    progressTo(progress, 104);
+    // 9
+    forEachFloor([&](plan& floorPlan) {
+        convertDimensions(floorPlan, version);
+        if (version < 900) {
+            convertOldStairs(floorPlan, *this);
+            floorPlan.removeEmptyStairSections();
+        }
+        pairStairsAndLandings(floorPlan.getPicture());
+    });
+    // 10: the upper-floor CAD objects of files below 1200 stay where they
+    // were read; CAD objects do not carry their upper-floor marks yet.
+    // 11
+    adoptRoomNamesFromLabels(version);
+    // 12
+    if (version >= 153 && version <= 187 && version % 2 == 1) {
+        genPlanInfo temporary(this);
+        temporary.buildLegacyWallLayerMaterials(getFloorPlan(1));
+        for (int16_t n = 0; n <= 64; ++n) {
+            matDesc* target = info.getMatDesc(n);
+            const matDesc* source = temporary.getMatDesc(n);
+            if (target != nullptr && source != nullptr) {
+                *target = *source;
+            }
+        }
+    }
+    // 13
+    if (version < 1370) {
+        clearFasciaAndRepairCeilings(info);
+    }
+    // 14
+    forEachFloor([](plan& floorPlan) {
+        floorPlan.applyPendingMaterialFixes();
+        floorPlan.deleteDiscardedObjects();
+    });
+    // 15
+    progressTo(progress, 108);
+    TerrainSpace::Terrain::convertDocumentTerrain(*this, version);
+    const bool internalCopy = (mDocFlags & kDocFlagInternalCopy) != 0;
+    // 16
+    if (!internalCopy) {
+        forEachFloor([](plan& floorPlan) { floorPlan.deleteFreeObjects(); });
+        info.purgeSymbolDxfMap();
+    }
+    // 17
+    upgradeLayerSets(version);
+    info.ensureWallTypes(version);
+    applyRoofDefaultsToGutters(version);
+    fixScheduleColumns();
+    {
+        const bool wasCurrent = mSchedulesCurrent;
+        mSchedulesCurrent = true;
+        noteStep("refreshDimensionDefaults");
+        mSchedulesCurrent = wasCurrent;
+    }
+    progressTo(progress, 112);
+    // 18
+    if (!mIsLayout && !internalCopy) {
+        Electrical::applyDefaultSettings(*this);
+    }
+    // 19
+    if (version < 1320) {
+        Electrical::convertObjectsBefore1320(*this, 1);
+        Electrical::convertObjectsBefore1320(*this, 2);
+    }
+    progressTo(progress, 116);
+    // 20
+    if (!isUndo && getMessagingSystem().currentMode() == kModeDialog) {
+        substituteMissingFonts();
+        reportMissingFiles();
+    }
+    // 21
+    if (version >= 1284 && version <= 1348) {
+        forEachWall(*this, [](Wall& wall) { wall.applyReadRepair(); });
+    }
+    // 22
+    const northPoint* north = nullptr;
+    forEachObject([&north](lobject& object) {
+        if (north == nullptr) {
+            north = dynamic_cast<const northPoint*>(&object);
+        }
+    });
+    if (north != nullptr) {
+        const double degrees = north->getAngle() * 180.0 / M_PI;
+        northPoint::alignDocument(*this, *north, static_cast<int32_t>(std::lround(degrees * 3600.0)));
+    }
+    // 23
+    if (version <= 1367) {
+        info.normalizeMaterialKinds();
+        info.makeMaterialNamesUnique();
+    }
+    if (version < 1368) {
+        forEachFloor([](plan& floorPlan) {
+            for (Electrical* electrical : std::vector<Electrical*>(floorPlan.getElectricals())) {
+                if (electrical != nullptr) {
+                    electrical->convertBefore1368();
+                }
+            }
+        });
+    }
+    // 24
+    if (version >= 1104 && version <= 1370) {
+        forEachFloor([](plan& floorPlan) {
+            forEachInPicture<ElectricalConnection>(floorPlan,
+                                                   [](ElectricalConnection& wire) { wire.repairAfterRead(); });
+        });
+        progressTo(progress, 120);
+    }
+    // 25
+    if (version < 1370) {
+        forEachWall(*this, [version](Wall& wall) { wall.convertBefore1370(version); });
+    }
+    // 26
+    if (version <= 1488) {
+        noteStep("door::setSwingAngle 90");
+    }
+    // 27
+    forEachWall(*this, [](Wall& wall) { wall.updateAfterRead(); });
+    // 28
+    if (version < 1507 && hasRoofParms()) {
+        getRoofParms().convertDocumentRoofs(version);
+    }
+    if (version < 1515) {
+        forEachWall(*this, [version](Wall& wall) { wall.convertBefore1515(version); });
+        Wall::rejoinDocumentWalls(*this);
+    }
+    // 29
+    if (version < 1532) {
+        info.clearFasciaValid();
+    }
+    // 30
+    BuildRoofFloorsCeilings(getRebuildFlags(), true);
+    progressTo(progress, 124);
+    // 31
+    mUnsavedChanges = 0;
+    if (!isUndo) {
+        mSnapshotRequestedAfterRead = true;
+    }
+    progressTo(progress, 125);
+}
