@@ -272,14 +272,10 @@ public:
     void fixScheduleColumns();
     // The framing boxes that refer to roofs find their roof planes again.
     void relinkFramingToRoofPlanes();
-    // What the next rebuild must redo: bit 0 rooms, bit 1 fascia, bit 2 decks.
-    uint32_t getRebuildFlags() const;
-    // The document-wide rebuild of the steps the flags name.
-    void BuildRoofFloorsCeilings(uint32_t flags, bool quiet);
     // Set by the conversion after reading (unless it read an undo snapshot):
-    // the next idle step records the document as read.
-    bool isSnapshotRequestedAfterRead() const { return mSnapshotRequestedAfterRead; }
-    void clearSnapshotRequestAfterRead() { mSnapshotRequestedAfterRead = false; }
+    // the next idle step records the document as read (a forced, deferred
+    // undo snapshot).
+    bool isSnapshotRequestedAfterRead() const { return mSnapshotDeferred && mForceDeferredSnapshot; }
 
     // --- The plan and layout file -------------------------------------------
     // The magic a plan or layout file starts with (bytes 01 7E).
@@ -461,7 +457,6 @@ public:
     void makeAllPlats();
     void prepareRoofPlatforms();
     void autoFrameDecks();
-    void buildFasciaAndGutters();
 
     // --- Undo and redo --------------------------------------------------------------
     // Counts a change of the document (no snapshot).
@@ -549,7 +544,6 @@ private:
     bool mWarnTestVersion = true;
     bool mRebuildPending = false;
     bool mSchedulesCurrent = false;
-    bool mSnapshotRequestedAfterRead = false;
     fileObjectRef mFileName;
     // Made the first time a document without a path is asked for its title.
     mutable std::string mUntitledName;

@@ -32,22 +32,13 @@ bool decksPending(const genPlanInfo* info)
 
 } // namespace
 
-void Document::buildFasciaAndGutters()
-{
-    // No roof edge carries fascia or gutters yet: the set of them is
-    // complete as it stands.
-    if (genPlanInfo* info = getGenInfo()) {
-        info->setBuildFlags(static_cast<uint8_t>(info->getBuildFlags() | genPlanInfo::kFasciaValid));
-    }
-}
-
 uint16_t Document::getRebuildFlags()
 {
     genPlanInfo* info = getGenInfo();
     if (info == nullptr) {
         return 0;
     }
-    const bool autoRoofs = (getRoofParms().getFlagWord() & roofParms::kGableLinesShapeRooms) != 0;
+    const bool autoRoofs = hasRoofParms() && (getRoofParms().getFlagWord() & roofParms::kGableLinesShapeRooms) != 0;
     uint16_t flags = 0;
     if (roomsInvalid()) {
         flags |= kRebuildPlatforms;

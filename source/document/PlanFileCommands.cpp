@@ -210,5 +210,6 @@ void newDocument(std::shared_ptr<Document>& holder, bool isLayout)
     if (holder->getGenInfo() == nullptr) {
         holder->createGenPlanInfo(holder->getFloorPlan(1));
     }
+    holder->afterRead(Document::kCurrentFileVersion, false, nullptr);
     holder->takeUndoSnapshot(true);
 }

@@ -264,6 +264,31 @@ TEST_F(UndoFixture, WithoutAViewShowingTheDocumentThereIsNoUndo)
     EXPECT_TRUE(document().canUndo());
 }
 
+TEST(UndoFiles, AnOpenedPlanUndoesBackToTheStateAsOpened)
+{
+    FileSettings settings("undo-opened");
+    const std::string path = settings.file("first.plan");
+    {
+        auto saved = makePlanDocument();
+        drawLineAt(*saved, 1);
+        saved->setFileName(path);
+        ASSERT_EQ(saved->save(false), 0);
+    }
+    Document document;
+    OpenView shown(document);
+    ASSERT_TRUE(document.open(path, false));
+    EXPECT_TRUE(document.isSnapshotDeferred()) << "the state as opened is owed to the idle step";
+    processPostedUndoRedo();
+    drawLineAt(document, 2);
+    document.changedWithSnapshot();
+    HookGuard<UndoRedoPoster> noFrame(setUndoRedoPoster, [] {});
+    document.postUndo(&shown.view());
+    processPostedUndoRedo();
+    EXPECT_EQ(lineXs(document), std::vector<double>{1});
+    EXPECT_EQ(document.getFileName(), path);
+    EXPECT_GT(document.getUnsavedChanges(), 0);
+}
+
 TEST(UndoFiles, SnapshotsLiveInAPrivateFolderUnderTheUndoPath)
 {
     FileSettings settings("undo-folder");
