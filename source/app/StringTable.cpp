@@ -243,6 +243,18 @@ const std::map<int, const char*>& table()
         {10220, "Hotkeys"},
         {10241, "Database Libraries"},
         {23501, "Open this plan file."},
+        {7280, "An automatically saved file exists that is newer than the file you selected.\n\n"
+               "Do you wish to use the automatically saved file?"},
+        {7281, "Auto Save Recovery"},
+        {7286, " has been modified. Do you wish to save it?"},
+        {8810, "Reading File"},
+        {10301, "_v10"},
+        {2392, "Plan Files (*.plan),*.plan"},
+        {2393, "Layout Files (*.layout),*.layout"},
+        {8003, "Save Plan File"},
+        {8906, "plan"},
+        {10205, "Loaded template "},
+        {10206, "Created new plan or layout using system defaults."},
     };
     return strings;
 }

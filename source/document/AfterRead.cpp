@@ -55,9 +55,6 @@ constexpr int kFramingSetString = 8520;
 constexpr int kBuildFasciaString = 8113;
 constexpr int kPrefLegacyPurge = 158;
 constexpr uint32_t kDocFlagInternalCopy = 0x1;
-constexpr uint32_t kRebuildRooms = 0x1;
-constexpr uint32_t kRebuildFascia = 0x2;
-constexpr uint32_t kRebuildDecks = 0x4;
 constexpr int kStairOptionCleaned = 4;
 
 void progressTo(progressDlg* progress, double value)
@@ -559,30 +556,6 @@ void Document::collectDormers(std::vector<dormerBox*>& dormers)
     }
 }
 
-uint32_t Document::getRebuildFlags() const
-{
-    if (!mGenInfo) {
-        return 0;
-    }
-    const uint8_t built = mGenInfo->getBuildFlags();
-    uint32_t flags = 0;
-    flags |= (built & genPlanInfo::kRoomsValid) == 0 ? kRebuildRooms : 0;
-    flags |= (built & genPlanInfo::kFasciaValid) == 0 ? kRebuildFascia : 0;
-    flags |= (built & genPlanInfo::kDecksBuilt) == 0 ? kRebuildDecks : 0;
-    return flags;
-}
-
-void Document::BuildRoofFloorsCeilings(uint32_t flags, bool)
-{
-    if (flags == 0) {
-        return;
-    }
-    noteStep("Document::BuildRoofFloorsCeilings " + std::to_string(flags));
-    if ((flags & kRebuildFascia) != 0) {
-        buildFasciaAndGutters();
-    }
-}
-
 // --- The pass ---------------------------------------------------------------------------
 
 void Document::afterRead(int32_t version, bool isUndo, progressDlg* progress)
@@ -764,7 +737,7 @@ void Document::afterRead(int32_t version, bool isUndo, progressDlg* progress)
     // 31
     mUnsavedChanges = 0;
     if (!isUndo) {
-        mSnapshotRequestedAfterRead = true;
+        deferSnapshot(true);
     }
     progressTo(progress, 125);
 }

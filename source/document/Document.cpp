@@ -24,7 +24,6 @@ Document* gDocumentList = nullptr;
 
 namespace {
 
-constexpr int kPrefUndoLevels = 81;
 // "Objects are still registered with the document" (shown only with the
 // internal errors on).
 constexpr int kObjectsStillRegistered = 272032184;
@@ -82,6 +81,8 @@ void Document::releaseContents()
     mObjectList.deleteAll();
     mAuxObject.reset();
     unlink();
+    keepAutoSaveCopy();
+    deleteAllSnapshots();
     mGenInfo.reset();
     mPlatformWallIndex.reset();
     mReferenceOwners.clear();
@@ -132,11 +133,6 @@ void Document::setPlatformWallIndex(std::unique_ptr<PlatformWallIndex> index)
     mPlatformWallIndex = std::move(index);
 }
 
-void Document::countChange()
-{
-    ++mChangeCount;
-    ++mUnsavedChanges;
-}
 
 void Document::setUnsavedChanges(int32_t count)
 {

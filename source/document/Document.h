@@ -60,7 +60,11 @@ int32_t heightToIntegerUnits(double height);
 // not start with the magic.
 int32_t peekPlanFileVersion(const std::string& path);
 
-class Document : public managedDocument, public lobject, public LayerOwner, public CadPlanHolder {
+class Document : public managedDocument,
+                 public lobject,
+                 public LayerOwner,
+                 public CadPlanHolder,
+                 public std::enable_shared_from_this<Document> {
 public:
     // The version of files this program writes; a new document carries it.
     static constexpr int32_t kCurrentFileVersion = 1537;
@@ -96,8 +100,9 @@ public:
     void setUndoLevels(int32_t levels) { mUndoLevels = levels; }
     int32_t getDocumentNumber() const { return mDocumentNumber; }
     int32_t getChangeCount() const { return mChangeCount; }
-    // Every change of a floor counts once here and once as unsaved.
-    void countChange();
+    // Every change of a floor counts once here and once as unsaved
+    // (noteChange).
+    void countChange() { noteChange(); }
     int32_t getUnsavedChanges() const { return mUnsavedChanges; }
     // A negative count is reported and left out.
     void setUnsavedChanges(int32_t count);
@@ -283,14 +288,10 @@ public:
     void connectStairSectionEnds();
     // The framing boxes that refer to roofs find their roof planes again.
     void relinkFramingToRoofPlanes();
-    // What the next rebuild must redo: bit 0 rooms, bit 1 fascia, bit 2 decks.
-    uint32_t getRebuildFlags() const;
-    // The document-wide rebuild of the steps the flags name.
-    void BuildRoofFloorsCeilings(uint32_t flags, bool quiet);
     // Set by the conversion after reading (unless it read an undo snapshot):
-    // the next idle step records the document as read.
-    bool isSnapshotRequestedAfterRead() const { return mSnapshotRequestedAfterRead; }
-    void clearSnapshotRequestAfterRead() { mSnapshotRequestedAfterRead = false; }
+    // the next idle step records the document as read (a forced, deferred
+    // undo snapshot).
+    bool isSnapshotRequestedAfterRead() const { return mSnapshotDeferred && mForceDeferredSnapshot; }
 
     // --- The plan and layout file -------------------------------------------
     // The magic a plan or layout file starts with (bytes 01 7E).
@@ -406,6 +407,120 @@ public:
     // its references again. Answers how many holders changed.
     int updateRelativeReferences(lobject& changed);
 
+    // --- Opening and saving -----------------------------------------------------
+    // Reads the document from the stream and tells the user what went wrong:
+    // true when the document is usable (a read that ended early or met bad
+    // data keeps what was read). A cancelled read sets cancelled.
+    bool readFromStream(baseIOStream& stream, bool& cancelled);
+    // Reads a plan file (or the floors of an older plan) into this empty
+    // document; with offerAutoSave a newer auto-save copy may be read instead.
+    bool open(const std::string& path, bool offerAutoSave);
+    bool openLegacyPlan(const std::string& path);
+    void openLegacyFile(const std::string& path, int32_t floor);
+    // Writes the document; 0, or -1 after the failure was reported. Success
+    // leaves no unsaved changes.
+    int writeToStream(baseIOStream& stream);
+    // Writes the document as a new file that replaces path only when it is
+    // complete (forced onto the disk with commit); 0 or -1. The file at path
+    // is never left half written.
+    int saveToFile(const std::string& path, bool commit);
+    // Saves under the document's file name: unless quiet with a backup copy
+    // of the previous file first and an entry in the recent files. 0, or -1
+    // when nothing was saved.
+    int save(bool quiet = false);
+    // Copies the file about to be overwritten into the backup folder; true
+    // when there was nothing to copy or the copy was made.
+    bool backupBeforeSave(const std::string& path);
+    // The auto-save file in the backup folder; "" while the document's file
+    // does not exist.
+    std::string makeAutoSaveFileName(bool create) const;
+    // Keeps a copy of the auto-save file beside it (when the document closes).
+    void keepAutoSaveCopy();
+    // A copy of the document made through memory; markAsCopy flags it as an
+    // internal copy.
+    std::unique_ptr<Document> duplicate(bool markAsCopy);
+    // Empties the document, saving it first unless discard.
+    void release(bool discard);
+    // Saves before the document closes, asking for a name when needed; true
+    // when the document may close.
+    bool saveForClose(bool alwaysAskName);
+    // Asks whether to save changes before closing: 6 go on (saved or nothing
+    // to save), 7 changes discarded, 2 cancel.
+    int confirmClose();
+
+    // --- Document-wide rebuild -----------------------------------------------------
+    // Rebuild flags: floors, ceilings and platforms; roofs; fascia, gutters
+    // and deck framing; passed to the roof builder.
+    static constexpr uint16_t kRebuildPlatforms = 0x01;
+    static constexpr uint16_t kRebuildRoofs = 0x02;
+    static constexpr uint16_t kRebuildFascia = 0x08;
+    static constexpr uint16_t kRebuildRoofOption = 0x20;
+    static constexpr uint16_t kRebuildFlaggedRoofSections = 0x40;
+    static constexpr uint16_t kRoofBuilderMask = 0x61;
+    // Brings rooms, roofs, platforms, fascia, gutters and deck framing up to
+    // date in named steps; never counts as a change. With onlyIfNeeded
+    // nothing runs while everything is valid. Always 0.
+    int BuildRoofFloorsCeilings(uint16_t flags, bool onlyIfNeeded);
+    // The flags the document's state asks for.
+    uint16_t getRebuildFlags();
+    // After an edit in a view.
+    void rebuildIfNeeded(TovelView* view);
+    // After floors were inserted or deleted.
+    void refreshFloors(TovelView* view, bool rebuild);
+    void rebuildRoomsAndPlatforms(bool reportNone, TovelView* view);
+    void runPendingRebuild(TovelView* view);
+    // The steps that the platform, roof and fascia code carry out.
+    void makeAllPlats();
+    void prepareRoofPlatforms();
+    void autoFrameDecks();
+
+    // --- Undo and redo --------------------------------------------------------------
+    // Counts a change of the document (no snapshot).
+    void noteChange();
+    // Counts a change and records it for undo.
+    void changedWithSnapshot();
+    // Records the current document as the newest undo step (force skips the
+    // delay and the check that something changed).
+    void takeUndoSnapshot(bool force = false);
+    // The owed snapshot, from a plan window's hook, unless a dialog is up.
+    void takeDeferredSnapshot();
+    int32_t refreshUndoLevels();
+    bool canUndo();
+    bool canRedo();
+    // Undo and redo run later from the message loop (processPostedUndoRedo).
+    void postUndo(TovelView* view);
+    void postRedo(TovelView* view);
+    // Replaces the document by the previous (undo) or next snapshot.
+    void undoRedo(TovelView* view, bool undo);
+    bool snapshotExists(int32_t number);
+    // The name of snapshot number (mode 0 and 2) or the wildcard of all of
+    // them (mode 1).
+    std::string makeUndoFileName(int32_t number, int mode);
+    void deleteSnapshotFiles(int mode, int32_t number);
+    void pruneOldSnapshots();
+    void discardRedoSnapshots();
+    void deleteAllSnapshots();
+
+    int32_t getUndoIndex() const { return mUndoIndex; }
+    int32_t getOldestSnapshot() const { return mOldestSnapshot; }
+    int32_t getHighestSnapshot() const { return mHighestSnapshot; }
+    bool isSnapshotCurrent() const { return mSnapshotIsCurrent; }
+    bool isSnapshotDeferred() const { return mSnapshotDeferred; }
+    // The reader of a file asks for the state as opened to be recorded at
+    // the next idle step.
+    void deferSnapshot(bool force)
+    {
+        mSnapshotDeferred = true;
+        mForceDeferredSnapshot = force;
+    }
+    bool isUndoPosted() const { return mUndoPosted; }
+    bool isRedoPosted() const { return mRedoPosted; }
+    int32_t getSnapshotChangeCount() const { return mSnapshotChangeCount; }
+    const std::string& getUndoFileName() const { return mUndoFileName; }
+    // The posted requests of this document have run (or are dropped).
+    void clearPostedRequests();
+    TovelView* getPostedUndoContext() const { return mPostedUndoContext; }
+
     const MainLayerGroup& getMainLayerGroupConst() const override;
     MainLayerGroup& getMainLayerGroup() override;
     const layerGroup& getLayerGroupConst() const override;
@@ -420,6 +535,9 @@ private:
     void unlink();
     // Releases the objects still registered with the identity table.
     void releaseRegisteredObjects();
+    // Reads an undo snapshot (or the state kept before one was read); true
+    // only when it was read whole. Failures are reported as opening does.
+    bool readSnapshot(baseIOStream& stream);
 
     SparsePtrArray<lobject*> mObjectList;
     std::unique_ptr<materialsListBuilder> mAuxObject;
@@ -442,7 +560,6 @@ private:
     bool mWarnTestVersion = true;
     bool mRebuildPending = false;
     bool mSchedulesCurrent = false;
-    bool mSnapshotRequestedAfterRead = false;
     fileObjectRef mFileName;
     // Made the first time a document without a path is asked for its title.
     mutable std::string mUntitledName;
@@ -460,4 +577,19 @@ private:
     int32_t mRoomInvalidations = 0;
     int32_t mFasciaInvalidations = 0;
     std::unique_ptr<roofParms> mRoofParms;
+
+    // Undo state.
+    int32_t mUndoIndex = 0;
+    int32_t mOldestSnapshot = 0;
+    int32_t mHighestSnapshot = 0;
+    bool mCanUndo = false;
+    bool mSnapshotIsCurrent = false;
+    bool mAdvanceUndoIndex = false;
+    bool mSnapshotDeferred = false;
+    bool mForceDeferredSnapshot = false;
+    bool mUndoPosted = false;
+    bool mRedoPosted = false;
+    TovelView* mPostedUndoContext = nullptr;
+    int32_t mSnapshotChangeCount = 0;
+    std::string mUndoFileName;
 };

@@ -235,6 +235,7 @@ baseIOStream& Document::read(baseIOStream& stream)
     for (auto& [number, floor] : floors) {
         setFloorPlan(number, std::move(floor));
     }
+    afterRead(version, isWritingUndo(), stream.getProgress());
     return stream;
 }
 

@@ -120,7 +120,9 @@ TEST(AfterRead, AnOlderFileRebuildsFasciaAndRepairsCeilingsOnce)
     document->addCadPlan(std::make_unique<cadPlan>(document.get()), true);
     Steps steps;
     document->afterRead(1104, false, nullptr);
-    EXPECT_TRUE(document->getGenInfo()->hasDisplayOption(37));
+    // Asked for by the conversion, the ceiling repair is done (and the
+    // request cleared) by the rebuild that ends the pass.
+    EXPECT_FALSE(document->getGenInfo()->hasDisplayOption(37));
     EXPECT_EQ(steps.count("Build Fascia and Gutters"), 1);
     EXPECT_FALSE(document->fasciaInvalid());
     EXPECT_TRUE(steps.ran("Wall::convertDocumentWalls"));
