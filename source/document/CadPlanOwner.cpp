@@ -6,7 +6,6 @@
 #include "document/baseIOStream.h"
 #include "document/cadPlan.h"
 #include "document/plan.h"
-#include "foundation/devTrans3.h"
 #include "error/VixException.h"
 #include "foundation/ExpressionFailed.h"
 
@@ -100,11 +99,6 @@ int16_t cadPlan::getFloorNumber() const
 {
     const auto* floorPlan = dynamic_cast<const plan*>(mOwner);
     return floorPlan != nullptr ? floorPlan->getFloorNumber() : int16_t(-1);
-}
-
-void cadPlan::setSceneTransform(const devTrans3& transform)
-{
-    *mViewTransform = transform;
 }
 
 void cadPlan::detachFromOwner()

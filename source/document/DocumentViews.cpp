@@ -213,7 +213,7 @@ void Document::saveViewStates(std::list<ViewState>& states)
             if (scene != nullptr && scene->getCadPlan() != nullptr) {
                 cadPlan* mirror = scene->getCadPlan();
                 state.objectId = mirror->getNumber();
-                state.floor = mirror->getFloorNumber();
+                state.floor = mirror->getViewFloorNumber();
                 state.transform = mirror->getPlanTransform();
                 state.sceneTransform = mirror->getSceneTransform();
                 mirror->setLinkedView(nullptr);

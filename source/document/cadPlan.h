@@ -122,13 +122,6 @@ public:
 
     // The 3D transform of the view it mirrors.
     const devTrans3& getSceneTransform() const { return *mViewTransform; }
-    void setSceneTransform(const devTrans3& transform);
-    // The 3D view whose scene it mirrors, or null; not owned.
-    TovelView* getLinkedView() const { return mLinkedView; }
-    void setLinkedView(TovelView* view) { mLinkedView = view; }
-    // Takes it out of its owner and deletes it; one without an owner is only
-    // deleted. The caller must not use it afterwards.
-    void detachFromOwner();
 
     // The plan's own layer set.
     const layerGroup& getLayerGroupConst() const override { return mLayers; }

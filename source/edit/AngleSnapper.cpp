@@ -17,22 +17,6 @@ bool bumpingOn()
     return getPrefMgr().values().getInt(kPrefBumpingOn) != 0;
 }
 
-// Keeps the wait cursor off while the rays are cast, and gives it back its
-// previous state on every exit.
-class WaitCursorOff {
-public:
-    WaitCursorOff() : mWasEnabled(WaitCursorManager::getInstance().isEnabled())
-    {
-        WaitCursorManager::getInstance().setEnabled(false);
-    }
-    ~WaitCursorOff() { WaitCursorManager::getInstance().setEnabled(mWasEnabled); }
-    WaitCursorOff(const WaitCursorOff&) = delete;
-    WaitCursorOff& operator=(const WaitCursorOff&) = delete;
-
-private:
-    bool mWasEnabled;
-};
-
 } // namespace
 
 AngleSnapRay::AngleSnapRay() = default;
@@ -70,7 +54,7 @@ void AngleSnapper::prepare(const edit& controller, const Location2& anchor, std:
                            const Vector2&)
 {
     mRays.clear();
-    const std::vector<lobject*> selection = getEditSelection(controller);
+    const std::vector<lobject*> selection = controller.getSelection();
     if (selection.empty() || !bumpingOn()) {
         return;
     }

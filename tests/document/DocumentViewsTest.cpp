@@ -345,7 +345,7 @@ TEST(DocumentViews, AMirroringCadPlanIsKeptWithItsTransformsAndAnUnsavedOrphanGo
 
     cadPlan* mirror = document.getFloorPlan(1)->addCadPlan(std::make_unique<cadPlan>(&document), true);
     mirror->setCadPlanOwner(document.getFloorPlan(1));
-    mirror->setFloorNumber(1);
+    mirror->setViewFloorNumber(1);
     devTrans moved;
     moved.scaleBy(3.0, 3.0);
     mirror->setPlanTransform(moved);
