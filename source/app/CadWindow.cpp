@@ -123,6 +123,8 @@ void CadWindow::onCreate()
     view->updateWindowTitle();
     initPageSetup();
     fitPlanToWindow(false);
+    mFitPending = true;
+    getClientSize(mFitWidth, mFitHeight);
 }
 
 void CadWindow::onSize(int32_t width, int32_t height)
@@ -137,6 +139,12 @@ void CadWindow::onSize(int32_t width, int32_t height)
         copy.setDeviceSize(width, height);
         view->setTransform2D(copy);
         if (copy.getDevScale() != scale) {
+            refreshWindow();
+        }
+        if (mFitPending && (width != mFitWidth || height != mFitHeight)) {
+            mFitWidth = width;
+            mFitHeight = height;
+            fitPlanToWindow(true);
             refreshWindow();
         }
     }
@@ -296,6 +304,12 @@ bool CadWindow::onDoubleClickRelease(const mouseEvent& event)
     return true;
 }
 
+bool CadWindow::onButtonDown(const mouseEvent& event)
+{
+    mFitPending = false;
+    return basePlanWindow::onButtonDown(event);
+}
+
 bool CadWindow::onMiddleButtonDownExtra(const mouseEvent& event)
 {
     if (mEditInfo == nullptr || mEditInfo->getMode() == 23456) {
@@ -340,6 +354,7 @@ void CadWindow::onScroll(uint32_t code, uint32_t position, uint32_t message)
     default:
         return;
     }
+    mFitPending = false;
     if (message == wm::kHScroll) {
         shiftView(-distance, 0);
     } else {
@@ -399,19 +414,20 @@ void CadWindow::draw2D(windContext& context, const WindowRect& update)
     if (update.isEmpty()) {
         return;
     }
-    const auto start = std::chrono::steady_clock::now();
-    const host::DevRect rect{update.left, update.top, update.right, update.bottom};
-    doubleBufferContext buffer(context, rect, kPrefDoubleBuffer2D, false);
-    drawingContext& target = buffer;
     if (hasCachedImage()) {
         drawCachedImage(context, update);
         return;
     }
-    drawBackground(target, ContextRect{static_cast<double>(update.left), static_cast<double>(update.top),
-                                       static_cast<double>(update.right), static_cast<double>(update.bottom)});
-    drawSheetObjects(*view->getBasePlanPtr(), target);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto start = std::chrono::steady_clock::now();
+    {
+        // The buffer reaches the window when it ends, before the snapshot.
+        const host::DevRect rect{update.left, update.top, update.right, update.bottom};
+        doubleBufferContext buffer(context, rect, kPrefDoubleBuffer2D, false);
+        drawBackground(buffer, ContextRect{static_cast<double>(update.left), static_cast<double>(update.top),
+                                           static_cast<double>(update.right), static_cast<double>(update.bottom)});
+        drawSheetObjects(*view->getBasePlanPtr(), buffer);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     cacheClientImage(seconds);
 }
 
@@ -482,6 +498,7 @@ bool CadWindow::zoomByFactor(double factor, int32_t dx, int32_t dy)
     const double growY = (h * factor - h) / 2.0;
     const WindowRect rect{roundToInt(dx - growX), roundToInt(dy - growY), roundToInt(dx + w + growX),
                           roundToInt(dy + h + growY)};
+    mFitPending = false;
     view->rememberView();
     view->zoomToDeviceRect(rect);
     setRedrawPending(true);

@@ -27,6 +27,7 @@ public:
     void onSize(int32_t width, int32_t height) override;
     bool canClose() override;
     bool onDoubleClickRelease(const mouseEvent& event) override;
+    bool onButtonDown(const mouseEvent& event) override;
     bool onMouseWheel(uint16_t keyFlags, int16_t delta, int32_t screenX, int32_t screenY) override;
     int32_t onKeyUp(uint32_t virtualKey, uint32_t keyData) override;
     void onBeforePaint() override;
@@ -61,4 +62,12 @@ public:
 
 protected:
     void collectCommandTables(std::vector<const CommandTable*>& tables) const override;
+
+private:
+    // The toolkit gives a new child its size only after it is shown, in
+    // steps: the fit made at creation is made again at each new size until
+    // the user zooms, scrolls or presses a button.
+    bool mFitPending = false;
+    int32_t mFitWidth = 0;
+    int32_t mFitHeight = 0;
 };

@@ -77,7 +77,7 @@ uint32_t virtualKeyOf(int code)
 // --- Canvas ----------------------------------------------------------------------
 
 MdiCanvas::MdiCanvas(wxWindow* parent, mdiWindow& owner, bool scrollBars)
-    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, parent->GetClientSize(),
                wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE | (scrollBars ? (wxHSCROLL | wxVSCROLL) : 0)),
       mOwner(&owner)
 {
@@ -356,6 +356,10 @@ MdiNativeFrame::~MdiNativeFrame()
     mOwner = nullptr;
     if (owner != nullptr) {
         owner->detachNative();
+        // The view is let go while the window object is still whole.
+        if (owner->isLive()) {
+            owner->releaseView();
+        }
         delete owner;
     }
 }

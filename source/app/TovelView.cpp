@@ -188,6 +188,13 @@ void TovelView::reset()
     mPlan = nullptr;
     mViewType = 0;
     mPrintPreview = false;
+    mPreviousMode = -1;
+    mPickTolerance = 0.0;
+    mColorOff = false;
+    mReferenceFlag = false;
+    mSnapGrid = nullptr;
+    mBoxesWithoutMargin = false;
+    *mDevTrans3 = devTrans3();
     *mTransform = devTrans();
     mAutoSaveTicks = 0;
     mAutoSaveStamp = -1;

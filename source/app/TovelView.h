@@ -137,6 +137,9 @@ public:
     bool isShowingReference() const { return mShowReference; }
     void setShowReference(bool on) { mShowReference = on; }
     bool isPrintPreview() const { return mPrintPreview; }
+    // The mode a new mode of the view's window replaced; -1 for none.
+    int32_t getPreviousMode() const { return mPreviousMode; }
+    void setPreviousMode(int32_t mode) { mPreviousMode = mode; }
     void setPrintPreview(bool on) { mPrintPreview = on; }
     // Plan views, CAD details and materials lists scroll with the arrow and
     // page keys.
@@ -204,6 +207,7 @@ private:
     double mInvalidArea[4] = {0.0, 0.0, 0.0, 0.0};
     bool mHasInvalidArea = false;
     bool mPrintPreview = false;
+    int32_t mPreviousMode = -1;
     // Wide enough that twice the longest interval never wraps.
     uint32_t mAutoSaveTicks = 0;
     int32_t mAutoSaveStamp = -1;

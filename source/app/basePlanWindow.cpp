@@ -50,15 +50,17 @@ bool isEmptyEdit(const edit* controller)
     return controller == nullptr || (controller->getObject() == nullptr && controller->getEntries().empty());
 }
 
-// No behaviour of the edit is in the middle of a gesture.
+// No behaviour of the edit is inside its own gesture step.
 bool isReadyForGesture(const edit* controller)
 {
-    return controller != nullptr && !controller->inPotentiallyReentrantRoutine() && controller->isTopFinished();
+    return controller != nullptr && !controller->inPotentiallyReentrantRoutine();
 }
 
-bool isBusy(const edit* controller)
+// The edit is inside a gesture step (a behaviour runs, perhaps with a dialog
+// or a message loop of its own).
+bool isReentrant(const edit* controller)
 {
-    return controller != nullptr && (controller->inPotentiallyReentrantRoutine() || !controller->isTopFinished());
+    return controller != nullptr && controller->inPotentiallyReentrantRoutine();
 }
 
 // The signature of an edit's selection: its object and the selected part.
@@ -124,10 +126,31 @@ basePlanWindow::basePlanWindow(basePlan* plan, std::shared_ptr<Document> documen
 
 basePlanWindow::~basePlanWindow()
 {
+    // The derived parts are gone: only the edits and the view are let go.
     if (isLive()) {
-        releaseView();
+        destroyEdits();
+        mdiWindow::releaseView();
     }
     mEditInfo.reset();
+}
+
+void basePlanWindow::destroyEdits()
+{
+    if (mEditInfo == nullptr) {
+        return;
+    }
+    for (;;) {
+        edit* active = mEditInfo->getEdit();
+        edit* move = mEditInfo->getMoveEdit();
+        mEditInfo->clearEdit();
+        mEditInfo->setMoveEdit(nullptr);
+        edit::destroy(active);
+        edit::destroy(move);
+        if (mEditInfo->getEntryCount() <= 1) {
+            break;
+        }
+        mEditInfo->popEntry();
+    }
 }
 
 bool basePlanWindow::create(int32_t kind, const std::string& title)
@@ -144,18 +167,7 @@ bool basePlanWindow::releaseView()
     if (mEditInfo != nullptr && getViewPtr() != nullptr) {
         resetEdit();
         // Whatever edits remain end with the view they work on.
-        while (mEditInfo->getEntryCount() > 1 || mEditInfo->getActiveEdit() != nullptr) {
-            edit* active = mEditInfo->getEdit();
-            edit* move = mEditInfo->getMoveEdit();
-            mEditInfo->clearEdit();
-            mEditInfo->setMoveEdit(nullptr);
-            edit::destroy(active);
-            edit::destroy(move);
-            if (mEditInfo->getEntryCount() <= 1) {
-                break;
-            }
-            mEditInfo->popEntry();
-        }
+        destroyEdits();
     }
     return mdiWindow::releaseView();
 }
@@ -242,7 +254,7 @@ bool basePlanWindow::editOwnsClick(const mouseEvent& event) const
 {
     const edit* current = mEditInfo->getEdit();
     if (current != nullptr) {
-        return (current->getFlags() & kEditFlagStep) != 0 || (event.leftButton && isBusy(current));
+        return (current->getFlags() & kEditFlagStep) != 0 || (event.leftButton && isReentrant(current));
     }
     return mEditInfo->getMoveEdit() != nullptr;
 }
@@ -419,7 +431,7 @@ bool basePlanWindow::onRightButtonUp(const mouseEvent& event)
             return true;
         }
     }
-    if (isBusy(mEditInfo->getMoveEdit())) {
+    if (isReentrant(mEditInfo->getMoveEdit())) {
         return true;
     }
     const mouseEvent& down = getLastButtonDown();
@@ -538,7 +550,7 @@ void basePlanWindow::cancelDrag(bool fallBack)
         return;
     }
     edit* move = mEditInfo->getMoveEdit();
-    if (move != nullptr && isBusy(move) && move->inPotentiallyReentrantRoutine()) {
+    if (isReentrant(move)) {
         return;
     }
     if (mEditInfo->closeFinishedEdit(*this) && mEditInfo->getMoveEdit() != nullptr) {
@@ -584,8 +596,9 @@ void basePlanWindow::resetEdit()
     if (mEditInfo == nullptr) {
         return;
     }
+    // Nothing is dropped in the middle of a gesture.
     edit* active = mEditInfo->getActiveEdit();
-    if (isBusy(active)) {
+    if (mEditInfo->getMoveEdit() != nullptr || isReentrant(active)) {
         return;
     }
     if (active != nullptr) {
@@ -638,8 +651,8 @@ bool basePlanWindow::setEditMode(int32_t mode, bool cancel)
     if (mEditInfo == nullptr) {
         return false;
     }
-    edit* move = mEditInfo->getMoveEdit();
-    if (move != nullptr && isBusy(move)) {
+    // A drag under way is never interrupted: the mode is where it returns.
+    if (edit* move = mEditInfo->getMoveEdit()) {
         move->setReturnMode(mode);
         return false;
     }
@@ -652,8 +665,15 @@ bool basePlanWindow::setEditMode(int32_t mode, bool cancel)
         if (getViewPtr() != nullptr && getViewPtr() == getFrontView()) {
             pressModeButton(mode);
         }
-        mEditInfo->setMode(mode);
+        // A transient mode gets an entry of its own; the entry below keeps
+        // the mode it returns to.
+        if (!isTransient(mode)) {
+            mEditInfo->setMode(mode);
+        }
         if (old != 400 && old != 402 && old != 404 && !isTransient(old)) {
+            if (getViewPtr() != nullptr) {
+                getViewPtr()->setPreviousMode(old);
+            }
             if (edit* current = mEditInfo->getEdit()) {
                 current->setReturnMode(old);
             }
@@ -664,9 +684,7 @@ bool basePlanWindow::setEditMode(int32_t mode, bool cancel)
     }
     const int32_t returnMode = isTransient(mode) ? old : mode;
     const bool posted = mEditInfo->setModeEdit(*this, mode, returnMode);
-    if (!isTransient(mode)) {
-        mEditInfo->setMode(mode);
-    }
+    mEditInfo->setMode(mode);
     refreshWindow();
     return posted;
 }
@@ -792,7 +810,7 @@ bool basePlanWindow::canClose()
 {
     if (mEditInfo != nullptr) {
         edit* active = mEditInfo->getActiveEdit();
-        if (isBusy(active)) {
+        if (isReentrant(active)) {
             return false;
         }
         if (active != nullptr) {

@@ -146,7 +146,7 @@ protected:
     bool newEditAtPoint(const mouseEvent& event, int32_t mode);
     bool startSelectionAtPoint(const mouseEvent& event);
     bool buttonDownOnEdit(const mouseEvent& event);
-    bool clickSelect(const mouseEvent& event, int32_t mode);
+    virtual bool clickSelect(const mouseEvent& event, int32_t mode);
     bool editOwnsClick(const mouseEvent& event) const;
     void retireEdit(edit* controller, bool refreshMenus, bool force);
     void discardActiveEdit();
@@ -156,6 +156,8 @@ protected:
     // Ends the move edit as a left release does; true when the release is
     // done with (the gesture completed or the behaviour swallowed it).
     bool endMoveEditAt(const mouseEvent& event);
+    // Ends every edit of the window's edit state.
+    void destroyEdits();
 
     std::unique_ptr<EditInfo> mEditInfo;
     bool mRedrawPending = false;

@@ -193,6 +193,11 @@ mdiWindow::mdiWindow(basePlan* plan, std::shared_ptr<Document> document, const d
     mView->setDocumentHolder(mDocument);
     if (transform != nullptr) {
         mView->setTransform(*transform);
+    } else if (mView->getTransform().getScaleY() > 0.0) {
+        // A document that was never shown has no mapping of its own yet: plan
+        // y grows upwards on the screen, at one pixel a unit until the window
+        // fits its plan.
+        mView->setTransform(devTrans(1.0, 1.0, 1.0, 1.0));
     }
     mView->setMdiWindow(nullptr);
 }
@@ -264,6 +269,10 @@ bool mdiWindow::create(int32_t kind, const std::string& title)
         }
     } else {
         mStartMaximized = gActiveChildMaximized;
+        // A child fills the frame's client area: start at about its size.
+        if (wxWindow* client = gFrameWindow->GetClientWindow()) {
+            size = client->GetClientSize();
+        }
     }
     mNative = new MdiNativeFrame(this, gFrameWindow, wxString::FromUTF8(title), size, (mWindowFlags & 0x2) == 0);
     childList().push_back(this);
@@ -281,8 +290,8 @@ bool mdiWindow::create(int32_t kind, const std::string& title)
         copy.setDeviceSize(width, height);
     }
     mView->setTransform(copy);
-    mNative->getCanvas()->syncBufferSize();
     mNative->Show(true);
+    mNative->getCanvas()->syncBufferSize();
     onCreate();
     return true;
 }
@@ -660,18 +669,25 @@ void mdiWindow::onExitSizeMove()
     setMainStatusText(" ");
 }
 
-int32_t mdiWindow::onSizing(uint32_t, const WindowRect& proposed)
+bool mdiWindow::getFrameBorder(int32_t& width, int32_t& height) const
 {
-    if (!mInSizeMove || mNative == nullptr) {
-        return 0;
+    if (mNative == nullptr) {
+        return false;
     }
     int32_t clientWidth = 0;
     int32_t clientHeight = 0;
     getClientSize(clientWidth, clientHeight);
     const wxSize outer = mNative->GetSize();
-    const int32_t bw = outer.GetWidth() - clientWidth;
-    const int32_t bh = outer.GetHeight() - clientHeight;
-    if (bw <= 0 || bh <= 0) {
+    width = outer.GetWidth() - clientWidth;
+    height = outer.GetHeight() - clientHeight;
+    return true;
+}
+
+int32_t mdiWindow::onSizing(uint32_t, const WindowRect& proposed)
+{
+    int32_t bw = 0;
+    int32_t bh = 0;
+    if (!mInSizeMove || !getFrameBorder(bw, bh) || bw <= 0 || bh <= 0) {
         return 0;
     }
     setMainStatusText(std::to_string(proposed.right - proposed.left - bw) + " x " +
@@ -805,7 +821,8 @@ bool mdiWindow::runClose()
     }
     if (!mLive) {
         if (mNative != nullptr) {
-            mNative->Destroy();
+            mNative->Hide();
+            wxTheApp->ScheduleForDestruction(mNative);
         }
         detachNative();
         return true;
@@ -820,7 +837,10 @@ bool mdiWindow::runClose()
     }
     mView->updateWindowNavigationItems();
     if (mNative != nullptr) {
-        mNative->Destroy();
+        // The toolkit window goes once the event that closes it is done; it
+        // takes this object with it.
+        mNative->Hide();
+        wxTheApp->ScheduleForDestruction(mNative);
     }
     detachNative();
     TovelView* view = mView;

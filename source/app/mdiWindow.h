@@ -269,6 +269,8 @@ protected:
     virtual void collectCommandTables(std::vector<const CommandTable*>& tables) const;
 
     void setClientImageStale(bool stale) { mClientImageStale = stale; }
+    // The width and height the window's frame adds to its client area.
+    virtual bool getFrameBorder(int32_t& width, int32_t& height) const;
 
 private:
     int32_t dispatchMessage(uint32_t message, uint32_t wParam, int32_t lParam, bool& wantsDefault);
