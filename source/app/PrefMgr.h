@@ -199,6 +199,13 @@ public:
     // The default of one preference (records, texts and objects included).
     void applyDefault(int number);
 
+    // The recent-file slots (slot 0 the most recent), interned texts or null.
+    const char* getRecentFile(int slot) const;
+    void setRecentFile(int slot, const char* path);
+    // The slots' exchange with the store, inside the load and save passes.
+    void readRecentFiles();
+    void writeRecentFiles();
+
     // A copy of every value, and putting such a copy back.
     std::shared_ptr<PrefState> captureState() const;
     void restoreState(const PrefState& state);

@@ -48,3 +48,12 @@ std::optional<bool> ToolbarMgr::isCommandEnabled(int32_t commandId) const
     }
     return state;
 }
+
+void ToolbarMgr::setButtonPressed(int32_t commandId, bool pressed)
+{
+    if (pressed) {
+        mPressed.insert(commandId);
+    } else {
+        mPressed.erase(commandId);
+    }
+}

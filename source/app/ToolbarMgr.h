@@ -4,6 +4,7 @@
 // one button, and the enabled state of the buttons.
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <vector>
 
 // One button of a toolbar: its command and the window kinds it is available
@@ -41,6 +42,10 @@ public:
     // no button.
     std::optional<bool> isCommandEnabled(int32_t commandId) const;
 
+    // Shows the command's buttons pressed or released (a check item's state).
+    void setButtonPressed(int32_t commandId, bool pressed);
+    bool isButtonPressed(int32_t commandId) const { return mPressed.count(commandId) != 0; }
+
 private:
     struct Flyout {
         int32_t mFlyoutId;
@@ -49,4 +54,5 @@ private:
 
     std::vector<ToolbarCommandItem> mItems;
     std::vector<Flyout> mFlyouts;
+    std::set<int32_t> mPressed;
 };
