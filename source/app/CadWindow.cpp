@@ -8,7 +8,11 @@
 #include <wx/menu.h>
 #include <wx/window.h>
 
+#include "app/AcceleratorTables.h"
+#include "app/MenuBarWrapper.h"
+#include "app/MenuMgr.h"
 #include "app/PrefMgr.h"
+#include "app/applicationManager.h"
 #include "app/StatusText.h"
 #include "app/TovelView.h"
 #include "app/frameWindow.h"
@@ -171,8 +175,8 @@ void CadWindow::onActivate(bool active)
 {
     basePlanWindow::onActivate(active);
     if (active) {
-        if (const auto& setMenuBar = getChildFrameServices().setMenuBarKind) {
-            setMenuBar(8);
+        if (gFrameWindow != nullptr && gMenuMgr != nullptr) {
+            gFrameWindow->setMenuBar(gMenuMgr->getMenuBar(kMenuMain));
         }
         refreshMenus();
     }
@@ -201,8 +205,8 @@ void CadWindow::installAccelerators()
         reportInternalError(kSource, __LINE__, 314008013);
         return;
     }
-    if (const auto& install = getChildFrameServices().installAccelerators) {
-        install(name);
+    if (gFrameWindow != nullptr && gApp != nullptr) {
+        gFrameWindow->setAcceleratorTable(gApp->getAcceleratorTables().getTable(name));
     }
 }
 

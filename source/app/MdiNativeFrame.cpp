@@ -428,14 +428,15 @@ void MdiNativeFrame::onActivate(wxActivateEvent& event)
 
 void MdiNativeFrame::onMenu(wxCommandEvent& event)
 {
+    // The frame offers the commands it does not handle itself; what this
+    // window does not handle goes back to the frame's window list, not up
+    // to the frame again.
     const int id = event.GetId();
-    const auto& frameCommand = getChildFrameServices().isFrameCommand;
-    if (mOwner == nullptr || id < 0 || id > 0xFFFF || (frameCommand && frameCommand(id))) {
+    if (mOwner == nullptr || id < 0 || id > 0xFFFF ||
+        mOwner->windowProc(wm::kCommand, static_cast<uint32_t>(id), 0) == 0) {
         event.Skip();
-        return;
+        event.StopPropagation();
     }
-    const int32_t handled = mOwner->windowProc(wm::kCommand, static_cast<uint32_t>(id), 0);
-    event.Skip(handled == 0);
 }
 
 void MdiNativeFrame::onMove(wxMoveEvent& event)

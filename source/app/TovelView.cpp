@@ -283,10 +283,6 @@ void TovelView::updateWindowNavigationItems() const
         const TovelView* view = getViewSlot(i);
         inUse += view != nullptr && view->isWindowValid() ? 1 : 0;
     }
-    if (const auto& enable = getChildFrameServices().enableWindowNavigation) {
-        enable(inUse > 1);
-        return;
-    }
     wxMenuBar* bar = gFrameWindow != nullptr ? gFrameWindow->GetMenuBar() : nullptr;
     if (bar == nullptr) {
         return;

@@ -55,18 +55,6 @@ std::string lowerExtension(const std::string& path)
 
 } // namespace
 
-bool isViewTableFull()
-{
-    for (int index = 0; index < kMaxViews; ++index) {
-        const TovelView* view = getViewSlot(index);
-        if (view == nullptr || !(view->isOpen() || view->getWindow() != nullptr)) {
-            return false;
-        }
-    }
-    getMessagingSystem().report("FrameWind", __LINE__, kError, kViewTableFull);
-    return true;
-}
-
 bool frameWindow::newPlanFromTemplate(const std::string& category)
 {
     std::string templatePath;

@@ -10,7 +10,11 @@
 #include <wx/image.h>
 #include <wx/menu.h>
 
+#include "app/AcceleratorTables.h"
 #include "app/MdiNativeFrame.h"
+#include "app/MenuBarWrapper.h"
+#include "app/MenuMgr.h"
+#include "app/applicationManager.h"
 #include "app/PrefMgr.h"
 #include "app/StatusText.h"
 #include "app/TovelView.h"
@@ -123,11 +127,6 @@ bool isViewInUse(const TovelView* view)
 
 } // namespace
 
-ChildFrameServices& getChildFrameServices()
-{
-    static ChildFrameServices services;
-    return services;
-}
 
 MdiClock setMdiClock(MdiClock clock)
 {
@@ -252,6 +251,9 @@ void mdiWindow::detachNative()
     mNative = nullptr;
     auto& list = childList();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    if (gFrameWindow != nullptr) {
+        gFrameWindow->unregisterChild(this);
+    }
 }
 
 bool mdiWindow::create(int32_t kind, const std::string& title)
@@ -276,6 +278,7 @@ bool mdiWindow::create(int32_t kind, const std::string& title)
     }
     mNative = new MdiNativeFrame(this, gFrameWindow, wxString::FromUTF8(title), size, (mWindowFlags & 0x2) == 0);
     childList().push_back(this);
+    gFrameWindow->registerChild(this);
     if (mStartMaximized) {
         mNative->Maximize(true);
     }
@@ -507,8 +510,8 @@ int32_t mdiWindow::dispatchMessage(uint32_t message, uint32_t wParam, int32_t lP
 bool mdiWindow::onButtonDown(const mouseEvent& event)
 {
     mLastButtonDown = event;
-    if (const auto& noteInput = getChildFrameServices().noteInput) {
-        noteInput();
+    if (gFrameWindow != nullptr) {
+        gFrameWindow->noteUserInput();
     }
     if (!mLive || mView == nullptr || !mView->isWindowValid()) {
         return false;
@@ -596,8 +599,8 @@ bool mdiWindow::onMouseWheel(uint16_t, int16_t, int32_t, int32_t)
 
 int32_t mdiWindow::onKeyDown(uint32_t virtualKey, uint32_t)
 {
-    if (const auto& noteInput = getChildFrameServices().noteInput) {
-        noteInput();
+    if (gFrameWindow != nullptr) {
+        gFrameWindow->noteUserInput();
     }
     if (!mLive || mView == nullptr || !mView->isKeyScrollable()) {
         return 1;
@@ -783,10 +786,7 @@ bool mdiWindow::canClose()
     if (!mLive) {
         return true;
     }
-    if (const auto& closeView = getChildFrameServices().closeViewGuarded) {
-        return closeView(*mView);
-    }
-    return true;
+    return gFrameWindow == nullptr || gFrameWindow->closeViewGuarded(mView);
 }
 
 bool mdiWindow::releaseView()
@@ -849,12 +849,27 @@ bool mdiWindow::runClose()
         mdiWindow* other = getActiveChildWindow();
         setFrontView(other != nullptr && other != this ? other->getViewPtr() : nullptr);
     }
+    if (gFrameWindow != nullptr) {
+        gFrameWindow->refreshWindowMenu();
+    }
     if (childList().empty()) {
-        if (const auto& lastClosed = getChildFrameServices().onLastChildClosed) {
-            lastClosed();
-        }
+        showStartupState();
     }
     return true;
+}
+
+void mdiWindow::showStartupState()
+{
+    // The last window went: the frame shows its start-up menus and keys.
+    if (gFrameWindow == nullptr) {
+        return;
+    }
+    if (gMenuMgr != nullptr) {
+        gFrameWindow->setMenuBar(gMenuMgr->getMenuBar(kMenuInit));
+    }
+    if (gApp != nullptr) {
+        gFrameWindow->setAcceleratorTable(gApp->getAcceleratorTables().getTable("Startup"));
+    }
 }
 
 // --- Commands -------------------------------------------------------------------

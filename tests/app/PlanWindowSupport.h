@@ -6,6 +6,7 @@
 
 #include <wx/app.h>
 
+#include "FrameTestSupport.h"
 #include "app/MdiNativeFrame.h"
 #include "app/TovelView.h"
 #include "app/frameWindow.h"
@@ -26,18 +27,11 @@ inline std::shared_ptr<Document> makeDocument()
     return document;
 }
 
-// A main frame for the test's lifetime; every child window made meanwhile
-// goes with it.
+// A main frame for the test's lifetime, 900 x 700 with the start-up menus;
+// every child window made meanwhile goes with it.
 class FrameGuard {
 public:
-    FrameGuard() : mPrevious(gFrameWindow)
-    {
-        testing_support::ensureGui();
-        mFrame = new frameWindow();
-        mFrame->SetSize(900, 700);
-        mFrame->Show();
-        testing_support::pumpEventsUntil([this] { return mFrame->IsShownOnScreen(); }, 3000);
-    }
+    FrameGuard() : mFrame(testing_support::FramePlace{100, 100, 900, 700}) {}
     ~FrameGuard()
     {
         const std::vector<mdiWindow*> children = getChildWindows();
@@ -47,18 +41,15 @@ public:
             }
         }
         testing_support::pumpEventsUntil([] { return getChildWindows().empty(); }, 3000);
-        mFrame->Destroy();
-        testing_support::pumpEventsUntil([this] { return gFrameWindow != mFrame; }, 3000);
-        gFrameWindow = mPrevious;
     }
     FrameGuard(const FrameGuard&) = delete;
     FrameGuard& operator=(const FrameGuard&) = delete;
 
-    frameWindow* frame() const { return mFrame; }
+    frameWindow* frame() const { return mFrame.get(); }
+    MenuMgr& menus() { return mFrame.menus(); }
 
 private:
-    frameWindow* mPrevious;
-    frameWindow* mFrame = nullptr;
+    testing_support::OpenFrame mFrame;
 };
 
 // The pixel of the window's own buffer, 0x00RRGGBB; -1 outside it.

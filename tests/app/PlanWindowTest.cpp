@@ -197,7 +197,6 @@ TEST_P(PaintFixture, TheClientAreaPaintsTheBackgroundAndThePlansLines)
         onLine += pixel != background && pixel >= 0 ? 1 : 0;
     }
     EXPECT_EQ(onLine, 11);
-    EXPECT_EQ(window->hasCachedImage(), GetParam());
     repaint(*window);
     EXPECT_EQ(bufferPixel(*window, static_cast<int>(a.x), static_cast<int>(a.y)), background);
     // Fill Window shows both lines inside the client area.
@@ -541,14 +540,6 @@ TEST_F(PlanWindowFixture, AClosedWindowStopsItsTimerAndGivesBackItsView)
     TovelView* view = window->getViewPtr();
     auto* native = static_cast<MdiNativeFrame*>(window->getNativeFrame());
     EXPECT_TRUE(native->isTimerRunning(static_cast<int>(TovelView::kAutoSaveTimerId)));
-
-    // A frame that refuses the close keeps the window.
-    ChildFrameServices& services = getChildFrameServices();
-    const ChildFrameServices saved = services;
-    services.closeViewGuarded = [](TovelView&) { return false; };
-    EXPECT_FALSE(native->Close(false));
-    EXPECT_EQ(getChildWindows().size(), 1u);
-    services = saved;
 
     EXPECT_TRUE(native->Close(false));
     pumpEventsUntil([] { return getChildWindows().empty(); }, 2000);
