@@ -8,11 +8,7 @@
 #include <wx/menu.h>
 #include <wx/window.h>
 
-#include "app/AcceleratorTables.h"
-#include "app/MenuBarWrapper.h"
-#include "app/MenuMgr.h"
 #include "app/PrefMgr.h"
-#include "app/applicationManager.h"
 #include "app/StatusText.h"
 #include "app/TovelView.h"
 #include "app/frameWindow.h"
@@ -102,6 +98,21 @@ void CadWindow::refreshWindow()
 
 // --- Creation and life ---------------------------------------------------------
 
+void CadWindow::closeNow()
+{
+    if (wxMDIChildFrame* native = getNativeFrame()) {
+        native->Close(true);
+    }
+}
+
+void CadWindow::showViewFacts()
+{
+    if (TovelView* view = getViewPtr()) {
+        view->updateWindowTitle();
+    }
+    refreshCommandState();
+}
+
 void CadWindow::onCreate()
 {
     basePlanWindow::onCreate();
@@ -175,8 +186,8 @@ void CadWindow::onActivate(bool active)
 {
     basePlanWindow::onActivate(active);
     if (active) {
-        if (gFrameWindow != nullptr && gMenuMgr != nullptr) {
-            gFrameWindow->setMenuBar(gMenuMgr->getMenuBar(kMenuMain));
+        if (const auto& setMenuBar = getChildFrameServices().setMenuBarKind) {
+            setMenuBar(8);
         }
         refreshMenus();
     }
@@ -205,8 +216,8 @@ void CadWindow::installAccelerators()
         reportInternalError(kSource, __LINE__, 314008013);
         return;
     }
-    if (gFrameWindow != nullptr && gApp != nullptr) {
-        gFrameWindow->setAcceleratorTable(gApp->getAcceleratorTables().getTable(name));
+    if (const auto& install = getChildFrameServices().installAccelerators) {
+        install(name);
     }
 }
 

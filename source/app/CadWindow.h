@@ -22,6 +22,13 @@ public:
     void hitTest(FindInfo& info) override;
     void refreshWindow() override;
 
+    // --- What a document asks of its windows -----------------------------------------
+    bool isCreated() const override { return getNativeFrame() != nullptr; }
+    bool isPlanWindow() const override { return true; }
+    bool requestClose() override { return closeWindow(); }
+    void closeNow() override;
+    void showViewFacts() override;
+
     // --- The child window's operations ------------------------------------------------
     void onCreate() override;
     void onSize(int32_t width, int32_t height) override;

@@ -432,7 +432,8 @@ void MdiNativeFrame::onMenu(wxCommandEvent& event)
     // window does not handle goes back to the frame's window list, not up
     // to the frame again.
     const int id = event.GetId();
-    if (mOwner == nullptr || id < 0 || id > 0xFFFF ||
+    const auto& frameCommand = getChildFrameServices().isFrameCommand;
+    if (mOwner == nullptr || id < 0 || id > 0xFFFF || (frameCommand && frameCommand(id)) ||
         mOwner->windowProc(wm::kCommand, static_cast<uint32_t>(id), 0) == 0) {
         event.Skip();
         event.StopPropagation();

@@ -41,6 +41,8 @@ const std::map<int, const char*>& table()
                "be able to communicate effectively with you."},
         {2897, " objects currently selected"},
         {3006, "OK to Delete Object?%Press OK to delete the selected object.%OK%Don't Delete%"},
+        {3057, "Plus another "},
+        {3058, " files."},
         {3087, "Sending Error Report"},
         {3088, "We have successfully received information on this issue. Thank you."},
         {3089, "Send Complete"},
@@ -152,7 +154,9 @@ const std::map<int, const char*>& table()
         {8007, "Reference"},
         {8053, "%dx%d joists %s\" OC"},
         {8054, "%dx%d joists %smm OC"},
+        {8082, "Untitled"},
         {8090, "(vert)"},
+        {8113, "Build Fascia and Gutters"},
         {8516, "Default Set"},
         {8518, "Camera View Set"},
         {8519, "Section View Set"},
@@ -261,6 +265,18 @@ const std::map<int, const char*>& table()
         {10220, "Hotkeys"},
         {10241, "Database Libraries"},
         {23501, "Open this plan file."},
+        {7280, "An automatically saved file exists that is newer than the file you selected.\n\n"
+               "Do you wish to use the automatically saved file?"},
+        {7281, "Auto Save Recovery"},
+        {7286, " has been modified. Do you wish to save it?"},
+        {8810, "Reading File"},
+        {10301, "_v10"},
+        {2392, "Plan Files (*.plan),*.plan"},
+        {2393, "Layout Files (*.layout),*.layout"},
+        {8003, "Save Plan File"},
+        {8906, "plan"},
+        {10205, "Loaded template "},
+        {10206, "Created new plan or layout using system defaults."},
     };
     return strings;
 }

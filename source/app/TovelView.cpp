@@ -22,8 +22,9 @@
 #include "edit/EditInfo.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
-#include "foundation/FileUtils.h"
 #include "foundation/Units.h"
+#include "document/plan.h"
+#include "view3d/viewScene.h"
 #include "foundation/devTrans3.h"
 #include "model/layerGroup.h"
 #include "model/layerSet.h"
@@ -54,56 +55,7 @@ ViewTable& viewTable()
     return table;
 }
 
-DocumentByteWriter& byteWriterSlot()
-{
-    static DocumentByteWriter writer = nullptr;
-    return writer;
-}
-
 } // namespace
-
-DocumentByteWriter setDocumentByteWriter(DocumentByteWriter writer)
-{
-    const DocumentByteWriter previous = byteWriterSlot();
-    byteWriterSlot() = writer;
-    return previous;
-}
-
-std::string makeAutoSaveFileName(const std::string& path)
-{
-    if (path.empty()) {
-        return {};
-    }
-    const std::filesystem::path file(path);
-    std::filesystem::path name = file.stem();
-    name += "_auto_save";
-    name += file.extension();
-    return (file.parent_path() / name).string();
-}
-
-std::string getDocumentTitle(const Document& document)
-{
-    const std::string& path = document.getFileName();
-    if (!path.empty()) {
-        return std::filesystem::path(path).stem().string();
-    }
-    // A document that was never saved keeps the number it was first given;
-    // numbers count up through the run.
-    static std::map<const Document*, int> numbers;
-    static int last = 0;
-    for (auto it = numbers.begin(); it != numbers.end();) {
-        bool open = false;
-        for (Document* d = gDocumentList; d != nullptr; d = d->getNextDocument()) {
-            open = open || d == it->first;
-        }
-        it = open ? std::next(it) : numbers.erase(it);
-    }
-    auto [it, added] = numbers.emplace(&document, 0);
-    if (added) {
-        it->second = ++last;
-    }
-    return "Untitled " + std::to_string(it->second);
-}
 
 TovelView* getViewSlot(int index)
 {
@@ -189,6 +141,9 @@ void TovelView::reset()
     mViewType = 0;
     mPrintPreview = false;
     mPreviousMode = -1;
+    mFloorNumber = -1;
+    mPreviousFloor = -1;
+    mScene = nullptr;
     mPickTolerance = 0.0;
     mColorOff = false;
     mReferenceFlag = false;
@@ -257,7 +212,7 @@ std::string TovelView::getViewKindName() const
 
 std::string TovelView::makeWindowTitle()
 {
-    std::string title = getDocumentTitle(*mDocument) + ": " + getViewKindName();
+    std::string title = mDocument->getTitle(false) + ": " + getViewKindName();
     const int32_t number = assignWindowNumber(title);
     if (number > 0) {
         title += " - " + std::to_string(number + 1);
@@ -282,6 +237,10 @@ void TovelView::updateWindowNavigationItems() const
     for (int i = 0; i < kMaxViews; ++i) {
         const TovelView* view = getViewSlot(i);
         inUse += view != nullptr && view->isWindowValid() ? 1 : 0;
+    }
+    if (const auto& enable = getChildFrameServices().enableWindowNavigation) {
+        enable(inUse > 1);
+        return;
     }
     wxMenuBar* bar = gFrameWindow != nullptr ? gFrameWindow->GetMenuBar() : nullptr;
     if (bar == nullptr) {
@@ -511,18 +470,19 @@ bool TovelView::autoSave()
     if (changes == mAutoSaveStamp) {
         return true;
     }
-    const std::string path = makeAutoSaveFileName(mDocument->getFileName());
+    const std::string path = mDocument->makeAutoSaveFileName(true);
     if (path.empty()) {
         return false;
     }
-    const DocumentByteWriter writer = byteWriterSlot();
-    std::string bytes;
-    if (writer == nullptr || !writer(*mDocument, bytes)) {
-        return false;
-    }
     // The copy is replaced only by a complete new one, and the stamp moves
-    // only once it is written, so that a failed write is tried again.
-    if (!replaceFileAtomically(path, bytes)) {
+    // only once it is written, so that a failed write is tried again. The
+    // copy is no save of the document: it keeps its unsaved changes.
+    const int32_t unsaved = mDocument->getUnsavedChanges();
+    const bool modified = mDocument->isModified();
+    const bool written = mDocument->saveToFile(path, false) == 0;
+    mDocument->setUnsavedChanges(unsaved);
+    mDocument->setModified(modified);
+    if (!written) {
         return false;
     }
     mAutoSaveStamp = changes;
@@ -642,4 +602,28 @@ void TovelView::setViewDirection(const Vector3& direction)
 genPlanInfo* TovelView::getGenInfo() const
 {
     return mDocument != nullptr ? mDocument->getGenInfo() : nullptr;
+}
+
+bool TovelView::isLive() const
+{
+    return (mWindow != nullptr && mWindow->isCreated()) || mOpen;
+}
+
+plan* TovelView::getPlanPtr() const
+{
+    return mPlan != nullptr ? mPlan->getPlanPtr() : nullptr;
+}
+
+void TovelView::showFloor(int16_t floor)
+{
+    mFloorNumber = floor;
+    plan* floorPlan = mDocument != nullptr ? mDocument->getFloorPlan(floor) : nullptr;
+    if (viewScene* scene = mScene) {
+        scene->setFloorNumber(floor);
+        scene->setFloorPlan(floorPlan);
+        scene->followFloor();
+    } else {
+        mPlan = floorPlan;
+    }
+    refresh();
 }

@@ -21,6 +21,8 @@ class mdiWindow;
 class edit;
 class lobject;
 struct WindowRect;
+class plan;
+class viewScene;
 
 class TovelView : public LayerOwner {
 public:
@@ -195,8 +197,29 @@ public:
     // --- Command state ----------------------------------------------------------------
     void updateCommandState(int flags);
 
+    // --- What the document's view services need ------------------------------
+    // A live view has a fully created window, or is flagged open.
+    bool isLive() const;
+    // The floor plan of the viewed sheet, or null.
+    plan* getPlanPtr() const;
+    // The scene of a 3D view, or null; not owned. Kept apart from the viewed
+    // sheet, which may be a floor that has just gone.
+    viewScene* getViewScene() const { return mScene; }
+    void setViewScene(viewScene* scene) { mScene = scene; }
+    // The floor the view shows, and the floor it goes back to; -1 for none.
+    int16_t getFloorNumber() const { return mFloorNumber; }
+    void setFloorNumber(int16_t floor) { mFloorNumber = floor; }
+    int16_t getPreviousFloor() const { return mPreviousFloor; }
+    void setPreviousFloor(int16_t floor) { mPreviousFloor = floor; }
+    // Shows another floor of the document: a plan view takes that floor's
+    // plan, a 3D view's scene follows the floor; the window is drawn again.
+    void showFloor(int16_t floor);
+
 private:
     Document* mDocument = nullptr;
+    int16_t mFloorNumber = -1;
+    int16_t mPreviousFloor = -1;
+    viewScene* mScene = nullptr;
     std::shared_ptr<Document> mDocumentHolder;
     bool mTaken = false;
     mdiWindow* mMdiWindow = nullptr;
@@ -228,19 +251,7 @@ private:
 
 constexpr int kMaxViews = 10;
 
-// The title of a document for its windows: the name of its file without the
-// folder and the extension, "Untitled" and a number for a document that was
-// never saved.
-std::string getDocumentTitle(const Document& document);
 
-// How auto-save gets the bytes of a document's file: the plan writer installs
-// it. Without one (or when it answers false) nothing is written.
-using DocumentByteWriter = bool (*)(Document& document, std::string& bytes);
-DocumentByteWriter setDocumentByteWriter(DocumentByteWriter writer);
-
-// The auto-save copy of a file: folder, stem, "_auto_save", extension; empty
-// for an empty name.
-std::string makeAutoSaveFileName(const std::string& path);
 
 // The view in slot index (0 .. kMaxViews - 1), or null.
 TovelView* getViewSlot(int index);

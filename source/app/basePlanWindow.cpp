@@ -73,39 +73,8 @@ std::pair<const void*, int32_t> selectionSignature(const edit* controller)
     return {controller->getObject(), top != nullptr ? top->getSelectedHandle() : -1};
 }
 
-bool documentCanUndo(Document& document)
-{
-    const auto& ask = getPlanUndoServices().canUndo;
-    return ask && ask(document);
-}
-
-bool documentCanRedo(Document& document)
-{
-    const auto& ask = getPlanUndoServices().canRedo;
-    return ask && ask(document);
-}
-
-void postDocumentUndo(TovelView& view)
-{
-    if (const auto& post = getPlanUndoServices().postUndo) {
-        post(view);
-    }
-}
-
-void postDocumentRedo(TovelView& view)
-{
-    if (const auto& post = getPlanUndoServices().postRedo) {
-        post(view);
-    }
-}
-
 } // namespace
 
-PlanUndoServices& getPlanUndoServices()
-{
-    static PlanUndoServices services;
-    return services;
-}
 
 bool isPointPlacementCommand(int32_t commandId)
 {
@@ -768,27 +737,38 @@ void basePlanWindow::onDelete()
 bool basePlanWindow::canUndo() const
 {
     TovelView* view = getViewPtr();
-    return view != nullptr && view->getDocument() != nullptr && documentCanUndo(*view->getDocument());
+    return view != nullptr && view->getDocument() != nullptr && view->getDocument()->canUndo();
 }
 
 bool basePlanWindow::canRedo() const
 {
     TovelView* view = getViewPtr();
-    return view != nullptr && view->getDocument() != nullptr && documentCanRedo(*view->getDocument());
+    return view != nullptr && view->getDocument() != nullptr && view->getDocument()->canRedo();
 }
+
+namespace {
+
+// One undo or redo at a time waits for the idle step; a second press
+// before it ran adds nothing.
+bool canPostUndoRedo(const Document* document)
+{
+    return document != nullptr && !document->isUndoPosted() && !document->isRedoPosted();
+}
+
+} // namespace
 
 void basePlanWindow::onUndo()
 {
     windowProc(wm::kCommand, kResetEditCommand, 0);
-    if (TovelView* view = getViewPtr(); view != nullptr && view->getDocument() != nullptr) {
-        postDocumentUndo(*view);
+    if (TovelView* view = getViewPtr(); view != nullptr && canPostUndoRedo(view->getDocument())) {
+        view->getDocument()->postUndo(view);
     }
 }
 
 void basePlanWindow::onRedo()
 {
-    if (TovelView* view = getViewPtr(); view != nullptr && view->getDocument() != nullptr) {
-        postDocumentRedo(*view);
+    if (TovelView* view = getViewPtr(); view != nullptr && canPostUndoRedo(view->getDocument())) {
+        view->getDocument()->postRedo(view);
     }
 }
 

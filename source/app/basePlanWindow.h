@@ -6,8 +6,8 @@
 // only stand in for a plan window derive from it without a native window.
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "app/mdiWindow.h"
@@ -22,16 +22,6 @@ extern int32_t gDeleteObjectsReturnMode;
 // Commands that place something at a clicked point.
 bool isPointPlacementCommand(int32_t commandId);
 
-// The document's undo steps as the plan window's Undo and Redo reach them:
-// whether there is a step to go, and posting the step (it runs at idle
-// time). The document's undo store installs them.
-struct PlanUndoServices {
-    std::function<bool(Document& document)> canUndo;
-    std::function<bool(Document& document)> canRedo;
-    std::function<void(TovelView& view)> postUndo;
-    std::function<void(TovelView& view)> postRedo;
-};
-PlanUndoServices& getPlanUndoServices();
 
 class basePlanWindow : public mdiWindow {
 public:
@@ -69,6 +59,26 @@ public:
     virtual void discardMoveEdit(bool failed);
     // Shows the mode's button pressed on the toolbar.
     virtual void pressModeButton(int32_t) {}
+
+    // --- What a document asks of the windows that show it -------------------------
+    // Whether the window has been fully created.
+    virtual bool isCreated() const { return true; }
+    // Whether the window is a 2D plan window (one that edits a plan).
+    virtual bool isPlanWindow() const { return false; }
+    // Asks the window to close; the window may refuse. True when it closed.
+    virtual bool requestClose() { return true; }
+    // Closes the window at once (a close message handled on the spot).
+    virtual void closeNow() {}
+    // Throws away the window's space-partition cache.
+    virtual void dropSpacePartitionCache() {}
+    // A materials-list window answers the name of the list it holds; false
+    // when it holds none (or is not a materials-list window).
+    virtual bool getMaterialsListName(std::string&) const { return false; }
+    // Cuts the links between a materials-list window and its list.
+    virtual void detachMaterialsList() {}
+    // Shows the view's facts on the toolbars and the status bar, and
+    // refreshes the window's title.
+    virtual void showViewFacts() {}
 
     // Switches the window to the mode of the command; cancel drops the
     // selection first unless the mode is transient. A switch asked for during

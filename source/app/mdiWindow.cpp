@@ -10,11 +10,7 @@
 #include <wx/image.h>
 #include <wx/menu.h>
 
-#include "app/AcceleratorTables.h"
 #include "app/MdiNativeFrame.h"
-#include "app/MenuBarWrapper.h"
-#include "app/MenuMgr.h"
-#include "app/applicationManager.h"
 #include "app/PrefMgr.h"
 #include "app/StatusText.h"
 #include "app/TovelView.h"
@@ -133,6 +129,12 @@ MdiClock setMdiClock(MdiClock clock)
     const MdiClock previous = clockSlot();
     clockSlot() = clock;
     return previous;
+}
+
+ChildFrameServices& getChildFrameServices()
+{
+    static ChildFrameServices services;
+    return services;
 }
 
 uint64_t mdiWindow::nowMilliseconds()
@@ -510,8 +512,8 @@ int32_t mdiWindow::dispatchMessage(uint32_t message, uint32_t wParam, int32_t lP
 bool mdiWindow::onButtonDown(const mouseEvent& event)
 {
     mLastButtonDown = event;
-    if (gFrameWindow != nullptr) {
-        gFrameWindow->noteUserInput();
+    if (const auto& noteInput = getChildFrameServices().noteInput) {
+        noteInput();
     }
     if (!mLive || mView == nullptr || !mView->isWindowValid()) {
         return false;
@@ -599,8 +601,8 @@ bool mdiWindow::onMouseWheel(uint16_t, int16_t, int32_t, int32_t)
 
 int32_t mdiWindow::onKeyDown(uint32_t virtualKey, uint32_t)
 {
-    if (gFrameWindow != nullptr) {
-        gFrameWindow->noteUserInput();
+    if (const auto& noteInput = getChildFrameServices().noteInput) {
+        noteInput();
     }
     if (!mLive || mView == nullptr || !mView->isKeyScrollable()) {
         return 1;
@@ -786,7 +788,10 @@ bool mdiWindow::canClose()
     if (!mLive) {
         return true;
     }
-    return gFrameWindow == nullptr || gFrameWindow->closeViewGuarded(mView);
+    if (const auto& closeView = getChildFrameServices().closeViewGuarded) {
+        return closeView(*mView);
+    }
+    return true;
 }
 
 bool mdiWindow::releaseView()
@@ -853,23 +858,11 @@ bool mdiWindow::runClose()
         gFrameWindow->refreshWindowMenu();
     }
     if (childList().empty()) {
-        showStartupState();
+        if (const auto& lastClosed = getChildFrameServices().onLastChildClosed) {
+            lastClosed();
+        }
     }
     return true;
-}
-
-void mdiWindow::showStartupState()
-{
-    // The last window went: the frame shows its start-up menus and keys.
-    if (gFrameWindow == nullptr) {
-        return;
-    }
-    if (gMenuMgr != nullptr) {
-        gFrameWindow->setMenuBar(gMenuMgr->getMenuBar(kMenuInit));
-    }
-    if (gApp != nullptr) {
-        gFrameWindow->setAcceleratorTable(gApp->getAcceleratorTables().getTable("Startup"));
-    }
 }
 
 // --- Commands -------------------------------------------------------------------

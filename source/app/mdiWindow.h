@@ -6,6 +6,7 @@
 // made by create and owns this object from then on; it stays out of this
 // header so that plan code can include it cheaply.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -255,8 +256,6 @@ public:
 
     // The close handler's work: true when the window was destroyed.
     bool runClose();
-    // The frame's menus and keys of a frame without child windows.
-    static void showStartupState();
 
 protected:
     // A window without a view and without a native window: not live. For
@@ -316,6 +315,27 @@ const std::vector<mdiWindow*>& getChildWindows();
 // The frame's active child window, or null.
 mdiWindow* getActiveChildWindow();
 
+
+// What the child windows ask of the main frame. The frame fills in what it
+// handles itself; what it leaves empty gets the windows' own plain answer.
+struct ChildFrameServices {
+    // Whether the view may close (asks to save a changed document when its
+    // last view closes).
+    std::function<bool(TovelView& view)> closeViewGuarded;
+    // The last child window has closed: the start-up menus come back.
+    std::function<void()> onLastChildClosed;
+    // A child window became active and wants its menu bar of the kind.
+    std::function<void(int menuKind)> setMenuBarKind;
+    // Installs the accelerator table of the window name on the frame.
+    std::function<void(const std::string& windowName)> installAccelerators;
+    // The user pressed a button or a key in a child window.
+    std::function<void()> noteInput;
+    // Enables the next and previous window items.
+    std::function<void(bool enable)> enableWindowNavigation;
+    // Commands the frame handles itself, before any child window.
+    std::function<bool(int id)> isFrameCommand;
+};
+ChildFrameServices& getChildFrameServices();
 
 // Replaces the clock of the window procedure (an empty function restores the
 // steady clock) and answers the previous one; for tests.

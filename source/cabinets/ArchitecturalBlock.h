@@ -1,7 +1,31 @@
 #pragma once
 // Architectural blocks: cabinets that group other objects.
+#include <functional>
+#include <vector>
+
 #include "cabinets/cabinet.h"
 #include "model/PendingObject.h"
 
 class ArchitecturalBlock : public PendingObject<ArchitecturalBlock, "ArchitecturalBlock", 15, 16, cabinet> {
+public:
+    ArchitecturalBlock() = default;
+    ArchitecturalBlock(const ArchitecturalBlock&) = delete;
+    ArchitecturalBlock& operator=(const ArchitecturalBlock&) = delete;
+    // Deletes its members, components and further contents.
+    ~ArchitecturalBlock() override;
+
+    // The member cabinets (blocks among them), the components and the
+    // further contents; the block owns them all.
+    std::vector<cabinet*>& getMembers() { return mMembers; }
+    std::vector<lobject*>& getComponents() { return mComponents; }
+    std::vector<lobject*>& getContents() { return mContents; }
+
+    // The members in order, each nested block's members right after it; then
+    // the components; then the further contents.
+    void forEachMember(const std::function<void(lobject&)>& fn) const;
+
+private:
+    std::vector<cabinet*> mMembers;
+    std::vector<lobject*> mComponents;
+    std::vector<lobject*> mContents;
 };

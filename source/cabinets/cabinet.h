@@ -32,6 +32,12 @@ public:
     void setKind(uint8_t kind) { mKind = kind; }
     int32_t getSequenceNumber() const { return mSequenceNumber; }
     void setSequenceNumber(int32_t number) { mSequenceNumber = number; }
+    // The number the cabinet has in schedules (-1 none). Two groups are
+    // numbered apart: plain cabinets are in the first.
+    int32_t getScheduleNumber() const { return mScheduleNumber; }
+    void setScheduleNumber(int32_t number) { mScheduleNumber = number; }
+    virtual bool isInFirstScheduleGroup() const { return true; }
+    virtual bool isInSecondScheduleGroup() const { return false; }
 
     // The elevation of the floor under the cabinet (model units); 0 while the
     // cabinet stands in no floor plan.
@@ -48,4 +54,5 @@ private:
     int32_t mBottomHeight = 0;
     uint8_t mKind = 0;
     int32_t mSequenceNumber = -1;
+    int32_t mScheduleNumber = -1;
 };

@@ -14,12 +14,26 @@ public:
     plan* getPlanPtr() const override;
     void setOwnerPlan(plan* owner) { mOwnerPlan = owner; }
 
+    // The detail's number in its floor's list of details (-1 none) and its
+    // kind.
+    int32_t getNumber() const { return mNumber; }
+    void setNumber(int32_t number) { mNumber = number; }
+    int32_t getKind() const { return mKind; }
+    void setKind(int32_t kind) { mKind = kind; }
+
     // Where the detail's contents lie in the model: detail points to model
     // points.
     const transform3& getPlacement() const { return mPlacement; }
     void setPlacement(const transform3& placement) { mPlacement = placement; }
 
+    // The object the detail draws the framing of (a wall), or null; not owned.
+    lobject* getLinkedObject() const { return mLinkedObject; }
+    void setLinkedObject(lobject* object) { mLinkedObject = object; }
+
 private:
     transform3 mPlacement;
+    lobject* mLinkedObject = nullptr;
     plan* mOwnerPlan = nullptr;
+    int32_t mNumber = -1;
+    int32_t mKind = 0;
 };

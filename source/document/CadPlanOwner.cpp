@@ -5,6 +5,7 @@
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/cadPlan.h"
+#include "document/plan.h"
 #include "error/VixException.h"
 #include "foundation/ExpressionFailed.h"
 
@@ -92,4 +93,21 @@ cadPlan* CadPlanHolder::addCadPlan(std::unique_ptr<cadPlan> addItem, bool assign
 std::unique_ptr<cadPlan> CadPlanHolder::removeCadPlan(cadPlan* item)
 {
     return removeFrom(mCadPlans, item);
+}
+
+int16_t cadPlan::getFloorNumber() const
+{
+    const auto* floorPlan = dynamic_cast<const plan*>(mOwner);
+    return floorPlan != nullptr ? floorPlan->getFloorNumber() : int16_t(-1);
+}
+
+void cadPlan::detachFromOwner()
+{
+    std::unique_ptr<cadPlan> self;
+    if (mOwner != nullptr) {
+        self = mOwner->removeCadPlan(this);
+    }
+    if (!self) {
+        self.reset(this);
+    }
 }

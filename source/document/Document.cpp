@@ -1,5 +1,6 @@
 #include "document/Document.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -23,7 +24,6 @@ Document* gDocumentList = nullptr;
 
 namespace {
 
-constexpr int kPrefUndoLevels = 81;
 // "Objects are still registered with the document" (shown only with the
 // internal errors on).
 constexpr int kObjectsStillRegistered = 272032184;
@@ -48,12 +48,11 @@ const std::vector<std::string>& floorNamePieces()
 } // namespace
 
 Document::Document()
-    : mNextDocument(gDocumentList), mUndoLevels(getPrefMgr().values().getInt(kPrefUndoLevels)),
-      mFileName(std::make_unique<std::string>())
+    : mNextDocument(gDocumentList), mUndoLevels(getPrefMgr().values().getInt(kPrefUndoLevels))
 {
     gDocumentList = this;
     initFileExtensionSets();
-    mDeviceTransform = devTrans();
+    resetDeviceTransform();
 }
 
 Document::~Document()
@@ -82,6 +81,8 @@ void Document::releaseContents()
     mObjectList.deleteAll();
     mAuxObject.reset();
     unlink();
+    keepAutoSaveCopy();
+    deleteAllSnapshots();
     mGenInfo.reset();
     mPlatformWallIndex.reset();
     mReferenceOwners.clear();
@@ -132,11 +133,6 @@ void Document::setPlatformWallIndex(std::unique_ptr<PlatformWallIndex> index)
     mPlatformWallIndex = std::move(index);
 }
 
-void Document::countChange()
-{
-    ++mChangeCount;
-    ++mUnsavedChanges;
-}
 
 void Document::setUnsavedChanges(int32_t count)
 {
@@ -162,13 +158,17 @@ void Document::setFloorPlan(int32_t floor, std::unique_ptr<plan> floorPlan)
     }
     if (floor >= getFloorCount()) {
         mFloors.resize(static_cast<size_t>(floor) + 1);
-    }
-    mFloors[static_cast<size_t>(floor)] = std::move(floorPlan);
-    for (size_t i = 0; i < mFloors.size(); ++i) {
-        if (mFloors[i]) {
-            mFloors[i]->setFloorNumber(static_cast<int16_t>(i));
+        // The roof settings keep one record per floor slot; they only grow.
+        if (mGenInfo) {
+            roofParms& roof = getRoofParms();
+            roof.setFloorEntryCount(std::max(roof.getFloorEntryCount(), getFloorCount()));
         }
     }
+    if (floorPlan && !floorPlan->hasManager()) {
+        floorPlan->setDocument(*this);
+    }
+    mFloors[static_cast<size_t>(floor)] = std::move(floorPlan);
+    renumberFloors();
 }
 
 void Document::getFloorLabel(std::string& label, int32_t floor, bool checkAttic) const
@@ -206,14 +206,22 @@ void Document::setGenInfo(std::unique_ptr<genPlanInfo> info)
     mGenInfo = std::move(info);
 }
 
+// The layer queries go to the plan holder when there is one, else to the
+// per-plan defaults, else to the program's default group.
 const MainLayerGroup& Document::getMainLayerGroupConst() const
 {
-    return mPlanHolder ? mPlanHolder->getMainLayerGroupConst() : staticDefaultMainGroup();
+    if (mPlanHolder) {
+        return mPlanHolder->getMainLayerGroupConst();
+    }
+    return mGenInfo ? mGenInfo->getLayerGroup() : staticDefaultMainGroup();
 }
 
 MainLayerGroup& Document::getMainLayerGroup()
 {
-    return mPlanHolder ? mPlanHolder->getMainLayerGroup() : staticDefaultMainGroup();
+    if (mPlanHolder) {
+        return mPlanHolder->getMainLayerGroup();
+    }
+    return mGenInfo ? mGenInfo->getLayerGroup() : staticDefaultMainGroup();
 }
 
 const layerGroup& Document::getLayerGroupConst() const
@@ -221,7 +229,7 @@ const layerGroup& Document::getLayerGroupConst() const
     if (mPlanHolder) {
         return mPlanHolder->getLayerGroupConst();
     }
-    return staticDefaultMainGroup();
+    return mGenInfo ? mGenInfo->getLayerGroup() : staticDefaultMainGroup();
 }
 
 layerGroup& Document::getLayerGroup()
@@ -229,7 +237,7 @@ layerGroup& Document::getLayerGroup()
     if (mPlanHolder) {
         return mPlanHolder->getLayerGroup();
     }
-    return staticDefaultMainGroup();
+    return mGenInfo ? mGenInfo->getLayerGroup() : staticDefaultMainGroup();
 }
 
 const std::string& Document::getOwnerName() const
@@ -255,6 +263,11 @@ int Document::updateRelativeReferences(lobject& changed)
         }
     }
     return changedOwners;
+}
+
+void Document::setRoofParms(std::unique_ptr<roofParms> parms)
+{
+    mRoofParms = std::move(parms);
 }
 
 roofParms& Document::getRoofParms()

@@ -5,13 +5,17 @@
 // table (the managedDocument base). Every open document is in the list that
 // starts at gDocumentList, newest first.
 #include <cstdint>
+#include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/fileString.h"
 #include "document/CadPlanOwner.h"
+#include "document/ObjectTraversal.h"
 #include "document/RelativeReferenceRegistry.h"
 #include "document/SparsePtrArray.h"
 #include "foundation/devTrans.h"
@@ -21,7 +25,18 @@
 #include "model/lobject.h"
 #include "model/managedDocument.h"
 
+class BoundingBox;
 class PlatformWallIndex;
+class TovelView;
+class WallType;
+class layerGroup;
+struct ViewState;
+
+// The layer group of a CAD plan gets the 3D counterpart of the set it uses
+// ("Section View Set" for "Default Set", else the name with " 3D"), made
+// from its current set the first time, and selects it.
+void addCadPlanLayerSet(layerGroup& group);
+class baseIOStream;
 class genPlanInfo;
 class imageObj;
 class materialsListBuilder;
@@ -29,10 +44,20 @@ class plan;
 class roofParms;
 
 class Document;
+// The number of the next document without a path; plans and layouts share it.
+extern int32_t gUntitledCounter;
 // The newest open document; each links to the one opened before it.
 extern Document* gDocumentList;
 
-class Document : public managedDocument, public lobject, public LayerOwner, public CadPlanHolder {
+// The version of a plan file; -1 when it does not open, is too short or does
+// not start with the magic.
+int32_t peekPlanFileVersion(const std::string& path);
+
+class Document : public managedDocument,
+                 public lobject,
+                 public LayerOwner,
+                 public CadPlanHolder,
+                 public std::enable_shared_from_this<Document> {
 public:
     // The version of files this program writes; a new document carries it.
     static constexpr int32_t kCurrentFileVersion = 1537;
@@ -68,8 +93,9 @@ public:
     void setUndoLevels(int32_t levels) { mUndoLevels = levels; }
     int32_t getDocumentNumber() const { return mDocumentNumber; }
     int32_t getChangeCount() const { return mChangeCount; }
-    // Every change of a floor counts once here and once as unsaved.
-    void countChange();
+    // Every change of a floor counts once here and once as unsaved
+    // (noteChange).
+    void countChange() { noteChange(); }
     int32_t getUnsavedChanges() const { return mUnsavedChanges; }
     // A negative count is reported and left out.
     void setUnsavedChanges(int32_t count);
@@ -89,8 +115,54 @@ public:
     void setReservedValue(int32_t value) { mReservedValue = value; }
     uint32_t getDocFlags() const { return mDocFlags; }
     void setDocFlags(uint32_t flags) { mDocFlags = flags; }
-    const std::string& getFileName() const { return *mFileName; }
-    void setFileName(const std::string& path) { *mFileName = path; }
+    // --- Names -------------------------------------------------------------------
+    // The document's path; "" for a new document.
+    std::string getFileName() const;
+    // Stores the path with the extension of the document's kind (".plan" or
+    // ".layout") and registers it in the application's file list; an empty
+    // path stays empty. A path that is too long is reported and kept.
+    void setFileName(const std::string& path);
+    // The file name without folder (and, unless asked for, without
+    // extension); a document without a path is "Untitled N", its number
+    // taken once from the counter that plans and layouts share.
+    std::string getTitle(bool withExtension) const;
+    // The path, or the title with extension while there is none.
+    std::string getFileNameOrTitle() const;
+    // Gives a new CAD plan's name its running number: "Detail" becomes
+    // "Detail 1", the next one "Detail 2".
+    void makeCadPlanName(std::string& name);
+    // Whether the file opens for reading and holds nothing.
+    static bool isEmptyFile(const std::string& path);
+    // Copies the thumbnail of one path to that of another, unless the target
+    // thumbnail exists already.
+    void copyThumbnail(const std::string& fromPath, const std::string& toPath) const;
+
+    // --- Views ------------------------------------------------------------------
+    // Every live view of the document draws again at once.
+    void redrawViews();
+    // After floors came or went: scenes gather their floors again, and a view
+    // whose floor is gone shows floor 1 or is asked to close.
+    void checkViewFloors();
+    // Records every live view of the document before it is emptied and read
+    // again, and detaches plan views from their floors.
+    void saveViewStates(std::list<ViewState>& states);
+    // Attaches the recorded views again after the read.
+    void restoreViewStates(std::list<ViewState>& states);
+    // 3D views rebuild their scenes and every object its 3D faces.
+    void refreshViewsAfterReload();
+    // Starts a materials list for a view's plan; refused (272012035) while
+    // every view slot is taken.
+    void showMaterialsList(TovelView& view, basePlan* plan, const BoundingBox* area,
+                           const std::vector<lobject*>& objects, int32_t flag);
+    // The windows of the document (all but one, when given) end their edits.
+    void resetEditsInViews(const TovelView* exceptView = nullptr);
+    // The plan windows of the document draw again.
+    void invalidateViews();
+    // Over the other view slots: -1 when none is live, 3 when a live one is a
+    // plan view of this document, 2 when live ones show it otherwise, else 0.
+    int getViewPresence(int exceptIndex) const;
+    // The first live plan view of the document that shows a plan; null when none.
+    TovelView* findPlanView() const;
     const std::string& getTemplatePath() const { return mTemplatePath; }
     void setTemplatePath(const std::string& path) { mTemplatePath = path; }
     const std::string& getThumbnailSourcePath() const { return mThumbnailSourcePath; }
@@ -108,24 +180,148 @@ public:
     // Stores a floor (the document owns it) or empties the slot; the list
     // grows as needed, and every floor learns its number.
     void setFloorPlan(int32_t floor, std::unique_ptr<plan> floorPlan);
+    // Empties the slot of a floor (views that show it show nothing after);
+    // the last slot goes. Failures are reported, the floors still renumbered.
+    void removeFloorPlan(int32_t floor);
+    // A new empty floor at the slot, with the defaults of its reference floor;
+    // at 0 it becomes the foundation.
+    plan* createFloor(int32_t floor);
+    // Moves the floor of one slot into another; a floor moved to slot 0
+    // becomes the foundation, one moved elsewhere stops being it.
+    void moveFloor(int32_t from, int32_t to);
+    // The floor a new floor n takes its defaults from: below it for n of 2
+    // or more, else floor 1 and upwards (floor 0 first for n = 1 when floor
+    // 1 is missing); null when none exists in that direction.
+    plan* getReferenceFloor(int32_t floor) const;
+    // The first floor from 1 up that has the attic flag; null without one.
+    plan* getAtticFloor() const;
+    // The highest floor below the attic; null with fewer than two slots.
+    plan* getTopFloor() const;
+    // Calls the function on every existing floor from 0 up.
+    template <class Function>
+    void forEachFloor(Function&& function) const
+    {
+        for (int32_t i = 0; i < getFloorCount(); ++i) {
+            if (plan* floorPlan = getFloorPlan(i)) {
+                function(*floorPlan);
+            }
+        }
+    }
+    // Every floor learns its slot as its number.
+    void renumberFloors();
+    // Only floor 0 is the foundation, only the last slot may be the attic.
+    void updateFloorFlags();
+    // The CAD details of kinds 2 to 4 of every other floor move to floor 1.
+    void gatherCadDetailsOnFirstFloor();
+
     // The short label of a floor: "Foundation", "Attic" (when asked to check
     // for it) or the number with its ordinal suffix ("1st", "22nd").
     void getFloorLabel(std::string& label, int32_t floor, bool checkAttic) const;
     // The label, and " Floor" after a numbered one ("2nd Floor").
     void getFloorName(std::string& name, int32_t floor, bool checkAttic) const;
 
+    // --- Visiting every object ----------------------------------------------------
+    // Every floor from 0 up, then the CAD plans with their contents and the
+    // objects the per-plan defaults hold.
+    void forEachObject(void (*fn)(lobject* object, void* user), void* user);
+    void forEachObject(const std::function<void(lobject&)>& fn);
+    // A member function of every object of every floor (blocks without their
+    // members), with the values given.
+    template <class... Params, class... Values>
+    void forEachObjectCall(void (lobject::*member)(Params...), Values&&... values)
+    {
+        forEachFloorObject([&](lobject& object) { (object.*member)(values...); }, VisitReach::member);
+    }
+    // The objects of every floor, as far as the reach goes.
+    void forEachFloorObject(const std::function<void(lobject&)>& fn, VisitReach reach);
+    // Every CAD plan of the document in list order; an empty callee throws
+    // std::bad_function_call.
+    void forEachCadPlan(const std::function<void(cadPlan&)>& fn) const;
+
     // The document's roof settings; made on first use.
     roofParms& getRoofParms();
+    void setRoofParms(std::unique_ptr<roofParms> parms);
 
-    // The rooms (and the fascia) are detected again at the next rebuild.
-    void invalidateRooms() { ++mRoomInvalidations; }
-    void invalidateFascia() { ++mFasciaInvalidations; }
+    // --- The plan and layout file -------------------------------------------
+    // The magic a plan or layout file starts with (bytes 01 7E).
+    static constexpr int16_t kPlanFileMagic = 0x7E01;
+    // The kind field of the file.
+    static constexpr int32_t kPlanFileKindPlan = 1;
+    static constexpr int32_t kPlanFileKindLayout = 2;
+    // The whole document: header, defaults, device transform, floors, CAD
+    // plans, reserved value and flags. The stream is bound to the document for
+    // the duration; its context values are put back on every way out.
+    baseIOStream& write(baseIOStream& stream) override;
+    // Reads into an empty document. Codes 2 (no plan file) and 3 (version
+    // refused) come with their message; every other failure is the stream's
+    // or an object's, and the document keeps what was read.
+    baseIOStream& read(baseIOStream& stream) override;
+    // Whether this program reads files of the version; versions no released
+    // program wrote are told once per document.
+    bool checkVersion(int32_t version);
+    // Whether the file opens and starts with the magic.
+    static bool isPlanFile(const std::string& path);
+
+    // The rooms (and the fascia) are detected again at the next rebuild:
+    // the build flag of the per-plan defaults is cleared (nothing without
+    // them), and the request is counted.
+    void invalidateRooms();
+    void invalidateFascia();
     int32_t getRoomInvalidations() const { return mRoomInvalidations; }
     int32_t getFasciaInvalidations() const { return mFasciaInvalidations; }
 
     // The per-plan defaults; null until set.
     genPlanInfo* getGenInfo() const { return mGenInfo.get(); }
     void setGenInfo(std::unique_ptr<genPlanInfo> info);
+
+    // --- Settings ------------------------------------------------------------------
+    // New per-plan defaults, completed for the current version, in place of
+    // the old ones.
+    void createGenPlanInfo(plan* floorPlan);
+    // New defaults only when there are none.
+    void ensureGenPlanInfo();
+    // Replaces the defaults (null leaves none).
+    void setGenPlanInfo(std::unique_ptr<genPlanInfo> info);
+    // Build flags of the per-plan defaults; without defaults the setters do
+    // nothing and the tests answer false.
+    void setRoomsValid();
+    bool roomsInvalid() const;
+    bool fasciaInvalid() const;
+    void invalidateDecks();
+    void setDecksBuilt();
+    // Wall type i; without defaults (or without the type) a failed check
+    // and a default wall type.
+    const WallType& getWallType(int32_t i) const;
+    // Display option n of the defaults (false, after a failed check, without
+    // them); n of 128 or more throws std::out_of_range.
+    bool hasDisplayOption(int n) const;
+    bool isMetric() const;
+    // The small distance of arcs and stairs: 2.5 length units in a plan,
+    // 0.05 in a layout.
+    double getSmallDistance() const;
+    void setDeviceTransform(const devTrans& transform) { mDeviceTransform = transform; }
+    // A 400 x 300 device at one device unit per length unit.
+    void resetDeviceTransform();
+    // A plan takes and shows every object. A layout takes only objects of
+    // the current layout layer and also shows those of layer 0.
+    bool acceptsObject(const lobject& object) const;
+    bool showsObject(const lobject& object) const;
+    // Set while the schedules have refreshed what they show.
+    bool getSchedulesCurrent() const { return mSchedulesCurrent; }
+    void setSchedulesCurrent(bool current) { mSchedulesCurrent = current; }
+
+    // --- Layer sets -------------------------------------------------------------
+    // The name of the preset set of a kind (1 to 12); "" for another kind
+    // or without per-plan defaults.
+    std::string getLayerSetName(int kind) const;
+    // Plans only: the document's layer group adds the preset set of the kind
+    // under its name, unless the name is empty or taken.
+    void addNamedLayerSet(int kind, bool option);
+    // The preset sets 1 to 10.
+    void addStandardLayerSets();
+    // After a template was opened: hides the template's helper layers and
+    // takes the user's contact records from the preferences.
+    void prepareFromTemplate();
 
     // The default names of the preset layer sets 1 to 10.
     layerSetDefaults& getLayerSetDefaults() { return mLayerSetDefaults; }
@@ -160,6 +356,121 @@ public:
     // its references again. Answers how many holders changed.
     int updateRelativeReferences(lobject& changed);
 
+    // --- Opening and saving -----------------------------------------------------
+    // Reads the document from the stream and tells the user what went wrong:
+    // true when the document is usable (a read that ended early or met bad
+    // data keeps what was read). A cancelled read sets cancelled.
+    bool readFromStream(baseIOStream& stream, bool& cancelled);
+    // Reads a plan file (or the floors of an older plan) into this empty
+    // document; with offerAutoSave a newer auto-save copy may be read instead.
+    bool open(const std::string& path, bool offerAutoSave);
+    bool openLegacyPlan(const std::string& path);
+    void openLegacyFile(const std::string& path, int32_t floor);
+    // Writes the document; 0, or -1 after the failure was reported. Success
+    // leaves no unsaved changes.
+    int writeToStream(baseIOStream& stream);
+    // Writes the document as a new file that replaces path only when it is
+    // complete (forced onto the disk with commit); 0 or -1. The file at path
+    // is never left half written.
+    int saveToFile(const std::string& path, bool commit);
+    // Saves under the document's file name: unless quiet with a backup copy
+    // of the previous file first and an entry in the recent files. 0, or -1
+    // when nothing was saved.
+    int save(bool quiet = false);
+    // Copies the file about to be overwritten into the backup folder; true
+    // when there was nothing to copy or the copy was made.
+    bool backupBeforeSave(const std::string& path);
+    // The auto-save file in the backup folder; "" while the document's file
+    // does not exist.
+    std::string makeAutoSaveFileName(bool create) const;
+    // Keeps a copy of the auto-save file beside it (when the document closes).
+    void keepAutoSaveCopy();
+    // A copy of the document made through memory; markAsCopy flags it as an
+    // internal copy.
+    std::unique_ptr<Document> duplicate(bool markAsCopy);
+    // Empties the document, saving it first unless discard.
+    void release(bool discard);
+    // Saves before the document closes, asking for a name when needed; true
+    // when the document may close.
+    bool saveForClose(bool alwaysAskName);
+    // Asks whether to save changes before closing: 6 go on (saved or nothing
+    // to save), 7 changes discarded, 2 cancel.
+    int confirmClose();
+
+    // --- Document-wide rebuild -----------------------------------------------------
+    // Rebuild flags: floors, ceilings and platforms; roofs; fascia, gutters
+    // and deck framing; passed to the roof builder.
+    static constexpr uint16_t kRebuildPlatforms = 0x01;
+    static constexpr uint16_t kRebuildRoofs = 0x02;
+    static constexpr uint16_t kRebuildFascia = 0x08;
+    static constexpr uint16_t kRebuildRoofOption = 0x20;
+    static constexpr uint16_t kRebuildFlaggedRoofSections = 0x40;
+    static constexpr uint16_t kRoofBuilderMask = 0x61;
+    // Brings rooms, roofs, platforms, fascia, gutters and deck framing up to
+    // date in named steps; never counts as a change. With onlyIfNeeded
+    // nothing runs while everything is valid. Always 0.
+    int BuildRoofFloorsCeilings(uint16_t flags, bool onlyIfNeeded);
+    // The flags the document's state asks for.
+    uint16_t getRebuildFlags();
+    // After an edit in a view.
+    void rebuildIfNeeded(TovelView* view);
+    // After floors were inserted or deleted.
+    void refreshFloors(TovelView* view, bool rebuild);
+    void rebuildRoomsAndPlatforms(bool reportNone, TovelView* view);
+    void runPendingRebuild(TovelView* view);
+    // The steps that the platform, roof and fascia code carry out.
+    void makeAllPlats();
+    void prepareRoofPlatforms();
+    void autoFrameDecks();
+    void buildFasciaAndGutters();
+
+    // --- Undo and redo --------------------------------------------------------------
+    // Counts a change of the document (no snapshot).
+    void noteChange();
+    // Counts a change and records it for undo.
+    void changedWithSnapshot();
+    // Records the current document as the newest undo step (force skips the
+    // delay and the check that something changed).
+    void takeUndoSnapshot(bool force = false);
+    // The owed snapshot, from a plan window's hook, unless a dialog is up.
+    void takeDeferredSnapshot();
+    int32_t refreshUndoLevels();
+    bool canUndo();
+    bool canRedo();
+    // Undo and redo run later from the message loop (processPostedUndoRedo).
+    void postUndo(TovelView* view);
+    void postRedo(TovelView* view);
+    // Replaces the document by the previous (undo) or next snapshot.
+    void undoRedo(TovelView* view, bool undo);
+    bool snapshotExists(int32_t number);
+    // The name of snapshot number (mode 0 and 2) or the wildcard of all of
+    // them (mode 1).
+    std::string makeUndoFileName(int32_t number, int mode);
+    void deleteSnapshotFiles(int mode, int32_t number);
+    void pruneOldSnapshots();
+    void discardRedoSnapshots();
+    void deleteAllSnapshots();
+
+    int32_t getUndoIndex() const { return mUndoIndex; }
+    int32_t getOldestSnapshot() const { return mOldestSnapshot; }
+    int32_t getHighestSnapshot() const { return mHighestSnapshot; }
+    bool isSnapshotCurrent() const { return mSnapshotIsCurrent; }
+    bool isSnapshotDeferred() const { return mSnapshotDeferred; }
+    // The reader of a file asks for the state as opened to be recorded at
+    // the next idle step.
+    void deferSnapshot(bool force)
+    {
+        mSnapshotDeferred = true;
+        mForceDeferredSnapshot = force;
+    }
+    bool isUndoPosted() const { return mUndoPosted; }
+    bool isRedoPosted() const { return mRedoPosted; }
+    int32_t getSnapshotChangeCount() const { return mSnapshotChangeCount; }
+    const std::string& getUndoFileName() const { return mUndoFileName; }
+    // The posted requests of this document have run (or are dropped).
+    void clearPostedRequests();
+    TovelView* getPostedUndoContext() const { return mPostedUndoContext; }
+
     const MainLayerGroup& getMainLayerGroupConst() const override;
     MainLayerGroup& getMainLayerGroup() override;
     const layerGroup& getLayerGroupConst() const override;
@@ -174,6 +485,9 @@ private:
     void unlink();
     // Releases the objects still registered with the identity table.
     void releaseRegisteredObjects();
+    // Reads an undo snapshot (or the state kept before one was read); true
+    // only when it was read whole. Failures are reported as opening does.
+    bool readSnapshot(baseIOStream& stream);
 
     SparsePtrArray<lobject*> mObjectList;
     std::unique_ptr<materialsListBuilder> mAuxObject;
@@ -195,7 +509,10 @@ private:
     bool mModified = false;
     bool mWarnTestVersion = true;
     bool mRebuildPending = false;
-    std::unique_ptr<std::string> mFileName;
+    bool mSchedulesCurrent = false;
+    fileObjectRef mFileName;
+    // Made the first time a document without a path is asked for its title.
+    mutable std::string mUntitledName;
     devTrans mDeviceTransform;
     std::string mTemplatePath;
     int32_t mFileVersion = kCurrentFileVersion;
@@ -210,4 +527,19 @@ private:
     int32_t mRoomInvalidations = 0;
     int32_t mFasciaInvalidations = 0;
     std::unique_ptr<roofParms> mRoofParms;
+
+    // Undo state.
+    int32_t mUndoIndex = 0;
+    int32_t mOldestSnapshot = 0;
+    int32_t mHighestSnapshot = 0;
+    bool mCanUndo = false;
+    bool mSnapshotIsCurrent = false;
+    bool mAdvanceUndoIndex = false;
+    bool mSnapshotDeferred = false;
+    bool mForceDeferredSnapshot = false;
+    bool mUndoPosted = false;
+    bool mRedoPosted = false;
+    TovelView* mPostedUndoContext = nullptr;
+    int32_t mSnapshotChangeCount = 0;
+    std::string mUndoFileName;
 };

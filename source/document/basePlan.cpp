@@ -18,8 +18,11 @@
 #include "view3d/camera.h"
 #include "wall/Wall.h"
 #include "wall/wallCorner.h"
+#include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
+#include "document/legacyPlanInfo.h"
 #include "document/plan.h"
+#include "roof/roofParms.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "model/layerGroup.h"
@@ -41,6 +44,36 @@ bool eraseFrom(std::vector<lobject*>& list, const lobject* object)
 basePlan::basePlan(Document* document) : ManagedObject(document), mDocument(document) {}
 
 basePlan::~basePlan() = default;
+
+legacyPlanInfo& basePlan::ensureLegacyInfo()
+{
+    if (!mLegacyInfo) {
+        mLegacyInfo = std::make_unique<legacyPlanInfo>();
+    }
+    return *mLegacyInfo;
+}
+
+void basePlan::setLegacyPlanByte1(uint8_t value)
+{
+    ensureLegacyInfo().lpiPlanByte1 = value;
+}
+
+baseIOStream& basePlan::read(baseIOStream& stream)
+{
+    ensureLegacyInfo();
+    if (stream.getVersion() >= kVersionPlanIdentity) {
+        readIdentity(stream);
+    } else if (stream.getDocument() != nullptr && !hasManager()) {
+        setDocument(*stream.getManagedDocument());
+    }
+    return lobject::read(stream);
+}
+
+baseIOStream& basePlan::write(baseIOStream& stream)
+{
+    writeIdentity(stream);
+    return lobject::write(stream);
+}
 
 genPlanInfo* basePlan::getGenInfo() const
 {
@@ -201,6 +234,11 @@ plan::plan(Document* document) : PendingObject(document), mRoomPar(std::make_uni
 plan::~plan()
 {
     clearAll();
+}
+
+void plan::setPendingRoofParms(std::unique_ptr<roofParms> parms)
+{
+    mPendingRoofParms = std::move(parms);
 }
 
 void plan::clearAll()

@@ -3,6 +3,7 @@
 // details and 3D scenes). A sheet is itself a plan object with an identity in
 // its document, and shows its objects through the document's layer sets.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "document/subDocInfo.h"
@@ -14,6 +15,7 @@
 class Document;
 class Location2;
 class genPlanInfo;
+class legacyPlanInfo;
 class plan;
 
 class basePlan : public lobject, public ManagedObject, public LayerOwner {
@@ -26,6 +28,17 @@ public:
     ~basePlan() override;
 
     Document* getDocument() const { return mDocument; }
+
+    // The sheet's identity, then the plan object part. Reading first gives the
+    // sheet its record of old settings, and takes a new identity in the
+    // stream's document for streams older than stored identities.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+
+    // The settings old files kept per floor; null until the sheet is read.
+    legacyPlanInfo* getLegacyInfo() const { return mLegacyInfo.get(); }
+    legacyPlanInfo& ensureLegacyInfo();
+    void setLegacyPlanByte1(uint8_t value);
     // The document's per-plan defaults; null without a document or defaults.
     genPlanInfo* getGenInfo() const;
     // Whether the document is a layout; a failed check without a document.
@@ -100,6 +113,7 @@ public:
 protected:
     Document* mDocument = nullptr;
     PrintSettings mPrintSettings;
+    std::unique_ptr<legacyPlanInfo> mLegacyInfo;
 };
 
 // Sheets with their own settings: the base of CAD plans, details and the

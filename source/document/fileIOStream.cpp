@@ -1,5 +1,8 @@
 #include "document/fileIOStream.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,7 +20,18 @@ const char* openMode(int32_t access)
     }
 }
 
+fileIOStream::WriteFaultHook& writeFaultHook()
+{
+    static fileIOStream::WriteFaultHook hook;
+    return hook;
+}
+
 } // namespace
+
+fileIOStream::WriteFaultHook fileIOStream::setWriteFaultHook(WriteFaultHook hook)
+{
+    return std::exchange(writeFaultHook(), std::move(hook));
+}
 
 fileIOStream::fileIOStream(const std::string& path, int32_t version, int32_t access, bool commit)
     : baseIOStream(version, access), mPath(path), mCommit(commit && access != kAccessRead)
@@ -30,6 +44,31 @@ fileIOStream::fileIOStream(const std::string& path, int32_t version, int32_t acc
     if (mFile == nullptr) {
         return;
     }
+    prepareFile();
+}
+
+fileIOStream::fileIOStream(const std::string& path, int32_t version, ReplaceTarget, bool commit)
+    : baseIOStream(version, kAccessWrite), mPath(path), mCommit(commit)
+{
+    if (isFileInUse(path)) {
+        return;
+    }
+    auto replacement = std::make_unique<FileReplacement>();
+    const int descriptor = replacement->create(path, 0666);
+    if (descriptor < 0) {
+        return;
+    }
+    mFile = ::fdopen(descriptor, "w+b");
+    if (mFile == nullptr) {
+        ::close(descriptor);
+        return;
+    }
+    mReplacement = std::move(replacement);
+    prepareFile();
+}
+
+void fileIOStream::prepareFile()
+{
     mBuffer = std::make_unique<char[]>(kBufferSize);
     std::setvbuf(mFile, mBuffer.get(), _IOFBF, kBufferSize);
     posix_fadvise(fileno(mFile), 0, 0, POSIX_FADV_SEQUENTIAL);
@@ -43,8 +82,17 @@ fileIOStream::fileIOStream(const std::string& path, int32_t version, int32_t acc
 fileIOStream::~fileIOStream()
 {
     if (mFile != nullptr) {
+        // A stream that is not closed keeps what it wrote, as far as it can.
+        try {
+            if (mReplacement == nullptr) {
+                writePending();
+            }
+        } catch (const exception&) {
+        }
         std::fclose(mFile);
     }
+    // An uncommitted replacement removes its file here.
+    mReplacement.reset();
 }
 
 void fileIOStream::requireFile() const
@@ -57,6 +105,10 @@ void fileIOStream::requireFile() const
 void fileIOStream::skip(size_t count)
 {
     requireFile();
+    if (getAccess() == kAccessWrite) {
+        mPosition += count;
+        return;
+    }
     if ((getAccess() == kAccessRead && count > remaining()) ||
         std::fseek(mFile, static_cast<long>(count), SEEK_CUR) != 0) {
         throw exception(kReadPastEnd);
@@ -72,6 +124,10 @@ uint64_t fileIOStream::size() const
 void fileIOStream::seek(uint64_t position)
 {
     requireFile();
+    if (getAccess() == kAccessWrite) {
+        mPosition = position;
+        return;
+    }
     if ((getAccess() == kAccessRead && position > mSize) ||
         std::fseek(mFile, static_cast<long>(position), SEEK_SET) != 0) {
         throw exception(kReadPastEnd);
@@ -81,6 +137,9 @@ void fileIOStream::seek(uint64_t position)
 uint64_t fileIOStream::tell() const
 {
     requireFile();
+    if (getAccess() == kAccessWrite) {
+        return mPosition;
+    }
     const long position = std::ftell(mFile);
     if (position < 0) {
         // Taken as 0, the position would send a writer back to the start of
@@ -97,6 +156,16 @@ void fileIOStream::read(void* buffer, size_t count)
     if (count == 0) {
         return;
     }
+    if (getAccess() == kAccessWrite) {
+        writePending();
+        mFilePosition = UINT64_MAX;
+        if (std::fseek(mFile, static_cast<long>(mPosition), SEEK_SET) != 0 ||
+            std::fread(buffer, 1, count, mFile) != count) {
+            throw exception(kReadPastEnd);
+        }
+        mPosition += count;
+        return;
+    }
     if (std::fread(buffer, 1, count, mFile) != count) {
         throw exception(kReadPastEnd);
     }
@@ -111,12 +180,56 @@ void fileIOStream::write(const void* buffer, size_t count)
     if (count == 0) {
         return;
     }
+    if (writeFaultHook() && writeFaultHook()(mPath, tell(), count)) {
+        throw exception(kWriteFailed);
+    }
+    if (getAccess() == kAccessWrite) {
+        writeCached(buffer, count);
+        return;
+    }
     if (std::fwrite(buffer, 1, count, mFile) != count) {
         throw exception(kWriteFailed);
     }
     const uint64_t position = tell();
     if (position > mSize) {
         mSize = position;
+    }
+}
+
+void fileIOStream::writeCached(const void* buffer, size_t count)
+{
+    const uint64_t pendingEnd = mPendingStart + mPending.size();
+    // Writers go back only to patch a length a little way behind: that stays
+    // in the cache. Anywhere else the cache is written out first.
+    if (mPosition < mPendingStart || mPosition > pendingEnd ||
+        (mPosition == pendingEnd && mPending.size() >= kWriteCacheSize)) {
+        writePending();
+        mPendingStart = mPosition;
+    }
+    const size_t offset = static_cast<size_t>(mPosition - mPendingStart);
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    const size_t overlap = std::min(count, mPending.size() - offset);
+    std::copy(bytes, bytes + overlap, mPending.begin() + static_cast<std::ptrdiff_t>(offset));
+    mPending.insert(mPending.end(), bytes + overlap, bytes + count);
+    mPosition += count;
+    mSize = std::max(mSize, mPosition);
+}
+
+void fileIOStream::writePending()
+{
+    if (mPending.empty()) {
+        return;
+    }
+    // Data that follows on from what the C stream wrote last needs no seek
+    // (a pipe has none); going back needs one, and fails where there is none.
+    const bool placed =
+        mPendingStart == mFilePosition || std::fseek(mFile, static_cast<long>(mPendingStart), SEEK_SET) == 0;
+    const bool written = placed && std::fwrite(mPending.data(), 1, mPending.size(), mFile) == mPending.size();
+    mPendingStart += mPending.size();
+    mFilePosition = written ? mPendingStart : UINT64_MAX;
+    mPending.clear();
+    if (!written) {
+        throw exception(kWriteFailed);
     }
 }
 
@@ -129,6 +242,7 @@ uint64_t fileIOStream::remaining() const
 void fileIOStream::flush()
 {
     requireFile();
+    writePending();
     if (std::fflush(mFile) != 0 || (mCommit && fsync(fileno(mFile)) != 0)) {
         throw exception(kWriteFailed);
     }
@@ -137,11 +251,40 @@ void fileIOStream::flush()
 void fileIOStream::close()
 {
     requireFile();
-    bool failed = std::fflush(mFile) != 0 || (mCommit && fsync(fileno(mFile)) != 0);
+    bool failed = false;
+    try {
+        writePending();
+    } catch (const exception&) {
+        failed = true;
+    }
+    failed = std::fflush(mFile) != 0 || failed;
+    failed = (mCommit && fsync(fileno(mFile)) != 0) || failed;
     failed = std::fclose(mFile) != 0 || failed;
     mFile = nullptr;
     mBuffer.reset();
     if (failed && getAccess() != kAccessRead) {
         throw exception(kWriteFailed);
+    }
+}
+
+void fileIOStream::commitReplacement()
+{
+    requireFile();
+    if (mReplacement == nullptr) {
+        throw exception(kWriteFailed, "The file " + mPath + " is not being replaced.");
+    }
+    bool failed = false;
+    try {
+        writePending();
+    } catch (const exception&) {
+        failed = true;
+    }
+    failed = std::fflush(mFile) != 0 || (mCommit && fsync(fileno(mFile)) != 0);
+    failed = std::fclose(mFile) != 0 || failed;
+    mFile = nullptr;
+    mBuffer.reset();
+    const std::unique_ptr<FileReplacement> replacement = std::move(mReplacement);
+    if (failed || !replacement->install()) {
+        throw exception(kWriteFailed, "The file " + mPath + " could not be written.");
     }
 }

@@ -4,7 +4,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "document/Document.h"
+#include "document/WallType.h"
+#include "document/StreamContext.h"
 #include "document/baseIOStream.h"
+#include "model/layerGroup.h"
 #include "foundation/Units.h"
 #include "materials/matDesc.h"
 
@@ -21,13 +25,16 @@ constexpr int32_t kFirstWithCopyrightNotice = 1360;
 constexpr int32_t kFirstWithMetricNearestOptions = 821;
 constexpr int32_t kFirstWithOption83Stored = 1355;
 constexpr int32_t kFirstWithOptions84To87 = 1370;
+// From here the creator stamp, the options and the build flags follow the
+// sheet header directly.
+constexpr int32_t kFirstWithBuildFlags = 1102;
 
 constexpr int kOptionByteCount = genPlanInfo::kDisplayOptionCount / 8;
 
 } // namespace
 
-genPlanInfo::genPlanInfo(Document*)
-    : gpiSavedBy(kProgramName), gpiUserInfo(std::make_unique<userInfo>()),
+genPlanInfo::genPlanInfo(Document* document)
+    : gpiLayerGroup(std::make_unique<MainLayerGroup>(document, true)), gpiSavedBy(kProgramName), gpiUserInfo(std::make_unique<userInfo>()),
       gpiSecondUserInfo(std::make_unique<userInfo>())
 {
     // The length unit, the integer units per length unit and the step count
@@ -68,7 +75,66 @@ void genPlanInfo::setDefaultMaterialNumber(int kind, int16_t number)
     }
 }
 
-genPlanInfo::~genPlanInfo() = default;
+genPlanInfo::~genPlanInfo()
+{
+    for (const SharedObject& shared : gpiSharedObjects) {
+        delete shared.object;
+    }
+}
+
+void genPlanInfo::takeLegacySettings(const LegacySettings& settings)
+{
+    gpiCountSetting = settings.countSetting;
+    gpiAutoDimensionRoomArea = settings.autoDimensionRoomArea;
+    gpiArrowScrollDistance = settings.arrowScrollDistance;
+    gpiDefaultLengthA = settings.defaultLengthA;
+    gpiDefaultLengthB = settings.defaultLengthB;
+    gpiDefaultLengthC = settings.defaultLengthC;
+    gpiDefaultLengthD = settings.defaultLengthD;
+    gpiDefaultLengthE = settings.defaultLengthE;
+    gpiPlanByteSetting = settings.planByteSetting;
+    gpiOpeningSetting = settings.openingSetting;
+    gpiOpeningFlags = settings.openingFlags;
+    gpiCreatorProduct = settings.creatorProduct;
+    gpiCreatorVersion = settings.creatorVersion;
+}
+
+baseIOStream& genPlanInfo::write(baseIOStream& stream)
+{
+    // The defaults take no identity of their own yet: stored as unmanaged.
+    stream.writeInt32(-1);
+    lobject::write(stream);
+    subDocInfo::write(stream);
+    writeCreatorAndOptions(stream);
+    stream.writeUInt8(static_cast<uint8_t>(gpiBuildFlags & 7));
+    return stream;
+}
+
+baseIOStream& genPlanInfo::read(baseIOStream& stream)
+{
+    const int32_t v = stream.getVersion();
+    if (v >= kVersionPlanIdentity) {
+        stream.readInt32();
+    }
+    lobject::read(stream);
+    if (v >= kVersionBodyHeaderGone) {
+        const UntaggedPartScope header(stream);
+        subDocInfo::read(stream);
+    }
+    if (v >= kFirstWithBuildFlags) {
+        readCreatorAndOptions(stream);
+        gpiBuildFlags = static_cast<uint8_t>(stream.readUInt8() & (kFasciaValid | kDecksBuilt));
+    } else if (!stream.hasRecordLength()) {
+        // The options of these versions stand after parts this program does
+        // not read yet, and nothing tells where those parts end.
+        throw baseIOStream::exception(baseIOStream::kBadData, "The plan defaults of this version cannot be read.");
+    }
+    // The rest of the record holds defaults this program does not keep yet.
+    if (stream.hasRecordLength()) {
+        stream.skip(static_cast<size_t>(stream.bytesLeftInRecord()));
+    }
+    return stream;
+}
 
 size_t genPlanInfo::optionIndex(int n)
 {

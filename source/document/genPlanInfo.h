@@ -14,7 +14,10 @@
 #include "document/userInfo.h"
 #include "model/PendingObject.h"
 
+class MainLayerGroup;
+class WallType;
 class matDesc;
+class plan;
 
 // The arrowheads a new arrow line of the plan gets. A size of 0 stands for
 // five unit lengths.
@@ -37,9 +40,6 @@ struct FramingDefaults {
 
 class genPlanInfo : public PendingObject<genPlanInfo, "genPlanInfo", 210>, public subDocInfo {
 public:
-    // The object operations; the header's own are reached as subDocInfo's.
-    using PendingObject::read;
-    using PendingObject::write;
 
     static constexpr int kDisplayOptionCount = 128;
     // The document is metric.
@@ -67,6 +67,12 @@ public:
     // Defaults in the unit system in force.
     explicit genPlanInfo(Document* document);
     ~genPlanInfo() override;
+
+    // The stored form, in the tagged-object frame of its own: identity, the
+    // object part, the sheet header, the creator stamp, the options and the
+    // build flags. Reading steps over whatever a record holds beyond them.
+    baseIOStream& write(baseIOStream& stream) override;
+    baseIOStream& read(baseIOStream& stream) override;
 
     // --- Display options ------------------------------------------------------
     // Option n; n of 128 or more (or negative) throws std::out_of_range.
@@ -120,6 +126,24 @@ public:
     const std::array<uint8_t, 3>& getTailBytes() const { return gpiTailBytes; }
     uint8_t getLegacyPlanByte1() const { return gpiLegacyPlanByte1; }
     uint8_t getLegacyPlanByte2() const { return gpiLegacyPlanByte2; }
+    void setLegacyPlanBytes(uint8_t first, uint8_t second)
+    {
+        gpiLegacyPlanByte1 = first;
+        gpiLegacyPlanByte2 = second;
+    }
+    // The settings that old floors kept for themselves.
+    struct LegacySettings {
+        int16_t countSetting;
+        int16_t autoDimensionRoomArea;
+        double arrowScrollDistance;
+        double defaultLengthA, defaultLengthB, defaultLengthC, defaultLengthD, defaultLengthE;
+        uint8_t planByteSetting;
+        int16_t openingSetting;
+        uint8_t openingFlags;
+        int16_t creatorProduct;
+        int16_t creatorVersion;
+    };
+    void takeLegacySettings(const LegacySettings& settings);
 
     userInfo& getUserInfo() { return *gpiUserInfo; }
     userInfo& getSecondUserInfo() { return *gpiSecondUserInfo; }
@@ -156,7 +180,49 @@ public:
     const FramingDefaults& getFramingDefaults(int32_t floor) const;
     void setFramingDefaults(int32_t floor, const FramingDefaults& values);
 
+    // --- Objects shown on several floors ---------------------------------------
+    // Each with its floor number; a negative number means every floor. The
+    // defaults own them.
+    struct SharedObject {
+        lobject* object = nullptr;
+        int16_t floor = -1;
+    };
+    const std::vector<SharedObject>& getSharedObjects() const { return gpiSharedObjects; }
+    void addSharedObject(lobject* object, int16_t floor) { gpiSharedObjects.push_back({object, floor}); }
+
+    // --- Layers -----------------------------------------------------------------
+    // The document's layer sets; made with a default set.
+    MainLayerGroup& getLayerGroup() { return *gpiLayerGroup; }
+    const MainLayerGroup& getLayerGroup() const { return *gpiLayerGroup; }
+
+    // --- Wall types ---------------------------------------------------------------
+    int32_t getWallTypeCount() const { return static_cast<int32_t>(gpiWallTypes.size()); }
+    // Wall type i; null outside the list.
+    WallType* getWallType(int32_t i) const;
+    void addWallType(std::shared_ptr<WallType> type) { gpiWallTypes.push_back(std::move(type)); }
+
+    // --- Completion and conversion steps ----------------------------------------
+    // The steps that bring new or older defaults up to date. The tables they
+    // complete (default objects, wall types from the wall-layer files,
+    // framing specifications, material categories, symbol definitions)
+    // belong to the defaults' own code; until those tables exist here each
+    // step only reports that it ran (document/StepTrace.h).
+    void buildLegacyWallLayerMaterials(plan* floorPlan);
+    void ensureWallFrameSpec();
+    void ensureTrussFrameSpecs();
+    void createDefaultMaterialCategories();
+    void buildLegacyDefaultMaterials(plan* floorPlan);
+    void ensureWallTypes(int32_t version);
+    void ensureDefaultObjects();
+    void purgeSymbolDxfMap();
+    void normalizeMaterialKinds();
+    void makeMaterialNamesUnique();
+    void initUserInfoFromPreferences();
+
 private:
+    std::unique_ptr<MainLayerGroup> gpiLayerGroup;
+    std::vector<std::shared_ptr<WallType>> gpiWallTypes;
+    std::vector<SharedObject> gpiSharedObjects;
     ArrowDefaults mArrowDefaults;
     FramingDefaults mSharedFraming;
     std::vector<FramingDefaults> mFraming;

@@ -1,6 +1,7 @@
 #pragma once
 // Floor plans: one floor of a building, which owns every object placed on it.
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -8,6 +9,7 @@
 
 #include "document/CadPlanOwner.h"
 #include "document/SparsePtrArray.h"
+#include "document/ObjectTraversal.h"
 #include "document/basePlan.h"
 #include "model/PendingObject.h"
 
@@ -25,7 +27,9 @@ class camera;
 class platForm;
 class room;
 class roomParam;
+class roofParms;
 class wallCorner;
+class WallVertex;
 
 class plan : public PendingObject<plan, "plan", 30, 30, basePlan>, public CadPlanHolder {
 public:
@@ -37,6 +41,29 @@ public:
     // Deletes every object of the floor; the floor stays usable, and clearing
     // it again deletes nothing.
     void clearAll();
+
+    // The floor's body: always written in the newest layout; read from any
+    // version into an empty floor, converted, and finished by the after-read
+    // steps. A fault among the lists keeps what was read before it; on a
+    // stream without record lengths the read then ends with bad data, since
+    // the bytes after the fault can no longer be found.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+
+    // The CAD plans the floor holds (the document holds the others).
+    const CadPlanList& getFloorCadPlans() const { return getCadPlans(); }
+
+    // Old roof defaults an old-file reader gave the floor; the settings
+    // conversion hands them to the document defaults.
+    roofParms* getPendingRoofParms() const { return mPendingRoofParms.get(); }
+    void setPendingRoofParms(std::unique_ptr<roofParms> parms);
+    // Moves the per-floor settings of an old body (and, for floor 1, its
+    // default objects) into the document defaults.
+    void convertLegacyInfo(int32_t version);
+    // The number of wall vertices the body announced (old bodies only).
+    int32_t getWallVertexCount() const { return mWallVertexCount; }
+    bool getStoredFlag() const { return mStoredFlag != 0; }
+    void setStoredFlag(bool stored) { mStoredFlag = stored ? 1 : 0; }
 
     // The lists of the floor; the floor owns what they hold.
     SparsePtrArray<room*>& getRooms() { return mRooms; }
@@ -83,9 +110,47 @@ public:
     void setBoundsValid() { mCachedBoundsValid = true; }
     void invalidateBounds() override { mCachedBoundsValid = false; }
 
-    // The attic floor: the floor whose walls stand on the ceilings below.
-    bool isAtticFloor() const { return mAtticFloor; }
-    void setAtticFloor(bool attic) { mAtticFloor = attic; }
+    // The floor flags: bit 0 the attic floor (whose walls stand on the
+    // ceilings below), bit 1 the foundation.
+    static constexpr int16_t kAtticFloorFlag = 0x1;
+    static constexpr int16_t kFoundationFloorFlag = 0x2;
+    int16_t getFloorFlags() const { return mFloorFlags; }
+    bool isAtticFloor() const { return (mFloorFlags & kAtticFloorFlag) != 0; }
+    void setAtticFloor(bool attic) { setFloorFlag(kAtticFloorFlag, attic); }
+    bool isFoundationFloor() const { return (mFloorFlags & kFoundationFloorFlag) != 0; }
+    void setFoundationFloor(bool foundation) { setFloorFlag(kFoundationFloorFlag, foundation); }
+
+    // --- The object lists -----------------------------------------------------
+    // Puts a cabinet at the first free slot; -1 for null.
+    int32_t addCabinet(cabinet* object);
+    // Closes the gaps of the cabinet list; every cabinet learns its slot.
+    void compactCabinets();
+    // Gives every cabinet without a schedule number the lowest free number of
+    // its numbering group.
+    void numberCabinets();
+    // A detail at the first free slot, which becomes its number.
+    int32_t addCadDetail(cadDetail* detail);
+    void setCadDetailAt(int32_t index, cadDetail* detail);
+    int32_t removeCadDetail(cadDetail* detail);
+    // Moves the floor's CAD details (or only those of kinds 2 to 4) to the
+    // first free slots of another floor, renumbering them there.
+    void moveCadDetailsTo(plan& target, bool onlyKinds2To4);
+    // Takes the CAD details of kind 2 of another floor, numbers unchanged.
+    void takeDetailsOfKind2(plan& source);
+    int32_t addWallCorner(wallCorner* object);
+    void setWallCornerAt(int32_t index, wallCorner* object);
+    int32_t removeWallCorner(wallCorner* object);
+    // Makes this floor the billboard's plan and appends it; null is ignored.
+    void addBillboard(BillBoard* object);
+
+    // A new floor's settings from an existing floor: its value and its room
+    // defaults (this floor keeps its own first value, and its second one
+    // when bit 1 of its flags says so).
+    void copySettingsFromFloor(const plan* oldPlan);
+    // Fresh room defaults; existing ones are reported and replaced.
+    roomParam* createRoomParams();
+    // Resets the room defaults of a foundation floor.
+    void resetRoomParams();
 
     // A bit of the document defaults' display options; false (after a failed
     // check) without document defaults.
@@ -122,6 +187,19 @@ public:
     // report, for a kind outside the table or one without a material.
     int16_t getDefaultMaterialNumber(int kind) const;
 
+    // --- Visiting every object ----------------------------------------------------
+    // Walls, their openings, cabinets, blocks, mounted and electrical
+    // objects, wall corners, billboards, rooms, wall framing, shared objects,
+    // cameras, platforms, annotations and dimensions, in that order; the
+    // plain-function reaches add block members, CAD details, CAD plans with
+    // their contents and the free objects.
+    void forEachObject(const std::function<void(lobject&)>& visit, VisitReach reach);
+    // The objects mounted on the walls, then (when asked) the electrical
+    // parts inside blocks, then the floor's electrical objects.
+    void gatherMountedObjects(std::vector<lobject*>& objects, bool withBlockParts) const;
+    // The cameras of the document's open 3D views that belong to this floor.
+    void gatherViewCameras(std::vector<camera*>& cameras) const;
+
 private:
     int16_t mFloorNumber = -1;
     std::vector<lobject*> mDimensions;
@@ -144,7 +222,20 @@ private:
     std::vector<lobject*> mLegacyDefaultObjects;
     std::set<int32_t> mLegacyDefaultKinds;
     uint8_t mStoredFlag = 1;
-    bool mAtticFloor = false;
+    int16_t mFloorFlags = 0;
+    void setFloorFlag(int16_t flag, bool on)
+    {
+        mFloorFlags = static_cast<int16_t>(on ? (mFloorFlags | flag) : (mFloorFlags & ~flag));
+    }
     bool mCachedBoundsValid = false;
     int32_t mPlanValue = 0;
+    std::unique_ptr<roofParms> mPendingRoofParms;
+    // Exists only while the body is read or written.
+    std::vector<WallVertex*> mWallVertices;
+
+    // The pieces of the body reader.
+    void readLegacySettings(baseIOStream& stream);
+    void readLists(baseIOStream& stream);
+    void readCadPlansAndDetails(baseIOStream& stream);
+    void runAfterReadSteps(int32_t version);
 };

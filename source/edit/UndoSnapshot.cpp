@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "document/Document.h"
+
 namespace {
 
 UndoSnapshotHook& hook()
@@ -21,5 +23,7 @@ void takeUndoSnapshot(Document& document)
 {
     if (hook()) {
         hook()(document);
+    } else {
+        document.takeUndoSnapshot(false);
     }
 }

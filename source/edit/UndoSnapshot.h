@@ -1,7 +1,7 @@
 #pragma once
-// The undo snapshot an edit asks for after it changed a document. Until the
-// documents keep their own undo history, the snapshot goes to a hook; without
-// one nothing is taken.
+// The undo snapshot an edit asks for after it changed a document: the
+// document records its new state (Document::takeUndoSnapshot). A hook
+// installed here takes the request instead (tests of the edits).
 #include <functional>
 
 class Document;

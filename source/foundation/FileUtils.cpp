@@ -656,36 +656,107 @@ bool writeAll(int descriptor, const std::string& bytes)
     return writeAll(descriptor, bytes.data(), bytes.size());
 }
 
-bool replaceFileAtomically(const std::string& path, const std::string& bytes)
+int FileReplacement::create(const std::string& target, unsigned newFileMode)
 {
-    if (path.empty()) {
-        return false;
+    discard();
+    if (target.empty()) {
+        return -1;
     }
-    // Beside the target, so that the rename stays on one file system.
-    std::string temporary = path + ".XXXXXX";
-    const int descriptor = ::mkstemp(temporary.data());
+    std::string temporary = target + ".XXXXXX";
+    // mkstemp creates the file exclusively (O_EXCL): never one that exists,
+    // never through a link planted under the name.
+    const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (descriptor < 0) {
-        return false;
+        return -1;
     }
     struct stat existing {};
-    bool written = true;
-    if (::stat(path.c_str(), &existing) == 0) {
-        written = ::fchmod(descriptor, existing.st_mode & 07777) == 0;
+    mode_t mode = 0;
+    if (::stat(target.c_str(), &existing) == 0) {
+        mode = existing.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = static_cast<mode_t>(newFileMode) & ~mask & 07777;
     }
-    written = written && writeAll(descriptor, bytes);
-    written = written && ::fsync(descriptor) == 0;
-    written = (::close(descriptor) == 0) && written;
-    written = written && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!written) {
+    if (::fchmod(descriptor, mode) != 0) {
+        ::close(descriptor);
         ::unlink(temporary.c_str());
+        return -1;
+    }
+    mTarget = target;
+    mTemporary = std::move(temporary);
+    return descriptor;
+}
+
+bool FileReplacement::install()
+{
+    if (mTemporary.empty()) {
         return false;
     }
+    if (std::rename(mTemporary.c_str(), mTarget.c_str()) != 0) {
+        discard();
+        return false;
+    }
+    mTemporary.clear();
     // The rename itself reaches the disk with the folder.
-    const std::string folder = fs::path(path).parent_path().string();
-    const int folderDescriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const std::string folder = fs::path(mTarget).parent_path().string();
+    const int folderDescriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderDescriptor >= 0) {
         ::fsync(folderDescriptor);
         ::close(folderDescriptor);
     }
     return true;
+}
+
+void FileReplacement::discard()
+{
+    if (!mTemporary.empty()) {
+        ::unlink(mTemporary.c_str());
+        mTemporary.clear();
+    }
+}
+
+bool replaceFileAtomically(const std::string& path, const std::string& bytes)
+{
+    FileReplacement replacement;
+    const int descriptor = replacement.create(path, 0600);
+    if (descriptor < 0) {
+        return false;
+    }
+    bool written = writeAll(descriptor, bytes);
+    written = written && ::fsync(descriptor) == 0;
+    written = (::close(descriptor) == 0) && written;
+    return written && replacement.install();
+}
+
+bool copyFileReplacingSafely(const std::string& source, const std::string& target)
+{
+    const int input = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (input < 0) {
+        return false;
+    }
+    FileReplacement replacement;
+    const int output = replacement.create(target, 0666);
+    bool copied = output >= 0;
+    if (copied) {
+        std::vector<char> buffer(1 << 16);
+        for (;;) {
+            const ssize_t count = ::read(input, buffer.data(), buffer.size());
+            if (count < 0 && errno == EINTR) {
+                continue;
+            }
+            if (count <= 0) {
+                copied = count == 0;
+                break;
+            }
+            if (!writeAll(output, buffer.data(), static_cast<size_t>(count))) {
+                copied = false;
+                break;
+            }
+        }
+        copied = copied && ::fsync(output) == 0;
+        copied = (::close(output) == 0) && copied;
+    }
+    ::close(input);
+    return copied && replacement.install();
 }

@@ -55,6 +55,36 @@ private:
 bool writeAll(int descriptor, const void* data, size_t size);
 bool writeAll(int descriptor, const std::string& bytes);
 
+// A new version of a file, written beside it and put in its place only when it
+// is complete, so that a failed write never destroys the previous file. The
+// new file is created exclusively under a fresh name in the target's folder
+// (the rename stays on one file system), takes the mode of an existing
+// target, and is removed when the replacement ends without install().
+class FileReplacement {
+public:
+    FileReplacement() = default;
+    ~FileReplacement() { discard(); }
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // Creates the new file for the target; newFileMode is the mode when the
+    // target does not exist yet (the process's umask applies). Answers the
+    // open descriptor, -1 on failure. The caller writes and closes it (or
+    // hands it to a C stream that closes it), then calls install().
+    int create(const std::string& target, unsigned newFileMode);
+    // Renames the new file over the target and flushes the folder; false
+    // (and the new file removed, the target untouched) when that fails.
+    bool install();
+    // Removes the new file unless it was installed; nothing to do afterwards.
+    void discard();
+    const std::string& getTemporaryPath() const { return mTemporary; }
+    const std::string& getTarget() const { return mTarget; }
+
+private:
+    std::string mTarget;
+    std::string mTemporary;
+};
+
 // Replaces the file at path by the bytes so that the file is either the old
 // one or the whole new one, never a part: the bytes go to a new file in the
 // target's folder, which is flushed to disk and then renamed over the target.
@@ -62,6 +92,11 @@ bool writeAll(int descriptor, const std::string& bytes);
 // owner only. False (the old file untouched, no temporary file left) on any
 // failure. Every writer of a user's file saves through it.
 bool replaceFileAtomically(const std::string& path, const std::string& bytes);
+
+// Copies source over target through a FileReplacement: the target is
+// either its old self or a whole copy. False when the source cannot be read
+// or the copy cannot be completed.
+bool copyFileReplacingSafely(const std::string& source, const std::string& target);
 
 // Creates every missing folder of a path (a trailing '/' is implied); true when
 // the folder exists afterwards.

@@ -250,13 +250,18 @@ lobject* readObject(baseIOStream& stream, bool framed)
 
 lobject* completeObjectRead(baseIOStream& stream, lobject* object, bool framed)
 {
+    // Only a record with a length can be stepped over: without one the
+    // stream stands somewhere inside the damaged object, and whatever the
+    // caller read next would come from the wrong bytes.
+    const bool canStepOver = framed && !stream.isCompactObjects() && stream.isFileStream() &&
+                             stream.getVersion() >= kVersionLengthWords;
     try {
         readTaggedObjectBody(stream, object, framed);
     } catch (const baseIOStream::exception& error) {
         // Reported where it was caught first; the caller goes on with the
         // next object.
         discard(object);
-        if (error.getCode() == baseIOStream::kCancelled) {
+        if (error.getCode() == baseIOStream::kCancelled || !canStepOver) {
             throw;
         }
         return nullptr;
@@ -265,13 +270,16 @@ lobject* completeObjectRead(baseIOStream& stream, lobject* object, bool framed)
         throw;
     } catch (const VixException& failure) {
         discard(object);
-        if (failure.getCode() == kVixCancelled) {
+        if (failure.getCode() == kVixCancelled || !canStepOver) {
             throw;
         }
         failure.report();
         return nullptr;
     } catch (...) {
         discard(object);
+        if (!canStepOver) {
+            throw;
+        }
         return nullptr;
     }
     return object;

@@ -16,8 +16,12 @@ public:
     // Set: bearing and joist direction lines shape the rooms.
     uint8_t getSwitchByte() const { return mSwitchByte; }
     void setSwitchByte(uint8_t value) { mSwitchByte = value; }
+    // One record per floor slot of the document.
+    int32_t getFloorEntryCount() const { return mFloorEntryCount; }
+    void setFloorEntryCount(int32_t count) { mFloorEntryCount = count < 0 ? 0 : count; }
 
 private:
     uint32_t mFlagWord = 0;
     uint8_t mSwitchByte = 0;
+    int32_t mFloorEntryCount = 0;
 };

@@ -1,7 +1,13 @@
 #pragma once
 // The scene of a 3D view: a sheet built from the faces of the floor plan it
 // shows. Objects copied into a 3D view go into the floor plan behind it.
+#include <cstdint>
+#include <vector>
+
 #include "document/basePlan.h"
+
+class cadPlan;
+class camera;
 
 class viewScene : public subDocument {
 public:
@@ -13,8 +19,47 @@ public:
     void setFloorPlan(plan* floorPlan) { mFloorPlan = floorPlan; }
     plan* getPlanPtr() const override { return mFloorPlan; }
 
+    // The kind of view: 3, 6 and 9 show the whole building; 4 wall
+    // elevation, 6 cross section, 7 and 8 floor cameras (the camera kinds).
+    int16_t getViewType() const { return mViewType; }
+    void setViewType(int16_t type) { mViewType = type; }
+    // Whether the scene shows every floor rather than its own.
+    bool showsWholeBuilding() const { return mViewType == 3 || mViewType == 6 || mViewType == 9; }
+    // The scene's own floor.
+    int16_t getFloorNumber() const override { return mFloorNumber; }
+    void setFloorNumber(int16_t floor) { mFloorNumber = floor; }
+
+    // The CAD plan that mirrors an elevation or cross-section view; not owned.
+    cadPlan* getCadPlan() const { return mCadPlan; }
+    void setCadPlan(cadPlan* mirror) { mCadPlan = mirror; }
+    // The scene's camera, and the floor plan that camera belongs to; not owned.
+    camera* getCamera() const { return mCamera; }
+    void setCamera(camera* sceneCamera) { mCamera = sceneCamera; }
+    plan* getCameraPlan() const { return mCameraPlan; }
+    void setCameraPlan(plan* holder) { mCameraPlan = holder; }
+
+    // Gathers the floors the scene is built from: every existing floor of the
+    // document for a whole-building scene, else its own floor when it exists.
+    void collectFloors();
+    const std::vector<int16_t>& getCollectedFloors() const { return mCollectedFloors; }
+    // After the scene's floor changed: re-aims its camera for the new floor.
+    void followFloor();
+    // Builds the scene's faces again. The faces are the 3D builder's; the
+    // scene counts its rebuilds meanwhile.
+    void rebuild() { ++mRebuildCount; }
+    int32_t getRebuildCount() const { return mRebuildCount; }
+    // Takes its 3D transform from its view again.
+    void refreshTransform() {}
+
 private:
     // The scene is a sheet of the 3D views only; it is never written.
     static constexpr int16_t kSceneKind = 0;
     plan* mFloorPlan = nullptr;
+    int16_t mViewType = 0;
+    int16_t mFloorNumber = -1;
+    cadPlan* mCadPlan = nullptr;
+    camera* mCamera = nullptr;
+    plan* mCameraPlan = nullptr;
+    std::vector<int16_t> mCollectedFloors;
+    int32_t mRebuildCount = 0;
 };

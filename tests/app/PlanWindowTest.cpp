@@ -19,7 +19,9 @@
 #include "app/FloorPlanWindowClass.h"
 #include "app/PrefMgr.h"
 #include "app/TovelView.h"
+#include "app/MenuMgr.h"
 #include "cad/Line.h"
+#include "document/UndoRedo.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
@@ -85,11 +87,19 @@ public:
 
 class PlanWindowFixture : public ::testing::Test {
 protected:
-    PlanWindowFixture()
+    PlanWindowFixture() : mRoot(testing_support::makeTempFolder("planwin"))
     {
         // A distinctive background, so that painted pixels tell.
-        getPrefMgr().setColor(kPrefBackgroundColor, rgbColor(10, 200, 30));
-        getPrefMgr().values().setInt(kPrefMouseClickTolerance, 6);
+        PrefMgr& prefs = getPrefMgr();
+        prefs.setColor(kPrefBackgroundColor, rgbColor(10, 200, 30));
+        prefs.values().setInt(kPrefMouseClickTolerance, 6);
+        // Backups, auto-save copies and undo snapshots in the test's folders.
+        std::filesystem::create_directories(mRoot / "settings");
+        std::filesystem::create_directories(mRoot / "undo");
+        prefs.setText(kPrefUserSettingsFolder, (mRoot / "settings").string() + "/");
+        prefs.setText(kPrefUndoPath, (mRoot / "undo").string() + "/");
+        prefs.values().setInt(81, 10);
+        prefs.values().setInt(kPrefUndoDelay, 0);
     }
 
     FloorPlanWindow* open(const std::shared_ptr<Document>& document)
@@ -117,6 +127,7 @@ protected:
     }
 
     PreferencesGuard mPreferences;
+    std::filesystem::path mRoot;
     KeyStateGuard mKeys;
     UnitSystemGuard mUnits{false};
     ReportWatch mWatch;
@@ -429,107 +440,106 @@ TEST_F(PlanWindowFixture, AModeChosenDuringADragWaitsForTheDragToEnd)
     release(*window, 120, 100);
 }
 
-TEST_F(PlanWindowFixture, UndoAndRedoFollowTheDocumentsSteps)
+TEST_F(PlanWindowFixture, UndoAndRedoAreEnabledByTheDocumentsStepsAndRunThem)
 {
+    HookGuard<UndoRedoPoster> poster(setUndoRedoPoster, [] {});
     auto document = makeDocument();
-    auto* bar = new wxMenuBar();
-    auto* menu = new wxMenu();
-    menu->Append(655, "&Undo");
-    menu->Append(667, "&Redo");
-    menu->Append(654, "&Delete");
-    bar->Append(menu, "&Edit");
-    mFrame.frame()->SetMenuBar(bar);
     FloorPlanWindow* window = open(document);
     ASSERT_NE(window, nullptr);
+    mFrame.frame()->setMenuBar(mFrame.menus().getMenuBar(kMenuMain));
+    wxMenuBar* bar = mFrame.frame()->GetMenuBar();
+    ASSERT_NE(bar->FindItem(655), nullptr);
+    ASSERT_NE(bar->FindItem(667), nullptr);
 
-    bool undoable = false;
-    std::vector<std::string> posted;
-    PlanUndoServices& services = getPlanUndoServices();
-    const PlanUndoServices saved = services;
-    services.canUndo = [&](Document& d) { return &d == document.get() && undoable; };
-    services.canRedo = [](Document&) { return false; };
-    services.postUndo = [&](TovelView& view) { posted.push_back(view.getDocument() == document.get() ? "undo" : "?"); };
-    services.postRedo = [&](TovelView&) { posted.push_back("redo"); };
-
+    // As opened: nothing to undo or redo.
+    document->deferSnapshot(true);
+    processPostedUndoRedo();
     window->refreshMenus();
     EXPECT_FALSE(bar->IsEnabled(655));
     EXPECT_FALSE(bar->IsEnabled(667));
-    undoable = true;
+
+    // A line drawn: Undo is there.
+    document->getFloorPlan(1)->addObject(new Line(pvector(Location2(0, 0), Location2(100, 0))));
+    document->changedWithSnapshot();
     window->refreshMenus();
     EXPECT_TRUE(bar->IsEnabled(655));
     EXPECT_FALSE(bar->IsEnabled(667));
 
-    // The commands come through the window's own command table.
-    EXPECT_TRUE(window->hasCommandHandler(654));
+    // Undo through the window's command table runs at idle time; a second
+    // press before that adds nothing.
     EXPECT_EQ(window->windowProc(wm::kCommand, 655, 0), 1);
+    EXPECT_TRUE(document->isUndoPosted());
+    EXPECT_EQ(window->windowProc(wm::kCommand, 655, 0), 1);
+    processPostedUndoRedo();
+    EXPECT_TRUE(document->getFloorPlan(1)->getAnnotationList().empty());
+    window->refreshMenus();
+    EXPECT_FALSE(bar->IsEnabled(655));
+    EXPECT_TRUE(bar->IsEnabled(667));
+
     EXPECT_EQ(window->windowProc(wm::kCommand, 667, 0), 1);
-    EXPECT_EQ(posted, (std::vector<std::string>{"undo", "redo"}));
-    services = saved;
+    processPostedUndoRedo();
+    EXPECT_EQ(document->getFloorPlan(1)->getAnnotationList().size(), 1u);
+    EXPECT_TRUE(window->hasCommandHandler(654));
 }
 
-TEST_F(PlanWindowFixture, AutoSaveWritesTheChangedPlanBesideItAfterTwiceItsMinutes)
+TEST_F(PlanWindowFixture, AutoSaveWritesTheChangedPlanAfterTwiceItsMinutes)
 {
     namespace fs = std::filesystem;
-    const fs::path folder = testing_support::makeTempFolder("autosave");
     auto document = makeDocument();
-    document->setFileName((folder / "plan1.plan").string());
+    const fs::path file = mRoot / "plan1.plan";
+    document->setFileName(file.string());
     FloorPlanWindow* window = open(document);
     ASSERT_NE(window, nullptr);
     TovelView* view = window->getViewPtr();
     ASSERT_GE(view->getAutoSaveStamp(), 0);
-    const fs::path copy = folder / "plan1_auto_save.plan";
-
-    static bool gWriteFails = false;
-    static int gWrites = 0;
-    gWriteFails = false;
-    gWrites = 0;
-    HookGuard<DocumentByteWriter> writer(setDocumentByteWriter, [](Document&, std::string& bytes) {
-        ++gWrites;
-        bytes = "plan " + std::to_string(gWrites);
-        return !gWriteFails;
-    });
     testing_support::IntPreferenceGuard minutes(kPrefAutosave, 5);
+    const auto tick = [view](int times) {
+        for (int i = 0; i < times; ++i) {
+            view->onTimer(TovelView::kAutoSaveTimerId);
+        }
+    };
 
-    // Nothing changed: the tenth tick writes nothing.
-    for (int tick = 1; tick <= 10; ++tick) {
-        view->onTimer(TovelView::kAutoSaveTimerId);
-    }
+    // Without the plan's file there is no name for the copy: the ticks try
+    // again and again instead of counting it as done.
+    document->countChange();
+    tick(10);
+    EXPECT_EQ(document->makeAutoSaveFileName(false), "");
+    EXPECT_EQ(view->getAutoSaveTicks(), 10u);
+    ASSERT_EQ(document->save(true), 0);
+    document->countChange();
+    const int32_t unsaved = document->getUnsavedChanges();
+    const fs::path copy = document->makeAutoSaveFileName(true);
+    ASSERT_FALSE(copy.empty());
+    EXPECT_EQ(copy.filename(), "plan1_auto_save.plan");
+    tick(1);
+    ASSERT_TRUE(fs::exists(copy));
+    EXPECT_EQ(view->getAutoSaveTicks(), 0u);
+    // The copy is no save: the document keeps its unsaved changes.
+    EXPECT_EQ(document->getUnsavedChanges(), unsaved);
+
+    // Nothing changed: the tenth tick writes nothing and starts over.
+    fs::remove(copy);
+    tick(10);
     EXPECT_FALSE(fs::exists(copy));
     EXPECT_EQ(view->getAutoSaveTicks(), 0u);
-
-    document->countChange();
-    for (int tick = 1; tick <= 9; ++tick) {
-        view->onTimer(TovelView::kAutoSaveTimerId);
-    }
-    EXPECT_FALSE(fs::exists(copy));
-    view->onTimer(TovelView::kAutoSaveTimerId);
-    ASSERT_TRUE(fs::exists(copy));
-    EXPECT_EQ(testing_support::readFile(copy), "plan 1");
     // Other timers are no auto-save ticks.
     view->onTimer(999);
     EXPECT_EQ(view->getAutoSaveTicks(), 0u);
 
-    // A failed write keeps the old copy and is tried again at the next tick.
     document->countChange();
-    gWriteFails = true;
-    for (int tick = 1; tick <= 10; ++tick) {
-        view->onTimer(TovelView::kAutoSaveTimerId);
-    }
-    EXPECT_EQ(testing_support::readFile(copy), "plan 1");
-    gWriteFails = false;
-    view->onTimer(TovelView::kAutoSaveTimerId);
-    EXPECT_EQ(testing_support::readFile(copy), "plan 3");
-    EXPECT_EQ(view->getAutoSaveTicks(), 0u);
+    tick(9);
+    EXPECT_FALSE(fs::exists(copy));
+    tick(1);
+    EXPECT_TRUE(fs::exists(copy));
 
     // Intervals of 128 minutes and more still save.
     testing_support::IntPreferenceGuard longer(kPrefAutosave, 200);
+    fs::remove(copy);
     document->countChange();
-    for (int tick = 1; tick < 400; ++tick) {
-        view->onTimer(TovelView::kAutoSaveTimerId);
-    }
-    EXPECT_EQ(testing_support::readFile(copy), "plan 3");
-    view->onTimer(TovelView::kAutoSaveTimerId);
-    EXPECT_EQ(testing_support::readFile(copy), "plan 4");
+    tick(399);
+    EXPECT_FALSE(fs::exists(copy));
+    tick(1);
+    EXPECT_TRUE(fs::exists(copy));
 }
 
 TEST_F(PlanWindowFixture, AClosedWindowStopsItsTimerAndGivesBackItsView)

@@ -492,8 +492,10 @@ TEST(FileIOStream, LongReadsReportProgressAtMostEvery100Ms)
 
 TEST(FileIOStream, APositionThatCannotBeFoundIsAnErrorNotZero)
 {
-    // A pipe has no position: telling it fails, and the stream says so
-    // instead of answering the start of the file.
+    // A pipe has no position: telling it fails when reading, and the stream
+    // says so instead of answering the start of the file. A writer keeps
+    // its own position: data in order goes through, going back to patch
+    // earlier bytes fails.
     const auto path = testing_support::makeTempFolder("filestream-pipe") / "pipe";
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     // Held open for reading and writing, the pipe opens at once either way.
@@ -507,10 +509,16 @@ TEST(FileIOStream, APositionThatCannotBeFoundIsAnErrorNotZero)
                           Case{baseIOStream::kAccessRead, baseIOStream::kReadPastEnd}}) {
         fileIOStream stream(path.string(), kVersionNewest, c.access, false);
         ASSERT_TRUE(stream.isOk()) << c.access;
-        EXPECT_EQ(errorCodeOf([&] { stream.tell(); }), c.code) << c.access;
         if (c.access == baseIOStream::kAccessWrite) {
-            // A write cannot learn where it ended either.
-            EXPECT_EQ(errorCodeOf([&] { stream.writeInt32(1); }), baseIOStream::kWriteFailed);
+            stream.writeInt32(1);
+            EXPECT_EQ(stream.tell(), 4u);
+            EXPECT_NO_THROW(stream.flush());
+            stream.writeInt32(2);
+            stream.seek(0);
+            stream.writeInt32(3);
+            EXPECT_EQ(errorCodeOf([&] { stream.flush(); }), c.code);
+        } else {
+            EXPECT_EQ(errorCodeOf([&] { stream.tell(); }), c.code) << c.access;
         }
     }
     ::close(held);

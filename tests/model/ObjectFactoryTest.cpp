@@ -478,6 +478,8 @@ TEST(ObjectFactory, EveryClassRoundTrips)
     MessageModeGuard guard(kModeLogOnly);
     const size_t before = getMessagingSystem().history().size();
     Document document;
+    // Floors read back take their settings from the document's defaults.
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
 
     const std::string path = (testing_support::makeTempFolder("factory-round-trip") / "objects.plan").string();
     {

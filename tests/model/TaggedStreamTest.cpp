@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "document/plan.h"
+
 #include "cad/circle.h"
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
@@ -523,7 +525,13 @@ TEST(TaggedStream, PlanObjectsJoinTheStreamsDocument)
     MessageModeGuard guard(kModeLogOnly);
     Document document;
     std::vector<uint8_t> bytes;
-    appendRecord(bytes, 30, {});
+    {
+        // A floor's body as the program writes it.
+        plan floor(&document);
+        FileLikeStream body;
+        floor.write(body);
+        appendRecord(bytes, 30, body.bytes());
+    }
     FileLikeStream withDocument(bytes);
     withDocument.setDocument(&document);
     std::unique_ptr<lobject> plan(readObject(withDocument));
@@ -604,14 +612,16 @@ TEST(TaggedStream, FailuresOfAReaderAreReportedAndOnlyMemoryAndCancelsPropagate)
                 propagated = true;
             }
             EXPECT_EQ(result, nullptr) << what;
-            EXPECT_EQ(propagated, c.outcome == Outcome::Propagates) << what;
+            // Without a length the stream stands inside the object: every
+            // failure reaches the caller, who can no longer read on.
+            EXPECT_EQ(propagated, c.outcome == Outcome::Propagates || !withLength) << what;
             const std::vector<MessageRecord> all = watch.added();
             const std::vector<MessageRecord> added(all.begin() + long(before), all.end());
             EXPECT_EQ(countCode(added, kDataMismatch), c.mismatches) << what;
-            if (c.ownCode != 0) {
+            if (c.ownCode != 0 && withLength) {
                 EXPECT_EQ(countCode(added, c.ownCode), 1u) << what << ": not swallowed silently";
             }
-            if (c.outcome == Outcome::Propagates || c.ownCode == 0) {
+            if (c.outcome == Outcome::Propagates || c.ownCode == 0 || !withLength) {
                 EXPECT_EQ(added.size(), c.mismatches) << what;
             }
             if (withLength && c.failure && std::string(c.name) != "cancel by the user") {

@@ -1,0 +1,507 @@
+// Opening documents from files and streams, saving them with a backup copy
+// of the previous file, the auto-save copy, closing with the question whether
+// to save, and copies of a document through memory.
+#include "document/DocumentFiles.h"
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "app/AppPaths.h"
+#include "app/PrefMgr.h"
+#include "app/StringTable.h"
+#include "app/fileString.h"
+#include "dialogs/ElapsedTimeProgressDlg.h"
+#include "document/Document.h"
+#include "document/FileKind.h"
+#include "document/PlanFileCommands.h"
+#include "document/SHA1.h"
+#include "document/TemplatePaths.h"
+#include "document/fileIOStream.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "edit/FlagScope.h"
+#include "edit/WaitCursorManager.h"
+#include "error/MessagingSystem.h"
+#include "foundation/FileUtils.h"
+#include "foundation/StrUtils.h"
+#include "host/SystemMessageBox.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFileHeldElsewhere = 272032141;
+constexpr int kFileEmpty = 272015535;
+constexpr int kFileNotOpened = 272015536;
+constexpr int kReadEndedEarly = 272004602;
+constexpr int kDamagedData = 272030113;
+constexpr int kWriteFailedMessage = 272030009;
+constexpr int kWriteError = 272030118;
+constexpr int kNotOpenForSaving = 272015531;
+constexpr int kReadOnlyFile = 272015532;
+constexpr int kBackupFailed = 272030119;
+constexpr int kNotAnOlderPlan = 272030120;
+constexpr int kCopyFailed = 272030128;
+constexpr int kBackupFolderRenamed = 272032222;
+
+constexpr int kProgramNameString = 10;
+constexpr int kAutoSaveQuestionString = 7280;
+constexpr int kAutoSaveCaptionString = 7281;
+constexpr int kModifiedQuestionString = 7286;
+constexpr int kReadingFileString = 8810;
+constexpr int kVersion1104Suffix = 10301;
+
+// Asks the next rebuild to repair every room ceiling.
+constexpr int kOptionRepairRoomCeilings = 37;
+// Bit 0 of the document flags marks an internal copy.
+constexpr uint32_t kDocFlagInternalCopy = 0x1;
+// Versions up to this one kept their backups in the archive folder.
+constexpr int32_t kLastArchiveFolderVersion = 1372;
+// Backups of files of this version carry the suffix "_v10".
+constexpr int32_t kVersionBackupV10 = 1104;
+constexpr size_t kMaxPathLength = 260;
+constexpr int32_t kReadProgressRange = 124;
+constexpr int32_t kReadProgressDelayMs = 3000;
+constexpr int kLegacyFloorLast = 11;
+
+RecentFileHook& recentFileHook()
+{
+    static RecentFileHook hook;
+    return hook;
+}
+
+void warn(int line, int code, const MessageValues& values = {})
+{
+    getMessagingSystem().report("Document", line, kWarning, code, nullptr, {}, values);
+}
+
+bool isNewer(const std::string& candidate, const std::string& than)
+{
+    std::error_code first;
+    std::error_code second;
+    const auto candidateTime = fs::last_write_time(candidate, first);
+    const auto thanTime = fs::last_write_time(than, second);
+    return !first && !second && candidateTime > thanTime;
+}
+
+// Where the reader's failure leaves the document.
+enum class ReadOutcome { complete, usable, failed, cancelled };
+
+// Reads the document and reports a failure as opening a file does.
+ReadOutcome readReporting(Document& document, baseIOStream& stream)
+{
+    try {
+        document.read(stream);
+        return ReadOutcome::complete;
+    } catch (const baseIOStream::exception& failure) {
+        switch (failure.getCode()) {
+        case baseIOStream::kReadPastEnd:
+            warn(__LINE__, kReadEndedEarly);
+            return ReadOutcome::usable;
+        case baseIOStream::kBadData:
+            getMessagingSystem().report("Document", __LINE__, kError, kDamagedData);
+            return ReadOutcome::usable;
+        case baseIOStream::kNotAPlanFile:
+        case baseIOStream::kVersionRefused:
+            // The reader has told the user already.
+            return ReadOutcome::failed;
+        case baseIOStream::kCancelled:
+            return ReadOutcome::cancelled;
+        default:
+            getMessagingSystem().report("Document", __LINE__, kError, kDamagedData);
+            return ReadOutcome::failed;
+        }
+    } catch (...) {
+        getMessagingSystem().report("Document", __LINE__, kError, kDamagedData);
+        return ReadOutcome::failed;
+    }
+}
+
+} // namespace
+
+RecentFileHook setRecentFileHook(RecentFileHook hook)
+{
+    return std::exchange(recentFileHook(), std::move(hook));
+}
+
+std::string makeArchiveFileName(const std::string& path)
+{
+    return fileString(path).getPathWithoutExtension() + "_archive/";
+}
+
+std::string makeBackupFolderName(const std::string& path, bool create)
+{
+    if (getUserSettingsDataFolder().empty()) {
+        return {};
+    }
+    const fileString file(path);
+    const std::string folder =
+        getArchivesFolder() + file.getFileTitle() + "_" + sha1Hex(file.getPathWithoutExtension()) + "/";
+    std::error_code ec;
+    if (peekPlanFileVersion(path) <= kLastArchiveFolderVersion && !fs::exists(folder, ec)) {
+        std::string archive = makeArchiveFileName(path);
+        archive.pop_back();
+        if (fs::is_directory(archive, ec)) {
+            createDirectories(getArchivesFolder());
+            std::string target = folder;
+            target.pop_back();
+            fs::rename(archive, target, ec);
+            if (!ec) {
+                getMessagingSystem().report("Document", __LINE__, kInformation, kBackupFolderRenamed, nullptr, {},
+                                            {file.getFileName(), folder});
+            }
+        }
+    }
+    if (create) {
+        createDirectories(folder);
+    }
+    return folder;
+}
+
+bool copyFileReplacing(const std::string& from, const std::string& to)
+{
+    if (!fileExists(from)) {
+        return false;
+    }
+    if (!copyFileReplacingSafely(from, to)) {
+        getMessagingSystem().report("Document", __LINE__, kWarning, kCopyFailed, nullptr, {}, {from, to});
+        return false;
+    }
+    return true;
+}
+
+void migrateLegacyCompanions(const std::string& path, bool isLayout)
+{
+    const fileString document(path);
+    const FileKind kind = isLayout ? kFileKindLegacyLayout : kFileKindLegacyPlan;
+    const std::set<std::string>& extensions = getFileExtensionSet(kind);
+    const std::string ownThumbnail = makeThumbnailFileName(path, isLayout, {});
+    std::vector<std::string> names;
+    listFolder(document.getFolder(), names, false);
+    std::string backupFolder;
+    for (const std::string& name : names) {
+        const std::string candidate = document.getFolder() + name;
+        const fileString file(candidate);
+        if (equalNoCase(candidate, ownThumbnail) || equalNoCase(candidate, path)) {
+            continue;
+        }
+        if (isCompanionThumbnail(candidate, path, kind)) {
+            if (!fileExists(ownThumbnail)) {
+                copyFileReplacing(candidate, ownThumbnail);
+            }
+            continue;
+        }
+        if (!equalNoCase(file.getFileTitle(), document.getFileTitle()) ||
+            extensions.count(toLowerAscii(file.getExtension())) == 0) {
+            continue;
+        }
+        if (backupFolder.empty()) {
+            backupFolder = makeBackupFolderName(path, true);
+            if (backupFolder.empty()) {
+                return;
+            }
+        }
+        copyFileReplacing(candidate, backupFolder + name);
+    }
+}
+
+bool Document::readSnapshot(baseIOStream& stream)
+{
+    if (!stream.isOk()) {
+        warn(__LINE__, kFileNotOpened, {getFileName()});
+        return false;
+    }
+    return readReporting(*this, stream) == ReadOutcome::complete;
+}
+
+bool Document::readFromStream(baseIOStream& stream, bool& cancelled)
+{
+    cancelled = false;
+    if (!stream.isOk()) {
+        warn(__LINE__, kFileNotOpened, {getTitle(true)});
+        return false;
+    }
+    const ReadOutcome outcome = readReporting(*this, stream);
+    cancelled = outcome == ReadOutcome::cancelled;
+    if (!cancelled && getGenInfo() == nullptr) {
+        setGenInfo(std::make_unique<genPlanInfo>(this));
+    }
+    return outcome == ReadOutcome::complete || outcome == ReadOutcome::usable;
+}
+
+bool Document::open(const std::string& path, bool offerAutoSave)
+{
+    const WaitCursorOff waitCursor;
+    if (isFileInUse(path)) {
+        warn(__LINE__, kFileHeldElsewhere, {path});
+        return false;
+    }
+    if (isEmptyFile(path)) {
+        warn(__LINE__, kFileEmpty, {path});
+        return false;
+    }
+    if (!isPlanFile(path)) {
+        const bool opened = openLegacyPlan(path);
+        if (genPlanInfo* info = getGenInfo()) {
+            info->clearFasciaValid();
+            info->setDisplayOption(kOptionRepairRoomCeilings, true);
+        }
+        return opened;
+    }
+    setLayout(false);
+    setFileName(path);
+
+    std::string readPath = path;
+    bool fromAutoSave = false;
+    if (offerAutoSave) {
+        const std::string autoSave = makeAutoSaveFileName(false);
+        if (!autoSave.empty() && fileExists(autoSave) && isNewer(autoSave, path) &&
+            host::messageBox(loadResourceString(kAutoSaveQuestionString), loadResourceString(kAutoSaveCaptionString),
+                             host::kMbYesNo | host::kMbIconQuestion) == host::kIdYes) {
+            readPath = autoSave;
+            fromAutoSave = true;
+        }
+    }
+
+    fileIOStream stream(readPath, kCurrentFileVersion, baseIOStream::kAccessRead, false);
+    ElapsedTimeProgressDlg progress(nullptr, kReadingFileString, 0, kReadProgressRange, kReadProgressDelayMs);
+    progress.setText(fileString(path).getFileName());
+    stream.setProgress(&progress);
+    bool cancelled = false;
+    const bool read = readFromStream(stream, cancelled);
+    stream.setProgress(nullptr);
+    if (cancelled) {
+        return false;
+    }
+    if (fromAutoSave) {
+        noteChange();
+    }
+    if (read && isAnyTemplatePath(path)) {
+        prepareFromTemplate();
+    }
+    return read;
+}
+
+bool Document::openLegacyPlan(const std::string& path)
+{
+    const FileKind kind = classifyFileExtension(path);
+    if (kind != kFileKindPlan && kind != kFileKindLegacyPlan) {
+        warn(__LINE__, kNotAnOlderPlan);
+        return false;
+    }
+    const std::string firstFloor = fileString(path).getPathWithoutExtension() + ".pl1";
+    if (!fileExists(firstFloor)) {
+        warn(__LINE__, kFileNotOpened, {firstFloor});
+        return false;
+    }
+    // The floors of older releases are not read by this program yet: floor 1
+    // counts as unreadable.
+    if (getGenInfo() == nullptr) {
+        setGenInfo(std::make_unique<genPlanInfo>(this));
+    }
+    return false;
+}
+
+void Document::openLegacyFile(const std::string& path, int32_t floor)
+{
+    const std::string stem = fileString(path).getPathWithoutExtension();
+    const std::string floorCharacters = "0123456789ab";
+    if (!isLayout() && (floor < 0 || floor > kLegacyFloorLast)) {
+        return;
+    }
+    const std::string name =
+        isLayout() ? stem + ".la1" : stem + ".pl" + floorCharacters[static_cast<size_t>(floor)];
+    if (isFileReadable(name)) {
+        setNoLegacyFileOpened(false);
+    }
+}
+
+int Document::writeToStream(baseIOStream& stream)
+{
+    if (!stream.isOk()) {
+        warn(__LINE__, kNotOpenForSaving);
+        return -1;
+    }
+    try {
+        write(stream);
+        if (auto* file = dynamic_cast<fileIOStream*>(&stream); file != nullptr && file->isReplacing()) {
+            file->commitReplacement();
+        }
+    } catch (const baseIOStream::exception& failure) {
+        if (failure.getCode() == baseIOStream::kWriteFailed) {
+            warn(__LINE__, kWriteFailedMessage);
+        } else {
+            getMessagingSystem().report("Document", __LINE__, kError, kWriteError);
+        }
+        return -1;
+    } catch (...) {
+        getMessagingSystem().report("Document", __LINE__, kError, kWriteError);
+        return -1;
+    }
+    setUnsavedChanges(0);
+    return 0;
+}
+
+int Document::saveToFile(const std::string& path, bool commit)
+{
+    const WaitCursorOff waitCursor;
+    fileIOStream stream(path, kCurrentFileVersion, fileIOStream::kReplaceTarget, commit);
+    return writeToStream(stream);
+}
+
+int Document::save(bool quiet)
+{
+    if (isSaving()) {
+        return -1;
+    }
+    const FlagScope saving(mSaving);
+
+    const std::string path = getFileName();
+    if (path.empty()) {
+        return -1;
+    }
+    if (fileExists(path) && !isFileWritable(path)) {
+        warn(__LINE__, kReadOnlyFile);
+        return -1;
+    }
+    if (!quiet && !backupBeforeSave(path)) {
+        warn(__LINE__, kBackupFailed, {path});
+    }
+    // The previous file stays as it was unless the new one was written whole.
+    const bool written = saveToFile(path, true) == 0;
+    if (written && !getThumbnailSourcePath().empty()) {
+        copyThumbnail(getThumbnailSourcePath(), path);
+    }
+    if (written && !quiet && recentFileHook()) {
+        recentFileHook()(path);
+    }
+    getPrefMgr().saveAll();
+    return written ? 0 : -1;
+}
+
+bool Document::backupBeforeSave(const std::string& path)
+{
+    migrateLegacyCompanions(path, isLayout());
+    if (!fileExists(path) || getPrefMgr().getInt(kPrefBackupFrequency) < 0) {
+        return true;
+    }
+    const std::string folder = makeBackupFolderName(path, true);
+    if (folder.empty()) {
+        return false;
+    }
+    const int32_t version = peekPlanFileVersion(path);
+    std::string suffix;
+    if (version == kCurrentFileVersion) {
+        suffix.clear();
+    } else if (version == kVersionBackupV10) {
+        suffix = loadResourceString(kVersion1104Suffix);
+    } else {
+        suffix = "_" + std::to_string(version);
+    }
+    const fileString file(path);
+    std::string backup = folder + file.getFileTitle() + suffix + file.getExtension();
+    if (backup.size() > kMaxPathLength) {
+        backup = folder + suffix + file.getExtension();
+    }
+    const std::string thumbnail = makeThumbnailFileName(path, isLayout(), {});
+    if (fileExists(thumbnail)) {
+        copyFileReplacing(thumbnail, makeThumbnailFileName(backup, isLayout(), {}));
+    }
+    return copyFileReplacing(path, backup);
+}
+
+std::string Document::makeAutoSaveFileName(bool create) const
+{
+    const std::string path = getFileName();
+    if (path.empty() || !fileExists(path)) {
+        return {};
+    }
+    const std::string folder = makeBackupFolderName(path, create);
+    if (folder.empty()) {
+        return {};
+    }
+    const fileString file(path);
+    return folder + file.getFileTitle() + "_auto_save" + file.getExtension();
+}
+
+void Document::keepAutoSaveCopy()
+{
+    const std::string autoSave = makeAutoSaveFileName(false);
+    if (autoSave.empty() || !fileExists(autoSave)) {
+        return;
+    }
+    const fileString file(autoSave);
+    copyFileReplacing(autoSave, file.getPathWithoutExtension() + "_bak" + file.getExtension());
+}
+
+std::unique_ptr<Document> Document::duplicate(bool markAsCopy)
+{
+    const MessageModeGuard logOnly(kModeLogOnly);
+    const int32_t unsaved = getUnsavedChanges();
+    const uint32_t flags = getDocFlags();
+    setDocFlags(markAsCopy ? (flags | kDocFlagInternalCopy) : (flags & ~kDocFlagInternalCopy));
+    memoryBufferIOStream stream(kCurrentFileVersion, baseIOStream::kAccessReadWrite, 0);
+    writeToStream(stream);
+    setDocFlags(flags);
+    setUnsavedChanges(unsaved);
+    stream.seek(0);
+    auto copy = std::make_unique<Document>();
+    bool cancelled = false;
+    copy->readFromStream(stream, cancelled);
+    return copy;
+}
+
+void Document::release(bool discard)
+{
+    if (!discard && getUnsavedChanges() > 0) {
+        save(false);
+    }
+    deleteCadPlans();
+    for (int32_t floor = getFloorCount() - 1; floor >= 0; --floor) {
+        removeFloorPlan(floor);
+    }
+    mFloors.clear();
+    getMessagingSystem().flushDeferredMessages();
+}
+
+int Document::confirmClose()
+{
+    if (isSaving()) {
+        return host::kIdCancel;
+    }
+    getMessagingSystem().flushDeferredMessages();
+    if (getUnsavedChanges() < 1) {
+        return host::kIdYes;
+    }
+    const std::string question =
+        "\"" + getTitle(true) + "\"" + loadResourceString(kModifiedQuestionString);
+    const int answer = host::messageBox(question, loadResourceString(kProgramNameString),
+                                        host::kMbYesNoCancel | host::kMbIconQuestion);
+    if (answer == host::kIdNo) {
+        setUnsavedChanges(0);
+        return host::kIdNo;
+    }
+    if (answer != host::kIdYes) {
+        return host::kIdCancel;
+    }
+    return saveForClose(false) ? host::kIdYes : host::kIdCancel;
+}
+
+bool Document::saveForClose(bool alwaysAskName)
+{
+    if (alwaysAskName || isInArchivesFolder(getFileName())) {
+        plan* firstFloor = getFloorPlan(1);
+        if (getFloorCount() < 2 || firstFloor == nullptr) {
+            return false;
+        }
+        // Refused or cancelled, the document has not been saved and must not
+        // close as if it had.
+        if (choosePlanSaveName(*firstFloor) != 0) {
+            return false;
+        }
+    }
+    return save(false) >= 0;
+}

@@ -1,0 +1,179 @@
+// The floor slots of a document: emptying, creating and moving floors, the
+// reference floor of a new one, and the floor flags.
+#include <memory>
+#include <vector>
+
+#include "app/TovelView.h"
+#include "cad/cadDetail.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "error/MessageKind.h"
+#include "error/MessagingSystem.h"
+#include "roof/roofParms.h"
+
+namespace {
+
+// "The floor could not be removed."
+constexpr int kFloorNotRemoved = 272032110;
+
+} // namespace
+
+void Document::removeFloorPlan(int32_t floor)
+{
+    plan* floorPlan = getFloorPlan(floor);
+    if (floorPlan == nullptr) {
+        return;
+    }
+    try {
+        for (int i = 0; i < kMaxViews; ++i) {
+            TovelView* view = getViewSlot(i);
+            if (view != nullptr && view->getBasePlanPtr() == floorPlan) {
+                view->setBasePlanPtr(nullptr);
+            }
+        }
+        std::unique_ptr<plan> removed = std::move(mFloors[static_cast<size_t>(floor)]);
+        if (floor == getFloorCount() - 1) {
+            mFloors.pop_back();
+            if (mGenInfo) {
+                getRoofParms().setFloorEntryCount(getFloorCount());
+            }
+        }
+        removed.reset();
+    } catch (...) {
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kFloorNotRemoved);
+    }
+    renumberFloors();
+}
+
+plan* Document::createFloor(int32_t floor)
+{
+    const plan* reference = getReferenceFloor(floor);
+    setFloorPlan(floor, std::make_unique<plan>(this));
+    plan* created = getFloorPlan(floor);
+    if (created == nullptr) {
+        return nullptr;
+    }
+    if (reference != nullptr) {
+        created->copySettingsFromFloor(reference);
+    }
+    if (floor == 0) {
+        created->setFoundationFloor(true);
+        created->resetRoomParams();
+    }
+    return created;
+}
+
+void Document::moveFloor(int32_t from, int32_t to)
+{
+    if (from == to || from < 0 || to < 0) {
+        return;
+    }
+    std::unique_ptr<plan> moving;
+    if (from < getFloorCount()) {
+        moving = std::move(mFloors[static_cast<size_t>(from)]);
+    }
+    setFloorPlan(to, std::move(moving));
+    setFloorPlan(from, nullptr);
+    plan* moved = getFloorPlan(to);
+    if (moved == nullptr) {
+        return;
+    }
+    countChange();
+    if (to != 0) {
+        moved->setFoundationFloor(false);
+        return;
+    }
+    moved->setFoundationFloor(true);
+    moved->resetRoomParams();
+}
+
+plan* Document::getReferenceFloor(int32_t floor) const
+{
+    const int32_t count = getFloorCount();
+    int32_t index = 0;
+    int32_t step = 0;
+    if (floor >= 2) {
+        index = floor - 1;
+        step = -1;
+    } else {
+        index = 1;
+        step = 1;
+        if (floor == 1 && getFloorPlan(1) == nullptr) {
+            index = 0;
+        }
+    }
+    for (; index >= 0 && index < count; index += step) {
+        if (plan* found = getFloorPlan(index)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+plan* Document::getAtticFloor() const
+{
+    for (int32_t i = 1; i < getFloorCount(); ++i) {
+        plan* floorPlan = getFloorPlan(i);
+        if (floorPlan != nullptr && floorPlan->isAtticFloor()) {
+            return floorPlan;
+        }
+    }
+    return nullptr;
+}
+
+plan* Document::getTopFloor() const
+{
+    if (getFloorCount() < 2) {
+        return nullptr;
+    }
+    plan* top = getFloorPlan(1);
+    for (int32_t i = 2; i < static_cast<int16_t>(getFloorCount()); ++i) {
+        plan* floorPlan = getFloorPlan(i);
+        if (floorPlan == nullptr) {
+            continue;
+        }
+        if (floorPlan->isAtticFloor()) {
+            break;
+        }
+        top = floorPlan;
+    }
+    return top;
+}
+
+void Document::renumberFloors()
+{
+    for (int32_t i = 0; i < getFloorCount(); ++i) {
+        if (plan* floorPlan = getFloorPlan(i)) {
+            floorPlan->setFloorNumber(static_cast<int16_t>(i));
+        }
+    }
+}
+
+void Document::updateFloorFlags()
+{
+    const int32_t count = getFloorCount();
+    for (int32_t i = 0; i < count; ++i) {
+        plan* floorPlan = getFloorPlan(i);
+        if (floorPlan == nullptr) {
+            continue;
+        }
+        floorPlan->setFoundationFloor(i == 0);
+        if (i < count - 1) {
+            floorPlan->setAtticFloor(false);
+        }
+    }
+}
+
+void Document::gatherCadDetailsOnFirstFloor()
+{
+    plan* first = getFloorPlan(1);
+    if (getFloorCount() < 2 || first == nullptr) {
+        return;
+    }
+    for (int32_t i = 0; i < getFloorCount(); ++i) {
+        plan* floorPlan = getFloorPlan(i);
+        if (i != 1 && floorPlan != nullptr) {
+            floorPlan->moveCadDetailsTo(*first, true);
+        }
+    }
+}

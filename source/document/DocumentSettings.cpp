@@ -1,0 +1,214 @@
+// What a document answers for its per-plan defaults: build flags, wall
+// types, display options, distances, which objects it takes and shows, and
+// its layer sets.
+#include <memory>
+
+#include "app/StringTable.h"
+#include "document/Document.h"
+#include "document/WallType.h"
+#include "document/genPlanInfo.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Units.h"
+#include "model/layerGroup.h"
+#include "model/layerSet.h"
+#include "model/layerSetPreset.h"
+#include "model/layerSpec.h"
+#include "model/lobject.h"
+
+namespace {
+
+constexpr int kDefaultSetString = 8516;
+constexpr int kSectionViewSetString = 8519;
+// Default material kinds that new defaults leave without a material.
+constexpr int kUnsetDefaultMaterialKinds[] = {29, 30, 33};
+// The helper layers of a template, hidden once a template is opened.
+constexpr int kTemplateHelperLayers[] = {1, 2, 3, 32, 31, 4, 5, 28, 29, 27};
+
+void failedCheck(const char* expression, int line)
+{
+    getMessagingSystem().assertionFailed("Document", line, -1, expression);
+}
+
+} // namespace
+
+void Document::createGenPlanInfo(plan* floorPlan)
+{
+    auto info = std::make_unique<genPlanInfo>(this);
+    info->buildLegacyWallLayerMaterials(floorPlan);
+    info->ensureWallFrameSpec();
+    info->ensureTrussFrameSpecs();
+    info->createDefaultMaterialCategories();
+    info->buildLegacyDefaultMaterials(floorPlan);
+    for (const int kind : kUnsetDefaultMaterialKinds) {
+        info->setDefaultMaterialNumber(kind, -1);
+    }
+    info->ensureWallTypes(kCurrentFileVersion);
+    setGenInfo(std::move(info));
+}
+
+void Document::ensureGenPlanInfo()
+{
+    if (!mGenInfo) {
+        createGenPlanInfo(nullptr);
+    }
+}
+
+void Document::setGenPlanInfo(std::unique_ptr<genPlanInfo> info)
+{
+    setGenInfo(std::move(info));
+}
+
+void Document::invalidateRooms()
+{
+    ++mRoomInvalidations;
+    if (mGenInfo) {
+        mGenInfo->clearRoomsValid();
+    }
+}
+
+void Document::invalidateFascia()
+{
+    ++mFasciaInvalidations;
+    if (mGenInfo) {
+        mGenInfo->clearFasciaValid();
+    }
+}
+
+void Document::setRoomsValid()
+{
+    if (mGenInfo) {
+        mGenInfo->setBuildFlags(mGenInfo->getBuildFlags() | genPlanInfo::kRoomsValid);
+    }
+}
+
+bool Document::roomsInvalid() const
+{
+    return mGenInfo && (mGenInfo->getBuildFlags() & genPlanInfo::kRoomsValid) == 0;
+}
+
+bool Document::fasciaInvalid() const
+{
+    return mGenInfo && (mGenInfo->getBuildFlags() & genPlanInfo::kFasciaValid) == 0;
+}
+
+void Document::invalidateDecks()
+{
+    if (mGenInfo) {
+        mGenInfo->setBuildFlags(mGenInfo->getBuildFlags() & static_cast<uint8_t>(~genPlanInfo::kDecksBuilt));
+    }
+}
+
+void Document::setDecksBuilt()
+{
+    if (mGenInfo) {
+        mGenInfo->setBuildFlags(mGenInfo->getBuildFlags() | genPlanInfo::kDecksBuilt);
+    }
+}
+
+const WallType& Document::getWallType(int32_t i) const
+{
+    static const WallType defaultType;
+    if (!mGenInfo) {
+        failedCheck("false", 5457);
+        return defaultType;
+    }
+    const WallType* type = mGenInfo->getWallType(i);
+    if (type == nullptr) {
+        failedCheck("wallType != NULL", 5457);
+        return defaultType;
+    }
+    return *type;
+}
+
+bool Document::hasDisplayOption(int n) const
+{
+    if (n < 0 || n >= genPlanInfo::kDisplayOptionCount) {
+        throw std::out_of_range("display option " + std::to_string(n));
+    }
+    if (!mGenInfo) {
+        failedCheck("mGenInfo != NULL", __LINE__);
+        return false;
+    }
+    return mGenInfo->hasDisplayOption(n);
+}
+
+bool Document::isMetric() const
+{
+    return mGenInfo && mGenInfo->hasDisplayOption(genPlanInfo::kOptionMetric);
+}
+
+double Document::getSmallDistance() const
+{
+    return (mIsLayout ? 0.05 : 2.5) * gRoundUnitsPerInch;
+}
+
+void Document::resetDeviceTransform()
+{
+    const double lengthUnit = gRoundUnitsPerInch;
+    // 400 x 300 device units over 400 x 300 length units: a scale of one
+    // device unit per length unit on both axes.
+    mDeviceTransform = devTrans(400.0, 300.0, 400.0 * lengthUnit, 300.0 * lengthUnit);
+}
+
+bool Document::acceptsObject(const lobject& object) const
+{
+    return !mIsLayout || object.getLayerNumber() == gDefaultLayoutLayer;
+}
+
+bool Document::showsObject(const lobject& object) const
+{
+    return acceptsObject(object) || object.getLayerNumber() == 0;
+}
+
+std::string Document::getLayerSetName(int kind) const
+{
+    if (!mGenInfo || kind < kFirstPresetKind || kind > kLastPresetKind) {
+        return {};
+    }
+    return mLayerSetDefaults.getName(kind);
+}
+
+void Document::addNamedLayerSet(int kind, bool option)
+{
+    if (mIsLayout) {
+        return;
+    }
+    getLayerGroup().createPresetSet(kind, getLayerSetName(kind), option);
+}
+
+void Document::addStandardLayerSets()
+{
+    for (int kind = 1; kind <= layerSetDefaults::kCount; ++kind) {
+        addNamedLayerSet(kind, false);
+    }
+}
+
+void Document::prepareFromTemplate()
+{
+    const std::shared_ptr<layerSet> set = getLayerGroup().getLayerSet();
+    if (set) {
+        for (const int id : kTemplateHelperLayers) {
+            if (const std::shared_ptr<layerSpec> layer = set->getLayer(LayerID(id))) {
+                layer->setDisplayed(false);
+            }
+        }
+    }
+    if (mGenInfo) {
+        mGenInfo->initUserInfoFromPreferences();
+    }
+}
+
+void addCadPlanLayerSet(layerGroup& group)
+{
+    const std::string current = group.getCurrentSetName();
+    const std::string name =
+        current == loadResourceString(kDefaultSetString) ? loadResourceString(kSectionViewSetString) : current + " 3D";
+    if (!group.isRegistered(name)) {
+        if (const std::shared_ptr<const layerSet> source = group.getLayerSetConst()) {
+            auto copy = std::make_shared<layerSet>(*source);
+            copy->setName(name);
+            group.registerSet(copy);
+        }
+    }
+    group.setCurrentSet(name);
+}

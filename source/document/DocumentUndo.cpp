@@ -1,0 +1,476 @@
+// Undo and redo through whole-document snapshot files: every edit writes the
+// document to a numbered file, undo and redo empty the document and read an
+// older or newer one back.
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/AppPaths.h"
+#include "app/PrefMgr.h"
+#include "app/ToolbarMgr.h"
+#include "app/TovelView.h"
+#include "app/UpdateSuspension.h"
+#include "app/basePlanWindow.h"
+#include "app/fileString.h"
+#include "document/Document.h"
+#include "document/DocumentViews.h"
+#include "document/UndoRedo.h"
+#include "document/fileIOStream.h"
+#include "document/plan.h"
+#include "error/MessagingSystem.h"
+#include "foundation/FileUtils.h"
+#include "host/TickCount.h"
+
+namespace fs = std::filesystem;
+
+int32_t gNextDocumentNumber = 0;
+
+void postUndoRedoEventToFrame();
+
+namespace {
+
+constexpr int kModeReadWrite = 0;
+constexpr int kModeAll = 1;
+constexpr int kModeCheck = 2;
+constexpr size_t kMaxPatternLength = 260;
+
+UndoRedoPoster& poster()
+{
+    static UndoRedoPoster installed;
+    return installed;
+}
+
+UndoMenuUpdater& menuUpdater()
+{
+    static UndoMenuUpdater installed;
+    return installed;
+}
+
+ModalDialogQuery& modalQuery()
+{
+    static ModalDialogQuery installed;
+    return installed;
+}
+
+uint32_t& lastInputTick()
+{
+    static uint32_t tick = 0;
+    return tick;
+}
+
+// The folders made for this run's snapshots, removed when the program ends.
+class SnapshotFolders {
+public:
+    ~SnapshotFolders()
+    {
+        for (const auto& [base, folder] : mFolders) {
+            std::error_code ec;
+            // remove_all does not follow links inside the folder.
+            fs::remove_all(folder, ec);
+        }
+    }
+
+    std::string folderIn(const std::string& base)
+    {
+        const auto found = mFolders.find(base);
+        if (found != mFolders.end() && isPrivateFolder(found->second)) {
+            return found->second + "/";
+        }
+        std::string pattern = base + "olvaro-undo-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr || !isPrivateFolder(pattern)) {
+            return {};
+        }
+        mFolders[base] = pattern;
+        return pattern + "/";
+    }
+
+private:
+    // A real folder (not a link) of this user that nobody else may enter.
+    static bool isPrivateFolder(const std::string& folder)
+    {
+        struct stat info {};
+        return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+               (info.st_mode & 0077) == 0;
+    }
+
+    std::map<std::string, std::string> mFolders;
+};
+
+SnapshotFolders& snapshotFolders()
+{
+    static SnapshotFolders folders;
+    return folders;
+}
+
+} // namespace
+
+UndoRedoPoster setUndoRedoPoster(UndoRedoPoster replacement)
+{
+    return std::exchange(poster(), std::move(replacement));
+}
+
+void postUndoRedoMessage()
+{
+    if (poster()) {
+        poster()();
+    } else {
+        postUndoRedoEventToFrame();
+    }
+}
+
+UndoMenuUpdater setUndoMenuUpdater(UndoMenuUpdater updater)
+{
+    return std::exchange(menuUpdater(), std::move(updater));
+}
+
+ModalDialogQuery setModalDialogQuery(ModalDialogQuery query)
+{
+    return std::exchange(modalQuery(), std::move(query));
+}
+
+void noteUserInput()
+{
+    lastInputTick() = host::getTickCount();
+}
+
+void setLastUserInputTick(uint32_t tick)
+{
+    lastInputTick() = tick;
+}
+
+uint32_t getLastUserInputTick()
+{
+    return lastInputTick();
+}
+
+std::string getUndoSnapshotFolder()
+{
+    std::string base = getUndoFolder();
+    std::error_code ec;
+    if (base.empty() || !fs::is_directory(base, ec)) {
+        base = getTempFolder();
+    }
+    if (base.empty() || !fs::is_directory(base, ec)) {
+        base = getSystemTempFolder();
+    }
+    return snapshotFolders().folderIn(base);
+}
+
+void processPostedUndoRedo()
+{
+    for (Document* document = gDocumentList; document != nullptr; document = document->getNextDocument()) {
+        if (document->isUndoPosted()) {
+            document->undoRedo(document->getPostedUndoContext(), true);
+        } else if (document->isRedoPosted()) {
+            document->undoRedo(document->getPostedUndoContext(), false);
+        } else if (document->isSnapshotDeferred()) {
+            document->takeUndoSnapshot(false);
+        }
+        document->clearPostedRequests();
+    }
+}
+
+void Document::clearPostedRequests()
+{
+    mUndoPosted = false;
+    mRedoPosted = false;
+    mPostedUndoContext = nullptr;
+}
+
+void Document::noteChange()
+{
+    ++mUnsavedChanges;
+    ++mChangeCount;
+    for (int32_t floor = 0; floor < getFloorCount(); ++floor) {
+        if (plan* floorPlan = getFloorPlan(floor)) {
+            floorPlan->invalidateBounds();
+        }
+    }
+}
+
+void Document::changedWithSnapshot()
+{
+    noteChange();
+    takeUndoSnapshot(false);
+}
+
+std::string Document::makeUndoFileName(int32_t number, int mode)
+{
+    const fileString path(getFileName());
+    std::string extension = path.getExtension();
+    if (extension.size() == 4) {
+        extension.resize(3);
+    } else {
+        extension = isLayout() ? ".layout" : ".plan";
+    }
+    const std::string folder = getUndoSnapshotFolder();
+    if (mDocumentNumber < 0) {
+        mDocumentNumber = gNextDocumentNumber++;
+    }
+    std::string name = folder + "undo" + std::to_string(::getpid()) + "_" + std::to_string(mDocumentNumber);
+    name += mode == kModeAll ? std::string("_*") : "_" + std::to_string(number);
+    name += extension;
+    mUndoFileName = name;
+    return name;
+}
+
+int32_t Document::refreshUndoLevels()
+{
+    const int32_t levels = getPrefMgr().getInt(kPrefUndoLevels);
+    if (levels == mUndoLevels) {
+        return levels;
+    }
+    mUndoLevels = levels;
+    if (levels < 1) {
+        mCanUndo = false;
+        deleteSnapshotFiles(kModeAll, 0);
+    }
+    return levels;
+}
+
+bool Document::snapshotExists(int32_t number)
+{
+    std::vector<TovelView*> views;
+    collectDocumentViews(this, views);
+    return !views.empty() && fileExists(makeUndoFileName(number, kModeCheck));
+}
+
+void Document::deleteSnapshotFiles(int mode, int32_t number)
+{
+    const std::string pattern = makeUndoFileName(number, mode);
+    if (pattern.size() > kMaxPatternLength || getUndoSnapshotFolder().empty()) {
+        return;
+    }
+    if (mode == kModeAll) {
+        deleteFilesMatching(pattern);
+    } else {
+        deleteFile(pattern);
+    }
+}
+
+void Document::pruneOldSnapshots()
+{
+    const int32_t end = mUndoIndex - mUndoLevels - 1;
+    for (int32_t number = mOldestSnapshot; number < end; ++number) {
+        deleteSnapshotFiles(kModeCheck, number);
+    }
+    mOldestSnapshot = std::max(0, end);
+}
+
+void Document::discardRedoSnapshots()
+{
+    if (mHighestSnapshot < mUndoIndex) {
+        mHighestSnapshot = mUndoIndex;
+        return;
+    }
+    for (int32_t number = mUndoIndex; number <= mHighestSnapshot; ++number) {
+        deleteSnapshotFiles(kModeCheck, number);
+    }
+    mHighestSnapshot = mUndoIndex;
+}
+
+void Document::deleteAllSnapshots()
+{
+    // A document that never named a snapshot has none.
+    if (mDocumentNumber >= 0) {
+        deleteSnapshotFiles(kModeAll, 0);
+    }
+}
+
+bool Document::canUndo()
+{
+    refreshUndoLevels();
+    if (mCanUndo) {
+        mCanUndo = snapshotExists(mUndoIndex - 1);
+    }
+    if (mSnapshotIsCurrent) {
+        mCanUndo = snapshotExists(mUndoIndex - 2);
+    }
+    return mCanUndo;
+}
+
+bool Document::canRedo()
+{
+    refreshUndoLevels();
+    return mUndoIndex < mHighestSnapshot && snapshotExists(mUndoIndex + 1);
+}
+
+void Document::postUndo(TovelView* view)
+{
+    VIX_ASSERT(mUndoPosted == false);
+    VIX_ASSERT(mRedoPosted == false);
+    mUndoPosted = true;
+    mPostedUndoContext = view;
+    postUndoRedoMessage();
+}
+
+void Document::postRedo(TovelView* view)
+{
+    VIX_ASSERT(mUndoPosted == false);
+    VIX_ASSERT(mRedoPosted == false);
+    mRedoPosted = true;
+    mPostedUndoContext = view;
+    postUndoRedoMessage();
+}
+
+void Document::takeDeferredSnapshot()
+{
+    if (modalQuery() && modalQuery()()) {
+        return;
+    }
+    if (mSnapshotDeferred) {
+        takeUndoSnapshot(mForceDeferredSnapshot);
+    }
+}
+
+void Document::takeUndoSnapshot(bool force)
+{
+    if (mSnapshotDeferred && mForceDeferredSnapshot) {
+        force = true;
+    }
+    mSnapshotDeferred = false;
+    mForceDeferredSnapshot = false;
+    refreshUndoLevels();
+    if (mUndoLevels <= 0) {
+        return;
+    }
+    if (!force) {
+        const int32_t delay = getPrefMgr().getInt(kPrefUndoDelay);
+        if (delay > 0 && host::ticksSince(getLastUserInputTick()) < delay) {
+            mSnapshotDeferred = true;
+            return;
+        }
+        if (mChangeCount == mSnapshotChangeCount) {
+            return;
+        }
+    }
+    const int32_t recordedChangeCount = mSnapshotChangeCount;
+    mSnapshotChangeCount = mChangeCount;
+    if (mAdvanceUndoIndex) {
+        ++mUndoIndex;
+        mAdvanceUndoIndex = false;
+    }
+    mSnapshotIsCurrent = true;
+    mWritingUndo = true;
+    const int32_t unsaved = mUnsavedChanges;
+    const int written = saveToFile(makeUndoFileName(mUndoIndex, kModeReadWrite), false);
+    setUnsavedChanges(unsaved);
+    mWritingUndo = false;
+    if (written != 0) {
+        // The failure has been reported. Nothing is recorded: the next undo
+        // goes back to the last state that was written, and the change is
+        // still owed to the next snapshot. Redo files no longer follow on
+        // from the edited document.
+        mSnapshotIsCurrent = false;
+        mSnapshotChangeCount = recordedChangeCount;
+        discardRedoSnapshots();
+    } else {
+        ++mUndoIndex;
+        mCanUndo = true;
+        mHighestSnapshot = std::max(mHighestSnapshot, mUndoIndex);
+        pruneOldSnapshots();
+        discardRedoSnapshots();
+    }
+    if (menuUpdater()) {
+        menuUpdater()(*this);
+    }
+}
+
+void Document::undoRedo(TovelView* view, bool undo)
+{
+    resetEditsInViews(nullptr);
+    invalidateViews();
+    refreshUndoLevels();
+    if (mUndoLevels <= 0) {
+        return;
+    }
+    const int32_t undoIndex = mUndoIndex;
+    const bool snapshotWasCurrent = mSnapshotIsCurrent;
+    const bool advance = mAdvanceUndoIndex;
+    if (undo) {
+        if (!snapshotExists(mUndoIndex - 1)) {
+            return;
+        }
+        if (mSnapshotIsCurrent) {
+            if (!(mUndoIndex - 1 > mOldestSnapshot && snapshotExists(mUndoIndex - 2))) {
+                return;
+            }
+            --mUndoIndex;
+            mSnapshotIsCurrent = false;
+        }
+        --mUndoIndex;
+        mAdvanceUndoIndex = true;
+    } else {
+        if (!(mUndoIndex < mHighestSnapshot && snapshotExists(mUndoIndex + 1))) {
+            return;
+        }
+        ++mUndoIndex;
+    }
+
+    const UpdateSuspender hold;
+    const int32_t oldestSnapshot = mOldestSnapshot;
+    mOldestSnapshot = std::min(mUndoIndex, mOldestSnapshot);
+
+    ViewStateList views;
+    saveViewStates(views);
+    const int32_t unsaved = mUnsavedChanges;
+    const std::string path = getFileName();
+
+    // The present state, to come back to when the snapshot cannot be read
+    // whole: an undo never leaves a half-read document behind.
+    memoryBufferIOStream present(kCurrentFileVersion, baseIOStream::kAccessReadWrite, 0);
+    bool presentKept = false;
+    {
+        const MessageModeGuard logOnly(kModeLogOnly);
+        mWritingUndo = true;
+        presentKept = writeToStream(present) == 0;
+        mWritingUndo = false;
+    }
+
+    release(true);
+    mWritingUndo = true;
+    bool complete = false;
+    {
+        fileIOStream stream(makeUndoFileName(mUndoIndex, kModeReadWrite), kCurrentFileVersion,
+                            baseIOStream::kAccessRead, false);
+        complete = readSnapshot(stream);
+    }
+    if (!complete && presentKept) {
+        release(true);
+        present.seek(0);
+        readSnapshot(present);
+        mUndoIndex = undoIndex;
+        mSnapshotIsCurrent = snapshotWasCurrent;
+        mAdvanceUndoIndex = advance;
+        mOldestSnapshot = oldestSnapshot;
+    }
+    mWritingUndo = false;
+    setFileName(path);
+    if (complete) {
+        setUnsavedChanges(unsaved + 1);
+        mSnapshotChangeCount = mChangeCount;
+    } else {
+        setUnsavedChanges(unsaved);
+    }
+
+    restoreViewStates(views);
+    refreshViewsAfterReload();
+    redrawViews();
+
+    mCanUndo = mOldestSnapshot < mUndoIndex;
+    if (view != nullptr) {
+        if (basePlanWindow* window = view->getWindow()) {
+            window->endCurrentMode();
+        }
+    }
+    if (menuUpdater()) {
+        menuUpdater()(*this);
+    }
+}

@@ -1,0 +1,276 @@
+// The fixed order in which the objects of a floor and of a document are
+// visited. Sparse lists re-read their count at every step, so objects a
+// callee appends are visited in the same scan; vectors are walked as they
+// stand when their step starts and must not change meanwhile.
+#include "document/ObjectTraversal.h"
+
+#include <stdexcept>
+
+#include "app/TovelView.h"
+#include "cabinets/ArchitecturalBlock.h"
+#include "cabinets/cabinet.h"
+#include "cad/cadDetail.h"
+#include "document/Document.h"
+#include "document/baseIOStream.h"
+#include "document/cadPlan.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "edit/FreePlanObject.h"
+#include "electrical/Electrical.h"
+#include "images/BillBoard.h"
+#include "openings/opening.h"
+#include "platform/frameBox.h"
+#include "platform/platForm.h"
+#include "rooms/room.h"
+#include "view3d/camera.h"
+#include "view3d/viewScene.h"
+#include "wall/Wall.h"
+#include "wall/wallCorner.h"
+
+namespace {
+
+template <class Array>
+void visitSparse(const Array& array, const std::function<void(lobject&)>& visit)
+{
+    // The count is read again at every step: a callee may empty the current
+    // slot or append.
+    for (int32_t i = 0; i < array.size(); ++i) {
+        if (auto* object = array.getAt(i)) {
+            visit(*object);
+        }
+    }
+}
+
+template <class Vector>
+void visitVector(const Vector& list, const std::function<void(lobject&)>& visit)
+{
+    for (auto* object : list) {
+        if (object != nullptr) {
+            visit(*object);
+        }
+    }
+}
+
+bool isBlock(const lobject& object)
+{
+    return dynamic_cast<const ArchitecturalBlock*>(&object) != nullptr;
+}
+
+// The electrical parts inside a block, nested blocks included.
+void gatherBlockElectricals(const ArchitecturalBlock& block, std::vector<lobject*>& objects)
+{
+    block.forEachMember([&objects](lobject& member) {
+        if (dynamic_cast<Electrical*>(&member) != nullptr) {
+            objects.push_back(&member);
+        }
+    });
+}
+
+// The CAD detail that draws the framing of the wall.
+cadDetail* findLinkedCadDetail(const plan& floor, const Wall& wall)
+{
+    auto details = const_cast<plan&>(floor).getCadDetails().objects();
+    while (cadDetail* detail = details.next()) {
+        if (detail->getLinkedObject() == &wall) {
+            return detail;
+        }
+    }
+    return nullptr;
+}
+
+// The objects a sub-document holds: its annotations, then its dimensions.
+void visitSheetContents(basePlan& sheet, const std::function<void(lobject&)>& visit)
+{
+    visitVector(sheet.getAnnotationList(), visit);
+    visitVector(sheet.getDimensionList(), visit);
+}
+
+} // namespace
+
+void plan::gatherMountedObjects(std::vector<lobject*>& objects, bool withBlockParts) const
+{
+    for (int32_t i = 0; i < mWalls.size(); ++i) {
+        if (const Wall* wall = mWalls.getAt(i)) {
+            for (lobject* mounted : wall->getMountedObjects()) {
+                if (mounted != nullptr) {
+                    objects.push_back(mounted);
+                }
+            }
+        }
+    }
+    if (withBlockParts) {
+        for (int32_t i = 0; i < mCabinets.size(); ++i) {
+            if (const auto* block = dynamic_cast<const ArchitecturalBlock*>(mCabinets.getAt(i))) {
+                gatherBlockElectricals(*block, objects);
+            }
+        }
+    }
+    for (Electrical* electrical : mElectricals) {
+        if (electrical != nullptr) {
+            objects.push_back(electrical);
+        }
+    }
+}
+
+void plan::gatherViewCameras(std::vector<camera*>& cameras) const
+{
+    for (int i = 0; i < kMaxViews; ++i) {
+        const TovelView* view = getViewSlot(i);
+        if (view == nullptr || !view->isLive() || view->getDocument() != mDocument) {
+            continue;
+        }
+        const viewScene* scene = view->getViewScene();
+        if (scene == nullptr || scene->getCamera() == nullptr) {
+            continue;
+        }
+        const int16_t type = scene->getViewType();
+        const bool wholeBuilding = type == 6 || type == 9;
+        const bool ownFloor = (type == 4 || type == 7 || type == 8) && scene->getFloorNumber() == mFloorNumber;
+        // A camera placed in a plan of its own is met with that plan.
+        if ((wholeBuilding || ownFloor) && scene->getCamera()->getOwnerPlan() == nullptr) {
+            cameras.push_back(scene->getCamera());
+        }
+    }
+}
+
+void plan::forEachObject(const std::function<void(lobject&)>& visit, VisitReach reach)
+{
+    const bool plainForm = reach != VisitReach::member;
+
+    visitSparse(mWalls, visit);
+    for (int32_t i = 0; i < mWalls.size(); ++i) {
+        if (Wall* wall = mWalls.getAt(i)) {
+            for (lobject* attached : std::vector<lobject*>(wall->getOpeningList())) {
+                if (dynamic_cast<opening*>(attached) != nullptr) {
+                    visit(*attached);
+                }
+            }
+        }
+    }
+    for (int32_t i = 0; i < mCabinets.size(); ++i) {
+        if (cabinet* entry = mCabinets.getAt(i); entry != nullptr && !isBlock(*entry)) {
+            visit(*entry);
+        }
+    }
+    for (int32_t i = 0; i < mCabinets.size(); ++i) {
+        if (auto* block = dynamic_cast<ArchitecturalBlock*>(mCabinets.getAt(i))) {
+            visit(*block);
+            if (plainForm) {
+                block->forEachMember(visit);
+            }
+        }
+    }
+    std::vector<lobject*> mounted;
+    gatherMountedObjects(mounted, plainForm);
+    visitVector(mounted, visit);
+    visitSparse(mWallCorners, visit);
+    visitVector(mBillboards, visit);
+    visitSparse(mRooms, visit);
+    for (int32_t i = 0; i < mWalls.size(); ++i) {
+        const Wall* wall = mWalls.getAt(i);
+        cadDetail* framing = wall != nullptr ? findLinkedCadDetail(*this, *wall) : nullptr;
+        if (framing == nullptr) {
+            continue;
+        }
+        for (lobject* object : std::vector<lobject*>(framing->getAnnotationList())) {
+            if (dynamic_cast<frameBox*>(object) != nullptr) {
+                visit(*object);
+            }
+        }
+    }
+    if (const genPlanInfo* info = getGenInfo()) {
+        for (const genPlanInfo::SharedObject& shared : info->getSharedObjects()) {
+            if (shared.object != nullptr && (shared.floor < 0 || shared.floor == mFloorNumber)) {
+                visit(*shared.object);
+            }
+        }
+    }
+    std::vector<camera*> viewCameras;
+    gatherViewCameras(viewCameras);
+    visitVector(viewCameras, visit);
+    for (const auto& held : getCadPlans()) {
+        if (held && held->getCameraObject() != nullptr) {
+            visit(*held->getCameraObject());
+        }
+    }
+    for (camera* own : std::vector<camera*>(mCameras)) {
+        if (own != nullptr && !own->hasViewDocument()) {
+            visit(*own);
+        }
+    }
+    visitSparse(mPlatforms, visit);
+    visitVector(std::vector<lobject*>(mObjects), visit);
+    visitVector(std::vector<lobject*>(mDimensions), visit);
+    if (!plainForm) {
+        return;
+    }
+    visitSparse(mCadDetails, visit);
+    for (int32_t i = 0; i < mCadDetails.size(); ++i) {
+        if (cadDetail* detail = mCadDetails.getAt(i)) {
+            visitSheetContents(*detail, visit);
+        }
+    }
+    if (reach == VisitReach::withUser) {
+        for (const auto& held : getCadPlans()) {
+            if (held) {
+                visit(*held);
+            }
+        }
+    }
+    visitVector(std::vector<FreePlanObject*>(mFreeObjects), visit);
+}
+
+void Document::forEachCadPlan(const std::function<void(cadPlan&)>& fn) const
+{
+    if (!fn) {
+        throw std::bad_function_call();
+    }
+    for (const auto& held : getCadPlans()) {
+        if (held) {
+            fn(*held);
+        }
+    }
+}
+
+void Document::forEachFloorObject(const std::function<void(lobject&)>& fn, VisitReach reach)
+{
+    forEachFloor([&](plan& floorPlan) { floorPlan.forEachObject(fn, reach); });
+}
+
+namespace {
+
+// The document's own reach after its floors: its CAD plans, then the objects
+// of its per-plan defaults.
+void visitDocumentRest(Document& document, const std::function<void(lobject&)>& visit)
+{
+    for (const auto& held : document.getCadPlans()) {
+        if (held) {
+            visit(*held);
+        }
+    }
+    // CAD plans keep no objects of their own yet, and the per-plan defaults
+    // no CAD blocks or default objects, so neither adds anything here.
+}
+
+} // namespace
+
+void Document::forEachObject(void (*fn)(lobject* object, void* user), void* user)
+{
+    const std::function<void(lobject&)> visit = [fn, user](lobject& object) { fn(&object, user); };
+    forEachFloorObject(visit, VisitReach::withUser);
+    visitDocumentRest(*this, visit);
+}
+
+void Document::forEachObject(const std::function<void(lobject&)>& fn)
+{
+    forEachFloorObject(fn, VisitReach::plain);
+    visitDocumentRest(*this, fn);
+}
+
+genPlanInfo* readOptionalGenPlanInfo(baseIOStream& stream)
+{
+    if (stream.readUInt8() == 0) {
+        return nullptr;
+    }
+    return readTypedObject<genPlanInfo>(stream, true);
+}

@@ -1,0 +1,214 @@
+#include "document/PlanFileCommands.h"
+
+#include "app/AppPaths.h"
+#include "app/PrefMgr.h"
+#include "app/StringTable.h"
+#include "app/TovelView.h"
+#include "app/fileString.h"
+#include "app/frameWindow.h"
+#include "dialogs/FileChooser.h"
+#include "document/Document.h"
+#include "document/FileKind.h"
+#include "document/TemplatePaths.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "error/MessageLog.h"
+#include "edit/WaitCursorManager.h"
+#include "error/MessagingSystem.h"
+#include "error/VixException.h"
+#include "foundation/FileUtils.h"
+#include "foundation/Units.h"
+
+namespace {
+
+constexpr int kNoViewOrDocument = 314007759;
+constexpr int kReadOnlyUseSaveAs = 272015533;
+constexpr int kShownInAnotherWindow = 272030021;
+constexpr int kImperialTemplateWhileMetric = 272020803;
+constexpr int kMetricTemplateWhileImperial = 272020804;
+constexpr int kPlanFilterString = 2392;
+constexpr int kLayoutFilterString = 2393;
+constexpr int kSavePlanTitleString = 8003;
+constexpr int kPrefPlanSaveDirectory = 103;
+constexpr int kPrefUseLastOpenDirectory = 127;
+constexpr int kPlanViewType = 1;
+constexpr int kNullPlanCode = 272000004;
+constexpr int kTemplateMissing = 272011641;
+constexpr int kPlanWordString = 8906;
+constexpr int kLoadedTemplateString = 10205;
+constexpr int kSystemDefaultsString = 10206;
+
+// Whether a view counts as open for the file commands.
+bool isOpenView(const TovelView& view)
+{
+    return view.isWindowValid();
+}
+
+plan* floorPlanOf(const TovelView& view)
+{
+    return dynamic_cast<plan*>(view.getBasePlanPtr());
+}
+
+} // namespace
+
+std::shared_ptr<Document> findOpenDocument(const std::string& path)
+{
+    std::shared_ptr<Document> candidate;
+    for (int slot = 0; slot < kMaxViews; ++slot) {
+        TovelView* view = getViewSlot(slot);
+        if (view == nullptr || !isOpenView(*view) || view->getDocument() == nullptr) {
+            continue;
+        }
+        Document* document = view->getDocument();
+        if (!isSameDocumentFile(fileString(document->getFileName()), fileString(path))) {
+            continue;
+        }
+        candidate = document->weak_from_this().lock();
+        if (candidate && view->getViewType() == kPlanViewType) {
+            return candidate;
+        }
+    }
+    return candidate;
+}
+
+bool openDocument(const std::string& path, std::shared_ptr<Document>& ref)
+{
+    const WaitCursorOff waitCursor;
+
+    ref.reset();
+    if (fileString(path).getExtension().size() < 4) {
+        return false;
+    }
+    if (std::shared_ptr<Document> found = findOpenDocument(path)) {
+        ref = std::move(found);
+        return true;
+    }
+    ref = std::make_shared<Document>();
+    if (!ref->open(path, true)) {
+        ref.reset();
+        return false;
+    }
+    return true;
+}
+
+int saveViewDocument(TovelView* view)
+{
+    if (view == nullptr || view->getDocument() == nullptr) {
+        return 0;
+    }
+    return view->getDocument()->save(false);
+}
+
+bool savePlanCommand(TovelView* view, int commandId)
+{
+    if (view == nullptr || view->getDocument() == nullptr) {
+        reportInternalErrorCode("Plan", __LINE__, kNoViewOrDocument);
+        return false;
+    }
+    Document& document = *view->getDocument();
+    if (commandId != kSaveAsCommand) {
+        const std::string name = document.getFileName();
+        if (name.size() > 4 && fileExists(name) && !isFileWritable(name)) {
+            getMessagingSystem().report("Plan", __LINE__, kWarning, kReadOnlyUseSaveAs, nullptr, {}, {name});
+            return false;
+        }
+    }
+    plan* floorPlan = floorPlanOf(*view);
+    if (floorPlan == nullptr) {
+        VIX_THROW(kNullPlanCode, "pPtr");
+    }
+    const std::string name = document.getFileName();
+    if (isInArchivesFolder(name) || commandId != kSaveCommand || name.size() <= 4) {
+        return choosePlanSaveName(*floorPlan) == 0 && saveViewDocument(view) == 0;
+    }
+    fileString checked(name);
+    if (checkPlanExtension(checked) >= 2) {
+        return false;
+    }
+    document.setFileName(checked.str());
+    return saveViewDocument(view) == 0;
+}
+
+int choosePlanSaveName(plan& floorPlan)
+{
+    Document* document = floorPlan.getDocument();
+    if (document == nullptr || (gFrameWindow == nullptr && !hasFileChooserHook())) {
+        return -1;
+    }
+    VIX_ASSERT(document->getFloorPlan(1) != NULL);
+    const std::string filter = loadResourceString(document->isLayout() ? kLayoutFilterString : kPlanFilterString);
+    const std::string current = document->getFileName();
+    const fileString proposed(document->getFileNameOrTitle());
+    PrefMgr& prefs = getPrefMgr();
+    const std::string folder =
+        prefs.getInt(kPrefUseLastOpenDirectory) != 0 ? prefs.getText(kPrefPlanSaveDirectory) : proposed.getFolder();
+    std::string chosen;
+    if (!chooseFile(gFrameWindow, kChooseFileSave, chosen, folder, proposed.getFileName(), kPrefPlanSaveDirectory,
+                    loadResourceString(kSavePlanTitleString), filter)) {
+        return -2;
+    }
+    // Saving over the template of the units in use is allowed; over the
+    // other system's it would give new plans the wrong units.
+    const bool metric = gUseMetric != 0;
+    if (metric && isTemplatePath(chosen, false, false)) {
+        getMessagingSystem().report("Plan", __LINE__, kWarning, kImperialTemplateWhileMetric);
+        return -1;
+    }
+    if (!metric && isTemplatePath(chosen, true, false)) {
+        getMessagingSystem().report("Plan", __LINE__, kWarning, kMetricTemplateWhileImperial);
+        return -1;
+    }
+    fileString path(chosen);
+    if (checkPlanExtension(path) == kPlanExtensionDeclined) {
+        return -1;
+    }
+    if (!(path == fileString(current))) {
+        for (int slot = 0; slot < kMaxViews; ++slot) {
+            TovelView* view = getViewSlot(slot);
+            if (view != nullptr && isOpenView(*view) && view->getDocument() != nullptr &&
+                isSameDocumentFile(fileString(view->getDocument()->getFileName()), path)) {
+                getMessagingSystem().report("Plan", __LINE__, kWarning, kShownInAnotherWindow);
+                return -1;
+            }
+        }
+    }
+    document->setFileName(path.str());
+    return 0;
+}
+
+bool loadTemplateDocument(std::shared_ptr<Document>& holder, bool isLayout)
+{
+    const bool metric = getPrefMgr().getFlag(kPrefMetric);
+    setMetricUnits(metric);
+    const std::string path = getTemplatePath(metric, isLayout);
+    bool loaded = false;
+    if (!fileExists(path)) {
+        if (!isLayout) {
+            getMessagingSystem().report("Plan", __LINE__, kWarning, kTemplateMissing, nullptr, {},
+                                        {path, loadResourceString(kPlanWordString)});
+        }
+    } else if (openDocument(path, holder)) {
+        loaded = true;
+        holder->setModified(false);
+        holder->setUnsavedChanges(0);
+        holder->setFileName({});
+        holder->setTemplatePath(path);
+    }
+    getMessageLog().appendText(loaded ? loadResourceString(kLoadedTemplateString) + path
+                                      : loadResourceString(kSystemDefaultsString));
+    return loaded;
+}
+
+void newDocument(std::shared_ptr<Document>& holder, bool isLayout)
+{
+    if (loadTemplateDocument(holder, isLayout)) {
+        return;
+    }
+    holder = std::make_shared<Document>();
+    holder->setLayout(isLayout);
+    holder->setFloorPlan(1, std::make_unique<plan>(holder.get()));
+    if (holder->getGenInfo() == nullptr) {
+        holder->createGenPlanInfo(holder->getFloorPlan(1));
+    }
+    holder->takeUndoSnapshot(true);
+}

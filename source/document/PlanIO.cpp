@@ -1,0 +1,769 @@
+// The body of a floor in plan files, undo snapshots and copies: written in the
+// newest layout, read from every layout since the oldest per-floor files.
+#include <algorithm>
+#include <memory>
+#include <new>
+
+#include "cabinets/cabinet.h"
+#include "cabinets/defCabData.h"
+#include "cad/cadDetail.h"
+#include "dimensions/dimenLine.h"
+#include "document/Document.h"
+#include "document/StreamContext.h"
+#include "document/baseIOStream.h"
+#include "document/cadPlan.h"
+#include "document/genPlanInfo.h"
+#include "document/legacyPlanInfo.h"
+#include "document/plan.h"
+#include "edit/FreePlanObject.h"
+#include "electrical/Electrical.h"
+#include "electrical/ElectricalCollection.h"
+#include "error/MessagingSystem.h"
+#include "error/VixException.h"
+#include "foundation/Units.h"
+#include "images/BillBoard.h"
+#include "model/LayerID.h"
+#include "model/TaggedObjectStream.h"
+#include "platform/platForm.h"
+#include "roof/roofParms.h"
+#include "rooms/room.h"
+#include "rooms/roomParam.h"
+#include "view3d/camera.h"
+#include "wall/Wall.h"
+#include "wall/WallVertex.h"
+#include "wall/foundation.h"
+#include "wall/wallCorner.h"
+
+namespace {
+
+// "Part of the file could not be read correctly. The data that could be read
+// has been kept; please check the plan."
+constexpr int kBodyDataMismatch = 272030113;
+// The check byte after the cameras was not 0 (shown with internal errors on).
+constexpr long long kCheckByteTrace = 314009787;
+
+// A tagged object as the class the reader expects; see readTypedObject.
+template <class T>
+T* readObjectAs(baseIOStream& stream)
+{
+    return readTypedObject<T>(stream);
+}
+
+int32_t readListCount(baseIOStream& stream, size_t smallestEntry)
+{
+    const int32_t count = stream.readInt32();
+    if (count < 0) {
+        return 0;
+    }
+    stream.checkCount(count, smallestEntry);
+    return count;
+}
+
+// A counted list: per entry a presence byte and, when set, the tagged object.
+template <class T>
+void writeCountedList(baseIOStream& stream, const std::vector<T*>& list)
+{
+    stream.writeInt32(static_cast<int32_t>(list.size()));
+    for (T* entry : list) {
+        stream.writeUInt8(entry != nullptr ? 1 : 0);
+        if (entry != nullptr) {
+            entry->writeObject(stream, true);
+        }
+    }
+}
+
+// Reads a counted list, appending what each slot gives (null included when
+// keepNulls is set).
+template <class T>
+void readCountedList(baseIOStream& stream, std::vector<T*>& list, bool keepNulls)
+{
+    const int32_t count = readListCount(stream, 1);
+    list.reserve(list.size() + static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        T* entry = nullptr;
+        if (stream.readUInt8() != 0) {
+            entry = readObjectAs<T>(stream);
+        }
+        if (entry != nullptr || keepNulls) {
+            list.push_back(entry);
+        }
+    }
+}
+
+// A plain list: int32 count, then the tagged objects without presence bytes.
+void writePlainList(baseIOStream& stream, const std::vector<lobject*>& list)
+{
+    stream.writeInt32(static_cast<int32_t>(list.size()));
+    size_t count = 0;
+    for (lobject* object : list) {
+        if (object != nullptr) {
+            object->writeObject(stream, true);
+        } else {
+            getNullObject().writeObject(stream, true);
+        }
+        ++count;
+    }
+    VIX_ASSERT(count == list.size());
+}
+
+// Reads a plain list; every object but a failed read and the null object is
+// handed to the sink.
+template <class Sink>
+void readPlainList(baseIOStream& stream, Sink&& sink)
+{
+    const int32_t count = readListCount(stream, 2);
+    for (int32_t i = 0; i < count; ++i) {
+        lobject* object = readObject(stream);
+        if (object == nullptr || isNullObject(object)) {
+            continue;
+        }
+        sink(object);
+    }
+}
+
+template <class T>
+void deleteAllOf(std::vector<T*>& list)
+{
+    std::vector<T*> taken;
+    taken.swap(list);
+    for (T* entry : taken) {
+        delete entry;
+    }
+}
+
+void dropNullEntries(std::vector<lobject*>& list)
+{
+    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+}
+
+void reportBodyMismatch(int line)
+{
+    getMessagingSystem().assertionFailedMessage(__FILE_NAME__, line, kBodyDataMismatch);
+}
+
+bool isPassedOn(const baseIOStream::exception& error)
+{
+    return error.getCode() == baseIOStream::kCancelled;
+}
+
+} // namespace
+
+baseIOStream& plan::write(baseIOStream& stream)
+{
+    const StreamContextGuard context(stream, mDocument, this, this);
+    stream.setCompactObjects(stream.isCompactObjects());
+
+    basePlan::write(stream);
+    CadPlanOwner::write(stream);
+
+    stream.writeInt32(mPlanValue);
+    stream.writeInt8(static_cast<int8_t>(mRoomsDirty));
+    stream.writeInt16(mPlanFlags);
+
+    // Cameras store their data with the views that look through them; a
+    // camera that cannot store its own data is neither counted nor written.
+    stream.writeInt32(0);
+    stream.writeUInt8(0);
+
+    // The wall vertices, shared by the walls that meet at them.
+    mWallVertices.clear();
+    writeCountedList(stream, mWallVertices);
+
+    stream.writeUInt8(mRoomPar ? 1 : 0);
+    if (mRoomPar) {
+        mRoomPar->writeObject(stream, true);
+    }
+    mWalls.write(stream);
+    mCabinets.write(stream);
+    mRooms.write(stream);
+    writePlainList(stream, mObjects);
+    writeCountedList(stream, mBillboards);
+    mPlatforms.write(stream);
+    mWallCorners.write(stream);
+
+    std::vector<cadPlan*> cadPlans;
+    for (const auto& held : getCadPlans()) {
+        cadPlans.push_back(held.get());
+    }
+    writeCountedList(stream, cadPlans);
+    mCadDetails.write(stream);
+
+    writeCountedList(stream, mElectricals);
+    writeCountedList(stream, mDimensions);
+    stream.writeUInt8(mStoredFlag);
+    writeCountedList(stream, mFreeObjects);
+    return stream;
+}
+
+void plan::readLegacySettings(baseIOStream& stream)
+{
+    const int32_t v = stream.getVersion();
+    legacyPlanInfo& info = ensureLegacyInfo();
+    auto skip = [&stream](size_t count) { stream.skip(count); };
+
+    // 3
+    if (v < kVersionBodyHeaderGone) {
+        subDocInfo header;
+        const UntaggedPartScope part(stream);
+        header.read(stream);
+        info.lpiHeader.assign(header);
+    }
+    // 4
+    std::bitset<128> flags;
+    // 5
+    mPlanValue = v >= kVersionBodyValue ? stream.readInt32() : 0;
+    // 6
+    if (v < 301) {
+        skip(60);
+    }
+    // 7
+    if (v < kVersionBodyLists) {
+        mWallVertexCount = v >= 900 ? stream.readInt32() : stream.readInt16();
+    }
+    // 8
+    if (v < 947) {
+        skip(4);
+    }
+    if (v < 300) {
+        skip(96);
+    }
+    if (v < kVersionBodyPad2Gone) {
+        skip(2);
+    }
+    // 9
+    double oldValue1 = 0.0;
+    if (v < kVersionBodyHeaderGone) {
+        oldValue1 = stream.readDouble();
+    }
+    // 10
+    if (v < 300) {
+        skip(6);
+    }
+    // 11: the layer of the old text defaults, and a second one that is dropped
+    if (v < 938) {
+        LayerID textLayer;
+        textLayer.read(stream);
+        LayerID dropped;
+        dropped.read(stream);
+    }
+    // 12
+    if (v < kVersionBodyHeaderGone) {
+        uint8_t value = stream.readUInt8();
+        if (v < 165) {
+            value = 0;
+        } else if (v < 335) {
+            if (value >= 2 && value <= 4) {
+                value = static_cast<uint8_t>(value + 1);
+            } else if (value >= 5 && value <= 254) {
+                value = static_cast<uint8_t>(value + 2);
+            }
+        }
+        info.lpiDimensionByte = value;
+    }
+    // 13
+    int colourIndex = byLayerColor::kByLayerColorIndex;
+    if (v < 332) {
+        colourIndex = stream.readUInt8();
+    }
+    // 14
+    int16_t oldValue3 = info.lpiDimensionShort;
+    if (v < kVersionBodyHeaderGone) {
+        oldValue3 = stream.readInt16();
+        skip(1);
+    }
+    // 15
+    if (v < 332) {
+        skip(1);
+    }
+    // 16
+    int16_t oldValue4 = info.lpiDimensionLength;
+    if (v < kVersionBodyHeaderGone) {
+        skip(2);
+        oldValue4 = stream.readInt16();
+        if (v < 900) {
+            stream.readFloat();
+        } else {
+            stream.readDouble();
+        }
+    }
+    // 17
+    if (v < 342) {
+        skip(2);
+    }
+    // 18
+    if (v >= 342 && v < kVersionBodySettingsGone) {
+        info.lpiOldDouble = v < 900 ? static_cast<double>(stream.readFloat()) : stream.readDouble();
+    }
+    // 19
+    if (v < 947) {
+        skip(2);
+    }
+    if (v < kVersionBodySettingsGone) {
+        skip(4);
+    }
+    if (v < 301) {
+        skip(2);
+    }
+    // 20
+    uint32_t wordC = 0;
+    if (v < 324) {
+        wordC = stream.readUInt32();
+    }
+    // 21
+    if (v < kVersionBodySettingsGone) {
+        info.lpiAutoDimensionRoomArea = stream.readInt16();
+        info.lpiArrowScrollDistance = stream.readUInt16();
+        info.lpiDefaultLengthA = v < 900 ? static_cast<int16_t>(stream.readUInt8()) : stream.readInt16();
+        if (v < 300) {
+            skip(1);
+        }
+        info.lpiOldShort9 = stream.readInt16();
+        info.lpiDefaultLengthB = stream.readInt16();
+        info.lpiDefaultLengthC = stream.readUInt16();
+        info.lpiDefaultLengthD = stream.readInt16();
+        info.lpiDefaultLengthE = stream.readInt16();
+        // 22
+        info.lpiCountSetting = std::max<int16_t>(stream.readInt16(), 1);
+        info.lpiOldShort15 = stream.readInt16();
+        info.lpiPlanByteSetting = stream.readUInt8();
+    }
+    // 23
+    if (v < 300) {
+        skip(1);
+    }
+    // 24
+    mRoomPar.reset();
+    // 25: the old room defaults belong to the old-file reader; these bodies
+    // come only as records of old per-floor files.
+    if (v < 300) {
+        skip(0);
+    }
+    // 26
+    mRoomsDirty = stream.readInt8();
+    if (v < 300) {
+        skip(1);
+    }
+    // 27
+    if (v < 940) {
+        const uint8_t value = stream.readUInt8();
+        if (v < 186) {
+            info.lpiPlanByte2 = value;
+        }
+    }
+    // 28
+    if (v < 947) {
+        skip(1);
+    }
+    if (v < 943) {
+        skip(1);
+    }
+    if (v >= 900 && v < 943) {
+        skip(1);
+    }
+    if (v < 943) {
+        skip(1);
+    }
+    if (v >= 900 && v < 943) {
+        skip(1);
+    }
+    // 29
+    if (v < kVersionBodySettingsGone) {
+        info.lpiOpeningSetting = v < 900 ? static_cast<int16_t>(stream.readUInt8()) : stream.readInt16();
+        info.lpiOpeningFlags = stream.readUInt8();
+    }
+    // 30
+    if (v < 943) {
+        skip(2);
+    }
+    // 31
+    if (v < 947) {
+        info.readLayerTable1(stream);
+    }
+    // 32
+    uint32_t wordA = 0;
+    if (v < 324) {
+        wordA = stream.readUInt32();
+    }
+    // 33
+    if (v < 947) {
+        info.lpiOldInt = stream.readInt32();
+    }
+    // 34
+    if (v < 324) {
+        const uint32_t wordB = stream.readUInt32();
+        for (int bit = 0; bit < 32; ++bit) {
+            flags.set(static_cast<size_t>(bit), ((wordA >> bit) & 1u) != 0);
+            flags.set(static_cast<size_t>(32 + bit), ((wordB >> bit) & 1u) != 0);
+            flags.set(static_cast<size_t>(52 + bit), ((wordC >> bit) & 1u) != 0);
+        }
+        setMetricUnits(flags.test(32));
+    }
+    // 35
+    if (v < 947) {
+        info.readDefaultColors(stream);
+        skip(2);
+        info.readColors(stream);
+        skip(32);
+    }
+    // 36
+    if (v < 300) {
+        skip(26);
+    }
+    if (v < 947) {
+        skip(2);
+    }
+    if (v < 300) {
+        skip(28);
+    }
+    // 37
+    mPlanFlags = stream.readInt16();
+    if (v < 300) {
+        skip(20);
+    }
+    // 38
+    if (v < kVersionBodyLegacyTablesGone) {
+        info.readLayerTable2(stream);
+        info.readLayerTable3(stream);
+    }
+    // 39
+    if (v >= 184 && v < 300) {
+        skip(14);
+    }
+    if (v >= 300 && v < kVersionBodyLegacyTablesGone) {
+        auto defaults = std::make_unique<defCabData>();
+        const UntaggedPartScope part(stream);
+        defaults->read(stream);
+        info.lpiCabinetDefaults = std::move(defaults);
+    }
+    if (v < 188) {
+        for (const size_t bit : {22u, 23u, 29u, 37u}) {
+            flags.set(bit);
+        }
+    }
+    // (v < 185: the old text defaults take layer -55; they keep no layer yet.)
+    // 40
+    if (v < kVersionBodyHeaderGone) {
+        if (v == 318) {
+            info.lpiDefault28Short = stream.readInt16();
+            info.lpiDefault28Byte = stream.readInt16() != 0 ? 1 : 0;
+        } else if (v >= 320) {
+            info.lpiDefault28Short = stream.readInt32();
+            info.lpiDefault28Byte = stream.readUInt8();
+        }
+    }
+    // 41
+    if (v >= 324 && v < kVersionBodySettingsGone) {
+        uint8_t first[16];
+        stream.readBytes(first, sizeof first);
+        for (size_t i = 0; i < 128; ++i) {
+            flags.set(i, ((first[i / 8] >> (i % 8)) & 1u) != 0);
+        }
+        if (v < 921) {
+            uint8_t second[16];
+            stream.readBytes(second, sizeof second);
+            for (size_t i = 0; i < 32; ++i) {
+                flags.set(52 + i, ((second[i / 8] >> (i % 8)) & 1u) != 0);
+            }
+        }
+        setMetricUnits(flags.test(32));
+    }
+    // 42
+    if (v < kVersionBodyHeaderGone) {
+        if (v < 188 || oldValue1 < 0.0 || oldValue1 > 100.0) {
+            oldValue1 = 5.5 * gRoundUnitsPerInch;
+        }
+        if (v < 165) {
+            oldValue3 = static_cast<int16_t>(5 * gStepsPerInch);
+        }
+        if (v < 169) {
+            oldValue4 = static_cast<int16_t>(oldValue4 * gLengthSubdivisions);
+        }
+        info.lpiPickDistance = oldValue1;
+        info.lpiDimensionShort = oldValue3;
+        info.lpiDimensionLength = oldValue4;
+    }
+    // 43
+    if (v < 545) {
+        flags.reset(48);
+        flags.reset(49);
+        flags.set(47);
+        flags.set(50);
+    }
+    // 44
+    if (v >= kVersionBodyCameras) {
+        const int32_t count = stream.readInt32();
+        if (count > 0) {
+            stream.checkCount(count, 1);
+            for (int32_t i = 0; i < count; ++i) {
+                auto view = std::make_unique<camera>(mDocument);
+                const UntaggedPartScope part(stream);
+                view->read(stream);
+                view->attachToPlan(this);
+                mCameras.push_back(view.release());
+            }
+        }
+    }
+    // 45
+    if (v >= kVersionBodyCheckByte && stream.readUInt8() != 0) {
+        reportInternalErrorCode(__FILE_NAME__, __LINE__, kCheckByteTrace);
+    }
+    // 46
+    if (v < kVersionBodyHeaderGone) {
+        byLayerColor colour;
+        if (v >= 332) {
+            colour.read(stream);
+            byLayerColor dropped;
+            dropped.read(stream);
+        } else {
+            colour.setFromColorIndex(v < 172 ? byLayerColor::kByLayerColorIndex : colourIndex, false);
+        }
+        info.lpiDimensionColor = colour;
+    }
+    // 47
+    if (v > 346 && v < kVersionBodyLegacyTablesGone) {
+        const UntaggedPartScope part(stream);
+        info.readServiceMap(stream);
+    }
+    // 48
+    if (v < 380) {
+        flags.set(46);
+    }
+    // 49
+    if (v < kVersionBodySettingsGone) {
+        if (v > 380) {
+            info.lpiCreatorProduct = stream.readInt16();
+            info.lpiCreatorVersion = stream.readInt16();
+        } else if (stream.isOddLegacyVersion()) {
+            info.lpiCreatorProduct = 258;
+            info.lpiCreatorVersion = v <= 153 ? 3 : v <= 233 ? 4 : 5;
+        } else {
+            info.lpiCreatorProduct = 1;
+            info.lpiCreatorVersion = v <= 154 ? 5 : v <= 186 ? 6 : v <= 234 ? 7 : 8;
+        }
+    }
+    // 63 (kept for after the lists)
+    if (v < kVersionBodySettingsGone) {
+        info.lpiFlags = flags;
+    }
+}
+
+void plan::readCadPlansAndDetails(baseIOStream& stream)
+{
+    const int32_t v = stream.getVersion();
+    if (v < kVersionBodyCadDetailList) {
+        const int32_t count = readListCount(stream, 1);
+        for (int32_t i = 0; i < count; ++i) {
+            if (stream.readUInt8() == 0) {
+                continue;
+            }
+            lobject* object = readObject(stream);
+            if (object == nullptr || isNullObject(object)) {
+                continue;
+            }
+            if (auto* kept = dynamic_cast<cadPlan*>(object)) {
+                adoptCadPlan(std::unique_ptr<cadPlan>(kept), false);
+            } else if (auto* detail = dynamic_cast<cadDetail*>(object)) {
+                mCadDetails.setAt(mCadDetails.getFirstFree(), detail);
+            } else {
+                tagged::rejectUnexpectedClass(object);
+            }
+        }
+    } else {
+        if (v >= kVersionBodyCadPlanList) {
+            deleteCadPlans();
+        }
+        const int32_t count = readListCount(stream, 1);
+        for (int32_t i = 0; i < count; ++i) {
+            if (stream.readUInt8() == 0) {
+                continue;
+            }
+            if (cadPlan* kept = readObjectAs<cadPlan>(stream)) {
+                adoptCadPlan(std::unique_ptr<cadPlan>(kept), false);
+            }
+        }
+        mCadDetails.read(stream);
+    }
+
+    // Older files kept the CAD plans of elevations and camera views on their
+    // floors; the document holds them now.
+    if (v < kVersionDocumentCadPlans && mDocument != nullptr) {
+        std::vector<cadPlan*> moving;
+        for (const auto& held : getCadPlans()) {
+            if (cadPlan::belongsToDocument(held->getViewKind())) {
+                moving.push_back(held.get());
+            }
+        }
+        for (cadPlan* item : moving) {
+            std::unique_ptr<cadPlan> taken = removeCadPlan(item);
+            taken->setCadPlanOwner(nullptr);
+            mDocument->adoptCadPlan(std::move(taken), false);
+        }
+    }
+    if (v < kVersionCadPlanIdsUnique) {
+        int32_t largest = 0;
+        for (const auto& held : getCadPlans()) {
+            largest = std::max(largest, held->getNumber());
+        }
+        setNextCadPlanId(largest + 1);
+    }
+}
+
+void plan::readLists(baseIOStream& stream)
+{
+    const int32_t v = stream.getVersion();
+    // 51: the vertex table, which the walls take their vertices from.
+    const int32_t vertexCount = readListCount(stream, 1);
+    deleteAllOf(mWallVertices);
+    mWallVertices.reserve(static_cast<size_t>(vertexCount));
+    for (int32_t i = 0; i < vertexCount; ++i) {
+        WallVertex* vertex = nullptr;
+        if (stream.readUInt8() != 0) {
+            vertex = readObjectAs<WallVertex>(stream);
+        }
+        mWallVertices.push_back(vertex);
+    }
+    mWallVertexCount = vertexCount;
+
+    // 52: the plan defaults that floors kept before the document did.
+    if (v < kVersionBodyDefaultsGone && stream.readUInt8() != 0) {
+        if (genPlanInfo* info = readObjectAs<genPlanInfo>(stream)) {
+            std::unique_ptr<genPlanInfo> defaults(info);
+            if (mDocument != nullptr) {
+                mDocument->setGenInfo(std::move(defaults));
+            }
+        }
+        if (v < 940 && stream.readUInt8() != 0) {
+            std::unique_ptr<roofParms> roof(readObjectAs<roofParms>(stream));
+            if (roof && mDocument != nullptr) {
+                mDocument->setRoofParms(std::move(roof));
+            }
+        }
+        if (v < 943) {
+            readPlainList(stream, [this](lobject* object) { mLegacyDefaultObjects.push_back(object); });
+        }
+    }
+
+    // 53
+    if (stream.readUInt8() != 0) {
+        mRoomPar.reset(readObjectAs<roomParam>(stream));
+    }
+    if (v < kVersionBodyLegacyTablesGone && stream.readUInt8() != 0) {
+        ensureLegacyInfo().lpiFoundation.reset(readObjectAs<foundation>(stream));
+    }
+
+    // 54
+    mWalls.read(stream);
+    deleteAllOf(mWallVertices);
+    mCabinets.read(stream);
+    mRooms.read(stream);
+
+    // 55
+    if (v < kVersionBodyBillboardList) {
+        readPlainList(stream, [this](lobject* object) {
+            mObjects.push_back(object);
+            if (auto* board = dynamic_cast<BillBoard*>(object)) {
+                ensureLegacyInfo().lpiHasBillboards = 1;
+                mObjects.pop_back();
+                board->attachToPlan(this);
+                mBillboards.push_back(board);
+            }
+        });
+    } else {
+        readPlainList(stream, [this](lobject* object) { mObjects.push_back(object); });
+        readCountedList(stream, mBillboards, false);
+    }
+    // 56: callouts are registered with the floor's CAD objects when those
+    // have a container of their own.
+
+    // 57
+    mPlatforms.read(stream);
+    mWallCorners.read(stream);
+
+    // 58, 59
+    readCadPlansAndDetails(stream);
+
+    // 60
+    if (v < kVersionBodyElectricalCollection) {
+        // The old electrical data of these versions has no reader yet: their
+        // bytes cannot be told apart from what follows.
+        throw baseIOStream::exception(baseIOStream::kBadData, "The old electrical data cannot be read.");
+    }
+    if (v < kVersionBodyElectricals) {
+        delete readObjectAs<ElectricalCollection>(stream);
+    } else {
+        readCountedList(stream, mElectricals, true);
+    }
+
+    // 61
+    readCountedList(stream, mDimensions, true);
+    dropNullEntries(mDimensions);
+    if (v >= kVersionBodyStoredFlag) {
+        mStoredFlag = stream.readUInt8();
+    }
+    if (v == kVersionBodyExtraList) {
+        std::vector<lobject*> dropped;
+        readCountedList(stream, dropped, false);
+        deleteAllOf(dropped);
+    } else if (v >= kVersionBodyFreeObjects) {
+        readCountedList(stream, mFreeObjects, false);
+    }
+}
+
+void plan::runAfterReadSteps(int32_t version)
+{
+    convertLegacyInfo(version);
+}
+
+baseIOStream& plan::read(baseIOStream& stream)
+{
+    const StreamContextGuard context(stream, mDocument != nullptr ? mDocument : stream.getDocument(), this, this);
+    const int32_t v = stream.getVersion();
+
+    // 2
+    basePlan::read(stream);
+    CadPlanOwner::read(stream);
+    // 3 to 49 (63 is stored with them)
+    readLegacySettings(stream);
+    // 50
+    if (v < kVersionBodyLists) {
+        return stream;
+    }
+
+    // 51 to 61: a fault ends the body; what was read before it stays.
+    bool lostPlace = false;
+    try {
+        readLists(stream);
+    } catch (const baseIOStream::exception& error) {
+        if (isPassedOn(error)) {
+            throw;
+        }
+        dropNullEntries(mDimensions);
+        reportBodyMismatch(__LINE__);
+        lostPlace = !stream.hasRecordLength();
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const VixException& failure) {
+        if (failure.getCode() == kVixCancelled) {
+            throw;
+        }
+        dropNullEntries(mDimensions);
+        reportBodyMismatch(__LINE__);
+        lostPlace = !stream.hasRecordLength();
+    } catch (...) {
+        dropNullEntries(mDimensions);
+        reportBodyMismatch(__LINE__);
+        lostPlace = !stream.hasRecordLength();
+    }
+    deleteAllOf(mWallVertices);
+
+    // 62
+    runAfterReadSteps(v);
+
+    if (lostPlace) {
+        // Without a record length the bytes after the fault cannot be found:
+        // the floors and CAD plans after this one would be read from the
+        // wrong place.
+        throw baseIOStream::exception(baseIOStream::kBadData, "A floor of the file is damaged.");
+    }
+    return stream;
+}

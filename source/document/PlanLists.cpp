@@ -1,0 +1,177 @@
+// How objects enter and leave the lists of a floor, and how they are numbered.
+#include <algorithm>
+#include <memory>
+
+#include "cabinets/cabinet.h"
+#include "cad/cadDetail.h"
+#include "document/plan.h"
+#include "error/MessagingSystem.h"
+#include "images/BillBoard.h"
+#include "rooms/roomParam.h"
+#include "wall/wallCorner.h"
+
+namespace {
+
+// The room defaults of a floor were made again (shown with internal errors on).
+constexpr long long kRoomParamsReplaced = 314007734;
+
+} // namespace
+
+int32_t plan::addCabinet(cabinet* object)
+{
+    if (object == nullptr) {
+        return -1;
+    }
+    return mCabinets.setAt(mCabinets.getFirstFree(), object);
+}
+
+void plan::compactCabinets()
+{
+    mCabinets.compact();
+    for (int32_t i = 0; i < mCabinets.size(); ++i) {
+        if (cabinet* object = mCabinets.getAt(i)) {
+            object->setSequenceNumber(i);
+        }
+    }
+}
+
+void plan::numberCabinets()
+{
+    // Numbers in use, per group; the arrays only mark slots and own nothing.
+    SparsePtrArray<cabinet*> first;
+    SparsePtrArray<cabinet*> second;
+    auto byNumber = mCabinets.objects();
+    while (cabinet* object = byNumber.next()) {
+        const int32_t number = object->getScheduleNumber();
+        if (number < 0) {
+            continue;
+        }
+        if (object->isInFirstScheduleGroup()) {
+            first.setAt(number, object);
+        } else if (object->isInSecondScheduleGroup()) {
+            second.setAt(number, object);
+        }
+    }
+    auto unnumbered = mCabinets.objects();
+    while (cabinet* object = unnumbered.next()) {
+        if (object->getScheduleNumber() >= 0) {
+            continue;
+        }
+        if (object->isInFirstScheduleGroup()) {
+            object->setScheduleNumber(first.setAt(first.getFirstFree(), object));
+        } else if (object->isInSecondScheduleGroup()) {
+            object->setScheduleNumber(second.setAt(second.getFirstFree(), object));
+        }
+    }
+}
+
+int32_t plan::addCadDetail(cadDetail* detail)
+{
+    const int32_t index = mCadDetails.setAt(mCadDetails.getFirstFree(), detail);
+    if (detail != nullptr) {
+        detail->setNumber(index);
+    }
+    return index;
+}
+
+void plan::setCadDetailAt(int32_t index, cadDetail* detail)
+{
+    mCadDetails.setAt(index, detail);
+}
+
+int32_t plan::removeCadDetail(cadDetail* detail)
+{
+    return mCadDetails.remove(detail);
+}
+
+void plan::moveCadDetailsTo(plan& target, bool onlyKinds2To4)
+{
+    std::vector<cadDetail*> moving;
+    auto details = mCadDetails.objects();
+    while (cadDetail* detail = details.next()) {
+        const int32_t kind = detail->getKind();
+        if (!onlyKinds2To4 || (kind >= 2 && kind <= 4)) {
+            moving.push_back(detail);
+        }
+    }
+    for (cadDetail* detail : moving) {
+        mCadDetails.remove(detail);
+        detail->setOwnerPlan(&target);
+        detail->setNumber(target.mCadDetails.setAt(target.mCadDetails.getFirstFree(), detail));
+    }
+}
+
+void plan::takeDetailsOfKind2(plan& source)
+{
+    for (int32_t i = 0; i < source.mCadDetails.size(); ++i) {
+        cadDetail* detail = source.mCadDetails.getAt(i);
+        if (detail == nullptr || detail->getKind() != 2) {
+            continue;
+        }
+        mCadDetails.setAt(mCadDetails.getFirstFree(), detail);
+        detail->setOwnerPlan(this);
+        source.mCadDetails.setAt(i, nullptr);
+    }
+}
+
+int32_t plan::addWallCorner(wallCorner* object)
+{
+    const int32_t held = mWallCorners.indexOf(object);
+    if (held >= 0) {
+        return held;
+    }
+    return mWallCorners.setAt(mWallCorners.getFirstFree(), object);
+}
+
+void plan::setWallCornerAt(int32_t index, wallCorner* object)
+{
+    mWallCorners.setAt(index, object);
+}
+
+int32_t plan::removeWallCorner(wallCorner* object)
+{
+    return mWallCorners.remove(object);
+}
+
+void plan::addBillboard(BillBoard* object)
+{
+    if (object == nullptr) {
+        return;
+    }
+    object->attachToPlan(this);
+    mBillboards.push_back(object);
+}
+
+void plan::copySettingsFromFloor(const plan* oldPlan)
+{
+    if (oldPlan == nullptr) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "oldPlan != NULL");
+        return;
+    }
+    mPlanValue = oldPlan->mPlanValue;
+    if (!mRoomPar) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "roomPar != NULL");
+    }
+    if (!oldPlan->mRoomPar) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "oldPlan->roomPar != NULL");
+        return;
+    }
+    // The room defaults hold no values of their own yet: a copy of the other
+    // floor's is all there is to take.
+    mRoomPar = std::make_unique<roomParam>(*oldPlan->mRoomPar);
+}
+
+roomParam* plan::createRoomParams()
+{
+    if (mRoomPar) {
+        reportInternalErrorCode(__FILE_NAME__, __LINE__, kRoomParamsReplaced);
+        mRoomPar.reset();
+    }
+    mRoomPar = std::make_unique<roomParam>(1);
+    return mRoomPar.get();
+}
+
+void plan::resetRoomParams()
+{
+    mRoomPar = std::make_unique<roomParam>(1);
+}

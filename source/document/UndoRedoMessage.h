@@ -1,0 +1,8 @@
+#pragma once
+// The wx form of the undo message: an event posted to the main frame, whose
+// handler (and idle step) calls processPostedUndoRedo.
+#include <wx/event.h>
+
+#include "document/UndoRedo.h"
+
+wxDECLARE_EVENT(EVT_UNDO_REDO_MESSAGE, wxCommandEvent);

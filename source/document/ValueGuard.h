@@ -1,0 +1,59 @@
+#pragma once
+// Guards that keep one property of an object and put it back when they end:
+// printing and dialogs change a sheet's flags or a picture's frame for a
+// while and must leave them as they found them, also when an exception
+// passes.
+#include <functional>
+#include <utility>
+
+class basePlan;
+class picture;
+class sheetSetup;
+
+class ValueGuard {
+public:
+    explicit ValueGuard(std::function<void()> restore) : mRestore(std::move(restore)) {}
+    ValueGuard(ValueGuard&& other) noexcept : mRestore(std::exchange(other.mRestore, {})) {}
+    ValueGuard(const ValueGuard&) = delete;
+    ValueGuard& operator=(const ValueGuard&) = delete;
+    ValueGuard& operator=(ValueGuard&&) = delete;
+    ~ValueGuard()
+    {
+        if (mRestore) {
+            mRestore();
+        }
+    }
+
+private:
+    std::function<void()> mRestore;
+};
+
+// Reads the property through the getter now; the guard calls the setter
+// with that value when it ends. The object is held by reference.
+template <class Object, class Getter, class Setter>
+ValueGuard makeValueGuard(Object& object, Getter getter, Setter setter)
+{
+    auto kept = std::invoke(getter, object);
+    return ValueGuard([&object, setter, kept]() { std::invoke(setter, object, kept); });
+}
+
+// The current frame of a picture.
+template <class Getter, class Setter>
+ValueGuard makePictureFrameGuard(picture& frameHolder, Getter getter, Setter setter)
+{
+    return makeValueGuard(frameHolder, getter, setter);
+}
+
+// A boolean property of a sheet.
+template <class Getter, class Setter>
+ValueGuard makePlanFlagGuard(basePlan& sheet, Getter getter, Setter setter)
+{
+    return makeValueGuard(sheet, getter, setter);
+}
+
+// A boolean property of a sheet setup.
+template <class Getter, class Setter>
+ValueGuard makeSheetSetupFlagGuard(sheetSetup& setup, Getter getter, Setter setter)
+{
+    return makeValueGuard(setup, getter, setter);
+}

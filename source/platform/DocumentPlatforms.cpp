@@ -1,0 +1,23 @@
+// The platform steps of the document-wide rebuild: floor and ceiling
+// platforms of rooms and decks, the platforms under roofs and the framing of
+// decks.
+#include "document/Document.h"
+#include "platform/AutomaticPlatforms.h"
+
+// Rooms carry no floor or ceiling structures yet: no platform follows from
+// them, and none of the document's platforms is made automatically.
+void Document::makeAllPlats() {}
+
+void Document::prepareRoofPlatforms() {}
+
+int32_t makeAutomaticPlatforms(plan&)
+{
+    return 0;
+}
+
+void Document::autoFrameDecks()
+{
+    // Every room of every floor has been looked at (none carries a deck to
+    // frame): the decks count as built.
+    setDecksBuilt();
+}

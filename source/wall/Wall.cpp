@@ -1,0 +1,8 @@
+#include "wall/Wall.h"
+
+Wall::~Wall()
+{
+    for (lobject* object : mMounted) {
+        delete object;
+    }
+}

@@ -1,0 +1,227 @@
+// Creating, moving and emptying floors, their reference floors and flags, and
+// the lists a floor keeps its objects in.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/TovelView.h"
+#include "cabinets/cabinet.h"
+#include "cad/cadDetail.h"
+#include "common/ReportWatch.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "roof/roofParms.h"
+#include "wall/wallCorner.h"
+
+using testing_support::ReportWatch;
+
+namespace {
+
+// A document whose slots hold floors where the mask says so.
+void fillFloors(Document& document, const std::vector<bool>& present)
+{
+    for (size_t i = 0; i < present.size(); ++i) {
+        document.setFloorPlan(static_cast<int32_t>(i), present[i] ? std::make_unique<plan>(&document) : nullptr);
+    }
+}
+
+} // namespace
+
+TEST(FloorSlots, ReferenceFloorsFollowTheSearchDirection)
+{
+    struct Case {
+        std::vector<bool> present;
+        int floor;
+        int expected; // -1: none
+    };
+    const Case cases[] = {
+        {{true, false}, 1, 0},
+        {{false, false, true}, 1, 2},
+        {{true, true, false, true}, 3, 1},
+        {{false, false, false, false, false}, 5, -1},
+        {{true, true, true}, 0, 1},
+        {{true, true, true}, 2, 1},
+    };
+    for (const Case& c : cases) {
+        Document document;
+        fillFloors(document, c.present);
+        const plan* found = document.getReferenceFloor(c.floor);
+        EXPECT_EQ(found, c.expected < 0 ? nullptr : document.getFloorPlan(c.expected)) << c.floor;
+    }
+}
+
+TEST(FloorSlots, TopAndAtticFloors)
+{
+    Document document;
+    fillFloors(document, {true, true});
+    EXPECT_EQ(document.getTopFloor(), document.getFloorPlan(1));
+    EXPECT_EQ(document.getAtticFloor(), nullptr);
+
+    fillFloors(document, {true, true, true, true});
+    document.getFloorPlan(3)->setAtticFloor(true);
+    EXPECT_EQ(document.getTopFloor(), document.getFloorPlan(2));
+    EXPECT_EQ(document.getAtticFloor(), document.getFloorPlan(3));
+    std::string text;
+    document.getFloorLabel(text, 3, true);
+    EXPECT_EQ(text, "Attic");
+    document.getFloorLabel(text, 3, false);
+    EXPECT_EQ(text, "3rd");
+    document.getFloorName(text, 3, false);
+    EXPECT_EQ(text, "3rd Floor");
+}
+
+TEST(FloorSlots, StoringBeyondTheEndGrowsSlotsAndRoofRecords)
+{
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    fillFloors(document, {true, true});
+    document.setFloorPlan(5, std::make_unique<plan>(&document));
+    EXPECT_EQ(document.getFloorCount(), 6);
+    for (const int empty : {2, 3, 4}) {
+        EXPECT_EQ(document.getFloorPlan(empty), nullptr) << empty;
+    }
+    EXPECT_EQ(document.getRoofParms().getFloorEntryCount(), 6);
+    EXPECT_EQ(document.getFloorPlan(5)->getFloorNumber(), 5);
+
+    // Emptying the last slot shrinks the list; a middle one keeps the count.
+    document.removeFloorPlan(1);
+    EXPECT_EQ(document.getFloorCount(), 6);
+    document.removeFloorPlan(5);
+    EXPECT_EQ(document.getFloorCount(), 5);
+    EXPECT_EQ(document.getRoofParms().getFloorEntryCount(), 5);
+}
+
+TEST(FloorSlots, MovingToSlotZeroMakesTheFoundation)
+{
+    Document document;
+    fillFloors(document, {false, true, true, true});
+    plan* third = document.getFloorPlan(3);
+    document.moveFloor(3, 0);
+    EXPECT_EQ(document.getFloorPlan(0), third);
+    EXPECT_EQ(document.getFloorPlan(3), nullptr);
+    EXPECT_TRUE(third->isFoundationFloor());
+    EXPECT_EQ(third->getFloorNumber(), 0);
+
+    document.moveFloor(0, 3);
+    EXPECT_FALSE(third->isFoundationFloor());
+    EXPECT_EQ(third->getFloorNumber(), 3);
+    EXPECT_GT(document.getChangeCount(), 0);
+}
+
+TEST(FloorSlots, CreatedFloorsTakeTheirReferenceSettings)
+{
+    Document document;
+    fillFloors(document, {false, true});
+    document.getFloorPlan(1)->setPlanValue(42);
+    plan* created = document.createFloor(2);
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->getPlanValue(), 42);
+    plan* foundation = document.createFloor(0);
+    ASSERT_NE(foundation, nullptr);
+    EXPECT_TRUE(foundation->isFoundationFloor());
+    EXPECT_NE(foundation->getRoomParam(), nullptr);
+}
+
+TEST(FloorSlots, RemovedFloorsLeaveTheirViews)
+{
+    Document document;
+    fillFloors(document, {true, true});
+    TovelView view;
+    view.setBasePlanPtr(document.getFloorPlan(1));
+    TovelView* previous = getViewSlot(0);
+    setViewSlot(0, &view);
+    document.removeFloorPlan(1);
+    setViewSlot(0, previous);
+    EXPECT_EQ(view.getBasePlanPtr(), nullptr);
+    EXPECT_EQ(document.getFloorCount(), 1);
+}
+
+TEST(FloorSlots, FlagsLeaveTheFoundationAtZeroAndTheAtticAtTheTop)
+{
+    Document document;
+    fillFloors(document, {true, true, true});
+    document.getFloorPlan(1)->setFoundationFloor(true);
+    document.getFloorPlan(1)->setAtticFloor(true);
+    document.getFloorPlan(2)->setAtticFloor(true);
+    document.updateFloorFlags();
+    EXPECT_TRUE(document.getFloorPlan(0)->isFoundationFloor());
+    EXPECT_FALSE(document.getFloorPlan(1)->isFoundationFloor());
+    EXPECT_FALSE(document.getFloorPlan(1)->isAtticFloor());
+    EXPECT_TRUE(document.getFloorPlan(2)->isAtticFloor());
+}
+
+TEST(FloorLists, CabinetsAreNumberedPerGroupFillingGaps)
+{
+    Document document;
+    plan floor(&document);
+    std::vector<cabinet*> cabinets;
+    for (const int number : {-1, 0, 2, -1}) {
+        auto* object = new cabinet();
+        object->setScheduleNumber(number);
+        floor.addCabinet(object);
+        cabinets.push_back(object);
+    }
+    floor.numberCabinets();
+    const int expected[] = {1, 0, 2, 3};
+    for (size_t i = 0; i < cabinets.size(); ++i) {
+        EXPECT_EQ(cabinets[i]->getScheduleNumber(), expected[i]) << i;
+    }
+}
+
+TEST(FloorLists, CabinetSlotsAreReusedAndCompacted)
+{
+    Document document;
+    plan floor(&document);
+    auto* a = new cabinet();
+    auto* b = new cabinet();
+    EXPECT_EQ(floor.addCabinet(a), 0);
+    EXPECT_EQ(floor.addCabinet(b), 1);
+    EXPECT_EQ(floor.addCabinet(nullptr), -1);
+    floor.getCabinets().setAt(0, nullptr);
+    delete a;
+    auto* c = new cabinet();
+    EXPECT_EQ(floor.addCabinet(c), 0);
+    floor.getCabinets().setAt(0, nullptr);
+    delete c;
+    floor.compactCabinets();
+    EXPECT_EQ(floor.getCabinets().getAt(0), b);
+    EXPECT_EQ(b->getSequenceNumber(), 0);
+}
+
+TEST(FloorLists, CadDetailsMoveBetweenFloorsInOrder)
+{
+    Document document;
+    plan source(&document);
+    plan target(&document);
+    std::vector<cadDetail*> details;
+    for (const int kind : {2, 5, 3}) {
+        auto* detail = new cadDetail(&document);
+        detail->setKind(kind);
+        source.addCadDetail(detail);
+        details.push_back(detail);
+    }
+    EXPECT_EQ(details[2]->getNumber(), 2);
+    target.addCadDetail(new cadDetail(&document));
+    source.moveCadDetailsTo(target, true);
+    EXPECT_EQ(source.getCadDetails().countObjects(), 1);
+    EXPECT_EQ(target.getCadDetails().getAt(1), details[0]);
+    EXPECT_EQ(target.getCadDetails().getAt(2), details[2]);
+    EXPECT_EQ(details[2]->getNumber(), 2);
+
+    plan empty(&document);
+    empty.moveCadDetailsTo(target, false);
+    EXPECT_EQ(target.getCadDetails().countObjects(), 3);
+}
+
+TEST(FloorLists, WallCornersAreHeldOnce)
+{
+    Document document;
+    plan floor(&document);
+    auto* corner = new wallCorner(&document);
+    EXPECT_EQ(floor.addWallCorner(corner), 0);
+    EXPECT_EQ(floor.addWallCorner(corner), 0);
+    EXPECT_EQ(floor.getWallCorners().countObjects(), 1);
+}

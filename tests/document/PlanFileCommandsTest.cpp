@@ -1,0 +1,229 @@
+// The file commands of plan windows: finding the open document of a file,
+// Save and Save As with the choice of a new name and its refusals, and new
+// documents from the template of their kind.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "SaveUndoTestSupport.h"
+#include "dialogs/FileChooser.h"
+#include "document/PlanFileCommands.h"
+#include "error/MessageLog.h"
+#include "foundation/FileUtils.h"
+#include "foundation/Units.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::drawLineAt;
+using testing_support::FileSettings;
+using testing_support::HookGuard;
+using testing_support::lineXs;
+using testing_support::OpenView;
+using testing_support::readFile;
+using testing_support::ReportWatch;
+using testing_support::reportsOf;
+using testing_support::WriteFault;
+
+constexpr int kImperialTemplateWhileMetric = 272020803;
+constexpr int kShownInAnotherWindow = 272030021;
+constexpr int kTemplateMissing = 272011641;
+constexpr int kWriteFailedMessage = 272030009;
+
+std::shared_ptr<Document> sharedPlan()
+{
+    return std::shared_ptr<Document>(testing_support::makePlanDocument());
+}
+
+// Answers the file chooser with a path (empty: Cancel) and counts the asks.
+class ChooserAnswer {
+public:
+    explicit ChooserAnswer(std::string path)
+        : mGuard(setFileChooserHook, [this, path](const FileChoice& choice, std::string& chosen) {
+              mChoices.push_back(choice);
+              chosen = path;
+              return !path.empty();
+          })
+    {
+    }
+    const std::vector<FileChoice>& choices() const { return mChoices; }
+
+private:
+    std::vector<FileChoice> mChoices;
+    HookGuard<FileChooserHook> mGuard;
+};
+
+TEST(PlanFileCommands, AFileThatAViewShowsIsNotReadAgain)
+{
+    FileSettings settings("commands-open");
+    UnitSystemGuard units(false);
+    auto shown = sharedPlan();
+    shown->setFileName(settings.file("house.plan"));
+    ASSERT_EQ(shown->save(false), 0);
+    OpenView view(*shown);
+    std::shared_ptr<Document> ref;
+    ASSERT_TRUE(openDocument(settings.file("house.plan"), ref));
+    EXPECT_EQ(ref.get(), shown.get());
+    // Another file is read into a new document.
+    auto other = sharedPlan();
+    drawLineAt(*other, 7);
+    other->setFileName(settings.file("other.plan"));
+    ASSERT_EQ(other->save(false), 0);
+    ASSERT_TRUE(openDocument(settings.file("other.plan"), ref));
+    EXPECT_NE(ref.get(), other.get());
+    EXPECT_EQ(lineXs(*ref), std::vector<double>{7});
+}
+
+TEST(PlanFileCommands, AShortExtensionOrAnUnreadableFileGivesNoDocument)
+{
+    FileSettings settings("commands-refused");
+    std::shared_ptr<Document> ref = sharedPlan();
+    ReportWatch watch;
+    EXPECT_FALSE(openDocument(settings.file("house.pl"), ref));
+    EXPECT_EQ(ref, nullptr);
+    testing_support::writeFile(settings.file("empty.plan"), "");
+    EXPECT_FALSE(openDocument(settings.file("empty.plan"), ref));
+    EXPECT_EQ(ref, nullptr);
+}
+
+TEST(PlanFileCommands, SaveOfAnUntitledPlanAsksForAName)
+{
+    FileSettings settings("commands-untitled");
+    auto document = sharedPlan();
+    OpenView view(*document);
+    view.view().setBasePlanPtr(document->getFloorPlan(1));
+    {
+        ChooserAnswer cancel("");
+        ReportWatch watch;
+        EXPECT_FALSE(savePlanCommand(&view.view(), kSaveCommand));
+        EXPECT_EQ(cancel.choices().size(), 1u);
+        EXPECT_EQ(cancel.choices()[0].mode, kChooseFileSave);
+        EXPECT_EQ(cancel.choices()[0].title, "Save Plan File");
+        EXPECT_EQ(cancel.choices()[0].name.rfind("Untitled ", 0), 0u);
+        EXPECT_TRUE(watch.added().empty());
+        EXPECT_EQ(document->getFileName(), "");
+    }
+    ChooserAnswer chosen(settings.file("first.plan"));
+    EXPECT_TRUE(savePlanCommand(&view.view(), kSaveCommand));
+    EXPECT_EQ(document->getFileName(), settings.file("first.plan"));
+    EXPECT_TRUE(fileExists(settings.file("first.plan")));
+    // A named plan saves without asking again.
+    EXPECT_TRUE(savePlanCommand(&view.view(), kSaveCommand));
+    EXPECT_EQ(chosen.choices().size(), 1u);
+    // Save As asks every time.
+    EXPECT_TRUE(savePlanCommand(&view.view(), kSaveAsCommand));
+    EXPECT_EQ(chosen.choices().size(), 2u);
+}
+
+TEST(PlanFileCommands, ASaveThatFailsIsNotASavedPlan)
+{
+    FileSettings settings("commands-fault");
+    auto document = sharedPlan();
+    document->setFileName(settings.file("first.plan"));
+    OpenView view(*document);
+    view.view().setBasePlanPtr(document->getFloorPlan(1));
+    ReportWatch watch;
+    WriteFault fault("first.plan", 0);
+    EXPECT_FALSE(savePlanCommand(&view.view(), kSaveCommand));
+    EXPECT_EQ(reportsOf(watch, kWriteFailedMessage), 1);
+    EXPECT_FALSE(savePlanCommand(nullptr, kSaveCommand));
+}
+
+TEST(PlanFileCommands, SaveAsRefusesTheOtherUnitsTemplateAndFilesOtherWindowsShow)
+{
+    FileSettings settings("commands-saveas");
+    const std::string imperialTemplate = settings.file("Imperial.plan");
+    getPrefMgr().setText(125, imperialTemplate);
+    auto document = sharedPlan();
+    document->setFileName(settings.file("mine.plan"));
+    OpenView view(*document);
+    view.view().setBasePlanPtr(document->getFloorPlan(1));
+    auto other = sharedPlan();
+    other->setFileName(settings.file("theirs.plan"));
+    OpenView otherView(*other, 1);
+    {
+        UnitSystemGuard metric(true);
+        ChooserAnswer chosen(imperialTemplate);
+        ReportWatch watch;
+        EXPECT_EQ(choosePlanSaveName(*document->getFloorPlan(1)), -1);
+        EXPECT_EQ(reportsOf(watch, kImperialTemplateWhileMetric), 1);
+    }
+    {
+        UnitSystemGuard imperial(false);
+        ChooserAnswer chosen(imperialTemplate);
+        EXPECT_EQ(choosePlanSaveName(*document->getFloorPlan(1)), 0) << "the template of the units in use";
+        document->setFileName(settings.file("mine.plan"));
+    }
+    {
+        ChooserAnswer chosen(settings.file("theirs.plan"));
+        ReportWatch watch;
+        EXPECT_EQ(choosePlanSaveName(*document->getFloorPlan(1)), -1);
+        EXPECT_EQ(reportsOf(watch, kShownInAnotherWindow), 1);
+        EXPECT_EQ(document->getFileName(), settings.file("mine.plan"));
+    }
+    {
+        ChooserAnswer chosen(settings.file("mine.plan"));
+        ReportWatch watch;
+        EXPECT_EQ(choosePlanSaveName(*document->getFloorPlan(1)), 0);
+        EXPECT_TRUE(watch.added().empty());
+    }
+    {
+        ChooserAnswer cancel("");
+        ReportWatch watch;
+        EXPECT_EQ(choosePlanSaveName(*document->getFloorPlan(1)), -2);
+        EXPECT_TRUE(watch.added().empty());
+    }
+}
+
+TEST(NewDocuments, WithoutATemplateAPlanIsReportedAndBuiltFromDefaults)
+{
+    FileSettings settings("new-defaults");
+    UnitSystemGuard units(false);
+    getPrefMgr().setText(125, settings.file("missing.plan"));
+    getPrefMgr().setText(126, settings.file("missing.layout"));
+    getPrefMgr().setFlag(kPrefMetric, false);
+    for (const bool layout : {false, true}) {
+        const std::string logBefore = readFile(getMessageLog().getPath());
+        std::shared_ptr<Document> holder;
+        ReportWatch watch;
+        newDocument(holder, layout);
+        ASSERT_NE(holder, nullptr);
+        EXPECT_EQ(reportsOf(watch, kTemplateMissing), layout ? 0 : 1) << layout;
+        EXPECT_EQ(holder->isLayout(), layout);
+        EXPECT_NE(holder->getFloorPlan(1), nullptr);
+        EXPECT_NE(holder->getGenInfo(), nullptr);
+        EXPECT_EQ(holder->getFileName(), "");
+        EXPECT_EQ(holder->getUndoIndex(), 1) << "the first snapshot is taken at once";
+        const std::string log = readFile(getMessageLog().getPath());
+        ASSERT_GE(log.size(), logBefore.size());
+        EXPECT_NE(log.substr(logBefore.size()).find("Created new plan or layout using system defaults."),
+                  std::string::npos);
+    }
+}
+
+TEST(NewDocuments, ALoadedTemplateHasNoNameAndNoChanges)
+{
+    FileSettings settings("new-template");
+    UnitSystemGuard units(false);
+    const std::string templatePath = settings.file("Imperial.plan");
+    {
+        auto source = sharedPlan();
+        drawLineAt(*source, 5);
+        source->setFileName(templatePath);
+        ASSERT_EQ(source->save(true), 0);
+    }
+    getPrefMgr().setText(125, templatePath);
+    getPrefMgr().setFlag(kPrefMetric, false);
+    std::shared_ptr<Document> holder;
+    newDocument(holder, false);
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(lineXs(*holder), std::vector<double>{5});
+    EXPECT_EQ(holder->getFileName(), "");
+    EXPECT_EQ(holder->getTemplatePath(), templatePath);
+    EXPECT_EQ(holder->getUnsavedChanges(), 0);
+}
+
+} // namespace

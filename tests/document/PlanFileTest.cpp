@@ -1,0 +1,233 @@
+// The plan and layout file: header, version check, floors, and the way back.
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "StreamTestSupport.h"
+#include "cad/Line.h"
+#include "common/ReportWatch.h"
+#include "document/Document.h"
+#include "document/baseIOStream.h"
+#include "document/cadPlan.h"
+#include "document/fileIOStream.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+
+using stream_test::errorCodeOf;
+using testing_support::ReportWatch;
+
+namespace {
+
+std::vector<uint8_t> writeDocument(Document& document)
+{
+    memoryBufferIOStream stream;
+    document.write(stream);
+    return stream.bytes();
+}
+
+int countCode(const ReportWatch& watch, int code)
+{
+    int n = 0;
+    for (const MessageRecord& record : watch.added()) {
+        n += record.code == code ? 1 : 0;
+    }
+    return n;
+}
+
+// The header of a plan of the version, and an empty body after it.
+std::vector<uint8_t> emptyPlanBytes(int32_t version, int32_t kind)
+{
+    Document source;
+    std::vector<uint8_t> bytes = writeDocument(source);
+    std::memcpy(bytes.data() + 2, &version, 4);
+    std::memcpy(bytes.data() + 6, &kind, 4);
+    return bytes;
+}
+
+void addLine(plan& floor, double x0, double y0, double x1, double y1)
+{
+    floor.addObject(new Line(pvector(Location2(x0, y0), Location2(x1, y1))));
+}
+
+std::vector<Line*> linesOf(plan& floor)
+{
+    std::vector<Line*> lines;
+    for (lobject* object : floor.getAnnotationList()) {
+        if (auto* line = dynamic_cast<Line*>(object)) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST(PlanFile, EmptyPlanIsTheHeaderAndTheDeviceTransform)
+{
+    Document plainDocument;
+    const std::vector<uint8_t> plain = writeDocument(plainDocument);
+    memoryBufferIOStream transform;
+    plainDocument.getDeviceTransform().write(transform);
+    ASSERT_EQ(plain.size(), 31 + transform.bytes().size());
+    EXPECT_EQ(plain[0], 0x01);
+    EXPECT_EQ(plain[1], 0x7E);
+    int32_t version = 0;
+    int32_t kind = 0;
+    std::memcpy(&version, plain.data() + 2, 4);
+    std::memcpy(&kind, plain.data() + 6, 4);
+    EXPECT_EQ(version, 1537);
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(plain[10], 0) << "no defaults";
+    const size_t afterTransform = 11 + transform.bytes().size();
+    int32_t tail[5];
+    std::memcpy(tail, plain.data() + afterTransform, sizeof tail);
+    EXPECT_EQ(tail[0], 0) << "floor count";
+    EXPECT_EQ(tail[1], 1) << "next CAD plan id";
+    EXPECT_EQ(tail[2], 0) << "CAD plan count";
+
+    Document layoutDocument;
+    layoutDocument.setLayout(true);
+    const std::vector<uint8_t> layout = writeDocument(layoutDocument);
+    ASSERT_EQ(layout.size(), plain.size() + 2);
+    std::memcpy(&kind, layout.data() + 6, 4);
+    EXPECT_EQ(kind, 2);
+    EXPECT_EQ(layout[10], 1);
+    EXPECT_EQ(layout[11], 0);
+}
+
+TEST(PlanFile, FloorsAreWrittenByNumberAndGapsStayEmpty)
+{
+    Document source;
+    for (const int floor : {0, 1, 3}) {
+        source.setFloorPlan(floor, std::make_unique<plan>(&source));
+    }
+    memoryBufferIOStream stream;
+    source.write(stream);
+    const std::vector<uint8_t>& bytes = stream.bytes();
+    memoryBufferIOStream transform;
+    source.getDeviceTransform().write(transform);
+    int32_t count = 0;
+    std::memcpy(&count, bytes.data() + 11 + transform.bytes().size(), 4);
+    EXPECT_EQ(count, 3);
+
+    Document copy;
+    memoryBufferIOStream in(bytes);
+    copy.read(in);
+    EXPECT_EQ(copy.getFloorCount(), 4);
+    EXPECT_NE(copy.getFloorPlan(0), nullptr);
+    EXPECT_NE(copy.getFloorPlan(1), nullptr);
+    EXPECT_EQ(copy.getFloorPlan(2), nullptr);
+    ASSERT_NE(copy.getFloorPlan(3), nullptr);
+    EXPECT_EQ(copy.getFloorPlan(3)->getFloorNumber(), 3);
+}
+
+TEST(PlanFile, KindFieldDecidesPlanOrLayout)
+{
+    struct Case {
+        bool startsAsLayout;
+        int32_t kind;
+        bool endsAsLayout;
+    };
+    const Case cases[] = {{false, 1, false}, {false, 2, true}, {true, 2, true}, {false, 7, true}, {true, 7, false}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = emptyPlanBytes(1537, c.kind);
+        if (c.endsAsLayout) {
+            // A layout reads the marker after the kind.
+            bytes.insert(bytes.begin() + 10, {1, 0});
+        }
+        Document document;
+        document.setLayout(c.startsAsLayout);
+        memoryBufferIOStream in(bytes);
+        document.read(in);
+        EXPECT_EQ(document.isLayout(), c.endsAsLayout) << c.kind;
+    }
+}
+
+TEST(PlanFile, VersionsOutsideTheRangeAndBadMagicAreRefused)
+{
+    ReportWatch watch;
+    struct Case {
+        int32_t version;
+        int message;
+        int code;
+    };
+    for (const Case& c : {Case{1538, 272011613, 3}, Case{151, 272011608, 3}}) {
+        Document document;
+        memoryBufferIOStream in(emptyPlanBytes(c.version, 1));
+        EXPECT_EQ(errorCodeOf([&] { document.read(in); }), c.code) << c.version;
+        EXPECT_EQ(countCode(watch, c.message), 1) << c.version;
+    }
+    std::vector<uint8_t> bytes = emptyPlanBytes(1537, 1);
+    bytes[0] = 0x02;
+    Document document;
+    memoryBufferIOStream in(bytes);
+    EXPECT_EQ(errorCodeOf([&] { document.read(in); }), 2);
+    EXPECT_EQ(countCode(watch, 272030116), 1);
+}
+
+TEST(PlanFile, TestVersionsAreToldOncePerDocument)
+{
+    ReportWatch watch;
+    Document document;
+    EXPECT_TRUE(document.checkVersion(1104));
+    EXPECT_EQ(countCode(watch, 272011626), 0);
+    EXPECT_TRUE(document.checkVersion(1105));
+    EXPECT_TRUE(document.checkVersion(1105));
+    EXPECT_EQ(countCode(watch, 272011626), 0) << "the first accepted version ends the warnings";
+
+    Document fresh;
+    EXPECT_TRUE(fresh.checkVersion(1105));
+    EXPECT_TRUE(fresh.checkVersion(1200));
+    EXPECT_EQ(countCode(watch, 272011626), 1);
+    EXPECT_EQ(fresh.getFileVersion(), 1200);
+}
+
+TEST(PlanFile, FileEndingAfterItsFloorsEndsWithEndOfData)
+{
+    Document source;
+    std::vector<uint8_t> bytes = writeDocument(source);
+    bytes.resize(bytes.size() - 20);
+    Document document;
+    memoryBufferIOStream in(bytes);
+    EXPECT_EQ(errorCodeOf([&] { document.read(in); }), 0);
+}
+
+TEST(PlanFile, CadLinesComeBackFromAPlanFile)
+{
+    const auto path = testing_support::makeTempFolder("planfile") / "first.plan";
+    {
+        Document source;
+        source.setGenInfo(std::make_unique<genPlanInfo>(&source));
+        source.setFloorPlan(1, std::make_unique<plan>(&source));
+        addLine(*source.getFloorPlan(1), 0, 0, 120, 0);
+        addLine(*source.getFloorPlan(1), 120, 0, 120, 96.5);
+        fileIOStream out(path.string(), Document::kCurrentFileVersion, baseIOStream::kAccessWrite, false);
+        source.write(out);
+    }
+    EXPECT_TRUE(Document::isPlanFile(path.string()));
+    EXPECT_EQ(peekPlanFileVersion(path.string()), 1537);
+
+    ReportWatch watch;
+    Document copy;
+    fileIOStream in(path.string(), Document::kCurrentFileVersion, baseIOStream::kAccessRead, false);
+    copy.read(in);
+    EXPECT_TRUE(watch.added().empty());
+    ASSERT_NE(copy.getGenInfo(), nullptr);
+    ASSERT_NE(copy.getFloorPlan(1), nullptr);
+    const std::vector<Line*> lines = linesOf(*copy.getFloorPlan(1));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->getPvector().getStart(), Location2(0, 0));
+    EXPECT_EQ(lines[1]->getPvector().getEndPoint(ENDV), Location2(120, 96.5));
+}
+
+TEST(PlanFile, NotAPlanFileAnswersFalse)
+{
+    const auto path = stream_test::fileWith("other.plan", "not a plan");
+    EXPECT_FALSE(Document::isPlanFile(path.string()));
+    EXPECT_EQ(peekPlanFileVersion(path.string()), -1);
+    EXPECT_FALSE(Document::isPlanFile((path.parent_path() / "missing.plan").string()));
+}

@@ -1,0 +1,306 @@
+// Undo and redo through snapshot files: the numbering of the snapshots, what
+// undo and redo read back, how many files are kept, the delay after input,
+// snapshots that cannot be written or read, and the private folder they
+// live in.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "SaveUndoTestSupport.h"
+#include "common/ManualClock.h"
+#include "document/UndoRedo.h"
+#include "foundation/FileUtils.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::drawLineAt;
+using testing_support::FileSettings;
+using testing_support::HookGuard;
+using testing_support::IntPreferenceGuard;
+using testing_support::lineXs;
+using testing_support::makePlanDocument;
+using testing_support::OpenView;
+using testing_support::readFile;
+using testing_support::ReportWatch;
+using testing_support::reportsOf;
+using testing_support::WriteFault;
+using testing_support::writeFile;
+
+constexpr int kWriteFailedMessage = 272030009;
+
+// A document shown in a view, as the plan windows show it, with undo
+// requests run at once instead of posted to a main frame.
+class UndoFixture : public ::testing::Test {
+protected:
+    UndoFixture() : mSettings("undo"), mDocument(makePlanDocument()), mView(*mDocument) {}
+
+    Document& document() { return *mDocument; }
+    TovelView& view() { return mView.view(); }
+
+    // The state as opened: a forced snapshot owed to the idle step.
+    void open()
+    {
+        document().deferSnapshot(true);
+        processPostedUndoRedo();
+    }
+    // An edit: a line at x, then the snapshot the edit asks for.
+    void edit(double x)
+    {
+        drawLineAt(document(), x);
+        document().changedWithSnapshot();
+    }
+    void undo()
+    {
+        document().postUndo(&view());
+        processPostedUndoRedo();
+    }
+    void redo()
+    {
+        document().postRedo(&view());
+        processPostedUndoRedo();
+    }
+    bool snapshotFile(int32_t n) { return fileExists(document().makeUndoFileName(n, 2)); }
+
+    FileSettings mSettings;
+    HookGuard<UndoRedoPoster> mPoster{setUndoRedoPoster, [this] { ++mPosts; }};
+    std::unique_ptr<Document> mDocument;
+    OpenView mView;
+    int mPosts = 0;
+};
+
+TEST_F(UndoFixture, TheWorkedSequenceNumbersAndRestoresTheSnapshots)
+{
+    open();
+    EXPECT_TRUE(snapshotFile(0));
+    EXPECT_EQ(document().getUndoIndex(), 1);
+    EXPECT_EQ(document().getHighestSnapshot(), 1);
+
+    edit(1);
+    EXPECT_TRUE(snapshotFile(1));
+    EXPECT_EQ(document().getUndoIndex(), 2);
+    EXPECT_TRUE(document().isSnapshotCurrent());
+    EXPECT_TRUE(document().canUndo());
+    EXPECT_FALSE(document().canRedo());
+
+    const int32_t unsaved = document().getUnsavedChanges();
+    undo();
+    EXPECT_EQ(mPosts, 1);
+    EXPECT_EQ(document().getUndoIndex(), 0);
+    EXPECT_TRUE(lineXs(document()).empty());
+    EXPECT_FALSE(document().canUndo());
+    EXPECT_TRUE(document().canRedo());
+    EXPECT_EQ(document().getUnsavedChanges(), unsaved + 1);
+    EXPECT_EQ(view().getBasePlanPtr(), document().getFloorPlan(1)) << "the view is back on its floor";
+
+    redo();
+    EXPECT_EQ(document().getUndoIndex(), 1);
+    EXPECT_EQ(lineXs(document()), std::vector<double>{1});
+
+    edit(2);
+    EXPECT_EQ(document().getUndoIndex(), 3);
+    EXPECT_TRUE(snapshotFile(2));
+    EXPECT_FALSE(document().canRedo());
+    EXPECT_FALSE(document().isUndoPosted());
+    EXPECT_FALSE(document().isRedoPosted());
+}
+
+TEST_F(UndoFixture, AnEditRightAfterAnUndoReplacesTheRedoFiles)
+{
+    open();
+    edit(1);
+    edit(2);
+    undo();
+    EXPECT_EQ(lineXs(document()), std::vector<double>{1});
+    EXPECT_TRUE(document().canRedo());
+    edit(3);
+    EXPECT_EQ(lineXs(document()), (std::vector<double>{1, 3}));
+    EXPECT_FALSE(document().canRedo());
+    EXPECT_FALSE(snapshotFile(document().getUndoIndex()));
+    undo();
+    EXPECT_EQ(lineXs(document()), std::vector<double>{1});
+    undo();
+    EXPECT_TRUE(lineXs(document()).empty());
+}
+
+TEST_F(UndoFixture, TwelveEditsKeepTenUndoSteps)
+{
+    open();
+    for (int i = 1; i <= 12; ++i) {
+        edit(i);
+    }
+    EXPECT_FALSE(snapshotFile(0));
+    EXPECT_FALSE(snapshotFile(1));
+    EXPECT_TRUE(snapshotFile(2));
+    EXPECT_EQ(document().getOldestSnapshot(), 2);
+    int steps = 0;
+    while (document().canUndo() && steps < 20) {
+        undo();
+        ++steps;
+    }
+    EXPECT_EQ(steps, 10);
+    EXPECT_EQ(lineXs(document()).size(), 2u);
+}
+
+TEST_F(UndoFixture, NoUndoLevelsWriteNothingAndRemoveTheFiles)
+{
+    open();
+    edit(1);
+    ASSERT_TRUE(snapshotFile(1));
+    IntPreferenceGuard off(kPrefUndoLevels, 0);
+    edit(2);
+    EXPECT_FALSE(snapshotFile(0));
+    EXPECT_FALSE(snapshotFile(1));
+    EXPECT_FALSE(snapshotFile(2));
+    EXPECT_FALSE(document().canUndo());
+    EXPECT_FALSE(document().canRedo());
+}
+
+TEST_F(UndoFixture, AnUnchangedDocumentWritesNoSnapshotUnlessForced)
+{
+    open();
+    document().takeUndoSnapshot(false);
+    EXPECT_EQ(document().getUndoIndex(), 1);
+    document().takeUndoSnapshot(true);
+    EXPECT_EQ(document().getUndoIndex(), 2);
+}
+
+TEST_F(UndoFixture, TheUndoDelayDefersASnapshotUntilTheInputIsOldEnough)
+{
+    testing_support::ManualClock clock;
+    IntPreferenceGuard delay(kPrefUndoDelay, 500);
+    open();
+    EXPECT_EQ(document().getUndoIndex(), 1) << "the state as opened is forced";
+    noteUserInput();
+    clock.advance(200);
+    edit(1);
+    EXPECT_TRUE(document().isSnapshotDeferred());
+    EXPECT_EQ(document().getUndoIndex(), 1);
+    processPostedUndoRedo();
+    EXPECT_EQ(document().getUndoIndex(), 1) << "still within the delay";
+    clock.advance(400);
+    document().takeDeferredSnapshot();
+    EXPECT_FALSE(document().isSnapshotDeferred());
+    EXPECT_EQ(document().getUndoIndex(), 2);
+}
+
+TEST_F(UndoFixture, AnEditWhoseSnapshotFailsIsUndoneToTheStateBeforeIt)
+{
+    open();
+    edit(1);
+    {
+        ReportWatch watch;
+        WriteFault fault("undo", 3);
+        edit(2);
+        EXPECT_EQ(reportsOf(watch, kWriteFailedMessage), 1);
+    }
+    EXPECT_EQ(document().getUndoIndex(), 2) << "the failed snapshot counts for nothing";
+    EXPECT_FALSE(document().isSnapshotCurrent());
+    EXPECT_FALSE(snapshotFile(2));
+    undo();
+    EXPECT_EQ(lineXs(document()), std::vector<double>{1});
+    undo();
+    EXPECT_TRUE(lineXs(document()).empty());
+}
+
+TEST_F(UndoFixture, ASnapshotFailingAfterAnUndoUndoesToTheRestoredState)
+{
+    open();
+    edit(1);
+    edit(2);
+    undo();
+    ASSERT_EQ(lineXs(document()), std::vector<double>{1});
+    {
+        ReportWatch watch;
+        WriteFault fault("undo", 3);
+        edit(3);
+    }
+    undo();
+    EXPECT_EQ(lineXs(document()), std::vector<double>{1});
+    undo();
+    EXPECT_TRUE(lineXs(document()).empty());
+}
+
+TEST_F(UndoFixture, ADamagedSnapshotRefusesTheUndoAndKeepsTheDocument)
+{
+    open();
+    edit(1);
+    edit(2);
+    const std::string previous = document().makeUndoFileName(1, 2);
+    const std::string whole = readFile(previous);
+    for (const std::string& damaged : {whole.substr(0, whole.size() / 2), std::string("garbage")}) {
+        writeFile(previous, damaged);
+        const int32_t index = document().getUndoIndex();
+        const int32_t unsaved = document().getUnsavedChanges();
+        ReportWatch watch;
+        undo();
+        EXPECT_FALSE(watch.added().empty()) << "the reader told why";
+        EXPECT_EQ(lineXs(document()), (std::vector<double>{1, 2}));
+        EXPECT_EQ(document().getUndoIndex(), index);
+        EXPECT_TRUE(document().isSnapshotCurrent());
+        EXPECT_EQ(document().getUnsavedChanges(), unsaved);
+        EXPECT_EQ(view().getBasePlanPtr(), document().getFloorPlan(1));
+    }
+    writeFile(previous, whole);
+    undo();
+    EXPECT_EQ(lineXs(document()), std::vector<double>{1});
+}
+
+TEST_F(UndoFixture, WithoutAViewShowingTheDocumentThereIsNoUndo)
+{
+    open();
+    edit(1);
+    view().setOpen(false);
+    EXPECT_FALSE(document().canUndo());
+    undo();
+    EXPECT_EQ(lineXs(document()), std::vector<double>{1});
+    view().setOpen(true);
+    EXPECT_TRUE(document().canUndo());
+}
+
+TEST(UndoFiles, SnapshotsLiveInAPrivateFolderUnderTheUndoPath)
+{
+    FileSettings settings("undo-folder");
+    auto first = makePlanDocument();
+    auto second = makePlanDocument();
+    const std::string name = first->makeUndoFileName(3, 0);
+    const fs::path folder = fs::path(name).parent_path();
+    EXPECT_EQ(folder.parent_path(), settings.undo());
+    struct stat info {};
+    ASSERT_EQ(::lstat(folder.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(info.st_uid, ::geteuid());
+    const std::string prefix = "undo" + std::to_string(::getpid()) + "_";
+    EXPECT_EQ(fs::path(name).filename().string(),
+              prefix + std::to_string(first->getDocumentNumber()) + "_3.plan");
+    EXPECT_EQ(fs::path(first->makeUndoFileName(0, 1)).filename().string(),
+              prefix + std::to_string(first->getDocumentNumber()) + "_*.plan");
+    second->setLayout(true);
+    EXPECT_NE(second->makeUndoFileName(3, 0), name);
+    EXPECT_EQ(fs::path(second->makeUndoFileName(3, 0)).extension(), ".layout");
+}
+
+TEST(UndoFiles, ADocumentRemovesItsSnapshotsWhenItGoes)
+{
+    FileSettings settings("undo-cleanup");
+    std::string folder;
+    {
+        auto document = makePlanDocument();
+        OpenView shown(*document);
+        document->takeUndoSnapshot(true);
+        drawLineAt(*document, 1);
+        document->changedWithSnapshot();
+        folder = fs::path(document->makeUndoFileName(0, 0)).parent_path().string();
+        EXPECT_EQ(testing_support::filesIn(folder).size(), 2u);
+    }
+    EXPECT_TRUE(testing_support::filesIn(folder).empty());
+}
+
+} // namespace
