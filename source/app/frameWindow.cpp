@@ -417,6 +417,9 @@ frameWindow* createMainFrame(const std::string& title)
     if (maximized) {
         frame->Maximize(true);
     }
+    // The toolkit sends no move when the frame is shown where it was made:
+    // the check of the first move is made now.
+    frame->checkPlacementOnce();
     return frame;
 }
 
@@ -890,16 +893,21 @@ void frameWindow::onSize(wxSizeEvent& event)
 void frameWindow::onMove(wxMoveEvent& event)
 {
     event.Skip();
-    if (IsMaximized() || IsIconized() || !IsShown()) {
+    if (IsMaximized() || IsIconized()) {
         return;
     }
-    if (mPlacementChecked == 0) {
-        ensureWindowOnMonitor(this);
-    }
+    checkPlacementOnce();
     saveFramePlacement(GetRect());
-    mPlacementChecked = 1;
     if (mdiWindow* child = getActiveMDIWindow()) {
         child->onFrameMove();
+    }
+}
+
+void frameWindow::checkPlacementOnce()
+{
+    if (mPlacementChecked == 0 && !IsMaximized() && !IsIconized()) {
+        mPlacementChecked = 1;
+        ensureWindowOnMonitor(this);
     }
 }
 

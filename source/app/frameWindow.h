@@ -89,6 +89,8 @@ public:
     void noteUserInput();
     uint32_t getLastInputTime() const { return mLastInputTime; }
     void finishStartup();
+    // Moves the frame onto a monitor once, the first time it is placed.
+    void checkPlacementOnce();
     bool isStartingUp() const { return mStartingUp; }
     void onActivate(wxActivateEvent& event);
 

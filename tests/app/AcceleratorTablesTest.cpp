@@ -69,7 +69,8 @@ TEST(AcceleratorTables, EditBehaviourKeysSkipKeysBoundToOtherCommands)
     tables.addEntry("Plan", 401, 'Z', 0);
     tables.addEditBehaviorKeys();
     std::vector<AcceleratorEntry> behaviour;
-    for (const AcceleratorEntry& entry : tables.getTable("Plan").getEntries()) {
+    const AcceleratorTable plan = tables.getTable("Plan");
+    for (const AcceleratorEntry& entry : plan.getEntries()) {
         if (entry.command == kEditBehaviorCommand) {
             behaviour.push_back(entry);
         }

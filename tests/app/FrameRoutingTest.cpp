@@ -31,6 +31,7 @@ public:
         : wxMDIChildFrame(parent, wxID_ANY, title), mHandled(std::move(handled))
     {
         Bind(wxEVT_MENU, &CountingChild::onMenu, this);
+        Show();
     }
     std::map<int, int> seen;
 
@@ -67,8 +68,10 @@ TEST(FrameRouting, TheFramesOwnCommandsNeverReachTheChildAndTheWindowListComesLa
     OpenFrame frame;
     auto* first = new CountingChild(frame.get(), "First", {555, 4100, 1719, 807, 801});
     auto* second = new CountingChild(frame.get(), "Second", {});
+    pumpEventsUntil([&] { return first->IsShownOnScreen() && second->IsShownOnScreen(); }, 2000);
     first->Activate();
-    ASSERT_TRUE(pumpEventsUntil([&] { return frame->GetActiveChild() == first; }, 3000));
+    ASSERT_TRUE(pumpEventsUntil([&] { return frame->GetActiveChild() == first; }, 3000))
+        << (frame->GetActiveChild() == second ? "second" : frame->GetActiveChild() == nullptr ? "none" : "other");
 
     const int startupRuns = getStartupOptionsRuns();
     EXPECT_TRUE(send(frame.get(), 1719));
