@@ -340,7 +340,8 @@ bool frameWindow::createWindow(const wxString& title)
     WindowPlacementRecord placement =
         WindowPlacementRecord::fromBytes(getPrefMgr().getRecord(kPrefWindowPlacement));
     const wxPoint position(placement.value(1), placement.value(2));
-    const wxSize size(placement.value(3), placement.value(4));
+    // A placement without a size (never stored) leaves the size to the toolkit.
+    const wxSize size(placement.value(3) > 0 ? placement.value(3) : -1, placement.value(4) > 0 ? placement.value(4) : -1);
     if (!Create(nullptr, kFrameWindowId, title, position, size, kFrameStyle)) {
         return false;
     }
@@ -353,6 +354,7 @@ bool frameWindow::createWindow(const wxString& title)
     if (std::filesystem::exists(iconPath)) {
         wxImage image;
         if (image.LoadFile(wxString::FromUTF8(iconPath), wxBITMAP_TYPE_PNG)) {
+            image.SetMaskColour(192, 192, 192);
             wxIcon icon;
             icon.CopyFromBitmap(wxBitmap(image));
             SetIcon(icon);

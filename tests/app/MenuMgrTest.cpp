@@ -140,6 +140,21 @@ TEST(MenuMgr, GreyedIconsKeepTheMaskColour)
     EXPECT_FALSE(MenuMgr::makeGreyedIcon(wxImage()).IsOk());
 }
 
+TEST(MenuMgr, ACommandWithoutAnIconShowsTheBlankOne)
+{
+    ensureGui();
+    MenuMgrGuard menus;
+    const wxImage& blank = menus.get().getCommandIcon(100);
+    ASSERT_TRUE(blank.IsOk());
+    EXPECT_EQ(blank.GetSize(), wxSize(24, 24));
+    EXPECT_TRUE(blank.HasMask());
+    const wxImage& missing = menus.get().getCommandIcon(12345);
+    ASSERT_TRUE(missing.IsOk());
+    EXPECT_EQ(missing.GetRed(3, 3), blank.GetRed(3, 3));
+    // Command 872 shows the icon of 359.
+    EXPECT_EQ(&menus.get().getCommandIcon(872), &menus.get().getCommandIcon(359));
+}
+
 TEST(MenuMgr, MenuLettersExecuteOneMatchAndStepThroughSeveral)
 {
     ensureGui();
