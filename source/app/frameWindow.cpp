@@ -33,6 +33,7 @@
 #include "app/mdiWindow.h"
 #include "app/applicationManager.h"
 #include "document/FileKind.h"
+#include "library/libraryManager.h"
 #include "error/MessageKind.h"
 #include "error/MessageLog.h"
 #include "error/MessagingSystem.h"
@@ -997,11 +998,15 @@ void frameWindow::onTemplateDecks(wxCommandEvent&)
 
 void frameWindow::onClose(wxCloseEvent& event)
 {
+    // The library browser has no docking window yet, so it is never shown
+    // when the program ends.
+    const bool browserShown = false;
     if (!closeAllViews() && event.CanVeto()) {
         event.Veto();
         return;
     }
     mMessageMode.reset();
+    libraryManager::setAttribute(libraryManager::kBrowserOpen, browserShown);
     if (gApp != nullptr) {
         gApp->savePreferences();
     } else {
