@@ -110,7 +110,7 @@ void AcceleratorTable::buildIndex()
     }
 }
 
-wxAcceleratorTable AcceleratorTable::toWxTable() const
+std::vector<AcceleratorEntry> AcceleratorTable::getToolkitEntries() const
 {
     std::vector<AcceleratorEntry> entries = mEntries;
     for (const AcceleratorEntry& entry : mEntries) {
@@ -118,6 +118,12 @@ wxAcceleratorTable AcceleratorTable::toWxTable() const
             entries.push_back({0, entry.keyCode - 'A' + 'a', entry.command});
         }
     }
+    return entries;
+}
+
+wxAcceleratorTable AcceleratorTable::toWxTable() const
+{
+    const std::vector<AcceleratorEntry> entries = getToolkitEntries();
     if (entries.empty()) {
         return wxNullAcceleratorTable;
     }

@@ -38,6 +38,8 @@ public:
     // without modifiers its lower-case letter too. No entries give the
     // toolkit's null table.
     wxAcceleratorTable toWxTable() const;
+    // The entries the toolkit's table is made of.
+    std::vector<AcceleratorEntry> getToolkitEntries() const;
 
 private:
     std::vector<AcceleratorEntry> mEntries;

@@ -25,6 +25,3 @@ FileChooserRunner setFileChooserRunner(FileChooserRunner runner);
 using PlanStyleRunner = std::function<bool(const std::string& category, std::string& templatePath)>;
 bool runOpenPlanStyleDialog(const std::string& category, std::string& templatePath);
 PlanStyleRunner setPlanStyleRunner(PlanStyleRunner runner);
-
-// Whether all view-table entries are taken; reports 272012035 when they are.
-bool isViewTableFull();

@@ -563,6 +563,9 @@ const wxImage& MenuMgr::getCommandIcon(int32_t id)
         return *cached->second;
     }
     const std::string path = getProgramFolder() + "icons/btn" + std::to_string(id) + "_24.png";
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) {
+        wxImage::AddHandler(new wxPNGHandler);
+    }
     auto image = std::make_unique<wxImage>();
     const bool loaded = std::filesystem::exists(path) && image->LoadFile(toWx(path), wxBITMAP_TYPE_PNG);
     if (loaded || id == kBlankIcon) {

@@ -417,6 +417,7 @@ std::shared_ptr<PrefState> PrefMgr::captureState() const
     state->values = mValues;
     state->records = mRecords;
     state->texts = mTexts;
+    state->recentFiles = mRecentFiles;
     for (size_t slot = 0; slot < mObjects.size(); ++slot) {
         state->objects[slot] = mObjects[slot] ? mObjects[slot]->clone() : nullptr;
     }
@@ -428,6 +429,7 @@ void PrefMgr::restoreState(const PrefState& state)
     mValues = state.values;
     mRecords = state.records;
     mTexts = state.texts;
+    mRecentFiles = state.recentFiles;
     for (size_t slot = 0; slot < mObjects.size(); ++slot) {
         mObjects[slot] = state.objects[slot] ? state.objects[slot]->clone() : nullptr;
     }

@@ -248,6 +248,7 @@ struct PrefState {
     std::array<std::vector<uint8_t>, PrefMgr::kCount> records;
     std::array<std::string, PrefMgr::kCount> texts;
     std::array<std::unique_ptr<PrefObject>, PrefMgr::kCount> objects;
+    std::array<const char*, PrefMgr::kRecentFileSlots> recentFiles{};
 };
 
 // The process's preferences.

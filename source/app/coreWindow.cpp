@@ -12,7 +12,7 @@
 #include "app/AcceleratorTables.h"
 #include "app/PrefMgr.h"
 #include "app/TovelView.h"
-#include "app/basePlanWindow.h"
+#include "app/mdiWindow.h"
 #include "app/capturedImage.h"
 #include "edit/WaitCursorManager.h"
 #include "error/MessageKind.h"
@@ -343,9 +343,8 @@ int coreWindow::messageBox(const char* text, const char* caption, int16_t kind, 
     default: style = static_cast<unsigned>(static_cast<uint16_t>(kind)); break;
     }
     TovelView* front = getFrontView();
-    if (front != nullptr && front->getWindow() != nullptr) {
-        auto* painting = dynamic_cast<coreWindow*>(front->getWindow());
-        if (painting != nullptr && painting->isPaintingNow()) {
+    if (front != nullptr && front->getMdiWindow() != nullptr) {
+        if (front->getMdiWindow()->isPainting()) {
             getMessagingSystem().report("CoreWind", __LINE__, kError, kPaintingBoxCode, nullptr, {},
                                         {std::string(text != nullptr ? text : "")});
             return host::kIdCancel;

@@ -42,8 +42,6 @@ public:
     virtual bool showContextMenu(const WindowPoint& point, bool flag);
     // 141 plain windows, 140 dialogs, 143 MDI children, 144 plan, CAD and 3D windows.
     virtual int getKindCode() const { return 141; }
-    // Whether the window is painting now (message boxes are not shown then).
-    virtual bool isPaintingNow() const { return false; }
 
     wxWindow* getWxWindow() const;
     const AcceleratorTable& getAcceleratorTable() const { return *mAccelerators; }

@@ -11,11 +11,17 @@
 #include <wx/filedlg.h>
 
 #include "app/AppPaths.h"
+#include "app/FloorPlanWindow.h"
+#include "app/FloorPlanWindowClass.h"
 #include "app/FrameDialogs.h"
 #include "app/MenuMgr.h"
 #include "app/PrefMgr.h"
 #include "app/StringTable.h"
+#include "app/ToolbarMgr.h"
 #include "app/TovelView.h"
+#include "app/mdiWindow.h"
+#include "document/Document.h"
+#include "document/plan.h"
 #include "app/applicationManager.h"
 #include "app/frameWindow.h"
 #include "document/FileKind.h"
@@ -29,8 +35,9 @@ namespace {
 constexpr int32_t kCommandNewPlan = 101;
 constexpr int32_t kCommandOpenPlan = 102;
 constexpr int32_t kCommandHandOver = 129;
+constexpr int32_t kCommandNewPlanInternal = 119;
+constexpr int16_t kFloorPlanObjectType = 30;
 constexpr int kUnsupportedFile = 272001021;
-constexpr int kViewTableFull = 272012035;
 constexpr int kShortRecentLabelTrace = 314007882;
 constexpr int kPrefPlanOpenDirectory = 102;
 constexpr int kPrefDefaultPlanTemplate = 125;
@@ -164,22 +171,126 @@ bool frameWindow::openRecentFile(int32_t command)
     return openFile(resolveRecentPath(path), true);
 }
 
-mdiWindow* frameWindow::findUntitledWindow() const
-{
-    return nullptr;
-}
+namespace {
 
-bool frameWindow::createWindows(int32_t, basePlan*, std::shared_ptr<Document>, const std::string&, bool)
+// Reads the document of a plan file, or shares the one an open view shows.
+// The plan file reader is not part of this program yet: a file that no open
+// view shows cannot be read, and is reported like an unsupported file.
+bool openPlanDocument(const std::string& path, std::shared_ptr<Document>& holder)
 {
+    for (int index = 0; index < kMaxViews; ++index) {
+        const TovelView* view = getViewSlot(index);
+        if (view != nullptr && view->getDocumentHolder() && view->getDocumentHolder()->getFileName() == path) {
+            holder = view->getDocumentHolder();
+            return true;
+        }
+    }
+    getMessagingSystem().report("FrameWind", __LINE__, kError, kUnsupportedFile, nullptr, {}, {path});
     return false;
 }
 
-bool frameWindow::newPlan(int32_t)
+// The command of the mode a new window of the kind starts in.
+int32_t startingModeOf(const TovelView& view)
 {
-    return !isViewTableFull() && false;
+    return view.is3DView() ? 820 : 359;
 }
 
-bool frameWindow::openFile(const std::string& path, bool)
+} // namespace
+
+mdiWindow* frameWindow::findUntitledWindow() const
 {
-    return !path.empty() && false;
+    for (mdiWindow* child : getChildWindows()) {
+        const std::shared_ptr<Document>& document = child->getDocumentHolder();
+        if (document && document->getFileName().empty() && document->getChangeCount() == 0) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+bool frameWindow::createWindows(int32_t command, basePlan* shownPlan, std::shared_ptr<Document> holder,
+                                const std::string& name, bool replaceUntitled)
+{
+    if (!holder) {
+        getMessagingSystem().assertionFailed("FrameWind", __LINE__, -1, "cMNew.get() != NULL");
+        return false;
+    }
+    if (shownPlan == nullptr) {
+        shownPlan = holder->getFloorPlan(1);
+        if (shownPlan == nullptr) {
+            holder->setFloorPlan(1, std::make_unique<plan>(holder.get()));
+            shownPlan = holder->getFloorPlan(1);
+        }
+        if (shownPlan == nullptr) {
+            return false;
+        }
+    }
+    mdiWindow* untitled = shownPlan->which() == kFloorPlanObjectType ? findUntitledWindow() : nullptr;
+    if (command != kCommandNewPlan && command != kCommandOpenPlan && command != kCommandNewPlanInternal) {
+        return false;
+    }
+    FloorPlanWindow* window = createFloorPlanWindow(shownPlan, holder, name);
+    if (window == nullptr) {
+        return false;
+    }
+    if (replaceUntitled && untitled != nullptr && untitled != window) {
+        untitled->closeWindow();
+    }
+    window->activate();
+    window->refreshMenus();
+    TovelView* view = window->getViewPtr();
+    if (view != nullptr) {
+        const int32_t mode = startingModeOf(*view);
+        ToolbarMgr::getInstance().setButtonPressed(mode, true);
+        if (wxMDIChildFrame* native = window->getNativeFrame()) {
+            native->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, mode));
+        }
+    }
+    return true;
+}
+
+bool frameWindow::newPlan(int32_t command)
+{
+    if (isViewTableFull()) {
+        return false;
+    }
+    // A new document with its first floor; the template's content is read by
+    // the plan file reader once it is part of the program.
+    auto holder = std::make_shared<Document>();
+    holder->setFloorPlan(1, std::make_unique<plan>(holder.get()));
+    return createWindows(command, holder->getFloorPlan(1), holder, "Plan", true);
+}
+
+bool frameWindow::openFile(const std::string& givenPath, bool replaceUntitled)
+{
+    if (givenPath.empty() || isViewTableFull()) {
+        return false;
+    }
+    Raise();
+    std::string path = givenPath;
+    if (std::filesystem::path(path).extension().string().size() < 2) {
+        if (!path.empty() && path.back() == '.') {
+            path.pop_back();
+        }
+        path += ".plan";
+    }
+    warnIfInTempFolder(path);
+    getMessageLog().appendText(formatMessageText("Opening plan %1% (%2%)\n\n",
+                                                 {path, formatDateTime(static_cast<int64_t>(std::time(nullptr)))}));
+    std::shared_ptr<Document> holder;
+    if (!openPlanDocument(path, holder) || !holder) {
+        return false;
+    }
+    if (!createWindows(kCommandOpenPlan, holder->getFloorPlan(1), holder, "Plan", replaceUntitled)) {
+        return false;
+    }
+    if (gMenuMgr != nullptr) {
+        gMenuMgr->addRecentFile(holder->getFileName(), true);
+    }
+    if (gApp != nullptr) {
+        gApp->savePreferences();
+    } else {
+        getPrefMgr().saveAll();
+    }
+    return true;
 }

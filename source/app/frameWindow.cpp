@@ -30,8 +30,10 @@
 #include "app/ToolbarMgr.h"
 #include "app/TovelView.h"
 #include "app/basePlanWindow.h"
+#include "app/mdiWindow.h"
 #include "app/applicationManager.h"
 #include "document/FileKind.h"
+#include "library/libraryManager.h"
 #include "error/MessageKind.h"
 #include "error/MessageLog.h"
 #include "error/MessagingSystem.h"
@@ -339,7 +341,8 @@ bool frameWindow::createWindow(const wxString& title)
     WindowPlacementRecord placement =
         WindowPlacementRecord::fromBytes(getPrefMgr().getRecord(kPrefWindowPlacement));
     const wxPoint position(placement.value(1), placement.value(2));
-    const wxSize size(placement.value(3), placement.value(4));
+    // A placement without a size (never stored) leaves the size to the toolkit.
+    const wxSize size(placement.value(3) > 0 ? placement.value(3) : -1, placement.value(4) > 0 ? placement.value(4) : -1);
     if (!Create(nullptr, kFrameWindowId, title, position, size, kFrameStyle)) {
         return false;
     }
@@ -352,13 +355,56 @@ bool frameWindow::createWindow(const wxString& title)
     if (std::filesystem::exists(iconPath)) {
         wxImage image;
         if (image.LoadFile(wxString::FromUTF8(iconPath), wxBITMAP_TYPE_PNG)) {
+            image.SetMaskColour(192, 192, 192);
             wxIcon icon;
             icon.CopyFromBitmap(wxBitmap(image));
             SetIcon(icon);
         }
     }
     DragAcceptFiles(true);
+    installChildServices();
     return true;
+}
+
+void frameWindow::installChildServices()
+{
+    ChildFrameServices& services = getChildFrameServices();
+    services.closeViewGuarded = [](TovelView& view) {
+        return gFrameWindow == nullptr || gFrameWindow->closeViewGuarded(&view);
+    };
+    services.onLastChildClosed = [] {
+        if (gFrameWindow != nullptr && gMenuMgr != nullptr) {
+            gFrameWindow->setMenuBar(gMenuMgr->getMenuBar(kMenuInit));
+            if (gApp != nullptr) {
+                gFrameWindow->setAcceleratorTable(gApp->getAcceleratorTables().getTable("Startup"));
+            }
+        }
+    };
+    services.setMenuBarKind = [](int kind) {
+        if (gFrameWindow != nullptr && gMenuMgr != nullptr) {
+            gFrameWindow->setMenuBar(gMenuMgr->getMenuBar(kind));
+        }
+    };
+    services.installAccelerators = [](const std::string& windowName) {
+        if (gFrameWindow != nullptr && gApp != nullptr) {
+            gFrameWindow->setAcceleratorTable(gApp->getAcceleratorTables().getTable(windowName));
+        }
+    };
+    services.noteInput = [] {
+        if (gFrameWindow != nullptr) {
+            gFrameWindow->noteUserInput();
+        }
+    };
+    services.enableWindowNavigation = [](bool enable) {
+        if (gFrameWindow != nullptr && gFrameWindow->getWindowMenu() != nullptr) {
+            for (int32_t id : {kCommandNextWindow, kCommandPreviousWindow}) {
+                if (wxMenuItem* item = gFrameWindow->getWindowMenu()->FindItem(id)) {
+                    item->Enable(enable);
+                }
+            }
+        }
+    };
+    services.isFrameCommand = [](int id) { return gFrameWindow != nullptr && gFrameWindow->isFrameCommand(id); };
 }
 
 frameWindow* createMainFrame(const std::string& title)
@@ -374,6 +420,9 @@ frameWindow* createMainFrame(const std::string& title)
     if (maximized) {
         frame->Maximize(true);
     }
+    // The toolkit sends no move when the frame is shown where it was made:
+    // the check of the first move is made now.
+    frame->checkPlacementOnce();
     return frame;
 }
 
@@ -385,6 +434,7 @@ frameWindow::~frameWindow()
     mMessageMode.reset();
     if (gFrameWindow == this) {
         gFrameWindow = nullptr;
+        getChildFrameServices() = ChildFrameServices();
     }
     if (mFrameLayout) {
         mFrameLayout->UnInit();
@@ -505,6 +555,9 @@ void frameWindow::setMenuBar(wxMenuBar* bar)
         return;
     }
     if (bar != nullptr && bar == GetMenuBar()) {
+        if (mdiWindow* child = getActiveMDIWindow()) {
+            child->refreshCommandState();
+        }
         return;
     }
     if (bar == nullptr) {
@@ -554,6 +607,9 @@ void frameWindow::setMenuBar(wxMenuBar* bar)
         }
     }
     refreshWindowMenu();
+    if (mdiWindow* child = getActiveMDIWindow()) {
+        child->refreshCommandState();
+    }
     if (gMenuMgr != nullptr) {
         gMenuMgr->rebuildRecentFiles();
     }
@@ -615,9 +671,36 @@ void frameWindow::syncMenuCheck(int32_t commandId)
     }
 }
 
+mdiWindow* frameWindow::getActiveMDIWindow() const
+{
+    return getActiveChildWindow();
+}
+
 void frameWindow::markChildrenMoved()
 {
-    // The children's draw caches are theirs to mark; nothing is cached here.
+    for (mdiWindow* child : getChildWindows()) {
+        child->markCacheStale();
+    }
+}
+
+bool frameWindow::isFrameCommand(int32_t id) const
+{
+    if (id == kCommandAbout || hasCommandHandler(id) || (id >= 2000 && id <= 2049)) {
+        return true;
+    }
+    static const std::set<int32_t> switchCommands = {
+        kCommandNewPlan, kCommandOpenPlan, kCommandExit, kCommandNewPlanInternal, kCommandHandOver, 349, 350, 415, 764,
+        801, 802, 803, 805, 806, 808, kCommandUsersGuide, kCommandReferenceManual, 20024, 20106, 20135, 23439, 23450,
+        kCommandPastedFileName};
+    return switchCommands.count(id) != 0;
+}
+
+void frameWindow::endDeleteObjectsMode()
+{
+    if (gDeleteObjectsReturnMode != 0) {
+        ToolbarMgr::getInstance().setButtonPressed(gDeleteObjectsReturnMode, true);
+        gDeleteObjectsReturnMode = 0;
+    }
 }
 
 // --- Routing -------------------------------------------------------------------------
@@ -696,6 +779,9 @@ bool frameWindow::routeToWindowList(wxCommandEvent& event)
 
 bool frameWindow::onCommand(int32_t id, const std::string& text)
 {
+    if (!(id >= 801 && id <= 806) && id != 20135 && id != 644 && gDeleteObjectsReturnMode != 0) {
+        endDeleteObjectsMode();
+    }
     if (id >= 2000 && id <= 2049) {
         // Toolbar configurations: the toolbar manager has none to switch yet.
         return true;
@@ -802,24 +888,43 @@ void frameWindow::onSize(wxSizeEvent& event)
         return;
     }
     saveFramePlacement(GetRect());
+    if (mdiWindow* child = getActiveMDIWindow()) {
+        child->onFrameSize();
+    }
 }
 
 void frameWindow::onMove(wxMoveEvent& event)
 {
     event.Skip();
-    if (IsMaximized() || IsIconized() || !IsShown()) {
+    if (IsMaximized() || IsIconized()) {
         return;
     }
-    if (mPlacementChecked == 0) {
+    checkPlacementOnce();
+    saveFramePlacement(GetRect());
+    if (mdiWindow* child = getActiveMDIWindow()) {
+        child->onFrameMove();
+    }
+}
+
+void frameWindow::checkPlacementOnce()
+{
+    if (mPlacementChecked == 0 && !IsMaximized() && !IsIconized()) {
+        mPlacementChecked = 1;
         ensureWindowOnMonitor(this);
     }
-    saveFramePlacement(GetRect());
-    mPlacementChecked = 1;
 }
 
 void frameWindow::onActivate(wxActivateEvent& event)
 {
     event.Skip();
+    if (event.GetActive() || getPrefMgr().getInt(205) != 0) {
+        return;
+    }
+    for (mdiWindow* child : getChildWindows()) {
+        if (auto* planWindow = dynamic_cast<basePlanWindow*>(child)) {
+            planWindow->cancelDrag(false);
+        }
+    }
 }
 
 void frameWindow::onIdle(wxIdleEvent& event)
@@ -893,11 +998,15 @@ void frameWindow::onTemplateDecks(wxCommandEvent&)
 
 void frameWindow::onClose(wxCloseEvent& event)
 {
+    // The library browser has no docking window yet, so it is never shown
+    // when the program ends.
+    const bool browserShown = false;
     if (!closeAllViews() && event.CanVeto()) {
         event.Veto();
         return;
     }
     mMessageMode.reset();
+    libraryManager::setAttribute(libraryManager::kBrowserOpen, browserShown);
     if (gApp != nullptr) {
         gApp->savePreferences();
     } else {
@@ -918,14 +1027,14 @@ bool frameWindow::closeAllViews()
             if (view == nullptr) {
                 continue;
             }
-            auto* window = dynamic_cast<wxWindow*>(view->getWindow());
+            mdiWindow* window = view->getMdiWindow();
             if (window == nullptr) {
                 continue;
             }
             if (pass == 0 && view->getViewType() != 1) {
                 continue;
             }
-            if (!window->Close(false)) {
+            if (!window->closeWindow()) {
                 return false;
             }
         }
@@ -935,14 +1044,49 @@ bool frameWindow::closeAllViews()
 
 bool frameWindow::closeView(TovelView* view)
 {
-    if (view == nullptr || view->getBasePlanPtr() == nullptr) {
+    if (view == nullptr) {
         return true;
+    }
+    if (auto* planWindow = dynamic_cast<basePlanWindow*>(view->getMdiWindow())) {
+        planWindow->resetEdit();
+    }
+    if (view->getBasePlanPtr() == nullptr) {
+        return true;
+    }
+    const std::shared_ptr<Document>& document = view->getDocumentHolder();
+    if (view->getViewType() == 1 && document) {
+        // Other views of the document that are no floor plan views close first.
+        std::vector<TovelView*> others;
+        bool otherPlanView = false;
+        for (int index = 0; index < kMaxViews; ++index) {
+            TovelView* other = getViewSlot(index);
+            if (other == nullptr || other == view || other->getDocumentHolder() != document ||
+                other->getMdiWindow() == nullptr) {
+                continue;
+            }
+            otherPlanView = otherPlanView || other->getViewType() == 1;
+            others.push_back(other);
+        }
+        if (!otherPlanView) {
+            for (TovelView* other : others) {
+                if (!other->getMdiWindow()->closeWindow()) {
+                    return false;
+                }
+            }
+        }
     }
     return true;
 }
 
 bool frameWindow::closeViewGuarded(TovelView* view)
 {
+    const bool was = mClosing;
+    struct Restore {
+        bool& flag;
+        bool was;
+        ~Restore() { flag = was; }
+    } restore{mClosing, was};
+    mClosing = true;
     return closeView(view);
 }
 
@@ -955,4 +1099,7 @@ void frameWindow::finishStartup()
 {
     mStartingUp = false;
     getMessagingSystem().flushDeferredMessages();
+    if (mdiWindow* child = getActiveMDIWindow()) {
+        child->refreshCommandState();
+    }
 }

@@ -74,10 +74,11 @@ public:
     // the menu as children come and go).
     void refreshWindowMenu();
 
-    void registerChild(mdiWindow* child) { mChildren.insert(child); }
-    void unregisterChild(mdiWindow* child) { mChildren.erase(child); }
-    const std::set<mdiWindow*>& getChildren() const { return mChildren; }
+    // The active child window, null when none is active.
+    mdiWindow* getActiveMDIWindow() const;
     void markChildrenMoved();
+    // Whether the frame itself handles the command (its table or its switch).
+    bool isFrameCommand(int32_t id) const;
 
     bool closeAllViews();
     bool closeView(TovelView* view);
@@ -88,6 +89,8 @@ public:
     void noteUserInput();
     uint32_t getLastInputTime() const { return mLastInputTime; }
     void finishStartup();
+    // Moves the frame onto a monitor once, the first time it is placed.
+    void checkPlacementOnce();
     bool isStartingUp() const { return mStartingUp; }
     void onActivate(wxActivateEvent& event);
 
@@ -120,6 +123,8 @@ protected:
 
 private:
     void createDockingLayout();
+    void installChildServices();
+    void endDeleteObjectsMode();
     void onSize(wxSizeEvent& event);
     void onMove(wxMoveEvent& event);
     void onClose(wxCloseEvent& event);
@@ -136,7 +141,6 @@ private:
     bool routeToWindowList(wxCommandEvent& event);
 
     std::unique_ptr<wxAuiManager> mFrameLayout;
-    std::set<mdiWindow*> mChildren;
     std::unique_ptr<MessageModeGuard> mMessageMode;
     int16_t mPlacementChecked = 0;
     bool mMenuUpdatesEnabled = true;
