@@ -253,9 +253,6 @@ void mdiWindow::detachNative()
     mNative = nullptr;
     auto& list = childList();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    if (gFrameWindow != nullptr) {
-        gFrameWindow->unregisterChild(this);
-    }
 }
 
 bool mdiWindow::create(int32_t kind, const std::string& title)
@@ -280,7 +277,6 @@ bool mdiWindow::create(int32_t kind, const std::string& title)
     }
     mNative = new MdiNativeFrame(this, gFrameWindow, wxString::FromUTF8(title), size, (mWindowFlags & 0x2) == 0);
     childList().push_back(this);
-    gFrameWindow->registerChild(this);
     if (mStartMaximized) {
         mNative->Maximize(true);
     }
