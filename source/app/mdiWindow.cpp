@@ -294,6 +294,11 @@ bool mdiWindow::create(int32_t kind, const std::string& title)
     mNative->Show(true);
     mNative->getCanvas()->syncBufferSize();
     onCreate();
+    // A new child is the active one at once; the toolkit tells it so only
+    // when the active page changes.
+    if (mdiWindow* active = getActiveChildWindow(); active == this || active == nullptr) {
+        onActivateEvent(true);
+    }
     return true;
 }
 
