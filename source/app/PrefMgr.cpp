@@ -11,11 +11,13 @@
 #include "app/PickSettings.h"
 #include "app/StringTable.h"
 #include "app/flLayoutInfo.h"
+#include "app/MenuMgr.h"
 #include "app/frameWindow.h"
 #include "app/regKeyStream.h"
 #include "edit/DxfExportOptions.h"
 #include "error/MessagingSystem.h"
 #include "foundation/FileUtils.h"
+#include "foundation/StrUtils.h"
 #include "foundation/Units.h"
 #include "foundation/rgbColor.h"
 #include "host/SettingsStore.h"
@@ -415,6 +417,7 @@ std::shared_ptr<PrefState> PrefMgr::captureState() const
     state->values = mValues;
     state->records = mRecords;
     state->texts = mTexts;
+    state->recentFiles = mRecentFiles;
     for (size_t slot = 0; slot < mObjects.size(); ++slot) {
         state->objects[slot] = mObjects[slot] ? mObjects[slot]->clone() : nullptr;
     }
@@ -426,6 +429,7 @@ void PrefMgr::restoreState(const PrefState& state)
     mValues = state.values;
     mRecords = state.records;
     mTexts = state.texts;
+    mRecentFiles = state.recentFiles;
     for (size_t slot = 0; slot < mObjects.size(); ++slot) {
         mObjects[slot] = state.objects[slot] ? state.objects[slot]->clone() : nullptr;
     }
@@ -706,19 +710,89 @@ void PrefMgr::loadAll()
     for (int number = 0; number < kCount; ++number) {
         applyDefault(number);
         loadOne(number);
+        if (number == 118) {
+            readRecentFiles();
+        }
     }
     closePreferencesKey(false);
 }
 
 void PrefMgr::saveAll()
 {
+    if (gMenuMgr != nullptr) {
+        gMenuMgr->storeRecentFiles();
+    }
     if (!openPreferencesKey(true)) {
         reportInternalError("PrefMgr", __LINE__, kTraceNoKey);
     }
     for (int number = 0; number < kCount; ++number) {
         saveOne(number);
+        if (number == 129) {
+            writeRecentFiles();
+        }
     }
     closePreferencesKey(true);
+}
+
+const char* PrefMgr::getRecentFile(int slot) const
+{
+    return slot >= 0 && slot < kRecentFileSlots ? mRecentFiles[static_cast<size_t>(slot)] : nullptr;
+}
+
+void PrefMgr::setRecentFile(int slot, const char* path)
+{
+    if (slot >= 0 && slot < kRecentFileSlots) {
+        mRecentFiles[static_cast<size_t>(slot)] = path;
+    }
+}
+
+namespace {
+
+std::string recentFileValueName(int slot)
+{
+    return "Recent Files " + std::to_string(slot);
+}
+
+} // namespace
+
+void PrefMgr::readRecentFiles()
+{
+    mRecentFiles.fill(nullptr);
+    const int32_t count = std::clamp(readStoredInt(kPrefFileMenuCount, 8), 0, 100);
+    mValues.setInt(kPrefFileMenuCount, count);
+    if (mKey == nullptr) {
+        return;
+    }
+    for (int slot = 0; slot < count; ++slot) {
+        const std::optional<host::StoredValue> value = mKey->query(kKeyPath, recentFileValueName(slot));
+        // A value the 512-byte buffer cannot hold is not read.
+        if (!value || value->bytes.empty() || value->bytes.size() > 512 || value->bytes.front() == 0) {
+            continue;
+        }
+        std::string path(value->bytes.begin(), value->bytes.end());
+        path.erase(std::min(path.find('\0'), path.size()));
+        mRecentFiles[static_cast<size_t>(slot)] = internString(path.c_str());
+    }
+}
+
+void PrefMgr::writeRecentFiles()
+{
+    const int32_t count = std::clamp(getInt(kPrefFileMenuCount), 0, 100);
+    std::vector<uint8_t> bytes(4, 0);
+    putInt32(bytes, 0, count);
+    writeBinary(kPrefFileMenuCount, bytes.data(), bytes.size());
+    if (mKey == nullptr) {
+        return;
+    }
+    for (int slot = 0; slot < count; ++slot) {
+        const char* path = mRecentFiles[static_cast<size_t>(slot)];
+        std::vector<uint8_t> value;
+        if (path != nullptr) {
+            value.assign(path, path + std::strlen(path));
+        }
+        value.push_back(0);
+        mKey->set(kKeyPath, recentFileValueName(slot), {host::StoredKind::binary, value});
+    }
 }
 
 PrefMgr& getPrefMgr()

@@ -208,6 +208,13 @@ public:
     // The default of one preference (records, texts and objects included).
     void applyDefault(int number);
 
+    // The recent-file slots (slot 0 the most recent), interned texts or null.
+    const char* getRecentFile(int slot) const;
+    void setRecentFile(int slot, const char* path);
+    // The slots' exchange with the store, inside the load and save passes.
+    void readRecentFiles();
+    void writeRecentFiles();
+
     // A copy of every value, and putting such a copy back.
     std::shared_ptr<PrefState> captureState() const;
     void restoreState(const PrefState& state);
@@ -248,6 +255,7 @@ struct PrefState {
     std::array<std::vector<uint8_t>, PrefMgr::kCount> records;
     std::array<std::string, PrefMgr::kCount> texts;
     std::array<std::unique_ptr<PrefObject>, PrefMgr::kCount> objects;
+    std::array<const char*, PrefMgr::kRecentFileSlots> recentFiles{};
 };
 
 // The process's preferences.

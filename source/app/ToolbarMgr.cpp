@@ -58,3 +58,12 @@ void ToolbarMgr::fillEditToolbar(const std::vector<int32_t>& commandIds)
         }
     }
 }
+
+void ToolbarMgr::setButtonPressed(int32_t commandId, bool pressed)
+{
+    if (pressed) {
+        mPressed.insert(commandId);
+    } else {
+        mPressed.erase(commandId);
+    }
+}

@@ -5,6 +5,7 @@
 #include <string>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <vector>
 
 // One button of a toolbar: its command and the window kinds it is available
@@ -60,6 +61,9 @@ public:
     // refilled.
     bool isKeepingEditToolbar() const { return mKeepEditToolbar; }
     void setKeepingEditToolbar(bool on) { mKeepEditToolbar = on; }
+    // Shows the command's buttons pressed or released (a check item's state).
+    void setButtonPressed(int32_t commandId, bool pressed);
+    bool isButtonPressed(int32_t commandId) const { return mPressed.count(commandId) != 0; }
 
 private:
     struct Flyout {
@@ -73,4 +77,5 @@ private:
     std::vector<int32_t> mEditToolbar;
     bool mKeepEditToolbar = false;
     int32_t mPressedMode = 0;
+    std::set<int32_t> mPressed;
 };

@@ -2,22 +2,51 @@
 
 #include "foundation/devTrans.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <filesystem>
+#include <map>
 
+#include <wx/menu.h>
+
+#include "app/MdiNativeFrame.h"
+#include "app/PrefMgr.h"
 #include "app/basePlanWindow.h"
+#include "app/frameWindow.h"
+#include "app/mdiWindow.h"
+#include "app/DialogState.h"
 #include "document/Document.h"
+#include "document/basePlan.h"
+#include "edit/EditInfo.h"
+#include "error/MessageKind.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Units.h"
 #include "document/plan.h"
 #include "view3d/viewScene.h"
 #include "foundation/devTrans3.h"
 #include "model/layerGroup.h"
+#include "model/layerSet.h"
+#include "model/layerSpec.h"
+#include "model/lobject.h"
 #include "shape/Surface.h"
 
 namespace {
 
+constexpr const char* kSource = "tovelview";
+constexpr int32_t kUnassignedNumber = 2147483647;
+
 struct ViewTable {
+    std::array<TovelView, kMaxViews> views;
     std::array<TovelView*, kMaxViews> slots{};
     TovelView* front = nullptr;
+    ViewTable()
+    {
+        for (size_t i = 0; i < views.size(); ++i) {
+            slots[i] = &views[i];
+        }
+    }
 };
 
 ViewTable& viewTable()
@@ -69,7 +98,466 @@ layerGroup& TovelView::getLayerGroup()
     return staticDefaultMainGroup();
 }
 
-TovelView::TovelView() : mDevTrans3(std::make_unique<devTrans3>()), mTransform(std::make_unique<devTrans>()) {}
+TovelView::TovelView()
+    : mDevTrans3(std::make_unique<devTrans3>()), mTransform(std::make_unique<devTrans>()),
+      mPreviousTransform(std::make_unique<devTrans>())
+{
+}
+
+void TovelView::setDocumentHolder(std::shared_ptr<Document> document)
+{
+    const bool changed = document.get() != mDocument;
+    mDocumentHolder = std::move(document);
+    mDocument = mDocumentHolder.get();
+    if (changed && mDocument != nullptr) {
+        const devTrans& stored = mDocument->getDeviceTransform();
+        if (stored.getXDev() > 1.0 || stored.getYDev() > 1.0) {
+            *mTransform = stored;
+        }
+    }
+}
+
+void TovelView::setMdiWindow(mdiWindow* window)
+{
+    mMdiWindow = window;
+    mWindow = dynamic_cast<basePlanWindow*>(window);
+}
+
+void TovelView::reset()
+{
+    stopAutoSaveTimer();
+    mDocumentHolder.reset();
+    mDocument = nullptr;
+    mTaken = false;
+    mMdiWindow = nullptr;
+    mWindow = nullptr;
+    mOpen = false;
+    mWindowNumber = 0;
+    mLinkedView = -1;
+    mShowReference = false;
+    mReferenceFloor = 0;
+    mHasInvalidArea = false;
+    mPlan = nullptr;
+    mViewType = 0;
+    mPrintPreview = false;
+    mPreviousMode = -1;
+    mFloorNumber = -1;
+    mPreviousFloor = -1;
+    mScene = nullptr;
+    mPickTolerance = 0.0;
+    mColorOff = false;
+    mReferenceFlag = false;
+    mSnapGrid = nullptr;
+    mBoxesWithoutMargin = false;
+    *mDevTrans3 = devTrans3();
+    *mTransform = devTrans();
+    mAutoSaveTicks = 0;
+    mAutoSaveStamp = -1;
+    mHasPreviousView = false;
+    if (getFrontView() == this) {
+        setFrontView(nullptr);
+    }
+}
+
+// --- Table, identity and title ---------------------------------------------------
+
+int32_t TovelView::assignWindowNumber(const std::string& title)
+{
+    if (mWindowNumber != kUnassignedNumber) {
+        return mWindowNumber;
+    }
+    std::array<bool, kMaxViews> used{};
+    for (int i = 0; i < kMaxViews; ++i) {
+        const TovelView* other = getViewSlot(i);
+        if (other == nullptr || other == this || !other->isWindowValid() || other->mMdiWindow == nullptr) {
+            continue;
+        }
+        const int32_t number = other->mWindowNumber;
+        if (number < 0 || number >= kMaxViews) {
+            continue;
+        }
+        wxMDIChildFrame* frame = other->mMdiWindow->getNativeFrame();
+        const std::string text = frame != nullptr ? frame->GetTitle().utf8_string() : std::string();
+        if (text.find(title) != std::string::npos) {
+            used[static_cast<size_t>(number)] = true;
+        }
+    }
+    int32_t number = 0;
+    while (number < kMaxViews - 1 && used[static_cast<size_t>(number)]) {
+        ++number;
+    }
+    mWindowNumber = number;
+    return number;
+}
+
+std::string TovelView::getViewKindName() const
+{
+    static const char* const kWords[] = {"Unknown",         "Floor Plan",     "Detail",        "Layout",
+                                         "Materials",       "unused",         "Floor Camera",  "Full Camera",
+                                         "Wall Elevation",  "Cross Section",  "Doll House View",
+                                         "Full Overview",   "unused",         "Raytrace",      "Framing Overview"};
+    switch (mViewType) {
+    case 1:
+        return kWords[1];
+    case 2:
+        return kWords[2];
+    case 4:
+        return kWords[4];
+    case 8:
+        return kWords[13];
+    default:
+        return kWords[0];
+    }
+}
+
+std::string TovelView::makeWindowTitle()
+{
+    std::string title = mDocument->getTitle(false) + ": " + getViewKindName();
+    const int32_t number = assignWindowNumber(title);
+    if (number > 0) {
+        title += " - " + std::to_string(number + 1);
+    }
+    return title;
+}
+
+void TovelView::updateWindowTitle()
+{
+    if (mMdiWindow == nullptr || mDocument == nullptr) {
+        return;
+    }
+    const std::string title = makeWindowTitle();
+    if (wxMDIChildFrame* frame = mMdiWindow->getNativeFrame()) {
+        frame->SetTitle(wxString::FromUTF8(title));
+    }
+}
+
+void TovelView::updateWindowNavigationItems() const
+{
+    int inUse = 0;
+    for (int i = 0; i < kMaxViews; ++i) {
+        const TovelView* view = getViewSlot(i);
+        inUse += view != nullptr && view->isWindowValid() ? 1 : 0;
+    }
+    if (const auto& enable = getChildFrameServices().enableWindowNavigation) {
+        enable(inUse > 1);
+        return;
+    }
+    wxMenuBar* bar = gFrameWindow != nullptr ? gFrameWindow->GetMenuBar() : nullptr;
+    if (bar == nullptr) {
+        return;
+    }
+    for (const int id : {4004, 4006}) {
+        if (bar->FindItem(id) != nullptr) {
+            bar->Enable(id, inUse > 1);
+        }
+    }
+}
+
+bool TovelView::isKeyScrollable() const
+{
+    return mViewType == 1 || mViewType == 2 || mViewType == 4;
+}
+
+bool TovelView::isVectorWindow() const
+{
+    return mMdiWindow != nullptr && mMdiWindow->isVectorView();
+}
+
+edit* TovelView::getEdit() const
+{
+    EditInfo* info = mWindow != nullptr ? mWindow->getEditInfo() : nullptr;
+    return info != nullptr ? info->getEdit() : nullptr;
+}
+
+edit* TovelView::getMoveEdit() const
+{
+    EditInfo* info = mWindow != nullptr ? mWindow->getEditInfo() : nullptr;
+    return info != nullptr ? info->getMoveEdit() : nullptr;
+}
+
+int32_t TovelView::getEditMode() const
+{
+    EditInfo* info = mWindow != nullptr ? mWindow->getEditInfo() : nullptr;
+    return info != nullptr ? info->getMode() : -1;
+}
+
+// --- Transforms -------------------------------------------------------------------
+
+void TovelView::setTransform2D(const devTrans& transform)
+{
+    if (transform.getXDev() == 0.0 || transform.getYDev() == 0.0) {
+        getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "_conv2D.xDev != 0 && _conv2D.yDev != 0");
+    }
+    *mTransform = transform;
+    if (mViewType == 1 && mDocument != nullptr) {
+        mDocument->getDeviceTransform() = transform;
+    }
+}
+
+WindowRect TovelView::getDeviceRect() const
+{
+    return WindowRect{0, 0, static_cast<int32_t>(std::ceil(mTransform->getXDev())),
+                      static_cast<int32_t>(std::ceil(mTransform->getYDev()))};
+}
+
+void TovelView::setDeviceSize(double width, double height)
+{
+    devTrans copy = *mTransform;
+    copy.setDeviceSize(width, height);
+    setTransform2D(copy);
+}
+
+void TovelView::zoomToDeviceRect(const WindowRect& rect)
+{
+    const double scale = mTransform->getDevScale();
+    const double unit = gUseMetric != 0 ? 2.5 : 1.0;
+    const double maxSide = scale * 10000000.0 * unit;
+    const double minSide = scale * 0.05 * unit;
+    double left = rect.left;
+    double top = rect.top;
+    double right = rect.right;
+    double bottom = rect.bottom;
+    const double w = right - left;
+    const double h = std::fabs(bottom - top);
+    const double limitedW = std::max(std::min(w, maxSide), minSide);
+    const double limitedH = std::max(std::min(h, maxSide), minSide);
+    const double dw = w - limitedW;
+    const double dh = h - limitedH;
+    left += dw / 2.0;
+    right -= dw / 2.0;
+    top += dh / 2.0;
+    bottom -= dh / 2.0;
+    if (right - left == 0.0) {
+        const double half = bottom - top != 0.0 ? std::fabs(bottom - top) / 2.0 : 1.0;
+        left -= half;
+        right += half;
+    }
+    if (bottom - top == 0.0) {
+        const double half = right - left != 0.0 ? std::fabs(right - left) / 2.0 : 1.0;
+        top -= half;
+        bottom += half;
+    }
+    mTransform->fitToBox(DoubleRect{left, top, right, bottom});
+    setTransform2D(*mTransform);
+}
+
+void TovelView::rememberView()
+{
+    *mPreviousTransform = *mTransform;
+    mHasPreviousView = true;
+}
+
+void TovelView::restorePreviousView()
+{
+    if (!mHasPreviousView) {
+        return;
+    }
+    mHasPreviousView = false;
+    devTrans previous = *mPreviousTransform;
+    previous.setDeviceSize(mTransform->getXDev(), mTransform->getYDev());
+    setTransform2D(previous);
+}
+
+// --- Invalidation -------------------------------------------------------------------
+
+void TovelView::invalidateWindow(bool markStale)
+{
+    if (mMdiWindow == nullptr) {
+        return;
+    }
+    if (markStale) {
+        mMdiWindow->markCacheStale();
+    }
+    mMdiWindow->invalidate();
+}
+
+void TovelView::invalidateRect(const WindowRect* rect, bool markStale)
+{
+    if (mMdiWindow == nullptr) {
+        return;
+    }
+    if (markStale) {
+        mMdiWindow->markCacheStale();
+    }
+    if (rect != nullptr) {
+        mMdiWindow->invalidateRect(*rect);
+    } else {
+        mMdiWindow->invalidate();
+    }
+}
+
+void TovelView::addInvalidArea(double left, double top, double right, double bottom)
+{
+    if (mHasInvalidArea) {
+        mInvalidArea[0] = std::min(mInvalidArea[0], left);
+        mInvalidArea[1] = std::min(mInvalidArea[1], top);
+        mInvalidArea[2] = std::max(mInvalidArea[2], right);
+        mInvalidArea[3] = std::max(mInvalidArea[3], bottom);
+    } else {
+        mInvalidArea[0] = left;
+        mInvalidArea[1] = top;
+        mInvalidArea[2] = right;
+        mInvalidArea[3] = bottom;
+        mHasInvalidArea = true;
+    }
+}
+
+void TovelView::flushInvalidArea()
+{
+    if (!mHasInvalidArea) {
+        return;
+    }
+    mHasInvalidArea = false;
+    const WindowRect rect{static_cast<int32_t>(std::floor(mInvalidArea[0])),
+                          static_cast<int32_t>(std::floor(mInvalidArea[1])),
+                          static_cast<int32_t>(std::ceil(mInvalidArea[2])),
+                          static_cast<int32_t>(std::ceil(mInvalidArea[3]))};
+    invalidateRect(&rect, true);
+}
+
+// --- Auto-save ----------------------------------------------------------------------
+
+void TovelView::startAutoSaveTimer()
+{
+    if (!isWindowValid() || mPlan == nullptr || mPlan->getPlanPtr() == nullptr) {
+        return;
+    }
+    mAutoSaveStamp = -1;
+    mAutoSaveTicks = 0;
+    auto* native = mMdiWindow != nullptr ? dynamic_cast<MdiNativeFrame*>(mMdiWindow->getNativeFrame()) : nullptr;
+    if (native != nullptr && native->startTimer(static_cast<int>(kAutoSaveTimerId), kAutoSaveTickMs)) {
+        mAutoSaveStamp = 0;
+    } else {
+        getMessagingSystem().report(kSource, __LINE__, kError, 272030010, nullptr, {});
+    }
+}
+
+void TovelView::stopAutoSaveTimer()
+{
+    if (mAutoSaveStamp >= 0 && mMdiWindow != nullptr) {
+        if (auto* native = dynamic_cast<MdiNativeFrame*>(mMdiWindow->getNativeFrame())) {
+            native->stopTimer(static_cast<int>(kAutoSaveTimerId));
+        }
+    }
+    mAutoSaveStamp = -1;
+}
+
+void TovelView::onTimer(uint32_t id)
+{
+    if (id != kAutoSaveTimerId || mAutoSaveStamp < 0) {
+        return;
+    }
+    ++mAutoSaveTicks;
+    const int32_t minutes = getPrefMgr().getInt(kPrefAutosave);
+    if (minutes <= 0 || mAutoSaveTicks < 2u * static_cast<uint32_t>(minutes)) {
+        return;
+    }
+    if (getMoveEdit() != nullptr) {
+        return;
+    }
+    if (autoSave()) {
+        mAutoSaveTicks = 0;
+    }
+}
+
+bool TovelView::autoSave()
+{
+    if (gFrameWindow == nullptr || gCurrentDialogId != 0 || getMessagingSystem().isShowingMessage() ||
+        mAutoSaveStamp < 0 || mDocument == nullptr) {
+        return false;
+    }
+    const int32_t changes = mDocument->getChangeCount();
+    if (changes == mAutoSaveStamp) {
+        return true;
+    }
+    const std::string path = mDocument->makeAutoSaveFileName(true);
+    if (path.empty()) {
+        return false;
+    }
+    // The copy is replaced only by a complete new one, and the stamp moves
+    // only once it is written, so that a failed write is tried again. The
+    // copy is no save of the document: it keeps its unsaved changes.
+    const int32_t unsaved = mDocument->getUnsavedChanges();
+    const bool modified = mDocument->isModified();
+    const bool written = mDocument->saveToFile(path, false) == 0;
+    mDocument->setUnsavedChanges(unsaved);
+    mDocument->setModified(modified);
+    if (!written) {
+        return false;
+    }
+    mAutoSaveStamp = changes;
+    return true;
+}
+
+// --- New objects ----------------------------------------------------------------------
+
+bool TovelView::ensureLayerUsable(int32_t layerId)
+{
+    std::shared_ptr<layerSet> set = getLayerSet();
+    std::shared_ptr<layerSpec> spec = set != nullptr ? set->getLayer(LayerID(layerId)) : nullptr;
+    if (spec == nullptr) {
+        return true;
+    }
+    if (!spec->isDisplayed()) {
+        const int answer = getMessagingSystem().ask(kSource, __LINE__, kQuestion, 272032250, kButtonsYesNo,
+                                                    MessageValues{MessageValue(spec->getName())});
+        if (answer == kAnswerYes) {
+            spec->setDisplayed(true);
+            if (mWindow != nullptr) {
+                invalidateWindow(true);
+            }
+        }
+    }
+    if (spec->isLocked()) {
+        getMessagingSystem().report(kSource, __LINE__, kWarning, 272032252, nullptr, {});
+        return false;
+    }
+    return true;
+}
+
+bool TovelView::acceptNewObject(lobject* object)
+{
+    if (object == nullptr) {
+        return false;
+    }
+    if (ensureLayerUsable(object->getEffectiveLayerId())) {
+        return true;
+    }
+    if (mPlan != nullptr) {
+        invalidateWindow(true);
+    }
+    delete object;
+    return false;
+}
+
+// --- Command state ----------------------------------------------------------------------
+
+void TovelView::updateCommandState(int flags)
+{
+    static int depth = 0;
+    if (depth > 0) {
+        return;
+    }
+    ++depth;
+    struct Leave {
+        ~Leave() { --depth; }
+    } leave;
+    wxMenuBar* bar = gFrameWindow != nullptr ? gFrameWindow->GetMenuBar() : nullptr;
+    if (bar == nullptr) {
+        return;
+    }
+    if ((flags & 0x8000) == 0 && mMdiWindow != nullptr) {
+        mMdiWindow->refreshMenus();
+        mMdiWindow->updatePrintPreviewItem();
+        if (mViewType == 4 && bar->FindItem(654) != nullptr) {
+            bar->Enable(654, false);
+        }
+        if (bar->FindItem(657) != nullptr) {
+            bar->Enable(657, false);
+        }
+    }
+    updateWindowNavigationItems();
+}
 
 void TovelView::setTransform(const devTrans& transform)
 {

@@ -1,7 +1,9 @@
 #pragma once
 // A view onto a document, shown by one window. The program keeps at most
 // kMaxViews of them in one table.
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "foundation/Location3.h"
 #include "foundation/Vector3.h"
@@ -15,6 +17,10 @@ class devTrans;
 class devTrans3;
 class editGrid;
 class genPlanInfo;
+class mdiWindow;
+class edit;
+class lobject;
+struct WindowRect;
 class plan;
 class viewScene;
 
@@ -27,6 +33,20 @@ public:
 
     Document* getDocument() const { return mDocument; }
     void setDocument(Document* document) { mDocument = document; }
+    // The shared holder of the document the view's window shows; the view
+    // keeps the document open while it shows it.
+    const std::shared_ptr<Document>& getDocumentHolder() const { return mDocumentHolder; }
+    void setDocumentHolder(std::shared_ptr<Document> document);
+
+    // Back to the state of a free entry of the table.
+    void reset();
+    // A window under construction has taken the entry (it is not yet valid).
+    bool isTaken() const { return mTaken; }
+    void setTaken(bool taken) { mTaken = taken; }
+    // The child window that shows the view (plan windows also through
+    // getWindow), or null.
+    mdiWindow* getMdiWindow() const { return mMdiWindow; }
+    void setMdiWindow(mdiWindow* window);
 
     // Open: the view has a window and a plan, or is flagged open.
     bool isOpen() const { return mOpen; }
@@ -97,6 +117,86 @@ public:
     bool wantsBoxesWithoutMargin() const { return mBoxesWithoutMargin; }
     void setBoxesWithoutMargin(bool on) { mBoxesWithoutMargin = on; }
 
+    // --- Table, identity and title ---------------------------------------------------
+    // 0 when the view is valid, -1 otherwise.
+    int getValidity() const { return isWindowValid() ? 0 : -1; }
+    int32_t getWindowNumber() const { return mWindowNumber; }
+    void setWindowNumber(int32_t number) { mWindowNumber = number; }
+    // The number of this window among the windows whose title holds the text:
+    // the smallest one no other valid view uses.
+    int32_t assignWindowNumber(const std::string& title);
+    // The kind word of the window title ("Floor Plan").
+    std::string getViewKindName() const;
+    // The document's title, ": ", the kind word and, for the second and later
+    // windows of the same title, " - " and the window's number.
+    std::string makeWindowTitle();
+    void updateWindowTitle();
+    void updateWindowNavigationItems() const;
+    int32_t getLinkedView() const { return mLinkedView; }
+    void setLinkedView(int32_t index) { mLinkedView = index; }
+    int16_t getReferenceFloor() const { return mReferenceFloor; }
+    void setReferenceFloor(int16_t floor) { mReferenceFloor = floor; }
+    bool isShowingReference() const { return mShowReference; }
+    void setShowReference(bool on) { mShowReference = on; }
+    bool isPrintPreview() const { return mPrintPreview; }
+    // The mode a new mode of the view's window replaced; -1 for none.
+    int32_t getPreviousMode() const { return mPreviousMode; }
+    void setPreviousMode(int32_t mode) { mPreviousMode = mode; }
+    void setPrintPreview(bool on) { mPrintPreview = on; }
+    // Plan views, CAD details and materials lists scroll with the arrow and
+    // page keys.
+    bool isKeyScrollable() const;
+    bool isVectorWindow() const;
+
+    // --- Edit state of the view's plan window -----------------------------------
+    edit* getEdit() const;
+    edit* getMoveEdit() const;
+    int32_t getEditMode() const;
+
+    // --- Transforms -----------------------------------------------------------------
+    // Takes the 2D transform (a transform without a device size is reported
+    // and still taken) and stores it with a plan view's document.
+    void setTransform2D(const devTrans& transform);
+    // (0, 0) to the device size rounded up.
+    WindowRect getDeviceRect() const;
+    void setDeviceSize(double width, double height);
+    // Shows the device rectangle (limited to sensible sizes) in the window.
+    void zoomToDeviceRect(const WindowRect& rect);
+    void rememberView();
+    bool hasPreviousView() const { return mHasPreviousView; }
+    // Back to the remembered mapping.
+    void restorePreviousView();
+
+    // --- Invalidation ---------------------------------------------------------------
+    void invalidateWindow(bool markStale);
+    void invalidateRect(const WindowRect* rect, bool markStale);
+    void addInvalidArea(double left, double top, double right, double bottom);
+    void flushInvalidArea();
+    void clearInvalidArea() { mHasInvalidArea = false; }
+    bool hasInvalidArea() const { return mHasInvalidArea; }
+
+    // --- Auto-save --------------------------------------------------------------------
+    static constexpr uint32_t kAutoSaveTimerId = 1000;
+    static constexpr int kAutoSaveTickMs = 30000;
+    void startAutoSaveTimer();
+    void stopAutoSaveTimer();
+    void onTimer(uint32_t id);
+    // Writes the changed document to its auto-save copy; true when there was
+    // nothing to write or the copy was written.
+    bool autoSave();
+    uint32_t getAutoSaveTicks() const { return mAutoSaveTicks; }
+    int32_t getAutoSaveStamp() const { return mAutoSaveStamp; }
+
+    // --- New objects ------------------------------------------------------------------
+    // Whether objects may go on the layer: a hidden layer is offered to be
+    // shown, a locked one refuses them.
+    bool ensureLayerUsable(int32_t layerId);
+    // Checks a new object's layer; a refused object is deleted.
+    bool acceptNewObject(lobject* object);
+
+    // --- Command state ----------------------------------------------------------------
+    void updateCommandState(int flags);
+
     // --- What the document's view services need ------------------------------
     // A live view has a fully created window, or is flagged open.
     bool isLive() const;
@@ -120,6 +220,22 @@ private:
     int16_t mFloorNumber = -1;
     int16_t mPreviousFloor = -1;
     viewScene* mScene = nullptr;
+    std::shared_ptr<Document> mDocumentHolder;
+    bool mTaken = false;
+    mdiWindow* mMdiWindow = nullptr;
+    int32_t mWindowNumber = 0;
+    int32_t mLinkedView = -1;
+    bool mShowReference = false;
+    int16_t mReferenceFloor = 0;
+    double mInvalidArea[4] = {0.0, 0.0, 0.0, 0.0};
+    bool mHasInvalidArea = false;
+    bool mPrintPreview = false;
+    int32_t mPreviousMode = -1;
+    // Wide enough that twice the longest interval never wraps.
+    uint32_t mAutoSaveTicks = 0;
+    int32_t mAutoSaveStamp = -1;
+    std::unique_ptr<devTrans> mPreviousTransform;
+    bool mHasPreviousView = false;
     bool mOpen = false;
     int mViewType = 0;
     basePlan* mPlan = nullptr;
@@ -134,6 +250,8 @@ private:
 };
 
 constexpr int kMaxViews = 10;
+
+
 
 // The view in slot index (0 .. kMaxViews - 1), or null.
 TovelView* getViewSlot(int index);

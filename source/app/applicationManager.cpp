@@ -20,6 +20,8 @@
 #include "app/AppServices.h"
 #include "app/DialogState.h"
 #include "app/HelpManager.h"
+#include "app/MenuBarWrapper.h"
+#include "app/MenuMgr.h"
 #include "app/PrefMgr.h"
 #include "app/ProgramVersion.h"
 #include "app/StringTable.h"
@@ -148,6 +150,8 @@ applicationManager::applicationManager()
 
 applicationManager::~applicationManager()
 {
+    delete gMenuMgr;
+    gMenuMgr = nullptr;
     if (gApp == this) {
         gApp = nullptr;
     }
@@ -201,6 +205,9 @@ bool applicationManager::startup()
     mAppId = "TOVELQUM";
     logLine("Cleaning up command line input\n");
     cleanCommandLineFile();
+    if (gMenuMgr == nullptr) {
+        gMenuMgr = new MenuMgr();
+    }
     logLine("Loading Preferences\n");
     getPrefMgr().loadAll();
     logLine("Preferences Loaded\n");
@@ -218,18 +225,19 @@ bool applicationManager::initialize(int /*showMode*/)
     logLine("Initializing help\n");
     HelpManager::initialize();
     logLine("Initializing recent files\n");
+    gMenuMgr->setShowIcons(getPrefMgr().getInt(145) == 1);
+    gMenuMgr->loadRecentFiles();
     logLine("Loading unit conversions\n");
     readUnitsFile(findUnitsFile().findFile());
     logLine("Loading paper sizes\n");
     readSheetSizes(findSheetSizesFile().findFile());
     logLine("Creating main MDI window\n");
-    mMainFrame = new frameWindow();
+    mMainFrame = createMainFrame(GetAppName().utf8_string());
     if (gFrameWindow == nullptr) {
         mQuitAtStart = true;
         return false;
     }
     SetTopWindow(mMainFrame);
-    mMainFrame->Show();
     logLine("Initializing system fonts\n");
     initSystemFonts();
     logLine("Initializing error reporting system\n");
@@ -256,10 +264,12 @@ bool applicationManager::initialize(int /*showMode*/)
     logLine("Building windows\n");
     buildWindows(browserWasOpen);
     logLine("Setting up menus\n");
+    gMenuMgr->applyHotKeyLabels();
     logLine("Registering file extensions\n");
     mProgramFolder = getProgramFolder();
     logLine("Checking OpenGL drivers\n");
     checkOpenGLDriver();
+    mMainFrame->finishStartup();
     if (!mCommandLineFile.empty()) {
         wxCommandEvent open(wxEVT_MENU, kCommandOpenFile);
         open.SetString(wxString::FromUTF8(mCommandLineFile.str()));
@@ -272,11 +282,19 @@ bool applicationManager::initialize(int /*showMode*/)
 void applicationManager::buildWindows(bool createLibraryManager)
 {
     logLine("\t-> main window\n");
+    if (mMainFrame != nullptr && mMainFrame->GetMenuBar() == nullptr) {
+        mMainFrame->setMenuBar(gMenuMgr->getMenuBar(kMenuInit));
+        gMenuMgr->refreshRecentFiles();
+    }
     logLine("\t-> library browser window\n");
     if (createLibraryManager) {
         libraryManager::getInstance();
     }
     logLine("\t-> accelerator table for main window\n");
+    if (mMainFrame != nullptr) {
+        mMainFrame->refreshDockingLayout();
+        mMainFrame->setAcceleratorTable(mAcceleratorTables.getTable("Startup"));
+    }
 }
 
 void applicationManager::logStartBanner()

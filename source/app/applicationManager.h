@@ -11,6 +11,7 @@
 
 #include <wx/app.h>
 
+#include "app/AcceleratorTables.h"
 #include "app/fileString.h"
 #include "host/DrawDevice.h"
 
@@ -87,6 +88,9 @@ public:
     void popModalDialog();
     wxWindow* getTopModalDialog() const { return mModalDialogs.empty() ? nullptr : mModalDialogs.back(); }
 
+    // The named accelerator tables and the hot-key texts of the commands.
+    AcceleratorTables& getAcceleratorTables() { return mAcceleratorTables; }
+
     bool isQuitAtStart() const { return mQuitAtStart; }
     const fileString& getCommandLineFile() const { return mCommandLineFile; }
     const std::string& getPlanOpenFilter() const { return mPlanOpenFilter; }
@@ -112,6 +116,7 @@ private:
     bool mMultiSwitch = false;
     bool mRegisterSwitch = false;
     int mFilterGuard = 0;
+    AcceleratorTables mAcceleratorTables;
 };
 
 // The one application object while it exists, else null.

@@ -1,20 +1,40 @@
 #pragma once
-// What the edit framework and snapping need of a window that shows a plan (a
-// 2D plan window or a 3D window). The window classes implement it.
+// The child window of every window that shows a plan (a 2D plan window or a
+// 3D window): it routes the mouse and keys into the window's edit state,
+// switches its edit modes and carries the plan commands. The edit framework
+// and snapping reach the window through the operations below; windows that
+// only stand in for a plan window derive from it without a native window.
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
+#include <utility>
+
+#include "app/mdiWindow.h"
 
 #include "app/ToolbarMgr.h"
 
 class EditInfo;
 class FindInfo;
+class edit;
 
-class basePlanWindow {
+// The mode Delete Objects returns to while it is active, else 0.
+extern int32_t gDeleteObjectsReturnMode;
+
+// Commands that place something at a clicked point.
+bool isPointPlacementCommand(int32_t commandId);
+
+
+class basePlanWindow : public mdiWindow {
 public:
-    virtual ~basePlanWindow() = default;
+    // A stand-in without a view, native window or edit state.
+    basePlanWindow();
+    basePlanWindow(basePlan* plan, std::shared_ptr<Document> document, const devTrans* transform,
+                   uint16_t windowFlags);
+    ~basePlanWindow() override;
 
     // Whether the window shows a 3D view of its plan.
-    virtual bool is3DView() const = 0;
+    bool is3DView() const override = 0;
     // The hit test: runs the search over the objects of the shown plan near
     // the search's point (through the plan's spatial index while "Use Space
     // Partitioning" is on).
@@ -22,7 +42,7 @@ public:
     // Asks for the window to be drawn again.
     virtual void refreshWindow() = 0;
     // The window's edit state; null for a window that does not edit.
-    virtual EditInfo* getEditInfo() { return nullptr; }
+    virtual EditInfo* getEditInfo() { return mEditInfo.get(); }
 
     // --- Mode switching -------------------------------------------------------------
     // Ends the window's current mode before another one starts.
@@ -33,12 +53,12 @@ public:
     virtual void resetPointerState() {}
     // Posts the first command queued for the window to its frame; answers
     // whether one was posted.
-    virtual bool postFirstQueuedCommand() { return false; }
+    virtual bool postFirstQueuedCommand();
     // The mode the window returns to when no other is asked for.
     virtual int32_t getDefaultMode() const { return 359; }
     // Drops the window's move edit after its drag, told whether the edit
     // failed its validation.
-    virtual void discardMoveEdit(bool) {}
+    virtual void discardMoveEdit(bool failed);
     // Shows the mode's button pressed on the toolbar.
     virtual void pressModeButton(int32_t mode) { ToolbarMgr::getInstance().pressModeButton(mode); }
 
@@ -51,8 +71,6 @@ public:
     virtual bool requestClose() { return true; }
     // Closes the window at once (a close message handled on the spot).
     virtual void closeNow() {}
-    // Ends the window's current edit behaviour and refreshes its command state.
-    virtual void resetEdit() {}
     // Throws away the window's space-partition cache.
     virtual void dropSpacePartitionCache() {}
     // A materials-list window answers the name of the list it holds; false
@@ -63,4 +81,102 @@ public:
     // Shows the view's facts on the toolbars and the status bar, and
     // refreshes the window's title.
     virtual void showViewFacts() {}
+
+    // Switches the window to the mode of the command; cancel drops the
+    // selection first unless the mode is transient. A switch asked for during
+    // a drag waits for its end.
+    bool setEditMode(int32_t mode, bool cancel);
+    // The mode command of a menu entry.
+    void onModeCommand(int32_t id) { setEditMode(id, true); }
+    // A one-shot command run as an edit that returns to the current mode.
+    void onCommandEdit(int32_t id);
+    // A command offered to the current selection's behaviours.
+    void onEditCommand(int32_t id);
+    // When no edit is left, the window's mode comes back with its edit.
+    void restoreModeIfIdle();
+    void onPreviousCommand();
+    void onNextCommand();
+
+    // --- Input (the child window's operations) --------------------------------------
+    bool onButtonDown(const mouseEvent& event) override;
+    bool onLeftButtonDown(const mouseEvent& event) override;
+    bool onRightButtonDown(const mouseEvent& event) override;
+    bool onMiddleButtonDown(const mouseEvent& event) override;
+    bool onButtonUp(const mouseEvent& event) override;
+    bool onLeftButtonUp(const mouseEvent& event) override;
+    bool onRightButtonUp(const mouseEvent& event) override;
+    bool onMiddleButtonUp(const mouseEvent& event) override { return onOtherButtonUp(event); }
+    bool onX1ButtonUp(const mouseEvent& event) override { return onOtherButtonUp(event); }
+    bool onX2ButtonUp(const mouseEvent& event) override { return onOtherButtonUp(event); }
+    bool onMouseMove(const mouseEvent& event) override;
+    void onMouseLeave() override;
+    int32_t onKeyDown(uint32_t virtualKey, uint32_t keyData) override;
+    int32_t onKeyUp(uint32_t virtualKey, uint32_t keyData) override;
+    void cancelDrag(bool fallBack) override;
+    // Drops the current selection unless a gesture is under way.
+    virtual void resetEdit();
+    virtual bool onMiddleButtonDownExtra(const mouseEvent&) { return false; }
+
+    // A command an edit behaviour wants issued after the current gesture.
+    void queueCommand(int32_t id) { mCommandQueue.push_back(id); }
+    const std::deque<int32_t>& getCommandQueue() const { return mCommandQueue; }
+    void postQueuedCommand();
+    bool isSwallowingButtonUp() const { return mSwallowButtonUp; }
+
+    // --- Other operations of plan windows ---------------------------------------------
+    int32_t onCommand(int16_t id, uint32_t wParam, int32_t lParam) override;
+    bool updateMenus(wxMenuBar* menuBar) override;
+    void setRedrawPending(bool pending) override { mRedrawPending = pending; }
+    bool isRedrawPending() const { return mRedrawPending; }
+    bool canClose() override;
+    bool releaseView() override;
+    void onBeforePaint() override;
+    void onActivate(bool active) override;
+    bool create(int32_t kind, const std::string& title) override;
+    // Deletes the current selection (the CAD window does the work).
+    virtual void deleteSelection() {}
+    // Fits the whole plan into the window.
+    virtual void fitPlanToWindow(bool buildingOnly) { (void)buildingOnly; }
+    // The command of Delete, Undo and Redo.
+    void onDelete();
+    void onUndo();
+    void onRedo();
+    // Takes an undo snapshot, then the mode comes back when no edit is left.
+    void snapshotAndRestore();
+    // Undo and Redo are enabled exactly when the document has a step to go.
+    bool canUndo() const;
+    bool canRedo() const;
+
+    // Posts a command to the frame (as a menu command of the frame).
+    static void postFrameCommand(int32_t id);
+
+protected:
+    void collectCommandTables(std::vector<const CommandTable*>& tables) const override;
+
+    // The press that may become a drag or a click on the same selection.
+    bool rememberDragStart(const mouseEvent& event);
+    bool newEditAtPoint(const mouseEvent& event, int32_t mode);
+    bool startSelectionAtPoint(const mouseEvent& event);
+    bool buttonDownOnEdit(const mouseEvent& event);
+    virtual bool clickSelect(const mouseEvent& event, int32_t mode);
+    bool editOwnsClick(const mouseEvent& event) const;
+    void retireEdit(edit* controller, bool refreshMenus, bool force);
+    void discardActiveEdit();
+    bool onOtherButtonUp(const mouseEvent& event);
+    void showEditContextMenu(int32_t x, int32_t y);
+    void updateHover(const mouseEvent& event);
+    // Ends the move edit as a left release does; true when the release is
+    // done with (the gesture completed or the behaviour swallowed it).
+    bool endMoveEditAt(const mouseEvent& event);
+    // Ends every edit of the window's edit state.
+    void destroyEdits();
+
+    std::unique_ptr<EditInfo> mEditInfo;
+    bool mRedrawPending = false;
+    bool mSwallowButtonUp = false;
+    bool mActivating = false;
+    // The object and part selected at the last click.
+    std::pair<const void*, int32_t> mLastSelection{nullptr, -1};
+    std::deque<int32_t> mCommandQueue;
+    bool mShiftPending = false;
 };

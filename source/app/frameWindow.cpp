@@ -1,29 +1,1105 @@
 #include "app/frameWindow.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <utility>
+
+#include <wx/aui/framemanager.h>
+#include <wx/mdi.h>
+#include <wx/display.h>
+#include <wx/filedlg.h>
+#include <wx/icon.h>
+#include <wx/image.h>
+#include <wx/statusbr.h>
+#include <wx/utils.h>
+
+#include "app/AcceleratorTables.h"
+#include "app/AppPaths.h"
+#include "app/AppServices.h"
+#include "app/HelpManager.h"
+#include "app/MenuBarWrapper.h"
+#include "app/MenuMgr.h"
+#include "app/PrefMgr.h"
+#include "app/ServerSettings.h"
+#include "app/StatusText.h"
+#include "app/StringTable.h"
+#include "app/ToolbarMgr.h"
+#include "app/TovelView.h"
+#include "app/basePlanWindow.h"
+#include "app/mdiWindow.h"
 #include "app/applicationManager.h"
+#include "document/FileKind.h"
+#include "library/libraryManager.h"
+#include "error/MessageKind.h"
+#include "error/MessageLog.h"
+#include "error/MessagingSystem.h"
+#include "error/VixException.h"
+#include "host/TickCount.h"
 
 frameWindow* gFrameWindow = nullptr;
 
-frameWindow::frameWindow()
-    : wxMDIParentFrame(nullptr, wxID_ANY, "Olvaro", wxDefaultPosition, wxSize(1024, 768))
+namespace {
+
+// Commands of the frame.
+constexpr int32_t kCommandNewPlan = 101;
+constexpr int32_t kCommandOpenPlan = 102;
+constexpr int32_t kCommandExit = 116;
+constexpr int32_t kCommandNewPlanInternal = 119;
+constexpr int32_t kCommandHandOver = 129;
+constexpr int32_t kCommandCloseAll = 504;
+constexpr int32_t kCommandAbout = 807;
+constexpr int32_t kCommandUsersGuide = 809;
+constexpr int32_t kCommandReferenceManual = 812;
+constexpr int32_t kCommandHelpVideo = 811;
+constexpr int32_t kCommandStartup = 1718;
+constexpr int32_t kCommandStartupOptions = 1719;
+constexpr int32_t kCommandCustomizePaper = 20055;
+constexpr int32_t kCommandUpdateEditCommands = 20198;
+constexpr int32_t kCommandResetMessageBoxes = 20236;
+constexpr int32_t kCommandTemplateDecks = 23484;
+constexpr int32_t kCommandPastedFileName = 23453;
+constexpr int32_t kFirstWindowListId = 4100;
+constexpr int32_t kLastWindowListId = 4109;
+constexpr int32_t kCommandNextWindow = 4004;
+constexpr int32_t kCommandPreviousWindow = 4006;
+
+constexpr int kWebPageFailed = 272030035;
+constexpr int kManualFailed = 272030038;
+constexpr int kUnknownManualTrace = 314007876;
+constexpr int kWindowMenuTitle = 8954;
+
+constexpr long kFrameStyle = wxDEFAULT_FRAME_STYLE | wxHSCROLL | wxVSCROLL | wxFULL_REPAINT_ON_RESIZE;
+
+int gAboutRuns = 0;
+int gStartupOptionsRuns = 0;
+int gCustomizePaperRuns = 0;
+
+DocumentOpener& documentOpener()
 {
+    static DocumentOpener opener;
+    return opener;
+}
+
+void failedCheck(int line, const char* expression)
+{
+    getMessagingSystem().assertionFailed("FrameWind", line, -1, expression);
+}
+
+void reportWebPageFailed()
+{
+    getMessagingSystem().report("FrameWind", __LINE__, kError, kWebPageFailed);
+}
+
+// The least dialogs of the frame: they are counted, not shown.
+void runAboutDialog()
+{
+    ++gAboutRuns;
+}
+
+// Answers whether the dialog asks for a new plan.
+bool runStartupOptionsDialog(bool /*fromMenu*/)
+{
+    ++gStartupOptionsRuns;
+    return false;
+}
+
+void runCustomizePaperDialog(TovelView& /*view*/)
+{
+    ++gCustomizePaperRuns;
+}
+
+// The display of a point, wxNOT_FOUND when it lies on none.
+int displayOfPoint(const wxPoint& point)
+{
+    return wxDisplay::GetFromPoint(point);
+}
+
+// The display nearest to a window's rectangle.
+int nearestDisplay(const wxRect& rect)
+{
+    const int on = wxDisplay::GetFromPoint(rect.GetPosition() + wxSize(rect.width / 2, rect.height / 2));
+    if (on != wxNOT_FOUND) {
+        return on;
+    }
+    int best = wxNOT_FOUND;
+    double bestDistance = std::numeric_limits<double>::max();
+    for (unsigned index = 0; index < wxDisplay::GetCount(); ++index) {
+        const wxRect area = wxDisplay(index).GetGeometry();
+        const double dx = std::max({area.x - rect.GetRight(), 0, rect.x - area.GetRight()});
+        const double dy = std::max({area.y - rect.GetBottom(), 0, rect.y - area.GetBottom()});
+        const double distance = std::hypot(dx, dy);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = static_cast<int>(index);
+        }
+    }
+    return best;
+}
+
+void saveFramePlacement(const wxRect& rect)
+{
+    std::vector<uint8_t>& bytes = getPrefMgr().getRecord(kPrefWindowPlacement);
+    WindowPlacementRecord record = WindowPlacementRecord::fromBytes(bytes);
+    record.value(1) = rect.x;
+    record.value(2) = rect.y;
+    record.value(3) = rect.width;
+    record.value(4) = rect.height;
+    record.savedTime = std::max<int64_t>(record.savedTime, static_cast<int64_t>(std::time(nullptr)));
+    bytes = record.toBytes();
+}
+
+bool isAllowedDocument(const std::string& target)
+{
+    if (target.rfind("http://", 0) == 0 || target.rfind("https://", 0) == 0) {
+        return true;
+    }
+    std::string extension = std::filesystem::path(target).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".pdf" && std::filesystem::is_regular_file(target);
+}
+
+} // namespace
+
+DocumentOpener setDocumentOpener(DocumentOpener opener)
+{
+    return std::exchange(documentOpener(), std::move(opener));
+}
+
+bool openDocumentForUser(const std::string& target)
+{
+    if (!isAllowedDocument(target)) {
+        return false;
+    }
+    if (documentOpener()) {
+        return documentOpener()(target);
+    }
+    const wxString text = wxString::FromUTF8(target);
+    if (target.rfind("http", 0) == 0) {
+        return wxLaunchDefaultBrowser(text);
+    }
+    return wxLaunchDefaultApplication(text);
+}
+
+bool openUrlFromString(int stringId)
+{
+    if (!hasResourceString(stringId)) {
+        return false;
+    }
+    return openDocumentForUser(getMakerWebAddress(loadResourceString(stringId)));
+}
+
+int getAboutDialogRuns()
+{
+    return gAboutRuns;
+}
+
+int getStartupOptionsRuns()
+{
+    return gStartupOptionsRuns;
+}
+
+int getCustomizePaperRuns()
+{
+    return gCustomizePaperRuns;
+}
+
+// --- Placement on the monitors -------------------------------------------------------
+
+void ensureWindowOnMonitor(wxWindow* window)
+{
+    if (window == nullptr) {
+        return;
+    }
+    const wxRect rect = window->GetRect();
+    const int right = rect.x + rect.width;
+    const int bottom = rect.y + rect.height;
+    const wxPoint points[] = {{rect.x, rect.y},
+                              {right, rect.y},
+                              {rect.x, bottom},
+                              {right, bottom},
+                              {(rect.x + right) / 2, (rect.y + bottom) / 2}};
+    for (const wxPoint& point : points) {
+        if (displayOfPoint(point) == wxNOT_FOUND) {
+            moveWindowOntoMonitor(window);
+            return;
+        }
+    }
+}
+
+void moveWindowOntoMonitor(wxWindow* window)
+{
+    if (window == nullptr) {
+        return;
+    }
+    const wxRect rect = window->GetRect();
+    const int display = nearestDisplay(rect);
+    if (display == wxNOT_FOUND) {
+        return;
+    }
+    const wxRect work = wxDisplay(static_cast<unsigned>(display)).GetClientArea();
+    const int workLeft = work.x;
+    const int workTop = work.y;
+    const int workRight = work.x + work.width;
+    const int workBottom = work.y + work.height;
+    int l = rect.x;
+    int t = rect.y;
+    int r = rect.x + rect.width;
+    int b = rect.y + rect.height;
+    if (l < workLeft) {
+        r += workLeft - l;
+        l = workLeft;
+    }
+    if (t < workTop) {
+        b += workTop - t;
+        t = workTop;
+    }
+    if (r > workRight) {
+        const int overshoot = r - workRight;
+        if (overshoot < l - workLeft) {
+            l -= overshoot;
+            r -= overshoot;
+        } else {
+            l = workLeft;
+            r = workRight;
+        }
+    }
+    if (b > workBottom) {
+        const int overshoot = b - workBottom;
+        if (overshoot < t - workTop) {
+            t -= overshoot;
+            b -= overshoot;
+        } else {
+            t = workTop;
+            b = workBottom;
+        }
+    }
+    window->SetSize(l, t, r - l, std::abs(b - t));
+}
+
+// --- The client window ---------------------------------------------------------------
+
+wxBEGIN_EVENT_TABLE(frameWindow::clientWindow, wxMDIClientWindow)
+    EVT_SIZE(frameWindow::clientWindow::onSize)
+    EVT_MOVE(frameWindow::clientWindow::onMove)
+wxEND_EVENT_TABLE()
+
+void frameWindow::clientWindow::onSize(wxSizeEvent& event)
+{
+    onSizeOrMove(event);
+}
+
+void frameWindow::clientWindow::onMove(wxMoveEvent& event)
+{
+    onSizeOrMove(event);
+}
+
+void frameWindow::clientWindow::onSizeOrMove(wxEvent& event)
+{
+    if (gFrameWindow != nullptr) {
+        gFrameWindow->markChildrenMoved();
+    }
+    event.Skip();
+}
+
+// --- The frame -----------------------------------------------------------------------
+
+wxBEGIN_EVENT_TABLE(frameWindow, wxMDIParentFrame)
+    EVT_SIZE(frameWindow::onSize)
+    EVT_MOVE(frameWindow::onMove)
+    EVT_CLOSE(frameWindow::onClose)
+    EVT_ACTIVATE(frameWindow::onActivate)
+    EVT_IDLE(frameWindow::onIdle)
+    EVT_MENU_HIGHLIGHT_ALL(frameWindow::onMenuHighlight)
+    EVT_DROP_FILES(frameWindow::onDropFiles)
+    EVT_MENU(kCommandCloseAll, frameWindow::onCloseAll)
+    EVT_MENU(kCommandCustomizePaper, frameWindow::onCustomizePaper)
+    EVT_MENU_RANGE(23501, 23601, frameWindow::onRecentFile)
+    EVT_MENU(kCommandUpdateEditCommands, frameWindow::onUpdateEditCommands)
+    EVT_MENU(kCommandStartup, frameWindow::onStartupOptions)
+    EVT_MENU(kCommandStartupOptions, frameWindow::onStartupOptions)
+    EVT_MENU(kCommandHelpVideo, frameWindow::onHelpVideo)
+    EVT_MENU(kCommandResetMessageBoxes, frameWindow::onResetMessageBoxes)
+    EVT_MENU(kCommandTemplateDecks, frameWindow::onTemplateDecks)
+wxEND_EVENT_TABLE()
+
+frameWindow::frameWindow()
+    : mMessageMode(std::make_unique<MessageModeGuard>(kModeDialog)), mLastInputTime(host::getTickCount())
+{
+    if (gFrameWindow != nullptr) {
+        failedCheck(__LINE__, "gFrameWindow == NULL");
+    }
     gFrameWindow = this;
-    CreateStatusBar();
-    Bind(wxEVT_CLOSE_WINDOW, &frameWindow::onClose, this);
+}
+
+bool frameWindow::createWindow(const wxString& title)
+{
+    WindowPlacementRecord placement =
+        WindowPlacementRecord::fromBytes(getPrefMgr().getRecord(kPrefWindowPlacement));
+    const wxPoint position(placement.value(1), placement.value(2));
+    // A placement without a size (never stored) leaves the size to the toolkit.
+    const wxSize size(placement.value(3) > 0 ? placement.value(3) : -1, placement.value(4) > 0 ? placement.value(4) : -1);
+    if (!Create(nullptr, kFrameWindowId, title, position, size, kFrameStyle)) {
+        return false;
+    }
+    // The frame keeps its own Window menu, shown while children are open.
+    wxMDIParentFrame::SetWindowMenu(nullptr);
+    SetMinSize(wxSize(kFrameMinWidth, kFrameMinHeight));
+    CreateStatusBar(1, wxSTB_SIZEGRIP | wxFULL_REPAINT_ON_RESIZE, 0);
+    createDockingLayout();
+    const std::string iconPath = getProgramFolder() + "icons/IDI_0TOVELQUM.png";
+    if (std::filesystem::exists(iconPath)) {
+        wxImage image;
+        if (image.LoadFile(wxString::FromUTF8(iconPath), wxBITMAP_TYPE_PNG)) {
+            image.SetMaskColour(192, 192, 192);
+            wxIcon icon;
+            icon.CopyFromBitmap(wxBitmap(image));
+            SetIcon(icon);
+        }
+    }
+    DragAcceptFiles(true);
+    installChildServices();
+    return true;
+}
+
+void frameWindow::installChildServices()
+{
+    ChildFrameServices& services = getChildFrameServices();
+    services.closeViewGuarded = [](TovelView& view) {
+        return gFrameWindow == nullptr || gFrameWindow->closeViewGuarded(&view);
+    };
+    services.onLastChildClosed = [] {
+        if (gFrameWindow != nullptr && gMenuMgr != nullptr) {
+            gFrameWindow->setMenuBar(gMenuMgr->getMenuBar(kMenuInit));
+            if (gApp != nullptr) {
+                gFrameWindow->setAcceleratorTable(gApp->getAcceleratorTables().getTable("Startup"));
+            }
+        }
+    };
+    services.setMenuBarKind = [](int kind) {
+        if (gFrameWindow != nullptr && gMenuMgr != nullptr) {
+            gFrameWindow->setMenuBar(gMenuMgr->getMenuBar(kind));
+        }
+    };
+    services.installAccelerators = [](const std::string& windowName) {
+        if (gFrameWindow != nullptr && gApp != nullptr) {
+            gFrameWindow->setAcceleratorTable(gApp->getAcceleratorTables().getTable(windowName));
+        }
+    };
+    services.noteInput = [] {
+        if (gFrameWindow != nullptr) {
+            gFrameWindow->noteUserInput();
+        }
+    };
+    services.enableWindowNavigation = [](bool enable) {
+        if (gFrameWindow != nullptr && gFrameWindow->getWindowMenu() != nullptr) {
+            for (int32_t id : {kCommandNextWindow, kCommandPreviousWindow}) {
+                if (wxMenuItem* item = gFrameWindow->getWindowMenu()->FindItem(id)) {
+                    item->Enable(enable);
+                }
+            }
+        }
+    };
+    services.isFrameCommand = [](int id) { return gFrameWindow != nullptr && gFrameWindow->isFrameCommand(id); };
+}
+
+frameWindow* createMainFrame(const std::string& title)
+{
+    auto* frame = new frameWindow();
+    if (!frame->createWindow(wxString::FromUTF8(title))) {
+        delete frame;
+        return nullptr;
+    }
+    const bool maximized =
+        WindowPlacementRecord::fromBytes(getPrefMgr().getRecord(kPrefWindowPlacement)).value(5) != 0;
+    frame->Show();
+    if (maximized) {
+        frame->Maximize(true);
+    }
+    // The toolkit sends no move when the frame is shown where it was made:
+    // the check of the first move is made now.
+    frame->checkPlacementOnce();
+    return frame;
 }
 
 frameWindow::~frameWindow()
 {
+    if (!mClosing) {
+        closeAllViews();
+    }
+    mMessageMode.reset();
     if (gFrameWindow == this) {
         gFrameWindow = nullptr;
+        getChildFrameServices() = ChildFrameServices();
     }
+    if (mFrameLayout) {
+        mFrameLayout->UnInit();
+        mFrameLayout.reset();
+    }
+    if (wxMenuBar* bar = GetMenuBar()) {
+        if (mWindowMenuInBar) {
+            const int at = bar->FindMenu(wxString::FromUTF8(loadResourceString(kWindowMenuTitle)));
+            if (at != wxNOT_FOUND) {
+                bar->Remove(static_cast<size_t>(at));
+            }
+            mWindowMenuInBar = false;
+        }
+        // The bars belong to the menu manager while it lives.
+        if (gMenuMgr != nullptr && dynamic_cast<wxMenuBarWrapper*>(bar) != nullptr) {
+            wxFrame::SetMenuBar(nullptr);
+        }
+    }
+    delete mWindowMenu;
+    mWindowMenu = nullptr;
+}
+
+wxMDIClientWindow* frameWindow::OnCreateClient()
+{
+    return new clientWindow();
+}
+
+std::vector<wxMDIChildFrame*> frameWindow::getChildFrames() const
+{
+    std::vector<wxMDIChildFrame*> children;
+    if (GetClientWindow() != nullptr) {
+        for (wxWindow* window : GetClientWindow()->GetChildren()) {
+            if (auto* child = dynamic_cast<wxMDIChildFrame*>(window); child != nullptr && !child->IsBeingDeleted()) {
+                children.push_back(child);
+            }
+        }
+    }
+    return children;
+}
+
+wxStatusBar* frameWindow::OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name)
+{
+    wxStatusBar* bar = wxMDIParentFrame::OnCreateStatusBar(number, style, id, name);
+    if (bar != nullptr) {
+        bar->SetFieldsCount(1);
+    }
+    return bar;
+}
+
+void frameWindow::createDockingLayout()
+{
+    mFrameLayout = std::make_unique<wxAuiManager>(
+        this, wxAUI_MGR_ALLOW_FLOATING | wxAUI_MGR_ALLOW_ACTIVE_PANE | wxAUI_MGR_LIVE_RESIZE | wxAUI_MGR_HINT_FADE |
+                  wxAUI_MGR_TRANSPARENT_HINT);
+    if (wxMDIClientWindowBase* client = GetClientWindow()) {
+        mFrameLayout->AddPane(client, wxAuiPaneInfo().Name("client").CenterPane().PaneBorder(false));
+    }
+    mFrameLayout->Update();
+}
+
+frameWindow::clientWindow* frameWindow::getClientWindow() const
+{
+    auto* client = dynamic_cast<clientWindow*>(static_cast<wxWindow*>(GetClientWindow()));
+    if (client == nullptr) {
+        failedCheck(__LINE__, "clientWind != NULL");
+    }
+    return client;
+}
+
+wxMenuBarWrapper* frameWindow::getMenuBarWrapper() const
+{
+    return dynamic_cast<wxMenuBarWrapper*>(GetMenuBar());
+}
+
+wxStatusBar* frameWindow::getStatusBar() const
+{
+    wxStatusBar* bar = GetStatusBar();
+    if (bar == nullptr) {
+        failedCheck(__LINE__, "statusWind != NULL");
+    }
+    return bar;
+}
+
+wxAuiManager* frameWindow::getFrameLayout() const
+{
+    if (!mFrameLayout) {
+        failedCheck(__LINE__, "mFrameLayout != NULL");
+    }
+    return mFrameLayout.get();
+}
+
+void frameWindow::refreshDockingLayout()
+{
+    if (mFrameLayout) {
+        mFrameLayout->Update();
+        Refresh();
+    }
+}
+
+wxMenu* frameWindow::getWindowMenu() const
+{
+    return mWindowMenuInBar ? mWindowMenu : nullptr;
+}
+
+void frameWindow::setAcceleratorTable(const AcceleratorTable& table)
+{
+    if (getAcceleratorTable().getEntries() == table.getEntries()) {
+        return;
+    }
+    coreWindow::setAcceleratorTable(table);
+}
+
+// --- Menus ---------------------------------------------------------------------------
+
+void frameWindow::setMenuBar(wxMenuBar* bar)
+{
+    if (!mMenuUpdatesEnabled) {
+        return;
+    }
+    if (bar != nullptr && bar == GetMenuBar()) {
+        if (mdiWindow* child = getActiveMDIWindow()) {
+            child->refreshCommandState();
+        }
+        return;
+    }
+    if (bar == nullptr) {
+        failedCheck(__LINE__, "_menuBar != NULL");
+        return;
+    }
+    const wxString windowTitle = wxString::FromUTF8(loadResourceString(kWindowMenuTitle));
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+        if (bar->GetMenuLabel(i) == windowTitle) {
+            delete bar->Remove(i);
+            failedCheck(__LINE__, "windowMenu == NULL");
+            break;
+        }
+    }
+    // Take the Window menu out of the bar that goes.
+    if (wxMenuBar* old = GetMenuBar(); old != nullptr && mWindowMenuInBar) {
+        for (size_t i = 0; i < old->GetMenuCount(); ++i) {
+            if (old->GetMenu(i) == mWindowMenu) {
+                old->Remove(i);
+                break;
+            }
+        }
+    }
+    mWindowMenuInBar = false;
+    delete mWindowMenu;
+    mWindowMenu = nullptr;
+    // The previous bar belongs to the menu manager; it is only detached.
+    wxFrame::SetMenuBar(nullptr);
+    wxFrame::SetMenuBar(bar);
+
+    mWindowMenu = new wxMenuWrapper();
+    if (gMenuMgr != nullptr) {
+        gMenuMgr->appendCommandCheckItem(mWindowMenu, 401);
+        for (int32_t id : {590, 403, 402, 20136, 404}) {
+            gMenuMgr->appendCommandItem(mWindowMenu, id);
+        }
+        gMenuMgr->appendCommandCheckItem(mWindowMenu, 20043);
+        mWindowMenu->AppendSeparator();
+        for (int32_t id : {4002, 4001, 4005, 4003, 4004, 4006}) {
+            gMenuMgr->appendCommandItem(mWindowMenu, id);
+        }
+        // Cascading, tiling and arranging have no meaning for tabbed windows.
+        for (int32_t id : {4001, 4002, 4003, 4005}) {
+            if (wxMenuItem* item = mWindowMenu->FindItem(id)) {
+                item->Enable(false);
+            }
+        }
+    }
+    refreshWindowMenu();
+    if (mdiWindow* child = getActiveMDIWindow()) {
+        child->refreshCommandState();
+    }
+    if (gMenuMgr != nullptr) {
+        gMenuMgr->rebuildRecentFiles();
+    }
+}
+
+void frameWindow::refreshWindowMenu()
+{
+    wxMenuBar* bar = GetMenuBar();
+    if (bar == nullptr || mWindowMenu == nullptr) {
+        return;
+    }
+    for (size_t i = 0; i < mWindowMenu->GetMenuItemCount();) {
+        wxMenuItem* item = mWindowMenu->FindItemByPosition(i);
+        if (item->GetId() >= kFirstWindowListId && item->GetId() <= kLastWindowListId) {
+            mWindowMenu->Destroy(item);
+        } else {
+            ++i;
+        }
+    }
+    const size_t count = mWindowMenu->GetMenuItemCount();
+    if (count > 0 && mWindowMenu->FindItemByPosition(count - 1)->IsSeparator() &&
+        mWindowMenu->FindItemByPosition(count - 1)->GetId() == wxID_SEPARATOR && count > 1 &&
+        mWindowMenu->FindItemByPosition(count - 2)->GetId() == kCommandPreviousWindow) {
+        mWindowMenu->Destroy(mWindowMenu->FindItemByPosition(count - 1));
+    }
+    mListedChildren = getChildFrames();
+    mListedActive = GetActiveChild();
+    const size_t pages = mListedChildren.size();
+    if (pages > 0) {
+        mWindowMenu->AppendSeparator();
+        for (size_t page = 0; page < pages && page <= static_cast<size_t>(kLastWindowListId - kFirstWindowListId);
+             ++page) {
+            const int id = kFirstWindowListId + static_cast<int>(page);
+            const wxString label =
+                wxString::Format("&%d %s", static_cast<int>(page + 1), mListedChildren[page]->GetTitle());
+            mWindowMenu->AppendCheckItem(id, label)->Check(mListedChildren[page] == mListedActive);
+        }
+    }
+    // The Window menu shows while children are open, before the last menu.
+    if (pages > 0 && !mWindowMenuInBar) {
+        const size_t at = bar->GetMenuCount() > 0 ? bar->GetMenuCount() - 1 : 0;
+        bar->Insert(at, mWindowMenu, wxString::FromUTF8(loadResourceString(kWindowMenuTitle)));
+        mWindowMenuInBar = true;
+    } else if (pages == 0 && mWindowMenuInBar) {
+        for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+            if (bar->GetMenu(i) == mWindowMenu) {
+                bar->Remove(i);
+                break;
+            }
+        }
+        mWindowMenuInBar = false;
+    }
+}
+
+void frameWindow::syncMenuCheck(int32_t commandId)
+{
+    if (getMenuBarWrapper() != nullptr && gMenuMgr != nullptr) {
+        gMenuMgr->checkCommand(GetMenuBar(), commandId, ToolbarMgr::getInstance().isButtonPressed(commandId));
+    }
+}
+
+mdiWindow* frameWindow::getActiveMDIWindow() const
+{
+    return getActiveChildWindow();
+}
+
+void frameWindow::markChildrenMoved()
+{
+    for (mdiWindow* child : getChildWindows()) {
+        child->markCacheStale();
+    }
+}
+
+bool frameWindow::isFrameCommand(int32_t id) const
+{
+    if (id == kCommandAbout || hasCommandHandler(id) || (id >= 2000 && id <= 2049)) {
+        return true;
+    }
+    static const std::set<int32_t> switchCommands = {
+        kCommandNewPlan, kCommandOpenPlan, kCommandExit, kCommandNewPlanInternal, kCommandHandOver, 349, 350, 415, 764,
+        801, 802, 803, 805, 806, 808, kCommandUsersGuide, kCommandReferenceManual, 20024, 20106, 20135, 23439, 23450,
+        kCommandPastedFileName};
+    return switchCommands.count(id) != 0;
+}
+
+void frameWindow::endDeleteObjectsMode()
+{
+    if (gDeleteObjectsReturnMode != 0) {
+        ToolbarMgr::getInstance().setButtonPressed(gDeleteObjectsReturnMode, true);
+        gDeleteObjectsReturnMode = 0;
+    }
+}
+
+// --- Routing -------------------------------------------------------------------------
+
+bool frameWindow::TryBefore(wxEvent& event)
+{
+    if (event.GetEventType() == wxEVT_MENU && mRoutedEvent != &event) {
+        return routeCommand(static_cast<wxCommandEvent&>(event));
+    }
+    if (event.GetEventType() == wxEVT_MENU) {
+        // The frame's own table, without the toolkit's child-first routing.
+        return wxFrame::TryBefore(event);
+    }
+    return wxMDIParentFrame::TryBefore(event);
+}
+
+bool frameWindow::routeCommand(wxCommandEvent& event)
+{
+    const int32_t id = static_cast<int16_t>(event.GetId());
+    noteUserInput();
+    struct RoutedScope {
+        const wxEvent*& slot;
+        const wxEvent* was;
+        ~RoutedScope() { slot = was; }
+    } scope{mRoutedEvent, mRoutedEvent};
+    mRoutedEvent = &event;
+    if (id == kCommandAbout) {
+        runAboutDialog();
+        return true;
+    }
+    if (hasCommandHandler(id)) {
+        return ProcessEventLocally(event);
+    }
+    if (onCommand(id, event.GetString().utf8_string())) {
+        return true;
+    }
+    if (wxMDIChildFrame* child = GetActiveChild()) {
+        if (child->GetEventHandler()->ProcessEvent(event)) {
+            return true;
+        }
+    }
+    if (routeToWindowList(event)) {
+        return true;
+    }
+    return ProcessEventLocally(event);
+}
+
+bool frameWindow::routeToWindowList(wxCommandEvent& event)
+{
+    const int id = event.GetId();
+    if (GetClientWindow() == nullptr) {
+        return false;
+    }
+    if (id == kCommandNextWindow || id == kCommandPreviousWindow) {
+        if (id == kCommandNextWindow) {
+            ActivateNext();
+        } else {
+            ActivatePrevious();
+        }
+        return true;
+    }
+    if (id < kFirstWindowListId || id > kLastWindowListId) {
+        return false;
+    }
+    const size_t page = static_cast<size_t>(id - kFirstWindowListId);
+    const std::vector<wxMDIChildFrame*> children = getChildFrames();
+    if (page < children.size()) {
+        GetClientWindow()->Freeze();
+        children[page]->Activate();
+        GetClientWindow()->Thaw();
+        Update();
+        refreshWindowMenu();
+    }
+    return true;
+}
+
+bool frameWindow::onCommand(int32_t id, const std::string& text)
+{
+    if (!(id >= 801 && id <= 806) && id != 20135 && id != 644 && gDeleteObjectsReturnMode != 0) {
+        endDeleteObjectsMode();
+    }
+    if (id >= 2000 && id <= 2049) {
+        // Toolbar configurations: the toolbar manager has none to switch yet.
+        return true;
+    }
+    switch (id) {
+    case kCommandNewPlan: newPlanFromTemplate({}); return true;
+    case kCommandOpenPlan: openFileDialog(); return true;
+    case kCommandExit: Close(false); return true;
+    case kCommandNewPlanInternal: newPlan(kCommandNewPlanInternal); return true;
+    case kCommandHandOver: openPassedFile(text); return true;
+    case 349:
+        if (!openDocumentForUser(getMakerWebAddress("/support/pdfreader"))) {
+            reportWebPageFailed();
+        }
+        return true;
+    case 350:
+        if (!openDocumentForUser(getMakerWebAddress("/support/pdfprinterdriver"))) {
+            reportWebPageFailed();
+        }
+        return true;
+    case 415: return true; // the toolbar on or off: no toolbar is shown yet
+    case 764: {
+        const std::string address = formatMessageText(loadResourceString(2768), {makeAppName(false), getFullVersion()});
+        if (!openDocumentForUser(getMakerWebAddress(address))) {
+            reportWebPageFailed();
+        }
+        return true;
+    }
+    case 801: HelpManager::handleCommand(801, 0); return true;
+    case 802:
+        // No update query is made by this program: the page for an updated
+        // program is the answer.
+        if (!openUrlFromString(2769)) {
+            reportWebPageFailed();
+        }
+        return true;
+    case 803: HelpManager::handleCommand(803, -1); return true;
+    case 805:
+        if (!openUrlFromString(2766)) {
+            reportWebPageFailed();
+        }
+        return true;
+    case 806:
+        if (!openUrlFromString(2738)) {
+            reportWebPageFailed();
+        }
+        return true;
+    case 808:
+        if (!openUrlFromString(2767)) {
+            reportWebPageFailed();
+        }
+        return true;
+    case kCommandUsersGuide:
+    case kCommandReferenceManual: openManual(id); return true;
+    case 20024:
+        if (!openUrlFromString(2908)) {
+            reportWebPageFailed();
+        }
+        return true;
+    case 20106: return true; // the quiet update check: nothing is queried
+    case 20135: return true; // status refresh: the plan windows show their own
+    case 23439:
+        if (!openUrlFromString(2795)) {
+            reportWebPageFailed();
+        }
+        return true;
+    case 23450:
+        if (!openDocumentForUser(getMakerWebAddress("/useraccess/content.html"))) {
+            reportWebPageFailed();
+        }
+        return true;
+    case kCommandPastedFileName:
+        if (text.empty()) {
+            throw VixException("FrameWind", __LINE__, 272000004, "lParam");
+        }
+        openPassedFile(text);
+        return true;
+    default: return false;
+    }
+}
+
+void frameWindow::openManual(int32_t command)
+{
+    std::string path;
+    if (command == kCommandUsersGuide) {
+        path = getProgramFolder() + "Manual/Users Guide.pdf";
+    } else if (command == kCommandReferenceManual) {
+        path = getProgramFolder() + "Manual/Reference Manual.pdf";
+    } else {
+        reportInternalError("FrameWind", __LINE__, kUnknownManualTrace);
+        return;
+    }
+    if (!openDocumentForUser(path)) {
+        getMessagingSystem().report("FrameWind", __LINE__, kError, kManualFailed, nullptr, {}, {path});
+    }
+}
+
+// --- Event handlers ------------------------------------------------------------------
+
+void frameWindow::onSize(wxSizeEvent& event)
+{
+    event.Skip();
+    if (!IsShown()) {
+        return;
+    }
+    saveFramePlacement(GetRect());
+    if (mdiWindow* child = getActiveMDIWindow()) {
+        child->onFrameSize();
+    }
+}
+
+void frameWindow::onMove(wxMoveEvent& event)
+{
+    event.Skip();
+    if (IsMaximized() || IsIconized()) {
+        return;
+    }
+    checkPlacementOnce();
+    saveFramePlacement(GetRect());
+    if (mdiWindow* child = getActiveMDIWindow()) {
+        child->onFrameMove();
+    }
+}
+
+void frameWindow::checkPlacementOnce()
+{
+    if (mPlacementChecked == 0 && !IsMaximized() && !IsIconized()) {
+        mPlacementChecked = 1;
+        ensureWindowOnMonitor(this);
+    }
+}
+
+void frameWindow::onActivate(wxActivateEvent& event)
+{
+    event.Skip();
+    if (event.GetActive() || getPrefMgr().getInt(205) != 0) {
+        return;
+    }
+    for (mdiWindow* child : getChildWindows()) {
+        if (auto* planWindow = dynamic_cast<basePlanWindow*>(child)) {
+            planWindow->cancelDrag(false);
+        }
+    }
+}
+
+void frameWindow::onIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    if (getChildFrames() != mListedChildren || GetActiveChild() != mListedActive) {
+        refreshWindowMenu();
+    }
+}
+
+void frameWindow::onMenuHighlight(wxMenuEvent& event)
+{
+    const int id = event.GetMenuId();
+    std::string prompt;
+    if (id > 0 && loadCommandPrompt(id, prompt)) {
+        setMainStatusText(prompt);
+    }
+    if (!IsIconized()) {
+        HelpManager::setMenuHelpContext(id > 0 ? id : 0);
+    }
+}
+
+void frameWindow::onCloseAll(wxCommandEvent&)
+{
+    closeAllViews();
+}
+
+void frameWindow::onCustomizePaper(wxCommandEvent&)
+{
+    TovelView view;
+    runCustomizePaperDialog(view);
+}
+
+void frameWindow::onRecentFile(wxCommandEvent& event)
+{
+    openRecentFile(event.GetId());
+    getMessagingSystem().flushDeferredMessages();
+}
+
+void frameWindow::onUpdateEditCommands(wxCommandEvent&)
+{
+    // The copy manager reports nothing copyable or pasteable yet: the
+    // commands stay as they are.
+}
+
+void frameWindow::onStartupOptions(wxCommandEvent& event)
+{
+    if (runStartupOptionsDialog(event.GetId() == kCommandStartupOptions)) {
+        wxCommandEvent newPlanEvent(wxEVT_MENU, kCommandNewPlan);
+        ProcessEvent(newPlanEvent);
+    }
+}
+
+void frameWindow::onHelpVideo(wxCommandEvent&)
+{
+    const std::string address = formatMessageText(loadResourceString(2073), {makeAppName(false), getFullVersion()});
+    if (!openDocumentForUser(getMakerWebAddress(address))) {
+        reportWebPageFailed();
+    }
+}
+
+void frameWindow::onResetMessageBoxes(wxCommandEvent&)
+{
+    getMessagingSystem().clearRememberedAnswers();
+}
+
+void frameWindow::onTemplateDecks(wxCommandEvent&)
+{
+    newPlanFromTemplate(loadResourceString(10440));
 }
 
 void frameWindow::onClose(wxCloseEvent& event)
 {
+    // The library browser has no docking window yet, so it is never shown
+    // when the program ends.
+    const bool browserShown = false;
+    if (!closeAllViews() && event.CanVeto()) {
+        event.Veto();
+        return;
+    }
+    mMessageMode.reset();
+    libraryManager::setAttribute(libraryManager::kBrowserOpen, browserShown);
     if (gApp != nullptr) {
         gApp->savePreferences();
+    } else {
+        getPrefMgr().saveAll();
     }
+    DragAcceptFiles(false);
     Destroy();
-    event.Skip(false);
+}
+
+// --- Views ---------------------------------------------------------------------------
+
+bool frameWindow::closeAllViews()
+{
+    mClosing = true;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int index = 0; index < kMaxViews; ++index) {
+            TovelView* view = getViewSlot(index);
+            if (view == nullptr) {
+                continue;
+            }
+            mdiWindow* window = view->getMdiWindow();
+            if (window == nullptr) {
+                continue;
+            }
+            if (pass == 0 && view->getViewType() != 1) {
+                continue;
+            }
+            if (!window->closeWindow()) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool frameWindow::closeView(TovelView* view)
+{
+    if (view == nullptr) {
+        return true;
+    }
+    if (auto* planWindow = dynamic_cast<basePlanWindow*>(view->getMdiWindow())) {
+        planWindow->resetEdit();
+    }
+    if (view->getBasePlanPtr() == nullptr) {
+        return true;
+    }
+    const std::shared_ptr<Document>& document = view->getDocumentHolder();
+    if (view->getViewType() == 1 && document) {
+        // Other views of the document that are no floor plan views close first.
+        std::vector<TovelView*> others;
+        bool otherPlanView = false;
+        for (int index = 0; index < kMaxViews; ++index) {
+            TovelView* other = getViewSlot(index);
+            if (other == nullptr || other == view || other->getDocumentHolder() != document ||
+                other->getMdiWindow() == nullptr) {
+                continue;
+            }
+            otherPlanView = otherPlanView || other->getViewType() == 1;
+            others.push_back(other);
+        }
+        if (!otherPlanView) {
+            for (TovelView* other : others) {
+                if (!other->getMdiWindow()->closeWindow()) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool frameWindow::closeViewGuarded(TovelView* view)
+{
+    const bool was = mClosing;
+    struct Restore {
+        bool& flag;
+        bool was;
+        ~Restore() { flag = was; }
+    } restore{mClosing, was};
+    mClosing = true;
+    return closeView(view);
+}
+
+void frameWindow::noteUserInput()
+{
+    mLastInputTime = host::getTickCount();
+}
+
+void frameWindow::finishStartup()
+{
+    mStartingUp = false;
+    getMessagingSystem().flushDeferredMessages();
+    if (mdiWindow* child = getActiveMDIWindow()) {
+        child->refreshCommandState();
+    }
 }

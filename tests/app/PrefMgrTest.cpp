@@ -108,9 +108,14 @@ TEST_F(Preferences, SaveWritesEveryValueInItsStoredForm)
             expected.insert(row.name);
         }
     }
+    EXPECT_EQ(expected.size(), 232u - 2u - 13u);
+    // The recent-file slots of the default count, empty.
+    for (int slot = 0; slot < 8; ++slot) {
+        expected.insert("Recent Files " + std::to_string(slot));
+    }
     const std::vector<std::string> names = host::getSettingsStore().names(kKey);
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), expected);
-    EXPECT_EQ(expected.size(), 232u - 2u - 13u);
+    EXPECT_EQ(stored("Recent Files 0")->bytes, std::vector<uint8_t>{0});
 
     EXPECT_EQ(stored("Version")->bytes, int32Bytes(1));
     EXPECT_EQ(stored("StatusWindow")->bytes, int32Bytes(1));    // a flag as a 32-bit 1

@@ -16,12 +16,15 @@
 #include "app/DialogState.h"
 #include "app/HelpManager.h"
 #include "app/PrefMgr.h"
+#include "app/MenuBarWrapper.h"
+#include "app/MenuMgr.h"
 #include "app/StatusText.h"
 #include "app/applicationManager.h"
 #include "app/frameWindow.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
+#include "error/MessageDialog.h"
 #include "error/MessageLog.h"
 #include "error/VixException.h"
 #include "foundation/Units.h"
@@ -192,6 +195,48 @@ void checkKeysAndClicks()
     }
 }
 
+// The labels of a menu's items, "-" for a separator, with each item's id.
+std::vector<std::pair<int, std::string>> menuItems(wxMenu* menu)
+{
+    std::vector<std::pair<int, std::string>> items;
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+        items.emplace_back(item->IsSeparator() ? 0 : item->GetId(),
+                           item->IsSeparator() ? "-" : item->GetItemLabel().utf8_string());
+    }
+    return items;
+}
+
+void checkFrameAndMenus()
+{
+    EXPECT_EQ(gFrameWindow->GetId(), 6000);
+    ASSERT_NE(gFrameWindow->GetStatusBar(), nullptr);
+    EXPECT_EQ(gFrameWindow->GetStatusBar()->GetFieldsCount(), 1);
+    // The frame starts where the stored placement puts it.
+    EXPECT_EQ(gFrameWindow->GetPosition(), wxPoint(100, 120));
+    EXPECT_EQ(gFrameWindow->GetSize(), wxSize(800, 600));
+
+    wxMenuBar* bar = gFrameWindow->GetMenuBar();
+    ASSERT_NE(dynamic_cast<wxMenuBarWrapper*>(bar), nullptr);
+    ASSERT_EQ(bar->GetMenuCount(), 2u);
+    EXPECT_EQ(bar->GetMenuLabel(0), "&File");
+    EXPECT_EQ(bar->GetMenuLabel(1), "&Help");
+    const std::vector<std::pair<int, std::string>> file = menuItems(bar->GetMenu(0));
+    const std::vector<std::pair<int, std::string>> fileStart = {
+        {101, "&New Plan"}, {102, "&Open Plan..."}, {1719, "Sta&rtup Options..."}, {0, "-"}, {116, "E&xit"}};
+    ASSERT_GE(file.size(), fileStart.size());
+    EXPECT_EQ(std::vector(file.begin(), file.begin() + 5), fileStart);
+    const std::vector<std::pair<int, std::string>> help = menuItems(bar->GetMenu(1));
+    ASSERT_FALSE(help.empty());
+    EXPECT_EQ(help.front(), (std::pair<int, std::string>{801, "Contents and &Index..."}));
+    EXPECT_EQ(help.back(), (std::pair<int, std::string>{807, "&About Olvaro..."}));
+
+    // Highlighting an item shows its prompt and makes it the help context.
+    wxMenuEvent highlight(wxEVT_MENU_HIGHLIGHT, 1719, bar->GetMenu(0));
+    gFrameWindow->ProcessWindowEvent(highlight);
+    EXPECT_EQ(getMainStatusText(), "Open the Startup Options dialog.");
+    EXPECT_EQ(HelpManager::getMenuHelpContext(), 1719);
+}
+
 } // namespace
 
 TEST(ProgramRun, StartsDrivesAndEndsWithItsLogLines)
@@ -206,9 +251,31 @@ TEST(ProgramRun, StartsDrivesAndEndsWithItsLogLines)
     int reportedAfter = 0;
     std::vector<std::string> startLines;
 
+    // A stored placement, not maximised.
+    {
+        host::SettingsStore store(host::getSettingsStorePath());
+        WindowPlacementRecord placement = WindowPlacementRecord::fromBytes(getPrefMgr().getRecord(7));
+        placement.value(1) = 100;
+        placement.value(2) = 120;
+        placement.value(3) = 800;
+        placement.value(4) = 600;
+        placement.value(5) = 0;
+        ASSERT_TRUE(store.set(PrefMgr::kKeyPath, "Window Placement Flags",
+                              {host::StoredKind::binary, placement.toBytes()}));
+    }
+    // Held messages are shown by a recorder, never in a dialog.
+    std::vector<int> presented;
+    testing_support::HookGuard presenter(error::implementation::setMessageDialogPresenter, [&](MessageRecord& record) {
+        presented.push_back(record.code);
+        return kAnswerOK;
+    });
+    std::shared_ptr<MessageModeGuard> logOnly;
+    bool exitedThroughMenu = false;
+
     const testing_support::ProgramRun run = testing_support::runProgramInProcess([&] {
         startLines = logEntries();
         ASSERT_NE(gFrameWindow, nullptr);
+        checkFrameAndMenus();
         documents = wxStandardPaths::Get().GetDocumentsDir().utf8_string();
 
         // A fresh store answers the defaults.
@@ -232,14 +299,26 @@ TEST(ProgramRun, StartsDrivesAndEndsWithItsLogLines)
         checkKeysAndClicks();
 
         // An exception out of an event handler of the main loop is reported
-        // and the loop goes on to the next event.
+        // and the loop goes on to the next event. The frame holds messages
+        // while it lives; this part only logs them.
+        logOnly = std::make_shared<MessageModeGuard>(kModeLogOnly);
         reportedBefore = watch.count("A required internal condition was not met");
         wxTheApp->CallAfter([] { throw VixException(__FILE_NAME__, __LINE__, kVixRequiredConditionFailed, "x"); });
         wxTheApp->CallAfter([&] {
             stillRunningAfterException = gFrameWindow != nullptr;
             reportedAfter = watch.count("A required internal condition was not met");
+            logOnly.reset();
+            // The frame moved by the user is stored where it went, and File >
+            // Exit ends the program.
+            gFrameWindow->Move(200, 150);
+            pumpEventsUntil([] {
+                return WindowPlacementRecord::fromBytes(getPrefMgr().getRecord(7)).value(1) == 200;
+            }, 3000);
+            wxMenu* fileMenu = gFrameWindow->GetMenuBar()->GetMenu(0);
+            exitedThroughMenu = fileMenu->SendEvent(116);
         });
     });
+    EXPECT_TRUE(exitedThroughMenu);
 
     EXPECT_TRUE(run.scriptRan);
     EXPECT_EQ(run.exitCode, 0);
@@ -293,9 +372,18 @@ TEST(ProgramRun, StartsDrivesAndEndsWithItsLogLines)
     EXPECT_GE(findEntry(startLines, "Done initializing application\n"), 0);
     EXPECT_LT(findEntry(startLines, "Closing down copy manager\n"), 0);
 
-    // Closing the frame saved the preferences: "Version" as 1.
+    // Closing the frame saved the preferences: "Version" as 1, and the
+    // place the frame was moved to.
     host::SettingsStore store(host::getSettingsStorePath());
     const auto version = store.query(PrefMgr::kKeyPath, "Version");
     ASSERT_TRUE(version.has_value());
     EXPECT_EQ(version->bytes, (std::vector<uint8_t>{1, 0, 0, 0}));
+    const auto placement = store.query(PrefMgr::kKeyPath, "Window Placement Flags");
+    ASSERT_TRUE(placement.has_value());
+    WindowPlacementRecord stored = WindowPlacementRecord::fromBytes(placement->bytes);
+    EXPECT_EQ(stored.value(1), 200);
+    EXPECT_EQ(stored.value(2), 150);
+    EXPECT_EQ(stored.value(3), 800);
+    EXPECT_EQ(stored.value(5), 0);
+    EXPECT_TRUE(presented.empty());
 }

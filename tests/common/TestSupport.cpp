@@ -5,11 +5,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/init.h>
 #include <wx/log.h>
 
@@ -72,6 +74,14 @@ void ensureGui()
 
 bool pumpEventsUntil(const std::function<bool()>& done, int milliseconds)
 {
+    // The toolkit's events are only dispatched through an active event loop;
+    // outside the program's main loop a test runs one of its own.
+    std::unique_ptr<wxGUIEventLoop> loop;
+    std::unique_ptr<wxEventLoopActivator> active;
+    if (wxTheApp != nullptr && wxEventLoopBase::GetActive() == nullptr) {
+        loop = std::make_unique<wxGUIEventLoop>();
+        active = std::make_unique<wxEventLoopActivator>(loop.get());
+    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) {

@@ -157,7 +157,7 @@ TEST(CommandData, TableIsBuiltOnceFromTheToolbarsAndNamesItsCommands)
 TEST(CommandData, EnablesTheFrameMenuItemsAndToolbarButtonsOfItsCommands)
 {
     testing_support::ensureGui();
-    auto* frame = new frameWindow();
+    auto* frame = createMainFrame("Olvaro 9.0");
     auto* menuBar = new wxMenuBar();
     auto* menu = new wxMenu();
     for (const int id : {432, 383, 384, 9001, 9002}) {

@@ -122,7 +122,7 @@ TEST(Timers, SelfLoggingDebugTimerWithoutNameWritesOnlyTheTimes)
 TEST(Timers, ShowDrawTimeWritesTheRoundedTimeIntoTheStatusBarOnlyWhenTheFlagIsOn)
 {
     testing_support::ensureGui();
-    auto* frame = new frameWindow();
+    auto* frame = createMainFrame("Olvaro 9.0");
     wxStatusBar* bar = frame->GetStatusBar();
     ASSERT_NE(bar, nullptr);
 

@@ -1,0 +1,213 @@
+#include "app/AcceleratorTables.h"
+
+#include <cctype>
+#include <sstream>
+
+#include <wx/accel.h>
+#include <wx/defs.h>
+
+#include "app/StringTable.h"
+#include "error/MessagingSystem.h"
+
+namespace {
+
+// The key names of the keys that have no character of their own.
+struct KeyName {
+    int code;
+    const char* name;
+};
+
+const KeyName kKeyNames[] = {
+    {WXK_BACK, "Backspace"},       {WXK_DELETE, "Delete"},       {WXK_START, "Start"},
+    {WXK_LBUTTON, "Left Button"},  {WXK_RBUTTON, "Right Button"}, {WXK_CANCEL, "Break"},
+    {WXK_MBUTTON, "Middle Button"}, {WXK_CLEAR, "Num 5"},        {WXK_SHIFT, "Shift"},
+    {WXK_ALT, "Alt"},              {WXK_CONTROL, "Ctrl"},        {WXK_MENU, "Menu"},
+    {WXK_PAUSE, "Pause"},          {WXK_CAPITAL, "Caps Lock"},   {WXK_END, "End"},
+    {WXK_HOME, "Home"},            {WXK_LEFT, "Left"},           {WXK_UP, "Up"},
+    {WXK_RIGHT, "Right"},          {WXK_DOWN, "Down"},           {WXK_SELECT, "Select"},
+    {WXK_PRINT, "Print"},          {WXK_EXECUTE, "Execute"},     {WXK_SNAPSHOT, "Prnt Scrn"},
+    {WXK_INSERT, "Insert"},        {WXK_HELP, "Help"},           {WXK_NUMPAD0, "Num 0"},
+    {WXK_NUMPAD1, "Num 1"},        {WXK_NUMPAD2, "Num 2"},       {WXK_NUMPAD3, "Num 3"},
+    {WXK_NUMPAD4, "Num 4"},        {WXK_NUMPAD5, "Num 5"},       {WXK_NUMPAD6, "Num 6"},
+    {WXK_NUMPAD7, "Num 7"},        {WXK_NUMPAD8, "Num 8"},       {WXK_NUMPAD9, "Num 9"},
+    {WXK_MULTIPLY, "Num *"},       {WXK_ADD, "Num +"},           {WXK_SEPARATOR, "Separator"},
+    {WXK_SUBTRACT, "Num -"},       {WXK_DECIMAL, "Num Del"},     {WXK_DIVIDE, "Num /"},
+    {WXK_NUMLOCK, "Num Lock"},     {WXK_SCROLL, "Scroll Lock"},  {WXK_PAGEUP, "Page Up"},
+    {WXK_PAGEDOWN, "Page Down"},   {WXK_NUMPAD_ENTER, "Num Enter"}, {WXK_NUMPAD_MULTIPLY, "Num *"},
+    {WXK_NUMPAD_ADD, "Num +"},     {WXK_NUMPAD_SUBTRACT, "Num -"}, {WXK_NUMPAD_DECIMAL, "Num Del"},
+    {WXK_NUMPAD_DIVIDE, "Num /"},  {WXK_WINDOWS_LEFT, "Left Windows"}, {WXK_WINDOWS_RIGHT, "Right Windows"},
+    {WXK_WINDOWS_MENU, "Application"},
+};
+
+// The name of a key that is no character: the function keys by number, the
+// others from the table; null for a key that is a character.
+const char* virtualKeyName(int code, std::string& buffer)
+{
+    if (code >= WXK_F1 && code <= WXK_F24) {
+        buffer = "F" + std::to_string(code - WXK_F1 + 1);
+        return buffer.c_str();
+    }
+    for (const KeyName& key : kKeyNames) {
+        if (key.code == code) {
+            return key.name;
+        }
+    }
+    return nullptr;
+}
+
+bool isVirtualKey(int code)
+{
+    return code == WXK_DELETE || code >= WXK_START;
+}
+
+} // namespace
+
+std::string makeHotKeyText(int keyCode, int flags)
+{
+    std::string text;
+    if ((flags & kAccelCtrl) != 0) {
+        text += loadResourceString(8972);
+    }
+    if ((flags & kAccelShift) != 0) {
+        text += loadResourceString(8973);
+    }
+    if ((flags & kAccelAlt) != 0) {
+        text += loadResourceString(8974);
+    }
+    if (isVirtualKey(keyCode)) {
+        std::string buffer;
+        if (const char* name = virtualKeyName(keyCode, buffer)) {
+            text += name;
+        }
+        return text;
+    }
+    switch (keyCode) {
+    case 9: text += loadResourceString(8976); break;
+    case 10:
+    case 13: text += loadResourceString(6940); break;
+    case 27: text += loadResourceString(6941); break;
+    case 32: text += loadResourceString(8975); break;
+    default: text += static_cast<char>(std::toupper(static_cast<unsigned char>(keyCode))); break;
+    }
+    return text;
+}
+
+std::vector<std::string> getAcceleratorTableNames(int32_t /*command*/)
+{
+    std::vector<std::string> names;
+    std::istringstream list("Plan,Layout,Elevation,3D Views,Materials List,CAD Detail,Raytrace,Startup");
+    for (std::string name; std::getline(list, name, ',');) {
+        names.push_back(name);
+    }
+    return names;
+}
+
+void AcceleratorTable::buildIndex()
+{
+    mIndex.clear();
+    for (size_t position = 0; position < mEntries.size(); ++position) {
+        mIndex[mEntries[position].command] = position;
+    }
+}
+
+std::vector<AcceleratorEntry> AcceleratorTable::getToolkitEntries() const
+{
+    std::vector<AcceleratorEntry> entries = mEntries;
+    for (const AcceleratorEntry& entry : mEntries) {
+        if (entry.flags == 0 && entry.keyCode >= 'A' && entry.keyCode <= 'Z') {
+            entries.push_back({0, entry.keyCode - 'A' + 'a', entry.command});
+        }
+    }
+    return entries;
+}
+
+wxAcceleratorTable AcceleratorTable::toWxTable() const
+{
+    const std::vector<AcceleratorEntry> entries = getToolkitEntries();
+    if (entries.empty()) {
+        return wxNullAcceleratorTable;
+    }
+    std::vector<wxAcceleratorEntry> wxEntries;
+    wxEntries.reserve(entries.size());
+    for (const AcceleratorEntry& entry : entries) {
+        wxEntries.emplace_back(entry.flags, entry.keyCode, entry.command);
+    }
+    return wxAcceleratorTable(static_cast<int>(wxEntries.size()), wxEntries.data());
+}
+
+void AcceleratorTables::addTable(const std::string& name, std::vector<AcceleratorEntry> entries)
+{
+    if (aTables.count(name) != 0) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "aTables.find(name) == aTables.end()");
+    }
+    for (const AcceleratorEntry& entry : entries) {
+        mHotKeyTexts[entry.command] = makeHotKeyText(entry.keyCode, entry.flags);
+    }
+    aTables[name] = AcceleratorTable(std::move(entries));
+}
+
+void AcceleratorTables::addEntry(const std::string& tableName, int32_t command, int keyCode, int flags)
+{
+    int stored = keyCode;
+    if (flags == 0 && keyCode <= 126 && keyCode >= 0 && std::isalpha(static_cast<unsigned char>(keyCode))) {
+        stored = std::toupper(static_cast<unsigned char>(keyCode));
+    }
+    aTables[tableName].getEntries().push_back({flags, stored, command});
+    mHotKeyTexts[command] = makeHotKeyText(keyCode, flags);
+}
+
+int AcceleratorTables::addEntryToCommandTables(int32_t command, int keyCode, int flags)
+{
+    const std::vector<std::string> names = getAcceleratorTableNames(command);
+    for (const std::string& name : names) {
+        addEntry(name, command, keyCode, flags);
+    }
+    return static_cast<int>(names.size());
+}
+
+std::set<int32_t> AcceleratorTables::findCommandsForKey(int32_t command, int keyCode, int flags) const
+{
+    std::set<int32_t> found;
+    for (const std::string& name : getAcceleratorTableNames(command)) {
+        const auto table = aTables.find(name);
+        if (table == aTables.end()) {
+            return found;
+        }
+        for (const AcceleratorEntry& entry : table->second.getEntries()) {
+            if (entry.keyCode == keyCode && entry.flags == flags) {
+                found.insert(entry.command);
+            }
+        }
+    }
+    return found;
+}
+
+void AcceleratorTables::addEditBehaviorKeys()
+{
+    const struct {
+        int keyCode;
+        int flags;
+    } keys[] = {{90, kAccelAlt}, {47, kAccelAlt}, {90, 0}, {47, 0}, {88, 0}, {46, 0}, {67, 0}, {44, 0}, {70, 0}};
+    for (const auto& key : keys) {
+        if (findCommandsForKey(kEditBehaviorCommand, key.keyCode, key.flags).empty()) {
+            addEntryToCommandTables(kEditBehaviorCommand, key.keyCode, key.flags);
+        }
+    }
+}
+
+AcceleratorTable AcceleratorTables::getTable(const std::string& name) const
+{
+    const auto table = aTables.find(name);
+    if (table == aTables.end()) {
+        return {};
+    }
+    AcceleratorTable copy = table->second;
+    copy.buildIndex();
+    return copy;
+}
+
+std::string AcceleratorTables::getHotKeyText(int32_t command) const
+{
+    const auto text = mHotKeyTexts.find(command);
+    return text == mHotKeyTexts.end() ? std::string() : text->second;
+}

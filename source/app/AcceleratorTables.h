@@ -1,0 +1,89 @@
+#pragma once
+// The hot keys of the program: one named accelerator table per window kind,
+// installed on the frame by the window that becomes active, and the hot-key
+// text of every command for the menus.
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+class wxAcceleratorTable;
+
+// Modifier flags of an entry.
+constexpr int kAccelAlt = 1;
+constexpr int kAccelCtrl = 2;
+constexpr int kAccelShift = 4;
+
+struct AcceleratorEntry {
+    int flags = 0;
+    int keyCode = 0;
+    int32_t command = 0;
+    bool operator==(const AcceleratorEntry&) const = default;
+};
+
+class AcceleratorTable {
+public:
+    AcceleratorTable() = default;
+    explicit AcceleratorTable(std::vector<AcceleratorEntry> entries) : mEntries(std::move(entries)) {}
+
+    const std::vector<AcceleratorEntry>& getEntries() const { return mEntries; }
+    std::vector<AcceleratorEntry>& getEntries() { return mEntries; }
+    // Command id to the position of its entry (the last one wins); filled by
+    // buildIndex, which copies made for windows run.
+    const std::map<int32_t, size_t>& getIndex() const { return mIndex; }
+    void buildIndex();
+
+    // The toolkit's table: the entries, and for every upper-case letter
+    // without modifiers its lower-case letter too. No entries give the
+    // toolkit's null table.
+    wxAcceleratorTable toWxTable() const;
+    // The entries the toolkit's table is made of.
+    std::vector<AcceleratorEntry> getToolkitEntries() const;
+
+private:
+    std::vector<AcceleratorEntry> mEntries;
+    std::map<int32_t, size_t> mIndex;
+};
+
+class AcceleratorTables {
+public:
+    // Stores a whole table under a new name, then records the hot-key text of
+    // each entry in order. A name that exists already is a failed check; its
+    // entries are replaced.
+    void addTable(const std::string& name, std::vector<AcceleratorEntry> entries);
+    // Appends one entry to the named table (made when missing) and records
+    // the command's hot-key text. A letter without modifiers is stored in
+    // upper case.
+    void addEntry(const std::string& tableName, int32_t command, int keyCode, int flags);
+    // addEntry in every table the command is available in; answers how many.
+    int addEntryToCommandTables(int32_t command, int keyCode, int flags);
+    // The commands bound to the key in the command's tables, in table order,
+    // stopping at the first table that does not exist.
+    std::set<int32_t> findCommandsForKey(int32_t command, int keyCode, int flags) const;
+    // The keys of the edit behaviour command that nothing else uses.
+    void addEditBehaviorKeys();
+
+    // A copy of the named table with its index; an empty one when missing.
+    AcceleratorTable getTable(const std::string& name) const;
+    bool hasTable(const std::string& name) const { return aTables.count(name) != 0; }
+
+    std::string getHotKeyText(int32_t command) const;
+    void clearHotKeyTexts() { mHotKeyTexts.clear(); }
+    void eraseTable(const std::string& name) { aTables.erase(name); }
+
+private:
+    std::map<std::string, AcceleratorTable> aTables;
+    std::map<int32_t, std::string> mHotKeyTexts;
+};
+
+// The command that binds keys for the edit framework's drag modifiers.
+constexpr int32_t kEditBehaviorCommand = 20231;
+
+// The display text of a key: "Ctrl+", "Shift+", "Alt+" and the key's name.
+std::string makeHotKeyText(int keyCode, int flags);
+
+// The names of the tables a command is available in, in the hot-key
+// component's order. Until that component narrows them, every command is
+// available in every window kind.
+std::vector<std::string> getAcceleratorTableNames(int32_t command);

@@ -1,0 +1,69 @@
+#pragma once
+// The toolkit side of a child window: a child frame of the main frame with a
+// canvas that fills its client area. The canvas turns the toolkit's mouse,
+// key, wheel, scroll, size and paint events into native messages for the
+// window procedure of its mdiWindow, and shows the window's pixel buffer.
+// The frame owns its mdiWindow and deletes it when it is destroyed.
+#include <set>
+
+#include <wx/mdi.h>
+#include <wx/timer.h>
+
+class mdiWindow;
+
+class MdiCanvas : public wxWindow {
+public:
+    MdiCanvas(wxWindow* parent, mdiWindow& owner, bool scrollBars);
+
+    // Copies the rectangle of the window's pixel buffer to the screen.
+    void showBuffer(wxDC& dc, const wxRect& rect);
+    // Keeps the pixel buffer as large as the client area.
+    void syncBufferSize();
+    // The window is going: events are no longer passed on.
+    void detachOwner();
+
+private:
+    void onMouse(wxMouseEvent& event);
+    void onWheel(wxMouseEvent& event);
+    void onLeave(wxMouseEvent& event);
+    void onKeyDown(wxKeyEvent& event);
+    void onKeyUp(wxKeyEvent& event);
+    void onScroll(wxScrollWinEvent& event);
+    void onPaint(wxPaintEvent& event);
+    void onSize(wxSizeEvent& event);
+    void onFocus(wxFocusEvent& event);
+    void onEraseBackground(wxEraseEvent& event);
+
+    mdiWindow* mOwner;
+    std::set<int> mKeysDown;
+    wxSize mBufferSize;
+};
+
+class MdiNativeFrame : public wxMDIChildFrame {
+public:
+    MdiNativeFrame(mdiWindow* owner, wxMDIParentFrame* parent, const wxString& title, const wxSize& size,
+                   bool scrollBars);
+    ~MdiNativeFrame() override;
+
+    mdiWindow* getOwner() const { return mOwner; }
+    // The window object is going first: the frame no longer passes events.
+    void detachOwner();
+    MdiCanvas* getCanvas() const { return mCanvas; }
+    // Starts or stops the repeating timer of the id (the window has one).
+    bool startTimer(int id, int milliseconds);
+    void stopTimer(int id);
+    bool isTimerRunning(int id) const;
+
+private:
+    void onClose(wxCloseEvent& event);
+    void onActivate(wxActivateEvent& event);
+    void onMenu(wxCommandEvent& event);
+    void onTimer(wxTimerEvent& event);
+    void onMove(wxMoveEvent& event);
+    void onIdle(wxIdleEvent& event);
+
+    mdiWindow* mOwner;
+    MdiCanvas* mCanvas = nullptr;
+    wxTimer mTimer;
+    int mTimerId = -1;
+};

@@ -1,0 +1,860 @@
+#include "app/basePlanWindow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <wx/menu.h>
+
+#include "app/PrefMgr.h"
+#include "app/StatusText.h"
+#include "app/TovelView.h"
+#include "app/frameWindow.h"
+#include "document/Document.h"
+#include "document/basePlan.h"
+#include "document/plan.h"
+#include "edit/EditBehavior.h"
+#include "edit/EditInfo.h"
+#include "edit/ToolRegistry.h"
+#include "edit/UndoSnapshot.h"
+#include "edit/edit.h"
+#include "edit/editEntry.h"
+#include "error/MessageKind.h"
+#include "error/MessagingSystem.h"
+#include "error/VixException.h"
+#include "host/KeyState.h"
+
+int32_t gDeleteObjectsReturnMode = 0;
+
+namespace {
+
+constexpr const char* kSource = "basePlanWindow";
+constexpr int32_t kSelectObjects = 359;
+constexpr int32_t kZoomMode = 401;
+constexpr int32_t kResetEditCommand = 871;
+// "Contextual Menu Flags" and "Cross Hair On".
+constexpr int kContextualMenuPref = 54;
+
+bool isTransient(int32_t mode)
+{
+    return containsCommandId(getTransientCommands(), mode);
+}
+
+bool isZoomCommand(int32_t mode)
+{
+    return containsCommandId(getZoomBoxCommands(), mode);
+}
+
+// An edit without an object and without selected entries.
+bool isEmptyEdit(const edit* controller)
+{
+    return controller == nullptr || (controller->getObject() == nullptr && controller->getEntries().empty());
+}
+
+// No behaviour of the edit is inside its own gesture step.
+bool isReadyForGesture(const edit* controller)
+{
+    return controller != nullptr && !controller->inPotentiallyReentrantRoutine();
+}
+
+// The edit is inside a gesture step (a behaviour runs, perhaps with a dialog
+// or a message loop of its own).
+bool isReentrant(const edit* controller)
+{
+    return controller != nullptr && controller->inPotentiallyReentrantRoutine();
+}
+
+// The signature of an edit's selection: its object and the selected part.
+std::pair<const void*, int32_t> selectionSignature(const edit* controller)
+{
+    if (controller == nullptr || controller->getObject() == nullptr) {
+        return {nullptr, -1};
+    }
+    const EditBehavior* top = controller->getTopBehavior();
+    return {controller->getObject(), top != nullptr ? top->getSelectedHandle() : -1};
+}
+
+} // namespace
+
+
+bool isPointPlacementCommand(int32_t commandId)
+{
+    return commandId == 597 || isOpeningMode(commandId) || isFireplaceMode(commandId) ||
+           isLibraryItemMode(commandId) || (commandId >= 462 && commandId <= 465);
+}
+
+// --- Construction ---------------------------------------------------------------
+
+basePlanWindow::basePlanWindow() = default;
+
+basePlanWindow::basePlanWindow(basePlan* plan, std::shared_ptr<Document> document, const devTrans* transform,
+                               uint16_t windowFlags)
+    : mdiWindow(plan, std::move(document), transform, windowFlags),
+      mEditInfo(std::make_unique<EditInfo>(getViewPtr()))
+{
+}
+
+basePlanWindow::~basePlanWindow()
+{
+    // The derived parts are gone: only the edits and the view are let go.
+    if (isLive()) {
+        destroyEdits();
+        mdiWindow::releaseView();
+    }
+    mEditInfo.reset();
+}
+
+void basePlanWindow::destroyEdits()
+{
+    if (mEditInfo == nullptr) {
+        return;
+    }
+    for (;;) {
+        edit* active = mEditInfo->getEdit();
+        edit* move = mEditInfo->getMoveEdit();
+        mEditInfo->clearEdit();
+        mEditInfo->setMoveEdit(nullptr);
+        edit::destroy(active);
+        edit::destroy(move);
+        if (mEditInfo->getEntryCount() <= 1) {
+            break;
+        }
+        mEditInfo->popEntry();
+    }
+}
+
+bool basePlanWindow::create(int32_t kind, const std::string& title)
+{
+    const bool made = mdiWindow::create(kind, title);
+    if (made && mEditInfo != nullptr && mEditInfo->getMode() == 481) {
+        postFrameCommand(kSelectObjects);
+    }
+    return made;
+}
+
+bool basePlanWindow::releaseView()
+{
+    if (mEditInfo != nullptr && getViewPtr() != nullptr) {
+        resetEdit();
+        // Whatever edits remain end with the view they work on.
+        destroyEdits();
+    }
+    return mdiWindow::releaseView();
+}
+
+// --- Posting ------------------------------------------------------------------------
+
+void basePlanWindow::postFrameCommand(int32_t id)
+{
+    if (gFrameWindow == nullptr) {
+        return;
+    }
+    auto* event = new wxCommandEvent(wxEVT_MENU, id);
+    event->SetEventObject(gFrameWindow);
+    gFrameWindow->GetEventHandler()->QueueEvent(event);
+}
+
+void basePlanWindow::postQueuedCommand()
+{
+    if (mCommandQueue.empty()) {
+        return;
+    }
+    const int32_t id = mCommandQueue.front();
+    mCommandQueue.pop_front();
+    postFrameCommand(id);
+}
+
+bool basePlanWindow::postFirstQueuedCommand()
+{
+    if (mCommandQueue.empty()) {
+        return false;
+    }
+    postQueuedCommand();
+    return true;
+}
+
+void basePlanWindow::discardMoveEdit(bool)
+{
+    if (mEditInfo == nullptr) {
+        return;
+    }
+    edit* move = mEditInfo->getMoveEdit();
+    mEditInfo->setMoveEdit(nullptr);
+    edit::destroy(move);
+}
+
+// --- Press ---------------------------------------------------------------------------
+
+bool basePlanWindow::onButtonDown(const mouseEvent& event)
+{
+    mSwallowButtonUp = false;
+    TovelView* view = getViewPtr();
+    if (!isLive() || view == nullptr || !view->isWindowValid() || view->getBasePlanPtr() == nullptr ||
+        mEditInfo == nullptr) {
+        return false;
+    }
+    if (mdiWindow::onButtonDown(event)) {
+        return true;
+    }
+    rememberDragStart(event);
+    if (gDeleteObjectsReturnMode != 0) {
+        return true;
+    }
+    buttonDownOnEdit(event);
+    return true;
+}
+
+bool basePlanWindow::onLeftButtonDown(const mouseEvent& event)
+{
+    const int32_t mode = event.control ? kSelectObjects : mEditInfo->getMode();
+    return newEditAtPoint(event, mode);
+}
+
+bool basePlanWindow::onRightButtonDown(const mouseEvent& event)
+{
+    return newEditAtPoint(event, kSelectObjects);
+}
+
+bool basePlanWindow::onMiddleButtonDown(const mouseEvent& event)
+{
+    return onMiddleButtonDownExtra(event);
+}
+
+bool basePlanWindow::editOwnsClick(const mouseEvent& event) const
+{
+    const edit* current = mEditInfo->getEdit();
+    if (current != nullptr) {
+        return (current->getFlags() & kEditFlagStep) != 0 || (event.leftButton && isReentrant(current));
+    }
+    return mEditInfo->getMoveEdit() != nullptr;
+}
+
+bool basePlanWindow::newEditAtPoint(const mouseEvent& event, int32_t mode)
+{
+    edit* current = mEditInfo->getEdit();
+    if (current != nullptr && !isEmptyEdit(current) && current->offerPointToBehaviors(event.x, event.y)) {
+        return false;
+    }
+    if (editOwnsClick(event)) {
+        return false;
+    }
+    if (isTransient(mEditInfo->getMode())) {
+        return false;
+    }
+    const bool extend = event.shift || event.control;
+    const bool plainSelect = mode == kSelectObjects && !event.control;
+    if (!extend && !plainSelect) {
+        return false;
+    }
+    if (plainSelect && !extend && current != nullptr) {
+        mEditInfo->clearEdit();
+        edit::destroy(current);
+    }
+    edit* previous = mEditInfo->getEdit();
+    mEditInfo->clearEdit();
+    edit* made = newEditForMode(*getViewPtr(), mode, mEditInfo->getMode());
+    if (made != nullptr && previous != nullptr) {
+        // The new selection starts with what the previous one held.
+        for (const auto& entry : previous->getEntries()) {
+            made->appendEntry(std::make_unique<editEntry>(*entry));
+        }
+        made->setObject(previous->getObject());
+    }
+    edit::destroy(previous);
+    mEditInfo->setEdit(made);
+    if (mEditInfo->getEdit() != nullptr) {
+        return startSelectionAtPoint(event);
+    }
+    return false;
+}
+
+bool basePlanWindow::startSelectionAtPoint(const mouseEvent& event)
+{
+    edit* current = mEditInfo->getEdit();
+    if (current == nullptr || !isReadyForGesture(current)) {
+        return current != nullptr;
+    }
+    if (event.button >= kMouseLeft && event.button <= kMouseExtra2) {
+        current->setKeyState(event.button - 1);
+    }
+    current->offerPointToBehaviors(event.x, event.y);
+    const bool started = current->buttonDown(event);
+    if (started && mEditInfo->getEdit() == current) {
+        mEditInfo->clearEdit();
+        mEditInfo->setMoveEdit(current);
+        refreshWindow();
+        return true;
+    }
+    retireEdit(mEditInfo->getEdit(), true, true);
+    return mEditInfo->getActiveEdit() != nullptr;
+}
+
+bool basePlanWindow::buttonDownOnEdit(const mouseEvent& event)
+{
+    if (edit* move = mEditInfo->getMoveEdit()) {
+        if (EditBehavior* top = move->getTopBehavior()) {
+            (void)top;
+            move->buttonDown(event);
+        }
+        return true;
+    }
+    edit* current = mEditInfo->getEdit();
+    if (current == nullptr || isReadyForGesture(current)) {
+        return startSelectionAtPoint(event);
+    }
+    return false;
+}
+
+bool basePlanWindow::rememberDragStart(const mouseEvent& event)
+{
+    edit* current = mEditInfo->getEdit();
+    if (current == nullptr || isEmptyEdit(current) || editOwnsClick(event) || event.shift ||
+        mEditInfo->getMode() == kZoomMode) {
+        return false;
+    }
+    if (current->offerPointToBehaviors(event.x, event.y)) {
+        return false;
+    }
+    const auto signature = selectionSignature(current);
+    if (!isEmptyEdit(mEditInfo->getActiveEdit())) {
+        resetEdit();
+    }
+    mLastSelection = signature;
+    return true;
+}
+
+// --- Release -------------------------------------------------------------------------
+
+bool basePlanWindow::onButtonUp(const mouseEvent& event)
+{
+    TovelView* view = getViewPtr();
+    if (!isLive() || view == nullptr || !view->isWindowValid() || view->getBasePlanPtr() == nullptr ||
+        mEditInfo == nullptr) {
+        return false;
+    }
+    const bool result = mdiWindow::onButtonUp(event);
+    if (mEditInfo->getMoveEdit() == nullptr && mEditInfo->getEdit() == nullptr) {
+        mEditInfo->restoreMode(*this, false);
+    }
+    refreshWindow();
+    return result;
+}
+
+bool basePlanWindow::endMoveEditAt(const mouseEvent& event)
+{
+    bool handled = false;
+    const bool goesOn = mEditInfo->endMoveEdit(event, *this, handled);
+    refreshWindow();
+    return !goesOn || handled;
+}
+
+bool basePlanWindow::onLeftButtonUp(const mouseEvent& event)
+{
+    if (mEditInfo->getMoveEdit() != nullptr && endMoveEditAt(event)) {
+        return true;
+    }
+    if (mSwallowButtonUp) {
+        mSwallowButtonUp = false;
+        return true;
+    }
+    const mouseEvent& down = getLastButtonDown();
+    const double distance = std::hypot(static_cast<double>(event.x - down.x), static_cast<double>(event.y - down.y));
+    if (!(distance < static_cast<double>(getPrefMgr().getInt(kPrefMouseClickTolerance)))) {
+        return false;
+    }
+    if (!clickSelect(event, mEditInfo->getMode())) {
+        return false;
+    }
+    if (edit* current = mEditInfo->getEdit()) {
+        mLastSelection = selectionSignature(current);
+    }
+    return true;
+}
+
+bool basePlanWindow::clickSelect(const mouseEvent& event, int32_t mode)
+{
+    resetEdit();
+    if (event.button == kMouseLeft &&
+        (mode == 466 || mode == 23481 || mode == 467 || mode == 481 || mode == 367)) {
+        return false;
+    }
+    if (mEditInfo->getEdit() == nullptr) {
+        edit* made = newEditForMode(*getViewPtr(), mode, mEditInfo->getMode());
+        mEditInfo->setEdit(made);
+    }
+    if (mEditInfo->getEdit() != nullptr) {
+        startSelectionAtPoint(event);
+        if (mEditInfo->getMoveEdit() != nullptr && endMoveEditAt(event)) {
+            return true;
+        }
+    }
+    return mEditInfo->getEdit() != nullptr;
+}
+
+bool basePlanWindow::onRightButtonUp(const mouseEvent& event)
+{
+    const bool movedAtEntry = mEditInfo->getMoveEdit() != nullptr;
+    if (movedAtEntry) {
+        bool handled = false;
+        mEditInfo->endMoveEdit(event, *this, handled);
+        if (handled) {
+            return true;
+        }
+    }
+    if (isReentrant(mEditInfo->getMoveEdit())) {
+        return true;
+    }
+    const mouseEvent& down = getLastButtonDown();
+    const double distance = std::hypot(static_cast<double>(event.x - down.x), static_cast<double>(event.y - down.y));
+    bool result = false;
+    if (distance < static_cast<double>(getPrefMgr().getInt(kPrefMouseClickTolerance)) &&
+        !(movedAtEntry && mEditInfo->getEdit() != nullptr)) {
+        if (mEditInfo->getEdit() != nullptr) {
+            resetEdit();
+        }
+        result = clickSelect(event, kSelectObjects);
+    }
+    if (edit* current = mEditInfo->getEdit()) {
+        current->setReturnMode(mEditInfo->getMode());
+    }
+    showEditContextMenu(event.x, event.y);
+    return result;
+}
+
+bool basePlanWindow::onOtherButtonUp(const mouseEvent& event)
+{
+    if (mEditInfo->getMoveEdit() == nullptr) {
+        return false;
+    }
+    bool handled = false;
+    return !mEditInfo->endMoveEdit(event, *this, handled);
+}
+
+void basePlanWindow::showEditContextMenu(int32_t x, int32_t y)
+{
+    edit* current = mEditInfo->getEdit();
+    wxWindow* canvas = getCanvas();
+    if (current == nullptr || isEmptyEdit(current) || canvas == nullptr) {
+        return;
+    }
+    const auto signature = selectionSignature(current);
+    if (!getPrefMgr().getFlag(kContextualMenuPref) || signature == mLastSelection) {
+        wxMenu menu;
+        for (const int32_t id : current->buildContextMenu()) {
+            if (id == kMenuSeparator) {
+                menu.AppendSeparator();
+            } else {
+                menu.Append(id, wxString::Format("%d", id));
+            }
+        }
+        if (menu.GetMenuItemCount() > 0) {
+            canvas->PopupMenu(&menu, x, y);
+        }
+    }
+    mLastSelection = signature;
+}
+
+// --- Move ----------------------------------------------------------------------------
+
+bool basePlanWindow::onMouseMove(const mouseEvent& event)
+{
+    if (gMdiMessageDepth >= 2 || mEditInfo == nullptr) {
+        return false;
+    }
+    if (mCommandQueue.empty()) {
+        mEditInfo->mouseMove(event);
+    } else if (mEditInfo->getMoveEdit() == nullptr) {
+        postQueuedCommand();
+    }
+    updateHover(event);
+    if (mEditInfo->getMoveEdit() != nullptr) {
+        refreshWindow();
+    }
+    return true;
+}
+
+void basePlanWindow::updateHover(const mouseEvent& event)
+{
+    if (mEditInfo->getMoveEdit() != nullptr) {
+        return;
+    }
+    (void)event;
+}
+
+void basePlanWindow::onMouseLeave()
+{
+}
+
+// --- Keys -----------------------------------------------------------------------------
+
+int32_t basePlanWindow::onKeyDown(uint32_t virtualKey, uint32_t keyData)
+{
+    if ((keyData & (1u << 30)) == 0) {
+        if (edit* move = mEditInfo != nullptr ? mEditInfo->getMoveEdit() : nullptr) {
+            move->trackMove(move->getCurrentDevicePoint());
+        }
+    }
+    if (isLive() && !host::isKeyDown(host::Key::Shift)) {
+        if (mShiftPending) {
+            refreshWindow();
+        }
+        mShiftPending = false;
+    }
+    return mdiWindow::onKeyDown(virtualKey, keyData);
+}
+
+int32_t basePlanWindow::onKeyUp(uint32_t, uint32_t)
+{
+    if (edit* move = mEditInfo != nullptr ? mEditInfo->getMoveEdit() : nullptr) {
+        move->trackMove(move->getCurrentDevicePoint());
+    }
+    return 1;
+}
+
+// --- Cancelling and resetting -----------------------------------------------------------
+
+void basePlanWindow::cancelDrag(bool fallBack)
+{
+    gSwallowNextRelease = true;
+    if (mEditInfo == nullptr) {
+        return;
+    }
+    edit* move = mEditInfo->getMoveEdit();
+    if (isReentrant(move)) {
+        return;
+    }
+    if (mEditInfo->closeFinishedEdit(*this) && mEditInfo->getMoveEdit() != nullptr) {
+        return;
+    }
+    move = mEditInfo->getMoveEdit();
+    if (move != nullptr) {
+        mSwallowButtonUp = true;
+        move->abortBehaviors();
+        mEditInfo->setMoveEdit(nullptr);
+        if (mEditInfo->getEdit() == nullptr) {
+            mEditInfo->setEdit(move);
+        } else {
+            edit::destroy(move);
+        }
+        retireEdit(mEditInfo->getEdit(), true, true);
+        refreshWindow();
+    } else {
+        edit* current = mEditInfo->getEdit();
+        const bool keep = current == nullptr || isEmptyEdit(current);
+        int32_t returnMode = 0;
+        if (current != nullptr) {
+            returnMode = current->getReturnMode();
+            mEditInfo->clearEdit();
+            edit::destroy(current);
+        }
+        refreshMenus();
+        if (returnMode != 0 && returnMode != mEditInfo->getMode()) {
+            setEditMode(returnMode, true);
+        }
+        if (fallBack && keep) {
+            mEditInfo->previousMode(*this);
+            return;
+        }
+    }
+    if (mEditInfo->getActiveEdit() == nullptr) {
+        mEditInfo->restoreMode(*this, true);
+    }
+}
+
+void basePlanWindow::resetEdit()
+{
+    if (mEditInfo == nullptr) {
+        return;
+    }
+    // Nothing is dropped in the middle of a gesture.
+    edit* active = mEditInfo->getActiveEdit();
+    if (mEditInfo->getMoveEdit() != nullptr || isReentrant(active)) {
+        return;
+    }
+    if (active != nullptr) {
+        active->offerPointToBehaviors(-1000, -1000);
+    }
+    discardActiveEdit();
+    setMainStatusText("");
+}
+
+void basePlanWindow::discardActiveEdit()
+{
+    edit* active = mEditInfo->getActiveEdit();
+    if (active == nullptr) {
+        return;
+    }
+    const int32_t returnMode = active->getReturnMode();
+    mEditInfo->forgetEdit(active);
+    edit::destroy(active);
+    refreshMenus();
+    if (returnMode != 0 && returnMode != mEditInfo->getMode()) {
+        setEditMode(returnMode, true);
+    }
+    mLastSelection = {nullptr, -1};
+    refreshWindow();
+}
+
+void basePlanWindow::retireEdit(edit* controller, bool menus, bool force)
+{
+    if (controller == nullptr) {
+        return;
+    }
+    if (!force && mEditInfo->getMode() == kZoomMode) {
+        return;
+    }
+    const int32_t returnMode = controller->getReturnMode();
+    mEditInfo->forgetEdit(controller);
+    edit::destroy(controller);
+    if (mEditInfo->getActiveEdit() == nullptr || menus) {
+        refreshMenus();
+    }
+    if (returnMode != 0 && returnMode != mEditInfo->getMode()) {
+        setEditMode(returnMode, true);
+    }
+}
+
+// --- Modes -----------------------------------------------------------------------------
+
+bool basePlanWindow::setEditMode(int32_t mode, bool cancel)
+{
+    if (mEditInfo == nullptr) {
+        return false;
+    }
+    // A drag under way is never interrupted: the mode is where it returns.
+    if (edit* move = mEditInfo->getMoveEdit()) {
+        move->setReturnMode(mode);
+        return false;
+    }
+    mEditInfo->closeFinishedEdit(*this);
+    if (cancel && !isTransient(mode) && !isZoomCommand(mode)) {
+        resetEdit();
+    }
+    const int32_t old = mEditInfo->getMode();
+    if (mode != old && old >= 0) {
+        if (getViewPtr() != nullptr && getViewPtr() == getFrontView()) {
+            pressModeButton(mode);
+        }
+        // A transient mode gets an entry of its own; the entry below keeps
+        // the mode it returns to.
+        if (!isTransient(mode)) {
+            mEditInfo->setMode(mode);
+        }
+        if (old != 400 && old != 402 && old != 404 && !isTransient(old)) {
+            if (getViewPtr() != nullptr) {
+                getViewPtr()->setPreviousMode(old);
+            }
+            if (edit* current = mEditInfo->getEdit()) {
+                current->setReturnMode(old);
+            }
+        }
+    }
+    if (mEditInfo->getEdit() != nullptr && !isTransient(mode)) {
+        return false;
+    }
+    const int32_t returnMode = isTransient(mode) ? old : mode;
+    const bool posted = mEditInfo->setModeEdit(*this, mode, returnMode);
+    mEditInfo->setMode(mode);
+    refreshWindow();
+    return posted;
+}
+
+void basePlanWindow::onCommandEdit(int32_t id)
+{
+    resetEdit();
+    mEditInfo->setModeEdit(*this, id, mEditInfo->getMode());
+    if (edit* current = mEditInfo->getEdit()) {
+        current->doCommand(id);
+    }
+    restoreModeIfIdle();
+}
+
+void basePlanWindow::onEditCommand(int32_t id)
+{
+    if (edit* active = mEditInfo->getActiveEdit()) {
+        active->doCommand(id);
+        refreshWindow();
+    }
+}
+
+void basePlanWindow::restoreModeIfIdle()
+{
+    if (mEditInfo != nullptr && mEditInfo->getActiveEdit() == nullptr) {
+        mEditInfo->restoreMode(*this, true);
+    }
+}
+
+void basePlanWindow::onPreviousCommand()
+{
+    mEditInfo->previousMode(*this);
+}
+
+void basePlanWindow::onNextCommand()
+{
+    mEditInfo->nextMode(*this);
+}
+
+void basePlanWindow::snapshotAndRestore()
+{
+    if (TovelView* view = getViewPtr(); view != nullptr && view->getDocument() != nullptr) {
+        takeUndoSnapshot(*view->getDocument());
+    }
+    restoreModeIfIdle();
+}
+
+// --- Commands --------------------------------------------------------------------------
+
+int32_t basePlanWindow::onCommand(int16_t id, uint32_t, int32_t)
+{
+    if (!isLive()) {
+        return 1;
+    }
+    TovelView* view = getViewPtr();
+    Document* document = view != nullptr ? view->getDocument() : nullptr;
+    if (document != nullptr && document->getFloorPlan(1) == nullptr && id != 680) {
+        getMessagingSystem().report(kSource, __LINE__, kError, 272014105, nullptr, {});
+        windowProc(wm::kCommand, 680, 0);
+        return 1;
+    }
+    return 0;
+}
+
+void basePlanWindow::onDelete()
+{
+    if (mEditInfo->getMoveEdit() != nullptr) {
+        cancelDrag(false);
+    }
+    edit* current = mEditInfo->getEdit();
+    if (current == nullptr || isEmptyEdit(current)) {
+        if (mEditInfo->getActiveEdit() == nullptr) {
+            mEditInfo->restoreMode(*this, true);
+        }
+        return;
+    }
+    deleteSelection();
+    restoreModeIfIdle();
+}
+
+bool basePlanWindow::canUndo() const
+{
+    TovelView* view = getViewPtr();
+    return view != nullptr && view->getDocument() != nullptr && view->getDocument()->canUndo();
+}
+
+bool basePlanWindow::canRedo() const
+{
+    TovelView* view = getViewPtr();
+    return view != nullptr && view->getDocument() != nullptr && view->getDocument()->canRedo();
+}
+
+namespace {
+
+// One undo or redo at a time waits for the idle step; a second press
+// before it ran adds nothing.
+bool canPostUndoRedo(const Document* document)
+{
+    return document != nullptr && !document->isUndoPosted() && !document->isRedoPosted();
+}
+
+} // namespace
+
+void basePlanWindow::onUndo()
+{
+    windowProc(wm::kCommand, kResetEditCommand, 0);
+    if (TovelView* view = getViewPtr(); view != nullptr && canPostUndoRedo(view->getDocument())) {
+        view->getDocument()->postUndo(view);
+    }
+}
+
+void basePlanWindow::onRedo()
+{
+    if (TovelView* view = getViewPtr(); view != nullptr && canPostUndoRedo(view->getDocument())) {
+        view->getDocument()->postRedo(view);
+    }
+}
+
+bool basePlanWindow::updateMenus(wxMenuBar* menuBar)
+{
+    mdiWindow::updateMenus(menuBar);
+    if (menuBar != nullptr) {
+        if (menuBar->FindItem(655) != nullptr) {
+            menuBar->Enable(655, canUndo());
+        }
+        if (menuBar->FindItem(667) != nullptr) {
+            menuBar->Enable(667, canRedo());
+        }
+    }
+    return false;
+}
+
+bool basePlanWindow::canClose()
+{
+    if (mEditInfo != nullptr) {
+        edit* active = mEditInfo->getActiveEdit();
+        if (isReentrant(active)) {
+            return false;
+        }
+        if (active != nullptr) {
+            mEditInfo->forgetEdit(active);
+            edit::destroy(active);
+        }
+    }
+    return mdiWindow::canClose();
+}
+
+void basePlanWindow::onBeforePaint()
+{
+}
+
+void basePlanWindow::onActivate(bool active)
+{
+    mdiWindow::onActivate(active);
+    if (active && mEditInfo != nullptr && mEditInfo->getActiveEdit() == nullptr && getViewPtr() != nullptr &&
+        getViewPtr()->getBasePlanPtr() != nullptr && mEditInfo->getMode() >= 0) {
+        mEditInfo->restoreMode(*this, false);
+    }
+}
+
+void basePlanWindow::collectCommandTables(std::vector<const CommandTable*>& tables) const
+{
+    static const CommandTable table = [] {
+        CommandTable t;
+        const auto mode = [](mdiWindow& w, int32_t id) { static_cast<basePlanWindow&>(w).onModeCommand(id); };
+        for (const int32_t id : {476, 457, 355, 356, 357, 335, 20051, 336, 337, 338, 339, 462, 463, 464, 465, 874,
+                                 466, 467, 20037}) {
+            t[id] = mode;
+        }
+        const auto commandEdit = [](mdiWindow& w, int32_t id) {
+            static_cast<basePlanWindow&>(w).onCommandEdit(id);
+        };
+        for (const int32_t id : {20050, 20216, 20077, 380, 831, 830, 833, 511, 513, 446, 579, 515, 512, 585, 23464,
+                                 725, 818}) {
+            t[id] = commandEdit;
+        }
+        const auto editCommand = [](mdiWindow& w, int32_t id) {
+            static_cast<basePlanWindow&>(w).onEditCommand(id);
+        };
+        for (const int32_t id : {20074, 445, 23487, 20088, 582, 581, 23413, 23457, 23458, 23424, 293, 275}) {
+            t[id] = editCommand;
+        }
+        t[654] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onDelete(); };
+        t[655] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onUndo(); };
+        t[667] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onRedo(); };
+        t[20147] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).cancelDrag(false); };
+        t[20151] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).cancelDrag(false); };
+        t[20141] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onPreviousCommand(); };
+        t[20142] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onNextCommand(); };
+        t[650] = [](mdiWindow& w, int32_t) {
+            auto& window = static_cast<basePlanWindow&>(w);
+            if (window.getEditInfo() != nullptr && window.getEditInfo()->getEdit() != nullptr) {
+                window.onEditCommand(650);
+            }
+        };
+        t[400] = [](mdiWindow& w, int32_t) { w.invalidate(); };
+        t[20043] = [](mdiWindow& w, int32_t id) { static_cast<basePlanWindow&>(w).setEditMode(id, true); };
+        t[23456] = [](mdiWindow& w, int32_t id) { static_cast<basePlanWindow&>(w).setEditMode(id, true); };
+        t[20231] = [](mdiWindow&, int32_t) {};
+        return t;
+    }();
+    tables.push_back(&table);
+    mdiWindow::collectCommandTables(tables);
+}

@@ -1,0 +1,296 @@
+// The frame's ways of starting work on a document: new plans, the file
+// dialog, recent files, and paths handed over, dropped or pasted.
+#include <cctype>
+#include <ctime>
+#include <filesystem>
+#include <set>
+#include <utility>
+
+#include <wx/dnd.h>
+#include <wx/event.h>
+#include <wx/filedlg.h>
+
+#include "app/AppPaths.h"
+#include "app/FloorPlanWindow.h"
+#include "app/FloorPlanWindowClass.h"
+#include "app/FrameDialogs.h"
+#include "app/MenuMgr.h"
+#include "app/PrefMgr.h"
+#include "app/StringTable.h"
+#include "app/ToolbarMgr.h"
+#include "app/TovelView.h"
+#include "app/mdiWindow.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "app/applicationManager.h"
+#include "app/frameWindow.h"
+#include "document/FileKind.h"
+#include "error/MessageKind.h"
+#include "error/MessageLog.h"
+#include "error/MessagingSystem.h"
+#include "foundation/VixUtil.h"
+
+namespace {
+
+constexpr int32_t kCommandNewPlan = 101;
+constexpr int32_t kCommandOpenPlan = 102;
+constexpr int32_t kCommandHandOver = 129;
+constexpr int32_t kCommandNewPlanInternal = 119;
+constexpr int16_t kFloorPlanObjectType = 30;
+constexpr int kUnsupportedFile = 272001021;
+constexpr int kShortRecentLabelTrace = 314007882;
+constexpr int kPrefPlanOpenDirectory = 102;
+constexpr int kPrefDefaultPlanTemplate = 125;
+constexpr int kPrefUseLastOpenDirectory = 127;
+constexpr int kPrefMetricTemplateFile = 128;
+
+// The folder the file dialog last showed during this run.
+std::string& openDirectoryBuffer()
+{
+    static std::string folder;
+    return folder;
+}
+
+std::string lowerExtension(const std::string& path)
+{
+    std::string extension = std::filesystem::path(path).extension().string();
+    for (char& c : extension) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return extension;
+}
+
+} // namespace
+
+bool frameWindow::newPlanFromTemplate(const std::string& category)
+{
+    std::string templatePath;
+    if (!runOpenPlanStyleDialog(category, templatePath)) {
+        return false;
+    }
+    const int number = getPrefMgr().getFlag(kPrefMetric) ? kPrefMetricTemplateFile : kPrefDefaultPlanTemplate;
+    PrefMgr& prefs = getPrefMgr();
+    const std::string remembered = prefs.getText(number);
+    prefs.setText(number, templatePath);
+    bool created = false;
+    try {
+        created = newPlan(kCommandNewPlan);
+    } catch (...) {
+        prefs.setText(number, remembered);
+        throw;
+    }
+    prefs.setText(number, remembered);
+    return created;
+}
+
+bool frameWindow::openFileDialog()
+{
+    PrefMgr& prefs = getPrefMgr();
+    if (prefs.getInt(kPrefUseLastOpenDirectory) != 0) {
+        openDirectoryBuffer() = prefs.getText(kPrefPlanOpenDirectory);
+    }
+    FileChooserRequest request;
+    request.open = true;
+    request.filter = gApp != nullptr ? gApp->getPlanOpenFilter() : getFileFilter(2390, 1);
+    request.directory = openDirectoryBuffer();
+    request.title = loadResourceString(8002);
+    std::string chosen;
+    if (!runFileChooser(this, request, chosen)) {
+        return false;
+    }
+    const std::string folder = std::filesystem::path(chosen).parent_path().string();
+    openDirectoryBuffer() = folder;
+    prefs.setText(kPrefPlanOpenDirectory, folder.empty() ? folder : folder + "/");
+    const bool opened = openFile(chosen, true);
+    getMessagingSystem().flushDeferredMessages();
+    return opened;
+}
+
+bool frameWindow::openPassedFile(const std::string& path)
+{
+    initFileExtensionSets();
+    const std::string extension = lowerExtension(path);
+    const FileKind kind = classifyFileExtension(path);
+    if (kind == kFileKindPlan || kind == kFileKindLegacyPlan) {
+        return openFile(path, false);
+    }
+    // Pictures, metafiles and library databases have no reader here yet:
+    // they are refused like a file of an unknown kind.
+    (void)extension;
+    getMessagingSystem().report("FrameWind", __LINE__, kError, kUnsupportedFile, nullptr, {}, {path});
+    return false;
+}
+
+void frameWindow::onDropFiles(wxDropFilesEvent& event)
+{
+    initFileExtensionSets();
+    std::set<std::pair<int32_t, std::string>> opens;
+    const wxString* files = event.GetFiles();
+    for (int i = 0; i < event.GetNumberOfFiles(); ++i) {
+        std::string path = files[i].utf8_string();
+        if (classifyFileExtension(path) == kFileKindLegacyPlan) {
+            path = std::filesystem::path(path).replace_extension(".pl1").string();
+        }
+        opens.emplace(kCommandHandOver, path);
+    }
+    for (const auto& [command, path] : opens) {
+        wxCommandEvent open(wxEVT_MENU, command);
+        open.SetString(wxString::FromUTF8(path));
+        open.SetEventObject(this);
+        ProcessWindowEvent(open);
+    }
+}
+
+bool frameWindow::openRecentFile(int32_t command)
+{
+    if (gMenuMgr == nullptr) {
+        return false;
+    }
+    wxMenuItem* item = gMenuMgr->findItem(GetMenuBar(), command);
+    if (item == nullptr) {
+        return false;
+    }
+    const std::string label = item->GetItemLabel().utf8_string();
+    if (label.size() <= 2) {
+        reportInternalError("FrameWind", __LINE__, kShortRecentLabelTrace);
+        return false;
+    }
+    // The label is "&", the item's number, a space and the path.
+    size_t at = label.front() == '&' ? 1 : 0;
+    while (at < label.size() && std::isdigit(static_cast<unsigned char>(label[at]))) {
+        ++at;
+    }
+    if (at < label.size() && label[at] == ' ') {
+        ++at;
+    }
+    std::string path = label.substr(at);
+    const std::string::size_type tab = path.find('\t');
+    if (tab != std::string::npos) {
+        path.erase(tab);
+    }
+    return openFile(resolveRecentPath(path), true);
+}
+
+namespace {
+
+// Reads the document of a plan file, or shares the one an open view shows.
+// The plan file reader is not part of this program yet: a file that no open
+// view shows cannot be read, and is reported like an unsupported file.
+bool openPlanDocument(const std::string& path, std::shared_ptr<Document>& holder)
+{
+    for (int index = 0; index < kMaxViews; ++index) {
+        const TovelView* view = getViewSlot(index);
+        if (view != nullptr && view->getDocumentHolder() && view->getDocumentHolder()->getFileName() == path) {
+            holder = view->getDocumentHolder();
+            return true;
+        }
+    }
+    getMessagingSystem().report("FrameWind", __LINE__, kError, kUnsupportedFile, nullptr, {}, {path});
+    return false;
+}
+
+// The command of the mode a new window of the kind starts in.
+int32_t startingModeOf(const TovelView& view)
+{
+    return view.is3DView() ? 820 : 359;
+}
+
+} // namespace
+
+mdiWindow* frameWindow::findUntitledWindow() const
+{
+    for (mdiWindow* child : getChildWindows()) {
+        const std::shared_ptr<Document>& document = child->getDocumentHolder();
+        if (document && document->getFileName().empty() && document->getChangeCount() == 0) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+bool frameWindow::createWindows(int32_t command, basePlan* shownPlan, std::shared_ptr<Document> holder,
+                                const std::string& name, bool replaceUntitled)
+{
+    if (!holder) {
+        getMessagingSystem().assertionFailed("FrameWind", __LINE__, -1, "cMNew.get() != NULL");
+        return false;
+    }
+    if (shownPlan == nullptr) {
+        shownPlan = holder->getFloorPlan(1);
+        if (shownPlan == nullptr) {
+            holder->setFloorPlan(1, std::make_unique<plan>(holder.get()));
+            shownPlan = holder->getFloorPlan(1);
+        }
+        if (shownPlan == nullptr) {
+            return false;
+        }
+    }
+    mdiWindow* untitled = shownPlan->which() == kFloorPlanObjectType ? findUntitledWindow() : nullptr;
+    if (command != kCommandNewPlan && command != kCommandOpenPlan && command != kCommandNewPlanInternal) {
+        return false;
+    }
+    FloorPlanWindow* window = createFloorPlanWindow(shownPlan, holder, name);
+    if (window == nullptr) {
+        return false;
+    }
+    if (replaceUntitled && untitled != nullptr && untitled != window) {
+        untitled->closeWindow();
+    }
+    window->activate();
+    window->refreshMenus();
+    TovelView* view = window->getViewPtr();
+    if (view != nullptr) {
+        const int32_t mode = startingModeOf(*view);
+        ToolbarMgr::getInstance().setButtonPressed(mode, true);
+        if (wxMDIChildFrame* native = window->getNativeFrame()) {
+            native->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, mode));
+        }
+    }
+    return true;
+}
+
+bool frameWindow::newPlan(int32_t command)
+{
+    if (isViewTableFull()) {
+        return false;
+    }
+    // A new document with its first floor; the template's content is read by
+    // the plan file reader once it is part of the program.
+    auto holder = std::make_shared<Document>();
+    holder->setFloorPlan(1, std::make_unique<plan>(holder.get()));
+    return createWindows(command, holder->getFloorPlan(1), holder, "Plan", true);
+}
+
+bool frameWindow::openFile(const std::string& givenPath, bool replaceUntitled)
+{
+    if (givenPath.empty() || isViewTableFull()) {
+        return false;
+    }
+    Raise();
+    std::string path = givenPath;
+    if (std::filesystem::path(path).extension().string().size() < 2) {
+        if (!path.empty() && path.back() == '.') {
+            path.pop_back();
+        }
+        path += ".plan";
+    }
+    warnIfInTempFolder(path);
+    getMessageLog().appendText(formatMessageText("Opening plan %1% (%2%)\n\n",
+                                                 {path, formatDateTime(static_cast<int64_t>(std::time(nullptr)))}));
+    std::shared_ptr<Document> holder;
+    if (!openPlanDocument(path, holder) || !holder) {
+        return false;
+    }
+    if (!createWindows(kCommandOpenPlan, holder->getFloorPlan(1), holder, "Plan", replaceUntitled)) {
+        return false;
+    }
+    if (gMenuMgr != nullptr) {
+        gMenuMgr->addRecentFile(holder->getFileName(), true);
+    }
+    if (gApp != nullptr) {
+        gApp->savePreferences();
+    } else {
+        getPrefMgr().saveAll();
+    }
+    return true;
+}

@@ -1,0 +1,1073 @@
+#include "app/mdiWindow.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <exception>
+
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+
+#include "app/MdiNativeFrame.h"
+#include "app/PrefMgr.h"
+#include "app/StatusText.h"
+#include "app/TovelView.h"
+#include "app/UpdateSuspension.h"
+#include "app/basePlanWindow.h"
+#include "app/frameWindow.h"
+#include "document/Document.h"
+#include "document/basePlan.h"
+#include "draw/windContext.h"
+#include "error/MessageKind.h"
+#include "error/MessagingSystem.h"
+#include "error/VixException.h"
+#include "foundation/Units.h"
+#include "foundation/WindUtilState.h"
+#include "foundation/devTrans.h"
+#include "host/DrawDevice.h"
+#include "host/KeyState.h"
+
+int16_t gMdiMessageDepth = 0;
+bool gSwallowNextRelease = false;
+
+namespace {
+
+constexpr const char* kSource = "MdiWind";
+constexpr int kViewTableFullMessage = 272012035;
+constexpr int32_t kUnassignedWindowNumber = 2147483647;
+// The update rectangle grows by this much when it becomes the drawing area.
+constexpr double kPaintGrowth = 20.0;
+// Scroll messages this soon after a wheel message are dropped.
+constexpr uint64_t kWheelScrollGapMs = 100;
+// "Use Bitmap Draw Cache".
+constexpr int kUseBitmapDrawCachePref = 157;
+
+std::vector<mdiWindow*>& childList()
+{
+    static std::vector<mdiWindow*> list;
+    return list;
+}
+
+// Whether the active child was maximized when a child was last sized; a
+// new window without an active child starts the same way.
+bool gActiveChildMaximized = false;
+
+uint64_t steadyMilliseconds()
+{
+    using namespace std::chrono;
+    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+MdiClock& clockSlot()
+{
+    static MdiClock clock = nullptr;
+    return clock;
+}
+
+int buttonsDown()
+{
+    int count = 0;
+    for (const host::Key key : {host::Key::LeftButton, host::Key::RightButton, host::Key::MiddleButton,
+                                host::Key::ExtraButton1, host::Key::ExtraButton2}) {
+        count += host::isKeyDown(key) ? 1 : 0;
+    }
+    return count;
+}
+
+bool isPressMessage(uint32_t message)
+{
+    return message == wm::kLButtonDown || message == wm::kLButtonDblClk || message == wm::kRButtonDown ||
+           message == wm::kMButtonDown || message == wm::kXButtonDown;
+}
+
+bool isReleaseMessage(uint32_t message)
+{
+    return message == wm::kLButtonUp || message == wm::kRButtonUp || message == wm::kMButtonUp ||
+           message == wm::kXButtonUp;
+}
+
+// Counts the nesting of the window procedure; shows the messages queued
+// meanwhile when the outermost message is done.
+class MessageDepth {
+public:
+    MessageDepth() { ++gMdiMessageDepth; }
+    ~MessageDepth()
+    {
+        --gMdiMessageDepth;
+        if (gMdiMessageDepth == 0) {
+            getMessagingSystem().flushDeferredMessages();
+        }
+    }
+    MessageDepth(const MessageDepth&) = delete;
+    MessageDepth& operator=(const MessageDepth&) = delete;
+};
+
+template <class Work>
+void reportingFailures(int line, Work&& work)
+{
+    try {
+        work();
+    } catch (const VixException& failure) {
+        failure.report();
+    } catch (...) {
+        getMessagingSystem().assertionFailedMessage(kSource, line, kUnknownExceptionCode);
+    }
+}
+
+bool isViewInUse(const TovelView* view)
+{
+    return view != nullptr && view->isWindowValid();
+}
+
+} // namespace
+
+
+MdiClock setMdiClock(MdiClock clock)
+{
+    const MdiClock previous = clockSlot();
+    clockSlot() = clock;
+    return previous;
+}
+
+ChildFrameServices& getChildFrameServices()
+{
+    static ChildFrameServices services;
+    return services;
+}
+
+uint64_t mdiWindow::nowMilliseconds()
+{
+    return clockSlot() != nullptr ? clockSlot()() : steadyMilliseconds();
+}
+
+TovelView* takeFreeView()
+{
+    for (int i = 0; i < kMaxViews; ++i) {
+        TovelView* view = getViewSlot(i);
+        if (view != nullptr && !isViewInUse(view) && !view->isTaken()) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
+bool isViewTableFull()
+{
+    if (takeFreeView() != nullptr) {
+        return false;
+    }
+    getMessagingSystem().report(kSource, __LINE__, kError, kViewTableFullMessage, nullptr, {});
+    return true;
+}
+
+const std::vector<mdiWindow*>& getChildWindows()
+{
+    return childList();
+}
+
+mdiWindow* getActiveChildWindow()
+{
+    if (gFrameWindow == nullptr) {
+        return nullptr;
+    }
+    auto* native = dynamic_cast<MdiNativeFrame*>(gFrameWindow->GetActiveChild());
+    return native != nullptr ? native->getOwner() : nullptr;
+}
+
+// --- Construction -------------------------------------------------------------
+
+mdiWindow::mdiWindow() = default;
+
+mdiWindow::mdiWindow(basePlan* plan, std::shared_ptr<Document> document, const devTrans* transform,
+                     uint16_t windowFlags)
+    : mWindowFlags(windowFlags), mView(takeFreeView()), mPlan(plan), mLive(true), mDocument(std::move(document))
+{
+    mLastButtonDown.clear();
+    if (mView == nullptr) {
+        mLive = false;
+        return;
+    }
+    mView->setTaken(true);
+    mView->setBasePlanPtr(plan);
+    mView->setDocumentHolder(mDocument);
+    if (transform != nullptr) {
+        mView->setTransform(*transform);
+    } else if (mView->getTransform().getScaleY() > 0.0) {
+        // A document that was never shown has no mapping of its own yet: plan
+        // y grows upwards on the screen, at one pixel a unit until the window
+        // fits its plan.
+        mView->setTransform(devTrans(1.0, 1.0, 1.0, 1.0));
+    }
+    mView->setMdiWindow(nullptr);
+}
+
+mdiWindow::~mdiWindow()
+{
+    auto& list = childList();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    host::removeWindowBuffer(getBufferKey());
+    if (mLive) {
+        releaseView();
+    }
+    if (mNative != nullptr) {
+        mNative->detachOwner();
+        mNative = nullptr;
+    }
+}
+
+int mdiWindow::getViewIndex() const
+{
+    for (int i = 0; i < kMaxViews; ++i) {
+        if (getViewSlot(i) == mView) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+wxMDIChildFrame* mdiWindow::getNativeFrame() const
+{
+    return mNative;
+}
+
+wxWindow* mdiWindow::getCanvas() const
+{
+    return mNative != nullptr ? mNative->getCanvas() : nullptr;
+}
+
+void mdiWindow::getClientSize(int32_t& width, int32_t& height) const
+{
+    width = 0;
+    height = 0;
+    if (wxWindow* canvas = getCanvas()) {
+        const wxSize size = canvas->GetClientSize();
+        width = size.GetWidth();
+        height = size.GetHeight();
+    }
+}
+
+void mdiWindow::detachNative()
+{
+    mNative = nullptr;
+    auto& list = childList();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+bool mdiWindow::create(int32_t kind, const std::string& title)
+{
+    if (gFrameWindow == nullptr || mView == nullptr) {
+        return false;
+    }
+    devTrans copy = mView->getTransform();
+    wxSize size = wxDefaultSize;
+    if (mdiWindow* active = getActiveChildWindow(); active != nullptr && active->getNativeFrame() != nullptr) {
+        wxMDIChildFrame* frame = active->getNativeFrame();
+        mStartMaximized = frame->IsMaximized();
+        if (!frame->IsMaximized() && !frame->IsIconized()) {
+            size = frame->GetSize();
+        }
+    } else {
+        mStartMaximized = gActiveChildMaximized;
+        // A child fills the frame's client area: start at about its size.
+        if (wxWindow* client = gFrameWindow->GetClientWindow()) {
+            size = client->GetClientSize();
+        }
+    }
+    mNative = new MdiNativeFrame(this, gFrameWindow, wxString::FromUTF8(title), size, (mWindowFlags & 0x2) == 0);
+    childList().push_back(this);
+    if (mStartMaximized) {
+        mNative->Maximize(true);
+    }
+    setNativeIcon(kind == k3DWindowKind                                 ? "IDI_TOVELX5"
+                  : (kind >= 6007 && kind <= kMaterialsListWindowKind) ? "IDI_TOVELX4"
+                                                                        : "IDI_TOVELX0",
+                  false);
+    int32_t width = 0;
+    int32_t height = 0;
+    getClientSize(width, height);
+    if (width > 0 && height > 0) {
+        copy.setDeviceSize(width, height);
+    }
+    mView->setTransform(copy);
+    mNative->Show(true);
+    mNative->getCanvas()->syncBufferSize();
+    onCreate();
+    // A new child is the active one at once; the toolkit tells it so only
+    // when the active page changes.
+    if (mdiWindow* active = getActiveChildWindow(); active == this || active == nullptr) {
+        onActivateEvent(true);
+    }
+    return true;
+}
+
+void mdiWindow::setNativeIcon(const std::string& iconName, bool big)
+{
+    // The program ships no icon resources of these names; the name is kept so
+    // that the window's kind can be told from it.
+    (void)big;
+    if (mNative != nullptr) {
+        mNative->SetName(wxString::FromUTF8(iconName));
+    }
+}
+
+void mdiWindow::onCreate()
+{
+    if (mNative != nullptr) {
+        const rgbColor background = WindUtilState::getBackgroundColor();
+        mNative->getCanvas()->SetBackgroundColour(wxColour(background.red, background.green, background.blue));
+    }
+    if (mdiWindow* active = getActiveChildWindow(); active != nullptr && active != this && active->isLive()) {
+        active->getViewPtr()->setLinkedView(getViewIndex());
+        mView->setLinkedView(active->getViewIndex());
+    }
+    mView->setMdiWindow(this);
+    mView->setBasePlanPtr(mPlan);
+    mView->setReferenceFloor(-1);
+    mView->setShowReference(false);
+    mView->setViewType(0);
+    mView->setWindowNumber(kUnassignedWindowNumber);
+    if (mPlan != nullptr) {
+        setMetricUnits(mPlan->isMetricDocument());
+    }
+    if (!isOpen()) {
+        closeWindow();
+    }
+}
+
+// --- Input ---------------------------------------------------------------------
+
+mouseEvent mdiWindow::makeRecord(uint32_t wParam, int32_t lParam, int32_t button) const
+{
+    mouseEvent event = mouseEvent::fromMessage(wParam, lParam, button);
+    if (wxWindow* canvas = getCanvas()) {
+        const wxPoint screen = wxGetMousePosition();
+        event.screenX = screen.x;
+        event.screenY = screen.y;
+        (void)canvas;
+    }
+    return event;
+}
+
+void mdiWindow::focusWindow()
+{
+    wxWindow* canvas = getCanvas();
+    if (canvas != nullptr && wxWindow::FindFocus() != canvas) {
+        canvas->SetFocus();
+    }
+}
+
+int32_t mdiWindow::windowProc(uint32_t message, uint32_t wParam, int32_t lParam, bool* wantsDefault)
+{
+    const MessageDepth depth;
+    int32_t result = 0;
+    bool defaultProcessing = false;
+    reportingFailures(__LINE__, [&] {
+        if (isPressMessage(message)) {
+            const int down = buttonsDown();
+            if (down > 0 && down != 1) {
+                return;
+            }
+            gSwallowNextRelease = false;
+        } else if (isReleaseMessage(message)) {
+            if (buttonsDown() > 0) {
+                cancelDrag(false);
+            } else if (gSwallowNextRelease) {
+                gSwallowNextRelease = false;
+                return;
+            }
+        }
+        result = dispatchMessage(message, wParam, lParam, defaultProcessing);
+    });
+    if (wantsDefault != nullptr) {
+        *wantsDefault = defaultProcessing;
+    }
+    return result;
+}
+
+int32_t mdiWindow::dispatchMessage(uint32_t message, uint32_t wParam, int32_t lParam, bool& wantsDefault)
+{
+    const auto defaultIf = [&wantsDefault](int32_t r) {
+        wantsDefault = r != 0;
+        return r;
+    };
+    switch (message) {
+    case wm::kDestroy:
+        return 0;
+    case wm::kSetFocus:
+        onSetFocus();
+        wantsDefault = true;
+        return 0;
+    case wm::kEraseBackground:
+        return defaultIf(static_cast<int16_t>(onEraseBackground()));
+    case wm::kSetCursor:
+        if ((lParam & 0xFFFF) == wm::kHitClient) {
+            return 1;
+        }
+        wantsDefault = true;
+        return 0;
+    case wm::kWindowPosChanging:
+    case wm::kSysKeyDown:
+        wantsDefault = true;
+        return 0;
+    case wm::kNotify:
+        return 0;
+    case wm::kKeyDown:
+        return defaultIf(onKeyDown(wParam, static_cast<uint32_t>(lParam)));
+    case wm::kKeyUp:
+        return defaultIf(onKeyUp(wParam, static_cast<uint32_t>(lParam)));
+    case wm::kCommand: {
+        const auto id = static_cast<int16_t>(wParam & 0xFFFF);
+        int32_t r = static_cast<int16_t>(onCommand(id, wParam, lParam));
+        if (r == 0 && hasCommandHandler(static_cast<uint16_t>(id))) {
+            dispatchCommand(static_cast<uint16_t>(id));
+            r = 1;
+        }
+        return r;
+    }
+    case wm::kSysCommand:
+        return defaultIf(static_cast<int16_t>(onSysCommand(wParam, lParam)));
+    case wm::kTimer:
+        onTimer(wParam);
+        return 0;
+    case wm::kHScroll:
+    case wm::kVScroll:
+        if (nowMilliseconds() - mLastWheelTime > kWheelScrollGapMs) {
+            onScroll(wParam & 0xFFFF, (wParam >> 16) & 0xFFFF, message);
+        }
+        return 0;
+    case wm::kMenuChar:
+        return 0x0000FFFF;
+    case wm::kMouseMove:
+        onMouseMove(makeRecord(wParam, lParam, kMouseNoButton));
+        return 0;
+    case wm::kLButtonDown:
+        mDoubleClickPending = false;
+        onButtonDown(makeRecord(wParam, lParam, kMouseLeft));
+        focusWindow();
+        return 0;
+    case wm::kLButtonUp:
+        if (mDoubleClickPending) {
+            mDoubleClickPending = false;
+            onDoubleClickRelease(makeRecord(wParam, lParam, kMouseLeft));
+        } else {
+            onButtonUp(makeRecord(wParam, lParam, kMouseLeft));
+        }
+        return 0;
+    case wm::kLButtonDblClk:
+        onLeftDoubleClick(makeRecord(wParam, lParam, kMouseLeft));
+        return 0;
+    case wm::kRButtonDown:
+        onButtonDown(makeRecord(wParam, lParam, kMouseRight));
+        focusWindow();
+        return 0;
+    case wm::kRButtonUp:
+        onButtonUp(makeRecord(wParam, lParam, kMouseRight));
+        return 0;
+    case wm::kMButtonDown:
+        onButtonDown(makeRecord(wParam, lParam, kMouseMiddle));
+        focusWindow();
+        return 0;
+    case wm::kMButtonUp:
+        onButtonUp(makeRecord(wParam, lParam, kMouseMiddle));
+        return 0;
+    case wm::kXButtonDown: {
+        const uint32_t which = (wParam >> 16) & 0xFFFF;
+        if (which == 1 || which == 2) {
+            onButtonDown(makeRecord(wParam & 0xFFFF, lParam, which == 1 ? kMouseExtra1 : kMouseExtra2));
+        }
+        focusWindow();
+        return 0;
+    }
+    case wm::kXButtonUp: {
+        const uint32_t which = (wParam >> 16) & 0xFFFF;
+        if (which == 1 || which == 2) {
+            onButtonUp(makeRecord(wParam & 0xFFFF, lParam, which == 1 ? kMouseExtra1 : kMouseExtra2));
+        }
+        return 0;
+    }
+    case wm::kMouseWheel: {
+        const int32_t r = onMouseWheel(static_cast<uint16_t>(wParam & 0xFFFF), static_cast<int16_t>(wParam >> 16),
+                                       static_cast<int16_t>(lParam & 0xFFFF),
+                                       static_cast<int16_t>((static_cast<uint32_t>(lParam) >> 16) & 0xFFFF))
+                                ? 1
+                                : 0;
+        mLastWheelTime = nowMilliseconds();
+        return defaultIf(r);
+    }
+    case wm::kEnterSizeMove:
+        onEnterSizeMove();
+        return 0;
+    case wm::kExitSizeMove:
+        onExitSizeMove();
+        return 0;
+    case wm::kMouseLeave:
+        onMouseLeave();
+        return 0;
+    default:
+        return defaultIf(onOtherMessage(message, wParam, lParam));
+    }
+}
+
+bool mdiWindow::onButtonDown(const mouseEvent& event)
+{
+    mLastButtonDown = event;
+    if (const auto& noteInput = getChildFrameServices().noteInput) {
+        noteInput();
+    }
+    if (!mLive || mView == nullptr || !mView->isWindowValid()) {
+        return false;
+    }
+    if (getActiveChildWindow() != this && mNative != nullptr) {
+        activate();
+    }
+    mLastDownX = event.x;
+    mLastDownY = event.y;
+    switch (event.button) {
+    case kMouseLeft:
+        return onLeftButtonDown(event);
+    case kMouseRight:
+        return onRightButtonDown(event);
+    case kMouseMiddle:
+        return onMiddleButtonDown(event);
+    case kMouseExtra1:
+        return onX1ButtonDown(event);
+    case kMouseExtra2:
+        return onX2ButtonDown(event);
+    default:
+        return false;
+    }
+}
+
+bool mdiWindow::onButtonUp(const mouseEvent& event)
+{
+    if (buttonsDown() > 0) {
+        return true;
+    }
+    if (!mLive || mView == nullptr || !mView->isWindowValid()) {
+        return false;
+    }
+    mLastUpX = event.x;
+    mLastUpY = event.y;
+    bool result = false;
+    switch (event.button) {
+    case kMouseLeft:
+        result = onLeftButtonUp(event);
+        break;
+    case kMouseRight:
+        result = onRightButtonUp(event);
+        break;
+    case kMouseMiddle:
+        result = onMiddleButtonUp(event);
+        break;
+    case kMouseExtra1:
+        result = onX1ButtonUp(event);
+        break;
+    case kMouseExtra2:
+        result = onX2ButtonUp(event);
+        break;
+    default:
+        break;
+    }
+    if (mView->getViewType() == 1) {
+        getMessagingSystem().flushDeferredMessages();
+    }
+    return result;
+}
+
+bool mdiWindow::onMouseMove(const mouseEvent&)
+{
+    return gMdiMessageDepth < 2;
+}
+
+bool mdiWindow::onLeftDoubleClick(const mouseEvent&)
+{
+    mDoubleClickPending = true;
+    return false;
+}
+
+bool mdiWindow::onDoubleClickRelease(const mouseEvent&)
+{
+    if (gMdiMessageDepth >= 2) {
+        reportInternalError(kSource, __LINE__, 314001141);
+    }
+    return false;
+}
+
+bool mdiWindow::onMouseWheel(uint16_t, int16_t, int32_t, int32_t)
+{
+    return false;
+}
+
+int32_t mdiWindow::onKeyDown(uint32_t virtualKey, uint32_t)
+{
+    if (const auto& noteInput = getChildFrameServices().noteInput) {
+        noteInput();
+    }
+    if (!mLive || mView == nullptr || !mView->isKeyScrollable()) {
+        return 1;
+    }
+    uint32_t message = wm::kVScroll;
+    uint32_t code = 0;
+    switch (virtualKey) {
+    case vk::kUp:
+        code = wm::kLineUp;
+        break;
+    case vk::kDown:
+        code = wm::kLineDown;
+        break;
+    case vk::kLeft:
+        message = wm::kHScroll;
+        code = wm::kLineUp;
+        break;
+    case vk::kRight:
+        message = wm::kHScroll;
+        code = wm::kLineDown;
+        break;
+    case vk::kPrior:
+        code = wm::kPageUp;
+        break;
+    case vk::kNext:
+        code = wm::kPageDown;
+        break;
+    default:
+        return 1;
+    }
+    windowProc(message, code, 0);
+    return 0;
+}
+
+void mdiWindow::onSizeEvent(int32_t width, int32_t height)
+{
+    mClientImageStale = true;
+    onSize(width, height);
+    if (mdiWindow* active = getActiveChildWindow(); active != nullptr && active->getNativeFrame() != nullptr) {
+        gActiveChildMaximized = active->getNativeFrame()->IsMaximized();
+    }
+}
+
+void mdiWindow::onActivateEvent(bool active)
+{
+    reportingFailures(__LINE__, [&] {
+        if (gFrameWindow == nullptr) {
+            throw VixException(kSource, __LINE__, kVixNullPointer, "gFrameWindow");
+        }
+        if (mLive && mView != nullptr && mView->isWindowValid()) {
+            onActivate(active);
+        }
+    });
+}
+
+void mdiWindow::onSetFocus()
+{
+    installAccelerators();
+}
+
+void mdiWindow::onEnterSizeMove()
+{
+    mInSizeMove = true;
+}
+
+void mdiWindow::onExitSizeMove()
+{
+    mInSizeMove = false;
+    setMainStatusText(" ");
+}
+
+bool mdiWindow::getFrameBorder(int32_t& width, int32_t& height) const
+{
+    if (mNative == nullptr) {
+        return false;
+    }
+    int32_t clientWidth = 0;
+    int32_t clientHeight = 0;
+    getClientSize(clientWidth, clientHeight);
+    const wxSize outer = mNative->GetSize();
+    width = outer.GetWidth() - clientWidth;
+    height = outer.GetHeight() - clientHeight;
+    return true;
+}
+
+int32_t mdiWindow::onSizing(uint32_t, const WindowRect& proposed)
+{
+    int32_t bw = 0;
+    int32_t bh = 0;
+    if (!mInSizeMove || !getFrameBorder(bw, bh) || bw <= 0 || bh <= 0) {
+        return 0;
+    }
+    setMainStatusText(std::to_string(proposed.right - proposed.left - bw) + " x " +
+                      std::to_string(proposed.bottom - proposed.top - bh));
+    return 0;
+}
+
+void mdiWindow::activate()
+{
+    if (mNative == nullptr) {
+        return;
+    }
+    wxWindow* client = gFrameWindow != nullptr ? gFrameWindow->GetClientWindow() : nullptr;
+    if (client == nullptr) {
+        mNative->Activate();
+        return;
+    }
+    client->Freeze();
+    try {
+        mNative->Activate();
+    } catch (...) {
+        client->Thaw();
+        throw;
+    }
+    client->Thaw();
+    gFrameWindow->Update();
+}
+
+void mdiWindow::onActivate(bool active)
+{
+    if (active) {
+        setFrontView(mView);
+        focusWindow();
+    } else if (getFrontView() == mView && getActiveChildWindow() != this) {
+        mdiWindow* other = getActiveChildWindow();
+        setFrontView(other != nullptr ? other->getViewPtr() : nullptr);
+    }
+}
+
+bool mdiWindow::updateMenus(wxMenuBar*)
+{
+    return true;
+}
+
+bool mdiWindow::refreshMenus()
+{
+    wxMenuBar* bar = gFrameWindow != nullptr ? gFrameWindow->GetMenuBar() : nullptr;
+    if (bar == nullptr) {
+        return true;
+    }
+    return updateMenus(bar);
+}
+
+void mdiWindow::refreshCommandState()
+{
+    if (!mLive || mView == nullptr) {
+        return;
+    }
+    mView->updateCommandState(mView->getValidity());
+    installAccelerators();
+}
+
+bool mdiWindow::usesDrawCache() const
+{
+    return getPrefMgr().getFlag(kUseBitmapDrawCachePref);
+}
+
+void mdiWindow::scrollBy(int32_t dx, int32_t dy)
+{
+    if (!mLive) {
+        return;
+    }
+    shiftView(dx, dy);
+    invalidate();
+}
+
+void mdiWindow::shiftView(int32_t dx, int32_t dy)
+{
+    if (!mLive || mView == nullptr) {
+        return;
+    }
+    const devTrans& transform = mView->getTransform();
+    const double w = transform.getXDev();
+    const double h = transform.getYDev();
+    mView->rememberView();
+    mView->zoomToDeviceRect(WindowRect{-dx, -dy, static_cast<int32_t>(w) - dx, static_cast<int32_t>(h) - dy});
+    mClientImageStale = true;
+    setRedrawPending(true);
+}
+
+bool mdiWindow::canClose()
+{
+    if (!mLive) {
+        return true;
+    }
+    if (const auto& closeView = getChildFrameServices().closeViewGuarded) {
+        return closeView(*mView);
+    }
+    return true;
+}
+
+bool mdiWindow::releaseView()
+{
+    if (mView != nullptr) {
+        mView->reset();
+    }
+    mLive = false;
+    return true;
+}
+
+bool mdiWindow::closeWindow()
+{
+    if (mNative == nullptr) {
+        return true;
+    }
+    return mNative->Close(false);
+}
+
+bool mdiWindow::runClose()
+{
+    if (mClosing) {
+        return false;
+    }
+    struct ClosingFlag {
+        bool& flag;
+        explicit ClosingFlag(bool& f) : flag(f) { flag = true; }
+        ~ClosingFlag() { flag = false; }
+    } closing(mClosing);
+    if (!canClose()) {
+        return false;
+    }
+    if (!mLive) {
+        if (mNative != nullptr) {
+            mNative->Hide();
+            wxTheApp->ScheduleForDestruction(mNative);
+        }
+        detachNative();
+        return true;
+    }
+    suspendRedraws(false);
+    struct Resume {
+        ~Resume() { suspendRedraws(true); }
+    } resume;
+    if (TovelView* linked = getViewSlot(mView->getLinkedView()); linked != nullptr && linked != mView) {
+        linked->setLinkedView(-1);
+        mView->setLinkedView(-1);
+    }
+    mView->updateWindowNavigationItems();
+    if (mNative != nullptr) {
+        // The toolkit window goes once the event that closes it is done; it
+        // takes this object with it.
+        mNative->Hide();
+        wxTheApp->ScheduleForDestruction(mNative);
+    }
+    detachNative();
+    TovelView* view = mView;
+    releaseView();
+    if (getFrontView() == view) {
+        mdiWindow* other = getActiveChildWindow();
+        setFrontView(other != nullptr && other != this ? other->getViewPtr() : nullptr);
+    }
+    if (gFrameWindow != nullptr) {
+        gFrameWindow->refreshWindowMenu();
+    }
+    if (childList().empty()) {
+        if (const auto& lastClosed = getChildFrameServices().onLastChildClosed) {
+            lastClosed();
+        }
+    }
+    return true;
+}
+
+// --- Commands -------------------------------------------------------------------
+
+void mdiWindow::collectCommandTables(std::vector<const CommandTable*>& tables) const
+{
+    static const CommandTable table = {
+        {115, [](mdiWindow& window, int32_t) { window.closeWindow(); }},
+        {20105,
+         [](mdiWindow& window, int32_t) {
+             TovelView* view = window.getViewPtr();
+             if (view == nullptr) {
+                 return;
+             }
+             if (basePlan* plan = view->getBasePlanPtr()) {
+                 plan->invalidateBounds();
+             }
+             view->setPrintPreview(!view->isPrintPreview());
+             window.updatePrintPreviewItem();
+             window.invalidate();
+         }},
+    };
+    tables.push_back(&table);
+}
+
+bool mdiWindow::hasCommandHandler(int32_t id) const
+{
+    std::vector<const CommandTable*> tables;
+    collectCommandTables(tables);
+    return std::any_of(tables.begin(), tables.end(), [id](const CommandTable* t) { return t->count(id) != 0; });
+}
+
+bool mdiWindow::dispatchCommand(int32_t id)
+{
+    std::vector<const CommandTable*> tables;
+    collectCommandTables(tables);
+    for (const CommandTable* table : tables) {
+        if (auto it = table->find(id); it != table->end()) {
+            it->second(*this, id);
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- Painting -----------------------------------------------------------------
+
+void mdiWindow::invalidate()
+{
+    mClientImageStale = true;
+    if (wxWindow* canvas = getCanvas()) {
+        canvas->Refresh(false);
+    }
+}
+
+void mdiWindow::invalidateRect(const WindowRect& rect)
+{
+    mClientImageStale = true;
+    if (wxWindow* canvas = getCanvas()) {
+        const wxRect area(rect.left, rect.top, rect.width(), rect.height());
+        canvas->Refresh(false, &area);
+    }
+}
+
+bool mdiWindow::isObscured() const
+{
+    if (gFrameWindow == nullptr || mNative == nullptr) {
+        return false;
+    }
+    if (gFrameWindow->IsIconized()) {
+        return true;
+    }
+    mdiWindow* active = getActiveChildWindow();
+    return active != nullptr && active != this;
+}
+
+bool mdiWindow::hasCachedImage() const
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    getClientSize(width, height);
+    return !mClientImage.empty() && !mClientImageStale && width == mClientImageWidth &&
+           height == mClientImageHeight;
+}
+
+void mdiWindow::cacheClientImage(double paintSeconds)
+{
+    if (!usesDrawCache()) {
+        return;
+    }
+    if (!(0.5 * paintSeconds > mSnapshotSeconds)) {
+        return;
+    }
+    const uint64_t start = nowMilliseconds();
+    std::unique_ptr<host::Device> device = host::getWindowDevice(getBufferKey());
+    if (device == nullptr) {
+        return;
+    }
+    const host::Bitmap& bitmap = device->target();
+    mClientImage = bitmap.pixels;
+    mClientImageWidth = bitmap.width;
+    mClientImageHeight = bitmap.height;
+    mClientImageStale = false;
+    mSnapshotSeconds = std::max(mSnapshotSeconds, static_cast<double>(nowMilliseconds() - start) / 1000.0);
+}
+
+void mdiWindow::drawCachedImage(windContext& context, const WindowRect& rect)
+{
+    host::Device* device = context.getHDC();
+    if (device == nullptr || mClientImage.empty()) {
+        return;
+    }
+    host::Bitmap& target = device->target();
+    if (target.width != mClientImageWidth || target.height != mClientImageHeight) {
+        return;
+    }
+    const int32_t left = std::max(0, rect.left);
+    const int32_t right = std::min(target.width, rect.right);
+    const int32_t top = std::max(0, rect.top);
+    const int32_t bottom = std::min(target.height, rect.bottom);
+    for (int32_t y = top; y < bottom; ++y) {
+        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(target.width);
+        std::copy(mClientImage.begin() + static_cast<std::ptrdiff_t>(row + static_cast<size_t>(left)),
+                  mClientImage.begin() + static_cast<std::ptrdiff_t>(row + static_cast<size_t>(right)),
+                  target.pixels.begin() + static_cast<std::ptrdiff_t>(row + static_cast<size_t>(left)));
+    }
+}
+
+void mdiWindow::flushPendingInvalidation()
+{
+    if (!mHasPendingRect || mPainting || getUpdateSuspensionCount() > 0) {
+        return;
+    }
+    mHasPendingRect = false;
+    invalidateRect(mPendingRect);
+}
+
+void mdiWindow::updatePrintPreviewItem()
+{
+    if (mView == nullptr || mView->getBasePlanPtr() == nullptr || gFrameWindow == nullptr) {
+        return;
+    }
+    wxMenuBar* bar = gFrameWindow->GetMenuBar();
+    if (bar == nullptr || bar->FindItem(20105) == nullptr) {
+        return;
+    }
+    bar->Check(20105, mView->isPrintPreview());
+    if (is3DView() && !isVectorView()) {
+        bar->Enable(20105, false);
+    }
+}
+
+void mdiWindow::paintRect(const WindowRect& update)
+{
+    const auto addPending = [this, &update] {
+        if (mHasPendingRect) {
+            mPendingRect.left = std::min(mPendingRect.left, update.left);
+            mPendingRect.top = std::min(mPendingRect.top, update.top);
+            mPendingRect.right = std::max(mPendingRect.right, update.right);
+            mPendingRect.bottom = std::max(mPendingRect.bottom, update.bottom);
+        } else {
+            mPendingRect = update;
+        }
+        mHasPendingRect = true;
+    };
+    if (mPainting || isObscured()) {
+        addPending();
+        return;
+    }
+    struct PaintingFlag {
+        bool& flag;
+        bool was;
+        explicit PaintingFlag(bool& f) : flag(f), was(f) { flag = true; }
+        ~PaintingFlag() { flag = was; }
+    };
+    const bool usable = mLive && mView != nullptr && mView->isWindowValid();
+    {
+        PaintingFlag painting(mPainting);
+        if (usable && getUpdateSuspensionCount() == 0) {
+            reportingFailures(__LINE__, [this] { onBeforePaint(); });
+        }
+        if (usable) {
+            if (getUpdateSuspensionCount() > 0) {
+                addPending();
+            } else {
+                windContext context(mView, getBufferKey());
+                context.setVisibleRect(ContextRect{update.left - kPaintGrowth, update.top - kPaintGrowth,
+                                                   update.right + kPaintGrowth, update.bottom + kPaintGrowth});
+                bool drawn = false;
+                reportingFailures(__LINE__, [&] {
+                    draw(context, update);
+                    drawn = true;
+                });
+                if (drawn && getActiveChildWindow() == this && !context.isPrinting() &&
+                    !context.isMetafileExport()) {
+                    mView->setColorOff(!context.isPrintInColor());
+                }
+            }
+        }
+    }
+    if (mHasPendingRect && getUpdateSuspensionCount() == 0) {
+        flushPendingInvalidation();
+    }
+    if (usable && getUpdateSuspensionCount() == 0) {
+        reportingFailures(__LINE__, [this] { onAfterPaint(); });
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+// What a sheet shows: its objects in drawing order, drawn into a context, and
+// the plan area they cover.
+#include <functional>
+
+class BoundingBox;
+class TovelView;
+class basePlan;
+class drawingContext;
+class lobject;
+
+// Every object of the sheet that is drawn, in drawing order: the plain
+// objects in insertion order, then the dimension lines.
+void forEachSheetObject(basePlan& sheet, const std::function<void(lobject&)>& visit);
+
+// Draws every object of the sheet into the context.
+void drawSheetObjects(basePlan& sheet, drawingContext& context);
+
+// The plan box of the sheet's objects as the view shows them; false (the box
+// untouched) for a sheet without objects.
+bool getSheetExtents(basePlan& sheet, TovelView& view, BoundingBox& box);

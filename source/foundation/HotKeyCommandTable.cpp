@@ -1,0 +1,7 @@
+#include "foundation/HotKeyCommandTable.h"
+
+HotKeyCommandTable& getHotKeyCommandTable()
+{
+    static HotKeyCommandTable table;
+    return table;
+}

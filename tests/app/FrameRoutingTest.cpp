@@ -1,0 +1,229 @@
+// How the frame routes commands, installs menu bars and accelerators, opens
+// pages and manuals, and keeps itself on the screen.
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/mdi.h>
+
+#include <wx/display.h>
+
+#include "FrameTestSupport.h"
+#include "app/ServerSettings.h"
+#include "app/AcceleratorTables.h"
+#include "app/HelpManager.h"
+#include "app/MenuBarWrapper.h"
+#include "common/ReportWatch.h"
+#include "error/VixException.h"
+
+using testing_support::HookGuard;
+using testing_support::OpenFrame;
+using testing_support::pumpEventsUntil;
+
+namespace {
+
+// A plain child frame that counts the commands it is given.
+class CountingChild : public wxMDIChildFrame {
+public:
+    CountingChild(wxMDIParentFrame* parent, const wxString& title, std::vector<int> handled)
+        : wxMDIChildFrame(parent, wxID_ANY, title), mHandled(std::move(handled))
+    {
+        Bind(wxEVT_MENU, &CountingChild::onMenu, this);
+        Show();
+    }
+    std::map<int, int> seen;
+
+private:
+    void onMenu(wxCommandEvent& event)
+    {
+        ++seen[event.GetId()];
+        event.Skip(std::find(mHandled.begin(), mHandled.end(), event.GetId()) == mHandled.end());
+    }
+    std::vector<int> mHandled;
+};
+
+bool send(frameWindow* frame, int id, const std::string& text = {})
+{
+    wxCommandEvent command(wxEVT_MENU, id);
+    command.SetString(wxString::FromUTF8(text));
+    command.SetEventObject(frame);
+    return frame->ProcessWindowEvent(command);
+}
+
+std::vector<std::string> menuTitles(wxMenuBar* bar)
+{
+    std::vector<std::string> titles;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+        titles.push_back(bar->GetMenuLabel(i).utf8_string());
+    }
+    return titles;
+}
+
+} // namespace
+
+TEST(FrameRouting, TheFramesOwnCommandsNeverReachTheChildAndTheWindowListComesLast)
+{
+    OpenFrame frame;
+    auto* first = new CountingChild(frame.get(), "First", {555, 4100, 1719, 807, 801});
+    auto* second = new CountingChild(frame.get(), "Second", {});
+    pumpEventsUntil([&] { return first->IsShownOnScreen() && second->IsShownOnScreen(); }, 2000);
+    first->Activate();
+    ASSERT_TRUE(pumpEventsUntil([&] { return frame->GetActiveChild() == first; }, 3000))
+        << (frame->GetActiveChild() == second ? "second" : frame->GetActiveChild() == nullptr ? "none" : "other");
+
+    const int startupRuns = getStartupOptionsRuns();
+    EXPECT_TRUE(send(frame.get(), 1719));
+    EXPECT_EQ(getStartupOptionsRuns(), startupRuns + 1);
+    const int aboutRuns = getAboutDialogRuns();
+    EXPECT_TRUE(send(frame.get(), 807));
+    EXPECT_EQ(getAboutDialogRuns(), aboutRuns + 1);
+    const int helpRequests = HelpManager::getRequestCount();
+    EXPECT_TRUE(send(frame.get(), 801));
+    EXPECT_EQ(HelpManager::getRequestCount(), helpRequests + 1);
+    EXPECT_EQ(first->seen.count(1719) + first->seen.count(807) + first->seen.count(801), 0u);
+
+    // Commands the frame leaves alone go to the active child, before the
+    // window list.
+    EXPECT_TRUE(send(frame.get(), 555));
+    EXPECT_EQ(first->seen[555], 1);
+    EXPECT_TRUE(send(frame.get(), 4100));
+    EXPECT_EQ(first->seen[4100], 1);
+    EXPECT_EQ(frame->GetActiveChild(), first);
+    // An item of the list the child does not take activates that window.
+    EXPECT_TRUE(send(frame.get(), 4101));
+    EXPECT_EQ(first->seen[4101], 1);
+    EXPECT_TRUE(pumpEventsUntil([&] { return frame->GetActiveChild() == second; }, 3000));
+    EXPECT_TRUE(frame->isFrameCommand(116));
+    EXPECT_TRUE(frame->isFrameCommand(23550));
+    EXPECT_FALSE(frame->isFrameCommand(555));
+}
+
+TEST(FrameRouting, TheWindowMenuShowsWhileChildrenAreOpenBeforeHelp)
+{
+    OpenFrame frame;
+    wxMenuBar* bar = frame->GetMenuBar();
+    EXPECT_EQ(menuTitles(bar), (std::vector<std::string>{"&File", "&Help"}));
+    auto* child = new CountingChild(frame.get(), "Plan One", {});
+    child->Activate();
+    frame->refreshWindowMenu();
+    EXPECT_EQ(menuTitles(bar), (std::vector<std::string>{"&File", "&Window", "&Help"}));
+    ASSERT_NE(frame->getWindowMenu(), nullptr);
+    wxMenuItem* listed = frame->getWindowMenu()->FindItem(4100);
+    ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(listed->GetItemLabel(), "&1 Plan One");
+    EXPECT_NE(frame->getWindowMenu()->FindItem(4004), nullptr);
+    EXPECT_FALSE(frame->getWindowMenu()->FindItem(4002)->IsEnabled());
+    child->Destroy();
+    pumpEventsUntil([&] { return frame->GetActiveChild() == nullptr; }, 2000);
+    frame->refreshWindowMenu();
+    EXPECT_EQ(menuTitles(bar), (std::vector<std::string>{"&File", "&Help"}));
+}
+
+TEST(FrameRouting, AResourceWithItsOwnWindowMenuLosesIt)
+{
+    OpenFrame frame;
+    wxMenuBar* init = frame->GetMenuBar();
+    // The same bar again changes nothing.
+    frame->setMenuBar(init);
+    EXPECT_EQ(frame->GetMenuBar(), init);
+
+    wxMenu* menus[] = {new wxMenu, new wxMenu, new wxMenu};
+    const wxString titles[] = {"&File", "&Window", "&Help"};
+    auto* bar = new wxMenuBarWrapper(3, menus, titles);
+    testing_support::ReportWatch watch;
+    frame->setMenuBar(bar);
+    EXPECT_EQ(frame->GetMenuBar(), bar);
+    EXPECT_EQ(menuTitles(bar), (std::vector<std::string>{"&File", "&Help"}));
+    EXPECT_EQ(watch.count("windowMenu == NULL"), 1);
+    // A null bar is refused.
+    frame->setMenuBar(nullptr);
+    EXPECT_EQ(frame->GetMenuBar(), bar);
+    EXPECT_EQ(watch.count("_menuBar != NULL"), 1);
+    frame->setMenuBar(init);
+    delete bar;
+}
+
+TEST(FrameRouting, AnIdenticalAcceleratorTableIsNotInstalledAgain)
+{
+    OpenFrame frame;
+    AcceleratorTables tables;
+    tables.addEntry("Plan", 655, 'Z', kAccelCtrl);
+    frame->setAcceleratorTable(tables.getTable("Plan"));
+    const wxObjectRefData* installed = frame->GetAcceleratorTable()->GetRefData();
+    ASSERT_NE(installed, nullptr);
+    frame->setAcceleratorTable(tables.getTable("Plan"));
+    EXPECT_EQ(frame->GetAcceleratorTable()->GetRefData(), installed);
+    tables.addEntry("Plan", 667, 'Y', kAccelCtrl);
+    frame->setAcceleratorTable(tables.getTable("Plan"));
+    EXPECT_NE(frame->GetAcceleratorTable()->GetRefData(), installed);
+    EXPECT_EQ(frame->getAcceleratorTable().getEntries().size(), 2u);
+}
+
+TEST(FrameRouting, PagesAndManualsOpenForTheUserOrAreReported)
+{
+    OpenFrame frame;
+    std::vector<std::string> opened;
+    bool answer = false;
+    HookGuard opener(setDocumentOpener, [&](const std::string& target) {
+        opened.push_back(target);
+        return answer;
+    });
+    testing_support::ReportWatch watch;
+    EXPECT_TRUE(send(frame.get(), 349));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], getWebServerAddress() + "/support/pdfreader");
+    EXPECT_EQ(watch.count("The web page could not be opened"), 1);
+    answer = true;
+    EXPECT_TRUE(send(frame.get(), 23450));
+    EXPECT_EQ(opened.back(), getWebServerAddress() + "/useraccess/content.html");
+    EXPECT_EQ(watch.count("The web page could not be opened"), 1);
+
+    // The user's guide is not installed: reported with its path, and the
+    // shell is not asked.
+    const size_t asked = opened.size();
+    EXPECT_TRUE(send(frame.get(), 809));
+    EXPECT_EQ(opened.size(), asked);
+    EXPECT_EQ(watch.count("Manual/Users Guide.pdf could not be opened"), 1);
+}
+
+TEST(FrameRouting, HandedOverFilesOfUnknownKindsAreRefused)
+{
+    OpenFrame frame;
+    testing_support::ReportWatch watch;
+    EXPECT_TRUE(send(frame.get(), 129, "/tmp/notes.txt"));
+    EXPECT_EQ(watch.count("/tmp/notes.txt could not be opened"), 1);
+    // A pasted file name comes with its text; without one it is a failed check.
+    EXPECT_THROW(frame->onCommand(23453, {}), VixException);
+}
+
+TEST(FramePlacement, APlaceOffTheScreenMovesInsideOnTheFirstMove)
+{
+    OpenFrame frame({-300, 100, 800, 600});
+    EXPECT_TRUE(pumpEventsUntil([&] { return frame->GetPosition().x == 0; }, 3000)) << frame->GetPosition().x;
+    EXPECT_EQ(frame->GetPosition().y, 100);
+    EXPECT_EQ(frame->GetSize(), wxSize(800, 600));
+}
+
+TEST(FramePlacement, WindowsAreMovedOntoTheNearestWorkArea)
+{
+    testing_support::ensureGui();
+    const wxRect work = wxDisplay(0u).GetClientArea();
+    const struct {
+        wxRect from;
+        wxRect to;
+    } cases[] = {
+        {{work.x - 300, work.y + 100, 800, 600}, {work.x, work.y + 100, 800, 600}},
+        {{work.x + 100, work.y + 100, work.width + 700, 600}, {work.x, work.y + 100, work.width, 600}},
+        {{work.GetRight() - 400, work.GetBottom() - 300, 800, 600},
+         {work.x + work.width - 800, work.y + work.height - 600, 800, 600}},
+        {{work.x + 10, work.y + 20, 300, 200}, {work.x + 10, work.y + 20, 300, 200}},
+    };
+    for (const auto& c : cases) {
+        auto* window = new wxFrame(nullptr, wxID_ANY, "w", c.from.GetPosition(), c.from.GetSize());
+        moveWindowOntoMonitor(window);
+        EXPECT_EQ(window->GetRect(), c.to) << c.from.x << "," << c.from.y << " " << c.from.width;
+        window->Destroy();
+    }
+}

@@ -1,0 +1,72 @@
+#pragma once
+// What the plan window tests share: a document with floors 0 and 1, a main
+// frame that lives as long as a test, and windows that go with it.
+#include <memory>
+#include <vector>
+
+#include <wx/app.h>
+
+#include "FrameTestSupport.h"
+#include "app/MdiNativeFrame.h"
+#include "app/TovelView.h"
+#include "app/frameWindow.h"
+#include "app/mdiWindow.h"
+#include "common/TestSupport.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "host/DrawDevice.h"
+
+namespace planwin_test {
+
+// A new, never saved document with a foundation and a first floor.
+inline std::shared_ptr<Document> makeDocument()
+{
+    auto document = std::make_shared<Document>();
+    document->setFloorPlan(0, std::make_unique<plan>(document.get()));
+    document->setFloorPlan(1, std::make_unique<plan>(document.get()));
+    return document;
+}
+
+// A main frame for the test's lifetime, 900 x 700 with the start-up menus;
+// every child window made meanwhile goes with it.
+class FrameGuard {
+public:
+    FrameGuard() : mFrame(testing_support::FramePlace{100, 100, 900, 700}) {}
+    ~FrameGuard()
+    {
+        const std::vector<mdiWindow*> children = getChildWindows();
+        for (mdiWindow* child : children) {
+            if (wxMDIChildFrame* native = child->getNativeFrame()) {
+                native->Destroy();
+            }
+        }
+        testing_support::pumpEventsUntil([] { return getChildWindows().empty(); }, 3000);
+    }
+    FrameGuard(const FrameGuard&) = delete;
+    FrameGuard& operator=(const FrameGuard&) = delete;
+
+    frameWindow* frame() const { return mFrame.get(); }
+    MenuMgr& menus() { return mFrame.menus(); }
+
+private:
+    testing_support::OpenFrame mFrame;
+};
+
+// The pixel of the window's own buffer, 0x00RRGGBB; -1 outside it.
+inline int64_t bufferPixel(const mdiWindow& window, int x, int y)
+{
+    std::unique_ptr<host::Device> device = host::getWindowDevice(window.getBufferKey());
+    return device != nullptr ? device->getPixel(x, y) : -1;
+}
+
+// Has the window paint what is invalid and runs the toolkit a little.
+inline void repaint(mdiWindow& window, int milliseconds = 150)
+{
+    window.invalidate();
+    if (wxWindow* canvas = window.getCanvas()) {
+        canvas->Update();
+    }
+    testing_support::pumpEventsUntil([] { return false; }, milliseconds);
+}
+
+} // namespace planwin_test

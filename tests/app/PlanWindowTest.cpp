@@ -1,0 +1,597 @@
+// Plan windows on the screen: opening one for a document, its title, its
+// painting of the background and the plan's objects, the wheel zoom about the
+// pointer, the mouse gestures handed to its edit state, its modes, its
+// commands and its auto-save.
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/menu.h>
+
+#include "PlanWindowSupport.h"
+#include "app/CadWindow.h"
+#include "app/FloorPlanWindow.h"
+#include "app/FloorPlanWindowClass.h"
+#include "app/PrefMgr.h"
+#include "app/TovelView.h"
+#include "app/MenuMgr.h"
+#include "cad/Line.h"
+#include "document/UndoRedo.h"
+#include "common/ReportWatch.h"
+#include "common/StateGuards.h"
+#include "common/TestSupport.h"
+#include "edit/EditBehavior.h"
+#include "edit/EditInfo.h"
+#include "edit/ToolRegistry.h"
+#include "edit/edit.h"
+#include "edit/editHandle.h"
+#include "foundation/Units.h"
+#include "foundation/devTrans.h"
+#include "host/KeyState.h"
+
+using planwin_test::FrameGuard;
+using planwin_test::bufferPixel;
+using planwin_test::makeDocument;
+using planwin_test::repaint;
+using testing_support::HookGuard;
+using testing_support::KeyStateGuard;
+using testing_support::PreferencesGuard;
+using testing_support::ReportWatch;
+using testing_support::pumpEventsUntil;
+
+namespace {
+
+std::string titleOf(const mdiWindow* window)
+{
+    return window->getNativeFrame()->GetTitle().utf8_string();
+}
+
+// A behaviour with one handle that records its gesture.
+class GestureBehavior : public EditBehavior {
+public:
+    explicit GestureBehavior(std::vector<std::string>& log) : mLog(log) {}
+    void buildHandles() override {}
+    bool mouseDown(lobject*) override
+    {
+        mLog.push_back("down");
+        return true;
+    }
+    bool mouseDrag(lobject*) override
+    {
+        mLog.push_back("drag");
+        return true;
+    }
+    bool mouseUp(std::vector<lobject*>&, lobject*, lobject*) override
+    {
+        mLog.push_back("up");
+        return true;
+    }
+    bool actsOnClick() const override { return true; }
+    bool isFinished() const override { return mFinished; }
+    void addHandle(double x, double y)
+    {
+        editHandle handle;
+        handle.devicePoint = Location2(x, y);
+        handle.shape = kHandleShapeRectangle;
+        handles().push_back(handle);
+    }
+
+    std::vector<std::string>& mLog;
+    bool mFinished = true;
+};
+
+class PlanWindowFixture : public ::testing::Test {
+protected:
+    PlanWindowFixture() : mRoot(testing_support::makeTempFolder("planwin"))
+    {
+        // A distinctive background, so that painted pixels tell.
+        PrefMgr& prefs = getPrefMgr();
+        prefs.setColor(kPrefBackgroundColor, rgbColor(10, 200, 30));
+        prefs.values().setInt(kPrefMouseClickTolerance, 6);
+        // Backups, auto-save copies and undo snapshots in the test's folders.
+        std::filesystem::create_directories(mRoot / "settings");
+        std::filesystem::create_directories(mRoot / "undo");
+        prefs.setText(kPrefUserSettingsFolder, (mRoot / "settings").string() + "/");
+        prefs.setText(kPrefUndoPath, (mRoot / "undo").string() + "/");
+        prefs.values().setInt(81, 10);
+        prefs.values().setInt(kPrefUndoDelay, 0);
+    }
+
+    FloorPlanWindow* open(const std::shared_ptr<Document>& document)
+    {
+        FloorPlanWindow* window = createFloorPlanWindow(document->getFloorPlan(1), document, "Plan");
+        pumpEventsUntil([] { return false; }, 100);
+        return window;
+    }
+
+    // A press, moves and a release on the window's canvas as the native
+    // window hands them on.
+    void press(mdiWindow& window, int x, int y, uint32_t extraBits = 0)
+    {
+        host::setKeyDown(host::Key::LeftButton, true);
+        window.windowProc(wm::kLButtonDown, kMouseKeyLeft | extraBits, packMousePoint(x, y));
+    }
+    void moveTo(mdiWindow& window, int x, int y, bool leftDown)
+    {
+        window.windowProc(wm::kMouseMove, leftDown ? kMouseKeyLeft : 0u, packMousePoint(x, y));
+    }
+    void release(mdiWindow& window, int x, int y)
+    {
+        host::setKeyDown(host::Key::LeftButton, false);
+        window.windowProc(wm::kLButtonUp, 0, packMousePoint(x, y));
+    }
+
+    PreferencesGuard mPreferences;
+    std::filesystem::path mRoot;
+    KeyStateGuard mKeys;
+    UnitSystemGuard mUnits{false};
+    ReportWatch mWatch;
+    FrameGuard mFrame;
+};
+
+} // namespace
+
+TEST_F(PlanWindowFixture, ANewPlanOpensAsItsFloorPlanWindow)
+{
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(std::regex_match(titleOf(window), std::regex("Untitled [0-9]+: Floor Plan"))) << titleOf(window);
+    TovelView* view = window->getViewPtr();
+    EXPECT_EQ(view->getViewType(), 1);
+    EXPECT_EQ(view->getWindow(), window);
+    EXPECT_EQ(view->getBasePlanPtr(), document->getFloorPlan(1));
+    EXPECT_EQ(view->getDocument(), document.get());
+    EXPECT_TRUE(view->isWindowValid());
+    EXPECT_EQ(window->getNativeFrame()->GetName(), "IDI_TOVELX0");
+    ASSERT_EQ(getChildWindows().size(), 1u);
+    EXPECT_EQ(getChildWindows().front(), window);
+    // The view's transform fills the client area.
+    int32_t width = 0;
+    int32_t height = 0;
+    window->getClientSize(width, height);
+    EXPECT_GT(width, 100);
+    EXPECT_EQ(view->getTransform().getXDev(), width);
+    EXPECT_EQ(view->getTransform().getYDev(), height);
+    EXPECT_EQ(window->getWindowName(), "Plan");
+}
+
+TEST_F(PlanWindowFixture, WindowsOfOneDocumentAreNumberedAndTheFirstNumberIsReused)
+{
+    auto document = makeDocument();
+    document->setFileName("/nowhere/House.plan");
+    FloorPlanWindow* first = open(document);
+    FloorPlanWindow* second = open(document);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(titleOf(first), "House: Floor Plan");
+    EXPECT_EQ(titleOf(second), "House: Floor Plan - 2");
+
+    // Closing the first frees number 0 for the next window.
+    EXPECT_TRUE(first->getNativeFrame()->Close(false));
+    pumpEventsUntil([] { return getChildWindows().size() == 1; }, 2000);
+    FloorPlanWindow* third = open(document);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(titleOf(third), "House: Floor Plan");
+    EXPECT_EQ(titleOf(second), "House: Floor Plan - 2");
+}
+
+class PaintFixture : public PlanWindowFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PaintFixture, TheClientAreaPaintsTheBackgroundAndThePlansLines)
+{
+    // "Use Bitmap Draw Cache" on or off; a second paint comes from the cache.
+    testing_support::FlagPreferenceGuard cache(157, GetParam());
+    auto document = makeDocument();
+    auto* line = new Line(pvector(Location2(0, 0), Location2(240, 0)));
+    document->getFloorPlan(1)->addObject(line);
+    auto* other = new Line(pvector(Location2(0, 120), Location2(240, 120)));
+    document->getFloorPlan(1)->addObject(other);
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    repaint(*window);
+
+    const int64_t background = host::makeDeviceColor(10, 200, 30);
+    const devTrans& transform = window->getViewPtr()->getTransform();
+    const Location2 a = transform.planToDevice(Location2(60, 60));
+    EXPECT_EQ(bufferPixel(*window, static_cast<int>(a.x), static_cast<int>(a.y)), background);
+    // Along the first line every pixel is drawn, not background.
+    int onLine = 0;
+    for (double x = 20; x <= 220; x += 20) {
+        const Location2 p = transform.planToDevice(Location2(x, 0));
+        const int64_t pixel = bufferPixel(*window, static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
+        onLine += pixel != background && pixel >= 0 ? 1 : 0;
+    }
+    EXPECT_EQ(onLine, 11);
+    repaint(*window);
+    EXPECT_EQ(bufferPixel(*window, static_cast<int>(a.x), static_cast<int>(a.y)), background);
+    // Fill Window shows both lines inside the client area.
+    int32_t width = 0;
+    int32_t height = 0;
+    window->getClientSize(width, height);
+    for (const Location2& corner : {Location2(0, 0), Location2(240, 120)}) {
+        const Location2 d = transform.planToDevice(corner);
+        EXPECT_GE(d.x, 0.0);
+        EXPECT_LE(d.x, width);
+        EXPECT_GE(d.y, 0.0);
+        EXPECT_LE(d.y, height);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DrawCache, PaintFixture, ::testing::Bool());
+
+TEST(PlanWindowWheel, TheFactorOfAWheelTurnStaysAtLeastATenth)
+{
+    const struct {
+        int16_t delta;
+        double factor;
+    } cases[] = {{-120, 1.1}, {120, 0.9}, {60, 0.95}, {0, 1.0}, {-240, 1.2}, {1200, 0.1}, {2400, 0.1}, {32767, 0.1}};
+    for (const auto& c : cases) {
+        EXPECT_NEAR(CadWindow::wheelZoomFactor(c.delta), c.factor, 1e-12) << c.delta;
+    }
+}
+
+TEST_F(PlanWindowFixture, TheWheelZoomsKeepingThePlanPointUnderThePointer)
+{
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    TovelView* view = window->getViewPtr();
+    for (const int16_t delta : {int16_t(-120), int16_t(120), int16_t(360)}) {
+        const wxPoint client(170, 95);
+        const Location2 under = view->getTransform().deviceToPlan(Location2(client.x, client.y));
+        const double scale = view->getTransform().getDevScale();
+        const wxPoint screen = window->getCanvas()->ClientToScreen(client);
+        window->windowProc(wm::kMouseWheel, static_cast<uint32_t>(static_cast<uint16_t>(delta)) << 16,
+                           packMousePoint(screen.x, screen.y));
+        const Location2 after = view->getTransform().planToDevice(under);
+        EXPECT_NEAR(after.x, client.x, 1.0) << delta;
+        EXPECT_NEAR(after.y, client.y, 1.0) << delta;
+        EXPECT_NEAR(view->getTransform().getDevScale(), scale / CadWindow::wheelZoomFactor(delta), scale * 0.01)
+            << delta;
+        EXPECT_TRUE(view->hasPreviousView());
+    }
+}
+
+TEST_F(PlanWindowFixture, PressDragAndReleaseDriveTheEditOfTheWindow)
+{
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    EditInfo& info = *window->getEditInfo();
+    std::vector<std::string> log;
+    auto* controller = new edit(*window->getViewPtr());
+    auto behavior = std::make_unique<GestureBehavior>(log);
+    behavior->addHandle(100, 100);
+    controller->pushBehavior(std::move(behavior));
+    edit* previous = info.getEdit();
+    info.clearEdit();
+    edit::destroy(previous);
+    info.setEdit(controller);
+    info.setMode(20092);
+
+    press(*window, 100, 100);
+    EXPECT_EQ(info.getMoveEdit(), controller);
+    EXPECT_EQ(info.getEdit(), nullptr);
+    moveTo(*window, 130, 110, true);
+    moveTo(*window, 160, 120, true);
+    EXPECT_EQ(controller->getCurrentDevicePoint(), Location2(160, 120));
+    release(*window, 160, 120);
+    EXPECT_EQ(info.getMoveEdit(), nullptr);
+    EXPECT_EQ(info.getEdit(), controller);
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log.front(), "down");
+    EXPECT_EQ(log.back(), "up");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "drag"), 2);
+}
+
+namespace {
+
+// A plan window that records its click selections.
+class ClickWindow : public FloorPlanWindow {
+public:
+    using FloorPlanWindow::FloorPlanWindow;
+    bool clickSelect(const mouseEvent& event, int32_t mode) override
+    {
+        mClicks.push_back(mode);
+        (void)event;
+        return true;
+    }
+    std::vector<int32_t> mClicks;
+};
+
+} // namespace
+
+TEST_F(PlanWindowFixture, AReleaseWithinTheClickToleranceSelects)
+{
+    auto document = makeDocument();
+    auto* window = new ClickWindow(document->getFloorPlan(1), document);
+    ASSERT_TRUE(window->create(kPlanWindowKind, ""));
+    window->getEditInfo()->setMode(359);
+    const struct {
+        int dx;
+        int dy;
+        bool selects;
+    } cases[] = {{5, 0, true}, {6, 0, false}, {3, 4, true}, {0, 0, true}, {4, 5, false}};
+    for (const auto& c : cases) {
+        window->mClicks.clear();
+        press(*window, 200, 150);
+        release(*window, 200 + c.dx, 150 + c.dy);
+        EXPECT_EQ(window->mClicks.size(), c.selects ? 1u : 0u) << c.dx << ", " << c.dy;
+    }
+}
+
+TEST_F(PlanWindowFixture, QueuedCommandsLeaveWithTheMovesAndKeepThemFromTheEdit)
+{
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    EditInfo& info = *window->getEditInfo();
+    auto* controller = new edit(*window->getViewPtr());
+    edit* previous = info.getEdit();
+    info.clearEdit();
+    edit::destroy(previous);
+    info.setEdit(controller);
+    std::vector<int> posted;
+    auto record = [&posted](wxCommandEvent& event) { posted.push_back(event.GetId()); };
+    mFrame.frame()->Bind(wxEVT_MENU, record, 30001, 30003);
+    window->queueCommand(30001);
+    window->queueCommand(30002);
+    window->queueCommand(30003);
+    for (int i = 0; i < 3; ++i) {
+        moveTo(*window, 50 + 10 * i, 60, false);
+        EXPECT_EQ(controller->getCurrentDevicePoint(), Location2()) << "move " << i;
+    }
+    moveTo(*window, 90, 60, false);
+    EXPECT_EQ(controller->getCurrentDevicePoint(), Location2(90, 60));
+    pumpEventsUntil([&] { return posted.size() == 3; }, 2000);
+    EXPECT_EQ(posted, (std::vector<int>{30001, 30002, 30003}));
+    mFrame.frame()->Unbind(wxEVT_MENU, record, 30001, 30003);
+}
+
+TEST_F(PlanWindowFixture, ModesDropOrKeepTheSelection)
+{
+    testing_support::CommandRegistrationGuard registrations({359, 360, 401});
+    registerCommandBehavior(359, 1);
+    registerCommandBehavior(360, 2);
+    registerCommandBehavior(401, 3);
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    EditInfo& info = *window->getEditInfo();
+    auto* selected = new Line(pvector(Location2(0, 0), Location2(10, 0)));
+    document->getFloorPlan(1)->addObject(selected);
+    const auto selectLine = [&] {
+        auto* controller = new edit(*window->getViewPtr());
+        controller->setObject(selected);
+        edit* previous = info.getEdit();
+        info.clearEdit();
+        edit::destroy(previous);
+        info.setEdit(controller);
+        return controller;
+    };
+
+    // Zoom keeps the selection and, when it ends, the window is back with it.
+    info.setMode(359);
+    edit* selection = selectLine();
+    window->setEditMode(401, true);
+    EXPECT_EQ(info.getMode(), 401);
+    EXPECT_EQ(info.getEntryCount(), 2u);
+    ASSERT_NE(info.getEdit(), nullptr);
+    EXPECT_EQ(info.getEdit()->getMode(), 401);
+    info.getEdit()->setFlag(kEditFlagCloseWhenFinished, true);
+    EXPECT_TRUE(info.closeFinishedEdit(*window));
+    EXPECT_EQ(info.getEdit(), selection);
+    EXPECT_EQ(info.getMode(), 359);
+
+    // Straight Wall drops it and starts the wall edit.
+    window->setEditMode(360, true);
+    EXPECT_EQ(info.getMode(), 360);
+    ASSERT_NE(info.getEdit(), nullptr);
+    EXPECT_EQ(info.getEdit()->getObject(), nullptr);
+    EXPECT_EQ(window->getViewPtr()->getPreviousMode(), 359);
+
+    // Fill Window and Undo Zoom never become the previous mode.
+    for (const int32_t view : {404, 402}) {
+        info.setMode(view);
+        window->setEditMode(360, true);
+        EXPECT_EQ(window->getViewPtr()->getPreviousMode(), 359) << view;
+    }
+}
+
+TEST_F(PlanWindowFixture, AModeChosenDuringADragWaitsForTheDragToEnd)
+{
+    testing_support::CommandRegistrationGuard registrations({360});
+    registerCommandBehavior(360, 2);
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    EditInfo& info = *window->getEditInfo();
+    std::vector<std::string> log;
+    // A selected line of the plan, with a handle.
+    auto* selected = new Line(pvector(Location2(0, 0), Location2(10, 0)));
+    document->getFloorPlan(1)->addObject(selected);
+    auto* controller = new edit(*window->getViewPtr());
+    controller->setObject(selected);
+    auto behavior = std::make_unique<GestureBehavior>(log);
+    behavior->addHandle(100, 100);
+    behavior->mFinished = false;
+    GestureBehavior& gesture = *behavior;
+    controller->pushBehavior(std::move(behavior));
+    edit* previous = info.getEdit();
+    info.clearEdit();
+    edit::destroy(previous);
+    info.setEdit(controller);
+    info.setMode(359);
+
+    press(*window, 100, 100);
+    ASSERT_EQ(info.getMoveEdit(), controller);
+    window->setEditMode(360, true);
+    // The drag goes on in the old mode; the new one is where it returns.
+    EXPECT_EQ(info.getMoveEdit(), controller);
+    EXPECT_EQ(info.getMode(), 359);
+    EXPECT_EQ(controller->getReturnMode(), 360);
+    gesture.mFinished = true;
+    release(*window, 120, 100);
+}
+
+TEST_F(PlanWindowFixture, UndoAndRedoAreEnabledByTheDocumentsStepsAndRunThem)
+{
+    HookGuard<UndoRedoPoster> poster(setUndoRedoPoster, [] {});
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    mFrame.frame()->setMenuBar(mFrame.menus().getMenuBar(kMenuMain));
+    wxMenuBar* bar = mFrame.frame()->GetMenuBar();
+    ASSERT_NE(bar->FindItem(655), nullptr);
+    ASSERT_NE(bar->FindItem(667), nullptr);
+
+    // As opened: nothing to undo or redo.
+    document->deferSnapshot(true);
+    processPostedUndoRedo();
+    window->refreshMenus();
+    EXPECT_FALSE(bar->IsEnabled(655));
+    EXPECT_FALSE(bar->IsEnabled(667));
+
+    // A line drawn: Undo is there.
+    document->getFloorPlan(1)->addObject(new Line(pvector(Location2(0, 0), Location2(100, 0))));
+    document->changedWithSnapshot();
+    window->refreshMenus();
+    EXPECT_TRUE(bar->IsEnabled(655));
+    EXPECT_FALSE(bar->IsEnabled(667));
+
+    // Undo through the window's command table runs at idle time; a second
+    // press before that adds nothing.
+    EXPECT_EQ(window->windowProc(wm::kCommand, 655, 0), 1);
+    EXPECT_TRUE(document->isUndoPosted());
+    EXPECT_EQ(window->windowProc(wm::kCommand, 655, 0), 1);
+    processPostedUndoRedo();
+    EXPECT_TRUE(document->getFloorPlan(1)->getAnnotationList().empty());
+    window->refreshMenus();
+    EXPECT_FALSE(bar->IsEnabled(655));
+    EXPECT_TRUE(bar->IsEnabled(667));
+
+    EXPECT_EQ(window->windowProc(wm::kCommand, 667, 0), 1);
+    processPostedUndoRedo();
+    EXPECT_EQ(document->getFloorPlan(1)->getAnnotationList().size(), 1u);
+    EXPECT_TRUE(window->hasCommandHandler(654));
+}
+
+TEST_F(PlanWindowFixture, AutoSaveWritesTheChangedPlanAfterTwiceItsMinutes)
+{
+    namespace fs = std::filesystem;
+    auto document = makeDocument();
+    const fs::path file = mRoot / "plan1.plan";
+    document->setFileName(file.string());
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    TovelView* view = window->getViewPtr();
+    ASSERT_GE(view->getAutoSaveStamp(), 0);
+    testing_support::IntPreferenceGuard minutes(kPrefAutosave, 5);
+    const auto tick = [view](int times) {
+        for (int i = 0; i < times; ++i) {
+            view->onTimer(TovelView::kAutoSaveTimerId);
+        }
+    };
+
+    // Without the plan's file there is no name for the copy: the ticks try
+    // again and again instead of counting it as done.
+    document->countChange();
+    tick(10);
+    EXPECT_EQ(document->makeAutoSaveFileName(false), "");
+    EXPECT_EQ(view->getAutoSaveTicks(), 10u);
+    ASSERT_EQ(document->save(true), 0);
+    document->countChange();
+    const int32_t unsaved = document->getUnsavedChanges();
+    const fs::path copy = document->makeAutoSaveFileName(true);
+    ASSERT_FALSE(copy.empty());
+    EXPECT_EQ(copy.filename(), "plan1_auto_save.plan");
+    tick(1);
+    ASSERT_TRUE(fs::exists(copy));
+    EXPECT_EQ(view->getAutoSaveTicks(), 0u);
+    // The copy is no save: the document keeps its unsaved changes.
+    EXPECT_EQ(document->getUnsavedChanges(), unsaved);
+
+    // Nothing changed: the tenth tick writes nothing and starts over.
+    fs::remove(copy);
+    tick(10);
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_EQ(view->getAutoSaveTicks(), 0u);
+    // Other timers are no auto-save ticks.
+    view->onTimer(999);
+    EXPECT_EQ(view->getAutoSaveTicks(), 0u);
+
+    document->countChange();
+    tick(9);
+    EXPECT_FALSE(fs::exists(copy));
+    tick(1);
+    EXPECT_TRUE(fs::exists(copy));
+
+    // Intervals of 128 minutes and more still save.
+    testing_support::IntPreferenceGuard longer(kPrefAutosave, 200);
+    fs::remove(copy);
+    document->countChange();
+    tick(399);
+    EXPECT_FALSE(fs::exists(copy));
+    tick(1);
+    EXPECT_TRUE(fs::exists(copy));
+}
+
+TEST_F(PlanWindowFixture, AClosedWindowStopsItsTimerAndGivesBackItsView)
+{
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    TovelView* view = window->getViewPtr();
+    auto* native = static_cast<MdiNativeFrame*>(window->getNativeFrame());
+    EXPECT_TRUE(native->isTimerRunning(static_cast<int>(TovelView::kAutoSaveTimerId)));
+
+    EXPECT_TRUE(native->Close(false));
+    pumpEventsUntil([] { return getChildWindows().empty(); }, 2000);
+    EXPECT_TRUE(getChildWindows().empty());
+    EXPECT_FALSE(view->isWindowValid());
+    EXPECT_EQ(view->getDocument(), nullptr);
+    EXPECT_EQ(view->getAutoSaveStamp(), -1);
+}
+
+namespace {
+
+// A plan window whose paint asks for another paint while it paints.
+class NestedPaintWindow : public FloorPlanWindow {
+public:
+    using FloorPlanWindow::FloorPlanWindow;
+    void draw(windContext& context, const WindowRect& update) override
+    {
+        FloorPlanWindow::draw(context, update);
+        if (!mNested) {
+            mNested = true;
+            paintRect(WindowRect{3, 4, 30, 40});
+            mPendingDuringPaint = hasPendingRect();
+            mPending = getPendingRect();
+        }
+    }
+    bool mNested = false;
+    bool mPendingDuringPaint = false;
+    WindowRect mPending;
+};
+
+} // namespace
+
+TEST_F(PlanWindowFixture, APaintDuringAPaintOnlyRecordsItsArea)
+{
+    auto document = makeDocument();
+    auto* window = new NestedPaintWindow(document->getFloorPlan(1), document);
+    ASSERT_TRUE(window->create(kPlanWindowKind, ""));
+    window->paintRect(WindowRect{0, 0, 50, 50});
+    EXPECT_TRUE(window->mNested);
+    EXPECT_TRUE(window->mPendingDuringPaint);
+    EXPECT_EQ(window->mPending.left, 3);
+    EXPECT_EQ(window->mPending.bottom, 40);
+    // After the outer paint the area was invalidated again.
+    EXPECT_FALSE(window->hasPendingRect());
+}

@@ -1,0 +1,143 @@
+// The real program in this process: File > New Plan opens a plan window with
+// the plan menus, a second New Plan replaces the untitled, unchanged window,
+// the window paints the background colour, the wheel zooms about the pointer
+// and File > Close brings the start-up menus back.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/menu.h>
+
+#include "app/CadWindow.h"
+#include "app/TovelView.h"
+#include "app/applicationManager.h"
+#include "app/basePlanWindow.h"
+#include "app/frameWindow.h"
+#include "app/mdiWindow.h"
+#include "common/StateGuards.h"
+#include "common/TestSupport.h"
+#include "edit/EditInfo.h"
+#include "foundation/Units.h"
+#include "foundation/WindUtilState.h"
+#include "foundation/devTrans.h"
+#include "host/DrawDevice.h"
+
+using testing_support::pumpEventsUntil;
+
+namespace {
+
+std::vector<std::string> menuTitles()
+{
+    std::vector<std::string> titles;
+    if (wxMenuBar* bar = gFrameWindow != nullptr ? gFrameWindow->GetMenuBar() : nullptr) {
+        for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+            titles.push_back(bar->GetMenuLabel(i).utf8_string());
+        }
+    }
+    return titles;
+}
+
+void choose(int command)
+{
+    wxCommandEvent event(wxEVT_MENU, command);
+    event.SetEventObject(gFrameWindow);
+    gFrameWindow->GetEventHandler()->ProcessEvent(event);
+}
+
+std::string titleOf(const mdiWindow* window)
+{
+    return window->getNativeFrame()->GetTitle().utf8_string();
+}
+
+} // namespace
+
+TEST(NewPlanRun, NewPlanOpensAPlanWindowThatPaintsZoomsAndCloses)
+{
+    testing_support::PreferencesGuard preferences;
+    UnitSystemGuard units(gUseMetric != 0);
+    std::vector<std::string> startMenus;
+    std::vector<std::string> planMenus;
+    std::vector<std::string> afterClose;
+    std::string firstTitle;
+    std::string secondTitle;
+    size_t windowsAfterSecond = 0;
+    int32_t mode = -1;
+    int viewType = 0;
+    int64_t pixel = -1;
+    int64_t background = -2;
+    double movedX = 1e9;
+    double movedY = 1e9;
+
+    const testing_support::ProgramRun run = testing_support::runProgramInProcess([&] {
+        ASSERT_NE(gFrameWindow, nullptr);
+        startMenus = menuTitles();
+
+        choose(101);
+        pumpEventsUntil([] { return getChildWindows().size() == 1; }, 5000);
+        ASSERT_EQ(getChildWindows().size(), 1u);
+        auto* window = dynamic_cast<CadWindow*>(getChildWindows().front());
+        ASSERT_NE(window, nullptr);
+        // The starting mode arrives as a queued command.
+        pumpEventsUntil([&] { return window->getEditInfo()->getMode() == 359; }, 3000);
+        mode = window->getEditInfo()->getMode();
+        firstTitle = titleOf(window);
+        viewType = window->getViewPtr()->getViewType();
+        planMenus = menuTitles();
+
+        // The client area shows the background colour.
+        pumpEventsUntil([] { return false; }, 300);
+        std::unique_ptr<host::Device> device = host::getWindowDevice(window->getBufferKey());
+        ASSERT_NE(device, nullptr);
+        pixel = device->getPixel(40, 40);
+        const rgbColor colour = WindUtilState::getBackgroundColor();
+        background = host::makeDeviceColor(colour.red, colour.green, colour.blue);
+
+        // One notch of the wheel keeps the plan point under the pointer.
+        TovelView* view = window->getViewPtr();
+        const wxPoint client(150, 110);
+        const Location2 under = view->getTransform().deviceToPlan(Location2(client.x, client.y));
+        const wxPoint screen = window->getCanvas()->ClientToScreen(client);
+        window->windowProc(wm::kMouseWheel, static_cast<uint32_t>(static_cast<uint16_t>(-120)) << 16,
+                           packMousePoint(screen.x, screen.y));
+        const Location2 after = view->getTransform().planToDevice(under);
+        movedX = after.x - client.x;
+        movedY = after.y - client.y;
+
+        // New Plan again replaces the untitled, unchanged window.
+        choose(101);
+        pumpEventsUntil([] {
+            return getChildWindows().size() == 1 && getChildWindows().front()->getNativeFrame() != nullptr &&
+                   getChildWindows().front()->getNativeFrame()->GetTitle().StartsWith("Untitled 2");
+        }, 5000);
+        windowsAfterSecond = getChildWindows().size();
+        if (!getChildWindows().empty()) {
+            secondTitle = titleOf(getChildWindows().front());
+        }
+
+        // Close (115) from the window's own command table.
+        ASSERT_FALSE(getChildWindows().empty());
+        getChildWindows().front()->windowProc(wm::kCommand, 115, 0);
+        pumpEventsUntil([] { return getChildWindows().empty(); }, 5000);
+        pumpEventsUntil([] { return false; }, 200);
+        afterClose = menuTitles();
+    });
+
+    EXPECT_TRUE(run.scriptRan);
+    EXPECT_EQ(run.exitCode, 0);
+    for (const host::MessageBoxRequest& box : run.boxes) {
+        ADD_FAILURE() << "unexpected box: " << box.caption << ": " << box.text;
+    }
+    EXPECT_EQ(startMenus, (std::vector<std::string>{"&File", "&Help"}));
+    EXPECT_EQ(firstTitle, "Untitled 1: Floor Plan");
+    EXPECT_EQ(viewType, 1);
+    EXPECT_EQ(mode, 359);
+    EXPECT_EQ(planMenus, (std::vector<std::string>{"&File", "&Edit", "&Build", "Te&rrain", "&Library", "&3D", "&CAD",
+                                                   "&Tools", "&Window", "&Help"}));
+    EXPECT_EQ(pixel, background);
+    EXPECT_LE(std::abs(movedX), 1.0);
+    EXPECT_LE(std::abs(movedY), 1.0);
+    EXPECT_EQ(windowsAfterSecond, 1u);
+    EXPECT_EQ(secondTitle, "Untitled 2: Floor Plan");
+    EXPECT_EQ(afterClose, (std::vector<std::string>{"&File", "&Help"}));
+}
