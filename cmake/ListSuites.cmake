@@ -24,6 +24,9 @@ if(NOT EXISTS "${tests_file}" OR "${exe}" IS_NEWER_THAN "${tests_file}")
         string(APPEND body
           "add_test(\"${prefix}.${suite}\" \"${exe}\" \"--gtest_filter=${suite}.*\" --gtest_shuffle)\n"
           "set_tests_properties(\"${prefix}.${suite}\" PROPERTIES TIMEOUT ${timeout})\n")
+        if(lock)
+          string(APPEND body "set_tests_properties(\"${prefix}.${suite}\" PROPERTIES RESOURCE_LOCK ${lock})\n")
+        endif()
       endif()
     endforeach()
     file(WRITE "${tests_file}" "${body}")

@@ -5,7 +5,9 @@
 # still shows the failing case and its message. The suites are listed when
 # ctest runs (the executable is asked with --gtest_list_tests), so adding a
 # suite needs no new configure step. Every entry runs its cases shuffled, with
-# a timeout.
+# a timeout. An optional fourth argument names a resource lock that the
+# entries hold, so that tests which type into the shared display do not run
+# while another holder opens windows there.
 set(OLVARO_SUITE_LISTER "${CMAKE_CURRENT_LIST_DIR}/ListSuites.cmake")
 
 function(olvaro_add_suite_tests target prefix timeout)
@@ -15,6 +17,7 @@ function(olvaro_add_suite_tests target prefix timeout)
   string(APPEND content "set(tests_file \"${tests_file}\")\n")
   string(APPEND content "set(prefix \"${prefix}\")\n")
   string(APPEND content "set(timeout ${timeout})\n")
+  string(APPEND content "set(lock \"${ARGV3}\")\n")
   string(APPEND content "include(\"${OLVARO_SUITE_LISTER}\")\n")
   file(GENERATE OUTPUT "${list_script}" CONTENT "${content}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${list_script}")

@@ -283,7 +283,9 @@ TEST_F(PlanWindowFixture, PressDragAndReleaseDriveTheEditOfTheWindow)
     EXPECT_EQ(controller->getCurrentDevicePoint(), Location2(160, 120));
     release(*window, 160, 120);
     EXPECT_EQ(info.getMoveEdit(), nullptr);
-    EXPECT_EQ(info.getEdit(), controller);
+    // The finished edit holds no selection, so it does not validate and is
+    // discarded; the next press makes a new edit for the mode.
+    EXPECT_EQ(info.getEdit(), nullptr);
     ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(log.front(), "down");
     EXPECT_EQ(log.back(), "up");
