@@ -20,6 +20,7 @@
 #include "app/ToolbarMgr.h"
 #include "app/TovelView.h"
 #include "app/mdiWindow.h"
+#include "document/PlanFileCommands.h"
 #include "document/Document.h"
 #include "document/plan.h"
 #include "app/applicationManager.h"
@@ -173,22 +174,6 @@ bool frameWindow::openRecentFile(int32_t command)
 
 namespace {
 
-// Reads the document of a plan file, or shares the one an open view shows.
-// The plan file reader is not part of this program yet: a file that no open
-// view shows cannot be read, and is reported like an unsupported file.
-bool openPlanDocument(const std::string& path, std::shared_ptr<Document>& holder)
-{
-    for (int index = 0; index < kMaxViews; ++index) {
-        const TovelView* view = getViewSlot(index);
-        if (view != nullptr && view->getDocumentHolder() && view->getDocumentHolder()->getFileName() == path) {
-            holder = view->getDocumentHolder();
-            return true;
-        }
-    }
-    getMessagingSystem().report("FrameWind", __LINE__, kError, kUnsupportedFile, nullptr, {}, {path});
-    return false;
-}
-
 // The command of the mode a new window of the kind starts in.
 int32_t startingModeOf(const TovelView& view)
 {
@@ -278,7 +263,7 @@ bool frameWindow::openFile(const std::string& givenPath, bool replaceUntitled)
     getMessageLog().appendText(formatMessageText("Opening plan %1% (%2%)\n\n",
                                                  {path, formatDateTime(static_cast<int64_t>(std::time(nullptr)))}));
     std::shared_ptr<Document> holder;
-    if (!openPlanDocument(path, holder) || !holder) {
+    if (!openDocument(path, holder) || !holder) {
         return false;
     }
     if (!createWindows(kCommandOpenPlan, holder->getFloorPlan(1), holder, "Plan", replaceUntitled)) {

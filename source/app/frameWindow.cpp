@@ -33,6 +33,7 @@
 #include "app/mdiWindow.h"
 #include "app/applicationManager.h"
 #include "document/FileKind.h"
+#include "document/UndoRedoMessage.h"
 #include "library/libraryManager.h"
 #include "error/MessageKind.h"
 #include "error/MessageLog.h"
@@ -314,6 +315,7 @@ wxBEGIN_EVENT_TABLE(frameWindow, wxMDIParentFrame)
     EVT_CLOSE(frameWindow::onClose)
     EVT_ACTIVATE(frameWindow::onActivate)
     EVT_IDLE(frameWindow::onIdle)
+    EVT_COMMAND(wxID_ANY, EVT_UNDO_REDO_MESSAGE, frameWindow::onUndoRedoMessage)
     EVT_MENU_HIGHLIGHT_ALL(frameWindow::onMenuHighlight)
     EVT_DROP_FILES(frameWindow::onDropFiles)
     EVT_MENU(kCommandCloseAll, frameWindow::onCloseAll)
@@ -930,6 +932,8 @@ void frameWindow::onActivate(wxActivateEvent& event)
 void frameWindow::onIdle(wxIdleEvent& event)
 {
     event.Skip();
+    // An undo or redo asked for while the message was on its way runs here.
+    processPostedUndoRedo();
     if (getChildFrames() != mListedChildren || GetActiveChild() != mListedActive) {
         refreshWindowMenu();
     }
@@ -1093,6 +1097,13 @@ bool frameWindow::closeViewGuarded(TovelView* view)
 void frameWindow::noteUserInput()
 {
     mLastInputTime = host::getTickCount();
+    // The undo delay counts from the same input.
+    ::noteUserInput();
+}
+
+void frameWindow::onUndoRedoMessage(wxCommandEvent&)
+{
+    processPostedUndoRedo();
 }
 
 void frameWindow::finishStartup()

@@ -87,6 +87,8 @@ public:
     void setClosing(bool closing) { mClosing = closing; }
 
     void noteUserInput();
+    // The posted undo or redo of a document.
+    void onUndoRedoMessage(wxCommandEvent& event);
     uint32_t getLastInputTime() const { return mLastInputTime; }
     void finishStartup();
     // Moves the frame onto a monitor once, the first time it is placed.
