@@ -6,6 +6,7 @@
 #include "app/PrefMgr.h"
 #include "app/TovelView.h"
 #include "dialogs/statusBar.h"
+#include "document/Document.h"
 #include "draw/drawingContext.h"
 #include "edit/EditClock.h"
 #include "edit/EditInfo.h"
@@ -258,6 +259,14 @@ bool EditBehavior::runEnd()
     bool committed = false;
     if (actsOnClick() || !getEdit().isStillClick()) {
         committed = mouseUp(changed, source, copy.get());
+    }
+    // A committed change counts on the document, so that the snapshot the
+    // edit takes as it ends records it for undo.
+    if (committed && changesDocument()) {
+        if (Document* document = getEdit().getDocPtr()) {
+            document->noteChange();
+        }
+        redrawSelection();
     }
     if (isFinished()) {
         finish();

@@ -355,6 +355,31 @@ TEST_F(ToolFixture, EachDragStepShowsOneFeedbackLineToThePointer)
     EXPECT_EQ(planLines().size(), 1u);
 }
 
+// The change counts of the document at each snapshot, to tell whether the
+// snapshot has something new to record.
+TEST_F(ToolFixture, ADrawnLineCountsAsAChangeBeforeItsSnapshotAndAShortDragDoesNot)
+{
+    std::vector<int32_t> countsAtSnapshot;
+    testing_support::HookGuard<UndoSnapshotHook> undo{
+        setUndoSnapshotHook, [&](Document& document) { countsAtSnapshot.push_back(document.getChangeCount()); }};
+    enterMode(kTextArrowMode);
+    const int32_t before = mDocument.getChangeCount();
+    ASSERT_TRUE(pressAt(100, 100));
+    move(101, 101);
+    releaseAt(101, 101);
+    EXPECT_TRUE(planLines().empty());
+    EXPECT_EQ(mDocument.getChangeCount(), before);
+
+    countsAtSnapshot.clear();
+    ASSERT_TRUE(pressAt(100, 100));
+    move(160, 130);
+    releaseAt(200, 150);
+    ASSERT_EQ(planLines().size(), 1u);
+    EXPECT_EQ(mDocument.getChangeCount(), before + 1);
+    ASSERT_FALSE(countsAtSnapshot.empty());
+    EXPECT_EQ(countsAtSnapshot.front(), before + 1);
+}
+
 TEST_F(ToolFixture, DragShorterThanTheToleranceCommitsNothing)
 {
     enterMode(kTextArrowMode);
