@@ -484,6 +484,32 @@ TEST_F(PlanWindowFixture, UndoAndRedoAreEnabledByTheDocumentsStepsAndRunThem)
     EXPECT_TRUE(window->hasCommandHandler(654));
 }
 
+TEST_F(PlanWindowFixture, ALineDrawnWithTheMouseIsTakenBackByUndo)
+{
+    HookGuard<UndoRedoPoster> poster(setUndoRedoPoster, [] {});
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    document->deferSnapshot(true);
+    processPostedUndoRedo();
+    ASSERT_FALSE(document->canUndo());
+
+    EditInfo& info = *window->getEditInfo();
+    info.setModeEdit(*window, 20092, 20092);
+    ASSERT_NE(info.getEdit(), nullptr);
+    press(*window, 100, 100);
+    moveTo(*window, 140, 120, true);
+    moveTo(*window, 200, 150, true);
+    release(*window, 200, 150);
+    ASSERT_EQ(document->getFloorPlan(1)->getAnnotationList().size(), 1u);
+    EXPECT_TRUE(document->canUndo());
+
+    EXPECT_EQ(window->windowProc(wm::kCommand, 655, 0), 1);
+    processPostedUndoRedo();
+    EXPECT_TRUE(document->getFloorPlan(1)->getAnnotationList().empty());
+    EXPECT_TRUE(document->canRedo());
+}
+
 TEST_F(PlanWindowFixture, AutoSaveWritesTheChangedPlanAfterTwiceItsMinutes)
 {
     namespace fs = std::filesystem;
