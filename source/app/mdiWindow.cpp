@@ -18,6 +18,7 @@
 #include "app/basePlanWindow.h"
 #include "app/frameWindow.h"
 #include "document/Document.h"
+#include "document/PlanFileCommands.h"
 #include "document/basePlan.h"
 #include "draw/windContext.h"
 #include "error/MessageKind.h"
@@ -872,6 +873,8 @@ void mdiWindow::collectCommandTables(std::vector<const CommandTable*>& tables) c
 {
     static const CommandTable table = {
         {115, [](mdiWindow& window, int32_t) { window.closeWindow(); }},
+        {kSaveCommand, [](mdiWindow& window, int32_t id) { savePlanCommand(window.getViewPtr(), id); }},
+        {kSaveAsCommand, [](mdiWindow& window, int32_t id) { savePlanCommand(window.getViewPtr(), id); }},
         {20105,
          [](mdiWindow& window, int32_t) {
              TovelView* view = window.getViewPtr();

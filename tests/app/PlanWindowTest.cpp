@@ -21,6 +21,7 @@
 #include "app/TovelView.h"
 #include "app/MenuMgr.h"
 #include "cad/Line.h"
+#include "dialogs/FileChooser.h"
 #include "document/UndoRedo.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
@@ -508,6 +509,38 @@ TEST_F(PlanWindowFixture, ALineDrawnWithTheMouseIsTakenBackByUndo)
     processPostedUndoRedo();
     EXPECT_TRUE(document->getFloorPlan(1)->getAnnotationList().empty());
     EXPECT_TRUE(document->canRedo());
+}
+
+TEST_F(PlanWindowFixture, SaveAndSaveAsOfTheWindowWriteItsPlan)
+{
+    std::vector<int> asked;
+    const std::string path = (mRoot / "drawn.plan").string();
+    HookGuard<FileChooserHook> chooser(setFileChooserHook, [&](const FileChoice& choice, std::string& chosen) {
+        asked.push_back(choice.mode);
+        chosen = path;
+        return true;
+    });
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    document->getFloorPlan(1)->addObject(new Line(pvector(Location2(0, 0), Location2(100, 0))));
+    document->noteChange();
+
+    // An untitled plan asks for its name at Save.
+    EXPECT_EQ(window->windowProc(wm::kCommand, 105, 0), 1);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], kChooseFileSave);
+    EXPECT_EQ(document->getFileName(), path);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(document->getUnsavedChanges(), 0);
+
+    // Once named, Save writes without asking; Save As asks every time.
+    std::filesystem::remove(path);
+    EXPECT_EQ(window->windowProc(wm::kCommand, 105, 0), 1);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(window->windowProc(wm::kCommand, 104, 0), 1);
+    EXPECT_EQ(asked.size(), 2u);
 }
 
 TEST_F(PlanWindowFixture, AutoSaveWritesTheChangedPlanAfterTwiceItsMinutes)
