@@ -33,6 +33,7 @@ namespace fs = std::filesystem;
 int32_t gNextDocumentNumber = 0;
 
 void postUndoRedoEventToFrame();
+void refreshUndoMenusOfFrame(Document& document);
 
 namespace {
 
@@ -380,6 +381,8 @@ void Document::takeUndoSnapshot(bool force)
     }
     if (menuUpdater()) {
         menuUpdater()(*this);
+    } else {
+        refreshUndoMenusOfFrame(*this);
     }
 }
 
@@ -472,5 +475,7 @@ void Document::undoRedo(TovelView* view, bool undo)
     }
     if (menuUpdater()) {
         menuUpdater()(*this);
+    } else {
+        refreshUndoMenusOfFrame(*this);
     }
 }

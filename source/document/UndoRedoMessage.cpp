@@ -1,6 +1,8 @@
 #include "document/UndoRedoMessage.h"
 
+#include "app/TovelView.h"
 #include "app/frameWindow.h"
+#include "app/mdiWindow.h"
 
 wxDEFINE_EVENT(EVT_UNDO_REDO_MESSAGE, wxCommandEvent);
 
@@ -12,4 +14,17 @@ void postUndoRedoEventToFrame()
     }
     auto* event = new wxCommandEvent(EVT_UNDO_REDO_MESSAGE, kUndoRedoMessage);
     wxQueueEvent(gFrameWindow, event);
+}
+
+// The default update of Undo and Redo after a document's undo steps changed:
+// the front window's menus follow when it shows the document.
+void refreshUndoMenusOfFrame(Document& document)
+{
+    if (gFrameWindow == nullptr) {
+        return;
+    }
+    mdiWindow* front = gFrameWindow->getActiveMDIWindow();
+    if (front != nullptr && front->getViewPtr() != nullptr && front->getViewPtr()->getDocument() == &document) {
+        front->refreshMenus();
+    }
 }

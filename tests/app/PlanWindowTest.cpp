@@ -491,6 +491,7 @@ TEST_F(PlanWindowFixture, ALineDrawnWithTheMouseIsTakenBackByUndo)
     auto document = makeDocument();
     FloorPlanWindow* window = open(document);
     ASSERT_NE(window, nullptr);
+    mFrame.frame()->setMenuBar(mFrame.menus().getMenuBar(kMenuMain));
     document->deferSnapshot(true);
     processPostedUndoRedo();
     ASSERT_FALSE(document->canUndo());
@@ -504,6 +505,8 @@ TEST_F(PlanWindowFixture, ALineDrawnWithTheMouseIsTakenBackByUndo)
     release(*window, 200, 150);
     ASSERT_EQ(document->getFloorPlan(1)->getAnnotationList().size(), 1u);
     EXPECT_TRUE(document->canUndo());
+    // The menus of the front window follow the new undo step by themselves.
+    EXPECT_TRUE(mFrame.frame()->GetMenuBar()->IsEnabled(655));
 
     EXPECT_EQ(window->windowProc(wm::kCommand, 655, 0), 1);
     processPostedUndoRedo();
