@@ -239,10 +239,10 @@ bool frameWindow::newPlan(int32_t command)
     if (isViewTableFull()) {
         return false;
     }
-    // A new document with its first floor; the template's content is read by
-    // the plan file reader once it is part of the program.
-    auto holder = std::make_shared<Document>();
-    holder->setFloorPlan(1, std::make_unique<plan>(holder.get()));
+    // A fresh document with its first floor and built-in defaults; the
+    // program ships no plan templates yet to start from.
+    std::shared_ptr<Document> holder;
+    newBlankDocument(holder, false);
     return createWindows(command, holder->getFloorPlan(1), holder, "Plan", true);
 }
 

@@ -204,6 +204,11 @@ void newDocument(std::shared_ptr<Document>& holder, bool isLayout)
     if (loadTemplateDocument(holder, isLayout)) {
         return;
     }
+    newBlankDocument(holder, isLayout);
+}
+
+void newBlankDocument(std::shared_ptr<Document>& holder, bool isLayout)
+{
     holder = std::make_shared<Document>();
     holder->setLayout(isLayout);
     holder->setFloorPlan(1, std::make_unique<plan>(holder.get()));

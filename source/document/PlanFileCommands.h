@@ -35,3 +35,6 @@ bool loadTemplateDocument(std::shared_ptr<Document>& holder, bool isLayout);
 // A new plan or layout: the template when it loads, else a fresh document
 // with a first floor and the built-in defaults.
 void newDocument(std::shared_ptr<Document>& holder, bool isLayout);
+// A fresh plan or layout with a first floor and the built-in defaults, its
+// first undo step taken.
+void newBlankDocument(std::shared_ptr<Document>& holder, bool isLayout);

@@ -56,6 +56,8 @@ TEST(NewPlanRun, NewPlanOpensAPlanWindowThatPaintsZoomsAndCloses)
 {
     testing_support::PreferencesGuard preferences;
     UnitSystemGuard units(gUseMetric != 0);
+    // A new plan's defaults set the pick distance of the program.
+    testing_support::VariableGuard<double> pickDistance(gPickDistance);
     std::vector<std::string> startMenus;
     std::vector<std::string> planMenus;
     std::vector<std::string> afterClose;
