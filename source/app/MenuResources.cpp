@@ -19,13 +19,9 @@ struct MenuResourceRow {
     uint32_t state;
 };
 
-const MenuResourceRow kTovelInitMenuRows[] = {
-    {0, -1, "&File", kPopup},
-    {1, 101, "&New Plan", 0},
-    {1, 102, "&Open Plan...", 0},
-    {1, 1719, "Sta&rtup Options...", 0},
-    {1, 0, "", kSeparator},
-    {1, 116, "E&xit", 0},
+// The Help menu, the last menu of the start-up bar, the plan and 3D windows' bar
+// and the materials-list bar.
+const MenuResourceRow kHelpMenuRows[] = {
     {0, -1, "&Help", kPopup},
     {1, 801, "Contents and &Index...", 0},
     {1, 803, "&Current Mode...", 0},
@@ -45,6 +41,15 @@ const MenuResourceRow kTovelInitMenuRows[] = {
     {1, 20236, "Reset Message Boxes", 0},
     {1, 0, "", kSeparator},
     {1, 807, "&About Olvaro...", 0},
+};
+
+const MenuResourceRow kTovelInitMenuRows[] = {
+    {0, -1, "&File", kPopup},
+    {1, 101, "&New Plan", 0},
+    {1, 102, "&Open Plan...", 0},
+    {1, 1719, "Sta&rtup Options...", 0},
+    {1, 0, "", kSeparator},
+    {1, 116, "E&xit", 0},
 };
 const MenuResourceRow kTovelMainMenuRows[] = {
     {0, -1, "&File", kPopup},
@@ -335,25 +340,6 @@ const MenuResourceRow kTovelMainMenuRows[] = {
     {1, -1, "&Materials List", kPopup},
     {2, 568, "Calculate From All &Floors", 0},
     {2, 563, "Calculate From &Area", kChecked},
-    {0, -1, "&Help", kPopup},
-    {1, 801, "Contents and &Index...", 0},
-    {1, 803, "&Current Mode...", 0},
-    {1, 0, "", kSeparator},
-    {1, 809, "View User's &Guide...", 0},
-    {1, 812, "View Reference &Manual...", 0},
-    {1, 0, "", kSeparator},
-    {1, 805, "&Tovel Wendmark on the Web...", 0},
-    {1, 764, "View &Online Help Videos...", 0},
-    {1, 808, "&Upgrade to Tovel Wendmark...", 0},
-    {1, 802, "&Download Program Updates...", 0},
-    {1, 23450, "Download &Library Catalogs...", 0},
-    {1, 349, "Download PDF &Reader...", 0},
-    {1, 350, "Download PDF &Printer Driver...", 0},
-    {1, 23439, "&Vesker...", 0},
-    {1, 20024, "&Technical Support...", 0},
-    {1, 20236, "Reset Message Boxes", 0},
-    {1, 0, "", kSeparator},
-    {1, 807, "&About Olvaro...", 0},
 };
 const MenuResourceRow kTovelMaterialMenuRows[] = {
     {0, -1, "&File", kPopup},
@@ -376,25 +362,6 @@ const MenuResourceRow kTovelMaterialMenuRows[] = {
     {0, -1, "&Tools", kPopup},
     {1, 406, "&Display Options...", 0},
     {1, 0, "", kSeparator},
-    {0, -1, "&Help", kPopup},
-    {1, 801, "Contents and &Index...", 0},
-    {1, 803, "&Current Mode...", 0},
-    {1, 0, "", kSeparator},
-    {1, 809, "View User's &Guide...", 0},
-    {1, 812, "View Reference &Manual...", 0},
-    {1, 0, "", kSeparator},
-    {1, 805, "&Tovel Wendmark on the Web...", 0},
-    {1, 764, "View &Online Help Videos...", 0},
-    {1, 808, "&Upgrade to Tovel Wendmark...", 0},
-    {1, 802, "&Download Program Updates...", 0},
-    {1, 23450, "Download &Library Catalogs...", 0},
-    {1, 349, "Download PDF &Reader...", 0},
-    {1, 350, "Download PDF &Printer Driver...", 0},
-    {1, 23439, "&Vesker...", 0},
-    {1, 20024, "&Technical Support...", 0},
-    {1, 20236, "Reset Message Boxes", 0},
-    {1, 0, "", kSeparator},
-    {1, 807, "&About Olvaro...", 0},
 };
 const MenuResourceRow kVarorErivuraRaroRows[] = {
     {0, -1, "&Plan", kPopup},
@@ -615,10 +582,17 @@ const MenuResourceRow kTovelToolbarMenuRows[] = {
     {1, 23487, "Add to Library As...", 0},
 };
 
+// A resource: its own rows, then the shared rows that end it (none, or the
+// Help menu).
 struct MenuResource {
     const char* name;
     const MenuResourceRow* rows;
     size_t count;
+    const MenuResourceRow* tail = nullptr;
+    size_t tailCount = 0;
+
+    size_t size() const { return count + tailCount; }
+    const MenuResourceRow& at(size_t index) const { return index < count ? rows[index] : tail[index - count]; }
 };
 
 template <size_t N>
@@ -627,10 +601,17 @@ constexpr MenuResource resource(const char* name, const MenuResourceRow (&rows)[
     return {name, rows, N};
 }
 
+template <size_t N, size_t M>
+constexpr MenuResource resource(const char* name, const MenuResourceRow (&rows)[N],
+                                const MenuResourceRow (&tail)[M])
+{
+    return {name, rows, N, tail, M};
+}
+
 const MenuResource kResources[] = {
-    resource("TovelInitMenu", kTovelInitMenuRows),
-    resource("TovelMainMenu", kTovelMainMenuRows),
-    resource("TovelMaterialMenu", kTovelMaterialMenuRows),
+    resource("TovelInitMenu", kTovelInitMenuRows, kHelpMenuRows),
+    resource("TovelMainMenu", kTovelMainMenuRows, kHelpMenuRows),
+    resource("TovelMaterialMenu", kTovelMaterialMenuRows, kHelpMenuRows),
     resource("VarorErivuraRaro", kVarorErivuraRaroRows),
     resource("TovelToolbarMenu", kTovelToolbarMenuRows),
 };
@@ -639,8 +620,8 @@ const MenuResource kResources[] = {
 // depth; answers the row after the level.
 size_t buildLevel(const MenuResource& source, size_t at, int depth, NativeMenu& menu)
 {
-    while (at < source.count && source.rows[at].depth == depth) {
-        const MenuResourceRow& row = source.rows[at];
+    while (at < source.size() && source.at(at).depth == depth) {
+        const MenuResourceRow& row = source.at(at);
         NativeMenuItem item;
         item.id = row.id;
         item.text = row.text;

@@ -59,6 +59,17 @@ void ToolbarMgr::fillEditToolbar(const std::vector<int32_t>& commandIds)
     }
 }
 
+void ToolbarMgr::pressModeButton(int32_t commandId)
+{
+    if (mPressedMode > 0) {
+        setButtonPressed(mPressedMode, false);
+    }
+    mPressedMode = commandId;
+    if (commandId > 0) {
+        setButtonPressed(commandId, true);
+    }
+}
+
 void ToolbarMgr::setButtonPressed(int32_t commandId, bool pressed)
 {
     if (pressed) {

@@ -48,8 +48,9 @@ public:
     // no button.
     std::optional<bool> isCommandEnabled(int32_t commandId) const;
 
-    // Shows the toolbar button of a mode as pressed.
-    void pressModeButton(int32_t commandId) { mPressedMode = commandId; }
+    // Shows the toolbar button of a mode as pressed, and the previous mode's
+    // as released (0: no mode's button).
+    void pressModeButton(int32_t commandId);
     int32_t getPressedModeButton() const { return mPressedMode; }
 
     // The edit toolbar: a button for every id above 0 that has a button of

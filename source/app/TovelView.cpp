@@ -99,8 +99,8 @@ layerGroup& TovelView::getLayerGroup()
 }
 
 TovelView::TovelView()
-    : mDevTrans3(std::make_unique<devTrans3>()), mTransform(std::make_unique<devTrans>()),
-      mPreviousTransform(std::make_unique<devTrans>())
+    : mPreviousTransform(std::make_unique<devTrans>()), mDevTrans3(std::make_unique<devTrans3>()),
+      mTransform(std::make_unique<devTrans>())
 {
 }
 

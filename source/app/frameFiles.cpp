@@ -14,6 +14,7 @@
 #include "app/FloorPlanWindow.h"
 #include "app/FloorPlanWindowClass.h"
 #include "app/FrameDialogs.h"
+#include "dialogs/FileChooser.h"
 #include "app/MenuMgr.h"
 #include "app/PrefMgr.h"
 #include "app/StringTable.h"
@@ -90,13 +91,12 @@ bool frameWindow::openFileDialog()
     if (prefs.getInt(kPrefUseLastOpenDirectory) != 0) {
         openDirectoryBuffer() = prefs.getText(kPrefPlanOpenDirectory);
     }
-    FileChooserRequest request;
-    request.open = true;
-    request.filter = gApp != nullptr ? gApp->getPlanOpenFilter() : getFileFilter(2390, 1);
-    request.directory = openDirectoryBuffer();
-    request.title = loadResourceString(8002);
+    const std::string filter = gApp != nullptr ? gApp->getPlanOpenFilter() : getFileFilter(2390, 1);
     std::string chosen;
-    if (!runFileChooser(this, request, chosen)) {
+    // The frame keeps the folder itself (with its trailing separator), so the
+    // chooser is given no folder preference.
+    if (!chooseFile(this, kChooseFileOpen, chosen, openDirectoryBuffer(), std::string(), -1,
+                    loadResourceString(8002), filter)) {
         return false;
     }
     const std::string folder = std::filesystem::path(chosen).parent_path().string();
@@ -226,7 +226,7 @@ bool frameWindow::createWindows(int32_t command, basePlan* shownPlan, std::share
     TovelView* view = window->getViewPtr();
     if (view != nullptr) {
         const int32_t mode = startingModeOf(*view);
-        ToolbarMgr::getInstance().setButtonPressed(mode, true);
+        ToolbarMgr::getInstance().pressModeButton(mode);
         if (wxMDIChildFrame* native = window->getNativeFrame()) {
             native->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, mode));
         }

@@ -700,7 +700,7 @@ bool frameWindow::isFrameCommand(int32_t id) const
 void frameWindow::endDeleteObjectsMode()
 {
     if (gDeleteObjectsReturnMode != 0) {
-        ToolbarMgr::getInstance().setButtonPressed(gDeleteObjectsReturnMode, true);
+        ToolbarMgr::getInstance().pressModeButton(gDeleteObjectsReturnMode);
         gDeleteObjectsReturnMode = 0;
     }
 }

@@ -15,12 +15,17 @@ FileChooserHook& chooserHook()
     return hook;
 }
 
-// "Plan Files (*.plan),*.plan" becomes "Plan Files (*.plan)|*.plan".
+// "Plan Files (*.plan),*.plan" becomes "Plan Files (*.plan)|*.plan"; the
+// application's filters, whose texts and patterns end with a zero byte each
+// (and the list with one more), convert the same way.
 wxString toWxFilter(const std::string& filter)
 {
     std::string converted = filter;
+    while (!converted.empty() && converted.back() == '\0') {
+        converted.pop_back();
+    }
     for (char& c : converted) {
-        if (c == ',') {
+        if (c == ',' || c == '\0') {
             c = '|';
         }
     }

@@ -10,6 +10,7 @@
 
 #include "FrameTestSupport.h"
 #include "app/FrameDialogs.h"
+#include "dialogs/FileChooser.h"
 #include "common/ReportWatch.h"
 #include "error/MessageLog.h"
 
@@ -54,6 +55,30 @@ TEST(FrameFiles, APathWithoutAnExtensionOpensThePlanFileOfThatName)
     EXPECT_FALSE(frame->openFile("", false));
     EXPECT_EQ(openedPaths(start),
               (std::vector<std::string>{"/plans/house.plan", "/plans/barn.plan", "/plans/shed.plan"}));
+}
+
+TEST(FrameFiles, OpenPlanAsksThePlanFileChooserAndOpensItsAnswer)
+{
+    OpenFrame frame;
+    testing_support::ReportWatch watch;
+    std::vector<FileChoice> asked;
+    std::string answer;
+    HookGuard<FileChooserHook> chooser(setFileChooserHook, [&](const FileChoice& choice, std::string& path) {
+        asked.push_back(choice);
+        path = answer;
+        return !answer.empty();
+    });
+    const size_t start = logSize();
+    // Cancelled: nothing is opened.
+    EXPECT_FALSE(frame->openFileDialog());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].mode, kChooseFileOpen);
+    EXPECT_NE(asked[0].filter.find("*.plan"), std::string::npos);
+    EXPECT_TRUE(openedPaths(start).empty());
+    // A chosen file is opened (here it does not exist, so it is refused).
+    answer = "/plans/chosen.plan";
+    EXPECT_FALSE(frame->openFileDialog());
+    EXPECT_EQ(openedPaths(start), (std::vector<std::string>{"/plans/chosen.plan"}));
 }
 
 TEST(FrameFiles, DroppedFilesOpenOnceEachInByteOrderOfTheirPaths)
