@@ -16,13 +16,7 @@ using road::differingPixels;
 
 namespace {
 
-struct Box {
-    int left = 0;
-    int top = 0;
-    int right = -1;
-    int bottom = -1;
-    bool empty() const { return right < left || bottom < top; }
-};
+using road::Box;
 
 // The smallest box around every pixel inside the region that differs
 // between the two screenshots.
@@ -61,14 +55,8 @@ TEST(HotKeyRoad, CtrlZTakesALineAwayAndCtrlYBringsItBack)
     session.settle();
     const auto opened = session.screenshot();
     ASSERT_TRUE(opened.has_value());
-    ASSERT_GT(differingPixels(*start, *opened, 0, 0, start->width - 1, 90), 200) << "Ctrl+N opened no plan";
-    // CAD > Text > Text Line with Arrow.
-    session.keys({"alt+c"});
-    session.settle(1000ms);
-    session.keys({"t"});
-    session.settle(1000ms);
-    session.keys({"a"});
-    session.settle();
+    ASSERT_GT(differingPixels(*start, *opened, {0, 0, start->width - 1, 90}), 200) << "Ctrl+N opened no plan";
+    session.chooseTextLineWithArrow();
 
     const auto before = session.screenshot();
     ASSERT_TRUE(before.has_value());
@@ -81,13 +69,8 @@ TEST(HotKeyRoad, CtrlZTakesALineAwayAndCtrlYBringsItBack)
     const auto drawn = session.screenshot();
     ASSERT_TRUE(drawn.has_value());
     EXPECT_TRUE(drawn->savePng(session.folder() / "drawn.png"));
-    // The plan window's canvas, below the menus and tabs and above the
-    // status bar.
-    const int left = 10;
-    const int right = before->width - 10;
-    const int top = 100;
-    const int bottom = before->height - 60;
-    ASSERT_GT(differingPixels(*before, *drawn, left, top, right, bottom), 50) << "the drag drew no line";
+    const Box canvas = road::planCanvas(*before);
+    ASSERT_GT(differingPixels(*before, *drawn, canvas), 50) << "the drag drew no line";
 
     // Ctrl+Z: the line is gone.
     session.keys({"ctrl+z"});
@@ -95,7 +78,7 @@ TEST(HotKeyRoad, CtrlZTakesALineAwayAndCtrlYBringsItBack)
     const auto undone = session.screenshot();
     ASSERT_TRUE(undone.has_value());
     EXPECT_TRUE(undone->savePng(session.folder() / "undone.png"));
-    EXPECT_EQ(differingPixels(*before, *undone, left, top, right, bottom), 0) << "Ctrl+Z left the line";
+    EXPECT_EQ(differingPixels(*before, *undone, canvas), 0) << "Ctrl+Z left the line";
 
     // Nothing is left to undo: Undo is greyed, so its letter leaves the
     // Edit menu open.
@@ -110,7 +93,7 @@ TEST(HotKeyRoad, CtrlZTakesALineAwayAndCtrlYBringsItBack)
     session.settle(1000ms);
     const auto afterGreyedUndo = session.screenshot();
     ASSERT_TRUE(afterGreyedUndo.has_value());
-    EXPECT_EQ(differingPixels(*menuOpen, *afterGreyedUndo, menu.left, menu.top, menu.right, menu.bottom), 0)
+    EXPECT_EQ(differingPixels(*menuOpen, *afterGreyedUndo, menu), 0)
         << "Undo was not greyed after the last undo";
     session.keys({"Escape"});
     session.settle(1000ms);
@@ -121,7 +104,7 @@ TEST(HotKeyRoad, CtrlZTakesALineAwayAndCtrlYBringsItBack)
     const auto redone = session.screenshot();
     ASSERT_TRUE(redone.has_value());
     EXPECT_TRUE(redone->savePng(session.folder() / "redone.png"));
-    EXPECT_EQ(differingPixels(*drawn, *redone, left, top, right, bottom), 0) << "Ctrl+Y did not bring the line back";
+    EXPECT_EQ(differingPixels(*drawn, *redone, canvas), 0) << "Ctrl+Y did not bring the line back";
 
     // Now Redo is greyed (its letter leaves the menu open) and Undo is
     // enabled (its letter closes the menu and takes the line away).
@@ -133,13 +116,13 @@ TEST(HotKeyRoad, CtrlZTakesALineAwayAndCtrlYBringsItBack)
     session.settle(1000ms);
     const auto afterGreyedRedo = session.screenshot();
     ASSERT_TRUE(afterGreyedRedo.has_value());
-    EXPECT_EQ(differingPixels(*menuOpenAgain, *afterGreyedRedo, menu.left, menu.top, menu.right, menu.bottom), 0)
+    EXPECT_EQ(differingPixels(*menuOpenAgain, *afterGreyedRedo, menu), 0)
         << "Redo was not greyed after the redo";
     session.keys({"u"});
     session.settle();
     const auto undoneFromMenu = session.screenshot();
     ASSERT_TRUE(undoneFromMenu.has_value());
-    EXPECT_EQ(differingPixels(*redone, *undoneFromMenu, menu.left, menu.top, menu.right, menu.bottom), 0)
+    EXPECT_EQ(differingPixels(*redone, *undoneFromMenu, menu), 0)
         << "Undo did not close the Edit menu";
-    EXPECT_EQ(differingPixels(*before, *undoneFromMenu, left, top, right, bottom), 0) << "Edit > Undo left the line";
+    EXPECT_EQ(differingPixels(*before, *undoneFromMenu, canvas), 0) << "Edit > Undo left the line";
 }
