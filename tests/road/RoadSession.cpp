@@ -509,6 +509,51 @@ void RoadSession::drag(int fromX, int fromY, int toX, int toY, int steps)
     pause(60);
 }
 
+std::optional<std::string> RoadSession::startAndActivate()
+{
+    if (!startProgram()) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> frame = waitForWindow("^Olvaro 9\\.0", std::chrono::seconds(30));
+    if (!frame) {
+        return std::nullopt;
+    }
+    settle();
+    xdotool({"windowactivate", "--sync", *frame});
+    return frame;
+}
+
+void RoadSession::chooseMenu(const std::vector<std::string>& keys)
+{
+    for (size_t i = 0; i < keys.size(); ++i) {
+        this->keys({keys[i]});
+        settle(i + 1 < keys.size() ? std::chrono::milliseconds(1000) : std::chrono::milliseconds(3000));
+    }
+}
+
+void RoadSession::press(int x, int y, int button)
+{
+    moveMouse(x, y);
+    pause(40);
+    xdotool({"mousedown", std::to_string(button)});
+    pause(40);
+}
+
+void RoadSession::moveHeld(int fromX, int fromY, int toX, int toY, int steps)
+{
+    for (int i = 1; i <= steps; ++i) {
+        moveMouse(fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
+        pause(25);
+    }
+    pause(40);
+}
+
+void RoadSession::release(int button)
+{
+    xdotool({"mouseup", std::to_string(button)});
+    pause(60);
+}
+
 void RoadSession::wheel(int x, int y, bool up, int clicks)
 {
     moveMouse(x, y);

@@ -83,6 +83,12 @@ public:
     // The names of every visible window.
     std::vector<std::string> visibleWindowNames();
 
+    // Starts the program and brings its main frame to the front; the frame's
+    // window id, or nullopt when it did not show.
+    std::optional<std::string> startAndActivate();
+    // Walks a menu by its keys ("alt+f", "n"), letting the program settle
+    // after each.
+    void chooseMenu(const std::vector<std::string>& keys);
     // Sends keys (xdotool key syntax, e.g. "alt+f", "ctrl+z") one after the other.
     void keys(const std::vector<std::string>& keys);
     void typeText(const std::string& text);
@@ -94,6 +100,10 @@ public:
     void wheel(int x, int y, bool up, int clicks = 1);
     // CAD > Text > Text Line with Arrow, through the menus' letters.
     void chooseTextLineWithArrow();
+    // The parts of a drag, for looking at the screen while the button is held.
+    void press(int x, int y, int button = 1);
+    void moveHeld(int fromX, int fromY, int toX, int toY, int steps = 8);
+    void release(int button = 1);
 
     // Lets the program settle: waits until two screenshots in a row agree.
     void settle(std::chrono::milliseconds atMost = std::chrono::milliseconds(3000));
