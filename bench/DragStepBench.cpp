@@ -6,17 +6,23 @@
 //
 // BM_DragStep/N: one mouse move of that drag as the window receives it, and
 //   the repaint it asks of the toolkit run at once: what a person waits for
-//   between two moves. Moves alternate by one pixel across
-//   the line.
+//   between two moves. Moves alternate by one pixel across the line. Beside
+//   each step, and timed apart from it, the anchor: the same window
+//   invalidated and repainted by the toolkit at once (the full paint of the
+//   plan and the copy of the picture to the screen, as BM_ToolkitRepaint/N
+//   of PlanRepaintBench). Counters: the medians of both (step_ms,
+//   repaint_ms) and of their ratio pair by pair (step_per_repaint), which
+//   holds while the machine's speed drifts. A step bounded by its own work
+//   stays flat as N grows and far below the repaint.
 // BM_DragStepInput/N: the same move without its repaint: the edit's own
 //   work (the feedback copy moved to the pointer, the status bar).
-// Their anchor is BM_FullPaint/N of PlanRepaintBench, the paint of the whole
-// plan: a step bounded by its own work stays flat as N grows and far below
-// the full paint.
 //
 // Needs a display (run it under Xvfb).
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -208,7 +214,17 @@ private:
     Location2 mStart;
 };
 
-void runDrag(benchmark::State& state, bool repaint)
+double median(std::vector<double> values)
+{
+    if (values.empty()) {
+        return 0.0;
+    }
+    std::sort(values.begin(), values.end());
+    const size_t half = values.size() / 2;
+    return values.size() % 2 == 1 ? values[half] : (values[half - 1] + values[half]) / 2.0;
+}
+
+void BM_DragStep(benchmark::State& state)
 {
     CadWindow* window = preparedWindow(state);
     if (window == nullptr) {
@@ -221,23 +237,48 @@ void runDrag(benchmark::State& state, bool repaint)
     }
     // 1 when a click selected the line, 0 when it was selected as a click does.
     state.counters["clicked"] = gClickSelected ? 1 : 0;
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> steps;
+    std::vector<double> repaints;
+    std::vector<double> ratios;
     for (auto _ : state) {
-        drag.step(repaint);
+        const auto start = Clock::now();
+        drag.step(true);
+        const auto stepped = Clock::now();
+        bench_support::repaintWholeWindow(*window);
+        const auto repainted = Clock::now();
+        const double step = std::chrono::duration<double>(stepped - start).count();
+        const double repaint = std::chrono::duration<double>(repainted - stepped).count();
+        state.SetIterationTime(step);
+        steps.push_back(step);
+        repaints.push_back(repaint);
+        ratios.push_back(repaint > 0.0 ? step / repaint : 0.0);
     }
     if (!drag.finish()) {
         state.SkipWithError("the drag did not move the line");
     }
-    state.SetItemsProcessed(int64_t(state.iterations()));
-}
-
-void BM_DragStep(benchmark::State& state)
-{
-    runDrag(state, true);
+    state.counters["step_ms"] = median(steps) * 1e3;
+    state.counters["repaint_ms"] = median(repaints) * 1e3;
+    state.counters["step_per_repaint"] = median(ratios);
 }
 
 void BM_DragStepInput(benchmark::State& state)
 {
-    runDrag(state, false);
+    CadWindow* window = preparedWindow(state);
+    if (window == nullptr) {
+        return;
+    }
+    MoveDrag drag(*window);
+    if (drag.failure() != nullptr) {
+        state.SkipWithError(drag.failure());
+        return;
+    }
+    for (auto _ : state) {
+        drag.step(false);
+    }
+    if (!drag.finish()) {
+        state.SkipWithError("the drag did not move the line");
+    }
 }
 
 } // namespace
@@ -246,7 +287,10 @@ int main(int argc, char** argv)
 {
     // The plan only grows: each count is measured before the next is added.
     for (const int count : {1000, 10000, 100000}) {
-        benchmark::RegisterBenchmark("BM_DragStep", BM_DragStep)->Arg(count)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_DragStep", BM_DragStep)
+            ->Arg(count)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_DragStepInput", BM_DragStepInput)->Arg(count)->Unit(benchmark::kMillisecond);
     }
     return bench_support::runBenchmarksInProgram(argc, argv);

@@ -102,10 +102,8 @@ void BM_ToolkitRepaint(benchmark::State& state)
     if (window == nullptr) {
         return;
     }
-    wxWindow* canvas = window->getCanvas();
     for (auto _ : state) {
-        window->invalidate();
-        canvas->Update();
+        bench_support::repaintWholeWindow(*window);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
 }

@@ -90,6 +90,14 @@ inline void fillWindow(CadWindow& window)
     testing_support::pumpEventsUntil([] { return false; }, 200);
 }
 
+// The whole window invalidated and repainted by the toolkit at once: the
+// full paint of the plan and the copy of the picture to the screen.
+inline void repaintWholeWindow(CadWindow& window)
+{
+    window.invalidate();
+    window.getCanvas()->Update();
+}
+
 // The window's whole client area.
 inline WindowRect clientRect(const mdiWindow& window)
 {
