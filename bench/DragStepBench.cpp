@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -224,15 +225,26 @@ double median(std::vector<double> values)
     return values.size() % 2 == 1 ? values[half] : (values[half - 1] + values[half]) / 2.0;
 }
 
-void BM_DragStep(benchmark::State& state)
+// The drag over the prepared window, pressed and moved out of the click
+// tolerance; null (the state told why) when it could not start.
+std::unique_ptr<MoveDrag> startDrag(benchmark::State& state)
 {
     CadWindow* window = preparedWindow(state);
     if (window == nullptr) {
-        return;
+        return nullptr;
     }
-    MoveDrag drag(*window);
-    if (drag.failure() != nullptr) {
-        state.SkipWithError(drag.failure());
+    auto drag = std::make_unique<MoveDrag>(*window);
+    if (drag->failure() != nullptr) {
+        state.SkipWithError(drag->failure());
+        return nullptr;
+    }
+    return drag;
+}
+
+void BM_DragStep(benchmark::State& state)
+{
+    const std::unique_ptr<MoveDrag> drag = startDrag(state);
+    if (drag == nullptr) {
         return;
     }
     // 1 when a click selected the line, 0 when it was selected as a click does.
@@ -243,9 +255,9 @@ void BM_DragStep(benchmark::State& state)
     std::vector<double> ratios;
     for (auto _ : state) {
         const auto start = Clock::now();
-        drag.step(true);
+        drag->step(true);
         const auto stepped = Clock::now();
-        bench_support::repaintWholeWindow(*window);
+        bench_support::repaintWholeWindow(*gWindow);
         const auto repainted = Clock::now();
         const double step = std::chrono::duration<double>(stepped - start).count();
         const double repaint = std::chrono::duration<double>(repainted - stepped).count();
@@ -254,7 +266,7 @@ void BM_DragStep(benchmark::State& state)
         repaints.push_back(repaint);
         ratios.push_back(repaint > 0.0 ? step / repaint : 0.0);
     }
-    if (!drag.finish()) {
+    if (!drag->finish()) {
         state.SkipWithError("the drag did not move the line");
     }
     state.counters["step_ms"] = median(steps) * 1e3;
@@ -264,19 +276,14 @@ void BM_DragStep(benchmark::State& state)
 
 void BM_DragStepInput(benchmark::State& state)
 {
-    CadWindow* window = preparedWindow(state);
-    if (window == nullptr) {
-        return;
-    }
-    MoveDrag drag(*window);
-    if (drag.failure() != nullptr) {
-        state.SkipWithError(drag.failure());
+    const std::unique_ptr<MoveDrag> drag = startDrag(state);
+    if (drag == nullptr) {
         return;
     }
     for (auto _ : state) {
-        drag.step(false);
+        drag->step(false);
     }
-    if (!drag.finish()) {
+    if (!drag->finish()) {
         state.SkipWithError("the drag did not move the line");
     }
 }
