@@ -3,6 +3,7 @@
 // process with private user folders (its own start-up, frame and menus), a
 // plan window opened through File > New Plan, and a plan filled with lines.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <wx/debug.h>
 #include <wx/event.h>
 #include <wx/window.h>
 
@@ -124,11 +126,19 @@ inline int runBenchmarksInProgram(int argc, char** argv)
     setenv("XDG_CACHE_HOME", (folders.root() / "cache").c_str(), 1);
     setenv("HOME", (folders.root() / "home").c_str(), 1);
     setProgramFolder(OLVARO_SOURCE_DATA_DIR);
-    // A message box would wait for a person who is not there.
+    // A message box would wait for a person who is not there; so would the
+    // toolkit's box for a failed assertion of its own.
     MessageModeGuard logOnly(kModeLogOnly);
+    const wxAssertHandler_t previousAssert =
+        wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& condition,
+                              const wxString& message) {
+            std::fprintf(stderr, "%s(%d): assertion \"%s\" failed: %s\n", file.utf8_str().data(), line,
+                         condition.utf8_str().data(), message.utf8_str().data());
+        });
     const testing_support::ProgramRun run =
         testing_support::runProgramInProcess([] { benchmark::RunSpecifiedBenchmarks(); });
     benchmark::Shutdown();
+    wxSetAssertHandler(previousAssert);
     return run.scriptRan ? 0 : 3;
 }
 
