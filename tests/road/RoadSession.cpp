@@ -401,6 +401,21 @@ bool RoadSession::programRunning()
     return true;
 }
 
+void RoadSession::stopProgram()
+{
+    stopProcess(mProgram);
+}
+
+pid_t RoadSession::startClient(const std::vector<std::string>& command)
+{
+    return mReady ? spawn(command, {}, -1) : -1;
+}
+
+void RoadSession::stopClient(pid_t& pid)
+{
+    stopProcess(pid);
+}
+
 std::optional<int> RoadSession::waitForProgramExit(std::chrono::milliseconds timeout)
 {
     if (mProgram <= 0) {

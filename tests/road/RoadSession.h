@@ -70,6 +70,14 @@ public:
     bool startProgram(const std::vector<std::string>& arguments = {});
     // Whether the program's process is still running.
     bool programRunning();
+    // Ends the program when it still runs: asked to stop, then killed after
+    // a few seconds.
+    void stopProgram();
+    // Starts another client on the session's display, its output thrown
+    // away; its process id, or -1.
+    pid_t startClient(const std::vector<std::string>& command);
+    // Ends a client started by startClient, as stopProgram does.
+    void stopClient(pid_t& pid);
     // Waits for the program to end; its exit status, or nullopt on time-out.
     std::optional<int> waitForProgramExit(std::chrono::milliseconds timeout);
 
