@@ -28,7 +28,6 @@ MenuMgr* gMenuMgr = nullptr;
 
 namespace {
 
-constexpr int32_t kCheckedIcon = 99;
 constexpr int32_t kBlankIcon = 100;
 constexpr int32_t kFileMenuTitle = 8953;
 
@@ -256,12 +255,13 @@ bool MenuMgr::hasUsableIcon(int32_t id)
 
 void MenuMgr::setItemIcons(wxMenuItem* item, int32_t iconId, bool check)
 {
-    if (check && hasUsableIcon(kCheckedIcon) && hasUsableIcon(iconId)) {
-        // The toolkit draws the check mark itself: the item shows its own icon.
-        item->SetBitmap(wxBitmap(getCommandIcon(iconId)));
+    // Icons only when the menus show them. A check item is drawn by the
+    // toolkit as a check box that cannot carry a picture (setting one is
+    // refused with a toolkit error), so it shows its check mark alone.
+    if (!mShowIcons || check) {
         return;
     }
-    if (!check && hasUsableIcon(iconId)) {
+    if (hasUsableIcon(iconId)) {
         item->SetBitmap(wxBitmap(getCommandIcon(iconId)));
     }
 }

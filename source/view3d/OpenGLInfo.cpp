@@ -5,8 +5,12 @@
 #include <stdexcept>
 
 #include <wx/app.h>
+#include <wx/apptrait.h>
+#include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/glcanvas.h>
+#include <wx/time.h>
+#include <wx/utils.h>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -40,6 +44,29 @@ bool isSoftwareRenderer(const std::string& renderer)
     return false;
 }
 
+// Under a window manager the toolkit shows a new top-level window only once
+// the manager has answered about its frame extents, so the canvas has no
+// native window right after Show. Its pending events are handled (through a
+// loop of our own when start-up runs before the main loop) until it has one,
+// for at most two seconds.
+bool waitForNativeWindow(const wxGLCanvas& canvas)
+{
+    std::unique_ptr<wxEventLoopBase> ownLoop;
+    std::optional<wxEventLoopActivator> activator;
+    if (wxEventLoopBase::GetActive() == nullptr && wxTheApp->GetTraits() != nullptr) {
+        ownLoop.reset(wxTheApp->GetTraits()->CreateEventLoop());
+        activator.emplace(ownLoop.get());
+    }
+    const wxLongLong deadline = wxGetLocalTimeMillis() + 2000;
+    while (canvas.GetXWindow() == 0 && wxGetLocalTimeMillis() < deadline) {
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
+            loop->YieldFor(wxEVT_CATEGORY_UI);
+        }
+        wxMilliSleep(5);
+    }
+    return canvas.GetXWindow() != 0;
+}
+
 std::optional<OpenGLInfo> probe()
 {
     if (wxTheApp == nullptr) {
@@ -56,7 +83,7 @@ std::optional<OpenGLInfo> probe()
             auto* canvas = new wxGLCanvas(frame, attributes, wxID_ANY, wxDefaultPosition, wxSize(16, 16));
             frame->Show();
             wxGLContext context(canvas);
-            if (context.IsOK() && context.SetCurrent(*canvas)) {
+            if (waitForNativeWindow(*canvas) && context.IsOK() && context.SetCurrent(*canvas)) {
                 OpenGLInfo found;
                 GLint lights = 0;
                 glGetIntegerv(GL_MAX_LIGHTS, &lights);

@@ -110,6 +110,63 @@ TEST(MenuMgr, BuildsBarsOnceWithCheckItemsUncheckedAndGreyedItemsDisabled)
     EXPECT_EQ(menus.get().getContextMenu(2), nullptr);
 }
 
+namespace {
+
+// The items of a bar and its sub-menus, as (checkable, has a picture) counts.
+struct IconCounts {
+    int checkItems = 0;
+    int checkItemsWithIcon = 0;
+    int plainItemsWithIcon = 0;
+};
+
+void countIcons(wxMenu* menu, IconCounts& counts)
+{
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+        if (item->IsSeparator()) {
+            continue;
+        }
+        const bool icon = item->GetBitmap().IsOk();
+        if (item->IsCheckable()) {
+            ++counts.checkItems;
+            counts.checkItemsWithIcon += icon ? 1 : 0;
+        } else {
+            counts.plainItemsWithIcon += icon ? 1 : 0;
+        }
+        if (item->GetSubMenu() != nullptr) {
+            countIcons(item->GetSubMenu(), counts);
+        }
+    }
+}
+
+IconCounts iconCountsOf(wxMenuBar* bar)
+{
+    IconCounts counts;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+        countIcons(bar->GetMenu(i), counts);
+    }
+    return counts;
+}
+
+} // namespace
+
+TEST(MenuMgr, IconsShowOnlyWhenAskedForAndNeverOnCheckItems)
+{
+    ensureGui();
+    {
+        MenuMgrGuard menus;
+        menus.get().setShowIcons(true);
+        const IconCounts shown = iconCountsOf(menus.get().getMenuBar(kMenuMain));
+        EXPECT_GT(shown.checkItems, 0);
+        EXPECT_EQ(shown.checkItemsWithIcon, 0);
+        EXPECT_GT(shown.plainItemsWithIcon, 0);
+    }
+    {
+        MenuMgrGuard menus;
+        const IconCounts hidden = iconCountsOf(menus.get().getMenuBar(kMenuMain));
+        EXPECT_EQ(hidden.checkItemsWithIcon + hidden.plainItemsWithIcon, 0);
+    }
+}
+
 TEST(MenuMgr, ALabelIsCutAtItsTabAndGetsTheCurrentHotKey)
 {
     HookGuard source(setHotKeyTextSource, hotKeyOf);
