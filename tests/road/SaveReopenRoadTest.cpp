@@ -78,6 +78,8 @@ void drawArrowLine(road::RoadSession& session, int fromX, int fromY, int toX, in
     session.keys({"a"});
     session.settle();
     session.drag(fromX, fromY, toX, toY);
+    // The pointer leaves the plan, so that nothing is shown as under it.
+    session.moveMouse(fromX, 5);
     session.settle();
 }
 
