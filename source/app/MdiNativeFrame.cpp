@@ -463,6 +463,9 @@ void MdiNativeFrame::onActivate(wxActivateEvent& event)
     if (mOwner != nullptr) {
         mOwner->onActivateEvent(event.GetActive());
     }
+    if (gFrameWindow != nullptr) {
+        gFrameWindow->showActiveChildTitle();
+    }
     event.Skip();
 }
 
