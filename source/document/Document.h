@@ -258,7 +258,7 @@ public:
     // The document's roof settings; made on first use.
     roofParms& getRoofParms();
     void setRoofParms(std::unique_ptr<roofParms> parms);
-    bool hasRoofParms() const { return mRoofParms != nullptr; }
+    bool hasRoofParms() const { return mRoofParms != nullptr || mGenInfo != nullptr; }
 
     // --- After reading ------------------------------------------------------------
     // Brings a document read from a file of the version up to the current
