@@ -6,6 +6,7 @@
 
 #include "dimensions/TempDimensionDefaults.h"
 #include "document/Document.h"
+#include "error/MessagingSystem.h"
 #include "draw/LineStyleTable.h"
 #include "draw/filePattern.h"
 #include "foundation/ActivitySession.h"
@@ -212,6 +213,7 @@ void genPlanInfo::addSymbolDxf(int32_t id, std::unique_ptr<sym3DDxf> symbol)
 filePattern* genPlanInfo::getFilePattern(int32_t index) const
 {
     if (index < 0 || index >= getFilePatternCount()) {
+        reportInternalError(__FILE_NAME__, __LINE__, 314007943);
         return nullptr;
     }
     return gpiFilePatterns[static_cast<size_t>(index)].get();

@@ -2,6 +2,7 @@
 // one change per item, written in the newest layout and read again; older
 // layouts built byte by byte; damaged and cut records refused.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "draw/filePattern.h"
 #include "draw/lineStyle.h"
 #include "foundation/ActivitySession.h"
+#include "foundation/Angles.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/Units.h"
 #include "images/Backdrop.h"
@@ -41,6 +43,24 @@ using stream_test::errorCodeOf;
 using testing_support::ReportWatch;
 
 namespace {
+
+// Reading defaults sets the allowed drawing angles of the program; the
+// table and the active count are put back.
+class AngleTableGuard {
+public:
+    AngleTableGuard() : mTable(gAngleTable), mActive(gActiveAngleCodes) {}
+    ~AngleTableGuard()
+    {
+        gAngleTable = mTable;
+        gActiveAngleCodes = mActive;
+    }
+    AngleTableGuard(const AngleTableGuard&) = delete;
+    AngleTableGuard& operator=(const AngleTableGuard&) = delete;
+
+private:
+    std::array<AngleTableEntry, kAngleTableSize> mTable;
+    int16_t mActive;
+};
 
 class FileBytesStream : public memoryBufferIOStream {
 public:
@@ -363,6 +383,7 @@ TEST(PlanDefaultsItems, EachChangedItemComesBackFromFileAndMemory)
 {
     // Reading a document switches the unit system to the document's.
     UnitSystemGuard unitSystem(gUseMetric != 0);
+    AngleTableGuard angles;
     UnitSystemGuard imperial(false);
     Document document;
     for (const bool asFile : {true, false}) {
@@ -385,6 +406,7 @@ TEST(PlanDefaultsItems, EachChangedItemComesBackFromFileAndMemory)
 TEST(PlanDefaultsItems, AllChangesTogetherWriteTheSameBytesAgain)
 {
     UnitSystemGuard unitSystem(gUseMetric != 0);
+    AngleTableGuard angles;
     UnitSystemGuard imperial(false);
     Document document;
     genPlanInfo source(&document);
@@ -416,6 +438,7 @@ TEST(PlanDefaultsItems, AllChangesTogetherWriteTheSameBytesAgain)
 TEST(PlanDefaultsItems, DegenerateWallTypeIsRepairedOnWrite)
 {
     UnitSystemGuard unitSystem(gUseMetric != 0);
+    AngleTableGuard angles;
     UnitSystemGuard imperial(false);
     Document document;
     genPlanInfo source(&document);
@@ -590,6 +613,7 @@ std::unique_ptr<genPlanInfo> readOld(const OldLayout& old, Document& document, i
 TEST(PlanDefaultsItems, OlderLayoutsReadTheirSettings)
 {
     UnitSystemGuard unitSystem(gUseMetric != 0);
+    AngleTableGuard angles;
     struct Case {
         int32_t version;
         const char* saver;
@@ -625,6 +649,7 @@ TEST(PlanDefaultsItems, OlderLayoutsReadTheirSettings)
 TEST(PlanDefaultsItems, CountSettingBelowOneReadsOne)
 {
     UnitSystemGuard unitSystem(gUseMetric != 0);
+    AngleTableGuard angles;
     for (const int16_t stored : {int16_t(0), int16_t(-5)}) {
         Document document;
         OldLayout old{1070};
@@ -638,6 +663,7 @@ TEST(PlanDefaultsItems, CountSettingBelowOneReadsOne)
 TEST(PlanDefaultsItems, ThirtySlotsOfVersion1000LoseSlot28)
 {
     UnitSystemGuard unitSystem(gUseMetric != 0);
+    AngleTableGuard angles;
     struct Case {
         int32_t version;
         bool dropped;
@@ -664,6 +690,7 @@ TEST(PlanDefaultsItems, ThirtySlotsOfVersion1000LoseSlot28)
 TEST(PlanDefaultsItems, CutRecordsAreRefusedWithAStreamCode)
 {
     UnitSystemGuard unitSystem(gUseMetric != 0);
+    AngleTableGuard angles;
     UnitSystemGuard imperial(false);
     Document document;
     genPlanInfo source(&document);
@@ -684,6 +711,7 @@ TEST(PlanDefaultsItems, CutRecordsAreRefusedWithAStreamCode)
 TEST(PlanDefaultsItems, DamagedCountsAreRefusedBeforeAnythingIsMade)
 {
     UnitSystemGuard unitSystem(gUseMetric != 0);
+    AngleTableGuard angles;
     UnitSystemGuard imperial(false);
     Document document;
     genPlanInfo source(&document);
@@ -710,4 +738,40 @@ TEST(PlanDefaultsItems, DamagedCountsAreRefusedBeforeAnythingIsMade)
         EXPECT_EQ(failure.getCode(), baseIOStream::kBadData) << count;
         EXPECT_FALSE(std::string(failure.what()).empty());
     }
+}
+
+TEST(PlanDefaultsItems, ReadingAllowsTheDocumentsExtraAngles)
+{
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    UnitSystemGuard imperial(false);
+    AngleTableGuard angles;
+    initStandardAngles();
+    Document document;
+    genPlanInfo source(&document);
+    source.setDisplayOption(genPlanInfo::kOptionExtraAngles, true);
+    source.setExtraAngle(0, 0.3);
+    source.setExtraAngle(1, 0.01); // too small to count
+    source.setExtraAngle(2, -0.5);
+    std::unique_ptr<genPlanInfo> copy = readBack(written(source, true), document, true);
+    ASSERT_NE(copy, nullptr);
+    // The 7.5-degree directions and two extra angles.
+    EXPECT_EQ(gActiveAngleCodes, 28 + 2 * 1);
+    EXPECT_NEAR(gAngleTable[kFirstExtraAngleEntry].cosine, std::cos(0.3), 1e-12);
+    EXPECT_NEAR(gAngleTable[kFirstExtraAngleEntry + 1].cosine, std::cos(-0.5), 1e-12);
+
+    genPlanInfo plain(&document);
+    std::unique_ptr<genPlanInfo> plainCopy = readBack(written(plain, true), document, true);
+    ASSERT_NE(plainCopy, nullptr);
+    EXPECT_EQ(gActiveAngleCodes, 14);
+}
+
+TEST(PlanDefaultsItems, AFilePatternBeyondTheCountIsNone)
+{
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    Document document;
+    genPlanInfo info(&document);
+    info.addFilePattern(std::make_unique<filePattern>());
+    EXPECT_NE(info.getFilePattern(0), nullptr);
+    EXPECT_EQ(info.getFilePattern(info.getFilePatternCount()), nullptr);
+    EXPECT_EQ(info.getFilePattern(-1), nullptr);
 }
