@@ -42,11 +42,10 @@ baseIOStream::exception badData(const char* text)
     return baseIOStream::exception(baseIOStream::kBadData, text);
 }
 
-// A count that must not be negative and whose items, each at least
+// A count read that must not be negative and whose items, each at least
 // itemSize bytes, must fit in what is left.
-int32_t readCount32(baseIOStream& stream, size_t itemSize, const char* what)
+int32_t checkedCount(baseIOStream& stream, int32_t count, size_t itemSize, const char* what)
 {
-    const int32_t count = stream.readInt32();
     if (count < 0) {
         throw badData(what);
     }
@@ -54,14 +53,14 @@ int32_t readCount32(baseIOStream& stream, size_t itemSize, const char* what)
     return count;
 }
 
+int32_t readCount32(baseIOStream& stream, size_t itemSize, const char* what)
+{
+    return checkedCount(stream, stream.readInt32(), itemSize, what);
+}
+
 int32_t readCount16(baseIOStream& stream, size_t itemSize, const char* what)
 {
-    const int16_t count = stream.readInt16();
-    if (count < 0) {
-        throw badData(what);
-    }
-    stream.checkCount(count, itemSize);
-    return count;
+    return checkedCount(stream, stream.readInt16(), itemSize, what);
 }
 
 void writeTagged(baseIOStream& stream, lobject* object)
@@ -83,37 +82,14 @@ std::unique_ptr<T> readOptionalTagged(baseIOStream& stream)
     return std::unique_ptr<T>(readTypedObject<T>(stream));
 }
 
-// Keeps the plan and owner a stream reads for, clearing them while the
-// defaults read, and puts them back on every way out.
-class ClearedContext {
-public:
-    explicit ClearedContext(baseIOStream& stream)
-        : mStream(stream), mPlan(stream.getCurrentPlan()), mOwner(stream.getOwnerObject())
-    {
-        stream.setCurrentPlan(nullptr);
-        stream.setOwnerObject(nullptr);
-    }
-    ~ClearedContext()
-    {
-        mStream.setCurrentPlan(mPlan);
-        mStream.setOwnerObject(mOwner);
-    }
-    ClearedContext(const ClearedContext&) = delete;
-    ClearedContext& operator=(const ClearedContext&) = delete;
-
-private:
-    baseIOStream& mStream;
-    basePlan* mPlan;
-    lobject* mOwner;
-};
-
 } // namespace
 
 // --- Writing -------------------------------------------------------------------
 
 baseIOStream& genPlanInfo::write(baseIOStream& stream)
 {
-    const ClearedContext context(stream);
+    // The defaults belong to no plan and no owner.
+    const StreamContextGuard context(stream, stream.getDocument(), nullptr, nullptr);
     writeItems(stream);
     return stream;
 }
@@ -233,7 +209,7 @@ void genPlanInfo::writeFilePatterns(baseIOStream& stream)
 
 baseIOStream& genPlanInfo::read(baseIOStream& stream)
 {
-    const ClearedContext context(stream);
+    const StreamContextGuard context(stream, stream.getDocument(), nullptr, nullptr);
     readItems(stream);
     // Whatever a newer program stores after the items is not ours to read.
     if (stream.hasRecordLength()) {

@@ -351,6 +351,16 @@ const std::vector<Item>& items()
     return table;
 }
 
+// New defaults with every item changed.
+std::unique_ptr<genPlanInfo> changedDefaults(Document& document)
+{
+    auto info = std::make_unique<genPlanInfo>(&document);
+    for (const Item& item : items()) {
+        item.change(*info);
+    }
+    return info;
+}
+
 std::vector<uint8_t> written(genPlanInfo& info, bool asFile)
 {
     if (asFile) {
@@ -409,10 +419,8 @@ TEST(PlanDefaultsItems, AllChangesTogetherWriteTheSameBytesAgain)
     AngleTableGuard angles;
     UnitSystemGuard imperial(false);
     Document document;
-    genPlanInfo source(&document);
-    for (const Item& item : items()) {
-        item.change(source);
-    }
+    std::unique_ptr<genPlanInfo> changed = changedDefaults(document);
+    genPlanInfo& source = *changed;
     // Reading closes sessions still in progress; closed ones come back as
     // they were.
     source.getActivityLog().closeActive(false);
@@ -693,11 +701,8 @@ TEST(PlanDefaultsItems, CutRecordsAreRefusedWithAStreamCode)
     AngleTableGuard angles;
     UnitSystemGuard imperial(false);
     Document document;
-    genPlanInfo source(&document);
-    for (const Item& item : items()) {
-        item.change(source);
-    }
-    const std::vector<uint8_t> bytes = written(source, false);
+    std::unique_ptr<genPlanInfo> source = changedDefaults(document);
+    const std::vector<uint8_t> bytes = written(*source, false);
     for (size_t length = 4; length < bytes.size(); ++length) {
         memoryBufferIOStream in(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(length)));
         in.setDocument(&document);
@@ -774,4 +779,25 @@ TEST(PlanDefaultsItems, AFilePatternBeyondTheCountIsNone)
     EXPECT_NE(info.getFilePattern(0), nullptr);
     EXPECT_EQ(info.getFilePattern(info.getFilePatternCount()), nullptr);
     EXPECT_EQ(info.getFilePattern(-1), nullptr);
+}
+
+TEST(PlanDefaultsItems, ADocumentSavedAndOpenedAgainKeepsItsDefaults)
+{
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    AngleTableGuard angles;
+    UnitSystemGuard imperial(false);
+    Document source;
+    source.setGenInfo(changedDefaults(source));
+    source.getRoofParms().setFlagWord(0x20);
+    FileBytesStream out;
+    source.write(out);
+
+    Document copy;
+    FileBytesStream in(out.bytes());
+    copy.read(in);
+    ASSERT_NE(copy.getGenInfo(), nullptr);
+    for (const Item& item : items()) {
+        EXPECT_EQ(item.show(*copy.getGenInfo()), item.show(*source.getGenInfo())) << item.name;
+    }
+    EXPECT_EQ(copy.getRoofParms().getFlagWord(), 0x20u);
 }
