@@ -13,7 +13,7 @@
 #include "foundation/NumberFormat.h"
 #include "images/Backdrop.h"
 #include "materials/MaterialListSettings.h"
-#include "model/LayerSettings.h"
+#include "model/layerSetPreset.h"
 #include "model/editGrid.h"
 #include "platform/Display3DRecord.h"
 #include "roof/roofParms.h"
@@ -53,7 +53,8 @@ genPlanInfo::genPlanInfo(Document* document)
       gpiRoofDefaults(std::make_unique<roofParms>(document)), gpiActivityLog(std::make_unique<ActivitySessionList>()),
       gpiLineStyles(std::make_unique<LineStyleTable>()), gpiReferenceGrid(std::make_unique<editGrid>()),
       gpiSnapGrid(std::make_unique<editGrid>()),
-      gpiLayerSettings(std::make_unique<LayerSettings>(document != nullptr && document->isLayout())),
+      gpiLayerSettings(document != nullptr ? std::make_unique<layerSetDefaults>(document->getLayerSetDefaults())
+                                           : std::make_unique<layerSetDefaults>()),
       gpiBackdrop(std::make_unique<Backdrop>()), gpi3DDisplay(std::make_unique<Display3DRecord>()),
       gpiMaterialListSettings(std::make_unique<MaterialListSettings>(document)),
       gpiDefaultObjects(kDefaultObjectCount, nullptr), gpiTempDimenDefaults(std::make_unique<TempDimensionDefaults>()),

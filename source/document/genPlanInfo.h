@@ -19,7 +19,6 @@
 class ActivitySessionList;
 class Backdrop;
 class Display3DRecord;
-class LayerSettings;
 class LineStyleTable;
 class MainLayerGroup;
 class MaterialListSettings;
@@ -28,6 +27,7 @@ class TempDimensionDefaults;
 class WallType;
 class cadBlock;
 class editGrid;
+class layerSetDefaults;
 class fontTable;
 class filePattern;
 class matDesc;
@@ -207,7 +207,9 @@ public:
     ActivitySessionList& getActivityLog() { return *gpiActivityLog; }
     editGrid& getSnapGrid() { return *gpiSnapGrid; }
     editGrid& getReferenceGrid() { return *gpiReferenceGrid; }
-    LayerSettings& getLayerSettings() { return *gpiLayerSettings; }
+    // The names of the preset layer sets.
+    layerSetDefaults& getLayerSettings() { return *gpiLayerSettings; }
+    const layerSetDefaults& getLayerSettings() const { return *gpiLayerSettings; }
     LineStyleTable& getLineStyles() { return *gpiLineStyles; }
     TempDimensionDefaults& getTempDimenDefaults() { return *gpiTempDimenDefaults; }
     NumberFormat& getNumberFormat() { return *gpiNumberFormat; }
@@ -397,7 +399,7 @@ private:
     std::map<int32_t, std::unique_ptr<sym3DDxf>> gpiSymbolDxfMap;
     std::unique_ptr<editGrid> gpiReferenceGrid;
     std::unique_ptr<editGrid> gpiSnapGrid;
-    std::unique_ptr<LayerSettings> gpiLayerSettings;
+    std::unique_ptr<layerSetDefaults> gpiLayerSettings;
     std::vector<std::unique_ptr<filePattern>> gpiFilePatterns;
     std::unique_ptr<Backdrop> gpiBackdrop;
     std::unique_ptr<Display3DRecord> gpi3DDisplay;

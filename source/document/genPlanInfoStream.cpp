@@ -18,7 +18,7 @@
 #include "images/Backdrop.h"
 #include "materials/MaterialListSettings.h"
 #include "materials/matDesc.h"
-#include "model/LayerSettings.h"
+#include "model/layerSetPreset.h"
 #include "model/TaggedObjectStream.h"
 #include "model/editGrid.h"
 #include "model/layerGroup.h"

@@ -29,7 +29,7 @@
 #include "materials/MaterialListSettings.h"
 #include "materials/matCategory.h"
 #include "materials/matDesc.h"
-#include "model/LayerSettings.h"
+#include "model/layerSetPreset.h"
 #include "model/TaggedObjectStream.h"
 #include "model/editGrid.h"
 #include "model/layerGroup.h"
@@ -321,8 +321,8 @@ const std::vector<Item>& items()
              return join({g.getSnapGrid().mSpacing, double(g.getSnapGrid().mSnap),
                           double(g.getReferenceGrid().mColor.red), double(g.getReferenceGrid().mShown)});
          }},
-        {"layer settings", [](genPlanInfo& g) { g.getLayerSettings().setSetName(12, "Plot Set"); },
-         [](genPlanInfo& g) { return g.getLayerSettings().getSetName(12); }},
+        {"layer-set names", [](genPlanInfo& g) { g.getLayerSettings().setName(6, "Camera Set 2"); },
+         [](genPlanInfo& g) { return g.getLayerSettings().getName(6); }},
         {"wall resize reference", [](genPlanInfo& g) { g.setWallResizeAbout(3); },
          [](genPlanInfo& g) { return std::to_string(g.getWallResizeAbout()); }},
         {"contact records",
