@@ -209,9 +209,6 @@ baseIOStream& WallType::read(baseIOStream& stream)
     std::vector<WallTypeLayer> lines;
     if (v >= kFirstWithCountedLines) {
         const int32_t count = stream.readInt32();
-        if (count < 0) {
-            throw baseIOStream::exception(baseIOStream::kBadData, "A wall type has a negative line count.");
-        }
         stream.checkCount(count, kSmallestLine);
         lines.resize(static_cast<size_t>(count));
         for (WallTypeLayer& line : lines) {

@@ -42,25 +42,20 @@ baseIOStream::exception badData(const char* text)
     return baseIOStream::exception(baseIOStream::kBadData, text);
 }
 
-// A count read that must not be negative and whose items, each at least
-// itemSize bytes, must fit in what is left.
-int32_t checkedCount(baseIOStream& stream, int32_t count, size_t itemSize, const char* what)
+// A count whose items, each at least itemSize bytes, must fit in what is
+// left (a negative count is refused as well).
+int32_t readCount32(baseIOStream& stream, size_t itemSize)
 {
-    if (count < 0) {
-        throw badData(what);
-    }
+    const int32_t count = stream.readInt32();
     stream.checkCount(count, itemSize);
     return count;
 }
 
-int32_t readCount32(baseIOStream& stream, size_t itemSize, const char* what)
+int32_t readCount16(baseIOStream& stream, size_t itemSize)
 {
-    return checkedCount(stream, stream.readInt32(), itemSize, what);
-}
-
-int32_t readCount16(baseIOStream& stream, size_t itemSize, const char* what)
-{
-    return checkedCount(stream, stream.readInt16(), itemSize, what);
+    const int32_t count = stream.readInt16();
+    stream.checkCount(count, itemSize);
+    return count;
 }
 
 void writeTagged(baseIOStream& stream, lobject* object)
@@ -277,7 +272,7 @@ void genPlanInfo::readItems(baseIOStream& stream)
         readScheduleMap(stream);
     }
     if (v >= kVersionDefaultsSymbolDxf) {
-        const int32_t count = readCount32(stream, 4, "The 3D symbol table has a negative count.");
+        const int32_t count = readCount32(stream, 4);
         gpiSymbolDxfMap.clear();
         for (int32_t i = 0; i < count; ++i) {
             const int32_t id = stream.readInt32();
@@ -396,7 +391,7 @@ void genPlanInfo::readDisplayAndBackdrop(baseIOStream& stream, int32_t v)
 void genPlanInfo::readDefaultObjects(baseIOStream& stream, int32_t v)
 {
     deleteDefaultObjects();
-    const int32_t count = readCount32(stream, 1, "The default objects have a negative count.");
+    const int32_t count = readCount32(stream, 1);
     std::vector<lobject*> slots;
     try {
         for (int32_t i = 0; i < count; ++i) {
@@ -431,7 +426,7 @@ void genPlanInfo::readDefaultObjects(baseIOStream& stream, int32_t v)
 
 void genPlanInfo::readScheduleMap(baseIOStream& stream)
 {
-    const int32_t count = readCount32(stream, 4, "The schedule defaults have a negative count.");
+    const int32_t count = readCount32(stream, 4);
     if (count > 0) {
         // The schedules are stored untagged in a form of their own that this
         // program cannot step over.
@@ -441,7 +436,7 @@ void genPlanInfo::readScheduleMap(baseIOStream& stream)
 
 void genPlanInfo::readTables(baseIOStream& stream, int32_t v)
 {
-    const int32_t typeCount = readCount16(stream, 6, "The wall types have a negative count.");
+    const int32_t typeCount = readCount16(stream, 6);
     std::vector<std::shared_ptr<WallType>> types;
     for (int32_t i = 0; i < typeCount; ++i) {
         auto type = std::make_shared<WallType>();
@@ -454,7 +449,7 @@ void genPlanInfo::readTables(baseIOStream& stream, int32_t v)
     }
     readSharedObjects(stream, v);
 
-    const int32_t patternCount = readCount16(stream, 0, "The file patterns have a negative count.");
+    const int32_t patternCount = readCount16(stream, 0);
     std::vector<std::unique_ptr<filePattern>> patterns;
     for (int32_t i = 0; i < patternCount; ++i) {
         auto pattern = std::make_unique<filePattern>();
@@ -464,7 +459,7 @@ void genPlanInfo::readTables(baseIOStream& stream, int32_t v)
     gpiFilePatterns = std::move(patterns);
 
     if (stream.readUInt8() != 0) {
-        const int32_t count = readCount32(stream, 1, "The plan materials have a negative count.");
+        const int32_t count = readCount32(stream, 1);
         std::vector<std::shared_ptr<matDesc>> materials;
         for (int32_t i = 0; i < count; ++i) {
             materials.push_back(readOptionalTagged<matDesc>(stream));
@@ -517,7 +512,7 @@ void genPlanInfo::readSharedObjects(baseIOStream& stream, int32_t v)
 {
     deleteSharedObjects();
     const bool withPresence = v >= kVersionDefaultsSharedObjects;
-    const int32_t count = readCount32(stream, withPresence ? 1 : 2, "The shared objects have a negative count.");
+    const int32_t count = readCount32(stream, withPresence ? 1 : 2);
     for (int32_t i = 0; i < count; ++i) {
         if (withPresence && stream.readUInt8() == 0) {
             continue;
@@ -700,7 +695,7 @@ void genPlanInfo::readTail(baseIOStream& stream, int32_t v)
     }
     if (v >= kVersionDefaultsRetiredBlock) {
         // Four bytes, seven ints and two strings of at least 5 bytes each.
-        const int32_t count = readCount32(stream, 4 + 28 + 10, "The retired records have a negative count.");
+        const int32_t count = readCount32(stream, 4 + 28 + 10);
         for (int32_t i = 0; i < count; ++i) {
             stream.skip(4 + 28);
             stream.readString();

@@ -48,9 +48,6 @@ void LineStyleTable::write(baseIOStream& stream) const
 void LineStyleTable::read(baseIOStream& stream)
 {
     const int32_t count = stream.readInt32();
-    if (count < 0) {
-        throw baseIOStream::exception(baseIOStream::kBadData, "The line styles hold a negative count.");
-    }
     // A tagged object takes at least its type.
     stream.checkCount(count, 2);
     std::vector<std::unique_ptr<lineStyle>> styles;

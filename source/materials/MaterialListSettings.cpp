@@ -14,9 +14,6 @@ void MaterialListSettings::write(baseIOStream& stream) const
 void MaterialListSettings::read(baseIOStream& stream)
 {
     const int32_t count = stream.readInt32();
-    if (count < 0) {
-        throw baseIOStream::exception(baseIOStream::kBadData, "The materials-list settings hold a negative count.");
-    }
     stream.checkCount(count, 8);
     std::map<int32_t, int32_t> entries;
     for (int32_t i = 0; i < count; ++i) {

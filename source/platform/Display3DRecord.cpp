@@ -30,9 +30,6 @@ void Display3DRecord::read(baseIOStream& stream)
         flag = stream.readUInt8();
     }
     const int32_t count = stream.readInt32();
-    if (count < 0) {
-        throw baseIOStream::exception(baseIOStream::kBadData, "The 3D display settings hold a negative count.");
-    }
     stream.checkCount(count, 5);
     std::map<int32_t, uint8_t> shown;
     for (int32_t i = 0; i < count; ++i) {
