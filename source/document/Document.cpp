@@ -272,6 +272,14 @@ void Document::setRoofParms(std::unique_ptr<roofParms> parms)
 
 roofParms& Document::getRoofParms()
 {
+    // The roof defaults live in the per-plan defaults once they exist, so
+    // that they are saved with them; settings given before move there.
+    if (mGenInfo) {
+        if (mRoofParms) {
+            mGenInfo->setRoofDefaults(std::move(mRoofParms));
+        }
+        return mGenInfo->getRoofDefaults();
+    }
     if (!mRoofParms) {
         mRoofParms = std::make_unique<roofParms>(this);
     }

@@ -258,7 +258,7 @@ public:
     // The document's roof settings; made on first use.
     roofParms& getRoofParms();
     void setRoofParms(std::unique_ptr<roofParms> parms);
-    bool hasRoofParms() const { return mRoofParms != nullptr; }
+    bool hasRoofParms() const { return mRoofParms != nullptr || mGenInfo != nullptr; }
 
     // --- After reading ------------------------------------------------------------
     // Brings a document read from a file of the version up to the current
@@ -375,10 +375,11 @@ public:
     void prepareFromTemplate();
 
     // The default names of the preset layer sets 1 to 10.
-    layerSetDefaults& getLayerSetDefaults() { return mLayerSetDefaults; }
-    const layerSetDefaults& getLayerSetDefaults() const { return mLayerSetDefaults; }
+    // They are kept with the per-plan defaults once those exist.
+    layerSetDefaults& getLayerSetDefaults();
+    const layerSetDefaults& getLayerSetDefaults() const;
     // The document's name for a preset kind.
-    std::string getLayerSetPresetName(int kind) const { return mLayerSetDefaults.getName(kind); }
+    std::string getLayerSetPresetName(int kind) const { return getLayerSetDefaults().getName(kind); }
 
     // True for layout documents: their layer ids are never renumbered and
     // their layer sets get the layout upgrades.

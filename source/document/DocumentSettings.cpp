@@ -165,7 +165,17 @@ std::string Document::getLayerSetName(int kind) const
     if (!mGenInfo || kind < kFirstPresetKind || kind > kLastPresetKind) {
         return {};
     }
-    return mLayerSetDefaults.getName(kind);
+    return getLayerSetDefaults().getName(kind);
+}
+
+layerSetDefaults& Document::getLayerSetDefaults()
+{
+    return mGenInfo ? mGenInfo->getLayerSettings() : mLayerSetDefaults;
+}
+
+const layerSetDefaults& Document::getLayerSetDefaults() const
+{
+    return mGenInfo ? static_cast<const genPlanInfo&>(*mGenInfo).getLayerSettings() : mLayerSetDefaults;
 }
 
 void Document::addNamedLayerSet(int kind, bool option)

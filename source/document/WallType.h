@@ -1,16 +1,100 @@
 #pragma once
-// A wall type of a document: a named, ordered build-up of wall layers. Only
-// its name is in place so far; its layers come with the wall types' own code.
+// A wall type of a document: a named, ordered build-up of wall lines from the
+// wall's exterior side inwards; each line carries the look and material of
+// the layer that follows it, and one layer is the main layer.
+#include <cstdint>
 #include <string>
+#include <vector>
 
-class WallType {
+#include "foundation/rgbColor.h"
+#include "model/fillStyle.h"
+#include "model/lobject.h"
+
+class baseIOStream;
+
+// One wall line and the layer that follows it.
+class WallTypeLayer : public FillInterface {
 public:
-    WallType() = default;
-    explicit WallType(std::string name) : mName(std::move(name)) {}
+    const fillStyle& getFill() const override { return wloFill; }
+    void setFill(const fillStyle& fill) override { wloFill = fill; }
 
-    const std::string& getName() const { return mName; }
-    void setName(const std::string& name) { mName = name; }
+    // The stored form of the newest version, and the reader of every version.
+    void write(baseIOStream& stream) const;
+    void read(baseIOStream& stream);
+
+    bool operator==(const WallTypeLayer& other) const
+    {
+        return wloLineWeight == other.wloLineWeight && wloLineStyle == other.wloLineStyle &&
+               wloMaterialID == other.wloMaterialID && wloOffset == other.wloOffset && wloColor == other.wloColor &&
+               wloFlag1 == other.wloFlag1 && wloFlag2 == other.wloFlag2 && wloFill == other.wloFill &&
+               wloExtraValue == other.wloExtraValue && wloExtraFlag1 == other.wloExtraFlag1 &&
+               wloExtraFlag2 == other.wloExtraFlag2;
+    }
+
+    int16_t wloLineWeight = -1; // -1: the layer's weight
+    int16_t wloLineStyle = -1;  // -1: the layer's style
+    int16_t wloMaterialID = 0;
+    double wloOffset = 0.0;     // from the exterior side; the last line's is the thickness
+    byLayerColor wloColor;
+    uint8_t wloFlag1 = 0;
+    uint8_t wloFlag2 = 0;
+    fillStyle wloFill;
+    double wloExtraValue = 0.0;
+    uint8_t wloExtraFlag1 = 0;
+    uint8_t wloExtraFlag2 = 1;
+};
+
+class WallType : public lobject {
+public:
+    static constexpr int16_t kTypeNumber = 215;
+    static constexpr size_t kMaxNameLength = 64;
+
+    // " Adjustable Thickness Wall": lines at 0 and 4 length units.
+    WallType();
+    explicit WallType(const std::string& name);
+
+    baseIOStream& write(baseIOStream& stream) override;
+    baseIOStream& read(baseIOStream& stream) override;
+    int16_t which() const override { return kTypeNumber; }
+    int16_t getRecordType() const override { return kTypeNumber; }
+    lobject* clone() const override { return new WallType(*this); }
+
+    const std::string& getName() const { return name; }
+    // Keeps the first 64 characters.
+    void setName(const std::string& text);
+
+    int32_t getLineCount() const { return static_cast<int32_t>(wallTypeLayers.size()); }
+    // Line i; a shared default line beyond the lines.
+    WallTypeLayer& getLine(int32_t i);
+    const WallTypeLayer& getLine(int32_t i) const;
+    void addLine(const WallTypeLayer& line) { wallTypeLayers.push_back(line); }
+    void clearLines() { wallTypeLayers.clear(); }
+    double getOffset(int32_t i) const { return getLine(i).wloOffset; }
+    void setOffset(int32_t i, double value) { getLine(i).wloOffset = value; }
+    double getThickness() const;
+    uint8_t getMain() const { return _main; }
+    void setMain(int32_t i);
+    int16_t getTypeSetting1() const { return typeSetting1; }
+    void setTypeSetting1(int16_t value) { typeSetting1 = value; }
+    int16_t getTypeSetting2() const { return typeSetting2; }
+    void setTypeSetting2(int16_t value) { typeSetting2 = value; }
+
+    // A type without lines or with a last offset of 0.00001 or less becomes
+    // the default build-up.
+    void repairIfDegenerate();
+
+    bool operator==(const WallType& other) const
+    {
+        return typeSetting1 == other.typeSetting1 && typeSetting2 == other.typeSetting2 && _main == other._main &&
+               name == other.name && wallTypeLayers == other.wallTypeLayers;
+    }
 
 private:
-    std::string mName;
+    void resetToDefaultLines();
+
+    int16_t typeSetting1 = 0;
+    int16_t typeSetting2 = 0;
+    uint8_t _main = 0;
+    std::string name;
+    std::vector<WallTypeLayer> wallTypeLayers;
 };

@@ -4,7 +4,24 @@
 #include <stdexcept>
 #include <string>
 
+#include "dimensions/TempDimensionDefaults.h"
 #include "document/Document.h"
+#include "error/MessagingSystem.h"
+#include "draw/LineStyleTable.h"
+#include "draw/filePattern.h"
+#include "foundation/ActivitySession.h"
+#include "foundation/NumberFormat.h"
+#include "images/Backdrop.h"
+#include "materials/MaterialListSettings.h"
+#include "model/layerSetPreset.h"
+#include "model/editGrid.h"
+#include "platform/Display3DRecord.h"
+#include "roof/roofParms.h"
+#include "roof/trussFrameSpec.h"
+#include "symbols/sym3DDxf.h"
+#include "text/fontObj.h"
+#include "wall/wallFrameSpec.h"
+#include "cad/cadBlock.h"
 #include "document/WallType.h"
 #include "document/StreamContext.h"
 #include "document/baseIOStream.h"
@@ -25,17 +42,23 @@ constexpr int32_t kFirstWithCopyrightNotice = 1360;
 constexpr int32_t kFirstWithMetricNearestOptions = 821;
 constexpr int32_t kFirstWithOption83Stored = 1355;
 constexpr int32_t kFirstWithOptions84To87 = 1370;
-// From here the creator stamp, the options and the build flags follow the
-// sheet header directly.
-constexpr int32_t kFirstWithBuildFlags = 1102;
 
 constexpr int kOptionByteCount = genPlanInfo::kDisplayOptionCount / 8;
 
 } // namespace
 
 genPlanInfo::genPlanInfo(Document* document)
-    : gpiLayerGroup(std::make_unique<MainLayerGroup>(document, true)), gpiSavedBy(kProgramName), gpiUserInfo(std::make_unique<userInfo>()),
-      gpiSecondUserInfo(std::make_unique<userInfo>())
+    : mDocument(document), gpiLayerGroup(std::make_unique<MainLayerGroup>(document, true)), gpiSavedBy(kProgramName),
+      gpiUserInfo(std::make_unique<userInfo>()), gpiSecondUserInfo(std::make_unique<userInfo>()),
+      gpiRoofDefaults(std::make_unique<roofParms>(document)), gpiActivityLog(std::make_unique<ActivitySessionList>()),
+      gpiLineStyles(std::make_unique<LineStyleTable>()), gpiReferenceGrid(std::make_unique<editGrid>()),
+      gpiSnapGrid(std::make_unique<editGrid>()),
+      gpiLayerSettings(document != nullptr ? std::make_unique<layerSetDefaults>(document->getLayerSetDefaults())
+                                           : std::make_unique<layerSetDefaults>()),
+      gpiBackdrop(std::make_unique<Backdrop>()), gpi3DDisplay(std::make_unique<Display3DRecord>()),
+      gpiMaterialListSettings(std::make_unique<MaterialListSettings>(document)),
+      gpiDefaultObjects(kDefaultObjectCount, nullptr), gpiTempDimenDefaults(std::make_unique<TempDimensionDefaults>()),
+      gpiNumberFormat(std::make_unique<NumberFormat>())
 {
     // The length unit, the integer units per length unit and the step count
     // of the unit system in force.
@@ -57,7 +80,27 @@ genPlanInfo::genPlanInfo(Document* document)
     }
     gpiDisplayOptions.set(units == 10 ? kOptionMetric : 2);
     gpiDefaultMaterialNumbers.fill(kNoMaterial);
+    gpiReferenceGrid->mColor = rgbColor(180, 180, 255);
+    gpiReferenceGrid->mShown = false;
+    gpiSnapGrid->mColor = rgbColor(206, 206, 206);
+    gpiSnapGrid->mSnap = true;
+    gpiSnapGrid->mShown = false;
+    setGridDefaults(document != nullptr && document->isLayout(), units == 10);
     gPickDistance = gpiPickDistance;
+}
+
+void genPlanInfo::setGridDefaults(bool isLayout, bool metric)
+{
+    constexpr double kSmallestSpacing = 1.1920929e-7;
+    const double units = gLengthSubdivisions;
+    const double snap = isLayout ? 1.0 : units;
+    const double reference = isLayout ? units : (metric ? 100.0 * units : 12.0 * units);
+    if (snap > kSmallestSpacing) {
+        gpiSnapGrid->mSpacing = snap;
+    }
+    if (reference > kSmallestSpacing) {
+        gpiReferenceGrid->mSpacing = reference;
+    }
 }
 
 int16_t genPlanInfo::getDefaultMaterialNumber(int kind) const
@@ -77,9 +120,110 @@ void genPlanInfo::setDefaultMaterialNumber(int kind, int16_t number)
 
 genPlanInfo::~genPlanInfo()
 {
+    for (int32_t i = 0; i < gpiCadBlocks.size(); ++i) {
+        delete gpiCadBlocks.getAt(i);
+    }
+    if (gpiMaterialCategories) {
+        for (int32_t i = 0; i < gpiMaterialCategories->size(); ++i) {
+            delete gpiMaterialCategories->getAt(i);
+        }
+    }
+    deleteSharedObjects();
+    deleteDefaultObjects();
+}
+
+void genPlanInfo::deleteSharedObjects()
+{
     for (const SharedObject& shared : gpiSharedObjects) {
         delete shared.object;
     }
+    gpiSharedObjects.clear();
+}
+
+void genPlanInfo::deleteDefaultObjects()
+{
+    for (lobject*& object : gpiDefaultObjects) {
+        delete object;
+        object = nullptr;
+    }
+}
+
+lobject* genPlanInfo::getDefaultObject(int kind) const
+{
+    if (kind < 0 || static_cast<size_t>(kind) >= gpiDefaultObjects.size()) {
+        return nullptr;
+    }
+    return gpiDefaultObjects[static_cast<size_t>(kind)];
+}
+
+void genPlanInfo::setDefaultObject(int kind, lobject* object)
+{
+    if (kind < 0 || kind >= kDefaultObjectCount) {
+        delete object;
+        return;
+    }
+    gpiDefaultObjects.resize(kDefaultObjectCount, nullptr);
+    lobject*& slot = gpiDefaultObjects[static_cast<size_t>(kind)];
+    if (slot != object) {
+        delete slot;
+        slot = object;
+    }
+}
+
+void genPlanInfo::afterRead(baseIOStream& stream)
+{
+    lobject::afterRead(stream);
+    if (!gpiWallFrameSpec) {
+        gpiWallFrameSpec = std::make_unique<wallFrameSpec>();
+    }
+}
+
+void genPlanInfo::setSpareValues(const SpareValues& values)
+{
+    gpiSpareShort1 = values.short1;
+    gpiSpareShort2 = values.short2;
+    gpiSpareInt1 = values.int1;
+    gpiSpareInt2 = values.int2;
+}
+
+void genPlanInfo::setRoofDefaults(std::unique_ptr<roofParms> roof)
+{
+    if (roof) {
+        gpiRoofDefaults = std::move(roof);
+    }
+}
+
+void genPlanInfo::set3DDisplay(const Display3DRecord& record)
+{
+    *gpi3DDisplay = record;
+}
+
+SparsePtrArray<lobject*>& genPlanInfo::ensureMaterialCategories()
+{
+    if (!gpiMaterialCategories) {
+        gpiMaterialCategories = std::make_unique<SparsePtrArray<lobject*>>();
+    }
+    return *gpiMaterialCategories;
+}
+
+void genPlanInfo::addSymbolDxf(int32_t id, std::unique_ptr<sym3DDxf> symbol)
+{
+    gpiSymbolDxfMap[id] = std::move(symbol);
+}
+
+filePattern* genPlanInfo::getFilePattern(int32_t index) const
+{
+    if (index < 0 || index >= getFilePatternCount()) {
+        reportInternalError(__FILE_NAME__, __LINE__, 314007943);
+        return nullptr;
+    }
+    return gpiFilePatterns[static_cast<size_t>(index)].get();
+}
+
+int32_t genPlanInfo::addFilePattern(std::unique_ptr<filePattern> pattern)
+{
+    gpiFilePatterns.push_back(std::move(pattern));
+    return getFilePatternCount() - 1;
 }
 
 void genPlanInfo::takeLegacySettings(const LegacySettings& settings)
@@ -97,43 +241,6 @@ void genPlanInfo::takeLegacySettings(const LegacySettings& settings)
     gpiOpeningFlags = settings.openingFlags;
     gpiCreatorProduct = settings.creatorProduct;
     gpiCreatorVersion = settings.creatorVersion;
-}
-
-baseIOStream& genPlanInfo::write(baseIOStream& stream)
-{
-    // The defaults take no identity of their own yet: stored as unmanaged.
-    stream.writeInt32(-1);
-    lobject::write(stream);
-    subDocInfo::write(stream);
-    writeCreatorAndOptions(stream);
-    stream.writeUInt8(static_cast<uint8_t>(gpiBuildFlags & 7));
-    return stream;
-}
-
-baseIOStream& genPlanInfo::read(baseIOStream& stream)
-{
-    const int32_t v = stream.getVersion();
-    if (v >= kVersionPlanIdentity) {
-        stream.readInt32();
-    }
-    lobject::read(stream);
-    if (v >= kVersionBodyHeaderGone) {
-        const UntaggedPartScope header(stream);
-        subDocInfo::read(stream);
-    }
-    if (v >= kFirstWithBuildFlags) {
-        readCreatorAndOptions(stream);
-        gpiBuildFlags = static_cast<uint8_t>(stream.readUInt8() & (kFasciaValid | kDecksBuilt));
-    } else if (!stream.hasRecordLength()) {
-        // The options of these versions stand after parts this program does
-        // not read yet, and nothing tells where those parts end.
-        throw baseIOStream::exception(baseIOStream::kBadData, "The plan defaults of this version cannot be read.");
-    }
-    // The rest of the record holds defaults this program does not keep yet.
-    if (stream.hasRecordLength()) {
-        stream.skip(static_cast<size_t>(stream.bytesLeftInRecord()));
-    }
-    return stream;
 }
 
 size_t genPlanInfo::optionIndex(int n)

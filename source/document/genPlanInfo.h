@@ -5,19 +5,37 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/rgbColor.h"
+#include "document/SparsePtrArray.h"
 #include "document/subDocInfo.h"
 #include "document/userInfo.h"
 #include "model/PendingObject.h"
 
+class ActivitySessionList;
+class Backdrop;
+class Display3DRecord;
+class LineStyleTable;
 class MainLayerGroup;
+class MaterialListSettings;
+class NumberFormat;
+class TempDimensionDefaults;
 class WallType;
+class cadBlock;
+class editGrid;
+class layerSetDefaults;
+class fontTable;
+class filePattern;
 class matDesc;
 class plan;
+class roofParms;
+class sym3DDxf;
+class trussFrameSpec;
+class wallFrameSpec;
 
 // The arrowheads a new arrow line of the plan gets. A size of 0 stands for
 // five unit lengths.
@@ -68,11 +86,15 @@ public:
     explicit genPlanInfo(Document* document);
     ~genPlanInfo() override;
 
-    // The stored form, in the tagged-object frame of its own: identity, the
-    // object part, the sheet header, the creator stamp, the options and the
-    // build flags. Reading steps over whatever a record holds beyond them.
+    // The stored form, in the tagged-object frame of its own: every setting
+    // and table in the newest layout on writing; any version on reading.
+    // A read that fails leaves the object partly filled: the caller drops it.
     baseIOStream& write(baseIOStream& stream) override;
     baseIOStream& read(baseIOStream& stream) override;
+    void afterRead(baseIOStream& stream) override;
+
+    // The number of slots of the default objects.
+    static constexpr int kDefaultObjectCount = 38;
 
     // --- Display options ------------------------------------------------------
     // Option n; n of 128 or more (or negative) throws std::out_of_range.
@@ -117,6 +139,34 @@ public:
     uint8_t getPlanByteSetting() const { return gpiPlanByteSetting; }
     void setPlanByteSetting(uint8_t value) { gpiPlanByteSetting = value; }
     int16_t getOpeningSetting() const { return gpiOpeningSetting; }
+    void setOpeningSetting(int16_t value) { gpiOpeningSetting = value; }
+    uint8_t getOpeningFlags() const { return gpiOpeningFlags; }
+    void setOpeningFlags(uint8_t value) { gpiOpeningFlags = value; }
+    void setNominalWallThickness(int n, int16_t value) { gpiNominalWallThicknesses.at(static_cast<size_t>(n)) = value; }
+    int16_t getDefaultWallType(int n) const { return n == 0 ? gpiDefaultWallType1 : gpiDefaultWallType2; }
+    void setDefaultWallType(int n, int16_t index) { (n == 0 ? gpiDefaultWallType1 : gpiDefaultWallType2) = index; }
+    void setCountSetting(int16_t value) { gpiCountSetting = value; }
+    void setAutoDimensionRoomArea(int16_t value) { gpiAutoDimensionRoomArea = value; }
+    void setArrowScrollDistance(double value) { gpiArrowScrollDistance = value; }
+    void setDefaultLengthC(double value) { gpiDefaultLengthC = value; }
+    void setDefaultLengthD(double value) { gpiDefaultLengthD = value; }
+    void setDefaultLengthE(double value) { gpiDefaultLengthE = value; }
+    void setWallResizeAbout(int32_t value) { gpiWallResizeAbout = value; }
+    void setLightLevels(const std::array<uint8_t, 3>& levels) { gpiLightLevels = levels; }
+    void setTailBytes(const std::array<uint8_t, 3>& bytes) { gpiTailBytes = bytes; }
+    const std::array<double, 8>& getExtraAngles() const { return gpiExtraAngles; }
+    void setExtraAngle(int n, double radians) { gpiExtraAngles.at(static_cast<size_t>(n)) = radians; }
+    struct SpareValues {
+        int16_t short1 = 0;
+        int16_t short2 = 0;
+        int32_t int1 = 0;
+        int32_t int2 = 0;
+        bool operator==(const SpareValues&) const = default;
+    };
+    SpareValues getSpareValues() const { return {gpiSpareShort1, gpiSpareShort2, gpiSpareInt1, gpiSpareInt2}; }
+    void setSpareValues(const SpareValues& values);
+    uint8_t getPlanByte2() const { return gpiPlanByte2; }
+    void setPlanByte2(uint8_t value) { gpiPlanByte2 = value; }
     double getPickDistance() const { return gpiPickDistance; }
     void setPickDistance(double distance) { gpiPickDistance = distance; }
     int16_t getDimensionLength() const { return gpiDimensionLength; }
@@ -147,6 +197,49 @@ public:
 
     userInfo& getUserInfo() { return *gpiUserInfo; }
     userInfo& getSecondUserInfo() { return *gpiSecondUserInfo; }
+
+    // --- Tables of the defaults -------------------------------------------------
+    Display3DRecord& get3DDisplay() { return *gpi3DDisplay; }
+    // Takes the colour, the flags and the object-kind map of the record.
+    void set3DDisplay(const Display3DRecord& record);
+    Backdrop& getBackdrop() { return *gpiBackdrop; }
+    MaterialListSettings& getMaterialListSettings() { return *gpiMaterialListSettings; }
+    ActivitySessionList& getActivityLog() { return *gpiActivityLog; }
+    editGrid& getSnapGrid() { return *gpiSnapGrid; }
+    editGrid& getReferenceGrid() { return *gpiReferenceGrid; }
+    // The names of the preset layer sets.
+    layerSetDefaults& getLayerSettings() { return *gpiLayerSettings; }
+    const layerSetDefaults& getLayerSettings() const { return *gpiLayerSettings; }
+    LineStyleTable& getLineStyles() { return *gpiLineStyles; }
+    TempDimensionDefaults& getTempDimenDefaults() { return *gpiTempDimenDefaults; }
+    NumberFormat& getNumberFormat() { return *gpiNumberFormat; }
+    roofParms& getRoofDefaults() { return *gpiRoofDefaults; }
+    // Takes over roof defaults (null keeps the current ones).
+    void setRoofDefaults(std::unique_ptr<roofParms> roof);
+    wallFrameSpec* getWallFrameSpec() const { return gpiWallFrameSpec.get(); }
+    trussFrameSpec* getTrussFrameSpecs() const { return gpiTrussFrameSpecs.get(); }
+    SparsePtrArray<lobject*>* getMaterialCategories() const { return gpiMaterialCategories.get(); }
+    // Makes the category table when there is none.
+    SparsePtrArray<lobject*>& ensureMaterialCategories();
+    SparsePtrArray<cadBlock*>& getCadBlocks() { return gpiCadBlocks; }
+    const std::map<int32_t, std::unique_ptr<sym3DDxf>>& getSymbolDxfMap() const { return gpiSymbolDxfMap; }
+    void addSymbolDxf(int32_t id, std::unique_ptr<sym3DDxf> symbol);
+    int16_t getFilePatternCount() const { return static_cast<int16_t>(gpiFilePatterns.size()); }
+    // Pattern index; null outside the array.
+    filePattern* getFilePattern(int32_t index) const;
+    // Appends a pattern and answers its index.
+    int32_t addFilePattern(std::unique_ptr<filePattern> pattern);
+    fontTable* getLegacyFontTable() const { return gpiLegacyFontTable.get(); }
+
+    // --- Default objects --------------------------------------------------------
+    // The default object of a kind (0 to 37); null for an empty slot.
+    lobject* getDefaultObject(int kind) const;
+    // Puts an object (owned from then on) into its slot; the old one is
+    // deleted.
+    void setDefaultObject(int kind, lobject* object);
+    int32_t getDefaultObjectSlotCount() const { return static_cast<int32_t>(gpiDefaultObjects.size()); }
+    // Deletes every default object; the slots stay.
+    void deleteDefaultObjects();
 
     // --- Plan materials -------------------------------------------------------
     static constexpr int kDefaultMaterialCount = 43;
@@ -205,6 +298,7 @@ public:
     // Wall type i; null outside the list.
     WallType* getWallType(int32_t i) const;
     void addWallType(std::shared_ptr<WallType> type) { gpiWallTypes.push_back(std::move(type)); }
+    void clearWallTypes() { gpiWallTypes.clear(); }
 
     // --- Completion and conversion steps ----------------------------------------
     // The steps that bring new or older defaults up to date. The tables they
@@ -225,6 +319,24 @@ public:
     void initUserInfoFromPreferences();
 
 private:
+    // The stream steps of the items whose layout changed over the versions.
+    void writeItems(baseIOStream& stream);
+    void readItems(baseIOStream& stream);
+    void readDisplayAndBackdrop(baseIOStream& stream, int32_t v);
+    void readDefaultObjects(baseIOStream& stream, int32_t v);
+    void readScheduleMap(baseIOStream& stream);
+    void readTables(baseIOStream& stream, int32_t v);
+    void readSharedObjects(baseIOStream& stream, int32_t v);
+    void readSettings(baseIOStream& stream, int32_t v);
+    void readDimensionSettings(baseIOStream& stream, int32_t v);
+    void readTail(baseIOStream& stream, int32_t v);
+    void applyVersionDefaults(int32_t v);
+    void setGridDefaults(bool isLayout, bool metric);
+    void writeSharedObjects(baseIOStream& stream);
+    void writeFilePatterns(baseIOStream& stream);
+    void deleteSharedObjects();
+
+    Document* mDocument;
     std::unique_ptr<MainLayerGroup> gpiLayerGroup;
     std::string gpiRoomLabelSuffix;
     std::vector<std::shared_ptr<WallType>> gpiWallTypes;
@@ -274,4 +386,25 @@ private:
     uint8_t gpiLegacyPlanByte1 = 0;
     uint8_t gpiLegacyPlanByte2 = 7;
     std::array<uint8_t, 3> gpiTailBytes{1, 0, 0};
+
+    std::unique_ptr<SparsePtrArray<lobject*>> gpiMaterialCategories;
+    std::unique_ptr<roofParms> gpiRoofDefaults;
+    std::unique_ptr<ActivitySessionList> gpiActivityLog;
+    std::unique_ptr<LineStyleTable> gpiLineStyles;
+    std::unique_ptr<fontTable> gpiLegacyFontTable;
+    std::unique_ptr<wallFrameSpec> gpiWallFrameSpec;
+    // Two specifications, made together.
+    std::unique_ptr<trussFrameSpec[]> gpiTrussFrameSpecs;
+    SparsePtrArray<cadBlock*> gpiCadBlocks;
+    std::map<int32_t, std::unique_ptr<sym3DDxf>> gpiSymbolDxfMap;
+    std::unique_ptr<editGrid> gpiReferenceGrid;
+    std::unique_ptr<editGrid> gpiSnapGrid;
+    std::unique_ptr<layerSetDefaults> gpiLayerSettings;
+    std::vector<std::unique_ptr<filePattern>> gpiFilePatterns;
+    std::unique_ptr<Backdrop> gpiBackdrop;
+    std::unique_ptr<Display3DRecord> gpi3DDisplay;
+    std::unique_ptr<MaterialListSettings> gpiMaterialListSettings;
+    std::vector<lobject*> gpiDefaultObjects;
+    std::unique_ptr<TempDimensionDefaults> gpiTempDimenDefaults;
+    std::unique_ptr<NumberFormat> gpiNumberFormat;
 };

@@ -3,6 +3,8 @@
 #include "document/StepTrace.h"
 #include "document/WallType.h"
 #include "document/genPlanInfo.h"
+#include "roof/trussFrameSpec.h"
+#include "wall/wallFrameSpec.h"
 
 WallType* genPlanInfo::getWallType(int32_t i) const
 {
@@ -20,11 +22,17 @@ void genPlanInfo::buildLegacyWallLayerMaterials(plan*)
 void genPlanInfo::ensureWallFrameSpec()
 {
     noteStep("genPlanInfo::ensureWallFrameSpec");
+    if (!gpiWallFrameSpec) {
+        gpiWallFrameSpec = std::make_unique<wallFrameSpec>();
+    }
 }
 
 void genPlanInfo::ensureTrussFrameSpecs()
 {
     noteStep("genPlanInfo::ensureTrussFrameSpecs");
+    if (!gpiTrussFrameSpecs) {
+        gpiTrussFrameSpecs = std::make_unique<trussFrameSpec[]>(2);
+    }
 }
 
 void genPlanInfo::createDefaultMaterialCategories()
@@ -45,6 +53,8 @@ void genPlanInfo::ensureWallTypes(int32_t version)
 void genPlanInfo::ensureDefaultObjects()
 {
     noteStep("genPlanInfo::ensureDefaultObjects");
+    // The slots; the objects of each kind come with their own code.
+    gpiDefaultObjects.resize(kDefaultObjectCount, nullptr);
 }
 
 void genPlanInfo::purgeSymbolDxfMap()
@@ -65,4 +75,5 @@ void genPlanInfo::makeMaterialNamesUnique()
 void genPlanInfo::initUserInfoFromPreferences()
 {
     noteStep("genPlanInfo::initUserInfoFromPreferences");
+    gpiSecondUserInfo = std::make_unique<userInfo>();
 }

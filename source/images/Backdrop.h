@@ -1,6 +1,32 @@
 #pragma once
-// Backdrops.
+// Backdrops: the picture behind the 3D views of a document.
+#include <cstdint>
+#include <string>
+
 #include "model/PendingObject.h"
 
 class Backdrop : public PendingObject<Backdrop, "Backdrop", 72> {
+public:
+    // Stored form: the image path as a counted string, the two values as
+    // int32 and the flag byte.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+
+    const std::string& getImagePath() const { return mImagePath; }
+    void setImagePath(const std::string& path) { mImagePath = path; }
+    // Old files give the picture's path with two values.
+    void setFromLegacy(const std::string& path, int32_t first, int32_t second)
+    {
+        mImagePath = path;
+        mValues[0] = first;
+        mValues[1] = second;
+    }
+    int32_t getValue(int n) const { return mValues[n == 0 ? 0 : 1]; }
+    uint8_t getFlag() const { return mFlag; }
+    void setFlag(uint8_t flag) { mFlag = flag; }
+
+private:
+    std::string mImagePath;
+    int32_t mValues[2] = {360, 360};
+    uint8_t mFlag = 0;
 };

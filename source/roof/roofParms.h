@@ -12,6 +12,16 @@ public:
 
     explicit roofParms(Document*) {}
 
+    // Stored form: the flag word (uint32), the switch byte and the number of
+    // floor records (int32).
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+    bool operator==(const roofParms& other) const
+    {
+        return mFlagWord == other.mFlagWord && mSwitchByte == other.mSwitchByte &&
+               mFloorEntryCount == other.mFloorEntryCount;
+    }
+
     uint32_t getFlagWord() const { return mFlagWord; }
     void setFlagWord(uint32_t flags) { mFlagWord = flags; }
     // Set: bearing and joist direction lines shape the rooms.

@@ -82,7 +82,7 @@ TEST(PlanDefaultsStream, LaterPartsOfTheRecordAreSteppedOver)
     EXPECT_TRUE(watch.added().empty());
 }
 
-TEST(PlanDefaultsStream, OlderLayoutsWithoutALengthAreRefused)
+TEST(PlanDefaultsStream, OlderLayoutsThatEndEarlyAreRefused)
 {
     // Reading a document switches the unit system to the document's.
     UnitSystemGuard unitSystem(gUseMetric != 0);
@@ -92,5 +92,5 @@ TEST(PlanDefaultsStream, OlderLayoutsWithoutALengthAreRefused)
     in.setVersion(1101);
     in.setDocument(&document);
     genPlanInfo info(&document);
-    EXPECT_EQ(errorCodeOf([&] { info.read(in); }), baseIOStream::kBadData);
+    EXPECT_EQ(errorCodeOf([&] { info.read(in); }), baseIOStream::kReadPastEnd);
 }

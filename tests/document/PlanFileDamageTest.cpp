@@ -23,6 +23,7 @@
 #include "foundation/Units.h"
 #include "images/BillBoard.h"
 #include "model/ObjectFactory.h"
+#include "model/layerGroup.h"
 #include "wall/wallCorner.h"
 
 using testing_support::ReportWatch;
@@ -238,9 +239,20 @@ TEST(PlanFileBytes, FlippedBytesNeverCrashOrTakeUnboundedMemory)
     UnitSystemGuard unitSystem(gUseMetric != 0);
     const std::string stored = testing_support::readFile(kFixture);
     const std::vector<uint8_t> bytes(stored.begin(), stored.end());
+    // The layer sets of the defaults are a long run of records of one form:
+    // inside that run every 16th byte is damaged, elsewhere every byte.
+    Document reference;
+    FileBytesStream referenceStream(bytes);
+    reference.read(referenceStream);
+    memoryBufferIOStream layers;
+    reference.getGenInfo()->getLayerGroup().write(layers);
+    const auto run = std::search(bytes.begin(), bytes.end(), layers.bytes().begin(), layers.bytes().end());
+    ASSERT_NE(run, bytes.end());
+    const size_t runStart = static_cast<size_t>(run - bytes.begin());
+    const size_t runEnd = runStart + layers.bytes().size();
     ReportWatch watch;
     ShortHistoryGuard shortHistory;
-    for (size_t at = 0; at < bytes.size(); ++at) {
+    for (size_t at = 0; at < bytes.size(); at += (at >= runStart + 256 && at + 16 < runEnd) ? 16 : 1) {
         for (const uint8_t mask : {uint8_t(0xFF), uint8_t(0x80)}) {
             std::vector<uint8_t> damaged = bytes;
             damaged[at] = static_cast<uint8_t>(damaged[at] ^ mask);

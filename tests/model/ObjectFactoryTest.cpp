@@ -521,7 +521,9 @@ TEST(ObjectFactory, EveryClassRoundTrips)
     size_t compactSize = 0;
     for (const FactoryRow& row : kFactoryRows) {
         std::unique_ptr<lobject> object(createObject(row.type, &document));
+        // Objects held inside are written compact too.
         memoryBufferIOStream data;
+        data.setDocument(&document);
         object->write(data);
         compactSize += 2 + data.bytes().size();
     }

@@ -1,0 +1,251 @@
+#include "document/WallType.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "document/baseIOStream.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Units.h"
+
+namespace {
+
+const char* const kDefaultWallTypeName = " Adjustable Thickness Wall";
+
+constexpr int32_t kFirstWithMaterialWord = 226;
+constexpr int32_t kFirstWithPaletteGone = 332;
+constexpr int32_t kFirstWithMainPadGone = 300;
+constexpr int32_t kFirstWithElevenLines = 340;
+constexpr int32_t kFirstWithLineFlags1Block = 613;
+constexpr int32_t kFirstWithTypeSetting1 = 617;
+constexpr int32_t kFirstWithWideLineValues = 900;
+constexpr int32_t kFirstWithCountedLines = 1004;
+constexpr int32_t kFirstWithByLayerLines = 1023;
+constexpr int32_t kLastWithStyleZeroByLayer = 1030;
+constexpr int32_t kFirstWithTypeSetting2 = 1076;
+constexpr int32_t kFirstWithFillBody = 1265;
+constexpr int32_t kFirstWithDoubleOffsets = 1317;
+constexpr int32_t kFirstWithLineFlag2 = 1365;
+constexpr int32_t kFirstWithExtraLineValues = 1374;
+constexpr int32_t kFirstWithoutRepair = 1463;
+
+constexpr double kDegenerateThickness = 0.00001;
+
+// A line record of old files takes at least this many bytes.
+constexpr size_t kSmallestLine = 3;
+
+} // namespace
+
+void WallTypeLayer::write(baseIOStream& stream) const
+{
+    stream.writeDouble(wloOffset);
+    stream.writeInt16(wloMaterialID);
+    stream.writeInt16(wloLineStyle);
+    stream.writeInt16(wloLineWeight);
+    wloColor.write(stream);
+    stream.writeUInt8(wloFlag1);
+    stream.writeUInt8(wloFlag2);
+    wloFill.write(stream);
+    stream.writeDouble(wloExtraValue);
+    stream.writeUInt8(wloExtraFlag1);
+    stream.writeUInt8(wloExtraFlag2);
+}
+
+void WallTypeLayer::read(baseIOStream& stream)
+{
+    const int32_t v = stream.getVersion();
+    if (v >= kFirstWithDoubleOffsets) {
+        wloOffset = stream.readDouble();
+    } else {
+        wloOffset = stream.readInt16() * gFineIncrement;
+    }
+    wloMaterialID = v >= kFirstWithMaterialWord ? stream.readInt16() : int16_t(stream.readUInt8());
+    wloLineStyle = v >= kFirstWithWideLineValues ? stream.readInt16() : int16_t(stream.readUInt8());
+    if (v <= kLastWithStyleZeroByLayer && wloLineStyle == 0) {
+        wloLineStyle = -1;
+    }
+    wloLineWeight = v >= kFirstWithWideLineValues ? stream.readInt16() : int16_t(stream.readUInt8());
+    if (v <= kLastWithStyleZeroByLayer && wloLineWeight == 255) {
+        wloLineWeight = -1;
+    }
+    int lineColorIndex = 0;
+    if (v < kFirstWithPaletteGone) {
+        lineColorIndex = stream.readUInt8();
+    }
+    if (v < kFirstWithFillBody) {
+        int16_t pattern = 0;
+        if (v >= kFirstWithWideLineValues) {
+            pattern = stream.readInt16();
+        } else {
+            const uint8_t byte = stream.readUInt8();
+            pattern = byte == 255 ? 0 : byte;
+        }
+        wloFill.setPattern(pattern);
+        if (v < kFirstWithPaletteGone) {
+            const int fillColorIndex = stream.readUInt8();
+            wloColor.setFromColorIndex(lineColorIndex, false);
+            byLayerColor fillColor;
+            fillColor.setFromColorIndex(fillColorIndex, false);
+            wloFill.setColor(fillColor);
+        } else {
+            wloColor.read(stream);
+            byLayerColor fillColor;
+            fillColor.read(stream);
+            wloFill.setColor(fillColor);
+        }
+    } else {
+        wloColor.read(stream);
+    }
+    if (v >= kFirstWithCountedLines) {
+        wloFlag1 = stream.readUInt8();
+    }
+    if (v >= kFirstWithLineFlag2) {
+        wloFlag2 = stream.readUInt8();
+    }
+    if (v < kFirstWithByLayerLines) {
+        wloColor.setByLayer(false);
+        if (wloLineWeight == -1) {
+            wloLineWeight = 0;
+        }
+    }
+    if (v >= kFirstWithFillBody) {
+        wloFill.read(stream);
+    }
+    if (v >= kFirstWithExtraLineValues) {
+        wloExtraValue = stream.readDouble();
+        wloExtraFlag1 = stream.readUInt8();
+        wloExtraFlag2 = stream.readUInt8();
+    }
+}
+
+WallType::WallType() : WallType(kDefaultWallTypeName) {}
+
+WallType::WallType(const std::string& text)
+{
+    setName(text);
+    resetToDefaultLines();
+}
+
+void WallType::setName(const std::string& text)
+{
+    name = text.substr(0, std::min(text.size(), kMaxNameLength));
+}
+
+WallTypeLayer& WallType::getLine(int32_t i)
+{
+    static WallTypeLayer defaultLine;
+    if (i < 0 || i >= getLineCount()) {
+        return defaultLine;
+    }
+    return wallTypeLayers[static_cast<size_t>(i)];
+}
+
+const WallTypeLayer& WallType::getLine(int32_t i) const
+{
+    return const_cast<WallType*>(this)->getLine(i);
+}
+
+double WallType::getThickness() const
+{
+    return wallTypeLayers.empty() ? 0.0 : wallTypeLayers.back().wloOffset;
+}
+
+void WallType::setMain(int32_t i)
+{
+    const auto index = static_cast<uint8_t>(i);
+    if (index >= getLineCount()) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "_main >= 0 && _main < getLineCount()");
+    }
+    _main = index;
+}
+
+void WallType::resetToDefaultLines()
+{
+    wallTypeLayers.assign(2, WallTypeLayer());
+    wallTypeLayers[1].wloOffset = 4.0 * gRoundUnitsPerInch;
+    _main = 0;
+    typeSetting1 = 0;
+    typeSetting2 = 0;
+}
+
+void WallType::repairIfDegenerate()
+{
+    if (wallTypeLayers.empty() || wallTypeLayers.back().wloOffset <= kDegenerateThickness) {
+        resetToDefaultLines();
+    }
+}
+
+baseIOStream& WallType::write(baseIOStream& stream)
+{
+    repairIfDegenerate();
+    lobject::write(stream);
+    stream.writeString(name);
+    stream.writeUInt8(_main);
+    stream.writeInt32(getLineCount());
+    for (const WallTypeLayer& line : wallTypeLayers) {
+        line.write(stream);
+    }
+    stream.writeInt16(typeSetting1);
+    stream.writeInt16(typeSetting2);
+    return stream;
+}
+
+baseIOStream& WallType::read(baseIOStream& stream)
+{
+    const int32_t v = stream.getVersion();
+    lobject::read(stream);
+    int usedLines = 0;
+    if (v >= kFirstWithCountedLines) {
+        setName(stream.readString());
+    } else {
+        char bytes[kMaxNameLength];
+        stream.readBytes(bytes, sizeof bytes);
+        setName(std::string(bytes, strnlen(bytes, sizeof bytes)));
+        usedLines = stream.readUInt8();
+    }
+    _main = stream.readUInt8();
+    if (v < kFirstWithMainPadGone) {
+        stream.skip(1);
+    }
+    std::vector<WallTypeLayer> lines;
+    if (v >= kFirstWithCountedLines) {
+        const int32_t count = stream.readInt32();
+        stream.checkCount(count, kSmallestLine);
+        lines.resize(static_cast<size_t>(count));
+        for (WallTypeLayer& line : lines) {
+            line.read(stream);
+        }
+    } else {
+        const int records = v >= kFirstWithElevenLines ? 11 : 8;
+        if (usedLines > records) {
+            throw baseIOStream::exception(baseIOStream::kBadData, "A wall type uses more lines than it holds.");
+        }
+        for (int i = 0; i < records; ++i) {
+            WallTypeLayer line;
+            line.read(stream);
+            if (i < usedLines) {
+                lines.push_back(line);
+            }
+        }
+    }
+    wallTypeLayers = std::move(lines);
+    if (v < kFirstWithoutRepair) {
+        repairIfDegenerate();
+    }
+    if (v >= kFirstWithLineFlags1Block && v < kFirstWithCountedLines) {
+        for (int i = 0; i < 11; ++i) {
+            const uint8_t flag = stream.readUInt8();
+            if (i < getLineCount()) {
+                wallTypeLayers[static_cast<size_t>(i)].wloFlag1 = flag;
+            }
+        }
+    }
+    if (v < kFirstWithLineFlag2 && getLineCount() == 2) {
+        wallTypeLayers[0].wloFlag2 = 1;
+    }
+    typeSetting1 = v >= kFirstWithTypeSetting1 ? stream.readInt16() : int16_t(0);
+    typeSetting2 = v >= kFirstWithTypeSetting2 ? stream.readInt16() : int16_t(0);
+    if (_main >= getLineCount()) {
+        throw baseIOStream::exception(baseIOStream::kBadData, "A wall type names a main layer it does not hold.");
+    }
+    return stream;
+}
