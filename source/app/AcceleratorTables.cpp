@@ -6,7 +6,7 @@
 #include <wx/accel.h>
 #include <wx/defs.h>
 
-#include "app/StringTable.h"
+#include "shell/StringTable.h"
 #include "error/MessagingSystem.h"
 
 namespace {

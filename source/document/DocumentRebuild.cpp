@@ -3,7 +3,7 @@
 // that is timed step by step and never counts as a change.
 #include <vector>
 
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "app/basePlanWindow.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"

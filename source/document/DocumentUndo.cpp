@@ -12,13 +12,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/AppPaths.h"
-#include "app/PrefMgr.h"
-#include "app/ToolbarMgr.h"
-#include "app/TovelView.h"
-#include "app/UpdateSuspension.h"
+#include "shell/AppPaths.h"
+#include "shell/PrefMgr.h"
+#include "shell/ToolbarMgr.h"
+#include "shell/TovelView.h"
+#include "shell/UpdateSuspension.h"
 #include "app/basePlanWindow.h"
-#include "app/fileString.h"
+#include "shell/fileString.h"
 #include "document/Document.h"
 #include "document/DocumentViews.h"
 #include "document/UndoRedo.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/PrefMgr.h"
-#include "app/TovelView.h"
+#include "shell/PrefMgr.h"
+#include "shell/TovelView.h"
 #include "app/basePlanWindow.h"
 #include "cad/cadDetail.h"
 #include "document/Document.h"

@@ -1,6 +1,6 @@
 #include "document/UndoRedoMessage.h"
 
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "app/frameWindow.h"
 #include "app/mdiWindow.h"
 

@@ -14,9 +14,9 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include "app/ProgramVersion.h"
-#include "app/ServerSettings.h"
-#include "app/StringTable.h"
+#include "shell/ProgramVersion.h"
+#include "shell/ServerSettings.h"
+#include "shell/StringTable.h"
 #include "app/frameWindow.h"
 #include "error/ErrorReport.h"
 #include "error/MessageDialogWindow.h"

@@ -8,8 +8,8 @@
 
 #include <boost/format.hpp>
 
-#include "app/PrefMgr.h"
-#include "app/TovelView.h"
+#include "shell/PrefMgr.h"
+#include "shell/TovelView.h"
 #include "draw/windContext.h"
 #include "error/MessageCatalog.h"
 #include "error/MessageLog.h"

@@ -9,9 +9,9 @@
 
 #include <boost/format.hpp>
 
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 #include "app/StatusText.h"
-#include "app/StringTable.h"
+#include "shell/StringTable.h"
 #include "host/DebugOutput.h"
 
 double gCounterFrequency = 0.0;

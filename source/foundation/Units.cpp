@@ -8,7 +8,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/StringTable.h"
+#include "shell/StringTable.h"
 #include "error/MessagingSystem.h"
 #include "foundation/StrUtils.h"
 

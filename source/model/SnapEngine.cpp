@@ -4,10 +4,10 @@
 #include <array>
 #include <cmath>
 
-#include "app/CursorPositionDisplay.h"
-#include "app/PickSettings.h"
-#include "app/PrefMgr.h"
-#include "app/TovelView.h"
+#include "shell/CursorPositionDisplay.h"
+#include "shell/PickSettings.h"
+#include "shell/PrefMgr.h"
+#include "shell/TovelView.h"
 #include "app/basePlanWindow.h"
 #include "edit/EditBehavior.h"
 #include "edit/EditInfo.h"

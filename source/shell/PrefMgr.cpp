@@ -1,4 +1,4 @@
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,14 +6,14 @@
 #include <optional>
 #include <type_traits>
 
-#include "app/AppPaths.h"
-#include "app/LocaleSettings.h"
-#include "app/PickSettings.h"
-#include "app/StringTable.h"
-#include "app/flLayoutInfo.h"
+#include "shell/AppPaths.h"
+#include "shell/LocaleSettings.h"
+#include "shell/PickSettings.h"
+#include "shell/StringTable.h"
+#include "shell/flLayoutInfo.h"
 #include "app/MenuMgr.h"
 #include "app/frameWindow.h"
-#include "app/regKeyStream.h"
+#include "shell/regKeyStream.h"
 #include "edit/DxfExportOptions.h"
 #include "error/MessagingSystem.h"
 #include "foundation/FileUtils.h"

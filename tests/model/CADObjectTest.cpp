@@ -13,7 +13,7 @@
 
 #include "common/ByteBuilder.h"
 #include "common/GroupOwner.h"
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 #include "cad/BoxInterface.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
