@@ -33,7 +33,7 @@
 #include "app/mdiWindow.h"
 #include "app/applicationManager.h"
 #include "document/FileKind.h"
-#include "document/UndoRedoMessage.h"
+#include "app/UndoRedoMessage.h"
 #include "library/libraryManager.h"
 #include "error/MessageKind.h"
 #include "error/MessageLog.h"

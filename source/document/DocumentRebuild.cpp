@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "shell/TovelView.h"
-#include "app/basePlanWindow.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"

@@ -5,7 +5,7 @@
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
 #include "shell/fileString.h"
-#include "app/frameWindow.h"
+#include "shell/WindowShell.h"
 #include "dialogs/FileChooser.h"
 #include "document/Document.h"
 #include "document/FileKind.h"
@@ -132,7 +132,7 @@ bool savePlanCommand(TovelView* view, int commandId)
 int choosePlanSaveName(plan& floorPlan)
 {
     Document* document = floorPlan.getDocument();
-    if (document == nullptr || (gFrameWindow == nullptr && !hasFileChooserHook())) {
+    if (document == nullptr || (frameMainWindow() == nullptr && !hasFileChooserHook())) {
         return -1;
     }
     VIX_ASSERT(document->getFloorPlan(1) != NULL);
@@ -143,7 +143,7 @@ int choosePlanSaveName(plan& floorPlan)
     const std::string folder =
         prefs.getInt(kPrefUseLastOpenDirectory) != 0 ? prefs.getText(kPrefPlanSaveDirectory) : proposed.getFolder();
     std::string chosen;
-    if (!chooseFile(gFrameWindow, kChooseFileSave, chosen, folder, proposed.getFileName(), kPrefPlanSaveDirectory,
+    if (!chooseFile(frameMainWindow(), kChooseFileSave, chosen, folder, proposed.getFileName(), kPrefPlanSaveDirectory,
                     loadResourceString(kSavePlanTitleString), filter)) {
         return -2;
     }

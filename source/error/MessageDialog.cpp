@@ -17,7 +17,7 @@
 #include "shell/ProgramVersion.h"
 #include "shell/ServerSettings.h"
 #include "shell/StringTable.h"
-#include "app/frameWindow.h"
+#include "shell/WindowShell.h"
 #include "error/ErrorReport.h"
 #include "error/MessageDialogWindow.h"
 #include "error/MessagingSystem.h"
@@ -120,10 +120,7 @@ bool canShowDialogs()
 
 wxWindow* messageDialogParent()
 {
-    if (gFrameWindow != nullptr && !gFrameWindow->IsBeingDeleted()) {
-        return gFrameWindow;
-    }
-    return nullptr;
+    return frameMainWindow();
 }
 
 } // namespace

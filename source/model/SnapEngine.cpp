@@ -8,7 +8,7 @@
 #include "shell/PickSettings.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
-#include "app/basePlanWindow.h"
+#include "shell/WindowShell.h"
 #include "edit/EditBehavior.h"
 #include "edit/EditInfo.h"
 #include "edit/edit.h"
@@ -314,7 +314,7 @@ void SnapEngine::gatherObjects(SnapQuery& query)
         info.mTolerance = query.mTolerance;
         info.mMode = kSnapSearchMode;
         info.mFilter = [](lobject* object) { return object && SnapProjectOnSurface::isSnapObject(*object); };
-        window->hitTest(info);
+        windowHitTest(*window, info);
         for (const FindInfoResult& hit : info.getResults()) {
             keep(hit.mObject);
         }
