@@ -308,8 +308,8 @@ TEST(CADObject, OldReadersLeaveTheLegacyBitsForTheClasses)
         ProbeCad object;
         object.read(stream);
         EXPECT_EQ(stream.remaining(), 0u) << c.version;
-        EXPECT_EQ(gLegacyCadFlagWord, c.word) << c.version;
-        EXPECT_EQ(gLegacyCadAttributeByte, c.attributes) << c.version;
+        EXPECT_EQ(stream.legacyWords().cadFlagWord, c.word) << c.version;
+        EXPECT_EQ(stream.legacyWords().cadAttributeByte, c.attributes) << c.version;
     }
 }
 
