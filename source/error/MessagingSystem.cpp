@@ -504,16 +504,29 @@ void reportInternalErrorCode(const char* file, int line, long long code)
 
 namespace error::implementation {
 
-MessageSuppressor::MessageSuppressor()
-{
-    const MessagingLock lock(messagingMutex());
-    suppressors().insert(this);
-}
+MessageSuppressor::MessageSuppressor() = default;
 
 MessageSuppressor::~MessageSuppressor()
 {
+    withdraw();
+}
+
+void MessageSuppressor::enroll()
+{
     const MessagingLock lock(messagingMutex());
-    suppressors().erase(this);
+    if (!mEnrolled) {
+        suppressors().insert(this);
+        mEnrolled = true;
+    }
+}
+
+void MessageSuppressor::withdraw()
+{
+    const MessagingLock lock(messagingMutex());
+    if (mEnrolled) {
+        suppressors().erase(this);
+        mEnrolled = false;
+    }
 }
 
 SuppressErrorOptional::SuppressErrorOptional(int code, bool suppress)

@@ -1,4 +1,5 @@
-// Reports made from several threads at once all reach the history, each once.
+// Reports made from several threads at once all reach the history, each once,
+// while suppressors come and go on the same threads.
 #include <atomic>
 #include <cstddef>
 #include <set>
@@ -41,8 +42,6 @@ TEST(MessagingThreads, ReportsOfSeveralThreadsAreAllKeptOnce)
     const HistoryRoom room(kThreads * kPerThread * 2);
     const HistoryMark mark;
 
-    // Suppressors are consulted by every thread's reports.
-    const error::implementation::SpecificMessageSuppressor quiet(kSuppressedCode);
     std::atomic<int> ready{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
@@ -52,6 +51,8 @@ TEST(MessagingThreads, ReportsOfSeveralThreadsAreAllKeptOnce)
                 std::this_thread::yield();
             }
             for (int i = 0; i < kPerThread; ++i) {
+                // Suppressors come and go while the other threads report.
+                const error::implementation::SpecificMessageSuppressor quiet(kSuppressedCode);
                 getMessagingSystem().report("Threads.cpp", t * 10000 + i, kWarning, kReportedCode, nullptr,
                                             "thread " + std::to_string(t));
                 getMessagingSystem().report("Threads.cpp", t * 10000 + i, kWarning, kSuppressedCode);
