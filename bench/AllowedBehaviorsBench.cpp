@@ -14,7 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "cad/Line.h"
 #include "edit/EditBehaviorFactory.h"
 #include "edit/edit.h"

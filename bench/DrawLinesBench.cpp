@@ -15,7 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "draw/windContext.h"
 #include "foundation/Location2.h"
 #include "host/DrawDevice.h"

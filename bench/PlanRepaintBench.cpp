@@ -16,7 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include "PlanWindowBench.h"
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 
 namespace {
 

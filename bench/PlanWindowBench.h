@@ -16,9 +16,9 @@
 #include <wx/window.h>
 
 #include "BenchFolders.h"
-#include "app/AppPaths.h"
+#include "shell/AppPaths.h"
 #include "app/CadWindow.h"
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "app/frameWindow.h"
 #include "app/mdiWindow.h"
 #include "cad/Line.h"

@@ -5,7 +5,7 @@
 #include <wx/accel.h>
 #include <wx/defs.h>
 
-#include "app/StringTable.h"
+#include "shell/StringTable.h"
 #include "app/UserHotkeysIO.h"
 #include "error/MessagingSystem.h"
 

@@ -8,9 +8,9 @@
 #include <wx/menu.h>
 #include <wx/window.h>
 
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 #include "app/StatusText.h"
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "app/frameWindow.h"
 #include "document/Document.h"
 #include "document/PlanObjects.h"

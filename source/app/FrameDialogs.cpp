@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <wx/image.h>
 #include <wx/menu.h>
 
-#include "app/AppPaths.h"
+#include "shell/AppPaths.h"
 #include "app/MenuBarWrapper.h"
 #include "app/MenuResources.h"
-#include "app/PrefMgr.h"
-#include "app/StringTable.h"
-#include "app/ToolbarMgr.h"
-#include "app/TovelView.h"
+#include "shell/PrefMgr.h"
+#include "shell/StringTable.h"
+#include "shell/ToolbarMgr.h"
+#include "shell/TovelView.h"
 #include "app/applicationManager.h"
 #include "app/frameWindow.h"
 #include "error/MessagingSystem.h"

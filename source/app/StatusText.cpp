@@ -4,7 +4,7 @@
 
 #include <wx/statusbr.h>
 
-#include "app/StringTable.h"
+#include "shell/StringTable.h"
 #include "app/frameWindow.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The floor indicator of the tool bars.
 #include <string>
 
-#include "app/ToolbarMgr.h"
-#include "app/TovelView.h"
+#include "shell/ToolbarMgr.h"
+#include "shell/TovelView.h"
 #include "document/plan.h"
 
 void ToolbarMgr::updateFloorDisplay()

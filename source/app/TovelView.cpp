@@ -1,4 +1,4 @@
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 
 #include "foundation/devTrans.h"
 
@@ -12,7 +12,7 @@
 #include <wx/menu.h>
 
 #include "app/MdiNativeFrame.h"
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 #include "app/basePlanWindow.h"
 #include "app/frameWindow.h"
 #include "app/mdiWindow.h"

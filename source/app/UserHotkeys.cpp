@@ -16,7 +16,7 @@
 #include <xercesc/validators/common/Grammar.hpp>
 
 #include "UserHotkeys.hxx"
-#include "app/AppPaths.h"
+#include "shell/AppPaths.h"
 
 namespace xml = xercesc;
 

@@ -6,7 +6,7 @@
 #include <boost/lexical_cast.hpp>
 
 #include "app/AcceleratorTables.h"
-#include "app/AppPaths.h"
+#include "shell/AppPaths.h"
 #include "app/UserHotkeys.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"

@@ -16,16 +16,16 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include "app/AppPaths.h"
-#include "app/AppServices.h"
+#include "shell/AppPaths.h"
+#include "shell/AppServices.h"
 #include "app/DialogState.h"
 #include "app/HelpManager.h"
 #include "app/MenuBarWrapper.h"
 #include "app/MenuMgr.h"
-#include "app/PrefMgr.h"
-#include "app/ProgramVersion.h"
-#include "app/StringTable.h"
-#include "app/ToolbarMgr.h"
+#include "shell/PrefMgr.h"
+#include "shell/ProgramVersion.h"
+#include "shell/StringTable.h"
+#include "shell/ToolbarMgr.h"
 #include "app/UserHotkeysIO.h"
 #include "app/frameWindow.h"
 #include "cad/CachedCadObjects.h"

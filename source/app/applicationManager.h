@@ -12,7 +12,7 @@
 #include <wx/app.h>
 
 #include "app/AcceleratorTables.h"
-#include "app/fileString.h"
+#include "shell/fileString.h"
 #include "host/DrawDevice.h"
 
 class fontObj;

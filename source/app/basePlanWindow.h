@@ -12,7 +12,7 @@
 
 #include "app/mdiWindow.h"
 
-#include "app/ToolbarMgr.h"
+#include "shell/ToolbarMgr.h"
 
 class EditInfo;
 class FindInfo;

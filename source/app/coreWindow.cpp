@@ -10,8 +10,8 @@
 #include <wx/window.h>
 
 #include "app/AcceleratorTables.h"
-#include "app/PrefMgr.h"
-#include "app/TovelView.h"
+#include "shell/PrefMgr.h"
+#include "shell/TovelView.h"
 #include "app/mdiWindow.h"
 #include "app/capturedImage.h"
 #include "edit/WaitCursorManager.h"

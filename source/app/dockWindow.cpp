@@ -3,8 +3,8 @@
 #include <wx/aui/framemanager.h>
 #include <wx/window.h>
 
-#include "app/PrefMgr.h"
-#include "app/flLayoutInfo.h"
+#include "shell/PrefMgr.h"
+#include "shell/flLayoutInfo.h"
 #include "app/flLayoutPane.h"
 #include "app/frameWindow.h"
 #include "error/MessagingSystem.h"

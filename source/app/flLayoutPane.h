@@ -1,7 +1,7 @@
 #pragma once
 // A docked bar's stored layout and the docking manager's pane record: the
 // record a bar is captured into and applied from.
-#include "app/flLayoutInfo.h"
+#include "shell/flLayoutInfo.h"
 
 class wxAuiPaneInfo;
 

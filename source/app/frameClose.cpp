@@ -8,8 +8,8 @@
 
 #include <wx/mdi.h>
 
-#include "app/StringTable.h"
-#include "app/TovelView.h"
+#include "shell/StringTable.h"
+#include "shell/TovelView.h"
 #include "app/basePlanWindow.h"
 #include "app/frameWindow.h"
 #include "app/mdiWindow.h"

@@ -10,16 +10,16 @@
 #include <wx/event.h>
 #include <wx/filedlg.h>
 
-#include "app/AppPaths.h"
+#include "shell/AppPaths.h"
 #include "app/FloorPlanWindow.h"
 #include "app/FloorPlanWindowClass.h"
 #include "app/FrameDialogs.h"
 #include "dialogs/FileChooser.h"
 #include "app/MenuMgr.h"
-#include "app/PrefMgr.h"
-#include "app/StringTable.h"
-#include "app/ToolbarMgr.h"
-#include "app/TovelView.h"
+#include "shell/PrefMgr.h"
+#include "shell/StringTable.h"
+#include "shell/ToolbarMgr.h"
+#include "shell/TovelView.h"
 #include "app/mdiWindow.h"
 #include "document/PlanFileCommands.h"
 #include "document/Document.h"

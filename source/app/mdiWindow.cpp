@@ -11,10 +11,10 @@
 #include <wx/menu.h>
 
 #include "app/MdiNativeFrame.h"
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 #include "app/StatusText.h"
-#include "app/TovelView.h"
-#include "app/UpdateSuspension.h"
+#include "shell/TovelView.h"
+#include "shell/UpdateSuspension.h"
 #include "app/basePlanWindow.h"
 #include "app/frameWindow.h"
 #include "document/Document.h"

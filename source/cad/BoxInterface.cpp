@@ -803,7 +803,7 @@ baseIOStream& BoxInterface::read(baseIOStream& stream)
         }
     }
     if (version < kVersionCadFlagByteB) {
-        const bool legacy3 = (gLegacyCadFlagWord & 0x10) != 0;
+        const bool legacy3 = (stream.legacyWords().cadFlagWord & 0x10) != 0;
         mBoxFlags = legacy3 ? uint8_t(mBoxFlags | kBoxLegacyFlag3) : uint8_t(mBoxFlags & ~kBoxLegacyFlag3);
     }
     if (version < kVersionBoxFillRecord) {

@@ -26,7 +26,6 @@
 #include "stairs/landEdge.h"
 #include "stairs/lineBox.h"
 
-bool gLegacyLinePolyWord = false;
 
 namespace {
 
@@ -841,7 +840,7 @@ baseIOStream& Line::read(baseIOStream& stream)
         if (remembered != nullptr && getUtility() != remembered && getUtilityType() == utility::kPlatformEdge) {
             delete setUtility(remembered);
         }
-        gLegacyLinePolyWord = stream.readInt32() != 0;
+        stream.legacyWords().linePolyWord = stream.readInt32() != 0;
     }
     uint8_t recordByte = 0;
     if (version < kVersionLineNoSkippedPair) {
@@ -860,7 +859,7 @@ baseIOStream& Line::read(baseIOStream& stream)
     }
 
     if (version < kVersionCadFlagByteB) {
-        const uint32_t word = gLegacyCadFlagWord;
+        const uint32_t word = stream.legacyWords().cadFlagWord;
         uint8_t flags = 0;
         flags |= (word & (1u << 3)) != 0 ? kLineFlag0 : 0;
         flags |= (word & (1u << 4)) != 0 ? kLineFlag1 : 0;

@@ -29,10 +29,6 @@ class landEdge;
 class roofEd;
 class genPlanInfo;
 
-// Set while old record files are read when the last line read carried a
-// non-zero legacy polyline word; the conversion of old polylines reads it.
-extern bool gLegacyLinePolyWord;
-
 class Line : public CADObject, public ArrowInterface, public DimensionableInterface {
 public:
     // Line flag bits (mLineFlags).

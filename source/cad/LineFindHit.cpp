@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "app/StringTable.h"
+#include "shell/StringTable.h"
 #include "cad/CadSnapping.h"
 #include "cad/Line.h"
 #include "cad/polyLine.h"

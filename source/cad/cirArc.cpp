@@ -374,8 +374,9 @@ baseIOStream& cirArc::read(baseIOStream& stream)
     }
     bool straight = false;
     if (version < kVersionArcFlagsInWord) {
-        straight = (gLegacyCadFlagWord & (1u << 6)) != 0;
-        mArc.fixedCenter = (gLegacyCadFlagWord & (1u << 9)) != 0 ? 1 : 0;
+        const uint32_t word = stream.legacyWords().cadFlagWord;
+        straight = (word & (1u << 6)) != 0;
+        mArc.fixedCenter = (word & (1u << 9)) != 0 ? 1 : 0;
     } else if (version < kVersionArcFixedCenterAfter) {
         const uint8_t flags = stream.readUInt8();
         straight = (flags & 0x01) != 0;

@@ -5,7 +5,7 @@
 
 #include "dialogs/StringMessageDialog.h"
 #include "dialogs/attributesDlg.h"
-#include "app/StringTable.h"
+#include "shell/StringTable.h"
 #include "host/SystemMessageBox.h"
 
 namespace {

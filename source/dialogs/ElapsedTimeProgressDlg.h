@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "app/StringTable.h"
+#include "shell/StringTable.h"
 #include "dialogs/progressDlg.h"
 
 class wxWindow;

@@ -4,8 +4,8 @@
 
 #include <wx/filedlg.h>
 
-#include "app/PrefMgr.h"
-#include "app/fileString.h"
+#include "shell/PrefMgr.h"
+#include "shell/fileString.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "dialogs/MessageBoxes.h"
 
-#include "app/StringTable.h"
+#include "shell/StringTable.h"
 #include "host/SystemMessageBox.h"
 
 int showWarning(wxWindow* /*parent*/, const std::string& message, const char* caption)

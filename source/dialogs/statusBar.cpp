@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 #include "app/StatusText.h"
 #include "foundation/AngleText.h"
 #include "foundation/LengthFormatting.h"

@@ -8,9 +8,9 @@
 #include <map>
 #include <set>
 
-#include "app/MissingFiles.h"
-#include "app/PrefMgr.h"
-#include "app/StringTable.h"
+#include "shell/MissingFiles.h"
+#include "shell/PrefMgr.h"
+#include "shell/StringTable.h"
 #include "cabinets/CounterTop.h"
 #include "cad/Slab.h"
 #include "cad/cadDetail.h"

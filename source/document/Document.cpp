@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/PrefMgr.h"
-#include "app/StringTable.h"
+#include "shell/PrefMgr.h"
+#include "shell/StringTable.h"
 #include "document/FileKind.h"
 #include "document/cadPlan.h"
 #include "document/genPlanInfo.h"

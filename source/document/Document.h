@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/fileString.h"
+#include "shell/fileString.h"
 #include "document/CadPlanOwner.h"
 #include "document/ObjectTraversal.h"
 #include "document/RelativeReferenceRegistry.h"

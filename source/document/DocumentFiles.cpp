@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/AppPaths.h"
-#include "app/PrefMgr.h"
-#include "app/StringTable.h"
-#include "app/fileString.h"
+#include "shell/AppPaths.h"
+#include "shell/PrefMgr.h"
+#include "shell/StringTable.h"
+#include "shell/fileString.h"
 #include "dialogs/ElapsedTimeProgressDlg.h"
 #include "document/Document.h"
 #include "document/FileKind.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "cad/cadDetail.h"
 #include "document/Document.h"
 #include "document/plan.h"

@@ -142,6 +142,8 @@ baseIOStream& Document::read(baseIOStream& stream)
         mGenInfo.reset(readTypedObject<genPlanInfo>(stream));
     }
     setMetricUnits(mGenInfo && mGenInfo->hasDisplayOption(genPlanInfo::kOptionMetric));
+    // The document's objects are read in its unit system.
+    stream.setReadUnitsMetric(gUseMetric != 0);
 
     mDeviceTransform.read(stream);
     if (version <= kVersionDevTransChecked && !hasSaneScales(mDeviceTransform)) {

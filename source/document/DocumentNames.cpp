@@ -3,8 +3,8 @@
 // with names (empty files, thumbnails).
 #include <filesystem>
 
-#include "app/StringTable.h"
-#include "app/fileString.h"
+#include "shell/StringTable.h"
+#include "shell/fileString.h"
 #include "document/Document.h"
 #include "document/FileKind.h"
 #include "document/fileIOStream.h"

@@ -3,8 +3,7 @@
 // that is timed step by step and never counts as a change.
 #include <vector>
 
-#include "app/TovelView.h"
-#include "app/basePlanWindow.h"
+#include "shell/TovelView.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"

@@ -3,7 +3,7 @@
 // its layer sets.
 #include <memory>
 
-#include "app/StringTable.h"
+#include "shell/StringTable.h"
 #include "document/Document.h"
 #include "document/WallType.h"
 #include "document/genPlanInfo.h"

@@ -12,13 +12,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/AppPaths.h"
-#include "app/PrefMgr.h"
-#include "app/ToolbarMgr.h"
-#include "app/TovelView.h"
-#include "app/UpdateSuspension.h"
-#include "app/basePlanWindow.h"
-#include "app/fileString.h"
+#include "shell/AppPaths.h"
+#include "shell/PrefMgr.h"
+#include "shell/ToolbarMgr.h"
+#include "shell/TovelView.h"
+#include "shell/UpdateSuspension.h"
+#include "shell/fileString.h"
+#include "shell/WindowShell.h"
 #include "document/Document.h"
 #include "document/DocumentViews.h"
 #include "document/UndoRedo.h"
@@ -31,9 +31,6 @@
 namespace fs = std::filesystem;
 
 int32_t gNextDocumentNumber = 0;
-
-void postUndoRedoEventToFrame();
-void refreshUndoMenusOfFrame(Document& document);
 
 namespace {
 
@@ -470,7 +467,7 @@ void Document::undoRedo(TovelView* view, bool undo)
     mCanUndo = mOldestSnapshot < mUndoIndex;
     if (view != nullptr) {
         if (basePlanWindow* window = view->getWindow()) {
-            window->endCurrentMode();
+            windowEndCurrentMode(*window);
         }
     }
     if (menuUpdater()) {

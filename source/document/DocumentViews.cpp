@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/PrefMgr.h"
-#include "app/TovelView.h"
-#include "app/basePlanWindow.h"
+#include "shell/PrefMgr.h"
+#include "shell/TovelView.h"
+#include "shell/WindowShell.h"
 #include "cad/cadDetail.h"
 #include "document/Document.h"
 #include "document/cadPlan.h"
@@ -127,7 +127,7 @@ bool closeOtherDocumentWindows(const Document* document, const TovelView* view)
         if (other == view || other->getWindow() == nullptr) {
             continue;
         }
-        if (!other->getWindow()->requestClose()) {
+        if (!windowRequestClose(*other->getWindow())) {
             return false;
         }
     }
@@ -139,10 +139,10 @@ edit* findAnyPlanWindowEdit()
     for (int i = 0; i < kMaxViews; ++i) {
         const TovelView* view = getViewSlot(i);
         basePlanWindow* window = view != nullptr ? view->getWindow() : nullptr;
-        if (window == nullptr || !window->isPlanWindow() || window->getEditInfo() == nullptr) {
+        if (window == nullptr || !windowIsPlanWindow(*window) || windowEditInfo(*window) == nullptr) {
             continue;
         }
-        EditInfo& info = *window->getEditInfo();
+        EditInfo& info = *windowEditInfo(*window);
         if (edit* controller = info.getEdit() != nullptr ? info.getEdit() : info.getMoveEdit()) {
             return controller;
         }
@@ -186,7 +186,7 @@ void Document::checkViewFloors()
                 view->showFloor(1);
             }
         } else if (view->getWindow() != nullptr) {
-            view->getWindow()->requestClose();
+            windowRequestClose(*view->getWindow());
         }
     }
 }
@@ -238,10 +238,10 @@ void Document::saveViewStates(std::list<ViewState>& states)
                 state.floor = sheet->getFloorNumber();
             }
             basePlanWindow* window = view->getWindow();
-            if (window != nullptr && window->getMaterialsListName(state.listName)) {
-                window->detachMaterialsList();
+            if (window != nullptr && windowMaterialsListName(*window, state.listName)) {
+                windowDetachMaterialsList(*window);
             } else if (window != nullptr) {
-                window->closeNow();
+                windowCloseNow(*window);
             }
         } else {
             continue;
@@ -300,7 +300,7 @@ void Document::restoreViewStates(std::list<ViewState>& states)
             // The document keeps no materials lists of its own yet, so no
             // list of the recorded name can be found: the window closes.
             if (view->getWindow() != nullptr) {
-                view->getWindow()->closeNow();
+                windowCloseNow(*view->getWindow());
             }
         }
     }
@@ -316,7 +316,7 @@ void Document::restoreViewStates(std::list<ViewState>& states)
         view->setPreviousFloor(state.previousFloor);
         checkViewFloors();
         if (view->getWindow() != nullptr) {
-            view->getWindow()->showViewFacts();
+            windowShowViewFacts(*view->getWindow());
         }
     }
 
@@ -374,8 +374,8 @@ void Document::resetEditsInViews(const TovelView* exceptView)
             TovelView* active = getFrontView();
             window = active != nullptr ? active->getWindow() : nullptr;
         }
-        if (window != nullptr && window->isPlanWindow()) {
-            window->resetEdit();
+        if (window != nullptr && windowIsPlanWindow(*window)) {
+            windowResetEdit(*window);
         }
     }
 }
@@ -387,12 +387,12 @@ void Document::invalidateViews()
     collectDocumentViews(this, views);
     for (TovelView* view : views) {
         basePlanWindow* window = view->getWindow();
-        if (window == nullptr || !window->isPlanWindow()) {
+        if (window == nullptr || !windowIsPlanWindow(*window)) {
             continue;
         }
-        window->refreshWindow();
+        windowRefresh(*window);
         if (partitioned) {
-            window->dropSpacePartitionCache();
+            windowDropSpacePartitionCache(*window);
         }
     }
 }

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/fileString.h"
+#include "shell/fileString.h"
 #include "error/MessagingSystem.h"
 #include "foundation/VixUtil.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "cad/polyLine.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"

@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "cabinets/ArchitecturalBlock.h"
 #include "cabinets/cabinet.h"
 #include "cad/cadDetail.h"

@@ -1,11 +1,11 @@
 #include "document/PlanFileCommands.h"
 
-#include "app/AppPaths.h"
-#include "app/PrefMgr.h"
-#include "app/StringTable.h"
-#include "app/TovelView.h"
-#include "app/fileString.h"
-#include "app/frameWindow.h"
+#include "shell/AppPaths.h"
+#include "shell/PrefMgr.h"
+#include "shell/StringTable.h"
+#include "shell/TovelView.h"
+#include "shell/fileString.h"
+#include "shell/WindowShell.h"
 #include "dialogs/FileChooser.h"
 #include "document/Document.h"
 #include "document/FileKind.h"
@@ -139,7 +139,7 @@ bool savePlanCommand(TovelView* view, int commandId)
 int choosePlanSaveName(plan& floorPlan)
 {
     Document* document = floorPlan.getDocument();
-    if (document == nullptr || (gFrameWindow == nullptr && !hasFileChooserHook())) {
+    if (document == nullptr || (frameMainWindow() == nullptr && !hasFileChooserHook())) {
         return -1;
     }
     VIX_ASSERT(document->getFloorPlan(1) != NULL);
@@ -150,7 +150,7 @@ int choosePlanSaveName(plan& floorPlan)
     const std::string folder =
         prefs.getInt(kPrefUseLastOpenDirectory) != 0 ? prefs.getText(kPrefPlanSaveDirectory) : proposed.getFolder();
     std::string chosen;
-    if (!chooseFile(gFrameWindow, kChooseFileSave, chosen, folder, proposed.getFileName(), kPrefPlanSaveDirectory,
+    if (!chooseFile(frameMainWindow(), kChooseFileSave, chosen, folder, proposed.getFileName(), kPrefPlanSaveDirectory,
                     loadResourceString(kSavePlanTitleString), filter)) {
         return -2;
     }

@@ -415,6 +415,7 @@ void plan::readLegacySettings(baseIOStream& stream)
             flags.set(static_cast<size_t>(52 + bit), ((wordC >> bit) & 1u) != 0);
         }
         setMetricUnits(flags.test(32));
+        stream.setReadUnitsMetric(flags.test(32));
     }
     // 35
     if (v < 947) {
@@ -484,6 +485,7 @@ void plan::readLegacySettings(baseIOStream& stream)
             }
         }
         setMetricUnits(flags.test(32));
+        stream.setReadUnitsMetric(flags.test(32));
     }
     // 42
     if (v < kVersionBodyHeaderGone) {

@@ -1,9 +1,9 @@
 #include "document/TemplatePaths.h"
 
-#include "app/AppPaths.h"
-#include "app/PrefMgr.h"
-#include "app/StringTable.h"
-#include "app/fileString.h"
+#include "shell/AppPaths.h"
+#include "shell/PrefMgr.h"
+#include "shell/StringTable.h"
+#include "shell/fileString.h"
 #include "foundation/FileUtils.h"
 
 namespace {

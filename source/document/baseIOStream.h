@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -111,6 +112,26 @@ public:
     int32_t getRecordFlags() const { return mRecordFlags; }
     void setRecordFlags(int32_t flags) { mRecordFlags = flags; }
 
+    // The unit system the stream's objects are created and read in (each
+    // object read switches the reading thread to it and back); unset leaves
+    // the thread's current system.
+    const std::optional<bool>& getReadUnitsMetric() const { return mReadUnitsMetric; }
+    void setReadUnitsMetric(std::optional<bool> metric) { mReadUnitsMetric = metric; }
+
+    // What readers of old versions found for the readers of the classes derived
+    // from theirs and for later conversions; kept with the stream, so that
+    // streams read on different threads do not share them.
+    struct LegacyReadWords {
+        // The CAD flag word of files before version 945, weight bits cleared.
+        uint32_t cadFlagWord = 0;
+        // The CAD attribute byte of files before version 950.
+        uint8_t cadAttributeByte = 0;
+        // The last line of an old record file carried a non-zero polyline word.
+        bool linePolyWord = false;
+    };
+    LegacyReadWords& legacyWords() { return mLegacyWords; }
+    const LegacyReadWords& legacyWords() const { return mLegacyWords; }
+
     // The dialog told the progress of a long read (not owned).
     progressDlg* getProgress() const { return mProgress; }
     void setProgress(progressDlg* progress) { mProgress = progress; }
@@ -191,6 +212,8 @@ private:
     progressDlg* mProgress = nullptr;
     std::vector<uint64_t> mRecordEnds;
     std::set<std::string> mNotedKeys;
+    std::optional<bool> mReadUnitsMetric;
+    LegacyReadWords mLegacyWords;
 };
 
 // A stream over a fixed buffer of known capacity that the caller owns. Reads

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/StringTable.h"
+#include "shell/StringTable.h"
 #include "dimensions/dimenLine.h"
 #include "document/CadPlanOwner.h"
 #include "document/Document.h"

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/fileString.h"
+#include "shell/fileString.h"
 #include "document/Document.h"
 #include "document/blowfish.h"
 #include "error/MessagingSystem.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/PrefMgr.h"
-#include "app/TovelView.h"
+#include "shell/PrefMgr.h"
+#include "shell/TovelView.h"
 #include "document/Document.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 #include "document/genPlanInfo.h"
 #include "draw/drawingContext.h"
 #include "dwg/DWGDirectContext.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 

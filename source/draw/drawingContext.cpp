@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/PrefMgr.h"
-#include "app/TovelView.h"
+#include "shell/PrefMgr.h"
+#include "shell/TovelView.h"
 #include "document/Document.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"

@@ -3,8 +3,8 @@
 #include <cfloat>
 #include <cmath>
 
-#include "app/PrefMgr.h"
-#include "app/TovelView.h"
+#include "shell/PrefMgr.h"
+#include "shell/TovelView.h"
 #include "cad/cadBlockInst.h"
 #include "draw/PenStack.h"
 #include "edit/MetafileExport.h"

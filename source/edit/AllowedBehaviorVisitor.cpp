@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "edit/BoxEditSurfaceData.h"
 #include "edit/edit.h"
 #include "foundation/Location3.h"

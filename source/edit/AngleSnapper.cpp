@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 #include "cad/Line.h"
 #include "edit/EditBehaviorFactory.h"
 #include "edit/WaitCursorManager.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "document/basePlan.h"
 #include "edit/CreateCurveStrategy.h"
 #include "edit/ToolRegistration.h"

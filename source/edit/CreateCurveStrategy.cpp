@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 #include "cad/cirArc.h"
 #include "edit/EditBehavior.h"
 #include "edit/edit.h"

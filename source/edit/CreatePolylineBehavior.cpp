@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 
-#include "app/PrefMgr.h"
-#include "app/TovelView.h"
+#include "shell/PrefMgr.h"
+#include "shell/TovelView.h"
 #include "cad/Line.h"
 #include "cad/polyLine.h"
 #include "document/basePlan.h"

@@ -1,6 +1,6 @@
 #include "edit/CreationBehavior.h"
 
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "cad/Line.h"
 #include "document/basePlan.h"
 #include "edit/EditCreateObject.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "edit/EditHandleData.h"
 #include "edit/edit.h"
 #include "foundation/GeometryMath.h"

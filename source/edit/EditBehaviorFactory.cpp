@@ -4,7 +4,7 @@
 #include <array>
 #include <iterator>
 
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 #include "edit/CreateCADLineBehavior.h"
 #include "edit/CreatePolylineBehavior.h"
 #include "edit/EdgeEditBehavior.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "app/basePlanWindow.h"
 #include "cad/CadRect.h"
 #include "edit/CreationBehavior.h"

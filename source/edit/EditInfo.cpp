@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "app/basePlanWindow.h"
 #include "edit/EditBehavior.h"
 #include "edit/FlagScope.h"

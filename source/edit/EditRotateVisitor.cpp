@@ -1,7 +1,7 @@
 #include "edit/EditRotateVisitor.h"
 
 #include "cad/ArrowInterface.h"
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "cad/BoxInterface.h"
 #include "cad/PolyLineSolid.h"
 #include "cad/Line.h"

@@ -9,7 +9,7 @@
 #include "foundation/GeometryMath.h"
 #include "model/lobject.h"
 #include "shape/Surface.h"
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 
 namespace {
 

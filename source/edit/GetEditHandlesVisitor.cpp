@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "app/basePlanWindow.h"
 #include "cad/BoxInterface.h"
 #include "cad/Line.h"

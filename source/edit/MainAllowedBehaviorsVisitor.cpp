@@ -1,7 +1,7 @@
 #include "edit/MainAllowedBehaviorsVisitor.h"
 
-#include "app/PrefMgr.h"
-#include "app/TovelView.h"
+#include "shell/PrefMgr.h"
+#include "shell/TovelView.h"
 #include "cad/BoxInterface.h"
 #include "cad/EllipseC.h"
 #include "cad/Line.h"

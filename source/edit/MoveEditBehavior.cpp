@@ -3,8 +3,8 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "app/PrefMgr.h"
-#include "app/TovelView.h"
+#include "shell/PrefMgr.h"
+#include "shell/TovelView.h"
 #include "draw/windContext.h"
 #include "host/DrawDevice.h"
 #include "edit/edit.h"

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "app/basePlanWindow.h"
 #include "edit/EditBehaviorFactory.h"
 #include "edit/EditInfo.h"

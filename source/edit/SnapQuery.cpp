@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "edit/snappingExtension.h"
 #include "foundation/PointOnSurface.h"
 #include "model/SnapAlgorithm.h"

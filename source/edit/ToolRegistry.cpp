@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/PrefMgr.h"
-#include "app/TovelView.h"
+#include "shell/PrefMgr.h"
+#include "shell/TovelView.h"
 #include "app/basePlanWindow.h"
 #include "edit/EditBehaviorFactory.h"
 #include "foundation/BoundingBox.h"

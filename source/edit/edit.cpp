@@ -6,12 +6,12 @@
 #include <string>
 #include <utility>
 
-#include "app/PrefMgr.h"
-#include "app/ToolbarMgr.h"
+#include "shell/PrefMgr.h"
+#include "shell/ToolbarMgr.h"
 #include "edit/CopyManager.h"
 #include "app/StatusText.h"
-#include "app/StringTable.h"
-#include "app/TovelView.h"
+#include "shell/StringTable.h"
+#include "shell/TovelView.h"
 #include "app/basePlanWindow.h"
 #include "cad/BoxInterface.h"
 #include "cad/Line.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "app/PickSettings.h"
-#include "app/PrefMgr.h"
-#include "app/TovelView.h"
+#include "shell/PickSettings.h"
+#include "shell/PrefMgr.h"
+#include "shell/TovelView.h"
 #include "app/basePlanWindow.h"
 #include "draw/drawingContext.h"
 #include "draw/windContext.h"

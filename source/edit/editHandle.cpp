@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 #include "draw/drawingContext.h"
 #include "host/DrawDevice.h"
 #include "app/StatusText.h"
-#include "app/StringTable.h"
+#include "shell/StringTable.h"
 #include "host/WindowCursor.h"
 
 namespace {

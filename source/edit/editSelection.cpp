@@ -7,8 +7,8 @@
 #include <map>
 #include <unordered_map>
 
-#include "app/PrefMgr.h"
-#include "app/TovelView.h"
+#include "shell/PrefMgr.h"
+#include "shell/TovelView.h"
 #include "app/basePlanWindow.h"
 #include "cad/Line.h"
 #include "cad/polyLine.h"

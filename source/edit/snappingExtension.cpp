@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "error/MessagingSystem.h"

@@ -1,6 +1,6 @@
 #include "error/ErrorReport.h"
 
-#include "app/StringTable.h"
+#include "shell/StringTable.h"
 #include "error/MessageRecord.h"
 #include "host/SystemMessageBox.h"
 

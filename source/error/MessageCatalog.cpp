@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "app/AppPaths.h"
-#include "app/StringTable.h"
+#include "shell/AppPaths.h"
+#include "shell/StringTable.h"
 
 namespace {
 

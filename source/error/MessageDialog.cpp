@@ -14,10 +14,10 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include "app/ProgramVersion.h"
-#include "app/ServerSettings.h"
-#include "app/StringTable.h"
-#include "app/frameWindow.h"
+#include "shell/ProgramVersion.h"
+#include "shell/ServerSettings.h"
+#include "shell/StringTable.h"
+#include "shell/WindowShell.h"
 #include "error/ErrorReport.h"
 #include "error/MessageDialogWindow.h"
 #include "error/MessagingSystem.h"
@@ -120,10 +120,7 @@ bool canShowDialogs()
 
 wxWindow* messageDialogParent()
 {
-    if (gFrameWindow != nullptr && !gFrameWindow->IsBeingDeleted()) {
-        return gFrameWindow;
-    }
-    return nullptr;
+    return frameMainWindow();
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "error/MessageKind.h"
 
-#include "app/StringTable.h"
+#include "shell/StringTable.h"
 
 const MessageKind kError{"Error", 0, 0};
 const MessageKind kWarning{"Warning", 1, 1};

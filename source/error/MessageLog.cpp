@@ -9,7 +9,7 @@
 #include <memory>
 #include <system_error>
 
-#include "app/AppPaths.h"
+#include "shell/AppPaths.h"
 #include "foundation/FileUtils.h"
 #include "foundation/VixUtil.h"
 

@@ -2,8 +2,8 @@
 
 #include <ctime>
 
-#include "app/ProgramVersion.h"
-#include "app/StringTable.h"
+#include "shell/ProgramVersion.h"
+#include "shell/StringTable.h"
 #include "error/MiniDump.h"
 #include "foundation/StrUtils.h"
 #include "foundation/VixUtil.h"

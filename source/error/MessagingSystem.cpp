@@ -2,14 +2,15 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <utility>
 
 #include <boost/format.hpp>
 
-#include "app/PrefMgr.h"
-#include "app/TovelView.h"
+#include "shell/PrefMgr.h"
+#include "shell/TovelView.h"
 #include "draw/windContext.h"
 #include "error/MessageCatalog.h"
 #include "error/MessageLog.h"
@@ -27,6 +28,19 @@ constexpr int kInternalErrorMessage = 272000001;
 
 // The live messaging system; null before first use and after destruction.
 MessagingSystem* gMessagingSystem = nullptr;
+
+// Held by every step that reads or changes the messaging system's state
+// (modes, history, held messages, suppressors, remembered answers, the logs),
+// since loader threads report while the main thread does. Recursive: showing
+// a message may report another. Never destroyed, so that reports made while
+// the process exits still find it.
+std::recursive_mutex& messagingMutex()
+{
+    static auto* mutex = new std::recursive_mutex();
+    return *mutex;
+}
+
+using MessagingLock = std::lock_guard<std::recursive_mutex>;
 
 void destroyMessagingSystem()
 {
@@ -129,6 +143,7 @@ std::string catalogueText(int code, const MessageValues& values)
 
 MessagingSystem& getMessagingSystem()
 {
+    const MessagingLock lock(messagingMutex());
     if (gMessagingSystem == nullptr) {
         gMessagingSystem = new MessagingSystem();
         std::atexit(destroyMessagingSystem);
@@ -142,6 +157,7 @@ MessagingSystem::~MessagingSystem() = default;
 
 SuppressionStore& MessagingSystem::getStore(const MessageKind& kind)
 {
+    const MessagingLock lock(messagingMutex());
     const int scope = kind.rememberScope < 0 ? 0 : (kind.rememberScope > 2 ? 2 : kind.rememberScope);
     auto& store = mStores[scope];
     if (!store) {
@@ -152,11 +168,13 @@ SuppressionStore& MessagingSystem::getStore(const MessageKind& kind)
 
 void MessagingSystem::pushMode(int mode)
 {
+    const MessagingLock lock(messagingMutex());
     mModes.push_back(mode);
 }
 
 void MessagingSystem::popMode()
 {
+    const MessagingLock lock(messagingMutex());
     if (!mModes.empty()) {
         mModes.pop_back();
     }
@@ -164,11 +182,13 @@ void MessagingSystem::popMode()
 
 int MessagingSystem::currentMode() const
 {
+    const MessagingLock lock(messagingMutex());
     return mModes.empty() ? kModeMessageBox : mModes.back();
 }
 
 bool MessagingSystem::isSuppressed(int code) const
 {
+    const MessagingLock lock(messagingMutex());
     for (const error::implementation::MessageSuppressor* suppressor : suppressors()) {
         if (isInvalidTaggedPointer(suppressor)) {
             throw VixException("MessagingSystem", 629, kVixInvalidTaggedPointer, "*iter");
@@ -221,6 +241,7 @@ void MessagingSystem::addToHistory(const MessageRecord& record)
 
 void MessagingSystem::setHistoryLimit(size_t limit)
 {
+    const MessagingLock lock(messagingMutex());
     mHistoryLimit = limit;
     while (mHistory.size() > mHistoryLimit) {
         mHistory.pop_front();
@@ -255,6 +276,7 @@ void MessagingSystem::withdrawMarker(const MessageRecord& record) const
 
 int MessagingSystem::displayMessage(MessageRecord& record)
 {
+    const MessagingLock lock(messagingMutex());
     if (isSuppressed(record.code)) {
         return kAnswerNone;
     }
@@ -291,6 +313,7 @@ int MessagingSystem::displayMessage(MessageRecord& record)
 
 void MessagingSystem::submitReport(MessageRecord record)
 {
+    const MessagingLock lock(messagingMutex());
     const int mode = currentMode();
     if (!mModes.empty() && (mode == kModeDialog || mode == kModeHold)) {
         if (mFlushing) {
@@ -314,6 +337,7 @@ void MessagingSystem::report(const char* file, int line, const MessageKind& kind
 void MessagingSystem::report(const char* file, int line, const MessageKind& kind, int code,
                              const pvector* marker, const std::string& extra, const MessageValues& values)
 {
+    const MessagingLock lock(messagingMutex());
     if (isSuppressed(code)) {
         return;
     }
@@ -333,6 +357,7 @@ int MessagingSystem::ask(const char* file, int line, const MessageKind& kind, in
 int MessagingSystem::ask(const char* file, int line, const MessageKind& kind, int code, const ButtonSet& buttons,
                          const MessageValues& values)
 {
+    const MessagingLock lock(messagingMutex());
     const std::string text = catalogueText(code, values);
     MessageRecord record(file ? file : "", line, kind, code, text, buttons, {});
     return displayMessage(record);
@@ -358,6 +383,7 @@ void MessagingSystem::assertionFailedMessage(const char* file, int line, int cod
 
 void MessagingSystem::flushDeferredMessages()
 {
+    const MessagingLock lock(messagingMutex());
     if (mShowing) {
         return;
     }
@@ -383,6 +409,7 @@ void MessagingSystem::flushDeferredMessages()
 
 void MessagingSystem::clearRememberedAnswers()
 {
+    const MessagingLock lock(messagingMutex());
     for (const MessageKind* kind : {&kError, &kWarning, &kInformation, &kQuestion, &kQuestionRememberSession,
                                     &kQuestionRememberAlways}) {
         getStore(*kind).clear();
@@ -457,11 +484,13 @@ void MessageModeGuard::release()
 
 DefaultMessageModeScope::DefaultMessageModeScope()
 {
+    const MessagingLock lock(messagingMutex());
     mSetAside.swap(getMessagingSystem().mModes);
 }
 
 DefaultMessageModeScope::~DefaultMessageModeScope()
 {
+    const MessagingLock lock(messagingMutex());
     getMessagingSystem().mModes.swap(mSetAside);
 }
 
@@ -475,14 +504,29 @@ void reportInternalErrorCode(const char* file, int line, long long code)
 
 namespace error::implementation {
 
-MessageSuppressor::MessageSuppressor()
-{
-    suppressors().insert(this);
-}
+MessageSuppressor::MessageSuppressor() = default;
 
 MessageSuppressor::~MessageSuppressor()
 {
-    suppressors().erase(this);
+    withdraw();
+}
+
+void MessageSuppressor::enroll()
+{
+    const MessagingLock lock(messagingMutex());
+    if (!mEnrolled) {
+        suppressors().insert(this);
+        mEnrolled = true;
+    }
+}
+
+void MessageSuppressor::withdraw()
+{
+    const MessagingLock lock(messagingMutex());
+    if (mEnrolled) {
+        suppressors().erase(this);
+        mEnrolled = false;
+    }
 }
 
 SuppressErrorOptional::SuppressErrorOptional(int code, bool suppress)

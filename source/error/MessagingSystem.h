@@ -164,6 +164,9 @@ inline void reportInternalError(const char* file, int line, long long code, cons
 namespace error::implementation {
 
 // Registered for its lifetime: suppresses the codes it answers true for.
+// Reports of any thread ask the registered suppressors, so a derived class
+// enrolls at the end of its constructor and withdraws at the start of its
+// destructor: no report meets one that is partly built or partly destroyed.
 class MessageSuppressor {
 public:
     MessageSuppressor();
@@ -172,11 +175,19 @@ public:
 
     MessageSuppressor(const MessageSuppressor&) = delete;
     MessageSuppressor& operator=(const MessageSuppressor&) = delete;
+
+protected:
+    void enroll();
+    void withdraw();
+
+private:
+    bool mEnrolled = false;
 };
 
 class SpecificMessageSuppressor : public MessageSuppressor {
 public:
-    explicit SpecificMessageSuppressor(int code) : mCode(code) {}
+    explicit SpecificMessageSuppressor(int code) : mCode(code) { enroll(); }
+    ~SpecificMessageSuppressor() override { withdraw(); }
     bool suppresses(int code) const override { return code == mCode; }
 
 private:

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string_view>
 
-#include "app/AppPaths.h"
+#include "shell/AppPaths.h"
 #include "foundation/FileUtils.h"
 #include "host/DebugOutput.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/StringTable.h"
+#include "shell/StringTable.h"
 #include "error/MessagingSystem.h"
 #include "foundation/GeometryMath.h"
 #include "foundation/LengthFormatting.h"

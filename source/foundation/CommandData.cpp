@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "app/ToolbarMgr.h"
+#include "shell/ToolbarMgr.h"
 #include "error/MessagingSystem.h"
 #include "foundation/CommandDataMenuBar.h"
 #include "foundation/CommandNameRegistry.h"

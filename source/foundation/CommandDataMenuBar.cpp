@@ -2,11 +2,11 @@
 
 #include <wx/menu.h>
 
-#include "app/frameWindow.h"
+#include "shell/WindowShell.h"
 
 wxMenuBar* getFrameMenuBar()
 {
-    return gFrameWindow != nullptr ? gFrameWindow->GetMenuBar() : nullptr;
+    return frameMenuBarOrNull();
 }
 
 void applyCommandAvailability(wxMenuBar* menuBar, const std::map<int32_t, int32_t>& table, int32_t windowKindBit)

@@ -1,8 +1,8 @@
 #include "foundation/CommandNameRegistry.h"
 
-#include "app/CommandLabel.h"
-#include "app/StringTable.h"
-#include "app/ToolbarMgr.h"
+#include "shell/CommandLabel.h"
+#include "shell/StringTable.h"
+#include "shell/ToolbarMgr.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/StringTable.h"
+#include "shell/StringTable.h"
 #include "foundation/StrUtils.h"
 #include "foundation/ZipPackage.h"
 

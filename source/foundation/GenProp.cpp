@@ -3,7 +3,7 @@
 #include <climits>
 #include <utility>
 
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "edit/edit.h"
 #include "edit/editEntry.h"
 #include "error/MessagingSystem.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/NumberSymbols.h"
+#include "shell/NumberSymbols.h"
 #include "foundation/GeometryMath.h"
 #include "foundation/Units.h"
 #include "foundation/lengthFormat.h"

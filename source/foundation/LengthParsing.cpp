@@ -8,7 +8,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/NumberSymbols.h"
+#include "shell/NumberSymbols.h"
 #include "foundation/LengthFormatting.h"
 #include "foundation/StrUtils.h"
 #include "foundation/Units.h"

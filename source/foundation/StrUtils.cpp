@@ -7,7 +7,7 @@
 
 #include <boost/regex.hpp>
 
-#include "app/StringTable.h"
+#include "shell/StringTable.h"
 #include "error/MessagingSystem.h"
 #include "foundation/LengthFormatting.h"
 #include "foundation/Units.h"

@@ -9,9 +9,9 @@
 
 #include <boost/format.hpp>
 
-#include "app/PrefMgr.h"
-#include "app/StatusText.h"
-#include "app/StringTable.h"
+#include "shell/PrefMgr.h"
+#include "shell/StringTable.h"
+#include "shell/WindowShell.h"
 #include "host/DebugOutput.h"
 
 double gCounterFrequency = 0.0;
@@ -156,7 +156,7 @@ showDrawTime::~showDrawTime()
         std::ostringstream text;
         text.imbue(std::locale::classic());
         text << loadResourceString(labelId) << seconds << loadResourceString(kStrDrawTimeUnit);
-        setMainStatusText(text.str());
+        showMainStatusText(text.str());
     } catch (const std::exception&) {
         // The readout is a convenience; a failure to show it must not end the program.
     }

@@ -8,23 +8,23 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/StringTable.h"
+#include "shell/StringTable.h"
 #include "error/MessagingSystem.h"
 #include "foundation/StrUtils.h"
 
 // --- The current unit system -------------------------------------------
 
-int16_t gUseMetric = 0;
-int16_t gLengthSubdivisions = 16;
-double gFineIncrement = 0.0625;
-double gHalfFineIncrement = 0.03125;
-double gRoundUnitsPerInch = 1.0;
-double gUnitsPerInch = 1.0;
-int16_t gUnitsPerFoot = 12;
-int16_t gStepsPerInch = 16;
-int16_t gAreaFactor = 144;
-double gAreaDivisor = 466.56;
-double gPickDistance = 5.5;
+thread_local int16_t gUseMetric = 0;
+thread_local int16_t gLengthSubdivisions = 16;
+thread_local double gFineIncrement = 0.0625;
+thread_local double gHalfFineIncrement = 0.03125;
+thread_local double gRoundUnitsPerInch = 1.0;
+thread_local double gUnitsPerInch = 1.0;
+thread_local int16_t gUnitsPerFoot = 12;
+thread_local int16_t gStepsPerInch = 16;
+thread_local int16_t gAreaFactor = 144;
+thread_local double gAreaDivisor = 466.56;
+thread_local double gPickDistance = 5.5;
 
 namespace {
 

@@ -5,7 +5,11 @@
 // sixteenths of an inch; a metric document keeps centimetres and counts
 // millimetres. The globals below describe the system that is current; they
 // follow the current document (setMetricUnits) and are read at the moment a
-// value is needed, never cached.
+// value is needed, never cached. Each thread has its own current system: the
+// main thread's follows the current document, and a thread that reads objects
+// (a library loader) takes the system of the stream it reads, so that threads
+// reading documents of different systems side by side do not disturb each
+// other. A thread starts in the imperial system.
 //
 // unitConv is the table of named display units ("in", "sq ft", "kg" ...) with
 // their factors to SI units, filled from "units.dat" at start-up and completed
@@ -21,17 +25,17 @@
 
 // --- The current unit system (initially imperial) -------------------------
 
-extern int16_t gUseMetric;          // 1 while the metric system is current
-extern int16_t gLengthSubdivisions; // integer length steps per model unit (16 or 10)
-extern double gFineIncrement;       // one integer length step in model units
-extern double gHalfFineIncrement;   // half of that step
-extern double gRoundUnitsPerInch;   // a rounded inch in model units (1 or 2.5)
-extern double gUnitsPerInch;        // model units per inch (1 or 2.54)
-extern int16_t gUnitsPerFoot;       // model units per rounded foot (12 or 30)
-extern int16_t gStepsPerInch;       // integer length steps per rounded inch (16 or 25)
-extern int16_t gAreaFactor;         // area ratio of area quantities (144 or 100)
-extern double gAreaDivisor;         // area divisor of materials quantities (466.56 or 10000)
-extern double gPickDistance;        // distance within which a click picks a wall, in model units
+extern thread_local int16_t gUseMetric;          // 1 while the metric system is current
+extern thread_local int16_t gLengthSubdivisions; // integer length steps per model unit (16 or 10)
+extern thread_local double gFineIncrement;       // one integer length step in model units
+extern thread_local double gHalfFineIncrement;   // half of that step
+extern thread_local double gRoundUnitsPerInch;   // a rounded inch in model units (1 or 2.5)
+extern thread_local double gUnitsPerInch;        // model units per inch (1 or 2.54)
+extern thread_local int16_t gUnitsPerFoot;       // model units per rounded foot (12 or 30)
+extern thread_local int16_t gStepsPerInch;       // integer length steps per rounded inch (16 or 25)
+extern thread_local int16_t gAreaFactor;         // area ratio of area quantities (144 or 100)
+extern thread_local double gAreaDivisor;         // area divisor of materials quantities (466.56 or 10000)
+extern thread_local double gPickDistance;        // distance within which a click picks a wall, in model units
 
 // Switches the globals to the metric or the imperial values. True when that
 // changed something, false when the requested system was already current.

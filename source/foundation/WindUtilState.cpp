@@ -1,6 +1,6 @@
 #include "foundation/WindUtilState.h"
 
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 
 rgbColor WindUtilState::getBackgroundColor()
 {

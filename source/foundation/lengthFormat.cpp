@@ -4,7 +4,7 @@
 #include <climits>
 #include <cmath>
 
-#include "app/NumberSymbols.h"
+#include "shell/NumberSymbols.h"
 #include "document/baseIOStream.h"
 #include "foundation/GeometryMath.h"
 #include "foundation/LengthFormatting.h"

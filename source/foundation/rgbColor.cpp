@@ -1,6 +1,6 @@
 #include "foundation/rgbColor.h"
 
-#include "app/LegacyPalette.h"
+#include "shell/LegacyPalette.h"
 #include "document/baseIOStream.h"
 
 void rgbColor::read(baseIOStream& stream)

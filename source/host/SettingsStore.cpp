@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include "app/AppPaths.h"
+#include "shell/AppPaths.h"
 
 namespace host {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 
 namespace {
 std::unique_ptr<LibraryDatabaseManager> gDatabases;

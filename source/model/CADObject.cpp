@@ -22,8 +22,6 @@
 #include "stairs/treadEdge.h"
 #include "wall/wPolyEdge.h"
 
-uint32_t gLegacyCadFlagWord = 0;
-uint8_t gLegacyCadAttributeByte = 0;
 
 namespace {
 
@@ -170,7 +168,7 @@ baseIOStream& CADObject::read(baseIOStream& stream)
         mLineWeight = kByLayer;
     }
     if (version < kVersionCadFlagByteB) {
-        gLegacyCadFlagWord = legacyWord;
+        stream.legacyWords().cadFlagWord = legacyWord;
     }
 
     LayerID layer;
@@ -200,7 +198,7 @@ baseIOStream& CADObject::read(baseIOStream& stream)
         }
     } else {
         const uint8_t legacy = stream.readUInt8();
-        gLegacyCadAttributeByte = legacy;
+        stream.legacyWords().cadAttributeByte = legacy;
         setBit(mFlags, kHasArrows, (legacy & kLegacyArrows) != 0);
         setBit(mFlags, kBearingLine, (legacy & kLegacyBearing) != 0);
         setBit(mFlags, kJoistDirectionLine, (legacy & kLegacyJoist) != 0);

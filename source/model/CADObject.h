@@ -32,13 +32,6 @@ class trussPolyEdge;
 class utility;
 class wPolyEdge;
 
-// What the reader of a CAD object found in files of old versions, for the
-// readers of the classes derived from it: the legacy flag word (files before
-// version 945, the weight bits cleared) and the legacy attribute byte (files
-// before version 950). Both are left as the last object read them.
-extern uint32_t gLegacyCadFlagWord;
-extern uint8_t gLegacyCadAttributeByte;
-
 class CADObject : public lobject, public DistributedObjectChild, public RelativeReferenceOwner {
 public:
     // The first flag byte (A0-A7).

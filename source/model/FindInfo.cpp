@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "error/VixException.h"
 #include "foundation/GeometryMath.h"
 #include "model/SpacePartitionManager.h"

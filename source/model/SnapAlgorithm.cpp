@@ -1,6 +1,6 @@
 #include "model/SnapAlgorithm.h"
 
-#include "app/PickSettings.h"
+#include "shell/PickSettings.h"
 #include "edit/SnapQuery.h"
 #include "edit/snappingExtension.h"
 #include "model/SnapObject.h"

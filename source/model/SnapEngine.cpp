@@ -4,11 +4,11 @@
 #include <array>
 #include <cmath>
 
-#include "app/CursorPositionDisplay.h"
-#include "app/PickSettings.h"
-#include "app/PrefMgr.h"
-#include "app/TovelView.h"
-#include "app/basePlanWindow.h"
+#include "shell/CursorPositionDisplay.h"
+#include "shell/PickSettings.h"
+#include "shell/PrefMgr.h"
+#include "shell/TovelView.h"
+#include "shell/WindowShell.h"
 #include "edit/EditBehavior.h"
 #include "edit/EditInfo.h"
 #include "edit/edit.h"
@@ -314,7 +314,7 @@ void SnapEngine::gatherObjects(SnapQuery& query)
         info.mTolerance = query.mTolerance;
         info.mMode = kSnapSearchMode;
         info.mFilter = [](lobject* object) { return object && SnapProjectOnSurface::isSnapObject(*object); };
-        window->hitTest(info);
+        windowHitTest(*window, info);
         for (const FindInfoResult& hit : info.getResults()) {
             keep(hit.mObject);
         }

@@ -1,8 +1,8 @@
 #include "model/SnapProjectionAlgorithm.h"
 
-#include "app/PickSettings.h"
-#include "app/PrefMgr.h"
-#include "app/TovelView.h"
+#include "shell/PickSettings.h"
+#include "shell/PrefMgr.h"
+#include "shell/TovelView.h"
 #include "foundation/devTrans3.h"
 #include "model/SnapObject.h"
 #include "model/lobject.h"

@@ -133,7 +133,7 @@ void lobject::writeObject(baseIOStream& stream, bool framed)
 
 lobject* readObjectHeader(baseIOStream& stream, bool framed)
 {
-    UnitSystemGuard units(gUseMetric != 0);
+    UnitSystemGuard units(stream.getReadUnitsMetric().value_or(gUseMetric != 0));
     if (stream.isCompactObjects()) {
         framed = false;
     }
@@ -179,7 +179,7 @@ void readBody(baseIOStream& stream, lobject* object, bool framed, bool& steppedO
     if (object == nullptr) {
         VIX_THROW(kVixNullPointer, "obj");
     }
-    UnitSystemGuard units(gUseMetric != 0);
+    UnitSystemGuard units(stream.getReadUnitsMetric().value_or(gUseMetric != 0));
     if (stream.isCompactObjects()) {
         framed = false;
     }

@@ -16,7 +16,9 @@
 // Undo streams carry neither marker nor length, whatever the caller asks for:
 // they are read back only by the program that wrote them.
 //
-// Every reader leaves the unit system (gUseMetric) as it found it.
+// Every reader reads its object in the stream's unit system, when the stream
+// has one, and leaves the reading thread's unit system (gUseMetric) as it
+// found it.
 #include <cstdint>
 
 #include "model/lobject.h"

@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "app/PrefMgr.h"
-#include "app/StringTable.h"
+#include "shell/PrefMgr.h"
+#include "shell/StringTable.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"

@@ -5,7 +5,7 @@
 #include <limits>
 #include <set>
 
-#include "app/StringTable.h"
+#include "shell/StringTable.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"

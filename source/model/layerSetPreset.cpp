@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "app/StringTable.h"
+#include "shell/StringTable.h"
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
 #include "model/layerSet.h"

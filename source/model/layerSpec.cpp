@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/LegacyPalette.h"
-#include "app/PrefMgr.h"
-#include "app/StringTable.h"
+#include "shell/LegacyPalette.h"
+#include "shell/PrefMgr.h"
+#include "shell/StringTable.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "model/layerSet.h"

@@ -1,6 +1,6 @@
 #include "model/lobject.h"
 
-#include "app/StringTable.h"
+#include "shell/StringTable.h"
 #include "cabinets/ArchitecturalBlockComponent.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"

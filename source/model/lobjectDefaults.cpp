@@ -7,7 +7,7 @@
 #include <set>
 #include <typeinfo>
 
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "cad/cadDetail.h"
 #include "dialogs/StringMessageDialog.h"
 #include "dialogs/attributesDlg.h"

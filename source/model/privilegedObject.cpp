@@ -1,6 +1,6 @@
 #include "model/privilegedObject.h"
 
-#include "app/StringTable.h"
+#include "shell/StringTable.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "model/lobject.h"

@@ -15,8 +15,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "app/PrefMgr.h"
-#include "app/StringTable.h"
+#include "shell/PrefMgr.h"
+#include "shell/StringTable.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "view3d/camera.h"
 
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "document/cadPlan.h"
 
 void camera::releaseFromCadPlan(cadPlan& mirror)

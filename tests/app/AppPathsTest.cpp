@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "PrefTestSupport.h"
-#include "app/AppPaths.h"
-#include "app/PrefMgr.h"
-#include "app/fileString.h"
+#include "shell/AppPaths.h"
+#include "shell/PrefMgr.h"
+#include "shell/fileString.h"
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
 #include "error/MessagingSystem.h"

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppServices.h"
-#include "app/CommandLabel.h"
-#include "app/StringTable.h"
+#include "shell/AppServices.h"
+#include "shell/CommandLabel.h"
+#include "shell/StringTable.h"
 #include "app/applicationManager.h"
 #include "common/ReportWatch.h"
 

@@ -8,10 +8,10 @@
 #include <wx/panel.h>
 
 #include "FrameTestSupport.h"
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "app/coreWindow.h"
 #include "app/dockWindow.h"
-#include "app/flLayoutInfo.h"
+#include "shell/flLayoutInfo.h"
 #include "app/flLayoutPane.h"
 #include "common/ReportWatch.h"
 #include "host/SystemMessageBox.h"

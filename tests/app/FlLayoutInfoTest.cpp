@@ -1,7 +1,7 @@
 // The stored layout of a docked bar.
 #include <gtest/gtest.h>
 
-#include "app/flLayoutInfo.h"
+#include "shell/flLayoutInfo.h"
 #include "document/baseIOStream.h"
 
 TEST(FlLayoutInfo, WritesItsFieldsInOrderAndReadsThemBack)

@@ -11,7 +11,7 @@
 #include <wx/display.h>
 
 #include "FrameTestSupport.h"
-#include "app/ServerSettings.h"
+#include "shell/ServerSettings.h"
 #include "app/AcceleratorTables.h"
 #include "app/HelpManager.h"
 #include "app/MenuBarWrapper.h"

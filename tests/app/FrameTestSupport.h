@@ -8,7 +8,7 @@
 
 #include "app/MenuBarWrapper.h"
 #include "app/MenuMgr.h"
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 #include "app/frameWindow.h"
 #include "PrefTestSupport.h"
 #include "common/StateGuards.h"

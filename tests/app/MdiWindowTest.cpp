@@ -10,7 +10,7 @@
 
 #include "PlanWindowSupport.h"
 #include "app/StatusText.h"
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "app/mdiWindow.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/NumberSymbols.h"
+#include "shell/NumberSymbols.h"
 #include "common/StateGuards.h"
 #include "foundation/LengthTestSupport.h"
 

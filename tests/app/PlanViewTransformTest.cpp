@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "app/mdiWindow.h"
 #include "foundation/devTrans.h"
 #include "foundation/devTrans3.h"

@@ -8,7 +8,7 @@
 
 #include "FrameTestSupport.h"
 #include "app/MdiNativeFrame.h"
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "app/frameWindow.h"
 #include "app/mdiWindow.h"
 #include "common/TestSupport.h"

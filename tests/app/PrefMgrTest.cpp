@@ -10,10 +10,10 @@
 
 #include <wx/stdpaths.h>
 
-#include "app/AppPaths.h"
-#include "app/PrefMgr.h"
-#include "app/flLayoutInfo.h"
-#include "app/regKeyStream.h"
+#include "shell/AppPaths.h"
+#include "shell/PrefMgr.h"
+#include "shell/flLayoutInfo.h"
+#include "shell/regKeyStream.h"
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
 #include "document/baseIOStream.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/PickSettings.h"
-#include "app/PrefMgr.h"
+#include "shell/PickSettings.h"
+#include "shell/PrefMgr.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "foundation/Units.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "PrefTestSupport.h"
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 #include "host/SettingsStore.h"
 
 namespace {

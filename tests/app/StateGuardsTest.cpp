@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 #include "common/StateGuards.h"
 #include "dialogs/DialogRunner.h"
 

@@ -1,7 +1,7 @@
 // Held-back view updates.
 #include <gtest/gtest.h>
 
-#include "app/UpdateSuspension.h"
+#include "shell/UpdateSuspension.h"
 
 namespace {
 int gPerformed = 0;

@@ -13,7 +13,7 @@
 #include <xsd/cxx/tree/exceptions.hxx>
 
 #include "app/AcceleratorTables.h"
-#include "app/AppPaths.h"
+#include "shell/AppPaths.h"
 #include "app/UserHotkeys.h"
 #include "app/UserHotkeysIO.h"
 #include "common/ReportWatch.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/fileString.h"
+#include "shell/fileString.h"
 #include "common/ReportWatch.h"
 
 TEST(FileString, PartsOfAPath)

@@ -12,10 +12,10 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-#include "app/AppPaths.h"
+#include "shell/AppPaths.h"
 #include "app/DialogState.h"
 #include "app/HelpManager.h"
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 #include "app/MenuBarWrapper.h"
 #include "app/MenuMgr.h"
 #include "app/StatusText.h"

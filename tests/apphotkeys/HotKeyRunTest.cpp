@@ -13,7 +13,7 @@
 
 #include "app/AcceleratorTables.h"
 #include "app/CadWindow.h"
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "app/frameWindow.h"
 #include "app/mdiWindow.h"
 #include "common/StateGuards.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppPaths.h"
+#include "shell/AppPaths.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"

@@ -10,7 +10,7 @@
 #include <wx/menu.h>
 
 #include "app/CadWindow.h"
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "app/applicationManager.h"
 #include "app/basePlanWindow.h"
 #include "app/frameWindow.h"

@@ -17,7 +17,7 @@
 #include <wx/window.h>
 
 #include "app/CadWindow.h"
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "app/basePlanWindow.h"
 #include "app/frameWindow.h"
 #include "app/mdiWindow.h"

@@ -2,7 +2,7 @@
 // edit tools: set from two points, moved in a view, and allowed to move.
 #include <gtest/gtest.h>
 
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "cad/Line.h"
 #include "cad/polyLine.h"
 #include "draw/windContext.h"

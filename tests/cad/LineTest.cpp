@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "cad/Line.h"
 #include "cad/polyLine.h"
 #include "document/Document.h"

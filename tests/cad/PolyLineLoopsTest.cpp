@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 #include "common/TestSupport.h"
 #include "cad/polyLine.h"
 #include "common/StateGuards.h"

@@ -16,8 +16,8 @@
 #include <wx/app.h>
 #include <wx/toplevel.h>
 
-#include "app/AppPaths.h"
-#include "app/PrefMgr.h"
+#include "shell/AppPaths.h"
+#include "shell/PrefMgr.h"
 #include "dialogs/DialogRunner.h"
 #include "error/MessageDialog.h"
 #include "error/MessagingSystem.h"

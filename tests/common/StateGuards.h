@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/NumberSymbols.h"
-#include "app/PrefMgr.h"
+#include "shell/NumberSymbols.h"
+#include "shell/PrefMgr.h"
 #include "edit/ToolRegistry.h"
 #include "host/KeyState.h"
 #include "host/PointerSpeed.h"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppPaths.h"
+#include "shell/AppPaths.h"
 #include "common/StateCheck.h"
 #include "error/MessagingSystem.h"
 

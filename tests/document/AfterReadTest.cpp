@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/MissingFiles.h"
+#include "shell/MissingFiles.h"
 #include "cad/picture.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 #include "cabinets/cabinet.h"
 #include "common/ByteBuilder.h"
 #include "common/ReportWatch.h"

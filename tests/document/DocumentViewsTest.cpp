@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 #include "cad/cadDetail.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"

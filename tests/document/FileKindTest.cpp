@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/fileString.h"
+#include "shell/fileString.h"
 #include "common/StateGuards.h"
 #include "document/FileKind.h"
 #include "error/MessagingSystem.h"

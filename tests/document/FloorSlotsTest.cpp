@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ToolbarMgr.h"
-#include "app/TovelView.h"
+#include "shell/ToolbarMgr.h"
+#include "shell/TovelView.h"
 #include "cabinets/cabinet.h"
 #include "cad/cadDetail.h"
 #include "common/ReportWatch.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 #include "cad/Line.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppPaths.h"
-#include "app/PrefMgr.h"
+#include "shell/AppPaths.h"
+#include "shell/PrefMgr.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "document/TemplatePaths.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "app/basePlanWindow.h"
 
 namespace view_test {

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/PrefMgr.h"
-#include "app/TovelView.h"
+#include "shell/PrefMgr.h"
+#include "shell/TovelView.h"
 #include "error/MessagingSystem.h"
 #include "draw/windContext.h"
 #include "foundation/WindUtilState.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "EditTestSupport.h"
-#include "app/ToolbarMgr.h"
+#include "shell/ToolbarMgr.h"
 #include "cad/BoxInterface.h"
 #include "dialogs/statusBar.h"
 

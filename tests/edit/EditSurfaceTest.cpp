@@ -14,7 +14,7 @@
 #include "host/KeyState.h"
 #include "host/PointerSpeed.h"
 #include "model/FindInfo.h"
-#include "app/PickSettings.h"
+#include "shell/PickSettings.h"
 #include "shape/ShapeObject.h"
 #include "shape/Surface.h"
 

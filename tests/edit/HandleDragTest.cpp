@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "EditTestSupport.h"
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 #include "cad/Line.h"
 #include "cad/polyLine.h"
 #include "edit/EdgeEditBehavior.h"

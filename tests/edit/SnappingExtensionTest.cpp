@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/PickSettings.h"
-#include "app/PrefMgr.h"
+#include "shell/PickSettings.h"
+#include "shell/PrefMgr.h"
 #include "foundation/devTrans3.h"
 #include "model/LayerID.h"
 

@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "app/AppPaths.h"
-#include "app/StringTable.h"
+#include "shell/AppPaths.h"
+#include "shell/StringTable.h"
 #include "common/TestSupport.h"
 #include "error/MessageCatalog.h"
 

@@ -16,8 +16,8 @@
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
-#include "app/ServerSettings.h"
-#include "app/StringTable.h"
+#include "shell/ServerSettings.h"
+#include "shell/StringTable.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "error/MessageDialog.h"

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 #include "common/TestSupport.h"
 #include "error/MessageCatalog.h"
 #include "error/MessageLog.h"

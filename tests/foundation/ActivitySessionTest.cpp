@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 #include "common/ByteBuilder.h"
 #include "common/StateGuards.h"
 #include "document/FileVersions.h"

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "LengthTestSupport.h"
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 #include "error/MessageRecord.h"
 #include "error/MessagingSystem.h"
 #include "foundation/AngleText.h"

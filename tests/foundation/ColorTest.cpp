@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 #include <wx/colour.h>
 
-#include "app/LegacyPalette.h"
-#include "app/PrefMgr.h"
+#include "shell/LegacyPalette.h"
+#include "shell/PrefMgr.h"
 #include "dimensions/arrowStyles.h"
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"

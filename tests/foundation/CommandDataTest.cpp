@@ -7,9 +7,9 @@
 
 #include <wx/menu.h>
 
-#include "app/CommandLabel.h"
-#include "app/PrefMgr.h"
-#include "app/ToolbarMgr.h"
+#include "shell/CommandLabel.h"
+#include "shell/PrefMgr.h"
+#include "shell/ToolbarMgr.h"
 #include "app/frameWindow.h"
 #include "common/TestSupport.h"
 #include "error/MessagingSystem.h"

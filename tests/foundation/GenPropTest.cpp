@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "common/GroupOwner.h"
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/SparsePtrArray.h"

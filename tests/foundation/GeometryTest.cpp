@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
 #include "foundation/GeometryMath.h"

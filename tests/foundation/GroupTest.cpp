@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "common/ByteBuilder.h"
 #include "cad/Line.h"
 #include "document/Document.h"

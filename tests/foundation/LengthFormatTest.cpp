@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "LengthTestSupport.h"
-#include "app/NumberSymbols.h"
+#include "shell/NumberSymbols.h"
 #include "document/baseIOStream.h"
 #include "foundation/LengthFormatting.h"
 #include "foundation/LengthParsing.h"

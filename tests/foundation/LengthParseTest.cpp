@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "LengthTestSupport.h"
-#include "app/NumberSymbols.h"
+#include "shell/NumberSymbols.h"
 #include "foundation/LengthFormatting.h"
 #include "foundation/LengthParsing.h"
 #include "foundation/Units.h"

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppPaths.h"
-#include "app/NumberSymbols.h"
+#include "shell/AppPaths.h"
+#include "shell/NumberSymbols.h"
 #include "common/StateGuards.h"
 #include "foundation/OsVersion.h"
 #include "foundation/Units.h"

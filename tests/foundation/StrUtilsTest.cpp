@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "app/NumberSymbols.h"
-#include "app/PrefMgr.h"
+#include "shell/NumberSymbols.h"
+#include "shell/PrefMgr.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "error/MessagingSystem.h"

@@ -10,7 +10,7 @@
 #include <wx/frame.h>
 #include <wx/statusbr.h>
 
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 #include "app/frameWindow.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"

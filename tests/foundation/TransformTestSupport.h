@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 #include "common/ByteBuilder.h"
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"

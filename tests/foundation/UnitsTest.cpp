@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppPaths.h"
+#include "shell/AppPaths.h"
 #include "common/TestSupport.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 #include "common/StateGuards.h"
 #include "error/MessagingSystem.h"
 #include "foundation/VixUtil.h"

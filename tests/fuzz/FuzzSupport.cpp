@@ -9,7 +9,7 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "app/AppPaths.h"
+#include "shell/AppPaths.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "error/MessageKind.h"

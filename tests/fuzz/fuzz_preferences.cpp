@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 #include "foundation/prefValueTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -13,7 +13,7 @@
 
 #include "common/ByteBuilder.h"
 #include "common/GroupOwner.h"
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 #include "cad/BoxInterface.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
@@ -308,8 +308,8 @@ TEST(CADObject, OldReadersLeaveTheLegacyBitsForTheClasses)
         ProbeCad object;
         object.read(stream);
         EXPECT_EQ(stream.remaining(), 0u) << c.version;
-        EXPECT_EQ(gLegacyCadFlagWord, c.word) << c.version;
-        EXPECT_EQ(gLegacyCadAttributeByte, c.attributes) << c.version;
+        EXPECT_EQ(stream.legacyWords().cadFlagWord, c.word) << c.version;
+        EXPECT_EQ(stream.legacyWords().cadAttributeByte, c.attributes) << c.version;
     }
 }
 

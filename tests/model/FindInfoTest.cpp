@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "cad/Line.h"
 #include "error/VixException.h"
 #include "foundation/BoundingBox.h"

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 #include "common/StateGuards.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "common/GroupOwner.h"
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 #include "common/StateGuards.h"
 #include "document/Document.h"
 #include "error/MessagingSystem.h"

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/PrefMgr.h"
-#include "app/TovelView.h"
+#include "shell/PrefMgr.h"
+#include "shell/TovelView.h"
 #include "common/StateGuards.h"
 #include "document/Document.h"
 #include "common/PlainDrawingContext.h"

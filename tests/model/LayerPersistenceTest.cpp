@@ -14,8 +14,8 @@
 
 #include "common/ByteBuilder.h"
 #include "common/GroupOwner.h"
-#include "app/LegacyPalette.h"
-#include "app/PrefMgr.h"
+#include "shell/LegacyPalette.h"
+#include "shell/PrefMgr.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"

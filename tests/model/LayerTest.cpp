@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/StringTable.h"
+#include "shell/StringTable.h"
 #include "error/MessagingSystem.h"
 #include "model/layerSet.h"
 

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/LegacyPalette.h"
+#include "shell/LegacyPalette.h"
 #include "common/ReportWatch.h"
 #include "document/baseIOStream.h"
 #include "model/LegacyLayerUpgrade.h"

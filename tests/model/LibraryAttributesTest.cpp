@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/StringTable.h"
+#include "shell/StringTable.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "model/privilegedObject.h"

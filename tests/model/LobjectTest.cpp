@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 #include "cabinets/ArchitecturalBlockComponent.h"
 #include "cad/Line.h"
 #include "cad/arcc_v11.h"

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "cad/cadDetail.h"
 #include "foundation/transform3.h"
 #include "common/ReportWatch.h"

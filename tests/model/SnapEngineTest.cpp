@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/CursorPositionDisplay.h"
+#include "shell/CursorPositionDisplay.h"
 #include "document/plan.h"
 #include "edit/EditBehavior.h"
 #include "edit/EditInfo.h"

@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/PickSettings.h"
-#include "app/PrefMgr.h"
-#include "app/TovelView.h"
+#include "shell/PickSettings.h"
+#include "shell/PrefMgr.h"
+#include "shell/TovelView.h"
 #include "app/basePlanWindow.h"
 #include "common/StateGuards.h"
 #include "document/Document.h"

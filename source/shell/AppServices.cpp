@@ -1,9 +1,9 @@
-#include "app/AppServices.h"
+#include "shell/AppServices.h"
 
 #include <algorithm>
 
-#include "app/ProgramVersion.h"
-#include "app/StringTable.h"
+#include "shell/ProgramVersion.h"
+#include "shell/StringTable.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 

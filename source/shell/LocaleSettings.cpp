@@ -1,4 +1,4 @@
-#include "app/LocaleSettings.h"
+#include "shell/LocaleSettings.h"
 
 #include "error/MessagingSystem.h"
 #include "host/UserLocale.h"

@@ -1,4 +1,4 @@
-#include "app/ServerSettings.h"
+#include "shell/ServerSettings.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "app/StringTable.h"
+#include "shell/StringTable.h"
 
 #include <map>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "app/LegacyPalette.h"
+#include "shell/LegacyPalette.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,14 +6,13 @@
 #include <optional>
 #include <type_traits>
 
-#include "app/AppPaths.h"
-#include "app/LocaleSettings.h"
-#include "app/PickSettings.h"
-#include "app/StringTable.h"
-#include "app/flLayoutInfo.h"
-#include "app/MenuMgr.h"
-#include "app/frameWindow.h"
-#include "app/regKeyStream.h"
+#include "shell/AppPaths.h"
+#include "shell/LocaleSettings.h"
+#include "shell/PickSettings.h"
+#include "shell/StringTable.h"
+#include "shell/flLayoutInfo.h"
+#include "shell/WindowShell.h"
+#include "shell/regKeyStream.h"
 #include "edit/DxfExportOptions.h"
 #include "error/MessagingSystem.h"
 #include "foundation/FileUtils.h"
@@ -685,10 +684,11 @@ void PrefMgr::saveOne(int number)
         if (number == kPrefWindowPlacement) {
             WindowPlacementRecord record = WindowPlacementRecord::fromBytes(mRecords[slot]);
             record.savedTime = std::max<int64_t>(record.savedTime, static_cast<int64_t>(std::time(nullptr)));
-            if (gFrameWindow == nullptr) {
+            const FrameShowState shown = frameShowState();
+            if (shown == FrameShowState::none) {
                 record.value(5) = 0;
-            } else if (!gFrameWindow->IsIconized()) {
-                record.value(5) = gFrameWindow->IsMaximized() ? 1 : 0;
+            } else if (shown != FrameShowState::iconized) {
+                record.value(5) = shown == FrameShowState::maximized ? 1 : 0;
                 record.value(6) = 1;
             }
             mRecords[slot] = record.toBytes();
@@ -719,9 +719,7 @@ void PrefMgr::loadAll()
 
 void PrefMgr::saveAll()
 {
-    if (gMenuMgr != nullptr) {
-        gMenuMgr->storeRecentFiles();
-    }
+    storeMenuRecentFiles();
     if (!openPreferencesKey(true)) {
         reportInternalError("PrefMgr", __LINE__, kTraceNoKey);
     }

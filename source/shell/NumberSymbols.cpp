@@ -1,4 +1,4 @@
-#include "app/NumberSymbols.h"
+#include "shell/NumberSymbols.h"
 
 #include <cerrno>
 #include <cstring>

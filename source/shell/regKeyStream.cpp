@@ -1,4 +1,4 @@
-#include "app/regKeyStream.h"
+#include "shell/regKeyStream.h"
 
 #include "error/MessagingSystem.h"
 #include "host/SettingsStore.h"

@@ -1,6 +1,6 @@
-#include "app/CommandLabel.h"
+#include "shell/CommandLabel.h"
 
-#include "app/StringTable.h"
+#include "shell/StringTable.h"
 
 std::string cleanCommandLabel(const std::string& label, bool cutAtTab)
 {

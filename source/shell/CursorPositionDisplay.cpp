@@ -1,4 +1,4 @@
-#include "app/CursorPositionDisplay.h"
+#include "shell/CursorPositionDisplay.h"
 
 void CursorPositionDisplay::update(const Location3& point)
 {

@@ -1,6 +1,6 @@
-#include "app/MissingFiles.h"
+#include "shell/MissingFiles.h"
 
-#include "app/StringTable.h"
+#include "shell/StringTable.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 

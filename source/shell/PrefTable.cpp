@@ -3,7 +3,7 @@
 // texts or objects are built by PrefMgr::applyDefault.
 #include <stdexcept>
 
-#include "app/PrefMgr.h"
+#include "shell/PrefMgr.h"
 
 namespace {
 

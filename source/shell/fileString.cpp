@@ -1,4 +1,4 @@
-#include "app/fileString.h"
+#include "shell/fileString.h"
 
 #include <algorithm>
 #include <cctype>

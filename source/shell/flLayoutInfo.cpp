@@ -1,4 +1,4 @@
-#include "app/flLayoutInfo.h"
+#include "shell/flLayoutInfo.h"
 
 #include "document/baseIOStream.h"
 

@@ -1,4 +1,4 @@
-#include "app/ToolbarMgr.h"
+#include "shell/ToolbarMgr.h"
 
 #include <iterator>
 

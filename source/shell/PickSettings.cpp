@@ -1,4 +1,4 @@
-#include "app/PickSettings.h"
+#include "shell/PickSettings.h"
 
 PickSettings& getPickSettings()
 {

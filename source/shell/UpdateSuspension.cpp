@@ -1,4 +1,4 @@
-#include "app/UpdateSuspension.h"
+#include "shell/UpdateSuspension.h"
 
 namespace {
 int gUpdateSuspensionCount = 0;

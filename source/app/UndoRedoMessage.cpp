@@ -1,13 +1,13 @@
-#include "document/UndoRedoMessage.h"
+#include "app/UndoRedoMessage.h"
 
-#include "app/TovelView.h"
+#include "shell/TovelView.h"
 #include "app/frameWindow.h"
 #include "app/mdiWindow.h"
 
 wxDEFINE_EVENT(EVT_UNDO_REDO_MESSAGE, wxCommandEvent);
 
 // The default poster of the undo message.
-void postUndoRedoEventToFrame()
+void postUndoRedoEventToMainFrame()
 {
     if (gFrameWindow == nullptr) {
         return;
@@ -18,7 +18,7 @@ void postUndoRedoEventToFrame()
 
 // The default update of Undo and Redo after a document's undo steps changed:
 // the front window's menus follow when it shows the document.
-void refreshUndoMenusOfFrame(Document& document)
+void refreshUndoMenusOfFrameWindow(Document& document)
 {
     if (gFrameWindow == nullptr) {
         return;

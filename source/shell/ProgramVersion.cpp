@@ -1,4 +1,4 @@
-#include "app/ProgramVersion.h"
+#include "shell/ProgramVersion.h"
 
 std::string getProgramVersionText()
 {

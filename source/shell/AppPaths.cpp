@@ -1,4 +1,4 @@
-#include "app/AppPaths.h"
+#include "shell/AppPaths.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -10,9 +10,9 @@
 
 #include <wx/stdpaths.h>
 
-#include "app/AppServices.h"
-#include "app/PrefMgr.h"
-#include "app/StringTable.h"
+#include "shell/AppServices.h"
+#include "shell/PrefMgr.h"
+#include "shell/StringTable.h"
 #include "dialogs/MessageBoxes.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"

@@ -1,0 +1,61 @@
+// Installs what the window-free layers ask of the windows (shell/WindowShell.h)
+// as the program's library loads, before any of them can ask.
+#include <string>
+
+#include "app/MenuMgr.h"
+#include "app/StatusText.h"
+#include "app/UndoRedoMessage.h"
+#include "app/basePlanWindow.h"
+#include "app/frameWindow.h"
+#include "shell/WindowShell.h"
+
+namespace {
+
+WindowShellHooks makeHooks()
+{
+    WindowShellHooks hooks;
+    hooks.mainWindow = []() -> wxWindow* {
+        if (gFrameWindow != nullptr && !gFrameWindow->IsBeingDeleted()) {
+            return gFrameWindow;
+        }
+        return nullptr;
+    };
+    hooks.frameMenuBar = []() -> wxMenuBar* { return gFrameWindow != nullptr ? gFrameWindow->GetMenuBar() : nullptr; };
+    hooks.frameShowState = []() {
+        if (gFrameWindow == nullptr) {
+            return FrameShowState::none;
+        }
+        if (gFrameWindow->IsIconized()) {
+            return FrameShowState::iconized;
+        }
+        return gFrameWindow->IsMaximized() ? FrameShowState::maximized : FrameShowState::normal;
+    };
+    hooks.storeRecentFiles = []() {
+        if (gMenuMgr != nullptr) {
+            gMenuMgr->storeRecentFiles();
+        }
+    };
+    hooks.setMainStatusText = [](const std::string& text) { setMainStatusText(text); };
+    hooks.postUndoRedoToFrame = postUndoRedoEventToMainFrame;
+    hooks.refreshUndoMenus = refreshUndoMenusOfFrameWindow;
+
+    hooks.hitTest = [](basePlanWindow& window, FindInfo& info) { window.hitTest(info); };
+    hooks.refreshWindow = [](basePlanWindow& window) { window.refreshWindow(); };
+    hooks.getEditInfo = [](basePlanWindow& window) { return window.getEditInfo(); };
+    hooks.endCurrentMode = [](basePlanWindow& window) { window.endCurrentMode(); };
+    hooks.isPlanWindow = [](const basePlanWindow& window) { return window.isPlanWindow(); };
+    hooks.requestClose = [](basePlanWindow& window) { return window.requestClose(); };
+    hooks.closeNow = [](basePlanWindow& window) { window.closeNow(); };
+    hooks.dropSpacePartitionCache = [](basePlanWindow& window) { window.dropSpacePartitionCache(); };
+    hooks.getMaterialsListName = [](const basePlanWindow& window, std::string& name) {
+        return window.getMaterialsListName(name);
+    };
+    hooks.detachMaterialsList = [](basePlanWindow& window) { window.detachMaterialsList(); };
+    hooks.showViewFacts = [](basePlanWindow& window) { window.showViewFacts(); };
+    hooks.resetEdit = [](basePlanWindow& window) { window.resetEdit(); };
+    return hooks;
+}
+
+const bool gInstalled = (setWindowShellHooks(makeHooks()), true);
+
+} // namespace

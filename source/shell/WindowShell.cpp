@@ -1,0 +1,140 @@
+#include "shell/WindowShell.h"
+
+#include <utility>
+
+namespace {
+
+// Constant-initialised, so the shell's installer may run before or after
+// any other static initialiser of the library.
+constinit WindowShellHooks gHooks{};
+
+} // namespace
+
+WindowShellHooks setWindowShellHooks(const WindowShellHooks& hooks)
+{
+    return std::exchange(gHooks, hooks);
+}
+
+const WindowShellHooks& getWindowShellHooks()
+{
+    return gHooks;
+}
+
+wxWindow* frameMainWindow()
+{
+    return gHooks.mainWindow != nullptr ? gHooks.mainWindow() : nullptr;
+}
+
+wxMenuBar* frameMenuBarOrNull()
+{
+    return gHooks.frameMenuBar != nullptr ? gHooks.frameMenuBar() : nullptr;
+}
+
+FrameShowState frameShowState()
+{
+    return gHooks.frameShowState != nullptr ? gHooks.frameShowState() : FrameShowState::none;
+}
+
+void storeMenuRecentFiles()
+{
+    if (gHooks.storeRecentFiles != nullptr) {
+        gHooks.storeRecentFiles();
+    }
+}
+
+void showMainStatusText(const std::string& text)
+{
+    if (gHooks.setMainStatusText != nullptr) {
+        gHooks.setMainStatusText(text);
+    }
+}
+
+void postUndoRedoEventToFrame()
+{
+    if (gHooks.postUndoRedoToFrame != nullptr) {
+        gHooks.postUndoRedoToFrame();
+    }
+}
+
+void refreshUndoMenusOfFrame(Document& document)
+{
+    if (gHooks.refreshUndoMenus != nullptr) {
+        gHooks.refreshUndoMenus(document);
+    }
+}
+
+void windowHitTest(basePlanWindow& window, FindInfo& info)
+{
+    if (gHooks.hitTest != nullptr) {
+        gHooks.hitTest(window, info);
+    }
+}
+
+void windowRefresh(basePlanWindow& window)
+{
+    if (gHooks.refreshWindow != nullptr) {
+        gHooks.refreshWindow(window);
+    }
+}
+
+EditInfo* windowEditInfo(basePlanWindow& window)
+{
+    return gHooks.getEditInfo != nullptr ? gHooks.getEditInfo(window) : nullptr;
+}
+
+void windowEndCurrentMode(basePlanWindow& window)
+{
+    if (gHooks.endCurrentMode != nullptr) {
+        gHooks.endCurrentMode(window);
+    }
+}
+
+bool windowIsPlanWindow(const basePlanWindow& window)
+{
+    return gHooks.isPlanWindow != nullptr && gHooks.isPlanWindow(window);
+}
+
+bool windowRequestClose(basePlanWindow& window)
+{
+    return gHooks.requestClose == nullptr || gHooks.requestClose(window);
+}
+
+void windowCloseNow(basePlanWindow& window)
+{
+    if (gHooks.closeNow != nullptr) {
+        gHooks.closeNow(window);
+    }
+}
+
+void windowDropSpacePartitionCache(basePlanWindow& window)
+{
+    if (gHooks.dropSpacePartitionCache != nullptr) {
+        gHooks.dropSpacePartitionCache(window);
+    }
+}
+
+bool windowMaterialsListName(const basePlanWindow& window, std::string& name)
+{
+    return gHooks.getMaterialsListName != nullptr && gHooks.getMaterialsListName(window, name);
+}
+
+void windowDetachMaterialsList(basePlanWindow& window)
+{
+    if (gHooks.detachMaterialsList != nullptr) {
+        gHooks.detachMaterialsList(window);
+    }
+}
+
+void windowShowViewFacts(basePlanWindow& window)
+{
+    if (gHooks.showViewFacts != nullptr) {
+        gHooks.showViewFacts(window);
+    }
+}
+
+void windowResetEdit(basePlanWindow& window)
+{
+    if (gHooks.resetEdit != nullptr) {
+        gHooks.resetEdit(window);
+    }
+}

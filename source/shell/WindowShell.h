@@ -1,0 +1,76 @@
+#pragma once
+// What the window-free layers (error, foundation, model, cad, document and
+// the services of this folder) ask of the program's windows. They never
+// include the window shell; the shell installs these hooks when the program's
+// library loads. Without them (a build without the window shell) each asks
+// nothing and answers the neutral value.
+#include <string>
+
+class Document;
+class EditInfo;
+class FindInfo;
+class basePlanWindow;
+class wxMenuBar;
+class wxWindow;
+
+// How the main frame shows, for the window placement the preferences keep.
+enum class FrameShowState { none, iconized, normal, maximized };
+
+struct WindowShellHooks {
+    // --- The main frame ---------------------------------------------------------------
+    // The main frame as the parent of dialogs and file choosers; null while
+    // there is none or it is being deleted.
+    wxWindow* (*mainWindow)() = nullptr;
+    // The main frame's menu bar, or null.
+    wxMenuBar* (*frameMenuBar)() = nullptr;
+    FrameShowState (*frameShowState)() = nullptr;
+    // The menus' recent files go into the preferences.
+    void (*storeRecentFiles)() = nullptr;
+    // Writes the text into the main field of the frame's status bar.
+    void (*setMainStatusText)(const std::string& text) = nullptr;
+    // Posts the undo message to the main frame.
+    void (*postUndoRedoToFrame)() = nullptr;
+    // The front window's menus follow the document's undo steps.
+    void (*refreshUndoMenus)(Document& document) = nullptr;
+
+    // --- The window of a view ----------------------------------------------------------
+    void (*hitTest)(basePlanWindow& window, FindInfo& info) = nullptr;
+    void (*refreshWindow)(basePlanWindow& window) = nullptr;
+    EditInfo* (*getEditInfo)(basePlanWindow& window) = nullptr;
+    void (*endCurrentMode)(basePlanWindow& window) = nullptr;
+    bool (*isPlanWindow)(const basePlanWindow& window) = nullptr;
+    bool (*requestClose)(basePlanWindow& window) = nullptr;
+    void (*closeNow)(basePlanWindow& window) = nullptr;
+    void (*dropSpacePartitionCache)(basePlanWindow& window) = nullptr;
+    bool (*getMaterialsListName)(const basePlanWindow& window, std::string& name) = nullptr;
+    void (*detachMaterialsList)(basePlanWindow& window) = nullptr;
+    void (*showViewFacts)(basePlanWindow& window) = nullptr;
+    void (*resetEdit)(basePlanWindow& window) = nullptr;
+};
+
+// Installs the hooks; answers the ones they replaced.
+WindowShellHooks setWindowShellHooks(const WindowShellHooks& hooks);
+const WindowShellHooks& getWindowShellHooks();
+
+// The calls of the lower layers, each through its hook.
+wxWindow* frameMainWindow();
+wxMenuBar* frameMenuBarOrNull();
+FrameShowState frameShowState();
+void storeMenuRecentFiles();
+void showMainStatusText(const std::string& text);
+void postUndoRedoEventToFrame();
+void refreshUndoMenusOfFrame(Document& document);
+
+void windowHitTest(basePlanWindow& window, FindInfo& info);
+void windowRefresh(basePlanWindow& window);
+EditInfo* windowEditInfo(basePlanWindow& window);
+void windowEndCurrentMode(basePlanWindow& window);
+bool windowIsPlanWindow(const basePlanWindow& window);
+// True when the window closed (also when nothing can ask it).
+bool windowRequestClose(basePlanWindow& window);
+void windowCloseNow(basePlanWindow& window);
+void windowDropSpacePartitionCache(basePlanWindow& window);
+bool windowMaterialsListName(const basePlanWindow& window, std::string& name);
+void windowDetachMaterialsList(basePlanWindow& window);
+void windowShowViewFacts(basePlanWindow& window);
+void windowResetEdit(basePlanWindow& window);

@@ -1,0 +1,127 @@
+// The check that keeps the layers below the window shell from including it:
+// the program's own source passes, and small trees with one include each are
+// refused or let through, the refusal naming the file and line.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "common/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kTop = fs::path(OLVARO_TEST_SOURCE_DIR).parent_path();
+
+struct CheckRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+CheckRun runCheck(const fs::path& sourceFolder)
+{
+    const std::string command = "'" + (kTop / "scripts" / "check-layers").string() + "' '" + sourceFolder.string() +
+                                "' 2>&1";
+    CheckRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    char buffer[512];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        run.output.append(buffer, got);
+    }
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// A source tree of its own for one case, removed when the case ends.
+class SourceTree {
+public:
+    explicit SourceTree(const std::string& name) : mRoot(testing_support::makeTempFolder(name) / "source") {}
+    ~SourceTree()
+    {
+        std::error_code ec;
+        fs::remove_all(mRoot.parent_path(), ec);
+    }
+    SourceTree(const SourceTree&) = delete;
+    SourceTree& operator=(const SourceTree&) = delete;
+
+    void add(const std::string& relative, const std::string& text)
+    {
+        fs::create_directories((mRoot / relative).parent_path());
+        testing_support::writeFile(mRoot / relative, text);
+    }
+    const fs::path& root() const { return mRoot; }
+
+private:
+    fs::path mRoot;
+};
+
+} // namespace
+
+TEST(LayerCheck, TheProgramsSourcePasses)
+{
+    const CheckRun run = runCheck(kTop / "source");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output, "");
+}
+
+TEST(LayerCheck, IncludesOfTheWindowShellAndTheToolkitFromBelowAreRefused)
+{
+    struct Case {
+        const char* file;
+        const char* text;
+        // Empty when the include is allowed; else the place the refusal names.
+        const char* refusedAt;
+    };
+    const Case cases[] = {
+        {"model/Seen.cpp", "#include <string>\n\n#include \"app/frameWindow.h\"\n", "source/model/Seen.cpp:3:"},
+        {"error/Spaced.cpp", "  #  include <app/basePlanWindow.h>\n", "source/error/Spaced.cpp:1:"},
+        {"document/Doc.h", "#pragma once\n#include \"app/mdiWindow.h\"\n", "source/document/Doc.h:2:"},
+        {"shell/Service.cpp", "#include \"app/MenuMgr.h\"\n", "source/shell/Service.cpp:1:"},
+        {"cad/Shape.cpp", "#include \"app/StatusText.h\"\n", "source/cad/Shape.cpp:1:"},
+        {"foundation/Model.h", "#pragma once\n#include <wx/string.h>\n", "source/foundation/Model.h:2:"},
+        {"foundation/Uses.h", "#pragma once\n#include \"foundation/ColourWx.h\"\n", "source/foundation/Uses.h:2:"},
+        // Allowed: comments, the shell itself, folders above it, toolkit use in
+        // source files, and a header that only bridges to the toolkit.
+        {"model/Comment.cpp", "// #include \"app/frameWindow.h\" is what this file must not do\n", ""},
+        {"app/Frame.cpp", "#include \"app/frameWindow.h\"\n", ""},
+        {"edit/Tool.cpp", "#include \"app/basePlanWindow.h\"\n", ""},
+        {"foundation/Draw.cpp", "#include <wx/menu.h>\n", ""},
+        {"foundation/ColourWx.h", "#pragma once\n#include <wx/colour.h>\n", ""},
+        {"model/Lower.cpp", "#include \"shell/PrefMgr.h\"\n#include \"appendix/Text.h\"\n", ""},
+    };
+    for (const Case& c : cases) {
+        SourceTree tree("layer-check");
+        tree.add(c.file, c.text);
+        if (std::string(c.file) == "foundation/Uses.h") {
+            tree.add("foundation/ColourWx.h", "#pragma once\n#include <wx/colour.h>\n");
+        }
+        const CheckRun run = runCheck(tree.root());
+        if (*c.refusedAt == '\0') {
+            EXPECT_EQ(run.exitCode, 0) << c.file << ": " << run.output;
+        } else {
+            EXPECT_EQ(run.exitCode, 1) << c.file << ": " << run.output;
+            EXPECT_NE(run.output.find(c.refusedAt), std::string::npos) << c.file << ": " << run.output;
+        }
+    }
+}
+
+TEST(LayerCheck, EveryRefusedIncludeIsNamed)
+{
+    SourceTree tree("layer-check-all");
+    tree.add("model/A.cpp", "#include \"app/TovelView.h\"\n#include \"app/PrefMgr.h\"\n");
+    tree.add("document/B.cpp", "#include \"shell/PrefMgr.h\"\n#include \"app/frameWindow.h\"\n");
+    const CheckRun run = runCheck(tree.root());
+    EXPECT_EQ(run.exitCode, 1);
+    for (const char* place : {"source/model/A.cpp:1:", "source/model/A.cpp:2:", "source/document/B.cpp:2:"}) {
+        EXPECT_NE(run.output.find(place), std::string::npos) << place << "\n" << run.output;
+    }
+    EXPECT_EQ(run.output.find("source/document/B.cpp:1:"), std::string::npos) << run.output;
+}
