@@ -17,6 +17,7 @@
 #include "app/frameWindow.h"
 #include "app/mdiWindow.h"
 #include "cad/Line.h"
+#include "common/PlanLines.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
@@ -34,6 +35,7 @@
 #include "host/KeyState.h"
 
 using testing_support::pumpEventsUntil;
+using testing_support::linesOf;
 
 namespace {
 
@@ -79,17 +81,6 @@ void click(mdiWindow& window, int x, int y)
     press(window, x, y);
     release(window, x, y);
     pumpEventsUntil([] { return false; }, 100);
-}
-
-std::vector<Line*> linesOf(plan& floor)
-{
-    std::vector<Line*> lines;
-    for (lobject* object : floor.getAnnotationList()) {
-        if (auto* line = dynamic_cast<Line*>(object)) {
-            lines.push_back(line);
-        }
-    }
-    return lines;
 }
 
 // The undo steps the document has taken, once the snapshots waiting for idle

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/Line.h"
+#include "common/PlanLines.h"
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
@@ -17,6 +18,7 @@
 #include "model/ArrowRecord.h"
 
 using testing_support::ReportWatch;
+using testing_support::linesOf;
 
 namespace {
 
@@ -30,17 +32,6 @@ struct ArrowLineCase {
     int32_t layer;
     int16_t weight;
 };
-
-std::vector<Line*> linesOf(plan& floor)
-{
-    std::vector<Line*> lines;
-    for (lobject* object : floor.getAnnotationList()) {
-        if (auto* line = dynamic_cast<Line*>(object)) {
-            lines.push_back(line);
-        }
-    }
-    return lines;
-}
 
 } // namespace
 
