@@ -324,12 +324,6 @@ bool basePlanWindow::onButtonUp(const mouseEvent& event)
         mEditInfo == nullptr) {
         return false;
     }
-    // The toolkit may merge the last moves of a drag, so that the release
-    // comes at a point no move reached: the gesture follows the pointer there
-    // first, and ends where the button was let go.
-    if (mEditInfo->getMoveEdit() != nullptr) {
-        mEditInfo->mouseMove(event);
-    }
     const bool result = mdiWindow::onButtonUp(event);
     if (mEditInfo->getMoveEdit() == nullptr && mEditInfo->getEdit() == nullptr) {
         mEditInfo->restoreMode(*this, false);
