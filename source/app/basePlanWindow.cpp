@@ -249,18 +249,11 @@ bool basePlanWindow::newEditAtPoint(const mouseEvent& event, int32_t mode)
         mEditInfo->clearEdit();
         edit::destroy(current);
     }
+    // The selection edit takes the previous edit over: an extended selection
+    // starts from what it held.
     edit* previous = mEditInfo->getEdit();
     mEditInfo->clearEdit();
-    edit* made = newEditForMode(*getViewPtr(), mode, mEditInfo->getMode());
-    if (made != nullptr && previous != nullptr) {
-        // The new selection starts with what the previous one held.
-        for (const auto& entry : previous->getEntries()) {
-            made->appendEntry(std::make_unique<editEntry>(*entry));
-        }
-        made->setObject(previous->getObject());
-    }
-    edit::destroy(previous);
-    mEditInfo->setEdit(made);
+    mEditInfo->setEdit(newEdit(*getViewPtr(), previous, mode, false));
     if (mEditInfo->getEdit() != nullptr) {
         return startSelectionAtPoint(event);
     }
@@ -341,10 +334,13 @@ bool basePlanWindow::onButtonUp(const mouseEvent& event)
 
 bool basePlanWindow::endMoveEditAt(const mouseEvent& event)
 {
+    // Done with the release when the edit state completed it (the gesture goes
+    // on, or its edit became the window's edit again) or the behaviour took
+    // the release for itself.
     bool handled = false;
-    const bool goesOn = mEditInfo->endMoveEdit(event, *this, handled);
+    const bool completed = mEditInfo->endMoveEdit(event, *this, handled);
     refreshWindow();
-    return !goesOn || handled;
+    return completed || handled;
 }
 
 bool basePlanWindow::onLeftButtonUp(const mouseEvent& event)
@@ -378,8 +374,7 @@ bool basePlanWindow::clickSelect(const mouseEvent& event, int32_t mode)
         return false;
     }
     if (mEditInfo->getEdit() == nullptr) {
-        edit* made = newEditForMode(*getViewPtr(), mode, mEditInfo->getMode());
-        mEditInfo->setEdit(made);
+        mEditInfo->setEdit(newEdit(*getViewPtr(), nullptr, mode, isPointPlacementCommand(mode)));
     }
     if (mEditInfo->getEdit() != nullptr) {
         startSelectionAtPoint(event);

@@ -315,7 +315,10 @@ TEST_F(PlanWindowFixture, AReleaseWithinTheClickToleranceSelects)
     auto document = makeDocument();
     auto* window = new ClickWindow(document->getFloorPlan(1), document);
     ASSERT_TRUE(window->create(kPlanWindowKind, ""));
-    window->getEditInfo()->setMode(359);
+    // A press that starts no gesture (no edit waits in the mode; in Select
+    // Objects the press starts the selection gesture, which the release
+    // ends) leaves the release to decide.
+    window->getEditInfo()->setMode(20092);
     const struct {
         int dx;
         int dy;
@@ -327,6 +330,27 @@ TEST_F(PlanWindowFixture, AReleaseWithinTheClickToleranceSelects)
         release(*window, 200 + c.dx, 150 + c.dy);
         EXPECT_EQ(window->mClicks.size(), c.selects ? 1u : 0u) << c.dx << ", " << c.dy;
     }
+}
+
+// In Select Objects the press starts the selection gesture; its release makes
+// the clicked line the window's edit, and the window's own click selection
+// does not run a second time.
+TEST_F(PlanWindowFixture, AClickInSelectObjectsSelectsThroughTheSelectionGestureOnce)
+{
+    auto document = makeDocument();
+    auto* window = new ClickWindow(document->getFloorPlan(1), document);
+    ASSERT_TRUE(window->create(kPlanWindowKind, ""));
+    pumpEventsUntil([] { return false; }, 100);
+    const devTrans& transform = window->getViewPtr()->getTransform();
+    auto* line = new Line(pvector(transform.deviceToPlan(Location2(100, 150)), transform.deviceToPlan(Location2(300, 150))));
+    document->getFloorPlan(1)->addObject(line);
+    EditInfo& info = *window->getEditInfo();
+    info.setMode(359);
+    press(*window, 200, 150);
+    release(*window, 200, 150);
+    EXPECT_TRUE(window->mClicks.empty());
+    ASSERT_NE(info.getEdit(), nullptr);
+    EXPECT_EQ(info.getEdit()->getSelection(), std::vector<lobject*>{line});
 }
 
 TEST_F(PlanWindowFixture, QueuedCommandsLeaveWithTheMovesAndKeepThemFromTheEdit)
