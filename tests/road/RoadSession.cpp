@@ -510,6 +510,51 @@ std::optional<Screenshot> RoadSession::screenshot()
     return parseWindowDump(dump.output);
 }
 
+std::optional<Screenshot> RoadSession::screenshotWithMenus()
+{
+    std::optional<Screenshot> screen = screenshot();
+    if (!screen) {
+        return screen;
+    }
+    const CommandResult tree = run({"xwininfo", "-root", "-children", "-display", mDisplay});
+    // "     0x400111 "olvaro": ("olvaro" "Olvaro 9.0")  209x306+39+44  +39+44", top-most first.
+    const std::regex child(R"(^\s+(0x[0-9a-fA-F]+) .*\s(\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+?(-?\d+)\+?(-?\d+)\s*$)");
+    struct Popup {
+        std::string id;
+        int x;
+        int y;
+    };
+    std::vector<Popup> popups;
+    std::istringstream lines(tree.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::smatch match;
+        if (!std::regex_match(line, match, child) || std::stoi(match[2]) <= 1 || std::stoi(match[3]) <= 1) {
+            continue;
+        }
+        const CommandResult info = run({"xwininfo", "-id", match[1], "-display", mDisplay});
+        if (info.output.find("IsViewable") != std::string::npos &&
+            info.output.find("Override Redirect State: yes") != std::string::npos) {
+            popups.push_back({match[1], std::stoi(match[4]), std::stoi(match[5])});
+        }
+    }
+    for (auto popup = popups.rbegin(); popup != popups.rend(); ++popup) {
+        const CommandResult dump = run({"xwd", "-id", popup->id, "-silent", "-display", mDisplay});
+        const std::optional<Screenshot> part = dump.status == 0 ? parseWindowDump(dump.output) : std::nullopt;
+        if (!part) {
+            continue;
+        }
+        for (int y = 0; y < part->height; ++y) {
+            for (int x = 0; x < part->width; ++x) {
+                if (screen->contains(popup->x + x, popup->y + y)) {
+                    screen->pixels[static_cast<size_t>(popup->y + y) * screen->width + popup->x + x] = part->at(x, y);
+                }
+            }
+        }
+    }
+    return screen;
+}
+
 void RoadSession::settle(std::chrono::milliseconds atMost)
 {
     const auto end = Clock::now() + atMost;
