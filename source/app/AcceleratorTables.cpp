@@ -1,12 +1,12 @@
 #include "app/AcceleratorTables.h"
 
 #include <cctype>
-#include <sstream>
 
 #include <wx/accel.h>
 #include <wx/defs.h>
 
 #include "app/StringTable.h"
+#include "app/UserHotkeysIO.h"
 #include "error/MessagingSystem.h"
 
 namespace {
@@ -92,14 +92,18 @@ std::string makeHotKeyText(int keyCode, int flags)
     return text;
 }
 
-std::vector<std::string> getAcceleratorTableNames(int32_t /*command*/)
+std::vector<std::string> getAcceleratorTableNames(int32_t command)
 {
-    std::vector<std::string> names;
-    std::istringstream list("Plan,Layout,Elevation,3D Views,Materials List,CAD Detail,Raytrace,Startup");
-    for (std::string name; std::getline(list, name, ',');) {
-        names.push_back(name);
+    return UserHotkeysIO::contextsOfCommand(command);
+}
+
+AcceleratorEntry makeAcceleratorEntry(int flags, int keyCode, int32_t command)
+{
+    int stored = keyCode;
+    if (flags == 0 && keyCode <= 126 && keyCode >= 0 && std::isalpha(static_cast<unsigned char>(keyCode))) {
+        stored = std::toupper(static_cast<unsigned char>(keyCode));
     }
-    return names;
+    return {flags, stored, command};
 }
 
 void AcceleratorTable::buildIndex()
@@ -148,11 +152,7 @@ void AcceleratorTables::addTable(const std::string& name, std::vector<Accelerato
 
 void AcceleratorTables::addEntry(const std::string& tableName, int32_t command, int keyCode, int flags)
 {
-    int stored = keyCode;
-    if (flags == 0 && keyCode <= 126 && keyCode >= 0 && std::isalpha(static_cast<unsigned char>(keyCode))) {
-        stored = std::toupper(static_cast<unsigned char>(keyCode));
-    }
-    aTables[tableName].getEntries().push_back({flags, stored, command});
+    aTables[tableName].getEntries().push_back(makeAcceleratorEntry(flags, keyCode, command));
     mHotKeyTexts[command] = makeHotKeyText(keyCode, flags);
 }
 

@@ -69,6 +69,8 @@ public:
     bool hasTable(const std::string& name) const { return aTables.count(name) != 0; }
 
     std::string getHotKeyText(int32_t command) const;
+    // Command id to its hot-key text, for every command that has a hot key.
+    const std::map<int32_t, std::string>& getHotKeyTexts() const { return mHotKeyTexts; }
     void clearHotKeyTexts() { mHotKeyTexts.clear(); }
     void eraseTable(const std::string& name) { aTables.erase(name); }
 
@@ -83,7 +85,9 @@ constexpr int32_t kEditBehaviorCommand = 20231;
 // The display text of a key: "Ctrl+", "Shift+", "Alt+" and the key's name.
 std::string makeHotKeyText(int keyCode, int flags);
 
+// An entry of a table: a letter without modifiers is stored in upper case.
+AcceleratorEntry makeAcceleratorEntry(int flags, int keyCode, int32_t command);
+
 // The names of the tables a command is available in, in the hot-key
-// component's order. Until that component narrows them, every command is
-// available in every window kind.
+// component's order (the contexts of its availability mask).
 std::vector<std::string> getAcceleratorTableNames(int32_t command);

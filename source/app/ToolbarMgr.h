@@ -28,6 +28,9 @@ public:
     // Appends a button; buttons keep the order in which they were added.
     void addCommandItem(int32_t commandId, int32_t mask);
     const std::vector<ToolbarCommandItem>& getCommandItems() const { return mItems; }
+    // Every command a toolbar can carry, with its availability mask, in
+    // command-id order (the command availability table is built from them).
+    std::vector<ToolbarCommandItem> collectControls() const;
 
     // The floor indicator for the front view: "A" when its plan is the attic
     // floor, else the floor number; empty without a floor.

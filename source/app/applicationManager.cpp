@@ -26,6 +26,7 @@
 #include "app/ProgramVersion.h"
 #include "app/StringTable.h"
 #include "app/ToolbarMgr.h"
+#include "app/UserHotkeysIO.h"
 #include "app/frameWindow.h"
 #include "cad/CachedCadObjects.h"
 #include "dialogs/MessageBoxes.h"
@@ -261,6 +262,7 @@ bool applicationManager::initialize(int /*showMode*/)
     ToolbarMgr::getInstance();
     logLine("Initializing commands\n");
     CommandData::initialize();
+    UserHotkeysIO(false).load(mAcceleratorTables);
     logLine("Building windows\n");
     buildWindows(browserWasOpen);
     logLine("Setting up menus\n");

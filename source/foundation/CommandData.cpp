@@ -84,7 +84,10 @@ void CommandData::initialize()
     if (!table.empty()) {
         return;
     }
-    table = buildTable(ToolbarMgr::getInstance().getCommandItems());
+    const ToolbarMgr& toolbars = ToolbarMgr::getInstance();
+    std::vector<ToolbarCommandItem> items = toolbars.collectControls();
+    items.insert(items.end(), toolbars.getCommandItems().begin(), toolbars.getCommandItems().end());
+    table = buildTable(items);
     CommandNameRegistry& names = CommandNameRegistry::getInstance();
     for (const auto& [id, mask] : table) {
         if (id < kFirstUnnamedCommand || id > kLastUnnamedCommand) {

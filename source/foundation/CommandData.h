@@ -20,8 +20,8 @@ constexpr int kWindowKindLayout = 14;    // layout window
 
 class CommandData {
 public:
-    // Builds the table from the toolbar manager's command items and the fixed
-    // rows, and names its commands in the command name registry, when the
+    // Builds the table from the toolbar manager's registered commands, its
+    // command items and the fixed rows, and names its commands in the command name registry, when the
     // table is empty; does nothing otherwise.
     static void initialize();
 

@@ -147,6 +147,19 @@ std::optional<Screenshot> parseWindowDump(const std::string& bytes, std::string*
     return shot;
 }
 
+int differingPixels(const Screenshot& a, const Screenshot& b, int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            if (a.contains(x, y) && b.contains(x, y) && a.at(x, y) != b.at(x, y)) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
 bool Screenshot::savePng(const std::filesystem::path& path) const
 {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);

@@ -26,6 +26,10 @@ struct Screenshot {
     bool savePng(const std::filesystem::path& path) const;
 };
 
+// The pixels inside the box (edges included) that differ between two
+// screenshots.
+int differingPixels(const Screenshot& a, const Screenshot& b, int left, int top, int right, int bottom);
+
 // Reads an X window dump (ZPixmap, 24 or 32 bits per pixel); nullopt with a
 // message when the bytes are not one.
 std::optional<Screenshot> parseWindowDump(const std::string& bytes, std::string* error = nullptr);

@@ -9,24 +9,7 @@
 
 using namespace std::chrono_literals;
 
-namespace {
-
-// The pixels inside the box that differ from the same pixels of another
-// screenshot.
-int differingPixels(const road::Screenshot& a, const road::Screenshot& b, int left, int top, int right, int bottom)
-{
-    int count = 0;
-    for (int y = top; y <= bottom; ++y) {
-        for (int x = left; x <= right; ++x) {
-            if (a.contains(x, y) && b.contains(x, y) && a.at(x, y) != b.at(x, y)) {
-                ++count;
-            }
-        }
-    }
-    return count;
-}
-
-} // namespace
+using road::differingPixels;
 
 TEST(UndoRoad, ALineDrawnInANewPlanIsGoneAfterEditUndo)
 {
