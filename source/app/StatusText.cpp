@@ -5,6 +5,7 @@
 #include <wx/statusbr.h>
 
 #include "app/StringTable.h"
+#include "app/ToolbarMgr.h"
 #include "app/frameWindow.h"
 
 namespace {
@@ -20,6 +21,15 @@ StatusFieldSink& fieldSink()
     static StatusFieldSink installed;
     return installed;
 }
+
+// A mode's toolbar button shows the mode's prompt (its command's string) in
+// the status bar; a mode without one leaves the bar empty.
+const bool gModePromptsShown = [] {
+    ToolbarMgr::setPromptShower([](int32_t commandId) {
+        setMainStatusText(hasResourceString(commandId) ? loadResourceString(commandId) : std::string());
+    });
+    return true;
+}();
 
 } // namespace
 

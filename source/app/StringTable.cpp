@@ -10,6 +10,7 @@ namespace {
 const std::map<int, const char*>& table()
 {
     static const std::map<int, const char*> strings = {
+        {359, "Click on any object to select it for moving, resizing, or deleting."},
         {504, "Close all plan and other windows."},
         {1719, "Open the Startup Options dialog."},
         {2766, "/"},
@@ -32,6 +33,7 @@ const std::map<int, const char*>& table()
         {8976, "Tab"},
         {10440, "Template Decks"},
         {20055, "Allows creation of custom paper sizes."},
+        {20092, "Drag from a text object to form an arrow attached to the text."},
         {20236, "Reset all suppressed message boxes back to the default settings."},
         {2031, "No message available for this error number. There is either a missing ERROR.INT entry "
                "or the file ERROR.INT cannot be opened from the installation folder."},

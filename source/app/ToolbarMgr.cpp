@@ -3,6 +3,21 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+ToolbarMgr::PromptShower& promptShower()
+{
+    static ToolbarMgr::PromptShower installed;
+    return installed;
+}
+
+} // namespace
+
+ToolbarMgr::PromptShower ToolbarMgr::setPromptShower(PromptShower shower)
+{
+    return std::exchange(promptShower(), std::move(shower));
+}
+
 ToolbarMgr& ToolbarMgr::getInstance()
 {
     static ToolbarMgr manager;
@@ -67,6 +82,9 @@ void ToolbarMgr::pressModeButton(int32_t commandId)
     mPressedMode = commandId;
     if (commandId > 0) {
         setButtonPressed(commandId, true);
+        if (promptShower()) {
+            promptShower()(commandId);
+        }
     }
 }
 

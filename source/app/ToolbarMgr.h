@@ -4,6 +4,7 @@
 // one button, and the enabled state of the buttons.
 #include <string>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <vector>
@@ -52,8 +53,13 @@ public:
     std::optional<bool> isCommandEnabled(int32_t commandId) const;
 
     // Shows the toolbar button of a mode as pressed, and the previous mode's
-    // as released (0: no mode's button).
+    // as released (0: no mode's button), and the mode's prompt in the status
+    // bar.
     void pressModeButton(int32_t commandId);
+    // What shows a mode's prompt (the window shell puts the prompt into the
+    // status bar); installing one answers the one it replaced.
+    using PromptShower = std::function<void(int32_t commandId)>;
+    static PromptShower setPromptShower(PromptShower shower);
     int32_t getPressedModeButton() const { return mPressedMode; }
 
     // The edit toolbar: a button for every id above 0 that has a button of

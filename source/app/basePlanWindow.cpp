@@ -249,18 +249,11 @@ bool basePlanWindow::newEditAtPoint(const mouseEvent& event, int32_t mode)
         mEditInfo->clearEdit();
         edit::destroy(current);
     }
+    // The selection edit takes the previous edit over: an extended selection
+    // starts from what it held.
     edit* previous = mEditInfo->getEdit();
     mEditInfo->clearEdit();
-    edit* made = newEditForMode(*getViewPtr(), mode, mEditInfo->getMode());
-    if (made != nullptr && previous != nullptr) {
-        // The new selection starts with what the previous one held.
-        for (const auto& entry : previous->getEntries()) {
-            made->appendEntry(std::make_unique<editEntry>(*entry));
-        }
-        made->setObject(previous->getObject());
-    }
-    edit::destroy(previous);
-    mEditInfo->setEdit(made);
+    mEditInfo->setEdit(newEdit(*getViewPtr(), previous, mode, false));
     if (mEditInfo->getEdit() != nullptr) {
         return startSelectionAtPoint(event);
     }
@@ -378,8 +371,7 @@ bool basePlanWindow::clickSelect(const mouseEvent& event, int32_t mode)
         return false;
     }
     if (mEditInfo->getEdit() == nullptr) {
-        edit* made = newEditForMode(*getViewPtr(), mode, mEditInfo->getMode());
-        mEditInfo->setEdit(made);
+        mEditInfo->setEdit(newEdit(*getViewPtr(), nullptr, mode, isPointPlacementCommand(mode)));
     }
     if (mEditInfo->getEdit() != nullptr) {
         startSelectionAtPoint(event);

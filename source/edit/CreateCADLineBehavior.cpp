@@ -76,7 +76,13 @@ bool CreateCADLineBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject* c
     if (object == nullptr) {
         return true;
     }
-    basePlan* bPlan = getEdit().getView().getBasePlanPtr();
+    TovelView& view = getEdit().getView();
+    // A line may not go onto a locked layer (a hidden one is offered to be
+    // shown first); refused, it stays owned and ends with the gesture.
+    if (!view.ensureLayerUsable(object->getEffectiveLayerId())) {
+        return false;
+    }
+    basePlan* bPlan = view.getBasePlanPtr();
     if (bPlan == nullptr) {
         VIX_THROW(kVixNullPointer, "bPlan");
     }

@@ -1,5 +1,7 @@
 #include "edit/CreationBehavior.h"
 
+#include <memory>
+
 #include "app/TovelView.h"
 #include "cad/Line.h"
 #include "document/basePlan.h"
@@ -98,7 +100,28 @@ Line* newLineAt(const Location2& point)
     return new Line(pvector(point, Vector2(0.0, 0.0)));
 }
 
-Line* newCadLine(edit&, const Location2& point)
+namespace {
+
+// Text Line with Arrow.
+constexpr int32_t kTextArrowMode = 20092;
+
+} // namespace
+
+bool isArrowLineMode(int32_t mode)
 {
-    return newLineAt(point);
+    return mode == kTextArrowMode;
+}
+
+Line* newCadLine(edit& controller, const Location2& point)
+{
+    // The attributes of a default CAD line: style and colour by layer, the
+    // weight its layer gives it in the view.
+    std::unique_ptr<Line> line(newLineAt(point));
+    TovelView& view = controller.getView();
+    line->setLineWeight(static_cast<int16_t>(line->getDrawLineWeight(&view, true)));
+    if (isArrowLineMode(controller.getMode())) {
+        // The arrowheads the plan gives new arrow lines.
+        line->setHasArrows(true, view.getBasePlanPtr());
+    }
+    return line.release();
 }

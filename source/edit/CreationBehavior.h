@@ -49,5 +49,9 @@ private:
 
 // The small factories of new objects that need more than a constructor.
 Line* newLineAt(const Location2& point);
-// A CAD line at the point, for a controller's view.
+// Whether the lines a drawing mode makes are arrow lines (the text arrow
+// tool's).
+bool isArrowLineMode(int32_t mode);
+// A CAD line at the point with the view's line attributes; in an arrow mode
+// it carries the arrowheads of the view's plan.
 Line* newCadLine(edit& controller, const Location2& point);

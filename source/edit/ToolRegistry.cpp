@@ -9,6 +9,7 @@
 #include "app/TovelView.h"
 #include "app/basePlanWindow.h"
 #include "edit/EditBehaviorFactory.h"
+#include "edit/SelectionEditBehavior.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Location2.h"
 #include "model/FindInfo.h"
@@ -106,12 +107,24 @@ struct MadeEdit {
 
 } // namespace
 
-edit* newEdit(TovelView& view, edit*, int32_t, bool)
+edit* newEdit(TovelView& view, edit* previous, int32_t mode, bool click)
 {
     MadeEdit made(new edit(view));
     made->setSelectionMode(true);
     made->setInitialized(true);
+    // A selection edit holds the selection behaviour alone.
+    made->pushBehavior(EditBehaviorFactory::create(SelectionEditBehavior::kBehaviorId, *made.mEdit));
     made->initialize();
+    // The selection gesture starts from the previous selection (owned by the
+    // behaviour from now on) and is made in the mode.
+    for (const auto& behavior : made->getBehaviors()) {
+        if (auto* selection = dynamic_cast<SelectionEditBehavior*>(behavior.get())) {
+            selection->setup(previous, mode, click);
+            previous = nullptr;
+            break;
+        }
+    }
+    edit::destroy(previous);
     return made.release();
 }
 

@@ -40,7 +40,9 @@ void setCommandRegistration(int32_t commandId, const CommandRegistration& regist
 // behaviour or the view has no plan.
 edit* newEditForMode(TovelView& view, int32_t commandId, int32_t returnMode);
 
-// The edit for a click outside every handle: a selection edit.
+// The edit for a click outside every handle: a selection edit whose
+// selection behaviour takes over the previous edit (or deletes it when it
+// was made for a drawing mode) and selects in the mode.
 edit* newEdit(TovelView& view, edit* previous, int32_t mode, bool click);
 // The edit of one picked object, at the plan point.
 edit* newEditForObject(TovelView& view, const Location2& planPoint, const FindInfoResult& picked);

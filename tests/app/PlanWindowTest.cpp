@@ -315,7 +315,10 @@ TEST_F(PlanWindowFixture, AReleaseWithinTheClickToleranceSelects)
     auto document = makeDocument();
     auto* window = new ClickWindow(document->getFloorPlan(1), document);
     ASSERT_TRUE(window->create(kPlanWindowKind, ""));
-    window->getEditInfo()->setMode(359);
+    // A press that starts no gesture (no edit waits in the mode; in Select
+    // Objects the press starts the selection gesture, which the release
+    // ends) leaves the release to decide.
+    window->getEditInfo()->setMode(20092);
     const struct {
         int dx;
         int dy;

@@ -8,6 +8,7 @@
 
 #include "StreamTestSupport.h"
 #include "cad/Line.h"
+#include "common/PlanLines.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
@@ -19,6 +20,7 @@
 
 using stream_test::errorCodeOf;
 using testing_support::ReportWatch;
+using testing_support::linesOf;
 
 namespace {
 
@@ -51,17 +53,6 @@ std::vector<uint8_t> emptyPlanBytes(int32_t version, int32_t kind)
 void addLine(plan& floor, double x0, double y0, double x1, double y1)
 {
     floor.addObject(new Line(pvector(Location2(x0, y0), Location2(x1, y1))));
-}
-
-std::vector<Line*> linesOf(plan& floor)
-{
-    std::vector<Line*> lines;
-    for (lobject* object : floor.getAnnotationList()) {
-        if (auto* line = dynamic_cast<Line*>(object)) {
-            lines.push_back(line);
-        }
-    }
-    return lines;
 }
 
 } // namespace

@@ -16,7 +16,12 @@
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
+#include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "edit/CreationBehavior.h"
+#include "model/layerSet.h"
+#include "model/layerSpec.h"
+#include "common/ReportWatch.h"
 #include "edit/AllowedBehaviorVisitor.h"
 #include "edit/BoxEditSurfaceData.h"
 #include "edit/AngleRestrictionsVisitor.h"
@@ -292,6 +297,80 @@ TEST_F(ToolFixture, DragInTextArrowModeDrawsOneLineFromPressToReleaseWithOneSnap
     EXPECT_NE(info().getEdit()->getObject(), lines[0]);
 }
 
+// The plan's arrowheads and the weight the view gives the line's layer.
+TEST_F(ToolFixture, TextArrowLinesCarryThePlansArrowheadsAndTheirLayersWeight)
+{
+    mDocument.setGenInfo(std::make_unique<genPlanInfo>(&mDocument));
+    ArrowDefaults arrows;
+    arrows.kind = 3;
+    arrows.size = 60;
+    arrows.colour = byLayerColor(rgbColor(200, 0, 0), false);
+    mDocument.getGenInfo()->setArrowDefaults(arrows);
+    std::shared_ptr<layerSet> layers = mView.getLayerSet();
+    ASSERT_NE(layers, nullptr);
+    layers->getLayer(LayerID(kDefaultCadLayer))->setLineWeight(4);
+
+    enterMode(kTextArrowMode);
+    ASSERT_TRUE(pressAt(100, 100));
+    move(150, 120);
+    move(200, 150);
+    releaseAt(200, 150);
+    const std::vector<Line*> lines = planLines();
+    ASSERT_EQ(lines.size(), 1u);
+    const Line& line = *lines[0];
+    ASSERT_TRUE(line.hasArrows());
+    EXPECT_EQ(line.getArrowKind(&mPlan), 3);
+    EXPECT_EQ(line.getArrowSize(&mPlan), 60);
+    EXPECT_EQ(line.getArrowColor(&mPlan).colour, rgbColor(200, 0, 0));
+    EXPECT_FALSE(line.getArrowBothEnds());
+    EXPECT_EQ(line.getLineWeight(), 4);
+    EXPECT_EQ(line.getLineStyle(), CADObject::kByLayer);
+    EXPECT_TRUE(line.isColorByLayer());
+    LayerID stored;
+    line.getLayerId(stored);
+    EXPECT_EQ(stored.value(), kTypeDefaultLayer);
+
+    // Outside the arrow tool the same factory makes a line without arrows.
+    edit controller(mView);
+    controller.setMode(835);
+    std::unique_ptr<Line> plain(newCadLine(controller, Location2(5, 6)));
+    EXPECT_FALSE(plain->hasArrows());
+    EXPECT_EQ(plain->getStart(), Location2(5, 6));
+    EXPECT_EQ(plain->getLineWeight(), 4);
+}
+
+// A new line may not go onto a locked layer; a hidden one is offered to be
+// shown and takes the line.
+TEST_F(ToolFixture, ALineIsNotDrawnOntoALockedLayerAndAHiddenOneIsOfferedFirst)
+{
+    mDocument.setGenInfo(std::make_unique<genPlanInfo>(&mDocument));
+    std::shared_ptr<layerSpec> layer = mView.getLayerSet()->getLayer(LayerID(kDefaultCadLayer));
+    struct Case {
+        bool hidden;
+        bool locked;
+        size_t lines;
+        int asked;
+        int refused;
+    };
+    for (const Case& c : {Case{false, true, 0u, 0, 1}, Case{true, false, 1u, 1, 0}, Case{true, true, 0u, 1, 1}}) {
+        layer->setDisplayed(!c.hidden);
+        layer->setLocked(c.locked);
+        testing_support::ReportWatch watch;
+        enterMode(kTextArrowMode);
+        ASSERT_TRUE(pressAt(100, 100));
+        move(150, 120);
+        move(200, 150);
+        releaseAt(200, 150);
+        EXPECT_EQ(planLines().size(), c.lines) << c.hidden << c.locked;
+        EXPECT_EQ(watch.countCode(272032250), c.asked) << c.hidden << c.locked;
+        EXPECT_EQ(watch.countCode(272032252), c.refused) << c.hidden << c.locked;
+        for (lobject* object : mPlan.getAnnotationList()) {
+            delete object;
+        }
+        mPlan.getAnnotationList().clear();
+    }
+}
+
 // The device distance of a pixel from the segment a-b.
 double pixelDistance(const std::pair<int32_t, int32_t>& pixel, const Location2& a, const Location2& b)
 {
@@ -315,6 +394,11 @@ TEST_F(ToolFixture, EachDragStepShowsOneFeedbackLineToThePointer)
     const Location3 check = flat.planToDevice3(Location3(3.0, 2.0, 0.0));
     ASSERT_NEAR(Location2(check.x, check.y).distanceTo(deviceAt(Location2(3.0, 2.0))), 0.0, 1e-6);
     mView.setTransform(flat);
+    // Arrowheads of the smallest size, so that the pixels tell the line.
+    mDocument.setGenInfo(std::make_unique<genPlanInfo>(&mDocument));
+    ArrowDefaults arrows;
+    arrows.size = 1;
+    mDocument.getGenInfo()->setArrowDefaults(arrows);
     enterMode(kTextArrowMode);
     ASSERT_TRUE(pressAt(100, 100));
     const Location2 press(100, 100);
@@ -340,7 +424,10 @@ TEST_F(ToolFixture, EachDragStepShowsOneFeedbackLineToThePointer)
         }
         ASSERT_FALSE(pixels.empty());
         for (const auto& pixel : pixels) {
-            ASSERT_LT(pixelDistance(pixel, press, pointer), kHalfWidth) << pixel.first << "," << pixel.second;
+            // The arrowhead's short wings are drawn with the line's pen at the pointer.
+            const bool atTheHead = std::hypot(pixel.first - pointer.x, pixel.second - pointer.y) < 1.5 * kHalfWidth;
+            ASSERT_TRUE(atTheHead || pixelDistance(pixel, press, pointer) < kHalfWidth)
+                << pixel.first << "," << pixel.second;
         }
         // The line reaches the pointer; the line of the step before is gone.
         EXPECT_TRUE(drawn(static_cast<int>(pointer.x) - 1, static_cast<int>(pointer.y) - 1));

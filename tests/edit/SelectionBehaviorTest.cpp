@@ -13,6 +13,7 @@
 #include "document/plan.h"
 #include "edit/EditBehaviorFactory.h"
 #include "edit/SelectionEditBehavior.h"
+#include "edit/ToolRegistry.h"
 #include "edit/editEntry.h"
 #include "host/KeyState.h"
 
@@ -49,11 +50,8 @@ protected:
     // with the previous edit, made the window's drag edit.
     SelectionEditBehavior& startSelection(edit* previous = nullptr)
     {
-        mEdit = new edit(mView);
-        mEdit->pushBehavior(EditBehaviorFactory::create(SelectionEditBehavior::kBehaviorId, *mEdit));
+        mEdit = newEdit(mView, previous, kSelectObjectsMode, false);
         auto& selection = dynamic_cast<SelectionEditBehavior&>(*mEdit->getBehaviors().front());
-        selection.setup(previous, kSelectObjectsMode, false);
-        mEdit->initialize();
         info().setMoveEdit(mEdit);
         return selection;
     }
@@ -118,6 +116,36 @@ TEST_F(SelectionBehaviorTest, AClickSelectsALineThatThenMovesByItsHandleWithOneS
     EXPECT_NEAR(line.getEndPoint(ENDV).x, end.x + offset.x, 1e-9);
     EXPECT_NEAR(line.getEndPoint(ENDV).y, end.y + offset.y, 1e-9);
     EXPECT_EQ(mSnapshots, before + 1);
+}
+
+// The edit a press outside every handle makes holds the selection behaviour
+// alone, which takes over the previous selection but not an edit made for a
+// drawing mode.
+TEST_F(SelectionBehaviorTest, ANewSelectionEditHandsThePreviousEditAndTheModeToItsBehaviour)
+{
+    Line& line = addLine(100, 100, 200, 100);
+    struct Case {
+        bool commandMode;
+        int32_t mode;
+        bool click;
+    };
+    for (const Case& c : {Case{false, kSelectObjectsMode, false}, Case{false, 20092, true}, Case{true, 359, false}}) {
+        auto* previous = new edit(mView);
+        previous->selectObjects({&line});
+        previous->setCommandMode(c.commandMode);
+        edit* made = newEdit(mView, previous, c.mode, c.click);
+        ASSERT_NE(made, nullptr);
+        EXPECT_TRUE(made->isSelectionMode());
+        EXPECT_TRUE(made->isInitialized());
+        ASSERT_EQ(made->getBehaviors().size(), 1u);
+        auto* selection = dynamic_cast<SelectionEditBehavior*>(made->getBehaviors().front().get());
+        ASSERT_NE(selection, nullptr);
+        EXPECT_EQ(selection->getMode(), c.mode);
+        EXPECT_EQ(selection->getPreviousEdit(), c.commandMode ? nullptr : previous);
+        ASSERT_EQ(selection->getHandles().size(), 1u);
+        EXPECT_EQ(selection->getHandles()[0].shape, kHandleShapeWholeWindow);
+        edit::destroy(made);
+    }
 }
 
 TEST_F(SelectionBehaviorTest, AClickOnEmptySpaceSelectsNothing)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "road/RoadPixels.h"
 #include "road/RoadSession.h"
 
 using namespace std::chrono_literals;

@@ -1,0 +1,278 @@
+// The real program in this process, driven through its menus and its plan
+// window's mouse messages: Text Line with Arrow shows its prompt and draws
+// arrow lines with arrowheads; in Select Objects a click selects one line and
+// shows its handles, a drag of its move handle moves it, a marquee selects
+// both, and Edit > Delete removes them, each gesture one undo step.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/CadWindow.h"
+#include "app/StatusText.h"
+#include "app/TovelView.h"
+#include "app/frameWindow.h"
+#include "app/mdiWindow.h"
+#include "cad/Line.h"
+#include "common/PlanLines.h"
+#include "common/StateGuards.h"
+#include "common/TestSupport.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "edit/EditBehavior.h"
+#include "edit/EditInfo.h"
+#include "edit/MoveEditBehaviorGroup.h"
+#include "edit/edit.h"
+#include "edit/editHandle.h"
+#include "foundation/Units.h"
+#include "foundation/WindUtilState.h"
+#include "foundation/devTrans.h"
+#include "host/DrawDevice.h"
+#include "host/KeyState.h"
+
+using testing_support::pumpEventsUntil;
+using testing_support::linesOf;
+
+namespace {
+
+constexpr int32_t kNewPlan = 101;
+constexpr int32_t kTextArrow = 20092;
+constexpr int32_t kSelectObjects = 359;
+constexpr int32_t kDelete = 654;
+
+void choose(int command)
+{
+    wxCommandEvent event(wxEVT_MENU, command);
+    event.SetEventObject(gFrameWindow);
+    gFrameWindow->GetEventHandler()->ProcessEvent(event);
+}
+
+void press(mdiWindow& window, int x, int y)
+{
+    host::setKeyDown(host::Key::LeftButton, true);
+    window.windowProc(wm::kMouseMove, 0, packMousePoint(x, y));
+    window.windowProc(wm::kLButtonDown, kMouseKeyLeft, packMousePoint(x, y));
+}
+
+void release(mdiWindow& window, int x, int y)
+{
+    host::setKeyDown(host::Key::LeftButton, false);
+    window.windowProc(wm::kLButtonUp, 0, packMousePoint(x, y));
+}
+
+// A press, a few moves on the way and a release, as a hand drags.
+void drag(mdiWindow& window, int x0, int y0, int x1, int y1)
+{
+    press(window, x0, y0);
+    for (int i = 1; i <= 4; ++i) {
+        window.windowProc(wm::kMouseMove, kMouseKeyLeft,
+                          packMousePoint(x0 + (x1 - x0) * i / 4, y0 + (y1 - y0) * i / 4));
+    }
+    release(window, x1, y1);
+    pumpEventsUntil([] { return false; }, 100);
+}
+
+void click(mdiWindow& window, int x, int y)
+{
+    press(window, x, y);
+    release(window, x, y);
+    pumpEventsUntil([] { return false; }, 100);
+}
+
+// The undo steps the document has taken, once the snapshots waiting for idle
+// time were written.
+int32_t undoSteps(Document& document)
+{
+    pumpEventsUntil([&] { return !document.isSnapshotDeferred(); }, 2000);
+    pumpEventsUntil([] { return false; }, 50);
+    return document.getUndoIndex();
+}
+
+// What the window buffer shows around a line drawn from start to end: the
+// pixels that are not background within the radius of a point and more than
+// two pixels off the line (an arrowhead's wings).
+int pixelsBesideTheLine(const host::Device& device, int64_t background, const Location2& start, const Location2& end,
+                        const Location2& at, int radius)
+{
+    const double dx = end.x - start.x;
+    const double dy = end.y - start.y;
+    const double length = std::hypot(dx, dy);
+    int count = 0;
+    for (int y = static_cast<int>(at.y) - radius; y <= static_cast<int>(at.y) + radius; ++y) {
+        for (int x = static_cast<int>(at.x) - radius; x <= static_cast<int>(at.x) + radius; ++x) {
+            if (std::hypot(x - at.x, y - at.y) > radius || device.getPixel(x, y) == background) {
+                continue;
+            }
+            const double side = std::abs((x - start.x) * dy - (y - start.y) * dx) / length;
+            if (side > 2.0) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+// The shown handle of the edit's move group (a line moves through it).
+const editHandle* moveHandleOf(const edit& current)
+{
+    for (const auto& behavior : current.getBehaviors()) {
+        if (dynamic_cast<const MoveLineEditBehaviorGroup*>(behavior.get()) == nullptr) {
+            continue;
+        }
+        for (const editHandle& handle : behavior->getHandles()) {
+            if (handle.shape != kHandleShapeCovered && handle.shape != kHandleShapeWholeWindow) {
+                return &handle;
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(DrawSelectRun, ArrowLinesAreDrawnSelectedMovedMarqueedAndDeletedInThePlanWindow)
+{
+    testing_support::PreferencesGuard preferences;
+    UnitSystemGuard units(gUseMetric != 0);
+    testing_support::VariableGuard<double> pickDistance(gPickDistance);
+    testing_support::KeyStateGuard keys;
+
+    const testing_support::ProgramRun run = testing_support::runProgramInProcess([&] {
+        ASSERT_NE(gFrameWindow, nullptr);
+        choose(kNewPlan);
+        pumpEventsUntil([] { return getChildWindows().size() == 1; }, 5000);
+        ASSERT_EQ(getChildWindows().size(), 1u);
+        auto* window = dynamic_cast<CadWindow*>(getChildWindows().front());
+        ASSERT_NE(window, nullptr);
+        EditInfo& info = *window->getEditInfo();
+        pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
+        TovelView& view = *window->getViewPtr();
+        Document& document = *view.getDocument();
+        plan& floor = *dynamic_cast<plan*>(view.getBasePlanPtr());
+        const rgbColor backgroundColour = WindUtilState::getBackgroundColor();
+        const int64_t background =
+            host::makeDeviceColor(backgroundColour.red, backgroundColour.green, backgroundColour.blue);
+
+        // --- Text Line with Arrow: its prompt, two arrow lines ------------------------
+        choose(kTextArrow);
+        pumpEventsUntil([&] { return info.getMode() == kTextArrow; }, 3000);
+        ASSERT_EQ(info.getMode(), kTextArrow);
+        EXPECT_EQ(getMainStatusText(), "Drag from a text object to form an arrow attached to the text.");
+
+        const int32_t stepsBefore = undoSteps(document);
+        drag(*window, 100, 100, 260, 100);
+        EXPECT_EQ(undoSteps(document), stepsBefore + 1);
+        drag(*window, 100, 220, 260, 280);
+        EXPECT_EQ(undoSteps(document), stepsBefore + 2);
+        std::vector<Line*> lines = linesOf(floor);
+        ASSERT_EQ(lines.size(), 2u);
+        Line* a = lines[0];
+        Line* b = lines[1];
+        const ArrowDefaults& arrows = document.getGenInfo()->getArrowDefaults();
+        for (Line* line : lines) {
+            ASSERT_TRUE(line->hasArrows());
+            EXPECT_EQ(line->getArrowKind(&floor), arrows.kind);
+            EXPECT_FALSE(line->getArrowBothEnds());
+            EXPECT_GT(line->getLength(), 0.0);
+        }
+
+        // The plan shows an arrowhead at the end of each line, none at its
+        // start. The heads have their real size (five units), so the view is
+        // zoomed in with the wheel about the start of line A to see them.
+        const devTrans planView = view.getTransform();
+        {
+            const Location2 about = view.getTransform().planToDevice(a->getEndPoint(STARTV));
+            const wxPoint screen = window->getCanvas()->ClientToScreen(
+                wxPoint(static_cast<int>(std::lround(about.x)), static_cast<int>(std::lround(about.y))));
+            window->windowProc(wm::kMouseWheel, static_cast<uint32_t>(static_cast<uint16_t>(960)) << 16,
+                               packMousePoint(screen.x, screen.y));
+        }
+        window->invalidate();
+        window->getCanvas()->Update();
+        pumpEventsUntil([] { return false; }, 300);
+        {
+            std::unique_ptr<host::Device> device = host::getWindowDevice(window->getBufferKey());
+            ASSERT_NE(device, nullptr);
+            const wxSize client = window->getCanvas()->GetClientSize();
+            const auto inside = [&](const Location2& p) {
+                return p.x >= 20 && p.y >= 20 && p.x < client.x - 20 && p.y < client.y - 20;
+            };
+            int checked = 0;
+            for (Line* line : lines) {
+                const Location2 start = view.getTransform().planToDevice(line->getEndPoint(STARTV));
+                const Location2 end = view.getTransform().planToDevice(line->getEndPoint(ENDV));
+                if (!inside(start) || !inside(end)) {
+                    continue;
+                }
+                ++checked;
+                EXPECT_GE(pixelsBesideTheLine(*device, background, start, end, end, 20), 6) << "no arrowhead";
+                EXPECT_LE(pixelsBesideTheLine(*device, background, start, end, start, 6), 1) << "a head at the start";
+            }
+            EXPECT_GE(checked, 1);
+        }
+        // Back to the view the lines were drawn in.
+        view.setTransform(planView);
+        window->invalidate();
+        pumpEventsUntil([] { return false; }, 100);
+
+        // --- Select Objects: a click selects line A and shows its handles -----------------
+        choose(kSelectObjects);
+        pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
+        ASSERT_EQ(info.getMode(), kSelectObjects);
+        const int32_t stepsDrawn = undoSteps(document);
+        click(*window, 180, 100);
+        edit* selection = info.getEdit();
+        ASSERT_NE(selection, nullptr) << "the click selected nothing";
+        EXPECT_EQ(selection->getSelection(), std::vector<lobject*>{a});
+        const editHandle* handle = moveHandleOf(*selection);
+        ASSERT_NE(handle, nullptr) << "the selected line shows no move handle";
+        const Location2 handlePoint = handle->devicePoint;
+        EXPECT_EQ(undoSteps(document), stepsDrawn) << "selecting is no undo step";
+
+        // --- The move handle dragged down by 50 pixels moves line A by that plan offset ---
+        // (straight down, which the program's default angle restriction keeps).
+        const Location2 startA = a->getEndPoint(STARTV);
+        const Location2 endA = a->getEndPoint(ENDV);
+        const Location2 startB = b->getEndPoint(STARTV);
+        const int hx = static_cast<int>(std::lround(handlePoint.x));
+        const int hy = static_cast<int>(std::lround(handlePoint.y));
+        const Location2 from = selection->toPlanPoint(Location2(hx, hy));
+        const Location2 to = selection->toPlanPoint(Location2(hx, hy + 50));
+        drag(*window, hx, hy, hx, hy + 50);
+        EXPECT_NEAR(a->getEndPoint(STARTV).x, startA.x + (to.x - from.x), 1e-9);
+        EXPECT_NEAR(a->getEndPoint(STARTV).y, startA.y + (to.y - from.y), 1e-9);
+        EXPECT_NEAR(a->getEndPoint(ENDV).x, endA.x + (to.x - from.x), 1e-9);
+        EXPECT_NEAR(a->getEndPoint(ENDV).y, endA.y + (to.y - from.y), 1e-9);
+        EXPECT_EQ(b->getEndPoint(STARTV), startB);
+        EXPECT_EQ(undoSteps(document), stepsDrawn + 1);
+
+        // --- A marquee from empty space around both selects both --------------------------
+        drag(*window, 60, 60, 330, 330);
+        ASSERT_NE(info.getEdit(), nullptr) << "the marquee selected nothing";
+        std::vector<lobject*> both = info.getEdit()->getSelection();
+        std::sort(both.begin(), both.end());
+        std::vector<lobject*> expected{a, b};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(both, expected);
+        EXPECT_EQ(undoSteps(document), stepsDrawn + 1);
+
+        // --- Edit > Delete removes them, one undo step --------------------------------------
+        choose(kDelete);
+        pumpEventsUntil([&] { return linesOf(floor).empty(); }, 2000);
+        EXPECT_TRUE(linesOf(floor).empty());
+        EXPECT_EQ(undoSteps(document), stepsDrawn + 2);
+    });
+
+    EXPECT_TRUE(run.scriptRan);
+    EXPECT_EQ(run.exitCode, 0);
+    for (const host::MessageBoxRequest& box : run.boxes) {
+        // Closing the changed plan at the end asks whether to save it.
+        if (box.text.find("save") == std::string::npos && box.text.find("Save") == std::string::npos) {
+            ADD_FAILURE() << "unexpected box: " << box.caption << ": " << box.text;
+        }
+    }
+}
