@@ -423,6 +423,9 @@ void MdiNativeFrame::onActivate(wxActivateEvent& event)
     if (mOwner != nullptr) {
         mOwner->onActivateEvent(event.GetActive());
     }
+    if (gFrameWindow != nullptr) {
+        gFrameWindow->showActiveChildTitle();
+    }
     event.Skip();
 }
 

@@ -432,11 +432,17 @@ void MenuMgr::refreshRecentFiles()
 
 void MenuMgr::rebuildRecentFiles()
 {
-    if (!mRecentFilesDirty || gFrameWindow == nullptr) {
+    if (gFrameWindow == nullptr) {
         return;
     }
     auto* bar = dynamic_cast<wxMenuBarWrapper*>(gFrameWindow->GetMenuBar());
     if (bar == nullptr) {
+        return;
+    }
+    if (mRecentFilesDirty) {
+        mRecentFilesShownIn.clear();
+    } else if (mRecentFilesShownIn.count(bar) != 0 || mRecentFilesShownIn.empty()) {
+        // This bar shows the list already, or nothing changed since start-up.
         return;
     }
     const wxString title = toWx(loadResourceString(kFileMenuTitle));
@@ -471,6 +477,7 @@ void MenuMgr::rebuildRecentFiles()
         ++id;
     }
     mRecentFilesDirty = false;
+    mRecentFilesShownIn.insert(bar);
 }
 
 void MenuMgr::loadRecentFiles()

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 class Document;
@@ -118,6 +119,9 @@ private:
     std::deque<std::string> mRecentList;
     std::map<int, MenuRecord> mMenus;
     bool mRecentFilesDirty = false;
+    // The bars whose File menu shows the list as it is now; each bar is
+    // rebuilt once after a change, when it is next installed.
+    std::set<const wxMenuBar*> mRecentFilesShownIn;
 };
 
 // The program's menu manager while it exists, else null.

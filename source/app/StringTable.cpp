@@ -42,6 +42,7 @@ const std::map<int, const char*>& table()
         {2228, "Unable to open the error file %1% for reading. The program's messaging system will not "
                "be able to communicate effectively with you."},
         {2897, " objects currently selected"},
+        {3004, "Save Elevation%Do you wish to save the elevation or cross section window?%&Yes%&No%&Cancel"},
         {3006, "OK to Delete Object?%Press OK to delete the selected object.%OK%Don't Delete%"},
         {3057, "Plus another "},
         {3058, " files."},

@@ -229,6 +229,9 @@ void TovelView::updateWindowTitle()
     if (wxMDIChildFrame* frame = mMdiWindow->getNativeFrame()) {
         frame->SetTitle(wxString::FromUTF8(title));
     }
+    if (gFrameWindow != nullptr) {
+        gFrameWindow->showActiveChildTitle();
+    }
 }
 
 void TovelView::updateWindowNavigationItems() const
@@ -626,4 +629,18 @@ void TovelView::showFloor(int16_t floor)
         mPlan = floorPlan;
     }
     refresh();
+}
+
+bool TovelView::isSharedScene() const
+{
+    if (mScene == nullptr) {
+        return false;
+    }
+    for (int i = 0; i < kMaxViews; ++i) {
+        const TovelView* other = getViewSlot(i);
+        if (other != nullptr && other != this && other->isWindowValid() && other->getViewScene() == mScene) {
+            return true;
+        }
+    }
+    return false;
 }

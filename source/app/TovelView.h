@@ -202,10 +202,13 @@ public:
     bool isLive() const;
     // The floor plan of the viewed sheet, or null.
     plan* getPlanPtr() const;
-    // The scene of a 3D view, or null; not owned. Kept apart from the viewed
-    // sheet, which may be a floor that has just gone.
+    // The scene of a 3D view, or null. Kept apart from the viewed sheet,
+    // which may be a floor that has just gone; the frame deletes it when the
+    // view closes.
     viewScene* getViewScene() const { return mScene; }
     void setViewScene(viewScene* scene) { mScene = scene; }
+    // Whether another open view of the table shows the same scene.
+    bool isSharedScene() const;
     // The floor the view shows, and the floor it goes back to; -1 for none.
     int16_t getFloorNumber() const { return mFloorNumber; }
     void setFloorNumber(int16_t floor) { mFloorNumber = floor; }

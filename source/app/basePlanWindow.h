@@ -32,6 +32,9 @@ public:
     basePlanWindow(basePlan* plan, std::shared_ptr<Document> document, const devTrans* transform,
                    uint16_t windowFlags);
     ~basePlanWindow() override;
+    // Ends every edit of the window's edit state (before the plans they work
+    // on go).
+    void destroyEdits();
 
     // Whether the window shows a 3D view of its plan.
     bool is3DView() const override = 0;
@@ -168,8 +171,6 @@ protected:
     // Ends the move edit as a left release does; true when the release is
     // done with (the gesture completed or the behaviour swallowed it).
     bool endMoveEditAt(const mouseEvent& event);
-    // Ends every edit of the window's edit state.
-    void destroyEdits();
 
     std::unique_ptr<EditInfo> mEditInfo;
     bool mRedrawPending = false;

@@ -32,6 +32,7 @@
 #include "app/basePlanWindow.h"
 #include "app/mdiWindow.h"
 #include "app/applicationManager.h"
+#include "document/DocumentFiles.h"
 #include "document/FileKind.h"
 #include "document/UndoRedoMessage.h"
 #include "library/libraryManager.h"
@@ -375,6 +376,9 @@ void frameWindow::installChildServices()
         return gFrameWindow == nullptr || gFrameWindow->closeViewGuarded(&view);
     };
     services.onLastChildClosed = [] {
+        if (gFrameWindow != nullptr) {
+            gFrameWindow->showActiveChildTitle();
+        }
         if (gFrameWindow != nullptr && gMenuMgr != nullptr) {
             gFrameWindow->setMenuBar(gMenuMgr->getMenuBar(kMenuInit));
             if (gApp != nullptr) {
@@ -407,6 +411,12 @@ void frameWindow::installChildServices()
         }
     };
     services.isFrameCommand = [](int id) { return gFrameWindow != nullptr && gFrameWindow->isFrameCommand(id); };
+    // A saved plan goes to the front of the File menu's recent files.
+    setRecentFileHook([](const std::string& path) {
+        if (gMenuMgr != nullptr) {
+            gMenuMgr->addRecentFile(path, true);
+        }
+    });
 }
 
 frameWindow* createMainFrame(const std::string& title)
@@ -437,6 +447,7 @@ frameWindow::~frameWindow()
     if (gFrameWindow == this) {
         gFrameWindow = nullptr;
         getChildFrameServices() = ChildFrameServices();
+        setRecentFileHook({});
     }
     if (mFrameLayout) {
         mFrameLayout->UnInit();
@@ -1040,42 +1051,6 @@ bool frameWindow::closeAllViews()
             }
             if (!window->closeWindow()) {
                 return false;
-            }
-        }
-    }
-    return true;
-}
-
-bool frameWindow::closeView(TovelView* view)
-{
-    if (view == nullptr) {
-        return true;
-    }
-    if (auto* planWindow = dynamic_cast<basePlanWindow*>(view->getMdiWindow())) {
-        planWindow->resetEdit();
-    }
-    if (view->getBasePlanPtr() == nullptr) {
-        return true;
-    }
-    const std::shared_ptr<Document>& document = view->getDocumentHolder();
-    if (view->getViewType() == 1 && document) {
-        // Other views of the document that are no floor plan views close first.
-        std::vector<TovelView*> others;
-        bool otherPlanView = false;
-        for (int index = 0; index < kMaxViews; ++index) {
-            TovelView* other = getViewSlot(index);
-            if (other == nullptr || other == view || other->getDocumentHolder() != document ||
-                other->getMdiWindow() == nullptr) {
-                continue;
-            }
-            otherPlanView = otherPlanView || other->getViewType() == 1;
-            others.push_back(other);
-        }
-        if (!otherPlanView) {
-            for (TovelView* other : others) {
-                if (!other->getMdiWindow()->closeWindow()) {
-                    return false;
-                }
             }
         }
     }

@@ -80,6 +80,10 @@ public:
     // Whether the frame itself handles the command (its table or its switch).
     bool isFrameCommand(int32_t id) const;
 
+    // The frame's caption names the active child window, as MDI frames do:
+    // "<program> - [<child title>]", the program's name alone without one.
+    void showActiveChildTitle();
+
     bool closeAllViews();
     bool closeView(TovelView* view);
     bool closeViewGuarded(TovelView* view);

@@ -492,7 +492,9 @@ int Document::confirmClose()
 
 bool Document::saveForClose(bool alwaysAskName)
 {
-    if (alwaysAskName || isInArchivesFolder(getFileName())) {
+    // A document that was never saved has no name to save under yet: the
+    // user is asked for one, as Save does.
+    if (alwaysAskName || getFileName().empty() || isInArchivesFolder(getFileName())) {
         plan* firstFloor = getFloorPlan(1);
         if (getFloorCount() < 2 || firstFloor == nullptr) {
             return false;

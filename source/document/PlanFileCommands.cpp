@@ -118,15 +118,22 @@ bool savePlanCommand(TovelView* view, int commandId)
         VIX_THROW(kNullPlanCode, "pPtr");
     }
     const std::string name = document.getFileName();
+    bool saved = false;
     if (isInArchivesFolder(name) || commandId != kSaveCommand || name.size() <= 4) {
-        return choosePlanSaveName(*floorPlan) == 0 && saveViewDocument(view) == 0;
+        saved = choosePlanSaveName(*floorPlan) == 0 && saveViewDocument(view) == 0;
+    } else {
+        fileString checked(name);
+        if (checkPlanExtension(checked) >= 2) {
+            return false;
+        }
+        document.setFileName(checked.str());
+        saved = saveViewDocument(view) == 0;
     }
-    fileString checked(name);
-    if (checkPlanExtension(checked) >= 2) {
-        return false;
+    // The window's title names the file it now shows.
+    if (view->getMdiWindow() != nullptr) {
+        view->updateWindowTitle();
     }
-    document.setFileName(checked.str());
-    return saveViewDocument(view) == 0;
+    return saved;
 }
 
 int choosePlanSaveName(plan& floorPlan)

@@ -120,6 +120,10 @@ public:
     camera* getCameraObject() const { return mCameraObject; }
     void setCameraObject(camera* object) { mCameraObject = object; }
 
+    // Whether the drawing holds anything a user would want to keep: an
+    // annotation or a dimension.
+    bool hasContent() const { return !getAnnotationList().empty() || !getDimensionList().empty(); }
+
     // The 3D transform of the view it mirrors.
     const devTrans3& getSceneTransform() const { return *mViewTransform; }
 

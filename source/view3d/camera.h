@@ -1,5 +1,8 @@
 #pragma once
 // Cameras.
+#include <memory>
+
+#include "foundation/devTrans3.h"
 #include "model/PendingObject.h"
 
 class cadPlan;
@@ -34,7 +37,14 @@ public:
     // camera afterwards unless it still belongs somewhere.
     void releaseFromCadPlan(cadPlan& mirror);
 
+    // The view the user chose to keep: the camera remembers the scene's view
+    // and counts as saved, so closing its window asks no more.
+    bool isViewSaved() const { return mSavedView != nullptr; }
+    void saveView(const devTrans3& view) { mSavedView = std::make_unique<devTrans3>(view); }
+    const devTrans3* getSavedView() const { return mSavedView.get(); }
+
 private:
+    std::unique_ptr<devTrans3> mSavedView;
     cadPlan* mCadPlan = nullptr;
     basePlan* mOwnerPlan = nullptr;
     int32_t mViewSlot = -1;

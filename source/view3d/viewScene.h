@@ -2,9 +2,11 @@
 // The scene of a 3D view: a sheet built from the faces of the floor plan it
 // shows. Objects copied into a 3D view go into the floor plan behind it.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "document/basePlan.h"
+#include "foundation/devTrans3.h"
 
 class cadPlan;
 class camera;
@@ -51,7 +53,19 @@ public:
     // Takes its 3D transform from its view again.
     void refreshTransform() {}
 
+    // State bits of the scene; 0x80 keeps its window from asking to save the
+    // camera when it closes.
+    static constexpr uint8_t kStateNoSaveQuestion = 0x80;
+    uint8_t getStateFlags() const { return mStateFlags; }
+    void setStateFlags(uint8_t flags) { mStateFlags = flags; }
+    // Where the scene's camera stands: the view's 3D transform it was given
+    // last, or null before any.
+    void takeCameraPosition(const devTrans3& view) { mCameraPosition = std::make_unique<devTrans3>(view); }
+    const devTrans3* getCameraPosition() const { return mCameraPosition.get(); }
+
 private:
+    uint8_t mStateFlags = 0;
+    std::unique_ptr<devTrans3> mCameraPosition;
     // The scene is a sheet of the 3D views only; it is never written.
     static constexpr int16_t kSceneKind = 0;
     plan* mFloorPlan = nullptr;

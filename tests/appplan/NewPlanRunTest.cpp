@@ -117,9 +117,9 @@ TEST(NewPlanRun, NewPlanOpensAPlanWindowThatPaintsZoomsAndCloses)
             secondTitle = titleOf(getChildWindows().front());
         }
 
-        // Close (115) from the window's own command table.
+        // File > Close (115) as the frame's menus send it.
         ASSERT_FALSE(getChildWindows().empty());
-        getChildWindows().front()->windowProc(wm::kCommand, 115, 0);
+        choose(115);
         pumpEventsUntil([] { return getChildWindows().empty(); }, 5000);
         pumpEventsUntil([] { return false; }, 200);
         afterClose = menuTitles();

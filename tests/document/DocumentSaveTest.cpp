@@ -13,6 +13,7 @@
 
 #include "SaveUndoTestSupport.h"
 #include "common/ByteBuilder.h"
+#include "dialogs/FileChooser.h"
 #include "document/DocumentFiles.h"
 #include "document/SHA1.h"
 #include "document/genPlanInfo.h"
@@ -481,6 +482,40 @@ TEST(DocumentClose, YesWithAFailedSaveKeepsTheDocumentOpen)
     EXPECT_EQ(document->confirmClose(), host::kIdCancel);
     EXPECT_EQ(reportsOf(watch, kWriteFailedMessage), 1);
     EXPECT_FALSE(fileExists(document->getFileName()));
+}
+
+TEST(DocumentClose, YesOnAPlanNeverSavedAsksForItsNameAndSavesThere)
+{
+    FileSettings settings("close-untitled");
+    BoxAnswers answers(host::kIdYes);
+    auto document = makePlan();
+    drawLineAt(*document, 7);
+    document->noteChange();
+    const std::string target = settings.file("named.plan");
+    std::string answer;
+    std::vector<int> asked;
+    HookGuard<FileChooserHook> chooser(setFileChooserHook, [&](const FileChoice& choice, std::string& path) {
+        asked.push_back(choice.mode);
+        path = answer;
+        return !answer.empty();
+    });
+
+    // The name is asked for; without one the document stays, unsaved.
+    EXPECT_EQ(document->confirmClose(), host::kIdCancel);
+    ASSERT_EQ(asked, std::vector<int>{kChooseFileSave});
+    EXPECT_FALSE(fileExists(target));
+    EXPECT_EQ(document->getUnsavedChanges(), 1);
+    EXPECT_TRUE(document->getFileName().empty());
+
+    answer = target;
+    EXPECT_EQ(document->confirmClose(), host::kIdYes);
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(answers.requests().size(), 2u);
+    EXPECT_EQ(document->getFileName(), target);
+    EXPECT_EQ(document->getUnsavedChanges(), 0);
+    auto reread = std::make_unique<Document>();
+    ASSERT_TRUE(reread->open(target, false));
+    EXPECT_EQ(lineXs(*reread), std::vector<double>{7});
 }
 
 TEST(DocumentClose, AnAutoSaveFileOpenedDirectlyNeedsANewNameBeforeItSaves)
