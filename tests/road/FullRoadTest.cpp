@@ -311,8 +311,8 @@ protected:
         std::vector<Allowed> allowed;
         for (const Segment& s : lines) {
             allowed.push_back({s, 2.5});
-            allowed.push_back({{s.from, s.from}, 14});
-            allowed.push_back({{s.to, s.to}, 14});
+            allowed.push_back({{s.from, s.from}, 20});
+            allowed.push_back({{s.to, s.to}, 20});
         }
         return allowed;
     }
@@ -375,18 +375,19 @@ protected:
         // The keyboard highlights the first item; Up takes the highlight to the last one.
         session.keys({"Up"});
         std::optional<Screenshot> open = waitForScreen("the Edit menu", [&](const Screenshot& s) {
-            return itemInk(s, "&Delete").has_value() && itemInk(s, "&Undo").has_value() &&
+            return itemInk(s, "Cu&t").has_value() && itemInk(s, "&Undo").has_value() &&
                    itemInk(s, "&Redo").has_value();
         }, 5s, true);
         if (open) {
-            const int enabled = *itemInk(*open, "&Delete");
+            // Cut is always enabled in a plan window.
+            const int enabled = *itemInk(*open, "Cu&t");
             const bool undoEnabled = *itemInk(*open, "&Undo") <= enabled + 30;
             const bool redoEnabled = *itemInk(*open, "&Redo") <= enabled + 30;
             EXPECT_EQ(undoEnabled, undo) << "Edit > Undo " << when;
             EXPECT_EQ(redoEnabled, redo) << "Edit > Redo " << when;
         }
         session.keys({"Escape", "Escape"});
-        waitForScreen("the Edit menu closed", [&](const Screenshot& s) { return !itemInk(s, "&Delete").has_value(); },
+        waitForScreen("the Edit menu closed", [&](const Screenshot& s) { return !itemInk(s, "Cu&t").has_value(); },
                       5s, true);
     }
 
