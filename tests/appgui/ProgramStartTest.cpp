@@ -222,7 +222,7 @@ void checkFrameAndMenus()
     EXPECT_EQ(bar->GetMenuLabel(1), "&Help");
     const std::vector<std::pair<int, std::string>> file = menuItems(bar->GetMenu(0));
     const std::vector<std::pair<int, std::string>> fileStart = {
-        {101, "&New Plan"}, {102, "&Open Plan..."}, {1719, "Sta&rtup Options..."}, {0, "-"}, {116, "E&xit"}};
+        {101, "&New Plan\tCtrl+N"}, {102, "&Open Plan...\tCtrl+O"}, {1719, "Sta&rtup Options..."}, {0, "-"}, {116, "E&xit"}};
     ASSERT_GE(file.size(), fileStart.size());
     EXPECT_EQ(std::vector(file.begin(), file.begin() + 5), fileStart);
     const std::vector<std::pair<int, std::string>> help = menuItems(bar->GetMenu(1));

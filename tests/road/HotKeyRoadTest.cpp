@@ -1,6 +1,8 @@
 // The keyboard shortcuts of the real program: a new plan from Ctrl+N, a line
-// drawn with the mouse, Ctrl+Z takes it away and Ctrl+Y brings it back; the
-// Edit menu shows Undo and Redo in other states after each key.
+// drawn with the mouse, Ctrl+Z takes it away and Ctrl+Y brings it back; after
+// each key Undo and Redo in the Edit menu are enabled only when there is
+// something to undo or redo.
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -14,22 +16,16 @@ using road::differingPixels;
 
 namespace {
 
-struct Box {
-    int left = 0;
-    int top = 0;
-    int right = -1;
-    int bottom = -1;
-    bool empty() const { return right < left || bottom < top; }
-};
+using road::Box;
 
-// The smallest box around every pixel that differs between the two
-// screenshots: the place of a menu that one of them shows open.
-Box differenceBox(const road::Screenshot& a, const road::Screenshot& b)
+// The smallest box around every pixel inside the region that differs
+// between the two screenshots.
+Box differenceBox(const road::Screenshot& a, const road::Screenshot& b, const Box& region)
 {
-    Box box{a.width, a.height, -1, -1};
-    for (int y = 0; y < a.height && y < b.height; ++y) {
-        for (int x = 0; x < a.width && x < b.width; ++x) {
-            if (a.at(x, y) != b.at(x, y)) {
+    Box box{region.right + 1, region.bottom + 1, -1, -1};
+    for (int y = region.top; y <= region.bottom; ++y) {
+        for (int x = region.left; x <= region.right; ++x) {
+            if (a.contains(x, y) && b.contains(x, y) && a.at(x, y) != b.at(x, y)) {
                 box.left = std::min(box.left, x);
                 box.top = std::min(box.top, y);
                 box.right = std::max(box.right, x);
@@ -52,17 +48,15 @@ TEST(HotKeyRoad, CtrlZTakesALineAwayAndCtrlYBringsItBack)
     session.settle();
     session.xdotool({"windowactivate", "--sync", *frame});
 
-    // Ctrl+N: File > New Plan.
+    // Ctrl+N: File > New Plan brings the plan window's menus and its tab.
+    const auto start = session.screenshot();
+    ASSERT_TRUE(start.has_value());
     session.keys({"ctrl+n"});
-    ASSERT_TRUE(session.waitForWindow("Untitled 1: Floor Plan", 20s).has_value()) << "Ctrl+N opened no plan";
     session.settle();
-    // CAD > Text > Text Line with Arrow.
-    session.keys({"alt+c"});
-    session.settle(1000ms);
-    session.keys({"t"});
-    session.settle(1000ms);
-    session.keys({"a"});
-    session.settle();
+    const auto opened = session.screenshot();
+    ASSERT_TRUE(opened.has_value());
+    ASSERT_GT(differingPixels(*start, *opened, {0, 0, start->width - 1, 90}), 200) << "Ctrl+N opened no plan";
+    session.chooseTextLineWithArrow();
 
     const auto before = session.screenshot();
     ASSERT_TRUE(before.has_value());
@@ -75,24 +69,8 @@ TEST(HotKeyRoad, CtrlZTakesALineAwayAndCtrlYBringsItBack)
     const auto drawn = session.screenshot();
     ASSERT_TRUE(drawn.has_value());
     EXPECT_TRUE(drawn->savePng(session.folder() / "drawn.png"));
-    // The plan window's canvas, below the menus and tabs and above the
-    // status bar.
-    const int left = 10;
-    const int right = before->width - 10;
-    const int top = 100;
-    const int bottom = before->height - 60;
-    ASSERT_GT(differingPixels(*before, *drawn, left, top, right, bottom), 50) << "the drag drew no line";
-
-    // The Edit menu with Undo enabled and Redo greyed.
-    session.keys({"alt+e"});
-    session.settle(1000ms);
-    const auto menuAfterDrawing = session.screenshot();
-    session.keys({"Escape"});
-    session.settle(1000ms);
-    ASSERT_TRUE(menuAfterDrawing.has_value());
-    EXPECT_TRUE(menuAfterDrawing->savePng(session.folder() / "menu-drawn.png"));
-    const Box menu = differenceBox(*drawn, *menuAfterDrawing);
-    ASSERT_FALSE(menu.empty()) << "the Edit menu did not open";
+    const Box canvas = road::planCanvas(*before);
+    ASSERT_GT(differingPixels(*before, *drawn, canvas), 50) << "the drag drew no line";
 
     // Ctrl+Z: the line is gone.
     session.keys({"ctrl+z"});
@@ -100,18 +78,25 @@ TEST(HotKeyRoad, CtrlZTakesALineAwayAndCtrlYBringsItBack)
     const auto undone = session.screenshot();
     ASSERT_TRUE(undone.has_value());
     EXPECT_TRUE(undone->savePng(session.folder() / "undone.png"));
-    EXPECT_EQ(differingPixels(*before, *undone, left, top, right, bottom), 0) << "Ctrl+Z left the line";
+    EXPECT_EQ(differingPixels(*before, *undone, canvas), 0) << "Ctrl+Z left the line";
 
-    // Undo greyed and Redo enabled: the open menu reads otherwise.
+    // Nothing is left to undo: Undo is greyed, so its letter leaves the
+    // Edit menu open.
+    const Box menuRegion{0, 0, fromX - 20, fromY - 20};
     session.keys({"alt+e"});
     session.settle(1000ms);
-    const auto menuAfterUndo = session.screenshot();
+    const auto menuOpen = session.screenshot();
+    ASSERT_TRUE(menuOpen.has_value());
+    const Box menu = differenceBox(*undone, *menuOpen, menuRegion);
+    ASSERT_FALSE(menu.empty()) << "the Edit menu did not open";
+    session.keys({"u"});
+    session.settle(1000ms);
+    const auto afterGreyedUndo = session.screenshot();
+    ASSERT_TRUE(afterGreyedUndo.has_value());
+    EXPECT_EQ(differingPixels(*menuOpen, *afterGreyedUndo, menu), 0)
+        << "Undo was not greyed after the last undo";
     session.keys({"Escape"});
     session.settle(1000ms);
-    ASSERT_TRUE(menuAfterUndo.has_value());
-    EXPECT_TRUE(menuAfterUndo->savePng(session.folder() / "menu-undone.png"));
-    EXPECT_GT(differingPixels(*menuAfterDrawing, *menuAfterUndo, menu.left, menu.top, menu.right, menu.bottom), 0)
-        << "Undo and Redo look the same before and after Ctrl+Z";
 
     // Ctrl+Y: the line is back, as drawn.
     session.keys({"ctrl+y"});
@@ -119,15 +104,25 @@ TEST(HotKeyRoad, CtrlZTakesALineAwayAndCtrlYBringsItBack)
     const auto redone = session.screenshot();
     ASSERT_TRUE(redone.has_value());
     EXPECT_TRUE(redone->savePng(session.folder() / "redone.png"));
-    EXPECT_EQ(differingPixels(*drawn, *redone, left, top, right, bottom), 0) << "Ctrl+Y did not bring the line back";
+    EXPECT_EQ(differingPixels(*drawn, *redone, canvas), 0) << "Ctrl+Y did not bring the line back";
 
-    // Undo enabled and Redo greyed again: the menu reads as after drawing.
+    // Now Redo is greyed (its letter leaves the menu open) and Undo is
+    // enabled (its letter closes the menu and takes the line away).
     session.keys({"alt+e"});
     session.settle(1000ms);
-    const auto menuAfterRedo = session.screenshot();
-    session.keys({"Escape"});
+    const auto menuOpenAgain = session.screenshot();
+    ASSERT_TRUE(menuOpenAgain.has_value());
+    session.keys({"r"});
     session.settle(1000ms);
-    ASSERT_TRUE(menuAfterRedo.has_value());
-    EXPECT_EQ(differingPixels(*menuAfterDrawing, *menuAfterRedo, menu.left, menu.top, menu.right, menu.bottom), 0)
-        << "the Edit menu after Ctrl+Y differs from the one after drawing";
+    const auto afterGreyedRedo = session.screenshot();
+    ASSERT_TRUE(afterGreyedRedo.has_value());
+    EXPECT_EQ(differingPixels(*menuOpenAgain, *afterGreyedRedo, menu), 0)
+        << "Redo was not greyed after the redo";
+    session.keys({"u"});
+    session.settle();
+    const auto undoneFromMenu = session.screenshot();
+    ASSERT_TRUE(undoneFromMenu.has_value());
+    EXPECT_EQ(differingPixels(*redone, *undoneFromMenu, menu), 0)
+        << "Undo did not close the Edit menu";
+    EXPECT_EQ(differingPixels(*before, *undoneFromMenu, canvas), 0) << "Edit > Undo left the line";
 }

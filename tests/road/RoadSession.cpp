@@ -147,17 +147,22 @@ std::optional<Screenshot> parseWindowDump(const std::string& bytes, std::string*
     return shot;
 }
 
-int differingPixels(const Screenshot& a, const Screenshot& b, int left, int top, int right, int bottom)
+int differingPixels(const Screenshot& a, const Screenshot& b, const Box& box)
 {
     int count = 0;
-    for (int y = top; y <= bottom; ++y) {
-        for (int x = left; x <= right; ++x) {
+    for (int y = box.top; y <= box.bottom; ++y) {
+        for (int x = box.left; x <= box.right; ++x) {
             if (a.contains(x, y) && b.contains(x, y) && a.at(x, y) != b.at(x, y)) {
                 ++count;
             }
         }
     }
     return count;
+}
+
+Box planCanvas(const Screenshot& shot)
+{
+    return {10, 100, shot.width - 10, shot.height - 60};
 }
 
 bool Screenshot::savePng(const std::filesystem::path& path) const
@@ -566,6 +571,16 @@ std::optional<Screenshot> RoadSession::screenshotWithMenus()
         }
     }
     return screen;
+}
+
+void RoadSession::chooseTextLineWithArrow()
+{
+    keys({"alt+c"});
+    settle(std::chrono::milliseconds(1000));
+    keys({"t"});
+    settle(std::chrono::milliseconds(1000));
+    keys({"a"});
+    settle();
 }
 
 void RoadSession::settle(std::chrono::milliseconds atMost)

@@ -26,9 +26,21 @@ struct Screenshot {
     bool savePng(const std::filesystem::path& path) const;
 };
 
-// The pixels inside the box (edges included) that differ between two
-// screenshots.
-int differingPixels(const Screenshot& a, const Screenshot& b, int left, int top, int right, int bottom);
+// A box of screen pixels, edges included.
+struct Box {
+    int left = 0;
+    int top = 0;
+    int right = -1;
+    int bottom = -1;
+    bool empty() const { return right < left || bottom < top; }
+};
+
+// The pixels inside the box that differ between two screenshots.
+int differingPixels(const Screenshot& a, const Screenshot& b, const Box& box);
+
+// The canvas of the plan window of a full-screen frame: below the menus and
+// tabs, above the status bar.
+Box planCanvas(const Screenshot& shot);
 
 // Reads an X window dump (ZPixmap, 24 or 32 bits per pixel); nullopt with a
 // message when the bytes are not one.
@@ -80,6 +92,8 @@ public:
     // Press at from, moves in steps, release at to: a drag as a hand makes it.
     void drag(int fromX, int fromY, int toX, int toY, int steps = 8);
     void wheel(int x, int y, bool up, int clicks = 1);
+    // CAD > Text > Text Line with Arrow, through the menus' letters.
+    void chooseTextLineWithArrow();
 
     // Lets the program settle: waits until two screenshots in a row agree.
     void settle(std::chrono::milliseconds atMost = std::chrono::milliseconds(3000));

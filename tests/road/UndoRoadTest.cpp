@@ -27,13 +27,7 @@ TEST(UndoRoad, ALineDrawnInANewPlanIsGoneAfterEditUndo)
     session.settle(1000ms);
     session.keys({"n"});
     session.settle();
-    // CAD > Text > Text Line with Arrow.
-    session.keys({"alt+c"});
-    session.settle(1000ms);
-    session.keys({"t"});
-    session.settle(1000ms);
-    session.keys({"a"});
-    session.settle();
+    session.chooseTextLineWithArrow();
 
     const auto before = session.screenshot();
     ASSERT_TRUE(before.has_value());
@@ -47,13 +41,8 @@ TEST(UndoRoad, ALineDrawnInANewPlanIsGoneAfterEditUndo)
     const auto drawn = session.screenshot();
     ASSERT_TRUE(drawn.has_value());
     EXPECT_TRUE(drawn->savePng(session.folder() / "drawn.png"));
-    // The plan window's canvas, below the menus and tabs and above the
-    // status bar.
-    const int left = 10;
-    const int right = before->width - 10;
-    const int top = 100;
-    const int bottom = before->height - 60;
-    ASSERT_GT(differingPixels(*before, *drawn, left, top, right, bottom), 50) << "the drag drew no line";
+    const road::Box canvas = road::planCanvas(*before);
+    ASSERT_GT(differingPixels(*before, *drawn, canvas), 50) << "the drag drew no line";
 
     // Edit > Undo.
     session.keys({"alt+e"});
@@ -63,5 +52,5 @@ TEST(UndoRoad, ALineDrawnInANewPlanIsGoneAfterEditUndo)
     const auto undone = session.screenshot();
     ASSERT_TRUE(undone.has_value());
     EXPECT_TRUE(undone->savePng(session.folder() / "undone.png"));
-    EXPECT_EQ(differingPixels(*before, *undone, left, top, right, bottom), 0) << "the line is still shown";
+    EXPECT_EQ(differingPixels(*before, *undone, canvas), 0) << "the line is still shown";
 }
