@@ -431,6 +431,7 @@ void CadWindow::draw2D(windContext& context, const WindowRect& update)
     }
     if (hasCachedImage()) {
         drawCachedImage(context, update);
+        drawEditFeedback(context, update);
         return;
     }
     const auto start = std::chrono::steady_clock::now();
@@ -443,7 +444,31 @@ void CadWindow::draw2D(windContext& context, const WindowRect& update)
         drawSheetObjects(*view->getBasePlanPtr(), buffer);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    cacheClientImage(seconds);
+    // Outside a partial update the buffer may still hold the feedback of an
+    // earlier paint, which must not become part of the snapshot.
+    int32_t width = 0;
+    int32_t height = 0;
+    getClientSize(width, height);
+    const bool whole = update.left <= 0 && update.top <= 0 && update.right >= width && update.bottom >= height;
+    if (whole || !mFeedbackDrawn) {
+        cacheClientImage(seconds);
+    }
+    drawEditFeedback(context, update);
+}
+
+void CadWindow::drawEditFeedback(windContext& context, const WindowRect& update)
+{
+    // Over the plan just painted (never into the draw cache): the rubber
+    // bands, the objects being drawn or moved and the handles, combined with
+    // the pixels by the feedback's own raster mode.
+    mFeedbackDrawn = mEditInfo != nullptr && mEditInfo->getActiveEdit() != nullptr;
+    if (!mFeedbackDrawn) {
+        return;
+    }
+    const drawingContext::clipRectSelector clip(
+        context, ContextRect{static_cast<double>(update.left), static_cast<double>(update.top),
+                             static_cast<double>(update.right), static_cast<double>(update.bottom)});
+    mEditInfo->drawEdits(context);
 }
 
 void CadWindow::drawBackground(drawingContext& context, const ContextRect& rect)

@@ -61,6 +61,8 @@ public:
     // of the plan, a notch away 10 % less; never below 0.1.
     static double wheelZoomFactor(int16_t delta);
     void draw2D(windContext& context, const WindowRect& update);
+    // The feedback of the window's edits over the painted rectangle.
+    void drawEditFeedback(windContext& context, const WindowRect& update);
     // Background colour (or paper) and reference grids under the plan.
     void drawBackground(drawingContext& context, const ContextRect& rect);
     // The accelerator table name of the window's view.
@@ -77,4 +79,6 @@ private:
     bool mFitPending = false;
     int32_t mFitWidth = 0;
     int32_t mFitHeight = 0;
+    // The last paint drew edit feedback into the window's pixels.
+    bool mFeedbackDrawn = false;
 };

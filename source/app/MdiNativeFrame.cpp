@@ -2,6 +2,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/image.h>
+#include <wx/utils.h>
 
 #include "app/frameWindow.h"
 #include "app/mdiWindow.h"
@@ -164,10 +165,49 @@ void MdiCanvas::onMouse(wxMouseEvent& event)
     if (message == wm::kXButtonDown || message == wm::kXButtonUp || message == wm::kXButtonDblClk) {
         extra = static_cast<uint32_t>(button - 3) << 16;
     }
+    if (message != wm::kMouseMove && (event.GetX() != mLastMoveX || event.GetY() != mLastMoveY)) {
+        // A press or release where no move reported the pointer yet (the
+        // toolkit may drop the last moves of a quick gesture): the move
+        // comes first, so that the gesture ends where the button did.
+        uint32_t held = bits;
+        if (button == 1) {
+            held = down ? (bits & ~kMouseKeyLeft) : (bits | kMouseKeyLeft);
+        }
+        mOwner->windowProc(wm::kMouseMove, held, packMousePoint(event.GetX(), event.GetY()));
+        if (mOwner == nullptr) {
+            return;
+        }
+    }
+    mLastMoveX = event.GetX();
+    mLastMoveY = event.GetY();
     bool wantsDefault = false;
     mOwner->windowProc(message, bits | extra, packMousePoint(event.GetX(), event.GetY()), &wantsDefault);
+    if (message == wm::kMouseMove && event.LeftIsDown() && mOwner != nullptr) {
+        CallAfter(&MdiCanvas::catchUpPointer);
+    }
     event.Skip(wantsDefault || message == wm::kLButtonDown || message == wm::kRButtonDown ||
                message == wm::kMButtonDown);
+}
+
+void MdiCanvas::catchUpPointer()
+{
+    // The toolkit may hold back the last move of a drag until some other
+    // event comes: while the button is still held where no move reported
+    // it, the drag is told where the pointer is.
+    if (mOwner == nullptr) {
+        return;
+    }
+    const wxMouseState state = wxGetMouseState();
+    if (!state.LeftIsDown()) {
+        return;
+    }
+    const wxPoint client = ScreenToClient(state.GetPosition());
+    if (client.x == mLastMoveX && client.y == mLastMoveY) {
+        return;
+    }
+    mLastMoveX = client.x;
+    mLastMoveY = client.y;
+    mOwner->windowProc(wm::kMouseMove, keyStateBits(state) | kMouseKeyLeft, packMousePoint(client.x, client.y));
 }
 
 void MdiCanvas::onWheel(wxMouseEvent& event)

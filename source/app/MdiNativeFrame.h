@@ -25,6 +25,7 @@ public:
 private:
     void onMouse(wxMouseEvent& event);
     void onWheel(wxMouseEvent& event);
+    void catchUpPointer();
     void onLeave(wxMouseEvent& event);
     void onKeyDown(wxKeyEvent& event);
     void onKeyUp(wxKeyEvent& event);
@@ -36,6 +37,9 @@ private:
 
     mdiWindow* mOwner;
     std::set<int> mKeysDown;
+    // Where the last mouse event put the pointer.
+    int mLastMoveX = -1;
+    int mLastMoveY = -1;
     wxSize mBufferSize;
 };
 

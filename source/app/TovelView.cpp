@@ -113,6 +113,7 @@ void TovelView::setDocumentHolder(std::shared_ptr<Document> document)
         const devTrans& stored = mDocument->getDeviceTransform();
         if (stored.getXDev() > 1.0 || stored.getYDev() > 1.0) {
             *mTransform = stored;
+            matchDevTrans3ToPlan();
         }
     }
 }
@@ -292,6 +293,7 @@ void TovelView::setTransform2D(const devTrans& transform)
         getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "_conv2D.xDev != 0 && _conv2D.yDev != 0");
     }
     *mTransform = transform;
+    matchDevTrans3ToPlan();
     if (mViewType == 1 && mDocument != nullptr) {
         mDocument->getDeviceTransform() = transform;
     }
@@ -565,6 +567,31 @@ void TovelView::updateCommandState(int flags)
 void TovelView::setTransform(const devTrans& transform)
 {
     *mTransform = transform;
+    matchDevTrans3ToPlan();
+}
+
+void TovelView::setViewType(int type)
+{
+    mViewType = type;
+    matchDevTrans3ToPlan();
+}
+
+void TovelView::matchDevTrans3ToPlan()
+{
+    if (mViewType != 1 && mViewType != 2) {
+        return;
+    }
+    const double width = mTransform->getXDev();
+    const double height = mTransform->getYDev();
+    if (!(width > 0.0) || !(height > 0.0)) {
+        return;
+    }
+    // A parallel camera straight above the plan origin, then zoomed and
+    // panned until it scales and places the plan as the 2D transform does.
+    devTrans3 top(width, height);
+    top.placeCamera(Location3(), 100.0, 0.0, 0.0);
+    top.matchDevTrans(*mTransform);
+    *mDevTrans3 = top;
 }
 
 TovelView::~TovelView() = default;

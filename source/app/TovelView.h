@@ -54,7 +54,9 @@ public:
 
     // 1 and 2 are plan views.
     int getViewType() const { return mViewType; }
-    void setViewType(int type) { mViewType = type; }
+    // A plan or CAD-detail view (1 or 2) keeps its 3D transform matched to
+    // its 2D one from then on.
+    void setViewType(int type);
 
     virtual bool isVectorView() const { return false; }
 
@@ -250,6 +252,11 @@ private:
     bool mReferenceFlag = false;
     editGrid* mSnapGrid = nullptr;
     bool mBoxesWithoutMargin = false;
+
+    // The 2D views look straight down through a 3D transform that maps plan
+    // points to the same pixels as the 2D one: the edits and snaps convert
+    // the pointer through it while the plan is drawn through the 2D one.
+    void matchDevTrans3ToPlan();
 };
 
 constexpr int kMaxViews = 10;

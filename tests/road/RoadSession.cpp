@@ -509,6 +509,29 @@ void RoadSession::drag(int fromX, int fromY, int toX, int toY, int steps)
     pause(60);
 }
 
+void RoadSession::press(int x, int y, int button)
+{
+    moveMouse(x, y);
+    pause(40);
+    xdotool({"mousedown", std::to_string(button)});
+    pause(40);
+}
+
+void RoadSession::moveHeld(int fromX, int fromY, int toX, int toY, int steps)
+{
+    for (int i = 1; i <= steps; ++i) {
+        moveMouse(fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
+        pause(25);
+    }
+    pause(40);
+}
+
+void RoadSession::release(int button)
+{
+    xdotool({"mouseup", std::to_string(button)});
+    pause(60);
+}
+
 void RoadSession::wheel(int x, int y, bool up, int clicks)
 {
     moveMouse(x, y);

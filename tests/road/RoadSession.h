@@ -94,6 +94,10 @@ public:
     void wheel(int x, int y, bool up, int clicks = 1);
     // CAD > Text > Text Line with Arrow, through the menus' letters.
     void chooseTextLineWithArrow();
+    // The parts of a drag, for looking at the screen while the button is held.
+    void press(int x, int y, int button = 1);
+    void moveHeld(int fromX, int fromY, int toX, int toY, int steps = 8);
+    void release(int button = 1);
 
     // Lets the program settle: waits until two screenshots in a row agree.
     void settle(std::chrono::milliseconds atMost = std::chrono::milliseconds(3000));
