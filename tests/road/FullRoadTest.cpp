@@ -37,7 +37,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using road::Allowed;
-using road::Box;
+using road::Rect;
 using road::Point;
 using road::Screenshot;
 using road::Segment;
@@ -172,7 +172,7 @@ Segment mapped(const Segment& s, Point centre, double k, Point shift = {})
 }
 
 // The part of the segment inside the box, or nullopt.
-std::optional<Segment> clipped(const Segment& s, const Box& box)
+std::optional<Segment> clipped(const Segment& s, const Rect& box)
 {
     double t0 = 0;
     double t1 = 1;
@@ -226,13 +226,13 @@ class FullRoad : public ::testing::Test {
 protected:
     road::RoadSession session{"road-full"};
     std::string frame;
-    Box canvas;
+    Rect canvas;
     uint32_t background = 0xFFFFFF;
     fs::path planFile = session.folder() / "plans" / "first.plan";
     // The lines the plan shows, in screen pixels, as the user dragged them.
     std::vector<Segment> shown;
     // The picture of all lines before the wheel, and after Fill Window.
-    std::optional<Box> inkBeforeZoom;
+    std::optional<Rect> inkBeforeZoom;
     std::vector<Segment> filled;
     std::vector<SavedLine> savedAtStep7;
     std::vector<SavedLine> savedAtStep8;
@@ -296,11 +296,11 @@ protected:
         session.keys({path.back()});
     }
 
-    Box tabStrip() const { return {0, std::max(canvas.top - 45, 0), canvas.right, canvas.top}; }
-    Box statusStrip(const Screenshot& s) const { return {0, canvas.bottom, s.width, s.height}; }
-    Box menuBar() const { return {0, 15, 900, 50}; }
+    Rect tabStrip() const { return {0, std::max(canvas.top - 45, 0), canvas.right, canvas.top}; }
+    Rect statusStrip(const Screenshot& s) const { return {0, canvas.bottom, s.width, s.height}; }
+    Rect menuBar() const { return {0, 15, 900, 50}; }
 
-    bool showsText(const Screenshot& s, const std::string& text, const Box& area)
+    bool showsText(const Screenshot& s, const std::string& text, const Rect& area)
     {
         return road::findText(s, text, area).has_value();
     }
@@ -857,7 +857,7 @@ protected:
             return showsText(s, "first: Floor Plan", tabStrip());
         }));
         {
-            const Box whole = road::uniformAreaAround(shot(), canvas.left + 5, canvas.top + 5);
+            const Rect whole = road::uniformAreaAround(shot(), canvas.left + 5, canvas.top + 5);
             canvas = {whole.left, whole.top, whole.right - 16, whole.bottom - 16};
         }
         menu({"alt+w", "f"});
@@ -890,7 +890,7 @@ protected:
 
     Segment mOriginalFirst;
     std::vector<Segment> mShownAtExit;
-    std::optional<Box> mInkAtExit;
+    std::optional<Rect> mInkAtExit;
 };
 
 #define ROAD_STEP(call)                                                                                               \

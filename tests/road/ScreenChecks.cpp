@@ -114,7 +114,7 @@ Glyphs renderLabel(const std::string& text, bool underlineMnemonic)
     return glyphs;
 }
 
-std::optional<TextMatch> bestMatch(const Screenshot& shot, const Glyphs& glyphs, const Box& area, double tolerance)
+std::optional<TextMatch> bestMatch(const Screenshot& shot, const Glyphs& glyphs, const Rect& area, double tolerance)
 {
     std::optional<TextMatch> best;
     if (glyphs.solid.empty()) {
@@ -195,7 +195,7 @@ double distanceToSegment(Point p, const Segment& s)
 
 } // namespace
 
-std::optional<TextMatch> findText(const Screenshot& shot, const std::string& text, const Box& area, double tolerance)
+std::optional<TextMatch> findText(const Screenshot& shot, const std::string& text, const Rect& area, double tolerance)
 {
     std::optional<TextMatch> found = bestMatch(shot, renderLabel(text, false), area, tolerance);
     if (text.find('&') != std::string::npos) {
@@ -241,7 +241,7 @@ double coverage(const Screenshot& shot, const Segment& segment, uint32_t colour,
     return samples > 0 ? static_cast<double>(hits) / samples : 0;
 }
 
-int strayPixels(const Screenshot& shot, const Box& area, uint32_t background, const std::vector<Allowed>& allowed)
+int strayPixels(const Screenshot& shot, const Rect& area, uint32_t background, const std::vector<Allowed>& allowed)
 {
     int count = 0;
     for (int y = std::max(area.top, 0); y < std::min(area.bottom, shot.height); ++y) {
@@ -274,16 +274,16 @@ int pixelsNear(const Screenshot& shot, Point centre, double radius, uint32_t col
     return count;
 }
 
-std::optional<Box> inkBox(const Screenshot& shot, const Box& area, uint32_t colour)
+std::optional<Rect> inkBox(const Screenshot& shot, const Rect& area, uint32_t colour)
 {
-    std::optional<Box> box;
+    std::optional<Rect> box;
     for (int y = std::max(area.top, 0); y < std::min(area.bottom, shot.height); ++y) {
         for (int x = std::max(area.left, 0); x < std::min(area.right, shot.width); ++x) {
             if (!nearColour(shot.at(x, y), colour)) {
                 continue;
             }
             if (!box) {
-                box = Box{x, y, x + 1, y + 1};
+                box = Rect{x, y, x + 1, y + 1};
             }
             box->left = std::min(box->left, x);
             box->top = std::min(box->top, y);
@@ -294,7 +294,7 @@ std::optional<Box> inkBox(const Screenshot& shot, const Box& area, uint32_t colo
     return box;
 }
 
-std::optional<Segment> newLine(const Screenshot& before, const Screenshot& after, const Box& area, uint32_t colour,
+std::optional<Segment> newLine(const Screenshot& before, const Screenshot& after, const Rect& area, uint32_t colour,
                                int count)
 {
     std::vector<Point> points;
@@ -342,10 +342,10 @@ bool sameSegment(const Segment& a, const Segment& b, double tolerance)
     return (near(a.from, b.from) && near(a.to, b.to)) || (near(a.from, b.to) && near(a.to, b.from));
 }
 
-Box uniformAreaAround(const Screenshot& shot, int x, int y)
+Rect uniformAreaAround(const Screenshot& shot, int x, int y)
 {
     const uint32_t colour = shot.at(x, y);
-    Box box{x, y, x + 1, y + 1};
+    Rect box{x, y, x + 1, y + 1};
     while (box.left > 0 && shot.at(box.left - 1, y) == colour) {
         --box.left;
     }

@@ -12,7 +12,7 @@
 namespace road {
 
 // A box of screen pixels, left and top inclusive, right and bottom exclusive.
-struct Box {
+struct Rect {
     int left = 0;
     int top = 0;
     int right = 0;
@@ -34,7 +34,7 @@ struct TextMatch {
 // Where the text is shown inside the box, drawn as the toolkit draws labels
 // ("Sans 10"); "&" marks a mnemonic, which may be shown underlined or not.
 // Only a whole label is found: nothing else is drawn right beside it.
-std::optional<TextMatch> findText(const Screenshot& shot, const std::string& text, const Box& area,
+std::optional<TextMatch> findText(const Screenshot& shot, const std::string& text, const Rect& area,
                                   double tolerance = 0.03);
 
 struct Point {
@@ -63,19 +63,19 @@ struct Allowed {
 
 // The pixels of the box that are not the background and lie in none of the
 // allowed parts.
-int strayPixels(const Screenshot& shot, const Box& area, uint32_t background, const std::vector<Allowed>& allowed);
+int strayPixels(const Screenshot& shot, const Rect& area, uint32_t background, const std::vector<Allowed>& allowed);
 
 // The pixels of the colour within radius of the point.
 int pixelsNear(const Screenshot& shot, Point centre, double radius, uint32_t colour);
 
 // The smallest box holding every pixel of the colour inside the area; nullopt
 // when there is none.
-std::optional<Box> inkBox(const Screenshot& shot, const Box& area, uint32_t colour);
+std::optional<Rect> inkBox(const Screenshot& shot, const Rect& area, uint32_t colour);
 
 // The line that pixels of the colour shown in after and not in before form
 // inside the area: its ends are the farthest of those pixels along their
 // main direction. nullopt when fewer than count such pixels exist.
-std::optional<Segment> newLine(const Screenshot& before, const Screenshot& after, const Box& area, uint32_t colour,
+std::optional<Segment> newLine(const Screenshot& before, const Screenshot& after, const Rect& area, uint32_t colour,
                                int count = 30);
 
 // Whether two segments have the same ends within the tolerance, in either direction.
@@ -83,6 +83,6 @@ bool sameSegment(const Segment& a, const Segment& b, double tolerance);
 
 // The largest box around the point whose rows and columns through the point
 // have the point's colour: the plan window's canvas around a point inside it.
-Box uniformAreaAround(const Screenshot& shot, int x, int y);
+Rect uniformAreaAround(const Screenshot& shot, int x, int y);
 
 } // namespace road
