@@ -28,6 +28,7 @@
 #include "document/Document.h"
 #include "document/fileIOStream.h"
 #include "document/plan.h"
+#include "foundation/Units.h"
 #include "road/RoadSession.h"
 #include "road/ScreenChecks.h"
 
@@ -65,7 +66,13 @@ struct SavedLine {
 // own reader; the reader's complaints go to why.
 std::vector<SavedLine> readSavedLines(const fs::path& path, std::string& why)
 {
+    // Reading a plan switches the program's units to the plan's.
     testing_support::PreferencesGuard preferences;
+    UnitSystemGuard units(gUseMetric != 0);
+    struct PickDistanceGuard {
+        double saved = gPickDistance;
+        ~PickDistanceGuard() { gPickDistance = saved; }
+    } pickDistance;
     testing_support::ReportWatch watch;
     std::vector<SavedLine> lines;
     Document document;
@@ -311,8 +318,9 @@ protected:
         std::vector<Allowed> allowed;
         for (const Segment& s : lines) {
             allowed.push_back({s, 2.5});
-            allowed.push_back({{s.from, s.from}, 20});
-            allowed.push_back({{s.to, s.to}, 20});
+            // Arrow heads grow with the zoom.
+            allowed.push_back({{s.from, s.from}, 36});
+            allowed.push_back({{s.to, s.to}, 36});
         }
         return allowed;
     }
@@ -441,6 +449,7 @@ protected:
                                                         << drawn.from.x << "," << drawn.from.y << " to " << drawn.to.x
                                                         << "," << drawn.to.y;
         shown.push_back(drawn);
+        recordState();
         const Screenshot after = shot();
         EXPECT_TRUE(showsExactly(after, shown)) << "the rubber band or something else is left: " << describe(after, shown);
     }
@@ -541,11 +550,9 @@ protected:
         // The last line is one undo step: Undo takes it alone, Redo gives it back.
         expectUndoRedoEnabled(true, false, "after drawing");
         menu({"alt+e", "u"});
-        EXPECT_TRUE(waitForScreen("the last line taken back alone", [&](const Screenshot& s) {
-            return showsExactly(s, {shown[0], shown[1]}, {shown[2]});
-        }));
+        expectState(mAt - 1, "Edit > Undo: the last line taken back alone");
         menu({"alt+e", "r"});
-        EXPECT_TRUE(waitForScreen("the last line back", [&](const Screenshot& s) { return showsExactly(s, shown); }));
+        expectState(mAt + 1, "Edit > Redo: the last line back");
     }
 
     // 4. Select by a click, move by the move handle, marquee two, delete them.
@@ -587,6 +594,7 @@ protected:
         const auto located = lineAppearedSince(beforeMove, "the line moved with its handle");
         ASSERT_TRUE(located) << "the drag of the move handle moved nothing";
         shown[0] = orientedLike(*located, moved(original, dx, dy));
+        recordState();
         EXPECT_TRUE(road::sameSegment(shown[0], moved(original, dx, dy), 3))
             << "the line did not move with the pointer: now from " << shown[0].from.x << "," << shown[0].from.y;
         {
@@ -631,34 +639,70 @@ protected:
         EXPECT_TRUE(waitForScreen("the two lines deleted", [&](const Screenshot& s) {
             return showsExactly(s, {shown[0]}, {shown[1], shown[2]});
         })) << describe(shot(), {shown[0]});
-        mOriginalFirst = original;
+        shown = {shown[0]};
+        recordState();
+    }
+
+    // The lines shown after each change that can be undone, and the one the
+    // plan is at.
+    std::vector<std::vector<Segment>> mHistory{{}};
+    size_t mAt = 0;
+
+    void recordState()
+    {
+        mHistory.resize(mAt + 1);
+        mHistory.push_back(shown);
+        mAt = mHistory.size() - 1;
+    }
+
+    // Undo or redo has brought the plan to a recorded state: its lines are
+    // all shown and the lines of the other states that it lacks are not.
+    void expectState(size_t at, const std::string& what)
+    {
+        ASSERT_LT(at, mHistory.size());
+        mAt = at;
+        shown = mHistory[at];
+        std::vector<Segment> gone;
+        for (const auto& state : mHistory) {
+            for (const Segment& line : state) {
+                const bool kept = std::any_of(shown.begin(), shown.end(), [&](const Segment& s) {
+                    return road::sameSegment(s, line, 3);
+                });
+                if (!kept) {
+                    gone.push_back(line);
+                }
+            }
+        }
+        EXPECT_TRUE(waitForScreen(what, [&](const Screenshot& s) {
+            for (const Segment& line : shown) {
+                if (road::coverage(s, line, kLineColour) < 0.95) {
+                    return false;
+                }
+            }
+            for (const Segment& line : gone) {
+                if (road::coverage(s, line, kLineColour, 1, 20) > 0.2) {
+                    return false;
+                }
+            }
+            return true;
+        })) << describe(shot(), shown);
     }
 
     // 5. Undo twice and Redo once with the keys.
     void undoRedo()
     {
+        ASSERT_GE(mAt, 2u);
         session.keys({"ctrl+z"});
-        EXPECT_TRUE(waitForScreen("the deleted lines back", [&](const Screenshot& s) {
-            return road::coverage(s, shown[1], kLineColour) > 0.95 && road::coverage(s, shown[2], kLineColour) > 0.95 &&
-                   road::coverage(s, shown[0], kLineColour) > 0.95;
-        })) << describe(shot(), shown);
+        expectState(mAt - 1, "Ctrl+Z: the state before the last change");
         session.keys({"ctrl+z"});
-        std::vector<Segment> beforeMove = shown;
-        beforeMove[0] = mOriginalFirst;
-        EXPECT_TRUE(waitForScreen("the first line back where it was drawn", [&](const Screenshot& s) {
-            return road::coverage(s, beforeMove[0], kLineColour) > 0.95 &&
-                   road::coverage(s, shown[0], kLineColour, 1, 20) < 0.2;
-        })) << describe(shot(), beforeMove);
+        expectState(mAt - 1, "Ctrl+Z again: the state before that");
         session.keys({"ctrl+y"});
-        EXPECT_TRUE(waitForScreen("the move done again", [&](const Screenshot& s) {
-            return road::coverage(s, shown[0], kLineColour) > 0.95 &&
-                   road::coverage(s, mOriginalFirst, kLineColour, 1, 20) < 0.2 &&
-                   road::coverage(s, shown[1], kLineColour) > 0.95 && road::coverage(s, shown[2], kLineColour) > 0.95;
-        })) << describe(shot(), shown);
+        expectState(mAt + 1, "Ctrl+Y: the last change but one done again");
         expectUndoRedoEnabled(true, true, "after two undos and one redo");
-        // A click on empty space drops the selection.
+        // A click on empty space drops any selection.
+        menu({"alt+e", "s", "Return"});
         session.click(canvas.left + 20, canvas.bottom - 20);
-        const auto plain = waitForScreen("the three lines without handles", [&](const Screenshot& s) {
+        const auto plain = waitForScreen("the lines without handles", [&](const Screenshot& s) {
             return showsExactly(s, shown);
         });
         EXPECT_TRUE(plain) << describe(shot(), shown);
@@ -715,13 +759,22 @@ protected:
                                box->bottom - box->top > (canvas.bottom - canvas.top) * 0.6;
             const bool inside = box->left > canvas.left && box->top > canvas.top && box->right < canvas.right &&
                                 box->bottom < canvas.bottom;
-            if (fills && inside && std::all_of(predicted.begin(), predicted.end(), [&](const Segment& line) {
-                    return road::coverage(s, line, kLineColour, 2, 20) > 0.9;
-                })) {
-                filled = predicted;
-                return true;
+            if (!fills || !inside) {
+                return false;
             }
-            return false;
+            // The arrow heads keep their size while the lines scale: each line
+            // is taken where the screen shows it near where the scale puts it.
+            std::vector<Segment> located;
+            for (const Segment& line : predicted) {
+                const auto found = road::lineNear(s, line, canvas, kLineColour, 8);
+                if (!found || !road::sameSegment(orientedLike(*found, line), line, 12) ||
+                    road::coverage(s, *found, kLineColour) < 0.95) {
+                    return false;
+                }
+                located.push_back(orientedLike(*found, line));
+            }
+            filled = located;
+            return showsExactly(s, filled);
         });
         EXPECT_TRUE(fill);
     }
@@ -747,7 +800,7 @@ protected:
         std::string why;
         savedAtStep7 = readSavedLines(planFile, why);
         EXPECT_EQ(why, "");
-        ASSERT_EQ(savedAtStep7.size(), 3u);
+        ASSERT_EQ(savedAtStep7.size(), filled.size());
         for (const SavedLine& line : savedAtStep7) {
             EXPECT_TRUE(line.arrows) << "a saved line without arrow ends";
         }
@@ -808,33 +861,51 @@ protected:
         drawLine({{x + 60.0, y + 0.0}, {x + 300.0, y + 60.0}}, {x + 200.0, y - 40.0});
         const std::vector<Segment> changed = shown;
 
+        const std::string question = "\"first.plan\" has been modified. Do you wish to save it?";
+        // The question and where its buttons are: below the text, labelled as
+        // the toolkit draws button labels (a little off the plain labels).
         auto askToSave = [&]() -> std::optional<Screenshot> {
             menu({"alt+f", "x"});
             return waitForScreen("the question whether to save", [&](const Screenshot& s) {
-                return road::findText(s, "&Yes", {0, 0, s.width, s.height}) &&
-                       road::findText(s, "&Cancel", {0, 0, s.width, s.height});
-            });
+                return road::findText(s, question, {0, 0, s.width, s.height}).has_value();
+            }, 5s, true);
+        };
+        auto button = [&](const Screenshot& s, const std::string& label) -> std::optional<Point> {
+            const auto text = road::findText(s, question, {0, 0, s.width, s.height});
+            if (!text) {
+                return std::nullopt;
+            }
+            const auto found = road::findText(s, label, {text->x - 100, text->y + text->height,
+                                                         text->x + text->width + 100, text->y + 150}, 0.1);
+            if (!found) {
+                return std::nullopt;
+            }
+            return Point{found->x + found->width / 2.0, found->y + found->height / 2.0};
         };
         const auto asked = askToSave();
         ASSERT_TRUE(asked);
-        const auto cancel = road::findText(*asked, "&Cancel", {0, 0, asked->width, asked->height});
-        session.click(cancel->x + cancel->width / 2, cancel->y + cancel->height / 2);
+        const auto cancel = button(*asked, "Cancel");
+        ASSERT_TRUE(cancel) << "no Cancel button under the question";
+        EXPECT_TRUE(button(*asked, "Yes")) << "no Yes button under the question";
+        EXPECT_TRUE(button(*asked, "No")) << "no No button under the question";
+        session.click(static_cast<int>(cancel->x), static_cast<int>(cancel->y));
         EXPECT_TRUE(waitForScreen("the program open with the change", [&](const Screenshot& s) {
-            return !road::findText(s, "&Cancel", {0, 0, s.width, s.height}) && showsExactly(s, changed);
-        })) << describe(shot(), changed);
+            return !road::findText(s, question, {0, 0, s.width, s.height}) && showsExactly(s, changed);
+        }, 5s, true)) << describe(shot(), changed);
         EXPECT_TRUE(session.programRunning());
 
         const auto again = askToSave();
         ASSERT_TRUE(again);
-        const auto yes = road::findText(*again, "&Yes", {0, 0, again->width, again->height});
-        session.click(yes->x + yes->width / 2, yes->y + yes->height / 2);
+        const auto yes = button(*again, "Yes");
+        ASSERT_TRUE(yes) << "no Yes button under the question";
+        session.click(static_cast<int>(yes->x), static_cast<int>(yes->y));
         const auto status = session.waitForProgramExit(20s);
         ASSERT_TRUE(status.has_value()) << "the program did not end after Yes";
         EXPECT_EQ(*status, 0);
         std::string why;
         savedAtStep8 = readSavedLines(planFile, why);
         EXPECT_EQ(why, "");
-        ASSERT_EQ(savedAtStep8.size(), 4u);
+        ASSERT_EQ(savedAtStep8.size(), savedAtStep7.size() + 1);
         for (const SavedLine& line : savedAtStep7) {
             EXPECT_NE(std::find(savedAtStep8.begin(), savedAtStep8.end(), line), savedAtStep8.end())
                 << "a saved line changed";
@@ -869,11 +940,16 @@ protected:
             }
             const double k = static_cast<double>(box->right - box->left) / (mInkAtExit->right - mInkAtExit->left);
             const Point shift{box->left - mInkAtExit->left * k, box->top - mInkAtExit->top * k};
-            std::vector<Segment> predicted;
+            std::vector<Segment> located;
             for (const Segment& line : mShownAtExit) {
-                predicted.push_back(mapped(line, {0, 0}, k, shift));
+                const Segment predicted = mapped(line, {0, 0}, k, shift);
+                const auto found = road::lineNear(s, predicted, canvas, kLineColour, 8);
+                if (!found || !road::sameSegment(orientedLike(*found, predicted), predicted, 12)) {
+                    return false;
+                }
+                located.push_back(orientedLike(*found, predicted));
             }
-            return showsExactly(s, predicted);
+            return showsExactly(s, located);
         }));
         std::string why;
         EXPECT_EQ(readSavedLines(planFile, why), savedAtStep8);
@@ -888,7 +964,6 @@ protected:
         EXPECT_EQ(testing_support::readFile(planFile), bytesAtStep8);
     }
 
-    Segment mOriginalFirst;
     std::vector<Segment> mShownAtExit;
     std::optional<Rect> mInkAtExit;
 };
@@ -899,6 +974,24 @@ protected:
         return;                                                                                                       \
     }
 
+// The road without the selection step: drawn lines undone and redone with
+// the keys, zoomed, saved, closed, reopened, changed, kept at Exit and found
+// again after a new start.
+TEST_F(FullRoad, DrawUndoZoomSaveReopenExitAndStartAgain)
+{
+    ROAD_STEP(startProgram());
+    ROAD_STEP(newPlan());
+    ROAD_STEP(drawThreeLines());
+    ROAD_STEP(undoRedo());
+    ROAD_STEP(zoomAndFill());
+    ROAD_STEP(saveCloseOpen());
+    ROAD_STEP(changeAndExit());
+    ROAD_STEP(startAgain());
+}
+
+// The whole road. Off while a click on a line in Select Objects selects
+// nothing: no handles show, so there is no move handle to drag and no
+// selection to marquee or delete.
 TEST_F(FullRoad, DISABLED_DrawSelectEditSaveAndReopen)
 {
     ROAD_STEP(startProgram());

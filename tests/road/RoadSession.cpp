@@ -579,6 +579,28 @@ std::optional<Screenshot> RoadSession::screenshotWithMenus()
             popups.push_back({match[1], std::stoi(match[4]), std::stoi(match[5])});
         }
     }
+    // Dialogs over the frame come out black as well: every visible window
+    // smaller than the screen is taken on its own too, before the menus.
+    std::vector<Popup> dialogs;
+    const CommandResult visible = xdotool({"search", "--onlyvisible", "--name", "."});
+    std::istringstream ids(visible.output);
+    std::string id;
+    while (std::getline(ids, id)) {
+        const CommandResult info = run({"xwininfo", "-id", id, "-display", mDisplay});
+        std::smatch x;
+        std::smatch y;
+        std::smatch w;
+        std::smatch h;
+        if (std::regex_search(info.output, x, std::regex(R"(Absolute upper-left X:\s+(-?\d+))")) &&
+            std::regex_search(info.output, y, std::regex(R"(Absolute upper-left Y:\s+(-?\d+))")) &&
+            std::regex_search(info.output, w, std::regex(R"(Width:\s+(\d+))")) &&
+            std::regex_search(info.output, h, std::regex(R"(Height:\s+(\d+))")) &&
+            std::stoi(w[1]) < screen->width * 9 / 10 && std::stoi(h[1]) < screen->height * 9 / 10 &&
+            std::stoi(w[1]) > 1 && std::stoi(h[1]) > 1) {
+            dialogs.push_back({id, std::stoi(x[1]), std::stoi(y[1])});
+        }
+    }
+    popups.insert(popups.end(), dialogs.begin(), dialogs.end());
     for (auto popup = popups.rbegin(); popup != popups.rend(); ++popup) {
         const CommandResult dump = run({"xwd", "-id", popup->id, "-silent", "-display", mDisplay});
         const std::optional<Screenshot> part = dump.status == 0 ? parseWindowDump(dump.output) : std::nullopt;

@@ -130,7 +130,8 @@ std::optional<TextMatch> bestMatch(const Screenshot& shot, const Glyphs& glyphs,
         for (int x = std::max(area.left, 0); x <= right; ++x) {
             // The free corner pixels are the background of the label.
             const int background = grey(shot.at(x, y));
-            if (grey(shot.at(x + glyphs.width - 1, y + glyphs.height - 1)) != background) {
+            // (Buttons shade their face a little from top to bottom.)
+            if (std::abs(grey(shot.at(x + glyphs.width - 1, y + glyphs.height - 1)) - background) > 8) {
                 continue;
             }
             int darkest = background;
@@ -294,20 +295,11 @@ std::optional<Rect> inkBox(const Screenshot& shot, const Rect& area, uint32_t co
     return box;
 }
 
-std::optional<Segment> newLine(const Screenshot& before, const Screenshot& after, const Rect& area, uint32_t colour,
-                               int count)
+namespace {
+
+// The segment along the main direction of the points, ends at the extremes.
+Segment fitSegment(const std::vector<Point>& points)
 {
-    std::vector<Point> points;
-    for (int y = std::max(area.top, 0); y < std::min(area.bottom, after.height); ++y) {
-        for (int x = std::max(area.left, 0); x < std::min(area.right, after.width); ++x) {
-            if (nearColour(after.at(x, y), colour) && !(before.contains(x, y) && nearColour(before.at(x, y), colour))) {
-                points.push_back({static_cast<double>(x), static_cast<double>(y)});
-            }
-        }
-    }
-    if (static_cast<int>(points.size()) < count) {
-        return std::nullopt;
-    }
     Point mean;
     for (const Point& p : points) {
         mean.x += p.x;
@@ -334,6 +326,47 @@ std::optional<Segment> newLine(const Screenshot& before, const Screenshot& after
         high = std::max(high, t);
     }
     return Segment{{mean.x + low * ux, mean.y + low * uy}, {mean.x + high * ux, mean.y + high * uy}};
+}
+
+} // namespace
+
+std::optional<Segment> newLine(const Screenshot& before, const Screenshot& after, const Rect& area, uint32_t colour,
+                               int count)
+{
+    std::vector<Point> points;
+    for (int y = std::max(area.top, 0); y < std::min(area.bottom, after.height); ++y) {
+        for (int x = std::max(area.left, 0); x < std::min(area.right, after.width); ++x) {
+            if (nearColour(after.at(x, y), colour) && !(before.contains(x, y) && nearColour(before.at(x, y), colour))) {
+                points.push_back({static_cast<double>(x), static_cast<double>(y)});
+            }
+        }
+    }
+    if (static_cast<int>(points.size()) < count) {
+        return std::nullopt;
+    }
+    return fitSegment(points);
+}
+
+std::optional<Segment> lineNear(const Screenshot& shot, const Segment& expected, const Rect& area, uint32_t colour,
+                                double reach)
+{
+    std::vector<Point> points;
+    const int left = static_cast<int>(std::floor(std::min(expected.from.x, expected.to.x) - reach));
+    const int right = static_cast<int>(std::ceil(std::max(expected.from.x, expected.to.x) + reach));
+    const int top = static_cast<int>(std::floor(std::min(expected.from.y, expected.to.y) - reach));
+    const int bottom = static_cast<int>(std::ceil(std::max(expected.from.y, expected.to.y) + reach));
+    for (int y = std::max({top, area.top, 0}); y <= std::min({bottom, area.bottom - 1, shot.height - 1}); ++y) {
+        for (int x = std::max({left, area.left, 0}); x <= std::min({right, area.right - 1, shot.width - 1}); ++x) {
+            const Point p{static_cast<double>(x), static_cast<double>(y)};
+            if (nearColour(shot.at(x, y), colour) && distanceToSegment(p, expected) <= reach) {
+                points.push_back(p);
+            }
+        }
+    }
+    if (points.size() < 30) {
+        return std::nullopt;
+    }
+    return fitSegment(points);
 }
 
 bool sameSegment(const Segment& a, const Segment& b, double tolerance)

@@ -78,6 +78,11 @@ std::optional<Rect> inkBox(const Screenshot& shot, const Rect& area, uint32_t co
 std::optional<Segment> newLine(const Screenshot& before, const Screenshot& after, const Rect& area, uint32_t colour,
                                int count = 30);
 
+// The line that the pixels of the colour within reach of an expected
+// segment form (ends as newLine finds them); nullopt when fewer than 30.
+std::optional<Segment> lineNear(const Screenshot& shot, const Segment& expected, const Rect& area, uint32_t colour,
+                                double reach);
+
 // Whether two segments have the same ends within the tolerance, in either direction.
 bool sameSegment(const Segment& a, const Segment& b, double tolerance);
 
