@@ -116,6 +116,28 @@ int pixelsBesideTheLine(const host::Device& device, int64_t background, const Lo
     return count;
 }
 
+// The window buffer's pixels (a fixed area at its top left), after a paint.
+constexpr int kBufferWidth = 400;
+constexpr int kBufferHeight = 400;
+
+std::vector<int64_t> bufferPixels(mdiWindow& window)
+{
+    window.invalidate();
+    window.getCanvas()->Update();
+    pumpEventsUntil([] { return false; }, 300);
+    std::vector<int64_t> pixels;
+    std::unique_ptr<host::Device> device = host::getWindowDevice(window.getBufferKey());
+    if (device == nullptr) {
+        return pixels;
+    }
+    for (int y = 0; y < kBufferHeight; ++y) {
+        for (int x = 0; x < kBufferWidth; ++x) {
+            pixels.push_back(device->getPixel(x, y));
+        }
+    }
+    return pixels;
+}
+
 // The shown handle of the edit's move group (a line moves through it).
 const editHandle* moveHandleOf(const edit& current)
 {
@@ -188,7 +210,7 @@ TEST(DrawSelectRun, ArrowLinesAreDrawnSelectedMovedMarqueedAndDeletedInThePlanWi
             const Location2 about = view.getTransform().planToDevice(a->getEndPoint(STARTV));
             const wxPoint screen = window->getCanvas()->ClientToScreen(
                 wxPoint(static_cast<int>(std::lround(about.x)), static_cast<int>(std::lround(about.y))));
-            window->windowProc(wm::kMouseWheel, static_cast<uint32_t>(static_cast<uint16_t>(960)) << 16,
+            window->windowProc(wm::kMouseWheel, static_cast<uint32_t>(static_cast<uint16_t>(720)) << 16,
                                packMousePoint(screen.x, screen.y));
         }
         window->invalidate();
@@ -224,6 +246,7 @@ TEST(DrawSelectRun, ArrowLinesAreDrawnSelectedMovedMarqueedAndDeletedInThePlanWi
         pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
         ASSERT_EQ(info.getMode(), kSelectObjects);
         const int32_t stepsDrawn = undoSteps(document);
+        const std::vector<int64_t> beforeClick = bufferPixels(*window);
         click(*window, 180, 100);
         edit* selection = info.getEdit();
         ASSERT_NE(selection, nullptr) << "the click selected nothing";
@@ -231,6 +254,22 @@ TEST(DrawSelectRun, ArrowLinesAreDrawnSelectedMovedMarqueedAndDeletedInThePlanWi
         const editHandle* handle = moveHandleOf(*selection);
         ASSERT_NE(handle, nullptr) << "the selected line shows no move handle";
         const Location2 handlePoint = handle->devicePoint;
+        // The handle shows: the pixels around it differ from the plan's before
+        // the click.
+        const std::vector<int64_t> afterClick = bufferPixels(*window);
+        int handlePixels = 0;
+        for (int y = static_cast<int>(handlePoint.y) - 6; y <= static_cast<int>(handlePoint.y) + 6; ++y) {
+            for (int x = static_cast<int>(handlePoint.x) - 6; x <= static_cast<int>(handlePoint.x) + 6; ++x) {
+                if (x < 0 || y < 0 || x >= kBufferWidth || y >= kBufferHeight || afterClick.empty()) {
+                    continue;
+                }
+                const size_t i = static_cast<size_t>(y) * kBufferWidth + static_cast<size_t>(x);
+                if (afterClick[i] != beforeClick[i]) {
+                    ++handlePixels;
+                }
+            }
+        }
+        EXPECT_GE(handlePixels, 8) << "the move handle is not drawn";
         EXPECT_EQ(undoSteps(document), stepsDrawn) << "selecting is no undo step";
 
         // --- The move handle dragged down by 50 pixels moves line A by that plan offset ---

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "EditTestSupport.h"
+#include "common/ReportWatch.h"
 #include "app/ToolbarMgr.h"
 #include "cad/BoxInterface.h"
 #include "dialogs/statusBar.h"
@@ -108,6 +109,22 @@ TEST_F(EditStatusTest, EditToolbarTakesOnlyKnownPositiveIds)
     snaptest::TestWindow window;
     window.pressModeButton(359);
     EXPECT_EQ(ToolbarMgr::getInstance().getPressedModeButton(), 359);
+}
+
+// A mode's button shows the mode's prompt; a mode without one empties the
+// status bar (and is no failed check).
+TEST_F(EditStatusTest, PressingAModesButtonShowsItsPrompt)
+{
+    testing_support::ReportWatch watch;
+    snaptest::TestWindow window;
+    window.pressModeButton(20092);
+    ASSERT_FALSE(mStatus.empty());
+    EXPECT_EQ(mStatus.back(), "Drag from a text object to form an arrow attached to the text.");
+    window.pressModeButton(359);
+    EXPECT_EQ(mStatus.back(), "Click on any object to select it for moving, resizing, or deleting.");
+    window.pressModeButton(987654);
+    EXPECT_EQ(mStatus.back(), "");
+    EXPECT_TRUE(watch.added().empty());
 }
 
 } // namespace
