@@ -334,10 +334,13 @@ bool basePlanWindow::onButtonUp(const mouseEvent& event)
 
 bool basePlanWindow::endMoveEditAt(const mouseEvent& event)
 {
+    // Done with the release when the edit state completed it (the gesture goes
+    // on, or its edit became the window's edit again) or the behaviour took
+    // the release for itself.
     bool handled = false;
-    const bool goesOn = mEditInfo->endMoveEdit(event, *this, handled);
+    const bool completed = mEditInfo->endMoveEdit(event, *this, handled);
     refreshWindow();
-    return !goesOn || handled;
+    return completed || handled;
 }
 
 bool basePlanWindow::onLeftButtonUp(const mouseEvent& event)

@@ -332,6 +332,27 @@ TEST_F(PlanWindowFixture, AReleaseWithinTheClickToleranceSelects)
     }
 }
 
+// In Select Objects the press starts the selection gesture; its release makes
+// the clicked line the window's edit, and the window's own click selection
+// does not run a second time.
+TEST_F(PlanWindowFixture, AClickInSelectObjectsSelectsThroughTheSelectionGestureOnce)
+{
+    auto document = makeDocument();
+    auto* window = new ClickWindow(document->getFloorPlan(1), document);
+    ASSERT_TRUE(window->create(kPlanWindowKind, ""));
+    pumpEventsUntil([] { return false; }, 100);
+    const devTrans& transform = window->getViewPtr()->getTransform();
+    auto* line = new Line(pvector(transform.deviceToPlan(Location2(100, 150)), transform.deviceToPlan(Location2(300, 150))));
+    document->getFloorPlan(1)->addObject(line);
+    EditInfo& info = *window->getEditInfo();
+    info.setMode(359);
+    press(*window, 200, 150);
+    release(*window, 200, 150);
+    EXPECT_TRUE(window->mClicks.empty());
+    ASSERT_NE(info.getEdit(), nullptr);
+    EXPECT_EQ(info.getEdit()->getSelection(), std::vector<lobject*>{line});
+}
+
 TEST_F(PlanWindowFixture, QueuedCommandsLeaveWithTheMovesAndKeepThemFromTheEdit)
 {
     auto document = makeDocument();
