@@ -96,6 +96,13 @@ void CadWindow::refreshWindow()
     invalidate();
 }
 
+void CadWindow::refreshFeedback()
+{
+    if (wxWindow* canvas = getCanvas()) {
+        canvas->Refresh(false);
+    }
+}
+
 // --- Creation and life ---------------------------------------------------------
 
 void CadWindow::closeNow()

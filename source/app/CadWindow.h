@@ -21,6 +21,8 @@ public:
     bool is3DView() const override { return false; }
     void hitTest(FindInfo& info) override;
     void refreshWindow() override;
+    // The plan comes from the draw cache when it holds one.
+    void refreshFeedback() override;
 
     // --- What a document asks of its windows -----------------------------------------
     bool isCreated() const override { return getNativeFrame() != nullptr; }

@@ -462,7 +462,7 @@ bool basePlanWindow::onMouseMove(const mouseEvent& event)
     }
     updateHover(event);
     if (mEditInfo->getMoveEdit() != nullptr) {
-        refreshWindow();
+        refreshFeedback();
     }
     return true;
 }

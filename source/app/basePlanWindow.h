@@ -44,6 +44,8 @@ public:
     virtual void hitTest(FindInfo& info) = 0;
     // Asks for the window to be drawn again.
     virtual void refreshWindow() = 0;
+    // Asks for the edit feedback to be drawn again over an unchanged plan.
+    virtual void refreshFeedback() { refreshWindow(); }
     // The window's edit state; null for a window that does not edit.
     virtual EditInfo* getEditInfo() { return mEditInfo.get(); }
 

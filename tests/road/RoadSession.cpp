@@ -509,6 +509,28 @@ void RoadSession::drag(int fromX, int fromY, int toX, int toY, int steps)
     pause(60);
 }
 
+std::optional<std::string> RoadSession::startAndActivate()
+{
+    if (!startProgram()) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> frame = waitForWindow("^Olvaro 9\\.0", std::chrono::seconds(30));
+    if (!frame) {
+        return std::nullopt;
+    }
+    settle();
+    xdotool({"windowactivate", "--sync", *frame});
+    return frame;
+}
+
+void RoadSession::chooseMenu(const std::vector<std::string>& keys)
+{
+    for (size_t i = 0; i < keys.size(); ++i) {
+        this->keys({keys[i]});
+        settle(i + 1 < keys.size() ? std::chrono::milliseconds(1000) : std::chrono::milliseconds(3000));
+    }
+}
+
 void RoadSession::press(int x, int y, int button)
 {
     moveMouse(x, y);

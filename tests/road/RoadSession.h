@@ -83,6 +83,12 @@ public:
     // The names of every visible window.
     std::vector<std::string> visibleWindowNames();
 
+    // Starts the program and brings its main frame to the front; the frame's
+    // window id, or nullopt when it did not show.
+    std::optional<std::string> startAndActivate();
+    // Walks a menu by its keys ("alt+f", "n"), letting the program settle
+    // after each.
+    void chooseMenu(const std::vector<std::string>& keys);
     // Sends keys (xdotool key syntax, e.g. "alt+f", "ctrl+z") one after the other.
     void keys(const std::vector<std::string>& keys);
     void typeText(const std::string& text);

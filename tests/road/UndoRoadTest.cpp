@@ -16,18 +16,10 @@ TEST(UndoRoad, ALineDrawnInANewPlanIsGoneAfterEditUndo)
 {
     road::RoadSession session("road-undo");
     ASSERT_TRUE(session.ready()) << session.failure();
-    ASSERT_TRUE(session.startProgram());
-    const auto frame = session.waitForWindow("^Olvaro 9\\.0", 30s);
-    ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
-    session.settle();
-    session.xdotool({"windowactivate", "--sync", *frame});
-
-    // File > New Plan.
-    session.keys({"alt+f"});
-    session.settle(1000ms);
-    session.keys({"n"});
-    session.settle();
-    session.chooseTextLineWithArrow();
+    ASSERT_TRUE(session.startAndActivate().has_value()) << "the main frame did not show";
+    // File > New Plan, then CAD > Text > Text Line with Arrow.
+    session.chooseMenu({"alt+f", "n"});
+    session.chooseMenu({"alt+c", "t", "a"});
 
     const auto before = session.screenshot();
     ASSERT_TRUE(before.has_value());

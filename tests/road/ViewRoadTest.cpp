@@ -103,23 +103,10 @@ TEST(ViewRoad, DragDrawsUnderThePointerWithABandAndTheWheelAndFillWindowKeepTheL
 {
     road::RoadSession session("road-view");
     ASSERT_TRUE(session.ready()) << session.failure();
-    ASSERT_TRUE(session.startProgram());
-    const auto frame = session.waitForWindow("^Olvaro 9\\.0", 30s);
-    ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
-    session.settle();
-    session.xdotool({"windowactivate", "--sync", *frame});
-
+    ASSERT_TRUE(session.startAndActivate().has_value()) << "the main frame did not show";
     // File > New Plan, then CAD > Text > Text Line with Arrow.
-    session.keys({"alt+f"});
-    session.settle(1000ms);
-    session.keys({"n"});
-    session.settle();
-    session.keys({"alt+c"});
-    session.settle(1000ms);
-    session.keys({"t"});
-    session.settle(1000ms);
-    session.keys({"a"});
-    session.settle();
+    session.chooseMenu({"alt+f", "n"});
+    session.chooseMenu({"alt+c", "t", "a"});
 
     const auto empty = session.screenshot();
     ASSERT_TRUE(empty.has_value());
@@ -178,10 +165,7 @@ TEST(ViewRoad, DragDrawsUnderThePointerWithABandAndTheWheelAndFillWindowKeepTheL
     EXPECT_EQ(changesInCanvas(*empty, *away, canvas, a, b, 1e9).count, 0) << "the line is still in view";
 
     // Window > Fill Window.
-    session.keys({"alt+w"});
-    session.settle(1000ms);
-    session.keys({"f"});
-    session.settle();
+    session.chooseMenu({"alt+w", "f"});
     const auto filled = session.screenshot();
     ASSERT_TRUE(filled.has_value());
     EXPECT_TRUE(filled->savePng(session.folder() / "filled.png"));
