@@ -36,7 +36,6 @@ public:
     static void addFixedHotkeys(AcceleratorTables& tables);
 
     const std::vector<std::string>& getContexts() const { return mContexts; }
-    bool usesDefaultFile() const { return mUseDefaultFile; }
 
 private:
     bool mUseDefaultFile = true;
