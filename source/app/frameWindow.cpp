@@ -750,7 +750,13 @@ bool frameWindow::routeCommand(wxCommandEvent& event)
     if (onCommand(id, event.GetString().utf8_string())) {
         return true;
     }
-    if (wxMDIChildFrame* child = GetActiveChild()) {
+    wxMDIChildFrame* child = GetActiveChild();
+    if (child == nullptr && getFrontView() != nullptr && getFrontView()->getMdiWindow() != nullptr) {
+        // Right after a window replaced another the toolkit has no current
+        // page yet: the program's front window is the one the user sees.
+        child = getFrontView()->getMdiWindow()->getNativeFrame();
+    }
+    if (child != nullptr) {
         if (child->GetEventHandler()->ProcessEvent(event)) {
             return true;
         }

@@ -177,6 +177,25 @@ TEST_F(ClosingFixture, FileCloseFromTheMenuClosesTheFrontPlanWindow)
     EXPECT_EQ(view->getAutoSaveStamp(), -1);
 }
 
+TEST_F(ClosingFixture, FileCloseRightAfterANewPlanReplacedTheUntitledOneClosesTheNewWindow)
+{
+    BoxAnswers boxes({host::kIdCancel});
+    frameWindow* frame = mFrame.frame();
+    ASSERT_TRUE(frame->newPlan(101));
+    pumpEventsUntil([] { return getChildWindows().size() == 1; }, 2000);
+    ASSERT_EQ(getChildWindows().size(), 1u);
+    mdiWindow* first = getChildWindows().front();
+    ASSERT_TRUE(frame->newPlan(101));
+    pumpEventsUntil([first] { return getChildWindows().size() == 1 && getChildWindows().front() != first; }, 2000);
+    ASSERT_EQ(getChildWindows().size(), 1u);
+    mdiWindow* second = getChildWindows().front();
+    ASSERT_NE(second, first);
+
+    closeFromTheMenu(frame, second);
+    EXPECT_TRUE(getChildWindows().empty());
+    EXPECT_TRUE(boxes.asked().empty());
+}
+
 TEST_F(ClosingFixture, TheLastViewOfAChangedPlanAsksToSaveAndItsAnswerDecides)
 {
     ChooserAnswer chooser;
