@@ -416,7 +416,7 @@ protected:
             })) {
             return std::nullopt;
         }
-        session.settle(1500ms);
+        session.settle(800ms);
         return road::newLine(before, shot(), canvas, kLineColour);
     }
 
@@ -847,7 +847,7 @@ protected:
         EXPECT_TRUE(waitForScreen("the saved lines " + how, [&](const Screenshot& s) {
             return showsExactly(s, filled);
         })) << describe(shot(), filled);
-        EXPECT_EQ(fs::file_size(planFile) > 0, true);
+        EXPECT_GT(fs::file_size(planFile), 0u);
     }
 
     // 8. A change, then Exit: Cancel keeps it, Yes saves and ends.
@@ -989,9 +989,9 @@ TEST_F(FullRoad, DrawUndoZoomSaveReopenExitAndStartAgain)
     ROAD_STEP(startAgain());
 }
 
-// The whole road. Off while a click on a line in Select Objects selects
-// nothing: no handles show, so there is no move handle to drag and no
-// selection to marquee or delete.
+// The whole road. Off while a click on a line in Select Objects shows no
+// handles in the real program: there is no move handle to drag, and the
+// marquee and Edit > Delete have nothing selected to act on.
 TEST_F(FullRoad, DISABLED_DrawSelectEditSaveAndReopen)
 {
     ROAD_STEP(startProgram());
