@@ -31,6 +31,17 @@ namespace {
 constexpr int32_t kBlankIcon = 100;
 constexpr int32_t kFileMenuTitle = 8953;
 
+// A mode's toolbar button pressed or released checks or unchecks the mode's
+// item in the frame's menu bar.
+const bool gPressedStateShownInMenus = [] {
+    ToolbarMgr::setPressedShower([](int32_t commandId) {
+        if (gFrameWindow != nullptr) {
+            gFrameWindow->syncMenuCheck(commandId);
+        }
+    });
+    return true;
+}();
+
 HotKeyTextSource& hotKeySource()
 {
     static HotKeyTextSource source;

@@ -11,11 +11,22 @@ ToolbarMgr::PromptShower& promptShower()
     return installed;
 }
 
+ToolbarMgr::PressedShower& pressedShower()
+{
+    static ToolbarMgr::PressedShower installed;
+    return installed;
+}
+
 } // namespace
 
 ToolbarMgr::PromptShower ToolbarMgr::setPromptShower(PromptShower shower)
 {
     return std::exchange(promptShower(), std::move(shower));
+}
+
+ToolbarMgr::PressedShower ToolbarMgr::setPressedShower(PressedShower shower)
+{
+    return std::exchange(pressedShower(), std::move(shower));
 }
 
 ToolbarMgr& ToolbarMgr::getInstance()
@@ -90,9 +101,8 @@ void ToolbarMgr::pressModeButton(int32_t commandId)
 
 void ToolbarMgr::setButtonPressed(int32_t commandId, bool pressed)
 {
-    if (pressed) {
-        mPressed.insert(commandId);
-    } else {
-        mPressed.erase(commandId);
+    const bool changed = pressed ? mPressed.insert(commandId).second : mPressed.erase(commandId) != 0;
+    if (changed && pressedShower()) {
+        pressedShower()(commandId);
     }
 }

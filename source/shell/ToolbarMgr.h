@@ -61,6 +61,10 @@ public:
     using PromptShower = std::function<void(int32_t commandId)>;
     static PromptShower setPromptShower(PromptShower shower);
     int32_t getPressedModeButton() const { return mPressedMode; }
+    // What shows a command's pressed state elsewhere (the window shell checks
+    // the command's menu item): called for each command whose state changes.
+    using PressedShower = std::function<void(int32_t commandId)>;
+    static PressedShower setPressedShower(PressedShower shower);
 
     // The edit toolbar: a button for every id above 0 that has a button of
     // its own; emptied before an edit refills it.

@@ -165,6 +165,33 @@ TEST(MenuMgr, IconsShowOnlyWhenAskedForAndNeverOnCheckItems)
         const IconCounts hidden = iconCountsOf(menus.get().getMenuBar(kMenuMain));
         EXPECT_EQ(hidden.checkItemsWithIcon + hidden.plainItemsWithIcon, 0);
     }
+
+TEST(MenuMgr, TheFramesMenuChecksThePressedModeAndUnchecksTheOneBefore)
+{
+    testing_support::OpenFrame frame;
+    ASSERT_NE(frame.get(), nullptr);
+    wxMenuBarWrapper* main = frame.menus().getMenuBar(kMenuMain);
+    frame->setMenuBar(main);
+    ToolbarMgr& toolbars = ToolbarMgr::getInstance();
+    // Puts the pressed mode back when the test ends.
+    struct PressedModeGuard {
+        int32_t mode = ToolbarMgr::getInstance().getPressedModeButton();
+        ~PressedModeGuard() { ToolbarMgr::getInstance().pressModeButton(mode); }
+    } pressedMode;
+    toolbars.pressModeButton(359);
+    ASSERT_NE(main->FindItem(359), nullptr);
+    ASSERT_NE(main->FindItem(20092), nullptr);
+    EXPECT_TRUE(main->FindItem(359)->IsChecked());
+    EXPECT_FALSE(main->FindItem(20092)->IsChecked());
+    toolbars.pressModeButton(20092);
+    EXPECT_FALSE(main->FindItem(359)->IsChecked());
+    EXPECT_TRUE(main->FindItem(20092)->IsChecked());
+    // A toggle's state stays as the window set it.
+    main->FindItem(474)->Check(true);
+    toolbars.pressModeButton(359);
+    EXPECT_TRUE(main->FindItem(474)->IsChecked());
+    EXPECT_TRUE(main->FindItem(359)->IsChecked());
+    EXPECT_FALSE(main->FindItem(20092)->IsChecked());
 }
 
 TEST(MenuMgr, ALabelIsCutAtItsTabAndGetsTheCurrentHotKey)

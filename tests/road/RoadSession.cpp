@@ -588,6 +588,73 @@ std::optional<Screenshot> RoadSession::screenshot()
     return parseWindowDump(dump.output);
 }
 
+std::optional<Screenshot> RoadSession::screenshotWithMenus()
+{
+    std::optional<Screenshot> screen = screenshot();
+    if (!screen) {
+        return screen;
+    }
+    const CommandResult tree = run({"xwininfo", "-root", "-children", "-display", mDisplay});
+    // "     0x400111 "olvaro": ("olvaro" "Olvaro 9.0")  209x306+39+44  +39+44", top-most first.
+    const std::regex child(R"(^\s+(0x[0-9a-fA-F]+) .*\s(\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+?(-?\d+)\+?(-?\d+)\s*$)");
+    struct Popup {
+        std::string id;
+        int x;
+        int y;
+    };
+    std::vector<Popup> popups;
+    std::istringstream lines(tree.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::smatch match;
+        if (!std::regex_match(line, match, child) || std::stoi(match[2]) <= 1 || std::stoi(match[3]) <= 1) {
+            continue;
+        }
+        const CommandResult info = run({"xwininfo", "-id", match[1], "-display", mDisplay});
+        if (info.output.find("IsViewable") != std::string::npos &&
+            info.output.find("Override Redirect State: yes") != std::string::npos) {
+            popups.push_back({match[1], std::stoi(match[4]), std::stoi(match[5])});
+        }
+    }
+    // Dialogs over the frame come out black as well: every visible window
+    // smaller than the screen is taken on its own too, before the menus.
+    std::vector<Popup> dialogs;
+    const CommandResult visible = xdotool({"search", "--onlyvisible", "--name", "."});
+    std::istringstream ids(visible.output);
+    std::string id;
+    while (std::getline(ids, id)) {
+        const CommandResult info = run({"xwininfo", "-id", id, "-display", mDisplay});
+        std::smatch x;
+        std::smatch y;
+        std::smatch w;
+        std::smatch h;
+        if (std::regex_search(info.output, x, std::regex(R"(Absolute upper-left X:\s+(-?\d+))")) &&
+            std::regex_search(info.output, y, std::regex(R"(Absolute upper-left Y:\s+(-?\d+))")) &&
+            std::regex_search(info.output, w, std::regex(R"(Width:\s+(\d+))")) &&
+            std::regex_search(info.output, h, std::regex(R"(Height:\s+(\d+))")) &&
+            std::stoi(w[1]) < screen->width * 9 / 10 && std::stoi(h[1]) < screen->height * 9 / 10 &&
+            std::stoi(w[1]) > 1 && std::stoi(h[1]) > 1) {
+            dialogs.push_back({id, std::stoi(x[1]), std::stoi(y[1])});
+        }
+    }
+    popups.insert(popups.end(), dialogs.begin(), dialogs.end());
+    for (auto popup = popups.rbegin(); popup != popups.rend(); ++popup) {
+        const CommandResult dump = run({"xwd", "-id", popup->id, "-silent", "-display", mDisplay});
+        const std::optional<Screenshot> part = dump.status == 0 ? parseWindowDump(dump.output) : std::nullopt;
+        if (!part) {
+            continue;
+        }
+        for (int y = 0; y < part->height; ++y) {
+            for (int x = 0; x < part->width; ++x) {
+                if (screen->contains(popup->x + x, popup->y + y)) {
+                    screen->pixels[static_cast<size_t>(popup->y + y) * screen->width + popup->x + x] = part->at(x, y);
+                }
+            }
+        }
+    }
+    return screen;
+}
+
 void RoadSession::chooseTextLineWithArrow()
 {
     keys({"alt+c"});

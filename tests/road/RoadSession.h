@@ -116,6 +116,10 @@ public:
     // Lets the program settle: waits until two screenshots in a row agree.
     void settle(std::chrono::milliseconds atMost = std::chrono::milliseconds(3000));
     std::optional<Screenshot> screenshot();
+    // A screenshot with the open menus and dialogs in it: the server's
+    // picture of the whole screen leaves the toolkit's pop-up windows and
+    // dialogs black, so each one is taken on its own and put in its place.
+    std::optional<Screenshot> screenshotWithMenus();
 
 private:
     pid_t spawn(const std::vector<std::string>& command, const std::vector<std::string>& extraEnvironment,
