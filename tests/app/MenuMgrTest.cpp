@@ -165,6 +165,7 @@ TEST(MenuMgr, IconsShowOnlyWhenAskedForAndNeverOnCheckItems)
         const IconCounts hidden = iconCountsOf(menus.get().getMenuBar(kMenuMain));
         EXPECT_EQ(hidden.checkItemsWithIcon + hidden.plainItemsWithIcon, 0);
     }
+}
 
 TEST(MenuMgr, TheFramesMenuChecksThePressedModeAndUnchecksTheOneBefore)
 {

@@ -17,6 +17,7 @@
 
 #include "app/applicationManager.h"
 #include "app/frameWindow.h"
+#include "dialogs/FileChooser.h"
 
 namespace fs = std::filesystem;
 
@@ -112,9 +113,31 @@ ProgramRun runProgramInProcess(const std::function<void()>& script, const std::v
         host::MessageBoxAnswerer previous;
         ~AnswererGuard() { host::setMessageBoxAnswerer(previous); }
     } guard{host::setMessageBoxAnswerer([&run](const host::MessageBoxRequest& request) {
+        if ((request.style & 0xF) == host::kMbYesNoCancel) {
+            run.questionsAnsweredNo.push_back(request);
+            return host::kIdNo;
+        }
         run.boxes.push_back(request);
         return host::defaultAnswer(request.style);
     })};
+    // Never a real chooser in a test: one that nobody answers would hold the run.
+    struct ChooserGuard {
+        bool installed = false;
+        FileChooserHook previous;
+        ~ChooserGuard()
+        {
+            if (installed) {
+                setFileChooserHook(previous);
+            }
+        }
+    } chooser;
+    if (!hasFileChooserHook()) {
+        chooser.installed = true;
+        chooser.previous = setFileChooserHook([&run](const FileChoice&, std::string&) {
+            ++run.choosersCancelled;
+            return false;
+        });
+    }
 
     std::vector<std::string> words{"olvaro"};
     words.insert(words.end(), arguments.begin(), arguments.end());

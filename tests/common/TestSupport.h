@@ -33,8 +33,15 @@ struct ProgramRun {
     int exitCode = -1;
     // Whether the script ran (the program reached its main loop).
     bool scriptRan = false;
-    // Every message box the program asked for, answered with its default button.
+    // Every message box the program asked for, answered with its default
+    // button, but for the questions with Yes, No and Cancel (whether to save
+    // a changed plan as its window closes): they are answered No and kept
+    // apart, so a test closing its plans neither saves them nor is held.
     std::vector<host::MessageBoxRequest> boxes;
+    std::vector<host::MessageBoxRequest> questionsAnsweredNo;
+    // File choosers the program asked for; each is cancelled unless the test
+    // installed its own chooser hook.
+    int choosersCancelled = 0;
 };
 
 // Runs the program's application object in this process on the display, the
