@@ -42,11 +42,7 @@ TEST(HotKeyRoad, CtrlZTakesALineAwayAndCtrlYBringsItBack)
 {
     road::RoadSession session("road-hotkeys");
     ASSERT_TRUE(session.ready()) << session.failure();
-    ASSERT_TRUE(session.startProgram());
-    const auto frame = session.waitForWindow("^Olvaro 9\\.0", 30s);
-    ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
-    session.settle();
-    session.xdotool({"windowactivate", "--sync", *frame});
+    ASSERT_TRUE(session.startAndActivate().has_value()) << "the main frame did not show";
 
     // Ctrl+N: File > New Plan brings the plan window's menus and its tab.
     const auto start = session.screenshot();
@@ -56,7 +52,7 @@ TEST(HotKeyRoad, CtrlZTakesALineAwayAndCtrlYBringsItBack)
     const auto opened = session.screenshot();
     ASSERT_TRUE(opened.has_value());
     ASSERT_GT(differingPixels(*start, *opened, {0, 0, start->width - 1, 90}), 200) << "Ctrl+N opened no plan";
-    session.chooseTextLineWithArrow();
+    session.chooseMenu({"alt+c", "t", "a"});
 
     const auto before = session.screenshot();
     ASSERT_TRUE(before.has_value());

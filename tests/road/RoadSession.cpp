@@ -655,16 +655,6 @@ std::optional<Screenshot> RoadSession::screenshotWithMenus()
     return screen;
 }
 
-void RoadSession::chooseTextLineWithArrow()
-{
-    keys({"alt+c"});
-    settle(std::chrono::milliseconds(1000));
-    keys({"t"});
-    settle(std::chrono::milliseconds(1000));
-    keys({"a"});
-    settle();
-}
-
 void RoadSession::settle(std::chrono::milliseconds atMost)
 {
     const auto end = Clock::now() + atMost;

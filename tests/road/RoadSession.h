@@ -106,8 +106,6 @@ public:
     // Press at from, moves in steps, release at to: a drag as a hand makes it.
     void drag(int fromX, int fromY, int toX, int toY, int steps = 8);
     void wheel(int x, int y, bool up, int clicks = 1);
-    // CAD > Text > Text Line with Arrow, through the menus' letters.
-    void chooseTextLineWithArrow();
     // The parts of a drag, for looking at the screen while the button is held.
     void press(int x, int y, int button = 1);
     void moveHeld(int fromX, int fromY, int toX, int toY, int steps = 8);

@@ -71,12 +71,7 @@ void menu(road::RoadSession& session, const std::string& menuKey, const std::str
 // CAD > Text > Text Line with Arrow, then one drag.
 void drawArrowLine(road::RoadSession& session, int fromX, int fromY, int toX, int toY)
 {
-    session.keys({"alt+c"});
-    session.settle(1000ms);
-    session.keys({"t"});
-    session.settle(1000ms);
-    session.keys({"a"});
-    session.settle();
+    session.chooseMenu({"alt+c", "t", "a"});
     session.drag(fromX, fromY, toX, toY);
     // The pointer leaves the plan, so that nothing is shown as under it.
     session.moveMouse(fromX, 5);
