@@ -1002,9 +1002,11 @@ TEST_F(FullRoad, DrawUndoZoomSaveReopenExitAndStartAgain)
     ROAD_STEP(startAgain());
 }
 
-// The whole road. Off while a click on a line in Select Objects shows no
-// handles in the real program: there is no move handle to drag, and the
-// marquee and Edit > Delete have nothing selected to act on.
+// The whole road. A click on a line in Select Objects now selects it and
+// shows its handles over the line; off while the checks after it fail in the
+// real program: the line found after the drag of its move handle does not lie
+// where the drag put it, and the marquee's outline is not found in the colour
+// looked for, so Edit > Delete is not reached with both lines selected.
 TEST_F(FullRoad, DISABLED_DrawSelectEditSaveAndReopen)
 {
     ROAD_STEP(startProgram());
