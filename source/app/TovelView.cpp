@@ -12,6 +12,7 @@
 #include <wx/menu.h>
 
 #include "app/MdiNativeFrame.h"
+#include "shell/PickSettings.h"
 #include "shell/PrefMgr.h"
 #include "app/basePlanWindow.h"
 #include "app/frameWindow.h"
@@ -595,6 +596,20 @@ void TovelView::matchDevTrans3ToPlan()
 }
 
 TovelView::~TovelView() = default;
+
+double TovelView::getPickTolerance() const
+{
+    if (mPickTolerance > 0.0) {
+        return mPickTolerance;
+    }
+    // Pixels over pixels per plan unit: a click picks as far from an object
+    // on the screen at every zoom.
+    const double scale = std::fabs(getTransform().getScaleX());
+    if (!(scale > 0.0) || !std::isfinite(scale)) {
+        return 0.0;
+    }
+    return static_cast<double>(getPickSettings().mPickDistance) / scale;
+}
 
 bool TovelView::is3DView() const
 {

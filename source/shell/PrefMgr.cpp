@@ -18,6 +18,7 @@
 #include "foundation/FileUtils.h"
 #include "foundation/StrUtils.h"
 #include "foundation/Units.h"
+#include "foundation/WindUtilState.h"
 #include "foundation/rgbColor.h"
 #include "host/SettingsStore.h"
 #include "host/VirtualScreen.h"
@@ -715,6 +716,9 @@ void PrefMgr::loadAll()
         }
     }
     closePreferencesKey(false);
+    // Single-colour drawing (selected and moving objects) takes the colour
+    // the preferences now hold.
+    WindUtilState::setMovingColor(getColor(kPrefMovingColor));
 }
 
 void PrefMgr::saveAll()

@@ -66,7 +66,10 @@ public:
 
     // How far from an object, in plan units, a click still picks it: the
     // tolerance hit tests in this view use unless they are given their own.
-    double getPickTolerance() const { return mPickTolerance; }
+    // It is the application's pick distance in pixels at the scale of the
+    // view's 2D transform, unless a fixed tolerance was set (a view that is
+    // not drawn through its 2D transform); 0 clears a fixed tolerance.
+    double getPickTolerance() const;
     void setPickTolerance(double tolerance) { mPickTolerance = tolerance; }
 
     // The window that shows the view, or null; not owned.

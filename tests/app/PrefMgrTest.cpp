@@ -18,6 +18,7 @@
 #include "common/TestSupport.h"
 #include "document/baseIOStream.h"
 #include "edit/DxfExportOptions.h"
+#include "foundation/WindUtilState.h"
 #include "foundation/rgbColor.h"
 #include "host/SettingsStore.h"
 #include "PrefTestSupport.h"
@@ -91,6 +92,27 @@ TEST_F(Preferences, FreshStoreAnswersTheDefaults)
     // "Get" of -1 reads false and touches no entry.
     EXPECT_EQ(prefs.getBool(-1), 0);
     EXPECT_THROW(prefs.getInt(232), std::out_of_range);
+}
+
+// Keeps the colour of single-colour drawing as it was before the test.
+struct MovingColourGuard {
+    rgbColor saved = WindUtilState::getMovingColor();
+    ~MovingColourGuard() { WindUtilState::setMovingColor(saved); }
+};
+
+// Selected and moving objects are drawn in the moving colour: loading the
+// preferences gives it the stored colour, else the preference's default, so
+// that it is never left at the black of a line it is drawn over.
+TEST_F(Preferences, LoadingSetsTheColourOfSingleColourDrawing)
+{
+    MovingColourGuard colour;
+    WindUtilState::setMovingColor(rgbColor(0, 0, 0));
+    getPrefMgr().loadAll();
+    EXPECT_EQ(WindUtilState::getMovingColor(), rgbColor(96, 96, 96));
+
+    storeBinary("Moving Color", streamBytes(1537, [](baseIOStream& s) { rgbColor(200, 10, 30).write(s); }));
+    getPrefMgr().loadAll();
+    EXPECT_EQ(WindUtilState::getMovingColor(), rgbColor(200, 10, 30));
 }
 
 TEST_F(Preferences, SaveWritesEveryValueInItsStoredForm)

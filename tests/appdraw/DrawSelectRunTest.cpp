@@ -247,7 +247,9 @@ TEST(DrawSelectRun, ArrowLinesAreDrawnSelectedMovedMarqueedAndDeletedInThePlanWi
         ASSERT_EQ(info.getMode(), kSelectObjects);
         const int32_t stepsDrawn = undoSteps(document);
         const std::vector<int64_t> beforeClick = bufferPixels(*window);
-        click(*window, 180, 100);
+        // Two pixels beside the line, as a hand clicks: within the pick
+        // distance on the screen.
+        click(*window, 180, 102);
         edit* selection = info.getEdit();
         ASSERT_NE(selection, nullptr) << "the click selected nothing";
         EXPECT_EQ(selection->getSelection(), std::vector<lobject*>{a});
@@ -270,6 +272,19 @@ TEST(DrawSelectRun, ArrowLinesAreDrawnSelectedMovedMarqueedAndDeletedInThePlanWi
             }
         }
         EXPECT_GE(handlePixels, 8) << "the move handle is not drawn";
+        // Between its handles the selected line is still shown, not erased
+        // to the background by its selection drawing.
+        if (!afterClick.empty()) {
+            int shown = 0;
+            for (int x = 120; x <= 160; ++x) {
+                bool inked = false;
+                for (int y = 99; y <= 101; ++y) {
+                    inked = inked || afterClick[static_cast<size_t>(y) * kBufferWidth + static_cast<size_t>(x)] != background;
+                }
+                shown += inked ? 1 : 0;
+            }
+            EXPECT_EQ(shown, 41) << "the selected line is not shown between its handles";
+        }
         EXPECT_EQ(undoSteps(document), stepsDrawn) << "selecting is no undo step";
 
         // --- The move handle dragged down by 50 pixels moves line A by that plan offset ---
@@ -315,3 +330,4 @@ TEST(DrawSelectRun, ArrowLinesAreDrawnSelectedMovedMarqueedAndDeletedInThePlanWi
         }
     }
 }
+

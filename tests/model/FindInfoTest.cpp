@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/PickSettings.h"
+#include "foundation/devTrans.h"
+
 #include "shell/TovelView.h"
 #include "cad/Line.h"
 #include "error/VixException.h"
@@ -126,6 +129,23 @@ TEST_F(FindInfoTest, ViewGivesItsPlanAndPickTolerance)
     EXPECT_EQ(info.mView, &view);
     EXPECT_EQ(info.mTolerance, 0.75);
     EXPECT_EQ(info.getBasePlanPtr(), plan);
+
+    // Without a fixed tolerance the view picks as far as the application's
+    // pick distance in pixels at the scale of its 2D transform.
+    view.setPickTolerance(0.0);
+    const PickSettings savedPick = getPickSettings();
+    struct PickGuard {
+        PickSettings saved;
+        ~PickGuard() { getPickSettings() = saved; }
+    } pickGuard{savedPick};
+    getPickSettings().mPickDistance = 12;
+    devTrans transform = view.getTransform();
+    const double scale = transform.getScaleX();
+    ASSERT_GT(scale, 0.0);
+    EXPECT_DOUBLE_EQ(FindInfo(view).mTolerance, 12.0 / scale);
+    getPickSettings().mPickDistance = 6;
+    EXPECT_DOUBLE_EQ(FindInfo(view).mTolerance, 6.0 / scale);
+    view.setPickTolerance(0.75);
 
     // Without a view plan, the search's own plan answers.
     view.setBasePlanPtr(nullptr);

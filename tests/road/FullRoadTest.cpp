@@ -45,6 +45,13 @@ using road::Segment;
 
 // The colour of a CAD line on the default layer.
 constexpr uint32_t kLineColour = 0x000000;
+// Rubber bands, marquees and the selection are drawn in the moving colour
+// (the "Moving Color" preference, grey 96 by default) combined with what is
+// under them by not-xor: over the white background it shows as itself, over
+// a line as the inverse of the line colour xor the moving colour.
+constexpr uint32_t kMovingColour = 0x606060;
+constexpr uint32_t kFeedbackColour = kMovingColour;
+constexpr uint32_t kSelectedLineColour = ~(kMovingColour ^ kLineColour) & 0xFFFFFF;
 
 // A line as the plan file holds it.
 struct SavedLine {
@@ -409,15 +416,16 @@ protected:
 
     // Waits for the screen to settle and answers the line that appeared
     // since before (nullopt when none did).
-    std::optional<Segment> lineAppearedSince(const Screenshot& before, const std::string& what)
+    std::optional<Segment> lineAppearedSince(const Screenshot& before, const std::string& what,
+                                             uint32_t colour = kLineColour)
     {
         if (!waitForScreen(what, [&](const Screenshot& s) {
-                return road::newLine(before, s, canvas, kLineColour).has_value();
+                return road::newLine(before, s, canvas, colour).has_value();
             })) {
             return std::nullopt;
         }
         session.settle(800ms);
-        return road::newLine(before, shot(), canvas, kLineColour);
+        return road::newLine(before, shot(), canvas, colour);
     }
 
     // A drag of the text-arrow tool: the rubber band follows the pointer
@@ -435,7 +443,7 @@ protected:
         }
         const Segment band{line.from, bend};
         EXPECT_TRUE(waitForScreen("the rubber band to the pointer", [&](const Screenshot& s) {
-            return road::coverage(s, band, kLineColour, 1) > 0.9;
+            return road::coverage(s, band, kFeedbackColour, 1) > 0.9;
         }, 3s));
         for (int i = 1; i <= 6; ++i) {
             const Point p = along({bend, line.to}, i / 6.0);
@@ -583,15 +591,20 @@ protected:
             }
         }
         EXPECT_GT(changedNearMiddle, 4) << "no move handle at the clicked point";
+        // The selected line is shown highlighted between its handles, not erased.
+        EXPECT_GT(road::coverage(*selected, shown[0], kSelectedLineColour, 1, 20), 0.8)
+            << "the selected line is not shown";
 
         // The move handle sits where the line was clicked: a drag from it moves the line.
-        const double dx = 100;
+        // Straight down, which the default angle restriction of a move keeps.
+        const double dx = 0;
         const double dy = 230;
         const Segment original = shown[0];
         const Screenshot beforeMove = shot();
         session.drag(static_cast<int>(middle.x), static_cast<int>(middle.y), static_cast<int>(middle.x + dx),
                      static_cast<int>(middle.y + dy), 10);
-        const auto located = lineAppearedSince(beforeMove, "the line moved with its handle");
+        // The moved line stays selected: it shows in the selection's colour.
+        const auto located = lineAppearedSince(beforeMove, "the line moved with its handle", kSelectedLineColour);
         ASSERT_TRUE(located) << "the drag of the move handle moved nothing";
         shown[0] = orientedLike(*located, moved(original, dx, dy));
         recordState();
@@ -989,9 +1002,11 @@ TEST_F(FullRoad, DrawUndoZoomSaveReopenExitAndStartAgain)
     ROAD_STEP(startAgain());
 }
 
-// The whole road. Off while a click on a line in Select Objects shows no
-// handles in the real program: there is no move handle to drag, and the
-// marquee and Edit > Delete have nothing selected to act on.
+// The whole road. A click on a line in Select Objects now selects it and
+// shows its handles over the line; off while the checks after it fail in the
+// real program: the line found after the drag of its move handle does not lie
+// where the drag put it, and the marquee's outline is not found in the colour
+// looked for, so Edit > Delete is not reached with both lines selected.
 TEST_F(FullRoad, DISABLED_DrawSelectEditSaveAndReopen)
 {
     ROAD_STEP(startProgram());

@@ -231,8 +231,17 @@ TEST(SelectRoad, TwoArrowLinesAreSelectedMovedMarqueedAndDeleted)
     const auto selected = session.screenshot();
     ASSERT_TRUE(selected.has_value());
     EXPECT_TRUE(selected->savePng(session.folder() / "selected.png"));
-    const int handlePixels = differingPixels(*drawn, *selected, canvas);
-    EXPECT_GT(handlePixels, 20) << "the click showed no handles";
+    // Handles show at the line's two ends and at its middle, where it was
+    // clicked, and nothing changes away from the line.
+    for (const auto& [px, py] : {std::pair{lineA.startX, lineA.startY}, std::pair{double(amx), double(amy)},
+                                 std::pair{lineA.endX, lineA.endY}}) {
+        const int hx = static_cast<int>(px);
+        const int hy = static_cast<int>(py);
+        EXPECT_GT(differingPixels(*drawn, *selected, Box{hx - 8, hy - 8, hx + 8, hy + 8}), 6)
+            << "no handle near " << hx << "," << hy;
+    }
+    EXPECT_EQ(differingPixels(*drawn, *selected, Box{canvas.left, ay0 + 30, canvas.right - 30, canvas.bottom - 30}), 0)
+        << "the click changed something away from the clicked line";
 
     // A drag of its move handle (at its middle) moves line A; the press comes
     // later than a double click would.
