@@ -160,6 +160,10 @@ std::optional<WindowRect> CadWindow::drawFeedbackOverCache()
     } catch (const VixException& failure) {
         failure.report();
         return std::nullopt;
+    } catch (...) {
+        // The paint of the whole window that follows draws the same and
+        // reports what fails.
+        return std::nullopt;
     }
     return differenceFromCachedImage(client);
 }

@@ -1015,6 +1015,9 @@ WindowRect mdiWindow::differenceFromCachedImage(const WindowRect& rect) const
         const size_t row = static_cast<size_t>(y) * static_cast<size_t>(buffer.width);
         const uint32_t* cached = mClientImage.data() + row;
         const uint32_t* shown = buffer.pixels.data() + row;
+        if (std::memcmp(cached + left, shown + left, static_cast<size_t>(right - left) * sizeof(uint32_t)) == 0) {
+            continue;
+        }
         int32_t first = left;
         while (first < right && cached[first] == shown[first]) {
             ++first;
