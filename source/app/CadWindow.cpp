@@ -156,7 +156,11 @@ std::optional<WindowRect> CadWindow::drawFeedbackOverCache()
         context.setVisibleRect(ContextRect{0.0, 0.0, static_cast<double>(width), static_cast<double>(height)});
         context.setPrintInColor(!view->isColorOff());
         drawCachedImage(context, client);
-        drawEditFeedback(context, client);
+        // Over the whole buffer, which needs no clip of its own.
+        mFeedbackDrawn = mEditInfo != nullptr && mEditInfo->getActiveEdit() != nullptr;
+        if (mFeedbackDrawn) {
+            mEditInfo->drawEdits(context);
+        }
     } catch (const VixException& failure) {
         failure.report();
         return std::nullopt;
