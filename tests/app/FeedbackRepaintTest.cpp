@@ -131,6 +131,18 @@ int markedAlong(const Picture& picture, double ax, double ay, double bx, double 
     return count;
 }
 
+// The window made the front child (a window behind another one does not
+// paint), filling the frame, and painted in full.
+void showInFront(mdiWindow& window)
+{
+    // Filling the frame, so that no part of it lies outside the screen.
+    window.getNativeFrame()->Maximize(true);
+    window.getNativeFrame()->Activate();
+    pumpEventsUntil([&window] { return getActiveChildWindow() == &window; }, 1000);
+    pumpEventsUntil([] { return false; }, 200);
+    repaint(window);
+}
+
 class FeedbackRepaint : public ::testing::Test {
 protected:
     FeedbackRepaint()
@@ -179,7 +191,7 @@ TEST_F(FeedbackRepaint, ADragShowsOnlyAroundItsBandAndLeavesThePlanAsAFullPaintS
     ASSERT_NE(window, nullptr);
     pumpEventsUntil([] { return false; }, 100);
     wxWindow& canvas = *window->getCanvas();
-    repaint(*window);
+    showInFront(*window);
     ASSERT_TRUE(window->hasCachedImage()) << "the first full paint keeps no plan picture";
     const Picture plan = screenOf(canvas);
     ASSERT_EQ(differingPixels(plan, bufferOf(*window)), 0) << "the screen does not show the painted plan";
@@ -276,7 +288,7 @@ TEST_F(FeedbackRepaint, AFullPaintDuringADragKeepsTheScreenTrueToTheWindow)
     ASSERT_NE(window, nullptr);
     pumpEventsUntil([] { return false; }, 100);
     wxWindow& canvas = *window->getCanvas();
-    repaint(*window);
+    showInFront(*window);
     ASSERT_TRUE(window->hasCachedImage());
     const devTrans& transform = window->getViewPtr()->getTransform();
     const Location2 top = transform.planToDevice(Location2(100, 0));
