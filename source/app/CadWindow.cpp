@@ -96,10 +96,101 @@ void CadWindow::refreshWindow()
     invalidate();
 }
 
+namespace {
+
+WindowRect unite(const WindowRect& a, const WindowRect& b)
+{
+    if (a.isEmpty()) {
+        return b;
+    }
+    if (b.isEmpty()) {
+        return a;
+    }
+    return WindowRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                      std::max(a.bottom, b.bottom)};
+}
+
+bool contains(const WindowRect& outer, const WindowRect& inner)
+{
+    return inner.isEmpty() || (outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+                               outer.bottom >= inner.bottom);
+}
+
+} // namespace
+
 void CadWindow::refreshFeedback()
 {
-    if (wxWindow* canvas = getCanvas()) {
+    wxWindow* canvas = getCanvas();
+    if (canvas == nullptr) {
+        return;
+    }
+    // Over a cached plan only the old and the new feedback are painted again
+    // and copied to the screen; otherwise the whole window.
+    const std::optional<WindowRect> drawn =
+        mShownFeedbackKnown && hasCachedImage() && !isPainting() ? drawFeedbackOverCache() : std::nullopt;
+    if (!drawn) {
         canvas->Refresh(false);
+        return;
+    }
+    const WindowRect area = unite(mShownFeedback, *drawn);
+    mShownFeedback = *drawn;
+    if (!area.isEmpty()) {
+        const wxRect box(area.left, area.top, area.width(), area.height());
+        canvas->Refresh(false, &box);
+    }
+}
+
+std::optional<WindowRect> CadWindow::drawFeedbackOverCache()
+{
+    TovelView* view = getViewPtr();
+    if (view == nullptr || !view->isWindowValid() || view->getBasePlanPtr() == nullptr) {
+        return std::nullopt;
+    }
+    int32_t width = 0;
+    int32_t height = 0;
+    getClientSize(width, height);
+    const WindowRect client{0, 0, width, height};
+    UnitSystemGuard units(view->getBasePlanPtr()->isMetricDocument());
+    try {
+        windContext context(view, getBufferKey());
+        context.setVisibleRect(ContextRect{0.0, 0.0, static_cast<double>(width), static_cast<double>(height)});
+        context.setPrintInColor(!view->isColorOff());
+        drawCachedImage(context, client);
+        // Over the whole buffer, which needs no clip of its own.
+        mFeedbackDrawn = mEditInfo != nullptr && mEditInfo->getActiveEdit() != nullptr;
+        if (mFeedbackDrawn) {
+            mEditInfo->drawEdits(context);
+        }
+    } catch (const VixException& failure) {
+        failure.report();
+        return std::nullopt;
+    } catch (...) {
+        // The paint of the whole window that follows draws the same and
+        // reports what fails.
+        return std::nullopt;
+    }
+    return differenceFromCachedImage(client);
+}
+
+void CadWindow::trackShownFeedback(const WindowRect& update)
+{
+    if (!hasCachedImage()) {
+        mShownFeedbackKnown = false;
+        return;
+    }
+    // A paint without feedback leaves the cached plan alone in its rectangle.
+    const WindowRect drawn = mFeedbackDrawn ? differenceFromCachedImage(update) : WindowRect{0, 0, 0, 0};
+    if (mShownFeedbackKnown) {
+        // Feedback shown outside the painted rectangle is still there.
+        mShownFeedback = contains(update, mShownFeedback) ? drawn : unite(mShownFeedback, drawn);
+        return;
+    }
+    int32_t width = 0;
+    int32_t height = 0;
+    getClientSize(width, height);
+    if (contains(update, WindowRect{0, 0, width, height})) {
+        mShownFeedback = drawn;
+        mShownFeedbackKnown = true;
     }
 }
 
@@ -439,6 +530,7 @@ void CadWindow::draw2D(windContext& context, const WindowRect& update)
     if (hasCachedImage()) {
         drawCachedImage(context, update);
         drawEditFeedback(context, update);
+        trackShownFeedback(update);
         return;
     }
     const auto start = std::chrono::steady_clock::now();
@@ -461,6 +553,7 @@ void CadWindow::draw2D(windContext& context, const WindowRect& update)
         cacheClientImage(seconds);
     }
     drawEditFeedback(context, update);
+    trackShownFeedback(update);
 }
 
 void CadWindow::drawEditFeedback(windContext& context, const WindowRect& update)

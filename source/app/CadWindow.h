@@ -5,6 +5,7 @@
 // window title and the auto-save timer of its view, and carries the sheet
 // commands of its command table.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/basePlanWindow.h"
@@ -83,4 +84,16 @@ private:
     int32_t mFitHeight = 0;
     // The last paint drew edit feedback into the window's pixels.
     bool mFeedbackDrawn = false;
+
+    // Where the picture on the screen may differ from the cached plan (the
+    // edit feedback shown over it), so that a change of the feedback alone
+    // repaints and shows only the old and the new feedback; not known (the
+    // whole window) until a paint over a cached plan tells.
+    WindowRect mShownFeedback;
+    bool mShownFeedbackKnown = false;
+    // After a paint of the rectangle: where it left feedback on the screen.
+    void trackShownFeedback(const WindowRect& update);
+    // The edit feedback drawn over the cached plan into the whole buffer:
+    // where it lies; nullopt when it could not be drawn.
+    std::optional<WindowRect> drawFeedbackOverCache();
 };

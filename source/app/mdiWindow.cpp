@@ -995,6 +995,52 @@ void mdiWindow::drawCachedImage(windContext& context, const WindowRect& rect)
     }
 }
 
+WindowRect mdiWindow::differenceFromCachedImage(const WindowRect& rect) const
+{
+    WindowRect found{0, 0, 0, 0};
+    std::unique_ptr<host::Device> device = host::getWindowDevice(getBufferKey());
+    if (device == nullptr || mClientImage.empty()) {
+        return found;
+    }
+    const host::Bitmap& buffer = device->target();
+    if (buffer.width != mClientImageWidth || buffer.height != mClientImageHeight) {
+        return found;
+    }
+    const int32_t left = std::max(0, rect.left);
+    const int32_t right = std::min(buffer.width, rect.right);
+    const int32_t top = std::max(0, rect.top);
+    const int32_t bottom = std::min(buffer.height, rect.bottom);
+    bool any = false;
+    for (int32_t y = top; y < bottom && left < right; ++y) {
+        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(buffer.width);
+        const uint32_t* cached = mClientImage.data() + row;
+        const uint32_t* shown = buffer.pixels.data() + row;
+        if (std::memcmp(cached + left, shown + left, static_cast<size_t>(right - left) * sizeof(uint32_t)) == 0) {
+            continue;
+        }
+        int32_t first = left;
+        while (first < right && cached[first] == shown[first]) {
+            ++first;
+        }
+        if (first == right) {
+            continue;
+        }
+        int32_t last = right - 1;
+        while (last > first && cached[last] == shown[last]) {
+            --last;
+        }
+        if (!any) {
+            found = WindowRect{first, y, last + 1, y + 1};
+            any = true;
+        } else {
+            found.left = std::min(found.left, first);
+            found.right = std::max(found.right, last + 1);
+            found.bottom = y + 1;
+        }
+    }
+    return found;
+}
+
 void mdiWindow::flushPendingInvalidation()
 {
     if (!mHasPendingRect || mPainting || getUpdateSuspensionCount() > 0) {

@@ -223,6 +223,10 @@ public:
     // paint took long enough to be worth keeping.
     void cacheClientImage(double paintSeconds);
     void drawCachedImage(windContext& context, const WindowRect& rect);
+    // The smallest rectangle within rect that holds every pixel where the
+    // window's buffer differs from the draw cache; empty where they agree or
+    // when there is no cache of the buffer's size.
+    WindowRect differenceFromCachedImage(const WindowRect& rect) const;
     bool isObscured() const;
     void flushPendingInvalidation();
     void updatePrintPreviewItem();

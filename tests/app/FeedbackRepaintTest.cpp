@@ -1,0 +1,320 @@
+// What a person sees of a drag over a plan window whose plan picture is kept
+// in the draw cache: each move repaints and shows only around the old and
+// the new rubber band, and the screen then holds exactly the window's full
+// picture (the plan from the cache, the band over it); after the release the
+// band is gone and the plan under it is intact. The screen is read back from
+// the canvas itself.
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/bitmap.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+
+#include "PlanWindowSupport.h"
+#include "app/FloorPlanWindow.h"
+#include "app/FloorPlanWindowClass.h"
+#include "cad/Line.h"
+#include "common/ReportWatch.h"
+#include "common/StateGuards.h"
+#include "common/TestSupport.h"
+#include "edit/EditInfo.h"
+#include "foundation/Units.h"
+#include "host/DrawDevice.h"
+#include "host/KeyState.h"
+#include "shell/PrefMgr.h"
+
+using planwin_test::FrameGuard;
+using planwin_test::makeDocument;
+using planwin_test::repaint;
+using testing_support::pumpEventsUntil;
+
+namespace {
+
+constexpr int kUseBitmapDrawCache = 157;
+constexpr int kTextLineWithArrow = 20092;
+
+// Pixels as 0x00RRGGBB, row by row.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+
+    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// What the canvas shows on the screen.
+Picture screenOf(wxWindow& canvas)
+{
+    Picture picture;
+    const wxSize size = canvas.GetClientSize();
+    wxBitmap bitmap(size.GetWidth(), size.GetHeight(), 24);
+    {
+        wxMemoryDC memory(bitmap);
+        wxClientDC screen(&canvas);
+        memory.Blit(0, 0, size.GetWidth(), size.GetHeight(), &screen, 0, 0);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    picture.width = image.GetWidth();
+    picture.height = image.GetHeight();
+    const unsigned char* rgb = image.GetData();
+    picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
+    for (uint32_t& pixel : picture.pixels) {
+        pixel = (uint32_t(rgb[0]) << 16) | (uint32_t(rgb[1]) << 8) | rgb[2];
+        rgb += 3;
+    }
+    return picture;
+}
+
+// The window's own full picture (its pixel buffer).
+Picture bufferOf(const mdiWindow& window)
+{
+    Picture picture;
+    std::unique_ptr<host::Device> device = host::getWindowDevice(window.getBufferKey());
+    if (device != nullptr) {
+        picture.width = device->target().width;
+        picture.height = device->target().height;
+        for (const uint32_t pixel : device->target().pixels) {
+            picture.pixels.push_back(pixel & 0xFFFFFFu);
+        }
+    }
+    return picture;
+}
+
+struct Box {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool holds(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+
+// Pixels where the two pictures differ, outside the box left out.
+int differingPixels(const Picture& a, const Picture& b, const Box& leftOut = {})
+{
+    if (a.width != b.width || a.height != b.height) {
+        return -1;
+    }
+    int count = 0;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            count += !leftOut.holds(x, y) && a.at(x, y) != b.at(x, y) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// Of the points at tenths along a segment (ends left out), how many have a
+// pixel other than the background within two pixels.
+int markedAlong(const Picture& picture, double ax, double ay, double bx, double by, uint32_t background)
+{
+    int count = 0;
+    for (int i = 1; i <= 9; ++i) {
+        const int cx = static_cast<int>(std::lround(ax + (bx - ax) * i / 10.0));
+        const int cy = static_cast<int>(std::lround(ay + (by - ay) * i / 10.0));
+        bool marked = false;
+        for (int dy = -2; dy <= 2 && !marked; ++dy) {
+            for (int dx = -2; dx <= 2 && !marked; ++dx) {
+                const int x = cx + dx;
+                const int y = cy + dy;
+                marked = x >= 0 && y >= 0 && x < picture.width && y < picture.height &&
+                         picture.at(x, y) != background;
+            }
+        }
+        count += marked ? 1 : 0;
+    }
+    return count;
+}
+
+// The window made the front child (a window behind another one does not
+// paint), filling the frame, and painted in full.
+void showInFront(mdiWindow& window)
+{
+    // Filling the frame, so that no part of it lies outside the screen.
+    window.getNativeFrame()->Maximize(true);
+    window.getNativeFrame()->Activate();
+    pumpEventsUntil([&window] { return getActiveChildWindow() == &window; }, 1000);
+    pumpEventsUntil([] { return false; }, 200);
+    repaint(window);
+}
+
+class FeedbackRepaint : public ::testing::Test {
+protected:
+    FeedbackRepaint()
+    {
+        getPrefMgr().setColor(kPrefBackgroundColor, rgbColor(10, 200, 30));
+        getPrefMgr().values().setInt(kPrefMouseClickTolerance, 6);
+    }
+
+    void press(mdiWindow& window, int x, int y)
+    {
+        host::setKeyDown(host::Key::LeftButton, true);
+        window.windowProc(wm::kLButtonDown, kMouseKeyLeft, packMousePoint(x, y));
+    }
+    // A move with the button held, and the paint it asks for, at once.
+    void dragTo(mdiWindow& window, int x, int y)
+    {
+        window.windowProc(wm::kMouseMove, kMouseKeyLeft, packMousePoint(x, y));
+        window.getCanvas()->Update();
+        pumpEventsUntil([] { return false; }, 30);
+    }
+    void release(mdiWindow& window, int x, int y)
+    {
+        host::setKeyDown(host::Key::LeftButton, false);
+        window.windowProc(wm::kLButtonUp, 0, packMousePoint(x, y));
+    }
+
+    testing_support::PreferencesGuard mPreferences;
+    testing_support::FlagPreferenceGuard mCache{kUseBitmapDrawCache, true};
+    testing_support::KeyStateGuard mKeys;
+    UnitSystemGuard mUnits{false};
+    testing_support::ReportWatch mWatch;
+    FrameGuard mFrame;
+};
+
+} // namespace
+
+TEST_F(FeedbackRepaint, ADragShowsOnlyAroundItsBandAndLeavesThePlanAsAFullPaintShowsIt)
+{
+    auto document = makeDocument();
+    // A plan line across the way the band sweeps, and two that span the
+    // plan with it.
+    document->getFloorPlan(1)->addObject(new Line(pvector(Location2(0, 150), Location2(400, 150))));
+    document->getFloorPlan(1)->addObject(new Line(pvector(Location2(0, 0), Location2(400, 0))));
+    document->getFloorPlan(1)->addObject(new Line(pvector(Location2(0, 300), Location2(40, 300))));
+    FloorPlanWindow* window = createFloorPlanWindow(document->getFloorPlan(1), document, "Plan");
+    ASSERT_NE(window, nullptr);
+    pumpEventsUntil([] { return false; }, 100);
+    wxWindow& canvas = *window->getCanvas();
+    showInFront(*window);
+    ASSERT_TRUE(window->hasCachedImage()) << "the first full paint keeps no plan picture";
+    const Picture plan = screenOf(canvas);
+    ASSERT_EQ(differingPixels(plan, bufferOf(*window)), 0) << "the screen does not show the painted plan";
+    const uint32_t background = 0x0AC81E;
+
+    // Where the plan line runs on the screen, and the drag across it.
+    const devTrans& transform = window->getViewPtr()->getTransform();
+    const Location2 lineStart = transform.planToDevice(Location2(0, 150));
+    const Location2 lineEnd = transform.planToDevice(Location2(400, 150));
+    ASSERT_EQ(markedAlong(plan, lineStart.x, lineStart.y, lineEnd.x, lineEnd.y, background), 9);
+    const int lineY = static_cast<int>(std::lround(lineStart.y));
+    const int ax = static_cast<int>(std::lround(lineStart.x + 0.2 * (lineEnd.x - lineStart.x)));
+    const int ay = lineY - 60;
+    const int cx = static_cast<int>(std::lround(lineStart.x + 0.5 * (lineEnd.x - lineStart.x)));
+    const int cy = lineY + 60;
+    const int bx = static_cast<int>(std::lround(lineStart.x + 0.7 * (lineEnd.x - lineStart.x)));
+    const int by = lineY - 70;
+    // A mark put on the screen far from the drag, which only a repaint of
+    // that part of the window would cover.
+    int32_t width = 0;
+    int32_t height = 0;
+    window->getClientSize(width, height);
+    const Box mark{width - 30, height - 30, width - 10, height - 10};
+    ASSERT_GT(mark.left, bx + 40);
+    ASSERT_GT(mark.top, cy + 40);
+
+    const size_t objects = document->getFloorPlan(1)->getAnnotationList().size();
+    EditInfo& info = *window->getEditInfo();
+    info.setModeEdit(*window, kTextLineWithArrow, kTextLineWithArrow);
+    press(*window, ax, ay);
+    for (int i = 1; i <= 4; ++i) {
+        dragTo(*window, ax + (cx - ax) * i / 4, ay + (cy - ay) * i / 4);
+    }
+    const Picture towardsC = screenOf(canvas);
+    EXPECT_EQ(markedAlong(towardsC, ax, ay, cx, cy, background), 9) << "no band while the button is held";
+    EXPECT_EQ(differingPixels(towardsC, bufferOf(*window)), 0) << "the screen is not the window's picture";
+    EXPECT_TRUE(window->hasCachedImage()) << "the band's moves dropped the plan picture";
+
+    {
+        wxClientDC screen(&canvas);
+        screen.SetPen(*wxTRANSPARENT_PEN);
+        screen.SetBrush(wxBrush(wxColour(255, 0, 255)));
+        screen.DrawRectangle(mark.left, mark.top, mark.right - mark.left, mark.bottom - mark.top);
+    }
+    for (int i = 1; i <= 4; ++i) {
+        dragTo(*window, cx + (bx - cx) * i / 4, cy + (by - cy) * i / 4);
+    }
+    const Picture towardsB = screenOf(canvas);
+    EXPECT_EQ(towardsB.at(mark.left + 5, mark.top + 5), 0xFF00FFu) << "a move repainted far from the band";
+    // The band runs to the pointer, the one of the earlier position is gone
+    // and the plan line it crossed is whole again: outside the mark the
+    // screen is the window's full picture.
+    EXPECT_EQ(markedAlong(towardsB, ax, ay, bx, by, background), 9);
+    EXPECT_EQ(differingPixels(towardsB, bufferOf(*window), mark), 0);
+    EXPECT_EQ(markedAlong(towardsB, lineStart.x, lineStart.y, lineEnd.x, lineEnd.y, background), 9);
+    int bandTowardsC = 0;
+    for (int i = 3; i <= 9; ++i) {
+        const int x = static_cast<int>(std::lround(ax + (cx - ax) * i / 10.0));
+        const int y = static_cast<int>(std::lround(ay + (cy - ay) * i / 10.0));
+        if (std::abs(y - lineY) > 3) {
+            bandTowardsC += towardsB.at(x, y) != background ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(bandTowardsC, 0) << "the band of an earlier position is left on the screen";
+
+    // The release commits the line: the band is gone, the new line and the
+    // plan are shown as a full paint shows them.
+    release(*window, bx, by);
+    canvas.Update();
+    pumpEventsUntil([] { return false; }, 100);
+    EXPECT_EQ(document->getFloorPlan(1)->getAnnotationList().size(), objects + 1);
+    const Picture after = screenOf(canvas);
+    repaint(*window);
+    const Picture full = screenOf(canvas);
+    EXPECT_EQ(differingPixels(after, full), 0) << "the screen after the drag is not the plan's full picture";
+    EXPECT_EQ(markedAlong(full, lineStart.x, lineStart.y, lineEnd.x, lineEnd.y, background), 9);
+    EXPECT_EQ(full.at(mark.left + 5, mark.top + 5), background);
+    // Away from the new line and the plan's lines nothing is left of the band.
+    for (int i = 3; i <= 9; ++i) {
+        const int x = static_cast<int>(std::lround(ax + (cx - ax) * i / 10.0));
+        const int y = static_cast<int>(std::lround(ay + (cy - ay) * i / 10.0));
+        if (std::abs(y - lineY) > 3 && std::abs(y - ay) > 12) {
+            EXPECT_EQ(full.at(x, y), background) << "at " << x << "," << y;
+        }
+    }
+}
+
+TEST_F(FeedbackRepaint, AFullPaintDuringADragKeepsTheScreenTrueToTheWindow)
+{
+    auto document = makeDocument();
+    document->getFloorPlan(1)->addObject(new Line(pvector(Location2(0, 0), Location2(400, 0))));
+    document->getFloorPlan(1)->addObject(new Line(pvector(Location2(0, 300), Location2(400, 300))));
+    FloorPlanWindow* window = createFloorPlanWindow(document->getFloorPlan(1), document, "Plan");
+    ASSERT_NE(window, nullptr);
+    pumpEventsUntil([] { return false; }, 100);
+    wxWindow& canvas = *window->getCanvas();
+    showInFront(*window);
+    ASSERT_TRUE(window->hasCachedImage());
+    const devTrans& transform = window->getViewPtr()->getTransform();
+    const Location2 top = transform.planToDevice(Location2(100, 0));
+    const Location2 bottom = transform.planToDevice(Location2(300, 300));
+    const int x0 = static_cast<int>(std::lround(top.x));
+    const int y0 = static_cast<int>(std::lround(top.y));
+    const int x1 = static_cast<int>(std::lround(bottom.x));
+    const int y1 = static_cast<int>(std::lround(bottom.y));
+
+    EditInfo& info = *window->getEditInfo();
+    info.setModeEdit(*window, kTextLineWithArrow, kTextLineWithArrow);
+    press(*window, x0, y0);
+    dragTo(*window, x0 + 20, y0 + 20);
+    dragTo(*window, x1, y0 + 40);
+    // The whole window painted again in the middle of the drag (as when it
+    // is uncovered), then more moves: each time the screen is the window's
+    // full picture, with no band of an earlier position left.
+    repaint(*window);
+    for (const auto& [x, y] : {std::pair{x1, y1}, std::pair{x0 + 10, y1}, std::pair{x1 - 20, y1 - 30}}) {
+        dragTo(*window, x, y);
+        EXPECT_EQ(differingPixels(screenOf(canvas), bufferOf(*window)), 0) << "after the move to " << x << "," << y;
+    }
+    release(*window, x1 - 20, y1 - 30);
+    canvas.Update();
+    pumpEventsUntil([] { return false; }, 100);
+    const Picture after = screenOf(canvas);
+    repaint(*window);
+    EXPECT_EQ(differingPixels(after, screenOf(canvas)), 0);
+}
