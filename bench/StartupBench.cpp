@@ -28,6 +28,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -48,8 +49,9 @@ namespace {
 road::RoadSession* gSession = nullptr;
 fs::path gPlanFile;
 
-// The first mapped window whose name is the given one, searched through
-// the whole tree (the window manager puts each client inside its frame).
+// The first mapped window whose name begins with the given one, searched
+// through the whole tree (the window manager puts each client inside its
+// frame; the program's frame adds the title of the plan it shows).
 Window findMappedWindow(Display* display, Window parent, const std::string& name)
 {
     Window root = 0;
@@ -67,7 +69,7 @@ Window findMappedWindow(Display* display, Window parent, const std::string& name
         }
         char* text = nullptr;
         if (XFetchName(display, children[i], &text) != 0 && text != nullptr) {
-            if (name == text) {
+            if (std::string_view(text).substr(0, name.size()) == name) {
                 found = children[i];
             }
             XFree(text);
