@@ -1002,11 +1002,12 @@ TEST_F(FullRoad, DrawUndoZoomSaveReopenExitAndStartAgain)
     ROAD_STEP(startAgain());
 }
 
-// The whole road. A click on a line in Select Objects now selects it and
-// shows its handles over the line; off while the checks after it fail in the
-// real program: the line found after the drag of its move handle does not lie
-// where the drag put it, and the marquee's outline is not found in the colour
-// looked for, so Edit > Delete is not reached with both lines selected.
+// The whole road. A click on a line in Select Objects selects it and shows
+// its handles over the line. Off until step 4 is brought in line with the
+// program: the middle handle of a line is its edge drag, which moves the line
+// across its own direction (free only with Ctrl held), while the step expects
+// a free move; the marquee is drawn as a filled box, while the step looks for
+// its outline; and a box selection does not yet show its objects' handles.
 TEST_F(FullRoad, DISABLED_DrawSelectEditSaveAndReopen)
 {
     ROAD_STEP(startProgram());
