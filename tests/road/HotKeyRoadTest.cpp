@@ -54,17 +54,11 @@ TEST(HotKeyRoad, CtrlZTakesALineAwayAndCtrlYBringsItBack)
     ASSERT_GT(differingPixels(*start, *opened, {0, 0, start->width - 1, 90}), 200) << "Ctrl+N opened no plan";
     session.chooseMenu({"alt+c", "t", "a"});
 
-    const auto before = session.screenshot();
-    ASSERT_TRUE(before.has_value());
-    const int fromX = before->width / 2 - 100;
-    const int fromY = before->height / 2;
-    const int toX = before->width / 2 + 100;
-    const int toY = before->height / 2 + 60;
-    session.drag(fromX, fromY, toX, toY);
-    session.settle();
-    const auto drawn = session.screenshot();
-    ASSERT_TRUE(drawn.has_value());
-    EXPECT_TRUE(drawn->savePng(session.folder() / "drawn.png"));
+    // A drag across the middle of the screen, inside the plan window.
+    const auto line = session.dragAcrossMiddle();
+    ASSERT_TRUE(line.has_value());
+    const road::Screenshot* before = &line->before;
+    const road::Screenshot* drawn = &line->drawn;
     const Box canvas = road::planCanvas(*before);
     ASSERT_GT(differingPixels(*before, *drawn, canvas), 50) << "the drag drew no line";
 
@@ -78,7 +72,8 @@ TEST(HotKeyRoad, CtrlZTakesALineAwayAndCtrlYBringsItBack)
 
     // Nothing is left to undo: Undo is greyed, so its letter leaves the
     // Edit menu open.
-    const Box menuRegion{0, 0, fromX - 20, fromY - 20};
+    // The region above and left of where the drag began.
+    const Box menuRegion{0, 0, before->width / 2 - 120, before->height / 2 - 20};
     session.keys({"alt+e"});
     session.settle(1000ms);
     const auto menuOpen = session.screenshot();

@@ -546,6 +546,24 @@ void RoadSession::chooseMenu(const std::vector<std::string>& keys)
     }
 }
 
+std::optional<RoadSession::DrawnLine> RoadSession::dragAcrossMiddle()
+{
+    std::optional<Screenshot> before = screenshot();
+    if (!before) {
+        return std::nullopt;
+    }
+    const int fromX = before->width / 2 - 100;
+    const int fromY = before->height / 2;
+    drag(fromX, fromY, fromX + 200, fromY + 60);
+    settle();
+    std::optional<Screenshot> drawn = screenshot();
+    if (!drawn) {
+        return std::nullopt;
+    }
+    drawn->savePng(mFolder / "drawn.png");
+    return DrawnLine{std::move(*before), std::move(*drawn)};
+}
+
 void RoadSession::press(int x, int y, int button)
 {
     moveMouse(x, y);

@@ -97,6 +97,14 @@ public:
     // Walks a menu by its keys ("alt+f", "n"), letting the program settle
     // after each.
     void chooseMenu(const std::vector<std::string>& keys);
+    // A drag across the middle of the screen, inside the plan window, with
+    // the screens before and after it (the one after also kept as
+    // "drawn.png" in the session's folder); nothing when a screenshot failed.
+    struct DrawnLine {
+        Screenshot before;
+        Screenshot drawn;
+    };
+    std::optional<DrawnLine> dragAcrossMiddle();
     // Sends keys (xdotool key syntax, e.g. "alt+f", "ctrl+z") one after the other.
     void keys(const std::vector<std::string>& keys);
     void typeText(const std::string& text);

@@ -21,18 +21,11 @@ TEST(UndoRoad, ALineDrawnInANewPlanIsGoneAfterEditUndo)
     session.chooseMenu({"alt+f", "n"});
     session.chooseMenu({"alt+c", "t", "a"});
 
-    const auto before = session.screenshot();
-    ASSERT_TRUE(before.has_value());
     // A drag across the middle of the screen, inside the plan window.
-    const int fromX = before->width / 2 - 100;
-    const int fromY = before->height / 2;
-    const int toX = before->width / 2 + 100;
-    const int toY = before->height / 2 + 60;
-    session.drag(fromX, fromY, toX, toY);
-    session.settle();
-    const auto drawn = session.screenshot();
-    ASSERT_TRUE(drawn.has_value());
-    EXPECT_TRUE(drawn->savePng(session.folder() / "drawn.png"));
+    const auto line = session.dragAcrossMiddle();
+    ASSERT_TRUE(line.has_value());
+    const road::Screenshot* before = &line->before;
+    const road::Screenshot* drawn = &line->drawn;
     const road::Box canvas = road::planCanvas(*before);
     ASSERT_GT(differingPixels(*before, *drawn, canvas), 50) << "the drag drew no line";
 
