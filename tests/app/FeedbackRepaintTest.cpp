@@ -131,6 +131,37 @@ int markedAlong(const Picture& picture, double ax, double ay, double bx, double 
     return count;
 }
 
+// The screen once the toolkit has shown what the window painted. GTK paints
+// on its frame clock, so a paint asked for may reach the screen a while
+// later on a busy machine: wait until the screen matches the window's own
+// picture (outside the box left out), at most three seconds, and return
+// what it shows then.
+Picture settledScreen(wxWindow& canvas, const mdiWindow& window, const Box& leftOut = {})
+{
+    Picture screen = screenOf(canvas);
+    pumpEventsUntil(
+        [&] {
+            screen = screenOf(canvas);
+            return differingPixels(screen, bufferOf(window), leftOut) == 0;
+        },
+        3000);
+    return screen;
+}
+
+// Whether a paint keeps its picture in the draw cache depends on how long it
+// took against the copy of the picture: a plan of a few lines paints about
+// as fast as it is copied, and on a busy machine the cache may be left
+// unkept. A dense cluster of short lines in the plan's lower left corner,
+// away from every drag of these tests, makes each paint slow enough that the
+// picture is always kept.
+void addSlowPaintingCluster(plan& floor)
+{
+    for (int i = 0; i < 3000; ++i) {
+        const double y = 260.0 + 40.0 * i / 3000.0;
+        floor.addObject(new Line(pvector(Location2(0, y), Location2(30, 300.0 - (y - 260.0)))));
+    }
+}
+
 // The window made the front child (a window behind another one does not
 // paint), filling the frame, and painted in full.
 void showInFront(mdiWindow& window)
@@ -187,13 +218,17 @@ TEST_F(FeedbackRepaint, ADragShowsOnlyAroundItsBandAndLeavesThePlanAsAFullPaintS
     document->getFloorPlan(1)->addObject(new Line(pvector(Location2(0, 150), Location2(400, 150))));
     document->getFloorPlan(1)->addObject(new Line(pvector(Location2(0, 0), Location2(400, 0))));
     document->getFloorPlan(1)->addObject(new Line(pvector(Location2(0, 300), Location2(40, 300))));
+    addSlowPaintingCluster(*document->getFloorPlan(1));
     FloorPlanWindow* window = createFloorPlanWindow(document->getFloorPlan(1), document, "Plan");
     ASSERT_NE(window, nullptr);
     pumpEventsUntil([] { return false; }, 100);
     wxWindow& canvas = *window->getCanvas();
     showInFront(*window);
     ASSERT_TRUE(window->hasCachedImage()) << "the first full paint keeps no plan picture";
-    const Picture plan = screenOf(canvas);
+    int32_t width = 0;
+    int32_t height = 0;
+    window->getClientSize(width, height);
+    const Picture plan = settledScreen(canvas, *window);
     ASSERT_EQ(differingPixels(plan, bufferOf(*window)), 0) << "the screen does not show the painted plan";
     const uint32_t background = 0x0AC81E;
 
@@ -211,9 +246,6 @@ TEST_F(FeedbackRepaint, ADragShowsOnlyAroundItsBandAndLeavesThePlanAsAFullPaintS
     const int by = lineY - 70;
     // A mark put on the screen far from the drag, which only a repaint of
     // that part of the window would cover.
-    int32_t width = 0;
-    int32_t height = 0;
-    window->getClientSize(width, height);
     const Box mark{width - 30, height - 30, width - 10, height - 10};
     ASSERT_GT(mark.left, bx + 40);
     ASSERT_GT(mark.top, cy + 40);
@@ -225,7 +257,7 @@ TEST_F(FeedbackRepaint, ADragShowsOnlyAroundItsBandAndLeavesThePlanAsAFullPaintS
     for (int i = 1; i <= 4; ++i) {
         dragTo(*window, ax + (cx - ax) * i / 4, ay + (cy - ay) * i / 4);
     }
-    const Picture towardsC = screenOf(canvas);
+    const Picture towardsC = settledScreen(canvas, *window);
     EXPECT_EQ(markedAlong(towardsC, ax, ay, cx, cy, background), 9) << "no band while the button is held";
     EXPECT_EQ(differingPixels(towardsC, bufferOf(*window)), 0) << "the screen is not the window's picture";
     EXPECT_TRUE(window->hasCachedImage()) << "the band's moves dropped the plan picture";
@@ -239,7 +271,7 @@ TEST_F(FeedbackRepaint, ADragShowsOnlyAroundItsBandAndLeavesThePlanAsAFullPaintS
     for (int i = 1; i <= 4; ++i) {
         dragTo(*window, cx + (bx - cx) * i / 4, cy + (by - cy) * i / 4);
     }
-    const Picture towardsB = screenOf(canvas);
+    const Picture towardsB = settledScreen(canvas, *window, mark);
     EXPECT_EQ(towardsB.at(mark.left + 5, mark.top + 5), 0xFF00FFu) << "a move repainted far from the band";
     // The band runs to the pointer, the one of the earlier position is gone
     // and the plan line it crossed is whole again: outside the mark the
@@ -263,9 +295,9 @@ TEST_F(FeedbackRepaint, ADragShowsOnlyAroundItsBandAndLeavesThePlanAsAFullPaintS
     canvas.Update();
     pumpEventsUntil([] { return false; }, 100);
     EXPECT_EQ(document->getFloorPlan(1)->getAnnotationList().size(), objects + 1);
-    const Picture after = screenOf(canvas);
+    const Picture after = settledScreen(canvas, *window);
     repaint(*window);
-    const Picture full = screenOf(canvas);
+    const Picture full = settledScreen(canvas, *window);
     EXPECT_EQ(differingPixels(after, full), 0) << "the screen after the drag is not the plan's full picture";
     EXPECT_EQ(markedAlong(full, lineStart.x, lineStart.y, lineEnd.x, lineEnd.y, background), 9);
     EXPECT_EQ(full.at(mark.left + 5, mark.top + 5), background);
@@ -284,6 +316,7 @@ TEST_F(FeedbackRepaint, AFullPaintDuringADragKeepsTheScreenTrueToTheWindow)
     auto document = makeDocument();
     document->getFloorPlan(1)->addObject(new Line(pvector(Location2(0, 0), Location2(400, 0))));
     document->getFloorPlan(1)->addObject(new Line(pvector(Location2(0, 300), Location2(400, 300))));
+    addSlowPaintingCluster(*document->getFloorPlan(1));
     FloorPlanWindow* window = createFloorPlanWindow(document->getFloorPlan(1), document, "Plan");
     ASSERT_NE(window, nullptr);
     pumpEventsUntil([] { return false; }, 100);
@@ -309,12 +342,12 @@ TEST_F(FeedbackRepaint, AFullPaintDuringADragKeepsTheScreenTrueToTheWindow)
     repaint(*window);
     for (const auto& [x, y] : {std::pair{x1, y1}, std::pair{x0 + 10, y1}, std::pair{x1 - 20, y1 - 30}}) {
         dragTo(*window, x, y);
-        EXPECT_EQ(differingPixels(screenOf(canvas), bufferOf(*window)), 0) << "after the move to " << x << "," << y;
+        EXPECT_EQ(differingPixels(settledScreen(canvas, *window), bufferOf(*window)), 0) << "after the move to " << x << "," << y;
     }
     release(*window, x1 - 20, y1 - 30);
     canvas.Update();
     pumpEventsUntil([] { return false; }, 100);
-    const Picture after = screenOf(canvas);
+    const Picture after = settledScreen(canvas, *window);
     repaint(*window);
-    EXPECT_EQ(differingPixels(after, screenOf(canvas)), 0);
+    EXPECT_EQ(differingPixels(after, settledScreen(canvas, *window)), 0);
 }
