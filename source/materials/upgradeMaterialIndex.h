@@ -1,0 +1,10 @@
+#pragma once
+// Material numbers stored by old program versions use an older numbering;
+// every reader that loads a material number from a file converts it here.
+#include <cstdint>
+
+// The number a material number read from a file of the given version has
+// today: in files before version 144 the numbers 46 to 199 sit 19 lower;
+// otherwise, in files before version 200, 255 meant "the default material",
+// which is now 0x8000.
+void upgradeMaterialIndex(uint16_t& material, int32_t fileVersion);
