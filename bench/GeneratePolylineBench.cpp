@@ -2,6 +2,11 @@
 // are joined where their ends meet (tolerance 0.0001) and turned into
 // independent polylines, open chains kept. Making the lines is not timed. The
 // figure is named by the number of segment ends.
+//
+// BM_GeneratePolylinesSweep/N, its anchor: the ends sorted by x and swept over
+// the tolerance window on one thread, the pairs chained into groups of
+// segments by a union-find. Both report ends per second, so one run gives the
+// ratio.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -9,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include "SegmentEndsInput.h"
+#include "SegmentEndsSweep.h"
 #include "cad/Line.h"
 #include "cad/polyLine.h"
 #include "foundation/GeneratePolylineEngine.h"
@@ -39,8 +45,28 @@ void BM_GeneratePolylines(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(segments.size() * 2));
 }
 
+void BM_GeneratePolylinesSweep(benchmark::State& state)
+{
+    const std::vector<bench::Segment> segments = bench::makeChainedSegments(state.range(0));
+    std::vector<bench::SegmentEnd> ends;
+    int64_t groups = 0;
+    for (auto _ : state) {
+        bench::listEnds(segments, ends);
+        bench::SegmentGroups chains(segments.size());
+        bench::sweepEndsByX(ends, GeneratePolylineEngine::kLineEndTolerance,
+                            [&chains](const bench::SegmentEnd& a, const bench::SegmentEnd& b) {
+                                chains.join(a.segment, b.segment);
+                            });
+        groups = static_cast<int64_t>(chains.groupCount());
+        benchmark::DoNotOptimize(groups);
+    }
+    state.counters["polylines"] = static_cast<double>(groups);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(segments.size() * 2));
+}
+
 } // namespace
 
 BENCHMARK(BM_GeneratePolylines)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeneratePolylinesSweep)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

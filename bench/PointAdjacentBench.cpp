@@ -1,12 +1,17 @@
 // Point adjacency over the ends of loose segments: the records of both ends of
 // every segment are filled, keyed, sorted and swept with the join tolerance
 // of loose lines (0.0001). The figure is named by the number of ends.
+//
+// BM_PointAdjacencySweep/N, its anchor: the same ends sorted by x and swept
+// over the tolerance window on one thread, the same pairs counted. Both
+// report ends per second, so one run gives the ratio.
 #include <cstdint>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "SegmentEndsInput.h"
+#include "SegmentEndsSweep.h"
 #include "foundation/PointAdjacentEngine.h"
 
 namespace {
@@ -39,8 +44,25 @@ void BM_PointAdjacency(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(segments.size() * 2));
 }
 
+void BM_PointAdjacencySweep(benchmark::State& state)
+{
+    const std::vector<bench::Segment> segments = bench::makeChainedSegments(state.range(0));
+    std::vector<bench::SegmentEnd> ends;
+    int64_t pairs = 0;
+    for (auto _ : state) {
+        bench::listEnds(segments, ends);
+        int64_t found = 0;
+        bench::sweepEndsByX(ends, 0.0001, [&found](const bench::SegmentEnd&, const bench::SegmentEnd&) { ++found; });
+        pairs = found;
+        benchmark::DoNotOptimize(pairs);
+    }
+    state.counters["pairs"] = static_cast<double>(pairs);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(segments.size() * 2));
+}
+
 } // namespace
 
 BENCHMARK(BM_PointAdjacency)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PointAdjacencySweep)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -238,10 +238,10 @@ void BM_SpatialIndexBuild(benchmark::State& state)
     state.counters["placements"] = double(scene.index->getGrid().getPlacementCount());
 }
 
-BENCHMARK(BM_SpatialIndexQuery)->Arg(10000)->Arg(100000);
-BENCHMARK(BM_SpatialIndexCandidates)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_SpatialIndexQuery)->Arg(10000)->Arg(100000)->Arg(1000000);
+BENCHMARK(BM_SpatialIndexCandidates)->Arg(10000)->Arg(100000)->Arg(1000000);
 BENCHMARK(BM_FullScanQuery)->Arg(10000)->Arg(100000);
-BENCHMARK(BM_SpatialIndexBuild)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpatialIndexBuild)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,0 +1,179 @@
+// Polyline generation against a plain reference: the pairs of the plain sweep
+// (see AdjacencyReference.h) handed to the engine's join in the reference's
+// order, on a copy of the same lines, then the owning polylines collected in
+// the order of their first line. Figure-eights (four ends at one point),
+// loops, chains, stars whose centre holds more ends than a window, lines that
+// look different and ends a little off each other must give the same
+// polylines, with the same edges in the same order and direction.
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <set>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AdjacencyReference.h"
+#include "cad/Line.h"
+#include "cad/polyLine.h"
+#include "foundation/GeneratePolylineEngine.h"
+
+namespace {
+
+double unitRandom(std::mt19937_64& generator)
+{
+    return static_cast<double>(generator() >> 11) * 0x1.0p-53;
+}
+
+// Figures whose corners are shared by the ends of their sides, each side
+// drawn in either direction, all sides in random order; every end is moved
+// off its corner by less than a third of the tolerance, some not at all.
+std::vector<Line*> makeFigures(uint64_t seed)
+{
+    std::mt19937_64 generator(seed);
+    const double offset = GeneratePolylineEngine::kLineEndTolerance / 3.0;
+    std::vector<Line*> lines;
+    auto jitter = [&](const Location2& p) {
+        if (generator() % 3 == 0) {
+            return p;
+        }
+        return Location2(p.x + (unitRandom(generator) - 0.5) * offset, p.y + (unitRandom(generator) - 0.5) * offset);
+    };
+    auto side = [&](const Location2& a, const Location2& b, bool differs) {
+        Line* line = generator() % 2 == 0 ? new Line(pvector(jitter(a), jitter(b))) : new Line(pvector(jitter(b), jitter(a)));
+        if (differs) {
+            line->setByLayerColor(byLayerColor(rgbColor(255, 0, 0), false));
+        }
+        lines.push_back(line);
+    };
+    auto figure = [&](const std::vector<Location2>& corners, bool closed) {
+        const std::size_t count = corners.size();
+        for (std::size_t k = 0; k + (closed ? 0 : 1) < count; ++k) {
+            side(corners[k], corners[(k + 1) % count], generator() % 17 == 0);
+        }
+    };
+    for (int32_t cell = 0; cell < 60; ++cell) {
+        const Location2 at(100.0 * (cell % 8), 100.0 * (cell / 8));
+        auto p = [&](double x, double y) { return Location2(at.x + x, at.y + y); };
+        switch (generator() % 5) {
+        case 0: // a figure-eight: two loops through one point
+            figure({p(0, 0), p(10, 10), p(20, 0)}, true);
+            figure({p(10, 10), p(0, 20), p(20, 20)}, true);
+            break;
+        case 1: // a loop of two sides, and a square
+            side(p(0, 0), p(10, 5), false);
+            side(p(10, 5), p(0, 0), false);
+            figure({p(30, 0), p(40, 0), p(40, 10), p(30, 10)}, true);
+            break;
+        case 2: // a chain, and a chain that comes back through its start
+            figure({p(0, 0), p(10, 0), p(10, 10), p(20, 10), p(20, 20)}, false);
+            figure({p(40, 0), p(50, 0), p(50, 10), p(40, 0), p(40, -10)}, false);
+            break;
+        case 3: // a star: more ends at its centre than a window holds
+            for (int32_t ray = 0; ray < 70; ++ray) {
+                const double angle = 6.283185307179586 * ray / 70.0;
+                side(p(30, 30), p(30 + 20 * std::cos(angle), 30 + 20 * std::sin(angle)), false);
+            }
+            break;
+        default: // two figure-eights sharing a side
+            figure({p(0, 0), p(10, 0), p(10, 10), p(0, 10)}, true);
+            figure({p(10, 0), p(20, 0), p(20, 10), p(10, 10)}, true);
+            figure({p(10, 10), p(20, 20), p(0, 20)}, true);
+            break;
+        }
+    }
+    for (std::size_t i = lines.size(); i > 1; --i) {
+        std::swap(lines[i - 1], lines[static_cast<std::size_t>(generator() % i)]);
+    }
+    return lines;
+}
+
+// The reference: the plain sweep's pairs joined by the engine's own join, the
+// owners collected in the order of their first line.
+std::vector<std::unique_ptr<polyLineS>> referencePolylines(std::vector<Line*>& lines)
+{
+    GeneratePolylineEngine engine(lines, GeneratePolylineEngine::kLineEndTolerance);
+    engine.addLineEnds();
+    const std::vector<AdjacentPointRecord> records = engine.getRecords();
+    const adjacency_reference::Reference reference = adjacency_reference::referenceSweep(
+        records, false, engine.getTolerance(), [&engine](int32_t p, int32_t q) { return engine.areApart(p, q); });
+    // The records stay in input order, so input positions are positions.
+    const int32_t none[] = {-1};
+    for (const adjacency_reference::Handed& pair : reference.pairs) {
+        engine.handlePair(pair.first, pair.second, none);
+    }
+
+    std::vector<std::unique_ptr<polyLineS>> result;
+    std::vector<polyLine*> owners;
+    std::set<polyLine*> seen;
+    for (Line* line : lines) {
+        polyLine* owner = line->getOwnerPolyLine();
+        if (owner == nullptr) {
+            owner = new polyLine;
+            owner->appendEdge(line);
+            owner->recalculate();
+        }
+        if (seen.insert(owner).second) {
+            owners.push_back(owner);
+        }
+    }
+    for (polyLine* owner : owners) {
+        auto copy = std::make_unique<polyLineS>(*owner);
+        if (copy->isClosed()) {
+            copy->fixOrientation();
+        }
+        result.push_back(std::move(copy));
+        delete owner;
+    }
+    lines.clear();
+    return result;
+}
+
+TEST(GeneratePolylineReference, SamePolylinesAsThePlainSweepJoined)
+{
+    for (const uint64_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        std::vector<Line*> lines = makeFigures(seed);
+        std::vector<Line*> copies;
+        for (const Line* line : lines) {
+            copies.push_back(new Line(*line));
+        }
+        const std::vector<std::unique_ptr<polyLineS>> expected = referencePolylines(copies);
+        const std::vector<std::shared_ptr<polyLineS>> found = generatePolylines(lines, false, false, false);
+        EXPECT_TRUE(lines.empty());
+
+        // The fixture joins, closes and leaves lines alone.
+        std::size_t closed = 0;
+        std::size_t single = 0;
+        for (const auto& poly : expected) {
+            closed += poly->isClosed() ? 1 : 0;
+            single += poly->numEdges() == 1 ? 1 : 0;
+        }
+        EXPECT_GT(closed, 10u);
+        EXPECT_GT(single, 0u);
+        EXPECT_GT(expected.size(), closed + single);
+
+        ASSERT_EQ(found.size(), expected.size());
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            SCOPED_TRACE(k);
+            const polyLineS& a = *found[k];
+            const polyLineS& b = *expected[k];
+            ASSERT_EQ(a.isClosed(), b.isClosed());
+            ASSERT_EQ(a.numEdges(), b.numEdges());
+            for (int32_t e = 0; e < a.numEdges(); ++e) {
+                const Location2 aStart = a.getLine(e).getEndPoint(STARTV);
+                const Location2 bStart = b.getLine(e).getEndPoint(STARTV);
+                const Location2 aEnd = a.getLine(e).getEndPoint(ENDV);
+                const Location2 bEnd = b.getLine(e).getEndPoint(ENDV);
+                ASSERT_EQ(aStart.x, bStart.x) << "edge " << e;
+                ASSERT_EQ(aStart.y, bStart.y) << "edge " << e;
+                ASSERT_EQ(aEnd.x, bEnd.x) << "edge " << e;
+                ASSERT_EQ(aEnd.y, bEnd.y) << "edge " << e;
+                ASSERT_EQ(a.getLine(e).isColorByLayer(), b.getLine(e).isColorByLayer()) << "edge " << e;
+            }
+        }
+    }
+}
+
+} // namespace

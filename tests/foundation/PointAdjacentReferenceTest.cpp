@@ -1,0 +1,147 @@
+// The point adjacency engine against the plain reference of its sweep: it
+// must hand over exactly the reference's pairs, in its order, with the same
+// windows, and leave the records in its order, on random input full of ties,
+// points exactly the tolerance apart, duplicates and runs longer than a
+// window.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AdjacencyReference.h"
+#include "foundation/Location3.h"
+#include "foundation/PointAdjacentEngine.h"
+
+namespace {
+
+using adjacency_reference::Handed;
+using adjacency_reference::Reference;
+
+// Records its pairs by record id (the input position).
+class Recorder : public PointAdjacentEngine {
+public:
+    Recorder(bool across, double withTolerance) : PointAdjacentEngine(across) { tolerance = withTolerance; }
+
+    void handlePair(int32_t i, int32_t j, const int32_t* window) override
+    {
+        Handed handed{records[static_cast<std::size_t>(i)].id, records[static_cast<std::size_t>(j)].id, {}};
+        for (const int32_t* w = window; *w >= 0; ++w) {
+            handed.window.push_back(*w);
+        }
+        handedOver.push_back(std::move(handed));
+    }
+
+    std::vector<Handed> handedOver;
+};
+
+double unitRandom(std::mt19937_64& generator)
+{
+    return static_cast<double>(generator() >> 11) * 0x1.0p-53;
+}
+
+struct ReferenceCase {
+    std::string name;
+    uint64_t seed;
+    int32_t count;
+    bool across;
+};
+
+void PrintTo(const ReferenceCase& c, std::ostream* os) { *os << c.name; }
+
+// Points on an integer lattice near the high corner (tolerance 1): many
+// exactly one unit apart (apart), many with equal keys (3-4-5 distances from
+// the corner), repeated points in runs longer than a window, a few points a
+// little less than the tolerance off a lattice point, and, now and then, a
+// NaN coordinate.
+std::vector<AdjacentPointRecord> makeRecords(const ReferenceCase& c)
+{
+    std::mt19937_64 generator(c.seed);
+    std::vector<AdjacentPointRecord> records;
+    std::vector<Location3> placed;
+    for (int32_t i = 0; i < c.count; ++i) {
+        Location3 p;
+        const double kind = unitRandom(generator);
+        if (kind < 0.45 || placed.empty()) {
+            p = Location3(static_cast<double>(generator() % 12), static_cast<double>(generator() % 12), 0.0);
+        } else if (kind < 0.7) {
+            p = placed[static_cast<std::size_t>(generator() % placed.size())];
+        } else if (kind < 0.8) {
+            // A run of one point, longer than a window now and then.
+            p = Location3(5.0, 7.0, 0.0);
+        } else if (kind < 0.97) {
+            const Location3& near = placed[static_cast<std::size_t>(generator() % placed.size())];
+            p = Location3(near.x + (unitRandom(generator) - 0.5) * 1.9, near.y + (unitRandom(generator) - 0.5) * 0.4,
+                          (generator() % 3 == 0) ? 0.5 : 0.0);
+        } else {
+            p = Location3(std::nan(""), 1.0, 0.0);
+        }
+        // The high corner at (12, 12, 1): distances from it to lattice
+        // points tie often.
+        if (i == 0) {
+            p = Location3(12.0, 12.0, 1.0);
+        }
+        placed.push_back(p);
+        std::optional<Location3> direction;
+        if (c.across && generator() % 4 != 0) {
+            const int32_t axis = static_cast<int32_t>(generator() % 3);
+            direction = axis == 0 ? Location3(1, 0, 0) : axis == 1 ? Location3(0, 2, 0) : Location3(3, 4, 0);
+        }
+        AdjacentPointRecord record;
+        record.set(p, i, 0, direction, i);
+        records.push_back(record);
+    }
+    return records;
+}
+
+class AdjacentReference : public ::testing::TestWithParam<ReferenceCase> {};
+
+TEST_P(AdjacentReference, SamePairsInTheSameOrderWithTheSameWindows)
+{
+    const ReferenceCase& c = GetParam();
+    const std::vector<AdjacentPointRecord> records = makeRecords(c);
+    Recorder engine(c.across, 1.0);
+    engine.getRecords() = records;
+    EXPECT_TRUE(engine.run());
+    const Reference reference = adjacency_reference::referenceSweep(
+        records, c.across, 1.0, [&](int32_t p, int32_t q) {
+            return adjacency_reference::plainApart(records[static_cast<std::size_t>(p)],
+                                                   records[static_cast<std::size_t>(q)], c.across, 1.0);
+        });
+    const std::vector<Handed>& expected = reference.pairs;
+    // The fixture exercises what it is meant to: full windows and pairs
+    // reaching past their window.
+    const bool fullWindow = std::any_of(expected.begin(), expected.end(), [](const Handed& h) {
+        return h.window.size() == static_cast<std::size_t>(PointAdjacentEngine::kMaxWindow);
+    });
+    const bool pastWindow = std::any_of(expected.begin(), expected.end(), [](const Handed& h) {
+        return h.window.size() >= 2 && h.window[1] > h.window[0] + 1;
+    });
+    EXPECT_TRUE(fullWindow);
+    EXPECT_TRUE(pastWindow);
+    ASSERT_EQ(engine.handedOver.size(), expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        ASSERT_EQ(engine.handedOver[k], expected[k]) << "pair " << k;
+    }
+    // The records end in the reference's order.
+    std::vector<int32_t> ids;
+    for (const AdjacentPointRecord& r : engine.getRecords()) {
+        ids.push_back(r.id);
+    }
+    EXPECT_EQ(ids, reference.order);
+}
+
+INSTANTIATE_TEST_SUITE_P(PointAdjacency, AdjacentReference,
+                         ::testing::Values(ReferenceCase{"PlainSmall", 1, 800, false},
+                                           ReferenceCase{"PlainLarge", 2, 1500, false},
+                                           ReferenceCase{"PlainOther", 3, 1200, false},
+                                           ReferenceCase{"AcrossSmall", 4, 800, true},
+                                           ReferenceCase{"AcrossLarge", 5, 1500, true}),
+                         [](const ::testing::TestParamInfo<ReferenceCase>& info) { return info.param.name; });
+
+} // namespace
