@@ -48,9 +48,9 @@ void BM_GeneratePolylines(benchmark::State& state)
 void BM_GeneratePolylinesSweep(benchmark::State& state)
 {
     const std::vector<bench::Segment> segments = bench::makeChainedSegments(state.range(0));
-    std::vector<bench::SegmentEnd> ends;
     int64_t groups = 0;
     for (auto _ : state) {
+        std::vector<bench::SegmentEnd> ends;
         bench::listEnds(segments, ends);
         bench::SegmentGroups chains(segments.size());
         bench::sweepEndsByX(ends, GeneratePolylineEngine::kLineEndTolerance,
@@ -66,7 +66,7 @@ void BM_GeneratePolylinesSweep(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_GeneratePolylines)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GeneratePolylinesSweep)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeneratePolylines)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GeneratePolylinesSweep)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -47,9 +47,9 @@ void BM_PointAdjacency(benchmark::State& state)
 void BM_PointAdjacencySweep(benchmark::State& state)
 {
     const std::vector<bench::Segment> segments = bench::makeChainedSegments(state.range(0));
-    std::vector<bench::SegmentEnd> ends;
     int64_t pairs = 0;
     for (auto _ : state) {
+        std::vector<bench::SegmentEnd> ends;
         bench::listEnds(segments, ends);
         int64_t found = 0;
         bench::sweepEndsByX(ends, 0.0001, [&found](const bench::SegmentEnd&, const bench::SegmentEnd&) { ++found; });
@@ -62,7 +62,7 @@ void BM_PointAdjacencySweep(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_PointAdjacency)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PointAdjacencySweep)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PointAdjacency)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PointAdjacencySweep)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -20,7 +20,7 @@ struct SegmentEnd {
     int32_t segment = -1;
 };
 
-// Fills ends with both ends of every segment (the buffer is reused).
+// Fills ends with both ends of every segment.
 inline void listEnds(const std::vector<Segment>& segments, std::vector<SegmentEnd>& ends)
 {
     ends.resize(segments.size() * 2);

@@ -1,14 +1,72 @@
 #include "foundation/PointAdjacentEngine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
 namespace {
 
 // Below this many records the keys are computed on the calling thread alone.
-constexpr std::ptrdiff_t kParallelRecords = 4096;
+constexpr std::ptrdiff_t kParallelRecords = 1 << 17;
+
+// A key and the position of its record, for sorting.
+struct KeyedPosition {
+    uint64_t bits;
+    int32_t position;
+};
+
+// Bits that order the doubles (NaN excepted) as their values do, negative
+// zero as zero.
+uint64_t sortableBits(double value)
+{
+    uint64_t bits = 0;
+    const double canonical = value == 0.0 ? 0.0 : value;
+    std::memcpy(&bits, &canonical, sizeof bits);
+    return (bits & 0x8000000000000000ULL) != 0 ? ~bits : bits | 0x8000000000000000ULL;
+}
+
+// The positions of the keys in ascending order, equal keys in the order
+// given: a least-significant-digit radix sort, one byte a pass, which skips
+// the bytes that all keys share (most of the exponent of keys of one plan).
+std::vector<int32_t> sortedPositions(std::vector<KeyedPosition>& items)
+{
+    constexpr int kPasses = 8;
+    const std::size_t count = items.size();
+    std::array<std::array<std::size_t, 256>, kPasses> histograms{};
+    for (const KeyedPosition& item : items) {
+        for (int pass = 0; pass < kPasses; ++pass) {
+            ++histograms[static_cast<std::size_t>(pass)][(item.bits >> (8 * pass)) & 0xFF];
+        }
+    }
+    std::vector<KeyedPosition> scratch(count);
+    KeyedPosition* in = items.data();
+    KeyedPosition* out = scratch.data();
+    for (int pass = 0; pass < kPasses; ++pass) {
+        std::array<std::size_t, 256>& histogram = histograms[static_cast<std::size_t>(pass)];
+        const uint64_t shift = 8 * static_cast<uint64_t>(pass);
+        if (count == 0 || histogram[(in[0].bits >> shift) & 0xFF] == count) {
+            continue;
+        }
+        std::size_t offset = 0;
+        for (std::size_t& bucket : histogram) {
+            const std::size_t size = bucket;
+            bucket = offset;
+            offset += size;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            out[histogram[(in[i].bits >> shift) & 0xFF]++] = in[i];
+        }
+        std::swap(in, out);
+    }
+    std::vector<int32_t> positions(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        positions[i] = in[i].position;
+    }
+    return positions;
+}
 
 // The part of v perpendicular to a unit (or zero) direction.
 Location3 perpendicularPart(const Location3& v, const Location3& unitDirection)
@@ -153,8 +211,8 @@ void PointAdjacentEngine::prepare()
                        (minCorner.z + maxCorner.z) / 2.0);
 
     // Each iteration writes only its own record, so the keys do not depend on
-    // how the records are shared among the threads. A few records are keyed
-    // faster than a thread team starts.
+    // how the records are shared among the threads. Below some hundred
+    // thousand records the keys are computed faster than a thread team starts.
     AdjacentPointRecord* const data = records.data();
     const Location3 high = maxCorner;
     const Location3 low = minCorner;
@@ -175,35 +233,57 @@ void PointAdjacentEngine::prepare()
     }
 
     // Ascending keys with the position as the tie-break, so that equal keys
-    // keep the order in which the records were given. NaN keys (points with
-    // NaN coordinates) cannot be ordered and go last, in their input order.
-    std::vector<std::pair<double, int32_t>> order;
+    // keep the order in which the records were given: a stable sort of the
+    // keys alone. NaN keys (points with NaN coordinates) cannot be ordered
+    // and go last, in their input order.
+    std::vector<KeyedPosition> order;
     order.reserve(count);
-    std::vector<std::pair<double, int32_t>> unordered;
+    std::vector<int32_t> unordered;
     for (std::size_t i = 0; i < count; ++i) {
-        const std::pair<double, int32_t> entry(records[i].key1, static_cast<int32_t>(i));
-        (std::isnan(entry.first) ? unordered : order).push_back(entry);
+        const double key = data[i].key1;
+        if (std::isnan(key)) {
+            unordered.push_back(static_cast<int32_t>(i));
+        } else {
+            order.push_back({sortableBits(key), static_cast<int32_t>(i)});
+        }
     }
-    std::sort(order.begin(), order.end());
-    order.insert(order.end(), unordered.begin(), unordered.end());
+    std::vector<int32_t> from = sortedPositions(order);
+    from.insert(from.end(), unordered.begin(), unordered.end());
+    permuteRecords(from);
+}
 
-    // Moves the records into that order in place, one cycle of the permutation
-    // at a time: position k receives the record from order[k].second, and a
-    // position that is done is marked -1.
+void PointAdjacentEngine::permuteRecords(std::vector<int32_t>& from)
+{
+    // In place, one cycle of the permutation at a time: position k receives
+    // the record from from[k], and a position that is done is marked -1.
+    // Each record is copied once (the first of a cycle twice); the record
+    // that the cycle needs next is fetched while the current one is copied.
+    AdjacentPointRecord* const data = records.data();
+    const std::size_t count = records.size();
     for (std::size_t k = 0; k < count; ++k) {
-        if (order[k].second < 0) {
+        const int32_t first = from[k];
+        if (first < 0) {
             continue;
         }
-        AdjacentPointRecord held = records[k];
+        if (static_cast<std::size_t>(first) == k) {
+            from[k] = -1;
+            continue;
+        }
+        const AdjacentPointRecord held = data[k];
         std::size_t target = k;
         for (;;) {
-            const auto source = static_cast<std::size_t>(order[target].second);
-            order[target].second = -1;
+            const auto source = static_cast<std::size_t>(from[target]);
+            from[target] = -1;
             if (source == k) {
-                records[target] = held;
+                data[target] = held;
                 break;
             }
-            records[target] = records[source];
+            const int32_t next = from[source];
+            if (next >= 0) {
+                __builtin_prefetch(&data[next]);
+                __builtin_prefetch(reinterpret_cast<const char*>(&data[next]) + sizeof(AdjacentPointRecord) - 1);
+            }
+            data[target] = data[source];
             target = source;
         }
     }
