@@ -129,8 +129,12 @@ std::vector<std::shared_ptr<polyLineS>> generatePolylines(std::vector<Line*>& li
     }
     lines.clear();
 
-    for (polyLine* chain : chains) {
+    for (polyLine*& chain : chains) {
         auto copy = std::make_shared<polyLineS>(*chain);
+        // The chain goes (with the lines it owns) as soon as it is copied, so
+        // that the next copies take the memory it leaves.
+        delete chain;
+        chain = nullptr;
         bool keep = !closedOnly || copy->isClosed();
         if (!keep && closeOpen && copy->numEdges() >= 2) {
             const Location2 from = copy->getLastLine()->getEndPoint(ENDV);
@@ -150,9 +154,6 @@ std::vector<std::shared_ptr<polyLineS>> generatePolylines(std::vector<Line*>& li
             }
         }
         result.push_back(std::move(copy));
-    }
-    for (polyLine* chain : chains) {
-        delete chain;
     }
     return result;
 }

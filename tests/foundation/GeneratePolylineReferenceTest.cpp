@@ -41,7 +41,8 @@ std::vector<Line*> makeFigures(uint64_t seed)
         return Location2(p.x + (unitRandom(generator) - 0.5) * offset, p.y + (unitRandom(generator) - 0.5) * offset);
     };
     auto side = [&](const Location2& a, const Location2& b, bool differs) {
-        Line* line = generator() % 2 == 0 ? new Line(pvector(jitter(a), jitter(b))) : new Line(pvector(jitter(b), jitter(a)));
+        const bool forward = generator() % 2 == 0;
+        Line* line = forward ? new Line(pvector(jitter(a), jitter(b))) : new Line(pvector(jitter(b), jitter(a)));
         if (differs) {
             line->setByLayerColor(byLayerColor(rgbColor(255, 0, 0), false));
         }
