@@ -29,7 +29,7 @@ void BM_PointAdjacency(benchmark::State& state)
     int64_t pairs = 0;
     for (auto _ : state) {
         PairCounter engine(0.0001);
-        std::vector<AdjacentPointRecord>& records = engine.getRecords();
+        AdjacentPointRecords& records = engine.getRecords();
         records.resize(segments.size() * 2);
         for (std::size_t i = 0; i < segments.size(); ++i) {
             const auto index = static_cast<int32_t>(i);

@@ -18,6 +18,9 @@ struct KeyedPosition {
     int32_t position;
 };
 
+template <class T>
+using Buffer = std::vector<T, LargeArrayAllocator<T>>;
+
 // Bits that order the doubles (NaN excepted) as their values do, negative
 // zero as zero.
 uint64_t sortableBits(double value)
@@ -31,7 +34,7 @@ uint64_t sortableBits(double value)
 // The positions of the keys in ascending order, equal keys in the order
 // given: a least-significant-digit radix sort, one byte a pass, which skips
 // the bytes that all keys share (most of the exponent of keys of one plan).
-std::vector<int32_t> sortedPositions(std::vector<KeyedPosition>& items)
+Buffer<int32_t> sortedPositions(Buffer<KeyedPosition>& items)
 {
     constexpr int kPasses = 8;
     const std::size_t count = items.size();
@@ -41,7 +44,7 @@ std::vector<int32_t> sortedPositions(std::vector<KeyedPosition>& items)
             ++histograms[static_cast<std::size_t>(pass)][(item.bits >> (8 * pass)) & 0xFF];
         }
     }
-    std::vector<KeyedPosition> scratch(count);
+    Buffer<KeyedPosition> scratch(count);
     KeyedPosition* in = items.data();
     KeyedPosition* out = scratch.data();
     for (int pass = 0; pass < kPasses; ++pass) {
@@ -61,7 +64,7 @@ std::vector<int32_t> sortedPositions(std::vector<KeyedPosition>& items)
         }
         std::swap(in, out);
     }
-    std::vector<int32_t> positions(count);
+    Buffer<int32_t> positions(count);
     for (std::size_t i = 0; i < count; ++i) {
         positions[i] = in[i].position;
     }
@@ -236,7 +239,7 @@ void PointAdjacentEngine::prepare()
     // keep the order in which the records were given: a stable sort of the
     // keys alone. NaN keys (points with NaN coordinates) cannot be ordered
     // and go last, in their input order.
-    std::vector<KeyedPosition> order;
+    Buffer<KeyedPosition> order;
     order.reserve(count);
     std::vector<int32_t> unordered;
     for (std::size_t i = 0; i < count; ++i) {
@@ -247,12 +250,12 @@ void PointAdjacentEngine::prepare()
             order.push_back({sortableBits(key), static_cast<int32_t>(i)});
         }
     }
-    std::vector<int32_t> from = sortedPositions(order);
+    Buffer<int32_t> from = sortedPositions(order);
     from.insert(from.end(), unordered.begin(), unordered.end());
     permuteRecords(from);
 }
 
-void PointAdjacentEngine::permuteRecords(std::vector<int32_t>& from)
+void PointAdjacentEngine::permuteRecords(std::vector<int32_t, LargeArrayAllocator<int32_t>>& from)
 {
     // In place, one cycle of the permutation at a time: position k receives
     // the record from from[k], and a position that is done is marked -1.

@@ -22,6 +22,7 @@
 #include <span>
 #include <vector>
 
+#include "foundation/LargeArrayAllocator.h"
 #include "foundation/Location3.h"
 
 // What a record takes from a planar 3D face: its vertices in order and the two
@@ -67,6 +68,9 @@ struct AdjacentPointRecord {
     double length = 0.0; // magnitude of the direction as given
 };
 
+// The records of an engine: one array, often large, filled for one search.
+using AdjacentPointRecords = std::vector<AdjacentPointRecord, LargeArrayAllocator<AdjacentPointRecord>>;
+
 class PointAdjacentEngine {
 public:
     // The most positions one window of the sweep holds.
@@ -97,8 +101,8 @@ public:
     // keys and the order and sweeps from there. True when a record was kept.
     bool compactKept();
 
-    std::vector<AdjacentPointRecord>& getRecords() { return records; }
-    const std::vector<AdjacentPointRecord>& getRecords() const { return records; }
+    AdjacentPointRecords& getRecords() { return records; }
+    const AdjacentPointRecords& getRecords() const { return records; }
     void setTolerance(double value) { tolerance = value; }
     double getTolerance() const { return tolerance; }
     bool isAcrossDirection() const { return acrossDirection; }
@@ -109,7 +113,7 @@ public:
     const Location3& getCentre() const { return centre; }
 
 protected:
-    std::vector<AdjacentPointRecord> records;
+    AdjacentPointRecords records;
     double tolerance = 0.0;
     Location3 maxCorner;
     Location3 minCorner;
@@ -123,7 +127,7 @@ private:
     // keys keep the order in which the records were given).
     void prepare();
     // Moves the record at from[k] to position k, for every k; from is used up.
-    void permuteRecords(std::vector<int32_t>& from);
+    void permuteRecords(std::vector<int32_t, LargeArrayAllocator<int32_t>>& from);
     // One sweep from position start; ends early when a handler asks for a
     // restart.
     void sweep(int32_t start);

@@ -96,7 +96,7 @@ std::vector<std::unique_ptr<polyLineS>> referencePolylines(std::vector<Line*>& l
 {
     GeneratePolylineEngine engine(lines, GeneratePolylineEngine::kLineEndTolerance);
     engine.addLineEnds();
-    const std::vector<AdjacentPointRecord> records = engine.getRecords();
+    const std::vector<AdjacentPointRecord> records(engine.getRecords().begin(), engine.getRecords().end());
     const adjacency_reference::Reference reference = adjacency_reference::referenceSweep(
         records, false, engine.getTolerance(), [&engine](int32_t p, int32_t q) { return engine.areApart(p, q); });
     // The records stay in input order, so input positions are positions.

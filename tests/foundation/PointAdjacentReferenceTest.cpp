@@ -106,7 +106,7 @@ TEST_P(AdjacentReference, SamePairsInTheSameOrderWithTheSameWindows)
     const ReferenceCase& c = GetParam();
     const std::vector<AdjacentPointRecord> records = makeRecords(c);
     Recorder engine(c.across, 1.0);
-    engine.getRecords() = records;
+    engine.getRecords().assign(records.begin(), records.end());
     EXPECT_TRUE(engine.run());
     const Reference reference = adjacency_reference::referenceSweep(
         records, c.across, 1.0, [&](int32_t p, int32_t q) {
