@@ -9,8 +9,10 @@
 
 namespace {
 
-// Below this many records the keys are computed on the calling thread alone.
-constexpr std::ptrdiff_t kParallelRecords = 1 << 17;
+// Below this many records the keys are computed on the calling thread alone:
+// the loop is bound by memory, and on a busy machine a thread team waits for
+// its slowest member longer than the loop takes.
+constexpr std::ptrdiff_t kParallelRecords = std::ptrdiff_t(1) << 21;
 
 // A key and the position of its record, for sorting.
 struct KeyedPosition {
@@ -214,8 +216,7 @@ void PointAdjacentEngine::prepare()
                        (minCorner.z + maxCorner.z) / 2.0);
 
     // Each iteration writes only its own record, so the keys do not depend on
-    // how the records are shared among the threads. Below some hundred
-    // thousand records the keys are computed faster than a thread team starts.
+    // how the records are shared among the threads.
     AdjacentPointRecord* const data = records.data();
     const Location3 high = maxCorner;
     const Location3 low = minCorner;
