@@ -50,13 +50,11 @@ void BM_GeneratePolylinesSweep(benchmark::State& state)
     const std::vector<bench::Segment> segments = bench::makeChainedSegments(state.range(0));
     int64_t groups = 0;
     for (auto _ : state) {
-        std::vector<bench::SegmentEnd> ends;
-        bench::listEnds(segments, ends);
         bench::SegmentGroups chains(segments.size());
-        bench::sweepEndsByX(ends, GeneratePolylineEngine::kLineEndTolerance,
-                            [&chains](const bench::SegmentEnd& a, const bench::SegmentEnd& b) {
-                                chains.join(a.segment, b.segment);
-                            });
+        bench::sweepSegmentEnds(segments, GeneratePolylineEngine::kLineEndTolerance,
+                                [&chains](const bench::SegmentEnd& a, const bench::SegmentEnd& b) {
+                                    chains.join(a.segment, b.segment);
+                                });
         groups = static_cast<int64_t>(chains.groupCount());
         benchmark::DoNotOptimize(groups);
     }

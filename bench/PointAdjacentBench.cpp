@@ -49,10 +49,9 @@ void BM_PointAdjacencySweep(benchmark::State& state)
     const std::vector<bench::Segment> segments = bench::makeChainedSegments(state.range(0));
     int64_t pairs = 0;
     for (auto _ : state) {
-        std::vector<bench::SegmentEnd> ends;
-        bench::listEnds(segments, ends);
         int64_t found = 0;
-        bench::sweepEndsByX(ends, 0.0001, [&found](const bench::SegmentEnd&, const bench::SegmentEnd&) { ++found; });
+        bench::sweepSegmentEnds(segments, 0.0001,
+                                [&found](const bench::SegmentEnd&, const bench::SegmentEnd&) { ++found; });
         pairs = found;
         benchmark::DoNotOptimize(pairs);
     }

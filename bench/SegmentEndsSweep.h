@@ -20,22 +20,17 @@ struct SegmentEnd {
     int32_t segment = -1;
 };
 
-// Fills ends with both ends of every segment.
-inline void listEnds(const std::vector<Segment>& segments, std::vector<SegmentEnd>& ends)
+// Lists both ends of every segment, sorts them by x and hands every pair
+// nearer than the tolerance to onPair(first, second).
+template <class OnPair>
+void sweepSegmentEnds(const std::vector<Segment>& segments, double tolerance, OnPair&& onPair)
 {
-    ends.resize(segments.size() * 2);
+    std::vector<SegmentEnd> ends(segments.size() * 2);
     for (std::size_t i = 0; i < segments.size(); ++i) {
         const auto index = static_cast<int32_t>(i);
         ends[2 * i] = {segments[i].start.x, segments[i].start.y, index};
         ends[2 * i + 1] = {segments[i].end.x, segments[i].end.y, index};
     }
-}
-
-// Sorts the ends by x and hands every pair nearer than the tolerance to
-// onPair(first, second), as ends of the sorted list.
-template <class OnPair>
-void sweepEndsByX(std::vector<SegmentEnd>& ends, double tolerance, OnPair&& onPair)
-{
     std::sort(ends.begin(), ends.end(), [](const SegmentEnd& a, const SegmentEnd& b) { return a.x < b.x; });
     const std::size_t count = ends.size();
     for (std::size_t i = 0; i < count; ++i) {
