@@ -231,6 +231,9 @@ public:
     void renumberFloors();
     // Only floor 0 is the foundation, only the last slot may be the attic.
     void updateFloorFlags();
+    // After a read: the references read name their objects by their new
+    // ids. Files before references were checked keep quiet about lost ones.
+    void resolveReadReferences(int32_t version);
     // The CAD details of kinds 2 to 4 of every other floor move to floor 1.
     void gatherCadDetailsOnFirstFloor();
     // The highest floor that is not the attic (0 without one), and whether a
