@@ -31,12 +31,11 @@ constexpr int32_t kSceneFloorChanged = 400;
 
 // A new foundation floor's ceiling height: the foundation walls' height less
 // the slab's thickness.
-void takeFoundationHeight(plan& floorPlan)
+void takeFoundationHeight(plan& floorPlan, const foundation* settings)
 {
-    if (const foundation* settings = getDefaultFoundation(&floorPlan)) {
-        if (roomParam* parms = floorPlan.getRoomParam()) {
-            parms->setCeilingHeight(int32_t(settings->getWallHeight()) - int32_t(settings->getSlabThickness()));
-        }
+    roomParam* parms = floorPlan.getRoomParam();
+    if (settings != nullptr && parms != nullptr) {
+        parms->setCeilingHeight(int32_t(settings->getWallHeight()) - int32_t(settings->getSlabThickness()));
     }
 }
 
@@ -83,7 +82,7 @@ plan* Document::createFloor(int32_t floor)
     if (floor == 0) {
         created->setFoundationFloor(true);
         created->resetRoomParams();
-        takeFoundationHeight(*created);
+        takeFoundationHeight(*created, getDefaultFoundation(created));
     }
     return created;
 }
@@ -110,11 +109,12 @@ void Document::moveFloor(TovelView* view, int32_t from, int32_t to)
     }
     moved->setFoundationFloor(true);
     moved->resetRoomParams();
-    if (view != nullptr) {
+    foundation* settings = getDefaultFoundation(moved);
+    if (view != nullptr && settings != nullptr) {
         // The user may change the settings; a cancelled dialog keeps them.
-        editFoundation(view, getDefaultFoundation(moved), 1);
+        editFoundation(view, settings, 1);
     }
-    takeFoundationHeight(*moved);
+    takeFoundationHeight(*moved, settings);
 }
 
 plan* Document::getReferenceFloor(int32_t floor) const

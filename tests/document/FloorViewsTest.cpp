@@ -8,6 +8,7 @@
 
 #include "ViewTestSupport.h"
 #include "app/StatusText.h"
+#include "model/lobject.h"  // picture.h deletes objects
 #include "cad/picture.h"
 #include "common/PlainDrawingContext.h"
 #include "common/ReportWatch.h"
@@ -150,6 +151,21 @@ TEST(FoundationFloor, MovedFoundationWithoutAViewAsksNothing)
     document.moveFloor(0, 2);
     EXPECT_FALSE(document.getFloorPlan(2)->isFoundationFloor());
     EXPECT_EQ(asked, 0);
+}
+
+TEST(FoundationFloor, AMovedFoundationWithoutSettingsIsReportedOnce)
+{
+    ReportWatch watch;
+    Document document;
+    fillFloors(document, {false, true, true});
+    int asked = 0;
+    HookGuard<DialogRunner> runner(setDialogRunner, [&](const DialogRequest&) { return ++asked, 1; });
+    TovelView view;
+    view.setDocument(&document);
+    document.moveFloor(&view, 2, 0);
+    EXPECT_TRUE(document.getFloorPlan(0)->isFoundationFloor());
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(watch.count("found != NULL"), 1);
 }
 
 TEST(FoundationFloor, EditingNothingIsRefused)
