@@ -53,6 +53,7 @@ WindowShellHooks makeHooks()
     hooks.detachMaterialsList = [](basePlanWindow& window) { window.detachMaterialsList(); };
     hooks.showViewFacts = [](basePlanWindow& window) { window.showViewFacts(); };
     hooks.resetEdit = [](basePlanWindow& window) { window.resetEdit(); };
+    hooks.postCommand = [](basePlanWindow& window, int32_t id) { window.postCommand(id); };
     return hooks;
 }
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <wx/mdi.h>
 #include <wx/menu.h>
 
 #include "shell/PrefMgr.h"
+#include "app/MdiNativeFrame.h"
 #include "app/StatusText.h"
 #include "shell/TovelView.h"
 #include "app/frameWindow.h"
@@ -151,6 +153,19 @@ void basePlanWindow::postFrameCommand(int32_t id)
     auto* event = new wxCommandEvent(wxEVT_MENU, id);
     event->SetEventObject(gFrameWindow);
     gFrameWindow->GetEventHandler()->QueueEvent(event);
+}
+
+void basePlanWindow::postCommand(int32_t id)
+{
+    // The native frame drops what it still has queued when it is destroyed;
+    // the window may go before it, so it is asked for at the time.
+    if (auto* native = dynamic_cast<MdiNativeFrame*>(getNativeFrame())) {
+        native->CallAfter([native, id]() {
+            if (mdiWindow* owner = native->getOwner()) {
+                owner->onCommand(static_cast<int16_t>(id), 0, 0);
+            }
+        });
+    }
 }
 
 void basePlanWindow::postQueuedCommand()

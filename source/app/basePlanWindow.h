@@ -86,6 +86,9 @@ public:
     // Shows the view's facts on the toolbars and the status bar, and
     // refreshes the window's title.
     virtual void showViewFacts() {}
+    // Runs the command in the window once the current event is handled;
+    // nothing when the window has gone by then.
+    virtual void postCommand(int32_t id);
 
     // Switches the window to the mode of the command; cancel drops the
     // selection first unless the mode is transient. A switch asked for during

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "shell/PrefMgr.h"
+#include "shell/StringTable.h"
+#include "shell/TovelView.h"
 #include "app/StatusText.h"
 #include "foundation/AngleText.h"
 #include "foundation/LengthFormatting.h"
@@ -54,6 +56,17 @@ void showSegment(const Location2& start, const Location2& end, double extraLengt
         text += "  " + angleText(std::atan2(end.y - start.y, end.x - start.x));
     }
     setStatusFieldText(kDistanceField, text);
+}
+
+void showViewInfo(const TovelView* view)
+{
+    constexpr int kFloorLabelId = 8087;
+    constexpr int kFloorPlanView = 1;
+    std::string text;
+    if (view != nullptr && view->getViewType() == kFloorPlanView && view->getFloorNumber() >= 0) {
+        text = loadResourceString(kFloorLabelId) + std::to_string(view->getFloorNumber());
+    }
+    setStatusFieldText(kFloorField, text);
 }
 
 } // namespace statusBar

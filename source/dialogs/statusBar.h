@@ -4,6 +4,7 @@
 // and the pointer's coordinates.
 class Location2;
 class Location3;
+class TovelView;
 
 namespace statusBar {
 
@@ -11,6 +12,8 @@ namespace statusBar {
 constexpr int kDistanceField = 1;
 // The field that shows the pointer's coordinates.
 constexpr int kCoordinateField = 2;
+// The field that shows the floor of the front plan view.
+constexpr int kFloorField = 3;
 
 // The angle (radians) in degrees, in the program's angle format.
 void showAngle(double radians);
@@ -21,5 +24,8 @@ void showLength(double length);
 // The distance from start to end plus the extra length and, beyond 0.1, the
 // segment's angle.
 void showSegment(const Location2& start, const Location2& end, double extraLength);
+// The view's floor ("Floor: " and its number) for a floor plan view that
+// shows a floor; an empty field for any other view.
+void showViewInfo(const TovelView* view);
 
 } // namespace statusBar

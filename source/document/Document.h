@@ -204,8 +204,11 @@ public:
     // at 0 it becomes the foundation.
     plan* createFloor(int32_t floor);
     // Moves the floor of one slot into another; a floor moved to slot 0
-    // becomes the foundation, one moved elsewhere stops being it.
-    void moveFloor(int32_t from, int32_t to);
+    // becomes the foundation, one moved elsewhere stops being it. With a
+    // view, a new foundation first lets the user change the foundation
+    // settings it takes its ceiling height from.
+    void moveFloor(int32_t from, int32_t to) { moveFloor(nullptr, from, to); }
+    void moveFloor(TovelView* view, int32_t from, int32_t to);
     // The floor a new floor n takes its defaults from: below it for n of 2
     // or more, else floor 1 and upwards (floor 0 first for n = 1 when floor
     // 1 is missing); null when none exists in that direction.
@@ -228,8 +231,23 @@ public:
     void renumberFloors();
     // Only floor 0 is the foundation, only the last slot may be the attic.
     void updateFloorFlags();
+    // After a read: the references read name their objects by their new
+    // ids. Files before references were checked keep quiet about lost ones.
+    void resolveReadReferences(int32_t version);
     // The CAD details of kinds 2 to 4 of every other floor move to floor 1.
     void gatherCadDetailsOnFirstFloor();
+    // The highest floor that is not the attic (0 without one), and whether a
+    // floor's CAD objects hold a roof section the roof generation made.
+    bool scanRoofSections(int32_t& topIndex) const;
+    // Raises the split height of every pony wall on the floors from the
+    // first one up by dz (the floors below moved).
+    void shiftPonyWallHeights(int32_t firstFloor, double dz);
+    // Puts the view on an existing floor, remembering the floor to go back
+    // to; a floor number out of range changes nothing.
+    void showFloorInView(int32_t floor, int32_t rememberFloor, TovelView* view, bool redraw);
+    // Moves the view by the step to an existing floor, or with step 0 back
+    // to the floor it remembers; false when the view did not move.
+    bool stepViewFloor(TovelView* view, int32_t step);
 
     // The short label of a floor: "Foundation", "Attic" (when asked to check
     // for it) or the number with its ordinal suffix ("1st", "22nd").

@@ -1,10 +1,21 @@
 // The floor slots of a document: emptying, creating and moving floors, the
 // reference floor of a new one, and the floor flags.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "shell/TovelView.h"
 #include "cad/cadDetail.h"
+#include "cad/picture.h"
+#include "dialogs/foundationDlg.h"
+#include "dialogs/statusBar.h"
+#include "shell/ToolbarMgr.h"
+#include "shell/WindowShell.h"
+#include "view3d/viewScene.h"
+#include "wall/Wall.h"
+#include "wall/foundation.h"
+#include "rooms/roomParam.h"
+#include "roof/roofSec.h"
 #include "document/Document.h"
 #include "document/plan.h"
 #include "error/MessageKind.h"
@@ -15,6 +26,18 @@ namespace {
 
 // "The floor could not be removed."
 constexpr int kFloorNotRemoved = 272032110;
+// The command a 3D window gets when its scene moved to another floor.
+constexpr int32_t kSceneFloorChanged = 400;
+
+// A new foundation floor's ceiling height: the foundation walls' height less
+// the slab's thickness.
+void takeFoundationHeight(plan& floorPlan, const foundation* settings)
+{
+    roomParam* parms = floorPlan.getRoomParam();
+    if (settings != nullptr && parms != nullptr) {
+        parms->setCeilingHeight(int32_t(settings->getWallHeight()) - int32_t(settings->getSlabThickness()));
+    }
+}
 
 } // namespace
 
@@ -59,11 +82,12 @@ plan* Document::createFloor(int32_t floor)
     if (floor == 0) {
         created->setFoundationFloor(true);
         created->resetRoomParams();
+        takeFoundationHeight(*created, getDefaultFoundation(created));
     }
     return created;
 }
 
-void Document::moveFloor(int32_t from, int32_t to)
+void Document::moveFloor(TovelView* view, int32_t from, int32_t to)
 {
     if (from == to || from < 0 || to < 0) {
         return;
@@ -85,6 +109,12 @@ void Document::moveFloor(int32_t from, int32_t to)
     }
     moved->setFoundationFloor(true);
     moved->resetRoomParams();
+    foundation* settings = getDefaultFoundation(moved);
+    if (view != nullptr && settings != nullptr) {
+        // The user may change the settings; a cancelled dialog keeps them.
+        editFoundation(view, settings, 1);
+    }
+    takeFoundationHeight(*moved, settings);
 }
 
 plan* Document::getReferenceFloor(int32_t floor) const
@@ -176,4 +206,93 @@ void Document::gatherCadDetailsOnFirstFloor()
             floorPlan->moveCadDetailsTo(*first, true);
         }
     }
+}
+
+bool Document::scanRoofSections(int32_t& topIndex) const
+{
+    topIndex = 0;
+    bool generated = false;
+    for (int32_t i = 0; i < getFloorCount(); ++i) {
+        const plan* floorPlan = getFloorPlan(i);
+        if (floorPlan == nullptr) {
+            continue;
+        }
+        if (!floorPlan->isAtticFloor()) {
+            topIndex = i;
+        }
+        const SparsePtrArray<lobject*>& objects = floorPlan->getPicture().getObjectList();
+        for (int32_t slot = 0; slot < objects.size(); ++slot) {
+            const auto* section = dynamic_cast<const roofSec*>(objects.getAt(slot));
+            if (section != nullptr && section->isGenerated()) {
+                generated = true;
+            }
+        }
+    }
+    return generated;
+}
+
+void Document::shiftPonyWallHeights(int32_t firstFloor, double dz)
+{
+    for (int32_t i = std::max(firstFloor, 0); i < getFloorCount(); ++i) {
+        plan* floorPlan = getFloorPlan(i);
+        if (floorPlan == nullptr) {
+            continue;
+        }
+        SparsePtrArray<Wall*>& walls = floorPlan->getWalls();
+        for (int32_t slot = 0; slot < walls.size(); ++slot) {
+            Wall* wall = walls.getAt(slot);
+            if (wall == nullptr || !wall->isPonyWall()) {
+                continue;
+            }
+            for (WallHeightSegment& segment : wall->getHeightSegments()) {
+                if (segment.getKind() == WallHeightSegment::kPonySplit) {
+                    segment.setHeight(0, segment.getHeight(0) + dz);
+                    segment.setHeight(1, segment.getHeight(1) + dz);
+                }
+            }
+        }
+    }
+}
+
+void Document::showFloorInView(int32_t floor, int32_t rememberFloor, TovelView* view, bool redraw)
+{
+    if (view == nullptr || floor < 0 || floor >= getFloorCount()) {
+        return;
+    }
+    view->setPreviousFloor(static_cast<int16_t>(rememberFloor));
+    if (getFloorPlan(floor) != nullptr) {
+        // Showing the floor moves a 3D view's scene with it.
+        view->showFloor(static_cast<int16_t>(floor));
+        if (view->is3DView() && view->getViewScene() != nullptr && view->getWindow() != nullptr) {
+            windowPostCommand(*view->getWindow(), kSceneFloorChanged);
+        }
+    }
+    if (redraw) {
+        view->invalidateWindow(true);
+    }
+    statusBar::showViewInfo(view);
+    ToolbarMgr::getInstance().updateFloorDisplay();
+    view->updateWindowTitle();
+}
+
+bool Document::stepViewFloor(TovelView* view, int32_t step)
+{
+    if (view == nullptr) {
+        return false;
+    }
+    const int32_t current = view->getFloorNumber();
+    if (step != 0) {
+        const int32_t target = current + step;
+        if (target < 0 || target >= getFloorCount() || getFloorPlan(target) == nullptr) {
+            return false;
+        }
+        showFloorInView(target, current, view, false);
+        return true;
+    }
+    const int32_t remembered = view->getPreviousFloor();
+    if (remembered < 0) {
+        return false;
+    }
+    showFloorInView(remembered, current, view, false);
+    return true;
 }

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "document/Document.h"
+#include "document/FileVersions.h"
 #include "document/StreamContext.h"
 #include "document/baseIOStream.h"
 #include "document/cadPlan.h"
@@ -28,6 +29,8 @@ constexpr int kFileTooOld = 272011608;
 constexpr int kTestVersionFile = 272011626;
 // "This is not a plan file."
 constexpr int kNotAPlanFileMessage = 272030116;
+// A reference read whose holder is gone or cannot hold it any more.
+constexpr int kLostReferenceHolder = 272032273;
 
 // The versions that released programs wrote.
 constexpr int32_t kReleasedVersions[] = {152, 153, 186, 233, 234, 387, 388, 696, 821, 1104, 1370, 1374, 1537};
@@ -231,8 +234,7 @@ baseIOStream& Document::read(baseIOStream& stream)
         mDocFlags = stream.readUInt32();
     }
 
-    getIDManager().finishRemapAll();
-    rebuildReferenceOwners();
+    resolveReadReferences(version);
 
     for (auto& [number, floor] : floors) {
         setFloorPlan(number, std::move(floor));
@@ -262,4 +264,13 @@ int32_t peekPlanFileVersion(const std::string& path)
     } catch (...) {
         return -1;
     }
+}
+
+void Document::resolveReadReferences(int32_t version)
+{
+    // References whose holder is gone are dropped all the same.
+    const error::implementation::SuppressErrorOptional quiet(kLostReferenceHolder,
+                                                             version < kVersionMessage2273Shown);
+    getIDManager().finishRemapAll();
+    rebuildReferenceOwners();
 }

@@ -153,6 +153,11 @@ baseIOStream& plan::write(baseIOStream& stream)
     const StreamContextGuard context(stream, mDocument, this, this);
     stream.setCompactObjects(stream.isCompactObjects());
 
+    // Rooms owed a rebuild are rebuilt first, so the body holds them as the
+    // walls are now.
+    if (mRoomsDirty == 1) {
+        rebuildRooms(Document::kCurrentFileVersion);
+    }
     basePlan::write(stream);
     CadPlanOwner::write(stream);
 

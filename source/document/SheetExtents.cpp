@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/Document.h"
+#include "document/PlanObjects.h"
+#include "document/basePlan.h"
+#include "document/plan.h"
 #include "draw/drawingContext.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/devTrans.h"
 #include "foundation/pvector.h"
 
@@ -99,4 +104,19 @@ Location3 boxCentreAndSize(Box3& box, double& dx, double& dy, double& dz)
 bool isBoxMuchLarger(const DoubleRect& a, const DoubleRect& b, double factor)
 {
     return (a.x1 - a.x0) > factor * (b.x1 - b.x0) || std::fabs(a.y1 - a.y0) > factor * std::fabs(b.y1 - b.y0);
+}
+
+Location3 basePlan::getExtentCentre(TovelView* window, bool allFloors, double& dx, double& dy, double& dz)
+{
+    BoundingBox bounds(BoundingBox::kAllAxes);
+    auto addSheet = [&](basePlan& sheet) {
+        forEachSheetObject(sheet, [&](lobject& object) { object.growBounds(window, bounds); });
+    };
+    if (allFloors && mDocument != nullptr) {
+        mDocument->forEachFloor([&](plan& floorPlan) { addSheet(floorPlan); });
+    } else {
+        addSheet(*this);
+    }
+    Box3 box{Location3(bounds.minX, bounds.minY, bounds.minZ), Location3(bounds.maxX, bounds.maxY, bounds.maxZ)};
+    return boxCentreAndSize(box, dx, dy, dz);
 }

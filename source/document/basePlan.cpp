@@ -139,6 +139,20 @@ bool basePlan::removeObject(lobject* object)
     return removeAnnotation(object) || eraseFrom(getDimensionList(), object);
 }
 
+bool basePlan::isObjectShown(const lobject& object) const
+{
+    if (object.neverDisplayed()) {
+        return false;
+    }
+    const bool layerShown = object.alwaysDisplayed() || isLayerDisplayed(object.getEffectiveLayerId());
+    return layerShown && (mDocument == nullptr || mDocument->showsObject(object));
+}
+
+bool basePlan::isObjectLocked(const lobject& object) const
+{
+    return isLayerLocked(object.getEffectiveLayerId()) || (mDocument != nullptr && !mDocument->acceptsObject(object));
+}
+
 bool basePlan::holdsObject(const lobject* object) const
 {
     const std::vector<lobject*>& list = getAnnotationList();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/subDocInfo.h"
+#include "foundation/Location3.h"
 #include "model/LayerOwner.h"
 #include "model/lobject.h"
 #include "model/managedObject.h"
@@ -14,6 +15,7 @@
 
 class Document;
 class Location2;
+class TovelView;
 class genPlanInfo;
 class legacyPlanInfo;
 class plan;
@@ -85,6 +87,18 @@ public:
     virtual bool removeObject(lobject* object);
     // Whether one of the sheet's lists holds the object.
     bool holdsObject(const lobject* object) const;
+
+    // The object is on a layer the sheet's layer set displays, and the
+    // document shows it.
+    bool isObjectShown(const lobject& object) const;
+    // The object's layer is locked in the sheet's layer set, or the document
+    // takes no such object.
+    bool isObjectLocked(const lobject& object) const;
+    // The centre of the box the sheet's objects cover (with allFloors, the
+    // objects of every floor of the document) as the window shows them, and
+    // the box's sizes; an empty box counts as 10 wide on every axis around
+    // the origin.
+    Location3 getExtentCentre(TovelView* window, bool allFloors, double& dx, double& dy, double& dz);
 
     // After objects moved in or out: what the sheet derived from them is out
     // of date.

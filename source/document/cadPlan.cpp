@@ -1,5 +1,7 @@
 #include "document/cadPlan.h"
 
+#include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -11,7 +13,11 @@
 #include "document/baseIOStream.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
+#include "foundation/Angles.h"
+#include "foundation/Location2.h"
 #include "foundation/Units.h"
+#include "foundation/Vector2.h"
+#include "foundation/pvector.h"
 #include "foundation/devTrans.h"
 #include "foundation/devTrans3.h"
 #include "model/LayerID.h"
@@ -86,6 +92,78 @@ cadPlan::cadPlan(Document* document)
 }
 
 cadPlan::~cadPlan() = default;
+
+void cadPlan::assign(const cadPlan& other, bool detach)
+{
+    if (detach) {
+        mNumber = -1;
+        mLinkedView = nullptr;
+        mOwner = nullptr;
+        mCameraObject = nullptr;
+    }
+    mFloorNumber = other.mFloorNumber;
+    mDisplayOptions = other.mDisplayOptions;
+    mSaved = other.mSaved;
+    mCamera = other.mCamera;
+    mDimensionLength = other.mDimensionLength;
+    mDefaultLength = other.mDefaultLength;
+    mPlanByteSetting = other.mPlanByteSetting;
+
+    // The target is new and empty: its lists hold nothing to delete.
+    getAnnotationList().clear();
+    getDimensionList().clear();
+    for (const lobject* object : other.getAnnotationList()) {
+        if (lobject* copy = object != nullptr ? object->clone() : nullptr) {
+            addAnnotation(copy);
+        }
+    }
+    for (const lobject* dimension : other.getDimensionList()) {
+        if (lobject* copy = dimension != nullptr ? dimension->clone() : nullptr) {
+            getDimensionList().push_back(copy);
+        }
+    }
+
+    *mPlanTransform = *other.mPlanTransform;
+    *mViewTransform = *other.mViewTransform;
+    mLayers.copyCurrentSetName(other.mLayers);
+    mEyePoint = other.mEyePoint;
+    mViewDirection = other.mViewDirection;
+    mViewKind = other.mViewKind;
+    mLegacyLayerBits = other.mLegacyLayerBits;
+    mSpareShort = other.mSpareShort;
+    mCalloutSize = other.mCalloutSize;
+    mCalloutFlag = other.mCalloutFlag;
+    mName = other.mName;
+    mTransformSet = other.mTransformSet;
+}
+
+lobject* cadPlan::clone() const
+{
+    auto copy = std::make_unique<cadPlan>(mDocument);
+    copy->assign(*this, true);
+    return copy.release();
+}
+
+pvector cadPlan::computeSectionLine(const pvector& section, double& height) const
+{
+    constexpr double kSnapTolerance = 0.001;
+    constexpr double kDegreesToRadians = M_PI / 180.0;
+    Vector2 across(-mViewDirection.y, mViewDirection.x);
+    across.setAngle(snappedAngleDegrees(across, kSnapTolerance) * kDegreesToRadians);
+    across.length = 1.0;
+    const Vector2 along = section.getDirection(STARTV);
+    if (along.dx < 0.0) {
+        across.dx = -across.dx;
+        across.dy = -across.dy;
+    }
+    const double a = section.distanceAlong(STARTV, Location2(0.0, 0.0));
+    Location2 start(-a * across.dx, -a * across.dy);
+    const Location3 eye3 = mViewTransform->getEyePoint();
+    const double h = start.distanceTo(Location2(eye3.x, eye3.y));
+    start = Location2(start.x + h * across.dy, start.y - h * across.dx);
+    height = section.getStart().y;
+    return pvector(start, Vector2(across.dx, across.dy, section.getLength()));
+}
 
 size_t cadPlan::optionIndex(int bit)
 {

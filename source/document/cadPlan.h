@@ -13,7 +13,9 @@
 #include "model/layerGroup.h"
 
 class CadPlanOwner;
+class Location2;
 class TovelView;
+class pvector;
 class camera;
 class devTrans;
 class devTrans3;
@@ -33,6 +35,19 @@ public:
     // plan number.
     explicit cadPlan(Document* document);
     ~cadPlan() override;
+
+    // Takes the other plan's settings, transforms, layers, name and copies of
+    // its annotations and dimensions into this new, empty plan. Detached,
+    // the plan has no number, owner, view or camera.
+    void assign(const cadPlan& other, bool detach);
+    // A detached copy on the same document.
+    lobject* clone() const override;
+
+    // The line in plan coordinates along which the section cuts: across the
+    // viewing direction (snapped to the program's angles), through the
+    // origin's foot on the section segment, set back by the eye's distance,
+    // with the segment's length. The height is the segment's start y.
+    pvector computeSectionLine(const pvector& section, double& height) const;
 
     // The body: the sheet's identity and header, then the plan's own fields,
     // its lists, its layers, its name and its transform.
@@ -88,6 +103,8 @@ public:
     };
     const CameraSettings& getCameraSettings() const { return mCamera; }
     void setCameraSettings(const CameraSettings& settings) { mCamera = settings; }
+    // The camera's settings kept to build the camera again.
+    void takeCameraSettings(const CameraSettings& settings) { mCamera = settings; }
 
     int16_t getDimensionLength() const { return mDimensionLength; }
     void setDimensionLength(int16_t length) { mDimensionLength = length; }

@@ -26,6 +26,7 @@ class cadDetail;
 class camera;
 class Location2;
 class TovelView;
+class drawingContext;
 class picture;
 class platForm;
 class room;
@@ -242,6 +243,9 @@ public:
     void gatherMountedObjects(std::vector<lobject*>& objects, bool withBlockParts) const;
     // The cameras of the document's open 3D views that belong to this floor.
     void gatherViewCameras(std::vector<camera*>& cameras) const;
+    // Draws the camera of every live 3D view of the document that looks at
+    // this floor or at the whole building, each scene once.
+    void drawViewCameras(drawingContext& context) const;
 
 private:
     std::unique_ptr<picture> mPicture;

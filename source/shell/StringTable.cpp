@@ -158,6 +158,7 @@ const std::map<int, const char*>& table()
         {8053, "%dx%d joists %s\" OC"},
         {8054, "%dx%d joists %smm OC"},
         {8082, "Untitled"},
+        {8087, "Floor: "},
         {8090, "(vert)"},
         {8113, "Build Fascia and Gutters"},
         {8381, "Cross Section"},

@@ -138,3 +138,10 @@ void windowResetEdit(basePlanWindow& window)
         gHooks.resetEdit(window);
     }
 }
+
+void windowPostCommand(basePlanWindow& window, int32_t id)
+{
+    if (gHooks.postCommand != nullptr) {
+        gHooks.postCommand(window, id);
+    }
+}

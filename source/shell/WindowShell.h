@@ -4,6 +4,7 @@
 // include the window shell; the shell installs these hooks when the program's
 // library loads. Without them (a build without the window shell) each asks
 // nothing and answers the neutral value.
+#include <cstdint>
 #include <string>
 
 class Document;
@@ -46,6 +47,8 @@ struct WindowShellHooks {
     void (*detachMaterialsList)(basePlanWindow& window) = nullptr;
     void (*showViewFacts)(basePlanWindow& window) = nullptr;
     void (*resetEdit)(basePlanWindow& window) = nullptr;
+    // Posts a command to the window, to run once the current event is done.
+    void (*postCommand)(basePlanWindow& window, int32_t id) = nullptr;
 };
 
 // Installs the hooks; answers the ones they replaced.
@@ -74,3 +77,4 @@ bool windowMaterialsListName(const basePlanWindow& window, std::string& name);
 void windowDetachMaterialsList(basePlanWindow& window);
 void windowShowViewFacts(basePlanWindow& window);
 void windowResetEdit(basePlanWindow& window);
+void windowPostCommand(basePlanWindow& window, int32_t id);

@@ -5,6 +5,7 @@
 #include "document/StepTrace.h"
 #include "foundation/pvector.h"
 #include "model/PendingObject.h"
+#include "wall/WallHeightSegment.h"
 
 // A wall, railing or fence.
 class edit;
@@ -36,6 +37,15 @@ public:
     void setReferenceLine(const pvector& line) { mReferenceLine = line; }
     double getLength() const { return mReferenceLine.getLength(); }
 
+    // A pony wall is split into an upper and a lower part, the lower part
+    // with a wall type of its own (an index above 0).
+    int16_t getLowerWallTypeIndex() const { return mLowerWallTypeIndex; }
+    void setLowerWallTypeIndex(int16_t index) { mLowerWallTypeIndex = index; }
+    bool isPonyWall() const { return mLowerWallTypeIndex > 0; }
+    // The stretches of the wall's heights along its length.
+    std::vector<WallHeightSegment>& getHeightSegments() { return mHeightSegments; }
+    const std::vector<WallHeightSegment>& getHeightSegments() const { return mHeightSegments; }
+
     // --- Conversions after reading older files ---------------------------------
     // Each belongs to the wall model; until its data is read they only report
     // that they ran (document/StepTrace.h).
@@ -56,6 +66,8 @@ public:
 
 private:
     pvector mReferenceLine;
+    int16_t mLowerWallTypeIndex = 0;
+    std::vector<WallHeightSegment> mHeightSegments;
     std::vector<lobject*> mOpenings;
     std::vector<lobject*> mMounted;
 };

@@ -37,6 +37,7 @@ public:
     void detachMaterialsList() override { listDetached = true; }
     void showViewFacts() override { ++factsShown; }
     EditInfo* getEditInfo() override { return editInfo; }
+    void postCommand(int32_t id) override { postedCommands.push_back(id); }
 
     bool refusesClose = false;
     bool closed = false;
@@ -45,6 +46,7 @@ public:
     int editResets = 0;
     int cacheDrops = 0;
     int factsShown = 0;
+    std::vector<int32_t> postedCommands;
     bool listDetached = false;
     std::string listName;
     EditInfo* editInfo = nullptr;

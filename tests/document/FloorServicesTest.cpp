@@ -1,0 +1,143 @@
+// Services of a sheet around reading and writing, its extent, and whether its
+// objects show or are locked.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/Line.h"
+#include "common/GroupOwner.h"
+#include "common/ReportWatch.h"
+#include "common/StateGuards.h"
+#include "document/Document.h"
+#include "document/StepTrace.h"
+#include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "error/MessageKind.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Location2.h"
+#include "foundation/Location3.h"
+#include "foundation/pvector.h"
+#include "model/RelativeReference.h"
+#include "model/layerSet.h"
+
+using testing_support::GroupOwner;
+using testing_support::HookGuard;
+using testing_support::ReportWatch;
+
+namespace {
+
+constexpr int kLostReferenceHolder = 272032273;
+
+TEST(ReadReferences, LostHoldersAreReportedFromTheirVersionOn)
+{
+    struct Case {
+        int32_t version;
+        int reports;
+    };
+    for (const Case c : {Case{1425, 0}, Case{1426, 1}, Case{1537, 1}}) {
+        ReportWatch watch;
+        Document document;
+        Line target(pvector(Location2(0, 0), Location2(10, 0)));
+        target.setDocument(document);
+        RelativeReference reference;
+        reference.setDocument(document);
+        reference.setOwnerID(simpleID(700));
+        reference.setTargetID(target.getID());
+        document.resolveReadReferences(c.version);
+        // Quiet or not, the holder that is gone is dropped.
+        EXPECT_TRUE(reference.getOwnerID().isNone()) << c.version;
+        EXPECT_EQ(reference.getTargetID(), target.getID()) << c.version;
+        EXPECT_EQ(watch.countCode(kLostReferenceHolder), c.reports) << c.version;
+    }
+    // The quiet spell ends with the read.
+    ReportWatch watch;
+    getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kLostReferenceHolder);
+    EXPECT_EQ(watch.countCode(kLostReferenceHolder), 1);
+}
+
+TEST(FloorWrite, RoomsOwedARebuildAreRebuiltFirst)
+{
+    for (const int32_t dirty : {1, 0, 2}) {
+        Document document;
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        plan floorPlan(&document);
+        floorPlan.setRoomsDirty(dirty);
+        std::vector<std::string> steps;
+        HookGuard<StepRecorder> recorder(setStepRecorder, [&](const std::string& step) { steps.push_back(step); });
+        memoryBufferIOStream out;
+        floorPlan.write(out);
+        const auto rebuilds = std::count(steps.begin(), steps.end(), std::string("plan::rebuildRooms"));
+        EXPECT_EQ(rebuilds, dirty == 1 ? 1 : 0) << dirty;
+        EXPECT_GT(out.bytes().size(), 0u);
+    }
+}
+
+TEST(SheetExtent, EmptySheetIsTenWideAroundTheOrigin)
+{
+    Document document;
+    plan floorPlan(&document);
+    double dx = 0;
+    double dy = 0;
+    double dz = 0;
+    const Location3 centre = floorPlan.getExtentCentre(nullptr, false, dx, dy, dz);
+    EXPECT_EQ(centre.x, 0.0);
+    EXPECT_EQ(centre.y, 0.0);
+    EXPECT_EQ(centre.z, 0.0);
+    EXPECT_EQ(dx, 10.0);
+    EXPECT_EQ(dy, 10.0);
+    EXPECT_EQ(dz, 10.0);
+}
+
+TEST(SheetExtent, CoversTheSheetOrEveryFloor)
+{
+    Document document;
+    document.setFloorPlan(0, std::make_unique<plan>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    document.getFloorPlan(0)->addAnnotation(new Line(pvector(Location2(-40, 0), Location2(-20, 6))));
+    document.getFloorPlan(1)->addAnnotation(new Line(pvector(Location2(10, 2), Location2(30, 12))));
+    double dx = 0;
+    double dy = 0;
+    double dz = 0;
+    Location3 centre = document.getFloorPlan(1)->getExtentCentre(nullptr, false, dx, dy, dz);
+    EXPECT_DOUBLE_EQ(centre.x, 20.0);
+    EXPECT_DOUBLE_EQ(centre.y, 7.0);
+    EXPECT_DOUBLE_EQ(dx, 20.0);
+    EXPECT_DOUBLE_EQ(dy, 10.0);
+    centre = document.getFloorPlan(1)->getExtentCentre(nullptr, true, dx, dy, dz);
+    EXPECT_DOUBLE_EQ(centre.x, -5.0);
+    EXPECT_DOUBLE_EQ(centre.y, 6.0);
+    EXPECT_DOUBLE_EQ(dx, 70.0);
+    EXPECT_DOUBLE_EQ(dy, 12.0);
+}
+
+TEST(SheetObjects, ShownAndLockedFollowTheSheetsLayers)
+{
+    struct Case {
+        bool displayed;
+        bool locked;
+    };
+    for (const Case c : {Case{true, false}, Case{true, true}, Case{false, false}, Case{false, true}}) {
+        GroupOwner holder;
+        Document document;
+        document.setPlanHolder(&holder);
+        plan floorPlan(&document);
+        Line line(pvector(Location2(0, 0), Location2(1, 0)));
+        line.assignLayerId(-23);
+        holder.spec(-23)->setDisplayed(c.displayed);
+        holder.spec(-23)->setLocked(c.locked);
+        EXPECT_EQ(floorPlan.isObjectShown(line), c.displayed) << c.displayed << c.locked;
+        EXPECT_EQ(floorPlan.isObjectLocked(line), c.locked) << c.displayed << c.locked;
+        // Another layer is not affected.
+        Line other(pvector(Location2(0, 0), Location2(1, 0)));
+        other.assignLayerId(-5);
+        EXPECT_TRUE(floorPlan.isObjectShown(other));
+        EXPECT_FALSE(floorPlan.isObjectLocked(other));
+        document.setPlanHolder(nullptr);
+    }
+}
+
+} // namespace
