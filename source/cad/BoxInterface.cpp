@@ -651,6 +651,12 @@ void BoxInterface::drawLoopPattern(drawingContext& context)
     }
 }
 
+void BoxInterface::addEndPointSnapTargets(SnapTargetList& targets) const
+{
+    const std::array<Location2, 4> corners = getCorners();
+    cad_snap::addEndPointTargets(targets, {corners[0], corners[1], corners[2], corners[3]});
+}
+
 bool BoxInterface::getSnapGeometry(int32_t kind, const Location2& point, double tolerance,
                                    SnapExtensionList& extensions, Location2& result) const
 {

@@ -162,6 +162,9 @@ public:
     // the centre; kind 17: the nearest point of the outline.
     bool getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
                          Location2& result) const;
+    // Snap candidates at the four straight corners, moved by the drag, while
+    // object snapping and end-point snapping are both on.
+    void addEndPointSnapTargets(SnapTargetList& targets) const override;
 
     // --- Dimensions -------------------------------------------------------------------
     // Feature 2 (the cross line) for a dimension along the axis, else feature

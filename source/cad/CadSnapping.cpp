@@ -5,6 +5,8 @@
 #include "edit/snappingExtension.h"
 #include "foundation/Location2.h"
 #include "foundation/Location3.h"
+#include "model/SnapAlgorithm.h"
+#include "shell/PrefMgr.h"
 
 namespace cad_snap {
 
@@ -16,6 +18,22 @@ void addExtension(SnapExtensionList& extensions, const Location2& anchor, int32_
     extension->addDirections(0.0, kindA, kindA2);
     extension->addDirections(angleDegrees, kindB, kindB2);
     extensions.push_back(extension);
+}
+
+bool endPointTargetsWanted()
+{
+    PrefMgr& preferences = getPrefMgr();
+    return preferences.getFlag(kPrefObjectSnappingEnabled) && preferences.getFlag(kPrefCadSnapToEndPoints);
+}
+
+void addEndPointTargets(SnapTargetList& targets, std::initializer_list<Location2> points)
+{
+    if (!endPointTargetsWanted()) {
+        return;
+    }
+    for (const Location2& p : points) {
+        targets.addPoint(Location3(p.x, p.y, 0.0), kSnapEndPoint);
+    }
 }
 
 } // namespace cad_snap

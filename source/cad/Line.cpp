@@ -12,6 +12,7 @@
 #include "document/basePlan.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
+#include "document/pictIO.h"
 #include "draw/drawingContext.h"
 #include "error/MessagingSystem.h"
 #include "foundation/BoundingBox.h"
@@ -934,6 +935,23 @@ baseIOStream& Line::read(baseIOStream& stream)
         setFlags(uint8_t(getFlags() | kGableLine));
     }
     return stream;
+}
+
+void Line::convertAfterRead(pictIO& file)
+{
+    if (file.getVersion() >= kVersionLineRecordFiles) {
+        return;
+    }
+    pictIO::LegacyRecord* record = file.takeLegacyRecord();
+    if (record == nullptr) {
+        file.setFailed();
+        return;
+    }
+    utility* edgeRecord = getUtility();
+    if (edgeRecord != nullptr) {
+        edgeRecord->setOwnerObject(this);
+    }
+    pictIO::registerLegacyObject(*record, edgeRecord);
 }
 
 baseIOStream& Line::write(baseIOStream& stream)

@@ -277,6 +277,10 @@ public:
     baseIOStream& write(baseIOStream& stream) override;
     // Old files hold the geometry in front of the CAD part.
     void readLegacyBox(baseIOStream& stream) override;
+    // Record files before lines were tagged objects: the line's edge record
+    // belongs to the next waiting record of the file; none left marks the
+    // file failed.
+    void convertAfterRead(pictIO& file) override;
 
     // --- Dimensions ---------------------------------------------------------------
     // One mark along the line when the dimension lies on it (within 0.0001),
@@ -284,6 +288,13 @@ public:
     void getDimensionMarks(const dimenLine& line, std::vector<dimenMark>& marks) override;
     // The start for kinds 4 and 104, else the end.
     Location2 getDimensionPoint(int16_t kind) const override;
+    // Kinds 4-103 measure from the start; others from their attach point.
+    double distanceToDimensionPoint(const dimenLine& line, int16_t kind) const override;
+    // An edge is a target of its polyline's kind, indexed by the edge.
+    int32_t getDimensionMarkKind(int32_t& index) const override;
+    // 4 when the dimension lies along the line (within 0.0001), else 104 or
+    // 105 for the end nearer to the point (the end on a tie).
+    int16_t getDimensionAttachKind(const dimenLine& line, const Location2& point) const;
 
     // --- Snapping -----------------------------------------------------------------
     // Kind 0: the nearer end, kind 1: the midpoint, kind 17: the nearest
@@ -294,6 +305,16 @@ public:
     // The type's default layer: the owner polyline's for an edge, 8 for a
     // gable/roof line, 6 for bearing and joist direction lines.
     void getTypeLayerId(LayerID& id) const override;
+    // Snap candidates at both ends, moved by the drag, while object snapping
+    // and end-point snapping are both on.
+    void addEndPointSnapTargets(SnapTargetList& targets) const override;
+    // 1 or 13 with the exclusive marks, 11 for a line arrow, else the CAD
+    // object's answer.
+    int16_t getDefaultLayer() const override;
+    // An edge's copy is the edge at the same index of its polyline's copy
+    // (null when the polyline was not copied); a free line answers its own
+    // entry.
+    lobject* getCopyInMap(const ObjectCopyMap& copies) const override;
 
     // --- Display and hits -------------------------------------------------------
     // Joist marks and label, the line, then the arrowheads.
@@ -324,6 +345,13 @@ protected:
     pvector mGeometry;
 
 private:
+    // The sideways offset of the joist label: below a line that runs
+    // rightwards, on the left of any other.
+    double joistLabelOffset() const;
+    // The space of the joist label (a line in a plan).
+    void addJoistLabelBounds(BoundingBox& box) const;
+    // Whether the dimension line runs along this line (within 0.0001).
+    bool liesAlong(const dimenLine& line) const;
     // The arrow record a new arrow line would get from the plan.
     static void fillFromDefaults(ArrowRecord& record, const basePlan* plan);
 

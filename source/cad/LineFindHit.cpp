@@ -8,15 +8,19 @@
 #include "shell/StringTable.h"
 #include "cad/CadSnapping.h"
 #include "cad/Line.h"
+#include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "dimensions/arrowheadPainter.h"
 #include "dimensions/dimenLine.h"
+#include "document/basePlan.h"
 #include "document/genPlanInfo.h"
 #include "draw/drawingContext.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
+#include "foundation/drawTextAlongLine.h"
 #include "model/ArrowRecord.h"
 #include "model/FindInfo.h"
+#include "model/ObjectCopyMap.h"
 
 namespace {
 
@@ -30,6 +34,12 @@ double planSize(int16_t size)
 double joistMarkSize()
 {
     return 6.0 * gRoundUnitsPerInch;
+}
+
+// The joist label is 4 unit lengths high.
+double joistLabelHeight()
+{
+    return 4.0 * gRoundUnitsPerInch;
 }
 
 bool insideBox(const BoundingBox& box, const Location2& p)
@@ -86,9 +96,24 @@ void Line::drawObject(drawingContext& context)
         const rgbColor colour = getDrawColor(context);
         arrowheadPainter::draw(context, ArrowRecord::kDefaultKind, joistMarkSize(), colour, end, getDirection(STARTV));
         arrowheadPainter::draw(context, ArrowRecord::kDefaultKind, joistMarkSize(), colour, start, getDirection(ENDV));
+        const basePlan* plan = getPicture() != nullptr ? getPicture()->getOwner() : nullptr;
+        if (genPlanInfo* defaults = plan != nullptr ? plan->getGenInfo() : nullptr) {
+            const std::string label = getJoistLabel(defaults, plan->getFloorNumber());
+            drawTextAlongLine(context, mGeometry, getLength() / 2.0, joistLabelOffset(), label, joistLabelHeight(),
+                              colour);
+        }
     }
-    context.drawLine(start, end);
+    if (getPicture() != nullptr && (getShowLength() || getShowAngle())) {
+        drawSegmentLabels(context, mGeometry, getListIndex());
+    }
+    context.drawStyledLine(start, end);
     drawArrowHeads(context);
+}
+
+double Line::joistLabelOffset() const
+{
+    const double gap = 1.5 * gRoundUnitsPerInch;
+    return mGeometry.getVector().dx > 0.1 ? -gap : gap;
 }
 
 void Line::drawSelected(drawingContext& context, int16_t handle)
@@ -123,6 +148,9 @@ void Line::drawArrowHeads(drawingContext& context)
 void Line::addToBounds(TovelView* view, BoundingBox& box) const
 {
     CADObject::addToBounds(view, box);
+    if (getShowLength() || getShowAngle()) {
+        addSegmentLabelBounds(mGeometry, box);
+    }
     if (!isLineArrow() && !isJoistDirectionLine()) {
         return;
     }
@@ -141,6 +169,31 @@ void Line::addToBounds(TovelView* view, BoundingBox& box) const
         const Location2 p = getEndPoint(end);
         box.extendXY(Location2(p.x - half, p.y - half));
         box.extendXY(Location2(p.x + half, p.y + half));
+    }
+    if (isJoistDirectionLine()) {
+        addJoistLabelBounds(box);
+    }
+}
+
+void Line::addJoistLabelBounds(BoundingBox& box) const
+{
+    const basePlan* plan = getPicture() != nullptr ? getPicture()->getOwner() : nullptr;
+    genPlanInfo* defaults = plan != nullptr ? plan->getGenInfo() : nullptr;
+    if (defaults == nullptr) {
+        return;
+    }
+    // The label's width estimated at one text height a character; a line
+    // shorter than its label is stretched about its middle to hold it.
+    const double width = double(getJoistLabel(defaults, plan->getFloorNumber()).size()) * joistLabelHeight();
+    const double half = std::fmax(width, getLength()) / 2.0;
+    const Vector2& d = mGeometry.getVector();
+    const Location2 middle = mGeometry.getMidPoint();
+    const double side = joistLabelOffset() < 0.0 ? -1.0 : 1.0;
+    const double reach = side * (1.5 * gRoundUnitsPerInch + joistMarkSize());
+    for (const double along : {-half, half}) {
+        const Location2 p(middle.x + d.dx * along, middle.y + d.dy * along);
+        box.extendXY(p);
+        box.extendXY(Location2(p.x - d.dy * reach, p.y + d.dx * reach));
     }
 }
 
@@ -216,7 +269,8 @@ int16_t Line::getJoistInfo(const genPlanInfo* defaults, int32_t floor, double& w
     width = 0.0;
     depth = 0.0;
     spacing = 0.0;
-    if (!isJoistDirectionLine() || (getFlags() & kFlagA6) != 0 || defaults == nullptr) {
+    // Only floors have framing: other sheets answer nothing.
+    if (!isJoistDirectionLine() || (getFlags() & kFlagA6) != 0 || defaults == nullptr || floor < 0) {
         return 0;
     }
     const FramingDefaults& framing = defaults->getFramingDefaults(floor);
@@ -265,12 +319,16 @@ std::string Line::getJoistLabel(const genPlanInfo* defaults, int32_t floor) cons
 
 // --- Dimensions -------------------------------------------------------------------------------
 
-void Line::getDimensionMarks(const dimenLine& line, std::vector<dimenMark>& marks)
+bool Line::liesAlong(const dimenLine& line) const
 {
     const pvector& base = line.getBaseSegment();
-    const bool along = mGeometry.getVector().isParallelTo(base.getVector(), 0.0001) &&
-                       std::fabs(sideOf(base.getStart())) < 0.0001;
-    if (along) {
+    return mGeometry.getVector().isParallelTo(base.getVector(), 0.0001) &&
+           std::fabs(sideOf(base.getStart())) < 0.0001;
+}
+
+void Line::getDimensionMarks(const dimenLine& line, std::vector<dimenMark>& marks)
+{
+    if (liesAlong(line)) {
         marks.push_back(dimenLine::makeMark(this, 4));
         return;
     }
@@ -281,6 +339,36 @@ void Line::getDimensionMarks(const dimenLine& line, std::vector<dimenMark>& mark
 Location2 Line::getDimensionPoint(int16_t kind) const
 {
     return kind == 4 || kind == 104 ? getEndPoint(STARTV) : getEndPoint(ENDV);
+}
+
+double Line::distanceToDimensionPoint(const dimenLine& line, int16_t kind) const
+{
+    if (kind >= 4 && kind <= 103) {
+        return line.pointSide(getEndPoint(STARTV));
+    }
+    return DimensionableInterface::distanceToDimensionPoint(line, kind);
+}
+
+int32_t Line::getDimensionMarkKind(int32_t& index) const
+{
+    if (mOwnerPoly == nullptr) {
+        return CADObject::getDimensionMarkKind(index);
+    }
+    const int32_t kind = mOwnerPoly->getDimensionMarkKind(index);
+    index = getListIndex();
+    return kind;
+}
+
+int16_t Line::getDimensionAttachKind(const dimenLine& line, const Location2& point) const
+{
+    if (liesAlong(line)) {
+        return 4;
+    }
+    const Location2 start = getEndPoint(STARTV);
+    const Location2 end = getEndPoint(ENDV);
+    const double toStart = std::fabs(point.x - start.x) + std::fabs(point.y - start.y);
+    const double toEnd = std::fabs(point.x - end.x) + std::fabs(point.y - end.y);
+    return toStart < toEnd ? 104 : 105;
 }
 
 // --- Snapping ------------------------------------------------------------------------------------
@@ -336,4 +424,31 @@ void Line::getTypeLayerId(LayerID& id) const
     } else {
         CADObject::getTypeLayerId(id);
     }
+}
+
+void Line::addEndPointSnapTargets(SnapTargetList& targets) const
+{
+    cad_snap::addEndPointTargets(targets, {getEndPoint(STARTV), getEndPoint(ENDV)});
+}
+
+int16_t Line::getDefaultLayer() const
+{
+    // The exclusive marks rank first, as for every CAD object.
+    if (isLineArrow() && !getExclusiveMarkA() && !getExclusiveMarkB()) {
+        return 11;
+    }
+    return CADObject::getDefaultLayer();
+}
+
+lobject* Line::getCopyInMap(const ObjectCopyMap& copies) const
+{
+    if (mOwnerPoly == nullptr) {
+        return CADObject::getCopyInMap(copies);
+    }
+    auto* ownerCopy = dynamic_cast<polyLine*>(copies.find(mOwnerPoly));
+    const int32_t index = getListIndex();
+    if (ownerCopy == nullptr || index < 0 || index >= ownerCopy->numEdges() || ownerCopy->isEdgeSlotEmpty(index)) {
+        return nullptr;
+    }
+    return &ownerCopy->getLine(index);
 }

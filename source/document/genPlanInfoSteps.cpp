@@ -2,7 +2,10 @@
 // document runs when it makes new defaults and after it read a file.
 #include "document/StepTrace.h"
 #include "document/WallType.h"
+#include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
+#include "document/userInfo.h"
+#include "shell/PrefMgr.h"
 #include "roof/trussFrameSpec.h"
 #include "wall/wallFrameSpec.h"
 
@@ -75,5 +78,21 @@ void genPlanInfo::makeMaterialNamesUnique()
 void genPlanInfo::initUserInfoFromPreferences()
 {
     noteStep("genPlanInfo::initUserInfoFromPreferences");
+    // The user's own contact record, kept in the preferences as its stream
+    // version and its stored body; a damaged one gives an empty record.
+    auto own = std::make_unique<userInfo>();
+    const std::vector<uint8_t>& stored = getPrefMgr().getRecord(kPrefDefaultDesignerInformation);
+    if (stored.size() >= 4) {
+        const int32_t version = int32_t(uint32_t(stored[0]) | uint32_t(stored[1]) << 8 | uint32_t(stored[2]) << 16 |
+                                        uint32_t(stored[3]) << 24);
+        std::vector<uint8_t> body(stored.begin() + 4, stored.end());
+        Dyn_BuffIOStream stream(body, version, baseIOStream::kAccessRead);
+        try {
+            own->read(stream);
+        } catch (const baseIOStream::exception&) {
+            own = std::make_unique<userInfo>();
+        }
+    }
+    gpiUserInfo = std::move(own);
     gpiSecondUserInfo = std::make_unique<userInfo>();
 }

@@ -373,6 +373,14 @@ uint8_t* pictIO::readRecord(int16_t& length, bool throwAtEnd)
     return nullptr;
 }
 
+pictIO::LegacyRecord* pictIO::takeLegacyRecord()
+{
+    if (mNextLegacyRecord >= mLegacyRecords.size()) {
+        return nullptr;
+    }
+    return &mLegacyRecords[mNextLegacyRecord++];
+}
+
 void pictIO::readObject(lobject& object)
 {
     const bool enciphered = !mKey.empty();

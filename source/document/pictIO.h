@@ -137,6 +137,23 @@ public:
 
     int32_t getVersion() const { return mVersion; }
     void setVersion(int32_t version) { mVersion = version; }
+
+    // Records of an old file that later records refer to, in file order:
+    // each waits for the object whose data it carries, which takes it and
+    // registers itself as that record's object.
+    struct LegacyRecord {
+        int16_t type = 0;
+        lobject* object = nullptr;
+    };
+    void queueLegacyRecord(int16_t type) { mLegacyRecords.push_back(LegacyRecord{type, nullptr}); }
+    // The next record no object has taken yet; null when none is left.
+    LegacyRecord* takeLegacyRecord();
+    // The object made for a taken record.
+    static void registerLegacyObject(LegacyRecord& record, lobject* object) { record.object = object; }
+    const std::vector<LegacyRecord>& getLegacyRecords() const { return mLegacyRecords; }
+    // Set when an object found no record it needed: the file is damaged.
+    bool hasFailed() const { return mFailed; }
+    void setFailed() { mFailed = true; }
     // When set, object payloads are enciphered with it.
     const std::string& getKey() const { return mKey; }
     void setKey(const std::string& key) { mKey = key; }
@@ -190,4 +207,7 @@ private:
     bool mFromLibrary = false;
     int32_t mRecordContext = 0;
     int32_t mVersion = -1;
+    std::vector<LegacyRecord> mLegacyRecords;
+    size_t mNextLegacyRecord = 0;
+    bool mFailed = false;
 };

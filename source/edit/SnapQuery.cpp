@@ -32,6 +32,12 @@ size_t SnapCandidate::rankOf(int32_t kind) const
     return mAlgorithms.size();
 }
 
+void SnapTargetList::addPoint(const Location3& point, int32_t kind)
+{
+    SnapAlgorithmList algorithms{std::make_shared<GenericSnapAlgorithm>(kind)};
+    mCandidates.emplace_back(point + mDisplacement, std::move(algorithms));
+}
+
 SnapSettings::SnapSettings()
 {
     init();

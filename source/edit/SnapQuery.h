@@ -42,6 +42,24 @@ public:
     bool mCursor = false;
 };
 
+// The snap candidates an object being dragged offers for its own points:
+// each point moved by the drag's displacement, snapping through one generic
+// algorithm of the point's kind.
+class SnapTargetList {
+public:
+    SnapTargetList() = default;
+    explicit SnapTargetList(const Location3& displacement) : mDisplacement(displacement) {}
+
+    const Location3& getDisplacement() const { return mDisplacement; }
+    // A candidate at the point plus the displacement.
+    void addPoint(const Location3& point, int32_t kind);
+
+    std::vector<SnapCandidate> mCandidates;
+
+private:
+    Location3 mDisplacement;
+};
+
 class SnapQuery;
 
 // The result of a snap. A fresh result has kind kSnapNone and no object.

@@ -431,7 +431,7 @@ bool CADObject::isLinked() const
     return false;
 }
 
-int16_t CADObject::getKindCode() const
+int16_t CADObject::getDefaultLayer() const
 {
     if (getExclusiveMarkA()) {
         return 1;
@@ -535,7 +535,7 @@ bool CADObject::isCurved() const
     return true;
 }
 
-int32_t CADObject::getUnsupported()
+int32_t CADObject::getDimensionMarkKind(int32_t&) const
 {
     return 5;
 }

@@ -13,6 +13,7 @@
 // classes' own: a CADObject is never made for itself.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/pvector.h"
@@ -23,6 +24,7 @@
 #include "model/lobject.h"
 
 class ArrowRecord;
+class BoundingBox;
 class LayerOwner;
 class managedDocument;
 class picture;
@@ -104,6 +106,9 @@ public:
     int32_t getPictureIndex() const { return mPictureIndex; }
     virtual void setPictureIndex(int32_t index) { mPictureIndex = index; }
     picture* getPicture() const { return mPicture; }
+    // Links the object to the picture it lies in (null: none). With join it
+    // also joins the picture's plan, or gives its identity up on leaving.
+    void setOwner(picture* owner, bool join);
     // The object's own colour. The colour operations of plan objects carry no
     // by-layer bit: setColor keeps it, getByLayerColor and setByLayerColor
     // carry it.
@@ -143,7 +148,7 @@ public:
     virtual bool isLinked() const;
     // 1 with mark A, 13 with mark B, 12 for a line whose arrow ends are
     // attached (or a linked object), else 4.
-    virtual int16_t getKindCode() const;
+    virtual int16_t getDefaultLayer() const;
     virtual bool isNotText() const;
     bool isCADObject() const override;
     bool needsJoinPlan() const override;
@@ -172,7 +177,8 @@ public:
     // the object is scaled about its box start, then the start moves by the
     // same factor.
     void setSizeIndex(int16_t index) override;
-    int32_t getUnsupported() override;
+    // A CAD object is a target of kind 5.
+    int32_t getDimensionMarkKind(int32_t& index) const override;
     bool hasOwner() const override;
 
     // --- Edge record --------------------------------------------------------------------
@@ -223,6 +229,20 @@ public:
     int32_t getDrawLineWeight(const LayerOwner* source, bool useLayer) const;
     // The layer's colour in the context when the colour is by layer.
     rgbColor getDrawColor(const drawingContext& context) const;
+
+    // --- Segment labels ---------------------------------------------------------------------
+    // The length label (show-length flag, in the plan's length format) and
+    // the angle label (show-angle flag; a horizontal or vertical segment
+    // only with the axis-angle flag) of one segment, written along it at the
+    // label text height; nothing outside a picture.
+    void drawSegmentLabels(drawingContext& context, const pvector& segment, int32_t edge) const;
+    // The texts of those labels; empty for a label that is not shown.
+    std::string getSegmentLengthLabel(const pvector& segment) const;
+    std::string getSegmentAngleLabel(const pvector& segment) const;
+    // Grows the box by the space of the labels on both sides of the segment.
+    void addSegmentLabelBounds(const pvector& segment, BoundingBox& box) const;
+    // The height of label texts, plan units.
+    static double getLabelTextHeight();
 
 protected:
     CADObject();

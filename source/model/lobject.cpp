@@ -16,6 +16,7 @@
 #include "foundation/rgbColor.h"
 #include "materials/MaterialObject.h"
 #include "model/DistributedObjectChild.h"
+#include "model/ObjectCopyMap.h"
 #include "model/managedObject.h"
 #include "shape/ManufacturerTable.h"
 #include "symbols/baseSymbol.h"
@@ -437,7 +438,7 @@ void lobject::transferToPlan(basePlan&, basePlan&) {}
 
 void lobject::addRelativeReferences(basePlan*) {}
 
-int32_t lobject::getUnsupported()
+int32_t lobject::getDimensionMarkKind(int32_t&) const
 {
     reportInternalError(__FILE_NAME__, __LINE__, kUnsupportedOperation);
     return -1;
@@ -446,6 +447,13 @@ int32_t lobject::getUnsupported()
 void lobject::applyDefaults() {}
 
 void lobject::addSnapPoints(std::vector<Location2>&) const {}
+
+void lobject::addEndPointSnapTargets(SnapTargetList&) const {}
+
+lobject* lobject::getCopyInMap(const ObjectCopyMap& copies) const
+{
+    return copies.find(this);
+}
 
 void lobject::getPlanInfo(genPlanInfo*&) const {}
 

@@ -38,6 +38,8 @@ class MaterialImageCollector;
 class MaterialObject;
 struct Object3DBounds;
 class PlotLineArray;
+class ObjectCopyMap;
+class SnapTargetList;
 class SymbolStore;
 class TovelView;
 class TwoThreeTrans;
@@ -233,9 +235,17 @@ public:
     virtual LayerID getLabelLayer() const;
     virtual void transferToPlan(basePlan& from, basePlan& to);
     virtual void addRelativeReferences(basePlan* plan);
-    virtual int32_t getUnsupported();
+    // The kind of target a dimension mark hooked on the object records, with
+    // a sub-object index; -1 (an internal error) for objects that take none.
+    virtual int32_t getDimensionMarkKind(int32_t& index) const;
     virtual void applyDefaults();
     virtual void addSnapPoints(std::vector<Location2>& points) const;
+    // The snap candidates of the object's end points while it is dragged;
+    // none by default.
+    virtual void addEndPointSnapTargets(SnapTargetList& targets) const;
+    // The object's copy among copies made together: its own entry of the
+    // map (null when it has none).
+    virtual lobject* getCopyInMap(const ObjectCopyMap& copies) const;
     virtual void getPlanInfo(genPlanInfo*& info) const;
     // Scale 1 and no offset by default; isSet tells that an answer was given.
     virtual void getScale(double& scaleFactor, Location2& offset, bool& isSet) const;

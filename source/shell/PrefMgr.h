@@ -80,6 +80,7 @@ constexpr int kPrefAlwaysDisplayImagesInColor = 161;
 constexpr int kPrefMinimumDisplayLineWeight = 163;
 constexpr int kPrefEditHandleClickableTolerance = 164;
 constexpr int kPrefObjectSnappingEnabled = 169;
+constexpr int kPrefDefaultDesignerInformation = 176;
 constexpr int kPrefSelectionHighlightColor = 185;
 constexpr int kPrefLastUpdateCheck = 195;
 constexpr int kPrefLastUpgradeCheck = 196;

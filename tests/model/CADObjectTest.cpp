@@ -370,13 +370,13 @@ TEST(CADObject, LayoutLayerNumbers)
 TEST(CADObject, MarksAndKinds)
 {
     ProbeCad object;
-    EXPECT_EQ(object.getKindCode(), 4);
+    EXPECT_EQ(object.getDefaultLayer(), 4);
     object.setExclusiveMarkB(true);
-    EXPECT_EQ(object.getKindCode(), 13);
+    EXPECT_EQ(object.getDefaultLayer(), 13);
     object.setExclusiveMarkA(true);
     EXPECT_TRUE(object.getExclusiveMarkA());
     EXPECT_FALSE(object.getExclusiveMarkB());
-    EXPECT_EQ(object.getKindCode(), 1);
+    EXPECT_EQ(object.getDefaultLayer(), 1);
     // Clearing one leaves the other alone.
     object.setExclusiveMarkB(false);
     EXPECT_TRUE(object.getExclusiveMarkA());
@@ -390,9 +390,9 @@ TEST(CADObject, MarksAndKinds)
     ProbeCad arrow;
     arrow.setDocument(document);
     arrow.makeEndRecord();
-    EXPECT_EQ(arrow.getKindCode(), 4);
+    EXPECT_EQ(arrow.getDefaultLayer(), 4);
     arrow.getEndRecord()->getEnd().setTargetID(simpleID(3));
-    EXPECT_EQ(arrow.getKindCode(), 12);
+    EXPECT_EQ(arrow.getDefaultLayer(), 12);
 
     // Bearing, joist and gable lines are no drafting objects.
     for (uint8_t bit : {CADObject::kBearingLine, CADObject::kJoistDirectionLine, CADObject::kGableLine}) {

@@ -322,7 +322,8 @@ TEST(Lobject, DefaultsThatMustBeOverriddenReport)
     EXPECT_EQ(countText(reports, "Assertion failed:  false"), 3u);
 
     before = getMessagingSystem().history().size();
-    EXPECT_EQ(object.getUnsupported(), -1);
+    int32_t markIndex = 0;
+    EXPECT_EQ(object.getDimensionMarkKind(markIndex), -1);
     reports = reportsSince(before);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].text.find("314010020"), std::string::npos) << reports[0].text;
