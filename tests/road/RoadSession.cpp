@@ -3,7 +3,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,6 +82,26 @@ std::string readAll(int fd, std::chrono::milliseconds timeout, bool* timedOut)
         text.append(buffer, static_cast<size_t>(got));
     }
     return text;
+}
+
+// The file a command names: the name itself when it holds a slash, else the
+// first executable file of that name in the folders of the search path; ""
+// when there is none.
+std::string findProgram(const std::string& name, const std::string& searchPath)
+{
+    if (name.find('/') != std::string::npos) {
+        return name;
+    }
+    std::istringstream folders(searchPath.empty() ? std::string("/usr/local/bin:/usr/bin:/bin") : searchPath);
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        const std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + name;
+        struct stat info {};
+        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+    }
+    return "";
 }
 
 void pause(int milliseconds)
@@ -201,7 +222,8 @@ RoadSession::RoadSession(const std::string& name)
     const int logFd = open((mFolder / "xserver.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     mServer = spawn({"Xvfb", "-displayfd", std::to_string(displayPipe[1]), "-screen", "0", "1280x1024x24",
                      "-nolisten", "tcp", "-noreset"},
-                    {}, logFd);
+                    // Stopped by a signal it cleans up after: its lock file and socket go.
+                    {}, logFd, SIGTERM);
     close(displayPipe[1]);
     if (logFd >= 0) {
         close(logFd);
@@ -261,7 +283,7 @@ RoadSession::~RoadSession()
 }
 
 pid_t RoadSession::spawn(const std::vector<std::string>& command, const std::vector<std::string>& extraEnvironment,
-                         int stdoutFd)
+                         int stdoutFd, int deathSignal)
 {
     std::map<std::string, std::string> variables;
     for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -295,27 +317,43 @@ pid_t RoadSession::spawn(const std::vector<std::string>& command, const std::vec
     }
     argv.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (stdoutFd >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    // Everything the child needs is made before the fork: after it the
+    // child calls only what is safe in a copy of a threaded process.
+    const std::string program = command.empty() ? std::string() : findProgram(command.front(), variables["PATH"]);
+    if (program.empty()) {
+        return -1;
     }
     const std::string errorLog = (mFolder / "stderr.log").string();
-    posix_spawn_file_actions_addopen(&actions, 2, errorLog.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    // Each process leads its own group, so that stopping it stops its children too.
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) {
-        pid = -1;
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Each process leads its own group, so that stopping it stops its
+        // children too; and it ends with the test's process, also when that
+        // is killed and cannot stop it.
+        setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, deathSignal);
+        if (getppid() != parent) {
+            _exit(127);
+        }
+        const int in = open("/dev/null", O_RDONLY);
+        const int out = stdoutFd >= 0 ? stdoutFd : open("/dev/null", O_WRONLY);
+        const int err = open(errorLog.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
+            _exit(127);
+        }
+        for (const int fd : {in, out, err}) {
+            if (fd > 2) {
+                close(fd);
+            }
+        }
+        execve(program.c_str(), argv.data(), envp.data());
+        _exit(127);
     }
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
+    if (pid < 0) {
+        return -1;
+    }
+    // Also from this side, so that the group exists before anyone signals it.
+    setpgid(pid, pid);
     return pid;
 }
 
@@ -404,6 +442,17 @@ bool RoadSession::programRunning()
 void RoadSession::stopProgram()
 {
     stopProcess(mProgram);
+}
+
+std::vector<pid_t> RoadSession::processes() const
+{
+    std::vector<pid_t> held;
+    for (const pid_t pid : {mServer, mWindowManager, mProgram}) {
+        if (pid > 0) {
+            held.push_back(pid);
+        }
+    }
+    return held;
 }
 
 pid_t RoadSession::startClient(const std::vector<std::string>& command)
