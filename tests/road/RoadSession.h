@@ -125,7 +125,8 @@ public:
     void moveHeld(int fromX, int fromY, int toX, int toY, int steps = 8);
     void release(int button = 1);
 
-    // Lets the program settle: waits until two screenshots in a row agree.
+    // Lets the program settle: waits until the screen has not changed for a
+    // while (or the time is up).
     void settle(std::chrono::milliseconds atMost = std::chrono::milliseconds(3000));
     std::optional<Screenshot> screenshot();
     // A screenshot with the open menus and dialogs in it: the server's
