@@ -771,11 +771,21 @@ void Device::rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom)
         std::swap(top, bottom);
     }
     const Pen* savedPen = mState.pen;
+    const bool outlined =
+        savedPen != nullptr && savedPen->style != PenStyle::Null && right - left >= 1 && bottom - top >= 1;
+    // The brush fills inside a one-pixel outline only, so that with a raster
+    // operation every pixel is combined once, by the pen or by the brush.
+    const int32_t inset = outlined && savedPen->width <= 1 ? 1 : 0;
     mState.pen = static_cast<Pen*>(getStockObject(StockObject::NullPen));
-    const DevPoint corners[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
-    polygon(corners, 4);
+    if (right - left > 2 * inset && bottom - top > 2 * inset) {
+        const DevPoint corners[4] = {{left + inset, top + inset},
+                                     {right - inset, top + inset},
+                                     {right - inset, bottom - inset},
+                                     {left + inset, bottom - inset}};
+        polygon(corners, 4);
+    }
     mState.pen = const_cast<Pen*>(savedPen);
-    if (savedPen == nullptr || savedPen->style == PenStyle::Null || right - left < 1 || bottom - top < 1) {
+    if (!outlined) {
         return;
     }
     const Brush* savedBrush = mState.brush;

@@ -18,3 +18,15 @@ void Box3DObject::addToBounds(TovelView*, BoundingBox& box) const
         box.extendPoint(corner);
     }
 }
+
+Location2 Box3DObject::getPosition() const
+{
+    return Location2(mOrigin.x + mXAxis.x / 2.0 + mYAxis.x / 2.0 + mZAxis.x / 2.0,
+                     mOrigin.y + mXAxis.y / 2.0 + mYAxis.y / 2.0 + mZAxis.y / 2.0);
+}
+
+const pvector& Box3DObject::getBox() const
+{
+    mPlanBox = pvector(getPosition(), Vector2(mYAxis.x / 2.0, mYAxis.y / 2.0));
+    return mPlanBox;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Parametric solids: the shape object and its box, cylinder, cone and sphere.
 #include "foundation/Location3.h"
+#include "foundation/pvector.h"
 #include "model/CADObject.h"
 #include "model/PendingObject.h"
 
@@ -29,12 +30,17 @@ public:
     }
     // The box spanned by the axes, in plan coordinates.
     void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // The plan point of the box's centre.
+    Location2 getPosition() const override;
+    // From the centre, half the y axis as the plan sees it.
+    const pvector& getBox() const override;
 
 private:
     Location3 mOrigin;
     Location3 mXAxis;
     Location3 mYAxis;
     Location3 mZAxis;
+    mutable pvector mPlanBox;
 };
 
 class CylinderObject : public PendingObject<CylinderObject, "CylinderObject", 284, 284, ShapeObject> {

@@ -305,6 +305,7 @@ TEST(DrawSelectRun, ArrowLinesAreDrawnSelectedMovedMarqueedAndDeletedInThePlanWi
         EXPECT_EQ(undoSteps(document), stepsDrawn + 1);
 
         // --- A marquee from empty space around both selects both --------------------------
+        const std::vector<int64_t> beforeMarquee = bufferPixels(*window);
         drag(*window, 60, 60, 330, 330);
         ASSERT_NE(info.getEdit(), nullptr) << "the marquee selected nothing";
         std::vector<lobject*> both = info.getEdit()->getSelection();
@@ -313,6 +314,59 @@ TEST(DrawSelectRun, ArrowLinesAreDrawnSelectedMovedMarqueedAndDeletedInThePlanWi
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(both, expected);
         EXPECT_EQ(undoSteps(document), stepsDrawn + 1);
+        // Their move handle sits in the middle of the box around them, and
+        // shows there.
+        {
+            double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+            for (Line* line : {a, b}) {
+                for (const Location2& end : {line->getEndPoint(STARTV), line->getEndPoint(ENDV)}) {
+                    const Location2 p = view.getTransform().planToDevice(end);
+                    left = std::min(left, p.x);
+                    right = std::max(right, p.x);
+                    top = std::min(top, p.y);
+                    bottom = std::max(bottom, p.y);
+                }
+            }
+            const editHandle* boxHandle = nullptr;
+            for (const auto& behavior : info.getEdit()->getBehaviors()) {
+                for (const editHandle& h : behavior->getHandles()) {
+                    if (h.promptId == 156 && h.shape != kHandleShapeCovered && !h.hidden) {
+                        boxHandle = &h;
+                    }
+                }
+            }
+            ASSERT_NE(boxHandle, nullptr) << "the selection shows no move handle";
+            EXPECT_NEAR(boxHandle->devicePoint.x, (left + right) / 2, 1.0);
+            EXPECT_NEAR(boxHandle->devicePoint.y, (top + bottom) / 2, 1.0);
+            const std::vector<int64_t> afterMarquee = bufferPixels(*window);
+            ASSERT_FALSE(afterMarquee.empty());
+            ASSERT_FALSE(beforeMarquee.empty());
+            const int cx = static_cast<int>(std::lround(boxHandle->devicePoint.x));
+            const int cy = static_cast<int>(std::lround(boxHandle->devicePoint.y));
+            int inkBefore = 0;
+            int inkAfter = 0;
+            for (int y = cy - 6; y <= cy + 6; ++y) {
+                for (int x = cx - 6; x <= cx + 6; ++x) {
+                    ASSERT_TRUE(x >= 0 && y >= 0 && x < kBufferWidth && y < kBufferHeight);
+                    const size_t i = static_cast<size_t>(y) * kBufferWidth + static_cast<size_t>(x);
+                    inkBefore += beforeMarquee[i] != background ? 1 : 0;
+                    inkAfter += afterMarquee[i] != background ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(inkBefore, 0) << "something was drawn where the handle goes";
+            EXPECT_GE(inkAfter, 30) << "the selection's move handle is not drawn";
+            // Nothing is drawn at the top left corner of the window.
+            int corner = 0;
+            for (int y = 0; y < 12; ++y) {
+                for (int x = 0; x < 12; ++x) {
+                    corner += afterMarquee[static_cast<size_t>(y) * kBufferWidth + static_cast<size_t>(x)] !=
+                                      background
+                                  ? 1
+                                  : 0;
+                }
+            }
+            EXPECT_EQ(corner, 0) << "something is drawn at the window's corner";
+        }
 
         // --- Edit > Delete removes them, one undo step --------------------------------------
         choose(kDelete);

@@ -1,5 +1,6 @@
 // Selecting by click and by marquee in Select Objects, and then moving the
 // selected line by its move handle: mouse sequences on the test window.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -175,6 +176,70 @@ TEST_F(SelectionBehaviorTest, AMarqueeSelectsWhatItEnclosesWhicheverWayItIsDragg
         edit* done = info().getMoveEdit();
         info().setMoveEdit(nullptr);
         edit::destroy(done);
+    }
+}
+
+// The edit of a marquee's objects shows one move handle, in the middle of the
+// box around them, and a drag of it moves them all by the drag's offset.
+TEST_F(SelectionBehaviorTest, AMarqueeSelectionShowsItsMoveHandleInTheMiddleOfItsObjectsAndMovesThemAll)
+{
+    // A free move: no restricted directions to snap the drag to.
+    getPrefMgr().values().setInt(kPrefOrthogonalMovementMode, 0);
+    getPrefMgr().values().setInt(kPrefCadRestricted, 0);
+    struct Case {
+        int x0, y0, x1, y1; // the first line
+        int u0, v0, u1, v1; // the second line
+    };
+    for (const Case& c : {Case{100, 100, 200, 120, 140, 160, 260, 210}, Case{300, 60, 380, 60, 320, 140, 340, 90}}) {
+        SCOPED_TRACE(c.x0);
+        Line& a = addLine(c.x0, c.y0, c.x1, c.y1);
+        Line& b = addLine(c.u0, c.v0, c.u1, c.v1);
+        const Location2 aStart = a.getStart();
+        const Location2 bEnd = b.getEndPoint(ENDV);
+        const int left = std::min({c.x0, c.x1, c.u0, c.u1});
+        const int right = std::max({c.x0, c.x1, c.u0, c.u1});
+        const int top = std::min({c.y0, c.y1, c.v0, c.v1});
+        const int bottom = std::max({c.y0, c.y1, c.v0, c.v1});
+        startSelection();
+        marquee(left - 10, top - 10, right + 10, bottom + 10);
+        ASSERT_EQ(selected().size(), 2u);
+
+        mEdit = info().getMoveEdit();
+        std::vector<const editHandle*> moveHandles;
+        for (const auto& behavior : mEdit->getBehaviors()) {
+            for (const editHandle& handle : behavior->getHandles()) {
+                if (handle.promptId == 156 && handle.shape != kHandleShapeCovered && !handle.hidden) {
+                    moveHandles.push_back(&handle);
+                }
+            }
+        }
+        ASSERT_EQ(moveHandles.size(), 1u);
+        const Location2 handle = moveHandles.front()->devicePoint;
+        EXPECT_NEAR(handle.x, (left + right) / 2.0, 1e-6);
+        EXPECT_NEAR(handle.y, (top + bottom) / 2.0, 1e-6);
+
+        const int hx = static_cast<int>(std::lround(handle.x));
+        const int hy = static_cast<int>(std::lround(handle.y));
+        const Location2 offset(at(hx + 30, hy + 20).x - at(hx, hy).x, at(hx + 30, hy + 20).y - at(hx, hy).y);
+        const int before = mSnapshots;
+        ASSERT_TRUE(press(hx, hy));
+        move(hx + 10, hy + 7);
+        move(hx + 30, hy + 20);
+        EXPECT_TRUE(release(hx + 30, hy + 20));
+        EXPECT_NEAR(a.getStart().x, aStart.x + offset.x, 1e-9);
+        EXPECT_NEAR(a.getStart().y, aStart.y + offset.y, 1e-9);
+        EXPECT_NEAR(b.getEndPoint(ENDV).x, bEnd.x + offset.x, 1e-9);
+        EXPECT_NEAR(b.getEndPoint(ENDV).y, bEnd.y + offset.y, 1e-9);
+        EXPECT_EQ(mSnapshots, before + 1);
+
+        edit* done = info().getMoveEdit();
+        info().setMoveEdit(nullptr);
+        edit::destroy(done);
+        mEdit = nullptr;
+        mPlan.getAnnotationList().clear();
+        mEditWindow.mObjects.clear();
+        delete &a;
+        delete &b;
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "host/DrawDevice.h"
 
@@ -131,6 +132,42 @@ TEST(DrawDevice, RectanglesLeaveTheirRightAndBottomEdgesOut)
     EXPECT_EQ(s.at(39, 14), 0u);
     EXPECT_EQ(s.at(40, 14), kWhite);
     EXPECT_EQ(s.at(35, 12), 0x000000FFu);
+}
+
+// With a raster operation the outline shows the pen and the inside the
+// brush, each combined once with what was there, and drawing the same
+// rectangle again restores every pixel.
+TEST(DrawDevice, ARasterRectangleCombinesEachPixelOnceWithThePenOrTheBrush)
+{
+    struct Case {
+        int32_t left, top, right, bottom;
+    };
+    for (const Case& c : {Case{10, 10, 30, 22}, Case{5, 5, 7, 9}, Case{40, 30, 41, 38}}) {
+        SCOPED_TRACE(c.right - c.left);
+        Surface s;
+        // Something under the rectangle, for the second drawing to restore.
+        s.device.setPixel(c.left, c.top, makeDeviceColor(10, 200, 30));
+        const std::vector<uint32_t> before = s.bitmap->pixels;
+        // Shown over white: the pen as 0x606060, the brush as 0xE0E0E0.
+        Selected pen(s.device, createPen(PenStyle::Solid, 1, makeDeviceColor(0x60, 0x60, 0x60)));
+        Selected brush(s.device, createSolidBrush(makeDeviceColor(0xE0, 0xE0, 0xE0)));
+        s.device.setRasterOp(RasterOp::NotXorPen);
+        s.device.rectangle(c.left, c.top, c.right, c.bottom);
+        for (int32_t y = c.top; y < c.bottom; ++y) {
+            for (int32_t x = c.left; x < c.right; ++x) {
+                if (x == c.left && y == c.top) {
+                    continue;
+                }
+                const bool edge = x == c.left || y == c.top || x == c.right - 1 || y == c.bottom - 1;
+                EXPECT_EQ(s.at(x, y), edge ? 0x00606060u : 0x00E0E0E0u) << x << "," << y;
+            }
+        }
+        EXPECT_EQ(s.at(c.right, c.top), kWhite);
+        EXPECT_EQ(s.at(c.left, c.bottom), kWhite);
+        s.device.rectangle(c.left, c.top, c.right, c.bottom);
+        EXPECT_EQ(s.bitmap->pixels, before);
+        s.device.setRasterOp(RasterOp::CopyPen);
+    }
 }
 
 TEST(DrawDevice, PolygonsFillByTheAlternateRule)

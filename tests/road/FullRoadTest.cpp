@@ -52,6 +52,9 @@ constexpr uint32_t kLineColour = 0x000000;
 constexpr uint32_t kMovingColour = 0x606060;
 constexpr uint32_t kFeedbackColour = kMovingColour;
 constexpr uint32_t kSelectedLineColour = ~(kMovingColour ^ kLineColour) & 0xFFFFFF;
+// The inside of the marquee: the "Selection Highlight Color" preference (grey
+// 224 by default) by not-xor over the white background.
+constexpr uint32_t kHighlightColour = 0xE0E0E0;
 
 // A line as the plan file holds it.
 struct SavedLine {
@@ -595,30 +598,48 @@ protected:
         EXPECT_GT(road::coverage(*selected, shown[0], kSelectedLineColour, 1, 20), 0.8)
             << "the selected line is not shown";
 
-        // The move handle sits where the line was clicked: a drag from it moves the line.
-        // Straight down, which the default angle restriction of a move keeps.
-        const double dx = 0;
-        const double dy = 230;
+        // The middle handle sits where the line was clicked. It drags the
+        // line across its own direction: of a drag that also runs along the
+        // line only the part across it moves the line, which keeps its
+        // direction and its place along itself.
         const Segment original = shown[0];
+        const Point unit{(original.to.x - original.from.x) / length(original),
+                         (original.to.y - original.from.y) / length(original)};
+        // Across the line, towards the bottom of the screen.
+        const Point normal = unit.x >= 0 ? Point{-unit.y, unit.x} : Point{unit.y, -unit.x};
+        const double acrossBy = 190;
+        const double alongBy = 45;
+        const Segment expected = moved(original, normal.x * acrossBy, normal.y * acrossBy);
         const Screenshot beforeMove = shot();
-        session.drag(static_cast<int>(middle.x), static_cast<int>(middle.y), static_cast<int>(middle.x + dx),
-                     static_cast<int>(middle.y + dy), 10);
+        // A press on the spot just clicked is a double click (which opens
+        // the object) unless it comes later than the double-click time.
+        std::this_thread::sleep_for(800ms);
+        session.drag(static_cast<int>(middle.x), static_cast<int>(middle.y),
+                     static_cast<int>(std::lround(middle.x + normal.x * acrossBy + unit.x * alongBy)),
+                     static_cast<int>(std::lround(middle.y + normal.y * acrossBy + unit.y * alongBy)), 10);
         // The moved line stays selected: it shows in the selection's colour.
         const auto located = lineAppearedSince(beforeMove, "the line moved with its handle", kSelectedLineColour);
         ASSERT_TRUE(located) << "the drag of the move handle moved nothing";
-        shown[0] = orientedLike(*located, moved(original, dx, dy));
+        shown[0] = orientedLike(*located, expected);
         recordState();
-        EXPECT_TRUE(road::sameSegment(shown[0], moved(original, dx, dy), 3))
-            << "the line did not move with the pointer: now from " << shown[0].from.x << "," << shown[0].from.y;
+        EXPECT_TRUE(road::sameSegment(shown[0], expected, 3))
+            << "the line did not move across itself by the drag's part across it: now from " << shown[0].from.x
+            << "," << shown[0].from.y << " to " << shown[0].to.x << "," << shown[0].to.y << ", expected from "
+            << expected.from.x << "," << expected.from.y << " to " << expected.to.x << "," << expected.to.y;
         {
             const Screenshot after = shot();
             std::vector<Allowed> allowed = allowedFor(shown);
             allowed.push_back({shown[0], 16});
             EXPECT_LT(road::coverage(after, original, kLineColour, 1, 20), 0.2) << "the line is still where it was";
+            EXPECT_LT(road::coverage(after, original, kSelectedLineColour, 1, 20), 0.2)
+                << "the line is still shown where it was";
             EXPECT_EQ(road::strayPixels(after, canvas, background, allowed), 0) << describe(after, shown);
         }
 
-        // A marquee from empty space around the other two selects them both.
+        // A marquee from empty space around the other two selects them both
+        // (the moved line is let go). While it is dragged the box shows its
+        // outline in the moving colour and its inside tinted with the
+        // selection highlight, both combined with the plan by not-xor.
         const double left = std::min(shown[1].from.x, shown[2].from.x) - 40;
         const double top = std::min(shown[1].from.y, shown[2].from.y) - 40;
         const double right = std::max(shown[1].to.x, shown[2].to.x) + 40;
@@ -629,25 +650,46 @@ protected:
             session.moveMouse(static_cast<int>(left + (right - left) * i / 8),
                               static_cast<int>(top + (bottom - top) * i / 8));
         }
-        const Segment marqueeTop{{left + 10, top}, {right - 10, top}};
+        const Segment marqueeTop{{left, top}, {right, top}};
+        const Segment marqueeLeft{{left, top}, {left, bottom}};
+        const Segment marqueeBottom{{left, bottom}, {right, bottom}};
+        // Inside the box, off both lines.
+        const Point inside{left + 12, bottom - 12};
         EXPECT_TRUE(waitForScreen("the marquee", [&](const Screenshot& s) {
-            return road::coverage(s, marqueeTop, kLineColour, 1, 20) > 0.5;
-        }, 4s));
+            return road::coverage(s, marqueeTop, kMovingColour, 1, 6) > 0.9 &&
+                   road::coverage(s, marqueeLeft, kMovingColour, 1, 6) > 0.9 &&
+                   road::coverage(s, marqueeBottom, kMovingColour, 1, 6) > 0.9 &&
+                   road::nearColour(s.at(static_cast<int>(inside.x), static_cast<int>(inside.y)), kHighlightColour,
+                                    12);
+        }, 4s)) << "the marquee's outline and inside";
         session.xdotool({"mouseup", "1"});
-        const auto both = waitForScreen("both lines selected and the marquee gone", [&](const Screenshot& s) {
+        // The box around the two lines, whose middle holds the move handle of
+        // the selection.
+        const Point centre{(std::min({shown[1].from.x, shown[1].to.x, shown[2].from.x, shown[2].to.x}) +
+                            std::max({shown[1].from.x, shown[1].to.x, shown[2].from.x, shown[2].to.x})) / 2,
+                           (std::min({shown[1].from.y, shown[1].to.y, shown[2].from.y, shown[2].to.y}) +
+                            std::max({shown[1].from.y, shown[1].to.y, shown[2].from.y, shown[2].to.y})) / 2};
+        const auto both = waitForScreen("both lines selected, their move handle, and the marquee gone",
+                                        [&](const Screenshot& s) {
             std::vector<Allowed> allowed = allowedFor(shown);
-            allowed.push_back({shown[1], 16});
-            allowed.push_back({shown[2], 16});
-            const int aroundSecond = road::strayPixels(s, canvas, background, allowedFor({shown[0], shown[2]}));
-            const int aroundThird = road::strayPixels(s, canvas, background, allowedFor({shown[0], shown[1]}));
-            return road::coverage(s, marqueeTop, kLineColour, 1, 20) < 0.1 &&
-                   road::strayPixels(s, canvas, background, allowed) == 0 &&
-                   aroundSecond > road::strayPixels(s, canvas, background, allowedFor(shown)) &&
-                   aroundThird > road::strayPixels(s, canvas, background, allowedFor(shown)) &&
-                   road::strayPixels(s, canvas, background, allowedFor(shown)) > 10;
+            allowed.push_back({{centre, centre}, 12});
+            return road::coverage(s, marqueeTop, kMovingColour, 1, 6) < 0.1 &&
+                   s.at(static_cast<int>(inside.x), static_cast<int>(inside.y)) == background &&
+                   road::coverage(s, shown[0], kLineColour) > 0.95 &&
+                   road::coverage(s, shown[1], kSelectedLineColour, 1, 20) > 0.8 &&
+                   road::coverage(s, shown[2], kSelectedLineColour, 1, 20) > 0.8 &&
+                   road::strayPixels(s, {static_cast<int>(centre.x) - 9, static_cast<int>(centre.y) - 9,
+                                         static_cast<int>(centre.x) + 10, static_cast<int>(centre.y) + 10},
+                                     background, {}) > 30 &&
+                   road::strayPixels(s, canvas, background, allowed) == 0;
         });
-        EXPECT_TRUE(both);
+        EXPECT_TRUE(both) << describe(shot(), shown) << "; near the middle of the two lines "
+                          << road::strayPixels(shot(), {static_cast<int>(centre.x) - 9, static_cast<int>(centre.y) - 9,
+                                                        static_cast<int>(centre.x) + 10,
+                                                        static_cast<int>(centre.y) + 10},
+                                               background, {});
 
+        // "&Delete" shares its letter with "&Default Settings...".
         menu({"alt+e", "d", "Return"});
         EXPECT_TRUE(waitForScreen("the two lines deleted", [&](const Screenshot& s) {
             return showsExactly(s, {shown[0]}, {shown[1], shown[2]});
@@ -712,8 +754,8 @@ protected:
         session.keys({"ctrl+y"});
         expectState(mAt + 1, "Ctrl+Y: the last change but one done again");
         expectUndoRedoEnabled(true, true, "after two undos and one redo");
-        // A click on empty space drops any selection.
-        menu({"alt+e", "s", "Return"});
+        // The window is still in Select Objects, where step 4 put it: a click
+        // on empty space drops any selection.
         session.click(canvas.left + 20, canvas.bottom - 20);
         const auto plain = waitForScreen("the lines without handles", [&](const Screenshot& s) {
             return showsExactly(s, shown);
@@ -987,28 +1029,11 @@ protected:
         return;                                                                                                       \
     }
 
-// The road without the selection step: drawn lines undone and redone with
-// the keys, zoomed, saved, closed, reopened, changed, kept at Exit and found
-// again after a new start.
-TEST_F(FullRoad, DrawUndoZoomSaveReopenExitAndStartAgain)
-{
-    ROAD_STEP(startProgram());
-    ROAD_STEP(newPlan());
-    ROAD_STEP(drawThreeLines());
-    ROAD_STEP(undoRedo());
-    ROAD_STEP(zoomAndFill());
-    ROAD_STEP(saveCloseOpen());
-    ROAD_STEP(changeAndExit());
-    ROAD_STEP(startAgain());
-}
-
-// The whole road. A click on a line in Select Objects selects it and shows
-// its handles over the line. Off until step 4 is brought in line with the
-// program: the middle handle of a line is its edge drag, which moves the line
-// across its own direction (free only with Ctrl held), while the step expects
-// a free move; the marquee is drawn as a filled box, while the step looks for
-// its outline; and a box selection does not yet show its objects' handles.
-TEST_F(FullRoad, DISABLED_DrawSelectEditSaveAndReopen)
+// The whole road: a new plan, three lines drawn, one selected by a click and
+// moved across itself by its middle handle, two taken by a marquee and
+// deleted, undone and redone with the keys, zoomed, saved, closed, reopened,
+// changed, kept at Exit and found again after a new start.
+TEST_F(FullRoad, DrawSelectEditSaveAndReopen)
 {
     ROAD_STEP(startProgram());
     ROAD_STEP(newPlan());

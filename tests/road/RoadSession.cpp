@@ -3,7 +3,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,11 +13,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <thread>
 
 #include "common/TestSupport.h"
+
+// Last: its macros (None, Status, Bool) would upset the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 extern char** environ;
 
@@ -81,6 +85,26 @@ std::string readAll(int fd, std::chrono::milliseconds timeout, bool* timedOut)
         text.append(buffer, static_cast<size_t>(got));
     }
     return text;
+}
+
+// The file a command names: the name itself when it holds a slash, else the
+// first executable file of that name in the folders of the search path; ""
+// when there is none.
+std::string findProgram(const std::string& name, const std::string& searchPath)
+{
+    if (name.find('/') != std::string::npos) {
+        return name;
+    }
+    std::istringstream folders(searchPath.empty() ? std::string("/usr/local/bin:/usr/bin:/bin") : searchPath);
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        const std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + name;
+        struct stat info {};
+        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+    }
+    return "";
 }
 
 void pause(int milliseconds)
@@ -201,7 +225,8 @@ RoadSession::RoadSession(const std::string& name)
     const int logFd = open((mFolder / "xserver.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     mServer = spawn({"Xvfb", "-displayfd", std::to_string(displayPipe[1]), "-screen", "0", "1280x1024x24",
                      "-nolisten", "tcp", "-noreset"},
-                    {}, logFd);
+                    // Stopped by a signal it cleans up after: its lock file and socket go.
+                    {}, logFd, SIGTERM);
     close(displayPipe[1]);
     if (logFd >= 0) {
         close(logFd);
@@ -261,7 +286,7 @@ RoadSession::~RoadSession()
 }
 
 pid_t RoadSession::spawn(const std::vector<std::string>& command, const std::vector<std::string>& extraEnvironment,
-                         int stdoutFd)
+                         int stdoutFd, int deathSignal)
 {
     std::map<std::string, std::string> variables;
     for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -295,27 +320,43 @@ pid_t RoadSession::spawn(const std::vector<std::string>& command, const std::vec
     }
     argv.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (stdoutFd >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    // Everything the child needs is made before the fork: after it the
+    // child calls only what is safe in a copy of a threaded process.
+    const std::string program = command.empty() ? std::string() : findProgram(command.front(), variables["PATH"]);
+    if (program.empty()) {
+        return -1;
     }
     const std::string errorLog = (mFolder / "stderr.log").string();
-    posix_spawn_file_actions_addopen(&actions, 2, errorLog.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    // Each process leads its own group, so that stopping it stops its children too.
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) {
-        pid = -1;
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Each process leads its own group, so that stopping it stops its
+        // children too; and it ends with the test's process, also when that
+        // is killed and cannot stop it.
+        setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, deathSignal);
+        if (getppid() != parent) {
+            _exit(127);
+        }
+        const int in = open("/dev/null", O_RDONLY);
+        const int out = stdoutFd >= 0 ? stdoutFd : open("/dev/null", O_WRONLY);
+        const int err = open(errorLog.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
+            _exit(127);
+        }
+        for (const int fd : {in, out, err}) {
+            if (fd > 2) {
+                close(fd);
+            }
+        }
+        execve(program.c_str(), argv.data(), envp.data());
+        _exit(127);
     }
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
+    if (pid < 0) {
+        return -1;
+    }
+    // Also from this side, so that the group exists before anyone signals it.
+    setpgid(pid, pid);
     return pid;
 }
 
@@ -404,6 +445,17 @@ bool RoadSession::programRunning()
 void RoadSession::stopProgram()
 {
     stopProcess(mProgram);
+}
+
+std::vector<pid_t> RoadSession::processes() const
+{
+    std::vector<pid_t> held;
+    for (const pid_t pid : {mServer, mWindowManager, mProgram}) {
+        if (pid > 0) {
+            held.push_back(pid);
+        }
+    }
+    return held;
 }
 
 pid_t RoadSession::startClient(const std::vector<std::string>& command)
@@ -597,75 +649,184 @@ void RoadSession::wheel(int x, int y, bool up, int clicks)
     }
 }
 
-std::optional<Screenshot> RoadSession::screenshot()
+namespace {
+
+// Requests about windows that went away meanwhile fail; the default handler
+// would end the test's process for that.
+int ignoreXError(Display*, XErrorEvent*)
 {
-    const CommandResult dump = run({"xwd", "-root", "-silent", "-display", mDisplay});
-    if (dump.status != 0) {
+    return 0;
+}
+
+// A connection to the session's server for one screenshot, with its errors
+// ignored while it is open.
+class XConnection {
+public:
+    explicit XConnection(const std::string& display)
+        : mPrevious(XSetErrorHandler(ignoreXError)), mDisplay(XOpenDisplay(display.c_str()))
+    {
+    }
+    ~XConnection()
+    {
+        if (mDisplay != nullptr) {
+            XCloseDisplay(mDisplay);
+        }
+        XSetErrorHandler(mPrevious);
+    }
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
+    Display* get() const { return mDisplay; }
+
+private:
+    XErrorHandler mPrevious;
+    Display* mDisplay;
+};
+
+int lowestBit(unsigned long mask)
+{
+    int shift = 0;
+    while (shift < 32 && ((mask >> shift) & 1u) == 0) {
+        ++shift;
+    }
+    return shift;
+}
+
+// The window's picture; nullopt when the server cannot give it.
+std::optional<Screenshot> grab(Display* x, Window window, int width, int height)
+{
+    XImage* image = XGetImage(x, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
+                              ZPixmap);
+    if (image == nullptr) {
         return std::nullopt;
     }
-    return parseWindowDump(dump.output);
+    const unsigned long masks[3] = {image->red_mask, image->green_mask, image->blue_mask};
+    int shifts[3];
+    unsigned long maxima[3];
+    for (int i = 0; i < 3; ++i) {
+        shifts[i] = lowestBit(masks[i]);
+        maxima[i] = shifts[i] < 32 ? masks[i] >> shifts[i] : 0;
+    }
+    Screenshot shot;
+    shot.width = width;
+    shot.height = height;
+    shot.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        for (int xx = 0; xx < width; ++xx) {
+            const unsigned long pixel = XGetPixel(image, xx, y);
+            uint32_t rgb = 0;
+            for (int i = 0; i < 3; ++i) {
+                const unsigned long value = maxima[i] == 0 ? 0 : (pixel & masks[i]) >> shifts[i];
+                rgb = (rgb << 8) | static_cast<uint32_t>(maxima[i] == 255 || maxima[i] == 0 ? value : value * 255 / maxima[i]);
+            }
+            shot.pixels[static_cast<size_t>(y) * width + xx] = rgb;
+        }
+    }
+    XDestroyImage(image);
+    return shot;
+}
+
+struct Placed {
+    Window window;
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+// The named, viewable windows below the window smaller than the limits, in
+// stacking order from the bottom.
+void collectNamedWindows(Display* x, Window root, Window parent, int maxWidth, int maxHeight,
+                         std::vector<Placed>& found)
+{
+    Window rootReturn = 0;
+    Window parentReturn = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(x, parent, &rootReturn, &parentReturn, &children, &count) == 0) {
+        return;
+    }
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(x, children[i], &attributes) == 0 || attributes.map_state != IsViewable) {
+            continue;
+        }
+        char* name = nullptr;
+        const bool named = XFetchName(x, children[i], &name) != 0 && name != nullptr && name[0] != '\0';
+        if (name != nullptr) {
+            XFree(name);
+        }
+        int absoluteX = 0;
+        int absoluteY = 0;
+        Window ignored = 0;
+        if (named && attributes.width > 1 && attributes.height > 1 && attributes.width < maxWidth &&
+            attributes.height < maxHeight &&
+            XTranslateCoordinates(x, children[i], root, 0, 0, &absoluteX, &absoluteY, &ignored) != 0) {
+            found.push_back({children[i], absoluteX, absoluteY, attributes.width, attributes.height});
+        }
+        collectNamedWindows(x, root, children[i], maxWidth, maxHeight, found);
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+}
+
+} // namespace
+
+std::optional<Screenshot> RoadSession::screenshot()
+{
+    const XConnection connection(mDisplay);
+    Display* x = connection.get();
+    if (x == nullptr) {
+        return std::nullopt;
+    }
+    const Window root = DefaultRootWindow(x);
+    return grab(x, root, DisplayWidth(x, DefaultScreen(x)), DisplayHeight(x, DefaultScreen(x)));
 }
 
 std::optional<Screenshot> RoadSession::screenshotWithMenus()
 {
-    std::optional<Screenshot> screen = screenshot();
+    const XConnection connection(mDisplay);
+    Display* x = connection.get();
+    if (x == nullptr) {
+        return std::nullopt;
+    }
+    const Window root = DefaultRootWindow(x);
+    std::optional<Screenshot> screen = grab(x, root, DisplayWidth(x, DefaultScreen(x)), DisplayHeight(x, DefaultScreen(x)));
     if (!screen) {
         return screen;
     }
-    const CommandResult tree = run({"xwininfo", "-root", "-children", "-display", mDisplay});
-    // "     0x400111 "olvaro": ("olvaro" "Olvaro 9.0")  209x306+39+44  +39+44", top-most first.
-    const std::regex child(R"(^\s+(0x[0-9a-fA-F]+) .*\s(\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+?(-?\d+)\+?(-?\d+)\s*$)");
-    struct Popup {
-        std::string id;
-        int x;
-        int y;
-    };
-    std::vector<Popup> popups;
-    std::istringstream lines(tree.output);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::smatch match;
-        if (!std::regex_match(line, match, child) || std::stoi(match[2]) <= 1 || std::stoi(match[3]) <= 1) {
-            continue;
+    // Dialogs over the frame come out black as well: every named visible
+    // window smaller than the screen is taken on its own too, before the menus.
+    std::vector<Placed> parts;
+    collectNamedWindows(x, root, root, screen->width * 9 / 10, screen->height * 9 / 10, parts);
+    // The menus: the viewable windows on the root that the window manager
+    // leaves alone, from the bottom of the stack up.
+    Window rootReturn = 0;
+    Window parentReturn = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(x, root, &rootReturn, &parentReturn, &children, &count) != 0) {
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(x, children[i], &attributes) != 0 && attributes.map_state == IsViewable &&
+                attributes.override_redirect && attributes.width > 1 && attributes.height > 1) {
+                parts.push_back({children[i], attributes.x + attributes.border_width,
+                                 attributes.y + attributes.border_width, attributes.width, attributes.height});
+            }
         }
-        const CommandResult info = run({"xwininfo", "-id", match[1], "-display", mDisplay});
-        if (info.output.find("IsViewable") != std::string::npos &&
-            info.output.find("Override Redirect State: yes") != std::string::npos) {
-            popups.push_back({match[1], std::stoi(match[4]), std::stoi(match[5])});
-        }
-    }
-    // Dialogs over the frame come out black as well: every visible window
-    // smaller than the screen is taken on its own too, before the menus.
-    std::vector<Popup> dialogs;
-    const CommandResult visible = xdotool({"search", "--onlyvisible", "--name", "."});
-    std::istringstream ids(visible.output);
-    std::string id;
-    while (std::getline(ids, id)) {
-        const CommandResult info = run({"xwininfo", "-id", id, "-display", mDisplay});
-        std::smatch x;
-        std::smatch y;
-        std::smatch w;
-        std::smatch h;
-        if (std::regex_search(info.output, x, std::regex(R"(Absolute upper-left X:\s+(-?\d+))")) &&
-            std::regex_search(info.output, y, std::regex(R"(Absolute upper-left Y:\s+(-?\d+))")) &&
-            std::regex_search(info.output, w, std::regex(R"(Width:\s+(\d+))")) &&
-            std::regex_search(info.output, h, std::regex(R"(Height:\s+(\d+))")) &&
-            std::stoi(w[1]) < screen->width * 9 / 10 && std::stoi(h[1]) < screen->height * 9 / 10 &&
-            std::stoi(w[1]) > 1 && std::stoi(h[1]) > 1) {
-            dialogs.push_back({id, std::stoi(x[1]), std::stoi(y[1])});
+        if (children != nullptr) {
+            XFree(children);
         }
     }
-    popups.insert(popups.end(), dialogs.begin(), dialogs.end());
-    for (auto popup = popups.rbegin(); popup != popups.rend(); ++popup) {
-        const CommandResult dump = run({"xwd", "-id", popup->id, "-silent", "-display", mDisplay});
-        const std::optional<Screenshot> part = dump.status == 0 ? parseWindowDump(dump.output) : std::nullopt;
-        if (!part) {
+    for (const Placed& part : parts) {
+        const std::optional<Screenshot> picture = grab(x, part.window, part.width, part.height);
+        if (!picture) {
             continue;
         }
-        for (int y = 0; y < part->height; ++y) {
-            for (int x = 0; x < part->width; ++x) {
-                if (screen->contains(popup->x + x, popup->y + y)) {
-                    screen->pixels[static_cast<size_t>(popup->y + y) * screen->width + popup->x + x] = part->at(x, y);
+        for (int y = 0; y < picture->height; ++y) {
+            for (int xx = 0; xx < picture->width; ++xx) {
+                if (screen->contains(part.x + xx, part.y + y)) {
+                    screen->pixels[static_cast<size_t>(part.y + y) * screen->width + part.x + xx] = picture->at(xx, y);
                 }
             }
         }
@@ -675,12 +836,18 @@ std::optional<Screenshot> RoadSession::screenshotWithMenus()
 
 void RoadSession::settle(std::chrono::milliseconds atMost)
 {
+    // The program takes a while to receive what was sent and to paint it:
+    // the screen must stay the same for a good part of a second.
+    constexpr auto quiet = std::chrono::milliseconds(600);
     const auto end = Clock::now() + atMost;
     std::optional<Screenshot> previous = screenshot();
+    auto sameSince = Clock::now();
     while (Clock::now() < end) {
         pause(100);
         std::optional<Screenshot> current = screenshot();
-        if (previous && current && previous->pixels == current->pixels) {
+        if (!previous || !current || previous->pixels != current->pixels) {
+            sameSince = Clock::now();
+        } else if (Clock::now() - sameSince >= quiet) {
             return;
         }
         previous = std::move(current);

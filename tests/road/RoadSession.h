@@ -5,6 +5,8 @@
 // xdotool and screenshots read back as pixels.
 #include <sys/types.h>
 
+#include <csignal>
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -81,6 +83,10 @@ public:
     // Waits for the program to end; its exit status, or nullopt on time-out.
     std::optional<int> waitForProgramExit(std::chrono::milliseconds timeout);
 
+    // The processes the session started and holds: the X server, the window
+    // manager and the program while they run.
+    std::vector<pid_t> processes() const;
+
     // Runs xdotool on the session's display with the given arguments.
     CommandResult xdotool(const std::vector<std::string>& arguments);
     // The id of the first visible window whose name matches the regular
@@ -119,7 +125,8 @@ public:
     void moveHeld(int fromX, int fromY, int toX, int toY, int steps = 8);
     void release(int button = 1);
 
-    // Lets the program settle: waits until two screenshots in a row agree.
+    // Lets the program settle: waits until the screen has not changed for a
+    // while (or the time is up).
     void settle(std::chrono::milliseconds atMost = std::chrono::milliseconds(3000));
     std::optional<Screenshot> screenshot();
     // A screenshot with the open menus and dialogs in it: the server's
@@ -128,8 +135,10 @@ public:
     std::optional<Screenshot> screenshotWithMenus();
 
 private:
+    // Starts the command in a process group of its own; the death signal is
+    // sent to it when the test's process ends without stopping it.
     pid_t spawn(const std::vector<std::string>& command, const std::vector<std::string>& extraEnvironment,
-                int stdoutFd);
+                int stdoutFd, int deathSignal = SIGKILL);
     CommandResult run(const std::vector<std::string>& command);
     void stopProcess(pid_t& pid);
 
