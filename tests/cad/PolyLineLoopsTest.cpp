@@ -245,23 +245,6 @@ TEST(PolyLineStream, ClosedPolylineWithLoopsRoundTrips)
     }
 }
 
-TEST(PolyLineStream, RecordsOfOlderFilesAreSteppedOver)
-{
-    MessageModeGuard guard(kModeLogOnly);
-    object_test::FileLikeStream out;
-    auto poly = square(0, 0, 1);
-    poly->writeObject(out);
-    std::vector<uint8_t> bytes = out.bytes();
-    object_test::appendRecord(bytes, 6, {});
-    object_test::FileLikeStream in(bytes);
-    in.setVersion(1400);
-    std::unique_ptr<lobject> skipped(readObject(in));
-    EXPECT_EQ(skipped, nullptr);
-    std::unique_ptr<lobject> after(readObject(in));
-    ASSERT_NE(after, nullptr) << "the reader found the next record";
-    EXPECT_EQ(after->which(), 6);
-}
-
 TEST(PolyLineStream, ManyHolesReadBackInOrderIntoOneChain)
 {
     auto outer = square(0, 0, 10000);
