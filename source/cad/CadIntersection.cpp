@@ -296,7 +296,8 @@ int16_t cadObjectIntersection(const lobject& a, const lobject& b, Location2* poi
     const double tolerance = intersectionPickTolerance();
     int16_t kept = 0;
     for (int16_t i = 0; i < found && kept < capacity; ++i) {
-        if (!(cadObjectDistance(b, candidates[i]) < tolerance)) {
+        // Candidates found on b's own edges or sides lie on b already.
+        if (complex != &b && !(cadObjectDistance(b, candidates[i]) < tolerance)) {
             continue;
         }
         if (kept > 0 && !(candidates[i].distanceTo(points[kept - 1]) > kDuplicate)) {

@@ -658,10 +658,18 @@ double arcSegmentArea(const cirArc& arc)
 
 double polyLine::getArea() const
 {
+    // The vertex after an edge is the start of the edge in the next slot
+    // (wrapping only when closed); an empty or missing slot there makes it
+    // the edge's own end.
     double sum = 0.0;
-    for (Line* edge : getEdges()) {
-        const Location2 p0 = edge->getStart();
-        const Line* following = edge->next(ENDV);
+    const size_t count = mEdges.size();
+    for (size_t i = 0; i < count; ++i) {
+        const Line* edge = mEdges[i];
+        if (edge == nullptr) {
+            continue;
+        }
+        const Location2& p0 = edge->getStart();
+        const Line* following = i + 1 < count ? mEdges[i + 1] : (isClosed() ? mEdges[0] : nullptr);
         const Location2 p1 = following != nullptr ? following->getStart() : edge->getEndPoint(ENDV);
         double term = (p1.y + p0.y) / 2.0 * (p1.x - p0.x);
         if (edge->which() == 40) {
@@ -822,7 +830,21 @@ bool crossingCountInside(const polyLine& poly, const Location2& p)
     const Line ray(pvector(p, Vector2(0.0, 1.0, 1.0)));
     for (Line* e : edges) {
         Location2 q[10];
-        int16_t n = cadObjectIntersection(ray, *e, q, 10);
+        int16_t n = 0;
+        if (e->which() == 31) {
+            // The vertical ray and a straight edge, as the general crossing
+            // of two infinite lines answers it.
+            const Vector2& o = e->getPvector().getVector();
+            const double c = o.dx;
+            if (!(std::fabs(c) < 0.0001 || c == 0.0)) {
+                const Location2& s = e->getStart();
+                const double t = ((p.x - s.x) * o.dy - (p.y - s.y) * o.dx) / c;
+                q[0] = Location2(p.x, p.y + t);
+                n = 1;
+            }
+        } else {
+            n = cadObjectIntersection(ray, *e, q, 10);
+        }
         if (e->isArc() && n == 1 && std::fabs(e->getRadius()) < std::fabs(p.x - e->getPosition().x)) {
             n = 0;
         }

@@ -337,6 +337,11 @@ public:
     double containsPolygon(const polyLine& other) const;
     // Whether two holes of this hole's outer polyline overlap.
     bool holesOverlap() const;
+    // The message update reports when two holes overlap.
+    virtual int32_t holesOverlapMessage() const { return 272004888; }
+    // Reports overlapping holes, then the polyline's update.
+    int32_t update(int32_t flags) override;
+    using polyLine::update;
     static bool holeOutlinesOverlap(const polyLineS& a, const polyLineS& b);
     bool isProperPolygon() const;
 
@@ -403,6 +408,7 @@ public:
     // Always closed kinds answer false.
     bool mayBeOpen() const override;
     bool isMaterialsListPolyline() const { return mPolyType == 18; }
+    int32_t holesOverlapMessage() const override { return mPolyType == 6 || mPolyType == 7 ? 272004887 : 272004888; }
 
     // The start values of every field.
     void resetFields();

@@ -327,6 +327,12 @@ baseIOStream& polyLineS::write(baseIOStream& stream)
         stream.writeUInt8(0);
         return stream;
     }
+    if (which() != 52 && getPictureIndex() >= 0 && getPicture() != nullptr && mContained->getPictureIndex() < 0) {
+        reportInternalError(kSource, 220, 314002620);
+    }
+    if (typeid(*mContained) != typeid(*this)) {
+        getMessagingSystem().assertionFailed(kSource, 221, -1, "typeid(*contained) == typeid(*this)");
+    }
     stream.writeUInt8(1);
     stream.writeInt16(mContained->getRecordType());
     mContained->write(stream);
@@ -356,6 +362,14 @@ double polyLineS::containsPolygon(const polyLine& other) const
         }
     }
     return 1.0;
+}
+
+int32_t polyLineS::update(int32_t flags)
+{
+    if (holesOverlap()) {
+        getMessagingSystem().report("POLYLINE", 2228, kWarning, holesOverlapMessage());
+    }
+    return polyLine::update(flags);
 }
 
 bool polyLineS::isProperPolygon() const
@@ -633,7 +647,7 @@ void polyLineS2::addToBounds(TovelView* view, BoundingBox& box) const
 
 int32_t polyLineS2::update(int32_t flags)
 {
-    polyLine::update(flags);
+    polyLineS::update(flags);
     if (isHole() && !isContained()) {
         becomeHoleOfEnclosing();
         return 1;

@@ -466,3 +466,24 @@ TEST(HolesFromLoops, NegativeLoopsJoinTheFirstLargerLoopAroundThem)
         EXPECT_EQ(loopsOf(*outer), (std::vector<polyLineS*>{h2, h1}));
     }
 }
+
+TEST(PolyLineChain, UpdateReportsOverlappingHolesByKind)
+{
+    for (const uint8_t kind : {uint8_t(3), uint8_t(6)}) {
+        testing_support::ReportWatch watch;
+        auto outer = square<polyLineS2>(0, 0, 20);
+        outer->setPolyType(kind);
+        polyLineS2* a = square<polyLineS2>(1, 1, 4).release();
+        polyLineS2* b = square<polyLineS2>(3, 3, 4).release();
+        for (polyLineS2* h : {a, b}) {
+            h->setHole(true);
+            h->setPolyType(kind);
+            outer->addContained(h, true);
+        }
+        a->update(0);
+        const int expected = kind == 6 ? 272004887 : 272004888;
+        EXPECT_EQ(watch.countCode(expected), 1) << int(kind);
+        outer->update(0);
+        EXPECT_EQ(watch.countCode(expected), 1) << "the outer polyline is no hole";
+    }
+}
