@@ -398,7 +398,8 @@ public:
     uint16_t getMaterialNumber() const { return mMaterialNumber; }
     void setMaterialNumber(uint16_t number) { mMaterialNumber = number; }
     uint16_t getPolyFlagsWord() const { return mFlags; }
-    void setPolyFlagsWord(uint16_t flags) { mFlags = flags; }
+    // No smooth outline can be attached yet: the spline bit stays clear.
+    void setPolyFlagsWord(uint16_t flags) { mFlags = uint16_t(flags & ~kOwnsSpline); }
     uint8_t getDefaultBits() const { return mDefaultBits; }
     void setDefaultBits(uint8_t bits) { mDefaultBits = uint8_t(bits & 0x07); }
     int32_t getTypeValue(int index) const;

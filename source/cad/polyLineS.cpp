@@ -828,9 +828,23 @@ baseIOStream& polyLineS2::read(baseIOStream& stream)
     if (version < kVersionLayer201Moved && getEffectiveLayerId().value() == 201) {
         setLayerId(LayerID(-54));
     }
-    // A spline outline cannot be kept yet: the polyline reads as its plain
-    // outline.
-    mFlags = uint16_t(mFlags & ~kOwnsSpline);
+    if (version >= kVersionChainInRecord && (mFlags & kOwnsSpline) != 0) {
+        // The smooth outline's record follows; this program cannot keep it
+        // yet. An outer polyline whose record has a length keeps its plain
+        // outline and steps over the rest of its record; without a length
+        // (or inside a chain, where the record goes on) nothing after it
+        // could be read, and the object is refused.
+        mFlags = uint16_t(mFlags & ~kOwnsSpline);
+        if (!stream.hasRecordLength() || isContained()) {
+            throw baseIOStream::exception(baseIOStream::kBadData, "A polyline stores a spline outline that cannot be read.");
+        }
+        if (stream.noteFirstTime("polyline spline outline")) {
+            getMessagingSystem().report(kSource, __LINE__, kWarning, 272011607, nullptr,
+                                        "Smooth (spline) outlines of polylines cannot be read by this version of the "
+                                        "program yet. Such polylines keep their straight outline.");
+        }
+        stream.skip(size_t(stream.bytesLeftInRecord()));
+    }
     if (mPolyType == 1) {
         if ((version <= 388 && (mFlags & 0x40) == 0) || (version > 388 && version < kVersionCountertopDefaults)) {
             mDefaultBits = uint8_t(mDefaultBits | kElevationDefault | kThicknessDefault);

@@ -487,3 +487,43 @@ TEST(PolyLineChain, UpdateReportsOverlappingHolesByKind)
         EXPECT_EQ(watch.countCode(expected), 1) << "the outer polyline is no hole";
     }
 }
+
+TEST(PolyLineHeights, ASplineOutlineIsSteppedOverOrRefused)
+{
+    testing_support::ReportWatch watch;
+    auto poly = square<polyLineS2>(0, 0, 4);
+    poly->getSignedArea();
+    poly->setPolyFlagsWord(polyLineS2::kOwnsSpline);
+    EXPECT_FALSE(poly->isSpline());
+    std::vector<uint8_t> bytes = writtenObject(*poly);
+    // Set the spline bit of the flags word and let ten bytes of a spline
+    // record follow, as a program that keeps splines writes it.
+    const size_t flagsAt = bytes.size() - 31;
+    ASSERT_EQ(bytes[flagsAt], 0);
+    bytes[flagsAt] = polyLineS2::kOwnsSpline;
+    bytes.insert(bytes.end(), 10, 0xEE);
+    int32_t length = 0;
+    std::memcpy(&length, bytes.data() + 4, 4);
+    length += 10;
+    std::memcpy(bytes.data() + 4, &length, 4);
+    std::vector<uint8_t> withNext = bytes;
+    object_test::appendRecord(withNext, 6, {});
+    object_test::FileLikeStream in(withNext);
+    std::unique_ptr<polyLineS2> back(readTypedObject<polyLineS2>(in));
+    ASSERT_NE(back, nullptr) << "the plain outline is kept";
+    EXPECT_EQ(back->numEdges(), 4);
+    EXPECT_FALSE(back->isSpline());
+    EXPECT_EQ(watch.countCode(272011607), 1);
+    std::unique_ptr<lobject> after(readObject(in));
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->which(), 6);
+
+    // Without a record length nothing after it could be found: refused.
+    memoryBufferIOStream body;
+    back->write(body);
+    std::vector<uint8_t> raw = body.bytes();
+    raw[raw.size() - 31] = polyLineS2::kOwnsSpline;
+    memoryBufferIOStream unframed(raw);
+    polyLineS2 refused;
+    EXPECT_THROW(refused.read(unframed), baseIOStream::exception);
+}
