@@ -278,7 +278,7 @@ baseIOStream& polyLineS::read(baseIOStream& stream)
     hole->setPictureIndex(-1);
     if (getPictureIndex() >= 0 && stored >= 0) {
         if (picture* owner = getPicture()) {
-            owner->addObject(hole, owner->getObjectList().getAt(stored) == nullptr ? stored : -1);
+            owner->addObject(hole, stored, 0);
         } else {
             getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "getPicture() != NULL");
         }
