@@ -20,6 +20,7 @@
 using cad_test::Bytes;
 using poly_bytes::polyRecordHead;
 using poly_test::chain;
+using poly_test::loopsOf;
 
 namespace {
 
@@ -27,15 +28,6 @@ template <class Poly = polyLineS>
 std::unique_ptr<Poly> square(double x, double y, double size)
 {
     return chain<Poly>({{x, y}, {x, y + size}, {x + size, y + size}, {x + size, y}}, true);
-}
-
-std::vector<polyLineS*> loopsOf(const polyLineS& outer)
-{
-    std::vector<polyLineS*> loops;
-    for (polyLineS* loop = outer.getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
-        loops.push_back(loop);
-    }
-    return loops;
 }
 
 std::vector<int32_t> walk(polyLineIterator it)

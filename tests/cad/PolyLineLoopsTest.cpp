@@ -19,21 +19,13 @@
 #include "PolyLineTestSupport.h"
 
 using poly_test::chain;
+using poly_test::loopsOf;
 
 namespace {
 
 std::unique_ptr<polyLineS2> square(double x, double y, double size)
 {
     return chain<polyLineS2>({{x, y}, {x, y + size}, {x + size, y + size}, {x + size, y}}, true);
-}
-
-std::vector<polyLineS*> loopsOf(const polyLineS& outer)
-{
-    std::vector<polyLineS*> loops;
-    for (polyLineS* loop = outer.getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
-        loops.push_back(loop);
-    }
-    return loops;
 }
 
 } // namespace
