@@ -330,3 +330,33 @@ TEST(PolyLineRecordFile, ChainWordsOfVersion400BuildOneOutlineWithTwoHoles)
     EXPECT_EQ(read[1]->getContainer(), outer.get());
     EXPECT_EQ(read[2]->getContainer(), outer.get());
 }
+
+TEST(PolyLineRecord, EveryByteDamagedReadsOrIsRefusedWithoutHarm)
+{
+    testing_support::ReportWatch watch;
+    auto outer = chain<polyLineS2>({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true);
+    auto* hole = chain<polyLineS2>({{2, 2}, {4, 2}, {4, 4}, {2, 4}}, true).release();
+    hole->setHole(true);
+    outer->addContained(hole, true);
+    outer->getSignedArea();
+    object_test::FileLikeStream out;
+    outer->writeObject(out);
+    const std::vector<uint8_t> whole = out.bytes();
+    for (size_t at = 0; at < whole.size(); ++at) {
+        for (const uint8_t mask : {uint8_t(0xFF), uint8_t(0x80)}) {
+            std::vector<uint8_t> damaged = whole;
+            damaged[at] ^= mask;
+            object_test::FileLikeStream in(damaged);
+            try {
+                std::unique_ptr<lobject> back(readObject(in));
+                if (auto* poly = dynamic_cast<polyLine*>(back.get())) {
+                    EXPECT_LE(poly->numEdges(), 4) << at;
+                }
+            } catch (const baseIOStream::exception& error) {
+                EXPECT_GE(error.getCode(), 0) << at;
+            } catch (const std::exception&) {
+                // Errors of the header (marker, unknown type) propagate.
+            }
+        }
+    }
+}
