@@ -35,6 +35,11 @@ picture::~picture()
     mObjects.deleteAll();
 }
 
+void picture::deleteObjectAt(int32_t index)
+{
+    delete takeObjectAt(index);
+}
+
 int32_t picture::addObject(lobject* object, int32_t index, int16_t)
 {
     if (object == nullptr) {

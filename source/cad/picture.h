@@ -41,7 +41,7 @@ public:
         return object;
     }
     // Empties the slot and deletes what it held.
-    void deleteObjectAt(int32_t index) { delete takeObjectAt(index); }
+    void deleteObjectAt(int32_t index);
 
     // Adds an object at its sequence index (appended for a negative index);
     // an index that is taken queues the object instead (see queueObject).
