@@ -319,6 +319,38 @@ int16_t circleObjectIntersection(double radius, Location2* points, int capacity,
     return cadObjectIntersection(*object, circle, points, capacity);
 }
 
+Location2 getNearestIntersection(const lobject& object, const Line& line, const Location2& reference,
+                                 bool& noIntersection, bool preferTangent)
+{
+    Location2 points[2];
+    const int16_t n = cadObjectIntersection(object, line, points, 2);
+    const bool objectArc = object.which() == 40;
+    const bool lineArc = line.which() == 40;
+    if (n == 0) {
+        noIntersection = true;
+        return {0.0, 0.0};
+    }
+    if (n == 1 && (objectArc || lineArc) && preferTangent) {
+        noIntersection = true;
+        return points[0];
+    }
+    noIntersection = false;
+    if (n == 1) {
+        return points[0];
+    }
+    const double d0 = points[0].distanceTo(reference);
+    const double d1 = points[1].distanceTo(reference);
+    if (objectArc != lineArc && std::fabs(d0 - d1) < 0.001 * (d0 + d1)) {
+        // Nearly as far: the point lying less far beyond the arc's ends wins.
+        const auto& arc = static_cast<const Line&>(objectArc ? static_cast<const Line&>(object) : line);
+        int16_t end = 0;
+        const double beyond0 = arc.closestPoint(end, points[0]);
+        const double beyond1 = arc.closestPoint(end, points[1]);
+        return beyond1 < beyond0 ? points[1] : points[0];
+    }
+    return d1 < d0 ? points[1] : points[0];
+}
+
 Location2 nearestIntersectionPoint(const lobject& a, const lobject& b, const Location2& fallback, bool& none)
 {
     Location2 points[10];

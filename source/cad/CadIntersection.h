@@ -35,6 +35,11 @@ int16_t polyLineEdgesIntersection(const lobject& polyline, const lobject& other,
 // object.
 int16_t circleObjectIntersection(double radius, Location2* points, int capacity, const Location2& centre,
                                  const lobject* object);
+// The crossing of an object with a line nearest the reference point;
+// noIntersection set (and (0, 0) answered) without one. With preferTangent a
+// single crossing involving an arc counts as none but is answered.
+Location2 getNearestIntersection(const lobject& object, const Line& line, const Location2& reference,
+                                 bool& noIntersection, bool preferTangent);
 // The crossing of a and b nearest the fallback point; none set and the
 // fallback answered when there is none.
 Location2 nearestIntersectionPoint(const lobject& a, const lobject& b, const Location2& fallback, bool& none);

@@ -1192,6 +1192,171 @@ bool polyLine::isSameShape(const polyLine& other) const
     return true;
 }
 
+bool polyLine::coincidesWith(const polyLine& other, double tolerance) const
+{
+    const int32_t count = numEdges();
+    if (count != other.numEdges()) {
+        return false;
+    }
+    if (count == 0) {
+        return true;
+    }
+    const auto matches = [tolerance](const Line& mine, const Line& theirs, bool strict) {
+        if (!mine.getDirection(STARTV).isSameDirection(theirs.getDirection(STARTV), 1e-4)) {
+            return false;
+        }
+        if (!(std::fabs(mine.sideOf(theirs.getStart())) < tolerance)) {
+            return false;
+        }
+        const double shortfall = mine.getLength() - getLineOverlapLength(mine, theirs);
+        return strict ? shortfall < tolerance : shortfall <= tolerance;
+    };
+    const Line& first = getLine(0);
+    int32_t start = 0;
+    for (int32_t k = 0; k < count; ++k) {
+        if (!other.isEdgeSlotEmpty(k) && matches(first, other.getLine(k), true)) {
+            start = k;
+            break;
+        }
+    }
+    for (int32_t j = 0; j < count; ++j) {
+        if (!matches(getLine(j), other.getLine((start + j) % count), false)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool polyLine::canOffsetEdge(const Line& edge, double a)
+{
+    for (const int16_t end : {STARTV, ENDV}) {
+        const Line* neighbour = edge.next(end);
+        if (neighbour == nullptr) {
+            continue;
+        }
+        const Location2 joint = end == STARTV ? edge.getStart() : edge.getEndPoint(ENDV);
+        const Vector2 normal = edge.getRightNormal(joint);
+        const Vector2 away = neighbour->getDirection(end == STARTV ? ENDV : STARTV);
+        const double d = normal.dot(away);
+        if ((d >= 0.0) == (a >= 0.0) && std::fabs(a) >= std::fabs(d) * neighbour->getLength()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool polyLine::isOpenJoint(const Line& edgeA, const Line& edgeB, int16_t end, const Location2& p)
+{
+    if (edgeB.distanceTo(end, p) > 1.1920928955078125e-07) {
+        return false;
+    }
+    const Line* neighbour = edgeB.next(end);
+    return neighbour == nullptr || !edgeA.isSameDirectionAs(*neighbour, 1e-4);
+}
+
+void polyLine::pointAlongChain(Location2& point, Line* edgeA, const Location2& pointA, Line* edgeB,
+                               const Location2& pointB, double f, Line*& edge)
+{
+    point = Location2(0.0, 0.0);
+    edge = nullptr;
+    if (edgeA == nullptr || edgeB == nullptr) {
+        return;
+    }
+    const double tA = edgeA->distanceTo(STARTV, pointA);
+    double total = 0.0;
+    int32_t guard = 0;
+    for (Line* e = edgeA; e != nullptr; e = e->next(ENDV)) {
+        total += e->getLength();
+        if (e == edgeB || ++guard > 1000000) {
+            break;
+        }
+    }
+    const double span = total - tA - edgeB->distanceTo(ENDV, pointB);
+    const double target = f * span;
+    Line* current = edgeA;
+    double walked = edgeA->getLength() - tA;
+    while (walked < target) {
+        Line* following = current->next(ENDV);
+        if (following == nullptr || following == edgeA) {
+            break;
+        }
+        current = following;
+        walked += current->getLength();
+    }
+    point = current->pointAtDistance2(walked - target, ENDV);
+    edge = current;
+}
+
+void polyLine::intersectLineNearest(Location2& point, const Line& line, const Location2& ref, Line*& edge,
+                                    const CADObject* exclude) const
+{
+    point = Location2(0.0, 0.0);
+    edge = nullptr;
+    const Line* excluded = dynamic_cast<const Line*>(exclude);
+    Line* winner = nullptr;
+    double best = DBL_MAX;
+    Line* beyondEnd = nullptr;
+    Line* beyondStart = nullptr;
+    double beyondEndBy = DBL_MAX;
+    double beyondStartBy = DBL_MAX;
+    double beyondEndDistance = DBL_MAX;
+    double beyondStartDistance = DBL_MAX;
+    for (Line* current : getEdges()) {
+        bool none = false;
+        const Location2 q = getNearestIntersection(*current, line, ref, none, false);
+        if (none) {
+            continue;
+        }
+        int16_t end = 0;
+        const double a = current->closestPoint(end, q);
+        if (exclude != nullptr) {
+            int16_t lineEnd = 0;
+            if (a <= 0.0 && current != exclude &&
+                (excluded == nullptr || (current != excluded->next(STARTV) && current != excluded->next(ENDV))) &&
+                line.closestPoint(lineEnd, q) <= 0.0) {
+                point = ref;
+                edge = current;
+                return;
+            }
+            continue;
+        }
+        const double distance = q.distanceTo(ref);
+        if (a <= 0.0) {
+            if (distance < best) {
+                best = distance;
+                winner = current;
+            }
+        } else if (end == ENDV) {
+            if (a < beyondEndBy) {
+                beyondEndBy = a;
+                beyondEnd = current;
+                beyondEndDistance = distance;
+            }
+        } else if (a < beyondStartBy) {
+            beyondStartBy = a;
+            beyondStart = current;
+            beyondStartDistance = distance;
+        }
+    }
+    if (exclude != nullptr) {
+        return;
+    }
+    if (isOpen()) {
+        if (beyondStart != nullptr && beyondStart == getFirstLine() && beyondStartDistance < best) {
+            winner = beyondStart;
+            best = beyondStartDistance;
+        }
+        if (beyondEnd != nullptr && beyondEnd == getLastLine() && beyondEndDistance < best) {
+            winner = beyondEnd;
+        }
+    }
+    if (winner != nullptr) {
+        bool none = false;
+        point = getNearestIntersection(*winner, line, ref, none, false);
+        edge = winner;
+    }
+}
+
 Line* polyLine::findVerticalEdge() const
 {
     Line* found = nullptr;

@@ -210,6 +210,21 @@ public:
     void getExtentAlong(const pvector& axis, double& minAlong, double& maxAlong, double& minAcross,
                         double& maxAcross) const;
     bool isSameShape(const polyLine& other) const;
+    // The same edges within tol, possibly starting at another edge.
+    bool coincidesWith(const polyLine& other, double tolerance) const;
+    // Moving the edge by a along its right normal stays short of the far
+    // ends of its neighbours.
+    static bool canOffsetEdge(const Line& edge, double a);
+    // p is at edgeB's end and edgeA does not run on as edgeB's neighbour
+    // there does.
+    static bool isOpenJoint(const Line& edgeA, const Line& edgeB, int16_t end, const Location2& p);
+    // The point at the fraction f of the way along the chain from pointA on
+    // edgeA to pointB on edgeB.
+    static void pointAlongChain(Location2& point, Line* edgeA, const Location2& pointA, Line* edgeB,
+                                const Location2& pointB, double f, Line*& edge);
+    // The crossing of the line with the outline nearest ref (see the .cpp).
+    void intersectLineNearest(Location2& point, const Line& line, const Location2& ref, Line*& edge,
+                              const CADObject* exclude) const;
     Line* findVerticalEdge() const;
     bool hasBackTrack() const;
 

@@ -257,3 +257,66 @@ TEST(CadIntersection, OverlapsAndSegments)
     EXPECT_FALSE(none);
     EXPECT_NEAR(nearest.x, 1.0, 1e-12);
 }
+
+TEST(PolyLineQuery, CoincidingOutlinesStartAnywhere)
+{
+    auto a = chain({{0, 0}, {0, 4}, {4, 4}, {4, 0}}, true);
+    auto b = chain({{4, 4}, {4, 0}, {0, 0}, {0, 4}}, true);
+    auto moved = chain({{0, 0.5}, {0, 4.5}, {4, 4.5}, {4, 0.5}}, true);
+    auto reversed = chain({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, true);
+    EXPECT_TRUE(a->coincidesWith(*b, 0.01));
+    EXPECT_FALSE(a->coincidesWith(*moved, 0.01));
+    EXPECT_TRUE(a->coincidesWith(*moved, 1.0));
+    EXPECT_FALSE(a->coincidesWith(*reversed, 0.01));
+    EXPECT_FALSE(a->coincidesWith(*chain({{0, 0}, {0, 4}, {4, 4}}, true), 0.01)) << "other edge count";
+}
+
+TEST(PolyLineQuery, OffsetsJointsAndPointsAlongTheChain)
+{
+    // A 10 x 2 clockwise rectangle: the long top edge can move down by less
+    // than the height, not by more.
+    auto box = chain({{0, 0}, {0, 2}, {10, 2}, {10, 0}}, true);
+    const Line& top = box->getLine(1);
+    EXPECT_TRUE(polyLine::canOffsetEdge(top, 1.5));
+    EXPECT_FALSE(polyLine::canOffsetEdge(top, 2.5));
+    EXPECT_TRUE(polyLine::canOffsetEdge(top, -50)) << "outwards the neighbours only grow";
+
+    auto open = chain({{0, 0}, {4, 0}, {4, 4}}, false);
+    const Line& first = open->getLine(0);
+    const Line& second = open->getLine(1);
+    const Line straightOn(pvector(Location2(0, 0), Location2(0, 9)));
+    EXPECT_TRUE(polyLine::isOpenJoint(straightOn, first, STARTV, {0, 0})) << "no neighbour before the start";
+    EXPECT_FALSE(polyLine::isOpenJoint(straightOn, first, ENDV, {4, 0})) << "runs as the neighbour does";
+    EXPECT_TRUE(polyLine::isOpenJoint(first, first, ENDV, {4, 0}));
+    EXPECT_FALSE(polyLine::isOpenJoint(straightOn, first, ENDV, {3, 0})) << "not at the end";
+
+    Location2 point;
+    Line* edge = nullptr;
+    polyLine::pointAlongChain(point, &open->getLine(0), {1, 0}, &open->getLine(1), {4, 3}, 0.5, edge);
+    // From (1, 0) to (4, 3) is 6 along the chain: halfway is the corner.
+    EXPECT_NEAR(point.x, 4, 1e-12);
+    EXPECT_NEAR(point.y, 0, 1e-12);
+    polyLine::pointAlongChain(point, &open->getLine(0), {1, 0}, &open->getLine(1), {4, 3}, 0.75, edge);
+    EXPECT_EQ(edge, &second);
+    EXPECT_NEAR(point.y, 1.5, 1e-12);
+}
+
+TEST(PolyLineQuery, NearestCrossingOfALine)
+{
+    auto open = chain({{0, 0}, {4, 0}, {4, 4}}, false);
+    const Line vertical(pvector(Location2(2, -5), Location2(2, 5)));
+    Location2 point;
+    Line* edge = nullptr;
+    open->intersectLineNearest(point, vertical, {2, 3}, edge, nullptr);
+    EXPECT_EQ(edge, &open->getLine(0));
+    EXPECT_NEAR(point.x, 2, 1e-12);
+    EXPECT_NEAR(point.y, 0, 1e-12);
+    // Beyond the open end: the extension of the last edge wins when nearer.
+    const Line high(pvector(Location2(-1, 6), Location2(9, 6)));
+    open->intersectLineNearest(point, high, {4, 7}, edge, nullptr);
+    EXPECT_EQ(edge, &open->getLine(1));
+    EXPECT_NEAR(point.y, 6, 1e-12);
+    auto closed = chain({{0, 0}, {0, 4}, {4, 4}, {4, 0}}, true);
+    closed->intersectLineNearest(point, high, {4, 7}, edge, nullptr);
+    EXPECT_EQ(edge, nullptr) << "closed outlines do not extend";
+}
