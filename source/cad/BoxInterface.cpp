@@ -820,6 +820,7 @@ baseIOStream& BoxInterface::read(baseIOStream& stream)
     }
     if (version < kVersionBoxFlagByte) {
         const uint16_t w = stream.readUInt16();
+        stream.legacyWords().boxFlagWord = w;
         uint8_t flags = uint8_t(mBoxFlags & ~(kBoxLoopPattern | kBoxDiagonals | kBoxSkewed));
         flags |= (w & 0x0002) != 0 ? kBoxLoopPattern : 0;
         flags |= (w & 0x0004) != 0 ? kBoxDiagonals : 0;

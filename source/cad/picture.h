@@ -2,19 +2,24 @@
 // The container of a floor's CAD objects, in sequence order: each object
 // knows its slot (its picture index). The picture owns its objects.
 #include <cstdint>
+#include <vector>
 
 #include "document/SparsePtrArray.h"
+#include "foundation/lengthFormat.h"
 
 class basePlan;
 class lobject;
 
 class picture {
 public:
+    // Circles, arcs and ovals draw, hit-test and dimension their centre.
+    static constexpr uint16_t kCentreMarks = 0x0010;
+
     explicit picture(basePlan* owner = nullptr) : mOwner(owner) {}
     picture(const picture&) = delete;
     picture& operator=(const picture&) = delete;
-    // Deletes the objects it still holds.
-    ~picture() { mObjects.deleteAll(); }
+    // Deletes the objects it still holds and drops its queue.
+    ~picture();
 
     basePlan* getOwner() const { return mOwner; }
     SparsePtrArray<lobject*>& getObjectList() { return mObjects; }
@@ -36,9 +41,45 @@ public:
         return object;
     }
     // Empties the slot and deletes what it held.
-    void deleteObjectAt(int32_t index) { delete takeObjectAt(index); }
+    void deleteObjectAt(int32_t index);
+
+    // Adds an object at its sequence index (appended for a negative index);
+    // an index that is taken queues the object instead (see queueObject).
+    // The object's sequence number becomes its slot; answers it, -1 when
+    // queued.
+    int32_t addObject(lobject* object, int32_t index, int16_t flag);
+    // Takes the object out of the list; answers its former index, -1 when it
+    // was not in it. Its sequence number becomes -1.
+    int32_t removeObject(lobject* object, int16_t flag);
+
+    // Objects read for the picture that could not take their stored index
+    // wait in its queue (one process-wide map from picture to queue); the
+    // queued object's sequence number is cleared.
+    void queueObject(lobject* object);
+    // Appends every queued object that is not in the list yet, in queue
+    // order, and drops the queue.
+    void flushQueue();
+    // Takes an object out of the queue (it is deleted or moves elsewhere).
+    void unqueueObject(lobject* object);
+    const std::vector<lobject*>& getQueue() const;
+
+    uint16_t getFlags() const { return mFlags; }
+    void setFlags(uint16_t flags) { mFlags = flags; }
+    bool showsCentreMarks() const { return (mFlags & kCentreMarks) != 0; }
+    uint8_t getFlagByte() const { return mFlagByte; }
+    void setFlagByte(uint8_t flags) { mFlagByte = flags; }
+    // The label text height in fine increments; 0 uses the dimension text
+    // defaults.
+    int16_t getLabelTextHeight() const { return mLabelTextHeight; }
+    void setLabelTextHeight(int16_t height) { mLabelTextHeight = height; }
+    const lengthFormat& getLabelLengthFormat() const { return mLabelFormat; }
+    void setLabelLengthFormat(const lengthFormat& format) { mLabelFormat = format; }
 
 private:
     basePlan* mOwner;
     SparsePtrArray<lobject*> mObjects;
+    uint16_t mFlags = 0;
+    uint8_t mFlagByte = 0;
+    int16_t mLabelTextHeight = 0;
+    lengthFormat mLabelFormat;
 };

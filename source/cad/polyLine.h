@@ -9,9 +9,12 @@
 //   polyLine(), polyLine(const polyLine&, bool withEdges), operator=, clone(),
 //   cloneEmpty() (attributes, no edges)
 //   ~polyLine(): deletes its edges
-//   appendEdge(Line*) -> int32 slot, -1 when the edge still has a list index;
-//       the polyline owns the edge
-//   insertEdge(Line*, int32 index) -> index (squeezes empty slots out)
+//   appendEdge(Line*) -> int32 slot; -1, with nothing changed, when the edge
+//       still has a list index; the polyline owns the edge
+//   insertEdge(Line*, int32 index) -> the new edge's slot (squeezes empty
+//       slots out), removeEdgeAt, replaceEdge, joinEdgeAtEnd, addSegment,
+//       insertArcBefore, bridgeGaps, closeWithEdge, setArcFlag, stepIndex,
+//       straightenEdge, curveEdge, setFromPoints..., addPoint, copyEdgeRange
 //   detachEdge(Line*, bool leaveIds) -> former slot or -1; caller owns edge
 //   removeEdge(Line*) -> former slot or -1; caller owns edge; renumbers
 //   deleteEdge(Line*): removeEdge, then delete
@@ -56,9 +59,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "cad/ArcGeometry.h"
 #include "cad/BoxInterface.h"
 #include "cad/Line.h"
 #include "foundation/BoundingBox.h"
+#include "materials/MaterialObject.h"
+
+class cirArc;
+class Location3;
+class Vector3;
+class pictIO;
 
 class polyLine : public BoxInterface {
 public:
@@ -67,6 +77,7 @@ public:
     static constexpr uint8_t kPolyAreaCached = 0x04;
 
     polyLine();
+    explicit polyLine(int32_t reserved);
     polyLine(const polyLine& src, bool withEdges);
     polyLine(const polyLine& src) : polyLine(src, true) {}
     polyLine& operator=(const polyLine& src);
@@ -76,6 +87,9 @@ public:
 
     int16_t which() const override { return 36; }
     int16_t getRecordType() const override { return 36; }
+    // 6242 for a gable or roof line, 6244 for a bearing line, else 6036.
+    int32_t getTypeNameStringId() const override;
+    int32_t getTypeNameStringId2() const override { return 6036; }
     // A copy with cloned edges; classes derived from polyLine that have no
     // copy of their own answer null.
     lobject* clone() const override;
@@ -91,6 +105,33 @@ public:
     virtual int32_t insertEdge(Line* edge, int32_t index);
     int32_t detachEdge(Line* edge, bool leaveIds);
     int32_t removeEdge(Line* edge);
+    // removeEdge of the edge in a slot; -1 for an empty or missing slot.
+    int32_t removeEdgeAt(int32_t index, bool leaveIds);
+    // newEdge takes oldEdge's slot, edge record and layer; the caller
+    // deletes oldEdge.
+    void replaceEdge(Line* newEdge, Line* oldEdge);
+    // Appends (which 1) or inserts first an edge, turning it round when
+    // which equals endFlag and it reverses; answers its slot.
+    int32_t joinEdgeAtEnd(Line* edge, int16_t& endFlag, int16_t which);
+    int32_t addSegment(const pvector& segment, int16_t atEnd);
+    cirArc* insertArcBefore(Line* before, cirArc* arc);
+    // Bridges gaps wider than maxGap between neighbours with copies of the
+    // later edge (at most 10); answers whether any was bridged.
+    bool bridgeGaps(double maxGap);
+    void closeWithEdge();
+    virtual void setArcFlag();
+    int32_t stepIndex(int32_t index, int16_t direction) const;
+    void straightenEdge(int32_t index);
+    void curveEdge(int32_t index, const ArcGeometry& arc);
+    // Moves edges of another chain into this one (see the .cpp).
+    virtual void copyEdgeRange(polyLine* chain, Line* startEdge, int16_t dirA, int16_t dirB);
+
+    // --- Building from points ---------------------------------------------------
+    void setFromPoints(const std::vector<Location2>& points, bool reversed, bool close);
+    void setFromPointArray(const Location2* points, int32_t count, bool close);
+    void setFromPoints3D(const Location3* points, int32_t count, bool close);
+    static polyLine* makePolyLineFromPoints(const Location2* points, int32_t count);
+    void addPoint(const Location2& point, bool atEnd);
     void deleteEdge(Line* edge);
     std::vector<Line*> takeAllEdges();
     void deleteAllEdges();
@@ -109,6 +150,22 @@ public:
 
     // --- Flags and caches -------------------------------------------------------
     bool isClosed() const { return (mPolyFlags & kPolyClosed) != 0; }
+    bool isOpen() const { return !isClosed(); }
+    bool isAreaCached() const { return (mPolyFlags & kPolyAreaCached) != 0; }
+    uint8_t getPolyFlags() const { return mPolyFlags; }
+    bool getPolyFlag1() const { return (mPolyFlags & kPolyFlag1) != 0; }
+    void setPolyFlag1(bool on) { mPolyFlags = on ? uint8_t(mPolyFlags | kPolyFlag1) : uint8_t(mPolyFlags & ~kPolyFlag1); }
+    float getWidthA() const { return mWidthA; }
+    float getWidthB() const { return mWidthB; }
+    void setWidths(float a, float b) { mWidthA = a; mWidthB = b; }
+    int32_t getExtraValue() const { return mExtraValue; }
+    void setExtraValue(int32_t value) { mExtraValue = value; }
+    int32_t getFirstFreeEdge() const { return mFirstFreeEdge; }
+    int32_t getLegacyEdgeCount() const { return mLegacyEdgeCount; }
+    void markTouched() { mTouched = 1; }
+    uint8_t getTouched() const { return mTouched; }
+    // The box back to its start values, widths unset, caches dropped.
+    void resetBox();
     virtual bool setClosed(bool closed);
     virtual void clearCache();
     // Sets the box to the bounding rectangle of the edges.
@@ -118,6 +175,10 @@ public:
     virtual double getArea() const;
     double getSignedArea();
     bool fixOrientation();
+    // Turns the outline counter-clockwise (negative signed area).
+    bool orientNegative();
+    // A closed outer outline of negative area is turned; answers whether.
+    bool normalizeAfterIO();
     // Reverses the chain: edges in the other order, each reversed.
     virtual void reverse();
     // Repeatedly merges neighbouring collinear lines and removes edges
@@ -125,7 +186,7 @@ public:
     // removed edge); answers how many edges went.
     int32_t removeRedundantEdges(double minLength);
     double sumEdges() const;
-    virtual double getPerimeter() const { return sumEdges(); }
+    virtual double getPerimeter() const;
     // The point at distance t along the chain and its edge; beyond the end on
     // the extension of the last edge; (0, 0) and null without edges.
     virtual void pointAtDistance(Location2& point, double t, Line*& edge) const;
@@ -135,6 +196,45 @@ public:
     void addToBounds(TovelView* view, BoundingBox& box) const override;
     void getBox2D(double& left, double& top, double& right, double& bottom) const;
     Location2 getPosition() const override;
+    // The mean of the edges' centres weighted by their lengths.
+    Location2 getCentroid(bool boxLine) const;
+    Location2 getEndVertex(int16_t which) const;
+    void getVertices(std::vector<Location2>& points) const;
+    Location2 getVertexCentroid() const;
+    // The nearest point to p, its distance along the chain and its edge.
+    void getNearestPoint(Location2& point, const Location2& p, double& along, Line*& edge,
+                         bool extendOpenEnds) const;
+    void nearestVertexToLine(Location2& point, const pvector& line, double& distance, Line*& edge) const;
+    bool isPointOnOutline(const Location2& p, double tolerance) const;
+    void edgesThroughPoint(const Location2& p, std::vector<pvector>& segments) const;
+    void getExtentAlong(const pvector& axis, double& minAlong, double& maxAlong, double& minAcross,
+                        double& maxAcross) const;
+    bool isSameShape(const polyLine& other) const;
+    // The same edges within tol, possibly starting at another edge.
+    bool coincidesWith(const polyLine& other, double tolerance) const;
+    // Moving the edge by a along its right normal stays short of the far
+    // ends of its neighbours.
+    static bool canOffsetEdge(const Line& edge, double a);
+    // p is at edgeB's end and edgeA does not run on as edgeB's neighbour
+    // there does.
+    static bool isOpenJoint(const Line& edgeA, const Line& edgeB, int16_t end, const Location2& p);
+    // The point at the fraction f of the way along the chain from pointA on
+    // edgeA to pointB on edgeB.
+    static void pointAlongChain(Location2& point, Line* edgeA, const Location2& pointA, Line* edgeB,
+                                const Location2& pointB, double f, Line*& edge);
+    // The crossing of the line with the outline nearest ref (see the .cpp).
+    void intersectLineNearest(Location2& point, const Line& line, const Location2& ref, Line*& edge,
+                              const CADObject* exclude) const;
+    Line* findVerticalEdge() const;
+    bool hasBackTrack() const;
+
+    virtual double getElevation() const { return 0.0; }
+    virtual double getThickness() const { return 0.0; }
+    virtual void setElevation(double) {}
+    virtual void setThickness(double) {}
+    double getHeight() const { return getThickness(); }
+    // False for kinds that are always closed: afterRead closes them.
+    virtual bool mayBeOpen() const { return true; }
     // Handed on unchanged to the first edge; nothing without edges.
     void setEndEdge(int32_t value, const Location2& start, const Location2& end) override;
 
@@ -149,26 +249,63 @@ public:
     // --- Persistence --------------------------------------------------------------------
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
-
-    // The first version whose polyline record this reader takes; older
-    // records are stepped over.
-    static constexpr int32_t kOldestReadVersion = 1413;
+    void convertAfterRead(pictIO& file) override;
+    void afterRead(baseIOStream& stream) override;
+    void afterWrite(baseIOStream& stream) override;
+    // One edge of a stream before version 943: type code and record; an
+    // object that is no line is reported and throws the integer 1.
+    virtual Line* makeEdgeFromRecord(baseIOStream& stream);
+    // One edge as a tagged object; null for nothing or another class.
+    Line* readEdgeObject(baseIOStream& stream, bool marked);
 
 protected:
     void computeEdgeBounds(BoundingBox& box) const;
+    // Reads one legacy edge record of an old record file (types 31 and 40);
+    // null for any other record.
+    static Line* readLegacyEdgeRecord(pictIO& file, int16_t type, bool& noChainWord);
 
 private:
     void squeezeSlots();
+    void takeInEdge(Line* edge);
 
     std::vector<Line*> mEdges;
     int32_t mFirstFreeEdge = 0;
     float mWidthA = -1.0f;
     float mWidthB = -1.0f;
     int32_t mExtraValue = 0;
+    int32_t mLegacyEdgeCount = 0;
     double mSignedArea = 0.0;
     uint8_t mPolyFlags = 0;
     uint8_t mTouched = 0;
     mutable BoundingBox mEdgeBounds{0, 1, 0};
+};
+
+// Walks the edges of one polyline from a given edge, forwards or backwards,
+// once round a closed polyline and to the end of an open one, skipping empty
+// slots; an object that is no polyline edge is returned once.
+class polyLineIterator {
+public:
+    polyLineIterator() = default;
+    polyLineIterator(CADObject* start, bool backwards) { reset(start, backwards); }
+
+    void reset(CADObject* start, bool backwards);
+    // The next edge, null at the end.
+    CADObject* nextObject();
+    // nextObject as a line (a lone object that is no line gives null).
+    Line* next() { return dynamic_cast<Line*>(nextObject()); }
+    // Every edge returned is taken out of the polyline, which opens.
+    void setRemoveAsWalked(bool on) { mRemoveAsWalked = on ? 1 : 0; }
+
+private:
+    CADObject* finish();
+
+    polyLine* mPolyLine = nullptr;
+    CADObject* mLoneObject = nullptr;
+    int32_t mCount = -1;
+    int16_t mBackwards = 4;
+    int32_t mStartIndex = -1;
+    int32_t mIndex = -1;
+    int16_t mRemoveAsWalked = 0;
 };
 
 class polyLineS : public polyLine {
@@ -210,8 +347,25 @@ public:
 
     static polyLineS* makeOfType(int16_t type);
 
+    // 1.0 when every vertex of other lies inside this outline and no vertex
+    // of this outline lies strictly inside other, else -1.0.
+    double containsPolygon(const polyLine& other) const;
+    // Whether two holes of this hole's outer polyline overlap.
+    bool holesOverlap() const;
+    // The message update reports when two holes overlap.
+    virtual int32_t holesOverlapMessage() const { return 272004888; }
+    // Reports overlapping holes, then the polyline's update.
+    int32_t update(int32_t flags) override;
+    using polyLine::update;
+    static bool holeOutlinesOverlap(const polyLineS& a, const polyLineS& b);
+    bool isProperPolygon() const;
+
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
+    void convertAfterRead(pictIO& file) override;
+    // A record of a file before version 404 whose chain word is 0 continues
+    // the chain of the polyline read before it.
+    void linkLegacyChain();
 
 protected:
     // A copy of this polyline with its edges and without loops, to become a
@@ -224,8 +378,14 @@ private:
     bool mIsHole = false;
 };
 
-class polyLineS2 : public polyLineS {
+class polyLineS2 : public polyLineS, public MaterialObject {
 public:
+    static constexpr uint16_t kOwnsSpline = 0x0004;
+    static constexpr uint8_t kElevationDefault = 0x01;
+    static constexpr uint8_t kThicknessDefault = 0x02;
+    static constexpr uint8_t kThirdDefault = 0x04;
+    static constexpr uint16_t kDefaultMaterial = 0x8000;
+
     // A new polyLineS2 is closed.
     polyLineS2() { setClosed(true); }
     polyLineS2(const polyLineS2& src, bool withHoles, bool withEdges);
@@ -240,13 +400,47 @@ public:
     int16_t getRecordType() const override { return 49; }
     lobject* clone() const override;
     polyLine* cloneEmpty() const override;
+    // The name of the kind; the class name is always 6049.
+    int32_t getTypeNameStringId() const override;
+    int32_t getTypeNameStringId2() const override { return 6049; }
 
-    double getElevation() const { return mElevation; }
-    void setElevation(double elevation) { mElevation = elevation; }
-    double getThickness() const { return mThickness; }
-    void setThickness(double thickness) { mThickness = thickness; }
+    double getElevation() const override { return mElevation; }
+    void setElevation(double elevation) override { mElevation = elevation; }
+    double getThickness() const override { return mThickness; }
+    void setThickness(double thickness) override { mThickness = thickness; }
     uint8_t getPolyType() const { return mPolyType; }
     void setPolyType(uint8_t type) { mPolyType = type; }
+    uint16_t getMaterialNumber() const { return mMaterialNumber; }
+    void setMaterialNumber(uint16_t number) { mMaterialNumber = number; }
+    uint16_t getPolyFlagsWord() const { return mFlags; }
+    // No smooth outline can be attached yet: the spline bit stays clear.
+    void setPolyFlagsWord(uint16_t flags) { mFlags = uint16_t(flags & ~kOwnsSpline); }
+    uint8_t getDefaultBits() const { return mDefaultBits; }
+    void setDefaultBits(uint8_t bits) { mDefaultBits = uint8_t(bits & 0x07); }
+    int32_t getTypeValue(int index) const;
+    void setTypeValue(int index, int32_t value);
+    int32_t getElevationUnits() const { return mElevationUnits; }
+    bool isSpline() const { return (mFlags & kOwnsSpline) != 0; }
+    // Always closed kinds answer false.
+    bool mayBeOpen() const override;
+    bool isMaterialsListPolyline() const { return mPolyType == 18; }
+    int32_t holesOverlapMessage() const override { return mPolyType == 6 || mPolyType == 7 ? 272004887 : 272004888; }
+
+    // The start values of every field.
+    void resetFields();
+    // The heights, flags, kind values, material and kind of another
+    // polyLineS2; a countertop loses its cabinet.
+    void copyTypeFields(const polyLine& src);
+
+    // The elevation grows by the offset's height; edges and holes move.
+    void move(const Location3& offset) override;
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+    int32_t update(int32_t flags) override;
+    using polyLine::update;
+    // A hole-flagged polyline in no chain becomes the first hole of the
+    // enclosing polyline of its kind in its picture (or in the objects
+    // given); answers whether it found one.
+    bool becomeHoleOfEnclosing(const std::vector<lobject*>* candidates = nullptr);
 
     // The unit direction of the first edge; (1, 0) without edges.
     Vector2 getFirstDirection() const;
@@ -263,11 +457,13 @@ protected:
 
 private:
     void copyFieldsFrom(const polyLineS2& src);
+    void readMaterialPart(baseIOStream& stream);
+    void writeMaterialPart(baseIOStream& stream) const;
 
     int32_t mTypeValue1 = 0;
     int32_t mTypeValue2 = 0;
     int32_t mTypeValue3 = 0;
-    uint16_t mMaterialNumber = 0x8000;
+    uint16_t mMaterialNumber = kDefaultMaterial;
     uint8_t mPolyType = 0;
     int32_t mElevationUnits = 0;
     double mElevation = 0.0;
@@ -275,3 +471,8 @@ private:
     uint16_t mFlags = 0;
     uint8_t mDefaultBits = 0;
 };
+
+// Every loop of negative area in the list becomes a hole of the first loop
+// of larger positive area that contains it and leaves the list; null entries
+// go. The caller keeps the loops that remain.
+void assignHolesToOuterLoops(std::vector<polyLineS*>& loops);

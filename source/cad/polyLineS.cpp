@@ -1,7 +1,17 @@
+#include <cmath>
 #include <memory>
 #include <typeinfo>
 
+#include "cad/PolygonBoolean.h"
+#include "cad/picture.h"
 #include "cad/polyLine.h"
+#include "document/basePlan.h"
+#include "document/genPlanInfo.h"
+#include "document/pictIO.h"
+#include "foundation/Location3.h"
+#include "foundation/Units.h"
+#include "materials/upgradeMaterialIndex.h"
+#include "model/PendingObject.h"
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
 #include "foundation/StackRoom.h"
@@ -14,6 +24,19 @@ namespace {
 // reader out of stack.
 constexpr int32_t kMostNestedHoles = 20000;
 thread_local int32_t gNestedHoleReads = 0;
+
+constexpr const char* kSource = "POLYLINS";
+constexpr int32_t kVersionChainInRecord = 404;     // holes are nested in their outer record
+constexpr int32_t kVersionLastType213 = 484;       // holes of type 255 were stored as 213
+constexpr int32_t kVersionLastUnfilledHoles = 660; // holes of older files drop their fill
+constexpr int32_t kVersionHoleFlagByte = 926;      // the hole flag has a byte of its own
+constexpr int32_t kVersionNoRetiredValue = 1239;   // the retired value after the polyline part went
+
+// The chain word of the last legacy record read and the polyline it belongs
+// to: records of files before version 404 continue the chain of the polyline
+// read before them. Only meaningful while one such file is read.
+int32_t gLegacyChainWord = 1;
+polyLineS* gLastLegacyPolyLine = nullptr;
 
 struct NestedHoleRead {
     NestedHoleRead() { ++gNestedHoleReads; }
@@ -43,6 +66,9 @@ polyLineS::polyLineS(const polyLineS& src, bool withHoles, bool withEdges)
 
 polyLineS::~polyLineS()
 {
+    if (gLastLegacyPolyLine == this) {
+        gLastLegacyPolyLine = nullptr;
+    }
     if (isContained()) {
         removeFromContainer();
     } else {
@@ -195,13 +221,25 @@ polyLineS* polyLineS::makeOfType(int16_t type)
 
 baseIOStream& polyLineS::read(baseIOStream& stream)
 {
-    if (stream.getVersion() < kOldestReadVersion) {
-        return polyLine::read(stream);
-    }
+    const int32_t version = stream.getVersion();
     deleteContainedChain();
     polyLine::read(stream);
-    mIsHole = (stream.readUInt8() & 0x01) != 0;
-    if (stream.readUInt8() == 0) {
+    if (version < kVersionChainInRecord) {
+        stream.readInt32();
+        gLegacyChainWord = stream.readInt32();
+    }
+    if (version < kVersionNoRetiredValue) {
+        stream.skip(version < 900 ? 4 : 8);
+    }
+    if (version < kVersionHoleFlagByte) {
+        mIsHole = (stream.legacyWords().boxFlagWord & 0x01) != 0;
+    } else {
+        mIsHole = (stream.readUInt8() & 0x01) != 0;
+    }
+    if (version <= kVersionLastUnfilledHoles && (version < kVersionChainInRecord ? gLegacyChainWord == 0 : isContained())) {
+        setFillStyleNumber(0);
+    }
+    if (version < kVersionChainInRecord || stream.readUInt8() == 0) {
         return stream;
     }
     // Each hole's record sits inside the record of the loop before it, so
@@ -210,10 +248,15 @@ baseIOStream& polyLineS::read(baseIOStream& stream)
     if (gNestedHoleReads >= kMostNestedHoles || !hasStackRoomForNestedRead()) {
         throw baseIOStream::exception(baseIOStream::kBadData, "A polyline stores too many holes.");
     }
-    const int16_t type = stream.readInt16();
+    int16_t type = stream.readInt16();
+    if (version <= kVersionLastType213 && type == 213) {
+        type = 255;
+    }
     polyLineS* hole = makeOfType(type);
     if (hole == nullptr) {
-        return stream;
+        // The rest of the record is the unknown object's: nothing after it
+        // can be read.
+        throw baseIOStream::exception(baseIOStream::kBadData, "A polyline stores a hole that is no closed polyline.");
     }
     // The hole joins the chain of this polyline's outer polyline before it
     // reads itself, so that the holes nested in its record link straight
@@ -224,9 +267,54 @@ baseIOStream& polyLineS::read(baseIOStream& stream)
     mContained = hole;
     hole->polyLine::clearCache();
     mContainer->polyLine::clearCache();
-    const NestedHoleRead nested;
-    hole->read(stream);
+    if (hasManager()) {
+        hole->setDocument(getManager());
+    }
+    {
+        const NestedHoleRead nested;
+        hole->read(stream);
+    }
+    const int32_t stored = hole->getPictureIndex();
+    hole->setPictureIndex(-1);
+    if (getPictureIndex() >= 0 && stored >= 0) {
+        if (picture* owner = getPicture()) {
+            owner->addObject(hole, stored, 0);
+        } else {
+            getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "getPicture() != NULL");
+        }
+    }
     return stream;
+}
+
+void polyLineS::convertAfterRead(pictIO& file)
+{
+    polyLine::convertAfterRead(file);
+    if (file.getVersion() < kVersionChainInRecord) {
+        linkLegacyChain();
+    }
+}
+
+void polyLineS::linkLegacyChain()
+{
+    if (gLegacyChainWord == 0) {
+        polyLineS* last = gLastLegacyPolyLine;
+        if (last == nullptr) {
+            getMessagingSystem().report(kSource, __LINE__, kError, 272011607);
+        } else if (last != this) {
+            polyLineS* outer = last->mContainer;
+            if (typeid(*last) != typeid(*this)) {
+                getMessagingSystem().assertionFailed(kSource, __LINE__, -1,
+                                                     "!_contained || typeid(*_contained) == typeid(*this)");
+            }
+            removeFromContainer();
+            mContained = last->mContained;
+            last->mContained = this;
+            mContainer = outer;
+            polyLine::clearCache();
+            outer->polyLine::clearCache();
+        }
+    }
+    gLastLegacyPolyLine = this;
 }
 
 baseIOStream& polyLineS::write(baseIOStream& stream)
@@ -239,16 +327,191 @@ baseIOStream& polyLineS::write(baseIOStream& stream)
         stream.writeUInt8(0);
         return stream;
     }
+    if (which() != 52 && getPictureIndex() >= 0 && getPicture() != nullptr && mContained->getPictureIndex() < 0) {
+        reportInternalError(kSource, 220, 314002620);
+    }
+    if (typeid(*mContained) != typeid(*this)) {
+        getMessagingSystem().assertionFailed(kSource, 221, -1, "typeid(*contained) == typeid(*this)");
+    }
     stream.writeUInt8(1);
     stream.writeInt16(mContained->getRecordType());
     mContained->write(stream);
     return stream;
 }
 
+// --- Containment --------------------------------------------------------------------------
+
+double polyLineS::containsPolygon(const polyLine& other) const
+{
+    Line* otherFirst = other.getFirstLine();
+    Line* ownFirst = getFirstLine();
+    if (otherFirst == nullptr || ownFirst == nullptr) {
+        return -1.0;
+    }
+    polyLineIterator theirs(otherFirst, false);
+    while (Line* edge = theirs.next()) {
+        if (!isInside(edge->getStart())) {
+            return -1.0;
+        }
+    }
+    polyLineIterator ours(ownFirst, false);
+    while (Line* edge = ours.next()) {
+        const Location2 p = edge->getStart();
+        if (other.isInside(p) && !other.isPointOnOutline(p, 0.005)) {
+            return -1.0;
+        }
+    }
+    return 1.0;
+}
+
+int32_t polyLineS::update(int32_t flags)
+{
+    if (holesOverlap()) {
+        getMessagingSystem().report("POLYLINE", 2228, kWarning, holesOverlapMessage());
+    }
+    return polyLine::update(flags);
+}
+
+bool polyLineS::isProperPolygon() const
+{
+    const std::vector<Line*> edges = getEdges();
+    if (edges.size() < 2) {
+        return false;
+    }
+    if (edges.size() > 2) {
+        return true;
+    }
+    return edges[0]->which() == 40 || edges[1]->which() == 40;
+}
+
+namespace {
+
+bool isRegionType(int16_t type)
+{
+    switch (type) {
+    case 46: case 47: case 48: case 49: case 50: case 53: case 95: case 108: case 109: case 119:
+    case 196: case 197: case 202: case 203: case 205: case 209: case 254: case 255: case 260:
+    case 261: case 263: case 269: case 271: case 277: case 287: case 290:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool polyLineS::holeOutlinesOverlap(const polyLineS& a, const polyLineS& b)
+{
+    BoundingBox boxA(0, 1, 0);
+    BoundingBox boxB(0, 1, 0);
+    a.addToBounds(nullptr, boxA);
+    b.addToBounds(nullptr, boxB);
+    if (boxA.maxX < boxB.minX || boxB.maxX < boxA.minX || boxA.maxY < boxB.minY || boxB.maxY < boxA.minY) {
+        return false;
+    }
+    if (a.isInside(b.getPosition()) || b.isInside(a.getPosition())) {
+        return true;
+    }
+    polyLineS copyA(static_cast<const polyLine&>(a));
+    polyLineS copyB(static_cast<const polyLine&>(b));
+    copyA.setClosed(true);
+    copyB.setClosed(true);
+    copyA.reverse();
+    copyB.reverse();
+    std::vector<polyLine*> pieces;
+    mergePolyLines(&copyA, &copyB, pieces, 1);
+    const bool overlap = !pieces.empty();
+    for (polyLine* piece : pieces) {
+        delete piece;
+    }
+    return overlap;
+}
+
+bool polyLineS::holesOverlap() const
+{
+    if (!mIsHole || !isRegionType(which())) {
+        return false;
+    }
+    const polyLineS* outer = mContainer;
+    for (const polyLineS* h1 = outer->mContained; h1 != nullptr; h1 = h1->mContained) {
+        for (const polyLineS* h2 = h1->mContained; h2 != nullptr; h2 = h2->mContained) {
+            if (holeOutlinesOverlap(*h1, *h2)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void assignHolesToOuterLoops(std::vector<polyLineS*>& loops)
+{
+    int32_t present = 0;
+    for (polyLineS* loop : loops) {
+        if (loop != nullptr) {
+            loop->clearCache();
+            loop->recalculate();
+            ++present;
+        }
+    }
+    if (present < 2) {
+        return;
+    }
+    for (polyLineS*& t : loops) {
+        if (t == nullptr || !(t->getSignedArea() < 0.0)) {
+            continue;
+        }
+        Location2 p;
+        Line* edge = nullptr;
+        t->pointAtDistance(p, t->getBox().getLength() / 2.0, edge);
+        const double area = std::fabs(t->getSignedArea());
+        for (polyLineS* h : loops) {
+            if (h == nullptr || h == t || !(h->getSignedArea() > 0.0) || !(h->getSignedArea() > area) ||
+                !h->isInside(p)) {
+                continue;
+            }
+            polyLineS* hole = t;
+            t = nullptr;
+            h->addContained(hole, false);
+            break;
+        }
+    }
+    std::erase(loops, nullptr);
+}
+
 // --- polyLineS2 -------------------------------------------------------------------------
 
+namespace {
+
+constexpr int32_t kVersionMaterialPart = 1040;     // the object's own materials follow the polyline part
+constexpr int32_t kVersionLastLegacyHeight = 410;  // a 16-bit legacy elevation follows
+constexpr int32_t kVersionThicknessDouble = 901;   // the thickness is a double with its default byte
+constexpr int32_t kVersionWideValues = 900;        // kind values and elevations take 4 bytes / doubles
+constexpr int32_t kVersionLastMaterialBytes = 198; // material numbers were two bytes of their own
+constexpr int32_t kVersionNoKindPad = 412;         // the byte after the kind went
+constexpr int32_t kVersionElevationWord = 205;     // the elevation is a 32-bit word
+constexpr int32_t kVersionKindsStored = 153;       // the kind fields are meant as stored
+constexpr int32_t kVersionHoleKindsStored = 163;   // holes keep their stored kind
+constexpr int32_t kVersionThirdBitByte = 926;      // the third default bit has a byte of its own
+constexpr int32_t kVersionLayer201Moved = 932;     // layer 201 is no longer moved to -54
+constexpr int32_t kVersionCountertopDefaults = 1269; // countertops keep their stored default bits
+constexpr int32_t kVersionCountertopFlag6 = 1537;  // countertops keep flag bit 6
+constexpr int16_t kLegacyDefaultHeight = 32766;
+
+// The plan the stream reads into knows the material number.
+bool planKnowsMaterial(const baseIOStream& stream, uint16_t number)
+{
+    if (number >= polyLineS2::kDefaultMaterial) {
+        return true; // the special numbers need no table entry
+    }
+    const basePlan* plan = stream.getCurrentPlan();
+    const genPlanInfo* info = plan != nullptr ? plan->getGenInfo() : nullptr;
+    return info != nullptr && info->getMatDesc(int16_t(number)) != nullptr;
+}
+
+} // namespace
+
 polyLineS2::polyLineS2(const polyLineS2& src, bool withHoles, bool withEdges)
-    : polyLineS(src, withHoles, withEdges)
+    : polyLineS(src, withHoles, withEdges), MaterialObject(src)
 {
     copyFieldsFrom(src);
     setClosed(src.isClosed());
@@ -264,8 +527,68 @@ void polyLineS2::copyFieldsFrom(const polyLineS2& src)
     mElevationUnits = src.mElevationUnits;
     mElevation = src.mElevation;
     mThickness = src.mThickness;
-    mFlags = src.mFlags;
+    mFlags = uint16_t(src.mFlags & ~kOwnsSpline);
     mDefaultBits = src.mDefaultBits;
+}
+
+void polyLineS2::resetFields()
+{
+    mElevationUnits = 0;
+    mElevation = 0.0;
+    mThickness = 0.0;
+    mDefaultBits = uint8_t(mDefaultBits & kThirdDefault);
+    mFlags = 0;
+    mPolyType = 0;
+    setClosed(true);
+    mMaterialNumber = kDefaultMaterial;
+    mTypeValue1 = 0;
+    mTypeValue2 = 0;
+    mTypeValue3 = 0;
+}
+
+void polyLineS2::copyTypeFields(const polyLine& src)
+{
+    const auto* other = dynamic_cast<const polyLineS2*>(&src);
+    if (other == nullptr) {
+        return;
+    }
+    const uint8_t third = uint8_t(mDefaultBits & kThirdDefault);
+    copyFieldsFrom(*other);
+    mDefaultBits = uint8_t((other->mDefaultBits & (kElevationDefault | kThicknessDefault)) | third);
+    setClosed(other->isClosed());
+    if (mPolyType == 1) {
+        mTypeValue1 = -1;
+    }
+}
+
+int32_t polyLineS2::getTypeValue(int index) const
+{
+    return index == 1 ? mTypeValue1 : index == 2 ? mTypeValue2 : index == 3 ? mTypeValue3 : 0;
+}
+
+void polyLineS2::setTypeValue(int index, int32_t value)
+{
+    (index == 1 ? mTypeValue1 : index == 2 ? mTypeValue2 : mTypeValue3) = value;
+}
+
+int32_t polyLineS2::getTypeNameStringId() const
+{
+    static constexpr int32_t kNames[20] = {6036, 6201, 6049, 6203, 6204, 6205, 6206, 6207, 6208, 6209,
+                                           6210, 6049, 6212, 6049, 6214, 6215, 6216, 6049, 6218, 6219};
+    return mPolyType < 20 ? kNames[mPolyType] : 6049;
+}
+
+bool polyLineS2::mayBeOpen() const
+{
+    switch (mPolyType) {
+    case 1:
+    case 3: case 4: case 5: case 6: case 7: case 8:
+    case 10: case 12: case 13: case 14: case 15: case 16: case 17: case 18:
+    case 21: case 23: case 24:
+        return false;
+    default:
+        return true;
+    }
 }
 
 lobject* polyLineS2::clone() const
@@ -295,32 +618,250 @@ Location2 polyLineS2::getVertex0() const
     return first != nullptr ? first->getStart() : Location2(0.0, 0.0);
 }
 
+void polyLineS2::move(const Location3& offset)
+{
+    mElevation += offset.z;
+    for (Line* edge : getEdges()) {
+        edge->moveBy(Vector2(offset.x, offset.y));
+    }
+    clearCache();
+    recalculate();
+    if (!isContained()) {
+        for (polyLineS* loop = getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+            // Holes keep their own heights: only their outline moves.
+            for (Line* edge : loop->getEdges()) {
+                edge->moveBy(Vector2(offset.x, offset.y));
+            }
+            loop->clearCache();
+            loop->recalculate();
+        }
+    }
+}
+
+void polyLineS2::addToBounds(TovelView* view, BoundingBox& box) const
+{
+    polyLine::addToBounds(view, box);
+    box.minZ = mElevation - mThickness;
+    box.maxZ = mElevation;
+}
+
+int32_t polyLineS2::update(int32_t flags)
+{
+    polyLineS::update(flags);
+    if (isHole() && !isContained()) {
+        becomeHoleOfEnclosing();
+        return 1;
+    }
+    return 0;
+}
+
+bool polyLineS2::becomeHoleOfEnclosing(const std::vector<lobject*>* candidates)
+{
+    std::vector<lobject*> fromPicture;
+    if (candidates == nullptr) {
+        picture* owner = getPicture();
+        if (owner == nullptr) {
+            return false;
+        }
+        const SparsePtrArray<lobject*>& list = owner->getObjectList();
+        for (int32_t i = 0; i < list.size(); ++i) {
+            if (lobject* object = list.getAt(i)) {
+                fromPicture.push_back(object);
+            }
+        }
+        candidates = &fromPicture;
+    }
+    const double area = std::fabs(getSignedArea());
+    polyLineS2* container = nullptr;
+    for (lobject* object : *candidates) {
+        auto* q = dynamic_cast<polyLineS2*>(object);
+        if (q == nullptr || q == this || q->which() != which() || q->isHole() || q->isContained()) {
+            continue;
+        }
+        if (q->mPolyType != mPolyType && !(q->mPolyType == 4 && mPolyType == 3)) {
+            continue;
+        }
+        if (!(q->getSignedArea() >= area) || !(q->containsPolygon(*this) > 0.0)) {
+            continue;
+        }
+        container = q;
+        break;
+    }
+    if (container == nullptr) {
+        return false;
+    }
+    orientNegative();
+    container->addContained(this, false);
+    mElevation = container->mElevation;
+    mDefaultBits = uint8_t((mDefaultBits & ~kElevationDefault) | (container->mDefaultBits & kElevationDefault));
+    mThickness = container->mThickness;
+    mDefaultBits = uint8_t((mDefaultBits & ~kThicknessDefault) | (container->mDefaultBits & kThicknessDefault));
+    return true;
+}
+
+void polyLineS2::readMaterialPart(baseIOStream& stream)
+{
+    // The part is the count of the object's own materials and the materials.
+    // The materials themselves cannot be read yet: an object that stores
+    // any is stepped over as a whole where its record has a length, and
+    // refused where it has none, rather than misread.
+    const int32_t count = stream.readInt32();
+    if (count == 0) {
+        return;
+    }
+    if (count < 0) {
+        throw baseIOStream::exception(baseIOStream::kBadData, "A polyline stores a damaged material list.");
+    }
+    pending::readRecord(stream, "polyLineS2 materials", 49);
+    throw baseIOStream::exception(baseIOStream::kBadData, "A polyline stores materials that cannot be read.");
+}
+
+void polyLineS2::writeMaterialPart(baseIOStream& stream) const
+{
+    stream.writeInt32(0);
+}
+
 baseIOStream& polyLineS2::read(baseIOStream& stream)
 {
-    if (stream.getVersion() < kOldestReadVersion) {
-        return polyLineS::read(stream);
-    }
+    const int32_t version = stream.getVersion();
     polyLineS::read(stream);
-    mThickness = stream.readDouble();
-    mDefaultBits = uint8_t((mDefaultBits & ~0x02) | ((stream.readUInt8() & 0x01) << 1));
+    if (version >= kVersionMaterialPart) {
+        readMaterialPart(stream);
+    }
+    if (version < 300) {
+        stream.skip(4);
+    }
+    int16_t legacyHeight = 0;
+    if (version <= kVersionLastLegacyHeight) {
+        legacyHeight = stream.readInt16();
+    }
+    if (version >= kVersionThicknessDouble) {
+        mThickness = stream.readDouble();
+        mDefaultBits = uint8_t((mDefaultBits & ~kThicknessDefault) | ((stream.readUInt8() & 0x01) ? kThicknessDefault : 0));
+    } else {
+        const int16_t t = stream.readInt16();
+        mDefaultBits = uint8_t((mDefaultBits & ~kThicknessDefault) | (t == kLegacyDefaultHeight ? kThicknessDefault : 0));
+        mThickness = t * gFineIncrement;
+    }
     mFlags = stream.readUInt16();
-    mTypeValue1 = stream.readInt32();
-    mTypeValue2 = stream.readInt32();
-    mTypeValue3 = stream.readInt32();
-    mMaterialNumber = stream.readUInt16();
+    if (version >= kVersionWideValues) {
+        mTypeValue1 = stream.readInt32();
+        mTypeValue2 = stream.readInt32();
+        mTypeValue3 = stream.readInt32();
+    } else {
+        mTypeValue1 = stream.readInt16();
+        mTypeValue2 = stream.readInt16();
+        mTypeValue3 = stream.readInt16();
+        stream.skip(6);
+    }
+    if (version > kVersionLastMaterialBytes) {
+        mMaterialNumber = stream.readUInt16();
+    } else {
+        const uint8_t a = stream.readUInt8();
+        const uint8_t b = stream.readUInt8();
+        // A legacy colour (a = 255) waits for the document's colour table,
+        // which this reader does not get: it takes the default material.
+        mMaterialNumber = a == 255 && b != 255 ? kDefaultMaterial : uint16_t(a);
+        if (!(a == 255 && b != 255)) {
+            upgradeMaterialIndex(mMaterialNumber, version);
+        }
+    }
+    if (!planKnowsMaterial(stream, mMaterialNumber)) {
+        mMaterialNumber = kDefaultMaterial;
+    }
     mPolyType = stream.readUInt8();
-    mElevationUnits = stream.readInt32();
-    mElevation = stream.readDouble();
-    mDefaultBits = uint8_t((mDefaultBits & ~0x01) | (stream.readUInt8() & 0x01));
-    mDefaultBits = uint8_t((mDefaultBits & ~0x04) | ((stream.readUInt8() & 0x01) << 2));
+    if (version < kVersionNoKindPad) {
+        stream.skip(1);
+    }
+    if (version >= kVersionWideValues) {
+        mElevationUnits = stream.readInt32();
+        mElevation = stream.readDouble();
+        mDefaultBits = uint8_t((mDefaultBits & ~kElevationDefault) | ((stream.readUInt8() & 0x01) ? kElevationDefault : 0));
+    } else {
+        int32_t e = legacyHeight;
+        if (version >= kVersionElevationWord) {
+            if (version < 300) {
+                stream.skip(4);
+            }
+            e = stream.readInt32();
+            if (version < 300) {
+                stream.skip(8);
+            }
+        }
+        mElevationUnits = e;
+        mElevation = e * gFineIncrement;
+        mDefaultBits = uint8_t((mDefaultBits & ~kElevationDefault) | (e == kLegacyDefaultHeight ? kElevationDefault : 0));
+    }
+    const uint8_t attributes = stream.legacyWords().cadAttributeByte;
+    const auto makeKind2 = [this] {
+        mPolyType = 2;
+        mElevationUnits = 0;
+        mElevation = -18.0 * gRoundUnitsPerInch;
+        mThickness = 48.0 * gRoundUnitsPerInch;
+        mDefaultBits = uint8_t(mDefaultBits & kThirdDefault);
+        mMaterialNumber = kDefaultMaterial;
+    };
+    if (version < kVersionKindsStored) {
+        mFlags = 0;
+        mElevationUnits = 0;
+        mPolyType = 0;
+        mElevation = 0.0;
+        mThickness = 0.0;
+        mDefaultBits = uint8_t(mDefaultBits & kThirdDefault);
+        mTypeValue1 = mTypeValue2 = mTypeValue3 = 0;
+    }
+    if (version < kVersionKindsStored || (version < kVersionHoleKindsStored && isHole())) {
+        if ((attributes & 0x10) != 0 || isHole()) {
+            mPolyType = 1;
+        } else if ((attributes & 0x20) != 0) {
+            makeKind2();
+        }
+    }
+    if (version < kVersionKindsStored && typeid(*this) == typeid(polyLineS2) && (attributes & 0x20) != 0) {
+        makeKind2();
+    }
+    if (version < kVersionThirdBitByte) {
+        mDefaultBits = uint8_t((mDefaultBits & ~kThirdDefault) | (getFillFlag0() ? kThirdDefault : 0));
+    } else {
+        mDefaultBits = uint8_t((mDefaultBits & ~kThirdDefault) | ((stream.readUInt8() & 0x01) ? kThirdDefault : 0));
+    }
+    if (version < kVersionLayer201Moved && getEffectiveLayerId().value() == 201) {
+        setLayerId(LayerID(-54));
+    }
+    if (version >= kVersionChainInRecord && (mFlags & kOwnsSpline) != 0) {
+        // The smooth outline's record follows; this program cannot keep it
+        // yet. An outer polyline whose record has a length keeps its plain
+        // outline and steps over the rest of its record; without a length
+        // (or inside a chain, where the record goes on) nothing after it
+        // could be read, and the object is refused.
+        mFlags = uint16_t(mFlags & ~kOwnsSpline);
+        if (!stream.hasRecordLength() || isContained()) {
+            throw baseIOStream::exception(baseIOStream::kBadData, "A polyline stores a spline outline that cannot be read.");
+        }
+        if (stream.noteFirstTime("polyline spline outline")) {
+            getMessagingSystem().report(kSource, __LINE__, kWarning, 272011607, nullptr,
+                                        "Smooth (spline) outlines of polylines cannot be read by this version of the "
+                                        "program yet. Such polylines keep their straight outline.");
+        }
+        stream.skip(size_t(stream.bytesLeftInRecord()));
+    }
+    if (mPolyType == 1) {
+        if ((version <= 388 && (mFlags & 0x40) == 0) || (version > 388 && version < kVersionCountertopDefaults)) {
+            mDefaultBits = uint8_t(mDefaultBits | kElevationDefault | kThicknessDefault);
+        }
+        if (version < kVersionCountertopFlag6) {
+            mFlags = uint16_t(mFlags & ~0x40);
+        }
+    }
     return stream;
 }
 
 baseIOStream& polyLineS2::write(baseIOStream& stream)
 {
     polyLineS::write(stream);
+    writeMaterialPart(stream);
     stream.writeDouble(mThickness);
-    stream.writeUInt8((mDefaultBits >> 1) & 0x01);
+    stream.writeUInt8((mDefaultBits & kThicknessDefault) ? 1 : 0);
     stream.writeUInt16(mFlags);
     stream.writeInt32(mTypeValue1);
     stream.writeInt32(mTypeValue2);
@@ -329,7 +870,95 @@ baseIOStream& polyLineS2::write(baseIOStream& stream)
     stream.writeUInt8(mPolyType);
     stream.writeInt32(mElevationUnits);
     stream.writeDouble(mElevation);
-    stream.writeUInt8(mDefaultBits & 0x01);
-    stream.writeUInt8((mDefaultBits >> 2) & 0x01);
+    stream.writeUInt8((mDefaultBits & kElevationDefault) ? 1 : 0);
+    stream.writeUInt8((mDefaultBits & kThirdDefault) ? 1 : 0);
     return stream;
+}
+
+// --- polyLineIterator -------------------------------------------------------------------
+
+void polyLineIterator::reset(CADObject* start, bool backwards)
+{
+    mRemoveAsWalked = 0;
+    mBackwards = backwards ? 1 : 0;
+    mPolyLine = nullptr;
+    mLoneObject = nullptr;
+    mCount = -1;
+    mStartIndex = -1;
+    mIndex = -1;
+    if (start == nullptr) {
+        mIndex = 0; // nothing to return
+        return;
+    }
+    auto* edge = dynamic_cast<Line*>(start);
+    if (edge != nullptr && edge->getOwnerPolyLine() != nullptr) {
+        mPolyLine = edge->getOwnerPolyLine();
+        mCount = mPolyLine->numEdges();
+        mIndex = edge->getListIndex() + (backwards ? 1 : -1);
+        return;
+    }
+    mLoneObject = start;
+}
+
+CADObject* polyLineIterator::finish()
+{
+    // Every later call answers null too.
+    mPolyLine = nullptr;
+    mLoneObject = nullptr;
+    mIndex = 0;
+    return nullptr;
+}
+
+CADObject* polyLineIterator::nextObject()
+{
+    if (mPolyLine == nullptr) {
+        if (mIndex == -1) {
+            mIndex = 0;
+            return mLoneObject;
+        }
+        return nullptr;
+    }
+    for (;;) {
+        mCount = mPolyLine->numEdges();
+        const bool closed = mPolyLine->isClosed();
+        if (mCount <= 0) {
+            return finish();
+        }
+        if (mBackwards == 0) {
+            ++mIndex;
+            if (mIndex >= mCount) {
+                if (!closed) {
+                    return finish();
+                }
+                mIndex = 0;
+            }
+        } else {
+            --mIndex;
+            if (mIndex < 0) {
+                if (!closed) {
+                    return finish();
+                }
+                mIndex = mCount - 1;
+            }
+        }
+        if (mIndex == mStartIndex && closed) {
+            return finish();
+        }
+        if (mStartIndex == -1) {
+            mStartIndex = mIndex;
+        }
+        if (mPolyLine->isEdgeSlotEmpty(mIndex)) {
+            continue;
+        }
+        Line* edge = &mPolyLine->getLine(mIndex);
+        if (mRemoveAsWalked != 0) {
+            mPolyLine->removeEdgeAt(mIndex, true);
+            if (mBackwards == 0) {
+                --mIndex;
+            }
+            --mCount;
+            mPolyLine->setClosed(false);
+        }
+        return edge;
+    }
 }

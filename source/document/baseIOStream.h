@@ -128,6 +128,8 @@ public:
         uint8_t cadAttributeByte = 0;
         // The last line of an old record file carried a non-zero polyline word.
         bool linePolyWord = false;
+        // The 16-bit flag word of box records before version 926.
+        uint16_t boxFlagWord = 0;
     };
     LegacyReadWords& legacyWords() { return mLegacyWords; }
     const LegacyReadWords& legacyWords() const { return mLegacyWords; }

@@ -102,6 +102,9 @@ public:
     // kBadRecord; a record cut short by the end of the file is reported and
     // ends the data.
     uint8_t* readRecord(int16_t& length, bool throwAtEnd);
+    // The next readRecord answers the current record again: a reader that
+    // finds a record not meant for it leaves it to the next one.
+    void unreadRecord() { mPushedBack = true; }
     // Reads the current record into the object (deciphering it with a key).
     void readObject(lobject& object);
     // Writes the object as one record, or more without a key.

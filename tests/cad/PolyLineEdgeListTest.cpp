@@ -80,6 +80,7 @@ TEST(PolyLineEdgeList, DetachingTheLastEdgeDropsTrailingEmptySlots)
     }
     poly.detachEdge(e1, true);
     delete e1;
+    EXPECT_EQ(poly.getFirstFreeEdge(), 1);
     EXPECT_EQ(poly.detachEdge(e2, true), 2);
     delete e2;
     EXPECT_EQ(poly.numEdges(), 1);
@@ -99,7 +100,9 @@ TEST(PolyLineEdgeList, InsertSqueezesEmptySlotsOut)
     poly.detachEdge(e1, true);
     delete e1;
     Line* added = lineAt(9);
-    EXPECT_EQ(poly.insertEdge(added, 2), 2) << "the index asked for";
+    EXPECT_EQ(poly.getFirstFreeEdge(), 1);
+    EXPECT_EQ(poly.insertEdge(added, 2), 1) << "the slot the edge took, not the index asked for";
+    EXPECT_EQ(poly.getFirstFreeEdge(), 3);
     EXPECT_EQ(poly.getEdges(), (std::vector<Line*>{e0, added, e2}));
     EXPECT_EQ(added->getListIndex(), 1);
     EXPECT_EQ(e2->getListIndex(), 2);
@@ -129,11 +132,18 @@ TEST(PolyLineEdgeList, AppendRefusesAnEdgeThatStillHasAnIndex)
     polyLine b;
     Line* e = lineAt(0);
     a.appendEdge(e);
+    const double areaBefore = b.getSignedArea();
+    EXPECT_TRUE(b.isAreaCached());
     EXPECT_EQ(b.appendEdge(e), -1);
     EXPECT_EQ(b.numEdges(), 0);
-    // The edge stays in a's slot and a deletes it.
+    // Nothing changed: the edge is still a's, in a's slot, and b keeps its
+    // cache.
+    EXPECT_EQ(e->getOwnerPolyLine(), &a);
+    EXPECT_EQ(e->getListIndex(), 0);
     EXPECT_EQ(&a.getLine(0), e);
-    e->setOwnerPolyLine(&a);
+    EXPECT_TRUE(b.isAreaCached());
+    EXPECT_EQ(b.getSignedArea(), areaBefore);
+    EXPECT_EQ(b.appendEdge(nullptr), -1);
 }
 
 TEST(PolyLineEdgeList, IndicesAlwaysWrap)

@@ -19,21 +19,13 @@
 #include "PolyLineTestSupport.h"
 
 using poly_test::chain;
+using poly_test::loopsOf;
 
 namespace {
 
 std::unique_ptr<polyLineS2> square(double x, double y, double size)
 {
     return chain<polyLineS2>({{x, y}, {x, y + size}, {x + size, y + size}, {x + size, y}}, true);
-}
-
-std::vector<polyLineS*> loopsOf(const polyLineS& outer)
-{
-    std::vector<polyLineS*> loops;
-    for (polyLineS* loop = outer.getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
-        loops.push_back(loop);
-    }
-    return loops;
 }
 
 } // namespace
@@ -243,23 +235,6 @@ TEST(PolyLineStream, ClosedPolylineWithLoopsRoundTrips)
         back->writeObject(*again);
         EXPECT_EQ(again->bytes(), out->bytes());
     }
-}
-
-TEST(PolyLineStream, RecordsOfOlderFilesAreSteppedOver)
-{
-    MessageModeGuard guard(kModeLogOnly);
-    object_test::FileLikeStream out;
-    auto poly = square(0, 0, 1);
-    poly->writeObject(out);
-    std::vector<uint8_t> bytes = out.bytes();
-    object_test::appendRecord(bytes, 6, {});
-    object_test::FileLikeStream in(bytes);
-    in.setVersion(1400);
-    std::unique_ptr<lobject> skipped(readObject(in));
-    EXPECT_EQ(skipped, nullptr);
-    std::unique_ptr<lobject> after(readObject(in));
-    ASSERT_NE(after, nullptr) << "the reader found the next record";
-    EXPECT_EQ(after->which(), 6);
 }
 
 TEST(PolyLineStream, ManyHolesReadBackInOrderIntoOneChain)

@@ -53,4 +53,14 @@ inline ::testing::AssertionResult isConnectedChain(const polyLine& poly)
     return ::testing::AssertionSuccess();
 }
 
+// The further loops of an outer polyline in chain order.
+inline std::vector<polyLineS*> loopsOf(const polyLineS& outer)
+{
+    std::vector<polyLineS*> loops;
+    for (polyLineS* loop = outer.getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+        loops.push_back(loop);
+    }
+    return loops;
+}
+
 } // namespace poly_test

@@ -1,0 +1,117 @@
+#include "cad/picture.h"
+
+#include <algorithm>
+#include <map>
+
+#include "model/CADObject.h"
+
+namespace {
+
+// The queues of all pictures: made before the program starts, gone at exit.
+std::map<const picture*, std::vector<lobject*>>& queues()
+{
+    static std::map<const picture*, std::vector<lobject*>> all;
+    return all;
+}
+
+void setSequence(lobject* object, int32_t index)
+{
+    if (auto* cad = dynamic_cast<CADObject*>(object)) {
+        cad->setPictureIndex(index);
+    }
+}
+
+int32_t sequenceOf(const lobject* object)
+{
+    const auto* cad = dynamic_cast<const CADObject*>(object);
+    return cad != nullptr ? cad->getPictureIndex() : -1;
+}
+
+} // namespace
+
+picture::~picture()
+{
+    queues().erase(this);
+    mObjects.deleteAll();
+}
+
+void picture::deleteObjectAt(int32_t index)
+{
+    delete takeObjectAt(index);
+}
+
+int32_t picture::addObject(lobject* object, int32_t index, int16_t)
+{
+    if (object == nullptr) {
+        return -1;
+    }
+    if (index < 0) {
+        index = sequenceOf(object) >= 0 ? sequenceOf(object) : mObjects.size();
+    }
+    if (mObjects.getAt(index) != nullptr && mObjects.getAt(index) != object) {
+        queueObject(object);
+        return -1;
+    }
+    const int32_t slot = mObjects.setAt(index, object);
+    setSequence(object, slot);
+    return slot;
+}
+
+int32_t picture::removeObject(lobject* object, int16_t)
+{
+    for (int32_t i = 0; i < mObjects.size(); ++i) {
+        if (mObjects.getAt(i) == object) {
+            mObjects.setAt(i, nullptr);
+            setSequence(object, -1);
+            return i;
+        }
+    }
+    unqueueObject(object);
+    return -1;
+}
+
+void picture::queueObject(lobject* object)
+{
+    if (object == nullptr) {
+        return;
+    }
+    setSequence(object, -1);
+    std::vector<lobject*>& queue = queues()[this];
+    if (std::find(queue.begin(), queue.end(), object) == queue.end()) {
+        queue.push_back(object);
+    }
+}
+
+void picture::flushQueue()
+{
+    const auto found = queues().find(this);
+    if (found == queues().end()) {
+        return;
+    }
+    const std::vector<lobject*> queue = std::move(found->second);
+    queues().erase(found);
+    for (lobject* object : queue) {
+        bool listed = false;
+        for (int32_t i = 0; i < mObjects.size() && !listed; ++i) {
+            listed = mObjects.getAt(i) == object;
+        }
+        if (!listed) {
+            setSequence(object, mObjects.setAt(mObjects.size(), object));
+        }
+    }
+}
+
+void picture::unqueueObject(lobject* object)
+{
+    const auto found = queues().find(this);
+    if (found != queues().end()) {
+        std::erase(found->second, object);
+    }
+}
+
+const std::vector<lobject*>& picture::getQueue() const
+{
+    static const std::vector<lobject*> none;
+    const auto found = queues().find(this);
+    return found != queues().end() ? found->second : none;
+}

@@ -1,0 +1,63 @@
+// The container of a plan's CAD objects: slots, removal and the queue of
+// objects whose stored slot was taken.
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "cad/Line.h"
+#include "cad/picture.h"
+
+namespace {
+
+Line* lineAt(double y)
+{
+    return new Line(pvector(Location2(0, y), Location2(1, y)));
+}
+
+} // namespace
+
+TEST(Picture, ObjectsTakeTheirSlotOrWaitInTheQueue)
+{
+    picture pict;
+    Line* a = lineAt(0);
+    Line* b = lineAt(1);
+    Line* c = lineAt(2);
+    EXPECT_EQ(pict.addObject(a, 3, 0), 3);
+    EXPECT_EQ(a->getPictureIndex(), 3);
+    EXPECT_EQ(pict.addObject(b, 3, 0), -1) << "slot 3 is taken";
+    EXPECT_EQ(b->getPictureIndex(), -1);
+    c->setPictureIndex(1);
+    EXPECT_EQ(pict.addObject(c, -1, 0), 1) << "its own stored slot";
+    Line* d = lineAt(3);
+    pict.queueObject(d);
+    pict.queueObject(d);
+    EXPECT_EQ(pict.getQueue().size(), 2u) << "queued once each";
+
+    pict.flushQueue();
+    EXPECT_TRUE(pict.getQueue().empty());
+    EXPECT_EQ(b->getPictureIndex(), 4) << "appended in queue order";
+    EXPECT_EQ(d->getPictureIndex(), 5);
+    EXPECT_EQ(pict.getObjectList().getAt(4), b);
+
+    EXPECT_EQ(pict.removeObject(a, 0), 3);
+    EXPECT_EQ(a->getPictureIndex(), -1);
+    EXPECT_EQ(pict.getObjectList().getAt(3), nullptr);
+    EXPECT_EQ(pict.removeObject(a, 0), -1);
+    delete a;
+}
+
+TEST(Picture, AQueuedObjectThatLeavesIsNotAppended)
+{
+    std::unique_ptr<Line> gone(lineAt(0));
+    {
+        picture pict;
+        pict.queueObject(gone.get());
+        pict.unqueueObject(gone.get());
+        pict.flushQueue();
+        EXPECT_EQ(pict.getObjectList().getAt(0), nullptr);
+        pict.queueObject(gone.get());
+    }
+    // The picture went with its queue: a new one starts with none.
+    picture other;
+    EXPECT_TRUE(other.getQueue().empty());
+}
