@@ -193,7 +193,11 @@ void windContext::drawLine(const Location2& p1, const Location2& p2)
     Location2 a = planToDevice(p1);
     Location2 b = planToDevice(p2);
     const DoubleRect visible = toClipBox(getVisibleRect());
-    if (!isThickLines() && !clipSegmentToRect(a.x, a.y, b.x, b.y, visible)) {
+    // Only whether the line shows: it is drawn whole, limited to the visible
+    // part where its pixels are set.
+    Location2 ca = a;
+    Location2 cb = b;
+    if (!isThickLines() && !clipSegmentToRect(ca.x, ca.y, cb.x, cb.y, visible)) {
         return;
     }
     if (mNormalisedDirection) {
@@ -217,15 +221,9 @@ void windContext::drawStyledSegment(const Location2& p1, const Location2& p2, bo
 
 void windContext::drawClippedLine(const Location2& p1, const Location2& p2)
 {
-    double x1 = p1.x;
-    double y1 = p1.y;
-    double x2 = p2.x;
-    double y2 = p2.y;
-    if (!clipSegmentToRect(x1, y1, x2, y2, toClipBox(getVisibleRect()))) {
-        return;
-    }
     if (host::Device* device = getHDC()) {
-        drawDeviceLine(*device, x1, y1, x2, y2);
+        const ContextRect& visible = getVisibleRect();
+        drawDeviceLineWithin(*device, p1.x, p1.y, p2.x, p2.y, visible.left, visible.top, visible.right, visible.bottom);
     }
 }
 

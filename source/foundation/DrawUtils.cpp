@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "foundation/VixUtil.h"
 #include "foundation/devTrans.h"
 #include "host/DrawDevice.h"
+#include "text/SegmentClip.h"
 
 namespace {
 
@@ -155,4 +157,57 @@ void drawDeviceLine(host::Device& device, double x1, double y1, double x2, doubl
     } else {
         device.lineTo(bx, by);
     }
+}
+
+bool drawDeviceLineWithin(host::Device& device, double x1, double y1, double x2, double y2, double left, double top,
+                          double right, double bottom)
+{
+    double cx1 = x1;
+    double cy1 = y1;
+    double cx2 = x2;
+    double cy2 = y2;
+    if (!clipSegmentToRect(cx1, cy1, cx2, cy2, DoubleRect{left, top, right, bottom})) {
+        return false;
+    }
+    // Far beyond any device the whole line's pixels cannot be counted in
+    // integers: the part within the box is drawn on its own.
+    constexpr double kLargest = 1.0e8;
+    if (!(std::fabs(x1) < kLargest && std::fabs(y1) < kLargest && std::fabs(x2) < kLargest &&
+          std::fabs(y2) < kLargest)) {
+        drawDeviceLine(device, cx1, cy1, cx2, cy2);
+        return true;
+    }
+    const int32_t ax = toInt(x1);
+    const int32_t ay = toInt(y1);
+    const int32_t bx = toInt(x2);
+    const int32_t by = toInt(y2);
+    if (ax == bx && ay == by) {
+        // One pixel, which lies in the box.
+        drawDeviceLine(device, x1, y1, x2, y2);
+        return true;
+    }
+    // The whole line's pixels along the part inside the box: the steps from
+    // the rounded start of that part to its rounded end, the end left out
+    // as a line leaves out its end pixel, so that boxes side by side share
+    // none and miss none.
+    const bool xMajor = std::abs(bx - ax) >= std::abs(by - ay);
+    const int32_t from = xMajor ? toInt(cx1) : toInt(cy1);
+    const int32_t to = xMajor ? toInt(cx2) : toInt(cy2);
+    const bool forward = xMajor ? bx >= ax : by >= ay;
+    int32_t low = forward ? from : to + 1;
+    int32_t high = forward ? to : from + 1;
+    // Where the box cuts the line across its major axis, the box's own
+    // pixels decide: its low edge's pixel is in, its high edge's is out.
+    const double lowEdge = xMajor ? left : top;
+    const double highEdge = xMajor ? right : bottom;
+    const double cutEnd = xMajor ? cx2 : cy2;
+    if (!forward && std::fabs(cutEnd - lowEdge) < 1e-9) {
+        low = toInt(lowEdge);
+    }
+    high = std::min(high, toInt(highEdge));
+    constexpr int32_t kAll = std::numeric_limits<int32_t>::max();
+    const host::DevRect within = xMajor ? host::DevRect{low, -kAll, high, kAll} : host::DevRect{-kAll, low, kAll, high};
+    device.moveTo(ax, ay);
+    device.lineToWithin(bx, by, within);
+    return true;
 }

@@ -56,3 +56,9 @@ class Device;
 // A device line between two points rounded to pixels, from the current
 // position moved to the first; when both round to one pixel, that pixel.
 void drawDeviceLine(host::Device& device, double x1, double y1, double x2, double y2);
+// The same line drawn only within the box (device coordinates, edges
+// included), with the pixels the whole line lights there: a line painted
+// again in part, as a partial repaint does, matches the line painted whole.
+// False when no part of it lies in the box.
+bool drawDeviceLineWithin(host::Device& device, double x1, double y1, double x2, double y2, double left, double top,
+                          double right, double bottom);

@@ -510,34 +510,45 @@ void Device::plot(int32_t x, int32_t y, uint32_t pixel)
 // the end pixel left out.
 void Device::strokeCosmetic(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t pixel)
 {
+    strokeCosmeticSteps(x0, y0, x1, y1, pixel, 0, std::max(std::llabs(int64_t(x1) - x0), std::llabs(int64_t(y1) - y0)));
+}
+
+void Device::strokeCosmeticSteps(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t pixel, int64_t first,
+                                 int64_t last)
+{
     const int64_t dx = std::llabs(int64_t(x1) - x0);
     const int64_t dy = std::llabs(int64_t(y1) - y0);
+    const int64_t major = std::max(dx, dy);
+    const int64_t minor = std::min(dx, dy);
+    first = std::max<int64_t>(first, 0);
+    last = std::min(last, major);
+    if (first >= last) {
+        return;
+    }
     const int32_t sx = x1 >= x0 ? 1 : -1;
     const int32_t sy = y1 >= y0 ? 1 : -1;
-    // Skip the part of a long line that lies left or above the bitmap only
-    // through the plot bounds test; lines are clipped by the callers first.
-    int64_t x = x0;
-    int64_t y = y0;
-    if (dx >= dy) {
-        int64_t err = 2 * dy - dx;
-        for (int64_t i = 0; i < dx; ++i) {
-            plot(int32_t(x), int32_t(y), pixel);
-            if (err > 0) {
+    // Integer line stepping. After i steps the minor coordinate has moved
+    // (2 minor i + major - 1) / (2 major) times, so a line can start at any
+    // step and light the same pixels as when stepped from its start.
+    int64_t moved = (2 * minor * first + major - 1) / (2 * major);
+    int64_t err = 2 * minor - major + 2 * minor * first - 2 * major * moved;
+    const bool xMajor = dx >= dy;
+    int64_t x = xMajor ? x0 + sx * first : x0 + sx * moved;
+    int64_t y = xMajor ? y0 + sy * moved : y0 + sy * first;
+    for (int64_t i = first; i < last; ++i) {
+        plot(int32_t(x), int32_t(y), pixel);
+        if (err > 0) {
+            if (xMajor) {
                 y += sy;
-                err -= 2 * dx;
-            }
-            err += 2 * dy;
-            x += sx;
-        }
-    } else {
-        int64_t err = 2 * dx - dy;
-        for (int64_t i = 0; i < dy; ++i) {
-            plot(int32_t(x), int32_t(y), pixel);
-            if (err > 0) {
+            } else {
                 x += sx;
-                err -= 2 * dy;
             }
-            err += 2 * dx;
+            err -= 2 * major;
+        }
+        err += 2 * minor;
+        if (xMajor) {
+            x += sx;
+        } else {
             y += sy;
         }
     }
@@ -689,6 +700,42 @@ void Device::lineTo(int32_t x, int32_t y)
     cairo_stroke(cr);
     combineCoverageIn(*mTarget, mClipMask, mRaster->surface, mRaster->stride, box, mState.rop, pixel, nullptr, 0,
                       SegmentSpans{x0, y0, x1, y1, half});
+}
+
+void Device::lineToWithin(int32_t x, int32_t y, const DevRect& within)
+{
+    const DevPoint from = mState.position;
+    const Pen* pen = mState.pen;
+    if (pen == nullptr || pen->style == PenStyle::Null || pen->width > 1) {
+        lineTo(x, y);
+        return;
+    }
+    mState.position = {x, y};
+    const int64_t dx = std::llabs(int64_t(x) - from.x);
+    const int64_t dy = std::llabs(int64_t(y) - from.y);
+    const int64_t major = std::max(dx, dy);
+    if (major == 0) {
+        return;
+    }
+    // The steps whose major coordinate lies within the box (the minor one is
+    // left to the clip and the bounds test of each pixel).
+    const bool xMajor = dx >= dy;
+    const int64_t start = xMajor ? from.x : from.y;
+    const int64_t step = xMajor ? (x >= from.x ? 1 : -1) : (y >= from.y ? 1 : -1);
+    const int64_t low = xMajor ? within.left : within.top;
+    const int64_t high = xMajor ? within.right : within.bottom; // excluded
+    int64_t first = 0;
+    int64_t last = major;
+    if (step > 0) {
+        first = std::max<int64_t>(first, low - start);
+        last = std::min<int64_t>(last, high - start);
+    } else {
+        first = std::max<int64_t>(first, start - (high - 1));
+        last = std::min<int64_t>(last, start - low + 1);
+    }
+    const int32_t ox = mState.viewport.x;
+    const int32_t oy = mState.viewport.y;
+    strokeCosmeticSteps(from.x + ox, from.y + oy, x + ox, y + oy, deviceColorToPixel(pen->colour), first, last);
 }
 
 void Device::polyline(const DevPoint* points, int count)

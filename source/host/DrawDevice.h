@@ -265,6 +265,11 @@ public:
     DevPoint moveTo(int32_t x, int32_t y);
     DevPoint currentPosition() const { return mState.position; }
     void lineTo(int32_t x, int32_t y);
+    // lineTo, drawing only the part of the line whose pixels lie within the
+    // box (logical coordinates), each pixel the one the whole line lights:
+    // a line drawn in pieces across several boxes matches the line drawn
+    // whole, whatever the boxes.
+    void lineToWithin(int32_t x, int32_t y, const DevRect& within);
     void polyline(const DevPoint* points, int count);
     void polygon(const DevPoint* points, int count);
     void rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom);
@@ -325,6 +330,9 @@ private:
     Device(bool memory);
     void rebuildClipMask();
     void strokeCosmetic(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t pixel);
+    // The steps first to last (excluded) along the major axis of that line.
+    void strokeCosmeticSteps(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t pixel, int64_t first,
+                             int64_t last);
     void plot(int32_t x, int32_t y, uint32_t pixel);
     bool drawText(int32_t x, int32_t y, const std::string& text, const int32_t* dx);
     double textWidth(const std::string& text) const;

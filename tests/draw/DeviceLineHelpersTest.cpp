@@ -37,6 +37,58 @@ TEST(DeviceLineHelpers, ADeviceLineOfOnePixelSetsIt)
     EXPECT_EQ(target.at(15, 10), kWhite);
 }
 
+// A partial repaint draws a line again only within the repainted box; the
+// pixels must be those of the line drawn whole, or a line painted in pieces
+// shows steps where the pieces meet.
+TEST(DeviceLineHelpers, ALineDrawnInPiecesMatchesTheLineDrawnWhole)
+{
+    struct Case {
+        double x1, y1, x2, y2;
+    };
+    const Case cases[] = {
+        {3.2, 2.7, 91.6, 40.1},  {91.6, 40.1, 3.2, 2.7},   {10.4, 55.3, 20.9, 1.2},  {-40.5, 7.3, 130.2, 51.8},
+        {47.5, -30.0, 52.5, 90.0}, {0.0, 0.0, 95.0, 59.0}, {80.3, 3.3, 1.1, 58.4}, {5.5, 20.0, 70.5, 20.4},
+    };
+    // Boxes tiling the target, their edges at fractions of a pixel as
+    // repainted areas grown by some margin have.
+    const double columns[] = {-1.0, 17.3, 40.0, 63.5, 97.0};
+    const double rows[] = {-1.0, 11.6, 30.2, 61.0};
+    for (const Case& c : cases) {
+        Target whole(96, 60);
+        drawDeviceLine(whole.device(), c.x1, c.y1, c.x2, c.y2);
+        Target pieces(96, 60);
+        for (int i = 0; i + 1 < 5; ++i) {
+            for (int j = 0; j + 1 < 4; ++j) {
+                Target piece(96, 60);
+                drawDeviceLineWithin(piece.device(), c.x1, c.y1, c.x2, c.y2, columns[i], rows[j], columns[i + 1],
+                                     rows[j + 1]);
+                // What a piece draws is the whole line's, and near its box.
+                for (const auto& [x, y] : piece.painted()) {
+                    EXPECT_EQ(whole.at(x, y), kBlack) << "a pixel the whole line does not light at " << x << "," << y;
+                    EXPECT_TRUE(x >= columns[i] - 2 && x <= columns[i + 1] + 2 && y >= rows[j] - 2 &&
+                                y <= rows[j + 1] + 2)
+                        << x << "," << y << " far from its box";
+                }
+                drawDeviceLineWithin(pieces.device(), c.x1, c.y1, c.x2, c.y2, columns[i], rows[j], columns[i + 1],
+                                     rows[j + 1]);
+            }
+        }
+        EXPECT_EQ(pieces.painted(), whole.painted()) << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
+    }
+    // A line running out of the box through its low edge keeps that edge's
+    // pixels, as the line drawn whole does.
+    for (const Case& c : {Case{40.2, 50.7, 44.9, -30.0}, Case{80.0, 30.3, -20.0, 25.1}}) {
+        Target whole(96, 60);
+        drawDeviceLine(whole.device(), c.x1, c.y1, c.x2, c.y2);
+        Target inBox(96, 60);
+        drawDeviceLineWithin(inBox.device(), c.x1, c.y1, c.x2, c.y2, 0.0, 0.0, 96.0, 60.0);
+        EXPECT_EQ(inBox.painted(), whole.painted()) << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
+    }
+    Target missed(96, 60);
+    EXPECT_FALSE(drawDeviceLineWithin(missed.device(), 0, 0, 90, 0, 10, 10, 50, 50));
+    EXPECT_TRUE(missed.painted().empty());
+}
+
 TEST(SegmentClip, SegmentsAreCutToTheBox)
 {
     struct Case {
