@@ -16,6 +16,7 @@
 #include "foundation/Location3.h"
 #include "foundation/Vector2.h"
 
+class MoveBumpHelper;
 class Surface;
 class TovelView;
 class drawingContext;
@@ -234,6 +235,9 @@ public:
     virtual std::optional<Location3> projectMousePoint(TovelView& view, const Location2& devicePoint,
                                                        const std::shared_ptr<const Surface>& surface) const;
 
+    // Pushes neighbours aside while the behaviour drags (one per behaviour).
+    MoveBumpHelper& getBumpHelper() { return *mBumpHelper; }
+
 private:
     // Runs a gesture step under the re-entry flag; an exception is reported
     // with the caller's line and aborts the behaviour.
@@ -260,6 +264,7 @@ private:
     std::vector<lobject*> mEditedObjects;
     std::vector<EditObjectCopy> mFeedbackCopies;
     uint32_t mFeedbackLimit = 0;
+    std::unique_ptr<MoveBumpHelper> mBumpHelper;
 };
 
 // The device point's view ray met with the surface, as a model point.

@@ -1,5 +1,6 @@
 #pragma once
 // Walls, railings and fences, and the curved wall of old files.
+#include <memory>
 #include <vector>
 
 #include "document/StepTrace.h"
@@ -8,6 +9,8 @@
 
 // A wall, railing or fence.
 class edit;
+class FindInfoData;
+class WallPolyLine;
 
 class Wall : public PendingObject<Wall, "Wall", 6> {
 public:
@@ -18,6 +21,13 @@ public:
     virtual bool isJoined() const { return false; }
     virtual bool canAlignWithWallAbove(edit&) const { return false; }
     virtual bool canAlignWithWallBelow(edit&) const { return false; }
+    // The wall's outline as a polyline that stands in for the wall while it
+    // is edited on the surface the parameters name; it refers to the wall.
+    std::unique_ptr<WallPolyLine> makeWallPolyLine(const std::shared_ptr<FindInfoData>& params, edit& controller) const;
+    // A dragged wall stops at other walls; its bump outline runs along its
+    // reference line.
+    bool bumpsIntoWalls() const override { return true; }
+    std::unique_ptr<polyLineS2> makeBumpOutline(int32_t edge) const override;
     Wall() = default;
     Wall(const Wall&) = delete;
     Wall& operator=(const Wall&) = delete;
@@ -35,6 +45,8 @@ public:
     const pvector& getReferenceLine() const { return mReferenceLine; }
     void setReferenceLine(const pvector& line) { mReferenceLine = line; }
     double getLength() const { return mReferenceLine.getLength(); }
+    double getThickness() const { return mThickness; }
+    void setThickness(double thickness) { mThickness = thickness; }
 
     // --- Conversions after reading older files ---------------------------------
     // Each belongs to the wall model; until its data is read they only report
@@ -56,6 +68,7 @@ public:
 
 private:
     pvector mReferenceLine;
+    double mThickness = 0.0;
     std::vector<lobject*> mOpenings;
     std::vector<lobject*> mMounted;
 };
