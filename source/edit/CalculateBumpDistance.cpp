@@ -12,6 +12,8 @@
 #include "document/plan.h"
 #include "images/pictframe.h"
 #include "openings/opening.h"
+#include "openings/platOpen.h"
+#include "openings/whatch.h"
 #include "platform/frameBox.h"
 #include "roof/Roof.h"
 #include "roof/dormerBox.h"
@@ -260,6 +262,15 @@ double CalculateBumpDistance::calculate(const std::vector<lobject*>& objects)
             auto& cabinets = owner->getCabinets();
             for (int32_t i = 0; i < cabinets.size(); ++i) {
                 test(cabinets.getAt(i));
+            }
+        }
+        const auto* inWall = dynamic_cast<const opening*>(object);
+        if (object->bumpsIntoWallOpenings() && inWall != nullptr && inWall->getWall() != nullptr) {
+            // Hatches and platform openings let the others pass.
+            for (lobject* other : inWall->getWall()->getOpeningList()) {
+                if (dynamic_cast<const whatch*>(other) == nullptr && dynamic_cast<const platOpen*>(other) == nullptr) {
+                    test(other);
+                }
             }
         }
     }

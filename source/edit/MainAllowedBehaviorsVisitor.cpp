@@ -1,5 +1,11 @@
 #include "edit/MainAllowedBehaviorsVisitor.h"
 
+#include "cabinets/CounterTop.h"
+#include "cabinets/EditCabinetSymbolInst.h"
+#include "cad/Slab.h"
+#include "edit/EditSurfaceData.h"
+#include "images/bmpBox.h"
+#include "wall/WallPolyLine.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 #include "cad/BoxInterface.h"
@@ -695,5 +701,55 @@ bool MainAllowedBehaviorsVisitor::visit(SphereObject& object)
         disallow(14);
         allow(29);
     }
+    return true;
+}
+
+void MainAllowedBehaviorsVisitor::slabRules(polyLineS2& object)
+{
+    polyLineS2Rules(object);
+    if (dynamic_cast<const PolylineEditSurfaceData*>(getEdit().getSurfaceParams().get()) != nullptr) {
+        for (const int32_t id : {8, 10, 25, 17, 30, 29, 24, 157}) {
+            disallow(id);
+        }
+    }
+}
+
+bool MainAllowedBehaviorsVisitor::visit(bmpBox& object)
+{
+    boxRules(object);
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(Slab& object)
+{
+    slabRules(object);
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(CounterTop& object)
+{
+    slabRules(object);
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(WallPolyLine& object)
+{
+    // The outline of a wall offers what its wall offers, less the moves and
+    // turns that only the wall itself can make.
+    polyLineS2Rules(object);
+    if (auto* wall = dynamic_cast<Wall*>(object.getReferredObject())) {
+        wall->accept(*this);
+    }
+    for (const int32_t id : {58, 156, 8, 10, 1, 17}) {
+        disallow(id);
+    }
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(EditCabinetSymbolInst& object)
+{
+    boxRules(object);
+    disallow(126);
+    disallow(156);
     return true;
 }

@@ -19,6 +19,8 @@
 #include "edit/MoveEditBehavior.h"
 #include "foundation/Units.h"
 #include "model/layerSpec.h"
+#include "openings/opening.h"
+#include "openings/whatch.h"
 #include "shell/PrefMgr.h"
 #include "wall/Wall.h"
 
@@ -73,6 +75,33 @@ public:
     double mX0, mY0, mX1, mY1, mTop, mHeight;
     bool mIntoWalls = false;
     int mKind = 0;
+};
+
+// A rectangle outline from x0 to x1 across y -1..1, for objects in a wall.
+std::unique_ptr<polyLineS2> rectangleOutline(double x0, double x1)
+{
+    auto outline = std::make_unique<polyLineS2>();
+    const Location2 corners[] = {{x0, -1.0}, {x1, -1.0}, {x1, 1.0}, {x0, 1.0}};
+    for (int i = 0; i < 4; ++i) {
+        outline->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % 4])));
+    }
+    return outline;
+}
+
+// A window that stops at the other openings of its wall.
+class WallWindow : public opening {
+public:
+    WallWindow(double x0, double x1) : mX0(x0), mX1(x1) {}
+    bool bumpsIntoWallOpenings() const override { return true; }
+    std::unique_ptr<polyLineS2> makeBumpOutline(int32_t) const override { return rectangleOutline(mX0, mX1); }
+    double mX0, mX1;
+};
+
+class WallHatch : public whatch {
+public:
+    WallHatch(double x0, double x1) : whatch(nullptr), mX0(x0), mX1(x1) {}
+    std::unique_ptr<polyLineS2> makeBumpOutline(int32_t) const override { return rectangleOutline(mX0, mX1); }
+    double mX0, mX1;
 };
 
 class BumpTest : public EditFixture {
@@ -262,6 +291,24 @@ TEST_F(BumpTest, AngleSnapperRaysKnowTheirContactDistances)
     displacement = Vector2(30.0, 0.0);
     EXPECT_FALSE(snapper.snap(*mEdit, 3.0, displacement, hit));
     EXPECT_NEAR(displacement.length, 30.0, 1e-9);
+}
+
+TEST_F(BumpTest, WindowsStopAtTheNextWindowOfTheirWallButPassHatches)
+{
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0.0, 0.0), Location2(100.0, 0.0)));
+    WallWindow dragged(0.0, 10.0);
+    WallWindow next(40.0, 50.0);
+    WallHatch hatch(20.0, 30.0);
+    dragged.setWall(&wall);
+    wall.getOpeningList() = {&dragged, &hatch, &next};
+    BumpResult result;
+    EXPECT_DOUBLE_EQ(fraction({&dragged}, Location3(60.0, 0.0, 0.0), &result), 0.5);
+    EXPECT_EQ(result.obstacle, &next);
+    // Without its wall a window meets nothing.
+    dragged.setWall(nullptr);
+    EXPECT_EQ(fraction({&dragged}, Location3(60.0, 0.0, 0.0)), kMax);
+    wall.getOpeningList().clear();
 }
 
 // --- Pushing neighbours aside ---------------------------------------------------------
