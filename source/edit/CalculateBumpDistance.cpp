@@ -6,7 +6,9 @@
 #include <typeinfo>
 
 #include "cabinets/cabinet.h"
+#include "cad/ArcGeometry.h"
 #include "cad/BoxInterface.h"
+#include "cad/cirArc.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "document/plan.h"
@@ -198,12 +200,34 @@ CalculateBumpDistance::Outline CalculateBumpDistance::toOutline(const polyLineS2
         if (outline.isEdgeSlotEmpty(i)) {
             continue;
         }
-        const pvector& box = outline.getLine(i).getBox();
-        const Location2 a = box.getStart();
-        const Location2 b = box.getEndPoint(ENDV);
+        const Line& edge = outline.getLine(i);
+        Arc arc;
+        Location2 a;
+        Location2 b;
+        if (const auto* curved = dynamic_cast<const cirArc*>(&edge)) {
+            const ArcGeometry& geometry = curved->getArcGeometry();
+            a = geometry.pointAt(STARTV);
+            b = geometry.pointAt(ENDV);
+            arc.isArc = true;
+            arc.centre = geometry.center;
+            arc.radius = geometry.radius;
+            arc.low = geometry.angle[geometry.direction == 0 ? ENDV : STARTV];
+            arc.sweep = geometry.getSweep();
+        } else {
+            const pvector& box = edge.getBox();
+            a = box.getStart();
+            b = box.getEndPoint(ENDV);
+        }
         result.starts.push_back(a);
         result.ends.push_back(b);
         area += cross(a.x, a.y, b.x, b.y);
+        if (arc.isArc) {
+            // The bulge beyond the chord: to its left when the arc runs
+            // anticlockwise.
+            const double bulge = arc.radius * arc.radius * (arc.sweep - std::sin(arc.sweep));
+            area += dynamic_cast<const cirArc&>(edge).isClockwise() ? -bulge : bulge;
+        }
+        result.arcs.push_back(arc);
     }
     // A positive shoelace sum runs anticlockwise.
     result.winding = area > 0.0 ? -1.0 : 1.0;
@@ -329,6 +353,10 @@ bool CalculateBumpDistance::edgeFaces(const Outline& outline, size_t edge, doubl
     if (!outline.closed) {
         return true;
     }
+    if (outline.arcs[edge].isArc) {
+        // A curved side may face any way over its span.
+        return true;
+    }
     const Location2& a = outline.starts[edge];
     const Location2& b = outline.ends[edge];
     const double length = a.distanceTo(b);
@@ -357,10 +385,29 @@ void CalculateBumpDistance::sweepEdges(const Outline& moving, const Outline& sti
             const Location2& b = moving.ends[i];
             const Location2& c = still.starts[j];
             const Location2& d = still.ends[j];
-            sweepPoint(a, b, c, d, false, moving, still);
-            sweepPoint(b, a, c, d, false, moving, still);
-            sweepPoint(c, d, a, b, true, still, moving);
-            sweepPoint(d, c, a, b, true, still, moving);
+            const Arc& arc1 = moving.arcs[i];
+            const Arc& arc2 = still.arcs[j];
+            if (!arc2.isArc) {
+                sweepPoint(a, b, c, d, false, moving, still);
+                sweepPoint(b, a, c, d, false, moving, still);
+            } else {
+                sweepPointAgainstArc(a, arc2, false, moving, still);
+                sweepPointAgainstArc(b, arc2, false, moving, still);
+            }
+            if (!arc1.isArc) {
+                sweepPoint(c, d, a, b, true, still, moving);
+                sweepPoint(d, c, a, b, true, still, moving);
+            } else {
+                sweepPointAgainstArc(c, arc1, true, still, moving);
+                sweepPointAgainstArc(d, arc1, true, still, moving);
+            }
+            if (arc1.isArc && !arc2.isArc) {
+                sweepArcAgainstLine(arc1, c, d, false);
+            } else if (!arc1.isArc && arc2.isArc) {
+                sweepArcAgainstLine(arc2, a, b, true);
+            } else if (arc1.isArc && arc2.isArc) {
+                sweepArcAgainstArc(arc1, arc2);
+            }
         }
     }
 }
@@ -409,6 +456,120 @@ void CalculateBumpDistance::sweepPoint(const Location2& point, const Location2& 
         return;
     }
     accept(t);
+}
+
+bool CalculateBumpDistance::Arc::spans(double angle) const
+{
+    constexpr double kTwoPi = 6.283185307179586;
+    double offset = std::fmod(angle - low, kTwoPi);
+    if (offset < 0.0) {
+        offset += kTwoPi;
+    }
+    return offset <= sweep + kEpsilon || offset >= kTwoPi - kEpsilon;
+}
+
+std::vector<double> CalculateBumpDistance::pathMeetsCircle(const Location2& point, bool reversed,
+                                                           const Location2& centre, double radius) const
+{
+    const double px = reversed ? -mDx : mDx;
+    const double py = reversed ? -mDy : mDy;
+    // |point + s * path - centre| = radius, s in path lengths.
+    const double wx = point.x - centre.x;
+    const double wy = point.y - centre.y;
+    const double a = px * px + py * py;
+    const double b = 2.0 * (wx * px + wy * py);
+    const double c = wx * wx + wy * wy - radius * radius;
+    const double discriminant = b * b - 4.0 * a * c;
+    if (a == 0.0 || discriminant < 0.0) {
+        return {};
+    }
+    const double root = std::sqrt(discriminant);
+    return {(-b - root) / (2.0 * a), (-b + root) / (2.0 * a)};
+}
+
+void CalculateBumpDistance::sweepPointAgainstArc(const Location2& point, const Arc& arc, bool reversed,
+                                                 const Outline& pointOutline, const Outline& arcOutline)
+{
+    const double px = reversed ? -mDx : mDx;
+    const double py = reversed ? -mDy : mDy;
+    for (const double t : pathMeetsCircle(point, reversed, arc.centre, arc.radius)) {
+        const Location2 hit(point.x + t * px, point.y + t * py);
+        if (!arc.spans(std::atan2(hit.y - arc.centre.y, hit.x - arc.centre.x))) {
+            continue;
+        }
+        if (t < -kEpsilon || t >= mResult.fraction) {
+            continue;
+        }
+        if (heightsOverlapAfter(t, reversed ? arcOutline : pointOutline, reversed ? pointOutline : arcOutline)) {
+            accept(t);
+        }
+    }
+}
+
+void CalculateBumpDistance::sweepArcAgainstLine(const Arc& arc, const Location2& a, const Location2& b, bool reversed)
+{
+    const double length = a.distanceTo(b);
+    if (length == 0.0 || mLength == 0.0) {
+        return;
+    }
+    const double px = reversed ? -mDx : mDx;
+    const double py = reversed ? -mDy : mDy;
+    const double nx = -(b.y - a.y) / length;
+    const double ny = (b.x - a.x) / length;
+    for (const double side : {1.0, -1.0}) {
+        // The line moved the radius to one side: the centre meets it where
+        // the arc touches the line.
+        const Location2 a1(a.x + side * nx * arc.radius, a.y + side * ny * arc.radius);
+        const Location2 b1(b.x + side * nx * arc.radius, b.y + side * ny * arc.radius);
+        const double ex = b1.x - a1.x;
+        const double ey = b1.y - a1.y;
+        const double denominator = cross(px, py, ex, ey);
+        if (std::abs(denominator) <= kEpsilon * mLength * length) {
+            continue;
+        }
+        const double wx = a1.x - arc.centre.x;
+        const double wy = a1.y - arc.centre.y;
+        const double t = cross(wx, wy, ex, ey) / denominator;
+        const double along = cross(wx, wy, px, py) / denominator * length;
+        if (along < -kEpsilon || along > length + kEpsilon || t < -kEpsilon || t >= mResult.fraction) {
+            continue;
+        }
+        // From the centre the touching point lies back across the offset.
+        if (arc.spans(std::atan2(-side * ny, -side * nx))) {
+            accept(t);
+        }
+    }
+}
+
+void CalculateBumpDistance::sweepArcAgainstArc(const Arc& moving, const Arc& still)
+{
+    for (const bool outer : {true, false}) {
+        const double radius = outer ? moving.radius + still.radius : std::abs(moving.radius - still.radius);
+        if (radius <= 0.0) {
+            continue;
+        }
+        for (const double t : pathMeetsCircle(moving.centre, false, still.centre, radius)) {
+            if (t < -kEpsilon || t >= mResult.fraction) {
+                continue;
+            }
+            const Location2 c1(moving.centre.x + t * mDx, moving.centre.y + t * mDy);
+            // The direction from each centre to the touching point.
+            const double toStill = std::atan2(still.centre.y - c1.y, still.centre.x - c1.x);
+            const double toMoving = std::atan2(c1.y - still.centre.y, c1.x - still.centre.x);
+            bool touches = false;
+            if (outer) {
+                touches = moving.spans(toStill) && still.spans(toMoving);
+            } else if (moving.radius < still.radius) {
+                // The smaller circle rolls inside the larger.
+                touches = moving.spans(toMoving) && still.spans(toMoving);
+            } else {
+                touches = moving.spans(toStill) && still.spans(toStill);
+            }
+            if (touches) {
+                accept(t);
+            }
+        }
+    }
 }
 
 bool CalculateBumpDistance::heightsOverlapAfter(double t, const Outline& moving, const Outline& still) const

@@ -107,9 +107,21 @@ public:
 
     // An outline as the bump test measures it: its edges as segments, their
     // winding, and the height span [elevation - thickness, elevation].
+    // An arc edge: its circle and the span of its angles, from low
+    // anticlockwise over sweep.
+    struct Arc {
+        bool isArc = false;
+        Location2 centre;
+        double radius = 0.0;
+        double low = 0.0;
+        double sweep = 0.0;
+        // Whether the direction (an angle) points into the span.
+        bool spans(double angle) const;
+    };
     struct Outline {
         std::vector<Location2> starts;
         std::vector<Location2> ends;
+        std::vector<Arc> arcs;
         bool closed = false;
         // +1 clockwise, -1 anticlockwise (y up).
         double winding = 1.0;
@@ -128,6 +140,16 @@ private:
     // reversed for obstacle points, against the edge a-b.
     void sweepPoint(const Location2& point, const Location2& other, const Location2& a, const Location2& b,
                     bool reversed, const Outline& pointOutline, const Outline& edgeOutline);
+    // The centre of an arc swept against a line or a circle: the curved
+    // contacts that end points alone miss.
+    void sweepPointAgainstArc(const Location2& point, const Arc& arc, bool reversed, const Outline& pointOutline,
+                              const Outline& arcOutline);
+    void sweepArcAgainstLine(const Arc& arc, const Location2& a, const Location2& b, bool reversed);
+    void sweepArcAgainstArc(const Arc& moving, const Arc& still);
+    // The distances along the path (reversed for obstacle points) at which
+    // the point meets the circle.
+    std::vector<double> pathMeetsCircle(const Location2& point, bool reversed, const Location2& centre,
+                                        double radius) const;
     void verticalApproach(const Outline& moving, const Outline& still);
     bool heightsOverlapAfter(double t, const Outline& moving, const Outline& still) const;
     void accept(double t);

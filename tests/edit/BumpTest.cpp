@@ -8,6 +8,7 @@
 
 #include "EditTestSupport.h"
 #include "cabinets/cabinet.h"
+#include "cad/cirArc.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "common/GroupOwner.h"
@@ -103,6 +104,32 @@ public:
     std::unique_ptr<polyLineS2> makeBumpOutline(int32_t) const override { return rectangleOutline(mX0, mX1); }
     double mX0, mX1;
 };
+
+// An object whose bump outline is made of the given edges, closed.
+class EdgeShape : public CopyableObject {
+public:
+    explicit EdgeShape(std::vector<std::shared_ptr<Line>> edges) : mEdges(std::move(edges)) {}
+    lobject* clone() const override { return new EdgeShape(*this); }
+    bool bumpsIntoCADObjects() const override { return true; }
+    bool bumpsIntoWalls() const override { return true; }
+    std::unique_ptr<polyLineS2> makeBumpOutline(int32_t) const override
+    {
+        auto outline = std::make_unique<polyLineS2>();
+        for (const auto& edge : mEdges) {
+            outline->appendEdge(static_cast<Line*>(edge->clone()));
+        }
+        outline->setClosed(true);
+        return outline;
+    }
+    std::vector<std::shared_ptr<Line>> mEdges;
+};
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::shared_ptr<Line> arc(const Location2& centre, double radius, double start, double end)
+{
+    return std::make_shared<cirArc>(centre, radius, start, end, false);
+}
 
 class BumpTest : public EditFixture {
 protected:
@@ -309,6 +336,33 @@ TEST_F(BumpTest, WindowsStopAtTheNextWindowOfTheirWallButPassHatches)
     dragged.setWall(nullptr);
     EXPECT_EQ(fraction({&dragged}, Location3(60.0, 0.0, 0.0)), kMax);
     wall.getOpeningList().clear();
+}
+
+TEST_F(BumpTest, CurvedSidesTouchWhereTheyBulge)
+{
+    // The right half of a disc of radius 2 about the origin, closed by its
+    // diameter, dragged at a wall at x = 10: the bulge meets it at 8.
+    EdgeShape half({arc(Location2(0.0, 0.0), 2.0, -kPi / 2.0, kPi / 2.0),
+                    std::make_shared<Line>(pvector(Location2(0.0, 2.0), Location2(0.0, -2.0)))});
+    addWall(Location2(10.0, -5.0), Location2(10.0, 5.0));
+    EXPECT_NEAR(fraction({&half}, Location3(20.0, 0.0, 0.0)), 0.4, 1e-12);
+    // Dragged the other way the flat side leads: it meets a wall at x = -6
+    // after 6.
+    addWall(Location2(-6.0, -5.0), Location2(-6.0, 5.0));
+    EXPECT_NEAR(fraction({&half}, Location3(-20.0, 0.0, 0.0)), 0.3, 1e-12);
+}
+
+TEST_F(BumpTest, DiscsMeetWhenTheirCentresAreTheirRadiiApart)
+{
+    EdgeShape disc({arc(Location2(0.0, 0.0), 2.0, 0.0, 2.0 * kPi)});
+    auto* other = new EdgeShape({arc(Location2(20.0, 1.0), 3.0, 0.0, 2.0 * kPi)});
+    mPlan.getPicture().addObject(other);
+    BumpResult result;
+    EXPECT_NEAR(fraction({&disc}, Location3(40.0, 0.0, 0.0), &result), (20.0 - std::sqrt(24.0)) / 40.0, 1e-12);
+    EXPECT_EQ(result.obstacle, other);
+    // Passing 6 to the side of it they never touch.
+    other->mEdges = {arc(Location2(20.0, 6.0), 3.0, 0.0, 2.0 * kPi)};
+    EXPECT_EQ(fraction({&disc}, Location3(40.0, 0.0, 0.0)), kMax);
 }
 
 // --- Pushing neighbours aside ---------------------------------------------------------
