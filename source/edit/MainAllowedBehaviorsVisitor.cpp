@@ -496,8 +496,7 @@ bool MainAllowedBehaviorsVisitor::visit(Electrical& object)
     lobjectRules(object);
     const bool flat = isDefaultSurface();
     disallow(8, !flat);
-    // Outlets and switches are attached to no wall until walls host them.
-    allow(28, !hasMultipleSelection() && !flat);
+    allow(28, !hasMultipleSelection() && !flat && object.getAttachedWall() == nullptr);
     return true;
 }
 

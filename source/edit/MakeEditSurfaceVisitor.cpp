@@ -10,6 +10,7 @@
 #include "document/plan.h"
 #include "edit/BoxEditSurfaceData.h"
 #include "edit/EditSurfaceData.h"
+#include "electrical/Electrical.h"
 #include "error/VixException.h"
 #include "foundation/Location3.h"
 #include "foundation/Units.h"
@@ -18,6 +19,8 @@
 #include "platform/frameBox.h"
 #include "roof/dormerBox.h"
 #include "shape/Surface.h"
+#include "stairs/landing.h"
+#include "stairs/stairSection.h"
 #include "wall/Wall.h"
 #include "wall/WallPolyLine.h"
 
@@ -276,6 +279,26 @@ bool MakeEditSurfaceVisitor::visit(const EditCabinetSymbolInst& symbol)
         VIX_THROW(kVixNullPointer, "ownerCabinet");
     }
     return ownerCabinet->accept(*this);
+}
+
+bool MakeEditSurfaceVisitor::visit(const landing& object)
+{
+    mSurface = horizontalAt(object.getHeight() * gFineIncrement);
+    return true;
+}
+
+bool MakeEditSurfaceVisitor::visit(const stairSection& object)
+{
+    mSurface = horizontalAt(object.getHeight() * gFineIncrement);
+    return true;
+}
+
+bool MakeEditSurfaceVisitor::visit(const Electrical& object)
+{
+    if (const Wall* wall = object.getAttachedWall(); wall != nullptr && !isDefault()) {
+        return wall->accept(*this);
+    }
+    return visit(static_cast<const lobject&>(object));
 }
 
 std::shared_ptr<const Surface> makeEditSurface(const lobject& object, const std::shared_ptr<FindInfoData>& params)

@@ -9,6 +9,9 @@
 #include "model/Visitor.h"
 
 class EditCabinetSymbolInst;
+class Electrical;
+class landing;
+class stairSection;
 class FindInfoData;
 class Line;
 class Surface;
@@ -30,7 +33,10 @@ class MakeEditSurfaceVisitor : public BaseVisitor,
                                public Visitor<const WallPolyLine, void>,
                                public Visitor<const frameBox, void>,
                                public Visitor<const dormerBox, void>,
-                               public Visitor<const EditCabinetSymbolInst, void> {
+                               public Visitor<const EditCabinetSymbolInst, void>,
+                               public Visitor<const landing, void>,
+                               public Visitor<const stairSection, void>,
+                               public Visitor<const Electrical, void> {
 public:
     MakeEditSurfaceVisitor(std::shared_ptr<const Surface>& surface, std::shared_ptr<FindInfoData> params);
 
@@ -44,6 +50,11 @@ public:
     bool visit(const dormerBox&) override;
     // Raises the program's exception for a symbol without its cabinet.
     bool visit(const EditCabinetSymbolInst& symbol) override;
+    // Stairs are edited on their walking surface.
+    bool visit(const landing& object) override;
+    bool visit(const stairSection& object) override;
+    // Mounted on a wall, on a special surface: the wall's.
+    bool visit(const Electrical& object) override;
 
 private:
     bool isDefault() const;

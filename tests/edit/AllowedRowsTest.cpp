@@ -10,6 +10,7 @@
 #include "document/plan.h"
 #include "edit/EditBehaviorFactory.h"
 #include "edit/EditSurfaceData.h"
+#include "electrical/Electrical.h"
 #include "model/FindInfo.h"
 #include "wall/Wall.h"
 #include "wall/WallPolyLine.h"
@@ -90,6 +91,17 @@ TEST_F(AllowedRowsTest, CabinetSymbolsAreBlocksThatCannotBeOpenedOrSentToTheFron
     for (const int32_t id : {17, 28, 123, 130}) {
         EXPECT_EQ(ids.count(id), 1u) << id;
     }
+}
+
+TEST_F(AllowedRowsTest, ElectricalObjectsOnAWallLeaveTheirEdgesToTheWall)
+{
+    Electrical outlet(nullptr);
+    const auto face = std::make_shared<WallEditSurfaceData>(1, 0);
+    EXPECT_EQ(allowedFor(outlet, face).count(28), 1u);
+    EXPECT_EQ(allowedFor(outlet, FindInfoData::sharedDefault()).count(28), 0u);
+    Wall wall;
+    outlet.setAttachedWall(&wall);
+    EXPECT_EQ(allowedFor(outlet, face).count(28), 0u);
 }
 
 } // namespace

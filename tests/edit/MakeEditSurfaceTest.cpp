@@ -11,6 +11,7 @@
 #include "edit/BoxEditSurfaceData.h"
 #include "edit/EditSurfaceData.h"
 #include "edit/MakeEditSurfaceVisitor.h"
+#include "electrical/Electrical.h"
 #include "error/VixException.h"
 #include "foundation/Units.h"
 #include "model/FindInfo.h"
@@ -18,6 +19,8 @@
 #include "platform/frameBox.h"
 #include "shape/Surface.h"
 #include "shell/TovelView.h"
+#include "stairs/landing.h"
+#include "stairs/stairSection.h"
 #include "wall/Wall.h"
 #include "wall/WallPolyLine.h"
 
@@ -203,6 +206,35 @@ TEST(MakeEditSurface, WallOutlinesFollowTheWallTheyStandFor)
                 Location3(1.0, 0.0, 0.0));
     outline.setUsesPlanSurface(true);
     const auto onPlan = makeEditSurface(outline, face);
+    ASSERT_NE(onPlan, nullptr);
+    EXPECT_TRUE(*onPlan == *Surface::sharedDefault());
+}
+
+TEST(MakeEditSurface, StairsEditOnTheirWalkingSurface)
+{
+    landing platform;
+    platform.setHeight(48);
+    stairSection flight;
+    flight.setHeight(160);
+    expectHorizontalAt(makeEditSurface(platform, FindInfoData::sharedDefault()), 48 * gFineIncrement);
+    expectHorizontalAt(makeEditSurface(flight, getBoxEditSurfaceDataOfKind(0)), 160 * gFineIncrement);
+}
+
+TEST(MakeEditSurface, MountedElectricalObjectsEditOnTheirWall)
+{
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0.0, 0.0), Location2(100.0, 0.0)));
+    Electrical outlet(nullptr);
+    const auto face = std::make_shared<WallEditSurfaceData>(1, 1);
+    // Not mounted: as any object that is no solid.
+    const auto loose = makeEditSurface(outlet, face);
+    ASSERT_NE(loose, nullptr);
+    EXPECT_TRUE(*loose == *Surface::sharedDefault());
+    outlet.setAttachedWall(&wall);
+    expectPlane(makeEditSurface(outlet, face), Location3(30.0, 0.0, 12.0), Location3(0.0, 1.0, 0.0),
+                Location3(-1.0, 0.0, 0.0));
+    // On the plan's surface the wall is not asked.
+    const auto onPlan = makeEditSurface(outlet, FindInfoData::sharedDefault());
     ASSERT_NE(onPlan, nullptr);
     EXPECT_TRUE(*onPlan == *Surface::sharedDefault());
 }
