@@ -312,6 +312,9 @@ void CalculateBumpDistance::testObstacle(lobject* obstacle)
     if (!can.canBump) {
         return;
     }
+    if (const auto* wall = dynamic_cast<const Wall*>(obstacle); wall != nullptr && wall->isInvisible()) {
+        return;
+    }
     mAllEdges = can.plainOutline && (mMoveWithObject || mEdgeIndex == -1);
     const std::unique_ptr<polyLineS2> made = obstacle->makeBumpOutline(-1);
     if (!made) {

@@ -177,18 +177,21 @@ bool MakeEditSurfaceVisitor::visit(const opening& object)
 bool MakeEditSurfaceVisitor::visit(const Wall& wall)
 {
     if (const auto* face = dynamic_cast<const WallEditSurfaceData*>(mParams.get())) {
-        // Every part of a wall lies along its reference line until the wall
-        // knows the thickness of its parts: the face of the side is the
-        // vertical plane through that line, facing out on that side.
+        // Every part of a wall spans the whole wall until the wall knows its
+        // parts: the face of a side is the vertical plane half the wall's
+        // thickness from its reference line, facing out on that side.
         const pvector& line = wall.getReferenceLine();
         const Location3 start(line.getStart(), 0.0);
         const Location3 end(line.getEndPoint(ENDV), 0.0);
         const Location3 along = unitOr(difference(end, start), Location3(1.0, 0.0, 0.0));
         const Location3 up(0.0, 0.0, 1.0);
+        const double half = wall.getThickness() / 2.0;
         if (face->getSide() == 0) {
-            mSurface = planeOf(start, crossProduct(along, up), along);
+            const Location3 normal = crossProduct(along, up);
+            mSurface = planeOf(start + scaled(normal, half), normal, along);
         } else {
-            mSurface = planeOf(end, crossProduct(negated(along), up), negated(along));
+            const Location3 normal = crossProduct(negated(along), up);
+            mSurface = planeOf(end + scaled(normal, half), normal, negated(along));
         }
         return true;
     }

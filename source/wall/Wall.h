@@ -24,8 +24,8 @@ public:
     // The wall's outline as a polyline that stands in for the wall while it
     // is edited on the surface the parameters name; it refers to the wall.
     std::unique_ptr<WallPolyLine> makeWallPolyLine(const std::shared_ptr<FindInfoData>& params, edit& controller) const;
-    // A dragged wall stops at other walls; its bump outline runs along its
-    // reference line.
+    // A dragged wall stops at other walls; its bump outline is its plan
+    // polygon (the reference line when it has no thickness).
     bool bumpsIntoWalls() const override { return true; }
     std::unique_ptr<polyLineS2> makeBumpOutline(int32_t edge) const override;
     Wall() = default;
@@ -47,6 +47,9 @@ public:
     double getLength() const { return mReferenceLine.getLength(); }
     double getThickness() const { return mThickness; }
     void setThickness(double thickness) { mThickness = thickness; }
+    // An invisible wall separates rooms but is neither drawn nor met.
+    bool isInvisible() const { return mInvisible != 0; }
+    void setInvisible(bool on) { mInvisible = on ? 1 : 0; }
 
     // --- Conversions after reading older files ---------------------------------
     // Each belongs to the wall model; until its data is read they only report
@@ -69,6 +72,7 @@ public:
 private:
     pvector mReferenceLine;
     double mThickness = 0.0;
+    uint8_t mInvisible = 0;
     std::vector<lobject*> mOpenings;
     std::vector<lobject*> mMounted;
 };

@@ -222,6 +222,17 @@ TEST_F(BumpTest, BoxDraggedAtAWallStopsWhereItTouches)
     EXPECT_DOUBLE_EQ(fraction({&box}, Location3(1.0, 0.0, 0.0)), 10.0);
 }
 
+TEST_F(BumpTest, ThickWallsAreMetAtTheirFaceAndInvisibleOnesNotAtAll)
+{
+    BumpBox box(0.0, 0.0, 2.0, 2.0);
+    box.mIntoWalls = true;
+    Wall* wall = addWall(Location2(12.0, -5.0), Location2(12.0, 5.0));
+    wall->setThickness(4.0);
+    EXPECT_NEAR(fraction({&box}, Location3(20.0, 0.0, 0.0)), 0.4, 1e-12);
+    wall->setInvisible(true);
+    EXPECT_EQ(fraction({&box}, Location3(20.0, 0.0, 0.0)), kMax);
+}
+
 struct ContactCase {
     const char* name;
     double x0, y0, x1, y1;

@@ -77,6 +77,21 @@ TEST_F(EditProxyTest, WallOnAFaceGetsItsOutlineAsProxy)
     }
 }
 
+TEST_F(EditProxyTest, ThickWallsHaveTheirPlanPolygonAsProxy)
+{
+    mWall.setThickness(6.0);
+    edit& controller = editPicked(mWall, getBoxEditSurfaceData(3));
+    auto* proxy = dynamic_cast<WallPolyLine*>(controller.getEditProxy());
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_TRUE(proxy->isClosed());
+    ASSERT_EQ(proxy->numEdges(), 4);
+    // Anticlockwise from the start's right-hand corner.
+    EXPECT_EQ(proxy->getLine(0).getBox().getStart(), Location2(0.0, -3.0));
+    EXPECT_EQ(proxy->getLine(1).getBox().getStart(), Location2(120.0, -3.0));
+    EXPECT_EQ(proxy->getLine(2).getBox().getStart(), Location2(120.0, 3.0));
+    EXPECT_EQ(proxy->getLine(3).getBox().getStart(), Location2(0.0, 3.0));
+}
+
 TEST_F(EditProxyTest, NewProxyDeletesTheOneBefore)
 {
     int deleted = 0;

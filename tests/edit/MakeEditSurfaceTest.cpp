@@ -149,6 +149,18 @@ TEST(MakeEditSurface, OpeningsUseTheirRoomsFloorOrTheirWall)
                 Location3(0.0, 1.0, 0.0), Location3(-1.0, 0.0, 0.0));
 }
 
+TEST(MakeEditSurface, WallFacesLieHalfTheThicknessOut)
+{
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0.0, 10.0), Location2(0.0, 50.0)));
+    wall.setThickness(6.0);
+    // Running up the y axis, side 0 faces +x.
+    expectPlane(makeEditSurface(wall, std::make_shared<WallEditSurfaceData>(1, 0)), Location3(3.0, 20.0, 40.0),
+                Location3(1.0, 0.0, 0.0), Location3(0.0, 1.0, 0.0));
+    expectPlane(makeEditSurface(wall, std::make_shared<WallEditSurfaceData>(3, 1)), Location3(-3.0, 20.0, 40.0),
+                Location3(-1.0, 0.0, 0.0), Location3(0.0, -1.0, 0.0));
+}
+
 TEST(MakeEditSurface, WallsOffFloorPlansEditAtTheirDefaultHeight)
 {
     Wall wall;
