@@ -263,6 +263,9 @@ double CalculateBumpDistance::calculate(const std::vector<lobject*>& objects)
         mObject1 = object;
         mOutline1 = toOutline(*outline);
         plan* owner = planOf(*object, mView);
+        if (std::abs(mDz) > kEpsilon && can.vertical && owner != nullptr) {
+            floorsAndCeilings(*object, *owner);
+        }
         const bool isRoof = dynamic_cast<const Roof*>(object) != nullptr;
         const auto test = [&](lobject* obstacle) {
             if (obstacle != nullptr && obstacle != object &&
@@ -299,6 +302,49 @@ double CalculateBumpDistance::calculate(const std::vector<lobject*>& objects)
         }
     }
     return mResult.fraction;
+}
+
+void CalculateBumpDistance::floorsAndCeilings(lobject& object, plan& owner)
+{
+    if (mEdgeIndex != -1 && !mMoveWithObject) {
+        return;
+    }
+    const double top = mOutline1.elevation;
+    const double bottom = top - mOutline1.thickness;
+    const Location2 position = object.getPosition();
+    // The lowest ceiling over the top when rising, the highest floor under
+    // the bottom when falling.
+    bool found = false;
+    double limit = 0.0;
+    auto& rooms = owner.getRooms();
+    for (int32_t i = 0; i < rooms.size(); ++i) {
+        const room* candidate = rooms.getAt(i);
+        if (candidate == nullptr || !candidate->hasFloorAndCeiling() || !candidate->contains(position)) {
+            continue;
+        }
+        if (mDz > 0.0) {
+            const double ceiling = candidate->getCeilingHeight();
+            if (ceiling >= top && (!found || ceiling < limit)) {
+                limit = ceiling;
+                found = true;
+            }
+        } else {
+            const double floor = candidate->getFloorHeight();
+            if (floor <= bottom && (!found || floor > limit)) {
+                limit = floor;
+                found = true;
+            }
+        }
+    }
+    if (!found) {
+        return;
+    }
+    const double t = (limit - (mDz > 0.0 ? top : bottom)) / mDz;
+    if (t < mResult.fraction) {
+        mResult.fraction = t;
+        mResult.movingObject = &object;
+        mResult.obstacle = nullptr;
+    }
 }
 
 void CalculateBumpDistance::testObstacle(lobject* obstacle)

@@ -22,6 +22,7 @@ class frameBox;
 class lobject;
 class opening;
 class pictframe;
+class plan;
 class polyLine;
 class polyLineS2;
 class room;
@@ -134,6 +135,9 @@ public:
 
 private:
     void testObstacle(lobject* obstacle);
+    // A vertical move stops at the ceiling or the floor of the room around
+    // the object.
+    void floorsAndCeilings(lobject& object, plan& owner);
     bool edgeFaces(const Outline& outline, size_t edge, double sense, int32_t onlyEdge) const;
     void sweepEdges(const Outline& moving, const Outline& still, bool allEdges);
     // Sweeps the end point of an edge (other: its far end) along the path,

@@ -20,6 +20,7 @@
 #include "edit/MoveEditBehavior.h"
 #include "foundation/Units.h"
 #include "model/layerSpec.h"
+#include "rooms/room.h"
 #include "openings/opening.h"
 #include "openings/whatch.h"
 #include "shell/PrefMgr.h"
@@ -288,6 +289,28 @@ TEST_F(BumpTest, VerticalMovesTestOnlyTheApproachFromBelowOrAbove)
     EXPECT_EQ(result.obstacle, above);
     // Down there is nothing.
     EXPECT_EQ(fraction({&dragged}, Location3(0.0, 0.0, -20.0)), kMax);
+}
+
+TEST_F(BumpTest, RisingAndFallingStopAtTheCeilingAndTheFloorOfTheRoom)
+{
+    auto* kitchen = new room;
+    kitchen->setOutline({{-50.0, -50.0}, {50.0, -50.0}, {50.0, 50.0}, {-50.0, 50.0}});
+    kitchen->setFloorAndCeiling(0.0, 96.0);
+    mPlan.getRooms().setAt(0, kitchen);
+    BumpBox box(0.0, 0.0, 2.0, 2.0, 80.0, 30.0);
+    BumpResult result;
+    EXPECT_DOUBLE_EQ(fraction({&box}, Location3(0.0, 0.0, 32.0), &result), 0.5);
+    EXPECT_EQ(result.movingObject, &box);
+    EXPECT_EQ(result.obstacle, nullptr);
+    // Down to the floor from the bottom at 50.
+    EXPECT_DOUBLE_EQ(fraction({&box}, Location3(0.0, 0.0, -100.0)), 0.5);
+    // A room without heights, or one elsewhere, stops nothing.
+    BumpBox outside(200.0, 0.0, 202.0, 2.0, 80.0, 30.0);
+    EXPECT_EQ(fraction({&outside}, Location3(0.0, 0.0, 32.0)), kMax);
+    auto* bare = new room;
+    bare->setOutline({{150.0, -50.0}, {250.0, -50.0}, {250.0, 50.0}, {150.0, 50.0}});
+    mPlan.getRooms().setAt(1, bare);
+    EXPECT_EQ(fraction({&outside}, Location3(0.0, 0.0, 32.0)), kMax);
 }
 
 TEST_F(BumpTest, SelectedObjectsAndHiddenLayersAreNoObstacles)
