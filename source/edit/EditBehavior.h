@@ -163,6 +163,13 @@ public:
     void makeFeedbackCopies();
     void addFeedbackCopy(const EditObjectCopy& record);
     void clearFeedbackCopies() { mFeedbackCopies.clear(); }
+    // Drops the copies after the first count.
+    void truncateFeedbackCopies(size_t count)
+    {
+        if (count < mFeedbackCopies.size()) {
+            mFeedbackCopies.resize(count);
+        }
+    }
     const std::vector<EditObjectCopy>& getFeedbackCopies() const { return mFeedbackCopies; }
     // 0 until a drawing first overran the budget.
     uint32_t getFeedbackLimit() const { return mFeedbackLimit; }

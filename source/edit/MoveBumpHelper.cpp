@@ -50,8 +50,7 @@ bool MoveBumpHelper::isPushed(const lobject* object) const
 
 void MoveBumpHelper::begin()
 {
-    mOwner.clearFeedbackCopies();
-    mOwner.makeFeedbackCopies();
+    mFeedbackStart = mOwner.getFeedbackCopies().size();
     std::vector<lobject*>& moved = mOwner.getEditedObjects();
     moved.clear();
     moved = mOwner.getEdit().getSelectedObjects();
@@ -60,8 +59,9 @@ void MoveBumpHelper::begin()
 Location3 MoveBumpHelper::computeMove(std::vector<lobject*>& moved, const Vector2& offset, bool keepFeedback)
 {
     if (!keepFeedback) {
-        mOwner.clearFeedbackCopies();
-        mOwner.makeFeedbackCopies();
+        // The copies of the last step's pushed objects go; the behaviour's
+        // own feedback stays.
+        mOwner.truncateFeedbackCopies(mFeedbackStart);
     }
     const edit& controller = mOwner.getEdit();
     const Location2 anchor = mOwner.getStartPoint();
@@ -144,6 +144,7 @@ void MoveBumpHelper::bump(std::vector<lobject*>& moved, Location3& drag)
 
 void MoveBumpHelper::showPushedFeedback()
 {
+    mFeedbackStart = std::min(mFeedbackStart, mOwner.getFeedbackCopies().size());
     if (mPushed.empty()) {
         return;
     }
@@ -174,8 +175,9 @@ void MoveBumpHelper::dragPushed(const Location3& drag)
     // Copies first, so that dimensions attached to them follow where they
     // went.
     std::vector<dimenLine*> dimensions;
-    for (const EditObjectCopy& entry : mOwner.getFeedbackCopies()) {
-        lobject* copy = entry.getFirst().get();
+    const std::vector<EditObjectCopy>& copies = mOwner.getFeedbackCopies();
+    for (size_t i = std::min(mFeedbackStart, copies.size()); i < copies.size(); ++i) {
+        lobject* copy = copies[i].getFirst().get();
         if (copy == nullptr) {
             continue;
         }
@@ -217,7 +219,7 @@ void MoveBumpHelper::finish()
             object->invalidate();
         }
     }
-    mOwner.clearFeedbackCopies();
+    mOwner.truncateFeedbackCopies(mFeedbackStart);
     mPushed.clear();
     mDimensions.clear();
 }

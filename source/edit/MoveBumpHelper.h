@@ -5,6 +5,7 @@
 // along with it as long as they can be pushed. One helper per behaviour
 // keeps which objects are pushed, the dimension lines that refer to them and
 // the last drag direction.
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -27,8 +28,8 @@ public:
     MoveBumpHelper(const MoveBumpHelper&) = delete;
     MoveBumpHelper& operator=(const MoveBumpHelper&) = delete;
 
-    // At the press: the owner's feedback for a multiple selection, its moved
-    // objects the controller's selection.
+    // At the press: the owner's moved objects become the controller's
+    // selection; the owner's own feedback is left to it.
     void begin();
     // The drag vector on the edit surface for the offset from the anchor,
     // shortened by bumping when a check is due. The feedback is rebuilt
@@ -63,4 +64,6 @@ private:
     std::vector<lobject*> mPushed;
     std::vector<dimenLine*> mDimensions;
     Location3 mLastDirection;
+    // Where the copies of the pushed objects begin in the owner's feedback.
+    size_t mFeedbackStart = 0;
 };

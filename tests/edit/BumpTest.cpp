@@ -514,6 +514,32 @@ TEST_F(BumpTest, AttachedDimensionFollowsTheFeedbackCopyAndIsRebuiltAtTheEnd)
     EXPECT_EQ(dimension->getBaseSegment().getStart(), Location2(6.0, 1.0));
 }
 
+TEST_F(BumpTest, EachStepShowsThePushedObjectsOnceAndLeavesTheBehavioursOwnFeedback)
+{
+    BumpBox* box = addBox(0.0, 0.0, 2.0, 2.0);
+    BumpBox* pushed = addBox(2.0, 0.0, 4.0, 2.0);
+    MoveEditBehavior& move = startMove(*box, Location2(1.0, 1.0));
+    auto own = std::make_shared<BumpBox>(0.0, 10.0, 1.0, 11.0);
+    move.addFeedbackCopy(EditObjectCopy(own));
+    MoveBumpHelper& helper = move.getBumpHelper();
+    helper.begin();
+    EXPECT_EQ(move.getEditedObjects(), (std::vector<lobject*>{box}));
+    for (const double dx : {1.0, 2.0, 3.0}) {
+        const Location3 step = drag(move, dx, 0.0);
+        helper.showPushedFeedback();
+        helper.dragPushed(step);
+        ASSERT_EQ(move.getFeedbackCopies().size(), 2u);
+        EXPECT_EQ(move.getFeedbackCopies()[0].getFirst(), own);
+        const auto* copy = dynamic_cast<const BumpBox*>(move.getFeedbackCopies()[1].getFirst().get());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_DOUBLE_EQ(copy->mX0, pushed->mX0 + dx);
+    }
+    EXPECT_DOUBLE_EQ(own->mX0, 0.0);
+    helper.finish();
+    ASSERT_EQ(move.getFeedbackCopies().size(), 1u);
+    EXPECT_EQ(move.getFeedbackCopies()[0].getFirst(), own);
+}
+
 TEST_F(BumpTest, TurningTheDragRestartsTheCheck)
 {
     BumpBox* box = addBox(0.0, 0.0, 2.0, 2.0);
