@@ -747,8 +747,7 @@ bool MainAllowedBehaviorsVisitor::visit(WallPolyLine& object)
 
 bool MainAllowedBehaviorsVisitor::visit(EditCabinetSymbolInst& object)
 {
-    boxRules(object);
-    disallow(126);
+    visit(static_cast<cadBlockInst&>(object));
     disallow(156);
     return true;
 }
