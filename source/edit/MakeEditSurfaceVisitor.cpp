@@ -18,6 +18,7 @@
 #include "openings/opening.h"
 #include "platform/frameBox.h"
 #include "roof/dormerBox.h"
+#include "rooms/room.h"
 #include "shape/Surface.h"
 #include "stairs/landing.h"
 #include "stairs/stairSection.h"
@@ -302,6 +303,14 @@ bool MakeEditSurfaceVisitor::visit(const Electrical& object)
         return wall->accept(*this);
     }
     return visit(static_cast<const lobject&>(object));
+}
+
+bool MakeEditSurfaceVisitor::visit(const room& object)
+{
+    // Rooms do not know the walls of their sides yet: every surface of a
+    // room is its floor.
+    mSurface = horizontalAt(object.getFloorHeight());
+    return true;
 }
 
 std::shared_ptr<const Surface> makeEditSurface(const lobject& object, const std::shared_ptr<FindInfoData>& params)

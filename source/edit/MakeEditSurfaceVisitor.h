@@ -23,6 +23,7 @@ class frameBox;
 class lobject;
 class opening;
 class polyLine;
+class room;
 
 class MakeEditSurfaceVisitor : public BaseVisitor,
                                public Visitor<const lobject, void>,
@@ -36,7 +37,8 @@ class MakeEditSurfaceVisitor : public BaseVisitor,
                                public Visitor<const EditCabinetSymbolInst, void>,
                                public Visitor<const landing, void>,
                                public Visitor<const stairSection, void>,
-                               public Visitor<const Electrical, void> {
+                               public Visitor<const Electrical, void>,
+                               public Visitor<const room, void> {
 public:
     MakeEditSurfaceVisitor(std::shared_ptr<const Surface>& surface, std::shared_ptr<FindInfoData> params);
 
@@ -55,6 +57,8 @@ public:
     bool visit(const stairSection& object) override;
     // Mounted on a wall, on a special surface: the wall's.
     bool visit(const Electrical& object) override;
+    // A room is edited on its floor.
+    bool visit(const room& object) override;
 
 private:
     bool isDefault() const;

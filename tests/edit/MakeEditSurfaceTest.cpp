@@ -17,6 +17,7 @@
 #include "model/FindInfo.h"
 #include "openings/opening.h"
 #include "platform/frameBox.h"
+#include "rooms/room.h"
 #include "shape/Surface.h"
 #include "shell/TovelView.h"
 #include "stairs/landing.h"
@@ -249,6 +250,15 @@ TEST(MakeEditSurface, MountedElectricalObjectsEditOnTheirWall)
     const auto onPlan = makeEditSurface(outlet, FindInfoData::sharedDefault());
     ASSERT_NE(onPlan, nullptr);
     EXPECT_TRUE(*onPlan == *Surface::sharedDefault());
+}
+
+TEST(MakeEditSurface, RoomsEditOnTheirFloor)
+{
+    room kitchen;
+    kitchen.setFloorAndCeiling(-8.0, 96.0);
+    expectHorizontalAt(makeEditSurface(kitchen, FindInfoData::sharedDefault()), -8.0);
+    expectHorizontalAt(makeEditSurface(kitchen, std::make_shared<PolylineEditSurfaceData>(0)), -8.0);
+    expectHorizontalAt(makeEditSurface(kitchen, getBoxEditSurfaceDataOfKind(7)), -8.0);
 }
 
 TEST(MakeEditSurface, CabinetSymbolsNeedTheirCabinet)
