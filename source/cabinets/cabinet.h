@@ -1,6 +1,7 @@
 #pragma once
 // Cabinets and other box-shaped objects.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -16,6 +17,18 @@ public:
 
     bool canAddToLibrary() const override { return true; }
     bool isSolid() const override { return true; }
+    // Cabinets push cabinets and walls and are pushed by them.
+    bool isSameType(const lobject& other) const override;
+    bool bumpsIntoWalls() const override { return true; }
+    bool bumpsIntoCabinets() const override { return true; }
+    // The plan box, from the bottom to the top height.
+    std::unique_ptr<polyLineS2> makeBumpOutline(int32_t edge) const override;
+    // Moves the plan box; its position is the middle of its back.
+    void move(const Location3& offset) override;
+    Location2 getPosition() const override;
+    // The side handles edit on the cabinet's faces: handle 0 on face 1,
+    // 1 on face 0, 2 on face 2, 3 and 21 on face 3.
+    std::shared_ptr<FindInfoData> getHandleSurfaceParams(int32_t handleKind, const TovelView& view) const override;
 
     // The plan box: the depth line runs from the middle of the back towards
     // the front over the depth (model units); the width (integer length

@@ -3,6 +3,7 @@
 // them to points of objects.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "foundation/pvector.h"
 #include "model/PendingObject.h"
@@ -19,7 +20,12 @@ struct dimenMark {
 
 class dimenLine : public PendingObject<dimenLine, "dimenLine", 24> {
 public:
+    // Attach kinds of a mark at an object's start and end.
+    static constexpr int16_t kStartMark = 104;
+    static constexpr int16_t kEndMark = 105;
+
     dimenLine(Document*, std::nullptr_t) {}
+    lobject* clone() const override { return new dimenLine(*this); }
 
     const pvector& getBaseSegment() const { return mBaseSegment; }
     void setBaseSegment(const pvector& segment) { mBaseSegment = segment; }
@@ -43,7 +49,24 @@ public:
     bool isShownByEdit() const { return mShownByEdit; }
     void setShownByEdit(bool on) { mShownByEdit = on; }
 
+    // The marks that tie the dimension to objects.
+    std::vector<dimenMark>& getMarks() { return mMarks; }
+    const std::vector<dimenMark>& getMarks() const { return mMarks; }
+    bool refersTo(const lobject* object) const;
+    // Where the number of segment i (between marks i and i + 1) is shown;
+    // the middle of the base segment until it is placed.
+    Location2 getSegmentNumberPosition(int32_t segment) const;
+    void setSegmentNumberPosition(int32_t segment, const Location2& position);
+    // Ties the marks of one object to another (a copy of it, say).
+    void retarget(const lobject* from, lobject* to);
+    // Puts the ends back onto what they are tied to: a start mark (104) at
+    // its object's position, an end mark (105) likewise.
+    void rebuild();
+
 private:
+    std::vector<dimenMark> mMarks;
+    std::vector<Location2> mNumberPositions;
+    std::vector<bool> mNumberPlaced;
     pvector mBaseSegment;
     int16_t mKind = 0;
     bool mShownByEdit = false;

@@ -5,6 +5,7 @@
 
 #include "shell/PrefMgr.h"
 #include "cad/Line.h"
+#include "edit/CalculateBumpDistance.h"
 #include "edit/EditBehaviorFactory.h"
 #include "edit/WaitCursorManager.h"
 #include "edit/edit.h"
@@ -50,8 +51,8 @@ void AngleSnapper::add(AngleSnapRay ray)
     mRays.push_back(std::move(ray));
 }
 
-void AngleSnapper::prepare(const edit& controller, const Location2& anchor, std::vector<double> angles, int32_t,
-                           const Vector2&)
+void AngleSnapper::prepare(const edit& controller, const Location2& anchor, std::vector<double> angles, int32_t edge,
+                           const Vector2& reference)
 {
     mRays.clear();
     const std::vector<lobject*> selection = controller.getSelection();
@@ -62,10 +63,17 @@ void AngleSnapper::prepare(const edit& controller, const Location2& anchor, std:
     std::sort(angles.begin(), angles.end());
     for (const double angle : angles) {
         const double radians = angle * Vector2::kPi / 180.0;
-        // The contact distance along the ray comes from the bump
-        // calculation; until an object reports one the ray lets the drag
-        // pass.
-        add(AngleSnapRay(anchor, Vector2(std::cos(radians), std::sin(radians), 1.0)));
+        const double dx = std::cos(radians);
+        const double dy = std::sin(radians);
+        AngleSnapRay record(anchor, Vector2(dx, dy, 1.0));
+        // A unit movement: the contact fraction is the plan distance.
+        BumpResult result;
+        const bool withObject = reference.length != 0.0 && reference.dx * dx + reference.dy * dy > 0.0;
+        CalculateBumpDistance calculator(controller.getView(), Location3(dx, dy, 0.0), edge, withObject, result);
+        record.distance = calculator.calculate(selection);
+        record.movingObject = result.movingObject;
+        record.obstacle = result.obstacle;
+        add(std::move(record));
     }
 }
 

@@ -2,9 +2,6 @@
 
 #include <array>
 
-#include "foundation/Location3.h"
-#include "model/lobject.h"
-#include "shape/Surface.h"
 
 namespace {
 
@@ -32,33 +29,18 @@ std::shared_ptr<FindInfoData> getBoxEditSurfaceData(int face)
     return faceRecords()[static_cast<size_t>(face)];
 }
 
-Surface makeEditSurface(const lobject& object, const std::shared_ptr<FindInfoData>& params)
+std::shared_ptr<FindInfoData> getBoxEditSurfaceDataOfKind(int32_t kind)
+{
+    for (size_t i = 0; i < kFaceCodes.size(); ++i) {
+        if (kFaceCodes[i] == kind) {
+            return faceRecords()[i];
+        }
+    }
+    return FindInfoData::sharedDefault();
+}
+
+int32_t boxFaceKind(const std::shared_ptr<FindInfoData>& params)
 {
     const auto* face = dynamic_cast<const BoxEditSurfaceData*>(params.get());
-    if (face == nullptr) {
-        return Surface();
-    }
-    Location3 origin;
-    Location3 x;
-    Location3 y;
-    Location3 z;
-    object.getAxes(origin, x, y, z);
-    // Each pair of opposite faces lies across one axis: the lower face
-    // through the origin, the upper one moved by that axis.
-    switch (face->getFaceCode()) {
-    case 0:
-        return Surface(origin, x, y);
-    case 1:
-        return Surface(origin + z, x, y);
-    case 2:
-        return Surface(origin, y, z);
-    case 3:
-        return Surface(origin + x, y, z);
-    case 7:
-        return Surface(origin, z, x);
-    case 8:
-        return Surface(origin + y, z, x);
-    default:
-        return Surface();
-    }
+    return face != nullptr ? face->getFaceCode() : -1;
 }

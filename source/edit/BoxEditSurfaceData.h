@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <memory>
 
+#include "edit/EditSurfaceData.h"
 #include "model/FindInfo.h"
 
 class Surface;
 class lobject;
 
-class BoxEditSurfaceData : public FindInfoData {
+class BoxEditSurfaceData : public EditSurfaceData {
 public:
     explicit BoxEditSurfaceData(int32_t faceCode) : mFaceCode(faceCode) {}
     int32_t getFaceCode() const { return mFaceCode; }
@@ -23,8 +24,8 @@ private:
 // The record of face 0..5 of a box (face codes 0, 1, 3, 2, 7, 8); the shared
 // default record for any other number.
 std::shared_ptr<FindInfoData> getBoxEditSurfaceData(int face);
-
-// The surface of the object for the surface parameters: the plan's own
-// horizontal plane for the default record, the face's plane of the object's
-// axes for a box-face record.
-Surface makeEditSurface(const lobject& object, const std::shared_ptr<FindInfoData>& params);
+// The record of the face code (0, 1, 2, 3, 7 or 8); the shared default for
+// any other code.
+std::shared_ptr<FindInfoData> getBoxEditSurfaceDataOfKind(int32_t kind);
+// The face code of box-face parameters; -1 for any other parameters.
+int32_t boxFaceKind(const std::shared_ptr<FindInfoData>& params);

@@ -7,6 +7,7 @@
 #include "document/basePlan.h"
 #include "edit/EditCreateObject.h"
 #include "edit/BoxEditSurfaceData.h"
+#include "edit/MakeEditSurfaceVisitor.h"
 #include "edit/edit.h"
 #include "edit/editEntry.h"
 #include "foundation/Vector2.h"
@@ -41,7 +42,9 @@ void CreationBehavior::updateFeedback(const Location2&)
 {
     edit& controller = getEdit();
     if (const lobject* object = controller.getObject()) {
-        controller.setEditSurface(makeEditSurface(*object, controller.getSurfaceParams()));
+        if (const std::shared_ptr<const Surface> surface = makeEditSurface(*object, controller.getSurfaceParams())) {
+            controller.setEditSurface(*surface);
+        }
     }
 }
 

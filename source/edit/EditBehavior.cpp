@@ -1,4 +1,5 @@
 #include "edit/EditBehavior.h"
+#include "edit/MoveBumpHelper.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +34,10 @@ void reportUnknown(int line)
 
 } // namespace
 
-EditBehavior::EditBehavior(edit* owner) : mEdit(owner), mSavedMouseSpeed(host::readPointerSpeed()) {}
+EditBehavior::EditBehavior(edit* owner)
+    : mEdit(owner), mSavedMouseSpeed(host::readPointerSpeed()), mBumpHelper(std::make_unique<MoveBumpHelper>(*this))
+{
+}
 
 EditBehavior::~EditBehavior()
 {

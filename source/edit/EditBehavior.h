@@ -16,6 +16,7 @@
 #include "foundation/Location3.h"
 #include "foundation/Vector2.h"
 
+class MoveBumpHelper;
 class Surface;
 class TovelView;
 class drawingContext;
@@ -162,6 +163,13 @@ public:
     void makeFeedbackCopies();
     void addFeedbackCopy(const EditObjectCopy& record);
     void clearFeedbackCopies() { mFeedbackCopies.clear(); }
+    // Drops the copies after the first count.
+    void truncateFeedbackCopies(size_t count)
+    {
+        if (count < mFeedbackCopies.size()) {
+            mFeedbackCopies.resize(count);
+        }
+    }
     const std::vector<EditObjectCopy>& getFeedbackCopies() const { return mFeedbackCopies; }
     // 0 until a drawing first overran the budget.
     uint32_t getFeedbackLimit() const { return mFeedbackLimit; }
@@ -234,6 +242,9 @@ public:
     virtual std::optional<Location3> projectMousePoint(TovelView& view, const Location2& devicePoint,
                                                        const std::shared_ptr<const Surface>& surface) const;
 
+    // Pushes neighbours aside while the behaviour drags (one per behaviour).
+    MoveBumpHelper& getBumpHelper() { return *mBumpHelper; }
+
 private:
     // Runs a gesture step under the re-entry flag; an exception is reported
     // with the caller's line and aborts the behaviour.
@@ -260,6 +271,7 @@ private:
     std::vector<lobject*> mEditedObjects;
     std::vector<EditObjectCopy> mFeedbackCopies;
     uint32_t mFeedbackLimit = 0;
+    std::unique_ptr<MoveBumpHelper> mBumpHelper;
 };
 
 // The device point's view ray met with the surface, as a model point.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "edit/EditHandleData.h"
+#include "edit/GenericEditVisitors.h"
 #include "edit/GetEditHandlesVisitor.h"
 #include "edit/edit.h"
 #include "edit/editEntry.h"
@@ -90,13 +91,20 @@ bool GenericEditBehavior::mouseUp(std::vector<lobject*>& changed, lobject*, lobj
     return true;
 }
 
-bool GenericEditBehavior::canEditObject(const lobject&) const
+bool GenericEditBehavior::canEditObject(const lobject& object) const
 {
-    // The per-type permissions of the generic ids come with their edits.
-    return false;
+    bool result = false;
+    CanDoEditVisitor visitor(mBehaviorId, result);
+    // The test only reads the object.
+    const_cast<lobject&>(object).accept(visitor);
+    return result;
 }
 
-void GenericEditBehavior::doEdit(lobject&) {}
+void GenericEditBehavior::doEdit(lobject& object)
+{
+    DoEditVisitor visitor(*this);
+    object.accept(visitor);
+}
 
 bool GenericEditBehavior::editsOnPlan() const
 {

@@ -1,5 +1,11 @@
 #include "edit/MainAllowedBehaviorsVisitor.h"
 
+#include "cabinets/CounterTop.h"
+#include "cabinets/EditCabinetSymbolInst.h"
+#include "cad/Slab.h"
+#include "edit/EditSurfaceData.h"
+#include "images/bmpBox.h"
+#include "wall/WallPolyLine.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 #include "cad/BoxInterface.h"
@@ -490,8 +496,7 @@ bool MainAllowedBehaviorsVisitor::visit(Electrical& object)
     lobjectRules(object);
     const bool flat = isDefaultSurface();
     disallow(8, !flat);
-    // Outlets and switches are attached to no wall until walls host them.
-    allow(28, !hasMultipleSelection() && !flat);
+    allow(28, !hasMultipleSelection() && !flat && object.getAttachedWall() == nullptr);
     return true;
 }
 
@@ -695,5 +700,54 @@ bool MainAllowedBehaviorsVisitor::visit(SphereObject& object)
         disallow(14);
         allow(29);
     }
+    return true;
+}
+
+void MainAllowedBehaviorsVisitor::slabRules(polyLineS2& object)
+{
+    polyLineS2Rules(object);
+    if (dynamic_cast<const PolylineEditSurfaceData*>(getEdit().getSurfaceParams().get()) != nullptr) {
+        for (const int32_t id : {8, 10, 25, 17, 30, 29, 24, 157}) {
+            disallow(id);
+        }
+    }
+}
+
+bool MainAllowedBehaviorsVisitor::visit(bmpBox& object)
+{
+    boxRules(object);
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(Slab& object)
+{
+    slabRules(object);
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(CounterTop& object)
+{
+    slabRules(object);
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(WallPolyLine& object)
+{
+    // The outline of a wall offers what its wall offers, less the moves and
+    // turns that only the wall itself can make.
+    polyLineS2Rules(object);
+    if (auto* wall = dynamic_cast<Wall*>(object.getReferredObject())) {
+        wall->accept(*this);
+    }
+    for (const int32_t id : {58, 156, 8, 10, 1, 17}) {
+        disallow(id);
+    }
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(EditCabinetSymbolInst& object)
+{
+    visit(static_cast<cadBlockInst&>(object));
+    disallow(156);
     return true;
 }

@@ -36,6 +36,11 @@ class Box3DObject;
 class CylinderObject;
 class ConeObject;
 class SphereObject;
+class bmpBox;
+class Slab;
+class CounterTop;
+class WallPolyLine;
+class EditCabinetSymbolInst;
 class BoxInterface;
 class CADObject;
 class EditAreaPolyline;
@@ -117,7 +122,12 @@ class MainAllowedBehaviorsVisitor : public AllowedBehaviorVisitor,
                                     public Visitor<Box3DObject>,
                                     public Visitor<CylinderObject>,
                                     public Visitor<ConeObject>,
-                                    public Visitor<SphereObject> {
+                                    public Visitor<SphereObject>,
+                                    public Visitor<bmpBox>,
+                                    public Visitor<Slab>,
+                                    public Visitor<CounterTop>,
+                                    public Visitor<WallPolyLine>,
+                                    public Visitor<EditCabinetSymbolInst> {
 public:
     explicit MainAllowedBehaviorsVisitor(edit& controller);
 
@@ -176,6 +186,11 @@ public:
     bool visit(CylinderObject& object) override;
     bool visit(ConeObject& object) override;
     bool visit(SphereObject& object) override;
+    bool visit(bmpBox& object) override;
+    bool visit(Slab& object) override;
+    bool visit(CounterTop& object) override;
+    bool visit(WallPolyLine& object) override;
+    bool visit(EditCabinetSymbolInst& object) override;
 
 private:
     void lobjectRules(lobject& object);
@@ -184,6 +199,9 @@ private:
     void boxRules(CADObject& object);
     void polyLineRules(polyLine& object);
     void polyLineS2Rules(polyLineS2& object);
+    // A slab edited on the face over one of its edges keeps only what works
+    // on that face.
+    void slabRules(polyLineS2& object);
     void calloutRules(CADObject& object);
     void textRules(CADObject& object);
     void openingRules(opening& object);

@@ -7,6 +7,7 @@
 #include "shell/TovelView.h"
 #include "draw/windContext.h"
 #include "host/DrawDevice.h"
+#include "edit/MoveBumpHelper.h"
 #include "edit/edit.h"
 #include "foundation/Angles.h"
 #include "foundation/GeometryMath.h"
@@ -22,6 +23,12 @@ constexpr double kNullMoveFactor = 1000.0;
 void moveIn(lobject& object, drawingContext& context, const Vector2& offset)
 {
     object.moveIn(context, Location3(offset.dx * offset.length, offset.dy * offset.length, 0.0));
+}
+
+// The plan part of a drag vector on the plan's surface.
+Vector2 planOffset(const Location3& drag)
+{
+    return Vector2(drag.x, drag.y);
 }
 
 } // namespace
@@ -96,16 +103,27 @@ bool MoveEditBehavior::mouseDown(lobject*)
     beforeBegin();
     prepareAllowedAngles();
     mAngleSnapper.prepare(getEdit(), getStartPoint(), mAllowedAngles, -1, Vector2());
+    if (editsOnPlan()) {
+        getBumpHelper().begin();
+    }
     afterBegin();
     return true;
 }
 
 bool MoveEditBehavior::mouseDrag(lobject* copy)
 {
-    const Vector2 offset = restrictOffset(getDisplacement());
+    Vector2 offset = restrictOffset(getDisplacement());
+    MoveBumpHelper* helper = editsOnPlan() ? &getBumpHelper() : nullptr;
+    if (helper != nullptr) {
+        offset = planOffset(helper->computeMove(getEditedObjects(), offset, false));
+        helper->showPushedFeedback();
+    }
     if (copy != nullptr) {
         windContext context(&getEdit().getView(), host::DCHolderPtr());
         moveIn(*copy, context, offset);
+    }
+    if (helper != nullptr) {
+        helper->dragPushed(Location3(offset.dx * offset.length, offset.dy * offset.length, 0.0));
     }
     afterUpdate();
     return true;
@@ -113,11 +131,21 @@ bool MoveEditBehavior::mouseDrag(lobject* copy)
 
 bool MoveEditBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
 {
-    const Vector2 offset = restrictOffset(getDisplacement());
+    Vector2 offset = restrictOffset(getDisplacement());
+    MoveBumpHelper* helper = editsOnPlan() ? &getBumpHelper() : nullptr;
+    if (helper != nullptr) {
+        offset = planOffset(helper->computeMove(getEditedObjects(), offset, true));
+    }
     bool moved = false;
     if (!nearlyEqual(offset.length, 0.0, kNullMoveFactor)) {
         moveObjects(offset);
+        if (helper != nullptr) {
+            helper->applyToPushed(Location3(offset.dx * offset.length, offset.dy * offset.length, 0.0));
+        }
         moved = true;
+    }
+    if (helper != nullptr) {
+        helper->finish();
     }
     afterCommit();
     return moved;

@@ -11,6 +11,7 @@
 #include "draw/drawingContext.h"
 #include "draw/windContext.h"
 #include "edit/BoxEditSurfaceData.h"
+#include "edit/MakeEditSurfaceVisitor.h"
 #include "edit/EditBehavior.h"
 #include "edit/EditClock.h"
 #include "edit/edit.h"
@@ -164,7 +165,9 @@ void edit::surfaceFromSelection()
         // On the plan the edit keeps the view's own surface.
         return;
     }
-    setEditSurface(makeEditSurface(*object, mSurfaceParams));
+    if (const std::shared_ptr<const Surface> surface = makeEditSurface(*object, mSurfaceParams)) {
+        setEditSurface(*surface);
+    }
 }
 
 void edit::chooseBoxFaceSurface()
@@ -211,7 +214,9 @@ void edit::chooseBoxFaceSurface()
         face = 5;
     }
     mSurfaceParams = getBoxEditSurfaceData(face);
-    setEditSurface(makeEditSurface(*box, mSurfaceParams));
+    // The bounding box is no solid of its own: its faces are taken as they
+    // are.
+    setEditSurface(*makeBoxFaceSurface(*box, boxFaceKind(mSurfaceParams)));
 }
 
 // --- Drawing ------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "edit/EditBehavior.h"
 #include "edit/FrameCommands.h"
 #include "edit/edit.h"
+#include "edit/MakeEditProxyObjectVisitor.h"
 #include "edit/editEntry.h"
 #include "edit/UndoSnapshot.h"
 #include "error/MessagingSystem.h"
@@ -218,6 +219,7 @@ void edit::setObject(lobject* object)
     setPicked(object);
     selectEdgeAt(mPickPoint);
     surfaceFromSelection();
+    makeEditProxy(*this, *object);
 }
 
 void edit::selectObjects(std::vector<lobject*> objects)

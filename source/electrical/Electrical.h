@@ -3,12 +3,18 @@
 #include "document/StepTrace.h"
 #include "model/PendingObject.h"
 
+class Wall;
+
 class Electrical : public PendingObject<Electrical, "Electrical", 21> {
     // The object's number on its floor; -1 until the floor numbers it.
     int32_t mNumber = -1;
+    Wall* mAttachedWall = nullptr;
 
 public:
     int32_t getNumber() const { return mNumber; }
+    // The wall the object is mounted on; null for none. Not owned.
+    Wall* getAttachedWall() const { return mAttachedWall; }
+    void setAttachedWall(Wall* wall) { mAttachedWall = wall; }
     void setNumber(int32_t number) { mNumber = number; }
 
     explicit Electrical(Document*) {}

@@ -11,6 +11,7 @@
 // (model/ObjectFactory.h).
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,6 +56,9 @@ class genPlanInfo;
 class objectLabel;
 class pictIO;
 class polyLine;
+class polyLineS2;
+class FindInfoData;
+class dimenLine;
 class privilegedObject;
 class pvector;
 class rgbColor;
@@ -238,6 +242,23 @@ public:
     // The kind of target a dimension mark hooked on the object records, with
     // a sub-object index; -1 (an internal error) for objects that take none.
     virtual int32_t getDimensionMarkKind(int32_t& index) const;
+    // Adds the dimension lines of the plan that refer to the object.
+    virtual void addRelativeReferences(basePlan* plan, std::vector<dimenLine*>& references) const;
+
+    // --- Bumping ------------------------------------------------------------------
+    // What a dragged object stops at: CAD objects, walls, cabinets, the other
+    // openings of its wall. Nothing by default.
+    virtual bool bumpsIntoCADObjects() const { return false; }
+    virtual bool bumpsIntoWalls() const { return false; }
+    virtual bool bumpsIntoCabinets() const { return false; }
+    virtual bool bumpsIntoWallOpenings() const { return false; }
+    // The outline bump tests measure, for the whole object (edge -1) or one
+    // of its edges; its elevation is its top and its thickness its height.
+    // Null when the object has none: a polyline's own outline by default.
+    virtual std::unique_ptr<polyLineS2> makeBumpOutline(int32_t edge) const;
+    // The surface parameters of an edit through the handle of the kind: the
+    // shared default (the plan's own surface) unless the object says more.
+    virtual std::shared_ptr<FindInfoData> getHandleSurfaceParams(int32_t handleKind, const TovelView& view) const;
     virtual void applyDefaults();
     virtual void addSnapPoints(std::vector<Location2>& points) const;
     // The snap candidates of the object's end points while it is dragged;

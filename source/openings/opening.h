@@ -1,7 +1,11 @@
 #pragma once
 // The base of the objects that sit in a wall: doors, windows, mulled units,
 // piers and fireplace openings.
+#include "foundation/Location2.h"
+#include "foundation/Vector2.h"
 #include "model/lobject.h"
+
+class Wall;
 
 class opening : public lobject {
 public:
@@ -24,4 +28,26 @@ public:
     virtual bool hasGable() const { return false; }
     opening() = default;
     explicit opening(Document*) {}
+
+    // Where the opening sits, and the direction across its wall in which its
+    // depth is measured.
+    Location2 getPosition() const override { return mPosition; }
+    void setPosition(const Location2& position) { mPosition = position; }
+    const Vector2& getDepthDirection() const { return mDepthDirection; }
+    void setDepthDirection(const Vector2& direction) { mDepthDirection = direction; }
+    double getDepth() const { return mDepth; }
+    void setDepth(double depth) { mDepth = depth; }
+
+    // The wall the opening sits in; null for none. Not owned.
+    Wall* getWall() const { return mWall; }
+    void setWall(Wall* wall) { mWall = wall; }
+    // The heights of the rooms beside the opening: the highest of their
+    // floors and the lowest of their ceilings; false without rooms.
+    virtual bool getRoomHeightLimits(double&, double&) const { return false; }
+
+private:
+    Location2 mPosition;
+    Vector2 mDepthDirection{0.0, 1.0, 1.0};
+    double mDepth = 0.0;
+    Wall* mWall = nullptr;
 };

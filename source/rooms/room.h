@@ -2,6 +2,9 @@
 // Rooms.
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "foundation/Location2.h"
 
 #include "model/PendingObject.h"
 
@@ -26,9 +29,28 @@ public:
     const std::string& getOwnName() const { return mOwnName; }
     void setOwnName(const std::string& name) { mOwnName = name; }
 
+    // The room's outline in the plan, corner by corner.
+    const std::vector<Location2>& getOutline() const { return mOutline; }
+    void setOutline(std::vector<Location2> corners) { mOutline = std::move(corners); }
+    bool contains(const Location2& point) const;
+    // The heights of the room's floor and ceiling; a room may have neither.
+    bool hasFloorAndCeiling() const { return mHasHeights; }
+    double getFloorHeight() const { return mFloorHeight; }
+    double getCeilingHeight() const { return mCeilingHeight; }
+    void setFloorAndCeiling(double floor, double ceiling)
+    {
+        mFloorHeight = floor;
+        mCeilingHeight = ceiling;
+        mHasHeights = true;
+    }
+
 private:
     int32_t mLabelId = -1;
     std::string mTypeDefaultName;
     bool mUsesDefaultName = true;
     std::string mOwnName;
+    std::vector<Location2> mOutline;
+    double mFloorHeight = 0.0;
+    double mCeilingHeight = 0.0;
+    bool mHasHeights = false;
 };

@@ -15,7 +15,12 @@ public:
     std::vector<int32_t>& getEdgeStairIds() { return mEdgeStairIds; }
     const std::vector<int32_t>& getEdgeStairIds() const { return mEdgeStairIds; }
 
+    // The height of its walking surface, in integer length steps.
+    int32_t getHeight() const { return mHeight; }
+    void setHeight(int32_t height) { mHeight = height; }
+
 private:
+    int32_t mHeight = 0;
     int32_t mLandingId = -1;
     std::vector<int32_t> mEdgeStairIds;
 };

@@ -40,7 +40,12 @@ public:
     lobject* findEndObject(int) { return nullptr; }
     void relinkInDocument(Document&) { noteStep("stairSection::relinkInDocument"); }
 
+    // The height of its walking surface, in integer length steps.
+    int32_t getHeight() const { return mHeight; }
+    void setHeight(int32_t height) { mHeight = height; }
+
 private:
+    int32_t mHeight = 0;
     int32_t mSectionId = -1;
     int32_t mCount = 1;
     std::array<int32_t, 2> mLinks{-1, -1};

@@ -1,5 +1,6 @@
 #pragma once
 // Walls, railings and fences, and the curved wall of old files.
+#include <memory>
 #include <vector>
 
 #include "document/StepTrace.h"
@@ -9,6 +10,8 @@
 
 // A wall, railing or fence.
 class edit;
+class FindInfoData;
+class WallPolyLine;
 
 class Wall : public PendingObject<Wall, "Wall", 6> {
 public:
@@ -19,6 +22,13 @@ public:
     virtual bool isJoined() const { return false; }
     virtual bool canAlignWithWallAbove(edit&) const { return false; }
     virtual bool canAlignWithWallBelow(edit&) const { return false; }
+    // The wall's outline as a polyline that stands in for the wall while it
+    // is edited on the surface the parameters name; it refers to the wall.
+    std::unique_ptr<WallPolyLine> makeWallPolyLine(const std::shared_ptr<FindInfoData>& params, edit& controller) const;
+    // A dragged wall stops at other walls; its bump outline is its plan
+    // polygon (the reference line when it has no thickness).
+    bool bumpsIntoWalls() const override { return true; }
+    std::unique_ptr<polyLineS2> makeBumpOutline(int32_t edge) const override;
     Wall() = default;
     Wall(const Wall&) = delete;
     Wall& operator=(const Wall&) = delete;
@@ -36,6 +46,11 @@ public:
     const pvector& getReferenceLine() const { return mReferenceLine; }
     void setReferenceLine(const pvector& line) { mReferenceLine = line; }
     double getLength() const { return mReferenceLine.getLength(); }
+    double getThickness() const { return mThickness; }
+    void setThickness(double thickness) { mThickness = thickness; }
+    // An invisible wall separates rooms but is neither drawn nor met.
+    bool isInvisible() const { return mInvisible != 0; }
+    void setInvisible(bool on) { mInvisible = on ? 1 : 0; }
 
     // A pony wall is split into an upper and a lower part, the lower part
     // with a wall type of its own (an index above 0).
@@ -68,6 +83,8 @@ private:
     pvector mReferenceLine;
     int16_t mLowerWallTypeIndex = 0;
     std::vector<WallHeightSegment> mHeightSegments;
+    double mThickness = 0.0;
+    uint8_t mInvisible = 0;
     std::vector<lobject*> mOpenings;
     std::vector<lobject*> mMounted;
 };

@@ -1,0 +1,60 @@
+#include <memory>
+#include <vector>
+
+#include "cabinets/cabinet.h"
+#include "cad/Line.h"
+#include "cad/polyLine.h"
+#include "edit/BoxEditSurfaceData.h"
+#include "model/FindInfo.h"
+#include "foundation/Units.h"
+#include "wall/Wall.h"
+
+bool cabinet::isSameType(const lobject& other) const
+{
+    return dynamic_cast<const cabinet*>(&other) != nullptr || dynamic_cast<const Wall*>(&other) != nullptr;
+}
+
+std::unique_ptr<polyLineS2> cabinet::makeBumpOutline(int32_t) const
+{
+    std::vector<Location2> points;
+    getCrossSection(mTopHeight, points, {});
+    if (points.size() < 2) {
+        return nullptr;
+    }
+    auto outline = std::make_unique<polyLineS2>();
+    for (size_t i = 0; i + 1 < points.size(); i += 2) {
+        outline->appendEdge(new Line(pvector(points[i], points[i + 1])));
+    }
+    outline->setClosed(true);
+    outline->setElevation(getFloorElevation() + mTopHeight * gFineIncrement);
+    outline->setThickness((mTopHeight - mBottomHeight) * gFineIncrement);
+    return outline;
+}
+
+void cabinet::move(const Location3& offset)
+{
+    mDepthLine = pvector(Location2(mDepthLine.getStart().x + offset.x, mDepthLine.getStart().y + offset.y),
+                         mDepthLine.getVector());
+}
+
+Location2 cabinet::getPosition() const
+{
+    return mDepthLine.getStart();
+}
+
+std::shared_ptr<FindInfoData> cabinet::getHandleSurfaceParams(int32_t handleKind, const TovelView&) const
+{
+    switch (handleKind) {
+    case 0:
+        return getBoxEditSurfaceDataOfKind(1);
+    case 1:
+        return getBoxEditSurfaceDataOfKind(0);
+    case 2:
+        return getBoxEditSurfaceDataOfKind(2);
+    case 3:
+    case 21:
+        return getBoxEditSurfaceDataOfKind(3);
+    default:
+        return FindInfoData::sharedDefault();
+    }
+}
