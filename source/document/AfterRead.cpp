@@ -539,7 +539,7 @@ void Document::collectMaterialImages(MaterialImageCollector& collector, int32_t 
             continue;
         }
         if (const matDesc* material = mGenInfo->getMatDesc(number)) {
-            material->collectImages(collector, extra);
+            material->collectMaterialImages(collector, extra);
         }
     }
 }
