@@ -7,6 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "common/ByteBuilder.h"
+#include "common/GroupOwner.h"
+#include "document/Document.h"
+#include "document/legacyPlanInfo.h"
+#include "document/plan.h"
+#include "foundation/Clr2Matl.h"
 #include "common/ReportWatch.h"
 #include "document/SparsePtrArray.h"
 #include "document/baseIOStream.h"
@@ -17,6 +22,13 @@
 using testing_support::ByteBuilder;
 
 namespace {
+
+std::shared_ptr<matDesc> named(const std::string& name)
+{
+    auto material = std::make_shared<matDesc>();
+    material->setName(name);
+    return material;
+}
 
 matCategory readCategory(const std::vector<uint8_t>& bytes, int version)
 {
@@ -115,4 +127,84 @@ TEST(MaterialCategory, TheDefaultListAndTheCategoriesOfTheFirstMaterials)
     EXPECT_FALSE(info.addMaterialCategory(nullptr));
     EXPECT_TRUE(info.addMaterialCategory(new matCategory("Extra")));
     EXPECT_EQ(info.findMaterialCategory("extra"), 23);
+}
+
+namespace {
+
+// The colour converter is the process's: the test leaves it as it found it
+// (empty, as every document load starts).
+class Clr2MatlResetGuard {
+public:
+    Clr2MatlResetGuard() { getClr2Matl().reset(); }
+    ~Clr2MatlResetGuard() { getClr2Matl().reset(); }
+    Clr2MatlResetGuard(const Clr2MatlResetGuard&) = delete;
+    Clr2MatlResetGuard& operator=(const Clr2MatlResetGuard&) = delete;
+};
+
+} // namespace
+
+TEST(LegacyColourMaterials, OldPlansGetAMaterialPerColourInThePaintCategory)
+{
+    Clr2MatlResetGuard converter;
+    testing_support::GroupOwner layers;
+    Document document;
+    document.setPlanHolder(&layers);
+    plan floor(&document);
+    legacyPlanInfo& legacy = floor.ensureLegacyInfo();
+    for (int i = 0; i < legacyPlanInfo::kNumLegacyColors; ++i) {
+        legacy.lpiColors[static_cast<size_t>(i)] = rgbColor(static_cast<uint8_t>(i), 0, 0);
+    }
+    legacy.lpiDefaultColors.fill(0);
+    legacy.lpiDefaultColors[0] = 3;   // walls take colour 3
+    legacy.lpiDefaultColors[5] = 7;   // exterior doors colour 7
+    legacy.lpiDefaultColors[14] = 39; // appliances the last colour
+    legacy.lpiDefaultColors[2] = 45;  // an index beyond the table leaves the kind alone
+
+    genPlanInfo info(&document);
+    info.addSharedMaterial(named("Existing"));
+    info.createDefaultMaterialCategories();
+    int16_t pending = 2;
+    getClr2Matl().convertColor(2, &pending);
+    info.buildLegacyDefaultMaterials(&floor);
+
+    ASSERT_EQ(info.getMaterialCount(), 41);
+    for (int i = 0; i < legacyPlanInfo::kNumLegacyColors; ++i) {
+        const matDesc* material = info.getMatDesc(static_cast<int16_t>(i + 1));
+        ASSERT_NE(material, nullptr);
+        EXPECT_EQ(material->getCategory(), 12) << "Paint/Colors";
+        EXPECT_EQ(material->getColour(), rgbColor(static_cast<uint8_t>(i), 0, 0));
+    }
+    EXPECT_EQ(pending, 3) << "the converter learnt the colour materials";
+    EXPECT_TRUE(getClr2Matl().isLoaded());
+    EXPECT_TRUE(info.areDefaultMaterialsRead());
+
+    EXPECT_EQ(info.getDefaultMaterialNumber(0), 4);
+    EXPECT_EQ(info.getDefaultMaterialNumber(5), 8);
+    EXPECT_EQ(info.getDefaultMaterialNumber(14), 40);
+    EXPECT_EQ(info.getDefaultMaterialNumber(2), -1);
+    // Kinds without an old colour follow related kinds or fixed materials.
+    EXPECT_EQ(info.getDefaultMaterialNumber(32), 4);
+    EXPECT_EQ(info.getDefaultMaterialNumber(8), 4);
+    EXPECT_EQ(info.getDefaultMaterialNumber(36), 8);
+    EXPECT_EQ(info.getDefaultMaterialNumber(35), 40);
+    EXPECT_EQ(info.getDefaultMaterialNumber(7), 31);
+    EXPECT_EQ(info.getDefaultMaterialNumber(40), 41);
+    // Materials of named kinds carry the kind's name; kind 7 keeps its own.
+    EXPECT_EQ(info.getMatDesc(4)->getName(), "Color 4' Walls (Interior)/Soffits' Framing' Walls (Exterior)' Deck Planking");
+    EXPECT_EQ(info.getMatDesc(8)->getName(), "Color 8' Doors (Exterior)");
+    EXPECT_EQ(info.getMatDesc(40)->getName(), "Color 40' Appliances' Road Marking");
+    EXPECT_EQ(info.getMatDesc(31)->getName(), "Color 31");
+}
+
+TEST(LegacyColourMaterials, NewPlansHaveNoOldColours)
+{
+    Clr2MatlResetGuard converter;
+    genPlanInfo info(nullptr);
+    info.buildLegacyDefaultMaterials(nullptr);
+    EXPECT_EQ(info.getMaterialCount(), 0);
+    EXPECT_FALSE(getClr2Matl().isLoaded());
+    EXPECT_EQ(info.getDefaultMaterialNumber(0), -1);
+    EXPECT_EQ(info.getDefaultMaterialNumber(7), 31);
+    EXPECT_EQ(info.getDefaultMaterialNumber(29), 36);
+    EXPECT_EQ(info.getDefaultMaterialNumber(31), 4);
 }
