@@ -1,5 +1,7 @@
 #pragma once
 // Walls, railings and fences, and the curved wall of old files.
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "document/StepTrace.h"
@@ -36,6 +38,28 @@ public:
     void setReferenceLine(const pvector& line) { mReferenceLine = line; }
     double getLength() const { return mReferenceLine.getLength(); }
 
+    // --- Surfaces ---------------------------------------------------------------
+    // The wall's own material numbers: entry 1 for the outer side (side 0),
+    // entry 2 for the inner side (side 1); 0x8000 leaves the side to the
+    // room and the wall type.
+    int16_t getSideMaterial(int entry) const { return mSideMaterials.at(static_cast<size_t>(entry)); }
+    void setSideMaterial(int entry, int16_t number) { mSideMaterials.at(static_cast<size_t>(entry)) = number; }
+    // The wall types of the main part, of the lower part (0 when the wall has
+    // none) and of the third part; 0 is no wall type.
+    int16_t getWallTypeIndex() const { return mWallTypeIndex; }
+    int16_t getLowerWallTypeIndex() const { return mLowerWallTypeIndex; }
+    int16_t getThirdWallTypeIndex() const { return mThirdWallTypeIndex; }
+    void setWallTypeIndexes(int16_t main, int16_t lower, int16_t third)
+    {
+        mWallTypeIndex = main;
+        mLowerWallTypeIndex = lower;
+        mThirdWallTypeIndex = third;
+    }
+    bool isFoundationWall() const { return mFoundationWall; }
+    void setFoundationWall(bool on) { mFoundationWall = on; }
+    // A wall with a lower part of its own wall type.
+    bool isPonyWall() const { return mLowerWallTypeIndex != 0; }
+
     // --- Conversions after reading older files ---------------------------------
     // Each belongs to the wall model; until its data is read they only report
     // that they ran (document/StepTrace.h).
@@ -55,6 +79,12 @@ public:
     void resolveOverlaps() { noteStep("Wall::resolveOverlaps"); }
 
 private:
+    std::array<int16_t, 3> mSideMaterials{static_cast<int16_t>(0x8000), static_cast<int16_t>(0x8000),
+                                          static_cast<int16_t>(0x8000)};
+    int16_t mWallTypeIndex = 0;
+    int16_t mLowerWallTypeIndex = 0;
+    int16_t mThirdWallTypeIndex = 0;
+    bool mFoundationWall = false;
     pvector mReferenceLine;
     std::vector<lobject*> mOpenings;
     std::vector<lobject*> mMounted;
