@@ -205,6 +205,15 @@ void genPlanInfo::purgeSymbolDxfMap()
 void genPlanInfo::normalizeMaterialKinds()
 {
     noteStep("genPlanInfo::normalizeMaterialKinds");
+    // Custom material types draw their own pattern; without one they fall
+    // back on the plain area type.
+    for (int16_t n = 0; n < getMaterialCount(); ++n) {
+        matDesc* material = getMatDesc(n);
+        if (material != nullptr && !material->isVacant() && material->getMaterialType() > matDesc::kLastBuiltInType &&
+            material->getCustomPattern() == nullptr) {
+            material->setMaterialType(matDesc::kTypeArea);
+        }
+    }
 }
 
 void genPlanInfo::makeMaterialNamesUnique()

@@ -7,7 +7,9 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include "foundation/TransformTypes.h"
 #include "foundation/rgbColor.h"
+#include "host/DrawDevice.h"
 #include "images/pictureImage.h"
 
 namespace {
@@ -74,4 +76,27 @@ int imageHeight(const imageObj* image)
 {
     const auto* picture = dynamic_cast<const pictureImage*>(image);
     return picture != nullptr ? picture->getImage().GetHeight() : 0;
+}
+
+void drawImageInto(host::Device& device, const imageObj& image, const IntRect& rectangle)
+{
+    const auto* picture = dynamic_cast<const pictureImage*>(&image);
+    if (picture == nullptr || !picture->getImage().IsOk()) {
+        return;
+    }
+    const wxImage& source = picture->getImage();
+    const int width = rectangle.right - rectangle.left;
+    const int height = rectangle.bottom - rectangle.top;
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    const unsigned char* pixels = source.GetData();
+    for (int y = 0; y < height; ++y) {
+        const int sy = std::min(source.GetHeight() - 1, static_cast<int>((y + 0.5) * source.GetHeight() / height));
+        for (int x = 0; x < width; ++x) {
+            const int sx = std::min(source.GetWidth() - 1, static_cast<int>((x + 0.5) * source.GetWidth() / width));
+            const unsigned char* p = pixels + 3 * (static_cast<size_t>(sy) * source.GetWidth() + sx);
+            device.setPixel(rectangle.left + x, rectangle.top + y, host::makeDeviceColor(p[0], p[1], p[2]));
+        }
+    }
 }

@@ -6,6 +6,10 @@
 
 class imageObj;
 class rgbColor;
+struct IntRect;
+namespace host {
+class Device;
+}
 
 // The picture of a file; null when the file cannot be read as a picture.
 // With a tint, every pixel is multiplied channel by channel with the colour.
@@ -19,3 +23,8 @@ std::string locateTextureFile(const std::string& path);
 // The size of a loaded picture in pixels; 0 by 0 for none.
 int imageWidth(const imageObj* image);
 int imageHeight(const imageObj* image);
+
+// Draws the picture scaled into the rectangle of the device (right and
+// bottom exclusive), each pixel taken from the picture pixel under its
+// centre.
+void drawImageInto(host::Device& device, const imageObj& image, const IntRect& rectangle);

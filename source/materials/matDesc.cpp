@@ -9,7 +9,10 @@
 #include "document/basePlan.h"
 #include "document/baseIOStream.h"
 #include "document/legacyPlanInfo.h"
+#include "draw/drawingContext.h"
 #include "draw/pattern.h"
+#include "host/DrawDevice.h"
+#include "shell/StringTable.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "foundation/VixUtil.h"
@@ -392,6 +395,99 @@ void matDesc::collectMaterialImages(MaterialImageCollector& collector, int32_t e
     collector.addImageFile(mSecondImageFile.getPath());
     // The material's own list (normally empty) travels with it.
     collectImages(collector, extra);
+}
+
+// --- Preview ----------------------------------------------------------------------
+
+namespace {
+
+constexpr int kNoTextureString = 2853;
+// The face colour of buttons, behind a picture that does not fill its box.
+constexpr rgbColor kButtonFace(240, 240, 240);
+
+void fill(host::Device& device, const IntRect& rect, const rgbColor& colour)
+{
+    const host::Brush brush(host::BrushStyle::Solid, host::makeDeviceColor(colour.red, colour.green, colour.blue));
+    device.fillRect(rect, brush);
+}
+
+void frame(host::Device& device, const IntRect& rect, const rgbColor& colour)
+{
+    const host::DeviceColor c = host::makeDeviceColor(colour.red, colour.green, colour.blue);
+    for (int32_t x = rect.left; x < rect.right; ++x) {
+        device.setPixel(x, rect.top, c);
+        device.setPixel(x, rect.bottom - 1, c);
+    }
+    for (int32_t y = rect.top; y < rect.bottom; ++y) {
+        device.setPixel(rect.left, y, c);
+        device.setPixel(rect.right - 1, y, c);
+    }
+}
+
+} // namespace
+
+void matDesc::drawPreview(drawingContext& context, const IntRect& rectangle)
+{
+    drawPreview(context, rectangle, false);
+}
+
+void matDesc::drawPreview(drawingContext& context, const IntRect& rectangle, bool split)
+{
+    host::Device* device = context.getHDC();
+    if (device == nullptr) {
+        return;
+    }
+    const std::string path = getTexturePath();
+    if (path.empty()) {
+        fill(*device, rectangle, mColour);
+        return;
+    }
+    IntRect swatch = rectangle;
+    IntRect box = rectangle;
+    if (split) {
+        const int32_t middle = rectangle.left + (rectangle.right - rectangle.left) / 2;
+        swatch.right = middle;
+        box = {middle + 2, rectangle.top + 2, rectangle.right - 2, rectangle.bottom - 2};
+    }
+    std::shared_ptr<imageObj> picture;
+    if (!split && !blendsColourAndTexture()) {
+        const fileString texture(path);
+        const std::string thumbnail = texture.getFolder() + texture.getFileTitle() + ".thm";
+        picture = loadImageFile(thumbnail, nullptr);
+    }
+    if (!picture) {
+        picture = getTextureImage();
+    }
+    IntRect pictureBox = box;
+    const int width = imageWidth(picture.get());
+    const int height = imageHeight(picture.get());
+    const int32_t boxWidth = box.right - box.left;
+    const int32_t boxHeight = box.bottom - box.top;
+    if (picture && width > 0 && height > 0 && boxWidth != boxHeight) {
+        const double factor = std::min(static_cast<double>(boxWidth) / width, static_cast<double>(boxHeight) / height);
+        const double fittedWidth = width * factor;
+        const double fittedHeight = height * factor;
+        pictureBox.left = box.left + static_cast<int32_t>(std::lround((boxWidth - fittedWidth) / 2.0));
+        pictureBox.top = box.top + static_cast<int32_t>(std::lround((boxHeight - fittedHeight) / 2.0));
+        pictureBox.right = pictureBox.left + static_cast<int32_t>(std::lround(fittedWidth));
+        pictureBox.bottom = pictureBox.top + static_cast<int32_t>(std::lround(fittedHeight));
+    }
+    fill(*device, box, kButtonFace);
+    if (picture && width > 0) {
+        drawImageInto(*device, *picture, pictureBox);
+    } else {
+        const std::string text = loadResourceString(kNoTextureString);
+        int32_t cx = 0;
+        int32_t cy = 0;
+        device->getTextExtent(text, cx, cy);
+        const host::BackgroundMode mode = device->setBackgroundMode(host::BackgroundMode::Transparent);
+        device->textOut(box.left + (boxWidth - cx) / 2, box.top + (boxHeight - cy) / 2, text);
+        device->setBackgroundMode(mode);
+    }
+    frame(*device, box, rgbColor(0, 0, 0));
+    if (split) {
+        fill(*device, swatch, mColour);
+    }
 }
 
 // --- Derived values ---------------------------------------------------------------

@@ -21,7 +21,6 @@ class MaterialImageCollector;
 class imageObj;
 class pattern;
 class basePlan;
-class pictIO;
 
 // The record of point pairs a material keeps (the kind billboards carry): two
 // values and a list of pairs of 3D points. The material only stores, compares
@@ -88,12 +87,12 @@ public:
     baseIOStream& write(baseIOStream& stream) override;
     // Reads the fixed record of files of version 190 and older.
     static void readLegacy(matDesc* material, baseIOStream& stream);
-    // Reads one material record of an old record file and appends it to the
-    // plan's material table; the output is empty when nothing was added.
-    static void readRecord(pictIO& file, basePlan* plan, std::shared_ptr<matDesc>& output);
 
     // Looks the texture file up again where it is now.
     void reloadImage() override;
+    // The material's swatch, or its picture beside the swatch when split.
+    void drawPreview(drawingContext& context, const IntRect& rectangle) override;
+    void drawPreview(drawingContext& context, const IntRect& rectangle, bool split);
     lobject* clone() const override;
     int16_t which() const override { return kType; }
     int16_t getRecordType() const override { return kType; }

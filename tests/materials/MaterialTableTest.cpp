@@ -19,6 +19,7 @@
 #include "materials/matCategory.h"
 #include "materials/matDesc.h"
 #include "materials/materialTable.h"
+#include "draw/pattern.h"
 
 using testing_support::ReportWatch;
 
@@ -300,4 +301,30 @@ TEST(MaterialObjects, ImagesOfAMaterialAndItsOwnList)
     MaterialImageCollector collector;
     material.collectMaterialImages(collector, 0);
     EXPECT_EQ(collector.getFiles(), (std::vector<std::string>{"oak.jpg", "oak-bump.jpg", "knot.jpg"}));
+}
+
+TEST(MaterialTable, CustomTypesWithoutAPatternBecomeAreas)
+{
+    genPlanInfo info(nullptr);
+    struct Case {
+        uint8_t type;
+        bool pattern;
+        bool vacant;
+        uint8_t expected;
+    };
+    const Case cases[] = {{19, false, false, 5}, {40, false, false, 5}, {19, true, false, 19},
+                          {18, false, false, 18}, {19, false, true, 19}, {0, false, false, 0}};
+    for (const Case& c : cases) {
+        auto material = named("M");
+        material->setMaterialType(c.type);
+        material->setVacant(c.vacant);
+        if (c.pattern) {
+            material->setCustomPattern(std::make_unique<pattern>(), true);
+        }
+        info.addSharedMaterial(material);
+    }
+    info.normalizeMaterialKinds();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(info.getMatDesc(static_cast<int16_t>(i))->getMaterialType(), cases[i].expected) << i;
+    }
 }
