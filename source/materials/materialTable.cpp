@@ -1,5 +1,7 @@
 #include "materials/materialTable.h"
 
+#include <cstdint>
+
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
 #include "materials/matDesc.h"
@@ -62,6 +64,10 @@ bool materialTable::add(std::shared_ptr<matDesc> material, bool reuse)
                 break;
             }
         }
+    }
+    if (at > static_cast<size_t>(INT16_MAX)) {
+        // Material numbers are 16 bits: a table this full takes no more.
+        return false;
     }
     material->setNumber(static_cast<int16_t>(at));
     if (at == mEntries.size()) {

@@ -26,7 +26,8 @@ public:
     int16_t indexOf(const std::shared_ptr<matDesc>& material) const;
     // Places the material (refused when null): with reuse in the first free
     // entry from kFirstReusable on, else (or without a free one) at the end.
-    // The material's number becomes its position.
+    // The material's number becomes its position. A table that reached the
+    // largest 16-bit number refuses further materials.
     bool add(std::shared_ptr<matDesc> material, bool reuse);
     // Replaces the entry of a number of 0 or more, growing the table; the
     // material's own number stays as it is.

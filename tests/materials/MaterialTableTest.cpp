@@ -79,6 +79,17 @@ TEST(MaterialTable, AddingReusesFreeEntriesFromFortyThreeOn)
     materialTable table;
     EXPECT_FALSE(table.add(nullptr, true));
     EXPECT_EQ(table.size(), 0);
+
+    // Numbers are 16 bits: the table ends at the largest one.
+    table.set(INT16_MAX - 1, named("Last but one"));
+    auto last = named("Last");
+    EXPECT_TRUE(table.add(last, false));
+    EXPECT_EQ(last->getNumber(), INT16_MAX);
+    auto beyond = named("Beyond");
+    EXPECT_FALSE(table.add(beyond, false));
+    EXPECT_EQ(table.size(), INT16_MAX + 1);
+    EXPECT_TRUE(table.add(beyond, true)) << "a free entry still takes it";
+    EXPECT_EQ(beyond->getNumber(), 43);
 }
 
 TEST(MaterialTable, LookUpsSkipFreeEntriesAndNumbersWithBitFifteen)
