@@ -2,7 +2,14 @@
 
 #include <vector>
 
+#include <memory>
+
 #include "document/FileVersions.h"
+#include "document/basePlan.h"
+#include "document/genPlanInfo.h"
+#include "document/pictIO.h"
+#include "error/MessagingSystem.h"
+#include "images/TextRecord.h"
 #include "document/baseIOStream.h"
 #include "model/Visitor.h"
 
@@ -59,4 +66,30 @@ baseIOStream& matCategory::read(baseIOStream& stream)
     stream.readBytes(bytes.data(), bytes.size());
     mName = std::string(bytes.data());
     return stream;
+}
+
+matCategory* matCategory::readRecord(pictIO& file, basePlan* plan)
+{
+    if (plan == nullptr) {
+        getMessagingSystem().assertionFailed("matCategory", __LINE__, -1, "pln != NULL");
+        return nullptr;
+    }
+    genPlanInfo* defaults = plan->getGenInfo();
+    if (defaults == nullptr) {
+        reportInternalError("matCategory", __LINE__, 314002999);
+        return nullptr;
+    }
+    auto category = std::make_unique<matCategory>();
+    file.readObject(*category);
+    if (file.getVersion() < kVersionObjectUnpadded && category->mPendingName) {
+        std::string name = readTextRecord(file, false);
+        if (!name.empty()) {
+            category->mName = std::move(name);
+        }
+        category->mPendingName = false;
+    }
+    if (!defaults->addMaterialCategory(category.get())) {
+        return nullptr;
+    }
+    return category.release();
 }

@@ -39,6 +39,11 @@ public:
     // An old stream announced a name that follows in the record file.
     bool hasPendingName() const { return mPendingName; }
 
+    // Reads one category record of an old record file (with the name record
+    // that follows in files before version 300) into the plan's category
+    // list; null when nothing was added.
+    static matCategory* readRecord(pictIO& file, basePlan* plan);
+
 private:
     std::optional<std::string> mName;
     bool mPendingName = false;

@@ -16,6 +16,9 @@
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "foundation/VixUtil.h"
+#include "document/genPlanInfo.h"
+#include "document/pictIO.h"
+#include "images/TextRecord.h"
 #include "images/imageFiles.h"
 #include "materials/MaterialImageCollector.h"
 #include "materials/MaterialMoves.h"
@@ -906,4 +909,31 @@ void matDesc::readLegacy(matDesc* material, baseIOStream& stream)
     m.mTextureWidth = textureWidth;
     m.mTextureHeight = textureHeight;
     m.mShadeStep = 31;
+}
+
+void matDesc::readRecord(pictIO& file, basePlan* plan, std::shared_ptr<matDesc>& output)
+{
+    output.reset();
+    if (plan == nullptr) {
+        getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "pln != NULL");
+        return;
+    }
+    genPlanInfo* defaults = plan->getGenInfo();
+    if (defaults == nullptr) {
+        reportInternalError(kSource, __LINE__, kNoPlanDefaults);
+        return;
+    }
+    output = std::make_shared<matDesc>();
+    file.readObject(*output);
+    if (file.getVersion() <= 302 && output->mLegacyTexture) {
+        output->mTextureFile.setFile(readTextRecord(file, true), kTextureFileKind);
+        output->mImage.reset();
+    }
+    // A pattern of files up to version 520 follows in pattern records, which
+    // the pattern reader takes; until patterns are read the material keeps
+    // none, as when those records are missing.
+    output->mPendingPattern = false;
+    if (!defaults->addDefaultMaterial(output, false)) {
+        output.reset();
+    }
 }

@@ -21,6 +21,7 @@ class MaterialImageCollector;
 class imageObj;
 class pattern;
 class basePlan;
+class pictIO;
 
 // The record of point pairs a material keeps (the kind billboards carry): two
 // values and a list of pairs of 3D points. The material only stores, compares
@@ -87,6 +88,10 @@ public:
     baseIOStream& write(baseIOStream& stream) override;
     // Reads the fixed record of files of version 190 and older.
     static void readLegacy(matDesc* material, baseIOStream& stream);
+    // Reads one material record of an old record file (the file's current
+    // record and the records that belong to it) and appends the material to
+    // the plan's table; the output is empty when nothing was added.
+    static void readRecord(pictIO& file, basePlan* plan, std::shared_ptr<matDesc>& output);
 
     // Looks the texture file up again where it is now.
     void reloadImage() override;
