@@ -5,12 +5,15 @@
 #include <vector>
 
 #include <algorithm>
+#include <cctype>
 #include <iterator>
+#include <set>
 
 #include "document/StepTrace.h"
 #include "document/legacyPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Clr2Matl.h"
+#include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "materials/matCategory.h"
 #include "materials/matDesc.h"
@@ -219,6 +222,44 @@ void genPlanInfo::normalizeMaterialKinds()
 void genPlanInfo::makeMaterialNamesUnique()
 {
     noteStep("genPlanInfo::makeMaterialNamesUnique");
+    constexpr int kDuplicateMaterialRenamed = 272032212;
+    auto upper = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        return text;
+    };
+    const int32_t count = getMaterialCount();
+    for (int16_t a = 0; a < count; ++a) {
+        const matDesc* first = getMatDesc(a);
+        if (first == nullptr || first->isVacant()) {
+            continue;
+        }
+        for (int16_t b = static_cast<int16_t>(a + 1); b < count; ++b) {
+            matDesc* second = getMatDesc(b);
+            if (second == nullptr || second->isVacant() || !second->isEqual(*first)) {
+                continue;
+            }
+            std::set<std::string> names;
+            for (int16_t n = 0; n < count; ++n) {
+                if (const matDesc* material = getMatDesc(n)) {
+                    names.insert(upper(material->getName()));
+                }
+            }
+            // The first of name_1, name_2, ... that no material has, letter
+            // case aside.
+            const std::string base = second->getName();
+            std::string candidate;
+            for (int n = 1;; ++n) {
+                candidate = base + "_" + std::to_string(n);
+                if (names.count(upper(candidate)) == 0) {
+                    break;
+                }
+            }
+            second->setName(candidate);
+            getMessagingSystem().report(__FILE_NAME__, __LINE__, kInformation, kDuplicateMaterialRenamed, nullptr,
+                                        {}, MessageValues{first->getName(), candidate});
+        }
+    }
 }
 
 void genPlanInfo::initUserInfoFromPreferences()

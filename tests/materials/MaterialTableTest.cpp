@@ -339,3 +339,21 @@ TEST(MaterialTable, CustomTypesWithoutAPatternBecomeAreas)
         EXPECT_EQ(info.getMatDesc(static_cast<int16_t>(i))->getMaterialType(), cases[i].expected) << i;
     }
 }
+
+TEST(MaterialTable, EqualMaterialsGetNamesOfTheirOwn)
+{
+    genPlanInfo info(nullptr);
+    info.addSharedMaterial(named("Oak"));
+    info.addSharedMaterial(named("OAK_1"));
+    info.addSharedMaterial(named("Oak"));
+    info.addSharedMaterial(named("Oak", rgbColor(1, 2, 3)));
+    info.addSharedMaterial(named("Oak"));
+    const auto vacant = named("Oak");
+    vacant->setVacant(true);
+    info.addSharedMaterial(vacant);
+    ReportWatch watch;
+    info.makeMaterialNamesUnique();
+    EXPECT_EQ(namesOf(info), (std::vector<std::string>{"Oak", "OAK_1", "Oak_2", "Oak", "Oak_3", "Oak"}));
+    EXPECT_EQ(watch.countCode(272032212), 2);
+    EXPECT_EQ(watch.count("Oak_3"), 1);
+}
