@@ -4,7 +4,10 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "cabinets/cabinet.h"
 #include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "rooms/room.h"
 #include "materials/MaterialObject.h"
 #include "materials/wallRoomObject.h"
 #include "model/lobject.h"
@@ -113,22 +116,48 @@ lobject* plan3D::findFaceOwner(Face& face)
     if (among(kind, {93, 94, 95, 96, 97, 98, 109, 112})) {
         return face.mOwner;
     }
+    const int32_t index = face.mObjectIndex;
+    Wall* planWall = mPlan != nullptr ? mPlan->getWalls().getAt(index) : nullptr;
+    room* subRoom = mPlan != nullptr ? mPlan->getRooms().getAt(face.mSubIndex) : nullptr;
+    if (among(kind, {43, 44})) {
+        // The room beside the wall at the face's place along it comes with
+        // the rooms' wall sides; until then the wall answers alone.
+        if (planWall == nullptr) {
+            return nullptr;
+        }
+        mWallRoom->set(&face, planWall, nullptr, 4);
+        return mWallRoom.get();
+    }
+    if (among(kind, {62, 63})) {
+        return nullptr;
+    }
+    if (among(kind, {45, 75, 76, 78, 79})) {
+        return subRoom;
+    }
+    if (between(kind, 46, 48)) {
+        return planWall;
+    }
     if (among(kind, {51, 52})) {
-        // The wall of the face (walls found by their index in the plan come
-        // with the plan's wall list); the room beside it comes with rooms.
         auto* wall = dynamic_cast<Wall*>(face.mOwner);
+        if (wall == nullptr) {
+            wall = planWall;
+        }
         if (wall == nullptr) {
             return nullptr;
         }
-        mWallRoom->set(&face, wall, nullptr, 4);
+        mWallRoom->set(&face, wall, subRoom, 4);
         return mWallRoom.get();
     }
-    // Faces found through the plan's own lists (walls by index, rooms,
-    // stairs, roofs, cabinets) come with those lists; the others belong to
-    // the face's owner object.
-    if (among(kind, {43, 44, 45, 46, 47, 48, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 65, 70, 71, 72, 73, 75, 76,
-                     78, 79, 83, 104, 106})) {
+    if (kind == 65) {
+        return mPlan != nullptr ? mPlan->getCabinets().getAt(index) : nullptr;
+    }
+    // Stairs, landings, railings and roofs are found in the plan's picture,
+    // which answers them with its own objects.
+    if (between(kind, 54, 61) || among(kind, {70, 71, 72, 73, 83, 104, 106})) {
         return nullptr;
+    }
+    if (face.mOwner == nullptr && (among(kind, {1, 4, 9, 17, 39, 67, 68}) || between(kind, 29, 37))) {
+        return mPlan != nullptr ? mPlan->getCabinets().getAt(index) : nullptr;
     }
     return face.mOwner != nullptr ? face.mOwner->getSymbolMaster() : nullptr;
 }

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "cabinets/cabinet.h"
+#include "common/GroupOwner.h"
 #include "common/ReportWatch.h"
+#include "document/Document.h"
+#include "document/plan.h"
 #include "document/WallType.h"
 #include "document/genPlanInfo.h"
 #include "materials/MaterialObject.h"
@@ -285,4 +289,60 @@ TEST(FaceShading, FacesDarkenAsTheyTurnFromTheLight)
     EXPECT_EQ(model.getFaces()[1]->mFlags, 0x87) << "the top bit stays";
     EXPECT_EQ(model.getFaces()[2]->getShadeLevel(), 2) << "8 x (1 - cos 45 degrees) is 2.3";
     EXPECT_EQ(model.getFaces()[3]->mFlags, 0x05) << "glass is not shaded";
+}
+
+TEST(FaceMaterials, OwnersFoundInThePlansLists)
+{
+    testing_support::GroupOwner layers;
+    Document document;
+    document.setPlanHolder(&layers);
+    auto info = defaultsWithWallType(17, 18, 19);
+    plan floor(&document);
+    auto* wall = new Wall();
+    wall->setWallTypeIndexes(1, 0, 0);
+    floor.getWalls().setAt(2, wall);
+    auto* kitchen = new room();
+    kitchen->setMaterialNumber(0, 33);
+    floor.getRooms().setAt(1, kitchen);
+    auto* base = new cabinet();
+    floor.getCabinets().setAt(0, base);
+    plan3D model(&floor, info.get());
+
+    struct Case {
+        int16_t kind;
+        int32_t objectIndex;
+        int32_t subIndex;
+        const lobject* owner;
+    };
+    const Case cases[] = {
+        {45, 2, 1, kitchen}, {75, 0, 1, kitchen}, {75, 0, 4, nullptr}, {46, 2, 0, wall},
+        {48, 1, 0, nullptr}, {65, 0, 0, base},    {31, 0, 0, base},     {2, 2, 1, nullptr},
+        {62, 2, 1, nullptr}, {70, 0, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        Face face(3);
+        face.mKind = c.kind;
+        face.mObjectIndex = c.objectIndex;
+        face.mSubIndex = c.subIndex;
+        EXPECT_EQ(model.findFaceOwner(face), c.owner) << c.kind;
+    }
+
+    // A wall surface beside the room of the face: the room's own material.
+    Face side(3);
+    side.mKind = 51;
+    side.mObjectIndex = 2;
+    side.mSubIndex = 1;
+    side.mMaterial = -1;
+    const auto* surface = dynamic_cast<const wallRoomObject*>(model.findFaceOwner(side));
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->getWall(), wall);
+    EXPECT_EQ(surface->getRoom(), kitchen);
+    model.resolveFaceMaterial(side);
+    EXPECT_EQ(side.mMaterial, 33);
+    Face outer(3);
+    outer.mKind = 43;
+    outer.mObjectIndex = 2;
+    outer.mMaterial = -1;
+    model.resolveFaceMaterial(outer);
+    EXPECT_EQ(outer.mMaterial, 17) << "the wall type's outer layer";
 }
