@@ -30,21 +30,6 @@ namespace {
 
 constexpr const char* kSource = "MatDesc";
 
-// Versions at which the material's stored form changed.
-constexpr int32_t kVersionLegacyRecord = 190;     // up to here the fixed record of old files
-constexpr int32_t kVersionShadeStep = 228;        // the shade step is stored
-constexpr int32_t kVersionTexturePath = 303;      // the texture path is stored in the material
-constexpr int32_t kVersionSecondImage = 484;      // the second picture and its values are stored
-constexpr int32_t kVersionEmbeddedPattern = 521;  // the custom pattern is stored in the material
-constexpr int32_t kVersionSecondImageB = 540;     // the second picture's value B, without the pad after A
-constexpr int32_t kVersionTextureRotation = 620;  // the texture rotation is stored
-constexpr int32_t kVersionCountedName = 964;      // the name is a counted string
-constexpr int32_t kVersionLibraryPart = 1017;     // the library part comes first
-constexpr int32_t kVersionOrigins = 1080;         // pattern origin and texture offset are stored
-constexpr int32_t kVersionManufacturer = 1212;    // the manufacturer is stored
-constexpr int32_t kVersionAuxiliaryString = 1274; // the auxiliary text is a counted string
-constexpr int32_t kVersionPatternWeight = 1275;   // the pattern line weight replaces a spare value
-constexpr int32_t kVersionPointPairs = kVersionMaterialSegmentSet;
 
 constexpr int kOldNameBytes = 64;
 constexpr int kAuxiliaryBytes = 6;
@@ -663,7 +648,7 @@ baseIOStream& matDesc::write(baseIOStream& stream)
 
 void matDesc::readName(baseIOStream& stream, int32_t v)
 {
-    if (v >= kVersionCountedName) {
+    if (v >= kVersionMaterialCountedName) {
         mName = stream.readString();
     } else if (v >= kVersionObjectUnpadded) {
         const int16_t length = stream.readInt16();
@@ -689,10 +674,10 @@ baseIOStream& matDesc::read(baseIOStream& stream)
     if (stream.hasRecordLength() && stream.bytesLeftInRecord() == 0) {
         return stream;
     }
-    if (v >= kVersionLibraryPart) {
+    if (v >= kVersionMaterialLibraryPart) {
         readPrivileged(stream);
     }
-    if (v <= kVersionLegacyRecord) {
+    if (v <= kVersionMaterialLegacyRecord) {
         readLegacy(this, stream);
         return stream;
     }
@@ -700,14 +685,14 @@ baseIOStream& matDesc::read(baseIOStream& stream)
     readName(stream, v);
     mVacant = mName.empty();
     mNumber = stream.readInt16();
-    if (v < kVersionPatternWeight) {
+    if (v < kVersionMaterialPatternWeight) {
         (void)stream.readInt16();
     }
     mFlags = stream.readInt16();
     mCategory = stream.readInt16();
     mColour.read(stream);
     mPatternColour.read(stream);
-    mPatternLineWeight = v >= kVersionPatternWeight ? stream.readUInt16() : 0;
+    mPatternLineWeight = v >= kVersionMaterialPatternWeight ? stream.readUInt16() : 0;
     mType = stream.readUInt8();
     mUnitLength = stream.readInt16();
     mUnitHeight = stream.readInt16();
@@ -715,9 +700,9 @@ baseIOStream& matDesc::read(baseIOStream& stream)
     mJoint = stream.readInt16();
     mGrouping = stream.readUInt8();
     mPatternAngle = stream.readInt16();
-    mAuxiliaryText = v >= kVersionAuxiliaryString ? stream.readString() : fixedText(stream, kAuxiliaryBytes);
+    mAuxiliaryText = v >= kVersionMaterialAuxiliaryString ? stream.readString() : fixedText(stream, kAuxiliaryBytes);
     mImage.reset();
-    if (v >= kVersionTexturePath) {
+    if (v >= kVersionMaterialTexturePath) {
         const std::string path = stream.readString();
         mTextureFile.setFile(mVacant ? std::string() : path, kTextureFileKind);
         mLegacyTexture = false;
@@ -733,7 +718,7 @@ baseIOStream& matDesc::read(baseIOStream& stream)
     mCustomPattern.reset();
     mPatternEmbedded = false;
     mPendingPattern = false;
-    if (v >= kVersionEmbeddedPattern) {
+    if (v >= kVersionMaterialEmbeddedPattern) {
         if (stream.readUInt8() != 0) {
             mPatternEmbedded = true;
             lobject* object = readObject(stream, true);
@@ -757,32 +742,32 @@ baseIOStream& matDesc::read(baseIOStream& stream)
     mShininess = stream.readUInt8();
     mEmission = stream.readUInt8();
     mTransparency = stream.readUInt8();
-    mShadeStep = v >= kVersionShadeStep ? stream.readUInt8() : 31;
+    mShadeStep = v >= kVersionMaterialShadeStep ? stream.readUInt8() : 31;
     mSecondImageValues = {};
     mSecondImageScale = 1.0;
     mSecondImageFile.release();
-    if (v >= kVersionSecondImage) {
+    if (v >= kVersionMaterialSecondImage) {
         const std::string path = stream.readString();
         mSecondImageFile.setFile(mVacant ? std::string() : path, kTextureFileKind);
         mSecondImageValues[0] = stream.readUInt8();
-        if (v < kVersionSecondImageB) {
+        if (v < kVersionMaterialSecondImageB) {
             stream.skip(2);
         }
         mSecondImageValues[2] = stream.readUInt8();
         mSecondImageValues[3] = stream.readUInt8();
         mSecondImageScale = readSize(stream, v);
     }
-    if (v >= kVersionSecondImageB) {
+    if (v >= kVersionMaterialSecondImageB) {
         mSecondImageValues[1] = stream.readUInt8();
     }
-    mTextureRotation = v >= kVersionTextureRotation ? stream.readInt16() : 0;
+    mTextureRotation = v >= kVersionMaterialTextureRotation ? stream.readInt16() : 0;
     if (mTextureWidth < 0.0) {
         mTextureWidth = kDefaultTextureSize;
     }
     if (mTextureHeight < 0.0) {
         mTextureHeight = kDefaultTextureSize;
     }
-    if (v >= kVersionOrigins) {
+    if (v >= kVersionMaterialOrigins) {
         mPatternOriginX = stream.readDouble();
         mPatternOriginY = stream.readDouble();
         mTextureOffsetX = stream.readDouble();
@@ -790,13 +775,13 @@ baseIOStream& matDesc::read(baseIOStream& stream)
     } else {
         mPatternOriginX = mPatternOriginY = mTextureOffsetX = mTextureOffsetY = 0.0;
     }
-    if (v >= kVersionManufacturer) {
+    if (v >= kVersionMaterialManufacturer) {
         if (stream.readUInt8() != 0) {
             mManufacturer = std::make_unique<ManufacturerRef>(stream.readInt32());
         }
     }
     mPointPairs.reset();
-    if (v >= kVersionPointPairs && stream.readUInt8() != 0) {
+    if (v >= kVersionMaterialSegmentSet && stream.readUInt8() != 0) {
         MaterialPointPairs pairs;
         pairs.first = stream.readInt32();
         pairs.second = stream.readInt32();
@@ -824,7 +809,7 @@ void matDesc::readLegacy(matDesc* material, baseIOStream& stream)
         return;
     }
     const int32_t v = stream.getVersion();
-    if (v > kVersionLegacyRecord) {
+    if (v > kVersionMaterialLegacyRecord) {
         getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "s.getVersion() <= 190");
         return;
     }
@@ -854,13 +839,13 @@ void matDesc::readLegacy(matDesc* material, baseIOStream& stream)
     double textureHeight = stream.readFloat();
     bool patternFlag = false;
     double patternScale = 1.0;
-    if (v > 160) {
+    if (v >= kVersionLegacyMaterialPattern) {
         stream.skip(4);
         patternFlag = stream.readInt32() != 0;
         patternScale = stream.readFloat();
     }
     std::array<uint8_t, 6> lighting{60, 60, 30, 60, 0, 0};
-    if (v > 186) {
+    if (v >= kVersionLegacyMaterialLighting) {
         for (uint8_t& value : lighting) {
             value = stream.readUInt8();
         }
@@ -889,12 +874,12 @@ void matDesc::readLegacy(matDesc* material, baseIOStream& stream)
     m.mCustomPattern.reset();
     m.mPatternEmbedded = false;
     m.mPatternScale = patternScale;
-    m.mPendingPattern = v >= 155 && patternFlag;
-    if (v <= 154) {
+    m.mPendingPattern = v >= kVersionLegacyMaterialPendingPattern && patternFlag;
+    if (v < kVersionLegacyMaterialPendingPattern) {
         m.mPatternScale = 1.0;
     }
     m.setLighting(lighting[0], lighting[1], lighting[2], lighting[3], lighting[4], lighting[5]);
-    if (v <= 186) {
+    if (v < kVersionLegacyMaterialLighting) {
         if (textureWidth < kSmallestLegacyTextureSize) {
             textureWidth = kDefaultTextureSize;
         }
@@ -925,7 +910,7 @@ void matDesc::readRecord(pictIO& file, basePlan* plan, std::shared_ptr<matDesc>&
     }
     output = std::make_shared<matDesc>();
     file.readObject(*output);
-    if (file.getVersion() <= 302 && output->mLegacyTexture) {
+    if (file.getVersion() < kVersionMaterialTexturePath && output->mLegacyTexture) {
         output->mTextureFile.setFile(readTextRecord(file, true), kTextureFileKind);
         output->mImage.reset();
     }

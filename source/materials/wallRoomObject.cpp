@@ -56,14 +56,15 @@ void wallRoomObject::init(const Wall* wall, const room* owner, int16_t wallType,
 wallRoomObject::Answer wallRoomObject::getMaterial(const genPlanInfo* defaults, int32_t part) const
 {
     const WallType* type = mWall != nullptr ? wallTypeOf(defaults, mWallType) : nullptr;
-    const bool layered = mWall != nullptr && mWallType != 0;
+    // A wall type the plan does not hold counts as none.
+    const bool layered = type != nullptr;
     int32_t layer = 0;
     bool surfaceLayer = true;
     bool inner = false;
     if (layered) {
-        const int32_t count = type != nullptr ? type->getLineCount() : 0;
+        const int32_t count = type->getLineCount();
         layer = mSide == 1 ? count - 2 : (mFace != nullptr ? mFace->mLayerIndex : 0);
-        const int32_t last = type != nullptr ? type->getLastLayerIndex() : -1;
+        const int32_t last = type->getLastLayerIndex();
         inner = layer + 1 == last;
         surfaceLayer = inner || layer == 0;
     }
@@ -89,7 +90,7 @@ wallRoomObject::Answer wallRoomObject::getMaterial(const genPlanInfo* defaults, 
     }
     const lobject* owner = mRoom != nullptr && mRoom->getRoomTypeGroup() != 0 ? static_cast<const lobject*>(mRoom)
                                                                                : static_cast<const lobject*>(mWall);
-    if (layered && type != nullptr && layer != kNoLayer && layer >= 0 && layer < type->getLineCount()) {
+    if (layered && layer != kNoLayer && layer >= 0 && layer < type->getLineCount()) {
         const int16_t number = type->getLine(layer).wloMaterialID;
         if (number != kUnset) {
             return {number, owner};

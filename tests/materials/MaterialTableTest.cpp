@@ -13,6 +13,7 @@
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "edit/ManagedMatDesc.h"
 #include "materials/MaterialImageCollector.h"
 #include "materials/MaterialMoves.h"
 #include "materials/MaterialObject.h"
@@ -356,4 +357,20 @@ TEST(MaterialTable, EqualMaterialsGetNamesOfTheirOwn)
     EXPECT_EQ(namesOf(info), (std::vector<std::string>{"Oak", "OAK_1", "Oak_2", "Oak", "Oak_3", "Oak"}));
     EXPECT_EQ(watch.countCode(272032212), 2);
     EXPECT_EQ(watch.count("Oak_3"), 1);
+}
+
+TEST(MaterialObjects, ThePaintedMaterialIsAnObjectOfItsDocument)
+{
+    Document document;
+    auto oak = named("Oak");
+    ManagedMatDesc painted(document, oak);
+    EXPECT_TRUE(painted.hasManager());
+    EXPECT_EQ(&painted.getManager(), static_cast<managedDocument*>(&document));
+    EXPECT_EQ(painted.getMaterial(), oak);
+    BoundingBox box;
+    painted.addToBounds(nullptr, box);
+    BoundingBox origin;
+    origin.extendPoint(Location3{0.0, 0.0, 0.0});
+    EXPECT_TRUE(box.isValid());
+    EXPECT_TRUE(box == origin);
 }

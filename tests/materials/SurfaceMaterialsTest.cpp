@@ -94,6 +94,14 @@ TEST(WallSurfaces, TheWallTheRoomTheLayerAndTheDefaultsInThatOrder)
     surface.init(&footing, nullptr, 0, 0);
     EXPECT_EQ(surface.getMaterial(bare.get(), 0).number, 107) << "foundation/slab";
 
+    // A wall type the plan lacks counts as none: the side's own entry decides.
+    Wall unknownType;
+    unknownType.setWallTypeIndexes(9, 0, 0);
+    unknownType.setSideMaterial(2, 6);
+    surface.init(&unknownType, nullptr, 9, 1);
+    EXPECT_EQ(surface.getMaterial(bare.get(), 0).number, 6);
+
+    surface.init(&footing, nullptr, 0, 0);
     ReportWatch watch(true);
     EXPECT_EQ(surface.getMaterialNumber(bare.get(), 1), 107) << "answered anyway";
     EXPECT_EQ(watch.count("314007431"), 1);
