@@ -1,6 +1,7 @@
 #include "images/imageFiles.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -78,7 +79,7 @@ int imageHeight(const imageObj* image)
     return picture != nullptr ? picture->getImage().GetHeight() : 0;
 }
 
-void drawImageInto(host::Device& device, const imageObj& image, const IntRect& rectangle)
+void drawImageInto(host::Device& device, const imageObj& image, const IntRect& rectangle, double degrees)
 {
     const auto* picture = dynamic_cast<const pictureImage*>(&image);
     if (picture == nullptr || !picture->getImage().IsOk()) {
@@ -90,11 +91,28 @@ void drawImageInto(host::Device& device, const imageObj& image, const IntRect& r
     if (width <= 0 || height <= 0) {
         return;
     }
+    // Each pixel of the rectangle, turned back about the rectangle's centre,
+    // takes the picture pixel under it; pixels that turn outside the picture
+    // are left as they are.
+    const double radians = degrees * M_PI / 180.0;
+    const double c = std::cos(radians);
+    const double sn = std::sin(radians);
+    const double halfWidth = width / 2.0;
+    const double halfHeight = height / 2.0;
     const unsigned char* pixels = source.GetData();
     for (int y = 0; y < height; ++y) {
-        const int sy = std::min(source.GetHeight() - 1, static_cast<int>((y + 0.5) * source.GetHeight() / height));
         for (int x = 0; x < width; ++x) {
-            const int sx = std::min(source.GetWidth() - 1, static_cast<int>((x + 0.5) * source.GetWidth() / width));
+            const double dx = x + 0.5 - halfWidth;
+            const double dy = y + 0.5 - halfHeight;
+            const double u = degrees == 0.0 ? dx : dx * c - dy * sn;
+            const double v = degrees == 0.0 ? dy : dx * sn + dy * c;
+            const double fx = (u + halfWidth) / width;
+            const double fy = (v + halfHeight) / height;
+            if (fx < 0.0 || fx >= 1.0 || fy < 0.0 || fy >= 1.0) {
+                continue;
+            }
+            const int sx = std::min(source.GetWidth() - 1, static_cast<int>(fx * source.GetWidth()));
+            const int sy = std::min(source.GetHeight() - 1, static_cast<int>(fy * source.GetHeight()));
             const unsigned char* p = pixels + 3 * (static_cast<size_t>(sy) * source.GetWidth() + sx);
             device.setPixel(rectangle.left + x, rectangle.top + y, host::makeDeviceColor(p[0], p[1], p[2]));
         }

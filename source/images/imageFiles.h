@@ -25,6 +25,6 @@ int imageWidth(const imageObj* image);
 int imageHeight(const imageObj* image);
 
 // Draws the picture scaled into the rectangle of the device (right and
-// bottom exclusive), each pixel taken from the picture pixel under its
-// centre.
-void drawImageInto(host::Device& device, const imageObj& image, const IntRect& rectangle);
+// bottom exclusive) and turned by the angle about the rectangle's centre,
+// each pixel taken from the picture pixel under its centre.
+void drawImageInto(host::Device& device, const imageObj& image, const IntRect& rectangle, double degrees = 0.0);

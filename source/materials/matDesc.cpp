@@ -462,7 +462,7 @@ void matDesc::drawPreview(drawingContext& context, const IntRect& rectangle, boo
     }
     fill(*device, box, kButtonFace);
     if (picture && width > 0) {
-        drawImageInto(*device, *picture, pictureBox);
+        drawImageInto(*device, *picture, pictureBox, mTextureRotation);
     } else {
         const std::string text = loadResourceString(kNoTextureString);
         int32_t cx = 0;

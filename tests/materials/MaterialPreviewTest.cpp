@@ -116,3 +116,36 @@ TEST(MaterialPreview, APictureThatCannotLoadShowsNoTexture)
     EXPECT_NEAR((minX + maxX) / 2.0, 59.5, 3.0);
     EXPECT_NEAR((minY + maxY) / 2.0, 19.5, 4.0);
 }
+
+TEST(MaterialPreview, AThumbnailBesideThePictureIsPreferredAndTheRotationTurnsIt)
+{
+    const std::string texture = twoColourPicture();
+    const std::filesystem::path thumbnail = std::filesystem::path(texture).replace_extension(".thm");
+    wxImage red(2, 2);
+    red.SetRGB(wxRect(0, 0, 2, 2), 255, 0, 0);
+    ASSERT_TRUE(red.SaveFile(wxString::FromUTF8(thumbnail.string().c_str()), wxBITMAP_TYPE_PNG));
+    matDesc material = coloured(texture);
+
+    draw_test::Scene plain(40, 40);
+    material.drawPreview(plain.context, IntRect{0, 0, 40, 40});
+    EXPECT_EQ(plain.target.at(10, 20), rgb(255, 0, 0)) << "the thumbnail";
+    EXPECT_EQ(plain.target.at(30, 20), rgb(255, 0, 0));
+
+    // A material that tints its picture shows the picture itself.
+    material.setBlend(true);
+    material.setColour(rgbColor(255, 255, 255));
+    draw_test::Scene blended(40, 40);
+    material.drawPreview(blended.context, IntRect{0, 0, 40, 40});
+    EXPECT_EQ(blended.target.at(10, 20), kBlue);
+    EXPECT_EQ(blended.target.at(30, 20), kGreen);
+
+    // A quarter turn puts the two halves above each other.
+    material.setTextureRotation(90);
+    draw_test::Scene turned(40, 40);
+    material.drawPreview(turned.context, IntRect{0, 0, 40, 40});
+    const uint32_t top = turned.target.at(20, 10);
+    const uint32_t bottom = turned.target.at(20, 30);
+    EXPECT_TRUE((top == kBlue && bottom == kGreen) || (top == kGreen && bottom == kBlue)) << top << " " << bottom;
+    EXPECT_EQ(turned.target.at(10, 10), top);
+    EXPECT_EQ(turned.target.at(30, 10), top);
+}
