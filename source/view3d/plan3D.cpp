@@ -8,6 +8,8 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "rooms/room.h"
+#include "shell/TovelView.h"
+#include "view3d/viewScene.h"
 #include "materials/MaterialObject.h"
 #include "materials/wallRoomObject.h"
 #include "model/lobject.h"
@@ -265,6 +267,25 @@ void plan3D::computeShadeLevels()
     mShaded = true;
     for (const auto& face : mFaces) {
         if (face && !face->mGlass) {
+            computeShadeLevel(*face);
+        }
+    }
+    for (int slot = 0; slot < kMaxViews; ++slot) {
+        TovelView* view = getViewSlot(slot);
+        if (view != nullptr && view->is3DView() && view->getViewScene() != nullptr) {
+            shadeSceneFaces(*view->getViewScene());
+        }
+    }
+}
+
+void plan3D::shadeSceneFaces(viewScene& scene) const
+{
+    const int16_t floor = scene.getFloorNumberOf(this);
+    if (floor < 0 || scene.isSkipped()) {
+        return;
+    }
+    for (Face* face : scene.getFaces()) {
+        if (face != nullptr && face->mFloor == floor && !face->mGlass) {
             computeShadeLevel(*face);
         }
     }

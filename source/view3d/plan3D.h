@@ -12,6 +12,7 @@ class Face;
 class genPlanInfo;
 class lobject;
 class plan;
+class viewScene;
 class wallRoomObject;
 
 // The part of its owner that colours a face, for owners that decide it
@@ -52,8 +53,12 @@ public:
     void resolveFaceMaterial(Face& face);
     // The face's shade level from the angle between its normal and the light.
     void computeShadeLevel(Face& face) const;
-    // Shades every face that is not glass.
+    // Shades every face that is not glass, here and in the scenes of the open
+    // 3D views that show this model.
     void computeShadeLevels();
+    // Shades the faces of a scene that belong to this model's floor there
+    // (none when the scene is skipped or does not hold this model).
+    void shadeSceneFaces(viewScene& scene) const;
 
 private:
     plan* mPlan;

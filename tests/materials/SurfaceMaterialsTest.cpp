@@ -17,6 +17,7 @@
 #include "rooms/room.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
+#include "view3d/viewScene.h"
 #include "wall/Wall.h"
 
 using testing_support::ReportWatch;
@@ -353,4 +354,38 @@ TEST(FaceMaterials, OwnersFoundInThePlansLists)
     outer.mMaterial = -1;
     model.resolveFaceMaterial(outer);
     EXPECT_EQ(outer.mMaterial, 17) << "the wall type's outer layer";
+}
+
+TEST(FaceShading, ScenesShadeTheFacesOfTheModelsFloor)
+{
+    Document document;
+    plan3D model(nullptr, nullptr);
+    Vector3 light;
+    light.dz = 1.0;
+    model.setLight(light, 1.0);
+    // Upright faces: shade level 7 once shaded.
+    std::vector<std::unique_ptr<Face>> faces;
+    for (const int16_t floor : {1, 2, 1}) {
+        auto face = std::make_unique<Face>(4);
+        face->getVertices() = {{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}};
+        face->updateBounds();
+        face->mFloor = floor;
+        faces.push_back(std::move(face));
+    }
+    faces[2]->mGlass = true;
+    viewScene scene(&document, nullptr);
+    for (const auto& face : faces) {
+        scene.getFaces().push_back(face.get());
+    }
+    model.shadeSceneFaces(scene);
+    EXPECT_EQ(faces[0]->getShadeLevel(), 0) << "a scene without the model";
+    scene.addPlan3D(&model, 1);
+    scene.setSkipped(true);
+    model.shadeSceneFaces(scene);
+    EXPECT_EQ(faces[0]->getShadeLevel(), 0) << "a skipped scene";
+    scene.setSkipped(false);
+    model.shadeSceneFaces(scene);
+    EXPECT_EQ(faces[0]->getShadeLevel(), 7);
+    EXPECT_EQ(faces[1]->getShadeLevel(), 0) << "another floor of the scene";
+    EXPECT_EQ(faces[2]->getShadeLevel(), 0) << "glass";
 }
