@@ -482,6 +482,12 @@ int16_t genPlanInfo::addMaterial(const matDesc& material)
     return addMatDesc(std::shared_ptr<matDesc>(static_cast<matDesc*>(material.clone())));
 }
 
+int16_t genPlanInfo::copyMaterialReference(int16_t reference, genPlanInfo& target, const genPlanInfo& source)
+{
+    const matDesc* material = source.getMatDesc(reference);
+    return material != nullptr ? target.addMaterial(*material) : kNoMaterial;
+}
+
 int16_t genPlanInfo::findOrAddMaterial(const matDesc& material)
 {
     const int16_t found = mMaterials.find(material);

@@ -284,6 +284,10 @@ public:
     // The same, but the copy goes into the first free entry from 43 on.
     int16_t findOrAddMaterial(const matDesc& material);
     int32_t getMaterialCount() const { return mMaterials.size(); }
+    // A material number of the source defaults as a number of the target's:
+    // the target's equal material (added when it has none), or 0x8000 when
+    // the source has no material of that number.
+    static int16_t copyMaterialReference(int16_t reference, genPlanInfo& target, const genPlanInfo& source);
 
     // --- Material categories ------------------------------------------------------
     // Stores the category (owned from then on) in the first free slot, making

@@ -374,3 +374,19 @@ TEST(MaterialObjects, ThePaintedMaterialIsAnObjectOfItsDocument)
     EXPECT_TRUE(box.isValid());
     EXPECT_TRUE(box == origin);
 }
+
+TEST(MaterialTable, ReferencesAreCopiedIntoAnotherPlansTable)
+{
+    genPlanInfo source(nullptr);
+    source.addSharedMaterial(named("Brick"));
+    source.addSharedMaterial(named("Slate"));
+    genPlanInfo target(nullptr);
+    target.addSharedMaterial(named("Slate"));
+    EXPECT_EQ(genPlanInfo::copyMaterialReference(1, target, source), 0) << "the target's equal material";
+    EXPECT_EQ(genPlanInfo::copyMaterialReference(0, target, source), 1) << "added";
+    EXPECT_EQ(genPlanInfo::copyMaterialReference(0, target, source), 1);
+    EXPECT_EQ(genPlanInfo::copyMaterialReference(7, target, source), genPlanInfo::kNoMaterial);
+    EXPECT_EQ(genPlanInfo::copyMaterialReference(genPlanInfo::kNoMaterial, target, source), genPlanInfo::kNoMaterial);
+    EXPECT_EQ(target.getMaterialCount(), 2);
+    EXPECT_EQ(source.getMaterialCount(), 2);
+}
