@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "StreamTestSupport.h"
 #include "common/GroupOwner.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
@@ -15,23 +16,8 @@
 #include "foundation/Units.h"
 #include "materials/matDesc.h"
 
-namespace {
-
-// A stream over bytes that counts as a file, as plan files are read.
-class FileBytesStream : public memoryBufferIOStream {
-public:
-    explicit FileBytesStream(std::vector<uint8_t> bytes) : memoryBufferIOStream(std::move(bytes)) {}
-    bool isFileStream() const override { return true; }
-};
-
-std::vector<uint8_t> fileBytesOf(Document& document)
-{
-    FileBytesStream stream({});
-    document.write(stream);
-    return stream.bytes();
-}
-
-} // namespace
+using stream_test::FileBytesStream;
+using stream_test::fileBytesOf;
 
 TEST(PlanMaterialsFile, ANewPlansMaterialsAndCategoriesComeBack)
 {
