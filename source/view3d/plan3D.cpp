@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "cabinets/cabinet.h"
+#include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "rooms/room.h"
@@ -146,6 +147,13 @@ lobject* plan3D::findFaceOwner(Face& face)
         }
         if (wall == nullptr) {
             return nullptr;
+        }
+        if (wall->isAtticWall() && mPlan != nullptr) {
+            Document* document = mPlan->getDocument();
+            plan* below = document != nullptr ? document->getFloorPlan(mPlan->getFloorNumber() - 1) : nullptr;
+            if (below != nullptr) {
+                subRoom = below->getRooms().getAt(face.mSubIndex);
+            }
         }
         mWallRoom->set(&face, wall, subRoom, 4);
         return mWallRoom.get();

@@ -59,6 +59,10 @@ public:
     void setFoundationWall(bool on) { mFoundationWall = on; }
     // A wall with a lower part of its own wall type.
     bool isPonyWall() const { return mLowerWallTypeIndex != 0; }
+    // A wall of the attic under a roof: the rooms beside it are those of the
+    // floor below.
+    bool isAtticWall() const { return mAtticWall; }
+    void setAtticWall(bool on) { mAtticWall = on; }
 
     // --- Conversions after reading older files ---------------------------------
     // Each belongs to the wall model; until its data is read they only report
@@ -85,6 +89,7 @@ private:
     int16_t mLowerWallTypeIndex = 0;
     int16_t mThirdWallTypeIndex = 0;
     bool mFoundationWall = false;
+    bool mAtticWall = false;
     pvector mReferenceLine;
     std::vector<lobject*> mOpenings;
     std::vector<lobject*> mMounted;

@@ -389,3 +389,35 @@ TEST(FaceShading, ScenesShadeTheFacesOfTheModelsFloor)
     EXPECT_EQ(faces[1]->getShadeLevel(), 0) << "another floor of the scene";
     EXPECT_EQ(faces[2]->getShadeLevel(), 0) << "glass";
 }
+
+TEST(FaceMaterials, AtticWallsTakeTheRoomsOfTheFloorBelow)
+{
+    testing_support::GroupOwner layers;
+    Document document;
+    document.setPlanHolder(&layers);
+    auto info = defaultsWithWallType(17, 18, 19);
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    document.setFloorPlan(2, std::make_unique<plan>(&document));
+    plan& lower = *document.getFloorPlan(1);
+    plan& upper = *document.getFloorPlan(2);
+    ASSERT_EQ(upper.getFloorNumber(), 2);
+    auto* below = new room();
+    below->setMaterialNumber(0, 44);
+    lower.getRooms().setAt(0, below);
+    auto* here = new room();
+    here->setMaterialNumber(0, 55);
+    upper.getRooms().setAt(0, here);
+    auto* wall = new Wall();
+    upper.getWalls().setAt(0, wall);
+    plan3D model(&upper, info.get());
+    for (const bool attic : {false, true}) {
+        wall->setAtticWall(attic);
+        Face face(3);
+        face.mKind = 51;
+        face.mObjectIndex = 0;
+        face.mSubIndex = 0;
+        face.mMaterial = -1;
+        model.resolveFaceMaterial(face);
+        EXPECT_EQ(face.mMaterial, attic ? 44 : 55) << attic;
+    }
+}
