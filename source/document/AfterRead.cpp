@@ -539,7 +539,7 @@ void Document::collectMaterialImages(MaterialImageCollector& collector, int32_t 
             continue;
         }
         if (const matDesc* material = mGenInfo->getMatDesc(number)) {
-            material->collectImages(collector, extra);
+            material->collectMaterialImages(collector, extra);
         }
     }
 }
@@ -623,7 +623,7 @@ void Document::afterRead(int32_t version, bool isUndo, progressDlg* progress)
             matDesc* target = info.getMatDesc(n);
             const matDesc* source = temporary.getMatDesc(n);
             if (target != nullptr && source != nullptr) {
-                *target = *source;
+                target->resetFrom(*source);
             }
         }
     }

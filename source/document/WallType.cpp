@@ -249,3 +249,12 @@ baseIOStream& WallType::read(baseIOStream& stream)
     }
     return stream;
 }
+
+int32_t WallType::getLastLayerIndex() const
+{
+    if (wallTypeLayers.empty()) {
+        getMessagingSystem().assertionFailed("WallType.h", 107, -1, "!wallTypeLayers.empty()");
+        return -1;
+    }
+    return getLineCount() - 1;
+}

@@ -64,6 +64,8 @@ public:
     void setName(const std::string& text);
 
     int32_t getLineCount() const { return static_cast<int32_t>(wallTypeLayers.size()); }
+    // The index of the last layer; -1 (after a failed check) without layers.
+    int32_t getLastLayerIndex() const;
     // Line i; a shared default line beyond the lines.
     WallTypeLayer& getLine(int32_t i);
     const WallTypeLayer& getLine(int32_t i) const;

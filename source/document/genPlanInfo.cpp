@@ -444,18 +444,13 @@ void genPlanInfo::fillDefaultMaterialsForVersion(int32_t v)
     }
 }
 
-matDesc* genPlanInfo::getMatDesc(int16_t n) const
-{
-    if (n < 0 || static_cast<size_t>(n) >= mMaterials.size()) {
-        return nullptr;
-    }
-    return mMaterials[static_cast<size_t>(n)].get();
-}
-
 int16_t genPlanInfo::addMatDesc(std::shared_ptr<matDesc> material)
 {
-    mMaterials.push_back(std::move(material));
-    return static_cast<int16_t>(mMaterials.size() - 1);
+    matDesc* added = material.get();
+    if (!mMaterials.add(std::move(material), false)) {
+        return kNoMaterial;
+    }
+    return added->getNumber();
 }
 
 const FramingDefaults& genPlanInfo::getFramingDefaults(int32_t floor) const
@@ -480,11 +475,28 @@ void genPlanInfo::setFramingDefaults(int32_t floor, const FramingDefaults& value
 
 int16_t genPlanInfo::addMaterial(const matDesc& material)
 {
-    for (size_t n = 0; n < mMaterials.size(); ++n) {
-        const matDesc* entry = mMaterials[n].get();
-        if (entry != nullptr && !entry->isDeleted() && entry->sameMaterial(material)) {
-            return static_cast<int16_t>(n);
-        }
+    const int16_t found = mMaterials.find(material);
+    if (found != kNoMaterial) {
+        return found;
     }
     return addMatDesc(std::shared_ptr<matDesc>(static_cast<matDesc*>(material.clone())));
+}
+
+int16_t genPlanInfo::copyMaterialReference(int16_t reference, genPlanInfo& target, const genPlanInfo& source)
+{
+    const matDesc* material = source.getMatDesc(reference);
+    return material != nullptr ? target.addMaterial(*material) : kNoMaterial;
+}
+
+int16_t genPlanInfo::findOrAddMaterial(const matDesc& material)
+{
+    const int16_t found = mMaterials.find(material);
+    if (found != kNoMaterial) {
+        return found;
+    }
+    std::shared_ptr<matDesc> copy(static_cast<matDesc*>(material.clone()));
+    if (!mMaterials.add(copy, true)) {
+        return kNoMaterial;
+    }
+    return mMaterials.indexOf(copy);
 }

@@ -14,6 +14,7 @@
 #include "document/SparsePtrArray.h"
 #include "document/subDocInfo.h"
 #include "document/userInfo.h"
+#include "materials/materialTable.h"
 #include "model/PendingObject.h"
 
 class ActivitySessionList;
@@ -30,6 +31,7 @@ class editGrid;
 class layerSetDefaults;
 class fontTable;
 class filePattern;
+class matCategory;
 class matDesc;
 class plan;
 class roofParms;
@@ -257,15 +259,43 @@ public:
     void readDefaultMaterialNumbers(baseIOStream& stream);
     bool areDefaultMaterialsRead() const { return gpiDefaultMaterialsRead != 0; }
 
+    // The material table of the document.
+    materialTable& getMaterialTable() { return mMaterials; }
+    const materialTable& getMaterialTable() const { return mMaterials; }
     // The description of material number n; null for "no material" (any
-    // number with bit 15 set) and beyond the list.
-    matDesc* getMatDesc(int16_t n) const;
-    // Appends a description and answers its number.
+    // number with bit 15 set) and beyond the table.
+    matDesc* getMatDesc(int16_t n) const { return mMaterials.getPtr(n); }
+    matDesc* getDefaultMatDesc(int16_t n) const { return mMaterials.getPtr(n); }
+    std::shared_ptr<matDesc> getDefaultMaterial(int16_t n) const { return mMaterials.get(n); }
+    void setDefaultMaterial(int16_t n, std::shared_ptr<matDesc> material) { mMaterials.set(n, std::move(material)); }
+    // Places a material in the table (with reuse in a free entry from 43 on);
+    // false for none.
+    bool addDefaultMaterial(std::shared_ptr<matDesc> material, bool reuse = false)
+    {
+        return mMaterials.add(std::move(material), reuse);
+    }
+    // Appends a description; false for none.
+    bool addSharedMaterial(std::shared_ptr<matDesc> material) { return addDefaultMaterial(std::move(material)); }
+    // Appends a description and answers its number (kNoMaterial for none).
     int16_t addMatDesc(std::shared_ptr<matDesc> material);
-    // The number of the first material not deleted that is the same as the
-    // description; without one, a copy is appended and its number answered.
+    // The number of the first material in use equal to the description;
+    // without one, a copy is appended and its number answered.
     int16_t addMaterial(const matDesc& material);
-    int32_t getMaterialCount() const { return static_cast<int32_t>(mMaterials.size()); }
+    // The same, but the copy goes into the first free entry from 43 on.
+    int16_t findOrAddMaterial(const matDesc& material);
+    int32_t getMaterialCount() const { return mMaterials.size(); }
+    // A material number of the source defaults as a number of the target's:
+    // the target's equal material (added when it has none), or 0x8000 when
+    // the source has no material of that number.
+    static int16_t copyMaterialReference(int16_t reference, genPlanInfo& target, const genPlanInfo& source);
+
+    // --- Material categories ------------------------------------------------------
+    // Stores the category (owned from then on) in the first free slot, making
+    // the list on first use; false for none.
+    bool addMaterialCategory(matCategory* category);
+    // The slot of the first category named the text, letter case aside; -1
+    // without a list, a text or a match.
+    int32_t findMaterialCategory(const char* name) const;
 
     const ArrowDefaults& getArrowDefaults() const { return mArrowDefaults; }
     void setArrowDefaults(const ArrowDefaults& defaults) { mArrowDefaults = defaults; }
@@ -309,7 +339,9 @@ public:
     void buildLegacyWallLayerMaterials(plan* floorPlan);
     void ensureWallFrameSpec();
     void ensureTrussFrameSpecs();
-    void createDefaultMaterialCategories();
+    // Makes the default category list and gives materials 0 to 64 without a
+    // category theirs; false when the document has a list already.
+    bool createDefaultMaterialCategories();
     void buildLegacyDefaultMaterials(plan* floorPlan);
     void ensureWallTypes(int32_t version);
     void ensureDefaultObjects();
@@ -353,7 +385,7 @@ private:
     int16_t gpiDefaultWallType1 = 0;
     int16_t gpiDefaultWallType2 = 0;
     std::array<int16_t, 8> gpiNominalWallThicknesses{32, 64, 96, 128, 50, 100, 150, 200};
-    std::vector<std::shared_ptr<matDesc>> mMaterials;
+    materialTable mMaterials;
     std::array<int16_t, kDefaultMaterialCount> gpiDefaultMaterialNumbers;
     uint8_t gpiDefaultMaterialsRead = 0;
     uint8_t gpiBuildFlags = kFasciaValid;

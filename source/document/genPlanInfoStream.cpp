@@ -137,10 +137,7 @@ void genPlanInfo::writeItems(baseIOStream& stream)
     writeSharedObjects(stream);
     writeFilePatterns(stream);
     stream.writeUInt8(1);
-    stream.writeInt32(static_cast<int32_t>(mMaterials.size()));
-    for (const auto& material : mMaterials) {
-        writeTagged(stream, material.get());
-    }
+    mMaterials.write(stream);
     stream.writeUInt8(gpiMaterialCategories ? 1 : 0);
     if (gpiMaterialCategories) {
         gpiMaterialCategories->write(stream);
@@ -459,12 +456,7 @@ void genPlanInfo::readTables(baseIOStream& stream, int32_t v)
     gpiFilePatterns = std::move(patterns);
 
     if (stream.readUInt8() != 0) {
-        const int32_t count = readCount32(stream, 1);
-        std::vector<std::shared_ptr<matDesc>> materials;
-        for (int32_t i = 0; i < count; ++i) {
-            materials.push_back(readOptionalTagged<matDesc>(stream));
-        }
-        mMaterials = std::move(materials);
+        mMaterials.read(stream);
     }
     if (stream.readUInt8() != 0) {
         auto categories = std::make_unique<SparsePtrArray<lobject*>>();

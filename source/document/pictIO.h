@@ -107,6 +107,9 @@ public:
     void unreadRecord() { mPushedBack = true; }
     // Reads the current record into the object (deciphering it with a key).
     void readObject(lobject& object);
+    // The record in the buffer is read again by the next readRecord (a
+    // reader that looked at a record meant for the next reader).
+    void pushBackRecord() { mPushedBack = true; }
     // Writes the object as one record, or more without a key.
     void writeObject(lobject& object);
 

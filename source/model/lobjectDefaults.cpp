@@ -795,7 +795,7 @@ void lobject::collectMaterialImages(MaterialImageCollector& collector, int32_t e
     collectMaterialIdsDeep(ids);
     for (const int16_t id : ids) {
         if (const matDesc* material = defaults->getMatDesc(id)) {
-            material->collectImages(collector, extra);
+            material->collectMaterialImages(collector, extra);
         }
     }
 }

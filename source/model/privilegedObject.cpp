@@ -73,12 +73,11 @@ privilegedObject& privilegedObject::operator=(const privilegedObject& other)
 
 bool privilegedObject::operator==(const privilegedObject& other) const
 {
-    // The material part holds no data of its own yet, so it always compares equal.
-    return mName == other.mName && mDescription == other.mDescription && mSizeFormat == other.mSizeFormat &&
+    return hasSameMaterials(other) && mName == other.mName && mDescription == other.mDescription && mSizeFormat == other.mSizeFormat &&
            mKeywords == other.mKeywords && mStyleIds == other.mStyleIds;
 }
 
-void privilegedObject::read(baseIOStream& stream)
+void privilegedObject::readPrivileged(baseIOStream& stream)
 {
     const int32_t version = stream.getVersion();
     if (version >= kVersionLibraryName) {
@@ -93,8 +92,9 @@ void privilegedObject::read(baseIOStream& stream)
     if (version >= kVersionSizeFormat) {
         mSizeFormat.read(stream);
     }
-    // From kVersionObjectMaterials on the object's own materials follow here;
-    // the material part stores nothing of its own yet.
+    if (version >= kVersionObjectMaterials) {
+        readMaterials(stream);
+    }
     if (version >= kVersionLibraryKeywords) {
         // The set is built apart and replaces the old one only when it was
         // read whole, so damaged data leaves the object as it was.
@@ -119,11 +119,12 @@ void privilegedObject::read(baseIOStream& stream)
     }
 }
 
-void privilegedObject::write(baseIOStream& stream) const
+void privilegedObject::writePrivileged(baseIOStream& stream) const
 {
     stream.writeString(mName);
     stream.writeString(mDescription);
     mSizeFormat.write(stream);
+    writeMaterials(stream);
     stream.writeInt32(static_cast<int32_t>(mKeywords.size()));
     for (const std::string& keyword : mKeywords) {
         stream.writeString(keyword);

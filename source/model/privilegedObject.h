@@ -42,8 +42,10 @@ public:
     privilegedObject& operator=(const privilegedObject& other);
     ~privilegedObject() override = default;
 
-    virtual void read(baseIOStream& stream);
-    virtual void write(baseIOStream& stream) const;
+    // The library part of the object's stored form (named apart from the
+    // object's own read and write, which call these).
+    virtual void readPrivileged(baseIOStream& stream);
+    virtual void writePrivileged(baseIOStream& stream) const;
 
     virtual const std::string& getName() const { return mName; }
     virtual void setName(const std::string& name) { mName = name; }

@@ -1,6 +1,7 @@
 #pragma once
 // Rooms.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,16 @@ public:
     void setUsesDefaultName(bool on) { mUsesDefaultName = on; }
     const std::string& getOwnName() const { return mOwnName; }
     void setOwnName(const std::string& name) { mOwnName = name; }
+    // The room's own material of a part; 0x8000 when it has none.
+    int16_t getMaterialNumber(int32_t part) const override
+    {
+        const auto found = mMaterials.find(part);
+        return found != mMaterials.end() ? found->second : static_cast<int16_t>(0x8000);
+    }
+    void setMaterialNumber(int32_t part, int16_t number) override { mMaterials[part] = number; }
+    // The group of the room's type; group 0 holds the outdoor types.
+    int16_t getRoomTypeGroup() const { return mRoomTypeGroup; }
+    void setRoomTypeGroup(int16_t group) { mRoomTypeGroup = group; }
 
     // The room's outline in the plan, corner by corner.
     const std::vector<Location2>& getOutline() const { return mOutline; }
@@ -53,4 +64,6 @@ private:
     double mFloorHeight = 0.0;
     double mCeilingHeight = 0.0;
     bool mHasHeights = false;
+    std::map<int32_t, int16_t> mMaterials;
+    int16_t mRoomTypeGroup = 1;
 };

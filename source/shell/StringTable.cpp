@@ -248,6 +248,19 @@ const std::map<int, const char*>& table()
         {2390, "Plan Files (*.plan;*.pl1),*.plan;*.pl1"},
         {2699, "Could not find the file 'Material.dat'."},
         {2760, "No hardware acceleration,Installed Client Driver, Mini-Client Driver"},
+        {2756, "Block,Brick,Carpet,Concrete,Counters,Decking,Flooring,Framing"},
+        {2757, "Glass,Insulation,Metal,Misc,Paint/Colors,Paneling,Roofing,Sheet"},
+        {2758, "Siding,Stone,Tile,Wallpaper,Wood,Yard,Fabric"},
+        {2759, "Paint/Colors"},
+        {2761, "Walls (Interior)/Soffits,Floor,Ceiling,Room Moldings,Window Sash,Doors (Exterior),Hardware,"
+               "Foundation/Slab,Framing"},
+        {2762, "Countertop,Cabinet,Cabinet Door/Drawer,Fixtures,Fixture Trim,Appliances,Appliance Trim,Furniture,"
+               "Furniture Upholstery"},
+        {2763, "Fireplace,Railings,Balusters,Stair Tread,Glass,Roof,Fascia,Exterior Trim,Terrain/Property Line"},
+        {2764, "Electrical,Glass (Lights),,,Air Gap,Walls (Exterior),,Asphalt,Road Marking"},
+        {2765, "Doors (Interior),Dirt,Water,Wall Covering,Fence,Accent Upholstery,Deck Planking"},
+        {2853, "No Texture"},
+        {6057, "Material Description"},
         {2961, "The core library folder is not valid. It will be reset to the default core library folder.  "
                "If problems persist, please try re-installing the product."},
         {2963, "The backdrops folder is not valid. It will be reset to the default backdrops folder.  "

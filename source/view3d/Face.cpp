@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/genPlanInfo.h"
+#include "materials/MaterialObject.h"
+#include "materials/matDesc.h"
+#include "model/lobject.h"
+
 Face::Face(int32_t n)
     : mVertices(static_cast<size_t>(std::max<int32_t>(n, 0))),
       mEdgeVisible(static_cast<size_t>(std::max<int32_t>(n, 0)), 1)
@@ -47,4 +52,13 @@ void Face::reverse()
         std::rotate(mEdgeVisible.begin(), mEdgeVisible.begin() + 1, mEdgeVisible.end());
     }
     updateBounds();
+}
+
+const matDesc* Face::getMaterial(const genPlanInfo* defaults) const
+{
+    if (mOwnList) {
+        MaterialObject* own = mOwner != nullptr ? mOwner->getMaterialObject() : nullptr;
+        return own != nullptr ? own->getPartMaterial(mMaterial) : nullptr;
+    }
+    return defaults != nullptr ? defaults->getMatDesc(mMaterial) : nullptr;
 }

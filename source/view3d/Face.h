@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+class genPlanInfo;
+class lobject;
+class matDesc;
+
 #include "foundation/BoundingBox.h"
 #include "foundation/Location3.h"
 #include "foundation/Vector3.h"
@@ -30,8 +34,42 @@ public:
     const BoundingBox& getBounds() const { return mBounds; }
     const Vector3& getNormal() const { return mNormal; }
 
+    // The unit normal.
+    Vector3 getUnitNormal() const { return mNormal.unitVector(); }
+
+    // The face's material: with the own-list flag the entry of the owner's
+    // material list at the face's number, else the plan's table entry; null
+    // when there is none.
+    const matDesc* getMaterial(const genPlanInfo* defaults) const;
+
+    // The shade level in the low 7 bits of the flags byte.
+    int getShadeLevel() const { return mFlags & 0x7F; }
+    void setShadeLevel(int level) { mFlags = static_cast<uint8_t>((mFlags & 0x80) | (level & 0x7F)); }
+
     int32_t mId1 = -1;
     int32_t mId2 = -1;
+
+    // What the face belongs to and how it is coloured.
+    int16_t mKind = 0;
+    int16_t mMaterial = static_cast<int16_t>(0x8000);
+    lobject* mOwner = nullptr;
+    int32_t mObjectIndex = -1;
+    int32_t mSubIndex = 0;
+    int16_t mFloor = 0;
+    int16_t mLayerIndex = 0;
+    bool mSide = false;
+    bool mGlass = false;
+    uint8_t mFlags = 0;
+    bool mExplicitMaterial = false;
+    bool mOwnList = false;
+    // Distances along the wall count from its other end.
+    bool mFromOtherEnd = false;
+    // The face came through a reference item of its plan3D.
+    bool mReferenced = false;
+    bool mReferencedAgain = false;
+    // The two glazing marks.
+    bool mGlazingMarkA = false;
+    bool mGlazingMarkB = false;
 
 private:
     std::vector<Location3> mVertices;

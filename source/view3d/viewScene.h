@@ -8,8 +8,10 @@
 #include "document/basePlan.h"
 #include "foundation/devTrans3.h"
 
+class Face;
 class cadPlan;
 class camera;
+class plan3D;
 
 class viewScene : public subDocument {
 public:
@@ -63,7 +65,28 @@ public:
     void takeCameraPosition(const devTrans3& view) { mCameraPosition = std::make_unique<devTrans3>(view); }
     const devTrans3* getCameraPosition() const { return mCameraPosition.get(); }
 
+    // The 3D models of the floors the scene is built from, each with its
+    // floor number within the scene; -1 for a model the scene does not hold.
+    void addPlan3D(const plan3D* model, int16_t floor) { mModels.push_back({model, floor}); }
+    int16_t getFloorNumberOf(const plan3D* model) const
+    {
+        for (const auto& [held, floor] : mModels) {
+            if (held == model) {
+                return floor;
+            }
+        }
+        return -1;
+    }
+    // The faces of the scene (the models' own); not owned.
+    std::vector<Face*>& getFaces() { return mFaces; }
+    // A scene that is being rebuilt is left out when its models are shaded.
+    bool isSkipped() const { return mSkip; }
+    void setSkipped(bool skip) { mSkip = skip; }
+
 private:
+    std::vector<std::pair<const plan3D*, int16_t>> mModels;
+    std::vector<Face*> mFaces;
+    bool mSkip = false;
     uint8_t mStateFlags = 0;
     std::unique_ptr<devTrans3> mCameraPosition;
     // The scene is a sheet of the 3D views only; it is never written.

@@ -1,5 +1,7 @@
 #pragma once
 // Walls, railings and fences, and the curved wall of old files.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -54,12 +56,36 @@ public:
 
     // A pony wall is split into an upper and a lower part, the lower part
     // with a wall type of its own (an index above 0).
-    int16_t getLowerWallTypeIndex() const { return mLowerWallTypeIndex; }
     void setLowerWallTypeIndex(int16_t index) { mLowerWallTypeIndex = index; }
-    bool isPonyWall() const { return mLowerWallTypeIndex > 0; }
     // The stretches of the wall's heights along its length.
     std::vector<WallHeightSegment>& getHeightSegments() { return mHeightSegments; }
     const std::vector<WallHeightSegment>& getHeightSegments() const { return mHeightSegments; }
+
+    // --- Surfaces ---------------------------------------------------------------
+    // The wall's own material numbers: entry 1 for the outer side (side 0),
+    // entry 2 for the inner side (side 1); 0x8000 leaves the side to the
+    // room and the wall type.
+    int16_t getSideMaterial(int entry) const { return mSideMaterials.at(static_cast<size_t>(entry)); }
+    void setSideMaterial(int entry, int16_t number) { mSideMaterials.at(static_cast<size_t>(entry)) = number; }
+    // The wall types of the main part, of the lower part (0 when the wall has
+    // none) and of the third part; 0 is no wall type.
+    int16_t getWallTypeIndex() const { return mWallTypeIndex; }
+    int16_t getLowerWallTypeIndex() const { return mLowerWallTypeIndex; }
+    int16_t getThirdWallTypeIndex() const { return mThirdWallTypeIndex; }
+    void setWallTypeIndexes(int16_t main, int16_t lower, int16_t third)
+    {
+        mWallTypeIndex = main;
+        mLowerWallTypeIndex = lower;
+        mThirdWallTypeIndex = third;
+    }
+    bool isFoundationWall() const { return mFoundationWall; }
+    void setFoundationWall(bool on) { mFoundationWall = on; }
+    // A wall with a lower part of its own wall type.
+    bool isPonyWall() const { return mLowerWallTypeIndex > 0; }
+    // A wall of the attic under a roof: the rooms beside it are those of the
+    // floor below.
+    bool isAtticWall() const { return mAtticWall; }
+    void setAtticWall(bool on) { mAtticWall = on; }
 
     // --- Conversions after reading older files ---------------------------------
     // Each belongs to the wall model; until its data is read they only report
@@ -80,8 +106,14 @@ public:
     void resolveOverlaps() { noteStep("Wall::resolveOverlaps"); }
 
 private:
-    pvector mReferenceLine;
+    std::array<int16_t, 3> mSideMaterials{static_cast<int16_t>(0x8000), static_cast<int16_t>(0x8000),
+                                          static_cast<int16_t>(0x8000)};
+    int16_t mWallTypeIndex = 0;
     int16_t mLowerWallTypeIndex = 0;
+    int16_t mThirdWallTypeIndex = 0;
+    bool mFoundationWall = false;
+    bool mAtticWall = false;
+    pvector mReferenceLine;
     std::vector<WallHeightSegment> mHeightSegments;
     double mThickness = 0.0;
     uint8_t mInvisible = 0;

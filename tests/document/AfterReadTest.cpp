@@ -421,9 +421,9 @@ TEST(AfterRead, TheDefaultMaterialsInUseGiveTheirImages)
     auto document = readDocument();
     genPlanInfo& info = *document->getGenInfo();
     auto brick = std::make_shared<matDesc>();
-    brick->setTexturePath("brick.jpg");
+    brick->setTexture("brick.jpg", false);
     auto stone = std::make_shared<matDesc>();
-    stone->setTexturePath("stone.jpg");
+    stone->setTexture("stone.jpg", false);
     const int16_t brickNumber = info.addMatDesc(brick);
     info.addMatDesc(stone);
     for (int kind = 0; kind < genPlanInfo::kDefaultMaterialCount; ++kind) {

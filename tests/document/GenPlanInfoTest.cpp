@@ -391,7 +391,7 @@ matDesc material(const std::string& name, const std::string& texture = {})
 {
     matDesc m;
     m.setName(name);
-    m.setTexturePath(texture);
+    m.setTexture(texture, false);
     return m;
 }
 
@@ -416,8 +416,8 @@ TEST(PlanMaterials, AddingAnEqualMaterialAnswersTheExistingNumber)
         ASSERT_NE(info.getMatDesc(c.number), nullptr);
         EXPECT_NE(info.getMatDesc(c.number), &c.added) << "the list keeps a copy";
     }
-    // A deleted entry is never matched again.
-    info.getMatDesc(1)->setDeleted(true);
+    // A vacant entry is never matched again.
+    info.getMatDesc(1)->setVacant(true);
     EXPECT_EQ(info.addMaterial(material("Glass")), 4);
     EXPECT_EQ(info.getMatDesc(genPlanInfo::kNoMaterial), nullptr);
 }

@@ -247,6 +247,24 @@ const std::vector<Item>& items()
              }
              return std::to_string(categories->size()) + (categories->getAt(2) != nullptr ? "+" : "-");
          }},
+        {"named material categories", [](genPlanInfo& g) { g.createDefaultMaterialCategories(); },
+         [](genPlanInfo& g) {
+             return std::to_string(g.findMaterialCategory("yard")) + "," + std::to_string(g.findMaterialCategory("Fabric"));
+         }},
+        {"plan materials with values",
+         [](genPlanInfo& g) {
+             auto oak = std::make_shared<matDesc>();
+             oak->setName("Oak");
+             oak->setTexture("oak.jpg", false);
+             oak->setShadeStep(20);
+             g.setDefaultMaterial(3, oak);
+         },
+         [](genPlanInfo& g) {
+             const matDesc* oak = g.getMatDesc(3);
+             return std::to_string(g.getMaterialCount()) + (g.getMatDesc(1) == nullptr ? "," : ",?") +
+                    (oak == nullptr ? std::string("none")
+                                    : oak->getName() + oak->getRegisteredTexturePath() + std::to_string(oak->getShadeStep()));
+         }},
         {"CAD blocks", [](genPlanInfo& g) { g.getCadBlocks().setAt(1, new cadBlock(nullptr)); },
          [](genPlanInfo& g) {
              return std::to_string(g.getCadBlocks().size()) + (g.getCadBlocks().getAt(1) != nullptr ? "+" : "-");
@@ -541,6 +559,9 @@ std::vector<uint8_t> oldDefaults(const OldLayout& old)
         if (type != 0) {
             out.writeUInt16(0xABCD);
             out.writeInt16(type);
+            if (type == matCategory::kType) {
+                out.writeInt16(0); // a category without a name
+            }
         }
     }
     out.writeInt32(0); // symbols

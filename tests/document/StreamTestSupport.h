@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/TestSupport.h"
 #include "document/baseIOStream.h"
@@ -26,6 +27,22 @@ inline std::filesystem::path fileWith(const std::string& name, const std::string
     const auto path = testing_support::makeTempFolder("stream") / name;
     testing_support::writeFile(path, bytes);
     return path;
+}
+
+// A stream over bytes that counts as a file, as plan files are read.
+class FileBytesStream : public memoryBufferIOStream {
+public:
+    explicit FileBytesStream(std::vector<uint8_t> bytes) : memoryBufferIOStream(std::move(bytes)) {}
+    bool isFileStream() const override { return true; }
+};
+
+// What the object writes to a file.
+template <class Written>
+std::vector<uint8_t> fileBytesOf(Written& object)
+{
+    FileBytesStream stream({});
+    object.write(stream);
+    return stream.bytes();
 }
 
 } // namespace stream_test

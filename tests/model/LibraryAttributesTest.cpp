@@ -32,7 +32,7 @@ privilegedObject makeSample()
 std::vector<uint8_t> written(const privilegedObject& object)
 {
     memoryBufferIOStream stream;
-    object.write(stream);
+    object.writePrivileged(stream);
     return stream.bytes();
 }
 
@@ -42,6 +42,7 @@ StreamBytes sampleBytes()
     StreamBytes bytes;
     bytes.str("Base Cabinet").str("Two doors");
     bytes.i32(3).str("W").str("in").i32(7);
+    bytes.i32(0); // no materials of its own
     bytes.i32(2).str("kitchen").str("oak");
     bytes.i32(2).i32(10002).i32(10005);
     return bytes;
@@ -52,7 +53,7 @@ void readAt(privilegedObject& object, std::vector<uint8_t> bytes, int32_t versio
 {
     memoryBufferIOStream stream(std::move(bytes));
     stream.setVersion(version);
-    object.read(stream);
+    object.readPrivileged(stream);
     EXPECT_EQ(stream.remaining(), 0u) << "version " << version;
 }
 
@@ -89,7 +90,7 @@ TEST(LibraryStyleTable, IsRefilledWhenEmptied)
 TEST(LibraryAttributesStream, WritesTheCurrentLayoutByteForByte)
 {
     EXPECT_EQ(written(makeSample()), sampleBytes().data);
-    EXPECT_EQ(written(privilegedObject()), StreamBytes().str("").str("").i32(0).str("").str("").i32(0).i32(0).i32(0).data);
+    EXPECT_EQ(written(privilegedObject()), StreamBytes().str("").str("").i32(0).str("").str("").i32(0).i32(0).i32(0).i32(0).data);
 }
 
 TEST(LibraryAttributesStream, RoundTripsAtTheNewestVersion)
@@ -130,6 +131,9 @@ TEST_P(LibraryAttributesVersion, ReadsWhatTheVersionHoldsAndKeepsTheRest)
     }
     if (c.sizeFormat) {
         bytes.i32(2).str("P").str("S").i32(9);
+    }
+    if (c.version >= kVersionObjectMaterials) {
+        bytes.i32(0);
     }
     if (c.keywords) {
         bytes.i32(1).str("stored keyword");
@@ -181,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, LibraryAttributesVersion,
 TEST(LibraryAttributesStream, DuplicateKeywordsAreKeptOnce)
 {
     StreamBytes bytes;
-    bytes.str("n").str("d").i32(0).str("").str("").i32(0);
+    bytes.str("n").str("d").i32(0).str("").str("").i32(0).i32(0);
     bytes.i32(3).str("pine").str("bath").str("pine");
     bytes.i32(3).i32(10003).i32(10001).i32(10003);
     privilegedObject object;
@@ -190,7 +194,7 @@ TEST(LibraryAttributesStream, DuplicateKeywordsAreKeptOnce)
     EXPECT_EQ(object.getStyleIds(), (std::set<int32_t>{10001, 10003}));
 
     StreamBytes expected;
-    expected.str("n").str("d").i32(0).str("").str("").i32(0);
+    expected.str("n").str("d").i32(0).str("").str("").i32(0).i32(0);
     expected.i32(2).str("bath").str("pine");
     expected.i32(2).i32(10001).i32(10003);
     EXPECT_EQ(written(object), expected.data);
@@ -208,7 +212,7 @@ TEST_P(LibraryAttributesDamaged, IsRefusedAndLeavesTheSetsAlone)
 {
     const DamagedCase c = GetParam();
     StreamBytes bytes;
-    bytes.str("n").str("d").i32(0).str("").str("").i32(0);
+    bytes.str("n").str("d").i32(0).str("").str("").i32(0).i32(0);
     bytes.i32(c.keywordCount);
     if (c.keywordCount == 1) {
         bytes.str("k");
@@ -219,7 +223,7 @@ TEST_P(LibraryAttributesDamaged, IsRefusedAndLeavesTheSetsAlone)
     memoryBufferIOStream stream(bytes.data);
     stream.setVersion(kVersionNewest);
     try {
-        object.read(stream);
+        object.readPrivileged(stream);
         FAIL() << "damaged data was accepted";
     } catch (const baseIOStream::exception& error) {
         EXPECT_EQ(error.getCode(), baseIOStream::kBadData);
@@ -245,7 +249,7 @@ TEST(LibraryAttributesStream, DamagedTextLengthIsRefused)
     memoryBufferIOStream stream(bytes.data);
     stream.setVersion(kVersionNewest);
     try {
-        object.read(stream);
+        object.readPrivileged(stream);
         FAIL() << "damaged text was accepted";
     } catch (const baseIOStream::exception& error) {
         EXPECT_EQ(error.getCode(), baseIOStream::kBadData);

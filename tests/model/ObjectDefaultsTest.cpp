@@ -501,8 +501,8 @@ TEST(ObjectMaterials, SameItemsNeedEqualTextsAndEqualChildren)
 TEST_F(Floors, MaterialImagesComeFromThePlanMaterials)
 {
     auto oak = std::make_shared<matDesc>();
-    oak->setTexturePath("oak.jpg");
-    oak->setBumpPath("oak-bump.jpg");
+    oak->setTexture("oak.jpg", false);
+    oak->setSecondImage("oak-bump.jpg");
     auto glass = std::make_shared<matDesc>();
     const int16_t oakId = document.getGenInfo()->addMatDesc(oak);
     const int16_t glassId = document.getGenInfo()->addMatDesc(glass);

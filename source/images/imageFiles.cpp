@@ -1,0 +1,120 @@
+#include "images/imageFiles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include "foundation/TransformTypes.h"
+#include "foundation/rgbColor.h"
+#include "host/DrawDevice.h"
+#include "images/pictureImage.h"
+
+namespace {
+
+void ensureImageHandlers()
+{
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) {
+        wxInitAllImageHandlers();
+    }
+}
+
+bool isFile(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+} // namespace
+
+std::shared_ptr<imageObj> loadImageFile(const std::string& path, const rgbColor* tint)
+{
+    if (!isFile(path)) {
+        return nullptr;
+    }
+    ensureImageHandlers();
+    wxImage image;
+    {
+        // A damaged picture is not worth a message box: the caller shows the
+        // material without it.
+        wxLogNull quiet;
+        if (!image.LoadFile(wxString::FromUTF8(path.c_str())) || !image.IsOk()) {
+            return nullptr;
+        }
+    }
+    if (tint != nullptr) {
+        unsigned char* pixels = image.GetData();
+        const size_t count = static_cast<size_t>(image.GetWidth()) * static_cast<size_t>(image.GetHeight());
+        for (size_t i = 0; i < count; ++i) {
+            pixels[3 * i] = static_cast<unsigned char>(pixels[3 * i] * tint->red / 255);
+            pixels[3 * i + 1] = static_cast<unsigned char>(pixels[3 * i + 1] * tint->green / 255);
+            pixels[3 * i + 2] = static_cast<unsigned char>(pixels[3 * i + 2] * tint->blue / 255);
+        }
+    }
+    return std::make_shared<pictureImage>(std::move(image));
+}
+
+std::string locateTextureFile(const std::string& path)
+{
+    if (path.empty() || isFile(path)) {
+        return path;
+    }
+    std::string slashed = path;
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    return isFile(slashed) ? slashed : path;
+}
+
+int imageWidth(const imageObj* image)
+{
+    const auto* picture = dynamic_cast<const pictureImage*>(image);
+    return picture != nullptr ? picture->getImage().GetWidth() : 0;
+}
+
+int imageHeight(const imageObj* image)
+{
+    const auto* picture = dynamic_cast<const pictureImage*>(image);
+    return picture != nullptr ? picture->getImage().GetHeight() : 0;
+}
+
+void drawImageInto(host::Device& device, const imageObj& image, const IntRect& rectangle, double degrees)
+{
+    const auto* picture = dynamic_cast<const pictureImage*>(&image);
+    if (picture == nullptr || !picture->getImage().IsOk()) {
+        return;
+    }
+    const wxImage& source = picture->getImage();
+    const int width = rectangle.right - rectangle.left;
+    const int height = rectangle.bottom - rectangle.top;
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    // Each pixel of the rectangle, turned back about the rectangle's centre,
+    // takes the picture pixel under it; pixels that turn outside the picture
+    // are left as they are.
+    const double radians = degrees * M_PI / 180.0;
+    const double c = std::cos(radians);
+    const double sn = std::sin(radians);
+    const double halfWidth = width / 2.0;
+    const double halfHeight = height / 2.0;
+    const unsigned char* pixels = source.GetData();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const double dx = x + 0.5 - halfWidth;
+            const double dy = y + 0.5 - halfHeight;
+            const double u = degrees == 0.0 ? dx : dx * c - dy * sn;
+            const double v = degrees == 0.0 ? dy : dx * sn + dy * c;
+            const double fx = (u + halfWidth) / width;
+            const double fy = (v + halfHeight) / height;
+            if (fx < 0.0 || fx >= 1.0 || fy < 0.0 || fy >= 1.0) {
+                continue;
+            }
+            const int sx = std::min(source.GetWidth() - 1, static_cast<int>(fx * source.GetWidth()));
+            const int sy = std::min(source.GetHeight() - 1, static_cast<int>(fy * source.GetHeight()));
+            const unsigned char* p = pixels + 3 * (static_cast<size_t>(sy) * source.GetWidth() + sx);
+            device.setPixel(rectangle.left + x, rectangle.top + y, host::makeDeviceColor(p[0], p[1], p[2]));
+        }
+    }
+}

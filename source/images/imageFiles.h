@@ -1,0 +1,30 @@
+#pragma once
+// Loading picture files and finding texture pictures. Kept apart from the
+// picture class so that model code needs no toolkit headers.
+#include <memory>
+#include <string>
+
+class imageObj;
+class rgbColor;
+struct IntRect;
+namespace host {
+class Device;
+}
+
+// The picture of a file; null when the file cannot be read as a picture.
+// With a tint, every pixel is multiplied channel by channel with the colour.
+std::shared_ptr<imageObj> loadImageFile(const std::string& path, const rgbColor* tint);
+
+// Where a texture picture is now: the path as given when the file exists
+// there; otherwise the path with Windows separators turned into '/' when that
+// exists; otherwise the path unchanged.
+std::string locateTextureFile(const std::string& path);
+
+// The size of a loaded picture in pixels; 0 by 0 for none.
+int imageWidth(const imageObj* image);
+int imageHeight(const imageObj* image);
+
+// Draws the picture scaled into the rectangle of the device (right and
+// bottom exclusive) and turned by the angle about the rectangle's centre,
+// each pixel taken from the picture pixel under its centre.
+void drawImageInto(host::Device& device, const imageObj& image, const IntRect& rectangle, double degrees = 0.0);

@@ -1,0 +1,300 @@
+#include "view3d/plan3D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+#include "cabinets/cabinet.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "rooms/room.h"
+#include "shell/TovelView.h"
+#include "view3d/viewScene.h"
+#include "materials/MaterialObject.h"
+#include "materials/wallRoomObject.h"
+#include "model/lobject.h"
+#include "view3d/Face.h"
+#include "wall/Wall.h"
+
+namespace {
+
+constexpr int16_t kUnset = static_cast<int16_t>(0x8000);
+constexpr int kKindGlass = 22;
+constexpr int kMaterialKindCount = 43;
+// Object type numbers the default parts depend on.
+constexpr int16_t kTypeWall = 6;
+constexpr int16_t kTypeDoor = 9;
+
+bool among(int32_t kind, std::initializer_list<int32_t> kinds)
+{
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+bool between(int32_t kind, int32_t first, int32_t last)
+{
+    return kind >= first && kind <= last;
+}
+
+int16_t typeOf(const lobject* owner)
+{
+    return owner != nullptr ? owner->which() : int16_t(-1);
+}
+
+} // namespace
+
+bool isGlazingFace(const Face& face)
+{
+    return among(face.mKind, {83, 110, 111}) && !face.mGlazingMarkA && !face.mGlazingMarkB;
+}
+
+int32_t defaultFacePart(int32_t kind, const lobject* owner, int32_t subIndex, bool side)
+{
+    const bool door = typeOf(owner) == kTypeDoor;
+    // Doors tell their own parts of these kinds; until doors keep parts of
+    // their own they take the defaults below.
+    if (among(kind, {31, 33, 36, 55, 62, 75, 78, 97})) {
+        return 1;
+    }
+    if (kind == 40) {
+        return 1;
+    }
+    if (kind == 42) {
+        return 5;
+    }
+    if (among(kind, {35, 59})) {
+        return 5;
+    }
+    if (among(kind, {45, 57, 93})) {
+        return 3;
+    }
+    if (between(kind, 46, 48)) {
+        return kind - 46;
+    }
+    if (among(kind, {51, 52})) {
+        return typeOf(owner) == kTypeWall ? (side ? 2 : 1) : 0;
+    }
+    if (among(kind, {58, 68, 107})) {
+        return 4;
+    }
+    if (among(kind, {77, 80})) {
+        return owner == nullptr ? -1 : subIndex;
+    }
+    if (among(kind, {91, 105}) || between(kind, 99, 103)) {
+        return subIndex;
+    }
+    if (kind == 85) {
+        return among(typeOf(owner), {10, 55}) ? 3 : 2;
+    }
+    if (among(kind, {29, 32, 50, 56, 63, 67, 76, 79, 84, 95, 96, 104, 109})) {
+        return 2;
+    }
+    if (kind == 106) {
+        return 8;
+    }
+    if (kind == 111) {
+        return door ? 1 : 6;
+    }
+    if (among(kind, {30, 60, 110})) {
+        return 6;
+    }
+    return 0;
+}
+
+plan3D::plan3D(plan* floorPlan, genPlanInfo* defaults)
+    : mPlan(floorPlan), mDefaults(defaults), mWallRoom(std::make_unique<wallRoomObject>())
+{
+}
+
+plan3D::~plan3D() = default;
+
+lobject* plan3D::findFaceOwner(Face& face)
+{
+    const int32_t kind = face.mKind;
+    if (kind < 1 || kind > 117 ||
+        among(kind, {2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24, 28, 49, 64, 69, 74,
+                     81, 82, 88, 89, 92})) {
+        return nullptr;
+    }
+    if (among(kind, {93, 94, 95, 96, 97, 98, 109, 112})) {
+        return face.mOwner;
+    }
+    const int32_t index = face.mObjectIndex;
+    Wall* planWall = mPlan != nullptr ? mPlan->getWalls().getAt(index) : nullptr;
+    room* subRoom = mPlan != nullptr ? mPlan->getRooms().getAt(face.mSubIndex) : nullptr;
+    if (among(kind, {43, 44})) {
+        // The room beside the wall at the face's place along it comes with
+        // the rooms' wall sides; until then the wall answers alone.
+        if (planWall == nullptr) {
+            return nullptr;
+        }
+        mWallRoom->set(&face, planWall, nullptr, 4);
+        return mWallRoom.get();
+    }
+    if (among(kind, {62, 63})) {
+        return nullptr;
+    }
+    if (among(kind, {45, 75, 76, 78, 79})) {
+        return subRoom;
+    }
+    if (between(kind, 46, 48)) {
+        return planWall;
+    }
+    if (among(kind, {51, 52})) {
+        auto* wall = dynamic_cast<Wall*>(face.mOwner);
+        if (wall == nullptr) {
+            wall = planWall;
+        }
+        if (wall == nullptr) {
+            return nullptr;
+        }
+        if (wall->isAtticWall() && mPlan != nullptr) {
+            Document* document = mPlan->getDocument();
+            plan* below = document != nullptr ? document->getFloorPlan(mPlan->getFloorNumber() - 1) : nullptr;
+            if (below != nullptr) {
+                subRoom = below->getRooms().getAt(face.mSubIndex);
+            }
+        }
+        mWallRoom->set(&face, wall, subRoom, 4);
+        return mWallRoom.get();
+    }
+    if (kind == 65) {
+        return mPlan != nullptr ? mPlan->getCabinets().getAt(index) : nullptr;
+    }
+    // Stairs, landings, railings and roofs are found in the plan's picture,
+    // which answers them with its own objects.
+    if (between(kind, 54, 61) || among(kind, {70, 71, 72, 73, 83, 104, 106})) {
+        return nullptr;
+    }
+    if (face.mOwner == nullptr && (among(kind, {1, 4, 9, 17, 39, 67, 68}) || between(kind, 29, 37))) {
+        return mPlan != nullptr ? mPlan->getCabinets().getAt(index) : nullptr;
+    }
+    return face.mOwner != nullptr ? face.mOwner->getSymbolMaster() : nullptr;
+}
+
+int32_t plan3D::getFacePart(const Face& face, const lobject* owner) const
+{
+    if (const auto* decides = dynamic_cast<const FacePartOwner*>(owner)) {
+        const int32_t part = decides->getFacePart(face);
+        if (part != -1) {
+            return part;
+        }
+    }
+    return defaultFacePart(face.mKind, owner, face.mSubIndex, face.mSide);
+}
+
+int32_t plan3D::defaultMaterialKindOfFace(const Face& face)
+{
+    const int32_t k = face.mKind;
+    if (among(k, {36, 43, 44, 51, 52, 57, 77, 80})) return 0;
+    if (among(k, {55, 62, 75})) return 1;
+    if (among(k, {63, 72, 73, 76, 79, 106})) return 2;
+    if (among(k, {40, 45, 105})) return 3;
+    if (among(k, {41, 107})) return 4;
+    if (k == 42) return 5;
+    if (among(k, {27, 30, 50})) return 6;
+    if (among(k, {64, 66, 108})) return 7;
+    if (among(k, {78, 112}) || between(k, 94, 98)) return 8;
+    if (among(k, {34, 68, 87})) return 9;
+    if (among(k, {31, 33, 37, 65})) return 10;
+    if (among(k, {29, 32, 67})) return 11;
+    if (k == 1) return 12;
+    if (k == 9) return 14;
+    if (k == 17) return 16;
+    if (among(k, {38, 39})) return 18;
+    if (among(k, {46, 47, 58, 59})) return 19;
+    if (among(k, {48, 56, 60, 104})) return 20;
+    if (among(k, {54, 61})) return 21;
+    if (among(k, {4, 35, 93, 110, 111})) return 22;
+    if (among(k, {70, 83})) return 23;
+    if (among(k, {71, 91})) return 24;
+    if (between(k, 84, 86)) return 25;
+    if (between(k, 99, 103)) return 26;
+    if (k == 25) return 27;
+    if (k == 26) return 28;
+    if (k == 53) return 39;
+    if (k == 109) return 42;
+    return -1;
+}
+
+void plan3D::resolveFaceMaterial(Face& face)
+{
+    if (face.mGlass && !isGlazingFace(face) && !face.mExplicitMaterial) {
+        if (mDefaults != nullptr) {
+            face.mMaterial = mDefaults->getDefaultMaterialNumber(kKindGlass);
+        }
+        return;
+    }
+    if (face.mMaterial < 0) {
+        face.mMaterial = kUnset;
+        lobject* owner = findFaceOwner(face);
+        if (owner != nullptr) {
+            const int32_t part = getFacePart(face, owner);
+            const MaterialObject* own = owner->getMaterialObject();
+            const int32_t position = own != nullptr ? own->findMaterialIndex(part) : -1;
+            int16_t number = kUnset;
+            if (auto* surface = dynamic_cast<wallRoomObject*>(owner)) {
+                number = surface->getMaterialNumber(mDefaults, 0);
+            } else {
+                number = owner->getMaterialNumber(part);
+            }
+            if (position >= 0) {
+                face.mOwnList = true;
+                face.mMaterial = static_cast<int16_t>(position);
+            } else {
+                face.mMaterial = number;
+            }
+            if (isGlazingFace(face) && number != kUnset) {
+                face.mExplicitMaterial = true;
+            }
+        }
+    }
+    if (face.mMaterial == 255 && !face.mOwnList && face.getMaterial(mDefaults) == nullptr) {
+        face.mMaterial = kUnset;
+    }
+    if (face.mMaterial == kUnset && mDefaults != nullptr) {
+        const int32_t kind = defaultMaterialKindOfFace(face);
+        if (kind >= 0 && kind < kMaterialKindCount) {
+            face.mMaterial = mDefaults->getDefaultMaterialNumber(kind);
+        }
+    }
+}
+
+void plan3D::computeShadeLevel(Face& face) const
+{
+    const Vector3 normal = face.getUnitNormal();
+    const Vector3 light = mLightDirection.unitVector();
+    const double dot =
+        (normal.dx * light.dx + normal.dy * light.dy + normal.dz * light.dz) * mLightLength;
+    const double x = 8.0 * std::fabs(1.0 - std::fabs(dot));
+    face.setShadeLevel(std::min(7, static_cast<int>(x)));
+}
+
+void plan3D::computeShadeLevels()
+{
+    mShaded = true;
+    for (const auto& face : mFaces) {
+        if (face && !face->mGlass) {
+            computeShadeLevel(*face);
+        }
+    }
+    for (int slot = 0; slot < kMaxViews; ++slot) {
+        TovelView* view = getViewSlot(slot);
+        if (view != nullptr && view->is3DView() && view->getViewScene() != nullptr) {
+            shadeSceneFaces(*view->getViewScene());
+        }
+    }
+}
+
+void plan3D::shadeSceneFaces(viewScene& scene) const
+{
+    const int16_t floor = scene.getFloorNumberOf(this);
+    if (floor < 0 || scene.isSkipped()) {
+        return;
+    }
+    for (Face* face : scene.getFaces()) {
+        if (face != nullptr && face->mFloor == floor && !face->mGlass) {
+            computeShadeLevel(*face);
+        }
+    }
+}

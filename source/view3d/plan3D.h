@@ -1,0 +1,71 @@
+#pragma once
+// The 3D model of one floor: its faces, the light that shades them, and the
+// decisions of which object owns the material of a face, which part of the
+// owner colours it and which default material kind a face falls back on.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "foundation/Vector3.h"
+
+class Face;
+class genPlanInfo;
+class lobject;
+class plan;
+class viewScene;
+class wallRoomObject;
+
+// The part of its owner that colours a face, for owners that decide it
+// themselves; -1 leaves it to the face kind.
+class FacePartOwner {
+public:
+    virtual ~FacePartOwner() = default;
+    virtual int32_t getFacePart(const Face& face) const = 0;
+};
+
+// Glazing faces of windows and doors (kinds 83, 110 and 111 whose glazing
+// marks are clear).
+bool isGlazingFace(const Face& face);
+
+// The part of the owner that colours a face of a kind, by the face kind.
+int32_t defaultFacePart(int32_t kind, const lobject* owner, int32_t subIndex, bool side);
+
+class plan3D {
+public:
+    plan3D(plan* floorPlan, genPlanInfo* defaults);
+    ~plan3D();
+
+    std::vector<std::unique_ptr<Face>>& getFaces() { return mFaces; }
+    // The light: a direction and a length.
+    void setLight(const Vector3& direction, double length)
+    {
+        mLightDirection = direction;
+        mLightLength = length;
+    }
+    bool isShaded() const { return mShaded; }
+
+    // The object owning the material of a face; null for none.
+    lobject* findFaceOwner(Face& face);
+    int32_t getFacePart(const Face& face, const lobject* owner) const;
+    // The default material kind of a face; -1 for kinds that have none.
+    static int32_t defaultMaterialKindOfFace(const Face& face);
+    // Fills the face's material number.
+    void resolveFaceMaterial(Face& face);
+    // The face's shade level from the angle between its normal and the light.
+    void computeShadeLevel(Face& face) const;
+    // Shades every face that is not glass, here and in the scenes of the open
+    // 3D views that show this model.
+    void computeShadeLevels();
+    // Shades the faces of a scene that belong to this model's floor there
+    // (none when the scene is skipped or does not hold this model).
+    void shadeSceneFaces(viewScene& scene) const;
+
+private:
+    plan* mPlan;
+    genPlanInfo* mDefaults;
+    std::vector<std::unique_ptr<Face>> mFaces;
+    Vector3 mLightDirection;
+    double mLightLength = 1.0;
+    bool mShaded = false;
+    std::unique_ptr<wallRoomObject> mWallRoom;
+};

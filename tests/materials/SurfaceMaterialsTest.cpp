@@ -1,0 +1,423 @@
+// The materials of wall surfaces and of 3D faces, and how dark faces are
+// drawn.
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "cabinets/cabinet.h"
+#include "common/GroupOwner.h"
+#include "common/ReportWatch.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "document/WallType.h"
+#include "document/genPlanInfo.h"
+#include "materials/MaterialObject.h"
+#include "materials/matDesc.h"
+#include "materials/wallRoomObject.h"
+#include "rooms/room.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
+#include "view3d/viewScene.h"
+#include "wall/Wall.h"
+
+using testing_support::ReportWatch;
+
+namespace {
+
+constexpr int16_t kUnset = static_cast<int16_t>(0x8000);
+
+// Plan defaults whose wall type 1 has three layers with the materials given
+// (outer layer first), and whose default kinds k take material 100 + k.
+std::unique_ptr<genPlanInfo> defaultsWithWallType(int16_t outer, int16_t middle, int16_t inner)
+{
+    auto info = std::make_unique<genPlanInfo>(nullptr);
+    for (int kind = 0; kind < genPlanInfo::kDefaultMaterialCount; ++kind) {
+        info->setDefaultMaterialNumber(kind, static_cast<int16_t>(100 + kind));
+    }
+    info->addWallType(std::make_shared<WallType>());
+    auto type = std::make_shared<WallType>();
+    type->clearLines();
+    for (const int16_t material : {outer, middle, inner, int16_t(kUnset)}) {
+        WallTypeLayer layer;
+        layer.wloMaterialID = material;
+        type->addLine(layer);
+    }
+    info->addWallType(type);
+    return info;
+}
+
+} // namespace
+
+TEST(WallSurfaces, TheWallTheRoomTheLayerAndTheDefaultsInThatOrder)
+{
+    auto info = defaultsWithWallType(17, 18, 19);
+    Wall wall;
+    wall.setWallTypeIndexes(1, 0, 0);
+    room indoor;
+    wallRoomObject surface;
+    surface.init(&wall, &indoor, 1, 0);
+
+    auto answer = surface.getMaterial(info.get(), 0);
+    EXPECT_EQ(answer.number, 17) << "the outer layer of the wall type";
+    EXPECT_EQ(answer.owner, &indoor) << "a room of an indoor type owns it";
+
+    surface.init(&wall, &indoor, 1, 1);
+    EXPECT_EQ(surface.getMaterial(info.get(), 0).number, 19) << "side 1 is the inner surface layer";
+
+    wall.setSideMaterial(1, 5);
+    surface.init(&wall, &indoor, 1, 0);
+    answer = surface.getMaterial(info.get(), 0);
+    EXPECT_EQ(answer.number, 5);
+    EXPECT_EQ(answer.owner, &wall);
+
+    wall.setSideMaterial(1, kUnset);
+    indoor.setMaterialNumber(0, 9);
+    answer = surface.getMaterial(info.get(), 0);
+    EXPECT_EQ(answer.number, 9);
+    EXPECT_EQ(answer.owner, &indoor);
+
+    room outdoor;
+    outdoor.setRoomTypeGroup(0);
+    surface.init(&wall, &outdoor, 1, 0);
+    answer = surface.getMaterial(info.get(), 0);
+    EXPECT_EQ(answer.number, 17);
+    EXPECT_EQ(answer.owner, &wall) << "an outdoor room leaves the surface to the wall";
+
+    // Without layer materials the defaults answer.
+    auto bare = defaultsWithWallType(kUnset, kUnset, kUnset);
+    surface.init(&wall, &outdoor, 1, 0);
+    EXPECT_EQ(surface.getMaterial(bare.get(), 0).number, 132) << "walls (exterior) beside an outdoor room";
+    surface.init(&wall, &indoor, 1, 0);
+    indoor.setMaterialNumber(0, kUnset);
+    EXPECT_EQ(surface.getMaterial(bare.get(), 0).number, 100) << "walls (interior)";
+    Wall footing;
+    footing.setFoundationWall(true);
+    surface.init(&footing, nullptr, 0, 0);
+    EXPECT_EQ(surface.getMaterial(bare.get(), 0).number, 107) << "foundation/slab";
+
+    // A wall type the plan lacks counts as none: the side's own entry decides.
+    Wall unknownType;
+    unknownType.setWallTypeIndexes(9, 0, 0);
+    unknownType.setSideMaterial(2, 6);
+    surface.init(&unknownType, nullptr, 9, 1);
+    EXPECT_EQ(surface.getMaterial(bare.get(), 0).number, 6);
+
+    surface.init(&footing, nullptr, 0, 0);
+    ReportWatch watch(true);
+    EXPECT_EQ(surface.getMaterialNumber(bare.get(), 1), 107) << "answered anyway";
+    EXPECT_EQ(watch.count("314007431"), 1);
+    EXPECT_EQ(surface.getMaterialNumber(bare.get(), 0), 107);
+    EXPECT_EQ(watch.count("314007431"), 1);
+
+    WallType empty;
+    empty.clearLines();
+    EXPECT_EQ(empty.getLastLayerIndex(), -1);
+    EXPECT_EQ(watch.count("!wallTypeLayers.empty()"), 1);
+}
+
+TEST(WallSurfaces, SidesFromFacesAndPartsThatDiffer)
+{
+    auto info = defaultsWithWallType(17, 18, 19);
+    info->addWallType(std::make_shared<WallType>(*info->getWallType(1)));
+    info->getWallType(2)->getLine(0).wloMaterialID = 30;
+    Wall wall;
+    wall.setWallTypeIndexes(1, 2, 1);
+    Face face(3);
+    face.mSide = true;
+    face.mKind = 52;
+    wallRoomObject surface;
+    surface.set(&face, &wall, nullptr, 4);
+    EXPECT_EQ(surface.getSide(), 1);
+    EXPECT_EQ(surface.getWallType(), 2) << "the lower part's wall type";
+    face.mSide = false;
+    face.mKind = 43;
+    surface.set(&face, &wall, nullptr, 4);
+    EXPECT_EQ(surface.getSide(), 0);
+    EXPECT_EQ(surface.getWallType(), 1);
+
+    EXPECT_TRUE(surface.differsBetweenParts(info.get())) << "outer layers 17 and 30";
+    surface.set(&face, &wall, nullptr, 1);
+    EXPECT_FALSE(surface.differsBetweenParts(info.get())) << "inner layers both 19";
+    wall.setSideMaterial(1, 5);
+    surface.set(&face, &wall, nullptr, 0);
+    EXPECT_FALSE(surface.differsBetweenParts(info.get())) << "the wall's own material covers both parts";
+    Wall single;
+    single.setWallTypeIndexes(1, 0, 0);
+    surface.set(&face, &single, nullptr, 0);
+    EXPECT_FALSE(surface.differsBetweenParts(info.get()));
+}
+
+namespace {
+
+// A window whose parts have the materials set.
+class WindowProbe : public lobject, public MaterialObject {
+public:
+    int16_t which() const override { return 10; }
+    int16_t getMaterialNumber(int32_t part) const override { return part == mPart ? mNumber : kUnset; }
+    int32_t mPart = -1;
+    int16_t mNumber = kUnset;
+};
+
+} // namespace
+
+TEST(FaceMaterials, FacesResolveTheirMaterialThroughTheirOwner)
+{
+    auto info = defaultsWithWallType(17, 18, 19);
+    plan3D model(nullptr, info.get());
+    WindowProbe window;
+
+    Face glazing(3);
+    glazing.mKind = 110;
+    glazing.mMaterial = -1;
+    glazing.mGlass = true;
+    glazing.mOwner = &window;
+    model.resolveFaceMaterial(glazing);
+    EXPECT_EQ(glazing.mMaterial, 122) << "the glass kind's material";
+    EXPECT_FALSE(glazing.mExplicitMaterial);
+
+    window.mPart = 6;
+    window.mNumber = 14;
+    Face own(3);
+    own.mKind = 110;
+    own.mMaterial = -1;
+    own.mGlass = true;
+    own.mOwner = &window;
+    model.resolveFaceMaterial(own);
+    EXPECT_EQ(own.mMaterial, 14);
+    EXPECT_TRUE(own.mExplicitMaterial);
+
+    // A material carried in the owner's list wins, by its list position.
+    matDesc carried;
+    carried.setName("Tinted");
+    carried.setNumber(6);
+    window.setPartMaterial(carried);
+    Face listed(3);
+    listed.mKind = 110;
+    listed.mMaterial = -1;
+    listed.mOwner = &window;
+    model.resolveFaceMaterial(listed);
+    EXPECT_TRUE(listed.mOwnList);
+    EXPECT_EQ(listed.mMaterial, 0);
+    ASSERT_NE(listed.getMaterial(info.get()), nullptr);
+    EXPECT_EQ(listed.getMaterial(info.get())->getName(), "Tinted");
+
+    // Glass that is not glazing takes the glass kind at once.
+    Face pane(3);
+    pane.mKind = 4;
+    pane.mMaterial = 3;
+    pane.mGlass = true;
+    model.resolveFaceMaterial(pane);
+    EXPECT_EQ(pane.mMaterial, 122);
+
+    // Faces without an owner fall back on their kind, when they have one.
+    Face trim(3);
+    trim.mKind = 86;
+    trim.mMaterial = -5;
+    model.resolveFaceMaterial(trim);
+    EXPECT_EQ(trim.mMaterial, 125);
+    Face plain(3);
+    plain.mKind = 2;
+    plain.mMaterial = -1;
+    model.resolveFaceMaterial(plain);
+    EXPECT_EQ(plain.mMaterial, kUnset);
+    Face kept(3);
+    kept.mKind = 36;
+    kept.mMaterial = 12;
+    model.resolveFaceMaterial(kept);
+    EXPECT_EQ(kept.mMaterial, 12) << "a resolved number stays";
+
+    // A wall face is coloured through the wall's surface.
+    Wall wall;
+    wall.setWallTypeIndexes(1, 0, 0);
+    Face side(3);
+    side.mKind = 51;
+    side.mMaterial = -1;
+    side.mOwner = &wall;
+    model.resolveFaceMaterial(side);
+    EXPECT_EQ(side.mMaterial, 17);
+}
+
+TEST(FaceMaterials, DefaultPartsAndKinds)
+{
+    Wall wall;
+    struct PartCase {
+        int32_t kind;
+        const lobject* owner;
+        int32_t subIndex;
+        bool side;
+        int32_t part;
+    };
+    const PartCase parts[] = {
+        {47, nullptr, 0, false, 1}, {46, nullptr, 0, false, 0}, {48, nullptr, 0, false, 2},
+        {77, nullptr, 4, false, -1}, {77, &wall, 4, false, 4},  {51, &wall, 0, true, 2},
+        {51, &wall, 0, false, 1},    {51, nullptr, 0, true, 0}, {110, nullptr, 0, false, 6},
+        {106, nullptr, 0, false, 8}, {101, nullptr, 3, false, 3}, {1, nullptr, 0, false, 0},
+    };
+    for (const PartCase& c : parts) {
+        EXPECT_EQ(defaultFacePart(c.kind, c.owner, c.subIndex, c.side), c.part) << c.kind;
+    }
+    const std::pair<int16_t, int32_t> kinds[] = {{36, 0}, {75, 1}, {106, 2}, {42, 5}, {64, 7}, {97, 8},
+                                                 {110, 22}, {83, 23}, {100, 26}, {53, 39}, {109, 42},
+                                                 {2, -1},  {117, -1}};
+    for (const auto& [faceKind, materialKind] : kinds) {
+        Face face(3);
+        face.mKind = faceKind;
+        EXPECT_EQ(plan3D::defaultMaterialKindOfFace(face), materialKind) << faceKind;
+    }
+    Face glazing(3);
+    glazing.mKind = 111;
+    EXPECT_TRUE(isGlazingFace(glazing));
+    glazing.mGlazingMarkB = true;
+    EXPECT_FALSE(isGlazingFace(glazing));
+}
+
+TEST(FaceShading, FacesDarkenAsTheyTurnFromTheLight)
+{
+    plan3D model(nullptr, nullptr);
+    Vector3 light;
+    light.dz = 1.0;
+    model.setLight(light, 1.0);
+    auto square = [](const Location3& a, const Location3& b, const Location3& c, const Location3& d) {
+        auto face = std::make_unique<Face>(4);
+        face->getVertices() = {a, b, c, d};
+        face->updateBounds();
+        return face;
+    };
+    // Facing the light, edge-on to it, and half way.
+    model.getFaces().push_back(square({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}));
+    model.getFaces().push_back(square({0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}));
+    model.getFaces().push_back(square({0, 0, 0}, {1, 0, 0}, {1, 1, 1}, {0, 1, 1}));
+    model.getFaces().push_back(square({0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}));
+    model.getFaces()[1]->mFlags = 0x80;
+    model.getFaces()[3]->mGlass = true;
+    model.getFaces()[3]->mFlags = 0x05;
+    model.computeShadeLevels();
+    EXPECT_TRUE(model.isShaded());
+    EXPECT_EQ(model.getFaces()[0]->getShadeLevel(), 0);
+    EXPECT_EQ(model.getFaces()[1]->getShadeLevel(), 7);
+    EXPECT_EQ(model.getFaces()[1]->mFlags, 0x87) << "the top bit stays";
+    EXPECT_EQ(model.getFaces()[2]->getShadeLevel(), 2) << "8 x (1 - cos 45 degrees) is 2.3";
+    EXPECT_EQ(model.getFaces()[3]->mFlags, 0x05) << "glass is not shaded";
+}
+
+TEST(FaceMaterials, OwnersFoundInThePlansLists)
+{
+    testing_support::GroupOwner layers;
+    Document document;
+    document.setPlanHolder(&layers);
+    auto info = defaultsWithWallType(17, 18, 19);
+    plan floor(&document);
+    auto* wall = new Wall();
+    wall->setWallTypeIndexes(1, 0, 0);
+    floor.getWalls().setAt(2, wall);
+    auto* kitchen = new room();
+    kitchen->setMaterialNumber(0, 33);
+    floor.getRooms().setAt(1, kitchen);
+    auto* base = new cabinet();
+    floor.getCabinets().setAt(0, base);
+    plan3D model(&floor, info.get());
+
+    struct Case {
+        int16_t kind;
+        int32_t objectIndex;
+        int32_t subIndex;
+        const lobject* owner;
+    };
+    const Case cases[] = {
+        {45, 2, 1, kitchen}, {75, 0, 1, kitchen}, {75, 0, 4, nullptr}, {46, 2, 0, wall},
+        {48, 1, 0, nullptr}, {65, 0, 0, base},    {31, 0, 0, base},     {2, 2, 1, nullptr},
+        {62, 2, 1, nullptr}, {70, 0, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        Face face(3);
+        face.mKind = c.kind;
+        face.mObjectIndex = c.objectIndex;
+        face.mSubIndex = c.subIndex;
+        EXPECT_EQ(model.findFaceOwner(face), c.owner) << c.kind;
+    }
+
+    // A wall surface beside the room of the face: the room's own material.
+    Face side(3);
+    side.mKind = 51;
+    side.mObjectIndex = 2;
+    side.mSubIndex = 1;
+    side.mMaterial = -1;
+    const auto* surface = dynamic_cast<const wallRoomObject*>(model.findFaceOwner(side));
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->getWall(), wall);
+    EXPECT_EQ(surface->getRoom(), kitchen);
+    model.resolveFaceMaterial(side);
+    EXPECT_EQ(side.mMaterial, 33);
+    Face outer(3);
+    outer.mKind = 43;
+    outer.mObjectIndex = 2;
+    outer.mMaterial = -1;
+    model.resolveFaceMaterial(outer);
+    EXPECT_EQ(outer.mMaterial, 17) << "the wall type's outer layer";
+}
+
+TEST(FaceShading, ScenesShadeTheFacesOfTheModelsFloor)
+{
+    Document document;
+    plan3D model(nullptr, nullptr);
+    Vector3 light;
+    light.dz = 1.0;
+    model.setLight(light, 1.0);
+    // Upright faces: shade level 7 once shaded.
+    std::vector<std::unique_ptr<Face>> faces;
+    for (const int16_t floor : {1, 2, 1}) {
+        auto face = std::make_unique<Face>(4);
+        face->getVertices() = {{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}};
+        face->updateBounds();
+        face->mFloor = floor;
+        faces.push_back(std::move(face));
+    }
+    faces[2]->mGlass = true;
+    viewScene scene(&document, nullptr);
+    for (const auto& face : faces) {
+        scene.getFaces().push_back(face.get());
+    }
+    model.shadeSceneFaces(scene);
+    EXPECT_EQ(faces[0]->getShadeLevel(), 0) << "a scene without the model";
+    scene.addPlan3D(&model, 1);
+    scene.setSkipped(true);
+    model.shadeSceneFaces(scene);
+    EXPECT_EQ(faces[0]->getShadeLevel(), 0) << "a skipped scene";
+    scene.setSkipped(false);
+    model.shadeSceneFaces(scene);
+    EXPECT_EQ(faces[0]->getShadeLevel(), 7);
+    EXPECT_EQ(faces[1]->getShadeLevel(), 0) << "another floor of the scene";
+    EXPECT_EQ(faces[2]->getShadeLevel(), 0) << "glass";
+}
+
+TEST(FaceMaterials, AtticWallsTakeTheRoomsOfTheFloorBelow)
+{
+    testing_support::GroupOwner layers;
+    Document document;
+    document.setPlanHolder(&layers);
+    auto info = defaultsWithWallType(17, 18, 19);
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    document.setFloorPlan(2, std::make_unique<plan>(&document));
+    plan& lower = *document.getFloorPlan(1);
+    plan& upper = *document.getFloorPlan(2);
+    ASSERT_EQ(upper.getFloorNumber(), 2);
+    auto* below = new room();
+    below->setMaterialNumber(0, 44);
+    lower.getRooms().setAt(0, below);
+    auto* here = new room();
+    here->setMaterialNumber(0, 55);
+    upper.getRooms().setAt(0, here);
+    auto* wall = new Wall();
+    upper.getWalls().setAt(0, wall);
+    plan3D model(&upper, info.get());
+    for (const bool attic : {false, true}) {
+        wall->setAtticWall(attic);
+        Face face(3);
+        face.mKind = 51;
+        face.mObjectIndex = 0;
+        face.mSubIndex = 0;
+        face.mMaterial = -1;
+        model.resolveFaceMaterial(face);
+        EXPECT_EQ(face.mMaterial, attic ? 44 : 55) << attic;
+    }
+}
