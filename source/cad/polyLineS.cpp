@@ -701,24 +701,14 @@ bool polyLineS2::becomeHoleOfEnclosing(const std::vector<lobject*>* candidates)
 
 void polyLineS2::readMaterialPart(baseIOStream& stream)
 {
-    // The part is the count of the object's own materials and the materials.
-    // The materials themselves cannot be read yet: an object that stores
-    // any is stepped over as a whole where its record has a length, and
-    // refused where it has none, rather than misread.
-    const int32_t count = stream.readInt32();
-    if (count == 0) {
-        return;
-    }
-    if (count < 0) {
-        throw baseIOStream::exception(baseIOStream::kBadData, "A polyline stores a damaged material list.");
-    }
-    pending::readRecord(stream, "polyLineS2 materials", 49);
-    throw baseIOStream::exception(baseIOStream::kBadData, "A polyline stores materials that cannot be read.");
+    // The copies of the object's own materials, as every material carrier
+    // stores them.
+    readMaterials(stream);
 }
 
 void polyLineS2::writeMaterialPart(baseIOStream& stream) const
 {
-    stream.writeInt32(0);
+    writeMaterials(stream);
 }
 
 baseIOStream& polyLineS2::read(baseIOStream& stream)

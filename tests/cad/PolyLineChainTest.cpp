@@ -12,6 +12,7 @@
 #include "document/baseIOStream.h"
 #include "foundation/Location3.h"
 #include "foundation/Units.h"
+#include "materials/matDesc.h"
 #include "model/ObjectStreamTestSupport.h"
 #include "model/TaggedObjectStream.h"
 #include "PolyLineRecordBytes.h"
@@ -288,6 +289,34 @@ TEST(PolyLineHeights, RoundTripOfEveryField)
     EXPECT_EQ(back->getTypeValue(1), -3);
     EXPECT_EQ(back->getTypeValue(3), 77);
     EXPECT_EQ(back->getPolyFlagsWord(), 0x0041);
+    EXPECT_EQ(writtenObject(*back), bytes);
+}
+
+// A polyline with heights carries copies of its own materials (a library
+// item, an object between documents); they come back whole, before the
+// heights, and the rest of the record still reads.
+TEST(PolyLineHeights, ItsOwnMaterialsComeBackWithIt)
+{
+    auto poly = square<polyLineS2>(0, 0, 4);
+    poly->setThickness(6);
+    matDesc brick;
+    brick.setName("Brick");
+    brick.setNumber(1);
+    poly->setPartMaterial(brick);
+    matDesc mortar;
+    mortar.setName("Mortar");
+    mortar.setNumber(3);
+    poly->setPartMaterial(mortar);
+    poly->getSignedArea(); // reading settles the orientation, which caches the area
+    const std::vector<uint8_t> bytes = writtenObject(*poly);
+    object_test::FileLikeStream in(bytes);
+    std::unique_ptr<polyLineS2> back(readTypedObject<polyLineS2>(in));
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->getMaterialListSize(), 2);
+    EXPECT_TRUE(back->hasSameMaterials(*poly));
+    ASSERT_GE(back->findMaterialIndex(3), 0);
+    EXPECT_EQ(back->getPartMaterial(back->findMaterialIndex(3))->getName(), "Mortar");
+    EXPECT_EQ(back->getThickness(), 6);
     EXPECT_EQ(writtenObject(*back), bytes);
 }
 
