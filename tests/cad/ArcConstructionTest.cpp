@@ -11,6 +11,7 @@
 #include "cad/ArcConstruction.h"
 #include "cad/BezierCurve.h"
 #include "cad/cirArc.h"
+#include "cad/polyLine.h"
 #include "cad/polyLineSplit.h"
 #include "foundation/pvector3.h"
 
@@ -228,12 +229,14 @@ TEST(ArcConstruction, OverlapChordCoversTheSharedPart)
         {kPi / 3, 2 * kPi / 3, at(kPi / 3), at(kPi / 2)},   // past the end
     };
     for (const Case& c : cases) {
-        const cirArc other(Location2(0, 0), 10.0, std::min(c.from, c.to), std::max(c.from, c.to), false);
-        Line line(pvector(at(c.from), at(c.to)));
-        const pvector covered = getOverlapChord(arc, line);
-        expectNear(covered.getStart(), c.start, "start", 1e-9);
-        expectNear(covered.getEndPoint(ENDV), c.end, "end", 1e-9);
-        (void)other;
+        // The covering line may be straight or curved: only its ends count.
+        const cirArc curved(Location2(0, 0), 10.0, std::min(c.from, c.to), std::max(c.from, c.to), false);
+        const Line straight(pvector(at(c.from), at(c.to)));
+        for (const Line* other : {static_cast<const Line*>(&straight), static_cast<const Line*>(&curved)}) {
+            const pvector covered = getOverlapChord(arc, *other);
+            expectNear(covered.getStart(), c.start, "start", 1e-9);
+            expectNear(covered.getEndPoint(ENDV), c.end, "end", 1e-9);
+        }
     }
     // A line wholly past the end covers nothing: a zero-length chord.
     Line beyond(pvector(at(2.0), at(2.4)));
@@ -247,7 +250,8 @@ TEST(ArcConstruction, TangentLinesOfASmallArcMeetAtTheCorner)
                                      : cirArc(Location2(0, 0), 1.0, 0.0, kPi / 2, false);
         Line* first = nullptr;
         Line* second = nullptr;
-        Line* third = reinterpret_cast<Line*>(&first); // must be cleared
+        Line stale;
+        Line* third = &stale; // must be cleared
         bool seam0 = true;
         bool seam1 = true;
         ASSERT_FALSE(toTangentLines(arc, first, second, seam0, seam1, third));
@@ -264,6 +268,41 @@ TEST(ArcConstruction, TangentLinesOfASmallArcMeetAtTheCorner)
         EXPECT_NE(a->getFlags() & kSeamEdge, 0);
         EXPECT_NE(b->getFlags() & kSeamEdge, 0);
         EXPECT_FALSE(a->isArc());
+    }
+}
+
+TEST(ArcConstruction, TangentLinesFollowSeamNeighbours)
+{
+    // A quarter arc between a line leading in from below and one leading on
+    // to the left; the lead-in leans slightly so that its own direction shows.
+    for (const bool seams : {false, true}) {
+        SCOPED_TRACE(seams);
+        polyLine poly;
+        Line* before = new Line(pvector(Location2(0.98, -2), Location2(1, 0)));
+        auto* arc = new cirArc(Location2(0, 0), 1.0, 0.0, kPi / 2, false);
+        Line* after = new Line(pvector(Location2(0, 1), Location2(-2, 1)));
+        if (seams) {
+            before->setFlags(uint8_t(before->getFlags() | kSeamEdge));
+            after->setFlags(uint8_t(after->getFlags() | kSeamEdge));
+        }
+        poly.appendEdge(before);
+        poly.appendEdge(arc);
+        poly.appendEdge(after);
+        ASSERT_EQ(arc->next(STARTV), before);
+        ASSERT_EQ(arc->next(ENDV), after);
+        Line* first = nullptr;
+        Line* second = nullptr;
+        Line* third = nullptr;
+        bool seam0 = !seams;
+        bool seam1 = !seams;
+        ASSERT_FALSE(toTangentLines(*arc, first, second, seam0, seam1, third));
+        std::unique_ptr<Line> a(first);
+        std::unique_ptr<Line> b(second);
+        EXPECT_EQ(seam0, seams);
+        EXPECT_EQ(seam1, seams);
+        const Location2 corner = seams ? Location2(1.01, 1) : Location2(1, 1);
+        expectNear(a->getStart(), corner, "corner");
+        expectNear(b->getEndPoint(ENDV), corner, "corner");
     }
 }
 
