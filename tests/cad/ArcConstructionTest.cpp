@@ -52,6 +52,38 @@ cirArc someArc()
 
 const pvector kChord2(Location2(0, 0), Location2(2, 0));
 
+// What toTangentLines answers, with the new lines owned. Every out value is
+// seeded with a wrong value first, so that one left unset shows.
+struct Tangents {
+    bool failed = false;
+    bool seam0 = false;
+    bool seam1 = false;
+    bool allSet = true;
+    std::unique_ptr<Line> first;
+    std::unique_ptr<Line> second;
+    std::unique_ptr<Line> third;
+};
+
+Tangents tangentsOf(const cirArc& arc, bool seedFlags)
+{
+    static Line stale;
+    Line* lines[3] = {&stale, &stale, &stale};
+    Tangents t;
+    t.seam0 = seedFlags;
+    t.seam1 = seedFlags;
+    t.failed = toTangentLines(arc, lines[0], lines[1], t.seam0, t.seam1, lines[2]);
+    for (Line*& line : lines) {
+        if (line == &stale) {
+            t.allSet = false;
+            line = nullptr;
+        }
+    }
+    t.first.reset(lines[0]);
+    t.second.reset(lines[1]);
+    t.third.reset(lines[2]);
+    return t;
+}
+
 } // namespace
 
 TEST(ArcConstruction, ChordAndRadiusPlacesCentreBySideAndSweep)
@@ -248,19 +280,15 @@ TEST(ArcConstruction, TangentLinesOfASmallArcMeetAtTheCorner)
     for (const bool clockwise : {false, true}) {
         const cirArc arc = clockwise ? cirArc(Location2(0, 0), 1.0, kPi / 2, 0.0, true)
                                      : cirArc(Location2(0, 0), 1.0, 0.0, kPi / 2, false);
-        Line* first = nullptr;
-        Line* second = nullptr;
-        Line stale;
-        Line* third = &stale; // must be cleared
-        bool seam0 = true;
-        bool seam1 = true;
-        ASSERT_FALSE(toTangentLines(arc, first, second, seam0, seam1, third));
-        std::unique_ptr<Line> a(first);
-        std::unique_ptr<Line> b(second);
+        const Tangents t = tangentsOf(arc, true);
+        ASSERT_FALSE(t.failed);
+        ASSERT_TRUE(t.allSet);
+        const std::unique_ptr<Line>& a = t.first;
+        const std::unique_ptr<Line>& b = t.second;
         ASSERT_TRUE(a && b);
-        EXPECT_EQ(third, nullptr);
-        EXPECT_FALSE(seam0);
-        EXPECT_FALSE(seam1);
+        EXPECT_EQ(t.third, nullptr);
+        EXPECT_FALSE(t.seam0);
+        EXPECT_FALSE(t.seam1);
         expectNear(a->getStart(), Location2(1, 1), "corner");
         expectNear(a->getEndPoint(ENDV), arc.getEndPoint(STARTV), "to the start");
         expectNear(b->getStart(), arc.getEndPoint(ENDV), "from the end");
@@ -290,16 +318,13 @@ TEST(ArcConstruction, TangentLinesFollowSeamNeighbours)
         poly.appendEdge(after);
         ASSERT_EQ(arc->next(STARTV), before);
         ASSERT_EQ(arc->next(ENDV), after);
-        Line* first = nullptr;
-        Line* second = nullptr;
-        Line* third = nullptr;
-        bool seam0 = !seams;
-        bool seam1 = !seams;
-        ASSERT_FALSE(toTangentLines(*arc, first, second, seam0, seam1, third));
-        std::unique_ptr<Line> a(first);
-        std::unique_ptr<Line> b(second);
-        EXPECT_EQ(seam0, seams);
-        EXPECT_EQ(seam1, seams);
+        const Tangents t = tangentsOf(*arc, !seams);
+        ASSERT_FALSE(t.failed);
+        const std::unique_ptr<Line>& a = t.first;
+        const std::unique_ptr<Line>& b = t.second;
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(t.seam0, seams);
+        EXPECT_EQ(t.seam1, seams);
         const Location2 corner = seams ? Location2(1.01, 1) : Location2(1, 1);
         expectNear(a->getStart(), corner, "corner");
         expectNear(b->getEndPoint(ENDV), corner, "corner");
@@ -311,15 +336,13 @@ TEST(ArcConstruction, TangentLinesOfALargeArcAreThree)
     for (const double sweep : {3 * kPi / 2, kPi, 2.2}) {
         SCOPED_TRACE(sweep);
         const cirArc arc(Location2(2, 3), 2.0, 0.3, 0.3 + sweep, false);
-        Line* first = nullptr;
-        Line* second = nullptr;
-        Line* third = nullptr;
-        bool seam0 = false;
-        bool seam1 = false;
-        ASSERT_FALSE(toTangentLines(arc, first, second, seam0, seam1, third));
-        std::unique_ptr<Line> a(first);
-        std::unique_ptr<Line> b(second);
-        std::unique_ptr<Line> c(third);
+        const Tangents t = tangentsOf(arc, true);
+        ASSERT_FALSE(t.failed);
+        EXPECT_FALSE(t.seam0);
+        EXPECT_FALSE(t.seam1);
+        const std::unique_ptr<Line>& a = t.first;
+        const std::unique_ptr<Line>& b = t.second;
+        const std::unique_ptr<Line>& c = t.third;
         ASSERT_TRUE(a && b && c);
         // One chain from the arc's end back to its start.
         expectNear(b->getStart(), arc.getEndPoint(ENDV), "end");
@@ -338,15 +361,12 @@ TEST(ArcConstruction, TangentLinesOfALargeArcAreThree)
 TEST(ArcConstruction, TangentLinesOfANearlyStraightArcFail)
 {
     const cirArc arc(Location2(0, 0), 100.0, 0.0, 1e-6, false);
-    Line* first = nullptr;
-    Line* second = nullptr;
-    Line* third = nullptr;
-    bool seam0 = false;
-    bool seam1 = false;
-    EXPECT_TRUE(toTangentLines(arc, first, second, seam0, seam1, third));
-    EXPECT_EQ(first, nullptr);
-    EXPECT_EQ(second, nullptr);
-    EXPECT_EQ(third, nullptr);
+    const Tangents t = tangentsOf(arc, true);
+    EXPECT_TRUE(t.failed);
+    EXPECT_TRUE(t.allSet);
+    EXPECT_EQ(t.first, nullptr);
+    EXPECT_EQ(t.second, nullptr);
+    EXPECT_EQ(t.third, nullptr);
 }
 
 TEST(ArcConstruction, TangentEdgeThroughLeavesTheFixedEndAlongItsDirection)
