@@ -302,14 +302,21 @@ TEST(ArcConstruction, TangentLinesOfASmallArcMeetAtTheCorner)
 TEST(ArcConstruction, TangentLinesFollowSeamNeighbours)
 {
     // A quarter arc between a line leading in from below and one leading on
-    // to the left; the lead-in leans slightly so that its own direction shows.
-    for (const bool seams : {false, true}) {
-        SCOPED_TRACE(seams);
+    // to the left. The lead-in leans slightly so that its own direction
+    // shows; leaning the other way (cross product below 0) it is not taken.
+    const struct {
+        double leadInX;
+        bool seams;
+        bool taken;
+        double cornerX;
+    } cases[] = {{0.98, false, false, 1.0}, {0.98, true, true, 1.01}, {1.02, true, false, 1.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.leadInX << " seams " << c.seams);
         polyLine poly;
-        Line* before = new Line(pvector(Location2(0.98, -2), Location2(1, 0)));
+        Line* before = new Line(pvector(Location2(c.leadInX, -2), Location2(1, 0)));
         auto* arc = new cirArc(Location2(0, 0), 1.0, 0.0, kPi / 2, false);
         Line* after = new Line(pvector(Location2(0, 1), Location2(-2, 1)));
-        if (seams) {
+        if (c.seams) {
             before->setFlags(uint8_t(before->getFlags() | kSeamEdge));
             after->setFlags(uint8_t(after->getFlags() | kSeamEdge));
         }
@@ -318,16 +325,15 @@ TEST(ArcConstruction, TangentLinesFollowSeamNeighbours)
         poly.appendEdge(after);
         ASSERT_EQ(arc->next(STARTV), before);
         ASSERT_EQ(arc->next(ENDV), after);
-        const Tangents t = tangentsOf(*arc, !seams);
+        const Tangents t = tangentsOf(*arc, !c.taken);
         ASSERT_FALSE(t.failed);
         const std::unique_ptr<Line>& a = t.first;
         const std::unique_ptr<Line>& b = t.second;
         ASSERT_TRUE(a && b);
-        EXPECT_EQ(t.seam0, seams);
-        EXPECT_EQ(t.seam1, seams);
-        const Location2 corner = seams ? Location2(1.01, 1) : Location2(1, 1);
-        expectNear(a->getStart(), corner, "corner");
-        expectNear(b->getEndPoint(ENDV), corner, "corner");
+        EXPECT_EQ(t.seam0, c.taken);
+        EXPECT_EQ(t.seam1, c.seams);
+        expectNear(a->getStart(), Location2(c.cornerX, 1), "corner");
+        expectNear(b->getEndPoint(ENDV), Location2(c.cornerX, 1), "corner");
     }
 }
 
