@@ -172,6 +172,9 @@ void showInFront(mdiWindow& window)
     pumpEventsUntil([&window] { return getActiveChildWindow() == &window; }, 1000);
     pumpEventsUntil([] { return false; }, 200);
     repaint(window);
+    // On a busy machine the paint may come late: the plan picture is kept
+    // once it has been painted whole.
+    pumpEventsUntil([&window] { return window.hasCachedImage(); }, 3000);
 }
 
 class FeedbackRepaint : public ::testing::Test {
