@@ -7,7 +7,10 @@
 # suite needs no new configure step. Every entry runs its cases shuffled, with
 # a timeout. An optional fourth argument names a resource lock that the
 # entries hold, so that tests which type into the shared display do not run
-# while another holder opens windows there.
+# while another holder opens windows there. An optional fifth argument lists
+# suites that run alone, with no other test beside them: those whose checks
+# wait on the toolkit's painting, which a machine busy with other tests can
+# hold back past what they allow.
 set(OLVARO_SUITE_LISTER "${CMAKE_CURRENT_LIST_DIR}/ListSuites.cmake")
 
 function(olvaro_add_suite_tests target prefix timeout)
@@ -18,6 +21,7 @@ function(olvaro_add_suite_tests target prefix timeout)
   string(APPEND content "set(prefix \"${prefix}\")\n")
   string(APPEND content "set(timeout ${timeout})\n")
   string(APPEND content "set(lock \"${ARGV3}\")\n")
+  string(APPEND content "set(serial \"${ARGV4}\")\n")
   string(APPEND content "include(\"${OLVARO_SUITE_LISTER}\")\n")
   file(GENERATE OUTPUT "${list_script}" CONTENT "${content}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${list_script}")
