@@ -700,6 +700,89 @@ CADObject* Line::joinWith(Line& other, int16_t otherEnd, edit* /*editor*/, CadCh
     return result;
 }
 
+namespace {
+
+// Takes an edge out of its polyline and puts it into the plan as a free line.
+void freeEdge(Line& edge, picture* owner, CadChangeList* changes)
+{
+    edge.getOwnerPolyLine()->removeEdge(&edge);
+    putIntoPlan(owner, edge);
+    recordChange(changes, &edge);
+}
+
+} // namespace
+
+polyLine* Line::disconnectEnd(int16_t which, edit* /*editor*/, CadChangeList* changes, bool* created)
+{
+    if (created != nullptr) {
+        *created = false;
+    }
+    polyLine* poly = mOwnerPoly;
+    if (poly == nullptr || (which != STARTV && which != ENDV) || next(which) == nullptr) {
+        return nullptr;
+    }
+    const int32_t n = poly->numEdges();
+    const int32_t index = getListIndex();
+    if ((which == STARTV && index == 0) || (which == ENDV && index == n - 1)) {
+        poly->setClosed(false);
+        poly->recalculate();
+        recordChange(changes, poly);
+        return nullptr;
+    }
+    const int32_t k = which == STARTV ? index : index + 1;
+    if (poly->isClosed()) {
+        for (int32_t i = 0; i < k; ++i) {
+            Line* first = poly->getFirstLine();
+            poly->removeEdge(first);
+            poly->appendEdge(first);
+        }
+        poly->setClosed(false);
+        poly->recalculate();
+        recordChange(changes, poly);
+        return nullptr;
+    }
+    picture* owner = poly->getPicture();
+    if (poly->allowsCloud() && (k == 1 || k == n - 1)) {
+        if (n == 2) {
+            Line* first = poly->getFirstLine();
+            Line* last = poly->getLastLine();
+            freeEdge(*first, owner, changes);
+            freeEdge(*last, owner, changes);
+            takeOutOfPlan(*poly);
+            forgetChange(changes, poly);
+            delete poly;
+        } else {
+            freeEdge(k == 1 ? *poly->getFirstLine() : *poly->getLastLine(), owner, changes);
+            poly->recalculate();
+            recordChange(changes, poly);
+        }
+        if (created != nullptr) {
+            *created = true;
+        }
+        return nullptr;
+    }
+    auto* piece = static_cast<polyLine*>(poly->clone());
+    piece->deleteAllEdges();
+    piece->setClosed(false);
+    std::vector<Line*> moving;
+    for (int32_t i = k; i < n; ++i) {
+        moving.push_back(&poly->getLine(i));
+    }
+    for (Line* edge : moving) {
+        poly->removeEdge(edge);
+        piece->appendEdge(edge);
+    }
+    poly->recalculate();
+    piece->recalculate();
+    putIntoPlan(owner, *piece);
+    recordChange(changes, poly);
+    recordChange(changes, piece);
+    if (created != nullptr) {
+        *created = true;
+    }
+    return piece;
+}
+
 Line* Line::splitLineAt(const Location2& point)
 {
     auto* copy = static_cast<Line*>(clone());

@@ -231,6 +231,17 @@ public:
     // moved.
     CADObject* joinWith(Line& other, int16_t otherEnd, edit* editor = nullptr, CadChangeList* changes = nullptr);
 
+    // Cuts the joint at an end from the neighbouring edge: the closing joint
+    // of a closed polyline just opens it; another joint of a closed polyline
+    // becomes its open ends; an open polyline is cut in two, the edges after
+    // the joint moving in order into a new polyline of the same kind that is
+    // put into the plan. Where the kind allows it, a piece of one edge is
+    // taken out as a free line put into the plan (a polyline left empty is
+    // taken out of the plan and deleted). Nothing happens without a
+    // neighbour at that end. Answers the new polyline, if one was made;
+    // `created` tells whether any object was made.
+    polyLine* disconnectEnd(int16_t which, edit* editor, CadChangeList* changes, bool* created = nullptr);
+
     // Splits the line at the point: this line ends there and a copy starting
     // exactly there continues to the old end; an edge's copy is inserted into
     // its polyline right after it. Answers the copy (the caller owns a free

@@ -252,3 +252,98 @@ TEST(LineRotate, AParallelNeighbourCannotBeMet)
     EXPECT_EQ(watch.countCode(272011649), 1);
     EXPECT_EQ(middle->getEndPoint(ENDV), Location2(10, 0));
 }
+
+TEST(LineDisconnect, TheMiddleJointOfThreeEdgesLeavesAPolylineAndAPlainLine)
+{
+    picture objects;
+    polyLine* poly = placed(objects, chain({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, false).release());
+    Line* last = poly->getLastLine();
+    CadChangeList changes;
+    bool created = false;
+    EXPECT_EQ(poly->getLine(1).disconnectEnd(ENDV, nullptr, &changes, &created), nullptr);
+    EXPECT_TRUE(created);
+    EXPECT_EQ(poly->numEdges(), 2);
+    EXPECT_TRUE(isConnectedChain(*poly));
+    EXPECT_EQ(last->getOwnerPolyLine(), nullptr);
+    EXPECT_TRUE(holds(objects, last));
+    EXPECT_EQ(last->getPicture(), &objects);
+    EXPECT_EQ(countObjects(objects), 2);
+    EXPECT_TRUE(recorded(changes, last));
+    EXPECT_TRUE(recorded(changes, poly));
+}
+
+TEST(LineDisconnect, AnOpenPolylineIsCutInTwo)
+{
+    picture objects;
+    polyLine* poly = placed(objects, chain({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}, false).release());
+    Line* third = &poly->getLine(2);
+    CadChangeList changes;
+    bool created = false;
+    polyLine* piece = third->disconnectEnd(STARTV, nullptr, &changes, &created);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_TRUE(created);
+    EXPECT_EQ(poly->numEdges(), 2);
+    EXPECT_EQ(piece->numEdges(), 2);
+    EXPECT_EQ(piece->getFirstLine(), third);
+    EXPECT_TRUE(isConnectedChain(*poly));
+    EXPECT_TRUE(isConnectedChain(*piece));
+    EXPECT_EQ(piece->getFirstLine()->getStart(), Location2(2, 0));
+    EXPECT_TRUE(holds(objects, piece));
+    EXPECT_EQ(countObjects(objects), 2);
+    EXPECT_TRUE(recorded(changes, piece));
+    EXPECT_TRUE(recorded(changes, poly));
+}
+
+TEST(LineDisconnect, TwoEdgesFallApartIntoTwoLines)
+{
+    picture objects;
+    polyLine* poly = placed(objects, chain({{0, 0}, {3, 0}, {3, 3}}, false).release());
+    Line* first = poly->getFirstLine();
+    Line* second = poly->getLastLine();
+    CadChangeList changes{poly};
+    bool created = false;
+    first->disconnectEnd(ENDV, nullptr, &changes, &created);
+    EXPECT_TRUE(created);
+    EXPECT_EQ(countObjects(objects), 2);
+    EXPECT_TRUE(holds(objects, first));
+    EXPECT_TRUE(holds(objects, second));
+    EXPECT_EQ(first->getOwnerPolyLine(), nullptr);
+    EXPECT_EQ(second->getOwnerPolyLine(), nullptr);
+    EXPECT_FALSE(recorded(changes, poly)) << "the emptied polyline was deleted";
+}
+
+TEST(LineDisconnect, AClosedPolylineOpensAtTheJoint)
+{
+    struct Case {
+        const char* name;
+        int32_t edge;
+        int16_t end;
+        int32_t firstAfter; // which edge of the square starts the open chain
+    };
+    const Case cases[] = {
+        {"closing joint at the first start", 0, STARTV, 0},
+        {"closing joint at the last end", 3, ENDV, 0},
+        {"second edge's start", 1, STARTV, 1},
+        {"second edge's end", 1, ENDV, 2},
+    };
+    for (const Case& c : cases) {
+        auto poly = chain({{0, 0}, {0, 5}, {5, 5}, {5, 0}}, true);
+        const std::vector<Line*> edges = poly->getEdges();
+        bool created = true;
+        EXPECT_EQ(edges[c.edge]->disconnectEnd(c.end, nullptr, nullptr, &created), nullptr) << c.name;
+        EXPECT_FALSE(created) << c.name;
+        EXPECT_FALSE(poly->isClosed()) << c.name;
+        EXPECT_EQ(poly->numEdges(), 4) << c.name;
+        EXPECT_EQ(poly->getFirstLine(), edges[c.firstAfter]) << c.name;
+        EXPECT_TRUE(isConnectedChain(*poly)) << c.name;
+    }
+}
+
+TEST(LineDisconnect, AnEndWithoutNeighbourChangesNothing)
+{
+    auto poly = chain({{0, 0}, {1, 0}, {1, 1}}, false);
+    CadChangeList changes;
+    EXPECT_EQ(poly->getFirstLine()->disconnectEnd(STARTV, nullptr, &changes), nullptr);
+    EXPECT_TRUE(changes.empty());
+    EXPECT_EQ(poly->numEdges(), 2);
+}
