@@ -1,10 +1,12 @@
 #include "cad/Line.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <vector>
 
+#include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "dimensions/arrowStyles.h"
 #include "dimensions/arrowheadPainter.h"
@@ -573,77 +575,331 @@ polyLine* attachFree(Line& free, int16_t freeEnd, Line& edge, int16_t edgeEnd)
 
 } // namespace
 
-polyLine* Line::joinWith(Line& other, int16_t otherEnd)
+namespace {
+
+// Records an object in the change list once.
+void recordChange(CadChangeList* changes, lobject* object)
+{
+    if (changes != nullptr && object != nullptr &&
+        std::find(changes->begin(), changes->end(), object) == changes->end()) {
+        changes->push_back(object);
+    }
+}
+
+void forgetChange(CadChangeList* changes, const lobject* object)
+{
+    if (changes != nullptr) {
+        changes->erase(std::remove(changes->begin(), changes->end(), object), changes->end());
+    }
+}
+
+// Takes a free object out of the picture it lies in; answers that picture.
+picture* takeOutOfPlan(CADObject& object)
+{
+    picture* owner = object.getPicture();
+    if (owner != nullptr) {
+        owner->removeObject(&object, 0);
+        object.setOwner(nullptr, false);
+    }
+    return owner;
+}
+
+void putIntoPlan(picture* owner, CADObject& object)
+{
+    if (owner != nullptr) {
+        object.setPictureIndex(CADObject::kInNoPicture);
+        owner->addObject(&object, -1, 0);
+        object.setOwner(owner, owner->getOwner() != nullptr);
+    }
+}
+
+} // namespace
+
+CADObject* Line::joinWith(Line& other, int16_t otherEnd, edit* /*editor*/, CadChangeList* changes)
 {
     if (&other == this || (otherEnd != STARTV && otherEnd != ENDV)) {
         return nullptr;
     }
     const Location2 target = other.getEndPoint(otherEnd);
     auto manhattan = [&target](const Location2& p) { return std::fabs(p.x - target.x) + std::fabs(p.y - target.y); };
-    const int16_t myEnd = manhattan(getEndPoint(ENDV)) < manhattan(getEndPoint(STARTV)) ? ENDV : STARTV;
+    const int16_t myEnd = manhattan(getEndPoint(ENDV)) <= manhattan(getEndPoint(STARTV)) ? ENDV : STARTV;
     if (next(myEnd) != nullptr || other.next(otherEnd) != nullptr) {
-        return nullptr;
+        return &other;
     }
     polyLine* mine = mOwnerPoly;
     polyLine* theirs = other.mOwnerPoly;
+    polyLine* result = nullptr;
     if (mine == nullptr && theirs == nullptr) {
         auto* poly = new polyLine;
+        poly->copyAttributesFrom(*this);
+        poly->dropEndRecord();
+        picture* owner = takeOutOfPlan(*this);
+        picture* otherOwner = takeOutOfPlan(other);
+        if (myEnd == otherEnd) {
+            other.reverse();
+            otherEnd = otherEnd == ENDV ? STARTV : ENDV;
+        }
         if (otherEnd == ENDV) {
             poly->appendEdge(&other);
-            orientFree(*this, myEnd, true);
             poly->appendEdge(this);
         } else {
-            orientFree(*this, myEnd, false);
             poly->appendEdge(this);
             poly->appendEdge(&other);
         }
-        poly->recalculate();
-        return poly;
-    }
-    if (mine == nullptr) {
-        return attachFree(*this, myEnd, other, otherEnd);
-    }
-    if (theirs == nullptr) {
-        return attachFree(other, otherEnd, *this, myEnd);
-    }
-    if (mine == theirs) {
+        putIntoPlan(owner != nullptr ? owner : otherOwner, *poly);
+        result = poly;
+    } else if (mine == nullptr) {
+        takeOutOfPlan(*this);
+        result = attachFree(*this, myEnd, other, otherEnd);
+    } else if (theirs == nullptr) {
+        takeOutOfPlan(other);
+        result = attachFree(other, otherEnd, *this, myEnd);
+    } else if (mine == theirs) {
         // The two free ends of one open chain meet.
         if (myEnd == otherEnd) {
-            return nullptr;
+            return &other;
         }
         mine->setClosed(true);
-        mine->recalculate();
-        return mine;
-    }
-    // Two chains: this line's chain moves into the other's.
-    std::vector<Line*> edges = mine->takeAllEdges();
-    if (otherEnd == ENDV) {
-        if (myEnd == STARTV) {
-            for (Line* edge : edges) {
-                theirs->appendEdge(edge);
-            }
-        } else {
-            for (auto it = edges.rbegin(); it != edges.rend(); ++it) {
-                (*it)->reverse();
-                theirs->appendEdge(*it);
-            }
-        }
+        result = mine;
     } else {
-        if (myEnd == ENDV) {
-            int32_t at = 0;
-            for (Line* edge : edges) {
-                theirs->insertEdge(edge, at++);
+        // Two chains: this line's chain moves into the other's.
+        std::vector<Line*> edges = mine->takeAllEdges();
+        if (otherEnd == ENDV) {
+            if (myEnd == STARTV) {
+                for (Line* edge : edges) {
+                    theirs->appendEdge(edge);
+                }
+            } else {
+                for (auto it = edges.rbegin(); it != edges.rend(); ++it) {
+                    (*it)->reverse();
+                    theirs->appendEdge(*it);
+                }
             }
         } else {
-            for (Line* edge : edges) {
-                edge->reverse();
-                theirs->insertEdge(edge, 0);
+            if (myEnd == ENDV) {
+                int32_t at = 0;
+                for (Line* edge : edges) {
+                    theirs->insertEdge(edge, at++);
+                }
+            } else {
+                for (Line* edge : edges) {
+                    edge->reverse();
+                    theirs->insertEdge(edge, 0);
+                }
             }
         }
+        takeOutOfPlan(*mine);
+        forgetChange(changes, mine);
+        delete mine;
+        result = theirs;
     }
-    delete mine;
-    theirs->recalculate();
-    return theirs;
+    result->recalculate();
+    recordChange(changes, result);
+    recordChange(changes, this);
+    recordChange(changes, &other);
+    return result;
+}
+
+namespace {
+
+// Takes an edge out of its polyline and puts it into the plan as a free line.
+void freeEdge(Line& edge, picture* owner, CadChangeList* changes)
+{
+    edge.getOwnerPolyLine()->removeEdge(&edge);
+    putIntoPlan(owner, edge);
+    recordChange(changes, &edge);
+}
+
+} // namespace
+
+polyLine* Line::disconnectEnd(int16_t which, edit* /*editor*/, CadChangeList* changes, bool* created)
+{
+    if (created != nullptr) {
+        *created = false;
+    }
+    polyLine* poly = mOwnerPoly;
+    if (poly == nullptr || (which != STARTV && which != ENDV) || next(which) == nullptr) {
+        return nullptr;
+    }
+    const int32_t n = poly->numEdges();
+    const int32_t index = getListIndex();
+    if ((which == STARTV && index == 0) || (which == ENDV && index == n - 1)) {
+        poly->setClosed(false);
+        poly->recalculate();
+        recordChange(changes, poly);
+        return nullptr;
+    }
+    const int32_t k = which == STARTV ? index : index + 1;
+    if (poly->isClosed()) {
+        for (int32_t i = 0; i < k; ++i) {
+            Line* first = poly->getFirstLine();
+            poly->removeEdge(first);
+            poly->appendEdge(first);
+        }
+        poly->setClosed(false);
+        poly->recalculate();
+        recordChange(changes, poly);
+        return nullptr;
+    }
+    picture* owner = poly->getPicture();
+    if (poly->allowsCloud() && (k == 1 || k == n - 1)) {
+        if (n == 2) {
+            Line* first = poly->getFirstLine();
+            Line* last = poly->getLastLine();
+            freeEdge(*first, owner, changes);
+            freeEdge(*last, owner, changes);
+            takeOutOfPlan(*poly);
+            forgetChange(changes, poly);
+            delete poly;
+        } else {
+            freeEdge(k == 1 ? *poly->getFirstLine() : *poly->getLastLine(), owner, changes);
+            poly->recalculate();
+            recordChange(changes, poly);
+        }
+        if (created != nullptr) {
+            *created = true;
+        }
+        return nullptr;
+    }
+    auto* piece = static_cast<polyLine*>(poly->clone());
+    piece->deleteAllEdges();
+    piece->setClosed(false);
+    std::vector<Line*> moving;
+    for (int32_t i = k; i < n; ++i) {
+        moving.push_back(&poly->getLine(i));
+    }
+    for (Line* edge : moving) {
+        poly->removeEdge(edge);
+        piece->appendEdge(edge);
+    }
+    poly->recalculate();
+    piece->recalculate();
+    putIntoPlan(owner, *piece);
+    recordChange(changes, poly);
+    recordChange(changes, piece);
+    if (created != nullptr) {
+        *created = true;
+    }
+    return piece;
+}
+
+Line* Line::splitLineAt(const Location2& point)
+{
+    auto* copy = static_cast<Line*>(clone());
+    moveEndPoint(ENDV, point);
+    copy->moveEndPoint(STARTV, point);
+    copy->setEndPoint(STARTV, point);
+    if (mOwnerPoly != nullptr) {
+        mOwnerPoly->insertEdge(copy, getListIndex() + 1);
+    }
+    return copy;
+}
+
+namespace {
+
+// Messages of a refused turn, with and without a pivot.
+constexpr int kRotationWithPivotRefused = 272011649;
+constexpr int kRotationRefused = 272011644;
+constexpr double kRotationCosineLimit = 0.93;
+constexpr double kParallelTolerance = 0.0001;
+
+// The crossing of two infinite lines, each through a point along a unit
+// direction; false when they are parallel.
+bool crossLines(const Location2& p, const Vector2& u, const Location2& q, const Vector2& v, Location2& crossing)
+{
+    const double cross = u.dx * v.dy - u.dy * v.dx;
+    if (std::fabs(cross) < kParallelTolerance) {
+        return false;
+    }
+    const double t = ((q.x - p.x) * v.dy - (q.y - p.y) * v.dx) / cross;
+    crossing = Location2(p.x + u.dx * t, p.y + u.dy * t);
+    return true;
+}
+
+} // namespace
+
+bool Line::rotateKeepingNeighbours(const Vector2& direction, int16_t mode, const Location2* pivot, bool force)
+{
+    if (isArc()) {
+        return false; // arcs keep their centre; turning them is not offered here
+    }
+    const double length = direction.length;
+    const double norm = std::hypot(direction.dx, direction.dy);
+    if (length <= 0.0 || norm <= 0.0) {
+        return false;
+    }
+    Vector2 u(direction.dx / norm, direction.dy / norm);
+    const Vector2 old = getDirection(STARTV);
+    const double cosine = u.dx * old.dx + u.dy * old.dy;
+    if (std::fabs(cosine) < kRotationCosineLimit && !force) {
+        return false;
+    }
+    if (cosine < 0.0) {
+        u = Vector2(-u.dx, -u.dy);
+    }
+    // Where along the new line the kept point lies, measured from its start.
+    Location2 anchor = getStart();
+    double along = 0.0;
+    if (pivot != nullptr) {
+        anchor = *pivot;
+        along = distanceAlong(STARTV, *pivot);
+    } else if (mode == 1) {
+        anchor = getEndPoint(ENDV);
+        along = length;
+    } else if (mode == 2) {
+        anchor = getPosition();
+        along = length / 2.0;
+    }
+    Location2 ends[2] = {Location2(anchor.x - u.dx * along, anchor.y - u.dy * along),
+                         Location2(anchor.x + u.dx * (length - along), anchor.y + u.dy * (length - along))};
+    const double unit = gRoundUnitsPerInch;
+    Line* neighbours[2] = {nullptr, nullptr};
+    int16_t neighbourEnds[2] = {ENDV, STARTV};
+    bool unresolved = false;
+    for (int16_t end = STARTV; end <= ENDV; ++end) {
+        Line* neighbour = getNeighbourAtEnd(end, neighbourEnds[end]);
+        if (neighbour == nullptr || neighbour == this) {
+            continue;
+        }
+        neighbours[end] = neighbour;
+        const int16_t touching = neighbourEnds[end];
+        const Location2 far = neighbour->getEndPoint(touching == ENDV ? STARTV : ENDV);
+        const Vector2 towards = neighbour->getDirection(touching == ENDV ? STARTV : ENDV);
+        Location2 crossing;
+        if (!crossLines(ends[0], u, far, towards, crossing)) {
+            unresolved = true;
+            continue;
+        }
+        const double remaining = (crossing.x - far.x) * towards.dx + (crossing.y - far.y) * towards.dy;
+        if (remaining < unit) {
+            unresolved = true;
+            continue;
+        }
+        ends[end] = crossing;
+    }
+    if (unresolved) {
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kInformation, kRotationWithPivotRefused);
+        return false;
+    }
+    if (neighbours[STARTV] != nullptr && neighbours[ENDV] != nullptr) {
+        const double resulting = (ends[ENDV].x - ends[STARTV].x) * u.dx + (ends[ENDV].y - ends[STARTV].y) * u.dy;
+        if (resulting < std::min(length, unit)) {
+            getMessagingSystem().report(__FILE_NAME__, __LINE__, kInformation,
+                                        pivot != nullptr ? kRotationWithPivotRefused : kRotationRefused);
+            return false;
+        }
+    }
+    setFromPoints(ends[STARTV], ends[ENDV]);
+    for (int16_t end = STARTV; end <= ENDV; ++end) {
+        if (neighbours[end] != nullptr) {
+            neighbours[end]->moveEndPoint(neighbourEnds[end], ends[end]);
+        }
+    }
+    if (mOwnerPoly != nullptr) {
+        mOwnerPoly->clearCache();
+        mOwnerPoly->recalculate();
+    }
+    return true;
 }
 
 bool Line::targetChanged(lobject& target)

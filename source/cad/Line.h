@@ -11,6 +11,7 @@
 // gable/roof line (bit 3).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cad/ArrowInterface.h"
 #include "edit/SnapQuery.h"
@@ -28,6 +29,11 @@ class lineBox;
 class landEdge;
 class roofEd;
 class genPlanInfo;
+class edit;
+class lobject;
+
+// The objects an edit changed or created, in the order they were recorded.
+using CadChangeList = std::vector<lobject*>;
 
 class Line : public CADObject, public ArrowInterface, public DimensionableInterface {
 public:
@@ -211,13 +217,46 @@ public:
     // The index of the next (ENDV) or previous edge, wrapping; -1 without owner.
     int32_t nextIndex(int16_t end) const;
     // Joins this line with the other at the other's end otherEnd, using this
-    // line's end nearer to that point (sum of the coordinate differences):
-    // two free lines become a new open polyLine; a free line is put at the
-    // matching end of the other's polyline; a polyline whose two free ends
-    // meet is closed; two polylines are merged into the other's. Nothing
-    // happens (null) when either end already has a neighbour. Answers the
-    // resulting polyline. The joined end points are not moved.
-    polyLine* joinWith(Line& other, int16_t otherEnd);
+    // line's end nearer to that point (sum of the coordinate differences, a
+    // tie picks ENDV): two free lines become a new open polyLine that takes
+    // this line's place in its plan (when both lines meet with ends of the
+    // same kind the other line is reversed); a free line is taken out of its
+    // plan and put at the matching end of the other's polyline; a polyline
+    // whose two free ends meet is closed; two polylines are merged into the
+    // other's and the emptied one leaves the plan and is deleted. When either
+    // end already has a neighbour nothing is joined and the other line is
+    // answered; otherwise the resulting polyline. The resulting polyline and
+    // both lines are recorded in the change list when one is passed (a
+    // deleted polyline is taken out of it). The joined end points are not
+    // moved.
+    CADObject* joinWith(Line& other, int16_t otherEnd, edit* editor = nullptr, CadChangeList* changes = nullptr);
+
+    // Cuts the joint at an end from the neighbouring edge: the closing joint
+    // of a closed polyline just opens it; another joint of a closed polyline
+    // becomes its open ends; an open polyline is cut in two, the edges after
+    // the joint moving in order into a new polyline of the same kind that is
+    // put into the plan. Where the kind allows it, a piece of one edge is
+    // taken out as a free line put into the plan (a polyline left empty is
+    // taken out of the plan and deleted). Nothing happens without a
+    // neighbour at that end. Answers the new polyline, if one was made;
+    // `created` tells whether any object was made.
+    polyLine* disconnectEnd(int16_t which, edit* editor, CadChangeList* changes, bool* created = nullptr);
+
+    // Splits the line at the point: this line ends there and a copy starting
+    // exactly there continues to the old end; an edge's copy is inserted into
+    // its polyline right after it. Answers the copy (the caller owns a free
+    // line's copy).
+    Line* splitLineAt(const Location2& point);
+
+    // Turns the line to a new direction, its length being the vector's, and
+    // lets the neighbouring edges follow: the line keeps the pivot when one
+    // is given, else its start (mode 0), end (mode 1) or midpoint (mode 2);
+    // each end with a neighbour moves to the crossing with that neighbour.
+    // A turn of a straight line whose cosine with the old direction is below
+    // 0.93 in magnitude is refused unless forced. Refuses with a message when
+    // a neighbour cannot be met or the line would become too short. Answers
+    // whether the line changed; a refused turn changes nothing.
+    bool rotateKeepingNeighbours(const Vector2& direction, int16_t mode, const Location2* pivot, bool force);
 
     // A value carried with the line through copies; never stored.
     int32_t getTag() const { return mTag; }

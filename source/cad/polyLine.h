@@ -235,6 +235,8 @@ public:
     double getHeight() const { return getThickness(); }
     // False for kinds that are always closed: afterRead closes them.
     virtual bool mayBeOpen() const { return true; }
+    // Whether a one-edge piece cut off this kind may stand as a free line.
+    virtual bool allowsCloud() const { return true; }
     // Handed on unchanged to the first edge; nothing without edges.
     void setEndEdge(int32_t value, const Location2& start, const Location2& end) override;
 

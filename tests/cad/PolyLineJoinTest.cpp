@@ -22,14 +22,14 @@ TEST(LineJoin, TwoFreeLinesBecomeAnOpenPolyline)
     };
     const Case cases[] = {
         {"this end to other start", {0, 0}, {1, 0}, {1, 0}, {1, 1}, STARTV, {0, 0}, {1, 1}},
-        {"this start to other start", {1, 0}, {0, 0}, {1, 0}, {1, 1}, STARTV, {0, 0}, {1, 1}},
+        {"this start to other start", {1, 0}, {0, 0}, {1, 0}, {1, 1}, STARTV, {1, 1}, {0, 0}},
         {"this start to other end", {1, 1}, {0, 1}, {0, 0}, {1, 1}, ENDV, {0, 0}, {0, 1}},
-        {"this end to other end", {0, 1}, {1, 1}, {0, 0}, {1, 1}, ENDV, {0, 0}, {0, 1}},
+        {"this end to other end", {0, 1}, {1, 1}, {0, 0}, {1, 1}, ENDV, {0, 1}, {0, 0}},
     };
     for (const Case& c : cases) {
         Line* self = segment(c.a0, c.a1);
         Line* other = segment(c.b0, c.b1);
-        std::unique_ptr<polyLine> poly(self->joinWith(*other, c.otherEnd));
+        std::unique_ptr<polyLine> poly(dynamic_cast<polyLine*>(self->joinWith(*other, c.otherEnd)));
         ASSERT_NE(poly, nullptr) << c.name;
         EXPECT_EQ(poly->numEdges(), 2) << c.name;
         EXPECT_FALSE(poly->isClosed()) << c.name;
@@ -95,7 +95,7 @@ TEST(LineJoin, TwoChainsMergeIntoOne)
                                   : chain({joint, {joint.x, 1}, {joint.x, 2}}, false);
         Line* self = c.thisIsFirstOfChain ? mine->getFirstLine() : mine->getLastLine();
         Line* other = c.joinAtEndOfOther ? theirs->getLastLine() : theirs->getFirstLine();
-        polyLine* result = self->joinWith(*other, c.joinAtEndOfOther ? ENDV : STARTV);
+        auto* result = dynamic_cast<polyLine*>(self->joinWith(*other, c.joinAtEndOfOther ? ENDV : STARTV));
         ASSERT_EQ(result, theirs.get()) << c.name;
         mine.release(); // deleted by the merge
         EXPECT_EQ(result->numEdges(), 4) << c.name;
@@ -110,8 +110,9 @@ TEST(LineJoin, NothingHappensWhenAnEndHasANeighbour)
     Line* free = segment({1, 0}, {3, 3});
     std::unique_ptr<Line> owned(free);
     // The first edge's end point is taken by the second edge.
-    EXPECT_EQ(free->joinWith(*poly->getFirstLine(), ENDV), nullptr);
-    EXPECT_EQ(poly->getLastLine()->joinWith(*free, STARTV), nullptr);
+    // Nothing is joined: the other line is the answer.
+    EXPECT_EQ(free->joinWith(*poly->getFirstLine(), ENDV), poly->getFirstLine());
+    EXPECT_EQ(poly->getLastLine()->joinWith(*free, STARTV), free);
     EXPECT_EQ(free->getOwnerPolyLine(), nullptr);
     EXPECT_EQ(poly->numEdges(), 2);
     EXPECT_EQ(free->getStart(), Location2(1, 0));
