@@ -425,7 +425,7 @@ private:
     std::unique_ptr<LineStyleTable> gpiLineStyles;
     std::unique_ptr<fontTable> gpiLegacyFontTable;
     std::unique_ptr<wallFrameSpec> gpiWallFrameSpec;
-    // Two specifications, made together.
+    // The settings of the two truss framings, made together.
     std::unique_ptr<trussFrameSpec[]> gpiTrussFrameSpecs;
     SparsePtrArray<cadBlock*> gpiCadBlocks;
     std::map<int32_t, std::unique_ptr<sym3DDxf>> gpiSymbolDxfMap;

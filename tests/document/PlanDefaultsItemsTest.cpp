@@ -269,7 +269,7 @@ const std::vector<Item>& items()
          [](genPlanInfo& g) {
              return std::to_string(g.getCadBlocks().size()) + (g.getCadBlocks().getAt(1) != nullptr ? "+" : "-");
          }},
-        {"framing specifications",
+        {"framing settings",
          [](genPlanInfo& g) {
              g.ensureWallFrameSpec();
              g.ensureTrussFrameSpecs();
