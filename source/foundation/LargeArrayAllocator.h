@@ -3,14 +3,11 @@
 // (the point records of an adjacency search and its sort buffers). Blocks
 // from a few megabytes up are mapped on their own and marked for huge pages:
 // touching fresh memory a small page at a time costs more than the work on
-// it, and a huge page is made at the cost of about one small one. Smaller
+// it, and a huge page is made at the cost of about one small one. A few freed
+// blocks are kept for the next operation that asks for the same size. Smaller
 // blocks come from the ordinary heap.
 #include <cstddef>
 #include <new>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace large_array {
 
@@ -18,38 +15,27 @@ namespace large_array {
 inline constexpr std::size_t kMappedBytes = std::size_t(4) << 20;
 // The huge page size the mapped blocks are rounded to.
 inline constexpr std::size_t kHugePage = std::size_t(2) << 20;
+// Freed mapped blocks kept for the next operation, at most this many bytes
+// together and this many blocks: an engine run on every edit asks for arrays
+// of the same sizes again, and memory already touched is reused at no cost.
+inline constexpr std::size_t kKeptBytes = std::size_t(256) << 20;
+inline constexpr std::size_t kKeptBlocks = 8;
 
 inline std::size_t mappedSize(std::size_t bytes)
 {
     return (bytes + kHugePage - 1) / kHugePage * kHugePage;
 }
 
-inline void* allocate(std::size_t bytes)
-{
-#if defined(__linux__)
-    if (bytes >= kMappedBytes) {
-        void* block = mmap(nullptr, mappedSize(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (block == MAP_FAILED) {
-            throw std::bad_alloc();
-        }
-        // Only advice: without huge pages the block works the same.
-        madvise(block, mappedSize(bytes), MADV_HUGEPAGE);
-        return block;
-    }
-#endif
-    return ::operator new(bytes);
-}
-
-inline void deallocate(void* block, std::size_t bytes) noexcept
-{
-#if defined(__linux__)
-    if (bytes >= kMappedBytes) {
-        munmap(block, mappedSize(bytes));
-        return;
-    }
-#endif
-    ::operator delete(block, bytes);
-}
+// A block of at least bytes; a kept block of the same mapped size is
+// handed out again before a new one is mapped.
+void* allocate(std::size_t bytes);
+// Unmaps a mapped block, or keeps it while the kept blocks stay within
+// kKeptBytes and kKeptBlocks; the oldest kept blocks go first.
+void deallocate(void* block, std::size_t bytes) noexcept;
+// Unmaps every kept block.
+void releaseKept() noexcept;
+// The bytes held by kept blocks.
+std::size_t keptBytes() noexcept;
 
 } // namespace large_array
 

@@ -215,16 +215,11 @@ void PointAdjacentEngine::prepare()
     centre = Location3((minCorner.x + maxCorner.x) / 2.0, (minCorner.y + maxCorner.y) / 2.0,
                        (minCorner.z + maxCorner.z) / 2.0);
 
-    // Each iteration writes only its own record, so the keys do not depend on
-    // how the records are shared among the threads.
     AdjacentPointRecord* const data = records.data();
     const Location3 high = maxCorner;
     const Location3 low = minCorner;
     const bool across = acrossDirection;
-    const auto last = static_cast<std::ptrdiff_t>(count);
-#pragma omp parallel for schedule(static) if (last >= kParallelRecords)
-    for (std::ptrdiff_t i = 0; i < last; ++i) {
-        AdjacentPointRecord& record = data[i];
+    auto setKeys = [high, low, across](AdjacentPointRecord& record) {
         const Location3 toHigh = high.difference(record.point);
         const Location3 toLow = low.difference(record.point);
         if (across) {
@@ -234,7 +229,7 @@ void PointAdjacentEngine::prepare()
             record.key1 = toHigh.magnitude();
             record.key2 = toLow.magnitude();
         }
-    }
+    };
 
     // Ascending keys with the position as the tie-break, so that equal keys
     // keep the order in which the records were given: a stable sort of the
@@ -243,12 +238,30 @@ void PointAdjacentEngine::prepare()
     Buffer<KeyedPosition> order;
     order.reserve(count);
     std::vector<int32_t> unordered;
-    for (std::size_t i = 0; i < count; ++i) {
+    auto enlist = [&order, &unordered, data](std::size_t i) {
         const double key = data[i].key1;
         if (std::isnan(key)) {
             unordered.push_back(static_cast<int32_t>(i));
         } else {
             order.push_back({sortableBits(key), static_cast<int32_t>(i)});
+        }
+    };
+    const auto last = static_cast<std::ptrdiff_t>(count);
+    if (last >= kParallelRecords) {
+        // Each iteration writes only its own record, so the keys do not
+        // depend on how the records are shared among the threads.
+#pragma omp parallel for schedule(static)
+        for (std::ptrdiff_t i = 0; i < last; ++i) {
+            setKeys(data[i]);
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            enlist(i);
+        }
+    } else {
+        // One pass over the records: they are read once.
+        for (std::size_t i = 0; i < count; ++i) {
+            setKeys(data[i]);
+            enlist(i);
         }
     }
     Buffer<int32_t> from = sortedPositions(order);
@@ -256,41 +269,55 @@ void PointAdjacentEngine::prepare()
     permuteRecords(from);
 }
 
-void PointAdjacentEngine::permuteRecords(std::vector<int32_t, LargeArrayAllocator<int32_t>>& from)
+void PointAdjacentEngine::permuteRecords(const std::vector<int32_t, LargeArrayAllocator<int32_t>>& from)
 {
-    // In place, one cycle of the permutation at a time: position k receives
-    // the record from from[k], and a position that is done is marked -1.
-    // Each record is copied once (the first of a cycle twice); the record
-    // that the cycle needs next is fetched while the current one is copied.
-    AdjacentPointRecord* const data = records.data();
     const std::size_t count = records.size();
-    for (std::size_t k = 0; k < count; ++k) {
-        const int32_t first = from[k];
-        if (first < 0) {
-            continue;
-        }
-        if (static_cast<std::size_t>(first) == k) {
-            from[k] = -1;
-            continue;
-        }
-        const AdjacentPointRecord held = data[k];
-        std::size_t target = k;
-        for (;;) {
-            const auto source = static_cast<std::size_t>(from[target]);
-            from[target] = -1;
-            if (source == k) {
-                data[target] = held;
-                break;
+    AdjacentPointRecord* const data = records.data();
+    if (count * sizeof(AdjacentPointRecord) < large_array::kMappedBytes) {
+        // Records that fit the caches are moved in place, one cycle of the
+        // permutation at a time; a position that is done is marked in done.
+        std::vector<bool> done(count, false);
+        for (std::size_t k = 0; k < count; ++k) {
+            if (done[k]) {
+                continue;
             }
-            const int32_t next = from[source];
-            if (next >= 0) {
-                __builtin_prefetch(&data[next]);
-                __builtin_prefetch(reinterpret_cast<const char*>(&data[next]) + sizeof(AdjacentPointRecord) - 1);
+            done[k] = true;
+            if (static_cast<std::size_t>(from[k]) == k) {
+                continue;
             }
-            data[target] = data[source];
-            target = source;
+            const AdjacentPointRecord held = data[k];
+            std::size_t target = k;
+            for (;;) {
+                const auto source = static_cast<std::size_t>(from[target]);
+                if (source == k) {
+                    data[target] = held;
+                    break;
+                }
+                data[target] = data[source];
+                done[source] = true;
+                target = source;
+            }
         }
+        return;
     }
+    // Larger ones are gathered into a second array in the new order: the
+    // writes are sequential, and the scattered reads are fetched kAhead
+    // records early so that their loads overlap (following the cycles in
+    // place waits for each record in turn and took several times as long).
+    // The old array goes back to the allocator, which keeps it for the next
+    // run.
+    constexpr std::size_t kAhead = 16;
+    AdjacentPointRecords sorted;
+    sorted.reserve(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k + kAhead < count) {
+            const auto* const next = &data[from[k + kAhead]];
+            __builtin_prefetch(next);
+            __builtin_prefetch(reinterpret_cast<const char*>(next) + sizeof(AdjacentPointRecord) - 1);
+        }
+        sorted.push_back(data[from[k]]);
+    }
+    records.swap(sorted);
 }
 
 bool PointAdjacentEngine::offerPair(int32_t p, int32_t q, const int32_t* window)

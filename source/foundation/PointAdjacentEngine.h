@@ -126,8 +126,8 @@ private:
     // Bounding corners, keys, then the records in ascending key1 order (equal
     // keys keep the order in which the records were given).
     void prepare();
-    // Moves the record at from[k] to position k, for every k; from is used up.
-    void permuteRecords(std::vector<int32_t, LargeArrayAllocator<int32_t>>& from);
+    // Puts the record at from[k] to position k, for every k.
+    void permuteRecords(const std::vector<int32_t, LargeArrayAllocator<int32_t>>& from);
     // One sweep from position start; ends early when a handler asks for a
     // restart.
     void sweep(int32_t start);

@@ -1,6 +1,7 @@
 // The allocator of large one-operation arrays: values survive growth from the
-// heap into a mapped block and back, and blocks around the mapped size hold
-// their values to their last element.
+// heap into a mapped block and back, blocks around the mapped size hold
+// their values to their last element, and freed mapped blocks are handed out
+// again for the same size within a bound.
 #include <cstdint>
 #include <vector>
 
@@ -56,6 +57,75 @@ TEST(LargeArrayAllocator, BlocksOfEverySizeHoldTheirValuesToTheEnd)
         EXPECT_EQ(copy, values);
     }
     EXPECT_TRUE(LargeArrayAllocator<int>() == LargeArrayAllocator<double>());
+}
+
+TEST(LargeArrayAllocator, AFreedMappedBlockServesTheNextRequestOfItsSize)
+{
+    large_array::releaseKept();
+    const std::size_t bytes = large_array::kMappedBytes + 100;
+    auto* first = static_cast<uint64_t*>(large_array::allocate(bytes));
+    first[0] = valueAt(1);
+    first[bytes / sizeof(uint64_t) - 1] = valueAt(2);
+    large_array::deallocate(first, bytes);
+    EXPECT_EQ(large_array::keptBytes(), large_array::mappedSize(bytes));
+
+    // Another size maps a block of its own and leaves the kept one.
+    const std::size_t otherBytes = bytes + large_array::kHugePage;
+    void* other = large_array::allocate(otherBytes);
+    EXPECT_NE(other, static_cast<void*>(first));
+    EXPECT_EQ(large_array::keptBytes(), large_array::mappedSize(bytes));
+
+    // A request that rounds to the same mapped size takes the kept block,
+    // whole and writable to its end.
+    auto* again = static_cast<uint64_t*>(large_array::allocate(bytes + 8));
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(large_array::keptBytes(), 0u);
+    again[(bytes + 8) / sizeof(uint64_t) - 1] = valueAt(3);
+    EXPECT_EQ(again[(bytes + 8) / sizeof(uint64_t) - 1], valueAt(3));
+
+    large_array::deallocate(again, bytes + 8);
+    large_array::deallocate(other, otherBytes);
+    EXPECT_EQ(large_array::keptBytes(), large_array::mappedSize(bytes) + large_array::mappedSize(otherBytes));
+    large_array::releaseKept();
+    EXPECT_EQ(large_array::keptBytes(), 0u);
+}
+
+TEST(LargeArrayAllocator, KeptBlocksStayWithinTheirBound)
+{
+    large_array::releaseKept();
+    // More blocks than are kept, and more bytes; none of them is touched, so
+    // they cost address space only.
+    const std::size_t bytes = large_array::kKeptBytes / 4;
+    std::vector<void*> blocks;
+    for (std::size_t i = 0; i < large_array::kKeptBlocks + 3; ++i) {
+        blocks.push_back(large_array::allocate(bytes));
+    }
+    for (void* block : blocks) {
+        large_array::deallocate(block, bytes);
+        EXPECT_LE(large_array::keptBytes(), large_array::kKeptBytes);
+    }
+    EXPECT_EQ(large_array::keptBytes(), 4 * large_array::mappedSize(bytes));
+    // The newest kept: the last block freed comes back first.
+    void* reused = large_array::allocate(bytes);
+    EXPECT_EQ(reused, blocks.back());
+    large_array::deallocate(reused, bytes);
+
+    // Smaller blocks: no more than kKeptBlocks of them are kept.
+    large_array::releaseKept();
+    std::vector<void*> small;
+    for (std::size_t i = 0; i < large_array::kKeptBlocks + 3; ++i) {
+        small.push_back(large_array::allocate(large_array::kMappedBytes));
+    }
+    for (void* block : small) {
+        large_array::deallocate(block, large_array::kMappedBytes);
+    }
+    EXPECT_EQ(large_array::keptBytes(), large_array::kKeptBlocks * large_array::mappedSize(large_array::kMappedBytes));
+
+    // A block larger than the bound is never kept.
+    large_array::releaseKept();
+    void* huge = large_array::allocate(large_array::kKeptBytes + 1);
+    large_array::deallocate(huge, large_array::kKeptBytes + 1);
+    EXPECT_EQ(large_array::keptBytes(), 0u);
 }
 
 } // namespace
