@@ -83,17 +83,14 @@ public:
         if (!mPolicy.getBox(entry, box)) {
             return;
         }
-        ListSet* lists = nullptr;
-        auto record = [&](int32_t list) {
-            if (lists == nullptr) {
-                lists = &mLocations[entry];
-            }
-            const auto at = std::lower_bound(lists->begin(), lists->end(), list);
-            if (at == lists->end() || *at != list) {
-                lists->insert(at, list);
-            }
-            ++mPlacementCount;
-        };
+        // The lists the entry goes to, in ascending order: the overflow list
+        // first, then the cells by index (rows are walked from the lowest).
+        mPlaced.clear();
+        const bool overflows = mExtents[0].first > box.xMin || mExtents[0].second < box.xMax ||
+                               mExtents[1].first > box.yMin || mExtents[1].second < box.yMax;
+        if (overflows) {
+            mPlaced.push_back(kOverflowList);
+        }
         const GridCellRange range = cellRange(box);
         for (int32_t j = range.yFirst; j <= range.yLast; ++j) {
             for (int32_t i = range.xFirst; i <= range.xLast; ++i) {
@@ -101,15 +98,31 @@ public:
                 Cell& cell = mCells[static_cast<size_t>(index)];
                 if (cell.box.overlaps(box)) {
                     cell.entries.push_back(entry);
-                    record(index);
+                    mPlaced.push_back(index);
                 }
             }
         }
-        if (mExtents[0].first > box.xMin || mExtents[0].second < box.xMax || mExtents[1].first > box.yMin ||
-            mExtents[1].second < box.yMax) {
+        if (overflows) {
             mOverflow.push_back(entry);
-            record(kOverflowList);
         }
+        if (mPlaced.empty()) {
+            return;
+        }
+        mPlacementCount += static_cast<int32_t>(mPlaced.size());
+        // Entries mostly arrive in ascending order (queues are applied in
+        // order), so the end of the map is offered as the place.
+        const auto hint = !mLocations.empty() && std::prev(mLocations.end())->first < entry ? mLocations.end()
+                                                                                            : mLocations.lower_bound(entry);
+        ListSet& lists = mLocations.try_emplace(hint, entry)->second;
+        if (lists.empty()) {
+            lists.assign(mPlaced.begin(), mPlaced.end());
+            return;
+        }
+        // Placed before without being taken out: the lists are merged.
+        ListSet merged;
+        merged.reserve(lists.size() + mPlaced.size());
+        std::set_union(lists.begin(), lists.end(), mPlaced.begin(), mPlaced.end(), std::back_inserter(merged));
+        lists = std::move(merged);
     }
 
     // Takes every copy of the entry out of the lists that hold it.
@@ -309,4 +322,6 @@ private:
     std::vector<Entry> mOverflow;
     Locations mLocations;
     int32_t mPlacementCount = 0;
+    // The lists of the entry being placed (scratch of insert).
+    ListSet mPlaced;
 };

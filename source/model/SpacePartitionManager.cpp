@@ -211,7 +211,10 @@ void SpacePartitionManager::add(lobject& object)
         return;
     }
     EntrySet& target = dontPartition::appliesTo(object) ? mUnpartitioned : mPendingAdditions;
-    const auto [at, inserted] = target.insert(PartitionEntry(managed->getID()));
+    // Objects are mostly queued in the order of their ids (a plan's objects
+    // when the index is filled), so the end of the queue is offered as the
+    // place: then no search of the set is needed.
+    const auto at = target.insert(target.end(), PartitionEntry(managed->getID()));
     // The next placement reads the object's bounds again.
     at->clearCachedBox();
 }
