@@ -23,6 +23,16 @@ LineEnd lineEnd(const Line& line, int16_t end)
     return {line.getEndPoint(end), line.getNeighbourAtEnd(end, neighbourEnd) != nullptr};
 }
 
+// Asks for the memory of an object to be brought into the caches.
+void fetchObject(const void* object, std::size_t size)
+{
+    const char* const bytes = static_cast<const char*>(object);
+    for (std::size_t offset = 0; offset < size; offset += 64) {
+        __builtin_prefetch(bytes + offset);
+    }
+    __builtin_prefetch(bytes + size - 1);
+}
+
 double distance(const Location2& a, const Location2& b)
 {
     return std::hypot(a.x - b.x, a.y - b.y);
@@ -34,6 +44,7 @@ GeneratePolylineEngine::GeneratePolylineEngine(std::vector<Line*>& lines, double
     : PointAdjacentEngine(false), mLines(lines)
 {
     tolerance = withTolerance;
+    prefetchesRecords = true;
 }
 
 GeneratePolylineEngine::~GeneratePolylineEngine() = default;
@@ -50,6 +61,17 @@ void GeneratePolylineEngine::addLineEnds()
         records[first + 2 * i].set(Location3(start.x, start.y, 0.0), index, 0);
         records[first + 2 * i + 1].set(Location3(end.x, end.y, 0.0), index, 0);
     }
+}
+
+void GeneratePolylineEngine::prefetchRecord(int32_t record) const
+{
+    // The list entry is fetched kSlotAhead records before its line is.
+    constexpr std::size_t kSlotAhead = 32;
+    const auto at = static_cast<std::size_t>(record);
+    if (at + kSlotAhead < records.size()) {
+        __builtin_prefetch(&mLines[static_cast<std::size_t>(records[at + kSlotAhead].index)]);
+    }
+    fetchObject(lineOf(record), sizeof(Line));
 }
 
 Line* GeneratePolylineEngine::lineOf(int32_t record) const
@@ -129,7 +151,20 @@ std::vector<std::shared_ptr<polyLineS>> generatePolylines(std::vector<Line*>& li
     }
     lines.clear();
 
-    for (polyLine*& chain : chains) {
+    for (std::size_t k = 0; k < chains.size(); ++k) {
+        // The chains and their lines lie scattered in memory: the chain after
+        // next and the lines of the next chain are fetched while this one is
+        // copied.
+        if (k + 2 < chains.size()) {
+            fetchObject(chains[k + 2], sizeof(polyLine));
+        }
+        if (k + 1 < chains.size()) {
+            const polyLine* const next = chains[k + 1];
+            for (int32_t i = 0; i < next->numEdges(); ++i) {
+                fetchObject(&next->getLine(i), sizeof(Line));
+            }
+        }
+        polyLine*& chain = chains[k];
         auto copy = std::make_shared<polyLineS>(*chain);
         // The chain goes (with the lines it owns) as soon as it is copied, so
         // that the next copies take the memory it leaves.

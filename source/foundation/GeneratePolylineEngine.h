@@ -40,6 +40,12 @@ public:
     // tolerance and whose ends are both still free. Never asks for a restart.
     void handlePair(int32_t i, int32_t j, const int32_t* window) override;
 
+protected:
+    // Fetches the line of the record, and the list entry of a record further
+    // on, into the caches: the lines lie scattered in memory, and the tests
+    // and joins of the pairs read them.
+    void prefetchRecord(int32_t record) const override;
+
 private:
     Line* lineOf(int32_t record) const;
 

@@ -340,10 +340,17 @@ void PointAdjacentEngine::sweep(int32_t start)
 {
     const double limit = tolerance;
     int32_t a = start;
+    int32_t offered = start - 1; // the last position offered to prefetchRecord
     for (;;) {
         const auto count = static_cast<int32_t>(records.size());
         if (a >= count - 1) {
             return;
+        }
+        if (prefetchesRecords) {
+            const int32_t ahead = std::min(count - 1, a + kPrefetchAhead);
+            while (offered < ahead) {
+                prefetchRecord(++offered);
+            }
         }
         const auto key = [this](int32_t position) { return records[static_cast<std::size_t>(position)].key1; };
         if (std::fabs(key(a + 1) - key(a)) > limit) {

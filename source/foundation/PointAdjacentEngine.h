@@ -113,6 +113,17 @@ public:
     const Location3& getCentre() const { return centre; }
 
 protected:
+    // How far ahead of the window being formed the sweep offers records to
+    // prefetchRecord.
+    static constexpr int32_t kPrefetchAhead = 24;
+    // Called by a sweep, when prefetchesRecords is set, for the positions
+    // from the sweep's start up to kPrefetchAhead past the window being
+    // formed, each once and in order: a subclass whose adjacency test or
+    // handler reads objects of its own, scattered in memory, asks for them
+    // here, so that they are on hand when the pairs come. A hint only: it
+    // must change nothing.
+    virtual void prefetchRecord(int32_t) const {}
+
     AdjacentPointRecords records;
     double tolerance = 0.0;
     Location3 maxCorner;
@@ -120,6 +131,7 @@ protected:
     Location3 centre;
     bool acrossDirection = false;
     bool prepared = false;
+    bool prefetchesRecords = false;
     int32_t restartIndex = -1;
 
 private:

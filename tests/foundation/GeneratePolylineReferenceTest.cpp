@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ double unitRandom(std::mt19937_64& generator)
 // Figures whose corners are shared by the ends of their sides, each side
 // drawn in either direction, all sides in random order; every end is moved
 // off its corner by less than a third of the tolerance, some not at all.
-std::vector<Line*> makeFigures(uint64_t seed)
+std::vector<Line*> makeFigures(uint64_t seed, int32_t cells = 60)
 {
     std::mt19937_64 generator(seed);
     const double offset = GeneratePolylineEngine::kLineEndTolerance / 3.0;
@@ -54,7 +55,7 @@ std::vector<Line*> makeFigures(uint64_t seed)
             side(corners[k], corners[(k + 1) % count], generator() % 17 == 0);
         }
     };
-    for (int32_t cell = 0; cell < 60; ++cell) {
+    for (int32_t cell = 0; cell < cells; ++cell) {
         const Location2 at(100.0 * (cell % 8), 100.0 * (cell / 8));
         auto p = [&](double x, double y) { return Location2(at.x + x, at.y + y); };
         switch (generator() % 5) {
@@ -133,9 +134,12 @@ std::vector<std::unique_ptr<polyLineS>> referencePolylines(std::vector<Line*>& l
 
 TEST(GeneratePolylineReference, SamePolylinesAsThePlainSweepJoined)
 {
-    for (const uint64_t seed : {1u, 2u, 3u}) {
+    // The last has more line ends than the caches hold, which the engine
+    // orders by another way.
+    const std::pair<uint64_t, int32_t> cases[] = {{1u, 60}, {2u, 60}, {3u, 60}, {4u, 1500}};
+    for (const auto& [seed, cells] : cases) {
         SCOPED_TRACE(seed);
-        std::vector<Line*> lines = makeFigures(seed);
+        std::vector<Line*> lines = makeFigures(seed, cells);
         std::vector<Line*> copies;
         for (const Line* line : lines) {
             copies.push_back(new Line(*line));

@@ -23,10 +23,17 @@ namespace {
 using adjacency_reference::Handed;
 using adjacency_reference::Reference;
 
-// Records its pairs by record id (the input position).
+// Records its pairs by record id (the input position), and, when asked, the
+// positions offered for prefetching.
 class Recorder : public PointAdjacentEngine {
 public:
-    Recorder(bool across, double withTolerance) : PointAdjacentEngine(across) { tolerance = withTolerance; }
+    Recorder(bool across, double withTolerance, bool watchPrefetch = false) : PointAdjacentEngine(across)
+    {
+        tolerance = withTolerance;
+        prefetchesRecords = watchPrefetch;
+    }
+
+    void prefetchRecord(int32_t position) const override { offered.push_back(position); }
 
     void handlePair(int32_t i, int32_t j, const int32_t* window) override
     {
@@ -38,6 +45,7 @@ public:
     }
 
     std::vector<Handed> handedOver;
+    mutable std::vector<int32_t> offered;
 };
 
 double unitRandom(std::mt19937_64& generator)
@@ -50,11 +58,14 @@ struct ReferenceCase {
     uint64_t seed;
     int32_t count;
     bool across;
+    // The lattice side, and the share of points in the one long run.
+    int32_t side = 12;
+    double runShare = 0.1;
 };
 
 void PrintTo(const ReferenceCase& c, std::ostream* os) { *os << c.name; }
 
-// Points on an integer lattice near the high corner (tolerance 1): many
+// Points on an integer lattice below the high corner (tolerance 1): many
 // exactly one unit apart (apart), many with equal keys (3-4-5 distances from
 // the corner), repeated points in runs longer than a window, a few points a
 // little less than the tolerance off a lattice point, and, now and then, a
@@ -68,10 +79,11 @@ std::vector<AdjacentPointRecord> makeRecords(const ReferenceCase& c)
         Location3 p;
         const double kind = unitRandom(generator);
         if (kind < 0.45 || placed.empty()) {
-            p = Location3(static_cast<double>(generator() % 12), static_cast<double>(generator() % 12), 0.0);
+            const auto side = static_cast<uint64_t>(c.side);
+            p = Location3(static_cast<double>(generator() % side), static_cast<double>(generator() % side), 0.0);
         } else if (kind < 0.7) {
             p = placed[static_cast<std::size_t>(generator() % placed.size())];
-        } else if (kind < 0.8) {
+        } else if (kind < 0.7 + c.runShare) {
             // A run of one point, longer than a window now and then.
             p = Location3(5.0, 7.0, 0.0);
         } else if (kind < 0.97) {
@@ -81,10 +93,10 @@ std::vector<AdjacentPointRecord> makeRecords(const ReferenceCase& c)
         } else {
             p = Location3(std::nan(""), 1.0, 0.0);
         }
-        // The high corner at (12, 12, 1): distances from it to lattice
+        // The high corner at (side, side, 1): distances from it to lattice
         // points tie often.
         if (i == 0) {
-            p = Location3(12.0, 12.0, 1.0);
+            p = Location3(static_cast<double>(c.side), static_cast<double>(c.side), 1.0);
         }
         placed.push_back(p);
         std::optional<Location3> direction;
@@ -105,7 +117,8 @@ TEST_P(AdjacentReference, SamePairsInTheSameOrderWithTheSameWindows)
 {
     const ReferenceCase& c = GetParam();
     const std::vector<AdjacentPointRecord> records = makeRecords(c);
-    Recorder engine(c.across, 1.0);
+    // Offering records for prefetching changes nothing.
+    Recorder engine(c.across, 1.0, c.count % 2 == 0);
     engine.getRecords().assign(records.begin(), records.end());
     EXPECT_TRUE(engine.run());
     const Reference reference = adjacency_reference::referenceSweep(
@@ -134,6 +147,17 @@ TEST_P(AdjacentReference, SamePairsInTheSameOrderWithTheSameWindows)
         ids.push_back(r.id);
     }
     EXPECT_EQ(ids, reference.order);
+    // Each position is offered once, in order, from the first on, and none
+    // past the records.
+    for (std::size_t k = 0; k < engine.offered.size(); ++k) {
+        ASSERT_EQ(engine.offered[k], static_cast<int32_t>(k));
+    }
+    if (c.count % 2 == 0) {
+        EXPECT_GE(engine.offered.size(), static_cast<std::size_t>(c.count) / 2);
+        EXPECT_LE(engine.offered.size(), static_cast<std::size_t>(c.count));
+    } else {
+        EXPECT_TRUE(engine.offered.empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(PointAdjacency, AdjacentReference,
@@ -141,7 +165,10 @@ INSTANTIATE_TEST_SUITE_P(PointAdjacency, AdjacentReference,
                                            ReferenceCase{"PlainLarge", 2, 1500, false},
                                            ReferenceCase{"PlainOther", 3, 1200, false},
                                            ReferenceCase{"AcrossSmall", 4, 800, true},
-                                           ReferenceCase{"AcrossLarge", 5, 1500, true}),
+                                           ReferenceCase{"AcrossLarge", 5, 1500, true},
+                                           // Records beyond the caches, which are ordered by another way.
+                                           ReferenceCase{"PlainBeyondTheCaches", 6, 60001, false, 3000, 0.002},
+                                           ReferenceCase{"AcrossBeyondTheCaches", 7, 60000, true, 3000, 0.002}),
                          [](const ::testing::TestParamInfo<ReferenceCase>& info) { return info.param.name; });
 
 } // namespace
