@@ -54,10 +54,12 @@ public:
 
 private:
     simpleID mID;
-    // Caches; an entry's place in a set depends on its id only.
+    // Caches; an entry's place in a set depends on its id only. The flag
+    // sits beside the id, so that an entry (copied into every cell it lies
+    // in) takes 56 bytes rather than 64.
+    mutable bool mHasBox = false;
     mutable lobject* mObject = nullptr;
     mutable const ManagedObject* mManaged = nullptr;
-    mutable bool mHasBox = false;
     mutable GridBox mBox;
 };
 
