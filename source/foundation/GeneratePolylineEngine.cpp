@@ -98,9 +98,12 @@ void GeneratePolylineEngine::handlePair(int32_t i, int32_t j, const int32_t*)
     // closed loop do), so the next pair is tried.
     static constexpr std::array<std::pair<int16_t, int16_t>, 4> kOrder{
         {{STARTV, STARTV}, {STARTV, ENDV}, {ENDV, STARTV}, {ENDV, ENDV}}};
+    // Nothing changes until the join: each end is looked at once.
+    const std::array<LineEnd, 2> endsOfA{lineEnd(a, STARTV), lineEnd(a, ENDV)};
+    const std::array<LineEnd, 2> endsOfB{lineEnd(b, STARTV), lineEnd(b, ENDV)};
     for (const auto& [endA, endB] : kOrder) {
-        const LineEnd atA = lineEnd(a, endA);
-        const LineEnd atB = lineEnd(b, endB);
+        const LineEnd& atA = endsOfA[endA == STARTV ? 0 : 1];
+        const LineEnd& atB = endsOfB[endB == STARTV ? 0 : 1];
         if (!(distance(atA.point, atB.point) < tolerance) || atA.joined || atB.joined) {
             continue;
         }
