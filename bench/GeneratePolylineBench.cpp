@@ -6,7 +6,8 @@
 // BM_GeneratePolylinesSweep/N, its anchor: the ends sorted by x and swept over
 // the tolerance window on one thread, the pairs chained into groups of
 // segments by a union-find. Both report ends per second, so one run gives the
-// ratio.
+// ratio. Each figure runs for at least two seconds, so that it is the mean of
+// runs after the first, which also maps fresh memory for its arrays.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -69,12 +70,14 @@ BENCHMARK(BM_GeneratePolylines)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
     ->UseRealTime();
 BENCHMARK(BM_GeneratePolylinesSweep)
     ->Arg(10000)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
     ->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -4,7 +4,10 @@
 //
 // BM_PointAdjacencySweep/N, its anchor: the same ends sorted by x and swept
 // over the tolerance window on one thread, the same pairs counted. Both
-// report ends per second, so one run gives the ratio.
+// report ends per second, so one run gives the ratio. Each figure runs for at
+// least two seconds, so that it is the mean of runs after the first: the
+// first run of a process also maps fresh memory for its arrays, which the
+// later runs of an editing session reuse.
 #include <cstdint>
 #include <vector>
 
@@ -66,12 +69,14 @@ BENCHMARK(BM_PointAdjacency)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
     ->UseRealTime();
 BENCHMARK(BM_PointAdjacencySweep)
     ->Arg(10000)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
     ->UseRealTime();
 
 BENCHMARK_MAIN();
