@@ -675,7 +675,7 @@ void CadWindow::deleteSelection()
     if (edit* left = mEditInfo->getEdit()) {
         retireEdit(left, true, true);
     }
-    refreshWindow();
+    refreshAfterChange();
     snapshotAndRestore();
 }
 

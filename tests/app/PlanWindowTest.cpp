@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "edit/ToolRegistry.h"
 #include "edit/edit.h"
 #include "edit/editHandle.h"
+#include "foundation/CommandData.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
 #include "host/KeyState.h"
@@ -682,4 +684,163 @@ TEST_F(PlanWindowFixture, APaintDuringAPaintOnlyRecordsItsArea)
     EXPECT_EQ(window->mPending.bottom, 40);
     // After the outer paint the area was invalidated again.
     EXPECT_FALSE(window->hasPendingRect());
+}
+
+// A line drawn in one window of a plan shows in every window of that plan
+// (their draw caches no longer stand for the screen); a window of another
+// floor keeps its picture.
+TEST_F(PlanWindowFixture, AChangeDrawnInOneWindowShowsInEveryWindowOfItsPlan)
+{
+    testing_support::FlagPreferenceGuard cache(157, true);
+    auto document = makeDocument();
+    document->setFileName("/nowhere/House.plan");
+    FloorPlanWindow* drawing = open(document);
+    FloorPlanWindow* watching = open(document);
+    FloorPlanWindow* ground = createFloorPlanWindow(document->getFloorPlan(0), document, "Plan");
+    ASSERT_NE(drawing, nullptr);
+    ASSERT_NE(watching, nullptr);
+    ASSERT_NE(ground, nullptr);
+    for (FloorPlanWindow* window : {watching, ground, drawing}) {
+        window->activate();
+        repaint(*window);
+    }
+    // Each other window holds the picture it showed last.
+    const auto keepPictures = [&] {
+        for (FloorPlanWindow* window : {watching, ground}) {
+            window->cacheClientImage(1.0);
+            ASSERT_FALSE(window->isCacheStale());
+        }
+    };
+    keepPictures();
+
+    EditInfo& info = *drawing->getEditInfo();
+    info.setModeEdit(*drawing, 20092, 20092);
+    ASSERT_NE(info.getEdit(), nullptr);
+    press(*drawing, 100, 100);
+    moveTo(*drawing, 140, 120, true);
+    moveTo(*drawing, 200, 150, true);
+    release(*drawing, 200, 150);
+    ASSERT_EQ(document->getFloorPlan(1)->getAnnotationList().size(), 1u);
+    EXPECT_TRUE(watching->isCacheStale());
+    EXPECT_FALSE(ground->isCacheStale());
+
+    // A part of the window: the same plan area elsewhere, nothing on the
+    // other floor.
+    keepPictures();
+    const WindowRect part{20, 30, 60, 70};
+    drawing->getViewPtr()->invalidateInAllViews(&part);
+    EXPECT_TRUE(drawing->isCacheStale());
+    EXPECT_TRUE(watching->isCacheStale());
+    EXPECT_FALSE(ground->isCacheStale());
+
+    // Shown again, the other window has the line.
+    watching->activate();
+    repaint(*watching);
+    const devTrans& transform = watching->getViewPtr()->getTransform();
+    const Line* line = dynamic_cast<const Line*>(document->getFloorPlan(1)->getAnnotationList().front());
+    ASSERT_NE(line, nullptr);
+    const int64_t background = host::makeDeviceColor(10, 200, 30);
+    int onLine = 0;
+    for (double t = 0.2; t <= 0.81; t += 0.2) {
+        const Location2 a = line->getEndPoint(0);
+        const Location2 b = line->getEndPoint(1);
+        const Location2 p = transform.planToDevice(Location2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t));
+        const int64_t pixel =
+            bufferPixel(*watching, static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
+        onLine += pixel != background && pixel >= 0 ? 1 : 0;
+    }
+    EXPECT_EQ(onLine, 4);
+}
+
+TEST(PlanWindowCursor, EachModeHasTheCursorOfItsTable)
+{
+    const struct {
+        int32_t mode;
+        bool planWindow;
+        int32_t cursor;
+    } cases[] = {{359, true, 1},    {422, true, 19},  {657, true, 20},   {644, true, 21},  {821, true, 65},
+                 {820, true, 35},   {822, true, 37},  {824, true, 38},   {20185, true, 64}, {20129, true, 62},
+                 {360, true, 42},   {20092, true, 42}, {-1, true, 42},   {359, false, 42}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(cursorIndexForMode(c.mode, c.planWindow), c.cursor) << c.mode << " " << c.planWindow;
+    }
+}
+
+// Over a handle the pointer shows the handle's cursor, elsewhere the mode's;
+// the cross-hair follows its preference while the pointer is over the window.
+TEST_F(PlanWindowFixture, ThePointerShowsTheCursorOfItsHandleOrModeAndTheCrossHairWhileOver)
+{
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    EditInfo& info = *window->getEditInfo();
+    std::vector<std::string> log;
+    auto* controller = new edit(*window->getViewPtr());
+    auto behavior = std::make_unique<GestureBehavior>(log);
+    behavior->addHandle(100, 100);
+    behavior->handles().back().cursorId = 7;
+    controller->pushBehavior(std::move(behavior));
+    edit* previous = info.getEdit();
+    info.clearEdit();
+    edit::destroy(previous);
+    info.setEdit(controller);
+    info.setMode(359);
+
+    testing_support::FlagPreferenceGuard crossHair(93, true);
+    testing_support::IntPreferenceGuard size(94, 80);
+    moveTo(*window, 100, 100, false);
+    EXPECT_EQ(window->getShownCursor(), 7);
+    moveTo(*window, 300, 220, false);
+    EXPECT_EQ(window->getShownCursor(), 1);
+    EXPECT_TRUE(window->getCrossHair().on);
+    EXPECT_EQ(window->getCrossHair().size, 80);
+    info.setMode(360);
+    moveTo(*window, 310, 220, false);
+    EXPECT_EQ(window->getShownCursor(), 42);
+    // The handle wins over the mode.
+    moveTo(*window, 101, 99, false);
+    EXPECT_EQ(window->getShownCursor(), 7);
+
+    window->windowProc(wm::kMouseLeave, 0, 0);
+    EXPECT_FALSE(window->getCrossHair().on);
+    getPrefMgr().setFlag(93, false);
+    moveTo(*window, 250, 200, false);
+    EXPECT_FALSE(window->getCrossHair().on);
+    // Nothing of the gesture ran: the pointer only passed.
+    EXPECT_TRUE(log.empty());
+}
+
+// The commands of the active window's kind are available, the others not.
+TEST_F(PlanWindowFixture, TheActiveWindowsKindDecidesWhichCommandsAreAvailable)
+{
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    mFrame.frame()->setMenuBar(mFrame.menus().getMenuBar(kMenuMain));
+    wxMenuBar* bar = mFrame.frame()->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    CommandData::initialize();
+    // A menu command of plan windows that detail windows do not have.
+    int32_t planOnly = 0;
+    const int32_t planBit = CommandData::windowKindBit(0);
+    const int32_t detailBit = CommandData::windowKindBit(14);
+    for (const auto& [id, mask] : CommandData::getTable()) {
+        if ((mask & planBit) != 0 && (mask & detailBit) == 0 && bar->FindItem(id) != nullptr && id != 654 &&
+            id != 655 && id != 667 && id != 657) {
+            planOnly = id;
+            break;
+        }
+    }
+    ASSERT_NE(planOnly, 0);
+    TovelView* view = window->getViewPtr();
+    window->refreshCommandState();
+    EXPECT_EQ(CommandData::getCurrentWindowKind(), std::optional<int>(0));
+    EXPECT_TRUE(bar->IsEnabled(planOnly)) << planOnly;
+    view->setViewType(2);
+    window->refreshCommandState();
+    EXPECT_EQ(CommandData::getCurrentWindowKind(), std::optional<int>(14));
+    EXPECT_FALSE(bar->IsEnabled(planOnly)) << planOnly;
+    view->setViewType(1);
+    window->refreshCommandState();
+    EXPECT_TRUE(bar->IsEnabled(planOnly)) << planOnly;
 }
