@@ -495,6 +495,12 @@ void CadWindow::onBeforePaint()
 void CadWindow::onAfterPaint()
 {
     basePlanWindow::onAfterPaint();
+    // The undo snapshot a change asked for waits until the change is shown.
+    TovelView* view = getViewPtr();
+    if (Document* document = view != nullptr ? view->getDocument() : nullptr;
+        document != nullptr && document->isSnapshotDeferred()) {
+        document->takeDeferredSnapshot();
+    }
 }
 
 void CadWindow::draw(windContext& context, const WindowRect& update)

@@ -287,6 +287,9 @@ bool basePlanWindow::onButtonDown(const mouseEvent& event)
     }
     rememberDragStart(event);
     if (gDeleteObjectsReturnMode != 0) {
+        if (gFrameWindow != nullptr) {
+            gFrameWindow->deleteObjectsClick(*view, event.x, event.y);
+        }
         return true;
     }
     buttonDownOnEdit(event);
@@ -396,6 +399,9 @@ bool basePlanWindow::rememberDragStart(const mouseEvent& event)
     }
     if (current->offerPointToBehaviors(event.x, event.y)) {
         return false;
+    }
+    if (gDeleteObjectsReturnMode != 0 && gFrameWindow != nullptr) {
+        gFrameWindow->endDeleteObjectsMode();
     }
     const auto signature = selectionSignature(current);
     if (!isEmptyEdit(mEditInfo->getActiveEdit())) {
@@ -703,6 +709,9 @@ void basePlanWindow::cancelDrag(bool fallBack)
         refreshMenus();
         if (returnMode != 0 && returnMode != mEditInfo->getMode()) {
             setEditMode(returnMode, true);
+        }
+        if (gDeleteObjectsReturnMode != 0 && gFrameWindow != nullptr) {
+            gFrameWindow->endDeleteObjectsMode();
         }
         if (fallBack && keep) {
             mEditInfo->previousMode(*this);

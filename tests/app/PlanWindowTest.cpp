@@ -4,6 +4,8 @@
 // commands and its auto-save.
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -24,6 +26,7 @@
 #include "cad/Line.h"
 #include "dialogs/FileChooser.h"
 #include "document/UndoRedo.h"
+#include "document/fileIOStream.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
@@ -32,6 +35,7 @@
 #include "edit/ToolRegistry.h"
 #include "edit/edit.h"
 #include "edit/editHandle.h"
+#include "error/MessagingSystem.h"
 #include "foundation/CommandData.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
@@ -843,4 +847,143 @@ TEST_F(PlanWindowFixture, TheActiveWindowsKindDecidesWhichCommandsAreAvailable)
     view->setViewType(1);
     window->refreshCommandState();
     EXPECT_TRUE(bar->IsEnabled(planOnly)) << planOnly;
+}
+
+// While Delete Objects is active a press goes to its click instead of the
+// selection: a room command finds no room there and says so, and either way
+// the window's mode comes back; Delete Objects itself, without its dialog,
+// leaves everything as it is.
+TEST_F(PlanWindowFixture, APressWhileDeleteObjectsIsActiveGoesToItsClickAndSelectsNothing)
+{
+    struct RestoreMode {
+        ~RestoreMode() { gDeleteObjectsReturnMode = 0; }
+    } restore;
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    const devTrans& transform = window->getViewPtr()->getTransform();
+    auto* line = new Line(pvector(transform.deviceToPlan(Location2(100, 150)), transform.deviceToPlan(Location2(300, 150))));
+    document->getFloorPlan(1)->addObject(line);
+    EditInfo& info = *window->getEditInfo();
+    const struct {
+        int32_t mode;
+        int noRoomReports;
+        bool ends;
+    } cases[] = {{610, 1, true}, {360, 0, true}, {644, 0, false}};
+    for (const auto& c : cases) {
+        edit* previous = info.getEdit();
+        info.clearEdit();
+        edit::destroy(previous);
+        info.setMode(c.mode);
+        gDeleteObjectsReturnMode = 359;
+        ReportWatch watch;
+        press(*window, 200, 150);
+        EXPECT_EQ(watch.countCode(272030011), c.noRoomReports) << c.mode;
+        EXPECT_EQ(gDeleteObjectsReturnMode, c.ends ? 0 : 359) << c.mode;
+        // The press started no gesture and selected nothing, not even the
+        // line under it.
+        EXPECT_EQ(info.getMoveEdit(), nullptr) << c.mode;
+        EXPECT_TRUE(info.getEdit() == nullptr || info.getEdit()->getSelection().empty()) << c.mode;
+        release(*window, 200, 150);
+        gDeleteObjectsReturnMode = 0;
+    }
+}
+
+// The undo snapshot a change asked for is taken once the window showed it.
+TEST_F(PlanWindowFixture, ADeferredSnapshotIsTakenAfterThePaint)
+{
+    HookGuard<UndoRedoPoster> poster(setUndoRedoPoster, [] {});
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    processPostedUndoRedo();
+    const int32_t before = document->getHighestSnapshot();
+    document->deferSnapshot(true);
+    ASSERT_TRUE(document->isSnapshotDeferred());
+    int32_t width = 0;
+    int32_t height = 0;
+    window->getClientSize(width, height);
+    window->paintRect(WindowRect{0, 0, width, height});
+    EXPECT_FALSE(document->isSnapshotDeferred());
+    EXPECT_GT(document->getHighestSnapshot(), before);
+}
+
+// A copy that fails to write leaves the last good copy whole and is tried
+// again at the next tick instead of counting as done.
+TEST_F(PlanWindowFixture, AFailedAutoSaveIsTriedAgainAndLeavesTheOldCopy)
+{
+    namespace fs = std::filesystem;
+    auto document = makeDocument();
+    document->setFileName((mRoot / "plan2.plan").string());
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    TovelView* view = window->getViewPtr();
+    testing_support::IntPreferenceGuard minutes(kPrefAutosave, 5);
+    ASSERT_EQ(document->save(true), 0);
+    const fs::path copy = document->makeAutoSaveFileName(true);
+    ASSERT_FALSE(copy.empty());
+    const auto tick = [view](int times) {
+        for (int i = 0; i < times; ++i) {
+            view->onTimer(TovelView::kAutoSaveTimerId);
+        }
+    };
+    const auto bytesOf = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    document->countChange();
+    tick(10);
+    ASSERT_TRUE(fs::exists(copy));
+    const std::string good = bytesOf(copy);
+    ASSERT_FALSE(good.empty());
+
+    // The next copy holds one more line; its writing breaks part way.
+    document->getFloorPlan(1)->addObject(new Line(pvector(Location2(0, 0), Location2(50, 0))));
+    document->countChange();
+    const int32_t stamp = view->getAutoSaveStamp();
+    {
+        HookGuard<fileIOStream::WriteFaultHook> broken(fileIOStream::setWriteFaultHook,
+                                                       [](const std::string&, uint64_t position, size_t) {
+                                                           return position >= 64;
+                                                       });
+        ReportWatch failed;
+        tick(10);
+        getMessagingSystem().flushDeferredMessages();
+        EXPECT_EQ(failed.countCode(272030009), 1);
+        EXPECT_EQ(bytesOf(copy), good);
+        EXPECT_EQ(view->getAutoSaveStamp(), stamp);
+        EXPECT_EQ(view->getAutoSaveTicks(), 10u);
+    }
+    // Written at the very next tick, not ten ticks later.
+    tick(1);
+    EXPECT_NE(bytesOf(copy), good);
+    EXPECT_EQ(view->getAutoSaveTicks(), 0u);
+    EXPECT_EQ(view->getAutoSaveStamp(), document->getChangeCount());
+}
+
+// A left click in a mode that places something where it is clicked never
+// selects what lies there; in another mode the same click selects it.
+TEST_F(PlanWindowFixture, AClickInAPlacingModeSelectsNothingUnderIt)
+{
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    const devTrans& transform = window->getViewPtr()->getTransform();
+    auto* line = new Line(pvector(transform.deviceToPlan(Location2(100, 150)), transform.deviceToPlan(Location2(300, 150))));
+    document->getFloorPlan(1)->addObject(line);
+    EditInfo& info = *window->getEditInfo();
+    const struct {
+        int32_t mode;
+        bool selects;
+    } cases[] = {{466, false}, {467, false}, {481, false}, {23481, false}, {367, false}, {20092, true}};
+    for (const auto& c : cases) {
+        edit* previous = info.getEdit();
+        info.clearEdit();
+        edit::destroy(previous);
+        info.setMode(c.mode);
+        press(*window, 200, 150);
+        release(*window, 200, 150);
+        const bool selected = info.getEdit() != nullptr && info.getEdit()->getSelection() == std::vector<lobject*>{line};
+        EXPECT_EQ(selected, c.selects) << c.mode;
+    }
 }
