@@ -116,6 +116,42 @@ protected:
         return window;
     }
 
+    // The controller becomes the window's edit in place of the one it had
+    // (null leaves the window without one).
+    static void replaceEdit(EditInfo& info, edit* controller)
+    {
+        edit* previous = info.getEdit();
+        info.clearEdit();
+        edit::destroy(previous);
+        if (controller != nullptr) {
+            info.setEdit(controller);
+        }
+    }
+    // The window's edit becomes one whose behaviour records its gesture in
+    // the log and has one handle at the device point, with the cursor.
+    static edit* useGestureEdit(FloorPlanWindow& window, std::vector<std::string>& log, double x, double y,
+                                int32_t cursor = kDefaultHandleCursor)
+    {
+        auto* controller = new edit(*window.getViewPtr());
+        auto behavior = std::make_unique<GestureBehavior>(log);
+        behavior->addHandle(x, y);
+        behavior->handles().back().cursorId = cursor;
+        controller->pushBehavior(std::move(behavior));
+        replaceEdit(*window.getEditInfo(), controller);
+        return controller;
+    }
+
+    // A line of the window's plan that lies from (100, 150) to (300, 150) on
+    // the screen.
+    static Line* addLineAcross(mdiWindow& window, Document& document)
+    {
+        const devTrans& transform = window.getViewPtr()->getTransform();
+        auto* line = new Line(
+            pvector(transform.deviceToPlan(Location2(100, 150)), transform.deviceToPlan(Location2(300, 150))));
+        document.getFloorPlan(1)->addObject(line);
+        return line;
+    }
+
     // A press, moves and a release on the window's canvas as the native
     // window hands them on.
     void press(mdiWindow& window, int x, int y, uint32_t extraBits = 0)
@@ -272,14 +308,7 @@ TEST_F(PlanWindowFixture, PressDragAndReleaseDriveTheEditOfTheWindow)
     ASSERT_NE(window, nullptr);
     EditInfo& info = *window->getEditInfo();
     std::vector<std::string> log;
-    auto* controller = new edit(*window->getViewPtr());
-    auto behavior = std::make_unique<GestureBehavior>(log);
-    behavior->addHandle(100, 100);
-    controller->pushBehavior(std::move(behavior));
-    edit* previous = info.getEdit();
-    info.clearEdit();
-    edit::destroy(previous);
-    info.setEdit(controller);
+    edit* controller = useGestureEdit(*window, log, 100, 100);
     info.setMode(20092);
 
     press(*window, 100, 100);
@@ -779,15 +808,7 @@ TEST_F(PlanWindowFixture, ThePointerShowsTheCursorOfItsHandleOrModeAndTheCrossHa
     ASSERT_NE(window, nullptr);
     EditInfo& info = *window->getEditInfo();
     std::vector<std::string> log;
-    auto* controller = new edit(*window->getViewPtr());
-    auto behavior = std::make_unique<GestureBehavior>(log);
-    behavior->addHandle(100, 100);
-    behavior->handles().back().cursorId = 7;
-    controller->pushBehavior(std::move(behavior));
-    edit* previous = info.getEdit();
-    info.clearEdit();
-    edit::destroy(previous);
-    info.setEdit(controller);
+    useGestureEdit(*window, log, 100, 100, 7);
     info.setMode(359);
 
     testing_support::FlagPreferenceGuard crossHair(93, true);
@@ -861,9 +882,7 @@ TEST_F(PlanWindowFixture, APressWhileDeleteObjectsIsActiveGoesToItsClickAndSelec
     auto document = makeDocument();
     FloorPlanWindow* window = open(document);
     ASSERT_NE(window, nullptr);
-    const devTrans& transform = window->getViewPtr()->getTransform();
-    auto* line = new Line(pvector(transform.deviceToPlan(Location2(100, 150)), transform.deviceToPlan(Location2(300, 150))));
-    document->getFloorPlan(1)->addObject(line);
+    addLineAcross(*window, *document);
     EditInfo& info = *window->getEditInfo();
     const struct {
         int32_t mode;
@@ -871,9 +890,7 @@ TEST_F(PlanWindowFixture, APressWhileDeleteObjectsIsActiveGoesToItsClickAndSelec
         bool ends;
     } cases[] = {{610, 1, true}, {360, 0, true}, {644, 0, false}};
     for (const auto& c : cases) {
-        edit* previous = info.getEdit();
-        info.clearEdit();
-        edit::destroy(previous);
+        replaceEdit(info, nullptr);
         info.setMode(c.mode);
         gDeleteObjectsReturnMode = 359;
         ReportWatch watch;
@@ -968,18 +985,14 @@ TEST_F(PlanWindowFixture, AClickInAPlacingModeSelectsNothingUnderIt)
     auto document = makeDocument();
     FloorPlanWindow* window = open(document);
     ASSERT_NE(window, nullptr);
-    const devTrans& transform = window->getViewPtr()->getTransform();
-    auto* line = new Line(pvector(transform.deviceToPlan(Location2(100, 150)), transform.deviceToPlan(Location2(300, 150))));
-    document->getFloorPlan(1)->addObject(line);
+    Line* line = addLineAcross(*window, *document);
     EditInfo& info = *window->getEditInfo();
     const struct {
         int32_t mode;
         bool selects;
     } cases[] = {{466, false}, {467, false}, {481, false}, {23481, false}, {367, false}, {20092, true}};
     for (const auto& c : cases) {
-        edit* previous = info.getEdit();
-        info.clearEdit();
-        edit::destroy(previous);
+        replaceEdit(info, nullptr);
         info.setMode(c.mode);
         press(*window, 200, 150);
         release(*window, 200, 150);
