@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <wx/mdi.h>
 #include <wx/menu.h>
@@ -9,6 +10,8 @@
 
 #include "shell/PrefMgr.h"
 #include "app/MdiNativeFrame.h"
+#include "app/MenuMgr.h"
+#include "shell/CommandLabel.h"
 #include "app/StatusText.h"
 #include "shell/TovelView.h"
 #include "app/frameWindow.h"
@@ -520,11 +523,42 @@ bool basePlanWindow::onOtherButtonUp(const mouseEvent& event)
     return !mEditInfo->endMoveEdit(event, *this, handled);
 }
 
+namespace {
+
+ContextMenuHook& contextMenuHook()
+{
+    static ContextMenuHook hook;
+    return hook;
+}
+
+void popUp(wxWindow& canvas, wxMenu& menu, int32_t x, int32_t y)
+{
+    if (contextMenuHook()) {
+        contextMenuHook()(menu, x, y);
+        return;
+    }
+    canvas.PopupMenu(&menu, x, y);
+}
+
+} // namespace
+
+ContextMenuHook setContextMenuHook(ContextMenuHook hook)
+{
+    return std::exchange(contextMenuHook(), std::move(hook));
+}
+
 void basePlanWindow::showEditContextMenu(int32_t x, int32_t y)
 {
     edit* current = mEditInfo->getEdit();
     wxWindow* canvas = getCanvas();
-    if (current == nullptr || isEmptyEdit(current) || canvas == nullptr) {
+    if (canvas == nullptr) {
+        return;
+    }
+    if (current == nullptr || isEmptyEdit(current)) {
+        // Nothing selected: the plan window's own context menu.
+        if (wxMenu* menu = gMenuMgr != nullptr ? gMenuMgr->getContextMenu(0) : nullptr) {
+            popUp(*canvas, *menu, x, y);
+        }
         return;
     }
     const auto signature = selectionSignature(current);
@@ -534,11 +568,18 @@ void basePlanWindow::showEditContextMenu(int32_t x, int32_t y)
             if (id == kMenuSeparator) {
                 menu.AppendSeparator();
             } else {
-                menu.Append(id, wxString::Format("%d", id));
+                // The command's menu text, else its name in the string table.
+                std::string label = getCommandMenuText(id);
+                if (label.empty()) {
+                    label = getCommandLabel(id, true);
+                }
+                if (!label.empty()) {
+                    menu.Append(id, wxString::FromUTF8(label));
+                }
             }
         }
         if (menu.GetMenuItemCount() > 0) {
-            canvas->PopupMenu(&menu, x, y);
+            popUp(*canvas, menu, x, y);
         }
     }
     mLastSelection = signature;

@@ -6,6 +6,7 @@
 // only stand in for a plan window derive from it without a native window.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 class EditInfo;
 class FindInfo;
 class edit;
+class wxMenu;
 
 // The mode Delete Objects returns to while it is active, else 0.
 extern int32_t gDeleteObjectsReturnMode;
@@ -28,6 +30,11 @@ bool isPointPlacementCommand(int32_t commandId);
 // shows when the pointer is over no handle; a window that is no plan window
 // shows the cross-hair (42).
 int32_t cursorIndexForMode(int32_t mode, bool planWindow);
+
+// Shows a plan window's context menu at the client point; tests answer it
+// themselves (a popup menu waits for the user). Answers the hook replaced.
+using ContextMenuHook = std::function<void(wxMenu& menu, int32_t x, int32_t y)>;
+ContextMenuHook setContextMenuHook(ContextMenuHook hook);
 
 // The cursor cross-hair drawn over a plan window at the pointer.
 struct CrossHair {

@@ -2,6 +2,7 @@
 // painting of the background and the plan's objects, the wheel zoom about the
 // pointer, the mouse gestures handed to its edit state, its modes, its
 // commands and its auto-save.
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "app/FloorPlanWindowClass.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
+#include "shell/CommandLabel.h"
 #include "app/MenuMgr.h"
 #include "cad/Line.h"
 #include "dialogs/FileChooser.h"
@@ -998,5 +1000,61 @@ TEST_F(PlanWindowFixture, AClickInAPlacingModeSelectsNothingUnderIt)
         release(*window, 200, 150);
         const bool selected = info.getEdit() != nullptr && info.getEdit()->getSelection() == std::vector<lobject*>{line};
         EXPECT_EQ(selected, c.selects) << c.mode;
+    }
+}
+
+// A right click on nothing shows the plan's context menu; on a line it shows
+// the selection's commands under their menu texts.
+TEST_F(PlanWindowFixture, ARightClickShowsThePlansMenuOrTheSelectionsCommandsByName)
+{
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    Line* line = addLineAcross(*window, *document);
+    EditInfo& info = *window->getEditInfo();
+    replaceEdit(info, nullptr);
+    info.setMode(359);
+    std::vector<std::vector<std::string>> shown;
+    HookGuard<ContextMenuHook> popups(setContextMenuHook, [&shown](wxMenu& menu, int32_t, int32_t) {
+        std::vector<std::string> labels;
+        for (const wxMenuItem* item : menu.GetMenuItems()) {
+            labels.push_back(item->IsSeparator() ? "-" : item->GetItemLabelText().utf8_string());
+        }
+        shown.push_back(labels);
+    });
+    const auto rightClick = [&](int x, int y) {
+        host::setKeyDown(host::Key::RightButton, true);
+        window->windowProc(wm::kRButtonDown, kMouseKeyRight, packMousePoint(x, y));
+        host::setKeyDown(host::Key::RightButton, false);
+        window->windowProc(wm::kRButtonUp, 0, packMousePoint(x, y));
+    };
+
+    rightClick(200, 40);
+    ASSERT_EQ(shown.size(), 1u);
+    wxMenu* planMenu = mFrame.menus().getContextMenu(0);
+    ASSERT_NE(planMenu, nullptr);
+    ASSERT_EQ(shown.back().size(), planMenu->GetMenuItemCount());
+    EXPECT_FALSE(shown.back().empty());
+
+    rightClick(200, 150);
+    ASSERT_NE(info.getEdit(), nullptr);
+    EXPECT_EQ(info.getEdit()->getSelection(), std::vector<lobject*>{line});
+    ASSERT_EQ(shown.size(), 2u);
+    // Each command under its menu text (else its name), never its number; a
+    // command without either is left out.
+    std::vector<std::string> expected;
+    for (const int32_t id : info.getEdit()->buildContextMenu()) {
+        std::string label = id == kMenuSeparator ? std::string("-") : getCommandMenuText(id);
+        if (label.empty()) {
+            label = getCommandLabel(id, true);
+        }
+        if (!label.empty()) {
+            expected.push_back(wxMenuItem::GetLabelText(wxString::FromUTF8(label)).utf8_string());
+        }
+    }
+    EXPECT_EQ(shown.back(), expected);
+    ASSERT_GE(shown.back().size(), 2u);
+    for (const std::string& label : shown.back()) {
+        EXPECT_TRUE(label.empty() || !std::isdigit(static_cast<unsigned char>(label.front()))) << label;
     }
 }
