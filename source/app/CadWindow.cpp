@@ -396,6 +396,10 @@ int32_t CadWindow::onKeyUp(uint32_t virtualKey, uint32_t keyData)
         mShiftPending = false;
         refreshWindow();
     }
+    // The context-menu key opens the menu at the client area's corner.
+    if (virtualKey == vk::kApps && isLive()) {
+        showEditContextMenu(0, 0);
+    }
     return result;
 }
 

@@ -1015,7 +1015,9 @@ TEST_F(PlanWindowFixture, ARightClickShowsThePlansMenuOrTheSelectionsCommandsByN
     replaceEdit(info, nullptr);
     info.setMode(359);
     std::vector<std::vector<std::string>> shown;
-    HookGuard<ContextMenuHook> popups(setContextMenuHook, [&shown](wxMenu& menu, int32_t, int32_t) {
+    wxPoint shownAt;
+    HookGuard<ContextMenuHook> popups(setContextMenuHook, [&shown, &shownAt](wxMenu& menu, int32_t x, int32_t y) {
+        shownAt = wxPoint(x, y);
         std::vector<std::string> labels;
         for (const wxMenuItem* item : menu.GetMenuItems()) {
             labels.push_back(item->IsSeparator() ? "-" : item->GetItemLabelText().utf8_string());
@@ -1035,11 +1037,17 @@ TEST_F(PlanWindowFixture, ARightClickShowsThePlansMenuOrTheSelectionsCommandsByN
     ASSERT_NE(planMenu, nullptr);
     ASSERT_EQ(shown.back().size(), planMenu->GetMenuItemCount());
     EXPECT_FALSE(shown.back().empty());
+    // The context-menu key shows the same menu at the window's corner.
+    window->windowProc(wm::kKeyUp, vk::kApps, 0);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown.back(), shown.front());
+    EXPECT_EQ(shownAt, wxPoint(0, 0));
+    shown.clear();
 
     rightClick(200, 150);
     ASSERT_NE(info.getEdit(), nullptr);
     EXPECT_EQ(info.getEdit()->getSelection(), std::vector<lobject*>{line});
-    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_EQ(shown.size(), 1u);
     // Each command under its menu text (else its name), never its number; a
     // command without either is left out.
     std::vector<std::string> expected;
