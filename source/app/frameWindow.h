@@ -124,9 +124,9 @@ public:
     // The open child frames in the order of their tabs.
     std::vector<wxMDIChildFrame*> getChildFrames() const;
 
-    // A press in a plan window while Delete Objects is active: the room
-    // commands delete in the room at the device point; any other mode ends
-    // Delete Objects.
+    // A press in a plan window while Delete Objects is active: a room
+    // command looks for the room at the device point (and says when there is
+    // none); in every mode but Delete Objects itself the press ends it.
     void deleteObjectsClick(TovelView& view, int32_t x, int32_t y);
     // Delete Objects ends: its dialog goes, or the mode it interrupted comes
     // back on the toolbar.
