@@ -396,6 +396,10 @@ int32_t CadWindow::onKeyUp(uint32_t virtualKey, uint32_t keyData)
         mShiftPending = false;
         refreshWindow();
     }
+    // The context-menu key opens the menu at the client area's corner.
+    if (virtualKey == vk::kApps && isLive()) {
+        showEditContextMenu(0, 0);
+    }
     return result;
 }
 
@@ -495,6 +499,12 @@ void CadWindow::onBeforePaint()
 void CadWindow::onAfterPaint()
 {
     basePlanWindow::onAfterPaint();
+    // The undo snapshot a change asked for waits until the change is shown.
+    TovelView* view = getViewPtr();
+    if (Document* document = view != nullptr ? view->getDocument() : nullptr;
+        document != nullptr && document->isSnapshotDeferred()) {
+        document->takeDeferredSnapshot();
+    }
 }
 
 void CadWindow::draw(windContext& context, const WindowRect& update)
@@ -675,7 +685,7 @@ void CadWindow::deleteSelection()
     if (edit* left = mEditInfo->getEdit()) {
         retireEdit(left, true, true);
     }
-    refreshWindow();
+    refreshAfterChange();
     snapshotAndRestore();
 }
 

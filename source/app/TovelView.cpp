@@ -19,9 +19,11 @@
 #include "app/mdiWindow.h"
 #include "app/DialogState.h"
 #include "document/Document.h"
+#include "document/DocumentViews.h"
 #include "document/basePlan.h"
 #include "edit/EditInfo.h"
 #include "error/MessageKind.h"
+#include "foundation/CommandData.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "document/plan.h"
@@ -421,6 +423,140 @@ void TovelView::flushInvalidArea()
     invalidateRect(&rect, true);
 }
 
+namespace {
+
+// The smallest rectangle of whole pixels that holds the two device points.
+WindowRect enclosingRect(const Location2& a, const Location2& b)
+{
+    return WindowRect{static_cast<int32_t>(std::floor(std::min(a.x, b.x))),
+                      static_cast<int32_t>(std::floor(std::min(a.y, b.y))),
+                      static_cast<int32_t>(std::ceil(std::max(a.x, b.x))),
+                      static_cast<int32_t>(std::ceil(std::max(a.y, b.y)))};
+}
+
+} // namespace
+
+void TovelView::invalidateInAllViews(const WindowRect* rect)
+{
+    invalidateRect(rect, true);
+    if (mViewType != 1 || mDocument == nullptr || mPlan == nullptr) {
+        return;
+    }
+    // The plan area of the rectangle, shown wherever the other windows of the
+    // document place it.
+    Location2 planA;
+    Location2 planB;
+    if (rect != nullptr) {
+        planA = mTransform->deviceToPlan(Location2(rect->left, rect->top));
+        planB = mTransform->deviceToPlan(Location2(rect->right, rect->bottom));
+    }
+    std::vector<TovelView*> views;
+    collectPlanViews(mDocument, mPlan, views);
+    for (TovelView* other : views) {
+        if (other == this) {
+            continue;
+        }
+        if (rect == nullptr) {
+            other->invalidateRect(nullptr, true);
+            continue;
+        }
+        const devTrans& transform = other->getTransform();
+        const WindowRect there = enclosingRect(transform.planToDevice(planA), transform.planToDevice(planB));
+        other->invalidateRect(&there, true);
+    }
+}
+
+bool TovelView::isShownInPlan(const basePlan* shown) const
+{
+    if (!isWindowValid() || mPlan == nullptr) {
+        return false;
+    }
+    if (mPlan == shown) {
+        return true;
+    }
+    if (mViewType == 1 || mViewType == 4 || mScene == nullptr || mDocument == nullptr) {
+        return false;
+    }
+    // A 3D view shows the plans of the floors its scene is built from.
+    if (mScene->getFloorPlan() == shown) {
+        return true;
+    }
+    for (const int16_t floor : mScene->getCollectedFloors()) {
+        if (shown != nullptr && mDocument->getFloorPlan(floor) == shown) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- Command availability -------------------------------------------------------------
+
+int TovelView::getCommandWindowKind(int flags) const
+{
+    if ((flags & 0x8000) != 0) {
+        return 11;
+    }
+    if (is3DView() || mViewType == 8) {
+        return getCommandWindowKind3D();
+    }
+    switch (mViewType) {
+    case 2:
+        return 14;
+    case 4:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int TovelView::getCommandWindowKind3D() const
+{
+    if (mViewType == 8) {
+        return 9;
+    }
+    if (mViewType == 4) {
+        return 4;
+    }
+    if (!is3DView()) {
+        return 0;
+    }
+    if (mScene == nullptr) {
+        return 1;
+    }
+    switch (mScene->getViewType()) {
+    case 2:
+    case 3:
+    case 7:
+    case 8:
+    case 9:
+        return 3;
+    default:
+        return 1;
+    }
+}
+
+// --- Scoped transform ---------------------------------------------------------------------
+
+TovelView::selectConv::selectConv(TovelView* view, const devTrans& transform) : mView(view)
+{
+    if (mView == nullptr) {
+        getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "view != NULL");
+        return;
+    }
+    mSaved = std::make_unique<devTrans>(*mView->mTransform);
+    mSaved3 = std::make_unique<devTrans3>(*mView->mDevTrans3);
+    mView->setTransform(transform);
+}
+
+TovelView::selectConv::~selectConv()
+{
+    if (mView == nullptr) {
+        return;
+    }
+    *mView->mTransform = *mSaved;
+    *mView->mDevTrans3 = *mSaved3;
+}
+
 // --- Auto-save ----------------------------------------------------------------------
 
 void TovelView::startAutoSaveTimer()
@@ -551,6 +687,12 @@ void TovelView::updateCommandState(int flags)
     wxMenuBar* bar = gFrameWindow != nullptr ? gFrameWindow->GetMenuBar() : nullptr;
     if (bar == nullptr) {
         return;
+    }
+    const int kind = getCommandWindowKind(flags);
+    if ((flags & 0x8000) == 0) {
+        // The commands of the window's kind become available, the others not;
+        // the window's own state then refines its menus.
+        CommandData::enableForWindowKind(kind);
     }
     if ((flags & 0x8000) == 0 && mMdiWindow != nullptr) {
         mMdiWindow->refreshMenus();

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <wx/mdi.h>
 #include <wx/menu.h>
+#include <wx/cursor.h>
 
 #include "shell/PrefMgr.h"
 #include "app/MdiNativeFrame.h"
+#include "app/MenuMgr.h"
+#include "shell/CommandLabel.h"
 #include "app/StatusText.h"
 #include "shell/TovelView.h"
 #include "app/frameWindow.h"
@@ -20,10 +24,14 @@
 #include "edit/UndoSnapshot.h"
 #include "edit/edit.h"
 #include "edit/editEntry.h"
+#include "edit/editHandle.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "host/KeyState.h"
+#include "host/WindowCursor.h"
+#include "view3d/viewScene.h"
+#include "app/HelpManager.h"
 
 int32_t gDeleteObjectsReturnMode = 0;
 
@@ -33,8 +41,13 @@ constexpr const char* kSource = "basePlanWindow";
 constexpr int32_t kSelectObjects = 359;
 constexpr int32_t kZoomMode = 401;
 constexpr int32_t kResetEditCommand = 871;
-// "Contextual Menu Flags" and "Cross Hair On".
+// "Contextual Menu Flags", "Cross Hair On", "Cross Hair Size", "Cross Hair
+// Aperture Size" and "CrossHairs in perspective views".
 constexpr int kContextualMenuPref = 54;
+constexpr int kCrossHairOnPref = 93;
+constexpr int kCrossHairSizePref = 94;
+constexpr int kCrossHairAperturePref = 96;
+constexpr int kCrossHairsInPerspectivePref = 168;
 
 bool isTransient(int32_t mode)
 {
@@ -78,6 +91,56 @@ std::pair<const void*, int32_t> selectionSignature(const edit* controller)
 } // namespace
 
 
+int32_t cursorIndexForMode(int32_t mode, bool planWindow)
+{
+    if (!planWindow) {
+        return 42;
+    }
+    switch (mode) {
+    case 359:
+        return 1;
+    case 422:
+        return 19;
+    case 657:
+        return 20;
+    case 644:
+        return 21;
+    case 821:
+        return 65;
+    case 820:
+        return 35;
+    case 822:
+        return 37;
+    case 824:
+        return 38;
+    case 20185:
+        return 64;
+    case 20129:
+        return 62;
+    default:
+        return 42;
+    }
+}
+
+namespace {
+
+// The toolkit's cursor for an index of the program's cursor table: the
+// system cursors keep their places; the program's own drawing cursors are
+// shown as the cross.
+wxStockCursor stockCursorFor(int32_t index)
+{
+    static const wxStockCursor kSystem[] = {wxCURSOR_CROSS,      wxCURSOR_ARROW,      wxCURSOR_WAIT,
+                                            wxCURSOR_SIZENS,     wxCURSOR_SIZEWE,     wxCURSOR_SIZENWSE,
+                                            wxCURSOR_SIZENESW,   wxCURSOR_SIZING,     wxCURSOR_IBEAM,
+                                            wxCURSOR_NO_ENTRY,   wxCURSOR_HAND};
+    if (index >= 0 && index < static_cast<int32_t>(std::size(kSystem))) {
+        return kSystem[index];
+    }
+    return wxCURSOR_CROSS;
+}
+
+} // namespace
+
 bool isPointPlacementCommand(int32_t commandId)
 {
     return commandId == 597 || isOpeningMode(commandId) || isFireplaceMode(commandId) ||
@@ -93,6 +156,21 @@ basePlanWindow::basePlanWindow(basePlan* plan, std::shared_ptr<Document> documen
     : mdiWindow(plan, std::move(document), transform, windowFlags),
       mEditInfo(std::make_unique<EditInfo>(getViewPtr()))
 {
+    if (getViewPtr() != nullptr && getViewPtr()->getDocument() != nullptr) {
+        mShownChangeCount = getViewPtr()->getDocument()->getChangeCount();
+    }
+}
+
+void basePlanWindow::refreshAfterChange()
+{
+    TovelView* view = getViewPtr();
+    Document* document = view != nullptr ? view->getDocument() : nullptr;
+    if (document != nullptr && document->getChangeCount() != mShownChangeCount) {
+        mShownChangeCount = document->getChangeCount();
+        view->invalidateInAllViews(nullptr);
+        return;
+    }
+    refreshWindow();
 }
 
 basePlanWindow::~basePlanWindow()
@@ -212,6 +290,9 @@ bool basePlanWindow::onButtonDown(const mouseEvent& event)
     }
     rememberDragStart(event);
     if (gDeleteObjectsReturnMode != 0) {
+        if (gFrameWindow != nullptr) {
+            gFrameWindow->deleteObjectsClick(*view, event.x, event.y);
+        }
         return true;
     }
     buttonDownOnEdit(event);
@@ -322,6 +403,9 @@ bool basePlanWindow::rememberDragStart(const mouseEvent& event)
     if (current->offerPointToBehaviors(event.x, event.y)) {
         return false;
     }
+    if (gDeleteObjectsReturnMode != 0 && gFrameWindow != nullptr) {
+        gFrameWindow->endDeleteObjectsMode();
+    }
     const auto signature = selectionSignature(current);
     if (!isEmptyEdit(mEditInfo->getActiveEdit())) {
         resetEdit();
@@ -343,7 +427,7 @@ bool basePlanWindow::onButtonUp(const mouseEvent& event)
     if (mEditInfo->getMoveEdit() == nullptr && mEditInfo->getEdit() == nullptr) {
         mEditInfo->restoreMode(*this, false);
     }
-    refreshWindow();
+    refreshAfterChange();
     return result;
 }
 
@@ -439,11 +523,42 @@ bool basePlanWindow::onOtherButtonUp(const mouseEvent& event)
     return !mEditInfo->endMoveEdit(event, *this, handled);
 }
 
+namespace {
+
+ContextMenuHook& contextMenuHook()
+{
+    static ContextMenuHook hook;
+    return hook;
+}
+
+void popUp(wxWindow& canvas, wxMenu& menu, int32_t x, int32_t y)
+{
+    if (contextMenuHook()) {
+        contextMenuHook()(menu, x, y);
+        return;
+    }
+    canvas.PopupMenu(&menu, x, y);
+}
+
+} // namespace
+
+ContextMenuHook setContextMenuHook(ContextMenuHook hook)
+{
+    return std::exchange(contextMenuHook(), std::move(hook));
+}
+
 void basePlanWindow::showEditContextMenu(int32_t x, int32_t y)
 {
     edit* current = mEditInfo->getEdit();
     wxWindow* canvas = getCanvas();
-    if (current == nullptr || isEmptyEdit(current) || canvas == nullptr) {
+    if (canvas == nullptr) {
+        return;
+    }
+    if (current == nullptr || isEmptyEdit(current)) {
+        // Nothing selected: the plan window's own context menu.
+        if (wxMenu* menu = gMenuMgr != nullptr ? gMenuMgr->getContextMenu(0) : nullptr) {
+            popUp(*canvas, *menu, x, y);
+        }
         return;
     }
     const auto signature = selectionSignature(current);
@@ -453,11 +568,18 @@ void basePlanWindow::showEditContextMenu(int32_t x, int32_t y)
             if (id == kMenuSeparator) {
                 menu.AppendSeparator();
             } else {
-                menu.Append(id, wxString::Format("%d", id));
+                // The command's menu text, else its name in the string table.
+                std::string label = getCommandMenuText(id);
+                if (label.empty()) {
+                    label = getCommandLabel(id, true);
+                }
+                if (!label.empty()) {
+                    menu.Append(id, wxString::FromUTF8(label));
+                }
             }
         }
         if (menu.GetMenuItemCount() > 0) {
-            canvas->PopupMenu(&menu, x, y);
+            popUp(*canvas, menu, x, y);
         }
     }
     mLastSelection = signature;
@@ -475,23 +597,92 @@ bool basePlanWindow::onMouseMove(const mouseEvent& event)
     } else if (mEditInfo->getMoveEdit() == nullptr) {
         postQueuedCommand();
     }
+    updateCrossHair();
     updateHover(event);
-    if (mEditInfo->getMoveEdit() != nullptr) {
-        refreshFeedback();
-    }
     return true;
+}
+
+bool basePlanWindow::isCrossHairEnabled() const
+{
+    const TovelView* view = getViewPtr();
+    if (is3DView() && view != nullptr && view->getViewScene() != nullptr) {
+        const int16_t kind = view->getViewScene()->getViewType();
+        // Elevations and cross sections keep the plain setting.
+        if (kind < 4 || kind > 6) {
+            return getPrefMgr().getInt(kCrossHairsInPerspectivePref) != 0;
+        }
+    }
+    return getPrefMgr().getFlag(kCrossHairOnPref);
+}
+
+void basePlanWindow::updateCrossHair()
+{
+    if (!isLive()) {
+        return;
+    }
+    mCrossHair.on = isCrossHairEnabled();
+    mCrossHair.size = getPrefMgr().getInt(kCrossHairSizePref);
+    mCrossHair.aperture = getPrefMgr().getInt(kCrossHairAperturePref);
 }
 
 void basePlanWindow::updateHover(const mouseEvent& event)
 {
     if (mEditInfo->getMoveEdit() != nullptr) {
+        refreshFeedback();
         return;
     }
-    (void)event;
+    // Over a handle of the edit the handle's own cursor shows (its prompt
+    // waits for a press, so that the mode's prompt stays while the pointer
+    // only passes).
+    if (const edit* current = mEditInfo->getEdit()) {
+        for (const auto& behavior : current->getBehaviors()) {
+            if (behavior->hasCustomCursor() && !behavior->isFinished()) {
+                host::setWindowCursor(behavior->getCursorId());
+                showWindowCursor();
+                return;
+            }
+            for (const editHandle& handle : behavior->getHandles()) {
+                if (handle.covers(event.x, event.y)) {
+                    host::setWindowCursor(handle.cursorId);
+                    showWindowCursor();
+                    return;
+                }
+            }
+        }
+    }
+    if (HelpManager::getMenuHelpContext() > 0 && mEditInfo->getEdit() == nullptr) {
+        HelpManager::setMenuHelpContext(0);
+        setMainStatusText("");
+    }
+    if (isLive()) {
+        host::setWindowCursor(cursorIndexForMode(mEditInfo->getMode(), isPlanWindow()));
+        showWindowCursor();
+    }
+}
+
+void basePlanWindow::showWindowCursor()
+{
+    const int32_t index = host::getWindowCursor();
+    wxWindow* canvas = getCanvas();
+    if (canvas == nullptr || index == mShownCursor) {
+        return;
+    }
+    mShownCursor = index;
+    canvas->SetCursor(wxCursor(stockCursorFor(index)));
 }
 
 void basePlanWindow::onMouseLeave()
 {
+    mCrossHair.on = false;
+    // The handle the pointer rested on is no longer under it; a drag keeps
+    // the handle it moves.
+    if (mEditInfo != nullptr && mEditInfo->getMoveEdit() == nullptr) {
+        if (edit* current = mEditInfo->getEdit()) {
+            for (const auto& behavior : current->getBehaviors()) {
+                behavior->selectHandle(-1);
+            }
+        }
+    }
 }
 
 // --- Keys -----------------------------------------------------------------------------
@@ -559,6 +750,9 @@ void basePlanWindow::cancelDrag(bool fallBack)
         refreshMenus();
         if (returnMode != 0 && returnMode != mEditInfo->getMode()) {
             setEditMode(returnMode, true);
+        }
+        if (gDeleteObjectsReturnMode != 0 && gFrameWindow != nullptr) {
+            gFrameWindow->endDeleteObjectsMode();
         }
         if (fallBack && keep) {
             mEditInfo->previousMode(*this);
@@ -676,13 +870,14 @@ void basePlanWindow::onCommandEdit(int32_t id)
         current->doCommand(id);
     }
     restoreModeIfIdle();
+    refreshAfterChange();
 }
 
 void basePlanWindow::onEditCommand(int32_t id)
 {
     if (edit* active = mEditInfo->getActiveEdit()) {
         active->doCommand(id);
-        refreshWindow();
+        refreshAfterChange();
     }
 }
 

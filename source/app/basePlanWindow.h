@@ -6,6 +6,7 @@
 // only stand in for a plan window derive from it without a native window.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,12 +18,30 @@
 class EditInfo;
 class FindInfo;
 class edit;
+class wxMenu;
 
 // The mode Delete Objects returns to while it is active, else 0.
 extern int32_t gDeleteObjectsReturnMode;
 
 // Commands that place something at a clicked point.
 bool isPointPlacementCommand(int32_t commandId);
+
+// The index of the program's cursor table that a plan window in the mode
+// shows when the pointer is over no handle; a window that is no plan window
+// shows the cross-hair (42).
+int32_t cursorIndexForMode(int32_t mode, bool planWindow);
+
+// Shows a plan window's context menu at the client point; tests answer it
+// themselves (a popup menu waits for the user). Answers the hook replaced.
+using ContextMenuHook = std::function<void(wxMenu& menu, int32_t x, int32_t y)>;
+ContextMenuHook setContextMenuHook(ContextMenuHook hook);
+
+// The cursor cross-hair drawn over a plan window at the pointer.
+struct CrossHair {
+    bool on = false;
+    int32_t size = 0;
+    int32_t aperture = 0;
+};
 
 
 class basePlanWindow : public mdiWindow {
@@ -124,6 +143,12 @@ public:
     // Drops the current selection unless a gesture is under way.
     virtual void resetEdit();
     virtual bool onMiddleButtonDownExtra(const mouseEvent&) { return false; }
+    // The cross-hair follows "Cross Hair On" (a 3D model view "CrossHairs
+    // in perspective views") while the pointer is over the window.
+    virtual const CrossHair& getCrossHair() const { return mCrossHair; }
+    virtual bool isCrossHairEnabled() const;
+    // The cursor the window last showed, an index of the cursor table.
+    int32_t getShownCursor() const { return mShownCursor; }
 
     // A command an edit behaviour wants issued after the current gesture.
     void queueCommand(int32_t id) { mCommandQueue.push_back(id); }
@@ -173,6 +198,13 @@ protected:
     bool onOtherButtonUp(const mouseEvent& event);
     void showEditContextMenu(int32_t x, int32_t y);
     void updateHover(const mouseEvent& event);
+    void updateCrossHair();
+    // Shows the program's current window cursor over the canvas.
+    void showWindowCursor();
+    // After a step that may have changed the document: when it did, every
+    // window that shows the plan shows the change; else this window alone is
+    // drawn again.
+    void refreshAfterChange();
     // Ends the move edit as a left release does; true when the release is
     // done with (the gesture completed or the behaviour swallowed it).
     bool endMoveEditAt(const mouseEvent& event);
@@ -185,4 +217,9 @@ protected:
     std::pair<const void*, int32_t> mLastSelection{nullptr, -1};
     std::deque<int32_t> mCommandQueue;
     bool mShiftPending = false;
+    // The document's change count that the windows of the plan were last
+    // asked to show.
+    int32_t mShownChangeCount = 0;
+    CrossHair mCrossHair;
+    int32_t mShownCursor = -1;
 };

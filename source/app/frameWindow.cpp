@@ -34,6 +34,9 @@
 #include "app/applicationManager.h"
 #include "document/DocumentFiles.h"
 #include "document/FileKind.h"
+#include "document/FileVersions.h"
+#include "document/plan.h"
+#include "foundation/devTrans.h"
 #include "app/UndoRedoMessage.h"
 #include "library/libraryManager.h"
 #include "error/MessageKind.h"
@@ -45,6 +48,8 @@
 frameWindow* gFrameWindow = nullptr;
 
 namespace {
+
+constexpr int32_t kCommandDeleteObjects = 644;
 
 // Commands of the frame.
 constexpr int32_t kCommandNewPlan = 101;
@@ -714,6 +719,33 @@ void frameWindow::endDeleteObjectsMode()
         ToolbarMgr::getInstance().pressModeButton(gDeleteObjectsReturnMode);
         gDeleteObjectsReturnMode = 0;
     }
+}
+
+void frameWindow::deleteObjectsClick(TovelView& view, int32_t x, int32_t y)
+{
+    if (view.getViewType() != 1) {
+        return;
+    }
+    const TovelView* front = getFrontView();
+    const int32_t mode = front != nullptr ? front->getEditMode() : view.getEditMode();
+    const Location2 point = view.getTransform().deviceToPlan(Location2(x, y));
+    plan* floorPlan = view.getPlanPtr();
+    if (floorPlan == nullptr) {
+        getMessagingSystem().assertionFailed("FrameWind", __LINE__, -1, "pPtr != NULL");
+        return;
+    }
+    // Delete Objects itself takes its scope and kinds from its dialog, which
+    // this program does not show yet: without it a click deletes nothing.
+    if (mode == kCommandDeleteObjects) {
+        return;
+    }
+    if (mode >= 602 && mode <= 629) {
+        floorPlan->rebuildRooms(kVersionNewest);
+        if (floorPlan->findRoomAt(point) < 0) {
+            getMessagingSystem().report("FrameWind", __LINE__, kError, 272030011, nullptr, {});
+        }
+    }
+    endDeleteObjectsMode();
 }
 
 // --- Routing -------------------------------------------------------------------------

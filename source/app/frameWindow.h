@@ -124,13 +124,20 @@ public:
     // The open child frames in the order of their tabs.
     std::vector<wxMDIChildFrame*> getChildFrames() const;
 
+    // A press in a plan window while Delete Objects is active: a room
+    // command looks for the room at the device point (and says when there is
+    // none); in every mode but Delete Objects itself the press ends it.
+    void deleteObjectsClick(TovelView& view, int32_t x, int32_t y);
+    // Delete Objects ends: its dialog goes, or the mode it interrupted comes
+    // back on the toolbar.
+    void endDeleteObjectsMode();
+
 protected:
     bool TryBefore(wxEvent& event) override;
 
 private:
     void createDockingLayout();
     void installChildServices();
-    void endDeleteObjectsMode();
     void onSize(wxSizeEvent& event);
     void onMove(wxMoveEvent& event);
     void onClose(wxCloseEvent& event);

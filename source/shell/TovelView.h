@@ -179,6 +179,37 @@ public:
     void flushInvalidArea();
     void clearInvalidArea() { mHasInvalidArea = false; }
     bool hasInvalidArea() const { return mHasInvalidArea; }
+    // Invalidates the device rectangle (the whole client area for null) in
+    // the view's window with its draw cache marked stale; a plan view also
+    // invalidates the same plan area in every other window of the document
+    // that shows its plan.
+    void invalidateInAllViews(const WindowRect* rect);
+    // Whether the view shows the plan: its own plan, or for a 3D view also
+    // the plan of one of the floors its scene is built from.
+    bool isShownInPlan(const basePlan* plan) const;
+
+    // --- Command availability -------------------------------------------------------
+    // The window kind whose commands are available while the view is active;
+    // with bit 0x8000 of the flags (no valid view) kind 11.
+    int getCommandWindowKind(int flags) const;
+    // The window kind of a 3D window.
+    int getCommandWindowKind3D() const;
+
+    // Points a view at another 2D transform for the length of a scope
+    // (drawing through the view into another target); the view's 2D and 3D
+    // transforms are put back when the scope ends.
+    class selectConv {
+    public:
+        selectConv(TovelView* view, const devTrans& transform);
+        ~selectConv();
+        selectConv(const selectConv&) = delete;
+        selectConv& operator=(const selectConv&) = delete;
+
+    private:
+        TovelView* mView;
+        std::unique_ptr<devTrans> mSaved;
+        std::unique_ptr<devTrans3> mSaved3;
+    };
 
     // --- Auto-save --------------------------------------------------------------------
     static constexpr uint32_t kAutoSaveTimerId = 1000;
@@ -263,6 +294,7 @@ private:
 };
 
 constexpr int kMaxViews = 10;
+
 
 
 

@@ -387,3 +387,30 @@ TEST_F(ClosingFixture, ACameraViewWithADrawingAsksWhetherToKeepTheCamera)
         }
     }
 }
+
+// Exit with a changed plan before other windows: Cancel at its question
+// stops the closing there, and every window stays open with the change.
+TEST_F(ClosingFixture, ExitCancelledAtTheQuestionKeepsTheWindowsAfterItOpen)
+{
+    BoxAnswers boxes({host::kIdCancel});
+    auto changed = makeDocument();
+    auto unchanged = makeDocument();
+    FloorPlanWindow* asking = open(changed);
+    FloorPlanWindow* quiet = open(unchanged);
+    FloorPlanWindow* second = open(unchanged);
+    ASSERT_NE(asking, nullptr);
+    ASSERT_NE(quiet, nullptr);
+    ASSERT_NE(second, nullptr);
+    drawLine(*changed, 30);
+
+    choose(mFrame.frame(), 116);
+    pumpEventsUntil([] { return false; }, 300);
+    ASSERT_NE(gFrameWindow, nullptr);
+    EXPECT_EQ(boxes.asked().size(), 1u);
+    for (const FloorPlanWindow* window : {asking, quiet, second}) {
+        EXPECT_TRUE(windowIsOpen(window));
+    }
+    EXPECT_EQ(getChildWindows().size(), 3u);
+    EXPECT_EQ(changed->getFloorPlan(1)->getAnnotationList().size(), 1u);
+    EXPECT_GT(changed->getUnsavedChanges(), 0);
+}

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/mdi.h>
 #include <wx/menu.h>
 
 #include "FrameTestSupport.h"
@@ -13,6 +14,11 @@
 #include "dialogs/FileChooser.h"
 #include "common/ReportWatch.h"
 #include "error/MessageLog.h"
+#include "shell/PrefMgr.h"
+#include "shell/TovelView.h"
+#include "app/frameWindow.h"
+#include "app/mdiWindow.h"
+#include "common/TestSupport.h"
 
 using testing_support::HookGuard;
 using testing_support::OpenFrame;
@@ -140,4 +146,51 @@ TEST(FrameFiles, NewPlanFromATemplateLeavesTheTemplatePreferenceAsItWas)
     seenCategory = "unset";
     EXPECT_TRUE(send23484(frame.get()));
     EXPECT_EQ(seenCategory, "Template Decks");
+}
+
+// New Plan from a chosen template answers whether the plan was made: with
+// every view of the table taken it is refused and says so; the template
+// preference is put back either way.
+TEST(FrameFiles, NewPlanFromATemplateAnswersWhetherThePlanWasMade)
+{
+    OpenFrame frame;
+    testing_support::ReportWatch watch;
+    getPrefMgr().setText(125, "/templates/default.plan");
+    HookGuard style(setPlanStyleRunner, [](const std::string&, std::string& path) {
+        path = "/templates/deck.plan";
+        return true;
+    });
+    struct TakeEveryView {
+        TakeEveryView()
+        {
+            for (int i = 0; i < kMaxViews; ++i) {
+                if (!getViewSlot(i)->isWindowValid()) {
+                    getViewSlot(i)->setOpen(true);
+                    taken.push_back(i);
+                }
+            }
+        }
+        ~TakeEveryView()
+        {
+            for (const int i : taken) {
+                getViewSlot(i)->setOpen(false);
+            }
+        }
+        std::vector<int> taken;
+    };
+    {
+        const TakeEveryView full;
+        EXPECT_FALSE(frame->newPlanFromTemplate(""));
+        EXPECT_EQ(watch.countCode(272012035), 1);
+    }
+    EXPECT_EQ(getPrefMgr().getText(125), "/templates/default.plan");
+    EXPECT_TRUE(getChildWindows().empty());
+
+    EXPECT_TRUE(frame->newPlanFromTemplate(""));
+    EXPECT_EQ(getChildWindows().size(), 1u);
+    EXPECT_EQ(getPrefMgr().getText(125), "/templates/default.plan");
+    for (mdiWindow* child : getChildWindows()) {
+        child->getNativeFrame()->Destroy();
+    }
+    testing_support::pumpEventsUntil([] { return getChildWindows().empty(); }, 3000);
 }

@@ -2,9 +2,13 @@
 // painting of the background and the plan's objects, the wheel zoom about the
 // pointer, the mouse gestures handed to its edit state, its modes, its
 // commands and its auto-save.
+#include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -19,10 +23,12 @@
 #include "app/FloorPlanWindowClass.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
+#include "shell/CommandLabel.h"
 #include "app/MenuMgr.h"
 #include "cad/Line.h"
 #include "dialogs/FileChooser.h"
 #include "document/UndoRedo.h"
+#include "document/fileIOStream.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
@@ -31,6 +37,8 @@
 #include "edit/ToolRegistry.h"
 #include "edit/edit.h"
 #include "edit/editHandle.h"
+#include "error/MessagingSystem.h"
+#include "foundation/CommandData.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
 #include "host/KeyState.h"
@@ -108,6 +116,42 @@ protected:
         FloorPlanWindow* window = createFloorPlanWindow(document->getFloorPlan(1), document, "Plan");
         pumpEventsUntil([] { return false; }, 100);
         return window;
+    }
+
+    // The controller becomes the window's edit in place of the one it had
+    // (null leaves the window without one).
+    static void replaceEdit(EditInfo& info, edit* controller)
+    {
+        edit* previous = info.getEdit();
+        info.clearEdit();
+        edit::destroy(previous);
+        if (controller != nullptr) {
+            info.setEdit(controller);
+        }
+    }
+    // The window's edit becomes one whose behaviour records its gesture in
+    // the log and has one handle at the device point, with the cursor.
+    static edit* useGestureEdit(FloorPlanWindow& window, std::vector<std::string>& log, double x, double y,
+                                int32_t cursor = kDefaultHandleCursor)
+    {
+        auto* controller = new edit(*window.getViewPtr());
+        auto behavior = std::make_unique<GestureBehavior>(log);
+        behavior->addHandle(x, y);
+        behavior->handles().back().cursorId = cursor;
+        controller->pushBehavior(std::move(behavior));
+        replaceEdit(*window.getEditInfo(), controller);
+        return controller;
+    }
+
+    // A line of the window's plan that lies from (100, 150) to (300, 150) on
+    // the screen.
+    static Line* addLineAcross(mdiWindow& window, Document& document)
+    {
+        const devTrans& transform = window.getViewPtr()->getTransform();
+        auto* line = new Line(
+            pvector(transform.deviceToPlan(Location2(100, 150)), transform.deviceToPlan(Location2(300, 150))));
+        document.getFloorPlan(1)->addObject(line);
+        return line;
     }
 
     // A press, moves and a release on the window's canvas as the native
@@ -266,14 +310,7 @@ TEST_F(PlanWindowFixture, PressDragAndReleaseDriveTheEditOfTheWindow)
     ASSERT_NE(window, nullptr);
     EditInfo& info = *window->getEditInfo();
     std::vector<std::string> log;
-    auto* controller = new edit(*window->getViewPtr());
-    auto behavior = std::make_unique<GestureBehavior>(log);
-    behavior->addHandle(100, 100);
-    controller->pushBehavior(std::move(behavior));
-    edit* previous = info.getEdit();
-    info.clearEdit();
-    edit::destroy(previous);
-    info.setEdit(controller);
+    edit* controller = useGestureEdit(*window, log, 100, 100);
     info.setMode(20092);
 
     press(*window, 100, 100);
@@ -682,4 +719,350 @@ TEST_F(PlanWindowFixture, APaintDuringAPaintOnlyRecordsItsArea)
     EXPECT_EQ(window->mPending.bottom, 40);
     // After the outer paint the area was invalidated again.
     EXPECT_FALSE(window->hasPendingRect());
+}
+
+// A line drawn in one window of a plan shows in every window of that plan
+// (their draw caches no longer stand for the screen); a window of another
+// floor keeps its picture.
+TEST_F(PlanWindowFixture, AChangeDrawnInOneWindowShowsInEveryWindowOfItsPlan)
+{
+    testing_support::FlagPreferenceGuard cache(157, true);
+    auto document = makeDocument();
+    document->setFileName("/nowhere/House.plan");
+    FloorPlanWindow* drawing = open(document);
+    FloorPlanWindow* watching = open(document);
+    FloorPlanWindow* ground = createFloorPlanWindow(document->getFloorPlan(0), document, "Plan");
+    ASSERT_NE(drawing, nullptr);
+    ASSERT_NE(watching, nullptr);
+    ASSERT_NE(ground, nullptr);
+    for (FloorPlanWindow* window : {watching, ground, drawing}) {
+        window->activate();
+        repaint(*window);
+    }
+    // Each other window holds the picture it showed last.
+    const auto keepPictures = [&] {
+        for (FloorPlanWindow* window : {watching, ground}) {
+            window->cacheClientImage(1.0);
+            ASSERT_FALSE(window->isCacheStale());
+        }
+    };
+    keepPictures();
+
+    EditInfo& info = *drawing->getEditInfo();
+    info.setModeEdit(*drawing, 20092, 20092);
+    ASSERT_NE(info.getEdit(), nullptr);
+    press(*drawing, 100, 100);
+    moveTo(*drawing, 140, 120, true);
+    moveTo(*drawing, 200, 150, true);
+    release(*drawing, 200, 150);
+    ASSERT_EQ(document->getFloorPlan(1)->getAnnotationList().size(), 1u);
+    EXPECT_TRUE(watching->isCacheStale());
+    EXPECT_FALSE(ground->isCacheStale());
+
+    // A part of the window: the same plan area elsewhere, nothing on the
+    // other floor.
+    keepPictures();
+    const WindowRect part{20, 30, 60, 70};
+    drawing->getViewPtr()->invalidateInAllViews(&part);
+    EXPECT_TRUE(drawing->isCacheStale());
+    EXPECT_TRUE(watching->isCacheStale());
+    EXPECT_FALSE(ground->isCacheStale());
+
+    // Shown again, the other window has the line.
+    watching->activate();
+    repaint(*watching);
+    const devTrans& transform = watching->getViewPtr()->getTransform();
+    const Line* line = dynamic_cast<const Line*>(document->getFloorPlan(1)->getAnnotationList().front());
+    ASSERT_NE(line, nullptr);
+    const int64_t background = host::makeDeviceColor(10, 200, 30);
+    int onLine = 0;
+    for (double t = 0.2; t <= 0.81; t += 0.2) {
+        const Location2 a = line->getEndPoint(0);
+        const Location2 b = line->getEndPoint(1);
+        const Location2 p = transform.planToDevice(Location2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t));
+        const int64_t pixel =
+            bufferPixel(*watching, static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
+        onLine += pixel != background && pixel >= 0 ? 1 : 0;
+    }
+    EXPECT_EQ(onLine, 4);
+}
+
+TEST(PlanWindowCursor, EachModeHasTheCursorOfItsTable)
+{
+    const struct {
+        int32_t mode;
+        bool planWindow;
+        int32_t cursor;
+    } cases[] = {{359, true, 1},    {422, true, 19},  {657, true, 20},   {644, true, 21},  {821, true, 65},
+                 {820, true, 35},   {822, true, 37},  {824, true, 38},   {20185, true, 64}, {20129, true, 62},
+                 {360, true, 42},   {20092, true, 42}, {-1, true, 42},   {359, false, 42}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(cursorIndexForMode(c.mode, c.planWindow), c.cursor) << c.mode << " " << c.planWindow;
+    }
+}
+
+// Over a handle the pointer shows the handle's cursor, elsewhere the mode's;
+// the cross-hair follows its preference while the pointer is over the window.
+TEST_F(PlanWindowFixture, ThePointerShowsTheCursorOfItsHandleOrModeAndTheCrossHairWhileOver)
+{
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    EditInfo& info = *window->getEditInfo();
+    std::vector<std::string> log;
+    useGestureEdit(*window, log, 100, 100, 7);
+    info.setMode(359);
+
+    testing_support::FlagPreferenceGuard crossHair(93, true);
+    testing_support::IntPreferenceGuard size(94, 80);
+    moveTo(*window, 100, 100, false);
+    EXPECT_EQ(window->getShownCursor(), 7);
+    moveTo(*window, 300, 220, false);
+    EXPECT_EQ(window->getShownCursor(), 1);
+    EXPECT_TRUE(window->getCrossHair().on);
+    EXPECT_EQ(window->getCrossHair().size, 80);
+    info.setMode(360);
+    moveTo(*window, 310, 220, false);
+    EXPECT_EQ(window->getShownCursor(), 42);
+    // The handle wins over the mode.
+    moveTo(*window, 101, 99, false);
+    EXPECT_EQ(window->getShownCursor(), 7);
+
+    window->windowProc(wm::kMouseLeave, 0, 0);
+    EXPECT_FALSE(window->getCrossHair().on);
+    getPrefMgr().setFlag(93, false);
+    moveTo(*window, 250, 200, false);
+    EXPECT_FALSE(window->getCrossHair().on);
+    // Nothing of the gesture ran: the pointer only passed.
+    EXPECT_TRUE(log.empty());
+}
+
+// The commands of the active window's kind are available, the others not.
+TEST_F(PlanWindowFixture, TheActiveWindowsKindDecidesWhichCommandsAreAvailable)
+{
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    mFrame.frame()->setMenuBar(mFrame.menus().getMenuBar(kMenuMain));
+    wxMenuBar* bar = mFrame.frame()->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    CommandData::initialize();
+    // A menu command of plan windows that detail windows do not have.
+    int32_t planOnly = 0;
+    const int32_t planBit = CommandData::windowKindBit(0);
+    const int32_t detailBit = CommandData::windowKindBit(14);
+    for (const auto& [id, mask] : CommandData::getTable()) {
+        if ((mask & planBit) != 0 && (mask & detailBit) == 0 && bar->FindItem(id) != nullptr && id != 654 &&
+            id != 655 && id != 667 && id != 657) {
+            planOnly = id;
+            break;
+        }
+    }
+    ASSERT_NE(planOnly, 0);
+    TovelView* view = window->getViewPtr();
+    window->refreshCommandState();
+    EXPECT_EQ(CommandData::getCurrentWindowKind(), std::optional<int>(0));
+    EXPECT_TRUE(bar->IsEnabled(planOnly)) << planOnly;
+    view->setViewType(2);
+    window->refreshCommandState();
+    EXPECT_EQ(CommandData::getCurrentWindowKind(), std::optional<int>(14));
+    EXPECT_FALSE(bar->IsEnabled(planOnly)) << planOnly;
+    view->setViewType(1);
+    window->refreshCommandState();
+    EXPECT_TRUE(bar->IsEnabled(planOnly)) << planOnly;
+}
+
+// While Delete Objects is active a press goes to its click instead of the
+// selection: a room command finds no room there and says so, and either way
+// the window's mode comes back; Delete Objects itself, without its dialog,
+// leaves everything as it is.
+TEST_F(PlanWindowFixture, APressWhileDeleteObjectsIsActiveGoesToItsClickAndSelectsNothing)
+{
+    struct RestoreMode {
+        ~RestoreMode() { gDeleteObjectsReturnMode = 0; }
+    } restore;
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    addLineAcross(*window, *document);
+    EditInfo& info = *window->getEditInfo();
+    const struct {
+        int32_t mode;
+        int noRoomReports;
+        bool ends;
+    } cases[] = {{610, 1, true}, {360, 0, true}, {644, 0, false}};
+    for (const auto& c : cases) {
+        replaceEdit(info, nullptr);
+        info.setMode(c.mode);
+        gDeleteObjectsReturnMode = 359;
+        ReportWatch watch;
+        press(*window, 200, 150);
+        EXPECT_EQ(watch.countCode(272030011), c.noRoomReports) << c.mode;
+        EXPECT_EQ(gDeleteObjectsReturnMode, c.ends ? 0 : 359) << c.mode;
+        // The press started no gesture and selected nothing, not even the
+        // line under it.
+        EXPECT_EQ(info.getMoveEdit(), nullptr) << c.mode;
+        EXPECT_TRUE(info.getEdit() == nullptr || info.getEdit()->getSelection().empty()) << c.mode;
+        release(*window, 200, 150);
+        gDeleteObjectsReturnMode = 0;
+    }
+}
+
+// The undo snapshot a change asked for is taken once the window showed it.
+TEST_F(PlanWindowFixture, ADeferredSnapshotIsTakenAfterThePaint)
+{
+    HookGuard<UndoRedoPoster> poster(setUndoRedoPoster, [] {});
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    processPostedUndoRedo();
+    const int32_t before = document->getHighestSnapshot();
+    document->deferSnapshot(true);
+    ASSERT_TRUE(document->isSnapshotDeferred());
+    int32_t width = 0;
+    int32_t height = 0;
+    window->getClientSize(width, height);
+    window->paintRect(WindowRect{0, 0, width, height});
+    EXPECT_FALSE(document->isSnapshotDeferred());
+    EXPECT_GT(document->getHighestSnapshot(), before);
+}
+
+// A copy that fails to write leaves the last good copy whole and is tried
+// again at the next tick instead of counting as done.
+TEST_F(PlanWindowFixture, AFailedAutoSaveIsTriedAgainAndLeavesTheOldCopy)
+{
+    namespace fs = std::filesystem;
+    auto document = makeDocument();
+    document->setFileName((mRoot / "plan2.plan").string());
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    TovelView* view = window->getViewPtr();
+    testing_support::IntPreferenceGuard minutes(kPrefAutosave, 5);
+    ASSERT_EQ(document->save(true), 0);
+    const fs::path copy = document->makeAutoSaveFileName(true);
+    ASSERT_FALSE(copy.empty());
+    const auto tick = [view](int times) {
+        for (int i = 0; i < times; ++i) {
+            view->onTimer(TovelView::kAutoSaveTimerId);
+        }
+    };
+    const auto bytesOf = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    document->countChange();
+    tick(10);
+    ASSERT_TRUE(fs::exists(copy));
+    const std::string good = bytesOf(copy);
+    ASSERT_FALSE(good.empty());
+
+    // The next copy holds one more line; its writing breaks part way.
+    document->getFloorPlan(1)->addObject(new Line(pvector(Location2(0, 0), Location2(50, 0))));
+    document->countChange();
+    const int32_t stamp = view->getAutoSaveStamp();
+    {
+        HookGuard<fileIOStream::WriteFaultHook> broken(fileIOStream::setWriteFaultHook,
+                                                       [](const std::string&, uint64_t position, size_t) {
+                                                           return position >= 64;
+                                                       });
+        ReportWatch failed;
+        tick(10);
+        getMessagingSystem().flushDeferredMessages();
+        EXPECT_EQ(failed.countCode(272030009), 1);
+        EXPECT_EQ(bytesOf(copy), good);
+        EXPECT_EQ(view->getAutoSaveStamp(), stamp);
+        EXPECT_EQ(view->getAutoSaveTicks(), 10u);
+    }
+    // Written at the very next tick, not ten ticks later.
+    tick(1);
+    EXPECT_NE(bytesOf(copy), good);
+    EXPECT_EQ(view->getAutoSaveTicks(), 0u);
+    EXPECT_EQ(view->getAutoSaveStamp(), document->getChangeCount());
+}
+
+// A left click in a mode that places something where it is clicked never
+// selects what lies there; in another mode the same click selects it.
+TEST_F(PlanWindowFixture, AClickInAPlacingModeSelectsNothingUnderIt)
+{
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    Line* line = addLineAcross(*window, *document);
+    EditInfo& info = *window->getEditInfo();
+    const struct {
+        int32_t mode;
+        bool selects;
+    } cases[] = {{466, false}, {467, false}, {481, false}, {23481, false}, {367, false}, {20092, true}};
+    for (const auto& c : cases) {
+        replaceEdit(info, nullptr);
+        info.setMode(c.mode);
+        press(*window, 200, 150);
+        release(*window, 200, 150);
+        const bool selected = info.getEdit() != nullptr && info.getEdit()->getSelection() == std::vector<lobject*>{line};
+        EXPECT_EQ(selected, c.selects) << c.mode;
+    }
+}
+
+// A right click on nothing shows the plan's context menu; on a line it shows
+// the selection's commands under their menu texts.
+TEST_F(PlanWindowFixture, ARightClickShowsThePlansMenuOrTheSelectionsCommandsByName)
+{
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    Line* line = addLineAcross(*window, *document);
+    EditInfo& info = *window->getEditInfo();
+    replaceEdit(info, nullptr);
+    info.setMode(359);
+    std::vector<std::vector<std::string>> shown;
+    wxPoint shownAt;
+    HookGuard<ContextMenuHook> popups(setContextMenuHook, [&shown, &shownAt](wxMenu& menu, int32_t x, int32_t y) {
+        shownAt = wxPoint(x, y);
+        std::vector<std::string> labels;
+        for (const wxMenuItem* item : menu.GetMenuItems()) {
+            labels.push_back(item->IsSeparator() ? "-" : item->GetItemLabelText().utf8_string());
+        }
+        shown.push_back(labels);
+    });
+    const auto rightClick = [&](int x, int y) {
+        host::setKeyDown(host::Key::RightButton, true);
+        window->windowProc(wm::kRButtonDown, kMouseKeyRight, packMousePoint(x, y));
+        host::setKeyDown(host::Key::RightButton, false);
+        window->windowProc(wm::kRButtonUp, 0, packMousePoint(x, y));
+    };
+
+    rightClick(200, 40);
+    ASSERT_EQ(shown.size(), 1u);
+    wxMenu* planMenu = mFrame.menus().getContextMenu(0);
+    ASSERT_NE(planMenu, nullptr);
+    ASSERT_EQ(shown.back().size(), planMenu->GetMenuItemCount());
+    EXPECT_FALSE(shown.back().empty());
+    // The context-menu key shows the same menu at the window's corner.
+    window->windowProc(wm::kKeyUp, vk::kApps, 0);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown.back(), shown.front());
+    EXPECT_EQ(shownAt, wxPoint(0, 0));
+    shown.clear();
+
+    rightClick(200, 150);
+    ASSERT_NE(info.getEdit(), nullptr);
+    EXPECT_EQ(info.getEdit()->getSelection(), std::vector<lobject*>{line});
+    ASSERT_EQ(shown.size(), 1u);
+    // Each command under its menu text (else its name), never its number; a
+    // command without either is left out.
+    std::vector<std::string> expected;
+    for (const int32_t id : info.getEdit()->buildContextMenu()) {
+        std::string label = id == kMenuSeparator ? std::string("-") : getCommandMenuText(id);
+        if (label.empty()) {
+            label = getCommandLabel(id, true);
+        }
+        if (!label.empty()) {
+            expected.push_back(wxMenuItem::GetLabelText(wxString::FromUTF8(label)).utf8_string());
+        }
+    }
+    EXPECT_EQ(shown.back(), expected);
+    ASSERT_GE(shown.back().size(), 2u);
+    for (const std::string& label : shown.back()) {
+        EXPECT_TRUE(label.empty() || !std::isdigit(static_cast<unsigned char>(label.front()))) << label;
+    }
 }
