@@ -1,0 +1,236 @@
+// Whole-polyline transforms: a polyline moves, turns, scales and mirrors by
+// doing the same to every edge and then setting its box from the edges;
+// polylines with holes take their holes along.
+#include <cstdint>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "cad/polyLine.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Location3.h"
+#include "foundation/transform.h"
+#include "model/ArrowRecord.h"
+#include "model/RelativeReference.h"
+
+void polyLine::move(const Location3& offset)
+{
+    clearCache();
+    // The box part's own translation (its move would come back here).
+    BoxInterface::moveBy(Vector2(offset.x, offset.y));
+    for (Line* edge : getEdges()) {
+        edge->move(offset);
+    }
+    recalculate();
+}
+
+void polyLine::moveBy(const Vector2& offset)
+{
+    clearCache();
+    BoxInterface::moveBy(offset);
+    for (Line* edge : getEdges()) {
+        edge->moveBy(offset);
+    }
+    recalculate();
+}
+
+void polyLine::transform(const ::transform& matrix)
+{
+    clearCache();
+    BoxInterface::transform(matrix);
+    for (Line* edge : getEdges()) {
+        edge->transform(matrix);
+    }
+    recalculate();
+}
+
+void polyLine::scale(const Location2& centre, double sx, double sy)
+{
+    clearCache();
+    BoxInterface::scale(centre, sx, sy);
+    for (Line* edge : getEdges()) {
+        edge->scale(centre, sx, sy);
+    }
+    recalculate();
+}
+
+void polyLine::mirror(const pvector& axis)
+{
+    clearCache();
+    for (Line* edge : getEdges()) {
+        edge->mirror(axis);
+    }
+    recalculate();
+    // A mirror image runs the other way round: a closed outline is turned
+    // back so that it keeps its orientation.
+    if (isClosed()) {
+        reverse();
+        recalculate();
+    }
+}
+
+namespace {
+
+// Sets an arrow end reference of an edge, keeping the holder it names (the
+// polyline holds its edges' references).
+void setAttachment(Line& edge, bool atEnd, const RelativeReference& value)
+{
+    if (ArrowRecord* record = edge.getEndRecord()) {
+        (atEnd ? record->getEnd() : record->getStart()).copyFrom(value, true);
+    }
+}
+
+} // namespace
+
+bool polyLine::toggle(int16_t)
+{
+    std::vector<Line*> edges = getEdges();
+    if (edges.empty()) {
+        return true;
+    }
+    // The arrow ends of the polyline are the start of its first edge and the
+    // end of its last; they keep their targets while the chain turns.
+    RelativeReference savedEnd;
+    RelativeReference savedStart;
+    savedEnd.copyFrom(edges.back()->getEndAttachment(), true);
+    savedStart.copyFrom(edges.front()->getStartAttachment(), true);
+    const RelativeReference empty;
+    for (Line* edge : edges) {
+        setAttachment(*edge, true, empty);
+        setAttachment(*edge, false, empty);
+    }
+    std::vector<std::pair<Location2, Location2>> geometry;
+    geometry.reserve(edges.size());
+    for (Line* edge : edges) {
+        edge->toggle(0);
+        geometry.emplace_back(edge->getStart(), edge->getEndPoint(ENDV));
+        detachEdge(edge, false);
+    }
+    for (size_t i = edges.size(); i-- > 0;) {
+        appendEdge(edges[i]);
+    }
+    for (size_t i = 0; i < edges.size(); ++i) {
+        edges[i]->setFromPoints(geometry[i].first, geometry[i].second);
+    }
+    normalizeAfterIO();
+    recalculate();
+    for (Line* edge : getEdges()) {
+        setAttachment(*edge, true, savedStart);
+        setAttachment(*edge, false, savedEnd);
+    }
+    return true;
+}
+
+int32_t polyLine::shiftAndScale(double x0, double y0, double sx, double sy)
+{
+    clearCache();
+    const std::vector<Line*> edges = getEdges();
+    for (Line* edge : edges) {
+        if (typeid(*edge) != typeid(Line)) {
+            reportInternalError(__FILE__, __LINE__, 314008002);
+            return -1;
+        }
+    }
+    const auto map = [&](const Location2& p) { return Location2((p.x - x0) * sx, (p.y - y0) * sy); };
+    for (Line* edge : edges) {
+        edge->setFromPoints(map(edge->getStart()), map(edge->getEndPoint(ENDV)));
+    }
+    return 0;
+}
+
+void polyLine::swapEdges(int32_t i, int32_t j)
+{
+    const int32_t count = int32_t(mEdges.size());
+    if (i < 0 || j < 0 || i >= count || j >= count || i == j) {
+        return;
+    }
+    clearCache();
+    std::swap(mEdges[size_t(i)], mEdges[size_t(j)]);
+    if (mEdges[size_t(i)] != nullptr) {
+        mEdges[size_t(i)]->setListIndex(i);
+    }
+    if (mEdges[size_t(j)] != nullptr) {
+        mEdges[size_t(j)]->setListIndex(j);
+    }
+}
+
+int32_t polyLine::rotateToStartAt(int32_t index)
+{
+    const int32_t count = int32_t(mEdges.size());
+    if (index <= 0 || index >= count) {
+        return 0;
+    }
+    std::vector<Line*> order;
+    order.reserve(size_t(count));
+    for (int32_t k = 0; k < count; ++k) {
+        if (Line* edge = mEdges[size_t((index + k) % count)]) {
+            order.push_back(edge);
+        }
+    }
+    for (Line* edge : order) {
+        detachEdge(edge, false);
+    }
+    for (Line* edge : order) {
+        appendEdge(edge);
+    }
+    return 0;
+}
+
+// --- Polylines with holes ----------------------------------------------------------------
+
+namespace {
+
+// The holes of an outer polyline; none for a hole itself.
+std::vector<polyLineS*> holesOf(const polyLineS& poly)
+{
+    std::vector<polyLineS*> holes;
+    if (poly.isContained()) {
+        return holes;
+    }
+    for (polyLineS* loop = poly.getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+        holes.push_back(loop);
+    }
+    return holes;
+}
+
+} // namespace
+
+void polyLineS::move(const Location3& offset)
+{
+    polyLine::move(offset);
+    for (polyLineS* hole : holesOf(*this)) {
+        hole->move(offset);
+    }
+}
+
+void polyLineS::moveBy(const Vector2& offset)
+{
+    polyLine::moveBy(offset);
+    for (polyLineS* hole : holesOf(*this)) {
+        hole->moveBy(offset);
+    }
+}
+
+void polyLineS::transform(const ::transform& matrix)
+{
+    polyLine::transform(matrix);
+    for (polyLineS* hole : holesOf(*this)) {
+        hole->transform(matrix);
+    }
+}
+
+void polyLineS::scale(const Location2& centre, double sx, double sy)
+{
+    polyLine::scale(centre, sx, sy);
+    for (polyLineS* hole : holesOf(*this)) {
+        hole->scale(centre, sx, sy);
+    }
+}
+
+void polyLineS::mirror(const pvector& axis)
+{
+    polyLine::mirror(axis);
+    for (polyLineS* hole : holesOf(*this)) {
+        hole->mirror(axis);
+    }
+}
