@@ -703,13 +703,7 @@ bool polyLine::fixOrientation()
 
 void polyLine::reverse()
 {
-    const bool closed = isClosed();
-    std::vector<Line*> edges = takeAllEdges();
-    for (auto it = edges.rbegin(); it != edges.rend(); ++it) {
-        (*it)->reverse();
-        appendEdge(*it);
-    }
-    setClosed(closed);
+    reverse(false);
     recalculate();
 }
 

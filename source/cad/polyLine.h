@@ -70,6 +70,7 @@ class cirArc;
 class Location3;
 class Vector3;
 class pictIO;
+class polyLineS2;
 
 class polyLine : public BoxInterface {
 public:
@@ -250,6 +251,19 @@ public:
     // only horizontal ones; bit 1: also fold-backs), recording up to 10
     // tips; -1 when the outline is thinner than width as a whole.
     int16_t removeThinSpikes(double width, Location2* tips, int16_t flags);
+    // Lets every edge swallow a short neighbour whose far neighbour it can
+    // meet within tolerance; answers whether anything changed.
+    bool absorbShortNeighbours(double tolerance);
+    // One step of the above at an end: 0 nothing, 1 the neighbour went, 2
+    // the edge itself went too (it was left with no length).
+    static int16_t absorbShortNeighbour(Line* edge, int16_t which, double tolerance);
+    // Removes the shortest edge (under a tenth of each neighbour) where its
+    // neighbours cross each other within their lengths.
+    bool removeKnotEdge();
+    // A straight line into every gap between consecutive edges.
+    void closeGapsWithLines();
+    // Cuts off the loop between two edges that cross each other.
+    virtual void cutCrossingLoops();
     // Drops stale marks, zero-length edges and gaps, then sets the box.
     int32_t update(int32_t flags) override;
     using BoxInterface::update;
@@ -266,6 +280,12 @@ public:
     // sy); box and caches are left to the caller. 0, or -1 (reported, nothing
     // changed) when an edge is curved.
     virtual int32_t shiftAndScale(double x0, double y0, double sx, double sy);
+    // Reverses the chain from both ends inwards; with keepFirst a closed
+    // polyline keeps its first edge (reversed) in the first slot.
+    virtual void reverse(bool keepFirst);
+    // A polyline with heights of this outline (holes copied as its holes),
+    // turned to a positive signed area; the caller owns it.
+    polyLineS2* toPolyLine() const;
     void swapEdges(int32_t i, int32_t j);
     // The edge of slot index becomes the first, the order kept round.
     int32_t rotateToStartAt(int32_t index);

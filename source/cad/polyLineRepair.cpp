@@ -610,6 +610,164 @@ void polyLine::clearStaleNoMerge()
     }
 }
 
+int16_t polyLine::absorbShortNeighbour(Line* edge, int16_t which, double tolerance)
+{
+    polyLine* owner = edge != nullptr ? edge->getOwnerPolyLine() : nullptr;
+    if (owner == nullptr) {
+        return 0;
+    }
+    Line* neighbour = edge->next(which);
+    if (neighbour == nullptr || neighbour == edge || lengthOf(*neighbour) > lengthOf(*edge) ||
+        neighbour->isMarkedEdge()) {
+        return 0;
+    }
+    Line* beyond = neighbour->next(which);
+    if (beyond == nullptr || beyond == edge || beyond == neighbour) {
+        return 0;
+    }
+    Location2 crossing;
+    if (!lineCrossing(*edge, *beyond, 0.01, crossing)) {
+        return 0;
+    }
+    const int16_t touching = which == ENDV ? STARTV : ENDV;
+    if (std::fabs(beyond->distanceAlong(touching, crossing)) > tolerance) {
+        return 0;
+    }
+    owner->deleteEdge(neighbour);
+    edge->moveEndPoint(which, crossing);
+    beyond->moveEndPoint(touching, crossing);
+    if (lengthOf(*beyond) == 0.0) {
+        owner->deleteEdge(beyond);
+    }
+    if (lengthOf(*edge) == 0.0) {
+        owner->deleteEdge(edge);
+        return 2;
+    }
+    return 1;
+}
+
+bool polyLine::absorbShortNeighbours(double tolerance)
+{
+    bool changed = false;
+    for (int32_t i = 0; i < numEdges();) {
+        if (isEdgeSlotEmpty(i)) {
+            ++i;
+            continue;
+        }
+        Line* edge = &getLine(i);
+        int16_t step = absorbShortNeighbour(edge, STARTV, tolerance);
+        if (step == 0 || step == 1) {
+            changed = changed || step == 1;
+            const int16_t after = absorbShortNeighbour(edge, ENDV, tolerance);
+            changed = changed || after != 0;
+            step = after == 2 ? 2 : 1;
+        } else {
+            changed = true;
+        }
+        if (step == 2) {
+            // The edge went: the slot holds the next one now.
+            i = std::min(i, numEdges());
+            continue;
+        }
+        i = edge->getListIndex() + 1;
+    }
+    if (changed) {
+        clearCache();
+    }
+    return changed;
+}
+
+bool polyLine::removeKnotEdge()
+{
+    if (countEdges(*this) < 4) {
+        return false;
+    }
+    Line* knot = nullptr;
+    double shortest = 32766.0;
+    for (Line* edge : getEdges()) {
+        if (lengthOf(*edge) < shortest) {
+            shortest = lengthOf(*edge);
+            knot = edge;
+        }
+    }
+    Line* before = knot != nullptr ? knot->next(STARTV) : nullptr;
+    Line* after = knot != nullptr ? knot->next(ENDV) : nullptr;
+    if (before == nullptr || after == nullptr || !(shortest < 0.1 * lengthOf(*before)) ||
+        !(shortest < 0.1 * lengthOf(*after))) {
+        return false;
+    }
+    Location2 crossing;
+    if (!lineCrossing(*before, *after, 0.01, crossing) || before->distanceAlong(ENDV, crossing) < 0.0 ||
+        after->distanceAlong(STARTV, crossing) < 0.0) {
+        return false;
+    }
+    before->moveEndPoint(ENDV, crossing);
+    after->moveEndPoint(STARTV, crossing);
+    deleteEdge(knot);
+    clearCache();
+    return true;
+}
+
+void polyLine::closeGapsWithLines()
+{
+    for (int32_t i = 0; i < numEdges(); ++i) {
+        if (isEdgeSlotEmpty(i)) {
+            continue;
+        }
+        Line* edge = &getLine(i);
+        Line* before = edge->next(STARTV);
+        if (before == nullptr || before == edge) {
+            continue;
+        }
+        const Location2 from = before->getEndPoint(ENDV);
+        const Location2 to = edge->getStart();
+        if (!from.isClose(to, 536870912.0)) {
+            insertEdge(new Line(pvector(from, to)), i);
+            ++i;
+        }
+    }
+}
+
+void polyLine::cutCrossingLoops()
+{
+    clearCache();
+    if (countEdges(*this) < 3) {
+        return;
+    }
+    for (int32_t i = 0; i < numEdges(); ++i) {
+        if (isEdgeSlotEmpty(i)) {
+            continue;
+        }
+        for (int32_t a = i + 2; a < numEdges(); ++a) {
+            if (isEdgeSlotEmpty(a) || isEdgeSlotEmpty(i) || (isClosed() && i == 0 && a == numEdges() - 1)) {
+                continue;
+            }
+            Line* first = &getLine(i);
+            Line* second = &getLine(a);
+            double x = 0.0;
+            double y = 0.0;
+            if (!segmentIntersection(first->getStart(), first->getEndPoint(ENDV), second->getStart(),
+                                     second->getEndPoint(ENDV), false, x, y)) {
+                continue;
+            }
+            first->moveEndPoint(ENDV, Location2(x, y));
+            second->moveEndPoint(STARTV, Location2(x, y));
+            std::vector<Line*> between;
+            for (int32_t k = i + 1; k < a; ++k) {
+                if (!isEdgeSlotEmpty(k)) {
+                    between.push_back(&getLine(k));
+                }
+            }
+            for (Line* edge : between) {
+                deleteEdge(edge);
+            }
+            // Go on with the edges after the new neighbour.
+            i = first->getListIndex();
+            a = i + 1;
+        }
+    }
+}
+
 int32_t polyLine::update(int32_t flags)
 {
     clearStaleNoMerge();

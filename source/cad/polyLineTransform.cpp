@@ -1,10 +1,13 @@
 // Whole-polyline transforms: a polyline moves, turns, scales and mirrors by
 // doing the same to every edge and then setting its box from the edges;
 // polylines with holes take their holes along.
+#include <cmath>
 #include <cstdint>
 #include <typeinfo>
 #include <utility>
 #include <vector>
+
+#include "cad/polyLineTransform.h"
 
 #include "cad/polyLine.h"
 #include "error/MessagingSystem.h"
@@ -138,6 +141,53 @@ int32_t polyLine::shiftAndScale(double x0, double y0, double sx, double sy)
     return 0;
 }
 
+void polyLine::reverse(bool keepFirst)
+{
+    const int32_t count = int32_t(mEdges.size());
+    if (count == 0) {
+        return;
+    }
+    int32_t low = 0;
+    if (keepFirst && isClosed()) {
+        if (mEdges[0] != nullptr) {
+            mEdges[0]->reverse();
+        }
+        low = 1;
+    }
+    for (int32_t high = count - 1; low <= high; ++low, --high) {
+        if (low != high) {
+            swapEdges(low, high);
+            if (mEdges[size_t(high)] != nullptr) {
+                mEdges[size_t(high)]->reverse();
+            }
+        }
+        if (mEdges[size_t(low)] != nullptr) {
+            mEdges[size_t(low)]->reverse();
+        }
+    }
+    clearCache();
+    mSignedArea = getArea();
+}
+
+polyLineS2* polyLine::toPolyLine() const
+{
+    auto* copy = new polyLineS2(*this);
+    if (const auto* withLoops = dynamic_cast<const polyLineS*>(this); withLoops != nullptr && !withLoops->isContained()) {
+        for (polyLineS* loop = withLoops->getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+            auto* hole = new polyLineS2(*loop);
+            hole->setHole(loop->isHole());
+            if (!copy->linkAsLoop(hole)) {
+                delete hole;
+            }
+        }
+    }
+    if (copy->getSignedArea() < 0.0) {
+        copy->reverse(false);
+    }
+    copy->recalculate();
+    return copy;
+}
+
 void polyLine::swapEdges(int32_t i, int32_t j)
 {
     const int32_t count = int32_t(mEdges.size());
@@ -233,4 +283,130 @@ void polyLineS::mirror(const pvector& axis)
     for (polyLineS* hole : holesOf(*this)) {
         hole->mirror(axis);
     }
+}
+
+// --- Rearranging whole polylines ---------------------------------------------------------
+
+void appendPolyline(polyLine* p, polyLine* q, bool atEnd, bool reverseFlag)
+{
+    if (p == nullptr || q == nullptr) {
+        return;
+    }
+    if (p == q) {
+        p->setClosed(true);
+        return;
+    }
+    if (atEnd == reverseFlag) {
+        q->reverse(false);
+    }
+    const std::vector<Line*> edges = q->getEdges();
+    for (size_t i = 0; i < edges.size(); ++i) {
+        q->detachEdge(edges[i], false);
+        if (atEnd) {
+            p->appendEdge(edges[i]);
+        } else {
+            p->insertEdge(edges[i], int32_t(i));
+        }
+    }
+    p->recalculate();
+}
+
+namespace {
+
+constexpr double kEndsMatch = 1.1920929e-7;
+
+Location2 chainStart(const polyLine& poly)
+{
+    const Line* first = poly.getFirstLine();
+    return first != nullptr ? first->getStart() : Location2();
+}
+
+Location2 chainEnd(const polyLine& poly)
+{
+    const Line* last = poly.getLastLine();
+    if (last == nullptr) {
+        return Location2();
+    }
+    const Line* following = last->next(ENDV);
+    return following != nullptr ? following->getStart() : last->getEndPoint(ENDV);
+}
+
+bool endsMatch(const Location2& a, const Location2& b)
+{
+    return a.distanceTo(b) < kEndsMatch;
+}
+
+bool isJoinable(const polyLine* poly)
+{
+    return poly != nullptr && poly->isOpen() && poly->getFirstLine() != nullptr;
+}
+
+} // namespace
+
+void joinOpenPolylines(std::vector<polyLine*>& list)
+{
+    for (size_t c = 0; c < list.size(); ++c) {
+        polyLine* chain = list[c];
+        bool again = isJoinable(chain);
+        while (again) {
+            again = false;
+            for (size_t f = c; f < list.size() && chain->isOpen(); ++f) {
+                polyLine* other = list[f];
+                if (!isJoinable(other)) {
+                    continue;
+                }
+                bool joined = false;
+                if (other != chain) {
+                    if (endsMatch(chainStart(*other), chainStart(*chain))) {
+                        appendPolyline(chain, other, false, false);
+                        joined = true;
+                    } else if (endsMatch(chainEnd(*other), chainEnd(*chain))) {
+                        appendPolyline(chain, other, true, true);
+                        joined = true;
+                    }
+                }
+                if (!joined) {
+                    if (endsMatch(chainEnd(*other), chainStart(*chain))) {
+                        appendPolyline(chain, other, false, true);
+                        joined = true;
+                    } else if (endsMatch(chainEnd(*chain), chainStart(*other))) {
+                        appendPolyline(chain, other, true, false);
+                        joined = true;
+                    }
+                }
+                if (joined && other != chain) {
+                    delete other;
+                    list.erase(list.begin() + std::ptrdiff_t(f));
+                    again = true;
+                    break;
+                }
+                if (joined) {
+                    break;
+                }
+            }
+        }
+    }
+}
+
+polyLine* keepLargest(std::vector<polyLine*>& list, const Location2* point)
+{
+    polyLine* best = nullptr;
+    double bestArea = 0.0;
+    for (polyLine* poly : list) {
+        if (poly == nullptr) {
+            continue;
+        }
+        const double area = poly->getSignedArea();
+        if (area > 0.0 && (point == nullptr || poly->isInside(*point)) && (best == nullptr || area > bestArea)) {
+            best = poly;
+            bestArea = area;
+        }
+    }
+    for (polyLine* poly : list) {
+        if (poly != best) {
+            delete poly;
+        }
+    }
+    list.clear();
+    return best;
 }

@@ -381,3 +381,69 @@ TEST(PolyLineThinSpikes, SpikeIsCutOffAndLongOnesLeaveATip)
         }
     }
 }
+
+// --- Short neighbours, knots, gaps with lines, crossing loops ------------------------------
+
+TEST(PolyLineShortNeighbours, EdgeSwallowsAShortNeighbourWithinTheTolerance)
+{
+    struct Case {
+        double tolerance;
+        bool absorbed;
+    };
+    const Case cases[] = {{0.1, true}, {0.01, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tolerance);
+        auto poly = chain({{0, 0}, {10, 0}, {10.05, 0.05}, {10.05, 10}}, false);
+        EXPECT_EQ(poly->absorbShortNeighbours(c.tolerance), c.absorbed);
+        if (c.absorbed) {
+            expectVertices(*poly, {{0, 0}, {10.05, 0}}, 1e-12);
+            EXPECT_EQ(poly->getLastLine()->getEndPoint(ENDV), Location2(10.05, 10));
+        } else {
+            EXPECT_EQ(poly->numEdges(), 3);
+        }
+        EXPECT_TRUE(isConnectedChain(*poly));
+    }
+    // A marked neighbour stays.
+    auto marked = chain({{0, 0}, {10, 0}, {10.05, 0.05}, {10.05, 10}}, false);
+    marked->getLine(1).setLineFlags(Line::kLineFlag1);
+    EXPECT_FALSE(marked->absorbShortNeighbours(0.1));
+}
+
+TEST(PolyLineKnot, ShortestEdgeGoesWhereItsNeighboursCross)
+{
+    auto knotted = chain({{0, 0}, {10.1, 0}, {10.1, -0.1}, {10, 10}, {0, 10}}, true);
+    EXPECT_TRUE(knotted->removeKnotEdge());
+    ASSERT_EQ(knotted->numEdges(), 4);
+    EXPECT_TRUE(isConnectedChain(*knotted));
+    const Location2 corner = knotted->getLine(1).getStart();
+    EXPECT_NEAR(corner.y, 0.0, 1e-12);
+    EXPECT_NEAR(corner.x, 10.1 - 0.1 * 0.1 / 10.1, 1e-12);
+    // A plain square has no knot.
+    auto square = chain({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true);
+    EXPECT_FALSE(square->removeKnotEdge());
+}
+
+TEST(PolyLineGapsWithLines, EveryGapGetsALine)
+{
+    auto poly = chain({{0, 0}, {5, 0}}, false);
+    poly->appendEdge(new Line(pvector(Location2(5, 1), Location2(5, 5))));
+    poly->appendEdge(new Line(pvector(Location2(5, 5), Location2(0, 5))));
+    poly->appendEdge(new Line(pvector(Location2(0, 4.5), Location2(0, 0.1))));
+    poly->setClosed(true);
+    poly->closeGapsWithLines();
+    EXPECT_EQ(poly->numEdges(), 7);
+    EXPECT_TRUE(isConnectedChain(*poly));
+}
+
+TEST(PolyLineCrossingLoops, FigureEightKeepsOneLoop)
+{
+    auto eight = chain({{0, 0}, {10, 10}, {10, 0}, {0, 10}}, true);
+    eight->cutCrossingLoops();
+    expectVertices(*eight, {{0, 0}, {5, 5}, {0, 10}}, 1e-12);
+    EXPECT_TRUE(isConnectedChain(*eight));
+    EXPECT_NEAR(std::fabs(eight->getArea()), 25.0, 1e-9);
+    // A simple outline is left alone.
+    auto square = chain({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true);
+    square->cutCrossingLoops();
+    EXPECT_EQ(square->numEdges(), 4);
+}

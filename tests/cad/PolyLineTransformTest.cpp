@@ -12,6 +12,7 @@
 #include "RecordingContext.h"
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
+#include "cad/polyLineTransform.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "foundation/Location3.h"
@@ -278,4 +279,107 @@ TEST(PolyLineSlots, SwapAndRotateKeepSlotsAndIndicesInStep)
     EXPECT_EQ(poly->getEdges(), (std::vector<Line*>{edges[2], edges[3], edges[0], edges[1]}));
     EXPECT_TRUE(poly->isClosed());
     EXPECT_TRUE(isConnectedChain(*poly));
+}
+
+// --- Reversal, conversion and rearranging ---------------------------------------------------
+
+TEST(PolyLineReverse, KeepFirstTurnsTheFirstEdgeInPlace)
+{
+    auto triangle = chain({{0, 0}, {0, 3}, {4, 0}}, true);
+    const std::vector<Line*> edges = triangle->getEdges();
+    const double area = triangle->getArea();
+    triangle->reverse(true);
+    EXPECT_EQ(triangle->getEdges(), (std::vector<Line*>{edges[0], edges[2], edges[1]}));
+    expectSegments(*triangle, {{{0, 3}, {0, 0}}, {{0, 0}, {4, 0}}, {{4, 0}, {0, 3}}}, 0.0);
+    EXPECT_TRUE(isConnectedChain(*triangle));
+    EXPECT_NEAR(triangle->getArea(), -area, 1e-12);
+
+    auto five = chain({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}, false);
+    const std::vector<Line*> before = five->getEdges();
+    five->reverse(false);
+    EXPECT_EQ(five->getEdges()[2], before[2]);
+    expectSegments(*five, {{{5, 0}, {4, 0}}, {{4, 0}, {3, 0}}, {{3, 0}, {2, 0}}, {{2, 0}, {1, 0}}, {{1, 0}, {0, 0}}},
+                   0.0);
+}
+
+TEST(PolyLineToPolyLine, CopyHasPositiveAreaAndTheHoles)
+{
+    auto outline = chain<polyLineS>({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
+    ASSERT_LT(outline->getSignedArea(), 0);
+    ASSERT_TRUE(outline->addContained(chain<polyLineS>({{2, 2}, {2, 4}, {4, 4}, {4, 2}}, true).release(), true));
+    std::unique_ptr<polyLineS2> copy(outline->toPolyLine());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->which(), 49);
+    EXPECT_NEAR(copy->getSignedArea(), 100.0, 1e-9);
+    EXPECT_TRUE(isConnectedChain(*copy));
+    ASSERT_NE(copy->getNextLoop(), nullptr);
+    EXPECT_NEAR(std::fabs(copy->getNextLoop()->getArea()), 4.0, 1e-9);
+    EXPECT_EQ(outline->numEdges(), 4) << "the source keeps its edges";
+}
+
+TEST(PolyLineJoinOpen, MatchingEndsJoinAndAChainMeetingItselfCloses)
+{
+    struct Case {
+        std::string name;
+        std::vector<std::vector<Location2>> pieces;
+        size_t polylines;
+        bool closed;
+        Location2 start;
+        Location2 end;
+    };
+    const std::vector<Case> cases = {
+        {"end to start", {{{0, 0}, {5, 0}}, {{5, 0}, {5, 5}}}, 1, false, {0, 0}, {5, 5}},
+        {"end to end", {{{0, 0}, {5, 0}}, {{5, 5}, {5, 0}}}, 1, false, {0, 0}, {5, 5}},
+        {"start to start", {{{5, 0}, {0, 0}}, {{5, 0}, {5, 5}}}, 1, false, {5, 5}, {0, 0}},
+        {"apart", {{{0, 0}, {5, 0}}, {{6, 0}, {6, 5}}}, 2, false, {0, 0}, {5, 0}},
+        {"itself", {{{0, 0}, {5, 0}, {5, 5}, {0, 0}}}, 1, true, {0, 0}, {0, 0}},
+        {"three into a ring", {{{0, 0}, {5, 0}}, {{5, 5}, {0, 0}}, {{5, 0}, {5, 5}}}, 1, true, {5, 0}, {5, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<polyLine*> list;
+        for (const auto& piece : c.pieces) {
+            auto* poly = new polyLine;
+            for (size_t i = 0; i + 1 < piece.size(); ++i) {
+                poly->appendEdge(new Line(pvector(piece[i], piece[i + 1])));
+            }
+            list.push_back(poly);
+        }
+        joinOpenPolylines(list);
+        ASSERT_EQ(list.size(), c.polylines);
+        EXPECT_EQ(list[0]->isClosed(), c.closed);
+        EXPECT_TRUE(isConnectedChain(*list[0]));
+        EXPECT_EQ(list[0]->getFirstLine()->getStart(), c.start);
+        EXPECT_EQ(list[0]->getLastLine()->getEndPoint(ENDV), c.end);
+        for (polyLine* poly : list) {
+            delete poly;
+        }
+    }
+}
+
+TEST(PolyLineKeepLargest, LargestPositiveOutlineContainingThePointStays)
+{
+    const auto makeList = [] {
+        return std::vector<polyLine*>{
+            chain({{0, 0}, {0, 2}, {2, 2}, {2, 0}}, true).release(),
+            chain({{10, 0}, {10, 5}, {15, 5}, {15, 0}}, true).release(),
+            chain({{0, 0}, {30, 0}, {30, 30}, {0, 30}}, true).release(), // negative area
+            nullptr,
+        };
+    };
+    std::vector<polyLine*> list = makeList();
+    polyLine* const expectedLargest = list[1];
+    std::unique_ptr<polyLine> largest(keepLargest(list, nullptr));
+    EXPECT_EQ(largest.get(), expectedLargest);
+    EXPECT_TRUE(list.empty());
+
+    list = makeList();
+    polyLine* const expectedAtPoint = list[0];
+    const Location2 point(1, 1);
+    std::unique_ptr<polyLine> atPoint(keepLargest(list, &point));
+    EXPECT_EQ(atPoint.get(), expectedAtPoint);
+
+    list = makeList();
+    const Location2 nowhere(100, 100);
+    EXPECT_EQ(keepLargest(list, &nowhere), nullptr);
 }
