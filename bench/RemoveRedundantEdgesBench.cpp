@@ -22,6 +22,7 @@
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/ring.hpp>
 
+#include "StarRing.h"
 #include "cad/polyLine.h"
 
 namespace {
@@ -30,17 +31,7 @@ namespace bg = boost::geometry;
 using BoostPoint = bg::model::d2::point_xy<double>;
 using BoostRing = bg::model::ring<BoostPoint, true, true>;
 
-std::vector<Location2> star(int64_t n)
-{
-    std::vector<Location2> points;
-    points.reserve(size_t(n));
-    for (int64_t i = 0; i < n; ++i) {
-        const double angle = -2.0 * M_PI * double(i) / double(n) + 0.123;
-        const double radius = i % 2 == 0 ? 100.0 : 90.0;
-        points.push_back({radius * std::cos(angle), radius * std::sin(angle)});
-    }
-    return points;
-}
+using bench::star;
 
 // A star of n / 2 vertices with a point in the middle of every side.
 std::vector<Location2> splitStar(int64_t n)
@@ -119,11 +110,13 @@ void BM_BoostSimplifySplit(benchmark::State& state)
 
 } // namespace
 
+// Both merging (each merge takes an edge out of the slot list, renumbering
+// the edges after it) and the simplify of these rings grow about with the
+// square of N: the cut ring stops at 10^5 and the simplify of the star, which
+// takes minutes at 10^6, at 10^5.
 BENCHMARK(BM_RemoveRedundantEdgesClean)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BoostSimplifyClean)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMicrosecond);
-// Every merge takes an edge out of the slot list, which renumbers the edges
-// after it: the cut ring costs time quadratic in N, so it stops at 10^5.
+BENCHMARK(BM_BoostSimplifyClean)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RemoveRedundantEdgesSplit)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BoostSimplifySplit)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoostSimplifySplit)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

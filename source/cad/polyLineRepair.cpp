@@ -83,6 +83,24 @@ int32_t countEdges(const polyLine& poly)
     return count;
 }
 
+// Visits every joint in slot order: an edge and the edge before it. The
+// visitor answers how many edges it put in before the edge, which the walk
+// steps over.
+template <class Visit>
+void forEachJoint(polyLine& poly, Visit visit)
+{
+    for (int32_t i = 0; i < poly.numEdges(); ++i) {
+        if (poly.isEdgeSlotEmpty(i)) {
+            continue;
+        }
+        Line* edge = &poly.getLine(i);
+        Line* before = edge->next(STARTV);
+        if (before != nullptr && before != edge) {
+            i += visit(*before, *edge, i);
+        }
+    }
+}
+
 // Looks for a pair of edges beside a new joint (a just before b) that cross
 // as segments: up to three edges back from a against up to three forward
 // from b. The edges between a crossing pair go and the pair meets at the
@@ -228,41 +246,26 @@ int16_t removeSpike(Line* edge, double tolerance)
     }
     const double le = lengthOf(*edge);
     const double ln = lengthOf(*nextEdge);
-    bool furtherFold = false;
-    Line* first = nullptr;
-    Line* second = nullptr;
-    Line* survivor = nullptr;
-    if (ln > le + 0.0001) {
-        Line* before = edge->next(STARTV);
-        if (!isPlainLine(before) || before == nextEdge || before == tip) {
-            return 0;
-        }
-        furtherFold = dotOf(vectorOf(*before), vectorOf(*edge)) < 0.0;
-        owner->deleteEdge(edge);
-        if (tip != nullptr) {
-            owner->deleteEdge(tip);
-        }
-        nextEdge->moveEndTo(STARTV, before->getEndPoint(ENDV));
-        first = before;
-        second = nextEdge;
-        survivor = nextEdge;
-    } else if (le > ln + 0.0001) {
-        Line* after = nextEdge->next(ENDV);
-        if (!isPlainLine(after) || after == edge || after == tip) {
-            return 0;
-        }
-        furtherFold = dotOf(vectorOf(*nextEdge), vectorOf(*after)) < 0.0;
-        owner->deleteEdge(nextEdge);
-        if (tip != nullptr) {
-            owner->deleteEdge(tip);
-        }
-        edge->moveEndTo(ENDV, after->getStart());
-        first = edge;
-        second = after;
-        survivor = edge;
-    } else {
+    // The shorter side goes; the longer is cut back to the edge beyond it.
+    const bool dropFirst = ln > le + 0.0001;
+    if (!dropFirst && !(le > ln + 0.0001)) {
         return 0;
     }
+    Line* gone = dropFirst ? edge : nextEdge;
+    Line* survivor = dropFirst ? nextEdge : edge;
+    const int16_t side = dropFirst ? STARTV : ENDV;
+    Line* beyond = gone->next(side);
+    if (!isPlainLine(beyond) || beyond == survivor || beyond == tip) {
+        return 0;
+    }
+    const bool furtherFold = dotOf(vectorOf(*beyond), vectorOf(*gone)) < 0.0;
+    owner->deleteEdge(gone);
+    if (tip != nullptr) {
+        owner->deleteEdge(tip);
+    }
+    survivor->moveEndTo(side, beyond->getEndPoint(side == STARTV ? ENDV : STARTV));
+    Line* first = dropFirst ? beyond : survivor;
+    Line* second = dropFirst ? survivor : beyond;
     clearLineFlag1(*survivor);
     owner->clearCache();
     Location2 crossing;
@@ -534,48 +537,38 @@ int16_t polyLine::closeGaps(bool, double tolerance, bool markInserted)
 {
     tolerance = std::max(tolerance, 1e-8);
     bool handled = false;
-    for (int32_t i = 0; i < numEdges(); ++i) {
-        if (isEdgeSlotEmpty(i)) {
-            continue;
-        }
-        Line* edge = &getLine(i);
-        Line* before = edge->next(STARTV);
-        if (before == nullptr || before == edge) {
-            continue;
-        }
-        const Location2 from = before->getEndPoint(ENDV);
-        const Location2 to = edge->getStart();
+    forEachJoint(*this, [&](Line& before, Line& edge, int32_t index) {
+        const Location2 from = before.getEndPoint(ENDV);
+        const Location2 to = edge.getStart();
         const double gap = from.distanceTo(to);
         if (!(gap > gRoundUnitsPerInch * tolerance)) {
-            continue;
-        }
-        const Location2 middle((from.x + to.x) / 2.0, (from.y + to.y) / 2.0);
-        Location2 crossing;
-        bool meet = false;
-        if (crossingNear(*before, *edge, middle, crossing)) {
-            const bool beforeGrows = (lengthOf(*before) > gap / 0.7 && before->distanceTo(STARTV, crossing) > 0.0) ||
-                                     (before->getFlags() & kTurnMarker) != 0;
-            const bool edgeGrows = (lengthOf(*edge) > gap / 0.7 && edge->distanceTo(ENDV, crossing) > 0.0) ||
-                                   (edge->getFlags() & kTurnMarker) != 0;
-            const bool near = crossing.distanceTo(middle) <= 2.0 * gap && beforeGrows && edgeGrows;
-            const bool atAnEnd = std::fabs(before->distanceAlong(ENDV, crossing)) <= 0.1 * tolerance ||
-                                 std::fabs(edge->distanceAlong(STARTV, crossing)) <= 0.1 * tolerance;
-            meet = near || atAnEnd;
-        }
-        if (meet) {
-            before->moveEndPoint(ENDV, crossing);
-            edge->moveEndPoint(STARTV, crossing);
-        } else {
-            Line* link = new Line(*before);
-            link->setFromPoints(from, to);
-            if (markInserted) {
-                link->setFlags(uint8_t(link->getFlags() | kTurnMarker));
-            }
-            insertEdge(link, i);
-            ++i;
+            return 0;
         }
         handled = true;
-    }
+        const Location2 middle((from.x + to.x) / 2.0, (from.y + to.y) / 2.0);
+        Location2 crossing;
+        if (crossingNear(before, edge, middle, crossing)) {
+            const bool beforeGrows = (lengthOf(before) > gap / 0.7 && before.distanceTo(STARTV, crossing) > 0.0) ||
+                                     (before.getFlags() & kTurnMarker) != 0;
+            const bool edgeGrows = (lengthOf(edge) > gap / 0.7 && edge.distanceTo(ENDV, crossing) > 0.0) ||
+                                   (edge.getFlags() & kTurnMarker) != 0;
+            const bool near = crossing.distanceTo(middle) <= 2.0 * gap && beforeGrows && edgeGrows;
+            const bool atAnEnd = std::fabs(before.distanceAlong(ENDV, crossing)) <= 0.1 * tolerance ||
+                                 std::fabs(edge.distanceAlong(STARTV, crossing)) <= 0.1 * tolerance;
+            if (near || atAnEnd) {
+                before.moveEndPoint(ENDV, crossing);
+                edge.moveEndPoint(STARTV, crossing);
+                return 0;
+            }
+        }
+        Line* link = new Line(before);
+        link->setFromPoints(from, to);
+        if (markInserted) {
+            link->setFlags(uint8_t(link->getFlags() | kTurnMarker));
+        }
+        insertEdge(link, index);
+        return 1;
+    });
     if (handled) {
         clearCache();
     }
@@ -710,22 +703,15 @@ bool polyLine::removeKnotEdge()
 
 void polyLine::closeGapsWithLines()
 {
-    for (int32_t i = 0; i < numEdges(); ++i) {
-        if (isEdgeSlotEmpty(i)) {
-            continue;
+    forEachJoint(*this, [&](Line& before, Line& edge, int32_t index) {
+        const Location2 from = before.getEndPoint(ENDV);
+        const Location2 to = edge.getStart();
+        if (from.isClose(to, 536870912.0)) {
+            return 0;
         }
-        Line* edge = &getLine(i);
-        Line* before = edge->next(STARTV);
-        if (before == nullptr || before == edge) {
-            continue;
-        }
-        const Location2 from = before->getEndPoint(ENDV);
-        const Location2 to = edge->getStart();
-        if (!from.isClose(to, 536870912.0)) {
-            insertEdge(new Line(pvector(from, to)), i);
-            ++i;
-        }
-    }
+        insertEdge(new Line(pvector(from, to)), index);
+        return 1;
+    });
 }
 
 void polyLine::cutCrossingLoops()
@@ -879,35 +865,31 @@ int16_t polyLine::removeThinSpikes(double width, Location2* tips, int16_t flags)
                 v = q->sideOf(d->getStart());
             }
             const bool horizontalOk = (flags & 1) == 0 || std::fabs(d->getDirection(STARTV).dy) < 0.01;
+            // The two sides of a spike to collapse, when there is one.
+            Line* before = nullptr;
             if ((lengthOf(*e) < width || std::fabs(v) < width) && d->isParallelTo(*q, t) &&
                 !d->isSameDirectionAs(*q, t) && horizontalOk && typeid(*d) == typeid(*q)) {
                 deleteEdge(e);
-                removed = true;
-                collapsed = true;
-                Line* kept = nullptr;
-                if (!collapseSpike(*this, q, d, tips, tipCount, kept)) {
-                    clearCache();
-                    return -1;
-                }
-                i = kept->getListIndex();
-                continue;
-            }
-            if ((flags & 2) != 0 && dotOf(vectorOf(*d), vectorOf(*e)) < 0.0) {
+                before = q;
+            } else if ((flags & 2) != 0 && dotOf(vectorOf(*d), vectorOf(*e)) < 0.0) {
                 const double across = lengthOf(*e) < lengthOf(*d) ? std::fabs(d->sideOf(e->getStart()))
                                                                   : std::fabs(e->sideOf(d->getEndPoint(ENDV)));
                 const double longer = std::max(lengthOf(*e), lengthOf(*d));
                 if (across < width && longer > 5.0 * across) {
-                    removed = true;
-                    collapsed = true;
-                    Line* kept = nullptr;
-                    if (!collapseSpike(*this, e, d, tips, tipCount, kept)) {
-                        clearCache();
-                        return -1;
-                    }
-                    i = kept->getListIndex();
-                    continue;
+                    before = e;
                 }
             }
+            if (before == nullptr) {
+                continue;
+            }
+            removed = true;
+            collapsed = true;
+            Line* kept = nullptr;
+            if (!collapseSpike(*this, before, d, tips, tipCount, kept)) {
+                clearCache();
+                return -1;
+            }
+            i = kept->getListIndex();
         }
         if (removed) {
             clearCache();

@@ -36,6 +36,30 @@ void expectVertices(const polyLine& poly, const std::vector<Location2>& expected
     }
 }
 
+// A polyline of the segments as they are, gaps kept.
+std::unique_ptr<polyLine> ofSegments(const std::vector<std::pair<Location2, Location2>>& segments, bool closed)
+{
+    auto poly = std::make_unique<polyLine>();
+    for (const auto& [from, to] : segments) {
+        poly->appendEdge(new Line(pvector(from, to)));
+    }
+    poly->setClosed(closed);
+    return poly;
+}
+
+// A chain through the points, closed back to the first when asked.
+std::unique_ptr<polyLine> throughPoints(const std::vector<Location2>& points, bool closed)
+{
+    std::vector<std::pair<Location2, Location2>> segments;
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        segments.emplace_back(points[i], points[i + 1]);
+    }
+    if (closed) {
+        segments.emplace_back(points.back(), points.front());
+    }
+    return ofSegments(segments, closed);
+}
+
 // Sets the length unit of editing tolerances while it lives.
 class UnitScale {
 public:
@@ -204,14 +228,7 @@ TEST(PolyLineSpike, NoSpikeNoChange)
         {false, {{0, 0}, {0, 10}, {5, 10}, {5, 15}, {5, 5}, {10, 5}}},
     };
     for (const Case& c : cases) {
-        auto poly = std::make_unique<polyLine>();
-        for (size_t i = 0; i + 1 < c.points.size(); ++i) {
-            poly->appendEdge(new Line(pvector(c.points[i], c.points[i + 1])));
-        }
-        if (c.closed) {
-            poly->appendEdge(new Line(pvector(c.points.back(), c.points.front())));
-        }
-        poly->setClosed(c.closed);
+        auto poly = throughPoints(c.points, c.closed);
         const size_t before = poly->getEdges().size();
         EXPECT_EQ(removeSpike(&poly->getLine(2), 0.0001), 0);
         EXPECT_EQ(poly->getEdges().size(), before);
@@ -244,11 +261,7 @@ TEST(PolyLineMerge, LongerEdgeSurvivesAndTakesTheFarEnd)
 
 TEST(PolyLineGaps, NearlyMeetingEdgesMeetAtTheirCorner)
 {
-    auto square = chain({{0, 0}, {9.5, 0}}, false);
-    square->appendEdge(new Line(pvector(Location2(10, 0.5), Location2(10, 10))));
-    square->appendEdge(new Line(pvector(Location2(10, 10), Location2(0, 10))));
-    square->appendEdge(new Line(pvector(Location2(0, 10), Location2(0, 0))));
-    square->setClosed(true);
+    auto square = ofSegments({{{0, 0}, {9.5, 0}}, {{10, 0.5}, {10, 10}}, {{10, 10}, {0, 10}}, {{0, 10}, {0, 0}}}, true);
     EXPECT_EQ(square->closeGaps(false, 0.01, false), 1);
     expectVertices(*square, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 1e-12);
     EXPECT_TRUE(isConnectedChain(*square));
@@ -259,12 +272,9 @@ TEST(PolyLineGaps, ParallelEdgesGetAConnectingLine)
 {
     for (const bool mark : {false, true}) {
         SCOPED_TRACE(mark);
-        auto poly = chain({{0, 0}, {5, 0}}, false);
-        poly->appendEdge(new Line(pvector(Location2(5, 0.5), Location2(10, 0.5))));
-        poly->appendEdge(new Line(pvector(Location2(10, 0.5), Location2(10, 10))));
-        poly->appendEdge(new Line(pvector(Location2(10, 10), Location2(0, 10))));
-        poly->appendEdge(new Line(pvector(Location2(0, 10), Location2(0, 0))));
-        poly->setClosed(true);
+        auto poly = ofSegments(
+            {{{0, 0}, {5, 0}}, {{5, 0.5}, {10, 0.5}}, {{10, 0.5}, {10, 10}}, {{10, 10}, {0, 10}}, {{0, 10}, {0, 0}}},
+            true);
         EXPECT_EQ(poly->closeGaps(false, 0.01, mark), 1);
         ASSERT_EQ(poly->numEdges(), 6);
         const Line& link = poly->getLine(1);
@@ -286,8 +296,7 @@ TEST(PolyLineGaps, GapsWithinTheScaledToleranceStay)
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "unit " << c.unit << " gap " << c.gap);
         UnitScale unit(c.unit);
-        auto open = chain({{0, 0}, {5, 0}}, false);
-        open->appendEdge(new Line(pvector(Location2(5, c.gap), Location2(5, 5))));
+        auto open = ofSegments({{{0, 0}, {5, 0}}, {{5, c.gap}, {5, 5}}}, false);
         EXPECT_EQ(open->closeGaps(false, 0.01, false), c.closed);
         EXPECT_EQ(isConnectedChain(*open), c.closed == 1);
     }
@@ -309,10 +318,7 @@ TEST(PolyLineNoMerge, StaleMarksAreCleared)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.points[2].y);
-        auto poly = std::make_unique<polyLine>();
-        for (size_t i = 0; i + 1 < c.points.size(); ++i) {
-            poly->appendEdge(new Line(pvector(c.points[i], c.points[i + 1])));
-        }
+        auto poly = throughPoints(c.points, false);
         poly->getLine(0).setLineFlags(Line::kNoMerge);
         poly->clearStaleNoMerge();
         EXPECT_EQ((poly->getLine(0).getLineFlags() & Line::kNoMerge) != 0, c.kept);
@@ -329,12 +335,8 @@ TEST(PolyLineNoMerge, StaleMarksAreCleared)
 
 TEST(PolyLineUpdate, DropsZeroLengthEdgesAndClosesGapsThenSetsTheBox)
 {
-    auto poly = chain({{0, 0}, {8, 0}}, false);
-    poly->appendEdge(new Line(pvector(Location2(8, 0), Location2(8, 0))));
-    poly->appendEdge(new Line(pvector(Location2(10, 2), Location2(10, 10))));
-    poly->appendEdge(new Line(pvector(Location2(10, 10), Location2(0, 10))));
-    poly->appendEdge(new Line(pvector(Location2(0, 10), Location2(0, 0))));
-    poly->setClosed(true);
+    auto poly = ofSegments(
+        {{{0, 0}, {8, 0}}, {{8, 0}, {8, 0}}, {{10, 2}, {10, 10}}, {{10, 10}, {0, 10}}, {{0, 10}, {0, 0}}}, true);
     poly->getLine(4).setLineFlags(Line::kNoMerge);
     EXPECT_EQ(poly->update(0), 0);
     expectVertices(*poly, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 1e-12);
@@ -425,11 +427,7 @@ TEST(PolyLineKnot, ShortestEdgeGoesWhereItsNeighboursCross)
 
 TEST(PolyLineGapsWithLines, EveryGapGetsALine)
 {
-    auto poly = chain({{0, 0}, {5, 0}}, false);
-    poly->appendEdge(new Line(pvector(Location2(5, 1), Location2(5, 5))));
-    poly->appendEdge(new Line(pvector(Location2(5, 5), Location2(0, 5))));
-    poly->appendEdge(new Line(pvector(Location2(0, 4.5), Location2(0, 0.1))));
-    poly->setClosed(true);
+    auto poly = ofSegments({{{0, 0}, {5, 0}}, {{5, 1}, {5, 5}}, {{5, 5}, {0, 5}}, {{0, 4.5}, {0, 0.1}}}, true);
     poly->closeGapsWithLines();
     EXPECT_EQ(poly->numEdges(), 7);
     EXPECT_TRUE(isConnectedChain(*poly));
