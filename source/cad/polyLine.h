@@ -70,6 +70,7 @@ class cirArc;
 class Location3;
 class Vector3;
 class pictIO;
+class polyLineS;
 class polyLineS2;
 
 class polyLine : public BoxInterface {
@@ -287,6 +288,14 @@ public:
     // turned to a positive signed area; the caller owns it.
     polyLineS2* toPolyLine() const;
     void swapEdges(int32_t i, int32_t j);
+    // Every edge loses its edge record (all, or those of other types).
+    virtual void dropEdgeRecords();
+    virtual void keepEdgeRecordsOfType(int16_t type);
+    // Gives the target this polyline's edges: a target edge lying along an
+    // edge of this one (same direction and kind, within the unit of it, over
+    // half its length) stays as the object and takes the edge's geometry;
+    // the other target edges go. This polyline ends up empty.
+    void transferEdgesTo(polyLineS* target);
     // The edge of slot index becomes the first, the order kept round.
     int32_t rotateToStartAt(int32_t index);
 
@@ -428,6 +437,12 @@ public:
     void scale(const Location2& centre, double sx, double sy) override;
     void mirror(const pvector& axis) override;
     static bool holeOutlinesOverlap(const polyLineS& a, const polyLineS& b);
+    // Appends copies of the source's edges from e1 forwards to e2, the first
+    // starting at p1 and the last ending at p2 (reversed: turned and in the
+    // other order); a null edge is the source's edge nearest its point.
+    // Answers the number appended.
+    int32_t copyRange(const Location2& p1, Line* e1, const Location2& p2, Line* e2, const polyLine& source,
+                      bool reversed);
     bool isProperPolygon() const;
 
     baseIOStream& read(baseIOStream& stream) override;

@@ -9,8 +9,11 @@
 
 #include "cad/polyLineTransform.h"
 
+#include "cad/CadIntersection.h"
+#include "cad/cirArc.h"
 #include "cad/polyLine.h"
 #include "error/MessagingSystem.h"
+#include "foundation/Units.h"
 #include "foundation/Location3.h"
 #include "foundation/transform.h"
 #include "model/ArrowRecord.h"
@@ -204,6 +207,68 @@ void polyLine::swapEdges(int32_t i, int32_t j)
     }
 }
 
+void polyLine::dropEdgeRecords()
+{
+    for (Line* edge : getEdges()) {
+        edge->dropUtility();
+    }
+}
+
+void polyLine::keepEdgeRecordsOfType(int16_t type)
+{
+    for (Line* edge : getEdges()) {
+        if (edge->getUtility() != nullptr && edge->getUtilityType() != type) {
+            edge->dropUtility();
+        }
+    }
+}
+
+void polyLine::transferEdgesTo(polyLineS* target)
+{
+    if (target == nullptr) {
+        return;
+    }
+    const double unit = gRoundUnitsPerInch;
+    for (Line* edge : getEdges()) {
+        Line* match = nullptr;
+        for (Line* candidate : target->getEdges()) {
+            if (!edge->getDirection(STARTV).isSameDirection(candidate->getDirection(STARTV), 0.0001) ||
+                edge->which() != candidate->which() || !(std::fabs(candidate->sideOf(edge->getStart())) < unit) ||
+                !(getLineOverlapLength(*candidate, *edge) > 0.5 * std::fabs(candidate->getLength()))) {
+                continue;
+            }
+            if (edge->isArc() && !(static_cast<const cirArc*>(candidate)->getCenter().distanceTo(
+                                       static_cast<const cirArc*>(edge)->getCenter()) < 4.0 * unit)) {
+                continue;
+            }
+            match = candidate;
+            break;
+        }
+        if (match == nullptr) {
+            continue;
+        }
+        const int32_t index = edge->getListIndex();
+        target->removeEdge(match);
+        if (match->isArc() && !edge->isArc()) {
+            Line* plain = new Line(static_cast<const Line&>(*match));
+            delete match;
+            match = plain;
+        }
+        match->setGeometryFrom(*edge);
+        detachEdge(edge, false);
+        delete edge;
+        insertEdge(match, index);
+    }
+    for (Line* left : target->takeAllEdges()) {
+        delete left;
+    }
+    for (Line* edge : getEdges()) {
+        detachEdge(edge, false);
+        target->appendEdge(edge);
+    }
+    target->recalculate();
+}
+
 int32_t polyLine::rotateToStartAt(int32_t index)
 {
     const int32_t count = int32_t(mEdges.size());
@@ -224,6 +289,46 @@ int32_t polyLine::rotateToStartAt(int32_t index)
         appendEdge(edge);
     }
     return 0;
+}
+
+int32_t polyLineS::copyRange(const Location2& p1, Line* e1, const Location2& p2, Line* e2, const polyLine& source,
+                             bool reversed)
+{
+    clearCache();
+    Location2 nearest;
+    double along = 0.0;
+    if (e1 == nullptr) {
+        source.getNearestPoint(nearest, p1, along, e1, false);
+    }
+    if (e2 == nullptr) {
+        source.getNearestPoint(nearest, p2, along, e2, false);
+    }
+    if (e1 == nullptr || e2 == nullptr || e1->getOwnerPolyLine() != &source || e2->getOwnerPolyLine() != &source) {
+        return 0;
+    }
+    std::vector<Line*> clones;
+    const size_t most = source.getEdges().size();
+    for (Line* edge = e1; edge != nullptr && clones.size() < most; edge = edge->next(ENDV)) {
+        Line* copy = static_cast<Line*>(edge->clone());
+        copy->setListIndex(-1);
+        clones.push_back(copy);
+        if (edge == e2) {
+            break;
+        }
+    }
+    clones.front()->moveEndPoint(STARTV, p1);
+    clones.back()->moveEndPoint(ENDV, p2);
+    if (reversed) {
+        for (auto it = clones.rbegin(); it != clones.rend(); ++it) {
+            (*it)->reverse();
+            appendEdge(*it);
+        }
+    } else {
+        for (Line* copy : clones) {
+            appendEdge(copy);
+        }
+    }
+    return int32_t(clones.size());
 }
 
 // --- Polylines with holes ----------------------------------------------------------------

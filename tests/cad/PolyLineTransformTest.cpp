@@ -383,3 +383,60 @@ TEST(PolyLineKeepLargest, LargestPositiveOutlineContainingThePointStays)
     const Location2 nowhere(100, 100);
     EXPECT_EQ(keepLargest(list, &nowhere), nullptr);
 }
+
+// --- Edge records, transfers and copied ranges -------------------------------------------------
+
+TEST(PolyLineEdgeRecords, DroppedAllOrByType)
+{
+    auto poly = chain({{0, 0}, {0, 1}, {1, 1}, {1, 0}}, true);
+    poly->getLine(0).getOrCreateRoomLine();
+    poly->getLine(1).getOrCreateWallPolyEdge();
+    const int16_t roomType = poly->getLine(0).getUtilityType();
+    ASSERT_NE(roomType, poly->getLine(1).getUtilityType());
+    poly->keepEdgeRecordsOfType(roomType);
+    EXPECT_NE(poly->getLine(0).getUtility(), nullptr);
+    EXPECT_EQ(poly->getLine(1).getUtility(), nullptr);
+    poly->dropEdgeRecords();
+    EXPECT_EQ(poly->getLine(0).getUtility(), nullptr);
+}
+
+TEST(PolyLineTransferEdges, MatchingTargetEdgesStayAsObjectsAndTakeTheNewGeometry)
+{
+    // The new outline is the target's square pushed 0.5 to the right, with
+    // its top side cut in two: the target's top matches the longer piece.
+    auto fresh = chain({{0.5, 0}, {0.5, 10}, {7, 10}, {10.5, 10}, {10.5, 0}}, true);
+    auto target = chain<polyLineS>({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true);
+    const std::vector<Line*> old = target->getEdges();
+    const std::vector<Segment> expected = segmentsOf(*fresh);
+    fresh->transferEdgesTo(target.get());
+    EXPECT_EQ(fresh->numEdges(), 0);
+    expectSegments(*target, expected, 0.0);
+    EXPECT_TRUE(isConnectedChain(*target));
+    const std::vector<Line*> now = target->getEdges();
+    ASSERT_EQ(now.size(), 5u);
+    EXPECT_EQ(now[0], old[0]);
+    EXPECT_EQ(now[1], old[1]) << "the longer piece of the top";
+    for (Line* kept : old) {
+        EXPECT_NE(now[2], kept) << "the shorter piece covers less than half of the target's top";
+    }
+    EXPECT_EQ(now[3], old[2]);
+    EXPECT_EQ(now[4], old[3]);
+    expectBoxOverEdges(*target);
+}
+
+TEST(PolyLineCopyRange, CopiesFromPointToPointEitherWay)
+{
+    auto source = chain({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true);
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed);
+        polyLineS copy;
+        EXPECT_EQ(copy.copyRange(Location2(0, 4), nullptr, Location2(10, 7), nullptr, *source, reversed), 3);
+        if (reversed) {
+            expectSegments(copy, {{{10, 7}, {10, 10}}, {{10, 10}, {0, 10}}, {{0, 10}, {0, 4}}}, 1e-12);
+        } else {
+            expectSegments(copy, {{{0, 4}, {0, 10}}, {{0, 10}, {10, 10}}, {{10, 10}, {10, 7}}}, 1e-12);
+        }
+        EXPECT_TRUE(isConnectedChain(copy));
+        EXPECT_EQ(source->numEdges(), 4) << "the source keeps its edges";
+    }
+}
