@@ -445,3 +445,25 @@ TEST(PolyLineCrossingLoops, FigureEightKeepsOneLoop)
     square->cutCrossingLoops();
     EXPECT_EQ(square->numEdges(), 4);
 }
+
+TEST(PolyLineUpdate, PolylinesWithHolesAndHeightsAreCleanedToo)
+{
+    for (const bool heights : {false, true}) {
+        SCOPED_TRACE(heights);
+        std::unique_ptr<polyLineS> poly;
+        if (heights) {
+            poly = std::make_unique<polyLineS2>();
+        } else {
+            poly = std::make_unique<polyLineS>();
+        }
+        const std::vector<std::pair<Location2, Location2>> segments = {
+            {{0, 0}, {0, 5}}, {{0, 5}, {0, 5}}, {{0, 5}, {5, 5}}, {{5, 5}, {5, 0}}, {{5, 0}, {0, 0}}};
+        for (const auto& [from, to] : segments) {
+            poly->appendEdge(new Line(pvector(from, to)));
+        }
+        poly->setClosed(true);
+        poly->update(0);
+        expectVertices(*poly, {{0, 0}, {0, 5}, {5, 5}, {5, 0}}, 0.0);
+        EXPECT_DOUBLE_EQ(poly->getWidth(), 5.0);
+    }
+}
