@@ -24,6 +24,7 @@
 #include <boost/geometry/geometries/polygon.hpp>
 
 #include "cad/CadIntersection.h"
+#include "StarRing.h"
 #include "cad/polyLine.h"
 
 namespace {
@@ -33,17 +34,7 @@ using BoostPoint = bg::model::d2::point_xy<double>;
 using BoostRing = bg::model::polygon<BoostPoint, true, true>;
 using BoostLine = bg::model::linestring<BoostPoint>;
 
-std::vector<Location2> star(int64_t n)
-{
-    std::vector<Location2> points;
-    points.reserve(size_t(n));
-    for (int64_t i = 0; i < n; ++i) {
-        const double angle = -2.0 * M_PI * double(i) / double(n) + 0.123;
-        const double radius = i % 2 == 0 ? 100.0 : 90.0;
-        points.push_back({radius * std::cos(angle), radius * std::sin(angle)});
-    }
-    return points;
-}
+using bench::star;
 
 std::unique_ptr<polyLine> polylineOf(int64_t n)
 {

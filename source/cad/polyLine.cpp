@@ -703,72 +703,8 @@ bool polyLine::fixOrientation()
 
 void polyLine::reverse()
 {
-    const bool closed = isClosed();
-    std::vector<Line*> edges = takeAllEdges();
-    for (auto it = edges.rbegin(); it != edges.rend(); ++it) {
-        (*it)->reverse();
-        appendEdge(*it);
-    }
-    setClosed(closed);
+    reverse(false);
     recalculate();
-}
-
-namespace {
-
-// Plain straight lines, running on in the same direction from a to b.
-bool continuesStraight(const Line& a, const Line& b)
-{
-    if (typeid(a) != typeid(Line) || typeid(b) != typeid(Line)) {
-        return false;
-    }
-    const Vector2 da = a.getDirection(STARTV);
-    const Vector2 db = b.getDirection(STARTV);
-    const double cross = da.dx * db.dy - da.dy * db.dx;
-    const double dot = da.dx * db.dx + da.dy * db.dy;
-    return dot > 0.0 && std::fabs(cross) < 1e-9;
-}
-
-} // namespace
-
-int32_t polyLine::removeRedundantEdges(double minLength)
-{
-    int32_t removed = 0;
-    bool changed = true;
-    while (changed) {
-        changed = false;
-        for (Line* edge : getEdges()) {
-            if (numEdges() < 2) {
-                break;
-            }
-            Line* following = edge->next(ENDV);
-            if (following != nullptr && following != edge && continuesStraight(*edge, *following)) {
-                edge->setPvector(pvector(edge->getStart(), following->getEndPoint(ENDV)));
-                deleteEdge(following);
-                ++removed;
-                changed = true;
-                break;
-            }
-            if (edge->getLength() < minLength && numEdges() > (isClosed() ? 3 : 1)) {
-                Line* before = edge->next(STARTV);
-                Line* after = edge->next(ENDV);
-                const Location2 middle = edge->getPvector().getMidPoint();
-                deleteEdge(edge);
-                if (before != nullptr) {
-                    before->moveEndPoint(ENDV, middle);
-                }
-                if (after != nullptr) {
-                    after->moveEndPoint(STARTV, middle);
-                }
-                ++removed;
-                changed = true;
-                break;
-            }
-        }
-    }
-    if (removed > 0) {
-        recalculate();
-    }
-    return removed;
 }
 
 double polyLine::sumEdges() const

@@ -29,7 +29,8 @@
 //   canBeRelativeReferenceOwner(): while open
 //   getArea() (signed, computed: positive clockwise with y up),
 //   getSignedArea() (cached), fixOrientation() -> reversed, reverse()
-//   removeRedundantEdges(double minLength) -> edges removed
+//   cleanup and repair (removeShortEdges, removeRedundantEdges, closeGaps,
+//       ...) and whole-polyline transforms: see their block below
 //   sumEdges() / getPerimeter(), pointAtDistance(out point, t, out edge)
 //   isInside(p), isInsideRegion(p), addToBounds(view, box), getBox2D(...)
 //   getPosition() (centre: length-weighted mean of the edge midpoints)
@@ -69,6 +70,8 @@ class cirArc;
 class Location3;
 class Vector3;
 class pictIO;
+class polyLineS;
+class polyLineS2;
 
 class polyLine : public BoxInterface {
 public:
@@ -181,10 +184,6 @@ public:
     bool normalizeAfterIO();
     // Reverses the chain: edges in the other order, each reversed.
     virtual void reverse();
-    // Repeatedly merges neighbouring collinear lines and removes edges
-    // shorter than minLength (joining their neighbours at the midpoint of the
-    // removed edge); answers how many edges went.
-    int32_t removeRedundantEdges(double minLength);
     double sumEdges() const;
     virtual double getPerimeter() const;
     // The point at distance t along the chain and its edge; beyond the end on
@@ -227,6 +226,78 @@ public:
                               const CADObject* exclude) const;
     Line* findVerticalEdge() const;
     bool hasBackTrack() const;
+
+    // --- Cleanup, repair and transforms -------------------------------------------
+    // Removes zero-length edges, short end edges of an open polyline and
+    // short or notch edges between neighbours that can meet; never empties
+    // the polyline unless allowEmpty. Answers whether anything changed.
+    bool removeShortEdges(double minLength, double shortLength, double reflexLength, bool allowEmpty);
+    // Removes an edge by extending its neighbours to their crossing; false
+    // when they cannot meet or a neighbour would become shorter than
+    // minLength.
+    bool collapseEdge(Line* edge, double minLength, bool alsoShortNeighbours);
+    // Merges collinear and folded-back neighbours (lines parallel within
+    // tolerance, arcs on one centre) and removes short edges, in passes
+    // (at most 10); answers whether anything changed.
+    bool removeRedundantEdges(double minLength, double tolerance, double shortLength);
+    // Closes the gaps wider than tolerance (scaled by the unit) between
+    // consecutive edges: their ends meet at the crossing of the two edges
+    // where it is near, else a connecting line goes in (turn-marked when
+    // asked). The first argument has no effect. 1 when a gap was closed.
+    int16_t closeGaps(bool ignored, double tolerance, bool markInserted);
+    // Clears the no-merge mark of edges whose neighbours no longer run on
+    // straight from them.
+    void clearStaleNoMerge();
+    // Removes spikes thinner than width from a closed outline (flag bit 0:
+    // only horizontal ones; bit 1: also fold-backs), recording up to 10
+    // tips; -1 when the outline is thinner than width as a whole.
+    int16_t removeThinSpikes(double width, Location2* tips, int16_t flags);
+    // Lets every edge swallow a short neighbour whose far neighbour it can
+    // meet within tolerance; answers whether anything changed.
+    bool absorbShortNeighbours(double tolerance);
+    // One step of the above at an end: 0 nothing, 1 the neighbour went, 2
+    // the edge itself went too (it was left with no length).
+    static int16_t absorbShortNeighbour(Line* edge, int16_t which, double tolerance);
+    // Removes the shortest edge (under a tenth of each neighbour) where its
+    // neighbours cross each other within their lengths.
+    bool removeKnotEdge();
+    // A straight line into every gap between consecutive edges.
+    void closeGapsWithLines();
+    // Cuts off the loop between two edges that cross each other.
+    virtual void cutCrossingLoops();
+    // Drops stale marks, zero-length edges and gaps, then sets the box.
+    int32_t update(int32_t flags) override;
+    using BoxInterface::update;
+    // Whole-polyline transforms: every edge follows, then the box.
+    void move(const Location3& offset) override;
+    void moveBy(const Vector2& offset) override;
+    void transform(const ::transform& matrix) override;
+    void scale(const Location2& centre, double sx, double sy) override;
+    // A closed outline is reversed afterwards, keeping its orientation.
+    void mirror(const pvector& axis) override;
+    // Reverses the polyline, its arrow attachments staying at their ends.
+    bool toggle(int16_t item) override;
+    // Straight edges only: every point p becomes ((p.x - x0) sx, (p.y - y0)
+    // sy); box and caches are left to the caller. 0, or -1 (reported, nothing
+    // changed) when an edge is curved.
+    virtual int32_t shiftAndScale(double x0, double y0, double sx, double sy);
+    // Reverses the chain from both ends inwards; with keepFirst a closed
+    // polyline keeps its first edge (reversed) in the first slot.
+    virtual void reverse(bool keepFirst);
+    // A polyline with heights of this outline (holes copied as its holes),
+    // turned to a positive signed area; the caller owns it.
+    polyLineS2* toPolyLine() const;
+    void swapEdges(int32_t i, int32_t j);
+    // Every edge loses its edge record (all, or those of other types).
+    virtual void dropEdgeRecords();
+    virtual void keepEdgeRecordsOfType(int16_t type);
+    // Gives the target this polyline's edges: a target edge lying along an
+    // edge of this one (same direction and kind, within the unit of it, over
+    // half its length) stays as the object and takes the edge's geometry;
+    // the other target edges go. This polyline ends up empty.
+    void transferEdgesTo(polyLineS* target);
+    // The edge of slot index becomes the first, the order kept round.
+    int32_t rotateToStartAt(int32_t index);
 
     virtual double getElevation() const { return 0.0; }
     virtual double getThickness() const { return 0.0; }
@@ -359,7 +430,19 @@ public:
     // Reports overlapping holes, then the polyline's update.
     int32_t update(int32_t flags) override;
     using polyLine::update;
+    // The outline's transform, then, on an outer polyline, every hole's.
+    void move(const Location3& offset) override;
+    void moveBy(const Vector2& offset) override;
+    void transform(const ::transform& matrix) override;
+    void scale(const Location2& centre, double sx, double sy) override;
+    void mirror(const pvector& axis) override;
     static bool holeOutlinesOverlap(const polyLineS& a, const polyLineS& b);
+    // Appends copies of the source's edges from e1 forwards to e2, the first
+    // starting at p1 and the last ending at p2 (reversed: turned and in the
+    // other order); a null edge is the source's edge nearest its point.
+    // Answers the number appended.
+    int32_t copyRange(const Location2& p1, Line* e1, const Location2& p2, Line* e2, const polyLine& source,
+                      bool reversed);
     bool isProperPolygon() const;
 
     baseIOStream& read(baseIOStream& stream) override;

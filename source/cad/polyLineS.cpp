@@ -621,21 +621,8 @@ Location2 polyLineS2::getVertex0() const
 void polyLineS2::move(const Location3& offset)
 {
     mElevation += offset.z;
-    for (Line* edge : getEdges()) {
-        edge->moveBy(Vector2(offset.x, offset.y));
-    }
-    clearCache();
-    recalculate();
-    if (!isContained()) {
-        for (polyLineS* loop = getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
-            // Holes keep their own heights: only their outline moves.
-            for (Line* edge : loop->getEdges()) {
-                edge->moveBy(Vector2(offset.x, offset.y));
-            }
-            loop->clearCache();
-            loop->recalculate();
-        }
-    }
+    // Holes keep their own heights: only their outline moves.
+    polyLineS::move(Location3(offset.x, offset.y, 0.0));
 }
 
 void polyLineS2::addToBounds(TovelView* view, BoundingBox& box) const

@@ -188,7 +188,9 @@ std::vector<std::shared_ptr<polyLineS>> generatePolylines(std::vector<Line*>& li
         if (copy->isClosed()) {
             copy->fixOrientation();
             if (clean) {
-                copy->removeRedundantEdges(GeneratePolylineEngine::kLineEndTolerance);
+                // Lines count as one when their directions agree to 1e-9, as
+                // they always have here.
+                copy->removeRedundantEdges(GeneratePolylineEngine::kLineEndTolerance, 1e-9, 0.0);
             }
         }
         result.push_back(std::move(copy));

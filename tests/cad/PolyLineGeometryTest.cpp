@@ -106,27 +106,35 @@ TEST(PolyLineRedundantEdges, CollinearNeighboursAreMerged)
     auto square = chain({{0, 0}, {0, 4}, {4, 4}, {4, 0}, {3, 0}, {1, 0}}, true);
     ASSERT_EQ(square->numEdges(), 6);
     const double area = square->getArea();
-    EXPECT_EQ(square->removeRedundantEdges(1e-6), 2);
+    EXPECT_TRUE(square->removeRedundantEdges(1e-6, 1e-9, 0.0));
     EXPECT_EQ(square->numEdges(), 4);
     EXPECT_DOUBLE_EQ(square->getArea(), area);
     EXPECT_TRUE(isConnectedChain(*square));
-    // A line that turns back is no continuation.
+    // A line that turns back over its neighbour folds into the longer one,
+    // which keeps the far end of the shorter.
     auto spike = chain({{0, 0}, {4, 0}, {2, 0}}, false);
-    EXPECT_EQ(spike->removeRedundantEdges(1e-6), 0);
-    EXPECT_EQ(spike->numEdges(), 2);
+    EXPECT_TRUE(spike->removeRedundantEdges(1e-6, 1e-9, 0.0));
+    ASSERT_EQ(spike->numEdges(), 1);
+    EXPECT_EQ(spike->getLine(0).getStart(), Location2(0, 0));
+    EXPECT_EQ(spike->getLine(0).getEndPoint(ENDV), Location2(2, 0));
+    // Lines that turn are left alone.
+    auto bend = chain({{0, 0}, {4, 0}, {4, 2}}, false);
+    EXPECT_FALSE(bend->removeRedundantEdges(1e-6, 1e-9, 0.0));
+    EXPECT_EQ(bend->numEdges(), 2);
 }
 
 TEST(PolyLineRedundantEdges, ShortEdgesAreRemovedAndTheGapClosed)
 {
     auto square = chain({{0, 0}, {0, 4}, {4, 4}, {4, 0}, {0.0005, 0.0005}}, true);
     ASSERT_EQ(square->numEdges(), 5);
-    EXPECT_EQ(square->removeRedundantEdges(0.01), 1);
+    EXPECT_TRUE(square->removeRedundantEdges(0.01, 1e-9, 0.0));
     EXPECT_EQ(square->numEdges(), 4);
     EXPECT_TRUE(isConnectedChain(*square));
     EXPECT_NEAR(square->getArea(), 16.0, 0.01);
     // Edges of the minimum length stay.
     auto kept = chain({{0, 0}, {0, 4}, {4, 4}, {4, 0}}, true);
-    EXPECT_EQ(kept->removeRedundantEdges(4.0), 0);
+    EXPECT_FALSE(kept->removeRedundantEdges(4.0, 1e-9, 0.0));
+    EXPECT_EQ(kept->numEdges(), 4);
 }
 
 TEST(PolyLineCentre, LengthWeightedMidpoints)

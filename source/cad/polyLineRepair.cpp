@@ -1,0 +1,905 @@
+// Cleanup and repair of polylines after edits, offsets and imports: short
+// and zero-length edges, collinear neighbours, spikes, gaps between
+// consecutive edges and stale no-merge marks.
+#include "cad/polyLineRepair.h"
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+#include <vector>
+
+#include "cad/CadIntersection.h"
+#include "cad/cirArc.h"
+#include "cad/polyLine.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Units.h"
+
+namespace {
+
+// Roof sections take some merges and collapses differently.
+constexpr int16_t kRoofSectionType = 53;
+// An edge that closes a turn (a CAD flag of the first byte).
+constexpr uint8_t kTurnMarker = CADObject::kFlagA6;
+
+bool isPlainLine(const Line* edge)
+{
+    return edge != nullptr && typeid(*edge) == typeid(Line);
+}
+
+double lengthOf(const Line& edge)
+{
+    return std::fabs(edge.getLength());
+}
+
+// The edge's vector: its direction times its length.
+Vector2 vectorOf(const Line& edge)
+{
+    const Vector2 d = edge.getDirection(STARTV);
+    return Vector2(d.dx * edge.getLength(), d.dy * edge.getLength());
+}
+
+double dotOf(const Vector2& a, const Vector2& b)
+{
+    return a.dx * a.length * b.dx * b.length + a.dy * a.length * b.dy * b.length;
+}
+
+// The signed turn in degrees (counter-clockwise positive) from one direction
+// to the next, in (-180, 180].
+double turnDegrees(const Vector2& from, const Vector2& to)
+{
+    const double angle = std::atan2(from.dx * to.dy - from.dy * to.dx, from.dx * to.dx + from.dy * to.dy);
+    return angle * 180.0 / M_PI;
+}
+
+// The crossing of the carriers of two edges nearest the reference point.
+bool crossingNear(const Line& a, const Line& b, const Location2& reference, Location2& crossing)
+{
+    bool none = false;
+    crossing = getNearestIntersection(a, b, reference, none, false);
+    return !none;
+}
+
+// The crossing of the infinite lines of two straight edges, failing when
+// their unit directions are parallel within the tolerance.
+bool lineCrossing(const Line& a, const Line& b, double tolerance, Location2& crossing)
+{
+    bool parallel = false;
+    crossing = a.getPvector().intersect(b.getPvector(), parallel, tolerance);
+    return !parallel;
+}
+
+void clearLineFlag1(Line& edge)
+{
+    edge.setLineFlags(uint8_t(edge.getLineFlags() & ~Line::kLineFlag1));
+}
+
+// The edges of a polyline without its empty slots.
+int32_t countEdges(const polyLine& poly)
+{
+    int32_t count = 0;
+    for (int32_t i = 0; i < poly.numEdges(); ++i) {
+        count += poly.isEdgeSlotEmpty(i) ? 0 : 1;
+    }
+    return count;
+}
+
+// Visits every joint in slot order: an edge and the edge before it. The
+// visitor answers how many edges it put in before the edge, which the walk
+// steps over.
+template <class Visit>
+void forEachJoint(polyLine& poly, Visit visit)
+{
+    for (int32_t i = 0; i < poly.numEdges(); ++i) {
+        if (poly.isEdgeSlotEmpty(i)) {
+            continue;
+        }
+        Line* edge = &poly.getLine(i);
+        Line* before = edge->next(STARTV);
+        if (before != nullptr && before != edge) {
+            i += visit(*before, *edge, i);
+        }
+    }
+}
+
+// Looks for a pair of edges beside a new joint (a just before b) that cross
+// as segments: up to three edges back from a against up to three forward
+// from b. The edges between a crossing pair go and the pair meets at the
+// crossing. 2 when a loop was cut, 1 otherwise.
+int16_t cutLoopBesideJoint(polyLine& owner, Line* a, Line* b)
+{
+    Line* back = a;
+    for (int i = 0; i < 3 && back != nullptr; ++i, back = back->next(STARTV)) {
+        Line* forward = b;
+        for (int j = 0; j < 3 && forward != nullptr; ++j, forward = forward->next(ENDV)) {
+            if (back == a && forward == b) {
+                continue;
+            }
+            if (forward->next(ENDV) == back || forward == back) {
+                break;
+            }
+            double x = 0.0;
+            double y = 0.0;
+            if (!segmentIntersection(back->getStart(), back->getEndPoint(ENDV), forward->getStart(),
+                                     forward->getEndPoint(ENDV), false, x, y)) {
+                continue;
+            }
+            const Location2 crossing(x, y);
+            if (!isPlainLine(back) || !isPlainLine(forward)) {
+                return 1;
+            }
+            Line* first = back;
+            Line* last = forward;
+            if (crossing.distanceTo(first->getStart()) < 0.0001 && first->next(STARTV) != nullptr) {
+                first = first->next(STARTV);
+            }
+            if (crossing.distanceTo(last->getEndPoint(ENDV)) < 0.0001 && last->next(ENDV) != nullptr) {
+                last = last->next(ENDV);
+            }
+            if (first == last) {
+                return 1;
+            }
+            std::vector<Line*> between;
+            for (Line* e = first->next(ENDV); e != nullptr && e != last && e != first; e = e->next(ENDV)) {
+                between.push_back(e);
+            }
+            for (Line* e : between) {
+                owner.deleteEdge(e);
+            }
+            first->moveEndPoint(ENDV, crossing);
+            last->moveEndPoint(STARTV, crossing);
+            owner.clearCache();
+            return 2;
+        }
+    }
+    return 1;
+}
+
+} // namespace
+
+// --- Neighbour repairs ------------------------------------------------------------------
+
+Line* mergeEdges(Line* p, Line*& q)
+{
+    if (p == nullptr || q == nullptr) {
+        return nullptr;
+    }
+    if (p == q) {
+        return p;
+    }
+    polyLine* owner = p->getOwnerPolyLine();
+    if (owner == nullptr || owner != q->getOwnerPolyLine()) {
+        return p;
+    }
+    const bool direct = p->next(ENDV) == q;
+    Line* between = direct ? nullptr : p->next(ENDV);
+    if (!direct && (between == nullptr || between->next(ENDV) != q)) {
+        return p;
+    }
+    bool keepEarlier = true;
+    if (!direct && owner->which() == kRoofSectionType && dotOf(vectorOf(*p), vectorOf(*q)) > 0.0) {
+        keepEarlier = !(p->sideOf(q->getStart()) < 0.0);
+    } else {
+        keepEarlier = !(lengthOf(*q) > lengthOf(*p));
+    }
+    Line* keep = keepEarlier ? p : q;
+    Line* other = keepEarlier ? q : p;
+    const int16_t movedEnd = keepEarlier ? ENDV : STARTV;
+    const int16_t touchEnd = keepEarlier ? STARTV : ENDV;
+    // The neighbour beyond the edge that goes.
+    Line* neighbour = other->next(movedEnd);
+    if (neighbour == keep || neighbour == other || neighbour == between) {
+        neighbour = nullptr;
+    }
+    keep->moveEndPoint(movedEnd, other->getEndPoint(movedEnd));
+    owner->deleteEdge(other);
+    q = nullptr;
+    if (neighbour != nullptr) {
+        // With an edge between, that edge still separates keep from the
+        // neighbour: the joint is made across it.
+        const Location2 touch = neighbour->getEndPoint(touchEnd);
+        Location2 crossing;
+        if (crossingNear(*keep, *neighbour, touch, crossing)) {
+            keep->moveEndPoint(movedEnd, crossing);
+            neighbour->moveEndPoint(touchEnd, crossing);
+        } else {
+            if (keepEarlier) {
+                keep->setFromPoints(keep->getStart(), touch);
+            } else {
+                keep->setFromPoints(touch, keep->getEndPoint(ENDV));
+            }
+            keep->normalizeCenter();
+        }
+    }
+    owner->clearCache();
+    return keep;
+}
+
+int16_t removeSpike(Line* edge, double tolerance)
+{
+    if (edge == nullptr) {
+        return 0;
+    }
+    polyLine* owner = edge->getOwnerPolyLine();
+    if (owner == nullptr || !(owner->which() == 36 || owner->isNotContained()) || !owner->isClosed()) {
+        return 0;
+    }
+    Line* nextEdge = edge->next(ENDV);
+    if (!isPlainLine(edge) || !isPlainLine(nextEdge)) {
+        return 0;
+    }
+    const Vector2 de = edge->getDirection(STARTV);
+    // A tiny edge at the tip of the spike is stepped over and goes with it.
+    Line* tip = nullptr;
+    if (!de.isParallelTo(nextEdge->getDirection(STARTV), tolerance)) {
+        if (!(lengthOf(*nextEdge) < 0.00001)) {
+            return 0;
+        }
+        tip = nextEdge;
+        nextEdge = nextEdge->next(ENDV);
+        if (!isPlainLine(nextEdge) || nextEdge == edge) {
+            return 0;
+        }
+    }
+    const Vector2 dn = nextEdge->getDirection(STARTV);
+    if (!de.isParallelTo(dn, tolerance) || de.isSameDirection(dn, tolerance)) {
+        return 0;
+    }
+    const double le = lengthOf(*edge);
+    const double ln = lengthOf(*nextEdge);
+    // The shorter side goes; the longer is cut back to the edge beyond it.
+    const bool dropFirst = ln > le + 0.0001;
+    if (!dropFirst && !(le > ln + 0.0001)) {
+        return 0;
+    }
+    Line* gone = dropFirst ? edge : nextEdge;
+    Line* survivor = dropFirst ? nextEdge : edge;
+    const int16_t side = dropFirst ? STARTV : ENDV;
+    Line* beyond = gone->next(side);
+    if (!isPlainLine(beyond) || beyond == survivor || beyond == tip) {
+        return 0;
+    }
+    const bool furtherFold = dotOf(vectorOf(*beyond), vectorOf(*gone)) < 0.0;
+    owner->deleteEdge(gone);
+    if (tip != nullptr) {
+        owner->deleteEdge(tip);
+    }
+    survivor->moveEndTo(side, beyond->getEndPoint(side == STARTV ? ENDV : STARTV));
+    Line* first = dropFirst ? beyond : survivor;
+    Line* second = dropFirst ? survivor : beyond;
+    clearLineFlag1(*survivor);
+    owner->clearCache();
+    Location2 crossing;
+    if (!lineCrossing(*first, *second, 0.01, crossing)) {
+        return 1;
+    }
+    first->moveEndPoint(ENDV, crossing);
+    second->moveEndPoint(STARTV, crossing);
+    if (furtherFold && countEdges(*owner) >= 7) {
+        return cutLoopBesideJoint(*owner, first, second);
+    }
+    return 1;
+}
+
+// --- Whole-polyline cleanup -------------------------------------------------------------
+
+bool polyLine::removeShortEdges(double minLength, double shortLength, double reflexLength, bool allowEmpty)
+{
+    bool changed = false;
+    // Zero-length edges anywhere, short ones at the ends of an open polyline.
+    for (int32_t i = 0; i < numEdges();) {
+        if (isEdgeSlotEmpty(i)) {
+            ++i;
+            continue;
+        }
+        Line* edge = &getLine(i);
+        const double length = lengthOf(*edge);
+        const bool endEdge = isOpen() && (edge == getFirstLine() || edge == getLastLine());
+        const bool candidate = !edge->isMarkedEdge() && (length == 0.0 || (length < minLength && endEdge));
+        if (candidate && (countEdges(*this) > 1 || allowEmpty)) {
+            deleteEdge(edge);
+            changed = true;
+            continue;
+        }
+        ++i;
+    }
+
+    if (shortLength < 1e-6) {
+        shortLength = minLength;
+    }
+    if (reflexLength > 1e-6 && !(isClosed() && getSignedArea() >= 0.001)) {
+        reflexLength = 0.0;
+    }
+    int spikeTries = 0;
+    for (int32_t f = 0; f < numEdges();) {
+        if (isEdgeSlotEmpty(f)) {
+            ++f;
+            continue;
+        }
+        Line* edge = &getLine(f);
+        const double length = lengthOf(*edge);
+        int32_t count = countEdges(*this);
+        const bool isShort = length < shortLength && !edge->isMarkedEdge() && (count > 1 || allowEmpty);
+        if (!isShort && !(length < reflexLength)) {
+            ++f;
+            continue;
+        }
+        if (isClosed() && count == 2 && isPlainLine(edge) && isPlainLine(edge->next(ENDV))) {
+            // Two lines between the same two points: one of them is enough.
+            deleteEdge(edge->next(ENDV));
+            changed = true;
+            count = 1;
+        }
+        if (count == 1) {
+            if (allowEmpty) {
+                deleteEdge(edge);
+                changed = true;
+            }
+            if (changed) {
+                clearCache();
+            }
+            return changed;
+        }
+        if (isClosed() && count == 2) {
+            break;
+        }
+        Line* before = edge->next(STARTV);
+        Line* after = edge->next(ENDV);
+        if (before == nullptr || after == nullptr || before == edge || after == edge) {
+            ++f;
+            continue;
+        }
+        Location2 crossing;
+        if (crossingNear(*before, *after, after->getStart(), crossing)) {
+            if (length > minLength) {
+                const Vector2 back = before->getDirection(ENDV);
+                const bool foldsBack = back.dot(after->getDirection(STARTV)) > 0.501;
+                const double turn = turnDegrees(before->getDirection(STARTV), edge->getDirection(STARTV)) +
+                                    turnDegrees(edge->getDirection(STARTV), after->getDirection(STARTV));
+                if (!((isShort && !foldsBack) || (length < reflexLength && turn > 180.001))) {
+                    ++f;
+                    continue;
+                }
+            }
+            const double beyondBefore = -before->distanceTo(ENDV, crossing);
+            const double beforeAfter = -after->distanceTo(STARTV, crossing);
+            const double most = std::max(length, shortLength);
+            if (length > 0.0 && (beyondBefore > most || beforeAfter > most)) {
+                ++f;
+                continue;
+            }
+            if (which() == kRoofSectionType &&
+                (length > 0.4 * lengthOf(*before) || length > 0.4 * lengthOf(*after))) {
+                ++f;
+                continue;
+            }
+            if (collapseEdge(edge, minLength, false)) {
+                changed = true;
+                continue;
+            }
+            ++f;
+            continue;
+        }
+        // Parallel neighbours.
+        if (isShort && before->getEndPoint(ENDV).distanceTo(after->getStart()) <= 1e-7) {
+            deleteEdge(edge);
+            changed = true;
+            continue;
+        }
+        if (isPlainLine(before) && isPlainLine(after) && isShort && length <= minLength) {
+            if (isClosed() && spikeTries < 3) {
+                ++spikeTries;
+                if (removeSpike(before, 0.0001) != 0) {
+                    changed = true;
+                    f = 0;
+                    continue;
+                }
+            }
+            Line* later = after;
+            mergeEdges(before, later);
+            deleteEdge(edge);
+            changed = true;
+            f = std::max(0, f - 1);
+            continue;
+        }
+        ++f;
+    }
+    if (changed) {
+        clearCache();
+    }
+    return changed;
+}
+
+bool polyLine::collapseEdge(Line* edge, double minLength, bool alsoShortNeighbours)
+{
+    if (edge == nullptr || edge->getOwnerPolyLine() != this || countEdges(*this) < 3) {
+        return false;
+    }
+    Line* before = edge->next(STARTV);
+    Line* after = edge->next(ENDV);
+    if (before == nullptr || after == nullptr) {
+        return false;
+    }
+    Line* droppedBefore = nullptr;
+    Line* droppedAfter = nullptr;
+    if (alsoShortNeighbours) {
+        if (lengthOf(*before) < minLength) {
+            droppedBefore = before;
+            before = before->next(STARTV);
+            if (before == nullptr) {
+                return false;
+            }
+        }
+        if (lengthOf(*after) < minLength) {
+            droppedAfter = after;
+            after = after->next(ENDV);
+            if (after == nullptr) {
+                return false;
+            }
+        }
+    }
+    if (before == after || before == edge || after == edge || before == droppedAfter || after == droppedBefore) {
+        return false;
+    }
+    Location2 crossing;
+    if (!crossingNear(*before, *after, after->getStart(), crossing)) {
+        return false;
+    }
+    if (before->distanceTo(STARTV, crossing) < minLength || after->distanceTo(ENDV, crossing) < minLength) {
+        return false;
+    }
+    before->moveEndPoint(ENDV, crossing);
+    after->moveEndPoint(STARTV, crossing);
+    deleteEdge(edge);
+    if (droppedBefore != nullptr) {
+        deleteEdge(droppedBefore);
+    }
+    if (droppedAfter != nullptr) {
+        deleteEdge(droppedAfter);
+    }
+    clearCache();
+    return true;
+}
+
+bool polyLine::removeRedundantEdges(double minLength, double tolerance, double shortLength)
+{
+    bool changed = false;
+    bool again = true;
+    for (int pass = 0; again && pass < 10; ++pass) {
+        again = false;
+        bool restart = false;
+        bool shortSeen = false;
+        for (int32_t i = 0; i < numEdges(); ++i) {
+            if (isEdgeSlotEmpty(i)) {
+                continue;
+            }
+            Line* p = &getLine(i);
+            Line* q = p->next(STARTV);
+            if (q == nullptr) {
+                continue;
+            }
+            if (q == p) {
+                break;
+            }
+            if (typeid(*p) == typeid(*q)) {
+                const bool lines = !p->isArc() && !q->isArc();
+                bool along = false;
+                if (lines) {
+                    along = p->getDirection(STARTV).isParallelTo(q->getDirection(STARTV), tolerance);
+                } else if (p->isArc() && q->isArc()) {
+                    along = static_cast<const cirArc*>(p)->getCenter().distanceTo(
+                                static_cast<const cirArc*>(q)->getCenter()) < 0.01;
+                }
+                if (along) {
+                    bool merge = false;
+                    if (p->getDirection(STARTV).isSameDirection(q->getDirection(ENDV), tolerance)) {
+                        // p runs back over q.
+                        again = true;
+                        if (lines && isClosed() && removeSpike(q, tolerance) != 0) {
+                            changed = true;
+                            restart = true;
+                            break;
+                        }
+                        merge = true;
+                    } else if (lines && q->canMergeWith(*p)) {
+                        merge = true;
+                    }
+                    if (merge) {
+                        Line* later = p;
+                        Line* kept = mergeEdges(q, later);
+                        if (kept != nullptr && later == nullptr) {
+                            clearLineFlag1(*kept);
+                            changed = true;
+                            i = kept->getListIndex();
+                            continue;
+                        }
+                    }
+                }
+            }
+            if (lengthOf(*p) < minLength && !p->isMarkedEdge()) {
+                shortSeen = true;
+            }
+        }
+        if (restart) {
+            again = true;
+            continue;
+        }
+        if (shortSeen) {
+            again = true;
+            if (removeShortEdges(minLength, shortLength, 3.0 * minLength, true)) {
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}
+
+int16_t polyLine::closeGaps(bool, double tolerance, bool markInserted)
+{
+    tolerance = std::max(tolerance, 1e-8);
+    bool handled = false;
+    forEachJoint(*this, [&](Line& before, Line& edge, int32_t index) {
+        const Location2 from = before.getEndPoint(ENDV);
+        const Location2 to = edge.getStart();
+        const double gap = from.distanceTo(to);
+        if (!(gap > gRoundUnitsPerInch * tolerance)) {
+            return 0;
+        }
+        handled = true;
+        const Location2 middle((from.x + to.x) / 2.0, (from.y + to.y) / 2.0);
+        Location2 crossing;
+        if (crossingNear(before, edge, middle, crossing)) {
+            const bool beforeGrows = (lengthOf(before) > gap / 0.7 && before.distanceTo(STARTV, crossing) > 0.0) ||
+                                     (before.getFlags() & kTurnMarker) != 0;
+            const bool edgeGrows = (lengthOf(edge) > gap / 0.7 && edge.distanceTo(ENDV, crossing) > 0.0) ||
+                                   (edge.getFlags() & kTurnMarker) != 0;
+            const bool near = crossing.distanceTo(middle) <= 2.0 * gap && beforeGrows && edgeGrows;
+            const bool atAnEnd = std::fabs(before.distanceAlong(ENDV, crossing)) <= 0.1 * tolerance ||
+                                 std::fabs(edge.distanceAlong(STARTV, crossing)) <= 0.1 * tolerance;
+            if (near || atAnEnd) {
+                before.moveEndPoint(ENDV, crossing);
+                edge.moveEndPoint(STARTV, crossing);
+                return 0;
+            }
+        }
+        Line* link = new Line(before);
+        link->setFromPoints(from, to);
+        if (markInserted) {
+            link->setFlags(uint8_t(link->getFlags() | kTurnMarker));
+        }
+        insertEdge(link, index);
+        return 1;
+    });
+    if (handled) {
+        clearCache();
+    }
+    return handled ? 1 : 0;
+}
+
+void polyLine::clearStaleNoMerge()
+{
+    for (Line* edge : getEdges()) {
+        if ((edge->getLineFlags() & Line::kNoMerge) == 0) {
+            continue;
+        }
+        bool keep = false;
+        for (int16_t end : {STARTV, ENDV}) {
+            Line* neighbour = edge->next(end);
+            if (neighbour == nullptr || neighbour == edge) {
+                continue;
+            }
+            if (edge->isSameDirectionAs(*neighbour, 0.0001) || neighbour->isMarkedEdge()) {
+                keep = true;
+            } else if (lengthOf(*neighbour) < 1.1920929e-7) {
+                Line* beyond = neighbour->next(end);
+                keep = beyond != nullptr && beyond != edge && edge->isSameDirectionAs(*beyond, 0.0001);
+            }
+            if (keep) {
+                break;
+            }
+        }
+        if (!keep) {
+            edge->setLineFlags(uint8_t(edge->getLineFlags() & ~Line::kNoMerge));
+        }
+    }
+}
+
+int16_t polyLine::absorbShortNeighbour(Line* edge, int16_t which, double tolerance)
+{
+    polyLine* owner = edge != nullptr ? edge->getOwnerPolyLine() : nullptr;
+    if (owner == nullptr) {
+        return 0;
+    }
+    Line* neighbour = edge->next(which);
+    if (neighbour == nullptr || neighbour == edge || lengthOf(*neighbour) > lengthOf(*edge) ||
+        neighbour->isMarkedEdge()) {
+        return 0;
+    }
+    Line* beyond = neighbour->next(which);
+    if (beyond == nullptr || beyond == edge || beyond == neighbour) {
+        return 0;
+    }
+    Location2 crossing;
+    if (!lineCrossing(*edge, *beyond, 0.01, crossing)) {
+        return 0;
+    }
+    const int16_t touching = which == ENDV ? STARTV : ENDV;
+    if (std::fabs(beyond->distanceAlong(touching, crossing)) > tolerance) {
+        return 0;
+    }
+    owner->deleteEdge(neighbour);
+    edge->moveEndPoint(which, crossing);
+    beyond->moveEndPoint(touching, crossing);
+    if (lengthOf(*beyond) == 0.0) {
+        owner->deleteEdge(beyond);
+    }
+    if (lengthOf(*edge) == 0.0) {
+        owner->deleteEdge(edge);
+        return 2;
+    }
+    return 1;
+}
+
+bool polyLine::absorbShortNeighbours(double tolerance)
+{
+    bool changed = false;
+    for (int32_t i = 0; i < numEdges();) {
+        if (isEdgeSlotEmpty(i)) {
+            ++i;
+            continue;
+        }
+        Line* edge = &getLine(i);
+        int16_t step = absorbShortNeighbour(edge, STARTV, tolerance);
+        if (step == 0 || step == 1) {
+            changed = changed || step == 1;
+            const int16_t after = absorbShortNeighbour(edge, ENDV, tolerance);
+            changed = changed || after != 0;
+            step = after == 2 ? 2 : 1;
+        } else {
+            changed = true;
+        }
+        if (step == 2) {
+            // The edge went: the slot holds the next one now.
+            i = std::min(i, numEdges());
+            continue;
+        }
+        i = edge->getListIndex() + 1;
+    }
+    if (changed) {
+        clearCache();
+    }
+    return changed;
+}
+
+bool polyLine::removeKnotEdge()
+{
+    if (countEdges(*this) < 4) {
+        return false;
+    }
+    Line* knot = nullptr;
+    double shortest = 32766.0;
+    for (Line* edge : getEdges()) {
+        if (lengthOf(*edge) < shortest) {
+            shortest = lengthOf(*edge);
+            knot = edge;
+        }
+    }
+    Line* before = knot != nullptr ? knot->next(STARTV) : nullptr;
+    Line* after = knot != nullptr ? knot->next(ENDV) : nullptr;
+    if (before == nullptr || after == nullptr || !(shortest < 0.1 * lengthOf(*before)) ||
+        !(shortest < 0.1 * lengthOf(*after))) {
+        return false;
+    }
+    Location2 crossing;
+    if (!lineCrossing(*before, *after, 0.01, crossing) || before->distanceAlong(ENDV, crossing) < 0.0 ||
+        after->distanceAlong(STARTV, crossing) < 0.0) {
+        return false;
+    }
+    before->moveEndPoint(ENDV, crossing);
+    after->moveEndPoint(STARTV, crossing);
+    deleteEdge(knot);
+    clearCache();
+    return true;
+}
+
+void polyLine::closeGapsWithLines()
+{
+    forEachJoint(*this, [&](Line& before, Line& edge, int32_t index) {
+        const Location2 from = before.getEndPoint(ENDV);
+        const Location2 to = edge.getStart();
+        if (from.isClose(to, 536870912.0)) {
+            return 0;
+        }
+        insertEdge(new Line(pvector(from, to)), index);
+        return 1;
+    });
+}
+
+void polyLine::cutCrossingLoops()
+{
+    clearCache();
+    if (countEdges(*this) < 3) {
+        return;
+    }
+    for (int32_t i = 0; i < numEdges(); ++i) {
+        if (isEdgeSlotEmpty(i)) {
+            continue;
+        }
+        for (int32_t a = i + 2; a < numEdges(); ++a) {
+            if (isEdgeSlotEmpty(a) || isEdgeSlotEmpty(i) || (isClosed() && i == 0 && a == numEdges() - 1)) {
+                continue;
+            }
+            Line* first = &getLine(i);
+            Line* second = &getLine(a);
+            double x = 0.0;
+            double y = 0.0;
+            if (!segmentIntersection(first->getStart(), first->getEndPoint(ENDV), second->getStart(),
+                                     second->getEndPoint(ENDV), false, x, y)) {
+                continue;
+            }
+            first->moveEndPoint(ENDV, Location2(x, y));
+            second->moveEndPoint(STARTV, Location2(x, y));
+            std::vector<Line*> between;
+            for (int32_t k = i + 1; k < a; ++k) {
+                if (!isEdgeSlotEmpty(k)) {
+                    between.push_back(&getLine(k));
+                }
+            }
+            for (Line* edge : between) {
+                deleteEdge(edge);
+            }
+            // Go on with the edges after the new neighbour.
+            i = first->getListIndex();
+            a = i + 1;
+        }
+    }
+}
+
+int32_t polyLine::update(int32_t flags)
+{
+    clearStaleNoMerge();
+    removeShortEdges(2.220446049250313e-12, 0.0, 0.0, false);
+    closeGaps(true, gRoundUnitsPerInch, false);
+    recalculate();
+    BoxInterface::update(flags);
+    return 0;
+}
+
+// --- Thin spikes ----------------------------------------------------------------------------
+
+namespace {
+
+// A plain line in place of a curved edge that is to become straight.
+void straighten(polyLine& poly, Line*& edge)
+{
+    if (edge->isArc()) {
+        Line* straight = new Line(static_cast<const Line&>(*edge));
+        poly.replaceEdge(straight, edge);
+        delete edge;
+        edge = straight;
+    }
+}
+
+// Collapses the spike between a (before) and b (after): the shorter side
+// goes, its neighbour taking its place, until the two sides cross; they then
+// meet there. False when fewer than 3 edges are left.
+bool collapseSpike(polyLine& poly, Line* a, Line* b, Location2* tips, int16_t& tipCount, Line*& kept)
+{
+    kept = a;
+    for (int32_t guard = poly.numEdges(); guard >= 0; --guard) {
+        const bool dropA = lengthOf(*b) > lengthOf(*a);
+        Line* shorter = dropA ? a : b;
+        Line* longer = dropA ? b : a;
+        Line* replacement = shorter->next(dropA ? STARTV : ENDV);
+        if (lengthOf(*longer) > 10.0 * gRoundUnitsPerInch && tipCount < 10 && tips != nullptr) {
+            tips[tipCount++] = shorter->getPvector().getMidPoint();
+        }
+        poly.deleteEdge(shorter);
+        if (countEdges(poly) < 3 || replacement == nullptr || replacement == shorter || replacement == longer) {
+            return countEdges(poly) >= 3;
+        }
+        (dropA ? a : b) = replacement;
+        kept = a;
+        const Location2 middle((a->getEndPoint(ENDV).x + b->getStart().x) / 2.0,
+                               (a->getEndPoint(ENDV).y + b->getStart().y) / 2.0);
+        Location2 crossing;
+        if (!crossingNear(*a, *b, middle, crossing)) {
+            a->moveEndPoint(ENDV, b->getStart());
+            continue;
+        }
+        if (b->distanceAlong(ENDV, crossing) <= 0.0) {
+            straighten(poly, b);
+            b->setFromPoints(crossing, b->getEndPoint(ENDV));
+        } else if (a->distanceAlong(STARTV, crossing) <= 0.0) {
+            straighten(poly, a);
+            a->setFromPoints(a->getStart(), crossing);
+        }
+        a->moveEndPoint(ENDV, crossing);
+        b->moveEndPoint(STARTV, crossing);
+        kept = a;
+        // A side cut back to its start is gone: its neighbours already meet.
+        for (Line* side : {a, b}) {
+            if (lengthOf(*side) < 1e-9 && countEdges(poly) > 3) {
+                kept = side == a ? b : a;
+                poly.deleteEdge(side);
+            }
+        }
+        return countEdges(poly) >= 3;
+    }
+    return countEdges(poly) >= 3;
+}
+
+} // namespace
+
+int16_t polyLine::removeThinSpikes(double width, Location2* tips, int16_t flags)
+{
+    if (!isClosed()) {
+        reportInternalError(__FILE__, __LINE__, 314003112);
+    }
+    int16_t tipCount = 0;
+    bool collapsed = false;
+    bool removed = true;
+    for (int pass = 0; removed && pass < 1000; ++pass) {
+        removed = false;
+        if (countEdges(*this) < 4) {
+            break;
+        }
+        for (int32_t i = 0; i < numEdges(); ++i) {
+            if (isEdgeSlotEmpty(i) || countEdges(*this) < 4) {
+                continue;
+            }
+            Line* d = &getLine(i);
+            Line* e = d->next(STARTV);
+            Line* q = e != nullptr ? e->next(STARTV) : nullptr;
+            if (e == nullptr || q == nullptr || e == d || q == d || q == e) {
+                continue;
+            }
+            double t = 0.01;
+            const double m = std::min(lengthOf(*q), lengthOf(*d));
+            if (isPlainLine(d) && m > 0.0) {
+                t = std::min(0.1, width / (2.0 * m));
+            }
+            double v = HUGE_VAL;
+            if (dotOf(vectorOf(*e), vectorOf(*q)) > 0.0 && lengthOf(*e) < lengthOf(*d)) {
+                v = d->sideOf(q->getEndPoint(ENDV));
+            } else if (dotOf(vectorOf(*e), vectorOf(*d)) > 0.0 && lengthOf(*e) < lengthOf(*q)) {
+                v = q->sideOf(d->getStart());
+            }
+            const bool horizontalOk = (flags & 1) == 0 || std::fabs(d->getDirection(STARTV).dy) < 0.01;
+            // The two sides of a spike to collapse, when there is one.
+            Line* before = nullptr;
+            if ((lengthOf(*e) < width || std::fabs(v) < width) && d->isParallelTo(*q, t) &&
+                !d->isSameDirectionAs(*q, t) && horizontalOk && typeid(*d) == typeid(*q)) {
+                deleteEdge(e);
+                before = q;
+            } else if ((flags & 2) != 0 && dotOf(vectorOf(*d), vectorOf(*e)) < 0.0) {
+                const double across = lengthOf(*e) < lengthOf(*d) ? std::fabs(d->sideOf(e->getStart()))
+                                                                  : std::fabs(e->sideOf(d->getEndPoint(ENDV)));
+                const double longer = std::max(lengthOf(*e), lengthOf(*d));
+                if (across < width && longer > 5.0 * across) {
+                    before = e;
+                }
+            }
+            if (before == nullptr) {
+                continue;
+            }
+            removed = true;
+            collapsed = true;
+            Line* kept = nullptr;
+            if (!collapseSpike(*this, before, d, tips, tipCount, kept)) {
+                clearCache();
+                return -1;
+            }
+            i = kept->getListIndex();
+        }
+        if (removed) {
+            clearCache();
+        }
+    }
+    if (collapsed && countEdges(*this) < 3) {
+        return -1;
+    }
+    if (std::fabs(getArea()) < sumEdges() * width / 2.0) {
+        return -1;
+    }
+    return tipCount;
+}

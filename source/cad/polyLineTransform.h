@@ -1,0 +1,22 @@
+#pragma once
+// Rearranging whole polylines: appending one to another, joining open
+// polylines at matching ends and keeping the largest of a list.
+#include <vector>
+
+class Location2;
+class polyLine;
+
+// Moves the edges of q into p, after p's (atEnd) or before them; q is first
+// reversed when atEnd equals reverseFlag. The same polyline is closed.
+void appendPolyline(polyLine* p, polyLine* q, bool atEnd, bool reverseFlag);
+
+// Joins the open polylines of the list where ends match (closer than
+// 2^-23), reversing pieces as needed; a polyline whose end meets its own
+// start is closed. Polylines emptied into others leave the list and are
+// deleted (the list owns its polylines).
+void joinOpenPolylines(std::vector<polyLine*>& list);
+
+// Keeps the polyline of largest positive signed area (containing the point,
+// when one is given; the first on equal areas), deletes every other and
+// empties the list; the caller owns the answer (null for none).
+polyLine* keepLargest(std::vector<polyLine*>& list, const Location2* point);

@@ -1,0 +1,469 @@
+// Cleanup and repair of polylines: short edges, chamfers, collinear pieces,
+// spikes, gaps, stale no-merge marks and thin spikes.
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/polyLine.h"
+#include "cad/polyLineRepair.h"
+#include "foundation/Units.h"
+#include "PolyLineTestSupport.h"
+
+using poly_test::chain;
+using poly_test::isConnectedChain;
+
+namespace {
+
+// The start points of the edges in chain order.
+std::vector<Location2> vertices(const polyLine& poly)
+{
+    std::vector<Location2> points;
+    for (Line* edge : poly.getEdges()) {
+        points.push_back(edge->getStart());
+    }
+    return points;
+}
+
+void expectVertices(const polyLine& poly, const std::vector<Location2>& expected, double tolerance)
+{
+    const std::vector<Location2> actual = vertices(poly);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(actual[i].x, expected[i].x, tolerance) << "vertex " << i;
+        EXPECT_NEAR(actual[i].y, expected[i].y, tolerance) << "vertex " << i;
+    }
+}
+
+// A polyline of the segments as they are, gaps kept.
+std::unique_ptr<polyLine> ofSegments(const std::vector<std::pair<Location2, Location2>>& segments, bool closed)
+{
+    auto poly = std::make_unique<polyLine>();
+    for (const auto& [from, to] : segments) {
+        poly->appendEdge(new Line(pvector(from, to)));
+    }
+    poly->setClosed(closed);
+    return poly;
+}
+
+// A chain through the points, closed back to the first when asked.
+std::unique_ptr<polyLine> throughPoints(const std::vector<Location2>& points, bool closed)
+{
+    std::vector<std::pair<Location2, Location2>> segments;
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        segments.emplace_back(points[i], points[i + 1]);
+    }
+    if (closed) {
+        segments.emplace_back(points.back(), points.front());
+    }
+    return ofSegments(segments, closed);
+}
+
+// Sets the length unit of editing tolerances while it lives.
+class UnitScale {
+public:
+    explicit UnitScale(double scale) : mSaved(gRoundUnitsPerInch) { gRoundUnitsPerInch = scale; }
+    ~UnitScale() { gRoundUnitsPerInch = mSaved; }
+    UnitScale(const UnitScale&) = delete;
+    UnitScale& operator=(const UnitScale&) = delete;
+
+private:
+    double mSaved;
+};
+
+} // namespace
+
+// --- Short edges ------------------------------------------------------------------------
+
+TEST(PolyLineShortEdges, ShortEndEdgeOfAnOpenPolylineGoes)
+{
+    auto open = chain({{0, 0}, {0.5, 0}, {0.5, 5}, {5, 5}}, false);
+    EXPECT_TRUE(open->removeShortEdges(1, 0, 0, false));
+    expectVertices(*open, {{0.5, 0}, {0.5, 5}}, 0.0);
+    EXPECT_EQ(open->getLastLine()->getEndPoint(ENDV), Location2(5, 5));
+    EXPECT_TRUE(isConnectedChain(*open));
+    // An edge of the same length inside the chain is no end edge.
+    auto inner = chain({{0, 0}, {0, 5}, {0.5, 5}, {0.5, 10}}, false);
+    EXPECT_FALSE(inner->removeShortEdges(0.1, 0, 0, false));
+    EXPECT_EQ(inner->numEdges(), 3);
+}
+
+TEST(PolyLineShortEdges, ClosedPolylineCollapsesTheEdgeBetweenNeighboursThatMeet)
+{
+    // The 0.5 x 0.5 corner cut survives the end-edge pass and is collapsed
+    // into the corner its neighbours meet at.
+    auto closed = chain({{0, 0}, {10, 0}, {10, 10}, {0.5, 10}, {0, 9.5}}, true);
+    EXPECT_TRUE(closed->removeShortEdges(1, 0, 0, false));
+    expectVertices(*closed, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 1e-12);
+    EXPECT_TRUE(isConnectedChain(*closed));
+    EXPECT_NEAR(std::fabs(closed->getArea()), 100.0, 1e-9);
+}
+
+TEST(PolyLineShortEdges, ChamferIsRemovedAndTheCornerRestored)
+{
+    struct Case {
+        double chamfer;
+        double minLength;
+        bool removed;
+    };
+    const Case cases[] = {{0.01, 0.1, true}, {0.05, 0.1, true}, {0.5, 0.1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chamfer);
+        auto rect = chain({{0, 0}, {20, 0}, {20, 10 - c.chamfer}, {20 - c.chamfer, 10}, {0, 10}}, true);
+        EXPECT_EQ(rect->removeShortEdges(c.minLength, 0, 0, true), c.removed);
+        if (c.removed) {
+            expectVertices(*rect, {{0, 0}, {20, 0}, {20, 10}, {0, 10}}, 1e-12);
+        } else {
+            EXPECT_EQ(rect->numEdges(), 5);
+        }
+        EXPECT_TRUE(isConnectedChain(*rect));
+    }
+}
+
+TEST(PolyLineShortEdges, NeverEmptiesAPolylineUnlessAllowed)
+{
+    struct Case {
+        bool closed;
+        bool allowEmpty;
+        int edgesLeft;
+    };
+    const Case cases[] = {{false, false, 1}, {false, true, 0}, {true, false, 1}, {true, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "closed " << c.closed << " allowEmpty " << c.allowEmpty);
+        auto poly = std::make_unique<polyLine>();
+        poly->appendEdge(new Line(pvector(Location2(3, 3), Location2(3, 3))));
+        poly->setClosed(c.closed);
+        poly->removeShortEdges(1, 0, 0, c.allowEmpty);
+        EXPECT_EQ(int(poly->getEdges().size()), c.edgesLeft);
+    }
+    // Two zero-length edges: one is left.
+    auto pair = chain({{1, 1}, {1, 1}, {1, 1}}, false);
+    pair->removeShortEdges(1, 0, 0, false);
+    EXPECT_EQ(pair->getEdges().size(), 1u);
+}
+
+TEST(PolyLineShortEdges, MarkedEdgesStay)
+{
+    auto open = chain({{0, 0}, {0.5, 0}, {0.5, 5}}, false);
+    open->getLine(0).setLineFlags(Line::kLineFlag2);
+    EXPECT_FALSE(open->removeShortEdges(1, 0, 0, false));
+    EXPECT_EQ(open->numEdges(), 2);
+}
+
+TEST(PolyLineShortEdges, CollapseRefusesWhenANeighbourWouldBecomeTooShort)
+{
+    // The neighbours of the cut corner meet at (1.5, 0), 1.5 from the start
+    // of the edge before.
+    struct Case {
+        double minLength;
+        bool collapsed;
+    };
+    const Case cases[] = {{1.6, false}, {1.5, true}, {0.5, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.minLength);
+        auto corner = chain({{0, 0}, {1, 0}, {1.5, 0.5}, {1.5, 10}, {0, 10}}, true);
+        EXPECT_EQ(corner->collapseEdge(&corner->getLine(1), c.minLength, false), c.collapsed);
+        if (c.collapsed) {
+            expectVertices(*corner, {{0, 0}, {1.5, 0}, {1.5, 10}, {0, 10}}, 1e-12);
+        } else {
+            EXPECT_EQ(corner->numEdges(), 5);
+        }
+        EXPECT_TRUE(isConnectedChain(*corner));
+    }
+    // Parallel neighbours never meet.
+    auto u = chain({{0, 0}, {0, 9}, {1, 9}, {1, 0}}, true);
+    EXPECT_FALSE(u->collapseEdge(&u->getLine(1), 0.1, false));
+    EXPECT_EQ(u->numEdges(), 4);
+    // An edge of another polyline is not collapsed.
+    EXPECT_FALSE(u->collapseEdge(&chain({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true)->getLine(1), 0.1, false));
+}
+
+// --- Redundant edges, merges and spikes --------------------------------------------------
+
+TEST(PolyLineRedundantEdges, CollinearPiecesMergeUnlessMarkedNoMerge)
+{
+    for (const bool noMerge : {false, true}) {
+        SCOPED_TRACE(noMerge);
+        auto square = chain({{0, 0}, {0, 9}, {9, 9}, {9, 0}, {6, 0}, {3, 0}}, true);
+        if (noMerge) {
+            square->getLine(4).setLineFlags(Line::kNoMerge);
+        }
+        EXPECT_EQ(square->removeRedundantEdges(0.001, 0.0001, 0), !noMerge);
+        EXPECT_EQ(square->numEdges(), noMerge ? 6 : 4);
+        EXPECT_TRUE(isConnectedChain(*square));
+        EXPECT_NEAR(std::fabs(square->getArea()), 81.0, 1e-9);
+    }
+}
+
+TEST(PolyLineRedundantEdges, ZeroWidthSpikeGoes)
+{
+    auto spiked = chain({{0, 0}, {0, 10}, {5, 10}, {5, 15}, {5, 10}, {10, 10}, {10, 0}}, true);
+    EXPECT_TRUE(spiked->removeRedundantEdges(0.001, 0.0001, 0));
+    expectVertices(*spiked, {{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 1e-12);
+    EXPECT_TRUE(isConnectedChain(*spiked));
+}
+
+TEST(PolyLineSpike, LongerReturnIsCutBackToTheEdgeBefore)
+{
+    auto poly = chain({{0, 0}, {0, 10}, {5, 10}, {5, 15}, {5, 5}, {10, 5}, {10, 0}}, true);
+    EXPECT_EQ(removeSpike(&poly->getLine(2), 0.0001), 1);
+    expectVertices(*poly, {{0, 0}, {0, 10}, {5, 10}, {5, 5}, {10, 5}, {10, 0}}, 1e-12);
+    EXPECT_TRUE(isConnectedChain(*poly));
+    EXPECT_NEAR(std::fabs(poly->getArea()), 75.0, 1e-9);
+}
+
+TEST(PolyLineSpike, NoSpikeNoChange)
+{
+    struct Case {
+        bool closed;
+        std::vector<Location2> points;
+    };
+    const std::vector<Case> cases = {
+        // Equal run out and back.
+        {true, {{0, 0}, {0, 10}, {5, 10}, {5, 15}, {5, 10}, {10, 10}, {10, 0}}},
+        // A turn, no fold.
+        {true, {{0, 0}, {0, 10}, {5, 10}, {5, 15}, {10, 15}, {10, 0}}},
+        // An open polyline.
+        {false, {{0, 0}, {0, 10}, {5, 10}, {5, 15}, {5, 5}, {10, 5}}},
+    };
+    for (const Case& c : cases) {
+        auto poly = throughPoints(c.points, c.closed);
+        const size_t before = poly->getEdges().size();
+        EXPECT_EQ(removeSpike(&poly->getLine(2), 0.0001), 0);
+        EXPECT_EQ(poly->getEdges().size(), before);
+    }
+    EXPECT_EQ(removeSpike(nullptr, 0.0001), 0);
+}
+
+TEST(PolyLineMerge, LongerEdgeSurvivesAndTakesTheFarEnd)
+{
+    auto poly = chain({{0, 0}, {0, 10}, {2, 10}, {10, 10}, {10, 0}}, true);
+    Line* shortPiece = &poly->getLine(1);
+    Line* longPiece = &poly->getLine(2);
+    Line* q = longPiece;
+    Line* kept = mergeEdges(shortPiece, q);
+    EXPECT_EQ(kept, longPiece);
+    EXPECT_EQ(q, nullptr);
+    EXPECT_EQ(kept->getStart(), Location2(0, 10));
+    EXPECT_EQ(kept->getEndPoint(ENDV), Location2(10, 10));
+    EXPECT_EQ(poly->numEdges(), 4);
+    EXPECT_TRUE(isConnectedChain(*poly));
+    // Edges of different polylines are not merged.
+    auto other = chain({{0, 0}, {5, 0}}, false);
+    Line* foreign = &other->getLine(0);
+    EXPECT_EQ(mergeEdges(kept, foreign), kept);
+    EXPECT_NE(foreign, nullptr);
+    EXPECT_EQ(mergeEdges(nullptr, foreign), nullptr);
+}
+
+// --- Gaps -------------------------------------------------------------------------------------
+
+TEST(PolyLineGaps, NearlyMeetingEdgesMeetAtTheirCorner)
+{
+    auto square = ofSegments({{{0, 0}, {9.5, 0}}, {{10, 0.5}, {10, 10}}, {{10, 10}, {0, 10}}, {{0, 10}, {0, 0}}}, true);
+    EXPECT_EQ(square->closeGaps(false, 0.01, false), 1);
+    expectVertices(*square, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 1e-12);
+    EXPECT_TRUE(isConnectedChain(*square));
+    EXPECT_EQ(square->closeGaps(false, 0.01, false), 0) << "nothing left to close";
+}
+
+TEST(PolyLineGaps, ParallelEdgesGetAConnectingLine)
+{
+    for (const bool mark : {false, true}) {
+        SCOPED_TRACE(mark);
+        auto poly = ofSegments(
+            {{{0, 0}, {5, 0}}, {{5, 0.5}, {10, 0.5}}, {{10, 0.5}, {10, 10}}, {{10, 10}, {0, 10}}, {{0, 10}, {0, 0}}},
+            true);
+        EXPECT_EQ(poly->closeGaps(false, 0.01, mark), 1);
+        ASSERT_EQ(poly->numEdges(), 6);
+        const Line& link = poly->getLine(1);
+        EXPECT_EQ(link.getStart(), Location2(5, 0));
+        EXPECT_EQ(link.getEndPoint(ENDV), Location2(5, 0.5));
+        EXPECT_EQ((link.getFlags() & CADObject::kFlagA6) != 0, mark);
+        EXPECT_TRUE(isConnectedChain(*poly));
+    }
+}
+
+TEST(PolyLineGaps, GapsWithinTheScaledToleranceStay)
+{
+    struct Case {
+        double unit;
+        double gap;
+        int16_t closed;
+    };
+    const Case cases[] = {{1.0, 0.02, 1}, {2.5, 0.02, 0}, {2.5, 0.03, 1}, {1.0, 0.005, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "unit " << c.unit << " gap " << c.gap);
+        UnitScale unit(c.unit);
+        auto open = ofSegments({{{0, 0}, {5, 0}}, {{5, c.gap}, {5, 5}}}, false);
+        EXPECT_EQ(open->closeGaps(false, 0.01, false), c.closed);
+        EXPECT_EQ(isConnectedChain(*open), c.closed == 1);
+    }
+}
+
+// --- No-merge marks -------------------------------------------------------------------------
+
+TEST(PolyLineNoMerge, StaleMarksAreCleared)
+{
+    struct Case {
+        std::vector<Location2> points;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {{{0, 0}, {5, 0}, {10, 0}, {10, 5}}, true},          // runs on straight
+        {{{0, 0}, {5, 0}, {5, 5}, {10, 5}}, false},          // turns at both ends
+        {{{0, 0}, {5, 0}, {5, 1e-8}, {10, 1e-8}}, true},     // on past a tiny step
+        {{{0, 0}, {5, 0}, {5, 0.001}, {10, 0.001}}, false},  // a step that counts
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.points[2].y);
+        auto poly = throughPoints(c.points, false);
+        poly->getLine(0).setLineFlags(Line::kNoMerge);
+        poly->clearStaleNoMerge();
+        EXPECT_EQ((poly->getLine(0).getLineFlags() & Line::kNoMerge) != 0, c.kept);
+    }
+    // A marked neighbour keeps the mark too.
+    auto marked = chain({{0, 0}, {5, 0}, {5, 5}}, false);
+    marked->getLine(0).setLineFlags(Line::kNoMerge);
+    marked->getLine(1).setLineFlags(Line::kLineFlag1);
+    marked->clearStaleNoMerge();
+    EXPECT_NE(marked->getLine(0).getLineFlags() & Line::kNoMerge, 0);
+}
+
+// --- Update -------------------------------------------------------------------------------------
+
+TEST(PolyLineUpdate, DropsZeroLengthEdgesAndClosesGapsThenSetsTheBox)
+{
+    auto poly = ofSegments(
+        {{{0, 0}, {8, 0}}, {{8, 0}, {8, 0}}, {{10, 2}, {10, 10}}, {{10, 10}, {0, 10}}, {{0, 10}, {0, 0}}}, true);
+    poly->getLine(4).setLineFlags(Line::kNoMerge);
+    EXPECT_EQ(poly->update(0), 0);
+    expectVertices(*poly, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 1e-12);
+    EXPECT_TRUE(isConnectedChain(*poly));
+    EXPECT_EQ(poly->getLine(3).getLineFlags() & Line::kNoMerge, 0) << "no straight continuation";
+    EXPECT_EQ(poly->getBox().getStart(), Location2(5, 0));
+    EXPECT_DOUBLE_EQ(poly->getBox().getLength(), 10.0);
+    EXPECT_DOUBLE_EQ(poly->getWidth(), 10.0);
+}
+
+// --- Thin spikes --------------------------------------------------------------------------------
+
+TEST(PolyLineThinSpikes, ThinPolygonAnswersMinusOne)
+{
+    auto thin = chain({{0, 0}, {10, 0}, {10, 0.1}, {0, 0.1}}, true);
+    Location2 tips[10];
+    EXPECT_EQ(thin->removeThinSpikes(1.0, tips, 0), -1);
+    auto wide = chain({{0, 0}, {10, 0}, {10, 5}, {0, 5}}, true);
+    EXPECT_EQ(wide->removeThinSpikes(1.0, tips, 0), 0);
+    EXPECT_EQ(wide->numEdges(), 4);
+}
+
+TEST(PolyLineThinSpikes, SpikeIsCutOffAndLongOnesLeaveATip)
+{
+    struct Case {
+        double height;
+        int16_t tips;
+    };
+    const Case cases[] = {{10, 0}, {30, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        const double top = 10 + c.height;
+        auto poly = chain({{0, 0}, {0, 10}, {5, 10}, {5, top}, {5.05, top}, {5.05, 10}, {10, 10}, {10, 0}}, true);
+        Location2 tips[10];
+        EXPECT_EQ(poly->removeThinSpikes(0.5, tips, 0), c.tips);
+        EXPECT_TRUE(isConnectedChain(*poly));
+        EXPECT_NEAR(std::fabs(poly->getArea()), 100.0, 1e-9);
+        for (const Location2& p : vertices(*poly)) {
+            EXPECT_LE(p.y, 10.0 + 1e-12);
+        }
+        if (c.tips == 1) {
+            EXPECT_NEAR(tips[0].x, 5.05, 1e-12);
+            EXPECT_NEAR(tips[0].y, 10 + c.height / 2, 1e-12);
+        }
+    }
+}
+
+// --- Short neighbours, knots, gaps with lines, crossing loops ------------------------------
+
+TEST(PolyLineShortNeighbours, EdgeSwallowsAShortNeighbourWithinTheTolerance)
+{
+    struct Case {
+        double tolerance;
+        bool absorbed;
+    };
+    const Case cases[] = {{0.1, true}, {0.01, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tolerance);
+        auto poly = chain({{0, 0}, {10, 0}, {10.05, 0.05}, {10.05, 10}}, false);
+        EXPECT_EQ(poly->absorbShortNeighbours(c.tolerance), c.absorbed);
+        if (c.absorbed) {
+            expectVertices(*poly, {{0, 0}, {10.05, 0}}, 1e-12);
+            EXPECT_EQ(poly->getLastLine()->getEndPoint(ENDV), Location2(10.05, 10));
+        } else {
+            EXPECT_EQ(poly->numEdges(), 3);
+        }
+        EXPECT_TRUE(isConnectedChain(*poly));
+    }
+    // A marked neighbour stays.
+    auto marked = chain({{0, 0}, {10, 0}, {10.05, 0.05}, {10.05, 10}}, false);
+    marked->getLine(1).setLineFlags(Line::kLineFlag1);
+    EXPECT_FALSE(marked->absorbShortNeighbours(0.1));
+}
+
+TEST(PolyLineKnot, ShortestEdgeGoesWhereItsNeighboursCross)
+{
+    auto knotted = chain({{0, 0}, {10.1, 0}, {10.1, -0.1}, {10, 10}, {0, 10}}, true);
+    EXPECT_TRUE(knotted->removeKnotEdge());
+    ASSERT_EQ(knotted->numEdges(), 4);
+    EXPECT_TRUE(isConnectedChain(*knotted));
+    const Location2 corner = knotted->getLine(1).getStart();
+    EXPECT_NEAR(corner.y, 0.0, 1e-12);
+    EXPECT_NEAR(corner.x, 10.1 - 0.1 * 0.1 / 10.1, 1e-12);
+    // A plain square has no knot.
+    auto square = chain({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true);
+    EXPECT_FALSE(square->removeKnotEdge());
+}
+
+TEST(PolyLineGapsWithLines, EveryGapGetsALine)
+{
+    auto poly = ofSegments({{{0, 0}, {5, 0}}, {{5, 1}, {5, 5}}, {{5, 5}, {0, 5}}, {{0, 4.5}, {0, 0.1}}}, true);
+    poly->closeGapsWithLines();
+    EXPECT_EQ(poly->numEdges(), 7);
+    EXPECT_TRUE(isConnectedChain(*poly));
+}
+
+TEST(PolyLineCrossingLoops, FigureEightKeepsOneLoop)
+{
+    auto eight = chain({{0, 0}, {10, 10}, {10, 0}, {0, 10}}, true);
+    eight->cutCrossingLoops();
+    expectVertices(*eight, {{0, 0}, {5, 5}, {0, 10}}, 1e-12);
+    EXPECT_TRUE(isConnectedChain(*eight));
+    EXPECT_NEAR(std::fabs(eight->getArea()), 25.0, 1e-9);
+    // A simple outline is left alone.
+    auto square = chain({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true);
+    square->cutCrossingLoops();
+    EXPECT_EQ(square->numEdges(), 4);
+}
+
+TEST(PolyLineUpdate, PolylinesWithHolesAndHeightsAreCleanedToo)
+{
+    for (const bool heights : {false, true}) {
+        SCOPED_TRACE(heights);
+        std::unique_ptr<polyLineS> poly;
+        if (heights) {
+            poly = std::make_unique<polyLineS2>();
+        } else {
+            poly = std::make_unique<polyLineS>();
+        }
+        const std::vector<std::pair<Location2, Location2>> segments = {
+            {{0, 0}, {0, 5}}, {{0, 5}, {0, 5}}, {{0, 5}, {5, 5}}, {{5, 5}, {5, 0}}, {{5, 0}, {0, 0}}};
+        for (const auto& [from, to] : segments) {
+            poly->appendEdge(new Line(pvector(from, to)));
+        }
+        poly->setClosed(true);
+        poly->update(0);
+        expectVertices(*poly, {{0, 0}, {0, 5}, {5, 5}, {5, 0}}, 0.0);
+        EXPECT_DOUBLE_EQ(poly->getWidth(), 5.0);
+    }
+}
