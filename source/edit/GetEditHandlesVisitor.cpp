@@ -112,6 +112,11 @@ bool isEdgeBehaviorId(int32_t id)
     return id == 26 || id == 27 || id == 28;
 }
 
+bool isEndBehaviorId(int32_t id)
+{
+    return id == kEndBehaviorId || id == 22 || id == 23;
+}
+
 GetEditHandlesVisitor::GetEditHandlesVisitor(const GenericEditBehavior& behavior, EditHandleDataArray& handles)
     : mBehavior(behavior), mHandles(handles)
 {
@@ -290,7 +295,7 @@ bool GetEditHandlesVisitor::visit(lobject& object)
         const Location2 at(position.x + toLabel.dx * toLabel.length, position.y + toLabel.dy * toLabel.length);
         mHandles.emplace_back(pvector(at, Vector2(-toLabel.dx, -toLabel.dy, toLabel.length)), kPromptResizeHandle, 0,
                               kHandleSmallSquare);
-    } else if (id == kEndBehaviorId) {
+    } else if (isEndBehaviorId(id)) {
         mHandles.emplace_back(box, kPromptResizeHandle, kHandleCursorAlong, kHandleSquare);
         mHandles.emplace_back(pvector(box.getEndPoint(ENDV), box.getDirection(ENDV)), kPromptResizeHandle,
                               kHandleCursorAlong, kHandleSquare);
@@ -402,7 +407,7 @@ bool GetEditHandlesVisitor::visit(polyLine& polyline)
             sides.emplace_back(edges.back()->getEndPoint(ENDV), edges.front()->getEndPoint(STARTV));
         }
         addCornerHandles(sides, polyline.isClosed());
-    } else if (id == kEndBehaviorId) {
+    } else if (isEndBehaviorId(id)) {
         if (!polyline.isClosed() && !edges.empty()) {
             mHandles.emplace_back(pvector(edges.front()->getEndPoint(STARTV), edges.front()->getDirection(STARTV)),
                                   kPromptResizeHandle, kHandleCursorAlong, kHandleSquare);

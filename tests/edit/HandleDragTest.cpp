@@ -10,17 +10,24 @@
 #include "EditTestSupport.h"
 #include "shell/PrefMgr.h"
 #include "cad/Line.h"
+#include "cad/cirArc.h"
+#include "draw/DrawFixture.h"
+#include "draw/windContext.h"
 #include "cad/polyLine.h"
 #include "edit/EdgeEditBehavior.h"
 #include "edit/EdgeEditBehaviorGroup.h"
 #include "edit/EditBehaviorFactory.h"
 #include "edit/EditHandleData.h"
+#include "edit/EndEditBehavior.h"
+#include "edit/EndEditBehaviorGroup.h"
 #include "edit/EditRotateVisitor.h"
 #include "edit/GetEditHandlesVisitor.h"
 #include "edit/MoveEditBehavior.h"
 #include "model/SnapAlgorithm.h"
 #include "edit/MoveEditBehaviorGroup.h"
 #include "edit/editEntry.h"
+#include "document/plan.h"
+#include "foundation/devTrans.h"
 #include "host/KeyState.h"
 #include "shape/Surface.h"
 
@@ -57,6 +64,12 @@ protected:
     EditBehavior& lineMoveEdit(lobject& object)
     {
         return editWith(object, [](edit& e) { return std::make_unique<MoveLineEditBehaviorGroup>(e, true); });
+    }
+    // An edit of the object through the behaviour the factory makes for the
+    // id.
+    EditBehavior& endEdit(lobject& object, int32_t id)
+    {
+        return editWith(object, [id](edit& e) { return EditBehaviorFactory::create(id, e); });
     }
     // An edit without behaviours, made the window's move edit.
     void startEmptyEdit()
@@ -548,6 +561,188 @@ TEST_F(HandleDragTest, TheSymmetricEdgeDragMovesTheOppositeEdgeExceptUprightSide
     EXPECT_TRUE(edge.applyOffset(objects, 0.5));
     const std::vector<std::pair<int32_t, double>> alone{{1, 0.5}};
     EXPECT_EQ(outline.mOffsets, alone);
+}
+
+// --- End drags ---------------------------------------------------------------------------
+
+TEST_F(HandleDragTest, TheEndGroupsHoldTheirEndDragsAndShowTheLinesTwoEnds)
+{
+    const Location2 start = at(100.0, 100.0);
+    const Location2 end = at(200.0, 100.0);
+    Line line(pvector(start, end));
+    struct Case {
+        int32_t group;
+        int32_t member;
+        bool alongLine;
+    };
+    for (const Case& c : {Case{20, 22, true}, Case{24, 23, true}, Case{25, 21, false}}) {
+        SCOPED_TRACE(c.group);
+        auto& group = endEdit(line, c.group);
+        auto* ends = dynamic_cast<EndEditBehaviorGroupBase*>(&group);
+        ASSERT_NE(ends, nullptr);
+        ASSERT_EQ(ends->getMembers().size(), 1u);
+        auto* member = dynamic_cast<EndEditBehavior*>(ends->getMembers()[0].get());
+        ASSERT_NE(member, nullptr);
+        EXPECT_EQ(member->getBehaviorId(), c.member);
+        ASSERT_TRUE(member->mouseDown(nullptr));
+        EXPECT_EQ(member->constrainsToLine(), c.alongLine);
+        ASSERT_EQ(group.getHandles().size(), 2u);
+        expectNear(group.getHandles()[0].devicePoint, Location2(100.0, 100.0), 1e-6);
+        expectNear(group.getHandles()[1].devicePoint, Location2(200.0, 100.0), 1e-6);
+        for (const editHandle& handle : group.getHandles()) {
+            EXPECT_EQ(handle.promptId, kPromptResizeHandle);
+            EXPECT_EQ(handle.shape, kHandleSquare);
+        }
+        info().setMoveEdit(nullptr);
+        edit::destroy(mEdit);
+    }
+    // Objects without ends to drag show no end handles.
+    snaptest::TargetObject other;
+    EXPECT_TRUE(endEdit(other, 25).getHandles().empty());
+}
+
+// What a selected line offers (the arc-end group): the grabbed end follows
+// the pointer along the line, the other end stays, one snapshot.
+TEST_F(HandleDragTest, ALinesEndDraggedByItsHandleMovesAlongTheLineAndTheOtherEndStays)
+{
+    const Location2 start = at(100.0, 100.0);
+    const Location2 end = at(200.0, 100.0);
+    struct Case {
+        size_t handle;
+        int dx;
+        int dy;
+    };
+    for (const Case& c : {Case{1, 45, 0}, Case{1, -30, 24}, Case{0, -21, -15}, Case{0, 60, 9}}) {
+        SCOPED_TRACE(testing::Message() << c.handle << ": " << c.dx << "," << c.dy);
+        Line line(pvector(start, end));
+        mSnapshots = 0;
+        auto& group = endEdit(line, 24);
+        ASSERT_EQ(group.getHandles().size(), 2u);
+        const Location2 from = group.getHandles()[c.handle].devicePoint;
+        const Location2 offset = planOffset(from, c.dx, c.dy);
+        ASSERT_TRUE(drag(from, c.dx, c.dy));
+        // The line runs along x: only the part of the drag along it counts.
+        const Location2 moved = c.handle == 0 ? start : end;
+        const Location2 fixed = c.handle == 0 ? end : start;
+        expectNear(line.getEndPoint(static_cast<int16_t>(c.handle)), Location2(moved.x + offset.x, moved.y), 1e-9);
+        expectNear(line.getEndPoint(static_cast<int16_t>(1 - c.handle)), fixed, 1e-12);
+        EXPECT_FALSE(line.isArc());
+        EXPECT_EQ(mSnapshots, 1);
+        info().setMoveEdit(nullptr);
+        edit::destroy(mEdit);
+    }
+}
+
+TEST_F(HandleDragTest, TheFreeEndDragTakesTheEndToThePointer)
+{
+    const Location2 start = at(100.0, 100.0);
+    const Location2 end = at(200.0, 100.0);
+    Line line(pvector(start, end));
+    auto& group = endEdit(line, 25);
+    ASSERT_EQ(group.getHandles().size(), 2u);
+    const Location2 from = group.getHandles()[1].devicePoint;
+    const Location2 offset = planOffset(from, 30, -40);
+    ASSERT_TRUE(drag(from, 30, -40));
+    expectNear(line.getEndPoint(ENDV), Location2(end.x + offset.x, end.y + offset.y), 1e-9);
+    expectNear(line.getEndPoint(STARTV), start, 1e-12);
+    EXPECT_EQ(mSnapshots, 1);
+}
+
+TEST_F(HandleDragTest, AnArcsEndFollowsThePointerAndTheArcKeepsItsSweep)
+{
+    // A quarter arc round a centre in the window's middle.
+    const Location2 centre = at(200.0, 150.0);
+    const double radius = pixels(80.0);
+    cirArc arc(centre, radius, 0.0, M_PI / 2.0, false);
+    const double sweep = arc.getSweep();
+    const Location2 start = arc.getEndPoint(STARTV);
+    const Location2 end = arc.getEndPoint(ENDV);
+    auto& group = endEdit(arc, 24);
+    ASSERT_EQ(group.getHandles().size(), 2u);
+    const Location2 from = group.getHandles()[1].devicePoint;
+    expectNear(from, mEdit->toDevicePoint(end), 1e-6);
+    const Location2 offset = planOffset(from, 25, 12);
+    ASSERT_TRUE(drag(from, 25, 12));
+    EXPECT_TRUE(arc.isArc());
+    expectNear(arc.getEndPoint(ENDV), Location2(end.x + offset.x, end.y + offset.y), 1e-9);
+    expectNear(arc.getEndPoint(STARTV), start, 1e-9);
+    EXPECT_NEAR(arc.getSweep(), sweep, 1e-9);
+    EXPECT_NEAR(arc.getCenter().distanceTo(arc.getEndPoint(STARTV)), arc.getRadius(), 1e-9);
+    EXPECT_NEAR(arc.getCenter().distanceTo(arc.getEndPoint(ENDV)), arc.getRadius(), 1e-9);
+    EXPECT_EQ(mSnapshots, 1);
+}
+
+TEST_F(HandleDragTest, AnEndDraggedBackToWhereItWasCommitsNothing)
+{
+    const Location2 start = at(100.0, 100.0);
+    const Location2 end = at(200.0, 100.0);
+    Line line(pvector(start, end));
+    auto& group = endEdit(line, 25);
+    ASSERT_EQ(group.getHandles().size(), 2u);
+    const Location2 from = group.getHandles()[1].devicePoint;
+    const int x = static_cast<int>(std::lround(from.x));
+    const int y = static_cast<int>(std::lround(from.y));
+    ASSERT_TRUE(press(x, y));
+    move(x + 40, y + 30);
+    move(x, y);
+    EXPECT_FALSE(release(x, y));
+    expectNear(line.getEndPoint(ENDV), end, 1e-12);
+    expectNear(line.getEndPoint(STARTV), start, 1e-12);
+}
+
+// After each step the feedback shows the line from its fixed end to the
+// dragged one, and no longer the line of the step before.
+TEST_F(HandleDragTest, EachEndDragStepShowsTheLineToTheDraggedEnd)
+{
+    const Location2 origin = deviceAt(Location2(0, 0));
+    const Location2 unitY = deviceAt(Location2(0, 1));
+    devTrans flat;
+    flat.scaleBy(mPixelsPerUnit, unitY.y - origin.y);
+    flat.translate(origin.x, origin.y);
+    mView.setTransform(flat);
+    // Feedback is drawn for edits of the view's plan.
+    plan floor{&mDocument};
+    mView.setBasePlanPtr(&floor);
+    const Location2 start = at(100.0, 100.0);
+    Line line(pvector(start, at(200.0, 100.0)));
+    auto& group = endEdit(line, 25);
+    ASSERT_EQ(group.getHandles().size(), 2u);
+    ASSERT_TRUE(press(200, 100));
+    std::optional<Location2> before;
+    // The steps lie far apart: the line is drawn with its layer's weight
+    // at the view's scale, some tens of pixels wide.
+    for (const Location2& pointer : {Location2(300, 100), Location2(120, 280), Location2(380, 120)}) {
+        move(static_cast<int>(pointer.x), static_cast<int>(pointer.y));
+        draw_test::Target target(400, 300);
+        windContext context(&mView, target.holder);
+        info().getMoveEdit()->drawEditFeedback(context);
+        const auto drawnNear = [&target](const Location2& p) {
+            for (int y = static_cast<int>(p.y) - 2; y <= static_cast<int>(p.y) + 2; ++y) {
+                for (int x = static_cast<int>(p.x) - 2; x <= static_cast<int>(p.x) + 2; ++x) {
+                    if (x >= 0 && y >= 0 && x < 400 && y < 300 && (target.at(x, y) & 0x00FFFFFFu) != 0x00FFFFFFu) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
+        // Near the dragged end and halfway from the fixed end.
+        const Location2 towardEnd(100.0 + (pointer.x - 100.0) * 0.9, 100.0 + (pointer.y - 100.0) * 0.9);
+        EXPECT_TRUE(drawnNear(towardEnd)) << pointer.x << "," << pointer.y;
+        EXPECT_TRUE(drawnNear(Location2((100.0 + pointer.x) / 2, (100.0 + pointer.y) / 2)));
+        if (before) {
+            const Location2 old(100.0 + (before->x - 100.0) * 0.9, 100.0 + (before->y - 100.0) * 0.9);
+            EXPECT_FALSE(drawnNear(old)) << "the line of the step before still shows at " << old.x << "," << old.y;
+        }
+        before = pointer;
+    }
+    const Location2 last = mEdit->toPlanPoint(Location2(380.0, 120.0));
+    EXPECT_TRUE(release(380, 120));
+    info().setMoveEdit(nullptr);
+    edit::destroy(mEdit);
+    mView.setBasePlanPtr(nullptr);
+    expectNear(line.getEndPoint(STARTV), start, 1e-12);
+    expectNear(line.getEndPoint(ENDV), last, 1e-9);
 }
 
 } // namespace
