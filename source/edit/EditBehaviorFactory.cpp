@@ -6,6 +6,7 @@
 
 #include "shell/PrefMgr.h"
 #include "edit/CreateCADLineBehavior.h"
+#include "edit/CornerEditBehavior.h"
 #include "edit/CreatePolylineBehavior.h"
 #include "edit/EdgeEditBehavior.h"
 #include "edit/EdgeEditBehaviorGroup.h"
@@ -59,6 +60,9 @@ constexpr std::array kRows{
     FactoryRow{3, &makeLineMove},
     FactoryRow{4, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<MoveLineEditBehaviorGroup>(c, false); }},
     FactoryRow{5, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<GenericEditBehavior>(&c, 5, false); }},
+    FactoryRow{16, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CornerEditBehavior>(&c, true); }},
+    FactoryRow{17, &make<CornerEditBehaviorGroup>},
+    FactoryRow{18, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CornerEditBehavior>(&c, false); }},
     FactoryRow{20, &make<ResizeEndEditBehaviorGroup>},
     FactoryRow{21, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<EndEditBehavior>(&c); }},
     FactoryRow{22, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<ResizeEndEditBehavior>(&c); }},

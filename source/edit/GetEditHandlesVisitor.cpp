@@ -1,6 +1,7 @@
 #include "edit/GetEditHandlesVisitor.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -104,7 +105,8 @@ bool isSideResizeBehaviorId(int32_t id)
 
 bool isCornerBehaviorId(int32_t id)
 {
-    return id == 16 || id == 19 || id == 53 || id == 55;
+    // 18 is the corner drag that the corner group holds.
+    return id == 16 || id == 18 || id == 19 || id == 53 || id == 55;
 }
 
 bool isEdgeBehaviorId(int32_t id)
@@ -356,7 +358,9 @@ bool GetEditHandlesVisitor::visit(BoxInterface& box)
         }
     } else if (isCornerBehaviorId(id)) {
         std::vector<pvector> sides;
-        const std::vector<Location2> corners = box.getOutlinePoints();
+        // The four corners, also of a box with rounded corners, whose
+        // outline has many more points.
+        const std::array<Location2, 4> corners = box.getCorners();
         for (size_t i = 0; i < corners.size(); ++i) {
             sides.emplace_back(corners[i], corners[(i + 1) % corners.size()]);
         }

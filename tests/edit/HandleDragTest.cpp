@@ -1,5 +1,6 @@
 // Handles of geometric objects, the move through its handle, and the move
 // groups, driven on the test window by mouse sequences.
+#include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -9,11 +10,13 @@
 
 #include "EditTestSupport.h"
 #include "shell/PrefMgr.h"
+#include "cad/CadRect.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "draw/DrawFixture.h"
 #include "draw/windContext.h"
 #include "cad/polyLine.h"
+#include "edit/CornerEditBehavior.h"
 #include "edit/EdgeEditBehavior.h"
 #include "edit/EdgeEditBehaviorGroup.h"
 #include "edit/EditBehaviorFactory.h"
@@ -743,6 +746,88 @@ TEST_F(HandleDragTest, EachEndDragStepShowsTheLineToTheDraggedEnd)
     mView.setBasePlanPtr(nullptr);
     expectNear(line.getEndPoint(STARTV), start, 1e-12);
     expectNear(line.getEndPoint(ENDV), last, 1e-9);
+}
+
+// --- Corner drags ------------------------------------------------------------------------
+
+// A rectangle polyline of the four corners, closed.
+void makeRectangle(polyLine& outline, const std::array<Location2, 4>& corners)
+{
+    for (size_t i = 0; i < 4; ++i) {
+        outline.appendEdge(new Line(pvector(corners[i], corners[(i + 1) % 4])));
+    }
+    outline.setClosed(true);
+}
+
+// The corner group's handles drag one corner of a rectangle: a polyline's
+// two edges at the vertex follow it, a box keeps square about its opposite
+// corner. The other corners stay; one snapshot.
+TEST_F(HandleDragTest, ACornerHandleDragsThatCornerOfARectangleAndTheOthersStay)
+{
+    const std::array<Location2, 4> corners{at(100.0, 100.0), at(220.0, 100.0), at(220.0, 190.0), at(100.0, 190.0)};
+    for (const size_t handle : {size_t{0}, size_t{2}, size_t{3}}) {
+        SCOPED_TRACE(handle);
+        polyLine outline;
+        makeRectangle(outline, corners);
+        mSnapshots = 0;
+        auto& group = endEdit(outline, CornerEditBehaviorGroup::kBehaviorId);
+        ASSERT_EQ(group.getHandles().size(), 4u);
+        // Handle i sits at the end of edge i.
+        const size_t corner = (handle + 1) % 4;
+        const Location2 from = group.getHandles()[handle].devicePoint;
+        expectNear(from, mEdit->toDevicePoint(corners[corner]), 1e-6);
+        const Location2 offset = planOffset(from, 25, -15);
+        ASSERT_TRUE(drag(from, 25, -15));
+        const std::vector<Line*> edges = outline.getEdges();
+        ASSERT_EQ(edges.size(), 4u);
+        const Location2 moved(corners[corner].x + offset.x, corners[corner].y + offset.y);
+        for (size_t i = 0; i < 4; ++i) {
+            const Location2 expected = i == corner ? moved : corners[i];
+            expectNear(edges[i]->getEndPoint(STARTV), expected, 1e-9);
+            expectNear(edges[(i + 3) % 4]->getEndPoint(ENDV), expected, 1e-9);
+        }
+        EXPECT_TRUE(outline.isClosed());
+        EXPECT_EQ(mSnapshots, 1);
+        info().setMoveEdit(nullptr);
+        edit::destroy(mEdit);
+    }
+
+    CadRect box;
+    box.setAxisPoints(at(100.0, 145.0), at(220.0, 145.0));
+    box.setWidth(corners[0].distanceTo(corners[3]));
+    const std::array<Location2, 4> before = box.getCorners();
+    mSnapshots = 0;
+    auto& group = endEdit(box, CornerEditBehaviorGroup::kBehaviorId);
+    ASSERT_EQ(group.getHandles().size(), 4u);
+    const Location2 from = group.getHandles()[1].devicePoint;
+    expectNear(from, mEdit->toDevicePoint(before[2]), 1e-6);
+    const Location2 offset = planOffset(from, 30, 20);
+    ASSERT_TRUE(drag(from, 30, 20));
+    const std::array<Location2, 4> after = box.getCorners();
+    expectNear(after[2], Location2(before[2].x + offset.x, before[2].y + offset.y), 1e-9);
+    expectNear(after[0], before[0], 1e-9);
+    EXPECT_EQ(mSnapshots, 1);
+}
+
+TEST_F(HandleDragTest, ACornerDraggedBackToWhereItWasCommitsNothing)
+{
+    const std::array<Location2, 4> corners{at(100.0, 100.0), at(220.0, 100.0), at(220.0, 190.0), at(100.0, 190.0)};
+    polyLine outline;
+    makeRectangle(outline, corners);
+    auto& group = endEdit(outline, CornerEditBehaviorGroup::kBehaviorId);
+    ASSERT_EQ(group.getHandles().size(), 4u);
+    const int x = static_cast<int>(std::lround(group.getHandles()[0].devicePoint.x));
+    const int y = static_cast<int>(std::lround(group.getHandles()[0].devicePoint.y));
+    ASSERT_TRUE(press(x, y));
+    move(x + 30, y + 30);
+    move(x, y);
+    EXPECT_FALSE(release(x, y));
+    expectNear(outline.getEdges()[0]->getEndPoint(ENDV), corners[1], 1e-12);
+    expectNear(outline.getEdges()[1]->getEndPoint(STARTV), corners[1], 1e-12);
+    // A line has no corners to drag.
+    Line line(pvector(corners[0], corners[1]));
+    EXPECT_FALSE(canMoveCornerOf(line));
+    EXPECT_FALSE(moveCornerOf(outline, 4, corners[0]));
 }
 
 } // namespace
