@@ -62,6 +62,11 @@ bool CornerEditBehavior::canEditObject(const lobject& object) const
     return canMoveCornerOf(object);
 }
 
+bool CornerEditBehavior::acceptsSnapTarget(const lobject* object) const
+{
+    return object == nullptr || object != getEditObject2();
+}
+
 bool CornerEditBehavior::mouseDown(lobject*)
 {
     return true;

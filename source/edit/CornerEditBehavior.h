@@ -32,6 +32,9 @@ public:
     bool mouseDrag(lobject* copy) override;
     bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
     bool canEditObject(const lobject& object) const override;
+    // The object whose corner moves gives no snap targets.
+    bool acceptsSnapTarget(const lobject* object) const override;
+    using GenericEditBehavior::acceptsSnapTarget;
 
 private:
     bool mFreeCorner;

@@ -36,6 +36,11 @@ bool EndEditBehavior::canEditObject(const lobject& object) const
     return canMoveEndOf(object);
 }
 
+bool EndEditBehavior::acceptsSnapTarget(const lobject* object) const
+{
+    return object == nullptr || object != getEditObject2();
+}
+
 Location2 EndEditBehavior::onHandleLine(const Location2& point) const
 {
     const editHandle& handle = getSelectedHandleRay();

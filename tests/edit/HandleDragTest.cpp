@@ -693,6 +693,70 @@ TEST_F(HandleDragTest, AnEndDraggedBackToWhereItWasCommitsNothing)
     expectNear(line.getEndPoint(STARTV), start, 1e-12);
 }
 
+// A line that offers its own start as an end-point snap target.
+class SnappingLine : public Line, public SnapObject {
+public:
+    using Line::Line;
+    lobject* clone() const override { return new SnappingLine(*this); }
+    void getIntersections(SnapObject&, const ::transform&, std::vector<Location2>&) override {}
+    void getIntersectionsWith(lobject&, const ::transform&, std::vector<Location2>&) override {}
+    bool getSnapPoint(Location2& target, int32_t kind, const Location2& surfacePoint, double maxDistance,
+                      SnapExtensionList&) override
+    {
+        if (kind != kSnapEndPoint || getStart().distanceTo(surfacePoint) > maxDistance) {
+            return false;
+        }
+        target = getStart();
+        return true;
+    }
+};
+
+// The dragged end snaps to a target near the pointer, not to the targets of
+// the line it reshapes; with Ctrl held it does not snap.
+TEST_F(HandleDragTest, ADraggedEndSnapsToATargetNearThePointerButNotToItsOwnLine)
+{
+    plan floor{&mDocument};
+    mView.setBasePlanPtr(&floor);
+    const Location2 start = at(100.0, 100.0);
+    snaptest::TargetObject target(kSnapEndPoint, at(300.0, 160.0));
+    target.mHitDistance = pixels(2.0);
+    mEditWindow.mObjects.push_back(&target);
+    struct Case {
+        int x;
+        int y;
+        bool ctrl;
+        bool snaps;
+    };
+    // Beside the target; beside it with Ctrl; beside the dragged line's own
+    // fixed end, which the line offers as a target.
+    for (const Case& c : {Case{302, 158, false, true}, Case{302, 158, true, false}, Case{103, 102, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << (c.ctrl ? " ctrl" : ""));
+        SnappingLine line(pvector(start, at(200.0, 100.0)));
+        mEditWindow.mObjects.push_back(&line);
+        auto& group = endEdit(line, 25);
+        ASSERT_EQ(group.getHandles().size(), 2u);
+        host::setKeyDown(host::Key::Control, c.ctrl);
+        const Location2 pointer = mEdit->toPlanPoint(Location2(c.x, c.y));
+        ASSERT_TRUE(press(200, 100));
+        move(250, 130);
+        move(c.x, c.y);
+        EXPECT_TRUE(release(c.x, c.y));
+        host::setKeyDown(host::Key::Control, false);
+        expectNear(line.getEndPoint(STARTV), start, 1e-12);
+        expectNear(line.getEndPoint(ENDV), c.snaps ? at(300.0, 160.0) : pointer, 1e-9);
+        info().setMoveEdit(nullptr);
+        edit::destroy(mEdit);
+        mEditWindow.mObjects.pop_back();
+    }
+    // The line does offer its start there: the drag refused it.
+    SnappingLine line(pvector(start, at(200.0, 100.0)));
+    SnapExtensionList none;
+    Location2 found;
+    EXPECT_TRUE(line.getSnapPoint(found, kSnapEndPoint, at(103.0, 102.0), pixels(6.0), none));
+    mEditWindow.mObjects.clear();
+    mView.setBasePlanPtr(nullptr);
+}
+
 // After each step the feedback shows the line from its fixed end to the
 // dragged one, and no longer the line of the step before.
 TEST_F(HandleDragTest, EachEndDragStepShowsTheLineToTheDraggedEnd)
