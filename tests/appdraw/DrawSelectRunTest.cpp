@@ -88,26 +88,16 @@ const editHandle* moveHandleOf(const edit& current)
 
 TEST(DrawSelectRun, ArrowLinesAreDrawnSelectedMovedMarqueedAndDeletedInThePlanWindow)
 {
-    testing_support::PreferencesGuard preferences;
-    UnitSystemGuard units(gUseMetric != 0);
-    testing_support::VariableGuard<double> pickDistance(gPickDistance);
-    testing_support::KeyStateGuard keys;
-
+    const ProgramRunGuards guards;
     const testing_support::ProgramRun run = testing_support::runProgramInProcess([&] {
         ASSERT_NE(gFrameWindow, nullptr);
-        choose(kNewPlan);
-        pumpEventsUntil([] { return getChildWindows().size() == 1; }, 5000);
-        ASSERT_EQ(getChildWindows().size(), 1u);
-        auto* window = dynamic_cast<CadWindow*>(getChildWindows().front());
+        CadWindow* window = openNewPlanWindow();
         ASSERT_NE(window, nullptr);
         EditInfo& info = *window->getEditInfo();
-        pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
         TovelView& view = *window->getViewPtr();
         Document& document = *view.getDocument();
         plan& floor = *dynamic_cast<plan*>(view.getBasePlanPtr());
-        const rgbColor backgroundColour = WindUtilState::getBackgroundColor();
-        const int64_t background =
-            host::makeDeviceColor(backgroundColour.red, backgroundColour.green, backgroundColour.blue);
+        const int64_t background = backgroundPixel();
 
         // --- Text Line with Arrow: its prompt, two arrow lines ------------------------
         choose(kTextArrow);
@@ -305,13 +295,6 @@ TEST(DrawSelectRun, ArrowLinesAreDrawnSelectedMovedMarqueedAndDeletedInThePlanWi
         EXPECT_EQ(undoSteps(document), stepsDrawn + 2);
     });
 
-    EXPECT_TRUE(run.scriptRan);
-    EXPECT_EQ(run.exitCode, 0);
-    for (const host::MessageBoxRequest& box : run.boxes) {
-        // Closing the changed plan at the end asks whether to save it.
-        if (box.text.find("save") == std::string::npos && box.text.find("Save") == std::string::npos) {
-            ADD_FAILURE() << "unexpected box: " << box.caption << ": " << box.text;
-        }
-    }
+    expectCleanRun(run);
 }
 

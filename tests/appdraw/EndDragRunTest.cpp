@@ -2,6 +2,7 @@
 // with the mouse moves that end while the other stays, the plan window shows
 // the longer line, and Edit > Undo puts the end back.
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -63,25 +64,15 @@ int inkAround(const std::vector<int64_t>& pixels, int64_t background, const Loca
 
 TEST(EndDragRun, ASelectedLinesEndHandleDragsThatEndAndUndoPutsItBack)
 {
-    testing_support::PreferencesGuard preferences;
-    UnitSystemGuard units(gUseMetric != 0);
-    testing_support::VariableGuard<double> pickDistance(gPickDistance);
-    testing_support::KeyStateGuard keys;
-
+    const ProgramRunGuards guards;
     const testing_support::ProgramRun run = testing_support::runProgramInProcess([&] {
         ASSERT_NE(gFrameWindow, nullptr);
-        choose(kNewPlan);
-        pumpEventsUntil([] { return getChildWindows().size() == 1; }, 5000);
-        ASSERT_EQ(getChildWindows().size(), 1u);
-        auto* window = dynamic_cast<CadWindow*>(getChildWindows().front());
+        CadWindow* window = openNewPlanWindow();
         ASSERT_NE(window, nullptr);
         EditInfo& info = *window->getEditInfo();
-        pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
         TovelView& view = *window->getViewPtr();
         Document& document = *view.getDocument();
-        const rgbColor backgroundColour = WindUtilState::getBackgroundColor();
-        const int64_t background =
-            host::makeDeviceColor(backgroundColour.red, backgroundColour.green, backgroundColour.blue);
+        const int64_t background = backgroundPixel();
 
         // A line across the window, from (100, 150) to (250, 150).
         choose(kTextArrow);
@@ -127,6 +118,25 @@ TEST(EndDragRun, ASelectedLinesEndHandleDragsThatEndAndUndoPutsItBack)
         ASSERT_FALSE(afterDrag.empty());
         EXPECT_GT(inkAround(afterDrag, background, Location2(320, 150), 3), 0) << "the longer line is not shown";
 
+        // Saved and read back, the plan holds the line with its moved end.
+        {
+            const std::filesystem::path folder = testing_support::makeTempFolder("end-drag-run");
+            const std::string path = (folder / "ends.plan").string();
+            const std::string name = document.getFileName();
+            document.setFileName(path);
+            ASSERT_EQ(document.save(true), 0);
+            document.setFileName(name);
+            Document reread;
+            ASSERT_TRUE(reread.open(path, false));
+            plan* readFloor = reread.getFloorPlan(floor->getFloorNumber());
+            ASSERT_NE(readFloor, nullptr);
+            const std::vector<Line*> read = linesOf(*readFloor);
+            ASSERT_EQ(read.size(), 1u);
+            EXPECT_NEAR(read.front()->getEndPoint(STARTV).distanceTo(start), 0.0, 1e-9);
+            EXPECT_NEAR(read.front()->getEndPoint(ENDV).distanceTo(line->getEndPoint(ENDV)), 0.0, 1e-9);
+            std::filesystem::remove_all(folder);
+        }
+
         // Edit > Undo puts the end back.
         choose(kUndo);
         pumpEventsUntil([&] { return !document.isSnapshotDeferred(); }, 2000);
@@ -142,12 +152,6 @@ TEST(EndDragRun, ASelectedLinesEndHandleDragsThatEndAndUndoPutsItBack)
         EXPECT_EQ(inkAround(afterUndo, background, Location2(320, 150), 3), 0) << "the undone end still shows";
     });
 
-    EXPECT_TRUE(run.scriptRan);
-    EXPECT_EQ(run.exitCode, 0);
-    for (const host::MessageBoxRequest& box : run.boxes) {
-        if (box.text.find("save") == std::string::npos && box.text.find("Save") == std::string::npos) {
-            ADD_FAILURE() << "unexpected box: " << box.caption << ": " << box.text;
-        }
-    }
+    expectCleanRun(run);
 }
 

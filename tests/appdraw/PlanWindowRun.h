@@ -6,10 +6,19 @@
 #include <memory>
 #include <vector>
 
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/CadWindow.h"
 #include "app/frameWindow.h"
 #include "app/mdiWindow.h"
+#include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
+#include "edit/EditInfo.h"
+#include "foundation/Units.h"
+#include "foundation/WindUtilState.h"
 #include "host/DrawDevice.h"
 #include "host/KeyState.h"
 
@@ -90,6 +99,52 @@ inline std::vector<int64_t> bufferPixels(mdiWindow& window)
         }
     }
     return pixels;
+}
+
+// What a run of the program in the test changes of the process, put back
+// when the run ends.
+struct ProgramRunGuards {
+    testing_support::PreferencesGuard preferences;
+    UnitSystemGuard units{gUseMetric != 0};
+    testing_support::VariableGuard<double> pickDistance{gPickDistance};
+    testing_support::KeyStateGuard keys;
+};
+
+// File > New Plan: its plan window once it shows in Select Objects; null
+// when no plan window came.
+inline CadWindow* openNewPlanWindow()
+{
+    choose(kNewPlan);
+    pumpEventsUntil([] { return getChildWindows().size() == 1; }, 5000);
+    if (getChildWindows().size() != 1) {
+        return nullptr;
+    }
+    auto* window = dynamic_cast<CadWindow*>(getChildWindows().front());
+    if (window != nullptr) {
+        EditInfo& info = *window->getEditInfo();
+        pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
+    }
+    return window;
+}
+
+// The window buffer's value of the plan's background colour.
+inline int64_t backgroundPixel()
+{
+    const rgbColor colour = WindUtilState::getBackgroundColor();
+    return host::makeDeviceColor(colour.red, colour.green, colour.blue);
+}
+
+// The run ended well, and its only message boxes asked whether to save the
+// changed plan as it closed.
+inline void expectCleanRun(const testing_support::ProgramRun& run)
+{
+    EXPECT_TRUE(run.scriptRan);
+    EXPECT_EQ(run.exitCode, 0);
+    for (const host::MessageBoxRequest& box : run.boxes) {
+        if (box.text.find("save") == std::string::npos && box.text.find("Save") == std::string::npos) {
+            ADD_FAILURE() << "unexpected box: " << box.caption << ": " << box.text;
+        }
+    }
 }
 
 } // namespace appdraw
