@@ -74,6 +74,12 @@ protected:
     {
         return editWith(object, [id](edit& e) { return EditBehaviorFactory::create(id, e); });
     }
+    // Ends the window's move edit.
+    void dropEdit()
+    {
+        info().setMoveEdit(nullptr);
+        edit::destroy(mEdit);
+    }
     // An edit without behaviours, made the window's move edit.
     void startEmptyEdit()
     {
@@ -392,8 +398,7 @@ TEST_F(HandleDragTest, TheLineGroupDragsTheEdgeUnlessCtrlIsHeld)
     host::setKeyDown(host::Key::Control, false);
 
     // The line-only form always moves, through the move group and its move.
-    info().setMoveEdit(nullptr);
-    edit::destroy(mEdit);
+    dropEdit();
     auto& only = editWith(line, [](edit& e) { return std::make_unique<MoveLineEditBehaviorGroup>(e, true); });
     ASSERT_EQ(only.getMembers().size(), 1u);
     auto* moveGroup = dynamic_cast<MoveEditBehaviorGroup*>(only.getMembers()[0].get());
@@ -438,8 +443,7 @@ TEST_F(HandleDragTest, OrthogonalLineMoveDragsTheLineAcrossItselfAndFreelyWithCt
         expectNear(line.getEndPoint(ENDV), Location2(end.x + offset.x, end.y + offset.y), 1e-9);
         EXPECT_GT(std::abs(offset.y), 0.0);
         EXPECT_EQ(mSnapshots, 1);
-        info().setMoveEdit(nullptr);
-        edit::destroy(mEdit);
+        dropEdit();
     }
 }
 
@@ -596,8 +600,7 @@ TEST_F(HandleDragTest, TheEndGroupsHoldTheirEndDragsAndShowTheLinesTwoEnds)
             EXPECT_EQ(handle.promptId, kPromptResizeHandle);
             EXPECT_EQ(handle.shape, kHandleSquare);
         }
-        info().setMoveEdit(nullptr);
-        edit::destroy(mEdit);
+        dropEdit();
     }
     // Objects without ends to drag show no end handles.
     snaptest::TargetObject other;
@@ -631,8 +634,7 @@ TEST_F(HandleDragTest, ALinesEndDraggedByItsHandleMovesAlongTheLineAndTheOtherEn
         expectNear(line.getEndPoint(static_cast<int16_t>(1 - c.handle)), fixed, 1e-12);
         EXPECT_FALSE(line.isArc());
         EXPECT_EQ(mSnapshots, 1);
-        info().setMoveEdit(nullptr);
-        edit::destroy(mEdit);
+        dropEdit();
     }
 }
 
@@ -744,8 +746,7 @@ TEST_F(HandleDragTest, ADraggedEndSnapsToATargetNearThePointerButNotToItsOwnLine
         host::setKeyDown(host::Key::Control, false);
         expectNear(line.getEndPoint(STARTV), start, 1e-12);
         expectNear(line.getEndPoint(ENDV), c.snaps ? at(300.0, 160.0) : pointer, 1e-9);
-        info().setMoveEdit(nullptr);
-        edit::destroy(mEdit);
+        dropEdit();
         mEditWindow.mObjects.pop_back();
     }
     // The line does offer its start there: the drag refused it.
@@ -805,8 +806,7 @@ TEST_F(HandleDragTest, EachEndDragStepShowsTheLineToTheDraggedEnd)
     }
     const Location2 last = mEdit->toPlanPoint(Location2(380.0, 120.0));
     EXPECT_TRUE(release(380, 120));
-    info().setMoveEdit(nullptr);
-    edit::destroy(mEdit);
+    dropEdit();
     mView.setBasePlanPtr(nullptr);
     expectNear(line.getEndPoint(STARTV), start, 1e-12);
     expectNear(line.getEndPoint(ENDV), last, 1e-9);
@@ -852,8 +852,7 @@ TEST_F(HandleDragTest, ACornerHandleDragsThatCornerOfARectangleAndTheOthersStay)
         }
         EXPECT_TRUE(outline.isClosed());
         EXPECT_EQ(mSnapshots, 1);
-        info().setMoveEdit(nullptr);
-        edit::destroy(mEdit);
+        dropEdit();
     }
 
     CadRect box;
