@@ -1,6 +1,7 @@
 #include "edit/EndEditBehavior.h"
 
 #include "cad/Line.h"
+#include "cad/polyLine.h"
 #include "dialogs/statusBar.h"
 #include "edit/edit.h"
 #include "edit/editHandle.h"
@@ -15,14 +16,36 @@ constexpr double kNullDragFactor = 10.0;
 
 } // namespace
 
-bool canMoveEndOf(const lobject& object)
+namespace {
+
+// The edge of an open polyline at the end: its first for the start, its
+// last for the end; null for a closed polyline or none.
+Line* endEdgeOf(const lobject& object, int16_t end)
 {
-    return dynamic_cast<const Line*>(&object) != nullptr;
+    const auto* polyline = dynamic_cast<const polyLine*>(&object);
+    if (polyline == nullptr || polyline->isClosed()) {
+        return nullptr;
+    }
+    const std::vector<Line*> edges = polyline->getEdges();
+    if (edges.empty()) {
+        return nullptr;
+    }
+    return end == STARTV ? edges.front() : edges.back();
 }
 
-bool isArcAtEndOf(const lobject& object, int16_t)
+} // namespace
+
+bool canMoveEndOf(const lobject& object)
+{
+    return dynamic_cast<const Line*>(&object) != nullptr || endEdgeOf(object, STARTV) != nullptr;
+}
+
+bool isArcAtEndOf(const lobject& object, int16_t end)
 {
     const auto* line = dynamic_cast<const Line*>(&object);
+    if (line == nullptr) {
+        line = endEdgeOf(object, end);
+    }
     return line != nullptr && line->isArc();
 }
 
@@ -66,6 +89,10 @@ void EndEditBehavior::moveEnd(lobject& object, const Location2& point) const
     }
     if (auto* line = dynamic_cast<Line*>(&object)) {
         line->moveEnd(end, point);
+    } else if (Line* edge = endEdgeOf(object, end)) {
+        // The polyline's end edge follows; its other end stays on its
+        // neighbour.
+        edge->moveEnd(end, point);
     } else {
         object.setEndPoint(end, point, 0);
     }

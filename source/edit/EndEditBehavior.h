@@ -11,9 +11,11 @@
 
 class lobject;
 
-// Whether the object lets its end points be dragged (lines and arcs).
+// Whether the object lets its end points be dragged (lines, arcs and open
+// polylines).
 bool canMoveEndOf(const lobject& object);
-// Whether the object's segment at the end is curved.
+// Whether the object's segment at the end (0 the start, 1 the end) is
+// curved.
 bool isArcAtEndOf(const lobject& object, int16_t end);
 
 class EndEditBehavior : public GenericEditBehavior {

@@ -638,6 +638,37 @@ TEST_F(HandleDragTest, ALinesEndDraggedByItsHandleMovesAlongTheLineAndTheOtherEn
     }
 }
 
+// An open polyline's end drags its end edge alone: the vertex with its
+// neighbour and the other edges stay; a closed one has no ends to drag.
+TEST_F(HandleDragTest, AnOpenPolylinesEndDragsItsEndEdgeAlone)
+{
+    const Location2 a = at(100.0, 200.0);
+    const Location2 b = at(100.0, 100.0);
+    const Location2 c = at(220.0, 100.0);
+    polyLine path;
+    path.appendEdge(new Line(pvector(a, b)));
+    path.appendEdge(new Line(pvector(b, c)));
+    auto& group = endEdit(path, 24);
+    ASSERT_EQ(group.getHandles().size(), 2u);
+    const Location2 from = group.getHandles()[1].devicePoint;
+    expectNear(from, mEdit->toDevicePoint(c), 1e-6);
+    const Location2 offset = planOffset(from, 40, 25);
+    ASSERT_TRUE(drag(from, 40, 25));
+    const std::vector<Line*> edges = path.getEdges();
+    ASSERT_EQ(edges.size(), 2u);
+    // The straight end keeps to its edge's line (along x here).
+    expectNear(edges[1]->getEndPoint(ENDV), Location2(c.x + offset.x, c.y), 1e-9);
+    expectNear(edges[1]->getEndPoint(STARTV), b, 1e-12);
+    expectNear(edges[0]->getEndPoint(STARTV), a, 1e-12);
+    expectNear(edges[0]->getEndPoint(ENDV), b, 1e-12);
+    EXPECT_EQ(mSnapshots, 1);
+    dropEdit();
+
+    path.setClosed(true);
+    EXPECT_FALSE(canMoveEndOf(path));
+    EXPECT_TRUE(endEdit(path, 24).getHandles().empty());
+}
+
 TEST_F(HandleDragTest, TheFreeEndDragTakesTheEndToThePointer)
 {
     const Location2 start = at(100.0, 100.0);
