@@ -115,6 +115,15 @@ void EndEditBehavior::updateStatusBar()
 
 bool EndEditBehavior::mouseDown(lobject*)
 {
+    // The dragged end snaps along the drawing angles through the other end,
+    // or along the only handle's own ray.
+    const std::vector<editHandle>& ends = getHandles();
+    const int16_t end = getEndIndex();
+    if (ends.size() >= 2 && (end == STARTV || end == ENDV)) {
+        markSnapRayRecord(ends[static_cast<size_t>(1 - end)], false);
+    } else if (ends.size() == 1) {
+        markSnapRayRecord(ends.front(), true);
+    }
     return true;
 }
 
@@ -141,9 +150,19 @@ bool EndEditBehavior::mouseUp(std::vector<lobject*>& changed, lobject*, lobject*
     return true;
 }
 
-bool ArcEndEditBehavior::mouseDown(lobject* copy)
+bool ArcEndEditBehavior::mouseDown(lobject*)
 {
     const lobject* object = getEditObject2();
     mEndIsArc = object != nullptr && isArcAtEndOf(*object, getEndIndex());
-    return EndEditBehavior::mouseDown(copy);
+    // A straight end snaps along its own line both ways; a curved one along
+    // the drawing angles through the other end.
+    clearSnapMarks();
+    const std::vector<editHandle>& ends = getHandles();
+    const int16_t end = getEndIndex();
+    if (!mEndIsArc) {
+        addLineExtension(getStartPoint(), getSelectedHandleRay().direction.getAngleDegrees());
+    } else if (ends.size() >= 2 && (end == STARTV || end == ENDV)) {
+        markSnapRayRecord(ends[static_cast<size_t>(1 - end)], false);
+    }
+    return true;
 }

@@ -27,6 +27,7 @@
 #include "edit/GetEditHandlesVisitor.h"
 #include "edit/MoveEditBehavior.h"
 #include "model/SnapAlgorithm.h"
+#include "model/SnapEngine.h"
 #include "edit/MoveEditBehaviorGroup.h"
 #include "edit/editEntry.h"
 #include "document/plan.h"
@@ -786,6 +787,53 @@ TEST_F(HandleDragTest, ADraggedEndSnapsToATargetNearThePointerButNotToItsOwnLine
     Location2 found;
     EXPECT_TRUE(line.getSnapPoint(found, kSnapEndPoint, at(103.0, 102.0), pixels(6.0), none));
     mEditWindow.mObjects.clear();
+    mView.setBasePlanPtr(nullptr);
+}
+
+// In a plan window with "Cad Restricted" on, the dragged end snaps onto the
+// drawing angles through the fixed end: a drag a few pixels off the line's
+// own direction lands on it.
+TEST_F(HandleDragTest, ADraggedEndSnapsOntoTheDrawingAnglesThroughTheFixedEnd)
+{
+    plan floor{&mDocument};
+    mView.setBasePlanPtr(&floor);
+    const Location2 start = at(100.0, 100.0);
+    struct Case {
+        bool planWindow;
+        bool restricted;
+        bool snaps;
+    };
+    for (const Case& c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}}) {
+        SCOPED_TRACE(testing::Message() << (c.planWindow ? "plan window" : "other window")
+                                        << (c.restricted ? ", restricted" : ""));
+        mEditWindow.mPlanWindow = c.planWindow;
+        getPrefMgr().values().setInt(kPrefCadRestricted, c.restricted ? 1 : 0);
+        Line line(pvector(start, at(200.0, 100.0)));
+        auto& group = endEdit(line, 25);
+        ASSERT_EQ(group.getHandles().size(), 2u);
+        const Location2 pointer = mEdit->toPlanPoint(Location2(300, 103));
+        ASSERT_TRUE(press(200, 100));
+        move(250, 102);
+        move(300, 103);
+        EXPECT_TRUE(release(300, 103));
+        // The window forgets the gesture's snap marks when it ends.
+        info().resetSnap(true);
+        expectNear(line.getEndPoint(STARTV), start, 1e-12);
+        expectNear(line.getEndPoint(ENDV), c.snaps ? Location2(pointer.x, start.y) : pointer, 1e-9);
+        dropEdit();
+    }
+    // The straight end of the arc-end drag marks its own line, and only it.
+    mEditWindow.mPlanWindow = true;
+    Line line(pvector(start, at(200.0, 100.0)));
+    endEdit(line, 24);
+    ASSERT_TRUE(press(200, 100));
+    ASSERT_NE(info().getSnapEngine(), nullptr);
+    EXPECT_EQ(info().getSnapEngine()->getTracking().size(), 1u);
+    release(200, 100);
+    info().resetSnap(true);
+    EXPECT_TRUE(info().getSnapEngine()->getTracking().empty());
+    dropEdit();
+    mEditWindow.mPlanWindow = false;
     mView.setBasePlanPtr(nullptr);
 }
 
