@@ -28,6 +28,9 @@
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
+#include "model/FindInfo.h"
+#include "model/lobject.h"
+#include "shape/Surface.h"
 #include "host/KeyState.h"
 #include "host/WindowCursor.h"
 #include "view3d/viewScene.h"
@@ -1062,4 +1065,26 @@ void basePlanWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
     }();
     tables.push_back(&table);
     mdiWindow::collectCommandTables(tables);
+}
+
+bool basePlanWindow::hasPickableObjectAt(TovelView& view, const Location2& devicePoint)
+{
+    const std::shared_ptr<const Surface> surface = view.getDefaultSurface();
+    const std::optional<Location3> point = surface ? projectDevicePoint(view, devicePoint, *surface) : std::nullopt;
+    if (!point) {
+        return false;
+    }
+    FindInfo query(view);
+    query.mMode = 2;
+    query.mPoint = Location2(point->x, point->y);
+    query.mPoint2 = query.mPoint;
+    hitTest(query);
+    FindInfoResult result(nullptr);
+    for (query.takeBest(result); result.mObject != nullptr; query.takeBest(result)) {
+        // An object answers isLockedIn true where the view lets it be edited.
+        if (result.mObject->isVisibleIn(view) && result.mObject->isLockedIn(view)) {
+            return true;
+        }
+    }
+    return false;
 }

@@ -17,6 +17,8 @@
 
 class EditInfo;
 class FindInfo;
+class Location2;
+class TovelView;
 class edit;
 class wxMenu;
 
@@ -61,6 +63,10 @@ public:
     // the search's point (through the plan's spatial index while "Use Space
     // Partitioning" is on).
     virtual void hitTest(FindInfo& info) = 0;
+    // Whether a click at the device point of the view would pick an object
+    // that is shown and may be edited (a click there belongs to that object,
+    // not to a new one).
+    bool hasPickableObjectAt(TovelView& view, const Location2& devicePoint);
     // Asks for the window to be drawn again.
     virtual void refreshWindow() = 0;
     // Asks for the edit feedback to be drawn again over an unchanged plan.

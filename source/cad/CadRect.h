@@ -5,6 +5,8 @@
 
 class CadRect : public PendingObject<CadRect, "CadRect", 33, 33, BoxInterface> {
 public:
+    // The copy that edits reshape while a gesture runs.
+    lobject* clone() const override { return new CadRect(*this); }
     // With the loop pattern set, the rectangle is drawn as a row of loops
     // along its axis in place of its fill and outline.
     void drawObject(drawingContext& context) override;

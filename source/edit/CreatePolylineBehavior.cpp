@@ -6,6 +6,7 @@
 
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
+#include "app/basePlanWindow.h"
 #include "cad/Line.h"
 #include "cad/polyLine.h"
 #include "document/basePlan.h"
@@ -168,6 +169,13 @@ bool CreatePolylineBehavior::shapeRectangle(polyLine& polyline, bool commit)
 
 bool CreatePolylineBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
 {
+    // A click on an object belongs to that object, not to a new one.
+    edit& controller = getEdit();
+    basePlanWindow* window = controller.getView().getWindow();
+    if (window != nullptr && controller.withinClickTolerance() &&
+        window->hasPickableObjectAt(controller.getView(), controller.getDownPoint())) {
+        return false;
+    }
     auto* polyline = dynamic_cast<polyLine*>(getEdit().getObject());
     if (polyline == nullptr || !shapeRectangle(*polyline, true)) {
         return false;

@@ -86,7 +86,13 @@ void EditBehavior::setStartPoint(const Location2& point)
 
 Location2 EditBehavior::getCurrentPoint() const
 {
-    return getEdit().getPlanPoint();
+    const Location2& pointer = getEdit().getPlanPoint();
+    if (isControlDown()) {
+        return pointer;
+    }
+    Location2 snapped;
+    snapPoint(pointer, snapped);
+    return snapped;
 }
 
 lobject* EditBehavior::getEditObject2() const
@@ -483,6 +489,9 @@ Location2 EditBehavior::getHandlePoint() const
 void EditBehavior::snapPoint(const Location2& in, Location2& out) const
 {
     out = in;
+    if (mEdit != nullptr) {
+        mEdit->getSnappedPoint(out);
+    }
 }
 
 void EditBehavior::updateStatusBar()

@@ -6,11 +6,14 @@
 
 #include "shell/PrefMgr.h"
 #include "edit/CreateCADLineBehavior.h"
+#include "edit/CornerEditBehavior.h"
 #include "edit/CreatePolylineBehavior.h"
 #include "edit/EdgeEditBehavior.h"
 #include "edit/EdgeEditBehaviorGroup.h"
 #include "edit/EditBehavior.h"
 #include "edit/EditCommandBehavior.h"
+#include "edit/EndEditBehavior.h"
+#include "edit/EndEditBehaviorGroup.h"
 #include "edit/GenericEditBehavior.h"
 #include "edit/SelectionEditBehavior.h"
 #include "edit/MainAllowedBehaviorsVisitor.h"
@@ -57,6 +60,15 @@ constexpr std::array kRows{
     FactoryRow{3, &makeLineMove},
     FactoryRow{4, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<MoveLineEditBehaviorGroup>(c, false); }},
     FactoryRow{5, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<GenericEditBehavior>(&c, 5, false); }},
+    FactoryRow{16, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CornerEditBehavior>(&c, true); }},
+    FactoryRow{17, &make<CornerEditBehaviorGroup>},
+    FactoryRow{18, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CornerEditBehavior>(&c, false); }},
+    FactoryRow{20, &make<ResizeEndEditBehaviorGroup>},
+    FactoryRow{21, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<EndEditBehavior>(&c); }},
+    FactoryRow{22, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<ResizeEndEditBehavior>(&c); }},
+    FactoryRow{23, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<ArcEndEditBehavior>(&c); }},
+    FactoryRow{24, &make<ArcEndEditBehaviorGroup>},
+    FactoryRow{25, &make<EndEditBehaviorGroup>},
     FactoryRow{26, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<EdgeEditBehavior>(&c, false); }},
     FactoryRow{27, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<EdgeEditBehavior>(&c, true); }},
     FactoryRow{28, &make<EdgeEditBehaviorGroup>},

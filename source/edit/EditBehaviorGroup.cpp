@@ -101,6 +101,11 @@ bool EditBehaviorGroup::acceptsSnapTarget(const SnapCandidate& candidate)
     return currentBehavior().acceptsSnapTarget(candidate);
 }
 
+bool EditBehaviorGroup::acceptsSnapTarget(const lobject* object) const
+{
+    return currentBehavior().acceptsSnapTarget(object);
+}
+
 void EditBehaviorGroup::prepareSnapCandidate(SnapCandidate& candidate)
 {
     currentBehavior().prepareSnapCandidate(candidate);

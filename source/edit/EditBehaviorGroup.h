@@ -28,6 +28,7 @@ public:
     int32_t getCursorId() const override;
     bool actsOnClick() const override;
     bool acceptsSnapTarget(const SnapCandidate& candidate) override;
+    bool acceptsSnapTarget(const lobject* object) const override;
     void prepareSnapCandidate(SnapCandidate& candidate) override;
     const editHandle& getSelectedHandleRay() const override;
     void snapPoint(const Location2& in, Location2& out) const override;

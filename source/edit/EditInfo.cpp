@@ -12,6 +12,7 @@
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "host/KeyState.h"
+#include "model/SnapEngine.h"
 
 namespace {
 
@@ -161,6 +162,9 @@ bool EditInfo::mouseMove(const mouseEvent& event)
     if (active == nullptr) {
         return false;
     }
+    // The pointer's snap is found before the edit takes the move, so that
+    // the behaviours read the snapped point.
+    snapAt(Location2(event.x, event.y));
     try {
         active->mouseMoved(Location2(event.x, event.y));
     } catch (const VixException& exception) {
@@ -208,6 +212,7 @@ bool EditInfo::setModeEdit(basePlanWindow& window, int32_t mode, int32_t returnM
         edit::destroy(old);
     }
     window.resetSnapManager();
+    resetSnap(true);
     edit* made = newEditForMode(*mView, mode, returnMode);
     setEdit(made);
     if (made != nullptr) {
@@ -417,6 +422,7 @@ bool EditInfo::finishMoveEditSafe(const mouseEvent& event, basePlanWindow& windo
         edit* move = getMoveEdit();
         if (move == nullptr || move->isTopFinished()) {
             window.resetSnapManager();
+            resetSnap(true);
         }
         closeFinishedEdit(window);
     } catch (const VixException& exception) {
@@ -567,4 +573,43 @@ bool EditInfo::restoreOrDiscardMoveEdit(edit& move, basePlanWindow& window)
         edit::destroy(left);
     }
     return false;
+}
+
+// --- Snapping ---------------------------------------------------------------------------------
+
+SnapEngine* EditInfo::getSnapEngine()
+{
+    if (mSnapEngine == nullptr && mView != nullptr) {
+        mSnapEngine = std::make_unique<SnapEngine>(*mView, *this);
+    }
+    return mSnapEngine.get();
+}
+
+void EditInfo::snapAt(const Location2& devicePoint)
+{
+    SnapEngine* engine = getSnapEngine();
+    if (engine == nullptr) {
+        return;
+    }
+    engine->snapPoint(devicePoint);
+    mSnapDevicePoint = devicePoint;
+    mSnapPassed = true;
+}
+
+bool EditInfo::getSnapAt(const Location2& devicePoint, Location3& point) const
+{
+    if (!mSnapPassed || mSnapEngine == nullptr || !mSnapEngine->isFound() || devicePoint.x != mSnapDevicePoint.x ||
+        devicePoint.y != mSnapDevicePoint.y) {
+        return false;
+    }
+    point = mSnapEngine->getCurrentSnap().mPoint;
+    return true;
+}
+
+void EditInfo::resetSnap(bool alsoTracking)
+{
+    mSnapPassed = false;
+    if (mSnapEngine != nullptr) {
+        mSnapEngine->reset(alsoTracking);
+    }
 }

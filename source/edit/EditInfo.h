@@ -6,11 +6,15 @@
 // their controllers.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "edit/mouseEvent.h"
+#include "foundation/Location2.h"
 
 class EditBehavior;
+class Location3;
+class SnapEngine;
 class SnapCandidate;
 class SnapQuery;
 class drawingContext;
@@ -159,6 +163,16 @@ public:
     // While set, the window does not snap.
     bool isSnappingSuppressed() const { return mSnappingSuppressed; }
     void setSnappingSuppressed(bool suppressed) { mSnappingSuppressed = suppressed; }
+    // The window's snap pass, made on first use; null without a view.
+    SnapEngine* getSnapEngine();
+    // Runs the snap pass for the pointer at the device point.
+    void snapAt(const Location2& devicePoint);
+    // The point the last pass snapped to, when it ran for this device point
+    // and found one.
+    bool getSnapAt(const Location2& devicePoint, Location3& point) const;
+    // Forgets the last pass (and the extensions it acquired, also those it
+    // tracks when asked).
+    void resetSnap(bool alsoTracking);
 
     // The behaviour that owns the current gesture of the active edit, or null.
     EditBehavior* getActiveBehavior() const;
@@ -186,4 +200,8 @@ private:
     int32_t mLastMouseX = 0;
     int32_t mLastMouseY = 0;
     bool mSnappingSuppressed = false;
+    std::unique_ptr<SnapEngine> mSnapEngine;
+    // The device point of the last snap pass.
+    Location2 mSnapDevicePoint;
+    bool mSnapPassed = false;
 };

@@ -1,15 +1,22 @@
 #include "edit/GenericEditBehavior.h"
 
 #include <algorithm>
+#include <memory>
 
+#include "app/basePlanWindow.h"
 #include "edit/EditHandleData.h"
+#include "edit/EditInfo.h"
 #include "edit/GenericEditVisitors.h"
 #include "edit/GetEditHandlesVisitor.h"
+#include "edit/snappingExtension.h"
 #include "edit/edit.h"
 #include "edit/editEntry.h"
 #include "foundation/GeometryMath.h"
+#include "model/SnapAlgorithm.h"
+#include "model/SnapEngine.h"
 #include "model/lobject.h"
 #include "shape/Surface.h"
+#include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 
 namespace {
@@ -131,5 +138,59 @@ void GenericEditBehavior::getObjectsToEdit(std::vector<lobject*>& objects, bool 
     lobject* edited = getEditObject2();
     if (includeEditObject && edited != nullptr && std::find(objects.begin(), objects.end(), edited) == objects.end()) {
         objects.push_back(edited);
+    }
+}
+
+// --- Snap marks -------------------------------------------------------------------------------
+
+namespace {
+
+// The window's snap pass when the edit runs in a plan window.
+SnapEngine* planWindowSnapEngine(const edit& controller)
+{
+    basePlanWindow* window = controller.getView().getWindow();
+    EditInfo* info = controller.getEditInfo();
+    if (window == nullptr || !window->isPlanWindow() || info == nullptr) {
+        return nullptr;
+    }
+    return info->getSnapEngine();
+}
+
+} // namespace
+
+void GenericEditBehavior::markSnapRay(const Location2& point, double angleDegrees, bool force) const
+{
+    if (!force && !getPrefMgr().getFlag(kPrefCadRestricted)) {
+        return;
+    }
+    if (SnapEngine* engine = planWindowSnapEngine(getEdit())) {
+        engine->addTrackingLine(getEdit().getEditSurface()->getPoint(point), normalizeAngleDegrees(angleDegrees),
+                                force);
+    }
+}
+
+void GenericEditBehavior::markSnapRayRecord(const editHandle& ray, bool useEnd) const
+{
+    const Location2 point = useEnd ? ray.position + ray.direction * ray.length : ray.position;
+    const bool alongRay = ray.length != 0.0 && (ray.direction.dx != 0.0 || ray.direction.dy != 0.0);
+    markSnapRay(point, alongRay ? ray.direction.getAngleDegrees() : 0.0, false);
+}
+
+void GenericEditBehavior::addLineExtension(const Location2& point, double angleDegrees) const
+{
+    if (SnapEngine* engine = planWindowSnapEngine(getEdit())) {
+        auto line = std::make_shared<snappingExtensionLine>();
+        line->setAnchor(getEdit().getEditSurface(), getEdit().getEditSurface()->getPoint(point));
+        line->addDirection(normalizeAngleDegrees(angleDegrees), kSnapExtension);
+        line->addDirection(normalizeAngleDegrees(angleDegrees + 180.0), kSnapExtension);
+        engine->addTracking(std::move(line));
+    }
+}
+
+void GenericEditBehavior::clearSnapMarks() const
+{
+    if (SnapEngine* engine = planWindowSnapEngine(getEdit())) {
+        engine->clearTracking();
+        engine->clearAcquired();
     }
 }

@@ -9,6 +9,8 @@
 #include "edit/EditBehavior.h"
 #include "foundation/Vector2.h"
 
+class editHandle;
+
 class GenericEditBehavior : public EditBehavior {
 public:
     GenericEditBehavior(edit* controller, int32_t behaviorId, bool rebuildFeedback);
@@ -42,6 +44,19 @@ protected:
     // The per-type edit of this behaviour's id on one object; the generic
     // base knows none.
     virtual void doEdit(lobject& object);
+    // Snap marks for the drag, handed to the window's snap pass: rays
+    // through the point at the angle (degrees) and its opposite, and along
+    // the drawing angles. Only in plan windows, and only with "Cad
+    // Restricted" on unless forced.
+    void markSnapRay(const Location2& point, double angleDegrees, bool force) const;
+    // Rays through the handle's point (its far end with useEnd) along its
+    // direction.
+    void markSnapRayRecord(const editHandle& ray, bool useEnd) const;
+    // A line extension through the point along the angle (degrees) and its
+    // opposite, handed to the window's snap pass (plan windows only).
+    void addLineExtension(const Location2& point, double angleDegrees) const;
+    // Forgets the marks and extensions the snap pass holds.
+    void clearSnapMarks() const;
 
 private:
     int32_t mBehaviorId;

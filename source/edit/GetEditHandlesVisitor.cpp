@@ -1,6 +1,7 @@
 #include "edit/GetEditHandlesVisitor.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -104,12 +105,18 @@ bool isSideResizeBehaviorId(int32_t id)
 
 bool isCornerBehaviorId(int32_t id)
 {
-    return id == 16 || id == 19 || id == 53 || id == 55;
+    // 18 is the corner drag that the corner group holds.
+    return id == 16 || id == 18 || id == 19 || id == 53 || id == 55;
 }
 
 bool isEdgeBehaviorId(int32_t id)
 {
     return id == 26 || id == 27 || id == 28;
+}
+
+bool isEndBehaviorId(int32_t id)
+{
+    return id == kEndBehaviorId || id == 22 || id == 23;
 }
 
 GetEditHandlesVisitor::GetEditHandlesVisitor(const GenericEditBehavior& behavior, EditHandleDataArray& handles)
@@ -290,7 +297,7 @@ bool GetEditHandlesVisitor::visit(lobject& object)
         const Location2 at(position.x + toLabel.dx * toLabel.length, position.y + toLabel.dy * toLabel.length);
         mHandles.emplace_back(pvector(at, Vector2(-toLabel.dx, -toLabel.dy, toLabel.length)), kPromptResizeHandle, 0,
                               kHandleSmallSquare);
-    } else if (id == kEndBehaviorId) {
+    } else if (isEndBehaviorId(id)) {
         mHandles.emplace_back(box, kPromptResizeHandle, kHandleCursorAlong, kHandleSquare);
         mHandles.emplace_back(pvector(box.getEndPoint(ENDV), box.getDirection(ENDV)), kPromptResizeHandle,
                               kHandleCursorAlong, kHandleSquare);
@@ -351,7 +358,9 @@ bool GetEditHandlesVisitor::visit(BoxInterface& box)
         }
     } else if (isCornerBehaviorId(id)) {
         std::vector<pvector> sides;
-        const std::vector<Location2> corners = box.getOutlinePoints();
+        // The four corners, also of a box with rounded corners, whose
+        // outline has many more points.
+        const std::array<Location2, 4> corners = box.getCorners();
         for (size_t i = 0; i < corners.size(); ++i) {
             sides.emplace_back(corners[i], corners[(i + 1) % corners.size()]);
         }
@@ -402,7 +411,7 @@ bool GetEditHandlesVisitor::visit(polyLine& polyline)
             sides.emplace_back(edges.back()->getEndPoint(ENDV), edges.front()->getEndPoint(STARTV));
         }
         addCornerHandles(sides, polyline.isClosed());
-    } else if (id == kEndBehaviorId) {
+    } else if (isEndBehaviorId(id)) {
         if (!polyline.isClosed() && !edges.empty()) {
             mHandles.emplace_back(pvector(edges.front()->getEndPoint(STARTV), edges.front()->getDirection(STARTV)),
                                   kPromptResizeHandle, kHandleCursorAlong, kHandleSquare);

@@ -22,6 +22,8 @@ bool isRotateBehaviorId(int32_t id);
 bool isSideResizeBehaviorId(int32_t id);
 bool isCornerBehaviorId(int32_t id);
 bool isEdgeBehaviorId(int32_t id);
+// The end drags: free (21), along the line (22) and keeping a curve (23).
+bool isEndBehaviorId(int32_t id);
 constexpr int32_t kLabelBehaviorId = 5;
 constexpr int32_t kEndBehaviorId = 21;
 constexpr int32_t kPathWidthBehaviorId = 31;

@@ -245,6 +245,9 @@ public:
     const Location2& getPlanPoint() const { return mPlanPoint; }
     // Also sets the program-wide current pick tolerance for the point.
     void setPlanPoint(const Location2& point);
+    // The point the window's snap pass found for the pointer where it is
+    // now, on the edit surface; false when it found none there.
+    bool getSnappedPoint(Location2& point) const;
     Location2 pickPointOnScreen() const { return toDevicePoint(mPickPoint); }
     // Device pixels per plan unit at the plan point.
     double devicePixelsPerUnit(const Location2& plan) const;

@@ -14,6 +14,7 @@
 #include "edit/MakeEditSurfaceVisitor.h"
 #include "edit/EditBehavior.h"
 #include "edit/EditClock.h"
+#include "edit/EditInfo.h"
 #include "edit/edit.h"
 #include "edit/editHandle.h"
 #include "error/VixException.h"
@@ -52,6 +53,17 @@ Location2 edit::toDevicePoint(const Location2& plan) const
 {
     double depth = 0.0;
     return mView->getDevTrans3().planToDevice(getEditSurface()->getPoint(plan), depth);
+}
+
+bool edit::getSnappedPoint(Location2& point) const
+{
+    const EditInfo* info = getEditInfo();
+    Location3 snapped;
+    if (info == nullptr || !info->getSnapAt(mCurrentPoint, snapped)) {
+        return false;
+    }
+    point = getEditSurface()->toParameterPoint(snapped);
+    return true;
 }
 
 void edit::setPlanPoint(const Location2& point)

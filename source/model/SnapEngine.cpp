@@ -175,7 +175,8 @@ void SnapEngine::snapPoint(const Location2& mousePoint)
         if (behavior->provideSnap(query, own)) {
             offer(own, query);
         }
-        if (auto* editObject = dynamic_cast<SnapObject*>(behavior->getEditObject())) {
+        lobject* edited = behavior->getEditObject();
+        if (auto* editObject = dynamic_cast<SnapObject*>(edited); editObject && behavior->acceptsSnapTarget(edited)) {
             trySnapObject(*editObject, query);
         }
     }
@@ -313,7 +314,13 @@ void SnapEngine::gatherObjects(SnapQuery& query)
         info.mPoint = Location2(candidate.mPoint.x, candidate.mPoint.y);
         info.mTolerance = query.mTolerance;
         info.mMode = kSnapSearchMode;
-        info.mFilter = [](lobject* object) { return object && SnapProjectOnSurface::isSnapObject(*object); };
+        // Objects the running behaviour refuses (what it reshapes) give no
+        // targets.
+        const EditBehavior* behavior = mEditInfo->getActiveBehavior();
+        info.mFilter = [behavior](lobject* object) {
+            return object && SnapProjectOnSurface::isSnapObject(*object) &&
+                   (behavior == nullptr || behavior->acceptsSnapTarget(object));
+        };
         windowHitTest(*window, info);
         for (const FindInfoResult& hit : info.getResults()) {
             keep(hit.mObject);

@@ -33,64 +33,16 @@
 #include "foundation/devTrans.h"
 #include "host/DrawDevice.h"
 #include "host/KeyState.h"
+#include "appdraw/PlanWindowRun.h"
 
 using testing_support::pumpEventsUntil;
 using testing_support::linesOf;
 
 namespace {
 
-constexpr int32_t kNewPlan = 101;
-constexpr int32_t kTextArrow = 20092;
-constexpr int32_t kSelectObjects = 359;
+using namespace appdraw;
+
 constexpr int32_t kDelete = 654;
-
-void choose(int command)
-{
-    wxCommandEvent event(wxEVT_MENU, command);
-    event.SetEventObject(gFrameWindow);
-    gFrameWindow->GetEventHandler()->ProcessEvent(event);
-}
-
-void press(mdiWindow& window, int x, int y)
-{
-    host::setKeyDown(host::Key::LeftButton, true);
-    window.windowProc(wm::kMouseMove, 0, packMousePoint(x, y));
-    window.windowProc(wm::kLButtonDown, kMouseKeyLeft, packMousePoint(x, y));
-}
-
-void release(mdiWindow& window, int x, int y)
-{
-    host::setKeyDown(host::Key::LeftButton, false);
-    window.windowProc(wm::kLButtonUp, 0, packMousePoint(x, y));
-}
-
-// A press, a few moves on the way and a release, as a hand drags.
-void drag(mdiWindow& window, int x0, int y0, int x1, int y1)
-{
-    press(window, x0, y0);
-    for (int i = 1; i <= 4; ++i) {
-        window.windowProc(wm::kMouseMove, kMouseKeyLeft,
-                          packMousePoint(x0 + (x1 - x0) * i / 4, y0 + (y1 - y0) * i / 4));
-    }
-    release(window, x1, y1);
-    pumpEventsUntil([] { return false; }, 100);
-}
-
-void click(mdiWindow& window, int x, int y)
-{
-    press(window, x, y);
-    release(window, x, y);
-    pumpEventsUntil([] { return false; }, 100);
-}
-
-// The undo steps the document has taken, once the snapshots waiting for idle
-// time were written.
-int32_t undoSteps(Document& document)
-{
-    pumpEventsUntil([&] { return !document.isSnapshotDeferred(); }, 2000);
-    pumpEventsUntil([] { return false; }, 50);
-    return document.getUndoIndex();
-}
 
 // What the window buffer shows around a line drawn from start to end: the
 // pixels that are not background within the radius of a point and more than
@@ -116,28 +68,6 @@ int pixelsBesideTheLine(const host::Device& device, int64_t background, const Lo
     return count;
 }
 
-// The window buffer's pixels (a fixed area at its top left), after a paint.
-constexpr int kBufferWidth = 400;
-constexpr int kBufferHeight = 400;
-
-std::vector<int64_t> bufferPixels(mdiWindow& window)
-{
-    window.invalidate();
-    window.getCanvas()->Update();
-    pumpEventsUntil([] { return false; }, 300);
-    std::vector<int64_t> pixels;
-    std::unique_ptr<host::Device> device = host::getWindowDevice(window.getBufferKey());
-    if (device == nullptr) {
-        return pixels;
-    }
-    for (int y = 0; y < kBufferHeight; ++y) {
-        for (int x = 0; x < kBufferWidth; ++x) {
-            pixels.push_back(device->getPixel(x, y));
-        }
-    }
-    return pixels;
-}
-
 // The shown handle of the edit's move group (a line moves through it).
 const editHandle* moveHandleOf(const edit& current)
 {
@@ -158,26 +88,16 @@ const editHandle* moveHandleOf(const edit& current)
 
 TEST(DrawSelectRun, ArrowLinesAreDrawnSelectedMovedMarqueedAndDeletedInThePlanWindow)
 {
-    testing_support::PreferencesGuard preferences;
-    UnitSystemGuard units(gUseMetric != 0);
-    testing_support::VariableGuard<double> pickDistance(gPickDistance);
-    testing_support::KeyStateGuard keys;
-
+    const ProgramRunGuards guards;
     const testing_support::ProgramRun run = testing_support::runProgramInProcess([&] {
         ASSERT_NE(gFrameWindow, nullptr);
-        choose(kNewPlan);
-        pumpEventsUntil([] { return getChildWindows().size() == 1; }, 5000);
-        ASSERT_EQ(getChildWindows().size(), 1u);
-        auto* window = dynamic_cast<CadWindow*>(getChildWindows().front());
+        CadWindow* window = openNewPlanWindow();
         ASSERT_NE(window, nullptr);
         EditInfo& info = *window->getEditInfo();
-        pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
         TovelView& view = *window->getViewPtr();
         Document& document = *view.getDocument();
         plan& floor = *dynamic_cast<plan*>(view.getBasePlanPtr());
-        const rgbColor backgroundColour = WindUtilState::getBackgroundColor();
-        const int64_t background =
-            host::makeDeviceColor(backgroundColour.red, backgroundColour.green, backgroundColour.blue);
+        const int64_t background = backgroundPixel();
 
         // --- Text Line with Arrow: its prompt, two arrow lines ------------------------
         choose(kTextArrow);
@@ -375,13 +295,6 @@ TEST(DrawSelectRun, ArrowLinesAreDrawnSelectedMovedMarqueedAndDeletedInThePlanWi
         EXPECT_EQ(undoSteps(document), stepsDrawn + 2);
     });
 
-    EXPECT_TRUE(run.scriptRan);
-    EXPECT_EQ(run.exitCode, 0);
-    for (const host::MessageBoxRequest& box : run.boxes) {
-        // Closing the changed plan at the end asks whether to save it.
-        if (box.text.find("save") == std::string::npos && box.text.find("Save") == std::string::npos) {
-            ADD_FAILURE() << "unexpected box: " << box.caption << ": " << box.text;
-        }
-    }
+    expectCleanRun(run);
 }
 

@@ -575,6 +575,30 @@ TEST_F(ToolFixture, APlainClickInATerrainRegionModeMakesTheDefaultSquare)
     }
 }
 
+// A click on an object that the window would pick belongs to that object:
+// no square is made there; a click beside it still makes one.
+TEST_F(ToolFixture, AClickOnAPickableObjectInARectangleModeMakesNothing)
+{
+    mView.setPickTolerance(pixels(4.0));
+    Line existing(pvector(Location2(-pixels(50.0), 0.0), Location2(pixels(50.0), 0.0)));
+    mEditWindow.mObjects.push_back(&existing);
+    const Location2 onLine = deviceAt(Location2(0.0, 0.0));
+    const int x = static_cast<int>(std::lround(onLine.x));
+    const int y = static_cast<int>(std::lround(onLine.y));
+    EXPECT_TRUE(mEditWindow.hasPickableObjectAt(mView, Location2(x, y)));
+    enterMode(841);
+    ASSERT_TRUE(pressAt(x, y));
+    releaseAt(x, y);
+    EXPECT_TRUE(mPlan.getAnnotationList().empty()) << "a square was made over the line";
+
+    const int away = y + 30;
+    EXPECT_FALSE(mEditWindow.hasPickableObjectAt(mView, Location2(x, away)));
+    ASSERT_TRUE(pressAt(x, away));
+    releaseAt(x, away);
+    EXPECT_EQ(mPlan.getAnnotationList().size(), 1u);
+    mEditWindow.mObjects.clear();
+}
+
 TEST(TriangleRectangle, TheCornerOppositeTheDragGoes)
 {
     // Up and to the right of a wide box: the first corner.

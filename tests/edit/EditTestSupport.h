@@ -45,6 +45,7 @@ public:
     void pressModeButton(int32_t mode) override { mPressed.push_back(mode); }
     void discardMoveEdit(bool failed) override { mDiscards.push_back(failed); }
     bool is3DView() const override { return m3D; }
+    bool isPlanWindow() const override { return mPlanWindow; }
 
     int mModesEnded = 0;
     int mSnapResets = 0;
@@ -55,6 +56,7 @@ public:
     std::vector<bool> mDiscards;
     int32_t mDefaultMode = 359;
     bool m3D = false;
+    bool mPlanWindow = false;
     // Last: ends its edits while the records above still exist.
     EditInfo mEditInfo;
 };

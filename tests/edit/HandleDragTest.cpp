@@ -1,5 +1,6 @@
 // Handles of geometric objects, the move through its handle, and the move
 // groups, driven on the test window by mouse sequences.
+#include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -9,18 +10,28 @@
 
 #include "EditTestSupport.h"
 #include "shell/PrefMgr.h"
+#include "cad/CadRect.h"
 #include "cad/Line.h"
+#include "cad/cirArc.h"
+#include "draw/DrawFixture.h"
+#include "draw/windContext.h"
 #include "cad/polyLine.h"
+#include "edit/CornerEditBehavior.h"
 #include "edit/EdgeEditBehavior.h"
 #include "edit/EdgeEditBehaviorGroup.h"
 #include "edit/EditBehaviorFactory.h"
 #include "edit/EditHandleData.h"
+#include "edit/EndEditBehavior.h"
+#include "edit/EndEditBehaviorGroup.h"
 #include "edit/EditRotateVisitor.h"
 #include "edit/GetEditHandlesVisitor.h"
 #include "edit/MoveEditBehavior.h"
 #include "model/SnapAlgorithm.h"
+#include "model/SnapEngine.h"
 #include "edit/MoveEditBehaviorGroup.h"
 #include "edit/editEntry.h"
+#include "document/plan.h"
+#include "foundation/devTrans.h"
 #include "host/KeyState.h"
 #include "shape/Surface.h"
 
@@ -57,6 +68,18 @@ protected:
     EditBehavior& lineMoveEdit(lobject& object)
     {
         return editWith(object, [](edit& e) { return std::make_unique<MoveLineEditBehaviorGroup>(e, true); });
+    }
+    // An edit of the object through the behaviour the factory makes for the
+    // id.
+    EditBehavior& endEdit(lobject& object, int32_t id)
+    {
+        return editWith(object, [id](edit& e) { return EditBehaviorFactory::create(id, e); });
+    }
+    // Ends the window's move edit.
+    void dropEdit()
+    {
+        info().setMoveEdit(nullptr);
+        edit::destroy(mEdit);
     }
     // An edit without behaviours, made the window's move edit.
     void startEmptyEdit()
@@ -376,8 +399,7 @@ TEST_F(HandleDragTest, TheLineGroupDragsTheEdgeUnlessCtrlIsHeld)
     host::setKeyDown(host::Key::Control, false);
 
     // The line-only form always moves, through the move group and its move.
-    info().setMoveEdit(nullptr);
-    edit::destroy(mEdit);
+    dropEdit();
     auto& only = editWith(line, [](edit& e) { return std::make_unique<MoveLineEditBehaviorGroup>(e, true); });
     ASSERT_EQ(only.getMembers().size(), 1u);
     auto* moveGroup = dynamic_cast<MoveEditBehaviorGroup*>(only.getMembers()[0].get());
@@ -422,8 +444,7 @@ TEST_F(HandleDragTest, OrthogonalLineMoveDragsTheLineAcrossItselfAndFreelyWithCt
         expectNear(line.getEndPoint(ENDV), Location2(end.x + offset.x, end.y + offset.y), 1e-9);
         EXPECT_GT(std::abs(offset.y), 0.0);
         EXPECT_EQ(mSnapshots, 1);
-        info().setMoveEdit(nullptr);
-        edit::destroy(mEdit);
+        dropEdit();
     }
 }
 
@@ -548,6 +569,407 @@ TEST_F(HandleDragTest, TheSymmetricEdgeDragMovesTheOppositeEdgeExceptUprightSide
     EXPECT_TRUE(edge.applyOffset(objects, 0.5));
     const std::vector<std::pair<int32_t, double>> alone{{1, 0.5}};
     EXPECT_EQ(outline.mOffsets, alone);
+}
+
+// --- End drags ---------------------------------------------------------------------------
+
+TEST_F(HandleDragTest, TheEndGroupsHoldTheirEndDragsAndShowTheLinesTwoEnds)
+{
+    const Location2 start = at(100.0, 100.0);
+    const Location2 end = at(200.0, 100.0);
+    Line line(pvector(start, end));
+    struct Case {
+        int32_t group;
+        int32_t member;
+        bool alongLine;
+    };
+    for (const Case& c : {Case{20, 22, true}, Case{24, 23, true}, Case{25, 21, false}}) {
+        SCOPED_TRACE(c.group);
+        auto& group = endEdit(line, c.group);
+        auto* ends = dynamic_cast<EndEditBehaviorGroupBase*>(&group);
+        ASSERT_NE(ends, nullptr);
+        ASSERT_EQ(ends->getMembers().size(), 1u);
+        auto* member = dynamic_cast<EndEditBehavior*>(ends->getMembers()[0].get());
+        ASSERT_NE(member, nullptr);
+        EXPECT_EQ(member->getBehaviorId(), c.member);
+        ASSERT_TRUE(member->mouseDown(nullptr));
+        EXPECT_EQ(member->constrainsToLine(), c.alongLine);
+        ASSERT_EQ(group.getHandles().size(), 2u);
+        expectNear(group.getHandles()[0].devicePoint, Location2(100.0, 100.0), 1e-6);
+        expectNear(group.getHandles()[1].devicePoint, Location2(200.0, 100.0), 1e-6);
+        for (const editHandle& handle : group.getHandles()) {
+            EXPECT_EQ(handle.promptId, kPromptResizeHandle);
+            EXPECT_EQ(handle.shape, kHandleSquare);
+        }
+        dropEdit();
+    }
+    // Objects without ends to drag show no end handles.
+    snaptest::TargetObject other;
+    EXPECT_TRUE(endEdit(other, 25).getHandles().empty());
+}
+
+// What a selected line offers (the arc-end group): the grabbed end follows
+// the pointer along the line, the other end stays, one snapshot.
+TEST_F(HandleDragTest, ALinesEndDraggedByItsHandleMovesAlongTheLineAndTheOtherEndStays)
+{
+    const Location2 start = at(100.0, 100.0);
+    const Location2 end = at(200.0, 100.0);
+    struct Case {
+        size_t handle;
+        int dx;
+        int dy;
+    };
+    for (const Case& c : {Case{1, 45, 0}, Case{1, -30, 24}, Case{0, -21, -15}, Case{0, 60, 9}}) {
+        SCOPED_TRACE(testing::Message() << c.handle << ": " << c.dx << "," << c.dy);
+        Line line(pvector(start, end));
+        mSnapshots = 0;
+        auto& group = endEdit(line, 24);
+        ASSERT_EQ(group.getHandles().size(), 2u);
+        const Location2 from = group.getHandles()[c.handle].devicePoint;
+        const Location2 offset = planOffset(from, c.dx, c.dy);
+        ASSERT_TRUE(drag(from, c.dx, c.dy));
+        // The line runs along x: only the part of the drag along it counts.
+        const Location2 moved = c.handle == 0 ? start : end;
+        const Location2 fixed = c.handle == 0 ? end : start;
+        expectNear(line.getEndPoint(static_cast<int16_t>(c.handle)), Location2(moved.x + offset.x, moved.y), 1e-9);
+        expectNear(line.getEndPoint(static_cast<int16_t>(1 - c.handle)), fixed, 1e-12);
+        EXPECT_FALSE(line.isArc());
+        EXPECT_EQ(mSnapshots, 1);
+        dropEdit();
+    }
+}
+
+// An open polyline's end drags its end edge alone: the vertex with its
+// neighbour and the other edges stay; a closed one has no ends to drag.
+TEST_F(HandleDragTest, AnOpenPolylinesEndDragsItsEndEdgeAlone)
+{
+    const Location2 a = at(100.0, 200.0);
+    const Location2 b = at(100.0, 100.0);
+    const Location2 c = at(220.0, 100.0);
+    polyLine path;
+    path.appendEdge(new Line(pvector(a, b)));
+    path.appendEdge(new Line(pvector(b, c)));
+    auto& group = endEdit(path, 24);
+    ASSERT_EQ(group.getHandles().size(), 2u);
+    const Location2 from = group.getHandles()[1].devicePoint;
+    expectNear(from, mEdit->toDevicePoint(c), 1e-6);
+    const Location2 offset = planOffset(from, 40, 25);
+    ASSERT_TRUE(drag(from, 40, 25));
+    const std::vector<Line*> edges = path.getEdges();
+    ASSERT_EQ(edges.size(), 2u);
+    // The straight end keeps to its edge's line (along x here).
+    expectNear(edges[1]->getEndPoint(ENDV), Location2(c.x + offset.x, c.y), 1e-9);
+    expectNear(edges[1]->getEndPoint(STARTV), b, 1e-12);
+    expectNear(edges[0]->getEndPoint(STARTV), a, 1e-12);
+    expectNear(edges[0]->getEndPoint(ENDV), b, 1e-12);
+    EXPECT_EQ(mSnapshots, 1);
+    dropEdit();
+
+    path.setClosed(true);
+    EXPECT_FALSE(canMoveEndOf(path));
+    EXPECT_TRUE(endEdit(path, 24).getHandles().empty());
+}
+
+TEST_F(HandleDragTest, TheFreeEndDragTakesTheEndToThePointer)
+{
+    const Location2 start = at(100.0, 100.0);
+    const Location2 end = at(200.0, 100.0);
+    Line line(pvector(start, end));
+    auto& group = endEdit(line, 25);
+    ASSERT_EQ(group.getHandles().size(), 2u);
+    const Location2 from = group.getHandles()[1].devicePoint;
+    const Location2 offset = planOffset(from, 30, -40);
+    ASSERT_TRUE(drag(from, 30, -40));
+    expectNear(line.getEndPoint(ENDV), Location2(end.x + offset.x, end.y + offset.y), 1e-9);
+    expectNear(line.getEndPoint(STARTV), start, 1e-12);
+    EXPECT_EQ(mSnapshots, 1);
+}
+
+TEST_F(HandleDragTest, AnArcsEndFollowsThePointerAndTheArcKeepsItsSweep)
+{
+    // A quarter arc round a centre in the window's middle.
+    const Location2 centre = at(200.0, 150.0);
+    const double radius = pixels(80.0);
+    cirArc arc(centre, radius, 0.0, M_PI / 2.0, false);
+    const double sweep = arc.getSweep();
+    const Location2 start = arc.getEndPoint(STARTV);
+    const Location2 end = arc.getEndPoint(ENDV);
+    auto& group = endEdit(arc, 24);
+    ASSERT_EQ(group.getHandles().size(), 2u);
+    const Location2 from = group.getHandles()[1].devicePoint;
+    expectNear(from, mEdit->toDevicePoint(end), 1e-6);
+    const Location2 offset = planOffset(from, 25, 12);
+    ASSERT_TRUE(drag(from, 25, 12));
+    EXPECT_TRUE(arc.isArc());
+    expectNear(arc.getEndPoint(ENDV), Location2(end.x + offset.x, end.y + offset.y), 1e-9);
+    expectNear(arc.getEndPoint(STARTV), start, 1e-9);
+    EXPECT_NEAR(arc.getSweep(), sweep, 1e-9);
+    EXPECT_NEAR(arc.getCenter().distanceTo(arc.getEndPoint(STARTV)), arc.getRadius(), 1e-9);
+    EXPECT_NEAR(arc.getCenter().distanceTo(arc.getEndPoint(ENDV)), arc.getRadius(), 1e-9);
+    EXPECT_EQ(mSnapshots, 1);
+}
+
+TEST_F(HandleDragTest, AnEndDraggedBackToWhereItWasCommitsNothing)
+{
+    const Location2 start = at(100.0, 100.0);
+    const Location2 end = at(200.0, 100.0);
+    Line line(pvector(start, end));
+    auto& group = endEdit(line, 25);
+    ASSERT_EQ(group.getHandles().size(), 2u);
+    const Location2 from = group.getHandles()[1].devicePoint;
+    const int x = static_cast<int>(std::lround(from.x));
+    const int y = static_cast<int>(std::lround(from.y));
+    ASSERT_TRUE(press(x, y));
+    move(x + 40, y + 30);
+    move(x, y);
+    EXPECT_FALSE(release(x, y));
+    expectNear(line.getEndPoint(ENDV), end, 1e-12);
+    expectNear(line.getEndPoint(STARTV), start, 1e-12);
+}
+
+// A line that offers its own start as an end-point snap target.
+class SnappingLine : public Line, public SnapObject {
+public:
+    using Line::Line;
+    lobject* clone() const override { return new SnappingLine(*this); }
+    void getIntersections(SnapObject&, const ::transform&, std::vector<Location2>&) override {}
+    void getIntersectionsWith(lobject&, const ::transform&, std::vector<Location2>&) override {}
+    bool getSnapPoint(Location2& target, int32_t kind, const Location2& surfacePoint, double maxDistance,
+                      SnapExtensionList&) override
+    {
+        if (kind != kSnapEndPoint || getStart().distanceTo(surfacePoint) > maxDistance) {
+            return false;
+        }
+        target = getStart();
+        return true;
+    }
+};
+
+// The dragged end snaps to a target near the pointer, not to the targets of
+// the line it reshapes; with Ctrl held it does not snap.
+TEST_F(HandleDragTest, ADraggedEndSnapsToATargetNearThePointerButNotToItsOwnLine)
+{
+    plan floor{&mDocument};
+    mView.setBasePlanPtr(&floor);
+    const Location2 start = at(100.0, 100.0);
+    snaptest::TargetObject target(kSnapEndPoint, at(300.0, 160.0));
+    target.mHitDistance = pixels(2.0);
+    mEditWindow.mObjects.push_back(&target);
+    struct Case {
+        int x;
+        int y;
+        bool ctrl;
+        bool snaps;
+    };
+    // Beside the target; beside it with Ctrl; beside the dragged line's own
+    // fixed end, which the line offers as a target.
+    for (const Case& c : {Case{302, 158, false, true}, Case{302, 158, true, false}, Case{103, 102, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << (c.ctrl ? " ctrl" : ""));
+        SnappingLine line(pvector(start, at(200.0, 100.0)));
+        mEditWindow.mObjects.push_back(&line);
+        auto& group = endEdit(line, 25);
+        ASSERT_EQ(group.getHandles().size(), 2u);
+        host::setKeyDown(host::Key::Control, c.ctrl);
+        const Location2 pointer = mEdit->toPlanPoint(Location2(c.x, c.y));
+        ASSERT_TRUE(press(200, 100));
+        move(250, 130);
+        move(c.x, c.y);
+        EXPECT_TRUE(release(c.x, c.y));
+        host::setKeyDown(host::Key::Control, false);
+        expectNear(line.getEndPoint(STARTV), start, 1e-12);
+        expectNear(line.getEndPoint(ENDV), c.snaps ? at(300.0, 160.0) : pointer, 1e-9);
+        dropEdit();
+        mEditWindow.mObjects.pop_back();
+    }
+    // The line does offer its start there: the drag refused it.
+    SnappingLine line(pvector(start, at(200.0, 100.0)));
+    SnapExtensionList none;
+    Location2 found;
+    EXPECT_TRUE(line.getSnapPoint(found, kSnapEndPoint, at(103.0, 102.0), pixels(6.0), none));
+    mEditWindow.mObjects.clear();
+    mView.setBasePlanPtr(nullptr);
+}
+
+// In a plan window with "Cad Restricted" on, the dragged end snaps onto the
+// drawing angles through the fixed end: a drag a few pixels off the line's
+// own direction lands on it.
+TEST_F(HandleDragTest, ADraggedEndSnapsOntoTheDrawingAnglesThroughTheFixedEnd)
+{
+    plan floor{&mDocument};
+    mView.setBasePlanPtr(&floor);
+    const Location2 start = at(100.0, 100.0);
+    struct Case {
+        bool planWindow;
+        bool restricted;
+        bool snaps;
+    };
+    for (const Case& c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}}) {
+        SCOPED_TRACE(testing::Message() << (c.planWindow ? "plan window" : "other window")
+                                        << (c.restricted ? ", restricted" : ""));
+        mEditWindow.mPlanWindow = c.planWindow;
+        getPrefMgr().values().setInt(kPrefCadRestricted, c.restricted ? 1 : 0);
+        Line line(pvector(start, at(200.0, 100.0)));
+        auto& group = endEdit(line, 25);
+        ASSERT_EQ(group.getHandles().size(), 2u);
+        const Location2 pointer = mEdit->toPlanPoint(Location2(300, 103));
+        ASSERT_TRUE(press(200, 100));
+        move(250, 102);
+        move(300, 103);
+        EXPECT_TRUE(release(300, 103));
+        // The window forgets the gesture's snap marks when it ends.
+        info().resetSnap(true);
+        expectNear(line.getEndPoint(STARTV), start, 1e-12);
+        expectNear(line.getEndPoint(ENDV), c.snaps ? Location2(pointer.x, start.y) : pointer, 1e-9);
+        dropEdit();
+    }
+    // The straight end of the arc-end drag marks its own line, and only it.
+    mEditWindow.mPlanWindow = true;
+    Line line(pvector(start, at(200.0, 100.0)));
+    endEdit(line, 24);
+    ASSERT_TRUE(press(200, 100));
+    ASSERT_NE(info().getSnapEngine(), nullptr);
+    EXPECT_EQ(info().getSnapEngine()->getTracking().size(), 1u);
+    release(200, 100);
+    info().resetSnap(true);
+    EXPECT_TRUE(info().getSnapEngine()->getTracking().empty());
+    dropEdit();
+    mEditWindow.mPlanWindow = false;
+    mView.setBasePlanPtr(nullptr);
+}
+
+// After each step the feedback shows the line from its fixed end to the
+// dragged one, and no longer the line of the step before.
+TEST_F(HandleDragTest, EachEndDragStepShowsTheLineToTheDraggedEnd)
+{
+    const Location2 origin = deviceAt(Location2(0, 0));
+    const Location2 unitY = deviceAt(Location2(0, 1));
+    devTrans flat;
+    flat.scaleBy(mPixelsPerUnit, unitY.y - origin.y);
+    flat.translate(origin.x, origin.y);
+    mView.setTransform(flat);
+    // Feedback is drawn for edits of the view's plan.
+    plan floor{&mDocument};
+    mView.setBasePlanPtr(&floor);
+    const Location2 start = at(100.0, 100.0);
+    Line line(pvector(start, at(200.0, 100.0)));
+    auto& group = endEdit(line, 25);
+    ASSERT_EQ(group.getHandles().size(), 2u);
+    ASSERT_TRUE(press(200, 100));
+    std::optional<Location2> before;
+    // The steps lie far apart: the line is drawn with its layer's weight
+    // at the view's scale, some tens of pixels wide.
+    for (const Location2& pointer : {Location2(300, 100), Location2(120, 280), Location2(380, 120)}) {
+        move(static_cast<int>(pointer.x), static_cast<int>(pointer.y));
+        draw_test::Target target(400, 300);
+        windContext context(&mView, target.holder);
+        info().getMoveEdit()->drawEditFeedback(context);
+        const auto drawnNear = [&target](const Location2& p) {
+            for (int y = static_cast<int>(p.y) - 2; y <= static_cast<int>(p.y) + 2; ++y) {
+                for (int x = static_cast<int>(p.x) - 2; x <= static_cast<int>(p.x) + 2; ++x) {
+                    if (x >= 0 && y >= 0 && x < 400 && y < 300 && (target.at(x, y) & 0x00FFFFFFu) != 0x00FFFFFFu) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
+        // Near the dragged end and halfway from the fixed end.
+        const Location2 towardEnd(100.0 + (pointer.x - 100.0) * 0.9, 100.0 + (pointer.y - 100.0) * 0.9);
+        EXPECT_TRUE(drawnNear(towardEnd)) << pointer.x << "," << pointer.y;
+        EXPECT_TRUE(drawnNear(Location2((100.0 + pointer.x) / 2, (100.0 + pointer.y) / 2)));
+        if (before) {
+            const Location2 old(100.0 + (before->x - 100.0) * 0.9, 100.0 + (before->y - 100.0) * 0.9);
+            EXPECT_FALSE(drawnNear(old)) << "the line of the step before still shows at " << old.x << "," << old.y;
+        }
+        before = pointer;
+    }
+    const Location2 last = mEdit->toPlanPoint(Location2(380.0, 120.0));
+    EXPECT_TRUE(release(380, 120));
+    dropEdit();
+    mView.setBasePlanPtr(nullptr);
+    expectNear(line.getEndPoint(STARTV), start, 1e-12);
+    expectNear(line.getEndPoint(ENDV), last, 1e-9);
+}
+
+// --- Corner drags ------------------------------------------------------------------------
+
+// A rectangle polyline of the four corners, closed.
+void makeRectangle(polyLine& outline, const std::array<Location2, 4>& corners)
+{
+    for (size_t i = 0; i < 4; ++i) {
+        outline.appendEdge(new Line(pvector(corners[i], corners[(i + 1) % 4])));
+    }
+    outline.setClosed(true);
+}
+
+// The corner group's handles drag one corner of a rectangle: a polyline's
+// two edges at the vertex follow it, a box keeps square about its opposite
+// corner. The other corners stay; one snapshot.
+TEST_F(HandleDragTest, ACornerHandleDragsThatCornerOfARectangleAndTheOthersStay)
+{
+    const std::array<Location2, 4> corners{at(100.0, 100.0), at(220.0, 100.0), at(220.0, 190.0), at(100.0, 190.0)};
+    for (const size_t handle : {size_t{0}, size_t{2}, size_t{3}}) {
+        SCOPED_TRACE(handle);
+        polyLine outline;
+        makeRectangle(outline, corners);
+        mSnapshots = 0;
+        auto& group = endEdit(outline, CornerEditBehaviorGroup::kBehaviorId);
+        ASSERT_EQ(group.getHandles().size(), 4u);
+        // Handle i sits at the end of edge i.
+        const size_t corner = (handle + 1) % 4;
+        const Location2 from = group.getHandles()[handle].devicePoint;
+        expectNear(from, mEdit->toDevicePoint(corners[corner]), 1e-6);
+        const Location2 offset = planOffset(from, 25, -15);
+        ASSERT_TRUE(drag(from, 25, -15));
+        const std::vector<Line*> edges = outline.getEdges();
+        ASSERT_EQ(edges.size(), 4u);
+        const Location2 moved(corners[corner].x + offset.x, corners[corner].y + offset.y);
+        for (size_t i = 0; i < 4; ++i) {
+            const Location2 expected = i == corner ? moved : corners[i];
+            expectNear(edges[i]->getEndPoint(STARTV), expected, 1e-9);
+            expectNear(edges[(i + 3) % 4]->getEndPoint(ENDV), expected, 1e-9);
+        }
+        EXPECT_TRUE(outline.isClosed());
+        EXPECT_EQ(mSnapshots, 1);
+        dropEdit();
+    }
+
+    CadRect box;
+    box.setAxisPoints(at(100.0, 145.0), at(220.0, 145.0));
+    box.setWidth(corners[0].distanceTo(corners[3]));
+    const std::array<Location2, 4> before = box.getCorners();
+    mSnapshots = 0;
+    auto& group = endEdit(box, CornerEditBehaviorGroup::kBehaviorId);
+    ASSERT_EQ(group.getHandles().size(), 4u);
+    const Location2 from = group.getHandles()[1].devicePoint;
+    expectNear(from, mEdit->toDevicePoint(before[2]), 1e-6);
+    const Location2 offset = planOffset(from, 30, 20);
+    ASSERT_TRUE(drag(from, 30, 20));
+    const std::array<Location2, 4> after = box.getCorners();
+    expectNear(after[2], Location2(before[2].x + offset.x, before[2].y + offset.y), 1e-9);
+    expectNear(after[0], before[0], 1e-9);
+    EXPECT_EQ(mSnapshots, 1);
+}
+
+TEST_F(HandleDragTest, ACornerDraggedBackToWhereItWasCommitsNothing)
+{
+    const std::array<Location2, 4> corners{at(100.0, 100.0), at(220.0, 100.0), at(220.0, 190.0), at(100.0, 190.0)};
+    polyLine outline;
+    makeRectangle(outline, corners);
+    auto& group = endEdit(outline, CornerEditBehaviorGroup::kBehaviorId);
+    ASSERT_EQ(group.getHandles().size(), 4u);
+    const int x = static_cast<int>(std::lround(group.getHandles()[0].devicePoint.x));
+    const int y = static_cast<int>(std::lround(group.getHandles()[0].devicePoint.y));
+    ASSERT_TRUE(press(x, y));
+    move(x + 30, y + 30);
+    move(x, y);
+    EXPECT_FALSE(release(x, y));
+    expectNear(outline.getEdges()[0]->getEndPoint(ENDV), corners[1], 1e-12);
+    expectNear(outline.getEdges()[1]->getEndPoint(STARTV), corners[1], 1e-12);
+    // A line has no corners to drag.
+    Line line(pvector(corners[0], corners[1]));
+    EXPECT_FALSE(canMoveCornerOf(line));
+    EXPECT_FALSE(moveCornerOf(outline, 4, corners[0]));
 }
 
 } // namespace

@@ -622,10 +622,17 @@ protected:
         ASSERT_TRUE(located) << "the drag of the move handle moved nothing";
         shown[0] = orientedLike(*located, expected);
         recordState();
-        EXPECT_TRUE(road::sameSegment(shown[0], expected, 3))
+        // The selected line's ends lie under its end handles, squares
+        // reaching the handle size (4 pixels) from each end on both axes:
+        // the line is seen from where it leaves them.
+        constexpr double kHandleReach = 4 + 1;
+        const double hidden = kHandleReach / std::max(std::abs(unit.x), std::abs(unit.y));
+        const Segment seen{{expected.from.x + unit.x * hidden, expected.from.y + unit.y * hidden},
+                           {expected.to.x - unit.x * hidden, expected.to.y - unit.y * hidden}};
+        EXPECT_TRUE(road::sameSegment(shown[0], seen, 3))
             << "the line did not move across itself by the drag's part across it: now from " << shown[0].from.x
             << "," << shown[0].from.y << " to " << shown[0].to.x << "," << shown[0].to.y << ", expected from "
-            << expected.from.x << "," << expected.from.y << " to " << expected.to.x << "," << expected.to.y;
+            << seen.from.x << "," << seen.from.y << " to " << seen.to.x << "," << seen.to.y;
         {
             const Screenshot after = shot();
             std::vector<Allowed> allowed = allowedFor(shown);

@@ -1,0 +1,157 @@
+// The real program in this process: a selected line's end handle dragged
+// with the mouse moves that end while the other stays, the plan window shows
+// the longer line, and Edit > Undo puts the end back.
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/CadWindow.h"
+#include "app/frameWindow.h"
+#include "app/mdiWindow.h"
+#include "appdraw/PlanWindowRun.h"
+#include "cad/Line.h"
+#include "common/PlanLines.h"
+#include "common/StateGuards.h"
+#include "common/TestSupport.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "edit/EditInfo.h"
+#include "edit/EndEditBehaviorGroup.h"
+#include "edit/edit.h"
+#include "edit/editHandle.h"
+#include "foundation/Units.h"
+#include "foundation/WindUtilState.h"
+#include "host/DrawDevice.h"
+#include "shell/TovelView.h"
+
+using testing_support::linesOf;
+
+namespace {
+
+using namespace appdraw;
+
+// The end handles of the edit's end group, start first.
+std::vector<editHandle> endHandlesOf(const edit& current)
+{
+    for (const auto& behavior : current.getBehaviors()) {
+        if (dynamic_cast<const EndEditBehaviorGroupBase*>(behavior.get()) != nullptr) {
+            return behavior->getHandles();
+        }
+    }
+    return {};
+}
+
+// The pixels that are not background in the square of the radius about the
+// point.
+int inkAround(const std::vector<int64_t>& pixels, int64_t background, const Location2& at, int radius)
+{
+    int count = 0;
+    for (int y = static_cast<int>(at.y) - radius; y <= static_cast<int>(at.y) + radius; ++y) {
+        for (int x = static_cast<int>(at.x) - radius; x <= static_cast<int>(at.x) + radius; ++x) {
+            if (x >= 0 && y >= 0 && x < kBufferWidth && y < kBufferHeight &&
+                pixels[static_cast<size_t>(y) * kBufferWidth + static_cast<size_t>(x)] != background) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+TEST(EndDragRun, ASelectedLinesEndHandleDragsThatEndAndUndoPutsItBack)
+{
+    const ProgramRunGuards guards;
+    const testing_support::ProgramRun run = testing_support::runProgramInProcess([&] {
+        ASSERT_NE(gFrameWindow, nullptr);
+        CadWindow* window = openNewPlanWindow();
+        ASSERT_NE(window, nullptr);
+        EditInfo& info = *window->getEditInfo();
+        TovelView& view = *window->getViewPtr();
+        Document& document = *view.getDocument();
+        const int64_t background = backgroundPixel();
+
+        // A line across the window, from (100, 150) to (250, 150).
+        choose(kTextArrow);
+        pumpEventsUntil([&] { return info.getMode() == kTextArrow; }, 3000);
+        drag(*window, 100, 150, 250, 150);
+        plan* floor = dynamic_cast<plan*>(view.getBasePlanPtr());
+        ASSERT_NE(floor, nullptr);
+        ASSERT_EQ(linesOf(*floor).size(), 1u);
+        Line* line = linesOf(*floor).front();
+        const Location2 start = line->getEndPoint(STARTV);
+        const Location2 end = line->getEndPoint(ENDV);
+
+        // Selected by a click on it, it shows its two end handles at its ends.
+        choose(kSelectObjects);
+        pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
+        click(*window, 170, 151);
+        ASSERT_NE(info.getEdit(), nullptr) << "the click selected nothing";
+        const std::vector<editHandle> ends = endHandlesOf(*info.getEdit());
+        ASSERT_EQ(ends.size(), 2u) << "the selected line shows no end handles";
+        EXPECT_NEAR(ends[0].devicePoint.x, 100.0, 1.0);
+        EXPECT_NEAR(ends[1].devicePoint.x, 250.0, 1.0);
+        EXPECT_NEAR(ends[1].devicePoint.y, 150.0, 1.0);
+        const int32_t stepsBefore = undoSteps(document);
+        const std::vector<int64_t> beforeDrag = bufferPixels(*window);
+        ASSERT_FALSE(beforeDrag.empty());
+        EXPECT_EQ(inkAround(beforeDrag, background, Location2(320, 150), 3), 0);
+
+        // The end handle dragged 80 pixels on and 20 aside: a straight end
+        // keeps to its line, so the end lands 80 pixels further along it.
+        const int hx = static_cast<int>(std::lround(ends[1].devicePoint.x));
+        const int hy = static_cast<int>(std::lround(ends[1].devicePoint.y));
+        const Location2 from = info.getEdit()->toPlanPoint(Location2(hx, hy));
+        const Location2 to = info.getEdit()->toPlanPoint(Location2(hx + 80, hy));
+        drag(*window, hx, hy, hx + 80, hy + 20);
+        ASSERT_EQ(linesOf(*floor).size(), 1u);
+        EXPECT_EQ(linesOf(*floor).front(), line);
+        EXPECT_EQ(line->getEndPoint(STARTV), start) << "the other end moved";
+        EXPECT_NEAR(line->getEndPoint(ENDV).x, end.x + (to.x - from.x), 1e-6);
+        EXPECT_NEAR(line->getEndPoint(ENDV).y, end.y, 1e-9);
+        EXPECT_EQ(undoSteps(document), stepsBefore + 1);
+        // The screen shows the longer line: ink where the end now lies.
+        const std::vector<int64_t> afterDrag = bufferPixels(*window);
+        ASSERT_FALSE(afterDrag.empty());
+        EXPECT_GT(inkAround(afterDrag, background, Location2(320, 150), 3), 0) << "the longer line is not shown";
+
+        // Saved and read back, the plan holds the line with its moved end.
+        {
+            const std::filesystem::path folder = testing_support::makeTempFolder("end-drag-run");
+            const std::string path = (folder / "ends.plan").string();
+            const std::string name = document.getFileName();
+            document.setFileName(path);
+            ASSERT_EQ(document.save(true), 0);
+            document.setFileName(name);
+            Document reread;
+            ASSERT_TRUE(reread.open(path, false));
+            plan* readFloor = reread.getFloorPlan(floor->getFloorNumber());
+            ASSERT_NE(readFloor, nullptr);
+            const std::vector<Line*> read = linesOf(*readFloor);
+            ASSERT_EQ(read.size(), 1u);
+            EXPECT_NEAR(read.front()->getEndPoint(STARTV).distanceTo(start), 0.0, 1e-9);
+            EXPECT_NEAR(read.front()->getEndPoint(ENDV).distanceTo(line->getEndPoint(ENDV)), 0.0, 1e-9);
+            std::filesystem::remove_all(folder);
+        }
+
+        // Edit > Undo puts the end back.
+        choose(kUndo);
+        pumpEventsUntil([&] { return !document.isSnapshotDeferred(); }, 2000);
+        pumpEventsUntil([] { return false; }, 300);
+        plan* undone = dynamic_cast<plan*>(view.getBasePlanPtr());
+        ASSERT_NE(undone, nullptr);
+        const std::vector<Line*> back = linesOf(*undone);
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_NEAR(back.front()->getEndPoint(STARTV).distanceTo(start), 0.0, 1e-9);
+        EXPECT_NEAR(back.front()->getEndPoint(ENDV).distanceTo(end), 0.0, 1e-9);
+        const std::vector<int64_t> afterUndo = bufferPixels(*window);
+        ASSERT_FALSE(afterUndo.empty());
+        EXPECT_EQ(inkAround(afterUndo, background, Location2(320, 150), 3), 0) << "the undone end still shows";
+    });
+
+    expectCleanRun(run);
+}
+

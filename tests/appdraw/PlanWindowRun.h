@@ -1,0 +1,150 @@
+#pragma once
+// Driving the real program's plan window from inside the test process: menu
+// commands, mouse gestures as the window's messages, the undo steps taken and
+// the window buffer's pixels.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/CadWindow.h"
+#include "app/frameWindow.h"
+#include "app/mdiWindow.h"
+#include "common/StateGuards.h"
+#include "common/TestSupport.h"
+#include "document/Document.h"
+#include "edit/EditInfo.h"
+#include "foundation/Units.h"
+#include "foundation/WindUtilState.h"
+#include "host/DrawDevice.h"
+#include "host/KeyState.h"
+
+namespace appdraw {
+
+using testing_support::pumpEventsUntil;
+
+inline constexpr int32_t kNewPlan = 101;
+inline constexpr int32_t kTextArrow = 20092;
+inline constexpr int32_t kSelectObjects = 359;
+inline constexpr int32_t kUndo = 655;
+
+inline void choose(int command)
+{
+    wxCommandEvent event(wxEVT_MENU, command);
+    event.SetEventObject(gFrameWindow);
+    gFrameWindow->GetEventHandler()->ProcessEvent(event);
+}
+
+inline void press(mdiWindow& window, int x, int y)
+{
+    host::setKeyDown(host::Key::LeftButton, true);
+    window.windowProc(wm::kMouseMove, 0, packMousePoint(x, y));
+    window.windowProc(wm::kLButtonDown, kMouseKeyLeft, packMousePoint(x, y));
+}
+
+inline void release(mdiWindow& window, int x, int y)
+{
+    host::setKeyDown(host::Key::LeftButton, false);
+    window.windowProc(wm::kLButtonUp, 0, packMousePoint(x, y));
+}
+
+// A press, a few moves on the way and a release, as a hand drags.
+inline void drag(mdiWindow& window, int x0, int y0, int x1, int y1)
+{
+    press(window, x0, y0);
+    for (int i = 1; i <= 4; ++i) {
+        window.windowProc(wm::kMouseMove, kMouseKeyLeft,
+                          packMousePoint(x0 + (x1 - x0) * i / 4, y0 + (y1 - y0) * i / 4));
+    }
+    release(window, x1, y1);
+    pumpEventsUntil([] { return false; }, 100);
+}
+
+inline void click(mdiWindow& window, int x, int y)
+{
+    press(window, x, y);
+    release(window, x, y);
+    pumpEventsUntil([] { return false; }, 100);
+}
+
+// The undo steps the document has taken, once the snapshots waiting for idle
+// time were written.
+inline int32_t undoSteps(Document& document)
+{
+    pumpEventsUntil([&] { return !document.isSnapshotDeferred(); }, 2000);
+    pumpEventsUntil([] { return false; }, 50);
+    return document.getUndoIndex();
+}
+
+// The window buffer's pixels (a fixed area at its top left), after a paint.
+inline constexpr int kBufferWidth = 400;
+inline constexpr int kBufferHeight = 400;
+
+inline std::vector<int64_t> bufferPixels(mdiWindow& window)
+{
+    window.invalidate();
+    window.getCanvas()->Update();
+    pumpEventsUntil([] { return false; }, 300);
+    std::vector<int64_t> pixels;
+    std::unique_ptr<host::Device> device = host::getWindowDevice(window.getBufferKey());
+    if (device == nullptr) {
+        return pixels;
+    }
+    for (int y = 0; y < kBufferHeight; ++y) {
+        for (int x = 0; x < kBufferWidth; ++x) {
+            pixels.push_back(device->getPixel(x, y));
+        }
+    }
+    return pixels;
+}
+
+// What a run of the program in the test changes of the process, put back
+// when the run ends.
+struct ProgramRunGuards {
+    testing_support::PreferencesGuard preferences;
+    UnitSystemGuard units{gUseMetric != 0};
+    testing_support::VariableGuard<double> pickDistance{gPickDistance};
+    testing_support::KeyStateGuard keys;
+};
+
+// File > New Plan: its plan window once it shows in Select Objects; null
+// when no plan window came.
+inline CadWindow* openNewPlanWindow()
+{
+    choose(kNewPlan);
+    pumpEventsUntil([] { return getChildWindows().size() == 1; }, 5000);
+    if (getChildWindows().size() != 1) {
+        return nullptr;
+    }
+    auto* window = dynamic_cast<CadWindow*>(getChildWindows().front());
+    if (window != nullptr) {
+        EditInfo& info = *window->getEditInfo();
+        pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
+    }
+    return window;
+}
+
+// The window buffer's value of the plan's background colour.
+inline int64_t backgroundPixel()
+{
+    const rgbColor colour = WindUtilState::getBackgroundColor();
+    return host::makeDeviceColor(colour.red, colour.green, colour.blue);
+}
+
+// The run ended well, and its only message boxes asked whether to save the
+// changed plan as it closed.
+inline void expectCleanRun(const testing_support::ProgramRun& run)
+{
+    EXPECT_TRUE(run.scriptRan);
+    EXPECT_EQ(run.exitCode, 0);
+    for (const host::MessageBoxRequest& box : run.boxes) {
+        if (box.text.find("save") == std::string::npos && box.text.find("Save") == std::string::npos) {
+            ADD_FAILURE() << "unexpected box: " << box.caption << ": " << box.text;
+        }
+    }
+}
+
+} // namespace appdraw
