@@ -506,10 +506,10 @@ public:
         const Location2 corners[] = {{0, 0}, {4, 0}, {4, 2}, {0, 2}};
         return pvector(corners[edge % 4], corners[(edge + 1) % 4]);
     }
-    bool offsetEdge(int32_t edge, double distance) override
+    int32_t offsetEdge(int32_t edge, double distance, edit*) override
     {
         mOffsets.emplace_back(edge, distance);
-        return true;
+        return 1;
     }
     std::vector<std::pair<int32_t, double>> mOffsets;
 };
