@@ -576,7 +576,7 @@ bool polyLine::reconnectAllEdges(bool removeFlipped)
         }
     }
     clearCache();
-    closeEdgeGaps(*this, 0.00001);
+    closeEdgeGaps(*this, 0.00001 * gRoundUnitsPerInch);
     recalculate();
     return anyFlipped;
 }

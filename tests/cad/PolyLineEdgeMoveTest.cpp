@@ -100,6 +100,21 @@ TEST(PolyLineEdgeMoveTest, AClampedMoveStopsShortOfTheNeighboursFarEnds)
     EXPECT_NEAR(poly->getLine(0).getStart().y, 8.0, 1e-12);
 }
 
+TEST(PolyLineEdgeMoveTest, AClampedMoveShrinksAnEdgeToAPointRatherThanTurningItRound)
+{
+    // The top of a trapezoid between sides at 45 degrees: 3 up would turn it
+    // round, so it stops where the sides meet.
+    auto poly = chain({{0, 0}, {10, 0}, {7, 3}, {3, 3}}, true);
+    EXPECT_EQ(poly->moveEdge(2, 3.0, 2), polyLine::kEdgeMoved);
+    EXPECT_TRUE(isConnectedChain(*poly));
+    EXPECT_NEAR(poly->getLine(2).getLength(), 0.0, 1e-12);
+    EXPECT_TRUE(sameVertices(*poly, {{0, 0}, {10, 0}, {5, 5}, {5, 5}}, 1e-12));
+    // Unclamped it turns round.
+    auto free = chain({{0, 0}, {10, 0}, {7, 3}, {3, 3}}, true);
+    free->moveEdge(2, 3.0, 0);
+    EXPECT_TRUE(sameVertices(*free, {{0, 0}, {10, 0}, {4, 6}, {6, 6}}, 1e-12));
+}
+
 TEST(PolyLineEdgeMoveTest, AClampedMoveThatWouldShortenATinyNeighbourIsRefused)
 {
     auto poly = chain({{0, 0.005}, {0, 0}, {10, 0}, {10, 5}}, false);
@@ -214,6 +229,59 @@ TEST(PolyLineEdgeMoveTest, ReconnectingAnEdgeMovesBothJointsToTheCrossings)
     parallel.appendEdge(segment({5, 1}, {9, 1}));
     EXPECT_EQ(parallel.reconnectEdge(&parallel.getLine(1)), polyLine::kEndNotJoined);
     EXPECT_NEAR(parallel.getLine(1).getStart().x, 5.0, 0.0);
+}
+
+TEST(PolyLineEdgeMoveTest, APointLikeNeighbourThatCannotBeCrossedIsRebuiltToReachTheEdge)
+{
+    polyLine poly;
+    poly.appendEdge(segment({0, 0}, {5, 0}));
+    poly.appendEdge(new Line(pvector(Location2(5, 0), Vector2(1.0, 0.0, 0.0))));
+    poly.appendEdge(segment({6, 1}, {10, 1}));
+    EXPECT_EQ(poly.reconnectEdge(&poly.getLine(2)), polyLine::kEndNotJoined); // the open end
+    EXPECT_TRUE(isConnectedChain(poly));
+    EXPECT_TRUE(sameVertices(poly, {{0, 0}, {5, 0}, {6, 1}, {10, 1}}, 1e-12));
+}
+
+TEST(PolyLineEdgeMoveTest, EdgeEndsFollowAPointByTheirKind)
+{
+    // A line's end slides to the point's projection on its line.
+    Line line(pvector(Location2(0, 0), Location2(4, 0)));
+    moveEdgePoint(line, ENDV, Location2(5, 3), true);
+    EXPECT_EQ(line.getEndPoint(ENDV), Location2(5, 0));
+    stretchEdgeEndTo(line, STARTV, Location2(-1, 7));
+    EXPECT_EQ(line.getStart(), Location2(-1, 0));
+
+    // An arc's end goes round its circle.
+    cirArc quarter(Location2(0, 0), 1.0, 0.0, kPi / 2.0, false);
+    moveEdgePoint(quarter, ENDV, Location2(-3, 3), false);
+    EXPECT_NEAR(quarter.getRadius(), 1.0, 1e-12);
+    EXPECT_NEAR(quarter.getCenter().distanceTo(Location2(0, 0)), 0.0, 1e-12);
+    EXPECT_NEAR(quarter.getEndPoint(ENDV).distanceTo(Location2(-std::sqrt(0.5), std::sqrt(0.5))), 0.0, 1e-12);
+
+    // Stretched, an arc becomes the similar arc over the longer chord.
+    struct Case {
+        const char* name;
+        double endAngle;
+        int16_t end;
+        Location2 point;
+        Location2 centre;
+        double radius;
+    };
+    const Case cases[] = {
+        {"half circle, end stretched", kPi, ENDV, {-3, 5}, {-1, 0}, 2.0},
+        {"quarter circle, start stretched", kPi / 2.0, STARTV, {2, -1}, {0, -1}, 2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cirArc arc(Location2(0, 0), 1.0, 0.0, c.endAngle, false);
+        const double sweep = arc.getSweep();
+        stretchEdgeEndTo(arc, c.end, c.point);
+        EXPECT_NEAR(arc.getRadius(), c.radius, 1e-12);
+        EXPECT_NEAR(arc.getCenter().distanceTo(c.centre), 0.0, 1e-12);
+        EXPECT_NEAR(arc.getSweep(), sweep, 1e-12);
+        EXPECT_NEAR(arc.getEndPoint(STARTV).distanceTo(arc.getArcGeometry().pointAt(STARTV)), 0.0, 1e-12);
+        EXPECT_NEAR(arc.getEndPoint(ENDV).distanceTo(arc.getArcGeometry().pointAt(ENDV)), 0.0, 1e-12);
+    }
 }
 
 TEST(PolyLineEdgeMoveTest, JoiningEdgeEndsAnswersTheGapLeftWhenTheyDoNotMeet)
