@@ -348,6 +348,32 @@ TEST(PolyLineEdgeMoveTest, TheArcRadiusLimitKeepsTheNeighboursFarEndsInReach)
     EXPECT_NEAR(arc->getRadius(), 10.0, 0.0); // only answered, not applied
 }
 
+TEST(PolyLineEdgeMoveTest, AClampedMoveOfACircularEdgeStopsAtTheNeighboursFarEnds)
+{
+    // Radial neighbours running outwards to 20 and 16: the circle can grow
+    // to 16 at most, where the shorter neighbour is used up.
+    polyLine poly;
+    poly.appendEdge(segment({20, 0}, {10, 0}));
+    auto* arc = new cirArc(Location2(0, 0), 10.0, 0.0, kPi / 2.0, false);
+    arc->setFixedCenter(true);
+    poly.appendEdge(arc);
+    poly.appendEdge(segment({0, 10}, {0, 16}));
+    EXPECT_EQ(poly.moveEdge(1, 15.0, 2), polyLine::kEdgeMoved);
+    EXPECT_TRUE(isConnectedChain(poly));
+    EXPECT_NEAR(arcAt(poly, 1).getRadius(), 16.0, 1e-12);
+    EXPECT_NEAR(poly.getLine(0).getLength(), 4.0, 1e-12);
+    EXPECT_NEAR(poly.getLine(2).getLength(), 0.0, 1e-12);
+    // Unclamped it grows the whole way and the neighbour turns round.
+    polyLine free;
+    free.appendEdge(segment({20, 0}, {10, 0}));
+    auto* other = new cirArc(Location2(0, 0), 10.0, 0.0, kPi / 2.0, false);
+    other->setFixedCenter(true);
+    free.appendEdge(other);
+    free.appendEdge(segment({0, 10}, {0, 16}));
+    EXPECT_EQ(free.moveEdge(1, 15.0, 0), polyLine::kNeighbourTurned);
+    EXPECT_NEAR(arcAt(free, 1).getRadius(), 25.0, 1e-12);
+}
+
 TEST(PolyLineEdgeMoveTest, TheEditOffsetMovesAnEdgeOnThePlanAndRaisesFacesOfASolid)
 {
     // Through the object interface an edge moves along its left normal.
