@@ -186,7 +186,9 @@ public:
     virtual int32_t numEdges() const;
     // Moves one edge by the distance; the edit context, when given, tells
     // the edit surface the edge is moved on (objects that answer for more
-    // than the plan read it). Non-zero when something happened.
+    // than the plan read it). The answer is the object's own: 0 by default,
+    // non-zero for a moved line or box, for a polyline whether gaps were
+    // closed after the move (-1 for an edge it does not have).
     virtual int32_t offsetEdge(int32_t edge, double distance, edit* context = nullptr);
     virtual pvector getEdgeBox(int32_t edge) const;
     virtual void setEndPoint(int16_t end, const Location2& point, int16_t flags);
