@@ -322,22 +322,22 @@ void BoxInterface::resizeSide(int side, double size)
     }
 }
 
-bool BoxInterface::offsetEdge(int32_t edge, double offset)
+int32_t BoxInterface::offsetEdge(int32_t edge, double offset, edit*)
 {
     if (nearlyZero(offset)) {
-        return false;
+        return 0;
     }
     if (edge < 0) {
         edge += 4;
     }
     if (edge < 0 || edge > 3) {
-        return false;
+        return 0;
     }
     static constexpr int kSideOfEdge[4] = {0, 3, 1, 2};
     const bool across = edge == 0 || edge == 2;
     const double size = across ? mWidth : mAxis.getLength();
     resizeSide(kSideOfEdge[edge], std::max(2.0 * mCornerRadius, size + offset));
-    return true;
+    return 1;
 }
 
 void BoxInterface::offsetOutline(double distance)
@@ -412,7 +412,7 @@ void BoxInterface::moveVertex(int corner, const Location2& point)
     resizeSide(corner == 0 || corner == 1 ? 0 : 1, std::max(least, widthSize));
 }
 
-void BoxInterface::dragEdge(int corner, const Location2& point)
+void BoxInterface::dragEdge(int32_t corner, const Location2& point, int32_t)
 {
     if (corner < 0 || corner > 3) {
         return;

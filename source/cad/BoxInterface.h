@@ -117,14 +117,13 @@ public:
     virtual bool setFromCorners(const Location2& p, const Location2& q);
     // Moves one edge out by the offset; the size never falls below twice the
     // corner radius.
-    bool offsetEdge(int32_t edge, double offset) override;
+    int32_t offsetEdge(int32_t edge, double offset, edit* context = nullptr) override;
     // Grows the box on every side.
     virtual void offsetOutline(double distance);
     // Drags a corner (0-3); the opposite corner stays.
     virtual void moveVertex(int corner, const Location2& point);
     // Rounds the corners by dragging corner `corner` toward the point.
-    using lobject::dragEdge;
-    virtual void dragEdge(int corner, const Location2& point);
+    void dragEdge(int32_t corner, const Location2& point, int32_t arcIndex = -1) override;
 
     // --- Transforms -------------------------------------------------------------------
     void move(const Location3& offset) override;

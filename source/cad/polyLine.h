@@ -67,6 +67,7 @@
 #include "materials/MaterialObject.h"
 
 class cirArc;
+class edit;
 class Location3;
 class Vector3;
 class pictIO;
@@ -313,6 +314,74 @@ public:
 
     // An open polyline holds the references of its edges' arrow ends.
     bool canBeRelativeReferenceOwner() const override { return !isClosed(); }
+
+    // --- Moving edges and vertices -----------------------------------------------
+    // Status of moveEdge and reconnectEdge: both neighbours re-joined; a
+    // neighbour pushed past its far end (its direction changed); an end
+    // without neighbour or that could not be re-joined; (moveEdge) an empty
+    // slot, or a clamped move that was shortened or refused.
+    static constexpr int16_t kEdgeMoved = 0;
+    static constexpr int16_t kNeighbourTurned = 1;
+    static constexpr int16_t kEndNotJoined = -1;
+    static constexpr int16_t kMoveClamped = 2;
+    // Moves edge index (the edge count stands for edge 0) by distance along
+    // its right normal, a fixed-centre arc by changing its radius, and
+    // re-joins its neighbours. Mode 2 clamps the move so that no neighbour
+    // is reversed.
+    int16_t moveEdge(int32_t index, double distance, int16_t mode);
+    // Moves both ends of the edge and of its neighbours to their crossings.
+    int16_t reconnectEdge(Line* edge);
+    // Moves edge index parallel by distance along its right normal (a locked
+    // edge stays) and joins it to both neighbours; answers 0.
+    int16_t offsetEdge(int32_t index, double distance);
+    // The edit form: on a polyline face surface the index is the face (1
+    // the top: elevation and thickness rise by distance; 3 the bottom: the
+    // thickness rises; any other answers index - 3); otherwise edge index
+    // moves by distance along its left normal and small gaps are closed
+    // (answers whether any was; -1 for an index outside the list).
+    int32_t offsetEdge(int32_t index, double distance, edit* context) override;
+    // Joins every edge to the next; with removeFlipped, edges that turned
+    // round are collapsed. Answers whether any edge turned round.
+    bool reconnectAllEdges(bool removeFlipped);
+    // Moves the edges run[0]..run[1] along the right normal of edge
+    // referenceIndex and re-joins the outer neighbours.
+    void moveEdgeRun(int32_t referenceIndex, const int32_t run[2], double distance);
+    // Moves edge index by distance along its right normal; neighbours that
+    // the edge passes over become zero-length edges at the junction.
+    void offsetEdgeSwallowing(int32_t index, double distance);
+    // Zero-length corner edges at the ends of edge index where it runs on
+    // straight (or straight back) into its neighbour; bit 0 at the start,
+    // bit 1 at the end.
+    uint16_t insertCornerEdges(int32_t index, double side, double tolerance, int32_t flags);
+    int32_t detachEdgeAt(int32_t index, bool leaveIds) { return isEdgeSlotEmpty(index) ? -1 : detachEdge(&getLine(index), leaveIds); }
+    // Called after vertex vertexIndex (the start of edge vertexIndex) moved
+    // by the displacement; classes with control points of their own follow.
+    virtual void setVertex(int32_t vertexIndex, const Vector2& displacement);
+    // Moves end which of edge index to the point, the neighbours following;
+    // non-zero when the propagation ran deeper than the edge count.
+    uint8_t propagateVertexMove(int32_t index, int16_t which, const Location2& point, uint32_t& depth, bool follow);
+    // The arcs in chain order from the first edge.
+    void collectArcs(std::vector<cirArc*>& arcs) const;
+    // Moves the vertex between edge index and edge index + 1: by moving the
+    // two edges parallel until both pass through the point (byOffset), or by
+    // setting the two ends there.
+    int32_t moveVertex(edit* context, int32_t index, const Location2& point, bool byOffset);
+    void moveVertex(int corner, const Location2& point) override { moveVertex(nullptr, corner, point, false); }
+    // Fillets the corner after edge `edge` so that the fillet passes through
+    // the point; at arc arcIndex, the arc's corner is made again first.
+    void dragEdge(int32_t edge, const Location2& point, int32_t arcIndex = -1) override;
+    bool canDragEdges() const override { return true; }
+    // The first edge's start (which 0) or the last edge's end; (0, 0) without.
+    Location2 getEndPoint(int16_t which) const override;
+    void setEndPoint(int16_t which, const Location2& point, int16_t flags) override;
+    // Handed to the first (which 0) or last edge; an object the edge answers
+    // in its place takes its slot. Answers the polyline.
+    lobject* endEdgeOperation(int32_t edge, int16_t which, const Location2& point, int16_t flags) override;
+    // Arc number arcIndex (chain order) takes the geometry, its neighbours
+    // following; nothing for an index outside the arcs.
+    void setArcGeometry(const ArcGeometry& arc, int32_t arcIndex);
+    // Arc number arcIndex, counted from the end when fromEnd is 1.
+    void getArcGeometry(ArcGeometry& arc, int16_t fromEnd, int32_t arcIndex) const;
 
     // --- Loops (answered by polyLineS) ---------------------------------------------
     virtual bool isHole() const { return false; }

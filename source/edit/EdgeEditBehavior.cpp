@@ -165,10 +165,14 @@ bool EdgeEditBehavior::applyOffset(const std::vector<lobject*>& objects, double 
         if (object == nullptr || !done.insert(object).second) {
             continue;
         }
-        changed = object->offsetEdge(edge, distance) || changed;
+        // What an object answers tells what its offset did (a polyline
+        // answers whether gaps had to be closed); the edge was offset all
+        // the same, and the edit counts as a change.
+        object->offsetEdge(edge, distance, &getEdit());
         if (opposite >= 0) {
-            object->offsetEdge(opposite, distance);
+            object->offsetEdge(opposite, distance, &getEdit());
         }
+        changed = true;
     }
     return changed;
 }

@@ -491,11 +491,11 @@ pvector CADObject::getEdgeBox(int32_t) const
     return getSide(false);
 }
 
-bool CADObject::offsetEdge(int32_t, double distance)
+int32_t CADObject::offsetEdge(int32_t, double distance, edit*)
 {
     const Vector2& along = getBox().getVector();
     moveBy(Vector2(along.dy * distance, -along.dx * distance));
-    return true;
+    return 1;
 }
 
 Location2 CADObject::getPosition() const

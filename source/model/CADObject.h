@@ -165,7 +165,7 @@ public:
     pvector getEdgeBox(int32_t edge) const override;
     // Moves the object across its box line by the distance, to the right of
     // the way the line runs.
-    bool offsetEdge(int32_t edge, double distance) override;
+    int32_t offsetEdge(int32_t edge, double distance, edit* context = nullptr) override;
     // The midpoint of the box line.
     Location2 getPosition() const override;
     // The midpoint, the start and the end of the box line.

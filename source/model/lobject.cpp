@@ -256,9 +256,9 @@ int32_t lobject::numEdges() const
     return 0;
 }
 
-bool lobject::offsetEdge(int32_t, double)
+int32_t lobject::offsetEdge(int32_t, double, edit*)
 {
-    return false;
+    return 0;
 }
 
 pvector lobject::getEdgeBox(int32_t) const
@@ -333,7 +333,7 @@ bool lobject::insertVertex(int32_t, const Location2&)
     return false;
 }
 
-void lobject::dragEdge(int32_t, const Vector2&) {}
+void lobject::dragEdge(int32_t, const Location2&, int32_t) {}
 
 bool lobject::canDragEdges() const
 {

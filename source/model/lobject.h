@@ -184,7 +184,12 @@ public:
 
     // --- Edges ----------------------------------------------------------------
     virtual int32_t numEdges() const;
-    virtual bool offsetEdge(int32_t edge, double distance);
+    // Moves one edge by the distance; the edit context, when given, tells
+    // the edit surface the edge is moved on (objects that answer for more
+    // than the plan read it). The answer is the object's own: 0 by default,
+    // non-zero for a moved line or box, for a polyline whether gaps were
+    // closed after the move (-1 for an edge it does not have).
+    virtual int32_t offsetEdge(int32_t edge, double distance, edit* context = nullptr);
     virtual pvector getEdgeBox(int32_t edge) const;
     virtual void setEndPoint(int16_t end, const Location2& point, int16_t flags);
     virtual Location2 getEndPoint(int16_t end) const;
@@ -203,7 +208,9 @@ public:
     virtual pvector getEdgeBox(int32_t edge, int16_t end) const;
     virtual bool edgeOperation2(int32_t edge, int16_t operation);
     virtual bool insertVertex(int32_t edge, const Location2& point);
-    virtual void dragEdge(int32_t edge, const Vector2& offset);
+    // Drags at a corner (the vertex after the edge) towards a point, or at
+    // the arc of that number when arcIndex is not -1.
+    virtual void dragEdge(int32_t edge, const Location2& point, int32_t arcIndex = -1);
     virtual bool canDragEdges() const;
     // The axis handle (edit/AxisHandles.h) a view direction points to; false
     // for none.

@@ -527,12 +527,14 @@ public:
         const Location2 corners[] = {{0, 0}, {4, 0}, {4, 2}, {0, 2}};
         return pvector(corners[edge % 4], corners[(edge + 1) % 4]);
     }
-    bool offsetEdge(int32_t edge, double distance) override
+    int32_t offsetEdge(int32_t edge, double distance, edit* context) override
     {
         mOffsets.emplace_back(edge, distance);
-        return true;
+        mContexts.push_back(context);
+        return 1;
     }
     std::vector<std::pair<int32_t, double>> mOffsets;
+    std::vector<edit*> mContexts;
 };
 
 TEST_F(HandleDragTest, TheSymmetricEdgeDragMovesTheOppositeEdgeExceptUprightSidesOffThePlan)
@@ -559,6 +561,8 @@ TEST_F(HandleDragTest, TheSymmetricEdgeDragMovesTheOppositeEdgeExceptUprightSide
     EXPECT_TRUE(edge.applyOffset(objects, 1.5));
     const std::vector<std::pair<int32_t, double>> both{{0, 1.5}, {2, 1.5}};
     EXPECT_EQ(outline.mOffsets, both);
+    // The edit hands itself over, so that objects can read its surface.
+    EXPECT_EQ(outline.mContexts, (std::vector<edit*>{mEdit, mEdit}));
 
     // On a surface other than the plan the sides 1 and 3 move alone.
     outline.mOffsets.clear();
