@@ -334,6 +334,15 @@ public:
     // 4 when the dimension lies along the line (within 0.0001), else 104 or
     // 105 for the end nearer to the point (the end on a tie).
     int16_t getDimensionAttachKind(const dimenLine& line, const Location2& point) const;
+    // When the view asks for end marks: the line's ends, then the far ends of
+    // its neighbouring edges, each where the dimension line passes within
+    // the view's pick distance of it.
+    void addDimensionPoints(dimenLine& line, TovelView& view) override;
+    // The CAD object's edit feedback with the plan's temporary-dimension
+    // setting.
+    void drawDimensionEditFeedback(edit& controller) override;
+    // The edited line reversed: its direction and length.
+    Vector2 getEditedLineVector(const edit& controller) const override;
 
     // --- Snapping -----------------------------------------------------------------
     // Kind 0: the nearer end, kind 1: the midpoint, kind 17: the nearest
