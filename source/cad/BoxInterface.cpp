@@ -13,6 +13,7 @@
 #include "cad/CadSnapping.h"
 #include "cad/Line.h"
 #include "cad/picture.h"
+#include "cad/polyLine.h"
 #include "dimensions/dimenLine.h"
 #include "document/baseIOStream.h"
 #include "draw/drawingContext.h"
@@ -1030,4 +1031,20 @@ bool isBoxInterfaceType(int16_t type)
     }
     known.emplace(type, boxLike);
     return boxLike;
+}
+
+polyLine* BoxInterface::getOutlinePolyLine(polyLine*& holder, int32_t index)
+{
+    auto outline = std::make_unique<polyLineS2>();
+    if (index == -1) {
+        for (int32_t edge = 0; edge < 4; ++edge) {
+            outline->appendEdge(new Line(getEdgeBox(edge)));
+        }
+    } else {
+        outline->appendEdge(new Line(getEdgeBox(index)));
+        outline->setClosed(false);
+    }
+    delete holder;
+    holder = outline.release();
+    return holder;
 }

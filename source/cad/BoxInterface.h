@@ -155,6 +155,10 @@ public:
     void drawFill(drawingContext& context);
     void drawOutline(drawingContext& context, bool highlight);
     void drawLoopPattern(drawingContext& context);
+    // The outline as a new polyline in place of the one the holder held
+    // (which is deleted): with index -1 a closed one of the four edges in
+    // outline order, else an open one of that edge alone. The caller owns it.
+    polyLine* getOutlinePolyLine(polyLine*& holder, int32_t index) override;
 
     // --- Snapping -------------------------------------------------------------------
     // Kind 0: an extension line at the first near corner, kind 1 at the
