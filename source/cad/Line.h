@@ -223,6 +223,12 @@ public:
     // 4 for a stair line box edge record, else 2.
     int32_t numEdges() const override;
     bool isManagedObject() const override;
+    // The object dialog of lines ("Line Specification") over the selection,
+    // only for a line that counts as a managed object (a line arrow that is
+    // no structural line); its answer, else 0.
+    int32_t openDialog(edit& controller) override;
+    // The kind of the line's object dialog.
+    static constexpr int32_t kLineDialogKind = 34;
 
     // --- Edge records ---------------------------------------------------------------
     // Typed access: the record when it has that type, else an internal error

@@ -4,6 +4,9 @@
 
 #include "cad/Line.h"
 #include "cad/polyLine.h"
+#include "dialogs/attributesDlg.h"
+#include "edit/edit.h"
+#include "shell/StringTable.h"
 
 void Line::remapX(double a, double b, double c)
 {
@@ -88,4 +91,15 @@ bool Line::isOnSpline() const
 lobject* Line::getRootOwner()
 {
     return mOwnerPoly != nullptr ? mOwnerPoly->getRootOwner() : this;
+}
+
+int32_t Line::openDialog(edit& controller)
+{
+    if (!isManagedObject()) {
+        return 0;
+    }
+    attributesDlg dialog(getDialogSelection(controller), false, &controller.getView(), nullptr, kLineDialogKind, -1,
+                         -1);
+    dialog.setTitle(loadResourceString(6378));
+    return dialog.doModal();
 }

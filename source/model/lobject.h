@@ -410,6 +410,9 @@ public:
     bool includeInMaterialsList(const basePlan* plan) const override;
 
     // --- Non-virtual operations ---------------------------------------------------------
+    // The objects an object dialog opened from the edit works on: the
+    // selection's, else this object alone.
+    std::vector<lobject*> getDialogSelection(const edit& context);
     // Joins the plan (needsJoinPlan objects) and its document's identity table.
     void attachToPlan(basePlan* plan);
     // Prepares an object that is placed into a plan: moves it there, joins it

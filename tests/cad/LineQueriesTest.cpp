@@ -10,6 +10,11 @@
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
+#include "common/StateGuards.h"
+#include "dialogs/DialogRunner.h"
+#include "edit/edit.h"
+#include "edit/editEntry.h"
+#include "shell/TovelView.h"
 #include "document/Document.h"
 #include "document/plan.h"
 
@@ -179,4 +184,44 @@ TEST(Outlines, ABoxGivesAllFourEdgesOrOne)
     EXPECT_FALSE(one->isClosed());
     ASSERT_EQ(one->numEdges(), 1);
     expectSegment(one->getLine(0), Location2(4, 1), Location2(4, -1), "the end side");
+}
+
+TEST(LineDialog, OnlyALineArrowOpensTheLineDialogOverTheSelection)
+{
+    std::vector<DialogRequest> asked;
+    testing_support::HookGuard guard(setDialogRunner, [&](const DialogRequest& request) {
+        asked.push_back(request);
+        return 1;
+    });
+    // The lines outlive the edit that selects them.
+    Line plain(pvector(Location2(0, 0), Location2(4, 0)));
+    Line arrow(pvector(Location2(0, 0), Location2(4, 0)));
+    Line other(pvector(Location2(0, 1), Location2(4, 1)));
+    TovelView view;
+    edit controller(view);
+    EXPECT_EQ(plain.openDialog(controller), 0);
+    EXPECT_TRUE(asked.empty());
+
+    arrow.setHasArrows(true, nullptr);
+    EXPECT_EQ(arrow.openDialog(controller), 1);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].resourceId, Line::kLineDialogKind);
+    EXPECT_EQ(asked[0].title, "Line Specification");
+    EXPECT_EQ(asked[0].objects, (std::vector<lobject*>{&arrow}));
+
+    // Over the selection, when there is one.
+    controller.appendEntry(std::make_unique<editEntry>(&arrow, controller));
+    controller.appendEntry(std::make_unique<editEntry>(&other, controller));
+    EXPECT_EQ(arrow.openDialog(controller), 1);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].objects, (std::vector<lobject*>{&arrow, &other}));
+
+    // A structural line with arrows is no managed object.
+    for (const uint8_t kind : {CADObject::kBearingLine, CADObject::kJoistDirectionLine, CADObject::kGableLine}) {
+        Line structural(pvector(Location2(0, 0), Location2(4, 0)));
+        structural.setHasArrows(true, nullptr);
+        structural.setFlags(uint8_t(structural.getFlags() | kind));
+        EXPECT_EQ(structural.openDialog(controller), 0) << int(kind);
+    }
+    EXPECT_EQ(asked.size(), 2u);
 }
