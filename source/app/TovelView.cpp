@@ -21,6 +21,7 @@
 #include "document/Document.h"
 #include "document/DocumentViews.h"
 #include "document/basePlan.h"
+#include "document/cadPlan.h"
 #include "edit/EditInfo.h"
 #include "error/MessageKind.h"
 #include "foundation/CommandData.h"
@@ -789,6 +790,23 @@ void TovelView::setViewDirection(const Vector3& direction)
 genPlanInfo* TovelView::getGenInfo() const
 {
     return mDocument != nullptr ? mDocument->getGenInfo() : nullptr;
+}
+
+std::array<uint32_t, 4> TovelView::getDisplayOptions() const
+{
+    std::array<uint32_t, 4> words{};
+    if (const auto* floor = dynamic_cast<const plan*>(mPlan)) {
+        if (floor->getGenInfo() != nullptr) {
+            words = floor->getDisplayOptions();
+        }
+    } else if (const auto* sheet = dynamic_cast<const cadPlan*>(mPlan)) {
+        for (int bit = 0; bit < 128; ++bit) {
+            if (sheet->hasDisplayOption(bit)) {
+                words[static_cast<size_t>(bit / 32)] |= uint32_t(1) << (bit % 32);
+            }
+        }
+    }
+    return words;
 }
 
 bool TovelView::isLive() const

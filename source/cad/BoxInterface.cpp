@@ -12,6 +12,8 @@
 
 #include "cad/CadSnapping.h"
 #include "cad/Line.h"
+#include "cad/picture.h"
+#include "cad/polyLine.h"
 #include "dimensions/dimenLine.h"
 #include "document/baseIOStream.h"
 #include "draw/drawingContext.h"
@@ -755,6 +757,37 @@ Location2 BoxInterface::getDimensionPoint(int16_t kind) const
     return getPosition();
 }
 
+void BoxInterface::addDimensionPoints(dimenLine& line, TovelView& view)
+{
+    const uint32_t flags = dimenLine::getViewDimensionFlags(view);
+    if (flags == 0) {
+        return;
+    }
+    const bool endMarks = (flags & dimenLine::kEndMarksOption) != 0;
+    const bool framingAxes = which() == 68 && getPicture() != nullptr &&
+                             (getPicture()->getFlags() & kPictureFramingAxes) != 0;
+    for (const int16_t side : {1, 2, 0, 3}) {
+        if (framingAxes && side == 0) {
+            continue;
+        }
+        if (framingAxes && side == 1) {
+            line.offerEdge(view, *this, mAxis, 4, 104, endMarks);
+            continue;
+        }
+        line.offerEdge(view, *this, getSide(side), int16_t(4 + side), int16_t(104 + side), endMarks);
+    }
+}
+
+void BoxInterface::drawDimensionEditFeedback(edit& controller)
+{
+    drawEditFeedbackForPlan(controller);
+}
+
+Vector2 BoxInterface::getEditedLineVector(const edit& controller) const
+{
+    return getEditedLine(controller).getReversed().getVector();
+}
+
 int BoxInterface::mapHandleKind(int feature)
 {
     if (feature == 1 || feature == 2) {
@@ -998,4 +1031,20 @@ bool isBoxInterfaceType(int16_t type)
     }
     known.emplace(type, boxLike);
     return boxLike;
+}
+
+polyLine* BoxInterface::getOutlinePolyLine(polyLine*& holder, int32_t index)
+{
+    auto outline = std::make_unique<polyLineS2>();
+    if (index == -1) {
+        for (int32_t edge = 0; edge < 4; ++edge) {
+            outline->appendEdge(new Line(getEdgeBox(edge)));
+        }
+    } else {
+        outline->appendEdge(new Line(getEdgeBox(index)));
+        outline->setClosed(false);
+    }
+    delete holder;
+    holder = outline.release();
+    return holder;
 }

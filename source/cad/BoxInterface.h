@@ -154,6 +154,10 @@ public:
     void drawFill(drawingContext& context);
     void drawOutline(drawingContext& context, bool highlight);
     void drawLoopPattern(drawingContext& context);
+    // The outline as a new polyline in place of the one the holder held
+    // (which is deleted): with index -1 a closed one of the four edges in
+    // outline order, else an open one of that edge alone. The caller owns it.
+    polyLine* getOutlinePolyLine(polyLine*& holder, int32_t index) override;
 
     // --- Snapping -------------------------------------------------------------------
     // Kind 0: an extension line at the first near corner, kind 1 at the
@@ -172,6 +176,20 @@ public:
     void getDimensionMarks(const dimenLine& line, std::vector<dimenMark>& marks) override;
     // The start of the feature's line, or the corner.
     Location2 getDimensionPoint(int16_t kind) const override;
+    // When the view asks for dimension points or end marks, the sides in
+    // the order 1, 2, 0, 3, each as its feature (4-7) and, with end marks,
+    // its start corner (104-107); a framing box whose picture puts its
+    // framing centre lines forward offers its axis as feature 4 in place of
+    // side 1 and leaves side 0 out.
+    void addDimensionPoints(dimenLine& line, TovelView& view) override;
+    // The CAD object's edit feedback with the plan's temporary-dimension
+    // setting.
+    void drawDimensionEditFeedback(edit& controller) override;
+    // The edited line reversed: its direction and length.
+    Vector2 getEditedLineVector(const edit& controller) const override;
+    // The picture flag under which framing boxes are dimensioned by their
+    // axis.
+    static constexpr uint16_t kPictureFramingAxes = 0x20;
 
     // Dimension feature numbers: 1 and 2 give 4, 4-103 a side, others a corner.
     static int mapHandleKind(int feature);

@@ -29,6 +29,7 @@ class lineBox;
 class landEdge;
 class roofEd;
 class genPlanInfo;
+class basePlan;
 class edit;
 class lobject;
 
@@ -148,6 +149,39 @@ public:
     virtual void offsetOutline(double distance);
     // Moves the line d to its right.
     virtual void offsetSideways(double distance);
+    // Both ends' x become (x - a) b + c.
+    virtual void remapX(double a, double b, double c);
+    // Whether the geometry holds together; a straight line always does.
+    virtual bool isConsistent() const { return true; }
+    // Lengthens the line at an end; a negative result reverses it.
+    virtual void extendBy(int16_t end, double amount) { mGeometry.extendBy(end, amount); }
+    // The offset of a parallel curve in the line's own terms: for a straight
+    // line the offset itself.
+    virtual double toSideOffset(double offset) const { return offset; }
+    // The point at a distance into the line from an end, moved sideways
+    // along the right normal when asked.
+    virtual Location2 pointAlongOffset(double distance, double sideways, int16_t end, bool withOffset) const;
+    // The projection's distance from the start, or back from the end, also
+    // beyond the ends; a straight line has no use for the offset.
+    virtual double distanceAlongUnclamped(int16_t end, const Location2& point, double offset) const;
+    // Moves an end to the point's projection (a curve keeps its circle).
+    virtual void stretchEndTo(int16_t end, const Location2& point) { moveEndTo(end, point); }
+    // Beside the line and within its ends, each by less than the tolerance.
+    bool isPointOn(const Location2& point, double tolerance) const;
+    // The end point nearer to the point (ENDV on a tie), with its number.
+    Location2 nearestEnd(const Location2& point, int16_t& end) const;
+    // The cross product of the two lines' directions, an arc's taken at the
+    // point.
+    double crossDirection(const Line& other, const Location2& point) const;
+    // The other line's direction is this one's turned a quarter either way.
+    bool isPerpendicularTo(const Line& other, double tolerance) const;
+    // The index of the floor whose plan is the one given, else of the first
+    // floor there is, else 0.
+    static int32_t findFloorIndex(const std::vector<basePlan*>& floors, const basePlan* sheet);
+    // A closed polyline of two edges, the line and the line reversed, in
+    // place of the polyline the holder held (which is deleted); the caller
+    // owns it. The index is not used.
+    polyLine* getOutlinePolyLine(polyLine*& holder, int32_t index) override;
 
     // --- Transforms -------------------------------------------------------------
     // The edge record follows every transform of its line.
@@ -189,6 +223,12 @@ public:
     // 4 for a stair line box edge record, else 2.
     int32_t numEdges() const override;
     bool isManagedObject() const override;
+    // The object dialog of lines ("Line Specification") over the selection,
+    // only for a line that counts as a managed object (a line arrow that is
+    // no structural line); its answer, else 0.
+    int32_t openDialog(edit& controller) override;
+    // The kind of the line's object dialog.
+    static constexpr int32_t kLineDialogKind = 34;
 
     // --- Edge records ---------------------------------------------------------------
     // Typed access: the record when it has that type, else an internal error
@@ -204,6 +244,10 @@ public:
     // shows arrows hands its end references to that polyline (or back to
     // itself).
     void setOwnerPolyLine(polyLine* owner);
+    // An edge is on a spline when its polyline is one; a free line never.
+    bool isOnSpline() const override;
+    // An edge's root is its polyline's; a free line is its own.
+    lobject* getRootOwner() override;
     // The index of the edge in its polyline's list; -1 when in no list.
     int32_t getListIndex() const { return getPictureIndex(); }
     void setListIndex(int32_t index) { setPictureIndex(index); }
@@ -334,6 +378,15 @@ public:
     // 4 when the dimension lies along the line (within 0.0001), else 104 or
     // 105 for the end nearer to the point (the end on a tie).
     int16_t getDimensionAttachKind(const dimenLine& line, const Location2& point) const;
+    // When the view asks for end marks: the line's ends, then the far ends of
+    // its neighbouring edges, each where the dimension line passes within
+    // the view's pick distance of it.
+    void addDimensionPoints(dimenLine& line, TovelView& view) override;
+    // The CAD object's edit feedback with the plan's temporary-dimension
+    // setting.
+    void drawDimensionEditFeedback(edit& controller) override;
+    // The edited line reversed: its direction and length.
+    Vector2 getEditedLineVector(const edit& controller) const override;
 
     // --- Snapping -----------------------------------------------------------------
     // Kind 0: the nearer end, kind 1: the midpoint, kind 17: the nearest

@@ -21,6 +21,7 @@
 #include "model/ArrowRecord.h"
 #include "model/FindInfo.h"
 #include "model/ObjectCopyMap.h"
+#include "shell/TovelView.h"
 
 namespace {
 
@@ -369,6 +370,41 @@ int16_t Line::getDimensionAttachKind(const dimenLine& line, const Location2& poi
     const double toStart = std::fabs(point.x - start.x) + std::fabs(point.y - start.y);
     const double toEnd = std::fabs(point.x - end.x) + std::fabs(point.y - end.y);
     return toStart < toEnd ? 104 : 105;
+}
+
+void Line::addDimensionPoints(dimenLine& line, TovelView& view)
+{
+    if ((dimenLine::getViewDimensionFlags(view) & dimenLine::kEndMarksOption) == 0) {
+        return;
+    }
+    const double reach = view.getPickTolerance();
+    // A point is offered where the dimension line passes within reach of it.
+    const auto offer = [&](Line& owner, int16_t end) {
+        if (std::fabs(line.pointSide(owner.getEndPoint(end))) <= reach) {
+            line.addDimensionPoint(reach, owner, end == STARTV ? dimenLine::kStartMark : dimenLine::kEndMark);
+        }
+    };
+    for (const int16_t end : {STARTV, ENDV}) {
+        offer(*this, end);
+    }
+    // The far ends of the neighbouring edges; their near ends are this
+    // line's own.
+    for (const int16_t end : {STARTV, ENDV}) {
+        int16_t touching = STARTV;
+        if (Line* neighbour = getNeighbourAtEnd(end, touching)) {
+            offer(*neighbour, touching == STARTV ? ENDV : STARTV);
+        }
+    }
+}
+
+void Line::drawDimensionEditFeedback(edit& controller)
+{
+    drawEditFeedbackForPlan(controller);
+}
+
+Vector2 Line::getEditedLineVector(const edit& controller) const
+{
+    return getEditedLine(controller).getReversed().getVector();
 }
 
 // --- Snapping ------------------------------------------------------------------------------------

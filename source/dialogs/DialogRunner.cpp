@@ -45,6 +45,7 @@ int32_t attributesDlg::doModal()
 {
     DialogRequest request;
     request.resourceId = mValue;
+    request.title = mTitle;
     request.objects = mObjects;
     // The dialog's pages are not built on this platform yet: without a runner
     // the dialog counts as cancelled and nothing is changed.

@@ -2,6 +2,7 @@
 // The shared object dialog: the pages of every selected object, edited
 // together.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class TovelView;
@@ -19,6 +20,9 @@ public:
     bool getFlag() const { return mFlag; }
     TovelView* getView() const { return mView; }
     int32_t getValue() const { return mValue; }
+    // The caption; empty for the dialog's own.
+    const std::string& getTitle() const { return mTitle; }
+    void setTitle(std::string title) { mTitle = std::move(title); }
 
     // Runs the dialog; positive when the user confirmed it.
     int32_t doModal();
@@ -31,4 +35,5 @@ private:
     int32_t mValue;
     int32_t mFirst;
     int32_t mSecond;
+    std::string mTitle;
 };

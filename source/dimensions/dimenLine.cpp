@@ -1,5 +1,17 @@
 #include "dimensions/dimenLine.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "model/DimensionableInterface.h"
+#include "shell/TovelView.h"
+
+uint32_t dimenLine::getViewDimensionFlags(const TovelView& view)
+{
+    return view.getDisplayOptions()[0] & (kDimensionPointsOption | kEndMarksOption);
+}
+
 double dimenLine::pointSide(const Location2& point) const
 {
     const Location2& s = mBaseSegment.getStart();
@@ -77,4 +89,46 @@ void dimenLine::setSegmentNumberPosition(int32_t segment, const Location2& posit
     }
     mNumberPositions[index] = position;
     mNumberPlaced[index] = true;
+}
+
+bool dimenLine::addDimensionPoint(double tolerance, lobject& object, int16_t pointId,
+                                  const std::array<int32_t, 4>& words)
+{
+    const auto* dimensionable = dynamic_cast<const DimensionableInterface*>(&object);
+    if (pointId == -1 || dimensionable == nullptr) {
+        return false;
+    }
+    const double reach = std::max(tolerance, 100000.0 * DBL_EPSILON);
+    const Location2 point = dimensionable->getDimensionPoint(pointId);
+    const double along = distanceAlong(point);
+    if (along < -reach || along > getLength() + reach) {
+        return false;
+    }
+    DimensionPoint entry;
+    entry.object = &object;
+    entry.pointId = pointId;
+    entry.point = point;
+    entry.words = words;
+    mPoints.push_back(entry);
+    return true;
+}
+
+bool dimenLine::offerEdge(TovelView& view, lobject& object, const pvector& edge, int16_t feature, int16_t corner,
+                          bool endMarks)
+{
+    const double tolerance = view.getPickTolerance();
+    const double reach = std::min(tolerance, 2.0 * getLength());
+    const Vector2& along = mBaseSegment.getVector();
+    const Vector2& direction = edge.getVector();
+    if (direction.isPerpendicularTo(along, 0.0001)) {
+        // How far the line's crossing with the edge lies beyond the edge's
+        // nearer end (negative within the edge).
+        const double t = edge.distanceAlong(STARTV, mBaseSegment.getStart());
+        const double beyond = std::max(-t, t - edge.getLength());
+        return beyond <= reach && addDimensionPoint(tolerance, object, feature);
+    }
+    if (endMarks && direction.isParallelTo(along, 0.0001) && std::fabs(pointSide(edge.getStart())) <= reach) {
+        return addDimensionPoint(tolerance, object, corner);
+    }
+    return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Dimension lines: the base segment they measure along and the marks that tie
 // them to points of objects.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -18,8 +19,29 @@ struct dimenMark {
     double distance2 = 0.0;
 };
 
+// A candidate point that an object offered the dimension line: the object
+// the point belongs to, the object that offered it on its behalf (a polyline
+// for its edges; null when the object offered it itself), the point's id
+// among the object's dimension points (the mark kind it would get), where it
+// lies, and four words the offering object passes along.
+struct DimensionPoint {
+    lobject* object = nullptr;
+    lobject* owner = nullptr;
+    int16_t pointId = 0;
+    Location2 point;
+    std::array<int32_t, 4> words{};
+};
+
+class TovelView;
+
 class dimenLine : public PendingObject<dimenLine, "dimenLine", 24> {
 public:
+    // Dimension options of a view (bits of the first word of its display
+    // options): automatic dimension points of objects, and the end marks of
+    // objects.
+    static constexpr uint32_t kDimensionPointsOption = 0x2000;
+    static constexpr uint32_t kEndMarksOption = 0x4000;
+    static uint32_t getViewDimensionFlags(const TovelView& view);
     // Attach kinds of a mark at an object's start and end.
     static constexpr int16_t kStartMark = 104;
     static constexpr int16_t kEndMark = 105;
@@ -59,12 +81,34 @@ public:
     void setSegmentNumberPosition(int32_t segment, const Location2& position);
     // Ties the marks of one object to another (a copy of it, say).
     void retarget(const lobject* from, lobject* to);
+    // The candidate points objects offered, in the order they came.
+    // Adds the point of a dimensionable object when its projection falls
+    // within the line's extent, widened by the tolerance at both ends (never
+    // less than 100000 double steps); an id of -1 or an object that offers
+    // no dimension points is ignored. Answers whether it was added.
+    bool addDimensionPoint(double tolerance, lobject& object, int16_t pointId,
+                           const std::array<int32_t, 4>& words = {});
+    // Offers an edge of an object (a side of a box, say) as automatic
+    // dimensions take it. An edge across the line gives its line point
+    // `feature` where the line meets the edge or passes its nearer end by at
+    // most the reach; with end marks asked for, an edge along the line gives
+    // its start point `corner` where the line passes within the reach of it.
+    // The reach is the view's pick distance, at most twice the line's
+    // length. Answers whether a point was added.
+    bool offerEdge(TovelView& view, lobject& object, const pvector& edge, int16_t feature, int16_t corner,
+                   bool endMarks);
+    int32_t getPointCount() const { return static_cast<int32_t>(mPoints.size()); }
+    DimensionPoint& getPoint(int32_t index) { return mPoints.at(static_cast<size_t>(index)); }
+    const DimensionPoint& getPoint(int32_t index) const { return mPoints.at(static_cast<size_t>(index)); }
+    void clearPoints() { mPoints.clear(); }
+
     // Puts the ends back onto what they are tied to: a start mark (104) at
     // its object's position, an end mark (105) likewise.
     void rebuild();
 
 private:
     std::vector<dimenMark> mMarks;
+    std::vector<DimensionPoint> mPoints;
     std::vector<Location2> mNumberPositions;
     std::vector<bool> mNumberPlaced;
     pvector mBaseSegment;

@@ -33,6 +33,7 @@ class treadEdge;
 class trussPolyEdge;
 class utility;
 class wPolyEdge;
+class edit;
 
 class CADObject : public lobject, public DistributedObjectChild, public RelativeReferenceOwner {
 public:
@@ -243,6 +244,20 @@ public:
     void addSegmentLabelBounds(const pvector& segment, BoundingBox& box) const;
     // The height of label texts, plan units.
     static double getLabelTextHeight();
+
+    // --- Edit feedback ----------------------------------------------------------------------
+    // The line an edit works on: the edit's selected edge line, else the
+    // selected edge when it is one of the object's edges, else the box line.
+    pvector getEditedLine(const edit& controller) const;
+    // The editing feedback of the object; shown tells whether the plan shows
+    // temporary dimensions. Those dimensions measure from the object to its
+    // neighbours and are made by the dimension code; until it makes them the
+    // object shows none.
+    virtual void drawEditFeedback(edit& controller, bool shown);
+    // The editing feedback with the temporary-dimension setting of the
+    // edit's plan defaults; an edit without plan defaults is a failed check
+    // and shows nothing.
+    void drawEditFeedbackForPlan(edit& controller);
 
 protected:
     CADObject();

@@ -1,19 +1,26 @@
 #pragma once
 // The face through which dimension lines find what they measure on an
-// object: its marks for a dimension line, the attach point of a mark kind and
-// the distance of such a point from a dimension line.
+// object: the points it offers automatic dimensions, its marks for a
+// dimension line, the attach point of a mark kind, the distance of such a
+// point from a dimension line, and the feedback it shows while edited.
 #include <cstdint>
 #include <vector>
 
 #include "foundation/Location2.h"
+#include "foundation/Vector2.h"
 
+class TovelView;
 class dimenLine;
+class edit;
 struct dimenMark;
 
 class DimensionableInterface {
 public:
     virtual ~DimensionableInterface() = default;
 
+    // Offers the dimension line the object's candidate points for the view
+    // (by the view's dimension options). Nothing by default.
+    virtual void addDimensionPoints(dimenLine&, TovelView&) {}
     // The marks the object offers the dimension line.
     virtual void getDimensionMarks(const dimenLine& line, std::vector<dimenMark>& marks) = 0;
     // The point a mark of the kind attaches to.
@@ -22,4 +29,10 @@ public:
     virtual double distanceToDimensionPoint(const dimenLine& line, int16_t kind) const;
     // Nothing to adjust by default.
     virtual void adjustDimensionKind(const dimenLine&, int16_t&) {}
+    // The edit feedback of the object while the edit works on it. Nothing by
+    // default.
+    virtual void drawDimensionEditFeedback(edit&) {}
+    // The direction and length of the line the edit works on, reversed. An
+    // object without lines answers the zero vector.
+    virtual Vector2 getEditedLineVector(const edit&) const { return Vector2(); }
 };

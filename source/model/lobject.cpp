@@ -832,7 +832,7 @@ bool lobject::isOnFloor() const
 
 void lobject::setSide(int16_t) {}
 
-polyLine* lobject::getOutlinePolyLine()
+polyLine* lobject::getOutlinePolyLine(polyLine*&, int32_t)
 {
     return nullptr;
 }

@@ -392,7 +392,10 @@ public:
     virtual bool isVisibleIn(const TovelView& view) const;
     virtual bool isOnFloor() const;
     virtual void setSide(int16_t side);
-    virtual polyLine* getOutlinePolyLine();
+    // The object's outline as a new polyline (of one edge, or of all with
+    // index -1) in place of the one the holder held, which is deleted when
+    // it differs; the caller owns it. Null for objects without an outline.
+    virtual polyLine* getOutlinePolyLine(polyLine*& holder, int32_t index);
     virtual const fontObj& getTextAttributes() const;
     // The number of the room of the object's insertion point, -1 for none.
     virtual int32_t findRoom(basePlan* plan) const;
@@ -414,6 +417,9 @@ public:
     bool includeInMaterialsList(const basePlan* plan) const override;
 
     // --- Non-virtual operations ---------------------------------------------------------
+    // The objects an object dialog opened from the edit works on: the
+    // selection's, else this object alone.
+    std::vector<lobject*> getDialogSelection(const edit& context);
     // Joins the plan (needsJoinPlan objects) and its document's identity table.
     void attachToPlan(basePlan* plan);
     // Prepares an object that is placed into a plan: moves it there, joins it

@@ -658,7 +658,7 @@ void lobject::rotateAboutPosition(double angle)
 
 // --- Dialogs -----------------------------------------------------------------------------------------------
 
-int32_t lobject::openDialog(edit& context)
+std::vector<lobject*> lobject::getDialogSelection(const edit& context)
 {
     std::vector<lobject*> selected;
     for (const auto& entry : context.getEntries()) {
@@ -669,7 +669,12 @@ int32_t lobject::openDialog(edit& context)
     if (selected.empty()) {
         selected.push_back(this);
     }
-    attributesDlg dialog(std::move(selected), false, &context.getView(), nullptr, kObjectDialogValue, -1, -1);
+    return selected;
+}
+
+int32_t lobject::openDialog(edit& context)
+{
+    attributesDlg dialog(getDialogSelection(context), false, &context.getView(), nullptr, kObjectDialogValue, -1, -1);
     return dialog.doModal();
 }
 

@@ -151,6 +151,7 @@ const std::map<int, const char*>& table()
         {6241, "Bearing line"},
         {6242, "Gable/Roof line"},
         {6243, "Line arrow"},
+        {6378, "Line Specification"},
         {6942, " - "},
         {7253, "Time: "},
         {7254, " secs"},

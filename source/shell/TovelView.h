@@ -1,6 +1,7 @@
 #pragma once
 // A view onto a document, shown by one window. The program keeps at most
 // kMaxViews of them in one table.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -117,6 +118,10 @@ public:
     void setViewDirection(const Vector3& direction);
     // The plan defaults of the viewed document; null without them.
     genPlanInfo* getGenInfo() const;
+    // The display options of the viewed sheet as four words, option n in bit
+    // n mod 32 of word n / 32: a floor's come from the document's plan
+    // defaults, a CAD plan keeps its own; all clear for anything else.
+    std::array<uint32_t, 4> getDisplayOptions() const;
     // Set while object boxes are wanted without the drawing margin of their
     // lines.
     bool wantsBoxesWithoutMargin() const { return mBoxesWithoutMargin; }

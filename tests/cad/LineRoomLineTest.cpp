@@ -6,6 +6,7 @@
 #include "cad/Line.h"
 #include "model/utility.h"
 #include "rooms/roomLine.h"
+#include "wall/wPolyEdge.h"
 
 namespace {
 
@@ -42,4 +43,25 @@ TEST(LineRoomLine, CreatedOnceAndReplacingOtherRecords)
     EXPECT_NE(copy.getUtility(), line.getUtility());
     EXPECT_EQ(static_cast<roomLine*>(copy.getUtility())->getFlags(), roomLine::kAroundBox);
     EXPECT_EQ(copy.getUtility()->getOwnerLine(), &copy);
+}
+
+TEST(LineRoomLine, AskedForItsWallEdgeTheLineDropsItsRoomLine)
+{
+    class WatchedRoomLine : public roomLine {
+    public:
+        explicit WatchedRoomLine(bool& deleted) : mDeleted(deleted) {}
+        ~WatchedRoomLine() override { mDeleted = true; }
+
+    private:
+        bool& mDeleted;
+    };
+    Line line(pvector(Location2(0, 0), Location2(1, 0)));
+    bool deleted = false;
+    line.setUtility(new WatchedRoomLine(deleted));
+    ASSERT_EQ(line.getUtilityType(), utility::kRoomLine);
+    wPolyEdge& edge = line.getOrCreateWallPolyEdge();
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(line.getUtilityType(), utility::kWallPolyEdge);
+    EXPECT_EQ(line.getUtility(), &edge);
+    EXPECT_EQ(edge.getOwnerObject(), &line);
 }

@@ -1,5 +1,6 @@
 // The CAD line: its defaults, neighbours, stored form in every file version,
 // edge records, arrow ends, drawing and hits.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -143,6 +144,10 @@ TEST(Line, FlagBytesRoundTrip)
         ASSERT_GE(bytes.size(), 46u);
         EXPECT_EQ(int(bytes[bytes.size() - 2]), c.byteA) << c.what;
         EXPECT_EQ(int(bytes[bytes.size() - 1]), c.byteB) << c.what;
+        // In front of the flag bytes: the 40-byte geometry, then the joist
+        // spacing and size.
+        const std::vector<uint8_t> middle = Bytes().f64(1).f64(2).f64(0.6).f64(0.8).f64(5).i16(16).i16(10).get();
+        EXPECT_TRUE(std::equal(middle.begin(), middle.end(), bytes.end() - 46)) << c.what;
 
         memoryBufferIOStream stream(bytes);
         Line back;

@@ -1,0 +1,314 @@
+// What lines and boxes offer dimension lines: the candidate points of
+// automatic dimensions by the view's dimension options, the edited line, and
+// the edit feedback under the plan's temporary-dimension setting.
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/BoxInterface.h"
+#include "cad/Line.h"
+#include "cad/picture.h"
+#include "cad/polyLine.h"
+#include "common/ReportWatch.h"
+#include "dimensions/TempDimensionDefaults.h"
+#include "dimensions/dimenLine.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "edit/edit.h"
+#include "shell/TovelView.h"
+#include "PolyLineTestSupport.h"
+
+using testing_support::ReportWatch;
+
+namespace {
+
+constexpr int kDimensionPointsOption = 13;
+constexpr int kEndMarksOption = 14;
+
+class TestBox : public BoxInterface {
+public:
+    int16_t which() const override { return 33; }
+    lobject* clone() const override { return new TestBox(*this); }
+};
+
+// The edit feedback a line or a box was asked to draw.
+template <class Base>
+class FeedbackRecorder : public Base {
+public:
+    using Base::Base;
+    void drawEditFeedback(edit&, bool shown) override { calls.push_back(shown); }
+    std::vector<bool> calls;
+};
+
+// A floor of a document with plan defaults, shown by a view whose pick
+// distance is 0.5, with no dimension options set.
+struct ViewedFloor {
+    ViewedFloor()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        view.setDocument(&document);
+        view.setBasePlanPtr(&floor);
+        view.setPickTolerance(0.5);
+        // New plan defaults ask for both; each test sets what it needs.
+        setOption(kDimensionPointsOption, false);
+        setOption(kEndMarksOption, false);
+    }
+    void setOption(int option, bool on) { document.getGenInfo()->setDisplayOption(option, on); }
+
+    Document document;
+    plan floor{&document};
+    TovelView view;
+};
+
+struct Offered {
+    lobject* object;
+    int16_t pointId;
+    Location2 point;
+};
+
+std::vector<Offered> offered(const dimenLine& dimension)
+{
+    std::vector<Offered> out;
+    for (int32_t i = 0; i < dimension.getPointCount(); ++i) {
+        const DimensionPoint& entry = dimension.getPoint(i);
+        EXPECT_EQ(entry.owner, nullptr);
+        out.push_back({entry.object, entry.pointId, entry.point});
+    }
+    return out;
+}
+
+void expectOffered(const std::vector<Offered>& got, const std::vector<Offered>& wanted)
+{
+    ASSERT_EQ(got.size(), wanted.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].object, wanted[i].object) << i;
+        EXPECT_EQ(got[i].pointId, wanted[i].pointId) << i;
+        EXPECT_NEAR(got[i].point.x, wanted[i].point.x, 1e-12) << i;
+        EXPECT_NEAR(got[i].point.y, wanted[i].point.y, 1e-12) << i;
+    }
+}
+
+} // namespace
+
+TEST(DimensionPoints, APointIsTakenWhenItProjectsWithinTheLine)
+{
+    Document document;
+    dimenLine dimension(&document, nullptr);
+    dimension.setBaseSegment(pvector(Location2(0, 0), Location2(10, 0)));
+    Line inside(pvector(Location2(3, 2), Location2(10.4, -2)));
+    Line outside(pvector(Location2(-0.6, 1), Location2(12, 1)));
+
+    EXPECT_TRUE(dimension.addDimensionPoint(0.5, inside, 104));
+    EXPECT_TRUE(dimension.addDimensionPoint(0.5, inside, 105)); // 0.4 beyond the end
+    EXPECT_FALSE(dimension.addDimensionPoint(0.5, outside, 104));
+    EXPECT_FALSE(dimension.addDimensionPoint(0.5, outside, 105));
+    EXPECT_FALSE(dimension.addDimensionPoint(0.5, inside, -1));
+    dimenLine other(&document, nullptr);
+    EXPECT_FALSE(dimension.addDimensionPoint(0.5, other, 104)); // offers no points
+    // Even no tolerance leaves a few double steps.
+    Line atEnd(pvector(Location2(10.0 + 1e-12, 3), Location2(20, 3)));
+    EXPECT_TRUE(dimension.addDimensionPoint(0.0, atEnd, 104));
+
+    expectOffered(offered(dimension), {{&inside, 104, Location2(3, 2)},
+                                       {&inside, 105, Location2(10.4, -2)},
+                                       {&atEnd, 104, Location2(10.0 + 1e-12, 3)}});
+    const std::array<int32_t, 4> words{1, 2, 3, 4};
+    ASSERT_TRUE(dimension.addDimensionPoint(0.5, inside, 104, words));
+    EXPECT_EQ(dimension.getPoint(3).words, words);
+    dimension.clearPoints();
+    EXPECT_EQ(dimension.getPointCount(), 0);
+}
+
+TEST(DimensionPoints, ALineOffersItsEndsOnlyWhenTheViewAsksForEndMarks)
+{
+    ViewedFloor floor;
+    dimenLine dimension(&floor.document, nullptr);
+    dimension.setBaseSegment(pvector(Location2(0, -5), Location2(0, 5)));
+    Line line(pvector(Location2(0.3, 1), Location2(6, 1)));
+
+    line.addDimensionPoints(dimension, floor.view);
+    EXPECT_EQ(dimension.getPointCount(), 0);
+    floor.setOption(kDimensionPointsOption, true);
+    line.addDimensionPoints(dimension, floor.view);
+    EXPECT_EQ(dimension.getPointCount(), 0);
+
+    floor.setOption(kEndMarksOption, true);
+    line.addDimensionPoints(dimension, floor.view);
+    expectOffered(offered(dimension), {{&line, 104, Location2(0.3, 1)}});
+
+    // Farther than the view's pick distance from the dimension line.
+    dimension.clearPoints();
+    line.setFromPoints(Location2(0.6, 1), Location2(6, 1));
+    line.addDimensionPoints(dimension, floor.view);
+    EXPECT_EQ(dimension.getPointCount(), 0);
+
+    // The end, reached by a dimension line the other way.
+    line.setFromPoints(Location2(6, 1), Location2(-0.2, 1));
+    line.addDimensionPoints(dimension, floor.view);
+    expectOffered(offered(dimension), {{&line, 105, Location2(-0.2, 1)}});
+
+    // A view of a sheet without plan defaults asks for nothing.
+    dimension.clearPoints();
+    TovelView bare;
+    bare.setPickTolerance(0.5);
+    line.addDimensionPoints(dimension, bare);
+    EXPECT_EQ(dimension.getPointCount(), 0);
+}
+
+TEST(DimensionPoints, AnEdgeAlsoOffersTheFarEndsOfItsNeighbours)
+{
+    ViewedFloor floor;
+    floor.setOption(kEndMarksOption, true);
+    auto poly = poly_test::chain({Location2(0, 0), Location2(4, 0), Location2(4, 3), Location2(9, 3)}, false);
+    dimenLine dimension(&floor.document, nullptr);
+    dimension.setBaseSegment(pvector(Location2(4, -1), Location2(4, 5)));
+
+    Line& middle = poly->getLine(1);
+    middle.addDimensionPoints(dimension, floor.view);
+    expectOffered(offered(dimension), {{&middle, 104, Location2(4, 0)},
+                                       {&middle, 105, Location2(4, 3)}});
+
+    // The first edge: its end, then the far end of the edge after it.
+    dimension.clearPoints();
+    Line& first = poly->getLine(0);
+    first.addDimensionPoints(dimension, floor.view);
+    expectOffered(offered(dimension), {{&first, 105, Location2(4, 0)},
+                                       {&middle, 105, Location2(4, 3)}});
+
+    // The last edge's neighbour reaches back to its start at (4, 0).
+    dimension.clearPoints();
+    Line& last = poly->getLine(2);
+    last.addDimensionPoints(dimension, floor.view);
+    expectOffered(offered(dimension), {{&last, 104, Location2(4, 3)},
+                                       {&middle, 104, Location2(4, 0)}});
+}
+
+TEST(DimensionPoints, ABoxOffersItsSidesAndWithEndMarksItsCorners)
+{
+    ViewedFloor floor;
+    TestBox box; // axis (0, 0) to (4, 0), width 2
+    box.setAxisPoints(Location2(0, 0), Location2(4, 0));
+    box.setWidth(2);
+    dimenLine dimension(&floor.document, nullptr);
+
+    // Along the axis, crossing the start and end sides.
+    dimension.setBaseSegment(pvector(Location2(-2, 0), Location2(6, 0)));
+    box.addDimensionPoints(dimension, floor.view);
+    EXPECT_EQ(dimension.getPointCount(), 0);
+    floor.setOption(kDimensionPointsOption, true);
+    box.addDimensionPoints(dimension, floor.view);
+    expectOffered(offered(dimension), {{&box, 6, Location2(0, -1)}, {&box, 7, Location2(4, 1)}});
+
+    // Along the left side: the sides across it meet it at their ends; the
+    // left side itself is along it but end marks are not asked for.
+    dimension.clearPoints();
+    dimension.setBaseSegment(pvector(Location2(-2, 1), Location2(6, 1)));
+    box.addDimensionPoints(dimension, floor.view);
+    expectOffered(offered(dimension), {{&box, 6, Location2(0, -1)}, {&box, 7, Location2(4, 1)}});
+
+    // With end marks the left side's start corner joins, in side order 1, 2, 0, 3.
+    dimension.clearPoints();
+    floor.setOption(kDimensionPointsOption, false);
+    floor.setOption(kEndMarksOption, true);
+    box.addDimensionPoints(dimension, floor.view);
+    expectOffered(offered(dimension),
+                  {{&box, 6, Location2(0, -1)}, {&box, 104, Location2(0, 1)}, {&box, 7, Location2(4, 1)}});
+
+    // A dimension line that passes beyond the sides by more than the pick
+    // distance meets none of them.
+    dimension.clearPoints();
+    dimension.setBaseSegment(pvector(Location2(-2, 1.6), Location2(6, 1.6)));
+    box.addDimensionPoints(dimension, floor.view);
+    EXPECT_EQ(dimension.getPointCount(), 0);
+}
+
+TEST(DimensionPoints, AFramingBoxOfAFramingPictureOffersItsAxis)
+{
+    class FramingBox : public TestBox {
+    public:
+        int16_t which() const override { return 68; }
+    };
+    ViewedFloor floor;
+    floor.setOption(kDimensionPointsOption, true);
+    picture objects(&floor.floor);
+    FramingBox box;
+    box.setAxisPoints(Location2(0, 0), Location2(0, 4)); // sides 0 and 1 run across y = 2
+    box.setWidth(2);
+    box.setOwner(&objects, false);
+    dimenLine dimension(&floor.document, nullptr);
+    dimension.setBaseSegment(pvector(Location2(-3, 2), Location2(3, 2)));
+
+    box.addDimensionPoints(dimension, floor.view);
+    expectOffered(offered(dimension), {{&box, 5, Location2(1, 4)}, {&box, 4, Location2(-1, 0)}});
+
+    dimension.clearPoints();
+    objects.setFlags(BoxInterface::kPictureFramingAxes);
+    box.addDimensionPoints(dimension, floor.view);
+    ASSERT_EQ(dimension.getPointCount(), 1);
+    EXPECT_EQ(dimension.getPoint(0).pointId, 4);
+    box.setOwner(nullptr, false);
+}
+
+TEST(DimensionEditFeedback, DrawnWithThePlansTemporaryDimensionSetting)
+{
+    ViewedFloor floor;
+    FeedbackRecorder<Line> line(pvector(Location2(0, 0), Location2(4, 0)));
+    FeedbackRecorder<TestBox> box;
+    {
+        edit controller(floor.view);
+        line.drawDimensionEditFeedback(controller);
+        box.drawDimensionEditFeedback(controller);
+        floor.document.getGenInfo()->getTempDimenDefaults().setShown(false);
+        line.drawDimensionEditFeedback(controller);
+        box.drawDimensionEditFeedback(controller);
+    }
+    EXPECT_EQ(line.calls, (std::vector<bool>{true, false}));
+    EXPECT_EQ(box.calls, (std::vector<bool>{true, false}));
+
+    // Without plan defaults the check fails and nothing is drawn.
+    Document bare;
+    TovelView view;
+    view.setDocument(&bare);
+    ReportWatch watch;
+    {
+        edit controller(view);
+        line.drawDimensionEditFeedback(controller);
+        box.drawDimensionEditFeedback(controller);
+    }
+    EXPECT_EQ(watch.count("edit.getGenInfo()"), 2);
+    EXPECT_EQ(line.calls.size(), 2u);
+    EXPECT_EQ(box.calls.size(), 2u);
+}
+
+TEST(DimensionEditFeedback, TheEditedLineIsTheSelectedEdgeElseTheObjectsLineReversed)
+{
+    ViewedFloor floor;
+    edit controller(floor.view);
+    Line line(pvector(Location2(1, 1), Location2(4, 5)));
+    Vector2 vector = line.getEditedLineVector(controller);
+    EXPECT_DOUBLE_EQ(vector.dx, -0.6);
+    EXPECT_DOUBLE_EQ(vector.dy, -0.8);
+    EXPECT_DOUBLE_EQ(vector.length, 5.0);
+
+    TestBox box;
+    box.setAxisPoints(Location2(0, 0), Location2(4, 0));
+    box.setWidth(2);
+    vector = box.getEditedLineVector(controller);
+    EXPECT_DOUBLE_EQ(vector.dx, -1.0);
+    EXPECT_DOUBLE_EQ(vector.dy, 0.0);
+    EXPECT_DOUBLE_EQ(vector.length, 4.0);
+
+    // A selected edge line wins over the object's own line.
+    Line edge(pvector(Location2(0, 0), Location2(0, 3)));
+    controller.setEdgeLine(&edge);
+    vector = box.getEditedLineVector(controller);
+    EXPECT_DOUBLE_EQ(vector.dx, 0.0);
+    EXPECT_DOUBLE_EQ(vector.dy, -1.0);
+    EXPECT_DOUBLE_EQ(vector.length, 3.0);
+    vector = line.getEditedLineVector(controller);
+    EXPECT_DOUBLE_EQ(vector.dy, -1.0);
+    EXPECT_DOUBLE_EQ(vector.length, 3.0);
+    controller.setEdgeLine(nullptr);
+}
