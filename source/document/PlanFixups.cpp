@@ -3,6 +3,8 @@
 
 #include "cabinets/cabinet.h"
 #include "cad/cadDetail.h"
+#include "document/FileVersions.h"
+#include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
 
@@ -11,16 +13,46 @@ namespace {
 // A CAD detail was filed under a number that names another slot (shown with
 // internal errors on).
 constexpr long long kMisfiledDetail = 314001558;
+// The slot of the default base cabinet among the default objects.
+constexpr int kDefaultBaseCabinet = 5;
 
 } // namespace
 
-void plan::fixLegacyCabinets(int32_t)
+void plan::fixLegacyCabinets(int32_t version)
 {
-    // Every cabinet knows the slot it stands in.
+    // Old default base cabinets kept option bits that later versions store
+    // elsewhere.
+    if (version < kVersionCabinetOptionBit2) {
+        genPlanInfo* info = getGenInfo();
+        auto* defaults = info != nullptr ? dynamic_cast<cabinet*>(info->getDefaultObject(kDefaultBaseCabinet)) : nullptr;
+        if (defaults != nullptr) {
+            uint8_t cleared = 0x4;
+            if (version < kVersionCabinetOptionBit1) {
+                cleared |= 0x2;
+            }
+            defaults->setOptionByte(static_cast<uint8_t>(defaults->getOptionByte() & ~cleared));
+        }
+    }
+    // Every cabinet knows the slot it stands in; when one had to learn it,
+    // every cabinet of the floor brings itself up to date.
+    bool renumbered = false;
     for (int32_t i = 0; i < mCabinets.size(); ++i) {
         cabinet* object = mCabinets.getAt(i);
         if (object != nullptr && object->getSequenceNumber() != i) {
             object->setSequenceNumber(i);
+            renumbered = true;
+        }
+    }
+    if (renumbered) {
+        updateCabinets();
+    }
+}
+
+void plan::updateCabinets()
+{
+    for (int32_t i = 0; i < mCabinets.size(); ++i) {
+        if (cabinet* object = mCabinets.getAt(i)) {
+            object->update();
         }
     }
 }

@@ -64,10 +64,13 @@ public:
     // Moves the per-floor settings of an old body (and, for floor 1, its
     // default objects) into the document defaults.
     void convertLegacyInfo(int32_t version);
-    // Repairs every floor reader runs after the settings: cabinets take the
-    // slot they stand in; CAD details filed under a number that names
-    // another slot are deleted.
+    // Repairs every floor reader runs after the settings: the default base
+    // cabinet loses option bits old versions used otherwise; cabinets take
+    // the slot they stand in (and, when one had to, every cabinet updates);
+    // CAD details filed under a number that names another slot are deleted.
     void fixLegacyCabinets(int32_t version);
+    // Every cabinet of the floor runs its update.
+    void updateCabinets();
     void checkDetailNumbers();
     // The number of wall vertices the body announced (old bodies only).
     int32_t getWallVertexCount() const { return mWallVertexCount; }
@@ -129,6 +132,20 @@ public:
     bool isFoundationFloor() const { return (mFloorFlags & kFoundationFloorFlag) != 0; }
     void setFoundationFloor(bool foundation) { setFloorFlag(kFoundationFloorFlag, foundation); }
 
+    // --- Wall filters of room and outline building ------------------------------
+    // Visible walls that are no beams.
+    struct ExcludeInvisibleBeam {
+        bool operator()(const Wall* wall) const;
+    };
+    // Visible walls that are neither beams nor railings.
+    struct ExcludeInvisibleBeamRail {
+        bool operator()(const Wall* wall) const;
+    };
+    // Visible walls that define rooms.
+    struct ExcludeNoRoomDefInvisible {
+        bool operator()(const Wall* wall) const;
+    };
+
     // --- The object lists -----------------------------------------------------
     // Puts a cabinet at the first free slot; -1 for null.
     int32_t addCabinet(cabinet* object);
@@ -151,6 +168,15 @@ public:
     int32_t removeWallCorner(wallCorner* object);
     // Makes this floor the billboard's plan and appends it; null is ignored.
     void addBillboard(BillBoard* object);
+    // The free object of the floor that holds an opening or electrical
+    // object, made and appended when there is none; null for other objects.
+    FreePlanObject* getFreeObject(lobject* object, int32_t context);
+    // The free object holding the object leaves the list, and is kept alive
+    // until the floor is cleared; nothing when none holds it.
+    void removeFreeObject(const lobject* object);
+    // The free object leaves this floor for the target, and the object it
+    // holds moves to the target's document.
+    void moveFreeObjectTo(plan& target, FreePlanObject* entry);
 
     // Objects a reader replaced are set aside here until the whole document
     // is read; then they are deleted.
@@ -166,6 +192,8 @@ public:
     roomParam* createRoomParams();
     // Resets the room defaults of a foundation floor.
     void resetRoomParams();
+    // Deletes the objects the room defaults own and zeroes their counters.
+    void clearRoomParamLists();
 
     // A bit of the document defaults' display options; false (after a failed
     // check) without document defaults.
@@ -267,6 +295,7 @@ private:
     std::vector<BillBoard*> mBillboards;
     SparsePtrArray<wallCorner*> mWallCorners;
     std::vector<FreePlanObject*> mFreeObjects;
+    std::vector<std::shared_ptr<FreePlanObject>> mReleasedFreeObjects;
     std::vector<lobject*> mLegacyDefaultObjects;
     std::set<int32_t> mLegacyDefaultKinds;
     uint8_t mStoredFlag = 1;

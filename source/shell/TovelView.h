@@ -179,6 +179,8 @@ public:
     void flushInvalidArea();
     void clearInvalidArea() { mHasInvalidArea = false; }
     bool hasInvalidArea() const { return mHasInvalidArea; }
+    // The pending area (left, top, right, bottom); meaningful while there is one.
+    const double* getInvalidArea() const { return mInvalidArea; }
 
     // --- Auto-save --------------------------------------------------------------------
     static constexpr uint32_t kAutoSaveTimerId = 1000;

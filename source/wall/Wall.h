@@ -53,6 +53,13 @@ public:
     // An invisible wall separates rooms but is neither drawn nor met.
     bool isInvisible() const { return mInvisible != 0; }
     void setInvisible(bool on) { mInvisible = on ? 1 : 0; }
+    // The wall's beam, railing and no-room-definition flags.
+    bool isBeam() const { return mBeam != 0; }
+    void setBeam(bool on) { mBeam = on ? 1 : 0; }
+    bool isRailing() const { return mRailing != 0; }
+    void setRailing(bool on) { mRailing = on ? 1 : 0; }
+    bool hasNoRoomDefinition() const { return mNoRoomDefinition != 0; }
+    void setNoRoomDefinition(bool on) { mNoRoomDefinition = on ? 1 : 0; }
 
     // A pony wall is split into an upper and a lower part, the lower part
     // with a wall type of its own (an index above 0).
@@ -117,6 +124,9 @@ private:
     std::vector<WallHeightSegment> mHeightSegments;
     double mThickness = 0.0;
     uint8_t mInvisible = 0;
+    uint8_t mBeam = 0;
+    uint8_t mRailing = 0;
+    uint8_t mNoRoomDefinition = 0;
     std::vector<lobject*> mOpenings;
     std::vector<lobject*> mMounted;
 };

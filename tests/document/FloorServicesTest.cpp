@@ -23,6 +23,8 @@
 #include "foundation/pvector.h"
 #include "model/RelativeReference.h"
 #include "model/layerSet.h"
+#include "rooms/roomParam.h"
+#include "wall/Wall.h"
 
 using testing_support::GroupOwner;
 using testing_support::HookGuard;
@@ -131,13 +133,73 @@ TEST(SheetObjects, ShownAndLockedFollowTheSheetsLayers)
         holder.spec(-23)->setLocked(c.locked);
         EXPECT_EQ(floorPlan.isObjectShown(line), c.displayed) << c.displayed << c.locked;
         EXPECT_EQ(floorPlan.isObjectLocked(line), c.locked) << c.displayed << c.locked;
+        EXPECT_EQ(floorPlan.isObjectEditable(line), c.displayed && !c.locked) << c.displayed << c.locked;
         // Another layer is not affected.
         Line other(pvector(Location2(0, 0), Location2(1, 0)));
         other.assignLayerId(-5);
         EXPECT_TRUE(floorPlan.isObjectShown(other));
         EXPECT_FALSE(floorPlan.isObjectLocked(other));
+        EXPECT_TRUE(floorPlan.isObjectEditable(other));
         document.setPlanHolder(nullptr);
     }
+}
+
+TEST(WallFilters, EachLeavesOutItsKindsOfWall)
+{
+    struct Case {
+        bool invisible, beam, railing, noRoomDefinition;
+        bool beamFilter, railFilter, roomFilter;
+    };
+    const Case cases[] = {
+        {false, false, false, false, true, true, true},
+        {true, false, false, false, false, false, false},
+        {true, false, true, false, false, false, false},
+        {false, true, false, false, false, false, true},
+        {false, false, true, false, true, false, true},
+        {false, false, false, true, true, true, false},
+        {false, true, true, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        Wall wall;
+        wall.setInvisible(c.invisible);
+        wall.setBeam(c.beam);
+        wall.setRailing(c.railing);
+        wall.setNoRoomDefinition(c.noRoomDefinition);
+        const std::string label = std::to_string(c.invisible) + std::to_string(c.beam) + std::to_string(c.railing) +
+                                  std::to_string(c.noRoomDefinition);
+        EXPECT_EQ(plan::ExcludeInvisibleBeam()(&wall), c.beamFilter) << label;
+        EXPECT_EQ(plan::ExcludeInvisibleBeamRail()(&wall), c.railFilter) << label;
+        EXPECT_EQ(plan::ExcludeNoRoomDefInvisible()(&wall), c.roomFilter) << label;
+    }
+    EXPECT_FALSE(plan::ExcludeInvisibleBeam()(nullptr));
+    EXPECT_FALSE(plan::ExcludeInvisibleBeamRail()(nullptr));
+    EXPECT_FALSE(plan::ExcludeNoRoomDefInvisible()(nullptr));
+}
+
+TEST(RoomDefaults, ClearingTheListsDeletesTheirObjectsAndZeroesTheCounters)
+{
+    Document document;
+    plan floorPlan(&document);
+    roomParam* params = floorPlan.getRoomParam();
+    ASSERT_NE(params, nullptr);
+    params->setCeilingHeight(1745);
+    params->getObjects().push_back(new Line(pvector(Location2(0, 0), Location2(1, 0))));
+    params->getObjects().push_back(new Line(pvector(Location2(0, 0), Location2(0, 1))));
+    for (int i = 0; i < 3; ++i) {
+        params->setCounter(i, 10 + i);
+    }
+    // A copy owns copies of the objects: clearing the original leaves them.
+    roomParam copy(*params);
+    ASSERT_EQ(copy.getObjects().size(), 2u);
+    EXPECT_NE(copy.getObjects()[0], params->getObjects()[0]);
+    floorPlan.clearRoomParamLists();
+    EXPECT_TRUE(params->getObjects().empty());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(params->getCounter(i), 0) << i;
+        EXPECT_EQ(copy.getCounter(i), 10 + i) << i;
+    }
+    EXPECT_EQ(params->getCeilingHeight(), 1745) << "the other settings stay";
+    EXPECT_EQ(copy.getObjects().size(), 2u);
 }
 
 } // namespace

@@ -14,6 +14,9 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "edit/FreePlanObject.h"
+#include "electrical/Electrical.h"
+#include "openings/door.h"
 #include "roof/roofParms.h"
 #include "wall/wallCorner.h"
 
@@ -190,6 +193,81 @@ TEST(FloorLists, CabinetSlotsAreReusedAndCompacted)
     floor.compactCabinets();
     EXPECT_EQ(floor.getCabinets().getAt(0), b);
     EXPECT_EQ(b->getSequenceNumber(), 0);
+}
+
+// A cabinet that counts its updates.
+class CountingCabinet : public cabinet {
+public:
+    void update() override { ++updates; }
+    int updates = 0;
+};
+
+TEST(FloorLists, CabinetsFiledUnderAnotherIndexTakeTheirSlotAndAllUpdate)
+{
+    Document document;
+    plan floor(&document);
+    std::vector<CountingCabinet*> cabinets;
+    for (const int32_t slot : {1, 4}) {
+        auto* object = new CountingCabinet();
+        floor.getCabinets().setAt(slot, object);
+        object->setSequenceNumber(slot);
+        cabinets.push_back(object);
+    }
+    floor.fixLegacyCabinets(1537);
+    EXPECT_EQ(cabinets[0]->updates, 0) << "indexes in order: nothing to update";
+    EXPECT_EQ(cabinets[1]->updates, 0);
+    cabinets[1]->setSequenceNumber(7);
+    floor.fixLegacyCabinets(1537);
+    EXPECT_EQ(cabinets[1]->getSequenceNumber(), 4);
+    EXPECT_EQ(cabinets[0]->getSequenceNumber(), 1);
+    EXPECT_EQ(cabinets[0]->updates, 1) << "every cabinet updates once";
+    EXPECT_EQ(cabinets[1]->updates, 1);
+}
+
+TEST(FloorLists, FreeObjectsHoldOpeningsAndElectricalObjectsOnce)
+{
+    Document document;
+    plan floor(&document);
+    door opening(&document);
+    Electrical outlet(&document);
+    cabinet box;
+    FreePlanObject* held = floor.getFreeObject(&opening, 3);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->getHeldObject(), &opening);
+    EXPECT_EQ(held->getPlan(), &floor);
+    EXPECT_EQ(held->getContext(), 3);
+    EXPECT_EQ(floor.getFreeObject(&opening, 7), held) << "the same object is held once";
+    FreePlanObject* outletHeld = floor.getFreeObject(&outlet, 0);
+    ASSERT_NE(outletHeld, nullptr);
+    EXPECT_NE(outletHeld, held);
+    EXPECT_EQ(floor.getFreeObject(&box, 0), nullptr) << "a cabinet is never a free object";
+    EXPECT_EQ(floor.getFreeObjects(), (std::vector<FreePlanObject*>{held, outletHeld}));
+
+    // Released entries leave the list; asking again makes a new one.
+    floor.removeFreeObject(&opening);
+    EXPECT_EQ(floor.getFreeObjects(), (std::vector<FreePlanObject*>{outletHeld}));
+    floor.removeFreeObject(&box);
+    EXPECT_EQ(floor.getFreeObjects().size(), 1u);
+    FreePlanObject* again = floor.getFreeObject(&opening, 0);
+    EXPECT_EQ(floor.getFreeObjects().size(), 2u);
+    EXPECT_EQ(again->getHeldObject(), &opening);
+}
+
+TEST(FloorLists, AFreeObjectMovesToAnotherFloor)
+{
+    Document first;
+    Document second;
+    plan source(&first);
+    plan target(&second);
+    door opening(&first);
+    FreePlanObject* held = source.getFreeObject(&opening, 0);
+    source.moveFreeObjectTo(target, held);
+    EXPECT_TRUE(source.getFreeObjects().empty());
+    EXPECT_EQ(target.getFreeObjects(), (std::vector<FreePlanObject*>{held}));
+    EXPECT_EQ(held->getPlan(), &target);
+    // An entry the floor does not hold is not handed on.
+    source.moveFreeObjectTo(target, held);
+    EXPECT_EQ(target.getFreeObjects().size(), 1u);
 }
 
 TEST(FloorLists, CadDetailsMoveBetweenFloorsInOrder)

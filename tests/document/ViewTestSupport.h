@@ -38,6 +38,8 @@ public:
     void showViewFacts() override { ++factsShown; }
     EditInfo* getEditInfo() override { return editInfo; }
     void postCommand(int32_t id) override { postedCommands.push_back(id); }
+    // As after a paint: nothing waits to be drawn again.
+    void markPainted() { setClientImageStale(false); }
 
     bool refusesClose = false;
     bool closed = false;
