@@ -89,6 +89,15 @@ public:
     std::vector<BillBoard*>& getBillboards() { return mBillboards; }
     std::vector<FreePlanObject*>& getFreeObjects() { return mFreeObjects; }
     std::vector<lobject*>& getLegacyDefaultObjects() { return mLegacyDefaultObjects; }
+    // An object an old file marked as a default: it replaces an earlier one
+    // of the same default (which is set aside), or joins the list; once its
+    // kind is registered, later ones of that kind are set aside.
+    void addLegacyDefaultObject(lobject* object, bool registerKind);
+    // The default object of a kind that the old first floor kept; null
+    // when none (kinds 17 to 22 are the document defaults' own).
+    lobject* getLegacyDefaultObject(int kind) const;
+    // The default-object kind an object would be the default of; 0 for none.
+    static int getDefaultObjectKind(const lobject& object);
 
     // The floor's room defaults; null only after clearAll.
     roomParam* getRoomParam() const { return mRoomPar.get(); }

@@ -10,6 +10,7 @@
 #include "common/PlainDrawingContext.h"
 #include "foundation/Location3.h"
 #include "shell/TovelView.h"
+#include "ViewTestSupport.h"
 #include "view3d/camera.h"
 
 namespace {
@@ -17,14 +18,7 @@ namespace {
 constexpr double kTolerance = 1e-9;
 
 using testing_support::PlainDrawingContext;
-
-// A camera that counts how often it is drawn.
-class CountingCamera : public camera {
-public:
-    using camera::camera;
-    void drawObject(drawingContext&) override { ++draws; }
-    int draws = 0;
-};
+using view_test::CountingCamera;
 
 struct CameraCase {
     Location3 direction;

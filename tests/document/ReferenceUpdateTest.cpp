@@ -11,7 +11,6 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Location2.h"
-#include "foundation/devTrans.h"
 #include "foundation/pvector.h"
 #include "model/ArrowRecord.h"
 #include "model/RelativeReference.h"
@@ -23,7 +22,6 @@ using view_test::ViewTableGuard;
 
 namespace {
 
-constexpr int kPlanView = 1;
 constexpr double kTolerance = 1e-9;
 
 pvector segment(double x0, double y0, double x1, double y1)
@@ -68,20 +66,17 @@ struct ReferenceFixture {
     }
     TovelView& open(int slot, int floor, TestWindow& window)
     {
-        TovelView& view = table.open(slot, &document, kPlanView, nullptr);
-        view.setMdiWindow(&window);
-        window.markPainted();
-        view.setBasePlanPtr(document.getFloorPlan(floor));
-        view.setTransform(devTrans(200.0, 200.0, 100.0, 100.0));
-        return view;
+        return table.openPlan(slot, &document, document.getFloorPlan(floor), window);
     }
-    // Attaches the holder's end to the target's midpoint.
-    void attach(PlacedLine& holder)
+    // Attaches the holder's end to the target's midpoint, then moves the
+    // target up by 3.
+    void attachAndMove(PlacedLine& holder)
     {
         holder.setDocument(document);
         holder.placedOn = document.getFloorPlan(1);
         holder.makeEndRecord();
         holder.getEndRecord()->getEnd().attach(target, holder, Location2(5, 0), false);
+        target.setPvector(segment(0, 3, 10, 3));
     }
 
     ViewTableGuard table;
@@ -105,8 +100,7 @@ TEST(ReferenceUpdate, AHolderFollowsItsTargetAndIsDrawnAgain)
 {
     ReferenceFixture f;
     PlacedLine holder(segment(5, 8, 5, 0));
-    f.attach(holder);
-    f.target.setPvector(segment(0, 3, 10, 3));
+    f.attachAndMove(holder);
     f.otherView->addInvalidArea(0, 0, 4, 4);
 
     f.document.updateReferencesTo({}, f.target);
@@ -121,8 +115,7 @@ TEST(ReferenceUpdate, HoldersInTheBatchAndTargetsOffTheSheetsAreLeftAlone)
     {
         ReferenceFixture f;
         PlacedLine holder(segment(5, 8, 5, 0));
-        f.attach(holder);
-        f.target.setPvector(segment(0, 3, 10, 3));
+        f.attachAndMove(holder);
         f.document.updateReferencesTo({&holder}, f.target);
         expectEnd(holder, 5, 0);
         EXPECT_FALSE(f.floorWindow.isCacheStale());
@@ -130,8 +123,7 @@ TEST(ReferenceUpdate, HoldersInTheBatchAndTargetsOffTheSheetsAreLeftAlone)
     {
         ReferenceFixture f;
         PlacedLine holder(segment(5, 8, 5, 0));
-        f.attach(holder);
-        f.target.setPvector(segment(0, 3, 10, 3));
+        f.attachAndMove(holder);
         f.target.placedOn = nullptr;
         f.document.updateReferencesTo({}, f.target);
         // An object on no sheet updates nothing.
@@ -143,8 +135,7 @@ TEST(ReferenceUpdate, AHolderThatStaysMakesTheViewsDropTheirPendingAreas)
 {
     ReferenceFixture f;
     StillLine holder(segment(5, 8, 5, 0));
-    f.attach(holder);
-    f.target.setPvector(segment(0, 3, 10, 3));
+    f.attachAndMove(holder);
     f.otherView->addInvalidArea(0, 0, 4, 4);
     f.document.updateReferencesTo({}, f.target);
     expectEnd(holder, 5, 0);
@@ -155,8 +146,7 @@ TEST(ReferenceUpdate, AHolderThatMayNotHoldReferencesIsReportedAndSkipped)
 {
     ReferenceFixture f;
     ClosedLine holder(segment(5, 8, 5, 0));
-    f.attach(holder);
-    f.target.setPvector(segment(0, 3, 10, 3));
+    f.attachAndMove(holder);
     ReportWatch watch(true);
     f.document.updateReferencesTo({}, f.target);
     EXPECT_EQ(watch.count("obj->canBeRelativeReferenceOwner()"), 1);

@@ -11,7 +11,6 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Location2.h"
-#include "foundation/devTrans.h"
 #include "foundation/pvector.h"
 #include "wall/Wall.h"
 #include "ViewTestSupport.h"
@@ -21,7 +20,6 @@ using view_test::ViewTableGuard;
 
 namespace {
 
-constexpr int kPlanView = 1;
 
 // A line that counts its updates.
 class CountingLine : public Line {
@@ -42,12 +40,7 @@ struct RedrawFixture {
     // A plan view of the floor in the slot; the device shows twice the plan.
     TovelView& openOn(int slot, int floor, TestWindow& window)
     {
-        TovelView& view = table.open(slot, &document, kPlanView, nullptr);
-        view.setMdiWindow(&window);
-        window.markPainted();
-        view.setBasePlanPtr(document.getFloorPlan(floor));
-        view.setTransform(devTrans(200.0, 200.0, 100.0, 100.0));
-        return view;
+        return table.openPlan(slot, &document, document.getFloorPlan(floor), window);
     }
 
     ViewTableGuard table;
@@ -107,10 +100,7 @@ TEST(SheetRedraw, ASheetOutsideADocumentDrawsNothing)
     ViewTableGuard table;
     TestWindow window;
     plan loose(nullptr);
-    TovelView& view = table.open(0, nullptr, kPlanView, nullptr);
-    view.setMdiWindow(&window);
-    window.markPainted();
-    view.setBasePlanPtr(&loose);
+    table.openPlan(0, nullptr, &loose, window);
     Line line(pvector(Location2(0.0, 0.0), Location2(1.0, 0.0)));
     loose.invalidateObject(&line, 2, true);
     EXPECT_FALSE(window.isCacheStale());
