@@ -106,8 +106,12 @@ bool isSameLegacyDefault(const lobject& a, const lobject& b)
     if (typeid(a) != typeid(b)) {
         return false;
     }
-    if (dynamic_cast<const Wall*>(&a) != nullptr || dynamic_cast<const door*>(&a) != nullptr ||
-        dynamic_cast<const cabinet*>(&a) != nullptr || dynamic_cast<const TerrainSpace::Road*>(&a) != nullptr) {
+    if (const auto* wall = dynamic_cast<const Wall*>(&a)) {
+        const auto& other = static_cast<const Wall&>(b);
+        return isKind15Wall(*wall) == isKind15Wall(other) && isKind23Wall(*wall) == isKind23Wall(other);
+    }
+    if (dynamic_cast<const door*>(&a) != nullptr || dynamic_cast<const cabinet*>(&a) != nullptr ||
+        dynamic_cast<const TerrainSpace::Road*>(&a) != nullptr) {
         return plan::getDefaultObjectKind(a) == plan::getDefaultObjectKind(b);
     }
     return dynamic_cast<const nwindow*>(&a) != nullptr || dynamic_cast<const plight*>(&a) != nullptr ||

@@ -136,6 +136,21 @@ TEST(LegacyDefaults, ALaterDefaultReplacesTheEarlierInPlaceUntilItsKindIsTaken)
     EXPECT_EQ(f.first->getLegacyDefaultObject(4), nullptr);
 }
 
+TEST(LegacyDefaults, WallsAreTheSameDefaultOnlyWithTheSameMarks)
+{
+    LegacyFixture f;
+    // Both have bit 13, one also passes the railing test: two defaults.
+    auto* marked = wallWith(1u << 13, false).release();
+    auto* markedRailing = wallWith(1u << 13 | 1u << 17, true).release();
+    f.first->addLegacyDefaultObject(marked, false);
+    f.first->addLegacyDefaultObject(markedRailing, false);
+    EXPECT_EQ(f.first->getLegacyDefaultObjects(), (std::vector<lobject*>{marked, markedRailing}));
+    // Bit 14 instead of 13 is the same mark.
+    auto* other = wallWith(1u << 14, false).release();
+    f.first->addLegacyDefaultObject(other, false);
+    EXPECT_EQ(f.first->getLegacyDefaultObjects(), (std::vector<lobject*>{other, markedRailing}));
+}
+
 TEST(LegacyDefaults, OtherFloorsAskTheFirstFloorAndNoFirstFloorGivesNone)
 {
     LegacyFixture f;
