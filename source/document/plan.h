@@ -34,6 +34,8 @@ class roomParam;
 class roofParms;
 class wallCorner;
 class WallVertex;
+class genTrans;
+struct DoubleRect;
 
 class plan : public PendingObject<plan, "plan", 30, 30, basePlan>, public CadPlanHolder {
 public:
@@ -263,6 +265,13 @@ public:
     void runWallPolygonInfo(TovelView* view, const Location2& point, bool decks);
     // Every wall resolves its overlaps with the others.
     void resolveWallOverlaps();
+
+    // Fits the view to what the floor shows in it: the box of those objects
+    // mapped through the transform, widened by the largest drawing margin of
+    // the shown CAD objects, becomes the extents and the view shows them.
+    // With nothing shown the extents are the view's device (0, 0, width,
+    // height), the view stays as it is and the answer is false.
+    bool fitViewExtents(TovelView& view, DoubleRect& extents, const genTrans& transform);
 
     // The floor's CAD objects.
     picture& getPicture() { return *mPicture; }

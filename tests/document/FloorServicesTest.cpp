@@ -1,6 +1,7 @@
 // Services of a sheet around reading and writing, its extent, and whether its
 // objects show or are locked.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/Line.h"
+#include "cad/picture.h"
 #include "common/GroupOwner.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
@@ -19,6 +21,9 @@
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Location2.h"
+#include "shell/TovelView.h"
+#include "foundation/TransformTypes.h"
+#include "foundation/devTrans.h"
 #include "foundation/Location3.h"
 #include "foundation/pvector.h"
 #include "model/RelativeReference.h"
@@ -114,6 +119,55 @@ TEST(SheetExtent, CoversTheSheetOrEveryFloor)
     EXPECT_DOUBLE_EQ(centre.y, 6.0);
     EXPECT_DOUBLE_EQ(dx, 70.0);
     EXPECT_DOUBLE_EQ(dy, 12.0);
+}
+
+TEST(SheetExtent, AFittedViewShowsWhatTheFloorShows)
+{
+    GroupOwner holder;
+    Document document;
+    document.setPlanHolder(&holder);
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan& floor = *document.getFloorPlan(1);
+    TovelView view;
+    view.setDocument(&document);
+    view.setBasePlanPtr(&floor);
+    const devTrans start(200.0, 100.0, 100.0, 50.0);
+    view.setTransform(start);
+
+    // Nothing shown: the extents are the device, and the view stays.
+    DoubleRect extents{1, 2, 3, 4};
+    EXPECT_FALSE(floor.fitViewExtents(view, extents, view.getTransform()));
+    EXPECT_DOUBLE_EQ(extents.x0, 0.0);
+    EXPECT_DOUBLE_EQ(extents.y0, 0.0);
+    EXPECT_DOUBLE_EQ(extents.x1, 200.0);
+    EXPECT_DOUBLE_EQ(extents.y1, 100.0);
+
+    // A line of the floor and one of its CAD objects count; a line on a
+    // hidden layer far away does not.
+    floor.addAnnotation(new Line(pvector(Location2(10, 10), Location2(20, 15))));
+    floor.getPicture().getObjectList().setAt(0, new Line(pvector(Location2(30, 5), Location2(40, 20))));
+    auto* hidden = new Line(pvector(Location2(90, 45), Location2(95, 48)));
+    hidden->assignLayerId(-23);
+    holder.spec(-23)->setDisplayed(false);
+    floor.addAnnotation(hidden);
+    const devTrans before = view.getTransform();
+    ASSERT_TRUE(floor.fitViewExtents(view, extents, before));
+    const Location2 a = before.planToDevice(Location2(10, 5));
+    const Location2 b = before.planToDevice(Location2(40, 20));
+    EXPECT_DOUBLE_EQ(extents.x0, std::min(a.x, b.x));
+    EXPECT_DOUBLE_EQ(extents.x1, std::max(a.x, b.x));
+    EXPECT_DOUBLE_EQ(extents.y0, std::min(a.y, b.y));
+    EXPECT_DOUBLE_EQ(extents.y1, std::max(a.y, b.y));
+    // The view now shows that box across its device.
+    const Location2 p = view.getTransform().planToDevice(Location2(10, 5));
+    const Location2 q = view.getTransform().planToDevice(Location2(40, 20));
+    const double width = std::fabs(q.x - p.x);
+    const double height = std::fabs(q.y - p.y);
+    EXPECT_TRUE(std::fabs(width - 200.0) < 1e-6 || std::fabs(height - 100.0) < 1e-6) << width << " x " << height;
+    EXPECT_LE(width, 200.0 + 1e-6);
+    EXPECT_LE(height, 100.0 + 1e-6);
+    document.setPlanHolder(nullptr);
 }
 
 TEST(SheetObjects, ShownAndLockedFollowTheSheetsLayers)
