@@ -64,6 +64,7 @@ constexpr int32_t kVersionLayerSpecList = 971;         // layer sets store a cou
 constexpr int32_t kVersionLayerNamesAsGiven = 975;     // layer names are stored as given, older ones are cleaned when read
 constexpr int32_t kVersionLayerFlagsB = 978;           // layer specs store a second flag byte (3D display and materials)
 constexpr int32_t kVersionLayerWeightStyleExact = 1031; // layer weight 0 and style 255 are stored as meant
+constexpr int32_t kVersionCabinetSideMaterial = 695;  // the side material of default cabinets no longer comes from default material 10
 constexpr int32_t kVersionCabinetOptionBit1 = 1241;   // default base cabinets no longer keep bit 1 of their option byte
 constexpr int32_t kVersionCabinetOptionBit2 = 1243;   // default base cabinets no longer keep bit 2 of their option byte
 constexpr int32_t kVersionLayerNoReferenceMark = 1248; // layer specs no longer store the reference-display mark

@@ -13,17 +13,35 @@ namespace {
 // A CAD detail was filed under a number that names another slot (shown with
 // internal errors on).
 constexpr long long kMisfiledDetail = 314001558;
-// The slot of the default base cabinet among the default objects.
+// The slots of the default base, full height and wall cabinets among the
+// default objects.
 constexpr int kDefaultBaseCabinet = 5;
+constexpr int kDefaultWallCabinet = 7;
+// The cabinet material part, and the default materials it came from.
+constexpr int32_t kCabinetSidePart = 2;
+constexpr int kOldCabinetMaterial = 10;
+constexpr int kCabinetSideMaterial = 11;
 
 } // namespace
 
 void plan::fixLegacyCabinets(int32_t version)
 {
+    genPlanInfo* info = getGenInfo();
+    // Old first floors: unless a default cabinet leaves its side material
+    // unset, the side material default follows the old cabinet material.
+    if (info != nullptr && mFloorNumber == 1 && version < kVersionCabinetSideMaterial) {
+        bool anyUnset = false;
+        for (int kind = kDefaultBaseCabinet; kind <= kDefaultWallCabinet; ++kind) {
+            const lobject* defaults = info->getDefaultObject(kind);
+            anyUnset = anyUnset || (defaults != nullptr && defaults->getMaterialNumber(kCabinetSidePart) == genPlanInfo::kNoMaterial);
+        }
+        if (!anyUnset) {
+            info->setDefaultMaterialNumber(kCabinetSideMaterial, info->getDefaultMaterialNumber(kOldCabinetMaterial));
+        }
+    }
     // Old default base cabinets kept option bits that later versions store
     // elsewhere.
     if (version < kVersionCabinetOptionBit2) {
-        genPlanInfo* info = getGenInfo();
         auto* defaults = info != nullptr ? dynamic_cast<cabinet*>(info->getDefaultObject(kDefaultBaseCabinet)) : nullptr;
         if (defaults != nullptr) {
             uint8_t cleared = 0x4;

@@ -224,6 +224,42 @@ TEST(FloorLists, CabinetsFiledUnderAnotherIndexTakeTheirSlotAndAllUpdate)
     EXPECT_EQ(cabinets[1]->updates, 1);
 }
 
+// A default cabinet with a side material of its own (or none).
+class MaterialCabinet : public cabinet {
+public:
+    explicit MaterialCabinet(int16_t side) : mSide(side) {}
+    int16_t getMaterialNumber(int32_t part) const override { return part == 2 ? mSide : 0; }
+
+private:
+    int16_t mSide;
+};
+
+TEST(FloorLists, OldFirstFloorsTakeTheCabinetSideMaterialFromTheOldCabinetMaterial)
+{
+    constexpr int16_t kUnset = static_cast<int16_t>(0x8000);
+    struct Case {
+        int32_t version;
+        int floor;
+        int16_t wallCabinetSide;
+        bool taken;
+    };
+    for (const Case c : {Case{694, 1, 3, true}, Case{694, 1, kUnset, false}, Case{695, 1, 3, false},
+                         Case{694, 2, 3, false}}) {
+        Document document;
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        genPlanInfo& info = *document.getGenInfo();
+        info.setDefaultObject(5, new MaterialCabinet(4));
+        info.setDefaultObject(6, nullptr);
+        info.setDefaultObject(7, new MaterialCabinet(c.wallCabinetSide));
+        info.setDefaultMaterialNumber(10, 21);
+        info.setDefaultMaterialNumber(11, 22);
+        document.setFloorPlan(c.floor, std::make_unique<plan>(&document));
+        document.getFloorPlan(c.floor)->fixLegacyCabinets(c.version);
+        EXPECT_EQ(info.getDefaultMaterialNumber(11), c.taken ? 21 : 22) << c.version << " " << c.floor;
+        EXPECT_EQ(info.getDefaultMaterialNumber(10), 21);
+    }
+}
+
 TEST(FloorLists, FreeObjectsHoldOpeningsAndElectricalObjectsOnce)
 {
     Document document;
