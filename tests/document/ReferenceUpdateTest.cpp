@@ -96,18 +96,27 @@ void expectEnd(const Line& line, double x, double y)
 
 } // namespace
 
-TEST(ReferenceUpdate, AHolderFollowsItsTargetAndIsDrawnAgain)
+TEST(ReferenceUpdate, AHolderThatFollowsIsDrawnAgainAndOneThatStaysLetsTheViewsDropTheirPendingAreas)
 {
-    ReferenceFixture f;
-    PlacedLine holder(segment(5, 8, 5, 0));
-    f.attachAndMove(holder);
-    f.otherView->addInvalidArea(0, 0, 4, 4);
-
-    f.document.updateReferencesTo({}, f.target);
-    expectEnd(holder, 5, 3);
-    EXPECT_TRUE(f.floorWindow.isCacheStale()) << "the holder's window draws it again";
-    EXPECT_FALSE(f.otherWindow.isCacheStale());
-    EXPECT_TRUE(f.otherView->hasInvalidArea()) << "a holder that followed leaves other views as they are";
+    struct Case {
+        bool follows;
+        double endY;
+    };
+    for (const Case c : {Case{true, 3}, Case{false, 0}}) {
+        ReferenceFixture f;
+        PlacedLine following(segment(5, 8, 5, 0));
+        StillLine staying(segment(5, 8, 5, 0));
+        PlacedLine& holder = c.follows ? following : staying;
+        f.attachAndMove(holder);
+        f.otherView->addInvalidArea(0, 0, 4, 4);
+        f.document.updateReferencesTo({}, f.target);
+        expectEnd(holder, 5, c.endY);
+        // The holder's window draws it again; a view of another floor keeps
+        // its pending area only when the holder followed.
+        EXPECT_TRUE(f.floorWindow.isCacheStale()) << c.follows;
+        EXPECT_FALSE(f.otherWindow.isCacheStale()) << c.follows;
+        EXPECT_EQ(f.otherView->hasInvalidArea(), c.follows);
+    }
 }
 
 TEST(ReferenceUpdate, HoldersInTheBatchAndTargetsOffTheSheetsAreLeftAlone)
@@ -129,17 +138,6 @@ TEST(ReferenceUpdate, HoldersInTheBatchAndTargetsOffTheSheetsAreLeftAlone)
         // An object on no sheet updates nothing.
         expectEnd(holder, 5, 0);
     }
-}
-
-TEST(ReferenceUpdate, AHolderThatStaysMakesTheViewsDropTheirPendingAreas)
-{
-    ReferenceFixture f;
-    StillLine holder(segment(5, 8, 5, 0));
-    f.attachAndMove(holder);
-    f.otherView->addInvalidArea(0, 0, 4, 4);
-    f.document.updateReferencesTo({}, f.target);
-    expectEnd(holder, 5, 0);
-    EXPECT_FALSE(f.otherView->hasInvalidArea());
 }
 
 TEST(ReferenceUpdate, AHolderThatMayNotHoldReferencesIsReportedAndSkipped)
