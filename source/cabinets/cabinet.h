@@ -54,6 +54,10 @@ public:
     void setScheduleNumber(int32_t number) { mScheduleNumber = number; }
     virtual bool isInFirstScheduleGroup() const { return true; }
     virtual bool isInSecondScheduleGroup() const { return false; }
+    // The option bits of the cabinet; bits 1 and 2 of old default cabinets
+    // meant what later versions store elsewhere, and are cleared on reading.
+    uint8_t getOptionByte() const { return mOptionByte; }
+    void setOptionByte(uint8_t options) { mOptionByte = options; }
 
     // The elevation of the floor under the cabinet (model units); 0 while the
     // cabinet stands in no floor plan.
@@ -71,4 +75,5 @@ private:
     uint8_t mKind = 0;
     int32_t mSequenceNumber = -1;
     int32_t mScheduleNumber = -1;
+    uint8_t mOptionByte = 0;
 };

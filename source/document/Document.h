@@ -26,6 +26,7 @@
 #include "model/managedDocument.h"
 
 class BoundingBox;
+class basePlan;
 class PlatformWallIndex;
 class TovelView;
 class WallType;
@@ -425,6 +426,27 @@ public:
     // After the object changed: every holder of a reference to it resolves
     // its references again. Answers how many holders changed.
     int updateRelativeReferences(lobject& changed);
+    // An object joined the document together with the batch: the holders
+    // of references to it outside the batch are drawn again, follow it when
+    // their references do, and an arrow's label updates.
+    void updateReferencesTo(const std::set<const lobject*>& batch, lobject& object);
+    // Every view of the document forgets the areas it has not drawn yet.
+    void clearPendingViewAreas();
+
+    // --- Drawing objects again ---------------------------------------------------
+    // Marks the object's area in every plan window of the document that
+    // shows the sheet; with update the object updates first and the windows
+    // draw the areas at once, else the areas wait for the view's next flush.
+    // Mode 2 draws those windows again as a whole; without an object only
+    // mode 2 does anything.
+    void invalidateObject(basePlan* sheet, lobject* object, int32_t mode, bool update);
+    // For every floor from 0 up, the walker hands each object it picks to the
+    // redraw it is given; in mode 2 the floor is then drawn again as a whole.
+    using FloorObjectWalker = std::function<void(plan&, const std::function<void(lobject&)>&)>;
+    void redrawFloorObjects(int32_t mode, const FloorObjectWalker& walker);
+    // The walls, or the CAD objects, of every floor.
+    void redrawWalls(int32_t mode);
+    void redrawPictures(int32_t mode);
 
     // --- Opening and saving -----------------------------------------------------
     // Reads the document from the stream and tells the user what went wrong:

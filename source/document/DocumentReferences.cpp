@@ -5,8 +5,17 @@
 #include <set>
 #include <vector>
 
+#include "cad/ArrowInterface.h"
 #include "document/Document.h"
+#include "document/DocumentViews.h"
+#include "document/basePlan.h"
+#include "error/MessagingSystem.h"
+#include "error/VixException.h"
 #include "foundation/Units.h"
+#include "model/RelativeReference.h"
+#include "shell/TovelView.h"
+#include "text/TextBox.h"
+#include "text/textObj.h"
 #include "text/schedule.h"
 
 namespace {
@@ -14,8 +23,74 @@ namespace {
 constexpr int32_t kScheduleKindWithColumnFix = 1;
 constexpr uint32_t kOldColumnBit = 0x1;
 constexpr uint32_t kColumns6To21 = 0x3FFFC0;
+// Drawn again as a whole, not only over the object's area.
+constexpr int32_t kRedrawWhole = 2;
+constexpr int32_t kRedrawArea = -1;
+
+// The label an arrow holder's reference points at: a text box or a text.
+lobject* referencedLabel(lobject& object)
+{
+    auto* arrow = dynamic_cast<ArrowInterface*>(&object);
+    if (arrow == nullptr) {
+        return nullptr;
+    }
+    for (const RelativeReference* reference : {&arrow->getStartAttachment(), &arrow->getEndAttachment()}) {
+        const std::shared_ptr<lobject> target = reference->getTarget();
+        if (target && (dynamic_cast<TextBox*>(target.get()) != nullptr || dynamic_cast<textObj*>(target.get()) != nullptr)) {
+            return target.get();
+        }
+    }
+    return nullptr;
+}
 
 } // namespace
+
+void Document::updateReferencesTo(const std::set<const lobject*>& batch, lobject& object)
+{
+    basePlan* sheet = object.getBasePlanPtr();
+    const auto* identity = dynamic_cast<const ManagedObject*>(&object);
+    if (sheet == nullptr || identity == nullptr || !identity->hasManager() || &identity->getManager() != this) {
+        return;
+    }
+    std::vector<int> holders;
+    mRelativeReferences.getOwners(identity->getID(), holders);
+    for (const int id : holders) {
+        const std::shared_ptr<lobject> holder = getIDManager().findObject<lobject>(simpleID(uint32_t(id)));
+        if (!holder || batch.count(holder.get()) != 0) {
+            continue;
+        }
+        // Only reference holders answer whether they refer to the object.
+        auto* owner = dynamic_cast<RelativeReferenceOwner*>(holder.get());
+        if (owner == nullptr || !owner->canBeRelativeReferenceOwner()) {
+            getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "obj->canBeRelativeReferenceOwner()");
+            continue;
+        }
+        if (!owner->dependsOn(object)) {
+            continue;
+        }
+        invalidateObject(sheet, holder.get(), kRedrawArea, true);
+        // A holder that follows the object moves with it and is drawn whole
+        // at its new place; the others leave the windows as they are.
+        if (owner->targetChanged(object)) {
+            invalidateObject(sheet, holder.get(), kRedrawWhole, true);
+        } else {
+            clearPendingViewAreas();
+        }
+    }
+    if (lobject* label = referencedLabel(object)) {
+        label->update(kRedrawWhole);
+        invalidateObject(sheet, label, kRedrawWhole, true);
+    }
+}
+
+void Document::clearPendingViewAreas()
+{
+    std::vector<TovelView*> views;
+    collectDocumentViews(this, views);
+    for (TovelView* view : views) {
+        view->clearInvalidArea();
+    }
+}
 
 void Document::registerReferenceOwner(const schedule& owner)
 {

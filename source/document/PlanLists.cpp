@@ -4,7 +4,11 @@
 
 #include "cabinets/cabinet.h"
 #include "cad/cadDetail.h"
+#include "document/Document.h"
 #include "document/plan.h"
+#include "edit/FreePlanObject.h"
+#include "electrical/Electrical.h"
+#include "openings/opening.h"
 #include "error/MessagingSystem.h"
 #include "images/BillBoard.h"
 #include "rooms/roomParam.h"
@@ -190,4 +194,46 @@ void plan::deleteDiscardedObjects()
         mDiscardedObjects->deleteAll();
         mDiscardedObjects.reset();
     }
+}
+
+FreePlanObject* plan::getFreeObject(lobject* object, int32_t context)
+{
+    // Only openings and electrical objects are held outside the lists.
+    if (dynamic_cast<opening*>(object) == nullptr && dynamic_cast<Electrical*>(object) == nullptr) {
+        return nullptr;
+    }
+    for (FreePlanObject* entry : mFreeObjects) {
+        if (entry != nullptr && entry->getHeldObject() == object) {
+            return entry;
+        }
+    }
+    mFreeObjects.push_back(new FreePlanObject(this, object, context));
+    return mFreeObjects.back();
+}
+
+void plan::removeFreeObject(const lobject* object)
+{
+    const auto held = std::find_if(mFreeObjects.begin(), mFreeObjects.end(), [object](const FreePlanObject* entry) {
+        return entry != nullptr && entry->getHeldObject() == object;
+    });
+    if (held == mFreeObjects.end()) {
+        return;
+    }
+    mReleasedFreeObjects.emplace_back(*held);
+    mFreeObjects.erase(held);
+}
+
+void plan::moveFreeObjectTo(plan& target, FreePlanObject* entry)
+{
+    const auto held = std::find(mFreeObjects.begin(), mFreeObjects.end(), entry);
+    if (entry == nullptr || held == mFreeObjects.end()) {
+        return;
+    }
+    mFreeObjects.erase(held);
+    if (lobject* object = entry->getHeldObject(); object != nullptr && target.getDocument() != nullptr &&
+                                                   target.getDocument() != getDocument()) {
+        object->moveToDocument(*target.getDocument());
+    }
+    target.mFreeObjects.push_back(entry);
+    entry->setPlan(&target);
 }

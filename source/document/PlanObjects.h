@@ -3,6 +3,8 @@
 // the plan area they cover.
 #include <functional>
 
+#include "foundation/TransformTypes.h"
+
 class BoundingBox;
 class TovelView;
 class basePlan;
@@ -19,3 +21,7 @@ void drawSheetObjects(basePlan& sheet, drawingContext& context);
 // The plan box of the sheet's objects as the view shows them; false (the box
 // untouched) for a sheet without objects.
 bool getSheetExtents(basePlan& sheet, TovelView& view, BoundingBox& box);
+
+// The window area the object covers in the view, with its drawing margin;
+// false (the area untouched) when the object has no bounds.
+bool getObjectDeviceArea(TovelView& view, lobject& object, IntRect& area);

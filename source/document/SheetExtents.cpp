@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "document/Document.h"
 #include "document/PlanObjects.h"
 #include "document/basePlan.h"
 #include "document/plan.h"
+#include "cad/picture.h"
 #include "draw/drawingContext.h"
+#include "shell/TovelView.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/devTrans.h"
+#include "foundation/genTrans.h"
 #include "foundation/pvector.h"
 
 namespace {
@@ -119,4 +123,38 @@ Location3 basePlan::getExtentCentre(TovelView* window, bool allFloors, double& d
     }
     Box3 box{Location3(bounds.minX, bounds.minY, bounds.minZ), Location3(bounds.maxX, bounds.maxY, bounds.maxZ)};
     return boxCentreAndSize(box, dx, dy, dz);
+}
+
+bool plan::fitViewExtents(TovelView& view, DoubleRect& extents, const genTrans& transform)
+{
+    BoundingBox box(transform.is2D() ? 1 : BoundingBox::kAllAxes);
+    forEachObject(
+        [&](lobject& object) {
+            if (isObjectShown(object)) {
+                object.growBounds(&view, box);
+            }
+        },
+        VisitReach::member);
+    std::vector<lobject*> drawn;
+    auto pictureObjects = mPicture->getObjectList().objects();
+    while (lobject* object = pictureObjects.next()) {
+        if (isObjectShown(*object)) {
+            object->growBounds(&view, box);
+            drawn.push_back(object);
+        }
+    }
+    if (box.minX > box.maxX || box.minY > box.maxY) {
+        extents = {0.0, 0.0, view.getTransform().getXDev(), view.getTransform().getYDev()};
+        return false;
+    }
+    const BoundingBox mapped = mapBox(box, transform);
+    double margin = 0.0;
+    for (const lobject* object : drawn) {
+        margin = std::max(margin, object->getBoundsMargin(view));
+    }
+    extents = {mapped.minX - margin, mapped.minY - margin, mapped.maxX + margin, mapped.maxY + margin};
+    devTrans fitted = view.getTransform();
+    fitted.fitToBox(extents);
+    view.setTransform2D(fitted);
+    return true;
 }

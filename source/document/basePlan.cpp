@@ -153,6 +153,18 @@ bool basePlan::isObjectLocked(const lobject& object) const
     return isLayerLocked(object.getEffectiveLayerId()) || (mDocument != nullptr && !mDocument->acceptsObject(object));
 }
 
+void basePlan::invalidateObject(lobject* object, int32_t mode, bool update)
+{
+    if (mDocument != nullptr) {
+        mDocument->invalidateObject(this, object, mode, update);
+    }
+}
+
+bool basePlan::isObjectEditable(const lobject& object) const
+{
+    return isObjectShown(object) && !isObjectLocked(object);
+}
+
 bool basePlan::holdsObject(const lobject* object) const
 {
     const std::vector<lobject*>& list = getAnnotationList();
@@ -264,6 +276,7 @@ void plan::clearAll()
 {
     deleteDiscardedObjects();
     deleteListed(mFreeObjects);
+    mReleasedFreeObjects.clear();
     deleteListed(mDimensions);
     deleteCadPlans();
     mCadDetails.deleteAll();

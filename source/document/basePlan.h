@@ -94,11 +94,17 @@ public:
     // The object's layer is locked in the sheet's layer set, or the document
     // takes no such object.
     bool isObjectLocked(const lobject& object) const;
+    // Shown, on a layer that is not locked, and taken by the document.
+    bool isObjectEditable(const lobject& object) const;
     // The centre of the box the sheet's objects cover (with allFloors, the
     // objects of every floor of the document) as the window shows them, and
     // the box's sizes; an empty box counts as 10 wide on every axis around
     // the origin.
     Location3 getExtentCentre(TovelView* window, bool allFloors, double& dx, double& dy, double& dz);
+
+    // Draws the object again in every window that shows the sheet (the
+    // document's invalidateObject); without a document nothing happens.
+    void invalidateObject(lobject* object, int32_t mode, bool update);
 
     // After objects moved in or out: what the sheet derived from them is out
     // of date.

@@ -22,6 +22,7 @@
 #include "foundation/devTrans3.h"
 #include "model/LayerID.h"
 #include "model/TaggedObjectStream.h"
+#include "view3d/camera.h"
 
 namespace {
 
@@ -91,7 +92,12 @@ cadPlan::cadPlan(Document* document)
     }
 }
 
-cadPlan::~cadPlan() = default;
+cadPlan::~cadPlan()
+{
+    if (mCameraObject != nullptr) {
+        mCameraObject->releaseFromCadPlan(*this);
+    }
+}
 
 void cadPlan::assign(const cadPlan& other, bool detach)
 {
@@ -163,6 +169,64 @@ pvector cadPlan::computeSectionLine(const pvector& section, double& height) cons
     start = Location2(start.x + h * across.dy, start.y - h * across.dx);
     height = section.getStart().y;
     return pvector(start, Vector2(across.dx, across.dy, section.getLength()));
+}
+
+void cadPlan::rebuildCamera()
+{
+    constexpr double kSnapTolerance = 0.0001;
+    constexpr double kDegreesToRadians = M_PI / 180.0;
+    // The two floor camera kinds.
+    constexpr int32_t kFloorCamera = 7;
+    constexpr int32_t kFloorCameraOther = 8;
+    constexpr int32_t kRedrawArea = -1;
+    if (mCameraObject != nullptr) {
+        return;
+    }
+    // The camera stands at the eye and looks back along the view, squared
+    // up to the axes when it is nearly so.
+    camera::Position position;
+    position.eyeX = mEyePoint.x;
+    position.eyeY = mEyePoint.y;
+    Vector2 looking(-mViewDirection.x, -mViewDirection.y);
+    looking.setAngle(snappedAngleDegrees(looking, kSnapTolerance) * kDegreesToRadians);
+    position.direction = looking;
+    if (mCamera.sectionFlag != 0) {
+        position.depth = mCamera.value;
+        if (mCamera.value < 0.0) {
+            position.depth = -mCamera.value;
+            position.direction.dx = -position.direction.dx;
+            position.direction.dy = -position.direction.dy;
+        }
+    }
+    auto* built = new camera(mDocument, mCamera.sectionFlag != 0, position, mViewKind, mCamera.mode);
+    built->setFlags(mCamera.flag1, mCamera.flag2);
+    built->setElevationType(mViewKind == kFloorCamera || mViewKind == kFloorCameraOther || mViewKind == kViewFullCamera);
+    built->setCadPlan(this);
+    mCameraObject = built;
+    built->update();
+    // A floor shows the cameras of its own CAD plans; every floor shows
+    // those of the document's.
+    if (auto* floor = dynamic_cast<plan*>(mOwner)) {
+        floor->invalidateObject(built, kRedrawArea, true);
+    } else if (mDocument != nullptr) {
+        mDocument->forEachFloor([built](plan& floor) { floor.invalidateObject(built, kRedrawArea, true); });
+    }
+}
+
+void DrawCadPlanCamera::operator()(cadPlan& sheet) const
+{
+    constexpr int32_t kWallElevationKind = 4;
+    if (sheet.getLinkedView() != nullptr) {
+        return;
+    }
+    if (sheet.getCameraObject() == nullptr) {
+        sheet.rebuildCamera();
+    }
+    camera* shown = sheet.getCameraObject();
+    if (shown == nullptr || (skipWallElevations && shown->getKind() == kWallElevationKind)) {
+        return;
+    }
+    shown->drawObject(context);
 }
 
 size_t cadPlan::optionIndex(int bit)

@@ -17,6 +17,7 @@ class Location2;
 class TovelView;
 class pvector;
 class camera;
+class drawingContext;
 class devTrans;
 class devTrans3;
 
@@ -136,6 +137,10 @@ public:
 
     camera* getCameraObject() const { return mCameraObject; }
     void setCameraObject(camera* object) { mCameraObject = object; }
+    // Builds the camera that stands for the plan in floor plans from the
+    // kept eye point, direction and camera settings, unless it has one;
+    // the windows that show the camera draw it.
+    void rebuildCamera();
 
     // Whether the drawing holds anything a user would want to keep: an
     // annotation or a dimension.
@@ -175,4 +180,13 @@ private:
     int32_t mCalloutSize = 0;
     uint8_t mCalloutFlag = 0;
     std::string mName;
+};
+
+// Draws the camera of a CAD plan into a context, building it first when the
+// plan has none; nothing for a plan whose view is open (that view's own
+// camera is drawn), nor, when asked, for wall elevations.
+struct DrawCadPlanCamera {
+    drawingContext& context;
+    bool skipWallElevations = false;
+    void operator()(cadPlan& sheet) const;
 };

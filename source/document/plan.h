@@ -34,6 +34,8 @@ class roomParam;
 class roofParms;
 class wallCorner;
 class WallVertex;
+class genTrans;
+struct DoubleRect;
 
 class plan : public PendingObject<plan, "plan", 30, 30, basePlan>, public CadPlanHolder {
 public:
@@ -64,10 +66,13 @@ public:
     // Moves the per-floor settings of an old body (and, for floor 1, its
     // default objects) into the document defaults.
     void convertLegacyInfo(int32_t version);
-    // Repairs every floor reader runs after the settings: cabinets take the
-    // slot they stand in; CAD details filed under a number that names
-    // another slot are deleted.
+    // Repairs every floor reader runs after the settings: the default base
+    // cabinet loses option bits old versions used otherwise; cabinets take
+    // the slot they stand in (and, when one had to, every cabinet updates);
+    // CAD details filed under a number that names another slot are deleted.
     void fixLegacyCabinets(int32_t version);
+    // Every cabinet of the floor runs its update.
+    void updateCabinets();
     void checkDetailNumbers();
     // The number of wall vertices the body announced (old bodies only).
     int32_t getWallVertexCount() const { return mWallVertexCount; }
@@ -86,6 +91,15 @@ public:
     std::vector<BillBoard*>& getBillboards() { return mBillboards; }
     std::vector<FreePlanObject*>& getFreeObjects() { return mFreeObjects; }
     std::vector<lobject*>& getLegacyDefaultObjects() { return mLegacyDefaultObjects; }
+    // An object an old file marked as a default: it replaces an earlier one
+    // of the same default (which is set aside), or joins the list; once its
+    // kind is registered, later ones of that kind are set aside.
+    void addLegacyDefaultObject(lobject* object, bool registerKind);
+    // The default object of a kind that the old first floor kept; null
+    // when none (kinds 17 to 22 are the document defaults' own).
+    lobject* getLegacyDefaultObject(int kind) const;
+    // The default-object kind an object would be the default of; 0 for none.
+    static int getDefaultObjectKind(const lobject& object);
 
     // The floor's room defaults; null only after clearAll.
     roomParam* getRoomParam() const { return mRoomPar.get(); }
@@ -129,6 +143,20 @@ public:
     bool isFoundationFloor() const { return (mFloorFlags & kFoundationFloorFlag) != 0; }
     void setFoundationFloor(bool foundation) { setFloorFlag(kFoundationFloorFlag, foundation); }
 
+    // --- Wall filters of room and outline building ------------------------------
+    // Visible walls that are no beams.
+    struct ExcludeInvisibleBeam {
+        bool operator()(const Wall* wall) const;
+    };
+    // Visible walls that are neither beams nor railings.
+    struct ExcludeInvisibleBeamRail {
+        bool operator()(const Wall* wall) const;
+    };
+    // Visible walls that define rooms.
+    struct ExcludeNoRoomDefInvisible {
+        bool operator()(const Wall* wall) const;
+    };
+
     // --- The object lists -----------------------------------------------------
     // Puts a cabinet at the first free slot; -1 for null.
     int32_t addCabinet(cabinet* object);
@@ -151,6 +179,15 @@ public:
     int32_t removeWallCorner(wallCorner* object);
     // Makes this floor the billboard's plan and appends it; null is ignored.
     void addBillboard(BillBoard* object);
+    // The free object of the floor that holds an opening or electrical
+    // object, made and appended when there is none; null for other objects.
+    FreePlanObject* getFreeObject(lobject* object, int32_t context);
+    // The free object holding the object leaves the list, and is kept alive
+    // until the floor is cleared; nothing when none holds it.
+    void removeFreeObject(const lobject* object);
+    // The free object leaves this floor for the target, and the object it
+    // holds moves to the target's document.
+    void moveFreeObjectTo(plan& target, FreePlanObject* entry);
 
     // Objects a reader replaced are set aside here until the whole document
     // is read; then they are deleted.
@@ -166,6 +203,8 @@ public:
     roomParam* createRoomParams();
     // Resets the room defaults of a foundation floor.
     void resetRoomParams();
+    // Deletes the objects the room defaults own and zeroes their counters.
+    void clearRoomParamLists();
 
     // A bit of the document defaults' display options; false (after a failed
     // check) without document defaults.
@@ -227,6 +266,13 @@ public:
     // Every wall resolves its overlaps with the others.
     void resolveWallOverlaps();
 
+    // Fits the view to what the floor shows in it: the box of those objects
+    // mapped through the transform, widened by the largest drawing margin of
+    // the shown CAD objects, becomes the extents and the view shows them.
+    // With nothing shown the extents are the view's device (0, 0, width,
+    // height), the view stays as it is and the answer is false.
+    bool fitViewExtents(TovelView& view, DoubleRect& extents, const genTrans& transform);
+
     // The floor's CAD objects.
     picture& getPicture() { return *mPicture; }
     const picture& getPicture() const { return *mPicture; }
@@ -267,6 +313,7 @@ private:
     std::vector<BillBoard*> mBillboards;
     SparsePtrArray<wallCorner*> mWallCorners;
     std::vector<FreePlanObject*> mFreeObjects;
+    std::vector<std::shared_ptr<FreePlanObject>> mReleasedFreeObjects;
     std::vector<lobject*> mLegacyDefaultObjects;
     std::set<int32_t> mLegacyDefaultKinds;
     uint8_t mStoredFlag = 1;

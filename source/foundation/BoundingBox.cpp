@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/Location2.h"
+#include "foundation/genTrans.h"
 #include "foundation/pvector.h"
 
 bool BoundingBox::isValid() const
@@ -73,4 +74,20 @@ std::array<Location3, 8> BoundingBox::getCorners() const
             Location3((i & 1) ? maxX : minX, (i & 2) ? maxY : minY, (i & 4) ? maxZ : minZ);
     }
     return corners;
+}
+
+BoundingBox mapBox(const BoundingBox& box, const genTrans& mapping)
+{
+    BoundingBox mapped(box.kind, box.flag1, box.flag2);
+    const bool withZ = box.kind == BoundingBox::kAllAxes;
+    for (const Location3& corner : box.getCorners()) {
+        const Location3 point(corner.x, corner.y, withZ ? corner.z : 0.0);
+        const Location3 image = mapping.planToDevice3(point);
+        if (withZ) {
+            mapped.extendPoint(image);
+        } else {
+            mapped.extendXY(Location2(image.x, image.y));
+        }
+    }
+    return mapped;
 }

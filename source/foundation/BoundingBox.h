@@ -10,6 +10,7 @@
 #include "foundation/Location3.h"
 
 class Location2;
+class genTrans;
 class pvector;
 
 class BoundingBox {
@@ -66,3 +67,7 @@ public:
     uint8_t flag1 = 0;
     uint8_t flag2 = 0;
 };
+
+// The box mapped through a transform: the box around the images of its
+// corners (four in 2D, eight with z), of the same kind.
+BoundingBox mapBox(const BoundingBox& box, const genTrans& mapping);

@@ -100,24 +100,6 @@ void failedCheck(const char* file, int line, const char* expression)
     getMessagingSystem().assertionFailed(file, line, -1, expression);
 }
 
-// The box mapped through a view's default transform: the box around the
-// images of its corners (four in 2D, eight with z).
-BoundingBox mapBox(const BoundingBox& box, const genTrans& mapping)
-{
-    BoundingBox mapped(box.kind, box.flag1, box.flag2);
-    const bool withZ = box.kind == BoundingBox::kAllAxes;
-    for (const Location3& corner : box.getCorners()) {
-        const Location3 point(corner.x, corner.y, withZ ? corner.z : 0.0);
-        const Location3 image = mapping.planToDevice3(point);
-        if (withZ) {
-            mapped.extendPoint(image);
-        } else {
-            mapped.extendXY(Location2(image.x, image.y));
-        }
-    }
-    return mapped;
-}
-
 // The object's own plan as a floor plan, or null.
 plan* floorPlanOf(const lobject& object)
 {

@@ -12,11 +12,16 @@ public:
     virtual bool canChangeSwingSide() const { return false; }
     double getSwingAngle() const { return mSwingAngle; }
     void setSwingAngle(double degrees) { mSwingAngle = degrees; }
+    // The kind of door; old files kept one default door of the kinds below
+    // 2 and one of the others.
+    int32_t getDoorKind() const { return mDoorKind; }
+    void setDoorKind(int32_t kind) { mDoorKind = kind; }
     // Brings its geometry up to date with its wall.
     void refreshGeometry() { ++mRefreshes; }
     int getRefreshes() const { return mRefreshes; }
 
 private:
     double mSwingAngle = 90.0;
+    int32_t mDoorKind = 0;
     int mRefreshes = 0;
 };

@@ -216,6 +216,9 @@ public:
         std::unique_ptr<devTrans3> mSaved3;
     };
 
+    // The pending area (left, top, right, bottom); meaningful while there is one.
+    const double* getInvalidArea() const { return mInvalidArea; }
+
     // --- Auto-save --------------------------------------------------------------------
     static constexpr uint32_t kAutoSaveTimerId = 1000;
     static constexpr int kAutoSaveTickMs = 30000;

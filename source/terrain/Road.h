@@ -1,6 +1,7 @@
 #pragma once
 // Roads, their edge records and road markings.
 #include <cstddef>
+#include <cstdint>
 
 #include "model/PendingObject.h"
 #include "model/utility.h"
@@ -16,9 +17,14 @@ public:
     // The width across the road (plan units).
     double getWidth() const { return mWidth; }
     void setWidth(double width) { mWidth = width; }
+    // The road's flags: bit 1 and bit 4 mark two kinds of road that old
+    // files kept defaults for apart from the plain one.
+    uint32_t getRoadFlags() const { return mRoadFlags; }
+    void setRoadFlags(uint32_t flags) { mRoadFlags = flags; }
 
 private:
     double mWidth = 0.0;
+    uint32_t mRoadFlags = 0;
 };
 
 // The edge record of a road.

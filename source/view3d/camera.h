@@ -2,6 +2,7 @@
 // Cameras.
 #include <memory>
 
+#include "foundation/Vector2.h"
 #include "foundation/devTrans3.h"
 #include "model/PendingObject.h"
 
@@ -10,6 +11,36 @@ class cadPlan;
 class camera : public PendingObject<camera, "camera", 43> {
 public:
     explicit camera(Document*) {}
+
+    // Where a camera stands and how it looks: the eye's x and y, the
+    // direction it looks in, and for a section camera the depth of the cut.
+    struct Position {
+        double eyeX = 0.0;
+        double eyeY = 0.0;
+        Vector2 direction;
+        double depth = 0.0;
+    };
+    // A camera of a kind (4 wall elevation, 6 cross section, 7 and 8 floor
+    // cameras, 9 full camera) and a window mode, standing at the position.
+    camera(Document* document, bool section, const Position& position, int32_t kind, int32_t mode)
+        : mSection(section), mStand(position), mKind(kind), mMode(mode)
+    {
+        (void)document;
+    }
+    bool isSection() const { return mSection; }
+    const Position& getStandPosition() const { return mStand; }
+    int32_t getKind() const { return mKind; }
+    int32_t getMode() const { return mMode; }
+    uint8_t getFlag1() const { return mFlag1; }
+    uint8_t getFlag2() const { return mFlag2; }
+    void setFlags(uint8_t flag1, uint8_t flag2)
+    {
+        mFlag1 = flag1;
+        mFlag2 = flag2;
+    }
+    // Elevation-type cameras look level at walls and sections.
+    bool isElevationType() const { return mElevationType; }
+    void setElevationType(bool on) { mElevationType = on; }
 
     bool canCopy() const override { return false; }
     bool canRotate() const override { return !isFixedView(); }
@@ -44,6 +75,13 @@ public:
     const devTrans3* getSavedView() const { return mSavedView.get(); }
 
 private:
+    bool mSection = false;
+    Position mStand;
+    int32_t mKind = 0;
+    int32_t mMode = 0;
+    uint8_t mFlag1 = 0;
+    uint8_t mFlag2 = 0;
+    bool mElevationType = false;
     std::unique_ptr<devTrans3> mSavedView;
     cadPlan* mCadPlan = nullptr;
     basePlan* mOwnerPlan = nullptr;

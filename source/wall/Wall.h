@@ -53,6 +53,18 @@ public:
     // An invisible wall separates rooms but is neither drawn nor met.
     bool isInvisible() const { return mInvisible != 0; }
     void setInvisible(bool on) { mInvisible = on ? 1 : 0; }
+    // The wall's 32-bit option flags: bits 13 and 14 mark the wall that
+    // serves as default of kind 15, bit 17 with the railing flag the
+    // default of kind 23.
+    uint32_t getOptionFlags() const { return mOptionFlags; }
+    void setOptionFlags(uint32_t flags) { mOptionFlags = flags; }
+    // The wall's beam, railing and no-room-definition flags.
+    bool isBeam() const { return mBeam != 0; }
+    void setBeam(bool on) { mBeam = on ? 1 : 0; }
+    bool isRailing() const { return mRailing != 0; }
+    void setRailing(bool on) { mRailing = on ? 1 : 0; }
+    bool hasNoRoomDefinition() const { return mNoRoomDefinition != 0; }
+    void setNoRoomDefinition(bool on) { mNoRoomDefinition = on ? 1 : 0; }
 
     // A pony wall is split into an upper and a lower part, the lower part
     // with a wall type of its own (an index above 0).
@@ -117,6 +129,10 @@ private:
     std::vector<WallHeightSegment> mHeightSegments;
     double mThickness = 0.0;
     uint8_t mInvisible = 0;
+    uint8_t mBeam = 0;
+    uint32_t mOptionFlags = 0;
+    uint8_t mRailing = 0;
+    uint8_t mNoRoomDefinition = 0;
     std::vector<lobject*> mOpenings;
     std::vector<lobject*> mMounted;
 };

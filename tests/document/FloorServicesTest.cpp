@@ -1,6 +1,7 @@
 // Services of a sheet around reading and writing, its extent, and whether its
 // objects show or are locked.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/Line.h"
+#include "cad/picture.h"
 #include "common/GroupOwner.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
@@ -19,10 +21,15 @@
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Location2.h"
+#include "shell/TovelView.h"
+#include "foundation/TransformTypes.h"
+#include "foundation/devTrans.h"
 #include "foundation/Location3.h"
 #include "foundation/pvector.h"
 #include "model/RelativeReference.h"
 #include "model/layerSet.h"
+#include "rooms/roomParam.h"
+#include "wall/Wall.h"
 
 using testing_support::GroupOwner;
 using testing_support::HookGuard;
@@ -114,6 +121,55 @@ TEST(SheetExtent, CoversTheSheetOrEveryFloor)
     EXPECT_DOUBLE_EQ(dy, 12.0);
 }
 
+TEST(SheetExtent, AFittedViewShowsWhatTheFloorShows)
+{
+    GroupOwner holder;
+    Document document;
+    document.setPlanHolder(&holder);
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan& floor = *document.getFloorPlan(1);
+    TovelView view;
+    view.setDocument(&document);
+    view.setBasePlanPtr(&floor);
+    const devTrans start(200.0, 100.0, 100.0, 50.0);
+    view.setTransform(start);
+
+    // Nothing shown: the extents are the device, and the view stays.
+    DoubleRect extents{1, 2, 3, 4};
+    EXPECT_FALSE(floor.fitViewExtents(view, extents, view.getTransform()));
+    EXPECT_DOUBLE_EQ(extents.x0, 0.0);
+    EXPECT_DOUBLE_EQ(extents.y0, 0.0);
+    EXPECT_DOUBLE_EQ(extents.x1, 200.0);
+    EXPECT_DOUBLE_EQ(extents.y1, 100.0);
+
+    // A line of the floor and one of its CAD objects count; a line on a
+    // hidden layer far away does not.
+    floor.addAnnotation(new Line(pvector(Location2(10, 10), Location2(20, 15))));
+    floor.getPicture().getObjectList().setAt(0, new Line(pvector(Location2(30, 5), Location2(40, 20))));
+    auto* hidden = new Line(pvector(Location2(90, 45), Location2(95, 48)));
+    hidden->assignLayerId(-23);
+    holder.spec(-23)->setDisplayed(false);
+    floor.addAnnotation(hidden);
+    const devTrans before = view.getTransform();
+    ASSERT_TRUE(floor.fitViewExtents(view, extents, before));
+    const Location2 a = before.planToDevice(Location2(10, 5));
+    const Location2 b = before.planToDevice(Location2(40, 20));
+    EXPECT_DOUBLE_EQ(extents.x0, std::min(a.x, b.x));
+    EXPECT_DOUBLE_EQ(extents.x1, std::max(a.x, b.x));
+    EXPECT_DOUBLE_EQ(extents.y0, std::min(a.y, b.y));
+    EXPECT_DOUBLE_EQ(extents.y1, std::max(a.y, b.y));
+    // The view now shows that box across its device.
+    const Location2 p = view.getTransform().planToDevice(Location2(10, 5));
+    const Location2 q = view.getTransform().planToDevice(Location2(40, 20));
+    const double width = std::fabs(q.x - p.x);
+    const double height = std::fabs(q.y - p.y);
+    EXPECT_TRUE(std::fabs(width - 200.0) < 1e-6 || std::fabs(height - 100.0) < 1e-6) << width << " x " << height;
+    EXPECT_LE(width, 200.0 + 1e-6);
+    EXPECT_LE(height, 100.0 + 1e-6);
+    document.setPlanHolder(nullptr);
+}
+
 TEST(SheetObjects, ShownAndLockedFollowTheSheetsLayers)
 {
     struct Case {
@@ -131,13 +187,73 @@ TEST(SheetObjects, ShownAndLockedFollowTheSheetsLayers)
         holder.spec(-23)->setLocked(c.locked);
         EXPECT_EQ(floorPlan.isObjectShown(line), c.displayed) << c.displayed << c.locked;
         EXPECT_EQ(floorPlan.isObjectLocked(line), c.locked) << c.displayed << c.locked;
+        EXPECT_EQ(floorPlan.isObjectEditable(line), c.displayed && !c.locked) << c.displayed << c.locked;
         // Another layer is not affected.
         Line other(pvector(Location2(0, 0), Location2(1, 0)));
         other.assignLayerId(-5);
         EXPECT_TRUE(floorPlan.isObjectShown(other));
         EXPECT_FALSE(floorPlan.isObjectLocked(other));
+        EXPECT_TRUE(floorPlan.isObjectEditable(other));
         document.setPlanHolder(nullptr);
     }
+}
+
+TEST(WallFilters, EachLeavesOutItsKindsOfWall)
+{
+    struct Case {
+        bool invisible, beam, railing, noRoomDefinition;
+        bool beamFilter, railFilter, roomFilter;
+    };
+    const Case cases[] = {
+        {false, false, false, false, true, true, true},
+        {true, false, false, false, false, false, false},
+        {true, false, true, false, false, false, false},
+        {false, true, false, false, false, false, true},
+        {false, false, true, false, true, false, true},
+        {false, false, false, true, true, true, false},
+        {false, true, true, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        Wall wall;
+        wall.setInvisible(c.invisible);
+        wall.setBeam(c.beam);
+        wall.setRailing(c.railing);
+        wall.setNoRoomDefinition(c.noRoomDefinition);
+        const std::string label = std::to_string(c.invisible) + std::to_string(c.beam) + std::to_string(c.railing) +
+                                  std::to_string(c.noRoomDefinition);
+        EXPECT_EQ(plan::ExcludeInvisibleBeam()(&wall), c.beamFilter) << label;
+        EXPECT_EQ(plan::ExcludeInvisibleBeamRail()(&wall), c.railFilter) << label;
+        EXPECT_EQ(plan::ExcludeNoRoomDefInvisible()(&wall), c.roomFilter) << label;
+    }
+    EXPECT_FALSE(plan::ExcludeInvisibleBeam()(nullptr));
+    EXPECT_FALSE(plan::ExcludeInvisibleBeamRail()(nullptr));
+    EXPECT_FALSE(plan::ExcludeNoRoomDefInvisible()(nullptr));
+}
+
+TEST(RoomDefaults, ClearingTheListsDeletesTheirObjectsAndZeroesTheCounters)
+{
+    Document document;
+    plan floorPlan(&document);
+    roomParam* params = floorPlan.getRoomParam();
+    ASSERT_NE(params, nullptr);
+    params->setCeilingHeight(1745);
+    params->getObjects().push_back(new Line(pvector(Location2(0, 0), Location2(1, 0))));
+    params->getObjects().push_back(new Line(pvector(Location2(0, 0), Location2(0, 1))));
+    for (int i = 0; i < 3; ++i) {
+        params->setCounter(i, 10 + i);
+    }
+    // A copy owns copies of the objects: clearing the original leaves them.
+    roomParam copy(*params);
+    ASSERT_EQ(copy.getObjects().size(), 2u);
+    EXPECT_NE(copy.getObjects()[0], params->getObjects()[0]);
+    floorPlan.clearRoomParamLists();
+    EXPECT_TRUE(params->getObjects().empty());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(params->getCounter(i), 0) << i;
+        EXPECT_EQ(copy.getCounter(i), 10 + i) << i;
+    }
+    EXPECT_EQ(params->getCeilingHeight(), 1745) << "the other settings stay";
+    EXPECT_EQ(copy.getObjects().size(), 2u);
 }
 
 } // namespace

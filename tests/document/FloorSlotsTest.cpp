@@ -14,6 +14,9 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "edit/FreePlanObject.h"
+#include "electrical/Electrical.h"
+#include "openings/door.h"
 #include "roof/roofParms.h"
 #include "wall/wallCorner.h"
 
@@ -190,6 +193,117 @@ TEST(FloorLists, CabinetSlotsAreReusedAndCompacted)
     floor.compactCabinets();
     EXPECT_EQ(floor.getCabinets().getAt(0), b);
     EXPECT_EQ(b->getSequenceNumber(), 0);
+}
+
+// A cabinet that counts its updates.
+class CountingCabinet : public cabinet {
+public:
+    void update() override { ++updates; }
+    int updates = 0;
+};
+
+TEST(FloorLists, CabinetsFiledUnderAnotherIndexTakeTheirSlotAndAllUpdate)
+{
+    Document document;
+    plan floor(&document);
+    std::vector<CountingCabinet*> cabinets;
+    for (const int32_t slot : {1, 4}) {
+        auto* object = new CountingCabinet();
+        floor.getCabinets().setAt(slot, object);
+        object->setSequenceNumber(slot);
+        cabinets.push_back(object);
+    }
+    floor.fixLegacyCabinets(1537);
+    EXPECT_EQ(cabinets[0]->updates, 0) << "indexes in order: nothing to update";
+    EXPECT_EQ(cabinets[1]->updates, 0);
+    cabinets[1]->setSequenceNumber(7);
+    floor.fixLegacyCabinets(1537);
+    EXPECT_EQ(cabinets[1]->getSequenceNumber(), 4);
+    EXPECT_EQ(cabinets[0]->getSequenceNumber(), 1);
+    EXPECT_EQ(cabinets[0]->updates, 1) << "every cabinet updates once";
+    EXPECT_EQ(cabinets[1]->updates, 1);
+}
+
+// A default cabinet with a side material of its own (or none).
+class MaterialCabinet : public cabinet {
+public:
+    explicit MaterialCabinet(int16_t side) : mSide(side) {}
+    int16_t getMaterialNumber(int32_t part) const override { return part == 2 ? mSide : 0; }
+
+private:
+    int16_t mSide;
+};
+
+TEST(FloorLists, OldFirstFloorsTakeTheCabinetSideMaterialFromTheOldCabinetMaterial)
+{
+    constexpr int16_t kUnset = static_cast<int16_t>(0x8000);
+    struct Case {
+        int32_t version;
+        int floor;
+        int16_t wallCabinetSide;
+        bool taken;
+    };
+    for (const Case c : {Case{694, 1, 3, true}, Case{694, 1, kUnset, false}, Case{695, 1, 3, false},
+                         Case{694, 2, 3, false}}) {
+        Document document;
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        genPlanInfo& info = *document.getGenInfo();
+        info.setDefaultObject(5, new MaterialCabinet(4));
+        info.setDefaultObject(6, nullptr);
+        info.setDefaultObject(7, new MaterialCabinet(c.wallCabinetSide));
+        info.setDefaultMaterialNumber(10, 21);
+        info.setDefaultMaterialNumber(11, 22);
+        document.setFloorPlan(c.floor, std::make_unique<plan>(&document));
+        document.getFloorPlan(c.floor)->fixLegacyCabinets(c.version);
+        EXPECT_EQ(info.getDefaultMaterialNumber(11), c.taken ? 21 : 22) << c.version << " " << c.floor;
+        EXPECT_EQ(info.getDefaultMaterialNumber(10), 21);
+    }
+}
+
+TEST(FloorLists, FreeObjectsHoldOpeningsAndElectricalObjectsOnce)
+{
+    Document document;
+    plan floor(&document);
+    door opening(&document);
+    Electrical outlet(&document);
+    cabinet box;
+    FreePlanObject* held = floor.getFreeObject(&opening, 3);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->getHeldObject(), &opening);
+    EXPECT_EQ(held->getPlan(), &floor);
+    EXPECT_EQ(held->getContext(), 3);
+    EXPECT_EQ(floor.getFreeObject(&opening, 7), held) << "the same object is held once";
+    FreePlanObject* outletHeld = floor.getFreeObject(&outlet, 0);
+    ASSERT_NE(outletHeld, nullptr);
+    EXPECT_NE(outletHeld, held);
+    EXPECT_EQ(floor.getFreeObject(&box, 0), nullptr) << "a cabinet is never a free object";
+    EXPECT_EQ(floor.getFreeObjects(), (std::vector<FreePlanObject*>{held, outletHeld}));
+
+    // Released entries leave the list; asking again makes a new one.
+    floor.removeFreeObject(&opening);
+    EXPECT_EQ(floor.getFreeObjects(), (std::vector<FreePlanObject*>{outletHeld}));
+    floor.removeFreeObject(&box);
+    EXPECT_EQ(floor.getFreeObjects().size(), 1u);
+    FreePlanObject* again = floor.getFreeObject(&opening, 0);
+    EXPECT_EQ(floor.getFreeObjects().size(), 2u);
+    EXPECT_EQ(again->getHeldObject(), &opening);
+}
+
+TEST(FloorLists, AFreeObjectMovesToAnotherFloor)
+{
+    Document first;
+    Document second;
+    plan source(&first);
+    plan target(&second);
+    door opening(&first);
+    FreePlanObject* held = source.getFreeObject(&opening, 0);
+    source.moveFreeObjectTo(target, held);
+    EXPECT_TRUE(source.getFreeObjects().empty());
+    EXPECT_EQ(target.getFreeObjects(), (std::vector<FreePlanObject*>{held}));
+    EXPECT_EQ(held->getPlan(), &target);
+    // An entry the floor does not hold is not handed on.
+    source.moveFreeObjectTo(target, held);
+    EXPECT_EQ(target.getFreeObjects().size(), 1u);
 }
 
 TEST(FloorLists, CadDetailsMoveBetweenFloorsInOrder)

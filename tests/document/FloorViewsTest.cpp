@@ -33,6 +33,7 @@
 using testing_support::HookGuard;
 using testing_support::PlainDrawingContext;
 using testing_support::ReportWatch;
+using view_test::CountingCamera;
 using view_test::TestWindow;
 using view_test::ViewTableGuard;
 
@@ -365,14 +366,6 @@ TEST(FloorView3D, TheSceneFollowsAndItsWindowIsTold)
     // Only floor plan views show their floor in the status bar.
     EXPECT_EQ(field.texts, std::vector<std::string>{""});
 }
-
-// A camera that counts how often it is drawn.
-class CountingCamera : public camera {
-public:
-    using camera::camera;
-    void drawObject(drawingContext&) override { ++draws; }
-    int draws = 0;
-};
 
 struct SceneCase {
     const char* name;

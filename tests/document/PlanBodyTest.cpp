@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "StreamTestSupport.h"
+#include "cabinets/cabinet.h"
 #include "common/ByteBuilder.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
@@ -595,5 +596,25 @@ TEST(PlanBody, UnnumberedElectricalObjectsAreNumberedWhenWritten)
     const int32_t expected[] = {5, 4, 6, 2};
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(floor.getElectricals()[i]->getNumber(), expected[i]) << i;
+    }
+}
+
+TEST(PlanBody, OldBodiesClearTheOptionBitsOfTheDefaultBaseCabinet)
+{
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    struct Case {
+        int32_t version;
+        uint8_t options;
+    };
+    // Bits 0 and 3 always stay; bit 1 goes below 1241, bit 2 below 1243.
+    for (const Case& c : {Case{1240, 0x09}, Case{1241, 0x0B}, Case{1242, 0x0B}, Case{1243, 0x0F}, Case{1537, 0x0F}}) {
+        Document document;
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        auto* defaults = new cabinet();
+        defaults->setOptionByte(0x0F);
+        document.getGenInfo()->setDefaultObject(5, defaults);
+        plan floor(&document);
+        EXPECT_EQ(readBody(floor, bodyBytes(c.version, BodyValues()), c.version, false), -1) << c.version;
+        EXPECT_EQ(defaults->getOptionByte(), c.options) << c.version;
     }
 }

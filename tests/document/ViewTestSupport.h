@@ -8,6 +8,8 @@
 
 #include "shell/TovelView.h"
 #include "app/basePlanWindow.h"
+#include "foundation/devTrans.h"
+#include "view3d/camera.h"
 
 namespace view_test {
 
@@ -38,6 +40,8 @@ public:
     void showViewFacts() override { ++factsShown; }
     EditInfo* getEditInfo() override { return editInfo; }
     void postCommand(int32_t id) override { postedCommands.push_back(id); }
+    // As after a paint: nothing waits to be drawn again.
+    void markPainted() { setClientImageStale(false); }
 
     bool refusesClose = false;
     bool closed = false;
@@ -90,10 +94,30 @@ public:
         return view;
     }
 
+    // A plan view of the sheet in the slot, its window painted, its device
+    // showing twice the plan (200 pixels for 100 plan units).
+    TovelView& openPlan(int slot, Document* document, basePlan* sheet, TestWindow& window)
+    {
+        TovelView& view = open(slot, document, 1, nullptr);
+        view.setMdiWindow(&window);
+        window.markPainted();
+        view.setBasePlanPtr(sheet);
+        view.setTransform(devTrans(200.0, 200.0, 100.0, 100.0));
+        return view;
+    }
+
 private:
     std::array<TovelView*, kMaxViews> mSaved{};
     TovelView* mFront;
     std::vector<std::unique_ptr<TovelView>> mViews;
+};
+
+// A camera that counts how often it is drawn.
+class CountingCamera : public camera {
+public:
+    using camera::camera;
+    void drawObject(drawingContext&) override { ++draws; }
+    int draws = 0;
 };
 
 } // namespace view_test
