@@ -69,6 +69,7 @@ class cirArc;
 class Location3;
 class Vector3;
 class pictIO;
+class picture;
 
 class polyLine : public BoxInterface {
 public:
@@ -232,8 +233,8 @@ public:
     // The line's bounds, widened by its half width, overlap the box
     // rectangle grown by margin on every side (touching does not count).
     bool edgeNearBox(const Line& line, double margin) const;
-    // The edge whose hit distance to p is smallest (the first of equals);
-    // null without edges.
+    // The edge whose hit distance to p is smallest (the first of equals),
+    // an outer polyline's holes after its own edges; null without edges.
     Line* edgeAtPoint(const Location2& p) const;
     // 11 for a plain, closed or with-heights polyline whose straight-edged
     // copy, turned clockwise when closed, has a near-vertical edge or is
@@ -386,6 +387,14 @@ public:
     // Makes outer the container; unless noCheck, one of another class is
     // reported (and still taken).
     void setContainer(polyLineS* outer, bool noCheck);
+    // Puts an object of outer's class, holding the hole's attributes, edges
+    // and hole flag, in the hole's place in its chain and in its picture, and
+    // deletes the hole; answers the replacement (null, nothing changed, for
+    // a polyline that is no hole of outer or a class without an empty copy).
+    static polyLineS* convertHoleClass(polyLineS* hole, polyLineS* outer);
+    // Every hole of an outer polyline of the picture takes its outer
+    // polyline's class and runs counter-clockwise (negative signed area).
+    static void normalizeHoles(picture& pict);
 
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;

@@ -3,7 +3,9 @@
 // check.
 #include <memory>
 #include <typeinfo>
+#include <vector>
 
+#include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "error/MessagingSystem.h"
 
@@ -73,4 +75,76 @@ polyLineS2& polyLineS2::operator=(const polyLineS2& src)
         setClosed(src.isClosed());
     }
     return *this;
+}
+
+polyLineS* polyLineS::convertHoleClass(polyLineS* hole, polyLineS* outer)
+{
+    if (hole == nullptr || outer == nullptr || !hole->isContained() || hole->mContainer != outer->mContainer) {
+        return nullptr;
+    }
+    polyLineS* container = hole->mContainer;
+    polyLineS* before = hole->getLoopBefore();
+    if (before == nullptr) {
+        return nullptr;
+    }
+    std::unique_ptr<polyLine> empty(outer->cloneEmpty());
+    auto* replacement = dynamic_cast<polyLineS*>(empty.get());
+    if (replacement == nullptr) {
+        return nullptr;
+    }
+    empty.release();
+    replacement->BoxInterface::operator=(*hole);
+    for (Line* edge : hole->takeAllEdges()) {
+        replacement->appendEdge(edge);
+    }
+    replacement->setClosed(hole->isClosed());
+    replacement->mIsHole = hole->mIsHole;
+
+    polyLineS* after = hole->mContained;
+    hole->mContained = nullptr;
+    hole->mContainer = hole;
+    picture* pict = hole->getPicture();
+    int32_t slot = -1;
+    if (pict != nullptr && hole->getPictureIndex() >= 0) {
+        slot = pict->removeObject(hole, 0);
+    }
+    delete hole;
+
+    before->setContained(replacement, true);
+    replacement->setContained(after, true);
+    for (polyLineS* loop = replacement; loop != nullptr; loop = loop->mContained) {
+        loop->setContainer(container, true);
+    }
+    if (pict != nullptr && slot >= 0) {
+        replacement->setOwner(pict, false);
+        pict->addObject(replacement, slot, 0);
+    }
+    replacement->recalculate();
+    return replacement;
+}
+
+void polyLineS::normalizeHoles(picture& pict)
+{
+    std::vector<polyLineS*> outers;
+    const SparsePtrArray<lobject*>& objects = pict.getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        auto* poly = dynamic_cast<polyLineS*>(objects.getAt(i));
+        if (poly != nullptr && !poly->isContained() && poly->mContained != nullptr) {
+            outers.push_back(poly);
+        }
+    }
+    for (polyLineS* outer : outers) {
+        polyLineS* loop = outer->mContained;
+        while (loop != nullptr) {
+            if (typeid(*loop) != typeid(*outer)) {
+                if (polyLineS* replacement = convertHoleClass(loop, outer)) {
+                    loop = replacement;
+                }
+            }
+            if (loop->getSignedArea() > 0.0) {
+                loop->reverse();
+            }
+            loop = loop->mContained;
+        }
+    }
 }

@@ -80,12 +80,22 @@ Line* polyLine::edgeAtPoint(const Location2& p) const
     query.mPoint = p;
     Line* best = nullptr;
     double bestDistance = DBL_MAX;
-    for (Line* edge : getEdges()) {
-        FindInfoResult result(edge);
-        edge->findHit(query, result);
-        if (best == nullptr || std::fabs(result.mDistance) < bestDistance) {
-            best = edge;
-            bestDistance = std::fabs(result.mDistance);
+    const auto consider = [&](const polyLine& poly) {
+        for (Line* edge : poly.getEdges()) {
+            FindInfoResult result(edge);
+            edge->findHit(query, result);
+            if (best == nullptr || std::fabs(result.mDistance) < bestDistance) {
+                best = edge;
+                bestDistance = std::fabs(result.mDistance);
+            }
+        }
+    };
+    consider(*this);
+    // An outer polyline's hit test asks its holes too, after its own edges.
+    const auto* outer = dynamic_cast<const polyLineS*>(this);
+    if (outer != nullptr && !outer->isContained()) {
+        for (const polyLineS* loop = outer->getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+            consider(*loop);
         }
     }
     return best;

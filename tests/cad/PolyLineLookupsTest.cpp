@@ -10,6 +10,7 @@
 
 #include "cad/CadIntersection.h"
 #include "cad/cirArc.h"
+#include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "common/ReportWatch.h"
 #include "materials/matDesc.h"
@@ -132,6 +133,21 @@ TEST(PolyLineEdgeAtPoint, FirstOfEqualsAndNoneWithoutEdges)
     EXPECT_EQ(poly->edgeAtPoint({-1, -1})->getListIndex(), 0);
     polyLine empty;
     EXPECT_EQ(empty.edgeAtPoint({0, 0}), nullptr);
+}
+
+// An outer polyline's holes are asked after its own edges; a hole alone
+// answers only its own edges.
+TEST(PolyLineEdgeAtPoint, HolesAfterTheOutline)
+{
+    auto outer = square<polyLineS>(0, 0, 20);
+    polyLineS* hole = square<polyLineS>(5, 5, 10).release();
+    ASSERT_TRUE(outer->addContained(hole, true));
+    const std::vector<Line*> holeEdges = hole->getEdges();
+    EXPECT_EQ(outer->edgeAtPoint({6, 10}), holeEdges[0]) << "nearer the hole's left side";
+    EXPECT_EQ(outer->edgeAtPoint({1, 10}), &outer->getLine(0));
+    // 2.5 from the outline's left side and from the hole's: the outline wins.
+    EXPECT_EQ(outer->edgeAtPoint({2.5, 10}), &outer->getLine(0));
+    EXPECT_EQ(hole->edgeAtPoint({1, 10}), holeEdges[0]);
 }
 
 // --- getProfileCategory ----------------------------------------------------------------
@@ -375,4 +391,87 @@ TEST(PolyLineChainLinks, LinkingDropsTheCachedArea)
     EXPECT_FALSE(loop->isAreaCached());
     outer->setContained(nullptr, false);
     loop->setContainer(nullptr, false);
+}
+
+// --- convertHoleClass / normalizeHoles -------------------------------------------------
+
+// A slab-like outline whose first hole is a plain closed polyline running
+// clockwise and whose second hole is of its class but also clockwise.
+TEST(PolyLineNormalizeHoles, HolesTakeTheOuterClassAndRunCounterClockwise)
+{
+    picture pict;
+    auto* outer = square<polyLineS2>(0, 0, 40).release();
+    outer->setElevation(25);
+    outer->setPolyType(4);
+    auto* plainHole = square<polyLineS>(2, 2, 5).release();
+    plainHole->setHole(true);
+    plainHole->setLineStyle(6);
+    auto* sameClassHole = square<polyLineS2>(20, 20, 3).release();
+    sameClassHole->setHole(true);
+    ASSERT_GT(plainHole->getArea(), 0.0);
+    ASSERT_GT(sameClassHole->getArea(), 0.0);
+    ASSERT_TRUE(outer->addContained(plainHole, true));
+    ASSERT_TRUE(outer->addContained(sameClassHole, true));
+    int32_t slot = 0;
+    for (polyLineS* p : std::vector<polyLineS*>{outer, plainHole, sameClassHole}) {
+        p->setOwner(&pict, false);
+        ASSERT_EQ(pict.addObject(p, slot, 0), slot);
+        ++slot;
+    }
+
+    polyLineS::normalizeHoles(pict);
+
+    auto* first = dynamic_cast<polyLineS2*>(pict.getObjectList().getAt(1));
+    ASSERT_NE(first, nullptr) << "the plain hole became the outline's class in its slot";
+    EXPECT_EQ(first->getPictureIndex(), 1);
+    EXPECT_EQ(first->getPicture(), &pict);
+    EXPECT_EQ(outer->getNextLoop(), first);
+    EXPECT_EQ(first->getNextLoop(), sameClassHole) << "the chain order stays";
+    EXPECT_EQ(first->getContainer(), outer);
+    EXPECT_EQ(sameClassHole->getContainer(), outer);
+    EXPECT_EQ(outer->countHoles(), 2);
+    EXPECT_TRUE(first->isHole());
+    EXPECT_EQ(first->getLineStyle(), 6) << "the hole's own attributes";
+    EXPECT_EQ(first->getElevation(), 25) << "the outline's fields";
+    EXPECT_EQ(first->numEdges(), 4);
+    for (Line* edge : first->getEdges()) {
+        EXPECT_EQ(edge->getOwnerPolyLine(), first);
+    }
+    EXPECT_NEAR(first->getArea(), -25.0, 1e-9);
+    EXPECT_NEAR(sameClassHole->getArea(), -9.0, 1e-9);
+    EXPECT_NEAR(outer->getArea(), 1600.0, 1e-9) << "the outline is not turned";
+    EXPECT_TRUE(first->isInside({4, 4}));
+    EXPECT_FALSE(outer->isInsideRegion({4, 4}));
+    EXPECT_TRUE(outer->isInsideRegion({10, 10}));
+
+    // A second pass changes nothing.
+    polyLineS::normalizeHoles(pict);
+    EXPECT_EQ(pict.getObjectList().getAt(1), first);
+    EXPECT_NEAR(first->getArea(), -25.0, 1e-9);
+
+    for (int32_t i = 0; i < 3; ++i) {
+        pict.takeObjectAt(i);
+    }
+    delete outer;
+}
+
+TEST(PolyLineNormalizeHoles, ConvertRefusesWhatIsNoHoleOfTheOutline)
+{
+    auto outer = square<polyLineS2>(0, 0, 40);
+    auto otherOuter = square<polyLineS2>(100, 0, 40);
+    auto loose = square<polyLineS>(2, 2, 5);
+    EXPECT_EQ(polyLineS::convertHoleClass(loose.get(), outer.get()), nullptr);
+    auto* hole = square<polyLineS>(2, 2, 5).release();
+    ASSERT_TRUE(outer->addContained(hole, true));
+    EXPECT_EQ(polyLineS::convertHoleClass(hole, otherOuter.get()), nullptr);
+    EXPECT_EQ(polyLineS::convertHoleClass(hole, nullptr), nullptr);
+    EXPECT_EQ(outer->getNextLoop(), hole) << "nothing changed";
+    EXPECT_EQ(hole->numEdges(), 4);
+    // Outside a picture the replacement simply takes the hole's place.
+    polyLineS* replacement = polyLineS::convertHoleClass(hole, outer.get());
+    ASSERT_NE(replacement, nullptr);
+    EXPECT_EQ(typeid(*replacement), typeid(polyLineS2));
+    EXPECT_EQ(outer->getNextLoop(), replacement);
+    EXPECT_EQ(replacement->getPicture(), nullptr);
+    EXPECT_EQ(replacement->numEdges(), 4);
 }
