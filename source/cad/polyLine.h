@@ -395,6 +395,11 @@ public:
     // Every hole of an outer polyline of the picture takes its outer
     // polyline's class and runs counter-clockwise (negative signed area).
     static void normalizeHoles(picture& pict);
+    // A copy of src as an object of this polyline's class: src's clone when
+    // it is of the class already, else an empty copy of this polyline (its
+    // fields) holding src's edges, and an outer src's holes converted the
+    // same way, unfilled; null for a class without an empty copy.
+    polyLine* copyAsClassOf(const polyLine& src) const;
 
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;

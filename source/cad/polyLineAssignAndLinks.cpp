@@ -148,3 +148,32 @@ void polyLineS::normalizeHoles(picture& pict)
         }
     }
 }
+
+polyLine* polyLineS::copyAsClassOf(const polyLine& src) const
+{
+    if (&src == this || typeid(src) == typeid(*this)) {
+        return dynamic_cast<polyLine*>(src.clone());
+    }
+    std::unique_ptr<polyLine> empty(cloneEmpty());
+    auto* result = dynamic_cast<polyLineS*>(empty.get());
+    if (result == nullptr) {
+        return nullptr;
+    }
+    empty.release();
+    result->copyEdgesFrom(src);
+    // The class changes, not whether the polyline is a hole.
+    result->mIsHole = src.isHole();
+    const auto* outer = dynamic_cast<const polyLineS*>(&src);
+    if (outer == nullptr || outer->isContained()) {
+        return result;
+    }
+    for (const polyLineS* loop = outer->getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+        auto* hole = dynamic_cast<polyLineS*>(copyAsClassOf(*loop));
+        if (hole == nullptr) {
+            continue;
+        }
+        hole->setFillStyleNumber(0);
+        result->addContained(hole, true);
+    }
+    return result;
+}

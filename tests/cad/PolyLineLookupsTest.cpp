@@ -475,3 +475,69 @@ TEST(PolyLineNormalizeHoles, ConvertRefusesWhatIsNoHoleOfTheOutline)
     EXPECT_EQ(replacement->getPicture(), nullptr);
     EXPECT_EQ(replacement->numEdges(), 4);
 }
+
+// --- copyAsClassOf ---------------------------------------------------------------------
+
+TEST(PolyLineCopyAsClassOf, OutlineAndHolesTakeTheTemplatesClassAndFields)
+{
+    polyLineS2 slab;
+    slab.setElevation(-6);
+    slab.setThickness(4);
+    slab.setPolyType(4);
+    auto src = square<polyLineS>(0, 0, 30);
+    src->setFillStyleNumber(3);
+    polyLineS* plainHole = square<polyLineS>(2, 2, 5).release();
+    plainHole->setHole(true);
+    plainHole->setFillStyleNumber(7);
+    polyLineS2* slabHole = square<polyLineS2>(10, 10, 5).release();
+    slabHole->setHole(true);
+    slabHole->setElevation(99);
+    slabHole->setFillStyleNumber(7);
+    ASSERT_TRUE(src->addContained(plainHole, true));
+    ASSERT_TRUE(src->addContained(slabHole, true));
+
+    std::unique_ptr<polyLine> copy(slab.copyAsClassOf(*src));
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(typeid(*copy), typeid(polyLineS2));
+    auto* result = static_cast<polyLineS2*>(copy.get());
+    EXPECT_TRUE(result->isSameShape(*src));
+    EXPECT_TRUE(result->isClosed());
+    EXPECT_EQ(result->getElevation(), -6);
+    EXPECT_EQ(result->getThickness(), 4);
+    EXPECT_EQ(result->getPolyType(), 4);
+    EXPECT_FALSE(result->isHole());
+    const std::vector<polyLineS*> holes = poly_test::loopsOf(*result);
+    ASSERT_EQ(holes.size(), 2u);
+    ASSERT_EQ(typeid(*holes[0]), typeid(polyLineS2));
+    EXPECT_TRUE(holes[0]->isSameShape(*plainHole));
+    EXPECT_EQ(static_cast<polyLineS2*>(holes[0])->getElevation(), -6) << "converted: the template's fields";
+    ASSERT_EQ(typeid(*holes[1]), typeid(polyLineS2));
+    EXPECT_TRUE(holes[1]->isSameShape(*slabHole));
+    EXPECT_EQ(static_cast<polyLineS2*>(holes[1])->getElevation(), 99) << "of the class already: its clone";
+    for (polyLineS* hole : holes) {
+        EXPECT_TRUE(hole->isHole());
+        EXPECT_EQ(hole->getFillStyleNumber(), 0);
+        EXPECT_EQ(hole->getContainer(), result);
+    }
+    EXPECT_EQ(src->countHoles(), 2) << "the source keeps its holes";
+    EXPECT_EQ(plainHole->getFillStyleNumber(), 7);
+}
+
+TEST(PolyLineCopyAsClassOf, SameClassIsTheCloneAndAnOpenSourceStaysOpen)
+{
+    polyLineS2 slab;
+    slab.setElevation(-6);
+    auto same = square<polyLineS2>(0, 0, 8);
+    same->setElevation(11);
+    std::unique_ptr<polyLine> clone(slab.copyAsClassOf(*same));
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(static_cast<polyLineS2*>(clone.get())->getElevation(), 11);
+    EXPECT_TRUE(clone->isSameShape(*same));
+
+    auto open = chain<polyLine>({{0, 0}, {4, 0}, {4, 4}}, false);
+    std::unique_ptr<polyLine> converted(slab.copyAsClassOf(*open));
+    ASSERT_NE(converted, nullptr);
+    EXPECT_EQ(typeid(*converted), typeid(polyLineS2));
+    EXPECT_FALSE(converted->isClosed());
+    EXPECT_TRUE(converted->isSameShape(*open));
+}
