@@ -19,14 +19,9 @@
 
 using poly_test::chain;
 using poly_test::segment;
+using poly_test::square;
 
 namespace {
-
-template <class Poly = polyLineS>
-std::unique_ptr<Poly> square(double x, double y, double size)
-{
-    return chain<Poly>({{x, y}, {x, y + size}, {x + size, y + size}, {x + size, y}}, true);
-}
 
 // A polyline of another kind, to which the profile test does not apply.
 class OtherKindPolyLine : public polyLine {
