@@ -71,6 +71,7 @@ class edit;
 class Location3;
 class Vector3;
 class pictIO;
+class picture;
 class polyLineS;
 class polyLineS2;
 
@@ -300,6 +301,21 @@ public:
     // The edge of slot index becomes the first, the order kept round.
     int32_t rotateToStartAt(int32_t index);
 
+    // --- Edge lookups near a box or a point, profile test, copies for other plans ---
+    // The line's bounds, widened by its half width, overlap the box
+    // rectangle grown by margin on every side (touching does not count).
+    bool edgeNearBox(const Line& line, double margin) const;
+    // The edge whose hit distance to p is smallest (the first of equals),
+    // an outer polyline's holes after its own edges; null without edges.
+    Line* edgeAtPoint(const Location2& p) const;
+    // 11 for a plain, closed or with-heights polyline whose straight-edged
+    // copy, turned clockwise when closed, has a near-vertical edge or is
+    // open; 255 otherwise.
+    uint8_t getProfileCategory() const;
+    // A full copy (holes included) whose edges carry no edge records; null
+    // for classes without a copy of their own.
+    virtual polyLine* copyWithoutEdgeRecords() const;
+
     virtual double getElevation() const { return 0.0; }
     virtual double getThickness() const { return 0.0; }
     virtual void setElevation(double) {}
@@ -456,7 +472,8 @@ public:
     explicit polyLineS(const polyLine& src) : polyLine(src, true) {}
     polyLineS(const polyLineS& src, bool withHoles, bool withEdges);
     polyLineS(const polyLineS& src) : polyLineS(src, true, true) {}
-    polyLineS& operator=(const polyLineS&) = delete;
+    // The polyline's assignment and the hole flag; the chain stays.
+    polyLineS& operator=(const polyLineS& src);
     ~polyLineS() override;
 
     VISITABLE_AS(polyLineS, polyLine)
@@ -514,6 +531,28 @@ public:
                       bool reversed);
     bool isProperPolygon() const;
 
+    // --- Chain links with their class check ---------------------------------------
+    // Links next as the loop after this one. Linking this polyline to itself
+    // is refused; unless noCheck, a loop of another class is reported (and
+    // still linked).
+    void setContained(polyLineS* next, bool noCheck);
+    // Makes outer the container; unless noCheck, one of another class is
+    // reported (and still taken).
+    void setContainer(polyLineS* outer, bool noCheck);
+    // Puts an object of outer's class, holding the hole's attributes, edges
+    // and hole flag, in the hole's place in its chain and in its picture, and
+    // deletes the hole; answers the replacement (null, nothing changed, for
+    // a polyline that is no hole of outer or a class without an empty copy).
+    static polyLineS* convertHoleClass(polyLineS* hole, polyLineS* outer);
+    // Every hole of an outer polyline of the picture takes its outer
+    // polyline's class and runs counter-clockwise (negative signed area).
+    static void normalizeHoles(picture& pict);
+    // A copy of src as an object of this polyline's class: src's clone when
+    // it is of the class already, else an empty copy of this polyline (its
+    // fields) holding src's edges, and an outer src's holes converted the
+    // same way, unfilled; null for a class without an empty copy.
+    polyLine* copyAsClassOf(const polyLine& src) const;
+
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
     void convertAfterRead(pictIO& file) override;
@@ -546,7 +585,12 @@ public:
     polyLineS2(const polyLineS2& src) : polyLineS2(src, true, true) {}
     // A copy of the polyline's edges, closed as the polyline is.
     explicit polyLineS2(const polyLine& src) : polyLineS(src) { setClosed(src.isClosed()); }
-    polyLineS2& operator=(const polyLineS2&) = delete;
+    // An open polyline holding a copy of the line or arc as its one edge,
+    // with the object's attributes.
+    explicit polyLineS2(const CADObject* object);
+    // The polyline's assignment, the hole flag, the materials and every
+    // field; the chain stays.
+    polyLineS2& operator=(const polyLineS2& src);
 
     VISITABLE_AS(polyLineS2, polyLineS)
 

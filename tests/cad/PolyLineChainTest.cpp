@@ -22,14 +22,9 @@ using cad_test::Bytes;
 using poly_bytes::polyRecordHead;
 using poly_test::chain;
 using poly_test::loopsOf;
+using poly_test::square;
 
 namespace {
-
-template <class Poly = polyLineS>
-std::unique_ptr<Poly> square(double x, double y, double size)
-{
-    return chain<Poly>({{x, y}, {x, y + size}, {x + size, y + size}, {x + size, y}}, true);
-}
 
 std::vector<int32_t> walk(polyLineIterator it)
 {

@@ -30,6 +30,13 @@ std::unique_ptr<Poly> chain(std::initializer_list<Location2> points, bool close)
     return poly;
 }
 
+// A clockwise square (y up) of the given size from its lower left corner.
+template <class Poly = polyLineS>
+std::unique_ptr<Poly> square(double x, double y, double size)
+{
+    return chain<Poly>({{x, y}, {x, y + size}, {x + size, y + size}, {x + size, y}}, true);
+}
+
 // Every edge ends where the next one starts (and the last where the first
 // starts when closed), and every edge knows its polyline and slot.
 inline ::testing::AssertionResult isConnectedChain(const polyLine& poly)

@@ -1,0 +1,130 @@
+// Polyline lookups of an edge near a box or nearest a point, the profile
+// test of the library, and the copies that other plans receive.
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <memory>
+
+#include "cad/CadIntersection.h"
+#include "cad/cirArc.h"
+#include "cad/polyLine.h"
+#include "model/FindInfo.h"
+
+namespace {
+
+// The axis-aligned bounds of an edge: its end points and, for an arc, the
+// quarter points of its circle that lie on it.
+BoundingBox edgeBounds(const Line& line)
+{
+    BoundingBox box;
+    box.extendXY(line.getEndPoint(STARTV));
+    box.extendXY(line.getEndPoint(ENDV));
+    if (const auto* arc = dynamic_cast<const cirArc*>(&line)) {
+        const Location2& c = arc->getCenter();
+        const double r = arc->getRadius();
+        for (const Location2& q : {Location2(c.x + r, c.y), Location2(c.x - r, c.y), Location2(c.x, c.y + r),
+                                   Location2(c.x, c.y - r)}) {
+            if (arc->contains(q)) {
+                box.extendXY(q);
+            }
+        }
+    }
+    return box;
+}
+
+// The half width by which an edge's bounds are widened: the pick tolerance,
+// or 1.5 times the wider of its polyline's two widths when that is more.
+double edgeHalfWidth(const Line& line)
+{
+    double half = intersectionPickTolerance();
+    if (const polyLine* owner = line.getOwnerPolyLine()) {
+        half = std::max(half, 1.5 * double(std::max(owner->getWidthA(), owner->getWidthB())));
+    }
+    return half;
+}
+
+// Every edge of the polyline and of the loops chained to it loses its edge
+// record.
+void dropEdgeRecordsOfChain(polyLine& poly)
+{
+    for (Line* edge : poly.getEdges()) {
+        edge->dropUtility();
+    }
+    if (auto* outer = dynamic_cast<polyLineS*>(&poly)) {
+        for (polyLineS* loop = outer->getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+            for (Line* edge : loop->getEdges()) {
+                edge->dropUtility();
+            }
+        }
+    }
+}
+
+} // namespace
+
+bool polyLine::edgeNearBox(const Line& line, double margin) const
+{
+    BoundingBox bounds = edgeBounds(line);
+    const double half = edgeHalfWidth(line);
+    double left = 0.0;
+    double top = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+    getBox2D(left, top, right, bottom);
+    return bounds.minX - half < right + margin && bounds.maxX + half > left - margin &&
+           bounds.minY - half < top + margin && bounds.maxY + half > bottom - margin;
+}
+
+Line* polyLine::edgeAtPoint(const Location2& p) const
+{
+    FindInfo query(DBL_MAX);
+    query.mPoint = p;
+    Line* best = nullptr;
+    double bestDistance = DBL_MAX;
+    const auto consider = [&](const polyLine& poly) {
+        for (Line* edge : poly.getEdges()) {
+            FindInfoResult result(edge);
+            edge->findHit(query, result);
+            if (best == nullptr || std::fabs(result.mDistance) < bestDistance) {
+                best = edge;
+                bestDistance = std::fabs(result.mDistance);
+            }
+        }
+    };
+    consider(*this);
+    // An outer polyline's hit test asks its holes too, after its own edges.
+    const auto* outer = dynamic_cast<const polyLineS*>(this);
+    if (outer != nullptr && !outer->isContained()) {
+        for (const polyLineS* loop = outer->getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+            consider(*loop);
+        }
+    }
+    return best;
+}
+
+uint8_t polyLine::getProfileCategory() const
+{
+    const int16_t type = which();
+    if (type != 36 && type != 48 && type != 49) {
+        return 255;
+    }
+    polyLineS copy(*this);
+    if (copy.isClosed()) {
+        copy.fixOrientation();
+    }
+    // The test looks at straight edges only: every arc counts as its chord.
+    for (int32_t i = 0; i < copy.numEdges(); ++i) {
+        if (!copy.isEdgeSlotEmpty(i) && copy.getLine(i).isArc()) {
+            copy.straightenEdge(i);
+        }
+    }
+    return copy.isOpen() || copy.findVerticalEdge() != nullptr ? 11 : 255;
+}
+
+polyLine* polyLine::copyWithoutEdgeRecords() const
+{
+    auto* copy = dynamic_cast<polyLine*>(clone());
+    if (copy != nullptr) {
+        dropEdgeRecordsOfChain(*copy);
+    }
+    return copy;
+}
