@@ -268,7 +268,8 @@ void genPlanInfo::readItems(baseIOStream& stream)
         readScheduleMap(stream);
     }
     if (v >= kVersionDefaultsSymbolDxf) {
-        const int32_t count = readCount32(stream, 4);
+        // An id, then at least the mesh's version, name, index and face count.
+        const int32_t count = readCount32(stream, 4 + 2 + 5 + 4 + 2);
         gpiSymbolDxfMap.clear();
         for (int32_t i = 0; i < count; ++i) {
             const int32_t id = stream.readInt32();
@@ -277,6 +278,7 @@ void genPlanInfo::readItems(baseIOStream& stream)
                 const UntaggedPartScope part(stream);
                 symbol->read(stream);
             }
+            symbol->mTableIndex = id;
             gpiSymbolDxfMap[id] = std::move(symbol);
         }
     }

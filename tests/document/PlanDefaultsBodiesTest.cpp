@@ -28,6 +28,7 @@
 #include "document/ObjectTraversal.h"
 #include "roof/trussFrameSpec.h"
 #include "shell/PrefMgr.h"
+#include "symbols/sym3DDxf.h"
 #include "view3d/plight.h"
 
 using stream_test::errorCodeOf;
@@ -584,4 +585,173 @@ TEST(PlanDefaultsBodies, DamagedFilePatternCountsAreRefused)
         EXPECT_EQ(errorCodeOf([&] { target.read(in); }), baseIOStream::kBadData) << count;
         EXPECT_EQ(target.getFilePatternCount(), 0);
     }
+}
+
+// --- Symbol meshes -----------------------------------------------------------------------
+
+namespace {
+
+sym3DDxf triangleMesh()
+{
+    sym3DDxf mesh;
+    mesh.mSourceName = "Furniture/Chairs/Stool";
+    mesh.mTableIndex = 4;
+    sym3DFace face;
+    face.vertCount = 3;
+    face.mVertices[0] = Location3(0.0, 0.0, 0.0);
+    face.mVertices[1] = Location3(1.5, 0.0, 0.25);
+    face.mVertices[2] = Location3(0.0, 2.0, 0.125);
+    face.mEdgeFlags = 0x1005;
+    face.mMaterialIndex = 1;
+    face.mProjection = 8;
+    face.mFaceFlags = 0x14;
+    face.mEdgeNeighbours[0] = 1;
+    face.mTexUV = {{0.0, 0.0}, {1.0, 0.0}, {0.0, 1.0}};
+    face.mTexValueU = 0.5;
+    face.mTexValueV = 2.0;
+    mesh.mFaces = {face, face};
+    mesh.mFaces[1].mEdgeNeighbours[0] = 0;
+    mesh.mMaterialNames = {"Oak", "Steel"};
+    return mesh;
+}
+
+} // namespace
+
+TEST(PlanDefaultsBodies, MeshesWrittenAndReadAreTheSame)
+{
+    sym3DDxf source = triangleMesh();
+    source.mVersion = 900;
+    const std::vector<uint8_t> bytes = bytesOf([&](baseIOStream& out) { source.write(out); });
+    EXPECT_EQ(source.mVersion, 1537) << "written in the newest layout";
+    sym3DDxf copy;
+    auto in = streamOf(bytes);
+    copy.read(*in);
+    EXPECT_EQ(in->remaining(), 0u);
+    EXPECT_TRUE(copy.isSameAs(source));
+    EXPECT_EQ(copy.mVersion, 1537);
+    EXPECT_EQ(copy.mSourceName, "Furniture/Chairs/Stool");
+    EXPECT_EQ(copy.mTableIndex, 4);
+    EXPECT_DOUBLE_EQ(copy.mFaces[0].mTexValueV, 2.0);
+    EXPECT_EQ(copy.getMaterialName(1), "Steel");
+    EXPECT_EQ(copy.getMaterialName(2), "3");
+    EXPECT_EQ(copy.getMaterialName(-1), "0");
+
+    sym3DDxf other = triangleMesh();
+    other.mFaces[1].mVertices[2].z = 0.5;
+    EXPECT_FALSE(other.isSameAs(source));
+
+    sym3DDxf before = triangleMesh();
+    before.mMaterialNames = {"Kept"};
+    expectEveryCutRefused<sym3DDxf>(
+        bytes, kVersionNewest, [](sym3DDxf& mesh, baseIOStream& in) { mesh.read(in); },
+        [](const sym3DDxf& mesh) {
+            return mesh.mSourceName + std::to_string(mesh.mFaces.size()) + mesh.getMaterialName(0);
+        },
+        before);
+}
+
+TEST(PlanDefaultsBodies, OlderMeshFacesReadAsTheirVersionsLaidThemOut)
+{
+    // A mesh of one face at a version: material bytes before 367, float
+    // vertices before 1414, the short counts of old files.
+    auto oldMesh = [](int16_t v, uint8_t materialByte) {
+        return bytesOf(
+            [&](baseIOStream& out) {
+                out.writeInt16(v);
+                out.writeString("");
+                out.writeInt32(-1);
+                if (v < 900) {
+                    out.writeInt16(1);
+                } else {
+                    out.writeInt32(1);
+                }
+                if (v < 1277) {
+                    out.writeInt16(0);
+                    out.writeInt16(0);
+                }
+                if (v < 911) {
+                    out.writeInt32(3);
+                } else {
+                    out.writeUInt16(3);
+                }
+                out.writeUInt16(7);
+                if (v < 367) {
+                    out.writeUInt8(materialByte);
+                    out.writeUInt8(0xEE);
+                } else {
+                    out.writeInt32(materialByte);
+                }
+                out.writeUInt8(2);
+                out.writeUInt8(0);
+                for (int i = 0; i < 9; ++i) {
+                    if (v < 1414) {
+                        out.writeFloat(0.1f * float(i));
+                    } else {
+                        out.writeDouble(0.1 * i);
+                    }
+                }
+                for (int i = 0; i < 3; ++i) {
+                    out.writeInt32(i == 1 ? -7 : -1);
+                }
+                if (v >= 813) {
+                    out.writeInt32(0);
+                }
+                if (v >= 1060) {
+                    out.writeDouble(1.0);
+                    out.writeDouble(2.0);
+                }
+                if (v >= 367) {
+                    out.writeInt32(1);
+                    out.writeString("Glass");
+                }
+            },
+            kVersionNewest);
+    };
+    const struct {
+        int16_t version;
+        uint8_t materialByte;
+        int32_t material;
+        bool floats;
+        size_t names;
+    } cases[] = {{366, 1, 0, true, 0}, {366, 0, 0, true, 0}, {366, 3, 2, true, 0},
+                 {1413, 5, 5, true, 1}, {1414, 5, 5, false, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        sym3DDxf mesh;
+        auto in = streamOf(oldMesh(c.version, c.materialByte));
+        mesh.read(*in);
+        EXPECT_EQ(in->remaining(), 0u);
+        EXPECT_EQ(in->getVersion(), kVersionNewest) << "the stream keeps its own version";
+        ASSERT_EQ(mesh.mFaces.size(), 1u);
+        const sym3DFace& face = mesh.mFaces[0];
+        EXPECT_EQ(face.vertCount, 3);
+        EXPECT_EQ(face.mMaterialIndex, c.material);
+        EXPECT_EQ(face.mVertices[1].y, c.floats ? double(0.1f * 4.0f) : 0.1 * 4);
+        EXPECT_EQ(face.mEdgeNeighbours[1], -1) << "entries below -1 read as -1";
+        EXPECT_EQ(mesh.mMaterialNames.size(), c.names);
+        EXPECT_EQ(mesh.mVersion, c.version);
+    }
+}
+
+TEST(PlanDefaultsBodies, DamagedMeshFacesAreRefusedAndFacesThatAreNoNumbersDropped)
+{
+    sym3DDxf source = triangleMesh();
+    source.mFaces[0].mVertices[1].x = std::nan("");
+    std::vector<uint8_t> bytes = bytesOf([&](baseIOStream& out) { source.write(out); });
+    sym3DDxf copy;
+    copy.read(*streamOf(bytes));
+    ASSERT_EQ(copy.mFaces.size(), 1u) << "the face with a coordinate that is no number is dropped";
+    EXPECT_EQ(copy.mFaces[0].mEdgeNeighbours[0], 0);
+
+    // A face claiming five corners.
+    sym3DDxf whole = triangleMesh();
+    bytes = bytesOf([&](baseIOStream& out) { whole.write(out); });
+    const size_t firstFace = 2 + (4 + whole.mSourceName.size() + 1) + 4 + 4;
+    ASSERT_EQ(bytes[firstFace], 3);
+    bytes[firstFace] = 5;
+    testing_support::ReportWatch watch;
+    sym3DDxf target = triangleMesh();
+    EXPECT_EQ(errorCodeOf([&] { target.read(*streamOf(bytes)); }), baseIOStream::kBadData);
+    EXPECT_EQ(watch.countCode(272030113), 1);
+    EXPECT_EQ(target.mFaces.size(), 2u) << "the mesh keeps what it had";
 }
