@@ -257,6 +257,9 @@ public:
     lobject* getDefault(int kind);
     // Makes the default of a kind 1 to 37 when its slot is empty.
     void makeDefault(int kind);
+    // The retaining-wall commands make sure of the foundation default; 0 for
+    // every command.
+    int32_t onCommand(int32_t command);
 
     // --- Plan materials -------------------------------------------------------
     static constexpr int kDefaultMaterialCount = 43;

@@ -65,6 +65,9 @@ constexpr std::array<int, 37> kMakingOrder = {1,  2,  3,  4,  5,  6,  7,  37, 8,
                                               24, 25, 26, 27, 28, 29, 30, 31, 32, 35, 36};
 
 constexpr int kRoomLabelKind = 32;
+constexpr int kFoundationKind = 26;
+constexpr int32_t kStraightRetainingWall = 20080;
+constexpr int32_t kCurvedRetainingWall = 20081;
 
 // The default-settings commands and the kinds they edit.
 constexpr struct {
@@ -157,4 +160,12 @@ void genPlanInfo::ensureDefaultObjects()
     for (const int kind : kMakingOrder) {
         makeDefault(kind);
     }
+}
+
+int32_t genPlanInfo::onCommand(int32_t command)
+{
+    if (command == kStraightRetainingWall || command == kCurvedRetainingWall) {
+        getDefault(kFoundationKind);
+    }
+    return 0;
 }

@@ -155,3 +155,17 @@ TEST(DefaultObjects, EverySlotComesBackFromAFile)
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(slotTypes(*copy), kMadeTypes);
 }
+
+TEST(DefaultObjects, RetainingWallCommandsMakeTheFoundationDefault)
+{
+    Document document;
+    genPlanInfo info(&document);
+    EXPECT_EQ(info.onCommand(579), 0);
+    EXPECT_FALSE(info.hasDefault(26));
+    for (const int32_t command : {20080, 20081}) {
+        genPlanInfo fresh(&document);
+        EXPECT_EQ(fresh.onCommand(command), 0);
+        ASSERT_TRUE(fresh.hasDefault(26)) << command;
+        EXPECT_EQ(fresh.getDefaultObject(26)->which(), 29);
+    }
+}
