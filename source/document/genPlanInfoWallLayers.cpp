@@ -20,6 +20,7 @@
 #include "foundation/Units.h"
 #include "materials/matDesc.h"
 #include "shell/AppPaths.h"
+#include "shell/fileString.h"
 
 namespace {
 
@@ -44,14 +45,8 @@ void warn(int line, int code, const MessageValues& values = {})
 
 bool startsWithHeader(const char* line)
 {
-    constexpr const char* kHeader = "Wall Lines";
-    for (size_t i = 0; kHeader[i] != '\0'; ++i) {
-        if (line[i] == '\0' || std::tolower(static_cast<unsigned char>(line[i])) !=
-                                   std::tolower(static_cast<unsigned char>(kHeader[i]))) {
-            return false;
-        }
-    }
-    return true;
+    const std::string header = "Wall Lines";
+    return equalNoCase(std::string(line).substr(0, header.size()), header);
 }
 
 // The fields of one normalised line, separated by ';'.
@@ -295,23 +290,12 @@ void genPlanInfo::readWallLayerBinary(const std::string& path, bool replace)
 
 void genPlanInfo::mergeWallTypes(std::vector<WallType>& loaded, bool replace)
 {
-    auto sameName = [](const std::string& a, const std::string& b) {
-        if (a.size() != b.size()) {
-            return false;
-        }
-        for (size_t i = 0; i < a.size(); ++i) {
-            if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-                return false;
-            }
-        }
-        return true;
-    };
     for (const auto& type : gpiWallTypes) {
         type->setName(normalizeBlanks(type->getName()));
     }
     for (WallType& load : loaded) {
         for (const auto& existing : gpiWallTypes) {
-            if (!sameName(existing->getName(), load.getName())) {
+            if (!equalNoCase(existing->getName(), load.getName())) {
                 continue;
             }
             if (replace) {
