@@ -240,6 +240,26 @@ int32_t genPlanInfo::addFilePattern(std::unique_ptr<filePattern> pattern)
     return getFilePatternCount() - 1;
 }
 
+void genPlanInfo::copyFilePatternReference(int16_t& patternNumber, genPlanInfo& target, genPlanInfo& source)
+{
+    constexpr int16_t kFirstFilePattern = 20;
+    const bool sameDocument = &target == &source || (target.mDocument != nullptr && target.mDocument == source.mDocument);
+    const int32_t index = patternNumber - kFirstFilePattern;
+    if (sameDocument || index < 0 || index >= source.getFilePatternCount()) {
+        return;
+    }
+    filePattern& pattern = *source.gpiFilePatterns[static_cast<size_t>(index)];
+    for (int32_t i = 0; i < target.getFilePatternCount(); ++i) {
+        if (*target.gpiFilePatterns[static_cast<size_t>(i)] == pattern) {
+            pattern.setIndex(i);
+            patternNumber = static_cast<int16_t>(i + kFirstFilePattern);
+            return;
+        }
+    }
+    const int32_t added = target.addFilePattern(std::make_unique<filePattern>(pattern));
+    patternNumber = static_cast<int16_t>(added + kFirstFilePattern);
+}
+
 void genPlanInfo::takeLegacySettings(const LegacySettings& settings)
 {
     gpiCountSetting = settings.countSetting;

@@ -235,6 +235,11 @@ public:
     filePattern* getFilePattern(int32_t index) const;
     // Appends a pattern and answers its index.
     int32_t addFilePattern(std::unique_ptr<filePattern> pattern);
+    // Fill pattern numbers from 20 up name the file patterns of their
+    // document. A number of the source defaults becomes the number of the
+    // target's equal pattern (a copy is added when it has none); numbers below
+    // 20, numbers naming no pattern and numbers within one document stay.
+    static void copyFilePatternReference(int16_t& patternNumber, genPlanInfo& target, genPlanInfo& source);
     fontTable* getLegacyFontTable() const { return gpiLegacyFontTable.get(); }
 
     // --- Default objects --------------------------------------------------------
@@ -370,7 +375,7 @@ public:
     // with the same build-up (materials compared by what they describe) and
     // name, else the first with the same build-up, else a copy appended
     // under a name of its own with its materials taken over.
-    int32_t findOrAddWallType(const genPlanInfo& other, const WallType& type);
+    int32_t findOrAddWallType(genPlanInfo& other, const WallType& type);
 
     // --- Completion and conversion steps ----------------------------------------
     // The steps that bring new or older defaults up to date. The tables they

@@ -370,7 +370,7 @@ bool sameLines(const WallType& a, const genPlanInfo& aInfo, const WallType& b, c
 
 } // namespace
 
-int32_t genPlanInfo::findOrAddWallType(const genPlanInfo& other, const WallType& type)
+int32_t genPlanInfo::findOrAddWallType(genPlanInfo& other, const WallType& type)
 {
     auto sameBuildUp = [&](const WallType& own) {
         return own.getTypeSetting1() == type.getTypeSetting1() && own.getTypeSetting2() == type.getTypeSetting2() &&
@@ -397,6 +397,11 @@ int32_t genPlanInfo::findOrAddWallType(const genPlanInfo& other, const WallType&
     for (int32_t i = 0; i < copy->getLineCount(); ++i) {
         WallTypeLayer& line = copy->getLine(i);
         line.wloMaterialID = copyMaterialReference(line.wloMaterialID, *this, other);
+        fillStyle fill = line.getFill();
+        int16_t patternNumber = fill.getPattern();
+        copyFilePatternReference(patternNumber, *this, other);
+        fill.setPattern(patternNumber);
+        line.setFill(fill);
     }
     gpiWallTypes.push_back(std::move(copy));
     return static_cast<int32_t>(gpiWallTypes.size()) - 1;

@@ -28,6 +28,10 @@ public:
     // The same entry, or equal names, scales and tags.
     bool operator==(const filePattern& other) const;
 
+    // The index of the pattern's copy in the document it was last copied
+    // to; not stored.
+    int32_t getIndex() const { return mIndex; }
+    void setIndex(int32_t index) { mIndex = index; }
     int16_t getTag() const { return mTag; }
     void setTag(int16_t tag) { mTag = tag; }
     const patternName& getName() const { return mName; }
@@ -45,6 +49,7 @@ public:
     static size_t minimumStoredSize(int32_t version);
 
 private:
+    int32_t mIndex = -1;
     int16_t mTag = -1;
     patternName mName;
     std::unique_ptr<pattern> mPattern;

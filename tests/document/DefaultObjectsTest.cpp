@@ -13,6 +13,7 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "draw/filePattern.h"
 #include "foundation/Units.h"
 #include "model/TaggedObjectStream.h"
 #include "text/schedule.h"
@@ -168,4 +169,47 @@ TEST(DefaultObjects, RetainingWallCommandsMakeTheFoundationDefault)
         ASSERT_TRUE(fresh.hasDefault(26)) << command;
         EXPECT_EQ(fresh.getDefaultObject(26)->which(), 29);
     }
+}
+
+TEST(DefaultObjects, FilePatternReferencesMoveBetweenDocuments)
+{
+    Document first;
+    Document second;
+    genPlanInfo target(&first);
+    genPlanInfo source(&second);
+    auto pattern = [](const char* name) {
+        auto entry = std::make_unique<filePattern>();
+        entry->setName(patternName("/p/" + std::string(name) + ".pat", name));
+        return entry;
+    };
+    source.addFilePattern(pattern("Tile"));
+    source.addFilePattern(pattern("Stone"));
+
+    int16_t builtIn = 19;
+    genPlanInfo::copyFilePatternReference(builtIn, target, source);
+    EXPECT_EQ(builtIn, 19) << "a built-in pattern";
+    int16_t missing = 22;
+    genPlanInfo::copyFilePatternReference(missing, target, source);
+    EXPECT_EQ(missing, 22) << "no such pattern";
+    int16_t own = 21;
+    genPlanInfo::copyFilePatternReference(own, source, source);
+    EXPECT_EQ(own, 21) << "within one document";
+    EXPECT_EQ(target.getFilePatternCount(), 0);
+
+    int16_t stone = 21;
+    genPlanInfo::copyFilePatternReference(stone, target, source);
+    EXPECT_EQ(stone, 20) << "a copy, the target's first";
+    ASSERT_EQ(target.getFilePatternCount(), 1);
+    EXPECT_EQ(target.getFilePattern(0)->getName().getName(), "Stone");
+    for (int round = 0; round < 2; ++round) {
+        int16_t again = 21;
+        genPlanInfo::copyFilePatternReference(again, target, source);
+        EXPECT_EQ(again, 20) << "the equal pattern found";
+        EXPECT_EQ(target.getFilePatternCount(), 1);
+        EXPECT_EQ(source.getFilePattern(1)->getIndex(), 0);
+    }
+    int16_t tile = 20;
+    genPlanInfo::copyFilePatternReference(tile, target, source);
+    EXPECT_EQ(tile, 21);
+    EXPECT_EQ(target.getFilePatternCount(), 2);
 }
