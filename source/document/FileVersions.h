@@ -189,3 +189,21 @@ constexpr int32_t kVersionDefaultsTempDimensions = 1497; // plan defaults store 
 constexpr int32_t kVersionDefaults3DDisplay = 1502;      // plan defaults store the 3D display record
 constexpr int32_t kVersionDefaultsNumberFormat = 1521;   // plan defaults store the number format
 constexpr int32_t kVersionDefaultsNumberFlag = 1535;     // the second flag of the number format is stored as meant
+
+// The tables of the per-plan defaults.
+constexpr int32_t kVersionLightCurrentForm = 187;        // lights are stored in today's order (a short form of their own before)
+constexpr int32_t kVersionLightFixtureValues = 514;      // lights store their fixture settings and keep the view flags
+constexpr int32_t kVersionLightHeightDouble = 900;       // a light's height is a double, not a float
+constexpr int32_t kVersionLightLayer = 956;              // lights store their layer
+constexpr int32_t kVersionTrussSeventhSetting = 1493;    // truss specifications store their seventh setting
+constexpr int32_t kVersionPatternNamePath = 348;         // pattern names store their file's path
+constexpr int32_t kVersionFilePatternInline = 939;       // file patterns store their name and pattern inline (separate records before)
+constexpr int32_t kVersionFilePatternPadGone = 1213;     // file patterns lost 2 bytes after their tag
+constexpr int32_t kVersionFilePatternScaleDouble = 1418; // a file pattern's scale is a double, not a float
+constexpr int32_t kVersionMeshFaceCountWide = 351;      // mesh faces store their vertex count and neighbours in 4 bytes
+constexpr int32_t kVersionMeshMaterialNames = 367;      // meshes store material names, faces an int32 material index
+constexpr int32_t kVersionMeshTextureCoordinates = 813; // mesh faces store texture coordinates
+constexpr int32_t kVersionMeshCountInt32 = 900;         // meshes store their face count in 4 bytes
+constexpr int32_t kVersionMeshVertexCount16 = 911;      // mesh faces store their vertex count in 2 bytes
+constexpr int32_t kVersionMeshTextureValues = 1060;     // mesh faces store their two texture values
+constexpr int32_t kVersionMeshPadGone = 1277;           // meshes lost two int16 after their face count

@@ -14,6 +14,7 @@
 #include "images/PrintSettings.h"
 
 class Document;
+class dormerBox;
 class Location2;
 class TovelView;
 class genPlanInfo;
@@ -60,6 +61,28 @@ public:
     // program-wide value too. Both need the document's defaults.
     double getPickDistance() const;
     void setPickDistance(double distance);
+
+    // --- Default objects of the document (made when first asked for) ----------
+    // Without defaults: a failed check and null.
+    lobject* getDefaultObject(int kind) const;
+    lobject* getDefaultWindow() const { return getDefaultObject(3); }
+    // Null when the default dormer is no dormer.
+    dormerBox* getDefaultDormer() const;
+    // The default of a cabinet kind 0 to 5 (base, full height, wall, shelf,
+    // soffit, partition); null for 6 and 10, and for any other kind after an
+    // internal error.
+    lobject* getDefaultCabinet(int cabinetKind) const;
+    lobject* getDefaultRoad() const { return getDefaultObject(11); }
+
+    // Both change counts of the document up, the floors' bounds dropped.
+    void markDocumentChanged() const;
+    // Display option 81 of the floor the sheet belongs to.
+    bool hasOption81() const;
+    void setOption81(bool on);
+    Location3 to3DPoint(const Location2& point) const { return Location3(point, 0.0); }
+    // Colour i of the palette of an old file's sheet settings for i below 40;
+    // yellow otherwise.
+    rgbColor getLegacyColor(int i) const;
 
     // How the sheet prints: the weights' resolution and the print scale.
     PrintSettings& getPrintSettings() { return mPrintSettings; }

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "dimensions/TempDimensionDefaults.h"
+#include "dimensions/TempDimenDefaults.h"
 #include "document/Document.h"
 #include "error/MessagingSystem.h"
 #include "draw/LineStyleTable.h"
@@ -28,6 +28,7 @@
 #include "model/layerGroup.h"
 #include "foundation/Units.h"
 #include "materials/matDesc.h"
+#include "view3d/plight.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ genPlanInfo::genPlanInfo(Document* document)
                                            : std::make_unique<layerSetDefaults>()),
       gpiBackdrop(std::make_unique<Backdrop>()), gpi3DDisplay(std::make_unique<Display3DRecord>()),
       gpiMaterialListSettings(std::make_unique<MaterialListSettings>(document)),
-      gpiDefaultObjects(kDefaultObjectCount, nullptr), gpiTempDimenDefaults(std::make_unique<TempDimensionDefaults>()),
+      gpiDefaultObjects(kDefaultObjectCount, nullptr), gpiTempDimenDefaults(std::make_unique<TempDimenDefaults>()),
       gpiNumberFormat(std::make_unique<NumberFormat>())
 {
     // The length unit, the integer units per length unit and the step count
@@ -87,6 +88,11 @@ genPlanInfo::genPlanInfo(Document* document)
     gpiSnapGrid->mShown = false;
     setGridDefaults(document != nullptr && document->isLayout(), units == 10);
     gPickDistance = gpiPickDistance;
+    // The default schedules exist from the start; the other defaults are
+    // made when first needed.
+    for (const int kind : {17, 18, 19, 20, 21, 22, 33, 34}) {
+        makeDefault(kind);
+    }
 }
 
 void genPlanInfo::setGridDefaults(bool isLayout, bool metric)
@@ -130,6 +136,14 @@ genPlanInfo::~genPlanInfo()
     }
     deleteSharedObjects();
     deleteDefaultObjects();
+}
+
+void genPlanInfo::addSharedObject(lobject* object, int16_t floor)
+{
+    if (auto* light = dynamic_cast<plight*>(object)) {
+        light->setFloor(floor);
+    }
+    gpiSharedObjects.push_back({object, floor});
 }
 
 void genPlanInfo::deleteSharedObjects()
@@ -224,6 +238,26 @@ int32_t genPlanInfo::addFilePattern(std::unique_ptr<filePattern> pattern)
 {
     gpiFilePatterns.push_back(std::move(pattern));
     return getFilePatternCount() - 1;
+}
+
+void genPlanInfo::copyFilePatternReference(int16_t& patternNumber, genPlanInfo& target, genPlanInfo& source)
+{
+    constexpr int16_t kFirstFilePattern = 20;
+    const bool sameDocument = &target == &source || (target.mDocument != nullptr && target.mDocument == source.mDocument);
+    const int32_t index = patternNumber - kFirstFilePattern;
+    if (sameDocument || index < 0 || index >= source.getFilePatternCount()) {
+        return;
+    }
+    filePattern& pattern = *source.gpiFilePatterns[static_cast<size_t>(index)];
+    for (int32_t i = 0; i < target.getFilePatternCount(); ++i) {
+        if (*target.gpiFilePatterns[static_cast<size_t>(i)] == pattern) {
+            pattern.setIndex(i);
+            patternNumber = static_cast<int16_t>(i + kFirstFilePattern);
+            return;
+        }
+    }
+    const int32_t added = target.addFilePattern(std::make_unique<filePattern>(pattern));
+    patternNumber = static_cast<int16_t>(added + kFirstFilePattern);
 }
 
 void genPlanInfo::takeLegacySettings(const LegacySettings& settings)

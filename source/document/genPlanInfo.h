@@ -24,7 +24,7 @@ class LineStyleTable;
 class MainLayerGroup;
 class MaterialListSettings;
 class NumberFormat;
-class TempDimensionDefaults;
+class TempDimenDefaults;
 class WallType;
 class cadBlock;
 class editGrid;
@@ -57,6 +57,10 @@ struct FramingDefaults {
     double ceilingJoistDepth = 0.0;
     double ceilingJoistSpacing = 0.0;
 };
+
+// The text without leading and trailing blanks, every run of blanks inside
+// it made one blank.
+std::string normalizeBlanks(const std::string& text);
 
 class genPlanInfo : public PendingObject<genPlanInfo, "genPlanInfo", 210>, public subDocInfo {
 public:
@@ -213,7 +217,7 @@ public:
     layerSetDefaults& getLayerSettings() { return *gpiLayerSettings; }
     const layerSetDefaults& getLayerSettings() const { return *gpiLayerSettings; }
     LineStyleTable& getLineStyles() { return *gpiLineStyles; }
-    TempDimensionDefaults& getTempDimenDefaults() { return *gpiTempDimenDefaults; }
+    TempDimenDefaults& getTempDimenDefaults() { return *gpiTempDimenDefaults; }
     NumberFormat& getNumberFormat() { return *gpiNumberFormat; }
     roofParms& getRoofDefaults() { return *gpiRoofDefaults; }
     // Takes over roof defaults (null keeps the current ones).
@@ -231,6 +235,11 @@ public:
     filePattern* getFilePattern(int32_t index) const;
     // Appends a pattern and answers its index.
     int32_t addFilePattern(std::unique_ptr<filePattern> pattern);
+    // Fill pattern numbers from 20 up name the file patterns of their
+    // document. A number of the source defaults becomes the number of the
+    // target's equal pattern (a copy is added when it has none); numbers below
+    // 20, numbers naming no pattern and numbers within one document stay.
+    static void copyFilePatternReference(int16_t& patternNumber, genPlanInfo& target, genPlanInfo& source);
     fontTable* getLegacyFontTable() const { return gpiLegacyFontTable.get(); }
 
     // --- Default objects --------------------------------------------------------
@@ -242,6 +251,20 @@ public:
     int32_t getDefaultObjectSlotCount() const { return static_cast<int32_t>(gpiDefaultObjects.size()); }
     // Deletes every default object; the slots stay.
     void deleteDefaultObjects();
+    // The name of a default kind; empty outside 0 to 37.
+    static std::string getDefaultName(int kind);
+    // The kind a default-settings command edits (0 for any other command),
+    // and the command of a kind (-1 for any other kind).
+    static int getDefaultKindForCommand(int32_t command);
+    static int32_t getCommandForDefaultKind(int kind);
+    bool hasDefault(int kind) const;
+    // The default of a kind, made first when its slot is empty.
+    lobject* getDefault(int kind);
+    // Makes the default of a kind 1 to 37 when its slot is empty.
+    void makeDefault(int kind);
+    // The retaining-wall commands make sure of the foundation default; 0 for
+    // every command.
+    int32_t onCommand(int32_t command);
 
     // --- Plan materials -------------------------------------------------------
     static constexpr int kDefaultMaterialCount = 43;
@@ -305,13 +328,15 @@ public:
 
     // --- Objects shown on several floors ---------------------------------------
     // Each with its floor number; a negative number means every floor. The
-    // defaults own them.
+    // defaults own them. A light keeps its floor in itself, and so keeps it
+    // in the file; other objects carry none there and read back as shown on
+    // every floor.
     struct SharedObject {
         lobject* object = nullptr;
         int16_t floor = -1;
     };
     const std::vector<SharedObject>& getSharedObjects() const { return gpiSharedObjects; }
-    void addSharedObject(lobject* object, int16_t floor) { gpiSharedObjects.push_back({object, floor}); }
+    void addSharedObject(lobject* object, int16_t floor);
 
     // The text that follows a room's name on its label (the room label
     // defaults' own text, such as an area).
@@ -329,6 +354,28 @@ public:
     WallType* getWallType(int32_t i) const;
     void addWallType(std::shared_ptr<WallType> type) { gpiWallTypes.push_back(std::move(type)); }
     void clearWallTypes() { gpiWallTypes.clear(); }
+    // Wall type |index|, never failing: an empty table is first filled, and
+    // an index beyond it answers a shared default type.
+    const WallType& getWallTypeAt(int32_t index);
+
+    // Loads a wall-layer definition file (an empty path: the program's file
+    // of the unit system in force) and merges its types by name; with
+    // replace a loaded type takes the place of the one of its name, else the
+    // existing one stays. A file that cannot be opened is skipped silently; a
+    // damaged one is reported and changes nothing.
+    void readWallLayerFile(const std::string& path, bool replace);
+    void readWallLayerText1(const std::string& path, bool replace);
+    void readWallLayerText2(const std::string& path, bool replace);
+    void readWallLayerBinary(const std::string& path, bool replace);
+    // Loaded types whose name (letter case aside) the table holds replace
+    // those (with replace) or are dropped; the others are appended in order.
+    // The loaded names of the types used up are emptied.
+    void mergeWallTypes(std::vector<WallType>& loaded, bool replace);
+    // The index of a wall type of another document's in this one: the first
+    // with the same build-up (materials compared by what they describe) and
+    // name, else the first with the same build-up, else a copy appended
+    // under a name of its own with its materials taken over.
+    int32_t findOrAddWallType(genPlanInfo& other, const WallType& type);
 
     // --- Completion and conversion steps ----------------------------------------
     // The steps that bring new or older defaults up to date. The tables they
@@ -365,6 +412,9 @@ private:
     void applyVersionDefaults(int32_t v);
     void setGridDefaults(bool isLayout, bool metric);
     void writeSharedObjects(baseIOStream& stream);
+    void readWallLayerText(const std::string& path, bool replace, int form);
+    // Reports when the default objects do not have their 38 slots.
+    bool checkDefaultSlots() const;
     void writeFilePatterns(baseIOStream& stream);
     void deleteSharedObjects();
 
@@ -437,6 +487,6 @@ private:
     std::unique_ptr<Display3DRecord> gpi3DDisplay;
     std::unique_ptr<MaterialListSettings> gpiMaterialListSettings;
     std::vector<lobject*> gpiDefaultObjects;
-    std::unique_ptr<TempDimensionDefaults> gpiTempDimenDefaults;
+    std::unique_ptr<TempDimenDefaults> gpiTempDimenDefaults;
     std::unique_ptr<NumberFormat> gpiNumberFormat;
 };

@@ -53,6 +53,7 @@ void genPlanInfo::ensureTrussFrameSpecs()
     noteStep("genPlanInfo::ensureTrussFrameSpecs");
     if (!gpiTrussFrameSpecs) {
         gpiTrussFrameSpecs = std::make_unique<trussFrameSpec[]>(2);
+        trussFrameSpec::setDocumentDefaults(gpiTrussFrameSpecs[0], gpiTrussFrameSpecs[1]);
     }
 }
 
@@ -189,18 +190,6 @@ void genPlanInfo::buildLegacyDefaultMaterials(plan* floorPlan)
         }
     }
     gpiDefaultMaterialsRead = 1;
-}
-
-void genPlanInfo::ensureWallTypes(int32_t version)
-{
-    noteStep("genPlanInfo::ensureWallTypes " + std::to_string(version));
-}
-
-void genPlanInfo::ensureDefaultObjects()
-{
-    noteStep("genPlanInfo::ensureDefaultObjects");
-    // The slots; the objects of each kind come with their own code.
-    gpiDefaultObjects.resize(kDefaultObjectCount, nullptr);
 }
 
 void genPlanInfo::purgeSymbolDxfMap()

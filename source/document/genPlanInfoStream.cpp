@@ -8,7 +8,7 @@
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "cad/cadBlock.h"
-#include "dimensions/TempDimensionDefaults.h"
+#include "dimensions/TempDimenDefaults.h"
 #include "draw/LineStyleTable.h"
 #include "draw/filePattern.h"
 #include "foundation/ActivitySession.h"
@@ -27,12 +27,11 @@
 #include "roof/trussFrameSpec.h"
 #include "symbols/sym3DDxf.h"
 #include "text/fontObj.h"
+#include "view3d/plight.h"
 #include "wall/wallFrameSpec.h"
 
 namespace {
 
-// The object kind of lights: the only shared objects of older files.
-constexpr int16_t kLightType = 70;
 // The default-object slot that files from 938 to 1061 held and later ones
 // dropped.
 constexpr int kDroppedSlot = 28;
@@ -91,7 +90,7 @@ baseIOStream& genPlanInfo::write(baseIOStream& stream)
 
 void genPlanInfo::writeItems(baseIOStream& stream)
 {
-    gpiDefaultObjects.resize(kDefaultObjectCount, nullptr);
+    ensureDefaultObjects();
     // The defaults take no identity of their own yet: stored as unmanaged.
     stream.writeInt32(-1);
     lobject::write(stream);
@@ -269,7 +268,8 @@ void genPlanInfo::readItems(baseIOStream& stream)
         readScheduleMap(stream);
     }
     if (v >= kVersionDefaultsSymbolDxf) {
-        const int32_t count = readCount32(stream, 4);
+        // An id, then at least the mesh's version, name, index and face count.
+        const int32_t count = readCount32(stream, 4 + 2 + 5 + 4 + 2);
         gpiSymbolDxfMap.clear();
         for (int32_t i = 0; i < count; ++i) {
             const int32_t id = stream.readInt32();
@@ -278,6 +278,7 @@ void genPlanInfo::readItems(baseIOStream& stream)
                 const UntaggedPartScope part(stream);
                 symbol->read(stream);
             }
+            symbol->mTableIndex = id;
             gpiSymbolDxfMap[id] = std::move(symbol);
         }
     }
@@ -446,7 +447,7 @@ void genPlanInfo::readTables(baseIOStream& stream, int32_t v)
     }
     readSharedObjects(stream, v);
 
-    const int32_t patternCount = readCount16(stream, 0);
+    const int32_t patternCount = readCount16(stream, filePattern::minimumStoredSize(v));
     std::vector<std::unique_ptr<filePattern>> patterns;
     for (int32_t i = 0; i < patternCount; ++i) {
         auto pattern = std::make_unique<filePattern>();
@@ -513,12 +514,14 @@ void genPlanInfo::readSharedObjects(baseIOStream& stream, int32_t v)
         if (object == nullptr || isNullObject(object)) {
             continue;
         }
-        // Older files kept only lights here.
-        if (!withPresence && object->which() != kLightType) {
+        // Older files kept only lights here. Lights keep their floor in
+        // themselves; other objects carry none.
+        const auto* light = dynamic_cast<const plight*>(object);
+        if (!withPresence && light == nullptr) {
             delete object;
             continue;
         }
-        gpiSharedObjects.push_back({object, -1});
+        gpiSharedObjects.push_back({object, light != nullptr ? light->getFloor() : int16_t(-1)});
     }
 }
 
@@ -673,7 +676,7 @@ void genPlanInfo::readTail(baseIOStream& stream, int32_t v)
         const UntaggedPartScope part(stream);
         gpiTempDimenDefaults->read(stream);
     } else {
-        *gpiTempDimenDefaults = TempDimensionDefaults();
+        *gpiTempDimenDefaults = TempDimenDefaults();
     }
     if (v >= kVersionDefaultsNumberFormat) {
         gpiNumberFormat->read(stream);

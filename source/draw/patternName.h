@@ -3,6 +3,8 @@
 // Materials refer to a named pattern by it; an empty name refers to none.
 #include <string>
 
+class baseIOStream;
+
 class patternName {
 public:
     patternName() = default;
@@ -17,6 +19,13 @@ public:
         mName.clear();
     }
     bool operator==(const patternName&) const = default;
+
+    // Stored form: the name, then the file's path, each a counted string.
+    // Files before 348 store no path (their patterns lie in the pattern
+    // folder's standard file); files before 300 store both texts in one block
+    // that fills the rest of their record.
+    void read(baseIOStream& stream);
+    void write(baseIOStream& stream) const;
 
 private:
     std::string mFile;

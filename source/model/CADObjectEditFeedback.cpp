@@ -1,5 +1,5 @@
 // The feedback a CAD object shows while an edit works on it.
-#include "dimensions/TempDimensionDefaults.h"
+#include "dimensions/TempDimenDefaults.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
 #include "edit/edit.h"

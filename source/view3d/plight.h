@@ -1,27 +1,113 @@
 #pragma once
-// Lights.
+// Lights: the lights a user adds to a plan, the lights of fixtures and
+// symbols, and sun lights. A light carries the floor it belongs to (-1 for
+// every floor), its kind, its flags and the settings the renderer reads.
+#include <cstdint>
+
 #include "foundation/Location2.h"
 #include "foundation/Vector2.h"
+#include "foundation/pvector.h"
+#include "foundation/rgbColor.h"
+#include "model/LayerID.h"
 #include "model/PendingObject.h"
 
 class plight : public PendingObject<plight, "plight", 70> {
 public:
-    explicit plight(int32_t) {}
+    // Light kinds.
+    static constexpr uint8_t kPointLight = 1;
+    static constexpr uint8_t kSpotLight = 2;
+    static constexpr uint8_t kParallelLight = 3;
 
-    // 0 point, 1 directional, 2 spot light.
-    virtual int32_t getLightKind() const { return 0; }
+    // Light flags.
+    static constexpr uint8_t kLightOn = 0x01;
+    static constexpr uint8_t kLightCastsShadows = 0x02;
+    static constexpr uint8_t kLightAttenuated = 0x04;
+    static constexpr uint8_t kLightShowPosition = 0x08;
+    static constexpr uint8_t kLightOwnedByObject = 0x10;
+    static constexpr uint8_t kLightIsSun = 0x20;
+    static constexpr uint8_t kLightRaytraceOnly = 0x40;
+    static constexpr uint8_t kLightCameraViewOnly = 0x80;
+
+    // The plain defaults; with sunDefaults set, the sun's on top.
+    explicit plight(int32_t sunDefaults);
+
+    // The sun light: a parallel light aimed at 115 degrees on every floor.
+    void applySunDefaults();
+
+    // Stored form: the position and aim, kind, flags, floor, height, the
+    // seven float settings, colour, the fixture settings and the layer;
+    // files up to 186 have a shorter form of their own.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+    lobject* clone() const override { return new plight(*this); }
+
+    uint8_t getLightKind() const { return mKind; }
+    void setLightKind(uint8_t kind) { mKind = kind; }
+    uint8_t getFlags() const { return mFlags; }
+    void setFlags(uint8_t flags) { mFlags = flags; }
+    // The floor the light belongs to; -1 for every floor.
+    int16_t getFloor() const { return mFloor; }
+    void setFloor(int16_t floor) { mFloor = floor; }
+    double getHeight() const { return mHeight; }
+    void setHeight(double height) { mHeight = height; }
 
     // Where the light is and where it points, in the plan.
-    Location2 getPosition() const override { return mPosition; }
-    void setPosition(const Location2& position) { mPosition = position; }
-    const Vector2& getDirection() const { return mDirection; }
-    void setDirection(const Vector2& direction) { mDirection = direction; }
+    Location2 getPosition() const override { return mLocation.getStart(); }
+    void setPosition(const Location2& position) { mLocation = pvector(position, mLocation.getVector()); }
+    const Vector2& getDirection() const { return mLocation.getVector(); }
+    void setDirection(const Vector2& direction) { mLocation = pvector(mLocation.getStart(), direction); }
     // The half angle of a spot light's cone, in degrees.
-    double getCutOffAngle() const { return mCutOff; }
-    void setCutOffAngle(double degrees) { mCutOff = degrees; }
+    double getCutOffAngle() const { return mCutOffHalfAngle; }
+    void setCutOffAngle(double degrees) { mCutOffHalfAngle = static_cast<float>(degrees); }
+
+    // The float settings, in their stored order: drop-off rate, tilt from
+    // straight down, intensity (negative: automatic) and the constant, linear
+    // and quadratic attenuation.
+    struct Settings {
+        float dropOffRate = 7.5f;
+        float tiltFromNadir = 90.0f;
+        float intensity = -75.0f;
+        float constantAttenuation = 0.6f;
+        float linearAttenuation = 0.0001f;
+        float quadraticAttenuation = 0.00001f;
+        bool operator==(const Settings&) const = default;
+    };
+    const Settings& getSettings() const { return mSettings; }
+    void setSettings(const Settings& settings) { mSettings = settings; }
+    const rgbColor& getColor() const { return mColor; }
+    void setColor(const rgbColor& colour) { mColor = colour; }
+
+    // What a fixture's light keeps of its place on the fixture.
+    struct FixtureSettings {
+        int32_t auxLevel = 0;
+        float auxFactor = 1.0f;
+        double sideOffset = 0.0;
+        double fixtureOffset1 = 0.0;
+        double fixtureOffset2 = 0.0;
+        Vector2 relativeDirection{0.0, 0.0, 0.0};
+        bool operator==(const FixtureSettings& other) const;
+    };
+    const FixtureSettings& getFixtureSettings() const { return mFixture; }
+    void setFixtureSettings(const FixtureSettings& settings) { mFixture = settings; }
+
+    LayerID getLayer() const { return mLayer; }
+    void setLayer(LayerID layer) { mLayer = layer; }
+
+    // Set on a light read from an old plan record that a fixture owned.
+    uint8_t isLegacyFixtureLight() const { return mLegacyFixtureLight; }
 
 private:
-    Location2 mPosition;
-    Vector2 mDirection{1.0, 0.0, 1.0};
-    double mCutOff = 45.0;
+    void readLegacy(baseIOStream& stream);
+
+    uint8_t mLegacyFixtureLight = 0;
+    uint8_t mKind = kPointLight;
+    uint8_t mFlags = kLightOn | kLightAttenuated;
+    int16_t mFloor = -1;
+    double mHeight;
+    float mCutOffHalfAngle = 30.0f;
+    Settings mSettings;
+    rgbColor mColor{255, 255, 255};
+    FixtureSettings mFixture;
+    LayerID mLayer{kTypeDefaultLayer};
+    pvector mLocation{Location2(0.0, 0.0), Vector2(0.0, 0.0, 0.0)};
 };

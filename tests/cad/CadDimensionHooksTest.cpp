@@ -11,7 +11,7 @@
 #include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "common/ReportWatch.h"
-#include "dimensions/TempDimensionDefaults.h"
+#include "dimensions/TempDimenDefaults.h"
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"

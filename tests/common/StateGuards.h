@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/Units.h"
 #include "shell/NumberSymbols.h"
 #include "shell/PrefMgr.h"
 #include "edit/ToolRegistry.h"
@@ -188,6 +189,19 @@ public:
 private:
     T& mVariable;
     T mSaved;
+};
+
+// Keeps the program-wide pick distance, which new plan defaults set to the
+// value of their unit system.
+class PickDistanceGuard {
+public:
+    PickDistanceGuard() = default;
+    ~PickDistanceGuard() { gPickDistance = mSaved; }
+    PickDistanceGuard(const PickDistanceGuard&) = delete;
+    PickDistanceGuard& operator=(const PickDistanceGuard&) = delete;
+
+private:
+    double mSaved = gPickDistance;
 };
 
 } // namespace testing_support

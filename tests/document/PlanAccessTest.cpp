@@ -10,6 +10,7 @@
 #include "dimensions/DimensionDefaults.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
+#include "document/legacyPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "images/sheetSetup.h"
@@ -166,3 +167,37 @@ TEST(PlanAccess, WithoutDefaultsDimensionDefaultsAreBuiltInAndNotKept)
 }
 
 } // namespace
+
+TEST(PlanAccess, SheetsForwardChangesOptionsAndOldColours)
+{
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan& floor = *document.getFloorPlan(1);
+
+    const int32_t changes = document.getChangeCount();
+    floor.markDocumentChanged();
+    EXPECT_EQ(document.getChangeCount(), changes + 1);
+
+    EXPECT_FALSE(floor.hasOption81());
+    floor.setOption81(true);
+    EXPECT_TRUE(floor.hasOption81());
+    EXPECT_TRUE(document.getGenInfo()->hasDisplayOption(81));
+    floor.setOption81(false);
+    EXPECT_FALSE(document.getGenInfo()->hasDisplayOption(81));
+
+    const Location3 point = floor.to3DPoint(Location2(2.0, -3.0));
+    EXPECT_EQ(point.x, 2.0);
+    EXPECT_EQ(point.y, -3.0);
+    EXPECT_EQ(point.z, 0.0);
+
+    const rgbColor yellow(255, 255, 0);
+    EXPECT_EQ(floor.getLegacyColor(3), yellow) << "no old settings";
+    floor.ensureLegacyInfo();
+    const rgbColor third = floor.getLegacyInfo()->getColor(3);
+    ASSERT_NE(third, yellow);
+    EXPECT_EQ(floor.getLegacyColor(3), third);
+    EXPECT_EQ(floor.getLegacyColor(39), floor.getLegacyInfo()->getColor(39));
+    EXPECT_EQ(floor.getLegacyColor(40), yellow);
+    EXPECT_EQ(floor.getLegacyColor(-1), yellow);
+}

@@ -37,6 +37,9 @@
 #include "roof/roofParms.h"
 #include "roof/trussFrameSpec.h"
 #include "symbols/sym3DDxf.h"
+#include "dimensions/TempDimenDefaults.h"
+#include "draw/pattern.h"
+#include "view3d/plight.h"
 #include "wall/wallFrameSpec.h"
 
 using stream_test::errorCodeOf;
@@ -207,6 +210,8 @@ const std::vector<Item>& items()
          }},
         {"default objects",
          [](genPlanInfo& g) {
+             // Every default made, as the writer makes them, then two replaced.
+             g.ensureDefaultObjects();
              g.setDefaultObject(5, new wallFrameSpec());
              g.setDefaultObject(37, new cadBlock(nullptr));
          },
@@ -230,6 +235,80 @@ const std::vector<Item>& items()
                  text += std::to_string(shared.object->which()) + ",";
              }
              return text;
+         }},
+        {"shared lights on their floors",
+         [](genPlanInfo& g) {
+             auto* spot = new plight(0);
+             spot->setLightKind(plight::kSpotLight);
+             spot->setPosition(Location2(12.0, -4.0));
+             spot->setCutOffAngle(17.5);
+             g.addSharedObject(spot, 2);
+             g.addSharedObject(new plight(1), -1);
+             g.addSharedObject(new plight(0), 0);
+         },
+         [](genPlanInfo& g) {
+             std::string text;
+             for (const auto& shared : g.getSharedObjects()) {
+                 const auto* light = dynamic_cast<const plight*>(shared.object);
+                 text += std::to_string(shared.floor) + ":" +
+                         (light == nullptr ? std::string("?")
+                                           : join({double(light->getFloor()), double(light->getLightKind()),
+                                                   light->getPosition().x, light->getCutOffAngle()})) +
+                         "/";
+             }
+             return text;
+         }},
+        {"truss settings",
+         [](genPlanInfo& g) {
+             g.ensureTrussFrameSpecs();
+             g.getTrussFrameSpecs()[1].mSizes[3] = 99;
+             g.getTrussFrameSpecs()[0].mSixthSetting = -6;
+             g.getTrussFrameSpecs()[0].mSeventhSetting = 7;
+         },
+         [](genPlanInfo& g) {
+             const trussFrameSpec* specs = g.getTrussFrameSpecs();
+             if (specs == nullptr) {
+                 return std::string("none");
+             }
+             std::string text;
+             for (int i = 0; i < 2; ++i) {
+                 for (const int16_t size : specs[i].mSizes) {
+                     text += std::to_string(size) + ",";
+                 }
+                 text += join({double(specs[i].mFlags), double(specs[i].mSixthSetting), double(specs[i].mSeventhSetting)});
+             }
+             return text;
+         }},
+        {"temporary-dimension settings",
+         [](genPlanInfo& g) {
+             TempDimenDefaults& t = g.getTempDimenDefaults();
+             t.mWallFaceSwitch = 1;
+             t.mOpeningFaceSwitch = 2;
+             t.mWallFacesMode = 0;
+             t.mOpeningFacesMode = -5;
+             t.mCentreSwitch = 3;
+         },
+         [](genPlanInfo& g) {
+             const TempDimenDefaults& t = g.getTempDimenDefaults();
+             return join({double(t.mWallFaceSwitch), double(t.mOpeningFaceSwitch), double(t.mWallFacesMode),
+                          double(t.mOpeningFacesMode), double(t.mCentreSwitch)});
+         }},
+        {"file patterns with their data",
+         [](genPlanInfo& g) {
+             auto entry = std::make_unique<filePattern>();
+             entry->setTag(4);
+             entry->setName(patternName("/patterns/stone.pat", "Flagstone"));
+             entry->setPattern(std::make_unique<pattern>());
+             entry->setScale(2.5);
+             g.addFilePattern(std::move(entry));
+         },
+         [](genPlanInfo& g) {
+             const filePattern* entry = g.getFilePattern(0);
+             if (entry == nullptr) {
+                 return std::string("none");
+             }
+             return entry->getName().getName() + "|" + entry->getName().getFile() + "|" +
+                    join({double(entry->getTag()), entry->getScale(), double(entry->getPattern() != nullptr)});
          }},
         {"file patterns",
          [](genPlanInfo& g) {
@@ -712,7 +791,9 @@ TEST(PlanDefaultsItems, ThirtySlotsOfVersion1000LoseSlot28)
         EXPECT_EQ(info->getDefaultObject(27)->which(), 97);
         ASSERT_NE(info->getDefaultObject(28), nullptr);
         EXPECT_EQ(info->getDefaultObject(28)->which(), c.dropped ? 227 : 58);
-        EXPECT_EQ(info->getDefaultObject(29) != nullptr, !c.dropped);
+        // The slot left empty by the move gets a new marker default.
+        ASSERT_NE(info->getDefaultObject(29), nullptr);
+        EXPECT_EQ(info->getDefaultObject(29)->which(), c.dropped ? 67 : 227);
     }
 }
 

@@ -1,0 +1,171 @@
+// The default objects of the per-plan defaults: one prototype per default
+// kind (the default door, window, cabinets, schedules, text, camera ...),
+// made when first needed, which the default-settings dialogs edit and the
+// drawing tools copy.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "cabinets/cabinet.h"
+#include "document/StepTrace.h"
+#include "document/genPlanInfo.h"
+#include "error/MessagingSystem.h"
+#include "model/ObjectFactory.h"
+#include "shell/StringTable.h"
+#include "text/schedule.h"
+#include "text/textObj.h"
+#include "view3d/plight.h"
+
+namespace {
+
+constexpr int kDefaultNamesString = 8770;
+
+// How the object of each kind is made: its type number (0 for none), and the
+// cabinet or schedule kind it takes (-1 for none).
+struct DefaultMaking {
+    int16_t type;
+    int16_t subKind;
+};
+
+constexpr int16_t kDoor = 9;
+constexpr int16_t kWindow = 10;
+constexpr int16_t kWall = 6;
+constexpr int16_t kCabinet = 15;
+constexpr int16_t kLight = 70;
+constexpr int16_t kRoad = 209;
+constexpr int16_t kRoadMarking = 255;
+constexpr int16_t kPonyWall = 118;
+constexpr int16_t kSchedule = 110;
+constexpr int16_t kElectricalDefaults = 267;
+constexpr int16_t kCabinetDefaults = 268;
+constexpr int16_t kFoundation = 29;
+constexpr int16_t kText = 25;
+constexpr int16_t kCallout = 27;
+constexpr int16_t kMarker = 67;
+constexpr int16_t kCamera = 43;
+constexpr int16_t kDormer = 64;
+constexpr int16_t kRichText = 296;
+constexpr int16_t kRevisionCloud = 297;
+
+constexpr std::array<DefaultMaking, genPlanInfo::kDefaultObjectCount> kMaking = {{
+    {0, -1},
+    {kDoor, -1},           {kDoor, -1},        {kWindow, -1},       {kWall, -1},        {kCabinet, 0},
+    {kCabinet, 1},         {kCabinet, 2},      {kCabinet, 3},       {kCabinet, 5},      {kLight, -1},
+    {kRoad, -1},           {kRoad, -1},        {kRoad, -1},         {kRoadMarking, -1}, {kWall, -1},
+    {kPonyWall, -1},       {kSchedule, 0},     {kSchedule, 1},      {kSchedule, 2},     {kSchedule, 3},
+    {kSchedule, 4},        {kSchedule, 5},     {kWall, -1},         {kElectricalDefaults, -1},
+    {kCabinetDefaults, -1}, {kFoundation, -1}, {kText, -1},         {kCallout, -1},     {kMarker, -1},
+    {kCamera, -1},         {kDormer, -1},      {kText, -1},         {kSchedule, 6},     {kSchedule, 7},
+    {kRichText, -1},       {kRevisionCloud, -1}, {kCabinet, 4},
+}};
+
+// The order in which missing defaults are made.
+constexpr std::array<int, 37> kMakingOrder = {1,  2,  3,  4,  5,  6,  7,  37, 8,  9,  10, 11, 12,
+                                              13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 33, 34, 23,
+                                              24, 25, 26, 27, 28, 29, 30, 31, 32, 35, 36};
+
+constexpr int kRoomLabelKind = 32;
+constexpr int kFoundationKind = 26;
+constexpr int32_t kStraightRetainingWall = 20080;
+constexpr int32_t kCurvedRetainingWall = 20081;
+
+// The default-settings commands and the kinds they edit.
+constexpr struct {
+    int32_t command;
+    int kind;
+} kCommandKinds[] = {{579, 1}, {515, 3}, {838, 34}, {20085, 27}, {20238, 35}};
+
+} // namespace
+
+std::string genPlanInfo::getDefaultName(int kind)
+{
+    std::vector<std::string> names;
+    loadStringList(kDefaultNamesString, kDefaultObjectCount, ',', names);
+    return kind >= 0 && static_cast<size_t>(kind) < names.size() ? names[static_cast<size_t>(kind)] : std::string();
+}
+
+int genPlanInfo::getDefaultKindForCommand(int32_t command)
+{
+    for (const auto& entry : kCommandKinds) {
+        if (entry.command == command) {
+            return entry.kind;
+        }
+    }
+    return 0;
+}
+
+int32_t genPlanInfo::getCommandForDefaultKind(int kind)
+{
+    for (const auto& entry : kCommandKinds) {
+        if (entry.kind == kind) {
+            return entry.command;
+        }
+    }
+    return -1;
+}
+
+bool genPlanInfo::checkDefaultSlots() const
+{
+    if (gpiDefaultObjects.size() != static_cast<size_t>(kDefaultObjectCount)) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "gpiDefaultObjects.size() == DefaultNumDefaults");
+        return false;
+    }
+    return true;
+}
+
+bool genPlanInfo::hasDefault(int kind) const
+{
+    checkDefaultSlots();
+    return getDefaultObject(kind) != nullptr;
+}
+
+lobject* genPlanInfo::getDefault(int kind)
+{
+    checkDefaultSlots();
+    makeDefault(kind);
+    return getDefaultObject(kind);
+}
+
+void genPlanInfo::makeDefault(int kind)
+{
+    if (kind < 1 || kind >= kDefaultObjectCount || getDefaultObject(kind) != nullptr) {
+        return;
+    }
+    const DefaultMaking& making = kMaking[static_cast<size_t>(kind)];
+    lobject* object = nullptr;
+    if (making.type == kLight) {
+        // The default light is the sun.
+        object = new plight(1);
+    } else {
+        object = createObject(making.type, mDocument);
+    }
+    if (object == nullptr) {
+        return;
+    }
+    if (auto* box = dynamic_cast<cabinet*>(object); box != nullptr && making.subKind >= 0) {
+        box->setKind(static_cast<uint8_t>(making.subKind));
+    }
+    if (auto* table = dynamic_cast<schedule*>(object); table != nullptr && making.subKind >= 0) {
+        table->setScheduleKind(making.subKind);
+    } else if (auto* text = dynamic_cast<textObj*>(object); text != nullptr && kind == kRoomLabelKind) {
+        text->setTextFlags(textObj::kRoomLabel);
+    }
+    setDefaultObject(kind, object);
+}
+
+void genPlanInfo::ensureDefaultObjects()
+{
+    noteStep("genPlanInfo::ensureDefaultObjects");
+    gpiDefaultObjects.resize(kDefaultObjectCount, nullptr);
+    for (const int kind : kMakingOrder) {
+        makeDefault(kind);
+    }
+}
+
+int32_t genPlanInfo::onCommand(int32_t command)
+{
+    if (command == kStraightRetainingWall || command == kCurvedRetainingWall) {
+        getDefault(kFoundationKind);
+    }
+    return 0;
+}

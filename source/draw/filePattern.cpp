@@ -1,0 +1,73 @@
+#include "draw/filePattern.h"
+
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "model/TaggedObjectStream.h"
+
+filePattern::filePattern(const filePattern& other)
+    : lobject(other), mTag(other.mTag), mName(other.mName),
+      mPattern(other.mPattern ? std::unique_ptr<pattern>(static_cast<pattern*>(other.mPattern->clone())) : nullptr),
+      mScale(other.mScale)
+{
+}
+
+bool filePattern::operator==(const filePattern& other) const
+{
+    return this == &other || (mName == other.mName && mScale == other.mScale && mTag == other.mTag);
+}
+
+size_t filePattern::minimumStoredSize(int32_t version)
+{
+    // The tag and a float scale, then an int32 of old files or, later, a
+    // name of two empty texts and the presence byte.
+    return version >= kVersionFilePatternInline ? 2 + 5 + 1 + 4 : 2 + 4 + 4;
+}
+
+baseIOStream& filePattern::write(baseIOStream& stream)
+{
+    stream.writeInt16(mTag);
+    if (mName.empty() || !mPattern) {
+        mName.clear();
+        mPattern.reset();
+    }
+    mName.write(stream);
+    stream.writeUInt8(mPattern ? 1 : 0);
+    if (mPattern) {
+        mPattern->writeObject(stream);
+    }
+    stream.writeDouble(mScale);
+    return stream;
+}
+
+baseIOStream& filePattern::read(baseIOStream& stream)
+{
+    const int32_t v = stream.getVersion();
+    if (v >= kVersionObjectUnpadded) {
+        lobject::read(stream);
+    }
+    const int16_t tag = stream.readInt16();
+    if (v < kVersionFilePatternPadGone) {
+        stream.skip(2);
+    }
+    if (v < kVersionObjectUnpadded) {
+        stream.skip(4);
+    }
+    patternName name;
+    std::unique_ptr<pattern> held;
+    uint8_t fromRecords = 0;
+    if (v >= kVersionFilePatternInline) {
+        name.read(stream);
+        if (stream.readUInt8() != 0) {
+            held.reset(readTypedObject<pattern>(stream));
+        }
+    } else {
+        fromRecords = stream.readInt32() != 0 ? 1 : 0;
+    }
+    const double scale = v >= kVersionFilePatternScaleDouble ? stream.readDouble() : double(stream.readFloat());
+    mTag = tag;
+    mName = name;
+    mPattern = std::move(held);
+    mLoadFromRecords = fromRecords;
+    mScale = scale;
+    return stream;
+}

@@ -1,0 +1,246 @@
+#include "symbols/sym3DDxf.h"
+
+#include <cmath>
+
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "error/MessageKind.h"
+#include "error/MessagingSystem.h"
+
+namespace {
+
+constexpr long long kTooManyVertices = 314003216;
+constexpr long long kBadNeighbour = 314007723;
+constexpr int kDamagedFace = 272030113;
+// The least a stored face takes: counts, flags, material and the texture
+// count.
+constexpr size_t kLeastStoredFace = 2 + 2 + 4 + 1 + 1 + 4;
+
+} // namespace
+
+void sym3DFace::write(baseIOStream& stream)
+{
+    if (vertCount > kMostStoredVertices) {
+        reportInternalError(__FILE_NAME__, __LINE__, kTooManyVertices);
+        vertCount = kMostStoredVertices;
+    }
+    stream.writeUInt16(vertCount);
+    stream.writeUInt16(mEdgeFlags);
+    stream.writeInt32(mMaterialIndex);
+    stream.writeUInt8(mProjection);
+    stream.writeUInt8(mFaceFlags);
+    for (uint16_t i = 0; i < vertCount; ++i) {
+        stream.writeDouble(mVertices[i].x);
+        stream.writeDouble(mVertices[i].y);
+        stream.writeDouble(mVertices[i].z);
+    }
+    for (uint16_t i = 0; i < vertCount; ++i) {
+        stream.writeInt32(mEdgeNeighbours[i]);
+    }
+    stream.writeInt32(static_cast<int32_t>(mTexUV.size()));
+    for (const auto& [u, v] : mTexUV) {
+        stream.writeDouble(u);
+        stream.writeDouble(v);
+    }
+    stream.writeDouble(mTexValueU);
+    stream.writeDouble(mTexValueV);
+}
+
+void sym3DFace::read(baseIOStream& stream)
+{
+    const int32_t v = stream.getVersion();
+    if (v < kVersionObjectUnpadded) {
+        stream.skip(2);
+    }
+    uint16_t count;
+    if (v < kVersionMeshFaceCountWide) {
+        count = static_cast<uint16_t>(stream.readInt16());
+    } else if (v < kVersionMeshVertexCount16) {
+        count = static_cast<uint16_t>(stream.readInt32() & 0xFFFF);
+    } else {
+        count = stream.readUInt16();
+    }
+    if (count > kMostStoredVertices) {
+        throw baseIOStream::exception(baseIOStream::kBadData, "A mesh face has more than four corners.");
+    }
+    vertCount = count;
+    mEdgeFlags = stream.readUInt16();
+    if (v < kVersionMeshMaterialNames) {
+        mMaterialIndex = stream.readUInt8() - 1;
+        stream.readUInt8();
+    } else {
+        mMaterialIndex = stream.readInt32();
+    }
+    if (mMaterialIndex < 0) {
+        mMaterialIndex = 0;
+    }
+    mProjection = stream.readUInt8();
+    mFaceFlags = stream.readUInt8();
+    for (uint16_t i = 0; i < vertCount; ++i) {
+        if (v < kVersion3DDoubles) {
+            mVertices[i].x = stream.readFloat();
+            mVertices[i].y = stream.readFloat();
+            mVertices[i].z = stream.readFloat();
+        } else {
+            mVertices[i].x = stream.readDouble();
+            mVertices[i].y = stream.readDouble();
+            mVertices[i].z = stream.readDouble();
+        }
+    }
+    for (uint16_t i = 0; i < vertCount; ++i) {
+        int32_t neighbour = v < kVersionMeshFaceCountWide ? int32_t(stream.readInt16()) : stream.readInt32();
+        if (neighbour < -1) {
+            if (v >= kVersionMeshCountInt32) {
+                reportInternalError(__FILE_NAME__, __LINE__, kBadNeighbour);
+            }
+            neighbour = -1;
+        }
+        mEdgeNeighbours[i] = neighbour;
+    }
+    if (v >= kVersionMeshTextureCoordinates) {
+        mTexUV.clear();
+        const int32_t pairs = stream.readInt32();
+        stream.checkCount(pairs, 16);
+        for (int32_t i = 0; i < pairs; ++i) {
+            const double u = stream.readDouble();
+            const double w = stream.readDouble();
+            mTexUV.emplace_back(u, w);
+        }
+    }
+    if (v >= kVersionMeshTextureValues) {
+        mTexValueU = stream.readDouble();
+        mTexValueV = stream.readDouble();
+    }
+}
+
+bool sym3DFace::isSameAs(const sym3DFace& other) const
+{
+    auto sameVertex = [](const Location3& a, const Location3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    for (size_t i = 0; i < mVertices.size(); ++i) {
+        if (!sameVertex(mVertices[i], other.mVertices[i])) {
+            return false;
+        }
+    }
+    return vertCount == other.vertCount && mEdgeFlags == other.mEdgeFlags && mMaterialIndex == other.mMaterialIndex &&
+           mProjection == other.mProjection && mFaceFlags == other.mFaceFlags &&
+           mEdgeNeighbours == other.mEdgeNeighbours && mTexUV == other.mTexUV;
+}
+
+bool sym3DFace::hasNaN() const
+{
+    for (uint16_t i = 0; i < vertCount && i < mVertices.size(); ++i) {
+        if (std::isnan(mVertices[i].x) || std::isnan(mVertices[i].y) || std::isnan(mVertices[i].z)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+baseIOStream& sym3DDxf::write(baseIOStream& stream)
+{
+    mVersion = static_cast<int16_t>(kVersionNewest);
+    stream.writeInt16(mVersion);
+    stream.writeString(mSourceName);
+    stream.writeInt32(mTableIndex);
+    stream.writeInt32(static_cast<int32_t>(mFaces.size()));
+    for (sym3DFace& face : mFaces) {
+        face.write(stream);
+    }
+    stream.writeInt32(static_cast<int32_t>(mMaterialNames.size()));
+    for (const std::string& name : mMaterialNames) {
+        stream.writeString(name);
+    }
+    return stream;
+}
+
+baseIOStream& sym3DDxf::read(baseIOStream& stream)
+{
+    // The faces are stored at the mesh's own version; the stream goes back
+    // to its own afterwards, so that what follows the mesh reads as the
+    // stream laid it out.
+    const int32_t streamVersion = stream.getVersion();
+    struct VersionRestore {
+        baseIOStream& stream;
+        int32_t version;
+        ~VersionRestore() { stream.setVersion(version); }
+    } restore{stream, streamVersion};
+
+    int16_t version = mVersion;
+    std::string source = mSourceName;
+    int32_t tableIndex = mTableIndex;
+    if (version > 1) {
+        version = stream.readInt16();
+        source = stream.readString();
+        tableIndex = stream.readInt32();
+    }
+    if (version > kVersionNewest) {
+        throw baseIOStream::exception(baseIOStream::kBadData, "A mesh is stored in a newer layout.");
+    }
+    stream.setVersion(version);
+    const int32_t v = version;
+    if (v < kVersionObjectUnpadded) {
+        stream.skip(2);
+    }
+    const int32_t count = v < kVersionMeshCountInt32 ? int32_t(stream.readInt16()) : stream.readInt32();
+    if (v < kVersionMeshPadGone) {
+        stream.readInt16();
+        stream.readInt16();
+    }
+    if (v < kVersionObjectUnpadded) {
+        stream.skip(10);
+    }
+    std::vector<sym3DFace> faces;
+    std::vector<std::string> names;
+    if (version > 1) {
+        stream.checkCount(count, kLeastStoredFace);
+        for (int32_t i = 0; i < count; ++i) {
+            sym3DFace face;
+            try {
+                face.read(stream);
+            } catch (const baseIOStream::exception& error) {
+                // Nothing tells where a damaged face ends, so nothing after
+                // it can be trusted: the mesh is refused.
+                if (error.getCode() == baseIOStream::kBadData) {
+                    getMessagingSystem().assertionFailedMessage(__FILE_NAME__, __LINE__, kDamagedFace);
+                }
+                throw;
+            }
+            faces.push_back(std::move(face));
+        }
+        if (v >= kVersionMeshMaterialNames) {
+            const int32_t nameCount = stream.readInt32();
+            stream.checkCount(nameCount, 5);
+            for (int32_t i = 0; i < nameCount; ++i) {
+                names.push_back(stream.readString());
+            }
+        }
+        std::erase_if(faces, [](const sym3DFace& face) { return face.hasNaN(); });
+    }
+    mVersion = version;
+    mSourceName = std::move(source);
+    mTableIndex = tableIndex;
+    mFaces = std::move(faces);
+    mMaterialNames = std::move(names);
+    return stream;
+}
+
+bool sym3DDxf::isSameAs(const sym3DDxf& other) const
+{
+    if (mFaces.size() != other.mFaces.size() || mMaterialNames != other.mMaterialNames) {
+        return false;
+    }
+    for (size_t i = 0; i < mFaces.size(); ++i) {
+        if (!mFaces[i].isSameAs(other.mFaces[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string sym3DDxf::getMaterialName(int32_t index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= mMaterialNames.size()) {
+        return std::to_string(index + 1);
+    }
+    return mMaterialNames[static_cast<size_t>(index)];
+}

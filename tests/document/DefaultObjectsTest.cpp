@@ -1,0 +1,215 @@
+// The default objects of a document: one prototype per default kind, made
+// when first needed, named by kind, reached from the sheets, and written
+// and read with the defaults.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "StreamTestSupport.h"
+#include "cabinets/cabinet.h"
+#include "common/ReportWatch.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "draw/filePattern.h"
+#include "foundation/Units.h"
+#include "model/TaggedObjectStream.h"
+#include "text/schedule.h"
+#include "text/textObj.h"
+#include "view3d/plight.h"
+
+using testing_support::ReportWatch;
+
+namespace {
+
+// The record type of each slot's object; 0 for an empty slot.
+std::vector<int> slotTypes(const genPlanInfo& info)
+{
+    std::vector<int> types;
+    for (int kind = 0; kind < genPlanInfo::kDefaultObjectCount; ++kind) {
+        const lobject* object = info.getDefaultObject(kind);
+        types.push_back(object != nullptr ? object->getRecordType() : 0);
+    }
+    return types;
+}
+
+// The types every kind's default is made as.
+const std::vector<int> kMadeTypes = {0,   9,   9,   10,  6,   15,  15,  15,  15,  15,  70,  209, 209,
+                                     209, 255, 6,   118, 110, 110, 110, 110, 110, 110, 6,   267, 268,
+                                     29,  25,  27,  67,  43,  64,  25,  110, 110, 296, 297, 15};
+
+} // namespace
+
+TEST(DefaultObjects, NewDefaultsHoldTheSchedulesAndMakeTheRestWhenAsked)
+{
+    Document document;
+    genPlanInfo info(&document);
+    std::vector<int> expected(genPlanInfo::kDefaultObjectCount, 0);
+    for (const int kind : {17, 18, 19, 20, 21, 22, 33, 34}) {
+        expected[static_cast<size_t>(kind)] = 110;
+    }
+    EXPECT_EQ(slotTypes(info), expected);
+    const int scheduleKinds[][2] = {{17, 0}, {18, 1}, {19, 2}, {20, 3}, {21, 4}, {22, 5}, {33, 6}, {34, 7}};
+    for (const auto& [kind, scheduleKind] : scheduleKinds) {
+        const auto* table = dynamic_cast<const schedule*>(info.getDefaultObject(kind));
+        ASSERT_NE(table, nullptr) << kind;
+        EXPECT_EQ(table->getScheduleKind(), scheduleKind) << kind;
+    }
+
+    EXPECT_FALSE(info.hasDefault(5));
+    EXPECT_EQ(info.getDefaultObject(5), nullptr) << "asking without making leaves the slot";
+    lobject* made = info.getDefault(5);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(info.hasDefault(5));
+    EXPECT_EQ(info.getDefault(5), made) << "made once";
+    EXPECT_EQ(info.getDefault(0), nullptr) << "kind 0 has none";
+
+    info.ensureDefaultObjects();
+    EXPECT_EQ(slotTypes(info), kMadeTypes);
+    EXPECT_EQ(info.getDefaultObject(5), made);
+    const int cabinetKinds[][2] = {{5, 0}, {6, 1}, {7, 2}, {8, 3}, {9, 5}, {37, 4}};
+    for (const auto& [kind, cabinetKind] : cabinetKinds) {
+        const auto* box = dynamic_cast<const cabinet*>(info.getDefaultObject(kind));
+        ASSERT_NE(box, nullptr) << kind;
+        EXPECT_EQ(box->getKind(), cabinetKind) << kind;
+    }
+    const auto* sun = dynamic_cast<const plight*>(info.getDefaultObject(10));
+    ASSERT_NE(sun, nullptr);
+    EXPECT_NE(sun->getFlags() & plight::kLightIsSun, 0);
+    const auto* label = dynamic_cast<const textObj*>(info.getDefaultObject(32));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE((label->getTextFlags() & textObj::kRoomLabel) != 0);
+    const auto* text = dynamic_cast<const textObj*>(info.getDefaultObject(27));
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE((text->getTextFlags() & textObj::kRoomLabel) != 0);
+}
+
+TEST(DefaultObjects, SettingTheSameObjectAgainKeepsIt)
+{
+    Document document;
+    genPlanInfo info(&document);
+    lobject* light = info.getDefault(10);
+    info.setDefaultObject(10, light);
+    EXPECT_EQ(info.getDefaultObject(10), light);
+    EXPECT_NE(dynamic_cast<plight*>(info.getDefaultObject(10)), nullptr);
+}
+
+TEST(DefaultObjects, KindsHaveNamesAndCommands)
+{
+    const std::pair<int, const char*> names[] = {
+        {0, "Defaults"}, {1, "Door"}, {2, "NULL"}, {10, "Sunlight"}, {16, "Pony Wall"}, {22, "Electrical Schedule"},
+        {30, "Camera"},  {36, "Revision Cloud"}, {37, "Soffit"}, {38, ""}, {-1, ""}};
+    for (const auto& [kind, name] : names) {
+        EXPECT_EQ(genPlanInfo::getDefaultName(kind), name) << kind;
+    }
+    const std::pair<int32_t, int> commands[] = {{579, 1}, {515, 3}, {838, 34}, {20085, 27}, {20238, 35}, {12345, 0}};
+    for (const auto& [command, kind] : commands) {
+        EXPECT_EQ(genPlanInfo::getDefaultKindForCommand(command), kind) << command;
+        if (kind != 0) {
+            EXPECT_EQ(genPlanInfo::getCommandForDefaultKind(kind), command) << kind;
+        }
+    }
+    EXPECT_EQ(genPlanInfo::getCommandForDefaultKind(2), -1);
+}
+
+TEST(DefaultObjects, SheetsReachTheDefaultsByKind)
+{
+    ReportWatch watch(true);
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan& floor = *document.getFloorPlan(1);
+    genPlanInfo& info = *document.getGenInfo();
+    const int cabinetSlots[][2] = {{0, 5}, {1, 6}, {2, 7}, {3, 8}, {4, 37}, {5, 9}};
+    for (const auto& [cabinetKind, slot] : cabinetSlots) {
+        const lobject* made = floor.getDefaultCabinet(cabinetKind);
+        ASSERT_NE(made, nullptr) << cabinetKind;
+        EXPECT_EQ(made, info.getDefaultObject(slot)) << cabinetKind;
+    }
+    const lobject* window = floor.getDefaultWindow();
+    EXPECT_EQ(window, info.getDefaultObject(3));
+    EXPECT_EQ(floor.getDefaultWindow()->which(), 10);
+    EXPECT_EQ(floor.getDefaultRoad()->which(), 209);
+    EXPECT_NE(floor.getDefaultDormer(), nullptr);
+    EXPECT_TRUE(watch.added().empty());
+    for (const int noDefault : {6, 10}) {
+        EXPECT_EQ(floor.getDefaultCabinet(noDefault), nullptr);
+    }
+    EXPECT_TRUE(watch.added().empty()) << "kinds 6 and 10 have no default and no report";
+    EXPECT_EQ(floor.getDefaultCabinet(7), nullptr);
+    EXPECT_EQ(watch.count("314007989"), 1);
+}
+
+TEST(DefaultObjects, EverySlotComesBackFromAFile)
+{
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    Document document;
+    genPlanInfo source(&document);
+    stream_test::FileBytesStream out({});
+    source.writeObject(out);
+    EXPECT_EQ(slotTypes(source), kMadeTypes) << "written whole";
+    stream_test::FileBytesStream in(out.bytes());
+    in.setDocument(&document);
+    std::unique_ptr<genPlanInfo> copy(readTypedObject<genPlanInfo>(in));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(slotTypes(*copy), kMadeTypes);
+}
+
+TEST(DefaultObjects, RetainingWallCommandsMakeTheFoundationDefault)
+{
+    Document document;
+    genPlanInfo info(&document);
+    EXPECT_EQ(info.onCommand(579), 0);
+    EXPECT_FALSE(info.hasDefault(26));
+    for (const int32_t command : {20080, 20081}) {
+        genPlanInfo fresh(&document);
+        EXPECT_EQ(fresh.onCommand(command), 0);
+        ASSERT_TRUE(fresh.hasDefault(26)) << command;
+        EXPECT_EQ(fresh.getDefaultObject(26)->which(), 29);
+    }
+}
+
+TEST(DefaultObjects, FilePatternReferencesMoveBetweenDocuments)
+{
+    Document first;
+    Document second;
+    genPlanInfo target(&first);
+    genPlanInfo source(&second);
+    auto pattern = [](const char* name) {
+        auto entry = std::make_unique<filePattern>();
+        entry->setName(patternName("/p/" + std::string(name) + ".pat", name));
+        return entry;
+    };
+    source.addFilePattern(pattern("Tile"));
+    source.addFilePattern(pattern("Stone"));
+
+    int16_t builtIn = 19;
+    genPlanInfo::copyFilePatternReference(builtIn, target, source);
+    EXPECT_EQ(builtIn, 19) << "a built-in pattern";
+    int16_t missing = 22;
+    genPlanInfo::copyFilePatternReference(missing, target, source);
+    EXPECT_EQ(missing, 22) << "no such pattern";
+    int16_t own = 21;
+    genPlanInfo::copyFilePatternReference(own, source, source);
+    EXPECT_EQ(own, 21) << "within one document";
+    EXPECT_EQ(target.getFilePatternCount(), 0);
+
+    int16_t stone = 21;
+    genPlanInfo::copyFilePatternReference(stone, target, source);
+    EXPECT_EQ(stone, 20) << "a copy, the target's first";
+    ASSERT_EQ(target.getFilePatternCount(), 1);
+    EXPECT_EQ(target.getFilePattern(0)->getName().getName(), "Stone");
+    for (int round = 0; round < 2; ++round) {
+        int16_t again = 21;
+        genPlanInfo::copyFilePatternReference(again, target, source);
+        EXPECT_EQ(again, 20) << "the equal pattern found";
+        EXPECT_EQ(target.getFilePatternCount(), 1);
+        EXPECT_EQ(source.getFilePattern(1)->getIndex(), 0);
+    }
+    int16_t tile = 20;
+    genPlanInfo::copyFilePatternReference(tile, target, source);
+    EXPECT_EQ(tile, 21);
+    EXPECT_EQ(target.getFilePatternCount(), 2);
+}
