@@ -18,6 +18,7 @@
 #include <wx/utils.h>
 
 #include "app/AcceleratorTables.h"
+#include "app/frameWindowScreenSaver.h"
 #include "shell/AppPaths.h"
 #include "shell/AppServices.h"
 #include "app/HelpManager.h"
@@ -89,6 +90,21 @@ DocumentOpener& documentOpener()
 {
     static DocumentOpener opener;
     return opener;
+}
+
+ScreenSaverHold& screenSaverHold()
+{
+    static ScreenSaverHold hold;
+    return hold;
+}
+
+void holdScreenSaver(bool hold)
+{
+    if (screenSaverHold()) {
+        screenSaverHold()(hold);
+    } else {
+        suspendXScreenSaver(hold);
+    }
 }
 
 void failedCheck(int line, const char* expression)
@@ -171,6 +187,11 @@ bool isAllowedDocument(const std::string& target)
 }
 
 } // namespace
+
+ScreenSaverHold setScreenSaverHold(ScreenSaverHold hold)
+{
+    return std::exchange(screenSaverHold(), std::move(hold));
+}
 
 DocumentOpener setDocumentOpener(DocumentOpener opener)
 {
@@ -449,6 +470,9 @@ frameWindow::~frameWindow()
         closeAllViews();
     }
     mMessageMode.reset();
+    if (mScreenSaverHeld) {
+        holdScreenSaver(false);
+    }
     if (gFrameWindow == this) {
         gFrameWindow = nullptr;
         getChildFrameServices() = ChildFrameServices();
@@ -986,6 +1010,22 @@ void frameWindow::onIdle(wxIdleEvent& event)
     if (getChildFrames() != mListedChildren || GetActiveChild() != mListedActive) {
         refreshWindowMenu();
     }
+    // The screen saver runs unless a view's window needs the screen.
+    const bool refuse = refusesScreenSaver();
+    if (refuse != mScreenSaverHeld) {
+        mScreenSaverHeld = refuse;
+        holdScreenSaver(refuse);
+    }
+}
+
+bool frameWindow::refusesScreenSaver() const
+{
+    for (const mdiWindow* child : getChildWindows()) {
+        if (child->getViewPtr() != nullptr && child->getViewPtr()->isOpen() && child->blocksScreenSaver()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void frameWindow::onMenuHighlight(wxMenuEvent& event)

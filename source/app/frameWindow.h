@@ -132,6 +132,10 @@ public:
     // back on the toolbar.
     void endDeleteObjectsMode();
 
+    // Whether a view's window keeps the screen saver from running (a render
+    // window does); checked when the frame goes idle.
+    bool refusesScreenSaver() const;
+
 protected:
     bool TryBefore(wxEvent& event) override;
 
@@ -166,6 +170,7 @@ private:
     // What the Window menu last listed: the child frames and the active one.
     std::vector<wxMDIChildFrame*> mListedChildren;
     wxMDIChildFrame* mListedActive = nullptr;
+    bool mScreenSaverHeld = false;
 
     wxDECLARE_EVENT_TABLE();
 };
@@ -189,6 +194,12 @@ DocumentOpener setDocumentOpener(DocumentOpener opener);
 bool openDocumentForUser(const std::string& target);
 // Opens the page of a string-table address on the maker's web server.
 bool openUrlFromString(int stringId);
+
+// How the frame holds the screen saver off (true) and lets it run again
+// (false). Installing one answers the one it replaced; an empty one goes back
+// to the X display's screen saver.
+using ScreenSaverHold = std::function<void(bool)>;
+ScreenSaverHold setScreenSaverHold(ScreenSaverHold hold);
 
 // The dialogs the frame runs that have no window of their own yet: each run
 // is counted.
