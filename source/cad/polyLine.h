@@ -300,6 +300,14 @@ public:
     void transferEdgesTo(polyLineS* target);
     // The edge of slot index becomes the first, the order kept round.
     int32_t rotateToStartAt(int32_t index);
+    // Parallel offsets of the whole polyline. offsetAllEdges moves every edge
+    // by distance to its left (a line sideways, an arc by radius; locked
+    // edges stay, and with skipLocked are not asked), offsets the box part
+    // too and re-joins the edges (reconnectAllEdges); answers whether a
+    // re-join turned an edge round. A distance of 0 changes nothing.
+    // offsetOutline is offsetAllEdges(distance, false, false).
+    void offsetOutline(double distance) override;
+    bool offsetAllEdges(double distance, bool removeFlipped, bool skipLocked);
 
     // --- Edge lookups near a box or a point, profile test, copies for other plans ---
     // The line's bounds, widened by its half width, overlap the box

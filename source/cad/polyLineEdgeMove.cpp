@@ -33,12 +33,6 @@ constexpr double kBeforeStart = 1.0 / 8388608.0; // 2^-23
 constexpr double kNoLargestRadius = 2147483647.0;
 constexpr double kLargestClampRadius = 32766.0;
 
-Vector2 unitDirection(const pvector& segment)
-{
-    const Vector2& v = segment.getVector();
-    return Vector2(v.dx, v.dy, 1.0);
-}
-
 Vector2 rightNormal(const pvector& segment)
 {
     const Vector2& v = segment.getVector();
@@ -91,60 +85,6 @@ Location2 crossCarriers(const Line& a, const Line& b, const Location2& reference
     return getNearestIntersection(first, second, reference, none, false);
 }
 
-// Closes the gaps between consecutive edges wider than the tolerance (in
-// units of a rounded inch): the two edges are extended to their crossing
-// where it lies near the gap, otherwise a straight edge is put in. Answers 1
-// when a gap was closed.
-int16_t closeEdgeGaps(polyLine& poly, double tolerance)
-{
-    tolerance = std::max(tolerance, 1e-8);
-    bool changed = false;
-    for (int32_t i = 0; i < poly.numEdges(); ++i) {
-        if (poly.isEdgeSlotEmpty(i) || (i == 0 && !poly.isClosed())) {
-            continue;
-        }
-        Line& w = poly.getLine(i);
-        Line* t = w.next(STARTV);
-        if (t == nullptr || t == &w) {
-            continue;
-        }
-        const Location2 tEnd = t->getEndPoint(ENDV);
-        const Location2 wStart = w.getStart();
-        const double g = tEnd.distanceTo(wStart);
-        if (!(g > gRoundUnitsPerInch * tolerance)) {
-            continue;
-        }
-        const Location2 middle = midpoint(tEnd, wStart);
-        bool none = true;
-        const Location2 x = getNearestIntersection(*t, w, middle, none, false);
-        bool use = false;
-        if (!none) {
-            const auto reaches = [&](const Line& edge, int16_t farEnd) {
-                return (edge.getLength() > g / 0.7 && edge.distanceTo(farEnd, x) > 0.0) ||
-                       (edge.getFlags() & CADObject::kFlagA6) != 0;
-            };
-            const bool nearGap = x.distanceTo(middle) <= 2.0 * g && reaches(*t, STARTV) && reaches(w, ENDV);
-            const bool atAnEnd = std::fabs(t->distanceAlong(ENDV, x)) <= 0.1 * tolerance ||
-                                 std::fabs(w.distanceAlong(STARTV, x)) <= 0.1 * tolerance;
-            use = nearGap || atAnEnd;
-        }
-        if (use) {
-            moveEdgePoint(*t, ENDV, x, true);
-            moveEdgePoint(w, STARTV, x, true);
-        } else {
-            auto* link = new Line(static_cast<const Line&>(*t));
-            link->setFromPoints(tEnd, wStart);
-            poly.insertEdge(link, i);
-            ++i; // past the link to the edge it leads to
-        }
-        changed = true;
-    }
-    if (changed) {
-        poly.clearCache();
-    }
-    return changed ? 1 : 0;
-}
-
 } // namespace
 
 // --- Edge ends ----------------------------------------------------------------------------------
@@ -180,7 +120,7 @@ void stretchEdgeEndTo(Line& edge, int16_t end, const Location2& point)
     const double before = chord.getLength();
     const double e = chord.distanceAlong(end, point);
     const double h = sideOfSegment(chord, geometry.center);
-    const Vector2 along = unitDirection(chord);
+    const Vector2 along = chord.getDirection(STARTV);
     const Vector2 right = rightNormal(chord);
     chord.moveEndTo(end, point);
     const double k = before < 1e-11 ? 1.0 : chord.getLength() / before;
@@ -272,7 +212,7 @@ bool collapseFlippedEdge(Line* edge, FlippedEdgeSet& flipped)
         return false;
     }
     constexpr double kStraightOn = 0.9848; // cos 10 degrees
-    double c = unitDirection(previous->getPvector()).dot(unitDirection(following->getPvector()));
+    double c = previous->getPvector().getDirection(STARTV).dot(following->getPvector().getDirection(STARTV));
     if (c > kStraightOn) {
         return false;
     }
@@ -290,7 +230,7 @@ bool collapseFlippedEdge(Line* edge, FlippedEdgeSet& flipped)
             following == edge) {
             return false;
         }
-        c = unitDirection(previous->getPvector()).dot(unitDirection(following->getPvector()));
+        c = previous->getPvector().getDirection(STARTV).dot(following->getPvector().getDirection(STARTV));
     }
     const Location2 reference = edge->pointAtDistance2(edge->getLength() / 2.0, STARTV);
     bool none = true;
@@ -531,7 +471,7 @@ int32_t polyLine::offsetEdge(int32_t index, double distance, edit* context)
         }
     }
     moveEdge(index, -distance, 0);
-    const int32_t answer = closeEdgeGaps(*this, std::fabs(distance) / 1000.0);
+    const int32_t answer = closeGaps(false, std::fabs(distance) / 1000.0, false);
     recalculate();
     return answer;
 }
@@ -576,7 +516,7 @@ bool polyLine::reconnectAllEdges(bool removeFlipped)
         }
     }
     clearCache();
-    closeEdgeGaps(*this, 0.00001 * gRoundUnitsPerInch);
+    closeGaps(false, 0.00001 * gRoundUnitsPerInch, false);
     recalculate();
     return anyFlipped;
 }

@@ -43,22 +43,6 @@ double edgeHalfWidth(const Line& line)
     return half;
 }
 
-// Every edge of the polyline and of the loops chained to it loses its edge
-// record.
-void dropEdgeRecordsOfChain(polyLine& poly)
-{
-    for (Line* edge : poly.getEdges()) {
-        edge->dropUtility();
-    }
-    if (auto* outer = dynamic_cast<polyLineS*>(&poly)) {
-        for (polyLineS* loop = outer->getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
-            for (Line* edge : loop->getEdges()) {
-                edge->dropUtility();
-            }
-        }
-    }
-}
-
 } // namespace
 
 bool polyLine::edgeNearBox(const Line& line, double margin) const
@@ -124,7 +108,13 @@ polyLine* polyLine::copyWithoutEdgeRecords() const
 {
     auto* copy = dynamic_cast<polyLine*>(clone());
     if (copy != nullptr) {
-        dropEdgeRecordsOfChain(*copy);
+        // The holes chained to an outline lose theirs too.
+        copy->dropEdgeRecords();
+        if (auto* outer = dynamic_cast<polyLineS*>(copy)) {
+            for (polyLineS* loop = outer->getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+                loop->dropEdgeRecords();
+            }
+        }
     }
     return copy;
 }

@@ -11,6 +11,7 @@
 #include "cad/CadIntersection.h"
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
+#include "cad/polyLineEdgeMove.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 
@@ -556,8 +557,9 @@ int16_t polyLine::closeGaps(bool, double tolerance, bool markInserted)
             const bool atAnEnd = std::fabs(before.distanceAlong(ENDV, crossing)) <= 0.1 * tolerance ||
                                  std::fabs(edge.distanceAlong(STARTV, crossing)) <= 0.1 * tolerance;
             if (near || atAnEnd) {
-                before.moveEndPoint(ENDV, crossing);
-                edge.moveEndPoint(STARTV, crossing);
+                // An arc's end slides round its own circle to the crossing.
+                moveEdgePoint(before, ENDV, crossing, true);
+                moveEdgePoint(edge, STARTV, crossing, true);
                 return 0;
             }
         }

@@ -13,6 +13,7 @@
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
 #include "error/MessagingSystem.h"
+#include "error/VixException.h"
 #include "foundation/Units.h"
 #include "foundation/Location3.h"
 #include "foundation/transform.h"
@@ -291,6 +292,27 @@ int32_t polyLine::rotateToStartAt(int32_t index)
     return 0;
 }
 
+void polyLine::offsetOutline(double distance)
+{
+    offsetAllEdges(distance, false, false);
+}
+
+bool polyLine::offsetAllEdges(double distance, bool removeFlipped, bool skipLocked)
+{
+    clearCache();
+    if (distance == 0.0) {
+        return false;
+    }
+    BoxInterface::offsetOutline(distance);
+    for (Line* edge : getEdges()) {
+        if (skipLocked && (edge->getFlags() & kFlagA5) != 0) {
+            continue;
+        }
+        edge->offsetOutline(distance);
+    }
+    return reconnectAllEdges(removeFlipped);
+}
+
 int32_t polyLineS::copyRange(const Location2& p1, Line* e1, const Location2& p2, Line* e2, const polyLine& source,
                              bool reversed)
 {
@@ -414,6 +436,37 @@ void appendPolyline(polyLine* p, polyLine* q, bool atEnd, bool reverseFlag)
         }
     }
     p->recalculate();
+}
+
+polyLine* mergeIntoFirst(polyLine** polylines, int32_t count)
+{
+    if (polylines == nullptr) {
+        VIX_THROW(kVixNullPointer, "polyA");
+    }
+    polyLine* first = polylines[0];
+    if (first == nullptr) {
+        VIX_THROW(kVixNullPointer, "poly");
+    }
+    for (int32_t k = 1; k < count; ++k) {
+        polyLine* other = polylines[k];
+        if (other == nullptr || other == first) {
+            continue;
+        }
+        for (int32_t i = 0; i < other->numEdges(); ++i) {
+            if (other->isEdgeSlotEmpty(i)) {
+                continue;
+            }
+            Line* edge = &other->getLine(i);
+            other->detachEdge(edge, false);
+            first->clearCache();
+            first->appendEdge(edge);
+        }
+        delete other;
+        polylines[k] = nullptr;
+    }
+    first->setClosed(true);
+    first->reconnectAllEdges(true);
+    return first;
 }
 
 namespace {

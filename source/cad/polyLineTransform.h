@@ -1,6 +1,8 @@
 #pragma once
 // Rearranging whole polylines: appending one to another, joining open
-// polylines at matching ends and keeping the largest of a list.
+// polylines at matching ends, merging an array into its first entry and
+// keeping the largest of a list.
+#include <cstdint>
 #include <vector>
 
 class Location2;
@@ -20,3 +22,10 @@ void joinOpenPolylines(std::vector<polyLine*>& list);
 // when one is given; the first on equal areas), deletes every other and
 // empties the list; the caller owns the answer (null for none).
 polyLine* keepLargest(std::vector<polyLine*>& list, const Location2* point);
+
+// Moves the edges of every later non-null polyline of the array (count
+// entries) into the first, deleting each emptied polyline and nulling its
+// entry; the first is then closed and its edges re-joined
+// (reconnectAllEdges(true)). Throws VixException 272000004 for a null array
+// or a null first entry. Answers the first polyline.
+polyLine* mergeIntoFirst(polyLine** polylines, int32_t count);

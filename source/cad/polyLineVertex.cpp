@@ -26,12 +26,6 @@ constexpr double kFoldBackTangent = 999.0;
 // Values below this many units of the last place count as nothing.
 constexpr double kNegligible = 10000.0 * 2.220446049250313e-16;
 
-Vector2 unitDirection(const pvector& segment)
-{
-    const Vector2& v = segment.getVector();
-    return Vector2(v.dx, v.dy, 1.0);
-}
-
 // An end of an edge has moved when it moved by more than a few units of the
 // last place.
 bool hasMoved(const Location2& from, const Location2& to)
@@ -61,7 +55,8 @@ double lengthWithSeam(const Line& edge, int16_t beyond)
     const double own = edge.getLength();
     const Line* seam = edge.next(beyond);
     if (seam != nullptr && seam != &edge && (seam->getFlags() & kSeamEdge) != 0 &&
-        unitDirection(seam->getPvector()).isSameDirection(unitDirection(edge.getPvector()), kDirectionTolerance)) {
+        seam->getPvector().getDirection(STARTV).isSameDirection(edge.getPvector().getDirection(STARTV),
+                                                                kDirectionTolerance)) {
         return std::min(own + seam->getLength(), 2.0 * own);
     }
     return own;
@@ -78,8 +73,8 @@ double cornerSetback(Line* edge, double& setback, double radius, bool limit)
     if (radius == 0.0 || previous == nullptr || previous == edge) {
         return radius;
     }
-    const Vector2 p = unitDirection(previous->getPvector());
-    const Vector2 e = unitDirection(edge->getPvector());
+    const Vector2 p = previous->getPvector().getDirection(STARTV);
+    const Vector2 e = edge->getPvector().getDirection(STARTV);
     const double c = p.dot(e);
     const double s = p.cross(e);
     const double t = c > -0.999 ? std::fabs(s / (c + 1.0)) : kFoldBackTangent;
@@ -110,8 +105,8 @@ void filletGeometry(Line* cline, Location2& q, Location2& r, Location2& centre, 
     }
     double setback = 0.0;
     cornerSetback(next, setback, radius, false);
-    const Vector2 a = unitDirection(cline->getPvector());
-    const Vector2 b = unitDirection(next->getPvector());
+    const Vector2 a = cline->getPvector().getDirection(STARTV);
+    const Vector2 b = next->getPvector().getDirection(STARTV);
     const Location2 end = cline->getEndPoint(ENDV);
     const Location2 start = next->getStart();
     q = Location2(end.x - a.dx * setback, end.y - a.dy * setback);
@@ -336,8 +331,8 @@ void polyLine::dragEdge(int32_t edgeIndex, const Location2& point, int32_t arcIn
         return;
     }
     Line& previous = getLine(before);
-    const Vector2 i = unitDirection(incoming.getPvector());
-    const Vector2 p = unitDirection(previous.getPvector());
+    const Vector2 i = incoming.getPvector().getDirection(STARTV);
+    const Vector2 p = previous.getPvector().getDirection(STARTV);
     // Into the inside of the corner.
     const Vector2 e(i.dx - p.dx, i.dy - p.dy);
     const Location2 vertex = incoming.getStart();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/cirArc.h"
 #include "cad/polyLine.h"
 #include "cad/polyLineRepair.h"
 #include "foundation/Units.h"
@@ -283,6 +284,28 @@ TEST(PolyLineGaps, ParallelEdgesGetAConnectingLine)
         EXPECT_EQ((link.getFlags() & CADObject::kFlagA6) != 0, mark);
         EXPECT_TRUE(isConnectedChain(*poly));
     }
+}
+
+TEST(PolyLineGaps, ArcEndSlidesRoundItsCircleToTheCrossing)
+{
+    // The upper half circle of radius 5 ends at (5, 0); the line after it
+    // starts 0.05 lower and runs on to the right, so the two meet where the
+    // circle crosses y = -0.05, just past the arc's end.
+    polyLine poly;
+    poly.appendEdge(new cirArc(Location2(0, 0), 5.0, 3.141592653589793, 0.0, true));
+    poly.appendEdge(new Line(pvector(Location2(5, -0.05), Location2(10, -0.05))));
+    poly.setClosed(false);
+    poly.recalculate();
+    EXPECT_EQ(poly.closeGaps(false, 0.01, false), 1);
+    ASSERT_EQ(poly.numEdges(), 2) << "met, no connecting line";
+    const auto* arc = dynamic_cast<const cirArc*>(&poly.getLine(0));
+    ASSERT_NE(arc, nullptr);
+    EXPECT_NEAR(arc->getRadius(), 5.0, 1e-9) << "the arc keeps its circle";
+    EXPECT_NEAR(arc->getCenter().distanceTo(Location2(0, 0)), 0.0, 1e-9);
+    const Location2 corner(std::sqrt(25.0 - 0.0025), -0.05);
+    EXPECT_NEAR(arc->getEndPoint(ENDV).distanceTo(corner), 0.0, 1e-9);
+    EXPECT_NEAR(arc->getStart().distanceTo(Location2(-5, 0)), 0.0, 1e-9);
+    EXPECT_TRUE(isConnectedChain(poly));
 }
 
 TEST(PolyLineGaps, GapsWithinTheScaledToleranceStay)
