@@ -309,7 +309,9 @@ bool EditBehavior::runEnd()
 
 void EditBehavior::invalidateSelectionInPlans()
 {
-    if (mEdit == nullptr) {
+    // An object's screen area is measured with the plan defaults (line
+    // weights and styles); a document without them has no areas to mark.
+    if (mEdit == nullptr || mEdit->getDocPtr() == nullptr || mEdit->getDocPtr()->getGenInfo() == nullptr) {
         return;
     }
     basePlan* fallback = mEdit->getBasePlanPtr();
