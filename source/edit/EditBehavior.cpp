@@ -8,9 +8,13 @@
 #include "shell/TovelView.h"
 #include "dialogs/statusBar.h"
 #include "document/Document.h"
+#include "document/basePlan.h"
+#include "dimensions/dimenLine.h"
+#include "app/basePlanWindow.h"
 #include "draw/drawingContext.h"
 #include "edit/EditClock.h"
 #include "edit/EditInfo.h"
+#include "edit/EditProxySet.h"
 #include "edit/FlagScope.h"
 #include "edit/edit.h"
 #include "edit/editEntry.h"
@@ -27,6 +31,11 @@
 
 namespace {
 
+// Invalidation modes: an object's area, marked for the next paint; the
+// whole window, drawn afresh.
+constexpr int32_t kMarkArea = -1;
+constexpr int32_t kRedrawWhole = 2;
+
 void reportUnknown(int line)
 {
     getMessagingSystem().assertionFailedMessage(__FILE_NAME__, line, kUnknownExceptionCode);
@@ -35,7 +44,8 @@ void reportUnknown(int line)
 } // namespace
 
 EditBehavior::EditBehavior(edit* owner)
-    : mEdit(owner), mSavedMouseSpeed(host::readPointerSpeed()), mBumpHelper(std::make_unique<MoveBumpHelper>(*this))
+    : mEdit(owner), mSavedMouseSpeed(host::readPointerSpeed()), mBumpHelper(std::make_unique<MoveBumpHelper>(*this)),
+      mProxySet(std::make_unique<EditProxySet>())
 {
 }
 
@@ -266,22 +276,100 @@ bool EditBehavior::runEnd()
         source = standIn.get();
     }
     const std::shared_ptr<lobject> copy = mEditObject.getFirst();
+    if (!keepsDocumentLive()) {
+        holdDocument();
+    }
     bool committed = false;
     if (actsOnClick() || !getEdit().isStillClick()) {
         committed = mouseUp(changed, source, copy.get());
     }
-    // A committed change counts on the document, so that the snapshot the
-    // edit takes as it ends records it for undo.
-    if (committed && changesDocument()) {
-        if (Document* document = getEdit().getDocPtr()) {
-            document->noteChange();
+    if (changesDocument()) {
+        if (committed) {
+            // A committed change counts on the document, so that the
+            // snapshot the edit takes as it ends records it for undo.
+            if (Document* document = getEdit().getDocPtr()) {
+                document->noteChange();
+            }
+            redrawSelection();
         }
-        redrawSelection();
+        if (mProxySet->hasEntries()) {
+            mProxySet->commit(getEdit().getBasePlanPtr());
+        }
+        if (committed) {
+            releaseAfterCommit();
+        } else {
+            releaseDocument();
+        }
     }
     if (isFinished()) {
         finish();
     }
     return committed;
+}
+
+void EditBehavior::invalidateSelectionInPlans()
+{
+    // An object's screen area is measured with the plan defaults (line
+    // weights and styles); a document without them has no areas to mark.
+    if (mEdit == nullptr || mEdit->getDocPtr() == nullptr || mEdit->getDocPtr()->getGenInfo() == nullptr) {
+        return;
+    }
+    basePlan* fallback = mEdit->getBasePlanPtr();
+    const auto mark = [fallback](lobject& object) {
+        basePlan* home = object.getBasePlanPtr() != nullptr ? object.getBasePlanPtr() : fallback;
+        if (home != nullptr) {
+            home->invalidateObject(&object, kMarkArea, false);
+        }
+    };
+    for (lobject* object : mEdit->getSelection()) {
+        if (object != nullptr) {
+            mark(*object);
+        }
+    }
+    for (dimenLine* dimension : mEdit->getTempDimensions()) {
+        if (dimension != nullptr && !dimension->isTemporary()) {
+            mark(*dimension);
+        }
+    }
+}
+
+void EditBehavior::holdDocument()
+{
+    if (!changesDocument() || mEdit == nullptr || mEdit->isRefreshing() ||
+        (mEdit->getFlags() & kEditFlagLock) != 0 || mEdit->getDocPtr() == nullptr) {
+        return;
+    }
+    invalidateSelectionInPlans();
+    mInvalidated = true;
+}
+
+void EditBehavior::releaseAfterCommit()
+{
+    basePlan* plan = mEdit != nullptr ? mEdit->getView().getBasePlanPtr() : nullptr;
+    if (plan == nullptr) {
+        releaseDocument();
+        return;
+    }
+    invalidateSelectionInPlans();
+    plan->invalidateObject(nullptr, kRedrawWhole, false);
+    mInvalidated = false;
+    if (basePlanWindow* window = mEdit->getView().getWindow()) {
+        window->refreshWindow();
+    }
+}
+
+void EditBehavior::releaseDocument()
+{
+    if (mEdit == nullptr) {
+        return;
+    }
+    if (Document* document = mEdit->getDocPtr(); document != nullptr && mInvalidated) {
+        document->invalidateViews();
+    }
+    mInvalidated = false;
+    if (basePlanWindow* window = mEdit->getView().getWindow()) {
+        window->refreshWindow();
+    }
 }
 
 void EditBehavior::abort()
@@ -459,7 +547,19 @@ void EditBehavior::drawFeedback(drawingContext& context)
 bool EditBehavior::start()
 {
     abort();
-    return false;
+    if (mEdit == nullptr) {
+        return false;
+    }
+    EditInfo* info = mEdit->getEditInfo();
+    if (info == nullptr) {
+        return false;
+    }
+    // A cancelled drag leaves no snap behind: the pointer is snapped again
+    // where it stands.
+    mEdit->resetSnap(true);
+    info->snapAt(mEdit->getCurrentDevicePoint());
+    Location2 snapped;
+    return mEdit->getSnappedPoint(snapped);
 }
 
 bool EditBehavior::isControlDown() const

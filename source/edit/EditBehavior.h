@@ -16,6 +16,7 @@
 #include "foundation/Location3.h"
 #include "foundation/Vector2.h"
 
+class EditProxySet;
 class MoveBumpHelper;
 class Surface;
 class TovelView;
@@ -244,6 +245,15 @@ public:
 
     // Pushes neighbours aside while the behaviour drags (one per behaviour).
     MoveBumpHelper& getBumpHelper() { return *mBumpHelper; }
+    // The objects that follow the edited ones and are committed with them.
+    EditProxySet& getProxySet() { return *mProxySet; }
+
+    // Every selected object, and every dimension of the edit that is not
+    // a temporary one, is marked for drawing again in the windows of its
+    // plan.
+    void invalidateSelectionInPlans();
+    // Whether the selection was marked around a commit that still runs.
+    bool isSelectionInvalidated() const { return mInvalidated; }
 
 private:
     // Runs a gesture step under the re-entry flag; an exception is reported
@@ -255,6 +265,13 @@ private:
     void adjustMouseSpeed();
     void lowerMouseSpeed();
     void restoreMouseSpeed() const;
+    // Around a commit: the selection is marked where it stood; after it,
+    // where it stands and the whole plan is drawn again in every window
+    // that shows it; without a commit the document's plan windows draw
+    // again when the selection was marked.
+    void holdDocument();
+    void releaseAfterCommit();
+    void releaseDocument();
 
     std::vector<editHandle> mHandles;
     int mSelectedHandle = -1;
@@ -272,6 +289,8 @@ private:
     std::vector<EditObjectCopy> mFeedbackCopies;
     uint32_t mFeedbackLimit = 0;
     std::unique_ptr<MoveBumpHelper> mBumpHelper;
+    std::unique_ptr<EditProxySet> mProxySet;
+    bool mInvalidated = false;
 };
 
 // The device point's view ray met with the surface, as a model point.

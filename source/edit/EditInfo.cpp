@@ -386,8 +386,8 @@ void EditInfo::collectSnapCandidates(SnapQuery& query) const
 
 void EditInfo::configureSnapQuery(SnapQuery& query) const
 {
-    if (EditBehavior* behavior = getActiveBehavior()) {
-        behavior->configureSnapQuery(query);
+    if (const edit* active = getActiveEdit()) {
+        active->configureSnapQuery(query);
     }
 }
 

@@ -20,7 +20,10 @@ class EditInfo;
 class FindInfoData;
 class FindInfoResult;
 class Line;
+class SnapAlgorithm;
 class SnapCandidate;
+class SnapQuery;
+class SnapSettings;
 class Surface;
 class TovelView;
 class basePlan;
@@ -248,6 +251,19 @@ public:
     // The point the window's snap pass found for the pointer where it is
     // now, on the edit surface; false when it found none there.
     bool getSnappedPoint(Location2& point) const;
+    // A copy of the window's last snap result; false without a window's
+    // edit state or without a result.
+    bool getSnapResult(SnapSettings& result) const;
+    // Tells the window's snap pass to start again; with the flag it also
+    // drops its tracking lines.
+    void resetSnap(bool alsoTracking) const;
+    // The window's snap query for this edit: the top behaviour configures it.
+    void configureSnapQuery(SnapQuery& query) const;
+    // The algorithms of the window's snap pass for this edit: an edited
+    // object that offers snap targets and edits the list of its own drag
+    // goes first, then the top behaviour; false without a top behaviour,
+    // the list then unchanged.
+    bool adjustSnapAlgorithms(std::vector<std::shared_ptr<const SnapAlgorithm>>& algorithms) const;
     Location2 pickPointOnScreen() const { return toDevicePoint(mPickPoint); }
     // Device pixels per plan unit at the plan point.
     double devicePixelsPerUnit(const Location2& plan) const;
@@ -339,6 +355,8 @@ public:
     bool isInitialized() const { return mInitialized; }
     void setInitialized(bool on) { mInitialized = on; }
     uint8_t getFlags() const { return mFlags; }
+    // Whether the edit is being refreshed after a change.
+    bool isRefreshing() const { return mRefreshing; }
     void setFlag(uint8_t flag, bool on);
     int32_t getMode() const { return mMode; }
     void setMode(int32_t mode) { mMode = mode; }

@@ -20,6 +20,8 @@
 #include "error/VixException.h"
 #include "foundation/devTrans3.h"
 #include "host/PointerSpeed.h"
+#include "model/SnapEngine.h"
+#include "model/SnapObject.h"
 #include "model/lobject.h"
 #include "shape/ShapeObject.h"
 #include "shape/Surface.h"
@@ -63,6 +65,43 @@ bool edit::getSnappedPoint(Location2& point) const
         return false;
     }
     point = getEditSurface()->toParameterPoint(snapped);
+    return true;
+}
+
+bool edit::getSnapResult(SnapSettings& result) const
+{
+    EditInfo* info = getEditInfo();
+    if (info == nullptr || mView->getWindow() == nullptr) {
+        return false;
+    }
+    const SnapEngine* engine = info->getSnapEngine();
+    return engine != nullptr && engine->getSnap(result);
+}
+
+void edit::resetSnap(bool alsoTracking) const
+{
+    if (EditInfo* info = getEditInfo()) {
+        info->resetSnap(alsoTracking);
+    }
+}
+
+void edit::configureSnapQuery(SnapQuery& query) const
+{
+    if (EditBehavior* top = getTopBehavior()) {
+        top->configureSnapQuery(query);
+    }
+}
+
+bool edit::adjustSnapAlgorithms(SnapAlgorithmList& algorithms) const
+{
+    EditBehavior* top = getTopBehavior();
+    if (top == nullptr) {
+        return false;
+    }
+    if (auto* snapObject = dynamic_cast<SnapObject*>(mObject); snapObject && snapObject->adjustsSnapAlgorithms()) {
+        snapObject->adjustSnapAlgorithms(algorithms);
+    }
+    top->adjustSnapAlgorithms(algorithms);
     return true;
 }
 

@@ -106,8 +106,8 @@ SnapAlgorithmList SnapEngine::prepareAlgorithms() const
         add(kSnapNearest);
     }
     add(kSnapGrid);
-    if (behavior) {
-        behavior->adjustSnapAlgorithms(algorithms);
+    if (active) {
+        active->adjustSnapAlgorithms(algorithms);
     }
     return algorithms;
 }
