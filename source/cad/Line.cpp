@@ -6,6 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include "cad/ArcConstruction.h"
+#include "cad/ArcGeometry.h"
+#include "cad/CadIntersection.h"
+#include "cad/cirArc.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "dimensions/arrowStyles.h"
@@ -128,10 +132,23 @@ Line& Line::operator=(const Line& other)
     return *this;
 }
 
+namespace {
+picture* takeOutOfPlan(CADObject& object);
+} // namespace
+
 Line::~Line()
 {
+    if (mOwnerPoly == nullptr) {
+        return;
+    }
+    // The edges on either side of a deleted edge become pieces of their own;
+    // the dying line itself must not be left in the plan when cutting it off
+    // freed it there.
+    resetEnds(nullptr);
     if (mOwnerPoly != nullptr) {
         mOwnerPoly->detachEdge(this, true);
+    } else {
+        takeOutOfPlan(*this);
     }
 }
 
@@ -761,7 +778,11 @@ polyLine* Line::disconnectEnd(int16_t which, edit* /*editor*/, CadChangeList* ch
         }
         return nullptr;
     }
-    auto* piece = static_cast<polyLine*>(poly->clone());
+    auto* piece = dynamic_cast<polyLine*>(poly->clone());
+    if (piece == nullptr) {
+        // A kind that cannot be copied cannot be cut in two.
+        return nullptr;
+    }
     piece->deleteAllEdges();
     piece->setClosed(false);
     std::vector<Line*> moving;
@@ -783,16 +804,143 @@ polyLine* Line::disconnectEnd(int16_t which, edit* /*editor*/, CadChangeList* ch
     return piece;
 }
 
-Line* Line::splitLineAt(const Location2& point)
+namespace {
+
+// Cuts the line at the point: the line ends there and the answered copy
+// starts exactly there and runs to the old end.
+Line* cutAt(Line& line, const Location2& point)
 {
-    auto* copy = static_cast<Line*>(clone());
-    moveEndPoint(ENDV, point);
+    auto* copy = static_cast<Line*>(line.clone());
+    line.moveEndPoint(ENDV, point);
     copy->moveEndPoint(STARTV, point);
     copy->setEndPoint(STARTV, point);
+    return copy;
+}
+
+// Relative closeness of break points to a line's ends.
+constexpr double kEndCloseness = 1000.0;
+
+} // namespace
+
+Line* Line::splitLineAt(const Location2& point)
+{
+    Line* copy = cutAt(*this, point);
     if (mOwnerPoly != nullptr) {
         mOwnerPoly->insertEdge(copy, getListIndex() + 1);
     }
     return copy;
+}
+
+Line* Line::breakAt(edit* editor, const Location2& point, int16_t end, bool skipHitTest, bool disconnect,
+                    bool* created, CadChangeList* changes)
+{
+    if (created != nullptr) {
+        *created = false;
+    }
+    if (!skipHitTest && !isPointOn(point, intersectionPickTolerance())) {
+        return nullptr;
+    }
+    const bool atAnEnd = point.isClose(getStart(), kEndCloseness) || point.isClose(getEndPoint(ENDV), kEndCloseness);
+    if (!atAnEnd) {
+        if (!(distanceTo(STARTV, point) >= 0.0 && distanceTo(ENDV, point) >= 0.0)) {
+            return nullptr;
+        }
+        Line* half = cutAt(*this, point);
+        half->setLineFlags(uint8_t(half->getLineFlags() | kNoMerge));
+        if (mOwnerPoly == nullptr && !disconnect) {
+            auto* made = new polyLine;
+            made->copyAttributesFrom(*this);
+            made->dropEndRecord();
+            picture* owner = takeOutOfPlan(*this);
+            made->appendEdge(this);
+            putIntoPlan(owner, *made);
+        }
+        if (polyLine* poly = mOwnerPoly) {
+            poly->insertEdge(half, getListIndex() + 1);
+            recordChange(changes, poly);
+            recordChange(changes, half);
+            if (disconnect) {
+                if (poly->mayBeOpen()) {
+                    bool cut = false;
+                    // The polyline may be taken apart and deleted here.
+                    disconnectEnd(ENDV, editor, changes, &cut);
+                    if (created != nullptr) {
+                        *created = cut;
+                    }
+                } else {
+                    auto* marker = static_cast<Line*>(clone());
+                    const Vector2 normal = getRightNormal(point);
+                    marker->setPvector(pvector(point, Vector2(normal.dx, normal.dy, 0.0)));
+                    marker->setLineFlags(uint8_t(marker->getLineFlags() | kLineFlag2));
+                    poly->insertEdge(marker, getListIndex() + 1);
+                    poly->recalculate();
+                }
+            } else {
+                poly->recalculate();
+            }
+        } else {
+            putIntoPlan(getPicture(), *half);
+            recordChange(changes, half);
+        }
+        recordChange(changes, this);
+        return half;
+    }
+    if (!disconnect || (mOwnerPoly != nullptr && !mOwnerPoly->mayBeOpen()) || (end != STARTV && end != ENDV)) {
+        return nullptr;
+    }
+    Line* neighbour = next(ENDV);
+    if (next(end) != nullptr) {
+        bool cut = false;
+        disconnectEnd(end, editor, changes, &cut);
+        if (created != nullptr) {
+            *created = cut;
+        }
+    }
+    return end == ENDV ? neighbour : this;
+}
+
+void Line::resetEnds(edit* editor, CadChangeList* changes)
+{
+    disconnectEnd(STARTV, editor, changes);
+    disconnectEnd(ENDV, editor, changes);
+}
+
+bool Line::disconnectAll(edit* editor, CadChangeList* changes)
+{
+    const bool had = next(STARTV) != nullptr || next(ENDV) != nullptr;
+    resetEnds(editor, changes);
+    return had;
+}
+
+bool Line::canJoinWith(const Line& other, int16_t which) const
+{
+    if (which != STARTV && which != ENDV) {
+        return false;
+    }
+    if (mOwnerPoly != nullptr && !mOwnerPoly->canJoinWith(other)) {
+        return false;
+    }
+    LayerID mine;
+    LayerID theirs;
+    getLayerId(mine);
+    other.getLayerId(theirs);
+    if (mine.value() != theirs.value() || isLineArrow() != other.isLineArrow()) {
+        return false;
+    }
+    if (isLineArrow()) {
+        const RelativeReference& attachment = which == STARTV ? getStartAttachment() : getEndAttachment();
+        if (const std::shared_ptr<lobject> target = attachment.getTarget()) {
+            const int16_t kind = target->which();
+            if (kind == kTextObjectKind || kind == kTextBoxKind) {
+                return false;
+            }
+        }
+    }
+    auto recordType = [](const Line& line) {
+        const utility* record = line.getUtility();
+        return record != nullptr ? record->getUtilityType() : int16_t(utility::kNoUtility);
+    };
+    return isOnSpline() == other.isOnSpline() && recordType(*this) == recordType(other) && !isJoistDirectionLine();
 }
 
 namespace {
@@ -1221,4 +1369,86 @@ baseIOStream& Line::write(baseIOStream& stream)
     stream.writeUInt8(a);
     stream.writeUInt8(b);
     return stream;
+}
+
+// --- Turning, stretching and updating edges ---------------------------------------------
+
+Line* Line::curveEdgeAtEnd(Line*& holder, const ArcGeometry& arc)
+{
+    Line* old = holder;
+    if (old == nullptr) {
+        return nullptr;
+    }
+    auto* curved = new cirArc;
+    static_cast<Line&>(*curved) = *old;
+    curved->setArcGeometry(arc);
+    curved->updateChord();
+    if (polyLine* poly = old->mOwnerPoly) {
+        // Replaced first, so that deleting the line cuts no joint.
+        curved->setListIndex(-1);
+        poly->replaceEdge(curved, old);
+        poly->clearCache();
+    }
+    delete old;
+    holder = curved;
+    return curved;
+}
+
+lobject* Line::endEdgeOperation(int32_t edge, int16_t end, const Location2& point, int16_t mode)
+{
+    if (mode == kTangentEdgeMode && (end == STARTV || end == ENDV)) {
+        // The construction deletes the line it is given: a free copy stands
+        // in, this line staying for the caller to replace.
+        Line* holder = static_cast<Line*>(clone());
+        return tangentEdgeThrough(holder, end, point);
+    }
+    return CADObject::endEdgeOperation(edge, end, point, mode);
+}
+
+int16_t Line::offsetOrExtend(int16_t side, double distance)
+{
+    switch (side) {
+    case 0:
+    case 1:
+        return mOwnerPoly != nullptr ? mOwnerPoly->moveEdge(side, distance, 0) : int16_t(-1);
+    case 2:
+    case 3: {
+        const int16_t end = side == 2 ? STARTV : ENDV;
+        moveEndPoint(end, pointAtDistance2(-distance, end));
+        if (mOwnerPoly != nullptr) {
+            mOwnerPoly->clearCache();
+        }
+        return 0;
+    }
+    default:
+        return -1;
+    }
+}
+
+int32_t Line::update(int32_t flags)
+{
+    polyLine* poly = mOwnerPoly;
+    if (poly == nullptr) {
+        update();
+        return 0;
+    }
+    std::vector<Line*> marked;
+    auto mark = [&marked](Line* edge) {
+        edge->mLineFlags = uint8_t(edge->mLineFlags | kLineFlag1);
+        marked.push_back(edge);
+    };
+    for (int16_t end : {ENDV, STARTV}) {
+        for (Line* edge = next(end); edge != nullptr && edge != this && !edge->isMarkedEdge(); edge = edge->next(end)) {
+            mark(edge);
+        }
+    }
+    if (!isMarkedEdge()) {
+        mark(this);
+    }
+    const int32_t answer = poly->update(flags);
+    for (Line* edge : marked) {
+        edge->mLineFlags = uint8_t(edge->mLineFlags & ~kLineFlag1);
+    }
+    update();
+    return answer;
 }
