@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "cad/ArcConstruction.h"
@@ -141,10 +142,13 @@ Line::~Line()
     if (mOwnerPoly == nullptr) {
         return;
     }
-    // The edges on either side of a deleted edge become pieces of their own;
-    // the dying line itself must not be left in the plan when cutting it off
-    // freed it there.
-    resetEnds(nullptr);
+    // In a plan the edges on either side of a deleted edge become pieces of
+    // their own; the dying line itself must not be left in the plan when
+    // cutting it off freed it there. Out of a plan nobody would own the
+    // pieces: the edge just leaves its polyline.
+    if (mOwnerPoly->getPicture() != nullptr) {
+        resetEnds(nullptr);
+    }
     if (mOwnerPoly != nullptr) {
         mOwnerPoly->detachEdge(this, true);
     } else {
@@ -765,9 +769,12 @@ polyLine* Line::disconnectEnd(int16_t which, edit* /*editor*/, CadChangeList* ch
             Line* last = poly->getLastLine();
             freeEdge(*first, owner, changes);
             freeEdge(*last, owner, changes);
-            takeOutOfPlan(*poly);
             forgetChange(changes, poly);
-            delete poly;
+            // The plan owned the emptied polyline; out of a plan its owner
+            // keeps it.
+            if (takeOutOfPlan(*poly) != nullptr) {
+                delete poly;
+            }
         } else {
             freeEdge(k == 1 ? *poly->getFirstLine() : *poly->getLastLine(), owner, changes);
             poly->recalculate();
@@ -1402,6 +1409,10 @@ lobject* Line::endEdgeOperation(int32_t edge, int16_t end, const Location2& poin
         Line* holder = static_cast<Line*>(clone());
         return tangentEdgeThrough(holder, end, point);
     }
+    if (end == STARTV || end == ENDV) {
+        setEndPoint(end, point);
+        return this;
+    }
     return CADObject::endEdgeOperation(edge, end, point, mode);
 }
 
@@ -1451,4 +1462,227 @@ int32_t Line::update(int32_t flags)
     }
     update();
     return answer;
+}
+
+// --- Joining touching lines ---------------------------------------------------------------
+
+namespace {
+
+// Parallel lines that may merge into one.
+constexpr double kParallelJoinTolerance = 3.449e-05;
+
+// What stands for a line in its plan: its polyline, or itself.
+CADObject* standing(Line& line)
+{
+    if (polyLine* poly = line.getOwnerPolyLine()) {
+        return poly;
+    }
+    return &line;
+}
+
+// Cuts the line from its neighbours, takes it (or the polyline it alone is
+// left in) out of the plan and the change list, and deletes it.
+void discardLine(Line& line, edit* editor, CadChangeList* changes)
+{
+    line.resetEnds(editor, changes);
+    if (polyLine* poly = line.getOwnerPolyLine()) {
+        if (poly->numEdges() == 1) {
+            poly->removeEdge(&line);
+            takeOutOfPlan(*poly);
+            forgetChange(changes, poly);
+            delete poly;
+        }
+    } else {
+        takeOutOfPlan(line);
+    }
+    forgetChange(changes, &line);
+    delete &line;
+}
+
+// Moves an end of a line to a point: an arc keeps its circle's kind of
+// move, a straight line stretches.
+void bringEndTo(Line& line, int16_t end, const Location2& point)
+{
+    if (line.isArc()) {
+        line.moveEndPoint(end, point);
+    } else {
+        line.stretchEndTo(end, point);
+    }
+}
+
+} // namespace
+
+double Line::defaultJoinDistance()
+{
+    return 2.0 * intersectionPickTolerance();
+}
+
+int16_t Line::joinTouching(Line& other, int16_t e, int16_t f, bool retrace, edit* editor, CadChangeList* changes,
+                           CADObject** result)
+{
+    if (result != nullptr) {
+        *result = standing(*this);
+    }
+    if (&other == this || (e != STARTV && e != ENDV) || (f != STARTV && f != ENDV) || next(e) != nullptr ||
+        other.next(f) != nullptr) {
+        return kJoinedNothing;
+    }
+    const bool plainPair = typeid(*this) == typeid(Line) && typeid(other) == typeid(Line);
+    if (plainPair && isParallelTo(other, kParallelJoinTolerance)) {
+        const bool sameWay = isSameDirectionAs(other, kParallelJoinTolerance);
+        if ((e == f) == sameWay) {
+            // The line runs back over the other.
+            if (!retrace || other.getLength() > getLength() + intersectionPickTolerance()) {
+                return kJoinedNothing;
+            }
+            discardLine(other, editor, changes);
+            discardLine(*this, editor, changes);
+            if (result != nullptr) {
+                *result = nullptr;
+            }
+            return kJoinRetraced;
+        }
+        const int16_t far = e == STARTV ? ENDV : STARTV;
+        const bool continues = next(far) != nullptr;
+        other.moveEndTo(f, getEndPoint(far));
+        if (polyLine* poly = other.getOwnerPolyLine()) {
+            poly->clearCache();
+            poly->recalculate();
+        }
+        recordChange(changes, standing(other));
+        discardLine(*this, editor, changes);
+        CADObject* after = standing(other);
+        if (continues) {
+            after = other.joinAtEnd(editor, nullptr, f, nullptr, changes);
+        }
+        if (result != nullptr) {
+            *result = after;
+        }
+        return kJoinMergedIntoOther;
+    }
+    if (mOwnerPoly != nullptr && mOwnerPoly == other.mOwnerPoly && e == f) {
+        return kJoinedNothing;
+    }
+    const Location2 mine = getEndPoint(e);
+    bool none = false;
+    const Location2 joint = getNearestIntersection(other, *this, mine, none, false);
+    if (none) {
+        return kJoinedNothing;
+    }
+    const double reach = joint.distanceTo(mine);
+    if (reach > defaultJoinDistance() || reach > getLength() / 2.0) {
+        return kJoinedNothing;
+    }
+    bringEndTo(*this, e, joint);
+    CADObject* joined = joinWith(other, f, editor, changes);
+    auto* poly = dynamic_cast<polyLine*>(joined);
+    if (poly == nullptr) {
+        return kJoinedNothing;
+    }
+    const int16_t near = other.getStart().distanceTo(joint) <= other.getEndPoint(ENDV).distanceTo(joint) ? STARTV : ENDV;
+    bringEndTo(other, near, joint);
+    if (isLineArrow()) {
+        other.setArrowKind(getArrowKind(nullptr));
+        other.setArrowColor(getArrowColor(nullptr));
+        other.setArrowSize(getArrowSize(nullptr));
+    }
+    poly->clearCache();
+    poly->recalculate();
+    if (result != nullptr) {
+        *result = poly;
+    }
+    return kJoinAtCrossing;
+}
+
+CADObject* Line::joinAtEnd(edit* editor, Line* lastJoined, int16_t which, int16_t* outcome, CadChangeList* changes,
+                           bool retrace)
+{
+    if (outcome != nullptr) {
+        *outcome = kJoinedNothing;
+    }
+    picture* plan = mOwnerPoly != nullptr ? mOwnerPoly->getPicture() : getPicture();
+    if (plan == nullptr || (which != STARTV && which != ENDV) || next(which) != nullptr) {
+        return standing(*this);
+    }
+    const Location2 point = getEndPoint(which);
+    const double tolerance = intersectionPickTolerance();
+    struct Candidate {
+        Line* line;
+        int16_t end;
+    };
+    std::vector<Candidate> candidates;
+    auto consider = [&](Line* line) {
+        if (line == nullptr || line == this) {
+            return;
+        }
+        int16_t best = -1;
+        double nearest = tolerance;
+        for (int16_t end : {STARTV, ENDV}) {
+            const double d = line->getEndPoint(end).distanceTo(point);
+            if (line->next(end) == nullptr && d <= nearest) {
+                best = end;
+                nearest = d;
+            }
+        }
+        if (best >= 0) {
+            candidates.push_back({line, best});
+        }
+    };
+    if (lastJoined != nullptr && (typeid(*lastJoined) == typeid(Line) || lastJoined->isArc())) {
+        consider(lastJoined);
+    }
+    const auto& objects = plan->getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        lobject* object = objects.getAt(i);
+        if (auto* poly = dynamic_cast<polyLine*>(object)) {
+            if (!poly->isClosed() && poly->numEdges() > 0) {
+                consider(poly->getFirstLine());
+                if (poly->getLastLine() != poly->getFirstLine()) {
+                    consider(poly->getLastLine());
+                }
+            }
+        } else if (auto* line = dynamic_cast<Line*>(object); line != nullptr && line != lastJoined) {
+            consider(line);
+        }
+    }
+    for (const Candidate& c : candidates) {
+        if (!canJoinWith(*c.line, which)) {
+            continue;
+        }
+        CADObject* after = nullptr;
+        const int16_t done = joinTouching(*c.line, which, c.end, retrace, editor, changes, &after);
+        if (done != kJoinedNothing) {
+            if (outcome != nullptr) {
+                *outcome = done;
+            }
+            return after;
+        }
+    }
+    return standing(*this);
+}
+
+bool Line::autoJoinEnds(edit* editor, CadChangeList* changes, CADObject** result)
+{
+    const Location2 farPoint = getEndPoint(ENDV);
+    int16_t first = kJoinedNothing;
+    CADObject* after = joinAtEnd(editor, nullptr, STARTV, &first, changes);
+    bool attempted = first != kJoinedNothing;
+    if (first != kJoinRetraced && first != kJoinMergedIntoOther) {
+        // A join may have turned the line round.
+        const int16_t other = getStart().distanceTo(farPoint) < getEndPoint(ENDV).distanceTo(farPoint) ? STARTV : ENDV;
+        int16_t second = kJoinedNothing;
+        after = joinAtEnd(editor, nullptr, other, &second, changes);
+        attempted = attempted || second != kJoinedNothing;
+        if (second != kJoinRetraced && second != kJoinMergedIntoOther) {
+            if (attempted) {
+                recordChange(changes, after);
+            }
+            forgetChange(changes, this);
+            recordChange(changes, this);
+        }
+    }
+    if (result != nullptr) {
+        *result = after;
+    }
+    return attempted;
 }

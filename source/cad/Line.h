@@ -333,6 +333,45 @@ public:
     bool canJoinWith(const Line& other, int16_t which) const;
     using CADObject::canJoinWith;
 
+    // What joinTouching did: nothing; the line ran back over the other and
+    // both were deleted; the line was parallel to the other, which now
+    // covers both, and was deleted; the lines were joined where they cross.
+    static constexpr int16_t kJoinedNothing = 0;
+    static constexpr int16_t kJoinRetraced = 1;
+    static constexpr int16_t kJoinMergedIntoOther = 2;
+    static constexpr int16_t kJoinAtCrossing = 3;
+    // The farthest a line's end moves to meet another: twice the pick
+    // tolerance.
+    static double defaultJoinDistance();
+    // Joins this line's end e to the other line's end f, which touches it.
+    // Two parallel plain lines: when the line runs back over the other, with
+    // `retrace` both are deleted if the other is not longer than this line
+    // (plus the pick tolerance), and without it nothing happens; when they
+    // chain, the other line is stretched over this one, this line is cut
+    // from its neighbours and deleted, and the join continues from the
+    // other line's end f when this line had a neighbour at its far end.
+    // Otherwise both ends move to the crossing of the two nearest this end
+    // (none farther than the join distance or half this line's length) and
+    // the lines are joined; a joining line arrow hands its arrow kind, colour
+    // and size to the other. Nothing happens when either end has a neighbour.
+    // Answers what was done; `result` takes what stands for this line
+    // afterwards (its polyline, the other line's, or null).
+    int16_t joinTouching(Line& other, int16_t e, int16_t f, bool retrace, edit* editor, CadChangeList* changes,
+                         CADObject** result = nullptr);
+    // Joins the line's free end `which` to the first line of its plan that
+    // has a free end within the pick tolerance and accepts it (canJoinWith),
+    // the line joined last time being asked first; see joinTouching.
+    // Answers what stands for this line afterwards: its polyline, itself, or
+    // what took its place when it was deleted (null when nothing did);
+    // `outcome` takes joinTouching's answer.
+    CADObject* joinAtEnd(edit* editor, Line* lastJoined, int16_t which, int16_t* outcome, CadChangeList* changes,
+                         bool retrace = false);
+    // joinAtEnd at the start, then, while the line stands, at its other end;
+    // the objects changed or made are recorded with the line's own entry
+    // last. Answers whether a join was attempted at either end; `result`
+    // takes what stands for the line afterwards.
+    bool autoJoinEnds(edit* editor, CadChangeList* changes, CADObject** result = nullptr);
+
     // Turns the held line into a cirArc with the line's whole state and the
     // given arc (its chord rebuilt from it): an edge is replaced in its
     // polyline, and the line is deleted. The holder takes the arc, which is

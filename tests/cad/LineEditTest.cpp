@@ -861,3 +861,189 @@ TEST(LineUpdate, AnEdgeUpdatesItsPolylineWithoutLosingEdges)
     EXPECT_EQ(last->getLineFlags(), Line::kLineFlag2) << "an earlier mark stays";
     EXPECT_TRUE(isConnectedChain(*poly));
 }
+
+TEST(LineJoinTouching, EndsThatNearlyMeetJoinAtTheirCrossing)
+{
+    picture objects;
+    Line* self = placed(objects, segment({0, 0}, {10.03, 0}));
+    Line* other = placed(objects, segment({10, -5}, {10, 0.04}));
+    CadChangeList changes;
+    CADObject* after = nullptr;
+    EXPECT_EQ(self->joinTouching(*other, ENDV, ENDV, false, nullptr, &changes, &after), Line::kJoinAtCrossing);
+    auto* poly = dynamic_cast<polyLine*>(after);
+    ASSERT_NE(poly, nullptr);
+    EXPECT_EQ(countObjects(objects), 1);
+    EXPECT_TRUE(holds(objects, poly));
+    ASSERT_EQ(poly->numEdges(), 2);
+    EXPECT_EQ(poly->getFirstLine(), self);
+    EXPECT_NEAR(self->getEndPoint(ENDV).distanceTo(Location2(10, 0)), 0.0, 1e-12);
+    EXPECT_NEAR(other->getStart().distanceTo(Location2(10, 0)), 0.0, 1e-12);
+    EXPECT_NEAR(other->getEndPoint(ENDV).distanceTo(Location2(10, -5)), 0.0, 1e-12);
+    EXPECT_TRUE(isConnectedChain(*poly));
+    EXPECT_TRUE(recorded(changes, poly));
+}
+
+TEST(LineJoinTouching, AJointTooFarAwayJoinsNothing)
+{
+    struct Case {
+        const char* name;
+        Location2 a0, a1, b0, b1;
+    };
+    const Case cases[] = {
+        // Twice the pick tolerance (1 without a view) is the reach.
+        {"beyond the join distance", {0, 0}, {10, 0}, {12.5, -5}, {12.5, 0.5}},
+        {"beyond half the line", {0, 0}, {1, 0}, {1.6, -5}, {1.6, 0.5}},
+    };
+    for (const Case& c : cases) {
+        picture objects;
+        Line* self = placed(objects, segment(c.a0, c.a1));
+        Line* other = placed(objects, segment(c.b0, c.b1));
+        CadChangeList changes;
+        EXPECT_EQ(self->joinTouching(*other, ENDV, ENDV, false, nullptr, &changes), Line::kJoinedNothing) << c.name;
+        EXPECT_EQ(countObjects(objects), 2) << c.name;
+        EXPECT_EQ(self->getOwnerPolyLine(), nullptr) << c.name;
+        EXPECT_EQ(self->getEndPoint(ENDV), c.a1) << c.name;
+        EXPECT_EQ(other->getEndPoint(ENDV), c.b1) << c.name;
+        EXPECT_TRUE(changes.empty()) << c.name;
+    }
+}
+
+TEST(LineJoinTouching, AParallelContinuationIsTakenIntoTheOtherLine)
+{
+    picture objects;
+    Line* other = placed(objects, segment({0, 0}, {10, 0}));
+    Line* self = placed(objects, segment({10, 0}, {15, 0}));
+    CadChangeList changes;
+    CADObject* after = nullptr;
+    EXPECT_EQ(self->joinTouching(*other, STARTV, ENDV, false, nullptr, &changes, &after), Line::kJoinMergedIntoOther);
+    // self is gone.
+    EXPECT_EQ(after, other);
+    EXPECT_EQ(countObjects(objects), 1);
+    EXPECT_TRUE(holds(objects, other));
+    EXPECT_EQ(other->getStart(), Location2(0, 0));
+    EXPECT_NEAR(other->getEndPoint(ENDV).distanceTo(Location2(15, 0)), 0.0, 1e-12);
+    EXPECT_TRUE(recorded(changes, other));
+    EXPECT_EQ(changes.size(), 1u);
+}
+
+TEST(LineJoinTouching, ALineRunningBackOverTheOtherIsRemovedOnlyWhenRetracing)
+{
+    struct Case {
+        const char* name;
+        Location2 back; // where the line running back ends
+        bool retrace;
+        int16_t answer;
+    };
+    const Case cases[] = {
+        {"without retracing", {-0.5, 0}, false, Line::kJoinedNothing},
+        {"shorter than the other", {4, 0}, true, Line::kJoinedNothing},
+        {"covering the other", {-0.5, 0}, true, Line::kJoinRetraced},
+    };
+    for (const Case& c : cases) {
+        picture objects;
+        Line* other = placed(objects, segment({0, 0}, {10, 0}));
+        Line* self = placed(objects, segment({10, 0}, c.back));
+        CadChangeList changes{self};
+        CADObject* after = self;
+        EXPECT_EQ(self->joinTouching(*other, STARTV, ENDV, c.retrace, nullptr, &changes, &after), c.answer) << c.name;
+        if (c.answer == Line::kJoinRetraced) {
+            EXPECT_EQ(countObjects(objects), 0) << c.name;
+            EXPECT_EQ(after, nullptr) << c.name;
+            EXPECT_TRUE(changes.empty()) << c.name;
+        } else {
+            EXPECT_EQ(countObjects(objects), 2) << c.name;
+            EXPECT_EQ(after, self) << c.name;
+            EXPECT_EQ(self->getEndPoint(ENDV), c.back) << c.name;
+        }
+    }
+}
+
+TEST(LineJoinAtEnd, TheNearestJoinableLineOfThePlanIsJoined)
+{
+    struct Case {
+        const char* name;
+        bool sameLayer;
+    };
+    const Case cases[] = {
+        {"same layer", true},
+        {"another layer", false},
+    };
+    for (const Case& c : cases) {
+        picture objects;
+        Line* self = placed(objects, segment({0, 0}, {10.1, 0}));
+        Line* other = placed(objects, segment({10, -0.2}, {10, 8}));
+        Line* far = placed(objects, segment({30, 0}, {40, 0}));
+        LayerID layer;
+        self->getLayerId(layer);
+        other->setLayerId(c.sameLayer ? layer : LayerID(layer.value() + 40));
+        CadChangeList changes;
+        int16_t outcome = -1;
+        CADObject* after = self->joinAtEnd(nullptr, nullptr, ENDV, &outcome, &changes);
+        EXPECT_TRUE(holds(objects, far)) << c.name;
+        if (c.sameLayer) {
+            EXPECT_EQ(outcome, Line::kJoinAtCrossing) << c.name;
+            auto* poly = dynamic_cast<polyLine*>(after);
+            ASSERT_NE(poly, nullptr) << c.name;
+            EXPECT_EQ(countObjects(objects), 2) << c.name;
+            EXPECT_EQ(other->getOwnerPolyLine(), poly) << c.name;
+            EXPECT_NEAR(self->getEndPoint(ENDV).distanceTo(Location2(10, 0)), 0.0, 1e-12) << c.name;
+            EXPECT_NEAR(other->getStart().distanceTo(Location2(10, 0)), 0.0, 1e-12) << c.name;
+            EXPECT_TRUE(isConnectedChain(*poly)) << c.name;
+        } else {
+            EXPECT_EQ(outcome, Line::kJoinedNothing) << c.name;
+            EXPECT_EQ(after, self) << c.name;
+            EXPECT_EQ(countObjects(objects), 3) << c.name;
+            EXPECT_EQ(self->getEndPoint(ENDV), Location2(10.1, 0)) << c.name;
+        }
+    }
+}
+
+TEST(LineJoinAtEnd, ALineOutsideAPlanOrWithANeighbourJoinsNothing)
+{
+    std::unique_ptr<Line> loose(segment({0, 0}, {10, 0}));
+    int16_t outcome = -1;
+    EXPECT_EQ(loose->joinAtEnd(nullptr, nullptr, ENDV, &outcome, nullptr), loose.get());
+    EXPECT_EQ(outcome, Line::kJoinedNothing);
+
+    picture objects;
+    polyLine* poly = placed(objects, chain({{0, 0}, {5, 0}, {5, 5}}, false).release());
+    placed(objects, segment({5, 0}, {9, -3}));
+    EXPECT_EQ(poly->getFirstLine()->joinAtEnd(nullptr, nullptr, ENDV, &outcome, nullptr), poly);
+    EXPECT_EQ(outcome, Line::kJoinedNothing);
+    EXPECT_EQ(countObjects(objects), 2);
+}
+
+TEST(LineAutoJoin, ALineDrawnAcrossAUJoinsBothEnds)
+{
+    picture objects;
+    Line* left = placed(objects, segment({0, 0}, {0, 10}));
+    Line* right = placed(objects, segment({10, 10}, {10, 0}));
+    Line* top = placed(objects, segment({0, 10}, {10, 10}));
+    CadChangeList changes;
+    CADObject* after = nullptr;
+    EXPECT_TRUE(top->autoJoinEnds(nullptr, &changes, &after));
+    auto* poly = dynamic_cast<polyLine*>(after);
+    ASSERT_NE(poly, nullptr);
+    EXPECT_EQ(countObjects(objects), 1);
+    EXPECT_TRUE(holds(objects, poly));
+    EXPECT_EQ(poly->numEdges(), 3);
+    EXPECT_EQ(left->getOwnerPolyLine(), poly);
+    EXPECT_EQ(right->getOwnerPolyLine(), poly);
+    EXPECT_TRUE(isConnectedChain(*poly));
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.back(), top);
+    EXPECT_TRUE(recorded(changes, poly));
+}
+
+TEST(LineAutoJoin, ALineWithNothingNearStandsAlone)
+{
+    picture objects;
+    Line* line = placed(objects, segment({0, 0}, {10, 0}));
+    placed(objects, segment({20, 0}, {30, 0}));
+    CadChangeList changes;
+    CADObject* after = nullptr;
+    EXPECT_FALSE(line->autoJoinEnds(nullptr, &changes, &after));
+    EXPECT_EQ(after, line);
+    EXPECT_EQ(countObjects(objects), 2);
+    EXPECT_EQ(changes, CadChangeList{line});
+}
