@@ -1673,10 +1673,8 @@ bool Line::autoJoinEnds(edit* editor, CadChangeList* changes, CADObject** result
         int16_t second = kJoinedNothing;
         after = joinAtEnd(editor, nullptr, other, &second, changes);
         attempted = attempted || second != kJoinedNothing;
-        if (second != kJoinRetraced && second != kJoinMergedIntoOther) {
-            if (attempted) {
-                recordChange(changes, after);
-            }
+        if (attempted && second != kJoinRetraced && second != kJoinMergedIntoOther) {
+            recordChange(changes, after);
             forgetChange(changes, this);
             recordChange(changes, this);
         }
@@ -1685,4 +1683,17 @@ bool Line::autoJoinEnds(edit* editor, CadChangeList* changes, CADObject** result
         *result = after;
     }
     return attempted;
+}
+
+bool polyLine::autoJoinEnds(edit* editor, CadChangeList* changes)
+{
+    auto listed = [changes](const lobject* object) {
+        return changes != nullptr && std::find(changes->begin(), changes->end(), object) != changes->end();
+    };
+    for (Line* edge : getEdges()) {
+        if (edge->autoJoinEnds(editor, changes) || listed(this) || listed(edge)) {
+            return true;
+        }
+    }
+    return false;
 }

@@ -1045,5 +1045,45 @@ TEST(LineAutoJoin, ALineWithNothingNearStandsAlone)
     EXPECT_FALSE(line->autoJoinEnds(nullptr, &changes, &after));
     EXPECT_EQ(after, line);
     EXPECT_EQ(countObjects(objects), 2);
-    EXPECT_EQ(changes, CadChangeList{line});
+    EXPECT_TRUE(changes.empty());
+}
+
+TEST(PolyLineAutoJoin, TheFreeEndsOfAPolylineJoinTouchingLines)
+{
+    picture objects;
+    polyLine* poly = placed(objects, chain({{0, 0}, {0, 10}, {10, 10}}, false).release());
+    Line* down = placed(objects, segment({10, 10}, {10, 0}));
+    Line* away = placed(objects, segment({-30, 0}, {-20, 0}));
+    CadChangeList changes;
+    EXPECT_TRUE(poly->autoJoinEnds(nullptr, &changes));
+    EXPECT_EQ(countObjects(objects), 2);
+    EXPECT_TRUE(holds(objects, away));
+    EXPECT_EQ(down->getOwnerPolyLine(), poly);
+    EXPECT_EQ(poly->numEdges(), 3);
+    EXPECT_TRUE(isConnectedChain(*poly));
+    EXPECT_TRUE(recorded(changes, poly));
+}
+
+TEST(PolyLineAutoJoin, APolylineWithNothingNearJoinsNothing)
+{
+    picture objects;
+    polyLine* poly = placed(objects, chain({{0, 0}, {0, 10}, {10, 10}}, false).release());
+    placed(objects, segment({30, 0}, {40, 0}));
+    CadChangeList changes;
+    EXPECT_FALSE(poly->autoJoinEnds(nullptr, &changes));
+    EXPECT_TRUE(changes.empty());
+    EXPECT_EQ(poly->numEdges(), 2);
+    EXPECT_EQ(countObjects(objects), 2);
+}
+
+TEST(PolyLineAutoJoin, AListedPolylineStopsAfterItsFirstEdge)
+{
+    picture objects;
+    polyLine* poly = placed(objects, chain({{0, 0}, {0, 10}, {10, 10}}, false).release());
+    Line* down = placed(objects, segment({10, 10}, {10, 0}));
+    CadChangeList changes{poly};
+    // The first edge has nothing to join; the last one is never reached.
+    EXPECT_TRUE(poly->autoJoinEnds(nullptr, &changes));
+    EXPECT_EQ(down->getOwnerPolyLine(), nullptr);
+    EXPECT_EQ(poly->numEdges(), 2);
 }
