@@ -4,8 +4,13 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
+#include "cad/ArcConstruction.h"
+#include "cad/ArcGeometry.h"
+#include "cad/CadIntersection.h"
+#include "cad/cirArc.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "dimensions/arrowStyles.h"
@@ -128,10 +133,26 @@ Line& Line::operator=(const Line& other)
     return *this;
 }
 
+namespace {
+picture* takeOutOfPlan(CADObject& object);
+} // namespace
+
 Line::~Line()
 {
+    if (mOwnerPoly == nullptr) {
+        return;
+    }
+    // In a plan the edges on either side of a deleted edge become pieces of
+    // their own; the dying line itself must not be left in the plan when
+    // cutting it off freed it there. Out of a plan nobody would own the
+    // pieces: the edge just leaves its polyline.
+    if (mOwnerPoly->getPicture() != nullptr) {
+        resetEnds(nullptr);
+    }
     if (mOwnerPoly != nullptr) {
         mOwnerPoly->detachEdge(this, true);
+    } else {
+        takeOutOfPlan(*this);
     }
 }
 
@@ -748,9 +769,12 @@ polyLine* Line::disconnectEnd(int16_t which, edit* /*editor*/, CadChangeList* ch
             Line* last = poly->getLastLine();
             freeEdge(*first, owner, changes);
             freeEdge(*last, owner, changes);
-            takeOutOfPlan(*poly);
             forgetChange(changes, poly);
-            delete poly;
+            // The plan owned the emptied polyline; out of a plan its owner
+            // keeps it.
+            if (takeOutOfPlan(*poly) != nullptr) {
+                delete poly;
+            }
         } else {
             freeEdge(k == 1 ? *poly->getFirstLine() : *poly->getLastLine(), owner, changes);
             poly->recalculate();
@@ -761,7 +785,11 @@ polyLine* Line::disconnectEnd(int16_t which, edit* /*editor*/, CadChangeList* ch
         }
         return nullptr;
     }
-    auto* piece = static_cast<polyLine*>(poly->clone());
+    auto* piece = dynamic_cast<polyLine*>(poly->clone());
+    if (piece == nullptr) {
+        // A kind that cannot be copied cannot be cut in two.
+        return nullptr;
+    }
     piece->deleteAllEdges();
     piece->setClosed(false);
     std::vector<Line*> moving;
@@ -783,16 +811,143 @@ polyLine* Line::disconnectEnd(int16_t which, edit* /*editor*/, CadChangeList* ch
     return piece;
 }
 
-Line* Line::splitLineAt(const Location2& point)
+namespace {
+
+// Cuts the line at the point: the line ends there and the answered copy
+// starts exactly there and runs to the old end.
+Line* cutAt(Line& line, const Location2& point)
 {
-    auto* copy = static_cast<Line*>(clone());
-    moveEndPoint(ENDV, point);
+    auto* copy = static_cast<Line*>(line.clone());
+    line.moveEndPoint(ENDV, point);
     copy->moveEndPoint(STARTV, point);
     copy->setEndPoint(STARTV, point);
+    return copy;
+}
+
+// Relative closeness of break points to a line's ends.
+constexpr double kEndCloseness = 1000.0;
+
+} // namespace
+
+Line* Line::splitLineAt(const Location2& point)
+{
+    Line* copy = cutAt(*this, point);
     if (mOwnerPoly != nullptr) {
         mOwnerPoly->insertEdge(copy, getListIndex() + 1);
     }
     return copy;
+}
+
+Line* Line::breakAt(edit* editor, const Location2& point, int16_t end, bool skipHitTest, bool disconnect,
+                    bool* created, CadChangeList* changes)
+{
+    if (created != nullptr) {
+        *created = false;
+    }
+    if (!skipHitTest && !isPointOn(point, intersectionPickTolerance())) {
+        return nullptr;
+    }
+    const bool atAnEnd = point.isClose(getStart(), kEndCloseness) || point.isClose(getEndPoint(ENDV), kEndCloseness);
+    if (!atAnEnd) {
+        if (!(distanceTo(STARTV, point) >= 0.0 && distanceTo(ENDV, point) >= 0.0)) {
+            return nullptr;
+        }
+        Line* half = cutAt(*this, point);
+        half->setLineFlags(uint8_t(half->getLineFlags() | kNoMerge));
+        if (mOwnerPoly == nullptr && !disconnect) {
+            auto* made = new polyLine;
+            made->copyAttributesFrom(*this);
+            made->dropEndRecord();
+            picture* owner = takeOutOfPlan(*this);
+            made->appendEdge(this);
+            putIntoPlan(owner, *made);
+        }
+        if (polyLine* poly = mOwnerPoly) {
+            poly->insertEdge(half, getListIndex() + 1);
+            recordChange(changes, poly);
+            recordChange(changes, half);
+            if (disconnect) {
+                if (poly->mayBeOpen()) {
+                    bool cut = false;
+                    // The polyline may be taken apart and deleted here.
+                    disconnectEnd(ENDV, editor, changes, &cut);
+                    if (created != nullptr) {
+                        *created = cut;
+                    }
+                } else {
+                    auto* marker = static_cast<Line*>(clone());
+                    const Vector2 normal = getRightNormal(point);
+                    marker->setPvector(pvector(point, Vector2(normal.dx, normal.dy, 0.0)));
+                    marker->setLineFlags(uint8_t(marker->getLineFlags() | kLineFlag2));
+                    poly->insertEdge(marker, getListIndex() + 1);
+                    poly->recalculate();
+                }
+            } else {
+                poly->recalculate();
+            }
+        } else {
+            putIntoPlan(getPicture(), *half);
+            recordChange(changes, half);
+        }
+        recordChange(changes, this);
+        return half;
+    }
+    if (!disconnect || (mOwnerPoly != nullptr && !mOwnerPoly->mayBeOpen()) || (end != STARTV && end != ENDV)) {
+        return nullptr;
+    }
+    Line* neighbour = next(ENDV);
+    if (next(end) != nullptr) {
+        bool cut = false;
+        disconnectEnd(end, editor, changes, &cut);
+        if (created != nullptr) {
+            *created = cut;
+        }
+    }
+    return end == ENDV ? neighbour : this;
+}
+
+void Line::resetEnds(edit* editor, CadChangeList* changes)
+{
+    disconnectEnd(STARTV, editor, changes);
+    disconnectEnd(ENDV, editor, changes);
+}
+
+bool Line::disconnectAll(edit* editor, CadChangeList* changes)
+{
+    const bool had = next(STARTV) != nullptr || next(ENDV) != nullptr;
+    resetEnds(editor, changes);
+    return had;
+}
+
+bool Line::canJoinWith(const Line& other, int16_t which) const
+{
+    if (which != STARTV && which != ENDV) {
+        return false;
+    }
+    if (mOwnerPoly != nullptr && !mOwnerPoly->canJoinWith(other)) {
+        return false;
+    }
+    LayerID mine;
+    LayerID theirs;
+    getLayerId(mine);
+    other.getLayerId(theirs);
+    if (mine.value() != theirs.value() || isLineArrow() != other.isLineArrow()) {
+        return false;
+    }
+    if (isLineArrow()) {
+        const RelativeReference& attachment = which == STARTV ? getStartAttachment() : getEndAttachment();
+        if (const std::shared_ptr<lobject> target = attachment.getTarget()) {
+            const int16_t kind = target->which();
+            if (kind == kTextObjectKind || kind == kTextBoxKind) {
+                return false;
+            }
+        }
+    }
+    auto recordType = [](const Line& line) {
+        const utility* record = line.getUtility();
+        return record != nullptr ? record->getUtilityType() : int16_t(utility::kNoUtility);
+    };
+    return isOnSpline() == other.isOnSpline() && recordType(*this) == recordType(other) && !isJoistDirectionLine();
 }
 
 namespace {
@@ -1221,4 +1376,324 @@ baseIOStream& Line::write(baseIOStream& stream)
     stream.writeUInt8(a);
     stream.writeUInt8(b);
     return stream;
+}
+
+// --- Turning, stretching and updating edges ---------------------------------------------
+
+Line* Line::curveEdgeAtEnd(Line*& holder, const ArcGeometry& arc)
+{
+    Line* old = holder;
+    if (old == nullptr) {
+        return nullptr;
+    }
+    auto* curved = new cirArc;
+    static_cast<Line&>(*curved) = *old;
+    curved->setArcGeometry(arc);
+    curved->updateChord();
+    if (polyLine* poly = old->mOwnerPoly) {
+        // Replaced first, so that deleting the line cuts no joint.
+        curved->setListIndex(-1);
+        poly->replaceEdge(curved, old);
+        poly->clearCache();
+    }
+    delete old;
+    holder = curved;
+    return curved;
+}
+
+lobject* Line::endEdgeOperation(int32_t edge, int16_t end, const Location2& point, int16_t mode)
+{
+    if (mode == kTangentEdgeMode && (end == STARTV || end == ENDV)) {
+        // The construction deletes the line it is given: a free copy stands
+        // in, this line staying for the caller to replace.
+        Line* holder = static_cast<Line*>(clone());
+        return tangentEdgeThrough(holder, end, point);
+    }
+    if (end == STARTV || end == ENDV) {
+        setEndPoint(end, point);
+        return this;
+    }
+    return CADObject::endEdgeOperation(edge, end, point, mode);
+}
+
+int16_t Line::offsetOrExtend(int16_t side, double distance)
+{
+    switch (side) {
+    case 0:
+    case 1:
+        return mOwnerPoly != nullptr ? mOwnerPoly->moveEdge(side, distance, 0) : int16_t(-1);
+    case 2:
+    case 3: {
+        const int16_t end = side == 2 ? STARTV : ENDV;
+        moveEndPoint(end, pointAtDistance2(-distance, end));
+        if (mOwnerPoly != nullptr) {
+            mOwnerPoly->clearCache();
+        }
+        return 0;
+    }
+    default:
+        return -1;
+    }
+}
+
+int32_t Line::update(int32_t flags)
+{
+    polyLine* poly = mOwnerPoly;
+    if (poly == nullptr) {
+        update();
+        return 0;
+    }
+    std::vector<Line*> marked;
+    auto mark = [&marked](Line* edge) {
+        edge->mLineFlags = uint8_t(edge->mLineFlags | kLineFlag1);
+        marked.push_back(edge);
+    };
+    for (int16_t end : {ENDV, STARTV}) {
+        for (Line* edge = next(end); edge != nullptr && edge != this && !edge->isMarkedEdge(); edge = edge->next(end)) {
+            mark(edge);
+        }
+    }
+    if (!isMarkedEdge()) {
+        mark(this);
+    }
+    const int32_t answer = poly->update(flags);
+    for (Line* edge : marked) {
+        edge->mLineFlags = uint8_t(edge->mLineFlags & ~kLineFlag1);
+    }
+    update();
+    return answer;
+}
+
+// --- Joining touching lines ---------------------------------------------------------------
+
+namespace {
+
+// Parallel lines that may merge into one.
+constexpr double kParallelJoinTolerance = 3.449e-05;
+
+// What stands for a line in its plan: its polyline, or itself.
+CADObject* standing(Line& line)
+{
+    if (polyLine* poly = line.getOwnerPolyLine()) {
+        return poly;
+    }
+    return &line;
+}
+
+// Cuts the line from its neighbours, takes it (or the polyline it alone is
+// left in) out of the plan and the change list, and deletes it.
+void discardLine(Line& line, edit* editor, CadChangeList* changes)
+{
+    line.resetEnds(editor, changes);
+    if (polyLine* poly = line.getOwnerPolyLine()) {
+        if (poly->numEdges() == 1) {
+            poly->removeEdge(&line);
+            takeOutOfPlan(*poly);
+            forgetChange(changes, poly);
+            delete poly;
+        }
+    } else {
+        takeOutOfPlan(line);
+    }
+    forgetChange(changes, &line);
+    delete &line;
+}
+
+// Moves an end of a line to a point: an arc keeps its circle's kind of
+// move, a straight line stretches.
+void bringEndTo(Line& line, int16_t end, const Location2& point)
+{
+    if (line.isArc()) {
+        line.moveEndPoint(end, point);
+    } else {
+        line.stretchEndTo(end, point);
+    }
+}
+
+} // namespace
+
+double Line::defaultJoinDistance()
+{
+    return 2.0 * intersectionPickTolerance();
+}
+
+int16_t Line::joinTouching(Line& other, int16_t e, int16_t f, bool retrace, edit* editor, CadChangeList* changes,
+                           CADObject** result)
+{
+    if (result != nullptr) {
+        *result = standing(*this);
+    }
+    if (&other == this || (e != STARTV && e != ENDV) || (f != STARTV && f != ENDV) || next(e) != nullptr ||
+        other.next(f) != nullptr) {
+        return kJoinedNothing;
+    }
+    const bool plainPair = typeid(*this) == typeid(Line) && typeid(other) == typeid(Line);
+    if (plainPair && isParallelTo(other, kParallelJoinTolerance)) {
+        const bool sameWay = isSameDirectionAs(other, kParallelJoinTolerance);
+        if ((e == f) == sameWay) {
+            // The line runs back over the other.
+            if (!retrace || other.getLength() > getLength() + intersectionPickTolerance()) {
+                return kJoinedNothing;
+            }
+            discardLine(other, editor, changes);
+            discardLine(*this, editor, changes);
+            if (result != nullptr) {
+                *result = nullptr;
+            }
+            return kJoinRetraced;
+        }
+        const int16_t far = e == STARTV ? ENDV : STARTV;
+        const bool continues = next(far) != nullptr;
+        other.moveEndTo(f, getEndPoint(far));
+        if (polyLine* poly = other.getOwnerPolyLine()) {
+            poly->clearCache();
+            poly->recalculate();
+        }
+        recordChange(changes, standing(other));
+        discardLine(*this, editor, changes);
+        CADObject* after = standing(other);
+        if (continues) {
+            after = other.joinAtEnd(editor, nullptr, f, nullptr, changes);
+        }
+        if (result != nullptr) {
+            *result = after;
+        }
+        return kJoinMergedIntoOther;
+    }
+    if (mOwnerPoly != nullptr && mOwnerPoly == other.mOwnerPoly && e == f) {
+        return kJoinedNothing;
+    }
+    const Location2 mine = getEndPoint(e);
+    bool none = false;
+    const Location2 joint = getNearestIntersection(other, *this, mine, none, false);
+    if (none) {
+        return kJoinedNothing;
+    }
+    const double reach = joint.distanceTo(mine);
+    if (reach > defaultJoinDistance() || reach > getLength() / 2.0) {
+        return kJoinedNothing;
+    }
+    bringEndTo(*this, e, joint);
+    CADObject* joined = joinWith(other, f, editor, changes);
+    auto* poly = dynamic_cast<polyLine*>(joined);
+    if (poly == nullptr) {
+        return kJoinedNothing;
+    }
+    const int16_t near = other.getStart().distanceTo(joint) <= other.getEndPoint(ENDV).distanceTo(joint) ? STARTV : ENDV;
+    bringEndTo(other, near, joint);
+    if (isLineArrow()) {
+        other.setArrowKind(getArrowKind(nullptr));
+        other.setArrowColor(getArrowColor(nullptr));
+        other.setArrowSize(getArrowSize(nullptr));
+    }
+    poly->clearCache();
+    poly->recalculate();
+    if (result != nullptr) {
+        *result = poly;
+    }
+    return kJoinAtCrossing;
+}
+
+CADObject* Line::joinAtEnd(edit* editor, Line* lastJoined, int16_t which, int16_t* outcome, CadChangeList* changes,
+                           bool retrace)
+{
+    if (outcome != nullptr) {
+        *outcome = kJoinedNothing;
+    }
+    picture* plan = mOwnerPoly != nullptr ? mOwnerPoly->getPicture() : getPicture();
+    if (plan == nullptr || (which != STARTV && which != ENDV) || next(which) != nullptr) {
+        return standing(*this);
+    }
+    const Location2 point = getEndPoint(which);
+    const double tolerance = intersectionPickTolerance();
+    struct Candidate {
+        Line* line;
+        int16_t end;
+    };
+    std::vector<Candidate> candidates;
+    auto consider = [&](Line* line) {
+        if (line == nullptr || line == this) {
+            return;
+        }
+        int16_t best = -1;
+        double nearest = tolerance;
+        for (int16_t end : {STARTV, ENDV}) {
+            const double d = line->getEndPoint(end).distanceTo(point);
+            if (line->next(end) == nullptr && d <= nearest) {
+                best = end;
+                nearest = d;
+            }
+        }
+        if (best >= 0) {
+            candidates.push_back({line, best});
+        }
+    };
+    if (lastJoined != nullptr && (typeid(*lastJoined) == typeid(Line) || lastJoined->isArc())) {
+        consider(lastJoined);
+    }
+    const auto& objects = plan->getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        lobject* object = objects.getAt(i);
+        if (auto* poly = dynamic_cast<polyLine*>(object)) {
+            if (!poly->isClosed() && poly->numEdges() > 0) {
+                consider(poly->getFirstLine());
+                if (poly->getLastLine() != poly->getFirstLine()) {
+                    consider(poly->getLastLine());
+                }
+            }
+        } else if (auto* line = dynamic_cast<Line*>(object); line != nullptr && line != lastJoined) {
+            consider(line);
+        }
+    }
+    for (const Candidate& c : candidates) {
+        if (!canJoinWith(*c.line, which)) {
+            continue;
+        }
+        CADObject* after = nullptr;
+        const int16_t done = joinTouching(*c.line, which, c.end, retrace, editor, changes, &after);
+        if (done != kJoinedNothing) {
+            if (outcome != nullptr) {
+                *outcome = done;
+            }
+            return after;
+        }
+    }
+    return standing(*this);
+}
+
+bool Line::autoJoinEnds(edit* editor, CadChangeList* changes, CADObject** result)
+{
+    const Location2 farPoint = getEndPoint(ENDV);
+    int16_t first = kJoinedNothing;
+    CADObject* after = joinAtEnd(editor, nullptr, STARTV, &first, changes);
+    bool attempted = first != kJoinedNothing;
+    if (first != kJoinRetraced && first != kJoinMergedIntoOther) {
+        // A join may have turned the line round.
+        const int16_t other = getStart().distanceTo(farPoint) < getEndPoint(ENDV).distanceTo(farPoint) ? STARTV : ENDV;
+        int16_t second = kJoinedNothing;
+        after = joinAtEnd(editor, nullptr, other, &second, changes);
+        attempted = attempted || second != kJoinedNothing;
+        if (attempted && second != kJoinRetraced && second != kJoinMergedIntoOther) {
+            recordChange(changes, after);
+            forgetChange(changes, this);
+            recordChange(changes, this);
+        }
+    }
+    if (result != nullptr) {
+        *result = after;
+    }
+    return attempted;
+}
+
+bool polyLine::autoJoinEnds(edit* editor, CadChangeList* changes)
+{
+    auto listed = [changes](const lobject* object) {
+        return changes != nullptr && std::find(changes->begin(), changes->end(), object) != changes->end();
+    };
+    for (Line* edge : getEdges()) {
+        if (edge->autoJoinEnds(editor, changes) || listed(this) || listed(edge)) {
+            return true;
+        }
+    }
+    return false;
 }

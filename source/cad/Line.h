@@ -32,6 +32,7 @@ class genPlanInfo;
 class basePlan;
 class edit;
 class lobject;
+struct ArcGeometry;
 
 // The objects an edit changed or created, in the order they were recorded.
 using CadChangeList = std::vector<lobject*>;
@@ -301,6 +302,106 @@ public:
     // a neighbour cannot be met or the line would become too short. Answers
     // whether the line changed; a refused turn changes nothing.
     bool rotateKeepingNeighbours(const Vector2& direction, int16_t mode, const Location2* pivot, bool force);
+
+    // Breaks the line at a point. Unless skipHitTest, a point off the line
+    // (by more than the pick tolerance) breaks nothing. A point inside the
+    // line splits it there: a free line that is not to be disconnected first
+    // becomes the one edge of a new polyLine that takes its place in the
+    // plan; an edge's second half goes into its polyline right after it;
+    // with `disconnect` a polyline that may be open is then cut at the break
+    // (`created` telling whether that made objects), one that may not gets a
+    // zero-length marker edge at the break instead; a free line's second
+    // half goes into the plan. The second half carries kNoMerge and is
+    // answered. At an end, only with `disconnect` on a line whose polyline
+    // may be open, the line is cut from its neighbour at end `end`; the
+    // neighbour (ENDV) or this line (STARTV) is answered. Null when nothing
+    // was broken. Changed and created objects go into the change list.
+    Line* breakAt(edit* editor, const Location2& point, int16_t end, bool skipHitTest, bool disconnect,
+                  bool* created = nullptr, CadChangeList* changes = nullptr);
+
+    // Cuts the line from its neighbours at STARTV, then at ENDV.
+    void resetEnds(edit* editor, CadChangeList* changes = nullptr);
+    // resetEnds, answering whether a neighbour was cut at either end.
+    bool disconnectAll(edit* editor, CadChangeList* changes);
+
+    // Whether this line may be joined to the other at this line's end
+    // `which`: not when the owner polyline refuses the other, for an end
+    // above ENDV, across layers, when only one of them is a line arrow or
+    // this arrow's attachment at that end holds a text; then only when both
+    // are on a spline or neither, their edge records are of one type and
+    // this line is no joist direction line.
+    bool canJoinWith(const Line& other, int16_t which) const;
+    using CADObject::canJoinWith;
+
+    // What joinTouching did: nothing; the line ran back over the other and
+    // both were deleted; the line was parallel to the other, which now
+    // covers both, and was deleted; the lines were joined where they cross.
+    static constexpr int16_t kJoinedNothing = 0;
+    static constexpr int16_t kJoinRetraced = 1;
+    static constexpr int16_t kJoinMergedIntoOther = 2;
+    static constexpr int16_t kJoinAtCrossing = 3;
+    // The farthest a line's end moves to meet another: twice the pick
+    // tolerance.
+    static double defaultJoinDistance();
+    // Joins this line's end e to the other line's end f, which touches it.
+    // Two parallel plain lines: when the line runs back over the other, with
+    // `retrace` both are deleted if the other is not longer than this line
+    // (plus the pick tolerance), and without it nothing happens; when they
+    // chain, the other line is stretched over this one, this line is cut
+    // from its neighbours and deleted, and the join continues from the
+    // other line's end f when this line had a neighbour at its far end.
+    // Otherwise both ends move to the crossing of the two nearest this end
+    // (none farther than the join distance or half this line's length) and
+    // the lines are joined; a joining line arrow hands its arrow kind, colour
+    // and size to the other. Nothing happens when either end has a neighbour.
+    // Answers what was done; `result` takes what stands for this line
+    // afterwards (its polyline, the other line's, or null).
+    int16_t joinTouching(Line& other, int16_t e, int16_t f, bool retrace, edit* editor, CadChangeList* changes,
+                         CADObject** result = nullptr);
+    // Joins the line's free end `which` to the first line of its plan that
+    // has a free end within the pick tolerance and accepts it (canJoinWith),
+    // the line joined last time being asked first; see joinTouching.
+    // Answers what stands for this line afterwards: its polyline, itself, or
+    // what took its place when it was deleted (null when nothing did);
+    // `outcome` takes joinTouching's answer.
+    CADObject* joinAtEnd(edit* editor, Line* lastJoined, int16_t which, int16_t* outcome, CadChangeList* changes,
+                         bool retrace = false);
+    // joinAtEnd at the start, then, while the line stands, at its other end;
+    // the objects changed or made are recorded with the line's own entry
+    // last. Answers whether a join was attempted at either end; `result`
+    // takes what stands for the line afterwards.
+    bool autoJoinEnds(edit* editor, CadChangeList* changes, CADObject** result = nullptr);
+
+    // Turns the held line into a cirArc with the line's whole state and the
+    // given arc (its chord rebuilt from it): an edge is replaced in its
+    // polyline, and the line is deleted. The holder takes the arc, which is
+    // answered.
+    static Line* curveEdgeAtEnd(Line*& holder, const ArcGeometry& arc);
+    using CADObject::curveEdgeAtEnd;
+    // Mode 2: the edge that leaves the other end along the same direction
+    // and reaches the point with this end (an arc, or a straight line when
+    // the point lies on that direction's line), answered for the caller to
+    // put in this line's place; other modes move the end to the point and
+    // answer this line.
+    lobject* endEdgeOperation(int32_t edge, int16_t end, const Location2& point, int16_t mode) override;
+    static constexpr int16_t kTangentEdgeMode = 2;
+
+    // Sides 2 and 3 lengthen the line by the distance at its start or end
+    // (answering 0); sides 0 and 1 are the owner polyline's edge move of
+    // that edge number by the distance (its status; -1 without owner or for
+    // another side).
+    int16_t offsetOrExtend(int16_t side, double distance);
+
+    // An edge marks the edges reachable from it (line flag 1, up to an edge
+    // marked already) and itself, so that the owner polyline's update with
+    // the flags removes none of them, updates the polyline, clears those
+    // marks and then updates itself; answers the polyline's answer. A free
+    // line only updates itself.
+    int32_t update(int32_t flags) override;
+
+    // The object kinds an arrow attached to keeps its own end for.
+    static constexpr int16_t kTextObjectKind = 25;
+    static constexpr int16_t kTextBoxKind = 296;
 
     // A value carried with the line through copies; never stored.
     int32_t getTag() const { return mTag; }

@@ -407,6 +407,13 @@ public:
     // Arc number arcIndex, counted from the end when fromEnd is 1.
     void getArcGeometry(ArcGeometry& arc, int16_t fromEnd, int32_t arcIndex) const;
 
+    // --- Joining the ends to touching lines -----------------------------------------
+    // Every edge in chain order auto-joins both its ends (Line::autoJoinEnds);
+    // stops, answering true, at the first edge that joined (the polyline may
+    // then be gone) or once the polyline or the edge just handled stands in
+    // the change list. False when no edge joined.
+    bool autoJoinEnds(edit* editor, CadChangeList* changes);
+
     // --- Loops (answered by polyLineS) ---------------------------------------------
     virtual bool isHole() const { return false; }
     virtual bool isContained() const { return false; }

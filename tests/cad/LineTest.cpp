@@ -324,7 +324,7 @@ TEST(Line, EdgeRecordOperations)
     EXPECT_EQ(wall.getOwnerObject(), &line);
     EXPECT_EQ(line.getWallPolyEdgeOrDefault(), &wall);
 
-    line.setUtility(new trussInfo);
+    delete line.setUtility(new trussInfo);
     EXPECT_EQ(line.getUtilityType(), utility::kTrussInfo);
     line.dropUtility();
     EXPECT_EQ(line.getUtilityType(), 0);
