@@ -1,5 +1,5 @@
 #pragma once
-// One truss framing specification: the sizes of the truss, its flags (bit 8
+// One set of truss framing settings: the sizes of the truss, its flags (bit 8
 // marks a floor truss) and two further settings. A document keeps two, one
 // for roof trusses and one for floor trusses.
 #include <array>
