@@ -469,7 +469,65 @@ bool polyLine::removeRedundantEdges(double minLength, double tolerance, double s
         again = false;
         bool restart = false;
         bool shortSeen = false;
-        for (int32_t i = 0; i < numEdges(); ++i) {
+        // A merge takes out the edge at the walk's slot or the one before it.
+        // Renumbering every later edge at each merge would make the sweep
+        // quadratic, so the slots are closed lazily instead: slots below
+        // `filled` hold edges numbered as the renumbering would leave them,
+        // slots from `filled` to `unread` are empty and the edges from
+        // `unread` on have not moved yet. The walk keeps its own slot and the
+        // one after it filled, and the list is whole whenever anything beyond
+        // these slots is looked at. A list that starts with empty slots keeps
+        // the renumbering at once, since its first merge closes them all.
+        const bool hold = std::find(mEdges.begin(), mEdges.end(), nullptr) == mEdges.end();
+        size_t filled = 0;
+        size_t unread = 0;
+        bool merged = false;
+        const auto fillTo = [&](size_t wanted) {
+            if (!hold) {
+                return;
+            }
+            while (filled < wanted && unread < mEdges.size()) {
+                Line* edge = mEdges[unread];
+                if (edge != nullptr) {
+                    if (filled != unread) {
+                        mEdges[filled] = edge;
+                        mEdges[unread] = nullptr;
+                        edge->setListIndex(int32_t(filled));
+                    }
+                    ++filled;
+                }
+                ++unread;
+            }
+            if (unread == mEdges.size()) {
+                mEdges.resize(filled);
+                unread = filled;
+            }
+        };
+        // Closes the slot a merge emptied: one near the walk, which moves
+        // the few filled edges after it down, or the last one.
+        const auto closeSlot = [&](size_t slot) {
+            merged = true;
+            if (slot < filled) {
+                for (size_t k = slot; k + 1 < filled; ++k) {
+                    mEdges[k] = mEdges[k + 1];
+                    mEdges[k]->setListIndex(int32_t(k));
+                }
+                mEdges[filled - 1] = nullptr;
+                --filled;
+            } else if (slot + 1 == mEdges.size()) {
+                mEdges.pop_back();
+                if (unread > mEdges.size()) {
+                    unread = mEdges.size();
+                }
+            }
+            fillTo(filled);
+        };
+        mHoldSlots = hold;
+        for (int32_t i = 0;; ++i) {
+            fillTo(size_t(i) + 2);
+            if (i >= numEdges()) {
+                break;
+            }
             if (isEdgeSlotEmpty(i)) {
                 continue;
             }
@@ -495,22 +553,36 @@ bool polyLine::removeRedundantEdges(double minLength, double tolerance, double s
                     if (p->getDirection(STARTV).isSameDirection(q->getDirection(ENDV), tolerance)) {
                         // p runs back over q.
                         again = true;
-                        if (lines && isClosed() && removeSpike(q, tolerance) != 0) {
-                            changed = true;
-                            restart = true;
-                            break;
+                        if (lines && isClosed()) {
+                            // A spike may take out edges anywhere: the list
+                            // is made whole before and renumbered after.
+                            fillTo(mEdges.size());
+                            mHoldSlots = false;
+                            if (removeSpike(q, tolerance) != 0) {
+                                changed = true;
+                                restart = true;
+                                break;
+                            }
+                            mHoldSlots = hold;
                         }
                         merge = true;
                     } else if (lines && q->canMergeWith(*p)) {
                         merge = true;
                     }
                     if (merge) {
+                        const size_t pSlot = size_t(i);
+                        const size_t qSlot = size_t(q->getListIndex());
                         Line* later = p;
                         Line* kept = mergeEdges(q, later);
                         if (kept != nullptr && later == nullptr) {
+                            if (hold) {
+                                closeSlot(kept == q ? pSlot : qSlot);
+                            }
                             clearLineFlag1(*kept);
                             changed = true;
-                            i = kept->getListIndex();
+                            // The slot the kept edge has once the list is whole.
+                            const size_t keptSlot = size_t(kept->getListIndex());
+                            i = int32_t(keptSlot >= unread ? keptSlot - (unread - filled) : keptSlot);
                             continue;
                         }
                     }
@@ -519,6 +591,11 @@ bool polyLine::removeRedundantEdges(double minLength, double tolerance, double s
             if (lengthOf(*p) < minLength && !p->isMarkedEdge()) {
                 shortSeen = true;
             }
+        }
+        fillTo(mEdges.size());
+        mHoldSlots = false;
+        if (merged) {
+            squeezeSlots();
         }
         if (restart) {
             again = true;

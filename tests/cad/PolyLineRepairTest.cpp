@@ -1,5 +1,6 @@
 // Cleanup and repair of polylines: short edges, chamfers, collinear pieces,
 // spikes, gaps, stale no-merge marks and thin spikes.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -195,6 +196,45 @@ TEST(PolyLineRedundantEdges, CollinearPiecesMergeUnlessMarkedNoMerge)
         EXPECT_TRUE(isConnectedChain(*square));
         EXPECT_NEAR(std::fabs(square->getArea()), 81.0, 1e-9);
     }
+}
+
+// Several merges in one sweep, each keeping the longer piece: the edges that
+// stay, their order, their ends and their slots are those of merging one
+// joint at a time with the list renumbered after each.
+TEST(PolyLineRedundantEdges, SeveralMergesInOneSweepKeepTheirSlots)
+{
+    auto square = chain({{0, 0}, {0, 4}, {0, 12}, {6, 12}, {8, 12}, {12, 12}, {12, 0}, {3, 0}}, true);
+    const std::vector<Line*> before = square->getEdges();
+    ASSERT_EQ(before.size(), 8u);
+    EXPECT_TRUE(square->removeRedundantEdges(0.001, 0.0001, 0));
+    // The later, longer piece stays on the left side; the earlier, longer
+    // piece on the top and the bottom, the bottom's reaching round to the
+    // first edge.
+    const std::vector<Line*> kept = {before[1], before[2], before[5], before[6]};
+    ASSERT_EQ(square->getEdges(), kept);
+    ASSERT_EQ(square->numEdges(), 4);
+    EXPECT_EQ(square->getFirstFreeEdge(), 4);
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(square->getLine(i).getListIndex(), i);
+    }
+    expectVertices(*square, {{0, 0}, {0, 12}, {12, 12}, {12, 0}}, 1e-12);
+    EXPECT_TRUE(isConnectedChain(*square));
+
+    // A merge across the end of the list, into the last edge, keeps the
+    // later edges numbered from nought.
+    auto rotated = chain({{3, 0}, {0, 0}, {0, 4}, {0, 12}, {12, 12}, {12, 0}}, true);
+    const std::vector<Line*> edges = rotated->getEdges();
+    EXPECT_TRUE(rotated->removeRedundantEdges(0.001, 0.0001, 0));
+    const std::vector<Line*> after = rotated->getEdges();
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(std::find(after.begin(), after.end(), edges[0]), after.end());
+    EXPECT_EQ(after.back(), edges[5]);
+    EXPECT_EQ(rotated->getFirstFreeEdge(), rotated->numEdges());
+    for (int32_t i = 0; i < rotated->numEdges(); ++i) {
+        EXPECT_EQ(rotated->getLine(i).getListIndex(), i);
+    }
+    EXPECT_TRUE(isConnectedChain(*rotated));
+    EXPECT_NEAR(std::fabs(rotated->getArea()), 144.0, 1e-9);
 }
 
 TEST(PolyLineRedundantEdges, ZeroWidthSpikeGoes)
