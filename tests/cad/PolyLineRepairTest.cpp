@@ -326,6 +326,58 @@ TEST(PolyLineGaps, ParallelEdgesGetAConnectingLine)
     }
 }
 
+// A staircase of parallel steps, each half a unit above the one before,
+// closed by three edges that meet: every joint between two steps gets a
+// connecting line in the same sweep, put in just before the later step, and
+// every edge ends in the slot it has in that order, whichever edge the list
+// starts with (the first step, the second, so that the joint round the end of
+// the list is one of them, or the closing edges, so that most joints come
+// late in the list).
+TEST(PolyLineGaps, EveryParallelJointOfOneSweepGetsItsLineInOrder)
+{
+    constexpr int kSteps = 40;
+    std::vector<std::pair<Location2, Location2>> cycle;
+    for (int k = 0; k < kSteps; ++k) {
+        cycle.push_back({{2.0 * k, 0.5 * k}, {2.0 * k + 2.0, 0.5 * k}});
+    }
+    const double top = 0.5 * (kSteps - 1);
+    cycle.push_back({{2.0 * kSteps, top}, {2.0 * kSteps, -5.0}});
+    cycle.push_back({{2.0 * kSteps, -5.0}, {0.0, -5.0}});
+    cycle.push_back({{0.0, -5.0}, {0.0, 0.0}});
+    for (const size_t first : {size_t(0), size_t(1), size_t(kSteps)}) {
+        SCOPED_TRACE(first);
+        std::vector<std::pair<Location2, Location2>> segments(cycle.begin() + long(first), cycle.end());
+        segments.insert(segments.end(), cycle.begin(), cycle.begin() + long(first));
+        auto poly = ofSegments(segments, true);
+        const std::vector<Line*> original = poly->getEdges();
+        EXPECT_EQ(poly->closeGaps(false, 0.01, false), 1);
+        const std::vector<Line*> after = poly->getEdges();
+        ASSERT_EQ(after.size(), cycle.size() + kSteps - 1);
+        EXPECT_EQ(poly->numEdges(), int32_t(after.size()));
+        EXPECT_EQ(poly->getFirstFreeEdge(), poly->numEdges());
+        size_t at = 0;
+        for (size_t j = 0; j < original.size(); ++j) {
+            const size_t step = (first + j) % cycle.size();
+            if (step >= 1 && step < size_t(kSteps)) {
+                ASSERT_LT(at, after.size());
+                const Line& link = *after[at];
+                EXPECT_EQ(std::find(original.begin(), original.end(), &link), original.end()) << "slot " << at;
+                EXPECT_EQ(link.getStart(), cycle[step - 1].second) << "slot " << at;
+                EXPECT_EQ(link.getEndPoint(ENDV), cycle[step].first) << "slot " << at;
+                ++at;
+            }
+            ASSERT_LT(at, after.size());
+            EXPECT_EQ(after[at], original[j]) << "slot " << at;
+            ++at;
+        }
+        for (int32_t i = 0; i < poly->numEdges(); ++i) {
+            EXPECT_EQ(poly->getLine(i).getListIndex(), i);
+            EXPECT_EQ(poly->getLine(i).getOwnerPolyLine(), poly.get());
+        }
+        EXPECT_TRUE(isConnectedChain(*poly));
+    }
+}
+
 TEST(PolyLineGaps, ArcEndSlidesRoundItsCircleToTheCrossing)
 {
     // The upper half circle of radius 5 ends at (5, 0); the line after it
