@@ -131,7 +131,7 @@ void BM_BoostBufferStar(benchmark::State& state)
 // 10^5); the round ring stops at 10^4. Boost's buffer of the star (every
 // joint a sharp spike) grows about with the square of N as well and stops at
 // 10^4 (0.3 s there).
-BENCHMARK(BM_OffsetAllEdgesRound)->RangeMultiplier(10)->Range(1000, 10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OffsetAllEdgesRound)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoostBufferRound)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OffsetAllEdgesStar)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoostBufferStar)->RangeMultiplier(10)->Range(1000, 10000)->Unit(benchmark::kMicrosecond);

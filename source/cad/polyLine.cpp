@@ -188,7 +188,9 @@ int32_t polyLine::removeEdge(Line* edge)
     if (index >= 0 && index < int32_t(mEdges.size()) && mEdges[size_t(index)] == edge) {
         mEdges[size_t(index)] = nullptr;
     }
-    squeezeSlots();
+    if (!mHoldSlots) {
+        squeezeSlots();
+    }
     return index;
 }
 

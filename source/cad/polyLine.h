@@ -450,6 +450,10 @@ private:
     double mSignedArea = 0.0;
     uint8_t mPolyFlags = 0;
     uint8_t mTouched = 0;
+    // While set, removeEdge leaves the emptied slot in place instead of
+    // renumbering every later edge; a sweep that removes many edges closes
+    // the slots itself as it goes.
+    bool mHoldSlots = false;
     mutable BoundingBox mEdgeBounds{0, 1, 0};
 };
 

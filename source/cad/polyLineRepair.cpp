@@ -84,13 +84,113 @@ int32_t countEdges(const polyLine& poly)
     return count;
 }
 
+// The slots of a polyline during a sweep from the first slot that takes out
+// or puts in edges near the slot it walks. Renumbering every later edge at
+// each change would make the sweep quadratic, so the list is kept in three
+// runs: slots below `filled` hold edges numbered as renumbering at once would
+// leave them, slots from `filled` to `unread` are empty (a gap), and the
+// edges from `unread` on have not moved yet. The sweep fills the slots it
+// looks at; once every edge has been read the gap is cut off the end and the
+// list is whole again.
+class SweptSlots {
+public:
+    explicit SweptSlots(std::vector<Line*>& slots) : mSlots(slots) {}
+
+    // Fills the slots below `wanted` from the unmoved edges, as far as they go.
+    void fillTo(size_t wanted)
+    {
+        while (mFilled < wanted && mUnread < mSlots.size()) {
+            Line* edge = mSlots[mUnread];
+            if (edge != nullptr) {
+                if (mFilled != mUnread) {
+                    mSlots[mFilled] = edge;
+                    mSlots[mUnread] = nullptr;
+                    edge->setListIndex(int32_t(mFilled));
+                }
+                ++mFilled;
+            }
+            ++mUnread;
+        }
+        if (mUnread == mSlots.size()) {
+            mSlots.resize(mFilled);
+            mUnread = mFilled;
+        }
+    }
+
+    // Closes a slot that was just emptied: one among the filled slots, whose
+    // later filled edges move down, or the last slot.
+    void closeSlot(size_t slot)
+    {
+        if (slot < mFilled) {
+            for (size_t k = slot; k + 1 < mFilled; ++k) {
+                mSlots[k] = mSlots[k + 1];
+                mSlots[k]->setListIndex(int32_t(k));
+            }
+            mSlots[mFilled - 1] = nullptr;
+            --mFilled;
+        } else if (slot + 1 == mSlots.size()) {
+            mSlots.pop_back();
+            mUnread = std::min(mUnread, mSlots.size());
+        }
+        fillTo(mFilled);
+    }
+
+    // Puts an edge in at a filled slot (or just after the filled ones); the
+    // filled edges from there move up into the gap, which is widened first
+    // when it is empty by moving the unmoved edges up by as many again.
+    void openSlot(size_t slot, Line* edge)
+    {
+        if (mUnread == mFilled && mUnread < mSlots.size()) {
+            const size_t rest = mSlots.size() - mUnread;
+            const size_t widen = std::max<size_t>(rest, 16);
+            mSlots.resize(mSlots.size() + widen, nullptr);
+            std::move_backward(mSlots.begin() + long(mUnread), mSlots.begin() + long(mUnread + rest), mSlots.end());
+            std::fill(mSlots.begin() + long(mUnread), mSlots.begin() + long(mUnread + widen), nullptr);
+            mUnread += widen;
+            for (size_t k = mUnread; k < mSlots.size(); ++k) {
+                mSlots[k]->setListIndex(int32_t(k));
+            }
+        }
+        if (mFilled == mSlots.size()) {
+            mSlots.push_back(nullptr);
+            mUnread = mSlots.size();
+        }
+        for (size_t k = mFilled; k > slot; --k) {
+            mSlots[k] = mSlots[k - 1];
+            mSlots[k]->setListIndex(int32_t(k));
+        }
+        mSlots[slot] = edge;
+        edge->setListIndex(int32_t(slot));
+        ++mFilled;
+        if (mUnread < mFilled) {
+            mUnread = mFilled;
+        }
+        fillTo(mFilled);
+    }
+
+    // The slot an edge has once the list is whole.
+    size_t wholeSlot(size_t slot) const { return slot >= mUnread ? slot - (mUnread - mFilled) : slot; }
+
+private:
+    std::vector<Line*>& mSlots;
+    size_t mFilled = 0;
+    size_t mUnread = 0;
+};
+
 // Visits every joint in slot order: an edge and the edge before it. The
 // visitor answers how many edges it put in before the edge, which the walk
-// steps over.
+// steps over. With swept slots the walk keeps its own slot and the one after
+// it filled.
 template <class Visit>
-void forEachJoint(polyLine& poly, Visit visit)
+void forEachJoint(polyLine& poly, Visit visit, SweptSlots* slots = nullptr)
 {
-    for (int32_t i = 0; i < poly.numEdges(); ++i) {
+    for (int32_t i = 0;; ++i) {
+        if (slots != nullptr) {
+            slots->fillTo(size_t(i) + 2);
+        }
+        if (i >= poly.numEdges()) {
+            break;
+        }
         if (poly.isEdgeSlotEmpty(i)) {
             continue;
         }
@@ -469,7 +569,25 @@ bool polyLine::removeRedundantEdges(double minLength, double tolerance, double s
         again = false;
         bool restart = false;
         bool shortSeen = false;
-        for (int32_t i = 0; i < numEdges(); ++i) {
+        // A merge takes out the edge at the walk's slot or the one before it;
+        // the walk keeps its own slot and the one after it filled, and the
+        // list is made whole whenever anything beyond these is looked at. A
+        // list that starts with empty slots is renumbered at once, since its
+        // first merge closes them all.
+        const bool hold = std::find(mEdges.begin(), mEdges.end(), nullptr) == mEdges.end();
+        SweptSlots slots(mEdges);
+        bool merged = false;
+        const auto fillTo = [&](size_t wanted) {
+            if (hold) {
+                slots.fillTo(wanted);
+            }
+        };
+        mHoldSlots = hold;
+        for (int32_t i = 0;; ++i) {
+            fillTo(size_t(i) + 2);
+            if (i >= numEdges()) {
+                break;
+            }
             if (isEdgeSlotEmpty(i)) {
                 continue;
             }
@@ -495,22 +613,35 @@ bool polyLine::removeRedundantEdges(double minLength, double tolerance, double s
                     if (p->getDirection(STARTV).isSameDirection(q->getDirection(ENDV), tolerance)) {
                         // p runs back over q.
                         again = true;
-                        if (lines && isClosed() && removeSpike(q, tolerance) != 0) {
-                            changed = true;
-                            restart = true;
-                            break;
+                        if (lines && isClosed()) {
+                            // A spike may take out edges anywhere: the list
+                            // is made whole before and renumbered after.
+                            fillTo(mEdges.size());
+                            mHoldSlots = false;
+                            if (removeSpike(q, tolerance) != 0) {
+                                changed = true;
+                                restart = true;
+                                break;
+                            }
+                            mHoldSlots = hold;
                         }
                         merge = true;
                     } else if (lines && q->canMergeWith(*p)) {
                         merge = true;
                     }
                     if (merge) {
+                        const size_t pSlot = size_t(i);
+                        const size_t qSlot = size_t(q->getListIndex());
                         Line* later = p;
                         Line* kept = mergeEdges(q, later);
                         if (kept != nullptr && later == nullptr) {
+                            if (hold) {
+                                slots.closeSlot(kept == q ? pSlot : qSlot);
+                            }
+                            merged = true;
                             clearLineFlag1(*kept);
                             changed = true;
-                            i = kept->getListIndex();
+                            i = int32_t(hold ? slots.wholeSlot(size_t(kept->getListIndex())) : size_t(kept->getListIndex()));
                             continue;
                         }
                     }
@@ -519,6 +650,11 @@ bool polyLine::removeRedundantEdges(double minLength, double tolerance, double s
             if (lengthOf(*p) < minLength && !p->isMarkedEdge()) {
                 shortSeen = true;
             }
+        }
+        fillTo(mEdges.size());
+        mHoldSlots = false;
+        if (merged) {
+            squeezeSlots();
         }
         if (restart) {
             again = true;
@@ -538,6 +674,12 @@ int16_t polyLine::closeGaps(bool, double tolerance, bool markInserted)
 {
     tolerance = std::max(tolerance, 1e-8);
     bool handled = false;
+    // Edges put in go into a gap that moves along with the walk rather than
+    // renumbering every later edge each time. A list that starts with empty
+    // slots is renumbered at once, since its first insertion closes them all.
+    const bool hold = std::find(mEdges.begin(), mEdges.end(), nullptr) == mEdges.end();
+    SweptSlots slots(mEdges);
+    bool inserted = false;
     forEachJoint(*this, [&](Line& before, Line& edge, int32_t index) {
         const Location2 from = before.getEndPoint(ENDV);
         const Location2 to = edge.getStart();
@@ -568,9 +710,20 @@ int16_t polyLine::closeGaps(bool, double tolerance, bool markInserted)
         if (markInserted) {
             link->setFlags(uint8_t(link->getFlags() | kTurnMarker));
         }
-        insertEdge(link, index);
+        if (hold) {
+            clearCache();
+            link->setOwnerPolyLine(this);
+            link->assignLayerId(getEffectiveLayerId());
+            slots.openSlot(size_t(index), link);
+            inserted = true;
+        } else {
+            insertEdge(link, index);
+        }
         return 1;
-    });
+    }, hold ? &slots : nullptr);
+    if (inserted) {
+        squeezeSlots();
+    }
     if (handled) {
         clearCache();
     }

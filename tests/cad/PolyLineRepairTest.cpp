@@ -1,5 +1,6 @@
 // Cleanup and repair of polylines: short edges, chamfers, collinear pieces,
 // spikes, gaps, stale no-merge marks and thin spikes.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -197,6 +198,45 @@ TEST(PolyLineRedundantEdges, CollinearPiecesMergeUnlessMarkedNoMerge)
     }
 }
 
+// Several merges in one sweep, each keeping the longer piece: the edges that
+// stay, their order, their ends and their slots are those of merging one
+// joint at a time with the list renumbered after each.
+TEST(PolyLineRedundantEdges, SeveralMergesInOneSweepKeepTheirSlots)
+{
+    auto square = chain({{0, 0}, {0, 4}, {0, 12}, {6, 12}, {8, 12}, {12, 12}, {12, 0}, {3, 0}}, true);
+    const std::vector<Line*> before = square->getEdges();
+    ASSERT_EQ(before.size(), 8u);
+    EXPECT_TRUE(square->removeRedundantEdges(0.001, 0.0001, 0));
+    // The later, longer piece stays on the left side; the earlier, longer
+    // piece on the top and the bottom, the bottom's reaching round to the
+    // first edge.
+    const std::vector<Line*> kept = {before[1], before[2], before[5], before[6]};
+    ASSERT_EQ(square->getEdges(), kept);
+    ASSERT_EQ(square->numEdges(), 4);
+    EXPECT_EQ(square->getFirstFreeEdge(), 4);
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(square->getLine(i).getListIndex(), i);
+    }
+    expectVertices(*square, {{0, 0}, {0, 12}, {12, 12}, {12, 0}}, 1e-12);
+    EXPECT_TRUE(isConnectedChain(*square));
+
+    // A merge across the end of the list, into the last edge, keeps the
+    // later edges numbered from nought.
+    auto rotated = chain({{3, 0}, {0, 0}, {0, 4}, {0, 12}, {12, 12}, {12, 0}}, true);
+    const std::vector<Line*> edges = rotated->getEdges();
+    EXPECT_TRUE(rotated->removeRedundantEdges(0.001, 0.0001, 0));
+    const std::vector<Line*> after = rotated->getEdges();
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(std::find(after.begin(), after.end(), edges[0]), after.end());
+    EXPECT_EQ(after.back(), edges[5]);
+    EXPECT_EQ(rotated->getFirstFreeEdge(), rotated->numEdges());
+    for (int32_t i = 0; i < rotated->numEdges(); ++i) {
+        EXPECT_EQ(rotated->getLine(i).getListIndex(), i);
+    }
+    EXPECT_TRUE(isConnectedChain(*rotated));
+    EXPECT_NEAR(std::fabs(rotated->getArea()), 144.0, 1e-9);
+}
+
 TEST(PolyLineRedundantEdges, ZeroWidthSpikeGoes)
 {
     auto spiked = chain({{0, 0}, {0, 10}, {5, 10}, {5, 15}, {5, 10}, {10, 10}, {10, 0}}, true);
@@ -282,6 +322,58 @@ TEST(PolyLineGaps, ParallelEdgesGetAConnectingLine)
         EXPECT_EQ(link.getStart(), Location2(5, 0));
         EXPECT_EQ(link.getEndPoint(ENDV), Location2(5, 0.5));
         EXPECT_EQ((link.getFlags() & CADObject::kFlagA6) != 0, mark);
+        EXPECT_TRUE(isConnectedChain(*poly));
+    }
+}
+
+// A staircase of parallel steps, each half a unit above the one before,
+// closed by three edges that meet: every joint between two steps gets a
+// connecting line in the same sweep, put in just before the later step, and
+// every edge ends in the slot it has in that order, whichever edge the list
+// starts with (the first step, the second, so that the joint round the end of
+// the list is one of them, or the closing edges, so that most joints come
+// late in the list).
+TEST(PolyLineGaps, EveryParallelJointOfOneSweepGetsItsLineInOrder)
+{
+    constexpr int kSteps = 40;
+    std::vector<std::pair<Location2, Location2>> cycle;
+    for (int k = 0; k < kSteps; ++k) {
+        cycle.push_back({{2.0 * k, 0.5 * k}, {2.0 * k + 2.0, 0.5 * k}});
+    }
+    const double top = 0.5 * (kSteps - 1);
+    cycle.push_back({{2.0 * kSteps, top}, {2.0 * kSteps, -5.0}});
+    cycle.push_back({{2.0 * kSteps, -5.0}, {0.0, -5.0}});
+    cycle.push_back({{0.0, -5.0}, {0.0, 0.0}});
+    for (const size_t first : {size_t(0), size_t(1), size_t(kSteps)}) {
+        SCOPED_TRACE(first);
+        std::vector<std::pair<Location2, Location2>> segments(cycle.begin() + long(first), cycle.end());
+        segments.insert(segments.end(), cycle.begin(), cycle.begin() + long(first));
+        auto poly = ofSegments(segments, true);
+        const std::vector<Line*> original = poly->getEdges();
+        EXPECT_EQ(poly->closeGaps(false, 0.01, false), 1);
+        const std::vector<Line*> after = poly->getEdges();
+        ASSERT_EQ(after.size(), cycle.size() + kSteps - 1);
+        EXPECT_EQ(poly->numEdges(), int32_t(after.size()));
+        EXPECT_EQ(poly->getFirstFreeEdge(), poly->numEdges());
+        size_t at = 0;
+        for (size_t j = 0; j < original.size(); ++j) {
+            const size_t step = (first + j) % cycle.size();
+            if (step >= 1 && step < size_t(kSteps)) {
+                ASSERT_LT(at, after.size());
+                const Line& link = *after[at];
+                EXPECT_EQ(std::find(original.begin(), original.end(), &link), original.end()) << "slot " << at;
+                EXPECT_EQ(link.getStart(), cycle[step - 1].second) << "slot " << at;
+                EXPECT_EQ(link.getEndPoint(ENDV), cycle[step].first) << "slot " << at;
+                ++at;
+            }
+            ASSERT_LT(at, after.size());
+            EXPECT_EQ(after[at], original[j]) << "slot " << at;
+            ++at;
+        }
+        for (int32_t i = 0; i < poly->numEdges(); ++i) {
+            EXPECT_EQ(poly->getLine(i).getListIndex(), i);
+            EXPECT_EQ(poly->getLine(i).getOwnerPolyLine(), poly.get());
+        }
         EXPECT_TRUE(isConnectedChain(*poly));
     }
 }
