@@ -224,7 +224,7 @@ public:
     // 4 for a stair line box edge record, else 2.
     int32_t numEdges() const override;
     bool isManagedObject() const override;
-    // The object dialog of lines ("Line Specification") over the selection,
+    // The line dialog (string 6378 for its title) over the selection,
     // only for a line that counts as a managed object (a line arrow that is
     // no structural line); its answer, else 0.
     int32_t openDialog(edit& controller) override;

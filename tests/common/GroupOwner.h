@@ -33,7 +33,7 @@ public:
     layerGroup& getLayerGroup() override { return mGroup; }
 
     // A layer of the current set.
-    std::shared_ptr<layerSpec> spec(LayerID id) { return mGroup.getLayerSet()->getLayer(id); }
+    std::shared_ptr<layerSpec> layer(LayerID id) { return mGroup.getLayerSet()->getLayer(id); }
 
     MainLayerGroup mMain;
     layerGroup mGroup;

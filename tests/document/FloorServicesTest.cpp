@@ -149,7 +149,7 @@ TEST(SheetExtent, AFittedViewShowsWhatTheFloorShows)
     floor.getPicture().getObjectList().setAt(0, new Line(pvector(Location2(30, 5), Location2(40, 20))));
     auto* hidden = new Line(pvector(Location2(90, 45), Location2(95, 48)));
     hidden->assignLayerId(-23);
-    holder.spec(-23)->setDisplayed(false);
+    holder.layer(-23)->setDisplayed(false);
     floor.addAnnotation(hidden);
     const devTrans before = view.getTransform();
     ASSERT_TRUE(floor.fitViewExtents(view, extents, before));
@@ -183,8 +183,8 @@ TEST(SheetObjects, ShownAndLockedFollowTheSheetsLayers)
         plan floorPlan(&document);
         Line line(pvector(Location2(0, 0), Location2(1, 0)));
         line.assignLayerId(-23);
-        holder.spec(-23)->setDisplayed(c.displayed);
-        holder.spec(-23)->setLocked(c.locked);
+        holder.layer(-23)->setDisplayed(c.displayed);
+        holder.layer(-23)->setLocked(c.locked);
         EXPECT_EQ(floorPlan.isObjectShown(line), c.displayed) << c.displayed << c.locked;
         EXPECT_EQ(floorPlan.isObjectLocked(line), c.locked) << c.displayed << c.locked;
         EXPECT_EQ(floorPlan.isObjectEditable(line), c.displayed && !c.locked) << c.displayed << c.locked;

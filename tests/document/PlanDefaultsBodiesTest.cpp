@@ -360,7 +360,7 @@ TEST(PlanDefaultsBodies, TrussSettingsStartFromTheUnitSystem)
 TEST(PlanDefaultsBodies, TrussSettingsOfOlderVersions)
 {
     UnitSystemGuard imperial(false);
-    auto oldSpec = [](int32_t v) {
+    auto oldSettings = [](int32_t v) {
         return bytesOf(
             [&](baseIOStream& out) {
                 for (int16_t size = 1; size <= 5; ++size) {
@@ -383,26 +383,26 @@ TEST(PlanDefaultsBodies, TrussSettingsOfOlderVersions)
     } cases[] = {{kVersionNewest, -6, 33}, {1493, -6, 33}, {1492, -6, 768}, {299, 0, 768}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
-        trussFrameSpec spec;
-        spec.mSeventhSetting = 1;
-        auto in = streamOf(oldSpec(c.version), c.version);
-        spec.read(*in);
+        trussFrameSpec settings;
+        settings.mSeventhSetting = 1;
+        auto in = streamOf(oldSettings(c.version), c.version);
+        settings.read(*in);
         EXPECT_EQ(in->remaining(), 0u);
-        EXPECT_EQ(spec.mSizes, (std::array<int16_t, 5>{1, 2, 3, 4, 5}));
-        EXPECT_EQ(spec.mFlags, trussFrameSpec::kFloorTruss);
-        EXPECT_EQ(spec.mSixthSetting, c.sixth);
-        EXPECT_EQ(spec.mSeventhSetting, c.seventh);
+        EXPECT_EQ(settings.mSizes, (std::array<int16_t, 5>{1, 2, 3, 4, 5}));
+        EXPECT_EQ(settings.mFlags, trussFrameSpec::kFloorTruss);
+        EXPECT_EQ(settings.mSixthSetting, c.sixth);
+        EXPECT_EQ(settings.mSeventhSetting, c.seventh);
     }
     trussFrameSpec before;
     before.mSizes = {9, 8, 7, 6, 5};
     expectEveryCutRefused<trussFrameSpec>(
-        oldSpec(kVersionNewest), kVersionNewest, [](trussFrameSpec& spec, baseIOStream& in) { spec.read(in); },
-        [](const trussFrameSpec& spec) {
+        oldSettings(kVersionNewest), kVersionNewest, [](trussFrameSpec& settings, baseIOStream& in) { settings.read(in); },
+        [](const trussFrameSpec& settings) {
             std::string text;
-            for (const int16_t size : spec.mSizes) {
+            for (const int16_t size : settings.mSizes) {
                 text += std::to_string(size) + ",";
             }
-            return text + std::to_string(spec.mFlags) + "," + std::to_string(spec.mSeventhSetting);
+            return text + std::to_string(settings.mFlags) + "," + std::to_string(settings.mSeventhSetting);
         },
         before);
 }

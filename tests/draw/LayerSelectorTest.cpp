@@ -16,7 +16,7 @@ TEST(LayerSelector, TheSameLayerWithTheSameAttributesChangesNothing)
 {
     Scene scene;
     windContext& context = scene.context;
-    scene.layers.spec(4)->setLineWeight(2);
+    scene.layers.layer(4)->setLineWeight(2);
     drawingContext::layerSelector outer(context, 4, 2, 0, rgbColor(9, 8, 7));
     const size_t layers = context.getLayerDepth();
     const uint16_t pens = context.getPenStack().depth();
@@ -58,9 +58,9 @@ TEST(LayerSelector, ByLayerValuesFollowTheLayerAndComeBackExplicit)
 {
     Scene scene;
     windContext& context = scene.context;
-    scene.layers.spec(6)->setLineStyle(3);
-    scene.layers.spec(6)->setLineWeight(4);
-    scene.layers.spec(6)->setColor(rgbColor(0, 90, 0));
+    scene.layers.layer(6)->setLineStyle(3);
+    scene.layers.layer(6)->setLineWeight(4);
+    scene.layers.layer(6)->setColor(rgbColor(0, 90, 0));
     context.setLineStyle(2);
     context.setLineWeight(1);
     context.setColor(rgbColor(1, 1, 1));
@@ -94,7 +94,7 @@ TEST(LayerSelector, InReferencedPlanModeAByLayerColourIsSetExplicitly)
 {
     Scene scene;
     windContext& context = scene.context;
-    scene.layers.spec(8)->setColor(rgbColor(200, 10, 10));
+    scene.layers.layer(8)->setColor(rgbColor(200, 10, 10));
     context.setReferencedPlanMode(true);
     drawingContext::layerSelector layer(context, 8, 1, 0, rgbDefaultColor());
     EXPECT_FALSE(context.isColorByLayer());

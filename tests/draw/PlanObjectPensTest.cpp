@@ -55,7 +55,7 @@ TEST(PlanObjectPens, ObjectsDrawWithTheirLayersPenThroughThePenStack)
     };
     for (const Case& c : cases) {
         Scene scene;
-        scene.layers.spec(12)->setColor(rgbColor(200, 0, 0));
+        scene.layers.layer(12)->setColor(rgbColor(200, 0, 0));
         getProgramPenCache() = PenCache{};
         scene.context.setLayerPenMode(c.layerPenMode);
         scene.context.setTakesPensPerCall(c.pensPerCall);
@@ -75,7 +75,7 @@ TEST(PlanObjectPens, TheInstalledPenServesTheNextObjectAndGoesWithTheContext)
     const int live = host::liveObjectCount(host::ObjectKind::Pen);
     {
         Scene scene;
-        scene.layers.spec(12)->setColor(rgbColor(0, 120, 0));
+        scene.layers.layer(12)->setColor(rgbColor(0, 120, 0));
         LineProbe first;
         first.setLayerId(12);
         LineProbe second = first;

@@ -325,7 +325,7 @@ TEST_F(BumpTest, SelectedObjectsAndHiddenLayersAreNoObstacles)
     EXPECT_EQ(result.obstacle, c);
     // On a hidden layer c is not met.
     c->setLayerId(LayerID(-5));
-    mLayers.spec(LayerID(-5))->setDisplayed(false);
+    mLayers.layer(LayerID(-5))->setDisplayed(false);
     EXPECT_EQ(fraction({a, b}, Location3(4.0, 0.0, 0.0)), kMax);
 }
 
@@ -448,7 +448,7 @@ TEST_F(BumpTest, NeighbourOnALockedLayerStopsTheRow)
     BumpBox* second = addBox(2.0, 0.0, 4.0, 2.0);
     BumpBox* locked = addBox(4.0, 0.0, 6.0, 2.0);
     locked->setLayerId(LayerID(-5));
-    mLayers.spec(LayerID(-5))->setLocked(true);
+    mLayers.layer(LayerID(-5))->setLocked(true);
     MoveEditBehavior& move = startMove(*box, Location2(1.0, 1.0));
     const double bump = move.getBumpDistance();
     EXPECT_DOUBLE_EQ(drag(move, bump / 2.0, 0.0).x, 0.0);

@@ -756,12 +756,12 @@ TEST(CADObject, IdentityChangesReachTheRecords)
 TEST(CADObject, ByLayerAnswersComeFromTheLayerSet)
 {
     GroupOwner owner;
-    owner.spec(12)->setLineStyle(4);
-    owner.spec(12)->setLineWeight(9);
-    owner.spec(12)->setColor(rgbColor(0, 128, 255));
-    owner.spec(0)->setLineStyle(6);
-    owner.spec(0)->setLineWeight(3);
-    owner.spec(0)->setColor(rgbColor(200, 0, 0));
+    owner.layer(12)->setLineStyle(4);
+    owner.layer(12)->setLineWeight(9);
+    owner.layer(12)->setColor(rgbColor(0, 128, 255));
+    owner.layer(0)->setLineStyle(6);
+    owner.layer(0)->setLineWeight(3);
+    owner.layer(0)->setColor(rgbColor(200, 0, 0));
     testing_support::PlainDrawingContext context(&owner.mGroup);
 
     struct Case {
@@ -875,9 +875,9 @@ TEST(CADObject, DrawsWithThePenOfItsSettings)
 {
     getProgramPenCache() = PenCache{};
     GroupOwner owner;
-    owner.spec(12)->setLineStyle(4);
-    owner.spec(12)->setLineWeight(9);
-    owner.spec(12)->setColor(rgbColor(0, 128, 255));
+    owner.layer(12)->setLineStyle(4);
+    owner.layer(12)->setLineWeight(9);
+    owner.layer(12)->setColor(rgbColor(0, 128, 255));
     CountingContext context(&owner.mGroup);
     context.setLineScale(0.5);
 
