@@ -65,19 +65,7 @@ void BM_GeneratePolylinesSweep(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_GeneratePolylines)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0)
-    ->UseRealTime();
-BENCHMARK(BM_GeneratePolylinesSweep)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0)
-    ->UseRealTime();
+BENCHMARK(BM_GeneratePolylines)->Apply(bench::lineEndRuns);
+BENCHMARK(BM_GeneratePolylinesSweep)->Apply(bench::lineEndRuns);
 
 BENCHMARK_MAIN();

@@ -64,19 +64,7 @@ void BM_PointAdjacencySweep(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_PointAdjacency)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0)
-    ->UseRealTime();
-BENCHMARK(BM_PointAdjacencySweep)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0)
-    ->UseRealTime();
+BENCHMARK(BM_PointAdjacency)->Apply(bench::lineEndRuns);
+BENCHMARK(BM_PointAdjacencySweep)->Apply(bench::lineEndRuns);
 
 BENCHMARK_MAIN();

@@ -10,9 +10,19 @@
 #include <numeric>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 #include "SegmentEndsInput.h"
 
 namespace bench {
+
+// The sizes and timing every line-end benchmark and its yardstick run with:
+// 10^4 to 10^6 segments, each figure the mean of runs over two seconds, so
+// that the first run's touching of fresh memory does not decide it.
+inline void lineEndRuns(benchmark::internal::Benchmark* run)
+{
+    run->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+}
 
 struct SegmentEnd {
     double x = 0.0;
