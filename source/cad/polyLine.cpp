@@ -1533,6 +1533,8 @@ void polyLine::afterRead(baseIOStream& stream)
 {
     BoxInterface::afterRead(stream);
     normalizeAfterIO();
+    // Checked without reporting; writing reports the defects.
+    validate(false);
     if (isOpen() && !mayBeOpen()) {
         setClosed(true);
     }
@@ -1550,6 +1552,7 @@ void polyLine::afterWrite(baseIOStream& stream)
 {
     BoxInterface::afterWrite(stream);
     normalizeAfterIO();
+    validate(true);
     mTouched = 0;
 }
 

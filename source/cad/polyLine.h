@@ -56,6 +56,10 @@
 //   linkAsLoop(polyLineS2* loop) -> taken
 //   read / write: its record after the polyLineS record
 //
+// Self-crossings, validation and necks: findSelfIntersection,
+// splitSelfIntersecting, validate, splitAtNecks (polyLineValidate.cpp,
+// polyLineNecks.cpp; the list operations in cad/polyLineValidate.h).
+// Straight-edged copies: toSegments (polyLineSegments.cpp).
 // Splitting: splitIntoSimplePieces(polyLineS&) (cad/polyLineSplit.h).
 #include <cstdint>
 #include <vector>
@@ -66,8 +70,10 @@
 #include "foundation/BoundingBox.h"
 #include "materials/MaterialObject.h"
 
+class basePlan;
 class cirArc;
 class edit;
+class managedDocument;
 class Location3;
 class Vector3;
 class pictIO;
@@ -414,6 +420,35 @@ public:
     // the change list. False when no edge joined.
     bool autoJoinEnds(edit* editor, CadChangeList* changes);
 
+    // --- Self-crossings and validation (polyLineValidate.cpp) ------------------------
+    struct Crossing {
+        Line* edgeA = nullptr;
+        Line* edgeB = nullptr;
+        Location2 point;
+    };
+    // The first point where two edges cross (neighbours only where an arc
+    // meets its neighbour a second time); all null and (0, 0) without one.
+    Crossing findSelfIntersection() const;
+    // A crossing in the polyline or, for an outer polyline, in a hole.
+    bool hasSelfIntersection() const;
+    // The next edge after edge, round the end, longer than minLength; null
+    // when there is none other.
+    Line* nextLongEdge(Line* edge, double minLength) const;
+    // Splits both crossing edges at the point and moves the edges between
+    // the two second halves into a new polyline of this class, which is
+    // answered (the caller owns it; null for a class without an empty copy).
+    polyLine* splitAtCrossing(Line* a, Line* b, const Location2& point);
+    // Splits the polyline (it stays the first piece) into pieces that do not
+    // cross themselves, appended to out; pieces that lose their area go.
+    void splitSelfIntersecting(std::vector<polyLine*>& out);
+    // Checks a region outline; true when it has a defect, reported with
+    // report. A plain polyline has none.
+    virtual bool validate(bool report);
+    // A new closed polyline with straight edges only: arcs become pieces
+    // whose inner vertices lie on multiples of their angle step (see
+    // polyLineSegments.cpp); the caller owns it.
+    virtual polyLineS* toSegments(double minStep, double chordLength, double maxLength) const;
+
     // --- Loops (answered by polyLineS) ---------------------------------------------
     virtual bool isHole() const { return false; }
     virtual bool isContained() const { return false; }
@@ -550,6 +585,55 @@ public:
                       bool reversed);
     bool isProperPolygon() const;
 
+    // --- Validation, necks and straight pieces (polyLineValidate.cpp) ----------------
+    bool validate(bool report) override;
+    // Locked outlines are checked for crossings whatever their fill.
+    virtual bool isLocked() const { return false; }
+    // Holes converted after the outline, in order.
+    polyLineS* toSegments(double minStep, double chordLength, double maxLength) const override;
+    // Splits the outline at its necks (narrower than width over more than
+    // minLength), joins holes that touch it through a neck, and gives each
+    // piece the holes it contains; the pieces (this polyline among them when
+    // it survives, else deleted) are appended to out. A hole does nothing.
+    void splitAtNecks(std::vector<polyLine*>& out, double minLength, double width, bool alwaysJoinHoles);
+    // splitAtNecks of list[index]: the first piece takes its place (null for
+    // none), the others are appended.
+    static void splitListEntryAtNecks(std::vector<polyLine*>& list, int32_t index, double minLength, double width,
+                                      bool alwaysJoinHoles);
+
+    // --- Repairs along the whole chain (polyLineChainRepair.cpp) ------------------
+    // transferEdgesTo for the outline and then hole by hole; holes the
+    // target lacks move over to its chain.
+    void transferEdgesAndHoles(polyLineS* target);
+    // For this polyline and the later ones of its chain: when removing edges
+    // shorter than 0.0001 changed it, every edge's turn mark is set anew.
+    void refreshTurnMarkers();
+    // For this polyline and the later ones of its chain: clears line flag 1
+    // and deletes every zero-length edge that does not carry line flag 2.
+    void removeZeroLengthEdges();
+    bool hasEdgeShorterThan(double length) const;
+    // Null when no edge is shorter than length, else a full copy without
+    // zero-length edges and with redundant edges merged.
+    polyLineS* withoutShortEdges(double length) const;
+    void setArcFlag() override;
+    // The hole whose position is nearest the object's; the first of equals.
+    polyLineS* nearestHole(const lobject& object) const;
+
+    // --- What reaches the holes -------------------------------------------------------
+    void ownerChanged() override;
+    void moveToPlan(basePlan* plan, basePlan* sourcePlan) override;
+    void joinPlan(basePlan* plan) override;
+    void setDocument(managedDocument& document) override;
+    void dropEdgeRecords() override;
+    void keepEdgeRecordsOfType(int16_t type) override;
+    // A hole belongs to its outer polyline.
+    lobject* getOwner() const override;
+    // A hole is written inside its outer polyline's record only.
+    bool isWrittenAsRecord() const override { return isNotContained(); }
+    bool isClosed2() const override { return isNotContained(); }
+    bool isMember() const override;
+    bool mayBeOpen() const override { return mContained == nullptr; }
+
     // --- Chain links with their class check ---------------------------------------
     // Links next as the loop after this one. Linking this polyline to itself
     // is refused; unless noCheck, a loop of another class is reported (and
@@ -641,6 +725,7 @@ public:
     // Always closed kinds answer false.
     bool mayBeOpen() const override;
     bool isMaterialsListPolyline() const { return mPolyType == 18; }
+    bool isLocked() const override { return mPolyType == 14 || mPolyType == 19; }
     int32_t holesOverlapMessage() const override { return mPolyType == 6 || mPolyType == 7 ? 272004887 : 272004888; }
 
     // The start values of every field.

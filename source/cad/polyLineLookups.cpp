@@ -91,17 +91,12 @@ uint8_t polyLine::getProfileCategory() const
     if (type != 36 && type != 48 && type != 49) {
         return 255;
     }
-    polyLineS copy(*this);
-    if (copy.isClosed()) {
-        copy.fixOrientation();
+    // The test looks at straight edges only: arcs become pieces of 15 degrees.
+    const std::unique_ptr<polyLineS> copy(toSegments(15.0, 0.0, DBL_MAX));
+    if (copy->isClosed()) {
+        copy->fixOrientation();
     }
-    // The test looks at straight edges only: every arc counts as its chord.
-    for (int32_t i = 0; i < copy.numEdges(); ++i) {
-        if (!copy.isEdgeSlotEmpty(i) && copy.getLine(i).isArc()) {
-            copy.straightenEdge(i);
-        }
-    }
-    return copy.isOpen() || copy.findVerticalEdge() != nullptr ? 11 : 255;
+    return copy->isOpen() || copy->findVerticalEdge() != nullptr ? 11 : 255;
 }
 
 polyLine* polyLine::copyWithoutEdgeRecords() const

@@ -12,6 +12,7 @@
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
 #include "cad/polyLineEdgeMove.h"
+#include "cad/polyLineSegments.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 
@@ -19,8 +20,6 @@ namespace {
 
 // Roof sections take some merges and collapses differently.
 constexpr int16_t kRoofSectionType = 53;
-// An edge that closes a turn (a CAD flag of the first byte).
-constexpr uint8_t kTurnMarker = CADObject::kFlagA6;
 
 bool isPlainLine(const Line* edge)
 {

@@ -5,6 +5,7 @@
 #include "cad/PolygonBoolean.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
+#include "cad/polyLineValidate.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
 #include "document/pictIO.h"
@@ -374,14 +375,7 @@ int32_t polyLineS::update(int32_t flags)
 
 bool polyLineS::isProperPolygon() const
 {
-    const std::vector<Line*> edges = getEdges();
-    if (edges.size() < 2) {
-        return false;
-    }
-    if (edges.size() > 2) {
-        return true;
-    }
-    return edges[0]->which() == 40 || edges[1]->which() == 40;
+    return isProperPolygonShape(*this);
 }
 
 namespace {
