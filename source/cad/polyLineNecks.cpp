@@ -43,7 +43,142 @@ void orderAlong(const Line& edge, Location2& from, Location2& to)
     }
 }
 
+// The point where the ray from the arc's centre through `through` meets
+// `other` nearest that point; false when the ray misses it.
+bool rayCrossing(const cirArc& arc, const Location2& through, const Line& other, Location2& crossing)
+{
+    const Location2 centre = arc.getCenter();
+    const Line ray(pvector(centre, through));
+    Location2 points[10];
+    const int16_t found = cadObjectIntersection(ray, other, points, 10);
+    const Vector2 outwards(centre, through);
+    bool any = false;
+    double best = 0.0;
+    for (int16_t k = 0; k < found; ++k) {
+        const Vector2 towards(centre, points[k]);
+        int16_t end = STARTV;
+        if ((towards.length > 0.0 && towards.dot(outwards) <= 0.0) || other.closestPoint(end, points[k]) > 1e-9) {
+            continue;
+        }
+        const double distance = points[k].distanceTo(through);
+        if (!any || distance < best) {
+            crossing = points[k];
+            best = distance;
+            any = true;
+        }
+    }
+    return any;
+}
+
+// nearEdgeOverlap when an arc takes part: the arc C of the smaller radius (an
+// arc beside a line) is walked from where the two meet towards each of its
+// ends until the radial gap to the other edge D reaches the width.
+pvector arcOverlap(Line* a, pvector& out, Line* b, double width, int16_t& failed)
+{
+    Line* c = a->isArc() && (!b->isArc() || a->getRadius() <= b->getRadius()) ? a : b;
+    Line* d = c == a ? b : a;
+    const auto& arc = static_cast<const cirArc&>(*c);
+    Location2 points[10];
+    const int16_t found = cadObjectIntersection(*c, *d, points, 10);
+    Location2 start;
+    if (found >= 2) {
+        start = Location2((points[0].x + points[1].x) / 2, (points[0].y + points[1].y) / 2);
+    } else if (found == 1) {
+        start = points[0];
+    } else {
+        if (d->isArc() && static_cast<const cirArc&>(*d).getCenter().distanceTo(arc.getCenter()) < 1e-9 &&
+            std::fabs(d->getRadius() - arc.getRadius()) <= width) {
+            out = getOverlapChord(arc, *d);
+        }
+        return out;
+    }
+    pvector gap;
+    int16_t missed = 0;
+    const double atStart = radialGap(STARTV, gap, c, missed, d, c->distanceTo(STARTV, start));
+    if (missed != 0 || atStart > 0.9 * width) {
+        return out;
+    }
+    if (found > 0 && !c->getPointAt(STARTV, points[0]).isSameDirection(d->getPointAt(STARTV, points[0]), 0.1)) {
+        return out;
+    }
+    const double w = width;
+    Location2 ends[2];
+    for (const int16_t u : {STARTV, ENDV}) {
+        const double toEnd = c->distanceTo(u, start);
+        const double limit = std::min(toEnd, d->distanceTo(u, start));
+        const auto gapAt = [&](double s, bool& ok) {
+            int16_t miss = 0;
+            const double g = radialGap(u, gap, c, miss, d, toEnd - s);
+            ok = miss == 0;
+            return g;
+        };
+        bool ok = true;
+        double s = std::min(0.1 * arc.getRadius(), limit);
+        double sPrev = 0.9 * s;
+        double gPrev = gapAt(sPrev, ok);
+        bool stopped = false;
+        for (int step = 0; step < 24 && ok; ++step) {
+            const double g = gapAt(s, ok);
+            if (!ok) {
+                break;
+            }
+            if (std::fabs(w - g) < 0.05 * w || (g < w && std::fabs(s - limit) < w)) {
+                stopped = true;
+                break;
+            }
+            double sNew = 0.0;
+            const double m = std::fabs(gPrev - g) > 1e-6 ? (sPrev - s) / (gPrev - g) : 0.0;
+            if (std::fabs(gPrev - g) > 1e-6 && m < 100.0) {
+                if (m > 0.0) {
+                    sNew = s + m * (w - g);
+                } else if (g > w && m < 0.0) {
+                    ok = false;
+                    break;
+                } else {
+                    sNew = s - m * (g + w);
+                }
+            } else if (g > w) {
+                ok = false;
+                break;
+            } else {
+                sNew = 1.2 * s;
+            }
+            sPrev = s;
+            gPrev = g;
+            s = std::min(sNew, limit);
+        }
+        if (!ok || !stopped) {
+            return out;
+        }
+        ends[u] = c->pointAtDistance2(toEnd - s, u);
+        if (c != a && !rayCrossing(arc, ends[u], *a, ends[u])) {
+            return out;
+        }
+    }
+    out = pvector(ends[STARTV], ends[ENDV]);
+    failed = 0;
+    return out;
+}
+
 } // namespace
+
+double radialGap(int16_t which, pvector& out, Line* arc, int16_t& failed, Line* other, double distance)
+{
+    out = pvector();
+    const auto* circular = dynamic_cast<const cirArc*>(arc);
+    if (circular == nullptr || other == nullptr) {
+        failed = 1;
+        return 0.0;
+    }
+    const Location2 point = arc->pointAtDistance2(distance, which);
+    Location2 crossing;
+    if (!rayCrossing(*circular, point, *other, crossing)) {
+        failed = 1;
+        return 0.0;
+    }
+    out = pvector(point, crossing);
+    return out.getLength();
+}
 
 pvector nearEdgeOverlap(Line* a, pvector& out, Line* b, double width, int16_t& failed)
 {
@@ -53,9 +188,7 @@ pvector nearEdgeOverlap(Line* a, pvector& out, Line* b, double width, int16_t& f
         return out;
     }
     if (a->isArc() || b->isArc()) {
-        // The search along the radius of an arc is not built: such a pair
-        // fails here, and a pair of arcs on one centre is found as such.
-        return out;
+        return arcOverlap(a, out, b, width, failed);
     }
     const Vector2 back = b->getDirectionVector(ENDV);
     if (!a->getDirection(STARTV).isSameDirection(back, 0.1)) {

@@ -437,6 +437,45 @@ TEST(PolyLineNecks, FacingSidesAreANeckOnlyWhenThreeSlotsApart)
     }
 }
 
+TEST(PolyLineNecks, TheStretchAlongWhichAnotherEdgeStaysNear)
+{
+    // The arc of radius 100 rises 0.1 above the x axis at x = 0 and crosses
+    // it at x = +-4.47, running the way the line does.
+    const Location2 centre(0, -99.9);
+    struct Case {
+        const char* what;
+        std::unique_ptr<Line> other;
+        double width;
+        bool found;
+        double length;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"a line running back 1 away", std::make_unique<Line>(pvector(Location2(10, 1), Location2(0, 1))),
+                     2.0, true, 10.0});
+    cases.push_back({"the same line, narrower than the gap",
+                     std::make_unique<Line>(pvector(Location2(10, 1), Location2(0, 1))), 0.5, false, 0.0});
+    cases.push_back({"a line running the same way", std::make_unique<Line>(pvector(Location2(0, 1), Location2(10, 1))),
+                     2.0, false, 0.0});
+    cases.push_back({"a flat arc over the line",
+                     std::make_unique<cirArc>(centre, 100.0, 95 * kPi / 180, 85 * kPi / 180, true), 1.0, true, 10.0});
+    cases.push_back({"the arc, narrower than its rise",
+                     std::make_unique<cirArc>(centre, 100.0, 95 * kPi / 180, 85 * kPi / 180, true), 0.05, false, 0.0});
+    cases.push_back({"the arc running the other way",
+                     std::make_unique<cirArc>(centre, 100.0, 85 * kPi / 180, 95 * kPi / 180, false), 1.0, false, 0.0});
+    for (Case& c : cases) {
+        Line line(pvector(Location2(c.other->isArc() ? -5 : 0, 0), Location2(c.other->isArc() ? 5 : 10, 0)));
+        pvector out;
+        int16_t failed = 1;
+        nearEdgeOverlap(&line, out, c.other.get(), c.width, failed);
+        EXPECT_EQ(failed == 0, c.found) << c.what;
+        if (c.found) {
+            EXPECT_NEAR(out.getLength(), c.length, 0.01) << c.what;
+            EXPECT_NEAR(out.getEndPoint(STARTV).y, 0.0, 1e-9) << c.what << ": the stretch lies on the line";
+            EXPECT_NEAR(out.getEndPoint(ENDV).y, 0.0, 1e-9) << c.what;
+        }
+    }
+}
+
 TEST(PolyLineNecks, ADumbbellIsCutAtItsCorridor)
 {
     // Two 10 by 10 squares joined by a corridor 1 wide and 10 long.
