@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 
 #include "cad/CadIntersection.h"
 #include "cad/PolygonBoolean.h"
+#include "cad/cirArc.h"
 #include "cad/polyLine.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
@@ -99,36 +101,79 @@ Line* polyLine::nextLongEdge(Line* edge, double minLength) const
 polyLine::Crossing polyLine::findSelfIntersection() const
 {
     const std::vector<Line*> edges = getEdges();
-    for (Line* a : edges) {
-        if (!(a->getLength() >= kTinyEdge)) {
+    // Each edge's bounds (an arc's whole circle) and the long edge after it,
+    // so that the pairs far apart cost a comparison each.
+    struct Extent {
+        double minX, minY, maxX, maxY;
+    };
+    std::vector<Extent> extents;
+    std::vector<Line*> following;
+    extents.reserve(edges.size());
+    following.reserve(edges.size());
+    for (Line* edge : edges) {
+        const Location2 p = edge->getStart();
+        const Location2 q = edge->getEndPoint(ENDV);
+        Extent e{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
+        if (edge->isArc()) {
+            const Location2 c = static_cast<const cirArc&>(*edge).getCenter();
+            const double r = edge->getRadius();
+            e = Extent{c.x - r, c.y - r, c.x + r, c.y + r};
+        }
+        const double margin = 1e-9 * (1.0 + std::max({std::fabs(e.minX), std::fabs(e.maxX), std::fabs(e.minY),
+                                                      std::fabs(e.maxY)}));
+        extents.push_back(Extent{e.minX - margin, e.minY - margin, e.maxX + margin, e.maxY + margin});
+        following.push_back(nextLongEdge(edge, kTinyEdge));
+    }
+    // The pairs whose bounds meet, found by a sweep along x and then taken in
+    // the order of a plain double loop over the edges, so that the crossing
+    // answered is the same as that loop's first.
+    std::vector<uint32_t> byLeft(edges.size());
+    for (uint32_t k = 0; k < byLeft.size(); ++k) {
+        byLeft[k] = k;
+    }
+    std::sort(byLeft.begin(), byLeft.end(), [&](uint32_t u, uint32_t v) {
+        return extents[u].minX < extents[v].minX || (extents[u].minX == extents[v].minX && u < v);
+    });
+    std::vector<std::pair<uint32_t, uint32_t>> pairs;
+    std::vector<uint32_t> active;
+    for (const uint32_t k : byLeft) {
+        const Extent& e = extents[k];
+        std::erase_if(active, [&](uint32_t other) { return extents[other].maxX < e.minX; });
+        for (const uint32_t other : active) {
+            if (!(extents[other].maxY < e.minY || e.maxY < extents[other].minY)) {
+                pairs.emplace_back(k, other);
+                pairs.emplace_back(other, k);
+            }
+        }
+        active.push_back(k);
+    }
+    std::sort(pairs.begin(), pairs.end());
+    for (const auto& [i, j] : pairs) {
+        Line* a = edges[i];
+        Line* b = edges[j];
+        if (!(a->getLength() >= kTinyEdge) || !(b->getLength() >= kTinyEdge)) {
             continue;
         }
-        Line* afterA = nextLongEdge(a, kTinyEdge);
-        for (Line* b : edges) {
-            if (b == a || !(b->getLength() >= kTinyEdge)) {
+        const bool bFollowsA = following[i] == b;
+        const bool aFollowsB = following[j] == a;
+        // Neighbours meet at their shared vertex; only an arc can meet
+        // its neighbour a second time.
+        if ((bFollowsA && aFollowsB) || ((bFollowsA || aFollowsB) && !a->isArc() && !b->isArc())) {
+            continue;
+        }
+        Location2 points[2];
+        const int16_t found = cadObjectIntersection(*a, *b, points, 2);
+        for (int16_t k = 0; k < found; ++k) {
+            const Location2& p = points[k];
+            int16_t end = STARTV;
+            if (a->closestPoint(end, p) > 0.0 || b->closestPoint(end, p) > 0.0) {
                 continue;
             }
-            const bool bFollowsA = afterA == b;
-            const bool aFollowsB = nextLongEdge(b, kTinyEdge) == a;
-            // Neighbours meet at their shared vertex; only an arc can meet
-            // its neighbour a second time.
-            if ((bFollowsA && aFollowsB) || ((bFollowsA || aFollowsB) && !a->isArc() && !b->isArc())) {
+            if ((bFollowsA && p.distanceTo(a->getEndPoint(ENDV)) < 0.001) ||
+                (aFollowsB && p.distanceTo(a->getStart()) < 0.001)) {
                 continue;
             }
-            Location2 points[2];
-            const int16_t found = cadObjectIntersection(*a, *b, points, 2);
-            for (int16_t k = 0; k < found; ++k) {
-                const Location2& p = points[k];
-                int16_t end = STARTV;
-                if (a->closestPoint(end, p) > 0.0 || b->closestPoint(end, p) > 0.0) {
-                    continue;
-                }
-                if ((bFollowsA && p.distanceTo(a->getEndPoint(ENDV)) < 0.001) ||
-                    (aFollowsB && p.distanceTo(a->getStart()) < 0.001)) {
-                    continue;
-                }
-                return Crossing{a, b, p};
-            }
+            return Crossing{a, b, p};
         }
     }
     return Crossing{};
