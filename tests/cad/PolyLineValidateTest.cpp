@@ -437,6 +437,36 @@ TEST(PolyLineNecks, FacingSidesAreANeckOnlyWhenThreeSlotsApart)
     }
 }
 
+TEST(PolyLineNecks, TwoArcsOnOneCentreRunningOppositeWaysAreANeck)
+{
+    // A half ring 1 wide: the outer arc over the top clockwise, the inner
+    // one back counter-clockwise, the ends closed by lines cut in two so
+    // that the arcs lie three slots apart.
+    for (const double width : {2.0, 0.5}) {
+        polyLineS poly;
+        auto* outer = new cirArc(Location2(0, 0), 10.0, kPi, 0.0, true);
+        auto* inner = new cirArc(Location2(0, 0), 9.0, 0.0, kPi, false);
+        poly.appendEdge(outer);
+        poly.appendEdge(poly_test::segment({10, 0}, {9.5, 0}));
+        poly.appendEdge(poly_test::segment({9.5, 0}, {9, 0}));
+        poly.appendEdge(inner);
+        poly.appendEdge(poly_test::segment({-9, 0}, {-9.5, 0}));
+        poly.appendEdge(poly_test::segment({-9.5, 0}, {-10, 0}));
+        poly.setClosed(true);
+        ASSERT_TRUE(isConnectedChain(poly));
+        Line* a = nullptr;
+        Line* b = nullptr;
+        const int16_t kind = findNeck(&poly, &poly, a, b, nullptr, nullptr, 1.0, width, 0.0001, nullptr);
+        if (width > 1.0) {
+            EXPECT_EQ(kind, 1);
+            EXPECT_EQ(a, outer);
+            EXPECT_EQ(b, inner);
+        } else {
+            EXPECT_EQ(kind, -1) << "radii 1 apart are no neck of width 0.5";
+        }
+    }
+}
+
 TEST(PolyLineNecks, TheStretchAlongWhichAnotherEdgeStaysNear)
 {
     // The arc of radius 100 rises 0.1 above the x axis at x = 0 and crosses
