@@ -215,6 +215,25 @@ TEST(PolyLineResolve, HolesGoToThePieceThatHoldsThemOrAreCutOut)
     delete piece;
 }
 
+TEST(PolyLineResolve, AHoleThatCrossesItselfGoesBackToItsOutline)
+{
+    auto outer = square(-10, -10, 40);
+    std::vector<Location2> points = crossedOutline(1, 4);
+    polyLineS* hole = closedThrough(points, true).release();
+    ASSERT_LT(areaOf(*hole), 0.0);
+    ASSERT_TRUE(outer->addContained(hole, true));
+    std::vector<polyLine*> list{hole};
+    EXPECT_TRUE(resolveSelfIntersections(list, 0, false, false));
+    ASSERT_EQ(list.size(), 2u);
+    auto* back = dynamic_cast<polyLineS*>(list[0]);
+    ASSERT_NE(back, nullptr);
+    EXPECT_NEAR(areaOf(*back), -50.0 / 1.4, 1e-9) << "the larger loop of the hole's own orientation";
+    EXPECT_EQ(back->getContainer(), outer.get()) << "it is a hole of the outline again";
+    EXPECT_EQ(loopsOf(*outer), std::vector<polyLineS*>{back});
+    EXPECT_NEAR(areaOf(*list[1]), 0.5 * 4 * (10 - 10 / 1.4), 1e-9) << "the loop turned the other way is an outline";
+    delete list[1];
+}
+
 // --- Validation -------------------------------------------------------------------------------
 
 TEST(PolyLineValidate, OrientationAndHoles)
