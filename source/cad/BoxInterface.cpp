@@ -1053,7 +1053,8 @@ std::unique_ptr<polyLineS2> closedOutline(const BoxInterface& box)
 polyLineS2* BoxInterface::toPolyLine() const
 {
     std::unique_ptr<polyLineS2> outline = closedOutline(*this);
-    if (mCornerRadius != 0.0) {
+    // A skewed box's offset is no radius: its outline has sharp corners.
+    if (mCornerRadius != 0.0 && (mBoxFlags & kBoxSkewed) == 0) {
         // The corners in outline order, from the one after edge 0; each is
         // found by the edge it starts, whatever the fillets before it put in.
         const std::vector<Line*> edges = outline->getEdges();

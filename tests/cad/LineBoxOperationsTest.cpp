@@ -178,6 +178,21 @@ TEST(ToPolyLine, ACornerRadiusRoundsOrCutsEveryCorner)
     }
 }
 
+TEST(ToPolyLine, ASkewedBoxKeepsItsSharpCorners)
+{
+    TestBox box = makeBox({0, 0}, {4, 0}, 2, 1.0);
+    box.setBoxFlags(uint8_t(box.getBoxFlags() | BoxInterface::kBoxSkewed));
+    std::unique_ptr<polyLineS2> outline(box.toPolyLine());
+    ASSERT_EQ(outline->numEdges(), 4);
+    // The left side moved back and the right side forward by the offset.
+    const Location2 corners[4] = {{-1, 1}, {3, 1}, {5, -1}, {1, -1}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(outline->getLine(i).isArc());
+        expectPoint(outline->getLine(i).getEndPoint(STARTV), corners[i], "corner " + std::to_string(i));
+    }
+    EXPECT_TRUE(isConnectedChain(*outline));
+}
+
 TEST(ToPolyLine, TheCadObjectFormAndThePolylineForm)
 {
     // A CAD object of one edge: a closed polyline of its box line.
