@@ -423,8 +423,8 @@ public:
     bool autoJoinEnds(edit* editor, CadChangeList* changes, CADObject** result = nullptr);
 
     // Turns the held line into a cirArc with the line's whole state and the
-    // given arc (its chord rebuilt from it): an edge is replaced in its
-    // polyline, and the line is deleted. The holder takes the arc, which is
+    // given arc (its chord rebuilt from it): it takes the line's place
+    // (replaceWith), and the line is deleted. The holder takes the arc, which is
     // answered.
     static Line* curveEdgeAtEnd(Line*& holder, const ArcGeometry& arc);
     using CADObject::curveEdgeAtEnd;

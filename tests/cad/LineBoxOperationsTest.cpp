@@ -463,6 +463,21 @@ TEST(ReplaceWith, AFreeLineIsReplacedInItsPictureSlot)
     EXPECT_EQ(old->getPictureIndex(), CADObject::kInNoPicture);
     delete old;
 
+    // Curving a free line puts the arc in the line's slot, not a deleted line.
+    Line* held = static_cast<Line*>(objects.getObjectList().getAt(2));
+    ArcGeometry bulge;
+    bulge.center = Location2(2.5, -10);
+    bulge.radius = std::hypot(2.5, 12.0);
+    bulge.angle[STARTV] = std::atan2(12.0, -2.5);
+    bulge.angle[ENDV] = std::atan2(12.0, 2.5);
+    bulge.direction = 0;
+    Line* curved = Line::curveEdgeAtEnd(held, bulge);
+    ASSERT_NE(curved, nullptr);
+    EXPECT_EQ(held, curved);
+    EXPECT_EQ(objects.getObjectList().getAt(2), curved);
+    EXPECT_TRUE(curved->isArc());
+    EXPECT_EQ(curved->getPicture(), &objects);
+
     // A line in no picture only hands its state over.
     Line loose(pvector(Location2(1, 1), Location2(2, 2)));
     Line taker;
