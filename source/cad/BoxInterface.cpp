@@ -10,10 +10,12 @@
 #include <cmath>
 #include <limits>
 
+#include "cad/CadIntersection.h"
 #include "cad/CadSnapping.h"
 #include "cad/Line.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
+#include "cad/polyLineVertex.h"
 #include "dimensions/dimenLine.h"
 #include "document/baseIOStream.h"
 #include "draw/drawingContext.h"
@@ -23,6 +25,7 @@
 #include "foundation/transform.h"
 #include "model/ArrowRecord.h"
 #include "model/FindInfo.h"
+#include "model/NearestEdgeRecord.h"
 
 namespace {
 
@@ -1033,14 +1036,57 @@ bool isBoxInterfaceType(int16_t type)
     return boxLike;
 }
 
-polyLine* BoxInterface::getOutlinePolyLine(polyLine*& holder, int32_t index)
+namespace {
+
+// The box's four edges in outline order, as a closed polyline.
+std::unique_ptr<polyLineS2> closedOutline(const BoxInterface& box)
 {
     auto outline = std::make_unique<polyLineS2>();
-    if (index == -1) {
-        for (int32_t edge = 0; edge < 4; ++edge) {
-            outline->appendEdge(new Line(getEdgeBox(edge)));
+    for (int32_t edge = 0; edge < 4; ++edge) {
+        outline->appendEdge(new Line(box.getEdgeBox(edge)));
+    }
+    return outline;
+}
+
+} // namespace
+
+polyLineS2* BoxInterface::toPolyLine() const
+{
+    std::unique_ptr<polyLineS2> outline = closedOutline(*this);
+    // A skewed box's offset is no radius: its outline has sharp corners.
+    if (mCornerRadius != 0.0 && (mBoxFlags & kBoxSkewed) == 0) {
+        // The corners in outline order, from the one after edge 0; each is
+        // found by the edge it starts, whatever the fillets before it put in.
+        const std::vector<Line*> edges = outline->getEdges();
+        for (const size_t edge : {1, 2, 3, 0}) {
+            filletCorner(*edges[edge], mCornerRadius);
         }
+    }
+    return outline.release();
+}
+
+void BoxInterface::getNearestEdge(NearestEdgeRecord& record)
+{
+    FindInfo info(intersectionPickTolerance());
+    info.mPoint = record.point;
+    info.mPlan = getBasePlanPtr();
+    FindInfoResult result(this);
+    findHit(info, result);
+    record.edge = result.mPart;
+}
+
+void BoxInterface::addIntersectionPoints(const Line& line, std::vector<Location2>& points) const
+{
+    line.appendIntersections(*this, points);
+}
+
+polyLine* BoxInterface::getOutlinePolyLine(polyLine*& holder, int32_t index)
+{
+    std::unique_ptr<polyLineS2> outline;
+    if (index == -1) {
+        outline = closedOutline(*this);
     } else {
+        outline = std::make_unique<polyLineS2>();
         outline->appendEdge(new Line(getEdgeBox(index)));
         outline->setClosed(false);
     }

@@ -27,6 +27,7 @@
 #include "model/fillStyle.h"
 
 class Box2D;
+class Line;
 
 class BoxInterface : public CADObject, public FillInterface, public DimensionableInterface {
 public:
@@ -158,6 +159,22 @@ public:
     // (which is deleted): with index -1 a closed one of the four edges in
     // outline order, else an open one of that edge alone. The caller owns it.
     polyLine* getOutlinePolyLine(polyLine*& holder, int32_t index) override;
+    // A closed polyline of the four edges in outline order; a corner radius
+    // rounds each corner with an arc (a negative one cuts it with a straight
+    // chamfer). The caller owns it.
+    polyLineS2* toPolyLine() const override;
+
+    // --- Edit queries -------------------------------------------------------------
+    // Unless the object's manufacturer locks it.
+    bool canEditEdges() const override { return !getManufacturerFlag(); }
+    // The side (0-3) the handle carries.
+    pvector getSideOfHandle(int32_t side) const override { return getSide(side); }
+    bool isBox() const override { return true; }
+    // The edge of the side nearest the record's point, as the hit distance
+    // finds it with the default pick tolerance.
+    void getNearestEdge(NearestEdgeRecord& record) override;
+    // The crossings of the line with the box's sides that lie on the line.
+    void addIntersectionPoints(const Line& line, std::vector<Location2>& points) const;
 
     // --- Snapping -------------------------------------------------------------------
     // Kind 0: an extension line at the first near corner, kind 1 at the

@@ -1387,18 +1387,39 @@ Line* Line::curveEdgeAtEnd(Line*& holder, const ArcGeometry& arc)
         return nullptr;
     }
     auto* curved = new cirArc;
-    static_cast<Line&>(*curved) = *old;
+    // Replaced first, so that deleting the line cuts no joint.
+    old->replaceWith(*curved);
     curved->setArcGeometry(arc);
     curved->updateChord();
-    if (polyLine* poly = old->mOwnerPoly) {
-        // Replaced first, so that deleting the line cuts no joint.
-        curved->setListIndex(-1);
-        poly->replaceEdge(curved, old);
+    if (polyLine* poly = curved->mOwnerPoly) {
         poly->clearCache();
     }
     delete old;
     holder = curved;
     return curved;
+}
+
+void Line::replaceWith(Line& other)
+{
+    if (&other == this) {
+        return;
+    }
+    other = *this;
+    if (polyLine* poly = mOwnerPoly) {
+        other.setListIndex(-1);
+        poly->replaceEdge(&other, this);
+        return;
+    }
+    picture* owner = getPicture();
+    const int32_t slot = getPictureIndex();
+    if (owner == nullptr || slot < 0) {
+        return;
+    }
+    takeOutOfPlan(*this);
+    takeOutOfPlan(other);
+    other.setPictureIndex(CADObject::kInNoPicture);
+    owner->addObject(&other, slot, 0);
+    other.setOwner(owner, owner->getOwner() != nullptr);
 }
 
 lobject* Line::endEdgeOperation(int32_t edge, int16_t end, const Location2& point, int16_t mode)

@@ -32,6 +32,7 @@ class genPlanInfo;
 class basePlan;
 class edit;
 class lobject;
+class BoundingBox;
 struct ArcGeometry;
 
 // The objects an edit changed or created, in the order they were recorded.
@@ -183,6 +184,55 @@ public:
     // place of the polyline the holder held (which is deleted); the caller
     // owns it. The index is not used.
     polyLine* getOutlinePolyLine(polyLine*& holder, int32_t index) override;
+    // A new open polyline with heights whose one edge is a copy of the line,
+    // with the line's attributes; the caller owns it.
+    polyLineS2* toPolyLine() const override;
+    // The box of the segment widened on both sides by the pick tolerance,
+    // or by 1.5 times the larger width of the owner polyline when that is
+    // more.
+    virtual void getBounds2D(BoundingBox& box) const;
+    // Appends the crossings with the other object (at most 10, sorted from
+    // this line's start) that lie on both; nothing when either has more than
+    // 100 edges.
+    void appendIntersections(const lobject& other, std::vector<Location2>& points) const;
+    // Gives the other line this line's state (assignment) and puts it in
+    // this line's place: the same slot of the owner polyline, or this line's
+    // slot of its picture. This line is left out of both; the caller
+    // deletes it.
+    void replaceWith(Line& other);
+
+    // --- Edit queries -------------------------------------------------------------
+    // A line offers one edge on any surface.
+    int32_t numEdgesOnSurface(const FindInfoData*) const override { return 1; }
+    bool canEditEdges() const override { return true; }
+    bool canMoveEnds() const override { return true; }
+    bool canCurveEdges() const override { return true; }
+    // A straight edge answers true; arcs false.
+    bool edgeQueryAtEnd(int32_t, int16_t, bool) override { return true; }
+    // A line has one side: its segment.
+    pvector getSideOfHandle(int32_t) const override { return mGeometry; }
+    // A gable/roof line offers the categories 2 and 3 only; other lines
+    // leave the list alone.
+    void getEditCategories(std::vector<int16_t>& categories) const override;
+    // stretchEndTo: an arc keeps its circle.
+    void movePoint(int16_t end, const Location2& point, bool) override { stretchEndTo(end, point); }
+    bool isBox() const override { return true; }
+    bool is3D() const override { return true; }
+    // An edge records its polyline, the polyline's kind and index and its
+    // own index; a free line leaves the record alone.
+    void getNearestEdge(NearestEdgeRecord& record) override;
+    // Asked of the owner polyline for an edge; a free line answers as any
+    // CAD object.
+    bool isNotSpline() const override;
+    lobject* convertToSpline(lobject*& leftover) override;
+    // Only a free line leaves its picture or changes plans; an edge goes
+    // with its polyline.
+    void detach() override;
+    void moveToPlan(basePlan* plan, basePlan* sourcePlan) override;
+    // The stair whose landing edge the line is, with the side polyline the
+    // line belongs to (0 or 1). Landing edge records carry no stair index
+    // yet, so no line finds a stair: null, with side 4.
+    lobject* getLandingStair(int16_t& side) const;
 
     // --- Transforms -------------------------------------------------------------
     // The edge record follows every transform of its line.
@@ -373,8 +423,8 @@ public:
     bool autoJoinEnds(edit* editor, CadChangeList* changes, CADObject** result = nullptr);
 
     // Turns the held line into a cirArc with the line's whole state and the
-    // given arc (its chord rebuilt from it): an edge is replaced in its
-    // polyline, and the line is deleted. The holder takes the arc, which is
+    // given arc (its chord rebuilt from it): it takes the line's place
+    // (replaceWith), and the line is deleted. The holder takes the arc, which is
     // answered.
     static Line* curveEdgeAtEnd(Line*& holder, const ArcGeometry& arc);
     using CADObject::curveEdgeAtEnd;

@@ -1,9 +1,13 @@
 // Small questions asked of a line and reshapings by its end points.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
+#include "cad/CadIntersection.h"
 #include "cad/Line.h"
+#include "cad/bandBox.h"
 #include "cad/polyLine.h"
+#include "model/NearestEdgeRecord.h"
 #include "dialogs/attributesDlg.h"
 #include "edit/edit.h"
 #include "shell/StringTable.h"
@@ -81,6 +85,87 @@ polyLine* Line::getOutlinePolyLine(polyLine*& holder, int32_t)
     delete holder;
     holder = outline.release();
     return holder;
+}
+
+polyLineS2* Line::toPolyLine() const
+{
+    return new polyLineS2(this);
+}
+
+void Line::getBounds2D(BoundingBox& box) const
+{
+    double margin = intersectionPickTolerance();
+    if (mOwnerPoly != nullptr) {
+        margin = std::max(margin, 1.5 * std::max(mOwnerPoly->getWidthA(), mOwnerPoly->getWidthB()));
+    }
+    box = bandBox(getEndPoint(STARTV), getEndPoint(ENDV), margin);
+}
+
+void Line::appendIntersections(const lobject& other, std::vector<Location2>& points) const
+{
+    // Snapping to the crossings of objects with very many edges costs more
+    // than it gives.
+    constexpr int32_t kMostEdges = 100;
+    constexpr int kMostPoints = 10;
+    if (numEdges() > kMostEdges || other.numEdges() > kMostEdges) {
+        return;
+    }
+    Location2 found[kMostPoints];
+    bool onThisLine[kMostPoints] = {};
+    const int16_t count = getLineIntersections(*this, other, 0, getStart(), found, onThisLine, kMostPoints);
+    for (int16_t i = 0; i < count; ++i) {
+        if (onThisLine[i]) {
+            points.push_back(found[i]);
+        }
+    }
+}
+
+void Line::getEditCategories(std::vector<int16_t>& categories) const
+{
+    if (isGableLine()) {
+        categories.assign({2, 3});
+    }
+}
+
+void Line::getNearestEdge(NearestEdgeRecord& record)
+{
+    if (mOwnerPoly == nullptr) {
+        return;
+    }
+    record.owner = mOwnerPoly;
+    record.ownerType = mOwnerPoly->which();
+    record.ownerIndex = mOwnerPoly->getPictureIndex();
+    record.edge = getListIndex();
+}
+
+bool Line::isNotSpline() const
+{
+    return mOwnerPoly != nullptr ? mOwnerPoly->isNotSpline() : CADObject::isNotSpline();
+}
+
+lobject* Line::convertToSpline(lobject*& leftover)
+{
+    return mOwnerPoly != nullptr ? mOwnerPoly->convertToSpline(leftover) : CADObject::convertToSpline(leftover);
+}
+
+void Line::detach()
+{
+    if (mOwnerPoly == nullptr) {
+        CADObject::detach();
+    }
+}
+
+void Line::moveToPlan(basePlan* plan, basePlan* sourcePlan)
+{
+    if (mOwnerPoly == nullptr) {
+        CADObject::moveToPlan(plan, sourcePlan);
+    }
+}
+
+lobject* Line::getLandingStair(int16_t& side) const
+{
+    side = 4;
+    return nullptr;
 }
 
 bool Line::isOnSpline() const

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cabinets/SideCodes.h"
+#include "cad/bandBox.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "foundation/Location3.h"
@@ -43,6 +44,22 @@ Vector2 unitFrom(const Location2& from, const Location2& to)
 {
     const Vector2 v(to.x - from.x, to.y - from.y);
     return Vector2(v.dx, v.dy, 1.0);
+}
+
+// The box of the band between the chord from start to end and the parallel
+// line through the bulge point: a minor arc through that point lies in it.
+BoundingBox bulgeBox(const Location2& start, const Location2& end, const Location2& bulge)
+{
+    const double length = start.distanceTo(end);
+    if (length == 0.0) {
+        return bandBox(start, end, 0.0);
+    }
+    const double nx = (end.y - start.y) / length;
+    const double ny = -(end.x - start.x) / length;
+    const double b = (bulge.x - start.x) * nx + (bulge.y - start.y) * ny;
+    const Location2 shift(nx * b / 2.0, ny * b / 2.0);
+    return bandBox(Location2(start.x + shift.x, start.y + shift.y), Location2(end.x + shift.x, end.y + shift.y),
+                   std::fabs(b) / 2.0);
 }
 
 } // namespace
@@ -415,4 +432,40 @@ baseIOStream& cirArc::write(baseIOStream& stream)
     stream.writeUInt8(mAutoSegmentAngle);
     stream.writeDouble(mSegmentAngle);
     return stream;
+}
+
+void cirArc::getBounds2D(BoundingBox& box) const
+{
+    const Location2 start = getEndPoint(STARTV);
+    const Location2 end = getEndPoint(ENDV);
+    const double length = getLength();
+    const Location2 middle = pointAtDistance2(length / 2.0, STARTV);
+    // The centre on the side the arc bulges to: more than half a circle.
+    const double x = chordSide(mArc.center);
+    const bool major = isClockwise() ? x < 0.0 : x > 0.0;
+    if (!major) {
+        box = bulgeBox(start, end, middle);
+        return;
+    }
+    box = bulgeBox(start, middle, pointAtDistance2(length / 4.0, STARTV));
+    box.extendBox(bulgeBox(middle, end, pointAtDistance2(3.0 * length / 4.0, STARTV)));
+}
+
+void cirArc::getExactBounds(double& left, double& top, double& right, double& bottom) const
+{
+    BoundingBox box(0);
+    box.extendXY(getEndPoint(STARTV));
+    box.extendXY(getEndPoint(ENDV));
+    const Location2& c = mArc.center;
+    const double r = mArc.radius;
+    for (const Location2& axisPoint : {Location2(c.x + r, c.y), Location2(c.x, c.y + r), Location2(c.x - r, c.y),
+                                       Location2(c.x, c.y - r)}) {
+        if (contains(axisPoint)) {
+            box.extendXY(axisPoint);
+        }
+    }
+    left = box.minX;
+    top = box.maxY;
+    right = box.maxX;
+    bottom = box.minY;
 }

@@ -49,7 +49,7 @@ public:
     void setSegmentAngle(double angle) { mSegmentAngle = angle; }
     // Moves one end radially onto the circle; with allowFlip a point beyond
     // the other end turns the arc round the circle the other way.
-    void movePoint(int16_t end, const Location2& point, bool allowFlip);
+    void movePoint(int16_t end, const Location2& point, bool allowFlip) override;
     // Within 0.00001 of the arc, by arc length.
     bool contains(const Location2& point) const;
 
@@ -86,6 +86,17 @@ public:
     void offsetSideways(double distance) override { offsetOutline(-distance); }
     bool isParallelTo(const Line& other, double tolerance) const override;
     bool isSameDirectionAs(const Line& other, double tolerance) const override;
+
+    // --- Edit queries and bounds --------------------------------------------------------
+    bool canStraightenEdges() const override { return true; }
+    // A curved edge answers false.
+    bool edgeQueryAtEnd(int32_t, int16_t, bool) override { return false; }
+    // The box of the band between the chord and the tangent at the arc's
+    // midpoint; an arc that bulges past its centre is boxed as two halves.
+    void getBounds2D(BoundingBox& box) const override;
+    // The box of the end points and of the axis points of the circle that
+    // lie on the arc: least x, greatest y, greatest x, least y.
+    void getExactBounds(double& left, double& top, double& right, double& bottom) const;
 
     // --- Transforms ------------------------------------------------------------------
     void move(const Location3& offset) override;

@@ -294,7 +294,7 @@ public:
     virtual void reverse(bool keepFirst);
     // A polyline with heights of this outline (holes copied as its holes),
     // turned to a positive signed area; the caller owns it.
-    polyLineS2* toPolyLine() const;
+    polyLineS2* toPolyLine() const override;
     void swapEdges(int32_t i, int32_t j);
     // Every edge loses its edge record (all, or those of other types).
     virtual void dropEdgeRecords();
@@ -722,6 +722,7 @@ public:
     void setTypeValue(int index, int32_t value);
     int32_t getElevationUnits() const { return mElevationUnits; }
     bool isSpline() const { return (mFlags & kOwnsSpline) != 0; }
+    bool isNotSpline() const override { return !isSpline(); }
     // Always closed kinds answer false.
     bool mayBeOpen() const override;
     bool isMaterialsListPolyline() const { return mPolyType == 18; }

@@ -1,6 +1,10 @@
 #include "model/CADObject.h"
 
+#include <memory>
+
 #include "cad/Line.h"
+#include "cad/picture.h"
+#include "cad/polyLine.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
 #include "draw/drawingContext.h"
@@ -481,6 +485,31 @@ int32_t CADObject::numEdges() const
     return 1;
 }
 
+lobject* CADObject::convertToSpline(lobject*&)
+{
+    return nullptr;
+}
+
+void CADObject::movePoint(int16_t, const Location2&, bool) {}
+
+void CADObject::getNearestEdge(NearestEdgeRecord&) {}
+
+polyLineS2* CADObject::toPolyLine() const
+{
+    auto outline = std::make_unique<polyLineS2>();
+    for (int32_t edge = 0; edge < numEdges(); ++edge) {
+        outline->appendEdge(new Line(getEdgeBox(edge)));
+    }
+    return outline.release();
+}
+
+void CADObject::detach()
+{
+    if (mPicture != nullptr) {
+        mPicture->removeObject(this, 0);
+    }
+}
+
 pvector CADObject::getSide(bool reversed) const
 {
     return getBox().copyOrReversed(reversed);
@@ -610,6 +639,26 @@ treadEdge& CADObject::getOrCreateTreadEdge()
 trussPolyEdge& CADObject::getOrCreateTrussPolyEdge()
 {
     return getOrCreateRecord<trussPolyEdge>();
+}
+
+bool CADObject::getTreadEdgeFlag0()
+{
+    return getOrCreateTreadEdge().getFlag(treadEdge::kFlag0);
+}
+
+bool CADObject::getTreadEdgeFlag1()
+{
+    return getOrCreateTreadEdge().getFlag(treadEdge::kFlag1);
+}
+
+void CADObject::setTreadEdgeFlag0(bool on)
+{
+    getOrCreateTreadEdge().setFlag(treadEdge::kFlag0, on);
+}
+
+void CADObject::setTreadEdgeFlag1(bool on)
+{
+    getOrCreateTreadEdge().setFlag(treadEdge::kFlag1, on);
 }
 
 const utility& CADObject::getRoomLineOrDefault() const

@@ -25,6 +25,8 @@
 
 class ArrowRecord;
 class BoundingBox;
+struct NearestEdgeRecord;
+class polyLineS2;
 class LayerOwner;
 class managedDocument;
 class picture;
@@ -157,6 +159,24 @@ public:
     bool isManagedObject() const override;
     int32_t numEdges() const override;
     bool isCurved() const override;
+    // Lines answer true to both, boxes to isBox; other CAD objects false.
+    virtual bool isBox() const { return false; }
+    virtual bool is3D() const { return false; }
+    // Polylines that own no smooth outline answer true; false by default.
+    virtual bool isNotSpline() const { return false; }
+    // The object's smooth-outline form; objects the caller should delete are
+    // handed back through leftover. Null for objects that have none.
+    virtual lobject* convertToSpline(lobject*& leftover);
+    // Moves one end (STARTV or ENDV) of the object to the point; the flag
+    // lets an arc turn round its circle. Nothing by default.
+    virtual void movePoint(int16_t end, const Location2& point, bool flag);
+    // Stores into the record the edge nearest its point; nothing by default.
+    virtual void getNearestEdge(NearestEdgeRecord& record);
+    // The object as a new closed polyline with one straight edge for each of
+    // its edges (numEdges, each the edge's box line); the caller owns it.
+    virtual polyLineS2* toPolyLine() const;
+    // Takes the object out of its picture's list; the picture link stays.
+    void detach() override;
 
     // --- Geometry of the box line ---------------------------------------------------
     // A CAD object's place and extent are those of its box line (getBox).
@@ -198,6 +218,12 @@ public:
     wPolyEdge& getOrCreateWallPolyEdge();
     treadEdge& getOrCreateTreadEdge();
     trussPolyEdge& getOrCreateTrussPolyEdge();
+    // Bits 0 and 1 of the tread edge record's flags; a record of another
+    // type is replaced by a tread edge record first.
+    bool getTreadEdgeFlag0();
+    bool getTreadEdgeFlag1();
+    void setTreadEdgeFlag0(bool on);
+    void setTreadEdgeFlag1(bool on);
     // The attached record, whatever its type, or a shared empty room-line
     // record when there is none.
     const utility& getRoomLineOrDefault() const;

@@ -16,6 +16,7 @@
 #include "foundation/rgbColor.h"
 #include "materials/MaterialObject.h"
 #include "model/DistributedObjectChild.h"
+#include "model/FindInfo.h"
 #include "model/ObjectCopyMap.h"
 #include "model/managedObject.h"
 #include "shape/ManufacturerTable.h"
@@ -338,6 +339,39 @@ void lobject::dragEdge(int32_t, const Location2&, int32_t) {}
 bool lobject::canDragEdges() const
 {
     return false;
+}
+
+int32_t lobject::numEdgesOnSurface(const FindInfoData* surface) const
+{
+    const bool planSurface = surface == nullptr || surface == FindInfoData::sharedDefault().get();
+    return planSurface ? numEdges() : 4;
+}
+
+bool lobject::canEditEdges() const
+{
+    return false;
+}
+
+bool lobject::canMoveEnds() const
+{
+    return false;
+}
+
+bool lobject::canCurveEdges() const
+{
+    return false;
+}
+
+bool lobject::canStraightenEdges() const
+{
+    return false;
+}
+
+void lobject::getEditCategories(std::vector<int16_t>&) const {}
+
+pvector lobject::getSideOfHandle(int32_t) const
+{
+    return getBox();
 }
 
 // --- Copies -------------------------------------------------------------------------------

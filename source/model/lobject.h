@@ -212,6 +212,23 @@ public:
     // the arc of that number when arcIndex is not -1.
     virtual void dragEdge(int32_t edge, const Location2& point, int32_t arcIndex = -1);
     virtual bool canDragEdges() const;
+    // The number of edges the object offers on an edit surface: its own
+    // edges (numEdges) on the plan's surface (none given, or the shared
+    // default of pick results), 4 on any other surface.
+    virtual int32_t numEdgesOnSurface(const FindInfoData* surface) const;
+    // What edits may do with the object's edges and ends: reshape its edges,
+    // move its end points (setEndPoint), turn a straight edge into an arc,
+    // straighten a curved one. None of them by default.
+    virtual bool canEditEdges() const;
+    virtual bool canMoveEnds() const;
+    virtual bool canCurveEdges() const;
+    virtual bool canStraightenEdges() const;
+    // Fills the list of edit categories the object's edits offer; the object
+    // base adds none.
+    virtual void getEditCategories(std::vector<int16_t>& categories) const;
+    // The side of the object that a handle carrying the side number stands
+    // for: the box line by default.
+    virtual pvector getSideOfHandle(int32_t side) const;
     // The axis handle (edit/AxisHandles.h) a view direction points to; false
     // for none.
     virtual bool getAxisHandle(int16_t& handle, const TovelView& view) const;
