@@ -29,6 +29,7 @@
 #include "model/TaggedObjectStream.h"
 #include "model/utility.h"
 #include "platform/platEd.h"
+#include "roof/Roof.h"
 #include "roof/roofParms.h"
 #include "roof/roofEd.h"
 #include "stairs/landEdge.h"
@@ -827,6 +828,14 @@ Line* cutAt(Line& line, const Location2& point)
 // Relative closeness of break points to a line's ends.
 constexpr double kEndCloseness = 1000.0;
 
+// A roof plane is to be generated again once edges go into its outline.
+void markRoofEdgesChanged(polyLine& poly)
+{
+    if (auto* roof = dynamic_cast<Roof*>(&poly)) {
+        roof->markEdgesChanged();
+    }
+}
+
 } // namespace
 
 Line* Line::splitLineAt(const Location2& point)
@@ -864,6 +873,7 @@ Line* Line::breakAt(edit* editor, const Location2& point, int16_t end, bool skip
         }
         if (polyLine* poly = mOwnerPoly) {
             poly->insertEdge(half, getListIndex() + 1);
+            markRoofEdgesChanged(*poly);
             recordChange(changes, poly);
             recordChange(changes, half);
             if (disconnect) {
@@ -880,6 +890,7 @@ Line* Line::breakAt(edit* editor, const Location2& point, int16_t end, bool skip
                     marker->setPvector(pvector(point, Vector2(normal.dx, normal.dy, 0.0)));
                     marker->setLineFlags(uint8_t(marker->getLineFlags() | kLineFlag2));
                     poly->insertEdge(marker, getListIndex() + 1);
+                    markRoofEdgesChanged(*poly);
                     poly->recalculate();
                 }
             } else {

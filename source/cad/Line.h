@@ -33,6 +33,7 @@ class basePlan;
 class edit;
 class lobject;
 class BoundingBox;
+class Wall;
 struct ArcGeometry;
 
 // The objects an edit changed or created, in the order they were recorded.
@@ -342,6 +343,39 @@ public:
     // its polyline right after it. Answers the copy (the caller owns a free
     // line's copy).
     Line* splitLineAt(const Location2& point);
+    // splitLineAt, with a zero-length marker edge put between the two
+    // halves at the point, pointing along the second half's left normal
+    // (side < 0) or right normal. Answers the second half.
+    Line* splitWithMarker(const Location2& point, int16_t side);
+
+    // The side lines of a stair walk-line edge (an edge with a stair line
+    // record whose polyline is a stair path): kind 0 the edge moved to the
+    // path's left side, kind 2 to its right side and reversed, kind 1 the
+    // cross line at the edge's end and kind 3 at its start, each spanning
+    // the path's width; `offset` takes the side distance used. Another kind
+    // or a line that is no path edge is an internal error (false, the line
+    // itself in `line`).
+    bool getPathSideLine(int16_t kind, pvector& line, double& offset) const;
+    // An edge of the line's outline by kind: a stair walk-line edge's side
+    // lines, otherwise the line (kind 0) or the line reversed; getSide maps
+    // the kinds 0, 1, 3 and any other to 0, 2, 1 and 3 first.
+    void getEdge(pvector& out, edit* context, int32_t kind) const;
+    void getSide(pvector& out, int32_t kind) const;
+    using CADObject::getSide;
+    using CADObject::getEdge;
+
+    // When the line lies on the side boundary of layer fromLayer of the wall
+    // under its midpoint, it moves parallel (its polyline's edge offset) to
+    // that wall's boundary of layer toLayer, on the same side or with flip
+    // the other one. Answers the wall found, or null.
+    Wall* fitToWallSide(basePlan& plan, int16_t side, int16_t fromLayer, int16_t toLayer, bool flip);
+
+    // Checks a new joist direction line: both its ends must lie in rooms
+    // with floors (or over a floor platform) and agree with the other joist
+    // direction lines of those rooms. Resets the joist values to the plan's
+    // defaults, sets kCeilingJoists from the rooms' floor kind; reports the
+    // reason and answers false for a refused line.
+    bool checkJoistLine(edit* editor);
 
     // Turns the line to a new direction, its length being the vector's, and
     // lets the neighbouring edges follow: the line keeps the pivot when one

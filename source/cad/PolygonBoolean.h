@@ -16,6 +16,7 @@
 
 #include "foundation/Location2.h"
 
+class Line;
 class polyLine;
 class polyLineS;
 
@@ -67,3 +68,12 @@ void mergePolyLines(polyLine* first, polyLine* second, std::vector<polyLine*>& r
 // operation; every attempt runs the same way here.
 void subtractPolyLines(const std::shared_ptr<polyLineS>& first, const PolyLineSPtrList& others,
                        PolyLineSPtrList& results, int32_t attempt = 0);
+
+// A point where two edges cross as segments.
+struct EdgeCrossing {
+    Location2 point;
+};
+
+// Appends a record for every point where the two edges (lines or arcs) cross
+// within both of them, their ends included; nothing when they do not cross.
+void findEdgeCrossings(const Line* a, const Line* b, std::vector<EdgeCrossing>& crossings);

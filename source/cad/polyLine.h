@@ -269,6 +269,17 @@ public:
     // Removes the shortest edge (under a tenth of each neighbour) where its
     // neighbours cross each other within their lengths.
     bool removeKnotEdge();
+    // Repairs the neighbourhood of edge index where a neighbour has turned
+    // round (a stored length below -0.0001): the edge is joined to the first
+    // edge beyond it that it meets near both their ends and the edges between
+    // go; with flipLengths a turned neighbour that stays gets a positive
+    // length. index follows the edge. Answers the slot of the first removed
+    // edge, -1 when none went, -2 when fewer than 3 edges are left.
+    int32_t fixReversedEdges(int32_t& index, bool flipLengths);
+    // Removes the small steps (a short edge between two edges that turn
+    // opposite ways) of a closed outline of at least 8 edges; answers
+    // whether anything changed.
+    bool removeJogs(double maxLength);
     // A straight line into every gap between consecutive edges.
     void closeGapsWithLines();
     // Cuts off the loop between two edges that cross each other.
@@ -292,9 +303,17 @@ public:
     // Reverses the chain from both ends inwards; with keepFirst a closed
     // polyline keeps its first edge (reversed) in the first slot.
     virtual void reverse(bool keepFirst);
+    // Every edge's x becomes (x - a) b + c; box and caches are left to the
+    // caller.
+    virtual void remapX(double a, double b, double c);
     // A polyline with heights of this outline (holes copied as its holes),
     // turned to a positive signed area; the caller owns it.
     polyLineS2* toPolyLine() const override;
+    // A polyline with heights made from this one takes the holder's place
+    // (the object held before, when another, is deleted); with index -1 it
+    // is answered whole, otherwise emptied and given an open copy of edge
+    // index only: the outline of that edge.
+    polyLine* getOutlinePolyLine(polyLine*& holder, int32_t index) override;
     void swapEdges(int32_t i, int32_t j);
     // Every edge loses its edge record (all, or those of other types).
     virtual void dropEdgeRecords();
@@ -401,6 +420,15 @@ public:
     // the point; at arc arcIndex, the arc's corner is made again first.
     void dragEdge(int32_t edge, const Location2& point, int32_t arcIndex = -1) override;
     bool canDragEdges() const override { return true; }
+    // The edge of a slot as a segment (an arc's chord): an index below 0
+    // means the last slot, one at or past the end slot 0; an empty slot is
+    // a failed check and gives the unit segment along x from the origin.
+    pvector getEdgeBox(int32_t edge) const override;
+    using BoxInterface::getEdgeBox;
+    // Every edge that lies on a side of a wall for layer fromLayer moves to
+    // that wall's boundary of layer toLayer (Line::fitToWallSide); answers
+    // how many edges moved.
+    int32_t fitEdgesToWallSides(basePlan& plan, int16_t side, int16_t fromLayer, int16_t toLayer, bool flip);
     // The first edge's start (which 0) or the last edge's end; (0, 0) without.
     Location2 getEndPoint(int16_t which) const override;
     void setEndPoint(int16_t which, const Location2& point, int16_t flags) override;

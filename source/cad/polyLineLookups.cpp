@@ -8,6 +8,7 @@
 #include "cad/CadIntersection.h"
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
+#include "error/MessagingSystem.h"
 #include "model/FindInfo.h"
 
 namespace {
@@ -112,4 +113,15 @@ polyLine* polyLine::copyWithoutEdgeRecords() const
         }
     }
     return copy;
+}
+
+pvector polyLine::getEdgeBox(int32_t edge) const
+{
+    const int32_t count = numEdges();
+    const int32_t slot = edge < 0 ? count - 1 : (edge >= count ? 0 : edge);
+    if (slot < 0 || isEdgeSlotEmpty(slot)) {
+        getMessagingSystem().assertionFailed("POLYLINE", 6935, -1, "l != NULL");
+        return pvector(Location2(0.0, 0.0), Vector2(1.0, 0.0, 1.0));
+    }
+    return getLine(slot).getBox();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cad/CadIntersection.h"
+#include "cad/PolygonBoolean.h"
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
 #include "cad/polyLineEdgeMove.h"
@@ -20,6 +21,8 @@ namespace {
 
 // Roof sections take some merges and collapses differently.
 constexpr int16_t kRoofSectionType = 53;
+// Two edges of a loop to be cut crossed at more than one point.
+constexpr long long kSeveralCrossings = 314010005;
 
 bool isPlainLine(const Line* edge)
 {
@@ -884,14 +887,17 @@ void polyLine::cutCrossingLoops()
             }
             Line* first = &getLine(i);
             Line* second = &getLine(a);
-            double x = 0.0;
-            double y = 0.0;
-            if (!segmentIntersection(first->getStart(), first->getEndPoint(ENDV), second->getStart(),
-                                     second->getEndPoint(ENDV), false, x, y)) {
+            std::vector<EdgeCrossing> crossings;
+            findEdgeCrossings(first, second, crossings);
+            if (crossings.empty()) {
                 continue;
             }
-            first->moveEndPoint(ENDV, Location2(x, y));
-            second->moveEndPoint(STARTV, Location2(x, y));
+            if (crossings.size() > 1) {
+                reportInternalErrorCode(__FILE_NAME__, __LINE__, kSeveralCrossings);
+            }
+            const Location2 crossing = crossings.front().point;
+            first->moveEndPoint(ENDV, crossing);
+            second->moveEndPoint(STARTV, crossing);
             std::vector<Line*> between;
             for (int32_t k = i + 1; k < a; ++k) {
                 if (!isEdgeSlotEmpty(k)) {
@@ -1056,4 +1062,257 @@ int16_t polyLine::removeThinSpikes(double width, Location2* tips, int16_t flags)
         return -1;
     }
     return tipCount;
+}
+
+// --- Turned-round neighbours and jogs -------------------------------------------------------
+
+namespace {
+
+// A stored length below this counts as a turned-round edge.
+constexpr double kReversedLength = -0.0001;
+// How many edges beyond a turned-round neighbour are tried.
+constexpr int kMostEdgesTried = 100;
+// The nesting of the repair of turned-round neighbours (it calls itself on
+// the neighbours of a turned-round edge once).
+int gReversedRepairDepth = 0;
+
+bool isReversed(const Line* edge)
+{
+    return edge != nullptr && edge->getLength() < kReversedLength;
+}
+
+int16_t otherEnd(int16_t end)
+{
+    return end == STARTV ? ENDV : STARTV;
+}
+
+// The edges strictly between two edges, walking from `from` towards `end`
+// until `to`.
+std::vector<Line*> edgesBetween(Line* from, Line* to, int16_t end)
+{
+    std::vector<Line*> between;
+    for (Line* edge = from->next(end); edge != nullptr && edge != to && edge != from; edge = edge->next(end)) {
+        between.push_back(edge);
+    }
+    return between;
+}
+
+// Removes and deletes the edges; answers the lowest slot they held.
+int32_t deleteEdges(polyLine& poly, const std::vector<Line*>& edges)
+{
+    int32_t lowest = -1;
+    for (Line* edge : edges) {
+        const int32_t slot = edge->getListIndex();
+        lowest = lowest < 0 ? slot : std::min(lowest, slot);
+    }
+    for (Line* edge : edges) {
+        poly.deleteEdge(edge);
+    }
+    return lowest;
+}
+
+// A turned-round edge takes the same segment with a positive length.
+void makeLengthPositive(Line& edge)
+{
+    const pvector& geometry = edge.getPvector();
+    const Vector2& along = geometry.getVector();
+    if (along.length < 0.0) {
+        edge.setPvector(pvector(geometry.getStart(), Vector2(-along.dx, -along.dy, -along.length)));
+    }
+}
+
+// The unit direction of a straight edge.
+Vector2 unitDirectionOf(const Line& edge)
+{
+    const Vector2 d = edge.getDirection(STARTV);
+    return Vector2(d.dx, d.dy, 1.0);
+}
+
+} // namespace
+
+int32_t polyLine::fixReversedEdges(int32_t& index, bool flipLengths)
+{
+    if (index < 0 || index >= numEdges() || isEdgeSlotEmpty(index)) {
+        return countEdges(*this) < 3 ? -2 : -1;
+    }
+    Line* edge = &getLine(index);
+    int32_t removedAt = -1;
+    for (int16_t end = STARTV; end <= ENDV && removedAt < 0 && countEdges(*this) > 3; ++end) {
+        Line* turned = edge->next(end);
+        if (!isReversed(turned) || turned == edge) {
+            continue;
+        }
+        int counted = 0;
+        Vector2 lastDirection;
+        Line* beyond = turned->next(end);
+        for (int tried = 0; beyond != nullptr && beyond != edge && tried < kMostEdgesTried; ++tried) {
+            Location2 crossing;
+            int16_t nearer = STARTV;
+            const double length = lengthOf(*beyond);
+            if (lineCrossing(*edge, *beyond, 0.01, crossing) && length > 0.1 &&
+                std::fabs(edge->closestPoint(nearer, crossing)) <= 0.1 &&
+                std::fabs(beyond->closestPoint(nearer, crossing)) <= 0.1) {
+                const std::vector<Line*> between = edgesBetween(edge, beyond, end);
+                edge->stretchEndTo(end, crossing);
+                beyond->stretchEndTo(otherEnd(end), crossing);
+                removedAt = deleteEdges(*this, between);
+                clearCache();
+                break;
+            }
+            if (length > 0.1) {
+                const Vector2 direction = unitDirectionOf(*beyond);
+                if (counted == 0 || !direction.isParallelTo(lastDirection, 0.0001)) {
+                    ++counted;
+                    lastDirection = direction;
+                }
+                if (counted >= 3) {
+                    break;
+                }
+            }
+            beyond = beyond->next(end);
+        }
+        if (removedAt < 0 && counted == 3 && flipLengths) {
+            makeLengthPositive(*turned);
+        }
+    }
+    index = edge->getListIndex();
+    if (removedAt < 0 && isReversed(edge) && gReversedRepairDepth <= 1) {
+        ++gReversedRepairDepth;
+        for (int16_t end = STARTV; end <= ENDV; ++end) {
+            Line* neighbour = edge->next(end);
+            if (neighbour == nullptr || neighbour == edge) {
+                continue;
+            }
+            int32_t at = neighbour->getListIndex();
+            const int32_t answer = fixReversedEdges(at, flipLengths);
+            if (answer == -2) {
+                break;
+            }
+            if (answer >= 0) {
+                const int32_t now = edge->getListIndex();
+                if (now != index) {
+                    index = std::max(0, index - 1);
+                }
+                break;
+            }
+        }
+        --gReversedRepairDepth;
+    }
+    if (countEdges(*this) < 3) {
+        return -2;
+    }
+    return removedAt;
+}
+
+namespace {
+
+// The least number of edges an outline needs for its jogs to be removed.
+constexpr int32_t kFewestEdgesForJogs = 8;
+
+// Walks from the edge towards `end` while every step turns the way the sign
+// asks (the cross product of the next edge's direction with the current
+// one's having that sign). Sets the last edge reached and the one beyond it;
+// false when the walk went round the whole outline.
+bool walkTurning(Line* start, int16_t end, double sign, int32_t limit, Line*& last, Line*& outer)
+{
+    last = start;
+    outer = start->next(end);
+    for (int32_t steps = 0; outer != nullptr; ++steps) {
+        if (steps >= limit) {
+            return false;
+        }
+        if (outer->isArc() || last->isArc()) {
+            // An arc stops the walk where it started.
+            last = start;
+            outer = start->next(end);
+            return true;
+        }
+        const double turn = unitDirectionOf(*outer).cross(unitDirectionOf(*last));
+        if (!(turn * sign > 0.0)) {
+            return true;
+        }
+        last = outer;
+        outer = outer->next(end);
+    }
+    return true;
+}
+
+} // namespace
+
+bool polyLine::removeJogs(double maxLength)
+{
+    if (!isClosed() || countEdges(*this) < kFewestEdgesForJogs) {
+        return false;
+    }
+    const double unit = gRoundUnitsPerInch;
+    bool changed = false;
+    // Every change removes an edge: the scan cannot come back more often.
+    int32_t visits = 2 * numEdges() + 2;
+    for (int32_t i = 0; i < numEdges() && visits > 0; ++i, --visits) {
+        if (isEdgeSlotEmpty(i)) {
+            continue;
+        }
+        Line* jog = &getLine(i);
+        if (!(lengthOf(*jog) < maxLength)) {
+            continue;
+        }
+        const int32_t limit = countEdges(*this);
+        Line* sides[2] = {nullptr, nullptr};
+        Line* outer[2] = {nullptr, nullptr};
+        if (!walkTurning(jog, STARTV, 1.0, limit, sides[0], outer[0]) ||
+            !walkTurning(jog, ENDV, -1.0, limit, sides[1], outer[1])) {
+            return changed;
+        }
+        if (sides[0] == jog || sides[1] == jog || outer[0] == nullptr || outer[1] == nullptr ||
+            unitDirectionOf(*sides[0]).dot(unitDirectionOf(*sides[1])) > -0.1) {
+            continue;
+        }
+        Line* kept = nullptr;
+        // An outer edge that meets the jog side across the jog.
+        for (int16_t side = 0; side <= 1 && kept == nullptr; ++side) {
+            Line* across = sides[1 - side];
+            Location2 crossing;
+            if (!lineCrossing(*outer[side], *across, 0.01, crossing)) {
+                continue;
+            }
+            int16_t nearer = STARTV;
+            const bool inside = across->closestPoint(nearer, crossing) < -0.2 * unit;
+            const bool atEnd = across->getEndPoint(side).distanceTo(crossing) <= 0.2 * unit;
+            if (!inside && !atEnd) {
+                continue;
+            }
+            const int16_t towards = side == 0 ? ENDV : STARTV;
+            const std::vector<Line*> between = edgesBetween(outer[side], across, towards);
+            outer[side]->stretchEndTo(towards, crossing);
+            across->stretchEndTo(side, crossing);
+            deleteEdges(*this, between);
+            kept = outer[side];
+        }
+        // An outer edge that meets the short edge itself.
+        for (int16_t side = 0; side <= 1 && kept == nullptr; ++side) {
+            Location2 crossing;
+            int16_t nearer = STARTV;
+            if (!lineCrossing(*outer[side], *jog, 0.01, crossing) || !(jog->closestPoint(nearer, crossing) < -0.1 * unit)) {
+                continue;
+            }
+            outer[side]->stretchEndTo(side == 0 ? ENDV : STARTV, crossing);
+            jog->stretchEndTo(side, crossing);
+            deleteEdge(sides[side]);
+            kept = jog;
+        }
+        if (kept == nullptr) {
+            // The first jog side runs straight across to the end of the second.
+            const std::vector<Line*> between = edgesBetween(sides[0], outer[1], ENDV);
+            sides[0]->setFromPoints(sides[0]->getStart(), sides[1]->getEndPoint(ENDV));
+            deleteEdges(*this, between);
+            kept = sides[0];
+        }
+        changed = true;
+        clearCache();
+        if (countEdges(*this) < kFewestEdgesForJogs) {
+            return true;
+        }
+        i = kept->getListIndex() - 1;
+    }
+    return changed;
 }

@@ -568,3 +568,28 @@ polyLine* keepLargest(std::vector<polyLine*>& list, const Location2* point)
     list.clear();
     return best;
 }
+
+void polyLine::remapX(double a, double b, double c)
+{
+    for (Line* edge : getEdges()) {
+        edge->remapX(a, b, c);
+    }
+}
+
+polyLine* polyLine::getOutlinePolyLine(polyLine*& holder, int32_t index)
+{
+    auto* outline = new polyLineS2(*this);
+    if (holder != nullptr && holder != this) {
+        delete holder;
+    }
+    holder = outline;
+    if (index == -1) {
+        return outline;
+    }
+    outline->deleteAllEdges();
+    if (index >= 0 && index < numEdges() && !isEdgeSlotEmpty(index)) {
+        outline->appendEdge(static_cast<Line*>(getLine(index).clone()));
+    }
+    outline->setClosed(false);
+    return outline;
+}

@@ -64,8 +64,9 @@ double EdgeEditBehavior::offsetOf(const Location2& point) const
     const pvector line = object->getEdgeBox(edge);
     const Vector2& along = line.getVector();
     const Location2& start = line.getStart();
-    // Distance on the right-hand side of the edge's direction.
-    const double across = (point.x - start.x) * along.dy - (point.y - start.y) * along.dx;
+    // Distance on the left-hand side of the edge's direction, the side to
+    // which an object's offsetEdge moves the edge.
+    const double across = (point.y - start.y) * along.dx - (point.x - start.x) * along.dy;
     return mEdgeOffset + across;
 }
 
@@ -78,7 +79,7 @@ Vector2 EdgeEditBehavior::offsetVectorOf(const Location2& point) const
     }
     const Vector2 along = object->getEdgeBox(edge).getVector();
     const double distance = offsetOf(point);
-    return Vector2(along.dy * distance, -along.dx * distance);
+    return Vector2(-along.dy * distance, along.dx * distance);
 }
 
 Vector2 EdgeEditBehavior::getDisplacement() const
@@ -141,7 +142,7 @@ bool EdgeEditBehavior::mouseDown(lobject*)
         const Vector2 along = object->getEdgeBox(edge).getVector();
         const double angle = along.getAngleDegrees();
         mAllowedAngles = {normalizeAngleDegrees(angle + 90.0), normalizeAngleDegrees(angle + 270.0)};
-        normal = Vector2(along.dy, -along.dx, 1.0);
+        normal = Vector2(-along.dy, along.dx, 1.0);
     }
     mAngleSnapper.prepare(getEdit(), getStartPoint(), mAllowedAngles, edge, normal);
     return true;

@@ -38,7 +38,7 @@ public:
     // The edge opposite the dragged one on an outline with an even number
     // of edges; -1 for none.
     int32_t getOppositeEdge() const;
-    // How far the edge moves, along its right-hand normal (the side an
+    // How far the edge moves, along its left-hand normal (the side an
     // object's offsetEdge moves it to), for the edge to pass through the
     // point; 0 without an edited object.
     double offsetOf(const Location2& point) const;

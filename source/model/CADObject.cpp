@@ -523,7 +523,7 @@ pvector CADObject::getEdgeBox(int32_t) const
 int32_t CADObject::offsetEdge(int32_t, double distance, edit*)
 {
     const Vector2& along = getBox().getVector();
-    moveBy(Vector2(along.dy * distance, -along.dx * distance));
+    moveBy(Vector2(-along.dy * distance, along.dx * distance));
     return 1;
 }
 

@@ -184,8 +184,9 @@ public:
     virtual pvector getSide(bool reversed) const;
     // The one edge is the box line.
     pvector getEdgeBox(int32_t edge) const override;
-    // Moves the object across its box line by the distance, to the right of
-    // the way the line runs.
+    // Moves the object across its box line by the distance, to the left of
+    // the way the line runs (as boxes and polylines move their edges, so
+    // that the edge drag serves them all alike).
     int32_t offsetEdge(int32_t edge, double distance, edit* context = nullptr) override;
     // The midpoint of the box line.
     Location2 getPosition() const override;

@@ -1,5 +1,7 @@
 #pragma once
 // Roof planes.
+#include <cstdint>
+
 #include "cad/polyLine.h"
 #include "model/PendingObject.h"
 
@@ -16,6 +18,15 @@ public:
     void prepareSelection(edit&) { mRebuildAtSelectionEnd = true; }
     bool isRebuildAtSelectionEndDue() const { return mRebuildAtSelectionEnd; }
 
+    // The roof's flag word; bit 25 tells that edges were put into its
+    // outline since the roof was last generated.
+    static constexpr uint32_t kEdgesChanged = 1u << 25;
+    uint32_t getRoofFlags() const { return mRoofFlags; }
+    void setRoofFlags(uint32_t flags) { mRoofFlags = flags; }
+    bool haveEdgesChanged() const { return (mRoofFlags & kEdgesChanged) != 0; }
+    void markEdgesChanged() { mRoofFlags |= kEdgesChanged; }
+
 private:
+    uint32_t mRoofFlags = 0;
     bool mRebuildAtSelectionEnd = false;
 };

@@ -1,4 +1,5 @@
 #include "rooms/room.h"
+#include "document/plan.h"
 
 bool room::contains(const Location2& point) const
 {
@@ -12,4 +13,16 @@ bool room::contains(const Location2& point) const
         }
     }
     return inside;
+}
+
+room* room::findAt(plan& floor, const Location2& point)
+{
+    SparsePtrArray<room*>& rooms = floor.getRooms();
+    for (int32_t i = 0; i < rooms.size(); ++i) {
+        room* candidate = rooms.getAt(i);
+        if (candidate != nullptr && candidate->contains(point)) {
+            return candidate;
+        }
+    }
+    return nullptr;
 }

@@ -9,6 +9,8 @@
 
 #include "model/PendingObject.h"
 
+class plan;
+
 class room : public PendingObject<room, "room", 23> {
 public:
     // A room follows its walls: it is never copied, deleted, moved or
@@ -55,7 +57,19 @@ public:
         mHasHeights = true;
     }
 
+    // The room's kind bits (1 and 2: rooms without a floor of their own,
+    // 4 and 16: rooms open below) and its floor kind (2: the floor is the
+    // ceiling of the floor below).
+    uint32_t getKindBits() const { return mKindBits; }
+    void setKindBits(uint32_t bits) { mKindBits = bits; }
+    int16_t getFloorKind() const { return mFloorKind; }
+    void setFloorKind(int16_t kind) { mFloorKind = kind; }
+    // The first room of the plan whose outline holds the point; null for none.
+    static room* findAt(plan& floor, const Location2& point);
+
 private:
+    uint32_t mKindBits = 0;
+    int16_t mFloorKind = 0;
     int32_t mLabelId = -1;
     std::string mTypeDefaultName;
     bool mUsesDefaultName = true;

@@ -6,10 +6,11 @@
 #include "cad/polyLine.h"
 #include "document/StepTrace.h"
 #include "model/PendingObject.h"
+#include "stairs/path.h"
 
 class plan;
 
-class stairSection : public PendingObject<stairSection, "stairSection", 46, 46, polyLineS> {
+class stairSection : public PendingObject<stairSection, "stairSection", 46, 46, path> {
 public:
     // The section's number among the stairs of its floor.
     int32_t getSectionId() const { return mSectionId; }

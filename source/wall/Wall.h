@@ -14,6 +14,7 @@
 class edit;
 class FindInfoData;
 class WallPolyLine;
+class plan;
 
 class Wall : public PendingObject<Wall, "Wall", 6> {
 public:
@@ -49,6 +50,21 @@ public:
     void setReferenceLine(const pvector& line) { mReferenceLine = line; }
     double getLength() const { return mReferenceLine.getLength(); }
     double getThickness() const { return mThickness; }
+    // The signed distance of a point from the reference line, positive to
+    // its left.
+    double getSignedDistance(const Location2& point) const;
+    // The signed offset from the reference line of the boundary of a layer
+    // on a side (side 0 to the left, side 1 to the right). The wall's layers
+    // come with its wall type; until they are known every layer's boundary
+    // is the wall's surface on that side.
+    double getSideBoundaryOffset(int16_t side, int16_t layer) const;
+    // Whether the reference line runs the same way as the segment (within
+    // the tolerance on the unit directions).
+    bool isSameDirectionAsLine(const pvector& line, double tolerance) const;
+    // The first wall of the plan whose reference line passes within
+    // `distance` of the point (its projection inside the line, widened by
+    // the tolerance); null for none.
+    static Wall* findUnderPoint(plan& floor, const Location2& point, double distance, double tolerance);
     void setThickness(double thickness) { mThickness = thickness; }
     // An invisible wall separates rooms but is neither drawn nor met.
     bool isInvisible() const { return mInvisible != 0; }

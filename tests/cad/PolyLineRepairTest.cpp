@@ -9,6 +9,7 @@
 
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
+#include "cad/PolygonBoolean.h"
 #include "cad/polyLineRepair.h"
 #include "foundation/Units.h"
 #include "PolyLineTestSupport.h"
@@ -580,5 +581,161 @@ TEST(PolyLineUpdate, PolylinesWithHolesAndHeightsAreCleanedToo)
         poly->update(0);
         expectVertices(*poly, {{0, 0}, {0, 5}, {5, 5}, {5, 0}}, 0.0);
         EXPECT_DOUBLE_EQ(poly->getWidth(), 5.0);
+    }
+}
+
+// --- Jogs and turned-round neighbours ----------------------------------------------------------
+
+TEST(PolyLineRemoveJogs, ANotchIsBridgedOrCutOffByTheOuterEdge)
+{
+    struct Case {
+        const char* what;
+        std::unique_ptr<polyLine> poly;
+        std::vector<Location2> expected;
+    };
+    Case cases[] = {
+        // The sides of the notch are joined straight across its mouth.
+        {"straight across",
+         chain({{0, 0}, {8, 0}, {8, -1}, {9, -1}, {9, 0}, {20, 0}, {20, -10}, {0, -10}}, true),
+         {{0, 0}, {8, 0}, {9, 0}, {20, 0}, {20, -10}, {0, -10}}},
+        // The outer edge before the notch reaches across to its far side.
+        {"outer edge across",
+         chain({{0, 4}, {8, 0}, {8, -1}, {9, -1}, {9, 0}, {20, 0}, {20, -10}, {0, -10}}, true),
+         {{0, 4}, {9, -0.5}, {9, 0}, {20, 0}, {20, -10}, {0, -10}}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(c.poly->removeJogs(2.0));
+        const std::vector<Location2> points = vertices(*c.poly);
+        ASSERT_EQ(points.size(), c.expected.size());
+        for (size_t i = 0; i < points.size(); ++i) {
+            EXPECT_NEAR(points[i].x, c.expected[i].x, 1e-9) << i;
+            EXPECT_NEAR(points[i].y, c.expected[i].y, 1e-9) << i;
+        }
+        EXPECT_TRUE(c.poly->isClosed());
+        EXPECT_TRUE(isConnectedChain(*c.poly));
+    }
+}
+
+TEST(PolyLineRemoveJogs, WhatIsNoJogStays)
+{
+    struct Case {
+        const char* what;
+        std::unique_ptr<polyLine> poly;
+        double maxLength;
+    };
+    Case cases[] = {
+        {"notch wider than the limit",
+         chain({{0, 0}, {8, 0}, {8, -1}, {9, -1}, {9, 0}, {20, 0}, {20, -10}, {0, -10}}, true), 0.5},
+        {"a bump the other way round",
+         chain({{0, 0}, {8, 0}, {8, 1}, {9, 1}, {9, 0}, {20, 0}, {20, -10}, {0, -10}}, true), 2.0},
+        {"fewer than eight edges", chain({{0, 0}, {8, 0}, {8, -1}, {9, -1}, {9, 0}, {20, 0}, {20, -10}}, true), 2.0},
+        {"an open outline",
+         chain({{0, 0}, {8, 0}, {8, -1}, {9, -1}, {9, 0}, {20, 0}, {20, -10}, {0, -10}, {0, -5}}, false), 2.0},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Location2> before = vertices(*c.poly);
+        EXPECT_FALSE(c.poly->removeJogs(c.maxLength));
+        EXPECT_EQ(vertices(*c.poly), before);
+    }
+}
+
+namespace {
+
+// A segment from the point whose stored length is negative: it runs from
+// the point against its direction.
+pvector turnedRound(const Location2& start, double dx, double dy, double length)
+{
+    Vector2 along(dx, dy, 1.0);
+    along.length = -length; // as stored, not turned round to a positive length
+    return pvector(start, along);
+}
+
+} // namespace
+
+TEST(PolyLineFixReversedEdges, TheEdgeMeetsTheFirstEdgeBeyondATurnedNeighbour)
+{
+    // Edge 1 stores its 0.05 back from (10, 0) as a negative length.
+    auto poly = chain({{0, 0}, {10, 0}, {9.95, 0}, {9.95, -10}, {0, -10}}, true);
+    poly->getLine(1).setPvector(turnedRound({10, 0}, 1, 0, 0.05));
+    ASSERT_LT(poly->getLine(1).getLength(), 0.0);
+    int32_t index = 0;
+    EXPECT_EQ(poly->fixReversedEdges(index, false), 1);
+    EXPECT_EQ(index, 0);
+    const std::vector<Location2> expected{{0, 0}, {9.95, 0}, {9.95, -10}, {0, -10}};
+    const std::vector<Location2> points = vertices(*poly);
+    ASSERT_EQ(points.size(), expected.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        EXPECT_NEAR(points[i].x, expected[i].x, 1e-9) << i;
+        EXPECT_NEAR(points[i].y, expected[i].y, 1e-9) << i;
+    }
+    EXPECT_TRUE(isConnectedChain(*poly));
+}
+
+TEST(PolyLineFixReversedEdges, ATurnedNeighbourThatMeetsNothingKeepsItsPlaceAndMayGetAPositiveLength)
+{
+    for (const bool flip : {false, true}) {
+        SCOPED_TRACE(flip);
+        // The edges beyond run along the edge and then away: nothing meets
+        // its end, and three directions are passed.
+        auto poly = chain({{0, 0}, {10, 0}, {9.95, 0}, {20, 0}, {20, -10}, {0, -10}}, true);
+        poly->getLine(1).setPvector(turnedRound({10, 0}, 1, 0, 0.05));
+        ASSERT_LT(poly->getLine(1).getLength(), 0.0);
+        int32_t index = 0;
+        EXPECT_EQ(poly->fixReversedEdges(index, flip), -1);
+        EXPECT_EQ(poly->numEdges(), 6);
+        const Line& turned = poly->getLine(1);
+        EXPECT_EQ(turned.getLength() > 0.0, flip);
+        EXPECT_NEAR(std::fabs(turned.getLength()), 0.05, 1e-12);
+        EXPECT_NEAR(turned.getEndPoint(ENDV).x, 9.95, 1e-12) << "the segment is the same";
+        EXPECT_EQ(turned.getStart(), Location2(10, 0));
+    }
+    // Nothing turned round; too few edges.
+    auto square = chain({{0, 0}, {0, 5}, {5, 5}, {5, 0}}, true);
+    int32_t index = 2;
+    EXPECT_EQ(square->fixReversedEdges(index, true), -1);
+    EXPECT_EQ(square->numEdges(), 4);
+    auto pair = chain({{0, 0}, {5, 0}, {5, 5}}, false);
+    index = 0;
+    EXPECT_EQ(pair->fixReversedEdges(index, true), -2);
+}
+
+TEST(PolyLineEdgeCrossings, OnlyPointsOnBothEdgesAreCrossings)
+{
+    // The upper half circle of radius 5 about the origin.
+    const cirArc upper(Location2(0, 0), 5.0, 3.141592653589793, 0.0, true);
+    struct Case {
+        const char* what;
+        std::unique_ptr<Line> a;
+        const Line* b;
+        std::vector<Location2> expected;
+    };
+    Line across(pvector(Location2(-10, 3), Location2(10, 3)));
+    Line below(pvector(Location2(-10, -3), Location2(10, -3)));
+    Case cases[] = {
+        {"two segments crossing", std::make_unique<Line>(pvector(Location2(0, 0), Location2(4, 4))),
+         &across, {{3, 3}}},
+        {"their lines cross beyond one of them", std::make_unique<Line>(pvector(Location2(0, 0), Location2(2, 2))),
+         &across, {}},
+        {"touching at an end", std::make_unique<Line>(pvector(Location2(5, 3), Location2(5, 8))), &across, {{5, 3}}},
+        {"a line across the arc twice", std::make_unique<Line>(pvector(Location2(-10, 3), Location2(10, 3))), &upper,
+         {{-4, 3}, {4, 3}}},
+        {"a line across the arc's missing half", std::make_unique<Line>(below), &upper, {}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<EdgeCrossing> crossings;
+        findEdgeCrossings(c.a.get(), c.b, crossings);
+        ASSERT_EQ(crossings.size(), c.expected.size());
+        std::vector<Location2> points;
+        for (const EdgeCrossing& crossing : crossings) {
+            points.push_back(crossing.point);
+        }
+        std::sort(points.begin(), points.end(), [](const Location2& p, const Location2& q) { return p.x < q.x; });
+        for (size_t i = 0; i < points.size(); ++i) {
+            EXPECT_NEAR(points[i].x, c.expected[i].x, 1e-9) << i;
+            EXPECT_NEAR(points[i].y, c.expected[i].y, 1e-9) << i;
+        }
     }
 }

@@ -440,3 +440,73 @@ TEST(PolyLineCopyRange, CopiesFromPointToPointEitherWay)
         EXPECT_EQ(source->numEdges(), 4) << "the source keeps its edges";
     }
 }
+
+TEST(PolyLineRemapX, EveryEdgeEndTakesTheNewXAndTheBoxIsLeftToTheCaller)
+{
+    auto poly = chain({{1, 0}, {3, 2}, {5, -1}}, false);
+    const pvector box = poly->getBox();
+    poly->remapX(1.0, 2.0, 3.0);
+    const std::vector<std::pair<Location2, Location2>> expected{{{3, 0}, {7, 2}}, {{7, 2}, {11, -1}}};
+    ASSERT_EQ(poly->numEdges(), 2);
+    for (int32_t i = 0; i < 2; ++i) {
+        const Line& edge = poly->getLine(i);
+        EXPECT_NEAR(edge.getStart().x, expected[size_t(i)].first.x, 1e-12) << i;
+        EXPECT_NEAR(edge.getStart().y, expected[size_t(i)].first.y, 1e-12) << i;
+        EXPECT_NEAR(edge.getEndPoint(ENDV).x, expected[size_t(i)].second.x, 1e-12) << i;
+        EXPECT_NEAR(edge.getEndPoint(ENDV).y, expected[size_t(i)].second.y, 1e-12) << i;
+    }
+    EXPECT_EQ(poly->getBox().getStart(), box.getStart());
+    EXPECT_EQ(poly->getBox().getLength(), box.getLength());
+}
+
+TEST(PolyLineEdgeBox, AnEdgeIsItsOwnSegmentWithIndicesOutsideTheListWrapped)
+{
+    auto poly = chain({{0, 0}, {0, 5}, {8, 5}, {8, 0}}, true);
+    struct Case {
+        int32_t index;
+        int32_t slot;
+    };
+    for (const Case& c : {Case{0, 0}, Case{2, 2}, Case{-1, 3}, Case{-7, 3}, Case{4, 0}, Case{9, 0}}) {
+        SCOPED_TRACE(c.index);
+        const pvector edge = poly->getEdgeBox(c.index);
+        EXPECT_EQ(edge.getStart(), poly->getLine(c.slot).getStart());
+        EXPECT_EQ(edge.getEndPoint(ENDV), poly->getLine(c.slot).getEndPoint(ENDV));
+    }
+    // Not a side of the box around it.
+    EXPECT_EQ(poly->getEdgeBox(1).getStart(), Location2(0, 5));
+    EXPECT_EQ(poly->getEdgeBox(1).getEndPoint(ENDV), Location2(8, 5));
+
+    polyLine empty;
+    testing_support::ReportWatch watch(true);
+    const pvector none = empty.getEdgeBox(0);
+    EXPECT_EQ(none.getStart(), Location2(0, 0));
+    EXPECT_EQ(none.getEndPoint(ENDV), Location2(1, 0));
+    EXPECT_EQ(watch.count("l != NULL"), 1);
+}
+
+TEST(PolyLineOutline, TheOutlineIsACopyWithHeightsOrTheOutlineOfOneEdge)
+{
+    auto poly = chain({{0, 0}, {0, 5}, {8, 5}, {8, 0}}, true);
+    polyLine* holder = new polyLine;
+    polyLine* whole = poly->getOutlinePolyLine(holder, -1);
+    ASSERT_EQ(whole, holder);
+    std::unique_ptr<polyLine> owned(holder);
+    EXPECT_NE(dynamic_cast<polyLineS2*>(whole), nullptr);
+    EXPECT_NE(whole, poly.get());
+    ASSERT_EQ(whole->numEdges(), 4);
+    EXPECT_TRUE(whole->isClosed());
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(whole->getLine(i).getStart(), poly->getLine(i).getStart()) << i;
+        EXPECT_NE(&whole->getLine(i), &poly->getLine(i)) << "copies, not the edges themselves";
+    }
+    // The held copy is replaced by the outline of edge 2 alone.
+    polyLine* one = poly->getOutlinePolyLine(holder, 2);
+    owned.release();
+    owned.reset(holder);
+    ASSERT_EQ(one, holder);
+    ASSERT_EQ(one->numEdges(), 1);
+    EXPECT_FALSE(one->isClosed());
+    EXPECT_EQ(one->getLine(0).getStart(), Location2(8, 5));
+    EXPECT_EQ(one->getLine(0).getEndPoint(ENDV), Location2(8, 0));
+    EXPECT_EQ(poly->numEdges(), 4) << "the polyline itself is left as it was";
+}

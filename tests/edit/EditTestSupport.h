@@ -2,8 +2,10 @@
 // What the edit tests share: a plan window with an edit state, a behaviour
 // that records what its gesture got, and a fixture that drives the window
 // with mouse-event sequences.
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "edit/edit.h"
 #include "edit/editHandle.h"
 #include "model/SnapTestSupport.h"
+#include "shape/Surface.h"
 
 namespace edittest {
 
@@ -153,6 +156,26 @@ protected:
     }
     bool move(int x, int y) { return info().mouseMove(mouseEvent{x, y, kMouseNoButton}); }
     bool release(int x, int y) { return info().finishMoveEdit(mouseEvent{x, y, kMouseLeft}); }
+    // Presses on the device point, moves in three steps by (dx, dy) and
+    // releases; answers the release.
+    bool drag(const Location2& from, int dx, int dy)
+    {
+        const int x = static_cast<int>(std::lround(from.x));
+        const int y = static_cast<int>(std::lround(from.y));
+        if (!press(x, y)) {
+            return false;
+        }
+        move(x + dx / 3, y + dy / 3);
+        move(x + 2 * dx / 3, y + 2 * dy / 3);
+        move(x + dx, y + dy);
+        return release(x + dx, y + dy);
+    }
+    // The plan point under a device point.
+    Location2 at(double x, double y)
+    {
+        const std::optional<Location3> p = projectDevicePoint(mView, Location2(x, y), *mView.getDefaultSurface());
+        return p ? Location2(p->x, p->y) : Location2();
+    }
 
 
     // The fixture's guards come first so that they end after the window.

@@ -87,12 +87,6 @@ protected:
         mEdit = new edit(mView);
         info().setMoveEdit(mEdit);
     }
-    // The plan point under a device point.
-    Location2 at(double x, double y)
-    {
-        const std::optional<Location3> p = projectDevicePoint(mView, Location2(x, y), *mView.getDefaultSurface());
-        return p ? Location2(p->x, p->y) : Location2();
-    }
     // The handle descriptions the object gives a behaviour of the id.
     EditHandleDataArray handlesFor(lobject& object, int32_t id)
     {
@@ -101,20 +95,6 @@ protected:
         GetEditHandlesVisitor visitor(asking, records);
         object.accept(visitor);
         return records;
-    }
-    // Presses on the device point, moves in three steps by (dx, dy) and
-    // releases; answers the release.
-    bool drag(const Location2& from, int dx, int dy)
-    {
-        const int x = static_cast<int>(std::lround(from.x));
-        const int y = static_cast<int>(std::lround(from.y));
-        if (!press(x, y)) {
-            return false;
-        }
-        move(x + dx / 3, y + dy / 3);
-        move(x + 2 * dx / 3, y + 2 * dy / 3);
-        move(x + dx, y + dy);
-        return release(x + dx, y + dy);
     }
     // The plan offset of (dx, dy) pixels from the device point.
     Location2 planOffset(const Location2& from, int dx, int dy) const
@@ -550,10 +530,11 @@ TEST_F(HandleDragTest, TheSymmetricEdgeDragMovesTheOppositeEdgeExceptUprightSide
     ASSERT_EQ(edge.getAllowedAngles().size(), 2u);
     EXPECT_NEAR(edge.getAllowedAngles()[0], 90.0, 1e-9);
     EXPECT_NEAR(edge.getAllowedAngles()[1], 270.0, 1e-9);
-    // Edge 0 runs along +x: its right-hand side is -y.
-    EXPECT_NEAR(edge.offsetOf(Location2(7.0, -1.5)), 1.5, 1e-12);
-    const Vector2 v = edge.offsetVectorOf(Location2(7.0, -1.5));
-    EXPECT_NEAR(v.dy * v.length, -1.5, 1e-12);
+    // Edge 0 runs along +x: its left-hand side, where offsets go, is +y.
+    EXPECT_NEAR(edge.offsetOf(Location2(7.0, 1.5)), 1.5, 1e-12);
+    EXPECT_NEAR(edge.offsetOf(Location2(7.0, -1.5)), -1.5, 1e-12);
+    const Vector2 v = edge.offsetVectorOf(Location2(7.0, 1.5));
+    EXPECT_NEAR(v.dy * v.length, 1.5, 1e-12);
     EXPECT_NEAR(v.dx * v.length, 0.0, 1e-12);
 
     std::vector<lobject*> objects{&outline, &outline};

@@ -33,12 +33,6 @@ protected:
         mView.setPickTolerance(pixels(4.0));
     }
 
-    // The plan point under a device point.
-    Location2 at(double x, double y)
-    {
-        const std::optional<Location3> p = projectDevicePoint(mView, Location2(x, y), *mView.getDefaultSurface());
-        return p ? Location2(p->x, p->y) : Location2();
-    }
     // A line of the plan between two device points.
     Line& addLine(double x0, double y0, double x1, double y1)
     {

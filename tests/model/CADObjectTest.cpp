@@ -1152,7 +1152,7 @@ TEST(CADObjectBoxLine, AGroupOfTwoLinesSitsBetweenThem)
     EXPECT_EQ(bounds.maxY, 4.0);
 }
 
-TEST(CADObjectBoxLine, OffsettingMovesAcrossToTheRightOfTheLine)
+TEST(CADObjectBoxLine, OffsettingMovesAcrossToTheLeftOfTheLine)
 {
     struct Case {
         Location2 start, end;
@@ -1160,10 +1160,10 @@ TEST(CADObjectBoxLine, OffsettingMovesAcrossToTheRightOfTheLine)
         Location2 movedStart;
     };
     const Case cases[] = {
-        {{0, 0}, {10, 0}, 2.0, {0, -2}},
-        {{0, 0}, {10, 0}, -2.0, {0, 2}},
-        {{0, 0}, {0, 10}, 3.0, {3, 0}},
-        {{4, 4}, {1, 0}, 5.0, {0, 7}},
+        {{0, 0}, {10, 0}, 2.0, {0, 2}},
+        {{0, 0}, {10, 0}, -2.0, {0, -2}},
+        {{0, 0}, {0, 10}, 3.0, {-3, 0}},
+        {{4, 4}, {1, 0}, 5.0, {8, 1}},
     };
     for (const Case& c : cases) {
         MovableLine line(pvector(c.start, c.end));
