@@ -6,12 +6,14 @@
 #include "cabinets/SideCodes.h"
 #include "cad/ArcConstruction.h"
 #include "cad/CadSnapping.h"
+#include "cad/picture.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "foundation/Location3.h"
 #include "foundation/Units.h"
 #include "foundation/transform.h"
 #include "model/CADObject.h"
+#include "model/FindInfo.h"
 #include "shape/Faceting.h"
 
 namespace {
@@ -419,7 +421,19 @@ baseIOStream& cirArc::write(baseIOStream& stream)
     return stream;
 }
 
-// --- Snapping ------------------------------------------------------------------------------------
+// --- Hits and snapping ---------------------------------------------------------------------------
+
+void cirArc::findHit(FindInfo& info, FindInfoResult& result)
+{
+    const picture* shown = getPicture();
+    if ((shown != nullptr && shown->showsCentreMarks()) || info.mMode == kFindSnapObjectsMode) {
+        result.mDistance = info.mPoint.distanceTo(mArc.center);
+        if (result.mDistance < info.mTolerance) {
+            return;
+        }
+    }
+    Line::findHit(info, result);
+}
 
 bool cirArc::getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
                              Location2& result) const

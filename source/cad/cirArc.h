@@ -59,7 +59,11 @@ public:
     Location2 getPosition() const override { return mArc.center; }
     bool isArc() const override { return true; }
 
-    // --- Snapping -----------------------------------------------------------------
+    // --- Hits and snapping -----------------------------------------------------------
+    // The distance from the centre when centre marks show or the search is
+    // for centres and the centre lies within the tolerance; else the line
+    // measure along the curve.
+    void findHit(FindInfo& info, FindInfoResult& result) override;
     // Kind 0: the nearer end, with a circle extension along the arc; kind 1:
     // the arc's midpoint, else the chord's; kind 2: the centre; kind 3: the
     // first quarter point (up, down, right, left) that lies on the arc, with

@@ -14,6 +14,7 @@
 #include "common/StateGuards.h"
 #include "edit/snappingExtension.h"
 #include "foundation/transform.h"
+#include "model/FindInfo.h"
 #include "model/SnapAlgorithm.h"
 #include "model/SnapObject.h"
 #include "shell/PrefMgr.h"
@@ -81,6 +82,39 @@ TEST(CadSnap, ArcAnswersEachKindByItsOwnRule)
     EXPECT_EQ(circle->mRadius, 10.0);
     EXPECT_EQ(circle->getKind(), 8);
     EXPECT_EQ(circle->getAnchor2D(), Location2(0, 0));
+}
+
+TEST(CadSnap, ArcIsFoundByItsCentreInTheSnapSearch)
+{
+    cirArc arc(Location2(0, 0), 10.0, 0.0, kPi / 2.0, false);
+    struct Case {
+        const char* name;
+        int32_t mode;
+        Location2 point;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"snap search near the centre", kFindSnapObjectsMode, {0.3, 0.4}, true},
+        {"snap search near the curve", kFindSnapObjectsMode, {10.5, 0.0}, true},
+        {"snap search far from both", kFindSnapObjectsMode, {3.0, 4.0}, false},
+        {"plain search near the centre", 0, {0.3, 0.4}, false},
+        {"plain search near the curve", 0, {10.5, 0.0}, true},
+    };
+    for (const Case& c : cases) {
+        FindInfo info(1.0);
+        info.mMode = c.mode;
+        info.mPoint = c.point;
+        FindInfoResult result(&arc);
+        arc.findHit(info, result);
+        EXPECT_EQ(std::fabs(result.mDistance) <= 1.0, c.hit) << c.name << ": " << result.mDistance;
+    }
+    // Near the centre the distance is the centre's.
+    FindInfo info(1.0);
+    info.mMode = kFindSnapObjectsMode;
+    info.mPoint = Location2(0.3, 0.4);
+    FindInfoResult result(&arc);
+    arc.findHit(info, result);
+    EXPECT_NEAR(result.mDistance, 0.5, 1e-12);
 }
 
 TEST(CadSnap, PolylineSnapsOverItsEdges)

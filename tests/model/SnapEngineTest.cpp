@@ -9,6 +9,7 @@
 
 #include "shell/CursorPositionDisplay.h"
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "document/plan.h"
 #include "edit/EditBehavior.h"
 #include "edit/EditInfo.h"
@@ -118,7 +119,9 @@ TEST_F(SnapEngineTest, PlanLinesOfferTheirPointsByKind)
     // from its start, its middle well away from the crossing.
     Line a(pvector(Location2(0.0, 0.0), Location2(pixels(100.0), 0.0)));
     Line b(pvector(Location2(pixels(20.0), pixels(-30.0)), Location2(pixels(20.0), pixels(90.0))));
-    mWindow.mObjects = {&a, &b};
+    // An arc well below A, found by its centre too.
+    cirArc arc(Location2(pixels(60.0), pixels(-80.0)), pixels(30.0), 0.0, 1.0, false);
+    mWindow.mObjects = {&a, &b, &arc};
 
     struct Case {
         const char* name;
@@ -134,6 +137,8 @@ TEST_F(SnapEngineTest, PlanLinesOfferTheirPointsByKind)
         // A crossing names the first of the two in hit order: B, the nearer.
         {"crossing", {21.0, 2.0}, kSnapIntersection, &b, {20.0, 0.0}},
         {"nearest", {75.0, 3.0}, kSnapNearest, &a, {75.0, 0.0}},
+        {"arc centre", {62.0, -79.0}, kSnapCenter, &arc, {60.0, -80.0}},
+        {"arc end", {90.0, -81.0}, kSnapEndPoint, &arc, {90.0, -80.0}},
     };
     for (const Case& c : cases) {
         snapAt(Location2(pixels(c.cursor.x), pixels(c.cursor.y)));
