@@ -662,6 +662,18 @@ void BoxInterface::addEndPointSnapTargets(SnapTargetList& targets) const
     cad_snap::addEndPointTargets(targets, {corners[0], corners[1], corners[2], corners[3]});
 }
 
+void BoxInterface::getIntersections(SnapObject& other, const ::transform& toPlan, std::vector<Location2>& points)
+{
+    intersectThroughOther(other, toPlan, points);
+}
+
+void BoxInterface::getIntersectionsWith(lobject& object, const ::transform&, std::vector<Location2>& points)
+{
+    if (const auto* line = dynamic_cast<const Line*>(&object)) {
+        line->appendIntersections(*this, points);
+    }
+}
+
 bool BoxInterface::getSnapGeometry(int32_t kind, const Location2& point, double tolerance,
                                    SnapExtensionList& extensions, Location2& result) const
 {

@@ -24,12 +24,13 @@
 #include "edit/SnapQuery.h"
 #include "model/CADObject.h"
 #include "model/DimensionableInterface.h"
+#include "model/SnapObject.h"
 #include "model/fillStyle.h"
 
 class Box2D;
 class Line;
 
-class BoxInterface : public CADObject, public FillInterface, public DimensionableInterface {
+class BoxInterface : public CADObject, public FillInterface, public DimensionableInterface, public SnapObject {
 public:
     static constexpr uint8_t kBoxLoopPattern = 0x01; // a row of loops along the axis in place of the fill
     static constexpr uint8_t kBoxDiagonals = 0x02;   // both diagonals of a four-point outline
@@ -181,7 +182,13 @@ public:
     // first near axis end or side midpoint (no point for either); kind 2:
     // the centre; kind 17: the nearest point of the outline.
     bool getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
-                         Location2& result) const;
+                         Location2& result) const override;
+    // A box meets only lines: the other object does the work.
+    void getIntersections(SnapObject& other, const ::transform& toPlan, std::vector<Location2>& points) override;
+    // Where a line crosses the box's outline.
+    void getIntersectionsWith(lobject& object, const ::transform& toPlan, std::vector<Location2>& points) override;
+    // The plan object is the CAD object itself.
+    using CADObject::getObject;
     // Snap candidates at the four straight corners, moved by the drag, while
     // object snapping and end-point snapping are both on.
     void addEndPointSnapTargets(SnapTargetList& targets) const override;

@@ -15,6 +15,12 @@ namespace cad_snap {
 void addExtension(SnapExtensionList& extensions, const Location2& anchor, int32_t kindA, int32_t kindA2,
                   double angleDegrees, int32_t kindB, int32_t kindB2);
 
+// An extension line anchored at the point with rays at 0 degrees and every
+// quarter turn from it, of kinds a and b in turn.
+void addQuarterExtension(SnapExtensionList& extensions, const Location2& anchor, int32_t kindA, int32_t kindB);
+// A circle extension of the kind about the centre.
+void addCircleExtension(SnapExtensionList& extensions, const Location2& centre, int32_t kind, double radius);
+
 // Whether dragged objects offer their end points as snap candidates: object
 // snapping and end-point snapping both on.
 bool endPointTargetsWanted();

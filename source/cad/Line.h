@@ -18,6 +18,7 @@
 #include "foundation/pvector.h"
 #include "model/CADObject.h"
 #include "model/DimensionableInterface.h"
+#include "model/SnapObject.h"
 
 class windContext;
 class polyLine;
@@ -39,7 +40,7 @@ struct ArcGeometry;
 // The objects an edit changed or created, in the order they were recorded.
 using CadChangeList = std::vector<lobject*>;
 
-class Line : public CADObject, public ArrowInterface, public DimensionableInterface {
+class Line : public CADObject, public ArrowInterface, public DimensionableInterface, public SnapObject {
 public:
     // Line flag bits (mLineFlags).
     static constexpr uint8_t kLineFlag0 = 0x01;
@@ -576,9 +577,18 @@ public:
     // --- Snapping -----------------------------------------------------------------
     // Kind 0: the nearer end, kind 1: the midpoint, kind 17: the nearest
     // point of the line, each when nearer than the tolerance; ends and the
-    // midpoint also offer an extension line along the line.
+    // midpoint also offer an extension line along the line. Measured along
+    // the line's own course, so that arcs share the rule.
     bool getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
-                         Location2& result) const;
+                         Location2& result) const override;
+    // Where this line meets the other snap object's plan object.
+    void getIntersections(SnapObject& other, const ::transform& toPlan, std::vector<Location2>& points) override;
+    void getIntersectionsWith(lobject& object, const ::transform& toPlan, std::vector<Location2>& points) override;
+    // Appends at most 10 points where the object crosses this line and that
+    // lie on it; nothing when either has more than 100 edges.
+    void appendIntersections(const lobject& other, std::vector<Location2>& points) const;
+    // The plan object is the CAD object itself.
+    using CADObject::getObject;
     // The type's default layer: the owner polyline's for an edge, 8 for a
     // gable/roof line, 6 for bearing and joist direction lines.
     void getTypeLayerId(LayerID& id) const override;

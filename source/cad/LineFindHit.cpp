@@ -6,6 +6,7 @@
 #include <string>
 
 #include "shell/StringTable.h"
+#include "cad/CadIntersection.h"
 #include "cad/CadSnapping.h"
 #include "cad/Line.h"
 #include "cad/picture.h"
@@ -425,7 +426,7 @@ bool Line::getSnapGeometry(int32_t kind, const Location2& point, double toleranc
         return true;
     }
     case 1: {
-        const Location2 p = mGeometry.getMidPoint();
+        const Location2 p = pointAtDistance2(getLength() / 2.0, STARTV);
         if (!(point.distanceTo(p) < tolerance)) {
             return false;
         }
@@ -434,8 +435,8 @@ bool Line::getSnapGeometry(int32_t kind, const Location2& point, double toleranc
         return true;
     }
     case 17: {
-        const double t = std::fmin(std::fmax(mGeometry.distanceAlong(STARTV, point), 0.0), mGeometry.getLength());
-        const Location2 p = mGeometry.getPointAlong(t, STARTV);
+        const double t = std::fmin(std::fmax(distanceTo(STARTV, point), 0.0), getLength());
+        const Location2 p = pointAtDistance2(t, STARTV);
         if (!(point.distanceTo(p) < tolerance)) {
             return false;
         }
@@ -444,6 +445,33 @@ bool Line::getSnapGeometry(int32_t kind, const Location2& point, double toleranc
     }
     default:
         return false;
+    }
+}
+
+void Line::getIntersections(SnapObject& other, const ::transform&, std::vector<Location2>& points)
+{
+    appendIntersections(*other.getObject(), points);
+}
+
+void Line::getIntersectionsWith(lobject& object, const ::transform&, std::vector<Location2>& points)
+{
+    appendIntersections(object, points);
+}
+
+void Line::appendIntersections(const lobject& other, std::vector<Location2>& points) const
+{
+    constexpr int32_t kMostEdges = 100;
+    constexpr int kMostPoints = 10;
+    if (numEdges() > kMostEdges || other.numEdges() > kMostEdges) {
+        return;
+    }
+    Location2 found[kMostPoints];
+    bool onThisLine[kMostPoints] = {};
+    const int16_t count = getLineIntersections(*this, other, 0, getEndPoint(STARTV), found, onThisLine, kMostPoints);
+    for (int16_t i = 0; i < count; ++i) {
+        if (onThisLine[i]) {
+            points.push_back(found[i]);
+        }
     }
 }
 

@@ -5,12 +5,16 @@
 
 #include "cabinets/SideCodes.h"
 #include "cad/bandBox.h"
+#include "cad/ArcConstruction.h"
+#include "cad/CadSnapping.h"
+#include "cad/picture.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "foundation/Location3.h"
 #include "foundation/Units.h"
 #include "foundation/transform.h"
 #include "model/CADObject.h"
+#include "model/FindInfo.h"
 #include "shape/Faceting.h"
 
 namespace {
@@ -468,4 +472,68 @@ void cirArc::getExactBounds(double& left, double& top, double& right, double& bo
     top = box.maxY;
     right = box.maxX;
     bottom = box.minY;
+}
+
+// --- Hits and snapping ---------------------------------------------------------------------------
+
+void cirArc::findHit(FindInfo& info, FindInfoResult& result)
+{
+    const picture* shown = getPicture();
+    if ((shown != nullptr && shown->showsCentreMarks()) || info.mMode == kFindSnapObjectsMode) {
+        result.mDistance = info.mPoint.distanceTo(mArc.center);
+        if (result.mDistance < info.mTolerance) {
+            return;
+        }
+    }
+    Line::findHit(info, result);
+}
+
+bool cirArc::getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
+                             Location2& result) const
+{
+    const auto near = [&](const Location2& p) { return point.distanceTo(p) < tolerance; };
+    switch (kind) {
+    case 0:
+        if (!Line::getSnapGeometry(0, point, tolerance, extensions, result)) {
+            return false;
+        }
+        cad_snap::addCircleExtension(extensions, mArc.center, 8, mArc.radius);
+        return true;
+    case 1: {
+        if (Line::getSnapGeometry(1, point, tolerance, extensions, result)) {
+            return true;
+        }
+        const Location2 chordMiddle = getPvector().getMidPoint();
+        if (!near(chordMiddle)) {
+            return false;
+        }
+        result = chordMiddle;
+        return true;
+    }
+    case 2:
+        if (!near(mArc.center)) {
+            return false;
+        }
+        result = mArc.center;
+        return true;
+    case 3: {
+        const Location2& c = mArc.center;
+        const double r = mArc.radius;
+        const Location2 quarters[4] = {{c.x, c.y + r}, {c.x, c.y - r}, {c.x + r, c.y}, {c.x - r, c.y}};
+        for (int i = 0; i < 4; ++i) {
+            const Location2& p = quarters[i];
+            if (!isWithinRange(distanceTo(STARTV, p), 0.0, getLength(), 0.00001) || !near(p)) {
+                continue;
+            }
+            cad_snap::addQuarterExtension(extensions, p, i < 2 ? 10 : 14, i < 2 ? 14 : 10);
+            result = p;
+            return true;
+        }
+        return false;
+    }
+    case 17:
+        return Line::getSnapGeometry(17, point, tolerance, extensions, result);
+    default:
+        return false;
+    }
 }

@@ -58,6 +58,19 @@ public:
     double getRadius() const override { return mArc.radius; }
     Location2 getPosition() const override { return mArc.center; }
     bool isArc() const override { return true; }
+
+    // --- Hits and snapping -----------------------------------------------------------
+    // The distance from the centre when centre marks show or the search is
+    // for centres and the centre lies within the tolerance; else the line
+    // measure along the curve.
+    void findHit(FindInfo& info, FindInfoResult& result) override;
+    // Kind 0: the nearer end, with a circle extension along the arc; kind 1:
+    // the arc's midpoint, else the chord's; kind 2: the centre; kind 3: the
+    // first quarter point (up, down, right, left) that lies on the arc, with
+    // an extension line through it; kind 17: the nearest point of the arc.
+    // Each only nearer than the tolerance.
+    bool getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
+                         Location2& result) const override;
     bool hasFixedCenter() const override { return mArc.fixedCenter != 0; }
     void setFixedCenter(bool on) override { mArc.fixedCenter = on ? 1 : 0; }
     Vector2 getDirection(int16_t end) const override;

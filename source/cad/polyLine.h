@@ -364,6 +364,16 @@ public:
     // An open polyline holds the references of its edges' arrow ends.
     bool canBeRelativeReferenceOwner() const override { return !isClosed(); }
 
+    // --- Snapping ------------------------------------------------------------------
+    // The snap point of the kind nearest the point over the edges in chain
+    // order.
+    bool getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
+                         Location2& result) const override;
+    // Snap candidates at the vertices (an open polyline's start first), moved
+    // by the drag, for polylines of fewer than 11 slots while object snapping
+    // and end-point snapping are both on.
+    void addEndPointSnapTargets(SnapTargetList& targets) const override;
+
     // --- Moving edges and vertices -----------------------------------------------
     // Status of moveEdge and reconnectEdge: both neighbours re-joined; a
     // neighbour pushed past its far end (its direction changed); an end

@@ -6,10 +6,13 @@
 #include <memory>
 
 #include "cad/CadIntersection.h"
+#include "cad/CadSnapping.h"
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
 #include "error/MessagingSystem.h"
+#include "edit/snappingExtension.h"
 #include "model/FindInfo.h"
+#include "shape/Surface.h"
 
 namespace {
 
@@ -124,4 +127,39 @@ pvector polyLine::getEdgeBox(int32_t edge) const
         return pvector(Location2(0.0, 0.0), Vector2(1.0, 0.0, 1.0));
     }
     return getLine(slot).getBox();
+}
+
+// --- Snapping ------------------------------------------------------------------------------------
+
+bool polyLine::getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
+                               Location2& result) const
+{
+    const std::vector<Line*> edges = getEdges();
+    const std::vector<SnapObject*> objects(edges.begin(), edges.end());
+    const std::optional<Location2> found = findClosestSnapPoint(objects, kind, point, tolerance, extensions);
+    if (!found) {
+        return false;
+    }
+    result = *found;
+    return true;
+}
+
+void polyLine::addEndPointSnapTargets(SnapTargetList& targets) const
+{
+    constexpr int32_t kMostSlots = 11;
+    if (numEdges() >= kMostSlots || !cad_snap::endPointTargetsWanted()) {
+        return;
+    }
+    const std::vector<Line*> edges = getEdges();
+    std::vector<Location2> vertices;
+    if (isOpen() && !edges.empty()) {
+        vertices.push_back(edges.front()->getEndPoint(STARTV));
+    }
+    for (const Line* edge : edges) {
+        vertices.push_back(edge->getEndPoint(ENDV));
+    }
+    const std::shared_ptr<const Surface> surface = getSurface();
+    for (const Location2& vertex : vertices) {
+        targets.addPoint(surface->getPoint(vertex), kSnapEndPoint);
+    }
 }

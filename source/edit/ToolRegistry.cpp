@@ -88,6 +88,9 @@ edit* newEditForMode(TovelView& view, int32_t commandId, int32_t returnMode)
     made->setCommandMode(true);
     made->setReturnMode(returnMode);
     made->setInitialized(true);
+    // A tool snaps wherever the pointer goes, also before its first press,
+    // so that the press itself lands on what it snaps to.
+    made->setObjectSnapping(true);
     // The stack starts with the command's behaviour.
     pushCommandBehavior(*made);
     made->initialize();

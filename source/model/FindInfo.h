@@ -23,6 +23,9 @@ class basePlan;
 class layerSet;
 class lobject;
 
+// The search mode of the snap pass: objects are found by their centres too.
+constexpr int32_t kFindSnapObjectsMode = 5;
+
 // Context data that a search hands to every result. Searches that need some
 // derive from it; the others share one empty default.
 class FindInfoData {

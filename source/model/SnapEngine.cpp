@@ -34,8 +34,6 @@ namespace {
 constexpr std::array<int32_t, 6> kModesWithoutSnapping = {359, 422, 820, 821, 822, 20185};
 // Two acquired extensions of one kind this close together are one.
 constexpr double kSameExtensionDistance = 1.1920929e-6;
-// The mode of a FindInfo that gathers snap objects.
-constexpr int32_t kSnapSearchMode = 5;
 
 bool prefOn(int number)
 {
@@ -313,7 +311,7 @@ void SnapEngine::gatherObjects(SnapQuery& query)
         FindInfo info(*mView);
         info.mPoint = Location2(candidate.mPoint.x, candidate.mPoint.y);
         info.mTolerance = query.mTolerance;
-        info.mMode = kSnapSearchMode;
+        info.mMode = kFindSnapObjectsMode;
         // Objects the running behaviour refuses (what it reshapes) give no
         // targets.
         const EditBehavior* behavior = mEditInfo->getActiveBehavior();

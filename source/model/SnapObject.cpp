@@ -34,6 +34,17 @@ bool SnapObject::snapPoint(Location3& target, const SnapProjectionAlgorithm& pro
     return true;
 }
 
+bool SnapObject::getSnapPoint(Location2& target, int32_t kind, const Location2& surfacePoint, double maxDistance,
+                              SnapExtensionList& extensions)
+{
+    return getSnapGeometry(kind, surfacePoint, maxDistance, extensions, target);
+}
+
+bool SnapObject::getSnapGeometry(int32_t, const Location2&, double, SnapExtensionList&, Location2&) const
+{
+    return false;
+}
+
 std::shared_ptr<const Surface> SnapObject::getSurface() const
 {
     return Surface::sharedDefault();

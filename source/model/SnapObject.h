@@ -37,9 +37,15 @@ public:
     virtual bool snapPoint(Location3& target, const SnapProjectionAlgorithm& projection, double maxDistance,
                            int32_t kind, const Location3& point, SnapExtensionList& extensions);
     // The nearest target of the kind within maxDistance of a point of the
-    // object's surface, in surface coordinates.
+    // object's surface, in surface coordinates: by default the object's
+    // getSnapGeometry.
     virtual bool getSnapPoint(Location2& target, int32_t kind, const Location2& surfacePoint, double maxDistance,
-                              SnapExtensionList& extensions) = 0;
+                              SnapExtensionList& extensions);
+    // The object's own snap point of the kind nearer than the tolerance to a
+    // surface point, with the extension lines it offers there; none by
+    // default.
+    virtual bool getSnapGeometry(int32_t kind, const Location2& point, double tolerance,
+                                 SnapExtensionList& extensions, Location2& result) const;
     // The surface the object's targets lie on: the plan's horizontal plane
     // unless the object says otherwise.
     virtual std::shared_ptr<const Surface> getSurface() const;

@@ -2,7 +2,6 @@
 // with the mouse moves that end while the other stays, the plan window shows
 // the longer line, and Edit > Undo puts the end back.
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,7 +18,6 @@
 #include "document/Document.h"
 #include "document/plan.h"
 #include "edit/EditInfo.h"
-#include "edit/EndEditBehaviorGroup.h"
 #include "edit/edit.h"
 #include "edit/editHandle.h"
 #include "foundation/Units.h"
@@ -32,17 +30,6 @@ using testing_support::linesOf;
 namespace {
 
 using namespace appdraw;
-
-// The end handles of the edit's end group, start first.
-std::vector<editHandle> endHandlesOf(const edit& current)
-{
-    for (const auto& behavior : current.getBehaviors()) {
-        if (dynamic_cast<const EndEditBehaviorGroupBase*>(behavior.get()) != nullptr) {
-            return behavior->getHandles();
-        }
-    }
-    return {};
-}
 
 // The pixels that are not background in the square of the radius about the
 // point.
@@ -120,21 +107,14 @@ TEST(EndDragRun, ASelectedLinesEndHandleDragsThatEndAndUndoPutsItBack)
 
         // Saved and read back, the plan holds the line with its moved end.
         {
-            const std::filesystem::path folder = testing_support::makeTempFolder("end-drag-run");
-            const std::string path = (folder / "ends.plan").string();
-            const std::string name = document.getFileName();
-            document.setFileName(path);
-            ASSERT_EQ(document.save(true), 0);
-            document.setFileName(name);
-            Document reread;
-            ASSERT_TRUE(reread.open(path, false));
-            plan* readFloor = reread.getFloorPlan(floor->getFloorNumber());
+            const std::unique_ptr<Document> reread = savedAndReadBack(document, "end-drag-run");
+            ASSERT_NE(reread, nullptr);
+            plan* readFloor = reread->getFloorPlan(floor->getFloorNumber());
             ASSERT_NE(readFloor, nullptr);
             const std::vector<Line*> read = linesOf(*readFloor);
             ASSERT_EQ(read.size(), 1u);
             EXPECT_NEAR(read.front()->getEndPoint(STARTV).distanceTo(start), 0.0, 1e-9);
             EXPECT_NEAR(read.front()->getEndPoint(ENDV).distanceTo(line->getEndPoint(ENDV)), 0.0, 1e-9);
-            std::filesystem::remove_all(folder);
         }
 
         // Edit > Undo puts the end back.

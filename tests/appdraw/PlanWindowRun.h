@@ -3,10 +3,10 @@
 // commands, mouse gestures as the window's messages, the undo steps taken and
 // the window buffer's pixels.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
-#include <vector>
-
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,9 @@
 #include "common/TestSupport.h"
 #include "document/Document.h"
 #include "edit/EditInfo.h"
+#include "edit/EndEditBehaviorGroup.h"
+#include "edit/edit.h"
+#include "edit/editHandle.h"
 #include "foundation/Units.h"
 #include "foundation/WindUtilState.h"
 #include "host/DrawDevice.h"
@@ -99,6 +102,33 @@ inline std::vector<int64_t> bufferPixels(mdiWindow& window)
         }
     }
     return pixels;
+}
+
+// The end handles of the edit's end group, start first.
+inline std::vector<editHandle> endHandlesOf(const edit& current)
+{
+    for (const auto& behavior : current.getBehaviors()) {
+        if (dynamic_cast<const EndEditBehaviorGroupBase*>(behavior.get()) != nullptr) {
+            return behavior->getHandles();
+        }
+    }
+    return {};
+}
+
+// The document saved as a file in a fresh folder (keeping its own file name)
+// and read back from there; null when saving or reading failed.
+inline std::unique_ptr<Document> savedAndReadBack(Document& document, const std::string& folderName)
+{
+    const std::filesystem::path folder = testing_support::makeTempFolder(folderName);
+    const std::string path = (folder / "saved.plan").string();
+    const std::string name = document.getFileName();
+    document.setFileName(path);
+    const bool saved = document.save(true) == 0;
+    document.setFileName(name);
+    auto reread = std::make_unique<Document>();
+    const bool read = saved && reread->open(path, false);
+    std::filesystem::remove_all(folder);
+    return read ? std::move(reread) : nullptr;
 }
 
 // What a run of the program in the test changes of the process, put back

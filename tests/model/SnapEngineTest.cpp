@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "shell/CursorPositionDisplay.h"
+#include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "document/plan.h"
 #include "edit/EditBehavior.h"
 #include "edit/EditInfo.h"
@@ -91,8 +93,72 @@ INSTANTIATE_TEST_SUITE_P(
         PreferenceCase{"ObjectSnappingOff", {33, 34, 35, 36, 37, 40, 41}, {18, 19}},
         PreferenceCase{"NearestNeedsObjectSnapping", {37}, {18, 19}},
         PreferenceCase{"NearestWithObjectSnapping", {37, 169}, {18, 17, 19}},
-        PreferenceCase{"EndPointsAndIntersections", {41, 33, 169}, {0, 7, 18, 19}}),
+        PreferenceCase{"EndPointsAndIntersections", {41, 33, 169}, {0, 7, 18, 19}},
+        PreferenceCase{"PointsWithoutObjectKinds", {38, 39, 42, 43, 169}, {18, 19}},
+        PreferenceCase{"MidPointsCentresQuadrants", {34, 35, 36, 169}, {1, 2, 3, 18, 19}},
+        PreferenceCase{"PointObjectsLeadTheList", {40, 33, 169}, {4, 0, 18, 19}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SnapEngineTest, DefaultPreferencesSnapToEveryObjectKind)
+{
+    for (const int number : {33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 169}) {
+        getPrefMgr().applyDefault(number);
+    }
+    EXPECT_TRUE(isObjectSnappingActive());
+    EXPECT_EQ(kindsOf(mEngine.prepareAlgorithms()), (std::vector<int32_t>{4, 0, 1, 2, 3, 7, 18, 17, 19}));
+}
+
+// Plan lines offer their own points to the pass: ends, middles, crossings
+// and the nearest point, each exactly where it lies on the line.
+TEST_F(SnapEngineTest, PlanLinesOfferTheirPointsByKind)
+{
+    for (const int number : {33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 169}) {
+        getPrefMgr().applyDefault(number);
+    }
+    // A from (0, 0) 100 pixels to the right; B upright through A 20 pixels
+    // from its start, its middle well away from the crossing.
+    Line a(pvector(Location2(0.0, 0.0), Location2(pixels(100.0), 0.0)));
+    Line b(pvector(Location2(pixels(20.0), pixels(-30.0)), Location2(pixels(20.0), pixels(90.0))));
+    // An arc well below A, found by its centre too.
+    cirArc arc(Location2(pixels(60.0), pixels(-80.0)), pixels(30.0), 0.0, 1.0, false);
+    mWindow.mObjects = {&a, &b, &arc};
+
+    struct Case {
+        const char* name;
+        Location2 cursor; // pixels
+        int32_t kind;
+        const Line* object;
+        Location2 point; // pixels
+    };
+    const Case cases[] = {
+        {"end", {103.0, 2.0}, kSnapEndPoint, &a, {100.0, 0.0}},
+        {"the other line's end", {22.0, 87.0}, kSnapEndPoint, &b, {20.0, 90.0}},
+        {"middle", {52.0, -3.0}, kSnapMidPoint, &a, {50.0, 0.0}},
+        // A crossing names the first of the two in hit order: B, the nearer.
+        {"crossing", {21.0, 2.0}, kSnapIntersection, &b, {20.0, 0.0}},
+        {"nearest", {75.0, 3.0}, kSnapNearest, &a, {75.0, 0.0}},
+        {"arc centre", {62.0, -79.0}, kSnapCenter, &arc, {60.0, -80.0}},
+        {"arc end", {90.0, -81.0}, kSnapEndPoint, &arc, {90.0, -80.0}},
+    };
+    for (const Case& c : cases) {
+        snapAt(Location2(pixels(c.cursor.x), pixels(c.cursor.y)));
+        ASSERT_TRUE(mEngine.isFound()) << c.name;
+        const SnapSettings& snap = mEngine.getCurrentSnap();
+        EXPECT_EQ(snap.mKind, c.kind) << c.name;
+        EXPECT_EQ(snap.mObject, static_cast<const SnapObject*>(c.object)) << c.name;
+        EXPECT_NEAR(snap.mPoint.x, pixels(c.point.x), 1e-9) << c.name;
+        EXPECT_NEAR(snap.mPoint.y, pixels(c.point.y), 1e-9) << c.name;
+    }
+    // An end is met exactly, not within rounding.
+    snapAt(Location2(pixels(97.0), pixels(-4.0)));
+    ASSERT_TRUE(mEngine.isFound());
+    EXPECT_EQ(Location2(mEngine.getCurrentSnap().mPoint.x, mEngine.getCurrentSnap().mPoint.y), a.getEndPoint(ENDV));
+
+    // Far from both lines nothing snaps to them.
+    snapAt(Location2(pixels(70.0), pixels(40.0)));
+    EXPECT_TRUE(!mEngine.isFound() || mEngine.getCurrentSnap().mObject == nullptr);
+    mWindow.mObjects.clear();
+}
 
 TEST_F(SnapEngineTest, EditStateDecidesWhetherThereIsAList)
 {
