@@ -127,6 +127,11 @@ public:
     void onEditCommand(int32_t id);
     // When no edit is left, the window's mode comes back with its edit.
     void restoreModeIfIdle();
+    // Pan Window (one gesture, then back to the mode it interrupted) and the
+    // sticky pan (until Pan Window is chosen again or another mode is set).
+    void onPanWindow(int32_t id);
+    // Ends the running pan edit of the command; false when none runs.
+    bool endPanEdit(int32_t command);
     void onPreviousCommand();
     void onNextCommand();
 
