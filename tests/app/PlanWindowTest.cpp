@@ -1280,3 +1280,62 @@ TEST_F(PlanWindowFixture, AScrollOfLessThanHalfTheWindowPaintsOnlyTheStripsItUnc
     paintNow();
     EXPECT_FALSE(marked(40, height - 20 - std::max(1, height * 9 / 10)));
 }
+
+namespace {
+
+// A command with a button of its own that no window kind makes available,
+// so that giving it a button changes no other test.
+constexpr int32_t kButtonCommand = 29999;
+
+// A behaviour that offers the command and one without a button for the
+// selection.
+class OfferingBehavior : public GestureBehavior {
+public:
+    using GestureBehavior::GestureBehavior;
+    void getCommandIds(std::vector<int32_t>& ids) const override { ids.insert(ids.end(), {kButtonCommand, 29998}); }
+};
+
+} // namespace
+
+TEST_F(PlanWindowFixture, TheCommandStateAndTheMenusFollowTheActiveEditAndTheView)
+{
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    window->getNativeFrame()->Activate();
+    pumpEventsUntil([&] { return getActiveChildWindow() == window; }, 1000);
+    TovelView& view = *window->getViewPtr();
+    EditInfo& info = *window->getEditInfo();
+    ToolbarMgr& toolbars = ToolbarMgr::getInstance();
+    if (!toolbars.isCommandEnabled(kButtonCommand).has_value()) {
+        toolbars.addCommandItem(kButtonCommand, 0);
+    }
+    const std::vector<int32_t> offered{kButtonCommand};
+    toolbars.fillEditToolbar(offered);
+    ASSERT_EQ(toolbars.getEditToolbar(), offered);
+
+    // Without an edit the edit toolbar's buttons go.
+    replaceEdit(info, nullptr);
+    ASSERT_EQ(info.getActiveEdit(), nullptr);
+    view.updateCommandState(0);
+    EXPECT_TRUE(toolbars.getEditToolbar().empty());
+
+    // The active edit puts its commands there.
+    std::vector<std::string> log;
+    auto* controller = new edit(view);
+    controller->pushBehavior(std::make_unique<OfferingBehavior>(log));
+    controller->rebuildCommandIds();
+    replaceEdit(info, controller);
+    toolbars.clearEditToolbar();
+    view.updateCommandState(0);
+    EXPECT_EQ(toolbars.getEditToolbar(), offered);
+    replaceEdit(info, nullptr);
+    toolbars.clearEditToolbar();
+
+    // The menus show whether the view is drawn without colour.
+    for (const bool off : {true, false}) {
+        view.setColorOff(off);
+        window->refreshMenus();
+        EXPECT_EQ(toolbars.isButtonPressed(427), off);
+    }
+}
