@@ -1134,6 +1134,9 @@ bool basePlanWindow::hasPickableObjectAt(TovelView& view, const Location2& devic
     query.mMode = 2;
     query.mPoint = Location2(point->x, point->y);
     query.mPoint2 = query.mPoint;
+    if (mEditInfo != nullptr) {
+        modeObjectFilter(query.mFilter, mEditInfo->getMode(), view);
+    }
     hitTest(query);
     FindInfoResult result(nullptr);
     for (query.takeBest(result); result.mObject != nullptr; query.takeBest(result)) {

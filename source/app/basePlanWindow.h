@@ -20,6 +20,7 @@ class FindInfo;
 class Location2;
 class TovelView;
 class edit;
+class lobject;
 class wxMenu;
 
 // The mode Delete Objects returns to while it is active, else 0.
@@ -132,6 +133,11 @@ public:
     void onPanWindow(int32_t id);
     // Ends the running pan edit of the command; false when none runs.
     bool endPanEdit(int32_t command);
+    // The object filter of a pick query in the mode: only the objects the
+    // mode works on are found; a mode without a filter of its own leaves the
+    // query's filter as it is.
+    using ObjectFilter = std::function<bool(lobject*)>;
+    static void modeObjectFilter(ObjectFilter& filter, int32_t mode, const TovelView& view);
     void onPreviousCommand();
     void onNextCommand();
 

@@ -25,6 +25,7 @@
 #include "shell/TovelView.h"
 #include "shell/CommandLabel.h"
 #include "app/MenuMgr.h"
+#include "cabinets/cabinet.h"
 #include "cad/Line.h"
 #include "dialogs/FileChooser.h"
 #include "document/UndoRedo.h"
@@ -38,6 +39,10 @@
 #include "edit/ToolRegistry.h"
 #include "edit/edit.h"
 #include "edit/editHandle.h"
+#include "electrical/Electrical.h"
+#include "openings/door.h"
+#include "symbols/SymbolObject.h"
+#include "wall/Wall.h"
 #include "error/MessagingSystem.h"
 #include "foundation/CommandData.h"
 #include "foundation/Units.h"
@@ -1338,4 +1343,64 @@ TEST_F(PlanWindowFixture, TheCommandStateAndTheMenusFollowTheActiveEditAndTheVie
         window->refreshMenus();
         EXPECT_EQ(toolbars.isButtonPressed(427), off);
     }
+}
+
+TEST_F(PlanWindowFixture, EachModePicksOnlyTheObjectsItWorksOn)
+{
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    TovelView& view = *window->getViewPtr();
+    door aDoor(document.get());
+    Wall aWall;
+    cabinet aCabinet;
+    SymbolObject aSymbol;
+    Electrical anOutlet(document.get());
+    Line plain(pvector(Location2(0, 0), Location2(10, 0)));
+    Line arrow(pvector(Location2(0, 5), Location2(10, 5)));
+    arrow.setHasArrows(true, nullptr);
+    lobject* const all[] = {&aDoor, &aWall, &aCabinet, &aSymbol, &anOutlet, &plain, &arrow};
+    const auto accepted = [&](int32_t mode) {
+        // A filter set before stays when the mode has none.
+        basePlanWindow::ObjectFilter filter = [](lobject* object) { return dynamic_cast<Line*>(object) != nullptr; };
+        basePlanWindow::modeObjectFilter(filter, mode, view);
+        std::vector<lobject*> found;
+        for (lobject* object : all) {
+            if (filter(object)) {
+                found.push_back(object);
+            }
+        }
+        return found;
+    };
+    struct Case {
+        int32_t mode;
+        std::vector<lobject*> found;
+    };
+    const Case cases[] = {
+        {359, {&plain, &arrow}},            // Select Objects keeps the query's filter
+        {335, {&aDoor}},                    // a door tool
+        {20051, {&aDoor}},                  // Doorway
+        {360, {&aWall}},                    // Straight Wall
+        {20222, {&aWall}},                  // a wall-drawing mode by its family
+        {597, {&aCabinet, &aSymbol}},       // architectural blocks: cabinets and what derives from them
+        {458, {&aSymbol}},                  // a library object
+        {526, {&aSymbol}},                  // Place Door from the library
+        {463, {&anOutlet}},                 // 220V Outlet
+        {470, {&anOutlet}},                 // Place Electrical
+        {20092, {&arrow}},                  // Text Line with Arrow: arrow lines only
+        {20041, {}},                        // Material Eyedropper picks nothing
+        {844, {}},                          // Straight Road: no road polylines here
+    };
+    for (const Case& row : cases) {
+        EXPECT_EQ(accepted(row.mode), row.found) << row.mode;
+    }
+
+    // A press of the window in a door tool finds no line; in Select Objects it does.
+    addLineAcross(*window, *document);
+    EditInfo& info = *window->getEditInfo();
+    info.setMode(359);
+    EXPECT_TRUE(window->hasPickableObjectAt(view, Location2(200, 150)));
+    info.setMode(335);
+    EXPECT_FALSE(window->hasPickableObjectAt(view, Location2(200, 150)));
+    info.setMode(359);
 }
