@@ -783,6 +783,7 @@ void basePlanWindow::resetEdit()
     if (mEditInfo == nullptr) {
         return;
     }
+    endPanEdit(kStickyPanCommand);
     // Nothing is dropped in the middle of a gesture.
     edit* active = mEditInfo->getActiveEdit();
     if (mEditInfo->getMoveEdit() != nullptr || isReentrant(active)) {
@@ -910,6 +911,10 @@ bool basePlanWindow::endPanEdit(int32_t command)
     if (active == nullptr || active->getMode() != command) {
         return false;
     }
+    // The Pan Window button showed the sticky pan.
+    if (command == kStickyPanCommand) {
+        ToolbarMgr::getInstance().setButtonPressed(kPanWindowCommand, false);
+    }
     return mEditInfo->closeFinishedEdit(*this);
 }
 
@@ -942,7 +947,6 @@ void basePlanWindow::onPanWindow(int32_t id)
     }
     // Pan Window during the sticky pan turns both off.
     endPanEdit(kStickyPanCommand);
-    toolbars.setButtonPressed(kPanWindowCommand, false);
     restoreModeIfIdle();
     refreshWindow();
 }

@@ -49,10 +49,10 @@ ObjectFilter rejectObject()
     return [](lobject*) { return false; };
 }
 
+// An object that can carry arrowheads (a CAD line, with or without them).
 bool isArrowObject(lobject* object)
 {
-    const auto* arrow = dynamic_cast<const ArrowInterface*>(object);
-    return arrow != nullptr && arrow->hasArrows();
+    return dynamic_cast<const ArrowInterface*>(object) != nullptr;
 }
 
 bool holdsText(const RelativeReference& attachment)
@@ -65,8 +65,7 @@ bool holdsText(const RelativeReference& attachment)
 bool isArrowObjectAttachedToText(lobject* object)
 {
     const auto* arrow = dynamic_cast<const ArrowInterface*>(object);
-    return arrow != nullptr && arrow->hasArrows() &&
-           (holdsText(arrow->getStartAttachment()) || holdsText(arrow->getEndAttachment()));
+    return arrow != nullptr && (holdsText(arrow->getStartAttachment()) || holdsText(arrow->getEndAttachment()));
 }
 
 bool inRange(int32_t mode, int32_t first, int32_t last)

@@ -42,6 +42,7 @@
 #include "electrical/Electrical.h"
 #include "openings/door.h"
 #include "symbols/SymbolObject.h"
+#include "text/textObj.h"
 #include "wall/Wall.h"
 #include "error/MessagingSystem.h"
 #include "foundation/CommandData.h"
@@ -1155,6 +1156,14 @@ TEST_F(PlanWindowFixture, PanWindowScrollsWithOneDragAndTheStickyPanUntilPanWind
     EXPECT_TRUE(info.getActiveEdit() == nullptr || info.getActiveEdit()->getMode() != kStickyPan);
     EXPECT_FALSE(ToolbarMgr::getInstance().isButtonPressed(kPanWindow));
 
+    // Resetting the window's edit ends it.
+    choose(kStickyPan);
+    ASSERT_EQ(info.getMode(), kStickyPan);
+    choose(871);
+    EXPECT_EQ(info.getMode(), 359);
+    EXPECT_EQ(info.getEntryCount(), 1u);
+    EXPECT_FALSE(ToolbarMgr::getInstance().isButtonPressed(kPanWindow));
+
     // Another mode ends the sticky pan too, between gestures or during one.
     for (const bool during : {false, true}) {
         choose(kStickyPan);
@@ -1169,6 +1178,7 @@ TEST_F(PlanWindowFixture, PanWindowScrollsWithOneDragAndTheStickyPanUntilPanWind
         EXPECT_EQ(info.getEntryCount(), 1u) << during;
         ASSERT_NE(info.getActiveEdit(), nullptr);
         EXPECT_EQ(info.getActiveEdit()->getMode(), kTextLineWithArrow) << during;
+        EXPECT_FALSE(ToolbarMgr::getInstance().isButtonPressed(kPanWindow)) << during;
         if (during) {
             release(*window, 170, 150);
         }
@@ -1359,7 +1369,8 @@ TEST_F(PlanWindowFixture, EachModePicksOnlyTheObjectsItWorksOn)
     Line plain(pvector(Location2(0, 0), Location2(10, 0)));
     Line arrow(pvector(Location2(0, 5), Location2(10, 5)));
     arrow.setHasArrows(true, nullptr);
-    lobject* const all[] = {&aDoor, &aWall, &aCabinet, &aSymbol, &anOutlet, &plain, &arrow};
+    textObj text(document.get());
+    lobject* const all[] = {&aDoor, &aWall, &aCabinet, &aSymbol, &anOutlet, &plain, &arrow, &text};
     const auto accepted = [&](int32_t mode) {
         // A filter set before stays when the mode has none.
         basePlanWindow::ObjectFilter filter = [](lobject* object) { return dynamic_cast<Line*>(object) != nullptr; };
@@ -1387,7 +1398,8 @@ TEST_F(PlanWindowFixture, EachModePicksOnlyTheObjectsItWorksOn)
         {526, {&aSymbol}},                  // Place Door from the library
         {463, {&anOutlet}},                 // 220V Outlet
         {470, {&anOutlet}},                 // Place Electrical
-        {20092, {&arrow}},                  // Text Line with Arrow: arrow lines only
+        {20092, {&plain, &arrow}},          // Text Line with Arrow: CAD objects that can carry arrows
+        {299, {&text}},                     // Text with Arrow: texts, and arrows attached to one
         {20041, {}},                        // Material Eyedropper picks nothing
         {844, {}},                          // Straight Road: no road polylines here
     };
