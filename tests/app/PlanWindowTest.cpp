@@ -1120,6 +1120,19 @@ TEST_F(PlanWindowFixture, PanWindowScrollsWithOneDragAndTheStickyPanUntilPanWind
     EXPECT_EQ(info.getEntryCount(), 1u);
     EXPECT_EQ(info.getMoveEdit(), nullptr);
 
+    // A selection waits below the pan and is the window's edit again after it.
+    Line* line = addLineAcross(*window, *document);
+    auto* selection = new edit(view);
+    selection->setObject(line);
+    replaceEdit(info, selection);
+    choose(kPanWindow);
+    EXPECT_EQ(info.getMode(), kPanWindow);
+    panDrag(150, 250, 170, 260);
+    EXPECT_EQ(info.getMode(), 359);
+    EXPECT_EQ(info.getEdit(), selection);
+    EXPECT_EQ(selection->getObject(), line);
+    replaceEdit(info, nullptr);
+
     // Moves without a button scroll nothing; Cancel Selection ends the mode.
     choose(kPanWindow);
     const ViewProbe still(view, 150, 150);
