@@ -9,6 +9,7 @@
 #include <wx/window.h>
 
 #include "shell/PrefMgr.h"
+#include "app/MenuMgr.h"
 #include "app/StatusText.h"
 #include "shell/TovelView.h"
 #include "app/frameWindow.h"
@@ -342,7 +343,14 @@ bool CadWindow::updateMenus(wxMenuBar* menuBar)
             item->Check(on);
         }
     };
-    check(507, getPrefMgr().getFlag(kPrefCadRestricted));
+    TovelView* view = getViewPtr();
+    if (gMenuMgr != nullptr) {
+        gMenuMgr->rebuildRecentFiles();
+        gMenuMgr->updateColorOffCheck(view);
+    }
+    if (view != nullptr && view->getViewType() == 1) {
+        check(507, getPrefMgr().getFlag(kPrefCadRestricted));
+    }
     check(474, getPrefMgr().getFlag(kCrossHairOnPref));
     check(501, getPrefMgr().getFlag(kDropDownToolbarsPref));
     check(502, !getPrefMgr().getFlag(kDropDownToolbarsPref));
@@ -472,13 +480,17 @@ void CadWindow::onScroll(uint32_t code, uint32_t position, uint32_t message)
         return;
     }
     mFitPending = false;
+    // A scroll by less than half the window paints only the strip it
+    // uncovers, at once; a longer one the whole window.
     if (message == wm::kHScroll) {
-        shiftView(-distance, 0);
+        scrollBy(-distance, 0);
     } else {
-        shiftView(0, -distance);
+        scrollBy(0, -distance);
     }
     markCacheStale();
-    refreshWindow();
+    if (wxWindow* canvas = getCanvas(); canvas != nullptr && !getScrolledStrips().empty()) {
+        canvas->Update();
+    }
 }
 
 // --- Painting -----------------------------------------------------------------------

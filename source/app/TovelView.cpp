@@ -23,6 +23,8 @@
 #include "document/basePlan.h"
 #include "document/cadPlan.h"
 #include "edit/EditInfo.h"
+#include "edit/edit.h"
+#include "shell/ToolbarMgr.h"
 #include "error/MessageKind.h"
 #include "foundation/CommandData.h"
 #include "error/MessagingSystem.h"
@@ -703,6 +705,16 @@ void TovelView::updateCommandState(int flags)
         }
         if (bar->FindItem(657) != nullptr) {
             bar->Enable(657, false);
+        }
+    }
+    // The edit toolbar shows the commands of the plan window's active edit;
+    // without one its buttons go.
+    if (mWindow != nullptr && mWindow->isPlanWindow()) {
+        EditInfo* info = mWindow->getEditInfo();
+        if (edit* active = info != nullptr ? info->getActiveEdit() : nullptr) {
+            active->updateToolbar();
+        } else {
+            ToolbarMgr::getInstance().clearEditToolbar();
         }
     }
     updateWindowNavigationItems();

@@ -20,6 +20,7 @@
 #include "document/plan.h"
 #include "edit/EditBehavior.h"
 #include "edit/EditInfo.h"
+#include "edit/PanEditBehavior.h"
 #include "edit/ToolRegistry.h"
 #include "edit/UndoSnapshot.h"
 #include "edit/edit.h"
@@ -28,6 +29,7 @@
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
+#include "foundation/ExpressionFailed.h"
 #include "model/FindInfo.h"
 #include "model/lobject.h"
 #include "shape/Surface.h"
@@ -138,6 +140,10 @@ wxStockCursor stockCursorFor(int32_t index)
                                             wxCURSOR_NO_ENTRY,   wxCURSOR_HAND};
     if (index >= 0 && index < static_cast<int32_t>(std::size(kSystem))) {
         return kSystem[index];
+    }
+    // The open and the closed hand of the pan.
+    if (index == PanEditBehavior::kOpenHandCursor || index == PanEditBehavior::kClosedHandCursor) {
+        return wxCURSOR_HAND;
     }
     return wxCURSOR_CROSS;
 }
@@ -630,7 +636,12 @@ void basePlanWindow::updateCrossHair()
 
 void basePlanWindow::updateHover(const mouseEvent& event)
 {
-    if (mEditInfo->getMoveEdit() != nullptr) {
+    if (edit* move = mEditInfo->getMoveEdit()) {
+        // A tool that goes on between gestures shows its own cursor.
+        if (const EditBehavior* top = move->getTopBehavior(); top != nullptr && top->hasCustomCursor() && !top->isFinished()) {
+            host::setWindowCursor(top->getCursorId());
+            showWindowCursor();
+        }
         refreshFeedback();
         return;
     }
@@ -772,6 +783,7 @@ void basePlanWindow::resetEdit()
     if (mEditInfo == nullptr) {
         return;
     }
+    endPanEdit(kStickyPanCommand);
     // Nothing is dropped in the middle of a gesture.
     edit* active = mEditInfo->getActiveEdit();
     if (mEditInfo->getMoveEdit() != nullptr || isReentrant(active)) {
@@ -827,6 +839,8 @@ bool basePlanWindow::setEditMode(int32_t mode, bool cancel)
     if (mEditInfo == nullptr) {
         return false;
     }
+    // The sticky pan lasts until another mode is chosen.
+    endPanEdit(kStickyPanCommand);
     // A drag under way is never interrupted: the mode is where it returns.
     if (edit* move = mEditInfo->getMoveEdit()) {
         move->setReturnMode(mode);
@@ -889,6 +903,52 @@ void basePlanWindow::restoreModeIfIdle()
     if (mEditInfo != nullptr && mEditInfo->getActiveEdit() == nullptr) {
         mEditInfo->restoreMode(*this, true);
     }
+}
+
+bool basePlanWindow::endPanEdit(int32_t command)
+{
+    edit* active = mEditInfo != nullptr ? mEditInfo->getActiveEdit() : nullptr;
+    if (active == nullptr || active->getMode() != command) {
+        return false;
+    }
+    // The Pan Window button showed the sticky pan.
+    if (command == kStickyPanCommand) {
+        ToolbarMgr::getInstance().setButtonPressed(kPanWindowCommand, false);
+    }
+    return mEditInfo->closeFinishedEdit(*this);
+}
+
+void basePlanWindow::onPanWindow(int32_t id)
+{
+    if (mEditInfo == nullptr) {
+        return;
+    }
+    ToolbarMgr& toolbars = ToolbarMgr::getInstance();
+    if (id == kStickyPanCommand) {
+        endPanEdit(kPanWindowCommand);
+        if (mEditInfo->getMode() == kStickyPanCommand) {
+            return;
+        }
+        setEditMode(kStickyPanCommand, true);
+        const edit* active = mEditInfo->getActiveEdit();
+        if (active == nullptr) {
+            throw VixException(kSource, __LINE__, 272000004, "getEitherState()");
+        }
+        if (active->getMode() != kStickyPanCommand) {
+            throwExpressionFailed("getEitherState()->getState() == IDC_STICKY_PAN_WINDOW", kSource, __LINE__);
+        }
+        toolbars.setButtonPressed(kPanWindowCommand, true);
+        return;
+    }
+    const edit* active = mEditInfo->getActiveEdit();
+    if (active == nullptr || active->getMode() != kStickyPanCommand) {
+        setEditMode(kPanWindowCommand, true);
+        return;
+    }
+    // Pan Window during the sticky pan turns both off.
+    endPanEdit(kStickyPanCommand);
+    restoreModeIfIdle();
+    refreshWindow();
 }
 
 void basePlanWindow::onPreviousCommand()
@@ -1058,8 +1118,8 @@ void basePlanWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
             }
         };
         t[400] = [](mdiWindow& w, int32_t) { w.invalidate(); };
-        t[20043] = [](mdiWindow& w, int32_t id) { static_cast<basePlanWindow&>(w).setEditMode(id, true); };
-        t[23456] = [](mdiWindow& w, int32_t id) { static_cast<basePlanWindow&>(w).setEditMode(id, true); };
+        t[kPanWindowCommand] = [](mdiWindow& w, int32_t id) { static_cast<basePlanWindow&>(w).onPanWindow(id); };
+        t[kStickyPanCommand] = [](mdiWindow& w, int32_t id) { static_cast<basePlanWindow&>(w).onPanWindow(id); };
         t[20231] = [](mdiWindow&, int32_t) {};
         return t;
     }();
@@ -1078,6 +1138,9 @@ bool basePlanWindow::hasPickableObjectAt(TovelView& view, const Location2& devic
     query.mMode = 2;
     query.mPoint = Location2(point->x, point->y);
     query.mPoint2 = query.mPoint;
+    if (mEditInfo != nullptr) {
+        modeObjectFilter(query.mFilter, mEditInfo->getMode(), view);
+    }
     hitTest(query);
     FindInfoResult result(nullptr);
     for (query.takeBest(result); result.mObject != nullptr; query.takeBest(result)) {

@@ -20,6 +20,7 @@ class FindInfo;
 class Location2;
 class TovelView;
 class edit;
+class lobject;
 class wxMenu;
 
 // The mode Delete Objects returns to while it is active, else 0.
@@ -127,6 +128,16 @@ public:
     void onEditCommand(int32_t id);
     // When no edit is left, the window's mode comes back with its edit.
     void restoreModeIfIdle();
+    // Pan Window (one gesture, then back to the mode it interrupted) and the
+    // sticky pan (until Pan Window is chosen again or another mode is set).
+    void onPanWindow(int32_t id);
+    // Ends the running pan edit of the command; false when none runs.
+    bool endPanEdit(int32_t command);
+    // The object filter of a pick query in the mode: only the objects the
+    // mode works on are found; a mode without a filter of its own leaves the
+    // query's filter as it is.
+    using ObjectFilter = std::function<bool(lobject*)>;
+    static void modeObjectFilter(ObjectFilter& filter, int32_t mode, const TovelView& view);
     void onPreviousCommand();
     void onNextCommand();
 

@@ -768,7 +768,83 @@ void mdiWindow::scrollBy(int32_t dx, int32_t dy)
         return;
     }
     shiftView(dx, dy);
-    invalidate();
+    scrollPicture(dx, dy);
+}
+
+namespace {
+
+// The rectangle cut to the bounds; empty ones stay empty.
+WindowRect clipRect(const WindowRect& rect, const WindowRect& bounds)
+{
+    return WindowRect{std::max(rect.left, bounds.left), std::max(rect.top, bounds.top),
+                      std::min(rect.right, bounds.right), std::min(rect.bottom, bounds.bottom)};
+}
+
+// Moves the pixels of the picture by the offset; what leaves it is lost, what
+// the move uncovers keeps its old pixels.
+void movePixels(host::Bitmap& picture, int32_t dx, int32_t dy)
+{
+    const int32_t width = picture.width;
+    const int32_t height = picture.height;
+    const int32_t span = width - std::abs(dx);
+    if (span <= 0 || std::abs(dy) >= height) {
+        return;
+    }
+    const int32_t from = std::max(0, -dx);
+    const int32_t to = std::max(0, dx);
+    const auto moveRow = [&](int32_t y) {
+        const int32_t source = y - dy;
+        uint32_t* base = picture.pixels.data();
+        std::memmove(base + static_cast<size_t>(y) * width + to, base + static_cast<size_t>(source) * width + from,
+                     static_cast<size_t>(span) * sizeof(uint32_t));
+    };
+    // Rows are taken before they are overwritten: downwards from the bottom.
+    if (dy > 0) {
+        for (int32_t y = height - 1; y >= dy; --y) {
+            moveRow(y);
+        }
+    } else {
+        for (int32_t y = 0; y < height + dy; ++y) {
+            moveRow(y);
+        }
+    }
+}
+
+} // namespace
+
+void mdiWindow::scrollPicture(int32_t dx, int32_t dy)
+{
+    wxWindow* canvas = getCanvas();
+    if (canvas == nullptr || (dx == 0 && dy == 0)) {
+        return;
+    }
+    int32_t width = 0;
+    int32_t height = 0;
+    getClientSize(width, height);
+    std::unique_ptr<host::Device> device = host::getWindowDevice(getBufferKey());
+    host::Bitmap* picture = device != nullptr ? &device->target() : nullptr;
+    const bool small = 2 * std::abs(dx) < width && 2 * std::abs(dy) < height;
+    if (!small || picture == nullptr || picture->width != width || picture->height != height ||
+        mInvalidationPending || mHasPendingRect || mPainting) {
+        invalidate();
+        return;
+    }
+    movePixels(*picture, dx, dy);
+    const WindowRect client{0, 0, width, height};
+    // Strips still waiting from an earlier scroll move with the picture.
+    for (WindowRect& strip : mScrolledStrips) {
+        strip = clipRect(WindowRect{strip.left + dx, strip.top + dy, strip.right + dx, strip.bottom + dy}, client);
+    }
+    if (dx != 0) {
+        mScrolledStrips.push_back(dx > 0 ? WindowRect{0, 0, dx, height} : WindowRect{width + dx, 0, width, height});
+    }
+    if (dy != 0) {
+        mScrolledStrips.push_back(dy > 0 ? WindowRect{0, 0, width, dy} : WindowRect{0, height + dy, width, height});
+    }
+    std::erase_if(mScrolledStrips, [](const WindowRect& strip) { return strip.isEmpty(); });
+    mClientImageStale = true;
+    // The whole picture is shown again, but only the strips are painted.
+    canvas->Refresh(false);
 }
 
 void mdiWindow::shiftView(int32_t dx, int32_t dy)
@@ -918,6 +994,8 @@ void mdiWindow::invalidate()
 {
     mClientImageStale = true;
     if (wxWindow* canvas = getCanvas()) {
+        mInvalidationPending = true;
+        mScrolledStrips.clear();
         canvas->Refresh(false);
     }
 }
@@ -926,6 +1004,10 @@ void mdiWindow::invalidateRect(const WindowRect& rect)
 {
     mClientImageStale = true;
     if (wxWindow* canvas = getCanvas()) {
+        // What the scroll moved may differ from the picture in the rectangle:
+        // the next paint paints all it is asked for.
+        mInvalidationPending = true;
+        mScrolledStrips.clear();
         const wxRect area(rect.left, rect.top, rect.width(), rect.height());
         canvas->Refresh(false, &area);
     }
@@ -1098,17 +1180,33 @@ void mdiWindow::paintRect(const WindowRect& update)
             if (getUpdateSuspensionCount() > 0) {
                 addPending();
             } else {
-                windContext context(mView, getBufferKey());
-                context.setVisibleRect(ContextRect{update.left - kPaintGrowth, update.top - kPaintGrowth,
-                                                   update.right + kPaintGrowth, update.bottom + kPaintGrowth});
-                bool drawn = false;
-                reportingFailures(__LINE__, [&] {
-                    draw(context, update);
-                    drawn = true;
-                });
-                if (drawn && getActiveChildWindow() == this && !context.isPrinting() &&
-                    !context.isMetafileExport()) {
-                    mView->setColorOff(!context.isPrintInColor());
+                // After a scroll only the uncovered strips are painted; the
+                // rest of the picture was moved.
+                std::vector<WindowRect> parts;
+                if (mScrolledStrips.empty()) {
+                    parts.push_back(update);
+                } else {
+                    for (const WindowRect& strip : mScrolledStrips) {
+                        if (const WindowRect part = clipRect(strip, update); !part.isEmpty()) {
+                            parts.push_back(part);
+                        }
+                    }
+                }
+                mScrolledStrips.clear();
+                mInvalidationPending = false;
+                for (const WindowRect& part : parts) {
+                    windContext context(mView, getBufferKey());
+                    context.setVisibleRect(ContextRect{part.left - kPaintGrowth, part.top - kPaintGrowth,
+                                                       part.right + kPaintGrowth, part.bottom + kPaintGrowth});
+                    bool drawn = false;
+                    reportingFailures(__LINE__, [&] {
+                        draw(context, part);
+                        drawn = true;
+                    });
+                    if (drawn && getActiveChildWindow() == this && !context.isPrinting() &&
+                        !context.isMetafileExport()) {
+                        mView->setColorOff(!context.isPrintInColor());
+                    }
                 }
             }
         }

@@ -135,6 +135,9 @@ public:
     // Preference 157 "Use Bitmap Draw Cache".
     virtual bool usesDrawCache() const;
     virtual void setRedrawPending(bool) {}
+    // Scrolls the content by the pixel offset (positive moves it right and
+    // down): the view's transform follows, and the window shows its picture
+    // moved and paints again only the strips the move uncovered.
     virtual void scrollBy(int32_t dx, int32_t dy);
     virtual void refreshScene() {}
     virtual void invalidateScene() {}
@@ -238,6 +241,13 @@ public:
     // Marks the whole client area (or a part of it) to be painted again.
     void invalidate();
     void invalidateRect(const WindowRect& rect);
+    // Moves the window's picture by the offset and marks only the strips it
+    // uncovers to be painted; a move of half the window or more, or one
+    // while other parts wait for a paint, marks the whole window.
+    void scrollPicture(int32_t dx, int32_t dy);
+    // The strips a scroll left to be painted; empty when the next paint
+    // paints all it is asked for.
+    const std::vector<WindowRect>& getScrolledStrips() const { return mScrolledStrips; }
 
     // --- The native window -------------------------------------------------------
     wxMDIChildFrame* getNativeFrame() const;
@@ -305,6 +315,11 @@ private:
     std::shared_ptr<Document> mDocument;
     MdiNativeFrame* mNative = nullptr;
     bool mClosing = false;
+    // An invalidation waits for its paint.
+    bool mInvalidationPending = false;
+    // After a scroll the picture outside these strips is the moved one: the
+    // next paint paints only the strips.
+    std::vector<WindowRect> mScrolledStrips;
 
     friend class MdiNativeFrame;
 };

@@ -19,6 +19,7 @@
 #include "edit/MainAllowedBehaviorsVisitor.h"
 #include "edit/MoveEditBehavior.h"
 #include "edit/MoveEditBehaviorGroup.h"
+#include "edit/PanEditBehavior.h"
 #include "edit/ToolRegistry.h"
 #include "edit/edit.h"
 #include "edit/editEntry.h"
@@ -75,6 +76,8 @@ constexpr std::array kRows{
     FactoryRow{48, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<GenericEditBehavior>(&c, 48, true); }},
     FactoryRow{67, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreatePolylineBehavior>(c, true); }},
     FactoryRow{71, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreateCADLineBehavior>(c, true); }},
+    FactoryRow{72, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<PanEditBehavior>(c, kPanWindowCommand); }},
+    FactoryRow{73, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<PanEditBehavior>(c, kStickyPanCommand); }},
     FactoryRow{118, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<SelectionEditBehavior>(&c); }},
     FactoryRow{123, &make<NextObjectBehavior>},
     FactoryRow{124, &make<OpenCameraViewBehavior>},

@@ -420,11 +420,12 @@ bool EditInfo::finishMoveEditSafe(const mouseEvent& event, basePlanWindow& windo
     try {
         handled = finishMoveEdit(event);
         edit* move = getMoveEdit();
+        // A tool that goes on after the release (the sticky pan) stays.
         if (move == nullptr || move->isTopFinished()) {
             window.resetSnapManager();
             resetSnap(true);
+            closeFinishedEdit(window);
         }
-        closeFinishedEdit(window);
     } catch (const VixException& exception) {
         exception.report();
     } catch (...) {

@@ -15,6 +15,7 @@
 #include "document/basePlan.h"
 #include "edit/EditAreaPolyline.h"
 #include "edit/EditBehavior.h"
+#include "edit/EditInfo.h"
 #include "edit/FrameCommands.h"
 #include "edit/edit.h"
 #include "edit/MakeEditProxyObjectVisitor.h"
@@ -338,10 +339,12 @@ bool edit::toggleAtPoint(const Location2& devicePoint)
     return false;
 }
 
-void collectObjectsInRect(TovelView& view, const BoundingBox& rectangle, int32_t, std::vector<lobject*>& objects)
+void collectObjectsInRect(TovelView& view, const BoundingBox& rectangle, int32_t mode, std::vector<lobject*>& objects)
 {
+    basePlanWindow::ObjectFilter accepted;
+    basePlanWindow::modeObjectFilter(accepted, mode, view);
     for (lobject* object : planObjects(view.getBasePlanPtr())) {
-        if (object == nullptr) {
+        if (object == nullptr || (accepted && !accepted(object))) {
             continue;
         }
         BoundingBox bounds(0);
@@ -374,6 +377,10 @@ bool edit::pickAt(const Location2& devicePoint, FindInfoResult& result)
     query.mMode = 2;
     query.mPoint = toPlanPoint(devicePoint);
     query.mPoint2 = query.mPoint;
+    // Only what the window's mode works on is picked.
+    if (const EditInfo* info = window->getEditInfo()) {
+        basePlanWindow::modeObjectFilter(query.mFilter, info->getMode(), *mView);
+    }
     window->hitTest(query);
     for (;;) {
         query.takeBest(result);

@@ -305,6 +305,10 @@ const std::map<int, const char*>& table()
         {8906, "plan"},
         {10205, "Loaded template "},
         {10206, "Created new plan or layout using system defaults."},
+        {10410, "Painting: "},
+        {10411, " - "},
+        {10412, "Target: "},
+        {20043, "Click and drag to move the window on the screen."},
     };
     return strings;
 }

@@ -11,10 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/bitmap.h>
 #include <wx/dcclient.h>
-#include <wx/dcmemory.h>
-#include <wx/image.h>
 
 #include "PlanWindowSupport.h"
 #include "app/FloorPlanWindow.h"
@@ -23,6 +20,7 @@
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
+#include "common/WindowPicture.h"
 #include "edit/EditInfo.h"
 #include "foundation/Units.h"
 #include "host/DrawDevice.h"
@@ -32,59 +30,15 @@
 using planwin_test::FrameGuard;
 using planwin_test::makeDocument;
 using planwin_test::repaint;
+using testing_support::Picture;
+using testing_support::bufferOf;
 using testing_support::pumpEventsUntil;
+using testing_support::screenOf;
 
 namespace {
 
 constexpr int kUseBitmapDrawCache = 157;
 constexpr int kTextLineWithArrow = 20092;
-
-// Pixels as 0x00RRGGBB, row by row.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
-
-    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
-
-// What the canvas shows on the screen.
-Picture screenOf(wxWindow& canvas)
-{
-    Picture picture;
-    const wxSize size = canvas.GetClientSize();
-    wxBitmap bitmap(size.GetWidth(), size.GetHeight(), 24);
-    {
-        wxMemoryDC memory(bitmap);
-        wxClientDC screen(&canvas);
-        memory.Blit(0, 0, size.GetWidth(), size.GetHeight(), &screen, 0, 0);
-    }
-    const wxImage image = bitmap.ConvertToImage();
-    picture.width = image.GetWidth();
-    picture.height = image.GetHeight();
-    const unsigned char* rgb = image.GetData();
-    picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
-    for (uint32_t& pixel : picture.pixels) {
-        pixel = (uint32_t(rgb[0]) << 16) | (uint32_t(rgb[1]) << 8) | rgb[2];
-        rgb += 3;
-    }
-    return picture;
-}
-
-// The window's own full picture (its pixel buffer).
-Picture bufferOf(const mdiWindow& window)
-{
-    Picture picture;
-    std::unique_ptr<host::Device> device = host::getWindowDevice(window.getBufferKey());
-    if (device != nullptr) {
-        picture.width = device->target().width;
-        picture.height = device->target().height;
-        for (const uint32_t pixel : device->target().pixels) {
-            picture.pixels.push_back(pixel & 0xFFFFFFu);
-        }
-    }
-    return picture;
-}
 
 struct Box {
     int left = 0;

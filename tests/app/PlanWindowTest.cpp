@@ -25,6 +25,7 @@
 #include "shell/TovelView.h"
 #include "shell/CommandLabel.h"
 #include "app/MenuMgr.h"
+#include "cabinets/cabinet.h"
 #include "cad/Line.h"
 #include "dialogs/FileChooser.h"
 #include "document/UndoRedo.h"
@@ -32,11 +33,17 @@
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
+#include "common/WindowPicture.h"
 #include "edit/EditBehavior.h"
 #include "edit/EditInfo.h"
 #include "edit/ToolRegistry.h"
 #include "edit/edit.h"
 #include "edit/editHandle.h"
+#include "electrical/Electrical.h"
+#include "openings/door.h"
+#include "symbols/SymbolObject.h"
+#include "text/textObj.h"
+#include "wall/Wall.h"
 #include "error/MessagingSystem.h"
 #include "foundation/CommandData.h"
 #include "foundation/Units.h"
@@ -1065,4 +1072,360 @@ TEST_F(PlanWindowFixture, ARightClickShowsThePlansMenuOrTheSelectionsCommandsByN
     for (const std::string& label : shown.back()) {
         EXPECT_TRUE(label.empty() || !std::isdigit(static_cast<unsigned char>(label.front()))) << label;
     }
+}
+
+namespace {
+
+constexpr int32_t kPanWindow = 20043;
+constexpr int32_t kStickyPan = 23456;
+constexpr int32_t kTextLineWithArrow = 20092;
+
+// Where the view shows the plan point that was under the device point.
+struct ViewProbe {
+    const TovelView& view;
+    Location2 plan;
+    ViewProbe(const TovelView& shown, int x, int y) : view(shown), plan(shown.getTransform().deviceToPlan(Location2(x, y))) {}
+    Location2 now() const { return view.getTransform().planToDevice(plan); }
+};
+
+} // namespace
+
+TEST_F(PlanWindowFixture, PanWindowScrollsWithOneDragAndTheStickyPanUntilPanWindowOrAnotherMode)
+{
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    EditInfo& info = *window->getEditInfo();
+    TovelView& view = *window->getViewPtr();
+    window->setEditMode(359, true);
+    ASSERT_EQ(info.getMode(), 359);
+    const auto panDrag = [&](int x0, int y0, int x1, int y1) {
+        press(*window, x0, y0);
+        moveTo(*window, (x0 + x1) / 2, (y0 + y1) / 2, true);
+        moveTo(*window, x1, y1, true);
+        release(*window, x1, y1);
+    };
+    const auto choose = [&](int32_t id) { window->windowProc(wm::kCommand, static_cast<uint32_t>(id), 0); };
+
+    // Pan Window: the plan point under the press follows the pointer, and
+    // the release gives the window back to Select Objects.
+    choose(kPanWindow);
+    EXPECT_EQ(info.getMode(), kPanWindow);
+    EXPECT_EQ(info.getEntryCount(), 2u);
+    const ViewProbe first(view, 200, 200);
+    panDrag(200, 200, 260, 170);
+    EXPECT_NEAR(first.now().x, 260.0, 0.5);
+    EXPECT_NEAR(first.now().y, 170.0, 0.5);
+    EXPECT_EQ(info.getMode(), 359);
+    EXPECT_EQ(info.getEntryCount(), 1u);
+    EXPECT_EQ(info.getMoveEdit(), nullptr);
+
+    // A selection waits below the pan and is the window's edit again after it.
+    Line* line = addLineAcross(*window, *document);
+    auto* selection = new edit(view);
+    selection->setObject(line);
+    replaceEdit(info, selection);
+    choose(kPanWindow);
+    EXPECT_EQ(info.getMode(), kPanWindow);
+    panDrag(150, 250, 170, 260);
+    EXPECT_EQ(info.getMode(), 359);
+    EXPECT_EQ(info.getEdit(), selection);
+    EXPECT_EQ(selection->getObject(), line);
+    replaceEdit(info, nullptr);
+
+    // Moves without a button scroll nothing; Cancel Selection ends the mode.
+    choose(kPanWindow);
+    const ViewProbe still(view, 150, 150);
+    moveTo(*window, 150, 150, false);
+    moveTo(*window, 190, 120, false);
+    EXPECT_NEAR(still.now().x, 150.0, 1e-9);
+    EXPECT_NEAR(still.now().y, 150.0, 1e-9);
+    choose(20151);
+    EXPECT_EQ(info.getMode(), 359);
+    EXPECT_EQ(info.getEntryCount(), 1u);
+
+    // The sticky pan serves gesture after gesture; the Pan Window button
+    // shows pressed meanwhile, and choosing the sticky pan again changes
+    // nothing.
+    choose(kStickyPan);
+    EXPECT_EQ(info.getMode(), kStickyPan);
+    EXPECT_TRUE(ToolbarMgr::getInstance().isButtonPressed(kPanWindow));
+    const ViewProbe sticky(view, 300, 200);
+    panDrag(300, 200, 280, 240);
+    EXPECT_EQ(info.getMode(), kStickyPan);
+    moveTo(*window, 100, 100, false);
+    panDrag(100, 100, 140, 90);
+    EXPECT_NEAR(sticky.now().x, 300.0 - 20.0 + 40.0, 0.5);
+    EXPECT_NEAR(sticky.now().y, 200.0 + 40.0 - 10.0, 0.5);
+    EXPECT_EQ(info.getMode(), kStickyPan);
+    choose(kStickyPan);
+    EXPECT_EQ(info.getMode(), kStickyPan);
+    EXPECT_EQ(info.getEntryCount(), 2u);
+
+    // Pan Window during the sticky pan turns both off.
+    choose(kPanWindow);
+    EXPECT_EQ(info.getMode(), 359);
+    EXPECT_EQ(info.getEntryCount(), 1u);
+    EXPECT_TRUE(info.getActiveEdit() == nullptr || info.getActiveEdit()->getMode() != kStickyPan);
+    EXPECT_FALSE(ToolbarMgr::getInstance().isButtonPressed(kPanWindow));
+
+    // Resetting the window's edit ends it.
+    choose(kStickyPan);
+    ASSERT_EQ(info.getMode(), kStickyPan);
+    choose(871);
+    EXPECT_EQ(info.getMode(), 359);
+    EXPECT_EQ(info.getEntryCount(), 1u);
+    EXPECT_FALSE(ToolbarMgr::getInstance().isButtonPressed(kPanWindow));
+
+    // Another mode ends the sticky pan too, between gestures or during one.
+    for (const bool during : {false, true}) {
+        choose(kStickyPan);
+        ASSERT_EQ(info.getMode(), kStickyPan);
+        panDrag(120, 120, 130, 130);
+        if (during) {
+            press(*window, 150, 150);
+            moveTo(*window, 170, 150, true);
+        }
+        choose(kTextLineWithArrow);
+        EXPECT_EQ(info.getMode(), kTextLineWithArrow) << during;
+        EXPECT_EQ(info.getEntryCount(), 1u) << during;
+        ASSERT_NE(info.getActiveEdit(), nullptr);
+        EXPECT_EQ(info.getActiveEdit()->getMode(), kTextLineWithArrow) << during;
+        EXPECT_FALSE(ToolbarMgr::getInstance().isButtonPressed(kPanWindow)) << during;
+        if (during) {
+            release(*window, 170, 150);
+        }
+        window->setEditMode(359, true);
+    }
+    EXPECT_TRUE(mWatch.added().empty());
+}
+
+TEST_F(PlanWindowFixture, AMiddleButtonDragPansAndReturnsToTheMode)
+{
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    EditInfo& info = *window->getEditInfo();
+    window->setEditMode(359, true);
+    const ViewProbe probe(*window->getViewPtr(), 220, 160);
+    host::setKeyDown(host::Key::MiddleButton, true);
+    window->windowProc(wm::kMButtonDown, kMouseKeyMiddle, packMousePoint(220, 160));
+    EXPECT_EQ(info.getMode(), kPanWindow);
+    window->windowProc(wm::kMouseMove, kMouseKeyMiddle, packMousePoint(200, 170));
+    window->windowProc(wm::kMouseMove, kMouseKeyMiddle, packMousePoint(180, 190));
+    host::setKeyDown(host::Key::MiddleButton, false);
+    window->windowProc(wm::kMButtonUp, 0, packMousePoint(180, 190));
+    EXPECT_NEAR(probe.now().x, 180.0, 0.5);
+    EXPECT_NEAR(probe.now().y, 190.0, 0.5);
+    EXPECT_EQ(info.getMode(), 359);
+    EXPECT_EQ(info.getEntryCount(), 1u);
+}
+
+TEST_F(PlanWindowFixture, AScrollOfLessThanHalfTheWindowPaintsOnlyTheStripsItUncovers)
+{
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    window->getNativeFrame()->Activate();
+    pumpEventsUntil([&] { return getActiveChildWindow() == window; }, 1000);
+    addLineAcross(*window, *document);
+    auto* diagonal = new Line(pvector(window->getViewPtr()->getTransform().deviceToPlan(Location2(40, 30)),
+                                      window->getViewPtr()->getTransform().deviceToPlan(Location2(380, 260))));
+    document->getFloorPlan(1)->addObject(diagonal);
+    repaint(*window);
+    int32_t width = 0;
+    int32_t height = 0;
+    window->getClientSize(width, height);
+    ASSERT_GT(width, 300);
+    ASSERT_GT(height, 200);
+    // A mark in the picture that only a paint of its place would cover.
+    const auto mark = [&](int x, int y) {
+        std::unique_ptr<host::Device> device = host::getWindowDevice(window->getBufferKey());
+        for (int dy = 0; dy < 4; ++dy) {
+            for (int dx = 0; dx < 4; ++dx) {
+                device->target().pixels[static_cast<size_t>(y + dy) * device->target().width + x + dx] = 0xFF00FF;
+            }
+        }
+    };
+    const auto marked = [&](int x, int y) { return bufferPixel(*window, x + 1, y + 1) == 0xFF00FF; };
+    // The paint asked for, at once (a later paint of the toolkit's own would
+    // cover the whole window).
+    const auto paintNow = [&] { window->getCanvas()->Update(); };
+
+    struct Case {
+        const char* what;
+        int32_t dx;
+        int32_t dy;
+        size_t strips;
+    };
+    for (const Case& scroll : {Case{"right and up", 30, -20, 2}, Case{"left", -25, 0, 1}, Case{"down", 0, 15, 1}}) {
+        const int mx = width / 2;
+        const int my = height / 2 + 20;
+        mark(mx, my);
+        window->scrollBy(scroll.dx, scroll.dy);
+        EXPECT_EQ(window->getScrolledStrips().size(), scroll.strips) << scroll.what;
+        paintNow();
+        EXPECT_TRUE(window->getScrolledStrips().empty());
+        // The mark moved with the picture: nothing but the strips was painted.
+        EXPECT_TRUE(marked(mx + scroll.dx, my + scroll.dy)) << scroll.what;
+        const testing_support::Picture moved = testing_support::bufferOf(*window);
+        repaint(*window);
+        const testing_support::Picture full = testing_support::bufferOf(*window);
+        ASSERT_EQ(moved.pixels.size(), full.pixels.size());
+        int differing = 0;
+        for (int y = 0; y < full.height; ++y) {
+            for (int x = 0; x < full.width; ++x) {
+                const bool inMark = x >= mx + scroll.dx && x < mx + scroll.dx + 4 && y >= my + scroll.dy &&
+                                    y < my + scroll.dy + 4;
+                differing += !inMark && moved.at(x, y) != full.at(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differing, 0) << scroll.what << ": the moved picture is not what a full paint shows";
+    }
+
+    // Half the window or more, or a scroll while a part waits for its paint,
+    // paints the whole window.
+    mark(20, 20);
+    window->scrollBy(width / 2, 0);
+    EXPECT_TRUE(window->getScrolledStrips().empty());
+    paintNow();
+    EXPECT_FALSE(marked(20 + width / 2, 20));
+    mark(20, 20);
+    window->invalidateRect(WindowRect{0, 0, 10, 10});
+    window->scrollBy(5, 5);
+    EXPECT_TRUE(window->getScrolledStrips().empty());
+    paintNow();
+    EXPECT_FALSE(marked(25, 25));
+
+    // The arrow keys scroll a tenth of the window: a strip; Page Down nine
+    // tenths: the whole window.
+    pumpEventsUntil([] { return false; }, 100);
+    mark(width / 2, 40);
+    window->windowProc(wm::kHScroll, wm::kLineDown, 0);
+    EXPECT_TRUE(marked(width / 2 - std::max(1, width / 10), 40));
+    mark(40, height - 20);
+    window->windowProc(wm::kVScroll, wm::kPageDown, 0);
+    paintNow();
+    EXPECT_FALSE(marked(40, height - 20 - std::max(1, height * 9 / 10)));
+}
+
+namespace {
+
+// A command with a button of its own that no window kind makes available,
+// so that giving it a button changes no other test.
+constexpr int32_t kButtonCommand = 29999;
+
+// A behaviour that offers the command and one without a button for the
+// selection.
+class OfferingBehavior : public GestureBehavior {
+public:
+    using GestureBehavior::GestureBehavior;
+    void getCommandIds(std::vector<int32_t>& ids) const override { ids.insert(ids.end(), {kButtonCommand, 29998}); }
+};
+
+} // namespace
+
+TEST_F(PlanWindowFixture, TheCommandStateAndTheMenusFollowTheActiveEditAndTheView)
+{
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    window->getNativeFrame()->Activate();
+    pumpEventsUntil([&] { return getActiveChildWindow() == window; }, 1000);
+    TovelView& view = *window->getViewPtr();
+    EditInfo& info = *window->getEditInfo();
+    ToolbarMgr& toolbars = ToolbarMgr::getInstance();
+    if (!toolbars.isCommandEnabled(kButtonCommand).has_value()) {
+        toolbars.addCommandItem(kButtonCommand, 0);
+    }
+    const std::vector<int32_t> offered{kButtonCommand};
+    toolbars.fillEditToolbar(offered);
+    ASSERT_EQ(toolbars.getEditToolbar(), offered);
+
+    // Without an edit the edit toolbar's buttons go.
+    replaceEdit(info, nullptr);
+    ASSERT_EQ(info.getActiveEdit(), nullptr);
+    view.updateCommandState(0);
+    EXPECT_TRUE(toolbars.getEditToolbar().empty());
+
+    // The active edit puts its commands there.
+    std::vector<std::string> log;
+    auto* controller = new edit(view);
+    controller->pushBehavior(std::make_unique<OfferingBehavior>(log));
+    controller->rebuildCommandIds();
+    replaceEdit(info, controller);
+    toolbars.clearEditToolbar();
+    view.updateCommandState(0);
+    EXPECT_EQ(toolbars.getEditToolbar(), offered);
+    replaceEdit(info, nullptr);
+    toolbars.clearEditToolbar();
+
+    // The menus show whether the view is drawn without colour.
+    for (const bool off : {true, false}) {
+        view.setColorOff(off);
+        window->refreshMenus();
+        EXPECT_EQ(toolbars.isButtonPressed(427), off);
+    }
+}
+
+TEST_F(PlanWindowFixture, EachModePicksOnlyTheObjectsItWorksOn)
+{
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    TovelView& view = *window->getViewPtr();
+    door aDoor(document.get());
+    Wall aWall;
+    cabinet aCabinet;
+    SymbolObject aSymbol;
+    Electrical anOutlet(document.get());
+    Line plain(pvector(Location2(0, 0), Location2(10, 0)));
+    Line arrow(pvector(Location2(0, 5), Location2(10, 5)));
+    arrow.setHasArrows(true, nullptr);
+    textObj text(document.get());
+    lobject* const all[] = {&aDoor, &aWall, &aCabinet, &aSymbol, &anOutlet, &plain, &arrow, &text};
+    const auto accepted = [&](int32_t mode) {
+        // A filter set before stays when the mode has none.
+        basePlanWindow::ObjectFilter filter = [](lobject* object) { return dynamic_cast<Line*>(object) != nullptr; };
+        basePlanWindow::modeObjectFilter(filter, mode, view);
+        std::vector<lobject*> found;
+        for (lobject* object : all) {
+            if (filter(object)) {
+                found.push_back(object);
+            }
+        }
+        return found;
+    };
+    struct Case {
+        int32_t mode;
+        std::vector<lobject*> found;
+    };
+    const Case cases[] = {
+        {359, {&plain, &arrow}},            // Select Objects keeps the query's filter
+        {335, {&aDoor}},                    // a door tool
+        {20051, {&aDoor}},                  // Doorway
+        {360, {&aWall}},                    // Straight Wall
+        {20222, {&aWall}},                  // a wall-drawing mode by its family
+        {597, {&aCabinet, &aSymbol}},       // architectural blocks: cabinets and what derives from them
+        {458, {&aSymbol}},                  // a library object
+        {526, {&aSymbol}},                  // Place Door from the library
+        {463, {&anOutlet}},                 // 220V Outlet
+        {470, {&anOutlet}},                 // Place Electrical
+        {20092, {&plain, &arrow}},          // Text Line with Arrow: CAD objects that can carry arrows
+        {299, {&text}},                     // Text with Arrow: texts, and arrows attached to one
+        {20041, {}},                        // Material Eyedropper picks nothing
+        {844, {}},                          // Straight Road: no road polylines here
+    };
+    for (const Case& row : cases) {
+        EXPECT_EQ(accepted(row.mode), row.found) << row.mode;
+    }
+
+    // A press of the window in a door tool finds no line; in Select Objects it does.
+    addLineAcross(*window, *document);
+    EditInfo& info = *window->getEditInfo();
+    info.setMode(359);
+    EXPECT_TRUE(window->hasPickableObjectAt(view, Location2(200, 150)));
+    info.setMode(335);
+    EXPECT_FALSE(window->hasPickableObjectAt(view, Location2(200, 150)));
+    info.setMode(359);
 }
