@@ -1011,6 +1011,26 @@ bool basePlanWindow::canClose()
 
 void basePlanWindow::onBeforePaint()
 {
+    // Areas of changed objects marked to be drawn later are drawn by a paint
+    // asked for once this one is done (the toolkit may drop what is asked
+    // for while it paints), unless the document still holds its windows
+    // back: the end of the hold draws them then. The native frame drops the
+    // request when it goes, and the window may go before it.
+    TovelView* view = getViewPtr();
+    auto* native = dynamic_cast<MdiNativeFrame*>(getNativeFrame());
+    if (view == nullptr || !view->hasInvalidArea() || native == nullptr) {
+        return;
+    }
+    native->CallAfter([native]() {
+        mdiWindow* owner = native->getOwner();
+        TovelView* shown = owner != nullptr ? owner->getViewPtr() : nullptr;
+        if (shown == nullptr || !shown->hasInvalidArea()) {
+            return;
+        }
+        if (const Document* document = shown->getDocument(); document == nullptr || !document->isHeld()) {
+            shown->flushInvalidArea();
+        }
+    });
 }
 
 void basePlanWindow::onActivate(bool active)

@@ -354,3 +354,54 @@ TEST_F(FeedbackRepaint, AFullPaintDuringADragKeepsTheScreenTrueToTheWindow)
     repaint(*window);
     EXPECT_EQ(differingPixels(after, settledScreen(canvas, *window)), 0);
 }
+
+TEST_F(FeedbackRepaint, AnObjectMarkedToBeDrawnLaterIsDrawnByTheNextPaintAndOnlyWhereItLies)
+{
+    auto document = makeDocument();
+    // The plan defaults give objects their screen areas.
+    document->ensureGenPlanInfo();
+    document->getFloorPlan(1)->addObject(new Line(pvector(Location2(0, 0), Location2(400, 0))));
+    document->getFloorPlan(1)->addObject(new Line(pvector(Location2(0, 300), Location2(40, 300))));
+    FloorPlanWindow* window = createFloorPlanWindow(document->getFloorPlan(1), document, "Plan");
+    ASSERT_NE(window, nullptr);
+    pumpEventsUntil([] { return false; }, 100);
+    wxWindow& canvas = *window->getCanvas();
+    showInFront(*window);
+    int32_t width = 0;
+    int32_t height = 0;
+    window->getClientSize(width, height);
+    settledScreen(canvas, *window);
+    const uint32_t background = 0x0AC81E;
+
+    // A line joins the plan and only its area is marked, to be drawn later.
+    auto* added = new Line(pvector(Location2(100, 150), Location2(300, 150)));
+    document->getFloorPlan(1)->addObject(added);
+    TovelView& view = *window->getViewPtr();
+    view.invalidateObject(added, -1);
+    ASSERT_TRUE(view.hasInvalidArea());
+    const Location2 start = view.getTransform().planToDevice(Location2(100, 150));
+    const Location2 end = view.getTransform().planToDevice(Location2(300, 150));
+    // A mark put on the screen far from the line, which only a repaint of
+    // that part of the window would cover.
+    const Box mark{width - 30, height - 30, width - 10, height - 10};
+    ASSERT_GT(mark.top, std::max(start.y, end.y) + 20);
+    {
+        wxClientDC screen(&canvas);
+        screen.SetPen(*wxTRANSPARENT_PEN);
+        screen.SetBrush(wxBrush(wxColour(255, 0, 255)));
+        screen.DrawRectangle(mark.left, mark.top, mark.right - mark.left, mark.bottom - mark.top);
+    }
+
+    // Some other corner of the window is painted: the marked area follows.
+    canvas.RefreshRect(wxRect(0, 0, 6, 6), false);
+    canvas.Update();
+    // The paint it asks for may come a while later on a busy machine.
+    pumpEventsUntil(
+        [&] { return markedAlong(bufferOf(*window), start.x, start.y, end.x, end.y, background) == 9; }, 3000);
+    const Picture after = settledScreen(canvas, *window, mark);
+    EXPECT_FALSE(view.hasInvalidArea());
+    EXPECT_EQ(markedAlong(after, start.x, start.y, end.x, end.y, background), 9)
+        << "the marked line was never drawn";
+    EXPECT_EQ(differingPixels(after, bufferOf(*window), mark), 0) << "the screen is not the window's picture";
+    EXPECT_EQ(after.at(mark.left + 5, mark.top + 5), 0xFF00FFu) << "more than the line's area was painted again";
+}
