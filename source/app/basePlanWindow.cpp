@@ -173,7 +173,9 @@ void basePlanWindow::refreshAfterChange()
         view->invalidateInAllViews(nullptr);
         return;
     }
-    refreshWindow();
+    // The plan is as it was: only what the edits show over it is new, and
+    // the areas of objects marked meanwhile are drawn after the next paint.
+    refreshFeedback();
 }
 
 basePlanWindow::~basePlanWindow()
@@ -373,7 +375,7 @@ bool basePlanWindow::startSelectionAtPoint(const mouseEvent& event)
     if (started && mEditInfo->getEdit() == current) {
         mEditInfo->clearEdit();
         mEditInfo->setMoveEdit(current);
-        refreshWindow();
+        refreshFeedback();
         return true;
     }
     retireEdit(mEditInfo->getEdit(), true, true);
@@ -441,7 +443,7 @@ bool basePlanWindow::endMoveEditAt(const mouseEvent& event)
     // the release for itself.
     bool handled = false;
     const bool completed = mEditInfo->endMoveEdit(event, *this, handled);
-    refreshWindow();
+    refreshFeedback();
     return completed || handled;
 }
 
@@ -798,7 +800,7 @@ void basePlanWindow::discardActiveEdit()
         setEditMode(returnMode, true);
     }
     mLastSelection = {nullptr, -1};
-    refreshWindow();
+    refreshFeedback();
 }
 
 void basePlanWindow::retireEdit(edit* controller, bool menus, bool force)

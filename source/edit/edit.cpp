@@ -436,8 +436,9 @@ void edit::reset()
     if (mCommandMode && top != nullptr) {
         mSuppressUpdates = true;
     }
+    // Only the feedback: the plan under it is drawn where it changed.
     if (basePlanWindow* window = mView->getWindow()) {
-        window->refreshWindow();
+        window->refreshFeedback();
     }
     if (!mRefreshing) {
         mPrecision = 1;
@@ -507,7 +508,7 @@ void edit::resetAfterCommand()
     }
     postFrameCommand(kEditStateChangedCommand);
     if (window != nullptr) {
-        window->refreshWindow();
+        window->refreshFeedback();
         window->postFirstQueuedCommand();
     }
 }
@@ -621,7 +622,7 @@ void edit::refreshAfterChange()
         resetAfterCommand();
     }
     if (basePlanWindow* window = mView->getWindow()) {
-        window->refreshWindow();
+        window->refreshFeedback();
     }
 }
 
