@@ -397,6 +397,15 @@ void TovelView::invalidateRect(const WindowRect* rect, bool markStale)
     }
 }
 
+void TovelView::invalidateObject(lobject* object, int32_t mode)
+{
+    // Mode 2 both updates the object and draws its areas at once.
+    constexpr int32_t kInvalidateAndUpdate = 2;
+    if (mPlan != nullptr) {
+        mPlan->invalidateObject(object, mode, mode == kInvalidateAndUpdate);
+    }
+}
+
 void TovelView::addInvalidArea(double left, double top, double right, double bottom)
 {
     if (mHasInvalidArea) {

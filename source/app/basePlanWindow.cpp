@@ -179,7 +179,9 @@ void basePlanWindow::refreshAfterChange()
         view->invalidateInAllViews(nullptr);
         return;
     }
-    refreshWindow();
+    // The plan is as it was: only what the edits show over it is new, and
+    // the areas of objects marked meanwhile are drawn after the next paint.
+    refreshFeedback();
 }
 
 basePlanWindow::~basePlanWindow()
@@ -379,7 +381,7 @@ bool basePlanWindow::startSelectionAtPoint(const mouseEvent& event)
     if (started && mEditInfo->getEdit() == current) {
         mEditInfo->clearEdit();
         mEditInfo->setMoveEdit(current);
-        refreshWindow();
+        refreshFeedback();
         return true;
     }
     retireEdit(mEditInfo->getEdit(), true, true);
@@ -447,7 +449,7 @@ bool basePlanWindow::endMoveEditAt(const mouseEvent& event)
     // the release for itself.
     bool handled = false;
     const bool completed = mEditInfo->endMoveEdit(event, *this, handled);
-    refreshWindow();
+    refreshFeedback();
     return completed || handled;
 }
 
@@ -810,7 +812,7 @@ void basePlanWindow::discardActiveEdit()
         setEditMode(returnMode, true);
     }
     mLastSelection = {nullptr, -1};
-    refreshWindow();
+    refreshFeedback();
 }
 
 void basePlanWindow::retireEdit(edit* controller, bool menus, bool force)
@@ -1071,6 +1073,26 @@ bool basePlanWindow::canClose()
 
 void basePlanWindow::onBeforePaint()
 {
+    // Areas of changed objects marked to be drawn later are drawn by a paint
+    // asked for once this one is done (the toolkit may drop what is asked
+    // for while it paints), unless the document still holds its windows
+    // back: the end of the hold draws them then. The native frame drops the
+    // request when it goes, and the window may go before it.
+    TovelView* view = getViewPtr();
+    auto* native = dynamic_cast<MdiNativeFrame*>(getNativeFrame());
+    if (view == nullptr || !view->hasInvalidArea() || native == nullptr) {
+        return;
+    }
+    native->CallAfter([native]() {
+        mdiWindow* owner = native->getOwner();
+        TovelView* shown = owner != nullptr ? owner->getViewPtr() : nullptr;
+        if (shown == nullptr || !shown->hasInvalidArea()) {
+            return;
+        }
+        if (const Document* document = shown->getDocument(); document == nullptr || !document->isHeld()) {
+            shown->flushInvalidArea();
+        }
+    });
 }
 
 void basePlanWindow::onActivate(bool active)

@@ -219,8 +219,8 @@ protected:
     // Shows the program's current window cursor over the canvas.
     void showWindowCursor();
     // After a step that may have changed the document: when it did, every
-    // window that shows the plan shows the change; else this window alone is
-    // drawn again.
+    // window that shows the plan shows the change; else this window only
+    // shows what its edits draw over the plan afresh.
     void refreshAfterChange();
     // Ends the move edit as a left release does; true when the release is
     // done with (the gesture completed or the behaviour swallowed it).

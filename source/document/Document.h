@@ -164,7 +164,8 @@ public:
                            const std::vector<lobject*>& objects, int32_t flag);
     // The windows of the document (all but one, when given) end their edits.
     void resetEditsInViews(const TovelView* exceptView = nullptr);
-    // The plan windows of the document draw again.
+    // The plan windows of the document draw again; while the document is
+    // held they do so when the last hold ends.
     void invalidateViews();
     // Over the other view slots: -1 when none is live, 3 when a live one is a
     // plan view of this document, 2 when live ones show it otherwise, else 0.
@@ -434,11 +435,24 @@ public:
     void clearPendingViewAreas();
 
     // --- Drawing objects again ---------------------------------------------------
+    // While a hold is up (an edit commits its change, for one) the windows
+    // only collect the areas of changed objects: a redraw of a whole window
+    // marks the object's area instead, and nothing is drawn until the last
+    // hold ends, which draws every area collected meanwhile (and the views
+    // as a whole when they were asked to draw again).
+    void raiseHold() { ++mHoldCount; }
+    void releaseHold();
+    bool isHeld() const { return mHoldCount > 0; }
+    int32_t getHoldCount() const { return mHoldCount; }
+    // Every view of the document draws the areas it has collected.
+    void flushPendingViewAreas();
     // Marks the object's area in every plan window of the document that
     // shows the sheet; with update the object updates first and the windows
-    // draw the areas at once, else the areas wait for the view's next flush.
-    // Mode 2 draws those windows again as a whole; without an object only
-    // mode 2 does anything.
+    // draw the areas at once, else the areas wait for the window's next
+    // paint. Mode 2 draws those windows again as a whole; without an object
+    // only mode 2 does anything. While the document is held mode 2 counts
+    // as -1 and the areas wait for the end of the hold. An object that does
+    // not accept invalidation is left alone.
     void invalidateObject(basePlan* sheet, lobject* object, int32_t mode, bool update);
     // For every floor from 0 up, the walker hands each object it picks to the
     // redraw it is given; in mode 2 the floor is then drawn again as a whole.
@@ -618,6 +632,11 @@ private:
     int32_t mRoomInvalidations = 0;
     int32_t mFasciaInvalidations = 0;
     std::unique_ptr<roofParms> mRoofParms;
+
+    // The holds that keep the windows from drawing, and whether the views
+    // were asked to draw again meanwhile.
+    int32_t mHoldCount = 0;
+    bool mViewsRefreshPending = false;
 
     // Undo state.
     int32_t mUndoIndex = 0;

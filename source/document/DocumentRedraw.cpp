@@ -5,6 +5,7 @@
 
 #include "cad/picture.h"
 #include "document/Document.h"
+#include "document/DocumentHold.h"
 #include "document/DocumentViews.h"
 #include "document/PlanObjects.h"
 #include "document/plan.h"
@@ -39,7 +40,14 @@ bool getObjectDeviceArea(TovelView& view, lobject& object, IntRect& area)
 
 void Document::invalidateObject(basePlan* sheet, lobject* object, int32_t mode, bool update)
 {
+    // While held, the windows only collect areas: no window is drawn whole.
+    if (isHeld() && mode == kRedrawWhole) {
+        mode = -1;
+    }
     if (object != nullptr) {
+        if (!object->acceptsInvalidation()) {
+            return;
+        }
         if (update) {
             object->update();
         }
@@ -55,7 +63,12 @@ void Document::invalidateObject(basePlan* sheet, lobject* object, int32_t mode, 
         }
         if (object != nullptr) {
             IntRect area;
-            if (getObjectDeviceArea(*view, *object, area)) {
+            if (mGenInfo == nullptr) {
+                // Without the plan defaults an object's area cannot be
+                // measured: the whole window stands for it.
+                const devTrans& transform = view->getTransform();
+                view->addInvalidArea(0.0, 0.0, transform.getXDev(), transform.getYDev());
+            } else if (getObjectDeviceArea(*view, *object, area)) {
                 // One pixel more on every side: the bounds are rounded, and
                 // the right and bottom edges of an area are exclusive.
                 view->addInvalidArea(area.left - 1, area.top - 1, area.right + 1, area.bottom + 1);
@@ -64,10 +77,42 @@ void Document::invalidateObject(basePlan* sheet, lobject* object, int32_t mode, 
         if (mode == kRedrawWhole) {
             view->clearInvalidArea();
             view->invalidateWindow(true);
-        } else if (update) {
+        } else if (update && !isHeld()) {
             view->flushInvalidArea();
         }
     }
+}
+
+void Document::releaseHold()
+{
+    if (mHoldCount <= 0) {
+        return;
+    }
+    if (--mHoldCount == 0) {
+        flushPendingViewAreas();
+        if (mViewsRefreshPending) {
+            invalidateViews();
+        }
+    }
+}
+
+void Document::flushPendingViewAreas()
+{
+    std::vector<TovelView*> views;
+    collectDocumentViews(this, views);
+    for (TovelView* view : views) {
+        view->flushInvalidArea();
+    }
+}
+
+DocumentHold::DocumentHold(Document& document) : mDocument(&document)
+{
+    mDocument->raiseHold();
+}
+
+DocumentHold::~DocumentHold()
+{
+    mDocument->releaseHold();
 }
 
 void Document::redrawFloorObjects(int32_t mode, const FloorObjectWalker& walker)

@@ -382,6 +382,12 @@ void Document::resetEditsInViews(const TovelView* exceptView)
 
 void Document::invalidateViews()
 {
+    // The end of the hold draws them.
+    if (isHeld()) {
+        mViewsRefreshPending = true;
+        return;
+    }
+    mViewsRefreshPending = false;
     const bool partitioned = getPrefMgr().getFlag(kPrefUseSpacePartitioning);
     std::vector<TovelView*> views;
     collectDocumentViews(this, views);

@@ -8,6 +8,7 @@
 #include "shell/TovelView.h"
 #include "dialogs/statusBar.h"
 #include "document/Document.h"
+#include "document/DocumentHold.h"
 #include "document/basePlan.h"
 #include "dimensions/dimenLine.h"
 #include "app/basePlanWindow.h"
@@ -182,6 +183,11 @@ bool EditBehavior::guarded(bool (EditBehavior::*step)(), int line)
     } catch (...) {
         reportUnknown(line);
     }
+    // A commit that failed half way must not keep the document's windows
+    // from drawing: the hold goes, and what it held back is drawn.
+    if (mDocumentHold != nullptr) {
+        releaseDocument();
+    }
     abort();
     return false;
 }
@@ -339,6 +345,7 @@ void EditBehavior::holdDocument()
         (mEdit->getFlags() & kEditFlagLock) != 0 || mEdit->getDocPtr() == nullptr) {
         return;
     }
+    mDocumentHold = std::make_unique<DocumentHold>(*mEdit->getDocPtr());
     invalidateSelectionInPlans();
     mInvalidated = true;
 }
@@ -351,6 +358,9 @@ void EditBehavior::releaseAfterCommit()
         return;
     }
     invalidateSelectionInPlans();
+    // The areas collected under the hold are drawn as it goes, then the
+    // plan as a whole.
+    mDocumentHold.reset();
     plan->invalidateObject(nullptr, kRedrawWhole, false);
     mInvalidated = false;
     if (basePlanWindow* window = mEdit->getView().getWindow()) {
@@ -360,6 +370,7 @@ void EditBehavior::releaseAfterCommit()
 
 void EditBehavior::releaseDocument()
 {
+    mDocumentHold.reset();
     if (mEdit == nullptr) {
         return;
     }

@@ -16,6 +16,7 @@
 #include "foundation/Location3.h"
 #include "foundation/Vector2.h"
 
+class DocumentHold;
 class EditProxySet;
 class MoveBumpHelper;
 class Surface;
@@ -290,6 +291,8 @@ private:
     uint32_t mFeedbackLimit = 0;
     std::unique_ptr<MoveBumpHelper> mBumpHelper;
     std::unique_ptr<EditProxySet> mProxySet;
+    // Keeps the document from drawing while a commit runs.
+    std::unique_ptr<DocumentHold> mDocumentHold;
     bool mInvalidated = false;
 };
 

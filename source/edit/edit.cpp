@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -23,6 +24,8 @@
 #include "edit/ToolRegistry.h"
 #include "edit/UndoSnapshot.h"
 #include "edit/editEntry.h"
+#include "document/Document.h"
+#include "document/basePlan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/devTrans3.h"
 #include "model/FindInfo.h"
@@ -62,6 +65,37 @@ const std::string& objectsSelectedText()
     return text;
 }
 
+// The edit areas that only the document's id table and the edit still hold
+// leave the table with the edit; the windows of their plans draw again
+// where they were. The others live on with whoever else holds them.
+void releaseRegisteredObjects(Document* document, basePlan* fallback,
+                              std::map<uint32_t, std::shared_ptr<ManagedObject>>& registered)
+{
+    if (document == nullptr) {
+        registered.clear();
+        return;
+    }
+    bool released = false;
+    for (auto& [id, reference] : registered) {
+        if (reference == nullptr || reference.use_count() != 2) {
+            continue;
+        }
+        document->getIDManager().freeTranslatedID(reference->getID());
+        released = true;
+        if (auto* object = dynamic_cast<lobject*>(reference.get())) {
+            basePlan* home = object->getBasePlanPtr() != nullptr ? object->getBasePlanPtr() : fallback;
+            if (home != nullptr) {
+                home->invalidateObject(object, -1, false);
+            }
+        }
+    }
+    // The objects released go with their last holder.
+    registered.clear();
+    if (released && !document->isHeld()) {
+        document->flushPendingViewAreas();
+    }
+}
+
 } // namespace
 
 edit::edit(TovelView& view) : edit(view, FindInfoResult(nullptr)) {}
@@ -88,6 +122,7 @@ edit::edit(TovelView& view, const FindInfoResult& picked)
 
 edit::~edit()
 {
+    releaseRegisteredObjects(getDocPtr(), mPlan, mRegisteredObjects);
     clearBehaviors();
     clearTempDimensions();
     if (!mDestroyCalled) {
@@ -401,8 +436,9 @@ void edit::reset()
     if (mCommandMode && top != nullptr) {
         mSuppressUpdates = true;
     }
+    // Only the feedback: the plan under it is drawn where it changed.
     if (basePlanWindow* window = mView->getWindow()) {
-        window->refreshWindow();
+        window->refreshFeedback();
     }
     if (!mRefreshing) {
         mPrecision = 1;
@@ -472,7 +508,7 @@ void edit::resetAfterCommand()
     }
     postFrameCommand(kEditStateChangedCommand);
     if (window != nullptr) {
-        window->refreshWindow();
+        window->refreshFeedback();
         window->postFirstQueuedCommand();
     }
 }
@@ -586,7 +622,7 @@ void edit::refreshAfterChange()
         resetAfterCommand();
     }
     if (basePlanWindow* window = mView->getWindow()) {
-        window->refreshWindow();
+        window->refreshFeedback();
     }
 }
 

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <limits>
 #include <list>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "edit/mouseEvent.h"
 #include "foundation/Location2.h"
 #include "foundation/Vector2.h"
+#include "model/managedObject.h"
 
 class BoundingBox;
 class Box3DObject;
@@ -101,6 +103,15 @@ public:
     // left out. An edit that held a single object and gets fewer than two
     // stays a single-object edit; otherwise it holds a list, even of one.
     void selectObjects(std::vector<lobject*> objects);
+    // An edit area is taken into the view's document and kept alive through
+    // the document's id table for the life of the edit; other objects are
+    // left alone. An edit area without an identity throws ("mo").
+    void registerObject(lobject* object);
+    // The registered objects by their ids.
+    const std::map<uint32_t, std::shared_ptr<ManagedObject>>& getRegisteredObjects() const
+    {
+        return mRegisteredObjects;
+    }
     // Empties the selection: no entries, no object, nothing picked.
     void clearSelection();
     // The new selection is the symmetric difference of the current one and
@@ -157,6 +168,9 @@ public:
     bool deleteSelection(bool keepForUndo, bool askVetoes);
     // Opens the dialog of the selection; true when it was confirmed.
     bool openSelection();
+    // Marks the object's area in the windows of the view's plan, to be
+    // drawn at their next paint (or when the document's hold ends).
+    void invalidateInView(lobject& object);
     // Invalidates the selected objects in the view (and the box of a list).
     void invalidateSelectedObjects();
     void invalidateSelection();
@@ -459,6 +473,8 @@ private:
     bool mShowLineIndicators = true;
     uint32_t mSelectionDrawLimit = std::numeric_limits<uint32_t>::max();
     bool mLastUpdateResult = false;
+    // Edit areas held through the document's id table while the edit lives.
+    std::map<uint32_t, std::shared_ptr<ManagedObject>> mRegisteredObjects;
     // Where the pointer was when a slowed move last reached the behaviour.
     bool mSlowing = false;
     Location2 mSlowAnchor;

@@ -12,6 +12,7 @@
 #include "app/basePlanWindow.h"
 #include "cad/Line.h"
 #include "cad/polyLine.h"
+#include "document/Document.h"
 #include "document/basePlan.h"
 #include "edit/EditAreaPolyline.h"
 #include "edit/EditBehavior.h"
@@ -118,14 +119,6 @@ int16_t kindOf(const lobject& object)
     return type == 17 ? int16_t(13) : type;
 }
 
-// The window shows the object afresh.
-void invalidateInView(TovelView& view, const lobject&)
-{
-    if (basePlanWindow* window = view.getWindow()) {
-        window->refreshWindow();
-    }
-}
-
 } // namespace
 
 // --- Reading the selection ----------------------------------------------------------------
@@ -208,8 +201,29 @@ void edit::deleteEntries()
     mSelectedEdgeLine = nullptr;
 }
 
+void edit::registerObject(lobject* object)
+{
+    if (object == nullptr || dynamic_cast<const EditAreaPolyline*>(object) == nullptr) {
+        return;
+    }
+    auto* managed = dynamic_cast<ManagedObject*>(object);
+    if (managed == nullptr) {
+        VIX_THROW(kVixNullPointer, "mo");
+    }
+    Document* document = getDocPtr();
+    if (document == nullptr) {
+        return;
+    }
+    managed->setDocument(*document);
+    const simpleID id = managed->getID();
+    if (std::shared_ptr<ManagedObject> reference = document->getIDManager().findObject(id)) {
+        mRegisteredObjects[id.value()] = std::move(reference);
+    }
+}
+
 void edit::setObject(lobject* object)
 {
+    registerObject(object);
     deleteEntries();
     mObject = nullptr;
     mEntryCount = 0;
@@ -235,6 +249,7 @@ void edit::selectObjects(std::vector<lobject*> objects)
         return;
     }
     for (lobject* object : objects) {
+        registerObject(object);
         mEntries.push_back(std::make_unique<editEntry>(object, *this));
     }
     mEntryCount = static_cast<int32_t>(objects.size());
@@ -311,7 +326,7 @@ bool edit::polyEditSelect(const std::vector<lobject*>& objects)
                 owner = line->getOwnerPolyLine();
             }
             if (owner != object) {
-                invalidateInView(*mView, *owner);
+                invalidateInView(*owner);
             }
         }
         if (std::find(kept.begin(), kept.end(), owner) == kept.end()) {
@@ -555,7 +570,7 @@ bool edit::deleteSelection(bool keepForUndo, bool askVetoes)
     }
     basePlan* plan = getBasePlanPtr();
     const auto take = [&](lobject* object) {
-        invalidateInView(*mView, *object);
+        invalidateInView(*object);
         if (keepForUndo) {
             if (basePlan* home = object->getBasePlanPtr() ? object->getBasePlanPtr() : plan) {
                 home->removeObject(object);
@@ -580,10 +595,15 @@ bool edit::deleteSelection(bool keepForUndo, bool askVetoes)
     return true;
 }
 
+void edit::invalidateInView(lobject& object)
+{
+    mView->invalidateObject(&object, -1);
+}
+
 void edit::invalidateSelectedObjects()
 {
     for (lobject* object : getSelection()) {
-        invalidateInView(*mView, *object);
+        invalidateInView(*object);
     }
 }
 
@@ -591,6 +611,6 @@ void edit::invalidateSelection()
 {
     invalidateSelectedObjects();
     if (!getSelection().empty() && mEditBoundingBox) {
-        invalidateInView(*mView, *mEditBoundingBox);
+        invalidateInView(*mEditBoundingBox);
     }
 }

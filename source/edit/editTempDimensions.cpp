@@ -32,11 +32,11 @@ void edit::removeTempDimension(const dimenLine* dimension)
 
 void edit::invalidateTempDimensions()
 {
-    const bool anyOwnedByPlan = std::any_of(mTempDimensions.begin(), mTempDimensions.end(),
-                                            [](const dimenLine* d) { return d != nullptr && !d->isTemporary(); });
-    if (anyOwnedByPlan) {
-        if (basePlanWindow* window = mView->getWindow()) {
-            window->refreshWindow();
+    // The plan's own dimensions are drawn again where they stand; the
+    // temporary ones are only feedback.
+    for (dimenLine* dimension : mTempDimensions) {
+        if (dimension != nullptr && !dimension->isTemporary()) {
+            mView->invalidateObject(dimension, 2);
         }
     }
 }

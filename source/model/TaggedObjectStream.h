@@ -35,6 +35,8 @@ class nullObject : public lobject {
 public:
     int16_t which() const override { return kNullObjectType; }
     bool isWrittenAsRecord() const override { return false; }
+    // It stands in for a missing object and has nothing to draw.
+    bool acceptsInvalidation() const override { return false; }
 };
 
 // The shared null object, created on first use.

@@ -393,6 +393,11 @@ EditObjectCopy lobject::makeEditCopy() const
 
 void lobject::invalidate() {}
 
+bool lobject::acceptsInvalidation() const
+{
+    return true;
+}
+
 // --- Registration and update ----------------------------------------------------------------
 
 int32_t lobject::update(int32_t)

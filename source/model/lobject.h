@@ -238,6 +238,10 @@ public:
     virtual lobject* cloneForPlan(const lobject* other) const;
     virtual EditObjectCopy makeEditCopy() const;
     virtual void invalidate();
+    // Whether the object has an area the windows draw again when it changes;
+    // the document leaves an object that answers false alone (no update, no
+    // area marked).
+    virtual bool acceptsInvalidation() const;
 
     // --- Registration and update -------------------------------------------------
     virtual void registerWithDocument(basePlan* plan, bool skip);

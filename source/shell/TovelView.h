@@ -180,6 +180,10 @@ public:
     // --- Invalidation ---------------------------------------------------------------
     void invalidateWindow(bool markStale);
     void invalidateRect(const WindowRect* rect, bool markStale);
+    // The object's area marked in every window that shows the view's plan
+    // (mode -1: drawn at the windows' next paint); mode 2 also updates the
+    // object and draws the areas at once. Nothing without a plan.
+    void invalidateObject(lobject* object, int32_t mode);
     void addInvalidArea(double left, double top, double right, double bottom);
     void flushInvalidArea();
     void clearInvalidArea() { mHasInvalidArea = false; }

@@ -22,6 +22,7 @@
 #include "common/TestSupport.h"
 #include "common/WindowPicture.h"
 #include "edit/EditInfo.h"
+#include "edit/edit.h"
 #include "foundation/Units.h"
 #include "host/DrawDevice.h"
 #include "host/KeyState.h"
@@ -129,6 +130,35 @@ void showInFront(mdiWindow& window)
     // On a busy machine the paint may come late: the plan picture is kept
     // once it has been painted whole.
     pumpEventsUntil([&window] { return window.hasCachedImage(); }, 3000);
+}
+
+// A new window onto floor 1 of the document, in front and painted in full;
+// null when it could not be made.
+FloorPlanWindow* openInFront(const std::shared_ptr<Document>& document)
+{
+    FloorPlanWindow* window = createFloorPlanWindow(document->getFloorPlan(1), document, "Plan");
+    if (window != nullptr) {
+        pumpEventsUntil([] { return false; }, 100);
+        showInFront(*window);
+    }
+    return window;
+}
+
+constexpr uint32_t kMarkColor = 0xFF00FFu;
+
+// A mark put on the screen in the window's lower right corner, which only a
+// repaint of that part of the window covers.
+Box putMarkInCorner(mdiWindow& window)
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    window.getClientSize(width, height);
+    const Box mark{width - 30, height - 30, width - 10, height - 10};
+    wxClientDC screen(window.getCanvas());
+    screen.SetPen(*wxTRANSPARENT_PEN);
+    screen.SetBrush(wxBrush(wxColour(255, 0, 255)));
+    screen.DrawRectangle(mark.left, mark.top, mark.right - mark.left, mark.bottom - mark.top);
+    return mark;
 }
 
 class FeedbackRepaint : public ::testing::Test {
@@ -307,4 +337,74 @@ TEST_F(FeedbackRepaint, AFullPaintDuringADragKeepsTheScreenTrueToTheWindow)
     const Picture after = settledScreen(canvas, *window);
     repaint(*window);
     EXPECT_EQ(differingPixels(after, settledScreen(canvas, *window)), 0);
+}
+
+TEST_F(FeedbackRepaint, AnObjectMarkedToBeDrawnLaterIsDrawnByTheNextPaintAndOnlyWhereItLies)
+{
+    auto document = makeDocument();
+    // The plan defaults give objects their screen areas.
+    document->ensureGenPlanInfo();
+    document->getFloorPlan(1)->addObject(new Line(pvector(Location2(0, 0), Location2(400, 0))));
+    document->getFloorPlan(1)->addObject(new Line(pvector(Location2(0, 300), Location2(40, 300))));
+    FloorPlanWindow* window = openInFront(document);
+    ASSERT_NE(window, nullptr);
+    wxWindow& canvas = *window->getCanvas();
+    settledScreen(canvas, *window);
+    const uint32_t background = 0x0AC81E;
+
+    // A line joins the plan and only its area is marked, to be drawn later.
+    auto* added = new Line(pvector(Location2(100, 150), Location2(300, 150)));
+    document->getFloorPlan(1)->addObject(added);
+    TovelView& view = *window->getViewPtr();
+    view.invalidateObject(added, -1);
+    ASSERT_TRUE(view.hasInvalidArea());
+    const Location2 start = view.getTransform().planToDevice(Location2(100, 150));
+    const Location2 end = view.getTransform().planToDevice(Location2(300, 150));
+    const Box mark = putMarkInCorner(*window);
+    ASSERT_GT(mark.top, std::max(start.y, end.y) + 20);
+
+    // Some other corner of the window is painted: the marked area follows.
+    canvas.RefreshRect(wxRect(0, 0, 6, 6), false);
+    canvas.Update();
+    // The paint it asks for may come a while later on a busy machine.
+    pumpEventsUntil(
+        [&] { return markedAlong(bufferOf(*window), start.x, start.y, end.x, end.y, background) == 9; }, 3000);
+    const Picture after = settledScreen(canvas, *window, mark);
+    EXPECT_FALSE(view.hasInvalidArea());
+    EXPECT_EQ(markedAlong(after, start.x, start.y, end.x, end.y, background), 9)
+        << "the marked line was never drawn";
+    EXPECT_EQ(differingPixels(after, bufferOf(*window), mark), 0) << "the screen is not the window's picture";
+    EXPECT_EQ(after.at(mark.left + 5, mark.top + 5), kMarkColor) << "more than the line's area was painted again";
+}
+
+TEST_F(FeedbackRepaint, SelectingAnObjectShowsItsSelectionWithoutPaintingTheWholeWindow)
+{
+    auto document = makeDocument();
+    document->ensureGenPlanInfo();
+    document->getFloorPlan(1)->addObject(new Line(pvector(Location2(0, 0), Location2(400, 0))));
+    document->getFloorPlan(1)->addObject(new Line(pvector(Location2(100, 150), Location2(300, 150))));
+    addSlowPaintingCluster(*document->getFloorPlan(1));
+    FloorPlanWindow* window = openInFront(document);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->hasCachedImage());
+    wxWindow& canvas = *window->getCanvas();
+    const Picture before = settledScreen(canvas, *window);
+    const Location2 middle = window->getViewPtr()->getTransform().planToDevice(Location2(200, 150));
+    const int x = static_cast<int>(std::lround(middle.x));
+    const int y = static_cast<int>(std::lround(middle.y));
+    const Box mark = putMarkInCorner(*window);
+    ASSERT_GT(mark.top, y + 40);
+
+    // A click on the line selects it.
+    press(*window, x, y);
+    release(*window, x, y);
+    canvas.Update();
+    pumpEventsUntil([] { return false; }, 100);
+    ASSERT_NE(window->getEditInfo()->getEdit(), nullptr);
+    ASSERT_EQ(window->getEditInfo()->getEdit()->getObject(), document->getFloorPlan(1)->getAnnotationList()[1])
+        << "the click selected something else";
+    const Picture after = settledScreen(canvas, *window, mark);
+    EXPECT_EQ(differingPixels(after, bufferOf(*window), mark), 0) << "the screen is not the window's picture";
+    EXPECT_GT(differingPixels(after, before, mark), 0) << "the selection is not shown";
+    EXPECT_EQ(after.at(mark.left + 5, mark.top + 5), kMarkColor) << "the whole window was painted again";
 }

@@ -1,6 +1,7 @@
 // Objects drawn again in the windows that show their sheet, one at a time and
 // floor by floor.
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "cad/Line.h"
 #include "cad/picture.h"
 #include "document/Document.h"
+#include "document/DocumentHold.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Location2.h"
@@ -47,15 +49,21 @@ struct RedrawFixture {
     Document document;
 };
 
+// Two views of floor 1 and one of floor 0.
+struct ThreeViewFixture : RedrawFixture {
+    TestWindow first, second, other;
+    TovelView& a = openOn(0, 1, first);
+    TovelView& b = openOn(1, 1, second);
+    TovelView& c = openOn(2, 0, other);
+};
+
 } // namespace
 
 TEST(SheetRedraw, AnObjectMarksItsAreaInTheViewsOfItsSheetOnly)
 {
-    RedrawFixture f;
-    TestWindow first, second, other;
-    TovelView& a = f.openOn(0, 1, first);
-    TovelView& b = f.openOn(1, 1, second);
-    TovelView& c = f.openOn(2, 0, other);
+    ThreeViewFixture f;
+    auto [first, second, other] = std::tie(f.first, f.second, f.other);
+    auto [a, b, c] = std::tie(f.a, f.b, f.c);
     CountingLine line(pvector(Location2(5.0, 10.0), Location2(15.0, 10.0)));
 
     f.document.getFloorPlan(1)->invalidateObject(&line, -1, false);
@@ -145,4 +153,97 @@ TEST(SheetRedraw, TheWalkerVisitsEveryExistingFloorFromTheBottomUp)
     for (const auto& line : lines) {
         EXPECT_EQ(line->updates, 1) << "every object is drawn with update";
     }
+}
+
+TEST(SheetRedraw, WhileHeldTheWindowsCollectAreasThatTheLastReleaseDraws)
+{
+    ThreeViewFixture f;
+    auto [first, second, other] = std::tie(f.first, f.second, f.other);
+    auto [a, b, c] = std::tie(f.a, f.b, f.c);
+    plan* floor = f.document.getFloorPlan(1);
+    CountingLine line(pvector(Location2(5.0, 10.0), Location2(15.0, 10.0)));
+    CountingLine far(pvector(Location2(40.0, 30.0), Location2(50.0, 30.0)));
+
+    auto outer = std::make_unique<DocumentHold>(f.document);
+    auto inner = std::make_unique<DocumentHold>(f.document);
+    EXPECT_EQ(f.document.getHoldCount(), 2);
+    // An update still updates, the whole-window mode only marks the area,
+    // and neither a plan-wide redraw nor the views' refresh draws anything.
+    floor->invalidateObject(&line, -1, true);
+    floor->invalidateObject(&far, 2, true);
+    floor->invalidateObject(nullptr, 2, true);
+    f.document.invalidateViews();
+    EXPECT_EQ(line.updates, 1);
+    EXPECT_EQ(far.updates, 1);
+    for (TovelView* view : {&a, &b}) {
+        ASSERT_TRUE(view->hasInvalidArea());
+        // From x 5 to x 50 at scale 2, a pixel more on each side.
+        EXPECT_DOUBLE_EQ(view->getInvalidArea()[0], 9.0);
+        EXPECT_DOUBLE_EQ(view->getInvalidArea()[2], 101.0);
+    }
+    for (TestWindow* window : {&first, &second}) {
+        EXPECT_FALSE(window->isCacheStale()) << "drawn while held";
+        EXPECT_EQ(window->refreshes, 0) << "refreshed while held";
+    }
+
+    inner.reset();
+    EXPECT_TRUE(f.document.isHeld());
+    EXPECT_TRUE(a.hasInvalidArea()) << "drawn before the last hold ended";
+    EXPECT_FALSE(first.isCacheStale());
+
+    outer.reset();
+    EXPECT_FALSE(f.document.isHeld());
+    EXPECT_FALSE(a.hasInvalidArea());
+    EXPECT_FALSE(b.hasInvalidArea());
+    EXPECT_TRUE(first.isCacheStale()) << "the areas collected are drawn when the hold ends";
+    EXPECT_TRUE(second.isCacheStale());
+    EXPECT_FALSE(c.hasInvalidArea());
+    EXPECT_FALSE(other.isCacheStale()) << "a view of another floor had nothing to draw";
+
+    // The refresh of the views asked for under the hold follows it, once.
+    EXPECT_EQ(first.refreshes, 1);
+    EXPECT_EQ(other.refreshes, 1);
+
+    // A release without a hold leaves the count at 0.
+    f.document.releaseHold();
+    EXPECT_EQ(f.document.getHoldCount(), 0);
+    EXPECT_EQ(first.refreshes, 1);
+    f.document.invalidateViews();
+    EXPECT_EQ(first.refreshes, 2) << "not held: the views refresh at once";
+}
+
+TEST(SheetRedraw, AnObjectThatRefusesInvalidationIsLeftAlone)
+{
+    class RefusingLine : public CountingLine {
+    public:
+        using CountingLine::CountingLine;
+        bool acceptsInvalidation() const override { return false; }
+    };
+    RedrawFixture f;
+    TestWindow window;
+    TovelView& view = f.openOn(0, 1, window);
+    RefusingLine line(pvector(Location2(5.0, 10.0), Location2(15.0, 10.0)));
+    for (const int32_t mode : {-1, 2}) {
+        f.document.getFloorPlan(1)->invalidateObject(&line, mode, true);
+        EXPECT_EQ(line.updates, 0) << "mode " << mode;
+        EXPECT_FALSE(view.hasInvalidArea()) << "mode " << mode;
+        EXPECT_FALSE(window.isCacheStale()) << "mode " << mode;
+    }
+}
+
+TEST(SheetRedraw, WithoutPlanDefaultsTheWholeWindowStandsForAnObjectsArea)
+{
+    ViewTableGuard table;
+    Document document;
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    TestWindow window;
+    TovelView& view = table.openPlan(0, &document, document.getFloorPlan(1), window);
+    CountingLine line(pvector(Location2(5.0, 10.0), Location2(15.0, 10.0)));
+    EXPECT_NO_THROW(document.getFloorPlan(1)->invalidateObject(&line, -1, false));
+    ASSERT_TRUE(view.hasInvalidArea());
+    const double* area = view.getInvalidArea();
+    EXPECT_DOUBLE_EQ(area[0], 0.0);
+    EXPECT_DOUBLE_EQ(area[1], 0.0);
+    EXPECT_DOUBLE_EQ(area[2], view.getTransform().getXDev());
+    EXPECT_DOUBLE_EQ(area[3], view.getTransform().getYDev());
 }

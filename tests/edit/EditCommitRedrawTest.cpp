@@ -2,6 +2,7 @@
 // the plan afresh in every window that shows it, and the objects that
 // follow the edit are registered and marked where they stand.
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,12 @@
 #include "cad/Line.h"
 #include "common/StateGuards.h"
 #include "document/Document.h"
+#include "document/DocumentHold.h"
 #include "document/ViewTestSupport.h"
 #include "document/genPlanInfo.h"
+#include "edit/EditAreaPolyline.h"
+#include "common/ReportWatch.h"
+#include "error/MessageRecord.h"
 #include "document/plan.h"
 #include "edit/EditInfo.h"
 #include "edit/EditProxySet.h"
@@ -125,13 +130,134 @@ TEST_F(EditCommitRedrawTest, ClickWithoutCommitOnlyRedrawsThePlanWindowsOfTheDoc
     behavior.mActsOnClick = false;
     drag(0, 0);
     ASSERT_EQ(mLog, std::vector<std::string>{"down"}) << "nothing committed";
-    // The selection was marked where it stands in the windows of its plan,
-    // and the document's plan windows draw again.
-    EXPECT_TRUE(mSecondView.hasInvalidArea());
+    // The selection was marked where it stands in the windows of its plan
+    // and drawn there when the hold ended; the document's plan windows draw
+    // again.
+    EXPECT_FALSE(mDocument.isHeld());
+    EXPECT_FALSE(mSecondView.hasInvalidArea()) << "an area marked under the hold was never drawn";
+    EXPECT_TRUE(mSecond.isCacheStale());
     EXPECT_FALSE(mOtherView.hasInvalidArea());
+    EXPECT_FALSE(mOther.isCacheStale()) << "nothing of floor 1 was marked";
     EXPECT_GE(mSecond.refreshes, 1);
     EXPECT_GE(mOther.refreshes, 1);
-    EXPECT_FALSE(mSecond.isCacheStale());
+}
+
+TEST_F(EditCommitRedrawTest, ACommitRunsUnderAHoldThatKeepsTheWindowsFromDrawing)
+{
+    RecordingBehavior& behavior = startEdit();
+    bool held = false;
+    bool drawnDuringCommit = true;
+    double markedRight = 0.0;
+    behavior.mOnUp = [&] {
+        held = mDocument.isHeld();
+        // What the commit asks for is only collected while it runs.
+        mDocument.getFloorPlan(0)->invalidateObject(&mFollower, 2, true);
+        mDocument.getFloorPlan(0)->invalidateObject(nullptr, 2, false);
+        mDocument.invalidateViews();
+        drawnDuringCommit = mSecond.isCacheStale() || mSecond.refreshes > 0;
+        markedRight = mSecondView.hasInvalidArea() ? mSecondView.getInvalidArea()[2] : 0.0;
+    };
+    drag(30, 0);
+    ASSERT_EQ(mLog.back().rfind("up ", 0), 0U) << "committed";
+    EXPECT_TRUE(held);
+    EXPECT_FALSE(drawnDuringCommit);
+    // The follower (x 30..40 at scale 2) was collected with the selection.
+    EXPECT_GE(markedRight, 81.0);
+    EXPECT_FALSE(mDocument.isHeld());
+    EXPECT_TRUE(mSecond.isCacheStale()) << "the plan is drawn when the commit is done";
+    EXPECT_FALSE(mSecondView.hasInvalidArea());
+}
+
+TEST_F(EditCommitRedrawTest, ACommitThatFailsLetsTheHoldGoAndDrawsWhatItKeptBack)
+{
+    testing_support::ReportWatch watch;
+    RecordingBehavior& behavior = startEdit();
+    behavior.mOnUp = [] { throw std::runtime_error("commit failed"); };
+    drag(30, 0);
+    int unknown = 0;
+    for (const MessageRecord& record : watch.added()) {
+        unknown += record.code == 272000999 ? 1 : 0;
+    }
+    EXPECT_EQ(unknown, 1);
+    EXPECT_FALSE(mDocument.isHeld()) << "the windows of the document would never draw again";
+    EXPECT_FALSE(mSecondView.hasInvalidArea());
+    EXPECT_TRUE(mSecond.isCacheStale()) << "the selection marked before the commit is drawn";
+    // Drawing works again afterwards.
+    mOther.markPainted();
+    mDocument.getFloorPlan(1)->invalidateObject(nullptr, 2, false);
+    EXPECT_TRUE(mOther.isCacheStale());
+}
+
+TEST_F(EditCommitRedrawTest, TheSelectionIsMarkedInTheWindowsOfItsPlanWithoutDrawingThemWhole)
+{
+    edit* controller = new edit(mView);
+    controller->selectObjects({&mLine, &mFollower});
+    for (TestWindow* window : {&mWindow, &mSecond, &mOther}) {
+        window->markPainted();
+        window->refreshes = 0;
+    }
+    controller->invalidateSelectedObjects();
+    for (TovelView* view : {&mView, &mSecondView}) {
+        ASSERT_TRUE(view->hasInvalidArea());
+        // The line from x 5 and the follower to x 40, at scale 2, a pixel
+        // more on each side.
+        EXPECT_DOUBLE_EQ(view->getInvalidArea()[0], 9.0);
+        EXPECT_DOUBLE_EQ(view->getInvalidArea()[2], 81.0);
+    }
+    EXPECT_FALSE(mOtherView.hasInvalidArea());
+    EXPECT_EQ(mWindow.refreshes, 0) << "the whole window was drawn again";
+    EXPECT_FALSE(mWindow.isCacheStale()) << "the area waits for the window's next paint";
+    controller->clearSelection();
+    edit::destroy(controller);
+}
+
+// An edit area that tells when it is deleted.
+class WatchedArea : public EditAreaPolyline {
+public:
+    explicit WatchedArea(bool& gone) : mGone(gone) {}
+    ~WatchedArea() override { mGone = true; }
+
+private:
+    bool& mGone;
+};
+
+TEST_F(EditCommitRedrawTest, AnEditAreaLivesInTheIdTableAsLongAsTheEditThatRegisteredIt)
+{
+    for (const bool keptElsewhere : {false, true}) {
+        SCOPED_TRACE(keptElsewhere ? "kept elsewhere" : "only the edit keeps it");
+        bool gone = false;
+        auto* area = new WatchedArea(gone);
+        area->setFromPoints({Location2(50.0, 50.0), Location2(60.0, 50.0), Location2(60.0, 60.0)}, false, true);
+        edit* controller = new edit(mView);
+        controller->selectObjects({&mLine, area});
+        // Only the edit area is registered, under its id in the document.
+        ASSERT_EQ(controller->getRegisteredObjects().size(), 1U);
+        const simpleID id = area->getID();
+        EXPECT_EQ(controller->getRegisteredObjects().begin()->first, id.value());
+        EXPECT_EQ(mDocument.getIDManager().findObject(id).get(), static_cast<ManagedObject*>(area));
+        std::shared_ptr<ManagedObject> keeper;
+        if (keptElsewhere) {
+            keeper = mDocument.getIDManager().findObject(id);
+        }
+        controller->clearSelection();
+        for (TestWindow* window : {&mWindow, &mSecond, &mOther}) {
+            window->markPainted();
+        }
+        edit::destroy(controller);
+        if (keptElsewhere) {
+            EXPECT_FALSE(gone);
+            EXPECT_EQ(mDocument.getIDManager().findObject(id).get(), static_cast<ManagedObject*>(area));
+            EXPECT_FALSE(mSecond.isCacheStale()) << "nothing went away";
+            keeper.reset();
+        } else {
+            EXPECT_TRUE(gone) << "the edit area outlived its edit";
+            EXPECT_EQ(mDocument.getIDManager().findObject(id), nullptr);
+            // Where it was is drawn again in the windows of the plan.
+            EXPECT_TRUE(mSecond.isCacheStale());
+            EXPECT_FALSE(mSecondView.hasInvalidArea());
+            EXPECT_FALSE(mOther.isCacheStale());
+        }
+    }
 }
 
 TEST_F(EditCommitRedrawTest, FollowersAreRegisteredAndMarkedOnceThenForgotten)
@@ -142,6 +268,8 @@ TEST_F(EditCommitRedrawTest, FollowersAreRegisteredAndMarkedOnceThenForgotten)
     behavior.getProxySet().add(&mFollower);
     behavior.getProxySet().add(nullptr);
     ASSERT_EQ(behavior.getProxySet().getObjects().size(), 1U);
+    // A hold of its own keeps what the gesture marks waiting.
+    auto hold = std::make_unique<DocumentHold>(mDocument);
     drag(0, 0);
     // The follower lives in no plan: the edit's plan stands in.
     EXPECT_EQ(mFollower.registeredIn, (std::vector<basePlan*>{mDocument.getFloorPlan(0)}));
@@ -152,6 +280,9 @@ TEST_F(EditCommitRedrawTest, FollowersAreRegisteredAndMarkedOnceThenForgotten)
     EXPECT_LE(area[0], 59.0);
     EXPECT_GE(area[2], 81.0);
     EXPECT_TRUE(mLine.registeredIn.empty()) << "the edited line had no commit";
+    hold.reset();
+    EXPECT_FALSE(mSecondView.hasInvalidArea());
+    EXPECT_TRUE(mSecond.isCacheStale());
 }
 
 TEST_F(EditCommitRedrawTest, ABehaviourThatLeavesTheDocumentAloneMarksNothing)
