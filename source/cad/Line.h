@@ -584,9 +584,6 @@ public:
     // Where this line meets the other snap object's plan object.
     void getIntersections(SnapObject& other, const ::transform& toPlan, std::vector<Location2>& points) override;
     void getIntersectionsWith(lobject& object, const ::transform& toPlan, std::vector<Location2>& points) override;
-    // Appends at most 10 points where the object crosses this line and that
-    // lie on it; nothing when either has more than 100 edges.
-    void appendIntersections(const lobject& other, std::vector<Location2>& points) const;
     // The plan object is the CAD object itself.
     using CADObject::getObject;
     // The type's default layer: the owner polyline's for an edge, 8 for a

@@ -458,23 +458,6 @@ void Line::getIntersectionsWith(lobject& object, const ::transform&, std::vector
     appendIntersections(object, points);
 }
 
-void Line::appendIntersections(const lobject& other, std::vector<Location2>& points) const
-{
-    constexpr int32_t kMostEdges = 100;
-    constexpr int kMostPoints = 10;
-    if (numEdges() > kMostEdges || other.numEdges() > kMostEdges) {
-        return;
-    }
-    Location2 found[kMostPoints];
-    bool onThisLine[kMostPoints] = {};
-    const int16_t count = getLineIntersections(*this, other, 0, getEndPoint(STARTV), found, onThisLine, kMostPoints);
-    for (int16_t i = 0; i < count; ++i) {
-        if (onThisLine[i]) {
-            points.push_back(found[i]);
-        }
-    }
-}
-
 void Line::getTypeLayerId(LayerID& id) const
 {
     if (mOwnerPoly != nullptr) {
