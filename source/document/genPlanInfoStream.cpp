@@ -446,6 +446,7 @@ void genPlanInfo::readTables(baseIOStream& stream, int32_t v)
         gpiLegacyFontTable = readOptionalTagged<fontTable>(stream);
     }
     readSharedObjects(stream, v);
+    attachSharedObjects(stream);
 
     const int32_t patternCount = readCount16(stream, filePattern::minimumStoredSize(v));
     std::vector<std::unique_ptr<filePattern>> patterns;
@@ -476,11 +477,7 @@ void genPlanInfo::readTables(baseIOStream& stream, int32_t v)
         }
         gpiMaterialCategories = std::move(categories);
     }
-    for (int32_t i = 0; i < gpiCadBlocks.size(); ++i) {
-        delete gpiCadBlocks.getAt(i);
-        gpiCadBlocks.setAt(i, nullptr);
-    }
-    gpiCadBlocks.read(stream);
+    readCadBlocks(stream, v);
     gpiWallFrameSpec = readOptionalTagged<wallFrameSpec>(stream);
     if (stream.readUInt8() != 0) {
         if (!gpiTrussFrameSpecs) {

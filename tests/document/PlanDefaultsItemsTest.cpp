@@ -36,6 +36,7 @@
 #include "platform/Display3DRecord.h"
 #include "roof/roofParms.h"
 #include "roof/trussFrameSpec.h"
+#include "symbols/baseSymbol.h"
 #include "symbols/sym3DDxf.h"
 #include "dimensions/TempDimenDefaults.h"
 #include "draw/pattern.h"
@@ -218,8 +219,8 @@ const std::vector<Item>& items()
          [](genPlanInfo& g) { return typeNames(g, 0, genPlanInfo::kDefaultObjectCount); }},
         {"3D DXF symbols",
          [](genPlanInfo& g) {
-             g.addSymbolDxf(7, std::make_unique<sym3DDxf>());
-             g.addSymbolDxf(3, std::make_unique<sym3DDxf>());
+             g.setSymbolDxf(sym3DDxf(), 7);
+             g.setSymbolDxf(sym3DDxf(), 3);
          },
          [](genPlanInfo& g) {
              std::string text;
@@ -565,8 +566,10 @@ namespace {
 struct OldLayout {
     int32_t version;
     int16_t countSetting = 2;
-    std::vector<int16_t> slotTypes; // 0 for an empty slot
+    std::vector<int16_t> slotTypes{}; // 0 for an empty slot
     std::string saver = "Old Saver";
+    // The CAD block list as stored, when not empty.
+    std::vector<uint8_t> blockList{};
 };
 
 void writeOldHeader(baseIOStream& out, const OldLayout& old)
@@ -652,7 +655,17 @@ std::vector<uint8_t> oldDefaults(const OldLayout& old)
     out.writeInt16(0); // file patterns
     out.writeUInt8(0); // materials
     out.writeUInt8(0); // categories
-    out.writeInt32(0); // CAD blocks
+    if (!old.blockList.empty()) {
+        out.writeBytes(old.blockList.data(), old.blockList.size());
+    } else if (v >= kVersionBlockListSparse) {
+        out.writeInt32(0); // CAD blocks
+    } else {
+        // An old block list without slots: size, a value, last used slot,
+        // a value.
+        for (const int32_t value : {0, 0, -1, 0}) {
+            out.writeInt32(value);
+        }
+    }
     out.writeUInt8(0); // wall framing
     out.writeUInt8(0); // truss framing
     MainLayerGroup(nullptr, false).write(out);
@@ -781,14 +794,14 @@ TEST(PlanDefaultsItems, ThirtySlotsOfVersion1000LoseSlot28)
         Document document;
         OldLayout old{c.version};
         old.slotTypes.assign(30, 0);
-        old.slotTypes[27] = 97;  // cadBlock
+        old.slotTypes[27] = 41;  // cadBlockInst
         old.slotTypes[28] = 58;  // matCategory
         old.slotTypes[29] = 227; // wallFrameSpec
         std::unique_ptr<genPlanInfo> info = readOld(old, document);
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->getDefaultObjectSlotCount(), 38);
         ASSERT_NE(info->getDefaultObject(27), nullptr);
-        EXPECT_EQ(info->getDefaultObject(27)->which(), 97);
+        EXPECT_EQ(info->getDefaultObject(27)->which(), 41);
         ASSERT_NE(info->getDefaultObject(28), nullptr);
         EXPECT_EQ(info->getDefaultObject(28)->which(), c.dropped ? 227 : 58);
         // The slot left empty by the move gets a new marker default.
@@ -894,6 +907,11 @@ TEST(PlanDefaultsItems, ADocumentSavedAndOpenedAgainKeepsItsDefaults)
     FileBytesStream out;
     source.write(out);
 
+    // The symbol definitions stay while loaded symbols use them.
+    baseSymbol first(nullptr);
+    first.setStoreIndices(-1, 3);
+    baseSymbol second(nullptr);
+    second.setStoreIndices(-1, 7);
     Document copy;
     FileBytesStream in(out.bytes());
     copy.read(in);
