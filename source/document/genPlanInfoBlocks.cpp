@@ -92,7 +92,7 @@ void genPlanInfo::readCadBlocks(baseIOStream& stream, int32_t v)
     } else {
         legacy_objList<cadBlock> list;
         list.read(stream);
-        for (int32_t i = 0; i < list.getSlotCount(); ++i) {
+        for (int32_t i = 0; i < list.getFilledSlotRange(); ++i) {
             if (cadBlock* block = list.takeAt(i)) {
                 gpiCadBlocks.setAt(i, block);
             }
@@ -211,10 +211,8 @@ void genPlanInfo::addSharedObject(lobject* object, int16_t floor)
         failedCheck(__LINE__, "floor < 0");
         floor = -1;
     }
-    if (mDocument != nullptr && object != nullptr && object->isManagedObject()) {
-        if (auto* managed = dynamic_cast<ManagedObject*>(object)) {
-            managed->setDocument(*mDocument);
-        }
+    if (auto* managed = dynamic_cast<ManagedObject*>(object); managed != nullptr && mDocument != nullptr) {
+        managed->setDocument(*mDocument);
     }
     gpiSharedObjects.push_back({object, floor});
 }
@@ -226,10 +224,8 @@ void genPlanInfo::attachSharedObjects(baseIOStream& stream)
         return;
     }
     for (const SharedObject& shared : gpiSharedObjects) {
-        if (shared.object != nullptr && shared.object->isManagedObject()) {
-            if (auto* managed = dynamic_cast<ManagedObject*>(shared.object)) {
-                managed->setDocument(*document);
-            }
+        if (auto* managed = dynamic_cast<ManagedObject*>(shared.object)) {
+            managed->setDocument(*document);
         }
     }
 }

@@ -72,6 +72,8 @@ public:
     }
 
     int32_t getSlotCount() const { return mSlotCount; }
+    // The slots that can hold objects: those up to the last used one.
+    int32_t getFilledSlotRange() const { return static_cast<int32_t>(mSlots.size()); }
     // The object of a slot; null for an empty slot or one beyond the list.
     T* getAt(int32_t index) const
     {

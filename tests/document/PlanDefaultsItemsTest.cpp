@@ -13,6 +13,7 @@
 
 #include "StreamTestSupport.h"
 #include "cad/cadBlock.h"
+#include "common/CadBlockBytes.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/WallType.h"
@@ -779,6 +780,39 @@ TEST(PlanDefaultsItems, CountSettingBelowOneReadsOne)
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->getCountSetting(), 1) << stored;
     }
+}
+
+TEST(PlanDefaultsItems, TheOldBlockListPutsItsBlocksAtTheirSlots)
+{
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    AngleTableGuard angles;
+    Document document;
+    OldLayout old{1000};
+    memoryBufferIOStream list(1000, baseIOStream::kAccessWrite, 0);
+    // Size 4, last used slot 2, slots 2 and 0 used, then their blocks.
+    for (const int32_t value : {4, 0, 2, 0, 2, -1, 0}) {
+        list.writeInt32(value);
+    }
+    old.blockList = list.bytes();
+    for (const char* name : {"Arbor", "Cellar"}) {
+        block_bytes::OldBlock block{1000};
+        block.name = name;
+        const std::vector<uint8_t> bytes = block_bytes::oldBlockBytes(block);
+        old.blockList.insert(old.blockList.end(), bytes.begin(), bytes.end());
+    }
+    std::unique_ptr<genPlanInfo> info = readOld(old, document);
+    ASSERT_NE(info, nullptr);
+    const SparsePtrArray<cadBlock*>& blocks = info->getCadBlocks();
+    ASSERT_EQ(blocks.size(), 3);
+    ASSERT_NE(blocks.getAt(0), nullptr);
+    EXPECT_EQ(blocks.getAt(0)->getName(), "Arbor");
+    EXPECT_EQ(blocks.getAt(0)->getPictureIndex(), 0);
+    EXPECT_EQ(blocks.getAt(1), nullptr);
+    ASSERT_NE(blocks.getAt(2), nullptr);
+    EXPECT_EQ(blocks.getAt(2)->getName(), "Cellar");
+    EXPECT_EQ(blocks.getAt(2)->getPictureIndex(), 2);
+    ASSERT_TRUE(blocks.getAt(2)->hasManager());
+    EXPECT_EQ(&blocks.getAt(2)->getManager(), &document);
 }
 
 TEST(PlanDefaultsItems, ThirtySlotsOfVersion1000LoseSlot28)
