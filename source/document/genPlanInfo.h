@@ -279,6 +279,21 @@ public:
     bool hasDefault(int kind) const;
     // The default of a kind, made first when its slot is empty.
     lobject* getDefault(int kind);
+    // The default of a kind as the class it must be (door, window, wall,
+    // light, text and the others), made first when its slot is empty. Throws
+    // VixException 272000004 with "obj" when there is none and "tobj" when it
+    // is of another class. The const form makes nothing.
+    template <class T>
+    T& getDefaultAs(int kind)
+    {
+        return castDefault<T>(getDefault(kind), false);
+    }
+    template <class T>
+    const T& getDefaultAs(int kind) const
+    {
+        checkDefaultSlots();
+        return castDefault<T>(getDefaultObject(kind), true);
+    }
     // Makes the default of a kind 1 to 37 when its slot is empty.
     void makeDefault(int kind);
     // The retaining-wall commands make sure of the foundation default; 0 for
@@ -436,6 +451,19 @@ private:
     void readWallLayerText(const std::string& path, bool replace, int form);
     // Reports when the default objects do not have their 38 slots.
     bool checkDefaultSlots() const;
+    template <class T>
+    static T& castDefault(lobject* object, bool constForm)
+    {
+        if (object == nullptr) {
+            throwDefaultMissing(false, constForm);
+        }
+        T* typed = dynamic_cast<T*>(object);
+        if (typed == nullptr) {
+            throwDefaultMissing(true, constForm);
+        }
+        return *typed;
+    }
+    [[noreturn]] static void throwDefaultMissing(bool otherClass, bool constForm);
     void writeFilePatterns(baseIOStream& stream);
     // The block list of any version (an old list before 1210); the blocks
     // held before are deleted first.

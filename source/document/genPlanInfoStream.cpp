@@ -8,6 +8,7 @@
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "cad/cadBlock.h"
+#include "dimensions/DimensionDefaults.h"
 #include "dimensions/TempDimenDefaults.h"
 #include "draw/LineStyleTable.h"
 #include "draw/filePattern.h"
@@ -603,9 +604,10 @@ void genPlanInfo::readDimensionSettings(baseIOStream& stream, int32_t v)
 {
     gpiPickDistance = stream.readDouble();
     const bool dimensionValues = v < kVersionDefaultsDimensionsGone;
+    DimensionDefaults& dimensions = getDimensionDefaults();
     if (dimensionValues) {
-        stream.readUInt8();
-        stream.readInt16();
+        dimensions.setByteAttribute(stream.readUInt8());
+        dimensions.setShortAttribute(stream.readInt16());
     }
     if (v < kVersionDefaultsDimensionPads) {
         stream.skip(3);
@@ -614,12 +616,15 @@ void genPlanInfo::readDimensionSettings(baseIOStream& stream, int32_t v)
     if (v < kVersionDefaultsDimensionPads) {
         stream.skip(8);
     }
-    byLayerColor colour;
     if (dimensionValues) {
+        byLayerColor colour;
         colour.read(stream);
+        colour.setByLayer(false);
+        dimensions.setColour(colour);
     }
     if (v < kVersionDefaultsDimensionPads) {
-        colour.read(stream);
+        byLayerColor dropped;
+        dropped.read(stream);
     }
     if (v < kVersionDefaultsOldValuesGone) {
         stream.readInt32();

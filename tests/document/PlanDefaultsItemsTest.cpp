@@ -15,6 +15,7 @@
 #include "cad/cadBlock.h"
 #include "common/CadBlockBytes.h"
 #include "common/ReportWatch.h"
+#include "dimensions/DimensionDefaults.h"
 #include "document/Document.h"
 #include "document/WallType.h"
 #include "document/baseIOStream.h"
@@ -693,8 +694,8 @@ std::vector<uint8_t> oldDefaults(const OldLayout& old)
     out.writeInt16(50);
     out.writeUInt8(1);
     out.writeDouble(13.75);
-    out.writeUInt8(0);
-    out.writeInt16(0);
+    out.writeUInt8(6);  // dimension byte attribute
+    out.writeInt16(-4); // dimension 16-bit attribute
     if (v < 1063) {
         out.writeBytes("\0\0\0", 3);
     }
@@ -703,7 +704,9 @@ std::vector<uint8_t> oldDefaults(const OldLayout& old)
         out.writeBytes("\0\0\0\0\0\0\0\0", 8);
     }
     for (int colours = v < 1063 ? 2 : 1; colours > 0; --colours) {
-        byLayerColor().write(out);
+        // The first is the dimension colour, the second is dropped.
+        const bool dropped = v < 1063 && colours == 1;
+        byLayerColor(dropped ? rgbColor(1, 1, 1) : rgbColor(7, 8, 9), true).write(out);
         if (v < 1028) {
             out.writeUInt8(0);
         }
@@ -779,6 +782,22 @@ TEST(PlanDefaultsItems, CountSettingBelowOneReadsOne)
         std::unique_ptr<genPlanInfo> info = readOld(old, document);
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->getCountSetting(), 1) << stored;
+    }
+}
+
+TEST(PlanDefaultsItems, OldDimensionValuesGoIntoTheDimensionDefaults)
+{
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    AngleTableGuard angles;
+    for (const int32_t version : {1000, 1070}) {
+        SCOPED_TRACE(version);
+        Document document;
+        std::unique_ptr<genPlanInfo> info = readOld(OldLayout{version}, document);
+        ASSERT_NE(info, nullptr);
+        const DimensionDefaults& dimensions = info->getDimensionDefaults();
+        EXPECT_EQ(dimensions.getByteAttribute(), 6);
+        EXPECT_EQ(dimensions.getShortAttribute(), -4);
+        EXPECT_TRUE(dimensions.getColour() == byLayerColor(rgbColor(7, 8, 9), false)) << "the by-layer bit is cleared";
     }
 }
 
