@@ -58,6 +58,11 @@ struct FramingDefaults {
     double ceilingJoistSpacing = 0.0;
 };
 
+// Reads a CAD block list of any version into an empty array: the list of
+// optional slots from 1210, an old list before, whose blocks go to their
+// slot indexes; every block learns its index.
+void readCadBlockArray(baseIOStream& stream, SparsePtrArray<cadBlock*>& array);
+
 // The text without leading and trailing blanks, every run of blanks inside
 // it made one blank.
 std::string normalizeBlanks(const std::string& text);
@@ -465,9 +470,6 @@ private:
     }
     [[noreturn]] static void throwDefaultMissing(bool otherClass, bool constForm);
     void writeFilePatterns(baseIOStream& stream);
-    // The block list of any version (an old list before 1210); the blocks
-    // held before are deleted first.
-    void readCadBlocks(baseIOStream& stream, int32_t v);
     void deleteCadBlocks();
     // Shared objects read from a file join the document.
     void attachSharedObjects(baseIOStream& stream);

@@ -4,7 +4,6 @@
 #include <set>
 #include <string>
 
-#include "app/LoadedSymbols.h"
 #include "cad/cadBlock.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
@@ -84,22 +83,21 @@ void genPlanInfo::deleteCadBlocks()
     }
 }
 
-void genPlanInfo::readCadBlocks(baseIOStream& stream, int32_t v)
+void readCadBlockArray(baseIOStream& stream, SparsePtrArray<cadBlock*>& array)
 {
-    deleteCadBlocks();
-    if (v >= kVersionBlockListSparse) {
-        gpiCadBlocks.read(stream);
+    if (stream.getVersion() >= kVersionBlockListSparse) {
+        array.read(stream);
     } else {
         legacy_objList<cadBlock> list;
         list.read(stream);
         for (int32_t i = 0; i < list.getFilledSlotRange(); ++i) {
             if (cadBlock* block = list.takeAt(i)) {
-                gpiCadBlocks.setAt(i, block);
+                array.setAt(i, block);
             }
         }
     }
-    for (int32_t i = 0; i < gpiCadBlocks.size(); ++i) {
-        if (cadBlock* block = gpiCadBlocks.getAt(i)) {
+    for (int32_t i = 0; i < array.size(); ++i) {
+        if (cadBlock* block = array.getAt(i)) {
             block->setPictureIndex(i);
         }
     }
@@ -190,10 +188,8 @@ void genPlanInfo::purgeSymbolDxfMap()
         }
         gpiSymbolDxfMap[id] = std::move(entry);
     };
-    for (const baseSymbol* symbol : getLoadedSymbols()) {
-        if (symbol != nullptr) {
-            keep(symbol->getGeometryIndex());
-        }
+    for (const int32_t id : getLoadedSymbolGeometryIndices()) {
+        keep(id);
     }
     for (const auto& [key, id] : mSymbolNameCache) {
         keep(id);

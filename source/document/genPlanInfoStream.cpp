@@ -478,7 +478,8 @@ void genPlanInfo::readTables(baseIOStream& stream, int32_t v)
         }
         gpiMaterialCategories = std::move(categories);
     }
-    readCadBlocks(stream, v);
+    deleteCadBlocks();
+    readCadBlockArray(stream, gpiCadBlocks);
     gpiWallFrameSpec = readOptionalTagged<wallFrameSpec>(stream);
     if (stream.readUInt8() != 0) {
         if (!gpiTrussFrameSpecs) {
