@@ -22,6 +22,7 @@
 #include "document/legacy_objList.h"
 #include "document/plan.h"
 #include "model/ObjectFactory.h"
+#include "shape/ManufacturerTable.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/sym3DDxf.h"
 #include "view3d/plight.h"
@@ -136,6 +137,28 @@ TEST(PlanCadBlocks, BlocksOfOneNameGetNamesOfTheirOwnAndTheFirstFreeNumbers)
     EXPECT_TRUE(info.addCadBlock(third, false));
     EXPECT_EQ(third->getPictureIndex(), 0);
     EXPECT_EQ(third->getName(), "Block_1_1");
+}
+
+TEST(PlanCadBlocks, ABlockOfALockedManufacturerKeepsItsName)
+{
+    constexpr int32_t kLocked = 9101;
+    constexpr int32_t kOpen = 9102;
+    ManufacturerRecord locked;
+    locked.materialLock = true;
+    ManufacturerTable::instance().setRecord(kLocked, locked);
+    ManufacturerTable::instance().setRecord(kOpen, ManufacturerRecord());
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    genPlanInfo& info = *document.getGenInfo();
+    info.addCadBlock(blockOfWidth(1.0, "Sink"), false);
+    cadBlock* fixed = blockOfWidth(2.0, "Sink");
+    fixed->setManufacturerRef(kLocked);
+    cadBlock* renamed = blockOfWidth(3.0, "Sink");
+    renamed->setManufacturerRef(kOpen);
+    EXPECT_TRUE(info.addCadBlock(fixed, false));
+    EXPECT_TRUE(info.addCadBlock(renamed, false));
+    EXPECT_EQ(fixed->getName(), "Sink");
+    EXPECT_EQ(renamed->getName(), "Sink_1");
 }
 
 TEST(PlanCadBlocks, AnEqualBlockIsReusedOnlyWhenAsked)
