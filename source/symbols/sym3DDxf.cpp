@@ -376,6 +376,7 @@ bool sym3DDxf::loadFromDxf(const std::string& fileName, const std::string& block
             (axis == 1 ? vertex.x : axis == 2 ? vertex.y : vertex.z) = coordinate;
         }
     }
-    finishFace();
+    // A face the file ends in before its closing group is cut short: it is
+    // left out.
     return found;
 }

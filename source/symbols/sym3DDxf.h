@@ -55,7 +55,8 @@ public:
     // and values on alternate lines), each face's layer as its material
     // name; a face whose last corner repeats the third has three corners.
     // Answers false, with no faces, for a file that cannot be read or has no
-    // such block. A face with a coordinate that is no number is left out.
+    // such block. A face with a coordinate that is no number, and a face the
+    // file ends in, are left out.
     bool loadFromDxf(const std::string& fileName, const std::string& blockName);
 
     // The same faces and material names; index, source and version aside.

@@ -364,6 +364,41 @@ TEST(PlanCadBlocks, ADxfBlockWithoutFacesIsReportedAndKeptEmpty)
     EXPECT_EQ(watch.count("contains no 3D faces"), 1);
 }
 
+TEST(PlanCadBlocks, DamagedDxfFacesAreLeftOut)
+{
+    struct Case {
+        const char* what;
+        std::string from;
+        std::string to;
+        size_t faces;
+    };
+    const Case cases[] = {
+        {"a coordinate that is no number", "\n10\n0.000000\n20", "\n10\nabc\n20", 1},
+        {"an infinite coordinate", "\n10\n0.000000\n20", "\n10\n1e999\n20", 1},
+        {"a group code that is no number", "0\n3DFACE", "x\n3DFACE", 0},
+    };
+    for (const Case& c : cases) {
+        std::string text = dxfText();
+        if (!c.from.empty()) {
+            const size_t at = text.find(c.from);
+            ASSERT_NE(at, std::string::npos) << c.what;
+            text.replace(at, c.from.size(), c.to);
+        }
+        sym3DDxf mesh;
+        const std::filesystem::path file = stream_test::fileWith("damaged.dxf", text);
+        mesh.loadFromDxf(file.string(), "CHAIR");
+        EXPECT_EQ(mesh.mFaces.size(), c.faces) << c.what;
+    }
+    // A file cut in the middle of the second face keeps only the first.
+    const std::string text = dxfText();
+    sym3DDxf cut;
+    const std::filesystem::path file =
+        stream_test::fileWith("cut.dxf", text.substr(0, text.rfind("3DFACE") + 20));
+    cut.loadFromDxf(file.string(), "CHAIR");
+    EXPECT_EQ(cut.mFaces.size(), 1u);
+    EXPECT_FALSE(sym3DDxf().loadFromDxf((file.parent_path() / "none.dxf").string(), "CHAIR"));
+}
+
 TEST(PlanCadBlocks, PurgingKeepsTheSymbolsInUse)
 {
     genPlanInfo info(nullptr);
