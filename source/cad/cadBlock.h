@@ -1,11 +1,90 @@
 #pragma once
-// CAD block definitions.
+// CAD block definitions: a reusable drawing of CAD objects, other plan
+// objects and dimension lines in block coordinates, drawn wherever a block
+// instance places it. A document keeps its blocks in the block list of its
+// plan defaults, where a block's index (its sequence) is its block number.
+//
+// A block gives its contents an identity space of their own (its contents
+// manager), so that references among them resolve inside the block and
+// survive copying the block into another document.
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 
-#include "model/CADObject.h"
-#include "model/PendingObject.h"
+#include "cad/BoxInterface.h"
+#include "document/SparsePtrArray.h"
+#include "foundation/Vector2.h"
+#include "model/managedDocument.h"
+#include "model/privilegedObject.h"
 
-class cadBlock : public PendingObject<cadBlock, "cadBlock", 97, 97, CADObject> {
+class ManufacturerRef;
+class dimenLine;
+
+class cadBlock : public BoxInterface, public privilegedObject {
 public:
-    explicit cadBlock(std::nullptr_t) {}
+    static constexpr int16_t kType = 97;
+
+    // An empty block of today's version in the unit system in force; with an
+    // owner it joins the owner's identity space.
+    explicit cadBlock(managedDocument* owner = nullptr);
+    // A deep copy: every content object is cloned into the copy's own
+    // identity space, and references among the clones name the clones.
+    cadBlock(const cadBlock& other);
+    cadBlock& operator=(const cadBlock&) = delete;
+    // Deletes the contents and leaves the block list of its document.
+    ~cadBlock() override;
+
+    VISITABLE_AS(cadBlock, BoxInterface)
+
+    // The stored form: version, library part, box part, insertion offset,
+    // unit flag, the three lists and the manufacturer, for data of every
+    // version. Objects read into the lists join the block's identity space.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+    lobject* clone() const override { return new cadBlock(*this); }
+    int16_t which() const override { return kType; }
+    int16_t getRecordType() const override { return kType; }
+
+    const ManufacturerRef* getManufacturerRef() const override { return mManufacturer.get(); }
+    void setManufacturerRef(int32_t manufacturerId) override;
+    // A block credited to a locked manufacturer keeps its name when it joins
+    // a block list.
+    bool hasFixedName() const;
+
+    // Equal contents: the same number of CAD objects, the same manufacturer,
+    // the same box bounds, and pairwise the same kinds, nearly the same boxes
+    // and equal objects. The other lists, the name and the offset take no
+    // part.
+    bool isSameBlock(const cadBlock& other) const;
+
+    int16_t getBlockVersion() const { return mBlockVersion; }
+    SparsePtrArray<CADObject*>& getBlockList() { return mBlockList; }
+    const SparsePtrArray<CADObject*>& getBlockList() const { return mBlockList; }
+    SparsePtrArray<lobject*>& getObjectList() { return mObjectList; }
+    const SparsePtrArray<lobject*>& getObjectList() const { return mObjectList; }
+    SparsePtrArray<dimenLine*>& getDimensionList() { return mDimensionList; }
+    const SparsePtrArray<dimenLine*>& getDimensionList() const { return mDimensionList; }
+    const Vector2& getInsertOffset() const { return mInsertOffset; }
+    void setInsertOffset(const Vector2& offset) { mInsertOffset = offset; }
+    bool hasImperialUnits() const { return mImperialUnits; }
+    void setImperialUnits(bool imperial) { mImperialUnits = imperial; }
+    managedDocument& getContentsManager() { return mContentsManager; }
+
+    // Takes the CAD object into the first free slot and tells it its index.
+    int32_t addContentObject(CADObject* object);
+    // Every CAD object of the block joins the block's identity space.
+    void registerContents();
+
+private:
+    void deleteContents();
+    void readContents(baseIOStream& stream, int32_t version);
+
+    int16_t mBlockVersion;
+    SparsePtrArray<CADObject*> mBlockList;
+    SparsePtrArray<lobject*> mObjectList;
+    Vector2 mInsertOffset{0.0, 0.0, 0.0};
+    SparsePtrArray<dimenLine*> mDimensionList;
+    bool mImperialUnits;
+    std::unique_ptr<ManufacturerRef> mManufacturer;
+    managedDocument mContentsManager;
 };

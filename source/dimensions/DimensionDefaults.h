@@ -1,10 +1,11 @@
 #pragma once
-// The dimension defaults of a sheet: four length values, two flag bytes and
-// the text font of dimension lines. Their own stored form comes with the
+// The dimension defaults of a sheet: four length values, two flag bytes, the
+// text font of dimension lines, a byte and a 16-bit attribute and a colour. Their own stored form comes with the
 // dimension code; until then they store nothing of their own.
 #include <array>
 #include <cstdint>
 
+#include "foundation/rgbColor.h"
 #include "model/lobject.h"
 #include "text/fontObj.h"
 
@@ -22,11 +23,14 @@ public:
     }
     ~DimensionDefaults() override = default;
 
-    // Copies the lengths, the flags and the font.
+    // Copies the lengths, the flags, the font, the attributes and the colour.
     void assign(const DimensionDefaults& other)
     {
         mLengths = other.mLengths;
         mFlags = other.mFlags;
+        mByteAttribute = other.mByteAttribute;
+        mShortAttribute = other.mShortAttribute;
+        mColour = other.mColour;
         mFont.setFaceName(other.mFont.getFaceName());
         mFont.setWeight(other.mFont.getWeight());
     }
@@ -40,6 +44,14 @@ public:
     uint8_t getFlag(int n) const { return mFlags.at(static_cast<size_t>(n)); }
     void setFlag(int n, uint8_t value) { mFlags.at(static_cast<size_t>(n)) = value; }
 
+    uint8_t getByteAttribute() const { return mByteAttribute; }
+    void setByteAttribute(uint8_t value) { mByteAttribute = value; }
+    int16_t getShortAttribute() const { return mShortAttribute; }
+    void setShortAttribute(int16_t value) { mShortAttribute = value; }
+    // The colour with its by-layer bit.
+    const byLayerColor& getColour() const { return mColour; }
+    void setColour(const byLayerColor& colour) { mColour = colour; }
+
     const fontObj& getFont() const { return mFont; }
     // Takes a copy of the font.
     void setFont(const fontObj& font)
@@ -51,5 +63,8 @@ public:
 private:
     std::array<double, kLengthCount> mLengths{};
     std::array<uint8_t, kFlagCount> mFlags{};
+    uint8_t mByteAttribute = 0;
+    int16_t mShortAttribute = 0;
+    byLayerColor mColour;
     fontObj mFont;
 };

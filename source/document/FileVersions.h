@@ -207,3 +207,16 @@ constexpr int32_t kVersionMeshCountInt32 = 900;         // meshes store their fa
 constexpr int32_t kVersionMeshVertexCount16 = 911;      // mesh faces store their vertex count in 2 bytes
 constexpr int32_t kVersionMeshTextureValues = 1060;     // mesh faces store their two texture values
 constexpr int32_t kVersionMeshPadGone = 1277;           // meshes lost two int16 after their face count
+
+// CAD block definitions and the block list of the per-plan defaults.
+constexpr int32_t kVersionBlockLegacyBytes = 210;     // from here to 299 blocks hold 14 unused bytes after their offset
+constexpr int32_t kVersionBlockUnitFlag = 375;        // blocks store whether their contents are in inches
+constexpr int32_t kVersionBlockFixedNameLast = 386;   // up to here a block's name is a fixed field of 32 bytes
+constexpr int32_t kVersionBlockVersionFirst = 400;    // blocks start with the version they were written at
+constexpr int32_t kVersionBlockContents = 485;        // blocks store their objects, dimensions and CAD objects
+constexpr int32_t kVersionBlockNameAfterBox = 534;    // up to here a block's name follows its box part
+constexpr int32_t kVersionBlockIdentityLast = 1228;   // from 1062 to here blocks store their identity after their library part
+constexpr int32_t kVersionBlockManufacturer = 1222;   // blocks store their manufacturer
+constexpr int32_t kVersionBlockListSized = 309;       // the old block list stores its size and last used slot (a slot count before)
+constexpr int32_t kVersionBlockListBodies = 556;      // the old block list holds the blocks (the records after it before)
+constexpr int32_t kVersionBlockListSparse = 1210;     // the block list is stored as a list of optional slots

@@ -222,6 +222,9 @@ void newBlankDocument(std::shared_ptr<Document>& holder, bool isLayout)
     if (holder->getGenInfo() == nullptr) {
         holder->createGenPlanInfo(holder->getFloorPlan(1));
     }
+    if (isLayout) {
+        holder->getFloorPlan(1)->applyLayoutDefaults();
+    }
     holder->afterRead(Document::kCurrentFileVersion, false, nullptr);
     holder->takeUndoSnapshot(true);
 }

@@ -1,14 +1,16 @@
 #pragma once
-// Keeps the context values of a stream (the document objects join, the plan
-// being read and the owner objects are attached to) for the duration of a
-// read or write, and puts the previous values back on every way out.
+// Keeps the context values of a stream (the document objects join, the
+// identity space of streams without a document, the plan being read and the
+// owner objects are attached to) for the duration of a read or write, and
+// puts the previous values back on every way out.
 #include "document/baseIOStream.h"
 
 class StreamContextGuard {
 public:
     StreamContextGuard(baseIOStream& stream, Document* document, basePlan* plan, lobject* owner)
-        : mStream(stream), mDocument(stream.getDocument()), mPlan(stream.getCurrentPlan()),
-          mOwner(stream.getOwnerObject()), mCompact(stream.isCompactObjects())
+        : mStream(stream), mDocument(stream.getDocument()),
+          mManaged(stream.getDocument() != nullptr ? nullptr : stream.getManagedDocument()),
+          mPlan(stream.getCurrentPlan()), mOwner(stream.getOwnerObject()), mCompact(stream.isCompactObjects())
     {
         mStream.setDocument(document);
         mStream.setCurrentPlan(plan);
@@ -16,6 +18,7 @@ public:
     }
     ~StreamContextGuard()
     {
+        mStream.setManagedDocument(mManaged);
         mStream.setDocument(mDocument);
         mStream.setCurrentPlan(mPlan);
         mStream.setOwnerObject(mOwner);
@@ -27,6 +30,7 @@ public:
 private:
     baseIOStream& mStream;
     Document* mDocument;
+    managedDocument* mManaged;
     basePlan* mPlan;
     lobject* mOwner;
     bool mCompact;

@@ -13,7 +13,9 @@
 #include "model/managedObject.h"
 #include "images/PrintSettings.h"
 
+class DefaultTextObject;
 class Document;
+class fontObj;
 class dormerBox;
 class Location2;
 class TovelView;
@@ -73,6 +75,13 @@ public:
     // internal error.
     lobject* getDefaultCabinet(int cabinetKind) const;
     lobject* getDefaultRoad() const { return getDefaultObject(11); }
+
+    // The layer new text of the sheet goes on: the effective layer of the
+    // sheet's text defaults (the type default without any), and its setter.
+    LayerID getDefaultLayer() const;
+    void setDefaultLayer(LayerID layer);
+    // The sheet's text defaults; floors have those of the document.
+    virtual DefaultTextObject* getSheetTextDefaults() const { return nullptr; }
 
     // Both change counts of the document up, the floors' bounds dropped.
     void markDocumentChanged() const;
@@ -180,6 +189,10 @@ public:
     const std::vector<lobject*>& getAnnotationList() const override { return mObjects; }
     std::vector<lobject*>& getDimensionList() override { return mDimensions; }
     const std::vector<lobject*>& getDimensionList() const override { return mDimensions; }
+
+    DefaultTextObject* getSheetTextDefaults() const override { return &getTextDefaults(); }
+    // The text font of the sheet's own dimension defaults.
+    const fontObj& getDimensionFont() const;
 
 private:
     std::vector<lobject*> mObjects;

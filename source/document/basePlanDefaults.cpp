@@ -1,4 +1,5 @@
 // A sheet's way to the default objects of its document.
+#include <cmath>
 #include <iterator>
 
 #include "document/basePlan.h"
@@ -7,11 +8,18 @@
 #include "document/legacyPlanInfo.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
+#include "dimensions/DimensionDefaults.h"
+#include "error/VixException.h"
+#include "foundation/Units.h"
 #include "roof/dormerBox.h"
+#include "roof/roofParms.h"
+#include "text/DefaultTextObject.h"
+#include "text/callout.h"
 
 namespace {
 
 constexpr long long kNoCabinetDefault = 314007989;
+constexpr int kCalloutKind = 28;
 
 // The default kinds of the cabinet kinds 0 to 5; 0 where none exists.
 constexpr int kCabinetDefaultKinds[] = {5, 6, 7, 8, 37, 9};
@@ -70,4 +78,106 @@ rgbColor basePlan::getLegacyColor(int i) const
         return getLegacyInfo()->getColor(i);
     }
     return rgbColor(255, 255, 0);
+}
+
+// --- Text and dimension defaults ----------------------------------------------------
+
+LayerID basePlan::getDefaultLayer() const
+{
+    const DefaultTextObject* defaults = getSheetTextDefaults();
+    return defaults != nullptr ? defaults->getEffectiveLayerId() : LayerID(kTypeDefaultLayer);
+}
+
+void basePlan::setDefaultLayer(LayerID layer)
+{
+    if (DefaultTextObject* defaults = getSheetTextDefaults()) {
+        defaults->assignLayerId(layer);
+    }
+}
+
+const fontObj& subDocument::getDimensionFont() const
+{
+    return getDimensionDefaults().getFont();
+}
+
+DefaultTextObject* plan::getSheetTextDefaults() const
+{
+    return getGenInfo() != nullptr ? &getTextDefaults() : nullptr;
+}
+
+const fontObj& plan::getDimensionFont() const
+{
+    return getGenInfo()->getDimensionDefaults().getFont();
+}
+
+void plan::getDimensionAttributes(uint8_t& byteAttribute, int16_t& shortAttribute, byLayerColor& colour) const
+{
+    const DimensionDefaults defaults = getDimensionDefaults();
+    byteAttribute = defaults.getByteAttribute();
+    shortAttribute = defaults.getShortAttribute();
+    colour = defaults.getColour();
+}
+
+// --- Callout defaults --------------------------------------------------------------------
+
+int32_t plan::getDefaultCalloutSize() const
+{
+    const auto* defaults = dynamic_cast<const callout*>(getDefaultObject(kCalloutKind));
+    return defaults != nullptr ? defaults->getSizeSetting() : 0;
+}
+
+void plan::setDefaultCalloutSize(int16_t size)
+{
+    if (auto* defaults = dynamic_cast<callout*>(getDefaultObject(kCalloutKind))) {
+        defaults->setSizeSetting(size);
+    }
+}
+
+uint8_t plan::getDefaultCalloutFlag() const
+{
+    const auto* defaults = dynamic_cast<const callout*>(getDefaultObject(kCalloutKind));
+    return defaults != nullptr ? defaults->getFlagSetting() : uint8_t(0);
+}
+
+void plan::setDefaultCalloutFlag(uint8_t flag)
+{
+    if (auto* defaults = dynamic_cast<callout*>(getDefaultObject(kCalloutKind))) {
+        defaults->setFlagSetting(flag);
+    }
+}
+
+void plan::applyLayoutDefaults()
+{
+    const double L = gRoundUnitsPerInch;
+    const bool metric = gUseMetric != 0;
+    setDefaultCalloutSize(static_cast<int16_t>(std::lround(gLengthSubdivisions * 0.3)));
+    DimensionDefaults dimensions = getDimensionDefaults();
+    dimensions.setLength(1, 0.125 * L);
+    dimensions.setLength(2, 0.25 * L);
+    dimensions.setLength(3, 0.25 * L);
+    dimensions.setShortAttribute(metric ? 3 : 2);
+    setDimensionDefaults(dimensions);
+    if (genPlanInfo* info = getGenInfo()) {
+        info->setDefaultLengthB(L);
+        info->setDimensionLength(metric ? 3 : 2);
+    }
+}
+
+// --- Taking new defaults -------------------------------------------------------------------
+
+void plan::setGenInfo(std::unique_ptr<genPlanInfo> info)
+{
+    if (!info) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "info != NULL");
+        return;
+    }
+    Document* document = getDocument();
+    if (document == nullptr) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "docPtr != NULL");
+        return;
+    }
+    document->setGenPlanInfo(std::move(info));
+    if (mPendingRoofParms) {
+        document->getGenInfo()->setRoofDefaults(std::move(mPendingRoofParms));
+    }
 }

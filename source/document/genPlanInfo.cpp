@@ -126,9 +126,7 @@ void genPlanInfo::setDefaultMaterialNumber(int kind, int16_t number)
 
 genPlanInfo::~genPlanInfo()
 {
-    for (int32_t i = 0; i < gpiCadBlocks.size(); ++i) {
-        delete gpiCadBlocks.getAt(i);
-    }
+    deleteCadBlocks();
     if (gpiMaterialCategories) {
         for (int32_t i = 0; i < gpiMaterialCategories->size(); ++i) {
             delete gpiMaterialCategories->getAt(i);
@@ -136,14 +134,6 @@ genPlanInfo::~genPlanInfo()
     }
     deleteSharedObjects();
     deleteDefaultObjects();
-}
-
-void genPlanInfo::addSharedObject(lobject* object, int16_t floor)
-{
-    if (auto* light = dynamic_cast<plight*>(object)) {
-        light->setFloor(floor);
-    }
-    gpiSharedObjects.push_back({object, floor});
 }
 
 void genPlanInfo::deleteSharedObjects()
@@ -218,11 +208,6 @@ SparsePtrArray<lobject*>& genPlanInfo::ensureMaterialCategories()
         gpiMaterialCategories = std::make_unique<SparsePtrArray<lobject*>>();
     }
     return *gpiMaterialCategories;
-}
-
-void genPlanInfo::addSymbolDxf(int32_t id, std::unique_ptr<sym3DDxf> symbol)
-{
-    gpiSymbolDxfMap[id] = std::move(symbol);
 }
 
 filePattern* genPlanInfo::getFilePattern(int32_t index) const

@@ -58,6 +58,11 @@ struct FramingDefaults {
     double ceilingJoistSpacing = 0.0;
 };
 
+// Reads a CAD block list of any version into an empty array: the list of
+// optional slots from 1210, an old list before, whose blocks go to their
+// slot indexes; every block learns its index.
+void readCadBlockArray(baseIOStream& stream, SparsePtrArray<cadBlock*>& array);
+
 // The text without leading and trailing blanks, every run of blanks inside
 // it made one blank.
 std::string normalizeBlanks(const std::string& text);
@@ -228,8 +233,27 @@ public:
     // Makes the category table when there is none.
     SparsePtrArray<lobject*>& ensureMaterialCategories();
     SparsePtrArray<cadBlock*>& getCadBlocks() { return gpiCadBlocks; }
+    // Adds a block definition (owned from then on) at the first free slot,
+    // which becomes its number; its name is made unique among the blocks'
+    // names unless it keeps a fixed one, and it joins the document. With
+    // reuseEqual a block equal to one in the list is not stored but takes
+    // that block's number, and false is answered. Null is a failed check.
+    bool addCadBlock(cadBlock* block, bool reuseEqual);
+
+    // The 3D symbol definitions by id.
     const std::map<int32_t, std::unique_ptr<sym3DDxf>>& getSymbolDxfMap() const { return gpiSymbolDxfMap; }
-    void addSymbolDxf(int32_t id, std::unique_ptr<sym3DDxf> symbol);
+    // The definition of a block of a DXF file, loaded on first use and then
+    // answered from the name cache; null (with a message) when the file is
+    // missing.
+    sym3DDxf* getSymbolDxf(const std::string& fileName, const std::string& blockName);
+    // The id of an equal definition in the map; else a copy is stored under
+    // the smallest free id, which is answered.
+    int32_t addSymbolDxf(const sym3DDxf& definition);
+    // Stores a copy under the id; an id in use is an internal error and
+    // changes nothing.
+    void setSymbolDxf(const sym3DDxf& definition, int32_t id);
+    // The entry of the id, made empty when missing.
+    sym3DDxf& getSymbolDxfEntry(int32_t id);
     int16_t getFilePatternCount() const { return static_cast<int16_t>(gpiFilePatterns.size()); }
     // Pattern index; null outside the array.
     filePattern* getFilePattern(int32_t index) const;
@@ -260,6 +284,21 @@ public:
     bool hasDefault(int kind) const;
     // The default of a kind, made first when its slot is empty.
     lobject* getDefault(int kind);
+    // The default of a kind as the class it must be (door, window, wall,
+    // light, text and the others), made first when its slot is empty. Throws
+    // VixException 272000004 with "obj" when there is none and "tobj" when it
+    // is of another class. The const form makes nothing.
+    template <class T>
+    T& getDefaultAs(int kind)
+    {
+        return castDefault<T>(getDefault(kind), false);
+    }
+    template <class T>
+    const T& getDefaultAs(int kind) const
+    {
+        checkDefaultSlots();
+        return castDefault<T>(getDefaultObject(kind), true);
+    }
     // Makes the default of a kind 1 to 37 when its slot is empty.
     void makeDefault(int kind);
     // The retaining-wall commands make sure of the foundation default; 0 for
@@ -328,9 +367,11 @@ public:
 
     // --- Objects shown on several floors ---------------------------------------
     // Each with its floor number; a negative number means every floor. The
-    // defaults own them. A light keeps its floor in itself, and so keeps it
-    // in the file; other objects carry none there and read back as shown on
-    // every floor.
+    // defaults own them, and managed ones belong to the defaults' document.
+    // The floor is the object's own: a light keeps it in itself, and so in
+    // the file. Objects of other classes store no floor, so they can only be
+    // shared on every floor: asking for one floor is a failed check, and the
+    // object is shared on every floor, as it will read back.
     struct SharedObject {
         lobject* object = nullptr;
         int16_t floor = -1;
@@ -415,7 +456,23 @@ private:
     void readWallLayerText(const std::string& path, bool replace, int form);
     // Reports when the default objects do not have their 38 slots.
     bool checkDefaultSlots() const;
+    template <class T>
+    static T& castDefault(lobject* object, bool constForm)
+    {
+        if (object == nullptr) {
+            throwDefaultMissing(false, constForm);
+        }
+        T* typed = dynamic_cast<T*>(object);
+        if (typed == nullptr) {
+            throwDefaultMissing(true, constForm);
+        }
+        return *typed;
+    }
+    [[noreturn]] static void throwDefaultMissing(bool otherClass, bool constForm);
     void writeFilePatterns(baseIOStream& stream);
+    void deleteCadBlocks();
+    // Shared objects read from a file join the document.
+    void attachSharedObjects(baseIOStream& stream);
     void deleteSharedObjects();
 
     Document* mDocument;
@@ -479,6 +536,9 @@ private:
     std::unique_ptr<trussFrameSpec[]> gpiTrussFrameSpecs;
     SparsePtrArray<cadBlock*> gpiCadBlocks;
     std::map<int32_t, std::unique_ptr<sym3DDxf>> gpiSymbolDxfMap;
+    // File name + ":" + block name to the id of the definition loaded for
+    // them; not stored.
+    std::map<std::string, int32_t> mSymbolNameCache;
     std::unique_ptr<editGrid> gpiReferenceGrid;
     std::unique_ptr<editGrid> gpiSnapGrid;
     std::unique_ptr<layerSetDefaults> gpiLayerSettings;

@@ -9,6 +9,7 @@
 #include "cabinets/cabinet.h"
 #include "document/StepTrace.h"
 #include "document/genPlanInfo.h"
+#include "error/VixException.h"
 #include "error/MessagingSystem.h"
 #include "model/ObjectFactory.h"
 #include "shell/StringTable.h"
@@ -111,6 +112,12 @@ bool genPlanInfo::checkDefaultSlots() const
         return false;
     }
     return true;
+}
+
+void genPlanInfo::throwDefaultMissing(bool otherClass, bool constForm)
+{
+    const int line = (constForm ? 2996 : 2986) + (otherClass ? 2 : 0);
+    throw VixException("GenPlanInfo", line, kVixNullPointer, otherClass ? "tobj" : "obj");
 }
 
 bool genPlanInfo::hasDefault(int kind) const

@@ -192,11 +192,6 @@ void genPlanInfo::buildLegacyDefaultMaterials(plan* floorPlan)
     gpiDefaultMaterialsRead = 1;
 }
 
-void genPlanInfo::purgeSymbolDxfMap()
-{
-    noteStep("genPlanInfo::purgeSymbolDxfMap");
-}
-
 void genPlanInfo::normalizeMaterialKinds()
 {
     noteStep("genPlanInfo::normalizeMaterialKinds");

@@ -8,6 +8,7 @@
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "cad/cadBlock.h"
+#include "dimensions/DimensionDefaults.h"
 #include "dimensions/TempDimenDefaults.h"
 #include "draw/LineStyleTable.h"
 #include "draw/filePattern.h"
@@ -446,6 +447,7 @@ void genPlanInfo::readTables(baseIOStream& stream, int32_t v)
         gpiLegacyFontTable = readOptionalTagged<fontTable>(stream);
     }
     readSharedObjects(stream, v);
+    attachSharedObjects(stream);
 
     const int32_t patternCount = readCount16(stream, filePattern::minimumStoredSize(v));
     std::vector<std::unique_ptr<filePattern>> patterns;
@@ -476,11 +478,8 @@ void genPlanInfo::readTables(baseIOStream& stream, int32_t v)
         }
         gpiMaterialCategories = std::move(categories);
     }
-    for (int32_t i = 0; i < gpiCadBlocks.size(); ++i) {
-        delete gpiCadBlocks.getAt(i);
-        gpiCadBlocks.setAt(i, nullptr);
-    }
-    gpiCadBlocks.read(stream);
+    deleteCadBlocks();
+    readCadBlockArray(stream, gpiCadBlocks);
     gpiWallFrameSpec = readOptionalTagged<wallFrameSpec>(stream);
     if (stream.readUInt8() != 0) {
         if (!gpiTrussFrameSpecs) {
@@ -606,9 +605,10 @@ void genPlanInfo::readDimensionSettings(baseIOStream& stream, int32_t v)
 {
     gpiPickDistance = stream.readDouble();
     const bool dimensionValues = v < kVersionDefaultsDimensionsGone;
+    DimensionDefaults& dimensions = getDimensionDefaults();
     if (dimensionValues) {
-        stream.readUInt8();
-        stream.readInt16();
+        dimensions.setByteAttribute(stream.readUInt8());
+        dimensions.setShortAttribute(stream.readInt16());
     }
     if (v < kVersionDefaultsDimensionPads) {
         stream.skip(3);
@@ -617,12 +617,15 @@ void genPlanInfo::readDimensionSettings(baseIOStream& stream, int32_t v)
     if (v < kVersionDefaultsDimensionPads) {
         stream.skip(8);
     }
-    byLayerColor colour;
     if (dimensionValues) {
+        byLayerColor colour;
         colour.read(stream);
+        colour.setByLayer(false);
+        dimensions.setColour(colour);
     }
     if (v < kVersionDefaultsDimensionPads) {
-        colour.read(stream);
+        byLayerColor dropped;
+        dropped.read(stream);
     }
     if (v < kVersionDefaultsOldValuesGone) {
         stream.readInt32();

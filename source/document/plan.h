@@ -15,6 +15,7 @@
 
 class BillBoard;
 class DefaultTextObject;
+class byLayerColor;
 class DimensionDefaults;
 class printerSetupInfo;
 class sheetSetup;
@@ -63,6 +64,9 @@ public:
     // conversion hands them to the document defaults.
     roofParms* getPendingRoofParms() const { return mPendingRoofParms.get(); }
     void setPendingRoofParms(std::unique_ptr<roofParms> parms);
+    // The document takes the defaults (null is a failed check), in place of
+    // its old ones; old roof defaults the floor holds replace theirs.
+    void setGenInfo(std::unique_ptr<genPlanInfo> info);
     // Moves the per-floor settings of an old body (and, for floor 1, its
     // default objects) into the document defaults.
     void convertLegacyInfo(int32_t version);
@@ -236,6 +240,23 @@ public:
     sheetSetup& getSheetSetup() const;
     printerSetupInfo& getPrinterSetup() const;
     DefaultTextObject& getTextDefaults() const;
+    DefaultTextObject* getSheetTextDefaults() const override;
+    // The text font of the document's dimension defaults.
+    const fontObj& getDimensionFont() const;
+    // The byte and 16-bit attributes and the colour (with its by-layer bit)
+    // of the document's dimension defaults.
+    void getDimensionAttributes(uint8_t& byteAttribute, int16_t& shortAttribute, byLayerColor& colour) const;
+    // The size setting (stored as 16 bits) and the flag byte of the callout
+    // defaults.
+    int32_t getDefaultCalloutSize() const;
+    void setDefaultCalloutSize(int16_t size);
+    uint8_t getDefaultCalloutFlag() const;
+    void setDefaultCalloutFlag(uint8_t flag);
+    // The settings a new layout document starts with on its first floor: a
+    // callout size of 0.3 length units, the dimension lengths of a layout
+    // sheet, one length unit for the second default length and a dimension
+    // length of 3 (metric) or 2.
+    void applyLayoutDefaults();
 
     // The default material number of an object kind; unset (0x8000), with a
     // report, for a kind outside the table or one without a material.

@@ -9,5 +9,5 @@ managedDocument::~managedDocument() = default;
 
 managedDocument* getManagedDocument(const baseIOStream& stream)
 {
-    return stream.getDocument();
+    return stream.getManagedDocument();
 }

@@ -3,6 +3,7 @@
 // library, and where the document's symbol store keeps them.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "app/LoadedSymbols.h"
 #include "model/PendingObject.h"
@@ -39,3 +40,7 @@ private:
     int32_t mGeometryIndex = -1;
     bool mLibrarySymbol = false;
 };
+
+// The 3D geometry indices of the library symbols loaded now, in the order
+// they were made (-1 for a symbol without geometry).
+std::vector<int32_t> getLoadedSymbolGeometryIndices();

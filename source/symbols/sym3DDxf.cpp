@@ -1,6 +1,11 @@
 #include "symbols/sym3DDxf.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
@@ -243,4 +248,135 @@ std::string sym3DDxf::getMaterialName(int32_t index) const
         return std::to_string(index + 1);
     }
     return mMaterialNames[static_cast<size_t>(index)];
+}
+
+namespace {
+
+// DXF files larger than this are not taken as symbol geometry.
+constexpr std::uintmax_t kMostDxfBytes = 64u * 1024u * 1024u;
+
+std::string trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) {
+        return {};
+    }
+    const size_t last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+// A coordinate value; false for text that is not a whole finite number.
+bool parseCoordinate(const std::string& text, double& value)
+{
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    value = std::strtod(begin, &end);
+    return end != begin && *end == '\0' && std::isfinite(value);
+}
+
+} // namespace
+
+bool sym3DDxf::loadFromDxf(const std::string& fileName, const std::string& blockName)
+{
+    mFaces.clear();
+    mMaterialNames.clear();
+    mSourceName = blockName;
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(fileName, error);
+    if (error || bytes > kMostDxfBytes) {
+        return false;
+    }
+    std::ifstream file(fileName);
+    if (!file) {
+        return false;
+    }
+    bool inBlocks = false;
+    bool inTarget = false;
+    bool found = false;
+    bool inFace = false;
+    bool faceValid = false;
+    bool awaitingBlockName = false;
+    sym3DFace face;
+    std::string layer;
+    auto finishFace = [&]() {
+        if (!inFace) {
+            return;
+        }
+        inFace = false;
+        if (!faceValid) {
+            return;
+        }
+        const Location3& third = face.mVertices[2];
+        const Location3& fourth = face.mVertices[3];
+        face.vertCount = (third.x == fourth.x && third.y == fourth.y && third.z == fourth.z) ? 3 : 4;
+        const auto named = std::find(mMaterialNames.begin(), mMaterialNames.end(), layer);
+        face.mMaterialIndex = static_cast<int32_t>(named - mMaterialNames.begin());
+        if (named == mMaterialNames.end()) {
+            mMaterialNames.push_back(layer);
+        }
+        mFaces.push_back(face);
+    };
+    std::string codeLine;
+    std::string valueLine;
+    while (std::getline(file, codeLine) && std::getline(file, valueLine)) {
+        int code = 0;
+        const std::string codeText = trimmed(codeLine);
+        const char* codeEnd = codeText.c_str() + codeText.size();
+        if (std::from_chars(codeText.c_str(), codeEnd, code).ptr != codeEnd) {
+            return false;
+        }
+        const std::string value = trimmed(valueLine);
+        if (code == 0) {
+            finishFace();
+            awaitingBlockName = false;
+            if (value == "SECTION") {
+                inBlocks = false;
+            } else if (value == "ENDSEC") {
+                inBlocks = false;
+                inTarget = false;
+            } else if (value == "BLOCK" && inBlocks) {
+                awaitingBlockName = true;
+                inTarget = false;
+            } else if (value == "ENDBLK") {
+                inTarget = false;
+            } else if (value == "3DFACE" && inTarget) {
+                inFace = true;
+                faceValid = true;
+                face = sym3DFace();
+                layer.assign(1, '0');
+            }
+            continue;
+        }
+        if (code == 2 && !inBlocks && !inTarget && value == "BLOCKS") {
+            inBlocks = true;
+            continue;
+        }
+        if (code == 2 && awaitingBlockName) {
+            awaitingBlockName = false;
+            inTarget = value == blockName;
+            found = found || inTarget;
+            continue;
+        }
+        if (!inFace) {
+            continue;
+        }
+        if (code == 8) {
+            layer = value;
+            continue;
+        }
+        const int axis = code / 10;
+        const int corner = code % 10;
+        if (axis >= 1 && axis <= 3 && corner <= 3) {
+            double coordinate = 0.0;
+            if (!parseCoordinate(value, coordinate)) {
+                faceValid = false;
+                continue;
+            }
+            Location3& vertex = face.mVertices[static_cast<size_t>(corner)];
+            (axis == 1 ? vertex.x : axis == 2 ? vertex.y : vertex.z) = coordinate;
+        }
+    }
+    // A face the file ends in before its closing group is cut short: it is
+    // left out.
+    return found;
 }

@@ -51,6 +51,14 @@ public:
     baseIOStream& write(baseIOStream& stream) override;
     lobject* clone() const override { return new sym3DDxf(*this); }
 
+    // Takes the 3D faces of a block of a DXF file in text form (group codes
+    // and values on alternate lines), each face's layer as its material
+    // name; a face whose last corner repeats the third has three corners.
+    // Answers false, with no faces, for a file that cannot be read or has no
+    // such block. A face with a coordinate that is no number, and a face the
+    // file ends in, are left out.
+    bool loadFromDxf(const std::string& fileName, const std::string& blockName);
+
     // The same faces and material names; index, source and version aside.
     bool isSameAs(const sym3DDxf& other) const;
     // The name of a material index; the decimal text of index + 1 outside

@@ -1,17 +1,20 @@
 #pragma once
-// The text defaults of a sheet: one 32-bit value for now. Their own stored
-// form comes with the text code; until then they store nothing of their own.
+// The text defaults of a sheet: one 32-bit value and the layer new text goes
+// on for now. Their own stored form comes with the text code; until then they
+// store nothing of their own.
 #include <cstdint>
 
+#include "model/LayerID.h"
 #include "model/lobject.h"
 
 class DefaultTextObject : public lobject {
 public:
     DefaultTextObject() = default;
-    DefaultTextObject(const DefaultTextObject& other) : lobject(other), mValue(other.mValue) {}
+    DefaultTextObject(const DefaultTextObject& other) : lobject(other), mValue(other.mValue), mLayer(other.mLayer) {}
     DefaultTextObject& operator=(const DefaultTextObject& other)
     {
         mValue = other.mValue;
+        mLayer = other.mLayer;
         return *this;
     }
     ~DefaultTextObject() override = default;
@@ -22,6 +25,10 @@ public:
     int32_t getValue() const { return mValue; }
     void setValue(int32_t value) { mValue = value; }
 
+    void getLayerId(LayerID& id) const override { id = mLayer; }
+    void setLayerId(LayerID id) override { mLayer = id; }
+
 private:
     int32_t mValue = 0;
+    LayerID mLayer = kTypeDefaultLayer;
 };

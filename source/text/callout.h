@@ -21,7 +21,15 @@ public:
     const std::vector<double>& getArrowAngles() const { return mArrowAngles; }
     void setArrowAngles(std::vector<double> angles) { mArrowAngles = std::move(angles); }
 
+    // The size setting and the flag byte that the callout defaults carry.
+    int32_t getSizeSetting() const { return mSizeSetting; }
+    void setSizeSetting(int32_t size) { mSizeSetting = size; }
+    uint8_t getFlagSetting() const { return mFlagSetting; }
+    void setFlagSetting(uint8_t flag) { mFlagSetting = flag; }
+
 private:
+    int32_t mSizeSetting = 0;
+    uint8_t mFlagSetting = 0;
     Location2 mCentre;
     double mRadius = 0.0;
     std::vector<double> mArrowAngles;

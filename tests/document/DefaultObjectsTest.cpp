@@ -14,6 +14,12 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "draw/filePattern.h"
+#include "error/VixException.h"
+#include "openings/door.h"
+#include "openings/nwindow.h"
+#include "text/callout.h"
+#include "view3d/camera.h"
+#include "wall/foundation.h"
 #include "foundation/Units.h"
 #include "model/TaggedObjectStream.h"
 #include "text/schedule.h"
@@ -212,4 +218,35 @@ TEST(DefaultObjects, FilePatternReferencesMoveBetweenDocuments)
     genPlanInfo::copyFilePatternReference(tile, target, source);
     EXPECT_EQ(tile, 21);
     EXPECT_EQ(target.getFilePatternCount(), 2);
+}
+
+TEST(DefaultObjects, TypedDefaultsAreMadeWhenMissingAndRefuseAnotherClass)
+{
+    Document document;
+    genPlanInfo info(&document);
+    door& made = info.getDefaultAs<door>(1);
+    EXPECT_EQ(&made, info.getDefaultObject(1));
+    EXPECT_NE(dynamic_cast<nwindow*>(&info.getDefaultAs<nwindow>(3)), nullptr);
+    EXPECT_NE(dynamic_cast<plight*>(&info.getDefaultAs<plight>(10)), nullptr);
+    EXPECT_NE(dynamic_cast<callout*>(&info.getDefaultAs<callout>(28)), nullptr);
+    EXPECT_NE(dynamic_cast<camera*>(&info.getDefaultAs<camera>(30)), nullptr);
+
+    auto codeAndText = [](const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const VixException& error) {
+            return std::to_string(error.getCode()) + " " + std::to_string(error.getLine());
+        }
+        return std::string("none");
+    };
+    // The const form makes nothing: an empty slot has no object.
+    const genPlanInfo& constant = info;
+    EXPECT_EQ(codeAndText([&] { constant.getDefaultAs<foundation>(26); }), "272000004 2996");
+    // A slot holding an object of another class.
+    info.setDefaultObject(26, new plight(0));
+    EXPECT_EQ(codeAndText([&] { info.getDefaultAs<foundation>(26); }), "272000004 2988");
+    EXPECT_EQ(codeAndText([&] { constant.getDefaultAs<foundation>(26); }), "272000004 2998");
+    EXPECT_EQ(codeAndText([&] { info.getDefaultAs<plight>(26); }), "none");
+    // Kind 0 is never made.
+    EXPECT_EQ(codeAndText([&] { info.getDefaultAs<plight>(0); }), "272000004 2986");
 }

@@ -20,6 +20,7 @@
 #include "openings/nwindow.h"
 #include "rooms/room.h"
 #include "view3d/camera.h"
+#include "view3d/plight.h"
 #include "view3d/viewScene.h"
 #include "wall/Wall.h"
 #include "ViewTestSupport.h"
@@ -135,8 +136,9 @@ TEST(ObjectTraversal, SharedObjectsShowOnTheirFloorOrOnEveryFloor)
     for (int floor = 0; floor < 3; ++floor) {
         document.setFloorPlan(floor, std::make_unique<plan>(&document));
     }
+    // Lights are the objects that keep a floor of their own.
     auto* everywhere = new room();
-    auto* onFloorTwo = new room();
+    auto* onFloorTwo = new plight(0);
     document.getGenInfo()->addSharedObject(everywhere, -1);
     document.getGenInfo()->addSharedObject(onFloorTwo, 2);
 

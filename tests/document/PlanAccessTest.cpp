@@ -14,6 +14,9 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "images/sheetSetup.h"
+#include "roof/roofParms.h"
+#include "text/DefaultTextObject.h"
+#include "text/callout.h"
 
 namespace {
 
@@ -200,4 +203,97 @@ TEST(PlanAccess, SheetsForwardChangesOptionsAndOldColours)
     EXPECT_EQ(floor.getLegacyColor(39), floor.getLegacyInfo()->getColor(39));
     EXPECT_EQ(floor.getLegacyColor(40), yellow);
     EXPECT_EQ(floor.getLegacyColor(-1), yellow);
+}
+
+TEST(PlanAccess, ALayoutStartsWithLayoutSheetSettings)
+{
+    struct Case {
+        bool metric;
+        int32_t calloutSize;
+        double unit;
+        int16_t attribute;
+    };
+    for (const Case c : {Case{false, 5, 1.0, 2}, Case{true, 3, 2.5, 3}}) {
+        SCOPED_TRACE(c.metric);
+        DocumentWithFloors d(c.metric);
+        plan& floor = d.floor(1);
+        DimensionDefaults before = floor.getDimensionDefaults();
+        before.setLength(0, 7.0);
+        floor.setDimensionDefaults(before);
+        floor.applyLayoutDefaults();
+        EXPECT_EQ(floor.getDefaultCalloutSize(), c.calloutSize);
+        const DimensionDefaults after = floor.getDimensionDefaults();
+        EXPECT_EQ(after.getLength(0), 7.0) << "the first length stays";
+        EXPECT_EQ(after.getLength(1), 0.125 * c.unit);
+        EXPECT_EQ(after.getLength(2), 0.25 * c.unit);
+        EXPECT_EQ(after.getLength(3), 0.25 * c.unit);
+        EXPECT_EQ(after.getShortAttribute(), c.attribute);
+        EXPECT_EQ(floor.getDefaultLengthB(), c.unit);
+        EXPECT_EQ(floor.getDimensionLength(), c.attribute);
+    }
+}
+
+TEST(PlanAccess, CalloutSettingsAndDimensionAttributesLiveInTheDefaults)
+{
+    DocumentWithFloors d(false);
+    d.floor(0).setDefaultCalloutSize(-7);
+    d.floor(2).setDefaultCalloutFlag(9);
+    EXPECT_EQ(d.floor(1).getDefaultCalloutSize(), -7);
+    EXPECT_EQ(d.floor(1).getDefaultCalloutFlag(), 9);
+    EXPECT_EQ(d.info().getDefaultAs<callout>(28).getSizeSetting(), -7);
+
+    DimensionDefaults dimensions = d.floor(0).getDimensionDefaults();
+    dimensions.setByteAttribute(4);
+    dimensions.setShortAttribute(-3);
+    dimensions.setColour(byLayerColor(rgbColor(1, 2, 3), true));
+    d.floor(0).setDimensionDefaults(dimensions);
+    uint8_t byteAttribute = 0;
+    int16_t shortAttribute = 0;
+    byLayerColor colour;
+    d.floor(2).getDimensionAttributes(byteAttribute, shortAttribute, colour);
+    EXPECT_EQ(byteAttribute, 4);
+    EXPECT_EQ(shortAttribute, -3);
+    EXPECT_TRUE(colour == byLayerColor(rgbColor(1, 2, 3), true));
+
+    fontObj font;
+    font.setFaceName("Verdana");
+    dimensions.setFont(font);
+    d.floor(0).setDimensionDefaults(dimensions);
+    EXPECT_EQ(d.floor(1).getDimensionFont().getFaceName(), "Verdana");
+}
+
+TEST(PlanAccess, TheDefaultLayerIsTheTextDefaultsLayer)
+{
+    DocumentWithFloors d(false);
+    const LayerID typeDefault = d.floor(1).getDefaultLayer();
+    EXPECT_EQ(typeDefault, d.floor(1).getTextDefaults().getEffectiveLayerId());
+    d.floor(1).setDefaultLayer(LayerID(17));
+    EXPECT_EQ(d.floor(2).getDefaultLayer(), LayerID(17));
+    LayerID stored;
+    d.floor(1).getTextDefaults().getLayerId(stored);
+    EXPECT_EQ(stored, LayerID(17));
+
+    plan loose(nullptr);
+    EXPECT_EQ(loose.getDefaultLayer(), LayerID(kTypeDefaultLayer));
+    loose.setDefaultLayer(LayerID(3));
+}
+
+TEST(PlanAccess, NewDefaultsTakeTheRoofDefaultsTheFloorHeld)
+{
+    DocumentWithFloors d(false);
+    ReportWatch watch;
+    d.floor(1).setGenInfo(nullptr);
+    EXPECT_EQ(watch.count("info != NULL"), 1);
+    ASSERT_NE(d.document.getGenInfo(), nullptr);
+
+    auto held = std::make_unique<roofParms>(&d.document);
+    roofParms* kept = held.get();
+    d.floor(1).setPendingRoofParms(std::move(held));
+    d.floor(1).setGenInfo(std::make_unique<genPlanInfo>(&d.document));
+    EXPECT_EQ(&d.document.getGenInfo()->getRoofDefaults(), kept);
+    EXPECT_EQ(d.floor(1).getPendingRoofParms(), nullptr);
+
+    plan loose(nullptr);
+    loose.setGenInfo(std::make_unique<genPlanInfo>(nullptr));
+    EXPECT_EQ(watch.count("docPtr != NULL"), 1);
 }

@@ -297,11 +297,8 @@ TEST(PlanDefaultsBodies, SharedLightsComeBackOnTheirOwnFloorsAfterSaveAndOpen)
     document.getGenInfo()->addSharedObject(everywhere, -1);
     EXPECT_EQ(upstairs->getFloor(), 2);
 
-    stream_test::FileBytesStream out({});
-    document.write(out);
     Document reopened;
-    stream_test::FileBytesStream in(out.bytes());
-    reopened.read(in);
+    stream_test::saveAndOpen(document, reopened);
 
     ASSERT_NE(reopened.getGenInfo(), nullptr);
     const auto& shared = reopened.getGenInfo()->getSharedObjects();

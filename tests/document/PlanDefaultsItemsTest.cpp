@@ -13,7 +13,9 @@
 
 #include "StreamTestSupport.h"
 #include "cad/cadBlock.h"
+#include "common/CadBlockBytes.h"
 #include "common/ReportWatch.h"
+#include "dimensions/DimensionDefaults.h"
 #include "document/Document.h"
 #include "document/WallType.h"
 #include "document/baseIOStream.h"
@@ -36,6 +38,7 @@
 #include "platform/Display3DRecord.h"
 #include "roof/roofParms.h"
 #include "roof/trussFrameSpec.h"
+#include "symbols/baseSymbol.h"
 #include "symbols/sym3DDxf.h"
 #include "dimensions/TempDimenDefaults.h"
 #include "draw/pattern.h"
@@ -218,8 +221,8 @@ const std::vector<Item>& items()
          [](genPlanInfo& g) { return typeNames(g, 0, genPlanInfo::kDefaultObjectCount); }},
         {"3D DXF symbols",
          [](genPlanInfo& g) {
-             g.addSymbolDxf(7, std::make_unique<sym3DDxf>());
-             g.addSymbolDxf(3, std::make_unique<sym3DDxf>());
+             g.setSymbolDxf(sym3DDxf(), 7);
+             g.setSymbolDxf(sym3DDxf(), 3);
          },
          [](genPlanInfo& g) {
              std::string text;
@@ -565,8 +568,10 @@ namespace {
 struct OldLayout {
     int32_t version;
     int16_t countSetting = 2;
-    std::vector<int16_t> slotTypes; // 0 for an empty slot
+    std::vector<int16_t> slotTypes{}; // 0 for an empty slot
     std::string saver = "Old Saver";
+    // The CAD block list as stored, when not empty.
+    std::vector<uint8_t> blockList{};
 };
 
 void writeOldHeader(baseIOStream& out, const OldLayout& old)
@@ -652,7 +657,17 @@ std::vector<uint8_t> oldDefaults(const OldLayout& old)
     out.writeInt16(0); // file patterns
     out.writeUInt8(0); // materials
     out.writeUInt8(0); // categories
-    out.writeInt32(0); // CAD blocks
+    if (!old.blockList.empty()) {
+        out.writeBytes(old.blockList.data(), old.blockList.size());
+    } else if (v >= kVersionBlockListSparse) {
+        out.writeInt32(0); // CAD blocks
+    } else {
+        // An old block list without slots: size, a value, last used slot,
+        // a value.
+        for (const int32_t value : {0, 0, -1, 0}) {
+            out.writeInt32(value);
+        }
+    }
     out.writeUInt8(0); // wall framing
     out.writeUInt8(0); // truss framing
     MainLayerGroup(nullptr, false).write(out);
@@ -679,8 +694,8 @@ std::vector<uint8_t> oldDefaults(const OldLayout& old)
     out.writeInt16(50);
     out.writeUInt8(1);
     out.writeDouble(13.75);
-    out.writeUInt8(0);
-    out.writeInt16(0);
+    out.writeUInt8(6);  // dimension byte attribute
+    out.writeInt16(-4); // dimension 16-bit attribute
     if (v < 1063) {
         out.writeBytes("\0\0\0", 3);
     }
@@ -689,7 +704,9 @@ std::vector<uint8_t> oldDefaults(const OldLayout& old)
         out.writeBytes("\0\0\0\0\0\0\0\0", 8);
     }
     for (int colours = v < 1063 ? 2 : 1; colours > 0; --colours) {
-        byLayerColor().write(out);
+        // The first is the dimension colour, the second is dropped.
+        const bool dropped = v < 1063 && colours == 1;
+        byLayerColor(dropped ? rgbColor(1, 1, 1) : rgbColor(7, 8, 9), true).write(out);
         if (v < 1028) {
             out.writeUInt8(0);
         }
@@ -768,6 +785,55 @@ TEST(PlanDefaultsItems, CountSettingBelowOneReadsOne)
     }
 }
 
+TEST(PlanDefaultsItems, OldDimensionValuesGoIntoTheDimensionDefaults)
+{
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    AngleTableGuard angles;
+    for (const int32_t version : {1000, 1070}) {
+        SCOPED_TRACE(version);
+        Document document;
+        std::unique_ptr<genPlanInfo> info = readOld(OldLayout{version}, document);
+        ASSERT_NE(info, nullptr);
+        const DimensionDefaults& dimensions = info->getDimensionDefaults();
+        EXPECT_EQ(dimensions.getByteAttribute(), 6);
+        EXPECT_EQ(dimensions.getShortAttribute(), -4);
+        EXPECT_TRUE(dimensions.getColour() == byLayerColor(rgbColor(7, 8, 9), false)) << "the by-layer bit is cleared";
+    }
+}
+
+TEST(PlanDefaultsItems, TheOldBlockListPutsItsBlocksAtTheirSlots)
+{
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    AngleTableGuard angles;
+    Document document;
+    OldLayout old{1000};
+    memoryBufferIOStream list(1000, baseIOStream::kAccessWrite, 0);
+    // Size 4, last used slot 2, slots 2 and 0 used, then their blocks.
+    for (const int32_t value : {4, 0, 2, 0, 2, -1, 0}) {
+        list.writeInt32(value);
+    }
+    old.blockList = list.bytes();
+    for (const char* name : {"Arbor", "Cellar"}) {
+        block_bytes::OldBlock block{1000};
+        block.name = name;
+        const std::vector<uint8_t> bytes = block_bytes::oldBlockBytes(block);
+        old.blockList.insert(old.blockList.end(), bytes.begin(), bytes.end());
+    }
+    std::unique_ptr<genPlanInfo> info = readOld(old, document);
+    ASSERT_NE(info, nullptr);
+    const SparsePtrArray<cadBlock*>& blocks = info->getCadBlocks();
+    ASSERT_EQ(blocks.size(), 3);
+    ASSERT_NE(blocks.getAt(0), nullptr);
+    EXPECT_EQ(blocks.getAt(0)->getName(), "Arbor");
+    EXPECT_EQ(blocks.getAt(0)->getPictureIndex(), 0);
+    EXPECT_EQ(blocks.getAt(1), nullptr);
+    ASSERT_NE(blocks.getAt(2), nullptr);
+    EXPECT_EQ(blocks.getAt(2)->getName(), "Cellar");
+    EXPECT_EQ(blocks.getAt(2)->getPictureIndex(), 2);
+    ASSERT_TRUE(blocks.getAt(2)->hasManager());
+    EXPECT_EQ(&blocks.getAt(2)->getManager(), &document);
+}
+
 TEST(PlanDefaultsItems, ThirtySlotsOfVersion1000LoseSlot28)
 {
     UnitSystemGuard unitSystem(gUseMetric != 0);
@@ -781,14 +847,14 @@ TEST(PlanDefaultsItems, ThirtySlotsOfVersion1000LoseSlot28)
         Document document;
         OldLayout old{c.version};
         old.slotTypes.assign(30, 0);
-        old.slotTypes[27] = 97;  // cadBlock
+        old.slotTypes[27] = 41;  // cadBlockInst
         old.slotTypes[28] = 58;  // matCategory
         old.slotTypes[29] = 227; // wallFrameSpec
         std::unique_ptr<genPlanInfo> info = readOld(old, document);
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->getDefaultObjectSlotCount(), 38);
         ASSERT_NE(info->getDefaultObject(27), nullptr);
-        EXPECT_EQ(info->getDefaultObject(27)->which(), 97);
+        EXPECT_EQ(info->getDefaultObject(27)->which(), 41);
         ASSERT_NE(info->getDefaultObject(28), nullptr);
         EXPECT_EQ(info->getDefaultObject(28)->which(), c.dropped ? 227 : 58);
         // The slot left empty by the move gets a new marker default.
@@ -894,6 +960,11 @@ TEST(PlanDefaultsItems, ADocumentSavedAndOpenedAgainKeepsItsDefaults)
     FileBytesStream out;
     source.write(out);
 
+    // The symbol definitions stay while loaded symbols use them.
+    baseSymbol first(nullptr);
+    first.setStoreIndices(-1, 3);
+    baseSymbol second(nullptr);
+    second.setStoreIndices(-1, 7);
     Document copy;
     FileBytesStream in(out.bytes());
     copy.read(in);

@@ -197,6 +197,9 @@ TEST(NewDocuments, WithoutATemplateAPlanIsReportedAndBuiltFromDefaults)
         EXPECT_NE(holder->getGenInfo(), nullptr);
         EXPECT_EQ(holder->getFileName(), "");
         EXPECT_EQ(holder->getUndoIndex(), 1) << "the first snapshot is taken at once";
+        // A layout's first floor takes the settings of a layout sheet.
+        EXPECT_EQ(holder->getFloorPlan(1)->getDefaultCalloutSize(), layout ? 5 : 0);
+        EXPECT_EQ(holder->getFloorPlan(1)->getDimensionLength(), layout ? 2 : 80);
         const std::string log = readFile(getMessageLog().getPath());
         ASSERT_GE(log.size(), logBefore.size());
         EXPECT_NE(log.substr(logBefore.size()).find("Created new plan or layout using system defaults."),

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "cabinets/cabinet.h"
+#include "cad/cadBlock.h"
 #include "cad/cadDetail.h"
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
@@ -24,6 +25,7 @@
 #include "images/BillBoard.h"
 #include "model/ObjectFactory.h"
 #include "model/layerGroup.h"
+#include "view3d/plight.h"
 #include "wall/wallCorner.h"
 
 using testing_support::ReportWatch;
@@ -73,6 +75,16 @@ std::unique_ptr<Document> buildNewDocument()
     document->adoptCadPlan(std::make_unique<cadPlan>(document.get()), true);
     document->setReservedValue(77);
     document->setDocFlags(0x01020304);
+    // A CAD block with a line, and a light shared on floor 3.
+    auto* block = new cadBlock();
+    block->setName("Gate");
+    block->setWidth(6.5);
+    block->addContentObject(static_cast<CADObject*>(createObject(31, nullptr)));
+    block->registerContents();
+    document->getGenInfo()->addCadBlock(block, false);
+    auto* light = new plight(0);
+    light->setPosition(Location2(4.0, 8.0));
+    document->getGenInfo()->addSharedObject(light, 3);
     return document;
 }
 

@@ -45,4 +45,15 @@ std::vector<uint8_t> fileBytesOf(Written& object)
     return stream.bytes();
 }
 
+// Writes the source document to a file and reads the file into the target,
+// as saving and opening again does.
+template <class Doc>
+void saveAndOpen(Doc& source, Doc& target)
+{
+    FileBytesStream out({});
+    source.write(out);
+    FileBytesStream in(out.bytes());
+    target.read(in);
+}
+
 } // namespace stream_test

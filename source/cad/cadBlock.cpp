@@ -1,0 +1,410 @@
+#include "cad/cadBlock.h"
+
+#include <typeinfo>
+#include <vector>
+
+#include "dimensions/dimenLine.h"
+#include "document/Document.h"
+#include "document/FileVersions.h"
+#include "document/StreamContext.h"
+#include "document/ValueGuard.h"
+#include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
+#include "error/MessagingSystem.h"
+#include "foundation/BoundingBox.h"
+#include "foundation/GeometryMath.h"
+#include "foundation/Units.h"
+#include "model/TaggedObjectStream.h"
+#include "model/idManager.h"
+#include "shape/ManufacturerTable.h"
+#include "text/textObj.h"
+
+namespace {
+
+// A fixed name field of old blocks, and the unused bytes of old blocks.
+constexpr size_t kFixedNameBytes = 32;
+constexpr size_t kLegacyOffsetBytes = 14;
+constexpr size_t kLegacyVersionBytes = 28;
+
+// References among the contents of data before this version are left
+// unresolved without a message: old files hold many of them.
+constexpr int kUnresolvedReference = 272032273;
+
+// The least a tagged object takes on any stream: its type.
+constexpr size_t kLeastTaggedObject = 2;
+
+void failedCheck(int line, const char* expression)
+{
+    if (getMessagingSystem().assertionFailed("source/cadblock", line, -1, expression)) {
+        host::breakIntoDebugger();
+    }
+}
+
+// Deletes what a reader answered, unless it is the shared null object.
+void discardRead(lobject* object)
+{
+    if (object != nullptr && !isNullObject(object)) {
+        delete object;
+    }
+}
+
+// A tagged object, or null for none, for the null object and for one whose
+// data could not be read.
+lobject* readContentObject(baseIOStream& stream)
+{
+    lobject* object = readObject(stream);
+    if (object == nullptr || isNullObject(object)) {
+        return nullptr;
+    }
+    return object;
+}
+
+// Clones every object of a list into the first free slots of another and
+// remembers the clones that have an identity.
+template <class T>
+void cloneList(const SparsePtrArray<T*>& from, SparsePtrArray<T*>& to, std::vector<ManagedObject*>& remembered,
+               bool checkText)
+{
+    for (int32_t i = 0; i < from.size(); ++i) {
+        const lobject* object = from.getAt(i);
+        if (object == nullptr) {
+            continue;
+        }
+        if (checkText && dynamic_cast<const textObj*>(object) != nullptr) {
+            failedCheck(__LINE__, "dynamic_cast<textObj*>(obj) == NULL");
+        }
+        lobject* clone = object->clone();
+        T* copy = dynamic_cast<T*>(clone);
+        if (copy == nullptr) {
+            delete clone;
+            continue;
+        }
+        to.setAt(to.getFirstFree(), copy);
+        if (auto* managed = dynamic_cast<ManagedObject*>(clone)) {
+            remembered.push_back(managed);
+        }
+    }
+}
+
+template <class T>
+void writeTaggedList(baseIOStream& stream, const SparsePtrArray<T*>& list, bool checkText)
+{
+    stream.writeInt32(list.countObjects());
+    for (int32_t i = 0; i < list.size(); ++i) {
+        T* object = list.getAt(i);
+        if (object == nullptr) {
+            continue;
+        }
+        if (checkText && dynamic_cast<const textObj*>(static_cast<const lobject*>(object)) != nullptr) {
+            failedCheck(__LINE__, "dynamic_cast<textObj*>(obj) == NULL");
+        }
+        object->writeObject(stream, true);
+    }
+}
+
+} // namespace
+
+cadBlock::cadBlock(managedDocument* owner)
+    : mBlockVersion(static_cast<int16_t>(kVersionNewest)), mImperialUnits(gUseMetric == 0)
+{
+    if (owner != nullptr) {
+        setDocument(*owner);
+    }
+}
+
+cadBlock::cadBlock(const cadBlock& other)
+    : BoxInterface(other), privilegedObject(other), mBlockVersion(other.mBlockVersion),
+      mInsertOffset(other.mInsertOffset), mImperialUnits(other.mImperialUnits)
+{
+    if (other.mManufacturer) {
+        mManufacturer = std::make_unique<ManufacturerRef>(*other.mManufacturer);
+    }
+    setPictureIndex(kInNoPicture);
+    // The clones are made while the source records the pairs of ids, so that
+    // references among them can be carried over.
+    std::vector<ManagedObject*> remembered;
+    idManager& source = const_cast<cadBlock&>(other).mContentsManager.getIDManager();
+    {
+        RemapGuard recording(source);
+        for (int32_t i = 0; i < other.mBlockList.size(); ++i) {
+            const CADObject* object = other.mBlockList.getAt(i);
+            if (object == nullptr) {
+                continue;
+            }
+            auto* copy = dynamic_cast<CADObject*>(object->clone());
+            if (copy == nullptr) {
+                continue;
+            }
+            if (copy->getPictureIndex() != kInNoPicture) {
+                copy->setPictureIndex(kInNoPicture);
+            }
+            addContentObject(copy);
+            remembered.push_back(copy);
+        }
+        cloneList(other.mObjectList, mObjectList, remembered, true);
+        cloneList(other.mDimensionList, mDimensionList, remembered, false);
+        recording.finish();
+    }
+    RemapGuard joining(mContentsManager.getIDManager());
+    for (ManagedObject* object : remembered) {
+        object->setDocument(mContentsManager);
+    }
+    joining.finish();
+}
+
+cadBlock::~cadBlock()
+{
+    deleteContents();
+    // Leave the block list of the document, so that its slot is free and no
+    // list keeps a pointer to a deleted block.
+    try {
+        if (hasManager()) {
+            if (auto* document = dynamic_cast<Document*>(&getManager())) {
+                if (genPlanInfo* defaults = document->getGenInfo()) {
+                    defaults->getCadBlocks().remove(this);
+                }
+            }
+        }
+    } catch (...) {
+        // A block whose document is already gone has no list to leave.
+    }
+}
+
+void cadBlock::deleteContents()
+{
+    mDimensionList.deleteAll();
+    while (mBlockList.size() > 0) {
+        const int32_t last = mBlockList.size() - 1;
+        CADObject* object = mBlockList.getAt(last);
+        mBlockList.setAt(last, nullptr);
+        if (object != nullptr) {
+            object->setPictureIndex(kInNoPicture);
+            delete object;
+        }
+    }
+    for (int32_t i = 0; i < mObjectList.size(); ++i) {
+        if (dynamic_cast<const textObj*>(mObjectList.getAt(i)) != nullptr) {
+            failedCheck(__LINE__, "dynamic_cast<textObj*>(obj) == NULL");
+        }
+    }
+    mObjectList.deleteAll();
+}
+
+int32_t cadBlock::addContentObject(CADObject* object)
+{
+    const int32_t index = mBlockList.setAt(mBlockList.getFirstFree(), object);
+    object->setPictureIndex(index);
+    return index;
+}
+
+void cadBlock::registerContents()
+{
+    for (int32_t i = 0; i < mBlockList.size(); ++i) {
+        if (CADObject* object = mBlockList.getAt(i)) {
+            object->setDocument(mContentsManager);
+        }
+    }
+}
+
+void cadBlock::setManufacturerRef(int32_t manufacturerId)
+{
+    mManufacturer = std::make_unique<ManufacturerRef>(manufacturerId);
+}
+
+bool cadBlock::hasFixedName() const
+{
+    return getManufacturerRefOrDefault().isLocked();
+}
+
+bool cadBlock::isSameBlock(const cadBlock& other) const
+{
+    if (mBlockList.countObjects() != other.mBlockList.countObjects()) {
+        return false;
+    }
+    if (!(getManufacturerRefOrDefault() == other.getManufacturerRefOrDefault())) {
+        return false;
+    }
+    BoundingBox mine;
+    BoundingBox theirs;
+    BoxInterface::addToBounds(nullptr, mine);
+    other.BoxInterface::addToBounds(nullptr, theirs);
+    if (!(mine == theirs)) {
+        return false;
+    }
+    constexpr double kBoxFactor = 10000.0;
+    auto next = [](const SparsePtrArray<CADObject*>& list, int32_t& index) -> const CADObject* {
+        while (++index < list.size()) {
+            if (const CADObject* object = list.getAt(index)) {
+                return object;
+            }
+        }
+        return nullptr;
+    };
+    int32_t i = -1;
+    int32_t k = -1;
+    for (;;) {
+        const CADObject* a = next(mBlockList, i);
+        const CADObject* b = next(other.mBlockList, k);
+        if (a == nullptr || b == nullptr) {
+            return a == nullptr && b == nullptr;
+        }
+        if (a->which() != b->which()) {
+            return false;
+        }
+        const pvector& boxA = a->getBox();
+        const pvector& boxB = b->getBox();
+        if (!nearlyEqual(boxA.getStart().x, boxB.getStart().x, kBoxFactor) ||
+            !nearlyEqual(boxA.getStart().y, boxB.getStart().y, kBoxFactor) ||
+            !nearlyEqual(boxA.getVector().dx, boxB.getVector().dx, kBoxFactor) ||
+            !nearlyEqual(boxA.getVector().dy, boxB.getVector().dy, kBoxFactor) ||
+            !nearlyEqual(boxA.getLength(), boxB.getLength(), kBoxFactor)) {
+            return false;
+        }
+        // A block instance names its block; an instance that cannot name one
+        // is never the same as another.
+        constexpr int16_t kBlockInstanceType = 41;
+        if (a->which() == kBlockInstanceType) {
+            return false;
+        }
+        if (typeid(*a) != typeid(*b) || !a->isEqualObject(*b)) {
+            return false;
+        }
+    }
+}
+
+// --- Stored form -----------------------------------------------------------------
+
+baseIOStream& cadBlock::write(baseIOStream& stream)
+{
+    stream.writeInt16(static_cast<int16_t>(kVersionNewest));
+    writePrivileged(stream);
+    BoxInterface::write(stream);
+    mInsertOffset.write(stream);
+    stream.writeUInt8(mImperialUnits ? 1 : 0);
+    writeTaggedList(stream, mObjectList, true);
+    writeTaggedList(stream, mDimensionList, false);
+    writeTaggedList(stream, mBlockList, false);
+    stream.writeUInt8(mManufacturer ? 1 : 0);
+    if (mManufacturer) {
+        stream.writeInt32(mManufacturer->getId());
+    }
+    return stream;
+}
+
+baseIOStream& cadBlock::read(baseIOStream& stream)
+{
+    const int32_t outerVersion = stream.getVersion();
+    // The contents belong to no plan.
+    const StreamContextGuard context(stream, stream.getDocument(), nullptr, stream.getOwnerObject());
+    // The block is read at the version it says it was written at; what
+    // follows the block is read at the version of the data around it.
+    const ValueGuard versionBack([&stream, outerVersion] { stream.setVersion(outerVersion); });
+    int32_t v = outerVersion;
+    if (v == -1 || v >= kVersionBlockVersionFirst) {
+        const int16_t stored = stream.readInt16();
+        if (stored < 0 || stored > kVersionNewest) {
+            throw baseIOStream::exception(baseIOStream::kBadData, "A CAD block names a version this program cannot read.");
+        }
+        mBlockVersion = stored;
+        v = stream.setVersion(stored);
+    }
+    readPrivileged(stream);
+    if (v >= kVersionPlanIdentity && v <= kVersionBlockIdentityLast) {
+        ManagedObject::readIdentity(stream);
+    } else if (managedDocument* document = stream.getManagedDocument()) {
+        setDocument(*document);
+    }
+    BoxInterface::read(stream);
+    if (v < kVersionObjectUnpadded) {
+        mBlockVersion = stream.readInt16();
+        stream.skip(kLegacyVersionBytes);
+    }
+    if (v <= kVersionBlockNameAfterBox) {
+        if (v <= kVersionBlockFixedNameLast) {
+            char field[kFixedNameBytes];
+            stream.readBytes(field, sizeof(field));
+            field[kFixedNameBytes - 1] = '\0';
+            setName(std::string(field));
+        } else {
+            setName(stream.readString());
+        }
+    }
+    mInsertOffset.read(stream);
+    if (v >= kVersionBlockLegacyBytes && v < kVersionObjectUnpadded) {
+        stream.skip(kLegacyOffsetBytes);
+    }
+    mImperialUnits = v >= kVersionBlockUnitFlag ? stream.readUInt8() != 0 : gUseMetric == 0;
+    if (v >= kVersionBlockContents) {
+        readContents(stream, v);
+    }
+    if (v >= kVersionBlockManufacturer) {
+        std::unique_ptr<int32_t> id;
+        if (stream.readOptionalValue(id)) {
+            mManufacturer = std::make_unique<ManufacturerRef>(*id);
+        } else {
+            mManufacturer.reset();
+        }
+    }
+    return stream;
+}
+
+void cadBlock::readContents(baseIOStream& stream, int32_t v)
+{
+    deleteContents();
+    // Objects read now join the block's own identity space.
+    const StreamContextGuard context(stream, nullptr, nullptr, stream.getOwnerObject());
+    stream.setManagedDocument(&mContentsManager);
+    mContentsManager.getIDManager().resetNextID();
+
+    // Text objects go with the CAD objects, after them.
+    std::vector<std::unique_ptr<lobject>> texts;
+    int32_t count = stream.readInt32();
+    stream.checkCount(count, kLeastTaggedObject);
+    for (int32_t i = 0; i < count; ++i) {
+        lobject* object = readContentObject(stream);
+        if (object == nullptr) {
+            continue;
+        }
+        if (auto* text = dynamic_cast<textObj*>(object)) {
+            text->setPictureIndex(kInNoPicture);
+            texts.emplace_back(object);
+            continue;
+        }
+        mObjectList.setAt(mObjectList.getFirstFree(), object);
+    }
+
+    count = stream.readInt32();
+    stream.checkCount(count, kLeastTaggedObject);
+    for (int32_t i = 0; i < count; ++i) {
+        lobject* object = readContentObject(stream);
+        if (auto* dimension = dynamic_cast<dimenLine*>(object)) {
+            mDimensionList.setAt(mDimensionList.getFirstFree(), dimension);
+        } else {
+            discardRead(object);
+        }
+    }
+
+    count = stream.readInt32();
+    stream.checkCount(count, kLeastTaggedObject);
+    for (int32_t i = 0; i < count; ++i) {
+        lobject* object = readContentObject(stream);
+        if (object == nullptr) {
+            continue;
+        }
+        auto* cad = dynamic_cast<CADObject*>(object);
+        if (cad == nullptr) {
+            failedCheck(__LINE__, "comp != NULL");
+            delete object;
+            continue;
+        }
+        cad->setPictureIndex(kInNoPicture);
+        addContentObject(cad);
+    }
+    for (std::unique_ptr<lobject>& text : texts) {
+        addContentObject(static_cast<textObj*>(text.release()));
+    }
+    registerContents();
+
+    const error::implementation::SuppressErrorOptional quiet(kUnresolvedReference, v < kVersionMessage2273Shown);
+    mContentsManager.getIDManager().finishRemapAll();
+}
