@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <typeinfo>
 #include <unordered_set>
 #include <utility>
 
@@ -36,6 +37,42 @@ void fetchObject(const void* object, std::size_t size)
 double distance(const Location2& a, const Location2& b)
 {
     return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// Whether the copy of a chain may take the edge itself in place of a copy of
+// it: a copy of a plain line that is in no document and no plan and has no
+// edge record or arrows equals the line in every field once it is in the
+// copy's slot, so moving it changes nothing but saves making the copy and
+// deleting the original.
+bool movesIntoCopy(const Line& edge)
+{
+    return typeid(edge) == typeid(Line) && !edge.hasManager() && edge.getPicture() == nullptr &&
+           edge.getUtility() == nullptr && edge.getEndRecord() == nullptr;
+}
+
+// The chain as a polyLineS of its own: its fields, then its edges in slot
+// order, each a copy as polyLineS(const polyLine&) makes them or, where that
+// is the same, the edge itself taken out of the chain.
+std::shared_ptr<polyLineS> independentCopy(polyLine& chain)
+{
+    auto copy = std::make_shared<polyLineS>(chain, false);
+    const int32_t slots = chain.numEdges();
+    for (int32_t i = 0; i < slots; ++i) {
+        if (chain.isEdgeSlotEmpty(i)) {
+            continue;
+        }
+        Line* edge = &chain.getLine(i);
+        if (movesIntoCopy(*edge)) {
+            chain.detachEdge(edge, true);
+        } else {
+            edge = static_cast<Line*>(edge->clone());
+            edge->setListIndex(-1);
+        }
+        copy->appendEdge(edge);
+    }
+    copy->setClosed(chain.isClosed());
+    copy->recalculate();
+    return copy;
 }
 
 } // namespace
@@ -168,9 +205,9 @@ std::vector<std::shared_ptr<polyLineS>> generatePolylines(std::vector<Line*>& li
             }
         }
         polyLine*& chain = chains[k];
-        auto copy = std::make_shared<polyLineS>(*chain);
-        // The chain goes (with the lines it owns) as soon as it is copied, so
-        // that the next copies take the memory it leaves.
+        std::shared_ptr<polyLineS> copy = independentCopy(*chain);
+        // The chain goes (with the lines it still owns) as soon as it is
+        // copied, so that the next copies take the memory it leaves.
         delete chain;
         chain = nullptr;
         bool keep = !closedOnly || copy->isClosed();
