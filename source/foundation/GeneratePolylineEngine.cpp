@@ -111,6 +111,16 @@ void GeneratePolylineEngine::prefetchRecord(int32_t record) const
     fetchObject(lineOf(record), sizeof(Line));
 }
 
+GeneratePolylineEngine::Link& GeneratePolylineEngine::linkOf(int32_t line)
+{
+    return mLinks[static_cast<std::size_t>(line)];
+}
+
+const GeneratePolylineEngine::Link& GeneratePolylineEngine::linkOf(int32_t line) const
+{
+    return mLinks[static_cast<std::size_t>(line)];
+}
+
 Line* GeneratePolylineEngine::lineOf(int32_t record) const
 {
     return mLines[static_cast<std::size_t>(records[static_cast<std::size_t>(record)].index)];
@@ -125,10 +135,249 @@ bool GeneratePolylineEngine::areApart(int32_t i, int32_t j) const
            a.getLineStyle() != b.getLineStyle();
 }
 
+bool GeneratePolylineEngine::canFollowJoins() const
+{
+    // A line that joins a polyline takes the polyline's layer; that must be
+    // the layer it already has, or the later tests of lines alike would see
+    // the change. A polyline's type layer is the plain default layer.
+    const polyLine probe;
+    LayerID polylineLayer;
+    probe.getTypeLayerId(polylineLayer);
+    for (const Line* line : mLines) {
+        LayerID typeLayer;
+        line->getTypeLayerId(typeLayer);
+        if (line->getOwnerPolyLine() != nullptr || line->getPicture() != nullptr || line->hasManager() ||
+            line->getListIndex() != -1 || !(typeLayer == polylineLayer)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool GeneratePolylineEngine::run()
+{
+    mFollowing = canFollowJoins();
+    if (mFollowing) {
+        mLinks.assign(mLines.size(), Link{});
+        mChains.clear();
+    }
+    const bool ran = PointAdjacentEngine::run();
+    if (mFollowing) {
+        buildChains();
+        mFollowing = false;
+    }
+    return ran;
+}
+
+int32_t GeneratePolylineEngine::neighbourOf(int32_t line, int16_t end) const
+{
+    const int32_t chain = linkOf(line).chain;
+    if (chain < 0) {
+        return -1;
+    }
+    int32_t other = end == ENDV ? linkOf(line).next : linkOf(line).prev;
+    if (other < 0 && mChains[static_cast<std::size_t>(chain)].closed) {
+        const Chain& loop = mChains[static_cast<std::size_t>(chain)];
+        other = end == ENDV ? loop.head : loop.tail;
+    }
+    return other == line ? -1 : other;
+}
+
+void GeneratePolylineEngine::pushBack(int32_t chain, int32_t line)
+{
+    Chain& c = mChains[static_cast<std::size_t>(chain)];
+    linkOf(line).prev = c.tail;
+    linkOf(line).next = -1;
+    if (c.tail >= 0) {
+        linkOf(c.tail).next = line;
+    } else {
+        c.head = line;
+    }
+    c.tail = line;
+    linkOf(line).chain = chain;
+}
+
+void GeneratePolylineEngine::pushFront(int32_t chain, int32_t line)
+{
+    Chain& c = mChains[static_cast<std::size_t>(chain)];
+    linkOf(line).next = c.head;
+    linkOf(line).prev = -1;
+    if (c.head >= 0) {
+        linkOf(c.head).prev = line;
+    } else {
+        c.tail = line;
+    }
+    c.head = line;
+    linkOf(line).chain = chain;
+}
+
+void GeneratePolylineEngine::attachFree(int32_t free, int16_t freeEnd, int32_t line, int16_t lineEnd)
+{
+    // As Line::joinWith: at the chain's last edge the free line goes last,
+    // starting at the touching end, else first, ending there.
+    const int32_t chain = linkOf(line).chain;
+    Line& freeLine = *mLines[static_cast<std::size_t>(free)];
+    if (lineEnd == ENDV) {
+        if (freeEnd != STARTV) {
+            freeLine.reverse();
+        }
+        pushBack(chain, free);
+    } else {
+        if (freeEnd == STARTV) {
+            freeLine.reverse();
+        }
+        pushFront(chain, free);
+    }
+}
+
+void GeneratePolylineEngine::followJoin(int32_t line, int32_t other, int16_t otherEnd)
+{
+    // Line::joinWith step by step, on the engine's chains: the same tests,
+    // the same lines turned round and the same order of edges.
+    if (line == other) {
+        return;
+    }
+    Line& self = *mLines[static_cast<std::size_t>(line)];
+    Line& otherLine = *mLines[static_cast<std::size_t>(other)];
+    const Location2 target = otherLine.getEndPoint(otherEnd);
+    auto manhattan = [&target](const Location2& p) { return std::fabs(p.x - target.x) + std::fabs(p.y - target.y); };
+    const int16_t myEnd = manhattan(self.getEndPoint(ENDV)) <= manhattan(self.getEndPoint(STARTV)) ? ENDV : STARTV;
+    if (neighbourOf(line, myEnd) >= 0 || neighbourOf(other, otherEnd) >= 0) {
+        return;
+    }
+    const int32_t mine = linkOf(line).chain;
+    const int32_t theirs = linkOf(other).chain;
+    if (mine < 0 && theirs < 0) {
+        const auto chain = static_cast<int32_t>(mChains.size());
+        Chain created;
+        created.creator = line;
+        mChains.push_back(created);
+        if (myEnd == otherEnd) {
+            otherLine.reverse();
+            otherEnd = otherEnd == ENDV ? STARTV : ENDV;
+        }
+        if (otherEnd == ENDV) {
+            pushBack(chain, other);
+            pushBack(chain, line);
+        } else {
+            pushBack(chain, line);
+            pushBack(chain, other);
+        }
+    } else if (mine < 0) {
+        attachFree(line, myEnd, other, otherEnd);
+    } else if (theirs < 0) {
+        attachFree(other, otherEnd, line, myEnd);
+    } else if (mine == theirs) {
+        if (myEnd != otherEnd) {
+            mChains[static_cast<std::size_t>(mine)].closed = true;
+        }
+    } else {
+        // Two chains: this line's chain moves into the other's.
+        mMoved.clear();
+        for (int32_t at = mChains[static_cast<std::size_t>(mine)].head; at >= 0; at = linkOf(at).next) {
+            mMoved.push_back(at);
+        }
+        mChains[static_cast<std::size_t>(mine)].alive = false;
+        const bool turned = myEnd == otherEnd;
+        if (turned) {
+            for (const int32_t moved : mMoved) {
+                mLines[static_cast<std::size_t>(moved)]->reverse();
+            }
+        }
+        if (otherEnd == ENDV) {
+            // After the other chain's last edge: in order, or from the last.
+            if (turned) {
+                for (auto it = mMoved.rbegin(); it != mMoved.rend(); ++it) {
+                    pushBack(theirs, *it);
+                }
+            } else {
+                for (const int32_t moved : mMoved) {
+                    pushBack(theirs, moved);
+                }
+            }
+        } else if (turned) {
+            // Before the other chain's first edge, from the last.
+            for (const int32_t moved : mMoved) {
+                pushFront(theirs, moved);
+            }
+        } else {
+            for (auto it = mMoved.rbegin(); it != mMoved.rend(); ++it) {
+                pushFront(theirs, *it);
+            }
+        }
+    }
+}
+
+void GeneratePolylineEngine::buildChains()
+{
+    // The lines of the chains in order, one chain after another: the lines
+    // lie scattered in memory and are fetched kAhead lines before their turn.
+    std::vector<int32_t> sequence;
+    sequence.reserve(mLines.size());
+    std::vector<std::size_t> starts;
+    std::vector<const Chain*> alive;
+    for (const Chain& chain : mChains) {
+        if (chain.alive) {
+            alive.push_back(&chain);
+            starts.push_back(sequence.size());
+            for (int32_t at = chain.head; at >= 0; at = linkOf(at).next) {
+                sequence.push_back(at);
+            }
+        }
+    }
+    starts.push_back(sequence.size());
+    constexpr std::size_t kAhead = 16;
+    auto fetch = [this, &sequence](std::size_t k) {
+        if (k < sequence.size()) {
+            fetchObject(mLines[static_cast<std::size_t>(sequence[k])], sizeof(Line));
+        }
+    };
+    for (std::size_t k = 0; k < kAhead; ++k) {
+        fetch(k);
+    }
+    for (std::size_t n = 0; n < alive.size(); ++n) {
+        const Chain& chain = *alive[n];
+        // As a join makes and keeps it: the attributes of the line that
+        // started the chain, no arrows, the edges, then the box.
+        auto* poly = new polyLine(static_cast<int32_t>(starts[n + 1] - starts[n]));
+        poly->copyAttributesFrom(*mLines[static_cast<std::size_t>(chain.creator)]);
+        poly->dropEndRecord();
+        for (std::size_t k = starts[n]; k < starts[n + 1]; ++k) {
+            fetch(k + kAhead);
+            poly->appendEdge(mLines[static_cast<std::size_t>(sequence[k])]);
+        }
+        if (chain.closed) {
+            poly->setClosed(true);
+        }
+        poly->recalculate();
+    }
+    mChains.clear();
+}
+
 void GeneratePolylineEngine::handlePair(int32_t i, int32_t j, const int32_t*)
 {
-    Line& a = *lineOf(i);
-    Line& b = *lineOf(j);
+    const int32_t lineA = records[static_cast<std::size_t>(i)].index;
+    const int32_t lineB = records[static_cast<std::size_t>(j)].index;
+    // The ends, neighbours and owners of the polylines, or of the chains the
+    // engine follows.
+    auto endOf = [this](int32_t line, int16_t end) {
+        const Line& object = *mLines[static_cast<std::size_t>(line)];
+        if (!mFollowing) {
+            return lineEnd(object, end);
+        }
+        return LineEnd{object.getEndPoint(end), neighbourOf(line, end) >= 0};
+    };
+    auto isOwned = [this](int32_t line) {
+        return mFollowing ? linkOf(line).chain >= 0
+                          : mLines[static_cast<std::size_t>(line)]->getOwnerPolyLine() != nullptr;
+    };
+    auto join = [this](int32_t line, int32_t other, int16_t otherEnd) {
+        if (mFollowing) {
+            followJoin(line, other, otherEnd);
+        } else {
+            mLines[static_cast<std::size_t>(line)]->joinWith(*mLines[static_cast<std::size_t>(other)], otherEnd);
+        }
+    };
     // The pairs of ends in the order in which they are preferred: (end of A,
     // end of B). An end that already has a neighbour was joined at an earlier
     // pair (it may touch this line's other end too, as the two lines of a
@@ -136,8 +385,8 @@ void GeneratePolylineEngine::handlePair(int32_t i, int32_t j, const int32_t*)
     static constexpr std::array<std::pair<int16_t, int16_t>, 4> kOrder{
         {{STARTV, STARTV}, {STARTV, ENDV}, {ENDV, STARTV}, {ENDV, ENDV}}};
     // Nothing changes until the join: each end is looked at once.
-    const std::array<LineEnd, 2> endsOfA{lineEnd(a, STARTV), lineEnd(a, ENDV)};
-    const std::array<LineEnd, 2> endsOfB{lineEnd(b, STARTV), lineEnd(b, ENDV)};
+    const std::array<LineEnd, 2> endsOfA{endOf(lineA, STARTV), endOf(lineA, ENDV)};
+    const std::array<LineEnd, 2> endsOfB{endOf(lineB, STARTV), endOf(lineB, ENDV)};
     for (const auto& [endA, endB] : kOrder) {
         const LineEnd& atA = endsOfA[endA == STARTV ? 0 : 1];
         const LineEnd& atB = endsOfB[endB == STARTV ? 0 : 1];
@@ -146,10 +395,10 @@ void GeneratePolylineEngine::handlePair(int32_t i, int32_t j, const int32_t*)
         }
         // Normally A joins B at B's end; a free A is taken into B's polyline
         // from B's side.
-        if (a.getOwnerPolyLine() == nullptr && b.getOwnerPolyLine() != nullptr) {
-            b.joinWith(a, endA);
+        if (!isOwned(lineA) && isOwned(lineB)) {
+            join(lineB, lineA, endA);
         } else {
-            a.joinWith(b, endB);
+            join(lineA, lineB, endB);
         }
         return;
     }

@@ -31,6 +31,13 @@ public:
     // for the start of line i and 2i + 1 for its end.
     void addLineEnds();
 
+    // The search, with every join made as it is found. Where every line is
+    // loose (in no polyline, plan or document) and keeps its layer in a
+    // polyline, the joins are first followed in the engine's own lists and
+    // the polylines built once at the end, with the same edges, order,
+    // directions, closure and attributes as joining each pair in turn gives.
+    bool run();
+
     // True when the lines of the two records must not be joined: the same
     // line, or different stored line weights, effective layers, colour
     // settings or line styles. Distances are left to the sweep and the handler.
@@ -47,9 +54,48 @@ protected:
     void prefetchRecord(int32_t record) const override;
 
 private:
+    // A chain followed by the engine: its ends, the line whose attributes
+    // its polyline takes, and whether it is closed.
+    struct Chain {
+        int32_t head = -1;
+        int32_t tail = -1;
+        int32_t creator = -1;
+        bool closed = false;
+        bool alive = true;
+    };
+
+    // Where a line stands in the chains the engine follows: its chain, and
+    // the lines after and before it there (-1 for none).
+    struct Link {
+        int32_t chain = -1;
+        int32_t next = -1;
+        int32_t prev = -1;
+    };
+
     Line* lineOf(int32_t record) const;
+    Link& linkOf(int32_t line);
+    const Link& linkOf(int32_t line) const;
+    // Whether run may follow the joins itself (see run).
+    bool canFollowJoins() const;
+    // Line::joinWith(lines[other], otherEnd) of lines[line], on the engine's
+    // chains.
+    void followJoin(int32_t line, int32_t other, int16_t otherEnd);
+    // The line after (ENDV) or before the line in its chain, wrapping round
+    // a closed chain; -1 for none.
+    int32_t neighbourOf(int32_t line, int16_t end) const;
+    void pushBack(int32_t chain, int32_t line);
+    void pushFront(int32_t chain, int32_t line);
+    // The line's chain takes in the free line at the line's end lineEnd, the
+    // free line's end freeEnd touching it.
+    void attachFree(int32_t free, int16_t freeEnd, int32_t line, int16_t lineEnd);
+    // The polylines of the followed chains.
+    void buildChains();
 
     std::vector<Line*>& mLines;
+    bool mFollowing = false;
+    std::vector<Link> mLinks; // per line
+    std::vector<Chain> mChains;
+    std::vector<int32_t> mMoved; // the lines of a chain being merged
 };
 
 // Joins the lines of the list (tolerance 0.0001; null entries are passed
