@@ -39,6 +39,9 @@ double distance(const Location2& a, const Location2& b)
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
+// Coordinates beyond this count as unbounded.
+constexpr double kFarCoordinate = 1e150;
+
 // Whether the copy of a chain may take the edge itself in place of a copy of
 // it: a copy of a plain line that is in no document and no plan and has no
 // edge record or arrows equals the line in every field once it is in the
@@ -50,29 +53,57 @@ bool movesIntoCopy(const Line& edge)
            edge.getUtility() == nullptr && edge.getEndRecord() == nullptr;
 }
 
-// The chain as a polyLineS of its own: its fields, then its edges in slot
-// order, each a copy as polyLineS(const polyLine&) makes them or, where that
-// is the same, the edge itself taken out of the chain.
-std::shared_ptr<polyLineS> independentCopy(polyLine& chain)
+// A polyLineS with the fields of `fields` (as polyLineS(fields, false) takes
+// them) and the edges in order, each a copy as polyLineS(const polyLine&)
+// makes them or, where that is the same, the edge itself, taken out of its
+// polyline. The edges not taken in are added to `left`, still the caller's.
+std::shared_ptr<polyLineS> copyWithEdges(const polyLine& fields, const std::vector<Line*>& edges,
+                                         std::vector<Line*>& left)
 {
-    auto copy = std::make_shared<polyLineS>(chain, false);
-    const int32_t slots = chain.numEdges();
-    for (int32_t i = 0; i < slots; ++i) {
-        if (chain.isEdgeSlotEmpty(i)) {
-            continue;
-        }
-        Line* edge = &chain.getLine(i);
+    auto copy = std::make_shared<polyLineS>(fields, false);
+    for (Line* edge : edges) {
         if (movesIntoCopy(*edge)) {
-            chain.detachEdge(edge, true);
+            if (polyLine* owner = edge->getOwnerPolyLine()) {
+                owner->detachEdge(edge, true);
+            }
+            copy->appendEdge(edge);
         } else {
-            edge = static_cast<Line*>(edge->clone());
-            edge->setListIndex(-1);
+            left.push_back(edge);
+            auto* twin = static_cast<Line*>(edge->clone());
+            twin->setListIndex(-1);
+            copy->appendEdge(twin);
         }
-        copy->appendEdge(edge);
     }
-    copy->setClosed(chain.isClosed());
+    copy->setClosed(fields.isClosed());
     copy->recalculate();
     return copy;
+}
+
+// What generatePolylines does with each copy: closing or dropping open ones
+// as asked, turning and cleaning closed ones.
+bool finishCopy(polyLineS& copy, bool closeOpen, bool closedOnly, bool clean)
+{
+    bool keep = !closedOnly || copy.isClosed();
+    if (!keep && closeOpen && copy.numEdges() >= 2) {
+        const Location2 from = copy.getLastLine()->getEndPoint(ENDV);
+        const Location2 to = copy.getFirstLine()->getEndPoint(STARTV);
+        copy.appendEdge(new Line(pvector(from, to)));
+        copy.setClosed(true);
+        copy.recalculate();
+        keep = true;
+    }
+    if (!keep) {
+        return false;
+    }
+    if (copy.isClosed()) {
+        copy.fixOrientation();
+        if (clean) {
+            // Lines count as one when their directions agree to 1e-9, as
+            // they always have here.
+            copy.removeRedundantEdges(GeneratePolylineEngine::kLineEndTolerance, 1e-9, 0.0);
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -109,6 +140,9 @@ void GeneratePolylineEngine::prefetchRecord(int32_t record) const
         __builtin_prefetch(&mLines[static_cast<std::size_t>(records[at + kSlotAhead].index)]);
     }
     fetchObject(lineOf(record), sizeof(Line));
+    if (mFollowing) {
+        __builtin_prefetch(&linkOf(records[at].index));
+    }
 }
 
 GeneratePolylineEngine::Link& GeneratePolylineEngine::linkOf(int32_t line)
@@ -150,6 +184,14 @@ bool GeneratePolylineEngine::canFollowJoins() const
             line->getListIndex() != -1 || !(typeLayer == polylineLayer)) {
             return false;
         }
+        // Every polyline built has a box, whatever its edges' turns did to
+        // their ends, so no box is ever left from an earlier state.
+        for (const int16_t end : {STARTV, ENDV}) {
+            const Location2 point = line->getEndPoint(end);
+            if (!(std::fabs(point.x) < kFarCoordinate) || !(std::fabs(point.y) < kFarCoordinate)) {
+                return false;
+            }
+        }
     }
     return true;
 }
@@ -157,16 +199,43 @@ bool GeneratePolylineEngine::canFollowJoins() const
 bool GeneratePolylineEngine::run()
 {
     mFollowing = canFollowJoins();
+    mHasChains = false;
     if (mFollowing) {
         mLinks.assign(mLines.size(), Link{});
         mChains.clear();
     }
     const bool ran = PointAdjacentEngine::run();
     if (mFollowing) {
-        buildChains();
+        if (mKeepsChains) {
+            mHasChains = true;
+        } else {
+            buildChains();
+        }
         mFollowing = false;
     }
     return ran;
+}
+
+int32_t GeneratePolylineEngine::followedChainOf(int32_t line) const
+{
+    return linkOf(line).chain;
+}
+
+void GeneratePolylineEngine::appendFollowedChain(int32_t chain, std::vector<int32_t>& lines) const
+{
+    for (int32_t at = mChains[static_cast<std::size_t>(chain)].head; at >= 0; at = linkOf(at).next) {
+        lines.push_back(at);
+    }
+}
+
+int32_t GeneratePolylineEngine::followedChainCreator(int32_t chain) const
+{
+    return mChains[static_cast<std::size_t>(chain)].creator;
+}
+
+bool GeneratePolylineEngine::isFollowedChainClosed(int32_t chain) const
+{
+    return mChains[static_cast<std::size_t>(chain)].closed;
 }
 
 int32_t GeneratePolylineEngine::neighbourOf(int32_t line, int16_t end) const
@@ -274,9 +343,7 @@ void GeneratePolylineEngine::followJoin(int32_t line, int32_t other, int16_t oth
     } else {
         // Two chains: this line's chain moves into the other's.
         mMoved.clear();
-        for (int32_t at = mChains[static_cast<std::size_t>(mine)].head; at >= 0; at = linkOf(at).next) {
-            mMoved.push_back(at);
-        }
+        appendFollowedChain(mine, mMoved);
         mChains[static_cast<std::size_t>(mine)].alive = false;
         const bool turned = myEnd == otherEnd;
         if (turned) {
@@ -320,9 +387,7 @@ void GeneratePolylineEngine::buildChains()
         if (chain.alive) {
             alive.push_back(&chain);
             starts.push_back(sequence.size());
-            for (int32_t at = chain.head; at >= 0; at = linkOf(at).next) {
-                sequence.push_back(at);
-            }
+            appendFollowedChain(static_cast<int32_t>(&chain - mChains.data()), sequence);
         }
     }
     starts.push_back(sequence.size());
@@ -404,25 +469,97 @@ void GeneratePolylineEngine::handlePair(int32_t i, int32_t j, const int32_t*)
     }
 }
 
-std::vector<std::shared_ptr<polyLineS>> generatePolylines(std::vector<Line*>& lines, bool closeOpen,
-                                                          bool closedOnly, bool clean)
-{
-    std::vector<std::shared_ptr<polyLineS>> result;
-    lines.erase(std::remove(lines.begin(), lines.end(), nullptr), lines.end());
-    {
-        GeneratePolylineEngine engine(lines, GeneratePolylineEngine::kLineEndTolerance);
-        engine.addLineEnds();
-        engine.run();
-    }
+namespace {
 
+// The results from the chains the engine followed and left: the same as
+// from the polylines it would have built (see copiesOfPolylines), without
+// building them.
+void copiesOfFollowedChains(const GeneratePolylineEngine& engine, std::vector<Line*>& lines, bool closeOpen,
+                            bool closedOnly, bool clean, std::vector<std::shared_ptr<polyLineS>>& result)
+{
+    // The chains in the order of their first line, a line that joined
+    // nothing as one of its own, and the lines of each in a row.
+    std::vector<int32_t> sequence;
+    sequence.reserve(lines.size());
+    std::vector<std::size_t> starts;
+    std::vector<int32_t> chains; // the chain of each, -1 for a lone line
+    std::vector<bool> seen(static_cast<std::size_t>(engine.followedChainCount()), false);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto line = static_cast<int32_t>(i);
+        const int32_t chain = engine.followedChainOf(line);
+        if (chain < 0) {
+            if (closedOnly) {
+                delete lines[i];
+                lines[i] = nullptr;
+                continue;
+            }
+            starts.push_back(sequence.size());
+            chains.push_back(-1);
+            sequence.push_back(line);
+        } else if (!seen[static_cast<std::size_t>(chain)]) {
+            seen[static_cast<std::size_t>(chain)] = true;
+            starts.push_back(sequence.size());
+            chains.push_back(chain);
+            engine.appendFollowedChain(chain, sequence);
+        }
+    }
+    starts.push_back(sequence.size());
+
+    // The lines lie scattered in memory: each is fetched kAhead lines before
+    // its turn, its address looked up in a pass of its own.
+    std::vector<Line*> inOrder(sequence.size());
+    for (std::size_t k = 0; k < sequence.size(); ++k) {
+        inOrder[k] = lines[static_cast<std::size_t>(sequence[k])];
+    }
+    constexpr std::size_t kAhead = 16;
+    auto fetch = [&inOrder](std::size_t k) {
+        if (k < inOrder.size()) {
+            fetchObject(inOrder[k], sizeof(Line));
+        }
+    };
+    for (std::size_t k = 0; k < kAhead; ++k) {
+        fetch(k);
+    }
+    std::vector<Line*> edges;
+    std::vector<Line*> left;
+    for (std::size_t n = 0; n + 1 < starts.size(); ++n) {
+        // The fields of the polyline the joins would have made: a lone line's
+        // is a new polyline, a chain's takes the attributes of the line that
+        // started it.
+        polyLine fields;
+        const int32_t chain = chains[n];
+        if (chain >= 0) {
+            fields.copyAttributesFrom(*lines[static_cast<std::size_t>(engine.followedChainCreator(chain))]);
+            fields.dropEndRecord();
+            fields.setClosed(engine.isFollowedChainClosed(chain));
+        }
+        edges.clear();
+        for (std::size_t k = starts[n]; k < starts[n + 1]; ++k) {
+            fetch(k + kAhead);
+            edges.push_back(inOrder[k]);
+        }
+        left.clear();
+        std::shared_ptr<polyLineS> copy = copyWithEdges(fields, edges, left);
+        // The lines that were copied go as the polyline would have taken them.
+        for (Line* line : left) {
+            line->releaseIdentity();
+            delete line;
+        }
+        if (finishCopy(*copy, closeOpen, closedOnly, clean)) {
+            result.push_back(std::move(copy));
+        }
+    }
+}
+
+// The results from the polylines that own the lines after the joins.
+void copiesOfPolylines(std::vector<Line*>& lines, bool closeOpen, bool closedOnly, bool clean,
+                       std::vector<std::shared_ptr<polyLineS>>& result)
+{
     // The polylines that now own the lines, in the order of their first line
     // in the list, so that the result's order follows the input.
     std::vector<polyLine*> chains;
     std::unordered_set<polyLine*> seen;
     for (Line*& line : lines) {
-        if (line == nullptr) {
-            continue;
-        }
         polyLine* owner = line->getOwnerPolyLine();
         if (owner == nullptr) {
             if (closedOnly) {
@@ -438,8 +575,8 @@ std::vector<std::shared_ptr<polyLineS>> generatePolylines(std::vector<Line*>& li
             chains.push_back(owner);
         }
     }
-    lines.clear();
 
+    std::vector<Line*> left;
     for (std::size_t k = 0; k < chains.size(); ++k) {
         // The chains and their lines lie scattered in memory: the chain after
         // next and the lines of the next chain are fetched while this one is
@@ -454,32 +591,33 @@ std::vector<std::shared_ptr<polyLineS>> generatePolylines(std::vector<Line*>& li
             }
         }
         polyLine*& chain = chains[k];
-        std::shared_ptr<polyLineS> copy = independentCopy(*chain);
+        std::shared_ptr<polyLineS> copy = copyWithEdges(*chain, chain->getEdges(), left);
         // The chain goes (with the lines it still owns) as soon as it is
         // copied, so that the next copies take the memory it leaves.
         delete chain;
         chain = nullptr;
-        bool keep = !closedOnly || copy->isClosed();
-        if (!keep && closeOpen && copy->numEdges() >= 2) {
-            const Location2 from = copy->getLastLine()->getEndPoint(ENDV);
-            const Location2 to = copy->getFirstLine()->getEndPoint(STARTV);
-            copy->appendEdge(new Line(pvector(from, to)));
-            copy->setClosed(true);
-            copy->recalculate();
-            keep = true;
+        if (finishCopy(*copy, closeOpen, closedOnly, clean)) {
+            result.push_back(std::move(copy));
         }
-        if (!keep) {
-            continue;
-        }
-        if (copy->isClosed()) {
-            copy->fixOrientation();
-            if (clean) {
-                // Lines count as one when their directions agree to 1e-9, as
-                // they always have here.
-                copy->removeRedundantEdges(GeneratePolylineEngine::kLineEndTolerance, 1e-9, 0.0);
-            }
-        }
-        result.push_back(std::move(copy));
     }
+}
+
+} // namespace
+
+std::vector<std::shared_ptr<polyLineS>> generatePolylines(std::vector<Line*>& lines, bool closeOpen,
+                                                          bool closedOnly, bool clean)
+{
+    std::vector<std::shared_ptr<polyLineS>> result;
+    lines.erase(std::remove(lines.begin(), lines.end(), nullptr), lines.end());
+    GeneratePolylineEngine engine(lines, GeneratePolylineEngine::kLineEndTolerance);
+    engine.keepFollowedChains();
+    engine.addLineEnds();
+    engine.run();
+    if (engine.hasFollowedChains()) {
+        copiesOfFollowedChains(engine, lines, closeOpen, closedOnly, clean, result);
+    } else {
+        copiesOfPolylines(lines, closeOpen, closedOnly, clean, result);
+    }
+    lines.clear();
     return result;
 }

@@ -38,6 +38,22 @@ public:
     // directions, closure and attributes as joining each pair in turn gives.
     bool run();
 
+    // Asked before run: a run that follows the joins itself leaves its chains
+    // in the engine, to be read below, and builds no polylines.
+    void keepFollowedChains() { mKeepsChains = true; }
+    // Whether the last run left its chains.
+    bool hasFollowedChains() const { return mHasChains; }
+    // The chain of the line at a position of the list; -1 when it joined
+    // nothing.
+    int32_t followedChainOf(int32_t line) const;
+    // Appends the list positions of the chain's lines in chain order.
+    void appendFollowedChain(int32_t chain, std::vector<int32_t>& lines) const;
+    // The list position of the line whose attributes the chain's polyline
+    // takes.
+    int32_t followedChainCreator(int32_t chain) const;
+    bool isFollowedChainClosed(int32_t chain) const;
+    int32_t followedChainCount() const { return static_cast<int32_t>(mChains.size()); }
+
     // True when the lines of the two records must not be joined: the same
     // line, or different stored line weights, effective layers, colour
     // settings or line styles. Distances are left to the sweep and the handler.
@@ -93,6 +109,8 @@ private:
 
     std::vector<Line*>& mLines;
     bool mFollowing = false;
+    bool mKeepsChains = false;
+    bool mHasChains = false;
     std::vector<Link> mLinks; // per line
     std::vector<Chain> mChains;
     std::vector<int32_t> mMoved; // the lines of a chain being merged
