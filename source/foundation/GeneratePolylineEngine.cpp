@@ -12,6 +12,9 @@
 
 namespace {
 
+template <class T>
+using LargeArray = std::vector<T, LargeArrayAllocator<T>>;
+
 // The end of a line: the end point and whether it already has a neighbour.
 struct LineEnd {
     Location2 point;
@@ -221,7 +224,7 @@ int32_t GeneratePolylineEngine::followedChainOf(int32_t line) const
     return linkOf(line).chain;
 }
 
-void GeneratePolylineEngine::appendFollowedChain(int32_t chain, std::vector<int32_t>& lines) const
+void GeneratePolylineEngine::appendFollowedChain(int32_t chain, LineList& lines) const
 {
     for (int32_t at = mChains[static_cast<std::size_t>(chain)].head; at >= 0; at = linkOf(at).next) {
         lines.push_back(at);
@@ -379,9 +382,9 @@ void GeneratePolylineEngine::buildChains()
 {
     // The lines of the chains in order, one chain after another: the lines
     // lie scattered in memory and are fetched kAhead lines before their turn.
-    std::vector<int32_t> sequence;
+    GeneratePolylineEngine::LineList sequence;
     sequence.reserve(mLines.size());
-    std::vector<std::size_t> starts;
+    LargeArray<std::size_t> starts;
     std::vector<const Chain*> alive;
     for (const Chain& chain : mChains) {
         if (chain.alive) {
@@ -479,10 +482,12 @@ void copiesOfFollowedChains(const GeneratePolylineEngine& engine, std::vector<Li
 {
     // The chains in the order of their first line, a line that joined
     // nothing as one of its own, and the lines of each in a row.
-    std::vector<int32_t> sequence;
+    // Arrays as large as the list come from the large-array allocator, which
+    // keeps them for the next call instead of mapping fresh memory.
+    GeneratePolylineEngine::LineList sequence;
     sequence.reserve(lines.size());
-    std::vector<std::size_t> starts;
-    std::vector<int32_t> chains; // the chain of each, -1 for a lone line
+    LargeArray<std::size_t> starts;
+    LargeArray<int32_t> chains; // the chain of each, -1 for a lone line
     std::vector<bool> seen(static_cast<std::size_t>(engine.followedChainCount()), false);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto line = static_cast<int32_t>(i);
@@ -507,7 +512,7 @@ void copiesOfFollowedChains(const GeneratePolylineEngine& engine, std::vector<Li
 
     // The lines lie scattered in memory: each is fetched kAhead lines before
     // its turn, its address looked up in a pass of its own.
-    std::vector<Line*> inOrder(sequence.size());
+    LargeArray<Line*> inOrder(sequence.size());
     for (std::size_t k = 0; k < sequence.size(); ++k) {
         inOrder[k] = lines[static_cast<std::size_t>(sequence[k])];
     }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/LargeArrayAllocator.h"
 #include "foundation/PointAdjacentEngine.h"
 
 class Line;
@@ -47,7 +48,8 @@ public:
     // nothing.
     int32_t followedChainOf(int32_t line) const;
     // Appends the list positions of the chain's lines in chain order.
-    void appendFollowedChain(int32_t chain, std::vector<int32_t>& lines) const;
+    using LineList = std::vector<int32_t, LargeArrayAllocator<int32_t>>;
+    void appendFollowedChain(int32_t chain, LineList& lines) const;
     // The list position of the line whose attributes the chain's polyline
     // takes.
     int32_t followedChainCreator(int32_t chain) const;
@@ -111,9 +113,9 @@ private:
     bool mFollowing = false;
     bool mKeepsChains = false;
     bool mHasChains = false;
-    std::vector<Link> mLinks; // per line
+    std::vector<Link, LargeArrayAllocator<Link>> mLinks; // per line
     std::vector<Chain> mChains;
-    std::vector<int32_t> mMoved; // the lines of a chain being merged
+    LineList mMoved; // the lines of a chain being merged
 };
 
 // Joins the lines of the list (tolerance 0.0001; null entries are passed
