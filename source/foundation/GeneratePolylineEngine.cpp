@@ -231,6 +231,52 @@ void GeneratePolylineEngine::appendFollowedChain(int32_t chain, LineList& lines)
     }
 }
 
+int32_t GeneratePolylineEngine::followedChainSize(int32_t chain) const
+{
+    return mChains[static_cast<std::size_t>(chain)].count;
+}
+
+void GeneratePolylineEngine::fillFollowedChains(std::span<const int32_t> chains, std::span<const std::size_t> starts,
+                                                std::span<int32_t> lines) const
+{
+    // The links lie scattered: the chains are walked kSideBySide at a time,
+    // one step of each in turn, so that the steps of different chains need
+    // not wait for each other.
+    constexpr std::size_t kSideBySide = 16;
+    struct Walk {
+        int32_t at = -1;
+        std::size_t out = 0;
+    };
+    std::array<Walk, kSideBySide> walks;
+    std::size_t next = 0;
+    auto startNext = [&](Walk& walk) {
+        for (; next < chains.size(); ++next) {
+            if (chains[next] >= 0) {
+                walk = {mChains[static_cast<std::size_t>(chains[next])].head, starts[next]};
+                ++next;
+                return true;
+            }
+        }
+        return false;
+    };
+    std::size_t active = 0;
+    while (active < kSideBySide && startNext(walks[active])) {
+        ++active;
+    }
+    while (active > 0) {
+        for (std::size_t k = 0; k < active;) {
+            Walk& walk = walks[k];
+            lines[walk.out++] = walk.at;
+            walk.at = linkOf(walk.at).next;
+            if (walk.at < 0 && !startNext(walk)) {
+                walk = walks[--active];
+                continue;
+            }
+            ++k;
+        }
+    }
+}
+
 int32_t GeneratePolylineEngine::followedChainCreator(int32_t chain) const
 {
     return mChains[static_cast<std::size_t>(chain)].creator;
@@ -266,6 +312,7 @@ void GeneratePolylineEngine::pushBack(int32_t chain, int32_t line)
         c.head = line;
     }
     c.tail = line;
+    ++c.count;
     linkOf(line).chain = chain;
 }
 
@@ -280,6 +327,7 @@ void GeneratePolylineEngine::pushFront(int32_t chain, int32_t line)
         c.tail = line;
     }
     c.head = line;
+    ++c.count;
     linkOf(line).chain = chain;
 }
 
@@ -382,18 +430,19 @@ void GeneratePolylineEngine::buildChains()
 {
     // The lines of the chains in order, one chain after another: the lines
     // lie scattered in memory and are fetched kAhead lines before their turn.
-    GeneratePolylineEngine::LineList sequence;
-    sequence.reserve(mLines.size());
+    LargeArray<int32_t> alive;
     LargeArray<std::size_t> starts;
-    std::vector<const Chain*> alive;
-    for (const Chain& chain : mChains) {
-        if (chain.alive) {
-            alive.push_back(&chain);
-            starts.push_back(sequence.size());
-            appendFollowedChain(static_cast<int32_t>(&chain - mChains.data()), sequence);
+    std::size_t placed = 0;
+    for (std::size_t c = 0; c < mChains.size(); ++c) {
+        if (mChains[c].alive) {
+            alive.push_back(static_cast<int32_t>(c));
+            starts.push_back(placed);
+            placed += static_cast<std::size_t>(mChains[c].count);
         }
     }
-    starts.push_back(sequence.size());
+    LineList sequence(placed);
+    fillFollowedChains(alive, starts, sequence);
+    starts.push_back(placed);
     constexpr std::size_t kAhead = 16;
     auto fetch = [this, &sequence](std::size_t k) {
         if (k < sequence.size()) {
@@ -404,7 +453,7 @@ void GeneratePolylineEngine::buildChains()
         fetch(k);
     }
     for (std::size_t n = 0; n < alive.size(); ++n) {
-        const Chain& chain = *alive[n];
+        const Chain& chain = mChains[static_cast<std::size_t>(alive[n])];
         // As a join makes and keeps it: the attributes of the line that
         // started the chain, no arrows, the edges, then the box.
         auto* poly = new polyLine(static_cast<int32_t>(starts[n + 1] - starts[n]));
@@ -484,11 +533,11 @@ void copiesOfFollowedChains(const GeneratePolylineEngine& engine, std::vector<Li
     // nothing as one of its own, and the lines of each in a row.
     // Arrays as large as the list come from the large-array allocator, which
     // keeps them for the next call instead of mapping fresh memory.
-    GeneratePolylineEngine::LineList sequence;
-    sequence.reserve(lines.size());
+    GeneratePolylineEngine::LineList sequence(lines.size());
     LargeArray<std::size_t> starts;
     LargeArray<int32_t> chains; // the chain of each, -1 for a lone line
     std::vector<bool> seen(static_cast<std::size_t>(engine.followedChainCount()), false);
+    std::size_t placed = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto line = static_cast<int32_t>(i);
         const int32_t chain = engine.followedChainOf(line);
@@ -498,17 +547,19 @@ void copiesOfFollowedChains(const GeneratePolylineEngine& engine, std::vector<Li
                 lines[i] = nullptr;
                 continue;
             }
-            starts.push_back(sequence.size());
+            starts.push_back(placed);
             chains.push_back(-1);
-            sequence.push_back(line);
+            sequence[placed++] = line;
         } else if (!seen[static_cast<std::size_t>(chain)]) {
             seen[static_cast<std::size_t>(chain)] = true;
-            starts.push_back(sequence.size());
+            starts.push_back(placed);
             chains.push_back(chain);
-            engine.appendFollowedChain(chain, sequence);
+            placed += static_cast<std::size_t>(engine.followedChainSize(chain));
         }
     }
-    starts.push_back(sequence.size());
+    sequence.resize(placed);
+    engine.fillFollowedChains(chains, starts, sequence);
+    starts.push_back(placed);
 
     // The lines lie scattered in memory: each is fetched kAhead lines before
     // its turn, its address looked up in a pass of its own.

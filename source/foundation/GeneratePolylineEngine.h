@@ -9,6 +9,7 @@
 // and cleaned as asked.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "foundation/LargeArrayAllocator.h"
@@ -50,6 +51,12 @@ public:
     // Appends the list positions of the chain's lines in chain order.
     using LineList = std::vector<int32_t, LargeArrayAllocator<int32_t>>;
     void appendFollowedChain(int32_t chain, LineList& lines) const;
+    // The number of lines of the chain.
+    int32_t followedChainSize(int32_t chain) const;
+    // Writes the list positions of the lines of chains[k], in chain order,
+    // to lines from starts[k] on, for every k whose chain is not negative.
+    void fillFollowedChains(std::span<const int32_t> chains, std::span<const std::size_t> starts,
+                            std::span<int32_t> lines) const;
     // The list position of the line whose attributes the chain's polyline
     // takes.
     int32_t followedChainCreator(int32_t chain) const;
@@ -78,6 +85,7 @@ private:
         int32_t head = -1;
         int32_t tail = -1;
         int32_t creator = -1;
+        int32_t count = 0;
         bool closed = false;
         bool alive = true;
     };
