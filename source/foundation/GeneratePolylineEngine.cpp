@@ -533,7 +533,7 @@ void copiesOfFollowedChains(const GeneratePolylineEngine& engine, std::vector<Li
     // nothing as one of its own, and the lines of each in a row.
     // Arrays as large as the list come from the large-array allocator, which
     // keeps them for the next call instead of mapping fresh memory.
-    GeneratePolylineEngine::LineList sequence(lines.size());
+    LargeArray<int32_t> sequence(lines.size());
     LargeArray<std::size_t> starts;
     LargeArray<int32_t> chains; // the chain of each, -1 for a lone line
     std::vector<bool> seen(static_cast<std::size_t>(engine.followedChainCount()), false);

@@ -33,11 +33,12 @@ public:
     // for the start of line i and 2i + 1 for its end.
     void addLineEnds();
 
-    // The search, with every join made as it is found. Where every line is
-    // loose (in no polyline, plan or document) and keeps its layer in a
-    // polyline, the joins are first followed in the engine's own lists and
-    // the polylines built once at the end, with the same edges, order,
-    // directions, closure and attributes as joining each pair in turn gives.
+    // The search and the joins. Where every line is loose (in no polyline,
+    // plan or document) and keeps its layer in a polyline, the joins are
+    // followed in the engine's own lists and each polyline is built once at
+    // the end, with the same edges, order, directions, closure and attributes
+    // as joining each pair as it comes (Line::joinWith) gives; otherwise, and
+    // when run through the base class, each pair is joined as it comes.
     bool run();
 
     // Asked before run: a run that follows the joins itself leaves its chains
@@ -48,9 +49,6 @@ public:
     // The chain of the line at a position of the list; -1 when it joined
     // nothing.
     int32_t followedChainOf(int32_t line) const;
-    // Appends the list positions of the chain's lines in chain order.
-    using LineList = std::vector<int32_t, LargeArrayAllocator<int32_t>>;
-    void appendFollowedChain(int32_t chain, LineList& lines) const;
     // The number of lines of the chain.
     int32_t followedChainSize(int32_t chain) const;
     // Writes the list positions of the lines of chains[k], in chain order,
@@ -98,7 +96,11 @@ private:
         int32_t prev = -1;
     };
 
+    using LineList = std::vector<int32_t, LargeArrayAllocator<int32_t>>;
+
     Line* lineOf(int32_t record) const;
+    // Appends the list positions of the chain's lines in chain order.
+    void appendFollowedChain(int32_t chain, LineList& lines) const;
     Link& linkOf(int32_t line);
     const Link& linkOf(int32_t line) const;
     // Whether run may follow the joins itself (see run).
