@@ -38,6 +38,7 @@
 //
 // polyLineS
 //   polyLineS(), polyLineS(const polyLine&) (copies edges),
+//   polyLineS(const polyLine&, bool withEdges),
 //   polyLineS(const polyLineS&, bool withHoles, bool withEdges), clone()
 //   ~polyLineS(): a loop leaves its chain, an outer polyline deletes its loops
 //   getNextLoop(), getContainer(), getFirstLoop() (the outer polyline),
@@ -562,6 +563,9 @@ class polyLineS : public polyLine {
 public:
     polyLineS() = default;
     explicit polyLineS(const polyLine& src) : polyLine(src, true) {}
+    // The polyline's fields without its edges (withEdges false), or with
+    // copies of them.
+    polyLineS(const polyLine& src, bool withEdges) : polyLine(src, withEdges) {}
     polyLineS(const polyLineS& src, bool withHoles, bool withEdges);
     polyLineS(const polyLineS& src) : polyLineS(src, true, true) {}
     // The polyline's assignment and the hole flag; the chain stays.

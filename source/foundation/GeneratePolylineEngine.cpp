@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <typeinfo>
 #include <unordered_set>
 #include <utility>
 
@@ -10,6 +11,9 @@
 #include "cad/polyLine.h"
 
 namespace {
+
+template <class T>
+using LargeArray = std::vector<T, LargeArrayAllocator<T>>;
 
 // The end of a line: the end point and whether it already has a neighbour.
 struct LineEnd {
@@ -36,6 +40,73 @@ void fetchObject(const void* object, std::size_t size)
 double distance(const Location2& a, const Location2& b)
 {
     return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// Coordinates beyond this count as unbounded.
+constexpr double kFarCoordinate = 1e150;
+
+// Whether the copy of a chain may take the edge itself in place of a copy of
+// it: a copy of a plain line that is in no document and no plan and has no
+// edge record or arrows equals the line in every field once it is in the
+// copy's slot, so moving it changes nothing but saves making the copy and
+// deleting the original.
+bool movesIntoCopy(const Line& edge)
+{
+    return typeid(edge) == typeid(Line) && !edge.hasManager() && edge.getPicture() == nullptr &&
+           edge.getUtility() == nullptr && edge.getEndRecord() == nullptr;
+}
+
+// A polyLineS with the fields of `fields` (as polyLineS(fields, false) takes
+// them) and the edges in order, each a copy as polyLineS(const polyLine&)
+// makes them or, where that is the same, the edge itself, taken out of its
+// polyline. The edges not taken in are added to `left`, still the caller's.
+std::shared_ptr<polyLineS> copyWithEdges(const polyLine& fields, const std::vector<Line*>& edges,
+                                         std::vector<Line*>& left)
+{
+    auto copy = std::make_shared<polyLineS>(fields, false);
+    for (Line* edge : edges) {
+        if (movesIntoCopy(*edge)) {
+            if (polyLine* owner = edge->getOwnerPolyLine()) {
+                owner->detachEdge(edge, true);
+            }
+            copy->appendEdge(edge);
+        } else {
+            left.push_back(edge);
+            auto* twin = static_cast<Line*>(edge->clone());
+            twin->setListIndex(-1);
+            copy->appendEdge(twin);
+        }
+    }
+    copy->setClosed(fields.isClosed());
+    copy->recalculate();
+    return copy;
+}
+
+// What generatePolylines does with each copy: closing or dropping open ones
+// as asked, turning and cleaning closed ones.
+bool finishCopy(polyLineS& copy, bool closeOpen, bool closedOnly, bool clean)
+{
+    bool keep = !closedOnly || copy.isClosed();
+    if (!keep && closeOpen && copy.numEdges() >= 2) {
+        const Location2 from = copy.getLastLine()->getEndPoint(ENDV);
+        const Location2 to = copy.getFirstLine()->getEndPoint(STARTV);
+        copy.appendEdge(new Line(pvector(from, to)));
+        copy.setClosed(true);
+        copy.recalculate();
+        keep = true;
+    }
+    if (!keep) {
+        return false;
+    }
+    if (copy.isClosed()) {
+        copy.fixOrientation();
+        if (clean) {
+            // Lines count as one when their directions agree to 1e-9, as
+            // they always have here.
+            copy.removeRedundantEdges(GeneratePolylineEngine::kLineEndTolerance, 1e-9, 0.0);
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -72,6 +143,19 @@ void GeneratePolylineEngine::prefetchRecord(int32_t record) const
         __builtin_prefetch(&mLines[static_cast<std::size_t>(records[at + kSlotAhead].index)]);
     }
     fetchObject(lineOf(record), sizeof(Line));
+    if (mFollowing) {
+        __builtin_prefetch(&linkOf(records[at].index));
+    }
+}
+
+GeneratePolylineEngine::Link& GeneratePolylineEngine::linkOf(int32_t line)
+{
+    return mLinks[static_cast<std::size_t>(line)];
+}
+
+const GeneratePolylineEngine::Link& GeneratePolylineEngine::linkOf(int32_t line) const
+{
+    return mLinks[static_cast<std::size_t>(line)];
 }
 
 Line* GeneratePolylineEngine::lineOf(int32_t record) const
@@ -88,10 +172,329 @@ bool GeneratePolylineEngine::areApart(int32_t i, int32_t j) const
            a.getLineStyle() != b.getLineStyle();
 }
 
+bool GeneratePolylineEngine::canFollowJoins() const
+{
+    // A line that joins a polyline takes the polyline's layer; that must be
+    // the layer it already has, or the later tests of lines alike would see
+    // the change. A polyline's type layer is the plain default layer.
+    const polyLine probe;
+    LayerID polylineLayer;
+    probe.getTypeLayerId(polylineLayer);
+    for (const Line* line : mLines) {
+        LayerID typeLayer;
+        line->getTypeLayerId(typeLayer);
+        if (line->getOwnerPolyLine() != nullptr || line->getPicture() != nullptr || line->hasManager() ||
+            line->getListIndex() != -1 || !(typeLayer == polylineLayer)) {
+            return false;
+        }
+        // Every polyline built has a box, whatever its edges' turns did to
+        // their ends, so no box is ever left from an earlier state.
+        for (const int16_t end : {STARTV, ENDV}) {
+            const Location2 point = line->getEndPoint(end);
+            if (!(std::fabs(point.x) < kFarCoordinate) || !(std::fabs(point.y) < kFarCoordinate)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool GeneratePolylineEngine::run()
+{
+    mFollowing = canFollowJoins();
+    mHasChains = false;
+    if (mFollowing) {
+        mLinks.assign(mLines.size(), Link{});
+        mChains.clear();
+    }
+    const bool ran = PointAdjacentEngine::run();
+    if (mFollowing) {
+        if (mKeepsChains) {
+            mHasChains = true;
+        } else {
+            buildChains();
+        }
+        mFollowing = false;
+    }
+    return ran;
+}
+
+int32_t GeneratePolylineEngine::followedChainOf(int32_t line) const
+{
+    return linkOf(line).chain;
+}
+
+void GeneratePolylineEngine::appendFollowedChain(int32_t chain, LineList& lines) const
+{
+    for (int32_t at = mChains[static_cast<std::size_t>(chain)].head; at >= 0; at = linkOf(at).next) {
+        lines.push_back(at);
+    }
+}
+
+int32_t GeneratePolylineEngine::followedChainSize(int32_t chain) const
+{
+    return mChains[static_cast<std::size_t>(chain)].count;
+}
+
+void GeneratePolylineEngine::fillFollowedChains(std::span<const int32_t> chains, std::span<const std::size_t> starts,
+                                                std::span<int32_t> lines) const
+{
+    // The links lie scattered: the chains are walked kSideBySide at a time,
+    // one step of each in turn, so that the steps of different chains need
+    // not wait for each other.
+    constexpr std::size_t kSideBySide = 16;
+    struct Walk {
+        int32_t at = -1;
+        std::size_t out = 0;
+    };
+    std::array<Walk, kSideBySide> walks;
+    std::size_t next = 0;
+    auto startNext = [&](Walk& walk) {
+        for (; next < chains.size(); ++next) {
+            if (chains[next] >= 0) {
+                walk = {mChains[static_cast<std::size_t>(chains[next])].head, starts[next]};
+                ++next;
+                return true;
+            }
+        }
+        return false;
+    };
+    std::size_t active = 0;
+    while (active < kSideBySide && startNext(walks[active])) {
+        ++active;
+    }
+    while (active > 0) {
+        for (std::size_t k = 0; k < active;) {
+            Walk& walk = walks[k];
+            lines[walk.out++] = walk.at;
+            walk.at = linkOf(walk.at).next;
+            if (walk.at < 0 && !startNext(walk)) {
+                walk = walks[--active];
+                continue;
+            }
+            ++k;
+        }
+    }
+}
+
+int32_t GeneratePolylineEngine::followedChainCreator(int32_t chain) const
+{
+    return mChains[static_cast<std::size_t>(chain)].creator;
+}
+
+bool GeneratePolylineEngine::isFollowedChainClosed(int32_t chain) const
+{
+    return mChains[static_cast<std::size_t>(chain)].closed;
+}
+
+int32_t GeneratePolylineEngine::neighbourOf(int32_t line, int16_t end) const
+{
+    const int32_t chain = linkOf(line).chain;
+    if (chain < 0) {
+        return -1;
+    }
+    int32_t other = end == ENDV ? linkOf(line).next : linkOf(line).prev;
+    if (other < 0 && mChains[static_cast<std::size_t>(chain)].closed) {
+        const Chain& loop = mChains[static_cast<std::size_t>(chain)];
+        other = end == ENDV ? loop.head : loop.tail;
+    }
+    return other == line ? -1 : other;
+}
+
+void GeneratePolylineEngine::pushBack(int32_t chain, int32_t line)
+{
+    Chain& c = mChains[static_cast<std::size_t>(chain)];
+    linkOf(line).prev = c.tail;
+    linkOf(line).next = -1;
+    if (c.tail >= 0) {
+        linkOf(c.tail).next = line;
+    } else {
+        c.head = line;
+    }
+    c.tail = line;
+    ++c.count;
+    linkOf(line).chain = chain;
+}
+
+void GeneratePolylineEngine::pushFront(int32_t chain, int32_t line)
+{
+    Chain& c = mChains[static_cast<std::size_t>(chain)];
+    linkOf(line).next = c.head;
+    linkOf(line).prev = -1;
+    if (c.head >= 0) {
+        linkOf(c.head).prev = line;
+    } else {
+        c.tail = line;
+    }
+    c.head = line;
+    ++c.count;
+    linkOf(line).chain = chain;
+}
+
+void GeneratePolylineEngine::attachFree(int32_t free, int16_t freeEnd, int32_t line, int16_t lineEnd)
+{
+    // As Line::joinWith: at the chain's last edge the free line goes last,
+    // starting at the touching end, else first, ending there.
+    const int32_t chain = linkOf(line).chain;
+    Line& freeLine = *mLines[static_cast<std::size_t>(free)];
+    if (lineEnd == ENDV) {
+        if (freeEnd != STARTV) {
+            freeLine.reverse();
+        }
+        pushBack(chain, free);
+    } else {
+        if (freeEnd == STARTV) {
+            freeLine.reverse();
+        }
+        pushFront(chain, free);
+    }
+}
+
+void GeneratePolylineEngine::followJoin(int32_t line, int32_t other, int16_t otherEnd)
+{
+    // Line::joinWith step by step, on the engine's chains: the same tests,
+    // the same lines turned round and the same order of edges.
+    if (line == other) {
+        return;
+    }
+    Line& self = *mLines[static_cast<std::size_t>(line)];
+    Line& otherLine = *mLines[static_cast<std::size_t>(other)];
+    const Location2 target = otherLine.getEndPoint(otherEnd);
+    auto manhattan = [&target](const Location2& p) { return std::fabs(p.x - target.x) + std::fabs(p.y - target.y); };
+    const int16_t myEnd = manhattan(self.getEndPoint(ENDV)) <= manhattan(self.getEndPoint(STARTV)) ? ENDV : STARTV;
+    if (neighbourOf(line, myEnd) >= 0 || neighbourOf(other, otherEnd) >= 0) {
+        return;
+    }
+    const int32_t mine = linkOf(line).chain;
+    const int32_t theirs = linkOf(other).chain;
+    if (mine < 0 && theirs < 0) {
+        const auto chain = static_cast<int32_t>(mChains.size());
+        Chain created;
+        created.creator = line;
+        mChains.push_back(created);
+        if (myEnd == otherEnd) {
+            otherLine.reverse();
+            otherEnd = otherEnd == ENDV ? STARTV : ENDV;
+        }
+        if (otherEnd == ENDV) {
+            pushBack(chain, other);
+            pushBack(chain, line);
+        } else {
+            pushBack(chain, line);
+            pushBack(chain, other);
+        }
+    } else if (mine < 0) {
+        attachFree(line, myEnd, other, otherEnd);
+    } else if (theirs < 0) {
+        attachFree(other, otherEnd, line, myEnd);
+    } else if (mine == theirs) {
+        if (myEnd != otherEnd) {
+            mChains[static_cast<std::size_t>(mine)].closed = true;
+        }
+    } else {
+        // Two chains: this line's chain moves into the other's.
+        mMoved.clear();
+        appendFollowedChain(mine, mMoved);
+        mChains[static_cast<std::size_t>(mine)].alive = false;
+        const bool turned = myEnd == otherEnd;
+        if (turned) {
+            for (const int32_t moved : mMoved) {
+                mLines[static_cast<std::size_t>(moved)]->reverse();
+            }
+        }
+        if (otherEnd == ENDV) {
+            // After the other chain's last edge: in order, or from the last.
+            if (turned) {
+                for (auto it = mMoved.rbegin(); it != mMoved.rend(); ++it) {
+                    pushBack(theirs, *it);
+                }
+            } else {
+                for (const int32_t moved : mMoved) {
+                    pushBack(theirs, moved);
+                }
+            }
+        } else if (turned) {
+            // Before the other chain's first edge, from the last.
+            for (const int32_t moved : mMoved) {
+                pushFront(theirs, moved);
+            }
+        } else {
+            for (auto it = mMoved.rbegin(); it != mMoved.rend(); ++it) {
+                pushFront(theirs, *it);
+            }
+        }
+    }
+}
+
+void GeneratePolylineEngine::buildChains()
+{
+    // The lines of the chains in order, one chain after another: the lines
+    // lie scattered in memory and are fetched kAhead lines before their turn.
+    LargeArray<int32_t> alive;
+    LargeArray<std::size_t> starts;
+    std::size_t placed = 0;
+    for (std::size_t c = 0; c < mChains.size(); ++c) {
+        if (mChains[c].alive) {
+            alive.push_back(static_cast<int32_t>(c));
+            starts.push_back(placed);
+            placed += static_cast<std::size_t>(mChains[c].count);
+        }
+    }
+    LineList sequence(placed);
+    fillFollowedChains(alive, starts, sequence);
+    starts.push_back(placed);
+    constexpr std::size_t kAhead = 16;
+    auto fetch = [this, &sequence](std::size_t k) {
+        if (k < sequence.size()) {
+            fetchObject(mLines[static_cast<std::size_t>(sequence[k])], sizeof(Line));
+        }
+    };
+    for (std::size_t k = 0; k < kAhead; ++k) {
+        fetch(k);
+    }
+    for (std::size_t n = 0; n < alive.size(); ++n) {
+        const Chain& chain = mChains[static_cast<std::size_t>(alive[n])];
+        // As a join makes and keeps it: the attributes of the line that
+        // started the chain, no arrows, the edges, then the box.
+        auto* poly = new polyLine(static_cast<int32_t>(starts[n + 1] - starts[n]));
+        poly->copyAttributesFrom(*mLines[static_cast<std::size_t>(chain.creator)]);
+        poly->dropEndRecord();
+        for (std::size_t k = starts[n]; k < starts[n + 1]; ++k) {
+            fetch(k + kAhead);
+            poly->appendEdge(mLines[static_cast<std::size_t>(sequence[k])]);
+        }
+        if (chain.closed) {
+            poly->setClosed(true);
+        }
+        poly->recalculate();
+    }
+    mChains.clear();
+}
+
 void GeneratePolylineEngine::handlePair(int32_t i, int32_t j, const int32_t*)
 {
-    Line& a = *lineOf(i);
-    Line& b = *lineOf(j);
+    const int32_t lineA = records[static_cast<std::size_t>(i)].index;
+    const int32_t lineB = records[static_cast<std::size_t>(j)].index;
+    // The ends, neighbours and owners of the polylines, or of the chains the
+    // engine follows.
+    auto endOf = [this](int32_t line, int16_t end) {
+        const Line& object = *mLines[static_cast<std::size_t>(line)];
+        if (!mFollowing) {
+            return lineEnd(object, end);
+        }
+        return LineEnd{object.getEndPoint(end), neighbourOf(line, end) >= 0};
+    };
+    auto isOwned = [this](int32_t line) {
+        return mFollowing ? linkOf(line).chain >= 0
+                          : mLines[static_cast<std::size_t>(line)]->getOwnerPolyLine() != nullptr;
+    };
+    auto join = [this](int32_t line, int32_t other, int16_t otherEnd) {
+        if (mFollowing) {
+            followJoin(line, other, otherEnd);
+        } else {
+            mLines[static_cast<std::size_t>(line)]->joinWith(*mLines[static_cast<std::size_t>(other)], otherEnd);
+        }
+    };
     // The pairs of ends in the order in which they are preferred: (end of A,
     // end of B). An end that already has a neighbour was joined at an earlier
     // pair (it may touch this line's other end too, as the two lines of a
@@ -99,8 +502,8 @@ void GeneratePolylineEngine::handlePair(int32_t i, int32_t j, const int32_t*)
     static constexpr std::array<std::pair<int16_t, int16_t>, 4> kOrder{
         {{STARTV, STARTV}, {STARTV, ENDV}, {ENDV, STARTV}, {ENDV, ENDV}}};
     // Nothing changes until the join: each end is looked at once.
-    const std::array<LineEnd, 2> endsOfA{lineEnd(a, STARTV), lineEnd(a, ENDV)};
-    const std::array<LineEnd, 2> endsOfB{lineEnd(b, STARTV), lineEnd(b, ENDV)};
+    const std::array<LineEnd, 2> endsOfA{endOf(lineA, STARTV), endOf(lineA, ENDV)};
+    const std::array<LineEnd, 2> endsOfB{endOf(lineB, STARTV), endOf(lineB, ENDV)};
     for (const auto& [endA, endB] : kOrder) {
         const LineEnd& atA = endsOfA[endA == STARTV ? 0 : 1];
         const LineEnd& atB = endsOfB[endB == STARTV ? 0 : 1];
@@ -109,34 +512,110 @@ void GeneratePolylineEngine::handlePair(int32_t i, int32_t j, const int32_t*)
         }
         // Normally A joins B at B's end; a free A is taken into B's polyline
         // from B's side.
-        if (a.getOwnerPolyLine() == nullptr && b.getOwnerPolyLine() != nullptr) {
-            b.joinWith(a, endA);
+        if (!isOwned(lineA) && isOwned(lineB)) {
+            join(lineB, lineA, endA);
         } else {
-            a.joinWith(b, endB);
+            join(lineA, lineB, endB);
         }
         return;
     }
 }
 
-std::vector<std::shared_ptr<polyLineS>> generatePolylines(std::vector<Line*>& lines, bool closeOpen,
-                                                          bool closedOnly, bool clean)
-{
-    std::vector<std::shared_ptr<polyLineS>> result;
-    lines.erase(std::remove(lines.begin(), lines.end(), nullptr), lines.end());
-    {
-        GeneratePolylineEngine engine(lines, GeneratePolylineEngine::kLineEndTolerance);
-        engine.addLineEnds();
-        engine.run();
-    }
+namespace {
 
+// The results from the chains the engine followed and left: the same as
+// from the polylines it would have built (see copiesOfPolylines), without
+// building them.
+void copiesOfFollowedChains(const GeneratePolylineEngine& engine, std::vector<Line*>& lines, bool closeOpen,
+                            bool closedOnly, bool clean, std::vector<std::shared_ptr<polyLineS>>& result)
+{
+    // The chains in the order of their first line, a line that joined
+    // nothing as one of its own, and the lines of each in a row.
+    // Arrays as large as the list come from the large-array allocator, which
+    // keeps them for the next call instead of mapping fresh memory.
+    LargeArray<int32_t> sequence(lines.size());
+    LargeArray<std::size_t> starts;
+    LargeArray<int32_t> chains; // the chain of each, -1 for a lone line
+    std::vector<bool> seen(static_cast<std::size_t>(engine.followedChainCount()), false);
+    std::size_t placed = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto line = static_cast<int32_t>(i);
+        const int32_t chain = engine.followedChainOf(line);
+        if (chain < 0) {
+            if (closedOnly) {
+                delete lines[i];
+                lines[i] = nullptr;
+                continue;
+            }
+            starts.push_back(placed);
+            chains.push_back(-1);
+            sequence[placed++] = line;
+        } else if (!seen[static_cast<std::size_t>(chain)]) {
+            seen[static_cast<std::size_t>(chain)] = true;
+            starts.push_back(placed);
+            chains.push_back(chain);
+            placed += static_cast<std::size_t>(engine.followedChainSize(chain));
+        }
+    }
+    sequence.resize(placed);
+    engine.fillFollowedChains(chains, starts, sequence);
+    starts.push_back(placed);
+
+    // The lines lie scattered in memory: each is fetched kAhead lines before
+    // its turn, its address looked up in a pass of its own.
+    LargeArray<Line*> inOrder(sequence.size());
+    for (std::size_t k = 0; k < sequence.size(); ++k) {
+        inOrder[k] = lines[static_cast<std::size_t>(sequence[k])];
+    }
+    constexpr std::size_t kAhead = 16;
+    auto fetch = [&inOrder](std::size_t k) {
+        if (k < inOrder.size()) {
+            fetchObject(inOrder[k], sizeof(Line));
+        }
+    };
+    for (std::size_t k = 0; k < kAhead; ++k) {
+        fetch(k);
+    }
+    std::vector<Line*> edges;
+    std::vector<Line*> left;
+    for (std::size_t n = 0; n + 1 < starts.size(); ++n) {
+        // The fields of the polyline the joins would have made: a lone line's
+        // is a new polyline, a chain's takes the attributes of the line that
+        // started it.
+        polyLine fields;
+        const int32_t chain = chains[n];
+        if (chain >= 0) {
+            fields.copyAttributesFrom(*lines[static_cast<std::size_t>(engine.followedChainCreator(chain))]);
+            fields.dropEndRecord();
+            fields.setClosed(engine.isFollowedChainClosed(chain));
+        }
+        edges.clear();
+        for (std::size_t k = starts[n]; k < starts[n + 1]; ++k) {
+            fetch(k + kAhead);
+            edges.push_back(inOrder[k]);
+        }
+        left.clear();
+        std::shared_ptr<polyLineS> copy = copyWithEdges(fields, edges, left);
+        // The lines that were copied go as the polyline would have taken them.
+        for (Line* line : left) {
+            line->releaseIdentity();
+            delete line;
+        }
+        if (finishCopy(*copy, closeOpen, closedOnly, clean)) {
+            result.push_back(std::move(copy));
+        }
+    }
+}
+
+// The results from the polylines that own the lines after the joins.
+void copiesOfPolylines(std::vector<Line*>& lines, bool closeOpen, bool closedOnly, bool clean,
+                       std::vector<std::shared_ptr<polyLineS>>& result)
+{
     // The polylines that now own the lines, in the order of their first line
     // in the list, so that the result's order follows the input.
     std::vector<polyLine*> chains;
     std::unordered_set<polyLine*> seen;
     for (Line*& line : lines) {
-        if (line == nullptr) {
-            continue;
-        }
         polyLine* owner = line->getOwnerPolyLine();
         if (owner == nullptr) {
             if (closedOnly) {
@@ -152,8 +631,8 @@ std::vector<std::shared_ptr<polyLineS>> generatePolylines(std::vector<Line*>& li
             chains.push_back(owner);
         }
     }
-    lines.clear();
 
+    std::vector<Line*> left;
     for (std::size_t k = 0; k < chains.size(); ++k) {
         // The chains and their lines lie scattered in memory: the chain after
         // next and the lines of the next chain are fetched while this one is
@@ -168,32 +647,33 @@ std::vector<std::shared_ptr<polyLineS>> generatePolylines(std::vector<Line*>& li
             }
         }
         polyLine*& chain = chains[k];
-        auto copy = std::make_shared<polyLineS>(*chain);
-        // The chain goes (with the lines it owns) as soon as it is copied, so
-        // that the next copies take the memory it leaves.
+        std::shared_ptr<polyLineS> copy = copyWithEdges(*chain, chain->getEdges(), left);
+        // The chain goes (with the lines it still owns) as soon as it is
+        // copied, so that the next copies take the memory it leaves.
         delete chain;
         chain = nullptr;
-        bool keep = !closedOnly || copy->isClosed();
-        if (!keep && closeOpen && copy->numEdges() >= 2) {
-            const Location2 from = copy->getLastLine()->getEndPoint(ENDV);
-            const Location2 to = copy->getFirstLine()->getEndPoint(STARTV);
-            copy->appendEdge(new Line(pvector(from, to)));
-            copy->setClosed(true);
-            copy->recalculate();
-            keep = true;
+        if (finishCopy(*copy, closeOpen, closedOnly, clean)) {
+            result.push_back(std::move(copy));
         }
-        if (!keep) {
-            continue;
-        }
-        if (copy->isClosed()) {
-            copy->fixOrientation();
-            if (clean) {
-                // Lines count as one when their directions agree to 1e-9, as
-                // they always have here.
-                copy->removeRedundantEdges(GeneratePolylineEngine::kLineEndTolerance, 1e-9, 0.0);
-            }
-        }
-        result.push_back(std::move(copy));
     }
+}
+
+} // namespace
+
+std::vector<std::shared_ptr<polyLineS>> generatePolylines(std::vector<Line*>& lines, bool closeOpen,
+                                                          bool closedOnly, bool clean)
+{
+    std::vector<std::shared_ptr<polyLineS>> result;
+    lines.erase(std::remove(lines.begin(), lines.end(), nullptr), lines.end());
+    GeneratePolylineEngine engine(lines, GeneratePolylineEngine::kLineEndTolerance);
+    engine.keepFollowedChains();
+    engine.addLineEnds();
+    engine.run();
+    if (engine.hasFollowedChains()) {
+        copiesOfFollowedChains(engine, lines, closeOpen, closedOnly, clean, result);
+    } else {
+        copiesOfPolylines(lines, closeOpen, closedOnly, clean, result);
+    }
+    lines.clear();
     return result;
 }

@@ -9,8 +9,10 @@
 // and cleaned as asked.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
+#include "foundation/LargeArrayAllocator.h"
 #include "foundation/PointAdjacentEngine.h"
 
 class Line;
@@ -31,6 +33,34 @@ public:
     // for the start of line i and 2i + 1 for its end.
     void addLineEnds();
 
+    // The search and the joins. Where every line is loose (in no polyline,
+    // plan or document) and keeps its layer in a polyline, the joins are
+    // followed in the engine's own lists and each polyline is built once at
+    // the end, with the same edges, order, directions, closure and attributes
+    // as joining each pair as it comes (Line::joinWith) gives; otherwise, and
+    // when run through the base class, each pair is joined as it comes.
+    bool run();
+
+    // Asked before run: a run that follows the joins itself leaves its chains
+    // in the engine, to be read below, and builds no polylines.
+    void keepFollowedChains() { mKeepsChains = true; }
+    // Whether the last run left its chains.
+    bool hasFollowedChains() const { return mHasChains; }
+    // The chain of the line at a position of the list; -1 when it joined
+    // nothing.
+    int32_t followedChainOf(int32_t line) const;
+    // The number of lines of the chain.
+    int32_t followedChainSize(int32_t chain) const;
+    // Writes the list positions of the lines of chains[k], in chain order,
+    // to lines from starts[k] on, for every k whose chain is not negative.
+    void fillFollowedChains(std::span<const int32_t> chains, std::span<const std::size_t> starts,
+                            std::span<int32_t> lines) const;
+    // The list position of the line whose attributes the chain's polyline
+    // takes.
+    int32_t followedChainCreator(int32_t chain) const;
+    bool isFollowedChainClosed(int32_t chain) const;
+    int32_t followedChainCount() const { return static_cast<int32_t>(mChains.size()); }
+
     // True when the lines of the two records must not be joined: the same
     // line, or different stored line weights, effective layers, colour
     // settings or line styles. Distances are left to the sweep and the handler.
@@ -47,9 +77,55 @@ protected:
     void prefetchRecord(int32_t record) const override;
 
 private:
+    // A chain followed by the engine: its ends, the line whose attributes
+    // its polyline takes, and whether it is closed.
+    struct Chain {
+        int32_t head = -1;
+        int32_t tail = -1;
+        int32_t creator = -1;
+        int32_t count = 0;
+        bool closed = false;
+        bool alive = true;
+    };
+
+    // Where a line stands in the chains the engine follows: its chain, and
+    // the lines after and before it there (-1 for none).
+    struct Link {
+        int32_t chain = -1;
+        int32_t next = -1;
+        int32_t prev = -1;
+    };
+
+    using LineList = std::vector<int32_t, LargeArrayAllocator<int32_t>>;
+
     Line* lineOf(int32_t record) const;
+    // Appends the list positions of the chain's lines in chain order.
+    void appendFollowedChain(int32_t chain, LineList& lines) const;
+    Link& linkOf(int32_t line);
+    const Link& linkOf(int32_t line) const;
+    // Whether run may follow the joins itself (see run).
+    bool canFollowJoins() const;
+    // Line::joinWith(lines[other], otherEnd) of lines[line], on the engine's
+    // chains.
+    void followJoin(int32_t line, int32_t other, int16_t otherEnd);
+    // The line after (ENDV) or before the line in its chain, wrapping round
+    // a closed chain; -1 for none.
+    int32_t neighbourOf(int32_t line, int16_t end) const;
+    void pushBack(int32_t chain, int32_t line);
+    void pushFront(int32_t chain, int32_t line);
+    // The line's chain takes in the free line at the line's end lineEnd, the
+    // free line's end freeEnd touching it.
+    void attachFree(int32_t free, int16_t freeEnd, int32_t line, int16_t lineEnd);
+    // The polylines of the followed chains.
+    void buildChains();
 
     std::vector<Line*>& mLines;
+    bool mFollowing = false;
+    bool mKeepsChains = false;
+    bool mHasChains = false;
+    std::vector<Link, LargeArrayAllocator<Link>> mLinks; // per line
+    std::vector<Chain> mChains;
+    LineList mMoved; // the lines of a chain being merged
 };
 
 // Joins the lines of the list (tolerance 0.0001; null entries are passed

@@ -182,3 +182,157 @@ TEST(GeneratePolylineReference, SamePolylinesAsThePlainSweepJoined)
 }
 
 } // namespace
+
+namespace {
+
+// How the lines of a fixture are marked before they are joined: plain loose
+// lines, which the engine joins in its own lists; some with arrows, which
+// the results take as copies; some gable lines, whose layer changes when
+// they join a polyline, so that each pair is joined as it comes.
+enum class Marking { Plain, Arrows, Gables };
+
+// Varies the look of some lines (weight, style, stored layer) and marks
+// some as asked; lines that look different must stay apart.
+void markLines(std::vector<Line*>& lines, Marking marking, uint64_t seed)
+{
+    std::mt19937_64 generator(seed);
+    for (Line* line : lines) {
+        const uint64_t pick = generator() % 23;
+        if (pick == 0) {
+            line->setLineWeight(3);
+        } else if (pick == 1) {
+            line->setLineStyle(2);
+        } else if (pick == 2) {
+            line->setLayerId(LayerID(5));
+        }
+        if (generator() % 11 == 0) {
+            if (marking == Marking::Arrows) {
+                line->makeEndRecord();
+            } else if (marking == Marking::Gables) {
+                line->setFlags(static_cast<uint8_t>(line->getFlags() | CADObject::kGableLine));
+            }
+        }
+    }
+}
+
+// The owners of the lines after the engine's own run (as a caller that
+// drives the engine gets them), copied in the order of their first line.
+std::vector<std::unique_ptr<polyLineS>> ownersAfterRun(std::vector<Line*>& lines)
+{
+    {
+        GeneratePolylineEngine engine(lines, GeneratePolylineEngine::kLineEndTolerance);
+        engine.addLineEnds();
+        engine.run();
+    }
+    std::vector<polyLine*> owners;
+    std::set<polyLine*> seen;
+    for (Line* line : lines) {
+        polyLine* owner = line->getOwnerPolyLine();
+        if (owner == nullptr) {
+            owner = new polyLine;
+            owner->appendEdge(line);
+            owner->recalculate();
+        }
+        if (seen.insert(owner).second) {
+            owners.push_back(owner);
+        }
+    }
+    std::vector<std::unique_ptr<polyLineS>> result;
+    for (polyLine* owner : owners) {
+        auto copy = std::make_unique<polyLineS>(*owner);
+        if (copy->isClosed()) {
+            copy->fixOrientation();
+        }
+        result.push_back(std::move(copy));
+        delete owner;
+    }
+    lines.clear();
+    return result;
+}
+
+// Every field the joins set: the polyline's closure, box and attributes, and
+// each edge's ends, attributes, slot and owner.
+void expectSamePolyline(const polyLine& a, const polyLine& b)
+{
+    ASSERT_EQ(a.isClosed(), b.isClosed());
+    ASSERT_EQ(a.numEdges(), b.numEdges());
+    double box[2][4];
+    a.getBox2D(box[0][0], box[0][1], box[0][2], box[0][3]);
+    b.getBox2D(box[1][0], box[1][1], box[1][2], box[1][3]);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(box[0][k], box[1][k]) << "box " << k;
+    }
+    auto expectSameLook = [](const CADObject& x, const CADObject& y) {
+        LayerID layerX;
+        LayerID layerY;
+        x.getLayerId(layerX);
+        y.getLayerId(layerY);
+        EXPECT_EQ(layerX.value(), layerY.value());
+        EXPECT_EQ(x.getLineWeight(), y.getLineWeight());
+        EXPECT_EQ(x.getLineStyle(), y.getLineStyle());
+        EXPECT_TRUE(x.getByLayerColor() == y.getByLayerColor());
+        EXPECT_EQ(x.getFlags(), y.getFlags());
+        EXPECT_EQ(x.getEndRecord() != nullptr, y.getEndRecord() != nullptr);
+    };
+    expectSameLook(a, b);
+    for (int32_t e = 0; e < a.numEdges(); ++e) {
+        SCOPED_TRACE(e);
+        const Line& x = a.getLine(e);
+        const Line& y = b.getLine(e);
+        for (const int16_t end : {STARTV, ENDV}) {
+            EXPECT_EQ(x.getEndPoint(end).x, y.getEndPoint(end).x);
+            EXPECT_EQ(x.getEndPoint(end).y, y.getEndPoint(end).y);
+        }
+        expectSameLook(x, y);
+        EXPECT_EQ(x.getListIndex(), e);
+        EXPECT_EQ(x.getOwnerPolyLine(), &a);
+        EXPECT_EQ(y.getOwnerPolyLine(), &b);
+    }
+}
+
+} // namespace
+
+TEST(GeneratePolylineReference, EveryWayOfJoiningGivesTheSamePolylinesFieldByField)
+{
+    // The pairs of the plain sweep joined one by one are the yardstick; the
+    // generated polylines and the owners after the engine's own run must
+    // equal them in every field, whichever way the engine joined. Gable
+    // lines take another layer as they join, which makes the joins depend on
+    // the order of the pairs: there the engine's own run, which joins its
+    // pairs one by one as it finds them, is the yardstick.
+    const std::pair<uint64_t, int32_t> cases[] = {{5u, 60}, {6u, 60}, {7u, 1500}};
+    for (const Marking marking : {Marking::Plain, Marking::Arrows, Marking::Gables}) {
+        for (const auto& [seed, cells] : cases) {
+            SCOPED_TRACE(testing::Message() << "marking " << static_cast<int>(marking) << " seed " << seed);
+            std::vector<Line*> lines = makeFigures(seed, cells);
+            markLines(lines, marking, seed);
+            std::vector<Line*> joinedOneByOne;
+            std::vector<Line*> joinedByRun;
+            for (const Line* line : lines) {
+                joinedOneByOne.push_back(new Line(*line));
+                joinedByRun.push_back(new Line(*line));
+            }
+            const std::vector<std::unique_ptr<polyLineS>> expected = referencePolylines(joinedOneByOne);
+            const std::vector<std::unique_ptr<polyLineS>> afterRun = ownersAfterRun(joinedByRun);
+            const std::vector<std::shared_ptr<polyLineS>> found = generatePolylines(lines, false, false, false);
+
+            std::size_t joined = 0;
+            for (const auto& poly : expected) {
+                joined += poly->numEdges() > 1 ? 1 : 0;
+            }
+            EXPECT_GT(joined, 20u);
+            ASSERT_EQ(afterRun.size(), found.size());
+            for (std::size_t k = 0; k < found.size(); ++k) {
+                SCOPED_TRACE(k);
+                expectSamePolyline(*found[k], *afterRun[k]);
+            }
+            if (marking != Marking::Gables) {
+                ASSERT_EQ(found.size(), expected.size());
+                for (std::size_t k = 0; k < expected.size(); ++k) {
+                    SCOPED_TRACE(k);
+                    expectSamePolyline(*found[k], *expected[k]);
+                }
+            }
+        }
+    }
+}
