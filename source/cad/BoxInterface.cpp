@@ -12,6 +12,7 @@
 
 #include "cad/CadIntersection.h"
 #include "cad/CadSnapping.h"
+#include "cad/FillPainter.h"
 #include "cad/Line.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
@@ -594,10 +595,8 @@ void BoxInterface::drawFill(drawingContext& context)
         return;
     }
     const std::vector<Location2> points = getOutlinePoints();
-    if (!context.suppressFills() && mFill.getPattern() != 0) {
-        context.fillPolygon(points, mFill.getPattern(), double(mFill.getSpacing()) * gFineIncrement,
-                            double(mFill.getAngle()), mFill.getColor(context.getBackgroundColor()), 0.0, 0.0,
-                            uint8_t(mFill.getFlags() & fillStyle::kFlag0));
+    if (!context.suppressFills()) {
+        fillPolygonVectorWithStyle(context, points, mFill);
     }
     if (points.size() == 4 && (mBoxFlags & kBoxDiagonals) != 0) {
         context.drawLine(points[0], points[2]);

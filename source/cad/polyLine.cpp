@@ -610,6 +610,8 @@ void polyLine::clearCache()
 {
     mPolyFlags = uint8_t(mPolyFlags & ~kPolyAreaCached);
     mEdgeBounds = BoundingBox(0, 1, 0);
+    mFillPieces.clear();
+    mFillPieceScale = 0.0;
 }
 
 void polyLine::computeEdgeBounds(BoundingBox& box) const

@@ -63,6 +63,7 @@
 // Straight-edged copies: toSegments (polyLineSegments.cpp).
 // Splitting: splitIntoSimplePieces(polyLineS&) (cad/polyLineSplit.h).
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "cad/ArcGeometry.h"
@@ -493,6 +494,37 @@ public:
     virtual bool isContained() const { return false; }
     bool isNotContained() const { return !isContained(); }
 
+    // --- Hits (polyLineHit.cpp) -----------------------------------------------------------
+    // The nearest edge in chain order (the first of equals) gives distance,
+    // part and edge; a filled outline is hit from inside.
+    void findHit(FindInfo& info, FindInfoResult& result) override;
+    // In modes 2 and 5 a point inside the filled area is a hit just within
+    // the tolerance.
+    void refineHit(FindInfo& info, FindInfoResult& result) override;
+    // An edge meets the rectangle, or the rectangle lies in the filled area.
+    bool hitTest(TovelView& view, const BoundingBox& pickBox, int16_t kind) override;
+    // Never while closed; a plain polyline with CAD flag bit 0 set keeps its
+    // own edges from joining it.
+    bool canJoinWith(const lobject& other) const override;
+
+    // --- Drawing (polyLineDraw.cpp) ----------------------------------------------------------
+    // Closed and with a fill pattern.
+    virtual bool isFilledClosed() const;
+    // The fill, then the outline; nothing without edge slots.
+    void drawObject(drawingContext& context) override;
+    // What selection and edit code draws the polyline through.
+    virtual void drawWith(drawingContext& context);
+    // The area fill, painted from cached simple pieces.
+    void drawFill(drawingContext& context);
+    // The edges as one path (a closed outline starts and ends at the end of
+    // its first edge).
+    void drawOutline(drawingContext& context);
+    // The polygon through the edges' start points in the own fill.
+    virtual void drawFilled(drawingContext& context);
+    // The area in the selection highlight colour, a hole (with hole) in the
+    // background colour.
+    virtual void drawSelectionFill(drawingContext& context, bool hole);
+
     // --- Persistence --------------------------------------------------------------------
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
@@ -529,6 +561,10 @@ private:
     // the slots itself as it goes.
     bool mHoldSlots = false;
     mutable BoundingBox mEdgeBounds{0, 1, 0};
+    // The fill cache: simple straight-edged pieces covering the area, built
+    // for the plan length mFillPieceScale of 8 device units (0 when empty).
+    std::vector<std::unique_ptr<polyLineS>> mFillPieces;
+    double mFillPieceScale = 0.0;
 };
 
 // Walks the edges of one polyline from a given edge, forwards or backwards,
@@ -598,6 +634,10 @@ public:
     void deleteContainedChain();
     int32_t countHoles() const;
     void clearCache() override;
+    // An outer polyline draws itself and its holes; a hole draws itself
+    // only in single-colour mode.
+    void drawObject(drawingContext& context) override;
+    void drawHoles(drawingContext& context);
     bool isInsideRegion(const Location2& p) const override;
 
     static polyLineS* makeOfType(int16_t type);

@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
@@ -65,30 +66,51 @@ void markMarkers(const Line* previous, Line& edge)
     setSmooth(edge, previous->getDirection(STARTV).isSameDirection(edge.getDirection(STARTV), kSmoothTolerance));
 }
 
-void tessellateArc(Line*& last, polyLine& target, double step, const cirArc& arc)
+// The ends of the pieces of the arc at the step (degrees): on the circle at
+// the grid angles, the last one exactly the arc's end.
+static std::vector<Location2> arcGridPoints(const cirArc& arc, double step)
 {
     const Location2 centre = arc.getCenter();
     const double radius = arc.getRadius();
-    const Location2 start = arc.getStart();
     const Location2 end = arc.getEndPoint(ENDV);
-    const double u = degreesOf(centre, start);
+    const double u = degreesOf(centre, arc.getStart());
     const double v = degreesOf(centre, end);
-    const int16_t direction = arc.getArcGeometry().direction;
-    const bool counterClockwise = direction != 0;
+    const bool counterClockwise = arc.getArcGeometry().direction != 0;
     const double signedStep = counterClockwise ? step : -step;
     double offset = 0.0;
     const int16_t n = angleSteps(u, v, std::fabs(step), counterClockwise, offset);
-    if (n < 1) {
-        return;
-    }
-    Location2 current = start;
+    std::vector<Location2> points;
+    points.reserve(size_t(std::max<int16_t>(n, 0)));
     double w = u + offset;
     for (int16_t i = 0; i < n; ++i) {
         const double radians = w * kPi / 180.0;
         // The last piece ends on the arc's own end, so that the chain stays
         // closed where the arc met its neighbour.
-        const Location2 next =
-            i + 1 == n ? end : Location2(centre.x + radius * std::cos(radians), centre.y + radius * std::sin(radians));
+        points.push_back(i + 1 == n ? end
+                                    : Location2(centre.x + radius * std::cos(radians),
+                                                centre.y + radius * std::sin(radians)));
+        if (i + 2 == n) {
+            double rest = v - w;
+            if (rest > 200.0) {
+                rest -= 360.0;
+            } else if (rest < -200.0) {
+                rest += 360.0;
+            }
+            w += rest;
+        } else {
+            w += signedStep;
+        }
+    }
+    return points;
+}
+
+void tessellateArc(Line*& last, polyLine& target, double step, const cirArc& arc)
+{
+    const int16_t direction = arc.getArcGeometry().direction;
+    Location2 current = arc.getStart();
+    const std::vector<Location2> ends = arcGridPoints(arc, step);
+    for (size_t i = 0; i < ends.size(); ++i) {
+        const Location2& next = ends[i];
         pvector segment(current, next);
         if (!(segment.getLength() > 0.0)) {
             segment = pvector(current, Vector2(0.0, 1.0, 0.0));
@@ -108,18 +130,36 @@ void tessellateArc(Line*& last, polyLine& target, double step, const cirArc& arc
         }
         last = piece;
         current = next;
-        if (i + 2 == n) {
-            double rest = v - w;
-            if (rest > 200.0) {
-                rest -= 360.0;
-            } else if (rest < -200.0) {
-                rest += 360.0;
-            }
-            w += rest;
-        } else {
-            w += signedStep;
-        }
     }
+}
+
+int32_t arcPoints(const Line& edge, Location2* points, int32_t capacity)
+{
+    if (capacity < 1) {
+        return 0;
+    }
+    points[0] = edge.getStart();
+    const auto* arc = edge.which() == 40 ? dynamic_cast<const cirArc*>(&edge) : nullptr;
+    if (arc == nullptr) {
+        if (capacity < 2) {
+            return 1;
+        }
+        points[1] = edge.getEndPoint(ENDV);
+        return 2;
+    }
+    const std::vector<Location2> ends = arcGridPoints(*arc, kArcPointStep);
+    const int32_t count = int32_t(ends.size()) + 1;
+    if (count <= capacity) {
+        std::copy(ends.begin(), ends.end(), points + 1);
+        return count;
+    }
+    // Short of room: as many grid points as fit, the last slot the arc's end,
+    // and no more points answered than were written.
+    if (capacity >= 2) {
+        std::copy(ends.begin(), ends.begin() + (capacity - 2), points + 1);
+        points[capacity - 1] = ends.back();
+    }
+    return capacity;
 }
 
 polyLineS* polyLine::toSegments(double minStep, double chordLength, double maxLength) const

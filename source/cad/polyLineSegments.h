@@ -3,6 +3,9 @@
 // that code working on straight-edged outlines relies on: the turn mark (the
 // outline turns left at the edge's start) and the smooth join (line flag 0:
 // the edge runs on from the previous one without a corner).
+#include <cstdint>
+
+#include "foundation/Location2.h"
 #include "model/CADObject.h"
 
 class cirArc;
@@ -25,3 +28,13 @@ void markMarkers(const Line* previous, Line& edge);
 // vertices on multiples of step degrees; last is the edge appended before
 // (for the marks) and becomes the last piece appended.
 void tessellateArc(Line*& last, polyLine& target, double step, const cirArc& arc);
+
+// The step of the points that stand for an arc where an outline is drawn or
+// filled as a polygon, and the room its callers give.
+constexpr double kArcPointStep = 7.5;
+constexpr int32_t kArcPointRoom = 48;
+// The points of an edge from its start: a straight edge its start and end,
+// an arc its start and the ends of its pieces at the 7.5 degree grid, the
+// last exactly at its end. Never more than capacity points: an arc that
+// needs more keeps its end in the last slot. Answers the number written.
+int32_t arcPoints(const Line& edge, Location2* points, int32_t capacity);

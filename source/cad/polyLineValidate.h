@@ -64,3 +64,10 @@ void cutAtNeck(Line* edges[2], double width, int32_t kind, Line* a, Line* b);
 // piece) and joins holes that touch it through a neck; every piece is
 // appended to out.
 void splitAtNecks(polyLine* p, std::vector<polyLine*>& out, double minLength, double width, bool alwaysJoinHoles);
+
+// Splits a closed polygon (positive area) where it is narrower than twice
+// the distance: a copy shrunk by the distance (halved up to 8 times while
+// shrinking turns an edge round) falls apart into simple pieces there, and
+// each is grown back. True with the pieces in the list and the polygon
+// deleted; false with the polygon alone in the list.
+bool splitAtNarrowings(polyLineS* polygon, double distance, std::vector<polyLine*>& pieces);

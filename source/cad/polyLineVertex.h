@@ -7,6 +7,8 @@
 #include "foundation/Location2.h"
 
 class Line;
+class picture;
+class polyLine;
 
 // The kinds filletGeometry answers: the centre on cline's left or right
 // (the outline turns left or right there), or no fillet possible.
@@ -34,3 +36,14 @@ double cornerSetback(Line* edge, double& setback, double radius, bool limit);
 // two edges ending at the tangent points. False, with nothing changed,
 // when the corner cannot be filleted.
 bool filletCorner(Line& edge, double radius);
+
+// Files up to version 1424 keep a corner radius for the vertex at an edge's
+// start in the edge's joist spacing, in fine length units (negative for a
+// chamfer). Every edge's value becomes a fillet there, shrunk where the
+// edges beside it are too short, and the stored value 0. Answers whether a
+// corner changed.
+bool applyLegacyCorners(polyLine& poly);
+// The same for the polyline and every further loop of its chain.
+bool applyLegacyCornersInChain(polyLine& poly);
+// Every outer polyline of a picture read from a file of the version.
+void applyLegacyCornersInPicture(picture& pict, int32_t version);

@@ -114,6 +114,7 @@ constexpr int32_t kVersionPlanIdentity = 1062;      // sheets store their identi
 constexpr int32_t kVersionDevTransChecked = 1104;   // up to here a stored device transform with impossible scales is reset
 constexpr int32_t kVersionReservedValue = 1038;     // plan files store the reserved value
 constexpr int32_t kVersionDocFlags = 1303;          // plan files store the document flags
+constexpr int32_t kVersionLastLegacyCorners = 1424;  // up to here polyline edges hold corner radii in their joist spacing
 constexpr int32_t kVersionMessage2273Shown = 1426;  // from here unresolved references are reported while reading
 constexpr int32_t kVersionDocumentCadPlans = 1465;  // plan files store the document's CAD plans
 constexpr int32_t kVersionCadPlanIdsUnique = 1483;  // CAD plan ids of older files may repeat and are renumbered
