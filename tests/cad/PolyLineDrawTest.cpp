@@ -198,6 +198,35 @@ TEST(PolyLineDraw, FillPiecesAreRebuiltOnlyWhenZoomedInMoreThanTwofold)
     EXPECT_EQ(pointsAt(0.1), coarse);
 }
 
+TEST(PolyLineDraw, TheSelectionFillPaintsTheOutlineAndEachHoleAsPolygons)
+{
+    auto outer = square(0, 0, 10);
+    auto hole = square(2, 2, 2);
+    hole->reverse();
+    ASSERT_TRUE(outer->addContained(hole.release(), true));
+    RecordingContext context;
+    outer->drawSelectionFill(context, false);
+    ASSERT_EQ(context.polygons.size(), 2u) << "the outline, then its hole";
+    // The first edge gives both its points, every later edge all but its last.
+    EXPECT_EQ(context.polygons[0].size(), 5u);
+    EXPECT_EQ(context.polygons[0][0].distanceTo(Location2(0, 0)), 0.0);
+    EXPECT_EQ(context.polygons[0][4].distanceTo(Location2(10, 0)), 0.0);
+    EXPECT_EQ(context.polygons[1].size(), 5u);
+
+    // A half disc: the arc at 7.5 degree steps, 25 points, and the diameter.
+    polyLineS half;
+    half.appendEdge(new cirArc(Location2(0, 0), 10.0, 0.0, kPi, false));
+    half.appendEdge(poly_test::segment(Location2(-10, 0), Location2(10, 0)));
+    half.setClosed(true);
+    RecordingContext arcContext;
+    half.drawSelectionFill(arcContext, false);
+    ASSERT_EQ(arcContext.polygons.size(), 1u);
+    ASSERT_EQ(arcContext.polygons[0].size(), 26u);
+    for (size_t i = 0; i < 25; ++i) {
+        EXPECT_NEAR(arcContext.polygons[0][i].distanceTo(Location2(0, 0)), 10.0, 1e-9) << i;
+    }
+}
+
 // --- Pixels -------------------------------------------------------------------------------------
 
 namespace {
