@@ -89,6 +89,23 @@ TEST(PolyLineDraw, AClosedOutlineIsOnePathStartingAndEndingAtTheEndOfItsFirstEdg
     RecordingContext openContext;
     open->drawObject(openContext);
     EXPECT_TRUE(drewLines(openContext, {{{0, 0}, {0, 10}}, {{0, 10}, {10, 10}}}));
+
+    // A first edge that is an arc draws itself in its turn, and no closing
+    // line follows the last edge.
+    polyLineS half;
+    half.appendEdge(new cirArc(Location2(0, 0), 10.0, 0.0, kPi, false));
+    half.appendEdge(poly_test::segment(Location2(-10, 0), Location2(10, 0)));
+    half.setClosed(true);
+    RecordingContext arcFirst;
+    half.drawObject(arcFirst);
+    ASSERT_FALSE(arcFirst.lines.empty());
+    EXPECT_TRUE(arcFirst.lines.back().from.distanceTo(Location2(-10, 0)) < 1e-9);
+    EXPECT_TRUE(arcFirst.lines.back().to.distanceTo(Location2(10, 0)) < 1e-9) << "the diameter ends the path";
+    size_t diameters = 0;
+    for (const auto& line : arcFirst.lines) {
+        diameters += line.from.distanceTo(Location2(-10, 0)) < 1e-9 && line.to.distanceTo(Location2(10, 0)) < 1e-9;
+    }
+    EXPECT_EQ(diameters, 1u);
 }
 
 TEST(PolyLineDraw, HiddenEdgesAreLeftOutUnlessThePolylineShowsThem)
@@ -116,6 +133,15 @@ TEST(PolyLineDraw, ShortEdgesOfLongPolylinesMergeIntoTheNextLineOnScreenOnly)
     ASSERT_EQ(screen.lines.size(), 9u);
     EXPECT_TRUE(screen.lines[3].from.distanceTo(Location2(30, 0.1)) < 1e-9) << "the merged line starts at the last drawn end";
     EXPECT_TRUE(screen.lines[3].to.distanceTo(Location2(41.5, 0.1)) < 1e-9);
+
+    // An edge with an arrow record is never left out.
+    poly->getLine(4).setFlags(uint8_t(poly->getLine(4).getFlags() | CADObject::kHasArrows));
+    RecordingContext arrow;
+    poly->drawObject(arrow);
+    ASSERT_EQ(arrow.lines.size(), 10u);
+    EXPECT_TRUE(arrow.lines[3].from.distanceTo(Location2(30, 0.1)) < 1e-9);
+    EXPECT_TRUE(arrow.lines[3].to.distanceTo(Location2(31, 0.1)) < 1e-9);
+    poly->getLine(4).setFlags(uint8_t(poly->getLine(4).getFlags() & ~CADObject::kHasArrows));
 
     RecordingContext printing;
     printing.setPrinting(true);
