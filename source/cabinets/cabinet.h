@@ -58,6 +58,10 @@ public:
     // meant what later versions store elsewhere, and are cleared on reading.
     uint8_t getOptionByte() const { return mOptionByte; }
     void setOptionByte(uint8_t options) { mOptionByte = options; }
+    // A marker old default cabinets kept: files up to 674 wrote -1 where
+    // later ones write 0.
+    int32_t getLegacyMarker() const { return mLegacyMarker; }
+    void setLegacyMarker(int32_t marker) { mLegacyMarker = marker; }
 
     // The elevation of the floor under the cabinet (model units); 0 while the
     // cabinet stands in no floor plan.
@@ -76,4 +80,5 @@ private:
     int32_t mSequenceNumber = -1;
     int32_t mScheduleNumber = -1;
     uint8_t mOptionByte = 0;
+    int32_t mLegacyMarker = 0;
 };

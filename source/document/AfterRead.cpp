@@ -133,22 +133,12 @@ void plan::rebuildRooms(int32_t)
     noteStep("plan::rebuildRooms");
 }
 
-void plan::applyPendingMaterialFixes()
-{
-    noteStep("plan::applyPendingMaterialFixes");
-}
-
 void plan::deleteFreeObjects()
 {
     while (!mFreeObjects.empty()) {
         delete mFreeObjects.back();
         mFreeObjects.pop_back();
     }
-}
-
-void plan::removeMarkedLights()
-{
-    noteStep("plan::removeMarkedLights");
 }
 
 void plan::reseatElectricals()

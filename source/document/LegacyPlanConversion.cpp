@@ -214,6 +214,11 @@ void plan::convertLegacyInfo(int32_t version)
     std::erase_if(mLegacyDefaultObjects, [&taken](const lobject* object) {
         return std::find(taken.begin(), taken.end(), object) != taken.end();
     });
+    // The default walls of older files still lack the options later ones
+    // set on them.
+    if (version < kVersionDefaultsWallFixes) {
+        info->fixLegacyDefaultWalls();
+    }
     // Only bodies that still carried the electrical, cabinet and foundation
     // defaults give them: the record of a newer body holds blank ones, which
     // must not replace the document's own.

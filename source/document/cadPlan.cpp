@@ -254,6 +254,13 @@ plan* cadPlan::getPlanPtr() const
     return first;
 }
 
+void cadPlan::setDisplayOptions(const std::array<uint32_t, 4>& words)
+{
+    for (size_t n = 0; n < mDisplayOptions.size(); ++n) {
+        mDisplayOptions.set(n, ((words[n / 32] >> (n % 32)) & 1u) != 0);
+    }
+}
+
 void cadPlan::setPlanTransform(const devTrans& transform)
 {
     *mPlanTransform = transform;
@@ -391,10 +398,7 @@ void cadPlan::readOwnFields(baseIOStream& stream)
     if (v < kVersionOptionBytes) {
         const uint32_t low = stream.readUInt32();
         if (plan* floor = mOwner != nullptr ? dynamic_cast<plan*>(mOwner) : nullptr; floor && floor->getGenInfo()) {
-            const std::array<uint32_t, 4> words = floor->getDisplayOptions();
-            for (size_t n = 0; n < 128; ++n) {
-                mDisplayOptions.set(n, ((words[n / 32] >> (n % 32)) & 1u) != 0);
-            }
+            setDisplayOptions(floor->getDisplayOptions());
         }
         for (size_t n = 0; n < 32; ++n) {
             mDisplayOptions.set(n, ((low >> n) & 1u) != 0);

@@ -2,6 +2,7 @@
 // CAD plans: the kept 2D drawings of elevation, cross-section and camera
 // views. Each has a number and an owner, the document (cross sections and
 // full camera views) or the floor of its view (the others).
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <memory>
@@ -43,6 +44,27 @@ public:
     void assign(const cadPlan& other, bool detach);
     // A detached copy on the same document.
     lobject* clone() const override;
+
+    // A new CAD plan for a wall elevation or cross-section view: the document
+    // holds it for cross sections, full camera views and views without a
+    // floor plan, the view's floor plan otherwise; it gets a new number and
+    // takes its settings from the view (initFromView). Answers it.
+    static cadPlan* createFromView(Document& document, TovelView& view, const devTrans3& transform);
+    // Takes the view's layers and display options, links to the view, takes
+    // the document defaults' dimension length, plan byte setting, second
+    // default length, dimension defaults and callout settings, the
+    // transform (the drawing's 2D transform made from it), its eye and
+    // viewing direction, the view's kind and, for a wall elevation, its
+    // floor; the 2D transform then counts as not set by hand.
+    void initFromView(Document& document, TovelView& view, const devTrans3& transform);
+    // The view it mirrors went away: the plan takes the view's display
+    // options back and lets go of it. A saved plan builds its camera; an
+    // unsaved one leaves its owner and is deleted (the caller must not use
+    // it afterwards). Without a view it is a failed check, and the rule
+    // still applies.
+    void viewClosed();
+    // The kind of a view: its scene's camera kind, else its own kind.
+    static int32_t getViewKindOf(const TovelView& view);
 
     // The line in plan coordinates along which the section cuts: across the
     // viewing direction (snapped to the program's angles), through the
@@ -93,6 +115,8 @@ public:
     // Options 0..127; others throw std::out_of_range.
     bool hasDisplayOption(int bit) const { return mDisplayOptions.test(optionIndex(bit)); }
     void setDisplayOption(int bit, bool on) { mDisplayOptions.set(optionIndex(bit), on); }
+    // All 128 at once: option n is bit n mod 32 of word n / 32.
+    void setDisplayOptions(const std::array<uint32_t, 4>& words);
 
     // The camera settings kept to rebuild the camera of the view.
     struct CameraSettings {

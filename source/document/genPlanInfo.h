@@ -378,6 +378,9 @@ public:
     };
     const std::vector<SharedObject>& getSharedObjects() const { return gpiSharedObjects; }
     void addSharedObject(lobject* object, int16_t floor);
+    // Takes the object out of the list (the caller owns it then); false when
+    // it is not there.
+    bool takeSharedObject(const lobject* object);
 
     // The text that follows a room's name on its label (the room label
     // defaults' own text, such as an area).
@@ -433,6 +436,10 @@ public:
     void buildLegacyDefaultMaterials(plan* floorPlan);
     void ensureWallTypes(int32_t version);
     void ensureDefaultObjects();
+    // Default walls of old files: the plain and the kind-23 walls take their
+    // first fix-up option and option bit 3; the kind-15 wall takes both
+    // fix-up options, loses option bits 0 and 3 and takes option bit 10.
+    void fixLegacyDefaultWalls();
     void purgeSymbolDxfMap();
     void normalizeMaterialKinds();
     void makeMaterialNamesUnique();

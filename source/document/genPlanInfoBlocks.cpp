@@ -1,6 +1,7 @@
 // The document-wide lists of the per-plan defaults: the CAD block
 // definitions, the 3D symbols made from DXF files and the objects shown on
 // several floors.
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -224,4 +225,15 @@ void genPlanInfo::attachSharedObjects(baseIOStream& stream)
             managed->setDocument(*document);
         }
     }
+}
+
+bool genPlanInfo::takeSharedObject(const lobject* object)
+{
+    const auto found = std::find_if(gpiSharedObjects.begin(), gpiSharedObjects.end(),
+                                    [object](const SharedObject& shared) { return shared.object == object; });
+    if (found == gpiSharedObjects.end()) {
+        return false;
+    }
+    gpiSharedObjects.erase(found);
+    return true;
 }

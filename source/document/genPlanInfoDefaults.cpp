@@ -16,6 +16,7 @@
 #include "text/schedule.h"
 #include "text/textObj.h"
 #include "view3d/plight.h"
+#include "wall/Wall.h"
 
 namespace {
 
@@ -175,4 +176,22 @@ int32_t genPlanInfo::onCommand(int32_t command)
         getDefault(kFoundationKind);
     }
     return 0;
+}
+
+void genPlanInfo::fixLegacyDefaultWalls()
+{
+    constexpr uint32_t kBit0 = 1u << 0;
+    constexpr uint32_t kBit3 = 1u << 3;
+    constexpr uint32_t kBit10 = 1u << 10;
+    for (const int kind : {4, 23}) {
+        if (auto* wall = dynamic_cast<Wall*>(getDefaultObject(kind))) {
+            wall->setFixUpOption(0, 1);
+            wall->setOptionFlags(wall->getOptionFlags() | kBit3);
+        }
+    }
+    if (auto* wall = dynamic_cast<Wall*>(getDefaultObject(15))) {
+        wall->setFixUpOption(0, 1);
+        wall->setFixUpOption(1, 1);
+        wall->setOptionFlags((wall->getOptionFlags() & ~(kBit0 | kBit3)) | kBit10);
+    }
 }

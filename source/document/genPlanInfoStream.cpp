@@ -421,6 +421,9 @@ void genPlanInfo::readDefaultObjects(baseIOStream& stream, int32_t v)
     }
     gpiDefaultObjects = std::move(slots);
     ensureDefaultObjects();
+    if (v < kVersionDefaultsWallFixes) {
+        fixLegacyDefaultWalls();
+    }
 }
 
 void genPlanInfo::readScheduleMap(baseIOStream& stream)

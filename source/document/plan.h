@@ -11,6 +11,7 @@
 #include "document/SparsePtrArray.h"
 #include "document/ObjectTraversal.h"
 #include "document/basePlan.h"
+#include "document/materialFixRecord.h"
 #include "model/PendingObject.h"
 
 class BillBoard;
@@ -78,6 +79,16 @@ public:
     // Every cabinet of the floor runs its update.
     void updateCabinets();
     void checkDetailNumbers();
+    // Old-file repairs of the record-file reader, each within its versions:
+    // the roof defaults' materials 9 and 10 from their material 5 (up to
+    // 467); old default openings and the openings of the walls run their
+    // old-file updates (up to 644); openings of foundation walls no higher
+    // than the wall leaves free (files below 179, which the caller tests);
+    // walls left with a single vertex go.
+    void fixLegacyRoofDefaults(int32_t version);
+    void convertLegacyDefaultObjects(int32_t version);
+    void adjustEarlyWalls();
+    void removeDegenerateWalls();
     // The number of wall vertices the body announced (old bodies only).
     int32_t getWallVertexCount() const { return mWallVertexCount; }
     bool getStoredFlag() const { return mStoredFlag != 0; }
@@ -197,6 +208,11 @@ public:
     // is read; then they are deleted.
     void discardObject(lobject* object);
     void deleteDiscardedObjects();
+    // Material fixes that wait for the whole document: a record is kept
+    // only while its parts need fixing, and all are applied in order (and
+    // forgotten) once every floor is read.
+    void addPendingMaterialFix(const materialFixRecord& record);
+    const std::vector<materialFixRecord>& getPendingMaterialFixes() const { return mDeferredLinks; }
     const SparsePtrArray<lobject*>* getDiscardedObjects() const { return mDiscardedObjects.get(); }
 
     // A new floor's settings from an existing floor: its value and its room
@@ -337,6 +353,7 @@ private:
     std::vector<std::shared_ptr<FreePlanObject>> mReleasedFreeObjects;
     std::vector<lobject*> mLegacyDefaultObjects;
     std::set<int32_t> mLegacyDefaultKinds;
+    std::vector<materialFixRecord> mDeferredLinks;
     uint8_t mStoredFlag = 1;
     int16_t mFloorFlags = 0;
     void setFloorFlag(int16_t flag, bool on)

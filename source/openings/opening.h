@@ -1,11 +1,14 @@
 #pragma once
 // The base of the objects that sit in a wall: doors, windows, mulled units,
 // piers and fireplace openings.
+#include "document/StepTrace.h"
 #include "foundation/Location2.h"
 #include "foundation/Vector2.h"
 #include "model/lobject.h"
 
 class Wall;
+class genPlanInfo;
+class plan;
 
 class opening : public lobject {
 public:
@@ -38,6 +41,23 @@ public:
     double getDepth() const { return mDepth; }
     void setDepth(double depth) { mDepth = depth; }
 
+    // Where along its wall the opening sits: the distance from the wall's
+    // start (model units).
+    double getPositionAlong() const { return mPositionAlong; }
+    void setPositionAlong(double distance) { mPositionAlong = distance; }
+    // The heights of the opening's top and bottom above the floor, in
+    // integer units.
+    int32_t getTopHeight() const { return mTopHeight; }
+    void setTopHeight(int32_t height) { mTopHeight = height; }
+    int32_t getBottomHeight() const { return mBottomHeight; }
+    void setBottomHeight(int32_t height) { mBottomHeight = height; }
+
+    // The two updates an opening of an old file runs: one with its floor,
+    // one with the document defaults. They belong to the opening model;
+    // until its old data is read they only report that they ran.
+    virtual void updateOldForFloor(plan&) { noteStep("opening::updateOldForFloor"); }
+    virtual void updateOldForDefaults(genPlanInfo&) { noteStep("opening::updateOldForDefaults"); }
+
     // The wall the opening sits in; null for none. Not owned.
     Wall* getWall() const { return mWall; }
     void setWall(Wall* wall) { mWall = wall; }
@@ -49,5 +69,8 @@ private:
     Location2 mPosition;
     Vector2 mDepthDirection{0.0, 1.0, 1.0};
     double mDepth = 0.0;
+    double mPositionAlong = 0.0;
+    int32_t mTopHeight = 0;
+    int32_t mBottomHeight = 0;
     Wall* mWall = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "roof/roofParms.h"
 
 #include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
+#include "error/MessagingSystem.h"
 
 baseIOStream& roofParms::write(baseIOStream& stream)
 {
@@ -22,4 +24,58 @@ baseIOStream& roofParms::read(baseIOStream& stream)
     mSwitchByte = switchByte;
     mFloorEntryCount = count;
     return stream;
+}
+
+namespace {
+
+constexpr int16_t kUnsetMaterial = static_cast<int16_t>(0x8000);
+// Asked for a material number beyond the record's, set one there, and asked
+// for the default of an index that has none.
+constexpr long long kMaterialIndexRead = 314002926;
+constexpr long long kMaterialIndexWritten = 314002930;
+constexpr long long kMaterialDefaultIndex = 314007997;
+
+} // namespace
+
+int16_t roofParms::getMaterialNumber(const genPlanInfo* defaults, int32_t index, bool resolveDefault) const
+{
+    int16_t number = kUnsetMaterial;
+    if (index >= 0 && index < kMaterialCount) {
+        number = mMaterials[static_cast<size_t>(index)];
+    } else {
+        reportInternalErrorCode(__FILE_NAME__, __LINE__, kMaterialIndexRead);
+    }
+    if (number != kUnsetMaterial || !resolveDefault) {
+        return number;
+    }
+    if (defaults == nullptr) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "gInfo != NULL");
+    }
+    return getDefaultMaterialNumber(defaults, index);
+}
+
+void roofParms::setMaterialNumber(int32_t index, int16_t number)
+{
+    if (index < 0 || index >= kMaterialCount) {
+        reportInternalErrorCode(__FILE_NAME__, __LINE__, kMaterialIndexWritten);
+        return;
+    }
+    mMaterials[static_cast<size_t>(index)] = number;
+}
+
+int16_t roofParms::getDefaultMaterialNumber(const genPlanInfo* defaults, int32_t index)
+{
+    if (defaults == nullptr) {
+        return kUnsetMaterial;
+    }
+    int kind = 8;
+    switch (index) {
+    case 3: case 8: kind = 22; break;
+    case 4: case 7: kind = 23; break;
+    case 5: case 9: kind = 24; break;
+    case 6: case 10: kind = 2; break;
+    case 0: case 1: case 2: case 11: kind = 8; break;
+    default: reportInternalErrorCode(__FILE_NAME__, __LINE__, kMaterialDefaultIndex); break;
+    }
+    return defaults->getDefaultMaterialNumber(kind);
 }

@@ -1,16 +1,19 @@
 #pragma once
 // The roof settings of a document.
+#include <array>
 #include <cstdint>
 
 #include "document/StepTrace.h"
 #include "model/PendingObject.h"
+
+class genPlanInfo;
 
 class roofParms : public PendingObject<roofParms, "roofParms", 211> {
 public:
     // Flag word bit 5: gable/roof lines shape the rooms and the fascia.
     static constexpr uint32_t kGableLinesShapeRooms = 0x20;
 
-    explicit roofParms(Document*) {}
+    explicit roofParms(Document*) { mMaterials.fill(static_cast<int16_t>(0x8000)); }
 
     // Stored form: the flag word (uint32), the switch byte and the number of
     // floor records (int32).
@@ -31,6 +34,23 @@ public:
     int32_t getFloorEntryCount() const { return mFloorEntryCount; }
     void setFloorEntryCount(int32_t count) { mFloorEntryCount = count < 0 ? 0 : count; }
 
+    // --- Materials ------------------------------------------------------------------
+    // Material numbers by index: 0 to 3 the framing kinds, 4 to 11 the roof
+    // material kinds; each is unset (0x8000) until given. They are not part
+    // of the stored form yet.
+    static constexpr int32_t kMaterialCount = 12;
+    // The stored number; with resolveDefault an unset one is the document
+    // defaults' (getDefaultMaterialNumber). An index of 12 or more is an
+    // internal error.
+    int16_t getMaterialNumber(const genPlanInfo* defaults, int32_t index, bool resolveDefault) const;
+    int16_t getMaterialNumber(int32_t index) const override { return getMaterialNumber(nullptr, index, false); }
+    void setMaterialNumber(int32_t index, int16_t number) override;
+    // The plan default material that stands for an unset number: that of
+    // object kind 22 for indexes 3 and 8, 23 for 4 and 7, 24 for 5 and 9, 2
+    // for 6 and 10, 8 for the others; unset without defaults.
+    static int16_t getDefaultMaterialNumber(const genPlanInfo* defaults, int32_t index);
+    using lobject::getDefaultMaterialNumber;
+
     // --- Roof steps of reading and rebuilding -------------------------------------
     // The roof model's own; until its data is read they report that they ran
     // (document/StepTrace.h), and there is no roof set.
@@ -48,4 +68,5 @@ private:
     uint32_t mFlagWord = 0;
     uint8_t mSwitchByte = 0;
     int32_t mFloorEntryCount = 0;
+    std::array<int16_t, kMaterialCount> mMaterials;
 };

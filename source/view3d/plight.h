@@ -4,12 +4,15 @@
 // every floor), its kind, its flags and the settings the renderer reads.
 #include <cstdint>
 
+#include "document/StepTrace.h"
 #include "foundation/Location2.h"
 #include "foundation/Vector2.h"
 #include "foundation/pvector.h"
 #include "foundation/rgbColor.h"
 #include "model/LayerID.h"
 #include "model/PendingObject.h"
+
+class plan;
 
 class plight : public PendingObject<plight, "plight", 70> {
 public:
@@ -95,6 +98,11 @@ public:
 
     // Set on a light read from an old plan record that a fixture owned.
     uint8_t isLegacyFixtureLight() const { return mLegacyFixtureLight; }
+    void setLegacyFixtureLight(uint8_t on) { mLegacyFixtureLight = on; }
+    // Taken out of the document's light list for a floor: the light's own
+    // step for that floor (it belongs to the lighting model; until fixtures
+    // take their lights back it only reports that it ran).
+    void removeFromFloor(plan&) { noteStep("plight::removeFromFloor"); }
 
 private:
     void readLegacy(baseIOStream& stream);

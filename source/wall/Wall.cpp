@@ -1,4 +1,5 @@
 #include "wall/Wall.h"
+#include <algorithm>
 #include <cmath>
 
 #include "document/plan.h"
@@ -46,4 +47,21 @@ Wall* Wall::findUnderPoint(plan& floor, const Location2& point, double distance,
         }
     }
     return nullptr;
+}
+
+double Wall::getHeightAt(const Location2& point, int32_t kind, int32_t, bool& failed) const
+{
+    const double length = getLength();
+    for (const WallHeightSegment& segment : mHeightSegments) {
+        if (segment.getKind() != kind) {
+            continue;
+        }
+        if (!(length > 0.0)) {
+            break;
+        }
+        const double t = std::clamp(getDistanceAlong(point) / length, 0.0, 1.0);
+        return segment.getHeight(0) + (segment.getHeight(1) - segment.getHeight(0)) * t;
+    }
+    failed = true;
+    return 0.0;
 }

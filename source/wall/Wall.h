@@ -14,6 +14,7 @@
 class edit;
 class FindInfoData;
 class WallPolyLine;
+class WallVertex;
 class plan;
 
 class Wall : public PendingObject<Wall, "Wall", 6> {
@@ -49,6 +50,16 @@ public:
     const pvector& getReferenceLine() const { return mReferenceLine; }
     void setReferenceLine(const pvector& line) { mReferenceLine = line; }
     double getLength() const { return mReferenceLine.getLength(); }
+    // The point at a distance from the start along the reference line.
+    Location2 getPointAlong(double distance) const { return mReferenceLine.getPointAlong(distance, STARTV); }
+    // The distance of the point's projection from the start.
+    double getDistanceAlong(const Location2& point) const { return mReferenceLine.distanceAlong(STARTV, point); }
+    // The wall's height of a kind at a point (model units): the first height
+    // segment of that kind, taken between its start and end heights at the
+    // point's place along the wall; the surface is not told apart yet.
+    // Without such a segment, or on a wall without length, failed is set and
+    // the answer is 0.
+    double getHeightAt(const Location2& point, int32_t kind, int32_t surface, bool& failed) const;
     double getThickness() const { return mThickness; }
     // The signed distance of a point from the reference line, positive to
     // its left.
@@ -74,6 +85,19 @@ public:
     // default of kind 23.
     uint32_t getOptionFlags() const { return mOptionFlags; }
     void setOptionFlags(uint32_t flags) { mOptionFlags = flags; }
+    // The two byte options that bring walls of old files up to date (0 and 1
+    // name them; any other index reads 0 and changes nothing).
+    uint8_t getFixUpOption(int which) const { return which == 0 || which == 1 ? mFixUpOptions[which] : 0; }
+    void setFixUpOption(int which, uint8_t value)
+    {
+        if (which == 0 || which == 1) {
+            mFixUpOptions[which] = value;
+        }
+    }
+    // The shared vertices the wall ends at; the floor's vertex table owns
+    // them.
+    std::vector<WallVertex*>& getVertices() { return mVertices; }
+    const std::vector<WallVertex*>& getVertices() const { return mVertices; }
     // The wall's beam, railing and no-room-definition flags.
     bool isBeam() const { return mBeam != 0; }
     void setBeam(bool on) { mBeam = on ? 1 : 0; }
@@ -147,6 +171,8 @@ private:
     uint8_t mInvisible = 0;
     uint8_t mBeam = 0;
     uint32_t mOptionFlags = 0;
+    std::array<uint8_t, 2> mFixUpOptions{};
+    std::vector<WallVertex*> mVertices;
     uint8_t mRailing = 0;
     uint8_t mNoRoomDefinition = 0;
     std::vector<lobject*> mOpenings;

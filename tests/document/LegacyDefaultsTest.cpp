@@ -244,3 +244,34 @@ TEST(LegacyDefaults, ANewerFirstFloorKeepsTheDocumentsElectricalCabinetAndFounda
     EXPECT_EQ(info.getDefaultObject(26), ownFoundation);
     EXPECT_NE(legacy.lpiServiceMap, nullptr);
 }
+
+TEST(LegacyDefaults, TheDefaultWallsOfOlderFirstFloorsTakeTheirFixUpOptions)
+{
+    constexpr uint32_t kBit0 = 1u << 0;
+    constexpr uint32_t kBit3 = 1u << 3;
+    constexpr uint32_t kBit10 = 1u << 10;
+    constexpr uint32_t kOther = 1u << 20;
+    for (const int32_t version : {1309, 1310}) {
+        LegacyFixture f;
+        f.first->ensureLegacyInfo();
+        genPlanInfo& info = *f.document.getGenInfo();
+        Wall* plain = wallWith(kOther, false).release();
+        Wall* railing = wallWith(kOther | (1u << 17), true).release();
+        Wall* kind15 = wallWith(kOther | (1u << 13) | kBit0 | kBit3, false).release();
+        info.setDefaultObject(4, plain);
+        info.setDefaultObject(23, railing);
+        info.setDefaultObject(15, kind15);
+        f.first->convertLegacyInfo(version);
+        const bool fixed = version < 1310;
+        for (const Wall* wall : {plain, railing}) {
+            EXPECT_EQ(wall->getFixUpOption(0), fixed ? 1 : 0) << version;
+            EXPECT_EQ(wall->getFixUpOption(1), 0) << version;
+            EXPECT_EQ((wall->getOptionFlags() & kBit3) != 0, fixed) << version;
+            EXPECT_NE(wall->getOptionFlags() & kOther, 0u);
+        }
+        EXPECT_EQ(kind15->getFixUpOption(0), fixed ? 1 : 0) << version;
+        EXPECT_EQ(kind15->getFixUpOption(1), fixed ? 1 : 0) << version;
+        const uint32_t expected = fixed ? (kOther | (1u << 13) | kBit10) : (kOther | (1u << 13) | kBit0 | kBit3);
+        EXPECT_EQ(kind15->getOptionFlags(), expected) << version;
+    }
+}

@@ -20,6 +20,7 @@
 #include "document/WallType.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
+#include "wall/Wall.h"
 #include "draw/LineStyleTable.h"
 #include "draw/filePattern.h"
 #include "draw/lineStyle.h"
@@ -861,6 +862,34 @@ TEST(PlanDefaultsItems, ThirtySlotsOfVersion1000LoseSlot28)
         ASSERT_NE(info->getDefaultObject(29), nullptr);
         EXPECT_EQ(info->getDefaultObject(29)->which(), c.dropped ? 67 : 227);
     }
+}
+
+TEST(PlanDefaultsItems, DefaultWallsOfOlderFilesTakeTheirFixUpOptions)
+{
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    AngleTableGuard angles;
+    constexpr uint32_t kBit3 = 1u << 3;
+    constexpr uint32_t kBit10 = 1u << 10;
+    Document document;
+    OldLayout old{1062};
+    old.slotTypes.assign(30, 0);
+    for (const int slot : {4, 15, 23}) {
+        old.slotTypes[static_cast<size_t>(slot)] = 6; // Wall
+    }
+    std::unique_ptr<genPlanInfo> info = readOld(old, document);
+    ASSERT_NE(info, nullptr);
+    for (const int slot : {4, 23}) {
+        const auto* wall = dynamic_cast<const Wall*>(info->getDefaultObject(slot));
+        ASSERT_NE(wall, nullptr) << slot;
+        EXPECT_EQ(wall->getFixUpOption(0), 1) << slot;
+        EXPECT_EQ(wall->getFixUpOption(1), 0) << slot;
+        EXPECT_EQ(wall->getOptionFlags(), kBit3) << slot;
+    }
+    const auto* kind15 = dynamic_cast<const Wall*>(info->getDefaultObject(15));
+    ASSERT_NE(kind15, nullptr);
+    EXPECT_EQ(kind15->getFixUpOption(0), 1);
+    EXPECT_EQ(kind15->getFixUpOption(1), 1);
+    EXPECT_EQ(kind15->getOptionFlags(), kBit10);
 }
 
 TEST(PlanDefaultsItems, CutRecordsAreRefusedWithAStreamCode)
