@@ -958,3 +958,58 @@ TEST_F(HandleDragTest, ACornerDraggedBackToWhereItWasCommitsNothing)
 }
 
 } // namespace
+
+// A line moved by its move handle snaps its own end onto another line's end
+// near where the drag carries it, through the line move (id 3) and the move
+// group (id 2) alike; with end snapping off, with Ctrl held, or where only
+// its own former place is near, it moves by the pointer's offset.
+TEST_F(HandleDragTest, AMovedLinesEndSnapsOntoAnotherLinesEndNearWhereTheDragCarriesIt)
+{
+    plan floor{&mDocument};
+    mView.setBasePlanPtr(&floor);
+    // A from (100, 100) to (200, 100); B from (120, 200) to (170, 260),
+    // its move handle at (145, 230).
+    Line a(pvector(at(100.0, 100.0), at(200.0, 100.0)));
+    const Location2 target = a.getEndPoint(ENDV);
+    struct Case {
+        int32_t id;
+        int dx;
+        int dy;
+        bool endSnapping;
+        bool ctrl;
+        bool snaps;
+    };
+    // The drag (83, -98) takes B's start to 3 pixels right of and 2 below
+    // A's end; (3, -2) leaves it as near its own former place only.
+    const Case cases[] = {
+        {3, 83, -98, true, false, true}, {2, 83, -98, true, false, true}, {3, 83, -98, false, false, false},
+        {3, 83, -98, true, true, false}, {3, 3, -2, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "id " << c.id << " by " << c.dx << "," << c.dy
+                                        << (c.endSnapping ? "" : " no end snapping") << (c.ctrl ? " ctrl" : ""));
+        getPrefMgr().values().setInt(kPrefCadSnapToEndPoints, c.endSnapping ? 1 : 0);
+        const Location2 bStart = at(120.0, 200.0);
+        const Location2 bEnd = at(170.0, 260.0);
+        Line b(pvector(bStart, bEnd));
+        mEditWindow.mObjects = {&a, &b};
+        EditBehavior& mover =
+            c.id == 3 ? lineMoveEdit(b)
+                      : editWith(b, [](edit& e) { return EditBehaviorFactory::create(MoveEditBehaviorGroup::kBehaviorId, e); });
+        ASSERT_EQ(mover.getHandles().size(), 1u);
+        const Location2 handle = mover.getHandles().front().devicePoint;
+        expectNear(handle, Location2(145.0, 230.0), 1e-6);
+        const Location2 offset = planOffset(handle, c.dx, c.dy);
+        host::setKeyDown(host::Key::Control, c.ctrl);
+        EXPECT_TRUE(drag(handle, c.dx, c.dy));
+        host::setKeyDown(host::Key::Control, false);
+        const Location2 moved =
+            c.snaps ? Location2(target.x - bStart.x, target.y - bStart.y) : offset;
+        expectNear(b.getEndPoint(STARTV), Location2(bStart.x + moved.x, bStart.y + moved.y));
+        expectNear(b.getEndPoint(ENDV), Location2(bEnd.x + moved.x, bEnd.y + moved.y));
+        dropEdit();
+    }
+    EXPECT_EQ(a.getEndPoint(ENDV), target);
+    mEditWindow.mObjects.clear();
+    mView.setBasePlanPtr(nullptr);
+}
