@@ -1,6 +1,5 @@
 #include "edit/MoveEditBehavior.h"
 
-#include <algorithm>
 #include <cmath>
 #include <unordered_set>
 
@@ -124,12 +123,7 @@ void MoveEditBehavior::snapPoint(const Location2& in, Location2& out) const
 
 bool MoveEditBehavior::acceptsSnapTarget(const lobject* object) const
 {
-    if (object == nullptr) {
-        return true;
-    }
-    std::vector<lobject*> moved;
-    getObjectsToEdit(moved, true);
-    return std::find(moved.begin(), moved.end(), object) == moved.end();
+    return object == nullptr || mMovedSet.count(object) == 0;
 }
 
 void MoveEditBehavior::collectSnapCandidates(SnapQuery& query)
@@ -144,13 +138,8 @@ void MoveEditBehavior::collectSnapCandidates(SnapQuery& query)
     const Location2 cursor = getEdit().getEditSurface()->toParameterPoint(query.getCursorCandidate().mPoint);
     const Location2 start = getStartPoint();
     SnapTargetList targets(Location3(cursor.x - start.x, cursor.y - start.y, 0.0));
-    std::vector<lobject*> objects;
-    getObjectsToEdit(objects, true);
-    std::unordered_set<const lobject*> asked;
-    for (const lobject* object : objects) {
-        if (object != nullptr && asked.insert(object).second) {
-            object->addEndPointSnapTargets(targets);
-        }
+    for (const lobject* object : mMoved) {
+        object->addEndPointSnapTargets(targets);
         if (targets.mCandidates.size() >= kMaxDragCandidates) {
             break;
         }
@@ -164,6 +153,15 @@ void MoveEditBehavior::collectSnapCandidates(SnapQuery& query)
 bool MoveEditBehavior::mouseDown(lobject*)
 {
     beforeBegin();
+    mMoved.clear();
+    mMovedSet.clear();
+    std::vector<lobject*> objects;
+    getObjectsToEdit(objects, true);
+    for (const lobject* object : objects) {
+        if (object != nullptr && mMovedSet.insert(object).second) {
+            mMoved.push_back(object);
+        }
+    }
     prepareAllowedAngles();
     mAngleSnapper.prepare(getEdit(), getStartPoint(), mAllowedAngles, -1, Vector2());
     if (editsOnPlan()) {
@@ -210,6 +208,8 @@ bool MoveEditBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
     if (helper != nullptr) {
         helper->finish();
     }
+    mMoved.clear();
+    mMovedSet.clear();
     afterCommit();
     return moved;
 }

@@ -2,6 +2,7 @@
 // The move: translates the selection by the drag offset, keeping the drag to
 // the allowed directions when the preferences restrict it.
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "edit/AngleSnapper.h"
@@ -67,4 +68,8 @@ private:
 
     std::vector<double> mAllowedAngles;
     AngleSnapper mAngleSnapper;
+    // The objects the drag moves, each once, taken at the press; emptied
+    // when the drag ends.
+    std::vector<const lobject*> mMoved;
+    std::unordered_set<const lobject*> mMovedSet;
 };
