@@ -20,6 +20,7 @@
 #include "edit/MoveEditBehavior.h"
 #include "edit/MoveEditBehaviorGroup.h"
 #include "edit/PanEditBehavior.h"
+#include "edit/ResizeEditBehavior.h"
 #include "edit/ToolRegistry.h"
 #include "edit/edit.h"
 #include "edit/editEntry.h"
@@ -61,6 +62,8 @@ constexpr std::array kRows{
     FactoryRow{3, &makeLineMove},
     FactoryRow{4, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<MoveLineEditBehaviorGroup>(c, false); }},
     FactoryRow{5, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<GenericEditBehavior>(&c, 5, false); }},
+    FactoryRow{13, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<ResizeEditBehavior>(&c); }},
+    FactoryRow{15, &make<CornerResizeEditBehaviorGroup>},
     FactoryRow{16, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CornerEditBehavior>(&c, true); }},
     FactoryRow{17, &make<CornerEditBehaviorGroup>},
     FactoryRow{18, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CornerEditBehavior>(&c, false); }},

@@ -597,14 +597,13 @@ void EditInfo::snapAt(const Location2& devicePoint)
     mSnapPassed = true;
 }
 
-bool EditInfo::getSnapAt(const Location2& devicePoint, Location3& point) const
+const SnapSettings* EditInfo::getSnapAt(const Location2& devicePoint) const
 {
     if (!mSnapPassed || mSnapEngine == nullptr || !mSnapEngine->isFound() || devicePoint.x != mSnapDevicePoint.x ||
         devicePoint.y != mSnapDevicePoint.y) {
-        return false;
+        return nullptr;
     }
-    point = mSnapEngine->getCurrentSnap().mPoint;
-    return true;
+    return &mSnapEngine->getCurrentSnap();
 }
 
 void EditInfo::resetSnap(bool alsoTracking)

@@ -17,6 +17,7 @@ class Location3;
 class SnapEngine;
 class SnapCandidate;
 class SnapQuery;
+class SnapSettings;
 class drawingContext;
 class lobject;
 class TovelView;
@@ -167,9 +168,9 @@ public:
     SnapEngine* getSnapEngine();
     // Runs the snap pass for the pointer at the device point.
     void snapAt(const Location2& devicePoint);
-    // The point the last pass snapped to, when it ran for this device point
-    // and found one.
-    bool getSnapAt(const Location2& devicePoint, Location3& point) const;
+    // The result of the last pass, when it ran for this device point and
+    // found one; else null.
+    const SnapSettings* getSnapAt(const Location2& devicePoint) const;
     // Forgets the last pass (and the extensions it acquired, also those it
     // tracks when asked).
     void resetSnap(bool alsoTracking);

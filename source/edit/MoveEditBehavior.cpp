@@ -7,11 +7,14 @@
 #include "shell/TovelView.h"
 #include "draw/windContext.h"
 #include "host/DrawDevice.h"
+#include "edit/EditInfo.h"
 #include "edit/MoveBumpHelper.h"
+#include "edit/SnapQuery.h"
 #include "edit/edit.h"
 #include "foundation/Angles.h"
 #include "foundation/GeometryMath.h"
 #include "foundation/Location3.h"
+#include "model/SnapAlgorithm.h"
 #include "model/lobject.h"
 #include "shape/Surface.h"
 
@@ -19,6 +22,9 @@ namespace {
 
 // A move shorter than this many units of the last place is none.
 constexpr double kNullMoveFactor = 1000.0;
+// Each drag candidate costs a hit test per pointer move: a large selection
+// offers the points of its first objects only.
+constexpr size_t kMaxDragCandidates = 64;
 
 void moveIn(lobject& object, drawingContext& context, const Vector2& offset)
 {
@@ -86,21 +92,76 @@ Vector2 MoveEditBehavior::restrictOffset(const Vector2& offset) const
     return best > 0.0 ? result : Vector2();
 }
 
+bool MoveEditBehavior::heldByObjectSnap() const
+{
+    if (isControlDown()) {
+        return false;
+    }
+    const SnapSettings* snap = getEdit().getPointerSnap();
+    return snap != nullptr && snap->mObject != nullptr && snap->mKind != kSnapExtension && snap->mKind != kSnapGrid;
+}
+
+Vector2 MoveEditBehavior::dragOffset() const
+{
+    const Vector2 offset = getDisplacement();
+    return heldByObjectSnap() ? offset : restrictOffset(offset);
+}
+
 void MoveEditBehavior::snapPoint(const Location2& in, Location2& out) const
 {
     GenericEditBehavior::snapPoint(in, out);
     const Location2 start = getStartPoint();
-    Vector2 offset = restrictOffset(Vector2(out.x - start.x, out.y - start.y));
+    const bool held = heldByObjectSnap();
+    const Vector2 raw(out.x - start.x, out.y - start.y);
+    Vector2 offset = held ? raw : restrictOffset(raw);
     lobject* obstacle = nullptr;
     const bool bumped = mAngleSnapper.snap(getEdit(), getBumpDistance(), offset, obstacle);
-    if (!mAllowedAngles.empty() || bumped) {
+    if ((!held && !mAllowedAngles.empty()) || bumped) {
         out = Location2(start.x + offset.dx * offset.length, start.y + offset.dy * offset.length);
     }
+}
+
+bool MoveEditBehavior::acceptsSnapTarget(const lobject* object) const
+{
+    return object == nullptr || mMovedSet.count(object) == 0;
+}
+
+void MoveEditBehavior::collectSnapCandidates(SnapQuery& query)
+{
+    const EditInfo* info = getEdit().getEditInfo();
+    if (query.mCandidates.empty() || !hasSelectedHandle() || info == nullptr || info->getMoveEdit() != &getEdit() ||
+        !editsOnPlan()) {
+        return;
+    }
+    // The drag so far runs from the start point to the unsnapped cursor; a
+    // point that snaps there holds the drag off the allowed directions.
+    const Location2 cursor = getEdit().getEditSurface()->toParameterPoint(query.getCursorCandidate().mPoint);
+    const Location2 start = getStartPoint();
+    SnapTargetList targets(Location3(cursor.x - start.x, cursor.y - start.y, 0.0));
+    for (const lobject* object : mMoved) {
+        object->addEndPointSnapTargets(targets);
+        if (targets.mCandidates.size() >= kMaxDragCandidates) {
+            break;
+        }
+    }
+    if (targets.mCandidates.size() > kMaxDragCandidates) {
+        targets.mCandidates.resize(kMaxDragCandidates);
+    }
+    query.mCandidates.insert(query.mCandidates.end(), targets.mCandidates.begin(), targets.mCandidates.end());
 }
 
 bool MoveEditBehavior::mouseDown(lobject*)
 {
     beforeBegin();
+    mMoved.clear();
+    mMovedSet.clear();
+    std::vector<lobject*> objects;
+    getObjectsToEdit(objects, true);
+    for (const lobject* object : objects) {
+        if (object != nullptr && mMovedSet.insert(object).second) {
+            mMoved.push_back(object);
+        }
+    }
     prepareAllowedAngles();
     mAngleSnapper.prepare(getEdit(), getStartPoint(), mAllowedAngles, -1, Vector2());
     if (editsOnPlan()) {
@@ -112,7 +173,7 @@ bool MoveEditBehavior::mouseDown(lobject*)
 
 bool MoveEditBehavior::mouseDrag(lobject* copy)
 {
-    Vector2 offset = restrictOffset(getDisplacement());
+    Vector2 offset = dragOffset();
     MoveBumpHelper* helper = editsOnPlan() ? &getBumpHelper() : nullptr;
     if (helper != nullptr) {
         offset = planOffset(helper->computeMove(getEditedObjects(), offset, false));
@@ -131,7 +192,7 @@ bool MoveEditBehavior::mouseDrag(lobject* copy)
 
 bool MoveEditBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
 {
-    Vector2 offset = restrictOffset(getDisplacement());
+    Vector2 offset = dragOffset();
     MoveBumpHelper* helper = editsOnPlan() ? &getBumpHelper() : nullptr;
     if (helper != nullptr) {
         offset = planOffset(helper->computeMove(getEditedObjects(), offset, true));
@@ -147,6 +208,8 @@ bool MoveEditBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
     if (helper != nullptr) {
         helper->finish();
     }
+    mMoved.clear();
+    mMovedSet.clear();
     afterCommit();
     return moved;
 }

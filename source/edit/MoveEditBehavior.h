@@ -2,6 +2,7 @@
 // The move: translates the selection by the drag offset, keeping the drag to
 // the allowed directions when the preferences restrict it.
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "edit/AngleSnapper.h"
@@ -25,6 +26,13 @@ public:
     // The window's snap, then the offset from the start point kept to the
     // allowed directions.
     void snapPoint(const Location2& in, Location2& out) const override;
+    // While the drag runs, the end points of the moved objects, carried by
+    // the drag so far, snap besides the cursor: a moved line's end lands on
+    // another line's end.
+    void collectSnapCandidates(SnapQuery& query) override;
+    // The moved objects are no targets of their own drag.
+    bool acceptsSnapTarget(const lobject* object) const override;
+    using GenericEditBehavior::acceptsSnapTarget;
 
     // Moves every object to edit (the edited one included, each once) by the
     // offset in the controller's view.
@@ -51,7 +59,17 @@ protected:
 
 private:
     void prepareAllowedAngles();
+    // Whether the pointer's snap holds a point of the drag on a point of
+    // another object: that point wins over the allowed directions.
+    bool heldByObjectSnap() const;
+    // The drag so far, kept to the allowed directions unless a snap onto
+    // an object holds it.
+    Vector2 dragOffset() const;
 
     std::vector<double> mAllowedAngles;
     AngleSnapper mAngleSnapper;
+    // The objects the drag moves, each once, taken at the press; emptied
+    // when the drag ends.
+    std::vector<const lobject*> mMoved;
+    std::unordered_set<const lobject*> mMovedSet;
 };

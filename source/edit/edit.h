@@ -265,6 +265,9 @@ public:
     // The point the window's snap pass found for the pointer where it is
     // now, on the edit surface; false when it found none there.
     bool getSnappedPoint(Location2& point) const;
+    // The window's snap result for the pointer where it is now; null when
+    // its pass found none there.
+    const SnapSettings* getPointerSnap() const;
     // A copy of the window's last snap result; false without a window's
     // edit state or without a result.
     bool getSnapResult(SnapSettings& result) const;

@@ -57,14 +57,26 @@ Location2 edit::toDevicePoint(const Location2& plan) const
     return mView->getDevTrans3().planToDevice(getEditSurface()->getPoint(plan), depth);
 }
 
-bool edit::getSnappedPoint(Location2& point) const
+const SnapSettings* edit::getPointerSnap() const
 {
     const EditInfo* info = getEditInfo();
-    Location3 snapped;
-    if (info == nullptr || !info->getSnapAt(mCurrentPoint, snapped)) {
+    return info != nullptr ? info->getSnapAt(mCurrentPoint) : nullptr;
+}
+
+bool edit::getSnappedPoint(Location2& point) const
+{
+    const SnapSettings* snap = getPointerSnap();
+    if (snap == nullptr) {
         return false;
     }
-    point = getEditSurface()->toParameterPoint(snapped);
+    const std::shared_ptr<const Surface> surface = getEditSurface();
+    if (snap->mCandidate.mCursor) {
+        point = surface->toParameterPoint(snap->mPoint);
+    } else {
+        // Another point of the drag snapped: the pointer moves with it by
+        // the same step.
+        snap->applyTo(*mView, point, surface);
+    }
     return true;
 }
 

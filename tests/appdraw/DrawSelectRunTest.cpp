@@ -68,22 +68,6 @@ int pixelsBesideTheLine(const host::Device& device, int64_t background, const Lo
     return count;
 }
 
-// The shown handle of the edit's move group (a line moves through it).
-const editHandle* moveHandleOf(const edit& current)
-{
-    for (const auto& behavior : current.getBehaviors()) {
-        if (dynamic_cast<const MoveLineEditBehaviorGroup*>(behavior.get()) == nullptr) {
-            continue;
-        }
-        for (const editHandle& handle : behavior->getHandles()) {
-            if (handle.shape != kHandleShapeCovered && handle.shape != kHandleShapeWholeWindow) {
-                return &handle;
-            }
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 TEST(DrawSelectRun, ArrowLinesAreDrawnSelectedMovedMarqueedAndDeletedInThePlanWindow)

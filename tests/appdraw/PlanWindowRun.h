@@ -2,6 +2,7 @@
 // Driving the real program's plan window from inside the test process: menu
 // commands, mouse gestures as the window's messages, the undo steps taken and
 // the window buffer's pixels.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -13,11 +14,15 @@
 #include "app/CadWindow.h"
 #include "app/frameWindow.h"
 #include "app/mdiWindow.h"
+#include "cad/Line.h"
+#include "common/PlanLines.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
+#include "document/plan.h"
 #include "edit/EditInfo.h"
 #include "edit/EndEditBehaviorGroup.h"
+#include "edit/MoveEditBehaviorGroup.h"
 #include "edit/edit.h"
 #include "edit/editHandle.h"
 #include "foundation/Units.h"
@@ -113,6 +118,33 @@ inline std::vector<editHandle> endHandlesOf(const edit& current)
         }
     }
     return {};
+}
+
+// The line of the plan that is none of the known ones.
+inline Line* newLine(plan& floor, const std::vector<Line*>& known)
+{
+    for (Line* line : testing_support::linesOf(floor)) {
+        if (std::find(known.begin(), known.end(), line) == known.end()) {
+            return line;
+        }
+    }
+    return nullptr;
+}
+
+// The shown handle of the edit's move group (a line moves through it).
+inline const editHandle* moveHandleOf(const edit& current)
+{
+    for (const auto& behavior : current.getBehaviors()) {
+        if (dynamic_cast<const MoveLineEditBehaviorGroup*>(behavior.get()) == nullptr) {
+            continue;
+        }
+        for (const editHandle& handle : behavior->getHandles()) {
+            if (handle.shape != kHandleShapeCovered && handle.shape != kHandleShapeWholeWindow) {
+                return &handle;
+            }
+        }
+    }
+    return nullptr;
 }
 
 // The document saved as a file in a fresh folder (keeping its own file name)

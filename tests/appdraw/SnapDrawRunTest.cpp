@@ -30,17 +30,6 @@ namespace {
 
 using namespace appdraw;
 
-// The line of the plan that is none of the known ones.
-Line* newLine(plan& floor, const std::vector<Line*>& known)
-{
-    for (Line* line : linesOf(floor)) {
-        if (std::find(known.begin(), known.end(), line) == known.end()) {
-            return line;
-        }
-    }
-    return nullptr;
-}
-
 // Collects what the status bar's distance field is given.
 class DistanceTexts {
 public:

@@ -29,6 +29,7 @@
 #include "model/SnapAlgorithm.h"
 #include "model/SnapEngine.h"
 #include "edit/MoveEditBehaviorGroup.h"
+#include "edit/ResizeEditBehavior.h"
 #include "edit/editEntry.h"
 #include "document/plan.h"
 #include "foundation/devTrans.h"
@@ -958,3 +959,205 @@ TEST_F(HandleDragTest, ACornerDraggedBackToWhereItWasCommitsNothing)
 }
 
 } // namespace
+
+// A line moved by its move handle snaps its own end onto another line's end
+// near where the drag carries it, through the line move (id 3) and the move
+// group (id 2) alike; with end snapping off, with Ctrl held, or where only
+// its own former place is near, it moves by the pointer's offset.
+TEST_F(HandleDragTest, AMovedLinesEndSnapsOntoAnotherLinesEndNearWhereTheDragCarriesIt)
+{
+    plan floor{&mDocument};
+    mView.setBasePlanPtr(&floor);
+    // A from (100, 100) to (200, 100); B from (120, 200) to (170, 260),
+    // its move handle at (145, 230).
+    Line a(pvector(at(100.0, 100.0), at(200.0, 100.0)));
+    const Location2 target = a.getEndPoint(ENDV);
+    struct Case {
+        int32_t id;
+        int dx;
+        int dy;
+        bool endSnapping;
+        bool ctrl;
+        bool snaps;
+    };
+    // The drag (83, -98) takes B's start to 3 pixels right of and 2 below
+    // A's end; (3, -2) leaves it as near its own former place only.
+    const Case cases[] = {
+        {3, 83, -98, true, false, true}, {2, 83, -98, true, false, true}, {3, 83, -98, false, false, false},
+        {3, 83, -98, true, true, false}, {3, 3, -2, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "id " << c.id << " by " << c.dx << "," << c.dy
+                                        << (c.endSnapping ? "" : " no end snapping") << (c.ctrl ? " ctrl" : ""));
+        getPrefMgr().values().setInt(kPrefCadSnapToEndPoints, c.endSnapping ? 1 : 0);
+        const Location2 bStart = at(120.0, 200.0);
+        const Location2 bEnd = at(170.0, 260.0);
+        Line b(pvector(bStart, bEnd));
+        mEditWindow.mObjects = {&a, &b};
+        EditBehavior& mover =
+            c.id == 3 ? lineMoveEdit(b)
+                      : editWith(b, [](edit& e) { return EditBehaviorFactory::create(MoveEditBehaviorGroup::kBehaviorId, e); });
+        ASSERT_EQ(mover.getHandles().size(), 1u);
+        const Location2 handle = mover.getHandles().front().devicePoint;
+        expectNear(handle, Location2(145.0, 230.0), 1e-6);
+        const Location2 offset = planOffset(handle, c.dx, c.dy);
+        host::setKeyDown(host::Key::Control, c.ctrl);
+        EXPECT_TRUE(drag(handle, c.dx, c.dy));
+        host::setKeyDown(host::Key::Control, false);
+        const Location2 moved =
+            c.snaps ? Location2(target.x - bStart.x, target.y - bStart.y) : offset;
+        expectNear(b.getEndPoint(STARTV), Location2(bStart.x + moved.x, bStart.y + moved.y));
+        expectNear(b.getEndPoint(ENDV), Location2(bEnd.x + moved.x, bEnd.y + moved.y));
+        dropEdit();
+    }
+    EXPECT_EQ(a.getEndPoint(ENDV), target);
+    mEditWindow.mObjects.clear();
+    mView.setBasePlanPtr(nullptr);
+}
+
+// A box that refuses to be resized.
+class FixedSizeBox : public CadRect {
+public:
+    using CadRect::CadRect;
+    bool canResize() const override { return false; }
+    lobject* clone() const override { return new FixedSizeBox(*this); }
+};
+
+class ResizeDragTest : public HandleDragTest {
+protected:
+    // A box from (100, 120) to (220, 180) on the screen, its centre at
+    // (160, 150), with the side of the edge selected.
+    void makeBox(CadRect& box, int32_t edge)
+    {
+        box.setAxisPoints(at(100.0, 150.0), at(220.0, 150.0));
+        box.setWidth(at(100.0, 120.0).distanceTo(at(100.0, 180.0)));
+        mSelectedEdge = edge;
+    }
+    EditBehavior& resizeEdit(CadRect& box, int32_t id)
+    {
+        return editWith(box, [this, id](edit& e) {
+            e.setSelectedEdge(mSelectedEdge);
+            return EditBehaviorFactory::create(id, e);
+        });
+    }
+    // The box made and its edit begun with the behaviour of the id; its
+    // corners and centre kept as they were.
+    EditBehavior& resizeBox(CadRect& box, int32_t id, int32_t edge)
+    {
+        makeBox(box, edge);
+        mBefore = box.getCorners();
+        mCentre = box.getPosition();
+        return resizeEdit(box, id);
+    }
+    int32_t mSelectedEdge = -1;
+    std::array<Location2, 4> mBefore;
+    Location2 mCentre;
+};
+
+// A side handle dragged out or in scales the box about its centre by the
+// change of the pointer's distance from the centre, through the resize and
+// through the corner-resize group.
+TEST_F(ResizeDragTest, ASideHandleDraggedOutOrInScalesTheBoxAboutItsCentre)
+{
+    struct Case {
+        int32_t id;
+        int32_t edge;
+        double factor;
+    };
+    for (const Case& c : {Case{15, 0, 2.0}, Case{13, 0, 0.5}, Case{15, 2, 1.5}}) {
+        SCOPED_TRACE(testing::Message() << "id " << c.id << " edge " << c.edge << " factor " << c.factor);
+        CadRect box;
+        mSnapshots = 0;
+        EditBehavior& resize = resizeBox(box, c.id, c.edge);
+        const std::array<Location2, 4> before = mBefore;
+        const Location2 centre = mCentre;
+        ASSERT_EQ(resize.getHandles().size(), 1u);
+        const Location2 handle = resize.getHandles().front().devicePoint;
+        const Location2 middle = mEdit->toDevicePoint(centre);
+        const int tx = static_cast<int>(std::lround(middle.x + c.factor * (handle.x - middle.x)));
+        const int ty = static_cast<int>(std::lround(middle.y + c.factor * (handle.y - middle.y)));
+        const Location2 from = mEdit->toPlanPoint(handle);
+        const Location2 to = mEdit->toPlanPoint(Location2(tx, ty));
+        const double ratio = centre.distanceTo(to) / centre.distanceTo(from);
+        EXPECT_NEAR(ratio, c.factor, 0.05);
+        ASSERT_TRUE(drag(handle, tx - static_cast<int>(std::lround(handle.x)), ty - static_cast<int>(std::lround(handle.y))));
+        const std::array<Location2, 4> after = box.getCorners();
+        for (size_t i = 0; i < 4; ++i) {
+            expectNear(after[i], Location2(centre.x + ratio * (before[i].x - centre.x),
+                                           centre.y + ratio * (before[i].y - centre.y)));
+        }
+        expectNear(box.getPosition(), centre);
+        EXPECT_EQ(mSnapshots, 1);
+        dropEdit();
+    }
+}
+
+// A resize released at its starting distance from the centre, or on the
+// centre itself, leaves the box as it was and answers false; released twice
+// as far out it doubles the box. A box that cannot be resized shows no
+// resize handle.
+TEST_F(ResizeDragTest, AResizeBackToItsDistanceOrOntoTheCentreCommitsNothing)
+{
+    CadRect box;
+    EditBehavior& resize = resizeBox(box, ResizeEditBehavior::kBehaviorId, 0);
+    const std::array<Location2, 4> before = mBefore;
+    const Location2 centre = mCentre;
+    ASSERT_EQ(resize.getHandles().size(), 1u);
+    const Location2 start = mEdit->toPlanPoint(resize.getHandles().front().devicePoint);
+    resize.setStartPoint(start);
+    std::vector<lobject*> changed{&box};
+    const Location2 mirrored(2.0 * centre.x - start.x, 2.0 * centre.y - start.y);
+    for (const Location2& end : {mirrored, centre, start}) {
+        mEdit->setPlanPoint(end);
+        EXPECT_FALSE(resize.mouseUp(changed, &box, nullptr)) << end.x << "," << end.y;
+        const std::array<Location2, 4> after = box.getCorners();
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(after[i], before[i]);
+        }
+    }
+    mEdit->setPlanPoint(Location2(2.0 * start.x - centre.x, 2.0 * start.y - centre.y));
+    EXPECT_TRUE(resize.mouseUp(changed, &box, nullptr));
+    const std::array<Location2, 4> after = box.getCorners();
+    for (size_t i = 0; i < 4; ++i) {
+        expectNear(after[i], Location2(2.0 * before[i].x - centre.x, 2.0 * before[i].y - centre.y));
+    }
+    dropEdit();
+
+    FixedSizeBox fixed;
+    makeBox(fixed, 0);
+    for (const int32_t id : {15, 13}) {
+        EXPECT_TRUE(resizeEdit(fixed, id).getHandles().empty()) << id;
+        dropEdit();
+    }
+}
+
+// While the resize runs, the box shown after each step is the box scaled by
+// the whole change of the pointer's distance from the centre so far.
+TEST_F(ResizeDragTest, EachResizeStepShowsTheBoxScaledByTheWholeDragSoFar)
+{
+    CadRect box;
+    EditBehavior& resize = resizeBox(box, ResizeEditBehavior::kBehaviorId, 0);
+    const std::array<Location2, 4> before = mBefore;
+    const Location2 centre = mCentre;
+    ASSERT_EQ(resize.getHandles().size(), 1u);
+    const Location2 handle = resize.getHandles().front().devicePoint;
+    const Location2 start = mEdit->toPlanPoint(handle);
+    const int x = static_cast<int>(std::lround(handle.x));
+    const int y = static_cast<int>(std::lround(handle.y));
+    ASSERT_TRUE(press(x, y));
+    for (const auto& [dx, dy] : {std::pair{-10, -20}, std::pair{6, -35}, std::pair{3, 12}}) {
+        SCOPED_TRACE(testing::Message() << dx << "," << dy);
+        move(x + dx, y + dy);
+        const double ratio = centre.distanceTo(mEdit->toPlanPoint(Location2(x + dx, y + dy))) / centre.distanceTo(start);
+        const auto* shown = dynamic_cast<const CadRect*>(resize.getEditObjectRecord().getFirst().get());
+        ASSERT_NE(shown, nullptr);
+        const std::array<Location2, 4> corners = shown->getCorners();
+        for (size_t i = 0; i < 4; ++i) {
+            expectNear(corners[i], Location2(centre.x + ratio * (before[i].x - centre.x),
+                                             centre.y + ratio * (before[i].y - centre.y)));
+        }
+        EXPECT_EQ(box.getCorners(), before) << "the box changed before the release";
+    }
+    release(x + 3, y + 12);
+    dropEdit();
+}
