@@ -421,6 +421,7 @@ void genPlanInfo::readDefaultObjects(baseIOStream& stream, int32_t v)
     }
     gpiDefaultObjects = std::move(slots);
     ensureDefaultObjects();
+    fixLegacyDefaultObjects(v);
 }
 
 void genPlanInfo::readScheduleMap(baseIOStream& stream)
@@ -556,6 +557,9 @@ void genPlanInfo::applyVersionDefaults(int32_t v)
     if (v < kVersionDefaultsTables) {
         ensureWallFrameSpec();
         ensureTrussFrameSpecs();
+    }
+    if (v < kVersionDefaultsFramingApplied) {
+        applyFramingToOpenings();
     }
 }
 

@@ -81,6 +81,10 @@ public:
     void setRailing(bool on) { mRailing = on ? 1 : 0; }
     bool hasNoRoomDefinition() const { return mNoRoomDefinition != 0; }
     void setNoRoomDefinition(bool on) { mNoRoomDefinition = on ? 1 : 0; }
+    // The two byte options through which the wall code brings walls of old
+    // files up to date (0 the first, 1 the second).
+    bool hasFixupFlag(int n) const { return mFixupFlags.at(static_cast<size_t>(n)) != 0; }
+    void setFixupFlag(int n, bool on) { mFixupFlags.at(static_cast<size_t>(n)) = on ? 1 : 0; }
 
     // A pony wall is split into an upper and a lower part, the lower part
     // with a wall type of its own (an index above 0).
@@ -149,6 +153,7 @@ private:
     uint32_t mOptionFlags = 0;
     uint8_t mRailing = 0;
     uint8_t mNoRoomDefinition = 0;
+    std::array<uint8_t, 2> mFixupFlags{};
     std::vector<lobject*> mOpenings;
     std::vector<lobject*> mMounted;
 };

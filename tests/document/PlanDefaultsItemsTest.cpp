@@ -43,6 +43,7 @@
 #include "dimensions/TempDimenDefaults.h"
 #include "draw/pattern.h"
 #include "view3d/plight.h"
+#include "wall/Wall.h"
 #include "wall/wallFrameSpec.h"
 
 using stream_test::errorCodeOf;
@@ -860,6 +861,24 @@ TEST(PlanDefaultsItems, ThirtySlotsOfVersion1000LoseSlot28)
         // The slot left empty by the move gets a new marker default.
         ASSERT_NE(info->getDefaultObject(29), nullptr);
         EXPECT_EQ(info->getDefaultObject(29)->which(), c.dropped ? 67 : 227);
+    }
+}
+
+TEST(PlanDefaultsItems, DefaultWallsOfOldFilesAreRepairedOnReading)
+{
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    AngleTableGuard angles;
+    Document document;
+    OldLayout old{1000};
+    old.slotTypes.assign(30, 0);
+    std::unique_ptr<genPlanInfo> info = readOld(old, document);
+    ASSERT_NE(info, nullptr);
+    for (const int kind : {4, 15, 23}) {
+        const auto* wall = dynamic_cast<const Wall*>(info->getDefaultObject(kind));
+        ASSERT_NE(wall, nullptr) << kind;
+        EXPECT_TRUE(wall->hasFixupFlag(0)) << kind;
+        EXPECT_EQ(wall->hasFixupFlag(1), kind == 15) << kind;
+        EXPECT_EQ(wall->getOptionFlags(), kind == 15 ? 1u << 10 : 1u << 3) << kind;
     }
 }
 
