@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 
@@ -165,6 +166,22 @@ void WallType::resetToDefaultLines()
     _main = 0;
     typeSetting1 = 0;
     typeSetting2 = 0;
+}
+
+void WallType::fixForVersion(int32_t version, const genPlanInfo& defaults)
+{
+    constexpr int32_t kFirstWithCheckedMainMaterial = 1472;
+    constexpr int kWallMaterialKind = 8;
+    if (version < 0 || version >= kFirstWithCheckedMainMaterial || wallTypeLayers.empty()) {
+        return;
+    }
+    // A line carries the material of the layer after it; the last line,
+    // with no layer after it, answers for the layer before.
+    const size_t line = std::min<size_t>(_main, wallTypeLayers.size() > 1 ? wallTypeLayers.size() - 2 : 0);
+    int16_t& material = wallTypeLayers[line].wloMaterialID;
+    if (defaults.getMatDesc(material) == nullptr) {
+        material = defaults.getDefaultMaterialNumber(kWallMaterialKind);
+    }
 }
 
 void WallType::repairIfDegenerate()

@@ -11,6 +11,7 @@
 #include "model/lobject.h"
 
 class baseIOStream;
+class genPlanInfo;
 
 // One wall line and the layer that follows it.
 class WallTypeLayer : public FillInterface {
@@ -84,6 +85,10 @@ public:
     // A type without lines or with a last offset of 0.00001 or less becomes
     // the default build-up.
     void repairIfDegenerate();
+    // Brings a wall type of a file of the version up to date: files before
+    // 1472 may name a main-layer material the plan does not have, which then
+    // becomes the default material of walls. A version of -1 is no file.
+    void fixForVersion(int32_t version, const genPlanInfo& defaults);
 
     bool operator==(const WallType& other) const
     {

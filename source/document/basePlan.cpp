@@ -272,6 +272,11 @@ void plan::setPendingRoofParms(std::unique_ptr<roofParms> parms)
     mPendingRoofParms = std::move(parms);
 }
 
+std::unique_ptr<roofParms> plan::takePendingRoofParms()
+{
+    return std::move(mPendingRoofParms);
+}
+
 void plan::clearAll()
 {
     deleteDiscardedObjects();

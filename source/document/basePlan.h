@@ -22,6 +22,11 @@ class TovelView;
 class genPlanInfo;
 class legacyPlanInfo;
 class plan;
+class roofParms;
+namespace TerrainSpace {
+class Terrain;
+struct RoadData;
+}
 
 class basePlan : public lobject, public ManagedObject, public LayerOwner {
 public:
@@ -75,6 +80,25 @@ public:
     // internal error.
     lobject* getDefaultCabinet(int cabinetKind) const;
     lobject* getDefaultRoad() const { return getDefaultObject(11); }
+    // The road settings of the default sidewalk; null when it is no road.
+    TerrainSpace::RoadData* getDefaultRoadData() const;
+
+    // --- Roof defaults and terrain ---------------------------------------------
+    // The document's roof defaults. Roof settings an old file gave the floor
+    // move into the defaults first; without defaults the floor's own held
+    // settings are answered; null without a document.
+    roofParms* getRoofDefaults();
+    // Gives the document new roof defaults (owned from then on); without
+    // defaults the floor holds them until the defaults exist. A failed check
+    // without a document.
+    void setRoofDefaults(std::unique_ptr<roofParms> parms);
+    // The document's terrain; null without defaults or terrain.
+    TerrainSpace::Terrain* getTerrain() const;
+    // The terrain when this sheet is the floor that owns it, else null.
+    TerrainSpace::Terrain* getOwnTerrain() const;
+    // The floor number of the floor that owns the terrain; 1 without
+    // defaults, terrain or owning floor.
+    int16_t getTerrainFloor() const;
 
     // The layer new text of the sheet goes on: the effective layer of the
     // sheet's text defaults (the type default without any), and its setter.

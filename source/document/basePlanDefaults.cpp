@@ -14,12 +14,17 @@
 #include "roof/dormerBox.h"
 #include "roof/roofParms.h"
 #include "text/DefaultTextObject.h"
+#include "terrain/Road.h"
+#include "terrain/Terrain.h"
 #include "text/callout.h"
+#include "wall/ponyWallDefaults.h"
 
 namespace {
 
 constexpr long long kNoCabinetDefault = 314007989;
 constexpr int kCalloutKind = 28;
+constexpr int kSidewalkKind = 12;
+constexpr int kPonyWallKind = 16;
 
 // The default kinds of the cabinet kinds 0 to 5; 0 where none exists.
 constexpr int kCabinetDefaultKinds[] = {5, 6, 7, 8, 37, 9};
@@ -50,6 +55,70 @@ lobject* basePlan::getDefaultCabinet(int cabinetKind) const
         reportInternalError(__FILE_NAME__, __LINE__, kNoCabinetDefault);
     }
     return nullptr;
+}
+
+TerrainSpace::RoadData* basePlan::getDefaultRoadData() const
+{
+    auto* road = dynamic_cast<TerrainSpace::Road*>(getDefaultObject(kSidewalkKind));
+    return road != nullptr ? &road->getRoadData() : nullptr;
+}
+
+double plan::getPonyWallDefaultLength() const
+{
+    const auto* defaults = dynamic_cast<const ponyWallDefaults*>(getDefaultObject(kPonyWallKind));
+    return defaults != nullptr ? defaults->getLength() / static_cast<double>(gLengthSubdivisions) : 0.0;
+}
+
+// --- Roof defaults and terrain ----------------------------------------------------
+
+roofParms* basePlan::getRoofDefaults()
+{
+    Document* document = getDocument();
+    if (document == nullptr) {
+        return nullptr;
+    }
+    plan* floor = getPlanPtr();
+    genPlanInfo* info = document->getGenInfo();
+    if (info == nullptr) {
+        return floor != nullptr ? floor->getPendingRoofParms() : nullptr;
+    }
+    if (floor != nullptr && floor->getPendingRoofParms() != nullptr) {
+        info->setRoofDefaults(floor->takePendingRoofParms());
+    }
+    return &info->getRoofDefaults();
+}
+
+void basePlan::setRoofDefaults(std::unique_ptr<roofParms> parms)
+{
+    Document* document = getDocument();
+    if (document == nullptr) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "docPtr != NULL");
+        return;
+    }
+    if (genPlanInfo* info = document->getGenInfo()) {
+        info->setRoofDefaults(std::move(parms));
+    } else if (plan* floor = getPlanPtr()) {
+        floor->setPendingRoofParms(std::move(parms));
+    }
+}
+
+TerrainSpace::Terrain* basePlan::getTerrain() const
+{
+    const genPlanInfo* info = getGenInfo();
+    return info != nullptr ? info->getTerrain() : nullptr;
+}
+
+TerrainSpace::Terrain* basePlan::getOwnTerrain() const
+{
+    TerrainSpace::Terrain* terrain = getTerrain();
+    return terrain != nullptr && terrain->getBasePlanPtr() == this ? terrain : nullptr;
+}
+
+int16_t basePlan::getTerrainFloor() const
+{
+    const TerrainSpace::Terrain* terrain = getTerrain();
+    const basePlan* owner = terrain != nullptr ? terrain->getBasePlanPtr() : nullptr;
+    return owner != nullptr ? owner->getFloorNumber() : int16_t(1);
 }
 
 void basePlan::markDocumentChanged() const

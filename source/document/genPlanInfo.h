@@ -33,11 +33,16 @@ class fontTable;
 class filePattern;
 class matCategory;
 class matDesc;
+class pictIO;
 class plan;
 class roofParms;
+class schedule;
 class sym3DDxf;
 class trussFrameSpec;
 class wallFrameSpec;
+namespace TerrainSpace {
+class Terrain;
+}
 
 // The arrowheads a new arrow line of the plan gets. A size of 0 stands for
 // five unit lengths.
@@ -301,9 +306,25 @@ public:
     }
     // Makes the default of a kind 1 to 37 when its slot is empty.
     void makeDefault(int kind);
+    // The default of a kind as a schedule, made when missing; a schedule
+    // without a document joins the defaults' document. Null (a failed
+    // check) when the default is no schedule.
+    schedule* getDefaultSchedule(int kind);
     // The retaining-wall commands make sure of the foundation default; 0 for
     // every command.
     int32_t onCommand(int32_t command);
+    // Repairs the default walls and the default camera of files older than
+    // the version: the railing and deck railing take their first fix-up flag
+    // and option bit 3, the fence both fix-up flags and its newer options;
+    // the camera's old value is cleared.
+    void fixLegacyDefaultObjects(int32_t version);
+    // The wall framing's three opening values go into the default doors and
+    // the default window; nothing without a framing specification.
+    void applyFramingToOpenings();
+    // Reads the array of object labels in the current record of an old plan
+    // file: labels "D" go to the default door schedule, labels "W" to the
+    // default window schedule, others are dropped. Answers the labels read.
+    int32_t readLegacyObjectLabels(pictIO& file);
 
     // --- Plan materials -------------------------------------------------------
     static constexpr int kDefaultMaterialCount = 43;
@@ -420,6 +441,15 @@ public:
     // name, else the first with the same build-up, else a copy appended
     // under a name of its own with its materials taken over.
     int32_t findOrAddWallType(genPlanInfo& other, const WallType& type);
+    // Appends the wall types of the array in the current record of an old
+    // plan file; answers how many were appended.
+    int32_t appendWallTypesFromRecord(pictIO& file);
+
+    // --- Terrain ------------------------------------------------------------------
+    // The document's terrain, set and cleared by the terrain itself; not
+    // owned and not stored.
+    TerrainSpace::Terrain* getTerrain() const { return gpiTerrain; }
+    void setTerrain(TerrainSpace::Terrain* terrain) { gpiTerrain = terrain; }
 
     // --- Completion and conversion steps ----------------------------------------
     // The steps that bring new or older defaults up to date. The tables they
@@ -556,4 +586,5 @@ private:
     std::vector<lobject*> gpiDefaultObjects;
     std::unique_ptr<TempDimenDefaults> gpiTempDimenDefaults;
     std::unique_ptr<NumberFormat> gpiNumberFormat;
+    TerrainSpace::Terrain* gpiTerrain = nullptr;
 };

@@ -7,8 +7,17 @@
 #include <vector>
 
 #include "cabinets/cabinet.h"
+#include "document/Document.h"
+#include "document/FileVersions.h"
 #include "document/StepTrace.h"
 #include "document/genPlanInfo.h"
+#include "document/pictIO.h"
+#include "model/managedObject.h"
+#include "openings/opening.h"
+#include "text/objectLabel.h"
+#include "view3d/camera.h"
+#include "wall/Wall.h"
+#include "wall/wallFrameSpec.h"
 #include "error/VixException.h"
 #include "error/MessagingSystem.h"
 #include "model/ObjectFactory.h"
@@ -68,6 +77,14 @@ constexpr std::array<int, 37> kMakingOrder = {1,  2,  3,  4,  5,  6,  7,  37, 8,
 
 constexpr int kRoomLabelKind = 32;
 constexpr int kFoundationKind = 26;
+constexpr int kRailingKind = 4;
+constexpr int kFencingKind = 15;
+constexpr int kDeckRailingKind = 23;
+constexpr int kCameraKind = 30;
+constexpr int kDoorScheduleKind = 17;
+constexpr int kWindowScheduleKind = 18;
+// The defaults that take the wall framing's opening values.
+constexpr int kOpeningKinds[] = {1, 2, 3};
 constexpr int32_t kStraightRetainingWall = 20080;
 constexpr int32_t kCurvedRetainingWall = 20081;
 
@@ -159,6 +176,22 @@ void genPlanInfo::makeDefault(int kind)
         text->setTextFlags(textObj::kRoomLabel);
     }
     setDefaultObject(kind, object);
+    if (mDocument != nullptr) {
+        object->adaptToDocument(*mDocument);
+    }
+}
+
+schedule* genPlanInfo::getDefaultSchedule(int kind)
+{
+    auto* table = dynamic_cast<schedule*>(getDefault(kind));
+    if (table == nullptr) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "defSched != NULL");
+        return nullptr;
+    }
+    if (!table->hasManager() && mDocument != nullptr) {
+        table->setDocument(*mDocument);
+    }
+    return table;
 }
 
 void genPlanInfo::ensureDefaultObjects()
@@ -168,6 +201,71 @@ void genPlanInfo::ensureDefaultObjects()
     for (const int kind : kMakingOrder) {
         makeDefault(kind);
     }
+    // Defaults stand on no floor, and those with an identity have it in the
+    // defaults' document. An identity exists only within a document here, so
+    // a default without one stays so (and is written without one, as it was
+    // read).
+    for (lobject* object : gpiDefaultObjects) {
+        if (object == nullptr) {
+            continue;
+        }
+        if (object->needsJoinPlan()) {
+            object->joinPlan(nullptr);
+        }
+        auto* managed = dynamic_cast<ManagedObject*>(object);
+        if (managed == nullptr || mDocument == nullptr || !managed->hasManager()) {
+            continue;
+        }
+        if (&managed->getManager() != static_cast<managedDocument*>(mDocument)) {
+            getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "&getManager() == &mobj->getManager()");
+        }
+    }
+    for (size_t kind = 0; kind < gpiDefaultObjects.size(); ++kind) {
+        if (lobject* object = gpiDefaultObjects[kind]) {
+            object->checkAsDefault(static_cast<int>(kind));
+        }
+    }
+}
+
+void genPlanInfo::fixLegacyDefaultObjects(int32_t version)
+{
+    if (version < kVersionDefaultsWallFixes) {
+        fixLegacyDefaultWalls();
+    }
+    if (version < kVersionDefaultsCameraFix) {
+        if (auto* view = dynamic_cast<camera*>(getDefaultObject(kCameraKind))) {
+            view->setLegacyValue(0.0f);
+        }
+    }
+}
+
+void genPlanInfo::applyFramingToOpenings()
+{
+    if (!gpiWallFrameSpec) {
+        return;
+    }
+    for (const int kind : kOpeningKinds) {
+        if (auto* unit = dynamic_cast<opening*>(getDefault(kind))) {
+            for (int n = 0; n < opening::kFramingSettingCount; ++n) {
+                unit->setFramingSetting(n, gpiWallFrameSpec->getOpeningValue(n));
+            }
+        }
+    }
+}
+
+int32_t genPlanInfo::readLegacyObjectLabels(pictIO& file)
+{
+    return file.readRecordArray(objectLabel::kLegacyRecordSize, [this](baseIOStream& stream) {
+        objectLabel label;
+        label.readLegacy(stream);
+        const int kind = label.getText() == "D" ? kDoorScheduleKind : label.getText() == "W" ? kWindowScheduleKind : 0;
+        if (kind == 0) {
+            return;
+        }
+        if (schedule* table = getDefaultSchedule(kind)) {
+            table->addLabel(label);
+        }
+    });
 }
 
 int32_t genPlanInfo::onCommand(int32_t command)
@@ -183,13 +281,13 @@ void genPlanInfo::fixLegacyDefaultWalls()
     constexpr uint32_t kBit0 = 1u << 0;
     constexpr uint32_t kBit3 = 1u << 3;
     constexpr uint32_t kBit10 = 1u << 10;
-    for (const int kind : {4, 23}) {
+    for (const int kind : {kRailingKind, kDeckRailingKind}) {
         if (auto* wall = dynamic_cast<Wall*>(getDefaultObject(kind))) {
             wall->setFixUpOption(0, 1);
             wall->setOptionFlags(wall->getOptionFlags() | kBit3);
         }
     }
-    if (auto* wall = dynamic_cast<Wall*>(getDefaultObject(15))) {
+    if (auto* wall = dynamic_cast<Wall*>(getDefaultObject(kFencingKind))) {
         wall->setFixUpOption(0, 1);
         wall->setFixUpOption(1, 1);
         wall->setOptionFlags((wall->getOptionFlags() & ~(kBit0 | kBit3)) | kBit10);

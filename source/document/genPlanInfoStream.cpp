@@ -421,9 +421,7 @@ void genPlanInfo::readDefaultObjects(baseIOStream& stream, int32_t v)
     }
     gpiDefaultObjects = std::move(slots);
     ensureDefaultObjects();
-    if (v < kVersionDefaultsWallFixes) {
-        fixLegacyDefaultWalls();
-    }
+    fixLegacyDefaultObjects(v);
 }
 
 void genPlanInfo::readScheduleMap(baseIOStream& stream)
@@ -559,6 +557,9 @@ void genPlanInfo::applyVersionDefaults(int32_t v)
     if (v < kVersionDefaultsTables) {
         ensureWallFrameSpec();
         ensureTrussFrameSpecs();
+    }
+    if (v < kVersionDefaultsFramingApplied) {
+        applyFramingToOpenings();
     }
 }
 

@@ -324,6 +324,19 @@ void genPlanInfo::ensureWallTypes(int32_t version)
     if (gpiWallTypes.empty()) {
         gpiWallTypes.push_back(std::make_shared<WallType>());
     }
+    gpiWallTypes.front()->fixForVersion(version, *this);
+}
+
+int32_t genPlanInfo::appendWallTypesFromRecord(pictIO& file)
+{
+    // The least a stored wall type takes: its name's length word, its main
+    // layer and its line count.
+    constexpr int32_t kLeastWallTypeSize = 9;
+    return file.readRecordArray(kLeastWallTypeSize, [this](baseIOStream& stream) {
+        auto type = std::make_shared<WallType>();
+        type->read(stream);
+        gpiWallTypes.push_back(std::move(type));
+    });
 }
 
 const WallType& genPlanInfo::getWallTypeAt(int32_t index)

@@ -4,6 +4,7 @@
 
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "document/pictIO.h"
 #include "error/MessagingSystem.h"
 
 namespace legacy_list {
@@ -64,7 +65,30 @@ Head readHead(baseIOStream& stream)
 
 bool bodiesFollow(const baseIOStream& stream)
 {
-    return stream.getVersion() >= kVersionBlockListBodies;
+    return bodiesFollow(stream.getVersion());
+}
+
+bool bodiesFollow(int32_t version)
+{
+    return version >= kVersionBlockListBodies;
+}
+
+bool readNextRecordInto(pictIO& file, int16_t recordType, lobject& object)
+{
+    int16_t length = 0;
+    const uint8_t* record = file.readRecord(length, false);
+    if (record == nullptr) {
+        file.setFailed();
+        return false;
+    }
+    const auto type = static_cast<int16_t>(record[2] | (record[3] << 8));
+    if (length < pictIO::kHeaderSize || type != recordType) {
+        file.unreadRecord();
+        file.setFailed();
+        return false;
+    }
+    file.readObject(object);
+    return true;
 }
 
 void refuseWrite()

@@ -10,6 +10,7 @@
 #include "model/lobject.h"
 
 class baseIOStream;
+class pictIO;
 
 namespace legacy_list {
 // The head of the list: its slot count and which of its slots are used.
@@ -23,6 +24,11 @@ struct Head {
 Head readHead(baseIOStream& stream);
 // Whether the objects of the used slots follow the head.
 bool bodiesFollow(const baseIOStream& stream);
+bool bodiesFollow(int32_t version);
+// Reads the next record of the file into the object when it is of the
+// record type; otherwise the record is left for the next reader, the file
+// is marked failed and false is answered.
+bool readNextRecordInto(pictIO& file, int16_t recordType, lobject& object);
 // The failed check of a write, which this list never does.
 void refuseWrite();
 } // namespace legacy_list
@@ -46,12 +52,14 @@ public:
     baseIOStream& read(baseIOStream& stream) override
     {
         lobject::read(stream);
+        mVersionRead = stream.getVersion();
         legacy_list::Head head = legacy_list::readHead(stream);
         clear();
         mSlotCount = head.slotCount;
         mKeptA = head.keptA;
         mKeptB = head.keptB;
         mSlots.assign(head.used.size(), nullptr);
+        mUsed = head.used;
         if (!legacy_list::bodiesFollow(stream)) {
             return stream;
         }
@@ -69,6 +77,25 @@ public:
     {
         legacy_list::refuseWrite();
         return stream;
+    }
+    // Files whose list carried no objects keep them in the records after the
+    // list's own, one record each for the used slots that are still empty,
+    // in slot order (an object's slot is its number, which others refer to).
+    void convertAfterRead(pictIO& file) override
+    {
+        if (legacy_list::bodiesFollow(mVersionRead)) {
+            return;
+        }
+        for (size_t slot = 0; slot < mSlots.size(); ++slot) {
+            if (!mUsed[slot] || mSlots[slot] != nullptr) {
+                continue;
+            }
+            auto object = std::make_unique<T>();
+            if (!legacy_list::readNextRecordInto(file, T::kType, *object)) {
+                return;
+            }
+            mSlots[slot] = object.release();
+        }
     }
 
     int32_t getSlotCount() const { return mSlotCount; }
@@ -102,6 +129,8 @@ private:
     int32_t mSlotCount = 1;
     int32_t mKeptA = 0;
     int32_t mKeptB = 0;
+    std::vector<bool> mUsed;
+    int32_t mVersionRead = 0;
     // The slots up to the last used one; the slots beyond are empty.
     std::vector<T*> mSlots;
 };

@@ -11,6 +11,7 @@
 
 #include "shell/fileString.h"
 #include "document/Document.h"
+#include "document/FileVersions.h"
 #include "document/blowfish.h"
 #include "error/MessagingSystem.h"
 #include "foundation/FileUtils.h"
@@ -407,6 +408,34 @@ void pictIO::readObject(lobject& object)
     }
     object.convertAfterRead(*this);
     object.afterRead(in);
+}
+
+int32_t pictIO::readRecordArray(int32_t minItemSize, const std::function<void(baseIOStream&)>& readItem)
+{
+    pictIOStreamIn in(*this, mVersion);
+    int32_t count = 0;
+    int32_t done = 0;
+    reportingStreamErrors(
+        [&] {
+            if (mVersion >= kVersionObjectUnpadded) {
+                count = in.readInt32();
+            } else {
+                count = in.readInt16();
+                in.skip(2);
+            }
+            if (count < 1) {
+                check(false, "numItems > 0", __LINE__);
+                return;
+            }
+            if (static_cast<uint64_t>(count) * static_cast<uint64_t>(std::max(minItemSize, 1)) > in.remaining()) {
+                throw baseIOStream::exception(baseIOStream::kBadData, "The array holds more items than its record.");
+            }
+            for (; done < count; ++done) {
+                readItem(in);
+            }
+        },
+        __LINE__);
+    return done;
 }
 
 void pictIO::writeObject(lobject& object)

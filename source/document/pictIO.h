@@ -5,6 +5,7 @@
 // type and the payload; an object longer than one record goes on in records
 // of type 999. The same class reads text data files line by line.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,15 @@ public:
     void pushBackRecord() { mPushedBack = true; }
     // Writes the object as one record, or more without a key.
     void writeObject(lobject& object);
+    // Reads the array in the current record (a record of an old file that
+    // holds several items): the count (an int32 from version 300, before an
+    // int16 and two bytes passed over), then readItem once for each item. A
+    // count below 1 is a failed check and reads nothing; a count the rest of
+    // the file cannot hold at minItemSize bytes an item is reported as
+    // damaged data and reads nothing. A stream error is reported and ends
+    // the array with the items read before it; a cancel passes on. Answers
+    // the number of items read whole.
+    int32_t readRecordArray(int32_t minItemSize, const std::function<void(baseIOStream&)>& readItem);
 
     // The next text line (ended by CR, LF, CR LF or NUL), at most size - 1
     // characters without trailing blanks; null at the end of the text.

@@ -65,9 +65,12 @@ public:
     // conversion hands them to the document defaults.
     roofParms* getPendingRoofParms() const { return mPendingRoofParms.get(); }
     void setPendingRoofParms(std::unique_ptr<roofParms> parms);
+    std::unique_ptr<roofParms> takePendingRoofParms();
     // The document takes the defaults (null is a failed check), in place of
     // its old ones; old roof defaults the floor holds replace theirs.
     void setGenInfo(std::unique_ptr<genPlanInfo> info);
+    // The length of the pony wall defaults, in plan units.
+    double getPonyWallDefaultLength() const;
     // Moves the per-floor settings of an old body (and, for floor 1, its
     // default objects) into the document defaults.
     void convertLegacyInfo(int32_t version);

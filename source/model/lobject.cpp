@@ -624,6 +624,13 @@ void lobject::setMaterialPartName(int32_t, const std::string&) {}
 
 void lobject::collectMaterialIds(std::set<int16_t>&) const {}
 
+void lobject::adaptToDocument(Document&) {}
+
+bool lobject::checkAsDefault(int)
+{
+    return true;
+}
+
 void lobject::collectMaterialIdsDeep(std::set<int16_t>& ids) const
 {
     collectMaterialIds(ids);

@@ -342,6 +342,12 @@ public:
     // Copies material numbers and part texts from a like object, deep.
     virtual void copyMaterialsFrom(const genPlanInfo* defaults, const lobject& other);
     virtual void collectMaterialIdsDeep(std::set<int16_t>& ids) const;
+    // A new default object adapts its sizes and text settings to the units of
+    // its document; nothing by default.
+    virtual void adaptToDocument(Document& document);
+    // The class's own check of an object kept as the default of a kind
+    // (repairing what an older program left unset); true by default.
+    virtual bool checkAsDefault(int kind);
     virtual bool isEqualObject(const lobject& other) const;
     virtual bool isSpline() const;
     virtual bool isOnSpline() const;

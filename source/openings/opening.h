@@ -1,6 +1,9 @@
 #pragma once
 // The base of the objects that sit in a wall: doors, windows, mulled units,
 // piers and fireplace openings.
+#include <array>
+#include <cstdint>
+
 #include "document/StepTrace.h"
 #include "foundation/Location2.h"
 #include "foundation/Vector2.h"
@@ -65,6 +68,12 @@ public:
     // floors and the lowest of their ceilings; false without rooms.
     virtual bool getRoomHeightLimits(double&, double&) const { return false; }
 
+    // The three framing settings (in integer units) the opening takes from
+    // the document's wall framing.
+    static constexpr int kFramingSettingCount = 3;
+    int16_t getFramingSetting(int n) const { return mFramingSettings.at(static_cast<size_t>(n)); }
+    void setFramingSetting(int n, int16_t value) { mFramingSettings.at(static_cast<size_t>(n)) = value; }
+
 private:
     Location2 mPosition;
     Vector2 mDepthDirection{0.0, 1.0, 1.0};
@@ -73,4 +82,5 @@ private:
     int32_t mTopHeight = 0;
     int32_t mBottomHeight = 0;
     Wall* mWall = nullptr;
+    std::array<int16_t, kFramingSettingCount> mFramingSettings{};
 };

@@ -9,22 +9,28 @@
 
 namespace TerrainSpace {
 
+// The settings that make a road: its width across (plan units) and its
+// flags; bit 1 and bit 4 mark two kinds of road that old files kept defaults
+// for apart from the plain one.
+struct RoadData {
+    double width = 0.0;
+    uint32_t roadFlags = 0;
+};
+
 // A road.
 class Road : public PendingObject<Road, "TerrainSpace::Road", 209, 209, TerrainFeature> {
 public:
     Road(std::nullptr_t, int32_t, int32_t, int32_t) : PendingObject(0) {}
 
-    // The width across the road (plan units).
-    double getWidth() const { return mWidth; }
-    void setWidth(double width) { mWidth = width; }
-    // The road's flags: bit 1 and bit 4 mark two kinds of road that old
-    // files kept defaults for apart from the plain one.
-    uint32_t getRoadFlags() const { return mRoadFlags; }
-    void setRoadFlags(uint32_t flags) { mRoadFlags = flags; }
+    RoadData& getRoadData() { return mData; }
+    const RoadData& getRoadData() const { return mData; }
+    double getWidth() const { return mData.width; }
+    void setWidth(double width) { mData.width = width; }
+    uint32_t getRoadFlags() const { return mData.roadFlags; }
+    void setRoadFlags(uint32_t flags) { mData.roadFlags = flags; }
 
 private:
-    double mWidth = 0.0;
-    uint32_t mRoadFlags = 0;
+    RoadData mData;
 };
 
 // The edge record of a road.

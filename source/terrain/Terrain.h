@@ -11,6 +11,17 @@ public:
     // The terrain of a document read from a file of the version is brought
     // up to date; the terrain model's own step, which reports that it ran.
     static void convertDocumentTerrain(Document&, int32_t) { noteStep("Terrain::convertDocumentTerrain"); }
+
+    // The floor plan that owns the terrain, which it joins; null for none.
+    basePlan* getBasePlanPtr() const override { return mOwnerPlan; }
+    void joinPlan(basePlan* plan) override
+    {
+        polyLineS2::joinPlan(plan);
+        mOwnerPlan = plan;
+    }
+
+private:
+    basePlan* mOwnerPlan = nullptr;
 };
 
 } // namespace TerrainSpace

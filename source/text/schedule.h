@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/PendingObject.h"
+#include "text/objectLabel.h"
 #include "text/textObj.h"
 
 class schedule : public PendingObject<schedule, "schedule", 110, 110, textObj> {
@@ -30,10 +31,14 @@ public:
     void setScheduleKind(int32_t kind) { mScheduleKind = kind; }
     uint32_t getColumnFlags() const { return mColumnFlags; }
     void setColumnFlags(uint32_t flags) { mColumnFlags = flags; }
+    // The object labels the schedule lists, in the order added.
+    const std::vector<objectLabel>& getLabels() const { return mLabels; }
+    void addLabel(const objectLabel& label) { mLabels.push_back(label); }
 
 private:
     std::vector<int32_t> mColumnCodes;
     std::map<int32_t, std::string> mCustomNames;
     int32_t mScheduleKind = 0;
     uint32_t mColumnFlags = 0;
+    std::vector<objectLabel> mLabels;
 };

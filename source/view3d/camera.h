@@ -38,6 +38,9 @@ public:
         mFlag1 = flag1;
         mFlag2 = flag2;
     }
+    // A value old files kept in the default camera and newer ones reset.
+    float getLegacyValue() const { return mLegacyValue; }
+    void setLegacyValue(float value) { mLegacyValue = value; }
     // Elevation-type cameras look level at walls and sections.
     bool isElevationType() const { return mElevationType; }
     void setElevationType(bool on) { mElevationType = on; }
@@ -82,6 +85,7 @@ private:
     uint8_t mFlag1 = 0;
     uint8_t mFlag2 = 0;
     bool mElevationType = false;
+    float mLegacyValue = 0.0f;
     std::unique_ptr<devTrans3> mSavedView;
     cadPlan* mCadPlan = nullptr;
     basePlan* mOwnerPlan = nullptr;

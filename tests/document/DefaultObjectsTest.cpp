@@ -25,6 +25,10 @@
 #include "text/schedule.h"
 #include "text/textObj.h"
 #include "view3d/plight.h"
+#include "model/managedObject.h"
+#include "openings/opening.h"
+#include "wall/Wall.h"
+#include "wall/wallFrameSpec.h"
 
 using testing_support::ReportWatch;
 
@@ -249,4 +253,106 @@ TEST(DefaultObjects, TypedDefaultsAreMadeWhenMissingAndRefuseAnotherClass)
     EXPECT_EQ(codeAndText([&] { info.getDefaultAs<plight>(26); }), "none");
     // Kind 0 is never made.
     EXPECT_EQ(codeAndText([&] { info.getDefaultAs<plight>(0); }), "272000004 2986");
+}
+
+namespace {
+
+// A default object that records what the defaults ask of it.
+class ProbeDefault : public lobject, public ManagedObject {
+public:
+    bool needsJoinPlan() const override { return true; }
+    void joinPlan(basePlan* plan) override { joinedPlans.push_back(plan); }
+    bool checkAsDefault(int kind) override
+    {
+        checkedKinds.push_back(kind);
+        return true;
+    }
+    std::vector<basePlan*> joinedPlans;
+    std::vector<int> checkedKinds;
+};
+
+} // namespace
+
+TEST(DefaultObjects, CompletingTheDefaultsChecksEveryObjectAndItsDocument)
+{
+    Document document;
+    Document other;
+    genPlanInfo info(&document);
+    auto* loose = new ProbeDefault;
+    auto* foreign = new ProbeDefault;
+    foreign->setDocument(other);
+    info.setDefaultObject(5, loose);
+    info.setDefaultObject(6, foreign);
+
+    ReportWatch watch;
+    info.ensureDefaultObjects();
+    EXPECT_EQ(loose->joinedPlans, std::vector<basePlan*>{nullptr}) << "defaults stand on no floor";
+    EXPECT_EQ(loose->checkedKinds, std::vector<int>{5});
+    EXPECT_EQ(foreign->checkedKinds, std::vector<int>{6});
+    EXPECT_FALSE(loose->hasManager()) << "no identity is made up";
+    EXPECT_EQ(&foreign->getManager(), static_cast<managedDocument*>(&other)) << "a foreign one is only reported";
+    EXPECT_EQ(watch.count("&getManager() == &mobj->getManager()"), 1);
+
+    info.ensureDefaultObjects();
+    EXPECT_EQ(loose->checkedKinds, (std::vector<int>{5, 5})) << "checked on every completion";
+    EXPECT_EQ(watch.count("&getManager() == &mobj->getManager()"), 2);
+}
+
+TEST(DefaultObjects, OldFilesRepairTheDefaultWallsAndCamera)
+{
+    struct Case {
+        int32_t version;
+        bool walls;
+        bool camera;
+    };
+    for (const Case c : {Case{1309, true, true}, Case{1310, false, true}, Case{1434, false, true},
+                         Case{1435, false, false}}) {
+        Document document;
+        genPlanInfo info(&document);
+        info.ensureDefaultObjects();
+        auto& railing = info.getDefaultAs<Wall>(4);
+        auto& fence = info.getDefaultAs<Wall>(15);
+        auto& deck = info.getDefaultAs<Wall>(23);
+        fence.setOptionFlags((1u << 0) | (1u << 3) | (1u << 13));
+        deck.setOptionFlags(1u << 17);
+        auto& view = info.getDefaultAs<camera>(30);
+        view.setLegacyValue(2.5f);
+
+        info.fixLegacyDefaultObjects(c.version);
+        const std::string at = "version " + std::to_string(c.version);
+        EXPECT_EQ(railing.getFixUpOption(0) != 0, c.walls) << at;
+        EXPECT_FALSE(railing.getFixUpOption(1) != 0) << at;
+        EXPECT_EQ(railing.getOptionFlags(), c.walls ? 1u << 3 : 0u) << at;
+        EXPECT_EQ(deck.getFixUpOption(0) != 0, c.walls) << at;
+        EXPECT_EQ(deck.getOptionFlags(), c.walls ? (1u << 17) | (1u << 3) : 1u << 17) << at;
+        EXPECT_EQ(fence.getFixUpOption(0) != 0, c.walls) << at;
+        EXPECT_EQ(fence.getFixUpOption(1) != 0, c.walls) << at;
+        EXPECT_EQ(fence.getOptionFlags(), c.walls ? (1u << 10) | (1u << 13) : (1u << 0) | (1u << 3) | (1u << 13))
+            << at;
+        EXPECT_EQ(view.getLegacyValue(), c.camera ? 0.0f : 2.5f) << at;
+    }
+}
+
+TEST(DefaultObjects, TheWallFramingGoesIntoTheDoorAndWindowDefaults)
+{
+    Document document;
+    genPlanInfo info(&document);
+    info.applyFramingToOpenings();
+    EXPECT_FALSE(info.hasDefault(1)) << "nothing without a framing specification";
+
+    info.ensureWallFrameSpec();
+    wallFrameSpec& framing = *info.getWallFrameSpec();
+    const int16_t values[] = {3, -7, 1200};
+    for (int n = 0; n < wallFrameSpec::kOpeningValueCount; ++n) {
+        framing.setOpeningValue(n, values[n]);
+    }
+    info.applyFramingToOpenings();
+    for (const int kind : {1, 2, 3}) {
+        const auto& unit = dynamic_cast<const opening&>(*info.getDefaultObject(kind));
+        for (int n = 0; n < opening::kFramingSettingCount; ++n) {
+            EXPECT_EQ(unit.getFramingSetting(n), values[n]) << "kind " << kind << " value " << n;
+        }
+    }
+    const auto* cabinetDefault = info.getDefaultObject(5);
+    EXPECT_EQ(cabinetDefault, nullptr) << "only the openings are made";
 }

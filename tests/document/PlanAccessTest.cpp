@@ -17,6 +17,9 @@
 #include "roof/roofParms.h"
 #include "text/DefaultTextObject.h"
 #include "text/callout.h"
+#include "terrain/Road.h"
+#include "terrain/Terrain.h"
+#include "wall/ponyWallDefaults.h"
 
 namespace {
 
@@ -296,4 +299,83 @@ TEST(PlanAccess, NewDefaultsTakeTheRoofDefaultsTheFloorHeld)
     plan loose(nullptr);
     loose.setGenInfo(std::make_unique<genPlanInfo>(nullptr));
     EXPECT_EQ(watch.count("docPtr != NULL"), 1);
+}
+
+TEST(PlanAccess, RoofDefaultsAFloorHoldsMoveIntoTheDefaultsOnce)
+{
+    DocumentWithFloors d(false);
+    auto held = std::make_unique<roofParms>(&d.document);
+    roofParms* kept = held.get();
+    d.floor(1).setPendingRoofParms(std::move(held));
+    EXPECT_EQ(d.floor(1).getRoofDefaults(), kept);
+    EXPECT_EQ(d.floor(1).getPendingRoofParms(), nullptr) << "the floor let go of them";
+    EXPECT_EQ(&d.info().getRoofDefaults(), kept);
+    EXPECT_EQ(d.floor(2).getRoofDefaults(), kept) << "every floor answers the same defaults";
+
+    auto given = std::make_unique<roofParms>(&d.document);
+    roofParms* newer = given.get();
+    d.floor(2).setRoofDefaults(std::move(given));
+    EXPECT_EQ(d.floor(1).getRoofDefaults(), newer);
+}
+
+TEST(PlanAccess, WithoutDefaultsAFloorKeepsTheRoofDefaultsItIsGiven)
+{
+    UnitSystemGuard imperial(false);
+    Document document;
+    plan floor(&document);
+    EXPECT_EQ(floor.getRoofDefaults(), nullptr);
+    auto given = std::make_unique<roofParms>(&document);
+    roofParms* kept = given.get();
+    floor.setRoofDefaults(std::move(given));
+    EXPECT_EQ(floor.getPendingRoofParms(), kept);
+    EXPECT_EQ(floor.getRoofDefaults(), kept);
+
+    ReportWatch watch;
+    plan loose(nullptr);
+    loose.setRoofDefaults(std::make_unique<roofParms>(nullptr));
+    EXPECT_EQ(watch.count("docPtr != NULL"), 1);
+    EXPECT_EQ(loose.getRoofDefaults(), nullptr);
+    EXPECT_EQ(loose.getPendingRoofParms(), nullptr);
+}
+
+TEST(PlanAccess, TheTerrainIsTheDocumentsAndBelongsToOneFloor)
+{
+    DocumentWithFloors d(false);
+    EXPECT_EQ(d.floor(1).getTerrain(), nullptr);
+    EXPECT_EQ(d.floor(1).getTerrainFloor(), 1) << "no terrain";
+
+    TerrainSpace::Terrain terrain;
+    d.info().setTerrain(&terrain);
+    EXPECT_EQ(d.floor(0).getTerrain(), &terrain);
+    EXPECT_EQ(d.floor(0).getOwnTerrain(), nullptr);
+    EXPECT_EQ(d.floor(0).getTerrainFloor(), 1) << "a terrain on no floor";
+
+    terrain.joinPlan(&d.floor(2));
+    EXPECT_EQ(d.floor(2).getOwnTerrain(), &terrain);
+    EXPECT_EQ(d.floor(1).getOwnTerrain(), nullptr);
+    EXPECT_EQ(d.floor(1).getTerrainFloor(), 2);
+    d.info().setTerrain(nullptr);
+
+    plan loose(nullptr);
+    EXPECT_EQ(loose.getTerrain(), nullptr);
+    EXPECT_EQ(loose.getTerrainFloor(), 1);
+}
+
+TEST(PlanAccess, RoadAndPonyWallSettingsComeFromTheirDefaults)
+{
+    for (const bool metric : {false, true}) {
+        SCOPED_TRACE(metric);
+        DocumentWithFloors d(metric);
+        auto& sidewalk = d.info().getDefaultAs<TerrainSpace::Road>(12);
+        sidewalk.setWidth(42.0);
+        TerrainSpace::RoadData* data = d.floor(1).getDefaultRoadData();
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data, &sidewalk.getRoadData());
+        EXPECT_EQ(data->width, 42.0);
+        EXPECT_NE(data, &dynamic_cast<TerrainSpace::Road&>(*d.floor(1).getDefaultRoad()).getRoadData())
+            << "the sidewalk's, not the road's";
+
+        d.info().getDefaultAs<ponyWallDefaults>(16).setLength(metric ? 305 : 488);
+        EXPECT_DOUBLE_EQ(d.floor(1).getPonyWallDefaultLength(), metric ? 30.5 : 30.5);
+    }
 }

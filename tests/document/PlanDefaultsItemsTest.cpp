@@ -44,6 +44,7 @@
 #include "dimensions/TempDimenDefaults.h"
 #include "draw/pattern.h"
 #include "view3d/plight.h"
+#include "wall/Wall.h"
 #include "wall/wallFrameSpec.h"
 
 using stream_test::errorCodeOf;
