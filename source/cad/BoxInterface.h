@@ -135,6 +135,9 @@ public:
     // width by sx. The box is never rotated.
     void scale(const Location2& centre, double sx, double sy) override;
     virtual void mirror(const pvector& axis);
+    // The mirror an owner hands to the objects it holds: mirror by default;
+    // objects that are mirrored through another one skip it.
+    virtual void mirrorObject(const pvector& axis) { mirror(axis); }
     bool toggle(int16_t item) override;
     void update() override;
     int32_t update(int32_t flags) override;

@@ -40,7 +40,7 @@ void picture::deleteObjectAt(int32_t index)
     delete takeObjectAt(index);
 }
 
-int32_t picture::addObject(lobject* object, int32_t index, int16_t)
+int32_t picture::addObject(lobject* object, int32_t index, int16_t flag)
 {
     if (object == nullptr) {
         return -1;
@@ -54,6 +54,11 @@ int32_t picture::addObject(lobject* object, int32_t index, int16_t)
     }
     const int32_t slot = mObjects.setAt(index, object);
     setSequence(object, slot);
+    // The object takes the picture link (and the plan) from its slot; a
+    // closed polyline brings its holes along.
+    if (auto* cad = dynamic_cast<CADObject*>(object)) {
+        cad->attachToOwner(this, flag);
+    }
     return slot;
 }
 

@@ -48,6 +48,10 @@
 //   deletes), deleteContainedChain(), countHoles()
 //   isInsideRegion(p): inside the outline and inside none of its loops
 //   static makeOfType(int16 type): a new object of the type as polyLineS
+//   what reaches the holes or answers for a hole (polyLineHoles.cpp):
+//   attachToOwner, detachFromOwner, reshape, remapX, mirrorObject, findHit,
+//   makeEditCopy, addMember, collectContainers, resetEnds, isSelectable,
+//   deleteLoops; getFirstHoleAs<T>, getContainerAs<T>, setFromSegments
 //
 // polyLineS2
 //   polyLineS2() (closed), polyLineS2(const polyLineS2&, bool withHoles, bool withEdges),
@@ -296,6 +300,11 @@ public:
     void scale(const Location2& centre, double sx, double sy) override;
     // A closed outline is reversed afterwards, keeping its orientation.
     void mirror(const pvector& axis) override;
+    // Places the polyline: scaled about the origin by (a, b), transformed,
+    // then moved by the offset (see polyLineHoles.cpp).
+    virtual void reshape(double a, double b, const ::transform& matrix, const Location3& offset);
+    // The picture lets go of the polyline: its edges, then the polyline.
+    void detachFromOwner(picture* owner, int16_t flag) override;
     // Reverses the polyline, its arrow attachments staying at their ends.
     bool toggle(int16_t item) override;
     // Straight edges only: every point p becomes ((p.x - x0) sx, (p.y - y0)
@@ -493,6 +502,20 @@ public:
     virtual bool isHole() const { return false; }
     virtual bool isContained() const { return false; }
     bool isNotContained() const { return !isContained(); }
+    // The next polyline of a hole chain; a plain polyline has none.
+    virtual polyLineS* getNextLoop() const { return nullptr; }
+    virtual polyLineS* getNextLoop2() const { return nullptr; }
+    // Deletes every edge (and, for an outer polyline, every hole).
+    virtual void deleteLoops() { deleteAllEdges(); }
+    virtual bool hasNoSolid() const { return false; }
+    // Closed and filled with a pattern.
+    virtual bool isFilledClosed() const { return isClosed() && getFillStyleNumber() > 0; }
+    // Told the slot of an edge whose geometry changed; nothing by default.
+    virtual void edgeChanged(int32_t) {}
+    // How near an end must come to join an edge: twice the pick tolerance.
+    virtual double getJoinDistance() const;
+    // A new closed-capable polyline holding copies of src's edges.
+    static polyLineS* newPolyLineS(const polyLine& src);
 
     // --- Hits (polyLineHit.cpp) -----------------------------------------------------------
     // The nearest edge in chain order (the first of equals) gives distance,
@@ -616,7 +639,20 @@ public:
     polyLine* cloneEmpty() const override;
 
     // --- Loops ----------------------------------------------------------------
-    polyLineS* getNextLoop() const { return mContained; }
+    polyLineS* getNextLoop() const override { return mContained; }
+    polyLineS* getNextLoop2() const override { return mContained; }
+    // The first hole, or the outer polyline, as one of the family's classes;
+    // one of another class is reported and gives null.
+    template <class T>
+    T* getFirstHoleAs() const
+    {
+        return checkedChainLink<T>(mContained);
+    }
+    template <class T>
+    T* getContainerAs() const
+    {
+        return checkedChainLink<T>(mContainer);
+    }
     polyLineS* getContainer() const { return mContainer; }
     // The outer polyline of the chain this polyline is in.
     polyLineS* getFirstLoop() const { return mContainer; }
@@ -632,6 +668,13 @@ public:
     // Unlinks a loop of this polyline and deletes it.
     void deleteLoop(polyLineS* loop);
     void deleteContainedChain();
+    // The edges go, and the holes with them.
+    void deleteLoops() override;
+    // Holes of classes that answer true are left out when the chain is
+    // written.
+    virtual bool skipWhenWritten() const { return false; }
+    // One straight edge per segment, as the segments stand; then closed.
+    void setFromSegments(const pvector* segments, int32_t count);
     int32_t countHoles() const;
     void clearCache() override;
     // An outer polyline draws itself and its holes; a hole draws itself
@@ -670,7 +713,7 @@ public:
     // --- Validation, necks and straight pieces (polyLineValidate.cpp) ----------------
     bool validate(bool report) override;
     // Locked outlines are checked for crossings whatever their fill.
-    virtual bool isLocked() const { return false; }
+    bool isLocked() const override { return false; }
     // Holes converted after the outline, in order.
     polyLineS* toSegments(double minStep, double chordLength, double maxLength) const override;
     // Splits the outline at its necks (narrower than width over more than
@@ -715,6 +758,27 @@ public:
     bool isClosed2() const override { return isNotContained(); }
     bool isMember() const override;
     bool mayBeOpen() const override { return mContained == nullptr; }
+    // (polyLineHoles.cpp) Taken into a picture, an outer polyline brings its
+    // holes that have no slot yet; let go, it takes its holes out first.
+    void attachToOwner(picture* owner, int16_t flag) override;
+    void detachFromOwner(picture* owner, int16_t flag) override;
+    // The outline's placing, then every hole's.
+    void reshape(double a, double b, const ::transform& matrix, const Location3& offset) override;
+    void remapX(double a, double b, double c) override;
+    // An outer polyline mirrors itself and its holes; a hole is mirrored
+    // with its outer polyline only.
+    void mirrorObject(const pvector& axis) override;
+    // An outer polyline's holes are asked after its outline; a nearer hole
+    // gives the answer (the outer polyline stays the object hit).
+    void findHit(FindInfo& info, FindInfoResult& result) override;
+    // A hole is edited as the matching hole of its outer polyline's copy.
+    EditObjectCopy makeEditCopy() const override;
+    void addMember(std::vector<polyLine*>& members) override;
+    void collectContainers(std::vector<lobject*>& containers) const override;
+    // A hole leaves its chain.
+    void resetEnds(edit* editor, std::vector<lobject*>* changes = nullptr) override;
+    // Only an outer polyline can be picked.
+    bool isSelectable() const override;
 
     // --- Chain links with their class check ---------------------------------------
     // Links next as the loop after this one. Linking this polyline to itself
@@ -751,6 +815,20 @@ protected:
     virtual polyLineS* copyAsLoop() const;
 
 private:
+    template <class T>
+    static T* checkedChainLink(polyLineS* link)
+    {
+        if (link == nullptr) {
+            return nullptr;
+        }
+        T* typed = dynamic_cast<T*>(link);
+        if (typed == nullptr) {
+            reportChainLinkClass();
+        }
+        return typed;
+    }
+    static void reportChainLinkClass();
+
     polyLineS* mContained = nullptr;
     polyLineS* mContainer = this;
     bool mIsHole = false;
@@ -808,6 +886,11 @@ public:
     // Always closed kinds answer false.
     bool mayBeOpen() const override;
     bool isMaterialsListPolyline() const { return mPolyType == 18; }
+    void makeMaterialsListPolyline() { mPolyType = 18; }
+    // Clears line flag 3 on every edge (the wall-side marks).
+    void clearWallEdgeMarks();
+    // Clears the seam mark of every edge.
+    void clearSeamMarks();
     bool isLocked() const override { return mPolyType == 14 || mPolyType == 19; }
     int32_t holesOverlapMessage() const override { return mPolyType == 6 || mPolyType == 7 ? 272004887 : 272004888; }
 
@@ -819,6 +902,7 @@ public:
 
     // The elevation grows by the offset's height; edges and holes move.
     void move(const Location3& offset) override;
+    void reshape(double a, double b, const ::transform& matrix, const Location3& offset) override;
     void addToBounds(TovelView* view, BoundingBox& box) const override;
     int32_t update(int32_t flags) override;
     using polyLine::update;
@@ -826,6 +910,12 @@ public:
     // enclosing polyline of its kind in its picture (or in the objects
     // given); answers whether it found one.
     bool becomeHoleOfEnclosing(const std::vector<lobject*>* candidates = nullptr);
+    // Hooks of that search: whether a candidate takes the polyline as a hole;
+    // whether every candidate is offered (chooseContainer keeps the one it
+    // wants in chosen) instead of the first being taken.
+    virtual bool acceptsHole(const polyLineS2& hole) const;
+    virtual bool keepsSearchingForContainer() const { return false; }
+    virtual void chooseContainer(polyLineS2* candidate, polyLineS2*& chosen) const { chosen = candidate; }
 
     // The unit direction of the first edge; (1, 0) without edges.
     Vector2 getFirstDirection() const;

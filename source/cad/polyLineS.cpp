@@ -323,21 +323,31 @@ baseIOStream& polyLineS::write(baseIOStream& stream)
     polyLine::write(stream);
     stream.writeUInt8(mIsHole ? 1 : 0);
     // The chain is written nested: the outer polyline's record carries its
-    // first hole, each hole's record the hole after it.
-    if (mContained == nullptr) {
+    // first hole, each hole's record the hole after it. Holes whose class
+    // skips them are left out.
+    polyLineS* next = mContained;
+    while (next != nullptr && next->skipWhenWritten()) {
+        next = next->mContained;
+    }
+    if (next == nullptr) {
         stream.writeUInt8(0);
         return stream;
     }
-    if (which() != 52 && getPictureIndex() >= 0 && getPicture() != nullptr && mContained->getPictureIndex() < 0) {
+    if (which() != 52 && getPictureIndex() >= 0 && getPicture() != nullptr && next->getPictureIndex() < 0) {
         reportInternalError(kSource, 220, 314002620);
     }
-    if (typeid(*mContained) != typeid(*this)) {
+    if (typeid(*next) != typeid(*this)) {
         getMessagingSystem().assertionFailed(kSource, 221, -1, "typeid(*contained) == typeid(*this)");
     }
     stream.writeUInt8(1);
-    stream.writeInt16(mContained->getRecordType());
-    mContained->write(stream);
+    stream.writeInt16(next->getRecordType());
+    next->write(stream);
     return stream;
+}
+
+bool polyLineS2::acceptsHole(const polyLineS2&) const
+{
+    return true;
 }
 
 // --- Containment --------------------------------------------------------------------------
@@ -662,11 +672,14 @@ bool polyLineS2::becomeHoleOfEnclosing(const std::vector<lobject*>* candidates)
         if (q->mPolyType != mPolyType && !(q->mPolyType == 4 && mPolyType == 3)) {
             continue;
         }
-        if (!(q->getSignedArea() >= area) || !(q->containsPolygon(*this) > 0.0)) {
+        if (!(q->getSignedArea() >= area) || !q->acceptsHole(*this) || !(q->containsPolygon(*this) > 0.0)) {
             continue;
         }
-        container = q;
-        break;
+        if (!keepsSearchingForContainer()) {
+            container = q;
+            break;
+        }
+        chooseContainer(q, container);
     }
     if (container == nullptr) {
         return false;

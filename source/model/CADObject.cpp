@@ -503,6 +503,26 @@ polyLineS2* CADObject::toPolyLine() const
     return outline.release();
 }
 
+void CADObject::attachToOwner(picture* owner, int16_t)
+{
+    setOwner(owner, true);
+}
+
+void CADObject::detachFromOwner(picture*, int16_t flag)
+{
+    setOwner(nullptr, flag != 0);
+}
+
+void CADObject::resetEnds(edit*, std::vector<lobject*>*) {}
+
+bool CADObject::isSelectable() const
+{
+    if ((getFlags() & kStructuralLines) != 0) {
+        return false;
+    }
+    return isLocked();
+}
+
 void CADObject::detach()
 {
     if (mPicture != nullptr) {

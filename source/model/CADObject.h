@@ -112,6 +112,16 @@ public:
     // Links the object to the picture it lies in (null: none). With join it
     // also joins the picture's plan, or gives its identity up on leaving.
     void setOwner(picture* owner, bool join);
+    // The picture's calls into an object it takes in or lets go: by default
+    // the picture link is set with joining, or cleared (joining as flag
+    // says).
+    virtual void attachToOwner(picture* owner, int16_t flag);
+    virtual void detachFromOwner(picture* owner, int16_t flag);
+    // Frees the object from what it is joined to; nothing by default.
+    virtual void resetEnds(edit* editor, std::vector<lobject*>* changes = nullptr);
+    // Whether the object may be kept as a member of a new block: not for the
+    // structural line kinds (flag bits 1 to 3), else the object's isLocked.
+    virtual bool isSelectable() const;
     // The object's own colour. The colour operations of plan objects carry no
     // by-layer bit: setColor keeps it, getByLayerColor and setByLayerColor
     // carry it.

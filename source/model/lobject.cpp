@@ -679,6 +679,10 @@ void lobject::setHost(lobject*) {}
 
 void lobject::collectMembers(std::vector<lobject*>&) {}
 
+void lobject::addMember(std::vector<polyLine*>&) {}
+
+void lobject::collectContainers(std::vector<lobject*>&) const {}
+
 lobject* lobject::getRootOwner()
 {
     lobject* owner = getOwner();
@@ -851,6 +855,11 @@ bool lobject::isSameType(const lobject& other) const
 bool lobject::canResize() const
 {
     return !getManufacturerFlag();
+}
+
+bool lobject::isLocked() const
+{
+    return false;
 }
 
 bool lobject::isClosed2() const

@@ -360,6 +360,12 @@ public:
     virtual lobject* getOwner() const;
     virtual void setHost(lobject* host);
     virtual void collectMembers(std::vector<lobject*>& members);
+    // The polylines that belong to this one and go wherever it goes (a
+    // closed polyline's holes); nothing by default.
+    virtual void addMember(std::vector<polyLine*>& members);
+    // The objects this one lies inside of as a part (a hole's outer
+    // polyline); nothing by default.
+    virtual void collectContainers(std::vector<lobject*>& containers) const;
     virtual lobject* getRootOwner();
     virtual lobject* getSymbolMaster();
     virtual const lobject* getGeometryObject() const;
@@ -415,6 +421,9 @@ public:
     virtual bool canChangeToLine() const { return false; }
     virtual bool isSolid() const { return false; }
     virtual bool isClosed2() const;
+    // Whether the object is one of the fixed kinds that edits must not
+    // change as a whole; false by default.
+    virtual bool isLocked() const;
     virtual bool isLockedIn(const TovelView& view) const;
     virtual bool isVisibleIn(const TovelView& view) const;
     virtual bool isOnFloor() const;
