@@ -236,11 +236,18 @@ public:
     }
 
     // Room in the location record for this many entries in all, so that
-    // placing a known number of entries does not move it as it grows.
+    // placing a known number of entries does not move it as it grows. The
+    // record at least doubles when it grows, so that asking for one more
+    // at each of many small updates does not move it each time.
     void reserve(size_t entries)
     {
-        mLocations.reserve(entries);
-        mLocationLists.reserve(entries + entries / 2);
+        auto grow = [](auto& table, size_t size) {
+            if (size > table.capacity()) {
+                table.reserve(std::max(size, 2 * table.capacity()));
+            }
+        };
+        grow(mLocations, entries);
+        grow(mLocationLists, entries + entries / 2);
     }
 
     // Takes every copy of the entry out of the lists that hold it.
