@@ -53,10 +53,10 @@ struct GridCellRange {
     bool operator==(const GridCellRange& other) const = default;
 };
 
-// The memory of the nodes of one grid's location map: nodes are handed out
-// in order from blocks of growing size and taken back into a free list, and
-// the blocks go with the pool. A grid holds an entry per object of a plan;
-// one heap block per entry cost more to make and to free than placing it.
+// The memory of the nodes of a node-based container (a map or set holding an
+// item per plan object): nodes are handed out in order from blocks of growing
+// size and taken back into a free list, and the blocks go with the pool; one
+// heap block per node costs more to make and to free than the work per item.
 class GridNodePool {
 public:
     GridNodePool() = default;
@@ -113,8 +113,8 @@ private:
     void* mFree = nullptr;
 };
 
-// The allocator of a location map: single nodes from the map's pool (which
-// moves with the map), arrays from the heap.
+// The allocator of such a container: single nodes from the container's pool
+// (which moves with it), arrays from the heap.
 template <class T>
 class GridNodeAllocator {
 public:
@@ -216,38 +216,62 @@ public:
             return;
         }
         mPlacementCount += static_cast<int32_t>(mPlaced.size());
-        // Entries mostly arrive in ascending order (queues are applied in
-        // order), so the end of the map is offered as the place.
-        const auto hint = !mLocations.empty() && std::prev(mLocations.end())->first < entry ? mLocations.end()
-                                                                                            : mLocations.lower_bound(entry);
-        ListSet& lists = mLocations.try_emplace(hint, entry)->second;
-        if (lists.empty()) {
-            lists.assign(mPlaced.begin(), mPlaced.end());
+        Location& location = locate(entry);
+        if (location.count == 0) {
+            // A new place, or a vacant one of an entry taken out before: the
+            // table keeps this copy of the entry.
+            location.entry = entry;
+            setLists(location, mPlaced);
+            ++mEntryCount;
             return;
         }
         // Placed before without being taken out: the lists are merged.
         ListSet merged;
-        merged.reserve(lists.size() + mPlaced.size());
-        std::set_union(lists.begin(), lists.end(), mPlaced.begin(), mPlaced.end(), std::back_inserter(merged));
-        lists = std::move(merged);
+        merged.reserve(location.count + mPlaced.size());
+        const auto lists = mLocationLists.begin() + location.first;
+        std::set_union(lists, lists + location.count, mPlaced.begin(), mPlaced.end(), std::back_inserter(merged));
+        mUnusedLists += location.count;
+        setLists(location, merged);
+        packWhenSparse();
+    }
+
+    // Room in the location record for this many entries in all, so that
+    // placing a known number of entries does not move it as it grows. The
+    // record at least doubles when it grows, so that asking for one more
+    // at each of many small updates does not move it each time.
+    void reserve(size_t entries)
+    {
+        auto grow = [](auto& table, size_t size) {
+            if (size > table.capacity()) {
+                table.reserve(std::max(size, 2 * table.capacity()));
+            }
+        };
+        grow(mLocations, entries);
+        grow(mLocationLists, entries + entries / 2);
     }
 
     // Takes every copy of the entry out of the lists that hold it.
     void remove(const Entry& entry)
     {
-        const auto found = mLocations.find(entry);
-        if (found == mLocations.end()) {
+        Location* found = find(entry);
+        if (found == nullptr || found->count == 0) {
             return;
         }
-        for (const int32_t list : found->second) {
-            std::vector<Entry>* entries = listAt(list);
+        const auto lists = mLocationLists.begin() + found->first;
+        for (auto list = lists; list != lists + found->count; ++list) {
+            std::vector<Entry>* entries = listAt(*list);
             if (entries == nullptr) {
                 VIX_THROW(kVixNullPointer, "*iter");
             }
             const size_t erased = std::erase(*entries, entry);
             mPlacementCount -= static_cast<int32_t>(erased);
         }
-        mLocations.erase(found);
+        // The place stays, vacant, so that the table need not move; vacant
+        // places go when they outnumber the others.
+        mUnusedLists += found->count;
+        found->count = 0;
+        --mEntryCount;
+        packWhenSparse();
     }
 
     // Widens the extents over the boxes of the overflow list (the cell
@@ -264,12 +288,14 @@ public:
             mExtents[1].first = std::min(mExtents[1].first, box.yMin);
             mExtents[1].second = std::max(mExtents[1].second, box.yMax);
         }
+        // Placed again in ascending order, as a full update would.
+        compactLocations();
         std::vector<Entry> placed;
         placed.reserve(mLocations.size());
-        for (const auto& [entry, lists] : mLocations) {
-            placed.push_back(entry);
+        for (const Location& location : mLocations) {
+            placed.push_back(location.entry);
         }
-        mLocations.clear();
+        clearLocations();
         layOutCells();
         for (const Entry& entry : placed) {
             insert(entry);
@@ -323,16 +349,32 @@ public:
         for (Entry& entry : mOverflow) {
             entry.remapID(manager);
         }
-        Locations remapped;
-        for (auto& [entry, lists] : mLocations) {
-            Entry translated = entry;
-            translated.remapID(manager);
-            ListSet& target = remapped[translated];
-            ListSet merged;
-            std::set_union(target.begin(), target.end(), lists.begin(), lists.end(), std::back_inserter(merged));
-            target = std::move(merged);
+        compactLocations();
+        std::vector<Location> remapped = std::move(mLocations);
+        for (Location& location : remapped) {
+            location.entry.remapID(manager);
         }
-        mLocations = std::move(remapped);
+        // Two entries may translate to one: the first in the old order keeps
+        // its place and takes the lists of the others.
+        std::stable_sort(remapped.begin(), remapped.end(),
+                         [](const Location& a, const Location& b) { return a.entry < b.entry; });
+        const std::vector<int32_t> oldLists = std::move(mLocationLists);
+        clearLocations();
+        ListSet merged;
+        for (auto at = remapped.begin(); at != remapped.end();) {
+            auto next = at + 1;
+            merged.assign(oldLists.begin() + at->first, oldLists.begin() + at->first + at->count);
+            for (; next != remapped.end() && !(at->entry < next->entry); ++next) {
+                ListSet both;
+                const auto lists = oldLists.begin() + next->first;
+                std::set_union(merged.begin(), merged.end(), lists, lists + next->count, std::back_inserter(both));
+                merged = std::move(both);
+            }
+            Location& location = mLocations.emplace_back(Location{at->entry, 0, 0});
+            setLists(location, merged);
+            ++mEntryCount;
+            at = next;
+        }
     }
 
     const std::array<Range, 2>& getExtents() const { return mExtents; }
@@ -345,14 +387,118 @@ public:
     // Copies held by all cell lists and the overflow list together.
     int32_t getPlacementCount() const { return mPlacementCount; }
     // The number of entries that have a place in the grid.
-    size_t getEntryCount() const { return mLocations.size(); }
+    size_t getEntryCount() const { return mEntryCount; }
 
 private:
     // The lists that hold a copy of an entry: cell indexes, and
     // kOverflowList for the overflow list; sorted, without repeats.
     using ListSet = std::vector<int32_t>;
-    using Locations = std::map<Entry, ListSet, std::less<Entry>, GridNodeAllocator<std::pair<const Entry, ListSet>>>;
     static constexpr int32_t kOverflowList = -1;
+
+    // Where the copies of one entry are: a run of count list numbers in
+    // mLocationLists from first on. A count of 0 is a vacant place.
+    struct Location {
+        Entry entry;
+        uint32_t first = 0;
+        uint32_t count = 0;
+    };
+    // Vacant places and unused list numbers tolerated beyond the used ones
+    // before the table is packed.
+    static constexpr size_t kVacancySlack = 64;
+    // Late arrivals held apart beyond the square root of the table's size
+    // before they are merged into it.
+    static constexpr size_t kLateSlack = 64;
+
+    static bool before(const Location& location, const Entry& entry) { return location.entry < entry; }
+
+    // The place of an entry (vacant or not) in the sorted table or among
+    // the late arrivals; null when it has none.
+    Location* find(const Entry& entry)
+    {
+        for (std::vector<Location>* table : {&mLocations, &mLateLocations}) {
+            const auto at = std::lower_bound(table->begin(), table->end(), entry, before);
+            if (at != table->end() && !(entry < at->entry)) {
+                return &*at;
+            }
+        }
+        return nullptr;
+    }
+
+    // The place of an entry, made vacant when it had none. Entries mostly
+    // arrive in ascending order (queues are applied in order, a grid is
+    // filled in order) and are appended. One that arrives below the end
+    // goes to a small sorted table of late arrivals, so that the large
+    // table does not move for it; when that grows past the square root of
+    // the large one, the two are merged.
+    Location& locate(const Entry& entry)
+    {
+        // Every late arrival lies below the end of the table: the tables
+        // are merged whenever the table is packed.
+        if (mLocations.empty() || mLocations.back().entry < entry) {
+            return mLocations.emplace_back(Location{entry, 0, 0});
+        }
+        if (Location* found = find(entry)) {
+            return *found;
+        }
+        if (mLateLocations.size() >= kLateSlack + static_cast<size_t>(std::sqrt(double(mLocations.size())))) {
+            mergeLateLocations();
+        }
+        const auto at = std::lower_bound(mLateLocations.begin(), mLateLocations.end(), entry, before);
+        return *mLateLocations.insert(at, Location{entry, 0, 0});
+    }
+
+    void setLists(Location& location, const ListSet& lists)
+    {
+        location.first = static_cast<uint32_t>(mLocationLists.size());
+        location.count = static_cast<uint32_t>(lists.size());
+        mLocationLists.insert(mLocationLists.end(), lists.begin(), lists.end());
+    }
+
+    // Packs the table once vacant places outnumber the others, or unused
+    // list numbers the used ones.
+    void packWhenSparse()
+    {
+        const size_t vacant = mLocations.size() + mLateLocations.size() - mEntryCount;
+        const size_t usedLists = mLocationLists.size() - mUnusedLists;
+        if (vacant > mEntryCount + kVacancySlack || mUnusedLists > usedLists + kVacancySlack) {
+            compactLocations();
+        }
+    }
+
+    void mergeLateLocations()
+    {
+        const size_t middle = mLocations.size();
+        mLocations.insert(mLocations.end(), mLateLocations.begin(), mLateLocations.end());
+        mLateLocations.clear();
+        std::inplace_merge(mLocations.begin(), mLocations.begin() + static_cast<std::ptrdiff_t>(middle),
+                           mLocations.end(), [](const Location& a, const Location& b) { return a.entry < b.entry; });
+    }
+
+    // One sorted table without vacant places, and the list numbers of each
+    // place in table order without unused ones.
+    void compactLocations()
+    {
+        mergeLateLocations();
+        std::erase_if(mLocations, [](const Location& location) { return location.count == 0; });
+        std::vector<int32_t> lists;
+        lists.reserve(mLocationLists.size() - mUnusedLists);
+        for (Location& location : mLocations) {
+            const auto from = mLocationLists.begin() + location.first;
+            location.first = static_cast<uint32_t>(lists.size());
+            lists.insert(lists.end(), from, from + location.count);
+        }
+        mLocationLists = std::move(lists);
+        mUnusedLists = 0;
+    }
+
+    void clearLocations()
+    {
+        mLocations.clear();
+        mLateLocations.clear();
+        mLocationLists.clear();
+        mEntryCount = 0;
+        mUnusedLists = 0;
+    }
 
     std::vector<Entry>* listAt(int32_t list)
     {
@@ -383,7 +529,7 @@ private:
 
     void layOut(const std::array<Range, 2>& extents, int32_t nx, int32_t ny)
     {
-        mLocations.clear();
+        clearLocations();
         mExtents = extents;
         mCounts = {std::max<int32_t>(nx, 1), std::max<int32_t>(ny, 1)};
         // A range of (almost) no width is widened so that cells have a size.
@@ -427,7 +573,14 @@ private:
     std::array<double, 2> mCellSizes{};
     std::vector<Cell> mCells;
     std::vector<Entry> mOverflow;
-    Locations mLocations;
+    // The location table: the places of the entries in ascending order,
+    // those that arrived below its end apart, and the list numbers of all.
+    std::vector<Location> mLocations;
+    std::vector<Location> mLateLocations;
+    std::vector<int32_t> mLocationLists;
+    // Entries with a place; list numbers no place uses any more.
+    size_t mEntryCount = 0;
+    size_t mUnusedLists = 0;
     int32_t mPlacementCount = 0;
     // The lists of the entry being placed (scratch of insert).
     ListSet mPlaced;

@@ -1,8 +1,10 @@
 #include "model/SpacePartitionManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
+#include <typeinfo>
 #include <utility>
 
 #include "error/MessagingSystem.h"
@@ -39,12 +41,112 @@ int32_t roomTypeOf(const Room& object)
     }
 }
 
+// Which visit of dontPartition an object reaches.
+enum class PartitionKind : uint8_t { kPlaced, kFrame, kRoom };
+
+class PartitionKindProbe : public dontPartition {
+public:
+    bool visit(lobject& object) override { return reached(PartitionKind::kPlaced, dontPartition::visit(object)); }
+    bool visit(pictframe& object) override { return reached(PartitionKind::kFrame, dontPartition::visit(object)); }
+    bool visit(room& object) override { return reached(PartitionKind::kRoom, dontPartition::visit(object)); }
+
+    PartitionKind getKind() const { return mKind; }
+
+private:
+    bool reached(PartitionKind kind, bool result)
+    {
+        mKind = kind;
+        return result;
+    }
+
+    PartitionKind mKind = PartitionKind::kPlaced;
+};
+
+} // namespace
+
+// Every object of one class has its managed part at the same offset from the
+// whole object, and reaches the same visit of dontPartition (accept follows
+// the class alone), so both are found once per class: a fill of a plan's
+// index then takes no dynamic_cast and no visitor per object.
+class SpacePartitionManager::ObjectClasses {
+public:
+    // The object's managed part; null for objects without an identity class.
+    const ManagedObject* managedPart(lobject* object)
+    {
+        if (object == nullptr) {
+            return nullptr;
+        }
+        const Facts& facts = factsOf(*object);
+        if (!facts.managed) {
+            return nullptr;
+        }
+        return reinterpret_cast<const ManagedObject*>(wholeOf(*object) + facts.managedOffset);
+    }
+
+    // dontPartition::appliesTo, the visitor run only for rooms (whose answer
+    // depends on their type).
+    bool unpartitioned(lobject& object)
+    {
+        switch (factsOf(object).kind) {
+        case PartitionKind::kPlaced:
+            return false;
+        case PartitionKind::kFrame:
+            return true;
+        case PartitionKind::kRoom:
+            break;
+        }
+        return dontPartition::appliesTo(object);
+    }
+
+private:
+    struct Facts {
+        const std::type_info* type = nullptr;
+        // Of the lobject part the object was seen through: a class could
+        // hold more than one.
+        std::ptrdiff_t objectOffset = 0;
+        std::ptrdiff_t managedOffset = 0;
+        bool managed = false;
+        PartitionKind kind = PartitionKind::kPlaced;
+    };
+    // Plans hold objects of a few dozen classes.
+    static constexpr size_t kSlots = 64;
+
+    static const char* wholeOf(const lobject& object)
+    {
+        return static_cast<const char*>(dynamic_cast<const void*>(&object));
+    }
+
+    const Facts& factsOf(lobject& object)
+    {
+        const std::type_info& type = typeid(object);
+        const std::ptrdiff_t objectOffset = reinterpret_cast<const char*>(&object) - wholeOf(object);
+        Facts& facts = mSlots[(reinterpret_cast<uintptr_t>(&type) >> 4) % kSlots];
+        if (facts.type == &type && facts.objectOffset == objectOffset) {
+            return facts;
+        }
+        facts = Facts{};
+        facts.type = &type;
+        facts.objectOffset = objectOffset;
+        if (const auto* managed = dynamic_cast<const ManagedObject*>(&object)) {
+            facts.managed = true;
+            facts.managedOffset = reinterpret_cast<const char*>(managed) - wholeOf(object);
+        }
+        PartitionKindProbe probe;
+        object.accept(probe);
+        facts.kind = probe.getKind();
+        return facts;
+    }
+
+    std::array<Facts, kSlots> mSlots{};
+};
+
+namespace {
+
 // The object as a managed object of a document; null for objects without an
 // identity class and for those that have not joined a document (their id is
 // none, so no query could find them).
-const ManagedObject* inDocument(const lobject* object)
+const ManagedObject* inDocument(const ManagedObject* managed)
 {
-    const auto* managed = dynamic_cast<const ManagedObject*>(object);
     return managed != nullptr && managed->hasManager() ? managed : nullptr;
 }
 
@@ -196,7 +298,7 @@ SpacePartitionManager::RegenerateFunction::RegenerateFunction(const BoundingBox&
 
 SpacePartitionManager::SpacePartitionManager(managedDocument& document, TovelView* view, int32_t updateMode,
                                              int32_t gridSize)
-    : ManagedObject(document), mUpdateMode(updateMode), mView(view)
+    : ManagedObject(document), mUpdateMode(updateMode), mView(view), mClasses(std::make_unique<ObjectClasses>())
 {
     const uint32_t size = static_cast<uint32_t>(gridSize);
     mGridSize = size == 0 ? 1 : static_cast<int32_t>(std::min<uint32_t>(size, kMaxGridSize));
@@ -206,15 +308,17 @@ SpacePartitionManager::~SpacePartitionManager() = default;
 
 void SpacePartitionManager::add(lobject& object)
 {
-    const ManagedObject* managed = inDocument(object.getRootOwner());
+    lobject* root = object.getRootOwner();
+    const ManagedObject* managed = inDocument(mClasses->managedPart(root));
     if (managed == nullptr) {
         return;
     }
-    EntrySet& target = dontPartition::appliesTo(object) ? mUnpartitioned : mPendingAdditions;
+    EntrySet& target = mClasses->unpartitioned(object) ? mUnpartitioned : mPendingAdditions;
     // Objects are mostly queued in the order of their ids (a plan's objects
     // when the index is filled), so the end of the queue is offered as the
-    // place: then no search of the set is needed.
-    const auto at = target.insert(target.end(), PartitionEntry(managed->getID()));
+    // place: then no search of the set is needed. The entry starts out
+    // knowing its object, which the update then need not look up.
+    const auto at = target.insert(target.end(), PartitionEntry(managed->getID(), root, managed));
     // The next placement reads the object's bounds again.
     at->clearCachedBox();
 }
@@ -222,7 +326,7 @@ void SpacePartitionManager::add(lobject& object)
 void SpacePartitionManager::remove(lobject& object)
 {
     auto queue = [this](lobject* item) {
-        const ManagedObject* managed = inDocument(item);
+        const ManagedObject* managed = inDocument(mClasses->managedPart(item));
         if (managed == nullptr) {
             return;
         }
@@ -247,6 +351,7 @@ void SpacePartitionManager::update()
     if (!applyQueue(mPendingRemovals, sliced, timer, [this](const PartitionEntry& entry) { mGrid.remove(entry); })) {
         return;
     }
+    mGrid.reserve(mGrid.getEntryCount() + mPendingAdditions.size());
     if (!applyQueue(mPendingAdditions, sliced, timer, [this](const PartitionEntry& entry) { mGrid.insert(entry); })) {
         return;
     }

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -33,6 +34,12 @@ class room;
 class PartitionEntry {
 public:
     explicit PartitionEntry(simpleID id) : mID(id) {}
+    // The entry of an object known at hand: the object and its managed part
+    // (which the id manager must hold at the id for the cache to serve).
+    PartitionEntry(simpleID id, lobject* object, const ManagedObject* managed)
+        : mID(id), mObject(object), mManaged(managed)
+    {
+    }
 
     simpleID getID() const { return mID; }
 
@@ -160,6 +167,9 @@ public:
     static int32_t gridSizeForObjectCount(size_t objectCount);
 
 private:
+    // What add and remove need to know of objects, found once per class.
+    class ObjectClasses;
+
     Grid mGrid;
     EntrySet mPendingAdditions;
     EntrySet mPendingRemovals;
@@ -171,6 +181,7 @@ private:
     // Which query handed out the object at each id last (see visitNear).
     std::vector<uint32_t> mVisitMarks;
     uint32_t mVisitStamp = 0;
+    std::unique_ptr<ObjectClasses> mClasses;
 };
 
 // The way owners fill a manager: the box of all objects through their bounds
