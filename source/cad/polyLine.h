@@ -531,8 +531,6 @@ public:
     bool canJoinWith(const lobject& other) const override;
 
     // --- Drawing (polyLineDraw.cpp) ----------------------------------------------------------
-    // Closed and with a fill pattern.
-    virtual bool isFilledClosed() const;
     // The fill, then the outline; nothing without edge slots.
     void drawObject(drawingContext& context) override;
     // What selection and edit code draws the polyline through.

@@ -153,11 +153,6 @@ private:
 
 } // namespace
 
-bool polyLine::isFilledClosed() const
-{
-    return isClosed() && getFillStyleNumber() > 0;
-}
-
 void polyLine::drawObject(drawingContext& context)
 {
     if (numEdges() == 0) {
