@@ -357,13 +357,7 @@ class SelectionBoxTest : public EditFixture {
 protected:
     SelectionBoxTest()
     {
-        // The window's 2D transform over the same plan as its 3D one.
-        const Location2 origin = deviceAt(Location2(0, 0));
-        const Location2 unitY = deviceAt(Location2(0, 1));
-        devTrans flat;
-        flat.scaleBy(mPixelsPerUnit, unitY.y - origin.y);
-        flat.translate(origin.x, origin.y);
-        mView.setTransform(flat);
+        const devTrans flat = useFlatTransform();
         mView.setBasePlanPtr(&mFloor);
         // Line weights of one pixel a unit at this scale.
         mFloor.getPrintSettings().printScale = flat.getDevScale();
