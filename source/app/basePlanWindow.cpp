@@ -1,8 +1,11 @@
 #include "app/basePlanWindow.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include <wx/mdi.h>
 #include <wx/menu.h>
@@ -17,6 +20,7 @@
 #include "app/frameWindow.h"
 #include "document/Document.h"
 #include "document/basePlan.h"
+#include "document/PlanObjects.h"
 #include "document/plan.h"
 #include "edit/EditBehavior.h"
 #include "edit/EditInfo.h"
@@ -170,13 +174,48 @@ basePlanWindow::basePlanWindow(basePlan* plan, std::shared_ptr<Document> documen
     }
 }
 
+namespace {
+
+// The window area of what the window's edit holds: what a change of the
+// edit changed (where they stood before was marked when the change began).
+// Nothing without an edit, or with an object whose area cannot be
+// measured: the whole window stands for them then.
+std::optional<WindowRect> changedObjectsArea(TovelView& view, EditInfo* info)
+{
+    edit* current = info != nullptr ? info->getEdit() : nullptr;
+    if (current == nullptr || !current->validate()) {
+        return std::nullopt;
+    }
+    const std::vector<lobject*> objects = current->getSelection();
+    if (objects.empty()) {
+        return std::nullopt;
+    }
+    int32_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+    for (lobject* object : objects) {
+        IntRect area;
+        if (!getObjectDeviceArea(view, *object, area)) {
+            return std::nullopt;
+        }
+        left = std::min(left, area.left);
+        top = std::min(top, area.top);
+        right = std::max(right, area.right);
+        bottom = std::max(bottom, area.bottom);
+    }
+    // One pixel more on every side: the bounds are rounded, and the right
+    // and bottom edges are exclusive.
+    return WindowRect{left - 1, top - 1, right + 1, bottom + 1};
+}
+
+} // namespace
+
 void basePlanWindow::refreshAfterChange()
 {
     TovelView* view = getViewPtr();
     Document* document = view != nullptr ? view->getDocument() : nullptr;
     if (document != nullptr && document->getChangeCount() != mShownChangeCount) {
         mShownChangeCount = document->getChangeCount();
-        view->invalidateInAllViews(nullptr);
+        const std::optional<WindowRect> changed = changedObjectsArea(*view, mEditInfo.get());
+        view->invalidateInAllViews(changed ? &*changed : nullptr);
         return;
     }
     // The plan is as it was: only what the edits show over it is new, and

@@ -167,6 +167,12 @@ public:
     // The plan windows of the document draw again; while the document is
     // held they do so when the last hold ends.
     void invalidateViews();
+    // Every window that shows the document draws again as a whole; nothing
+    // while the document is held.
+    void invalidateAllWindows();
+    // The plan windows of the document that show the plan (but the one of
+    // the view left out, when given) bring themselves up to date.
+    void refreshPlanViews(const basePlan* shown, const TovelView* exceptView = nullptr);
     // Over the other view slots: -1 when none is live, 3 when a live one is a
     // plan view of this document, 2 when live ones show it otherwise, else 0.
     int getViewPresence(int exceptIndex) const;

@@ -83,6 +83,32 @@ void Document::invalidateObject(basePlan* sheet, lobject* object, int32_t mode, 
     }
 }
 
+void Document::invalidateAllWindows()
+{
+    if (isHeld()) {
+        return;
+    }
+    // Each view's cached image of the plan is stale: the whole window is
+    // drawn afresh at its next paint.
+    std::vector<TovelView*> views;
+    collectDocumentViews(this, views);
+    for (TovelView* view : views) {
+        view->invalidateWindow(true);
+    }
+}
+
+void Document::refreshPlanViews(const basePlan* shown, const TovelView* exceptView)
+{
+    std::vector<TovelView*> views;
+    collectPlanViews(this, shown, views);
+    for (TovelView* view : views) {
+        basePlanWindow* window = view->getWindow();
+        if (view != exceptView && window != nullptr && windowIsPlanWindow(*window)) {
+            windowRefresh(*window);
+        }
+    }
+}
+
 void Document::releaseHold()
 {
     if (mHoldCount <= 0) {

@@ -358,9 +358,13 @@ void EditBehavior::releaseAfterCommit()
         return;
     }
     invalidateSelectionInPlans();
-    // The areas collected under the hold are drawn as it goes, then the
-    // plan as a whole.
+    // The areas collected under the hold are drawn as it goes; the other
+    // windows of the plan catch up with the change, and the plan is drawn
+    // as a whole.
     mDocumentHold.reset();
+    if (Document* document = mEdit->getDocPtr()) {
+        document->refreshPlanViews(plan, &mEdit->getView());
+    }
     plan->invalidateObject(nullptr, kRedrawWhole, false);
     mInvalidated = false;
     if (basePlanWindow* window = mEdit->getView().getWindow()) {

@@ -436,9 +436,13 @@ void edit::reset()
     if (mCommandMode && top != nullptr) {
         mSuppressUpdates = true;
     }
-    // Only the feedback: the plan under it is drawn where it changed.
+    // Only the feedback: the plan under it is drawn where it changed. The
+    // other windows of the plan catch up with it.
     if (basePlanWindow* window = mView->getWindow()) {
         window->refreshFeedback();
+    }
+    if (Document* document = getDocPtr()) {
+        document->refreshPlanViews(mView->getBasePlanPtr(), mView);
     }
     if (!mRefreshing) {
         mPrecision = 1;

@@ -32,6 +32,9 @@ public:
     void addToBounds(TovelView* view, BoundingBox& box) const override;
     // The plan point of the box's centre.
     Location2 getPosition() const override;
+    // The box's edges as a wireframe, seen from above: an edge that runs
+    // along the line of sight, and those it offsets, are left out.
+    void drawObject(drawingContext& context) override;
     // From the centre, half the y axis as the plan sees it.
     const pvector& getBox() const override;
 

@@ -2,7 +2,8 @@
 // window's mouse messages: Text Line with Arrow shows its prompt and draws
 // arrow lines with arrowheads; in Select Objects a click selects one line and
 // shows its handles, a drag of its move handle moves it, a marquee selects
-// both, and Edit > Delete removes them, each gesture one undo step.
+// both and shows the box around them, and Edit > Delete removes them, each
+// gesture one undo step.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -28,11 +29,13 @@
 #include "edit/MoveEditBehaviorGroup.h"
 #include "edit/edit.h"
 #include "edit/editHandle.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "foundation/WindUtilState.h"
 #include "foundation/devTrans.h"
 #include "host/DrawDevice.h"
 #include "host/KeyState.h"
+#include "shape/ShapeObject.h"
 #include "appdraw/PlanWindowRun.h"
 
 using testing_support::pumpEventsUntil;
@@ -259,6 +262,42 @@ TEST(DrawSelectRun, ArrowLinesAreDrawnSelectedMovedMarqueedAndDeletedInThePlanWi
             }
             EXPECT_EQ(inkBefore, 0) << "something was drawn where the handle goes";
             EXPECT_GE(inkAfter, 30) << "the selection's move handle is not drawn";
+            // The box around both shows where the edit's bounding box lies
+            // (the lines' bounds, arrowheads and all): its left and right
+            // sides and its bottom, where no line runs.
+            Box3DObject* frame = info.getEdit()->getEditBoundingBox();
+            ASSERT_NE(frame, nullptr);
+            BoundingBox bounds;
+            frame->addToBounds(&view, bounds);
+            const Location2 lowCorner = view.getTransform().planToDevice(Location2(bounds.minX, bounds.minY));
+            const Location2 highCorner = view.getTransform().planToDevice(Location2(bounds.maxX, bounds.maxY));
+            const auto changedNear = [&](int x, int y) {
+                for (int j = y - 2; j <= y + 2; ++j) {
+                    for (int i = x - 2; i <= x + 2; ++i) {
+                        const size_t k = static_cast<size_t>(j) * kBufferWidth + static_cast<size_t>(i);
+                        if (i >= 0 && j >= 0 && i < kBufferWidth && j < kBufferHeight &&
+                            afterMarquee[k] != beforeMarquee[k]) {
+                            return true;
+                        }
+                    }
+                }
+                return false;
+            };
+            const int l = static_cast<int>(std::lround(std::min(lowCorner.x, highCorner.x)));
+            const int r = static_cast<int>(std::lround(std::max(lowCorner.x, highCorner.x)));
+            const int t = static_cast<int>(std::lround(std::min(lowCorner.y, highCorner.y)));
+            const int b = static_cast<int>(std::lround(std::max(lowCorner.y, highCorner.y)));
+            int leftSide = 0, rightSide = 0, bottomSide = 0;
+            for (int y = t + 8; y <= b - 8; ++y) {
+                leftSide += changedNear(l, y) ? 1 : 0;
+                rightSide += changedNear(r, y) ? 1 : 0;
+            }
+            for (int x = l + 8; x <= r - 8; ++x) {
+                bottomSide += changedNear(x, b) ? 1 : 0;
+            }
+            EXPECT_EQ(leftSide, b - t - 15) << "the box's left side is not drawn";
+            EXPECT_EQ(rightSide, b - t - 15) << "the box's right side is not drawn";
+            EXPECT_EQ(bottomSide, r - l - 15) << "the box's bottom is not drawn";
             // Nothing is drawn at the top left corner of the window.
             int corner = 0;
             for (int y = 0; y < 12; ++y) {

@@ -124,6 +124,51 @@ TEST_F(EditCommitRedrawTest, CommitDrawsThePlanAfreshInEveryWindowThatShowsIt)
     EXPECT_FALSE(mOtherView.hasInvalidArea());
 }
 
+// The other windows of the plan catch up with a commit; a window of another
+// floor is left alone.
+TEST_F(EditCommitRedrawTest, CommitBringsTheOtherWindowsOfThePlanUpToDate)
+{
+    startEdit();
+    drag(30, 0);
+    ASSERT_EQ(mLog.back().rfind("up ", 0), 0U) << "committed";
+    EXPECT_GE(mSecond.refreshes, 1);
+    EXPECT_EQ(mOther.refreshes, 0);
+}
+
+// A reset edit tells the other windows of its plan, not those of another
+// floor.
+TEST_F(EditCommitRedrawTest, AResetEditTellsTheOtherWindowsOfItsPlan)
+{
+    startEdit();
+    mEdit->reset();
+    EXPECT_EQ(mSecond.refreshes, 1);
+    EXPECT_EQ(mOther.refreshes, 0);
+}
+
+// Every window of the document draws again as a whole, but not while the
+// document is held.
+TEST_F(EditCommitRedrawTest, AllWindowsOfTheDocumentDrawAgainUnlessHeld)
+{
+    const auto markAll = [&] {
+        for (TestWindow* window : {&mWindow, &mSecond, &mOther}) {
+            window->markPainted();
+        }
+    };
+    markAll();
+    {
+        const DocumentHold hold(mDocument);
+        mDocument.invalidateAllWindows();
+        for (TestWindow* window : {&mWindow, &mSecond, &mOther}) {
+            EXPECT_FALSE(window->isCacheStale());
+        }
+    }
+    markAll();
+    mDocument.invalidateAllWindows();
+    for (TestWindow* window : {&mWindow, &mSecond, &mOther}) {
+        EXPECT_TRUE(window->isCacheStale());
+    }
+}
+
 TEST_F(EditCommitRedrawTest, ClickWithoutCommitOnlyRedrawsThePlanWindowsOfTheDocument)
 {
     RecordingBehavior& behavior = startEdit();

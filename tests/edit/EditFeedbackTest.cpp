@@ -9,7 +9,13 @@
 
 #include "EditTestSupport.h"
 #include "draw/DrawFixture.h"
+#include "edit/edit.h"
 #include "edit/edit2DBox.h"
+#include "edit/EditInfo.h"
+#include "foundation/BoundingBox.h"
+#include "foundation/devTrans.h"
+#include "draw/windContext.h"
+#include "document/plan.h"
 #include "edit/editHandle.h"
 #include "host/WindowCursor.h"
 
@@ -326,6 +332,123 @@ INSTANTIATE_TEST_SUITE_P(Cases, RubberBandTwiceTest,
                          ::testing::Values(BoxCase{"ZoomBox", 401, Vector2()}, BoxCase{"SelectBox", 359, Vector2()},
                                            BoxCase{"Line", 0, Vector2()}, BoxCase{"OrientedBox", 0, Vector2(6, -9)}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- The box around a selection of several objects -----------------------------------------
+
+// An object that spans a box of its own and draws nothing when selected: the
+// ink in the window is the selection's box alone.
+class SpanObject : public edittest::CopyableObject {
+public:
+    SpanObject(const Location3& low, const Location3& high) : mLow(low), mHigh(high) {}
+    lobject* clone() const override { return new SpanObject(*this); }
+    void addToBounds(TovelView*, BoundingBox& box) const override
+    {
+        box.extendPoint(mLow);
+        box.extendPoint(mHigh);
+    }
+    void drawSelected(drawingContext&, int16_t) override {}
+
+private:
+    Location3 mLow;
+    Location3 mHigh;
+};
+
+class SelectionBoxTest : public EditFixture {
+protected:
+    SelectionBoxTest()
+    {
+        const devTrans flat = useFlatTransform();
+        mView.setBasePlanPtr(&mFloor);
+        // Line weights of one pixel a unit at this scale.
+        mFloor.getPrintSettings().printScale = flat.getDevScale();
+        mFloor.getPrintSettings().lineWeightResolution = 1.0;
+    }
+    ~SelectionBoxTest() override
+    {
+        if (mEdit != nullptr) {
+            info().setEdit(nullptr);
+            edit::destroy(mEdit);
+        }
+        mView.setBasePlanPtr(nullptr);
+    }
+    // The edit's feedback as the window paints it.
+    draw_test::Target paint()
+    {
+        draw_test::Target target(400, 300);
+        windContext context(&mView, target.holder);
+        // Lines one pixel wide, as on a screen without line weights.
+        context.setThickLines(false);
+        mEdit->drawEditFeedback(context);
+        return target;
+    }
+    static bool inkedNear(const draw_test::Target& target, int x, int y)
+    {
+        for (int j = y - 1; j <= y + 1; ++j) {
+            for (int i = x - 1; i <= x + 1; ++i) {
+                if (i >= 0 && j >= 0 && i < 400 && j < 300 && (target.at(i, j) & 0x00FFFFFFu) != 0x00FFFFFFu) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    plan mFloor{&mDocument};
+};
+
+// Two objects, one of them with a height: the window shows the rectangle
+// around both (the upright edges seen end on draw nothing more) and nothing
+// inside or outside it.
+TEST_F(SelectionBoxTest, ListEditShowsTheRectangleAroundItsObjects)
+{
+    const Location2 low = at(100.0, 80.0);
+    const Location2 high = at(300.0, 220.0);
+    SpanObject a(Location3(low.x, low.y, 0.0), Location3(at(180.0, 120.0), 0.0));
+    SpanObject b(Location3(at(220.0, 160.0), 0.0), Location3(high.x, high.y, 10.0));
+    mEdit = new edit(mView);
+    info().setEdit(mEdit);
+    mEdit->setEntryCount(1);
+    mEdit->selectObjects({&a, &b});
+    ASSERT_FALSE(mEdit->isSingleObjectEdit());
+    const draw_test::Target shown = paint();
+    int top = 0, bottom = 0, left = 0, right = 0;
+    for (int x = 104; x <= 296; ++x) {
+        top += inkedNear(shown, x, 80) ? 1 : 0;
+        bottom += inkedNear(shown, x, 220) ? 1 : 0;
+    }
+    for (int y = 84; y <= 216; ++y) {
+        left += inkedNear(shown, 100, y) ? 1 : 0;
+        right += inkedNear(shown, 300, y) ? 1 : 0;
+    }
+    EXPECT_EQ(top, 193);
+    EXPECT_EQ(bottom, 193);
+    EXPECT_EQ(left, 133);
+    EXPECT_EQ(right, 133);
+    // Nothing more than two pixels off the rectangle's sides.
+    int stray = 0;
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 400; ++x) {
+            const bool nearSide = (std::abs(x - 100) <= 2 || std::abs(x - 300) <= 2 || std::abs(y - 80) <= 2 ||
+                                   std::abs(y - 220) <= 2) &&
+                                  x >= 97 && x <= 303 && y >= 77 && y <= 223;
+            if (!nearSide && (shown.at(x, y) & 0x00FFFFFFu) != 0x00FFFFFFu) {
+                ++stray;
+            }
+        }
+    }
+    EXPECT_EQ(stray, 0);
+}
+
+// One object edited on its own has no box to show.
+TEST_F(SelectionBoxTest, SingleObjectEditShowsNoBox)
+{
+    SpanObject a(Location3(at(100.0, 80.0), 0.0), Location3(at(300.0, 220.0), 0.0));
+    mEdit = new edit(mView);
+    info().setEdit(mEdit);
+    mEdit->selectObjects({&a});
+    ASSERT_TRUE(mEdit->isSingleObjectEdit());
+    EXPECT_TRUE(paint().painted().empty());
+}
 
 TEST(XorCombine, ShowsTheColourOverTheBackground)
 {

@@ -20,6 +20,7 @@
 #include "edit/UndoSnapshot.h"
 #include "edit/edit.h"
 #include "edit/editHandle.h"
+#include "foundation/devTrans.h"
 #include "model/SnapTestSupport.h"
 #include "shape/Surface.h"
 
@@ -169,6 +170,18 @@ protected:
         move(x + 2 * dx / 3, y + 2 * dy / 3);
         move(x + dx, y + dy);
         return release(x + dx, y + dy);
+    }
+    // The window's 2D transform over the same plan as its 3D one; answers
+    // it.
+    devTrans useFlatTransform()
+    {
+        const Location2 origin = deviceAt(Location2(0, 0));
+        const Location2 unitY = deviceAt(Location2(0, 1));
+        devTrans flat;
+        flat.scaleBy(mPixelsPerUnit, unitY.y - origin.y);
+        flat.translate(origin.x, origin.y);
+        mView.setTransform(flat);
+        return flat;
     }
     // The plan point under a device point.
     Location2 at(double x, double y)

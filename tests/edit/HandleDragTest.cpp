@@ -827,12 +827,7 @@ TEST_F(HandleDragTest, ADraggedEndSnapsOntoTheDrawingAnglesThroughTheFixedEnd)
 // dragged one, and no longer the line of the step before.
 TEST_F(HandleDragTest, EachEndDragStepShowsTheLineToTheDraggedEnd)
 {
-    const Location2 origin = deviceAt(Location2(0, 0));
-    const Location2 unitY = deviceAt(Location2(0, 1));
-    devTrans flat;
-    flat.scaleBy(mPixelsPerUnit, unitY.y - origin.y);
-    flat.translate(origin.x, origin.y);
-    mView.setTransform(flat);
+    useFlatTransform();
     // Feedback is drawn for edits of the view's plan.
     plan floor{&mDocument};
     mView.setBasePlanPtr(&floor);

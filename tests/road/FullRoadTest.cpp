@@ -676,11 +676,25 @@ protected:
                             std::max({shown[1].from.x, shown[1].to.x, shown[2].from.x, shown[2].to.x})) / 2,
                            (std::min({shown[1].from.y, shown[1].to.y, shown[2].from.y, shown[2].to.y}) +
                             std::max({shown[1].from.y, shown[1].to.y, shown[2].from.y, shown[2].to.y})) / 2};
-        const auto both = waitForScreen("both lines selected, their move handle, and the marquee gone",
+        // The outline of that box shows a little outside the lines' ends, as
+        // their bounds lie (arrowheads and all).
+        const double boxLeft = std::min({shown[1].from.x, shown[1].to.x, shown[2].from.x, shown[2].to.x});
+        const double boxRight = std::max({shown[1].from.x, shown[1].to.x, shown[2].from.x, shown[2].to.x});
+        const double boxTop = std::min({shown[1].from.y, shown[1].to.y, shown[2].from.y, shown[2].to.y});
+        const double boxBottom = std::max({shown[1].from.y, shown[1].to.y, shown[2].from.y, shown[2].to.y});
+        const std::vector<Allowed> outline{{{{boxLeft, boxTop}, {boxRight, boxTop}}, 24},
+                                           {{{boxRight, boxTop}, {boxRight, boxBottom}}, 24},
+                                           {{{boxRight, boxBottom}, {boxLeft, boxBottom}}, 24},
+                                           {{{boxLeft, boxBottom}, {boxLeft, boxTop}}, 24}};
+        const auto both = waitForScreen("both lines selected, their move handle, the box around them, and the "
+                                        "marquee gone",
                                         [&](const Screenshot& s) {
             std::vector<Allowed> allowed = allowedFor(shown);
             allowed.push_back({{centre, centre}, 12});
-            return road::coverage(s, marqueeTop, kMovingColour, 1, 6) < 0.1 &&
+            const int beyondLinesAndHandle = road::strayPixels(s, canvas, background, allowed);
+            allowed.insert(allowed.end(), outline.begin(), outline.end());
+            return beyondLinesAndHandle > static_cast<int>(boxRight - boxLeft + boxBottom - boxTop) &&
+                   road::coverage(s, marqueeTop, kMovingColour, 1, 6) < 0.1 &&
                    s.at(static_cast<int>(inside.x), static_cast<int>(inside.y)) == background &&
                    road::coverage(s, shown[0], kLineColour) > 0.95 &&
                    road::coverage(s, shown[1], kSelectedLineColour, 1, 20) > 0.8 &&

@@ -1,7 +1,7 @@
 // Two arrow lines drawn with the mouse in a new plan, then in Select Objects:
 // a click shows one line's handles, a drag of its move handle moves it, a
-// marquee takes both and Edit > Delete removes them. Every step is checked on
-// the screen.
+// marquee takes both and shows the box around them, and Edit > Delete
+// removes them. Every step is checked on the screen.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -293,6 +293,28 @@ TEST(SelectRoad, TwoArrowLinesAreSelectedMovedMarqueedAndDeleted)
     ASSERT_TRUE(marqueed.has_value());
     EXPECT_TRUE(marqueed->savePng(session.folder() / "marqueed.png"));
     EXPECT_GT(differingPixels(*moved, *marqueed, canvas), 0) << "the marquee changed nothing shown";
+    // The box around both lines shows: its left and right sides and its
+    // bottom, where no line runs (line A lies along its top). It lies a
+    // little outside the lines' ends, as their bounds do (arrowheads and
+    // all).
+    {
+        const int l = static_cast<int>(std::min({nowA.startX, nowA.endX, lineB.startX, lineB.endX}));
+        const int r = static_cast<int>(std::max({nowA.startX, nowA.endX, lineB.startX, lineB.endX}));
+        const int t = static_cast<int>(std::min({nowA.startY, nowA.endY, lineB.startY, lineB.endY}));
+        const int b = static_cast<int>(std::max({nowA.startY, nowA.endY, lineB.startY, lineB.endY}));
+        const auto changed = [&](const Box& box) { return differingPixels(*moved, *marqueed, box) > 0; };
+        int leftSide = 0, rightSide = 0, bottomSide = 0;
+        for (int y = t + 10; y <= b - 10; ++y) {
+            leftSide += changed(Box{l - 16, y, l - 2, y}) ? 1 : 0;
+            rightSide += changed(Box{r + 2, y, r + 16, y}) ? 1 : 0;
+        }
+        for (int x = l + 10; x <= r - 10; ++x) {
+            bottomSide += changed(Box{x, b + 2, x, b + 16}) ? 1 : 0;
+        }
+        EXPECT_GE(leftSide, 0.9 * (b - t - 19)) << "the box's left side is not shown";
+        EXPECT_GE(rightSide, 0.9 * (b - t - 19)) << "the box's right side is not shown";
+        EXPECT_GE(bottomSide, 0.9 * (r - l - 19)) << "the box's bottom is not shown";
+    }
     // "&Delete" shares its letter with "&Default Settings...".
     session.keys({"alt+e"});
     session.settle(1000ms);
