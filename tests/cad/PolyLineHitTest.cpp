@@ -106,7 +106,9 @@ TEST(PolyLineHit, AClickInsideAHoleOfAFilledPolylineIsNoHitOfTheArea)
     ASSERT_TRUE(outer->addContained(hole.release(), true));
     const double below = std::nextafter(std::nextafter(kTolerance, 0.0), 0.0);
     EXPECT_EQ(std::fabs(measureHit(*outer, Location2(5, 15), kTolerance, 2).mDistance), below);
-    EXPECT_NEAR(std::fabs(measureHit(*outer, Location2(15, 15), kTolerance, 2).mDistance), 15.0, 1e-9);
+    // Inside the hole the fill does not count: the nearest edge is the
+    // hole's own, 5 away, well beyond the tolerance.
+    EXPECT_NEAR(std::fabs(measureHit(*outer, Location2(15, 15), kTolerance, 2).mDistance), 5.0, 1e-9);
 }
 
 TEST(PolyLineHit, PickRectanglesMeetEdgesOrLieInTheFill)
