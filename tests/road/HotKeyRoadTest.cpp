@@ -65,7 +65,8 @@ TEST(HotKeyRoad, CtrlZTakesALineAwayAndCtrlYBringsItBack)
     // Ctrl+Z: the line is gone.
     session.keys({"ctrl+z"});
     session.settle();
-    const auto undone = session.screenshot();
+    const auto undone = session.screenshotWhen(
+        [&](const road::Screenshot& s) { return differingPixels(*before, s, canvas) == 0; });
     ASSERT_TRUE(undone.has_value());
     EXPECT_TRUE(undone->savePng(session.folder() / "undone.png"));
     EXPECT_EQ(differingPixels(*before, *undone, canvas), 0) << "Ctrl+Z left the line";
@@ -92,7 +93,8 @@ TEST(HotKeyRoad, CtrlZTakesALineAwayAndCtrlYBringsItBack)
     // Ctrl+Y: the line is back, as drawn.
     session.keys({"ctrl+y"});
     session.settle();
-    const auto redone = session.screenshot();
+    const auto redone = session.screenshotWhen(
+        [&](const road::Screenshot& s) { return differingPixels(*drawn, s, canvas) == 0; });
     ASSERT_TRUE(redone.has_value());
     EXPECT_TRUE(redone->savePng(session.folder() / "redone.png"));
     EXPECT_EQ(differingPixels(*drawn, *redone, canvas), 0) << "Ctrl+Y did not bring the line back";

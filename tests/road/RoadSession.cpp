@@ -783,6 +783,18 @@ std::optional<Screenshot> RoadSession::screenshot()
     return grab(x, root, DisplayWidth(x, DefaultScreen(x)), DisplayHeight(x, DefaultScreen(x)));
 }
 
+std::optional<Screenshot> RoadSession::screenshotWhen(const std::function<bool(const Screenshot&)>& check,
+                                                        std::chrono::milliseconds atMost)
+{
+    const auto end = Clock::now() + atMost;
+    std::optional<Screenshot> last = screenshot();
+    while (!(last && check(*last)) && Clock::now() < end) {
+        pause(100);
+        last = screenshot();
+    }
+    return last;
+}
+
 std::optional<Screenshot> RoadSession::screenshotWithMenus()
 {
     const XConnection connection(mDisplay);

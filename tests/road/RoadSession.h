@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -129,6 +130,11 @@ public:
     // while (or the time is up).
     void settle(std::chrono::milliseconds atMost = std::chrono::milliseconds(3000));
     std::optional<Screenshot> screenshot();
+    // Takes screenshots until one passes the check (a busy machine can
+    // paint an answer later than a quiet screen suggests) or the time is up;
+    // answers the last one taken either way.
+    std::optional<Screenshot> screenshotWhen(const std::function<bool(const Screenshot&)>& check,
+                                             std::chrono::milliseconds atMost = std::chrono::milliseconds(8000));
     // A screenshot with the open menus and dialogs in it: the server's
     // picture of the whole screen leaves the toolkit's pop-up windows and
     // dialogs black, so each one is taken on its own and put in its place.
