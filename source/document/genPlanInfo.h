@@ -319,7 +319,7 @@ public:
     // the camera's old value is cleared.
     void fixLegacyDefaultObjects(int32_t version);
     // The wall framing's three opening values go into the default doors and
-    // the default window; nothing without a framing specification.
+    // the default window; nothing while the plan has no wall framing settings.
     void applyFramingToOpenings();
     // Reads the array of object labels in the current record of an old plan
     // file: labels "D" go to the default door schedule, labels "W" to the
@@ -454,7 +454,7 @@ public:
     // --- Completion and conversion steps ----------------------------------------
     // The steps that bring new or older defaults up to date. The tables they
     // complete (default objects, wall types from the wall-layer files,
-    // framing specifications, material categories, symbol definitions)
+    // framing settings, material categories, symbol definitions)
     // belong to the defaults' own code; until those tables exist here each
     // step only reports that it ran (document/StepTrace.h).
     void buildLegacyWallLayerMaterials(plan* floorPlan);

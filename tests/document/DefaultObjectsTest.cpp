@@ -338,7 +338,7 @@ TEST(DefaultObjects, TheWallFramingGoesIntoTheDoorAndWindowDefaults)
     Document document;
     genPlanInfo info(&document);
     info.applyFramingToOpenings();
-    EXPECT_FALSE(info.hasDefault(1)) << "nothing without a framing specification";
+    EXPECT_FALSE(info.hasDefault(1)) << "nothing without wall framing settings";
 
     info.ensureWallFrameSpec();
     wallFrameSpec& framing = *info.getWallFrameSpec();
