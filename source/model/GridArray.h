@@ -16,7 +16,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <set>
 #include <type_traits>
@@ -51,111 +50,6 @@ struct GridCellRange {
     int32_t yLast = 0;
 
     bool operator==(const GridCellRange& other) const = default;
-};
-
-// The memory of the nodes of a node-based container (a map or set holding an
-// item per plan object): nodes are handed out in order from blocks of growing
-// size and taken back into a free list, and the blocks go with the pool; one
-// heap block per node costs more to make and to free than the work per item.
-class GridNodePool {
-public:
-    GridNodePool() = default;
-    GridNodePool(const GridNodePool&) = delete;
-    GridNodePool& operator=(const GridNodePool&) = delete;
-
-    // A node of bytes; the pool serves one node size, the first it is asked
-    // for (at least a pointer's), and the heap any other.
-    void* take(std::size_t bytes)
-    {
-        if (mNodeBytes == 0 && bytes >= sizeof(void*)) {
-            mNodeBytes = bytes;
-        }
-        if (bytes != mNodeBytes) {
-            return ::operator new(bytes);
-        }
-        if (mFree != nullptr) {
-            void* node = mFree;
-            mFree = *static_cast<void**>(node);
-            return node;
-        }
-        if (mNext == mEnd) {
-            const std::size_t nodes = mBlocks.empty() ? 64 : std::min<std::size_t>(mBlockNodes * 2, 65536);
-            mBlockNodes = nodes;
-            mBlocks.push_back(std::make_unique<Slot[]>((nodes * mNodeBytes + sizeof(Slot) - 1) / sizeof(Slot)));
-            mNext = reinterpret_cast<std::byte*>(mBlocks.back().get());
-            mEnd = mNext + nodes * mNodeBytes;
-        }
-        void* node = mNext;
-        mNext += mNodeBytes;
-        return node;
-    }
-    void give(void* node, std::size_t bytes) noexcept
-    {
-        if (bytes != mNodeBytes) {
-            ::operator delete(node, bytes);
-            return;
-        }
-        *static_cast<void**>(node) = mFree;
-        mFree = node;
-    }
-
-private:
-    // Storage aligned for any node.
-    struct alignas(std::max_align_t) Slot {
-        std::byte bytes[alignof(std::max_align_t)];
-    };
-
-    std::size_t mNodeBytes = 0;
-    std::size_t mBlockNodes = 0;
-    std::vector<std::unique_ptr<Slot[]>> mBlocks;
-    std::byte* mNext = nullptr;
-    std::byte* mEnd = nullptr;
-    void* mFree = nullptr;
-};
-
-// The allocator of such a container: single nodes from the container's pool
-// (which moves with it), arrays from the heap.
-template <class T>
-class GridNodeAllocator {
-public:
-    using value_type = T;
-    using propagate_on_container_copy_assignment = std::true_type;
-    using propagate_on_container_move_assignment = std::true_type;
-    using propagate_on_container_swap = std::true_type;
-    using is_always_equal = std::false_type;
-
-    GridNodeAllocator() : mPool(std::make_shared<GridNodePool>()) {}
-    template <class U>
-    GridNodeAllocator(const GridNodeAllocator<U>& other) noexcept : mPool(other.mPool)
-    {
-    }
-
-    T* allocate(std::size_t count)
-    {
-        if (count == 1) {
-            return static_cast<T*>(mPool->take(sizeof(T)));
-        }
-        return std::allocator<T>().allocate(count);
-    }
-    void deallocate(T* block, std::size_t count) noexcept
-    {
-        if (count == 1) {
-            mPool->give(block, sizeof(T));
-            return;
-        }
-        std::allocator<T>().deallocate(block, count);
-    }
-
-    template <class U>
-    bool operator==(const GridNodeAllocator<U>& other) const noexcept
-    {
-        return mPool == other.mPool;
-    }
-
-private:
-    template <class U>
-    friend class GridNodeAllocator;
-    std::shared_ptr<GridNodePool> mPool;
 };
 
 template <class Entry, class Policy>
