@@ -12,6 +12,7 @@
 #include <wx/app.h>
 
 #include "app/AcceleratorTables.h"
+#include "app/FinishableWindow.h"
 #include "shell/fileString.h"
 #include "host/DrawDevice.h"
 
@@ -24,13 +25,6 @@ class StartupTask {
 public:
     virtual ~StartupTask() = default;
     virtual bool run() = 0;
-};
-
-// A modeless window the application destroys once it has finished.
-class FinishableWindow {
-public:
-    virtual ~FinishableWindow() = default;
-    virtual bool isFinished() const = 0;
 };
 
 class applicationManager : public wxApp {

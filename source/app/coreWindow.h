@@ -43,7 +43,9 @@ public:
     // 141 plain windows, 140 dialogs, 143 MDI children, 144 plan, CAD and 3D windows.
     virtual int getKindCode() const { return 141; }
 
-    wxWindow* getWxWindow() const;
+    // The toolkit window the mixin stands for: the window itself, or for a
+    // wrapper the window it was given.
+    virtual wxWindow* getWxWindow() const;
     const AcceleratorTable& getAcceleratorTable() const { return *mAccelerators; }
 
     // The client rectangle; false without a window or for an empty one.

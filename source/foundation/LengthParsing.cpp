@@ -277,6 +277,47 @@ int parseSixteenths(const char*& cursor, bool& error, int16_t subdivisions)
     return clampToInt(whole + fraction);
 }
 
+int parseLengthValue(const char* text)
+{
+    if (text == nullptr) {
+        return -1;
+    }
+    const char* cursor = text;
+    skipBlanks(cursor);
+    if (!isDigit(*cursor) && *cursor != '.') {
+        return -1;
+    }
+    int value = 0;
+    if (gUseMetric != 0) {
+        const char* end = cursor;
+        while (isDigit(*end) || *end == '.') {
+            ++end;
+        }
+        const std::string number(cursor, end);
+        if (std::count(number.begin(), number.end(), '.') > 1 || number == ".") {
+            return -1;
+        }
+        value = static_cast<int>(std::lround(parseDecimal(number.c_str())));
+        cursor = end;
+        skipBlanks(cursor);
+        if (cursor[0] == 'm' && cursor[1] == 'm') {
+            cursor += 2;
+        }
+    } else {
+        bool error = false;
+        value = parseSixteenths(cursor, error, 16);
+        if (error || value < 0) {
+            return -1;
+        }
+        skipBlanks(cursor);
+        if (*cursor == '"') {
+            ++cursor;
+        }
+    }
+    skipBlanks(cursor);
+    return *cursor == '\0' ? value : -1;
+}
+
 double parseLength(const char* text, uint8_t* kind, int16_t* error, int16_t mode)
 {
     uint8_t kindValue = kLengthStyleInches;

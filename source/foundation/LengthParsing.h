@@ -53,6 +53,13 @@ enum ParseLengthMode : int16_t {
 double parseLength(const char* text, uint8_t* kind, int16_t* error, int16_t mode);
 double parseLengthString(const std::string& text, uint8_t* kind, int16_t* error, int16_t mode);
 
+// A length as dialogs read it, in integer steps of the current unit
+// (sixteenths of an inch, or millimetres): imperial feet, inches, fractions
+// and decimal inches, metric a decimal count. Only blanks and the unit's mark
+// (the inch mark, or "mm") may follow. -1 for a text that is no length; the
+// caller takes a sign off first.
+int parseLengthValue(const char* text);
+
 // Removes every occurrence of a character.
 void removeChar(std::string& text, char c);
 

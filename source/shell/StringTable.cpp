@@ -309,6 +309,11 @@ const std::map<int, const char*>& table()
         {10411, " - "},
         {10412, "Target: "},
         {20043, "Click and drag to move the window on the screen."},
+        {2920, "Num Style..."},
+        {2921, "Ang Style..."},
+        {3046, "None"},
+        {8048, " (D)"},
+        {8068, "No Change"},
     };
     return strings;
 }
