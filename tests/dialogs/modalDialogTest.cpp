@@ -613,11 +613,15 @@ TEST_F(DialogTest, ControllersHookTheDialogOnceAndFireOnTheirCodeOnly)
         seen.push_back("text");
         return 0L;
     });
+    second->connect(dialog.get(), kNestedButtonId, kNotifyClicked, [&seen] {
+        seen.push_back("second click");
+        return 0L;
+    });
     EXPECT_TRUE(isWindowHooked(dialog.get()));
-    EXPECT_EQ(countWindowEvents(dialog.get()), 3u);
+    EXPECT_EQ(countWindowEvents(dialog.get()), 4u);
 
     press(*dialog, kNestedButtonId);
-    EXPECT_EQ(seen, (std::vector<std::string>{"dialog 50", "first"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"dialog 50", "first", "second click"}));
     seen.clear();
     dialog->validates = false;
     press(*dialog, IDOK);
@@ -628,18 +632,18 @@ TEST_F(DialogTest, ControllersHookTheDialogOnceAndFireOnTheirCodeOnly)
     seen.clear();
     first->disableAll();
     press(*dialog, kNestedButtonId);
-    EXPECT_EQ(seen, (std::vector<std::string>{"dialog 50"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"dialog 50", "second click"}));
     first->enableAll();
     seen.clear();
     press(*dialog, kNestedButtonId);
-    EXPECT_EQ(seen, (std::vector<std::string>{"dialog 50", "first"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"dialog 50", "first", "second click"}));
 
     first.reset();
     EXPECT_TRUE(isWindowHooked(dialog.get()));
-    EXPECT_EQ(countWindowEvents(dialog.get()), 2u);
+    EXPECT_EQ(countWindowEvents(dialog.get()), 3u);
     seen.clear();
     press(*dialog, kNestedButtonId);
-    EXPECT_EQ(seen, (std::vector<std::string>{"dialog 50"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"dialog 50", "second click"}));
     second.reset();
     EXPECT_FALSE(isWindowHooked(dialog.get()));
     EXPECT_EQ(countWindowEvents(dialog.get()), 0u);
