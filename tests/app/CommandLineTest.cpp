@@ -8,6 +8,7 @@
 #include <wx/cmdline.h>
 
 #include "app/applicationManager.h"
+#include "common/AppInstanceGuard.h"
 #include "common/TestSupport.h"
 
 namespace {
@@ -19,22 +20,11 @@ struct Parsed {
     bool quitAtStart = false;
 };
 
-// A second application object makes itself the toolkit's instance: the
-// running one is put back when the guard ends.
-class AppInstanceGuard {
-public:
-    AppInstanceGuard() : mWas(wxApp::GetInstance()) {}
-    ~AppInstanceGuard() { wxApp::SetInstance(mWas); }
-    AppInstanceGuard(const AppInstanceGuard&) = delete;
-    AppInstanceGuard& operator=(const AppInstanceGuard&) = delete;
-
-private:
-    wxAppConsole* mWas;
-};
-
 Parsed parse(std::vector<std::string> words)
 {
-    AppInstanceGuard instance;
+    // A second application object makes itself the toolkit's instance: the
+    // running one is put back when the guard ends.
+    testing_support::AppInstanceGuard instance;
     words.insert(words.begin(), "olvaro");
     std::vector<char*> argv;
     for (std::string& word : words) {

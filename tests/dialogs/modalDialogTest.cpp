@@ -22,6 +22,7 @@
 
 #include "app/DialogState.h"
 #include "app/applicationManager.h"
+#include "common/AppInstanceGuard.h"
 #include "common/TestSupport.h"
 #include "dialogs/DialogItemKinds.h"
 #include "dialogs/WindowEventController.h"
@@ -157,17 +158,6 @@ private:
     std::function<void()> mAction;
     wxTimer mTimer;
     int mRuns = 0;
-};
-
-class AppInstanceGuard {
-public:
-    AppInstanceGuard() : mWas(wxApp::GetInstance()) {}
-    ~AppInstanceGuard() { wxApp::SetInstance(mWas); }
-    AppInstanceGuard(const AppInstanceGuard&) = delete;
-    AppInstanceGuard& operator=(const AppInstanceGuard&) = delete;
-
-private:
-    wxAppConsole* mWas;
 };
 
 class DialogTest : public testing::Test {
@@ -354,7 +344,7 @@ TEST_F(DialogTest, DialogsRunByTheirRules)
 TEST_F(DialogTest, AModelessDialogStaysUntilTheEventFilterRemovesIt)
 {
     wxAppConsole* const testApp = wxApp::GetInstance();
-    AppInstanceGuard instance;
+    testing_support::AppInstanceGuard instance;
     applicationManager app;
     // The toolkit goes on with the test's own application; the program's
     // filter is asked by hand.
