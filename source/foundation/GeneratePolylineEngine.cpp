@@ -1,6 +1,7 @@
 #include "foundation/GeneratePolylineEngine.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <array>
 #include <cmath>
 #include <typeinfo>
@@ -40,9 +41,28 @@ void fetchObject(const void* object, std::size_t size)
     __builtin_prefetch(bytes + size - 1);
 }
 
-double distance(const Location2& a, const Location2& b)
+// Whether std::hypot of the offset between the points is below the
+// tolerance. The sum of squares decides at once unless it lies within a
+// relative 2^-40 of the tolerance's square (hypot and the square root of the
+// rounded sum differ by a few units in the last place at most), overflows,
+// is not a number, or the tolerance's square cannot be formed; hypot decides
+// those, so the answer is hypot's every time.
+bool isNearer(const Location2& a, const Location2& b, double tolerance)
 {
-    return std::hypot(a.x - b.x, a.y - b.y);
+    const double dx = a.x - b.x;
+    const double dy = a.y - b.y;
+    if (tolerance > 1e-100 && tolerance < 1e100) {
+        const double squared = dx * dx + dy * dy;
+        const double limit = tolerance * tolerance;
+        constexpr double kMargin = 0x1.0p-40;
+        if (squared <= limit * (1.0 - kMargin)) {
+            return true;
+        }
+        if (squared >= limit * (1.0 + kMargin) && squared <= DBL_MAX) {
+            return false;
+        }
+    }
+    return std::hypot(dx, dy) < tolerance;
 }
 
 // What GeneratePolylineEngine::areApart compares of a line: stored line
@@ -618,7 +638,7 @@ void GeneratePolylineEngine::handlePair(int32_t i, int32_t j, const int32_t*)
     for (const auto& [endA, endB] : kOrder) {
         const LineEnd& atA = endsOfA[endA == STARTV ? 0 : 1];
         const LineEnd& atB = endsOfB[endB == STARTV ? 0 : 1];
-        if (!(distance(atA.point, atB.point) < tolerance) || atA.joined || atB.joined) {
+        if (!isNearer(atA.point, atB.point, tolerance) || atA.joined || atB.joined) {
             continue;
         }
         // Normally A joins B at B's end; a free A is taken into B's polyline
