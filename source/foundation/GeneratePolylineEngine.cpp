@@ -1,9 +1,13 @@
 #include "foundation/GeneratePolylineEngine.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <array>
 #include <cmath>
 #include <typeinfo>
+#include <functional>
+#include <span>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -37,9 +41,86 @@ void fetchObject(const void* object, std::size_t size)
     __builtin_prefetch(bytes + size - 1);
 }
 
-double distance(const Location2& a, const Location2& b)
+// Whether std::hypot of the offset between the points is below the
+// tolerance. The sum of squares decides at once unless it lies within a
+// relative 2^-40 of the tolerance's square (hypot and the square root of the
+// rounded sum differ by a few units in the last place at most), overflows,
+// is not a number, or the tolerance's square cannot be formed; hypot decides
+// those, so the answer is hypot's every time.
+bool isNearer(const Location2& a, const Location2& b, double tolerance)
 {
-    return std::hypot(a.x - b.x, a.y - b.y);
+    const double dx = a.x - b.x;
+    const double dy = a.y - b.y;
+    if (tolerance > 1e-100 && tolerance < 1e100) {
+        const double squared = dx * dx + dy * dy;
+        const double limit = tolerance * tolerance;
+        constexpr double kMargin = 0x1.0p-40;
+        if (squared <= limit * (1.0 - kMargin)) {
+            return true;
+        }
+        if (squared >= limit * (1.0 + kMargin) && squared <= DBL_MAX) {
+            return false;
+        }
+    }
+    return std::hypot(dx, dy) < tolerance;
+}
+
+// What GeneratePolylineEngine::areApart compares of a line: stored line
+// weight, line style and effective layer, then the by-layer bit and the
+// colour channels.
+struct Look {
+    uint64_t weightStyleLayer = 0;
+    uint32_t colour = 0;
+
+    bool operator==(const Look&) const = default;
+};
+
+Look lookOf(const Line& line)
+{
+    const byLayerColor colour = line.getByLayerColor();
+    return {static_cast<uint64_t>(static_cast<uint16_t>(line.getLineWeight())) |
+                static_cast<uint64_t>(static_cast<uint16_t>(line.getLineStyle())) << 16 |
+                static_cast<uint64_t>(static_cast<uint32_t>(line.getEffectiveLayerId().value())) << 32,
+            static_cast<uint32_t>(colour.colour.red) | static_cast<uint32_t>(colour.colour.green) << 8 |
+                static_cast<uint32_t>(colour.colour.blue) << 16 | (colour.isByLayer() ? 1u << 24 : 0u)};
+}
+
+// Numbers the looks of lines in the order they are met, the same number for
+// the same look. Most lines of a list look like the line before them.
+class LookNumbers {
+public:
+    uint32_t numberOf(const Look& look)
+    {
+        if (mHasLast && look == mLast) {
+            return mLastNumber;
+        }
+        const auto [at, added] = mNumbers.try_emplace(look, static_cast<uint32_t>(mNumbers.size()));
+        mHasLast = true;
+        mLast = look;
+        mLastNumber = at->second;
+        return mLastNumber;
+    }
+
+private:
+    struct Hash {
+        std::size_t operator()(const Look& look) const
+        {
+            return std::hash<uint64_t>()(look.weightStyleLayer ^ (static_cast<uint64_t>(look.colour) * 0x9E3779B97F4A7C15ULL));
+        }
+    };
+
+    std::unordered_map<Look, uint32_t, Hash> mNumbers;
+    bool mHasLast = false;
+    Look mLast;
+    uint32_t mLastNumber = 0;
+};
+
+// Reverses the line as often as the joins that turned its copy did.
+void makeTurns(Line& line, uint32_t turns)
+{
+    for (uint32_t k = 0; k < turns; ++k) {
+        line.reverse();
+    }
 }
 
 // Coordinates beyond this count as unbounded.
@@ -60,11 +141,15 @@ bool movesIntoCopy(const Line& edge)
 // them) and the edges in order, each a copy as polyLineS(const polyLine&)
 // makes them or, where that is the same, the edge itself, taken out of its
 // polyline. The edges not taken in are added to `left`, still the caller's.
-std::shared_ptr<polyLineS> copyWithEdges(const polyLine& fields, const std::vector<Line*>& edges,
-                                         std::vector<Line*>& left)
+// beforeEdge(k) is called before edges[k] is looked at.
+template <class BeforeEdge>
+std::shared_ptr<polyLineS> copyWithEdges(const polyLine& fields, std::span<Line* const> edges,
+                                         std::vector<Line*>& left, BeforeEdge&& beforeEdge)
 {
     auto copy = std::make_shared<polyLineS>(fields, false);
-    for (Line* edge : edges) {
+    for (std::size_t k = 0; k < edges.size(); ++k) {
+        beforeEdge(k);
+        Line* const edge = edges[k];
         if (movesIntoCopy(*edge)) {
             if (polyLine* owner = edge->getOwnerPolyLine()) {
                 owner->detachEdge(edge, true);
@@ -136,26 +221,28 @@ void GeneratePolylineEngine::addLineEnds()
 
 void GeneratePolylineEngine::prefetchRecord(int32_t record) const
 {
+    const auto at = static_cast<std::size_t>(record);
+    if (mFollowing) {
+        // The tests and joins read the line's state and link alone.
+        __builtin_prefetch(&mStates[static_cast<std::size_t>(records[at].index)]);
+        return;
+    }
     // The list entry is fetched kSlotAhead records before its line is.
     constexpr std::size_t kSlotAhead = 32;
-    const auto at = static_cast<std::size_t>(record);
     if (at + kSlotAhead < records.size()) {
         __builtin_prefetch(&mLines[static_cast<std::size_t>(records[at + kSlotAhead].index)]);
     }
     fetchObject(lineOf(record), sizeof(Line));
-    if (mFollowing) {
-        __builtin_prefetch(&linkOf(records[at].index));
-    }
 }
 
 GeneratePolylineEngine::Link& GeneratePolylineEngine::linkOf(int32_t line)
 {
-    return mLinks[static_cast<std::size_t>(line)];
+    return mStates[static_cast<std::size_t>(line)];
 }
 
 const GeneratePolylineEngine::Link& GeneratePolylineEngine::linkOf(int32_t line) const
 {
-    return mLinks[static_cast<std::size_t>(line)];
+    return mStates[static_cast<std::size_t>(line)];
 }
 
 Line* GeneratePolylineEngine::lineOf(int32_t record) const
@@ -165,6 +252,13 @@ Line* GeneratePolylineEngine::lineOf(int32_t record) const
 
 bool GeneratePolylineEngine::areApart(int32_t i, int32_t j) const
 {
+    if (mFollowing) {
+        // The same test on what the states took from the lines, which the
+        // run does not change.
+        const int32_t a = records[static_cast<std::size_t>(i)].index;
+        const int32_t b = records[static_cast<std::size_t>(j)].index;
+        return a == b || linkOf(a).look != linkOf(b).look;
+    }
     const Line& a = *lineOf(i);
     const Line& b = *lineOf(j);
     return &a == &b || a.getLineWeight() != b.getLineWeight() ||
@@ -172,7 +266,7 @@ bool GeneratePolylineEngine::areApart(int32_t i, int32_t j) const
            a.getLineStyle() != b.getLineStyle();
 }
 
-bool GeneratePolylineEngine::canFollowJoins() const
+bool GeneratePolylineEngine::startFollowing()
 {
     // A line that joins a polyline takes the polyline's layer; that must be
     // the layer it already has, or the later tests of lines alike would see
@@ -180,11 +274,15 @@ bool GeneratePolylineEngine::canFollowJoins() const
     const polyLine probe;
     LayerID polylineLayer;
     probe.getTypeLayerId(polylineLayer);
-    for (const Line* line : mLines) {
+    mStates.resize(mLines.size());
+    LookNumbers looks;
+    for (std::size_t i = 0; i < mLines.size(); ++i) {
+        Line* const line = mLines[i];
         LayerID typeLayer;
         line->getTypeLayerId(typeLayer);
         if (line->getOwnerPolyLine() != nullptr || line->getPicture() != nullptr || line->hasManager() ||
             line->getListIndex() != -1 || !(typeLayer == polylineLayer)) {
+            mStates.clear();
             return false;
         }
         // Every polyline built has a box, whatever its edges' turns did to
@@ -192,19 +290,29 @@ bool GeneratePolylineEngine::canFollowJoins() const
         for (const int16_t end : {STARTV, ENDV}) {
             const Location2 point = line->getEndPoint(end);
             if (!(std::fabs(point.x) < kFarCoordinate) || !(std::fabs(point.y) < kFarCoordinate)) {
+                mStates.clear();
                 return false;
             }
         }
+        // Nothing that areApart compares changes while the run follows the
+        // joins: the lines stay out of every polyline until it ends.
+        LineState& state = mStates[i];
+        state.geometry = line->getPvector();
+        state.chain = -1;
+        state.next = -1;
+        state.prev = -1;
+        state.look = looks.numberOf(lookOf(*line));
+        state.turns = 0;
+        state.irregular = typeid(*line) != typeid(Line);
     }
     return true;
 }
 
 bool GeneratePolylineEngine::run()
 {
-    mFollowing = canFollowJoins();
     mHasChains = false;
+    mFollowing = startFollowing();
     if (mFollowing) {
-        mLinks.assign(mLines.size(), Link{});
         mChains.clear();
     }
     const bool ran = PointAdjacentEngine::run();
@@ -237,7 +345,7 @@ int32_t GeneratePolylineEngine::followedChainSize(int32_t chain) const
 }
 
 void GeneratePolylineEngine::fillFollowedChains(std::span<const int32_t> chains, std::span<const std::size_t> starts,
-                                                std::span<int32_t> lines) const
+                                                std::span<int32_t> lines, std::span<uint32_t> turns) const
 {
     // The links lie scattered: the chains are walked kSideBySide at a time,
     // one step of each in turn, so that the steps of different chains need
@@ -266,8 +374,11 @@ void GeneratePolylineEngine::fillFollowedChains(std::span<const int32_t> chains,
     while (active > 0) {
         for (std::size_t k = 0; k < active;) {
             Walk& walk = walks[k];
-            lines[walk.out++] = walk.at;
-            walk.at = linkOf(walk.at).next;
+            const Link& link = linkOf(walk.at);
+            lines[walk.out] = walk.at;
+            turns[walk.out] = link.turns;
+            ++walk.out;
+            walk.at = link.next;
             if (walk.at < 0 && !startNext(walk)) {
                 walk = walks[--active];
                 continue;
@@ -285,6 +396,27 @@ int32_t GeneratePolylineEngine::followedChainCreator(int32_t chain) const
 bool GeneratePolylineEngine::isFollowedChainClosed(int32_t chain) const
 {
     return mChains[static_cast<std::size_t>(chain)].closed;
+}
+
+Location2 GeneratePolylineEngine::endPointOf(int32_t line, int16_t end) const
+{
+    const LineState& state = mStates[static_cast<std::size_t>(line)];
+    if (state.irregular) {
+        return mLines[static_cast<std::size_t>(line)]->getEndPoint(end);
+    }
+    return state.geometry.getEndPoint(end);
+}
+
+void GeneratePolylineEngine::turn(int32_t line)
+{
+    LineState& state = mStates[static_cast<std::size_t>(line)];
+    if (state.irregular) {
+        mLines[static_cast<std::size_t>(line)]->reverse();
+        return;
+    }
+    // What Line::reverse does to a plain line's geometry.
+    state.geometry = state.geometry.getReversed();
+    ++state.turns;
 }
 
 int32_t GeneratePolylineEngine::neighbourOf(int32_t line, int16_t end) const
@@ -336,15 +468,14 @@ void GeneratePolylineEngine::attachFree(int32_t free, int16_t freeEnd, int32_t l
     // As Line::joinWith: at the chain's last edge the free line goes last,
     // starting at the touching end, else first, ending there.
     const int32_t chain = linkOf(line).chain;
-    Line& freeLine = *mLines[static_cast<std::size_t>(free)];
     if (lineEnd == ENDV) {
         if (freeEnd != STARTV) {
-            freeLine.reverse();
+            turn(free);
         }
         pushBack(chain, free);
     } else {
         if (freeEnd == STARTV) {
-            freeLine.reverse();
+            turn(free);
         }
         pushFront(chain, free);
     }
@@ -357,11 +488,9 @@ void GeneratePolylineEngine::followJoin(int32_t line, int32_t other, int16_t oth
     if (line == other) {
         return;
     }
-    Line& self = *mLines[static_cast<std::size_t>(line)];
-    Line& otherLine = *mLines[static_cast<std::size_t>(other)];
-    const Location2 target = otherLine.getEndPoint(otherEnd);
+    const Location2 target = endPointOf(other, otherEnd);
     auto manhattan = [&target](const Location2& p) { return std::fabs(p.x - target.x) + std::fabs(p.y - target.y); };
-    const int16_t myEnd = manhattan(self.getEndPoint(ENDV)) <= manhattan(self.getEndPoint(STARTV)) ? ENDV : STARTV;
+    const int16_t myEnd = manhattan(endPointOf(line, ENDV)) <= manhattan(endPointOf(line, STARTV)) ? ENDV : STARTV;
     if (neighbourOf(line, myEnd) >= 0 || neighbourOf(other, otherEnd) >= 0) {
         return;
     }
@@ -373,7 +502,7 @@ void GeneratePolylineEngine::followJoin(int32_t line, int32_t other, int16_t oth
         created.creator = line;
         mChains.push_back(created);
         if (myEnd == otherEnd) {
-            otherLine.reverse();
+            turn(other);
             otherEnd = otherEnd == ENDV ? STARTV : ENDV;
         }
         if (otherEnd == ENDV) {
@@ -399,7 +528,7 @@ void GeneratePolylineEngine::followJoin(int32_t line, int32_t other, int16_t oth
         const bool turned = myEnd == otherEnd;
         if (turned) {
             for (const int32_t moved : mMoved) {
-                mLines[static_cast<std::size_t>(moved)]->reverse();
+                turn(moved);
             }
         }
         if (otherEnd == ENDV) {
@@ -441,7 +570,8 @@ void GeneratePolylineEngine::buildChains()
         }
     }
     LineList sequence(placed);
-    fillFollowedChains(alive, starts, sequence);
+    LargeArray<uint32_t> turns(placed);
+    fillFollowedChains(alive, starts, sequence, turns);
     starts.push_back(placed);
     constexpr std::size_t kAhead = 16;
     auto fetch = [this, &sequence](std::size_t k) {
@@ -461,7 +591,9 @@ void GeneratePolylineEngine::buildChains()
         poly->dropEndRecord();
         for (std::size_t k = starts[n]; k < starts[n + 1]; ++k) {
             fetch(k + kAhead);
-            poly->appendEdge(mLines[static_cast<std::size_t>(sequence[k])]);
+            Line* const line = mLines[static_cast<std::size_t>(sequence[k])];
+            makeTurns(*line, turns[k]);
+            poly->appendEdge(line);
         }
         if (chain.closed) {
             poly->setClosed(true);
@@ -478,11 +610,10 @@ void GeneratePolylineEngine::handlePair(int32_t i, int32_t j, const int32_t*)
     // The ends, neighbours and owners of the polylines, or of the chains the
     // engine follows.
     auto endOf = [this](int32_t line, int16_t end) {
-        const Line& object = *mLines[static_cast<std::size_t>(line)];
         if (!mFollowing) {
-            return lineEnd(object, end);
+            return lineEnd(*mLines[static_cast<std::size_t>(line)], end);
         }
-        return LineEnd{object.getEndPoint(end), neighbourOf(line, end) >= 0};
+        return LineEnd{endPointOf(line, end), neighbourOf(line, end) >= 0};
     };
     auto isOwned = [this](int32_t line) {
         return mFollowing ? linkOf(line).chain >= 0
@@ -507,7 +638,7 @@ void GeneratePolylineEngine::handlePair(int32_t i, int32_t j, const int32_t*)
     for (const auto& [endA, endB] : kOrder) {
         const LineEnd& atA = endsOfA[endA == STARTV ? 0 : 1];
         const LineEnd& atB = endsOfB[endB == STARTV ? 0 : 1];
-        if (!(distance(atA.point, atB.point) < tolerance) || atA.joined || atB.joined) {
+        if (!isNearer(atA.point, atB.point, tolerance) || atA.joined || atB.joined) {
             continue;
         }
         // Normally A joins B at B's end; a free A is taken into B's polyline
@@ -534,6 +665,7 @@ void copiesOfFollowedChains(const GeneratePolylineEngine& engine, std::vector<Li
     // Arrays as large as the list come from the large-array allocator, which
     // keeps them for the next call instead of mapping fresh memory.
     LargeArray<int32_t> sequence(lines.size());
+    LargeArray<uint32_t> turns(lines.size()); // those still owed to each line
     LargeArray<std::size_t> starts;
     LargeArray<int32_t> chains; // the chain of each, -1 for a lone line
     std::vector<bool> seen(static_cast<std::size_t>(engine.followedChainCount()), false);
@@ -558,44 +690,59 @@ void copiesOfFollowedChains(const GeneratePolylineEngine& engine, std::vector<Li
         }
     }
     sequence.resize(placed);
-    engine.fillFollowedChains(chains, starts, sequence);
+    turns.resize(placed);
+    engine.fillFollowedChains(chains, starts, sequence, turns);
     starts.push_back(placed);
 
     // The lines lie scattered in memory: each is fetched kAhead lines before
-    // its turn, its address looked up in a pass of its own.
+    // its turn, as is the line whose attributes a chain takes kChainsAhead
+    // chains before, their addresses looked up in a pass of their own.
     LargeArray<Line*> inOrder(sequence.size());
     for (std::size_t k = 0; k < sequence.size(); ++k) {
         inOrder[k] = lines[static_cast<std::size_t>(sequence[k])];
     }
+    auto creatorOf = [&engine, &lines](int32_t chain) {
+        return lines[static_cast<std::size_t>(engine.followedChainCreator(chain))];
+    };
     constexpr std::size_t kAhead = 16;
+    constexpr std::size_t kChainsAhead = 2;
     auto fetch = [&inOrder](std::size_t k) {
         if (k < inOrder.size()) {
             fetchObject(inOrder[k], sizeof(Line));
         }
     };
+    auto fetchCreator = [&chains, &creatorOf](std::size_t n) {
+        if (n < chains.size() && chains[n] >= 0) {
+            fetchObject(creatorOf(chains[n]), sizeof(Line));
+        }
+    };
     for (std::size_t k = 0; k < kAhead; ++k) {
         fetch(k);
     }
-    std::vector<Line*> edges;
+    for (std::size_t n = 0; n < kChainsAhead; ++n) {
+        fetchCreator(n);
+    }
     std::vector<Line*> left;
     for (std::size_t n = 0; n + 1 < starts.size(); ++n) {
+        fetchCreator(n + kChainsAhead);
         // The fields of the polyline the joins would have made: a lone line's
         // is a new polyline, a chain's takes the attributes of the line that
         // started it.
         polyLine fields;
         const int32_t chain = chains[n];
         if (chain >= 0) {
-            fields.copyAttributesFrom(*lines[static_cast<std::size_t>(engine.followedChainCreator(chain))]);
+            fields.copyAttributesFrom(*creatorOf(chain));
             fields.dropEndRecord();
             fields.setClosed(engine.isFollowedChainClosed(chain));
         }
-        edges.clear();
-        for (std::size_t k = starts[n]; k < starts[n + 1]; ++k) {
-            fetch(k + kAhead);
-            edges.push_back(inOrder[k]);
-        }
+        const std::size_t first = starts[n];
+        const std::span<Line* const> edges(inOrder.data() + first, starts[n + 1] - first);
         left.clear();
-        std::shared_ptr<polyLineS> copy = copyWithEdges(fields, edges, left);
+        // Each line gets the direction its joins gave it as it is taken in.
+        std::shared_ptr<polyLineS> copy = copyWithEdges(fields, edges, left, [&](std::size_t k) {
+            fetch(first + k + kAhead);
+            makeTurns(*edges[k], turns[first + k]);
+        });
         // The lines that were copied go as the polyline would have taken them.
         for (Line* line : left) {
             line->releaseIdentity();
@@ -647,7 +794,7 @@ void copiesOfPolylines(std::vector<Line*>& lines, bool closeOpen, bool closedOnl
             }
         }
         polyLine*& chain = chains[k];
-        std::shared_ptr<polyLineS> copy = copyWithEdges(*chain, chain->getEdges(), left);
+        std::shared_ptr<polyLineS> copy = copyWithEdges(*chain, chain->getEdges(), left, [](std::size_t) {});
         // The chain goes (with the lines it still owns) as soon as it is
         // copied, so that the next copies take the memory it leaves.
         delete chain;

@@ -14,6 +14,7 @@
 
 #include "foundation/LargeArrayAllocator.h"
 #include "foundation/PointAdjacentEngine.h"
+#include "foundation/pvector.h"
 
 class Line;
 class polyLineS;
@@ -25,7 +26,7 @@ public:
 
     // A plain-distance engine over the caller's lines; the records' index is a
     // position in the list. The list must outlive the engine and hold no
-    // null entries.
+    // null entries and no line twice.
     GeneratePolylineEngine(std::vector<Line*>& lines, double tolerance);
     ~GeneratePolylineEngine() override;
 
@@ -42,7 +43,9 @@ public:
     bool run();
 
     // Asked before run: a run that follows the joins itself leaves its chains
-    // in the engine, to be read below, and builds no polylines.
+    // in the engine, to be read below, and builds no polylines. It also
+    // leaves the plain lines that its joins reversed as they were: their
+    // turns are read with their chains, for the caller to make.
     void keepFollowedChains() { mKeepsChains = true; }
     // Whether the last run left its chains.
     bool hasFollowedChains() const { return mHasChains; }
@@ -52,9 +55,13 @@ public:
     // The number of lines of the chain.
     int32_t followedChainSize(int32_t chain) const;
     // Writes the list positions of the lines of chains[k], in chain order,
-    // to lines from starts[k] on, for every k whose chain is not negative.
+    // to lines from starts[k] on, for every k whose chain is not negative,
+    // and how many times each line is still to be reversed (Line::reverse)
+    // to turns at the same places: the joins turned a plain line on a copy
+    // of its geometry only, and each turn rounds, so the line gets the very
+    // coordinates of joining pair by pair only when it is turned as often.
     void fillFollowedChains(std::span<const int32_t> chains, std::span<const std::size_t> starts,
-                            std::span<int32_t> lines) const;
+                            std::span<int32_t> lines, std::span<uint32_t> turns) const;
     // The list position of the line whose attributes the chain's polyline
     // takes.
     int32_t followedChainCreator(int32_t chain) const;
@@ -88,23 +95,42 @@ private:
         bool alive = true;
     };
 
-    // Where a line stands in the chains the engine follows: its chain, and
-    // the lines after and before it there (-1 for none).
-    struct Link {
+    // What a run that follows the joins keeps of a line, taken from the
+    // line once, in list order, so that the search and the joins read one
+    // compact record per line (a cache line) instead of the line, which lies
+    // scattered in memory: where the line stands in the chains (its chain
+    // and the lines after and before it there, -1 for none), which lines
+    // look alike, and for a plain line its geometry, turned where the joins
+    // turn the line, and the count of those turns.
+    struct LineState {
+        pvector geometry;
         int32_t chain = -1;
         int32_t next = -1;
         int32_t prev = -1;
+        // Lines with the same number have the same stored line weight,
+        // effective layer, colour setting and line style.
+        uint32_t look = 0;
+        uint32_t turns = 0;
+        // Not a plain Line: its ends are read and its turns made on the line.
+        bool irregular = false;
     };
+    using Link = LineState;
 
     using LineList = std::vector<int32_t, LargeArrayAllocator<int32_t>>;
 
     Line* lineOf(int32_t record) const;
+    // The end of the line as the joins so far have left it.
+    Location2 endPointOf(int32_t line, int16_t end) const;
+    // Reverses the line, as Line::reverse does, on its record for a plain
+    // line.
+    void turn(int32_t line);
     // Appends the list positions of the chain's lines in chain order.
     void appendFollowedChain(int32_t chain, LineList& lines) const;
     Link& linkOf(int32_t line);
     const Link& linkOf(int32_t line) const;
-    // Whether run may follow the joins itself (see run).
-    bool canFollowJoins() const;
+    // Whether run may follow the joins itself (see run); when it may, the
+    // line states are filled.
+    bool startFollowing();
     // Line::joinWith(lines[other], otherEnd) of lines[line], on the engine's
     // chains.
     void followJoin(int32_t line, int32_t other, int16_t otherEnd);
@@ -123,7 +149,7 @@ private:
     bool mFollowing = false;
     bool mKeepsChains = false;
     bool mHasChains = false;
-    std::vector<Link, LargeArrayAllocator<Link>> mLinks; // per line
+    std::vector<LineState, LargeArrayAllocator<LineState>> mStates; // per line
     std::vector<Chain> mChains;
     LineList mMoved; // the lines of a chain being merged
 };

@@ -231,3 +231,40 @@ TEST(GeneratePolylineEngine, DrivenDirectlyWithItsOwnTolerance)
         delete line;
     }
 }
+
+TEST(GeneratePolylines, EndsJoinExactlyWhenTheirDistanceIsBelowTheTolerance)
+{
+    // Offsets from a shared corner within a few units in the last place of
+    // the tolerance, on both sides of it, along an axis and on a slant: two
+    // lines join exactly when the distance of their ends, as std::hypot
+    // gives it, is below the tolerance.
+    const double tolerance = GeneratePolylineEngine::kLineEndTolerance;
+    std::vector<std::array<double, 2>> offsets;
+    for (const std::array<double, 2> direction : {std::array<double, 2>{1.0, 0.0}, {0.6, 0.8}, {0.28, 0.96}}) {
+        double length = tolerance;
+        for (int step = 0; step < 4; ++step) {
+            length = std::nextafter(length, 0.0);
+        }
+        for (int step = 0; step < 9; ++step) {
+            offsets.push_back({direction[0] * length, direction[1] * length});
+            length = std::nextafter(length, 1.0);
+        }
+    }
+    int joined = 0;
+    int apart = 0;
+    for (const auto& [dx, dy] : offsets) {
+        for (const double base : {0.0, 3.0}) {
+            const Location2 corner(base, base);
+            const Location2 moved(corner.x + dx, corner.y + dy);
+            std::vector<Line*> lines{new Line(pvector(Location2(base - 10.0, base), corner)),
+                                     new Line(pvector(moved, Location2(base, base + 10.0)))};
+            const bool expected = std::hypot(corner.x - moved.x, corner.y - moved.y) < tolerance;
+            const auto result = generatePolylines(lines, false, false, false);
+            ASSERT_EQ(result.size(), expected ? 1u : 2u) << dx << " " << dy << " at " << base;
+            (expected ? joined : apart) += 1;
+        }
+    }
+    // The cases fall on both sides.
+    EXPECT_GT(joined, 5);
+    EXPECT_GT(apart, 5);
+}
