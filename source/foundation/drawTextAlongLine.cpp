@@ -17,6 +17,17 @@ namespace {
 constexpr double kLabelGapFactor = 1.55;
 constexpr double kZeroOffset = 2.220446e-14;
 
+// The text centred at the point with the style in force.
+void drawCentredText(drawingContext& context, const Location2& at, const std::string& text, double height)
+{
+    textRecord record;
+    record.position = at;
+    record.text = text;
+    record.size = height;
+    record.alignment = 1;
+    context.drawText(record);
+}
+
 // The text centred at the anchor, running at the angle (degrees).
 void drawTextAt(drawingContext& context, const Location2& at, double angle, const std::string& text, double height,
                 const rgbColor& colour, bool background, const Location2& planDirection)
@@ -36,12 +47,7 @@ void drawTextAt(drawingContext& context, const Location2& at, double angle, cons
             drawTextBackground(context, text, Location2(at.x - unit.x * half, at.y - unit.y * half), unit);
         }
     }
-    textRecord record;
-    record.position = at;
-    record.text = text;
-    record.size = height;
-    record.alignment = 1;
-    context.drawText(record);
+    drawCentredText(context, at, text, height);
 }
 
 Location2 anchorOf(const pvector& line, double distance, double offset)
@@ -100,20 +106,15 @@ void drawLabelAtPoint(drawingContext& context, const Location2& point, const std
     if (text.empty() || !(height > 0.0)) {
         return;
     }
-    // Straight down on the screen: the plan's "down" turned back by the
-    // view's rotation.
-    const double rotation = context.getTransform().getTransform().getRotationDegrees() * M_PI / 180.0;
-    const double gap = kLabelGapFactor * height;
-    const Location2 at(point.x - gap * std::sin(-rotation), point.y - gap * std::cos(-rotation));
+    // Straight down on the screen, whatever the view's rotation and the
+    // sense of its axes.
+    const Location2 device = context.planToDevice(point);
+    const Location2 at =
+        context.deviceToPlan(Location2(device.x, device.y + context.toDeviceLength(kLabelGapFactor * height)));
     const rgbColor shown = context.isHighlightMode() ? getPrefMgr().getColor(kPrefSelectionHighlightColor) : colour;
     const fontObj font;
     const fontClass style(context, font, 0, shown, 0, 0.0, height);
-    textRecord record;
-    record.position = at;
-    record.text = text;
-    record.size = height;
-    record.alignment = 1;
-    context.drawText(record);
+    drawCentredText(context, at, text, height);
 }
 
 void fillTextBox(drawingContext& context, const std::string& text, const Location2& devicePosition,

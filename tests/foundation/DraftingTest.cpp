@@ -228,3 +228,35 @@ TEST(PatternFill, WithoutColourTheFillColourBecomesGreyOrBlackOrWhite)
     EXPECT_EQ(FillSelector(scene.context, rgbColor(200, 40, 10), 1, 1).getColour(), grey);
     EXPECT_NE(grey, rgbColor(200, 40, 10));
 }
+
+TEST(LabelAtPoint, TheLabelIsCentredUnderThePointInTheHighlightColourWhileHighlighting)
+{
+    testing_support::PreferencesGuard preferences;
+    getPrefMgr().setColor(kPrefSelectionHighlightColor, rgbColor(0, 160, 0));
+    const auto drawn = [](double y, bool highlight) {
+        auto scene = std::make_unique<Scene>(300, 160);
+        scene->context.setTransparentBackground(true);
+        scene->context.setHighlightMode(highlight);
+        drawLabelAtPoint(scene->context, Location2(150, y), "Centred", 12.0, rgbColor(0, 0, 0));
+        return scene;
+    };
+    for (const bool highlight : {false, true}) {
+        const auto upper = drawn(40, highlight);
+        const auto lower = drawn(60, highlight);
+        const auto ink = upper->target.painted();
+        ASSERT_FALSE(ink.empty());
+        int32_t left = INT32_MAX, right = INT32_MIN;
+        bool tinted = false;
+        std::set<std::pair<int32_t, int32_t>> moved;
+        for (const auto& [x, y] : ink) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+            tinted = tinted || upper->target.at(x, y) == rgb(0, 160, 0);
+            moved.emplace(x, y + 20);
+        }
+        EXPECT_NEAR((left + right) / 2.0, 150.0, 2.0) << highlight;
+        // The label follows its point down the screen.
+        EXPECT_EQ(lower->target.painted(), moved) << highlight;
+        EXPECT_EQ(tinted, highlight);
+    }
+}
