@@ -35,6 +35,15 @@ std::string gFolderOverride;
 char gCrashFolder[kPathCapacity] = {};
 char gProgramLine[128] = {};
 std::atomic<unsigned> gDumpCounter{0};
+std::atomic<int> gMinimumIntervalMs{1000};
+std::atomic<int64_t> gLastDumpMs{INT64_MIN / 2};
+
+int64_t nowMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 class DumpOut {
 public:
@@ -385,6 +394,11 @@ std::string getDumpFolder()
     return ensurePrivateFolder(folder) ? folder : std::string();
 }
 
+void setMinimumDumpInterval(int milliseconds)
+{
+    gMinimumIntervalMs = milliseconds;
+}
+
 void setDumpFolder(const std::string& folder)
 {
     const std::lock_guard<std::mutex> lock(gFolderMutex);
@@ -397,6 +411,13 @@ MiniDumpWriter::~MiniDumpWriter() = default;
 std::string MiniDumpWriter::write(void* context)
 {
     mDumpPath.clear();
+    // A burst of reports (a damaged file read piece by piece) shows one state
+    // of the program: one dump stands for the burst.
+    const int64_t now = nowMs();
+    if (context == nullptr && now - gLastDumpMs.load() < gMinimumIntervalMs.load()) {
+        return mDumpPath;
+    }
+    gLastDumpMs = now;
     const std::string folder = getDumpFolder();
     if (folder.empty()) {
         return mDumpPath;

@@ -41,6 +41,11 @@ private:
 
 constexpr int kMaxKeptDumps = 8;
 
+// Dumps of the current state come at most once in this time (1000 ms at
+// start); a request sooner after the last one writes none. Dumps of a fault
+// context always come.
+void setMinimumDumpInterval(int milliseconds);
+
 // The private folder of the dumps (ends in '/'), created with mode 0700 when
 // missing; empty when no safe folder can be had.
 std::string getDumpFolder();

@@ -23,8 +23,13 @@ public:
     DumpFolder() : mPath(testing_support::makeTempFolder("dumps") / "private")
     {
         setDumpFolder(mPath.string());
+        setMinimumDumpInterval(0);
     }
-    ~DumpFolder() { setDumpFolder(""); }
+    ~DumpFolder()
+    {
+        setDumpFolder("");
+        setMinimumDumpInterval(1000);
+    }
     const fs::path& path() const { return mPath; }
     std::vector<fs::path> dumps() const
     {
@@ -106,8 +111,21 @@ TEST(MiniDump, OnlyTheNewestDumpsAreKept)
     EXPECT_EQ(folder.dumps().size(), size_t(kMaxKeptDumps));
 }
 
+TEST(MiniDump, ABurstOfRequestsWritesOneDump)
+{
+    DumpFolder folder;
+    MiniDumpWriter first;
+    EXPECT_FALSE(first.write(nullptr).empty());
+    // Within the interval after it, no second dump.
+    setMinimumDumpInterval(60000);
+    MiniDumpWriter second;
+    EXPECT_TRUE(second.write(nullptr).empty());
+    EXPECT_EQ(folder.dumps().size(), 1u);
+}
+
 TEST(MiniDump, AFolderOfSomeoneElseOrALinkIsRefused)
 {
+    setMinimumDumpInterval(0);
     const fs::path root = testing_support::makeTempFolder("dump-link");
     fs::create_directory(root / "real");
     fs::create_directory_symlink(root / "real", root / "link");
@@ -115,6 +133,7 @@ TEST(MiniDump, AFolderOfSomeoneElseOrALinkIsRefused)
     MiniDumpWriter writer;
     EXPECT_TRUE(writer.write(nullptr).empty());
     setDumpFolder("");
+    setMinimumDumpInterval(1000);
     EXPECT_TRUE(fs::is_empty(root / "real"));
 }
 
