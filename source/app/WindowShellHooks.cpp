@@ -7,6 +7,8 @@
 #include "app/UndoRedoMessage.h"
 #include "app/basePlanWindow.h"
 #include "app/frameWindow.h"
+#include "app/mdiWindow.h"
+#include "shell/TovelView.h"
 #include "shell/WindowShell.h"
 
 namespace {
@@ -54,6 +56,17 @@ WindowShellHooks makeHooks()
     hooks.showViewFacts = [](basePlanWindow& window) { window.showViewFacts(); };
     hooks.resetEdit = [](basePlanWindow& window) { window.resetEdit(); };
     hooks.postCommand = [](basePlanWindow& window, int32_t id) { window.postCommand(id); };
+    hooks.sendCommandToActiveChild = [](int32_t id) {
+        if (mdiWindow* child = getActiveChildWindow(); child != nullptr && child->getNativeFrame() != nullptr) {
+            wxCommandEvent event(wxEVT_MENU, id);
+            child->getNativeFrame()->GetEventHandler()->ProcessEvent(event);
+        }
+    };
+    hooks.activeChildWindowKind = []() {
+        mdiWindow* child = getActiveChildWindow();
+        TovelView* view = child != nullptr ? child->getViewPtr() : nullptr;
+        return view != nullptr ? view->getCommandWindowKind(0) : -1;
+    };
     return hooks;
 }
 

@@ -36,6 +36,7 @@
 #include "error/MessageCatalog.h"
 #include "error/MessageKind.h"
 #include "error/MessageLog.h"
+#include "error/MiniDump.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "foundation/Angles.h"
@@ -519,6 +520,7 @@ int32_t applicationManager::checkMaterialDat() const
 
 void applicationManager::initErrorReporting()
 {
+    installCrashHandler();
     const std::string path = getMessageCatalogPath();
     if (!isFileReadable(path)) {
         showWarning(nullptr, formatMessageText(loadResourceString(2228), {path}), nullptr);

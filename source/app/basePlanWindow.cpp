@@ -38,6 +38,7 @@
 #include "model/lobject.h"
 #include "shape/Surface.h"
 #include "host/KeyState.h"
+#include "foundation/WindUtilState.h"
 #include "host/WindowCursor.h"
 #include "view3d/viewScene.h"
 #include "app/HelpManager.h"
@@ -102,33 +103,7 @@ std::pair<const void*, int32_t> selectionSignature(const edit* controller)
 
 int32_t cursorIndexForMode(int32_t mode, bool planWindow)
 {
-    if (!planWindow) {
-        return 42;
-    }
-    switch (mode) {
-    case 359:
-        return 1;
-    case 422:
-        return 19;
-    case 657:
-        return 20;
-    case 644:
-        return 21;
-    case 821:
-        return 65;
-    case 820:
-        return 35;
-    case 822:
-        return 37;
-    case 824:
-        return 38;
-    case 20185:
-        return 64;
-    case 20129:
-        return 62;
-    default:
-        return 42;
-    }
+    return planWindow ? WindUtilState::getCommandCursor(mode) : WindUtilState::kCrossHairCursor;
 }
 
 namespace {

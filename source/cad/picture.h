@@ -66,6 +66,13 @@ public:
     uint16_t getFlags() const { return mFlags; }
     void setFlags(uint16_t flags) { mFlags = flags; }
     bool showsCentreMarks() const { return (mFlags & kCentreMarks) != 0; }
+    // The same bit: arcs are also picked at their centres.
+    uint16_t getPickArcsByCentre() const { return (mFlags & kCentreMarks) != 0 ? 1 : 0; }
+    // Only the low byte of the flag counts.
+    void setPickArcsByCentre(unsigned flag)
+    {
+        mFlags = (flag & 0xFFu) != 0 ? uint16_t(mFlags | kCentreMarks) : uint16_t(mFlags & ~kCentreMarks);
+    }
     uint8_t getFlagByte() const { return mFlagByte; }
     void setFlagByte(uint8_t flags) { mFlagByte = flags; }
     // The label text height in fine increments; 0 uses the dimension text

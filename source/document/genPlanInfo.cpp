@@ -1,5 +1,6 @@
 #include "document/genPlanInfo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -518,4 +519,11 @@ int16_t genPlanInfo::findOrAddMaterial(const matDesc& material)
         return kNoMaterial;
     }
     return mMaterials.indexOf(copy);
+}
+
+uint16_t genPlanInfo::getOfferedLineStyleCount() const
+{
+    constexpr int32_t kOfferedLineStyles = 5;
+    const int32_t count = gpiLineStyles != nullptr ? gpiLineStyles->size() : 0;
+    return static_cast<uint16_t>(std::clamp<int32_t>(count, 0, kOfferedLineStyles));
 }

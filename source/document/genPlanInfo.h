@@ -227,6 +227,9 @@ public:
     layerSetDefaults& getLayerSettings() { return *gpiLayerSettings; }
     const layerSetDefaults& getLayerSettings() const { return *gpiLayerSettings; }
     LineStyleTable& getLineStyles() { return *gpiLineStyles; }
+    // How many line styles the line panel of the object dialogs offers: the
+    // table's entries, at most 5.
+    uint16_t getOfferedLineStyleCount() const;
     TempDimenDefaults& getTempDimenDefaults() { return *gpiTempDimenDefaults; }
     NumberFormat& getNumberFormat() { return *gpiNumberFormat; }
     roofParms& getRoofDefaults() { return *gpiRoofDefaults; }

@@ -1,22 +1,194 @@
 #include "error/ErrorReport.h"
 
-#include "shell/StringTable.h"
+#include <algorithm>
+#include <fstream>
+#include <ios>
+#include <vector>
+
+#include <wx/progdlg.h>
+
+#include "error/ErrorReportConnection.h"
 #include "error/MessageRecord.h"
+#include "foundation/FileUtils.h"
 #include "host/SystemMessageBox.h"
+#include "shell/ProgramVersion.h"
+#include "shell/StringTable.h"
 
 namespace {
 
+constexpr const char* kReportMagic = "twer";
+constexpr const char* kReportFormat = "1.0";
+constexpr const char* kProductTitle = "Olvaro";
+constexpr size_t kDumpChunk = 1024;
+
+constexpr int kSendingTitleText = 3087;
+constexpr int kSentText = 3088;
+constexpr int kSentCaption = 3089;
 constexpr int kSendErrorCaption = 3090;
 constexpr int kCouldNotConnectText = 3091;
+constexpr int kSendFailedText = 3092;
+constexpr int kConnectingText = 3093;
+constexpr int kSendingMessageText = 3094;
+constexpr int kSendingDumpText = 3095;
+constexpr int kCancelledText = 3096;
+constexpr int kCancelledCaption = 3097;
+
+// "9.6" -> "9" and "6": the parts of a dotted version text.
+std::pair<std::string, std::string> splitVersion(const std::string& text)
+{
+    const size_t dot = text.find('.');
+    if (dot == std::string::npos) {
+        return {text, "0"};
+    }
+    return {text.substr(0, dot), text.substr(dot + 1)};
+}
+
+void addField(std::string& out, const std::string& field)
+{
+    out += field;
+    out.push_back('\0');
+}
 
 } // namespace
 
-void sendErrorReportFromDialog(const MessageRecord& record, wxWindow* parent)
+uint64_t ErrorReport::getTotalSize() const
 {
-    (void)record;
-    (void)parent;
-    // This build has no connection to a report server, so a report never gets
-    // through; the user is told so, as when the server cannot be reached.
-    host::messageBox(loadResourceString(kCouldNotConnectText), loadResourceString(kSendErrorCaption),
-                     host::kMbOk | host::kMbIconInformation | host::kMbTaskModal);
+    uint64_t total = mHeader.size();
+    if (!mDumpPath.empty()) {
+        total += fileLength(mDumpPath);
+    }
+    return total;
+}
+
+ErrorReport writeErrorReportHeader(const std::string& sourceFile, const std::string& kindName, int line, int code,
+                                   const std::string& text, const std::string& dumpPath)
+{
+    const auto [major, minor] = splitVersion(getProgramVersionText());
+    const auto [build1, build2] = splitVersion(getProgramBuildText());
+    std::string header;
+    addField(header, kReportMagic);
+    addField(header, kReportFormat);
+    addField(header, kProductTitle);
+    addField(header, major);
+    addField(header, minor);
+    addField(header, build1);
+    addField(header, build2);
+    addField(header, kindName);
+    addField(header, std::to_string(line));
+    addField(header, std::to_string(code));
+    addField(header, sourceFile);
+    addField(header, text);
+    addField(header, dumpPath.empty() ? "0" : "1");
+    return ErrorReport(std::move(header), dumpPath);
+}
+
+int sendErrorReport(const ErrorReport& report, const ErrorReportProgress& progress, const ErrorReportTimings& timings)
+{
+    const auto update = [&progress](double value, const std::string* message) {
+        return !progress || progress(value, message);
+    };
+    const std::string connecting = loadResourceString(kConnectingText);
+    update(0.0, &connecting);
+
+    std::string host;
+    uint16_t port = kErrorReportPort;
+    if (!parseErrorReportServer(getErrorReportServer(), host, port)) {
+        // No server is set: nothing is sent anywhere.
+        return kReportNoConnection;
+    }
+    ErrorReportConnection connection;
+    const std::string empty;
+    const auto cancelled = [&update, &empty] { return !update(0.0, &empty); };
+    const int connected = connection.connectWithTimeout(host, port, cancelled, timings.connectSeconds,
+                                                        timings.pollSeconds);
+    if (connected != kReportSent) {
+        return connected;
+    }
+    const std::string sendingMessage = loadResourceString(kSendingMessageText);
+    if (!update(0.0, &sendingMessage)) {
+        return kReportCancelled;
+    }
+    const std::string& header = report.getHeader();
+    if (connection.sendAll(header.data(), header.size()) != static_cast<long>(header.size())) {
+        throw NetworkError("Write of error information failed.");
+    }
+    double total = static_cast<double>(header.size());
+    if (!update(total, nullptr)) {
+        return kReportCancelled;
+    }
+    // The server says nothing back; only its orderly close of the connection
+    // after the last byte shows that it took the whole report.
+    const auto finish = [&] {
+        return connection.finishSending([&update, total] { return !update(total, nullptr); }, timings.closeSeconds,
+                                        timings.pollSeconds);
+    };
+    if (report.getDumpPath().empty()) {
+        return finish();
+    }
+    const std::string sendingDump = loadResourceString(kSendingDumpText);
+    if (!update(total, &sendingDump)) {
+        return kReportCancelled;
+    }
+    std::ifstream dump(report.getDumpPath(), std::ios::binary);
+    if (!dump) {
+        throw std::ios_base::failure("Bad stream for dump file.");
+    }
+    std::vector<char> chunk(kDumpChunk);
+    for (;;) {
+        dump.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        const auto count = static_cast<size_t>(dump.gcount());
+        if (connection.sendAll(chunk.data(), count) != static_cast<long>(count)) {
+            throw NetworkError("Write of dump file failed.");
+        }
+        total += static_cast<double>(count);
+        if (!update(total, nullptr)) {
+            return kReportCancelled;
+        }
+        if (count < chunk.size()) {
+            return finish();
+        }
+    }
+}
+
+bool sendErrorReportFromDialog(const MessageRecord& record, wxWindow* parent)
+{
+    const ErrorReport report =
+        writeErrorReportHeader(record.file, record.kind.name, record.line, record.code, record.text, record.extra);
+    const uint64_t size = report.getTotalSize();
+    const int maximum = static_cast<int>(std::min<uint64_t>(std::max<uint64_t>(size, 1), 0x7FFFFFFF));
+    int result = kReportNoConnection;
+    bool failed = false;
+    {
+        wxProgressDialog dialog(wxString::FromUTF8(loadResourceString(kSendingTitleText)), wxString(), maximum,
+                                parent, wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE);
+        const ErrorReportProgress progress = [&dialog, maximum](double value, const std::string* message) {
+            const int at = static_cast<int>(std::min<double>(value, maximum));
+            return message != nullptr ? dialog.Update(at, wxString::FromUTF8(*message)) : dialog.Update(at);
+        };
+        try {
+            result = sendErrorReport(report, progress);
+        } catch (const std::runtime_error&) {
+            // NetworkError and the dump file's stream failure alike.
+            failed = true;
+        }
+    }
+    const auto tell = [](int text, int caption, uint32_t icon) {
+        host::messageBox(loadResourceString(text), loadResourceString(caption),
+                         host::kMbOk | icon | host::kMbTaskModal);
+    };
+    if (failed) {
+        tell(kSendFailedText, kSendErrorCaption, host::kMbIconError);
+        return false;
+    }
+    switch (result) {
+    case kReportCancelled:
+        tell(kCancelledText, kCancelledCaption, host::kMbIconInformation);
+        return false;
+    case kReportSent:
+        tell(kSentText, kSentCaption, host::kMbIconInformation);
+        return true;
+    default:
+        tell(kCouldNotConnectText, kSendErrorCaption, host::kMbIconInformation);
+        return false;
+    }
 }

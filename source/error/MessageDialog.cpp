@@ -289,7 +289,10 @@ void MessageDialog::onThirdButton(wxCommandEvent&)
 
 void MessageDialog::onSendReport(wxCommandEvent&)
 {
-    sendErrorReportFromDialog(mRecord, this);
+    // A report that went through is not sent twice from this dialog.
+    if (sendErrorReportFromDialog(mRecord, this) && mSendReportButton != nullptr) {
+        mSendReportButton->Disable();
+    }
 }
 
 void MessageDialog::onCheckHelpDatabase(wxCommandEvent&)

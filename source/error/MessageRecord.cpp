@@ -5,6 +5,7 @@
 #include "shell/ProgramVersion.h"
 #include "shell/StringTable.h"
 #include "error/MiniDump.h"
+#include "error/VixException.h"
 #include "foundation/StrUtils.h"
 #include "foundation/VixUtil.h"
 
@@ -22,7 +23,8 @@ MessageRecord::MessageRecord(const std::string& sourceFile, int sourceLine, cons
     , extra(extraText)
     , time(static_cast<int64_t>(std::time(nullptr)))
 {
-    if (kind.iconKind == 0 && extra.empty()) {
+    // A cancellation is no fault: there is nothing to dump.
+    if (kind.iconKind == 0 && extra.empty() && code != kVixCancelled) {
         MiniDumpWriter writer;
         extra = writer.write(nullptr);
     }

@@ -1,6 +1,9 @@
 #pragma once
 // The cursor the program wants over its windows, as an index 0..69 into its
 // cursor table. The windows show it when the pointer is over them.
+#include <cstdint>
+#include <functional>
+
 namespace host {
 
 constexpr int kCursorTableSize = 70;
@@ -9,5 +12,12 @@ constexpr int kCursorTableSize = 70;
 void setWindowCursor(int index);
 // The index last set; 0 (the arrow) at start.
 int getWindowCursor();
+
+// The system's colour of the MDI workspace behind the windows, 0x00BBGGRR.
+uint32_t getWorkspaceColor();
+// Answers the workspace colour in place of the system (tests); an empty one
+// goes back to the system's. Answers the one it replaced.
+using WorkspaceColorSource = std::function<uint32_t()>;
+WorkspaceColorSource setWorkspaceColorSource(WorkspaceColorSource source);
 
 } // namespace host

@@ -106,3 +106,18 @@ void ToolbarMgr::setButtonPressed(int32_t commandId, bool pressed)
         pressedShower()(commandId);
     }
 }
+
+void ToolbarMgr::setCommandHandler(int32_t commandId, std::shared_ptr<ToolbarCommandHandler> handler)
+{
+    if (handler) {
+        mHandlers[commandId] = std::move(handler);
+    } else {
+        mHandlers.erase(commandId);
+    }
+}
+
+ToolbarCommandHandler* ToolbarMgr::getCommandHandler(int32_t commandId) const
+{
+    const auto it = mHandlers.find(commandId);
+    return it != mHandlers.end() ? it->second.get() : nullptr;
+}

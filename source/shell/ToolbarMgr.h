@@ -5,6 +5,8 @@
 #include <string>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -15,6 +17,20 @@ struct ToolbarCommandItem {
     int32_t mCommandId = 0;
     int32_t mMask = 0;
     bool mEnabled = true;
+};
+
+class TovelView;
+
+// What a toolbar button of its command runs: two tests of whether it takes
+// the command now, and the action.
+class ToolbarCommandHandler {
+public:
+    virtual ~ToolbarCommandHandler() = default;
+    // Whether it takes the command in the manager's current context.
+    virtual bool acceptsInContext(int32_t context) const = 0;
+    // Whether it takes the command whatever the context.
+    virtual bool accepts() const = 0;
+    virtual void execute(TovelView* view, int32_t command, int32_t argument) = 0;
 };
 
 class ToolbarMgr {
@@ -79,6 +95,17 @@ public:
     void setButtonPressed(int32_t commandId, bool pressed);
     bool isButtonPressed(int32_t commandId) const { return mPressed.count(commandId) != 0; }
 
+    // While set, the toolbars are being customised: their buttons run nothing.
+    bool isCustomizing() const { return mCustomizing; }
+    void setCustomizing(bool on) { mCustomizing = on; }
+    // The context the handlers' first test is given.
+    int32_t getContextValue() const { return mContextValue; }
+    void setContextValue(int32_t value) { mContextValue = value; }
+    // The handler of a command's buttons (an empty one removes it); null when
+    // the command has none.
+    void setCommandHandler(int32_t commandId, std::shared_ptr<ToolbarCommandHandler> handler);
+    ToolbarCommandHandler* getCommandHandler(int32_t commandId) const;
+
 private:
     struct Flyout {
         int32_t mFlyoutId;
@@ -92,4 +119,7 @@ private:
     bool mKeepEditToolbar = false;
     int32_t mPressedMode = 0;
     std::set<int32_t> mPressed;
+    bool mCustomizing = false;
+    int32_t mContextValue = 0;
+    std::map<int32_t, std::shared_ptr<ToolbarCommandHandler>> mHandlers;
 };

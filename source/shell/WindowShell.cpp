@@ -145,3 +145,15 @@ void windowPostCommand(basePlanWindow& window, int32_t id)
         gHooks.postCommand(window, id);
     }
 }
+
+void sendCommandToActiveChildWindow(int32_t id)
+{
+    if (gHooks.sendCommandToActiveChild != nullptr) {
+        gHooks.sendCommandToActiveChild(id);
+    }
+}
+
+int activeChildWindowKind()
+{
+    return gHooks.activeChildWindowKind != nullptr ? gHooks.activeChildWindowKind() : -1;
+}

@@ -49,6 +49,12 @@ struct WindowShellHooks {
     void (*resetEdit)(basePlanWindow& window) = nullptr;
     // Posts a command to the window, to run once the current event is done.
     void (*postCommand)(basePlanWindow& window, int32_t id) = nullptr;
+
+    // --- The active child window of the frame --------------------------------------------
+    // Runs a command in the active child window at once.
+    void (*sendCommandToActiveChild)(int32_t id) = nullptr;
+    // The command window kind of the active child's view; -1 without one.
+    int (*activeChildWindowKind)() = nullptr;
 };
 
 // Installs the hooks; answers the ones they replaced.
@@ -78,3 +84,5 @@ void windowDetachMaterialsList(basePlanWindow& window);
 void windowShowViewFacts(basePlanWindow& window);
 void windowResetEdit(basePlanWindow& window);
 void windowPostCommand(basePlanWindow& window, int32_t id);
+void sendCommandToActiveChildWindow(int32_t id);
+int activeChildWindowKind();

@@ -3,6 +3,8 @@
 // ticked.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -23,6 +25,7 @@
 #include "error/MessageDialog.h"
 #include "error/MessageDialogWindow.h"
 #include "error/MessagingSystem.h"
+#include "error/ReportServer.h"
 #include "error/SuppressionStore.h"
 #include "host/SystemMessageBox.h"
 
@@ -379,6 +382,42 @@ TEST_F(MessageDialogTest, SendReportTellsWhetherTheReportWentThrough)
     EXPECT_EQ(boxes[0].text, loadResourceString(3091));
     EXPECT_EQ(boxes[0].style & host::kMbIconMask, host::kMbIconInformation);
     EXPECT_EQ(boxes[0].style & host::kMbButtonMask, host::kMbOk);
+}
+
+TEST_F(MessageDialogTest, SendReportToAServerThatTakesItTellsOfSuccessAndDisablesTheButton)
+{
+    report_server::Listener listener;
+    report_server::ServerSetting setting(listener.server());
+    std::string received;
+    std::thread server([&] {
+        const int peer = listener.accept();
+        received = report_server::readFrom(peer);
+        ::close(peer);
+    });
+    std::vector<host::MessageBoxRequest> boxes;
+    bool enabledAfter = true;
+    {
+        testing_support::HookGuard answerer(host::setMessageBoxAnswerer,
+                                            [&boxes](const host::MessageBoxRequest& request) {
+                                                boxes.push_back(request);
+                                                return host::kIdOk;
+                                            });
+        DialogScript script([&enabledAfter](MessageDialog& dialog) {
+            press(dialog, ids::kSendReportButtonId);
+            enabledAfter = dialog.FindWindow(ids::kSendReportButtonId)->IsEnabled();
+            press(dialog, ids::kFirstAnswerButtonId);
+        });
+        EXPECT_EQ(askInDialogMode(kWarning, kCodeA, kButtonsOK, 501), kAnswerOK);
+    }
+    server.join();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Send Complete");
+    EXPECT_EQ(boxes[0].text, loadResourceString(3088));
+    EXPECT_FALSE(enabledAfter);
+    // The header of the message, which has no dump to follow.
+    EXPECT_EQ(received.rfind(std::string("twer\0" "1.0\0" "Olvaro\0", 16), 0), 0u);
+    EXPECT_EQ(received.back(), '\0');
+    EXPECT_EQ(received[received.size() - 2], '0');
 }
 
 TEST(SupportPage, OnlyWebAddressesOfThePlainHostAreOpened)

@@ -1,0 +1,33 @@
+#include "dialogs/ModalState.h"
+
+#include <wx/modalhook.h>
+
+bool gModalDialogActive = false;
+
+namespace {
+
+// The toolkit tells every modal run's start and end; nested ones are counted.
+class ModalStateHook : public wxModalDialogHook {
+public:
+    ModalStateHook() { Register(); }
+
+protected:
+    int Enter(wxDialog*) override
+    {
+        ++mDepth;
+        gModalDialogActive = true;
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override
+    {
+        mDepth = mDepth > 0 ? mDepth - 1 : 0;
+        gModalDialogActive = mDepth > 0;
+    }
+
+private:
+    int mDepth = 0;
+};
+
+ModalStateHook gHook;
+
+} // namespace

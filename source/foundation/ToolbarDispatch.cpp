@@ -1,0 +1,48 @@
+#include "foundation/ToolbarDispatch.h"
+
+#include <wx/event.h>
+#include <wx/window.h>
+
+#include "dialogs/ModalState.h"
+#include "shell/ToolbarMgr.h"
+#include "shell/WindowShell.h"
+
+namespace {
+
+bool buttonsAreIdle()
+{
+    return gModalDialogActive || ToolbarMgr::getInstance().isCustomizing();
+}
+
+} // namespace
+
+void postCommandToFrame(int32_t command)
+{
+    if (buttonsAreIdle()) {
+        return;
+    }
+    if (wxWindow* frame = frameMainWindow()) {
+        wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, command));
+    }
+    if (command == kCopyObjectCommand) {
+        const int kind = activeChildWindowKind();
+        if (kind >= 0 && kind != kNoPasteAfterCopyWindowKind) {
+            sendCommandToActiveChildWindow(kPasteObjectCommand);
+        }
+    }
+}
+
+void runToolbarCommandHandler(TovelView* view, int32_t command, int32_t argument)
+{
+    if (buttonsAreIdle()) {
+        return;
+    }
+    ToolbarMgr& manager = ToolbarMgr::getInstance();
+    ToolbarCommandHandler* handler = manager.getCommandHandler(command);
+    if (handler == nullptr) {
+        return;
+    }
+    if (handler->acceptsInContext(manager.getContextValue()) || handler->accepts()) {
+        handler->execute(view, command, argument);
+    }
+}
