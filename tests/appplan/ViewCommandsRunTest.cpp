@@ -134,7 +134,8 @@ TEST(ViewCommandsRun, UndoZoomGivesBackThePictureAndTheGridAndCrosshairsFollowTh
 
         // Close enough that the grid shows in its own colour.
         const editGrid& grid = view.getGenInfo()->getReferenceGrid();
-        const double step = grid.mSpacing / 16.0;
+        // The spacing counts the length subdivisions of the plan's units.
+        const double step = grid.mSpacing / view.getBasePlanPtr()->getUnitDivisions();
         for (int i = 0; i < 12 && step * view.getTransform().getDevScale() < 12.0; ++i) {
             choose(kZoomIn);
             settle(100);
@@ -158,6 +159,9 @@ TEST(ViewCommandsRun, UndoZoomGivesBackThePictureAndTheGridAndCrosshairsFollowTh
                 const Location2 device = transform.planToDevice(Location2(baseX + i * step, baseY + j * step));
                 const int x = static_cast<int>(std::lround(device.x));
                 const int y = static_cast<int>(std::lround(device.y));
+                if (!withGrid.inside(x - 1, y - 1) || !withGrid.inside(x + 1, y + 1)) {
+                    continue;
+                }
                 bool hit = false;
                 for (int dy = -1; dy <= 1 && !hit; ++dy) {
                     for (int dx = -1; dx <= 1 && !hit; ++dx) {
@@ -189,6 +193,7 @@ TEST(ViewCommandsRun, UndoZoomGivesBackThePictureAndTheGridAndCrosshairsFollowTh
     EXPECT_TRUE(gridCheck);
     EXPECT_FALSE(gridCheckAfter);
     EXPECT_GT(gridPixels, 0);
+    EXPECT_GE(latticePoints, 4);
     EXPECT_EQ(latticeHits, latticePoints) << "the grid's dots are not where its steps fall";
     EXPECT_EQ(leftAfterGrid, 0) << "the grid is still on the screen after it was turned off";
 }
