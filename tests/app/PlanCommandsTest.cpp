@@ -34,20 +34,13 @@
 #include "shell/TovelView.h"
 
 using planwin_test::FrameGuard;
+using planwin_test::makeDocumentWithSettings;
 using testing_support::HookGuard;
 using testing_support::PreferencesGuard;
 using testing_support::ReportWatch;
 using testing_support::pumpEventsUntil;
 
 namespace {
-
-// A document with a foundation, a first floor and the plan settings.
-std::shared_ptr<Document> makeDocument()
-{
-    std::shared_ptr<Document> document = planwin_test::makeDocument();
-    document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
-    return document;
-}
 
 constexpr int32_t kZoomOut = 403;
 constexpr int32_t kZoomIn = 590;
@@ -108,7 +101,7 @@ protected:
 
 TEST_F(PlanCommands, APlanWithoutAFirstFloorGetsOneOnceInPlaceOfTheCommand)
 {
-    auto document = makeDocument();
+    auto document = makeDocumentWithSettings();
     document->removeFloorPlan(1);
     ASSERT_EQ(document->getFloorPlan(1), nullptr);
     FloorPlanWindow* window = open(document, 0);
@@ -132,7 +125,7 @@ TEST_F(PlanCommands, AFlyoutButtonRunsTheCommandLastChosenFromIt)
 {
     constexpr int32_t kFlyout = 29901;
     FlyoutGuard flyout(kFlyout, {kZoomIn, kZoomOut});
-    auto document = makeDocument();
+    auto document = makeDocumentWithSettings();
     FloorPlanWindow* window = open(document);
     ASSERT_NE(window, nullptr);
     TovelView& view = *window->getViewPtr();
@@ -155,7 +148,7 @@ TEST_F(PlanCommands, UndoDropsTheSelectionFirstAndRunsAtIdleTime)
 {
     int posted = 0;
     HookGuard<UndoRedoPoster> poster(setUndoRedoPoster, [&posted] { ++posted; });
-    auto document = makeDocument();
+    auto document = makeDocumentWithSettings();
     FloorPlanWindow* window = open(document);
     ASSERT_NE(window, nullptr);
     document->deferSnapshot(true);
@@ -187,7 +180,7 @@ TEST_F(PlanCommands, LockedRoofAndCeilingPlanesAreReportedAndStay)
     };
     for (const Case& c : {Case{392, plan::kRoofPlaneList, 272032284}, Case{20040, plan::kCeilingPlaneList, 272032285}}) {
         SCOPED_TRACE(c.command);
-        auto document = makeDocument();
+        auto document = makeDocumentWithSettings();
         FloorPlanWindow* window = open(document);
         ASSERT_NE(window, nullptr);
         plan& floor = *document->getFloorPlan(1);
@@ -217,7 +210,7 @@ TEST_F(PlanCommands, LockedRoofAndCeilingPlanesAreReportedAndStay)
 
 TEST_F(PlanCommands, ShowCrosshairsAndDisplayReferenceGridFlipWithTheirMenuItems)
 {
-    auto document = makeDocument();
+    auto document = makeDocumentWithSettings();
     FloorPlanWindow* window = open(document);
     ASSERT_NE(window, nullptr);
     window->refreshMenus();
@@ -245,7 +238,7 @@ TEST_F(PlanCommands, ShowCrosshairsAndDisplayReferenceGridFlipWithTheirMenuItems
 
 TEST_F(PlanCommands, UndoZoomGoesBackToTheTransformBeforeTheZoom)
 {
-    auto document = makeDocument();
+    auto document = makeDocumentWithSettings();
     FloorPlanWindow* window = open(document);
     ASSERT_NE(window, nullptr);
     TovelView& view = *window->getViewPtr();
@@ -267,7 +260,7 @@ TEST_F(PlanCommands, UndoZoomGoesBackToTheTransformBeforeTheZoom)
 
 TEST_F(PlanCommands, TheFloorItemsFollowTheFloorsOfTheDocument)
 {
-    auto document = makeDocument();
+    auto document = makeDocumentWithSettings();
     FloorPlanWindow* window = open(document);
     ASSERT_NE(window, nullptr);
     wxMenuBar* bar = mFrame.frame()->GetMenuBar();
@@ -317,7 +310,7 @@ TEST(PlanOverview, TheCameraStandsHalfAsFarAgainAsTheHouseIsLargeAndAtLeastFourF
 
 TEST_F(PlanCommands, TheOverviewIsOnlyForAFloorPlanWithAFirstFloor)
 {
-    auto document = makeDocument();
+    auto document = makeDocumentWithSettings();
     FloorPlanWindow* window = open(document);
     ASSERT_NE(window, nullptr);
     TovelView& view = *window->getViewPtr();

@@ -30,20 +30,13 @@
 #include "shell/TovelView.h"
 
 using planwin_test::FrameGuard;
+using planwin_test::makeDocumentWithSettings;
 using planwin_test::bufferPixel;
 using planwin_test::repaint;
 using testing_support::PreferencesGuard;
 using testing_support::pumpEventsUntil;
 
 namespace {
-
-// A document with a foundation, a first floor and the plan settings.
-std::shared_ptr<Document> makeDocument()
-{
-    std::shared_ptr<Document> document = planwin_test::makeDocument();
-    document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
-    return document;
-}
 
 constexpr int64_t kWhite = 0xFFFFFF;
 
@@ -64,7 +57,7 @@ protected:
     SheetBackground()
     {
         getPrefMgr().setColor(kPrefBackgroundColor, rgbColor(255, 255, 255));
-        mDocument = makeDocument();
+        mDocument = makeDocumentWithSettings();
         mWindow = createFloorPlanWindow(mDocument->getFloorPlan(1), mDocument, "Plan");
         pumpEventsUntil([] { return false; }, 150);
         // A zoom of the user's own ends the fitting of the plan to the
