@@ -16,6 +16,7 @@
 #include "document/Document.h"
 #include "document/PlanObjects.h"
 #include "document/basePlan.h"
+#include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "draw/doubleBufferContext.h"
 #include "draw/windContext.h"
@@ -29,6 +30,7 @@
 #include "foundation/devTrans.h"
 #include "model/FindInfo.h"
 #include "model/layerSet.h"
+#include "model/editGrid.h"
 #include "model/lobject.h"
 
 namespace {
@@ -348,7 +350,11 @@ bool CadWindow::updateMenus(wxMenuBar* menuBar)
         gMenuMgr->rebuildRecentFiles();
         gMenuMgr->updateColorOffCheck(view);
     }
+    updateFloorCommandStates(menuBar);
     if (view != nullptr && view->getViewType() == 1) {
+        if (genPlanInfo* settings = view->getGenInfo()) {
+            check(20108, settings->getReferenceGrid().mShown);
+        }
         check(507, getPrefMgr().getFlag(kPrefCadRestricted));
     }
     check(474, getPrefMgr().getFlag(kCrossHairOnPref));
@@ -593,15 +599,6 @@ void CadWindow::drawEditFeedback(windContext& context, const WindowRect& update)
     mEditInfo->drawEdits(context);
 }
 
-void CadWindow::drawBackground(drawingContext& context, const ContextRect& rect)
-{
-    TovelView* view = getViewPtr();
-    if (view == nullptr || view->getBasePlanPtr() == nullptr) {
-        return;
-    }
-    context.fillRectColor(rect, context.getBackgroundColor());
-}
-
 // --- View geometry ----------------------------------------------------------------------
 
 void CadWindow::fillWindow()
@@ -718,21 +715,19 @@ void CadWindow::collectCommandTables(std::vector<const CommandTable*>& tables) c
         t[403] = [](mdiWindow& w, int32_t) { static_cast<CadWindow&>(w).zoomByFactor(2.0, 0, 0); };
         t[590] = [](mdiWindow& w, int32_t) { static_cast<CadWindow&>(w).zoomByFactor(0.5, 0, 0); };
         t[404] = [](mdiWindow& w, int32_t) { static_cast<CadWindow&>(w).fillWindow(); };
-        t[402] = [](mdiWindow& w, int32_t) {
-            auto& window = static_cast<CadWindow&>(w);
-            if (TovelView* view = window.getViewPtr(); view != nullptr && view->hasPreviousView()) {
-                view->restorePreviousView();
-                view->invalidateWindow(true);
-            }
-        };
+        t[402] = [](mdiWindow& w, int32_t) { static_cast<CadWindow&>(w).onUndoZoom(); };
         t[507] = [](mdiWindow& w, int32_t) {
             getPrefMgr().setFlag(kPrefCadRestricted, !getPrefMgr().getFlag(kPrefCadRestricted));
             w.refreshMenus();
         };
-        t[474] = [](mdiWindow& w, int32_t) {
-            getPrefMgr().setFlag(kCrossHairOnPref, !getPrefMgr().getFlag(kCrossHairOnPref));
-            w.refreshMenus();
-        };
+        t[474] = [](mdiWindow& w, int32_t) { static_cast<CadWindow&>(w).onToggleCrossHair(); };
+        t[20108] = [](mdiWindow& w, int32_t) { static_cast<CadWindow&>(w).toggleReferenceGrid(); };
+        t[20136] = [](mdiWindow& w, int32_t) { static_cast<CadWindow&>(w).onFitBuilding(); };
+        t[395] = [](mdiWindow& w, int32_t) { static_cast<CadWindow&>(w).onOverview(); };
+        t[240] = [](mdiWindow& w, int32_t) { static_cast<CadWindow&>(w).onChangeFloor(-1); };
+        t[241] = [](mdiWindow& w, int32_t) { static_cast<CadWindow&>(w).onChangeFloor(1); };
+        t[680] = [](mdiWindow& w, int32_t) { static_cast<CadWindow&>(w).onAddFloor(); };
+        t[683] = [](mdiWindow& w, int32_t) { static_cast<CadWindow&>(w).onAddFoundation(); };
         const auto mode = [](mdiWindow& w, int32_t id) { static_cast<CadWindow&>(w).onModeCommand(id); };
         for (const int32_t id :
              {834,   835,   843,   841,   827,   20027, 861,   20006, 20007, 20210, 20211, 20201, 20008, 20009, 20010,

@@ -11,7 +11,10 @@
 #include "app/basePlanWindow.h"
 
 class drawingContext;
+class editGrid;
 struct ContextRect;
+struct PictureBounds;
+struct SheetPlacement;
 
 class CadWindow : public basePlanWindow {
 public:
@@ -68,6 +71,18 @@ public:
     void drawEditFeedback(windContext& context, const WindowRect& update);
     // Background colour (or paper) and reference grids under the plan.
     void drawBackground(drawingContext& context, const ContextRect& rect);
+    // The paper of the plan's page setup centred on the picture's bounds,
+    // turned by the angle.
+    void drawPaper(drawingContext& context, const PictureBounds& bounds, double angle);
+    // The paper where it lies, its shadow, the meeting lines of its pages
+    // and the outline of what its printout covers.
+    void drawPaperSheet(drawingContext& context, const SheetPlacement& sheet, double share);
+    // One grid over the device rectangle, drawn so that drawing it again
+    // restores the pixels; nothing for a grid that is off or too fine.
+    void drawReferenceGrid(const editGrid& grid, TovelView& view, const ContextRect& rect, drawingContext& context);
+    // Display Reference Grid: the plan's reference grid shows or goes, with
+    // its menu item.
+    void toggleReferenceGrid();
     // The accelerator table name of the window's view.
     std::string getWindowName() const;
     static bool isWallDrawingMode(int32_t mode);

@@ -999,6 +999,14 @@ int32_t basePlanWindow::onCommand(int16_t id, uint32_t, int32_t)
         windowProc(wm::kCommand, 680, 0);
         return 1;
     }
+    // A flyout button stands for the command last chosen from it.
+    const int32_t mapped = ToolbarMgr::getInstance().mapFlyoutId(id);
+    if (mapped != id) {
+        return windowProc(wm::kCommand, static_cast<uint32_t>(mapped), 0);
+    }
+    if (gFrameWindow != nullptr) {
+        gFrameWindow->noteUserInput();
+    }
     return 0;
 }
 
@@ -1157,6 +1165,11 @@ void basePlanWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
         t[kPanWindowCommand] = [](mdiWindow& w, int32_t id) { static_cast<basePlanWindow&>(w).onPanWindow(id); };
         t[kStickyPanCommand] = [](mdiWindow& w, int32_t id) { static_cast<basePlanWindow&>(w).onPanWindow(id); };
         t[20231] = [](mdiWindow&, int32_t) {};
+        t[392] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onDeletePlanes(false); };
+        t[20040] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onDeletePlanes(true); };
+        t[479] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).buildCommand(); };
+        t[501] = [](mdiWindow& w, int32_t id) { static_cast<basePlanWindow&>(w).onToolbarStyle(id); };
+        t[502] = [](mdiWindow& w, int32_t id) { static_cast<basePlanWindow&>(w).onToolbarStyle(id); };
         return t;
     }();
     tables.push_back(&table);

@@ -8,10 +8,12 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "app/mdiWindow.h"
+#include "foundation/Location3.h"
 
 #include "shell/ToolbarMgr.h"
 
@@ -19,6 +21,7 @@ class EditInfo;
 class FindInfo;
 class Location2;
 class TovelView;
+class basePlan;
 class edit;
 class lobject;
 class wxMenu;
@@ -46,6 +49,14 @@ struct CrossHair {
     int32_t aperture = 0;
 };
 
+// Where the perspective overview of a house looks from: the camera's
+// position, the unit direction it looks in (towards the house's centre) and
+// its distance from that centre.
+struct OverviewCamera {
+    Location3 position;
+    Location3 direction;
+    double distance = 0.0;
+};
 
 class basePlanWindow : public mdiWindow {
 public:
@@ -200,6 +211,39 @@ public:
     // Posts a command to the frame (as a menu command of the frame).
     static void postFrameCommand(int32_t id);
 
+    // --- View and floor commands (PlanWindowCommands.cpp) -----------------------------
+    // Show Crosshairs: "Cross Hair On" flips, and its menu item shows it.
+    void onToggleCrossHair();
+    // Undo Zoom: back to the view before the last zoom.
+    void onUndoZoom();
+    // Deletes the floor's roof planes (or ceiling planes) unless their list
+    // is locked, which is reported.
+    void onDeletePlanes(bool ceilings);
+    // Rebuilds the document's roofs, floors and ceilings.
+    void buildCommand();
+    void onAddFloor();
+    void onAddFoundation();
+    // One floor down (-1) or up (+1).
+    void onChangeFloor(int32_t step);
+    // The floor items of the menu bar, by the floors the document has.
+    void updateFloorCommandStates(wxMenuBar* menuBar);
+    // Fits the building (what stands in the model on the plan) into the
+    // window; the whole plan when there is none.
+    void onFitBuilding();
+    // Drop Down Toolbars (501) or Parent-Child Toolbars (502).
+    void onToolbarStyle(int32_t id);
+    // The perspective overview of the whole house: refused outside a floor
+    // plan view and without a first floor; otherwise where its camera stands.
+    std::optional<OverviewCamera> onOverview();
+    // The camera that overlooks a scene of the extents about the centre:
+    // half as far again as the scene is large, and at least four feet, at 60
+    // degrees clockwise of the x axis.
+    static OverviewCamera overviewCameraFor(const Location3& centre, const Location3& extents);
+    // The centre and the size of what stands in the model on the plan (or on
+    // every floor); false when nothing does.
+    static bool computeSceneExtents(TovelView& view, basePlan* plan, bool allFloors, Location3& centre,
+                                    Location3& extents);
+
 protected:
     void collectCommandTables(std::vector<const CommandTable*>& tables) const override;
 
@@ -225,6 +269,8 @@ protected:
     // Ends the move edit as a left release does; true when the release is
     // done with (the gesture completed or the behaviour swallowed it).
     bool endMoveEditAt(const mouseEvent& event);
+    // After the floors or the shown floor changed: the menus and the mode.
+    void afterFloorChange();
 
     std::unique_ptr<EditInfo> mEditInfo;
     bool mRedrawPending = false;

@@ -2,13 +2,27 @@
 // The container of a floor's CAD objects, in sequence order: each object
 // knows its slot (its picture index). The picture owns its objects.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "document/SparsePtrArray.h"
+#include "foundation/Location2.h"
 #include "foundation/lengthFormat.h"
 
 class basePlan;
 class lobject;
+
+// The frame of a picture on its sheet: a corner, the size along and across
+// the frame, and the frame's orientation. An upright frame (orientation
+// kUpright) runs from its corner along x by its width and along y by its
+// height; any other orientation turns it about the corner by the difference.
+struct pictureBox {
+    static constexpr double kUpright = -1.5707963267948966;
+    Location2 corner;
+    double width = 0.0;
+    double height = 0.0;
+    double orientation = kUpright;
+};
 
 class picture {
 public:
@@ -63,6 +77,10 @@ public:
     void unqueueObject(lobject* object);
     const std::vector<lobject*>& getQueue() const;
 
+    // The frame the picture is printed in, when it has one.
+    const std::optional<pictureBox>& getBox() const { return mBox; }
+    void setBox(const std::optional<pictureBox>& box) { mBox = box; }
+
     uint16_t getFlags() const { return mFlags; }
     void setFlags(uint16_t flags) { mFlags = flags; }
     bool showsCentreMarks() const { return (mFlags & kCentreMarks) != 0; }
@@ -89,4 +107,5 @@ private:
     uint8_t mFlagByte = 0;
     int16_t mLabelTextHeight = 0;
     lengthFormat mLabelFormat;
+    std::optional<pictureBox> mBox;
 };

@@ -5,6 +5,7 @@
 
 #include "shell/TovelView.h"
 #include "cad/polyLine.h"
+#include "document/Document.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
@@ -138,4 +139,29 @@ void plan::resolveWallOverlaps()
     while (Wall* wall = walls.next()) {
         wall->resolveOverlaps();
     }
+}
+
+plan* addTopFloor(Document& document, TovelView* view)
+{
+    int32_t slot = 1;
+    while (slot < document.getFloorCount()) {
+        const plan* floor = document.getFloorPlan(slot);
+        if (floor == nullptr || floor->isAtticFloor()) {
+            break;
+        }
+        ++slot;
+    }
+    if (const plan* attic = document.getFloorPlan(slot); attic != nullptr && attic->isAtticFloor()) {
+        document.moveFloor(view, slot, slot + 1);
+    }
+    plan* created = document.createFloor(slot);
+    if (created == nullptr) {
+        return nullptr;
+    }
+    document.updateFloorFlags();
+    document.countChange();
+    if (view != nullptr) {
+        document.showFloorInView(slot, view->getFloorNumber(), view, true);
+    }
+    return created;
 }

@@ -6,6 +6,7 @@
 
 #include "foundation/Location2.h"
 
+class Document;
 class TovelView;
 class Wall;
 class plan;
@@ -39,3 +40,8 @@ PolygonInfo*& wallPolygonInfo();
 PolygonInfo*& deckPolygonInfo();
 // The deck or the wall object; null (after a failed check) when none is set.
 PolygonInfo* getWallPolygonInfo(bool decks);
+
+// A new empty floor above the highest floor that is not the attic (the attic
+// moves up to make room), or floor 1 when the document has none; the view,
+// when given, shows it. Answers the new floor, null when none was made.
+plan* addTopFloor(Document& document, TovelView* view);

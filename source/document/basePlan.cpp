@@ -358,6 +358,20 @@ plan* plan::getFloorBelow() const
     return mDocument != nullptr ? mDocument->getFloorPlan(mFloorNumber - 1) : nullptr;
 }
 
+uint16_t plan::getObjectListFlags(int32_t list) const
+{
+    const int32_t slot = list - kRoofPlaneList;
+    return slot >= 0 && slot < static_cast<int32_t>(mListFlags.size()) ? mListFlags[static_cast<size_t>(slot)] : 0;
+}
+
+void plan::setObjectListFlags(int32_t list, uint16_t flags)
+{
+    const int32_t slot = list - kRoofPlaneList;
+    if (slot >= 0 && slot < static_cast<int32_t>(mListFlags.size())) {
+        mListFlags[static_cast<size_t>(slot)] = flags;
+    }
+}
+
 double plan::getDimensionLengthValue() const
 {
     return getGenInfo()->getDimensionLength() / static_cast<double>(getUnitDivisions());

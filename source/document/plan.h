@@ -132,6 +132,14 @@ public:
     void setPlanFlags(int16_t flags) { mPlanFlags = flags; }
     int32_t getPlanValue() const { return mPlanValue; }
     void setPlanValue(int32_t value) { mPlanValue = value; }
+    // The flags of the floor's numbered object lists (10 roof planes, 11
+    // ceiling planes); a locked list (kListLocked) keeps its objects from
+    // being deleted. Lists without flags answer 0.
+    static constexpr int32_t kRoofPlaneList = 10;
+    static constexpr int32_t kCeilingPlaneList = 11;
+    static constexpr uint16_t kListLocked = 8;
+    uint16_t getObjectListFlags(int32_t list) const;
+    void setObjectListFlags(int32_t list, uint16_t flags);
 
     plan* getPlanPtr() const override { return const_cast<plan*>(this); }
     int16_t getFloorNumber() const override { return mFloorNumber; }
@@ -365,6 +373,7 @@ private:
     }
     bool mCachedBoundsValid = false;
     int32_t mPlanValue = 0;
+    std::array<uint16_t, 2> mListFlags{};
     std::unique_ptr<roofParms> mPendingRoofParms;
     std::unique_ptr<SparsePtrArray<lobject*>> mDiscardedObjects;
     // Exists only while the body is read or written.

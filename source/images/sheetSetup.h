@@ -1,15 +1,28 @@
 #pragma once
-// The layout of a printed sheet: its paper width for now. Its own stored form
-// comes with the printing code; until then it stores nothing of its own.
+// The layout of a printed sheet: the paper (inches, or millimetres when
+// metric), its orientation, the printable part of the page, the drawing scale
+// at which plan lengths go onto paper, and whether a plan window shows the
+// sheet and where its pages meet. Its own stored form comes with the printing
+// code; until then it stores nothing of its own.
 #include "model/lobject.h"
 
 class sheetSetup : public lobject {
 public:
+    // Left, top, right and bottom, in inches.
+    struct InchRect {
+        double left = 0.0;
+        double top = 0.0;
+        double right = 0.0;
+        double bottom = 0.0;
+        double width() const { return right - left; }
+        double height() const { return bottom - top; }
+    };
+
     sheetSetup() = default;
-    sheetSetup(const sheetSetup& other) : lobject(other), mPaperWidth(other.mPaperWidth) {}
+    sheetSetup(const sheetSetup& other) : lobject(other) { copyValues(other); }
     sheetSetup& operator=(const sheetSetup& other)
     {
-        mPaperWidth = other.mPaperWidth;
+        copyValues(other);
         return *this;
     }
     ~sheetSetup() override = default;
@@ -21,7 +34,57 @@ public:
     bool isGood() const { return mPaperWidth > 0.0; }
     double getPaperWidth() const { return mPaperWidth; }
     void setPaperWidth(double width) { mPaperWidth = width; }
+    double getPaperHeight() const { return mPaperHeight; }
+    void setPaperHeight(double height) { mPaperHeight = height; }
+    // The paper's size is given in millimetres.
+    bool isPaperMetric() const { return mPaperMetric; }
+    void setPaperMetric(bool metric) { mPaperMetric = metric; }
+    bool isLandscape() const { return mLandscape; }
+    void setLandscape(bool landscape) { mLandscape = landscape; }
+    // The paper in inches, width and height exchanged in landscape.
+    double getPaperWidthInches() const;
+    double getPaperHeightInches() const;
+
+    // The sheet shows in its plan's windows.
+    bool showsSheet() const { return mShowSheet; }
+    void setShowsSheet(bool on) { mShowSheet = on; }
+    // The plan's windows mark where the pages of the printout meet.
+    bool showsPageDivisions() const { return mShowPageDivisions; }
+    void setShowsPageDivisions(bool on) { mShowPageDivisions = on; }
+
+    // The printable part of a page, from its top-left corner, and the whole
+    // page relative to that corner.
+    const InchRect& getPrintableArea() const { return mPrintableArea; }
+    void setPrintableArea(const InchRect& area) { mPrintableArea = area; }
+    const InchRect& getPhysicalPage() const { return mPhysicalPage; }
+    void setPhysicalPage(const InchRect& page) { mPhysicalPage = page; }
+
+    // Inches of paper per plan inch (a quarter inch to the foot by default).
+    double getDrawingScale() const { return mDrawingScale; }
+    void setDrawingScale(double scale) { mDrawingScale = scale; }
+
+    // The pages needed across and down to print the whole paper, each page
+    // giving the share of its printable size that does not overlap the next.
+    int32_t getPagesAcross(double share) const;
+    int32_t getPagesDown(double share) const;
 
 private:
+    void copyValues(const sheetSetup& other);
+
     double mPaperWidth = 0.0;
+    double mPaperHeight = 0.0;
+    bool mPaperMetric = false;
+    bool mLandscape = false;
+    bool mShowSheet = true;
+    bool mShowPageDivisions = true;
+    InchRect mPrintableArea;
+    InchRect mPhysicalPage;
+    double mDrawingScale = 0.25 / 12.0;
 };
+
+// The pages a length of total inches takes on pages whose printable length
+// is printable (physical the whole page), each page giving the share of its
+// printable length that does not overlap the next: one when the length is
+// the page's own within a tenth of an inch; otherwise the count rounded to
+// tenths before it is rounded up.
+int32_t tileCount(double share, double total, double printable, double physical);

@@ -55,6 +55,36 @@ int32_t ToolbarMgr::getFlyoutOf(int32_t commandId) const
     return -1;
 }
 
+int32_t ToolbarMgr::mapFlyoutId(int32_t id) const
+{
+    for (const Flyout& flyout : mFlyouts) {
+        if (flyout.mFlyoutId != id) {
+            continue;
+        }
+        if (flyout.mChosen != 0) {
+            return flyout.mChosen;
+        }
+        return flyout.mCommandIds.empty() ? id : flyout.mCommandIds.front();
+    }
+    return id;
+}
+
+void ToolbarMgr::chooseFromFlyout(int32_t commandId)
+{
+    for (Flyout& flyout : mFlyouts) {
+        if (std::find(flyout.mCommandIds.begin(), flyout.mCommandIds.end(), commandId) != flyout.mCommandIds.end()) {
+            flyout.mChosen = commandId;
+        }
+    }
+}
+
+void ToolbarMgr::removeFlyout(int32_t flyoutId)
+{
+    mFlyouts.erase(std::remove_if(mFlyouts.begin(), mFlyouts.end(),
+                                  [flyoutId](const Flyout& flyout) { return flyout.mFlyoutId == flyoutId; }),
+                   mFlyouts.end());
+}
+
 void ToolbarMgr::enableCommand(int32_t commandId, bool enable)
 {
     for (ToolbarCommandItem& item : mItems) {

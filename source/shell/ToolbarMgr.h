@@ -60,6 +60,13 @@ public:
     // The command id of the first flyout, in the order they were added, that
     // holds the command; -1 when none does.
     int32_t getFlyoutOf(int32_t commandId) const;
+    // The command a flyout button stands for: the one last chosen from it,
+    // its first command until one is; any other id stands for itself.
+    int32_t mapFlyoutId(int32_t id) const;
+    // The command becomes the one its flyout buttons stand for.
+    void chooseFromFlyout(int32_t commandId);
+    // A flyout that goes with its toolbar.
+    void removeFlyout(int32_t flyoutId);
 
     // Enables or disables every button of the command.
     void enableCommand(int32_t commandId, bool enable);
@@ -110,6 +117,8 @@ private:
     struct Flyout {
         int32_t mFlyoutId;
         std::vector<int32_t> mCommandIds;
+        // The command last chosen from the flyout; 0 before any was.
+        int32_t mChosen = 0;
     };
 
     std::string mFloorDisplay;

@@ -13,6 +13,7 @@
 #include "app/mdiWindow.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
+#include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "host/DrawDevice.h"
 
@@ -24,6 +25,14 @@ inline std::shared_ptr<Document> makeDocument()
     auto document = std::make_shared<Document>();
     document->setFloorPlan(0, std::make_unique<plan>(document.get()));
     document->setFloorPlan(1, std::make_unique<plan>(document.get()));
+    return document;
+}
+
+// The same document with the plan settings a new plan has.
+inline std::shared_ptr<Document> makeDocumentWithSettings()
+{
+    std::shared_ptr<Document> document = makeDocument();
+    document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
     return document;
 }
 

@@ -15,6 +15,7 @@
 #include "app/CadWindow.h"
 #include "app/frameWindow.h"
 #include "appdraw/PlanWindowRun.h"
+#include "appplan/RunPictures.h"
 #include "common/PlanLines.h"
 #include "common/WindowPicture.h"
 #include "document/plan.h"
@@ -29,25 +30,10 @@ using testing_support::screenOf;
 namespace {
 
 using namespace appdraw;
+using appplan::differingPixels;
+using appplan::settle;
 
 constexpr int32_t kPanWindow = 20043;
-
-void settle(int milliseconds)
-{
-    pumpEventsUntil([] { return false; }, milliseconds);
-}
-
-int differingPixels(const Picture& a, const Picture& b)
-{
-    if (a.width != b.width || a.height != b.height) {
-        return -1;
-    }
-    int count = 0;
-    for (size_t i = 0; i < a.pixels.size(); ++i) {
-        count += a.pixels[i] != b.pixels[i] ? 1 : 0;
-    }
-    return count;
-}
 
 // Of the points at tenths along the segment (ends left out), how many have
 // a pixel other than the background within two pixels.

@@ -1,0 +1,329 @@
+// The plan window's commands that act on the view and the floors: showing
+// the cross-hair, going back to the previous zoom, deleting the roof and
+// ceiling planes, the rebuild, adding and changing floors, the floor items
+// of the menus, the toolbar style and the perspective overview.
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include <wx/menu.h>
+
+#include "app/MenuMgr.h"
+#include "app/basePlanWindow.h"
+#include "app/frameWindow.h"
+#include "document/Document.h"
+#include "document/FloorUtilities.h"
+#include "document/basePlan.h"
+#include "document/plan.h"
+#include "edit/EditInfo.h"
+#include "edit/edit.h"
+#include "error/MessageKind.h"
+#include "error/MessagingSystem.h"
+#include "error/VixException.h"
+#include "foundation/BoundingBox.h"
+#include "foundation/Units.h"
+#include "foundation/devTrans.h"
+#include "model/lobject.h"
+#include "shell/PrefMgr.h"
+#include "shell/ToolbarMgr.h"
+#include "shell/TovelView.h"
+#include "wall/Wall.h"
+
+namespace {
+
+constexpr const char* kSource = "basePlanWindow";
+constexpr int32_t kResetEditCommand = 871;
+// A null object a command needs.
+constexpr int kRequiredObjectMissing = 272000004;
+// "Cross Hair On" and "Drop Down Toolbars".
+constexpr int kCrossHairOnPref = 93;
+constexpr int kDropDownToolbarsPref = 186;
+// The direction the overview looks from: 60 degrees clockwise of the x axis.
+constexpr double kOverviewAngle = -1.0471975511965976;
+
+wxMenuBar* frameMenuBar()
+{
+    return gFrameWindow != nullptr ? gFrameWindow->GetMenuBar() : nullptr;
+}
+
+void checkItem(wxMenuBar* bar, int32_t id, bool on)
+{
+    if (bar == nullptr) {
+        return;
+    }
+    if (wxMenuItem* item = bar->FindItem(id); item != nullptr && item->IsCheckable()) {
+        item->Check(on);
+    }
+}
+
+void enableItem(wxMenuBar* bar, int32_t id, bool on)
+{
+    if (bar != nullptr && bar->FindItem(id) != nullptr) {
+        bar->Enable(id, on);
+    }
+}
+
+} // namespace
+
+void basePlanWindow::onToggleCrossHair()
+{
+    PrefMgr& prefs = getPrefMgr();
+    const bool on = !prefs.getFlag(kCrossHairOnPref);
+    prefs.setFlag(kCrossHairOnPref, on);
+    checkItem(frameMenuBar(), 474, on);
+    updateCrossHair();
+}
+
+void basePlanWindow::onUndoZoom()
+{
+    TovelView* view = getViewPtr();
+    if (view == nullptr || !view->hasPreviousView()) {
+        return;
+    }
+    view->restorePreviousView();
+    refreshFeedback();
+    view->invalidateWindow(true);
+    if (wxWindow* canvas = getCanvas()) {
+        canvas->Update();
+    }
+}
+
+void basePlanWindow::onDeletePlanes(bool ceilings)
+{
+    TovelView* view = getViewPtr();
+    plan* floor = view != nullptr && view->getBasePlanPtr() != nullptr ? view->getBasePlanPtr()->getPlanPtr() : nullptr;
+    if (floor == nullptr) {
+        return;
+    }
+    const int32_t list = ceilings ? plan::kCeilingPlaneList : plan::kRoofPlaneList;
+    if ((floor->getObjectListFlags(list) & plan::kListLocked) != 0) {
+        getMessagingSystem().report(kSource, __LINE__, kError, ceilings ? 272032285 : 272032284, nullptr, {});
+        return;
+    }
+    windowProc(wm::kCommand, kResetEditCommand, 0);
+    // Roof and ceiling planes are not objects of this program's floors yet:
+    // there is nothing of them to delete.
+    snapshotAndRestore();
+}
+
+void basePlanWindow::buildCommand()
+{
+    if (mEditInfo != nullptr && mEditInfo->getActiveEdit() != nullptr &&
+        (mEditInfo->getActiveEdit()->getObject() != nullptr || !mEditInfo->getActiveEdit()->getEntries().empty())) {
+        resetEdit();
+    }
+    TovelView* view = getViewPtr();
+    Document* document = view != nullptr ? view->getDocument() : nullptr;
+    if (document == nullptr) {
+        VIX_THROW(kRequiredObjectMissing, "getView().getDocPtr()");
+    }
+    document->BuildRoofFloorsCeilings(1, false);
+    if (view->getBasePlanPtr() != nullptr) {
+        view->invalidateInAllViews(nullptr);
+    }
+    snapshotAndRestore();
+}
+
+void basePlanWindow::afterFloorChange()
+{
+    updateFloorCommandStates(frameMenuBar());
+    if (mEditInfo != nullptr) {
+        setEditMode(mEditInfo->getMode(), true);
+    }
+}
+
+void basePlanWindow::onAddFloor()
+{
+    TovelView* view = getViewPtr();
+    Document* document = view != nullptr ? view->getDocument() : nullptr;
+    if (document == nullptr) {
+        getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "doc != NULL");
+        return;
+    }
+    addTopFloor(*document, view);
+    afterFloorChange();
+    snapshotAndRestore();
+}
+
+void basePlanWindow::onAddFoundation()
+{
+    TovelView* view = getViewPtr();
+    Document* document = view != nullptr ? view->getDocument() : nullptr;
+    if (document == nullptr || document->getFloorPlan(0) != nullptr) {
+        return;
+    }
+    if (document->createFloor(0) == nullptr) {
+        return;
+    }
+    document->updateFloorFlags();
+    document->countChange();
+    afterFloorChange();
+    snapshotAndRestore();
+}
+
+void basePlanWindow::onChangeFloor(int32_t step)
+{
+    resetEdit();
+    if (wxWindow* canvas = getCanvas()) {
+        canvas->Update();
+    }
+    TovelView* view = getViewPtr();
+    Document* document = view != nullptr ? view->getDocument() : nullptr;
+    if (document == nullptr) {
+        getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "getView().getDocPtr() != NULL");
+        return;
+    }
+    if (document->stepViewFloor(view, step)) {
+        view->invalidateWindow(true);
+    }
+    afterFloorChange();
+}
+
+void basePlanWindow::updateFloorCommandStates(wxMenuBar* menuBar)
+{
+    TovelView* view = getViewPtr();
+    Document* document = view != nullptr ? view->getDocument() : nullptr;
+    basePlan* sheet = view != nullptr ? view->getBasePlanPtr() : nullptr;
+    if (menuBar == nullptr || document == nullptr || sheet == nullptr) {
+        return;
+    }
+    const bool floorView = view->getViewType() == 1;
+    enableItem(menuBar, 410, floorView);
+    enableItem(menuBar, 411, floorView);
+    checkItem(menuBar, 410, view->isShowingReference());
+    const bool floors = floorView || is3DView();
+    const int32_t floor = sheet->getFloorNumber();
+    enableItem(menuBar, 240, floors && document->getFloorPlan(floor - 1) != nullptr);
+    enableItem(menuBar, 241, floors && document->getFloorPlan(floor + 1) != nullptr);
+    for (const int32_t id : {685, 680, 682}) {
+        enableItem(menuBar, id, floors);
+    }
+    const bool hasFoundation = document->getFloorPlan(0) != nullptr;
+    enableItem(menuBar, 683, floors && !hasFoundation);
+    enableItem(menuBar, 684, floors && hasFoundation);
+}
+
+void basePlanWindow::onToolbarStyle(int32_t id)
+{
+    wxMenuBar* bar = frameMenuBar();
+    if (bar == nullptr) {
+        VIX_THROW(kRequiredObjectMissing, "menuBar");
+    }
+    const bool dropDown = id == 501;
+    checkItem(bar, 501, dropDown);
+    checkItem(bar, 502, !dropDown);
+    if (getPrefMgr().getFlag(kDropDownToolbarsPref) != dropDown) {
+        getPrefMgr().setFlag(kDropDownToolbarsPref, dropDown);
+    }
+}
+
+// --- Fitting the building and the overview -------------------------------------------
+
+void basePlanWindow::onFitBuilding()
+{
+    TovelView* view = getViewPtr();
+    basePlan* sheet = view != nullptr ? view->getBasePlanPtr() : nullptr;
+    if (sheet == nullptr) {
+        return;
+    }
+    view->rememberView();
+    Location3 centre;
+    Location3 extents;
+    if (!computeSceneExtents(*view, sheet, false, centre, extents)) {
+        // Without a building the whole plan fits.
+        fitPlanToWindow(false);
+        return;
+    }
+    const devTrans& transform = view->getTransform();
+    const Location2 a = transform.planToDevice(Location2(centre.x - extents.x / 2.0, centre.y - extents.y / 2.0));
+    const Location2 b = transform.planToDevice(Location2(centre.x + extents.x / 2.0, centre.y + extents.y / 2.0));
+    view->zoomToDeviceRect(WindowRect{static_cast<int32_t>(std::floor(std::min(a.x, b.x))),
+                                      static_cast<int32_t>(std::floor(std::min(a.y, b.y))),
+                                      static_cast<int32_t>(std::ceil(std::max(a.x, b.x))) + 1,
+                                      static_cast<int32_t>(std::ceil(std::max(a.y, b.y))) + 1});
+    refreshFeedback();
+    view->invalidateWindow(true);
+    if (wxWindow* canvas = getCanvas()) {
+        canvas->Update();
+    }
+}
+
+// --- The overview ---------------------------------------------------------------------
+
+OverviewCamera basePlanWindow::overviewCameraFor(const Location3& centre, const Location3& extents)
+{
+    double distance = std::max(1.5 * std::max({extents.x, extents.y, extents.z}), 4.0 * gUnitsPerFoot);
+    double angle = kOverviewAngle;
+    if (distance < 0.0) {
+        distance = -distance;
+        angle += 3.141592653589793;
+    }
+    OverviewCamera camera;
+    camera.position = Location3(centre.x + std::cos(angle) * distance, centre.y + std::sin(angle) * distance, centre.z);
+    const Location3 towards(centre.x - camera.position.x, centre.y - camera.position.y, 0.0);
+    const double length = std::hypot(towards.x, towards.y);
+    camera.direction = length > 0.0 ? Location3(towards.x / length, towards.y / length, 0.0) : towards;
+    camera.distance = length;
+    return camera;
+}
+
+bool basePlanWindow::computeSceneExtents(TovelView& view, basePlan* sheet, bool allFloors, Location3& centre,
+                                         Location3& extents)
+{
+    if (sheet == nullptr) {
+        VIX_THROW(kRequiredObjectMissing, "planPtr");
+    }
+    std::vector<plan*> floors;
+    Document* document = view.getDocument();
+    if (allFloors && document != nullptr) {
+        document->forEachFloor([&floors](plan& floor) { floors.push_back(&floor); });
+    } else if (plan* floor = sheet->getPlanPtr()) {
+        floors.push_back(floor);
+    }
+    // The objects that stand in the model: the walls, where their layers show.
+    BoundingBox box;
+    for (plan* floor : floors) {
+        if (floor == nullptr) {
+            VIX_THROW(kRequiredObjectMissing, "planPtr");
+        }
+        const SparsePtrArray<Wall*>& walls = floor->getWalls();
+        for (int32_t i = 0; i < walls.size(); ++i) {
+            if (Wall* wall = walls.getAt(i); wall != nullptr && wall->isVisibleIn(view)) {
+                wall->addToBounds(&view, box);
+            }
+        }
+    }
+    if (!box.isValid()) {
+        return false;
+    }
+    centre = Location3((box.minX + box.maxX) / 2.0, (box.minY + box.maxY) / 2.0, (box.minZ + box.maxZ) / 2.0);
+    extents = Location3(box.maxX - box.minX, box.maxY - box.minY, box.maxZ - box.minZ);
+    return true;
+}
+
+std::optional<OverviewCamera> basePlanWindow::onOverview()
+{
+    TovelView* view = getViewPtr();
+    if (view == nullptr || view->getViewType() != 1) {
+        getMessagingSystem().report(kSource, __LINE__, kError, 272025002, nullptr, {});
+        return std::nullopt;
+    }
+    Document* document = view->getDocument();
+    if (document == nullptr || document->getFloorPlan(1) == nullptr) {
+        getMessagingSystem().report(kSource, __LINE__, kError, 272025005, nullptr, {});
+        return std::nullopt;
+    }
+    basePlan* sheet = view->getBasePlanPtr();
+    if (sheet == nullptr) {
+        return std::nullopt;
+    }
+    document->BuildRoofFloorsCeilings(1, true);
+    Location3 centre;
+    Location3 extents;
+    if (!computeSceneExtents(*view, sheet, true, centre, extents)) {
+        centre = Location3();
+        extents = Location3();
+    }
+    return overviewCameraFor(centre, extents);
+}

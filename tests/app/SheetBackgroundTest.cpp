@@ -1,0 +1,303 @@
+// What a plan window draws under its plan, on the window's own buffer: the
+// reference grid at each spacing it shows with (nothing when too fine, faded
+// when fine, its colour when coarse), drawn so that drawing it again gives
+// the pixels back and left out in print preview; the paper of the page setup
+// with its shadow and the lines where its printed pages meet, as far apart as
+// "Print Overlap" leaves them.
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/settings.h>
+
+#include "PlanWindowSupport.h"
+#include "app/FloorPlanWindow.h"
+#include "app/FloorPlanWindowClass.h"
+#include "app/SheetBackground.h"
+#include "cad/picture.h"
+#include "common/ReportWatch.h"
+#include "common/StateGuards.h"
+#include "document/genPlanInfo.h"
+#include "draw/windContext.h"
+#include "foundation/Units.h"
+#include "foundation/devTrans.h"
+#include "images/sheetSetup.h"
+#include "model/editGrid.h"
+#include "shell/PrefMgr.h"
+#include "shell/TovelView.h"
+
+using planwin_test::FrameGuard;
+using planwin_test::makeDocumentWithSettings;
+using planwin_test::bufferPixel;
+using planwin_test::repaint;
+using testing_support::PreferencesGuard;
+using testing_support::pumpEventsUntil;
+
+namespace {
+
+constexpr int64_t kWhite = 0xFFFFFF;
+
+// A colour as the window's buffer answers its pixels.
+int64_t pixelOf(const rgbColor& c)
+{
+    return host::makeDeviceColor(c.red, c.green, c.blue);
+}
+
+rgbColor systemColour(wxSystemColour which)
+{
+    const wxColour colour = wxSystemSettings::GetColour(which);
+    return rgbColor(colour.Red(), colour.Green(), colour.Blue());
+}
+
+class SheetBackground : public ::testing::Test {
+protected:
+    SheetBackground()
+    {
+        getPrefMgr().setColor(kPrefBackgroundColor, rgbColor(255, 255, 255));
+        mDocument = makeDocumentWithSettings();
+        mWindow = createFloorPlanWindow(mDocument->getFloorPlan(1), mDocument, "Plan");
+        pumpEventsUntil([] { return false; }, 150);
+        // A zoom of the user's own ends the fitting of the plan to the
+        // window's first sizes.
+        mWindow->zoomByFactor(1.0, 0, 0);
+        mWindow->getClientSize(mWidth, mHeight);
+    }
+
+    TovelView& view() { return *mWindow->getViewPtr(); }
+    genPlanInfo& settings() { return *view().getGenInfo(); }
+
+    // The plan origin at the window's top-left corner, the given number of
+    // pixels to a plan unit.
+    void showPixelsPerUnit(double pixels)
+    {
+        view().setTransform2D(devTrans(mWidth, mHeight, mWidth / pixels, mHeight / pixels));
+    }
+
+    // A line grid of one plan unit a step, in the colour.
+    editGrid& lineGrid(const rgbColor& colour)
+    {
+        editGrid& grid = settings().getReferenceGrid();
+        grid.mShown = true;
+        grid.mStyle = false;
+        grid.mSpacing = gLengthSubdivisions;
+        grid.mColor = colour;
+        return grid;
+    }
+
+    // The pixels of the buffer's top-left corner.
+    std::vector<int64_t> corner(int size = 60)
+    {
+        std::vector<int64_t> pixels;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                pixels.push_back(bufferPixel(*mWindow, x, y));
+            }
+        }
+        return pixels;
+    }
+
+    PreferencesGuard mPreferences;
+    UnitSystemGuard mUnits{false};
+    testing_support::ReportWatch mWatch;
+    FrameGuard mFrame;
+    std::shared_ptr<Document> mDocument;
+    FloorPlanWindow* mWindow = nullptr;
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+};
+
+} // namespace
+
+TEST(SheetBackgroundNumbers, AGridFadesBetweenThreeAndTenPixelsAStep)
+{
+    const rgbColor colour(40, 80, 120);
+    struct Case {
+        double pixels;
+        bool drawn;
+        rgbColor expected;
+    };
+    const std::vector<Case> cases = {
+        {2.9, false, {}},
+        {3.0, true, rgbColor(255, 255, 255)},
+        // fade 0.65: c + (255 - c) x 0.65, truncated
+        {6.5, true, rgbColor(179, 193, 207)},
+        {10.0, true, colour},
+        {40.0, true, colour},
+    };
+    for (const Case& c : cases) {
+        const std::optional<rgbColor> got = referenceGridColor(colour, c.pixels);
+        ASSERT_EQ(got.has_value(), c.drawn) << c.pixels << " px";
+        if (got) {
+            EXPECT_EQ(pixelOf(*got), pixelOf(c.expected)) << c.pixels << " px";
+        }
+    }
+}
+
+TEST(SheetBackgroundNumbers, PrintOverlapIsHeldBetweenNoneAndAFifth)
+{
+    const std::vector<std::pair<int32_t, double>> cases = {{-5, 1.0}, {0, 1.0}, {10, 0.9}, {20, 0.8}, {30, 0.8}};
+    for (const auto& [overlap, share] : cases) {
+        EXPECT_DOUBLE_EQ(pageShareForOverlap(overlap), share) << overlap << " %";
+    }
+}
+
+TEST(SheetBackgroundNumbers, PaperInMillimetresIsMeasuredInInchesAndTurnsInLandscape)
+{
+    sheetSetup setup;
+    setup.setPaperWidth(254.0);
+    setup.setPaperHeight(127.0);
+    setup.setPaperMetric(true);
+    EXPECT_EQ(setup.getPaperWidthInches(), 10.0);
+    EXPECT_EQ(setup.getPaperHeightInches(), 5.0);
+    setup.setLandscape(true);
+    EXPECT_EQ(setup.getPaperWidthInches(), 5.0);
+    EXPECT_EQ(setup.getPaperHeightInches(), 10.0);
+    // At a quarter inch to the foot the 10-inch sheet is 40 feet of plan.
+    setup.setLandscape(false);
+    const PictureBounds bounds{0.0, 0.0, 100.0, 50.0, 0.0};
+    const SheetPlacement sheet = placeSheet(setup, bounds, 1.0, 1.0);
+    EXPECT_DOUBLE_EQ(sheet.width, 480.0);
+    EXPECT_DOUBLE_EQ(sheet.height, 240.0);
+    EXPECT_DOUBLE_EQ(sheet.centre.x, 50.0);
+    EXPECT_DOUBLE_EQ(sheet.centre.y, 25.0);
+}
+
+TEST(SheetBackgroundNumbers, PagesAreCountedToATenthBeforeTheyAreRoundedUp)
+{
+    EXPECT_EQ(tileCount(1.0, 8.5, 8.0, 8.5), 1);
+    EXPECT_EQ(tileCount(1.0, 20.4, 10.0, 11.0), 2);
+    EXPECT_EQ(tileCount(1.0, 20.6, 10.0, 11.0), 3);
+    EXPECT_EQ(tileCount(1.0, 20.0, 10.0, 11.0), 2);
+    EXPECT_EQ(tileCount(0.9, 20.0, 8.0, 8.5), 3);
+}
+
+TEST_F(SheetBackground, TheGridShowsByTheSpacingItHasOnTheScreen)
+{
+    const rgbColor colour(40, 80, 120);
+    lineGrid(colour);
+    struct Case {
+        double pixels;
+        // A pixel on a vertical line of the grid, one between its lines.
+        int onX;
+        int between;
+        int64_t expected;
+    };
+    const std::vector<Case> cases = {
+        {2.9, 3, 1, kWhite},
+        // White drawn over white.
+        {3.0, 3, 1, kWhite},
+        {6.5, 13, 10, pixelOf(rgbColor(179, 193, 207))},
+        {10.0, 20, 15, pixelOf(colour)},
+        {25.0, 50, 40, pixelOf(colour)},
+    };
+    for (const Case& c : cases) {
+        showPixelsPerUnit(c.pixels);
+        repaint(*mWindow);
+        EXPECT_EQ(bufferPixel(*mWindow, c.onX, 1), c.expected) << c.pixels << " px";
+        EXPECT_EQ(bufferPixel(*mWindow, c.between, 1), kWhite) << c.pixels << " px";
+        if (c.pixels < 3.0) {
+            // Nothing at all of a grid too fine to show.
+            for (const int64_t pixel : corner()) {
+                ASSERT_EQ(pixel, kWhite) << c.pixels << " px";
+            }
+        }
+    }
+}
+
+TEST_F(SheetBackground, DrawingTheGridTwiceGivesThePixelsBack)
+{
+    editGrid& grid = lineGrid(rgbColor(200, 30, 60));
+    showPixelsPerUnit(7.0);
+    grid.mShown = false;
+    repaint(*mWindow);
+    const std::vector<int64_t> without = corner();
+    grid.mShown = true;
+    {
+        windContext context(&view(), mWindow->getBufferKey());
+        const ContextRect all{0.0, 0.0, static_cast<double>(mWidth), static_cast<double>(mHeight)};
+        mWindow->drawReferenceGrid(grid, view(), all, context);
+        EXPECT_NE(corner(), without);
+        mWindow->drawReferenceGrid(grid, view(), all, context);
+    }
+    EXPECT_EQ(corner(), without);
+}
+
+TEST_F(SheetBackground, TheGridsAreLeftOutInPrintPreviewAndTheSecondOnlyWhenShown)
+{
+    const rgbColor colour(0, 0, 255);
+    lineGrid(colour);
+    showPixelsPerUnit(10.0);
+    view().setPrintPreview(true);
+    repaint(*mWindow);
+    EXPECT_EQ(bufferPixel(*mWindow, 20, 5), kWhite);
+    view().setPrintPreview(false);
+    repaint(*mWindow);
+    EXPECT_EQ(bufferPixel(*mWindow, 20, 5), pixelOf(colour));
+
+    // The snap grid, of two units a step, joins in only while it is shown.
+    settings().getReferenceGrid().mShown = false;
+    editGrid& snap = settings().getSnapGrid();
+    snap.mSpacing = 2.0 * gLengthSubdivisions;
+    snap.mStyle = false;
+    snap.mColor = rgbColor(255, 0, 0);
+    snap.mShown = false;
+    repaint(*mWindow);
+    EXPECT_EQ(bufferPixel(*mWindow, 40, 5), kWhite);
+    snap.mShown = true;
+    repaint(*mWindow);
+    EXPECT_EQ(bufferPixel(*mWindow, 40, 5), pixelOf(rgbColor(255, 0, 0)));
+    EXPECT_EQ(bufferPixel(*mWindow, 30, 5), kWhite);
+}
+
+TEST_F(SheetBackground, ThePaperShowsWithItsShadowAndThePagesMeetWherePrintOverlapLeavesThem)
+{
+    // 8 pixels to the inch of paper: the drawing scale is one to one.
+    showPixelsPerUnit(8.0);
+    sheetSetup& setup = mDocument->getFloorPlan(1)->getSheetSetup();
+    setup.setPaperWidth(20.0);
+    setup.setPaperHeight(10.0);
+    setup.setDrawingScale(1.0);
+    setup.setPrintableArea({0.0, 0.0, 8.0, 10.0});
+    setup.setPhysicalPage({-0.25, -0.25, 8.25, 10.25});
+    // The picture's frame: x from 5 to 25 and y from -20 to -10, that is
+    // pixels 40 to 200 across and 80 to 160 down.
+    pictureBox box;
+    box.corner = Location2(5.0, -20.0);
+    box.width = 20.0;
+    box.height = 10.0;
+    mDocument->getFloorPlan(1)->getPicture().setBox(box);
+
+    const int64_t workspace = pixelOf(systemColour(wxSYS_COLOUR_APPWORKSPACE));
+    const int64_t shadow = pixelOf(systemColour(wxSYS_COLOUR_3DDKSHADOW));
+    const int64_t grey = pixelOf(rgbColor(192, 192, 192));
+    struct Case {
+        int32_t overlap;
+        // The first line where two pages meet: 5 + 0.25 + share x 8 inches.
+        int meetX;
+    };
+    for (const Case& c : std::vector<Case>{{10, 100}, {30, 93}, {-5, 106}}) {
+        getPrefMgr().values().setInt(11, c.overlap);
+        repaint(*mWindow);
+        const std::string label = std::to_string(c.overlap) + " %";
+        EXPECT_EQ(bufferPixel(*mWindow, 20, 120), workspace) << label;
+        EXPECT_EQ(bufferPixel(*mWindow, 60, 120), kWhite) << label;
+        // A quarter inch of shadow right of the paper and below it.
+        EXPECT_EQ(bufferPixel(*mWindow, 201, 120), shadow) << label;
+        EXPECT_EQ(bufferPixel(*mWindow, 120, 161), shadow) << label;
+        EXPECT_EQ(bufferPixel(*mWindow, 120, 163), workspace) << label;
+        EXPECT_EQ(bufferPixel(*mWindow, c.meetX, 120), grey) << label;
+        EXPECT_EQ(bufferPixel(*mWindow, c.meetX - 2, 120), kWhite) << label;
+        EXPECT_EQ(bufferPixel(*mWindow, c.meetX + 2, 120), kWhite) << label;
+    }
+
+    // Without the sheet shown there is no paper, only the background.
+    setup.setShowsSheet(false);
+    repaint(*mWindow);
+    EXPECT_EQ(bufferPixel(*mWindow, 20, 120), kWhite);
+    EXPECT_EQ(bufferPixel(*mWindow, 201, 120), kWhite);
+    EXPECT_EQ(bufferPixel(*mWindow, 100, 120), kWhite);
+    EXPECT_EQ(mWatch.added().size(), 0u);
+}
