@@ -31,22 +31,6 @@ namespace {
 
 using namespace appdraw;
 
-// The pixels that are not background in the square of the radius about the
-// point.
-int inkAround(const std::vector<int64_t>& pixels, int64_t background, const Location2& at, int radius)
-{
-    int count = 0;
-    for (int y = static_cast<int>(at.y) - radius; y <= static_cast<int>(at.y) + radius; ++y) {
-        for (int x = static_cast<int>(at.x) - radius; x <= static_cast<int>(at.x) + radius; ++x) {
-            if (x >= 0 && y >= 0 && x < kBufferWidth && y < kBufferHeight &&
-                pixels[static_cast<size_t>(y) * kBufferWidth + static_cast<size_t>(x)] != background) {
-                ++count;
-            }
-        }
-    }
-    return count;
-}
-
 } // namespace
 
 TEST(EndDragRun, ASelectedLinesEndHandleDragsThatEndAndUndoPutsItBack)
