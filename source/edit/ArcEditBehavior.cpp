@@ -29,6 +29,11 @@ ArcEditBehavior::ArcEditBehavior(edit* controller, int32_t behaviorId, bool rebu
 
 bool ArcEditBehavior::canEditObject(const lobject& object) const
 {
+    // A polyline's curved edges are what these drags reshape; it answers
+    // for itself through having one.
+    if (dynamic_cast<const polyLine*>(&object) != nullptr) {
+        return arcEdgeOfHandle(object, 0) != -1;
+    }
     return object.canCurveEdges();
 }
 

@@ -93,6 +93,7 @@ void RotateEditBehavior::adjustSnapAlgorithms(SnapAlgorithmList& algorithms)
 bool RotateEditBehavior::mouseDown(lobject*)
 {
     const editHandle& ray = getSelectedHandleRay();
+    mPivot = getHandlePoint();
     clearFeedbackCopies();
     makeFeedbackCopies();
     // The pivot snaps along the handle's ray, from the pivot outward.

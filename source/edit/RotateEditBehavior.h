@@ -49,9 +49,12 @@ public:
     // Turns every object to edit from the start point to the current point.
     virtual void rotateObjects();
 
-protected:
-    // The pivot: the far end of the grabbed handle's ray.
-    Location2 getPivot() const { return getHandlePoint(); }
+    // The pivot: the far end of the grabbed handle's ray, as it was at the
+    // press.
+    const Location2& getPivot() const { return mPivot; }
+
+private:
+    Location2 mPivot;
 };
 
 // Runs the turn on the object with its orientation lock cleared and puts

@@ -45,22 +45,14 @@ TEST(EndDragRun, ASelectedLinesEndHandleDragsThatEndAndUndoPutsItBack)
         Document& document = *view.getDocument();
         const int64_t background = backgroundPixel();
 
-        // A line across the window, from (100, 150) to (250, 150).
-        choose(kTextArrow);
-        pumpEventsUntil([&] { return info.getMode() == kTextArrow; }, 3000);
-        drag(*window, 100, 150, 250, 150);
+        // A line across the window, from (100, 150) to (250, 150), selected
+        // by a click on it: it shows its two end handles at its ends.
+        Line* line = drawAndSelectLine(*window, Location2(100, 150), Location2(250, 150), Location2(170, 151));
+        ASSERT_NE(line, nullptr) << "no line was drawn and selected";
         plan* floor = dynamic_cast<plan*>(view.getBasePlanPtr());
         ASSERT_NE(floor, nullptr);
-        ASSERT_EQ(linesOf(*floor).size(), 1u);
-        Line* line = linesOf(*floor).front();
         const Location2 start = line->getEndPoint(STARTV);
         const Location2 end = line->getEndPoint(ENDV);
-
-        // Selected by a click on it, it shows its two end handles at its ends.
-        choose(kSelectObjects);
-        pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
-        click(*window, 170, 151);
-        ASSERT_NE(info.getEdit(), nullptr) << "the click selected nothing";
         const std::vector<editHandle> ends = endHandlesOf(*info.getEdit());
         ASSERT_EQ(ends.size(), 2u) << "the selected line shows no end handles";
         EXPECT_NEAR(ends[0].devicePoint.x, 100.0, 1.0);
@@ -102,12 +94,7 @@ TEST(EndDragRun, ASelectedLinesEndHandleDragsThatEndAndUndoPutsItBack)
         }
 
         // Edit > Undo puts the end back.
-        choose(kUndo);
-        pumpEventsUntil([&] { return !document.isSnapshotDeferred(); }, 2000);
-        pumpEventsUntil([] { return false; }, 300);
-        plan* undone = dynamic_cast<plan*>(view.getBasePlanPtr());
-        ASSERT_NE(undone, nullptr);
-        const std::vector<Line*> back = linesOf(*undone);
+        const std::vector<Line*> back = linesAfterUndo(view);
         ASSERT_EQ(back.size(), 1u);
         EXPECT_NEAR(back.front()->getEndPoint(STARTV).distanceTo(start), 0.0, 1e-9);
         EXPECT_NEAR(back.front()->getEndPoint(ENDV).distanceTo(end), 0.0, 1e-9);

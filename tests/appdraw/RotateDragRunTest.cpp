@@ -54,23 +54,16 @@ TEST(RotateDragRun, ALinesRotateHandleTurnsItAboutItsMiddleAndUndoTurnsItBack)
         Document& document = *view.getDocument();
         const int64_t background = backgroundPixel();
 
-        // A level line from (100, 150) to (250, 150).
-        choose(kTextArrow);
-        pumpEventsUntil([&] { return info.getMode() == kTextArrow; }, 3000);
-        drag(*window, 100, 150, 250, 150);
+        // A level line from (100, 150) to (250, 150), selected by a click.
+        Line* line = drawAndSelectLine(*window, Location2(100, 150), Location2(250, 150), Location2(170, 151));
+        ASSERT_NE(line, nullptr) << "no line was drawn and selected";
         plan* floor = dynamic_cast<plan*>(view.getBasePlanPtr());
         ASSERT_NE(floor, nullptr);
-        ASSERT_EQ(linesOf(*floor).size(), 1u);
-        Line* line = linesOf(*floor).front();
         const Location2 start = line->getEndPoint(STARTV);
         const Location2 end = line->getEndPoint(ENDV);
         const Location2 middle = line->getPosition();
 
-        // Selected, it shows its rotate handle on its line beyond its end.
-        choose(kSelectObjects);
-        pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
-        click(*window, 170, 151);
-        ASSERT_NE(info.getEdit(), nullptr) << "the click selected nothing";
+        // It shows its rotate handle on its line beyond its end.
         const editHandle* handle = rotateHandleOf(*info.getEdit());
         ASSERT_NE(handle, nullptr) << "the selected line shows no rotate handle";
         const Location2 tip = handle->devicePoint;
@@ -115,12 +108,7 @@ TEST(RotateDragRun, ALinesRotateHandleTurnsItAboutItsMiddleAndUndoTurnsItBack)
         }
 
         // Edit > Undo lays it down again.
-        choose(kUndo);
-        pumpEventsUntil([&] { return !document.isSnapshotDeferred(); }, 2000);
-        pumpEventsUntil([] { return false; }, 300);
-        plan* undone = dynamic_cast<plan*>(view.getBasePlanPtr());
-        ASSERT_NE(undone, nullptr);
-        const std::vector<Line*> back = linesOf(*undone);
+        const std::vector<Line*> back = linesAfterUndo(view);
         ASSERT_EQ(back.size(), 1u);
         EXPECT_NEAR(back.front()->getEndPoint(STARTV).distanceTo(start), 0.0, 1e-9);
         EXPECT_NEAR(back.front()->getEndPoint(ENDV).distanceTo(end), 0.0, 1e-9);

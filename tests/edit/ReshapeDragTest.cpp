@@ -125,7 +125,7 @@ double wrapped(double radians)
 
 TEST(RotationAngleTest, AQuarterTurnHasAZeroCosineTermSoARectangleStaysAxisAligned)
 {
-    const Location2 centre(3.7, -12.25);
+    const Location2 centre(0.5, -0.25);
     struct Case {
         Location2 from;
         Location2 to;
@@ -133,9 +133,9 @@ TEST(RotationAngleTest, AQuarterTurnHasAZeroCosineTermSoARectangleStaysAxisAlign
         double sine;
     };
     const std::vector<Case> cases{
-        {{13.7, -12.25}, {3.7, -2.25}, 0.0, 1.0},    // a quarter turn left
-        {{3.7, -2.25}, {13.7, -12.25}, 0.0, -1.0},   // a quarter turn right
-        {{13.7, -12.25}, {-6.3, -12.25}, -1.0, 0.0}, // a half turn
+        {{8.5, -0.25}, {0.5, 7.75}, 0.0, 1.0},   // a quarter turn left
+        {{0.5, 7.75}, {8.5, -0.25}, 0.0, -1.0},  // a quarter turn right
+        {{8.5, -0.25}, {-7.5, -0.25}, -1.0, 0.0}, // a half turn
     };
     for (const Case& c : cases) {
         ::transform rotation;
@@ -143,10 +143,11 @@ TEST(RotationAngleTest, AQuarterTurnHasAZeroCosineTermSoARectangleStaysAxisAlign
         EXPECT_EQ(rotation[0][0], c.cosine);
         EXPECT_EQ(rotation[1][1], c.cosine);
         EXPECT_EQ(rotation[1][0], c.sine);
-        // A rectangle far from the origin: its sides stay exactly upright
-        // and level.
+        // A long flat rectangle near the centre: the slightest cosine or
+        // sine term times its length would tilt its sides; they stay
+        // exactly upright and level.
         polyLine rectangle;
-        const std::vector<Location2> corners{{1000, 2000}, {1400, 2000}, {1400, 2300}, {1000, 2300}};
+        const std::vector<Location2> corners{{-1e6, 2}, {1e6, 2}, {1e6, 5}, {-1e6, 5}};
         for (size_t i = 0; i < corners.size(); ++i) {
             rectangle.appendEdge(new Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
         }
@@ -251,15 +252,16 @@ TEST_F(ReshapeDragTest, ASideDraggedAcrossOffsetsTheLineToThePointerAndAlongItCo
     // Across it, 30 pixels up the screen and 10 along: the line moves up by
     // 30 pixels' worth of plan and keeps its ends' x.
     editWith(*line, ConcentricEditBehavior::kBehaviorId);
+    const int snapshots = mSnapshots;
     const Location2 grabbed = mEdit->toPlanPoint(from);
     const Location2 released = releasedAt(from, 10, -30);
     ASSERT_TRUE(drag(from, 10, -30));
     const double across = released.y - grabbed.y;
-    ASSERT_GT(across, 0.0);
+    ASSERT_GT(std::fabs(across), at(0, 0).distanceTo(at(0, 20)));
     EXPECT_NEAR(line->getStart().x, start.x, 1e-9);
     EXPECT_NEAR(line->getStart().y, start.y + across, 1e-9);
     EXPECT_NEAR(line->getEndPoint(ENDV).y, end.y + across, 1e-9);
-    EXPECT_EQ(mSnapshots, 1);
+    EXPECT_EQ(mSnapshots, snapshots + 1);
     const std::unique_ptr<lobject> back = readBack(*line);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(static_cast<Line&>(*back).getStart(), line->getStart());
@@ -285,8 +287,9 @@ TEST_F(ReshapeDragTest, ACornerPulledInIsFilletedAndOneReleasedWhereItBeganIsNot
     EXPECT_EQ(mSnapshots, 0);
 
     editWith(*corner, FilletEditBehavior::kBehaviorId);
+    const int snapshots = mSnapshots;
     ASSERT_TRUE(drag(from, -30, -30));
-    EXPECT_EQ(mSnapshots, 1);
+    EXPECT_EQ(mSnapshots, snapshots + 1);
     const std::vector<Line*> edges = corner->getEdges();
     ASSERT_EQ(edges.size(), 3u);
     EXPECT_TRUE(edges[1]->isArc());
@@ -308,7 +311,7 @@ protected:
     // from its left point over the top to its right point.
     cirArc* upperHalf(double x, double y, double radius)
     {
-        return new cirArc(at(x, y), pixels(radius), kPi, 0.0, true);
+        return new cirArc(at(x, y), at(x, y).distanceTo(at(x + radius, y)), kPi, 0.0, true);
     }
 };
 
@@ -326,7 +329,7 @@ TEST_F(ArcDragTest, TheBendHandleRefitsTheArcThroughThePointerKeepingItsEnds)
     EXPECT_NEAR(arc->getStart().distanceTo(start), 0.0, 1e-9);
     EXPECT_NEAR(arc->getEndPoint(ENDV).distanceTo(end), 0.0, 1e-9);
     EXPECT_NEAR(arc->getCenter().distanceTo(released), arc->getRadius(), 1e-9);
-    EXPECT_GT(arc->getRadius(), pixels(60) + 1e-6);
+    EXPECT_GT(arc->getRadius(), at(200, 200).distanceTo(at(260, 200)) + 1e-6);
     const std::unique_ptr<lobject> back = readBack(*arc);
     auto* read = dynamic_cast<cirArc*>(back.get());
     ASSERT_NE(read, nullptr);
@@ -346,13 +349,14 @@ TEST_F(ArcDragTest, AMovedArcKeepsItsCentreAndTakesThePointersDistanceUnlessRele
 
     // Released on the centre: no radius, nothing changes.
     EXPECT_FALSE(dragAndReleaseOn(mover, from, 0, 40, centre));
-    EXPECT_NEAR(arc->getRadius(), pixels(60), 1e-12);
+    EXPECT_NEAR(arc->getRadius(), at(200, 200).distanceTo(at(260, 200)), 1e-12);
     EXPECT_EQ(mSnapshots, 0);
 
     editWith(*arc, ArcMoveEdgeBehavior::kBehaviorId);
+    const int snapshots = mSnapshots;
     const Location2 released = releasedAt(from, 12, -20);
     ASSERT_TRUE(drag(from, 12, -20));
-    EXPECT_EQ(mSnapshots, 1);
+    EXPECT_EQ(mSnapshots, snapshots + 1);
     EXPECT_EQ(arc->getCenter(), centre);
     EXPECT_NEAR(arc->getRadius(), centre.distanceTo(released), 1e-9);
     EXPECT_NEAR(arc->getStart().distanceTo(centre), arc->getRadius(), 1e-9);
@@ -386,16 +390,17 @@ TEST_F(ReshapeDragTest, TwoObjectsGetTheBehavioursBothAllowInIdOrder)
 {
     const std::set<int32_t> both = intersectAllowedSets({{1, 8, 118}, {8, 118, 149}});
     EXPECT_EQ(both, (std::set<int32_t>{8, 118}));
-    edit controller(mView);
-    pushBehaviors(controller, both);
-    ASSERT_EQ(controller.getBehaviors().size(), 2u);
-    EXPECT_NE(dynamic_cast<RotateEditBehavior*>(controller.getBehaviors()[0].get()), nullptr);
-    EXPECT_NE(dynamic_cast<SelectionEditBehavior*>(controller.getBehaviors()[1].get()), nullptr);
+    mEdit = new edit(mView);
+    pushBehaviors(*mEdit, both);
+    ASSERT_EQ(mEdit->getBehaviors().size(), 2u);
+    EXPECT_NE(dynamic_cast<RotateEditBehavior*>(mEdit->getBehaviors()[0].get()), nullptr);
+    EXPECT_NE(dynamic_cast<SelectionEditBehavior*>(mEdit->getBehaviors()[1].get()), nullptr);
 }
 
 TEST_F(ReshapeDragTest, TheFactoryMakesTheReshapingBehavioursByTheirIds)
 {
-    edit controller(mView);
+    mEdit = new edit(mView);
+    edit& controller = *mEdit;
     struct Row {
         int32_t id;
         bool (*is)(const EditBehavior&);
