@@ -61,7 +61,7 @@ TEST(EndDragRun, ASelectedLinesEndHandleDragsThatEndAndUndoPutsItBack)
         const int32_t stepsBefore = undoSteps(document);
         const std::vector<int64_t> beforeDrag = bufferPixels(*window);
         ASSERT_FALSE(beforeDrag.empty());
-        EXPECT_EQ(inkAround(beforeDrag, background, Location2(320, 150), 3), 0);
+        EXPECT_EQ(inkAround(beforeDrag, background, Location2(300, 150), 3), 0);
 
         // The end handle dragged 80 pixels on and 20 aside: a straight end
         // keeps to its line, so the end lands 80 pixels further along it.
@@ -79,7 +79,7 @@ TEST(EndDragRun, ASelectedLinesEndHandleDragsThatEndAndUndoPutsItBack)
         // The screen shows the longer line: ink where the end now lies.
         const std::vector<int64_t> afterDrag = bufferPixels(*window);
         ASSERT_FALSE(afterDrag.empty());
-        EXPECT_GT(inkAround(afterDrag, background, Location2(320, 150), 3), 0) << "the longer line is not shown";
+        EXPECT_GT(inkAround(afterDrag, background, Location2(300, 150), 3), 0) << "the longer line is not shown";
 
         // Saved and read back, the plan holds the line with its moved end.
         {
@@ -100,7 +100,7 @@ TEST(EndDragRun, ASelectedLinesEndHandleDragsThatEndAndUndoPutsItBack)
         EXPECT_NEAR(back.front()->getEndPoint(ENDV).distanceTo(end), 0.0, 1e-9);
         const std::vector<int64_t> afterUndo = bufferPixels(*window);
         ASSERT_FALSE(afterUndo.empty());
-        EXPECT_EQ(inkAround(afterUndo, background, Location2(320, 150), 3), 0) << "the undone end still shows";
+        EXPECT_EQ(inkAround(afterUndo, background, Location2(300, 150), 3), 0) << "the undone end still shows";
     });
 
     expectCleanRun(run);
