@@ -121,7 +121,8 @@ public:
     // corner radius.
     int32_t offsetEdge(int32_t edge, double offset, edit* context = nullptr) override;
     // Grows the box on every side.
-    virtual void offsetOutline(double distance);
+    void offsetOutline(double distance) override;
+    bool canOffsetConcentric() const override { return true; }
     // Drags a corner (0-3); the opposite corner stays.
     virtual void moveVertex(int corner, const Location2& point);
     // Rounds the corners by dragging corner `corner` toward the point.

@@ -150,7 +150,8 @@ public:
     virtual void normalizeCenter() {}
     // Moves the line d to its left; nothing for 0 or a line that keeps its
     // place (CAD flag bit 5).
-    virtual void offsetOutline(double distance);
+    void offsetOutline(double distance) override;
+    bool canOffsetConcentric() const override { return true; }
     // Moves the line d to its right.
     virtual void offsetSideways(double distance);
     // Both ends' x become (x - a) b + c.

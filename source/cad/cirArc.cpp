@@ -537,3 +537,21 @@ bool cirArc::getSnapGeometry(int32_t kind, const Location2& point, double tolera
         return false;
     }
 }
+
+bool cirArc::getArcRecord(edit*, int16_t, int32_t edge, ArcGeometry& arc) const
+{
+    if (edge != 0) {
+        return false;
+    }
+    arc = mArc;
+    return true;
+}
+
+bool cirArc::setEdgeArc(edit*, int32_t edge, const ArcGeometry& arc)
+{
+    if (edge != 0) {
+        return false;
+    }
+    setArcGeometry(arc);
+    return true;
+}

@@ -102,6 +102,9 @@ public:
 
     // --- Edit queries and bounds --------------------------------------------------------
     bool canStraightenEdges() const override { return true; }
+    // Edge 0 is the arc itself.
+    bool getArcRecord(edit* context, int16_t end, int32_t edge, ArcGeometry& arc) const override;
+    bool setEdgeArc(edit* context, int32_t edge, const ArcGeometry& arc) override;
     // A curved edge answers false.
     bool edgeQueryAtEnd(int32_t, int16_t, bool) override { return false; }
     // The box of the band between the chord and the tangent at the arc's

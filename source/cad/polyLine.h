@@ -140,6 +140,11 @@ public:
     int32_t stepIndex(int32_t index, int16_t direction) const;
     void straightenEdge(int32_t index);
     void curveEdge(int32_t index, const ArcGeometry& arc);
+    // The arc of a curved edge slot; false for a straight or empty one.
+    bool getArcRecord(edit* context, int16_t end, int32_t edge, ArcGeometry& arc) const override;
+    // A curved edge takes the arc with its neighbours following its ends; a
+    // straight one becomes that arc.
+    bool setEdgeArc(edit* context, int32_t edge, const ArcGeometry& arc) override;
     // Moves edges of another chain into this one (see the .cpp).
     virtual void copyEdgeRange(polyLine* chain, Line* startEdge, int16_t dirA, int16_t dirB);
 

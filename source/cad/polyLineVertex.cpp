@@ -434,3 +434,36 @@ void polyLine::getArcGeometry(ArcGeometry& geometry, int16_t fromEnd, int32_t ar
     }
     geometry = arcs[size_t(arcIndex)]->getArcGeometry();
 }
+
+bool polyLine::getArcRecord(edit*, int16_t, int32_t edge, ArcGeometry& arc) const
+{
+    if (edge < 0 || edge >= numEdges() || isEdgeSlotEmpty(edge)) {
+        return false;
+    }
+    const auto* curved = dynamic_cast<const cirArc*>(&getLine(edge));
+    if (curved == nullptr) {
+        return false;
+    }
+    arc = curved->getArcGeometry();
+    return true;
+}
+
+bool polyLine::setEdgeArc(edit*, int32_t edge, const ArcGeometry& arc)
+{
+    if (edge < 0 || edge >= numEdges() || isEdgeSlotEmpty(edge)) {
+        return false;
+    }
+    auto* curved = dynamic_cast<cirArc*>(&getLine(edge));
+    if (curved == nullptr) {
+        curveEdge(edge, arc);
+        return true;
+    }
+    std::vector<cirArc*> arcs;
+    collectArcs(arcs);
+    const auto found = std::find(arcs.begin(), arcs.end(), curved);
+    if (found == arcs.end()) {
+        return false;
+    }
+    setArcGeometry(arc, static_cast<int32_t>(found - arcs.begin()));
+    return true;
+}

@@ -598,7 +598,9 @@ const editHandle& EditBehavior::getSelectedHandleRay() const
 Location2 EditBehavior::getHandlePoint() const
 {
     const editHandle& ray = getSelectedHandleRay();
-    return ray.position + ray.direction * ray.length;
+    // The direction carries the ray's length already: the far end lies the
+    // ray's length along its unit direction.
+    return ray.position + Vector2(ray.direction.dx, ray.direction.dy, ray.length);
 }
 
 void EditBehavior::snapPoint(const Location2& in, Location2& out) const

@@ -5,6 +5,8 @@
 #include <iterator>
 
 #include "shell/PrefMgr.h"
+#include "edit/ArcEditBehavior.h"
+#include "edit/ConcentricEditBehavior.h"
 #include "edit/CreateCADLineBehavior.h"
 #include "edit/CornerEditBehavior.h"
 #include "edit/CreatePolylineBehavior.h"
@@ -14,6 +16,7 @@
 #include "edit/EditCommandBehavior.h"
 #include "edit/EndEditBehavior.h"
 #include "edit/EndEditBehaviorGroup.h"
+#include "edit/FilletEditBehavior.h"
 #include "edit/GenericEditBehavior.h"
 #include "edit/SelectionEditBehavior.h"
 #include "edit/MainAllowedBehaviorsVisitor.h"
@@ -21,6 +24,7 @@
 #include "edit/MoveEditBehaviorGroup.h"
 #include "edit/PanEditBehavior.h"
 #include "edit/ResizeEditBehavior.h"
+#include "edit/RotateEditBehavior.h"
 #include "edit/ToolRegistry.h"
 #include "edit/edit.h"
 #include "edit/editEntry.h"
@@ -62,11 +66,14 @@ constexpr std::array kRows{
     FactoryRow{3, &makeLineMove},
     FactoryRow{4, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<MoveLineEditBehaviorGroup>(c, false); }},
     FactoryRow{5, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<GenericEditBehavior>(&c, 5, false); }},
+    FactoryRow{8, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<RotateEditBehavior>(&c); }},
+    FactoryRow{12, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<ConcentricEditBehavior>(&c); }},
     FactoryRow{13, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<ResizeEditBehavior>(&c); }},
     FactoryRow{15, &make<CornerResizeEditBehaviorGroup>},
     FactoryRow{16, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CornerEditBehavior>(&c, true); }},
     FactoryRow{17, &make<CornerEditBehaviorGroup>},
     FactoryRow{18, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CornerEditBehavior>(&c, false); }},
+    FactoryRow{19, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<FilletEditBehavior>(&c); }},
     FactoryRow{20, &make<ResizeEndEditBehaviorGroup>},
     FactoryRow{21, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<EndEditBehavior>(&c); }},
     FactoryRow{22, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<ResizeEndEditBehavior>(&c); }},
@@ -76,6 +83,8 @@ constexpr std::array kRows{
     FactoryRow{26, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<EdgeEditBehavior>(&c, false); }},
     FactoryRow{27, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<EdgeEditBehavior>(&c, true); }},
     FactoryRow{28, &make<EdgeEditBehaviorGroup>},
+    FactoryRow{29, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<ArcMoveEdgeBehavior>(&c); }},
+    FactoryRow{30, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<ArcCurveEditBehavior>(&c); }},
     FactoryRow{48, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<GenericEditBehavior>(&c, 48, true); }},
     FactoryRow{67, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreatePolylineBehavior>(c, true); }},
     FactoryRow{71, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreateCADLineBehavior>(c, true); }},
@@ -132,27 +141,32 @@ std::vector<int32_t> EditBehaviorFactory::knownIds()
     return ids;
 }
 
-std::set<int32_t> collectAllowedBehaviors(edit& controller)
+std::set<int32_t> intersectAllowedSets(const std::vector<std::set<int32_t>>& sets)
 {
-    const bool copyMode = controller.getMode() == kCopyMode;
-    controller.setFlag(kEditFlagCopyMode, copyMode);
-    std::set<int32_t> running;
-    bool first = true;
-    for (lobject* object : controller.getSelection()) {
-        MainAllowedBehaviorsVisitor visitor(controller);
-        object->accept(visitor);
-        const std::set<int32_t>& allowed = visitor.getAllowed();
-        if (first) {
-            running = allowed;
-            first = false;
-            continue;
-        }
+    if (sets.empty()) {
+        return {};
+    }
+    std::set<int32_t> running = sets.front();
+    for (size_t i = 1; i < sets.size(); ++i) {
         std::set<int32_t> both;
-        std::set_intersection(running.begin(), running.end(), allowed.begin(), allowed.end(),
+        std::set_intersection(running.begin(), running.end(), sets[i].begin(), sets[i].end(),
                               std::inserter(both, both.end()));
         running.swap(both);
     }
     return running;
+}
+
+std::set<int32_t> collectAllowedBehaviors(edit& controller)
+{
+    const bool copyMode = controller.getMode() == kCopyMode;
+    controller.setFlag(kEditFlagCopyMode, copyMode);
+    std::vector<std::set<int32_t>> sets;
+    for (lobject* object : controller.getSelection()) {
+        MainAllowedBehaviorsVisitor visitor(controller);
+        object->accept(visitor);
+        sets.push_back(visitor.getAllowed());
+    }
+    return intersectAllowedSets(sets);
 }
 
 void pushCommandBehavior(edit& controller)
@@ -170,7 +184,12 @@ void pushCommandBehavior(edit& controller)
 
 void addSelectionBehaviors(edit& controller)
 {
-    for (const int32_t id : collectAllowedBehaviors(controller)) {
+    pushBehaviors(controller, collectAllowedBehaviors(controller));
+}
+
+void pushBehaviors(edit& controller, const std::set<int32_t>& ids)
+{
+    for (const int32_t id : ids) {
         try {
             controller.pushBehavior(EditBehaviorFactory::create(id, controller));
         } catch (const VixException& exception) {

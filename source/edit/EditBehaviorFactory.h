@@ -22,6 +22,8 @@ public:
     static std::vector<int32_t> knownIds();
 };
 
+// The ids that every one of the sets holds; none for no sets.
+std::set<int32_t> intersectAllowedSets(const std::vector<std::set<int32_t>>& sets);
 // The behaviour ids that every selected object of the controller allows:
 // the intersection of each object's set.
 std::set<int32_t> collectAllowedBehaviors(edit& controller);
@@ -35,3 +37,6 @@ void pushCommandBehavior(edit& controller);
 // selection allows. An id whose behaviour cannot be made is reported as an
 // internal trace and the next id follows.
 void addSelectionBehaviors(edit& controller);
+// Pushes one behaviour per id, in ascending order, skipping (with the same
+// trace) the ids whose behaviour cannot be made.
+void pushBehaviors(edit& controller, const std::set<int32_t>& ids);

@@ -171,7 +171,7 @@ void GenericEditBehavior::markSnapRay(const Location2& point, double angleDegree
 
 void GenericEditBehavior::markSnapRayRecord(const editHandle& ray, bool useEnd) const
 {
-    const Location2 point = useEnd ? ray.position + ray.direction * ray.length : ray.position;
+    const Location2 point = useEnd ? ray.position + Vector2(ray.direction.dx, ray.direction.dy, ray.length) : ray.position;
     const bool alongRay = ray.length != 0.0 && (ray.direction.dx != 0.0 || ray.direction.dy != 0.0);
     markSnapRay(point, alongRay ? ray.direction.getAngleDegrees() : 0.0, false);
 }

@@ -367,6 +367,30 @@ bool lobject::canStraightenEdges() const
     return false;
 }
 
+bool lobject::getArcRecord(edit*, int16_t, int32_t, ArcGeometry&) const
+{
+    return false;
+}
+
+bool lobject::setEdgeArc(edit*, int32_t, const ArcGeometry&)
+{
+    return false;
+}
+
+bool lobject::canOffsetConcentric() const
+{
+    return false;
+}
+
+void lobject::offsetOutline(double) {}
+
+bool lobject::isOrientationLocked() const
+{
+    return false;
+}
+
+void lobject::setOrientationLocked(bool) {}
+
 void lobject::getEditCategories(std::vector<int16_t>&) const {}
 
 pvector lobject::getSideOfHandle(int32_t) const

@@ -22,6 +22,7 @@
 #include "model/Visitor.h"
 
 class ArchitecturalBlockComponent;
+struct ArcGeometry;
 class BoundingBox;
 class Document;
 class EditBehaviorGroup;
@@ -223,6 +224,18 @@ public:
     virtual bool canMoveEnds() const;
     virtual bool canCurveEdges() const;
     virtual bool canStraightenEdges() const;
+    // The arc of an edge (or, for end 1, of the edge at the object's end):
+    // false when the object has no such edge. A straight edge answers the
+    // degenerate arc of radius 0 whose end angles are unset, so only its
+    // chord ends (getEdgeBox) describe it.
+    virtual bool getArcRecord(edit* context, int16_t end, int32_t edge, ArcGeometry& arc) const;
+    // Makes the edge that arc (a straight edge becomes curved); false when
+    // the object cannot.
+    virtual bool setEdgeArc(edit* context, int32_t edge, const ArcGeometry& arc);
+    // Whether the outline may be offset in or out as a whole, and the
+    // offset by a signed distance (the object's own sense of in and out).
+    virtual bool canOffsetConcentric() const;
+    virtual void offsetOutline(double distance);
     // Fills the list of edit categories the object's edits offer; the object
     // base adds none.
     virtual void getEditCategories(std::vector<int16_t>& categories) const;
@@ -416,6 +429,10 @@ public:
     virtual bool canAddToLibrary() const { return false; }
     virtual bool canMove() const { return true; }
     virtual bool canRotate() const { return true; }
+    // Objects that keep some parts upright when turned (text and the like)
+    // carry a lock; the rotate drags clear it while they turn the object.
+    virtual bool isOrientationLocked() const;
+    virtual void setOrientationLocked(bool locked);
     virtual bool canReplaceFromLibrary() const { return false; }
     virtual bool canChangeToArc() const { return false; }
     virtual bool canChangeToLine() const { return false; }

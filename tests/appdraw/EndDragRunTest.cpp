@@ -31,22 +31,6 @@ namespace {
 
 using namespace appdraw;
 
-// The pixels that are not background in the square of the radius about the
-// point.
-int inkAround(const std::vector<int64_t>& pixels, int64_t background, const Location2& at, int radius)
-{
-    int count = 0;
-    for (int y = static_cast<int>(at.y) - radius; y <= static_cast<int>(at.y) + radius; ++y) {
-        for (int x = static_cast<int>(at.x) - radius; x <= static_cast<int>(at.x) + radius; ++x) {
-            if (x >= 0 && y >= 0 && x < kBufferWidth && y < kBufferHeight &&
-                pixels[static_cast<size_t>(y) * kBufferWidth + static_cast<size_t>(x)] != background) {
-                ++count;
-            }
-        }
-    }
-    return count;
-}
-
 } // namespace
 
 TEST(EndDragRun, ASelectedLinesEndHandleDragsThatEndAndUndoPutsItBack)
@@ -61,22 +45,14 @@ TEST(EndDragRun, ASelectedLinesEndHandleDragsThatEndAndUndoPutsItBack)
         Document& document = *view.getDocument();
         const int64_t background = backgroundPixel();
 
-        // A line across the window, from (100, 150) to (250, 150).
-        choose(kTextArrow);
-        pumpEventsUntil([&] { return info.getMode() == kTextArrow; }, 3000);
-        drag(*window, 100, 150, 250, 150);
+        // A line across the window, from (100, 150) to (250, 150), selected
+        // by a click on it: it shows its two end handles at its ends.
+        Line* line = drawAndSelectLine(*window, Location2(100, 150), Location2(250, 150), Location2(170, 151));
+        ASSERT_NE(line, nullptr) << "no line was drawn and selected";
         plan* floor = dynamic_cast<plan*>(view.getBasePlanPtr());
         ASSERT_NE(floor, nullptr);
-        ASSERT_EQ(linesOf(*floor).size(), 1u);
-        Line* line = linesOf(*floor).front();
         const Location2 start = line->getEndPoint(STARTV);
         const Location2 end = line->getEndPoint(ENDV);
-
-        // Selected by a click on it, it shows its two end handles at its ends.
-        choose(kSelectObjects);
-        pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
-        click(*window, 170, 151);
-        ASSERT_NE(info.getEdit(), nullptr) << "the click selected nothing";
         const std::vector<editHandle> ends = endHandlesOf(*info.getEdit());
         ASSERT_EQ(ends.size(), 2u) << "the selected line shows no end handles";
         EXPECT_NEAR(ends[0].devicePoint.x, 100.0, 1.0);
@@ -85,7 +61,7 @@ TEST(EndDragRun, ASelectedLinesEndHandleDragsThatEndAndUndoPutsItBack)
         const int32_t stepsBefore = undoSteps(document);
         const std::vector<int64_t> beforeDrag = bufferPixels(*window);
         ASSERT_FALSE(beforeDrag.empty());
-        EXPECT_EQ(inkAround(beforeDrag, background, Location2(320, 150), 3), 0);
+        EXPECT_EQ(inkAround(beforeDrag, background, Location2(300, 150), 3), 0);
 
         // The end handle dragged 80 pixels on and 20 aside: a straight end
         // keeps to its line, so the end lands 80 pixels further along it.
@@ -103,7 +79,7 @@ TEST(EndDragRun, ASelectedLinesEndHandleDragsThatEndAndUndoPutsItBack)
         // The screen shows the longer line: ink where the end now lies.
         const std::vector<int64_t> afterDrag = bufferPixels(*window);
         ASSERT_FALSE(afterDrag.empty());
-        EXPECT_GT(inkAround(afterDrag, background, Location2(320, 150), 3), 0) << "the longer line is not shown";
+        EXPECT_GT(inkAround(afterDrag, background, Location2(300, 150), 3), 0) << "the longer line is not shown";
 
         // Saved and read back, the plan holds the line with its moved end.
         {
@@ -118,18 +94,13 @@ TEST(EndDragRun, ASelectedLinesEndHandleDragsThatEndAndUndoPutsItBack)
         }
 
         // Edit > Undo puts the end back.
-        choose(kUndo);
-        pumpEventsUntil([&] { return !document.isSnapshotDeferred(); }, 2000);
-        pumpEventsUntil([] { return false; }, 300);
-        plan* undone = dynamic_cast<plan*>(view.getBasePlanPtr());
-        ASSERT_NE(undone, nullptr);
-        const std::vector<Line*> back = linesOf(*undone);
+        const std::vector<Line*> back = linesAfterUndo(view);
         ASSERT_EQ(back.size(), 1u);
         EXPECT_NEAR(back.front()->getEndPoint(STARTV).distanceTo(start), 0.0, 1e-9);
         EXPECT_NEAR(back.front()->getEndPoint(ENDV).distanceTo(end), 0.0, 1e-9);
         const std::vector<int64_t> afterUndo = bufferPixels(*window);
         ASSERT_FALSE(afterUndo.empty());
-        EXPECT_EQ(inkAround(afterUndo, background, Location2(320, 150), 3), 0) << "the undone end still shows";
+        EXPECT_EQ(inkAround(afterUndo, background, Location2(300, 150), 3), 0) << "the undone end still shows";
     });
 
     expectCleanRun(run);

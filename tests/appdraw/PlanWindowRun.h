@@ -29,6 +29,7 @@
 #include "foundation/WindUtilState.h"
 #include "host/DrawDevice.h"
 #include "host/KeyState.h"
+#include "shell/TovelView.h"
 
 namespace appdraw {
 
@@ -109,6 +110,22 @@ inline std::vector<int64_t> bufferPixels(mdiWindow& window)
     return pixels;
 }
 
+// The pixels that are not background in the square of the radius about the
+// point.
+inline int inkAround(const std::vector<int64_t>& pixels, int64_t background, const Location2& at, int radius)
+{
+    int count = 0;
+    for (int y = static_cast<int>(at.y) - radius; y <= static_cast<int>(at.y) + radius; ++y) {
+        for (int x = static_cast<int>(at.x) - radius; x <= static_cast<int>(at.x) + radius; ++x) {
+            if (x >= 0 && y >= 0 && x < kBufferWidth && y < kBufferHeight &&
+                pixels[static_cast<size_t>(y) * kBufferWidth + static_cast<size_t>(x)] != background) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
 // The end handles of the edit's end group, start first.
 inline std::vector<editHandle> endHandlesOf(const edit& current)
 {
@@ -187,6 +204,37 @@ inline CadWindow* openNewPlanWindow()
         pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
     }
     return window;
+}
+
+// Draws a line with the mouse in the line mode and, back in Select Objects,
+// clicks the point to select it: the plan's one line, or null when the plan
+// does not hold exactly one or the click selected nothing.
+inline Line* drawAndSelectLine(CadWindow& window, const Location2& from, const Location2& to, const Location2& at)
+{
+    EditInfo& info = *window.getEditInfo();
+    choose(kTextArrow);
+    pumpEventsUntil([&] { return info.getMode() == kTextArrow; }, 3000);
+    drag(window, static_cast<int>(from.x), static_cast<int>(from.y), static_cast<int>(to.x), static_cast<int>(to.y));
+    plan* floor = dynamic_cast<plan*>(window.getViewPtr()->getBasePlanPtr());
+    if (floor == nullptr || testing_support::linesOf(*floor).size() != 1) {
+        return nullptr;
+    }
+    choose(kSelectObjects);
+    pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
+    click(window, static_cast<int>(at.x), static_cast<int>(at.y));
+    return info.getEdit() != nullptr ? testing_support::linesOf(*floor).front() : nullptr;
+}
+
+// Edit > Undo, once its snapshot is read back and the window has drawn: the
+// lines of the plan the view shows then (none without a plan).
+inline std::vector<Line*> linesAfterUndo(TovelView& view)
+{
+    Document& document = *view.getDocument();
+    choose(kUndo);
+    pumpEventsUntil([&] { return !document.isSnapshotDeferred(); }, 2000);
+    pumpEventsUntil([] { return false; }, 300);
+    plan* undone = dynamic_cast<plan*>(view.getBasePlanPtr());
+    return undone != nullptr ? testing_support::linesOf(*undone) : std::vector<Line*>{};
 }
 
 // The window buffer's value of the plan's background colour.

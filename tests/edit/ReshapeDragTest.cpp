@@ -1,0 +1,423 @@
+// Reshaping drags driven on the test window by mouse sequences: the rotate
+// handle turns a line about its position, a side dragged across offsets the
+// outline, a corner pulled in is filleted, an arc's handles bend it or
+// change its radius; and the selection stack holds the behaviours that every
+// selected object allows.
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "EditTestSupport.h"
+#include "cad/Line.h"
+#include "cad/cirArc.h"
+#include "cad/polyLine.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "edit/ArcEditBehavior.h"
+#include "edit/ConcentricEditBehavior.h"
+#include "edit/EditBehaviorFactory.h"
+#include "edit/FilletEditBehavior.h"
+#include "edit/RotateEditBehavior.h"
+#include "edit/SelectionEditBehavior.h"
+#include "edit/editHandle.h"
+#include "foundation/transform.h"
+#include "model/ObjectStreamTestSupport.h"
+#include "model/TaggedObjectStream.h"
+
+namespace {
+
+using edittest::EditFixture;
+
+constexpr double kPi = 3.141592653589793;
+
+class ReshapeDragTest : public EditFixture {
+protected:
+    ReshapeDragTest()
+    {
+        mDocument.setGenInfo(std::make_unique<genPlanInfo>(&mDocument));
+        mDocument.setFloorPlan(1, std::make_unique<plan>(&mDocument));
+        mView.setBasePlanPtr(mDocument.getFloorPlan(1));
+        mView.setOpen(true);
+        mView.setViewType(1);
+    }
+    ~ReshapeDragTest() override { dropEdit(); }
+
+    // An edit of the object through the factory's behaviour of the id, made
+    // the window's move edit.
+    EditBehavior& editWith(lobject& object, int32_t id)
+    {
+        dropEdit();
+        mEdit = new edit(mView);
+        mEdit->setObject(&object);
+        std::unique_ptr<EditBehavior> behavior = EditBehaviorFactory::create(id, *mEdit);
+        EditBehavior& made = *behavior;
+        mEdit->pushBehavior(std::move(behavior));
+        mEdit->refreshHandles();
+        info().setMoveEdit(mEdit);
+        return made;
+    }
+    void dropEdit()
+    {
+        if (mEdit != nullptr) {
+            info().setMoveEdit(nullptr);
+            edit::destroy(mEdit);
+            mEdit = nullptr;
+        }
+    }
+    // Puts the object on the floor plan, which owns it.
+    template <class T>
+    T* onFloor(T* object)
+    {
+        mDocument.getFloorPlan(1)->addObject(object);
+        return object;
+    }
+    // The plan point of the pixel the drag ends on.
+    Location2 releasedAt(const Location2& from, int dx, int dy)
+    {
+        return mEdit->toPlanPoint(Location2(std::lround(from.x) + dx, std::lround(from.y) + dy));
+    }
+    // Presses on the handle, moves away by (dx, dy) pixels and releases on
+    // the plan point itself (not on a pixel, which lies a fraction of a
+    // pixel off any point that is not one); answers the commit.
+    bool dragAndReleaseOn(EditBehavior& behavior, const Location2& from, int dx, int dy, const Location2& point)
+    {
+        const int x = static_cast<int>(std::lround(from.x));
+        const int y = static_cast<int>(std::lround(from.y));
+        if (!press(x, y)) {
+            return false;
+        }
+        move(x + dx, y + dy);
+        mEdit->setPlanPoint(point);
+        return behavior.end();
+    }
+    // A copy of the object written and read back.
+    static std::unique_ptr<lobject> readBack(lobject& object)
+    {
+        object_test::FileLikeStream out;
+        object.writeObject(out);
+        object_test::FileLikeStream in(out.bytes());
+        return std::unique_ptr<lobject>(readObject(in));
+    }
+};
+
+double angleOf(const Location2& from, const Location2& to)
+{
+    return std::atan2(to.y - from.y, to.x - from.x);
+}
+
+// The angle brought into (-pi, pi].
+double wrapped(double radians)
+{
+    while (radians > kPi) {
+        radians -= 2.0 * kPi;
+    }
+    while (radians <= -kPi) {
+        radians += 2.0 * kPi;
+    }
+    return radians;
+}
+
+// --- Rotate --------------------------------------------------------------------------------
+
+TEST(RotationAngleTest, AQuarterTurnHasAZeroCosineTermSoARectangleStaysAxisAligned)
+{
+    const Location2 centre(0.5, -0.25);
+    struct Case {
+        Location2 from;
+        Location2 to;
+        double cosine;
+        double sine;
+    };
+    const std::vector<Case> cases{
+        {{8.5, -0.25}, {0.5, 7.75}, 0.0, 1.0},   // a quarter turn left
+        {{0.5, 7.75}, {8.5, -0.25}, 0.0, -1.0},  // a quarter turn right
+        {{8.5, -0.25}, {-7.5, -0.25}, -1.0, 0.0}, // a half turn
+    };
+    for (const Case& c : cases) {
+        ::transform rotation;
+        RotateEditBehavior::makeRotation(rotation, centre, c.from, c.to, false, true);
+        EXPECT_EQ(rotation[0][0], c.cosine);
+        EXPECT_EQ(rotation[1][1], c.cosine);
+        EXPECT_EQ(rotation[1][0], c.sine);
+        // A long flat rectangle near the centre: the slightest cosine or
+        // sine term times its length would tilt its sides; they stay
+        // exactly upright and level.
+        polyLine rectangle;
+        const std::vector<Location2> corners{{-1e6, 2}, {1e6, 2}, {1e6, 5}, {-1e6, 5}};
+        for (size_t i = 0; i < corners.size(); ++i) {
+            rectangle.appendEdge(new Line(pvector(corners[i], corners[(i + 1) % corners.size()])));
+        }
+        rectangle.setClosed(true);
+        rectangle.transform(rotation);
+        for (const Line* edge : rectangle.getEdges()) {
+            const Location2 a = edge->getStart();
+            const Location2 b = edge->getEndPoint(ENDV);
+            EXPECT_TRUE(a.x == b.x || a.y == b.y) << a.x << "," << a.y << " to " << b.x << "," << b.y;
+        }
+    }
+}
+
+TEST_F(ReshapeDragTest, TheRotateHandleTurnsTheLineAboutItsPositionWithOneSnapshot)
+{
+    Line* line = onFloor(new Line(pvector(at(120, 150), at(280, 170))));
+    const Location2 position = line->getPosition();
+    const double startAngle = angleOf(line->getStart(), line->getEndPoint(ENDV));
+    const double length = line->getLength();
+    EditBehavior& rotate = editWith(*line, RotateEditBehavior::kBehaviorId);
+    ASSERT_NE(dynamic_cast<RotateEditBehavior*>(&rotate), nullptr);
+    ASSERT_EQ(rotate.getHandles().size(), 1u);
+    const editHandle handle = rotate.getHandles().front();
+    const Location2 grabbed = mEdit->toPlanPoint(handle.devicePoint);
+
+    const Location2 released = releasedAt(handle.devicePoint, -60, -70);
+    ASSERT_TRUE(drag(handle.devicePoint, -60, -70));
+    const double turn = wrapped(angleOf(position, released) - angleOf(position, grabbed));
+    ASSERT_GT(std::fabs(turn), 0.1);
+    EXPECT_NEAR(wrapped(angleOf(line->getStart(), line->getEndPoint(ENDV)) - startAngle), turn, 1e-9);
+    EXPECT_NEAR(line->getPosition().distanceTo(position), 0.0, 1e-9);
+    EXPECT_NEAR(line->getLength(), length, 1e-9);
+    EXPECT_EQ(mSnapshots, 1);
+
+    const std::unique_ptr<lobject> back = readBack(*line);
+    auto* read = dynamic_cast<Line*>(back.get());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->getStart(), line->getStart());
+    EXPECT_EQ(read->getEndPoint(ENDV), line->getEndPoint(ENDV));
+}
+
+TEST_F(ReshapeDragTest, ARotationReleasedWhereItBeganCommitsNothing)
+{
+    Line* line = onFloor(new Line(pvector(at(120, 150), at(280, 170))));
+    const Location2 start = line->getStart();
+    const Location2 end = line->getEndPoint(ENDV);
+    EditBehavior& rotate = editWith(*line, RotateEditBehavior::kBehaviorId);
+    ASSERT_EQ(rotate.getHandles().size(), 1u);
+    const Location2 from = rotate.getHandles().front().devicePoint;
+    EXPECT_FALSE(dragAndReleaseOn(rotate, from, -40, -50, mEdit->toPlanPoint(from)));
+    EXPECT_EQ(line->getStart(), start);
+    EXPECT_EQ(line->getEndPoint(ENDV), end);
+}
+
+// A line that keeps its label upright: it records whether its lock was set
+// while it was turned.
+class LockedLine : public Line {
+public:
+    using Line::Line;
+    lobject* clone() const override { return new LockedLine(*this); }
+    bool isOrientationLocked() const override { return mLocked; }
+    void setOrientationLocked(bool locked) override { mLocked = locked; }
+    void transform(const ::transform& matrix) override
+    {
+        mLockedWhileTurned.push_back(mLocked);
+        Line::transform(matrix);
+    }
+    bool mLocked = true;
+    std::vector<bool> mLockedWhileTurned;
+};
+
+TEST_F(ReshapeDragTest, ALockedObjectTurnsFreelyAndKeepsItsLock)
+{
+    auto* line = onFloor(new LockedLine(pvector(at(120, 150), at(280, 150))));
+    EditBehavior& rotate = editWith(*line, RotateEditBehavior::kBehaviorId);
+    ASSERT_EQ(rotate.getHandles().size(), 1u);
+    ASSERT_TRUE(drag(rotate.getHandles().front().devicePoint, -30, -60));
+    ASSERT_FALSE(line->mLockedWhileTurned.empty());
+    for (const bool locked : line->mLockedWhileTurned) {
+        EXPECT_FALSE(locked);
+    }
+    EXPECT_TRUE(line->isOrientationLocked());
+}
+
+// --- Concentric ----------------------------------------------------------------------------
+
+TEST_F(ReshapeDragTest, ASideDraggedAcrossOffsetsTheLineToThePointerAndAlongItCommitsNothing)
+{
+    Line* line = onFloor(new Line(pvector(at(100, 200), at(300, 200))));
+    const Location2 start = line->getStart();
+    const Location2 end = line->getEndPoint(ENDV);
+    EditBehavior& concentric = editWith(*line, ConcentricEditBehavior::kBehaviorId);
+    ASSERT_EQ(concentric.getHandles().size(), 1u);
+    const Location2 from = concentric.getHandles().front().devicePoint;
+
+    // Released on the side's own line: no offset.
+    const Location2 along = mEdit->toPlanPoint(from) + Vector2(end.x - start.x, 0.0) * 0.25;
+    EXPECT_FALSE(dragAndReleaseOn(concentric, from, 40, -20, along));
+    EXPECT_EQ(line->getStart(), start);
+    EXPECT_EQ(mSnapshots, 0);
+
+    // Across it, 30 pixels up the screen and 10 along: the line moves up by
+    // 30 pixels' worth of plan and keeps its ends' x.
+    editWith(*line, ConcentricEditBehavior::kBehaviorId);
+    const int snapshots = mSnapshots;
+    const Location2 grabbed = mEdit->toPlanPoint(from);
+    const Location2 released = releasedAt(from, 10, -30);
+    ASSERT_TRUE(drag(from, 10, -30));
+    const double across = released.y - grabbed.y;
+    ASSERT_GT(std::fabs(across), at(0, 0).distanceTo(at(0, 20)));
+    EXPECT_NEAR(line->getStart().x, start.x, 1e-9);
+    EXPECT_NEAR(line->getStart().y, start.y + across, 1e-9);
+    EXPECT_NEAR(line->getEndPoint(ENDV).y, end.y + across, 1e-9);
+    EXPECT_EQ(mSnapshots, snapshots + 1);
+    const std::unique_ptr<lobject> back = readBack(*line);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(static_cast<Line&>(*back).getStart(), line->getStart());
+}
+
+// --- Fillet --------------------------------------------------------------------------------
+
+TEST_F(ReshapeDragTest, ACornerPulledInIsFilletedAndOneReleasedWhereItBeganIsNot)
+{
+    auto* corner = onFloor(new polyLineS);
+    corner->appendEdge(new Line(pvector(at(100, 250), at(250, 250))));
+    corner->appendEdge(new Line(pvector(at(250, 250), at(250, 100))));
+    corner->recalculate();
+    EditBehavior& fillet = editWith(*corner, FilletEditBehavior::kBehaviorId);
+    ASSERT_EQ(fillet.getHandles().size(), 1u);
+    const Location2 from = fillet.getHandles().front().devicePoint;
+    EXPECT_NEAR(from.x, 250.0, 1e-6);
+    EXPECT_NEAR(from.y, 250.0, 1e-6);
+
+    // Released where it began after moving away: nothing.
+    EXPECT_FALSE(dragAndReleaseOn(fillet, from, -20, -20, mEdit->toPlanPoint(from)));
+    ASSERT_EQ(corner->getEdges().size(), 2u);
+    EXPECT_EQ(mSnapshots, 0);
+
+    editWith(*corner, FilletEditBehavior::kBehaviorId);
+    const int snapshots = mSnapshots;
+    ASSERT_TRUE(drag(from, -30, -30));
+    EXPECT_EQ(mSnapshots, snapshots + 1);
+    const std::vector<Line*> edges = corner->getEdges();
+    ASSERT_EQ(edges.size(), 3u);
+    EXPECT_TRUE(edges[1]->isArc());
+    // The two straight edges still start and end where they did.
+    EXPECT_NEAR(edges.front()->getStart().distanceTo(at(100, 250)), 0.0, 1e-9);
+    EXPECT_NEAR(edges.back()->getEndPoint(ENDV).distanceTo(at(250, 100)), 0.0, 1e-9);
+    const std::unique_ptr<lobject> back = readBack(*corner);
+    auto* read = dynamic_cast<polyLine*>(back.get());
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->getEdges().size(), 3u);
+    EXPECT_TRUE(read->getEdges()[1]->isArc());
+}
+
+// --- Arcs ----------------------------------------------------------------------------------
+
+class ArcDragTest : public ReshapeDragTest {
+protected:
+    // The upper half circle of the radius (pixels) about the device point,
+    // from its left point over the top to its right point.
+    cirArc* upperHalf(double x, double y, double radius)
+    {
+        return new cirArc(at(x, y), at(x, y).distanceTo(at(x + radius, y)), kPi, 0.0, true);
+    }
+};
+
+TEST_F(ArcDragTest, TheBendHandleRefitsTheArcThroughThePointerKeepingItsEnds)
+{
+    cirArc* arc = onFloor(upperHalf(200, 200, 60));
+    const Location2 start = arc->getStart();
+    const Location2 end = arc->getEndPoint(ENDV);
+    EditBehavior& bend = editWith(*arc, ArcCurveEditBehavior::kBehaviorId);
+    ASSERT_EQ(bend.getHandles().size(), 1u);
+    const Location2 from = bend.getHandles().front().devicePoint;
+    const Location2 released = releasedAt(from, 15, -25);
+    ASSERT_TRUE(drag(from, 15, -25));
+    EXPECT_EQ(mSnapshots, 1);
+    EXPECT_NEAR(arc->getStart().distanceTo(start), 0.0, 1e-9);
+    EXPECT_NEAR(arc->getEndPoint(ENDV).distanceTo(end), 0.0, 1e-9);
+    EXPECT_NEAR(arc->getCenter().distanceTo(released), arc->getRadius(), 1e-9);
+    EXPECT_GT(arc->getRadius(), at(200, 200).distanceTo(at(260, 200)) + 1e-6);
+    const std::unique_ptr<lobject> back = readBack(*arc);
+    auto* read = dynamic_cast<cirArc*>(back.get());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->getRadius(), arc->getRadius());
+    EXPECT_EQ(read->getCenter(), arc->getCenter());
+}
+
+TEST_F(ArcDragTest, AMovedArcKeepsItsCentreAndTakesThePointersDistanceUnlessReleasedOnTheCentre)
+{
+    cirArc* arc = onFloor(upperHalf(200, 200, 60));
+    const Location2 centre = arc->getCenter();
+    EditBehavior& mover = editWith(*arc, ArcMoveEdgeBehavior::kBehaviorId);
+    ASSERT_EQ(mover.getHandles().size(), 1u);
+    const Location2 from = mover.getHandles().front().devicePoint;
+    EXPECT_NEAR(from.x, 200.0, 1e-6);
+    EXPECT_NEAR(from.y, 140.0, 1e-6);
+
+    // Released on the centre: no radius, nothing changes.
+    EXPECT_FALSE(dragAndReleaseOn(mover, from, 0, 40, centre));
+    EXPECT_NEAR(arc->getRadius(), at(200, 200).distanceTo(at(260, 200)), 1e-12);
+    EXPECT_EQ(mSnapshots, 0);
+
+    editWith(*arc, ArcMoveEdgeBehavior::kBehaviorId);
+    const int snapshots = mSnapshots;
+    const Location2 released = releasedAt(from, 12, -20);
+    ASSERT_TRUE(drag(from, 12, -20));
+    EXPECT_EQ(mSnapshots, snapshots + 1);
+    EXPECT_EQ(arc->getCenter(), centre);
+    EXPECT_NEAR(arc->getRadius(), centre.distanceTo(released), 1e-9);
+    EXPECT_NEAR(arc->getStart().distanceTo(centre), arc->getRadius(), 1e-9);
+}
+
+TEST_F(ArcDragTest, APolylinesArcHandleBendsItsArcEdgeNotTheEdgeOfTheSameNumber)
+{
+    auto* outline = onFloor(new polyLineS);
+    outline->appendEdge(new Line(pvector(at(60, 200), at(140, 200))));
+    outline->appendEdge(upperHalf(200, 200, 60));
+    outline->recalculate();
+    EditBehavior& bend = editWith(*outline, ArcCurveEditBehavior::kBehaviorId);
+    ASSERT_EQ(bend.getHandles().size(), 1u);
+    const Location2 straightStart = outline->getEdges()[0]->getStart();
+    const Location2 straightEnd = outline->getEdges()[0]->getEndPoint(ENDV);
+    const Location2 released = releasedAt(bend.getHandles().front().devicePoint, 10, -20);
+    ASSERT_TRUE(drag(bend.getHandles().front().devicePoint, 10, -20));
+    const std::vector<Line*> edges = outline->getEdges();
+    ASSERT_EQ(edges.size(), 2u);
+    EXPECT_FALSE(edges[0]->isArc());
+    EXPECT_EQ(edges[0]->getStart(), straightStart);
+    EXPECT_NEAR(edges[0]->getEndPoint(ENDV).distanceTo(straightEnd), 0.0, 1e-9);
+    auto* curved = dynamic_cast<cirArc*>(edges[1]);
+    ASSERT_NE(curved, nullptr);
+    EXPECT_NEAR(curved->getCenter().distanceTo(released), curved->getRadius(), 1e-9);
+}
+
+// --- The selection's stack -----------------------------------------------------------------
+
+TEST_F(ReshapeDragTest, TwoObjectsGetTheBehavioursBothAllowInIdOrder)
+{
+    const std::set<int32_t> both = intersectAllowedSets({{1, 8, 118}, {8, 118, 149}});
+    EXPECT_EQ(both, (std::set<int32_t>{8, 118}));
+    mEdit = new edit(mView);
+    pushBehaviors(*mEdit, both);
+    ASSERT_EQ(mEdit->getBehaviors().size(), 2u);
+    EXPECT_NE(dynamic_cast<RotateEditBehavior*>(mEdit->getBehaviors()[0].get()), nullptr);
+    EXPECT_NE(dynamic_cast<SelectionEditBehavior*>(mEdit->getBehaviors()[1].get()), nullptr);
+}
+
+TEST_F(ReshapeDragTest, TheFactoryMakesTheReshapingBehavioursByTheirIds)
+{
+    mEdit = new edit(mView);
+    edit& controller = *mEdit;
+    struct Row {
+        int32_t id;
+        bool (*is)(const EditBehavior&);
+    };
+    const std::vector<Row> rows{
+        {8, [](const EditBehavior& b) { return dynamic_cast<const RotateEditBehavior*>(&b) != nullptr; }},
+        {12, [](const EditBehavior& b) { return dynamic_cast<const ConcentricEditBehavior*>(&b) != nullptr; }},
+        {19, [](const EditBehavior& b) { return dynamic_cast<const FilletEditBehavior*>(&b) != nullptr; }},
+        {29, [](const EditBehavior& b) { return dynamic_cast<const ArcMoveEdgeBehavior*>(&b) != nullptr; }},
+        {30, [](const EditBehavior& b) { return dynamic_cast<const ArcCurveEditBehavior*>(&b) != nullptr; }},
+    };
+    for (const Row& row : rows) {
+        const std::unique_ptr<EditBehavior> made = EditBehaviorFactory::create(row.id, controller);
+        ASSERT_NE(made, nullptr) << row.id;
+        EXPECT_TRUE(row.is(*made)) << row.id;
+        EXPECT_EQ(static_cast<GenericEditBehavior&>(*made).getBehaviorId(), row.id);
+    }
+}
+
+} // namespace
