@@ -581,8 +581,9 @@ void EditBehavior::drawFeedback(drawingContext& context)
         }
         if (const std::shared_ptr<lobject>& copy = mEditObject.getFirst()) {
             copy->drawSelected(context, -1);
-            // The extent dimensions of the segment being edited.
-            if (auto* dimensionable = dynamic_cast<DimensionableInterface*>(copy.get()); dimensionable && mEdit) {
+            // The extent dimensions of the segment being reshaped.
+            auto* dimensionable = dynamic_cast<DimensionableInterface*>(copy.get());
+            if (dimensionable != nullptr && mEdit != nullptr && showsExtentDimensions()) {
                 dimensionable->drawDimensionEditFeedback(*mEdit);
             }
         }

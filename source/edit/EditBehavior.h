@@ -73,6 +73,9 @@ public:
     // True: the controller recomputes its temporary dimensions after each
     // update step.
     virtual bool updatesDimensions() const { return true; }
+    // True: the feedback shows the extent dimensions of the segment the
+    // edited copy is reshaped at.
+    virtual bool showsExtentDimensions() const { return true; }
     // A command behaviour answers whether it handled its own command issued
     // again.
     virtual bool secondStep() { return false; }
