@@ -77,6 +77,19 @@ void dimenLine::retarget(const lobject* from, lobject* to)
     }
 }
 
+bool dimenLine::isShownIn(const TovelView& view) const
+{
+    if (isTemporary()) {
+        return true;
+    }
+    const basePlan* plan = view.getBasePlanPtr();
+    if (plan == nullptr) {
+        return false;
+    }
+    const std::vector<lobject*>& dimensions = plan->getDimensionList();
+    return std::find(dimensions.begin(), dimensions.end(), this) != dimensions.end();
+}
+
 dimenLine* dimenLine::makeMeasuring(const pvector& measured, double offset, int16_t kind, const basePlan* plan)
 {
     auto* dimension = new dimenLine(nullptr, nullptr);

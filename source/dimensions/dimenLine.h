@@ -93,6 +93,11 @@ public:
     bool isShownByEdit() const { return mShownByEdit; }
     void setShownByEdit(bool on) { mShownByEdit = on; }
 
+    // Whether the view shows the dimension: a temporary one is shown by the
+    // edit that made it; another one by the views of the plan that holds it.
+    bool isShownIn(const TovelView& view) const;
+    bool belongsToView(const TovelView& view) const override { return isShownIn(view); }
+
     // The marks that tie the dimension to objects.
     std::vector<dimenMark>& getMarks() { return mMarks; }
     const std::vector<dimenMark>& getMarks() const { return mMarks; }

@@ -188,7 +188,7 @@ void EditBehavior::collectTemporaryDimensions()
             reportInternalErrorCode(__FILE_NAME__, __LINE__, 314000997);
             continue;
         }
-        if (!dimension->belongsToView(mEdit->getView())) {
+        if (!dimension->isShownIn(mEdit->getView())) {
             continue;
         }
         std::unique_ptr<dimenLine> follower(static_cast<dimenLine*>(dimension->clone()));

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 
 #include "host/BusyCursor.h"
 #include "host/TickCount.h"
@@ -14,19 +13,8 @@ namespace {
 class ProgramWaitCursorHost : public WaitCursorHost {
 public:
     uint32_t now() override { return host::getTickCount(); }
-    void sleep(uint32_t milliseconds) override
-    {
-        std::unique_lock<std::mutex> lock(mSleepMutex);
-        mWake.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return mInterrupted; });
-    }
-    void interrupt() override
-    {
-        {
-            const std::lock_guard<std::mutex> lock(mSleepMutex);
-            mInterrupted = true;
-        }
-        mWake.notify_all();
-    }
+    void sleep(uint32_t milliseconds) override { mSleep.sleep(milliseconds); }
+    void interrupt() override { mSleep.interrupt(); }
     bool attach() override { return mCursor.open(); }
     bool hasActiveWindow() override { return mCursor.hasProgramWindow(); }
     void postProbe() override { host::postToGuiThread([] { WaitCursorManager::getInstance().ping(); }); }
@@ -35,12 +23,25 @@ public:
 
 private:
     host::BusyCursor mCursor;
-    std::mutex mSleepMutex;
-    std::condition_variable mWake;
-    bool mInterrupted = false;
+    InterruptibleSleep mSleep;
 };
 
 } // namespace
+
+void InterruptibleSleep::sleep(uint32_t milliseconds)
+{
+    std::unique_lock<std::mutex> lock(mMutex);
+    mWake.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return mInterrupted; });
+}
+
+void InterruptibleSleep::interrupt()
+{
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        mInterrupted = true;
+    }
+    mWake.notify_all();
+}
 
 WaitCursorManager& WaitCursorManager::getInstance()
 {

@@ -6,6 +6,7 @@
 // that keep pumping events switch the tracking off for their scope
 // (ScopedWaitCursorDisable), so that their pumping does not hide that they
 // are busy.
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,19 @@ public:
     virtual void showWaitCursor() = 0;
     // From the GUI thread: the program's own cursor again.
     virtual void restoreCursor() = 0;
+};
+
+// A pause on the real clock that another thread can cut short for good:
+// the sleep of hosts whose worker must end promptly at shutdown.
+class InterruptibleSleep {
+public:
+    void sleep(uint32_t milliseconds);
+    void interrupt();
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mWake;
+    bool mInterrupted = false;
 };
 
 class WaitCursorManager {

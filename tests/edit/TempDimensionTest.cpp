@@ -7,6 +7,8 @@
 #include "EditTestSupport.h"
 #include "cad/Line.h"
 #include "dimensions/dimenLine.h"
+#include "draw/DrawFixture.h"
+#include "draw/windContext.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "host/KeyState.h"
@@ -31,6 +33,13 @@ public:
     explicit Spot(const Location2& at) : mAt(at) {}
     Location2 getPosition() const override { return mAt; }
     Location2 mAt;
+};
+
+// One that can be copied for a drag.
+class MovableSpot : public Spot {
+public:
+    using Spot::Spot;
+    lobject* clone() const override { return new MovableSpot(*this); }
 };
 
 class TempDimensions : public edittest::EditFixture {
@@ -154,6 +163,57 @@ TEST_F(TempDimensions, ThePlansDimensionsOfASelectedObjectShowWithItAndGoBackWhe
     sheet.getDimensionList().clear();
     delete tied;
     delete other;
+    mView.setBasePlanPtr(nullptr);
+}
+
+TEST_F(TempDimensions, APlanDimensionTiedToADraggedObjectIsDrawnWhereTheDraggedCopyStands)
+{
+    useFlatTransform();
+    plan sheet(&mDocument);
+    mView.setBasePlanPtr(&sheet);
+    edit::destroy(mEdit);
+    mEdit = new edit(mView);
+    MovableSpot moving(at(100, 150));
+    Spot anchor(at(100, 250));
+    dimenLine tied(nullptr, nullptr);
+    tied.getMarks().push_back(dimenLine::makeMark(&anchor, dimenLine::kStartMark));
+    tied.getMarks().push_back(dimenLine::makeMark(&moving, dimenLine::kEndMark));
+    tied.rebuild();
+    sheet.getDimensionList() = {&tied};
+    mEdit->setObject(&moving);
+    mEdit->addTempDimension(&tied);
+    auto behavior = std::make_unique<edittest::RecordingBehavior>(mLog);
+    behavior->addHandle(100.0, 150.0);
+    edittest::RecordingBehavior& recording = *behavior;
+    mEdit->pushBehavior(std::move(behavior));
+    info().setMoveEdit(mEdit);
+    ASSERT_TRUE(press(100, 150));
+    auto* copy = dynamic_cast<MovableSpot*>(recording.getEditObjectRecord().getFirst().get());
+    ASSERT_NE(copy, nullptr);
+    copy->mAt = at(300, 150);
+
+    draw_test::Target target(400, 300);
+    windContext context(&mView, target.holder);
+    mEdit->drawEditFeedback(context);
+    const auto inkNear = [&](int cx, int cy) {
+        int count = 0;
+        for (int y = cy - 3; y <= cy + 3; ++y) {
+            for (int x = cx - 3; x <= cx + 3; ++x) {
+                count += (target.at(x, y) & 0x00FFFFFFu) != 0x00FFFFFFu ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    // The dimension runs from the anchor to the copy, not to the object.
+    EXPECT_GT(inkNear(200, 200), 0);
+    EXPECT_GT(inkNear(150, 225), 0);
+    EXPECT_EQ(inkNear(100, 200), 0);
+    // The plan's own dimension stays where it was.
+    EXPECT_NEAR(tied.getEndPoint().distanceTo(moving.mAt), 0.0, 1e-9);
+
+    edit::destroy(mEdit);
+    EXPECT_FALSE(tied.isShownByEdit());
+    sheet.getDimensionList().clear();
     mView.setBasePlanPtr(nullptr);
 }
 

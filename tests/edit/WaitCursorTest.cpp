@@ -3,10 +3,8 @@
 // probes, menus, scopes) happens at the moments a script gives.
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <memory>
 #include <vector>
 
@@ -232,19 +230,8 @@ TEST(WaitCursorWorker, ARealWorkerEndsPromptlyAtShutdown)
     class SleepyHost : public WaitCursorHost {
     public:
         uint32_t now() override { return 0; }
-        void sleep(uint32_t milliseconds) override
-        {
-            std::unique_lock<std::mutex> lock(mMutex);
-            mWake.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return mStop; });
-        }
-        void interrupt() override
-        {
-            {
-                const std::lock_guard<std::mutex> lock(mMutex);
-                mStop = true;
-            }
-            mWake.notify_all();
-        }
+        void sleep(uint32_t milliseconds) override { mSleep.sleep(milliseconds); }
+        void interrupt() override { mSleep.interrupt(); }
         bool attach() override { return false; }
         bool hasActiveWindow() override { return false; }
         void postProbe() override {}
@@ -252,9 +239,7 @@ TEST(WaitCursorWorker, ARealWorkerEndsPromptlyAtShutdown)
         void restoreCursor() override {}
 
     private:
-        std::mutex mMutex;
-        std::condition_variable mWake;
-        bool mStop = false;
+        InterruptibleSleep mSleep;
     };
     const auto started = std::chrono::steady_clock::now();
     {
