@@ -162,14 +162,8 @@ applicationManager::~applicationManager()
 bool applicationManager::OnInit()
 {
     logLine("Bootstrap\n");
-    WaitCursorManager& waitCursor = WaitCursorManager::getInstance();
-    waitCursor.ping();
-    const bool waitCursorWas = waitCursor.isEnabled();
-    waitCursor.setEnabled(false);
-    struct RestoreWaitCursor {
-        bool was;
-        ~RestoreWaitCursor() { WaitCursorManager::getInstance().setEnabled(was); }
-    } restore{waitCursorWas};
+    WaitCursorManager::getInstance().ping();
+    const ScopedWaitCursorDisable waitCursorOff;
 
     initializeProgramEnvironment();
     logStartBanner();
@@ -372,7 +366,14 @@ void applicationManager::OnUnhandledException()
 
 int applicationManager::FilterEvent(wxEvent& event)
 {
-    WaitCursorManager::getInstance().ping();
+    WaitCursorManager& waitCursor = WaitCursorManager::getInstance();
+    waitCursor.ping();
+    // A GUI thread inside a menu waits for the user, it is not busy.
+    if (event.GetEventType() == wxEVT_MENU_OPEN) {
+        waitCursor.setMenuMode(true);
+    } else if (event.GetEventType() == wxEVT_MENU_CLOSE) {
+        waitCursor.setMenuMode(false);
+    }
     if (mFilterGuard == 0) {
         mFilterGuard = 1;
         for (auto entry = mModelessWindows.begin(); entry != mModelessWindows.end(); ++entry) {
@@ -439,6 +440,8 @@ int applicationManager::handleKey(const wxKeyEvent& event)
 int applicationManager::OnExit()
 {
     shutdown();
+    // The worker posts its probes to this application: it ends first.
+    WaitCursorManager::getInstance().shutdown();
     logLine(formatMessageText("=== Ending Session (%1%) ===\n\n", {now()}));
     wxApp::OnExit();
     return mExitCode;

@@ -166,13 +166,7 @@ std::unique_ptr<imageObj> coreWindow::captureClient(bool update)
 
 std::unique_ptr<imageObj> coreWindow::captureDC(wxDC& dc, const wxRect& rect, bool update)
 {
-    WaitCursorManager& waitCursor = WaitCursorManager::getInstance();
-    struct WaitCursorScope {
-        WaitCursorManager& manager;
-        bool was;
-        ~WaitCursorScope() { manager.setEnabled(was); }
-    } scope{waitCursor, waitCursor.isEnabled()};
-    waitCursor.setEnabled(false);
+    const ScopedWaitCursorDisable waitCursorOff;
     if (update) {
         if (wxWindow* window = getWxWindow()) {
             window->Update();

@@ -4,8 +4,33 @@
 #include <cfloat>
 #include <cmath>
 
+#include "document/basePlan.h"
+#include "document/genPlanInfo.h"
+#include "draw/drawingContext.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/drawTextAlongLine.h"
+#include "foundation/lengthFormat.h"
 #include "model/DimensionableInterface.h"
 #include "shell/TovelView.h"
+
+namespace {
+
+// Sizes of the drawn parts, in device pixels: the end slashes, how far the
+// extension lines pass the dimension line, and the text height.
+constexpr double kSlashPixels = 5.0;
+constexpr double kOvershootPixels = 4.0;
+constexpr double kTextPixels = 13.0;
+
+// Where a mark's object puts that mark.
+Location2 markPoint(const dimenMark& mark)
+{
+    if (const auto* dimensionable = dynamic_cast<const DimensionableInterface*>(mark.object)) {
+        return dimensionable->getDimensionPoint(mark.kind);
+    }
+    return mark.object->getPosition();
+}
+
+} // namespace
 
 uint32_t dimenLine::getViewDimensionFlags(const TovelView& view)
 {
@@ -52,21 +77,134 @@ void dimenLine::retarget(const lobject* from, lobject* to)
     }
 }
 
+bool dimenLine::isShownIn(const TovelView& view) const
+{
+    if (isTemporary()) {
+        return true;
+    }
+    const basePlan* plan = view.getBasePlanPtr();
+    if (plan == nullptr) {
+        return false;
+    }
+    const std::vector<lobject*>& dimensions = plan->getDimensionList();
+    return std::find(dimensions.begin(), dimensions.end(), this) != dimensions.end();
+}
+
+dimenLine* dimenLine::makeMeasuring(const pvector& measured, double offset, int16_t kind, const basePlan* plan)
+{
+    auto* dimension = new dimenLine(nullptr, nullptr);
+    const Vector2& d = measured.getVector();
+    const Location2 start = measured.getStart();
+    const Location2 shifted(start.x - d.dy * offset, start.y + d.dx * offset);
+    dimension->mBaseSegment = pvector(shifted, d);
+    dimension->mExtension = offset;
+    dimension->mKind = kind;
+    dimension->mLengthPlan = plan;
+    return dimension;
+}
+
+void dimenLine::moveAlong(const Vector2& direction, double distance)
+{
+    const Vector2 unit(direction.dx, direction.dy);
+    const Location2& s = mBaseSegment.getStart();
+    mBaseSegment = pvector(Location2(s.x + unit.dx * distance, s.y + unit.dy * distance), mBaseSegment.getVector());
+}
+
+void dimenLine::normalise()
+{
+    if (mBaseSegment.getLength() < 0.0) {
+        mBaseSegment.reverse();
+        mExtension = -mExtension;
+    }
+}
+
+std::string dimenLine::getLengthText() const
+{
+    static const lengthFormat fallback;
+    genPlanInfo* defaults = mLengthPlan != nullptr ? mLengthPlan->getGenInfo() : nullptr;
+    const lengthFormat& format = defaults != nullptr ? defaults->getNumberFormat().getFormat() : fallback;
+    return format.format(getLength());
+}
+
 void dimenLine::rebuild()
 {
-    Location2 start = mBaseSegment.getStart();
-    Location2 end = mBaseSegment.getEndPoint(ENDV);
+    // The measured points: where the line stands now, less its extension.
+    const Vector2 normal = getPerpendicular();
+    const Location2 s = mBaseSegment.getStart();
+    const Location2 e = getEndPoint();
+    Location2 start(s.x - normal.dx * mExtension, s.y - normal.dy * mExtension);
+    Location2 end(e.x - normal.dx * mExtension, e.y - normal.dy * mExtension);
+    bool moved = false;
     for (const dimenMark& mark : mMarks) {
         if (mark.object == nullptr) {
             continue;
         }
         if (mark.kind == kStartMark) {
-            start = mark.object->getPosition();
+            start = markPoint(mark);
+            moved = true;
         } else if (mark.kind == kEndMark) {
-            end = mark.object->getPosition();
+            end = markPoint(mark);
+            moved = true;
         }
     }
-    mBaseSegment = pvector(start, end);
+    if (!moved && mExtension == 0.0) {
+        return;
+    }
+    const pvector measured(start, end);
+    const Vector2& d = measured.getVector();
+    mBaseSegment = pvector(Location2(start.x - d.dy * mExtension, start.y + d.dx * mExtension), d);
+}
+
+void dimenLine::recomputeAttachment(size_t mark)
+{
+    if (mark >= mMarks.size() || mMarks[mark].object == nullptr) {
+        return;
+    }
+    // The other ends stay where they stand: only this mark is looked at.
+    std::vector<dimenMark> all;
+    all.swap(mMarks);
+    mMarks.push_back(all[mark]);
+    rebuild();
+    mMarks.swap(all);
+}
+
+int32_t dimenLine::update(int32_t)
+{
+    rebuild();
+    return getLength() > 0.0 ? 0 : 1;
+}
+
+void dimenLine::drawObject(drawingContext& context)
+{
+    const double length = getLength();
+    const double pixel = context.toDeviceLength(1.0);
+    if (!(length > 0.0) || !(pixel > 0.0)) {
+        return;
+    }
+    const double perPixel = 1.0 / pixel;
+    const Vector2& d = mBaseSegment.getVector();
+    const Vector2 normal = getPerpendicular();
+    const Location2 start = mBaseSegment.getStart();
+    const Location2 end = getEndPoint();
+    context.drawLine(start, end);
+    // Extension lines from the measured points to a little past the line.
+    const double side = mExtension >= 0.0 ? 1.0 : -1.0;
+    const double overshoot = side * kOvershootPixels * perPixel;
+    for (const Location2& p : {start, end}) {
+        const Location2 from(p.x - normal.dx * mExtension, p.y - normal.dy * mExtension);
+        const Location2 to(p.x + normal.dx * overshoot, p.y + normal.dy * overshoot);
+        if (mExtension != 0.0) {
+            context.drawLine(from, to);
+        }
+        // A slash at 45 degrees across each end.
+        const double r = kSlashPixels * perPixel * std::sqrt(0.5);
+        const double ax = (d.dx + normal.dx) * r;
+        const double ay = (d.dy + normal.dy) * r;
+        context.drawLine(Location2(p.x - ax, p.y - ay), Location2(p.x + ax, p.y + ay));
+    }
+    const double height = kTextPixels * perPixel;
+    drawTextAlongLine(context, mBaseSegment, length / 2.0, height * 1.2, getLengthText(), height,
+                      context.resolvePenColor(context.getColor()));
 }
 
 Location2 dimenLine::getSegmentNumberPosition(int32_t segment) const

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "foundation/pvector.h"
@@ -33,6 +34,8 @@ struct DimensionPoint {
 };
 
 class TovelView;
+class basePlan;
+class drawingContext;
 
 class dimenLine : public PendingObject<dimenLine, "dimenLine", 24> {
 public:
@@ -48,6 +51,10 @@ public:
 
     dimenLine(Document*, std::nullptr_t) {}
     lobject* clone() const override { return new dimenLine(*this); }
+    // A dimension of the kind measuring the segment from its start to its
+    // end, its line set off to the segment's left by the offset; it writes
+    // its length in the plan's length format (a default one without plan).
+    static dimenLine* makeMeasuring(const pvector& measured, double offset, int16_t kind, const basePlan* plan);
 
     const pvector& getBaseSegment() const { return mBaseSegment; }
     void setBaseSegment(const pvector& segment) { mBaseSegment = segment; }
@@ -60,6 +67,21 @@ public:
     Vector2 getPerpendicular() const;
     // A mark of the object and kind.
     static dimenMark makeMark(lobject* object, int16_t kind);
+    // The far end: start + length x direction.
+    Location2 getEndPoint() const { return mBaseSegment.getEndPoint(ENDV); }
+    // Moves the whole dimension by the distance along the direction (made
+    // unit length first).
+    void moveAlong(const Vector2& direction, double distance);
+    // A dimension stored the other way round (negative length) turned to
+    // run forwards.
+    void normalise();
+    // How far the dimension line stands to the left of what it measures; the
+    // extension lines reach back that far.
+    double getExtensionLength() const { return mExtension; }
+    void setExtensionLength(double length) { mExtension = length; }
+    // The length as the dimension's plan writes lengths.
+    std::string getLengthText() const;
+    void setLengthPlan(const basePlan* plan) { mLengthPlan = plan; }
 
     // The kind of dimension; 5 and 6 are the temporary ones an edit makes
     // and owns.
@@ -70,6 +92,11 @@ public:
     // ones.
     bool isShownByEdit() const { return mShownByEdit; }
     void setShownByEdit(bool on) { mShownByEdit = on; }
+
+    // Whether the view shows the dimension: a temporary one is shown by the
+    // edit that made it; another one by the views of the plan that holds it.
+    bool isShownIn(const TovelView& view) const;
+    bool belongsToView(const TovelView& view) const override { return isShownIn(view); }
 
     // The marks that tie the dimension to objects.
     std::vector<dimenMark>& getMarks() { return mMarks; }
@@ -103,8 +130,23 @@ public:
     void clearPoints() { mPoints.clear(); }
 
     // Puts the ends back onto what they are tied to: a start mark (104) at
-    // its object's position, an end mark (105) likewise.
+    // its object's point of that kind (its position when the object offers
+    // no dimension points), an end mark (105) likewise; the line keeps its
+    // extension length off the measured points.
     void rebuild();
+    // Puts the end of one mark back onto its object; an index outside the
+    // marks does nothing.
+    void recomputeAttachment(size_t mark);
+    // Rebuilds from the marks; answers 1 when nothing is left to measure
+    // (the ends met), else 0.
+    using lobject::update;
+    int32_t update(int32_t flags) override;
+    // 1 when the dimension is not drawn as feedback (it measures nothing).
+    int32_t markCheck() const { return getLength() > 0.0 ? 0 : 1; }
+
+    // The dimension line with slashes at its ends, extension lines back to
+    // the measured points and the length written above it.
+    void drawObject(drawingContext& context) override;
 
 private:
     std::vector<dimenMark> mMarks;
@@ -112,6 +154,8 @@ private:
     std::vector<Location2> mNumberPositions;
     std::vector<bool> mNumberPlaced;
     pvector mBaseSegment;
+    double mExtension = 0.0;
+    const basePlan* mLengthPlan = nullptr;
     int16_t mKind = 0;
     bool mShownByEdit = false;
 };

@@ -234,7 +234,7 @@ bool Document::readFromStream(baseIOStream& stream, bool& cancelled)
 
 bool Document::open(const std::string& path, bool offerAutoSave)
 {
-    const WaitCursorOff waitCursor;
+    const ScopedWaitCursorDisable waitCursor;
     if (isFileInUse(path)) {
         warn(__LINE__, kFileHeldElsewhere, {path});
         return false;
@@ -347,7 +347,7 @@ int Document::writeToStream(baseIOStream& stream)
 
 int Document::saveToFile(const std::string& path, bool commit)
 {
-    const WaitCursorOff waitCursor;
+    const ScopedWaitCursorDisable waitCursor;
     fileIOStream stream(path, kCurrentFileVersion, fileIOStream::kReplaceTarget, commit);
     return writeToStream(stream);
 }

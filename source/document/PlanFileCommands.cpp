@@ -73,7 +73,7 @@ std::shared_ptr<Document> findOpenDocument(const std::string& path)
 
 bool openDocument(const std::string& path, std::shared_ptr<Document>& ref)
 {
-    const WaitCursorOff waitCursor;
+    const ScopedWaitCursorDisable waitCursor;
 
     ref.reset();
     if (fileString(path).getExtension().size() < 4) {

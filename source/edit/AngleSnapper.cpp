@@ -59,7 +59,7 @@ void AngleSnapper::prepare(const edit& controller, const Location2& anchor, std:
     if (selection.empty() || !bumpingOn()) {
         return;
     }
-    WaitCursorOff waitCursorOff;
+    ScopedWaitCursorDisable waitCursorOff;
     std::sort(angles.begin(), angles.end());
     for (const double angle : angles) {
         const double radians = angle * Vector2::kPi / 180.0;

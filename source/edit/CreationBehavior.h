@@ -28,6 +28,8 @@ public:
 
     // The object being drawn never snaps to itself.
     bool acceptsSnapTarget(const SnapCandidate& candidate) override;
+    // An object being drawn shows its own feedback only.
+    bool showsExtentDimensions() const override { return false; }
     bool acceptsSnapTarget(const lobject* object) const override { return acceptsSnapObject(object); }
     bool acceptsSnapObject(const lobject* object) const;
     void trackPointer(const Location2& point) override;

@@ -22,6 +22,7 @@
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "foundation/devTrans3.h"
+#include "model/DimensionableInterface.h"
 #include "model/FindInfo.h"
 #include "host/KeyState.h"
 #include "host/PointerSpeed.h"
@@ -168,8 +169,31 @@ void EditBehavior::prepare()
     mEditObject = EditObjectCopy();
     if (lobject* source = getEditObject2()) {
         mEditObject = source->makeEditCopy();
+        collectTemporaryDimensions();
     } else {
         mEditObject = EditObjectCopy(std::make_shared<nullObject>());
+    }
+}
+
+void EditBehavior::collectTemporaryDimensions()
+{
+    mTemporaryDimensions.clear();
+    lobject* copy = mEditObject.getFirst().get();
+    lobject* source = getEditObject2();
+    if (copy == nullptr || source == nullptr || mEdit == nullptr) {
+        return;
+    }
+    for (dimenLine* dimension : mEdit->getTempDimensions()) {
+        if (dimension == nullptr) {
+            reportInternalErrorCode(__FILE_NAME__, __LINE__, 314000997);
+            continue;
+        }
+        if (!dimension->isShownIn(mEdit->getView())) {
+            continue;
+        }
+        std::unique_ptr<dimenLine> follower(static_cast<dimenLine*>(dimension->clone()));
+        follower->retarget(source, copy);
+        mTemporaryDimensions.push_back(std::move(follower));
     }
 }
 
@@ -246,6 +270,12 @@ bool EditBehavior::runUpdate()
     }
     setCurrentPoint(getCurrentPoint());
     updateStatusBar();
+    if (const std::shared_ptr<lobject>& copy = mEditObject.getFirst()) {
+        // The copy's arrow ends stay on what they point at.
+        if (Document* document = getEdit().getDocPtr()) {
+            getEdit().updateArrowAttachments(*copy, *document, true);
+        }
+    }
     return true;
 }
 
@@ -302,6 +332,8 @@ bool EditBehavior::runEnd()
             mProxySet->commit(getEdit().getBasePlanPtr());
         }
         if (committed) {
+            getEdit().updateTempDimensions();
+            getEdit().updateArrowAttachmentsOfSelection();
             releaseAfterCommit();
         } else {
             releaseDocument();
@@ -549,6 +581,18 @@ void EditBehavior::drawFeedback(drawingContext& context)
         }
         if (const std::shared_ptr<lobject>& copy = mEditObject.getFirst()) {
             copy->drawSelected(context, -1);
+            // The extent dimensions of the segment being reshaped.
+            auto* dimensionable = dynamic_cast<DimensionableInterface*>(copy.get());
+            if (dimensionable != nullptr && mEdit != nullptr && showsExtentDimensions()) {
+                dimensionable->drawDimensionEditFeedback(*mEdit);
+            }
+        }
+        // The dimensions tied to the copy stand where it stands now.
+        for (const std::unique_ptr<dimenLine>& dimension : mTemporaryDimensions) {
+            dimension->rebuild();
+            if (dimension->markCheck() != 1) {
+                dimension->drawObject(context);
+            }
         }
     } catch (const VixException& exception) {
         exception.report();
@@ -659,6 +703,7 @@ bool EditBehavior::isClickPointUsable() const
 void EditBehavior::setEditObject(lobject* object)
 {
     mEditObject = object ? object->makeEditCopy() : EditObjectCopy();
+    collectTemporaryDimensions();
 }
 
 void EditBehavior::makeFeedbackCopies()

@@ -21,6 +21,7 @@ class EditProxySet;
 class MoveBumpHelper;
 class Surface;
 class TovelView;
+class dimenLine;
 class drawingContext;
 class edit;
 class lobject;
@@ -72,6 +73,9 @@ public:
     // True: the controller recomputes its temporary dimensions after each
     // update step.
     virtual bool updatesDimensions() const { return true; }
+    // True: the feedback shows the extent dimensions of the segment the
+    // edited copy is reshaped at.
+    virtual bool showsExtentDimensions() const { return true; }
     // A command behaviour answers whether it handled its own command issued
     // again.
     virtual bool secondStep() { return false; }
@@ -288,6 +292,10 @@ private:
     std::shared_ptr<const Surface> mEditSurface;
     std::vector<lobject*> mEditedObjects;
     std::vector<EditObjectCopy> mFeedbackCopies;
+    // Copies of the edit's dimensions tied to the edited copy, so that they
+    // follow it while it is dragged.
+    std::vector<std::unique_ptr<dimenLine>> mTemporaryDimensions;
+    void collectTemporaryDimensions();
     uint32_t mFeedbackLimit = 0;
     std::unique_ptr<MoveBumpHelper> mBumpHelper;
     std::unique_ptr<EditProxySet> mProxySet;

@@ -347,6 +347,10 @@ void edit::trackMove(const Location2& point)
     setPlanPoint(toPlanPoint(point));
     if (EditBehavior* top = getTopBehavior()) {
         mLastUpdateResult = top->update();
+        // The window draws the feedback again after every move.
+        if (top->updatesDimensions()) {
+            recomputeTempDimensions();
+        }
     }
 }
 
@@ -443,6 +447,9 @@ void edit::reset()
     }
     if (Document* document = getDocPtr()) {
         document->refreshPlanViews(mView->getBasePlanPtr(), mView);
+    }
+    if (!mCommandMode && !mSelectionMode) {
+        addAutomaticTempDimensions();
     }
     if (!mRefreshing) {
         mPrecision = 1;

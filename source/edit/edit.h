@@ -49,6 +49,8 @@ double getCurrentPickTolerance();
 // Whether any, or exactly one, of the five mouse buttons is down.
 bool anyMouseButtonDown();
 bool exactlyOneMouseButtonDown();
+// Both arrow ends of an object with arrows point at nothing.
+void detachArrowEnds(lobject& object);
 
 // The objects of the view's plan that lie inside the plan rectangle, in the
 // plan's order, for the mode.
@@ -189,8 +191,25 @@ public:
     // Takes the dimensions out of the view's plan; the list keeps them.
     void removeTempDimensionsFromPlan();
     void drawTempDimensions(drawingContext& context);
-    // Whether a dimension of the list runs along the direction in view.
+    // Whether a dimension of the list runs along the direction and crosses
+    // the window.
     bool isDimensionVisibleAlong(const Vector2& direction) const;
+    // Rebuilds every dimension from what it is tied to; those that measure
+    // nothing any more leave the list and are deleted.
+    void updateTempDimensions();
+    // Puts every attachment of every dimension back onto its object.
+    void recomputeTempDimensions();
+    // The dimensions the selected objects show while edited.
+    void addAutomaticTempDimensions();
+    // While feedback is drawn, the context it is drawn into; else null.
+    drawingContext* getFeedbackContext() const { return mFeedbackContext; }
+
+    // --- Arrow attachments -----------------------------------------------------
+    // Ties the arrow ends of the object to what they point at (unless only
+    // checking), then brings ends that stand where their target's point was
+    // onto where it is now.
+    void updateArrowAttachments(lobject& object, Document& document, bool checkOnly);
+    void updateArrowAttachmentsOfSelection();
 
     // --- Behaviour stack ------------------------------------------------------------
     // Appends the behaviour, which gets this controller as its owner. A null
@@ -457,6 +476,7 @@ private:
     int32_t mReturnToDefault = 0;
     bool mCaptured = false;
     std::vector<dimenLine*> mTempDimensions;
+    drawingContext* mFeedbackContext = nullptr;
     bool mSelectionShown = false;
     bool mSuppressUpdates = false;
     bool mSelectionMode = false;

@@ -3,6 +3,7 @@
 // and the feedback and handles it draws.
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "shell/PickSettings.h"
 #include "shell/PrefMgr.h"
@@ -306,6 +307,12 @@ void edit::drawFeedback(drawingContext& context)
     }
     drawingContext::singleColorScope single(context);
     mSelectionShown = false;
+    drawingContext* const previous = std::exchange(mFeedbackContext, &context);
+    struct Restore {
+        drawingContext*& slot;
+        drawingContext* value;
+        ~Restore() { slot = value; }
+    } restore{mFeedbackContext, previous};
     for (const auto& behavior : mBehaviors) {
         if (behavior->hasEditCopy()) {
             behavior->drawFeedback(context);

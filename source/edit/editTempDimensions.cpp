@@ -8,18 +8,136 @@
 #include "dimensions/dimenLine.h"
 #include "document/basePlan.h"
 #include "draw/drawingContext.h"
+#include "edit/EditClock.h"
 #include "edit/edit.h"
+#include "error/MessagingSystem.h"
+#include "foundation/TransformTypes.h"
+#include "foundation/devTrans3.h"
+#include "app/mdiWindow.h"
 #include "host/KeyState.h"
+#include "text/SegmentClip.h"
+
+namespace {
+
+constexpr const char* kSource = "Edit";
+// A selection large enough to take longer than this gets no more automatic
+// dimensions.
+constexpr double kAutomaticDimensionBudgetSeconds = 0.1;
+
+// The rectangle the window shows, in device pixels: its client area, or the
+// view's device size when the window has no toolkit window of its own.
+DoubleRect windowRectOf(basePlanWindow& window, const TovelView& view)
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    window.getClientSize(width, height);
+    if (width <= 0 || height <= 0) {
+        // The size the view maps plan points to.
+        const devTrans3& device = view.getDevTrans3();
+        return DoubleRect{0.0, 0.0, device.getXDev(), device.getYDev()};
+    }
+    return DoubleRect{0.0, 0.0, static_cast<double>(width), static_cast<double>(height)};
+}
+
+// Whether the device segment passes through the rectangle (a segment inside
+// it counts).
+bool crossesRect(Location2 a, Location2 b, const DoubleRect& rect)
+{
+    return clipSegmentToRect(a.x, a.y, b.x, b.y, rect);
+}
+
+} // namespace
 
 void edit::addTempDimension(dimenLine* dimension)
 {
     if (dimension == nullptr) {
         return;
     }
+    basePlanWindow* window = mView->getWindow();
+    if (window == nullptr) {
+        getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "wind != NULL");
+    } else {
+        // A dimension the window does not show is brought through its middle,
+        // keeping its direction.
+        const DoubleRect rect = windowRectOf(*window, *mView);
+        const Location2 start = toDevicePoint(dimension->getBaseSegment().getStart());
+        const Location2 end = toDevicePoint(dimension->getEndPoint());
+        if (!crossesRect(start, end, rect)) {
+            const Location2 middle = toPlanPoint(Location2((rect.x0 + rect.x1) / 2.0, (rect.y0 + rect.y1) / 2.0));
+            const Vector2& d = dimension->getBaseSegment().getVector();
+            const Location2& origin = dimension->getBaseSegment().getStart();
+            const double distance = d.dx * (origin.y - middle.y) - d.dy * (origin.x - middle.x);
+            const Vector2 across = distance < 0.0 ? Vector2(-d.dy, d.dx, 1.0) : Vector2(d.dy, -d.dx, 1.0);
+            dimension->moveAlong(across, std::fabs(distance));
+        }
+        dimension->update(0);
+    }
     if (!dimension->isTemporary()) {
         dimension->setShownByEdit(true);
     }
     mTempDimensions.push_back(dimension);
+}
+
+void edit::updateTempDimensions()
+{
+    std::vector<dimenLine*> gone;
+    for (dimenLine* dimension : mTempDimensions) {
+        if (dimension != nullptr && dimension->update(0) == 1) {
+            gone.push_back(dimension);
+        }
+    }
+    for (dimenLine* dimension : gone) {
+        removeTempDimension(dimension);
+        if (dimension->isTemporary()) {
+            dimension->setDimensionKind(10);
+            delete dimension;
+        } else {
+            // The plan's own stays in the plan; the edit only lets go of it.
+            dimension->setShownByEdit(false);
+        }
+    }
+}
+
+void edit::recomputeTempDimensions()
+{
+    try {
+        for (dimenLine* dimension : mTempDimensions) {
+            if (dimension == nullptr) {
+                continue;
+            }
+            for (size_t mark = 0; mark < dimension->getMarks().size(); ++mark) {
+                dimension->recomputeAttachment(mark);
+            }
+        }
+    } catch (...) {
+        reportInternalErrorCode(kSource, __LINE__, 314000999);
+    }
+}
+
+void edit::addAutomaticTempDimensions()
+{
+    removeTempDimensionsFromPlan();
+    const EditBudgetTimer timer;
+    basePlan* plan = mView->getBasePlanPtr();
+    if (plan == nullptr) {
+        return;
+    }
+    // The plan's dimensions tied to a selected object show with it.
+    for (lobject* object : getSelection()) {
+        if (timer.elapsed() > kAutomaticDimensionBudgetSeconds) {
+            break;
+        }
+        if (object == nullptr) {
+            continue;
+        }
+        for (lobject* entry : plan->getDimensionList()) {
+            auto* dimension = dynamic_cast<dimenLine*>(entry);
+            if (dimension != nullptr && dimension->refersTo(object) &&
+                std::find(mTempDimensions.begin(), mTempDimensions.end(), dimension) == mTempDimensions.end()) {
+                addTempDimension(dimension);
+            }
+        }
+    }
 }
 
 void edit::removeTempDimension(const dimenLine* dimension)
@@ -74,7 +192,11 @@ void edit::removeTempDimensionsFromPlan()
 void edit::drawTempDimensions(drawingContext& context)
 {
     for (dimenLine* dimension : mTempDimensions) {
-        if (dimension == nullptr || !dimension->belongsToView(*mView)) {
+        if (dimension == nullptr) {
+            reportInternalErrorCode(kSource, __LINE__, 314000996);
+            continue;
+        }
+        if (!dimension->belongsToView(*mView)) {
             continue;
         }
         if (dimension->isTemporary() || context.isSingleColorMode()) {
@@ -88,6 +210,12 @@ bool edit::isDimensionVisibleAlong(const Vector2& direction) const
     if ((direction.dx == 0.0 && direction.dy == 0.0) || mTempDimensions.empty()) {
         return false;
     }
+    basePlanWindow* window = mView->getWindow();
+    if (window == nullptr) {
+        getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "wind != NULL");
+        return false;
+    }
+    const DoubleRect rect = windowRectOf(*window, *mView);
     const double length = std::hypot(direction.dx, direction.dy);
     for (const dimenLine* dimension : mTempDimensions) {
         if (dimension == nullptr || !dimension->belongsToView(*mView)) {
@@ -100,7 +228,8 @@ bool edit::isDimensionVisibleAlong(const Vector2& direction) const
         }
         const Vector2& v = segment.getVector();
         const double cross = (v.dx * direction.dy - v.dy * direction.dx) / (segmentLength * length);
-        if (std::fabs(cross) < 0.0001) {
+        if (std::fabs(cross) < 0.0001 &&
+            crossesRect(toDevicePoint(segment.getStart()), toDevicePoint(dimension->getEndPoint()), rect)) {
             return true;
         }
     }
