@@ -7,6 +7,8 @@
 //   every one of its objects.
 // BM_IndexPick/N: the same picks through the plan's spatial index (built
 //   before the timing starts), which measures only the objects near the point.
+//   Its counter "differing" is the number of the 1024 points at which its best
+//   object is not the plan's (0 when the index finds what the plan finds).
 //
 // Needs a display (run it under Xvfb). Compare with SpatialIndexBench, which
 // times the index alone over boxes.
@@ -55,6 +57,23 @@ void runPicks(benchmark::State& state, bool partitioned)
     }
     const std::vector<Location2> points = pickPoints(*window);
     TovelView& view = *window->getViewPtr();
+    if (partitioned) {
+        // The index must find what the plan finds: the same best object at
+        // every point.
+        int64_t differing = 0;
+        for (const Location2& point : points) {
+            lobject* best[2] = {nullptr, nullptr};
+            for (const bool on : {false, true}) {
+                getPrefMgr().setFlag(kPrefUseSpacePartitioning, on);
+                FindInfo query(view);
+                FindInfoResult result(nullptr);
+                window->setUpPickQuery(point, 359, false, query, result);
+                best[on ? 1 : 0] = result.mObject;
+            }
+            differing += best[0] != best[1] ? 1 : 0;
+        }
+        state.counters["differing"] = double(differing);
+    }
     size_t next = 0;
     int64_t found = 0;
     for (auto _ : state) {
