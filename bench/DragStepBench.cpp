@@ -80,20 +80,10 @@ Location2 deviceOf(const Location2& planPoint)
 // The plan window holding count lines besides the dragged one, fitted.
 CadWindow* preparedWindow(benchmark::State& state)
 {
-    if (gWindow == nullptr) {
-        gWindow = bench_support::openNewPlan();
-        if (gWindow != nullptr) {
-            gDragged = new Line(pvector(kDraggedFrom, kDraggedTo));
-            gWindow->getViewPtr()->getBasePlanPtr()->addObject(gDragged);
-        }
-    }
-    if (gWindow == nullptr) {
-        state.SkipWithError("File > New Plan opened no plan window");
-        return nullptr;
-    }
-    bench_support::fillWithLines(*gWindow, static_cast<size_t>(state.range(0)));
-    bench_support::fillWindow(*gWindow);
-    return gWindow;
+    return bench_support::preparePlanWindow(state, gWindow, [](CadWindow& window) {
+        gDragged = new Line(pvector(kDraggedFrom, kDraggedTo));
+        window.getViewPtr()->getBasePlanPtr()->addObject(gDragged);
+    });
 }
 
 // A move drag of the dragged line by its move handle, from the press to the

@@ -27,15 +27,9 @@ CadWindow* gWindow = nullptr;
 // The plan window, opened at the first benchmark and filled to the count.
 CadWindow* preparedWindow(benchmark::State& state)
 {
-    if (gWindow == nullptr) {
-        gWindow = bench_support::openNewPlan();
-    }
-    if (gWindow == nullptr) {
-        state.SkipWithError("File > New Plan opened no plan window");
+    if (bench_support::preparePlanWindow(state, gWindow) == nullptr) {
         return nullptr;
     }
-    bench_support::fillWithLines(*gWindow, static_cast<size_t>(state.range(0)));
-    bench_support::fillWindow(*gWindow);
     const WindowRect client = bench_support::clientRect(*gWindow);
     state.counters["width"] = client.width();
     state.counters["height"] = client.height();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -90,6 +91,27 @@ inline void fillWindow(CadWindow& window)
         canvas->Update();
     }
     testing_support::pumpEventsUntil([] { return false; }, 200);
+}
+
+// The benchmark's plan window: opened through File > New Plan at the first
+// call (kept in window, opened run on it then), filled to the state's count
+// of lines and fitted. Null, the benchmark skipped, when no window opened.
+inline CadWindow* preparePlanWindow(benchmark::State& state, CadWindow*& window,
+                                    const std::function<void(CadWindow&)>& opened = nullptr)
+{
+    if (window == nullptr) {
+        window = openNewPlan();
+        if (window != nullptr && opened) {
+            opened(*window);
+        }
+    }
+    if (window == nullptr) {
+        state.SkipWithError("File > New Plan opened no plan window");
+        return nullptr;
+    }
+    fillWithLines(*window, static_cast<size_t>(state.range(0)));
+    fillWindow(*window);
+    return window;
 }
 
 // The whole window invalidated and repainted by the toolkit at once: the

@@ -29,6 +29,7 @@
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
 #include "model/FindInfo.h"
+#include "model/SpacePartitionManager.h"
 #include "model/layerSet.h"
 #include "model/editGrid.h"
 #include "model/lobject.h"
@@ -91,6 +92,12 @@ void CadWindow::hitTest(FindInfo& info)
     }
     std::shared_ptr<layerSet> layers = view->getLayerSet();
     info.mLayerSet = layers.get();
+    // Through the plan's index when there is one: only the objects near the
+    // point are measured.
+    if (const std::shared_ptr<SpacePartitionManager> index = getSpatialIndex(sheet)) {
+        considerNear(*index, info);
+        return;
+    }
     forEachSheetObject(*sheet, [&info](lobject& object) { info.consider(object); });
 }
 
@@ -368,6 +375,7 @@ void CadWindow::onIdle()
     if (isRedrawPending() && isLive()) {
         setRedrawPending(false);
     }
+    processSpatialIndexes();
 }
 
 // --- Input ------------------------------------------------------------------------

@@ -49,6 +49,9 @@ WindowShellHooks makeHooks()
     hooks.requestClose = [](basePlanWindow& window) { return window.requestClose(); };
     hooks.closeNow = [](basePlanWindow& window) { window.closeNow(); };
     hooks.dropSpacePartitionCache = [](basePlanWindow& window) { window.dropSpacePartitionCache(); };
+    hooks.objectChanged = [](basePlanWindow& window, basePlan* plan, lobject& object) {
+        window.invalidateObject(plan, object);
+    };
     hooks.getMaterialsListName = [](const basePlanWindow& window, std::string& name) {
         return window.getMaterialsListName(name);
     };

@@ -35,6 +35,7 @@
 #include "error/VixException.h"
 #include "foundation/ExpressionFailed.h"
 #include "model/FindInfo.h"
+#include "model/SpacePartitionManager.h"
 #include "model/lobject.h"
 #include "shape/Surface.h"
 #include "host/KeyState.h"
@@ -133,6 +134,11 @@ bool isPointPlacementCommand(int32_t commandId)
 {
     return commandId == 597 || isOpeningMode(commandId) || isFireplaceMode(commandId) ||
            isLibraryItemMode(commandId) || (commandId >= 462 && commandId <= 465);
+}
+
+bool isClickPlacementMode(int32_t mode)
+{
+    return mode == 466 || mode == 23481 || mode == 467 || mode == 481 || mode == 367;
 }
 
 // --- Construction ---------------------------------------------------------------
@@ -238,6 +244,8 @@ bool basePlanWindow::create(int32_t kind, const std::string& title)
 
 bool basePlanWindow::releaseView()
 {
+    clearSpatialIndexes();
+    mPickQuery.reset();
     if (mEditInfo != nullptr && getViewPtr() != nullptr) {
         resetEdit();
         // Whatever edits remain end with the view they work on.
@@ -493,8 +501,7 @@ bool basePlanWindow::onLeftButtonUp(const mouseEvent& event)
 bool basePlanWindow::clickSelect(const mouseEvent& event, int32_t mode)
 {
     resetEdit();
-    if (event.button == kMouseLeft &&
-        (mode == 466 || mode == 23481 || mode == 467 || mode == 481 || mode == 367)) {
+    if (event.button == kMouseLeft && isClickPlacementMode(mode)) {
         return false;
     }
     if (mEditInfo->getEdit() == nullptr) {
@@ -645,9 +652,9 @@ void basePlanWindow::updateCrossHair()
     if (!isLive()) {
         return;
     }
-    mCrossHair.on = isCrossHairEnabled();
-    mCrossHair.size = getPrefMgr().getInt(kCrossHairSizePref);
-    mCrossHair.aperture = getPrefMgr().getInt(kCrossHairAperturePref);
+    mCrossHair.enabled = isCrossHairEnabled();
+    mCrossHair.sizePercent = getPrefMgr().getInt(kCrossHairSizePref);
+    mCrossHair.gap = getPrefMgr().getInt(kCrossHairAperturePref);
 }
 
 void basePlanWindow::updateHover(const mouseEvent& event)
@@ -703,7 +710,7 @@ void basePlanWindow::showWindowCursor()
 
 void basePlanWindow::onMouseLeave()
 {
-    mCrossHair.on = false;
+    mCrossHair.setEnabled(false);
     // The handle the pointer rested on is no longer under it; a drag keeps
     // the handle it moves.
     if (mEditInfo != nullptr && mEditInfo->getMoveEdit() == nullptr) {
@@ -1155,13 +1162,15 @@ void basePlanWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
         t[20151] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).cancelDrag(false); };
         t[20141] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onPreviousCommand(); };
         t[20142] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onNextCommand(); };
-        t[650] = [](mdiWindow& w, int32_t) {
+        t[650] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onSelectNextObject(); };
+        t[400] = [](mdiWindow& w, int32_t) {
+            // Refresh: the plans are indexed afresh at the next pick.
             auto& window = static_cast<basePlanWindow&>(w);
-            if (window.getEditInfo() != nullptr && window.getEditInfo()->getEdit() != nullptr) {
-                window.onEditCommand(650);
+            if (getPrefMgr().getFlag(kPrefUseSpacePartitioning)) {
+                window.clearSpatialIndexes();
             }
+            w.invalidate();
         };
-        t[400] = [](mdiWindow& w, int32_t) { w.invalidate(); };
         t[kPanWindowCommand] = [](mdiWindow& w, int32_t id) { static_cast<basePlanWindow&>(w).onPanWindow(id); };
         t[kStickyPanCommand] = [](mdiWindow& w, int32_t id) { static_cast<basePlanWindow&>(w).onPanWindow(id); };
         t[20231] = [](mdiWindow&, int32_t) {};
@@ -1176,27 +1185,193 @@ void basePlanWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
     mdiWindow::collectCommandTables(tables);
 }
 
-bool basePlanWindow::hasPickableObjectAt(TovelView& view, const Location2& devicePoint)
+bool basePlanWindow::hasObjectAt(TovelView& view, const Location2& devicePoint)
 {
-    const std::shared_ptr<const Surface> surface = view.getDefaultSurface();
-    const std::optional<Location3> point = surface ? projectDevicePoint(view, devicePoint, *surface) : std::nullopt;
-    if (!point) {
+    // A click that places something (a plant, an image) places it over
+    // whatever lies there.
+    const int32_t mode = mEditInfo != nullptr ? mEditInfo->getMode() : 0;
+    if (isClickPlacementMode(mode)) {
         return false;
     }
     FindInfo query(view);
-    query.mMode = 2;
-    query.mPoint = Location2(point->x, point->y);
-    query.mPoint2 = query.mPoint;
-    if (mEditInfo != nullptr) {
-        modeObjectFilter(query.mFilter, mEditInfo->getMode(), view);
-    }
-    hitTest(query);
     FindInfoResult result(nullptr);
-    for (query.takeBest(result); result.mObject != nullptr; query.takeBest(result)) {
+    if (!setUpPickQuery(devicePoint, mode, isPointPlacementCommand(mode), query, result)) {
+        return false;
+    }
+    for (; result.mObject != nullptr; query.takeBest(result)) {
         // An object answers isLockedIn true where the view lets it be edited.
         if (result.mObject->isVisibleIn(view) && result.mObject->isLockedIn(view)) {
             return true;
         }
     }
     return false;
+}
+
+// --- Picking ----------------------------------------------------------------------------
+
+bool basePlanWindow::preparePickQuery(FindInfo& query, const Location2& devicePoint)
+{
+    if (query.mView == nullptr) {
+        return false;
+    }
+    const std::shared_ptr<const Surface> surface = query.mView->getDefaultSurface();
+    const std::optional<Location3> point =
+        surface ? projectDevicePoint(*query.mView, devicePoint, *surface) : std::nullopt;
+    if (!point) {
+        return false;
+    }
+    query.mPoint = Location2(point->x, point->y);
+    query.mPoint2 = query.mPoint;
+    return true;
+}
+
+bool basePlanWindow::pickAtPoint(FindInfo& query, FindInfoResult& result)
+{
+    if (query.getBasePlanPtr() == nullptr) {
+        return false;
+    }
+    query.mMaxResults = kMaxPickCandidates;
+    hitTest(query);
+    if (query.getResults().empty()) {
+        return false;
+    }
+    query.takeBest(result);
+    return result.mObject != nullptr;
+}
+
+bool basePlanWindow::setUpPickQuery(const Location2& devicePoint, int32_t mode, bool pointPlacement,
+                                    FindInfo& query, FindInfoResult& result)
+{
+    query.mMode = 2;
+    if (query.mView != nullptr) {
+        modeObjectFilter(query.mFilter, mode, *query.mView);
+    }
+    if (pointPlacement) {
+        query.mTolerance /= 10.0;
+    }
+    return preparePickQuery(query, devicePoint) && pickAtPoint(query, result);
+}
+
+void basePlanWindow::keepPickQuery(std::unique_ptr<FindInfo> query)
+{
+    mPickQuery = std::move(query);
+}
+
+bool basePlanWindow::pickNextSelectable(FindInfoResult& result)
+{
+    if (mPickQuery == nullptr || mPickQuery->mView == nullptr) {
+        return false;
+    }
+    TovelView& view = *mPickQuery->mView;
+    for (mPickQuery->takeBest(result); result.mObject != nullptr; mPickQuery->takeBest(result)) {
+        if (result.mObject->isVisibleIn(view) && result.mObject->isLockedIn(view)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void basePlanWindow::onSelectNextObject()
+{
+    TovelView* view = getViewPtr();
+    edit* current = mEditInfo != nullptr ? mEditInfo->getEdit() : nullptr;
+    if (view == nullptr || current == nullptr || mPickQuery == nullptr || mPickQuery->mView != view) {
+        return;
+    }
+    FindInfoResult next(nullptr);
+    if (!pickNextSelectable(next)) {
+        return;
+    }
+    const int32_t mode = current->getMode();
+    resetEdit();
+    if (mEditInfo->getEdit() != nullptr) {
+        // A gesture is under way: the selection stays.
+        return;
+    }
+    auto* made = new edit(*view, next);
+    made->setPlanPoint(mPickQuery->mPoint);
+    made->setMode(mode);
+    mEditInfo->setEdit(made);
+    refreshWindow();
+}
+
+std::shared_ptr<SpacePartitionManager> basePlanWindow::getSpatialIndex(basePlan* plan)
+{
+    if (plan == nullptr || !getPrefMgr().getFlag(kPrefUseSpacePartitioning) || getViewPtr() == nullptr) {
+        return {};
+    }
+    auto found = mPartitions.find(plan);
+    if (found != mPartitions.end() && found->second.stamp != getPlanContentsStamp(*plan)) {
+        // Objects joined or left the plan since the index was made.
+        mPartitions.erase(found);
+        found = mPartitions.end();
+    }
+    if (found == mPartitions.end()) {
+        Document* document = plan->getDocument();
+        if (document == nullptr) {
+            return {};
+        }
+        PartitionSlot& slot = mPartitions[plan];
+        slot.index = std::make_shared<SpacePartitionManager>(*document, getViewPtr(),
+                                                             SpacePartitionManager::kTimeSlicedUpdates,
+                                                             SpacePartitionManager::kMaxGridSize);
+        slot.stamp = getPlanContentsStamp(*plan);
+        if (!buildSpatialIndex(plan)) {
+            mPartitions.erase(plan);
+            return {};
+        }
+        found = mPartitions.find(plan);
+    }
+    return found->second.index;
+}
+
+bool basePlanWindow::buildSpatialIndex(basePlan* plan)
+{
+    const auto found = mPartitions.find(plan);
+    if (plan == nullptr || found == mPartitions.end() || found->second.index == nullptr ||
+        !getPrefMgr().getFlag(kPrefUseSpacePartitioning)) {
+        return false;
+    }
+    std::vector<lobject*> objects;
+    forEachSheetObject(*plan, [&objects](lobject& object) { objects.push_back(&object); });
+    SpacePartitionManager& index = *found->second.index;
+    if (!regeneratePartition(index, objects)) {
+        return false;
+    }
+    // A fresh index places everything at once; until then each query would
+    // be offered every object. Later changes are placed at idle time.
+    while (!index.getPendingAdditions().empty() || !index.getPendingRemovals().empty()) {
+        index.update();
+    }
+    return true;
+}
+
+void basePlanWindow::invalidateObject(basePlan* plan, lobject& object)
+{
+    if (mPartitions.empty() || !getPrefMgr().getFlag(kPrefUseSpacePartitioning)) {
+        return;
+    }
+    const auto found = mPartitions.find(plan);
+    if (found != mPartitions.end() && found->second.index != nullptr) {
+        // Its box is read again where it lies now.
+        found->second.index->remove(object);
+        found->second.index->add(object);
+    }
+}
+
+void basePlanWindow::clearSpatialIndexes()
+{
+    mPartitions.clear();
+}
+
+void basePlanWindow::processSpatialIndexes()
+{
+    if (!getPrefMgr().getFlag(kPrefUseSpacePartitioning)) {
+        return;
+    }
+    for (auto& [plan, slot] : mPartitions) {
+        if (slot.index != nullptr) {
+            slot.index->update();
+        }
+    }
 }

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "app/CrosshairCursor.h"
 #include "app/mdiWindow.h"
 #include "foundation/Location3.h"
 
@@ -19,6 +21,8 @@
 
 class EditInfo;
 class FindInfo;
+class FindInfoResult;
+class SpacePartitionManager;
 class Location2;
 class TovelView;
 class basePlan;
@@ -31,6 +35,9 @@ extern int32_t gDeleteObjectsReturnMode;
 
 // Commands that place something at a clicked point.
 bool isPointPlacementCommand(int32_t commandId);
+// Modes whose click places an object whatever lies under it (plants,
+// images, the temporary surface delete, breaking a wall).
+bool isClickPlacementMode(int32_t mode);
 
 // The index of the program's cursor table that a plan window in the mode
 // shows when the pointer is over no handle; a window that is no plan window
@@ -42,12 +49,6 @@ int32_t cursorIndexForMode(int32_t mode, bool planWindow);
 using ContextMenuHook = std::function<void(wxMenu& menu, int32_t x, int32_t y)>;
 ContextMenuHook setContextMenuHook(ContextMenuHook hook);
 
-// The cursor cross-hair drawn over a plan window at the pointer.
-struct CrossHair {
-    bool on = false;
-    int32_t size = 0;
-    int32_t aperture = 0;
-};
 
 // Where the perspective overview of a house looks from: the camera's
 // position, the unit direction it looks in (towards the house's centre) and
@@ -78,7 +79,44 @@ public:
     // Whether a click at the device point of the view would pick an object
     // that is shown and may be edited (a click there belongs to that object,
     // not to a new one).
-    bool hasPickableObjectAt(TovelView& view, const Location2& devicePoint);
+    bool hasObjectAt(TovelView& view, const Location2& devicePoint);
+
+    // --- Picking ----------------------------------------------------------------------
+    // Window picks hand out at most this many candidates.
+    static constexpr uint32_t kMaxPickCandidates = 10;
+    // Runs the query (its plan point prepared) over the plan's spatial index
+    // or the plan itself, keeping at most kMaxPickCandidates, and moves the
+    // best candidate into result; false when nothing was found.
+    bool pickAtPoint(FindInfo& query, FindInfoResult& result);
+    // The query's plan point from a device point of its view; false when the
+    // point does not meet the view's surface.
+    virtual bool preparePickQuery(FindInfo& query, const Location2& devicePoint);
+    // A query for the mode at the device point (a tenth of the tolerance for
+    // placing a point), run by pickAtPoint.
+    bool setUpPickQuery(const Location2& devicePoint, int32_t mode, bool pointPlacement, FindInfo& query,
+                        FindInfoResult& result);
+    // Keeps the query as the window's last pick (it replaces the one before).
+    void keepPickQuery(std::unique_ptr<FindInfo> query);
+    // The next candidate of the last window pick that the view shows and lets
+    // be edited, in order of quality; false after the last.
+    bool pickNextSelectable(FindInfoResult& result);
+    // Select Next Object: the selection becomes the next candidate of the
+    // last pick; nothing after the last.
+    void onSelectNextObject();
+    const FindInfo* getPickQuery() const { return mPickQuery.get(); }
+
+    // The spatial index of a plan the window shows, built on first use; none
+    // while "Use Space Partitioning" is off or when the plan holds nothing
+    // to index.
+    std::shared_ptr<SpacePartitionManager> getSpatialIndex(basePlan* plan);
+    bool buildSpatialIndex(basePlan* plan);
+    // An object of a plan the window shows changed: its place in the plan's
+    // index is found again.
+    void invalidateObject(basePlan* plan, lobject& object);
+    void clearSpatialIndexes();
+    // Idle work: the indexes place the objects queued for them.
+    void processSpatialIndexes();
+    bool hasSpatialIndexes() const { return !mPartitions.empty(); }
     // Asks for the window to be drawn again.
     virtual void refreshWindow() = 0;
     // Asks for the edit feedback to be drawn again over an unchanged plan.
@@ -114,7 +152,7 @@ public:
     // Closes the window at once (a close message handled on the spot).
     virtual void closeNow() {}
     // Throws away the window's space-partition cache.
-    virtual void dropSpacePartitionCache() {}
+    virtual void dropSpacePartitionCache() { clearSpatialIndexes(); }
     // A materials-list window answers the name of the list it holds; false
     // when it holds none (or is not a materials-list window).
     virtual bool getMaterialsListName(std::string&) const { return false; }
@@ -173,7 +211,7 @@ public:
     virtual bool onMiddleButtonDownExtra(const mouseEvent&) { return false; }
     // The cross-hair follows "Cross Hair On" (a 3D model view "CrossHairs
     // in perspective views") while the pointer is over the window.
-    virtual const CrossHair& getCrossHair() const { return mCrossHair; }
+    virtual const CrosshairCursor& getCrossHair() const { return mCrossHair; }
     virtual bool isCrossHairEnabled() const;
     // The cursor the window last showed, an index of the cursor table.
     int32_t getShownCursor() const { return mShownCursor; }
@@ -283,6 +321,15 @@ protected:
     // The document's change count that the windows of the plan were last
     // asked to show.
     int32_t mShownChangeCount = 0;
-    CrossHair mCrossHair;
+    CrosshairCursor mCrossHair;
     int32_t mShownCursor = -1;
+    // The last window pick, whose further candidates Select Next Object walks.
+    std::unique_ptr<FindInfo> mPickQuery;
+    // One index per plan the window shows, with the plan's contents stamp it
+    // was made for.
+    struct PartitionSlot {
+        std::shared_ptr<SpacePartitionManager> index;
+        uint64_t stamp = 0;
+    };
+    std::map<const basePlan*, PartitionSlot> mPartitions;
 };

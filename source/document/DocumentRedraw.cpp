@@ -62,6 +62,7 @@ void Document::invalidateObject(basePlan* sheet, lobject* object, int32_t mode, 
             continue;
         }
         if (object != nullptr) {
+            windowObjectChanged(*window, sheet, *object);
             IntRect area;
             if (mGenInfo == nullptr) {
                 // Without the plan defaults an object's area cannot be

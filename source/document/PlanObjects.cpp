@@ -1,5 +1,7 @@
 #include "document/PlanObjects.h"
 
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "document/basePlan.h"
@@ -46,4 +48,48 @@ bool getSheetExtents(basePlan& sheet, TovelView& view, BoundingBox& box)
         return true;
     }
     return false;
+}
+
+namespace {
+
+struct ContentsStamps {
+    std::mutex lock;
+    std::unordered_map<const basePlan*, uint64_t> stamps;
+    uint64_t last = 0;
+};
+
+ContentsStamps& contentsStamps()
+{
+    static ContentsStamps table;
+    return table;
+}
+
+} // namespace
+
+uint64_t getPlanContentsStamp(const basePlan& sheet)
+{
+    ContentsStamps& table = contentsStamps();
+    const std::lock_guard<std::mutex> guard(table.lock);
+    auto [at, inserted] = table.stamps.try_emplace(&sheet, 0);
+    if (inserted) {
+        at->second = ++table.last;
+    }
+    return at->second;
+}
+
+void notePlanContentsChanged(const basePlan& sheet)
+{
+    ContentsStamps& table = contentsStamps();
+    const std::lock_guard<std::mutex> guard(table.lock);
+    // A sheet nobody asked about yet gets its number when first asked.
+    if (const auto at = table.stamps.find(&sheet); at != table.stamps.end()) {
+        at->second = ++table.last;
+    }
+}
+
+void forgetPlanContentsStamp(const basePlan& sheet)
+{
+    ContentsStamps& table = contentsStamps();
+    const std::lock_guard<std::mutex> guard(table.lock);
+    table.stamps.erase(&sheet);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What a sheet shows: its objects in drawing order, drawn into a context, and
 // the plan area they cover.
+#include <cstdint>
 #include <functional>
 
 #include "foundation/TransformTypes.h"
@@ -25,3 +26,12 @@ bool getSheetExtents(basePlan& sheet, TovelView& view, BoundingBox& box);
 // The window area the object covers in the view, with its drawing margin;
 // false (the area untouched) when the object has no bounds.
 bool getObjectDeviceArea(TovelView& view, lobject& object, IntRect& area);
+
+// A number that changes whenever objects join or leave the sheet's lists
+// (added, removed, read). No two sheets share one, even one made where
+// another was destroyed, so that a cache of a sheet's contents (a window's
+// spatial index) knows when it is stale.
+uint64_t getPlanContentsStamp(const basePlan& sheet);
+void notePlanContentsChanged(const basePlan& sheet);
+// The sheet is going: its number is not kept.
+void forgetPlanContentsStamp(const basePlan& sheet);

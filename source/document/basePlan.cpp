@@ -9,6 +9,7 @@
 #include "dimensions/DimensionDefaults.h"
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
+#include "document/PlanObjects.h"
 #include "document/cadPlan.h"
 #include "edit/FreePlanObject.h"
 #include "electrical/Electrical.h"
@@ -45,7 +46,10 @@ bool eraseFrom(std::vector<lobject*>& list, const lobject* object)
 
 basePlan::basePlan(Document* document) : ManagedObject(document), mDocument(document) {}
 
-basePlan::~basePlan() = default;
+basePlan::~basePlan()
+{
+    forgetPlanContentsStamp(*this);
+}
 
 legacyPlanInfo& basePlan::ensureLegacyInfo()
 {
@@ -62,6 +66,8 @@ void basePlan::setLegacyPlanByte1(uint8_t value)
 
 baseIOStream& basePlan::read(baseIOStream& stream)
 {
+    // The lists are filled afresh by the readers that follow.
+    notePlanContentsChanged(*this);
     ensureLegacyInfo();
     if (stream.getVersion() >= kVersionPlanIdentity) {
         readIdentity(stream);
@@ -115,6 +121,15 @@ void basePlan::addAnnotation(lobject* object)
     if (object == nullptr) {
         return;
     }
+    // An object made in the program takes an identity in the sheet's
+    // document, as one read from a file has: references to it, and the
+    // window's spatial index, keep it by that number.
+    if (mDocument != nullptr) {
+        if (auto* managed = dynamic_cast<ManagedObject*>(object); managed != nullptr && !managed->hasManager()) {
+            managed->setDocument(*mDocument);
+        }
+    }
+    notePlanContentsChanged(*this);
     getAnnotationList().push_back(object);
     if (object->needsJoinPlan()) {
         object->joinPlan(this);
@@ -123,6 +138,7 @@ void basePlan::addAnnotation(lobject* object)
 
 bool basePlan::removeAnnotation(lobject* object)
 {
+    notePlanContentsChanged(*this);
     return eraseFrom(getAnnotationList(), object);
 }
 
@@ -136,6 +152,7 @@ lobject* basePlan::addObject(lobject* object)
 
 bool basePlan::removeObject(lobject* object)
 {
+    notePlanContentsChanged(*this);
     return removeAnnotation(object) || eraseFrom(getDimensionList(), object);
 }
 

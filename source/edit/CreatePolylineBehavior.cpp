@@ -173,7 +173,7 @@ bool CreatePolylineBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
     edit& controller = getEdit();
     basePlanWindow* window = controller.getView().getWindow();
     if (window != nullptr && controller.withinClickTolerance() &&
-        window->hasPickableObjectAt(controller.getView(), controller.getDownPoint())) {
+        window->hasObjectAt(controller.getView(), controller.getDownPoint())) {
         return false;
     }
     auto* polyline = dynamic_cast<polyLine*>(getEdit().getObject());

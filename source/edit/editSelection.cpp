@@ -2,6 +2,7 @@
 // the picked object, the selected edge, the bounding box of a list, and the
 // operations the selection tools use.
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -388,24 +389,25 @@ bool edit::pickAt(const Location2& devicePoint, FindInfoResult& result)
     if (window == nullptr) {
         return false;
     }
-    FindInfo query(*mView);
-    query.mMode = 2;
-    query.mPoint = toPlanPoint(devicePoint);
-    query.mPoint2 = query.mPoint;
+    auto query = std::make_unique<FindInfo>(*mView);
+    query->mMode = 2;
+    query->mPoint = toPlanPoint(devicePoint);
+    query->mPoint2 = query->mPoint;
     // Only what the window's mode works on is picked.
     if (const EditInfo* info = window->getEditInfo()) {
-        basePlanWindow::modeObjectFilter(query.mFilter, info->getMode(), *mView);
+        basePlanWindow::modeObjectFilter(query->mFilter, info->getMode(), *mView);
     }
-    window->hitTest(query);
-    for (;;) {
-        query.takeBest(result);
-        if (result.mObject == nullptr) {
-            return false;
-        }
+    window->pickAtPoint(*query, result);
+    for (; result.mObject != nullptr; query->takeBest(result)) {
         // An object answers isLockedIn true where the view lets it be edited.
         if (result.mObject->isVisibleIn(*mView) && result.mObject->isLockedIn(*mView)) {
             break;
         }
+    }
+    // The candidates left are those Select Next Object goes through.
+    window->keepPickQuery(std::move(query));
+    if (result.mObject == nullptr) {
+        return false;
     }
     const lobject* current = getFirstObject();
     return current == nullptr || canShareSelection(*current, *result.mObject);

@@ -113,6 +113,13 @@ void windowDropSpacePartitionCache(basePlanWindow& window)
     }
 }
 
+void windowObjectChanged(basePlanWindow& window, basePlan* plan, lobject& object)
+{
+    if (gHooks.objectChanged != nullptr) {
+        gHooks.objectChanged(window, plan, object);
+    }
+}
+
 bool windowMaterialsListName(const basePlanWindow& window, std::string& name)
 {
     return gHooks.getMaterialsListName != nullptr && gHooks.getMaterialsListName(window, name);

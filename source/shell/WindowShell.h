@@ -10,7 +10,9 @@
 class Document;
 class EditInfo;
 class FindInfo;
+class basePlan;
 class basePlanWindow;
+class lobject;
 class wxMenuBar;
 class wxWindow;
 
@@ -43,6 +45,8 @@ struct WindowShellHooks {
     bool (*requestClose)(basePlanWindow& window) = nullptr;
     void (*closeNow)(basePlanWindow& window) = nullptr;
     void (*dropSpacePartitionCache)(basePlanWindow& window) = nullptr;
+    // An object of a plan the window shows changed where it lies.
+    void (*objectChanged)(basePlanWindow& window, basePlan* plan, lobject& object) = nullptr;
     bool (*getMaterialsListName)(const basePlanWindow& window, std::string& name) = nullptr;
     void (*detachMaterialsList)(basePlanWindow& window) = nullptr;
     void (*showViewFacts)(basePlanWindow& window) = nullptr;
@@ -79,6 +83,7 @@ bool windowIsPlanWindow(const basePlanWindow& window);
 bool windowRequestClose(basePlanWindow& window);
 void windowCloseNow(basePlanWindow& window);
 void windowDropSpacePartitionCache(basePlanWindow& window);
+void windowObjectChanged(basePlanWindow& window, basePlan* plan, lobject& object);
 bool windowMaterialsListName(const basePlanWindow& window, std::string& name);
 void windowDetachMaterialsList(basePlanWindow& window);
 void windowShowViewFacts(basePlanWindow& window);

@@ -48,6 +48,8 @@
 #include "foundation/CommandData.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
+#include "model/FindInfo.h"
+#include "model/SpacePartitionManager.h"
 #include "host/KeyState.h"
 
 using planwin_test::FrameGuard;
@@ -826,8 +828,8 @@ TEST_F(PlanWindowFixture, ThePointerShowsTheCursorOfItsHandleOrModeAndTheCrossHa
     EXPECT_EQ(window->getShownCursor(), 7);
     moveTo(*window, 300, 220, false);
     EXPECT_EQ(window->getShownCursor(), 1);
-    EXPECT_TRUE(window->getCrossHair().on);
-    EXPECT_EQ(window->getCrossHair().size, 80);
+    EXPECT_TRUE(window->getCrossHair().enabled);
+    EXPECT_EQ(window->getCrossHair().sizePercent, 80);
     info.setMode(360);
     moveTo(*window, 310, 220, false);
     EXPECT_EQ(window->getShownCursor(), 42);
@@ -836,10 +838,10 @@ TEST_F(PlanWindowFixture, ThePointerShowsTheCursorOfItsHandleOrModeAndTheCrossHa
     EXPECT_EQ(window->getShownCursor(), 7);
 
     window->windowProc(wm::kMouseLeave, 0, 0);
-    EXPECT_FALSE(window->getCrossHair().on);
+    EXPECT_FALSE(window->getCrossHair().enabled);
     getPrefMgr().setFlag(93, false);
     moveTo(*window, 250, 200, false);
-    EXPECT_FALSE(window->getCrossHair().on);
+    EXPECT_FALSE(window->getCrossHair().enabled);
     // Nothing of the gesture ran: the pointer only passed.
     EXPECT_TRUE(log.empty());
 }
@@ -1424,8 +1426,162 @@ TEST_F(PlanWindowFixture, EachModePicksOnlyTheObjectsItWorksOn)
     addLineAcross(*window, *document);
     EditInfo& info = *window->getEditInfo();
     info.setMode(359);
-    EXPECT_TRUE(window->hasPickableObjectAt(view, Location2(200, 150)));
+    EXPECT_TRUE(window->hasObjectAt(view, Location2(200, 150)));
     info.setMode(335);
-    EXPECT_FALSE(window->hasPickableObjectAt(view, Location2(200, 150)));
+    EXPECT_FALSE(window->hasObjectAt(view, Location2(200, 150)));
     info.setMode(359);
+}
+
+// --- Picking through the plan's spatial index ------------------------------------------
+
+namespace {
+
+// Horizontal lines across the window, the first through the device point
+// (200, 150), each further one a twelfth of the pick tolerance farther away.
+std::vector<Line*> addLinesNear(mdiWindow& window, Document& document, int count)
+{
+    TovelView& view = *window.getViewPtr();
+    const devTrans& transform = view.getTransform();
+    const Location2 left = transform.deviceToPlan(Location2(100, 150));
+    const Location2 right = transform.deviceToPlan(Location2(300, 150));
+    const double step = view.getPickTolerance() / 12.0;
+    std::vector<Line*> lines;
+    for (int i = 0; i < count; ++i) {
+        auto* line = new Line(pvector(Location2(left.x, left.y + i * step), Location2(right.x, right.y + i * step)));
+        document.getFloorPlan(1)->addObject(line);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST_F(PlanWindowFixture, PicksUseTheSpatialIndexOnlyWhileSpacePartitioningIsOnAndRefreshRebuildsIt)
+{
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    TovelView& view = *window->getViewPtr();
+    basePlan* plan = document->getFloorPlan(1);
+    Line* line = addLineAcross(*window, *document);
+    window->getEditInfo()->setMode(359);
+
+    getPrefMgr().setFlag(kPrefUseSpacePartitioning, false);
+    EXPECT_TRUE(window->hasObjectAt(view, Location2(200, 150)));
+    EXPECT_FALSE(window->hasSpatialIndexes());
+    EXPECT_EQ(window->getSpatialIndex(plan), nullptr);
+
+    getPrefMgr().setFlag(kPrefUseSpacePartitioning, true);
+    EXPECT_TRUE(window->hasObjectAt(view, Location2(200, 150)));
+    ASSERT_TRUE(window->hasSpatialIndexes());
+    const std::shared_ptr<SpacePartitionManager> index = window->getSpatialIndex(plan);
+    ASSERT_NE(index, nullptr);
+    // The line drawn in the program is held by the grid itself, not only
+    // queued or kept aside.
+    EXPECT_EQ(index->getGrid().getPlacementCount() > 0, true);
+    EXPECT_TRUE(index->getPendingAdditions().empty());
+    EXPECT_TRUE(index->getUnpartitioned().empty());
+
+    // Refresh drops the indexes; the next pick builds a new one.
+    window->windowProc(wm::kCommand, 400, 0);
+    EXPECT_FALSE(window->hasSpatialIndexes());
+    EXPECT_TRUE(window->hasObjectAt(view, Location2(200, 150)));
+    EXPECT_TRUE(window->hasSpatialIndexes());
+    EXPECT_NE(window->getSpatialIndex(plan), index);
+
+    // An empty plan has nothing to index: the pick goes to the plan.
+    document->getFloorPlan(1)->removeObject(line);
+    EXPECT_FALSE(window->hasObjectAt(view, Location2(200, 150)));
+    EXPECT_EQ(window->getSpatialIndex(plan), nullptr);
+    delete line;
+}
+
+TEST_F(PlanWindowFixture, TheIndexFollowsObjectsThatMoveJoinAndLeaveThePlan)
+{
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    TovelView& view = *window->getViewPtr();
+    window->getEditInfo()->setMode(359);
+    getPrefMgr().setFlag(kPrefUseSpacePartitioning, true);
+    Line* line = addLineAcross(*window, *document);
+    ASSERT_TRUE(window->hasObjectAt(view, Location2(200, 150)));
+    ASSERT_TRUE(window->hasSpatialIndexes());
+    const devTrans& transform = view.getTransform();
+    // Far from where it was: the change reaches the index through the
+    // document's invalidation of the object.
+    line->setPvector(pvector(transform.deviceToPlan(Location2(100, 400)), transform.deviceToPlan(Location2(300, 400))));
+    view.invalidateObject(line, -1);
+    window->processSpatialIndexes();
+    EXPECT_FALSE(window->hasObjectAt(view, Location2(200, 150)));
+    EXPECT_TRUE(window->hasObjectAt(view, Location2(200, 400)));
+    // A line added after the index was made is found, one taken out is not.
+    Line* added = addLineAcross(*window, *document);
+    EXPECT_TRUE(window->hasObjectAt(view, Location2(200, 150)));
+    document->getFloorPlan(1)->removeObject(added);
+    EXPECT_FALSE(window->hasObjectAt(view, Location2(200, 150)));
+    delete added;
+}
+
+TEST_F(PlanWindowFixture, AWindowPickKeepsTenCandidatesAndSelectNextObjectWalksThemInOrder)
+{
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    TovelView& view = *window->getViewPtr();
+    EditInfo& info = *window->getEditInfo();
+    info.setMode(359);
+    const std::vector<Line*> lines = addLinesNear(*window, *document, 12);
+
+    for (const bool partitioned : {false, true}) {
+        SCOPED_TRACE(partitioned);
+        getPrefMgr().setFlag(kPrefUseSpacePartitioning, partitioned);
+        FindInfo query(view);
+        FindInfoResult best(nullptr);
+        ASSERT_TRUE(window->setUpPickQuery(Location2(200, 150), 359, false, query, best));
+        EXPECT_EQ(best.mObject, lines[0]);
+        ASSERT_EQ(query.getResults().size(), basePlanWindow::kMaxPickCandidates - 1);
+        for (size_t i = 0; i < query.getResults().size(); ++i) {
+            EXPECT_EQ(query.getResults()[i].mObject, lines[i + 1]) << i;
+        }
+        // Placing a point picks within a tenth of the tolerance only: the
+        // line at a twelfth of it is still found, the one at a sixth not.
+        FindInfo placing(view);
+        FindInfoResult placed(nullptr);
+        ASSERT_TRUE(window->setUpPickQuery(Location2(200, 150), 359, true, placing, placed));
+        EXPECT_EQ(placed.mObject, lines[0]);
+        ASSERT_EQ(placing.getResults().size(), 1u);
+        EXPECT_EQ(placing.getResults()[0].mObject, lines[1]);
+    }
+
+    // A click selects the nearest line; Select Next Object goes on to the
+    // next candidates of that click, in order, and stops after the last.
+    press(*window, 200, 150);
+    release(*window, 200, 150);
+    ASSERT_NE(info.getEdit(), nullptr);
+    ASSERT_EQ(info.getEdit()->getSelection(), std::vector<lobject*>{lines[0]});
+    for (size_t i = 1; i < basePlanWindow::kMaxPickCandidates; ++i) {
+        window->windowProc(wm::kCommand, 650, 0);
+        ASSERT_NE(info.getEdit(), nullptr);
+        EXPECT_EQ(info.getEdit()->getSelection(), std::vector<lobject*>{lines[i]}) << i;
+    }
+    FindInfoResult none(nullptr);
+    EXPECT_FALSE(window->pickNextSelectable(none));
+    window->windowProc(wm::kCommand, 650, 0);
+    ASSERT_NE(info.getEdit(), nullptr);
+    EXPECT_EQ(info.getEdit()->getSelection(), std::vector<lobject*>{lines[9]});
+}
+
+TEST_F(PlanWindowFixture, APlacingModeFindsNoObjectUnderTheClick)
+{
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    TovelView& view = *window->getViewPtr();
+    addLineAcross(*window, *document);
+    for (const auto& [mode, found] : {std::pair{359, true}, std::pair{466, false}, std::pair{467, false}}) {
+        window->getEditInfo()->setMode(mode);
+        EXPECT_EQ(window->hasObjectAt(view, Location2(200, 150)), found) << mode;
+    }
+    window->getEditInfo()->setMode(359);
 }

@@ -585,14 +585,14 @@ TEST_F(ToolFixture, AClickOnAPickableObjectInARectangleModeMakesNothing)
     const Location2 onLine = deviceAt(Location2(0.0, 0.0));
     const int x = static_cast<int>(std::lround(onLine.x));
     const int y = static_cast<int>(std::lround(onLine.y));
-    EXPECT_TRUE(mEditWindow.hasPickableObjectAt(mView, Location2(x, y)));
+    EXPECT_TRUE(mEditWindow.hasObjectAt(mView, Location2(x, y)));
     enterMode(841);
     ASSERT_TRUE(pressAt(x, y));
     releaseAt(x, y);
     EXPECT_TRUE(mPlan.getAnnotationList().empty()) << "a square was made over the line";
 
     const int away = y + 30;
-    EXPECT_FALSE(mEditWindow.hasPickableObjectAt(mView, Location2(x, away)));
+    EXPECT_FALSE(mEditWindow.hasObjectAt(mView, Location2(x, away)));
     ASSERT_TRUE(pressAt(x, away));
     releaseAt(x, away);
     EXPECT_EQ(mPlan.getAnnotationList().size(), 1u);
