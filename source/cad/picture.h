@@ -7,8 +7,10 @@
 #include "document/SparsePtrArray.h"
 #include "foundation/lengthFormat.h"
 
+class Location2;
 class basePlan;
 class lobject;
+class point;
 
 class picture {
 public:
@@ -63,6 +65,19 @@ public:
     void unqueueObject(lobject* object);
     const std::vector<lobject*>& getQueue() const;
 
+    // --- Points ----------------------------------------------------------------
+    // The point at the spot: one already within 0.001 of it (Manhattan
+    // distance), else a new one appended to the list. Either becomes the
+    // selected point.
+    point* createPointAt(const Location2& spot);
+    // Deletes a point of the list; anything else is left alone.
+    void deletePoint(point* marker);
+    // Unlinks a point that is being destroyed.
+    void removePoint(point* marker);
+    const std::vector<point*>& getPoints() const { return mPoints; }
+    point* getCurrentPoint() const { return mCurrentPoint; }
+    void setCurrentPoint(point* marker) { mCurrentPoint = marker; }
+
     uint16_t getFlags() const { return mFlags; }
     void setFlags(uint16_t flags) { mFlags = flags; }
     bool showsCentreMarks() const { return (mFlags & kCentreMarks) != 0; }
@@ -78,6 +93,8 @@ public:
 private:
     basePlan* mOwner;
     SparsePtrArray<lobject*> mObjects;
+    std::vector<point*> mPoints;
+    point* mCurrentPoint = nullptr;
     uint16_t mFlags = 0;
     uint8_t mFlagByte = 0;
     int16_t mLabelTextHeight = 0;
