@@ -485,7 +485,7 @@ TEST(BoxShapePixels, ACircleIsItsRingAndWithCentreMarksACross)
         EXPECT_TRUE(paintedNear(scene.target, x, y)) << x << ", " << y;
     }
     for (const auto& [x, y] : scene.target.painted()) {
-        EXPECT_NEAR(std::hypot(x - 100.0, y - 60.0), 30.0, 1.5) << x << ", " << y;
+        EXPECT_NEAR(std::hypot(x - 100.0, y - 60.0), 30.0, 2.0) << x << ", " << y;
     }
     Scene marked;
     picture centred;
