@@ -106,12 +106,14 @@ TEST(ArcDrawing, CentreMarksAndJunctionTicksFollowThePictureAndTheNeighbours)
     arcs.setClosed(false);
     first->setOwner(&marked, false);
     second->setOwner(&marked, false);
-    RecordingContext both;
-    first->drawObject(both);
-    second->drawObject(both);
-    EXPECT_EQ(linesThrough(both, Location2(-10, 0)), 1u);
-    EXPECT_EQ(linesThrough(both, Location2(10, 0)), 0u) << "an open end has no neighbour";
-    EXPECT_EQ(linesThrough(both, Location2(-30, 0)), 0u);
+    RecordingContext byFirst;
+    first->drawObject(byFirst);
+    RecordingContext bySecond;
+    second->drawObject(bySecond);
+    EXPECT_EQ(linesThrough(byFirst, Location2(-10, 0)), 1u) << "the lower edge index ticks the junction";
+    EXPECT_EQ(linesThrough(bySecond, Location2(-10, 0)), 0u);
+    EXPECT_EQ(linesThrough(byFirst, Location2(10, 0)), 0u) << "an open end has no neighbour";
+    EXPECT_EQ(linesThrough(bySecond, Location2(-30, 0)), 0u);
 
     // Without the flag neither mark nor ticks.
     picture plain;
