@@ -1,7 +1,3 @@
 #pragma once
-// CAD ellipses.
-#include "model/CADObject.h"
-#include "model/PendingObject.h"
-
-class EllipseC : public PendingObject<EllipseC, "EllipseC", 289, 289, CADObject> {
-};
+// CAD ellipses: see ovalCircle.h.
+#include "cad/ovalCircle.h"

@@ -4,6 +4,8 @@
 // either description brings the other into line before it returns, so code
 // that knows only lines keeps working on arcs through the chord.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "cad/ArcGeometry.h"
 #include "cad/Line.h"
@@ -100,6 +102,36 @@ public:
     bool isParallelTo(const Line& other, double tolerance) const override;
     bool isSameDirectionAs(const Line& other, double tolerance) const override;
 
+    // --- Drawing ---------------------------------------------------------------------
+    // The labels (with the label flag, a picture and colour), the arc, then
+    // with centre marks the mark and the junction ticks, then arrowheads.
+    void drawObject(drawingContext& context) override;
+    // The length text on the bulge side of the tangent at the midpoint and
+    // "r=" and the radius inside the arc, no deeper than the bulge.
+    virtual void drawLabels(drawingContext& context);
+    // The arc, its centre mark, arrowheads and labels.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+
+    // --- Dimensions ------------------------------------------------------------------
+    // 4 or 5 for a point near the arc on the diameter across the dimension
+    // line (5 on the side the perpendicular points to); else the line's.
+    int16_t getDimensionAttachKind(const dimenLine& line, const Location2& point) const;
+    // The tangents at the diametric points across the dimension line, the
+    // chord's ends with end marks, and the centre when centre marks show.
+    void addDimensionPoints(dimenLine& line, TovelView& view) override;
+    // 0 (the centre, with centre marks), 4, 5, 104 and 105.
+    void getDimensionMarks(const dimenLine& line, std::vector<dimenMark>& marks) override;
+    // Kind 0 the centre, 4 and 5 the diametric points across the line,
+    // 104 and 105 the chord's ends.
+    Location2 getDimensionPoint(const dimenLine& line, int16_t kind) const;
+    // Without a dimension line, 4 and 5 take the chord's ends.
+    Location2 getDimensionPoint(int16_t kind) const override;
+    double distanceToDimensionPoint(const dimenLine& line, int16_t kind) const override;
+    // A diametric kind follows the diametric point that lies on the arc.
+    void adjustDimensionKind(const dimenLine& line, int16_t& kind) override;
+    // Arc dimensions show neither centre marks nor junction ticks.
+    bool drawsCentreMark() const;
+
     // --- Edit queries and bounds --------------------------------------------------------
     bool canStraightenEdges() const override { return true; }
     // Edge 0 is the arc itself.
@@ -133,6 +165,17 @@ private:
     // The signed distance of a point from the chord's line, positive on its
     // right.
     double chordSide(const Location2& point) const;
+    // The arc's midpoint and its signed distance from the chord (positive on
+    // the right).
+    Location2 getMidArcPoint() const;
+    double getBulge() const;
+    // The chord moved sideways through the arc's midpoint.
+    pvector getLabelLine() const;
+    double arcLabelHeight() const;
+    std::string getLengthLabel() const;
+    std::string getRadiusLabel() const;
+    // The radius text's depth into the arc for a text height.
+    double radiusLabelDepth(double height, size_t characters) const;
 
     ArcGeometry mArc;
     uint8_t mAutoSegmentAngle = 0;

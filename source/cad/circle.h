@@ -1,7 +1,3 @@
 #pragma once
-// CAD circles.
-#include "model/CADObject.h"
-#include "model/PendingObject.h"
-
-class circle : public PendingObject<circle, "circle", 35, 35, CADObject> {
-};
+// CAD circles: see ovalCircle.h.
+#include "cad/ovalCircle.h"

@@ -1,7 +1,3 @@
 #pragma once
-// CAD ovals.
-#include "model/CADObject.h"
-#include "model/PendingObject.h"
-
-class oval : public PendingObject<oval, "oval", 34, 34, CADObject> {
-};
+// CAD ovals: see ovalCircle.h.
+#include "cad/ovalCircle.h"

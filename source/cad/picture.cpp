@@ -1,8 +1,10 @@
 #include "cad/picture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
+#include "cad/Point.h"
 #include "model/CADObject.h"
 
 namespace {
@@ -33,6 +35,56 @@ picture::~picture()
 {
     queues().erase(this);
     mObjects.deleteAll();
+    // Each point unlinks itself as it goes.
+    while (!mPoints.empty()) {
+        delete mPoints.back();
+    }
+}
+
+point* picture::createPointAt(const Location2& spot)
+{
+    point* found = nullptr;
+    for (point* marker : mPoints) {
+        const Location2 at = marker->getPosition();
+        if (std::fabs(at.x - spot.x) + std::fabs(at.y - spot.y) < 0.001) {
+            found = marker;
+            break;
+        }
+    }
+    if (found == nullptr) {
+        found = new point(spot);
+        found->setOwnerPicture(this);
+        mPoints.push_back(found);
+    }
+    for (point* marker : mPoints) {
+        marker->setSelected(marker == found);
+    }
+    return found;
+}
+
+void picture::deletePoint(point* marker)
+{
+    if (std::find(mPoints.begin(), mPoints.end(), marker) != mPoints.end()) {
+        delete marker;
+    }
+}
+
+void picture::removePoint(point* marker)
+{
+    if (mCurrentPoint == marker) {
+        mCurrentPoint = nullptr;
+    }
+    const auto at = std::find(mPoints.begin(), mPoints.end(), marker);
+    if (at == mPoints.end()) {
+        return;
+    }
+    mPoints.erase(at);
+    if (marker->isSelected()) {
+        marker->setSelected(false);
+        if (!mPoints.empty()) {
+            mPoints.front()->setSelected(true);
+        }
+    }
 }
 
 void picture::deleteObjectAt(int32_t index)

@@ -11,6 +11,7 @@
 
 class basePlan;
 class lobject;
+class point;
 
 // The frame of a picture on its sheet: a corner, the size along and across
 // the frame, and the frame's orientation. An upright frame (orientation
@@ -81,6 +82,19 @@ public:
     const std::optional<pictureBox>& getBox() const { return mBox; }
     void setBox(const std::optional<pictureBox>& box) { mBox = box; }
 
+    // --- Points ----------------------------------------------------------------
+    // The point at the spot: one already within 0.001 of it (Manhattan
+    // distance), else a new one appended to the list. Either becomes the
+    // selected point.
+    point* createPointAt(const Location2& spot);
+    // Deletes a point of the list; anything else is left alone.
+    void deletePoint(point* marker);
+    // Unlinks a point that is being destroyed.
+    void removePoint(point* marker);
+    const std::vector<point*>& getPoints() const { return mPoints; }
+    point* getCurrentPoint() const { return mCurrentPoint; }
+    void setCurrentPoint(point* marker) { mCurrentPoint = marker; }
+
     uint16_t getFlags() const { return mFlags; }
     void setFlags(uint16_t flags) { mFlags = flags; }
     bool showsCentreMarks() const { return (mFlags & kCentreMarks) != 0; }
@@ -103,6 +117,8 @@ public:
 private:
     basePlan* mOwner;
     SparsePtrArray<lobject*> mObjects;
+    std::vector<point*> mPoints;
+    point* mCurrentPoint = nullptr;
     uint16_t mFlags = 0;
     uint8_t mFlagByte = 0;
     int16_t mLabelTextHeight = 0;

@@ -236,8 +236,16 @@ bool dimenLine::addDimensionPoint(double tolerance, lobject& object, int16_t poi
     if (pointId == -1 || dimensionable == nullptr) {
         return false;
     }
+    return addDimensionPointAt(tolerance, object, pointId, dimensionable->getDimensionPoint(pointId), words);
+}
+
+bool dimenLine::addDimensionPointAt(double tolerance, lobject& object, int16_t pointId, const Location2& point,
+                                    const std::array<int32_t, 4>& words)
+{
+    if (pointId == -1 || dynamic_cast<const DimensionableInterface*>(&object) == nullptr) {
+        return false;
+    }
     const double reach = std::max(tolerance, 100000.0 * DBL_EPSILON);
-    const Location2 point = dimensionable->getDimensionPoint(pointId);
     const double along = distanceAlong(point);
     if (along < -reach || along > getLength() + reach) {
         return false;

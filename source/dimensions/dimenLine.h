@@ -115,6 +115,10 @@ public:
     // no dimension points is ignored. Answers whether it was added.
     bool addDimensionPoint(double tolerance, lobject& object, int16_t pointId,
                            const std::array<int32_t, 4>& words = {});
+    // The same for a point the object gives itself (one that depends on the
+    // dimension line's direction).
+    bool addDimensionPointAt(double tolerance, lobject& object, int16_t pointId, const Location2& point,
+                             const std::array<int32_t, 4>& words = {});
     // Offers an edge of an object (a side of a box, say) as automatic
     // dimensions take it. An edge across the line gives its line point
     // `feature` where the line meets the edge or passes its nearer end by at

@@ -246,13 +246,15 @@ void windContext::drawArc(const Location2& centre, double radius, const Location
         return;
     }
     // Solid until line styles draw: one device arc, counter-clockwise on the
-    // screen, so the ends swap where the mapping mirrors the plan.
+    // screen. The device's y axis points down, so a mapping that keeps the
+    // plan's handedness turns the plan's counter-clockwise into the screen's
+    // clockwise; one that mirrors it (the usual y flip) keeps the sense.
     const Location2 c = planToDevice(centre);
     const Location2 s = planToDevice(start);
     const Location2 e = planToDevice(end);
     const double r = toDeviceLength(radius);
     const bool mirrored = getTransform().getScaleX() * getTransform().getScaleY() < 0.0;
-    const bool screenCounterClockwise = mirrored ? clockwise : !clockwise;
+    const bool screenCounterClockwise = mirrored ? !clockwise : clockwise;
     const Location2& from = screenCounterClockwise ? s : e;
     const Location2& to = screenCounterClockwise ? e : s;
     host::DeviceObject* previous = device->select(host::getStockObject(host::StockObject::NullBrush));

@@ -1,6 +1,7 @@
 #include "foundation/BoundingBox.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/Location2.h"
 #include "foundation/genTrans.h"
@@ -44,6 +45,32 @@ void BoundingBox::extendSegment(const pvector& segment)
 {
     extendXY(segment.getEndPoint(STARTV));
     extendXY(segment.getEndPoint(ENDV));
+}
+
+void BoundingBox::extendArc(double fromAngle, double toAngle, const Location2& centre, double radius)
+{
+    constexpr double kPi = 3.141592653589793;
+    constexpr double kTwoPi = 2.0 * kPi;
+    const auto at = [&](double angle) {
+        return Location2(centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle));
+    };
+    extendXY(at(fromAngle));
+    extendXY(at(toAngle));
+    if (!std::isfinite(fromAngle) || !std::isfinite(toAngle)) {
+        return;
+    }
+    for (const double axis : {kPi / 2.0, kPi, 3.0 * kPi / 2.0, kTwoPi}) {
+        double a = axis;
+        while (a > toAngle) {
+            a -= kTwoPi;
+        }
+        while (a < fromAngle) {
+            a += kTwoPi;
+        }
+        if (a <= toAngle) {
+            extendXY(at(axis));
+        }
+    }
 }
 
 void BoundingBox::inflate(double d)

@@ -30,6 +30,10 @@ public:
     void extendBox(const BoundingBox& other);
     // Both ends of the segment, in x and y.
     void extendSegment(const pvector& segment);
+    // The circle's points at both angles and each of its four axis points
+    // whose angle, shifted by whole turns, falls between them (radians,
+    // fromAngle up to toAngle).
+    void extendArc(double fromAngle, double toAngle, const Location2& centre, double radius);
 
     // Every minimum minus d, every maximum plus d.
     void inflate(double d);

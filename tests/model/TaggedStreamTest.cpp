@@ -13,7 +13,7 @@
 
 #include "document/plan.h"
 
-#include "cad/circle.h"
+#include "shape/moldingObject.h"
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
@@ -43,7 +43,7 @@ const std::vector<uint8_t> kMarker = {0xCD, 0xAB};
 // An object with four bytes of its own data, as a built class has.
 class CountedObject : public lobject {
 public:
-    int16_t which() const override { return 35; }
+    int16_t which() const override { return 93; }
     baseIOStream& read(baseIOStream& stream) override
     {
         lobject::read(stream);
@@ -64,7 +64,7 @@ public:
 // An object whose reader fails after one byte with an exception of its own.
 class FailingObject : public lobject {
 public:
-    int16_t which() const override { return 35; }
+    int16_t which() const override { return 93; }
     baseIOStream& read(baseIOStream& stream) override
     {
         stream.readUInt8();
@@ -76,14 +76,14 @@ public:
 // An object whose reader is cancelled by the user.
 class CancelledObject : public lobject {
 public:
-    int16_t which() const override { return 35; }
+    int16_t which() const override { return 93; }
     baseIOStream& read(baseIOStream&) override { throw baseIOStream::exception(baseIOStream::kCancelled); }
 };
 
 // An object whose reader switches the unit system, then reads four bytes.
 class UnitSwitchingObject : public lobject {
 public:
-    int16_t which() const override { return 35; }
+    int16_t which() const override { return 93; }
     baseIOStream& read(baseIOStream& stream) override
     {
         setMetricUnits(gUseMetric == 0);
@@ -95,7 +95,7 @@ public:
 // An object with a trailing value of its own after a tagged child object.
 class ContainerObject : public lobject {
 public:
-    int16_t which() const override { return 35; }
+    int16_t which() const override { return 93; }
     baseIOStream& read(baseIOStream& stream) override
     {
         child.reset(readObject(stream));
@@ -111,7 +111,7 @@ class KindlessObject : public lobject {
 
 class UnstoredObject : public lobject {
 public:
-    int16_t which() const override { return 35; }
+    int16_t which() const override { return 93; }
     bool isWrittenAsRecord() const override { return false; }
 };
 
@@ -165,7 +165,7 @@ TEST(TaggedStream, ObjectsThatAreNotStored)
     lobject* read = readObject(framed);
     EXPECT_TRUE(isNullObject(read));
     EXPECT_EQ(read->which(), -1);
-    EXPECT_EQ(readTypedObject<circle>(framed), nullptr);
+    EXPECT_EQ(readTypedObject<moldingObject>(framed), nullptr);
     EXPECT_EQ(framed.remaining(), 0u);
 
     memoryBufferIOStream unframed(bytesOf({0xFF, 0xFF}));
@@ -175,21 +175,21 @@ TEST(TaggedStream, ObjectsThatAreNotStored)
 
 TEST(TaggedStream, FramingByStreamKind)
 {
-    circle line;
+    moldingObject line(nullptr);
     // A file stream carries a length that counts itself: an object without
     // data of its own has length 4.
-    const std::vector<uint8_t> onFile = bytesOf({0xCD, 0xAB, 0x23, 0x00, 0x04, 0x00, 0x00, 0x00});
+    const std::vector<uint8_t> onFile = bytesOf({0xCD, 0xAB, 0x5D, 0x00, 0x04, 0x00, 0x00, 0x00});
     EXPECT_EQ(written(line, FileLikeStream(), true), onFile);
     // Other streams carry no length.
-    EXPECT_EQ(written(line, memoryBufferIOStream(), true), bytesOf({0xCD, 0xAB, 0x23, 0x00}));
-    EXPECT_EQ(written(line, FileLikeStream(), false), bytesOf({0x23, 0x00}));
+    EXPECT_EQ(written(line, memoryBufferIOStream(), true), bytesOf({0xCD, 0xAB, 0x5D, 0x00}));
+    EXPECT_EQ(written(line, FileLikeStream(), false), bytesOf({0x5D, 0x00}));
     // The compact stream of undo snapshots carries neither marker nor length.
     memoryBufferIOStream compact;
     compact.setCompactObjects(true);
-    EXPECT_EQ(written(line, std::move(compact), true), bytesOf({0x23, 0x00}));
+    EXPECT_EQ(written(line, std::move(compact), true), bytesOf({0x5D, 0x00}));
     FileLikeStream compactFile;
     compactFile.setCompactObjects(true);
-    EXPECT_EQ(written(line, std::move(compactFile), true), bytesOf({0x23, 0x00}));
+    EXPECT_EQ(written(line, std::move(compactFile), true), bytesOf({0x5D, 0x00}));
 
     // The same through a real file.
     const std::string path = (testing_support::makeTempFolder("tagged-framing") / "line.plan").string();
@@ -203,13 +203,13 @@ TEST(TaggedStream, FramingByStreamKind)
     fileIOStream in(path, kVersionNewest, baseIOStream::kAccessRead, false);
     std::unique_ptr<lobject> back(readObject(in));
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->which(), 35);
+    EXPECT_EQ(back->which(), 93);
     EXPECT_EQ(in.remaining(), 0u);
 
     // A compact stream is read without marker and length, whatever the caller asks.
-    memoryBufferIOStream undo(bytesOf({0x23, 0x00, 0x06, 0x00}));
+    memoryBufferIOStream undo(bytesOf({0x5D, 0x00, 0x06, 0x00}));
     undo.setCompactObjects(true);
-    expectKindsRead(undo, {35, 6});
+    expectKindsRead(undo, {93, 6});
 }
 
 TEST(TaggedStream, FramingByVersion)
@@ -217,11 +217,11 @@ TEST(TaggedStream, FramingByVersion)
     struct Case {
         int32_t version;
         bool fileStream;
-        std::vector<uint8_t> record; // one empty circle
+        std::vector<uint8_t> record; // one empty molding object
     };
-    const std::vector<uint8_t> bare = {0x23, 0x00};
-    const std::vector<uint8_t> marked = {0xCD, 0xAB, 0x23, 0x00};
-    const std::vector<uint8_t> withLength = {0xCD, 0xAB, 0x23, 0x00, 0x04, 0x00, 0x00, 0x00};
+    const std::vector<uint8_t> bare = {0x5D, 0x00};
+    const std::vector<uint8_t> marked = {0xCD, 0xAB, 0x5D, 0x00};
+    const std::vector<uint8_t> withLength = {0xCD, 0xAB, 0x5D, 0x00, 0x04, 0x00, 0x00, 0x00};
     const Case cases[] = {
         {942, true, bare},   {942, false, bare},       {943, true, marked},
         {971, true, marked}, {972, false, marked},     {972, true, withLength},
@@ -236,7 +236,7 @@ TEST(TaggedStream, FramingByVersion)
         for (int i = 0; i < 2; ++i) {
             std::unique_ptr<lobject> object(readObject(*stream));
             ASSERT_NE(object, nullptr) << c.version;
-            EXPECT_EQ(object->which(), 35) << c.version;
+            EXPECT_EQ(object->which(), 93) << c.version;
             EXPECT_EQ(stream->tell(), (i + 1) * c.record.size()) << c.version;
         }
     }
@@ -244,7 +244,7 @@ TEST(TaggedStream, FramingByVersion)
 
 TEST(TaggedStream, HeaderErrorsReachTheCaller)
 {
-    FileLikeStream wrongMarker(bytesOf({0xCD, 0xAC, 0x23, 0x00, 0x04, 0x00, 0x00, 0x00}));
+    FileLikeStream wrongMarker(bytesOf({0xCD, 0xAC, 0x5D, 0x00, 0x04, 0x00, 0x00, 0x00}));
     try {
         delete readObject(wrongMarker);
         FAIL() << "a wrong marker was accepted";
@@ -275,9 +275,9 @@ TEST(TaggedStream, DataOfTheWrongLengthIsReportedOnce)
     const Case cases[] = {{4, 0}, {3, 1}, {5, 1}, {0, 1}};
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes;
-        appendRecord(bytes, 35, std::vector<uint8_t>(c.dataSize, 0x11));
+        appendRecord(bytes, 93, std::vector<uint8_t>(c.dataSize, 0x11));
         const uint64_t end = bytes.size();
-        appendRecord(bytes, 35, {});
+        appendRecord(bytes, 93, {});
         FileLikeStream stream(bytes);
         const size_t before = getMessagingSystem().history().size();
 
@@ -290,7 +290,7 @@ TEST(TaggedStream, DataOfTheWrongLengthIsReportedOnce)
         // The next object reads from where the length says.
         std::unique_ptr<lobject> next(readObject(stream));
         ASSERT_NE(next, nullptr) << c.dataSize;
-        EXPECT_EQ(next->which(), 35);
+        EXPECT_EQ(next->which(), 93);
         EXPECT_EQ(stream.remaining(), 0u);
 
         const auto reports = reportsSince(before);
@@ -320,10 +320,10 @@ TEST(TaggedStream, FailedReadersLeaveTheStreamAtTheRecordEnd)
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes;
-        appendRecord(bytes, 35, std::vector<uint8_t>(c.dataSize, 0x22));
+        appendRecord(bytes, 93, std::vector<uint8_t>(c.dataSize, 0x22));
         const uint64_t end = bytes.size();
         if (!c.lastRecord) {
-            appendRecord(bytes, 35, {});
+            appendRecord(bytes, 93, {});
         }
         FileLikeStream stream(bytes);
         const size_t before = getMessagingSystem().history().size();
@@ -352,7 +352,7 @@ TEST(TaggedStream, DamagedLengthsAreNotTrusted)
     MessageModeGuard guard(kModeLogOnly);
     for (int32_t length : {-4, 1, 3, 100}) {
         std::vector<uint8_t> bytes = kMarker;
-        appendInt16(bytes, 35);
+        appendInt16(bytes, 93);
         appendInt32(bytes, length);
         bytes.insert(bytes.end(), 8, 0x33);
         FileLikeStream stream(bytes);
@@ -377,9 +377,9 @@ TEST(TaggedStream, RecordsOfClassesThatCannotReadYet)
     std::vector<uint8_t> bytes;
     appendRecord(bytes, 6, {1, 2, 3, 4, 5});     // a wall written by the full program
     appendRecord(bytes, 6, {9, 9, 9});           // another one
-    appendRecord(bytes, 35, {7, 7});             // a line with data
+    appendRecord(bytes, 93, {7, 7});             // a line with data
     appendRecord(bytes, 6, {});                  // a wall written by this program
-    appendRecord(bytes, 35, {});
+    appendRecord(bytes, 93, {});
     FileLikeStream stream(bytes);
     const size_t before = getMessagingSystem().history().size();
 
@@ -391,7 +391,7 @@ TEST(TaggedStream, RecordsOfClassesThatCannotReadYet)
     EXPECT_NE(dynamic_cast<Wall*>(wall.get()), nullptr);
     std::unique_ptr<lobject> line(readObject(stream));
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->which(), 35);
+    EXPECT_EQ(line->which(), 93);
     EXPECT_EQ(stream.remaining(), 0u);
 
     // Once per kind and stream, as a warning naming the kind; no mismatch.
@@ -401,7 +401,7 @@ TEST(TaggedStream, RecordsOfClassesThatCannotReadYet)
     EXPECT_EQ(countCode(reports, kDataMismatch), 0u);
     EXPECT_EQ(reports[0].kind, kWarning);
     EXPECT_NE(reports[0].extra.find("kind Wall (type number 6)"), std::string::npos) << reports[0].extra;
-    EXPECT_NE(reports[1].extra.find("kind circle (type number 35)"), std::string::npos) << reports[1].extra;
+    EXPECT_NE(reports[1].extra.find("kind moldingObject (type number 93)"), std::string::npos) << reports[1].extra;
 
     // Another stream tells again.
     std::vector<uint8_t> again;
@@ -420,7 +420,7 @@ TEST(TaggedStream, UnreadableChildOfAReadableObject)
     std::vector<uint8_t> data = child;
     appendInt32(data, 0x01020304);
     std::vector<uint8_t> bytes;
-    appendRecord(bytes, 35, data);
+    appendRecord(bytes, 93, data);
     FileLikeStream stream(bytes);
 
     ContainerObject container;
@@ -439,9 +439,9 @@ TEST(TaggedStream, StreamsWithoutLengthsReadNothingForUnreadableClasses)
 {
     // Old versions and compact streams cannot be stepped over; what this
     // program wrote there holds no data of such classes.
-    memoryBufferIOStream oldFile(bytesOf({0x06, 0x00, 0x23, 0x00}));
+    memoryBufferIOStream oldFile(bytesOf({0x06, 0x00, 0x5D, 0x00}));
     oldFile.setVersion(900);
-    expectKindsRead(oldFile, {6, 35});
+    expectKindsRead(oldFile, {6, 93});
 }
 
 TEST(TaggedStream, UnitSystemIsRestored)
@@ -457,7 +457,7 @@ TEST(TaggedStream, UnitSystemIsRestored)
         std::vector<uint8_t> bytes;
         // Four bytes of data, or a length that promises four bytes and a
         // stream that ends after two.
-        appendRecord(bytes, 35, std::vector<uint8_t>(4, 0));
+        appendRecord(bytes, 93, std::vector<uint8_t>(4, 0));
         if (c.fails) {
             bytes.resize(bytes.size() - 2);
             bytes[4] = 6;
@@ -476,7 +476,7 @@ TEST(TaggedStream, UnitSystemIsRestored)
 
         // Whole objects, read and failed.
         std::vector<uint8_t> records;
-        appendRecord(records, 35, {});
+        appendRecord(records, 93, {});
         appendRecord(records, 6, {1, 2});
         FileLikeStream objects(records);
         delete readObject(objects);
@@ -490,7 +490,7 @@ TEST(TaggedStream, KindlessObjectsAreLeftOut)
     MessageModeGuard guard(kModeLogOnly);
     const size_t before = getMessagingSystem().history().size();
     KindlessObject kindless;
-    circle line;
+    moldingObject line(nullptr);
     FileLikeStream stream;
     kindless.writeObject(stream);
     line.writeObject(stream);
@@ -499,27 +499,27 @@ TEST(TaggedStream, KindlessObjectsAreLeftOut)
     EXPECT_EQ(reports.size(), 1u);
 
     std::vector<uint8_t> expected = bytesOf({0xCD, 0xAB, 0xFF, 0xFF});
-    appendRecord(expected, 35, {});
+    appendRecord(expected, 93, {});
     EXPECT_EQ(stream.bytes(), expected);
 
     FileLikeStream in(stream.bytes());
     EXPECT_TRUE(isNullObject(readObject(in)));
-    expectKindsRead(in, {35});
+    expectKindsRead(in, {93});
 }
 
 TEST(TaggedStream, TypedReading)
 {
     MessageModeGuard guard(kModeLogOnly);
     std::vector<uint8_t> bytes;
-    appendRecord(bytes, 35, {});
+    appendRecord(bytes, 93, {});
     appendRecord(bytes, 6, {});
     appendRecord(bytes, 8, {});
     FileLikeStream stream(bytes);
-    std::unique_ptr<circle> line(readTypedObject<circle>(stream));
+    std::unique_ptr<moldingObject> line(readTypedObject<moldingObject>(stream));
     EXPECT_NE(line, nullptr);
 
     const size_t before = getMessagingSystem().history().size();
-    EXPECT_EQ(readTypedObject<circle>(stream), nullptr);
+    EXPECT_EQ(readTypedObject<moldingObject>(stream), nullptr);
     EXPECT_EQ(countText(reportsSince(before), "Assertion failed:  tobj != NULL"), 1u);
     // A derived class is what the caller asked for.
     std::unique_ptr<Wall> curved(readTypedObject<Wall>(stream));
@@ -563,7 +563,7 @@ namespace {
 class ThrowingObject : public lobject {
 public:
     explicit ThrowingObject(std::function<void()> failure) : mFailure(std::move(failure)) {}
-    int16_t which() const override { return 35; }
+    int16_t which() const override { return 93; }
     baseIOStream& read(baseIOStream& stream) override
     {
         stream.readUInt8();
