@@ -389,6 +389,9 @@ bool oval::getSnapGeometry(int32_t kind, const Location2& point, double toleranc
 
 baseIOStream& oval::read(baseIOStream& stream)
 {
+    if (isEmptyRecord(stream)) {
+        return stream;
+    }
     BoxInterface::read(stream);
     const double endRadius = stream.readDouble();
     const double sideRadius = stream.readDouble();

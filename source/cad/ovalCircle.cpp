@@ -12,6 +12,7 @@
 #include "cad/polyLine.h"
 #include "dimensions/centreMark.h"
 #include "dimensions/dimenLine.h"
+#include "document/baseIOStream.h"
 #include "draw/drawingContext.h"
 #include "model/FindInfo.h"
 #include "shell/TovelView.h"
@@ -84,6 +85,19 @@ polyLine* ovalCircle::handOver(polyLine*& holder, std::unique_ptr<polyLineS2> ou
     }
     holder = outline.release();
     return holder;
+}
+
+bool ovalCircle::isEmptyRecord(const baseIOStream& stream)
+{
+    return stream.hasRecordLength() && stream.bytesLeftInRecord() == 0;
+}
+
+baseIOStream& ovalCircle::read(baseIOStream& stream)
+{
+    if (isEmptyRecord(stream)) {
+        return stream;
+    }
+    return BoxInterface::read(stream);
 }
 
 polyLineS2* ovalCircle::toPolyLine() const

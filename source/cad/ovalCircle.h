@@ -33,6 +33,9 @@ public:
     // Curved edges answer false.
     bool edgeQueryAtEnd(int32_t, int16_t, bool) override { return false; }
     bool hasCorners() const override { return false; }
+    // Earlier builds of this program stored circles, ellipses and ovals as
+    // records without data: such a record keeps the shape's defaults.
+    baseIOStream& read(baseIOStream& stream) override;
 
     // --- Dimensions ---------------------------------------------------------------
     // Of the two tangent points across the dimension line and the centre,
@@ -52,6 +55,8 @@ public:
 
 protected:
     ovalCircle() = default;
+    // Whether the record being read holds nothing (see read).
+    static bool isEmptyRecord(const baseIOStream& stream);
     explicit ovalCircle(const BoxInterface& box) : BoxInterface(box) {}
     ovalCircle(const ovalCircle& other) = default;
 

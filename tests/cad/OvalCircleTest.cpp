@@ -524,3 +524,39 @@ TEST(BoxShapePixels, AnEllipseAndAnOvalTouchTheirBoxSidesAtTheMiddles)
         EXPECT_NEAR(std::sqrt(u * u + v * v), 1.0, 0.05) << x << ", " << y;
     }
 }
+
+// --- Records of earlier builds ---------------------------------------------------------------------------
+
+namespace {
+
+class FileBytes : public memoryBufferIOStream {
+public:
+    using memoryBufferIOStream::memoryBufferIOStream;
+    bool isFileStream() const override { return true; }
+};
+
+// Reads a shape from a file record that holds nothing: the record ends where
+// the shape's data would begin.
+template <class Shape>
+void expectEmptyRecordKeepsDefaults()
+{
+    FileBytes stream(std::vector<uint8_t>(8, 0));
+    stream.pushRecordEnd(0);
+    Shape back;
+    const std::vector<uint8_t> before = recordOf(back);
+    back.read(stream);
+    stream.popRecordEnd();
+    EXPECT_EQ(stream.tell(), 0u) << "nothing past the record is read";
+    EXPECT_EQ(recordOf(back), before) << "the shape keeps its defaults";
+}
+
+} // namespace
+
+TEST(BoxShapes, RecordsWithoutDataFromEarlierBuildsKeepTheDefaults)
+{
+    // Earlier builds stored these shapes without their data; plan files hold
+    // them among the default objects.
+    expectEmptyRecordKeepsDefaults<circle>();
+    expectEmptyRecordKeepsDefaults<EllipseC>();
+    expectEmptyRecordKeepsDefaults<oval>();
+}
