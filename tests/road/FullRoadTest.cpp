@@ -323,6 +323,25 @@ protected:
     }
 
     // What may be drawn on the canvas: each line with its arrow ends.
+    // A selected line's rotate handle lies on its course beyond one end: from
+    // its middle three quarters of its length and four handle sizes further,
+    // drawn as a large triangle. Either end, as the line's own direction
+    // decides.
+    static std::vector<Allowed> rotateHandleOf(const Segment& line)
+    {
+        const double l = length(line);
+        const Point unit{(line.to.x - line.from.x) / l, (line.to.y - line.from.y) / l};
+        const Point middle = along(line, 0.5);
+        std::vector<Allowed> places;
+        for (const double sign : {1.0, -1.0}) {
+            const auto at = [&](double reach) {
+                return Point{middle.x + sign * unit.x * reach, middle.y + sign * unit.y * reach};
+            };
+            places.push_back({{at(0.75 * l + 8), at(0.75 * l + 48)}, 12});
+        }
+        return places;
+    }
+
     static std::vector<Allowed> allowedFor(const std::vector<Segment>& lines)
     {
         std::vector<Allowed> allowed;
@@ -583,6 +602,9 @@ protected:
         ASSERT_TRUE(selected);
         std::vector<Allowed> nearFirst = allowedFor(shown);
         nearFirst.push_back({shown[0], 16});
+        for (const Allowed& handle : rotateHandleOf(shown[0])) {
+            nearFirst.push_back(handle);
+        }
         EXPECT_EQ(road::strayPixels(*selected, canvas, background, nearFirst), 0)
             << "something besides the clicked line changed";
         int changedNearMiddle = 0;
@@ -637,6 +659,9 @@ protected:
             const Screenshot after = shot();
             std::vector<Allowed> allowed = allowedFor(shown);
             allowed.push_back({shown[0], 16});
+            for (const Allowed& handle : rotateHandleOf(shown[0])) {
+                allowed.push_back(handle);
+            }
             EXPECT_LT(road::coverage(after, original, kLineColour, 1, 20), 0.2) << "the line is still where it was";
             EXPECT_LT(road::coverage(after, original, kSelectedLineColour, 1, 20), 0.2)
                 << "the line is still shown where it was";
