@@ -7,6 +7,8 @@
 #include "shell/PrefMgr.h"
 #include "edit/ArcEditBehavior.h"
 #include "edit/ConcentricEditBehavior.h"
+#include "edit/ClickCreateBehavior.h"
+#include "edit/CreateBoxBehavior.h"
 #include "edit/CreateCADLineBehavior.h"
 #include "edit/CornerEditBehavior.h"
 #include "edit/CreatePolylineBehavior.h"
@@ -90,12 +92,19 @@ constexpr std::array kRows{
     FactoryRow{71, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreateCADLineBehavior>(c, true); }},
     FactoryRow{72, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<PanEditBehavior>(c, kPanWindowCommand); }},
     FactoryRow{73, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<PanEditBehavior>(c, kStickyPanCommand); }},
+    FactoryRow{74, &make<CreateBoxBehavior>},
+    FactoryRow{107, &make<CreateMaterialRectBehavior>},
+    FactoryRow{109, &make<CreateRescaleRect>},
+    FactoryRow{112, &make<ClickCreateBehavior>},
+    FactoryRow{113, &make<ClickCreateBehaviorNoFeedback>},
     FactoryRow{118, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<SelectionEditBehavior>(&c); }},
+    FactoryRow{121, &make<LockSubBehaviorStateCommand>},
     FactoryRow{123, &make<NextObjectBehavior>},
     FactoryRow{124, &make<OpenCameraViewBehavior>},
     FactoryRow{126, &make<OpenObjectBehavior>},
     FactoryRow{130, &make<DeleteObjectBehavior>},
     FactoryRow{135, &make<AccurateMoveBehavior>},
+    FactoryRow{168, &make<ChangeToLineOrArcCommand>},
     FactoryRow{199, &make<MainEditModeCommand>},
 };
 

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include "cad/ArcGeometry.h"
+#include "cad/Line.h"
+#include "cad/cirArc.h"
+#include "cad/polyLine.h"
+#include "document/basePlan.h"
 #include "edit/edit.h"
 #include "model/lobject.h"
 
@@ -70,6 +75,120 @@ MainEditModeCommand::MainEditModeCommand(edit& owner) : EditCommandBehavior(owne
 bool MainEditModeCommand::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
 {
     getEdit().returnToDefaultMode();
+    return true;
+}
+
+LockSubBehaviorStateCommand::LockSubBehaviorStateCommand(edit& owner)
+    : EditCommandBehavior(owner, kLockSubBehaviorStateCommand)
+{
+}
+
+bool LockSubBehaviorStateCommand::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
+{
+    edit& controller = getEdit();
+    controller.setFlag(kEditFlagLock, (controller.getFlags() & kEditFlagLock) == 0);
+    return true;
+}
+
+ChangeToLineOrArcCommand::ChangeToLineOrArcCommand(edit& owner)
+    : EditCommandBehavior(owner, kChangeToLineOrArcCommand)
+{
+}
+
+namespace {
+
+// The arc over the edge whose centre lies one edge length off the edge's
+// midpoint, to the right of its direction: a shallow arc of radius
+// length * sqrt(1.25).
+ArcGeometry shallowArcOver(const pvector& edge)
+{
+    const double length = edge.getLength();
+    const Vector2& v = edge.getVector();
+    // The vector keeps its unit direction and its length apart.
+    const double ux = v.dx;
+    const double uy = v.dy;
+    const Location2 middle = edge.getMidPoint();
+    const Location2 centre(middle.x + uy * length, middle.y - ux * length);
+    cirArc arc;
+    arc.setFromChord(edge, centre, 0);
+    return arc.getArcGeometry();
+}
+
+// The edge turned: the object that stands for it afterwards (the object
+// itself when it changed in place), null when the edge cannot turn.
+lobject* turnEdge(lobject& object, int32_t edge)
+{
+    if (auto* poly = dynamic_cast<polyLine*>(&object)) {
+        const std::vector<Line*> edges = poly->getEdges();
+        if (edge >= static_cast<int32_t>(edges.size())) {
+            return nullptr;
+        }
+        if (edges[static_cast<size_t>(edge)]->isArc()) {
+            poly->straightenEdge(edge);
+        } else {
+            const pvector chord = edges[static_cast<size_t>(edge)]->getPvector();
+            if (chord.getLength() <= 0.0) {
+                return nullptr;
+            }
+            poly->curveEdge(edge, shallowArcOver(chord));
+        }
+        return poly;
+    }
+    auto* line = dynamic_cast<Line*>(&object);
+    if (line == nullptr) {
+        return nullptr;
+    }
+    if (line->isArc() && line->canStraightenEdges()) {
+        return new Line(static_cast<const Line&>(*line));
+    }
+    if (!line->isArc() && line->canCurveEdges() && line->getPvector().getLength() > 0.0) {
+        auto* arc = new cirArc;
+        static_cast<Line&>(*arc) = *line;
+        arc->setArcGeometry(shallowArcOver(line->getPvector()));
+        arc->updateChord();
+        return arc;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool ChangeToLineOrArcCommand::mouseUp(std::vector<lobject*>& changed, lobject*, lobject*)
+{
+    edit& controller = getEdit();
+    lobject* object = controller.getObject();
+    // CAD objects do not know their plan: the edit's plan is theirs.
+    basePlan* home = object != nullptr ? controller.getBasePlanPtr() : nullptr;
+    if (home == nullptr || !home->holdsObject(object) || !controller.isSingleObjectEdit()) {
+        return false;
+    }
+    int32_t edge = controller.getSelectedEdge();
+    // A single line or arc is its own only edge; a polyline needs one
+    // selected.
+    if (edge < 0 && dynamic_cast<polyLine*>(object) == nullptr) {
+        edge = 0;
+    }
+    if (edge < 0) {
+        return false;
+    }
+    lobject* result = turnEdge(*object, edge);
+    if (result == nullptr) {
+        return false;
+    }
+    if (result != object) {
+        // The new object takes the old one's place in the plan.
+        changed.clear();
+        controller.setObject(nullptr);
+        home->removeObject(object);
+        delete object;
+        result->initForPlan(home, home);
+        if (!home->holdsObject(result)) {
+            home->addObject(result);
+        }
+        changed.push_back(result);
+    }
+    controller.setObject(result);
+    controller.setSelectedEdge(edge);
     return true;
 }
 

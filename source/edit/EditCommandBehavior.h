@@ -83,6 +83,23 @@ public:
     bool isMainEditModeCommand() const override { return true; }
 };
 
+// Toggles the controller's sub-behaviour lock: locked, a creation tool stays
+// in its mode after each object.
+class LockSubBehaviorStateCommand : public EditCommandBehavior {
+public:
+    explicit LockSubBehaviorStateCommand(edit& owner);
+    bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
+    bool changesDocument() const override { return false; }
+};
+
+// Turns the selected straight edge into a shallow arc, or the selected
+// curved edge into a straight one.
+class ChangeToLineOrArcCommand : public EditCommandBehavior {
+public:
+    explicit ChangeToLineOrArcCommand(edit& owner);
+    bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
+};
+
 // Command ids of the one-shot behaviours above.
 constexpr int32_t kOpenObjectCommand = 651;
 constexpr int32_t kOpenCameraViewCommand = 289;
@@ -90,3 +107,5 @@ constexpr int32_t kDeleteObjectCommand = 654;
 constexpr int32_t kAccurateMoveCommand = 20019;
 constexpr int32_t kNextObjectCommand = 650;
 constexpr int32_t kMainEditModeCommand = 23424;
+constexpr int32_t kLockSubBehaviorStateCommand = 23445;
+constexpr int32_t kChangeToLineOrArcCommand = 249;

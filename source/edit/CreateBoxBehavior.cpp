@@ -1,0 +1,201 @@
+#include "edit/CreateBoxBehavior.h"
+
+#include <algorithm>
+
+#include "app/mdiWindow.h"
+#include "cad/BoxInterface.h"
+#include "document/Document.h"
+#include "document/basePlan.h"
+#include "edit/CreateCurveStrategy.h"
+#include "edit/edit.h"
+#include "edit/edit2DBox.h"
+#include "error/VixException.h"
+#include "foundation/BoundingBox.h"
+#include "model/lobject.h"
+#include "shell/ToolbarMgr.h"
+#include "shell/TovelView.h"
+
+namespace {
+
+// The kind of the rubber band of the zoom box and the edit area.
+constexpr int32_t kZoomBoxKind = 401;
+constexpr int kRightButton = 1;
+
+// Reshapes the object when it is a box; false when it is none or refuses.
+bool setBoxFromCorners(lobject* object, const Location2& p, const Location2& q)
+{
+    auto* box = dynamic_cast<BoxInterface*>(object);
+    return box != nullptr && box->setFromCorners(p, q);
+}
+
+} // namespace
+
+// --- Box-shaped objects -------------------------------------------------------------------
+
+CreateBoxBehavior::CreateBoxBehavior(edit& owner) : CreationBehavior(owner, true) {}
+
+bool CreateBoxBehavior::mouseDown(lobject* copy)
+{
+    CreationBehavior::mouseDown(copy);
+    setStartPoint(getCurrentPoint());
+    return true;
+}
+
+bool CreateBoxBehavior::mouseDrag(lobject* copy)
+{
+    setBoxFromCorners(copy, getStartPoint(), getCurrentPoint());
+    return true;
+}
+
+bool CreateBoxBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
+{
+    lobject* object = getEditObject2();
+    if (object == nullptr) {
+        return true;
+    }
+    edit& controller = getEdit();
+    if (!controller.getView().ensureLayerUsable(object->getEffectiveLayerId())) {
+        return false;
+    }
+    const Location2 start = getStartPoint();
+    const Location2 current = getCurrentPoint();
+    // A click, or a drag shorter than the tolerance, places nothing.
+    if (start.distanceTo(current) < getDragTolerance(controller, start)) {
+        return false;
+    }
+    if (!setBoxFromCorners(object, start, current)) {
+        return false;
+    }
+    basePlan* target = controller.getBasePlanPtr();
+    if (target == nullptr) {
+        VIX_THROW(kVixNullPointer, "edit.getBasePlanPtr()");
+    }
+    setOwnsObject(false);
+    placeIntoPlan(*object, *target);
+    return true;
+}
+
+// --- The area of a materials list ---------------------------------------------------------
+
+namespace {
+
+// Both checks of every step of the materials-list rectangle.
+BoxInterface& checkedMaterialBox(edit& controller, lobject* object)
+{
+    auto* box = dynamic_cast<BoxInterface*>(object);
+    if (box == nullptr) {
+        VIX_THROW(kVixRequiredConditionFailed, "box");
+    }
+    // The plan view type (the floor plan).
+    if (controller.getView().getViewType() != 1) {
+        VIX_THROW(kVixRequiredConditionFailed, "getEdit().getView().getType() == vwPLAN");
+    }
+    return *box;
+}
+
+} // namespace
+
+CreateMaterialRectBehavior::CreateMaterialRectBehavior(edit& owner) : CreationBehavior(owner, true) {}
+
+bool CreateMaterialRectBehavior::mouseDown(lobject* copy)
+{
+    BoxInterface& box = checkedMaterialBox(getEdit(), copy);
+    CreationBehavior::mouseDown(copy);
+    const Location2 point = getCurrentPoint();
+    setStartPoint(point);
+    box.setFromCorners(point, point);
+    return getMouseButton() != kRightButton;
+}
+
+bool CreateMaterialRectBehavior::mouseDrag(lobject* copy)
+{
+    checkedMaterialBox(getEdit(), copy).setFromCorners(getStartPoint(), getCurrentPoint());
+    return true;
+}
+
+bool CreateMaterialRectBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject* copy)
+{
+    edit& controller = getEdit();
+    BoxInterface& box = checkedMaterialBox(controller, copy);
+    box.setFromCorners(getStartPoint(), getCurrentPoint());
+    BoundingBox area(0);
+    for (const Location2& corner : box.getOutlinePoints()) {
+        area.extendXY(corner);
+    }
+    if (const int32_t returnMode = controller.getReturnMode(); returnMode != 0) {
+        ToolbarMgr::getInstance().pressModeButton(returnMode);
+        controller.setReturnMode(0);
+    }
+    TovelView& view = controller.getView();
+    basePlan* cPlan = view.getBasePlanPtr();
+    if (cPlan == nullptr) {
+        VIX_THROW(kVixNullPointer, "cPlan");
+    }
+    Document* document = view.getDocument();
+    if (document == nullptr) {
+        VIX_THROW(kVixNullPointer, "view.getDocPtr()");
+    }
+    // The box only marks the area: it stays with the behaviour and goes
+    // with it.
+    document->showMaterialsList(view, cPlan, &area, {}, 0);
+    return true;
+}
+
+// --- The zoom box -------------------------------------------------------------------------
+
+CreateRescaleRect::CreateRescaleRect(edit& owner)
+    : CreationBehavior(owner, false), mDrawBox(std::make_unique<edit2DBox>())
+{
+    mDrawBox->kind = kZoomBoxKind;
+}
+
+CreateRescaleRect::~CreateRescaleRect() = default;
+
+lobject* CreateRescaleRect::getEditObject() const
+{
+    return mDrawBox.get();
+}
+
+lobject* CreateRescaleRect::getEditObject2() const
+{
+    return mDrawBox.get();
+}
+
+bool CreateRescaleRect::mouseDown(lobject* copy)
+{
+    CreationBehavior::mouseDown(copy);
+    auto* drawBox = dynamic_cast<edit2DBox*>(copy);
+    if (drawBox == nullptr) {
+        VIX_THROW(kVixNullPointer, "drawBox.get()");
+    }
+    drawBox->corner1 = getEdit().getCurrentDevicePoint();
+    drawBox->corner2 = drawBox->corner1;
+    return true;
+}
+
+bool CreateRescaleRect::mouseDrag(lobject* copy)
+{
+    auto* drawBox = dynamic_cast<edit2DBox*>(copy);
+    if (drawBox == nullptr) {
+        VIX_THROW(kVixNullPointer, "drawBox.get()");
+    }
+    drawBox->corner2 = getEdit().getCurrentDevicePoint();
+    return true;
+}
+
+bool CreateRescaleRect::mouseUp(std::vector<lobject*>& changed, lobject*, lobject* copy)
+{
+    auto* drawBox = dynamic_cast<edit2DBox*>(copy);
+    if (drawBox == nullptr) {
+        VIX_THROW(kVixNullPointer, "drawBox.get()");
+    }
+    // The band is no plan object: nothing of it is registered after the
+    // commit.
+    changed.clear();
+    const IntRect r = drawBox->getRect();
+    TovelView& view = getEdit().getView();
+    view.rememberView();
+    view.zoomToDeviceRect(WindowRect{r.left, r.top, r.right, r.bottom});
+    view.invalidateWindow(true);
+    return true;
+}

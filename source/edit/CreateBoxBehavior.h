@@ -1,0 +1,61 @@
+#pragma once
+// Tools whose gesture is a rectangle dragged from the press to the release:
+// a box-shaped object placed in the plan, the area of a materials list, and
+// the zoom box.
+#include <memory>
+
+#include "edit/CreationBehavior.h"
+
+class edit2DBox;
+
+// Draws a box-shaped object made for the mode and places it in the plan.
+class CreateBoxBehavior : public CreationBehavior {
+public:
+    explicit CreateBoxBehavior(edit& owner);
+
+    bool mouseDown(lobject* copy) override;
+    bool mouseDrag(lobject* copy) override;
+    bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
+    // A click alone places nothing.
+    bool actsOnClick() const override { return false; }
+};
+
+// A temporary box in a plan view whose area becomes a materials list; the
+// box itself never goes into the plan.
+class CreateMaterialRectBehavior : public CreationBehavior {
+public:
+    explicit CreateMaterialRectBehavior(edit& owner);
+
+    bool mouseDown(lobject* copy) override;
+    bool mouseDrag(lobject* copy) override;
+    bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
+    bool actsOnClick() const override { return false; }
+    bool hasCustomCursor() const override { return true; }
+    int32_t getCursorId() const override { return 23; }
+};
+
+// The zoom box: a rubber band in window coordinates; the view zooms to it.
+class CreateRescaleRect : public CreationBehavior {
+public:
+    explicit CreateRescaleRect(edit& owner);
+    ~CreateRescaleRect() override;
+
+    bool mouseDown(lobject* copy) override;
+    bool mouseDrag(lobject* copy) override;
+    bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
+    bool actsOnClick() const override { return false; }
+    bool hasCustomCursor() const override { return true; }
+    int32_t getCursorId() const override { return 13; }
+    bool isControlDown() const override { return true; }
+    // Zooming snaps to nothing: the pointer is the corner.
+    void snapPoint(const Location2& in, Location2& out) const override { out = in; }
+    bool changesDocument() const override { return false; }
+    bool isNotCopyMode() const override { return false; }
+    bool rebuildsBoundingBox() const override { return false; }
+    // The rubber band is the object the gesture edits (drawn as feedback).
+    lobject* getEditObject() const override;
+    lobject* getEditObject2() const override;
+
+private:
+    std::unique_ptr<edit2DBox> mDrawBox;
+};
