@@ -15,6 +15,7 @@
 #include "PolyLineTestSupport.h"
 
 using poly_test::chain;
+using poly_test::arc;
 using poly_test::segment;
 
 namespace {
@@ -41,14 +42,6 @@ std::vector<Face*> sideFaces(plan3D& model)
     return sides;
 }
 
-Line* arc(Location2 s, Location2 e, Location2 c, int16_t turning)
-{
-    ArcGeometry g;
-    g.setFromPoints(s, e, c, turning);
-    auto* edge = new cirArc;
-    edge->setArcGeometry(g);
-    return edge;
-}
 
 } // namespace
 

@@ -15,6 +15,7 @@
 
 using poly_test::chain;
 using poly_test::isConnectedChain;
+using poly_test::arc;
 using poly_test::segment;
 
 namespace {
@@ -50,15 +51,6 @@ bool hasNoReflexCorner(const polyLine& poly)
     return true;
 }
 
-// An arc edge from s to e round centre c; turning 0 is clockwise.
-Line* arc(Location2 s, Location2 e, Location2 c, int16_t turning)
-{
-    ArcGeometry g;
-    g.setFromPoints(s, e, c, turning);
-    auto* edge = new cirArc;
-    edge->setArcGeometry(g);
-    return edge;
-}
 
 // A closed polyline of the given edges in order.
 std::unique_ptr<polyLineS> loopOf(std::initializer_list<Line*> edges)
@@ -171,6 +163,13 @@ TEST(PolyLineSplit, PiecesCoverTheRegionExactlyOnce)
                 EXPECT_FALSE(edge->isArc());
             }
             EXPECT_GT(piece->getArea(), 0.0) << "region to the right of the edges";
+            // No corner repeats: no piece runs out along a bridge and back.
+            const std::vector<Line*> edges = piece->getEdges();
+            for (size_t i = 0; i < edges.size(); ++i) {
+                for (size_t j = i + 1; j < edges.size(); ++j) {
+                    EXPECT_GT(edges[i]->getStart().distanceTo(edges[j]->getStart()), 1e-9) << i << " " << j;
+                }
+            }
             total += piece->getArea();
         }
         EXPECT_NEAR(total, expected, 1e-9 * std::max(1.0, expected));
