@@ -65,7 +65,7 @@
 // splitSelfIntersecting, validate, splitAtNecks (polyLineValidate.cpp,
 // polyLineNecks.cpp; the list operations in cad/polyLineValidate.h).
 // Straight-edged copies: toSegments (polyLineSegments.cpp).
-// Splitting: splitIntoSimplePieces(polyLineS&) (cad/polyLineSplit.h).
+// Splitting: splitIntoSimplePieces(polygon, pieces, chordLength) (cad/polyLineSplit.h).
 #include <cstdint>
 #include <memory>
 #include <vector>

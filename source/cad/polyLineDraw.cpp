@@ -4,14 +4,11 @@
 // holes paints its holes after its own outline, and a selected polyline
 // shows its area in the highlight colour.
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "cad/FillPainter.h"
-#include "cad/PolygonBoolean.h"
 #include "cad/cirArc.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
@@ -44,88 +41,6 @@ bool isHiddenEdge(const Line& edge)
 bool isOutputContext(const drawingContext& context)
 {
     return context.isRecording() || context.isPrinting() || context.isMetafileExport();
-}
-
-// Closed copies of the source that hold no hole: the area is cut by a
-// vertical line through the middle of every hole, so that each hole becomes
-// a notch of the strips on both sides of it.
-std::vector<std::unique_ptr<polyLine>> holeFreeParts(polyLineS& source)
-{
-    std::vector<std::unique_ptr<polyLine>> parts;
-    std::set<double> cuts;
-    for (const polyLineS* hole = source.getNextLoop(); hole != nullptr; hole = hole->getNextLoop()) {
-        double left = 0.0;
-        double top = 0.0;
-        double right = 0.0;
-        double bottom = 0.0;
-        hole->getBox2D(left, top, right, bottom);
-        cuts.insert((left + right) / 2.0);
-    }
-    if (cuts.empty()) {
-        return parts;
-    }
-    double left = 0.0;
-    double top = 0.0;
-    double right = 0.0;
-    double bottom = 0.0;
-    source.getBox2D(left, top, right, bottom);
-    const double low = std::min(top, bottom) - 1.0;
-    const double high = std::max(top, bottom) + 1.0;
-    std::vector<double> xs{std::min(left, right) - 1.0};
-    xs.insert(xs.end(), cuts.begin(), cuts.end());
-    xs.push_back(std::max(left, right) + 1.0);
-    for (size_t i = 0; i + 1 < xs.size(); ++i) {
-        polyLineS strip;
-        const Location2 corners[4] = {{xs[i], low}, {xs[i], high}, {xs[i + 1], high}, {xs[i + 1], low}};
-        strip.setFromPointArray(corners, 4, true);
-        std::vector<polyLine*> results;
-        mergePolyLines(&source, &strip, results, 1);
-        for (polyLine* result : results) {
-            parts.emplace_back(result);
-        }
-    }
-    return parts;
-}
-
-// Appends the simple pieces of a hole-free closed polygon.
-void appendSimplePieces(std::unique_ptr<polyLineS> polygon, std::vector<std::unique_ptr<polyLineS>>& pieces)
-{
-    if (polygon->getSignedArea() < 0.0) {
-        polygon->reverse(false);
-    }
-    for (polyLineS* piece : splitIntoSimplePieces(*polygon)) {
-        if (piece == polygon.get()) {
-            pieces.push_back(std::move(polygon));
-            return;
-        }
-        pieces.emplace_back(piece);
-    }
-}
-
-// The simple straight-edged pieces whose union is the source's area (its
-// holes left open), arcs cut into chords of about chord plan units.
-void buildFillPieces(const polyLineS& source, double chord, std::vector<std::unique_ptr<polyLineS>>& pieces)
-{
-    std::unique_ptr<polyLineS> straight(source.toSegments(7.5, chord, DBL_MAX));
-    if (straight == nullptr) {
-        return;
-    }
-    std::vector<std::unique_ptr<polyLine>> parts = holeFreeParts(*straight);
-    if (parts.empty()) {
-        straight->deleteContainedChain();
-        appendSimplePieces(std::move(straight), pieces);
-        return;
-    }
-    for (std::unique_ptr<polyLine>& part : parts) {
-        auto* closed = dynamic_cast<polyLineS*>(part.get());
-        if (closed == nullptr) {
-            continue;
-        }
-        part.release();
-        std::unique_ptr<polyLineS> owned(closed);
-        owned->deleteContainedChain();
-        appendSimplePieces(std::move(owned), pieces);
-    }
 }
 
 // Runs the drawing of an arc edge with the polyline's label flags, putting
@@ -186,10 +101,10 @@ void polyLine::drawFill(drawingContext& context)
     if (mFillPieces.empty()) {
         auto* self = dynamic_cast<polyLineS*>(this);
         if (self != nullptr && getSignedArea() >= 0.0) {
-            buildFillPieces(*self, chord, mFillPieces);
+            splitIntoSimplePieces(*self, mFillPieces, chord);
         } else {
             const std::unique_ptr<polyLineS2> copy(toPolyLine());
-            buildFillPieces(*copy, chord, mFillPieces);
+            splitIntoSimplePieces(*copy, mFillPieces, chord);
         }
         mFillPieceScale = chord;
     }

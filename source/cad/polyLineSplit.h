@@ -1,14 +1,15 @@
 #pragma once
 // Splitting closed polylines into simple pieces: closed, straight-edged
-// polylines that do not cross themselves and have no reflex corner, whose
-// union is the polygon. The outline is first cut at the points where it
-// crosses itself (a figure-eight gives two loops), then each loop is cut
-// along diagonals from its reflex corners until none is left. Edges of the
-// pieces are copies of the polygon's edges (their attributes kept); the edges
-// made along cuts carry the seam mark.
-//
-// So far for straight edges and polygons without loops: a polygon with loops
-// is answered as it stands.
+// polylines without holes that do not cross themselves and have no reflex
+// corner, whose union is the polygon minus its holes. Outward arcs whose
+// circular segment is free are cut off along their chords as pieces of their
+// own (in 7.5 degree steps); the other arcs become chords of about the given
+// length; holes are cleaned with the polygon operations and joined into the
+// outline along doubled seams; an outline that crosses itself is cut at its
+// crossings; then each loop is cut along diagonals from its reflex corners
+// until none is left. Edges of the pieces are copies of the polygon's edges
+// (their attributes kept); the edges made along cuts carry the seam mark.
+#include <memory>
 #include <vector>
 
 class polyLineS;
@@ -16,10 +17,17 @@ class polyLineS;
 // The CAD flag bit that marks an edge made by a cut.
 constexpr unsigned char kSeamEdge = 0x10;
 
-// The pieces of a closed polygon: new polylines of the polygon's class
-// (owned by the caller), or the polygon itself alone when it is already
-// simple (and for a polygon with loops). An open polyline gives nothing.
-std::vector<polyLineS*> splitIntoSimplePieces(polyLineS& polygon);
+// Appends the pieces of a closed polygon to pieces: always new polylines of
+// the polygon's class, never the polygon itself, which is left as it was. An
+// open polyline gives nothing.
+void splitIntoSimplePieces(const polyLineS& polygon, std::vector<std::unique_ptr<polyLineS>>& pieces,
+                           double chordLength);
+
+// Cleans the holes of an outer polyline with the polygon operations (on the
+// edges' chords): holes that overlap are merged, parts outside the outline
+// cut away. When the outline minus its holes is not exactly one region the
+// polyline is left as it was.
+void normalizeHoleChain(polyLineS& outer);
 
 // The loops that a closed polygon's outline forms where it crosses itself
 // or passes through one of its corners again:

@@ -71,6 +71,26 @@ public:
     bool mGlazingMarkA = false;
     bool mGlazingMarkB = false;
 
+    // Built from plan objects: the face's slot in its plan3D list, the byte
+    // tag its builder gives, its material category and index, and the side
+    // code of box-shaped owners (else the outline edge it stands on).
+    int32_t mListIndex = -1;
+    uint8_t mTag = 0;
+    int32_t mCategory = 0;
+    int32_t mMaterialIndex = 0;
+    int32_t mSideCode = 0;
+    int16_t mOption = 0;
+    bool mBottom = false;
+    // Side faces of an outline: sharp corners at their start and end, or a
+    // smooth join with the previous and next side face (their list slots).
+    bool mSharpStart = false;
+    bool mSharpEnd = false;
+    bool mSmooth = false;
+    int32_t mPrevSide = -1;
+    int32_t mNextSide = -1;
+
+    void setOwner(lobject* owner) { mOwner = owner; }
+
 private:
     std::vector<Location3> mVertices;
     std::vector<uint8_t> mEdgeVisible;

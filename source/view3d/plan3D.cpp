@@ -298,3 +298,58 @@ void plan3D::shadeSceneFaces(viewScene& scene) const
         }
     }
 }
+
+Face* plan3D::addFace(std::unique_ptr<Face> face)
+{
+    face->mListIndex = static_cast<int32_t>(mFaces.size());
+    mFaces.push_back(std::move(face));
+    return mFaces.back().get();
+}
+
+Face* plan3D::addPolygonFace(const std::vector<Location3>& points, const std::vector<uint8_t>& visible,
+                             int16_t material, int16_t kind, lobject* owner)
+{
+    if (points.size() < 3) {
+        return nullptr;
+    }
+    auto face = std::make_unique<Face>(static_cast<int32_t>(points.size()));
+    face->getVertices() = points;
+    for (size_t i = 0; i < points.size(); ++i) {
+        face->getEdgeVisibility()[i] = i < visible.size() ? visible[i] : 1;
+    }
+    face->mMaterial = material;
+    face->mKind = kind;
+    face->setOwner(owner);
+    face->updateBounds();
+    return addFace(std::move(face));
+}
+
+void plan3D::setFaceAttributes(Face& face, int32_t materialIndex, int32_t category, int32_t sideCode) const
+{
+    face.mMaterialIndex = materialIndex;
+    face.mCategory = category;
+    face.mSideCode = sideCode;
+    if (mPlan != nullptr) {
+        face.mFloor = mPlan->getFloorNumber();
+    }
+}
+
+ScopedPlan3DFaceBuild::ScopedPlan3DFaceBuild(plan3D& model) : mModel(model), mFirst(model.getFaces().size())
+{
+    ++mModel.mBuildDepth;
+}
+
+ScopedPlan3DFaceBuild::~ScopedPlan3DFaceBuild()
+{
+    --mModel.mBuildDepth;
+}
+
+std::vector<Face*> ScopedPlan3DFaceBuild::madeFaces() const
+{
+    std::vector<Face*> made;
+    const auto& faces = mModel.getFaces();
+    for (size_t i = mFirst; i < faces.size(); ++i) {
+        made.push_back(faces[i].get());
+    }
+    return made;
+}

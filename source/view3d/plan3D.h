@@ -60,7 +60,22 @@ public:
     // (none when the scene is skipped or does not hold this model).
     void shadeSceneFaces(viewScene& scene) const;
 
+    // A new face over the points (at least three), one visibility flag per
+    // edge, with the material, kind and owner given, filed at the end of the
+    // list; null for fewer than three points.
+    Face* addPolygonFace(const std::vector<Location3>& points, const std::vector<uint8_t>& visible, int16_t material,
+                         int16_t kind, lobject* owner);
+    // Files a face made elsewhere at the end of the list (its slot stored).
+    Face* addFace(std::unique_ptr<Face> face);
+    // The material index, category and side code of a face of a plan
+    // object, and the face's floor taken from the plan.
+    void setFaceAttributes(Face& face, int32_t materialIndex, int32_t category, int32_t sideCode) const;
+    // While faces are built, the builders gather the faces they make.
+    bool isBuilding() const { return mBuildDepth > 0; }
+
 private:
+    friend class ScopedPlan3DFaceBuild;
+    int mBuildDepth = 0;
     plan* mPlan;
     genPlanInfo* mDefaults;
     std::vector<std::unique_ptr<Face>> mFaces;
@@ -68,4 +83,20 @@ private:
     double mLightLength = 1.0;
     bool mShaded = false;
     std::unique_ptr<wallRoomObject> mWallRoom;
+};
+
+// Marks a plan3D as building faces for as long as it lives, and tells which
+// faces were made meanwhile.
+class ScopedPlan3DFaceBuild {
+public:
+    explicit ScopedPlan3DFaceBuild(plan3D& model);
+    ~ScopedPlan3DFaceBuild();
+    ScopedPlan3DFaceBuild(const ScopedPlan3DFaceBuild&) = delete;
+    ScopedPlan3DFaceBuild& operator=(const ScopedPlan3DFaceBuild&) = delete;
+    // The faces filed since the scope began.
+    std::vector<Face*> madeFaces() const;
+
+private:
+    plan3D& mModel;
+    size_t mFirst;
 };

@@ -326,3 +326,28 @@ TEST(PolyLinePixels, AFilledLFillsExactlyItsAreaWithNoLineAlongTheSeam)
         }
     }
 }
+
+TEST(PolyLinePixels, AFilledOutlineWithTwoHolesFillsExactlyTheRingWithoutSeamGaps)
+{
+    Scene scene;
+    auto outer = chain<polyLineS>({{20, 20}, {20, 100}, {140, 100}, {140, 20}}, true);
+    outer->setFillStyleNumber(1);
+    outer->setFillColor(byLayerColor(rgbColor(255, 0, 0)));
+    ASSERT_TRUE(outer->addContained(square(30, 30, 30).release(), true));
+    ASSERT_TRUE(outer->addContained(chain<polyLineS>({{80, 40}, {120, 40}, {120, 80}, {80, 80}}, true).release(), true));
+    {
+        drawingContext::layerSelector layer(scene.context, 0, 1, 0, rgbColor(0, 0, 0));
+        outer->drawFill(scene.context);
+    }
+    const auto inside = [](int32_t x, int32_t y) {
+        const bool inOuter = x >= 20 && x < 140 && y >= 20 && y < 100;
+        const bool inFirst = x >= 30 && x < 60 && y >= 30 && y < 60;
+        const bool inSecond = x >= 80 && x < 120 && y >= 40 && y < 80;
+        return inOuter && !inFirst && !inSecond;
+    };
+    for (int32_t y = 0; y < 120; ++y) {
+        for (int32_t x = 0; x < 160; ++x) {
+            ASSERT_EQ(scene.target.at(x, y), inside(x, y) ? kRed : kWhite) << x << ", " << y;
+        }
+    }
+}

@@ -1,34 +1,32 @@
 // Splitting closed polylines into simple pieces.
+#include <cfloat>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "cad/cirArc.h"
 #include "cad/polyLine.h"
 #include "cad/polyLineSplit.h"
 #include "PolyLineTestSupport.h"
 
 using poly_test::chain;
 using poly_test::isConnectedChain;
+using poly_test::arc;
+using poly_test::segment;
 
 namespace {
 
-struct Pieces {
-    std::vector<std::unique_ptr<polyLineS>> owned;
-    std::vector<polyLineS*> all;
-};
+using Pieces = std::vector<std::unique_ptr<polyLineS>>;
 
-Pieces split(polyLineS& polygon)
+Pieces split(const polyLineS& polygon, double chord = 0.0)
 {
-    Pieces result;
-    result.all = splitIntoSimplePieces(polygon);
-    for (polyLineS* piece : result.all) {
-        if (piece != &polygon) {
-            result.owned.emplace_back(piece);
-        }
-    }
-    return result;
+    Pieces pieces;
+    splitIntoSimplePieces(polygon, pieces, chord);
+    return pieces;
 }
 
 int countSeams(const polyLine& poly)
@@ -53,88 +51,223 @@ bool hasNoReflexCorner(const polyLine& poly)
     return true;
 }
 
+
+// A closed polyline of the given edges in order.
+std::unique_ptr<polyLineS> loopOf(std::initializer_list<Line*> edges)
+{
+    auto poly = std::make_unique<polyLineS>();
+    for (Line* edge : edges) {
+        poly->appendEdge(edge);
+    }
+    poly->setClosed(true);
+    poly->recalculate();
+    return poly;
+}
+
+std::unique_ptr<polyLineS> withHoles(std::unique_ptr<polyLineS> outer,
+                                     std::initializer_list<std::initializer_list<Location2>> holes)
+{
+    for (auto hole : holes) {
+        outer->addContained(chain<polyLineS>(hole, true).release(), true);
+    }
+    return outer;
+}
+
+struct Outline {
+    std::string name;
+    std::function<std::unique_ptr<polyLineS>()> make;
+    size_t minPieces;
+};
+
+std::vector<Outline> outlines()
+{
+    const Location2 o(0, 0);
+    return {
+        {"convex square", [] { return chain<polyLineS>({{0, 0}, {0, 4}, {4, 4}, {4, 0}}, true); }, 1},
+        {"L", [] { return chain<polyLineS>({{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}}, true); }, 2},
+        {"comb drawn counter-clockwise",
+         [] {
+             return chain<polyLineS>({{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1},
+                                      {1, 3}, {0, 3}},
+                                     true);
+         },
+         3},
+        {"square with a square hole",
+         [] { return withHoles(chain<polyLineS>({{0, 0}, {0, 4}, {4, 4}, {4, 0}}, true), {{{1, 1}, {2, 1}, {2, 2}, {1, 2}}}); },
+         3},
+        {"square with two holes, one drawn each way",
+         [] {
+             return withHoles(chain<polyLineS>({{0, 0}, {0, 6}, {9, 6}, {9, 0}}, true),
+                              {{{1, 1}, {3, 1}, {3, 3}, {1, 3}}, {{5, 2}, {5, 5}, {8, 5}, {8, 2}}});
+         },
+         4},
+        {"comb with an L-shaped hole",
+         [] {
+             return withHoles(chain<polyLineS>({{0, 0}, {0, 8}, {3, 8}, {3, 5}, {5, 5}, {5, 8}, {8, 8}, {8, 0}}, true),
+                              {{{1, 1}, {1, 3}, {2, 3}, {2, 2}, {4, 2}, {4, 1}}});
+         },
+         4},
+        {"outward arc",
+         [] {
+             return loopOf({arc({0, 0}, {0, 10}, {0, 5}, 0), segment({0, 10}, {10, 10}), segment({10, 10}, {10, 0}),
+                            segment({10, 0}, {0, 0})});
+         },
+         2},
+        {"inward arc",
+         [] {
+             return loopOf({arc({0, 0}, {0, 10}, {0, 5}, 1), segment({0, 10}, {10, 10}), segment({10, 10}, {10, 0}),
+                            segment({10, 0}, {0, 0})});
+         },
+         2},
+        {"outward arc with a hole in its segment",
+         [] {
+             return withHoles(loopOf({arc({0, 0}, {0, 10}, {0, 5}, 0), segment({0, 10}, {10, 10}),
+                                      segment({10, 10}, {10, 0}), segment({10, 0}, {0, 0})}),
+                              {{{-3, 4}, {-1, 4}, {-1, 6}, {-3, 6}}});
+         },
+         2},
+        {"circle of two half arcs", [o] { return loopOf({arc({-5, 0}, {5, 0}, o, 0), arc({5, 0}, {-5, 0}, o, 0)}); }, 1},
+    };
+}
+
 } // namespace
 
-TEST(PolyLineSplit, ConvexPolygonIsItsOwnPiece)
+// Over a table of outlines: every piece is closed, straight-edged, connected,
+// without hole or left turn; the pieces cover the polygon minus its holes
+// exactly once (their areas sum to that area, and sample points of the
+// region lie in exactly one piece); the polygon itself is left as it was.
+TEST(PolyLineSplit, PiecesCoverTheRegionExactlyOnce)
+{
+    for (const Outline& outline : outlines()) {
+        SCOPED_TRACE(outline.name);
+        const std::unique_ptr<polyLineS> polygon = outline.make();
+        const int32_t edgesBefore = polygon->numEdges();
+        const int32_t holesBefore = polygon->countHoles();
+        // What the region is made of once its arcs are in 7.5 degree steps.
+        const std::unique_ptr<polyLineS> straight(polygon->toSegments(7.5, 0.0, DBL_MAX));
+        double expected = std::fabs(straight->getArea());
+        for (const polyLineS* hole = straight->getNextLoop(); hole != nullptr; hole = hole->getNextLoop()) {
+            expected -= std::fabs(hole->getArea());
+        }
+
+        const Pieces pieces = split(*polygon);
+        ASSERT_GE(pieces.size(), outline.minPieces);
+        double total = 0.0;
+        for (const std::unique_ptr<polyLineS>& piece : pieces) {
+            ASSERT_NE(piece.get(), polygon.get());
+            EXPECT_TRUE(piece->isClosed());
+            EXPECT_TRUE(isConnectedChain(*piece));
+            EXPECT_EQ(piece->getNextLoop(), nullptr) << "no piece has holes";
+            EXPECT_TRUE(hasNoReflexCorner(*piece));
+            for (Line* edge : piece->getEdges()) {
+                EXPECT_FALSE(edge->isArc());
+            }
+            EXPECT_GT(piece->getArea(), 0.0) << "region to the right of the edges";
+            // No corner repeats: no piece runs out along a bridge and back.
+            const std::vector<Line*> edges = piece->getEdges();
+            for (size_t i = 0; i < edges.size(); ++i) {
+                for (size_t j = i + 1; j < edges.size(); ++j) {
+                    EXPECT_GT(edges[i]->getStart().distanceTo(edges[j]->getStart()), 1e-9) << i << " " << j;
+                }
+            }
+            total += piece->getArea();
+        }
+        EXPECT_NEAR(total, expected, 1e-9 * std::max(1.0, expected));
+
+        double left = 0, top = 0, right = 0, bottom = 0;
+        straight->getBox2D(left, top, right, bottom);
+        for (double x = std::min(left, right) + 0.06131; x < std::max(left, right); x += 0.37913) {
+            for (double y = std::min(top, bottom) + 0.05477; y < std::max(top, bottom); y += 0.41337) {
+                int covering = 0;
+                for (const std::unique_ptr<polyLineS>& piece : pieces) {
+                    covering += piece->isInside({x, y}) ? 1 : 0;
+                }
+                EXPECT_EQ(covering, straight->isInsideRegion({x, y}) ? 1 : 0) << "at " << x << ", " << y;
+            }
+        }
+        EXPECT_EQ(polygon->numEdges(), edgesBefore);
+        EXPECT_EQ(polygon->countHoles(), holesBefore);
+        EXPECT_EQ(countSeams(*polygon), 0);
+    }
+}
+
+TEST(PolyLineSplit, ConvexSquareGivesOneNewPieceOfItsClass)
 {
     auto square = chain<polyLineS2>({{0, 0}, {0, 1}, {1, 1}, {1, 0}}, true);
+    square->setElevation(30);
     const Pieces pieces = split(*square);
-    ASSERT_EQ(pieces.all.size(), 1u);
-    EXPECT_EQ(pieces.all[0], square.get());
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_NE(pieces[0].get(), square.get());
+    EXPECT_EQ(pieces[0]->numEdges(), 4);
+    EXPECT_EQ(countSeams(*pieces[0]), 0);
+    auto* typed = dynamic_cast<polyLineS2*>(pieces[0].get());
+    ASSERT_NE(typed, nullptr) << "pieces are of the polygon's class";
+    EXPECT_EQ(typed->getElevation(), 30);
 }
 
 TEST(PolyLineSplit, OpenPolylineGivesNothing)
 {
     auto open = chain<polyLineS>({{0, 0}, {0, 1}, {1, 1}}, false);
-    EXPECT_TRUE(splitIntoSimplePieces(*open).empty());
+    EXPECT_TRUE(split(*open).empty());
 }
 
 TEST(PolyLineSplit, FigureEightGivesTwoLoops)
 {
     // The outline crosses itself at (1, 1).
     auto eight = chain<polyLineS2>({{0, 0}, {2, 2}, {2, 0}, {0, 2}}, true);
-    eight->setElevation(30);
     const Pieces pieces = split(*eight);
-    ASSERT_EQ(pieces.all.size(), 2u);
-    double total = 0.0;
-    for (polyLineS* piece : pieces.all) {
-        EXPECT_NE(piece, eight.get());
-        EXPECT_TRUE(piece->isClosed());
+    ASSERT_EQ(pieces.size(), 2u);
+    for (const std::unique_ptr<polyLineS>& piece : pieces) {
         EXPECT_EQ(piece->numEdges(), 3);
         EXPECT_TRUE(isConnectedChain(*piece));
         EXPECT_NEAR(piece->getArea(), 1.0, 1e-12) << "clockwise, region to the right";
-        total += piece->getArea();
-        auto* typed = dynamic_cast<polyLineS2*>(piece);
-        ASSERT_NE(typed, nullptr) << "pieces are of the polygon's class";
-        EXPECT_EQ(typed->getElevation(), 30);
     }
-    EXPECT_NEAR(total, 2.0, 1e-12);
-    EXPECT_TRUE(pieces.all[0]->isInside({1.5, 1.0}) != pieces.all[1]->isInside({1.5, 1.0}));
+    EXPECT_TRUE(pieces[0]->isInside({1.5, 1.0}) != pieces[1]->isInside({1.5, 1.0}));
 }
 
 TEST(PolyLineSplit, LShapeIsCutAlongOneSeam)
 {
-    // Clockwise L: area 3.
     auto ell = chain<polyLineS>({{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}}, true);
     ell->getLine(0).setTag(5);
-    ASSERT_NEAR(ell->getArea(), 3.0, 1e-12);
     const Pieces pieces = split(*ell);
-    ASSERT_EQ(pieces.all.size(), 2u);
-    double total = 0.0;
-    for (polyLineS* piece : pieces.all) {
-        EXPECT_TRUE(isConnectedChain(*piece));
-        EXPECT_TRUE(hasNoReflexCorner(*piece));
+    ASSERT_EQ(pieces.size(), 2u);
+    for (const std::unique_ptr<polyLineS>& piece : pieces) {
         EXPECT_EQ(countSeams(*piece), 1);
-        EXPECT_GT(piece->getArea(), 0.0);
-        total += piece->getArea();
     }
-    EXPECT_NEAR(total, 3.0, 1e-12);
-    EXPECT_EQ(countSeams(*ell), 0) << "the polygon is left as it was";
-    EXPECT_EQ(ell->numEdges(), 6);
+    // The seams of both pieces lie along one line, run opposite ways.
+    auto seamOf = [](const polyLine& poly) {
+        for (Line* edge : poly.getEdges()) {
+            if ((edge->getFlags() & kSeamEdge) != 0) {
+                return pvector(edge->getStart(), edge->getEndPoint(ENDV));
+            }
+        }
+        return pvector();
+    };
+    const pvector a = seamOf(*pieces[0]);
+    const pvector b = seamOf(*pieces[1]);
+    EXPECT_LT(a.getStart().distanceTo(b.getEndPoint(ENDV)), 1e-12);
+    EXPECT_LT(a.getEndPoint(ENDV).distanceTo(b.getStart()), 1e-12);
 }
 
-TEST(PolyLineSplit, CounterClockwiseCombIsCutIntoConvexPieces)
+TEST(PolyLineSplit, OutwardArcIsCutOffAlongItsChordInSteps)
 {
-    // A comb with three teeth, drawn counter-clockwise.
-    auto comb = chain<polyLineS>({{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1},
-                                  {1, 3}, {0, 3}},
-                                 true);
-    const double area = std::fabs(comb->getArea());
-    const Pieces pieces = split(*comb);
-    ASSERT_GE(pieces.all.size(), 3u);
-    double total = 0.0;
-    for (polyLineS* piece : pieces.all) {
-        EXPECT_TRUE(hasNoReflexCorner(*piece));
-        total += piece->getArea();
+    auto polygon = loopOf({arc({0, 0}, {0, 10}, {0, 5}, 0), segment({0, 10}, {10, 10}), segment({10, 10}, {10, 0}),
+                           segment({10, 0}, {0, 0})});
+    ASSERT_LT(polygon->getLine(0).getStart().distanceTo({0, 0}), 1e-12);
+    const Pieces pieces = split(*polygon, 100.0);
+    ASSERT_EQ(pieces.size(), 2u);
+    // The segment: the chord from (0, 10) back to (0, 0) as its seam, then
+    // 24 steps of 7.5 degrees (the given chord length is not used for it).
+    const polyLineS& segmentPiece = *pieces[0];
+    ASSERT_EQ(segmentPiece.numEdges(), 25);
+    EXPECT_EQ(countSeams(segmentPiece), 1);
+    EXPECT_NE(segmentPiece.getLine(0).getFlags() & kSeamEdge, 0);
+    for (int32_t i = 1; i < 25; ++i) {
+        EXPECT_NEAR(segmentPiece.getLine(i).getStart().distanceTo({0, 5}), 5.0, 1e-9);
+        EXPECT_NEAR(segmentPiece.getLine(i).getLength(), 10.0 * std::sin(3.75 * 3.141592653589793 / 180.0), 1e-9);
     }
-    EXPECT_NEAR(total, area, 1e-9);
-}
-
-TEST(PolyLineSplit, PolygonWithLoopsIsAnsweredAsItStands)
-{
-    auto outer = chain<polyLineS2>({{0, 0}, {0, 4}, {4, 4}, {4, 0}}, true);
-    outer->linkAsLoop(chain<polyLineS2>({{1, 1}, {2, 1}, {2, 2}, {1, 2}}, true).release());
-    const Pieces pieces = split(*outer);
-    ASSERT_EQ(pieces.all.size(), 1u);
-    EXPECT_EQ(pieces.all[0], outer.get());
+    // The rest is the square, its left side the seam.
+    EXPECT_EQ(pieces[1]->numEdges(), 4);
+    EXPECT_NEAR(pieces[1]->getArea(), 100.0, 1e-9);
+    EXPECT_EQ(countSeams(*pieces[1]), 1);
 }

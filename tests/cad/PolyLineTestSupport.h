@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "cad/cirArc.h"
 #include "cad/polyLine.h"
 
 namespace poly_test {
@@ -11,6 +12,16 @@ namespace poly_test {
 inline Line* segment(Location2 a, Location2 b)
 {
     return new Line(pvector(a, b));
+}
+
+// An arc edge from s to e round centre c; turning 0 is clockwise.
+inline Line* arc(Location2 s, Location2 e, Location2 c, int16_t turning)
+{
+    ArcGeometry g;
+    g.setFromPoints(s, e, c, turning);
+    auto* edge = new cirArc;
+    edge->setArcGeometry(g);
+    return edge;
 }
 
 // A chain of lines through the points, closed back to the first when asked.

@@ -1,0 +1,121 @@
+// Services on closed polylines: shadows cut by room outlines, the nearest
+// outline edge, marked edges collapsed.
+#include <cmath>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/PolyLineServices.h"
+#include "cad/polyLine.h"
+#include "PolyLineTestSupport.h"
+
+using poly_test::chain;
+using poly_test::square;
+
+TEST(PolyLineServices, ShadowsUnderThirtySixSquareUnitsAreNeverCut)
+{
+    const auto room = square<polyLineS>(0, 0, 20);
+    struct Case {
+        double size;
+        size_t pieces;
+        double area;
+    } cases[] = {
+        {5.9, 1, 5.9 * 5.9},   // smaller than 36: left alone
+        {6.0, 1, 36.0},        // exactly 36: left alone
+        {6.5, 1, 0.5 * 6.5},       // cut where the room covers it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        // The shadow reaches over the room's right side by half a unit.
+        std::list<std::unique_ptr<polyLineS>> shadows;
+        shadows.push_back(square<polyLineS>(20.5 - c.size, 5, c.size));
+        subtractOutlinesFromShadows(shadows, {room.get()}, 1.0);
+        ASSERT_EQ(shadows.size(), c.pieces);
+        EXPECT_NEAR(std::fabs(shadows.front()->getArea()), c.area, 1e-9);
+    }
+    // A shadow crossing a room is split into the parts on either side.
+    std::list<std::unique_ptr<polyLineS>> shadows;
+    shadows.push_back(chain<polyLineS>({{-5, 8}, {-5, 12}, {25, 12}, {25, 8}}, true));
+    shadows.push_back(square<polyLineS>(30, 0, 3));
+    subtractOutlinesFromShadows(shadows, {room.get()}, 1.0);
+    ASSERT_EQ(shadows.size(), 3u);
+    double total = 0.0;
+    for (const auto& shadow : shadows) {
+        total += std::fabs(shadow->getArea());
+    }
+    EXPECT_NEAR(total, 2 * 20.0 + 9.0, 1e-9);
+    EXPECT_NEAR(std::fabs(shadows.back()->getArea()), 9.0, 1e-12) << "the small one stays last, uncut";
+}
+
+TEST(PolyLineServices, NearestOutlineEdge)
+{
+    const auto outline = square<polyLineS>(0, 0, 100);
+    struct Case {
+        Location2 point;
+        double distance;
+        int nearEdge;  // slot, -1 none
+        int edgeAtEnd; // slot, -1 none
+    } cases[] = {
+        {{3, 50}, 3.0, 0, -1},   // beside the left side, far from its ends
+        {{50, 98}, 2.0, 1, -1},  // below the top
+        {{2, 97}, 2.0, -1, 1},   // near the top left corner: the top starts there
+        {{50, 50}, 50.0, 0, -1}, // in the middle: no edge in reach, the first of the nearest
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.point.x) + "," + std::to_string(c.point.y));
+        Line* nearEdge = nullptr;
+        Line* atEnd = nullptr;
+        EXPECT_NEAR(nearestOutlineEdge(*outline, c.point, nearEdge, atEnd, 6.0), c.distance, 1e-12);
+        EXPECT_EQ(nearEdge, c.nearEdge < 0 ? nullptr : &outline->getLine(c.nearEdge));
+        EXPECT_EQ(atEnd, c.edgeAtEnd < 0 ? nullptr : &outline->getLine(c.edgeAtEnd));
+    }
+}
+
+TEST(PolyLineServices, MarkedAndZeroLengthEdgesCollapseIntoTheirNeighboursCrossing)
+{
+    struct Case {
+        std::string name;
+        std::vector<Location2> points;
+        int marked;      // the edge given line flag 1, -1 none
+        bool collapses;  // into the crossing
+        Location2 crossing;
+    } cases[] = {
+        {"zero-length edge at a corner", {{0, 0}, {0, 10}, {10, 10}, {10, 10}, {10, 0}}, -1, true, {10, 10}},
+        {"marked short diagonal across a corner", {{0, 0}, {0, 10}, {9.9, 10}, {10, 9.9}, {10, 0}}, 2, true, {10, 10}},
+        {"marked step between parallel edges", {{0, 0}, {0, 10}, {5, 10}, {5, 11}, {10, 11}, {10, 0}}, 2, false, {}},
+        {"marked long edge, crossing far away", {{0, 0}, {0, 10}, {4, 10.4}, {6, 10.4}, {10, 10.9}, {10, 0}}, 2, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto poly = std::make_unique<polyLineS>();
+        for (size_t i = 0; i < c.points.size(); ++i) {
+            poly->appendEdge(poly_test::segment(c.points[i], c.points[(i + 1) % c.points.size()]));
+        }
+        poly->setClosed(true);
+        poly->recalculate();
+        if (c.marked >= 0) {
+            poly->getLine(c.marked).setLineFlags(Line::kLineFlag1);
+        }
+        const int edge = c.marked >= 0 ? c.marked : 2;
+        const Location2 before = poly->getLine(edge).getStart();
+        EXPECT_EQ(collapseMarkedEdges(*poly), 0);
+        const Line& collapsed = poly->getLine(edge);
+        if (c.collapses) {
+            EXPECT_LT(collapsed.getStart().distanceTo(c.crossing), 1e-9);
+            EXPECT_NEAR(collapsed.getLength(), 0.0, 1e-12);
+            EXPECT_LT(poly->getLine(edge - 1).getEndPoint(ENDV).distanceTo(c.crossing), 1e-9);
+            EXPECT_LT(poly->getLine(edge + 1).getStart().distanceTo(c.crossing), 1e-9);
+        } else {
+            EXPECT_LT(collapsed.getStart().distanceTo(before), 1e-12) << "left as it was";
+        }
+    }
+    // Every edge marked: nothing to collapse into.
+    auto all = square<polyLineS>(0, 0, 1);
+    for (Line* edge : all->getEdges()) {
+        edge->setLineFlags(Line::kLineFlag2);
+    }
+    EXPECT_EQ(collapseMarkedEdges(*all), 1);
+}
