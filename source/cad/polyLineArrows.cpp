@@ -190,8 +190,8 @@ bool followReference(polyLine& poly, bool atEnd, const RelativeReference& refere
     const std::vector<Line*> edges = poly.getEdges();
     const int16_t end = atEnd ? ENDV : STARTV;
     Line& edge = atEnd ? *edges.back() : *edges.front();
-    RelativeReference copy;
-    copy.copyFrom(reference, true);
+    // A copy in the reference's document, so that it finds the target.
+    RelativeReference copy(reference, true);
     const Location2 target = copy.getPosition();
     const Location2 current = edge.getEndPoint(end);
     if (poly.numEdges() < 2 || copy.getSnapToVertex()) {

@@ -120,7 +120,7 @@ TEST(PolyLineArrowPixels, ArrowsOnEveryEdgeShowAtTheThirdEdgesEndOnly)
     EXPECT_GT(nearStart, 5);
 }
 
-TEST(PolyLineArrows, DISABLED_ALeaderFollowsTheBoxItsEndIsAttachedTo)
+TEST(PolyLineArrows, ALeaderFollowsTheBoxItsEndIsAttachedTo)
 {
     struct Case {
         const char* what;
