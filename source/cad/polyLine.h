@@ -71,6 +71,7 @@
 #include <vector>
 
 #include "cad/ArcGeometry.h"
+#include "cad/ArrowInterface.h"
 #include "cad/BoxInterface.h"
 #include "cad/Line.h"
 #include "foundation/BoundingBox.h"
@@ -86,8 +87,9 @@ class pictIO;
 class picture;
 class polyLineS;
 class polyLineS2;
+class spline;
 
-class polyLine : public BoxInterface {
+class polyLine : public BoxInterface, public ArrowInterface {
 public:
     static constexpr uint8_t kPolyClosed = 0x01;
     static constexpr uint8_t kPolyFlag1 = 0x02;
@@ -184,6 +186,7 @@ public:
     void setExtraValue(int32_t value) { mExtraValue = value; }
     int32_t getFirstFreeEdge() const { return mFirstFreeEdge; }
     int32_t getLegacyEdgeCount() const { return mLegacyEdgeCount; }
+    void clearLegacyEdgeCount() { mLegacyEdgeCount = 0; }
     void markTouched() { mTouched = 1; }
     uint8_t getTouched() const { return mTouched; }
     // The box back to its start values, widths unset, caches dropped.
@@ -379,6 +382,53 @@ public:
 
     // An open polyline holds the references of its edges' arrow ends.
     bool canBeRelativeReferenceOwner() const override { return !isClosed(); }
+
+    // --- Arrow ends (polyLineArrows.cpp) ---------------------------------------------
+    // A polyline has no arrow record of its own: getters answer from the first
+    // edge (the end attachment and point from the last), setters give every
+    // edge the value, so that the arrowheads show at the chain's free ends.
+    // Without edges the getters answer the plan defaults and nothing.
+    bool canHaveArrows() const override;
+    bool offersArrowDefaults() const override { return true; }
+    bool reservedArrowQueryA() const override { return false; }
+    bool hasArrows() const override;
+    void setHasArrows(bool on, const basePlan* plan) override;
+    int16_t getArrowKind(const basePlan* plan) const override;
+    void setArrowKind(int16_t kind) override;
+    int16_t getDefaultArrowKind(const basePlan* plan) const override;
+    byLayerColor getArrowColor(const basePlan* plan) const override;
+    void setArrowColor(const byLayerColor& colour) override;
+    byLayerColor getDefaultArrowColor(const basePlan* plan) const override;
+    int16_t getArrowSize(const basePlan* plan) const override;
+    int16_t getMaxArrowSize() const override { return 32767; }
+    void setArrowSize(int16_t size) override;
+    int16_t getDefaultArrowSize(const basePlan* plan) const override;
+    bool reservedArrowQueryB() const override { return false; }
+    int16_t getArrowStyleValue() const override { return -1; }
+    void setArrowStyleValue(int16_t) override {}
+    int16_t getDefaultArrowStyleValue() const override { return -1; }
+    bool allowsArrowBothEnds() const override { return true; }
+    bool isArrowBothEndsFixed() const override { return false; }
+    bool getArrowBothEnds() const override;
+    void setArrowBothEnds(bool on) override;
+    bool reservedArrowQueryC() const override { return false; }
+    bool reservedArrowQueryD() const override { return false; }
+    void reservedArrowCommand(int32_t) override {}
+    bool offersArrowFlag() const override { return true; }
+    bool getArrowFlag() const override;
+    void setArrowFlag(bool on) override;
+    const RelativeReference& getEndAttachment() const override;
+    void setEndAttachment(const RelativeReference& reference) override;
+    Location2 getArrowEndPoint() const override;
+    const RelativeReference& getStartAttachment() const override;
+    void setStartAttachment(const RelativeReference& reference) override;
+    Location2 getArrowStartPoint() const override;
+    // A leader follows the objects its ends are attached to: the end edge
+    // slides to the moved point and its neighbour stretches (a one-edge
+    // polyline, or a snapping reference, moves the end alone). Only while
+    // the first edge has arrows; true when anything moved.
+    bool targetChanged(lobject& target) override;
+    bool dependsOn(const lobject& object) const override;
 
     // --- Snapping ------------------------------------------------------------------
     // The snap point of the kind nearest the point over the edges in chain
@@ -877,15 +927,41 @@ public:
     uint16_t getMaterialNumber() const { return mMaterialNumber; }
     void setMaterialNumber(uint16_t number) { mMaterialNumber = number; }
     uint16_t getPolyFlagsWord() const { return mFlags; }
-    // No smooth outline can be attached yet: the spline bit stays clear.
-    void setPolyFlagsWord(uint16_t flags) { mFlags = uint16_t(flags & ~kOwnsSpline); }
+    // The spline bit follows the attached spline alone.
+    void setPolyFlagsWord(uint16_t flags) { mFlags = uint16_t((flags & ~kOwnsSpline) | (mFlags & kOwnsSpline)); }
     uint8_t getDefaultBits() const { return mDefaultBits; }
     void setDefaultBits(uint8_t bits) { mDefaultBits = uint8_t(bits & 0x07); }
     int32_t getTypeValue(int index) const;
     void setTypeValue(int index, int32_t value);
     int32_t getElevationUnits() const { return mElevationUnits; }
-    bool isSpline() const { return (mFlags & kOwnsSpline) != 0; }
+    bool isSpline() const override { return (mFlags & kOwnsSpline) != 0; }
     bool isNotSpline() const override { return !isSpline(); }
+
+    // --- The smooth outline (polyLineSpline.cpp) ----------------------------------------
+    ~polyLineS2() override;
+    spline* getSplinePtr() const { return mSplinePtr; }
+    // The spline of a spline polyline, else null.
+    spline* getSplineIfAny() const { return isSpline() ? mSplinePtr : nullptr; }
+    // Replaces the spline (the old one is deleted); the spline bit stays.
+    void setSpline(spline* s);
+    // A spline being deleted lets go of its owner.
+    void splineDeleted(spline* s);
+    // Becomes a spline polyline; answers the object.
+    lobject* convertToSpline(lobject*& leftover) override;
+    // The spline's curve as straight edges; the spline and the holes go.
+    void flattenSpline();
+    void clearCache() override;
+    void drawObject(drawingContext& context) override;
+    void reverse(bool keepFirst) override;
+    using polyLine::reverse;
+    void moveBy(const Vector2& offset) override;
+    void transform(const ::transform& matrix) override;
+    void scale(const Location2& centre, double sx, double sy) override;
+    void mirror(const pvector& axis) override;
+    void remapX(double a, double b, double c) override;
+    // Files before the spline moved into the polyline's record: the spline's
+    // record follows.
+    void convertAfterRead(pictIO& file) override;
     // Always closed kinds answer false.
     bool mayBeOpen() const override;
     bool isMaterialsListPolyline() const { return mPolyType == 18; }
@@ -935,6 +1011,9 @@ protected:
 
 private:
     void copyFieldsFrom(const polyLineS2& src);
+    // The source's spline, copied for this polyline, or none.
+    void copySplineFrom(const polyLineS2& src);
+    void deleteSpline();
     void readMaterialPart(baseIOStream& stream);
     void writeMaterialPart(baseIOStream& stream) const;
 
@@ -948,6 +1027,7 @@ private:
     double mThickness = 0.0;
     uint16_t mFlags = 0;
     uint8_t mDefaultBits = 0;
+    spline* mSplinePtr = nullptr;
 };
 
 // Every loop of negative area in the list becomes a hole of the first loop

@@ -73,6 +73,7 @@ polyLineS2& polyLineS2::operator=(const polyLineS2& src)
         MaterialObject::operator=(src);
         copyFieldsFrom(src);
         setClosed(src.isClosed());
+        copySplineFrom(src);
     }
     return *this;
 }

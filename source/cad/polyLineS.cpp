@@ -4,6 +4,7 @@
 
 #include "cad/PolygonBoolean.h"
 #include "cad/picture.h"
+#include "cad/Spline.h"
 #include "cad/polyLine.h"
 #include "cad/polyLineValidate.h"
 #include "document/basePlan.h"
@@ -519,6 +520,9 @@ polyLineS2::polyLineS2(const polyLineS2& src, bool withHoles, bool withEdges)
 {
     copyFieldsFrom(src);
     setClosed(src.isClosed());
+    if (withEdges) {
+        copySplineFrom(src);
+    }
 }
 
 void polyLineS2::copyFieldsFrom(const polyLineS2& src)
@@ -548,6 +552,7 @@ void polyLineS2::resetFields()
     mTypeValue1 = 0;
     mTypeValue2 = 0;
     mTypeValue3 = 0;
+    deleteSpline();
 }
 
 void polyLineS2::copyTypeFields(const polyLine& src)
@@ -563,6 +568,7 @@ void polyLineS2::copyTypeFields(const polyLine& src)
     if (mPolyType == 1) {
         mTypeValue1 = -1;
     }
+    copySplineFrom(*other);
 }
 
 int32_t polyLineS2::getTypeValue(int index) const
@@ -709,6 +715,7 @@ baseIOStream& polyLineS2::read(baseIOStream& stream)
 {
     const int32_t version = stream.getVersion();
     polyLineS::read(stream);
+    deleteSpline();
     if (version >= kVersionMaterialPart) {
         readMaterialPart(stream);
     }
@@ -813,21 +820,10 @@ baseIOStream& polyLineS2::read(baseIOStream& stream)
         setLayerId(LayerID(-54));
     }
     if (version >= kVersionChainInRecord && (mFlags & kOwnsSpline) != 0) {
-        // The smooth outline's record follows; this program cannot keep it
-        // yet. An outer polyline whose record has a length keeps its plain
-        // outline and steps over the rest of its record; without a length
-        // (or inside a chain, where the record goes on) nothing after it
-        // could be read, and the object is refused.
-        mFlags = uint16_t(mFlags & ~kOwnsSpline);
-        if (!stream.hasRecordLength() || isContained()) {
-            throw baseIOStream::exception(baseIOStream::kBadData, "A polyline stores a spline outline that cannot be read.");
-        }
-        if (stream.noteFirstTime("polyline spline outline")) {
-            getMessagingSystem().report(kSource, __LINE__, kWarning, 272011607, nullptr,
-                                        "Smooth (spline) outlines of polylines cannot be read by this version of the "
-                                        "program yet. Such polylines keep their straight outline.");
-        }
-        stream.skip(size_t(stream.bytesLeftInRecord()));
+        // The smooth outline's record follows, without a type tag.
+        auto* outline = new spline(this);
+        setSpline(outline);
+        outline->read(stream);
     }
     if (mPolyType == 1) {
         if ((version <= 388 && (mFlags & 0x40) == 0) || (version > 388 && version < kVersionCountertopDefaults)) {
@@ -856,6 +852,13 @@ baseIOStream& polyLineS2::write(baseIOStream& stream)
     stream.writeDouble(mElevation);
     stream.writeUInt8((mDefaultBits & kElevationDefault) ? 1 : 0);
     stream.writeUInt8((mDefaultBits & kThirdDefault) ? 1 : 0);
+    if ((mFlags & kOwnsSpline) != 0) {
+        if (mSplinePtr == nullptr) {
+            getMessagingSystem().assertionFailed(kSource, 823, -1, "getSplinePtr()");
+        } else {
+            mSplinePtr->write(stream);
+        }
+    }
     return stream;
 }
 

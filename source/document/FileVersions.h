@@ -226,3 +226,6 @@ constexpr int32_t kVersionBlockManufacturer = 1222;   // blocks store their manu
 constexpr int32_t kVersionBlockListSized = 309;       // the old block list stores its size and last used slot (a slot count before)
 constexpr int32_t kVersionBlockListBodies = 556;      // the old block list holds the blocks (the records after it before)
 constexpr int32_t kVersionBlockListSparse = 1210;     // the block list is stored as a list of optional slots
+constexpr int32_t kVersionSplineOutOfPicture = 232;   // splines are no members of a picture
+constexpr int32_t kVersionSplineRecordsInside = 404;  // a spline holds its control points instead of the type-238 records after it
+constexpr int32_t kVersionSplineKeepFlag = 677;       // splines store whether they keep their control points

@@ -643,11 +643,12 @@ TEST(EditQueries, SplineQuestionsGoToTheOwner)
     auto plainPoly = chain<polyLine>({{0, 0}, {4, 0}, {4, 3}}, false);
     EXPECT_FALSE(plainPoly->getLine(1).isNotSpline()) << "a plain polyline answers as any CAD object";
 
-    // No smooth outlines can be made yet: nothing comes back and nothing is
-    // handed over for deleting.
-    lobject* leftover = &free;
-    EXPECT_EQ(withHeights->getLine(0).convertToSpline(leftover), nullptr);
-    EXPECT_EQ(leftover, &free);
+    // An edge's polyline becomes the spline polyline and stands in out.
+    lobject* leftover = nullptr;
+    EXPECT_EQ(withHeights->getLine(0).convertToSpline(leftover), withHeights.get());
+    EXPECT_EQ(leftover, withHeights.get());
+    EXPECT_TRUE(withHeights->isSpline());
+    EXPECT_FALSE(withHeights->getLine(0).isNotSpline());
 }
 
 TEST(Detach, AFreeLineLeavesItsPictureAnEdgeStaysInItsPolyline)

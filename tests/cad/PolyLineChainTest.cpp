@@ -504,7 +504,7 @@ TEST(PolyLineChain, UpdateReportsOverlappingHolesByKind)
     }
 }
 
-TEST(PolyLineHeights, ASplineOutlineIsSteppedOverOrRefused)
+TEST(PolyLineHeights, ADamagedSplineOutlineIsRefusedAndTheNextObjectReads)
 {
     testing_support::ReportWatch watch;
     auto poly = square<polyLineS2>(0, 0, 4);
@@ -513,7 +513,7 @@ TEST(PolyLineHeights, ASplineOutlineIsSteppedOverOrRefused)
     EXPECT_FALSE(poly->isSpline());
     std::vector<uint8_t> bytes = writtenObject(*poly);
     // Set the spline bit of the flags word and let ten bytes of a spline
-    // record follow, as a program that keeps splines writes it.
+    // record follow: far too short for a spline record.
     const size_t flagsAt = bytes.size() - 31;
     ASSERT_EQ(bytes[flagsAt], 0);
     bytes[flagsAt] = polyLineS2::kOwnsSpline;
@@ -526,17 +526,15 @@ TEST(PolyLineHeights, ASplineOutlineIsSteppedOverOrRefused)
     object_test::appendRecord(withNext, 6, {});
     object_test::FileLikeStream in(withNext);
     std::unique_ptr<polyLineS2> back(readTypedObject<polyLineS2>(in));
-    ASSERT_NE(back, nullptr) << "the plain outline is kept";
-    EXPECT_EQ(back->numEdges(), 4);
-    EXPECT_FALSE(back->isSpline());
-    EXPECT_EQ(watch.countCode(272011607), 1);
+    EXPECT_EQ(back, nullptr) << "refused";
+    EXPECT_GE(watch.added().size(), 1u) << "reported";
     std::unique_ptr<lobject> after(readObject(in));
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after->which(), 6);
 
     // Without a record length nothing after it could be found: refused.
     memoryBufferIOStream body;
-    back->write(body);
+    poly->write(body);
     std::vector<uint8_t> raw = body.bytes();
     raw[raw.size() - 31] = polyLineS2::kOwnsSpline;
     memoryBufferIOStream unframed(raw);

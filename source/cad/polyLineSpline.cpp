@@ -1,0 +1,190 @@
+// The owned spline of a polyline with heights: attaching, copying and
+// deleting it, and the operations that it answers or follows.
+#include "cad/Spline.h"
+#include "cad/polyLine.h"
+#include "document/FileVersions.h"
+#include "document/pictIO.h"
+#include "error/MessagingSystem.h"
+
+namespace {
+constexpr const char* kSource = "POLYLINS";
+} // namespace
+
+polyLineS2::~polyLineS2()
+{
+    deleteSpline();
+}
+
+void polyLineS2::deleteSpline()
+{
+    spline* s = mSplinePtr;
+    mSplinePtr = nullptr;
+    // The spline tells its owner as it goes; it finds the pointer cleared.
+    delete s;
+}
+
+void polyLineS2::setSpline(spline* s)
+{
+    if (s == mSplinePtr) {
+        return;
+    }
+    deleteSpline();
+    mSplinePtr = s;
+}
+
+void polyLineS2::splineDeleted(spline* s)
+{
+    if (mSplinePtr != s && mSplinePtr != nullptr) {
+        getMessagingSystem().assertionFailed(kSource, 4180, -1, "mSplinePtr == splineBeingDeleted || mSplinePtr == NULL");
+        return;
+    }
+    if (mSplinePtr == s) {
+        mSplinePtr = nullptr;
+        mFlags = uint16_t(mFlags & ~kOwnsSpline);
+    }
+}
+
+void polyLineS2::copySplineFrom(const polyLineS2& src)
+{
+    if (src.isSpline() && src.mSplinePtr != nullptr) {
+        setSpline(new spline(this, *src.mSplinePtr));
+        mFlags = uint16_t(mFlags | kOwnsSpline);
+    } else {
+        deleteSpline();
+        mFlags = uint16_t(mFlags & ~kOwnsSpline);
+    }
+}
+
+lobject* polyLineS2::convertToSpline(lobject*& leftover)
+{
+    if (leftover != nullptr && leftover != this) {
+        delete leftover;
+    }
+    leftover = this;
+    mFlags = uint16_t(mFlags | kOwnsSpline);
+    setSpline(new spline(this));
+    update(0);
+    recalculate();
+    return this;
+}
+
+void polyLineS2::flattenSpline()
+{
+    if (!isSpline() || mSplinePtr == nullptr) {
+        return;
+    }
+    if (mSplinePtr->isDirty()) {
+        mSplinePtr->regenerate();
+    }
+    std::vector<pvector> curve;
+    for (const Line* edge : mSplinePtr->getEdges()) {
+        curve.push_back(edge->getPvector());
+    }
+    deleteContainedChain();
+    deleteAllEdges();
+    for (const pvector& segment : curve) {
+        appendEdge(new Line(segment));
+    }
+    deleteSpline();
+    mFlags = uint16_t(mFlags & ~kOwnsSpline);
+    recalculate();
+}
+
+void polyLineS2::clearCache()
+{
+    polyLineS::clearCache();
+    if (mSplinePtr != nullptr) {
+        mSplinePtr->clearCache();
+    }
+}
+
+void polyLineS2::drawObject(drawingContext& context)
+{
+    spline* s = getSplineIfAny();
+    if (s == nullptr) {
+        polyLineS::drawObject(context);
+        return;
+    }
+    if (isContained()) {
+        return;
+    }
+    // The curve is drawn with this polyline's attributes.
+    s->takeBoxAttributes(*this);
+    s->setPolyFlag1(getPolyFlag1());
+    s->drawObject(context);
+    drawHoles(context);
+}
+
+void polyLineS2::reverse(bool keepFirst)
+{
+    polyLineS::reverse(keepFirst);
+    if (spline* s = getSplineIfAny()) {
+        s->reverse(keepFirst);
+    }
+}
+
+void polyLineS2::moveBy(const Vector2& offset)
+{
+    polyLineS::moveBy(offset);
+    if (spline* s = getSplineIfAny()) {
+        s->moveBy(offset);
+    }
+}
+
+void polyLineS2::transform(const ::transform& matrix)
+{
+    polyLineS::transform(matrix);
+    if (spline* s = getSplineIfAny()) {
+        s->transform(matrix);
+    }
+}
+
+void polyLineS2::scale(const Location2& centre, double sx, double sy)
+{
+    polyLineS::scale(centre, sx, sy);
+    if (spline* s = getSplineIfAny()) {
+        s->scale(centre, sx, sy);
+    }
+}
+
+void polyLineS2::mirror(const pvector& axis)
+{
+    if (spline* s = getSplineIfAny()) {
+        s->mirror(axis);
+    }
+    polyLineS::mirror(axis);
+}
+
+void polyLineS2::remapX(double a, double b, double c)
+{
+    polyLineS::remapX(a, b, c);
+    if (spline* s = getSplineIfAny()) {
+        s->remapX(a, b, c);
+    }
+}
+
+void polyLineS2::convertAfterRead(pictIO& file)
+{
+    polyLineS::convertAfterRead(file);
+    if (file.getVersion() >= kVersionSplineRecordsInside || !isSpline()) {
+        return;
+    }
+    int16_t length = 0;
+    const uint8_t* header = file.readRecord(length, false);
+    const int16_t type = header != nullptr ? int16_t(uint16_t(header[2]) | uint16_t(header[3]) << 8) : int16_t(-1);
+    if (type != spline::kRecordType) {
+        // The spline's record should follow: the file is damaged.
+        if (header != nullptr) {
+            file.unreadRecord();
+        }
+        mFlags = uint16_t(mFlags & ~kOwnsSpline);
+        file.setFailed();
+        return;
+    }
+    auto* s = new spline(this);
+    setSpline(s);
+    file.readObject(*s);
+    if (getPictureIndex() < 0) {
+        s->setOwner(nullptr, false);
+    }
+}
