@@ -10,11 +10,11 @@
 #include <cairo.h>
 
 #include <memory>
-#include <random>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "RandomSegments.h"
 #include "shell/TovelView.h"
 #include "draw/windContext.h"
 #include "foundation/Location2.h"
@@ -22,34 +22,10 @@
 
 namespace {
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 1024;
-
-struct Segment {
-    Location2 from;
-    Location2 to;
-};
-
-// Lines of a plan: mostly short, a few across the window, fixed seed.
-const std::vector<Segment>& segments(size_t count)
-{
-    static std::vector<Segment> all;
-    if (all.size() < count) {
-        std::mt19937 random(20261217);
-        std::uniform_real_distribution<double> x(0.0, kWidth);
-        std::uniform_real_distribution<double> y(0.0, kHeight);
-        std::uniform_real_distribution<double> step(-60.0, 60.0);
-        std::uniform_int_distribution<int> longOne(0, 19);
-        all.clear();
-        for (size_t i = 0; i < count; ++i) {
-            const Location2 a(x(random), y(random));
-            const Location2 b = longOne(random) == 0 ? Location2(x(random), y(random))
-                                                     : Location2(a.x + step(random), a.y + step(random));
-            all.push_back({a, b});
-        }
-    }
-    return all;
-}
+using bench_lines::kHeight;
+using bench_lines::kWidth;
+using bench_lines::Segment;
+using bench_lines::segments;
 
 void BM_WindContextLines(benchmark::State& state)
 {
