@@ -1,6 +1,7 @@
 #include "draw/LineStyleNotation.h"
 
 #include <cctype>
+#include <charconv>
 #include <fstream>
 #include <stdexcept>
 
@@ -53,12 +54,24 @@ struct Building {
     lineStyleElement text;
 };
 
+// The value of a number the grammar matched, correctly rounded (the
+// grammar's own conversion is not), whatever the locale.
+double numberValue(const char* first, const char* last)
+{
+    if (first != last && *first == '+') {
+        ++first;
+    }
+    double value = 0.0;
+    std::from_chars(first, last, value);
+    return value;
+}
+
 struct AddLength {
     Building& b;
-    void operator()(double value) const
+    void operator()(const char* first, const char* last) const
     {
         lineStyleElement element;
-        element.length = value;
+        element.length = numberValue(first, last);
         b.style.addElement(element);
     }
 };
@@ -77,7 +90,7 @@ struct SetString {
 struct SetNumber {
     Building& b;
     double lineStyleElement::*field;
-    void operator()(double value) const { b.text.*field = value; }
+    void operator()(const char* first, const char* last) const { b.text.*field = numberValue(first, last); }
 };
 
 // The pattern grammar. Blanks are skipped before every literal, number and
@@ -100,12 +113,12 @@ struct LineStyleParser : sp::grammar<LineStyleParser> {
             quoted = ws >> sp::ch_p('"') >>
                      (*(sp::print_p - sp::ch_p('"')))[SetString{b, &lineStyleElement::text}] >> sp::ch_p('"');
             fontName = ws >> (+(sp::print_p - sp::ch_p(',')))[SetString{b, &lineStyleElement::font}];
-            parameter = (lit('S') >> lit('=') >> ws >> sp::real_p[SetNumber{b, &lineStyleElement::height}]) |
-                        (lit('R') >> lit('=') >> ws >> sp::real_p[SetNumber{b, &lineStyleElement::rotation}]) |
-                        (lit('X') >> lit('=') >> ws >> sp::real_p[SetNumber{b, &lineStyleElement::xOffset}]) |
-                        (lit('Y') >> lit('=') >> ws >> sp::real_p[SetNumber{b, &lineStyleElement::yOffset}]);
+            parameter = (lit('S') >> lit('=') >> ws >> (sp::real_p >> sp::eps_p)[SetNumber{b, &lineStyleElement::height}]) |
+                        (lit('R') >> lit('=') >> ws >> (sp::real_p >> sp::eps_p)[SetNumber{b, &lineStyleElement::rotation}]) |
+                        (lit('X') >> lit('=') >> ws >> (sp::real_p >> sp::eps_p)[SetNumber{b, &lineStyleElement::xOffset}]) |
+                        (lit('Y') >> lit('=') >> ws >> (sp::real_p >> sp::eps_p)[SetNumber{b, &lineStyleElement::yOffset}]);
             textItem = lit('[') >> quoted >> lit(',') >> fontName >> *(lit(',') >> parameter) >> lit(']');
-            item = (ws >> sp::real_p[AddLength{b}]) | textItem[AddText{b}];
+            item = (ws >> (sp::real_p >> sp::eps_p)[AddLength{b}]) | textItem[AddText{b}];
             pattern = lit('A') >> +(lit(',') >> item);
         }
 

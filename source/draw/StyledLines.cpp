@@ -16,6 +16,7 @@
 #include "foundation/GeometryMath.h"
 #include "foundation/VixUtil.h"
 #include "host/DrawDevice.h"
+#include "model/layerSpec.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 #include "text/SegmentClip.h"
@@ -24,6 +25,8 @@ namespace {
 
 constexpr const char* kSource = "windContext";
 constexpr int kPrefLineEndcapLength = 90;
+// A style taken from the current layer.
+constexpr uint16_t kByLayerStyle = 0xFFFF;
 constexpr double kTolerance = 0.00001;
 constexpr double kPi = 3.141592653589793;
 constexpr double kEpsilon = 2.220446049250313e-16;
@@ -321,8 +324,13 @@ void windContext::addEndCaps(const figureData& path, bool noEndCap, bool noStart
 void windContext::drawStyledSegment(const Location2& p1, const Location2& p2, bool noEndCap, bool noStartCap,
                                     bool textUpright)
 {
-    const uint16_t index = getLineStyle();
-    if (index == 0) {
+    uint16_t index = getLineStyle();
+    if (index == kByLayerStyle) {
+        index = currentSpec().getLineStyle();
+    }
+    // Without plan defaults there is no style list: such contexts (previews
+    // of objects outside a document) draw solid.
+    if (index == 0 || getGenInfo() == nullptr) {
         drawClippedLine(p1, p2);
         return;
     }
@@ -434,7 +442,11 @@ void windContext::drawStyledArc(const Location2& centre, double radius, const Lo
                        counterClockwise, true);
     path.setTransform(getTransform());
     const TransparentScope transparent(*this);
-    lineStyle laid = getPlanLineStyle(getLineStyle());
+    uint16_t index = getLineStyle();
+    if (index == kByLayerStyle) {
+        index = currentSpec().getLineStyle();
+    }
+    lineStyle laid = getPlanLineStyle(index);
     if (laid.hasText()) {
         LineStyleFontCache fonts(*this, *device, Location2(1.0, 0.0));
         sizeTextElements(*this, fonts, laid);

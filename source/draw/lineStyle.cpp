@@ -51,7 +51,7 @@ bool lineStyle::accept(BaseVisitor& visitor)
 
 baseIOStream& lineStyle::read(baseIOStream& stream)
 {
-    mElements.clear();
+    // The style changes only once the whole of it has been read.
     const int32_t count = stream.readInt32();
     stream.checkCount(count, kLeastElementBytes);
     std::vector<lineStyleElement> elements(static_cast<size_t>(count));

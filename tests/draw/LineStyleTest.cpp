@@ -96,7 +96,9 @@ TEST(LineStyleObject, DefaultStyleEqualityAndQueries)
     solidFlag.setSolid(true);
     EXPECT_FALSE(solidFlag == dash());
     lineStyle longer = dash();
-    longer.addElement(lineStyleElement{0.1});
+    lineStyleElement dot;
+    dot.length = 0.0;
+    longer.addElement(dot);
     EXPECT_FALSE(longer == dash());
 
     const lineStyle centre = lineStyleList::makeCenterline();
@@ -354,7 +356,7 @@ TEST(LineStyleFiles, SectionsCommentsAndBadDefinitions)
     EXPECT_EQ(names, (std::vector<std::string>{"DASH", "COMMENTED", "HALF"}));
     EXPECT_EQ(watch.countCode(kBadDefinition), 2) << "the broken pattern and the header without a pattern";
     EXPECT_EQ(watch.count(notationText(8637, "A,0.2 0.1")), 1);
-    EXPECT_EQ(watch.count(notationText(8636, "")), 1);
+    EXPECT_EQ(watch.count("The line \"\" does not appear"), 1);
 
     // Without the marker the whole file is read.
     testing_support::writeFile(path, "*ONE,One\nA,1,-1\n\n*TWO,Two\nA,2,-1\n");

@@ -211,7 +211,7 @@ TEST(StyledLines, TextItemsAlongLinesAndArcs)
 
     // Too short a piece for the text draws a plain line.
     StyledScene shortText;
-    const uint16_t wide = shortText.add("*WIDE,Wide", "A,[\"MMMMMMMM\",STANDARD,S=0.15]");
+    const uint16_t wide = shortText.add("*WIDE,Wide", "A,0.1,[\"MMMMMMMM\",STANDARD,S=0.15],-0.1");
     shortText.context.setPatternFromStart(true);
     shortText.segment(wide, {10, 60}, {30, 60}, false, false);
     StyledScene plain;
@@ -238,7 +238,13 @@ TEST(StyledLines, DashedArcsLieOnTheCircle)
     StyledScene dashed;
     dashed.arc(kDash, {120, 70}, 60, 0, 359);
     StyledScene solid;
-    solid.arc(kSolid, {120, 70}, 60, 0, 359);
+    {
+        drawingContext::layerSelector layer(solid.context, 0, 1, kSolid, rgbColor(0, 0, 0));
+        circleRecord record;
+        record.centre = Location2(120, 70);
+        record.radius = 60;
+        solid.context.drawCircle(record);
+    }
     const Pixels dashes = dashed.target.painted();
     ASSERT_FALSE(dashes.empty());
     // Every dash pixel lies on the circle; the gaps leave about a third
