@@ -10,11 +10,11 @@
 #include <cairo.h>
 
 #include <memory>
-#include <random>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "LineBenchSupport.h"
 #include "shell/TovelView.h"
 #include "draw/windContext.h"
 #include "foundation/Location2.h"
@@ -22,77 +22,26 @@
 
 namespace {
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 1024;
-
-struct Segment {
-    Location2 from;
-    Location2 to;
-};
-
-// Lines of a plan: mostly short, a few across the window, fixed seed.
-const std::vector<Segment>& segments(size_t count)
-{
-    static std::vector<Segment> all;
-    if (all.size() < count) {
-        std::mt19937 random(20261217);
-        std::uniform_real_distribution<double> x(0.0, kWidth);
-        std::uniform_real_distribution<double> y(0.0, kHeight);
-        std::uniform_real_distribution<double> step(-60.0, 60.0);
-        std::uniform_int_distribution<int> longOne(0, 19);
-        all.clear();
-        for (size_t i = 0; i < count; ++i) {
-            const Location2 a(x(random), y(random));
-            const Location2 b = longOne(random) == 0 ? Location2(x(random), y(random))
-                                                     : Location2(a.x + step(random), a.y + step(random));
-            all.push_back({a, b});
-        }
-    }
-    return all;
-}
+using bench_lines::kHeight;
+using bench_lines::kWidth;
 
 void BM_WindContextLines(benchmark::State& state)
 {
-    const auto weight = static_cast<uint16_t>(state.range(0));
-    const auto count = static_cast<size_t>(state.range(1));
-    const std::vector<Segment>& lines = segments(count);
     auto bitmap = std::make_shared<host::Bitmap>(kWidth, kHeight);
     auto holder = std::make_shared<host::DCHolder>(std::make_unique<host::Device>(bitmap));
     TovelView view;
     windContext context(&view, holder);
-    for (auto _ : state) {
-        drawingContext::layerSelector layer(context, 0, weight, 0, rgbColor(0, 0, 0));
-        for (size_t i = 0; i < count; ++i) {
-            context.drawLine(lines[i].from, lines[i].to);
-        }
-        benchmark::DoNotOptimize(bitmap->pixels.data());
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(count));
+    bench_lines::drawThroughContext(state, context, *bitmap, static_cast<uint16_t>(state.range(0)), 0,
+                                    static_cast<size_t>(state.range(1)));
 }
 
 void BM_CairoLines(benchmark::State& state)
 {
     const auto weight = static_cast<double>(state.range(0));
-    const auto count = static_cast<size_t>(state.range(1));
-    const std::vector<Segment>& lines = segments(count);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
-    cairo_set_line_width(cr, weight < 1.0 ? 1.0 : weight);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (auto _ : state) {
-        for (size_t i = 0; i < count; ++i) {
-            cairo_move_to(cr, lines[i].from.x + 0.5, lines[i].from.y + 0.5);
-            cairo_line_to(cr, lines[i].to.x + 0.5, lines[i].to.y + 0.5);
-            cairo_stroke(cr);
-        }
-        cairo_surface_flush(surface);
-        benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(count));
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
+    bench_lines::strokeWithCairo(state, static_cast<size_t>(state.range(1)), [&](cairo_t* cr) {
+        cairo_set_line_width(cr, weight < 1.0 ? 1.0 : weight);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    });
 }
 
 void lineArguments(benchmark::internal::Benchmark* b)

@@ -8,7 +8,7 @@
 #include "dimensions/TempDimenDefaults.h"
 #include "document/Document.h"
 #include "error/MessagingSystem.h"
-#include "draw/LineStyleTable.h"
+#include "draw/lineStyleList.h"
 #include "draw/filePattern.h"
 #include "foundation/ActivitySession.h"
 #include "foundation/NumberFormat.h"
@@ -93,7 +93,7 @@ genPlanInfo::genPlanInfo(Document* document)
     // made when first needed.
     for (const int kind : {17, 18, 19, 20, 21, 22, 33, 34}) {
         makeDefault(kind);
-    }
+    }    gpiLineStyles->loadLineStyles(document != nullptr ? document->getFileVersion() : Document::kCurrentFileVersion);
 }
 
 void genPlanInfo::setGridDefaults(bool isLayout, bool metric)

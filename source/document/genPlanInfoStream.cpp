@@ -10,7 +10,7 @@
 #include "cad/cadBlock.h"
 #include "dimensions/DimensionDefaults.h"
 #include "dimensions/TempDimenDefaults.h"
-#include "draw/LineStyleTable.h"
+#include "draw/lineStyleList.h"
 #include "draw/filePattern.h"
 #include "foundation/ActivitySession.h"
 #include "foundation/Angles.h"
@@ -672,7 +672,8 @@ void genPlanInfo::readTail(baseIOStream& stream, int32_t v)
     if (v >= kVersionDefaultsLineStyles) {
         gpiLineStyles->read(stream);
     }
-    gpiLineStyles->ensureDefaultStyle();
+    // Every plan has the centre line style, whatever its file held.
+    gpiLineStyles->addLineStyle(lineStyleList::makeCenterline());
     if (v >= kVersionDefaultsThirdTailByte) {
         gpiTailBytes[2] = stream.readUInt8();
     }

@@ -7,6 +7,7 @@
 #include "shell/TovelView.h"
 #include "cad/cadBlockInst.h"
 #include "draw/PenStack.h"
+#include "draw/lineStyle.h"
 #include "edit/MetafileExport.h"
 #include "error/MessagingSystem.h"
 #include "foundation/DrawUtils.h"
@@ -212,13 +213,6 @@ void windContext::drawLine(const Location2& p1, const Location2& p2)
     drawStyledSegment(a, b, false, false, false);
 }
 
-void windContext::drawStyledSegment(const Location2& p1, const Location2& p2, bool, bool, bool)
-{
-    // Dashed styles lay their pattern here once line styles draw; until then
-    // every style draws solid.
-    drawClippedLine(p1, p2);
-}
-
 void windContext::drawClippedLine(const Location2& p1, const Location2& p2)
 {
     if (host::Device* device = getHDC()) {
@@ -245,9 +239,16 @@ void windContext::drawArc(const Location2& centre, double radius, const Location
     if (device == nullptr) {
         return;
     }
-    // Solid until line styles draw: one device arc, counter-clockwise on the
-    // screen. The device's y axis points down, so a mapping that keeps the
-    // plan's handedness turns the plan's counter-clockwise into the screen's
+    // The flag gives the arc's turning sense as the solid device arc below
+    // reads it; a styled arc is laid along the same arc.
+    const uint16_t style = getLineStyle() == 0xFFFF ? currentSpec().getLineStyle() : getLineStyle();
+    if (style != 0 && getGenInfo() != nullptr && !getPlanLineStyle(style).isSolid()) {
+        drawStyledArc(centre, radius, start, end, clockwise);
+        return;
+    }
+    // A solid arc is one device arc, counter-clockwise on the screen. The
+    // device's y axis points down, so a mapping that keeps the plan's
+    // handedness turns the plan's counter-clockwise into the screen's
     // clockwise; one that mirrors it (the usual y flip) keeps the sense.
     const Location2 c = planToDevice(centre);
     const Location2 s = planToDevice(start);
@@ -293,6 +294,13 @@ void windContext::drawCircle(const circleRecord& circle)
         for (size_t i = 0; i < polygon.size(); ++i) {
             drawLine(polygon[i], polygon[(i + 1) % polygon.size()]);
         }
+    } else if (device != nullptr && getGenInfo() != nullptr && (getLineStyle() == 0xFFFF ? currentSpec().getLineStyle() : getLineStyle()) != 0 &&
+               !getPlanLineStyle(getLineStyle() == 0xFFFF ? currentSpec().getLineStyle() : getLineStyle()).isSolid()) {
+        // A dashed circle is two dashed half circles.
+        const Location2 east(circle.centre.x + r, circle.centre.y);
+        const Location2 west(circle.centre.x - r, circle.centre.y);
+        drawStyledArc(circle.centre, r, east, west, true);
+        drawStyledArc(circle.centre, r, west, east, true);
     } else if (device != nullptr) {
         const Location2 c = planToDevice(circle.centre);
         const int32_t rd = toInt(r * std::fabs(t.getScaleX()));

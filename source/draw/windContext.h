@@ -11,6 +11,9 @@
 class Face;
 class PenStack;
 class TovelView;
+class figureData;
+class lineStyle;
+struct dashSegment;
 
 class windContext : public drawingContext {
 public:
@@ -55,6 +58,30 @@ public:
     // A segment between device points in the current line style.
     virtual void drawStyledSegment(const Location2& p1, const Location2& p2, bool noEndCap, bool noStartCap,
                                    bool textUpright);
+
+    // --- Line styles ------------------------------------------------------
+    // The style of an index in the drawn plan's list; throws without a view
+    // or without plan defaults.
+    const lineStyle& getPlanLineStyle(uint16_t index) const;
+    // A dashed segment between device points: the pattern anchored to the
+    // plan origin, solid caps at the ends that are not suppressed.
+    void drawStyledStraight(const lineStyle& style, const Location2& p1, const Location2& p2, bool noEndCap,
+                            bool noStartCap, bool textUpright);
+    // A dashed arc between plan points, drawn as chords.
+    void drawStyledArc(const Location2& centre, double radius, const Location2& start, const Location2& end,
+                       bool counterClockwise);
+    // The pattern offset at a line's device start that keeps the pattern
+    // fixed to the plan.
+    double patternPhase(const Location2& start, const Location2& direction, double patternLength) const;
+    // The pattern's pieces along a path of a device length, as distances.
+    void layDashes(const figureData& path, const Location2& start, const Location2& end, double length,
+                   const lineStyle& style, std::vector<dashSegment>& out, bool isArc) const;
+    void addEndCaps(const figureData& path, bool noEndCap, bool noStartCap, std::vector<dashSegment>& segments) const;
+    // The device length of element index of a style.
+    double getDeviceElementLength(const lineStyle& style, size_t index) const;
+    double getDevicePatternLength(const lineStyle& style) const;
+    // One repetition of a style across the middle of a device rectangle.
+    void drawLineStylePreview(const lineStyle& style, int32_t left, int32_t top, int32_t right, int32_t bottom);
 
     // A device segment clipped to the visible rectangle; a segment whose ends
     // round to one pixel sets that pixel.

@@ -181,6 +181,10 @@ const std::map<int, const char*>& table()
         {8528, "Print Model Set"},
         {8529, "CAD Detail Set"},
         {8600, " DEFAULT CAD LAYER"},
+        {8635, "The line \"%1%\" does not appear to be a line style description. Please verify the format."},
+        {8636, "The line \"%1%\" does not appear to be line style data. Make sure that the line style data is on the "
+               "line directly following the line style name."},
+        {8637, "Unable to parse line style specified as \"%1%\". Please verify the format."},
         {8601, "Framing, Roof"},
         {8602, "Framing, Ceiling"},
         {8603, "Framing, Floor"},

@@ -21,7 +21,8 @@
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "wall/Wall.h"
-#include "draw/LineStyleTable.h"
+#include "draw/LineStyleNotation.h"
+#include "draw/lineStyleList.h"
 #include "draw/filePattern.h"
 #include "draw/lineStyle.h"
 #include "foundation/ActivitySession.h"
@@ -439,8 +440,15 @@ const std::vector<Item>& items()
              const auto& t = g.getTailBytes();
              return join({double(t[0]), double(t[1]), double(t[2])});
          }},
-        {"line styles", [](genPlanInfo& g) { g.getLineStyles().addStyle(std::make_unique<lineStyle>()); },
-         [](genPlanInfo& g) { return std::to_string(g.getLineStyles().size()); }},
+        {"line styles",
+         [](genPlanInfo& g) {
+             g.getLineStyles().addLineStyle(makeLineStyle("*GAS,Gas ---GAS---", "A,0.5,[\"GAS\",STANDARD,S=0.1],-0.25"));
+         },
+         [](genPlanInfo& g) {
+             const lineStyleList& list = g.getLineStyles();
+             const lineStyle& last = list.getLineStyle(int32_t(list.size()) - 1);
+             return std::to_string(list.size()) + last.getName() + last.getDescription() + last.getElement(1).text;
+         }},
         {"number format",
          [](genPlanInfo& g) {
              g.getNumberFormat().setFlag(0, 1);
