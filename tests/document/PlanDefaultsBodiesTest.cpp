@@ -455,7 +455,7 @@ namespace {
 
 std::string describe(const filePattern& entry)
 {
-    return entry.getName().getName() + "|" + entry.getName().getFile() + "|" + std::to_string(entry.getTag()) + "|" +
+    return entry.getName().getName() + "|" + entry.getName().getPath() + "|" + std::to_string(entry.getTag()) + "|" +
            std::to_string(entry.getScale()) + "|" + std::to_string(entry.getPattern() != nullptr) + "|" +
            std::to_string(entry.loadsFromRecords());
 }
