@@ -328,6 +328,6 @@ TEST(PatternRecords, DamagedOrMissingRecordsGiveNoPattern)
         std::unique_ptr<pattern> p = readPatternRecords(records.file, name);
         ASSERT_NE(p, nullptr);
         EXPECT_DOUBLE_EQ(p->getSpacing(0), 0.0) << "nothing past the damage is trusted";
-        EXPECT_GE(watch.count("272030113"), 1);
+        EXPECT_EQ(watch.countCode(272030113), 1);
     }
 }
