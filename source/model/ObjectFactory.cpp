@@ -42,9 +42,7 @@
 #include "document/plan.h"
 #include "document/userInfo.h"
 #include "draw/lineStyle.h"
-#include "draw/filePattern.h"
 #include "draw/pattern.h"
-#include "draw/patternName.h"
 #include "edit/EditAreaPolyline.h"
 #include "edit/FreePlanObject.h"
 #include "electrical/Electrical.h"
@@ -362,10 +360,6 @@ lobject* createObject(int16_t type, Document* document)
         return build<wPolyEdge>();
     case 221:
         return build<pattern>();
-    case 223:
-        return build<patternName>();
-    case 224:
-        return build<filePattern>();
     case 225:
         return build<lineBox>();
     case 226:

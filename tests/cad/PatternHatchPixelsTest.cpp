@@ -122,15 +122,20 @@ TEST(PatternHatchPixels, ABoxIsHatchedInsideItsOutlineByEveryKind)
 
 TEST(PatternHatchPixels, AnLShapedOutlineHasNoHatchInItsNotch)
 {
-    // Vertical hatching crosses the L's outline four times where it passes
+    // Diagonal hatching crosses the L's outline four times where it passes
     // the notch: the chord from first to last crossing would span it.
     const std::vector<Location2> l{{20, 20}, {20, 120}, {60, 120}, {60, 60}, {140, 60}, {140, 20}};
-    for (int16_t kind : {int16_t(2), int16_t(3), int16_t(6), int16_t(15)}) {
+    struct Case {
+        int16_t kind;
+        double angle;
+    };
+    for (const Case c : {Case{4, 0}, Case{5, 0}, Case{7, 0}, Case{2, 45}, Case{2, 135}, Case{15, 45}}) {
+        const int16_t kind = c.kind;
         DocumentScene s;
         {
             drawingContext::layerSelector layer(s.scene.context, 0, 1, 0, rgbColor(0, 0, 0));
             const drawingContext::penSelector pen(s.scene.context, host::PenStyle::Solid, 0, rgbColor(0, 0, 0));
-            s.scene.context.fillPolygon(l, kind, 4.0, 90.0, rgbColor(0, 0, 0), 0.0, 0.0, 0);
+            s.scene.context.fillPolygon(l, kind, 4.0, c.angle, rgbColor(0, 0, 0), 0.0, 0.0, 0);
         }
         const Tally t = tally(
             s.scene.target,
