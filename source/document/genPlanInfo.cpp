@@ -222,8 +222,17 @@ filePattern* genPlanInfo::getFilePattern(int32_t index) const
 
 int32_t genPlanInfo::addFilePattern(std::unique_ptr<filePattern> pattern)
 {
-    gpiFilePatterns.push_back(std::move(pattern));
-    return getFilePatternCount() - 1;
+    // The table moves into room for ten more entries on every addition.
+    const int32_t index = getFilePatternCount();
+    std::vector<std::unique_ptr<filePattern>> grown;
+    grown.reserve(size_t(index) + 10);
+    for (auto& entry : gpiFilePatterns) {
+        grown.push_back(std::move(entry));
+    }
+    grown.push_back(std::move(pattern));
+    gpiFilePatterns = std::move(grown);
+    gpiFilePatternSlots = index + 10;
+    return index;
 }
 
 void genPlanInfo::copyFilePatternReference(int16_t& patternNumber, genPlanInfo& target, genPlanInfo& source)

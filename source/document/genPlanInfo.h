@@ -265,8 +265,11 @@ public:
     int16_t getFilePatternCount() const { return static_cast<int16_t>(gpiFilePatterns.size()); }
     // Pattern index; null outside the array.
     filePattern* getFilePattern(int32_t index) const;
-    // Appends a pattern and answers its index.
+    // Appends a pattern and answers its index. Each addition makes room for
+    // ten entries more than the table held.
     int32_t addFilePattern(std::unique_ptr<filePattern> pattern);
+    // The entries the table has room for.
+    int32_t getFilePatternSlots() const { return gpiFilePatternSlots; }
     // Fill pattern numbers from 20 up name the file patterns of their
     // document. A number of the source defaults becomes the number of the
     // target's equal pattern (a copy is added when it has none); numbers below
@@ -583,6 +586,7 @@ private:
     std::unique_ptr<editGrid> gpiSnapGrid;
     std::unique_ptr<layerSetDefaults> gpiLayerSettings;
     std::vector<std::unique_ptr<filePattern>> gpiFilePatterns;
+    int32_t gpiFilePatternSlots = 0;
     std::unique_ptr<Backdrop> gpiBackdrop;
     std::unique_ptr<Display3DRecord> gpi3DDisplay;
     std::unique_ptr<MaterialListSettings> gpiMaterialListSettings;

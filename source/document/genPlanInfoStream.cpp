@@ -458,6 +458,7 @@ void genPlanInfo::readTables(baseIOStream& stream, int32_t v)
         patterns.push_back(std::move(pattern));
     }
     gpiFilePatterns = std::move(patterns);
+    gpiFilePatternSlots = patternCount;
 
     if (stream.readUInt8() != 0) {
         mMaterials.read(stream);

@@ -7,6 +7,7 @@
 #include "document/Document.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
+#include "draw/filePattern.h"
 #include "error/MessagingSystem.h"
 #include "foundation/ExpressionFailed.h"
 #include "foundation/Timers.h"
@@ -551,9 +552,8 @@ bool drawingContext::isFillStyleValid(int16_t style) const
     if (style < 20) {
         return true;
     }
-    // File patterns come with the document's pattern table, which is not
-    // read yet: no style beyond the built-in ones is valid.
-    return false;
+    const genPlanInfo* defaults = getViewGenInfo();
+    return defaults != nullptr && defaults->getFilePatternCount() >= style - 19;
 }
 
 double drawingContext::getPatternSpacing(double spacing, int16_t fillStyle, uint32_t flags) const
@@ -561,7 +561,15 @@ double drawingContext::getPatternSpacing(double spacing, int16_t fillStyle, uint
     if (mView == nullptr || mView->getDocument() == nullptr || (flags & 0x2u) != 0) {
         return spacing;
     }
-    (void)fillStyle;
+    if (fillStyle >= 20) {
+        const genPlanInfo* defaults = getViewGenInfo();
+        if (defaults != nullptr && fillStyle - 20 < defaults->getFilePatternCount()) {
+            const filePattern* entry = defaults->getFilePattern(fillStyle - 20);
+            if (entry != nullptr && entry->getScale() != 0.0) {
+                return std::max(spacing, 1.0 / entry->getScale());
+            }
+        }
+    }
     return std::max(spacing, 0.00001);
 }
 

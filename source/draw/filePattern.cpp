@@ -11,6 +11,18 @@ filePattern::filePattern(const filePattern& other)
 {
 }
 
+filePattern& filePattern::operator=(filePattern&& other)
+{
+    if (this != &other) {
+        mTag = other.mTag;
+        mName = other.mName;
+        mPattern = std::move(other.mPattern);
+        mLoadFromRecords = other.mLoadFromRecords;
+        mScale = other.mScale;
+    }
+    return *this;
+}
+
 bool filePattern::operator==(const filePattern& other) const
 {
     return this == &other || (mName == other.mName && mScale == other.mScale && mTag == other.mTag);
@@ -26,13 +38,17 @@ size_t filePattern::minimumStoredSize(int32_t version)
 baseIOStream& filePattern::write(baseIOStream& stream)
 {
     stream.writeInt16(mTag);
-    if (mName.empty() || !mPattern) {
-        mName.clear();
-        mPattern.reset();
+    // An entry missing its name or its pattern is written empty; the entry
+    // itself is left alone, so that saving and undo snapshots never change
+    // the open document.
+    const bool whole = !mName.empty() && mPattern;
+    if (whole) {
+        mName.write(stream);
+    } else {
+        patternName().write(stream);
     }
-    mName.write(stream);
-    stream.writeUInt8(mPattern ? 1 : 0);
-    if (mPattern) {
+    stream.writeUInt8(whole ? 1 : 0);
+    if (whole) {
         mPattern->writeObject(stream);
     }
     stream.writeDouble(mScale);

@@ -14,11 +14,15 @@ public:
     filePattern() = default;
     // Copies tag, name and scale, and makes a copy of the pattern.
     filePattern(const filePattern& other);
+    // Takes over the other's pattern (the other is left without one) and
+    // copies tag, name, the record flag and scale.
+    filePattern& operator=(filePattern&& other);
     filePattern& operator=(const filePattern&) = delete;
 
     // Stored form: the tag, the name, a presence byte and the tagged
     // pattern, the scale. An entry is stored whole or empty: without a name
-    // or without a pattern it is written with neither.
+    // or without a pattern it is written with neither, and stays in memory
+    // as it was.
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
     lobject* clone() const override { return new filePattern(*this); }
@@ -39,6 +43,12 @@ public:
     pattern* getPattern() const { return mPattern.get(); }
     // Holds the pattern (owned from then on); the old one is deleted.
     void setPattern(std::unique_ptr<pattern> held) { mPattern = std::move(held); }
+    // No pattern and no name.
+    void clear()
+    {
+        mPattern.reset();
+        mName.clear();
+    }
     double getScale() const { return mScale; }
     void setScale(double scale) { mScale = scale; }
     // Set while reading files before 939: the pattern and its name follow

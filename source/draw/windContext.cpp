@@ -6,8 +6,12 @@
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 #include "cad/cadBlockInst.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "draw/PatternSetup.h"
 #include "draw/PenStack.h"
 #include "draw/lineStyle.h"
+#include "draw/filePattern.h"
 #include "edit/MetafileExport.h"
 #include "error/MessagingSystem.h"
 #include "foundation/DrawUtils.h"
@@ -18,6 +22,7 @@
 #include "model/layerSpec.h"
 #include "text/SegmentClip.h"
 #include "view3d/Face.h"
+#include "view3d/GDI3DContext.h"
 
 namespace {
 
@@ -343,9 +348,8 @@ void windContext::drawFlatPolygon(const std::vector<Location2>& points)
     }
 }
 
-void windContext::fillPolygon(const std::vector<Location2>& points, int16_t fillStyle, double /*spacing*/,
-                              double /*angle*/, const rgbColor& colour, double /*offsetX*/, double /*offsetY*/,
-                              uint32_t flags)
+void windContext::fillPolygon(const std::vector<Location2>& points, int16_t fillStyle, double spacing, double angle,
+                              const rgbColor& colour, double offsetX, double offsetY, uint32_t flags)
 {
     if (isSingleColorMode() && fillStyle != 1) {
         for (size_t i = 0; i + 1 < points.size(); ++i) {
@@ -389,7 +393,56 @@ void windContext::fillPolygon(const std::vector<Location2>& points, int16_t fill
             device->select(previousPen);
         }
     }
-    // The pattern lines over the background come with the fill patterns.
+    drawPatternLines(points, fillStyle, spacing, angle, offsetX, offsetY, flags);
+}
+
+void windContext::drawPatternLines(const std::vector<Location2>& points, int16_t fillStyle, double spacing,
+                                   double angle, double offsetX, double offsetY, uint32_t flags)
+{
+    spacing = getPatternSpacing(spacing, fillStyle, flags);
+    double normalised = std::fmod(angle + 180.0, 360.0);
+    if (normalised < 0.0) {
+        normalised += 360.0;
+    }
+    const double lineAngle = 360.0 - normalised;
+    if (fillStyle < 2 || spacing <= 0.001) {
+        return;
+    }
+    const Document* document = getViewPtr() != nullptr ? getViewPtr()->getDocument() : nullptr;
+    if (document == nullptr) {
+        reportDrawingCheck(kSource, 1737, "NULL != pDoc");
+        return;
+    }
+    // The pattern is laid out in plan coordinates turned to the device's
+    // sense, and drawn on the device points.
+    const bool mirror = fillStyle == 4 || fillStyle == 5 || std::fabs(std::fmod(angle, 180.0)) > 0.0001;
+    const double m = mirror ? -1.0 : 1.0;
+    std::vector<Location3> output;
+    std::vector<Location3> layout;
+    output.reserve(points.size());
+    layout.reserve(points.size());
+    for (const Location2& p : points) {
+        const Location2 d = planToDevice(p);
+        output.emplace_back(0.0, d.x, d.y);
+        layout.emplace_back(0.0, -m * p.x, -p.y);
+    }
+    patternHolder holder;
+    setUpPattern(holder, document, int32_t(points.size()), output, fillStyle, spacing, spacing, lineAngle, layout);
+    pattern* fill = holder.get();
+    if (fill == nullptr) {
+        return;
+    }
+    if (fillStyle >= kFirstFilePatternKind) {
+        const genPlanInfo* defaults = document->getGenInfo();
+        const filePattern* entry =
+            defaults != nullptr ? defaults->getFilePattern(fillStyle - kFirstFilePatternKind) : nullptr;
+        fill->scaleAndRotate((entry != nullptr ? entry->getScale() : 1.0) * spacing, 180.0 - angle);
+    }
+    // A line crosses a concave outline more than twice, but each is drawn as
+    // one chord: the clip keeps the pattern inside the outline.
+    const clipRegionSelector clip(*this, points);
+    GDI3DContext through(*this);
+    fill->draw(through, offsetX, offsetY, false);
 }
 
 void windContext::drawFacePolygon(host::Device* device, const Face& face)

@@ -119,6 +119,10 @@ protected:
     void takeHolder(host::DCHolderPtr holder);
 
 private:
+    // The hatch lines of a pattern fill, inside the outline.
+    void drawPatternLines(const std::vector<Location2>& points, int16_t fillStyle, double spacing, double angle,
+                          double offsetX, double offsetY, uint32_t flags);
+
     host::DCHolderPtr mHolder;
     const void* mWindow = nullptr;
     std::unique_ptr<PenStack> mPenStack;

@@ -455,7 +455,7 @@ namespace {
 
 std::string describe(const filePattern& entry)
 {
-    return entry.getName().getName() + "|" + entry.getName().getFile() + "|" + std::to_string(entry.getTag()) + "|" +
+    return entry.getName().getName() + "|" + entry.getName().getPath() + "|" + std::to_string(entry.getTag()) + "|" +
            std::to_string(entry.getScale()) + "|" + std::to_string(entry.getPattern() != nullptr) + "|" +
            std::to_string(entry.loadsFromRecords());
 }
@@ -548,7 +548,7 @@ TEST(PlanDefaultsBodies, PatternNamesOfOlderVersions)
     name.read(*in);
     EXPECT_EQ(in->remaining(), 0u);
     EXPECT_EQ(name.getName(), "Herringbone");
-    EXPECT_EQ(name.getFile(), "/usr/share/patterns/TOVELQUM.PAT");
+    EXPECT_EQ(name.getPath(), "/usr/share/patterns/TOVELQUM.PAT");
 
     // Before 300 both texts fill the record; outside a record there is
     // nothing to tell where they end.

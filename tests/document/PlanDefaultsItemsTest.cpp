@@ -313,7 +313,7 @@ const std::vector<Item>& items()
              if (entry == nullptr) {
                  return std::string("none");
              }
-             return entry->getName().getName() + "|" + entry->getName().getFile() + "|" +
+             return entry->getName().getName() + "|" + entry->getName().getPath() + "|" +
                     join({double(entry->getTag()), entry->getScale(), double(entry->getPattern() != nullptr)});
          }},
         {"file patterns",

@@ -1,0 +1,333 @@
+// Pattern names, the document's file patterns and old pattern records.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <cstring>
+#include <fstream>
+
+#include "common/ReportWatch.h"
+#include "common/StateGuards.h"
+#include "common/TestSupport.h"
+#include "document/Document.h"
+#include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
+#include "document/pictIO.h"
+#include "draw/PatIO.h"
+#include "draw/filePattern.h"
+#include "draw/pattern.h"
+#include "draw/patternName.h"
+#include "shell/PrefMgr.h"
+
+using testing_support::ReportWatch;
+
+namespace {
+
+std::unique_ptr<pattern> onePattern(double spacing)
+{
+    auto p = std::make_unique<pattern>();
+    p->generate(2, spacing, spacing, 0);
+    return p;
+}
+
+std::vector<uint8_t> bytesOf(filePattern& entry)
+{
+    memoryBufferIOStream out;
+    entry.write(out);
+    return out.bytes();
+}
+
+} // namespace
+
+TEST(FilePatternEntry, AnEntryWithoutANameIsWrittenEmptyAndKeptWhole)
+{
+    filePattern empty;
+    empty.setTag(4);
+    empty.setScale(0.5);
+    filePattern unnamed;
+    unnamed.setTag(4);
+    unnamed.setScale(0.5);
+    unnamed.setPattern(onePattern(3.0));
+    EXPECT_EQ(bytesOf(unnamed), bytesOf(empty));
+    // Saving leaves the open document as it was.
+    ASSERT_NE(unnamed.getPattern(), nullptr);
+    EXPECT_DOUBLE_EQ(unnamed.getPattern()->getSpacing(0), 3.0);
+    EXPECT_EQ(bytesOf(unnamed), bytesOf(empty)) << "a second save writes the same";
+
+    filePattern back;
+    const std::vector<uint8_t> bytes = bytesOf(unnamed);
+    memoryBufferIOStream in(bytes);
+    back.read(in);
+    EXPECT_EQ(back.getPattern(), nullptr);
+    EXPECT_EQ(back.getTag(), 4);
+    EXPECT_DOUBLE_EQ(back.getScale(), 0.5);
+}
+
+TEST(FilePatternEntry, AWholeEntryRoundTripsByteForByte)
+{
+    filePattern entry;
+    entry.setTag(2);
+    entry.setName(patternName("/p/stone.pat", "Flagstone"));
+    entry.setPattern(onePattern(2.0));
+    entry.setScale(1.5);
+    const std::vector<uint8_t> bytes = bytesOf(entry);
+    filePattern back;
+    memoryBufferIOStream in(bytes);
+    back.read(in);
+    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(bytesOf(back), bytes);
+    EXPECT_TRUE(back == entry);
+}
+
+TEST(FilePatternEntry, MoveAssignmentTakesThePatternOver)
+{
+    filePattern from;
+    from.setTag(9);
+    from.setPattern(onePattern(1.0));
+    pattern* held = from.getPattern();
+    filePattern to;
+    to.setPattern(onePattern(2.0));
+    to = std::move(from);
+    EXPECT_EQ(to.getPattern(), held);
+    EXPECT_EQ(from.getPattern(), nullptr);
+    EXPECT_EQ(to.getTag(), 9);
+}
+
+TEST(FilePatternTable, EveryAdditionMakesRoomForTenMore)
+{
+    Document document;
+    genPlanInfo defaults(&document);
+    EXPECT_EQ(defaults.addFilePattern(std::make_unique<filePattern>()), 0);
+    EXPECT_EQ(defaults.addFilePattern(std::make_unique<filePattern>()), 1);
+    EXPECT_EQ(defaults.getFilePatternSlots(), 11);
+    auto third = std::make_unique<filePattern>();
+    third->setTag(7);
+    EXPECT_EQ(defaults.addFilePattern(std::move(third)), 2) << "fill kind 22";
+    EXPECT_EQ(defaults.getFilePatternSlots(), 12);
+    EXPECT_EQ(defaults.getFilePatternCount(), 3);
+    EXPECT_EQ(defaults.getFilePattern(2)->getTag(), 7);
+    ReportWatch watch(true);
+    EXPECT_EQ(defaults.getFilePattern(3), nullptr);
+    EXPECT_EQ(watch.count("314007943"), 1);
+}
+
+TEST(PatternNames, EmptinessEqualityAndFileKind)
+{
+    EXPECT_TRUE(patternName().isEmpty());
+    EXPECT_FALSE(patternName("", "Brick").isEmpty());
+    EXPECT_FALSE(patternName("/p/a.pat", "").isEmpty());
+    const patternName named("/p/a.pat", "Brick");
+    EXPECT_EQ(named, patternName("/p/a.pat", "Brick"));
+    EXPECT_FALSE(named == patternName("/p/b.pat", "Brick"));
+    patternName copy;
+    copy.assign(named);
+    EXPECT_EQ(copy.getPath(), "/p/a.pat");
+    copy.clear();
+    EXPECT_TRUE(copy.isEmpty());
+}
+
+TEST(PatternNames, Version340NamesTheStandardFileOfThePatternFolder)
+{
+    testing_support::PreferencesGuard preferences;
+    const std::string folder = testing_support::makeTempFolder("patterns").string();
+    std::ofstream(folder + "/tovelqum.PAT") << "x";
+    getPrefMgr().setText(kPrefPatternPath, folder);
+    memoryBufferIOStream out(340, baseIOStream::kAccessReadWrite, 0);
+    out.writeString("Brick");
+    memoryBufferIOStream in(out.bytes());
+    in.setVersion(340);
+    patternName name;
+    name.read(in);
+    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(name.getName(), "Brick");
+    EXPECT_EQ(name.getPath(), (std::filesystem::path(folder) / "tovelqum.PAT").string());
+    // Without such a file the standard name stands.
+    std::filesystem::remove(folder + "/tovelqum.PAT");
+    memoryBufferIOStream again(out.bytes());
+    again.setVersion(340);
+    name.read(again);
+    EXPECT_EQ(name.getPath(), (std::filesystem::path(folder) / "TOVELQUM.PAT").string());
+}
+
+// --- Old pattern records -------------------------------------------------------------------
+
+namespace {
+
+// A record of raw bytes of a type.
+class RawRecord : public lobject {
+public:
+    RawRecord(int16_t type, std::vector<uint8_t> bytes) : mType(type), mBytes(std::move(bytes)) {}
+    lobject* clone() const override { return new RawRecord(*this); }
+    int16_t which() const override { return mType; }
+    int16_t getRecordType() const override { return mType; }
+    baseIOStream& write(baseIOStream& stream) override
+    {
+        stream.writeBytes(mBytes.data(), mBytes.size());
+        return stream;
+    }
+
+private:
+    int16_t mType;
+    std::vector<uint8_t> mBytes;
+};
+
+void putFloat(std::vector<uint8_t>& out, float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    for (int i = 0; i < 4; ++i) {
+        out.push_back(uint8_t(bits >> (8 * i)));
+    }
+}
+
+// The family data of a pre-300 pattern of one family, as its records hold it.
+std::vector<uint8_t> legacyFamily()
+{
+    std::vector<uint8_t> out;
+    for (float v : {0.5f, 3.0f, 2.0f, 1.0f, 4.0f, 0.25f, 0.5f, 0.125f}) {
+        putFloat(out, v);
+    }
+    out.push_back(2);
+    out.push_back(0);
+    out.resize(out.size() + 6, 0);
+    for (int k = 0; k < 10; ++k) {
+        const double value = k / 10.0;
+        uint64_t bits;
+        std::memcpy(&bits, &value, 8);
+        for (int i = 0; i < 8; ++i) {
+            out.push_back(uint8_t(bits >> (8 * i)));
+        }
+    }
+    out.push_back(1);
+    out.push_back(0);
+    return out;
+}
+
+// A pre-300 pattern record: the object's padding and its fields, one family.
+std::vector<uint8_t> legacyPatternRecord()
+{
+    memoryBufferIOStream out(299, baseIOStream::kAccessReadWrite, 0);
+    out.writeInt32(0);  // object padding
+    out.writeInt16(1);  // dash spacing on axes
+    out.writeInt16(0);  // current family
+    out.writeInt16(0);  // retired value
+    out.writeInt16(-1); // dash state
+    out.writeInt16(0);  // flip
+    out.writeInt16(1);  // families
+    out.writeFloat(0);  // mapped
+    out.skip(0);
+    std::vector<uint8_t> bytes = out.bytes();
+    bytes.resize(bytes.size() + 40, 0);
+    memoryBufferIOStream rest(299, baseIOStream::kAccessReadWrite, 0);
+    rest.writeInt16(1);
+    rest.writeInt16(2);
+    for (int i = 0; i < 4; ++i) {
+        rest.writeFloat(0);
+    }
+    rest.writeInt32(0);
+    transform3 identity;
+    identity.write(rest);
+    identity.write(rest);
+    rest.writeInt16(0);
+    rest.writeInt32(0);
+    rest.writeInt32(0);
+    rest.writeInt32(0);
+    rest.writeInt32(0);
+    rest.writeInt16(4);
+    rest.writeInt32(0);
+    bytes.insert(bytes.end(), rest.bytes().begin(), rest.bytes().end());
+    return bytes;
+}
+
+struct RecordFile {
+    explicit RecordFile(const std::vector<std::pair<int16_t, std::vector<uint8_t>>>& records)
+    {
+        path = (testing_support::makeTempFolder("records") / "floor.pl3").string();
+        pictIO out;
+        out.open(path, 4);
+        out.setVersion(299);
+        for (const auto& [type, bytes] : records) {
+            RawRecord record(type, bytes);
+            out.writeObject(record);
+        }
+        out.close();
+        file.open(path, 0);
+        file.setVersion(299);
+    }
+    std::string path;
+    pictIO file;
+};
+
+std::vector<uint8_t> nameBlock(const std::string& text)
+{
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+} // namespace
+
+TEST(PatternRecords, AnOldPatternTakesItsNameAndItsFamilyRecords)
+{
+    std::vector<uint8_t> family = legacyFamily();
+    const std::vector<uint8_t> firstHalf(family.begin(), family.begin() + 60);
+    const std::vector<uint8_t> secondHalf(family.begin() + 60, family.end());
+    RecordFile records({{223, nameBlock(std::string("Brick\0/p/a.pat\0", 15))},
+                        {221, legacyPatternRecord()},
+                        {222, firstHalf},
+                        {222, secondHalf},
+                        {5, {1, 2, 3, 4}}});
+    patternName name;
+    std::unique_ptr<pattern> p = readPatternRecords(records.file, name);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(name.getName(), "Brick");
+    EXPECT_EQ(name.getPath(), "/p/a.pat");
+    ASSERT_EQ(p->getFamilyCount(), 1);
+    EXPECT_DOUBLE_EQ(p->getAngle(0), 0.5);
+    EXPECT_DOUBLE_EQ(p->getPeriod(0), 3.0);
+    EXPECT_DOUBLE_EQ(p->getSpacing(0), 4.0);
+    EXPECT_DOUBLE_EQ(p->getShift(0), 0.125);
+    EXPECT_EQ(p->getLineKind(0), 1);
+    EXPECT_EQ(p->getDots(0).count, 2);
+    EXPECT_DOUBLE_EQ(p->getDots(0).fractions[9], 0.9);
+    // The record that ended the run is left for the next reader.
+    int16_t length = 0;
+    const uint8_t* next = records.file.readRecord(length, false);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next[2], 5);
+}
+
+TEST(PatternRecords, ANameWithoutItsSecondEndTakesTheRestAsPath)
+{
+    RecordFile records({{223, nameBlock(std::string("Tile\0/p/b.patX", 14))}, {221, legacyPatternRecord()}});
+    patternName name;
+    std::unique_ptr<pattern> p = readPatternRecords(records.file, name);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(name.getName(), "Tile");
+    EXPECT_EQ(name.getPath(), "/p/b.pat");
+    EXPECT_EQ(p->getFamilyCount(), 1);
+    EXPECT_DOUBLE_EQ(p->getSpacing(0), 0.0) << "no family records: the columns stay as read";
+}
+
+TEST(PatternRecords, DamagedOrMissingRecordsGiveNoPattern)
+{
+    {
+        RecordFile records({{5, {1, 2, 3, 4}}});
+        patternName name("/p/x.pat", "Old");
+        ReportWatch watch(true);
+        EXPECT_EQ(readPatternRecords(records.file, name), nullptr);
+        EXPECT_EQ(watch.count("314000613"), 1);
+        EXPECT_TRUE(name.isEmpty());
+        int16_t length = 0;
+        ASSERT_NE(records.file.readRecord(length, false), nullptr) << "left for the next reader";
+    }
+    {
+        // More family data than one family holds.
+        std::vector<uint8_t> family = legacyFamily();
+        family.resize(family.size() + 10, 0);
+        RecordFile records({{221, legacyPatternRecord()}, {222, family}});
+        patternName name;
+        ReportWatch watch;
+        std::unique_ptr<pattern> p = readPatternRecords(records.file, name);
+        ASSERT_NE(p, nullptr);
+        EXPECT_DOUBLE_EQ(p->getSpacing(0), 0.0) << "nothing past the damage is trusted";
+        EXPECT_EQ(watch.countCode(272030113), 1);
+    }
+}
