@@ -12,6 +12,7 @@
 #include "document/Document.h"
 #include "document/SheetExtents.h"
 #include "document/cadPlan.h"
+#include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "draw/DrawFixture.h"
 #include "foundation/BoundingBox.h"
@@ -118,6 +119,7 @@ struct FloorFixture : ::testing::Test {
     FloorFixture()
     {
         drawLog().clear();
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
         document.setFloorPlan(1, std::make_unique<plan>(&document));
         floor = document.getFloorPlan(1);
         scene.view.setDocument(&document);
@@ -134,25 +136,25 @@ TEST_F(FloorFixture, BoundsAnswerTheCacheForTheSameModeUntilInvalidated)
 {
     auto* wall = new PaintedWall({"wall"}, pvector(Location2(1, 2), Location2(11, 7)));
     floor->getWalls().setAt(0, wall);
-    BoundingBox first(2);
+    BoundingBox first(1);
     floor->addToBounds(&scene.view, first);
     ASSERT_TRUE(first.isValid());
     EXPECT_EQ(first.minX, 1.0);
     EXPECT_EQ(first.maxY, 7.0);
 
     // A second record holding other values gets the cached one, unmeasured.
-    BoundingBox second(2);
+    BoundingBox second(1);
     second.extendXY(Location2(-500, -500));
     floor->addToBounds(&scene.view, second);
     EXPECT_EQ(second, first);
     EXPECT_EQ(wall->boundsCalls, 1);
 
     // Another mode measures again, as does a floor that changed.
-    BoundingBox flat(1);
+    BoundingBox flat(3);
     floor->addToBounds(&scene.view, flat);
     EXPECT_EQ(wall->boundsCalls, 2);
     floor->invalidateBounds();
-    BoundingBox again(1);
+    BoundingBox again(3);
     floor->addToBounds(&scene.view, again);
     EXPECT_EQ(wall->boundsCalls, 3);
 }
@@ -183,11 +185,13 @@ TEST_F(FloorFixture, DrawingAreasReachTheirMarginBeyondTheWindow)
                          Case{38.0, false, false}}) {
         drawLog().clear();
         Document local;
+        local.setGenInfo(std::make_unique<genPlanInfo>(&local));
         local.setFloorPlan(1, std::make_unique<plan>(&local));
         plan& one = *local.getFloorPlan(1);
         const double x = clip.x1 + c.beyond;
         one.getWalls().setAt(0, new PaintedWall({"wall"}, nearOrigin(x)));
-        one.getCabinets().setAt(0, new PaintedCabinet({"cabinet"}, nearOrigin(x), 0));
+        // Shallower than 47 integer units: only its own line counts.
+        one.getCabinets().setAt(0, new PaintedCabinet({"cabinet"}, pvector(Location2(x, 0), Location2(x, 2)), 0));
         one.draw(scene.context, clip);
         const auto drawn = [](const std::string& name) {
             return std::count(drawLog().begin(), drawLog().end(), name) == 1;
@@ -228,6 +232,7 @@ TEST_F(FloorFixture, AWallOutsideTheWindowDrawsWhenItsDoorSwingsIntoIt)
     for (const Case c : {Case{1, 250.0, 1}, Case{0, 250.0, 0}, Case{1, 10.0, 0}}) {
         drawLog().clear();
         Document local;
+        local.setGenInfo(std::make_unique<genPlanInfo>(&local));
         local.setFloorPlan(1, std::make_unique<plan>(&local));
         plan& one = *local.getFloorPlan(1);
         auto* wall = new PaintedWall({"wall"}, pvector(Location2(0, 0), Location2(100, 0)));
@@ -277,7 +282,8 @@ TEST_F(FloorFixture, PixelsShowFillsUnderWallsCabinetsOverThemAndTheReferenceFlo
         scene.view.setReferenceFloor(2);
         floor->setDisplayOption(85, c.referenceBelow);
         floor->draw(context, clip);
-        EXPECT_EQ(target.at(25, 25), c.referenceShown ? rgb(255, 255, 0) : rgb(255, 0, 0));
+        EXPECT_EQ(target.at(25, 25), c.referenceShown && !c.referenceBelow ? rgb(255, 255, 0) : rgb(255, 0, 0));
+        EXPECT_EQ(target.at(5, 5), c.referenceShown ? rgb(255, 255, 0) : draw_test::kWhite);
         EXPECT_EQ(target.at(42, 42), c.at42) << c.referenceShown << c.referenceBelow;
         EXPECT_EQ(target.at(45, 55), rgb(0, 0, 255));
         EXPECT_EQ(target.at(55, 55), rgb(0, 160, 0));
