@@ -98,7 +98,7 @@ void CadWindow::hitTest(FindInfo& info)
         considerNear(*index, info);
         return;
     }
-    forEachSheetObject(*sheet, [&info](lobject& object) { info.consider(object); });
+    sheet->findObjects(info);
 }
 
 void CadWindow::refreshWindow()
@@ -576,7 +576,9 @@ void CadWindow::draw2D(windContext& context, const WindowRect& update)
         doubleBufferContext buffer(context, rect, kPrefDoubleBuffer2D, false);
         drawBackground(buffer, ContextRect{static_cast<double>(update.left), static_cast<double>(update.top),
                                            static_cast<double>(update.right), static_cast<double>(update.bottom)});
-        drawSheetObjects(*view->getBasePlanPtr(), buffer);
+        drawSheetObjects(*view->getBasePlanPtr(), buffer,
+                         DoubleRect{static_cast<double>(update.left), static_cast<double>(update.top),
+                                    static_cast<double>(update.right), static_cast<double>(update.bottom)});
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // Outside a partial update the buffer may still hold the feedback of an

@@ -63,6 +63,14 @@ public:
     int32_t getLegacyMarker() const { return mLegacyMarker; }
     void setLegacyMarker(int32_t marker) { mLegacyMarker = marker; }
 
+    // A cabinet drawn before the others of its floor (under them).
+    virtual bool drawsFirst() const { return false; }
+    // A cabinet that clicks on the floor never pick.
+    virtual bool isExcludedFromHitTest() const { return false; }
+    // The library symbol the cabinet is drawn by; null for none.
+    baseSymbol* getLibrarySymbol() const { return mLibrarySymbol; }
+    void setLibrarySymbol(baseSymbol* symbol) { mLibrarySymbol = symbol; }
+
     // The elevation of the floor under the cabinet (model units); 0 while the
     // cabinet stands in no floor plan.
     double getFloorElevation() const;
@@ -81,4 +89,5 @@ private:
     int32_t mScheduleNumber = -1;
     uint8_t mOptionByte = 0;
     int32_t mLegacyMarker = 0;
+    baseSymbol* mLibrarySymbol = nullptr;
 };

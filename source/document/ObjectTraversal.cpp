@@ -67,18 +67,6 @@ void gatherBlockElectricals(const ArchitecturalBlock& block, std::vector<lobject
     });
 }
 
-// The CAD detail that draws the framing of the wall.
-cadDetail* findLinkedCadDetail(const plan& floor, const Wall& wall)
-{
-    auto details = const_cast<plan&>(floor).getCadDetails().objects();
-    while (cadDetail* detail = details.next()) {
-        if (detail->getLinkedObject() == &wall) {
-            return detail;
-        }
-    }
-    return nullptr;
-}
-
 // The objects a sub-document holds: its annotations, then its dimensions.
 void visitSheetContents(basePlan& sheet, const std::function<void(lobject&)>& visit)
 {
@@ -87,6 +75,17 @@ void visitSheetContents(basePlan& sheet, const std::function<void(lobject&)>& vi
 }
 
 } // namespace
+
+cadDetail* plan::getLinkedCadDetail(const Wall& wall) const
+{
+    auto details = mCadDetails.objects();
+    while (cadDetail* detail = details.next()) {
+        if (detail->getLinkedObject() == &wall) {
+            return detail;
+        }
+    }
+    return nullptr;
+}
 
 void plan::gatherMountedObjects(std::vector<lobject*>& objects, bool withBlockParts) const
 {
@@ -169,7 +168,7 @@ void plan::forEachObject(const std::function<void(lobject&)>& visit, VisitReach 
     visitSparse(mRooms, visit);
     for (int32_t i = 0; i < mWalls.size(); ++i) {
         const Wall* wall = mWalls.getAt(i);
-        cadDetail* framing = wall != nullptr ? findLinkedCadDetail(*this, *wall) : nullptr;
+        cadDetail* framing = wall != nullptr ? getLinkedCadDetail(*wall) : nullptr;
         if (framing == nullptr) {
             continue;
         }

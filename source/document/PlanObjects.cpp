@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/basePlan.h"
+#include "document/plan.h"
 #include "foundation/BoundingBox.h"
 #include "model/lobject.h"
 
@@ -26,8 +27,11 @@ void forEachSheetObject(basePlan& sheet, const std::function<void(lobject&)>& vi
     }
 }
 
-void drawSheetObjects(basePlan& sheet, drawingContext& context)
+void drawSheetObjects(basePlan& sheet, drawingContext& context, const DoubleRect& clip)
 {
+    if (plan* floor = dynamic_cast<plan*>(&sheet)) {
+        floor->draw(context, clip);
+    }
     forEachSheetObject(sheet, [&context](lobject& object) { object.draw(context); });
 }
 

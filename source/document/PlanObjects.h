@@ -16,8 +16,10 @@ class lobject;
 // objects in insertion order, then the dimension lines.
 void forEachSheetObject(basePlan& sheet, const std::function<void(lobject&)>& visit);
 
-// Draws every object of the sheet into the context.
-void drawSheetObjects(basePlan& sheet, drawingContext& context);
+// Draws the sheet into the context within the clip box (device
+// coordinates): a floor paints its own lists first, then every sheet its
+// plain objects and dimension lines.
+void drawSheetObjects(basePlan& sheet, drawingContext& context, const DoubleRect& clip);
 
 // The plan box of the sheet's objects as the view shows them; false (the box
 // untouched) for a sheet without objects.

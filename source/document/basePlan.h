@@ -3,6 +3,7 @@
 // details and 3D scenes). A sheet is itself a plan object with an identity in
 // its document, and shows its objects through the document's layer sets.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,9 @@
 #include "images/PrintSettings.h"
 
 class DefaultTextObject;
+class FindInfo;
+class BoundingBox;
+class picture;
 class Document;
 class fontObj;
 class dormerBox;
@@ -178,6 +182,25 @@ public:
     virtual std::vector<lobject*>& getDimensionList() = 0;
     virtual const std::vector<lobject*>& getDimensionList() const = 0;
     void updateDimensionsFor(const lobject& object);
+
+    // --- Searching the sheet --------------------------------------------------------
+    // Offers the query the sheet's picture, annotations and dimensions, in
+    // that order.
+    virtual void findObjects(FindInfo info);
+    FindInfo findInAnnotations(FindInfo info);
+    FindInfo findInDimensions(FindInfo info);
+    // Every object of the sheet in visiting order: its picture, annotations
+    // and dimensions.
+    virtual void visitObjects(std::vector<lobject*>& objects);
+    // Appends the object of the sheet that a rectangle of the view (device
+    // coordinates) hits, and those that may be selected with it; filter
+    // (when set) must accept each.
+    virtual void collectObjectsInRect(TovelView& view, const BoundingBox& rectangle, std::vector<lobject*>& objects,
+                                      const std::function<bool(lobject*)>& filter);
+    // Whether the sheet takes the object in a rectangle selection.
+    virtual bool acceptsObject(const lobject& object) const;
+    // The sheet's CAD objects; null for a sheet without a picture.
+    virtual picture* getSheetPicture() { return nullptr; }
 
     // The layers follow the document's groups, or the static default main
     // group without a document.

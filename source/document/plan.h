@@ -12,6 +12,7 @@
 #include "document/ObjectTraversal.h"
 #include "document/basePlan.h"
 #include "document/materialFixRecord.h"
+#include "foundation/BoundingBox.h"
 #include "model/PendingObject.h"
 
 class BillBoard;
@@ -38,6 +39,8 @@ class wallCorner;
 class WallVertex;
 class genTrans;
 struct DoubleRect;
+struct VisibleRect;
+class FindInfo;
 
 class plan : public PendingObject<plan, "plan", 30, 30, basePlan>, public CadPlanHolder {
 public:
@@ -321,9 +324,61 @@ public:
     // height), the view stays as it is and the answer is false.
     bool fitViewExtents(TovelView& view, DoubleRect& extents, const genTrans& transform);
 
+    // --- Bounds, drawing and searching ----------------------------------------------
+    // The floor's bounds in the mode the box carries (its kind; 2 leaves out
+    // the reference floor a plan view shows). Cached per mode until the floor
+    // changes.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+    // The bounds passes, one list each, with the objects that the view's
+    // document shows.
+    void growBoundsByWalls(TovelView* view, BoundingBox& box) const;
+    void growBoundsByCabinets(TovelView* view, BoundingBox& box) const;
+    void growBoundsBySharedObjects(TovelView* view, BoundingBox& box) const;
+    void growBoundsByCadPlanObjects(TovelView* view, BoundingBox& box) const;
+    void growBoundsByCameras(TovelView* view, BoundingBox& box) const;
+
+    // Paints the floor into the context within the clip box (device
+    // coordinates): room fills under the walls, cabinets over them, and so on
+    // up to the cameras; the reference floor of the view below or above.
+    using lobject::draw;
+    void draw(drawingContext& context, const DoubleRect& clip);
+    void drawCabinets(drawingContext& context, const DoubleRect& clip);
+    // Draws the visible walls (first the attic walls and railings, then the
+    // others, each failure reported and passed over) and stores the slot
+    // numbers of the first capacity of them; answers how many it stored.
+    int32_t drawWalls(drawingContext& context, const VisibleRect& area, int32_t* numbers, int32_t capacity);
+    void drawRoomFills(drawingContext& context);
+    void drawRooms(drawingContext& context);
+    void drawElectrical(drawingContext& context, const VisibleRect& area);
+    void drawCadPlanMarkers(drawingContext& context);
+    // The billboards of the floor, each drawn.
+    void forEachBillboard(const std::function<void(BillBoard&)>& call);
+
+    // The hit-test passes: each takes the query by value, offers it every
+    // candidate of one list and hands it back (the copies share the hits).
+    FindInfo findInWalls(FindInfo info);
+    FindInfo findInOpenings(FindInfo info);
+    FindInfo findInCabinets(FindInfo info);
+    FindInfo findInWallCorners(FindInfo info);
+    FindInfo findInRooms(FindInfo info);
+    FindInfo findInWallDetails(FindInfo info);
+    FindInfo findInSharedObjects(FindInfo info);
+    FindInfo findInCadPlanObjects(FindInfo info);
+    FindInfo findInBillboards(FindInfo info);
+    // The floor's lists in search order, then the sheet's.
+    void findObjects(FindInfo info) override;
+    // Every object of the floor in a fixed order (platforms left out).
+    void visitObjects(std::vector<lobject*>& objects) override;
+
+    // The CAD detail at the index; null outside the list.
+    cadDetail* getCadDetail(int32_t index);
+    // The CAD detail that draws the wall's framing; null for none.
+    cadDetail* getLinkedCadDetail(const Wall& wall) const;
+
     // The floor's CAD objects.
     picture& getPicture() { return *mPicture; }
     const picture& getPicture() const { return *mPicture; }
+    picture* getSheetPicture() override { return mPicture.get(); }
 
     // --- Visiting every object ----------------------------------------------------
     // Walls, their openings, cabinets, blocks, mounted and electrical
@@ -371,7 +426,8 @@ private:
     {
         mFloorFlags = static_cast<int16_t>(on ? (mFloorFlags | flag) : (mFloorFlags & ~flag));
     }
-    bool mCachedBoundsValid = false;
+    mutable bool mCachedBoundsValid = false;
+    mutable BoundingBox mCachedBounds;
     int32_t mPlanValue = 0;
     std::array<uint16_t, 2> mListFlags{};
     std::unique_ptr<roofParms> mPendingRoofParms;

@@ -359,7 +359,11 @@ void collectObjectsInRect(TovelView& view, const BoundingBox& rectangle, int32_t
 {
     basePlanWindow::ObjectFilter accepted;
     basePlanWindow::modeObjectFilter(accepted, mode, view);
-    for (lobject* object : planObjects(view.getBasePlanPtr())) {
+    std::vector<lobject*> gathered;
+    if (basePlan* sheet = view.getBasePlanPtr()) {
+        sheet->visitObjects(gathered);
+    }
+    for (lobject* object : gathered) {
         if (object == nullptr || (accepted && !accepted(object))) {
             continue;
         }

@@ -16,6 +16,12 @@ public:
     // 2 and one of the others.
     int32_t getDoorKind() const { return mDoorKind; }
     void setDoorKind(int32_t kind) { mDoorKind = kind; }
+    // How far a door of two swings reaches beyond the wall on its second
+    // side, and that side (as the opening's own side).
+    double getSecondDepth() const { return mSecondDepth; }
+    void setSecondDepth(double depth) { mSecondDepth = depth; }
+    int16_t getSecondSide() const { return mSecondSide; }
+    void setSecondSide(int16_t side) { mSecondSide = side; }
     // Brings its geometry up to date with its wall.
     void refreshGeometry() { ++mRefreshes; }
     int getRefreshes() const { return mRefreshes; }
@@ -23,5 +29,7 @@ public:
 private:
     double mSwingAngle = 90.0;
     int32_t mDoorKind = 0;
+    double mSecondDepth = 0.0;
+    int16_t mSecondSide = 0;
     int mRefreshes = 0;
 };

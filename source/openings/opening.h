@@ -44,6 +44,13 @@ public:
     double getDepth() const { return mDepth; }
     void setDepth(double depth) { mDepth = depth; }
 
+    // The opening's width along its wall (model units), and the side of the
+    // wall line its depth reaches to: right for non-zero, else left.
+    double getWidth() const { return mWidth; }
+    void setWidth(double width) { mWidth = width; }
+    int16_t getSide() const { return mSide; }
+    void setSide(int16_t side) { mSide = side; }
+
     // Where along its wall the opening sits: the distance from the wall's
     // start (model units).
     double getPositionAlong() const { return mPositionAlong; }
@@ -79,6 +86,8 @@ private:
     Vector2 mDepthDirection{0.0, 1.0, 1.0};
     double mDepth = 0.0;
     double mPositionAlong = 0.0;
+    double mWidth = 0.0;
+    int16_t mSide = 0;
     int32_t mTopHeight = 0;
     int32_t mBottomHeight = 0;
     Wall* mWall = nullptr;

@@ -64,6 +64,15 @@ public:
     void setKindBits(uint32_t bits) { mKindBits = bits; }
     int16_t getFloorKind() const { return mFloorKind; }
     void setFloorKind(int16_t kind) { mFloorKind = kind; }
+    // Whether the room is filled in the plan, and its room type (0 for
+    // none); only filled rooms of a type paint their fill.
+    bool hasFill() const { return mHasFill; }
+    void setFill(bool on) { mHasFill = on; }
+    int16_t getRoomType() const { return mRoomType; }
+    void setRoomType(int16_t type) { mRoomType = type; }
+    // Paints the room's fill and its label; the floor paints every fill
+    // before its walls.
+    virtual void drawFill(drawingContext&) {}
     // The first room of the plan whose outline holds the point; null for none.
     static room* findAt(plan& floor, const Location2& point);
 
@@ -80,4 +89,6 @@ private:
     bool mHasHeights = false;
     std::map<int32_t, int16_t> mMaterials;
     int16_t mRoomTypeGroup = 1;
+    bool mHasFill = false;
+    int16_t mRoomType = 0;
 };

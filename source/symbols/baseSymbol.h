@@ -29,6 +29,11 @@ public:
         mGeometryIndex = geometry;
     }
 
+    // The symbol's option flags (0x10 wall-hung, 0x200 and 0x40000 drawn
+    // over other cabinets).
+    uint32_t getSymbolFlags() const { return mSymbolFlags; }
+    void setSymbolFlags(uint32_t flags) { mSymbolFlags = flags; }
+
     // Whether the symbol came from a library.
     bool hasLibrarySymbol() const override { return mLibrarySymbol; }
     void setLibrarySymbol(bool librarySymbol) override { mLibrarySymbol = librarySymbol; }
@@ -38,6 +43,7 @@ private:
     std::unique_ptr<lobject> mGeometry;
     int32_t mBlockIndex = -1;
     int32_t mGeometryIndex = -1;
+    uint32_t mSymbolFlags = 0;
     bool mLibrarySymbol = false;
 };
 

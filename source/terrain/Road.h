@@ -43,4 +43,9 @@ public:
     explicit RoadMarking(int32_t) : PendingObject(0) {}
 };
 
+// Whether an object may join a rectangle selection whose first object is
+// first: only the road pieces a road is drawn from go together (a road with
+// its markings, or roads with roads).
+bool isRoadPolylineCompanion(const lobject& object, const lobject& first);
+
 } // namespace TerrainSpace
