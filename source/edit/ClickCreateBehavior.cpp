@@ -45,7 +45,7 @@ bool ClickCreateBehavior::mouseDown(lobject* copy)
     if (window == nullptr) {
         VIX_THROW(kVixRequiredConditionFailed, "window");
     }
-    if (window->hasPickableObjectAt(controller.getView(), controller.getCurrentDevicePoint()) ||
+    if (window->hasObjectAt(controller.getView(), controller.getCurrentDevicePoint()) ||
         getMouseButton() == kRightButton) {
         return false;
     }
