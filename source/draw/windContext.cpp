@@ -244,11 +244,9 @@ void windContext::drawArc(const Location2& centre, double radius, const Location
     if (device == nullptr) {
         return;
     }
-    // The flag gives the arc's turning sense as the solid device arc below
-    // reads it; a styled arc is laid along the same arc.
     const uint16_t style = getLineStyle() == 0xFFFF ? currentSpec().getLineStyle() : getLineStyle();
     if (style != 0 && getGenInfo() != nullptr && !getPlanLineStyle(style).isSolid()) {
-        drawStyledArc(centre, radius, start, end, clockwise);
+        drawStyledArc(centre, radius, start, end, !clockwise);
         return;
     }
     // A solid arc is one device arc, counter-clockwise on the screen. The

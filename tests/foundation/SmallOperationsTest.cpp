@@ -7,17 +7,25 @@
 
 #include "cad/picture.h"
 #include "document/genPlanInfo.h"
-#include "draw/LineStyleTable.h"
 #include "draw/lineStyle.h"
+#include "draw/lineStyleList.h"
+#include <string>
 
 TEST(OfferedLineStyles, AtMostFiveOfTheTablesStylesAreOffered)
 {
     for (const auto& [styles, offered] : {std::pair{3, 3}, {5, 5}, {6, 5}, {12, 5}}) {
         genPlanInfo info(nullptr);
         LineStyleTable& table = info.getLineStyles();
-        ASSERT_LE(table.size(), styles);
-        while (table.size() < styles) {
-            table.addStyle(std::make_unique<lineStyle>());
+        ASSERT_LE(table.size(), static_cast<size_t>(styles));
+        while (table.size() < static_cast<size_t>(styles)) {
+            // Equal styles are found rather than added: each gets its own dash.
+            lineStyle style;
+            lineStyleElement dash;
+            dash.length = 1.0 + static_cast<double>(table.size());
+            style.addElement(dash);
+            const size_t before = table.size();
+            table.addLineStyle(style);
+            ASSERT_GT(table.size(), before);
         }
         EXPECT_EQ(info.getOfferedLineStyleCount(), uint16_t(offered)) << styles;
     }
