@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <memory>
+
+#include <wx/filesys.h>
+#include <wx/fs_arc.h>
+#include <wx/log.h>
+#include <wx/stream.h>
 
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
@@ -12,6 +18,22 @@ namespace {
 
 constexpr std::string::size_type kMaxPathLength = 260;
 constexpr long long kTraceBadFileIndex = 314004710;
+
+// Opens an archive entry through the toolkit's archive file system, quietly:
+// a missing or damaged archive is an answer, not a message.
+std::unique_ptr<wxFSFile> openArchiveEntry(const std::string& text)
+{
+    static const bool registered = [] {
+        if (!wxFileSystem::HasHandlerForPath("a.zip#zip:b")) {
+            wxFileSystem::AddHandler(new wxArchiveFSHandler);
+        }
+        return true;
+    }();
+    (void)registered;
+    wxLogNull quiet;
+    wxFileSystem files;
+    return std::unique_ptr<wxFSFile>(files.OpenFile(wxString::FromUTF8(text.c_str()), wxFS_READ));
+}
 
 std::string::size_type lastSeparator(const std::string& text)
 {
@@ -262,4 +284,32 @@ void fileObjectRef::assign(const fileObjectRef& other)
         return;
     }
     setFile(other.mList, other.getPath(), other.getKind());
+}
+
+bool fileString::existsInArchive() const
+{
+    return !getArchivePath().empty() && openArchiveEntry(mText) != nullptr;
+}
+
+bool fileString::readArchiveEntry(std::vector<uint8_t>& bytes) const
+{
+    bytes.clear();
+    if (getArchivePath().empty()) {
+        return false;
+    }
+    const std::unique_ptr<wxFSFile> file = openArchiveEntry(mText);
+    wxInputStream* stream = file != nullptr ? file->GetStream() : nullptr;
+    if (stream == nullptr) {
+        return false;
+    }
+    uint8_t chunk[4096];
+    while (!stream->Eof()) {
+        stream->Read(chunk, sizeof chunk);
+        const size_t got = stream->LastRead();
+        if (got == 0) {
+            break;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    return stream->GetLastError() == wxSTREAM_NO_ERROR || stream->GetLastError() == wxSTREAM_EOF;
 }

@@ -13,6 +13,7 @@
 // A wall, railing or fence.
 class edit;
 class FindInfoData;
+class RoomWallSide;
 class WallPolyLine;
 class WallVertex;
 class plan;
@@ -139,6 +140,36 @@ public:
     bool isAtticWall() const { return mAtticWall; }
     void setAtticWall(bool on) { mAtticWall = on; }
 
+    // The offset of a part's surface on a side from where its wall type puts
+    // it: part 0 the main part, 1 the lower part, 2 the third part (any other
+    // part reads 0 and changes nothing).
+    double getSurfaceOffset(int part, int16_t side) const;
+    void setSurfaceOffset(int part, int16_t side, double offset);
+
+    // --- Rooms beside the wall -------------------------------------------------
+    // The index of a point in the wall's point list; -1 when it is not one.
+    int32_t getPointIndex(const WallVertex* vertex) const;
+    // The position of a point on a side: its distance along the wall from the
+    // start (side 0) or from the end (side 1).
+    double getVertexPosition(const WallVertex* vertex, int16_t side) const;
+    // The first link of the rooms on a side (0 or 1); null for none.
+    RoomWallSide* getRoomSides(int16_t side) const;
+    bool hasRoomLinks() const { return mRoomSides[0] != nullptr || mRoomSides[1] != nullptr; }
+    // Files a finished room's link into the list of its side, in the order of
+    // the start points along that side. A link starting where another one
+    // does goes before it when one of the two rooms is a super room and the
+    // other is not, or both are super rooms of different types; otherwise the
+    // link is not filed, its room is invalidated and the answer is false.
+    bool linkRoomWallSide(RoomWallSide& link);
+    void unlinkRoomWallSide(RoomWallSide& link);
+    // The link of a side whose stretch holds the distance (measured on that
+    // side), skipping invalid and super rooms; with lastCandidate also the
+    // link a distance in a gap runs into, and the last one beyond them all.
+    RoomWallSide* findRoomWallSide(int16_t side, double distance, bool lastCandidate) const;
+    // Side 0 at the distance for a nonzero selector, else side 1 at the
+    // wall's length minus the distance (the distance is always from the start).
+    RoomWallSide* getRoomWallSideAt(int selector, double distance, bool lastCandidate) const;
+
     // --- Conversions after reading older files ---------------------------------
     // Each belongs to the wall model; until its data is read they only report
     // that they ran (document/StepTrace.h).
@@ -177,6 +208,9 @@ private:
     uint8_t mNoRoomDefinition = 0;
     std::vector<lobject*> mOpenings;
     std::vector<lobject*> mMounted;
+    std::array<std::array<double, 2>, 3> mSurfaceOffsets{};
+    // The rooms' links of side 0 and side 1; the rooms own them.
+    std::array<RoomWallSide*, 2> mRoomSides{};
 };
 
 // The curved wall of old files: a Wall that reads the old curved-wall layout

@@ -41,7 +41,9 @@ inline const std::string kSecond = "bump.png";
 
 // The sample material stored as a stream of the version writes it, field by
 // field in the stored order of that version (versions after 190).
-inline std::vector<uint8_t> storedAt(int v, const std::string& name = kName, double textureWidth = 30.0)
+// Up to version 520 the pattern flag announces pattern records after it.
+inline std::vector<uint8_t> storedAt(int v, const std::string& name = kName, double textureWidth = 30.0,
+                                     int32_t patternFlag = 0)
 {
     Bytes b;
     if (v >= 1017) {
@@ -94,7 +96,7 @@ inline std::vector<uint8_t> storedAt(int v, const std::string& name = kName, dou
     if (v > 520) {
         b.u8(0);
     } else {
-        b.i32(0);
+        b.i32(patternFlag);
     }
     b.size(v, 2.5);
     b.u8(11).u8(12).u8(13).u8(14).u8(15).u8(16);
