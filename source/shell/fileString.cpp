@@ -5,10 +5,9 @@
 #include <fstream>
 #include <memory>
 
-#include <wx/filesys.h>
-#include <wx/fs_arc.h>
 #include <wx/log.h>
-#include <wx/stream.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
 
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
@@ -19,20 +18,37 @@ namespace {
 constexpr std::string::size_type kMaxPathLength = 260;
 constexpr long long kTraceBadFileIndex = 314004710;
 
-// Opens an archive entry through the toolkit's archive file system, quietly:
-// a missing or damaged archive is an answer, not a message.
-std::unique_ptr<wxFSFile> openArchiveEntry(const std::string& text)
+// Opens an entry of a zip archive with the toolkit's zip reader, quietly: a
+// missing or damaged archive is an answer, not a message. Answers the
+// stream positioned at the entry's data, null when there is no such entry.
+struct ArchiveEntry {
+    std::unique_ptr<wxFFileInputStream> file;
+    std::unique_ptr<wxZipInputStream> zip;
+    std::unique_ptr<wxZipEntry> entry;
+};
+
+bool openArchiveEntry(const std::string& archive, const std::string& name, ArchiveEntry& out)
 {
-    static const bool registered = [] {
-        if (!wxFileSystem::HasHandlerForPath("a.zip#zip:b")) {
-            wxFileSystem::AddHandler(new wxArchiveFSHandler);
-        }
-        return true;
-    }();
-    (void)registered;
     wxLogNull quiet;
-    wxFileSystem files;
-    return std::unique_ptr<wxFSFile>(files.OpenFile(wxString::FromUTF8(text.c_str()), wxFS_READ));
+    if (archive.empty() || name.empty() || !fileExists(archive)) {
+        return false;
+    }
+    out.file = std::make_unique<wxFFileInputStream>(wxString::FromUTF8(archive.c_str()));
+    if (!out.file->IsOk()) {
+        return false;
+    }
+    out.zip = std::make_unique<wxZipInputStream>(*out.file);
+    const wxString wanted = wxZipEntry::GetInternalName(wxString::FromUTF8(name.c_str()), wxPATH_UNIX);
+    while (out.zip->IsOk()) {
+        out.entry.reset(out.zip->GetNextEntry());
+        if (!out.entry) {
+            return false;
+        }
+        if (out.entry->GetInternalName() == wanted) {
+            return out.zip->OpenEntry(*out.entry);
+        }
+    }
+    return false;
 }
 
 std::string::size_type lastSeparator(const std::string& text)
@@ -288,28 +304,31 @@ void fileObjectRef::assign(const fileObjectRef& other)
 
 bool fileString::existsInArchive() const
 {
-    return !getArchivePath().empty() && openArchiveEntry(mText) != nullptr;
+    ArchiveEntry opened;
+    return openArchiveEntry(getArchivePath(), getArchiveEntry(), opened);
 }
 
 bool fileString::readArchiveEntry(std::vector<uint8_t>& bytes) const
 {
     bytes.clear();
-    if (getArchivePath().empty()) {
+    ArchiveEntry opened;
+    if (!openArchiveEntry(getArchivePath(), getArchiveEntry(), opened)) {
         return false;
     }
-    const std::unique_ptr<wxFSFile> file = openArchiveEntry(mText);
-    wxInputStream* stream = file != nullptr ? file->GetStream() : nullptr;
-    if (stream == nullptr) {
-        return false;
-    }
+    wxLogNull quiet;
     uint8_t chunk[4096];
-    while (!stream->Eof()) {
-        stream->Read(chunk, sizeof chunk);
-        const size_t got = stream->LastRead();
-        if (got == 0) {
+    for (;;) {
+        opened.zip->Read(chunk, sizeof chunk);
+        const size_t got = opened.zip->LastRead();
+        bytes.insert(bytes.end(), chunk, chunk + got);
+        if (got == 0 || !opened.zip->IsOk()) {
             break;
         }
-        bytes.insert(bytes.end(), chunk, chunk + got);
     }
-    return stream->GetLastError() == wxSTREAM_NO_ERROR || stream->GetLastError() == wxSTREAM_EOF;
+    // A damaged entry (its data or checksum) gives nothing rather than part.
+    if (opened.zip->GetLastError() != wxSTREAM_EOF && opened.zip->GetLastError() != wxSTREAM_NO_ERROR) {
+        bytes.clear();
+        return false;
+    }
+    return true;
 }
