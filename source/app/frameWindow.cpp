@@ -19,6 +19,7 @@
 
 #include "app/AcceleratorTables.h"
 #include "app/frameWindowScreenSaver.h"
+#include "dialogs/aboutDlg.h"
 #include "shell/AppPaths.h"
 #include "shell/AppServices.h"
 #include "app/HelpManager.h"
@@ -117,11 +118,13 @@ void reportWebPageFailed()
     getMessagingSystem().report("FrameWind", __LINE__, kError, kWebPageFailed);
 }
 
-// The least dialogs of the frame: they are counted, not shown.
 void runAboutDialog()
 {
     ++gAboutRuns;
+    runAboutBox(gFrameWindow);
 }
+
+// The least dialogs of the frame: they are counted, not shown.
 
 // Answers whether the dialog asks for a new plan.
 bool runStartupOptionsDialog(bool /*fromMenu*/)
