@@ -86,6 +86,11 @@ std::string formatBuildDate(const std::string& dateText)
     return month + " " + day + ", " + year;
 }
 
+std::string getBuildDateText()
+{
+    return formatBuildDate(__DATE__);
+}
+
 aboutDlg::aboutDlg(coreWindow* owner)
     : modalDialog(nullptr, owner, kFirstPageTemplate, kPropertySheet), mPageTitles(pageTitles())
 {
@@ -118,7 +123,7 @@ void aboutDlg::buildPage(int page, wxWindow* pageWindow)
         wxStaticText* version = addCentredText(pageWindow, column, kVersionItem, makeAppName(true));
         version->SetFont(version->GetFont().Bold());
         addCentredText(pageWindow, column, kBuildItem, getBuildText());
-        addCentredText(pageWindow, column, kBuildDateItem, formatBuildDate(__DATE__));
+        addCentredText(pageWindow, column, kBuildDateItem, getBuildDateText());
         auto* notice = new wxStaticText(pageWindow, kTrademarkItem, wxString::FromUTF8(withProductName(kTrademarkString)));
         notice->Wrap(FromDIP(380));
         column->Add(notice, 0, wxEXPAND | wxALL, 8);

@@ -38,6 +38,8 @@ private:
 // as the compiler writes it) as "Month dd, yyyy"; a text without a month
 // abbreviation is reported (314007832) and its month reads "Error".
 std::string formatBuildDate(const std::string& dateText);
+// The program's build date as the box shows it.
+std::string getBuildDateText();
 
 // Shows the About box over the frame, modally; with a dialog runner installed
 // the runner answers in its place.

@@ -1,6 +1,7 @@
 // Help > About in the real program: a two-page sheet over the frame with the
 // product's name, version, build and build date, a single "OK" button, and the
 // maker's web links on its second page; and the build date's month names.
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -117,7 +118,8 @@ TEST(AboutBoxRun, HelpAboutShowsTheProgramAndTheMakersLinksWithOneOkButton)
     EXPECT_EQ(version, "Olvaro 9.0");
     EXPECT_TRUE(boldVersion);
     EXPECT_EQ(build, "Build: 9.6.1.1");
-    EXPECT_EQ(buildDate, formatBuildDate(__DATE__));
+    EXPECT_EQ(buildDate, getBuildDateText());
+    EXPECT_TRUE(std::regex_match(buildDate, std::regex("[A-Z][a-z]+ [ 0-9][0-9], [0-9]{4}"))) << buildDate;
     EXPECT_EQ(notice.rfind("Olvaro is a trademark of ", 0), 0u) << notice;
     EXPECT_EQ(moreInformation, "For more information about Olvaro, visit our website at:");
     EXPECT_EQ(firstLink, getMakerWebAddress("/"));
