@@ -20,6 +20,7 @@
 #include "app/AcceleratorTables.h"
 #include "app/frameWindowScreenSaver.h"
 #include "dialogs/aboutDlg.h"
+#include "dialogs/customizePaperDlg.h"
 #include "shell/AppPaths.h"
 #include "shell/AppServices.h"
 #include "app/HelpManager.h"
@@ -124,7 +125,7 @@ void runAboutDialog()
     runAboutBox(gFrameWindow);
 }
 
-// The least dialogs of the frame: they are counted, not shown.
+// The start-up options dialog is counted, not shown.
 
 // Answers whether the dialog asks for a new plan.
 bool runStartupOptionsDialog(bool /*fromMenu*/)
@@ -133,9 +134,12 @@ bool runStartupOptionsDialog(bool /*fromMenu*/)
     return false;
 }
 
-void runCustomizePaperDialog(TovelView& /*view*/)
+void runCustomizePaperDialog(TovelView& view)
 {
     ++gCustomizePaperRuns;
+    // The edited list goes to the user's own copy, which is found first at
+    // the next start.
+    runCustomizePaper(&view, gFrameWindow, getUserSettingsDataFolder() + "sheetSizes.sheet");
 }
 
 // The display of a point, wxNOT_FOUND when it lies on none.

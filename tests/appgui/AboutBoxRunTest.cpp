@@ -11,12 +11,12 @@
 #include <wx/hyperlink.h>
 #include <wx/notebook.h>
 #include <wx/stattext.h>
-#include <wx/timer.h>
 
 #include "app/frameWindow.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
+#include "common/WhenShown.h"
 #include "dialogs/aboutDlg.h"
 #include "foundation/Units.h"
 #include "shell/ServerSettings.h"
@@ -24,16 +24,6 @@
 using testing_support::pumpEventsUntil;
 
 namespace {
-
-aboutDlg* shownAboutBox()
-{
-    for (wxWindow* window : wxTopLevelWindows) {
-        if (auto* box = dynamic_cast<aboutDlg*>(window); box != nullptr && box->IsShown()) {
-            return box;
-        }
-    }
-    return nullptr;
-}
 
 std::string itemText(wxWindow* page, int id)
 {
@@ -62,13 +52,8 @@ TEST(AboutBoxRun, HelpAboutShowsTheProgramAndTheMakersLinksWithOneOkButton)
 
     const testing_support::ProgramRun run = testing_support::runProgramInProcess([&] {
         ASSERT_NE(gFrameWindow, nullptr);
-        wxTimer look;
-        look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            aboutDlg* box = shownAboutBox();
-            if (box == nullptr) {
-                look.StartOnce(20);
-                return;
-            }
+        const testing_support::WhenShown<aboutDlg> look([&](aboutDlg& shown) {
+            aboutDlg* box = &shown;
             caption = box->GetTitle().utf8_string();
             ownedByFrame = box->GetParent() == gFrameWindow;
             wxNotebook* book = box->getSheetBook();
@@ -101,11 +86,10 @@ TEST(AboutBoxRun, HelpAboutShowsTheProgramAndTheMakersLinksWithOneOkButton)
             press.SetEventObject(box->FindWindow(wxID_CANCEL));
             box->FindWindow(wxID_CANCEL)->GetEventHandler()->ProcessEvent(press);
         });
-        look.StartOnce(20);
         wxCommandEvent about(wxEVT_MENU, 807);
         about.SetEventObject(gFrameWindow);
         gFrameWindow->GetEventHandler()->ProcessEvent(about);
-        closed = shownAboutBox() == nullptr;
+        closed = testing_support::findShownTopLevel<aboutDlg>() == nullptr;
     });
 
     EXPECT_TRUE(run.scriptRan);
