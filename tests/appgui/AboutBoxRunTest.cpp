@@ -82,13 +82,9 @@ TEST(AboutBoxRun, HelpAboutShowsTheProgramAndTheMakersLinksWithOneOkButton)
                 firstLink = link->GetURL().utf8_string();
             }
             // The one button ends the box.
-            wxCommandEvent press(wxEVT_BUTTON, wxID_CANCEL);
-            press.SetEventObject(box->FindWindow(wxID_CANCEL));
-            box->FindWindow(wxID_CANCEL)->GetEventHandler()->ProcessEvent(press);
+            testing_support::clickControl(*box, wxID_CANCEL);
         });
-        wxCommandEvent about(wxEVT_MENU, 807);
-        about.SetEventObject(gFrameWindow);
-        gFrameWindow->GetEventHandler()->ProcessEvent(about);
+        testing_support::sendMenuCommand(*gFrameWindow, 807);
         closed = testing_support::findShownTopLevel<aboutDlg>() == nullptr;
     });
 

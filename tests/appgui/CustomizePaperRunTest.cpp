@@ -42,15 +42,10 @@ TEST(CustomizePaperRun, CommandCustomizePaperEditsTheProgramsSizesAndOkWritesThe
                 }
             }
             // Delete the first size, then OK.
-            for (const int id : {int(customizePaperDlg::kDeleteItem), int(IDOK)}) {
-                wxCommandEvent press(wxEVT_BUTTON, id);
-                press.SetEventObject(dialog->FindWindow(id));
-                dialog->FindWindow(id)->GetEventHandler()->ProcessEvent(press);
-            }
+            testing_support::clickControl(*dialog, customizePaperDlg::kDeleteItem);
+            testing_support::clickControl(*dialog, IDOK);
         });
-        wxCommandEvent command(wxEVT_MENU, 20055);
-        command.SetEventObject(gFrameWindow);
-        gFrameWindow->GetEventHandler()->ProcessEvent(command);
+        testing_support::sendMenuCommand(*gFrameWindow, 20055);
         afterOk = getSheetSizeList();
         file = getUserSettingsDataFolder() + "sheetSizes.sheet";
         getSheetSizeList().clear();

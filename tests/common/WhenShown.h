@@ -21,6 +21,26 @@ Window* findShownTopLevel()
     return nullptr;
 }
 
+// Clicks the window's control of the id the way the toolkit reports a click.
+inline void clickControl(wxWindow& window, int id)
+{
+    wxWindow* control = window.FindWindow(id);
+    if (control == nullptr) {
+        return;
+    }
+    wxCommandEvent press(wxEVT_BUTTON, id);
+    press.SetEventObject(control);
+    control->GetEventHandler()->ProcessEvent(press);
+}
+
+// Sends the window a menu command, as its menus do.
+inline void sendMenuCommand(wxWindow& window, int id)
+{
+    wxCommandEvent command(wxEVT_MENU, id);
+    command.SetEventObject(&window);
+    window.GetEventHandler()->ProcessEvent(command);
+}
+
 template <class Window>
 class WhenShown {
 public:
