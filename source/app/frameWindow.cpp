@@ -19,6 +19,8 @@
 
 #include "app/AcceleratorTables.h"
 #include "app/frameWindowScreenSaver.h"
+#include "dialogs/aboutDlg.h"
+#include "dialogs/customizePaperDlg.h"
 #include "shell/AppPaths.h"
 #include "shell/AppServices.h"
 #include "app/HelpManager.h"
@@ -117,11 +119,13 @@ void reportWebPageFailed()
     getMessagingSystem().report("FrameWind", __LINE__, kError, kWebPageFailed);
 }
 
-// The least dialogs of the frame: they are counted, not shown.
 void runAboutDialog()
 {
     ++gAboutRuns;
+    runAboutBox(gFrameWindow);
 }
+
+// The start-up options dialog is counted, not shown.
 
 // Answers whether the dialog asks for a new plan.
 bool runStartupOptionsDialog(bool /*fromMenu*/)
@@ -130,9 +134,12 @@ bool runStartupOptionsDialog(bool /*fromMenu*/)
     return false;
 }
 
-void runCustomizePaperDialog(TovelView& /*view*/)
+void runCustomizePaperDialog(TovelView& view)
 {
     ++gCustomizePaperRuns;
+    // The edited list goes to the user's own copy, which is found first at
+    // the next start.
+    runCustomizePaper(&view, gFrameWindow, getUserSettingsDataFolder() + "sheetSizes.sheet");
 }
 
 // The display of a point, wxNOT_FOUND when it lies on none.

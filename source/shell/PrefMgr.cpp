@@ -155,7 +155,8 @@ std::string firstSampleDatabase()
 
 int32_t crossHairDefaultColor()
 {
-    if (wxTheApp != nullptr) {
+    // Only a program with windows has system colours (a build tool has none).
+    if (wxTheApp != nullptr && wxTheApp->IsGUI()) {
         const wxColour colour = wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE);
         if (colour.IsOk()) {
             return static_cast<int32_t>(colour.Red() | colour.Green() << 8 | colour.Blue() << 16);

@@ -15,6 +15,7 @@
 #include "app/AcceleratorTables.h"
 #include "app/HelpManager.h"
 #include "app/MenuBarWrapper.h"
+#include "dialogs/DialogRunner.h"
 #include "common/ReportWatch.h"
 #include "error/VixException.h"
 
@@ -77,8 +78,18 @@ TEST(FrameRouting, TheFramesOwnCommandsNeverReachTheChildAndTheWindowListComesLa
     EXPECT_TRUE(send(frame.get(), 1719));
     EXPECT_EQ(getStartupOptionsRuns(), startupRuns + 1);
     const int aboutRuns = getAboutDialogRuns();
-    EXPECT_TRUE(send(frame.get(), 807));
+    std::vector<std::string> aboutBoxes;
+    {
+        HookGuard runner(setDialogRunner, [&](const DialogRequest& request) {
+            if (request.resourceId == 1185) {
+                aboutBoxes.push_back(request.title);
+            }
+            return 1;
+        });
+        EXPECT_TRUE(send(frame.get(), 807));
+    }
     EXPECT_EQ(getAboutDialogRuns(), aboutRuns + 1);
+    EXPECT_EQ(aboutBoxes, std::vector<std::string>{"About Olvaro"});
     const int helpRequests = HelpManager::getRequestCount();
     EXPECT_TRUE(send(frame.get(), 801));
     EXPECT_EQ(HelpManager::getRequestCount(), helpRequests + 1);
