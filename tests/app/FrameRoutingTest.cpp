@@ -16,6 +16,7 @@
 #include "app/HelpManager.h"
 #include "app/MenuBarWrapper.h"
 #include "common/ReportWatch.h"
+#include "common/StateGuards.h"
 #include "error/VixException.h"
 
 using testing_support::HookGuard;
@@ -65,6 +66,8 @@ std::vector<std::string> menuTitles(wxMenuBar* bar)
 
 TEST(FrameRouting, TheFramesOwnCommandsNeverReachTheChildAndTheWindowListComesLast)
 {
+    // The help command's request is what counts here; no help window opens.
+    testing_support::HookGuard helpHandler(HelpManager::setRequestHandler, [](const HelpManager::Request&) {});
     OpenFrame frame;
     auto* first = new CountingChild(frame.get(), "First", {555, 4100, 1719, 807, 801});
     auto* second = new CountingChild(frame.get(), "Second", {});
