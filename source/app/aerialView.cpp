@@ -67,9 +67,14 @@ aerialView::aerialView(wxWindow* parent, int32_t pref)
     Bind(wxEVT_LEAVE_WINDOW, &aerialView::onMouse, this);
 }
 
+TovelView* aerialView::frontView() const
+{
+    return getFrontView();
+}
+
 TovelView* aerialView::frontPlanView() const
 {
-    TovelView* view = getFrontView();
+    TovelView* view = frontView();
     return isAerialPlanView(view) ? view : nullptr;
 }
 

@@ -56,8 +56,10 @@ public:
     void leave();
 
 protected:
+    // The view of the frontmost plan window, or null.
+    virtual TovelView* frontView() const;
     // The view the overview shows: the front view when it is a plan view.
-    virtual TovelView* frontPlanView() const;
+    TovelView* frontPlanView() const;
     // The bounds of the shown view's plan; false when it has none.
     virtual bool planBounds(DoubleRect& bounds) const;
     // The front view shows the rectangle's part of the plan.

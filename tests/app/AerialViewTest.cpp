@@ -7,7 +7,12 @@
 #include <wx/settings.h>
 
 #include "app/aerialView.h"
+#include "PlanWindowSupport.h"
+#include "common/StateGuards.h"
 #include "common/TestSupport.h"
+#include "foundation/rgbColor.h"
+#include "shell/PrefMgr.h"
+#include "shell/TovelView.h"
 
 namespace {
 
@@ -109,6 +114,65 @@ TEST(AerialView, ALeftDragSpansItsCornersAndLeavingAppliesIt)
     EXPECT_DOUBLE_EQ(moved.y1, 85);
     view->leave();
     EXPECT_FALSE(view->isRightDragActive());
+}
+
+namespace {
+
+// An aerial view whose front view is the test's.
+class FrontedAerialView : public aerialView {
+public:
+    FrontedAerialView(wxWindow* parent, TovelView* front) : aerialView(parent), mFront(front) {}
+
+protected:
+    TovelView* frontView() const override { return mFront; }
+
+private:
+    TovelView* mFront;
+};
+
+// The colours of the picture the view paints: how many pixels are not the colour.
+int pixelsOtherThan(aerialView& view, const wxColour& colour)
+{
+    wxBitmap bitmap(60, 40, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxRED_BRUSH);
+    dc.Clear();
+    view.paintTo(dc);
+    dc.SelectObject(wxNullBitmap);
+    const wxImage image = bitmap.ConvertToImage();
+    int others = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            others += image.GetRed(x, y) != colour.Red() || image.GetGreen(x, y) != colour.Green() ||
+                              image.GetBlue(x, y) != colour.Blue()
+                          ? 1
+                          : 0;
+        }
+    }
+    return others;
+}
+
+} // namespace
+
+TEST(AerialView, ACadDetailInFrontShowsOnlyTheWorkspace)
+{
+    testing_support::ensureGui();
+    Frame frame;
+    std::shared_ptr<Document> document = planwin_test::makeDocument();
+    TovelView front;
+    front.setBasePlanPtr(document->getFloorPlan(1));
+    front.setViewType(2);
+    auto* view = new FrontedAerialView(frame.frame, &front);
+    view->SetSize(0, 0, 60, 40);
+    const wxColour workspace = wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE);
+    EXPECT_EQ(pixelsOtherThan(*view, workspace), 0);
+    // The same plan as a plan view is overviewed on the background colour.
+    testing_support::PreferencesGuard prefs;
+    getPrefMgr().setColor(8, rgbColor(10, 200, 30));
+    front.setViewType(1);
+    EXPECT_TRUE(isAerialPlanView(&front));
+    EXPECT_EQ(pixelsOtherThan(*view, wxColour(10, 200, 30)), 0);
+    front.setBasePlanPtr(nullptr);
 }
 
 TEST(AerialView, WithoutAPlanViewInFrontOnlyTheWorkspaceShows)
