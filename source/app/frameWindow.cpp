@@ -207,14 +207,16 @@ DocumentOpener setDocumentOpener(DocumentOpener opener)
 
 bool openDocumentForUser(const std::string& target)
 {
-    if (!isAllowedDocument(target)) {
-        return false;
-    }
+    return isAllowedDocument(target) && launchForUser(target);
+}
+
+bool launchForUser(const std::string& target)
+{
     if (documentOpener()) {
         return documentOpener()(target);
     }
     const wxString text = wxString::FromUTF8(target);
-    if (target.rfind("http", 0) == 0) {
+    if (target.find("://") != std::string::npos || target.rfind("mailto:", 0) == 0) {
         return wxLaunchDefaultBrowser(text);
     }
     return wxLaunchDefaultApplication(text);
@@ -894,9 +896,8 @@ bool frameWindow::onCommand(int32_t id, const std::string& text)
     }
     case 801: HelpManager::handleCommand(801, 0); return true;
     case 802:
-        // No update query is made by this program: the page for an updated
-        // program is the answer.
-        if (!openUrlFromString(2769)) {
+        // Without news from the server, the page for an up-to-date program.
+        if ((gApp == nullptr || !gApp->openUpdateUrl(false)) && !openUrlFromString(2769)) {
             reportWebPageFailed();
         }
         return true;
@@ -923,7 +924,11 @@ bool frameWindow::onCommand(int32_t id, const std::string& text)
             reportWebPageFailed();
         }
         return true;
-    case 20106: return true; // the quiet update check: nothing is queried
+    case 20106:
+        if (gApp != nullptr) {
+            gApp->openUpdateUrl(true);
+        }
+        return true;
     case 20135: return true; // status refresh: the plan windows show their own
     case 23439:
         if (!openUrlFromString(2795)) {

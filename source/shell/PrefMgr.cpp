@@ -282,6 +282,22 @@ PrefObject* PrefMgr::getObject(int number)
     return mObjects[static_cast<size_t>(number)].get();
 }
 
+int64_t PrefMgr::getStoredTime(int number)
+{
+    const StoredTime* time = getObjectValue<StoredTime>(number);
+    return time != nullptr ? time->seconds : 0;
+}
+
+void PrefMgr::setStoredTime(int number, int64_t seconds)
+{
+    if (getObjectValue<StoredTime>(number) == nullptr) {
+        applyDefault(number);
+    }
+    if (StoredTime* time = getObjectValue<StoredTime>(number)) {
+        time->seconds = seconds;
+    }
+}
+
 rgbColor PrefMgr::getColor(int number)
 {
     if (getObject(number) == nullptr) {

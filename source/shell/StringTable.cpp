@@ -46,6 +46,7 @@ const std::map<int, const char*>& table()
         {3004, "Save Elevation%Do you wish to save the elevation or cross section window?%&Yes%&No%&Cancel"},
         {3006, "OK to Delete Object?%Press OK to delete the selected object.%OK%Don't Delete%"},
         {3057, "Plus another "},
+        {3063, "Browse For Missing File"},
         {3058, " files."},
         {3087, "Sending Error Report"},
         {3088, "We have successfully received information on this issue. Thank you."},
@@ -268,6 +269,16 @@ const std::map<int, const char*>& table()
         {10100, "in,mm,cm,ft,m,dm,yd,sq in,sq cm,sq ft,sq m,0.01 sq m,sq dm,sq mm,sq yd,cu in,cu cm,"
                 "cu ft,cu m,0.01 cu m,cu dm,cu mm,cu yd,0.01 cu yd,lb,kg"},
         {10, "Olvaro"},
+        {6645, "Could Not Connect"},
+        {6646, "A connection to the Olvaro web server could not be made. Please check your Internet connection, "
+               "then click OK to try again."},
+        {8071, "The program is already running.  Running two or more simultaneous sessions is not recommended."},
+        {8708, "http://,ftp://,mailto://,file://"},
+        {8715, "Tovel.Plan."},
+        {8717, "Unassociated File Types%Do you want to associate plan and library files with this program?%&Yes%"
+               "&No%Foo%Perform this check in the future%"},
+        {8878, "Tovel.Library."},
+        {8879, "Tovel.Zipped.library"},
         {11, " "},
         {2390, "Plan Files (*.plan;*.pl1),*.plan;*.pl1"},
         {2699, "Could not find the file 'Material.dat'."},

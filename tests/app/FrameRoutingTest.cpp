@@ -17,6 +17,7 @@
 #include "app/MenuBarWrapper.h"
 #include "dialogs/DialogRunner.h"
 #include "common/ReportWatch.h"
+#include "common/StateGuards.h"
 #include "error/VixException.h"
 
 using testing_support::HookGuard;
@@ -66,6 +67,8 @@ std::vector<std::string> menuTitles(wxMenuBar* bar)
 
 TEST(FrameRouting, TheFramesOwnCommandsNeverReachTheChildAndTheWindowListComesLast)
 {
+    // The help command's request is what counts here; no help window opens.
+    testing_support::HookGuard helpHandler(HelpManager::setRequestHandler, [](const HelpManager::Request&) {});
     OpenFrame frame;
     auto* first = new CountingChild(frame.get(), "First", {555, 4100, 1719, 807, 801});
     auto* second = new CountingChild(frame.get(), "Second", {});
