@@ -1004,7 +1004,9 @@ void frameWindow::checkPlacementOnce()
 void frameWindow::onActivate(wxActivateEvent& event)
 {
     event.Skip();
-    if (event.GetActive() || getPrefMgr().getInt(205) != 0) {
+    // Leaving the program ends the running gestures; the frame's own context
+    // menus take its activation without the program being left.
+    if (event.GetActive() || getPrefMgr().getInt(205) != 0 || isContextMenuShowing()) {
         return;
     }
     for (mdiWindow* child : getChildWindows()) {

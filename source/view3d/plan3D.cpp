@@ -392,7 +392,7 @@ void plan3D::setFaceAttributes(Face& face, int32_t materialIndex, int32_t catego
     }
 }
 
-ScopedPlan3DFaceBuild::ScopedPlan3DFaceBuild(plan3D& model) : mModel(model), mFirst(model.getFaces().size())
+ScopedPlan3DFaceBuild::ScopedPlan3DFaceBuild(plan3D& model) : mModel(model)
 {
     ++mModel.mBuildDepth;
 }
@@ -400,14 +400,4 @@ ScopedPlan3DFaceBuild::ScopedPlan3DFaceBuild(plan3D& model) : mModel(model), mFi
 ScopedPlan3DFaceBuild::~ScopedPlan3DFaceBuild()
 {
     --mModel.mBuildDepth;
-}
-
-std::vector<Face*> ScopedPlan3DFaceBuild::madeFaces() const
-{
-    std::vector<Face*> made;
-    const auto& faces = mModel.getFaces();
-    for (size_t i = mFirst; i < faces.size(); ++i) {
-        made.push_back(faces[i].get());
-    }
-    return made;
 }

@@ -107,18 +107,14 @@ private:
     lobject* pictureObjectAt(int32_t index) const;
 };
 
-// Marks a plan3D as building faces for as long as it lives, and tells which
-// faces were made meanwhile.
+// Marks a plan3D as building faces for as long as it lives.
 class ScopedPlan3DFaceBuild {
 public:
     explicit ScopedPlan3DFaceBuild(plan3D& model);
     ~ScopedPlan3DFaceBuild();
     ScopedPlan3DFaceBuild(const ScopedPlan3DFaceBuild&) = delete;
     ScopedPlan3DFaceBuild& operator=(const ScopedPlan3DFaceBuild&) = delete;
-    // The faces filed since the scope began.
-    std::vector<Face*> madeFaces() const;
 
 private:
     plan3D& mModel;
-    size_t mFirst;
 };
