@@ -12,6 +12,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
@@ -113,6 +114,43 @@ private:
     std::vector<Fixture*> mFixtures;
     std::string mTitle;
     int mSlot;
+};
+
+constexpr int32_t kKindId = 7003;
+
+// A page with a list of kinds whose entries it fills after merging.
+class ListPanel : public dialogPanel {
+public:
+    ListPanel(attributesDlg* owner, std::vector<long> values) : dialogPanel(owner), mValues(std::move(values)) {}
+
+    int getTemplateId() const override { return 5100; }
+    const std::string& getTitle() const override { return mTitle; }
+    void buildPage(wxWindow* page) override
+    {
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        column->Add(new wxChoice(page, kKindId), 0, wxALL, 4);
+        page->SetSizer(column);
+    }
+    int initPage(int page) override
+    {
+        dialogPanel::initPage(page);
+        kind.attach(getOwner(), kKindId);
+        // Entries before any value stay out.
+        kind.setItems(std::vector<std::string>{"Early"});
+        entriesBeforeValues = kind.getEntryCount();
+        for (const long value : mValues) {
+            kind.mergeValue(value);
+        }
+        kind.setItems(std::vector<std::pair<std::string, long>>{{"Oak", 10}, {"Pine", 20}, {"Ash", 30}});
+        return page;
+    }
+
+    PropertyControlStringComboBox kind;
+    int entriesBeforeValues = -1;
+
+private:
+    std::vector<long> mValues;
+    std::string mTitle = "Kinds";
 };
 
 // Runs the action once the dialog is on screen, from its own modal loop.
@@ -417,6 +455,53 @@ TEST_F(ObjectDialogTest, AnUnreadableEntryIsReportedAsTheFocusLeaves)
     // The previous value is kept and shown again.
     EXPECT_EQ(after, formatLengthStyleString(24.0, kLengthStyleInches, true));
     EXPECT_EQ(a.length, 24.0);
+}
+
+TEST_F(ObjectDialogTest, AListOffersNoChangeFirstWhereTheValuesDiffered)
+{
+    struct Case {
+        std::vector<long> values;
+        std::vector<std::string> entries;
+        std::string selected;
+    };
+    const std::vector<Case> cases = {
+        {{20, 20}, {"Oak", "Pine", "Ash"}, "Pine"},
+        {{20, 30}, {"No Change", "Oak", "Pine", "Ash"}, "No Change"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selected);
+        ReportWatch watch(true);
+        auto dialog = std::make_unique<attributesDlg>(std::vector<lobject*>{}, false, nullptr, nullptr, 0, -1, -1);
+        auto panel = std::make_shared<ListPanel>(dialog.get(), c.values);
+        dialog->addPanel(panel);
+        std::vector<std::string> entries;
+        std::string selected;
+        bool noChangeBefore = false;
+        bool noChangeAfter = true;
+        long chosen = 0;
+        OnScreen drive(*dialog, [&] {
+            auto* list = dynamic_cast<wxChoice*>(dialog->getItemHandle(kKindId, 0));
+            ASSERT_NE(list, nullptr);
+            for (unsigned i = 0; i < list->GetCount(); ++i) {
+                entries.push_back(list->GetString(i).utf8_string());
+            }
+            selected = list->GetStringSelection().utf8_string();
+            noChangeBefore = panel->kind.isNoChange();
+            // The user picks the last entry.
+            list->SetSelection(static_cast<int>(list->GetCount()) - 1);
+            noChangeAfter = panel->kind.isNoChange();
+            chosen = panel->kind.getValue();
+            dialog->dismissDialog(0);
+        });
+        dialog->doModal();
+        EXPECT_EQ(panel->entriesBeforeValues, 0);
+        EXPECT_EQ(watch.count("314007721"), 1);
+        EXPECT_EQ(entries, c.entries);
+        EXPECT_EQ(selected, c.selected);
+        EXPECT_EQ(noChangeBefore, c.values.front() != c.values.back());
+        EXPECT_FALSE(noChangeAfter);
+        EXPECT_EQ(chosen, 30);
+    }
 }
 
 } // namespace
