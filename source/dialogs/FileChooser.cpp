@@ -10,6 +10,9 @@
 #include "foundation/SplitText.h"
 #include "foundation/rgbColorWx.h"
 
+#include "error/MessageKind.h"
+#include "error/MessagingSystem.h"
+#include "shell/AppPaths.h"
 #include "shell/PrefMgr.h"
 #include "shell/fileString.h"
 
@@ -26,6 +29,8 @@ ColourChooserHook& colourHook()
     static ColourChooserHook hook;
     return hook;
 }
+
+constexpr int kNoSavingInArchives = 272032223;
 
 bool equalIgnoringCase(const std::string& a, const std::string& b)
 {
@@ -119,9 +124,19 @@ bool chooseFile(wxWindow* owner, int mode, std::string& path, const std::string&
         wxFileDialog dialog(owner, wxString::FromUTF8(title), wxString::FromUTF8(folder),
                             wxString::FromUTF8(start.name), toWxFilter(filter), style);
         dialog.SetFilterIndex(start.filterIndex - 1);
-        chosen = dialog.ShowModal() == wxID_OK;
-        if (chosen) {
-            path = dialog.GetPath().utf8_string();
+        while (dialog.ShowModal() == wxID_OK) {
+            const std::string chosenPath = dialog.GetPath().utf8_string();
+            const std::string chosenFolder = fileString(chosenPath).getFolder();
+            // Nothing is saved among the program's archives: the user is
+            // told and chooses again, in the folder just chosen.
+            if (mode == kChooseFileSave && isInArchivesFolder(chosenFolder)) {
+                getMessagingSystem().report(__FILE_NAME__, __LINE__, kInformation, kNoSavingInArchives);
+                dialog.SetDirectory(wxString::FromUTF8(chosenFolder));
+                continue;
+            }
+            path = chosenPath;
+            chosen = true;
+            break;
         }
     }
     if (chosen && folderPreference >= 0) {

@@ -48,8 +48,9 @@ FillStylePanel::FillStylePanel(attributesDlg* owner) : ObjectPanel(owner, 962, k
 LineStylePanel::LineStylePanel(attributesDlg* owner) : ObjectPanel(owner, 961, kLineStyleTitle)
 {
     for (lobject* object : owner->getObjects()) {
-        if (object != nullptr && object->isCADObject()) {
-            mEdited.push_back(object->getGeometryObject());
+        const lobject* geometry = object != nullptr && object->isCADObject() ? object->getGeometryObject() : nullptr;
+        if (geometry != nullptr) {
+            mEdited.push_back(geometry);
         }
     }
 }
