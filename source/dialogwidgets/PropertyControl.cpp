@@ -42,6 +42,11 @@ template <typename T>
 constexpr bool kIsInteger = std::is_same_v<T, unsigned char> || std::is_same_v<T, short> || std::is_same_v<T, int> ||
                             std::is_same_v<T, long>;
 
+// Colour settings are shown by their owner (a colour button): the control
+// only keeps the value and the state.
+template <typename T>
+constexpr bool kIsColour = std::is_same_v<T, byLayerColor>;
+
 template <typename T>
 constexpr bool kIsClamped = kIsInteger<T> || std::is_same_v<T, double> || std::is_same_v<T, unsigned short>;
 
@@ -289,14 +294,16 @@ int32_t PropertyControlBase<T>::getNorthAngle() const
 template <typename T>
 void PropertyControlBase<T>::showNoChange()
 {
-    writeText(loadResourceString(kNoChangeTextId));
+    if constexpr (!kIsColour<T>) {
+        writeText(loadResourceString(kNoChangeTextId));
+    }
 }
 
 template <typename T>
 bool PropertyControlBase<T>::isNoChangeShown()
 {
-    if (!mNoChange) {
-        return false;
+    if (!mNoChange || kIsColour<T>) {
+        return mNoChange;
     }
     const std::string text = collapseWhitespace(getText(), true);
     if (text == normalisedNoChange()) {
@@ -322,7 +329,9 @@ void PropertyControlBase<T>::writeText(const std::string& text)
 template <typename T>
 void PropertyControlBase<T>::display(const T& value, bool isDefault)
 {
-    if constexpr (std::is_same_v<T, std::string>) {
+    if constexpr (kIsColour<T>) {
+        mNoChange = false;
+    } else if constexpr (std::is_same_v<T, std::string>) {
         writeText(value);
     } else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, unsigned short>) {
         writeText(std::to_string(static_cast<int>(value)));
@@ -343,7 +352,9 @@ template <typename T>
 T PropertyControlBase<T>::readValue()
 {
     const std::string text = getText();
-    if constexpr (std::is_same_v<T, std::string>) {
+    if constexpr (kIsColour<T>) {
+        return mValue;
+    } else if constexpr (std::is_same_v<T, std::string>) {
         mValue = text;
     } else if constexpr (std::is_same_v<T, bool>) {
         mValue = leadingInteger(text) != 0;

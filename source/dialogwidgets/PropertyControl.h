@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "dialogs/windowItem.h"
+#include "foundation/rgbColor.h"
 
 // The display kinds of property controls.
 enum PropertyKind : int {
@@ -177,7 +178,8 @@ private:
     X(int)                             \
     X(long)                            \
     X(double)                          \
-    X(std::string)
+    X(std::string)                     \
+    X(byLayerColor)
 
 #define OLVARO_DECLARE_PROPERTY_CONTROL(T)        \
     extern template class PropertyControlBase<T>; \

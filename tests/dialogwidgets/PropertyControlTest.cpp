@@ -150,6 +150,30 @@ TEST(PropertyControlMerge, SetValueKeepsTheStateAndResetForgetsIt)
     EXPECT_EQ(field.text, "9");
 }
 
+TEST(PropertyControlMerge, ColourSettingsCompareChannelsAndTheLayerFlag)
+{
+    const byLayerColor red(rgbColor(255, 0, 0));
+    const byLayerColor redByLayer(rgbColor(255, 0, 0), true);
+    struct Case {
+        byLayerColor second;
+        bool noChange;
+    };
+    for (const Case& c : {Case{red, false}, Case{redByLayer, true}, Case{byLayerColor(rgbColor(255, 0, 1)), true}}) {
+        TextField<byLayerColor> colour(kPlain, {}, {});
+        colour.attach();
+        colour.mergeValue(red);
+        colour.mergeValue(c.second);
+        EXPECT_EQ(colour.isNoChange(), c.noChange);
+        // The owner shows the colour: the field writes no text.
+        EXPECT_EQ(colour.writes, 0);
+        EXPECT_EQ(colour.getValue(), red);
+        // A colour the user picks ends the state.
+        colour.setValue(redByLayer);
+        EXPECT_FALSE(colour.isNoChange());
+        EXPECT_EQ(colour.getValue(), redByLayer);
+    }
+}
+
 // --- The "No Change" text -------------------------------------------------------------
 
 struct TypedCase {
