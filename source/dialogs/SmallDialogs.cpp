@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
+#include <climits>
 #include <cstring>
 
 #include <wx/button.h>
@@ -14,6 +16,7 @@
 #include "foundation/DisplayStyles.h"
 #include "foundation/SplitText.h"
 #include "foundation/Units.h"
+#include "shell/TovelView.h"
 #include "shell/StringTable.h"
 
 namespace {
@@ -111,6 +114,92 @@ bool runPromptDialogString(TovelView* view, coreWindow* owner, int titleId, int 
     }
     text = buffer.data();
     return true;
+}
+
+// --- Picture size -----------------------------------------------------------------------
+
+namespace {
+
+constexpr int16_t kMetafileSizeDialogId = 1215;
+constexpr int32_t kPictureWidthId = 101;
+constexpr int32_t kPictureHeightId = 102;
+constexpr int32_t kLineWeightId = 103;
+constexpr int32_t kLineWeightLabelId = 93;
+constexpr int32_t kDotsPerInchId = 1151;
+
+} // namespace
+
+metaDlg::metaDlg(TovelView* view, double* width, double heightRatio, uint16_t* lineWeight, int32_t* dotsPerInch)
+    : modalDialog(view, nullptr, kMetafileSizeDialogId, kDialogBox), mWidth(width), mLineWeight(lineWeight),
+      mDotsPerInch(dotsPerInch), mHeightRatio(heightRatio), mWidthField(kLength, -DBL_MAX, DBL_MAX),
+      mHeightField(kLength, -DBL_MAX, DBL_MAX), mLineWeightField(kCount, INT_MIN, INT_MAX),
+      mDotsPerInchField(kCount, INT_MIN, INT_MAX)
+{
+}
+
+void metaDlg::buildPage(int, wxWindow* window)
+{
+    auto* grid = new wxFlexGridSizer(2, 4, 6);
+    const struct {
+        int32_t labelId;
+        const char* label;
+        int32_t editId;
+    } rows[] = {{-1, "Width:", kPictureWidthId},
+                {-1, "Height:", kPictureHeightId},
+                {kLineWeightLabelId, "Use Line Weight:", kLineWeightId},
+                {-1, "DPI:", kDotsPerInchId}};
+    for (const auto& row : rows) {
+        grid->Add(new wxStaticText(window, row.labelId, row.label), 0, wxALIGN_CENTER_VERTICAL);
+        grid->Add(new wxTextCtrl(window, row.editId, wxEmptyString, wxDefaultPosition, wxSize(120, -1)));
+    }
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(grid, 0, wxALL, 8);
+    addOkCancel(window, column, true);
+    window->SetSizer(column);
+}
+
+void metaDlg::initDialog(long)
+{
+    mWidthField.attach(this, kPictureWidthId);
+    mWidthField.setRange(1.0, 10.0);
+    mWidthField.setValue(*mWidth);
+    mHeightField.attach(this, kPictureHeightId);
+    mHeightField.setRange(1.0, 10.0);
+    mHeightField.setValue(*mWidth * mHeightRatio);
+    mLineWeightField.attach(this, kLineWeightId);
+    mLineWeightField.setRange(1, 100);
+    mLineWeightField.setValue(*mLineWeight);
+    mDotsPerInchField.attach(this, kDotsPerInchId);
+    mDotsPerInchField.setRange(1, 32767);
+    mDotsPerInchField.setValue(*mDotsPerInch);
+    const bool vector = getViewPtr() != nullptr && getViewPtr()->isVectorView();
+    setItemVisible(kLineWeightLabelId, vector);
+    setItemVisible(kLineWeightId, vector);
+}
+
+void metaDlg::onEditKillFocus(int32_t itemId, wxWindow* control)
+{
+    modalDialog::onEditKillFocus(itemId, control);
+    // Width and height keep the picture's proportion.
+    if (itemId == kPictureWidthId) {
+        mHeightField.setValue(mWidthField.getValue() * mHeightRatio);
+    } else if (itemId == kPictureHeightId && mHeightRatio != 0.0) {
+        mWidthField.setValue(mHeightField.getValue() / mHeightRatio);
+    }
+}
+
+void metaDlg::applyPage(int)
+{
+    *mWidth = mWidthField.getValue();
+    *mLineWeight = static_cast<uint16_t>(mLineWeightField.getValue());
+    *mDotsPerInch = mDotsPerInchField.getValue();
+}
+
+bool runMetafileSizeDialog(TovelView* view, double& width, double heightRatio, uint16_t& lineWeight,
+                           int32_t& dotsPerInch)
+{
+    metaDlg dialog(view, &width, heightRatio, &lineWeight, &dotsPerInch);
+    return dialog.doModal() > 0;
 }
 
 // --- Angle style ------------------------------------------------------------------------

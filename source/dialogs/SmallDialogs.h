@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dialogs/modalDialog.h"
+#include "dialogwidgets/PropertyControl.h"
 
 class TovelView;
 class coreWindow;
@@ -45,6 +46,35 @@ private:
     std::string mImperialPitch;
     std::string mMetricPitch;
 };
+
+// The size of an exported picture: width and height kept in the picture's
+// proportion, the line weight (vector views only) and the resolution.
+class metaDlg : public modalDialog {
+public:
+    metaDlg(TovelView* view, double* width, double heightRatio, uint16_t* lineWeight, int32_t* dotsPerInch);
+
+    void buildPage(int page, wxWindow* pageWindow) override;
+    void initDialog(long param) override;
+    void applyPage(int page) override;
+    void onEditKillFocus(int32_t itemId, wxWindow* control) override;
+    std::string getPageTitle(int page) const override { return page == 0 ? "Metafile Size" : " "; }
+    bool ownerlessOK() const override { return true; }
+
+private:
+    double* mWidth;
+    uint16_t* mLineWeight;
+    int32_t* mDotsPerInch;
+    double mHeightRatio;
+    PropertyControl<double> mWidthField;
+    PropertyControl<double> mHeightField;
+    PropertyControl<int> mLineWeightField;
+    PropertyControl<int> mDotsPerInchField;
+};
+
+// Runs the picture size dialog; true after OK, with the width, line weight
+// and resolution stored.
+bool runMetafileSizeDialog(TovelView* view, double& width, double heightRatio, uint16_t& lineWeight,
+                           int32_t& dotsPerInch);
 
 // Runs the prompt with the title and label of the string table; false at
 // once without a view or an owner, else true after OK.

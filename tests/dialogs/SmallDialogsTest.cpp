@@ -21,6 +21,7 @@
 #include "app/HelpManager.h"
 #include "error/MessagingSystem.h"
 #include "foundation/DisplayStyles.h"
+#include "foundation/LengthFormatting.h"
 #include "foundation/Units.h"
 #include "shell/TovelView.h"
 
@@ -154,6 +155,60 @@ TEST_F(SmallDialogTest, TheAngleStyleIsTheClickedButtonAndTheMetricPitchIsPerTho
     });
     EXPECT_FALSE(runAngleStyleDialog(&mView, mOwner.get()));
     EXPECT_EQ(gAngleDisplayStyle, 3);
+}
+
+// A view that draws in vectors, whose pictures have a line weight.
+class VectorView : public TovelView {
+public:
+    bool isVectorView() const override { return true; }
+};
+
+TEST_F(SmallDialogTest, ThePictureSizeKeepsItsProportionAndItsRanges)
+{
+    testing_support::VariableGuard<int16_t> lengthStyle(gLengthDisplayStyle);
+    gLengthDisplayStyle = kLengthStyleInches;
+    struct Case {
+        bool ok;
+        bool vector;
+    };
+    for (const Case c : {Case{true, true}, Case{false, true}, Case{true, false}}) {
+        SCOPED_TRACE(std::string(c.ok ? "OK" : "Cancel") + (c.vector ? " vector" : ""));
+        VectorView vectorView;
+        double width = 5.0;
+        uint16_t weight = 3;
+        int32_t dots = 300;
+        std::string heightBefore;
+        std::string heightAfter;
+        bool weightShown = false;
+        wxUIActionSimulator user;
+        WhenShown drive([&](modalDialog& dialog) {
+            auto field = [&](int32_t id) { return dynamic_cast<wxTextCtrl*>(dialog.getItemHandle(id)); };
+            heightBefore = dialog.getItemText(102);
+            weightShown = dialog.isItemVisible(103);
+            auto typeInto = [&](int32_t id, const char* text) {
+                clickOn(user, field(id));
+                field(id)->SelectAll();
+                user.Text(text);
+                settle();
+            };
+            typeInto(101, "8");
+            // Leaving the width sets the height.
+            typeInto(1151, "200");
+            heightAfter = dialog.getItemText(102);
+            if (c.vector) {
+                typeInto(103, "500");
+            }
+            clickOn(user, dialog.FindWindow(c.ok ? IDOK : IDCANCEL));
+        });
+        EXPECT_EQ(runMetafileSizeDialog(c.vector ? &vectorView : &mView, width, 0.5, weight, dots), c.ok);
+        EXPECT_EQ(heightBefore, formatLengthStyleString(2.5, kLengthStyleInches, true));
+        EXPECT_EQ(heightAfter, formatLengthStyleString(4.0, kLengthStyleInches, true));
+        EXPECT_EQ(weightShown, c.vector);
+        EXPECT_EQ(width, c.ok ? 8.0 : 5.0);
+        EXPECT_EQ(dots, c.ok ? 200 : 300);
+        // The weight is brought into 1 to 100.
+        EXPECT_EQ(weight, c.ok && c.vector ? 100 : 3);
+    }
 }
 
 TEST_F(SmallDialogTest, AMessageAnswersByItsButtonsAndASuppressedOneIsNotShown)
