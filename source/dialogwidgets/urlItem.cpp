@@ -1,10 +1,13 @@
 #include "dialogwidgets/urlItem.h"
 
+#include <cctype>
+
 #include <wx/cursor.h>
 #include <wx/font.h>
 #include <wx/window.h>
 
 #include "app/frameWindow.h"
+#include "dialogs/modalDialog.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "foundation/WebAddress.h"
@@ -12,6 +15,30 @@
 namespace {
 
 constexpr int kLinkNotOpened = 272030040;
+
+std::string& redirectPrefix()
+{
+    static std::string prefix;
+    return prefix;
+}
+
+// Every byte but the unreserved characters of addresses as %XX.
+std::string percentEncoded(const std::string& text)
+{
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) != 0 || c == '-' || c == '_' || c == '.' || c == '~') {
+            encoded += ch;
+        } else {
+            encoded += '%';
+            encoded += kHex[c >> 4];
+            encoded += kHex[c & 0x0F];
+        }
+    }
+    return encoded;
+}
 
 } // namespace
 
@@ -49,4 +76,42 @@ bool openLinkAddress(const std::string& address)
     }
     getMessagingSystem().report(__FILE_NAME__, __LINE__, kInformation, kLinkNotOpened, nullptr, {}, {address});
     return false;
+}
+
+void setLinkRedirectPrefix(std::string prefix)
+{
+    redirectPrefix() = std::move(prefix);
+}
+
+const std::string& getLinkRedirectPrefix()
+{
+    return redirectPrefix();
+}
+
+std::string redirectedAddress(const std::string& address)
+{
+    return redirectPrefix().empty() ? address : redirectPrefix() + percentEncoded(address);
+}
+
+urlLabel::urlLabel(const urlLabelInfo& info) : mInfo(info)
+{
+    if (mInfo.owner == nullptr) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "info.owner != NULL");
+        return;
+    }
+    const size_t at = mInfo.text.find("www.");
+    mTextPart = mInfo.text.substr(0, at);
+    mAddressPart = at == std::string::npos ? std::string() : mInfo.text.substr(at);
+    if (!mAddressPart.empty()) {
+        mLink = std::make_unique<urlItem>(mInfo.owner, mInfo.linkId);
+        mLink->setText(mAddressPart);
+        mLink->setUrl(redirectedAddress(mAddressPart));
+    } else {
+        mInfo.owner->hideItem(mInfo.linkCaptionId);
+    }
+    if (!mTextPart.empty()) {
+        mInfo.owner->setItemString(mInfo.textId, mTextPart);
+    } else {
+        mInfo.owner->hideItem(mInfo.textCaptionId);
+    }
 }
