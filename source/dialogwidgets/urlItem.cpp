@@ -1,7 +1,5 @@
 #include "dialogwidgets/urlItem.h"
 
-#include <cctype>
-
 #include <wx/cursor.h>
 #include <wx/font.h>
 #include <wx/window.h>
@@ -22,23 +20,6 @@ std::string& redirectPrefix()
     return prefix;
 }
 
-// Every byte but the unreserved characters of addresses as %XX.
-std::string percentEncoded(const std::string& text)
-{
-    static const char* const kHex = "0123456789ABCDEF";
-    std::string encoded;
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (std::isalnum(c) != 0 || c == '-' || c == '_' || c == '.' || c == '~') {
-            encoded += ch;
-        } else {
-            encoded += '%';
-            encoded += kHex[c >> 4];
-            encoded += kHex[c & 0x0F];
-        }
-    }
-    return encoded;
-}
 
 } // namespace
 
@@ -90,7 +71,7 @@ const std::string& getLinkRedirectPrefix()
 
 std::string redirectedAddress(const std::string& address)
 {
-    return redirectPrefix().empty() ? address : redirectPrefix() + percentEncoded(address);
+    return redirectPrefix().empty() ? address : redirectPrefix() + percentEncode(address);
 }
 
 urlLabel::urlLabel(const urlLabelInfo& info) : mInfo(info)
