@@ -333,6 +333,8 @@ void PropertyControlBase<T>::display(const T& value, bool isDefault)
         mNoChange = false;
     } else if constexpr (std::is_same_v<T, std::string>) {
         writeText(value);
+    } else if constexpr (std::is_same_v<T, fileString>) {
+        writeText(value.str());
     } else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, unsigned short>) {
         writeText(std::to_string(static_cast<int>(value)));
     } else {
@@ -356,6 +358,8 @@ T PropertyControlBase<T>::readValue()
         return mValue;
     } else if constexpr (std::is_same_v<T, std::string>) {
         mValue = text;
+    } else if constexpr (std::is_same_v<T, fileString>) {
+        mValue = fileString(text);
     } else if constexpr (std::is_same_v<T, bool>) {
         mValue = leadingInteger(text) != 0;
     } else if constexpr (std::is_same_v<T, unsigned short>) {

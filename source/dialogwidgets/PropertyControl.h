@@ -18,6 +18,7 @@
 
 #include "dialogs/windowItem.h"
 #include "foundation/rgbColor.h"
+#include "shell/fileString.h"
 
 // The display kinds of property controls.
 enum PropertyKind : int {
@@ -179,6 +180,7 @@ private:
     X(long)                            \
     X(double)                          \
     X(std::string)                     \
+    X(fileString)                      \
     X(byLayerColor)
 
 #define OLVARO_DECLARE_PROPERTY_CONTROL(T)        \

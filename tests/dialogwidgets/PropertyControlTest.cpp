@@ -131,6 +131,18 @@ TEST(PropertyControlMerge, DoublesAndTextsCompareExactly)
     names.mergeValue("Wall");
     names.mergeValue("wall");
     EXPECT_TRUE(names.isNoChange());
+
+    // Paths are the same file whatever the letter case, and are read whole.
+    TextField<fileString> paths(kPlain, {}, {});
+    paths.attach();
+    paths.mergeValue(fileString("/plans/House.plan"));
+    paths.mergeValue(fileString("/plans/house.PLAN"));
+    EXPECT_FALSE(paths.isNoChange());
+    EXPECT_EQ(paths.text, "/plans/House.plan");
+    paths.type("  /other folder/a.plan");
+    EXPECT_EQ(paths.getStoredValue().str(), "  /other folder/a.plan");
+    paths.leave();
+    EXPECT_EQ(paths.text, "  /other folder/a.plan");
 }
 
 TEST(PropertyControlMerge, SetValueKeepsTheStateAndResetForgetsIt)
