@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <wx/colordlg.h>
+#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 
 #include "foundation/SplitText.h"
@@ -21,6 +22,12 @@ namespace {
 FileChooserHook& chooserHook()
 {
     static FileChooserHook hook;
+    return hook;
+}
+
+FolderChooserHook& folderHook()
+{
+    static FolderChooserHook hook;
     return hook;
 }
 
@@ -143,6 +150,35 @@ bool chooseFile(wxWindow* owner, int mode, std::string& path, const std::string&
         getPrefMgr().setText(folderPreference, fileString(path).getFolder());
     }
     return chosen;
+}
+
+FolderChooserHook setFolderChooserHook(FolderChooserHook hook)
+{
+    return std::exchange(folderHook(), std::move(hook));
+}
+
+bool chooseFolder(wxWindow* window, std::string& path, const std::string& title)
+{
+    if (window == nullptr || title.empty()) {
+        getMessagingSystem().assertionFailed("Chooser", __LINE__, -1, "window != NULL && !title.empty()");
+        if (window == nullptr && !folderHook()) {
+            return false;
+        }
+    }
+    std::string chosen = path;
+    if (folderHook()) {
+        if (!folderHook()(title, chosen)) {
+            return false;
+        }
+    } else {
+        wxDirDialog dialog(window, wxString::FromUTF8(title), wxString::FromUTF8(path), wxDD_DEFAULT_STYLE);
+        if (dialog.ShowModal() != wxID_OK) {
+            return false;
+        }
+        chosen = dialog.GetPath().utf8_string();
+    }
+    path = chosen;
+    return true;
 }
 
 // --- Colours ------------------------------------------------------------------------

@@ -34,6 +34,14 @@ using FileChooserHook = std::function<bool(const FileChoice& choice, std::string
 FileChooserHook setFileChooserHook(FileChooserHook hook);
 bool hasFileChooserHook();
 
+// Lets the user pick a folder, starting at path (kept whole, however long);
+// true with the chosen folder in path. A window and a title are required.
+bool chooseFolder(wxWindow* window, std::string& path, const std::string& title);
+
+// Answers the folder chooser: true and the folder chosen, or false for Cancel.
+using FolderChooserHook = std::function<bool(const std::string& title, std::string& path)>;
+FolderChooserHook setFolderChooserHook(FolderChooserHook hook);
+
 // What a chooser starts with, worked out from the initial file name and the
 // filter: the name ("." stands for every file), the default pattern and
 // extension, and the filter (counted from 1) whose wildcards hold the

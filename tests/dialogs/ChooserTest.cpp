@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include <wx/frame.h>
+
+#include "common/ReportWatch.h"
 #include "common/StateGuards.h"
+#include "common/TestSupport.h"
 #include "dialogs/FileChooser.h"
 #include "foundation/rgbColor.h"
 
@@ -51,6 +55,35 @@ TEST(ChooserStart, AThirdFilterListingTheExtensionInCapitalsIsChosen)
         makeFileChooserStart("x.layout", "Plans,*.plan,Pictures,*.png,Layouts,*.LAYOUT");
     EXPECT_EQ(start.filterIndex, 3);
     EXPECT_EQ(start.defaultExtension, "layout");
+}
+
+TEST(FolderChooser, AFolderChoiceKeepsLongPathsAndAsksForAWindowAndTitle)
+{
+    testing_support::ensureGui();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Owner");
+    const std::string deep = "/home/user/" + std::string(300, 'd') + "/plans";
+    std::vector<std::string> started;
+    HookGuard hook(setFolderChooserHook, [&](const std::string&, std::string& path) {
+        started.push_back(path);
+        path += "/chosen";
+        return true;
+    });
+    std::string path = deep;
+    wxWindow* const window = frame;
+    EXPECT_TRUE(chooseFolder(window, path, "Select Folder"));
+    EXPECT_EQ(started, std::vector<std::string>{deep});
+    EXPECT_EQ(path, deep + "/chosen");
+
+    testing_support::ReportWatch watch;
+    std::string kept = "/kept";
+    HookGuard cancel(setFolderChooserHook, [](const std::string&, std::string& chosen) {
+        chosen = "/other";
+        return false;
+    });
+    EXPECT_FALSE(chooseFolder(window, kept, ""));
+    EXPECT_EQ(kept, "/kept");
+    EXPECT_EQ(watch.count("window != NULL && !title.empty()"), 1);
+    frame->Destroy();
 }
 
 TEST(ColourChooser, TheFirstColourSeedsTheCustomColoursForTheRun)
