@@ -440,6 +440,16 @@ TEST(PropertyControlKinds, IntegersShowAndReadByTheirKind)
     count.setValue(-4);
     EXPECT_EQ(count.text, "-4");
 
+    // Unsigned 16-bit fields read whole decimal numbers whatever their kind.
+    TextField<unsigned short> word(kIntegerLength, 0, 65535);
+    word.attach();
+    word.setValue(40000);
+    EXPECT_EQ(word.text, "40000");
+    word.type("65535");
+    EXPECT_EQ(word.getStoredValue(), 65535);
+    word.type("x1");
+    EXPECT_EQ(word.getStoredValue(), 0);
+
     // Integer lengths count steps of the current unit.
     TextField<short> length(kIntegerLength, SHRT_MIN, SHRT_MAX);
     length.attach();
