@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "dialogs/StringMessageDialog.h"
-#include "dialogs/attributesDlg.h"
+#include "foundation/SplitText.h"
 #include "shell/StringTable.h"
 #include "host/SystemMessageBox.h"
 
@@ -40,40 +40,9 @@ int32_t runDialog(const DialogRequest& request, int32_t fallback)
     return runner ? runner(request) : fallback;
 }
 
-attributesDlg::attributesDlg(std::vector<lobject*> objects, bool flag, TovelView* view, coreWindow* parent,
-                             int32_t value, int32_t first, int32_t second)
-    : mObjects(std::move(objects)), mFlag(flag), mView(view), mParent(parent), mValue(value), mFirst(first),
-      mSecond(second)
-{
-}
-
-int32_t attributesDlg::doModal()
-{
-    DialogRequest request;
-    request.resourceId = mValue;
-    request.title = mTitle;
-    request.objects = mObjects;
-    // The dialog's pages are not built on this platform yet: without a runner
-    // the dialog counts as cancelled and nothing is changed.
-    return runDialog(request, 0);
-}
-
 std::vector<std::string> splitDialogStrings(const std::string& entry)
 {
-    std::vector<std::string> pieces;
-    std::string piece;
-    for (const char c : entry) {
-        if (c == '%') {
-            pieces.push_back(piece);
-            piece.clear();
-        } else {
-            piece += c;
-        }
-    }
-    if (!piece.empty()) {
-        pieces.push_back(piece);
-    }
-    return pieces;
+    return splitText(entry, '%');
 }
 
 namespace {

@@ -344,6 +344,16 @@ const std::map<int, const char*>& table()
         {3046, "None"},
         {8048, " (D)"},
         {8068, "No Change"},
+        {2215, "Arrow"},
+        {2216, "Line Style"},
+        {2217, "Fill Style"},
+        {2218, "Moldings"},
+        {2219, "Handrail"},
+        {2220, "Label"},
+        {2224, "Manufacturer"},
+        {2600, "Object Specification"},
+        {2601, "Materials"},
+        {2096, "Pitch ( x / 12),Pitch ( x / 1000)"},
     };
     return strings;
 }

@@ -1,0 +1,71 @@
+#pragma once
+// The shared pages of object dialogs as far as the dialog needs them to
+// choose its pages: each keeps the objects it can edit and names its page
+// and title. The items of the pages come with each page.
+#include <string>
+#include <vector>
+
+#include "dialogs/dialogPanel.h"
+#include "shape/MoldingPanel.h"
+
+class ArrowInterface;
+class FillInterface;
+class attributesDlg;
+class lobject;
+
+// A page that edits those of the dialog's objects it can.
+template <typename Edited>
+class ObjectPanel : public dialogPanel {
+public:
+    ObjectPanel(attributesDlg* owner, int templateId, int titleId);
+
+    int getTemplateId() const override { return mTemplateId; }
+    const std::string& getTitle() const override { return mTitle; }
+    const std::vector<Edited*>& getEdited() const { return mEdited; }
+
+protected:
+    std::vector<Edited*> mEdited;
+
+private:
+    int mTemplateId;
+    std::string mTitle;
+};
+
+// Lines, arcs, polylines and the other objects with arrow ends.
+class ArrowPanel : public ObjectPanel<ArrowInterface> {
+public:
+    explicit ArrowPanel(attributesDlg* owner);
+};
+
+// The objects whose geometry has a fill.
+class FillStylePanel : public ObjectPanel<FillInterface> {
+public:
+    explicit FillStylePanel(attributesDlg* owner);
+};
+
+// The geometry of the CAD objects.
+class LineStylePanel : public ObjectPanel<const lobject> {
+public:
+    explicit LineStylePanel(attributesDlg* owner);
+};
+
+// Every object; the page edits the materials of the first.
+class MaterialPanel : public ObjectPanel<lobject> {
+public:
+    explicit MaterialPanel(attributesDlg* owner);
+};
+
+// The objects that carry a plan label.
+class labelPanel : public ObjectPanel<lobject> {
+public:
+    explicit labelPanel(attributesDlg* owner);
+};
+
+// The handrail page of stairs and railings: a molding page of its own.
+class HandrailPanel : public MoldingPanel {
+public:
+    using MoldingPanel::MoldingPanel;
+
+    int getTemplateId() const override { return 968; }
+    const std::string& getTitle() const override;
+};
