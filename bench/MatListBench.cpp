@@ -15,6 +15,7 @@
 
 #include "materials/matList.h"
 #include "materials/matRecord.h"
+#include "shell/AppPaths.h"
 
 namespace {
 
@@ -85,6 +86,8 @@ matList& exportList(int64_t count)
 
 void BM_WriteText(benchmark::State& state)
 {
+    // The unit texts come from the program's data file.
+    setProgramFolder(locateProgramDataFolder());
     const matList& list = exportList(state.range(0));
     const matExportOptions options;
     for (auto _ : state) {

@@ -170,27 +170,37 @@ int32_t categoryOfId(const std::string& id)
     return -1;
 }
 
-// A field of the export: the comma-separated form quotes fields that hold
-// a separator, a quote or a line break, so that the columns stay in place;
-// the text form turns tabs and line breaks inside a field into blanks.
-std::string exportField(const std::string& text, bool commaSeparated)
+// Appends a field of the export: the comma-separated form quotes fields that
+// hold a separator, a quote or a line break, so that the columns stay in
+// place; the text form turns tabs and line breaks inside a field into blanks.
+void appendField(std::string& out, const std::string& text, bool commaSeparated)
 {
     if (commaSeparated) {
         if (text.find_first_of(",\"\r\n") == std::string::npos) {
-            return text;
+            out += text;
+            return;
         }
-        std::string quoted = "\"";
+        out += '"';
         for (const char c : text) {
-            quoted += c;
+            out += c;
             if (c == '"') {
-                quoted += '"';
+                out += '"';
             }
         }
-        return quoted + "\"";
+        out += '"';
+        return;
     }
-    std::string plain = text;
-    std::replace_if(plain.begin(), plain.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
-    return plain;
+    const size_t start = out.size();
+    out += text;
+    std::replace_if(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(),
+                    [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+}
+
+std::string exportField(const std::string& text, bool commaSeparated)
+{
+    std::string out;
+    appendField(out, text, commaSeparated);
+    return out;
 }
 
 std::string priceText(int32_t cents)
@@ -796,28 +806,40 @@ std::string matList::exportText(const matExportOptions& options) const
     }
     std::function<void(const matRecord&, const std::string&)> writeRow = [&](const matRecord& row,
                                                                               const std::string& id) {
-        std::string line = exportField(id, comma) + s;
+        appendField(out, id, comma);
+        out += s;
         if (!mMaster) {
-            line += std::to_string(row.getFloor()) + s;
+            out += std::to_string(row.getFloor());
+            out += s;
         }
-        line += exportField(row.sizeJoined(), comma) + s;
-        line += exportField(row.descriptionText(), comma) + s;
+        appendField(out, row.sizeJoined(), comma);
+        out += s;
+        appendField(out, row.descriptionText(), comma);
+        out += s;
         if (mMaster) {
-            line += std::to_string(row.getQuantity()) + s;
+            out += std::to_string(row.getQuantity());
+            out += s;
         } else {
-            line += amountText(row, row.displayCount()) + s;
-            line += amountText(row, row.displayExtra()) + s;
-            line += exportField(unitTextForExport(row), comma) + s;
+            out += amountText(row, row.displayCount());
+            out += s;
+            out += amountText(row, row.displayExtra());
+            out += s;
+            appendField(out, unitTextForExport(row), comma);
+            out += s;
         }
-        line += priceText(row.getPrice()) + s;
-        line += exportField(row.getComment(), comma) + s;
+        out += priceText(row.getPrice());
+        out += s;
+        appendField(out, row.getComment(), comma);
+        out += s;
         if (mMaster) {
-            line += std::string(row.isDefault() ? "x" : " ") + s;
+            out += row.isDefault() ? "x" : " ";
+            out += s;
             if (!options.noUseColumn) {
-                line += std::string(row.isUsed() ? "x" : " ") + s;
+                out += row.isUsed() ? "x" : " ";
+                out += s;
             }
         }
-        out += line + lineEnd;
+        out += lineEnd;
         int32_t number = 0;
         for (const matRecord& sub : row.getSubRows()) {
             writeRow(sub, id + "." + std::to_string(++number));

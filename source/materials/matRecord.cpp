@@ -85,12 +85,12 @@ const std::array<std::vector<std::string>, 2>& unitTexts()
 {
     // The texts of both unit systems are read once and kept; the system is
     // chosen at each use.
-    // A run without a readable data file tries again at the next use.
     static std::array<std::vector<std::string>, 2> texts;
     static bool loaded = false;
     if (!loaded) {
-        loaded = readMatFileItem("UNITTEXT", 9, texts[0], false) >= 0 &&
-                 readMatFileItem("UNITTEXTM", 9, texts[1], false) >= 0;
+        loaded = true;
+        readMatFileItem("UNITTEXT", 9, texts[0], false);
+        readMatFileItem("UNITTEXTM", 9, texts[1], false);
     }
     return texts;
 }
