@@ -172,7 +172,7 @@ std::string MatMgr::findMasterMaterialFile()
 
 std::unique_ptr<matList> MatMgr::loadMasterMaterials()
 {
-    auto list = std::make_unique<matList>(matColumnSet::masterDefaults(), nullptr, true);
+    auto list = std::make_unique<matList>(matColumnSet::ofPreference(matColumnSet::kPrefMasterColumns), nullptr, true);
     pictIO input;
     if (input.open(findMasterMaterialFile(), 0) >= 0) {
         list->readMasterList(input);

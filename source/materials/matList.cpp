@@ -308,6 +308,32 @@ matColumnSet matColumnSet::componentsDefaults()
                                             {17, 17, 10, true, kCellText}});
 }
 
+matColumnSet matColumnSet::ofPreference(int number)
+{
+    matColumnSet defaults = number == kPrefMasterColumns       ? masterDefaults()
+                            : number == kPrefComponentsColumns ? componentsDefaults()
+                                                               : reportDefaults();
+    const std::vector<uint8_t>& record = getPrefMgr().getRecord(number);
+    if (record.size() <= 4) {
+        return defaults;
+    }
+    const int32_t version = static_cast<int32_t>(static_cast<uint32_t>(record[0]) | (static_cast<uint32_t>(record[1]) << 8) |
+                                                 (static_cast<uint32_t>(record[2]) << 16) |
+                                                 (static_cast<uint32_t>(record[3]) << 24));
+    if (version < 1 || version > kVersionNewest) {
+        return defaults;
+    }
+    std::vector<uint8_t> bytes(record.begin() + 4, record.end());
+    Dyn_BuffIOStream stream(bytes, version, baseIOStream::kAccessRead);
+    matColumnSet stored;
+    try {
+        stored.read(stream);
+    } catch (const baseIOStream::exception&) {
+        return defaults;
+    }
+    return stored.mColumns.empty() ? defaults : stored;
+}
+
 const matColumnInfo* matColumnSet::find(int32_t id) const
 {
     const auto found = mColumns.find(id);

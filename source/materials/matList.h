@@ -57,6 +57,14 @@ public:
     static matColumnSet reportDefaults();
     static matColumnSet masterDefaults();
     static matColumnSet componentsDefaults();
+    // The preferences that hold the user's column set of each layout kind.
+    static constexpr int kPrefReportColumns = 18;
+    static constexpr int kPrefMasterColumns = 20;
+    static constexpr int kPrefComponentsColumns = 62;
+    // The user's column set kept in one of those preferences (the stored
+    // file version, then the set); the kind's default set when the
+    // preference holds none or a damaged one.
+    static matColumnSet ofPreference(int number);
 
     std::map<int32_t, matColumnInfo>& columns() { return mColumns; }
     const std::map<int32_t, matColumnInfo>& columns() const { return mColumns; }

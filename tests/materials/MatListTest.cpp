@@ -636,3 +636,30 @@ TEST(MatParticipation, ComponentRoundTripsAndOldFilesKeepWhatTheyLack)
     EXPECT_FALSE(bare.getPrimaryRow(row));
     EXPECT_EQ(bare.primaryRowText(5), "");
 }
+
+TEST(MatColumnSet, UserSetsComeFromTheirPreferences)
+{
+    testing_support::PreferencesGuard preferences;
+    matColumnSet mine = matColumnSet::masterDefaults();
+    mine.columns().erase(17);
+    mine.columns()[5].width = 40;
+    std::vector<uint8_t> bytes;
+    {
+        Dyn_BuffIOStream out(bytes, kVersionNewest, baseIOStream::kAccessWrite);
+        mine.write(out);
+    }
+    std::vector<uint8_t> record{0x01, 0x06, 0, 0}; // version 1537
+    record.insert(record.end(), bytes.begin(), bytes.end());
+    getPrefMgr().getRecord(matColumnSet::kPrefMasterColumns) = record;
+    EXPECT_EQ(matColumnSet::ofPreference(matColumnSet::kPrefMasterColumns), mine);
+    EXPECT_EQ(MatMgr::loadMasterMaterials()->getColumns().find(5)->width, 40);
+
+    // A damaged or empty preference gives the kind's defaults.
+    record.resize(record.size() - 3);
+    getPrefMgr().getRecord(matColumnSet::kPrefMasterColumns) = record;
+    EXPECT_EQ(matColumnSet::ofPreference(matColumnSet::kPrefMasterColumns), matColumnSet::masterDefaults());
+    getPrefMgr().getRecord(matColumnSet::kPrefComponentsColumns).clear();
+    EXPECT_EQ(matColumnSet::ofPreference(matColumnSet::kPrefComponentsColumns), matColumnSet::componentsDefaults());
+    EXPECT_EQ(matColumnSet::ofPreference(matColumnSet::kPrefReportColumns).getLayoutKind(),
+              matColumnSet::kReportLayout);
+}
