@@ -14,6 +14,7 @@
 #include "document/pictIO.h"
 #include "foundation/StrUtils.h"
 #include "materials/MatMgr.h"
+#include "materials/MaterialListSettings.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
 #include "materials/materialListAPI.h"
@@ -662,4 +663,44 @@ TEST(MatColumnSet, UserSetsComeFromTheirPreferences)
     EXPECT_EQ(matColumnSet::ofPreference(matColumnSet::kPrefComponentsColumns), matColumnSet::componentsDefaults());
     EXPECT_EQ(matColumnSet::ofPreference(matColumnSet::kPrefReportColumns).getLayoutKind(),
               matColumnSet::kReportLayout);
+}
+
+TEST(MatSavedLists, NamedListsRoundTripInNameOrder)
+{
+    MaterialListSettings saved;
+    for (const char* name : {"Upstairs", "Kitchen"}) {
+        auto list = std::make_unique<matList>(matColumnSet::componentsDefaults(), nullptr, false);
+        list->setName(name);
+        add(*list, rowOf(name), 3);
+        saved.getMap()[name] = std::move(list);
+    }
+    std::vector<uint8_t> bytes;
+    {
+        Dyn_BuffIOStream out(bytes, kVersionNewest, baseIOStream::kAccessWrite);
+        saved.write(out);
+    }
+    MaterialListSettings back;
+    back.getMap()["stale"] = std::make_unique<matList>();
+    {
+        Dyn_BuffIOStream in(bytes, kVersionNewest, baseIOStream::kAccessRead);
+        back.read(in);
+        EXPECT_EQ(in.remaining(), 0u);
+    }
+    ASSERT_EQ(back.getMap().size(), 2u);
+    EXPECT_EQ(back.getMap().begin()->first, "Kitchen");
+    EXPECT_EQ(back.find("stale"), nullptr);
+    ASSERT_NE(back.find("Upstairs"), nullptr);
+    EXPECT_EQ(back.find("Upstairs")->rows(kFraming).at(0).getDescription(), "Upstairs");
+    // The stored column set replaces the report set the list was made with.
+    EXPECT_EQ(back.find("Kitchen")->getColumns().getLayoutKind(), matColumnSet::kComponentsLayout);
+
+    // The first list starts after the count: a count the data cannot hold is
+    // refused before any list is made.
+    std::vector<uint8_t> damaged = bytes;
+    damaged[0] = 0xFF;
+    damaged[1] = 0xFF;
+    Dyn_BuffIOStream in(damaged, kVersionNewest, baseIOStream::kAccessRead);
+    MaterialListSettings refused;
+    EXPECT_THROW(refused.read(in), baseIOStream::exception);
+    EXPECT_TRUE(refused.getMap().empty());
 }
