@@ -7,6 +7,7 @@
 
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "document/pictIO.h"
 #include "error/MessagingSystem.h"
 #include "foundation/StrUtils.h"
 #include "foundation/Units.h"
@@ -15,6 +16,8 @@
 #include "materials/matDesc.h"
 #include "materials/matIO.h"
 #include "materials/matList.h"
+#include "materials/materialListAPI.h"
+#include "model/lobject.h"
 
 namespace {
 
@@ -732,6 +735,95 @@ void matExtra::readLegacy(baseIOStream& stream)
     }
     matAccessories accessories(mMaterials.get());
     accessories.read(stream);
+}
+
+void matExtra::readRecords(pictIO& file)
+{
+    constexpr int32_t kLastRecordVersion = 480;
+    constexpr int16_t kAccessoriesType = 88;
+    if (file.getVersion() > kLastRecordVersion) {
+        getMessagingSystem().assertionFailed(kSourceFile, 1407, -1, "lun.getVersion() <= 480");
+    }
+    if (!mMaterials) {
+        mMaterials = std::make_unique<matList>();
+    }
+    const auto typeOf = [](const uint8_t* record) {
+        return static_cast<int16_t>(record[2] | (record[3] << 8));
+    };
+    for (;;) {
+        int16_t length = 0;
+        const uint8_t* record = file.readRecord(length, false);
+        if (record == nullptr) {
+            return;
+        }
+        const int16_t type = typeOf(record);
+        if (type == matAnnotation::kType) {
+            auto annotation = std::make_unique<matAnnotation>();
+            pictIOStreamIn in(file, file.getVersion());
+            annotation->read(in);
+            const uint8_t* next = file.readRecord(length, false);
+            if (next != nullptr && typeOf(next) == matAnnotationText::kType) {
+                pictIOStreamIn text(file, file.getVersion());
+                annotation->readText(text);
+            } else if (next != nullptr) {
+                file.pushBackRecord();
+            }
+            mAnnotations.push_back(std::move(annotation));
+        } else if (type == kAccessoriesType) {
+            pictIOStreamIn in(file, file.getVersion());
+            matAccessories(mMaterials.get()).read(in);
+        } else if (type == matRecord::kManualRecordType) {
+            pictIOStreamIn in(file, file.getVersion());
+            matRecord row;
+            row.read(in);
+            row.setManual(true);
+            int32_t ioCount = 0;
+            mMaterials->addRecord(row, row.getCategory(), ioCount, row.getCount() > 0 ? row.getCount() : 1, false,
+                                  false, false);
+        } else {
+            file.pushBackRecord();
+            return;
+        }
+    }
+}
+
+void matExtra::annotationsToRows(materialListAPI* owner)
+{
+    if (owner == nullptr) {
+        getMessagingSystem().assertionFailed(kSourceFile, 1346, -1, "owner != NULL");
+    }
+    const auto* object = dynamic_cast<const lobject*>(owner);
+    for (const std::unique_ptr<matAnnotation>& annotation : mAnnotations) {
+        if (annotation == nullptr) {
+            getMessagingSystem().assertionFailed(kSourceFile, 1352, -1, "anno != NULL");
+            continue;
+        }
+        if (owner == nullptr || object == nullptr || object->getBasePlanPtr() == nullptr || !mMaterials) {
+            continue;
+        }
+        owner->refreshComponent();
+        matRecord row;
+        if (!mMaterials->findCategoryRow(row, owner->getMaterialCategory())) {
+            continue;
+        }
+        std::string value;
+        if (annotation->getValue(matAnnotation::kProductCode, value)) {
+            row.setCode(value);
+        }
+        if (annotation->getValue(matAnnotation::kSupplier, value)) {
+            row.setSupplier(value);
+        }
+        if (annotation->getValue(matAnnotation::kManufacturer, value)) {
+            row.setManufacturer(value);
+        }
+        if (annotation->getValue(matAnnotation::kComment, value)) {
+            row.setComment(value);
+        }
+        mMaterials->takeCategoryRow(row);
+    }
+    while (!mAnnotations.empty()) {
+        mAnnotations.pop_back();
+    }
 }
 
 // --- matAccessories --------------------------------------------------------------

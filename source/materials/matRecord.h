@@ -13,6 +13,7 @@ class baseIOStream;
 class matAnnotation;
 class matDesc;
 class matList;
+class materialListAPI;
 class materialListComponentObj;
 class pictIO;
 
@@ -271,6 +272,14 @@ public:
 
     void read(baseIOStream& stream);
     void write(baseIOStream& stream) const;
+    // Old record files (version 480 and older) hold the extra data as a run
+    // of records: annotations with their text records, accessory blocks and
+    // manual rows. The first record of another type ends the run and is left
+    // for the next reader.
+    void readRecords(pictIO& file);
+    // Copies the code, supplier, manufacturer and comment of the legacy
+    // annotations into the owner's primary row, then drops the annotations.
+    void annotationsToRows(materialListAPI* owner);
 
 private:
     void readLegacy(baseIOStream& stream);

@@ -832,9 +832,8 @@ std::string lobject::getScheduleColumnText(const schedule& table, int32_t column
     if (code >= kColumnFirstSize && code <= kColumnThirdSize) {
         // The first, second or third size, with the inch mark on imperial
         // plans.
-        sizeFormat format;
-        format.mKind = code - kColumnFirstSize + 1;
-        format.mSuffix = gUseMetric != 0 ? "" : "\"";
+        const sizeFormat format(code - kColumnFirstSize + 1, 0, std::string(),
+                                gUseMetric != 0 ? std::string() : std::string("\""));
         return format.makeText(this);
     }
     if (code > schedule::kLastBuiltInColumnCode) {

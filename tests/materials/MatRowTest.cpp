@@ -8,6 +8,8 @@
 
 #include "common/ByteBuilder.h"
 #include "common/ReportWatch.h"
+#include "common/TestSupport.h"
+#include "document/pictIO.h"
 #include "document/baseIOStream.h"
 #include "foundation/Units.h"
 #include "materials/matAnnotation.h"
@@ -586,4 +588,109 @@ TEST(MatParticipation, DefaultMaterialNumbers)
     for (const auto& [kind, number] : cases) {
         EXPECT_EQ(defaultMaterialNumber(kind), number) << kind;
     }
+}
+
+namespace {
+
+void appendRecord(std::string& file, int16_t type, const std::vector<uint8_t>& payload)
+{
+    const auto length = static_cast<int16_t>(payload.size() + 4);
+    file += static_cast<char>(length & 0xFF);
+    file += static_cast<char>((length >> 8) & 0xFF);
+    file += static_cast<char>(type & 0xFF);
+    file += static_cast<char>((type >> 8) & 0xFF);
+    file.append(payload.begin(), payload.end());
+}
+
+} // namespace
+
+TEST(MatExtra, OldRecordRunsGiveAnnotationsAndManualRows)
+{
+    constexpr int32_t v = 400;
+    std::string bytes;
+    appendRecord(bytes, matAnnotation::kType, ByteBuilder().i32(2).i32(40).i32(0).i32(0).get());
+    appendRecord(bytes, matAnnotationText::kType, ByteBuilder().str("Product Code:X9;Comment:new").get());
+    appendRecord(bytes, matRecord::kManualRecordType, storedRow(v).get());
+    appendRecord(bytes, 88, ByteBuilder().i32(1).get());
+    appendRecord(bytes, 77, {1, 2});
+    const auto path = testing_support::makeTempFolder("matextra") / "old.pl1";
+    testing_support::writeFile(path, bytes);
+    pictIO file;
+    ASSERT_GE(file.open(path.string(), 0), 0);
+    file.setVersion(v);
+
+    matExtra extra;
+    extra.readRecords(file);
+    ASSERT_EQ(extra.getAnnotations().size(), 1u);
+    std::string code;
+    EXPECT_TRUE(extra.getAnnotations()[0]->getValue(matAnnotation::kProductCode, code));
+    EXPECT_EQ(code, "X9");
+    const std::vector<matRecord>& rows = extra.getList()->rows(6);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(rows[0].isManual());
+    EXPECT_EQ(rows[0].getCount(), 48);
+    int16_t length = 0;
+    const uint8_t* next = file.readRecord(length, false);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next[2], 77) << "the record after the run is the next reader's";
+
+    // Without an owner the annotations are reported and dropped.
+    ReportWatch watch;
+    extra.annotationsToRows(nullptr);
+    EXPECT_EQ(watch.count("owner != NULL"), 1);
+    EXPECT_TRUE(extra.getAnnotations().empty());
+    EXPECT_EQ(extra.getList()->rows(6).size(), 1u);
+}
+
+TEST(MatExtra, StoredListsAndLegacyBlocks)
+{
+    matExtra extra;
+    matRecord row;
+    row.setDescription("Hinge");
+    int32_t ioCount = 0;
+    extra.getList()->addRecord(row, 21, ioCount, 2, false, false, false);
+    extra.setFlags(5);
+    std::vector<uint8_t> bytes;
+    {
+        Dyn_BuffIOStream out(bytes, kVersionNewest, baseIOStream::kAccessWrite);
+        extra.write(out);
+    }
+    matExtra back;
+    {
+        Dyn_BuffIOStream in(bytes, kVersionNewest, baseIOStream::kAccessRead);
+        back.read(in);
+        EXPECT_EQ(in.remaining(), 0u);
+    }
+    EXPECT_EQ(back.getFlags(), 5);
+    EXPECT_FALSE(back.getList()->getMergeDetails());
+    ASSERT_EQ(back.getList()->rows(21).size(), 1u);
+    const matExtra copy(back);
+    EXPECT_EQ(copy.getList()->rows(21).size(), 1u);
+    EXPECT_FALSE(copy.getList()->getMergeDetails());
+
+    // Files of 487 to 498: an annotation, then an accessory block whose rows
+    // are manual and counted at least once.
+    ByteBuilder legacy;
+    legacy.i32(2).i32(16).i32(0).i32(0).str("Supplier:Acme");
+    legacy.i32(1).i32(1).append(storedRow(490));
+    std::vector<uint8_t> legacyBytes = legacy.get();
+    matExtra old;
+    {
+        Dyn_BuffIOStream in(legacyBytes, 490, baseIOStream::kAccessRead);
+        old.read(in);
+        EXPECT_EQ(in.remaining(), 0u);
+    }
+    ASSERT_EQ(old.getAnnotations().size(), 1u);
+    ASSERT_EQ(old.getList()->rows(6).size(), 1u);
+    EXPECT_TRUE(old.getList()->rows(6)[0].isManual());
+    EXPECT_EQ(old.getList()->rows(6)[0].getCount(), 48);
+
+    // Before 487 a byte says whether an annotation follows, and a zero byte
+    // after it ends the data.
+    std::vector<uint8_t> bare = ByteBuilder().u8(0).u8(0).get();
+    matExtra none;
+    Dyn_BuffIOStream in(bare, 485, baseIOStream::kAccessRead);
+    none.read(in);
+    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_TRUE(none.getAnnotations().empty());
 }
