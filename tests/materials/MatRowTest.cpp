@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "MaterialBytes.h"
 #include "common/ByteBuilder.h"
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
@@ -18,6 +19,7 @@
 #include "materials/matRecord.h"
 #include "materials/materialListAPI.h"
 
+using material_test::appendRecord;
 using testing_support::ByteBuilder;
 using testing_support::ReportWatch;
 
@@ -589,20 +591,6 @@ TEST(MatParticipation, DefaultMaterialNumbers)
         EXPECT_EQ(defaultMaterialNumber(kind), number) << kind;
     }
 }
-
-namespace {
-
-void appendRecord(std::string& file, int16_t type, const std::vector<uint8_t>& payload)
-{
-    const auto length = static_cast<int16_t>(payload.size() + 4);
-    file += static_cast<char>(length & 0xFF);
-    file += static_cast<char>((length >> 8) & 0xFF);
-    file += static_cast<char>(type & 0xFF);
-    file += static_cast<char>((type >> 8) & 0xFF);
-    file.append(payload.begin(), payload.end());
-}
-
-} // namespace
 
 TEST(MatExtra, OldRecordRunsGiveAnnotationsAndManualRows)
 {
