@@ -282,6 +282,14 @@ const std::map<int, const char*>& table()
         {11, " "},
         {2390, "Plan Files (*.plan;*.pl1),*.plan;*.pl1"},
         {2699, "Could not find the file 'Material.dat'."},
+        {2702, "ID,Sub Category,Floor,Size,Description,Count,Extra,Unit,Quantity,Price,% Markup,Labor,Total Cost,"
+               "Supplier,Default,Code,Comment,Manufacturer,Equipment,Use"},
+        {2703, "General,,,Foundation,Masonry,Subfloor,Framing,Siding,Exterior Trim,Roofing,Insulation,Flooring,"
+               "Wall Board,Windows,Doors,Cabinets,Interior Trim,Fixtures,Appliance,Furniture,Electrical,Hardware,,,,"
+               "Decks-Walks,Landscaping,Accessories"},
+        {2848, "Cannot find"},
+        {2086, "Master Window,pad,Open Master List File"},
+        {2087, "< NEW ENTRY SPACE >,Colors,Pattern,Textures,Adjust color,Select texture,Backdrop,Backdrop"},
         {2760, "No hardware acceleration,Installed Client Driver, Mini-Client Driver"},
         {2756, "Block,Brick,Carpet,Concrete,Counters,Decking,Flooring,Framing"},
         {8770, "Defaults,Door,NULL,Window,Railing,Base Cabinet,Full Height Cabinet,Wall Cabinet"},

@@ -128,4 +128,16 @@ inline std::vector<uint8_t> storedAt(int v, const std::string& name = kName, dou
     return b.data;
 }
 
+// One record of a record file: its length (header included), its type and
+// the payload.
+inline void appendRecord(std::string& file, int16_t type, const std::vector<uint8_t>& payload)
+{
+    const auto length = static_cast<int16_t>(payload.size() + 4);
+    file += static_cast<char>(length & 0xFF);
+    file += static_cast<char>((length >> 8) & 0xFF);
+    file += static_cast<char>(type & 0xFF);
+    file += static_cast<char>((type >> 8) & 0xFF);
+    file.append(payload.begin(), payload.end());
+}
+
 } // namespace material_test

@@ -26,16 +26,6 @@ using testing_support::ReportWatch;
 
 namespace {
 
-// One record: its length (header included), its type and the payload.
-void appendRecord(std::string& file, int16_t type, const std::vector<uint8_t>& payload)
-{
-    const auto length = static_cast<int16_t>(payload.size() + 4);
-    file += static_cast<char>(length & 0xFF);
-    file += static_cast<char>((length >> 8) & 0xFF);
-    file += static_cast<char>(type & 0xFF);
-    file += static_cast<char>((type >> 8) & 0xFF);
-    file.append(payload.begin(), payload.end());
-}
 
 // A text record of files before version 300: the characters and a zero byte.
 std::vector<uint8_t> oldText(const std::string& text)
