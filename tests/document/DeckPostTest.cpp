@@ -160,6 +160,27 @@ TEST(DeckPost, OverTerrainARoundFootingSitsSixInchesAboveTheGround)
     EXPECT_DOUBLE_EQ(placed.post->getHeight(), kPostTop - 26.0);
 }
 
+TEST(DeckPost, AMetricFootingIsThickerAndHigherButKeepsItsRadius)
+{
+    setMetricUnits(true);
+    {
+        DeckFixture f;
+        setMetricUnits(true);
+        f.addTerrain(20.0);
+        auto placed = f.place(Location2(0, 0));
+        ASSERT_NE(placed.footing, nullptr);
+        EXPECT_DOUBLE_EQ(placed.footing->getElevation(), 20.0 + 6 * 2.5);
+        EXPECT_DOUBLE_EQ(placed.footing->getThickness(), 18 * 2.5);
+        const auto* arc = dynamic_cast<const cirArc*>(&placed.footing->getLine(0));
+        ASSERT_NE(arc, nullptr);
+        EXPECT_DOUBLE_EQ(arc->getArcGeometry().radius, 8.0);
+        // The post is 64 millimetres square.
+        ASSERT_NE(placed.post, nullptr);
+        EXPECT_DOUBLE_EQ(placed.post->getWidth(), 6.4);
+    }
+    setMetricUnits(false);
+}
+
 TEST(DeckPost, APostNotAboveItsFootingIsDroppedAndTheFootingHandedBack)
 {
     // Ground at 95 + 6: the post's top at 100 lies below the footing's top.
