@@ -238,7 +238,8 @@ void applyLegacyHeader(const legacyPlanHeader& header, devTrans& device, double 
 plan* readPlanRecord(pictIO& file, Document& document, int32_t floorNumber)
 {
     if (nextRecordType(file) != kFloorRecord) {
-        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kNoFloorRecord, nullptr, file.getPath());
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kNoFloorRecord, nullptr, {},
+                                    MessageValues{file.getPath()});
         return nullptr;
     }
     pictIOStreamIn stream(file, file.getVersion());

@@ -298,4 +298,24 @@ TEST(DeckPost, NoPostBesideAnotherOrWithoutRoofDefaults)
     EXPECT_DOUBLE_EQ(under.post->getTopElevation(STARTV), kPostTop);
 }
 
+TEST(DeckPost, TheNearestMemberOfTheKindOnWhichThePointLiesIsFound)
+{
+    DeckFixture f;
+    frameBox* first = f.addBeam(Location2(0, 0), Location2(100, 0), 6.0);
+    frameBox* second = f.addBeam(Location2(0, 10), Location2(100, 10), 6.0);
+    frameBox* beyond = f.addBeam(Location2(200, 5), Location2(300, 5), 6.0);
+    picture& frames = f.floor->getPicture();
+    // Equally near: the first listed wins.
+    EXPECT_EQ(findNearestFramingMember(Location2(50, 5), 20.0, frames, false), first);
+    EXPECT_EQ(findNearestFramingMember(Location2(50, 6), 20.0, frames, false), second);
+    // Within the distance plus half the width only.
+    EXPECT_EQ(findNearestFramingMember(Location2(50, 21.9), 9.0, frames, false), second);
+    EXPECT_EQ(findNearestFramingMember(Location2(50, 22), 9.0, frames, false), nullptr);
+    // A point beyond a member's end does not count for it.
+    EXPECT_EQ(findNearestFramingMember(Location2(150, 5), 100.0, frames, false), nullptr);
+    EXPECT_EQ(findNearestFramingMember(Location2(250, 5), 20.0, frames, false), beyond);
+    // Beams are no posts.
+    EXPECT_EQ(findNearestFramingMember(Location2(50, 5), 20.0, frames, true), nullptr);
+}
+
 } // namespace

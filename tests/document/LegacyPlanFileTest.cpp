@@ -96,10 +96,24 @@ TEST(LegacyPlanFile, OnlyAFloorRecordMakesAFloor)
     ReportWatch watch;
     EXPECT_EQ(f.read(bytesOf(file), 1), nullptr);
     EXPECT_EQ(watch.countCode(kNoFloorRecord), 1);
+    // The message names the file.
+    EXPECT_EQ(watch.count("house.pl1"), 1);
     EXPECT_EQ(f.document.getFloorPlan(1), nullptr);
     // An empty file has no floor record either.
     EXPECT_EQ(f.read({}, 1), nullptr);
     EXPECT_EQ(watch.countCode(kNoFloorRecord), 2);
+}
+
+TEST(LegacyPlanFile, AVersionTheDocumentRefusesMakesNoFloor)
+{
+    LegacyFixture f;
+    ByteBuilder file;
+    addRecord(file, 30, floorRecord(100));
+    ReportWatch watch;
+    EXPECT_EQ(f.read(bytesOf(file), 1), nullptr);
+    EXPECT_EQ(f.document.getFloorPlan(1), nullptr);
+    EXPECT_EQ(watch.countCode(kNoFloorRecord), 0);
+    EXPECT_FALSE(watch.added().empty());
 }
 
 TEST(LegacyPlanFile, OtherFloorsWaitForTheFirst)
