@@ -83,6 +83,12 @@ void plan::deleteObjectsOfKinds(TovelView* view, int32_t* kinds)
         invalidateObject(object, kRedrawArea, true);
         delete object;
     };
+    // Openings and electrical objects may be held by a free object of the
+    // floor too, which lets go of them first.
+    auto wipeHeld = [this, &wipe](lobject* object) {
+        removeFreeObject(object);
+        wipe(object);
+    };
     // Deletes the CAD objects of the floor that the test picks, in slot order.
     auto wipeCadObjects = [this, &wipe](const auto& picks) {
         SparsePtrArray<lobject*>& objects = mPicture->getObjectList();
@@ -117,13 +123,13 @@ void plan::deleteObjectsOfKinds(TovelView* view, int32_t* kinds)
             std::copy_if(attached.begin(), attached.end(), std::back_inserter(openings),
                          [](lobject* object) { return dynamic_cast<opening*>(object) != nullptr; });
             std::erase_if(attached, [](lobject* object) { return dynamic_cast<opening*>(object) != nullptr; });
-            std::for_each(openings.begin(), openings.end(), wipe);
+            std::for_each(openings.begin(), openings.end(), wipeHeld);
         }
     }
     if ((*kinds & kDeleteElectrical) != 0) {
         std::vector<Electrical*> electricals;
         electricals.swap(mElectricals);
-        std::for_each(electricals.begin(), electricals.end(), wipe);
+        std::for_each(electricals.begin(), electricals.end(), wipeHeld);
         for (int32_t i = 0; i < mWalls.size(); ++i) {
             Wall* wall = mWalls.getAt(i);
             if (wall == nullptr) {
@@ -136,6 +142,7 @@ void plan::deleteObjectsOfKinds(TovelView* view, int32_t* kinds)
                 if (wallPlan != nullptr) {
                     wallPlan->invalidateObject(object, kRedrawArea, true);
                 }
+                removeFreeObject(object);
                 delete object;
             }
         }

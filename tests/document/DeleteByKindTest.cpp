@@ -156,6 +156,8 @@ TEST(DeleteByKind, EachKindTakesOnlyItsObjects)
     auto* hosted = new door(&f.document);
     hosted->setWall(wall);
     wall->getOpeningList().push_back(hosted);
+    // A free object of the floor holds the door as well.
+    ASSERT_NE(f.floor->getFreeObject(hosted, 0), nullptr);
     wall->getMountedObjects().push_back(new Electrical(&f.document));
     f.floor->getElectricals().push_back(new Electrical(&f.document));
     f.floor->addBillboard(new BillBoard(&f.document));
@@ -174,6 +176,7 @@ TEST(DeleteByKind, EachKindTakesOnlyItsObjects)
     EXPECT_EQ(f.floor->getCabinets().getAt(1), upper);
     f.run(plan::kDeleteOpenings);
     EXPECT_TRUE(wall->getOpeningList().empty());
+    EXPECT_TRUE(f.floor->getFreeObjects().empty());
     EXPECT_EQ(wall->getMountedObjects().size(), 1u);
     f.run(plan::kDeleteElectrical | plan::kDeleteText | plan::kDeleteBillboards | plan::kDeleteGeneratedRoofSections);
     EXPECT_TRUE(wall->getMountedObjects().empty());
