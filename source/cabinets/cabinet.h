@@ -63,6 +63,15 @@ public:
     int32_t getLegacyMarker() const { return mLegacyMarker; }
     void setLegacyMarker(int32_t marker) { mLegacyMarker = marker; }
 
+    // Whether deleting the objects of the kinds of the bit set takes this
+    // cabinet: bits 0, 1 and 2 take the base, full height and wall cabinets,
+    // bit 3 every other kind.
+    virtual bool isDeletedWithKinds(int32_t kinds) const
+    {
+        const int32_t bit = mKind <= 2 ? (1 << mKind) : 0x8;
+        return (kinds & bit) != 0;
+    }
+
     // A cabinet drawn before the others of its floor (under them).
     virtual bool drawsFirst() const { return false; }
     // A cabinet that clicks on the floor never pick.

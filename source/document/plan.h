@@ -23,6 +23,10 @@ class printerSetupInfo;
 class sheetSetup;
 class Electrical;
 class FreePlanObject;
+class Slab;
+class frameBox;
+class printContext;
+struct PrintSettings;
 class Wall;
 class cabinet;
 class cadDetail;
@@ -324,6 +328,55 @@ public:
     // height), the view stays as it is and the answer is false.
     bool fitViewExtents(TovelView& view, DoubleRect& extents, const genTrans& transform);
 
+    // --- Printing -------------------------------------------------------------------
+    // Tells the print context what to print: the area (mapped through the
+    // context's transform) when one is given, else the sheet's frame (or
+    // what the view shows, when the settings ask for it), else what the view
+    // shows; at the settings' print scale, or their integer scale code when
+    // that scale is 0.00001 or less. False when the sheet setup is not good
+    // or the context reports an error.
+    bool setupPrintPlacement(printContext& context, TovelView& view, const PrintSettings& settings,
+                             const DoubleRect* area);
+
+    // --- Deleting by kind --------------------------------------------------------------
+    // The kinds of objects deleted in one operation (bits of the kind set).
+    static constexpr int32_t kDeleteCabinets = 0xF;
+    static constexpr int32_t kDeleteElectrical = 0x10;
+    static constexpr int32_t kDeleteText = 0x20;
+    static constexpr int32_t kDeleteDimensions = 0x40;
+    static constexpr int32_t kDeleteRoofPlanes = 0x80;
+    static constexpr int32_t kDeleteGeneratedRoofSections = 0x100;
+    static constexpr int32_t kDeleteBillboards = 0x2000;
+    static constexpr int32_t kDeleteCadObjects = 0x4000;
+    static constexpr int32_t kDeleteTerrain = 0x8000;
+    static constexpr int32_t kDeleteSecondRoofPlanes = 0x10000;
+    static constexpr int32_t kDeleteOpenings = 0x20000;
+    // Deletes every object of the kinds the bits name, kind after kind and
+    // within a kind in list order, each first redrawn away in the windows of
+    // the floor; the document counts one change. The user may decline the
+    // deletion of roof planes that shape the rooms: bit 0x80 then leaves the
+    // caller's set. Nothing happens for an empty set or without document.
+    void deleteObjectsOfKinds(TovelView* view, int32_t* kinds);
+
+    // --- Deck posts ------------------------------------------------------------------
+    // The wall nearest the point among those the filter (when set) accepts
+    // and, with pickTest, that may be edited: one whose reference line the
+    // point projects onto wins over one met only at an end; the first of
+    // equal distances wins. Null when none lies within the pick distance or
+    // half its thickness.
+    Wall* findNearestWall(const Location2& point, const std::function<bool(const Wall*)>& filter = {},
+                          bool pickTest = false);
+    // The footing slab under a deck post (beside the beam it carries, or
+    // null): poured at the ground outdoors, on the structure under a room's
+    // floor indoors; null when there is no ground to stand on.
+    Slab* makePostFooting(const frameBox& post, const frameBox* beam);
+    // A deck post at the point, under the nearest beam within reach when
+    // there is one, standing on what lies under the point; null when a post
+    // stands within reach already, or the post would have no height above
+    // its footing. The footing goes to the out parameter (null for none),
+    // also when the post itself is dropped; the caller owns both.
+    frameBox* placeDeckPost(const Location2& point, Slab*& footing, double reach);
+
     // --- Bounds, drawing and searching ----------------------------------------------
     // The floor's bounds in the mode the box carries (its kind; 2 leaves out
     // the reference floor a plan view shows). Cached per mode until the floor
@@ -379,6 +432,10 @@ public:
     picture& getPicture() { return *mPicture; }
     const picture& getPicture() const { return *mPicture; }
     picture* getSheetPicture() override { return mPicture.get(); }
+    // The document's sheet setup; null without document defaults.
+    sheetSetup* findSheetSetup() const override;
+    // Every floor of the document refits its frame.
+    void fitPictureFrame(const sheetSetup& setup) override;
 
     // --- Visiting every object ----------------------------------------------------
     // Walls, their openings, cabinets, blocks, mounted and electrical

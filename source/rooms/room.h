@@ -83,6 +83,17 @@ public:
     // Paints the room's fill and its label; the floor paints every fill
     // before its walls.
     virtual void drawFill(drawingContext&) {}
+    // The depth of the structure under the room's floor (integer units), and
+    // whether the room's floor has that structure at a point (its floor
+    // structure query); rooms without a floor of their own have none.
+    int32_t getFloorStructureDepth() const { return mFloorStructureDepth; }
+    void setFloorStructureDepth(int32_t depth) { mFloorStructureDepth = depth; }
+    bool hasFloorStructureAt(const Location2& point) const
+    {
+        return mHasFloorStructure && contains(point);
+    }
+    void setHasFloorStructure(bool on) { mHasFloorStructure = on; }
+
     // The first room of the plan whose outline holds the point; null for none.
     static room* findAt(plan& floor, const Location2& point);
 
@@ -119,4 +130,6 @@ private:
     int16_t mRoomType = 0;
     bool mValid = true;
     std::vector<std::unique_ptr<RoomWallSide>> mWallSides;
+    int32_t mFloorStructureDepth = 0;
+    bool mHasFloorStructure = false;
 };
