@@ -43,7 +43,7 @@ class imageObj;
 class materialsListBuilder;
 class plan;
 class dormerBox;
-class progressDlg;
+class ElapsedTimeProgressDlg;
 class roofParms;
 class schedule;
 
@@ -289,7 +289,7 @@ public:
     // --- After reading ------------------------------------------------------------
     // Brings a document read from a file of the version up to the current
     // model, step by step; the unit system is the document's meanwhile.
-    void afterRead(int32_t version, bool isUndo, progressDlg* progress);
+    void afterRead(int32_t version, bool isUndo, ElapsedTimeProgressDlg* progress);
     // The floor's own steps after reading.
     void afterReadFloor(plan* floorPlan, int32_t version);
     // The layer sets brought up to date with the version.

@@ -336,6 +336,8 @@ const std::map<int, const char*>& table()
         {7281, "Auto Save Recovery"},
         {7286, " has been modified. Do you wish to save it?"},
         {8810, "Reading File"},
+        {8811, "File:"},
+        {10106, "Elapsed Time: %1% seconds"},
         {10301, "_v10"},
         {2392, "Plan Files (*.plan),*.plan"},
         {2393, "Layout Files (*.layout),*.layout"},
