@@ -234,3 +234,22 @@ TEST_F(ProgressDialogTest, InputForOtherWindowsIsDroppedWhileTimersRun)
     frame->Destroy();
     dialog_driving::settle();
 }
+
+TEST_F(ProgressDialogTest, AnElapsedTimeDialogAllowedToCancelKeepsItsButton)
+{
+    ManualClock clock;
+    ElapsedTimeProgressDlg dialog(nullptr, kReadingFile, 0, 100, 500);
+    dialog.setCancelAllowed(true);
+    clock.advance(501);
+    EXPECT_TRUE(dialog.setValue(20));
+    ASSERT_TRUE(dialog.IsShown());
+    EXPECT_TRUE(dialog.FindWindow(IDCANCEL)->IsShown());
+    wxCommandEvent click(wxEVT_BUTTON, IDCANCEL);
+    click.SetEventObject(dialog.FindWindow(IDCANCEL));
+    dialog.GetEventHandler()->ProcessEvent(click);
+    EXPECT_TRUE(dialog.isCancelled());
+    clock.advance(251);
+    EXPECT_FALSE(dialog.setValue(80));
+    EXPECT_EQ(dialog.getProgress(), 20);
+    EXPECT_FALSE(dialog.advance(10));
+}
