@@ -2,13 +2,16 @@
 // The shared pages of object dialogs as far as the dialog needs them to
 // choose its pages: each keeps the objects it can edit and names its page
 // and title. The items of the pages come with each page.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "dialogs/dialogPanel.h"
+#include "foundation/rgbColor.h"
 #include "shape/MoldingPanel.h"
 
 class ArrowInterface;
+class CADObject;
 class FillInterface;
 class attributesDlg;
 class lobject;
@@ -43,10 +46,27 @@ public:
     explicit FillStylePanel(attributesDlg* owner);
 };
 
-// The geometry of the CAD objects.
-class LineStylePanel : public ObjectPanel<const lobject> {
+// The line colour, the line style and, where every object has it, the
+// outline option of the geometry of the CAD objects. With several objects
+// the page shows the first object's and OK gives it to all.
+class LineStylePanel : public ObjectPanel<CADObject> {
 public:
     explicit LineStylePanel(attributesDlg* owner);
+
+    void buildPage(wxWindow* pageWindow) override;
+    int initPage(int page) override;
+    void apply() override;
+    int onCommand(int32_t itemId, uint32_t command, wxWindow* control) override;
+
+    const rgbColor& getLineColor() const { return mLineColor; }
+    bool isOutlineOffered() const { return mOutlineOffered; }
+
+private:
+    int16_t mShownStyle = 0;
+    rgbColor mLineColor;
+    rgbColor mLayerColor;
+    bool mOutlineOffered = false;
+    bool mEnabled = true;
 };
 
 // Every object; the page edits the materials of the first.
