@@ -1,8 +1,11 @@
 #include "dialogs/ObjectPanels.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/textctrl.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -10,6 +13,7 @@
 #include "cad/ArrowInterface.h"
 #include "cad/OutlineInterface.h"
 #include "cad/polyLine.h"
+#include "dialogs/DialogItemKinds.h"
 #include "dialogs/FileChooser.h"
 #include "dialogs/LineStyleSample.h"
 #include "dialogs/attributesDlg.h"
@@ -17,6 +21,7 @@
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
 #include "error/MessagingSystem.h"
+#include "foundation/VixUtil.h"
 #include "model/CADObject.h"
 #include "model/fillStyle.h"
 #include "model/layerSpec.h"
@@ -57,6 +62,53 @@ OutlineInterface* outlineOf(CADObject* object)
 
 const char* const kLineStyleSource = "LineStylePanel";
 
+// The items of the fill style page.
+constexpr int32_t kFillSample = 9401;
+constexpr int32_t kPatternList = 9402;
+constexpr int32_t kSpacingEdit = 9404;
+constexpr int32_t kSpacingLabel = 9405;
+constexpr int32_t kAngleEdit = 9406;
+constexpr int32_t kAngleLabel = 9407;
+constexpr int32_t kTransparentBox = 9409;
+constexpr int32_t kFillColorButton = 9410;
+constexpr int32_t kFillColorLabel = 9411;
+constexpr int32_t kPatternLabel = 9418;
+// The pattern names, comma separated; the page offers the first eight.
+constexpr int kPatternNames = 2074;
+constexpr int kMaxPatternNames = 20;
+constexpr int kOfferedPatterns = 8;
+constexpr int kNoChangeText = 8068;
+constexpr int kUseDefaultText = 2903;
+constexpr long kNoChangePattern = -1;
+constexpr long kDefaultPattern = 65535;
+constexpr long kSolidPattern = 1;
+// The selection of a list changed.
+constexpr int kSelectionChanged = 3;
+
+const char* const kFillStyleSource = "FillStylePanel";
+
+// The pattern names, loaded once.
+const std::vector<std::string>& patternNames()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        const std::string text = loadResourceString(kPatternNames);
+        size_t start = 0;
+        while (out.size() < size_t(kMaxPatternNames) && start <= text.size()) {
+            const size_t cut = std::min(text.find(',', start), text.size());
+            out.push_back(text.substr(start, cut - start));
+            start = cut + 1;
+        }
+        return out;
+    }();
+    return names;
+}
+
+int16_t degreesOf(double radians)
+{
+    return toShort(radians * 180.0 / M_PI);
+}
+
 } // namespace
 
 template <typename Edited>
@@ -82,6 +134,187 @@ FillStylePanel::FillStylePanel(attributesDlg* owner) : ObjectPanel(owner, 962, k
         // The page writes the fill of the geometry it was given.
         if (auto* fill = dynamic_cast<FillInterface*>(const_cast<lobject*>(geometry))) {
             mEdited.push_back(fill);
+            mDefaultOffered = mDefaultOffered || (fill->canUseDefaultFill() && !owner->hasOptionalValue());
+        }
+    }
+    const lobject* first = owner->getObjects().empty() ? nullptr : owner->getObjects().front();
+    TovelView* view = getView();
+    if (first != nullptr && view != nullptr) {
+        if (const auto layer = view->getLayerSpecConst(first->getEffectiveLayerId())) {
+            mLayerColor = layer->getColor();
+        }
+    }
+}
+
+void FillStylePanel::buildPage(wxWindow* page)
+{
+    auto* grid = new wxFlexGridSizer(2, wxSize(8, 6));
+    const wxSize edit = page->ConvertDialogToPixels(wxSize(40, 12));
+    grid->Add(new wxStaticText(page, kPatternLabel, "Fill Pattern:"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(new wxChoice(page, kPatternList));
+    grid->Add(new wxStaticText(page, kSpacingLabel, "Spacing:"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(new wxTextCtrl(page, kSpacingEdit, wxEmptyString, wxDefaultPosition, edit));
+    // The angle items are laid out but kept hidden; the angle is still read
+    // and written back with the other values.
+    auto* angleLabel = new wxStaticText(page, kAngleLabel, "Angle:");
+    auto* angleEdit = new wxTextCtrl(page, kAngleEdit, wxEmptyString, wxDefaultPosition, edit);
+    angleLabel->Hide();
+    angleEdit->Hide();
+    grid->Add(angleLabel, 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(angleEdit);
+    grid->Add(new wxCheckBox(page, kTransparentBox, "Transparent Fill", wxDefaultPosition, wxDefaultSize,
+                             wxCHK_3STATE));
+    grid->AddSpacer(0);
+    grid->Add(new wxStaticText(page, kFillColorLabel, "Fill Color:"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(new ColorSampleButton(page, kFillColorButton, page->ConvertDialogToPixels(wxSize(51, 12))));
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(grid, 0, wxALL, 8);
+    row->Add(new wxWindow(page, kFillSample, wxDefaultPosition, page->ConvertDialogToPixels(wxSize(120, 86)),
+                          wxBORDER_SUNKEN),
+             0, wxALL, 8);
+    page->SetSizer(row);
+}
+
+int FillStylePanel::initPage(int page)
+{
+    dialogPanel::initPage(page);
+    modalDialog* owner = getOwner();
+    if (mEdited.empty()) {
+        reportInternalError(kFillStyleSource, __LINE__, kNoLineStyleObjects);
+        mEnabled = false;
+        enableItems();
+        return page;
+    }
+    spacing.attach(owner, kSpacingEdit);
+    angle.attach(owner, kAngleEdit);
+    transparent.attach(owner, kTransparentBox);
+    // The stored index is signed: the default fill (65535) reads back as -1.
+    const auto patternOf = [](const fillStyle& fill) { return long(static_cast<uint16_t>(fill.getPattern())); };
+    long pattern = patternOf(mEdited.front()->getFill());
+    for (const FillInterface* object : mEdited) {
+        const fillStyle& fill = object->getFill();
+        spacing.mergeValue(fill.getSpacing());
+        angle.mergeValue(fill.getAngle() * M_PI / 180.0);
+        if (patternOf(fill) != pattern) {
+            pattern = kNoChangePattern;
+        }
+        const byLayerColor& stored = fill.getStoredColor();
+        fillColor.mergeValue(stored.isByLayer() ? byLayerColor(mLayerColor, true) : stored);
+        transparent.mergeValue((fill.getFlags() & fillStyle::kFlag0) != 0);
+    }
+    fillPatternList(pattern);
+    showFillColor();
+    enableItems();
+    return page;
+}
+
+void FillStylePanel::fillPatternList(long pattern)
+{
+    modalDialog* owner = getOwner();
+    const int page = getPage();
+    owner->clearItemList(kPatternList, page);
+    const auto add = [&](const std::string& text, long data) {
+        const int32_t entry = owner->addItemString(kPatternList, text, page);
+        owner->setItemData(kPatternList, entry, static_cast<int32_t>(data), page);
+    };
+    if (pattern < 0) {
+        add(loadResourceString(kNoChangeText), kNoChangePattern);
+    }
+    if (mDefaultOffered || pattern == kDefaultPattern) {
+        add(loadResourceString(kUseDefaultText), kDefaultPattern);
+    }
+    const std::vector<std::string>& names = patternNames();
+    for (int index = 0; index < kOfferedPatterns && index < static_cast<int>(names.size()); ++index) {
+        add(names[size_t(index)], index);
+    }
+    owner->selectItemData(kPatternList, static_cast<int32_t>(pattern), page);
+}
+
+long FillStylePanel::selectedPattern() const
+{
+    modalDialog* owner = getOwner();
+    if (owner->getItemValue(kPatternList, getPage()) < 0) {
+        return kNoChangePattern;
+    }
+    return owner->getSelectedItemData(kPatternList, getPage());
+}
+
+void FillStylePanel::enableItems()
+{
+    if (!isInitialised()) {
+        return;
+    }
+    const long pattern = selectedPattern();
+    const bool hatch = mEnabled && pattern >= 2 && pattern != kDefaultPattern;
+    const bool filled = mEnabled && pattern >= kSolidPattern && pattern != kDefaultPattern;
+    for (const int32_t item : {kPatternLabel, kFillSample, kPatternList}) {
+        setItemEnabled(item, mEnabled);
+    }
+    for (const int32_t item : {kSpacingEdit, kSpacingLabel, kAngleEdit, kAngleLabel, kFillColorLabel, kTransparentBox}) {
+        setItemEnabled(item, hatch);
+    }
+    setItemEnabled(kFillColorButton, filled);
+}
+
+void FillStylePanel::showFillColor()
+{
+    if (auto* button = dynamic_cast<ColorSampleButton*>(getOwner()->getItemHandle(kFillColorButton, getPage()))) {
+        button->setColor(fillColor.getStoredValue().colour);
+    }
+}
+
+int FillStylePanel::onCommand(int32_t itemId, uint32_t command, wxWindow*)
+{
+    modalDialog* owner = getOwner();
+    if (itemId == kPatternList && getControlNotification(command) == kSelectionChanged) {
+        if (selectedPattern() == kSolidPattern) {
+            owner->setItemValue(kTransparentBox, int32_t(0), getPage());
+            transparent.reset();
+            transparent.mergeValue(false);
+        }
+        enableItems();
+    } else if (itemId == kFillColorButton) {
+        rgbColor chosen = fillColor.getStoredValue().colour;
+        if (chooseColor(owner, chosen, nullptr, false)) {
+            fillColor.reset();
+            fillColor.mergeValue(byLayerColor(chosen));
+            showFillColor();
+        }
+    }
+    return 1;
+}
+
+void FillStylePanel::apply()
+{
+    const long pattern = selectedPattern();
+    for (FillInterface* object : mEdited) {
+        fillStyle fill = object->getFill();
+        if (!spacing.isNoChange()) {
+            fill.setSpacing(static_cast<int16_t>(spacing.getValue()));
+        }
+        if (!angle.isNoChange()) {
+            fill.setAngle(degreesOf(angle.getValue()));
+        }
+        if (pattern == kDefaultPattern) {
+            if (object->canUseDefaultFill()) {
+                fill.setPattern(-1);
+            }
+        } else if (pattern >= 0) {
+            fill.setPattern(static_cast<int16_t>(pattern));
+        }
+        if (!fillColor.isNoChange()) {
+            byLayerColor colour = fill.getStoredColor();
+            colour.set(fillColor.getStoredValue().colour, fillColor.getStoredValue().isByLayer());
+            fill.setColor(colour);
+        }
+        if (!transparent.isNoChange()) {
+            const uint8_t flags = fill.getFlags();
+            fill.setFlags(transparent.getValue() ? uint8_t(flags | fillStyle::kFlag0)
+                                                 : uint8_t(flags & ~fillStyle::kFlag0));
+        }
+        object->setFill(fill);
+        if (auto* outline = dynamic_cast<polyLine*>(object)) {
+            outline->clearCache();
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogs/dialogPanel.h"
+#include "dialogwidgets/PropertyControl.h"
 #include "foundation/rgbColor.h"
 #include "shape/MoldingPanel.h"
 
@@ -40,10 +41,36 @@ public:
     explicit ArrowPanel(attributesDlg* owner);
 };
 
-// The objects whose geometry has a fill.
+// The fill pattern, hatch spacing and angle, fill colour and transparency
+// of the objects whose geometry has a fill. Values that differ show "No
+// Change" and are kept for each object unless the user sets them.
 class FillStylePanel : public ObjectPanel<FillInterface> {
 public:
     explicit FillStylePanel(attributesDlg* owner);
+
+    void buildPage(wxWindow* pageWindow) override;
+    int initPage(int page) override;
+    void apply() override;
+    int onCommand(int32_t itemId, uint32_t command, wxWindow* control) override;
+    void redisplayValues() override { angle.redisplay(); }
+
+    PropertyControl<long> spacing{kIntegerLength, 0, 32767};
+    PropertyControl<double> angle{kAngle, 0.0, 2.0 * 3.14159265358979323846};
+    PropertyControl<bool> transparent{kPlain, false, true};
+    // The fill colour, merged from the objects; the page paints it on its button.
+    PropertyControl<byLayerColor> fillColor{kPlain, byLayerColor(), byLayerColor()};
+
+private:
+    // The item data of the selected pattern entry (-1 "No Change", 65535
+    // "Use Default", else the pattern index).
+    long selectedPattern() const;
+    void fillPatternList(long pattern);
+    void enableItems();
+    void showFillColor();
+
+    rgbColor mLayerColor;
+    bool mDefaultOffered = false;
+    bool mEnabled = true;
 };
 
 // The line colour, the line style and, where every object has it, the
