@@ -17,6 +17,7 @@
 #include "common/WhenShown.h"
 #include "dialogs/DialogDriving.h"
 #include "dialogs/DialogRunner.h"
+#include "dialogs/FileChooser.h"
 #include "dialogs/attributesDlg.h"
 #include "model/fillStyle.h"
 
@@ -251,6 +252,37 @@ TEST_F(FillStylePageTest, TheHiddenAngleIsWrittenBackUnchanged)
     EXPECT_EQ(a.getFill().getAngle(), 30);
     EXPECT_EQ(b.getFill().getAngle(), 60);
     EXPECT_EQ(a.getFill().getSpacing(), 32);
+}
+
+TEST_F(FillStylePageTest, AChosenFillColourReachesBothAndACancelledChoiceKeepsEach)
+{
+    const rgbColor green(0, 160, 0);
+    for (const bool chosen : {true, false}) {
+        SCOPED_TRACE(chosen ? "chosen" : "cancelled");
+        polyLine a;
+        polyLine b;
+        a.setFill(makeFill(1, 16, 0));
+        fillStyle other = makeFill(1, 16, 0);
+        other.setColor(byLayerColor(rgbColor(50, 60, 70), true));
+        b.setFill(other);
+        HookGuard<ColourChooserHook> chooser(setColourChooserHook, [&](rgbColor& colour, CustomColours&) {
+            colour = green;
+            return chosen;
+        });
+        EXPECT_EQ(run({&a, &b}, [&](attributesDlg& dialog) {
+                      clickOn(user, dialog.getItemHandle(kFillColorButton, 0));
+                      pressOK(dialog);
+                  }),
+                  1);
+        if (chosen) {
+            for (const polyLine* line : {&a, &b}) {
+                EXPECT_EQ(line->getFill().getStoredColor(), byLayerColor(green));
+            }
+        } else {
+            EXPECT_EQ(a.getFill().getStoredColor(), byLayerColor(rgbColor(10, 20, 30)));
+            EXPECT_EQ(b.getFill().getStoredColor(), byLayerColor(rgbColor(50, 60, 70), true));
+        }
+    }
 }
 
 } // namespace
