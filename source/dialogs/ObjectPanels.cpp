@@ -28,6 +28,7 @@
 #include "model/lobject.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
+#include "text/labelInfo.h"
 
 namespace {
 
@@ -86,6 +87,11 @@ constexpr long kSolidPattern = 1;
 constexpr int kSelectionChanged = 3;
 
 const char* const kFillStyleSource = "FillStylePanel";
+
+// The items of the label page: the shown box, the three mode boxes and the text.
+constexpr int32_t kShowLabelBox = 9600;
+constexpr int32_t kFirstModeBox = 9601;
+constexpr int32_t kLabelText = 9604;
 
 // The pattern names, loaded once.
 const std::vector<std::string>& patternNames()
@@ -456,8 +462,88 @@ MaterialPanel::MaterialPanel(attributesDlg* owner) : ObjectPanel(owner, 964, kMa
 
 labelPanel::labelPanel(attributesDlg* owner) : ObjectPanel(owner, 965, kLabelTitle)
 {
-    // No object kind carries a plan label yet; the page is kept without
-    // objects, as it is for a selection without labels.
+    for (lobject* object : owner->getObjects()) {
+        if (auto* label = dynamic_cast<labelInfo*>(object)) {
+            mEdited.push_back(label);
+        }
+    }
+    if (!mEdited.empty()) {
+        mCurrentMode = mEdited.front()->getMode();
+        mCurrentText = mEdited.front()->getText();
+    }
+}
+
+void labelPanel::buildPage(wxWindow* page)
+{
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(new wxCheckBox(page, kShowLabelBox, "Show Label", wxDefaultPosition, wxDefaultSize, wxCHK_3STATE), 0,
+                wxALL, 6);
+    const char* const modeTexts[3] = {"Use Default Label", "Use Automatic Label", "Use Custom Label:"};
+    for (int mode = 0; mode < 3; ++mode) {
+        column->Add(new wxCheckBox(page, kFirstModeBox + mode, modeTexts[mode], wxDefaultPosition, wxDefaultSize,
+                                   wxCHK_3STATE),
+                    0, wxLEFT | wxRIGHT | wxBOTTOM, 6);
+    }
+    column->Add(new wxTextCtrl(page, kLabelText, wxEmptyString, wxDefaultPosition,
+                               page->ConvertDialogToPixels(wxSize(160, 12))),
+                0, wxLEFT | wxRIGHT | wxBOTTOM, 6);
+    page->SetSizer(column);
+}
+
+int labelPanel::initPage(int page)
+{
+    dialogPanel::initPage(page);
+    modalDialog* owner = getOwner();
+    showLabel.attach(owner, kShowLabelBox);
+    for (int mode = 0; mode < 3; ++mode) {
+        modes[mode].attach(owner, kFirstModeBox + mode);
+    }
+    text.attach(owner, kLabelText);
+    for (const labelInfo* label : mEdited) {
+        showLabel.mergeValue(!label->isLabelHidden());
+        for (int mode = 0; mode < 3; ++mode) {
+            modes[mode].mergeValue(label->getMode() == mode);
+        }
+        text.mergeValue(label->getText());
+    }
+    enableText();
+    setItemVisible(kFirstModeBox + 1, false);
+    return page;
+}
+
+void labelPanel::enableText()
+{
+    setItemEnabled(kLabelText, !modes[2].isNoChange() && modes[2].getValue());
+}
+
+int labelPanel::onCommand(int32_t itemId, uint32_t command, wxWindow*)
+{
+    if (itemId >= kFirstModeBox && itemId < kFirstModeBox + 3) {
+        mCurrentMode = itemId - kFirstModeBox;
+        enableText();
+        getOwner()->Refresh();
+    } else if (itemId == kLabelText && getControlNotification(command) == 0) {
+        mCurrentText = getOwner()->getItemText(kLabelText, getPage());
+        getOwner()->Refresh();
+    }
+    return 1;
+}
+
+void labelPanel::apply()
+{
+    for (labelInfo* label : mEdited) {
+        if (!showLabel.isNoChange()) {
+            label->setLabelHidden(!showLabel.getValue());
+        }
+        for (int mode = 0; mode < 3; ++mode) {
+            if (!modes[mode].isNoChange() && modes[mode].getValue()) {
+                label->setMode(mode);
+            }
+        }
+        if (!text.isNoChange()) {
+            label->setText(text.getValue());
+        }
+    }
 }
 
 const std::string& HandrailPanel::getTitle() const
@@ -470,3 +556,4 @@ template class ObjectPanel<ArrowInterface>;
 template class ObjectPanel<FillInterface>;
 template class ObjectPanel<CADObject>;
 template class ObjectPanel<lobject>;
+template class ObjectPanel<labelInfo>;

@@ -15,6 +15,7 @@ class ArrowInterface;
 class CADObject;
 class FillInterface;
 class attributesDlg;
+class labelInfo;
 class lobject;
 
 // A page that edits those of the dialog's objects it can.
@@ -102,10 +103,26 @@ public:
     explicit MaterialPanel(attributesDlg* owner);
 };
 
-// The objects that carry a plan label.
-class labelPanel : public ObjectPanel<lobject> {
+// Whether the objects that carry a plan label show it, which text it uses
+// and the custom text. The page shows even without such objects.
+class labelPanel : public ObjectPanel<labelInfo> {
 public:
     explicit labelPanel(attributesDlg* owner);
+
+    void buildPage(wxWindow* pageWindow) override;
+    int initPage(int page) override;
+    void apply() override;
+    int onCommand(int32_t itemId, uint32_t command, wxWindow* control) override;
+
+    PropertyControl<bool> showLabel{kPlain, false, true};
+    PropertyControl<bool> modes[3] = {{kPlain, false, true}, {kPlain, false, true}, {kPlain, false, true}};
+    PropertyControl<std::string> text{kPlain, std::string(), std::string()};
+
+private:
+    void enableText();
+
+    int32_t mCurrentMode = 0;
+    std::string mCurrentText;
 };
 
 // The handrail page of stairs and railings: a molding page of its own.

@@ -4,6 +4,7 @@
 // the pointer), with the toolkit's events run in between.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include <wx/textctrl.h>
@@ -11,6 +12,7 @@
 #include <wx/window.h>
 
 #include "common/TestSupport.h"
+#include "common/WhenShown.h"
 #include "foundation/DisplayStyles.h"
 #include "foundation/LengthFormatting.h"
 
@@ -41,6 +43,18 @@ inline void typeInto(wxUIActionSimulator& user, wxTextCtrl* field, const std::st
     field->SelectAll();
     user.Text(text.c_str());
     settle(60);
+}
+
+// Runs the modal dialog; once it is on screen and settled the action acts
+// on it (from the dialog's own modal loop). Answers the dialog's result.
+template <class Dialog>
+int runWhenShown(Dialog& dialog, const std::function<void(Dialog&)>& act)
+{
+    testing_support::WhenShown<Dialog> drive([&](Dialog& shown) {
+        settle(60);
+        act(shown);
+    });
+    return dialog.doModal();
 }
 
 // Lengths are shown and read in whole inches while the guard lives.

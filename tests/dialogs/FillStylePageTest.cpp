@@ -14,7 +14,6 @@
 #include "cad/polyLine.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
-#include "common/WhenShown.h"
 #include "dialogs/DialogDriving.h"
 #include "dialogs/DialogRunner.h"
 #include "dialogs/FileChooser.h"
@@ -26,7 +25,6 @@ namespace {
 using dialog_driving::clickOn;
 using dialog_driving::settle;
 using testing_support::HookGuard;
-using testing_support::WhenShown;
 
 constexpr int32_t kPatternList = 9402;
 constexpr int32_t kSpacingEdit = 9404;
@@ -60,8 +58,7 @@ protected:
     int run(std::vector<lobject*> objects, const std::function<void(attributesDlg&)>& act)
     {
         attributesDlg dialog(std::move(objects), false, nullptr, nullptr, kHasFillStylePanel, -1, -1);
-        WhenShown<attributesDlg> drive([&](attributesDlg& shown) {
-            settle(60);
+        return dialog_driving::runWhenShown<attributesDlg>(dialog, [&](attributesDlg& shown) {
             auto* list = dynamic_cast<wxChoice*>(shown.getItemHandle(kPatternList, 0));
             if (list == nullptr) {
                 ADD_FAILURE() << "no pattern list";
@@ -75,7 +72,6 @@ protected:
             selected = list->GetStringSelection().utf8_string();
             act(shown);
         });
-        return dialog.doModal();
     }
 
     // The user picks an entry of the pattern list; the list tells the page as

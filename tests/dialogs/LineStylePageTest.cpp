@@ -14,7 +14,6 @@
 #include "common/PixelRuns.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
-#include "common/WhenShown.h"
 #include "dialogs/DialogDriving.h"
 #include "dialogs/DialogRunner.h"
 #include "dialogs/FileChooser.h"
@@ -36,7 +35,6 @@ namespace {
 using dialog_driving::clickOn;
 using dialog_driving::settle;
 using testing_support::HookGuard;
-using testing_support::WhenShown;
 
 constexpr int32_t kColorButton = 9307;
 constexpr int32_t kStyleList = 9301;
@@ -87,8 +85,7 @@ protected:
     int run(std::vector<lobject*> objects, const std::function<void(attributesDlg&)>& act)
     {
         attributesDlg dialog(std::move(objects), false, &view, nullptr, kHasLineStylePanel, -1, -1);
-        WhenShown<attributesDlg> drive([&](attributesDlg& shown) {
-            settle(60);
+        return dialog_driving::runWhenShown<attributesDlg>(dialog, [&](attributesDlg& shown) {
             auto* list = dynamic_cast<OwnerDrawnList*>(shown.getItemHandle(kStyleList, 0));
             auto* button = dynamic_cast<ColorSampleButton*>(shown.getItemHandle(kColorButton, 0));
             auto* box = dynamic_cast<wxCheckBox*>(shown.getItemHandle(kOutline, 0));
@@ -101,7 +98,6 @@ protected:
                          shown.isItemVisible(kGroup, 0), box->IsShown(), box->Get3StateValue()};
             act(shown);
         });
-        return dialog.doModal();
     }
 
     void pressOK(attributesDlg& dialog) { clickOn(user, dialog.FindWindow(wxID_OK)); }
