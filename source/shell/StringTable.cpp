@@ -354,6 +354,8 @@ const std::map<int, const char*>& table()
         {3046, "None"},
         {8048, " (D)"},
         {8068, "No Change"},
+        {2074, "None (Transparent),Solid,Horiz. Hatch,Vert. Hatch,Angle Hatch,Angle2 Hatch,Cross Hatch,Angle Cross Hatch"},
+        {2903, "Use Default"},
         {2215, "Arrow"},
         {2216, "Line Style"},
         {2217, "Fill Style"},

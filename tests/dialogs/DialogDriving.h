@@ -4,10 +4,17 @@
 // the pointer), with the toolkit's events run in between.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/window.h>
 
 #include "common/TestSupport.h"
+#include "common/WhenShown.h"
+#include "foundation/DisplayStyles.h"
+#include "foundation/LengthFormatting.h"
 
 namespace dialog_driving {
 
@@ -25,5 +32,41 @@ inline void clickOn(wxUIActionSimulator& user, wxWindow* window)
     user.MouseClick();
     settle();
 }
+
+// The user replaces the text of a field: a click into it, every character
+// selected, the new text typed.
+inline void typeInto(wxUIActionSimulator& user, wxTextCtrl* field, const std::string& text)
+{
+    ASSERT_NE(field, nullptr);
+    clickOn(user, field);
+    testing_support::pumpEventsUntil([&] { return wxWindow::FindFocus() == field; }, 2000);
+    field->SelectAll();
+    user.Text(text.c_str());
+    settle(60);
+}
+
+// Runs the modal dialog; once it is on screen and settled the action acts
+// on it (from the dialog's own modal loop). Answers the dialog's result.
+template <class Dialog>
+int runWhenShown(Dialog& dialog, const std::function<void(Dialog&)>& act)
+{
+    testing_support::WhenShown<Dialog> drive([&](Dialog& shown) {
+        settle(60);
+        act(shown);
+    });
+    return dialog.doModal();
+}
+
+// Lengths are shown and read in whole inches while the guard lives.
+class InchLengths {
+public:
+    InchLengths() : mStyle(gLengthDisplayStyle) { gLengthDisplayStyle = kLengthStyleInches; }
+    ~InchLengths() { gLengthDisplayStyle = mStyle; }
+    InchLengths(const InchLengths&) = delete;
+    InchLengths& operator=(const InchLengths&) = delete;
+
+private:
+    int16_t mStyle;
+};
 
 } // namespace dialog_driving

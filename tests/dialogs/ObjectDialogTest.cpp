@@ -38,6 +38,7 @@ namespace {
 using testing_support::HookGuard;
 using testing_support::ReportWatch;
 using dialog_driving::clickOn;
+using dialog_driving::typeInto;
 using dialog_driving::settle;
 using testing_support::pumpEventsUntil;
 
@@ -175,17 +176,6 @@ private:
     wxTimer mTimer;
 };
 
-// The user replaces the text of a field: a click into it, every character
-// selected, the new text typed.
-void typeInto(wxUIActionSimulator& user, wxTextCtrl* field, const std::string& text)
-{
-    clickOn(user, field);
-    pumpEventsUntil([&] { return wxWindow::FindFocus() == field; }, 2000);
-    field->SelectAll();
-    user.Text(text.c_str());
-    settle(60);
-}
-
 wxTextCtrl* lengthField(attributesDlg& dialog, int page)
 {
     return dynamic_cast<wxTextCtrl*>(dialog.getItemHandle(kLengthId, page));
@@ -200,13 +190,7 @@ void openPage(attributesDlg& dialog, int page)
 
 class ObjectDialogTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        testing_support::ensureGui();
-        mLengthStyle = gLengthDisplayStyle;
-        gLengthDisplayStyle = kLengthStyleInches;
-    }
-    void TearDown() override { gLengthDisplayStyle = mLengthStyle; }
+    void SetUp() override { testing_support::ensureGui(); }
 
     // A dialog with only the three test pages, in order.
     std::unique_ptr<attributesDlg> sheetOver(std::vector<Fixture*> fixtures)
@@ -223,7 +207,7 @@ protected:
 
     HookGuard<DialogRunner> mNoRunner{setDialogRunner, {}};
     std::vector<FixturePanel*> mPanels;
-    int16_t mLengthStyle = 0;
+    dialog_driving::InchLengths mInches;
 };
 
 // --- The pages of a mask --------------------------------------------------------------

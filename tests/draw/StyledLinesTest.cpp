@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DrawFixture.h"
+#include "common/PixelRuns.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "draw/LineStyleNotation.h"
@@ -65,18 +66,7 @@ struct StyledScene : Scene {
 // The painted runs of a row: start and length.
 std::vector<std::pair<int32_t, int32_t>> runsOfRow(const Target& target, int32_t y)
 {
-    std::vector<std::pair<int32_t, int32_t>> runs;
-    for (int32_t x = 0; x < target.bitmap->width; ++x) {
-        if (target.at(x, y) == kWhite) {
-            continue;
-        }
-        if (!runs.empty() && runs.back().first + runs.back().second == x) {
-            ++runs.back().second;
-        } else {
-            runs.emplace_back(x, 1);
-        }
-    }
-    return runs;
+    return testing_support::paintedRuns(*target.bitmap, y);
 }
 
 Pixels shifted(const Pixels& pixels, int32_t dx, int32_t dy)
