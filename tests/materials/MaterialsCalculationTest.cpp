@@ -26,6 +26,7 @@ namespace {
 
 constexpr int32_t kFlooring = 11;
 constexpr int32_t kMasonry = 4;
+constexpr int32_t kSubfloor = 5;
 
 // An object of a floor that counts one surface material over its area.
 class SurfaceProbe : public lobject {
@@ -45,6 +46,13 @@ public:
         list.addSurfaceRow(mCategory, mItem, &mMaterial, mArea, 0.0, 0.0, "");
     }
     lobject* clone() const override { return new SurfaceProbe(*this); }
+    void unit(int16_t length, int16_t height, int16_t joint, int16_t thickness)
+    {
+        mMaterial.setUnitLength(length);
+        mMaterial.setUnitHeight(height);
+        mMaterial.setJoint(joint);
+        mMaterial.setUnitThickness(thickness);
+    }
     bool mThrows = false;
 
 private:
@@ -164,6 +172,56 @@ TEST_F(Calculation, TheDocumentHandsTheListToItsWindow)
     // The brick object has no unit size: its count is the area itself.
     ASSERT_EQ(shown->rows(kMasonry).size(), 1u);
     EXPECT_EQ(shown->rows(kMasonry)[0].getCount(), 4397);
+}
+
+// A floor with a brick face, a floor finish and subfloor sheets calculates to
+// rows whose text export gives each row's floor, size, name, count and unit.
+TEST_F(Calculation, TheCalculatedListExportsItsRows)
+{
+    plan& floor = *mDocument.getFloorPlan(2);
+    auto* brick = new SurfaceProbe(1, 4396.875, kMasonry, 30);
+    brick->unit(128, 36, 6, 56);
+    floor.getAnnotationList().push_back(brick);
+    auto* sheets = new SurfaceProbe(3, 4608.0 * 3, kSubfloor, 25);
+    sheets->unit(768, 1536, 0, 12);
+    floor.getAnnotationList().push_back(sheets);
+    matList list(matColumnSet::reportDefaults(), &mDocument, false);
+    list.calculate(nullptr, &floor, nullptr, false);
+
+    matExportOptions options;
+    options.noHeader = true;
+    std::vector<std::vector<std::string>> lines;
+    const std::string text = list.exportText(options);
+    size_t start = 0;
+    for (size_t end = text.find("\r\n"); end != std::string::npos; end = text.find("\r\n", start)) {
+        std::vector<std::string> fields;
+        std::string line = text.substr(start, end - start);
+        for (size_t from = 0;;) {
+            const size_t tab = line.find('\t', from);
+            fields.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+            if (tab == std::string::npos) {
+                break;
+            }
+            from = tab + 1;
+        }
+        lines.push_back(fields);
+        start = end + 2;
+    }
+    ASSERT_EQ(start, text.size());
+    ASSERT_EQ(lines.size(), 3u);
+    // ID, floor, size, description, count and unit, in category order: the
+    // 12 quarter sheets show as 3 sheets, the area in its decimal form.
+    const std::vector<std::vector<std::string>> expected = {
+        {"M1", "2", "8\" x 2 1/4\" x 3 1/2\"", "Oak", "200", "EA"},
+        {"SF1", "2", "4'x8' 3/4\"", "Oak", "3", "EA"},
+        {"FL1", "2", "", "Oak", "10.000000", "CF"},
+    };
+    for (size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_GE(lines[i].size(), 7u);
+        const std::vector<std::string> shown = {lines[i][0], lines[i][1], lines[i][2],
+                                                lines[i][3], lines[i][4], lines[i][6]};
+        EXPECT_EQ(shown, expected[i]) << i;
+    }
 }
 
 TEST_F(Calculation, AWindowThatCannotShowTheListIsReported)
