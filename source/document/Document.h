@@ -40,6 +40,7 @@ void addCadPlanLayerSet(layerGroup& group);
 class baseIOStream;
 class genPlanInfo;
 class imageObj;
+class matList;
 class materialsListBuilder;
 class plan;
 class dormerBox;
@@ -162,6 +163,10 @@ public:
     // every view slot is taken.
     void showMaterialsList(TovelView& view, basePlan* plan, const BoundingBox* area,
                            const std::vector<lobject*>& objects, int32_t flag);
+    // Calculates the materials list of the plan's floor, or of every floor,
+    // and hands it to its window, which owns it from then on; refused
+    // (272012035) while every view slot is taken.
+    void calculateMaterials(TovelView* view, basePlan* plan, bool allFloors);
     // The windows of the document (all but one, when given) end their edits.
     void resetEditsInViews(const TovelView* exceptView = nullptr);
     // The plan windows of the document draw again; while the document is
@@ -602,6 +607,8 @@ private:
 
     SparsePtrArray<lobject*> mObjectList;
     std::unique_ptr<materialsListBuilder> mAuxObject;
+    // The list a calculation fills before its window takes it.
+    std::unique_ptr<matList> mPendingMaterials;
     std::unique_ptr<imageObj> mBackdropImage;
     Document* mNextDocument = nullptr;
     bool mNoLegacyFileOpened = true;

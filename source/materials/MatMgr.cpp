@@ -130,6 +130,8 @@ void MatMgr::closeDataFile()
     if (manager.dataFileUses <= 1) {
         manager.dataFile.reset();
         manager.dataFileUses = 0;
+        // What was read from the file is read again from the next one.
+        forgetSurfaceSizeFormats();
         return;
     }
     --manager.dataFileUses;

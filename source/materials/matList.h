@@ -15,8 +15,12 @@
 
 class Document;
 class baseIOStream;
+class TovelView;
 class basePlan;
+class matDesc;
 class pictIO;
+class plan;
+class wxWindow;
 
 constexpr int32_t kMatCategoryCount = 32;
 
@@ -104,6 +108,7 @@ public:
     static constexpr long long kCategoryOutOfRange = 314007985;
     static constexpr long long kNothingToReduce = 314000233;
     static constexpr long long kNoExportOutput = 314003337;
+    static constexpr long long kUnknownMaterial = 272032156;
 
     matList();
     matList(const matColumnSet& columns, Document* document, bool master);
@@ -117,6 +122,25 @@ public:
                   bool resetManual, bool markMixed);
     // Adds the rows of another list that take part; a mask of the results.
     uint8_t addList(const matList& other, bool keepData, bool resetManual, bool markMixed);
+    // The row of a surface material over an area (square plan units): its
+    // size text and the count of its units by the material's type; a count
+    // hint of 0 takes the material's thickness where the type shows one,
+    // the depth (plan units) gives volumes. A missing material gives an
+    // unknown-material row. The result is addRecord's.
+    int addSurfaceRow(int32_t category, int32_t itemNumber, const matDesc* material, double area, double countHint,
+                      double depth, const std::string& name);
+    // The row that stands for a material that cannot be found; reported.
+    int addUnknownMaterialRow(int32_t category, int32_t itemNumber, double amount, const std::string& name);
+    // Counts the list afresh from the plan's floor, or from every floor of
+    // the document, and hands it to its window.
+    void calculate(TovelView* view, basePlan* target, wxWindow* parent, bool allFloors);
+    // Adds the rows of the floor being collected (getCollectedPlan), kind
+    // by kind; nothing while the materials data file cannot be opened.
+    void collectPlan();
+    // Opens or refreshes the list's window; false (reported when a window
+    // could not show it) without one.
+    bool showWindow(Document* document, wxWindow* parent);
+    bool hasWindow() const { return mHasWindow; }
     void takeCategoryRow(matRecord& row);
     bool findCategoryRow(matRecord& row, int32_t category) const;
     void updateFrom(const matList& other, bool keepManual);
@@ -175,6 +199,8 @@ public:
 
 private:
     void applyColumns(const matColumnSet& columns);
+    // The document's floor that is being collected; null when none is.
+    plan* findCollectedFloor() const;
 
     uint32_t mShownCategories = 0xFFFFFFFFu;
     uint32_t mAcceptedCategories = 0xFFFFFFFFu;
@@ -190,9 +216,21 @@ private:
     int16_t mReferenceSide = 4;
     bool mMergeDetails = true;
     bool mModified = false;
+    bool mHasWindow = false;
 };
+
+// Opens the window of a calculated list: true when a window shows it, which
+// then owns the list. Installed by the window layer; without one a list is
+// not shown.
+using matListWindowOpener = std::function<bool(matList& list, Document* document, wxWindow* parent)>;
+// Answers the opener it replaces.
+matListWindowOpener setMatListWindowOpener(matListWindowOpener opener);
 
 // The floor that rows added to a list are filed under while a plan's list is
 // calculated; -1 otherwise.
 int16_t getCollectingFloor();
 void setCollectingFloor(int16_t floor);
+
+// Drops the size formats of the material types read from the data file, so
+// that the next surface row reads them from the file then open.
+void forgetSurfaceSizeFormats();

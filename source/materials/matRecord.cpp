@@ -100,10 +100,71 @@ const std::array<std::vector<std::string>, 2>& unitTexts()
 
 } // namespace
 
+namespace {
+
+bool isBlankByte(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Reads a text as collapseWhitespace(text, true) writes it, without making
+// the copy: merging rows compares many texts, most of them different.
+class CollapsedText {
+public:
+    explicit CollapsedText(const std::string& text) : mText(text)
+    {
+        while (mAt < mText.size() && isBlankByte(mText[mAt])) {
+            ++mAt;
+        }
+    }
+    // The next character; false at the end.
+    bool next(char& c)
+    {
+        if (mAt >= mText.size()) {
+            return false;
+        }
+        const char here = mText[mAt++];
+        if (!isBlankByte(here)) {
+            c = toLowerAscii(here);
+            return true;
+        }
+        // A run of whitespace reads as its first character, and not at all
+        // at the end of the text.
+        while (mAt < mText.size() && isBlankByte(mText[mAt])) {
+            ++mAt;
+        }
+        c = here;
+        return mAt < mText.size();
+    }
+
+private:
+    const std::string& mText;
+    size_t mAt = 0;
+};
+
+} // namespace
+
 bool matTextEqual(const std::string& a, const std::string& b)
 {
-    // Equal bytes need no collapsing; merging rows compares many.
-    return a == b || collapseWhitespace(a, true) == collapseWhitespace(b, true);
+    if (a == b) {
+        return true;
+    }
+    CollapsedText left(a);
+    CollapsedText right(b);
+    for (;;) {
+        char l = 0;
+        char r = 0;
+        const bool hasLeft = left.next(l);
+        if (hasLeft != right.next(r)) {
+            return false;
+        }
+        if (!hasLeft) {
+            return true;
+        }
+        if (l != r) {
+            return false;
+        }
+    }
 }
 
 std::string trimLeadingBlanks(const std::string& text)

@@ -288,6 +288,8 @@ const std::map<int, const char*>& table()
                "Wall Board,Windows,Doors,Cabinets,Interior Trim,Fixtures,Appliance,Furniture,Electrical,Hardware,,,,"
                "Decks-Walks,Landscaping,Accessories"},
         {2848, "Cannot find"},
+        {8884, "Unknown Material"},
+        {8885, "unknown object"},
         {2086, "Master Window,pad,Open Master List File"},
         {2087, "< NEW ENTRY SPACE >,Colors,Pattern,Textures,Adjust color,Select texture,Backdrop,Backdrop"},
         {2760, "No hardware acceleration,Installed Client Driver, Mini-Client Driver"},

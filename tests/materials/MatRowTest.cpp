@@ -12,6 +12,7 @@
 #include "common/TestSupport.h"
 #include "document/pictIO.h"
 #include "document/baseIOStream.h"
+#include "foundation/StrUtils.h"
 #include "foundation/Units.h"
 #include "materials/matAnnotation.h"
 #include "materials/matDesc.h"
@@ -219,6 +220,22 @@ TEST(MatRow, TextsCompareWithoutCaseAndBlankRuns)
     EXPECT_FALSE(matTextEqual("Red Oak", "Redoak"));
     EXPECT_EQ(trimLeadingBlanks("   12"), "12");
     EXPECT_EQ(trimLeadingBlanks("   "), "   ");
+}
+
+// Texts compare as their collapsed lower-case forms do, pair by pair over
+// texts that differ in case, blanks, tabs, ends and multi-byte letters.
+TEST(MatRow, TextsCompareAsTheirCollapsedForms)
+{
+    const std::vector<std::string> texts = {
+        "", " ", "\t", "a", "A", " a", "a ", "a  ", "a\t", "a \t", "a\t ", "a b", "a  b", "a\tb", "a \tb",
+        "a\t b", "A B", "ab", " a b ", "  A\t\tB  ", "\xC3\x89t\xC3\xA9", "\xC3\xA9t\xC3\xA9", "2x4 ^8ft",
+        "2X4 ^8FT ", "8\" x 2 1/4\"", "8\"  x 2 1/4\"\n"};
+    for (const std::string& a : texts) {
+        for (const std::string& b : texts) {
+            EXPECT_EQ(matTextEqual(a, b), collapseWhitespace(a, true) == collapseWhitespace(b, true))
+                << "[" << a << "] [" << b << "]";
+        }
+    }
 }
 
 TEST(MatRow, MatchesComparesTheMaskedParts)
