@@ -7,7 +7,9 @@
 #include <functional>
 #include <string>
 
+#include <wx/dialog.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/window.h>
 
@@ -44,6 +46,34 @@ inline void typeInto(wxUIActionSimulator& user, wxTextCtrl* field, const std::st
     user.Text(text.c_str());
     settle(60);
 }
+
+// Runs the action on the dialog once it is on screen (mapped and placed, not
+// only asked to show), from a timer of the dialog's own modal loop.
+class OnScreen {
+public:
+    OnScreen(wxDialog& dialog, std::function<void()> action) : mDialog(dialog), mAction(std::move(action))
+    {
+        mTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (!mDialog.IsShownOnScreen()) {
+                mTimer.StartOnce(5);
+                return;
+            }
+            ++mRuns;
+            mAction();
+        });
+        mTimer.StartOnce(5);
+    }
+    ~OnScreen() { mTimer.Stop(); }
+    OnScreen(const OnScreen&) = delete;
+    OnScreen& operator=(const OnScreen&) = delete;
+    int runs() const { return mRuns; }
+
+private:
+    wxDialog& mDialog;
+    std::function<void()> mAction;
+    wxTimer mTimer;
+    int mRuns = 0;
+};
 
 // Runs the modal dialog; once it is on screen and settled the action acts
 // on it (from the dialog's own modal loop). Answers the dialog's result.

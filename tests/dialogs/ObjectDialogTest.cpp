@@ -38,6 +38,7 @@ namespace {
 using testing_support::HookGuard;
 using testing_support::ReportWatch;
 using dialog_driving::clickOn;
+using dialog_driving::OnScreen;
 using dialog_driving::typeInto;
 using dialog_driving::settle;
 using testing_support::pumpEventsUntil;
@@ -152,28 +153,6 @@ public:
 private:
     std::vector<long> mValues;
     std::string mTitle = "Kinds";
-};
-
-// Runs the action once the dialog is on screen, from its own modal loop.
-class OnScreen {
-public:
-    OnScreen(wxDialog& dialog, std::function<void()> action) : mDialog(dialog), mAction(std::move(action))
-    {
-        mTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            if (!mDialog.IsShownOnScreen()) {
-                mTimer.StartOnce(5);
-                return;
-            }
-            mAction();
-        });
-        mTimer.StartOnce(5);
-    }
-    ~OnScreen() { mTimer.Stop(); }
-
-private:
-    wxDialog& mDialog;
-    std::function<void()> mAction;
-    wxTimer mTimer;
 };
 
 wxTextCtrl* lengthField(attributesDlg& dialog, int page)
