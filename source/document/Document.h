@@ -250,6 +250,13 @@ public:
     // Raises the split height of every pony wall on the floors from the
     // first one up by dz (the floors below moved).
     void shiftPonyWallHeights(int32_t firstFloor, double dz);
+    // Every floor from 2 up stands on the floor below: its elevation is
+    // that floor's elevation plus its ceiling height.
+    void restackFloors();
+    // Rooms with their own floor and ceiling offsets keep their absolute
+    // heights when the floors from the start floor up move by the changes
+    // (integer units); answers how many rooms changed.
+    int16_t shiftRoomHeights(int32_t startFloor, int32_t floorChange, int32_t ceilingChange);
     // Puts the view on an existing floor, remembering the floor to go back
     // to; a floor number out of range changes nothing.
     void showFloorInView(int32_t floor, int32_t rememberFloor, TovelView* view, bool redraw);
