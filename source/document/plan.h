@@ -27,6 +27,7 @@ class Electrical;
 class FreePlanObject;
 class Wall;
 class cabinet;
+class CounterTop;
 class cadDetail;
 class camera;
 class Location2;
@@ -452,6 +453,13 @@ public:
     // are restacked and the rooms keep their heights.
     int16_t changeCeilingElevation(double elevation);
     int16_t changeFloorElevation(double elevation);
+
+    // Counter tops take their height and thickness from the cabinets under
+    // them (the given one, or all; the given cabinet, or all); answers how
+    // many cabinets carry a counter top after.
+    int32_t fitCounterTops(CounterTop* counterTop, cabinet* underCabinet);
+    // The fitting of every counter top, when a change asked for it; else 0.
+    int32_t fitCounterTopsIfDirty();
 
 private:
     std::vector<std::unique_ptr<WallVertex>> mMadeVertices;

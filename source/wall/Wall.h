@@ -216,9 +216,11 @@ private:
     int16_t mThirdWallTypeIndex = 0;
     bool mFoundationWall = false;
     bool mAtticWall = false;
+    // What the wall queries read of every wall, side by side.
     pvector mReferenceLine;
-    std::vector<WallHeightSegment> mHeightSegments;
     double mThickness = 0.0;
+    uint32_t mStateFlags = 0;
+    std::vector<WallHeightSegment> mHeightSegments;
     uint8_t mInvisible = 0;
     uint8_t mBeam = 0;
     uint32_t mOptionFlags = 0;
@@ -228,7 +230,6 @@ private:
     uint8_t mNoRoomDefinition = 0;
     std::vector<lobject*> mOpenings;
     std::vector<lobject*> mMounted;
-    uint32_t mStateFlags = 0;
     std::array<uint8_t, 2> mSideQueryExclusions{};
     plan* mFloor = nullptr;
 
