@@ -138,3 +138,17 @@ int16_t Document::shiftRoomHeights(int32_t startFloor, int32_t floorChange, int3
     }
     return changed;
 }
+
+void plan::clearRoomFlagsOfFloorAbove(int32_t floorIndex)
+{
+    plan* above = mDocument != nullptr ? mDocument->getFloorPlan(floorIndex + 1) : nullptr;
+    if (above == nullptr) {
+        return;
+    }
+    SparsePtrArray<room*>& rooms = above->getRooms();
+    for (int32_t i = 0; i < rooms.size(); ++i) {
+        if (room* r = rooms.getAt(i)) {
+            r->setRoomFlags(r->getRoomFlags() & ~0x320u);
+        }
+    }
+}

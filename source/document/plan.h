@@ -460,6 +460,9 @@ public:
     int32_t fitCounterTops(CounterTop* counterTop, cabinet* underCabinet);
     // The fitting of every counter top, when a change asked for it; else 0.
     int32_t fitCounterTopsIfDirty();
+    // The rooms of the floor above the given one lose the flags that tie
+    // them to the floor below (mask 0x320).
+    void clearRoomFlagsOfFloorAbove(int32_t floorIndex);
 
 private:
     std::vector<std::unique_ptr<WallVertex>> mMadeVertices;

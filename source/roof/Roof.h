@@ -25,8 +25,13 @@ public:
     void setRoofFlags(uint32_t flags) { mRoofFlags = flags; }
     bool haveEdgesChanged() const { return (mRoofFlags & kEdgesChanged) != 0; }
     void markEdgesChanged() { mRoofFlags |= kEdgesChanged; }
+    // The height the plane stands at (model units); planes move with the
+    // storeys under them.
+    double getElevation() const override { return mElevation; }
+    void setElevation(double elevation) override { mElevation = elevation; }
 
 private:
     uint32_t mRoofFlags = 0;
+    double mElevation = 0.0;
     bool mRebuildAtSelectionEnd = false;
 };
