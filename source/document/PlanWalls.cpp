@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <utility>
 
 #include "document/plan.h"
+#include "model/FindInfo.h"
+#include "model/layerSet.h"
 #include "foundation/Units.h"
 #include "foundation/pvector.h"
 #include "wall/Wall.h"
@@ -258,4 +261,34 @@ WallVertex* plan::makeWallVertex(const Location2& point)
 {
     mMadeVertices.push_back(std::make_unique<WallVertex>(point));
     return mMadeVertices.back().get();
+}
+
+namespace {
+
+// The floor's search for the first object of one class at the point.
+template <class T>
+T* findFirstAt(basePlan& sheet, const Location2& point, double tolerance, double& distance)
+{
+    FindInfo info(tolerance);
+    info.mPoint = point;
+    info.mPlan = &sheet;
+    const std::shared_ptr<layerSet> layers = sheet.getLayerSet();
+    info.mLayerSet = layers.get();
+    info.mFilter = [](lobject* object) { return dynamic_cast<T*>(object) != nullptr; };
+    sheet.findObjects(info);
+    distance = std::numeric_limits<double>::max();
+    for (const FindInfoResult& result : info.getResults()) {
+        if (auto* found = dynamic_cast<T*>(result.mObject)) {
+            distance = result.mDistance;
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Wall* basePlan::findWallAt(const Location2& point, double& distance)
+{
+    return findFirstAt<Wall>(*this, point, std::numeric_limits<double>::max(), distance);
 }

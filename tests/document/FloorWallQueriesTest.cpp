@@ -14,6 +14,7 @@
 #include "document/plan.h"
 #include "error/VixException.h"
 #include "foundation/pvector.h"
+#include "model/FindInfo.h"
 #include "openings/door.h"
 #include "openings/platOpen.h"
 #include "rooms/roomParam.h"
@@ -234,6 +235,24 @@ TEST_F(WallFloor, WallsAtTheirStartsGoByPerpendicularDistance)
     EXPECT_EQ(walls[0], nearer);
     EXPECT_EQ(walls[1], farther);
     EXPECT_DOUBLE_EQ(positions[0], -1.0);
+}
+
+// A wall whose hit test answers a fixed distance.
+class HitWall : public Wall {
+public:
+    void findHit(FindInfo&, FindInfoResult& result) override { result.mDistance = 2.5; }
+};
+
+TEST_F(WallFloor, TheWallSearchAnswersTheFirstWallOrNothing)
+{
+    double distance = 0.0;
+    EXPECT_EQ(floor->findWallAt({5, 5}, distance), nullptr);
+    EXPECT_EQ(distance, std::numeric_limits<double>::max());
+    auto* wall = new HitWall;
+    wall->setReferenceLine(pvector(Location2(0, 0), Location2(10, 0)));
+    floor->getWalls().setAt(0, wall);
+    EXPECT_EQ(floor->findWallAt({5, 5}, distance), wall);
+    EXPECT_DOUBLE_EQ(distance, 2.5);
 }
 
 // --- Splitting and joining ----------------------------------------------------------------------
