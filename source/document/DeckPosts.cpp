@@ -74,33 +74,6 @@ bool isParallel(const Vector2& a, const Vector2& b) { return std::fabs(a.dx * b.
 
 } // namespace
 
-Wall* plan::findNearestWall(const Location2& point, const std::function<bool(const Wall*)>& filter, bool pickTest)
-{
-    Wall* inside = nullptr;
-    Wall* atEnd = nullptr;
-    double bestInside = 32766.0;
-    double bestEnd = 32766.0;
-    for (int32_t i = 0; i < mWalls.size(); ++i) {
-        Wall* wall = mWalls.getAt(i);
-        if (wall == nullptr || (filter && !filter(wall)) || (pickTest && !isObjectEditable(*wall))) {
-            continue;
-        }
-        const double d = std::fabs(wall->getSignedDistance(point));
-        if (!(d < gPickDistance || d <= wall->getThickness() * 0.5)) {
-            continue;
-        }
-        const int16_t where = wall->getReferenceLine().classifyPoint(point, gPickDistance);
-        if (where == 2 && d < bestInside) {
-            bestInside = d;
-            inside = wall;
-        } else if ((where == 0 || where == 1) && d < bestEnd) {
-            bestEnd = d;
-            atEnd = wall;
-        }
-    }
-    return inside != nullptr ? inside : atEnd;
-}
-
 Slab* plan::makePostFooting(const frameBox& post, const frameBox* beam)
 {
     const Location2 p = post.getPosition();
@@ -111,7 +84,7 @@ Slab* plan::makePostFooting(const frameBox& post, const frameBox* beam)
     if (beam != nullptr) {
         step = beam->getNormal();
         sided = true;
-    } else if (Wall* wall = findNearestWall(p)) {
+    } else if (Wall* wall = findNearestWall(p, {}, false)) {
         const Vector2& v = wall->getReferenceLine().getVector();
         step = Vector2(-v.dy, v.dx, 1.0);
         sided = true;

@@ -28,6 +28,7 @@ class genPlanInfo;
 class legacyPlanInfo;
 class plan;
 class roofParms;
+class Wall;
 namespace TerrainSpace {
 class Terrain;
 struct RoadData;
@@ -192,6 +193,10 @@ public:
     // Offers the query the sheet's picture, annotations and dimensions, in
     // that order.
     virtual void findObjects(FindInfo info);
+    // The floor's search at the point restricted to walls, at any distance:
+    // the first found, distance its distance; null and the largest double
+    // when nothing is found.
+    Wall* findWallAt(const Location2& point, double& distance);
     FindInfo findInAnnotations(FindInfo info);
     FindInfo findInDimensions(FindInfo info);
     // Every object of the sheet in visiting order: its picture, annotations

@@ -25,6 +25,10 @@ public:
     void setRoofFlags(uint32_t flags) { mRoofFlags = flags; }
     bool haveEdgesChanged() const { return (mRoofFlags & kEdgesChanged) != 0; }
     void markEdgesChanged() { mRoofFlags |= kEdgesChanged; }
+    // The height the plane stands at (model units); planes move with the
+    // storeys under them.
+    double getElevation() const override { return mElevation; }
+    void setElevation(double elevation) override { mElevation = elevation; }
 
     // The plane's state word: bit 15 keeps it when roof planes are deleted
     // in bulk, bit 14 puts it among the planes deleted with the second roof
@@ -37,5 +41,6 @@ public:
 private:
     uint32_t mRoofFlags = 0;
     uint32_t mStateFlags = 0;
+    double mElevation = 0.0;
     bool mRebuildAtSelectionEnd = false;
 };

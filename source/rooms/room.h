@@ -71,6 +71,10 @@ public:
     // 4 and 16: rooms open below) and its floor kind (2: the floor is the
     // ceiling of the floor below).
     uint32_t getKindBits() const { return mKindBits; }
+    // The room's parameter flags: bits 0x321 tell how it stands on the
+    // foundation below, 0x300 that its floor is a slab.
+    uint32_t getRoomFlags() const { return mRoomFlags; }
+    void setRoomFlags(uint32_t flags) { mRoomFlags = flags; }
     void setKindBits(uint32_t bits) { mKindBits = bits; }
     int16_t getFloorKind() const { return mFloorKind; }
     void setFloorKind(int16_t kind) { mFloorKind = kind; }
@@ -115,6 +119,7 @@ public:
 
 private:
     uint32_t mKindBits = 0;
+    uint32_t mRoomFlags = 0;
     int16_t mFloorKind = 0;
     int32_t mLabelId = -1;
     std::string mTypeDefaultName;

@@ -5,6 +5,8 @@
 
 class WallVertex : public PendingObject<WallVertex, "WallVertex", 4> {
 public:
+    WallVertex() = default;
+    explicit WallVertex(const Location2& location) : mLocation(location) {}
     // Where the point lies in the plan.
     const Location2& getLocation() const { return mLocation; }
     void setLocation(const Location2& location) { mLocation = location; }
