@@ -530,7 +530,9 @@ int matList::addRecord(const matRecord& row, int32_t category, int32_t& ioCount,
             if (ioCount == 0) {
                 getMessagingSystem().report(kSourceFile, 1326, kError, static_cast<int>(kNothingToReduce));
             } else {
-                rows[*merged].setCount(std::min(0, ioCount - folded - amount));
+                // A negative amount takes back what adding it gave (the
+                // amount and the folded extra), never below nothing.
+                rows[*merged].setCount(std::max(0, ioCount - folded + amount));
             }
         }
     } else {

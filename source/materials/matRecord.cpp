@@ -887,6 +887,11 @@ void matExtra::annotationsToRows(materialListAPI* owner)
     }
 }
 
+void matExtra::fixMaterials(lobject& owner)
+{
+    annotationsToRows(&owner);
+}
+
 // --- matAccessories --------------------------------------------------------------
 
 matAccessories::matAccessories(matList* list) : mList(list)

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "materials/MaterialFixComponents.h"
+
 class baseIOStream;
 class matAnnotation;
 class matDesc;
@@ -256,13 +258,15 @@ std::string categoryCode(int32_t category);
 constexpr int32_t kCodedCategories = 28;
 
 // The extra rows of one object: an owned private list, a flag byte and the
-// annotations of old files until they are turned into row texts.
-class matExtra {
+// annotations of old files until they are turned into row texts. A plan
+// being read keeps those whose annotations still wait for their owner's rows
+// as pending material fixes.
+class matExtra : public MaterialFixComponents {
 public:
     matExtra();
     matExtra(const matExtra& other);
     matExtra& operator=(const matExtra& other);
-    ~matExtra();
+    ~matExtra() override;
 
     matList* getList();
     const matList* getList() const { return mMaterials.get(); }
@@ -280,6 +284,11 @@ public:
     // Copies the code, supplier, manufacturer and comment of the legacy
     // annotations into the owner's primary row, then drops the annotations.
     void annotationsToRows(materialListAPI* owner);
+
+    // Legacy annotations are left to turn into rows.
+    bool needsFix() const override { return !mAnnotations.empty(); }
+    // Turns the annotations into the owner's row texts.
+    void fixMaterials(lobject& owner) override;
 
 private:
     void readLegacy(baseIOStream& stream);

@@ -1,7 +1,12 @@
 #include "materials/materialListAPI.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "document/materialFixRecord.h"
+#include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "materials/MatMgr.h"
 #include "materials/matAnnotation.h"
@@ -101,9 +106,43 @@ void materialListAPI::distributeList(const matList& list)
     for (lobject* child : children) {
         if (child == nullptr) {
             getMessagingSystem().assertionFailed(kSourceFile, 143, -1, "sym != NULL");
+            continue;
         }
-        // Handing each child its share belongs to the symbols that hold
-        // children; they take it over in their own override.
+        child->takeShareOfList(list, this);
+    }
+}
+
+void materialListAPI::takeShareOfList(const matList& list, materialListAPI* owner)
+{
+    materialListComponentObj* ownerRows = owner != nullptr ? owner->component() : nullptr;
+    if (ownerRows == nullptr) {
+        getMessagingSystem().assertionFailed(kSourceFile, __LINE__, -1, "owner->isMaterialObj()");
+    }
+    materialListComponentObj* own = component();
+    if (own == nullptr) {
+        return;
+    }
+    matList* mine = own->getPrivateList();
+    mine->updateFrom(list, false);
+    if (ownerRows == nullptr) {
+        return;
+    }
+    const int64_t share = owner->countOfChild(dynamic_cast<const lobject*>(this));
+    if (share <= 0) {
+        return;
+    }
+    matList* target = ownerRows->getPrivateList();
+    for (int32_t category = 0; category < kMatCategoryCount; ++category) {
+        for (const matRecord& row : mine->rows(category)) {
+            // Free slots (negative counts) and empty rows hold nothing to
+            // take away.
+            if (row.getCount() <= 0) {
+                continue;
+            }
+            const int64_t amount = std::clamp<int64_t>(-share * row.getCount(), INT32_MIN + 1, INT32_MAX);
+            int32_t ioCount = 0;
+            target->addRecord(row, category, ioCount, static_cast<int32_t>(amount), false, false, false);
+        }
     }
 }
 
@@ -259,6 +298,15 @@ void materialListComponentObj::setExtraRows(matExtra& other)
 {
     *mExtraRows = other;
     mExtraRows->getAnnotations() = std::move(other.getAnnotations());
+    mCacheValid = false;
+}
+
+void materialListComponentObj::queueAnnotationRows(plan* floorPlan, lobject* object)
+{
+    if (floorPlan == nullptr) {
+        return;
+    }
+    floorPlan->addPendingMaterialFix(materialFixRecord{mExtraRows.get(), object});
     mCacheValid = false;
 }
 

@@ -14,6 +14,7 @@ class matExtra;
 class matList;
 class matRecord;
 class materialListComponentObj;
+class plan;
 
 class materialListAPI {
 public:
@@ -69,6 +70,10 @@ public:
     void refreshPrimaryRow();
     // A column of the cached primary row; "" without a component or a row.
     std::string primaryRowText(int32_t column);
+    // A child's part of a list handed down by its owner: the child's private
+    // rows take over the texts of their equal rows in the list, and the
+    // owner's private list loses the child's rows, countOfChild times.
+    void takeShareOfList(const matList& list, materialListAPI* owner);
 
 protected:
     // The object's component, null for objects that keep no rows.
@@ -95,6 +100,10 @@ public:
     // Replaces the extra rows by a copy of the other's rows and takes over its
     // annotations (after reading old files).
     void setExtraRows(matExtra& other);
+    // Leaves the legacy annotations of the extra rows to the plan being read,
+    // which turns them into the object's row texts once it is read; nothing
+    // without a plan.
+    void queueAnnotationRows(plan* floorPlan, lobject* object);
 
     const matRecord& getCachedPrimaryRow() const { return *mCachedPrimaryRow; }
     void setCachedPrimaryRow(const matRecord& row);

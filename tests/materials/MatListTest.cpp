@@ -10,10 +10,13 @@
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
+#include "document/Document.h"
 #include "document/baseIOStream.h"
 #include "document/pictIO.h"
+#include "document/plan.h"
 #include "foundation/StrUtils.h"
 #include "materials/MatMgr.h"
+#include "materials/matAnnotation.h"
 #include "materials/MaterialListSettings.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
@@ -703,4 +706,253 @@ TEST(MatSavedLists, NamedListsRoundTripInNameOrder)
     MaterialListSettings refused;
     EXPECT_THROW(refused.read(in), baseIOStream::exception);
     EXPECT_TRUE(refused.getMap().empty());
+}
+
+namespace {
+
+constexpr int32_t kHardware = 21;
+
+// A plan object that keeps its rows: its own rows, plus the rows of the
+// children it holds, each countOfChild times (as a block of parts counts).
+class Keeper : public lobject, public materialListComponentObj {
+public:
+    struct Given {
+        std::string description;
+        int32_t category;
+        int32_t count;
+    };
+    std::vector<Given> own;
+    std::vector<std::pair<Keeper*, int32_t>> held;
+    bool nullChild = false;
+    basePlan* floor = nullptr;
+    int32_t category = kFraming;
+
+    lobject* clone() const override { return new Keeper(*this); }
+    basePlan* getBasePlanPtr() const override { return floor; }
+    int32_t getMaterialCategory() const override { return category; }
+    void addMaterialListItems(matList& list) override
+    {
+        for (const Given& given : own) {
+            add(list, rowOf(given.description), given.count, given.category);
+        }
+        for (const auto& [child, times] : held) {
+            child->refreshComponent();
+            child->getPrivateList()->forEachRow(
+                [&](const matRecord& row) { add(list, row, row.getCount() * times, row.getCategory()); }, -1);
+        }
+    }
+    void getMaterialChildren(std::vector<lobject*>& children) override
+    {
+        children.clear();
+        if (nullChild) {
+            children.push_back(nullptr);
+        }
+        for (const auto& held_child : held) {
+            children.push_back(held_child.first);
+        }
+    }
+    int32_t countOfChild(const lobject* child) const override
+    {
+        for (const auto& [held_child, times] : held) {
+            if (held_child == child) {
+                return times;
+            }
+        }
+        return 0;
+    }
+};
+
+// The count of the row of a description in a category of a list; -99 when
+// there is none.
+int32_t countOf(matList& list, const std::string& description, int32_t category)
+{
+    for (const matRecord& row : list.rows(category)) {
+        if (row.getDescription() == description) {
+            return row.getCount();
+        }
+    }
+    return -99;
+}
+
+} // namespace
+
+TEST(MatList, NegativeAmountTakesBackWhatWasAdded)
+{
+    struct Case {
+        int32_t stored;
+        int32_t extra;
+        int32_t amount;
+        int32_t left;
+    };
+    // Report lists fold extra into the count, so taking a row back takes its
+    // extra too; nothing goes below 0.
+    const Case cases[] = {{10, 0, -3, 7}, {10, 0, -10, 0}, {4, 0, -9, 0}, {12, 2, -3, 7}};
+    for (const Case& c : cases) {
+        matList list(matColumnSet::reportDefaults(), nullptr, false);
+        matRecord row = rowOf("Stud");
+        row.setExtra(c.extra);
+        add(list, row, c.stored - c.extra);
+        ASSERT_EQ(list.rows(kFraming)[0].getCount(), c.stored);
+        EXPECT_EQ(add(list, row, c.amount), matList::kNotAdded);
+        EXPECT_EQ(list.rows(kFraming)[0].getCount(), c.left) << c.stored << " " << c.amount;
+    }
+
+    // Nothing to take back from an empty row, nor from a row that is not
+    // there.
+    matList list;
+    add(list, rowOf("Stud"), 2);
+    list.rows(kFraming)[0].setCount(0);
+    ReportWatch watch;
+    add(list, rowOf("Stud"), -1);
+    EXPECT_EQ(watch.countCode(static_cast<int>(matList::kNothingToReduce)), 1);
+    add(list, rowOf("Plate"), -1);
+    EXPECT_EQ(list.rows(kFraming).size(), 1u);
+    EXPECT_EQ(list.rows(kFraming)[0].getCount(), 0);
+}
+
+TEST(MatParticipation, ChildrenTakeTheirShareOfAHandedDownList)
+{
+    // A block holding 2 doors and 1 shelf unit. A door counts 3 hinges and 1
+    // knob; the shelf unit 2 shelves.
+    Keeper door;
+    door.own = {{"Hinge", kHardware, 3}, {"Knob", kHardware, 1}};
+    Keeper shelves;
+    shelves.own = {{"Shelf", kFraming, 2}};
+    Keeper block;
+    block.own = {{"Carcass", kFraming, 1}};
+    block.held = {{&door, 2}, {&shelves, 1}};
+    block.nullChild = true;
+
+    // The list as its window hands it down: codes edited, a hinge, two knobs
+    // and two rows of no child added, a shelf fewer than the shelf unit
+    // counts.
+    matList handed;
+    const auto give = [&](const std::string& description, int32_t category, int32_t count,
+                          const std::string& code) {
+        matRecord row = rowOf(description);
+        row.setCode(code);
+        add(handed, row, count, category);
+    };
+    give("Carcass", kFraming, 1, "C1");
+    give("Hinge", kHardware, 7, "H9");
+    give("Knob", kHardware, 4, "K2");
+    give("Shelf", kFraming, 1, "S5");
+    give("Old", kFraming, 4, "");
+    give("Glue", kHardware, 1, "");
+
+    ReportWatch watch;
+    block.distributeList(handed);
+    EXPECT_EQ(watch.count("sym != NULL"), 1);
+    EXPECT_EQ(watch.count("isMaterialObj()"), 0);
+
+    struct Expected {
+        Keeper* holder;
+        const char* description;
+        int32_t category;
+        int32_t count;
+        const char* code;
+    };
+    const Expected rows[] = {
+        // The block keeps what its children do not count: 7 - 2 x 3 hinges,
+        // 4 - 2 x 1 knobs, shelves not below 0.
+        {&block, "Carcass", kFraming, 1, "C1"},
+        {&block, "Hinge", kHardware, 1, "H9"},
+        {&block, "Knob", kHardware, 2, "K2"},
+        {&block, "Shelf", kFraming, 0, "S5"},
+        {&block, "Old", kFraming, 4, ""},
+        {&block, "Glue", kHardware, 1, ""},
+        // The children keep their counts and take the list's texts.
+        {&door, "Hinge", kHardware, 3, "H9"},
+        {&door, "Knob", kHardware, 1, "K2"},
+        {&shelves, "Shelf", kFraming, 2, "S5"},
+    };
+    for (const Expected& e : rows) {
+        matList& list = *e.holder->getPrivateList();
+        EXPECT_EQ(countOf(list, e.description, e.category), e.count) << e.description;
+        for (const matRecord& row : list.rows(e.category)) {
+            if (row.getDescription() == e.description) {
+                EXPECT_EQ(row.getCode(), e.code) << e.description;
+            }
+        }
+    }
+    EXPECT_EQ(block.getPrivateList()->rowCount(), 6u);
+    EXPECT_EQ(door.getPrivateList()->rowCount(), 2u);
+
+    // A free slot of a child's list takes nothing from its owner.
+    Keeper emptied;
+    emptied.own = {{"Old", kFraming, 1}};
+    emptied.refreshComponent();
+    emptied.getPrivateList()->rows(kFraming)[0].setCount(-1);
+    emptied.takeShareOfList(handed, &block);
+    EXPECT_EQ(countOf(*block.getPrivateList(), "Old", kFraming), 4);
+
+    // A child handed a list by an owner that keeps no rows still takes the
+    // texts; the missing owner is reported, as is handing a list down from
+    // an object that keeps none.
+    struct Bare : lobject {
+        lobject* clone() const override { return new Bare(*this); }
+    } bare;
+    give("Hinge", kHardware, 1, "H10");
+    door.takeShareOfList(handed, &bare);
+    EXPECT_EQ(watch.count("owner->isMaterialObj()"), 1);
+    EXPECT_EQ(door.getPrivateList()->rows(kHardware)[0].getCode(), "H10");
+    EXPECT_EQ(door.getPrivateList()->rows(kHardware)[0].getCount(), 3);
+    bare.distributeList(handed);
+    EXPECT_EQ(watch.count("isMaterialObj()"), 2);
+}
+
+TEST(MatParticipation, LegacyAnnotationsBecomeRowTextsOnceThePlanIsRead)
+{
+    const auto annotate = [](matExtra& extra, const std::string& text) {
+        ByteBuilder b;
+        b.i32(2).i32(static_cast<int32_t>(text.size() + 1)).i32(0).i32(0).str(text);
+        std::vector<uint8_t> bytes = b.get();
+        Dyn_BuffIOStream stream(bytes, 700, baseIOStream::kAccessRead);
+        extra.getAnnotations().push_back(std::make_unique<matAnnotation>());
+        extra.getAnnotations().back()->read(stream);
+    };
+    struct Case {
+        const char* text;     // the annotation's text; null for none
+        bool withPlan;
+        size_t queued;
+        const char* code;     // the primary row's texts once the plan is read
+        const char* supplier;
+        const char* comment;
+    };
+    const Case cases[] = {
+        {"Product Code:A12;Supplier:Acme", true, 1, "A12", "Acme", ""},
+        {"Comment:painted;Manufacturer:Ace", true, 1, "", "", "painted"},
+        {nullptr, true, 0, "", "", ""},
+        {"Product Code:A12", false, 0, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string label = c.text != nullptr ? c.text : "(no annotation)";
+        Document document;
+        plan floor(&document);
+        Keeper door;
+        door.own = {{"Door", kFraming, 1}};
+        door.floor = &floor;
+        matExtra old;
+        if (c.text != nullptr) {
+            annotate(old, c.text);
+        }
+        door.setExtraRows(old);
+        door.refreshPrimaryRow();
+        ASSERT_TRUE(door.isCacheValid());
+
+        door.queueAnnotationRows(c.withPlan ? &floor : nullptr, &door);
+        EXPECT_EQ(floor.getPendingMaterialFixes().size(), c.queued) << label;
+        EXPECT_EQ(door.isCacheValid(), !c.withPlan);
+        EXPECT_EQ(door.getExtraRows().getAnnotations().size(), c.text != nullptr ? 1u : 0u);
+
+        floor.applyPendingMaterialFixes();
+        EXPECT_EQ(door.getExtraRows().getAnnotations().size(), c.text != nullptr && c.queued == 0 ? 1u : 0u);
+        const std::vector<matRecord>& rows = door.getPrivateList()->rows(kFraming);
+        ASSERT_EQ(rows.size(), 1u) << label;
+        EXPECT_EQ(rows[0].getCount(), 1);
+        EXPECT_EQ(rows[0].getCode(), c.code) << label;
+        EXPECT_EQ(rows[0].getSupplier(), c.supplier) << label;
+        EXPECT_EQ(rows[0].getComment(), c.comment) << label;
+        EXPECT_EQ(door.primaryRowText(16), c.code);
+    }
 }
