@@ -19,6 +19,7 @@
 class fontObj;
 class frameWindow;
 class wxCmdLineParser;
+class wxIcon;
 class wxSingleInstanceChecker;
 class wxTimer;
 class wxTimerEvent;
@@ -54,6 +55,10 @@ public:
                                   int32_t weight = host::kFontWeightNormal, const std::string& face = "Arial");
     // The cached outline metrics of a font, per unit of size.
     static const host::FontMetricsRecord& findOrAddFont(const fontObj& font);
+    // The program's icon of the name (icons/<name>.png of the program
+    // folder, light grey see-through when the picture has no alpha); an
+    // icon that is not IsOk() when there is no such picture.
+    static wxIcon loadIcon(const std::string& name);
 
     // The steps of start-up.
     bool startup();

@@ -389,15 +389,8 @@ bool frameWindow::createWindow(const wxString& title)
     SetMinSize(wxSize(kFrameMinWidth, kFrameMinHeight));
     CreateStatusBar(1, wxSTB_SIZEGRIP | wxFULL_REPAINT_ON_RESIZE, 0);
     createDockingLayout();
-    const std::string iconPath = getProgramFolder() + "icons/IDI_0TOVELQUM.png";
-    if (std::filesystem::exists(iconPath)) {
-        wxImage image;
-        if (image.LoadFile(wxString::FromUTF8(iconPath), wxBITMAP_TYPE_PNG)) {
-            image.SetMaskColour(192, 192, 192);
-            wxIcon icon;
-            icon.CopyFromBitmap(wxBitmap(image));
-            SetIcon(icon);
-        }
+    if (const wxIcon icon = applicationManager::loadIcon("IDI_0TOVELQUM"); icon.IsOk()) {
+        SetIcon(icon);
     }
     DragAcceptFiles(true);
     installChildServices();

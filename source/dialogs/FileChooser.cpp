@@ -25,6 +25,12 @@ FileChooserHook& chooserHook()
     return hook;
 }
 
+FilesChooserHook& filesHook()
+{
+    static FilesChooserHook hook;
+    return hook;
+}
+
 FolderChooserHook& folderHook()
 {
     static FolderChooserHook hook;
@@ -118,6 +124,55 @@ FileChooserStart makeFileChooserStart(const std::string& name, const std::string
     return start;
 }
 
+namespace {
+
+// The system dialog over owner: true with the chosen paths (one but with
+// several allowed); a save among the program's archives is refused and the
+// user chooses again, in the folder just chosen.
+bool runFileDialog(wxWindow* owner, const FileChoice& choice, int filterIndex, bool several,
+                   std::vector<std::string>& paths)
+{
+    long style = choice.mode == kChooseFileSave ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : (wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (several) {
+        style |= wxFD_MULTIPLE;
+    }
+    wxFileDialog dialog(owner, wxString::FromUTF8(choice.title), wxString::FromUTF8(choice.folder),
+                        wxString::FromUTF8(choice.name), toWxFilter(choice.filter), style);
+    dialog.SetFilterIndex(filterIndex - 1);
+    while (dialog.ShowModal() == wxID_OK) {
+        wxArrayString chosen;
+        if (several) {
+            dialog.GetPaths(chosen);
+        } else {
+            chosen.Add(dialog.GetPath());
+        }
+        if (chosen.empty()) {
+            return false;
+        }
+        const std::string chosenFolder = fileString(chosen[0].utf8_string()).getFolder();
+        if (choice.mode == kChooseFileSave && isInArchivesFolder(chosenFolder)) {
+            getMessagingSystem().report(__FILE_NAME__, __LINE__, kInformation, kNoSavingInArchives);
+            dialog.SetDirectory(wxString::FromUTF8(chosenFolder));
+            continue;
+        }
+        paths.clear();
+        for (const wxString& one : chosen) {
+            paths.push_back(one.utf8_string());
+        }
+        return true;
+    }
+    return false;
+}
+
+void keepFolder(int folderPreference, const std::string& firstPath)
+{
+    if (folderPreference >= 0) {
+        getPrefMgr().setText(folderPreference, fileString(firstPath).getFolder());
+    }
+}
+
+} // namespace
+
 bool chooseFile(wxWindow* owner, int mode, std::string& path, const std::string& folder, const std::string& name,
                 int folderPreference, const std::string& title, const std::string& filter)
 {
@@ -127,29 +182,46 @@ bool chooseFile(wxWindow* owner, int mode, std::string& path, const std::string&
     if (chooserHook()) {
         chosen = chooserHook()(choice, path);
     } else if (owner != nullptr) {
-        const long style = mode == kChooseFileSave ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : (wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-        wxFileDialog dialog(owner, wxString::FromUTF8(title), wxString::FromUTF8(folder),
-                            wxString::FromUTF8(start.name), toWxFilter(filter), style);
-        dialog.SetFilterIndex(start.filterIndex - 1);
-        while (dialog.ShowModal() == wxID_OK) {
-            const std::string chosenPath = dialog.GetPath().utf8_string();
-            const std::string chosenFolder = fileString(chosenPath).getFolder();
-            // Nothing is saved among the program's archives: the user is
-            // told and chooses again, in the folder just chosen.
-            if (mode == kChooseFileSave && isInArchivesFolder(chosenFolder)) {
-                getMessagingSystem().report(__FILE_NAME__, __LINE__, kInformation, kNoSavingInArchives);
-                dialog.SetDirectory(wxString::FromUTF8(chosenFolder));
-                continue;
-            }
-            path = chosenPath;
-            chosen = true;
-            break;
+        std::vector<std::string> paths;
+        chosen = runFileDialog(owner, choice, start.filterIndex, false, paths);
+        if (chosen) {
+            path = paths.front();
         }
     }
-    if (chosen && folderPreference >= 0) {
-        getPrefMgr().setText(folderPreference, fileString(path).getFolder());
+    if (chosen) {
+        keepFolder(folderPreference, path);
     }
     return chosen;
+}
+
+FilesChooserHook setFilesChooserHook(FilesChooserHook hook)
+{
+    return std::exchange(filesHook(), std::move(hook));
+}
+
+bool chooseFiles(wxWindow* owner, std::vector<std::string>& paths, const std::string& folder, int folderPreference,
+                 const std::string& title, const std::string& filter)
+{
+    const FileChooserStart start = makeFileChooserStart("", filter);
+    const FileChoice choice{kChooseFileOpen, title, filter, folder, start.name, true};
+    std::vector<std::string> chosen;
+    bool answered = false;
+    if (filesHook()) {
+        answered = filesHook()(choice, chosen);
+    } else if (chooserHook()) {
+        std::string one;
+        answered = chooserHook()(choice, one);
+        chosen.push_back(one);
+    } else if (owner != nullptr) {
+        answered = runFileDialog(owner, choice, start.filterIndex, true, chosen);
+    }
+    paths.clear();
+    if (!answered || chosen.empty()) {
+        return false;
+    }
+    paths = std::move(chosen);
+    keepFolder(folderPreference, paths.front());
+    return true;
 }
 
 FolderChooserHook setFolderChooserHook(FolderChooserHook hook)

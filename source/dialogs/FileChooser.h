@@ -21,6 +21,8 @@ struct FileChoice {
     std::string filter;
     std::string folder;
     std::string name;
+    // Several files may be chosen.
+    bool several = false;
 };
 
 // Runs the chooser over owner; true with the chosen path, false when the
@@ -33,6 +35,18 @@ bool chooseFile(wxWindow* owner, int mode, std::string& path, const std::string&
 using FileChooserHook = std::function<bool(const FileChoice& choice, std::string& path)>;
 FileChooserHook setFileChooserHook(FileChooserHook hook);
 bool hasFileChooserHook();
+
+// Lets the user open several files at once, starting in folder; true with
+// the chosen paths (whole, in the order given), false and none when the user
+// cancelled. The folder of the first file is kept in folderPreference (when
+// it is not below 0).
+bool chooseFiles(wxWindow* owner, std::vector<std::string>& paths, const std::string& folder, int folderPreference,
+                 const std::string& title, const std::string& filter);
+
+// Answers the chooser of several files: true and the paths chosen, or false
+// for Cancel. Without it the hook of the single chooser answers, with one file.
+using FilesChooserHook = std::function<bool(const FileChoice& choice, std::vector<std::string>& paths)>;
+FilesChooserHook setFilesChooserHook(FilesChooserHook hook);
 
 // Lets the user pick a folder, starting at path (kept whole, however long);
 // true with the chosen folder in path. A window and a title are required.

@@ -2,16 +2,24 @@
 // and the custom colours the colour chooser keeps for the whole run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <fstream>
+
 #include <wx/frame.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "dialogs/FileChooser.h"
 #include "foundation/rgbColor.h"
+#include "shell/PrefMgr.h"
 
 namespace {
 
@@ -122,6 +130,98 @@ TEST(ColourChooser, TheFirstColourSeedsTheCustomColoursForTheRun)
     EXPECT_FALSE(chooseColor(nullptr, green, &own, false));
     EXPECT_EQ(green, rgbColor(0, 255, 0));
     EXPECT_EQ(own[0], rgbColor());
+}
+
+TEST(FilesChooser, SeveralChosenFilesComeWholeAndTheFirstOnesFolderIsKept)
+{
+    constexpr int kFolderPreference = 102;
+    const std::string before = getPrefMgr().getText(kFolderPreference);
+    const std::string deep = "/plans/" + std::string(280, 'p') + "/";
+    const std::vector<std::string> answer = {deep + "one.plan", "/elsewhere/two.plan", deep + "three.plan"};
+    std::vector<FileChoice> asked;
+    std::vector<std::string> paths = {"/left/over"};
+    {
+        HookGuard hook(setFilesChooserHook, [&](const FileChoice& choice, std::vector<std::string>& chosen) {
+            asked.push_back(choice);
+            chosen = answer;
+            return true;
+        });
+        EXPECT_TRUE(chooseFiles(nullptr, paths, "/start", kFolderPreference, "Import", "Plans,*.plan;*.pl0"));
+    }
+    EXPECT_EQ(paths, answer);
+    EXPECT_EQ(getPrefMgr().getText(kFolderPreference), deep);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].mode, kChooseFileOpen);
+    EXPECT_EQ(asked[0].folder, "/start");
+    EXPECT_EQ(asked[0].title, "Import");
+
+    // A cancel, or an answer without files, chooses nothing and keeps the folder.
+    for (const bool answered : {false, true}) {
+        SCOPED_TRACE(answered);
+        getPrefMgr().setText(kFolderPreference, "/kept/");
+        HookGuard hook(setFilesChooserHook, [&](const FileChoice&, std::vector<std::string>& chosen) {
+            if (!answered) {
+                chosen = {"/not/taken.plan"};
+            }
+            return answered;
+        });
+        paths = {"/left/over"};
+        EXPECT_FALSE(chooseFiles(nullptr, paths, "/start", kFolderPreference, "Import", "Plans,*.plan"));
+        EXPECT_TRUE(paths.empty());
+        EXPECT_EQ(getPrefMgr().getText(kFolderPreference), "/kept/");
+    }
+
+    // Without an answer of its own the single chooser's answers, with one file.
+    std::vector<bool> several;
+    HookGuard single(setFileChooserHook, [&](const FileChoice& choice, std::string& chosen) {
+        several.push_back(choice.several);
+        chosen = "/one/only.plan";
+        return true;
+    });
+    EXPECT_TRUE(chooseFiles(nullptr, paths, "/start", -1, "Import", "Plans,*.plan"));
+    EXPECT_EQ(paths, std::vector<std::string>{"/one/only.plan"});
+    EXPECT_EQ(several, std::vector<bool>{true});
+    getPrefMgr().setText(kFolderPreference, before);
+}
+
+TEST(FilesChooser, TheUserPicksEveryFileOfTheStartFolderOnScreen)
+{
+    testing_support::ensureGui();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("olvaro-files-" + std::to_string(wxGetProcessId()));
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"a.plan", "b.plan", "c.plan"}) {
+        std::ofstream(folder / name) << "plan";
+    }
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Owner", wxPoint(0, 0), wxSize(300, 200));
+    frame->Show();
+    testing_support::pumpEventsUntil([&] { return frame->IsShownOnScreen(); }, 2000);
+    // Once the system dialog is up, the user selects every file and opens them.
+    wxTimer user;
+    int step = 0;
+    user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxUIActionSimulator keys;
+        if (step == 0) {
+            keys.Char('a', wxMOD_CONTROL);
+        } else if (step == 1) {
+            keys.Char(WXK_RETURN);
+        } else {
+            // A dialog still open is closed, and the test fails instead of waiting.
+            keys.Char(WXK_ESCAPE);
+        }
+        ++step;
+        user.StartOnce(step == 1 ? 400 : 1500);
+    });
+    user.StartOnce(1500);
+    std::vector<std::string> paths;
+    const bool chosen = chooseFiles(frame, paths, folder.string(), -1, "Open Plans", "Plans,*.plan");
+    user.Stop();
+    frame->Destroy();
+    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(chosen);
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string>{(folder / "a.plan").string(), (folder / "b.plan").string(),
+                                               (folder / "c.plan").string()}));
 }
 
 } // namespace
