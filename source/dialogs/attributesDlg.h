@@ -1,9 +1,10 @@
 #pragma once
-// The object specification dialog: a property sheet over the selected
-// objects whose shared pages (line style, fill style, arrows, materials,
-// label ...) a panel mask asks for. Each page is a dialogPanel that edits the
-// objects it can; OK validates and applies the opened pages in turn. Dialogs
-// of particular objects add their own pages in front of the shared ones.
+// The dialog of the selected objects (its caption reads "Object
+// Specification"): a property sheet over them whose shared pages (line
+// style, fill style, arrows, materials, label ...) a panel mask asks for.
+// Each page is a dialogPanel that edits the objects it can; OK validates and
+// applies the opened pages in turn. Dialogs of particular objects add their
+// own pages in front of the shared ones.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-// The object specification dialog (under Xvfb): the pages a panel mask gives
+// The dialog of the selected objects (under Xvfb): the pages a panel mask gives
 // for a selection, and the sheet driven with keys and clicks, its property
 // fields merging two fixture objects and OK validating and applying the
 // opened pages in turn.
