@@ -79,11 +79,6 @@ std::optional<rgbColor> referenceGridColor(const rgbColor& colour, double pixels
     return rgbColor(faded(colour.red), faded(colour.green), faded(colour.blue));
 }
 
-double pageShareForOverlap(int32_t overlapPercent)
-{
-    return (100 - std::clamp(overlapPercent, 0, 20)) * 0.01;
-}
-
 Location2 SheetPlacement::toPlan(double x, double y) const
 {
     // The frame's y runs down the paper, the plan's y up.

@@ -26,10 +26,6 @@ std::optional<double> referenceGridStep(const editGrid& grid, int32_t lengthSubd
 // the colour itself from 10 on.
 std::optional<rgbColor> referenceGridColor(const rgbColor& colour, double pixelsPerStep);
 
-// The share of a page's printable size that the next page does not overlap,
-// for the "Print Overlap" preference (per cent, held to 0 .. 20).
-double pageShareForOverlap(int32_t overlapPercent);
-
 // Where a sheet's paper lies on its plan, in the sheet's own frame: x to the
 // right and y down the paper from its top-left corner, in plan units, turned
 // by the angle about the paper's centre.

@@ -20,6 +20,7 @@
 #include "document/Document.h"
 #include "document/PlanFileCommands.h"
 #include "document/basePlan.h"
+#include "dialogs/selectPaperDlg.h"
 #include "draw/windContext.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
@@ -951,6 +952,22 @@ void mdiWindow::collectCommandTables(std::vector<const CommandTable*>& tables) c
         {115, [](mdiWindow& window, int32_t) { window.closeWindow(); }},
         {kSaveCommand, [](mdiWindow& window, int32_t id) { savePlanCommand(window.getViewPtr(), id); }},
         {kSaveAsCommand, [](mdiWindow& window, int32_t id) { savePlanCommand(window.getViewPtr(), id); }},
+        {kPageSetupCommand, [](mdiWindow& window, int32_t) { window.onPageSetup(); }},
+        {kScaleToFitCommand, [](mdiWindow& window, int32_t) { window.onFitSheet(false); }},
+        {kCentrePaperCommand, [](mdiWindow& window, int32_t) { window.onFitSheet(true); }},
+        {kClearPrinterInfoCommand,
+         [](mdiWindow& window, int32_t) {
+             TovelView* view = window.getViewPtr();
+             basePlan* sheet = view != nullptr ? view->getBasePlanPtr() : nullptr;
+             printerSetupInfo* printer = sheet != nullptr ? sheet->findPrinterSetup() : nullptr;
+             if (printer == nullptr) {
+                 return;
+             }
+             printer->clearPrinterInfo();
+             if (Document* document = view->getDocument()) {
+                 document->countChange();
+             }
+         }},
         {20105,
          [](mdiWindow& window, int32_t) {
              TovelView* view = window.getViewPtr();
@@ -966,6 +983,38 @@ void mdiWindow::collectCommandTables(std::vector<const CommandTable*>& tables) c
          }},
     };
     tables.push_back(&table);
+}
+
+bool mdiWindow::onPageSetup()
+{
+    if (!runPageSetup(getViewPtr(), gFrameWindow)) {
+        return false;
+    }
+    invalidate();
+    return true;
+}
+
+void mdiWindow::onFitSheet(bool centreOnly)
+{
+    TovelView* view = getViewPtr();
+    basePlan* sheet = view != nullptr ? view->getBasePlanPtr() : nullptr;
+    if (sheet == nullptr) {
+        return;
+    }
+    // A sheet without paper has no scale to fit yet: the page set-up first.
+    const sheetSetup* setup = sheet->findSheetSetup();
+    if (setup != nullptr && !setup->isGood() && !onPageSetup()) {
+        return;
+    }
+    if (centreOnly) {
+        sheet->centreOnSheet(view);
+    } else {
+        sheet->fitScaleToSheet(view);
+    }
+    invalidate();
+    if (Document* document = view->getDocument()) {
+        document->countChange();
+    }
 }
 
 bool mdiWindow::hasCommandHandler(int32_t id) const

@@ -238,6 +238,17 @@ public:
     bool isPainting() const { return mPainting; }
     bool hasPendingRect() const { return mHasPendingRect; }
     const WindowRect& getPendingRect() const { return mPendingRect; }
+    // The page commands: the page set-up dialog (true after OK), and fitting
+    // the drawing scale to the sheet and centring it (or only centring the
+    // paper on the plan), each with the page set-up first when the sheet has
+    // no paper yet.
+    static constexpr int32_t kPageSetupCommand = 20054;
+    static constexpr int32_t kScaleToFitCommand = 20069;
+    static constexpr int32_t kCentrePaperCommand = 20070;
+    static constexpr int32_t kClearPrinterInfoCommand = 20118;
+    bool onPageSetup();
+    void onFitSheet(bool centreOnly);
+
     // Marks the whole client area (or a part of it) to be painted again.
     void invalidate();
     void invalidateRect(const WindowRect& rect);

@@ -51,6 +51,11 @@ sheetSetup* plan::findSheetSetup() const
     return getGenInfo() != nullptr ? &getSheetSetup() : nullptr;
 }
 
+printerSetupInfo* plan::findPrinterSetup() const
+{
+    return getGenInfo() != nullptr ? &getPrinterSetup() : nullptr;
+}
+
 void plan::fitPictureFrame(const sheetSetup& setup)
 {
     if (mDocument == nullptr) {

@@ -19,6 +19,7 @@ class FindInfo;
 class BoundingBox;
 class picture;
 class sheetSetup;
+class printerSetupInfo;
 class Document;
 class fontObj;
 class dormerBox;
@@ -213,6 +214,8 @@ public:
     virtual picture* getSheetPicture() { return nullptr; }
     // The sheet's layout on paper; null when it has none.
     virtual sheetSetup* findSheetSetup() const { return nullptr; }
+    // The printer the sheet is printed on; null when it has none.
+    virtual printerSetupInfo* findPrinterSetup() const { return nullptr; }
 
     // --- Fitting the sheet to its paper -----------------------------------------------
     // The picture's frame becomes the one the sheet setup computes from it
@@ -265,6 +268,7 @@ public:
     const std::vector<lobject*>& getDimensionList() const override { return mDimensions; }
 
     DefaultTextObject* getSheetTextDefaults() const override { return &getTextDefaults(); }
+    printerSetupInfo* findPrinterSetup() const override { return &getPrinterSetup(); }
     // The text font of the sheet's own dimension defaults.
     const fontObj& getDimensionFont() const;
 

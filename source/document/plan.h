@@ -431,6 +431,8 @@ public:
     picture* getSheetPicture() override { return mPicture.get(); }
     // The document's sheet setup; null without document defaults.
     sheetSetup* findSheetSetup() const override;
+    // The document's printer setup; null without document defaults.
+    printerSetupInfo* findPrinterSetup() const override;
     // Every floor of the document refits its frame.
     void fitPictureFrame(const sheetSetup& setup) override;
 

@@ -107,3 +107,8 @@ int32_t tileCount(double share, double total, double printable, double physical)
     const double tenths = std::round(total / page * 10.0) / 10.0;
     return std::max<int32_t>(1, static_cast<int32_t>(std::ceil(tenths)));
 }
+
+double pageShareForOverlap(int32_t overlapPercent)
+{
+    return (100 - std::clamp(overlapPercent, 0, 20)) * 0.01;
+}

@@ -142,3 +142,7 @@ private:
 // the page's own within a tenth of an inch; otherwise the count rounded to
 // tenths before it is rounded up.
 int32_t tileCount(double share, double total, double printable, double physical);
+
+// The share of a page's printable size that the next page does not overlap,
+// for the "Print Overlap" preference (per cent, held to 0 .. 20).
+double pageShareForOverlap(int32_t overlapPercent);

@@ -28,6 +28,8 @@ const std::map<int, const char*>& table()
         {8953, "&File"},
         {8954, "&Window"},
         {8972, "Ctrl+"},
+        {8978, " pages per sheet"},
+        {8979, " page per sheet"},
         {8973, "Shift+"},
         {8974, "Alt+"},
         {8975, "Space"},

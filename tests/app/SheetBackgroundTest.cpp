@@ -17,13 +17,16 @@
 #include "app/FloorPlanWindow.h"
 #include "app/FloorPlanWindowClass.h"
 #include "app/SheetBackground.h"
+#include "cad/Line.h"
 #include "cad/picture.h"
+#include "dialogs/DialogRunner.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "document/genPlanInfo.h"
 #include "draw/windContext.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
+#include "images/printerSetupInfo.h"
 #include "images/sheetSetup.h"
 #include "model/editGrid.h"
 #include "shell/PrefMgr.h"
@@ -33,6 +36,7 @@ using planwin_test::FrameGuard;
 using planwin_test::makeDocumentWithSettings;
 using planwin_test::bufferPixel;
 using planwin_test::repaint;
+using testing_support::HookGuard;
 using testing_support::PreferencesGuard;
 using testing_support::pumpEventsUntil;
 
@@ -300,4 +304,70 @@ TEST_F(SheetBackground, ThePaperShowsWithItsShadowAndThePagesMeetWherePrintOverl
     EXPECT_EQ(bufferPixel(*mWindow, 201, 120), kWhite);
     EXPECT_EQ(bufferPixel(*mWindow, 100, 120), kWhite);
     EXPECT_EQ(mWatch.added().size(), 0u);
+}
+
+TEST_F(SheetBackground, ThePageCommandsFitTheScaleCentreThePaperAndForgetThePrinter)
+{
+    plan& floor = *mDocument->getFloorPlan(1);
+    sheetSetup& setup = floor.getSheetSetup();
+    setup.setPaperWidth(10.0);
+    setup.setPaperHeight(10.0);
+    setup.setScale(drawingScale(0.25, "in", 1.0, "in"));
+    pictureBox frame;
+    frame.width = 100.0;
+    frame.height = 100.0;
+    floor.getPicture().setBox(frame);
+    // A square of 30 whose lower left corner is at (-7, 3).
+    floor.addAnnotation(new Line(pvector(Location2(-7.0, 3.0), Location2(23.0, 33.0))));
+
+    // Centring moves only the frame, over the middle of what the plan shows.
+    int32_t changes = mDocument->getChangeCount();
+    EXPECT_TRUE(mWindow->dispatchCommand(mdiWindow::kCentrePaperCommand));
+    EXPECT_EQ(mDocument->getChangeCount(), changes + 1);
+    EXPECT_DOUBLE_EQ(setup.getScale().getPaperLength(), 0.25);
+    pictureBox centred = floor.getPicture().getBox().value();
+    EXPECT_DOUBLE_EQ(centred.width, 100.0);
+    EXPECT_DOUBLE_EQ(centred.corner.x + 50.0, 8.0);
+    EXPECT_DOUBLE_EQ(centred.corner.y + 50.0, 18.0);
+
+    // Scale to Fit: at a half inch to the inch the 30 fit the 10 inches.
+    changes = mDocument->getChangeCount();
+    EXPECT_TRUE(mWindow->dispatchCommand(mdiWindow::kScaleToFitCommand));
+    EXPECT_EQ(mDocument->getChangeCount(), changes + 1);
+    EXPECT_DOUBLE_EQ(setup.getScale().getPaperLength(), 0.5);
+    EXPECT_DOUBLE_EQ(setup.getScale().getPlanLength(), 1.0);
+    const pictureBox fitted = floor.getPicture().getBox().value();
+    EXPECT_DOUBLE_EQ(fitted.width, 20.0);
+    EXPECT_DOUBLE_EQ(fitted.corner.x + 10.0, 8.0);
+
+    // Clear Printer Info forgets the chosen printer.
+    printerSetupInfo& printer = floor.getPrinterSetup();
+    printer.setDeviceMode({1, 2, 3});
+    printer.setDeviceNames({4, 5});
+    changes = mDocument->getChangeCount();
+    EXPECT_TRUE(mWindow->dispatchCommand(mdiWindow::kClearPrinterInfoCommand));
+    EXPECT_FALSE(printer.hasPrinterInfo());
+    EXPECT_EQ(mDocument->getChangeCount(), changes + 1);
+}
+
+TEST_F(SheetBackground, ASheetWithoutPaperAsksForThePageSetUpBeforeItIsFitted)
+{
+    plan& floor = *mDocument->getFloorPlan(1);
+    sheetSetup& setup = floor.getSheetSetup();
+    ASSERT_FALSE(setup.isGood());
+    floor.addAnnotation(new Line(pvector(Location2(-7.0, 3.0), Location2(23.0, 33.0))));
+    std::vector<int32_t> asked;
+    HookGuard<DialogRunner> runner(setDialogRunner, [&](const DialogRequest& request) {
+        asked.push_back(request.resourceId);
+        return 0;
+    });
+    const int32_t changes = mDocument->getChangeCount();
+    for (const int32_t command : {mdiWindow::kScaleToFitCommand, mdiWindow::kCentrePaperCommand,
+                                  mdiWindow::kPageSetupCommand}) {
+        EXPECT_TRUE(mWindow->dispatchCommand(command));
+    }
+    EXPECT_EQ(asked, (std::vector<int32_t>{15007, 15007, 15007}));
+    // Cancelled each time: the sheet has no paper and nothing changed.
+    EXPECT_FALSE(setup.isGood());
+    EXPECT_EQ(mDocument->getChangeCount(), changes);
 }

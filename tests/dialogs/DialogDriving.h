@@ -7,12 +7,16 @@
 #include <functional>
 #include <string>
 
+#include <memory>
+
 #include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/window.h>
 
+#include "app/coreWindowDeprecated.h"
 #include "common/TestSupport.h"
 #include "common/WhenShown.h"
 #include "foundation/DisplayStyles.h"
@@ -86,6 +90,32 @@ int runWhenShown(Dialog& dialog, const std::function<void(Dialog&)>& act)
     });
     return dialog.doModal();
 }
+
+// A shown frame that owns the dialogs of a test, for the test's lifetime.
+class OwnerFrame {
+public:
+    explicit OwnerFrame(const wxPoint& place = wxPoint(100, 80))
+    {
+        testing_support::ensureGui();
+        mFrame = new wxFrame(nullptr, wxID_ANY, "Owner", place, wxSize(300, 200));
+        mFrame->Show();
+        mOwner = std::make_unique<coreWindowDeprecated>(mFrame);
+    }
+    ~OwnerFrame()
+    {
+        mOwner.reset();
+        mFrame->Destroy();
+        settle(50);
+    }
+    OwnerFrame(const OwnerFrame&) = delete;
+    OwnerFrame& operator=(const OwnerFrame&) = delete;
+    coreWindowDeprecated* get() const { return mOwner.get(); }
+    wxFrame* frame() const { return mFrame; }
+
+private:
+    wxFrame* mFrame = nullptr;
+    std::unique_ptr<coreWindowDeprecated> mOwner;
+};
 
 // Lengths are shown and read in whole inches while the guard lives.
 class InchLengths {

@@ -71,23 +71,8 @@ private:
 
 class SmallDialogTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        testing_support::ensureGui();
-        mFrame = new wxFrame(nullptr, wxID_ANY, "Owner", wxPoint(40, 40), wxSize(300, 200));
-        mFrame->Show();
-        mOwner = std::make_unique<coreWindowDeprecated>(mFrame);
-    }
-    void TearDown() override
-    {
-        mOwner.reset();
-        mFrame->Destroy();
-        settle(20);
-    }
-
     HookGuard<DialogRunner> mNoRunner{setDialogRunner, {}};
-    wxFrame* mFrame = nullptr;
-    std::unique_ptr<coreWindowDeprecated> mOwner;
+    dialog_driving::OwnerFrame mOwner{wxPoint(40, 40)};
     TovelView mView;
 };
 

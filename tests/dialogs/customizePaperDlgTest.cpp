@@ -8,11 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/timer.h>
 
-#include "app/coreWindowDeprecated.h"
+#include "DialogDriving.h"
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
 #include "dialogs/DialogItemKinds.h"
@@ -94,24 +93,10 @@ int runWith(modalDialog& dialog, const std::function<void()>& action)
 
 class PaperDialogs : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        testing_support::ensureGui();
-        mFrame = new wxFrame(nullptr, wxID_ANY, "Owner", wxPoint(100, 80), wxSize(300, 200));
-        mFrame->Show();
-        mOwner = std::make_unique<coreWindowDeprecated>(mFrame);
-    }
-    void TearDown() override
-    {
-        getSheetSizeList() = mKept;
-        mOwner.reset();
-        mFrame->Destroy();
-        testing_support::pumpEventsUntil([] { return false; }, 50);
-    }
+    void TearDown() override { getSheetSizeList() = mKept; }
     std::vector<sheetSize> mKept = getSheetSizeList();
     fs::path mFolder = testing_support::makeTempFolder("paper-dialogs");
-    wxFrame* mFrame = nullptr;
-    std::unique_ptr<coreWindowDeprecated> mOwner;
+    dialog_driving::OwnerFrame mOwner;
 };
 
 } // namespace
