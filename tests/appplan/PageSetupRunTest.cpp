@@ -1,0 +1,148 @@
+// The real program in this process: a new plan has no paper, so its window
+// shows none; File > Print > Page Setup... turned to landscape with the
+// pointer and confirmed gives the plan its paper, which the window then
+// shows with its shadow; Scale to Fit then fits the drawing scale to the
+// line drawn and centres the paper on it.
+#include <cmath>
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <wx/settings.h>
+#include <wx/uiaction.h>
+
+#include "app/CadWindow.h"
+#include "app/SheetBackground.h"
+#include "app/frameWindow.h"
+#include "appdraw/PlanWindowRun.h"
+#include "appplan/RunPictures.h"
+#include "cad/picture.h"
+#include "common/WhenShown.h"
+#include "common/WindowPicture.h"
+#include "dialogs/DialogDriving.h"
+#include "dialogs/selectPaperDlg.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "foundation/BoundingBox.h"
+#include "foundation/Units.h"
+#include "images/sheetSetup.h"
+#include "shell/TovelView.h"
+
+using testing_support::Picture;
+using testing_support::bufferOf;
+
+namespace {
+
+using namespace appdraw;
+using appplan::drawLineAcrossMiddle;
+using appplan::openMaximizedPlanWindow;
+using appplan::settle;
+
+// Pixels of the colour in the window's picture.
+int pixelsOf(const Picture& picture, const wxColour& colour)
+{
+    const uint32_t wanted = (uint32_t(colour.Red()) << 16) | (uint32_t(colour.Green()) << 8) | colour.Blue();
+    int count = 0;
+    for (const uint32_t pixel : picture.pixels) {
+        count += (pixel & 0xFFFFFF) == wanted ? 1 : 0;
+    }
+    return count;
+}
+
+Picture paintedPicture(CadWindow& window)
+{
+    window.invalidate();
+    window.getCanvas()->Update();
+    settle(200);
+    return bufferOf(window);
+}
+
+} // namespace
+
+TEST(PageSetupRun, PageSetupGivesTheNewPlanItsPaperAndScaleToFitFitsItToTheDrawing)
+{
+    ProgramRunGuards guards;
+    const wxColour shadow = wxSystemSettings::GetColour(wxSYS_COLOUR_3DDKSHADOW);
+    int shadowBefore = -1;
+    int shadowAfter = -1;
+    bool goodBefore = true;
+    bool goodAfter = false;
+    bool landscape = false;
+    std::string pageCount;
+    double paperWidth = 0.0;
+    double paperHeight = 0.0;
+    int32_t changesBefore = 0;
+    int32_t changesAfter = 0;
+    double scaleAfterFit = 0.0;
+    double frameWidthAfterFit = 0.0;
+    double frameScaleWidth = 0.0;
+    double centreOffset = 1e9;
+
+    const testing_support::ProgramRun run = testing_support::runProgramInProcess([&] {
+        ASSERT_NE(gFrameWindow, nullptr);
+        int32_t width = 0;
+        int32_t height = 0;
+        CadWindow* window = openMaximizedPlanWindow(width, height);
+        ASSERT_NE(window, nullptr);
+        wxUIActionSimulator user;
+        user.MouseMove(gFrameWindow->GetScreenRect().GetRight() + 50, 5);
+        settle(100);
+        drawLineAcrossMiddle(*window, width, height);
+        choose(kSelectObjects);
+        settle(100);
+
+        TovelView& view = *window->getViewPtr();
+        plan& floor = *dynamic_cast<plan*>(view.getBasePlanPtr());
+        goodBefore = floor.getSheetSetup().isGood();
+        shadowBefore = pixelsOf(paintedPicture(*window), shadow);
+        changesBefore = view.getDocument()->getChangeCount();
+
+        {
+            const testing_support::WhenShown<selectPaperDlg> answer([&](selectPaperDlg& dialog) {
+                dialog_driving::settle(100);
+                pageCount = dialog.getItemText(selectPaperDlg::kPageCountItem);
+                dialog_driving::clickOn(user, dialog.FindWindow(selectPaperDlg::kLandscapeItem));
+                dialog_driving::clickOn(user, dialog.FindWindow(IDOK));
+            });
+            choose(mdiWindow::kPageSetupCommand);
+        }
+        settle(200);
+        const sheetSetup& setup = floor.getSheetSetup();
+        goodAfter = setup.isGood();
+        landscape = setup.isLandscape();
+        paperWidth = setup.getPaperWidthInches();
+        paperHeight = setup.getPaperHeightInches();
+        changesAfter = view.getDocument()->getChangeCount();
+        shadowAfter = pixelsOf(paintedPicture(*window), shadow);
+
+        choose(mdiWindow::kScaleToFitCommand);
+        settle(200);
+        scaleAfterFit = setup.getDrawingScale();
+        const pictureBox frame = floor.getPicture().getBox().value_or(pictureBox{});
+        frameWidthAfterFit = std::max(frame.width, frame.height);
+        frameScaleWidth = std::max(paperWidth, paperHeight) * gUnitsPerInch / scaleAfterFit;
+        BoundingBox extent(0);
+        floor.invalidateBounds();
+        floor.addToBounds(&view, extent);
+        const Location2 middle((extent.minX + extent.maxX) / 2.0, (extent.minY + extent.maxY) / 2.0);
+        const PictureBounds upright = uprightBounds(frame);
+        const Location2 frameMiddle((upright.minX + upright.maxX) / 2.0, (upright.minY + upright.maxY) / 2.0);
+        centreOffset = std::hypot(middle.x - frameMiddle.x, middle.y - frameMiddle.y);
+    });
+
+    EXPECT_TRUE(run.scriptRan);
+    expectCleanRun(run);
+    EXPECT_FALSE(goodBefore) << "a new plan has no paper";
+    EXPECT_EQ(pageCount, "1 page per sheet");
+    EXPECT_TRUE(goodAfter);
+    EXPECT_TRUE(landscape);
+    EXPECT_EQ(paperWidth, 11.0);
+    EXPECT_EQ(paperHeight, 8.5);
+    EXPECT_EQ(changesAfter, changesBefore + 1);
+    EXPECT_GT(shadowAfter, shadowBefore + 1000) << "the paper's shadow shows";
+    EXPECT_GT(scaleAfterFit, 0.0);
+    EXPECT_NEAR(frameWidthAfterFit, frameScaleWidth, 1e-6 * frameScaleWidth);
+    EXPECT_LT(centreOffset, 1e-6 * frameScaleWidth);
+}
