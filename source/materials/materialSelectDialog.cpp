@@ -165,12 +165,6 @@ void materialSelectDialog::initDialog(long)
     }
 }
 
-void materialSelectDialog::onSize(int32_t width, int32_t height, int page)
-{
-    modalDialog::onSize(width, height, page);
-    setColumnWidths();
-}
-
 void materialSelectDialog::onClosing()
 {
     gSelectDialogRect = GetRect();
@@ -236,6 +230,11 @@ void materialSelectDialog::buildList()
         for (const auto& type : {wxEVT_LIST_ITEM_SELECTED, wxEVT_LIST_ITEM_DESELECTED, wxEVT_LIST_ITEM_ACTIVATED}) {
             mList->Bind(type, onList);
         }
+        // The list grows and shrinks with the dialog; its columns follow.
+        mList->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+            event.Skip();
+            CallAfter([this] { setColumnWidths(); });
+        });
         Layout();
     }
     mBuilding = true;

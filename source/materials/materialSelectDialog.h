@@ -64,7 +64,6 @@ public:
     int onCommand(int32_t itemId, uint32_t value, wxWindow* control, int page) override;
     void applyPage(int page) override;
     void cancelDialog(int page) override;
-    void onSize(int32_t width, int32_t height, int page) override;
     void onClosing() override;
 
 protected:

@@ -372,3 +372,54 @@ TEST_F(MaterialEditDialogTest, AMaterialOfALockedManufacturerGetsItsPageAndCanno
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MaterialEditDialogTest, TheBlendBoxAndTheColourButtonsWriteTheWorkingCopy)
+{
+    auto material = makeMaterial("Tinted", rgbColor(50, 50, 50));
+    material->setTexture(writePicture("tint.png", 1, 1, {0xFFFFFF}), false);
+    place(kIndex, material);
+    HookGuard colours(setColourChooserHook, [](rgbColor& colour, CustomColours&) {
+        colour = rgbColor(1, 2, 3);
+        return true;
+    });
+    bool blendColourBefore = true;
+    bool solidColourButton = true;
+    bool blendColourAfter = false;
+    edit(kIndex, [&](Dlg& dialog) {
+        blendColourBefore = item(dialog, Dlg::kBlendColourButton)->IsEnabled();
+        solidColourButton = item(dialog, Dlg::kColourButton)->IsEnabled();
+        click(item(dialog, Dlg::kBlendBox));
+        blendColourAfter = item(dialog, Dlg::kBlendColourButton)->IsEnabled();
+        click(item(dialog, Dlg::kBlendColourButton));
+        pressOK(dialog);
+    });
+    EXPECT_FALSE(blendColourBefore);
+    EXPECT_FALSE(solidColourButton);
+    EXPECT_TRUE(blendColourAfter);
+    const matDesc* stored = info->getDefaultMatDesc(kIndex);
+    EXPECT_TRUE(stored->blendsColourAndTexture());
+    EXPECT_EQ(stored->getColour(), rgbColor(1, 2, 3));
+}
+
+TEST_F(MaterialEditDialogTest, ACallersMaterialIsEditedOnACopyThatTheCallerReadsAfterOk)
+{
+    const auto held = makeMaterial("Library Maple");
+    const int32_t tableSize = info->size();
+    Dlg dialog(&view, owner.get(), held, -1, -1);
+    const int result = dialog_driving::runWhenShown<Dlg>(dialog, [&](Dlg& shown) {
+        type(item(shown, Dlg::kNameEdit), "Maple Stain");
+        click(item(shown, Dlg::kDullRadio));
+        pressOK(shown);
+    });
+    EXPECT_EQ(result, 1);
+    ASSERT_NE(dialog.getMaterial(), held);
+    EXPECT_EQ(dialog.getMaterial()->getName(), "Maple Stain");
+    EXPECT_EQ(dialog.getMaterial()->getSpecular(), 0);
+    EXPECT_EQ(dialog.getMaterial()->getShininess(), 20);
+    EXPECT_EQ(held->getName(), "Library Maple");
+    EXPECT_EQ(info->size(), tableSize);
+}
+
+} // namespace

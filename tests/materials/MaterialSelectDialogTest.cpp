@@ -11,6 +11,7 @@
 #include <wx/listctrl.h>
 
 #include "MaterialDialogSupport.h"
+#include "common/ReportWatch.h"
 #include "common/WhenShown.h"
 #include "host/SystemMessageBox.h"
 #include "library/FloatingLibraryDialog.h"
@@ -361,6 +362,33 @@ TEST(LibraryMaterialChooser, TheBrowsersChoiceAndTheCallersModeGoThrough)
     EXPECT_EQ(number, 44);
     EXPECT_EQ(material, nullptr);
     EXPECT_EQ(modes, (std::vector<int32_t>{3, 0}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MaterialSelectDialogTest, AMissingTextureIsReportedWhenItsMaterialIsSelected)
+{
+    info->getDefaultMatDesc(45)->setTexture("/nowhere/lost-texture.jpg", false);
+    int missingBefore = -1;
+    int missingAfter = -1;
+    int nameWidth = 0;
+    select(43, [&](Sel& dialog) {
+        testing_support::ReportWatch watch;
+        missingBefore = watch.countCode(Sel::kMissingTexture);
+        clickRow(dialog, rowOf(dialog, "Cedar"));
+        missingAfter = watch.count("/nowhere/lost-texture.jpg");
+        // The name column fills the list but for the in-use column.
+        wxListCtrl* list = dialog.getList();
+        nameWidth = list->GetColumnWidth(0) + list->GetColumnWidth(1);
+        EXPECT_LE(nameWidth, list->GetSize().x);
+        EXPECT_EQ(list->GetColumnWidth(1), 50);
+        pressButton(dialog, IDOK);
+    });
+    EXPECT_EQ(missingBefore, 0);
+    EXPECT_EQ(missingAfter, 1);
+    EXPECT_GT(nameWidth, 150);
 }
 
 } // namespace
