@@ -15,6 +15,8 @@
 #include "common/ReportWatch.h"
 #include "common/WhenShown.h"
 #include "dialogs/FileChooser.h"
+#include "foundation/LengthFormatting.h"
+#include "foundation/Units.h"
 #include "materials/materialEditDialog.h"
 #include "shape/ManufacturerTable.h"
 #include "view3d/openglPreview.h"
@@ -205,31 +207,40 @@ TEST_F(MaterialEditDialogTest, SolidColourThenTextureBringsTheFileBackWithItsCol
 
 TEST_F(MaterialEditDialogTest, UncheckingStretchToFitGivesTwentyAndOpensTheSizeFields)
 {
-    auto material = makeMaterial("Tile");
-    material->setTexture(writePicture("tile.png", 1, 1, {0x808080}), false);
-    material->setTextureSize(0, 0);
-    place(kIndex, material);
-    bool stretchShown = false;
-    bool sizesEnabledStretched = true;
-    std::string width;
-    std::string height;
-    bool sizesEnabled = false;
-    edit(kIndex, [&](Dlg& dialog) {
-        stretchShown = checked(dialog, Dlg::kStretchBox);
-        sizesEnabledStretched = item(dialog, Dlg::kWidthEdit)->IsEnabled();
-        click(item(dialog, Dlg::kStretchBox));
-        width = text(dialog, Dlg::kWidthEdit);
-        height = text(dialog, Dlg::kHeightEdit);
-        sizesEnabled = item(dialog, Dlg::kWidthEdit)->IsEnabled() && item(dialog, Dlg::kHeightEdit)->IsEnabled();
-        pressOK(dialog);
-    });
-    EXPECT_TRUE(stretchShown);
-    EXPECT_FALSE(sizesEnabledStretched);
-    EXPECT_EQ(width, "20\"");
-    EXPECT_EQ(height, "20\"");
-    EXPECT_TRUE(sizesEnabled);
-    EXPECT_EQ(info->getDefaultMatDesc(kIndex)->getTextureWidth(), 20.0);
-    EXPECT_EQ(info->getDefaultMatDesc(kIndex)->getTextureHeight(), 20.0);
+    // 20 plan lengths: 20 inches (320 sixteenths) or 20 cm (200 millimetres).
+    struct Case {
+        bool metric;
+        int32_t steps;
+    };
+    for (const Case& c : {Case{false, 320}, Case{true, 200}}) {
+        SCOPED_TRACE(c.metric ? "metric" : "imperial");
+        UnitSystemGuard units(c.metric);
+        auto material = makeMaterial("Tile");
+        material->setTexture(writePicture("tile.png", 1, 1, {0x808080}), false);
+        material->setTextureSize(0, 0);
+        place(kIndex, material);
+        bool stretchShown = false;
+        bool sizesEnabledStretched = true;
+        std::string width;
+        std::string height;
+        bool sizesEnabled = false;
+        edit(kIndex, [&](Dlg& dialog) {
+            stretchShown = checked(dialog, Dlg::kStretchBox);
+            sizesEnabledStretched = item(dialog, Dlg::kWidthEdit)->IsEnabled();
+            click(item(dialog, Dlg::kStretchBox));
+            width = text(dialog, Dlg::kWidthEdit);
+            height = text(dialog, Dlg::kHeightEdit);
+            sizesEnabled = item(dialog, Dlg::kWidthEdit)->IsEnabled() && item(dialog, Dlg::kHeightEdit)->IsEnabled();
+            pressOK(dialog);
+        });
+        EXPECT_TRUE(stretchShown);
+        EXPECT_FALSE(sizesEnabledStretched);
+        EXPECT_EQ(width, formatLengthString(c.steps, false, true));
+        EXPECT_EQ(height, width);
+        EXPECT_TRUE(sizesEnabled);
+        EXPECT_EQ(info->getDefaultMatDesc(kIndex)->getTextureWidth(), 20.0);
+        EXPECT_EQ(info->getDefaultMatDesc(kIndex)->getTextureHeight(), 20.0);
+    }
 }
 
 TEST_F(MaterialEditDialogTest, TypedSizesAndAnglesAreStoredAsTheFieldsThenShowThem)

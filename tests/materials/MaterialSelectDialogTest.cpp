@@ -392,3 +392,47 @@ TEST_F(MaterialSelectDialogTest, AMissingTextureIsReportedWhenItsMaterialIsSelec
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MaterialSelectDialogTest, AFullTableTakesNoNewMaterialAndNoCopy)
+{
+    place(Sel::kMaxMaterials - 1, makeMaterial("Last"));
+    ASSERT_EQ(info->size(), Sel::kMaxMaterials);
+    bool newEnabled = true;
+    bool copyEnabled = true;
+    bool editEnabled = false;
+    select(45, [&](Sel& dialog) {
+        newEnabled = dialog.getItemHandle(Sel::kNewButton)->IsEnabled();
+        copyEnabled = dialog.getItemHandle(Sel::kCopyButton)->IsEnabled();
+        editEnabled = dialog.getItemHandle(Sel::kEditButton)->IsEnabled();
+        pressButton(dialog, IDCANCEL);
+    });
+    EXPECT_FALSE(newEnabled);
+    EXPECT_FALSE(copyEnabled);
+    EXPECT_TRUE(editEnabled);
+}
+
+TEST_F(MaterialSelectDialogTest, TheNextDialogTakesTheSizeAndPlaceTheLastOneWasLeftWith)
+{
+    wxRect left;
+    wxRect rect;
+    select(45, [&](Sel& dialog) {
+        rect = dialog.GetRect();
+        dialog.SetSize(rect.x + 30, rect.y + 20, rect.width + 60, rect.height + 40);
+        dialog_driving::settle(80);
+        left = dialog.GetRect();
+        pressButton(dialog, IDCANCEL);
+    });
+    wxRect reopened;
+    select(45, [&](Sel& dialog) {
+        reopened = dialog.GetRect();
+        pressButton(dialog, IDCANCEL);
+    });
+    // The user's change took, and the next dialog comes up with it.
+    EXPECT_EQ(left.GetSize(), rect.GetSize() + wxSize(60, 40));
+    EXPECT_EQ(reopened.GetSize(), left.GetSize());
+    EXPECT_EQ(reopened.GetPosition(), left.GetPosition());
+}
+
+} // namespace
