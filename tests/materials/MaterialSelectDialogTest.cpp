@@ -171,6 +171,7 @@ TEST_F(MaterialSelectDialogTest, TheSpecialRowsComeFirstThenTheNamesWithoutRegar
 TEST_F(MaterialSelectDialogTest, TheCurrentNumbersRowIsSelectedAndADoubleClickChoosesARow)
 {
     std::string selected;
+    std::string firstRow;
     bool deleteEnabledOnUsed = true;
     bool deleteEnabledOnFree = false;
     int16_t chosen = 0;
@@ -179,6 +180,7 @@ TEST_F(MaterialSelectDialogTest, TheCurrentNumbersRowIsSelectedAndADoubleClickCh
         [&](Sel& dialog) {
             const long row = selectedRow(dialog);
             selected = row >= 0 ? rows(dialog)[static_cast<size_t>(row)].name : "";
+            firstRow = rows(dialog).front().name;
             deleteEnabledOnUsed = dialog.getItemHandle(Sel::kDeleteButton)->IsEnabled();
             clickRow(dialog, rowOf(dialog, "Cedar"));
             deleteEnabledOnFree = dialog.getItemHandle(Sel::kDeleteButton)->IsEnabled();
@@ -188,6 +190,8 @@ TEST_F(MaterialSelectDialogTest, TheCurrentNumbersRowIsSelectedAndADoubleClickCh
         },
         &chosen, 2);
     EXPECT_EQ(selected, "Beech");
+    // A Use Default flag of 2 shows no Use Default row.
+    EXPECT_EQ(firstRow, " No Material");
     EXPECT_FALSE(deleteEnabledOnUsed);
     EXPECT_TRUE(deleteEnabledOnFree);
     EXPECT_EQ(answer, Sel::kNoMaterial);
