@@ -7,6 +7,8 @@
 
 #include "dimensions/TempDimenDefaults.h"
 #include "document/Document.h"
+#include "document/plan.h"
+#include "rooms/roomParam.h"
 #include "error/MessagingSystem.h"
 #include "draw/lineStyleList.h"
 #include "draw/filePattern.h"
@@ -528,6 +530,62 @@ int16_t genPlanInfo::findOrAddMaterial(const matDesc& material)
         return kNoMaterial;
     }
     return mMaterials.indexOf(copy);
+}
+
+namespace {
+
+// The table numbers an object's material parts and, deep, its material
+// children's use; codes (bit 15 set) are no table numbers.
+void addObjectMaterials(const lobject& object, std::set<int16_t>& used)
+{
+    for (int32_t part = 0; part < object.numMaterialParts(); ++part) {
+        const int16_t number = object.getMaterialNumber(part);
+        if (number >= 0) {
+            used.insert(number);
+        }
+    }
+    for (int32_t i = 0; i < object.numMaterialChildren(); ++i) {
+        if (const lobject* child = object.getMaterialChild(i)) {
+            addObjectMaterials(*child, used);
+        }
+    }
+}
+
+} // namespace
+
+void genPlanInfo::collectUsedMaterials(Document& document, std::set<int16_t>& used) const
+{
+    for (int kind = 0; kind < kDefaultMaterialCount; ++kind) {
+        const int16_t number = getDefaultMaterialNumber(kind);
+        if (number >= 0) {
+            used.insert(number);
+        }
+    }
+    for (const lobject* object : gpiDefaultObjects) {
+        if (object != nullptr) {
+            addObjectMaterials(*object, used);
+        }
+    }
+    for (const auto& type : gpiWallTypes) {
+        if (type == nullptr) {
+            continue;
+        }
+        for (int32_t line = 0; line < type->getLineCount(); ++line) {
+            const int16_t number = type->getLine(line).wloMaterialID;
+            if (number >= 0) {
+                used.insert(number);
+            }
+        }
+    }
+    if (document.hasRoofParms()) {
+        addObjectMaterials(document.getRoofParms(), used);
+    }
+    document.forEachFloor([&](plan& floorPlan) {
+        if (const lobject* roomDefaults = floorPlan.getRoomParam()) {
+            addObjectMaterials(*roomDefaults, used);
+        }
+    });
+    document.forEachFloorObject([&](lobject& object) { addObjectMaterials(object, used); }, VisitReach::plain);
 }
 
 uint16_t genPlanInfo::getOfferedLineStyleCount() const

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -373,6 +374,17 @@ public:
     // The same, but the copy goes into the first free entry from 43 on.
     int16_t findOrAddMaterial(const matDesc& material);
     int32_t getMaterialCount() const { return mMaterials.size(); }
+    // The number of slots of the table.
+    int32_t size() const { return mMaterials.size(); }
+    // Replaces the table by a copy of the given one that shares no material
+    // with it.
+    void restoreMaterials(const materialTable& table) { mMaterials.assign(table); }
+    // Adds to the set the number of every table material in use: by these
+    // defaults (the default numbers of the object kinds, the default
+    // objects, the wall types), by the document's roof settings and floors'
+    // room defaults, and by every object of every floor with its material
+    // children.
+    void collectUsedMaterials(Document& document, std::set<int16_t>& used) const;
     // A material number of the source defaults as a number of the target's:
     // the target's equal material (added when it has none), or 0x8000 when
     // the source has no material of that number.

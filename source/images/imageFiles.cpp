@@ -15,6 +15,7 @@
 #include "host/DrawDevice.h"
 #include "images/pictureImage.h"
 #include "shell/fileString.h"
+#include "foundation/Units.h"
 
 namespace {
 
@@ -31,32 +32,36 @@ bool isFile(const std::string& path)
     return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
+// The picture of a file or of an archive entry as the toolkit reads it.
+bool readPicture(const std::string& path, wxImage& image)
+{
+    std::vector<uint8_t> packed;
+    const bool inArchive = !isFile(path) && fileString(path).readArchiveEntry(packed);
+    if (!inArchive && !isFile(path)) {
+        return false;
+    }
+    ensureImageHandlers();
+    // A damaged picture is not worth a message box: the caller goes on
+    // without it.
+    wxLogNull quiet;
+    bool loaded = false;
+    if (inArchive) {
+        wxMemoryInputStream stream(packed.data(), packed.size());
+        loaded = image.LoadFile(stream);
+    } else {
+        loaded = image.LoadFile(wxString::FromUTF8(path.c_str()));
+    }
+    return loaded && image.IsOk();
+}
+
 } // namespace
 
 std::shared_ptr<imageObj> loadImageFile(const std::string& path, const rgbColor* tint)
 {
     // A picture is a file or an entry of an archive.
-    std::vector<uint8_t> packed;
-    const bool inArchive = !isFile(path) && fileString(path).readArchiveEntry(packed);
-    if (!inArchive && !isFile(path)) {
-        return nullptr;
-    }
-    ensureImageHandlers();
     wxImage image;
-    {
-        // A damaged picture is not worth a message box: the caller shows the
-        // material without it.
-        wxLogNull quiet;
-        bool loaded = false;
-        if (inArchive) {
-            wxMemoryInputStream stream(packed.data(), packed.size());
-            loaded = image.LoadFile(stream);
-        } else {
-            loaded = image.LoadFile(wxString::FromUTF8(path.c_str()));
-        }
-        if (!loaded || !image.IsOk()) {
-            return nullptr;
-        }
+    if (!readPicture(path, image)) {
+        return nullptr;
     }
     if (tint != nullptr) {
         unsigned char* pixels = image.GetData();
@@ -68,6 +73,66 @@ std::shared_ptr<imageObj> loadImageFile(const std::string& path, const rgbColor*
         }
     }
     return std::make_shared<pictureImage>(std::move(image));
+}
+
+bool getAverageImageColour(const std::string& path, rgbColor& colour)
+{
+    wxImage image;
+    if (!readPicture(path, image)) {
+        return false;
+    }
+    const bool masked = image.HasMask();
+    const unsigned char maskRed = masked ? image.GetMaskRed() : 0;
+    const unsigned char maskGreen = masked ? image.GetMaskGreen() : 0;
+    const unsigned char maskBlue = masked ? image.GetMaskBlue() : 0;
+    const unsigned char* pixels = image.GetData();
+    const size_t count = static_cast<size_t>(image.GetWidth()) * static_cast<size_t>(image.GetHeight());
+    uint64_t sums[3] = {0, 0, 0};
+    uint64_t counted = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned char* p = pixels + 3 * i;
+        if (masked && p[0] == maskRed && p[1] == maskGreen && p[2] == maskBlue) {
+            continue;
+        }
+        for (int channel = 0; channel < 3; ++channel) {
+            sums[channel] += p[channel];
+        }
+        ++counted;
+    }
+    if (counted == 0) {
+        // Every pixel is masked: nothing to take the colour from.
+        return true;
+    }
+    uint8_t mean[3];
+    for (int channel = 0; channel < 3; ++channel) {
+        // Rounded half up: the sum plus half the count, divided.
+        mean[channel] = static_cast<uint8_t>(std::min<uint64_t>(255, (sums[channel] + counted / 2) / counted));
+    }
+    colour = rgbColor(mean[0], mean[1], mean[2]);
+    return true;
+}
+
+bool getImagePhysicalSize(const std::string& path, int32_t& width, int32_t& height)
+{
+    wxImage image;
+    if (!readPicture(path, image)) {
+        return false;
+    }
+    const int resolutionX = image.GetOptionInt(wxIMAGE_OPTION_RESOLUTIONX);
+    const int resolutionY = image.GetOptionInt(wxIMAGE_OPTION_RESOLUTIONY);
+    const int unit = image.GetOptionInt(wxIMAGE_OPTION_RESOLUTIONUNIT);
+    if (resolutionX <= 0 || resolutionY <= 0 ||
+        (unit != wxIMAGE_RESOLUTION_INCHES && unit != wxIMAGE_RESOLUTION_CM)) {
+        return false;
+    }
+    // Pixels per inch or per centimetre, to plan lengths, to length steps.
+    const double planPerResolutionUnit = unit == wxIMAGE_RESOLUTION_INCHES ? gUnitsPerInch : gUnitsPerInch / 2.54;
+    const auto steps = [&](int pixels, int resolution) {
+        return static_cast<int32_t>(std::lround(pixels * planPerResolutionUnit / resolution * gLengthSubdivisions));
+    };
+    width = steps(image.GetWidth(), resolutionX);
+    height = steps(image.GetHeight(), resolutionY);
+    return true;
 }
 
 std::string locateTextureFile(const std::string& path)

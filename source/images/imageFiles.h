@@ -1,6 +1,7 @@
 #pragma once
 // Loading picture files and finding texture pictures. Kept apart from the
 // picture class so that model code needs no toolkit headers.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,15 @@ class Device;
 // The picture of a file; null when the file cannot be read as a picture.
 // With a tint, every pixel is multiplied channel by channel with the colour.
 std::shared_ptr<imageObj> loadImageFile(const std::string& path, const rgbColor* tint);
+
+// The mean red, green and blue over the pixels of a picture file, leaving
+// out pixels of the picture's mask colour when it has one, each rounded;
+// false (and the colour unchanged) when the file does not load.
+bool getAverageImageColour(const std::string& path, rgbColor& colour);
+
+// The physical size a picture file records, in length steps of the current
+// unit system; false when the file does not load or records no size.
+bool getImagePhysicalSize(const std::string& path, int32_t& width, int32_t& height);
 
 // Where a texture picture is now: the path as given when the file exists
 // there; otherwise the path with Windows separators turned into '/' when that
