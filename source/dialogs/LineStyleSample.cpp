@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include <wx/bitmap.h>
 #include <wx/dc.h>
-#include <wx/image.h>
 
+#include "dialogs/ItemSamples.h"
 #include "document/genPlanInfo.h"
 #include "draw/lineStyleList.h"
 #include "draw/windContext.h"
@@ -47,13 +46,5 @@ void drawLineStyleItem(TovelView* view, int32_t index, wxDC& dc, const wxRect& r
     if (inner.width <= 0 || inner.height <= 0) {
         return;
     }
-    const auto sample = renderLineStyleSample(view, index, inner.width, inner.height);
-    wxImage image(sample->width, sample->height);
-    unsigned char* rgb = image.GetData();
-    for (const uint32_t pixel : sample->pixels) {
-        *rgb++ = static_cast<unsigned char>(pixel >> 16);
-        *rgb++ = static_cast<unsigned char>(pixel >> 8);
-        *rgb++ = static_cast<unsigned char>(pixel);
-    }
-    dc.DrawBitmap(wxBitmap(image), inner.GetTopLeft());
+    drawSampleBitmap(dc, *renderLineStyleSample(view, index, inner.width, inner.height), inner.GetTopLeft());
 }
