@@ -106,6 +106,9 @@ public:
     virtual void drawObjectPreview(int /*page*/) {}
     virtual void onObjectPreviewClick(int /*page*/, int32_t /*x*/, int32_t /*y*/) {}
     virtual void onObjectPreviewSide(bool /*exterior*/) {}
+    // The window the preview is drawn in, null for dialogs without one; a
+    // page refreshes it when what it shows changed.
+    virtual coreWindow* getObjectDisplayWindow() { return nullptr; }
 
     // Builds the controls of a page into its window (the dialog itself for
     // a dialog that is no sheet), when the page is first shown.

@@ -13,6 +13,7 @@
 #include "foundation/TransformTypes.h"
 #include "foundation/rgbColor.h"
 #include "host/DrawDevice.h"
+#include "images/ImageOperations.h"
 #include "images/pictureImage.h"
 #include "shell/fileString.h"
 
@@ -33,30 +34,38 @@ bool isFile(const std::string& path)
 
 } // namespace
 
-std::shared_ptr<imageObj> loadImageFile(const std::string& path, const rgbColor* tint)
+bool readImageFile(const std::string& path, wxImage& image)
 {
+    image.Destroy();
     // A picture is a file or an entry of an archive.
     std::vector<uint8_t> packed;
     const bool inArchive = !isFile(path) && fileString(path).readArchiveEntry(packed);
     if (!inArchive && !isFile(path)) {
-        return nullptr;
+        return false;
     }
     ensureImageHandlers();
+    // A damaged picture is not worth a message box: the caller shows what
+    // it shows without it.
+    wxLogNull quiet;
+    bool loaded = false;
+    if (inArchive) {
+        wxMemoryInputStream stream(packed.data(), packed.size());
+        loaded = image.LoadFile(stream);
+    } else {
+        loaded = image.LoadFile(wxString::FromUTF8(path.c_str()));
+    }
+    if (!loaded || !image.IsOk()) {
+        image.Destroy();
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<imageObj> loadImageFile(const std::string& path, const rgbColor* tint)
+{
     wxImage image;
-    {
-        // A damaged picture is not worth a message box: the caller shows the
-        // material without it.
-        wxLogNull quiet;
-        bool loaded = false;
-        if (inArchive) {
-            wxMemoryInputStream stream(packed.data(), packed.size());
-            loaded = image.LoadFile(stream);
-        } else {
-            loaded = image.LoadFile(wxString::FromUTF8(path.c_str()));
-        }
-        if (!loaded || !image.IsOk()) {
-            return nullptr;
-        }
+    if (!readImageFile(path, image)) {
+        return nullptr;
     }
     if (tint != nullptr) {
         unsigned char* pixels = image.GetData();

@@ -368,6 +368,7 @@ const std::map<int, const char*>& table()
         {2600, "Object Specification"},
         {2601, "Materials"},
         {2605, "Arrow Defaults"},
+        {8394, "Transparency"},
         {8969, "Show Color"},
         {8970, "Interior"},
         {8971, "Exterior"},
