@@ -15,12 +15,16 @@
 #include "cad/polyLine.h"
 #include "dialogs/DialogItemKinds.h"
 #include "dialogs/FileChooser.h"
+#include "dialogs/ItemSamples.h"
+#include "dialogs/SampleBitmap.h"
 #include "dialogs/LineStyleSample.h"
 #include "dialogs/attributesDlg.h"
 #include "dialogwidgets/OwnerDrawnItems.h"
+#include "dimensions/arrowStyles.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
 #include "error/MessagingSystem.h"
+#include "host/DrawDevice.h"
 #include "foundation/VixUtil.h"
 #include "model/CADObject.h"
 #include "model/fillStyle.h"
@@ -39,6 +43,28 @@ constexpr int kFillStyleTitle = 2217;
 constexpr int kHandrailTitle = 2219;
 constexpr int kLabelTitle = 2220;
 constexpr int kMaterialsTitle = 2601;
+
+// The items of the arrow page.
+constexpr int32_t kIncludeArrowBox = 9500;
+constexpr int32_t kArrowTypeLabel = 9501;
+constexpr int32_t kArrowTypeList = 9502;
+constexpr int32_t kTypeDefaultBox = 9503;
+constexpr int32_t kTypeNoChangeBox = 9504;
+constexpr int32_t kArrowColorLabel = 9505;
+constexpr int32_t kArrowColorButton = 9506;
+constexpr int32_t kColorDefaultBox = 9507;
+constexpr int32_t kColorNoChangeBox = 9508;
+constexpr int32_t kArrowSizeLabel = 9509;
+constexpr int32_t kArrowSizeEdit = 9510;
+constexpr int32_t kSizeDefaultBox = 9511;
+constexpr int32_t kBothEndsBox = 9515;
+// Each type entry is drawn as an arrow of this many pixels in an entry of this size.
+constexpr int kArrowSampleSize = 25;
+constexpr int kArrowEntryWidth = 30;
+constexpr int kArrowEntryHeight = 25;
+// Arrow sizes are stored in sixteenths of an inch.
+constexpr double kSixteenth = 0.0625;
+const char* const kArrowSource = "ArrowPanel";
 
 // The items of the line style page.
 constexpr int32_t kLineColorButton = 9307;
@@ -133,6 +159,297 @@ ArrowPanel::ArrowPanel(attributesDlg* owner) : ObjectPanel(owner, 963, kArrowTit
     }
 }
 
+void ArrowPanel::buildPage(wxWindow* page)
+{
+    const auto units = [page](int width, int height) { return page->ConvertDialogToPixels(wxSize(width, height)); };
+    const auto box = [page](int32_t id, const char* text, long style = wxCHK_3STATE) {
+        return new wxCheckBox(page, id, text, wxDefaultPosition, wxDefaultSize, style);
+    };
+    auto* group = new wxStaticBoxSizer(new wxStaticBox(page, wxID_ANY, wxEmptyString), wxVERTICAL);
+    group->Add(box(kIncludeArrowBox, "Include Arrow"), 0, wxALL, 4);
+    auto* grid = new wxFlexGridSizer(4, wxSize(8, 6));
+    TovelView* view = getView();
+    auto* list = new OwnerDrawnList(page, kArrowTypeList, units(61, -1), kArrowEntryHeight,
+                                    [this, view](wxDC& dc, const wxRect& rect, int entry, bool) {
+                                        if (entry >= 0 && size_t(entry) < mTypes.size()) {
+                                            drawArrowSampleItem(view, mTypes[size_t(entry)], kArrowSampleSize,
+                                                                fillColor.getStoredValue().colour, dc, rect);
+                                        }
+                                    });
+    list->setEntryWidth(kArrowEntryWidth);
+    grid->Add(new wxStaticText(page, kArrowTypeLabel, "Type:"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(list);
+    grid->Add(box(kTypeDefaultBox, "Default"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(box(kTypeNoChangeBox, "No Change", 0), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(new wxStaticText(page, kArrowColorLabel, "Fill Color:"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(new ColorSampleButton(page, kArrowColorButton, units(61, 12)), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(box(kColorDefaultBox, "Default"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(box(kColorNoChangeBox, "No Change", 0), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(new wxStaticText(page, kArrowSizeLabel, "Size:"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(new wxTextCtrl(page, kArrowSizeEdit, wxEmptyString, wxDefaultPosition, units(31, 14)));
+    grid->Add(box(kSizeDefaultBox, "Default"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->AddSpacer(0);
+    group->Add(grid, 0, wxALL, 4);
+    group->Add(box(kBothEndsBox, "Arrow On Both Ends"), 0, wxALL, 4);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(group, 0, wxALL, 8);
+    page->SetSizer(column);
+}
+
+int ArrowPanel::initPage(int page)
+{
+    dialogPanel::initPage(page);
+    modalDialog* owner = getOwner();
+    includeArrow.attach(owner, kIncludeArrowBox);
+    typeIsDefault.attach(owner, kTypeDefaultBox);
+    colorIsDefault.attach(owner, kColorDefaultBox);
+    size.attach(owner, kArrowSizeEdit);
+    sizeIsDefault.attach(owner, kSizeDefaultBox);
+    bothEnds.attach(owner, kBothEndsBox);
+    mTypes.clear();
+    const arrowStyles offered;
+    for (const int code : offered.getStyles()) {
+        mTypes.push_back(static_cast<int16_t>(code));
+    }
+    if (auto* list = dynamic_cast<OwnerDrawnList*>(owner->getItemHandle(kArrowTypeList, page))) {
+        list->Clear();
+        for (size_t entry = 0; entry < mTypes.size(); ++entry) {
+            list->Append("X");
+        }
+    }
+    // What filling the items makes them tell the page is no user's doing.
+    mFilling = true;
+    mIncludeArrowLocked = true;
+    mDefaultsOffered = false;
+    mBothEndsOffered = false;
+    const basePlan* plan = owner->getPlanPtr();
+    for (const ArrowInterface* object : mEdited) {
+        mDefaultsOffered = mDefaultsOffered || object->offersArrowDefaults();
+        mBothEndsOffered = mBothEndsOffered || (object->allowsArrowBothEnds() && !object->isArrowBothEndsFixed());
+        includeArrow.mergeValue(object->hasArrows());
+        int16_t type = object->getArrowKind(plan);
+        if (std::find(mTypes.begin(), mTypes.end(), type) == mTypes.end() && !mTypes.empty()) {
+            type = mTypes.front();
+        }
+        arrowType.mergeValue(type);
+        typeIsDefault.mergeValue(type == object->getDefaultArrowKind(plan));
+        const byLayerColor colour = object->getArrowColor(plan);
+        fillColor.mergeValue(colour);
+        colorIsDefault.mergeValue(colour.colour == object->getDefaultArrowColor(plan).colour);
+        const int16_t stored = object->getArrowSize(plan);
+        size.mergeValue(stored * kSixteenth);
+        sizeIsDefault.mergeValue(stored == object->getDefaultArrowSize(plan));
+        bothEnds.mergeValue(object->getArrowBothEnds());
+    }
+    mFilling = false;
+    showArrowType();
+    enableItems();
+    const bool typeMixed = arrowType.isNoChange();
+    const bool colorMixed = fillColor.isNoChange();
+    setItemVisible(kTypeNoChangeBox, typeMixed);
+    owner->setItemValue(kTypeNoChangeBox, int32_t(typeMixed ? 1 : 0), page);
+    setItemVisible(kColorNoChangeBox, colorMixed);
+    owner->setItemValue(kColorNoChangeBox, int32_t(colorMixed ? 1 : 0), page);
+    // The page shows whether the objects carry arrows but never changes it.
+    setItemEnabled(kIncludeArrowBox, !mIncludeArrowLocked);
+    if (static_cast<attributesDlg*>(owner)->hasOptionalValue()) {
+        for (const int32_t item : {kSizeDefaultBox, kColorDefaultBox, kTypeDefaultBox}) {
+            setItemVisible(item, false);
+        }
+    }
+    return page;
+}
+
+void ArrowPanel::enableItems()
+{
+    const bool include = !includeArrow.isNoChange() && includeArrow.getValue();
+    for (const int32_t item : {kArrowTypeLabel, kArrowTypeList, kTypeNoChangeBox, kArrowColorLabel, kArrowColorButton,
+                               kColorNoChangeBox, kArrowSizeLabel, kArrowSizeEdit}) {
+        setItemEnabled(item, include);
+    }
+    for (const int32_t item : {kTypeDefaultBox, kColorDefaultBox, kSizeDefaultBox}) {
+        setItemEnabled(item, include && mDefaultsOffered);
+    }
+    setItemEnabled(kBothEndsBox, include && mBothEndsOffered);
+    showFillColor();
+}
+
+void ArrowPanel::showArrowType()
+{
+    auto* list = dynamic_cast<OwnerDrawnList*>(getOwner()->getItemHandle(kArrowTypeList, getPage()));
+    if (list == nullptr) {
+        return;
+    }
+    const auto found = std::find(mTypes.begin(), mTypes.end(), static_cast<int16_t>(arrowType.getStoredValue()));
+    const bool shown = !arrowType.isNoChange() && found != mTypes.end();
+    list->SetSelection(shown ? static_cast<int>(found - mTypes.begin()) : wxNOT_FOUND);
+    list->Refresh();
+}
+
+void ArrowPanel::showFillColor()
+{
+    if (auto* button = dynamic_cast<ColorSampleButton*>(getOwner()->getItemHandle(kArrowColorButton, getPage()))) {
+        button->setColor(fillColor.getStoredValue().colour);
+    }
+}
+
+void ArrowPanel::paint()
+{
+    showFillColor();
+}
+
+bool ArrowPanel::isTicked(int32_t itemId) const
+{
+    return getOwner()->getItemValue(itemId, getPage()) == 1;
+}
+
+void ArrowPanel::limitSize()
+{
+    int32_t largest = std::numeric_limits<int32_t>::max();
+    for (const ArrowInterface* object : mEdited) {
+        largest = std::min<int32_t>(largest, object->getMaxArrowSize());
+    }
+    const double shown = size.getValue();
+    const long long sixteenths = static_cast<long long>(shown * 16.0);
+    if (sixteenths < -static_cast<long long>(largest)) {
+        size.setValue(-double(largest / 16));
+    } else if (sixteenths > largest) {
+        size.setValue(double(largest / 16));
+    }
+}
+
+int ArrowPanel::onCommand(int32_t itemId, uint32_t command, wxWindow*)
+{
+    if (mFilling) {
+        return 1;
+    }
+    modalDialog* owner = getOwner();
+    const int page = getPage();
+    const basePlan* plan = owner->getPlanPtr();
+    switch (itemId) {
+    case kIncludeArrowBox:
+        enableItems();
+        break;
+    case kArrowTypeList:
+        if (getControlNotification(command) == kSelectionChanged) {
+            owner->setItemValue(kTypeNoChangeBox, int32_t(0), page);
+            typeIsDefault.setValue(false);
+            const auto* list = dynamic_cast<OwnerDrawnList*>(owner->getItemHandle(kArrowTypeList, page));
+            const int entry = list != nullptr ? list->GetSelection() : wxNOT_FOUND;
+            if (entry >= 0 && size_t(entry) < mTypes.size()) {
+                arrowType.reset();
+                arrowType.mergeValue(mTypes[size_t(entry)]);
+            }
+        }
+        break;
+    case kTypeDefaultBox:
+        if (isTicked(kTypeDefaultBox)) {
+            owner->setItemValue(kTypeNoChangeBox, int32_t(0), page);
+            arrowType.reset();
+            for (const ArrowInterface* object : mEdited) {
+                arrowType.mergeValue(object->getDefaultArrowKind(plan));
+            }
+            showArrowType();
+        }
+        break;
+    case kTypeNoChangeBox:
+        if (isTicked(kTypeNoChangeBox)) {
+            arrowType.setNoChange();
+            showArrowType();
+        }
+        break;
+    case kArrowColorButton: {
+        owner->setItemValue(kColorNoChangeBox, int32_t(0), page);
+        colorIsDefault.setValue(false);
+        rgbColor chosen = fillColor.getStoredValue().colour;
+        if (chooseColor(owner, chosen, nullptr, false)) {
+            fillColor.reset();
+            fillColor.mergeValue(byLayerColor(chosen));
+            showArrowType();
+            showFillColor();
+        }
+        break;
+    }
+    case kColorDefaultBox:
+        if (isTicked(kColorDefaultBox)) {
+            owner->setItemValue(kColorNoChangeBox, int32_t(0), page);
+            fillColor.reset();
+            for (const ArrowInterface* object : mEdited) {
+                fillColor.mergeValue(object->getDefaultArrowColor(plan));
+            }
+            showFillColor();
+        }
+        break;
+    case kColorNoChangeBox:
+        if (isTicked(kColorNoChangeBox)) {
+            fillColor.setNoChange();
+        }
+        break;
+    case kArrowSizeEdit:
+        sizeIsDefault.setValue(false);
+        if (getControlNotification(command) == 0) {
+            limitSize();
+        }
+        break;
+    case kSizeDefaultBox:
+        if (isTicked(kSizeDefaultBox)) {
+            size.reset();
+            for (const ArrowInterface* object : mEdited) {
+                size.mergeValue(object->getDefaultArrowSize(plan) * kSixteenth);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+void ArrowPanel::apply()
+{
+    modalDialog* owner = getOwner();
+    basePlan* plan = owner->getPlanPtr();
+    if (plan == nullptr) {
+        getMessagingSystem().assertionFailed(kArrowSource, __LINE__, -1, "bPlan != NULL");
+    }
+    // A "Default" box that is ticked gives each object its own default;
+    // otherwise a value the page shows is given to all.
+    const auto chosen = [](PropertyControl<bool>& isDefault) { return !isDefault.isNoChange() && isDefault.getValue(); };
+    const bool typeDefault = chosen(typeIsDefault);
+    const bool colorDefault = chosen(colorIsDefault);
+    const bool sizeDefault = chosen(sizeIsDefault);
+    for (ArrowInterface* object : mEdited) {
+        auto* shown = dynamic_cast<lobject*>(object);
+        if (plan != nullptr && shown != nullptr) {
+            plan->invalidateObject(shown, 2, true);
+        }
+        if (!includeArrow.isNoChange()) {
+            object->setHasArrows(includeArrow.getValue(), plan);
+        }
+        if (typeDefault) {
+            object->setArrowKind(object->getDefaultArrowKind(plan));
+        } else if (!arrowType.isNoChange()) {
+            object->setArrowKind(static_cast<int16_t>(arrowType.getValue()));
+        }
+        if (colorDefault) {
+            object->setArrowColor(object->getDefaultArrowColor(plan));
+        } else if (!fillColor.isNoChange()) {
+            object->setArrowColor(fillColor.getValue());
+        }
+        if (sizeDefault) {
+            object->setArrowSize(object->getDefaultArrowSize(plan));
+        } else if (!size.isNoChange()) {
+            object->setArrowSize(toShort(size.getValue() * 16.0));
+        }
+        if (!bothEnds.isNoChange()) {
+            object->setArrowBothEnds(bothEnds.getValue());
+        }
+        if (plan != nullptr && shown != nullptr) {
+            plan->invalidateObject(shown, 2, true);
+        }
+    }
+}
+
 FillStylePanel::FillStylePanel(attributesDlg* owner) : ObjectPanel(owner, 962, kFillStyleTitle)
 {
     for (lobject* object : owner->getObjects()) {
@@ -175,8 +492,14 @@ void FillStylePanel::buildPage(wxWindow* page)
     grid->Add(new ColorSampleButton(page, kFillColorButton, page->ConvertDialogToPixels(wxSize(51, 12))));
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(grid, 0, wxALL, 8);
-    row->Add(new wxWindow(page, kFillSample, wxDefaultPosition, page->ConvertDialogToPixels(wxSize(120, 86)),
-                          wxBORDER_SUNKEN),
+    TovelView* view = getView();
+    row->Add(new PaintedItem(page, kFillSample, page->ConvertDialogToPixels(wxSize(120, 86)), wxBORDER_SUNKEN,
+                             [this, view](wxDC& dc, const wxSize& size) {
+                                 if (!isInitialised()) {
+                                     return;
+                                 }
+                                 drawSampleBitmap(dc, *renderSample(view, size.x, size.y), wxPoint(0, 0));
+                             }),
              0, wxALL, 8);
     page->SetSizer(row);
 }
@@ -206,6 +529,10 @@ int FillStylePanel::initPage(int page)
         }
         const byLayerColor& stored = fill.getStoredColor();
         fillColor.mergeValue(stored.isByLayer() ? byLayerColor(mLayerColor, true) : stored);
+        const ColorSource source = stored.isByLayer()                                 ? kLayersColor
+                                   : (fill.getFlags() & fillStyle::kBackgroundColor) != 0 ? kBackgroundColor
+                                                                                        : kOwnColor;
+        mColorSource = object == mEdited.front() || source == mColorSource ? source : kMixedSources;
         transparent.mergeValue((fill.getFlags() & fillStyle::kFlag0) != 0);
     }
     fillPatternList(pattern);
@@ -262,6 +589,45 @@ void FillStylePanel::enableItems()
     setItemEnabled(kFillColorButton, filled);
 }
 
+void FillStylePanel::layerChanged(LayerID layer)
+{
+    TovelView* view = getView();
+    if (view == nullptr) {
+        return;
+    }
+    if (const auto spec = view->getLayerSpecConst(layer)) {
+        mLayerColor = spec->getColor();
+    }
+    if (mColorSource == kLayersColor) {
+        fillColor.reset();
+        fillColor.mergeValue(byLayerColor(mLayerColor, true));
+        if (isInitialised()) {
+            paint();
+        }
+    }
+}
+
+std::shared_ptr<host::Bitmap> FillStylePanel::renderSample(TovelView* view, int32_t width, int32_t height) const
+{
+    const long pattern = selectedPattern();
+    return renderFillSample(view, static_cast<int16_t>(pattern), fillColor.getStoredValue().colour,
+                            double(spacing.getStoredValue()) * kSixteenth, degreesOf(angle.getStoredValue()), width,
+                            height);
+}
+
+void FillStylePanel::refreshSample()
+{
+    if (wxWindow* sample = getOwner()->getItemHandle(kFillSample, getPage())) {
+        sample->Refresh();
+    }
+}
+
+void FillStylePanel::paint()
+{
+    showFillColor();
+    refreshSample();
+}
+
 void FillStylePanel::showFillColor()
 {
     if (auto* button = dynamic_cast<ColorSampleButton*>(getOwner()->getItemHandle(kFillColorButton, getPage()))) {
@@ -279,12 +645,16 @@ int FillStylePanel::onCommand(int32_t itemId, uint32_t command, wxWindow*)
             transparent.mergeValue(false);
         }
         enableItems();
+        paint();
+    } else if ((itemId == kSpacingEdit || itemId == kAngleEdit) && getControlNotification(command) == 0) {
+        refreshSample();
     } else if (itemId == kFillColorButton) {
         rgbColor chosen = fillColor.getStoredValue().colour;
         if (chooseColor(owner, chosen, nullptr, false)) {
             fillColor.reset();
             fillColor.mergeValue(byLayerColor(chosen));
-            showFillColor();
+            mColorSource = kOwnColor;
+            paint();
         }
     }
     return 1;

@@ -3,15 +3,23 @@
 // choose its pages: each keeps the objects it can edit and names its page
 // and title. The items of the pages come with each page.
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "dialogs/dialogPanel.h"
 #include "dialogwidgets/PropertyControl.h"
 #include "foundation/rgbColor.h"
+#include "model/LayerID.h"
 #include "shape/MoldingPanel.h"
 
+namespace host {
+class Bitmap;
+}
+
 class ArrowInterface;
+class TovelView;
 class CADObject;
 class FillInterface;
 class attributesDlg;
@@ -36,11 +44,52 @@ private:
     std::string mTitle;
 };
 
-// Lines, arcs, polylines and the other objects with arrow ends.
+// The arrow ends of lines, arcs, polylines and the other objects with
+// arrows: the type, fill colour and size of the arrow, each of which may be
+// left to the plan's default, and whether both ends carry one. Values that
+// differ show "No Change" and are kept for each object unless set.
 class ArrowPanel : public ObjectPanel<ArrowInterface> {
 public:
     explicit ArrowPanel(attributesDlg* owner);
+
+    void buildPage(wxWindow* pageWindow) override;
+    int initPage(int page) override;
+    void apply() override;
+    int onCommand(int32_t itemId, uint32_t command, wxWindow* control) override;
+    void paint() override;
+    void redisplayValues() override { size.redisplay(); }
+    bool queryFlag() const override { return true; }
+
+    // The arrow type codes the list offers, in list order.
+    const std::vector<int16_t>& getArrowTypes() const { return mTypes; }
+
+    PropertyControl<bool> includeArrow{kPlain, false, true};
+    // The type code; held by the page, which shows it as the list's selection.
+    PropertyControl<long> arrowType{kPlain, 0, 0};
+    PropertyControl<bool> typeIsDefault{kPlain, false, true};
+    PropertyControl<byLayerColor> fillColor{kPlain, byLayerColor(), byLayerColor()};
+    PropertyControl<bool> colorIsDefault{kPlain, false, true};
+    // The arrow size in plan lengths (the stored sixteenths x 0.0625).
+    PropertyControl<double> size{kLength, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max()};
+    PropertyControl<bool> sizeIsDefault{kPlain, false, true};
+    PropertyControl<bool> bothEnds{kPlain, false, true};
+
+private:
+    void enableItems();
+    void showArrowType();
+    void showFillColor();
+    // Brings a typed size within the largest the objects take.
+    void limitSize();
+    // Whether the box was ticked by the click just heard.
+    bool isTicked(int32_t itemId) const;
+
+    std::vector<int16_t> mTypes;
+    bool mIncludeArrowLocked = true;
+    bool mDefaultsOffered = false;
+    bool mBothEndsOffered = false;
+    bool mFilling = false;
 };
+
 
 // The fill pattern, hatch spacing and angle, fill colour and transparency
 // of the objects whose geometry has a fill. Values that differ show "No
@@ -54,6 +103,16 @@ public:
     void apply() override;
     int onCommand(int32_t itemId, uint32_t command, wxWindow* control) override;
     void redisplayValues() override { angle.redisplay(); }
+    void paint() override;
+    // The dialog's layer changed: fills that follow their layer's colour
+    // show the new layer's.
+    void layerChanged(LayerID layer);
+    // The sample of what the page shows (pattern, colour, spacing, angle).
+    std::shared_ptr<host::Bitmap> renderSample(TovelView* view, int32_t width, int32_t height) const;
+
+    // Where the shown fill colour comes from.
+    enum ColorSource : int { kMixedSources = -1, kOwnColor = 0, kLayersColor = 1, kBackgroundColor = 2 };
+    ColorSource getColorSource() const { return mColorSource; }
 
     PropertyControl<long> spacing{kIntegerLength, 0, 32767};
     PropertyControl<double> angle{kAngle, 0.0, 2.0 * 3.14159265358979323846};
@@ -68,8 +127,10 @@ private:
     void fillPatternList(long pattern);
     void enableItems();
     void showFillColor();
+    void refreshSample();
 
     rgbColor mLayerColor;
+    ColorSource mColorSource = kOwnColor;
     bool mDefaultOffered = false;
     bool mEnabled = true;
 };

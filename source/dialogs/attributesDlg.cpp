@@ -264,6 +264,13 @@ bool attributesDlg::anyPanelQueryFlag() const
     return std::any_of(mPages.begin(), mPages.end(), [](const PanelPtr& panel) { return panel->queryFlag(); });
 }
 
+void attributesDlg::layerChanged(LayerID layer)
+{
+    if (auto* fill = dynamic_cast<FillStylePanel*>(mFillStylePanel.get())) {
+        fill->layerChanged(layer);
+    }
+}
+
 void attributesDlg::redisplayValues()
 {
     for (const PanelPtr& panel : mPages) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dialogs/modalDialog.h"
+#include "model/LayerID.h"
 
 class TovelView;
 class coreWindow;
@@ -77,6 +78,9 @@ public:
     void buildPage(int page, wxWindow* pageWindow) override;
 
     bool anyPanelQueryFlag() const;
+    // The layer of the edited objects changed on a page: the fill page
+    // follows the new layer's colour where the fill takes it from its layer.
+    void layerChanged(LayerID layer);
     void redisplayValues();
     void onStyleButton() override { redisplayValues(); }
 

@@ -100,6 +100,15 @@ public:
     virtual bool cancelResult() const { return true; }
     virtual void onClosing() {}
     virtual int runCustom() { return 1; }
+    // Dialogs that show a live preview of their object beside the sheet:
+    // the preview is drawn for a page, the user clicked it at a point of its
+    // surface, or chose the interior (false) or exterior (true) side.
+    virtual void drawObjectPreview(int /*page*/) {}
+    virtual void onObjectPreviewClick(int /*page*/, int32_t /*x*/, int32_t /*y*/) {}
+    virtual void onObjectPreviewSide(bool /*exterior*/) {}
+    // The window the preview is drawn in, null for dialogs without one; a
+    // page refreshes it when what it shows changed.
+    virtual coreWindow* getObjectDisplayWindow() { return nullptr; }
 
     // Builds the controls of a page into its window (the dialog itself for
     // a dialog that is no sheet), when the page is first shown.

@@ -1,8 +1,8 @@
 #include "dialogs/sliderEditControl.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
+#include <charconv>
+#include <string>
 
 #include <wx/slider.h>
 #include <wx/textctrl.h>
@@ -10,9 +10,10 @@
 #include "dialogs/modalDialog.h"
 
 sliderEditControl::sliderEditControl(modalDialog* dialog, int page, int32_t trackbarId, int32_t editId,
-                                     int32_t minimum, int32_t maximum, int32_t tickStep, ChangeCallback onChange)
-    : mMinimum(std::min(minimum, maximum)), mMaximum(std::max(minimum, maximum)), mValue(mMinimum),
-      mOnChange(std::move(onChange))
+                                     int32_t minimum, int32_t maximum, int32_t tickFrequency, uint32_t flag,
+                                     Changed changed)
+    : mMinimum(minimum), mMaximum(std::max(minimum, maximum)), mValue(minimum), mFlag(flag),
+      mChanged(std::move(changed))
 {
     if (dialog != nullptr) {
         mSlider = dynamic_cast<wxSlider*>(dialog->getItemHandle(trackbarId, page));
@@ -20,14 +21,13 @@ sliderEditControl::sliderEditControl(modalDialog* dialog, int page, int32_t trac
     }
     if (mSlider != nullptr) {
         mSlider->SetRange(mMinimum, mMaximum);
-        if (tickStep > 0) {
-            mSlider->SetTickFreq(tickStep);
-            mSlider->SetPageSize(tickStep);
-        }
-        mSlider->Bind(wxEVT_SLIDER, &sliderEditControl::onSlider, this);
+        mSlider->SetTickFreq(tickFrequency);
+        mSlider->SetPageSize(tickFrequency);
+        mSlider->Bind(wxEVT_SLIDER, &sliderEditControl::onScroll, this);
     }
     if (mEdit != nullptr) {
         mEdit->Bind(wxEVT_TEXT, &sliderEditControl::onText, this);
+        mEdit->Bind(wxEVT_KILL_FOCUS, &sliderEditControl::onEditLeft, this);
     }
     show();
 }
@@ -35,10 +35,11 @@ sliderEditControl::sliderEditControl(modalDialog* dialog, int page, int32_t trac
 sliderEditControl::~sliderEditControl()
 {
     if (mSlider != nullptr) {
-        mSlider->Unbind(wxEVT_SLIDER, &sliderEditControl::onSlider, this);
+        mSlider->Unbind(wxEVT_SLIDER, &sliderEditControl::onScroll, this);
     }
     if (mEdit != nullptr) {
         mEdit->Unbind(wxEVT_TEXT, &sliderEditControl::onText, this);
+        mEdit->Unbind(wxEVT_KILL_FOCUS, &sliderEditControl::onEditLeft, this);
     }
 }
 
@@ -50,63 +51,65 @@ void sliderEditControl::setValue(int32_t value)
 
 void sliderEditControl::setEnabled(bool enabled)
 {
-    for (wxWindow* window : {static_cast<wxWindow*>(mSlider), static_cast<wxWindow*>(mEdit)}) {
-        if (window != nullptr) {
-            window->Enable(enabled);
-        }
+    if (mSlider != nullptr) {
+        mSlider->Enable(enabled);
+    }
+    if (mEdit != nullptr) {
+        mEdit->Enable(enabled);
     }
 }
 
 void sliderEditControl::show()
 {
-    mShowing = true;
+    mUpdating = true;
     if (mSlider != nullptr) {
         mSlider->SetValue(mValue);
     }
     if (mEdit != nullptr) {
-        mEdit->ChangeValue(wxString::Format("%d", static_cast<int>(mValue)));
+        mEdit->ChangeValue(std::to_string(mValue));
     }
-    mShowing = false;
+    mUpdating = false;
 }
 
-void sliderEditControl::onSlider(wxCommandEvent& event)
+void sliderEditControl::onScroll(wxCommandEvent& event)
 {
     event.Skip();
-    if (mShowing || mSlider == nullptr) {
+    if (mUpdating || mSlider == nullptr) {
         return;
     }
-    mValue = std::clamp<int32_t>(mSlider->GetValue(), mMinimum, mMaximum);
-    show();
-    if (mOnChange) {
-        mOnChange(mValue);
+    setValue(mSlider->GetValue());
+    if (mChanged) {
+        mChanged(*this);
     }
 }
 
 void sliderEditControl::onText(wxCommandEvent& event)
 {
     event.Skip();
-    if (mShowing || mEdit == nullptr) {
+    if (mUpdating || mEdit == nullptr) {
         return;
     }
-    // A number being typed moves the trackbar; anything else waits for more.
+    // While the user types, a number moves the trackbar; the edit is
+    // rewritten in range when it loses the focus.
     const std::string text = mEdit->GetValue().utf8_string();
-    char* end = nullptr;
-    errno = 0;
-    const long read = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || end == text.c_str() || errno != 0) {
+    int32_t typed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), typed);
+    if (error != std::errc() || end != text.data() + text.size()) {
         return;
     }
-    const auto value = static_cast<int32_t>(std::clamp<long>(read, mMinimum, mMaximum));
-    if (value == mValue) {
-        return;
-    }
-    mValue = value;
-    mShowing = true;
+    mValue = std::clamp(typed, mMinimum, mMaximum);
     if (mSlider != nullptr) {
+        mUpdating = true;
         mSlider->SetValue(mValue);
+        mUpdating = false;
     }
-    mShowing = false;
-    if (mOnChange) {
-        mOnChange(mValue);
+    if (mChanged) {
+        mChanged(*this);
     }
+}
+
+void sliderEditControl::onEditLeft(wxFocusEvent& event)
+{
+    event.Skip();
+    show();
 }

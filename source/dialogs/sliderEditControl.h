@@ -1,35 +1,38 @@
 #pragma once
-// A trackbar and a numeric edit of a dialog page kept in step: the edit shows
-// the trackbar's position, typing a number moves the trackbar, and either
-// change calls the owner back with the new value.
+// A trackbar and a numeric edit of a dialog page kept in step: the edit
+// shows the trackbar's position, a number typed into the edit moves the
+// trackbar, and either tells the owner through its change callback.
 #include <cstdint>
 #include <functional>
 
 class modalDialog;
 class wxCommandEvent;
+class wxFocusEvent;
 class wxSlider;
 class wxTextCtrl;
 
 class sliderEditControl {
 public:
-    using ChangeCallback = std::function<void(int32_t value)>;
+    using Changed = std::function<void(sliderEditControl&)>;
 
-    // The controls of the ids on the page (-1 the current one); a tick mark
-    // and a page step every tickStep (none for 0).
+    // Over the page's trackbar and edit; the tick frequency and the page
+    // size are one number. The flag is kept for the owner.
     sliderEditControl(modalDialog* dialog, int page, int32_t trackbarId, int32_t editId, int32_t minimum,
-                      int32_t maximum, int32_t tickStep, ChangeCallback onChange);
+                      int32_t maximum, int32_t tickFrequency, uint32_t flag, Changed changed);
     ~sliderEditControl();
     sliderEditControl(const sliderEditControl&) = delete;
     sliderEditControl& operator=(const sliderEditControl&) = delete;
 
     int32_t getValue() const { return mValue; }
-    // Shows the value, brought into the range, without calling back.
+    // Clamped to [minimum, maximum]; the callback is not called.
     void setValue(int32_t value);
     void setEnabled(bool enabled);
+    uint32_t getFlag() const { return mFlag; }
 
 private:
-    void onSlider(wxCommandEvent& event);
+    void onScroll(wxCommandEvent& event);
     void onText(wxCommandEvent& event);
+    void onEditLeft(wxFocusEvent& event);
     void show();
 
     wxSlider* mSlider = nullptr;
@@ -37,6 +40,7 @@ private:
     int32_t mMinimum;
     int32_t mMaximum;
     int32_t mValue;
-    bool mShowing = false;
-    ChangeCallback mOnChange;
+    uint32_t mFlag;
+    bool mUpdating = false;
+    Changed mChanged;
 };

@@ -76,3 +76,23 @@ wxCoord OwnerDrawnList::OnMeasureItem(size_t) const
 {
     return mEntryHeight;
 }
+
+wxCoord OwnerDrawnList::OnMeasureItemWidth(size_t) const
+{
+    return mEntryWidth;
+}
+
+PaintedItem::PaintedItem(wxWindow* parent, int32_t itemId, const wxSize& size, long style, Painter painter)
+    : wxWindow(parent, itemId, wxDefaultPosition, size, style), mPainter(std::move(painter))
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &PaintedItem::onPaint, this);
+}
+
+void PaintedItem::onPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    if (mPainter) {
+        mPainter(dc, GetClientSize());
+    }
+}

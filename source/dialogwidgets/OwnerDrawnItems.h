@@ -27,6 +27,20 @@ private:
     rgbColor mColour;
 };
 
+// A window whose face the painter draws over its client area (samples and
+// previews of dialog pages).
+class PaintedItem : public wxWindow {
+public:
+    using Painter = std::function<void(wxDC& dc, const wxSize& size)>;
+
+    PaintedItem(wxWindow* parent, int32_t itemId, const wxSize& size, long style, Painter painter);
+
+private:
+    void onPaint(wxPaintEvent& event);
+
+    Painter mPainter;
+};
+
 // A read-only drop-down list whose entries the drawer paints; an entry's
 // number is its index.
 class OwnerDrawnList : public wxOwnerDrawnComboBox {
@@ -37,8 +51,12 @@ public:
 
     void OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const override;
     wxCoord OnMeasureItem(size_t item) const override;
+    wxCoord OnMeasureItemWidth(size_t item) const override;
+    // The width every entry asks for (-1, the default: the list's own).
+    void setEntryWidth(int width) { mEntryWidth = width; }
 
 private:
     int mEntryHeight;
+    int mEntryWidth = -1;
     Drawer mDrawer;
 };

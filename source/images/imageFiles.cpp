@@ -13,6 +13,7 @@
 #include "foundation/TransformTypes.h"
 #include "foundation/rgbColor.h"
 #include "host/DrawDevice.h"
+#include "images/ImageOperations.h"
 #include "images/pictureImage.h"
 #include "shell/fileString.h"
 #include "foundation/Units.h"
@@ -32,17 +33,20 @@ bool isFile(const std::string& path)
     return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
-// The picture of a file or of an archive entry as the toolkit reads it.
-bool readPicture(const std::string& path, wxImage& image)
+} // namespace
+
+bool readImageFile(const std::string& path, wxImage& image)
 {
+    image.Destroy();
+    // A picture is a file or an entry of an archive.
     std::vector<uint8_t> packed;
     const bool inArchive = !isFile(path) && fileString(path).readArchiveEntry(packed);
     if (!inArchive && !isFile(path)) {
         return false;
     }
     ensureImageHandlers();
-    // A damaged picture is not worth a message box: the caller goes on
-    // without it.
+    // A damaged picture is not worth a message box: the caller shows what
+    // it shows without it.
     wxLogNull quiet;
     bool loaded = false;
     if (inArchive) {
@@ -51,16 +55,17 @@ bool readPicture(const std::string& path, wxImage& image)
     } else {
         loaded = image.LoadFile(wxString::FromUTF8(path.c_str()));
     }
-    return loaded && image.IsOk();
+    if (!loaded || !image.IsOk()) {
+        image.Destroy();
+        return false;
+    }
+    return true;
 }
-
-} // namespace
 
 std::shared_ptr<imageObj> loadImageFile(const std::string& path, const rgbColor* tint)
 {
-    // A picture is a file or an entry of an archive.
     wxImage image;
-    if (!readPicture(path, image)) {
+    if (!readImageFile(path, image)) {
         return nullptr;
     }
     if (tint != nullptr) {
@@ -78,7 +83,7 @@ std::shared_ptr<imageObj> loadImageFile(const std::string& path, const rgbColor*
 bool getAverageImageColour(const std::string& path, rgbColor& colour)
 {
     wxImage image;
-    if (!readPicture(path, image)) {
+    if (!readImageFile(path, image)) {
         return false;
     }
     const bool masked = image.HasMask();
@@ -115,7 +120,7 @@ bool getAverageImageColour(const std::string& path, rgbColor& colour)
 bool getImagePhysicalSize(const std::string& path, int32_t& width, int32_t& height)
 {
     wxImage image;
-    if (!readPicture(path, image)) {
+    if (!readImageFile(path, image)) {
         return false;
     }
     const int resolutionX = image.GetOptionInt(wxIMAGE_OPTION_RESOLUTIONX);

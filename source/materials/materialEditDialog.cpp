@@ -347,15 +347,13 @@ void materialEditDialog::setUpGeneralPage()
     checkPreset(kDarkRadio, material.getBrightnessPreset());
     checkPreset(kDullRadio, material.getShininessPreset());
 
-    mTransparency = std::make_unique<sliderEditControl>(this, kGeneralPage, kTransparencyBar, kTransparencyEdit, 0, 100,
-                                                        10, [this](int32_t value) {
-                                                            const matDesc& m = *currentMat;
-                                                            currentMat->setLighting(
-                                                                m.getAmbient(), m.getDiffuse(), m.getSpecular(),
-                                                                m.getShininess(), m.getEmission(),
-                                                                static_cast<uint8_t>(value));
-                                                            refreshPreview();
-                                                        });
+    mTransparency = std::make_unique<sliderEditControl>(
+        this, kGeneralPage, kTransparencyBar, kTransparencyEdit, 0, 100, 10, 0, [this](sliderEditControl& slider) {
+            const matDesc& m = *currentMat;
+            currentMat->setLighting(m.getAmbient(), m.getDiffuse(), m.getSpecular(), m.getShininess(),
+                                    m.getEmission(), static_cast<uint8_t>(slider.getValue()));
+            refreshPreview();
+        });
     mTransparency->setValue(material.getTransparency());
     mBlend.attach(this, kBlendBox);
     updateBlendControls();

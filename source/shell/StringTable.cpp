@@ -385,6 +385,11 @@ const std::map<int, const char*>& table()
         {8762, "In Use"},
         {2600, "Object Specification"},
         {2601, "Materials"},
+        {2605, "Arrow Defaults"},
+        {8394, "Transparency"},
+        {8969, "Show Color"},
+        {8970, "Interior"},
+        {8971, "Exterior"},
         {2096, "Pitch ( x / 12),Pitch ( x / 1000)"},
     };
     return strings;

@@ -51,6 +51,19 @@ inline void typeInto(wxUIActionSimulator& user, wxTextCtrl* field, const std::st
     settle(60);
 }
 
+// The user opens a drop-down list and clicks its entry, the entries being
+// entryHeight pixels high below the list.
+inline void pickListEntry(wxUIActionSimulator& user, wxWindow* list, int entry, int entryHeight)
+{
+    clickOn(user, list);
+    settle(100);
+    const wxRect place = list->GetScreenRect();
+    user.MouseMove(place.GetLeft() + place.GetWidth() / 2, place.GetBottom() + 2 + entry * entryHeight + entryHeight / 2);
+    settle(30);
+    user.MouseClick();
+    settle(100);
+}
+
 // Runs the action on the dialog once it is on screen (mapped and placed, not
 // only asked to show), from a timer of the dialog's own modal loop.
 class OnScreen {

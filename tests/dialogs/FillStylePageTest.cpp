@@ -3,6 +3,7 @@
 // keeping each object's own values where the page shows "No Change".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,19 @@
 #include "cad/polyLine.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
+#include "common/WindowPicture.h"
 #include "dialogs/DialogDriving.h"
 #include "dialogs/DialogRunner.h"
 #include "dialogs/FileChooser.h"
 #include "dialogs/attributesDlg.h"
+#include "dialogwidgets/OwnerDrawnItems.h"
+#include "dialogs/ItemSamples.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "host/DrawDevice.h"
 #include "model/fillStyle.h"
+#include "model/layerSpec.h"
+#include "shell/TovelView.h"
 
 namespace {
 
@@ -55,9 +64,9 @@ class FillStylePageTest : public testing::Test {
 protected:
     void SetUp() override { testing_support::ensureGui(); }
 
-    int run(std::vector<lobject*> objects, const std::function<void(attributesDlg&)>& act)
+    int run(std::vector<lobject*> objects, const std::function<void(attributesDlg&)>& act, TovelView* view = nullptr)
     {
-        attributesDlg dialog(std::move(objects), false, nullptr, nullptr, kHasFillStylePanel, -1, -1);
+        attributesDlg dialog(std::move(objects), false, view, nullptr, kHasFillStylePanel, -1, -1);
         return dialog_driving::runWhenShown<attributesDlg>(dialog, [&](attributesDlg& shown) {
             auto* list = dynamic_cast<wxChoice*>(shown.getItemHandle(kPatternList, 0));
             if (list == nullptr) {
@@ -278,6 +287,182 @@ TEST_F(FillStylePageTest, AChosenFillColourReachesBothAndACancelledChoiceKeepsEa
             EXPECT_EQ(a.getFill().getStoredColor(), byLayerColor(rgbColor(10, 20, 30)));
             EXPECT_EQ(b.getFill().getStoredColor(), byLayerColor(rgbColor(50, 60, 70), true));
         }
+    }
+}
+
+// A plan whose patterns the samples draw with.
+class FillSampleTest : public FillStylePageTest {
+protected:
+    void SetUp() override
+    {
+        FillStylePageTest::SetUp();
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        view.setDocument(&document);
+    }
+
+    Document document;
+    TovelView view;
+};
+
+constexpr uint32_t kWhite = 0x00FFFFFF;
+
+// The rows and the columns of a picture that are wholly the colour, and
+// whether every other pixel is white.
+struct Lines {
+    std::vector<int> rows;
+    std::vector<int> columns;
+    bool onlyTheColour = true;
+};
+
+template <class Pixels>
+Lines linesOf(const Pixels& at, int width, int height, uint32_t colour)
+{
+    Lines lines;
+    for (int y = 0; y < height; ++y) {
+        bool full = true;
+        for (int x = 0; x < width; ++x) {
+            full = full && at(x, y) == colour;
+            lines.onlyTheColour = lines.onlyTheColour && (at(x, y) == colour || at(x, y) == kWhite);
+        }
+        if (full) {
+            lines.rows.push_back(y);
+        }
+    }
+    for (int x = 0; x < width; ++x) {
+        bool full = true;
+        for (int y = 0; y < height; ++y) {
+            full = full && at(x, y) == colour;
+        }
+        if (full) {
+            lines.columns.push_back(x);
+        }
+    }
+    return lines;
+}
+
+// Whether the lines stand the step apart, from within one step of the edge.
+bool evenlySpaced(const std::vector<int>& lines, int step, int extent)
+{
+    if (lines.empty() || lines.front() >= step) {
+        return false;
+    }
+    for (size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i] - lines[i - 1] != step) {
+            return false;
+        }
+    }
+    return extent - 1 - lines.back() < step;
+}
+
+Lines linesOf(const host::Bitmap& sample, uint32_t colour)
+{
+    return linesOf([&](int x, int y) { return sample.pixels[size_t(y) * size_t(sample.width) + size_t(x)]; },
+                   sample.width, sample.height, colour);
+}
+
+TEST_F(FillSampleTest, TheCrossHatchSampleOfThePageDrawsBothFamiliesOfLinesApartBySpacing)
+{
+    polyLine a;
+    fillStyle fill = makeFill(0, 128, 0);
+    fill.setColor(byLayerColor(rgbColor(0, 0, 200)));
+    a.setFill(fill);
+    testing_support::Picture before;
+    testing_support::Picture after;
+    EXPECT_EQ(run(
+                  {&a},
+                  [&](attributesDlg& dialog) {
+                      wxWindow* sample = dialog.getItemHandle(9401, 0);
+                      before = testing_support::screenOf(*sample);
+                      choose(dialog, "Cross Hatch");
+                      sample->Update();
+                      settle(60);
+                      after = testing_support::screenOf(*sample);
+                      clickOn(user, dialog.FindWindow(wxID_CANCEL));
+                  },
+                  &view),
+              0);
+    // "None (Transparent)" leaves the sample white.
+    ASSERT_GT(before.width, 40);
+    ASSERT_EQ(after.width, before.width);
+    // The theme's frame rounds the corners of the window: the sample is
+    // looked at inside it.
+    constexpr int kFrame = 3;
+    const int width = after.width - 2 * kFrame;
+    const int height = after.height - 2 * kFrame;
+    const auto inside = [&](const testing_support::Picture& picture) {
+        return [&picture](int x, int y) { return picture.at(x + kFrame, y + kFrame); };
+    };
+    const Lines none = linesOf(inside(before), width, height, 0x0000C8);
+    EXPECT_TRUE(none.onlyTheColour);
+    EXPECT_TRUE(none.rows.empty());
+    // 128 sixteenths are 8 inches: a line every 8 pixels each way.
+    const Lines lines = linesOf(inside(after), width, height, 0x0000C8);
+    EXPECT_TRUE(lines.onlyTheColour);
+    EXPECT_TRUE(evenlySpaced(lines.rows, 8, height));
+    EXPECT_TRUE(evenlySpaced(lines.columns, 8, width));
+}
+
+TEST_F(FillSampleTest, EachPatternDrawsItsOwnLinesAndOnlyWithAPlan)
+{
+    const rgbColor blue(0, 0, 200);
+    const uint32_t pixel = 0x0000C8;
+    struct Case {
+        int16_t pattern;
+        double spacing;
+        int rowStep;    // 0: no full rows
+        int columnStep; // 0: no full columns
+    };
+    for (const Case& c : {Case{6, 8.0, 8, 8}, Case{6, 12.0, 12, 12}, Case{2, 8.0, 8, 0}, Case{3, 6.0, 0, 6}}) {
+        SCOPED_TRACE(c.pattern);
+        const Lines lines = linesOf(*renderFillSample(&view, c.pattern, blue, c.spacing, 0, 90, 60), pixel);
+        EXPECT_TRUE(lines.onlyTheColour);
+        EXPECT_EQ(c.rowStep == 0 ? lines.rows.empty() : evenlySpaced(lines.rows, c.rowStep, 60), true);
+        EXPECT_EQ(c.columnStep == 0 ? lines.columns.empty() : evenlySpaced(lines.columns, c.columnStep, 90), true);
+    }
+    // "Solid" fills it all; "None" and the hatches without a plan leave it white.
+    const auto solid = renderFillSample(nullptr, 1, blue, 8.0, 0, 30, 20);
+    EXPECT_TRUE(std::all_of(solid->pixels.begin(), solid->pixels.end(), [&](uint32_t p) { return p == pixel; }));
+    for (const auto& white : {renderFillSample(&view, 0, blue, 8.0, 0, 30, 20),
+                              renderFillSample(nullptr, 6, blue, 8.0, 0, 30, 20)}) {
+        EXPECT_TRUE(std::all_of(white->pixels.begin(), white->pixels.end(), [](uint32_t p) { return p == kWhite; }));
+    }
+}
+
+TEST_F(FillSampleTest, ALayerChangeRecoloursOnlyAFillThatFollowsItsLayer)
+{
+    polyLine a;
+    const auto own = view.getLayerSpecConst(a.getEffectiveLayerId());
+    ASSERT_NE(own, nullptr);
+    // Another layer of another colour.
+    LayerID other = -1;
+    for (int32_t id = 0; id <= 32 && other == -1; ++id) {
+        const auto spec = view.getLayerSpecConst(id);
+        if (spec != nullptr && spec->getColor() != own->getColor()) {
+            other = id;
+        }
+    }
+    ASSERT_NE(other.value(), -1);
+    const rgbColor otherColour = view.getLayerSpecConst(other)->getColor();
+    for (const bool byLayer : {true, false}) {
+        SCOPED_TRACE(byLayer ? "by layer" : "own colour");
+        fillStyle fill = makeFill(1, 16, 0);
+        fill.setColor(byLayerColor(rgbColor(10, 20, 30), byLayer));
+        a.setFill(fill);
+        rgbColor shown;
+        rgbColor afterChange;
+        EXPECT_EQ(run(
+                      {&a},
+                      [&](attributesDlg& dialog) {
+                          auto* button = dynamic_cast<ColorSampleButton*>(dialog.getItemHandle(kFillColorButton, 0));
+                          shown = button->getColor();
+                          dialog.layerChanged(other);
+                          afterChange = button->getColor();
+                          clickOn(user, dialog.FindWindow(wxID_CANCEL));
+                      },
+                      &view),
+                  0);
+        EXPECT_EQ(shown, byLayer ? own->getColor() : rgbColor(10, 20, 30));
+        EXPECT_EQ(afterChange, byLayer ? otherColour : rgbColor(10, 20, 30));
     }
 }
 

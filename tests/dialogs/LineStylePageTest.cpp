@@ -105,14 +105,7 @@ protected:
     // The user opens the style list and clicks its entry.
     void pickStyle(attributesDlg& dialog, int entry)
     {
-        auto* list = dynamic_cast<OwnerDrawnList*>(dialog.getItemHandle(kStyleList, 0));
-        clickOn(user, list);
-        settle(100);
-        const wxRect place = list->GetScreenRect();
-        user.MouseMove(place.GetLeft() + place.GetWidth() / 2, place.GetBottom() + 2 + entry * 20 + 10);
-        settle(30);
-        user.MouseClick();
-        settle(100);
+        dialog_driving::pickListEntry(user, dialog.getItemHandle(kStyleList, 0), entry, 20);
     }
 
     Document document;

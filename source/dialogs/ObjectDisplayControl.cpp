@@ -1,0 +1,193 @@
+#include "dialogs/ObjectDisplayControl.h"
+
+#include <wx/checkbox.h>
+#include <wx/dcclient.h>
+#include <wx/notebook.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "app/coreWindowDeprecated.h"
+#include "dialogs/modalDialog.h"
+#include "shell/StringTable.h"
+
+namespace {
+
+constexpr int32_t kSurfaceId = 8000;
+constexpr int32_t kShowColorId = 8001;
+constexpr int32_t kCaptionId = 8002;
+constexpr int32_t kExteriorId = 8003;
+constexpr int32_t kInteriorId = 8004;
+constexpr int kShowColorText = 8969;
+constexpr int kInteriorText = 8970;
+constexpr int kExteriorText = 8971;
+
+// The control's width, the gap to the page and the surface's margin.
+constexpr int kControlWidth = 160;
+constexpr int kGap = 10;
+constexpr int kMargin = 10;
+// The height each row of controls below the surface takes.
+constexpr int kRowHeight = 25;
+
+} // namespace
+
+ObjectDisplayPanel::ObjectDisplayPanel(ObjectDisplayControl* control, int32_t id)
+    : wxPanel(control, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxTAB_TRAVERSAL), mControl(control)
+{
+    Bind(wxEVT_PAINT, &ObjectDisplayPanel::onPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &ObjectDisplayPanel::onLeftDown, this);
+}
+
+void ObjectDisplayPanel::onPaint(wxPaintEvent&)
+{
+    // The dialog draws through the display window; the paint is taken here.
+    { wxPaintDC acknowledged(this); }
+    modalDialog* dialog = mControl->getDialog();
+    dialog->drawObjectPreview(dialog->getCurrentPage());
+}
+
+void ObjectDisplayPanel::onLeftDown(wxMouseEvent& event)
+{
+    event.Skip();
+    modalDialog* dialog = mControl->getDialog();
+    dialog->onObjectPreviewClick(dialog->getCurrentPage(), event.GetX(), event.GetY());
+}
+
+ObjectDisplayControl::ObjectDisplayControl(modalDialog* dialog, uint32_t flags)
+    : wxWindow(dialog, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, wxPanelNameStr), mDialog(dialog), mFlags(flags)
+{
+    if ((mFlags & kInteriorExterior) != 0) {
+        mExterior = new wxRadioButton(this, kExteriorId, wxString::FromUTF8(loadResourceString(kExteriorText)),
+                                      wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+        mInterior = new wxRadioButton(this, kInteriorId, wxString::FromUTF8(loadResourceString(kInteriorText)));
+        mExterior->Bind(wxEVT_RADIOBUTTON, &ObjectDisplayControl::onSideChosen, this);
+        mInterior->Bind(wxEVT_RADIOBUTTON, &ObjectDisplayControl::onSideChosen, this);
+    }
+    if ((mFlags & kCaption) != 0) {
+        mCaption = new wxStaticText(this, kCaptionId, wxEmptyString);
+    }
+    if ((mFlags & kShowColor) != 0) {
+        mShowColor = new wxCheckBox(this, kShowColorId, wxString::FromUTF8(loadResourceString(kShowColorText)));
+        mShowColor->Bind(wxEVT_CHECKBOX, &ObjectDisplayControl::onShowColor, this);
+    }
+    mSurface = new ObjectDisplayPanel(this, kSurfaceId);
+    Bind(wxEVT_PAINT, &ObjectDisplayControl::onPaint, this);
+}
+
+ObjectDisplayControl::~ObjectDisplayControl() = default;
+
+void ObjectDisplayControl::onPaint(wxPaintEvent&)
+{
+    wxPaintDC acknowledged(this);
+}
+
+void ObjectDisplayControl::onSideChosen(wxCommandEvent& event)
+{
+    // The events are the choice's, not the dialog's items'.
+    mDialog->onObjectPreviewSide(event.GetId() != kInteriorId);
+}
+
+void ObjectDisplayControl::onShowColor(wxCommandEvent&)
+{
+    mDialog->drawObjectPreview(mDialog->getCurrentPage());
+}
+
+coreWindow* ObjectDisplayControl::getDisplayWindow()
+{
+    if (!mDisplayWindow) {
+        mDisplayWindow = std::make_unique<coreWindowDeprecated>(mSurface);
+    }
+    return mDisplayWindow.get();
+}
+
+void ObjectDisplayControl::layOut(int page)
+{
+    wxWindow* pageWindow = mDialog->getPageNativeWindow(page);
+    if (mLaidOut || pageWindow == nullptr) {
+        return;
+    }
+    // A page made before the sheet shows has no place on the screen yet:
+    // the control is placed once the sheet is up.
+    if (!mDialog->IsShownOnScreen()) {
+        mDialog->CallAfter([this, page] { layOut(page); });
+        return;
+    }
+    mLaidOut = true;
+    mDialog->Layout();
+    const wxPoint origin = mDialog->ScreenToClient(pageWindow->ClientToScreen(wxPoint(0, 0)));
+    const wxSize pageSize = pageWindow->GetSize();
+    Move(origin.x + pageSize.x + kGap, origin.y - 2);
+    int h = pageSize.y + 4;
+    SetSize(kControlWidth, h);
+    if (mInterior != nullptr) {
+        mInterior->Move(kMargin, h - 20);
+        mExterior->Move(75, h - 20);
+        mExterior->SetValue(true);
+        h -= kRowHeight;
+    }
+    if (mCaption != nullptr) {
+        mCaption->SetSize(kMargin, h - 20, 175, 20);
+        h -= kRowHeight;
+    }
+    if (mShowColor != nullptr) {
+        mShowColor->SetSize(kMargin, h - 20, 100, 20);
+        mShowColor->SetValue(true);
+        h -= kRowHeight;
+    }
+    mSurface->SetSize(kMargin, kMargin, 140, h - kMargin);
+
+    // The sheet keeps its place and height and grows by the control and its
+    // gap; the space is kept free of the sheet's own items.
+    const wxSize sheet = mDialog->GetSize();
+    if (wxSizer* column = mDialog->GetSizer()) {
+        if (wxNotebook* book = mDialog->getSheetBook()) {
+            if (wxSizerItem* item = column->GetItem(book)) {
+                const int border = item->GetBorder();
+                const int flags = item->GetFlag();
+                const int proportion = item->GetProportion();
+                column->Detach(book);
+                auto* row = new wxBoxSizer(wxHORIZONTAL);
+                row->Add(book, 1, wxEXPAND);
+                row->AddSpacer(kControlWidth + kGap);
+                column->Insert(0, row, proportion, flags, border);
+            }
+        }
+    }
+    mDialog->SetMinSize(wxSize(sheet.x + kControlWidth + kGap, sheet.y));
+    mDialog->SetSize(sheet.x + kControlWidth + kGap, sheet.y);
+    mDialog->Layout();
+}
+
+void ObjectDisplayInterface::createDisplay(modalDialog* dialog, int page)
+{
+    if (mControl != nullptr || dialog == nullptr) {
+        return;
+    }
+    mDisplayFlags &= ~ObjectDisplayControl::kShowColor;
+    mControl = new ObjectDisplayControl(dialog, mDisplayFlags);
+    mControl->layOut(page);
+}
+
+coreWindow* ObjectDisplayInterface::getDisplayWindow()
+{
+    return mControl != nullptr ? mControl->getDisplayWindow() : nullptr;
+}
+
+bool ObjectDisplayInterface::isColorShown() const
+{
+    return mControl == nullptr || mControl->getShowColorBox() == nullptr || mControl->getShowColorBox()->GetValue();
+}
+
+void ObjectDisplayInterface::setCaption(const std::string& text)
+{
+    if (mControl != nullptr && mControl->getCaption() != nullptr) {
+        mControl->getCaption()->SetLabel(wxString::FromUTF8(text));
+    }
+}
+
+void ObjectDisplayInterface::setExterior(bool exterior)
+{
+    if (mControl != nullptr && mControl->getExteriorButton() != nullptr) {
+        (exterior ? mControl->getExteriorButton() : mControl->getInteriorButton())->SetValue(true);
+    }
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The live preview of an object dialog: a window placed to the right of the
+// sheet's page with the preview surface and, below it, a caption and an
+// "Interior"/"Exterior" choice. The dialog draws the preview itself; the
+// surface asks it to when it paints, and passes clicks and the choice back.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <wx/panel.h>
+#include <wx/window.h>
+
+class coreWindow;
+class coreWindowDeprecated;
+class modalDialog;
+class wxCheckBox;
+class wxCommandEvent;
+class wxRadioButton;
+class wxStaticText;
+
+class ObjectDisplayControl;
+
+// The surface the preview is drawn on.
+class ObjectDisplayPanel : public wxPanel {
+public:
+    ObjectDisplayPanel(ObjectDisplayControl* control, int32_t id);
+
+    ObjectDisplayControl* getControl() const { return mControl; }
+
+private:
+    void onPaint(wxPaintEvent& event);
+    void onLeftDown(wxMouseEvent& event);
+
+    ObjectDisplayControl* mControl;
+};
+
+class ObjectDisplayControl : public wxWindow {
+public:
+    // Display flags: which of the controls below the surface are made.
+    static constexpr uint32_t kCaption = 0x1;
+    static constexpr uint32_t kShowColor = 0x2;
+    static constexpr uint32_t kInteriorExterior = 0x4;
+
+    ObjectDisplayControl(modalDialog* dialog, uint32_t flags);
+    ~ObjectDisplayControl() override;
+
+    // Places the control beside the page and widens the sheet for it, once.
+    void layOut(int page);
+    bool isLaidOut() const { return mLaidOut; }
+
+    modalDialog* getDialog() const { return mDialog; }
+    uint32_t getFlags() const { return mFlags; }
+    // The surface's window as a window of the program, made on first request.
+    coreWindow* getDisplayWindow();
+    ObjectDisplayPanel* getSurface() const { return mSurface; }
+    wxRadioButton* getExteriorButton() const { return mExterior; }
+    wxRadioButton* getInteriorButton() const { return mInterior; }
+    wxStaticText* getCaption() const { return mCaption; }
+    wxCheckBox* getShowColorBox() const { return mShowColor; }
+
+private:
+    void onSideChosen(wxCommandEvent& event);
+    void onShowColor(wxCommandEvent& event);
+    void onPaint(wxPaintEvent& event);
+
+    modalDialog* mDialog;
+    bool mLaidOut = false;
+    uint32_t mFlags;
+    std::unique_ptr<coreWindowDeprecated> mDisplayWindow;
+    wxRadioButton* mExterior = nullptr;
+    wxRadioButton* mInterior = nullptr;
+    wxStaticText* mCaption = nullptr;
+    wxCheckBox* mShowColor = nullptr;
+    ObjectDisplayPanel* mSurface = nullptr;
+};
+
+// The part of a dialog that owns its preview.
+class ObjectDisplayInterface {
+public:
+    ObjectDisplayInterface() = default;
+    ObjectDisplayInterface(const ObjectDisplayInterface&) = delete;
+    ObjectDisplayInterface& operator=(const ObjectDisplayInterface&) = delete;
+
+    // Makes the preview beside the page when there is none yet; later calls
+    // (other pages coming to the front) leave it where it is.
+    void createDisplay(modalDialog* dialog, int page);
+    coreWindow* getDisplayWindow();
+    // Whether the preview shows colours: true without the "Show Color" box.
+    bool isColorShown() const;
+    void setCaption(const std::string& text);
+    void setExterior(bool exterior);
+
+    uint32_t getDisplayFlags() const { return mDisplayFlags; }
+    ObjectDisplayControl* getControl() const { return mControl; }
+
+private:
+    uint32_t mDisplayFlags = ObjectDisplayControl::kCaption | ObjectDisplayControl::kShowColor |
+                             ObjectDisplayControl::kInteriorExterior;
+    // A child window of the dialog, destroyed with it.
+    ObjectDisplayControl* mControl = nullptr;
+};
