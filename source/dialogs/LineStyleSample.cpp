@@ -6,6 +6,7 @@
 #include <wx/dc.h>
 #include <wx/image.h>
 
+#include "dialogs/MaterialSample.h"
 #include "document/genPlanInfo.h"
 #include "draw/lineStyleList.h"
 #include "draw/windContext.h"
@@ -48,12 +49,5 @@ void drawLineStyleItem(TovelView* view, int32_t index, wxDC& dc, const wxRect& r
         return;
     }
     const auto sample = renderLineStyleSample(view, index, inner.width, inner.height);
-    wxImage image(sample->width, sample->height);
-    unsigned char* rgb = image.GetData();
-    for (const uint32_t pixel : sample->pixels) {
-        *rgb++ = static_cast<unsigned char>(pixel >> 16);
-        *rgb++ = static_cast<unsigned char>(pixel >> 8);
-        *rgb++ = static_cast<unsigned char>(pixel);
-    }
-    dc.DrawBitmap(wxBitmap(image), inner.GetTopLeft());
+    dc.DrawBitmap(wxBitmap(toWxImage(*sample)), inner.GetTopLeft());
 }
