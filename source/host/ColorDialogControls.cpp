@@ -302,14 +302,16 @@ void ColorDialogControls::build(wxWindow* dialog, bool showHelp)
         const char* text;
         int x;
         int y;
+        int labelWidth;
     };
-    for (const Field& field : {Field{kColorHueId, "Hu&e:", 196, 104}, Field{kColorSatId, "&Sat:", 196, 118},
-                               Field{kColorLumId, "&Lum:", 196, 132}, Field{kColorRedId, "&Red:", 242, 104},
-                               Field{kColorGreenId, "&Green:", 242, 118}, Field{kColorBlueId, "Bl&ue:", 242, 132}}) {
-        label(dialog, field.text, field.x, field.y + 2, 22);
+    for (const Field& field :
+         {Field{kColorHueId, "Hu&e:", 194, 104, 20}, Field{kColorSatId, "&Sat:", 194, 118, 20},
+          Field{kColorLumId, "&Lum:", 194, 132, 20}, Field{kColorRedId, "&Red:", 241, 104, 26},
+          Field{kColorGreenId, "&Green:", 241, 118, 26}, Field{kColorBlueId, "Bl&ue:", 241, 132, 26}}) {
+        label(dialog, field.text, field.x, field.y + 2, field.labelWidth);
         auto* edit = new wxTextCtrl(dialog, field.id, "0");
         edit->SetMaxLength(3);
-        place(dialog, edit, field.x + 22, field.y, 24, 13);
+        place(dialog, edit, field.x + field.labelWidth, field.y, 24, 13);
         edit->Bind(wxEVT_TEXT, &ColorDialogControls::onField, this);
     }
     place(dialog, new wxButton(dialog, kColorAddId, "&Add to Custom Colors"), 152, 164, 136, 14);
