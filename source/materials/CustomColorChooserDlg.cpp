@@ -54,6 +54,8 @@ eyedropperControl::eyedropperControl(CustomColorChooserDlg* dialog, const wxPoin
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &eyedropperControl::onPaint, this);
     Bind(wxEVT_LEFT_DOWN, &eyedropperControl::onLeftDown, this);
+    // A press soon after the last one is a press all the same.
+    Bind(wxEVT_LEFT_DCLICK, &eyedropperControl::onLeftDown, this);
 }
 
 void eyedropperControl::onPaint(wxPaintEvent&)

@@ -167,6 +167,7 @@ TEST(ColorChooserRun, DraggingTheEyedropperOverAWindowPicksItsColour)
     int stateAfterBareRelease = 0;
     bool shownAfterBareRelease = false;
     bool overlaps = true;
+    std::string ownPixel;
     chooseWith(colour, custom, false, [&](CustomColorChooserDlg& dialog) {
         // The dialog comes up over the painted window, its parent: it is moved aside.
         dialog.Move(20, 20);
@@ -211,6 +212,26 @@ TEST(ColorChooserRun, DraggingTheEyedropperOverAWindowPicksItsColour)
         settle(60);
         stateAfterBareRelease = dialog.getPickState();
         shownAfterBareRelease = eyedropper->IsShown();
+
+        // The dialog's own pixels are picked like any others: the third row
+        // of the basic colours starts with red. The press follows the last
+        // one soon enough to count as a double click.
+        wxWindow* basic = dialog.FindWindow(host::kColorBasicId);
+        const wxRect boxes = basic->GetScreenRect();
+        const wxPoint red(boxes.GetLeft() + boxes.GetWidth() / 16, boxes.GetTop() + boxes.GetHeight() * 5 / 12);
+        const wxRect third = eyedropper->GetScreenRect();
+        user.MouseMove(third.GetLeft() + third.GetWidth() / 2, third.GetTop() + third.GetHeight() / 2);
+        settle(40);
+        user.MouseDown();
+        settle(60);
+        user.MouseMove(red.x, red.y);
+        settle(60);
+        user.MouseMove(red.x + 1, red.y);
+        settle(60);
+        user.MouseUp();
+        settle(60);
+        ownPixel = text(dialog, host::kColorRedId) + "," + text(dialog, host::kColorGreenId) + "," +
+                   text(dialog, host::kColorBlueId);
     });
     frame->Destroy();
     settle(30);
@@ -225,6 +246,7 @@ TEST(ColorChooserRun, DraggingTheEyedropperOverAWindowPicksItsColour)
     EXPECT_EQ(lum, std::to_string(host::toHueSatLum(wxColour(12, 200, 77)).lum));
     EXPECT_EQ(stateAfterBareRelease, CustomColorChooserDlg::kPickIdle);
     EXPECT_TRUE(shownAfterBareRelease);
+    EXPECT_EQ(ownPixel, "255,0,0");
 }
 
 TEST(ColorChooserHook, WithoutADialogTheHookReportsAndTheNameIsSpacedAsShown)
