@@ -4,17 +4,18 @@
 #include <cctype>
 #include <utility>
 
-#include <wx/colordlg.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 
 #include "foundation/SplitText.h"
-#include "foundation/rgbColorWx.h"
 
+#include "app/coreWindowDeprecated.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
+#include "materials/CustomColorChooserDlg.h"
 #include "shell/AppPaths.h"
 #include "shell/PrefMgr.h"
+#include "shell/TovelView.h"
 #include "shell/fileString.h"
 
 namespace {
@@ -274,7 +275,7 @@ ColourChooserHook setColourChooserHook(ColourChooserHook hook)
     return std::exchange(colourHook(), std::move(hook));
 }
 
-bool chooseColor(wxWindow* window, rgbColor& colour, CustomColours* customColours, bool)
+bool chooseColor(wxWindow* window, rgbColor& colour, CustomColours* customColours, bool option)
 {
     CustomColours& custom = customColours != nullptr ? *customColours : programCustomColours(colour);
     if (colourHook()) {
@@ -287,23 +288,21 @@ bool chooseColor(wxWindow* window, rgbColor& colour, CustomColours* customColour
         custom = edited;
         return true;
     }
-    wxColourData data;
-    data.SetChooseFull(true);
-    data.SetColour(toWxColour(colour));
-    for (int i = 0; i < 16; ++i) {
-        data.SetCustomColour(i, toWxColour(custom[static_cast<size_t>(i)]));
+    colorChooserRecord record;
+    record.owner = window;
+    record.color = colour;
+    record.customColors = &custom;
+    record.flags = colorChooserRecord::kRgbInit | colorChooserRecord::kFullOpen;
+    // The owner: the program's window of the toolkit window, or a wrapper of it.
+    coreWindowDeprecated wrapper(window);
+    coreWindow* owner = dynamic_cast<coreWindow*>(window);
+    if (owner == nullptr && window != nullptr) {
+        owner = &wrapper;
     }
-    wxColourDialog dialog(window, &data);
-    if (dialog.ShowModal() != wxID_OK) {
+    CustomColorChooserDlg dialog(getFrontView(), owner, record, option);
+    if (dialog.run() == 0) {
         return false;
     }
-    const wxColourData& result = dialog.GetColourData();
-    colour = rgbColor(result.GetColour());
-    for (int i = 0; i < 16; ++i) {
-        const wxColour kept = result.GetCustomColour(i);
-        if (kept.IsOk()) {
-            custom[static_cast<size_t>(i)] = rgbColor(kept);
-        }
-    }
+    colour = record.color;
     return true;
 }

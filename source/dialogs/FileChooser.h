@@ -80,7 +80,8 @@ CustomColours& programCustomColours(const rgbColor& firstColour);
 
 // Lets the user pick a colour, starting from colour, with the caller's 16
 // custom colours or the program's; true with the colour (and the custom
-// colours as the user left them) when the user picked one.
+// colours as the user left them) when the user picked one. With the option
+// the dialog offers "Create Material" too.
 bool chooseColor(wxWindow* window, rgbColor& colour, CustomColours* customColours, bool option);
 
 // Answers the colour chooser: true and the colour chosen, or false for Cancel.

@@ -23,6 +23,7 @@ class TovelView;
 class basePlan;
 class genPlanInfo;
 class lobject;
+class matDesc;
 class wxBookCtrlEvent;
 class wxNotebook;
 class wxPanel;
@@ -124,6 +125,9 @@ public:
     void anchorItem(int32_t itemId, int edges);
     // Adds "Ang Style..." (true) or "Num Style..." (false) beside OK, once.
     void addStyleButton(bool angle);
+    // The sample button of the id shows the material from now on (a copy of
+    // it): its texture picture, or its colour; null shows the button's text.
+    void drawMaterialSample(int32_t itemId, const matDesc* material, int page = -1);
 
     TovelView* getViewPtr() const { return mView; }
     TovelView* getView() const;

@@ -1,32 +1,43 @@
 #include "dialogwidgets/OwnerDrawnItems.h"
 
+#include <utility>
+
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
 #include "foundation/rgbColorWx.h"
 
-ColorSampleButton::ColorSampleButton(wxWindow* parent, int32_t itemId, const wxSize& size)
+SampleButton::SampleButton(wxWindow* parent, int32_t itemId, const wxSize& size, const wxString& label)
     : wxWindow(parent, itemId, wxDefaultPosition, size, wxBORDER_SUNKEN | wxWANTS_CHARS)
 {
+    SetLabel(label);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    Bind(wxEVT_PAINT, &ColorSampleButton::onPaint, this);
-    Bind(wxEVT_LEFT_UP, &ColorSampleButton::onClick, this);
-    Bind(wxEVT_KEY_DOWN, &ColorSampleButton::onKey, this);
+    Bind(wxEVT_PAINT, &SampleButton::onPaint, this);
+    Bind(wxEVT_LEFT_UP, &SampleButton::onClick, this);
+    Bind(wxEVT_KEY_DOWN, &SampleButton::onKey, this);
 }
 
-void ColorSampleButton::setColor(const rgbColor& colour)
+void SampleButton::setPainter(Painter painter)
 {
-    mColour = colour;
+    mPainter = std::move(painter);
     Refresh();
 }
 
-void ColorSampleButton::onPaint(wxPaintEvent&)
+void SampleButton::paintFace(wxDC& dc, const wxRect& face)
+{
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+    dc.DrawRectangle(face);
+    if (mPainter && IsEnabled()) {
+        mPainter(dc, face);
+    }
+}
+
+void SampleButton::onPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
     const wxSize size = GetClientSize();
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(IsEnabled() ? toWxColour(mColour) : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
-    dc.DrawRectangle(0, 0, size.x, size.y);
+    paintFace(dc, wxRect(0, 0, size.x, size.y));
     if (HasFocus()) {
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
         dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_DOT));
@@ -34,7 +45,7 @@ void ColorSampleButton::onPaint(wxPaintEvent&)
     }
 }
 
-void ColorSampleButton::onClick(wxMouseEvent& event)
+void SampleButton::onClick(wxMouseEvent& event)
 {
     event.Skip();
     if (IsEnabled() && GetClientRect().Contains(event.GetPosition())) {
@@ -42,7 +53,7 @@ void ColorSampleButton::onClick(wxMouseEvent& event)
     }
 }
 
-void ColorSampleButton::onKey(wxKeyEvent& event)
+void SampleButton::onKey(wxKeyEvent& event)
 {
     if (event.GetKeyCode() == WXK_SPACE || event.GetKeyCode() == WXK_RETURN) {
         sendClick();
@@ -51,11 +62,29 @@ void ColorSampleButton::onKey(wxKeyEvent& event)
     event.Skip();
 }
 
-void ColorSampleButton::sendClick()
+void SampleButton::sendClick()
 {
     wxCommandEvent click(wxEVT_BUTTON, GetId());
     click.SetEventObject(this);
     ProcessWindowEvent(click);
+}
+
+ColorSampleButton::ColorSampleButton(wxWindow* parent, int32_t itemId, const wxSize& size)
+    : SampleButton(parent, itemId, size)
+{
+}
+
+void ColorSampleButton::setColor(const rgbColor& colour)
+{
+    mColour = colour;
+    Refresh();
+}
+
+void ColorSampleButton::paintFace(wxDC& dc, const wxRect& face)
+{
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(IsEnabled() ? toWxColour(mColour) : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+    dc.DrawRectangle(face);
 }
 
 OwnerDrawnList::OwnerDrawnList(wxWindow* parent, int32_t itemId, const wxSize& size, int entryHeight, Drawer drawer)

@@ -9,14 +9,18 @@
 
 #include "foundation/rgbColor.h"
 
-// A button painted in one colour inside a sunken frame; a click sends the
-// button command of its id to the dialog.
-class ColorSampleButton : public wxWindow {
+// A button whose face shows a sample inside a sunken frame; a click (or Space
+// or Enter) sends the button command of its id to the dialog.
+class SampleButton : public wxWindow {
 public:
-    ColorSampleButton(wxWindow* parent, int32_t itemId, const wxSize& size);
+    using Painter = std::function<void(wxDC& dc, const wxRect& face)>;
+    SampleButton(wxWindow* parent, int32_t itemId, const wxSize& size, const wxString& label = wxString());
 
-    void setColor(const rgbColor& colour);
-    const rgbColor& getColor() const { return mColour; }
+    // What the face shows from now on; without a painter the face is blank.
+    void setPainter(Painter painter);
+
+protected:
+    virtual void paintFace(wxDC& dc, const wxRect& face);
 
 private:
     void onPaint(wxPaintEvent& event);
@@ -24,6 +28,21 @@ private:
     void onKey(wxKeyEvent& event);
     void sendClick();
 
+    Painter mPainter;
+};
+
+// A sample button painted in one colour.
+class ColorSampleButton : public SampleButton {
+public:
+    ColorSampleButton(wxWindow* parent, int32_t itemId, const wxSize& size);
+
+    void setColor(const rgbColor& colour);
+    const rgbColor& getColor() const { return mColour; }
+
+protected:
+    void paintFace(wxDC& dc, const wxRect& face) override;
+
+private:
     rgbColor mColour;
 };
 

@@ -34,12 +34,30 @@ void checkListItem::onCreate()
         control->InsertColumn(0, wxEmptyString, wxLIST_FORMAT_LEFT, 10);
     }
     control->EnableCheckBoxes(true);
-    // The rows are drawn, and clicked, in the list's inner window.
+    // The rows are drawn, and clicked, in the list's inner window. The list
+    // flips a box clicked on itself, as the button goes down or up: what the
+    // release does is worked out once the list has handled it, from the
+    // entry's state when the button went down.
     for (wxWindow* child : control->GetChildren()) {
+        child->Bind(wxEVT_LEFT_DOWN, [this, child](wxMouseEvent& event) {
+            event.Skip();
+            const wxPoint inList = list()->ScreenToClient(child->ClientToScreen(event.GetPosition()));
+            int flags = 0;
+            mPressedRow = list()->HitTest(inList, flags);
+            mPressedState = mPressedRow >= 0 && list()->IsItemChecked(mPressedRow);
+        });
         child->Bind(wxEVT_LEFT_UP, [this, child](wxMouseEvent& event) {
             event.Skip();
             const wxPoint inList = list()->ScreenToClient(child->ClientToScreen(event.GetPosition()));
-            clickReleased(inList.x, inList.y);
+            // The list may narrow its selection to the clicked entry as it
+            // handles the release: the entries selected now follow it.
+            getSelection(mSelectionAtRelease);
+            std::weak_ptr<bool> alive = mAlive;
+            child->CallAfter([this, alive, inList] {
+                if (!alive.expired()) {
+                    clickReleased(inList.x, inList.y);
+                }
+            });
         });
     }
 }
@@ -180,6 +198,14 @@ void checkListItem::getCheckStates(std::map<std::string, bool>& states) const
     }
 }
 
+void checkListItem::setEditLabels(bool editable)
+{
+    if (wxListCtrl* control = list()) {
+        const long style = control->GetWindowStyleFlag();
+        control->SetWindowStyleFlag(editable ? style | wxLC_EDIT_LABELS : style & ~long(wxLC_EDIT_LABELS));
+    }
+}
+
 void checkListItem::clickReleased(int32_t x, int32_t y)
 {
     wxListCtrl* control = list();
@@ -192,12 +218,18 @@ void checkListItem::clickReleased(int32_t x, int32_t y)
         return;
     }
     // The list flips a box clicked on itself; a click on the text does here.
-    if ((flags & wxLIST_HITTEST_ONITEMLABEL) != 0 && (flags & wxLIST_HITTEST_ONITEMSTATEICON) == 0) {
+    const bool flippedByList = hit == mPressedRow && control->IsItemChecked(hit) != mPressedState;
+    if ((flags & wxLIST_HITTEST_ONITEMSTATEICON) == 0 && !flippedByList) {
         control->CheckItem(hit, !control->IsItemChecked(hit));
     }
+    mPressedRow = -1;
     const bool state = control->IsItemChecked(hit);
     std::vector<int32_t> selected;
-    getSelection(selected);
+    if (!mSelectionAtRelease.empty()) {
+        selected.swap(mSelectionAtRelease);
+    } else {
+        getSelection(selected);
+    }
     for (const int32_t index : selected) {
         if (index != hit) {
             control->CheckItem(index, state);

@@ -5,6 +5,7 @@
 // clicked entry's state, so that several entries are checked at once.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,13 +32,21 @@ public:
     void ensureVisible(int32_t index);
     // The state of every entry by its text.
     void getCheckStates(std::map<std::string, bool>& states) const;
+    // Whether the user may edit an entry's text in place.
+    void setEditLabels(bool editable);
 
     void onCreate() override;
     // A click released over the list (in the list's own coordinates).
-    void clickReleased(int32_t x, int32_t y);
+    virtual void clickReleased(int32_t x, int32_t y);
 
 private:
     wxListCtrl* list() const;
     bool validIndex(int32_t index) const;
     void widenFor(const std::string& text);
+
+    // The entry under the button when it went down, and its state then.
+    long mPressedRow = -1;
+    bool mPressedState = false;
+    std::vector<int32_t> mSelectionAtRelease;
+    std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };

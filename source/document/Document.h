@@ -105,6 +105,9 @@ public:
     // Every change of a floor counts once here and once as unsaved
     // (noteChange).
     void countChange() { noteChange(); }
+    // The per-plan defaults changed (default materials and the like): counted
+    // as a change, and every floor draws again.
+    void notifyDefaultsChanged() { noteChange(); }
     int32_t getUnsavedChanges() const { return mUnsavedChanges; }
     // A negative count is reported and left out.
     void setUnsavedChanges(int32_t count);

@@ -312,6 +312,12 @@ const std::map<int, const char*>& table()
         {2764, "Electrical,Glass (Lights),,,Air Gap,Walls (Exterior),,Asphalt,Road Marking"},
         {2765, "Doors (Interior),Dirt,Water,Wall Covering,Fence,Accent Upholstery,Deck Planking"},
         {2853, "No Texture"},
+        {2119, "-My Materials"},
+        {2121, "Custom Color"},
+        {2827, " No Material"},
+        {6670, "Display of Column Cannot be Changed"},
+        {6671, "The display of the column you are trying to change cannot be changed here.\n\n"
+               "You can change this in preferences and regenerate the material list."},
         {6057, "Material Description"},
         {2961, "The core library folder is not valid. It will be reset to the default core library folder.  "
                "If problems persist, please try re-installing the product."},
