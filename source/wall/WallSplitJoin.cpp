@@ -7,6 +7,7 @@
 #include "error/MessagingSystem.h"
 #include "document/Document.h"
 #include "document/plan.h"
+#include "electrical/Electrical.h"
 #include "openings/opening.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
@@ -24,6 +25,17 @@ void insertByPosition(std::vector<lobject*>& openings, opening* moved)
         return other != nullptr && other->getPositionAlong() > moved->getPositionAlong();
     });
     openings.insert(at, moved);
+}
+
+// Moves a mounted object's distance along its wall through the map.
+template <class Map>
+void remapMountedDistance(lobject* object, Map map)
+{
+    if (auto* mounted = dynamic_cast<Electrical*>(object)) {
+        Location2 position = mounted->getStoredPosition();
+        position.x = map(position.x);
+        mounted->setStoredPosition(position);
+    }
 }
 
 } // namespace
@@ -73,6 +85,9 @@ void Wall::shiftAttachedPositions(double offset)
         segment.setPosition(0, segment.getPosition(0) + offset);
         segment.setPosition(1, segment.getPosition(1) + offset);
     }
+    for (lobject* object : mMounted) {
+        remapMountedDistance(object, [offset](double x) { return x + offset; });
+    }
 }
 
 void Wall::flip()
@@ -86,6 +101,14 @@ void Wall::flip()
         }
     }
     std::reverse(mOpenings.begin(), mOpenings.end());
+    // A mounted object keeps its place: measured from the other end, and on
+    // what is now the other side of the line.
+    for (lobject* object : mMounted) {
+        remapMountedDistance(object, [length](double x) { return length - x; });
+        if (auto* mounted = dynamic_cast<Electrical*>(object)) {
+            mounted->setWallSide(mounted->getWallSide() != 0 ? 0 : 1);
+        }
+    }
     for (WallHeightSegment& segment : mHeightSegments) {
         const double start = length - segment.getPosition(1);
         const double end = length - segment.getPosition(0);
@@ -149,6 +172,17 @@ Wall* Wall::splitAtPoint(const Location2& point)
             placed->setWall(fresh);
             fresh->mOpenings.push_back(placed);
             it = mOpenings.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = mMounted.begin(); it != mMounted.end();) {
+        auto* mounted = dynamic_cast<Electrical*>(*it);
+        if (mounted != nullptr && mounted->getStoredPosition().x > kept) {
+            remapMountedDistance(mounted, [kept](double x) { return x - kept; });
+            mounted->setAttachedWall(fresh);
+            fresh->mMounted.push_back(mounted);
+            it = mMounted.erase(it);
         } else {
             ++it;
         }
@@ -284,7 +318,13 @@ void Wall::absorb(Wall* other, WallVertex* sharedVertex)
         }
     }
 
-    mMounted.insert(mMounted.end(), other->mMounted.begin(), other->mMounted.end());
+    for (lobject* object : other->mMounted) {
+        remapMountedDistance(object, convert);
+        if (auto* mounted = dynamic_cast<Electrical*>(object)) {
+            mounted->setAttachedWall(this);
+        }
+        mMounted.push_back(object);
+    }
     other->mMounted.clear();
     for (WallHeightSegment segment : other->mHeightSegments) {
         segment.setPosition(0, convert(segment.getPosition(0)));

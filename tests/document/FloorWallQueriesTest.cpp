@@ -12,6 +12,7 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "electrical/Electrical.h"
 #include "error/VixException.h"
 #include "foundation/pvector.h"
 #include "model/FindInfo.h"
@@ -357,6 +358,55 @@ TEST_F(WallFloor, JoinedOpeningsKeepTheirPlaceInThePlan)
         const WallHeightSegment& segment = a->getHeightSegments()[0];
         EXPECT_LT(segment.getPosition(0), segment.getPosition(1));
         EXPECT_DOUBLE_EQ(segment.getPosition(1) - segment.getPosition(0), 40.0);
+    }
+}
+
+TEST_F(WallFloor, MountedObjectsKeepTheirPlaceThroughJoinsAndSplits)
+{
+    struct Case {
+        Location2 a0, a1, b0, b1;
+        bool atStartOfA;
+    };
+    // B runs on from A's end, B meets A end to end, B leads into A's start.
+    for (const Case& c : {Case{{0, 0}, {60, 0}, {60, 0}, {100, 0}, false},
+                          Case{{0, 0}, {60, 0}, {100, 0}, {60, 0}, false},
+                          Case{{40, 0}, {100, 0}, {0, 0}, {40, 0}, true}}) {
+        floor->getWalls().deleteAll();
+        Wall* a = addWall(c.a0, c.a1);
+        Wall* b = addWall(c.b0, c.b1);
+        WallVertex* shared = c.atStartOfA ? a->getVertices().front() : a->getVertices().back();
+        (c.b0 == (c.atStartOfA ? c.a0 : c.a1) ? b->getVertices().front() : b->getVertices().back()) = shared;
+        // One object on each wall, 10 along and 4 off the line on the right.
+        Electrical* items[2] = {new Electrical(&document), new Electrical(&document)};
+        Wall* hosts[2] = {a, b};
+        Location2 places[2];
+        for (int i = 0; i < 2; ++i) {
+            items[i]->setStoredPosition({10, 4});
+            items[i]->setWallSide(1);
+            items[i]->setAttachedWall(hosts[i]);
+            hosts[i]->getMountedObjects().push_back(items[i]);
+            places[i] = items[i]->getLocation();
+        }
+        a->absorb(b, shared);
+        ASSERT_EQ(a->getMountedObjects().size(), 2u);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(items[i]->getAttachedWall(), a);
+            EXPECT_NEAR(items[i]->getLocation().x, places[i].x, 1e-9) << i << " " << c.b0.x;
+            EXPECT_NEAR(items[i]->getLocation().y, places[i].y, 1e-9) << i << " " << c.b0.x;
+        }
+
+        // Splitting A again at 55 along it hands over what lies beyond.
+        const double split = a->getPointAlong(55).x;
+        Wall* made = a->splitAtPoint({split, 0});
+        ASSERT_NE(made, nullptr);
+        for (int i = 0; i < 2; ++i) {
+            const bool beyond = a->getDistanceAlong(places[i]) > 55;
+            EXPECT_EQ(items[i]->getAttachedWall(), beyond ? made : a) << i;
+            const auto& list = (beyond ? made : a)->getMountedObjects();
+            EXPECT_NE(std::find(list.begin(), list.end(), items[i]), list.end()) << i;
+            EXPECT_NEAR(items[i]->getLocation().x, places[i].x, 1e-9) << i << " " << c.b0.x;
+            EXPECT_NEAR(items[i]->getLocation().y, places[i].y, 1e-9) << i << " " << c.b0.x;
+        }
     }
 }
 
