@@ -12,6 +12,7 @@
 
 class RoomWallSide;
 class Wall;
+class cabinet;
 class WallVertex;
 class plan;
 
@@ -117,6 +118,16 @@ public:
     bool linkWallSides();
     void unlinkWallSides();
 
+    // The cabinets standing in the room; not owned.
+    std::vector<cabinet*>& getCabinets() { return mCabinets; }
+    // Each cabinet of the room that stands free on a side takes a wall of the
+    // room it stands against there as its near wall (straight, visible walls
+    // that are neither beams nor railings): backs always, right and left
+    // sides of cabinets that have no library symbol or whose symbol asks for
+    // it. The cabinet must stand within half a unit of the wall's face (1 in
+    // metric documents) and at least half of it along the face.
+    void attachCabinetsToWalls();
+
 private:
     uint32_t mKindBits = 0;
     uint32_t mRoomFlags = 0;
@@ -135,6 +146,7 @@ private:
     int16_t mRoomType = 0;
     bool mValid = true;
     std::vector<std::unique_ptr<RoomWallSide>> mWallSides;
+    std::vector<cabinet*> mCabinets;
     int32_t mFloorStructureDepth = 0;
     bool mHasFloorStructure = false;
 };

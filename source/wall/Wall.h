@@ -11,6 +11,7 @@
 #include "wall/WallHeightSegment.h"
 
 // A wall, railing or fence.
+class cabinet;
 class edit;
 class FindInfoData;
 class RoomWallSide;
@@ -157,6 +158,22 @@ public:
     void setRailing(bool on) { mRailing = on ? 1 : 0; }
     bool hasNoRoomDefinition() const { return mNoRoomDefinition != 0; }
     void setNoRoomDefinition(bool on) { mNoRoomDefinition = on ? 1 : 0; }
+    // A furred wall lines another wall and bounds no room of its own.
+    bool isFurred() const { return mFurred != 0; }
+    void setFurred(bool on) { mFurred = on ? 1 : 0; }
+    // Whether rooms are found along the wall: neither the no-room-definition
+    // nor the furred flag is set.
+    bool takesRooms() const { return mNoRoomDefinition == 0 && mFurred == 0; }
+    // The stretches between consecutive points of the wall's point list.
+    int32_t getSegmentCount() const { return mVertices.size() < 2 ? 0 : int32_t(mVertices.size()) - 1; }
+
+    // --- Cabinets standing against the wall -------------------------------------
+    // Adds a cabinet to those standing against a side (0 or 1), once.
+    void registerCabinet(int16_t side, cabinet* cab);
+    // The cabinet leaves both sides' lists.
+    void unregisterCabinet(const cabinet* cab);
+    // The cabinets standing against a side; empty for any other side.
+    const std::vector<cabinet*>& getSideCabinets(int16_t side) const;
 
     // A pony wall is split into an upper and a lower part, the lower part
     // with a wall type of its own (an index above 0).
@@ -259,6 +276,9 @@ private:
     std::vector<WallVertex*> mVertices;
     uint8_t mRailing = 0;
     uint8_t mNoRoomDefinition = 0;
+    uint8_t mFurred = 0;
+    // Not owned; each cabinet names the wall as its near wall.
+    std::array<std::vector<cabinet*>, 2> mSideCabinets;
     std::vector<lobject*> mOpenings;
     std::vector<lobject*> mMounted;
     std::array<std::array<double, 2>, 3> mSurfaceOffsets{};

@@ -56,6 +56,7 @@ std::unique_ptr<Wall> Wall::cloneSettings() const
     copy->mFixUpOptions = mFixUpOptions;
     copy->mRailing = mRailing;
     copy->mNoRoomDefinition = mNoRoomDefinition;
+    copy->mFurred = mFurred;
     copy->mStateFlags = mStateFlags;
     copy->mSideQueryExclusions = mSideQueryExclusions;
     copy->mSurfaceOffsets = mSurfaceOffsets;
