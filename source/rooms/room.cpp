@@ -113,3 +113,27 @@ void room::attachCabinetsToWalls()
         }
     }
 }
+
+void room::computeOutline()
+{
+    if (!mOutline.empty()) {
+        return;
+    }
+    std::vector<Location2> corners;
+    auto add = [&corners](const Location2& point) {
+        if (corners.empty() || !(corners.back() == point)) {
+            corners.push_back(point);
+        }
+    };
+    for (const auto& link : mWallSides) {
+        const pvector line = link->getEdgeLine();
+        if (line.getLength() > 0.0) {
+            add(line.getStart());
+            add(line.getEndPoint(ENDV));
+        }
+    }
+    if (corners.size() > 1 && corners.front() == corners.back()) {
+        corners.pop_back();
+    }
+    mOutline = std::move(corners);
+}

@@ -56,6 +56,13 @@ public:
     // The room's outline in the plan, corner by corner.
     const std::vector<Location2>& getOutline() const { return mOutline; }
     void setOutline(std::vector<Location2> corners) { mOutline = std::move(corners); }
+    // The outline through the room's wall sides, each along the face of its
+    // wall towards the room (the corners where the walls meet are the
+    // outline builder's); a room that has an outline keeps it.
+    void computeOutline();
+    // The room's slot in its floor's rooms; -1 while it has none.
+    int32_t getSequence() const { return mSequence; }
+    void setSequence(int32_t slot) { mSequence = slot; }
     bool contains(const Location2& point) const;
     // The heights of the room's floor and ceiling; a room may have neither.
     bool hasFloorAndCeiling() const { return mHasHeights; }
@@ -147,6 +154,7 @@ private:
     bool mValid = true;
     std::vector<std::unique_ptr<RoomWallSide>> mWallSides;
     std::vector<cabinet*> mCabinets;
+    int32_t mSequence = -1;
     int32_t mFloorStructureDepth = 0;
     bool mHasFloorStructure = false;
 };

@@ -2,6 +2,7 @@
 // sides that have none.
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -213,6 +214,159 @@ TEST_F(RoomBelowWall, AWallGoingOrACabinetGoingUndoesTheLink)
     floor->getWalls().setAt(0, nullptr);
     delete wall;
     EXPECT_EQ(first->getNearWall(2), nullptr);
+}
+
+// --- Rooms for every stretch of a wall side ------------------------------------------------
+
+// A wall along x from 0 to 120 with points every 30 (indices 0 to 4).
+struct PointedWall : WallRoomFloor {
+    using Stretches = std::vector<std::pair<int32_t, int32_t>>;
+
+    Wall* makeWall()
+    {
+        Wall* wall = addWall({0, 0}, {120, 0});
+        auto& points = wall->getVertices();
+        for (double x : {30.0, 60.0, 90.0}) {
+            points.insert(points.end() - 1, floor->makeWallVertex({x, 0}));
+        }
+        return wall;
+    }
+    // A linked room along a stretch of a side, in the floor's next slot.
+    room* addRoom(Wall* wall, int16_t side, std::pair<int32_t, int32_t> stretch, int16_t type = 1)
+    {
+        auto* made = new room;
+        made->setRoomType(type);
+        const auto& points = wall->getVertices();
+        made->addWallSide(wall, side, points[size_t(stretch.first)], points[size_t(stretch.second)]);
+        EXPECT_TRUE(made->linkWallSides());
+        floor->getRooms().setAt(floor->getRooms().getFirstFree(), made);
+        return made;
+    }
+    // The stretches of a side's rooms in the side's order, as point indexes.
+    static Stretches stretches(const Wall* wall, int16_t side)
+    {
+        Stretches found;
+        for (const RoomWallSide* link = wall->getRoomSides(side); link != nullptr; link = link->next) {
+            found.emplace_back(wall->getPointIndex(link->startVertex), wall->getPointIndex(link->endVertex));
+        }
+        return found;
+    }
+    void clear()
+    {
+        floor->getRooms().deleteAll();
+        floor->getWalls().deleteAll();
+    }
+};
+
+TEST_F(PointedWall, EveryUncoveredStretchOfASideGetsARoom)
+{
+    struct Case {
+        int16_t side;
+        Stretches before;
+        Stretches after;
+    };
+    const Case cases[] = {
+        {0, {}, {{0, 4}}},
+        {0, {{1, 2}, {3, 4}}, {{0, 1}, {1, 2}, {2, 3}, {3, 4}}},
+        {0, {{0, 2}}, {{0, 2}, {2, 4}}},
+        {0, {{0, 4}}, {{0, 4}}},
+        {1, {{4, 2}}, {{4, 2}, {2, 0}}},
+        {1, {{3, 1}}, {{4, 3}, {3, 1}, {1, 0}}},
+    };
+    for (const Case& c : cases) {
+        clear();
+        Wall* wall = makeWall();
+        for (const auto& stretch : c.before) {
+            addRoom(wall, c.side, stretch);
+        }
+        std::vector<int32_t> made;
+        bool changed = false;
+        EXPECT_TRUE(floor->addMissingWallRooms(&made, changed));
+        EXPECT_EQ(stretches(wall, c.side), c.after) << c.side << " " << c.before.size();
+        // The other side had no room: one for all of it.
+        const int16_t other = c.side == 0 ? 1 : 0;
+        EXPECT_EQ(stretches(wall, other), (other == 0 ? Stretches{{0, 4}} : Stretches{{4, 0}}));
+        ASSERT_EQ(made.size(), c.after.size() - c.before.size() + 1) << c.side << " " << c.before.size();
+        EXPECT_TRUE(changed);
+        for (int32_t slot : made) {
+            room* each = floor->getRooms().getAt(slot);
+            ASSERT_NE(each, nullptr);
+            EXPECT_EQ(each->getSequence(), slot);
+            EXPECT_EQ(each->getRoomType(), 255);
+            EXPECT_EQ(each->getOutline().size(), 2u);
+        }
+
+        // Once every stretch has its room, nothing more happens.
+        made.clear();
+        changed = false;
+        EXPECT_TRUE(floor->addMissingWallRooms(&made, changed));
+        EXPECT_TRUE(made.empty());
+        EXPECT_FALSE(changed);
+    }
+}
+
+TEST_F(PointedWall, WallsThatTakeNoRoomsAndSuperRoomsAreLeftAlone)
+{
+    struct Case {
+        bool noRoomDefinition, furred, onePoint, superRoom;
+        size_t rooms;
+    };
+    for (const Case& c : {Case{true, false, false, false, 0}, Case{false, true, false, false, 0},
+                          Case{false, false, true, false, 0}, Case{false, false, false, true, 3}}) {
+        clear();
+        Wall* wall = makeWall();
+        wall->setNoRoomDefinition(c.noRoomDefinition);
+        wall->setFurred(c.furred);
+        if (c.onePoint) {
+            wall->getVertices().resize(1);
+        }
+        if (c.superRoom) {
+            addRoom(wall, 0, {0, 4}, 200);
+        }
+        bool changed = false;
+        EXPECT_TRUE(floor->addMissingWallRooms(nullptr, changed));
+        EXPECT_EQ(size_t(floor->getRooms().countObjects()), c.rooms);
+        EXPECT_EQ(changed, c.rooms > 0);
+        if (c.superRoom) {
+            // An ordinary room lies under the super room along the whole side.
+            EXPECT_EQ(stretches(wall, 0), (Stretches{{0, 4}, {0, 4}}));
+        }
+    }
+}
+
+TEST_F(PointedWall, RoomsWithoutAnOutlineGetOneAlongTheFacesOfTheirWalls)
+{
+    Wall* wall = makeWall();
+    room* kept = addRoom(wall, 0, {0, 2});
+    kept->setOutline({{1, 1}, {2, 2}, {3, 1}});
+    room* plain = addRoom(wall, 0, {2, 4});
+    bool changed = false;
+    ASSERT_TRUE(floor->addMissingWallRooms(nullptr, changed));
+    EXPECT_EQ(kept->getOutline().size(), 3u);
+    EXPECT_EQ(plain->getOutline(), (std::vector<Location2>{{60, -3}, {120, -3}}));
+    // The room made for side 1 runs back along the other face.
+    const RoomWallSide* across = wall->getRoomSides(1);
+    ASSERT_NE(across, nullptr);
+    EXPECT_EQ(across->roomPtr->getOutline(), (std::vector<Location2>{{120, 3}, {0, 3}}));
+}
+
+TEST_F(PointedWall, ARoomIsRefusedForAStretchTheWallDoesNotHave)
+{
+    Wall* wall = makeWall();
+    struct Case {
+        int16_t side;
+        int32_t segment;
+        bool made;
+    };
+    for (const Case& c : {Case{0, -1, false}, Case{0, 4, false}, Case{2, 0, false}, Case{1, 3, true}}) {
+        int16_t failure = -1;
+        std::unique_ptr<room> made(floor->buildRoomFromWall(wall, c.side, c.segment, failure));
+        EXPECT_EQ(made != nullptr, c.made) << c.side << " " << c.segment;
+        EXPECT_EQ(failure, c.made ? 0 : 1) << c.side << " " << c.segment;
+    }
+    int16_t failure = -1;
+    EXPECT_EQ(floor->buildRoomFromWall(nullptr, 0, 0, failure), nullptr);
+    EXPECT_EQ(failure, 1);
 }
 
 } // namespace
