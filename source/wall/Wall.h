@@ -130,6 +130,44 @@ public:
     // vertex, into this wall (its openings, mounted objects and height
     // segments keep their places in the plan) and deletes it.
     void absorb(Wall* other, WallVertex* sharedVertex);
+    // Whether this wall may absorb the other: they must be alike in every
+    // setting that shows (materials, flags and options, thickness, kind,
+    // wall types, line; railings also their railing settings). The joining
+    // code passes this wall as the reference, whose state bits 1 to 3 and
+    // layer the other must share, and whose baluster it must have; a line
+    // that does not continue this one's is allowed when asked.
+    bool canMergeWith(const Wall* other, const Wall* reference, bool allowStraightMismatch) const;
+    // A wall that is never joined with a neighbour.
+    bool isNoMerge() const { return mNoMerge != 0; }
+    void setNoMerge(bool on) { mNoMerge = on ? 1 : 0; }
+    // Ten option bytes that must agree for two walls to be joined (0 to 9;
+    // any other reads 0 and changes nothing).
+    static constexpr int kMergeOptionCount = 10;
+    uint8_t getMergeOption(int which) const
+    {
+        return which >= 0 && which < kMergeOptionCount ? mMergeOptions[size_t(which)] : 0;
+    }
+    void setMergeOption(int which, uint8_t value)
+    {
+        if (which >= 0 && which < kMergeOptionCount) {
+            mMergeOptions[size_t(which)] = value;
+        }
+    }
+    // The option of retaining walls, which two walls must share to be joined.
+    virtual bool getWallOption18() const { return mWallOption18 != 0; }
+    void setWallOption18(bool on) { mWallOption18 = on ? 1 : 0; }
+    // The wall's kind byte.
+    uint8_t getWallKind() const { return mWallKind; }
+    void setWallKind(uint8_t kind) { mWallKind = kind; }
+    // A railing's height in integer length steps; 0 stands for 36 inches.
+    int32_t getRailingHeight() const;
+    void setRailingHeight(int32_t height) { mRailingHeight = height; }
+    // The number of the railing's baluster symbol; -1 for none.
+    int32_t getBalusterSymbolNumber() const { return mBalusterSymbolNumber; }
+    void setBalusterSymbolNumber(int32_t number) { mBalusterSymbolNumber = number; }
+    // The wall keeps its own layer (-55 follows the walls' default layer).
+    void getLayerId(LayerID& id) const override { id = mLayerId; }
+    void setLayerId(LayerID id) override { mLayerId = id; }
     // An invisible wall separates rooms but is neither drawn nor met.
     bool isInvisible() const { return mInvisible != 0; }
     void setInvisible(bool on) { mInvisible = on ? 1 : 0; }
@@ -277,6 +315,13 @@ private:
     uint8_t mRailing = 0;
     uint8_t mNoRoomDefinition = 0;
     uint8_t mFurred = 0;
+    uint8_t mNoMerge = 0;
+    std::array<uint8_t, kMergeOptionCount> mMergeOptions{};
+    uint8_t mWallOption18 = 0;
+    uint8_t mWallKind = 0;
+    int32_t mRailingHeight = 0;
+    int32_t mBalusterSymbolNumber = -1;
+    LayerID mLayerId = -55;
     // Not owned; each cabinet names the wall as its near wall.
     std::array<std::vector<cabinet*>, 2> mSideCabinets;
     std::vector<lobject*> mOpenings;

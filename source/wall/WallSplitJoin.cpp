@@ -7,7 +7,9 @@
 #include "error/MessagingSystem.h"
 #include "document/Document.h"
 #include "document/plan.h"
+#include "document/genPlanInfo.h"
 #include "electrical/Electrical.h"
+#include "foundation/Units.h"
 #include "openings/opening.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
@@ -57,6 +59,13 @@ std::unique_ptr<Wall> Wall::cloneSettings() const
     copy->mRailing = mRailing;
     copy->mNoRoomDefinition = mNoRoomDefinition;
     copy->mFurred = mFurred;
+    copy->mNoMerge = mNoMerge;
+    copy->mMergeOptions = mMergeOptions;
+    copy->mWallOption18 = mWallOption18;
+    copy->mWallKind = mWallKind;
+    copy->mRailingHeight = mRailingHeight;
+    copy->mBalusterSymbolNumber = mBalusterSymbolNumber;
+    copy->mLayerId = mLayerId;
     copy->mStateFlags = mStateFlags;
     copy->mSideQueryExclusions = mSideQueryExclusions;
     copy->mSurfaceOffsets = mSurfaceOffsets;
@@ -351,4 +360,66 @@ void Wall::absorb(Wall* other, WallVertex* sharedVertex)
         mFloor->invalidateObject(this, 0, true);
     }
     delete other;
+}
+
+int32_t Wall::getRailingHeight() const
+{
+    return mRailingHeight != 0 ? mRailingHeight : 36 * gStepsPerInch;
+}
+
+bool Wall::canMergeWith(const Wall* other, const Wall* reference, bool allowStraightMismatch) const
+{
+    if (other == nullptr || isNoMerge() || other->isNoMerge()) {
+        return false;
+    }
+    if (mFloor != nullptr && mFloor->getDocument() != nullptr && mFloor->getGenInfo() != nullptr &&
+        (getSideMaterial(1) != other->getSideMaterial(1) || getSideMaterial(2) != other->getSideMaterial(2))) {
+        return false;
+    }
+    if (isInvisible() != other->isInvisible() || isAtticWall() != other->isAtticWall() ||
+        isRailing() != other->isRailing() || getWallOption18() != other->getWallOption18()) {
+        return false;
+    }
+    for (int i = 0; i < kMergeOptionCount; ++i) {
+        if ((getMergeOption(i) != 0) != (other->getMergeOption(i) != 0)) {
+            return false;
+        }
+    }
+    if (reference != nullptr) {
+        constexpr uint32_t kMergeStateBits = 0xE;
+        if ((reference->getStateFlags() & kMergeStateBits) != (other->getStateFlags() & kMergeStateBits)) {
+            return false;
+        }
+        if (reference->isRailing() == other->isRailing() &&
+            reference->getEffectiveLayerId() != other->getEffectiveLayerId()) {
+            return false;
+        }
+    }
+    if (std::fabs(getThickness() / 2.0 - other->getThickness() / 2.0) >= 0.01) {
+        return false;
+    }
+    if (getWallKind() != other->getWallKind() || getLowerWallTypeIndex() != other->getLowerWallTypeIndex() ||
+        getThirdWallTypeIndex() != other->getThirdWallTypeIndex()) {
+        return false;
+    }
+    // The other's line must continue this one's: parallel, and through it.
+    constexpr double kLineTolerance = 0.0001;
+    const Vector2 mine = mReferenceLine.getDirection(STARTV);
+    const Vector2 theirs = other->mReferenceLine.getDirection(STARTV);
+    const bool continues = mine.isParallelTo(theirs, kLineTolerance) &&
+                           std::fabs(getSignedDistance(other->getEndPoint(STARTV))) < kLineTolerance &&
+                           std::fabs(getSignedDistance(other->getEndPoint(ENDV))) < kLineTolerance;
+    if (!continues && other->getLowerWallTypeIndex() == 0 && !allowStraightMismatch) {
+        return false;
+    }
+    if (other->isRailing()) {
+        constexpr uint32_t kRailingFlagBits = 0x3FFFFFFF;
+        const int32_t referenceBaluster = reference != nullptr ? reference->getBalusterSymbolNumber() : -1;
+        if ((other->getOptionFlags() & kRailingFlagBits) != (getOptionFlags() & kRailingFlagBits) ||
+            other->getRailingHeight() != getRailingHeight() ||
+            other->getBalusterSymbolNumber() != referenceBaluster) {
+            return false;
+        }
+    }
+    return true;
 }
