@@ -1,6 +1,9 @@
 #pragma once
 // Custom countertops.
 #include <cstdint>
+#include <vector>
+
+#include "foundation/Location2.h"
 
 #include "cad/ExtrusionPolyLine.h"
 #include "model/PendingObject.h"
@@ -19,7 +22,18 @@ public:
     // A counter top inside another outline is not fitted on its own.
     bool isExcludedFromFitting() const { return isContained(); }
 
+    // --- Cut-outs of sinks and cooktops ------------------------------------------
+    // The fitting cuts the outlines of the cabinets that ask for it into the
+    // counter tops over them: each becomes a hole of the counter top, made
+    // anew at every fitting and therefore never written.
+    void addCutOut(const std::vector<Location2>& outline);
+    // Deletes the holes the fitting made; the user's own holes stay.
+    void clearCutOuts();
+    bool isCutOut() const { return mCutOut; }
+    bool skipWhenWritten() const override { return mCutOut; }
+
 private:
     uint8_t mFitOptions = 0;
     int32_t mCabinetIndex = -1;
+    bool mCutOut = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 // Cabinets and other box-shaped objects.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -9,9 +10,19 @@
 #include "model/DistributedObjectChild.h"
 #include "model/PendingObject.h"
 
+class Wall;
+
 class cabinet : public PendingObject<cabinet, "cabinet", 15>, public DistributedObjectChild {
 public:
     cabinet();
+    cabinet(const cabinet&) = delete;
+    cabinet& operator=(const cabinet&) = delete;
+    // Leaves the side lists of the walls it stands against.
+    ~cabinet() override;
+
+    // The cabinet's sides: seen from in front of it, 0 the right side, 1
+    // the left, 2 the back and 3 the front.
+    static constexpr int16_t ALLSIDES = 4;
 
     lobject* getObject() override { return this; }
 
@@ -95,6 +106,36 @@ public:
     virtual bool takesCounterTop() const { return mKind == 0; }
     // The cabinet's plan box, corner by corner.
     std::vector<Location2> getFootprint() const;
+
+    // --- Standing against walls ------------------------------------------------
+    // The unit direction from the back towards the front.
+    Vector2 getFrontDirection() const { return mDepthLine.getDirection(STARTV); }
+    // The two ends of a side's line, in the order that runs along a wall the
+    // side stands against with the cabinet on the wall's right (side 0: back
+    // to front; 1: front to back; 2: left to right; 3: right to left, as seen
+    // from the front); reversed swaps them. Any other side gives the back.
+    void getSideEndPoints(int16_t side, bool reversed, Location2& first, Location2& second) const;
+    // The first end of the side's line (getSideEndPoints, not reversed).
+    Location2 getSidePoint(int16_t side) const;
+    // How far the plan box reaches along a direction.
+    double getExtentAlong(const Vector2& direction) const;
+    // How the cabinet stands on the line, which runs along a wall with the
+    // room on its right: the side against it (0 to 3, as for the sides of
+    // the cabinet), or 4 for none. It fits when that side's point lies no
+    // farther than the tolerance into the room, less than 1 into the wall,
+    // and the cabinet reaches onto the line; range receives where it starts
+    // and ends along the line.
+    int16_t fitToWallLine(const pvector& line, double tolerance, double range[2]) const;
+    // The wall (or other object) next to a side 0 to 3; null for none or for
+    // any other side.
+    lobject* getNearWall(int16_t side) const;
+    // Sets the object next to a side 0 to 3 (others are ignored); changing
+    // between none and one runs the cabinet's update.
+    void setNearWall(int16_t side, lobject* wall);
+    // Which side of its near wall a side 0 to 3 faces; a side out of range
+    // is a failed check and changes nothing.
+    void setFacingSide(int16_t wallSide, int16_t side);
+    int16_t getFacingSide(int16_t side) const;
     // Appends the outline at a height (integer length steps) as consecutive
     // point pairs, one side each, clockwise from the right side; answers how
     // many points were added (at most 12).
@@ -113,4 +154,6 @@ private:
     baseSymbol* mLibrarySymbol = nullptr;
     uint16_t mCabinetFlags = 0;
     int32_t mCounterTopThickness = 0;
+    std::array<lobject*, ALLSIDES> mNearWalls{};
+    std::array<int16_t, ALLSIDES> mFacingSides{};
 };

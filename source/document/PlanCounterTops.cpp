@@ -9,8 +9,13 @@
 #include "cad/picture.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "symbols/baseSymbol.h"
 
 namespace {
+
+// A library symbol (a sink, a cooktop) that cuts its outline out of the
+// counter top over its cabinet.
+constexpr uint32_t kSymbolCutsCounterTop = 0x400;
 
 // The counter tops of a block, nested blocks first.
 void gatherBlockCounterTops(ArchitecturalBlock& block, std::vector<CounterTop*>& out)
@@ -97,6 +102,7 @@ int32_t plan::fitCounterTops(CounterTop* counterTop, cabinet* underCabinet)
     std::vector<double> recorded(tops.size(), -std::numeric_limits<double>::max());
     for (CounterTop* top : tops) {
         top->setCabinetIndex(-1);
+        top->clearCutOuts();
     }
 
     std::vector<cabinet*> cabinets;
@@ -151,6 +157,25 @@ int32_t plan::fitCounterTops(CounterTop* counterTop, cabinet* underCabinet)
             }
             if ((options & CounterTop::kElevationFollowsCabinets) != 0) {
                 top.setElevation(elevation);
+            }
+        }
+    }
+
+    // The cut-outs go into every counter top that holds the cabinet's plan
+    // box, which stands for its symbol's outline.
+    std::vector<cabinet*> everyCabinet;
+    for (int32_t i = 0; i < mCabinets.size(); ++i) {
+        gatherCabinets(mCabinets.getAt(i), everyCabinet);
+    }
+    for (cabinet* cab : everyCabinet) {
+        const baseSymbol* symbol = cab->getLibrarySymbol();
+        if (symbol == nullptr || (symbol->getSymbolFlags() & kSymbolCutsCounterTop) == 0) {
+            continue;
+        }
+        const std::vector<Location2> outline = cab->getFootprint();
+        for (CounterTop* top : tops) {
+            if (holdsFootprint(*top, outline)) {
+                top->addCutOut(outline);
             }
         }
     }

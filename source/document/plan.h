@@ -516,6 +516,21 @@ public:
     // them to the floor below (mask 0x320).
     void clearRoomFlagsOfFloorAbove(int32_t floorIndex);
 
+    // --- Rooms along walls -------------------------------------------------------------
+    // A room for the stretch of a wall side that starts at a segment of the
+    // wall (the stretch between its points segment and segment + 1): it runs
+    // on along the side up to the point where the next room on that side
+    // begins, or to the side's end. The room is linked to the wall but given
+    // no slot. Null, with failure 1, when the segment is not one of the
+    // wall's or the side not 0 or 1, or when the wall refuses the link.
+    room* buildRoomFromWall(Wall* wall, int16_t side, int32_t segment, int16_t& failure);
+    // Every stretch of a side of a wall that takes rooms and lies in no room
+    // gets a room of its own, put at the first free slot (its slot goes to
+    // newRoomIndexes when given); then every room without an outline gets
+    // one. False when a stretch was refused; changed is set when a room was
+    // made.
+    bool addMissingWallRooms(std::vector<int32_t>* newRoomIndexes, bool& changed);
+
 private:
     std::vector<std::unique_ptr<WallVertex>> mMadeVertices;
 

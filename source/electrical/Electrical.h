@@ -1,6 +1,7 @@
 #pragma once
 // Electrical objects.
 #include "document/StepTrace.h"
+#include "foundation/Location2.h"
 #include "model/PendingObject.h"
 
 class Wall;
@@ -9,6 +10,11 @@ class Electrical : public PendingObject<Electrical, "Electrical", 21> {
     // The object's number on its floor; -1 until the floor numbers it.
     int32_t mNumber = -1;
     Wall* mAttachedWall = nullptr;
+    // On a wall: x is the distance along it from its start, y the offset
+    // from its line towards the object's side. Elsewhere: the point itself.
+    Location2 mPosition;
+    // The side of its wall the object is on: 0 the left, any other the right.
+    int16_t mWallSide = 0;
 
 public:
     int32_t getNumber() const { return mNumber; }
@@ -16,6 +22,14 @@ public:
     Wall* getAttachedWall() const { return mAttachedWall; }
     void setAttachedWall(Wall* wall) { mAttachedWall = wall; }
     void setNumber(int32_t number) { mNumber = number; }
+    const Location2& getStoredPosition() const { return mPosition; }
+    void setStoredPosition(const Location2& position) { mPosition = position; }
+    int16_t getWallSide() const { return mWallSide; }
+    void setWallSide(int16_t side) { mWallSide = side; }
+    // Where the object stands in the plan: on a wall, the wall's point at the
+    // stored distance, moved by the stored offset along the wall's normal on
+    // the object's side; otherwise the stored point.
+    Location2 getLocation() const;
 
     explicit Electrical(Document*) {}
 

@@ -1,6 +1,7 @@
 #include "rooms/RoomWallSide.h"
 
 #include "wall/Wall.h"
+#include "wall/WallVertex.h"
 
 void RoomWallSide::set(Wall* owner, int16_t onSide, WallVertex* start, WallVertex* end)
 {
@@ -23,4 +24,14 @@ bool RoomWallSide::getSpan(double values[2]) const
     values[first] = wall->getVertexPosition(startVertex, 0);
     values[1 - first] = wall->getVertexPosition(endVertex, 0);
     return false;
+}
+
+pvector RoomWallSide::getEdgeLine() const
+{
+    if (wall == nullptr || startVertex == nullptr || endVertex == nullptr) {
+        return {};
+    }
+    pvector line(startVertex->getLocation(), endVertex->getLocation());
+    line.offsetSideways(wall->getThickness() / 2.0);
+    return line;
 }

@@ -5,6 +5,8 @@
 // side, so that the room beside a wall at a place is found from the wall.
 #include <cstdint>
 
+#include "foundation/pvector.h"
+
 class Wall;
 class WallVertex;
 class room;
@@ -21,6 +23,12 @@ public:
     // The stretch as positions from the wall's start, values[0] <= values[1];
     // true when a point is missing (the values are then incomplete).
     bool getSpan(double values[2]) const;
+    // The stretch as it bounds the room: from the start point to the end
+    // point on the face of the wall towards the room, which lies on the
+    // line's right as it does along every side of a room. The corners with
+    // the neighbouring walls are the outline builder's; an incomplete link
+    // gives a line of no length.
+    pvector getEdgeLine() const;
 
     // The next link of the same wall side; null at the end.
     RoomWallSide* next = nullptr;

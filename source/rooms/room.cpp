@@ -1,7 +1,26 @@
 #include "rooms/room.h"
+#include "cabinets/cabinet.h"
 #include "document/plan.h"
+#include "foundation/Units.h"
 #include "rooms/RoomWallSide.h"
+#include "symbols/baseSymbol.h"
 #include "wall/Wall.h"
+
+namespace {
+
+// Library symbols of cabinets (kinds below 100) with either of these flags
+// let their right and left sides stand against walls too.
+constexpr uint32_t kSymbolSidesAgainstWalls = 0x400 | 0x800;
+constexpr int32_t kFirstNonCabinetSymbolKind = 100;
+
+bool sidesMayStandAgainstWalls(const cabinet& cab)
+{
+    const baseSymbol* symbol = cab.getLibrarySymbol();
+    return symbol == nullptr ||
+           (symbol->getSymbolKind() < kFirstNonCabinetSymbolKind && (symbol->getSymbolFlags() & kSymbolSidesAgainstWalls) != 0);
+}
+
+} // namespace
 
 room::room() = default;
 
@@ -62,4 +81,59 @@ room* room::findAt(plan& floor, const Location2& point)
         }
     }
     return nullptr;
+}
+
+void room::attachCabinetsToWalls()
+{
+    constexpr int16_t kBack = 2;
+    const double tolerance = gLengthSubdivisions == 16 ? 0.5 : 1.0;
+    for (const auto& link : mWallSides) {
+        Wall* wall = link->wall;
+        if (wall == nullptr || wall->isInvisible() || wall->isBeam() || wall->isRailing() || wall->isCurved()) {
+            continue;
+        }
+        const pvector line = link->getEdgeLine();
+        for (cabinet* cab : mCabinets) {
+            if (cab == nullptr ||
+                (cab->getNearWall(0) != nullptr && cab->getNearWall(1) != nullptr && cab->getNearWall(kBack) != nullptr)) {
+                continue;
+            }
+            double range[2] = {0.0, 0.0};
+            const int16_t side = cab->fitToWallLine(line, tolerance, range);
+            if (side >= 3 || cab->getNearWall(side) != nullptr || (side != kBack && !sidesMayStandAgainstWalls(*cab))) {
+                continue;
+            }
+            const double half = (range[1] - range[0]) / 2.0;
+            if (range[1] >= half && line.getLength() - range[0] >= half) {
+                const int16_t facing = link->getOtherSide();
+                cab->setNearWall(side, wall);
+                cab->setFacingSide(facing, side);
+                wall->registerCabinet(facing, cab);
+            }
+        }
+    }
+}
+
+void room::computeOutline()
+{
+    if (!mOutline.empty()) {
+        return;
+    }
+    std::vector<Location2> corners;
+    auto add = [&corners](const Location2& point) {
+        if (corners.empty() || !(corners.back() == point)) {
+            corners.push_back(point);
+        }
+    };
+    for (const auto& link : mWallSides) {
+        const pvector line = link->getEdgeLine();
+        if (line.getLength() > 0.0) {
+            add(line.getStart());
+            add(line.getEndPoint(ENDV));
+        }
+    }
+    if (corners.size() > 1 && corners.front() == corners.back()) {
+        corners.pop_back();
+    }
+    mOutline = std::move(corners);
 }

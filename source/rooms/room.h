@@ -12,6 +12,7 @@
 
 class RoomWallSide;
 class Wall;
+class cabinet;
 class WallVertex;
 class plan;
 
@@ -55,6 +56,13 @@ public:
     // The room's outline in the plan, corner by corner.
     const std::vector<Location2>& getOutline() const { return mOutline; }
     void setOutline(std::vector<Location2> corners) { mOutline = std::move(corners); }
+    // The outline through the room's wall sides, each along the face of its
+    // wall towards the room (the corners where the walls meet are the
+    // outline builder's); a room that has an outline keeps it.
+    void computeOutline();
+    // The room's slot in its floor's rooms; -1 while it has none.
+    int32_t getSequence() const { return mSequence; }
+    void setSequence(int32_t slot) { mSequence = slot; }
     bool contains(const Location2& point) const;
     // The heights of the room's floor and ceiling; a room may have neither.
     bool hasFloorAndCeiling() const { return mHasHeights; }
@@ -117,6 +125,16 @@ public:
     bool linkWallSides();
     void unlinkWallSides();
 
+    // The cabinets standing in the room; not owned.
+    std::vector<cabinet*>& getCabinets() { return mCabinets; }
+    // Each cabinet of the room that stands free on a side takes a wall of the
+    // room it stands against there as its near wall (straight, visible walls
+    // that are neither beams nor railings): backs always, right and left
+    // sides of cabinets that have no library symbol or whose symbol asks for
+    // it. The cabinet must stand within half a unit of the wall's face (1 in
+    // metric documents) and at least half of it along the face.
+    void attachCabinetsToWalls();
+
 private:
     uint32_t mKindBits = 0;
     uint32_t mRoomFlags = 0;
@@ -135,6 +153,8 @@ private:
     int16_t mRoomType = 0;
     bool mValid = true;
     std::vector<std::unique_ptr<RoomWallSide>> mWallSides;
+    std::vector<cabinet*> mCabinets;
+    int32_t mSequence = -1;
     int32_t mFloorStructureDepth = 0;
     bool mHasFloorStructure = false;
 };

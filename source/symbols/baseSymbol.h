@@ -33,6 +33,10 @@ public:
     // over other cabinets).
     uint32_t getSymbolFlags() const { return mSymbolFlags; }
     void setSymbolFlags(uint32_t flags) { mSymbolFlags = flags; }
+    // The kind of object the symbol makes (kinds of 100 and above are
+    // appliances and fixtures rather than cabinets).
+    int32_t getSymbolKind() const { return mSymbolKind; }
+    void setSymbolKind(int32_t kind) { mSymbolKind = kind; }
 
     // Whether the symbol came from a library.
     bool hasLibrarySymbol() const override { return mLibrarySymbol; }
@@ -44,6 +48,7 @@ private:
     int32_t mBlockIndex = -1;
     int32_t mGeometryIndex = -1;
     uint32_t mSymbolFlags = 0;
+    int32_t mSymbolKind = 0;
     bool mLibrarySymbol = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "cabinets/cabinet.h"
 #include "document/plan.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
@@ -14,6 +15,18 @@ Wall::~Wall()
     for (lobject* object : mMounted) {
         delete object;
     }
+    // The cabinets against it no longer stand against a wall there.
+    for (std::vector<cabinet*>& cabinets : mSideCabinets) {
+        const std::vector<cabinet*> leaving = std::move(cabinets);
+        cabinets.clear();
+        for (cabinet* cab : leaving) {
+            for (int16_t side = 0; side < cabinet::ALLSIDES; ++side) {
+                if (cab->getNearWall(side) == this) {
+                    cab->setNearWall(side, nullptr);
+                }
+            }
+        }
+    }
     // The rooms keep their links; they no longer name this wall.
     for (RoomWallSide*& head : mRoomSides) {
         while (head != nullptr) {
@@ -23,6 +36,30 @@ Wall::~Wall()
             link->wall = nullptr;
         }
     }
+}
+
+void Wall::registerCabinet(int16_t side, cabinet* cab)
+{
+    if ((side != 0 && side != 1) || cab == nullptr) {
+        return;
+    }
+    std::vector<cabinet*>& cabinets = mSideCabinets[size_t(side)];
+    if (std::find(cabinets.begin(), cabinets.end(), cab) == cabinets.end()) {
+        cabinets.push_back(cab);
+    }
+}
+
+void Wall::unregisterCabinet(const cabinet* cab)
+{
+    for (std::vector<cabinet*>& cabinets : mSideCabinets) {
+        std::erase(cabinets, cab);
+    }
+}
+
+const std::vector<cabinet*>& Wall::getSideCabinets(int16_t side) const
+{
+    static const std::vector<cabinet*> none;
+    return side == 0 || side == 1 ? mSideCabinets[size_t(side)] : none;
 }
 
 double Wall::getSurfaceOffset(int part, int16_t side) const

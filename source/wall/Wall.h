@@ -11,6 +11,7 @@
 #include "wall/WallHeightSegment.h"
 
 // A wall, railing or fence.
+class cabinet;
 class edit;
 class FindInfoData;
 class RoomWallSide;
@@ -129,6 +130,44 @@ public:
     // vertex, into this wall (its openings, mounted objects and height
     // segments keep their places in the plan) and deletes it.
     void absorb(Wall* other, WallVertex* sharedVertex);
+    // Whether this wall may absorb the other: they must be alike in every
+    // setting that shows (materials, flags and options, thickness, kind,
+    // wall types, line; railings also their railing settings). The joining
+    // code passes this wall as the reference, whose state bits 1 to 3 and
+    // layer the other must share, and whose baluster it must have; a line
+    // that does not continue this one's is allowed when asked.
+    bool canMergeWith(const Wall* other, const Wall* reference, bool allowStraightMismatch) const;
+    // A wall that is never joined with a neighbour.
+    bool isNoMerge() const { return mNoMerge != 0; }
+    void setNoMerge(bool on) { mNoMerge = on ? 1 : 0; }
+    // Ten option bytes that must agree for two walls to be joined (0 to 9;
+    // any other reads 0 and changes nothing).
+    static constexpr int kMergeOptionCount = 10;
+    uint8_t getMergeOption(int which) const
+    {
+        return which >= 0 && which < kMergeOptionCount ? mMergeOptions[size_t(which)] : 0;
+    }
+    void setMergeOption(int which, uint8_t value)
+    {
+        if (which >= 0 && which < kMergeOptionCount) {
+            mMergeOptions[size_t(which)] = value;
+        }
+    }
+    // The option of retaining walls, which two walls must share to be joined.
+    virtual bool getWallOption18() const { return mWallOption18 != 0; }
+    void setWallOption18(bool on) { mWallOption18 = on ? 1 : 0; }
+    // The wall's kind byte.
+    uint8_t getWallKind() const { return mWallKind; }
+    void setWallKind(uint8_t kind) { mWallKind = kind; }
+    // A railing's height in integer length steps; 0 stands for 36 inches.
+    int32_t getRailingHeight() const;
+    void setRailingHeight(int32_t height) { mRailingHeight = height; }
+    // The number of the railing's baluster symbol; -1 for none.
+    int32_t getBalusterSymbolNumber() const { return mBalusterSymbolNumber; }
+    void setBalusterSymbolNumber(int32_t number) { mBalusterSymbolNumber = number; }
+    // The wall keeps its own layer (-55 follows the walls' default layer).
+    void getLayerId(LayerID& id) const override { id = mLayerId; }
+    void setLayerId(LayerID id) override { mLayerId = id; }
     // An invisible wall separates rooms but is neither drawn nor met.
     bool isInvisible() const { return mInvisible != 0; }
     void setInvisible(bool on) { mInvisible = on ? 1 : 0; }
@@ -157,6 +196,22 @@ public:
     void setRailing(bool on) { mRailing = on ? 1 : 0; }
     bool hasNoRoomDefinition() const { return mNoRoomDefinition != 0; }
     void setNoRoomDefinition(bool on) { mNoRoomDefinition = on ? 1 : 0; }
+    // A furred wall lines another wall and bounds no room of its own.
+    bool isFurred() const { return mFurred != 0; }
+    void setFurred(bool on) { mFurred = on ? 1 : 0; }
+    // Whether rooms are found along the wall: neither the no-room-definition
+    // nor the furred flag is set.
+    bool takesRooms() const { return mNoRoomDefinition == 0 && mFurred == 0; }
+    // The stretches between consecutive points of the wall's point list.
+    int32_t getSegmentCount() const { return mVertices.size() < 2 ? 0 : int32_t(mVertices.size()) - 1; }
+
+    // --- Cabinets standing against the wall -------------------------------------
+    // Adds a cabinet to those standing against a side (0 or 1), once.
+    void registerCabinet(int16_t side, cabinet* cab);
+    // The cabinet leaves both sides' lists.
+    void unregisterCabinet(const cabinet* cab);
+    // The cabinets standing against a side; empty for any other side.
+    const std::vector<cabinet*>& getSideCabinets(int16_t side) const;
 
     // A pony wall is split into an upper and a lower part, the lower part
     // with a wall type of its own (an index above 0).
@@ -259,6 +314,16 @@ private:
     std::vector<WallVertex*> mVertices;
     uint8_t mRailing = 0;
     uint8_t mNoRoomDefinition = 0;
+    uint8_t mFurred = 0;
+    uint8_t mNoMerge = 0;
+    std::array<uint8_t, kMergeOptionCount> mMergeOptions{};
+    uint8_t mWallOption18 = 0;
+    uint8_t mWallKind = 0;
+    int32_t mRailingHeight = 0;
+    int32_t mBalusterSymbolNumber = -1;
+    LayerID mLayerId = -55;
+    // Not owned; each cabinet names the wall as its near wall.
+    std::array<std::vector<cabinet*>, 2> mSideCabinets;
     std::vector<lobject*> mOpenings;
     std::vector<lobject*> mMounted;
     std::array<std::array<double, 2>, 3> mSurfaceOffsets{};

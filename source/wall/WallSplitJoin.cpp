@@ -7,6 +7,9 @@
 #include "error/MessagingSystem.h"
 #include "document/Document.h"
 #include "document/plan.h"
+#include "document/genPlanInfo.h"
+#include "electrical/Electrical.h"
+#include "foundation/Units.h"
 #include "openings/opening.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
@@ -24,6 +27,17 @@ void insertByPosition(std::vector<lobject*>& openings, opening* moved)
         return other != nullptr && other->getPositionAlong() > moved->getPositionAlong();
     });
     openings.insert(at, moved);
+}
+
+// Moves a mounted object's distance along its wall through the map.
+template <class Map>
+void remapMountedDistance(lobject* object, Map map)
+{
+    if (auto* mounted = dynamic_cast<Electrical*>(object)) {
+        Location2 position = mounted->getStoredPosition();
+        position.x = map(position.x);
+        mounted->setStoredPosition(position);
+    }
 }
 
 } // namespace
@@ -44,6 +58,14 @@ std::unique_ptr<Wall> Wall::cloneSettings() const
     copy->mFixUpOptions = mFixUpOptions;
     copy->mRailing = mRailing;
     copy->mNoRoomDefinition = mNoRoomDefinition;
+    copy->mFurred = mFurred;
+    copy->mNoMerge = mNoMerge;
+    copy->mMergeOptions = mMergeOptions;
+    copy->mWallOption18 = mWallOption18;
+    copy->mWallKind = mWallKind;
+    copy->mRailingHeight = mRailingHeight;
+    copy->mBalusterSymbolNumber = mBalusterSymbolNumber;
+    copy->mLayerId = mLayerId;
     copy->mStateFlags = mStateFlags;
     copy->mSideQueryExclusions = mSideQueryExclusions;
     copy->mSurfaceOffsets = mSurfaceOffsets;
@@ -73,6 +95,9 @@ void Wall::shiftAttachedPositions(double offset)
         segment.setPosition(0, segment.getPosition(0) + offset);
         segment.setPosition(1, segment.getPosition(1) + offset);
     }
+    for (lobject* object : mMounted) {
+        remapMountedDistance(object, [offset](double x) { return x + offset; });
+    }
 }
 
 void Wall::flip()
@@ -86,6 +111,14 @@ void Wall::flip()
         }
     }
     std::reverse(mOpenings.begin(), mOpenings.end());
+    // A mounted object keeps its place: measured from the other end, and on
+    // what is now the other side of the line.
+    for (lobject* object : mMounted) {
+        remapMountedDistance(object, [length](double x) { return length - x; });
+        if (auto* mounted = dynamic_cast<Electrical*>(object)) {
+            mounted->setWallSide(mounted->getWallSide() != 0 ? 0 : 1);
+        }
+    }
     for (WallHeightSegment& segment : mHeightSegments) {
         const double start = length - segment.getPosition(1);
         const double end = length - segment.getPosition(0);
@@ -149,6 +182,17 @@ Wall* Wall::splitAtPoint(const Location2& point)
             placed->setWall(fresh);
             fresh->mOpenings.push_back(placed);
             it = mOpenings.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = mMounted.begin(); it != mMounted.end();) {
+        auto* mounted = dynamic_cast<Electrical*>(*it);
+        if (mounted != nullptr && mounted->getStoredPosition().x > kept) {
+            remapMountedDistance(mounted, [kept](double x) { return x - kept; });
+            mounted->setAttachedWall(fresh);
+            fresh->mMounted.push_back(mounted);
+            it = mMounted.erase(it);
         } else {
             ++it;
         }
@@ -284,7 +328,13 @@ void Wall::absorb(Wall* other, WallVertex* sharedVertex)
         }
     }
 
-    mMounted.insert(mMounted.end(), other->mMounted.begin(), other->mMounted.end());
+    for (lobject* object : other->mMounted) {
+        remapMountedDistance(object, convert);
+        if (auto* mounted = dynamic_cast<Electrical*>(object)) {
+            mounted->setAttachedWall(this);
+        }
+        mMounted.push_back(object);
+    }
     other->mMounted.clear();
     for (WallHeightSegment segment : other->mHeightSegments) {
         segment.setPosition(0, convert(segment.getPosition(0)));
@@ -310,4 +360,66 @@ void Wall::absorb(Wall* other, WallVertex* sharedVertex)
         mFloor->invalidateObject(this, 0, true);
     }
     delete other;
+}
+
+int32_t Wall::getRailingHeight() const
+{
+    return mRailingHeight != 0 ? mRailingHeight : 36 * gStepsPerInch;
+}
+
+bool Wall::canMergeWith(const Wall* other, const Wall* reference, bool allowStraightMismatch) const
+{
+    if (other == nullptr || isNoMerge() || other->isNoMerge()) {
+        return false;
+    }
+    if (mFloor != nullptr && mFloor->getDocument() != nullptr && mFloor->getGenInfo() != nullptr &&
+        (getSideMaterial(1) != other->getSideMaterial(1) || getSideMaterial(2) != other->getSideMaterial(2))) {
+        return false;
+    }
+    if (isInvisible() != other->isInvisible() || isAtticWall() != other->isAtticWall() ||
+        isRailing() != other->isRailing() || getWallOption18() != other->getWallOption18()) {
+        return false;
+    }
+    for (int i = 0; i < kMergeOptionCount; ++i) {
+        if ((getMergeOption(i) != 0) != (other->getMergeOption(i) != 0)) {
+            return false;
+        }
+    }
+    if (reference != nullptr) {
+        constexpr uint32_t kMergeStateBits = 0xE;
+        if ((reference->getStateFlags() & kMergeStateBits) != (other->getStateFlags() & kMergeStateBits)) {
+            return false;
+        }
+        if (reference->isRailing() == other->isRailing() &&
+            reference->getEffectiveLayerId() != other->getEffectiveLayerId()) {
+            return false;
+        }
+    }
+    if (std::fabs(getThickness() / 2.0 - other->getThickness() / 2.0) >= 0.01) {
+        return false;
+    }
+    if (getWallKind() != other->getWallKind() || getLowerWallTypeIndex() != other->getLowerWallTypeIndex() ||
+        getThirdWallTypeIndex() != other->getThirdWallTypeIndex()) {
+        return false;
+    }
+    // The other's line must continue this one's: parallel, and through it.
+    constexpr double kLineTolerance = 0.0001;
+    const Vector2 mine = mReferenceLine.getDirection(STARTV);
+    const Vector2 theirs = other->mReferenceLine.getDirection(STARTV);
+    const bool continues = mine.isParallelTo(theirs, kLineTolerance) &&
+                           std::fabs(getSignedDistance(other->getEndPoint(STARTV))) < kLineTolerance &&
+                           std::fabs(getSignedDistance(other->getEndPoint(ENDV))) < kLineTolerance;
+    if (!continues && other->getLowerWallTypeIndex() == 0 && !allowStraightMismatch) {
+        return false;
+    }
+    if (other->isRailing()) {
+        constexpr uint32_t kRailingFlagBits = 0x3FFFFFFF;
+        const int32_t referenceBaluster = reference != nullptr ? reference->getBalusterSymbolNumber() : -1;
+        if ((other->getOptionFlags() & kRailingFlagBits) != (getOptionFlags() & kRailingFlagBits) ||
+            other->getRailingHeight() != getRailingHeight() ||
+            other->getBalusterSymbolNumber() != referenceBaluster) {
+            return false;
+        }
+    }
+    return true;
 }

@@ -1,4 +1,5 @@
 // Custom counter tops take their height from the cabinets under them.
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/pvector.h"
+#include "symbols/baseSymbol.h"
+#include "StreamTestSupport.h"
 
 namespace {
 
@@ -120,6 +123,65 @@ TEST_F(CounterTops, ACabinetUnderNoneLosesItsMarkAndACleanFloorFitsNothing)
     EXPECT_FALSE(floor->areCounterTopsDirty());
     EXPECT_TRUE(carries(under));
     EXPECT_EQ(aside->getCabinetFlags(), 0x1);
+}
+
+TEST_F(CounterTops, CabinetsWhoseSymbolAsksForItCutTheirOutlineIntoTheCounterTop)
+{
+    struct Case {
+        bool symbol;
+        uint32_t flags;
+        double x; // the cabinet's middle; the counter top spans -20 to 20
+        int holes;
+    };
+    for (const Case& c : {Case{true, 0x400, 0, 1}, Case{true, 0x800, 0, 0}, Case{false, 0, 0, 0},
+                          Case{true, 0x400, 100, 0}}) {
+        floor->getCabinets().deleteAll();
+        floor->getPicture().getObjectList().deleteAll();
+        baseSymbol sink(&document);
+        sink.setSymbolFlags(c.flags);
+        cabinet* cab = addCabinet(c.x);
+        cab->setLibrarySymbol(c.symbol ? &sink : nullptr);
+        CounterTop* top = addCounterTop(-20, 20, 36.0, 1.5);
+        const std::vector<uint8_t> plain = stream_test::fileBytesOf(*top);
+        floor->fitCounterTops(nullptr, nullptr);
+        EXPECT_EQ(top->countHoles(), c.holes) << c.flags << " " << c.x;
+        // Fitting again makes the cut-out anew, not a second one.
+        floor->fitCounterTops(nullptr, nullptr);
+        ASSERT_EQ(top->countHoles(), c.holes) << c.flags << " " << c.x;
+        if (c.holes == 1) {
+            auto* hole = dynamic_cast<CounterTop*>(top->getNextLoop());
+            ASSERT_NE(hole, nullptr);
+            EXPECT_TRUE(hole->isHole());
+            EXPECT_LT(hole->getSignedArea(), 0.0);
+            EXPECT_NEAR(std::fabs(hole->getSignedArea()), 24.0 * 24.0, 1e-9);
+            // The point in the sink's box is no longer counter top; beside it, it is.
+            EXPECT_FALSE(top->isInsideRegion({0, 12}));
+            EXPECT_TRUE(top->isInsideRegion({16, 12}));
+            // Made anew at every fitting, a cut-out is not written.
+            EXPECT_EQ(stream_test::fileBytesOf(*top), plain);
+        }
+        cab->setLibrarySymbol(nullptr);
+    }
+}
+
+TEST_F(CounterTops, ACutOutGoesWhenTheCabinetNoLongerAsksButTheUsersHolesStay)
+{
+    baseSymbol sink(&document);
+    sink.setSymbolFlags(0x400);
+    cabinet* cab = addCabinet(0);
+    cab->setLibrarySymbol(&sink);
+    CounterTop* top = addCounterTop(-40, 40, 36.0, 1.5);
+    auto* own = new CounterTop;
+    own->setFromPoints({{30, 5}, {30, 10}, {35, 10}, {35, 5}}, false, true);
+    own->setHole(true);
+    ASSERT_TRUE(top->addContained(own, true));
+    floor->fitCounterTops(nullptr, nullptr);
+    EXPECT_EQ(top->countHoles(), 2);
+    sink.setSymbolFlags(0);
+    floor->fitCounterTops(nullptr, nullptr);
+    ASSERT_EQ(top->countHoles(), 1);
+    EXPECT_EQ(top->getNextLoop(), own);
+    cab->setLibrarySymbol(nullptr);
 }
 
 } // namespace

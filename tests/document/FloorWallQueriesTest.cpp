@@ -1,5 +1,6 @@
 // A floor's wall queries, splitting and joining walls, and its elevations.
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <string>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "electrical/Electrical.h"
 #include "error/VixException.h"
 #include "foundation/pvector.h"
 #include "model/FindInfo.h"
@@ -358,6 +360,177 @@ TEST_F(WallFloor, JoinedOpeningsKeepTheirPlaceInThePlan)
         EXPECT_LT(segment.getPosition(0), segment.getPosition(1));
         EXPECT_DOUBLE_EQ(segment.getPosition(1) - segment.getPosition(0), 40.0);
     }
+}
+
+TEST_F(WallFloor, MountedObjectsKeepTheirPlaceThroughJoinsAndSplits)
+{
+    struct Case {
+        Location2 a0, a1, b0, b1;
+        bool atStartOfA;
+    };
+    // B runs on from A's end, B meets A end to end, B leads into A's start.
+    for (const Case& c : {Case{{0, 0}, {60, 0}, {60, 0}, {100, 0}, false},
+                          Case{{0, 0}, {60, 0}, {100, 0}, {60, 0}, false},
+                          Case{{40, 0}, {100, 0}, {0, 0}, {40, 0}, true}}) {
+        floor->getWalls().deleteAll();
+        Wall* a = addWall(c.a0, c.a1);
+        Wall* b = addWall(c.b0, c.b1);
+        WallVertex* shared = c.atStartOfA ? a->getVertices().front() : a->getVertices().back();
+        (c.b0 == (c.atStartOfA ? c.a0 : c.a1) ? b->getVertices().front() : b->getVertices().back()) = shared;
+        // One object on each wall, 10 along and 4 off the line on the right.
+        Electrical* items[2] = {new Electrical(&document), new Electrical(&document)};
+        Wall* hosts[2] = {a, b};
+        Location2 places[2];
+        for (int i = 0; i < 2; ++i) {
+            items[i]->setStoredPosition({10, 4});
+            items[i]->setWallSide(1);
+            items[i]->setAttachedWall(hosts[i]);
+            hosts[i]->getMountedObjects().push_back(items[i]);
+            places[i] = items[i]->getLocation();
+        }
+        a->absorb(b, shared);
+        ASSERT_EQ(a->getMountedObjects().size(), 2u);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(items[i]->getAttachedWall(), a);
+            EXPECT_NEAR(items[i]->getLocation().x, places[i].x, 1e-9) << i << " " << c.b0.x;
+            EXPECT_NEAR(items[i]->getLocation().y, places[i].y, 1e-9) << i << " " << c.b0.x;
+        }
+
+        // Splitting A again at 55 along it hands over what lies beyond.
+        const double split = a->getPointAlong(55).x;
+        Wall* made = a->splitAtPoint({split, 0});
+        ASSERT_NE(made, nullptr);
+        for (int i = 0; i < 2; ++i) {
+            const bool beyond = a->getDistanceAlong(places[i]) > 55;
+            EXPECT_EQ(items[i]->getAttachedWall(), beyond ? made : a) << i;
+            const auto& list = (beyond ? made : a)->getMountedObjects();
+            EXPECT_NE(std::find(list.begin(), list.end(), items[i]), list.end()) << i;
+            EXPECT_NEAR(items[i]->getLocation().x, places[i].x, 1e-9) << i << " " << c.b0.x;
+            EXPECT_NEAR(items[i]->getLocation().y, places[i].y, 1e-9) << i << " " << c.b0.x;
+        }
+    }
+}
+
+TEST_F(WallFloor, OnlyWallsAlikeInWhatShowsMayBeJoined)
+{
+    struct Case {
+        const char* change;
+        std::function<void(Wall& a, Wall& b)> apply;
+        bool allowMismatch;
+        bool mergeable;
+    };
+    const Case cases[] = {
+        {"nothing", [](Wall&, Wall&) {}, false, true},
+        {"no merge on the wall", [](Wall& a, Wall&) { a.setNoMerge(true); }, false, false},
+        {"no merge on the other", [](Wall&, Wall& b) { b.setNoMerge(true); }, false, false},
+        {"outer material", [](Wall&, Wall& b) { b.setSideMaterial(1, 7); }, false, false},
+        {"inner material", [](Wall&, Wall& b) { b.setSideMaterial(2, 7); }, false, false},
+        {"invisible", [](Wall&, Wall& b) { b.setInvisible(true); }, false, false},
+        {"attic", [](Wall& a, Wall&) { a.setAtticWall(true); }, false, false},
+        {"railing", [](Wall&, Wall& b) { b.setRailing(true); }, false, false},
+        {"an option byte", [](Wall&, Wall& b) { b.setMergeOption(9, 1); }, false, false},
+        {"option bytes both set", [](Wall& a, Wall& b) { a.setMergeOption(3, 1); b.setMergeOption(3, 2); }, false, true},
+        {"retaining wall", [](Wall&, Wall& b) { b.setWallOption18(true); }, false, false},
+        {"state bit 2", [](Wall&, Wall& b) { b.setStateFlags(0x4); }, false, false},
+        {"state bit 4", [](Wall&, Wall& b) { b.setStateFlags(0x10); }, false, true},
+        {"layer", [](Wall&, Wall& b) { b.setLayerId(12); }, false, false},
+        {"thickness by 0.03", [](Wall&, Wall& b) { b.setThickness(6.03); }, false, false},
+        {"thickness by 0.01", [](Wall&, Wall& b) { b.setThickness(6.01); }, false, true},
+        {"kind", [](Wall&, Wall& b) { b.setWallKind(2); }, false, false},
+        {"lower wall type", [](Wall&, Wall& b) { b.setWallTypeIndexes(0, 3, 0); }, false, false},
+        {"third wall type", [](Wall&, Wall& b) { b.setWallTypeIndexes(0, 0, 3); }, false, false},
+        {"main wall type", [](Wall&, Wall& b) { b.setWallTypeIndexes(4, 0, 0); }, false, true},
+        {"line off by 1", [](Wall&, Wall& b) { b.setReferenceLine(pvector(Location2(60, 1), Location2(100, 1))); },
+         false, false},
+        {"line off by 1, allowed", [](Wall&, Wall& b) { b.setReferenceLine(pvector(Location2(60, 1), Location2(100, 1))); },
+         true, true},
+        {"line off by 1, pony walls",
+         [](Wall& a, Wall& b) {
+             a.setWallTypeIndexes(0, 2, 0);
+             b.setWallTypeIndexes(0, 2, 0);
+             b.setReferenceLine(pvector(Location2(60, 1), Location2(100, 1)));
+         },
+         false, true},
+        {"line turned round", [](Wall&, Wall& b) { b.setReferenceLine(pvector(Location2(100, 0), Location2(60, 0))); },
+         false, true},
+        {"railing flags",
+         [](Wall& a, Wall& b) {
+             a.setRailing(true);
+             b.setRailing(true);
+             b.setOptionFlags(0x20000);
+         },
+         false, false},
+        {"railing flag bit 30",
+         [](Wall& a, Wall& b) {
+             a.setRailing(true);
+             b.setRailing(true);
+             b.setOptionFlags(0x40000000);
+         },
+         false, true},
+        {"railing height",
+         [](Wall& a, Wall& b) {
+             a.setRailing(true);
+             b.setRailing(true);
+             b.setRailingHeight(600);
+         },
+         false, false},
+        {"railing height 0 is 36 inches",
+         [](Wall& a, Wall& b) {
+             a.setRailing(true);
+             b.setRailing(true);
+             b.setRailingHeight(576);
+         },
+         false, true},
+        {"baluster",
+         [](Wall& a, Wall& b) {
+             a.setRailing(true);
+             b.setRailing(true);
+             b.setBalusterSymbolNumber(5);
+         },
+         false, false},
+        {"same baluster",
+         [](Wall& a, Wall& b) {
+             a.setRailing(true);
+             b.setRailing(true);
+             a.setBalusterSymbolNumber(5);
+             b.setBalusterSymbolNumber(5);
+         },
+         false, true},
+    };
+    for (const Case& c : cases) {
+        floor->getWalls().deleteAll();
+        Wall* a = addWall({0, 0}, {60, 0});
+        Wall* b = addWall({60, 0}, {100, 0});
+        c.apply(*a, *b);
+        EXPECT_EQ(a->canMergeWith(b, a, c.allowMismatch), c.mergeable) << c.change;
+    }
+}
+
+TEST_F(WallFloor, WithoutAReferenceOrDocumentDefaultsLessMustAgree)
+{
+    Wall* a = addWall({0, 0}, {60, 0});
+    Wall* b = addWall({60, 0}, {100, 0});
+    b->setLayerId(12);
+    b->setStateFlags(0x2);
+    EXPECT_TRUE(a->canMergeWith(b, nullptr, false));
+    EXPECT_FALSE(a->canMergeWith(nullptr, a, false));
+    // The layer counts only between two railings or two walls.
+    a->setRailing(true);
+    b->setRailing(true);
+    EXPECT_FALSE(a->canMergeWith(b, a, false));
+    Wall plainReference;
+    plainReference.setStateFlags(0x2);
+    EXPECT_TRUE(a->canMergeWith(b, &plainReference, false));
+
+    // Materials are compared on a floor of a document with defaults only.
+    Wall loose;
+    loose.setReferenceLine(pvector(Location2(0, 0), Location2(60, 0)));
+    Wall other;
+    other.setReferenceLine(pvector(Location2(60, 0), Location2(100, 0)));
+    other.setSideMaterial(1, 7);
+    EXPECT_TRUE(loose.canMergeWith(&other, &loose, false));
+    loose.setFloor(floor);
+    EXPECT_FALSE(loose.canMergeWith(&other, &loose, false));
 }
 
 TEST_F(WallFloor, ARailingJoinWidensTheRailingsOpeningOnce)

@@ -1,0 +1,34 @@
+#include "cabinets/CounterTop.h"
+
+void CounterTop::addCutOut(const std::vector<Location2>& outline)
+{
+    if (isContained() || outline.size() < 3) {
+        return;
+    }
+    auto* hole = new CounterTop;
+    hole->setFromPoints(outline, false, true);
+    // Holes run against their outer outline: their area is negative.
+    if (hole->getSignedArea() > 0.0) {
+        hole->reverse();
+    }
+    hole->setHole(true);
+    hole->mCutOut = true;
+    hole->setElevation(getElevation());
+    hole->setThickness(getThickness());
+    if (!addContained(hole, true)) {
+        delete hole;
+    }
+}
+
+void CounterTop::clearCutOuts()
+{
+    polyLineS* loop = getNextLoop();
+    while (loop != nullptr) {
+        polyLineS* following = loop->getNextLoop();
+        const auto* top = dynamic_cast<const CounterTop*>(loop);
+        if (top != nullptr && top->mCutOut) {
+            deleteLoop(loop);
+        }
+        loop = following;
+    }
+}
