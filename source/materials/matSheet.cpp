@@ -136,10 +136,9 @@ void matSheet::colourRows()
     }
     const int32_t even = storeColour(colourOfValue(getPrefMgr().getInt(kPrefEvenLineColor)));
     const int32_t odd = storeColour(colourOfValue(getPrefMgr().getInt(kPrefOddLineColor)));
-    // Whole rows by control position: the colours do not follow the map.
-    for (int32_t row = 1; row <= mRowCount; ++row) {
-        cells->setColours(1, row, mColumnCount, row, row % 2 == 0 ? even : odd, 0);
-    }
+    // Whole rows: the colours do not follow the column map. Rows take
+    // them by the parity of their number, so growing costs nothing per row.
+    cells->setRowStripes(even, odd, 0);
     if (mControl->redraws()) {
         mControl->ForceRefresh();
     }

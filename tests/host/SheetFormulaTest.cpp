@@ -293,8 +293,21 @@ TEST(SheetSettings, WholeRowSettingsGiveWayToCellsSetLater)
     EXPECT_EQ(cells.font(2, 3), 0);
     EXPECT_EQ(cells.font(1, 1), -1);
 
+    // Stripes colour every row by parity, over what rows and cells had, and
+    // rows added later too; colours given afterwards still win.
+    cells.setRowStripes(0x000002, 0x000001, 0x000009);
+    EXPECT_EQ(cells.backColour(3, 2), 0x000002);
+    EXPECT_EQ(cells.backColour(1, 1), 0x000001);
+    EXPECT_EQ(cells.foreColour(4, 2), 0x000009);
+    cells.setRows(5);
+    EXPECT_EQ(cells.backColour(4, 5), 0x000001);
+    cells.setColours(2, 5, 2, 5, 0x0000FF, 0);
+    EXPECT_EQ(cells.backColour(2, 5), 0x0000FF);
+    EXPECT_EQ(cells.backColour(1, 5), 0x000001);
+
     cells.setBorder(2, 2, 16, 0x0000FF);
     cells.clearSettings();
+    EXPECT_EQ(cells.backColour(1, 5), host::kNoColour);
     EXPECT_EQ(cells.borderStyle(2, 2), 0);
     EXPECT_EQ(cells.backColour(3, 2), host::kNoColour);
     EXPECT_EQ(cells.font(1, 3), -1);
