@@ -64,7 +64,14 @@ matSheet::matSheet(coreWindow* parent, int32_t rows, int32_t columns)
     colourRows();
 }
 
-matSheet::~matSheet() = default;
+matSheet::~matSheet()
+{
+    // The control window goes with its parent, later: it must not reach the
+    // owner of this wrapper any more.
+    if (mControl != nullptr) {
+        mControl->setNotify(nullptr);
+    }
+}
 
 void matSheet::createFonts()
 {

@@ -319,6 +319,100 @@ TEST(MatSheetTyping, ClickingAnUnlockedCheckBoxTogglesIt)
     EXPECT_GE(screen.count(host::kSheetOwnerDraw), 2);
 }
 
+TEST(MatSheetTyping, DropDownChoicesAreTakenAndTold)
+{
+    SheetOnScreen screen;
+    matSheet& sheet = *screen.sheet;
+    host::SheetCellType choices;
+    matSheet::comboBoxType(choices, 2, "Yard\tMill\tDepot");
+    sheet.setCellType(14, 4, choices);
+    sheet.setText(14, 4, "Yard");
+    screen.typeInto(14, 4, "Depot");
+    EXPECT_EQ(sheet.getText(14, 4), "Depot");
+    EXPECT_EQ(sheet.getDropDownText(14, 4), "Depot");
+    EXPECT_EQ(screen.count(host::kSheetChoiceMade), 1);
+
+    // A list-only drop-down: the editor opened with F2, the next choice
+    // taken with the arrow key.
+    host::SheetCellType listOnly;
+    matSheet::comboBoxType(listOnly, 0, "Framing\tRoofing\tSiding");
+    sheet.setCellType(1, 6, listOnly);
+    sheet.setText(1, 6, "Framing");
+    wxUIActionSimulator user;
+    user.MouseMove(screen.cellOnScreen(1, 6));
+    settle(30);
+    user.MouseClick();
+    settle(80);
+    user.Char(WXK_F2);
+    settle(150);
+    user.Char(WXK_DOWN);
+    settle(80);
+    user.Char(WXK_RETURN);
+    settle(150);
+    EXPECT_EQ(sheet.getText(1, 6), "Roofing");
+    EXPECT_EQ(screen.count(host::kSheetChoiceMade), 2);
+}
+
+TEST(MatSheetTyping, DraggingAColumnEdgeStoresTheWidthAndTellsTheOwner)
+{
+    SheetOnScreen screen;
+    matSheet& sheet = *screen.sheet;
+    sheet.setColumnMap(shuffledMap());
+    int32_t first = 0;
+    int32_t last = 0;
+    sheet.setNotify([&](int32_t message, intptr_t, intptr_t lparam) {
+        if (message == host::kSheetColumnWidths) {
+            const auto* span = reinterpret_cast<const host::SheetColumnSpan*>(lparam);
+            first = span->first;
+            last = span->last;
+        }
+        return intptr_t(1);
+    });
+    const double before = sheet.getColumnWidth(12); // at position 2
+    wxWindow* labels = screen.grid().GetGridColLabelWindow();
+    const wxRect second = screen.grid().CellToRect(0, 1);
+    const int edge = second.x + second.width;
+    const wxPoint start = labels->ClientToScreen(wxPoint(edge, screen.grid().GetColLabelSize() / 2));
+    wxUIActionSimulator user;
+    // The pointer comes up to the edge, so that the header sees it there.
+    for (int step = 5; step >= 0; --step) {
+        user.MouseMove(start - wxPoint(step * 2, 0));
+        settle(30);
+    }
+    user.MouseDown();
+    settle(60);
+    for (int step = 1; step <= 6; ++step) {
+        user.MouseMove(start + wxPoint(step * 10, 0));
+        settle(20);
+    }
+    user.MouseUp();
+    settle(150);
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(last, 2);
+    EXPECT_EQ(sheet.unmapColumn(first), 12);
+    EXPECT_GT(sheet.getColumnWidth(12), before + 5);
+
+    // A column set not to resize keeps its width.
+    sheet.setColumnResize(13, 2); // at position 3
+    const double fixed = sheet.getColumnWidth(13);
+    const wxRect thirdCell = screen.grid().CellToRect(0, 2);
+    const wxPoint third = labels->ClientToScreen(wxPoint(thirdCell.x + thirdCell.width,
+                                                         screen.grid().GetColLabelSize() / 2));
+    first = 0;
+    for (int step = 5; step >= 0; --step) {
+        user.MouseMove(third - wxPoint(step * 2, 0));
+        settle(30);
+    }
+    user.MouseDown();
+    settle(60);
+    user.MouseMove(third + wxPoint(60, 0));
+    settle(60);
+    user.MouseUp();
+    settle(150);
+    EXPECT_DOUBLE_EQ(sheet.getColumnWidth(13), fixed);
+    EXPECT_EQ(first, 0);
+}
+
 TEST(MatSheetClipboard, CopiedCellsPasteBackAsTabSeparatedText)
 {
     SheetOnScreen screen;
