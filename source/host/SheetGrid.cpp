@@ -242,6 +242,11 @@ SheetGrid::SheetGrid(wxWindow* parent, wxWindowID id, int32_t columns, int32_t r
 SheetGrid::~SheetGrid()
 {
     mNotify = nullptr;
+    // wxGrid hides an open editor as it goes, asking for the cell's
+    // attributes: that must happen while the cells still exist.
+    if (IsCellEditControlShown()) {
+        HideCellEditControl();
+    }
 }
 
 intptr_t SheetGrid::notify(int32_t message, intptr_t wparam, intptr_t lparam)
@@ -265,6 +270,9 @@ int32_t SheetGrid::resizeLines(int32_t shown, int32_t count, int appended, int d
 
 void SheetGrid::sync()
 {
+    // wxGrid keeps the attributes of the last cell it asked for; they may
+    // have changed in the store.
+    ClearAttrCache();
     mShownRows = resizeLines(mShownRows, mCells->rows(), wxGRIDTABLE_NOTIFY_ROWS_APPENDED,
                              wxGRIDTABLE_NOTIFY_ROWS_DELETED);
     const int32_t before = mShownColumns;

@@ -229,6 +229,7 @@ TEST(MatSheetCells, ColumnIdsGoThroughTheMapEverywhere)
     sheet.setColumnWidth(matSheet::kHeader, 6);
     EXPECT_DOUBLE_EQ(sheet.getColumnWidth(matSheet::kHeader), 6);
 
+    EXPECT_FALSE(screen.grid().IsReadOnly(3, 15));
     sheet.lock(6, 4, true);
     EXPECT_TRUE(sheet.isLocked(6, 4));
     EXPECT_TRUE(screen.grid().IsReadOnly(3, 15));
@@ -332,6 +333,23 @@ TEST(MatSheetTyping, LockedAndStaticCellsRefuseTypedKeys)
     sheet.lock(2, 3, false);
     screen.typeInto(2, 3, "9");
     EXPECT_EQ(sheet.getText(2, 3), "9");
+}
+
+TEST(MatSheetTyping, TheSheetCanGoWhileACellIsBeingEdited)
+{
+    auto screen = std::make_unique<SheetOnScreen>();
+    wxUIActionSimulator user;
+    user.MouseMove(screen->cellOnScreen(2, 2));
+    settle(30);
+    user.MouseClick();
+    settle(60);
+    user.Char('7');
+    settle(100);
+    ASSERT_TRUE(screen->grid().IsCellEditControlShown());
+    // The wrapper, then its window with the control, as the list's window
+    // goes; the edit still open must neither crash nor reach the wrapper.
+    screen.reset();
+    settle(60);
 }
 
 TEST(MatSheetTyping, ClickingAnUnlockedCheckBoxTogglesIt)
