@@ -553,6 +553,60 @@ TEST(MatSheetDrawing, CheckBoxesShowTheirTick)
     EXPECT_EQ(memcmp(again.GetData(), ticked.GetData(), 40 * 20 * 3), 0);
 }
 
+// A cell drawn by the control's own renderer into a bitmap.
+wxImage drawnCell(host::SheetGrid& grid, int32_t position, int32_t row)
+{
+    wxBitmap bitmap(60, 24, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxBLACK_BRUSH);
+    dc.Clear();
+    wxGridCellAttr* attr = grid.GetOrCreateCellAttr(row - 1, position - 1);
+    wxGridCellRenderer* renderer = attr->GetRenderer(&grid, row - 1, position - 1);
+    renderer->Draw(grid, *attr, dc, wxRect(0, 0, 60, 24), row - 1, position - 1, false);
+    renderer->DecRef();
+    attr->DecRef();
+    dc.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+TEST(MatSheetDrawing, CellsShowTheirRowColourTheFindMarkAndOwnerDrawnBoxes)
+{
+    testing_support::PreferencesGuard keep;
+    getPrefMgr().setInt(119, 0x00DCFFFF);
+    getPrefMgr().setInt(120, 0x00E1FFDC);
+    SheetOnScreen screen;
+    matSheet& sheet = *screen.sheet;
+    sheet.setText(3, 4, "");
+    EXPECT_EQ(pixelAt(drawnCell(screen.grid(), 3, 4), 30, 12), wxColour(0xFF, 0xFF, 0xDC));
+    EXPECT_EQ(pixelAt(drawnCell(screen.grid(), 3, 5), 30, 12), wxColour(0xDC, 0xFF, 0xE1));
+
+    sheet.setCellBorder(3, 4, matSheet::kBorderFind, matSheet::kBorderFindColour);
+    const wxImage marked = drawnCell(screen.grid(), 3, 4);
+    EXPECT_EQ(pixelAt(marked, 30, 1), wxColour(0, 0, 255));
+    EXPECT_EQ(pixelAt(marked, 1, 12), wxColour(0, 0, 255));
+    EXPECT_EQ(pixelAt(marked, 30, 12), wxColour(0xFF, 0xFF, 0xDC));
+    sheet.setCellBorder(3, 4, matSheet::kBorderNone, -1);
+    EXPECT_EQ(pixelAt(drawnCell(screen.grid(), 3, 4), 30, 1), wxColour(0xFF, 0xFF, 0xDC));
+
+    // A check-box cell is drawn by the owner, told through the notification.
+    host::SheetCellType box;
+    matSheet::checkBoxType(box);
+    sheet.setCellType(15, 4, box);
+    sheet.setChecked(15, 4, true);
+    const int before = screen.count(host::kSheetOwnerDraw);
+    const wxImage ticked = drawnCell(screen.grid(), 15, 4);
+    EXPECT_EQ(screen.count(host::kSheetOwnerDraw), before + 1);
+    sheet.setChecked(15, 4, false);
+    const wxImage empty = drawnCell(screen.grid(), 15, 4);
+    int differing = 0;
+    for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            differing += pixelAt(ticked, x, y) != pixelAt(empty, x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GE(differing, 5);
+}
+
 TEST(MatSheetDrawing, PagesHoldTheTitleAndTheRows)
 {
     SheetOnScreen screen;
