@@ -701,6 +701,13 @@ void SheetGrid::drawPage(wxDC& dc, int32_t page, const std::string& title, const
                 dc.SetTextForeground(colourOf(mCells->foreColour(column, row), *wxBLACK));
             }
             dc.DrawRectangle(cell);
+            if (row > 0 && mCells->cellType(column, row).kind == SheetCellType::checkBox) {
+                // Check boxes are the owner's to draw, on paper as on screen.
+                SheetOwnerDraw info{&dc, cell.x, cell.y, cell.width, cell.height, 0, text.c_str()};
+                notify(kSheetOwnerDraw, 0, reinterpret_cast<intptr_t>(&info));
+                x += width;
+                continue;
+            }
             const bool right = row > 0 && mCells->cellType(column, row).isNumeric();
             dc.DestroyClippingRegion();
             dc.SetClippingRegion(cell.Deflate(2, 0));

@@ -622,9 +622,15 @@ TEST(MatSheetDrawing, PagesHoldTheTitleAndTheRows)
     EXPECT_EQ(sheet.printPageCount(dc, format), pages); // the format's rows only
     format.rowCount = sheet.getRowCount();
     EXPECT_GT(sheet.printPageCount(dc, format), pages * 5);
+    host::SheetCellType box;
+    matSheet::checkBoxType(box);
+    sheet.setCellType(20, 1, box);
+    sheet.setChecked(20, 1, true);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
+    const int drawnBefore = screen.count(host::kSheetOwnerDraw);
     sheet.printPage(dc, 1, "Materials List", format);
+    EXPECT_EQ(screen.count(host::kSheetOwnerDraw), drawnBefore + 1); // the check box, by its owner
     dc.SelectObject(wxNullBitmap);
     const wxImage image = page.ConvertToImage();
     const wxSize ppi = dc.GetPPI();
