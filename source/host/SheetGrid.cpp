@@ -24,6 +24,8 @@ namespace {
 
 // Pixels around the text of a column, beside its characters.
 constexpr int kColumnPadding = 4;
+// The drop-down editors kept at most.
+constexpr size_t kMaxChoiceEditors = 32;
 // The most a paste takes from the clipboard.
 constexpr size_t kMaxPasteBytes = 16u << 20;
 
@@ -192,6 +194,14 @@ private:
         auto found = mChoiceEditors.find(key);
         if (found != mChoiceEditors.end()) {
             return found->second;
+        }
+        // Every cell's choices differ as the user moves on: the editors of
+        // earlier ones go while none is open (an open one is hidden later).
+        if (mChoiceEditors.size() >= kMaxChoiceEditors && !mGrid.IsCellEditControlShown()) {
+            for (auto& [oldKey, editor] : mChoiceEditors) {
+                editor->DecRef();
+            }
+            mChoiceEditors.clear();
         }
         wxArrayString choices;
         size_t start = 0;

@@ -407,6 +407,18 @@ TEST(MatSheetTyping, DropDownChoicesAreTakenAndTold)
     settle(150);
     EXPECT_EQ(sheet.getText(1, 6), "Roofing");
     EXPECT_EQ(screen.count(host::kSheetChoiceMade), 2);
+
+    // Many cells with choices of their own, each looked at: the editors made
+    // for them are let go in between, and the last still takes its edit.
+    for (int32_t row = 10; row < 50; ++row) {
+        host::SheetCellType own;
+        matSheet::comboBoxType(own, 2, "Yard " + std::to_string(row) + "\tMill");
+        sheet.setCellType(14, row, own);
+        screen.grid().GetOrCreateCellAttr(row - 1, 13)->DecRef();
+    }
+    screen.typeInto(14, 49, "Mill");
+    EXPECT_EQ(sheet.getText(14, 49), "Mill");
+    EXPECT_EQ(screen.count(host::kSheetChoiceMade), 3);
 }
 
 TEST(MatSheetTyping, DraggingAColumnEdgeStoresTheWidthAndTellsTheOwner)
