@@ -17,6 +17,7 @@
 #include <wx/uiaction.h>
 
 #include "app/coreWindowDeprecated.h"
+#include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "common/ZipReading.h"
@@ -563,6 +564,18 @@ TEST(MatSheetDrawing, CheckBoxesShowTheirTick)
     EXPECT_GE(inside, 5);
     const wxImage again = draw("true");
     EXPECT_EQ(memcmp(again.GetData(), ticked.GetData(), 40 * 20 * 3), 0);
+
+    // A cell of another style is reported, and still drawn as a box.
+    testing_support::ReportWatch watch(true);
+    wxBitmap bitmap(40, 20, 24);
+    wxMemoryDC dc(bitmap);
+    host::SheetOwnerDraw other;
+    other.dc = &dc;
+    other.width = 40;
+    other.height = 20;
+    other.style = 3;
+    screen.sheet->drawCheckBox(other);
+    EXPECT_EQ(watch.count("drawInfo->lStyle == ssCheckBox"), 1);
 }
 
 // A cell drawn by the control's own renderer into a bitmap.
