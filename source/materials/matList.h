@@ -18,6 +18,8 @@ class baseIOStream;
 class TovelView;
 class basePlan;
 class matDesc;
+class matSheetAccess;
+struct matSheetOptions;
 class pictIO;
 class plan;
 class wxWindow;
@@ -197,8 +199,31 @@ public:
     // Reads the master-list file; sub-category lines go to the manager.
     void readMasterList(pictIO& input);
 
+    // --- The window's sheet ---------------------------------------------------
+    // Shows the rows in the sheet, grouped by category, with cost formulas,
+    // subtotals and a grand total; the floor filter -1 passes every floor, an
+    // empty supplier filter every supplier. False when the materials data
+    // file cannot be opened.
+    bool fillSheet(matSheetAccess& sheet, int16_t floorFilter, const std::string& supplierFilter,
+                   const matSheetOptions& options);
+    // Takes every shown row back from the sheet.
+    void readFromSheet(const matSheetAccess& sheet);
+    // After the user edited a sheet row: the row is marked edited, all rows
+    // are read back and the list counts as modified.
+    void recountRow(matSheetAccess& sheet, int32_t sheetRow);
+    // The sheet's column letter of a column id after a fill.
+    std::string columnLetter(int32_t id) const;
+    // Whether a row of the list is shown by a fill with these filters.
+    bool isRowShown(const matRecord& row, int16_t floorFilter, const std::string& supplierFilter) const;
+
 private:
     void applyColumns(const matColumnSet& columns);
+    void buildSheetColumns();
+    void writeSheetRow(matSheetAccess& sheet, matRecord& row, int32_t sheetRow, const std::string& id, int32_t depth);
+    // Writes the shown sub-rows below the row from nextRow on; the number of
+    // sheet rows written.
+    int32_t writeSubRows(matSheetAccess& sheet, matRecord& row, int32_t nextRow, const std::string& prefix,
+                         std::vector<int32_t>& counters);
     // The document's floor that is being collected; null when none is.
     plan* findCollectedFloor() const;
 
@@ -217,7 +242,16 @@ private:
     bool mMergeDetails = true;
     bool mModified = false;
     bool mHasWindow = false;
+    // Sheet position of each column id, as the last fill laid them out.
+    std::vector<int32_t> mSheetColumns;
 };
+
+// A count or extra amount as the sheet shows it: rounded up to the decimals
+// (unless less than a thousandth is left over), ten characters wide.
+std::string sheetAmountText(double value, int32_t decimals);
+// A supplier filter passes every row when it is empty, else rows of that
+// supplier (case and white space aside).
+bool supplierFilterPasses(const std::string& filter, const std::string& supplier);
 
 // Opens the window of a calculated list: true when a window shows it, which
 // then owns the list. Installed by the window layer; without one a list is

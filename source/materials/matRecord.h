@@ -15,6 +15,7 @@ class baseIOStream;
 class matAnnotation;
 class matDesc;
 class matList;
+class matSheetAccess;
 class materialListAPI;
 class materialListComponentObj;
 class pictIO;
@@ -199,6 +200,12 @@ public:
     void clearCounts(bool force);
     // Floor and category of the row and all its sub-rows.
     void setFloorAndCategory(int16_t floor, uint16_t category);
+
+    // --- The list's sheet ---------------------------------------------------
+    // Takes back what the sheet row showing the row (and those of its
+    // sub-rows) holds: typed sizes and descriptions become overrides, numbers
+    // and texts the row's fields. Rows not shown are left alone.
+    void readFromSheet(const matSheetAccess& sheet, bool masterList, bool componentsList);
 
     // --- Stream -------------------------------------------------------------
     void read(baseIOStream& stream);
