@@ -10,6 +10,7 @@
 #include "document/pictIO.h"
 #include "error/MessagingSystem.h"
 #include "materials/MatMgr.h"
+#include "materials/materialsListBuilder.h"
 #include "shell/PrefMgr.h"
 #include "shell/StringTable.h"
 
@@ -430,6 +431,11 @@ matList::matList(const matColumnSet& columns, Document* document, bool master) :
 }
 
 matList::~matList() = default;
+
+void matList::setBuilder(std::unique_ptr<materialsListBuilder> builder)
+{
+    mBuilder = std::move(builder);
+}
 
 void matList::applyColumns(const matColumnSet& columns)
 {

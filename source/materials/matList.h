@@ -18,6 +18,7 @@ class baseIOStream;
 class TovelView;
 class basePlan;
 class matDesc;
+class materialsListBuilder;
 class matSheetAccess;
 struct matSheetOptions;
 struct SheetFileTable;
@@ -144,6 +145,10 @@ public:
     // could not show it) without one.
     bool showWindow(Document* document, wxWindow* parent);
     bool hasWindow() const { return mHasWindow; }
+    // The builder a list was started with from a plan (its area, objects and
+    // flag); the list, and with it its window, owns it.
+    void setBuilder(std::unique_ptr<materialsListBuilder> builder);
+    const materialsListBuilder* getBuilder() const { return mBuilder.get(); }
     void takeCategoryRow(matRecord& row);
     bool findCategoryRow(matRecord& row, int32_t category) const;
     void updateFrom(const matList& other, bool keepManual);
@@ -246,6 +251,7 @@ private:
     bool mMergeDetails = true;
     bool mModified = false;
     bool mHasWindow = false;
+    std::unique_ptr<materialsListBuilder> mBuilder;
     // Sheet position of each column id, as the last fill laid them out.
     std::vector<int32_t> mSheetColumns;
 };
@@ -258,8 +264,9 @@ std::string sheetAmountText(double value, int32_t decimals);
 bool supplierFilterPasses(const std::string& filter, const std::string& supplier);
 
 // Opens the window of a calculated list: true when a window shows it, which
-// then owns the list. Installed by the window layer; without one a list is
-// not shown.
+// then owns the list. Every list that a plan starts (a whole plan, all floors
+// or an area) reaches its window through this one opener. Installed by the
+// window layer; without one a list is not shown.
 using matListWindowOpener = std::function<bool(matList& list, Document* document, wxWindow* parent)>;
 // Answers the opener it replaces.
 matListWindowOpener setMatListWindowOpener(matListWindowOpener opener);
