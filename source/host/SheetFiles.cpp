@@ -9,6 +9,7 @@
 #include <xlsxwriter.h>
 
 #include "foundation/FileUtils.h"
+#include "host/SheetCells.h"
 
 namespace {
 
@@ -62,6 +63,36 @@ std::string numberFormat(int decimals)
 }
 
 } // namespace
+
+SheetFileTable sheetFileTable(const host::SheetCells& cells, const std::function<bool(int32_t, int32_t)>& bold)
+{
+    SheetFileTable table;
+    for (int32_t column = 1; column <= cells.columns(); ++column) {
+        const double width = cells.columnWidth(column);
+        table.columns.push_back({cells.header(column), width, width <= 0});
+    }
+    for (int32_t row = 1; row <= cells.rows(); ++row) {
+        std::vector<SheetFileCell> line;
+        bool rowBold = cells.columns() > 0;
+        for (int32_t column = 1; column <= cells.columns(); ++column) {
+            SheetFileCell cell;
+            cell.text = cells.displayText(column, row);
+            cell.formula = cells.getFormula(column, row);
+            const host::SheetCellType& type = cells.cellType(column, row);
+            const host::SheetValue value = cells.value(column, row);
+            if ((type.isNumeric() || !cell.formula.empty()) && value.ok() && !trimmed(cell.text).empty()) {
+                cell.isNumber = true;
+                cell.value = value.number;
+                cell.decimals = type.kind == host::SheetCellType::decimal ? type.digitsRight : 0;
+            }
+            rowBold = rowBold && bold(column, row);
+            line.push_back(std::move(cell));
+        }
+        table.rows.push_back(std::move(line));
+        table.boldRows.push_back(rowBold);
+    }
+    return table;
+}
 
 std::string shiftFormulaRows(const std::string& formula, int offset)
 {

@@ -2,8 +2,14 @@
 // Files written from the contents of a spreadsheet grid: an Office Open XML
 // workbook with one sheet, and a web page with one table. The grid hands
 // over its cells as a plain table, columns in sheet order.
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+namespace host {
+class SheetCells;
+}
 
 struct SheetFileCell {
     std::string text;
@@ -29,6 +35,10 @@ struct SheetFileTable {
     std::vector<std::vector<SheetFileCell>> rows;
     std::vector<bool> boldRows;
 };
+
+// The table of a grid's cells: every column in order, those of width 0
+// hidden; bold tells which cells show in a bold font.
+SheetFileTable sheetFileTable(const host::SheetCells& cells, const std::function<bool(int32_t, int32_t)>& bold);
 
 // The workbook with one sheet of that name: a header row of the titles, then
 // the grid rows with their formulas moved down by that row. False when the

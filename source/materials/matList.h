@@ -21,7 +21,6 @@ class matDesc;
 class materialsListBuilder;
 class matSheetAccess;
 struct matSheetOptions;
-struct SheetFileTable;
 class pictIO;
 class plan;
 class wxWindow;
@@ -217,9 +216,6 @@ public:
     // After the user edited a sheet row: the row is marked edited, all rows
     // are read back and the list counts as modified.
     void recountRow(matSheetAccess& sheet, int32_t sheetRow);
-    // The sheet's cells in its column order, for the workbook and web page
-    // files; hidden columns are marked.
-    SheetFileTable sheetFileTable(const matSheetAccess& sheet) const;
     // The sheet's column letter of a column id after a fill.
     std::string columnLetter(int32_t id) const;
     // Whether a row of the list is shown by a fill with these filters.

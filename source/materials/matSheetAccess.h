@@ -1,7 +1,6 @@
 #pragma once
 // What a materials list needs of the sheet it is shown in: the fill writes
-// cells, formulas, types and locks; reading rows back and the exports read
-// cells. Columns are the list's column ids (1-20), which the sheet turns into
+// cells, formulas, types and locks; reading rows back reads cells. Columns are the list's column ids (1-20), which the sheet turns into
 // its own positions through the column map the fill gives it; rows are
 // 1-based. The window's spreadsheet grid answers these; tests use a plain
 // table.
@@ -34,10 +33,8 @@ public:
     // Position of every column id (entry 0 unused).
     virtual void setColumnMap(const std::vector<int32_t>& positions) = 0;
     virtual void setHeaderText(int32_t column, const std::string& text) = 0;
-    virtual std::string getHeaderText(int32_t column) const = 0;
     // Width in characters; 0 hides the column.
     virtual void setColumnWidth(int32_t column, double width) = 0;
-    virtual double getColumnWidth(int32_t column) const = 0;
     virtual int32_t getRowCount() const = 0;
     virtual void setRowCount(int32_t rows) = 0;
 
@@ -48,14 +45,10 @@ public:
     // of a number cell with a '.' as its decimal point, the text otherwise.
     virtual std::string getValue(int32_t column, int32_t row) const = 0;
     virtual void setFormula(int32_t column, int32_t row, const std::string& formula) = 0;
-    // The cell's formula; empty for plain cells.
-    virtual std::string getFormula(int32_t column, int32_t row) const = 0;
     virtual void setCellType(int32_t column, int32_t row, const matCellType& type) = 0;
-    virtual matCellType getCellType(int32_t column, int32_t row) const = 0;
     // Column -1 locks or unlocks the whole row.
     virtual void lock(int32_t column, int32_t row, bool locked) = 0;
     virtual void setRowBold(int32_t row) = 0;
-    virtual bool isRowBold(int32_t row) const = 0;
     virtual void recalculate() = 0;
     // Off while a fill writes many cells.
     virtual void setRedraw(bool on) = 0;

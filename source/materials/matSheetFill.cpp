@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "document/ValueGuard.h"
-#include "host/SheetFiles.h"
 #include "materials/MatMgr.h"
 #include "materials/matList.h"
 #include "materials/matSheetAccess.h"
@@ -472,48 +471,6 @@ bool matList::fillSheet(matSheetAccess& sheet, int16_t floorFilter, const std::s
         sheet.recalculate();
     }
     return true;
-}
-
-SheetFileTable matList::sheetFileTable(const matSheetAccess& sheet) const
-{
-    // Column ids in sheet order.
-    std::vector<int32_t> order;
-    for (int32_t id = 1; id <= kColumnCount; ++id) {
-        order.push_back(id);
-    }
-    const auto position = [this](int32_t id) {
-        return static_cast<size_t>(id) < mSheetColumns.size() ? mSheetColumns[static_cast<size_t>(id)] : id;
-    };
-    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return position(a) < position(b); });
-    SheetFileTable table;
-    for (const int32_t id : order) {
-        const double width = sheet.getColumnWidth(id);
-        table.columns.push_back({sheet.getHeaderText(id), width, width <= 0});
-    }
-    for (int32_t r = 1; r <= sheet.getRowCount(); ++r) {
-        std::vector<SheetFileCell> cells;
-        for (const int32_t id : order) {
-            SheetFileCell cell;
-            cell.text = sheet.getText(id, r);
-            cell.formula = sheet.getFormula(id, r);
-            const matCellType type = sheet.getCellType(id, r);
-            const bool numeric = type.kind == matCellType::kInteger || type.kind == matCellType::kDecimal ||
-                                 type.kind == matCellType::kMoney || type.kind == matCellType::kPercent;
-            const std::string value = trimmedNumber(sheet.getValue(id, r));
-            double number = 0.0;
-            const auto parsed = std::from_chars(value.data(), value.data() + value.size(), number);
-            if ((numeric || !cell.formula.empty()) && !value.empty() && parsed.ec == std::errc() &&
-                parsed.ptr == value.data() + value.size()) {
-                cell.isNumber = true;
-                cell.value = number;
-                cell.decimals = type.decimals;
-            }
-            cells.push_back(std::move(cell));
-        }
-        table.rows.push_back(std::move(cells));
-        table.boldRows.push_back(sheet.isRowBold(r));
-    }
-    return table;
 }
 
 void matList::recountRow(matSheetAccess& sheet, int32_t sheetRow)

@@ -30,9 +30,7 @@ public:
     }
     void setColumnMap(const std::vector<int32_t>& positions) override { mMap = positions; }
     void setHeaderText(int32_t column, const std::string& text) override { mHeaders[column] = text; }
-    std::string getHeaderText(int32_t column) const override { return header(column); }
     void setColumnWidth(int32_t column, double width) override { mWidths[column] = width; }
-    double getColumnWidth(int32_t column) const override { return mWidths.count(column) != 0 ? mWidths.at(column) : 0; }
     int32_t getRowCount() const override { return mRows; }
     void setRowCount(int32_t rows) override { mRows = rows; }
     void setText(int32_t column, int32_t row, const std::string& text) override { mCells[{column, row}].text = text; }
@@ -44,9 +42,6 @@ public:
         return found.formula.empty() ? found.text : found.value;
     }
     void setFormulaValue(int32_t column, int32_t row, const std::string& value) { mCells[{column, row}].value = value; }
-    std::string getFormula(int32_t column, int32_t row) const override { return cell(column, row).formula; }
-    matCellType getCellType(int32_t column, int32_t row) const override { return cell(column, row).type; }
-    bool isRowBold(int32_t row) const override { return isBold(row); }
     void setFormula(int32_t column, int32_t row, const std::string& formula) override
     {
         mCells[{column, row}].formula = formula;
