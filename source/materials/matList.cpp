@@ -335,6 +335,20 @@ matColumnSet matColumnSet::ofPreference(int number)
     return stored.mColumns.empty() ? defaults : stored;
 }
 
+void matColumnSet::storePreference(int number, const matColumnSet& columns)
+{
+    std::vector<uint8_t> bytes;
+    Dyn_BuffIOStream stream(bytes, kVersionNewest, baseIOStream::kAccessWrite);
+    columns.write(stream);
+    std::vector<uint8_t> record;
+    const uint32_t version = static_cast<uint32_t>(kVersionNewest);
+    for (int shift = 0; shift < 32; shift += 8) {
+        record.push_back(static_cast<uint8_t>(version >> shift));
+    }
+    record.insert(record.end(), bytes.begin(), bytes.end());
+    getPrefMgr().getRecord(number) = std::move(record);
+}
+
 const matColumnInfo* matColumnSet::find(int32_t id) const
 {
     const auto found = mColumns.find(id);

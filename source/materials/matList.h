@@ -72,6 +72,8 @@ public:
     // file version, then the set); the kind's default set when the
     // preference holds none or a damaged one.
     static matColumnSet ofPreference(int number);
+    // Keeps the set in one of those preferences, as ofPreference reads it.
+    static void storePreference(int number, const matColumnSet& columns);
 
     std::map<int32_t, matColumnInfo>& columns() { return mColumns; }
     const std::map<int32_t, matColumnInfo>& columns() const { return mColumns; }
@@ -94,6 +96,9 @@ private:
 struct matExportOptions {
     static constexpr int32_t kText = 0;
     static constexpr int32_t kCommaSeparated = 1;
+    // Written from the window's sheet.
+    static constexpr int32_t kWorkbook = 2;
+    static constexpr int32_t kWebPage = 3;
     int32_t kind = kText;
     bool openAfterExport = false;
     bool noHeader = false;
