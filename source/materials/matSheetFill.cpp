@@ -462,7 +462,12 @@ bool matList::fillSheet(matSheetAccess& sheet, int16_t floorFilter, const std::s
 
     sheet.setCellType(kColumnTotal, rowCount, matCellType::money());
     if (options.grandTotal) {
-        sheet.setFormula(kColumnTotal, rowCount, references);
+        // Without any group there is nothing to add up.
+        if (references.empty()) {
+            sheet.setText(kColumnTotal, rowCount, "");
+        } else {
+            sheet.setFormula(kColumnTotal, rowCount, references);
+        }
     } else {
         sheet.setFormula(kColumnTotal, rowCount, "SUM(" + total + "1:" + total + std::to_string(rowCount - 1) + ")");
     }

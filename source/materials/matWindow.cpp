@@ -382,9 +382,13 @@ int32_t matWindow::onCommand(int16_t id, uint32_t, int32_t)
         }
         return 1;
     }
-    case kCut: return mSheet != nullptr && mSheet->cut() ? 1 : 1;
-    case kCopy: return mSheet != nullptr && mSheet->copy() ? 1 : 1;
-    case kPaste: return mSheet != nullptr && mSheet->paste() ? 1 : 1;
+    case kCut:
+    case kCopy:
+    case kPaste:
+        if (mSheet != nullptr) {
+            static_cast<void>(id == kCut ? mSheet->cut() : id == kCopy ? mSheet->copy() : mSheet->paste());
+        }
+        return 1;
     default: return 0;
     }
 }
