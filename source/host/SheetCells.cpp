@@ -387,6 +387,7 @@ void SheetCells::clearContent()
 void SheetCells::clearSettings()
 {
     for (Row& row : mRows) {
+        row.cellColours = false;
         row.locked = false;
         row.font = -1;
         row.back = kNoColour;
@@ -402,6 +403,9 @@ void SheetCells::clearSettings()
         }
     }
     mTypes.resize(1);
+    mStripeBack[0] = kNoColour;
+    mStripeBack[1] = kNoColour;
+    mStripeFore = kNoColour;
     touched();
 }
 
@@ -530,6 +534,7 @@ void SheetCells::setColours(int32_t firstColumn, int32_t firstRow, int32_t lastC
         if (wholeRows) {
             line.back = back;
             line.fore = fore;
+            mAnyRowColours = true;
             if (line.cellColours) {
                 for (Cell& cell : line.cells) {
                     cell.back = kNoColour;
@@ -540,6 +545,7 @@ void SheetCells::setColours(int32_t firstColumn, int32_t firstRow, int32_t lastC
             continue;
         }
         line.cellColours = true;
+        mAnyCellColours = true;
         for (int32_t c = std::max(firstColumn, 1); c <= std::min(lastColumn, mColumns); ++c) {
             Cell& cell = *cellAt(c, r);
             cell.back = back;
@@ -555,8 +561,37 @@ int32_t SheetCells::colourAt(int32_t column, int32_t row, int32_t Cell::*cellCol
         return kNoColour;
     }
     const Cell* cell = findCell(column, row);
-    return cell != nullptr && cell->*cellColour != kNoColour ? cell->*cellColour
-                                                             : mRows[static_cast<size_t>(row - 1)].*rowColour;
+    if (cell != nullptr && cell->*cellColour != kNoColour) {
+        return cell->*cellColour;
+    }
+    const int32_t own = mRows[static_cast<size_t>(row - 1)].*rowColour;
+    if (own != kNoColour) {
+        return own;
+    }
+    return rowColour == &Row::back ? mStripeBack[row % 2] : mStripeFore;
+}
+
+void SheetCells::setRowStripes(int32_t evenBack, int32_t oddBack, int32_t fore)
+{
+    mStripeBack[0] = evenBack;
+    mStripeBack[1] = oddBack;
+    mStripeFore = fore;
+    if (mAnyRowColours || mAnyCellColours) {
+        for (Row& line : mRows) {
+            line.back = kNoColour;
+            line.fore = kNoColour;
+            if (line.cellColours) {
+                for (Cell& cell : line.cells) {
+                    cell.back = kNoColour;
+                    cell.fore = kNoColour;
+                }
+                line.cellColours = false;
+            }
+        }
+        mAnyRowColours = false;
+        mAnyCellColours = false;
+    }
+    touched();
 }
 
 int32_t SheetCells::backColour(int32_t column, int32_t row) const

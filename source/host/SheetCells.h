@@ -87,6 +87,10 @@ public:
     // Colours of the rectangle; columns and rows of -1 reach every one.
     void setColours(int32_t firstColumn, int32_t firstRow, int32_t lastColumn, int32_t lastRow, int32_t back,
                     int32_t fore);
+    // Every row coloured by the parity of its number: what a whole-row
+    // colouring of each row gives, without touching the rows (so that a
+    // sheet grown again and again is coloured at no cost per row).
+    void setRowStripes(int32_t evenBack, int32_t oddBack, int32_t fore);
     int32_t backColour(int32_t column, int32_t row) const;
     int32_t foreColour(int32_t column, int32_t row) const;
     void setBorder(int32_t column, int32_t row, int32_t style, int32_t colour);
@@ -189,6 +193,12 @@ private:
     int32_t mActiveRow = 1;
     uint64_t mGeneration = 1;
     uint64_t mContent = 1;
+    // The colours of rows that have none of their own, by parity.
+    int32_t mStripeBack[2] = {kNoColour, kNoColour};
+    int32_t mStripeFore = kNoColour;
+    // Whether any row or cell has colours of its own.
+    bool mAnyRowColours = false;
+    bool mAnyCellColours = false;
 };
 
 } // namespace host

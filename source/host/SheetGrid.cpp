@@ -11,6 +11,7 @@
 #include <map>
 
 #include <wx/clipbrd.h>
+#include <wx/combobox.h>
 #include <wx/dc.h>
 #include <wx/dcclient.h>
 #include <wx/settings.h>
@@ -114,6 +115,29 @@ public:
 };
 
 // ---------------------------------------------------------------------------
+// The drop-down editor. Where typed texts are taken, the key that opens the
+// editor is the first character of the text, as in an edit cell (wxGrid's
+// own drop-down editor drops it).
+
+class SheetChoiceEditor : public wxGridCellChoiceEditor {
+public:
+    SheetChoiceEditor(const wxArrayString& choices, bool allowOthers) : wxGridCellChoiceEditor(choices, allowOthers) {}
+
+    void StartingKey(wxKeyEvent& event) override
+    {
+        const wxChar typed = event.GetUnicodeKey();
+        if (m_allowOthers && Combo() != nullptr && typed >= 32 && typed != 127) {
+            Combo()->SetValue(wxString(typed));
+            Combo()->SetInsertionPointEnd();
+            return;
+        }
+        event.Skip();
+    }
+
+    wxGridCellEditor* Clone() const override { return new SheetChoiceEditor(m_choices, m_allowOthers); }
+};
+
+// ---------------------------------------------------------------------------
 // The attributes of a cell, made from the store each time wxGrid asks, so
 // that settings of whole rows cost nothing per cell. Editors are kept, one
 // per kind of choice, because wxGrid hides the editor it showed.
@@ -175,7 +199,7 @@ private:
             choices.Add(wide(type.items.substr(start, end - start)));
             start = end + 1;
         }
-        auto* editor = new wxGridCellChoiceEditor(choices, (type.style & 2) != 0);
+        auto* editor = new SheetChoiceEditor(choices, (type.style & 2) != 0);
         mChoiceEditors.emplace(key, editor);
         return editor;
     }

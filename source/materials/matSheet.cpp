@@ -64,7 +64,14 @@ matSheet::matSheet(coreWindow* parent, int32_t rows, int32_t columns)
     colourRows();
 }
 
-matSheet::~matSheet() = default;
+matSheet::~matSheet()
+{
+    // The control window goes with its parent, later: it must not reach the
+    // owner of this wrapper any more.
+    if (mControl != nullptr) {
+        mControl->setNotify(nullptr);
+    }
+}
 
 void matSheet::createFonts()
 {
@@ -136,10 +143,9 @@ void matSheet::colourRows()
     }
     const int32_t even = storeColour(colourOfValue(getPrefMgr().getInt(kPrefEvenLineColor)));
     const int32_t odd = storeColour(colourOfValue(getPrefMgr().getInt(kPrefOddLineColor)));
-    // Whole rows by control position: the colours do not follow the map.
-    for (int32_t row = 1; row <= mRowCount; ++row) {
-        cells->setColours(1, row, mColumnCount, row, row % 2 == 0 ? even : odd, 0);
-    }
+    // Whole rows: the colours do not follow the column map. Rows take
+    // them by the parity of their number, so growing costs nothing per row.
+    cells->setRowStripes(even, odd, 0);
     if (mControl->redraws()) {
         mControl->ForceRefresh();
     }
