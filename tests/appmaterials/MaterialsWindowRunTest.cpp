@@ -17,6 +17,9 @@
 
 #include <wx/graphics.h>
 #include <wx/dcgraph.h>
+#include <wx/app.h>
+#include <wx/combobox.h>
+#include <wx/dialog.h>
 #include <wx/uiaction.h>
 
 #include "app/frameWindow.h"
@@ -24,6 +27,7 @@
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "dialogs/FileChooser.h"
+#include "dialogs/MatItemsDlg.h"
 #include "foundation/ZipPackage.h"
 #include "host/SheetGrid.h"
 #include "materials/matList.h"
@@ -37,11 +41,12 @@ namespace {
 
 constexpr int32_t kAllFloors = 568;
 constexpr int32_t kFoundation = 3;
-constexpr int32_t kCabinets = 17;
+constexpr int32_t kFixtures = 17;
 constexpr int32_t kDescription = 5;
 constexpr int32_t kCount = 6;
 constexpr int32_t kPrice = 10;
 constexpr int32_t kTotal = 13;
+constexpr int32_t kSupplier = 14;
 
 void choose(int command)
 {
@@ -153,6 +158,14 @@ struct Seen {
     int32_t typedPrice = -1;
     std::string typedTotal;
     bool modifiedAfterTyping = false;
+    std::vector<std::string> labels;
+    bool foundVisible = false;
+    bool foundHidden = true;
+    int32_t foundColumn = 0;
+    int32_t foundRow = 0;
+    std::string filter;
+    std::map<std::string, std::string> filtered;
+    std::string masterTitle;
 };
 
 } // namespace
@@ -188,12 +201,46 @@ TEST(MaterialsWindowRun, AllFloorsOpenAListWindowThatEditsPrintsAndExports)
                 manual.setPrice(300);
                 window->getList()->rows(category).push_back(manual);
             };
-            addManual(kCabinets, "wall cabinet", 2);
+            addManual(kFixtures, "wall sink", 2);
             addManual(kFoundation, "footing block", 8);
             addManual(kFoundation, "typed row", 1);
             ASSERT_TRUE(window->refill());
             seen.status = window->getStatusText();
             seen.sheet = sheetRows(*window);
+            {
+                // The costs as the grid works them out.
+                matSheet& sheet = *window->getSheet();
+                for (int32_t r = 1; r <= sheet.getRowCount(); ++r) {
+                    seen.labels.push_back(trim(sheet.getText(1, r)) + "|" + trim(sheet.getText(kPrice, r)) + "|" +
+                                          trim(sheet.getText(kTotal, r)) + "|" +
+                                          sheet.cells()->getFormula(sheet.mapColumn(kTotal), r));
+                }
+                // Finding: a visible cell, then a text only a hidden column holds.
+                sheet.setActiveCell(1, 1);
+                seen.foundVisible = window->findText("FOOTING");
+                sheet.getActiveCell(seen.foundColumn, seen.foundRow);
+                sheet.setText(kSupplier, 3, "zzhidden");
+                seen.foundHidden = window->findText("zzhidden");
+            }
+            // The display options: a supplier filter leaves only its rows.
+            window->getList()->rows(kFoundation)[0].setSupplier("Acme Yard");
+            wxTheApp->CallAfter([] {
+                for (wxWindow* top : wxTopLevelWindows) {
+                    auto* dialog = dynamic_cast<wxDialog*>(top);
+                    if (dialog != nullptr && dialog->IsModal()) {
+                        auto* supplier = dynamic_cast<wxComboBox*>(dialog->FindWindow(kMatItemsSupplierText));
+                        if (supplier != nullptr) {
+                            supplier->SetValue("acme  yard");
+                        }
+                        dialog->EndModal(wxID_OK);
+                    }
+                }
+            });
+            window->onCommand(matWindow::kDisplayOptions, 0, 0);
+            seen.filter = window->getSupplierFilter();
+            seen.filtered = sheetRows(*window);
+            window->setFilters(-1, "");
+            ASSERT_TRUE(window->refill());
 
             const auto read = [](const std::filesystem::path& path) { return testing_support::readFile(path); };
             const std::filesystem::path text = folder / "list.txt";
@@ -253,6 +300,14 @@ TEST(MaterialsWindowRun, AllFloorsOpenAListWindowThatEditsPrintsAndExports)
             seen.typedPrice = row.getPrice();
             seen.typedTotal = window->getSheet()->getText(kTotal, sheetRow);
             seen.modifiedAfterTyping = window->getList()->isModified();
+
+            // The master list's window.
+            matList master(matColumnSet::masterDefaults(), nullptr, true);
+            if (matWindow* masterWindow = matWindow::open(master, nullptr, nullptr)) {
+                seen.masterTitle = masterWindow->getNativeFrame()->GetTitle().utf8_string();
+                masterWindow->closeWindow();
+                pumpEventsUntil([] { return false; }, 200);
+            }
         },
         {plan.string()});
     EXPECT_TRUE(run.scriptRan);
@@ -261,7 +316,7 @@ TEST(MaterialsWindowRun, AllFloorsOpenAListWindowThatEditsPrintsAndExports)
     EXPECT_EQ(seen.status, std::to_string(seen.listRows + 3) + " Entries");
     ASSERT_GE(seen.sheet.size(), 3u);
     EXPECT_EQ(seen.sheet[categoryCode(kFoundation) + "1"], "footing block");
-    EXPECT_EQ(seen.sheet[categoryCode(kCabinets) + "1"], "wall cabinet");
+    EXPECT_EQ(seen.sheet[categoryCode(kFixtures) + "1"], "wall sink");
     // Both text exports hold the rows the sheet shows.
     EXPECT_EQ(seen.text, seen.sheet);
     EXPECT_EQ(seen.comma.size(), seen.sheet.size());
@@ -278,4 +333,24 @@ TEST(MaterialsWindowRun, AllFloorsOpenAListWindowThatEditsPrintsAndExports)
     EXPECT_EQ(seen.typedPrice, 1250);
     EXPECT_EQ(trim(seen.typedTotal), "62.50");
     EXPECT_TRUE(seen.modifiedAfterTyping);
+
+    // Foundation rows 2-3 with their subtotal, Cabinets' one row, the total.
+    const std::string fo = categoryCode(kFoundation);
+    const std::string ca = categoryCode(kFixtures);
+    ASSERT_EQ(seen.labels.size(), 8u);
+    EXPECT_EQ(seen.labels[0], "Foundation|||");
+    EXPECT_EQ(seen.labels[1], fo + "1|3.00|24.00|(E2+F2)*H2");
+    EXPECT_EQ(seen.labels[2], fo + "2|3.00|3.00|(E3+F3)*H3");
+    EXPECT_EQ(seen.labels[3], "|Subtotal:|27.00|SUM(I2:I3)");
+    EXPECT_EQ(seen.labels[4], "Fixtures|||");
+    EXPECT_EQ(seen.labels[5], ca + "1|3.00|6.00|(E6+F6)*H6");
+    EXPECT_EQ(seen.labels[6], "|||");
+    EXPECT_EQ(seen.labels[7], "|Total:|33.00|I4+I6");
+    EXPECT_TRUE(seen.foundVisible);
+    EXPECT_EQ(seen.foundColumn, kDescription);
+    EXPECT_EQ(seen.foundRow, 2);
+    EXPECT_FALSE(seen.foundHidden);
+    EXPECT_EQ(seen.filter, "acme  yard");
+    EXPECT_EQ(seen.filtered, (std::map<std::string, std::string>{{fo + "1", "footing block"}}));
+    EXPECT_EQ(seen.masterTitle, "Master Window");
 }
