@@ -29,6 +29,7 @@
 #include "dialogs/FileChooser.h"
 #include "dialogs/MatItemsDlg.h"
 #include "foundation/ZipPackage.h"
+#include "host/SheetEvents.h"
 #include "host/SheetGrid.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
@@ -166,6 +167,10 @@ struct Seen {
     std::string filter;
     std::map<std::string, std::string> filtered;
     std::string masterTitle;
+    int32_t keptWidth = 0;
+    std::string choiceItems;
+    int32_t movedGroup = -1;
+    std::map<std::string, std::string> afterMove;
 };
 
 } // namespace
@@ -241,6 +246,30 @@ TEST(MaterialsWindowRun, AllFloorsOpenAListWindowThatEditsPrintsAndExports)
             seen.filtered = sheetRows(*window);
             window->setFilters(-1, "");
             ASSERT_TRUE(window->refill());
+
+            // A column dragged wider is kept in the report's column set.
+            {
+                matSheet& sheet = *window->getSheet();
+                sheet.setColumnWidth(kDescription, 31);
+                host::SheetColumnSpan span{sheet.mapColumn(kDescription), sheet.mapColumn(kDescription)};
+                window->onControlMessage(host::kSheetColumnWidths, span.first, reinterpret_cast<intptr_t>(&span));
+                const matColumnInfo* kept = matColumnSet::ofPreference(matColumnSet::kPrefReportColumns).find(kDescription);
+                seen.keptWidth = kept != nullptr ? kept->width : -1;
+            }
+
+            // Choosing another category in a row's ID cell moves it there.
+            {
+                matSheet& sheet = *window->getSheet();
+                sheet.setActiveCell(1, 6);
+                window->onControlMessage(host::kSheetClicked, 0, 0);
+                seen.choiceItems = sheet.cells()->cellType(sheet.mapColumn(1), 6).items;
+                sheet.setText(1, 6, "Foundation");
+                window->onControlMessage(host::kSheetChoiceMade, 0, 0);
+                seen.movedGroup = window->getList()->rows(kFixtures)[0].getSubCategoryIndex();
+                seen.afterMove = sheetRows(*window);
+                window->getList()->rows(kFixtures)[0].setSubCategoryIndex(-1);
+                ASSERT_TRUE(window->refill());
+            }
 
             const auto read = [](const std::filesystem::path& path) { return testing_support::readFile(path); };
             const std::filesystem::path text = folder / "list.txt";
@@ -353,4 +382,9 @@ TEST(MaterialsWindowRun, AllFloorsOpenAListWindowThatEditsPrintsAndExports)
     EXPECT_EQ(seen.filter, "acme  yard");
     EXPECT_EQ(seen.filtered, (std::map<std::string, std::string>{{fo + "1", "footing block"}}));
     EXPECT_EQ(seen.masterTitle, "Master Window");
+    EXPECT_EQ(seen.keptWidth, 31);
+    EXPECT_EQ(seen.choiceItems.rfind("General\tFoundation\tMasonry", 0), 0u) << seen.choiceItems;
+    EXPECT_EQ(seen.movedGroup, kFoundation);
+    EXPECT_EQ(seen.afterMove, (std::map<std::string, std::string>{
+                                  {fo + "1", "footing block"}, {fo + "2", "typed row"}, {fo + "3", "wall sink"}}));
 }
