@@ -253,6 +253,11 @@ private:
     bool mInComponentList = true;
 };
 
+// A size text as the list shows it: cut before its '^' marker (and the
+// character before it), or with the two removed.
+std::string sizeBaseOf(const std::string& size);
+std::string sizeJoinedOf(const std::string& size);
+
 // The unit text of a unit kind from the data file's unit texts (of the
 // current unit system).
 std::string unitTypeText(int32_t type);

@@ -141,8 +141,10 @@ void matRecord::readFromSheet(const matSheetAccess& sheet, bool masterList, bool
         const auto text = [&](int32_t column) { return sheet.getText(column, r); };
         const auto value = [&](int32_t column) { return sheet.getValue(column, r); };
 
+        // The computed size as the sheet shows it counts as unchanged too.
         const std::string size = trimLeadingBlanks(text(kColumnSize));
-        mSizeOverride = size == mSize ? std::string() : size;
+        const std::string shown = masterList ? sizeBaseOf(mSize) : sizeJoinedOf(mSize);
+        mSizeOverride = size == mSize || size == shown ? std::string() : size;
         const std::string description = trimLeadingBlanks(text(kColumnDescription));
         mDescriptionOverride = description == mDescription ? std::string() : description;
         if (mManual && !mMixedSources) {

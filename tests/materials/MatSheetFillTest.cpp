@@ -283,6 +283,15 @@ TEST(MatSheetReadBack, TypedCellsBecomeTheRowsFields)
         list.readFromSheet(sheet);
         EXPECT_EQ(list.rows(kFraming)[0].getSizeOverride(), "") << typed;
     }
+    // A size with a marker shows joined; shown back unchanged, no override.
+    list.rows(kFraming)[0].setSizeText("2x4 x^8'");
+    TableSheet marked;
+    fill(list, marked);
+    EXPECT_EQ(marked.getText(kSize, 2), "2x4 8'");
+    list.readFromSheet(marked);
+    EXPECT_EQ(list.rows(kFraming)[0].getSizeOverride(), "");
+    list.rows(kFraming)[0].setSizeText("2x4");
+
     sheet.setText(kSize, 2, "  2x6");
     sheet.setText(kDescription, 2, "stud, kiln dried");
     list.readFromSheet(sheet);
