@@ -257,6 +257,11 @@ private:
     std::vector<int32_t> mSheetColumns;
 };
 
+// Numbers of cells and list files: blanks around them and a leading '+' or
+// '-' taken, the point as decimal separator whatever the user's locale; 0
+// when no number starts the text (integers clamped to 32 bits).
+double readDecimalText(const std::string& text);
+int32_t readIntegerText(const std::string& text);
 // A count or extra amount as the sheet shows it: rounded up to the decimals
 // (unless less than a thousandth is left over), ten characters wide.
 std::string sheetAmountText(double value, int32_t decimals);

@@ -20,11 +20,11 @@ namespace {
 constexpr int kCategoryNamesString = 2703;
 constexpr int kSubtotalString = 8076;
 constexpr int kTotalString = 8077;
-constexpr int32_t kColumnCount = 20;
+constexpr int32_t kLastColumnId = 20;
 constexpr int32_t kColumnSubCategory = 2;
 constexpr int32_t kColumnSize = 4;
 constexpr int32_t kColumnDescription = 5;
-constexpr int32_t kColumnCount_ = 6;
+constexpr int32_t kColumnAmount = 6;
 constexpr int32_t kColumnExtra = 7;
 constexpr int32_t kColumnUnit = 8;
 constexpr int32_t kColumnQuantity = 9;
@@ -42,40 +42,6 @@ constexpr int32_t kColumnUse = 20;
 constexpr int32_t kRowsAddedAtOnce = 30;
 // Each level of sub-rows is shown this much further in.
 constexpr const char* kIndent = "  ";
-
-std::string trimmedNumber(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return {};
-    }
-    const size_t last = text.find_last_not_of(" \t");
-    std::string t = text.substr(first, last - first + 1);
-    if (!t.empty() && t[0] == '+') {
-        t.erase(0, 1);
-    }
-    return t;
-}
-
-// Cell values as numbers: leading blanks skipped, a leading '-' taken, the
-// point as decimal separator whatever the user's locale; 0 when no number
-// starts the text.
-double cellNumber(const std::string& text)
-{
-    const std::string t = trimmedNumber(text);
-    double value = 0.0;
-    const auto result = std::from_chars(t.data(), t.data() + t.size(), value);
-    return result.ec == std::errc() && std::isfinite(value) ? value : 0.0;
-}
-
-int32_t cellInteger(const std::string& text)
-{
-    const std::string t = trimmedNumber(text);
-    long long value = 0;
-    std::from_chars(t.data(), t.data() + t.size(), value);
-    return static_cast<int32_t>(std::clamp<long long>(value, std::numeric_limits<int32_t>::min(),
-                                                      std::numeric_limits<int32_t>::max()));
-}
 
 // Two decimals of a price, markup, labor or equipment amount.
 std::string twoDecimals(double value)
@@ -113,6 +79,41 @@ bool isVisible(const matColumnSet& columns, int32_t id)
 
 } // namespace
 
+namespace {
+
+std::string trimmedNumber(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return {};
+    }
+    const size_t last = text.find_last_not_of(" \t");
+    std::string t = text.substr(first, last - first + 1);
+    if (!t.empty() && t[0] == '+') {
+        t.erase(0, 1);
+    }
+    return t;
+}
+
+} // namespace
+
+double readDecimalText(const std::string& text)
+{
+    const std::string t = trimmedNumber(text);
+    double value = 0.0;
+    const auto result = std::from_chars(t.data(), t.data() + t.size(), value);
+    return result.ec == std::errc() && std::isfinite(value) ? value : 0.0;
+}
+
+int32_t readIntegerText(const std::string& text)
+{
+    const std::string t = trimmedNumber(text);
+    long long value = 0;
+    std::from_chars(t.data(), t.data() + t.size(), value);
+    return static_cast<int32_t>(std::clamp<long long>(value, std::numeric_limits<int32_t>::min(),
+                                                      std::numeric_limits<int32_t>::max()));
+}
+
 std::string sheetAmountText(double value, int32_t decimals)
 {
     const int32_t d = std::clamp(decimals, 0, 9);
@@ -148,20 +149,20 @@ void matRecord::readFromSheet(const matSheetAccess& sheet, bool masterList, bool
         const std::string description = trimLeadingBlanks(text(kColumnDescription));
         mDescriptionOverride = description == mDescription ? std::string() : description;
         if (mManual && !mMixedSources) {
-            setDisplayCount(cellNumber(value(kColumnCount_)));
+            setDisplayCount(readDecimalText(value(kColumnAmount)));
         }
-        mMarkup = cellNumber(value(kColumnMarkup));
-        mLabor = cellNumber(value(kColumnLabor));
-        mEquipment = cellNumber(value(kColumnEquipment));
+        mMarkup = readDecimalText(value(kColumnMarkup));
+        mLabor = readDecimalText(value(kColumnLabor));
+        mEquipment = readDecimalText(value(kColumnEquipment));
         // A price is a decimal amount; it is kept in cents.
-        const double cents = std::round(cellNumber(value(kColumnPrice)) * 100.0);
+        const double cents = std::round(readDecimalText(value(kColumnPrice)) * 100.0);
         mPrice = static_cast<int32_t>(std::clamp(cents, 0.0, static_cast<double>(std::numeric_limits<int32_t>::max())));
         mCode = text(kColumnCode);
         mSupplier = text(kColumnSupplier);
         mManufacturer = text(kColumnManufacturer);
         mSubCategory = text(kColumnSubCategory);
         mComment = text(kColumnComment);
-        mQuantity = static_cast<int16_t>(std::clamp(cellInteger(value(kColumnQuantity)), 1,
+        mQuantity = static_cast<int16_t>(std::clamp(readIntegerText(value(kColumnQuantity)), 1,
                                                     static_cast<int32_t>(std::numeric_limits<int16_t>::max())));
         const auto useCell = [&] {
             const std::string use = text(kColumnUse);
@@ -170,8 +171,8 @@ void matRecord::readFromSheet(const matSheetAccess& sheet, bool masterList, bool
         if (masterList) {
             mUse = useCell();
         } else {
-            setDisplayExtra(cellNumber(value(kColumnExtra)));
-            mFloor = static_cast<int16_t>(std::clamp(cellInteger(value(matColumnSet::kColumnFloor)),
+            setDisplayExtra(readDecimalText(value(kColumnExtra)));
+            mFloor = static_cast<int16_t>(std::clamp(readIntegerText(value(matColumnSet::kColumnFloor)),
                                                      static_cast<int32_t>(std::numeric_limits<int16_t>::min()),
                                                      static_cast<int32_t>(std::numeric_limits<int16_t>::max())));
             setUnitText(text(kColumnUnit));
@@ -205,15 +206,15 @@ std::string matList::columnLetter(int32_t id) const
 
 void matList::buildSheetColumns()
 {
-    mSheetColumns.assign(kColumnCount + 1, 0);
+    mSheetColumns.assign(kLastColumnId + 1, 0);
     int32_t largest = 0;
     for (const auto& [id, info] : mColumns.columns()) {
-        if (id >= 1 && id <= kColumnCount) {
+        if (id >= 1 && id <= kLastColumnId) {
             mSheetColumns[static_cast<size_t>(id)] = info.position;
             largest = std::max(largest, info.position);
         }
     }
-    for (int32_t id = 1; id <= kColumnCount; ++id) {
+    for (int32_t id = 1; id <= kLastColumnId; ++id) {
         if (mColumns.find(id) == nullptr) {
             mSheetColumns[static_cast<size_t>(id)] = ++largest;
         }
@@ -257,7 +258,7 @@ void matList::writeSheetRow(matSheetAccess& sheet, matRecord& row, int32_t r, co
             sheet.setCellType(column, r, matCellType::decimal(decimals));
         }
     };
-    amount(kColumnCount_, row.displayCount());
+    amount(kColumnAmount, row.displayCount());
     amount(kColumnExtra, row.displayExtra());
     sheet.setText(kColumnUnit, r, row.getUnitText());
     if (row.getPrice() != 0) {
@@ -278,11 +279,11 @@ void matList::writeSheetRow(matSheetAccess& sheet, matRecord& row, int32_t r, co
 
     sheet.lock(matColumnSet::kColumnId, r, false);
     if (!row.isManual()) {
-        for (const int32_t column : {matColumnSet::kColumnFloor, kColumnCount_, kColumnDefault, kColumnTotal}) {
+        for (const int32_t column : {matColumnSet::kColumnFloor, kColumnAmount, kColumnDefault, kColumnTotal}) {
             sheet.lock(column, r, true);
         }
     } else if (row.isMixedSources()) {
-        sheet.lock(kColumnCount_, r, true);
+        sheet.lock(kColumnAmount, r, true);
     }
 }
 
@@ -326,7 +327,7 @@ bool matList::fillSheet(matSheetAccess& sheet, int16_t floorFilter, const std::s
     }
     buildSheetColumns();
     sheet.setColumnMap(mSheetColumns);
-    for (int32_t id = 1; id <= kColumnCount; ++id) {
+    for (int32_t id = 1; id <= kLastColumnId; ++id) {
         const matColumnInfo* info = mColumns.find(id);
         sheet.setHeaderText(id, info != nullptr ? info->title : matColumnSet::columnTitle(id));
         sheet.setColumnWidth(id, info != nullptr && info->visible ? info->width : 0);
@@ -427,8 +428,8 @@ bool matList::fillSheet(matSheetAccess& sheet, int16_t floorFilter, const std::s
         for (int32_t i = group.first; i <= group.last; ++i) {
             const std::string n = std::to_string(i);
             const std::string count = isVisible(mColumns, kColumnExtra)
-                                          ? "(" + letter(kColumnCount_) + n + "+" + letter(kColumnExtra) + n + ")"
-                                          : letter(kColumnCount_) + n;
+                                          ? "(" + letter(kColumnAmount) + n + "+" + letter(kColumnExtra) + n + ")"
+                                          : letter(kColumnAmount) + n;
             std::string formula = count + "*" + letter(kColumnPrice) + n;
             if (isVisible(mColumns, kColumnMarkup)) {
                 formula += "*(1+(" + letter(kColumnMarkup) + n + "/100.0))";
