@@ -401,7 +401,10 @@ void SheetGrid::setActiveCell(int32_t column, int32_t row)
 {
     mCells->setActive(column, row);
     if (mShownRows > 0 && mShownColumns > 0) {
+        // The owner moved it: the notification is for the user's moves.
+        mMovingCursor = true;
         SetGridCursor(mCells->activeRow() - 1, mCells->activeColumn() - 1);
+        mMovingCursor = false;
     }
 }
 
@@ -434,7 +437,9 @@ void SheetGrid::onSelectCell(wxGridEvent& event)
 {
     event.Skip();
     mCells->setActive(event.GetCol() + 1, event.GetRow() + 1);
-    CallAfter([this] { notify(kSheetEditStart); });
+    if (!mMovingCursor) {
+        CallAfter([this] { notify(kSheetEditStart); });
+    }
 }
 
 void SheetGrid::onEditorShown(wxGridEvent& event)
@@ -633,6 +638,11 @@ static PageFrame pageFrame(wxDC& dc, const SheetPageLayout& layout, int screenRo
     return frame;
 }
 
+int32_t SheetGrid::printedRows(const SheetPageLayout& layout) const
+{
+    return layout.rows > 0 ? std::min(layout.rows, mCells->rows()) : mCells->rows();
+}
+
 int32_t SheetGrid::pageCount(wxDC& dc, const SheetPageLayout& layout)
 {
     int width = 0;
@@ -640,7 +650,7 @@ int32_t SheetGrid::pageCount(wxDC& dc, const SheetPageLayout& layout)
         width += pixelsOf(mCells->columnWidth(column));
     }
     const PageFrame frame = pageFrame(dc, layout, GetDefaultRowSize(), width);
-    const int32_t rows = std::max(mCells->rows(), 1);
+    const int32_t rows = std::max(printedRows(layout), 1);
     return (rows + frame.rowsPerPage - 1) / frame.rowsPerPage;
 }
 
@@ -653,7 +663,7 @@ void SheetGrid::drawPage(wxDC& dc, int32_t page, const std::string& title, const
     }
     const PageFrame frame = pageFrame(dc, layout, GetDefaultRowSize(), sheetWidth);
     const int32_t firstRow = (page - 1) * frame.rowsPerPage + 1;
-    const int32_t lastRow = std::min(firstRow + frame.rowsPerPage - 1, mCells->rows());
+    const int32_t lastRow = std::min(firstRow + frame.rowsPerPage - 1, printedRows(layout));
     auto scaledFont = [&](const wxFont& font) {
         wxFont scaled = font;
         const int height = font.GetPixelSize().GetHeight() > 0 ? font.GetPixelSize().GetHeight() : GetCharHeight();

@@ -25,6 +25,8 @@ struct SheetPageLayout {
     double topInches = 1.0;
     double rightInches = 0.5;
     double bottomInches = 0.8;
+    // Rows printed from the first; 0 for every row.
+    int32_t rows = 0;
 };
 
 class SheetGrid : public wxGrid {
@@ -116,6 +118,7 @@ private:
     // Columns that are shown (width above 0).
     std::vector<int32_t> shownColumns() const;
     int pixelsOf(double characters) const;
+    int32_t printedRows(const SheetPageLayout& layout) const;
     int32_t resizeLines(int32_t shown, int32_t count, int appended, int deleted);
 
     std::unique_ptr<SheetCells> mCells;
@@ -126,6 +129,7 @@ private:
     wxFont mDefaultFont;
     bool mRedraw = true;
     bool mBatched = false;
+    bool mMovingCursor = false;
     int32_t mGridLines = 3;
     int32_t mShownRows = 0;
     int32_t mShownColumns = 0;

@@ -491,6 +491,7 @@ host::SheetPageLayout pageLayout(const matPrintFormat& format)
     layout.topInches = format.topMargin;
     layout.rightInches = format.rightMargin;
     layout.bottomInches = format.bottomMargin;
+    layout.rows = format.rowCount;
     return layout;
 }
 

@@ -24,8 +24,9 @@ class wxDC;
 class wxFont;
 class wxWindow;
 
-// What the print call is given: the row count of the sheet and the page
-// margins in inches (the other values of the record are the control's own).
+// What the print call is given: the rows to print (the sheet's row count;
+// 0 for all) and the page margins in inches (the other values of the
+// record are the control's own).
 struct matPrintFormat {
     int32_t rowCount = 0;
     float leftMargin = 0.5f;

@@ -141,6 +141,44 @@ TEST(MatSheetCells, CreationSetsCountsFontsAndRowColours)
     EXPECT_EQ(sheet.cells()->backColour(20, 131), 0xDCFFE1);
 }
 
+TEST(MatSheetCells, WithoutAParentWindowNothingIsCreatedAndNothingBreaks)
+{
+    testing_support::ensureGui();
+    coreWindowDeprecated noWindow(nullptr);
+    matSheet sheet(&noWindow, 100, 20);
+    EXPECT_FALSE(sheet.isCreated());
+    EXPECT_EQ(sheet.getControl(), nullptr);
+    sheet.setText(1, 1, "x");
+    sheet.setFormula(13, 2, "A1");
+    sheet.setRowCount(130);
+    sheet.setColumnWidth(3, 5);
+    sheet.lock(-1, 3, true);
+    EXPECT_EQ(sheet.getText(1, 1), "");
+    EXPECT_TRUE(sheet.isLocked(1, 1));
+    EXPECT_EQ(sheet.getColumnWidth(3), 0.0);
+    EXPECT_FALSE(sheet.copy());
+    EXPECT_FALSE(sheet.exportWebPage((testing_support::makeTempFolder("nosheet") / "x.html").string()));
+}
+
+TEST(MatSheetCells, TheOwnerMovingTheActiveCellIsNotToldBackButTheUserIs)
+{
+    SheetOnScreen screen;
+    screen.sheet->setActiveCell(4, 9);
+    settle(60);
+    EXPECT_EQ(screen.count(host::kSheetEditStart), 0);
+    wxUIActionSimulator user;
+    user.MouseMove(screen.cellOnScreen(2, 2));
+    settle(30);
+    user.MouseClick();
+    settle(100);
+    EXPECT_EQ(screen.count(host::kSheetEditStart), 1);
+    int32_t column = 0;
+    int32_t row = 0;
+    screen.sheet->getActiveCell(column, row);
+    EXPECT_EQ(column, 2);
+    EXPECT_EQ(row, 2);
+}
+
 TEST(MatSheetCells, GridTypesChooseLinesAndBackgroundStyle)
 {
     SheetOnScreen screen;
@@ -509,6 +547,8 @@ TEST(MatSheetDrawing, PagesHoldTheTitleAndTheRows)
     const int32_t pages = sheet.printPageCount(dc, format);
     EXPECT_GE(pages, 2); // 100 rows do not fit one page
     sheet.setRowCount(1000);
+    EXPECT_EQ(sheet.printPageCount(dc, format), pages); // the format's rows only
+    format.rowCount = sheet.getRowCount();
     EXPECT_GT(sheet.printPageCount(dc, format), pages * 5);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
