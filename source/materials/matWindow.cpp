@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include <wx/mdi.h>
+#include <wx/menu.h>
 #include <wx/print.h>
 #include <wx/printdlg.h>
 #include <wx/settings.h>
@@ -62,6 +63,7 @@ constexpr int32_t kColumnManufacturer = 18;
 constexpr int32_t kColumnEquipment = 19;
 constexpr int32_t kLastColumn = 20;
 constexpr size_t kChoiceTextLimit = 2048;
+constexpr int kCopyPasteItem = 652;
 constexpr const char* kMaterialsKeys = "Materials List";
 constexpr const char* kSheetKeys = "SpreadSheet";
 constexpr const char* kPrintTitle = "Materials List";
@@ -339,6 +341,15 @@ void matWindow::installKeySet(const char* name)
 void matWindow::installAccelerators()
 {
     installKeySet(kMaterialsKeys);
+}
+
+bool matWindow::updateMenus(wxMenuBar* menuBar)
+{
+    mdiWindow::updateMenus(menuBar);
+    if (menuBar != nullptr && menuBar->FindItem(kCopyPasteItem) != nullptr) {
+        menuBar->Enable(kCopyPasteItem, true);
+    }
+    return false;
 }
 
 void matWindow::takeFocus()

@@ -16,6 +16,7 @@ class matList;
 class matSheet;
 class matSheetBinding;
 class wxDC;
+class wxMenuBar;
 class wxStatusBar;
 class wxWindow;
 
@@ -79,6 +80,8 @@ public:
     void onSize(int32_t width, int32_t height) override;
     void onActivate(bool active) override;
     void installAccelerators() override;
+    // The sheet's copy and paste item is always enabled.
+    bool updateMenus(wxMenuBar* menuBar) override;
     int32_t onCommand(int16_t id, uint32_t wParam, int32_t lParam) override;
     bool canClose() override;
     void onSetFocus() override;

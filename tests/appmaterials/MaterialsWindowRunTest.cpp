@@ -22,6 +22,8 @@
 #include <wx/dialog.h>
 #include <wx/uiaction.h>
 
+#include "app/AcceleratorTables.h"
+#include "app/applicationManager.h"
 #include "app/frameWindow.h"
 #include "app/mdiWindow.h"
 #include "common/StateGuards.h"
@@ -168,6 +170,9 @@ struct Seen {
     std::map<std::string, std::string> filtered;
     std::string masterTitle;
     int32_t keptWidth = 0;
+    bool keySetsDiffer = false;
+    bool editKeys = false;
+    bool listKeys = false;
     std::string choiceItems;
     int32_t movedGroup = -1;
     std::map<std::string, std::string> afterMove;
@@ -246,6 +251,17 @@ TEST(MaterialsWindowRun, AllFloorsOpenAListWindowThatEditsPrintsAndExports)
             seen.filtered = sheetRows(*window);
             window->setFilters(-1, "");
             ASSERT_TRUE(window->refill());
+
+            // While a cell is edited the sheet's own keys are the frame's.
+            {
+                const auto keys = [](const char* name) { return gApp->getAcceleratorTables().getTable(name).getEntries(); };
+                const auto frameKeys = [] { return gFrameWindow->getAcceleratorTable().getEntries(); };
+                seen.keySetsDiffer = keys("SpreadSheet") != keys("Materials List");
+                window->onControlMessage(host::kSheetEditBegun, 0, 0);
+                seen.editKeys = frameKeys() == keys("SpreadSheet");
+                window->onControlMessage(host::kSheetEditEnded, 0, 0);
+                seen.listKeys = frameKeys() == keys("Materials List");
+            }
 
             // A column dragged wider is kept in the report's column set.
             {
@@ -383,6 +399,9 @@ TEST(MaterialsWindowRun, AllFloorsOpenAListWindowThatEditsPrintsAndExports)
     EXPECT_EQ(seen.filtered, (std::map<std::string, std::string>{{fo + "1", "footing block"}}));
     EXPECT_EQ(seen.masterTitle, "Master Window");
     EXPECT_EQ(seen.keptWidth, 31);
+    EXPECT_TRUE(seen.keySetsDiffer);
+    EXPECT_TRUE(seen.editKeys);
+    EXPECT_TRUE(seen.listKeys);
     EXPECT_EQ(seen.choiceItems.rfind("General\tFoundation\tMasonry", 0), 0u) << seen.choiceItems;
     EXPECT_EQ(seen.movedGroup, kFoundation);
     EXPECT_EQ(seen.afterMove, (std::map<std::string, std::string>{
