@@ -499,24 +499,9 @@ bool matWindow::exportList()
 
 // --- Printing -------------------------------------------------------------------------------
 
-int32_t matWindow::printPages(wxDC& dc, int32_t copies)
+std::unique_ptr<wxPrintout> matWindow::makePrintout(int32_t copies)
 {
-    if (mSheet == nullptr) {
-        return 0;
-    }
-    matPrintFormat format;
-    format.rowCount = mSheet->getRowCount();
-    const int32_t pages = mSheet->printPageCount(dc, format);
-    int32_t printed = 0;
-    for (int32_t copy = 0; copy < std::max(copies, 1); ++copy) {
-        for (int32_t page = 1; page <= pages; ++page) {
-            dc.StartPage();
-            mSheet->printPage(dc, page, kPrintTitle, format);
-            dc.EndPage();
-            ++printed;
-        }
-    }
-    return printed;
+    return std::make_unique<matPrintout>(*this, std::max(copies, 1));
 }
 
 void matWindow::print()
@@ -528,8 +513,8 @@ void matWindow::print()
     data.SetAllPages(true);
     wxPrinter printer(&data);
     const int copies = std::max(1, static_cast<int>(printer.GetPrintDialogData().GetNoCopies()));
-    matPrintout printout(*this, copies);
-    printer.Print(getNativeFrame(), &printout, true);
+    const std::unique_ptr<wxPrintout> printout = makePrintout(copies);
+    printer.Print(getNativeFrame(), printout.get(), true);
 }
 
 // --- The sheet's notifications ------------------------------------------------------------

@@ -16,6 +16,7 @@ class matList;
 class matSheet;
 class matSheetBinding;
 class wxDC;
+class wxPrintout;
 class wxMenuBar;
 class wxStatusBar;
 class wxWindow;
@@ -66,9 +67,9 @@ public:
     bool exportTo(const std::string& path, int32_t kind, bool openAfterExport);
     // Asks for the file and exports (the export command).
     bool exportList();
-    // Prints the sheet onto a device context as print pages: the pages
-    // printed.
-    int32_t printPages(wxDC& dc, int32_t copies);
+    // The pages of the sheet, each copy after the other, as the printing
+    // framework asks for them.
+    std::unique_ptr<wxPrintout> makePrintout(int32_t copies);
     // The print command: the print dialog, then the pages on the printer.
     void print();
 

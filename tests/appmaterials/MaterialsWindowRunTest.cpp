@@ -20,6 +20,7 @@
 #include <wx/app.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
+#include <wx/print.h>
 #include <wx/uiaction.h>
 
 #include "app/AcceleratorTables.h"
@@ -157,6 +158,8 @@ struct Seen {
     std::string html;
     std::string pdf;
     int32_t pages = 0;
+    int32_t printed = 0;
+    bool pastLast = true;
     int32_t typedCount = -1;
     int32_t typedPrice = -1;
     std::string typedTotal;
@@ -313,8 +316,25 @@ TEST(MaterialsWindowRun, AllFloorsOpenAListWindowThatEditsPrintsAndExports)
                 cairo_t* cr = cairo_create(surface);
                 wxGraphicsContext* context = wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr);
                 {
+                    // What the printing framework does with a printout.
                     wxGCDC dc(context);
-                    seen.pages = window->printPages(dc, 1);
+                    const std::unique_ptr<wxPrintout> printout = window->makePrintout(2);
+                    printout->SetDC(&dc);
+                    printout->OnPreparePrinting();
+                    int minPage = 0;
+                    int maxPage = 0;
+                    int from = 0;
+                    int to = 0;
+                    printout->GetPageInfo(&minPage, &maxPage, &from, &to);
+                    seen.pages = maxPage;
+                    printout->OnBeginPrinting();
+                    for (int page = from; page <= to && printout->HasPage(page); ++page) {
+                        dc.StartPage();
+                        seen.printed += printout->OnPrintPage(page) ? 1 : 0;
+                        dc.EndPage();
+                    }
+                    seen.pastLast = printout->HasPage(to + 1);
+                    printout->OnEndPrinting();
                 }
                 cairo_destroy(cr);
                 cairo_surface_finish(surface);
@@ -372,7 +392,11 @@ TEST(MaterialsWindowRun, AllFloorsOpenAListWindowThatEditsPrintsAndExports)
     if (!seen.opened.empty()) {
         EXPECT_EQ(std::filesystem::path(seen.opened.front()).filename(), "list.html");
     }
-    EXPECT_GE(seen.pages, 1);
+    // Two copies of every page.
+    EXPECT_GE(seen.pages, 2);
+    EXPECT_EQ(seen.pages % 2, 0);
+    EXPECT_EQ(seen.printed, seen.pages);
+    EXPECT_FALSE(seen.pastLast);
     EXPECT_EQ(seen.pdf.rfind("%PDF", 0), 0u);
     EXPECT_EQ(seen.typedCount, 5);
     EXPECT_EQ(seen.typedPrice, 1250);
