@@ -567,10 +567,9 @@ intptr_t matWindow::onControlMessage(int32_t message, intptr_t wparam, intptr_t 
         }
         return 1;
     case host::kSheetChoiceMade:
-        if (column == kColumnUnit) {
-            commitUnit();
-        } else if (column == kColumnId) {
-            commitCategory();
+        // The end of the edit may have committed the choice already.
+        if (mChoiceColumn == kColumnUnit || mChoiceColumn == kColumnId) {
+            commitChoice();
         }
         return 1;
     default: return 1;
@@ -686,8 +685,12 @@ void matWindow::commitChoice()
     const int32_t row = mChoiceRow;
     mChoiceColumn = -1;
     mChoiceRow = -1;
+    // What the drop-down list left in the cell, before the cell is a text
+    // cell again.
+    const std::string chosen = mSheet->getText(column, row);
     mBinding->setCellType(column, row, matCellType::text());
-    if (matRecord* record = mList->findRowBySheetRow(row, nullptr)) {
+    matRecord* record = mList->findRowBySheetRow(row, nullptr);
+    if (record != nullptr) {
         record->setEdited(true);
         mList->readFromSheet(*mBinding);
         const auto money = [&](int32_t c, double value) {
@@ -700,48 +703,27 @@ void matWindow::commitChoice()
         money(kColumnLabor, record->getLabor());
         money(kColumnEquipment, record->getEquipment());
     }
+    bool regroup = false;
     if (column == kColumnId) {
         mSheet->setText(kColumnId, row, mChoiceSavedText);
-    }
-    --mCommitDepth;
-}
-
-void matWindow::commitCategory()
-{
-    if (mCommitDepth > 0 || mChoiceRow < 1) {
-        return;
-    }
-    ++mCommitDepth;
-    const int32_t row = mChoiceRow;
-    const std::string chosen = mSheet->getText(kColumnId, row);
-    std::vector<std::string> names;
-    loadStringList(kCategoryNamesString, kCodedCategories, ',', names);
-    matRecord* record = mList->findRowBySheetRow(row, nullptr);
-    const auto found = std::find(names.begin(), names.end(), chosen);
-    if (record != nullptr && found != names.end() && !chosen.empty()) {
-        record->setSubCategoryIndex(static_cast<int16_t>(found - names.begin()));
-    }
-    mChoiceRow = -1;
-    mChoiceColumn = -1;
-    --mCommitDepth;
-    refill();
-}
-
-void matWindow::commitUnit()
-{
-    if (mCommitDepth > 0 || mChoiceRow < 1) {
-        return;
-    }
-    ++mCommitDepth;
-    const int32_t row = mChoiceRow;
-    mBinding->setCellType(kColumnUnit, row, matCellType::text());
-    if (matRecord* record = mList->findRowBySheetRow(row, nullptr)) {
-        record->setUnitText(mSheet->getText(kColumnUnit, row));
+        // A category chosen for the row files it under that group.
+        std::vector<std::string> names;
+        loadStringList(kCategoryNamesString, kCodedCategories, ',', names);
+        const auto found = std::find(names.begin(), names.end(), chosen);
+        if (record != nullptr && !chosen.empty() && found != names.end() &&
+            found - names.begin() != record->subCategoryNameIndex()) {
+            record->setSubCategoryIndex(static_cast<int16_t>(found - names.begin()));
+            regroup = true;
+        }
+    } else if (column == kColumnUnit && record != nullptr) {
+        // The row now counts in the chosen unit.
+        record->setUnitText(chosen);
         mSheet->setText(6, row, sheetAmountText(record->displayCount(), record->decimals()));
     }
-    mChoiceRow = -1;
-    mChoiceColumn = -1;
     --mCommitDepth;
+    if (regroup) {
+        refill();
+    }
 }
 
 // --- The opener -----------------------------------------------------------------------------

@@ -95,9 +95,9 @@ private:
     void installKeySet(const char* name);
     // Choices of a drop-down cell of the row shown in the sheet row.
     void prepareChoices(int32_t column, int32_t row);
+    // Ends a pending drop-down choice: the rows are read back, a chosen
+    // category regroups the row, a chosen unit recounts it.
     void commitChoice();
-    void commitCategory();
-    void commitUnit();
     void storeColumnWidths(int32_t firstPosition, int32_t lastPosition);
 
     matList* mList = nullptr;

@@ -283,6 +283,8 @@ TEST(MaterialsWindowRun, AllFloorsOpenAListWindowThatEditsPrintsAndExports)
                 window->onControlMessage(host::kSheetClicked, 0, 0);
                 seen.choiceItems = sheet.cells()->cellType(sheet.mapColumn(1), 6).items;
                 sheet.setText(1, 6, "Foundation");
+                // The grid tells of the end of the edit before the choice.
+                window->onControlMessage(host::kSheetEditEnded, 0, 0);
                 window->onControlMessage(host::kSheetChoiceMade, 0, 0);
                 seen.movedGroup = window->getList()->rows(kFixtures)[0].getSubCategoryIndex();
                 seen.afterMove = sheetRows(*window);
