@@ -526,6 +526,13 @@ void SheetCells::setColours(int32_t firstColumn, int32_t firstRow, int32_t lastC
         firstColumn = 1;
         lastColumn = mColumns;
     }
+    // Corners may come in either order (columns mapped one by one).
+    if (firstColumn > lastColumn) {
+        std::swap(firstColumn, lastColumn);
+    }
+    if (firstRow > lastRow) {
+        std::swap(firstRow, lastRow);
+    }
     firstRow = std::max(firstRow, 1);
     lastRow = std::min(lastRow, rows());
     const bool wholeRows = firstColumn <= 1 && lastColumn >= mColumns;

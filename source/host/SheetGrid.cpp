@@ -23,6 +23,8 @@ namespace {
 
 // Pixels around the text of a column, beside its characters.
 constexpr int kColumnPadding = 4;
+// The drop-down editors kept at most.
+constexpr size_t kMaxChoiceEditors = 32;
 // The most a paste takes from the clipboard.
 constexpr size_t kMaxPasteBytes = 16u << 20;
 
@@ -192,6 +194,14 @@ private:
         if (found != mChoiceEditors.end()) {
             return found->second;
         }
+        // Every cell's choices differ as the user moves on: the editors of
+        // earlier ones go while none is open (an open one is hidden later).
+        if (mChoiceEditors.size() >= kMaxChoiceEditors && !mGrid.IsCellEditControlShown()) {
+            for (auto& [oldKey, editor] : mChoiceEditors) {
+                editor->DecRef();
+            }
+            mChoiceEditors.clear();
+        }
         wxArrayString choices;
         size_t start = 0;
         while (start <= type.items.size() && !type.items.empty()) {
@@ -241,6 +251,11 @@ SheetGrid::SheetGrid(wxWindow* parent, wxWindowID id, int32_t columns, int32_t r
 SheetGrid::~SheetGrid()
 {
     mNotify = nullptr;
+    // wxGrid hides an open editor as it goes, asking for the cell's
+    // attributes: that must happen while the cells still exist.
+    if (IsCellEditControlShown()) {
+        HideCellEditControl();
+    }
 }
 
 intptr_t SheetGrid::notify(int32_t message, intptr_t wparam, intptr_t lparam)
@@ -264,6 +279,9 @@ int32_t SheetGrid::resizeLines(int32_t shown, int32_t count, int appended, int d
 
 void SheetGrid::sync()
 {
+    // wxGrid keeps the attributes of the last cell it asked for; they may
+    // have changed in the store.
+    ClearAttrCache();
     mShownRows = resizeLines(mShownRows, mCells->rows(), wxGRIDTABLE_NOTIFY_ROWS_APPENDED,
                              wxGRIDTABLE_NOTIFY_ROWS_DELETED);
     const int32_t before = mShownColumns;
@@ -692,6 +710,13 @@ void SheetGrid::drawPage(wxDC& dc, int32_t page, const std::string& title, const
                 dc.SetTextForeground(colourOf(mCells->foreColour(column, row), *wxBLACK));
             }
             dc.DrawRectangle(cell);
+            if (row > 0 && mCells->cellType(column, row).kind == SheetCellType::checkBox) {
+                // Check boxes are the owner's to draw, on paper as on screen.
+                SheetOwnerDraw info{&dc, cell.x, cell.y, cell.width, cell.height, 0, text.c_str()};
+                notify(kSheetOwnerDraw, 0, reinterpret_cast<intptr_t>(&info));
+                x += width;
+                continue;
+            }
             const bool right = row > 0 && mCells->cellType(column, row).isNumeric();
             dc.DestroyClippingRegion();
             dc.SetClippingRegion(cell.Deflate(2, 0));

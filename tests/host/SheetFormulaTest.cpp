@@ -282,7 +282,8 @@ TEST(SheetSettings, WholeRowSettingsGiveWayToCellsSetLater)
     cells.setColours(1, 2, 2, 2, 0x112233, 0);
     cells.setColours(1, 1, 4, 3, 0xAAAAAA, 0x010101); // whole rows
     EXPECT_EQ(cells.backColour(1, 2), 0xAAAAAA);
-    cells.setColours(3, 2, 3, 2, 0x00FF00, 0);
+    cells.setColours(3, 2, 2, 2, 0x00FF00, 0); // corners in either order
+    EXPECT_EQ(cells.backColour(2, 2), 0x00FF00);
     EXPECT_EQ(cells.backColour(3, 2), 0x00FF00);
     EXPECT_EQ(cells.backColour(4, 2), 0xAAAAAA);
     EXPECT_EQ(cells.foreColour(4, 2), 0x010101);

@@ -17,6 +17,7 @@
 #include <wx/uiaction.h>
 
 #include "app/coreWindowDeprecated.h"
+#include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "common/ZipReading.h"
@@ -229,6 +230,7 @@ TEST(MatSheetCells, ColumnIdsGoThroughTheMapEverywhere)
     sheet.setColumnWidth(matSheet::kHeader, 6);
     EXPECT_DOUBLE_EQ(sheet.getColumnWidth(matSheet::kHeader), 6);
 
+    EXPECT_FALSE(screen.grid().IsReadOnly(3, 15));
     sheet.lock(6, 4, true);
     EXPECT_TRUE(sheet.isLocked(6, 4));
     EXPECT_TRUE(screen.grid().IsReadOnly(3, 15));
@@ -334,6 +336,23 @@ TEST(MatSheetTyping, LockedAndStaticCellsRefuseTypedKeys)
     EXPECT_EQ(sheet.getText(2, 3), "9");
 }
 
+TEST(MatSheetTyping, TheSheetCanGoWhileACellIsBeingEdited)
+{
+    auto screen = std::make_unique<SheetOnScreen>();
+    wxUIActionSimulator user;
+    user.MouseMove(screen->cellOnScreen(2, 2));
+    settle(30);
+    user.MouseClick();
+    settle(60);
+    user.Char('7');
+    settle(100);
+    ASSERT_TRUE(screen->grid().IsCellEditControlShown());
+    // The wrapper, then its window with the control, as the list's window
+    // goes; the edit still open must neither crash nor reach the wrapper.
+    screen.reset();
+    settle(60);
+}
+
 TEST(MatSheetTyping, ClickingAnUnlockedCheckBoxTogglesIt)
 {
     SheetOnScreen screen;
@@ -389,6 +408,18 @@ TEST(MatSheetTyping, DropDownChoicesAreTakenAndTold)
     settle(150);
     EXPECT_EQ(sheet.getText(1, 6), "Roofing");
     EXPECT_EQ(screen.count(host::kSheetChoiceMade), 2);
+
+    // Many cells with choices of their own, each looked at: the editors made
+    // for them are let go in between, and the last still takes its edit.
+    for (int32_t row = 10; row < 50; ++row) {
+        host::SheetCellType own;
+        matSheet::comboBoxType(own, 2, "Yard " + std::to_string(row) + "\tMill");
+        sheet.setCellType(14, row, own);
+        screen.grid().GetOrCreateCellAttr(row - 1, 13)->DecRef();
+    }
+    screen.typeInto(14, 49, "Mill");
+    EXPECT_EQ(sheet.getText(14, 49), "Mill");
+    EXPECT_EQ(screen.count(host::kSheetChoiceMade), 3);
 }
 
 TEST(MatSheetTyping, DraggingAColumnEdgeStoresTheWidthAndTellsTheOwner)
@@ -533,6 +564,72 @@ TEST(MatSheetDrawing, CheckBoxesShowTheirTick)
     EXPECT_GE(inside, 5);
     const wxImage again = draw("true");
     EXPECT_EQ(memcmp(again.GetData(), ticked.GetData(), 40 * 20 * 3), 0);
+
+    // A cell of another style is reported, and still drawn as a box.
+    testing_support::ReportWatch watch(true);
+    wxBitmap bitmap(40, 20, 24);
+    wxMemoryDC dc(bitmap);
+    host::SheetOwnerDraw other;
+    other.dc = &dc;
+    other.width = 40;
+    other.height = 20;
+    other.style = 3;
+    screen.sheet->drawCheckBox(other);
+    EXPECT_EQ(watch.count("drawInfo->lStyle == ssCheckBox"), 1);
+}
+
+// A cell drawn by the control's own renderer into a bitmap.
+wxImage drawnCell(host::SheetGrid& grid, int32_t position, int32_t row)
+{
+    wxBitmap bitmap(60, 24, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxBLACK_BRUSH);
+    dc.Clear();
+    wxGridCellAttr* attr = grid.GetOrCreateCellAttr(row - 1, position - 1);
+    wxGridCellRenderer* renderer = attr->GetRenderer(&grid, row - 1, position - 1);
+    renderer->Draw(grid, *attr, dc, wxRect(0, 0, 60, 24), row - 1, position - 1, false);
+    renderer->DecRef();
+    attr->DecRef();
+    dc.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+TEST(MatSheetDrawing, CellsShowTheirRowColourTheFindMarkAndOwnerDrawnBoxes)
+{
+    testing_support::PreferencesGuard keep;
+    getPrefMgr().setInt(119, 0x00DCFFFF);
+    getPrefMgr().setInt(120, 0x00E1FFDC);
+    SheetOnScreen screen;
+    matSheet& sheet = *screen.sheet;
+    sheet.setText(3, 4, "");
+    EXPECT_EQ(pixelAt(drawnCell(screen.grid(), 3, 4), 30, 12), wxColour(0xFF, 0xFF, 0xDC));
+    EXPECT_EQ(pixelAt(drawnCell(screen.grid(), 3, 5), 30, 12), wxColour(0xDC, 0xFF, 0xE1));
+
+    sheet.setCellBorder(3, 4, matSheet::kBorderFind, matSheet::kBorderFindColour);
+    const wxImage marked = drawnCell(screen.grid(), 3, 4);
+    EXPECT_EQ(pixelAt(marked, 30, 1), wxColour(0, 0, 255));
+    EXPECT_EQ(pixelAt(marked, 1, 12), wxColour(0, 0, 255));
+    EXPECT_EQ(pixelAt(marked, 30, 12), wxColour(0xFF, 0xFF, 0xDC));
+    sheet.setCellBorder(3, 4, matSheet::kBorderNone, -1);
+    EXPECT_EQ(pixelAt(drawnCell(screen.grid(), 3, 4), 30, 1), wxColour(0xFF, 0xFF, 0xDC));
+
+    // A check-box cell is drawn by the owner, told through the notification.
+    host::SheetCellType box;
+    matSheet::checkBoxType(box);
+    sheet.setCellType(15, 4, box);
+    sheet.setChecked(15, 4, true);
+    const int before = screen.count(host::kSheetOwnerDraw);
+    const wxImage ticked = drawnCell(screen.grid(), 15, 4);
+    EXPECT_EQ(screen.count(host::kSheetOwnerDraw), before + 1);
+    sheet.setChecked(15, 4, false);
+    const wxImage empty = drawnCell(screen.grid(), 15, 4);
+    int differing = 0;
+    for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            differing += pixelAt(ticked, x, y) != pixelAt(empty, x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GE(differing, 5);
 }
 
 TEST(MatSheetDrawing, PagesHoldTheTitleAndTheRows)
@@ -550,9 +647,15 @@ TEST(MatSheetDrawing, PagesHoldTheTitleAndTheRows)
     EXPECT_EQ(sheet.printPageCount(dc, format), pages); // the format's rows only
     format.rowCount = sheet.getRowCount();
     EXPECT_GT(sheet.printPageCount(dc, format), pages * 5);
+    host::SheetCellType box;
+    matSheet::checkBoxType(box);
+    sheet.setCellType(20, 1, box);
+    sheet.setChecked(20, 1, true);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
+    const int drawnBefore = screen.count(host::kSheetOwnerDraw);
     sheet.printPage(dc, 1, "Materials List", format);
+    EXPECT_EQ(screen.count(host::kSheetOwnerDraw), drawnBefore + 1); // the check box, by its owner
     dc.SelectObject(wxNullBitmap);
     const wxImage image = page.ConvertToImage();
     const wxSize ppi = dc.GetPPI();
