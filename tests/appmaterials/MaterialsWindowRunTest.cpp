@@ -32,6 +32,7 @@
 #include "dialogs/FileChooser.h"
 #include "dialogs/MatItemsDlg.h"
 #include "foundation/ZipPackage.h"
+#include "host/SheetCells.h"
 #include "host/SheetEvents.h"
 #include "host/SheetGrid.h"
 #include "materials/matList.h"
@@ -51,6 +52,7 @@ constexpr int32_t kCount = 6;
 constexpr int32_t kPrice = 10;
 constexpr int32_t kTotal = 13;
 constexpr int32_t kSupplier = 14;
+constexpr int32_t kUnit = 8;
 
 void choose(int command)
 {
@@ -174,6 +176,9 @@ struct Seen {
     std::string masterTitle;
     int32_t keptWidth = 0;
     bool keySetsDiffer = false;
+    bool unitOffered = false;
+    std::string chosenUnit;
+    int unitCellKind = -1;
     bool editKeys = false;
     bool listKeys = false;
     std::string choiceItems;
@@ -274,6 +279,20 @@ TEST(MaterialsWindowRun, AllFloorsOpenAListWindowThatEditsPrintsAndExports)
                 window->onControlMessage(host::kSheetColumnWidths, span.first, reinterpret_cast<intptr_t>(&span));
                 const matColumnInfo* kept = matColumnSet::ofPreference(matColumnSet::kPrefReportColumns).find(kDescription);
                 seen.keptWidth = kept != nullptr ? kept->width : -1;
+            }
+
+            // A manual row takes any unit from its Unit cell's list.
+            {
+                matSheet& sheet = *window->getSheet();
+                const int32_t typed = window->getList()->rows(kFoundation)[1].getSheetRow();
+                sheet.setActiveCell(kUnit, typed);
+                window->onControlMessage(host::kSheetClicked, 0, 0);
+                const std::vector<std::string> units = split(sheet.cells()->cellType(sheet.mapColumn(kUnit), typed).items, '\t');
+                seen.unitOffered = std::find(units.begin(), units.end(), "ft") != units.end();
+                sheet.setText(kUnit, typed, "ft");
+                window->onControlMessage(host::kSheetChoiceMade, 0, 0);
+                seen.chosenUnit = window->getList()->rows(kFoundation)[1].getUnitText();
+                seen.unitCellKind = sheet.cells()->cellType(sheet.mapColumn(kUnit), typed).kind;
             }
 
             // Choosing another category in a row's ID cell moves it there.
@@ -426,6 +445,9 @@ TEST(MaterialsWindowRun, AllFloorsOpenAListWindowThatEditsPrintsAndExports)
     EXPECT_EQ(seen.masterTitle, "Master Window");
     EXPECT_EQ(seen.keptWidth, 31);
     EXPECT_TRUE(seen.keySetsDiffer);
+    EXPECT_TRUE(seen.unitOffered);
+    EXPECT_EQ(seen.chosenUnit, "ft");
+    EXPECT_EQ(seen.unitCellKind, host::SheetCellType::text);
     EXPECT_TRUE(seen.editKeys);
     EXPECT_TRUE(seen.listKeys);
     EXPECT_EQ(seen.choiceItems.rfind("General\tFoundation\tMasonry", 0), 0u) << seen.choiceItems;
