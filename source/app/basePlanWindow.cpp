@@ -1041,6 +1041,15 @@ int32_t basePlanWindow::onCommand(int16_t id, uint32_t, int32_t)
     return 0;
 }
 
+void basePlanWindow::onMaterialsListAllFloors()
+{
+    TovelView* view = getViewPtr();
+    Document* document = view != nullptr ? view->getDocument() : nullptr;
+    if (document != nullptr) {
+        document->calculateMaterials(view, view->getBasePlanPtr(), true);
+    }
+}
+
 void basePlanWindow::onDelete()
 {
     if (mEditInfo->getMoveEdit() != nullptr) {
@@ -1180,6 +1189,7 @@ void basePlanWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
             t[id] = editCommand;
         }
         t[654] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onDelete(); };
+        t[568] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onMaterialsListAllFloors(); };
         t[655] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onUndo(); };
         t[667] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onRedo(); };
         t[20147] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).cancelDrag(false); };

@@ -241,6 +241,9 @@ public:
     virtual void fitPlanToWindow(bool buildingOnly) { (void)buildingOnly; }
     // The command of Delete, Undo and Redo.
     void onDelete();
+    // The materials list of every floor of the window's document, in its
+    // own window.
+    void onMaterialsListAllFloors();
     void onUndo();
     void onRedo();
     // Takes an undo snapshot, then the mode comes back when no edit is left.

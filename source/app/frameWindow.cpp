@@ -1,4 +1,5 @@
 #include "app/frameWindow.h"
+#include "materials/matWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -394,6 +395,8 @@ bool frameWindow::createWindow(const wxString& title)
     }
     DragAcceptFiles(true);
     installChildServices();
+    // Calculated materials lists open in their own child windows.
+    installMaterialsListWindows();
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "edit/EditInfo.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
+#include "materials/matList.h"
 #include "materials/materialsListBuilder.h"
 #include "view3d/camera.h"
 #include "view3d/viewScene.h"
@@ -25,12 +26,6 @@ constexpr int kPrefMaterialReportColumns = 18;
 constexpr int kPlanView = 1;
 constexpr int kCadDetailView = 2;
 constexpr int kMaterialsListView = 4;
-
-MaterialsListWindowOpener& materialsListWindowOpener()
-{
-    static MaterialsListWindowOpener opener;
-    return opener;
-}
 
 // The live views of the table, in slot order, with their slot numbers.
 template <class Fn>
@@ -102,11 +97,6 @@ bool viewTableFull()
     }
     getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kTooManyWindows);
     return true;
-}
-
-MaterialsListWindowOpener setMaterialsListWindowOpener(MaterialsListWindowOpener opener)
-{
-    return std::exchange(materialsListWindowOpener(), std::move(opener));
 }
 
 void collectDocumentViews(const Document* document, std::vector<TovelView*>& views)
@@ -363,9 +353,13 @@ void Document::showMaterialsList(TovelView& view, basePlan* plan, const Bounding
     }
     mAuxObject = std::make_unique<materialsListBuilder>(getPrefMgr().values().buffer(kPrefMaterialReportColumns));
     mAuxObject->start(plan, area, objects, flag);
-    std::unique_ptr<materialsListBuilder> started = std::move(mAuxObject);
-    if (materialsListWindowOpener()) {
-        materialsListWindowOpener()(view, std::move(started));
+    // The list takes the started builder, counts the plan's floor and goes
+    // to its window, which owns both from then on.
+    auto list = std::make_unique<matList>(matColumnSet::ofPreference(matColumnSet::kPrefReportColumns), this, false);
+    list->setBuilder(std::move(mAuxObject));
+    list->calculate(&view, plan, nullptr, false);
+    if (list->hasWindow()) {
+        static_cast<void>(list.release());
     }
 }
 

@@ -56,8 +56,3 @@ edit* findAnyPlanWindowEdit();
 // (272012035) when it does.
 bool viewTableFull();
 
-// Hands a started materials list to the window layer, which opens its window
-// and owns the builder from then on. Answers the previous hand-over; without
-// one the builder is dropped.
-using MaterialsListWindowOpener = std::function<void(TovelView&, std::unique_ptr<materialsListBuilder>)>;
-MaterialsListWindowOpener setMaterialsListWindowOpener(MaterialsListWindowOpener opener);

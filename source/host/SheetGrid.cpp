@@ -4,19 +4,18 @@
 // file exports.
 #include "host/SheetGrid.h"
 
+#include "host/SheetFiles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <unistd.h>
 
 #include <wx/clipbrd.h>
 #include <wx/combobox.h>
 #include <wx/dc.h>
 #include <wx/dcclient.h>
 #include <wx/settings.h>
-#include <xlsxwriter.h>
 
-#include "foundation/FileUtils.h"
 
 namespace host {
 
@@ -735,112 +734,21 @@ void SheetGrid::drawPage(wxDC& dc, int32_t page, const std::string& title, const
 
 // --- Files ---------------------------------------------------------------------------
 
+SheetFileTable SheetGrid::fileTable() const
+{
+    return sheetFileTable(*mCells, [this](int32_t column, int32_t row) {
+        return slotFont(mCells->font(column, row)).GetWeight() >= wxFONTWEIGHT_BOLD;
+    });
+}
+
 bool SheetGrid::exportWorkbook(const std::string& path, const std::string& sheetName) const
 {
-    FileReplacement replacement;
-    const int descriptor = replacement.create(path, 0644);
-    if (descriptor < 0) {
-        return false;
-    }
-    ::close(descriptor);
-    lxw_workbook* workbook = workbook_new(replacement.getTemporaryPath().c_str());
-    if (workbook == nullptr) {
-        return false;
-    }
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, sheetName.c_str());
-    if (sheet == nullptr) {
-        workbook_close(workbook);
-        return false;
-    }
-    lxw_format* bold = workbook_add_format(workbook);
-    format_set_bold(bold);
-    const std::vector<int32_t> columns = shownColumns();
-    for (size_t n = 0; n < columns.size(); ++n) {
-        const auto at = static_cast<lxw_col_t>(n);
-        worksheet_set_column(sheet, at, at, mCells->columnWidth(columns[n]), nullptr);
-        worksheet_write_string(sheet, 0, at, mCells->header(columns[n]).c_str(), bold);
-    }
-    for (int32_t row = 1; row <= mCells->rows(); ++row) {
-        for (size_t n = 0; n < columns.size(); ++n) {
-            const int32_t column = columns[n];
-            const std::string text = mCells->displayText(column, row);
-            if (text.empty()) {
-                continue;
-            }
-            lxw_format* format = slotFont(mCells->font(column, row)).GetWeight() >= wxFONTWEIGHT_BOLD ? bold : nullptr;
-            double number = 0.0;
-            const bool numeric = mCells->hasFormula(column, row) || mCells->cellType(column, row).isNumeric();
-            const auto line = static_cast<lxw_row_t>(row);
-            if (numeric && parseSheetNumber(text, number)) {
-                worksheet_write_number(sheet, line, static_cast<lxw_col_t>(n), number, format);
-            } else {
-                worksheet_write_string(sheet, line, static_cast<lxw_col_t>(n), text.c_str(), format);
-            }
-        }
-    }
-    if (workbook_close(workbook) != LXW_NO_ERROR) {
-        return false;
-    }
-    return replacement.install();
+    return writeWorkbookFile(path, sheetName, fileTable());
 }
-
-namespace {
-
-std::string escapeHtml(const std::string& text)
-{
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        case '\'':
-            escaped += "&#39;";
-            break;
-        default:
-            escaped.push_back(c);
-        }
-    }
-    return escaped;
-}
-
-} // namespace
 
 bool SheetGrid::exportWebPage(const std::string& path) const
 {
-    const std::vector<int32_t> columns = shownColumns();
-    std::string page = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Materials</title>\n"
-                       "</head>\n<body>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n<tr>";
-    for (int32_t column : columns) {
-        page += "<th>" + escapeHtml(mCells->header(column)) + "</th>";
-    }
-    page += "</tr>\n";
-    for (int32_t row = 1; row <= mCells->rows(); ++row) {
-        page += "<tr>";
-        for (int32_t column : columns) {
-            const bool right = mCells->hasFormula(column, row) || mCells->cellType(column, row).isNumeric();
-            const bool bold = slotFont(mCells->font(column, row)).GetWeight() >= wxFONTWEIGHT_BOLD;
-            std::string text = escapeHtml(mCells->displayText(column, row));
-            if (bold && !text.empty()) {
-                text = "<b>" + text + "</b>";
-            }
-            page += right ? "<td align=\"right\">" : "<td>";
-            page += text + "</td>";
-        }
-        page += "</tr>\n";
-    }
-    page += "</table>\n</body>\n</html>\n";
-    return replaceFileAtomically(path, page);
+    return writeWebPageFile(path, "Materials", fileTable());
 }
 
 } // namespace host

@@ -15,6 +15,8 @@
 #include "host/SheetCells.h"
 #include "host/SheetEvents.h"
 
+struct SheetFileTable;
+
 namespace host {
 
 // How the sheet is laid on printed pages.
@@ -88,9 +90,9 @@ public:
     int32_t pageCount(wxDC& dc, const SheetPageLayout& layout);
     void drawPage(wxDC& dc, int32_t page, const std::string& title, const SheetPageLayout& layout);
 
-    // Files: an Office Open XML workbook with one sheet of the given name,
-    // and an HTML page; the cells as shown, hidden columns left out. False
-    // when the file could not be written.
+    // Files: an Office Open XML workbook with one sheet of the given name
+    // (formulas kept, hidden columns hidden), and an HTML page of the shown
+    // columns. False when the file could not be written.
     bool exportWorkbook(const std::string& path, const std::string& sheetName) const;
     bool exportWebPage(const std::string& path) const;
 
@@ -111,6 +113,8 @@ private:
     void onKeyDown(wxKeyEvent& event);
     void onColumnSize(wxGridSizeEvent& event);
     void toggleCheckBox(int32_t column, int32_t row);
+    // The cells for the file writers, columns in sheet order.
+    SheetFileTable fileTable() const;
     // Columns that are shown (width above 0).
     std::vector<int32_t> shownColumns() const;
     int pixelsOf(double characters) const;

@@ -10,6 +10,7 @@
 #include "document/pictIO.h"
 #include "error/MessagingSystem.h"
 #include "materials/MatMgr.h"
+#include "materials/materialsListBuilder.h"
 #include "shell/PrefMgr.h"
 #include "shell/StringTable.h"
 
@@ -71,30 +72,6 @@ std::vector<std::string> splitTabs(const std::string& line)
     }
 }
 
-int32_t parseInteger(const std::string& text)
-{
-    const std::string t = trimmed(text);
-    int32_t value = 0;
-    const char* begin = t.c_str();
-    if (*begin == '+') {
-        ++begin;
-    }
-    std::from_chars(begin, t.c_str() + t.size(), value);
-    return value;
-}
-
-double parseDecimal(const std::string& text)
-{
-    const std::string t = trimmed(text);
-    double value = 0.0;
-    const char* begin = t.c_str();
-    if (*begin == '+') {
-        ++begin;
-    }
-    std::from_chars(begin, t.c_str() + t.size(), value);
-    return value;
-}
-
 // The row field a master-file field number stands for, by file version.
 int masterFieldOf(int j, int version)
 {
@@ -128,22 +105,22 @@ void setMasterField(matRecord& row, int field, const std::string& text)
 {
     const auto afterFirst = [&]() { return text.empty() ? std::string() : text.substr(1); };
     switch (field) {
-    case 1: row.setItemNumber(parseInteger(text)); break;
-    case 2: row.setItemVariant(parseInteger(text)); break;
-    case 3: row.setFloor(static_cast<int16_t>(parseInteger(text))); break;
+    case 1: row.setItemNumber(readIntegerText(text)); break;
+    case 2: row.setItemVariant(readIntegerText(text)); break;
+    case 3: row.setFloor(static_cast<int16_t>(readIntegerText(text))); break;
     case 4: row.setSizeText(text); break;
     case 5: row.setDescription(text); break;
-    case 6: row.setCount(parseInteger(text)); break;
+    case 6: row.setCount(readIntegerText(text)); break;
     case 7: {
         const int32_t type = unitTypeOfText(text);
         row.setUnitType(static_cast<int8_t>(type == 255 ? 0 : type));
         break;
     }
-    case 8: row.setQuantity(static_cast<int16_t>(std::max(parseInteger(text), 1))); break;
-    case 9: row.setMarkup(parseDecimal(text)); break;
-    case 10: row.setLabor(parseDecimal(afterFirst())); break;
-    case 11: row.setEquipment(parseDecimal(afterFirst())); break;
-    case 12: row.setPrice(static_cast<int32_t>(std::lround(parseDecimal(afterFirst()) * 100.0))); break;
+    case 8: row.setQuantity(static_cast<int16_t>(std::max(readIntegerText(text), 1))); break;
+    case 9: row.setMarkup(readDecimalText(text)); break;
+    case 10: row.setLabor(readDecimalText(afterFirst())); break;
+    case 11: row.setEquipment(readDecimalText(afterFirst())); break;
+    case 12: row.setPrice(static_cast<int32_t>(std::lround(readDecimalText(afterFirst()) * 100.0))); break;
     case 13: row.setSupplier(text); break;
     case 14: row.setCode(text); break;
     case 15: row.setComment(text); break;
@@ -334,6 +311,20 @@ matColumnSet matColumnSet::ofPreference(int number)
     return stored.mColumns.empty() ? defaults : stored;
 }
 
+void matColumnSet::storePreference(int number, const matColumnSet& columns)
+{
+    std::vector<uint8_t> bytes;
+    Dyn_BuffIOStream stream(bytes, kVersionNewest, baseIOStream::kAccessWrite);
+    columns.write(stream);
+    std::vector<uint8_t> record;
+    const uint32_t version = static_cast<uint32_t>(kVersionNewest);
+    for (int shift = 0; shift < 32; shift += 8) {
+        record.push_back(static_cast<uint8_t>(version >> shift));
+    }
+    record.insert(record.end(), bytes.begin(), bytes.end());
+    getPrefMgr().getRecord(number) = std::move(record);
+}
+
 const matColumnInfo* matColumnSet::find(int32_t id) const
 {
     const auto found = mColumns.find(id);
@@ -430,6 +421,11 @@ matList::matList(const matColumnSet& columns, Document* document, bool master) :
 }
 
 matList::~matList() = default;
+
+void matList::setBuilder(std::unique_ptr<materialsListBuilder> builder)
+{
+    mBuilder = std::move(builder);
+}
 
 void matList::applyColumns(const matColumnSet& columns)
 {
@@ -946,7 +942,7 @@ void matList::readMasterList(pictIO& input)
             firstLine = false;
             const size_t marker = line.find("Version = ");
             if (marker != std::string::npos) {
-                version = parseInteger(line.substr(marker + 10));
+                version = readIntegerText(line.substr(marker + 10));
             }
         }
         if (inSubCategories) {

@@ -18,6 +18,9 @@ class baseIOStream;
 class TovelView;
 class basePlan;
 class matDesc;
+class materialsListBuilder;
+class matSheetAccess;
+struct matSheetOptions;
 class pictIO;
 class plan;
 class wxWindow;
@@ -69,6 +72,8 @@ public:
     // file version, then the set); the kind's default set when the
     // preference holds none or a damaged one.
     static matColumnSet ofPreference(int number);
+    // Keeps the set in one of those preferences, as ofPreference reads it.
+    static void storePreference(int number, const matColumnSet& columns);
 
     std::map<int32_t, matColumnInfo>& columns() { return mColumns; }
     const std::map<int32_t, matColumnInfo>& columns() const { return mColumns; }
@@ -91,6 +96,9 @@ private:
 struct matExportOptions {
     static constexpr int32_t kText = 0;
     static constexpr int32_t kCommaSeparated = 1;
+    // Written from the window's sheet.
+    static constexpr int32_t kWorkbook = 2;
+    static constexpr int32_t kWebPage = 3;
     int32_t kind = kText;
     bool openAfterExport = false;
     bool noHeader = false;
@@ -141,6 +149,10 @@ public:
     // could not show it) without one.
     bool showWindow(Document* document, wxWindow* parent);
     bool hasWindow() const { return mHasWindow; }
+    // The builder a list was started with from a plan (its area, objects and
+    // flag); the list, and with it its window, owns it.
+    void setBuilder(std::unique_ptr<materialsListBuilder> builder);
+    const materialsListBuilder* getBuilder() const { return mBuilder.get(); }
     void takeCategoryRow(matRecord& row);
     bool findCategoryRow(matRecord& row, int32_t category) const;
     void updateFrom(const matList& other, bool keepManual);
@@ -197,8 +209,31 @@ public:
     // Reads the master-list file; sub-category lines go to the manager.
     void readMasterList(pictIO& input);
 
+    // --- The window's sheet ---------------------------------------------------
+    // Shows the rows in the sheet, grouped by category, with cost formulas,
+    // subtotals and a grand total; the floor filter -1 passes every floor, an
+    // empty supplier filter every supplier. False when the materials data
+    // file cannot be opened.
+    bool fillSheet(matSheetAccess& sheet, int16_t floorFilter, const std::string& supplierFilter,
+                   const matSheetOptions& options);
+    // Takes every shown row back from the sheet.
+    void readFromSheet(const matSheetAccess& sheet);
+    // After the user edited a sheet row: the row is marked edited, all rows
+    // are read back and the list counts as modified.
+    void recountRow(matSheetAccess& sheet, int32_t sheetRow);
+    // The sheet's column letter of a column id after a fill.
+    std::string columnLetter(int32_t id) const;
+    // Whether a row of the list is shown by a fill with these filters.
+    bool isRowShown(const matRecord& row, int16_t floorFilter, const std::string& supplierFilter) const;
+
 private:
     void applyColumns(const matColumnSet& columns);
+    void buildSheetColumns();
+    void writeSheetRow(matSheetAccess& sheet, matRecord& row, int32_t sheetRow, const std::string& id, int32_t depth);
+    // Writes the shown sub-rows below the row from nextRow on; the number of
+    // sheet rows written.
+    int32_t writeSubRows(matSheetAccess& sheet, matRecord& row, int32_t nextRow, const std::string& prefix,
+                         std::vector<int32_t>& counters);
     // The document's floor that is being collected; null when none is.
     plan* findCollectedFloor() const;
 
@@ -217,11 +252,27 @@ private:
     bool mMergeDetails = true;
     bool mModified = false;
     bool mHasWindow = false;
+    std::unique_ptr<materialsListBuilder> mBuilder;
+    // Sheet position of each column id, as the last fill laid them out.
+    std::vector<int32_t> mSheetColumns;
 };
 
+// Numbers of cells and list files: blanks around them and a leading '+' or
+// '-' taken, the point as decimal separator whatever the user's locale; 0
+// when no number starts the text (integers clamped to 32 bits).
+double readDecimalText(const std::string& text);
+int32_t readIntegerText(const std::string& text);
+// A count or extra amount as the sheet shows it: rounded up to the decimals
+// (unless less than a thousandth is left over), ten characters wide.
+std::string sheetAmountText(double value, int32_t decimals);
+// A supplier filter passes every row when it is empty, else rows of that
+// supplier (case and white space aside).
+bool supplierFilterPasses(const std::string& filter, const std::string& supplier);
+
 // Opens the window of a calculated list: true when a window shows it, which
-// then owns the list. Installed by the window layer; without one a list is
-// not shown.
+// then owns the list. Every list that a plan starts (a whole plan, all floors
+// or an area) reaches its window through this one opener. Installed by the
+// window layer; without one a list is not shown.
 using matListWindowOpener = std::function<bool(matList& list, Document* document, wxWindow* parent)>;
 // Answers the opener it replaces.
 matListWindowOpener setMatListWindowOpener(matListWindowOpener opener);

@@ -231,9 +231,8 @@ void matRecord::reset()
     *this = std::move(fresh);
 }
 
-std::string matRecord::sizeBase() const
+std::string sizeBaseOf(const std::string& size)
 {
-    const std::string& size = mSizeOverride.empty() ? mSize : mSizeOverride;
     const size_t marker = size.find('^');
     if (marker == std::string::npos) {
         return size;
@@ -241,15 +240,24 @@ std::string matRecord::sizeBase() const
     return marker == 0 ? std::string() : size.substr(0, marker - 1);
 }
 
-std::string matRecord::sizeJoined() const
+std::string sizeJoinedOf(const std::string& size)
 {
-    const std::string& size = mSizeOverride.empty() ? mSize : mSizeOverride;
     const size_t marker = size.find('^');
     if (marker == std::string::npos) {
         return size;
     }
     const size_t cut = marker == 0 ? 0 : marker - 1;
     return size.substr(0, cut) + size.substr(marker + 1);
+}
+
+std::string matRecord::sizeBase() const
+{
+    return sizeBaseOf(mSizeOverride.empty() ? mSize : mSizeOverride);
+}
+
+std::string matRecord::sizeJoined() const
+{
+    return sizeJoinedOf(mSizeOverride.empty() ? mSize : mSizeOverride);
 }
 
 const std::string& matRecord::descriptionText() const

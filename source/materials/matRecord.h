@@ -15,6 +15,7 @@ class baseIOStream;
 class matAnnotation;
 class matDesc;
 class matList;
+class matSheetAccess;
 class materialListAPI;
 class materialListComponentObj;
 class pictIO;
@@ -200,6 +201,12 @@ public:
     // Floor and category of the row and all its sub-rows.
     void setFloorAndCategory(int16_t floor, uint16_t category);
 
+    // --- The list's sheet ---------------------------------------------------
+    // Takes back what the sheet row showing the row (and those of its
+    // sub-rows) holds: typed sizes and descriptions become overrides, numbers
+    // and texts the row's fields. Rows not shown are left alone.
+    void readFromSheet(const matSheetAccess& sheet, bool masterList, bool componentsList);
+
     // --- Stream -------------------------------------------------------------
     void read(baseIOStream& stream);
     void write(baseIOStream& stream) const;
@@ -245,6 +252,11 @@ private:
     materialListComponentObj* mOwner = nullptr;
     bool mInComponentList = true;
 };
+
+// A size text as the list shows it: cut before its '^' marker (and the
+// character before it), or with the two removed.
+std::string sizeBaseOf(const std::string& size);
+std::string sizeJoinedOf(const std::string& size);
 
 // The unit text of a unit kind from the data file's unit texts (of the
 // current unit system).

@@ -16,6 +16,7 @@
 #include "document/cadPlan.h"
 #include "document/plan.h"
 #include "edit/EditInfo.h"
+#include "materials/matList.h"
 #include "materials/materialsListBuilder.h"
 #include "view3d/camera.h"
 #include "view3d/viewScene.h"
@@ -180,12 +181,15 @@ TEST(DocumentViews, AMaterialsListIsRefusedWhileEveryWindowSlotIsTaken)
         table.open(i, &document, kPlanView, windows.back().get());
     }
     int opened = 0;
-    std::unique_ptr<materialsListBuilder> handed;
-    HookGuard opener(setMaterialsListWindowOpener,
-                     [&](TovelView&, std::unique_ptr<materialsListBuilder> builder) {
-                         ++opened;
-                         handed = std::move(builder);
-                     });
+    std::unique_ptr<matList> shown;
+    const materialsListBuilder* handed = nullptr;
+    HookGuard opener(setMatListWindowOpener, [&](matList& list, Document* of, wxWindow*) {
+        ++opened;
+        EXPECT_EQ(of, &document);
+        shown.reset(&list);
+        handed = list.getBuilder();
+        return true;
+    });
     TovelView& view = *getViewSlot(0);
     document.showMaterialsList(view, document.getFloorPlan(1), nullptr, {}, 1);
     EXPECT_EQ(watch.countCode(272012035), 1);

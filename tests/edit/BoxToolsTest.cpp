@@ -22,6 +22,7 @@
 #include "foundation/BoundingBox.h"
 #include "foundation/pvector.h"
 #include "app/mdiWindow.h"
+#include "materials/matList.h"
 #include "materials/materialsListBuilder.h"
 #include "shell/ToolbarMgr.h"
 
@@ -113,16 +114,20 @@ TEST_F(BoxToolFixture, AMaterialsListRectangleLeavesNoObjectAndReturnsTheToolbar
 {
     std::optional<BoundingBox> listed;
     int lists = 0;
-    const MaterialsListWindowOpener saved =
-        setMaterialsListWindowOpener([&](TovelView&, std::unique_ptr<materialsListBuilder> builder) {
-            ++lists;
-            listed = builder->getArea();
-        });
+    std::unique_ptr<matList> shown;
+    const matListWindowOpener saved = setMatListWindowOpener([&](matList& list, Document*, wxWindow*) {
+        ++lists;
+        shown.reset(&list);
+        if (list.getBuilder() != nullptr) {
+            listed = list.getBuilder()->getArea();
+        }
+        return true;
+    });
     enterMode(kMaterialRectMode, 359);
     ASSERT_NE(info().getEdit(), nullptr);
     info().getEdit()->setReturnMode(359);
     dragAcross(100, 100, 220, 160);
-    setMaterialsListWindowOpener(saved);
+    setMatListWindowOpener(saved);
     EXPECT_TRUE(planObjects().empty());
     EXPECT_EQ(lists, 1);
     ASSERT_TRUE(listed.has_value());
@@ -138,12 +143,14 @@ TEST_F(BoxToolFixture, TheMaterialsListRectangleIsAPlanViewTool)
 {
     mView.setViewType(3);
     int lists = 0;
-    const MaterialsListWindowOpener saved = setMaterialsListWindowOpener(
-        [&](TovelView&, std::unique_ptr<materialsListBuilder>) { ++lists; });
+    const matListWindowOpener saved = setMatListWindowOpener([&](matList&, Document*, wxWindow*) {
+        ++lists;
+        return false;
+    });
     enterMode(kMaterialRectMode);
     const testing_support::ReportWatch reports;
     EXPECT_FALSE(pressAt(100, 100));
-    setMaterialsListWindowOpener(saved);
+    setMatListWindowOpener(saved);
     EXPECT_EQ(reports.count("getEdit().getView().getType() == vwPLAN"), 1);
     EXPECT_EQ(lists, 0);
     EXPECT_TRUE(planObjects().empty());
