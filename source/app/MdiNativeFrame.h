@@ -26,6 +26,7 @@ private:
     void onMouse(wxMouseEvent& event);
     void onWheel(wxMouseEvent& event);
     void catchUpPointer();
+    void onEnter(wxMouseEvent& event);
     void onLeave(wxMouseEvent& event);
     void onKeyDown(wxKeyEvent& event);
     void onKeyUp(wxKeyEvent& event);

@@ -825,7 +825,7 @@ void mdiWindow::scrollPicture(int32_t dx, int32_t dy)
     host::Bitmap* picture = device != nullptr ? &device->target() : nullptr;
     const bool small = 2 * std::abs(dx) < width && 2 * std::abs(dy) < height;
     if (!small || picture == nullptr || picture->width != width || picture->height != height ||
-        mInvalidationPending || mHasPendingRect || mPainting) {
+        mInvalidationPending || mHasPendingRect || mPainting || isOverlayInPicture()) {
         invalidate();
         return;
     }
@@ -1147,18 +1147,20 @@ void mdiWindow::updatePrintPreviewItem()
     }
 }
 
-void mdiWindow::paintRect(const WindowRect& update)
+void mdiWindow::paintRects(const std::vector<WindowRect>& updates)
 {
-    const auto addPending = [this, &update] {
-        if (mHasPendingRect) {
-            mPendingRect.left = std::min(mPendingRect.left, update.left);
-            mPendingRect.top = std::min(mPendingRect.top, update.top);
-            mPendingRect.right = std::max(mPendingRect.right, update.right);
-            mPendingRect.bottom = std::max(mPendingRect.bottom, update.bottom);
-        } else {
-            mPendingRect = update;
+    const auto addPending = [this, &updates] {
+        for (const WindowRect& update : updates) {
+            if (mHasPendingRect) {
+                mPendingRect.left = std::min(mPendingRect.left, update.left);
+                mPendingRect.top = std::min(mPendingRect.top, update.top);
+                mPendingRect.right = std::max(mPendingRect.right, update.right);
+                mPendingRect.bottom = std::max(mPendingRect.bottom, update.bottom);
+            } else {
+                mPendingRect = update;
+            }
+            mHasPendingRect = true;
         }
-        mHasPendingRect = true;
     };
     if (mPainting || isObscured()) {
         addPending();
@@ -1183,9 +1185,11 @@ void mdiWindow::paintRect(const WindowRect& update)
                 // After a scroll only the uncovered strips are painted; the
                 // rest of the picture was moved.
                 std::vector<WindowRect> parts;
-                if (mScrolledStrips.empty()) {
-                    parts.push_back(update);
-                } else {
+                for (const WindowRect& update : updates) {
+                    if (mScrolledStrips.empty()) {
+                        parts.push_back(update);
+                        continue;
+                    }
                     for (const WindowRect& strip : mScrolledStrips) {
                         if (const WindowRect part = clipRect(strip, update); !part.isEmpty()) {
                             parts.push_back(part);

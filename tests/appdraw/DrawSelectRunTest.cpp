@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/PrefMgr.h"
+
 #include "app/CadWindow.h"
 #include "app/StatusText.h"
 #include "shell/TovelView.h"
@@ -42,6 +44,9 @@ using testing_support::pumpEventsUntil;
 using testing_support::linesOf;
 
 namespace {
+
+// "Cross Hair On".
+constexpr int kCrossHairOnPref = 93;
 
 using namespace appdraw;
 
@@ -78,6 +83,9 @@ TEST(DrawSelectRun, ArrowLinesAreDrawnSelectedMovedMarqueedAndDeletedInThePlanWi
     const ProgramRunGuards guards;
     const testing_support::ProgramRun run = testing_support::runProgramInProcess([&] {
         ASSERT_NE(gFrameWindow, nullptr);
+        // The moves this run sends are no pointer's over the screen: no
+        // cross-hair follows them into the pictures it reads.
+        getPrefMgr().values().setInt(kCrossHairOnPref, 0);
         CadWindow* window = openNewPlanWindow();
         ASSERT_NE(window, nullptr);
         EditInfo& info = *window->getEditInfo();

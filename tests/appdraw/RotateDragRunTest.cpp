@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/PrefMgr.h"
+
 #include "app/CadWindow.h"
 #include "app/frameWindow.h"
 #include "appdraw/PlanWindowRun.h"
@@ -26,6 +28,9 @@
 using testing_support::linesOf;
 
 namespace {
+
+// "Cross Hair On".
+constexpr int kCrossHairOnPref = 93;
 
 using namespace appdraw;
 
@@ -47,6 +52,9 @@ TEST(RotateDragRun, ALinesRotateHandleTurnsItAboutItsMiddleAndUndoTurnsItBack)
     const ProgramRunGuards guards;
     const testing_support::ProgramRun run = testing_support::runProgramInProcess([&] {
         ASSERT_NE(gFrameWindow, nullptr);
+        // The moves this run sends are no pointer's over the screen: no
+        // cross-hair follows them into the pictures it reads.
+        getPrefMgr().values().setInt(kCrossHairOnPref, 0);
         CadWindow* window = openNewPlanWindow();
         ASSERT_NE(window, nullptr);
         EditInfo& info = *window->getEditInfo();

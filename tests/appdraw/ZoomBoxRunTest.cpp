@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/PrefMgr.h"
+
 #include "app/CadWindow.h"
 #include "shell/TovelView.h"
 #include "cad/Line.h"
@@ -26,6 +28,9 @@ using testing_support::linesOf;
 using testing_support::pumpEventsUntil;
 
 namespace {
+
+// "Cross Hair On".
+constexpr int kCrossHairOnPref = 93;
 
 using namespace appdraw;
 
@@ -53,6 +58,9 @@ TEST(ZoomBoxRun, AnArcBentFromALineAndZoomBoxedShowsEnlargedAndOnlyTheBendIsUndo
     const ProgramRunGuards guards;
     const testing_support::ProgramRun run = testing_support::runProgramInProcess([&] {
         ASSERT_NE(gFrameWindow, nullptr);
+        // The moves this run sends are no pointer's over the screen: no
+        // cross-hair follows them into the pictures it reads.
+        getPrefMgr().values().setInt(kCrossHairOnPref, 0);
         CadWindow* window = openNewPlanWindow();
         ASSERT_NE(window, nullptr);
         EditInfo& info = *window->getEditInfo();

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/PrefMgr.h"
+
 #include <wx/mdi.h>
 #include <wx/uiaction.h>
 
@@ -28,6 +30,9 @@ using testing_support::pumpEventsUntil;
 using testing_support::screenOf;
 
 namespace {
+
+// "Cross Hair On".
+constexpr int kCrossHairOnPref = 93;
 
 using namespace appdraw;
 using appplan::differingPixels;
@@ -88,6 +93,9 @@ TEST(PanWindowRun, PanWindowFromTheMenuMovesTheViewWithTheDragForOneGesture)
 
     const testing_support::ProgramRun run = testing_support::runProgramInProcess([&] {
         ASSERT_NE(gFrameWindow, nullptr);
+        // The moves this run sends are no pointer's over the screen: no
+        // cross-hair follows them into the pictures it reads.
+        getPrefMgr().values().setInt(kCrossHairOnPref, 0);
         gFrameWindow->SetSize(900, 700);
         settle(200);
         CadWindow* window = openNewPlanWindow();

@@ -29,6 +29,7 @@
 #include "document/fileIOStream.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "road/RoadPixels.h"
 #include "road/RoadSession.h"
 #include "road/ScreenChecks.h"
 
@@ -46,15 +47,15 @@ using road::Segment;
 // The colour of a CAD line on the default layer.
 constexpr uint32_t kLineColour = 0x000000;
 // Rubber bands, marquees and the selection are drawn in the moving colour
-// (the "Moving Color" preference, grey 96 by default) combined with what is
-// under them by not-xor: over the white background it shows as itself, over
-// a line as the inverse of the line colour xor the moving colour.
+// (the "Moving Color" preference, grey 96 by default) by not-xor into the
+// edit overlay, which the screen shows over the plan: over the white
+// background and over a line they show as the overlay blends them.
 constexpr uint32_t kMovingColour = 0x606060;
-constexpr uint32_t kFeedbackColour = kMovingColour;
-constexpr uint32_t kSelectedLineColour = ~(kMovingColour ^ kLineColour) & 0xFFFFFF;
+const uint32_t kFeedbackColour = road::feedbackColour(kMovingColour, 0xFFFFFF);
+const uint32_t kSelectedLineColour = road::feedbackColour(kMovingColour, kLineColour);
 // The inside of the marquee: the "Selection Highlight Color" preference (grey
-// 224 by default) by not-xor over the white background.
-constexpr uint32_t kHighlightColour = 0xE0E0E0;
+// 224 by default), drawn the same way.
+const uint32_t kHighlightColour = road::feedbackColour(0xE0E0E0, 0xFFFFFF);
 
 // A line as the plan file holds it.
 struct SavedLine {
@@ -228,16 +229,7 @@ int greyOf(uint32_t pixel)
     return static_cast<int>(((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF)) / 3;
 }
 
-// Where pictures of the run are kept: the folder named by the environment,
-// else the build tree's artifacts folder.
-fs::path artifactFolder()
-{
-    const char* named = std::getenv("OLVARO_ARTIFACTS_DIR");
-    fs::path folder = named != nullptr && *named != '\0' ? fs::path(named) : fs::path(OLVARO_ROAD_ARTIFACTS);
-    std::error_code ignored;
-    fs::create_directories(folder, ignored);
-    return folder;
-}
+using road::artifactFolder;
 
 class FullRoad : public ::testing::Test {
 protected:
@@ -472,6 +464,7 @@ protected:
             session.moveMouse(static_cast<int>(p.x), static_cast<int>(p.y));
         }
         session.xdotool({"mouseup", "1"});
+        session.moveOffWindow();
         const auto located = lineAppearedSince(before, "a new line after the release");
         ASSERT_TRUE(located) << "the drag drew no line";
         const Segment drawn = orientedLike(*located, line);
@@ -688,13 +681,14 @@ protected:
         // Inside the box, off both lines.
         const Point inside{left + 12, bottom - 12};
         EXPECT_TRUE(waitForScreen("the marquee", [&](const Screenshot& s) {
-            return road::coverage(s, marqueeTop, kMovingColour, 1, 6) > 0.9 &&
-                   road::coverage(s, marqueeLeft, kMovingColour, 1, 6) > 0.9 &&
-                   road::coverage(s, marqueeBottom, kMovingColour, 1, 6) > 0.9 &&
+            return road::coverage(s, marqueeTop, kFeedbackColour, 1, 6) > 0.9 &&
+                   road::coverage(s, marqueeLeft, kFeedbackColour, 1, 6) > 0.9 &&
+                   road::coverage(s, marqueeBottom, kFeedbackColour, 1, 6) > 0.9 &&
                    road::nearColour(s.at(static_cast<int>(inside.x), static_cast<int>(inside.y)), kHighlightColour,
                                     12);
         }, 4s)) << "the marquee's outline and inside";
         session.xdotool({"mouseup", "1"});
+        session.moveOffWindow();
         // The box around the two lines, whose middle holds the move handle of
         // the selection.
         const Point centre{(std::min({shown[1].from.x, shown[1].to.x, shown[2].from.x, shown[2].to.x}) +
@@ -719,7 +713,7 @@ protected:
             const int beyondLinesAndHandle = road::strayPixels(s, canvas, background, allowed);
             allowed.insert(allowed.end(), outline.begin(), outline.end());
             return beyondLinesAndHandle > static_cast<int>(boxRight - boxLeft + boxBottom - boxTop) &&
-                   road::coverage(s, marqueeTop, kMovingColour, 1, 6) < 0.1 &&
+                   road::coverage(s, marqueeTop, kFeedbackColour, 1, 6) < 0.1 &&
                    s.at(static_cast<int>(inside.x), static_cast<int>(inside.y)) == background &&
                    road::coverage(s, shown[0], kLineColour) > 0.95 &&
                    road::coverage(s, shown[1], kSelectedLineColour, 1, 20) > 0.8 &&

@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/OverlayWindow.h"
+#include "draw/doubleBufferContext.h"
+
 namespace road {
 
 namespace {
@@ -206,6 +209,19 @@ std::optional<TextMatch> findText(const Screenshot& shot, const std::string& tex
         }
     }
     return found;
+}
+
+uint32_t overlayColour(uint32_t drawn, uint32_t under, uint32_t background)
+{
+    // "Overlay Transparency" is 20 % unless it is changed.
+    constexpr uint32_t kOpacity = (100 - 20) * 255 / 100;
+    return blendLayeredPixel(layeredPixel(drawn, overlayKeyColour(background), background, kOpacity), under);
+}
+
+uint32_t feedbackColour(uint32_t drawn, uint32_t under, uint32_t background)
+{
+    // Drawn by not-xor into the overlay, whose empty pixels hold its key colour.
+    return overlayColour(~(drawn ^ overlayKeyColour(background)) & 0xFFFFFFu, under, background);
 }
 
 bool nearColour(uint32_t pixel, uint32_t colour, int tolerance)

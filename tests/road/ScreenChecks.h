@@ -47,6 +47,14 @@ struct Segment {
     Point to;
 };
 
+// What the screen shows of edit feedback drawn by not-xor in the colour
+// (rubber bands, marquees, the selection) over a pixel of the plan: the edit
+// overlay over a plan of the background colour, at its default transparency.
+uint32_t feedbackColour(uint32_t drawn, uint32_t under, uint32_t background = 0xFFFFFF);
+// What the screen shows of a pixel drawn in the colour itself (the
+// cross-hair) in the edit overlay over a pixel of the plan.
+uint32_t overlayColour(uint32_t drawn, uint32_t under, uint32_t background = 0xFFFFFF);
+
 // Whether the pixel is within a small distance of the colour.
 bool nearColour(uint32_t pixel, uint32_t colour, int tolerance = 90);
 

@@ -143,7 +143,7 @@ TEST(ViewRoad, DragDrawsUnderThePointerWithABandAndTheWheelAndFillWindowKeepTheL
     // still passes under the pointer and its ends come closer to it.
     const Point middle{(a.x + b.x) / 2, (a.y + b.y) / 2};
     session.wheel(middle.x, middle.y, false, 3);
-    session.moveMouse(canvas.left + 5, canvas.bottom - 5);
+    session.moveOffWindow();
     session.settle();
     const auto zoomed = session.screenshot();
     ASSERT_TRUE(zoomed.has_value());
@@ -157,7 +157,7 @@ TEST(ViewRoad, DragDrawsUnderThePointerWithABandAndTheWheelAndFillWindowKeepTheL
 
     // Far into a corner away from the line, until it is out of sight.
     session.wheel(canvas.left + 40, canvas.top + 40, true, 25);
-    session.moveMouse(canvas.left + 5, canvas.bottom - 5);
+    session.moveOffWindow();
     session.settle();
     const auto away = session.screenshot();
     ASSERT_TRUE(away.has_value());
