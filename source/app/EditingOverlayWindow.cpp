@@ -136,6 +136,8 @@ void EditingOverlayWindow::prepareCache(const WindowRect& area)
         mCachedMemoryContext.reset();
     }
     if (mCachedMemoryContext != nullptr) {
+        // Bound to the view afresh: its layers and plan may have changed.
+        mCachedMemoryContext->attachView(mPlanWindow->getViewPtr());
         return;
     }
     // Compatible with the plan window's own pixels, which the overlay lies
@@ -143,6 +145,7 @@ void EditingOverlayWindow::prepareCache(const WindowRect& area)
     windContext source(mPlanWindow->getViewPtr(), mPlanWindow->getBufferKey());
     mCachedMemoryContext = std::make_unique<MemoryContext>(
         source, host::DevRect{area.left, area.top, area.right, area.bottom}, true, false);
+    mCachedMemoryContext->attachView(mPlanWindow->getViewPtr());
     mCachedMemoryContext->setVisibleRect(toContextRect(area));
     mCacheRect = area;
     mCachedTransform = values;
