@@ -257,6 +257,10 @@ void MdiCanvas::onEnter(wxMouseEvent& event)
 
 void MdiCanvas::onLeave(wxMouseEvent& event)
 {
+    // Where the pointer comes back is news, even where it left: the window
+    // is told of the move there.
+    mLastMoveX = -1;
+    mLastMoveY = -1;
     if (mOwner != nullptr) {
         mOwner->windowProc(wm::kMouseLeave, 0, 0);
     }
@@ -368,6 +372,12 @@ void MdiCanvas::onPaint(wxPaintEvent&)
     if (mOwner == nullptr) {
         return;
     }
+    struct InPaint {
+        bool& flag;
+        bool was;
+        explicit InPaint(bool& f) : flag(f), was(f) { flag = true; }
+        ~InPaint() { flag = was; }
+    } inPaint(mInPaint);
     syncBufferSize();
     // The parts of the update region (a few thin ones where only the edit
     // overlay changed), or its box when it has many.

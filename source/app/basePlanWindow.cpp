@@ -735,11 +735,20 @@ void basePlanWindow::showOverlayChange(const std::vector<WindowRect>& areas)
     if (canvas == nullptr) {
         return;
     }
+    bool any = false;
     for (const WindowRect& area : areas) {
         if (!area.isEmpty()) {
             const wxRect box(area.left, area.top, area.width(), area.height());
             canvas->Refresh(false, &box);
+            any = true;
         }
+    }
+    // Shown at once: the toolkit paints only once no input waits, and the
+    // feedback of a quick gesture would lag behind the pointer until then.
+    // A change found by a paint is shown by the paint asked for above.
+    const auto* native = dynamic_cast<MdiCanvas*>(canvas);
+    if (any && native != nullptr && !native->isInPaint() && !isPainting()) {
+        canvas->Update();
     }
 }
 
