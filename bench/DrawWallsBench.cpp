@@ -20,25 +20,13 @@
 #include "foundation/pvector.h"
 #include "shell/TovelView.h"
 #include "wall/Wall.h"
+#include "WallGrid.h"
 
 namespace {
 
-constexpr int32_t kCapacity = 1000;
+using bench_walls::makeWallLines;
 
-// Walls 12 long on a grid of 20 by 20 cells, alternately along x and y.
-std::vector<pvector> makeWallLines(int64_t count)
-{
-    const auto side = static_cast<int64_t>(std::ceil(std::sqrt(static_cast<double>(count))));
-    std::vector<pvector> lines;
-    lines.reserve(static_cast<size_t>(count));
-    for (int64_t i = 0; i < count; ++i) {
-        const double x = 20.0 * static_cast<double>(i % side);
-        const double y = 20.0 * static_cast<double>(i / side);
-        const Location2 start(x, y);
-        lines.emplace_back(start, (i % 2) == 0 ? Location2(x + 12.0, y) : Location2(x, y + 12.0));
-    }
-    return lines;
-}
+constexpr int32_t kCapacity = 1000;
 
 // The window over the middle tenth of the grid in each direction.
 VisibleRect middleWindow(int64_t count)

@@ -13,7 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "dialogs/progressDlg.h"
+#include "dialogs/ElapsedTimeProgressDlg.h"
 #include "document/fileIOStream.h"
 
 namespace {
@@ -39,7 +39,7 @@ void BM_FileStreamReadValues(benchmark::State& state)
 {
     const std::string path = dataFile(state.range(0));
     const int64_t pairs = state.range(0) * 1024 / 12;
-    progressDlg progress;
+    ElapsedTimeProgressDlg progress(nullptr, -1, 0, 100, 3000);
     for (auto _ : state) {
         fileIOStream in(path, kVersionNewest, baseIOStream::kAccessRead, false);
         in.setProgress(&progress);

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <ctime>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -12,10 +13,13 @@
 #include <wx/filesys.h>
 #include <wx/fs_arc.h>
 #include <wx/image.h>
+#include <wx/snglinst.h>
 #include <wx/sysopt.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
+#include "host/HandOverSocket.h"
 #include "shell/AppPaths.h"
 #include "shell/AppServices.h"
 #include "app/DialogState.h"
@@ -187,6 +191,11 @@ bool applicationManager::OnInit()
         return true;
     }
     logLine("Checking for updates\n");
+    if (checkForUpdatesAtStartup()) {
+        // The update's page is open; the program ends before any window shows.
+        mQuitAtStart = true;
+        return true;
+    }
     initialize(0);
     if (!runStartupTasks()) {
         shutdown();
@@ -208,7 +217,9 @@ bool applicationManager::startup()
     getPrefMgr().loadAll();
     logLine("Preferences Loaded\n");
     logLine("Checking for multiple launch\n");
-    // Handing the file to a running copy is not built: this copy always runs.
+    if (!skipsHandOver() && !passFileToRunningInstance()) {
+        return false;
+    }
     return true;
 }
 
@@ -263,10 +274,12 @@ bool applicationManager::initialize(int /*showMode*/)
     logLine("Setting up menus\n");
     gMenuMgr->applyHotKeyLabels();
     logLine("Registering file extensions\n");
+    registerFileExtensions(false);
     mProgramFolder = getProgramFolder();
     logLine("Checking OpenGL drivers\n");
     checkOpenGLDriver();
     mMainFrame->finishStartup();
+    startHandOverListener();
     if (!mCommandLineFile.empty()) {
         wxCommandEvent open(wxEVT_MENU, kCommandOpenFile);
         open.SetString(wxString::FromUTF8(mCommandLineFile.str()));
@@ -330,6 +343,7 @@ int applicationManager::MainLoop()
     if (mQuitAtStart) {
         return 0;
     }
+    checkForUpgradesOnStart();
     // No plan window is in front at start: offer the start-up options.
     if (gFrameWindow != nullptr) {
         wxCommandEvent options(wxEVT_MENU, kCommandStartupOptions);
@@ -439,6 +453,7 @@ int applicationManager::handleKey(const wxKeyEvent& event)
 
 int applicationManager::OnExit()
 {
+    stopHandOverListener();
     shutdown();
     // The worker posts its probes to this application: it ends first.
     WaitCursorManager::getInstance().shutdown();
@@ -489,6 +504,7 @@ bool applicationManager::OnCmdLineParsed(wxCmdLineParser& parser)
     mRegisterSwitch = parser.Found("register_file_extensions") || parser.Found("reg");
     if (mRegisterSwitch) {
         // Registering the file types is all this copy does; it ends at once.
+        registerFileExtensions(true);
         mQuitAtStart = true;
         return false;
     }
@@ -497,10 +513,23 @@ bool applicationManager::OnCmdLineParsed(wxCmdLineParser& parser)
 
 void applicationManager::cleanCommandLineFile()
 {
+    // One enclosing quote on each side may be left by the desktop's launcher.
     std::string text = mCommandLineFile.str();
-    const auto first = text.find_first_not_of(" \t\"");
-    const auto last = text.find_last_not_of(" \t\"");
-    text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+    if (!text.empty() && text.front() == '"') {
+        text.erase(0, 1);
+    }
+    if (!text.empty() && text.back() == '"') {
+        text.pop_back();
+    }
+    // The long form of the path is its absolute, normalised form: the running
+    // copy that receives it may work in another folder.
+    if (!text.empty()) {
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(text), error);
+        if (!error) {
+            text = absolute.lexically_normal().string();
+        }
+    }
     mCommandLineFile = fileString(text);
 }
 

@@ -19,6 +19,13 @@
 class fontObj;
 class frameWindow;
 class wxCmdLineParser;
+class wxIcon;
+class wxSingleInstanceChecker;
+class wxTimer;
+class wxTimerEvent;
+namespace host {
+class HandOverListener;
+}
 
 // A task run once at the end of start-up; true asks start-up to stop.
 class StartupTask {
@@ -48,6 +55,10 @@ public:
                                   int32_t weight = host::kFontWeightNormal, const std::string& face = "Arial");
     // The cached outline metrics of a font, per unit of size.
     static const host::FontMetricsRecord& findOrAddFont(const fontObj& font);
+    // The program's icon of the name (icons/<name>.png of the program
+    // folder, light grey see-through when the picture has no alpha); an
+    // icon that is not IsOk() when there is no such picture.
+    static wxIcon loadIcon(const std::string& name);
 
     // The steps of start-up.
     bool startup();
@@ -69,6 +80,35 @@ public:
     void checkOpenGLDriver();
     void initSystemFonts();
     void cleanCommandLineFile();
+
+    // A second start hands its file to the copy that runs. True when this
+    // copy goes on starting; false when it must end (mQuitAtStart is set).
+    bool passFileToRunningInstance();
+    // Whether this start skips the hand-over: Ctrl held, "multi" given, or
+    // preference 216 "AllowMultipleLaunch" set.
+    bool skipsHandOver();
+    // The running copy listens for the files of later starts once its frame
+    // exists; each one opens like a dropped file.
+    void startHandOverListener();
+    void stopHandOverListener();
+    // Takes the hand-overs that wait; how many paths went to the frame.
+    int receiveHandOvers();
+
+    // The maker's server asked for an update (or an upgrade): the address
+    // of the news, or empty. quiet: a failed connection asks nothing.
+    std::string queryUpdateUrl(bool quiet, bool upgrade);
+    // Asks for an update and opens its address; true when there was one.
+    bool openUpdateUrl(bool quiet);
+    // The start-up update check when it is due; true when the user chose to
+    // fetch the update and the program ends now.
+    bool checkForUpdatesAtStartup();
+    // The upgrade notice, at most once in seven days.
+    void checkForUpgradesOnStart();
+
+    // The file types open the program from the desktop; force registers
+    // without looking or asking. True when the types are (or already were)
+    // registered.
+    bool registerFileExtensions(bool force);
 
     // Saves every preference (the frame calls it when it closes).
     void savePreferences();
@@ -110,11 +150,18 @@ private:
     bool mMultiSwitch = false;
     bool mRegisterSwitch = false;
     int mFilterGuard = 0;
+    std::unique_ptr<wxSingleInstanceChecker> mInstanceChecker;
+    std::unique_ptr<host::HandOverListener> mHandOverListener;
+    std::unique_ptr<wxTimer> mHandOverTimer;
     AcceleratorTables mAcceleratorTables;
 };
 
 // The one application object while it exists, else null.
 extern applicationManager* gApp;
+
+// The private folder of this user's running copies (mode 0700), where the
+// hand-over socket and the instance lock live; empty when none can be made.
+std::string getHandOverFolder();
 
 // Sets up what the program needs before any window exists: the data folder.
 // Used by the application and by tests.

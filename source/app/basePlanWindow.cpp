@@ -567,8 +567,27 @@ ContextMenuHook& contextMenuHook()
     return hook;
 }
 
+bool& contextMenuShowing()
+{
+    static bool showing = false;
+    return showing;
+}
+
+// Marks the context menu as showing for its lifetime.
+class ContextMenuScope {
+public:
+    ContextMenuScope() : mWasShowing(std::exchange(contextMenuShowing(), true)) {}
+    ~ContextMenuScope() { contextMenuShowing() = mWasShowing; }
+    ContextMenuScope(const ContextMenuScope&) = delete;
+    ContextMenuScope& operator=(const ContextMenuScope&) = delete;
+
+private:
+    bool mWasShowing;
+};
+
 void popUp(wxWindow& canvas, wxMenu& menu, int32_t x, int32_t y)
 {
+    const ContextMenuScope showing;
     if (contextMenuHook()) {
         contextMenuHook()(menu, x, y);
         return;
@@ -581,6 +600,11 @@ void popUp(wxWindow& canvas, wxMenu& menu, int32_t x, int32_t y)
 ContextMenuHook setContextMenuHook(ContextMenuHook hook)
 {
     return std::exchange(contextMenuHook(), std::move(hook));
+}
+
+bool isContextMenuShowing()
+{
+    return contextMenuShowing();
 }
 
 void basePlanWindow::showEditContextMenu(int32_t x, int32_t y)

@@ -50,6 +50,9 @@ int32_t cursorIndexForMode(int32_t mode, bool planWindow);
 // themselves (a popup menu waits for the user). Answers the hook replaced.
 using ContextMenuHook = std::function<void(wxMenu& menu, int32_t x, int32_t y)>;
 ContextMenuHook setContextMenuHook(ContextMenuHook hook);
+// Whether a plan window's context menu is showing. The toolkit takes the
+// frame's activation away while it shows, though the program stays active.
+bool isContextMenuShowing();
 
 
 // Where the perspective overview of a house looks from: the camera's

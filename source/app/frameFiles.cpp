@@ -30,6 +30,7 @@
 #include "error/MessageKind.h"
 #include "error/MessageLog.h"
 #include "error/MessagingSystem.h"
+#include "error/VixException.h"
 #include "foundation/VixUtil.h"
 
 namespace {
@@ -239,10 +240,13 @@ bool frameWindow::newPlan(int32_t command)
     if (isViewTableFull()) {
         return false;
     }
-    // A fresh document with its first floor and built-in defaults; the
-    // program ships no plan templates yet to start from.
+    // The plan template of the unit system, or (after telling the user that
+    // it is missing) a fresh document with the built-in defaults.
     std::shared_ptr<Document> holder;
-    newBlankDocument(holder, false);
+    newDocument(holder, false);
+    if (!holder) {
+        throw VixException("FrameWind", __LINE__, 272000004, "newDoc");
+    }
     return createWindows(command, holder->getFloorPlan(1), holder, "Plan", true);
 }
 

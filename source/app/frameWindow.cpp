@@ -19,6 +19,8 @@
 
 #include "app/AcceleratorTables.h"
 #include "app/frameWindowScreenSaver.h"
+#include "dialogs/aboutDlg.h"
+#include "dialogs/customizePaperDlg.h"
 #include "shell/AppPaths.h"
 #include "shell/AppServices.h"
 #include "app/HelpManager.h"
@@ -117,11 +119,13 @@ void reportWebPageFailed()
     getMessagingSystem().report("FrameWind", __LINE__, kError, kWebPageFailed);
 }
 
-// The least dialogs of the frame: they are counted, not shown.
 void runAboutDialog()
 {
     ++gAboutRuns;
+    runAboutBox(gFrameWindow);
 }
+
+// The start-up options dialog is counted, not shown.
 
 // Answers whether the dialog asks for a new plan.
 bool runStartupOptionsDialog(bool /*fromMenu*/)
@@ -130,9 +134,12 @@ bool runStartupOptionsDialog(bool /*fromMenu*/)
     return false;
 }
 
-void runCustomizePaperDialog(TovelView& /*view*/)
+void runCustomizePaperDialog(TovelView& view)
 {
     ++gCustomizePaperRuns;
+    // The edited list goes to the user's own copy, which is found first at
+    // the next start.
+    runCustomizePaper(&view, gFrameWindow, getUserSettingsDataFolder() + "sheetSizes.sheet");
 }
 
 // The display of a point, wxNOT_FOUND when it lies on none.
@@ -200,14 +207,16 @@ DocumentOpener setDocumentOpener(DocumentOpener opener)
 
 bool openDocumentForUser(const std::string& target)
 {
-    if (!isAllowedDocument(target)) {
-        return false;
-    }
+    return isAllowedDocument(target) && launchForUser(target);
+}
+
+bool launchForUser(const std::string& target)
+{
     if (documentOpener()) {
         return documentOpener()(target);
     }
     const wxString text = wxString::FromUTF8(target);
-    if (target.rfind("http", 0) == 0) {
+    if (target.find("://") != std::string::npos || target.rfind("mailto:", 0) == 0) {
         return wxLaunchDefaultBrowser(text);
     }
     return wxLaunchDefaultApplication(text);
@@ -380,15 +389,8 @@ bool frameWindow::createWindow(const wxString& title)
     SetMinSize(wxSize(kFrameMinWidth, kFrameMinHeight));
     CreateStatusBar(1, wxSTB_SIZEGRIP | wxFULL_REPAINT_ON_RESIZE, 0);
     createDockingLayout();
-    const std::string iconPath = getProgramFolder() + "icons/IDI_0TOVELQUM.png";
-    if (std::filesystem::exists(iconPath)) {
-        wxImage image;
-        if (image.LoadFile(wxString::FromUTF8(iconPath), wxBITMAP_TYPE_PNG)) {
-            image.SetMaskColour(192, 192, 192);
-            wxIcon icon;
-            icon.CopyFromBitmap(wxBitmap(image));
-            SetIcon(icon);
-        }
+    if (const wxIcon icon = applicationManager::loadIcon("IDI_0TOVELQUM"); icon.IsOk()) {
+        SetIcon(icon);
     }
     DragAcceptFiles(true);
     installChildServices();
@@ -887,9 +889,8 @@ bool frameWindow::onCommand(int32_t id, const std::string& text)
     }
     case 801: HelpManager::handleCommand(801, 0); return true;
     case 802:
-        // No update query is made by this program: the page for an updated
-        // program is the answer.
-        if (!openUrlFromString(2769)) {
+        // Without news from the server, the page for an up-to-date program.
+        if ((gApp == nullptr || !gApp->openUpdateUrl(false)) && !openUrlFromString(2769)) {
             reportWebPageFailed();
         }
         return true;
@@ -916,7 +917,11 @@ bool frameWindow::onCommand(int32_t id, const std::string& text)
             reportWebPageFailed();
         }
         return true;
-    case 20106: return true; // the quiet update check: nothing is queried
+    case 20106:
+        if (gApp != nullptr) {
+            gApp->openUpdateUrl(true);
+        }
+        return true;
     case 20135: return true; // status refresh: the plan windows show their own
     case 23439:
         if (!openUrlFromString(2795)) {
@@ -992,7 +997,9 @@ void frameWindow::checkPlacementOnce()
 void frameWindow::onActivate(wxActivateEvent& event)
 {
     event.Skip();
-    if (event.GetActive() || getPrefMgr().getInt(205) != 0) {
+    // Leaving the program ends the running gestures; the frame's own context
+    // menus take its activation without the program being left.
+    if (event.GetActive() || getPrefMgr().getInt(205) != 0 || isContextMenuShowing()) {
         return;
     }
     for (mdiWindow* child : getChildWindows()) {

@@ -192,6 +192,10 @@ using DocumentOpener = std::function<bool(const std::string&)>;
 DocumentOpener setDocumentOpener(DocumentOpener opener);
 // Opens an http or https address, or an existing file of an allowed kind.
 bool openDocumentForUser(const std::string& target);
+// Opens a target that its caller has checked: web and mail addresses in the
+// browser, files in their own program; through the opener when one is
+// installed. Never through a shell command line.
+bool launchForUser(const std::string& target);
 // Opens the page of a string-table address on the maker's web server.
 bool openUrlFromString(int stringId);
 

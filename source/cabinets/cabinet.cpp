@@ -4,6 +4,19 @@
 
 cabinet::cabinet() : mDepthLine(Location2(0.0, 0.0), Vector2(0.0, -1.0, 24.0 * gFineIncrement)) {}
 
+std::vector<Location2> cabinet::getFootprint() const
+{
+    const double half = mWidth * gFineIncrement * 0.5;
+    const Location2 back = mDepthLine.getStart();
+    const Location2 front = mDepthLine.getEndPoint(ENDV);
+    const Vector2& depth = mDepthLine.getVector();
+    // Sideways, to the right of the depth direction.
+    const double sx = depth.dy * half;
+    const double sy = -depth.dx * half;
+    return {{back.x + sx, back.y + sy}, {front.x + sx, front.y + sy}, {front.x - sx, front.y - sy},
+            {back.x - sx, back.y - sy}};
+}
+
 double cabinet::getFloorElevation() const
 {
     // A cabinet joins a floor plan with the plan's cabinet list; until then

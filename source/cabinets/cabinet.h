@@ -63,6 +63,15 @@ public:
     int32_t getLegacyMarker() const { return mLegacyMarker; }
     void setLegacyMarker(int32_t marker) { mLegacyMarker = marker; }
 
+    // Whether deleting the objects of the kinds of the bit set takes this
+    // cabinet: bits 0, 1 and 2 take the base, full height and wall cabinets,
+    // bit 3 every other kind.
+    virtual bool isDeletedWithKinds(int32_t kinds) const
+    {
+        const int32_t bit = mKind <= 2 ? (1 << mKind) : 0x8;
+        return (kinds & bit) != 0;
+    }
+
     // A cabinet drawn before the others of its floor (under them).
     virtual bool drawsFirst() const { return false; }
     // A cabinet that clicks on the floor never pick.
@@ -74,6 +83,18 @@ public:
     // The elevation of the floor under the cabinet (model units); 0 while the
     // cabinet stands in no floor plan.
     double getFloorElevation() const;
+    // The cabinet's flag word: kCustomCounterTop marks a cabinet a custom
+    // counter top sits on.
+    static constexpr uint16_t kCustomCounterTop = 0x80;
+    uint16_t getCabinetFlags() const { return mCabinetFlags; }
+    void setCabinetFlags(uint16_t flags) { mCabinetFlags = flags; }
+    // The thickness of the cabinet's own counter top (integer length steps).
+    int32_t getCounterTopThickness() const { return mCounterTopThickness; }
+    void setCounterTopThickness(int32_t thickness) { mCounterTopThickness = thickness; }
+    // Whether a counter top may sit on the cabinet: base cabinets.
+    virtual bool takesCounterTop() const { return mKind == 0; }
+    // The cabinet's plan box, corner by corner.
+    std::vector<Location2> getFootprint() const;
     // Appends the outline at a height (integer length steps) as consecutive
     // point pairs, one side each, clockwise from the right side; answers how
     // many points were added (at most 12).
@@ -90,4 +111,6 @@ private:
     uint8_t mOptionByte = 0;
     int32_t mLegacyMarker = 0;
     baseSymbol* mLibrarySymbol = nullptr;
+    uint16_t mCabinetFlags = 0;
+    int32_t mCounterTopThickness = 0;
 };

@@ -8,6 +8,7 @@
 
 #include "foundation/rgbColor.h"
 
+class ArrowRecord;
 class Location2;
 class RelativeReference;
 class basePlan;
@@ -53,4 +54,32 @@ public:
     virtual const RelativeReference& getStartAttachment() const = 0;
     virtual void setStartAttachment(const RelativeReference& reference) = 0;
     virtual Location2 getArrowStartPoint() const = 0;
+};
+
+// What lines and the polylines made of them answer alike: the plan defaults
+// of a new arrow line, any size up to the largest, no arrow style value,
+// both ends free to choose, the arrow flag offered, the reserved queries
+// false.
+class LineArrowInterface : public ArrowInterface {
+public:
+    bool offersArrowDefaults() const override { return true; }
+    bool reservedArrowQueryA() const override { return false; }
+    int16_t getDefaultArrowKind(const basePlan* plan) const override;
+    byLayerColor getDefaultArrowColor(const basePlan* plan) const override;
+    int16_t getMaxArrowSize() const override { return 32767; }
+    int16_t getDefaultArrowSize(const basePlan* plan) const override;
+    bool reservedArrowQueryB() const override { return false; }
+    int16_t getArrowStyleValue() const override { return -1; }
+    void setArrowStyleValue(int16_t) override {}
+    int16_t getDefaultArrowStyleValue() const override { return -1; }
+    bool allowsArrowBothEnds() const override { return true; }
+    bool isArrowBothEndsFixed() const override { return false; }
+    bool reservedArrowQueryC() const override { return false; }
+    bool reservedArrowQueryD() const override { return false; }
+    void reservedArrowCommand(int32_t) override {}
+    bool offersArrowFlag() const override { return true; }
+
+protected:
+    // The arrow record a new arrow line would get from the plan.
+    static void fillFromDefaults(ArrowRecord& record, const basePlan* plan);
 };

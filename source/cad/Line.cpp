@@ -103,7 +103,7 @@ Line::Line(const pvector& segment, const CADObject& attributes) : mGeometry(segm
 
 Line::Line(const Line& other)
     : CADObject(other),
-      ArrowInterface(other),
+      LineArrowInterface(other),
       mGeometry(other.mGeometry),
       mTag(other.mTag),
       mJoistSpacing(other.mJoistSpacing),
@@ -1100,7 +1100,7 @@ bool Line::dependsOn(const lobject& object) const
 
 // --- Arrow ends ---------------------------------------------------------------------------------
 
-void Line::fillFromDefaults(ArrowRecord& record, const basePlan* plan)
+void LineArrowInterface::fillFromDefaults(ArrowRecord& record, const basePlan* plan)
 {
     if (const genPlanInfo* defaults = defaultsOf(plan)) {
         const ArrowDefaults& arrows = defaults->getArrowDefaults();
@@ -1147,7 +1147,7 @@ void Line::setArrowKind(int16_t kind)
     }
 }
 
-int16_t Line::getDefaultArrowKind(const basePlan* plan) const
+int16_t LineArrowInterface::getDefaultArrowKind(const basePlan* plan) const
 {
     ArrowRecord record;
     fillFromDefaults(record, plan);
@@ -1167,7 +1167,7 @@ void Line::setArrowColor(const byLayerColor& colour)
     }
 }
 
-byLayerColor Line::getDefaultArrowColor(const basePlan* plan) const
+byLayerColor LineArrowInterface::getDefaultArrowColor(const basePlan* plan) const
 {
     ArrowRecord record;
     fillFromDefaults(record, plan);
@@ -1187,7 +1187,7 @@ void Line::setArrowSize(int16_t size)
     }
 }
 
-int16_t Line::getDefaultArrowSize(const basePlan* plan) const
+int16_t LineArrowInterface::getDefaultArrowSize(const basePlan* plan) const
 {
     ArrowRecord record;
     fillFromDefaults(record, plan);

@@ -40,7 +40,7 @@ struct ArcGeometry;
 // The objects an edit changed or created, in the order they were recorded.
 using CadChangeList = std::vector<lobject*>;
 
-class Line : public CADObject, public ArrowInterface, public DimensionableInterface, public SnapObject {
+class Line : public CADObject, public LineArrowInterface, public DimensionableInterface, public SnapObject {
 public:
     // Line flag bits (mLineFlags).
     static constexpr uint8_t kLineFlag0 = 0x01;
@@ -495,32 +495,16 @@ public:
 
     // --- Arrow ends ------------------------------------------------------------
     bool canHaveArrows() const override;
-    bool offersArrowDefaults() const override { return true; }
-    bool reservedArrowQueryA() const override { return false; }
     bool hasArrows() const override { return isLineArrow(); }
     void setHasArrows(bool on, const basePlan* plan) override;
     int16_t getArrowKind(const basePlan* plan) const override;
     void setArrowKind(int16_t kind) override;
-    int16_t getDefaultArrowKind(const basePlan* plan) const override;
     byLayerColor getArrowColor(const basePlan* plan) const override;
     void setArrowColor(const byLayerColor& colour) override;
-    byLayerColor getDefaultArrowColor(const basePlan* plan) const override;
     int16_t getArrowSize(const basePlan* plan) const override;
-    int16_t getMaxArrowSize() const override { return 32767; }
     void setArrowSize(int16_t size) override;
-    int16_t getDefaultArrowSize(const basePlan* plan) const override;
-    bool reservedArrowQueryB() const override { return false; }
-    int16_t getArrowStyleValue() const override { return -1; }
-    void setArrowStyleValue(int16_t) override {}
-    int16_t getDefaultArrowStyleValue() const override { return -1; }
-    bool allowsArrowBothEnds() const override { return true; }
-    bool isArrowBothEndsFixed() const override { return false; }
     bool getArrowBothEnds() const override { return (mEndFlags & kArrowBothEnds) != 0; }
     void setArrowBothEnds(bool on) override;
-    bool reservedArrowQueryC() const override { return false; }
-    bool reservedArrowQueryD() const override { return false; }
-    void reservedArrowCommand(int32_t) override {}
-    bool offersArrowFlag() const override { return true; }
     bool getArrowFlag() const override;
     void setArrowFlag(bool on) override;
     const RelativeReference& getEndAttachment() const override;
@@ -637,8 +621,6 @@ private:
     void addJoistLabelBounds(BoundingBox& box) const;
     // Whether the dimension line runs along this line (within 0.0001).
     bool liesAlong(const dimenLine& line) const;
-    // The arrow record a new arrow line would get from the plan.
-    static void fillFromDefaults(ArrowRecord& record, const basePlan* plan);
 
     polyLine* mOwnerPoly = nullptr;
     int32_t mTag = 0;

@@ -36,7 +36,8 @@ struct FaceRequest {
 // or of the categories 36 and 37.
 bool isSpecialFaceCategory(int32_t category);
 
-// Top (z = top), bottom (z = top - thickness) and side faces as the parts ask.
+// The top (z = top), bottom (z = top - thickness) and side faces that the
+// request's parts flags name.
 // A null polyline throws the program's exception for a missing object.
 void addExtrusionFaces(plan3D& model, const FaceRequest& request);
 // One horizontal face per simple piece of the polyline and its holes at z.

@@ -77,21 +77,31 @@ protected:
     static polyLine* handOver(polyLine*& holder, std::unique_ptr<polyLineS2> outline);
 };
 
-class circle : public ovalCircle {
+// What tells one kind of these figures from the others: its object and
+// record kind, the string of its type name and its copy.
+template <typename Figure, int16_t kKind, int32_t kTypeName>
+class ovalCircleKind : public ovalCircle {
+public:
+    int16_t which() const override { return kKind; }
+    int16_t getRecordType() const override { return kKind; }
+    lobject* clone() const override { return new Figure(static_cast<const Figure&>(*this)); }
+    int32_t getTypeNameStringId() const override { return kTypeName; }
+    int32_t getTypeNameStringId2() const override { return kTypeName; }
+
+protected:
+    using ovalCircle::ovalCircle;
+};
+
+class circle : public ovalCircleKind<circle, 35, 6035> {
 public:
     circle() = default;
-    explicit circle(const BoxInterface& box) : ovalCircle(box) {}
+    explicit circle(const BoxInterface& box) : ovalCircleKind(box) {}
     // The axis followed by the width.
     circle(const pvector& axis, double width);
     circle(const circle& other) = default;
 
     VISITABLE_AS(circle, ovalCircle)
 
-    int16_t which() const override { return 35; }
-    int16_t getRecordType() const override { return 35; }
-    lobject* clone() const override { return new circle(*this); }
-    int32_t getTypeNameStringId() const override { return 6035; }
-    int32_t getTypeNameStringId2() const override { return 6035; }
     // Arc-like: the circle answers with its centre and radius.
     bool isArc() const { return true; }
     bool isMetaFile() const override { return true; }
@@ -131,19 +141,14 @@ public:
     void addDimensionPoints(dimenLine& line, TovelView& view) override;
 };
 
-class EllipseC : public ovalCircle {
+class EllipseC : public ovalCircleKind<EllipseC, 289, 6283> {
 public:
     EllipseC();
-    explicit EllipseC(const BoxInterface& box) : ovalCircle(box) {}
+    explicit EllipseC(const BoxInterface& box) : ovalCircleKind(box) {}
     EllipseC(const EllipseC& other) = default;
 
     VISITABLE_AS(EllipseC, ovalCircle)
 
-    int16_t which() const override { return 289; }
-    int16_t getRecordType() const override { return 289; }
-    lobject* clone() const override { return new EllipseC(*this); }
-    int32_t getTypeNameStringId() const override { return 6283; }
-    int32_t getTypeNameStringId2() const override { return 6283; }
     bool isBox() const override { return false; }
 
     double getSemiMajorAxis() const;
@@ -180,19 +185,14 @@ public:
                                     Location2& nearest);
 };
 
-class oval : public ovalCircle {
+class oval : public ovalCircleKind<oval, 34, 6034> {
 public:
     oval() = default;
-    explicit oval(const BoxInterface& box) : ovalCircle(box) { computeArcs(); }
+    explicit oval(const BoxInterface& box) : ovalCircleKind(box) { computeArcs(); }
     oval(const oval& other) = default;
 
     VISITABLE_AS(oval, ovalCircle)
 
-    int16_t which() const override { return 34; }
-    int16_t getRecordType() const override { return 34; }
-    lobject* clone() const override { return new oval(*this); }
-    int32_t getTypeNameStringId() const override { return 6034; }
-    int32_t getTypeNameStringId2() const override { return 6034; }
 
     double getEndRadius() const { return mEndRadius; }
     double getSideRadius() const { return mSideRadius; }

@@ -23,6 +23,8 @@ struct pictureBox {
     double width = 0.0;
     double height = 0.0;
     double orientation = kUpright;
+    // A copy of the frame made for a printout.
+    bool forPrinting = false;
 };
 
 class picture {

@@ -89,7 +89,7 @@ class polyLineS;
 class polyLineS2;
 class spline;
 
-class polyLine : public BoxInterface, public ArrowInterface {
+class polyLine : public BoxInterface, public LineArrowInterface {
 public:
     static constexpr uint8_t kPolyClosed = 0x01;
     static constexpr uint8_t kPolyFlag1 = 0x02;
@@ -389,32 +389,16 @@ public:
     // edge the value, so that the arrowheads show at the chain's free ends.
     // Without edges the getters answer the plan defaults and nothing.
     bool canHaveArrows() const override;
-    bool offersArrowDefaults() const override { return true; }
-    bool reservedArrowQueryA() const override { return false; }
     bool hasArrows() const override;
     void setHasArrows(bool on, const basePlan* plan) override;
     int16_t getArrowKind(const basePlan* plan) const override;
     void setArrowKind(int16_t kind) override;
-    int16_t getDefaultArrowKind(const basePlan* plan) const override;
     byLayerColor getArrowColor(const basePlan* plan) const override;
     void setArrowColor(const byLayerColor& colour) override;
-    byLayerColor getDefaultArrowColor(const basePlan* plan) const override;
     int16_t getArrowSize(const basePlan* plan) const override;
-    int16_t getMaxArrowSize() const override { return 32767; }
     void setArrowSize(int16_t size) override;
-    int16_t getDefaultArrowSize(const basePlan* plan) const override;
-    bool reservedArrowQueryB() const override { return false; }
-    int16_t getArrowStyleValue() const override { return -1; }
-    void setArrowStyleValue(int16_t) override {}
-    int16_t getDefaultArrowStyleValue() const override { return -1; }
-    bool allowsArrowBothEnds() const override { return true; }
-    bool isArrowBothEndsFixed() const override { return false; }
     bool getArrowBothEnds() const override;
     void setArrowBothEnds(bool on) override;
-    bool reservedArrowQueryC() const override { return false; }
-    bool reservedArrowQueryD() const override { return false; }
-    void reservedArrowCommand(int32_t) override {}
-    bool offersArrowFlag() const override { return true; }
     bool getArrowFlag() const override;
     void setArrowFlag(bool on) override;
     const RelativeReference& getEndAttachment() const override;

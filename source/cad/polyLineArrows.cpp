@@ -10,13 +10,6 @@
 
 namespace {
 
-// The plan defaults of a new arrow line, shared by every polyline.
-const Line& defaultArrowLine()
-{
-    static const Line sample;
-    return sample;
-}
-
 const RelativeReference& emptyReference()
 {
     static const RelativeReference shared;
@@ -75,11 +68,6 @@ void polyLine::setArrowKind(int16_t kind)
     }
 }
 
-int16_t polyLine::getDefaultArrowKind(const basePlan* plan) const
-{
-    return defaultArrowLine().getDefaultArrowKind(plan);
-}
-
 byLayerColor polyLine::getArrowColor(const basePlan* plan) const
 {
     const Line* first = getFirstLine();
@@ -93,11 +81,6 @@ void polyLine::setArrowColor(const byLayerColor& colour)
     }
 }
 
-byLayerColor polyLine::getDefaultArrowColor(const basePlan* plan) const
-{
-    return defaultArrowLine().getDefaultArrowColor(plan);
-}
-
 int16_t polyLine::getArrowSize(const basePlan* plan) const
 {
     const Line* first = getFirstLine();
@@ -109,11 +92,6 @@ void polyLine::setArrowSize(int16_t size)
     for (Line* edge : getEdges()) {
         edge->setArrowSize(size);
     }
-}
-
-int16_t polyLine::getDefaultArrowSize(const basePlan* plan) const
-{
-    return defaultArrowLine().getDefaultArrowSize(plan);
 }
 
 bool polyLine::getArrowBothEnds() const

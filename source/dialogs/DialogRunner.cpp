@@ -4,9 +4,15 @@
 #include <utility>
 
 #include "dialogs/StringMessageDialog.h"
-#include "dialogs/attributesDlg.h"
+#include "foundation/SplitText.h"
 #include "shell/StringTable.h"
 #include "host/SystemMessageBox.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dialog.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
 
 namespace {
 
@@ -34,54 +40,70 @@ int32_t runDialog(const DialogRequest& request, int32_t fallback)
     return runner ? runner(request) : fallback;
 }
 
-attributesDlg::attributesDlg(std::vector<lobject*> objects, bool flag, TovelView* view, coreWindow* parent,
-                             int32_t value, int32_t first, int32_t second)
-    : mObjects(std::move(objects)), mFlag(flag), mView(view), mParent(parent), mValue(value), mFirst(first),
-      mSecond(second)
-{
-}
-
-int32_t attributesDlg::doModal()
-{
-    DialogRequest request;
-    request.resourceId = mValue;
-    request.title = mTitle;
-    request.objects = mObjects;
-    // The dialog's pages are not built on this platform yet: without a runner
-    // the dialog counts as cancelled and nothing is changed.
-    return runDialog(request, 0);
-}
-
 std::vector<std::string> splitDialogStrings(const std::string& entry)
 {
-    std::vector<std::string> pieces;
-    std::string piece;
-    for (const char c : entry) {
-        if (c == '%') {
-            pieces.push_back(piece);
-            piece.clear();
-        } else {
-            piece += c;
-        }
-    }
-    if (!piece.empty()) {
-        pieces.push_back(piece);
-    }
-    return pieces;
+    return splitText(entry, '%');
 }
 
-int32_t stringMessageDialog(coreWindow*, int32_t stringId)
+namespace {
+
+// The request of a message dialog whose texts are the entry's pieces: title,
+// text, two buttons and the rest; missing pieces are empty.
+DialogRequest messageDialogRequest(int32_t stringId, size_t count, std::vector<std::string>& pieces)
 {
-    std::vector<std::string> pieces = splitDialogStrings(loadResourceString(stringId));
-    pieces.resize(std::max<size_t>(pieces.size(), 4));
+    pieces = splitDialogStrings(loadResourceString(stringId));
+    pieces.resize(std::max(pieces.size(), count));
     DialogRequest request;
     request.resourceId = stringId;
     request.title = pieces[0];
     request.text = pieces[1];
     request.buttons = {pieces[2], pieces[3]};
+    return request;
+}
+
+} // namespace
+
+int32_t stringMessageDialog(coreWindow*, int32_t stringId)
+{
+    std::vector<std::string> pieces;
+    DialogRequest request = messageDialogRequest(stringId, 4, pieces);
     if (hasDialogRunner()) {
         return runDialog(request, 2);
     }
     const int answer = host::messageBox(request.text, request.title, host::kMbOkCancel | host::kMbIconQuestion);
     return answer == host::kIdOk ? 1 : 2;
+}
+
+int32_t askWithCheckBox(coreWindow*, int32_t stringId, bool& checked)
+{
+    std::vector<std::string> pieces;
+    DialogRequest request = messageDialogRequest(stringId, 6, pieces);
+    request.checkLabel = pieces[5];
+    bool state = checked;
+    request.checkState = &state;
+    if (hasDialogRunner()) {
+        const int32_t answer = runDialog(request, 2);
+        checked = state;
+        return answer;
+    }
+    wxDialog dialog(nullptr, wxID_ANY, wxString::FromUTF8(request.title));
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(new wxStaticText(&dialog, wxID_ANY, wxString::FromUTF8(request.text)), 0, wxALL, 12);
+    auto* box = new wxCheckBox(&dialog, wxID_ANY, wxString::FromUTF8(request.checkLabel));
+    box->SetValue(state);
+    column->Add(box, 0, wxLEFT | wxRIGHT, 12);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    auto* first = new wxButton(&dialog, wxID_YES, wxString::FromUTF8(pieces[2]));
+    auto* second = new wxButton(&dialog, wxID_NO, wxString::FromUTF8(pieces[3]));
+    row->Add(first, 0, wxALL, 6);
+    row->Add(second, 0, wxALL, 6);
+    column->Add(row, 0, wxALIGN_RIGHT | wxALL, 6);
+    dialog.SetSizerAndFit(column);
+    first->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { dialog.EndModal(wxID_YES); });
+    second->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { dialog.EndModal(wxID_NO); });
+    first->SetDefault();
+    dialog.SetEscapeId(wxID_NO);
+    const int result = dialog.ShowModal();
+    checked = box->GetValue();
+    return result == wxID_YES ? 1 : 2;
 }

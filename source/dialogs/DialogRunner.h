@@ -14,6 +14,10 @@ struct DialogRequest {
     std::string title;
     std::string text;
     std::vector<std::string> buttons;
+    // A message dialog with a check box: its label, and its state, which the
+    // runner may change like the user does.
+    std::string checkLabel;
+    bool* checkState = nullptr;
     // The objects an object dialog edits.
     std::vector<lobject*> objects;
 };

@@ -1,34 +1,42 @@
 #pragma once
-// The progress dialog of long reads and writes that shows the time taken: it
-// keeps its title and text, and is meant to appear only once the operation
-// has run for its delay. Until the dialog has a window it keeps the value,
-// the title and the text for whoever asks.
+// The progress dialog of operations that may be quick: it shows only once
+// the operation has run longer than its delay, throttles its updates and
+// tells the time taken. Values are measured against a total.
 #include <cstdint>
 #include <string>
-#include <utility>
 
-#include "shell/StringTable.h"
 #include "dialogs/progressDlg.h"
-
-class wxWindow;
 
 class ElapsedTimeProgressDlg : public progressDlg {
 public:
-    ElapsedTimeProgressDlg(wxWindow* parent, int titleStringId, double minimum, double maximum, int32_t delayMs)
-        : progressDlg(minimum, maximum), mParent(parent), mTitle(loadResourceString(titleStringId)),
-          mDelayMs(delayMs)
-    {
-    }
+    // Updates closer together than this are ignored.
+    static constexpr uint32_t kUpdateIntervalMs = 250;
 
-    void setText(std::string text) { mText = std::move(text); }
-    const std::string& getText() const { return mText; }
-    const std::string& getTitle() const { return mTitle; }
+    ElapsedTimeProgressDlg(coreWindow* owner, int16_t stringId, int16_t helpTopic, double total, int32_t delayMs);
+
+    // Whether the dialog keeps Cancel once it shows (it hides it otherwise).
+    void setCancelAllowed(bool allowed) { mKeepCancel = allowed; }
+    // The message, shown at once with the elapsed time.
+    void setMessage(const std::string& text);
+    // The value against the total; false once cancelled.
+    virtual bool setValue(double value);
+    // An endless bar: the first bar's position moved on by the amount, modulo 100.
+    bool advance(double amount);
+
+    bool isShownYet() const { return mShownYet; }
     int32_t getDelay() const { return mDelayMs; }
-    wxWindow* getParent() const { return mParent; }
+    double getTotal() const { return mTotal; }
+    // "Elapsed Time: N seconds", the seconds rounded to the nearest.
+    std::string getElapsedLine() const;
 
 private:
-    wxWindow* mParent;
-    std::string mTitle;
-    std::string mText;
+    void showWhenDue();
+    void refreshLine();
+
+    uint32_t mStart;
+    uint32_t mLastUpdate;
     int32_t mDelayMs;
+    double mTotal;
+    bool mShownYet = false;
+    bool mKeepCancel = false;
 };

@@ -2,8 +2,12 @@
 // The program's file chooser: the system dialog to open or save a file, the
 // folder it starts in remembered in a preference. A hook answers in place of
 // the user (tests, scripted runs).
+#include <array>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "foundation/rgbColor.h"
 
 class wxWindow;
 
@@ -17,6 +21,8 @@ struct FileChoice {
     std::string filter;
     std::string folder;
     std::string name;
+    // Several files may be chosen.
+    bool several = false;
 };
 
 // Runs the chooser over owner; true with the chosen path, false when the
@@ -29,3 +35,54 @@ bool chooseFile(wxWindow* owner, int mode, std::string& path, const std::string&
 using FileChooserHook = std::function<bool(const FileChoice& choice, std::string& path)>;
 FileChooserHook setFileChooserHook(FileChooserHook hook);
 bool hasFileChooserHook();
+
+// Lets the user open several files at once, starting in folder; true with
+// the chosen paths (whole, in the order given), false and none when the user
+// cancelled. The folder of the first file is kept in folderPreference (when
+// it is not below 0).
+bool chooseFiles(wxWindow* owner, std::vector<std::string>& paths, const std::string& folder, int folderPreference,
+                 const std::string& title, const std::string& filter);
+
+// Answers the chooser of several files: true and the paths chosen, or false
+// for Cancel. Without it the hook of the single chooser answers, with one file.
+using FilesChooserHook = std::function<bool(const FileChoice& choice, std::vector<std::string>& paths)>;
+FilesChooserHook setFilesChooserHook(FilesChooserHook hook);
+
+// Lets the user pick a folder, starting at path (kept whole, however long);
+// true with the chosen folder in path. A window and a title are required.
+bool chooseFolder(wxWindow* window, std::string& path, const std::string& title);
+
+// Answers the folder chooser: true and the folder chosen, or false for Cancel.
+using FolderChooserHook = std::function<bool(const std::string& title, std::string& path)>;
+FolderChooserHook setFolderChooserHook(FolderChooserHook hook);
+
+// What a chooser starts with, worked out from the initial file name and the
+// filter: the name ("." stands for every file), the default pattern and
+// extension, and the filter (counted from 1) whose wildcards hold the
+// pattern, ignoring case; 1 when none does.
+struct FileChooserStart {
+    std::string name;
+    std::string pattern;
+    std::string defaultExtension;
+    int filterIndex = 1;
+};
+FileChooserStart makeFileChooserStart(const std::string& name, const std::string& filter);
+// The description and pattern pairs of a filter, split at commas or zero bytes.
+std::vector<std::pair<std::string, std::string>> splitFileFilter(const std::string& filter);
+
+// --- Colours ------------------------------------------------------------------------
+
+using CustomColours = std::array<rgbColor, 16>;
+
+// The custom colours kept for the whole run: made on first use, entry 0 with
+// the colour given then and entries 1 to 15 in greys from 248 down to 150.
+CustomColours& programCustomColours(const rgbColor& firstColour);
+
+// Lets the user pick a colour, starting from colour, with the caller's 16
+// custom colours or the program's; true with the colour (and the custom
+// colours as the user left them) when the user picked one.
+bool chooseColor(wxWindow* window, rgbColor& colour, CustomColours* customColours, bool option);
+
+// Answers the colour chooser: true and the colour chosen, or false for Cancel.
+using ColourChooserHook = std::function<bool(rgbColor& colour, CustomColours& customColours)>;
+ColourChooserHook setColourChooserHook(ColourChooserHook hook);

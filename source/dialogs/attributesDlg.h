@@ -1,39 +1,114 @@
 #pragma once
-// The shared object dialog: the pages of every selected object, edited
-// together.
+// The dialog of the selected objects (its caption reads "Object
+// Specification"): a property sheet over them whose shared pages (line
+// style, fill style, arrows, materials, label ...) a panel mask asks for.
+// Each page is a dialogPanel that edits the objects it can; OK validates and
+// applies the opened pages in turn. Dialogs of particular objects add their
+// own pages in front of the shared ones.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "dialogs/modalDialog.h"
+
 class TovelView;
 class coreWindow;
+class dialogPanel;
 class lobject;
 
-class attributesDlg {
+// The panel mask: the shared pages a dialog asks for.
+enum : uint16_t {
+    kHasMoldingPanel = 0x0001,
+    kHasLineStylePanel = 0x0002,
+    kHasFillStylePanel = 0x0004,
+    kHasMaterialPanel = 0x0008,
+    kHasArrowPanel = 0x0020,
+    kHasLabelPanel = 0x0040,
+    kHasHandrailPanel = 0x0080,
+    kHasLayerPanel = 0x0100,
+    kHasFontLayerPanel = 0x0200,
+    kHasManufacturerPanel = 0x0400
+};
+
+class attributesDlg : public modalDialog {
 public:
-    // value, first and second are the dialog's options (262, -1, -1 for the
-    // dialog of selected plan objects).
-    attributesDlg(std::vector<lobject*> objects, bool flag, TovelView* view, coreWindow* parent, int32_t value,
-                  int32_t first, int32_t second);
+    using PanelPtr = std::shared_ptr<dialogPanel>;
+
+    // The optional-value flag is the edit's answer whether its optional value
+    // is set; x and y place the sheet against its owner (-1 each: the
+    // system's place).
+    attributesDlg(std::vector<lobject*> objects, bool optionalValue, TovelView* view, coreWindow* owner,
+                  int32_t panelMask, int32_t x, int32_t y);
+    ~attributesDlg() override;
 
     const std::vector<lobject*>& getObjects() const { return mObjects; }
-    bool getFlag() const { return mFlag; }
-    TovelView* getView() const { return mView; }
-    int32_t getValue() const { return mValue; }
-    // The caption; empty for the dialog's own.
+    bool hasOptionalValue() const { return mOptionalValue; }
+    uint16_t getPanelsPresent() const { return panelsPresent; }
     const std::string& getTitle() const { return mTitle; }
     void setTitle(std::string title) { mTitle = std::move(title); }
 
-    // Runs the dialog; positive when the user confirmed it.
-    int32_t doModal();
+    // Pages in front of all others (in the reverse order of the calls), a
+    // list in front keeping its order, and a page at the end.
+    void addPanel(PanelPtr panel);
+    void insertPanels(const std::vector<PanelPtr>& panels);
+    void appendPanel(PanelPtr panel);
+    const std::vector<PanelPtr>& getPanels() const { return mPages; }
+
+    // Pages the dialog of an object handles itself, before the panels.
+    virtual int getLeadingPageCount() const { return 0; }
+    virtual bool showsObjectPreview() const { return false; }
+
+    // Runs the sheet; positive after OK. An installed dialog runner answers
+    // in place of the user. A dialog without any page is refused (negative).
+    int doModal() override;
+
+    int getPageCount() const override;
+    std::string getPageTitle(int title) const override;
+    int getPageTemplateId(int page) const override;
+    void applyPage(int page) override;
+    bool validateDialog(int page) override;
+    void cancelDialog(int page) override;
+    void setCurrentPage(int page) override;
+    int onCommand(int32_t itemId, uint32_t value, wxWindow* control, int page) override;
+    void onValueChanged(int32_t itemId, wxWindow* control) override;
+    void onEditKillFocus(int32_t itemId, wxWindow* control) override;
+    void onClicked(int32_t itemId, wxWindow* control) override;
+    void buildPage(int page, wxWindow* pageWindow) override;
+
+    bool anyPanelQueryFlag() const;
+    void redisplayValues();
+    void onStyleButton() override { redisplayValues(); }
 
 private:
+    void createPanels(uint16_t mask);
+    void settlePanel(PanelPtr panel, bool keep, uint16_t bit, PanelPtr& link);
+    // Panels kept when they found objects to edit, or when they are offered.
+    template <typename Panel>
+    void keepIfGathered(uint16_t bit, PanelPtr& link);
+    template <typename Panel>
+    void keepIfAvailable(uint16_t bit, PanelPtr& link);
+    // The panel of a sheet page; null for leading pages and pages beyond.
+    dialogPanel* panelOf(int page) const;
+    // The page that holds the keyboard focus commits its entry, as when the
+    // focus leaves it, before the pages are checked.
+    void commitFocusedItem();
+
+    bool mBuilt = false;
+    uint16_t panelsPresent = 0;
     std::vector<lobject*> mObjects;
-    bool mFlag;
-    TovelView* mView;
-    coreWindow* mParent;
-    int32_t mValue;
-    int32_t mFirst;
-    int32_t mSecond;
+    bool mOptionalValue;
+    mutable int16_t mFirstPanelPage = 0;
     std::string mTitle;
+    std::vector<PanelPtr> mPages;
+    PanelPtr mMoldingPanel;
+    PanelPtr mArrowPanel;
+    PanelPtr mLayerPanel;
+    PanelPtr mFontLayerPanel;
+    PanelPtr mLineStylePanel;
+    PanelPtr mFillStylePanel;
+    PanelPtr mMaterialPanel;
+    PanelPtr mLabelPanel;
+    PanelPtr mManufacturerPanel;
+    int32_t mRequestedMask;
 };

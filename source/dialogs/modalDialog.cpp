@@ -13,7 +13,6 @@
 #include "app/frameWindow.h"
 #include "dialogs/DialogItemEvents.h"
 #include "dialogs/DialogItemKinds.h"
-#include "dialogs/DialogRunner.h"
 #include "document/Document.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
@@ -60,17 +59,6 @@ struct EnabledState {
 };
 
 } // namespace
-
-bool runAngleStyleDialog(TovelView*, coreWindow*)
-{
-    DialogRequest request;
-    request.resourceId = kAngleStyleDialogId;
-    request.title = "Angle Style";
-    request.buttons = {"OK", "Cancel", "Help"};
-    // The style dialog's controls are not built on this platform yet: without
-    // a runner it counts as cancelled.
-    return runDialog(request, 0) > 0;
-}
 
 modalDialog::modalDialog(TovelView* view, coreWindow* owner, int16_t resourceId, int32_t kind, int32_t xOffset,
                          int32_t yOffset)

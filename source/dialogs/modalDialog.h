@@ -84,6 +84,10 @@ public:
     // A command of an item: the id, the id and notification code in one value
     // (makeCommandValue), the control that sent it and its page.
     virtual int onCommand(int32_t /*itemId*/, uint32_t /*value*/, wxWindow* /*control*/, int /*page*/) { return 1; }
+    // The north of the bearings the dialog shows, in seconds of arc: plans
+    // keep no north of their own yet, so bearings are measured from the
+    // page's up direction.
+    virtual int32_t getNorthAngle() const { return 0; }
     virtual bool wantsStyleButton() const { return false; }
     virtual void onStyleButton() {}
     // A text or selection change, a lost focus and a click of an item: the

@@ -23,6 +23,7 @@
 #include <wx/tglbtn.h>
 
 #include "dialogs/DialogItemKinds.h"
+#include "dialogs/ItemLengthText.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "foundation/AngleText.h"
@@ -56,9 +57,9 @@ std::string textOf(const wxString& text, size_t limit)
     return utf8;
 }
 
-// The reading of a length field: the status (1 a value, 0 empty, -1 no
-// length, -2 the default asked for) and the value.
-int32_t parseLengthText(const std::string& field, int16_t& status)
+} // namespace
+
+int32_t parseItemLengthText(const std::string& field, int16_t& status)
 {
     status = 1;
     const std::string text = field.substr(0, 20);
@@ -88,7 +89,6 @@ int32_t parseLengthText(const std::string& field, int16_t& status)
     return negative ? -value : value;
 }
 
-} // namespace
 
 wxWindow* modalDialog::getItemHandle(int32_t itemId, int page) const
 {
@@ -423,7 +423,7 @@ int32_t modalDialog::getItemLength(int32_t itemId, bool quiet, int16_t* status, 
         return 0;
     }
     int16_t read = 1;
-    const int32_t value = parseLengthText(static_cast<wxTextCtrl*>(control)->GetValue().utf8_string(), read);
+    const int32_t value = parseItemLengthText(static_cast<wxTextCtrl*>(control)->GetValue().utf8_string(), read);
     if (status != nullptr) {
         *status = read;
     }

@@ -18,6 +18,10 @@ struct dimenMark {
     int16_t kind = 0;
     double distance1 = 0.0;
     double distance2 = 0.0;
+    // Where the mark lies, and the vertex of its wall it is nearest to (-1
+    // when it was not placed by a wall vertex).
+    Location2 point;
+    int16_t vertex = -1;
 };
 
 // A candidate point that an object offered the dimension line: the object

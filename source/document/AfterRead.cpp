@@ -16,7 +16,7 @@
 #include "cad/cadDetail.h"
 #include "cad/northPoint.h"
 #include "cad/picture.h"
-#include "dialogs/progressDlg.h"
+#include "dialogs/ElapsedTimeProgressDlg.h"
 #include "document/Document.h"
 #include "document/StepTrace.h"
 #include "document/cadPlan.h"
@@ -57,11 +57,11 @@ constexpr int kPrefLegacyPurge = 158;
 constexpr uint32_t kDocFlagInternalCopy = 0x1;
 constexpr int kStairOptionCleaned = 4;
 
-void progressTo(progressDlg* progress, double value)
+void progressTo(ElapsedTimeProgressDlg* progress, double value)
 {
     noteStep("progress " + std::to_string(static_cast<int>(value)));
     if (progress != nullptr) {
-        progress->setProgress(value);
+        progress->setValue(value);
     }
 }
 
@@ -548,7 +548,7 @@ void Document::collectDormers(std::vector<dormerBox*>& dormers)
 
 // --- The pass ---------------------------------------------------------------------------
 
-void Document::afterRead(int32_t version, bool isUndo, progressDlg* progress)
+void Document::afterRead(int32_t version, bool isUndo, ElapsedTimeProgressDlg* progress)
 {
     UnitSystemGuard units(isMetric());
 

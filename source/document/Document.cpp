@@ -13,6 +13,7 @@
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "images/imageObj.h"
+#include "materials/matList.h"
 #include "materials/materialsListBuilder.h"
 #include "model/RelativeReference.h"
 #include "model/layerGroup.h"

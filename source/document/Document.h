@@ -40,10 +40,11 @@ void addCadPlanLayerSet(layerGroup& group);
 class baseIOStream;
 class genPlanInfo;
 class imageObj;
+class matList;
 class materialsListBuilder;
 class plan;
 class dormerBox;
-class progressDlg;
+class ElapsedTimeProgressDlg;
 class roofParms;
 class schedule;
 
@@ -162,6 +163,10 @@ public:
     // every view slot is taken.
     void showMaterialsList(TovelView& view, basePlan* plan, const BoundingBox* area,
                            const std::vector<lobject*>& objects, int32_t flag);
+    // Calculates the materials list of the plan's floor, or of every floor,
+    // and hands it to its window, which owns it from then on; refused
+    // (272012035) while every view slot is taken.
+    void calculateMaterials(TovelView* view, basePlan* plan, bool allFloors);
     // The windows of the document (all but one, when given) end their edits.
     void resetEditsInViews(const TovelView* exceptView = nullptr);
     // The plan windows of the document draw again; while the document is
@@ -250,6 +255,24 @@ public:
     // Raises the split height of every pony wall on the floors from the
     // first one up by dz (the floors below moved).
     void shiftPonyWallHeights(int32_t firstFloor, double dz);
+    // Every floor from 2 up stands on the floor below: its elevation is
+    // that floor's elevation plus its ceiling height.
+    void restackFloors();
+    // Rooms with their own floor and ceiling offsets keep their absolute
+    // heights when the floors from the start floor up move by the changes
+    // (integer units); answers how many rooms changed.
+    int16_t shiftRoomHeights(int32_t startFloor, int32_t floorChange, int32_t ceilingChange);
+    // The floor commands. insertFloor puts a new floor at the index (0xFFFF:
+    // below the attic, or after the last slot); mode 0 asks whether to build
+    // it from the floor below, 2 makes it blank. The storeys above, their
+    // roof planes and pony walls move up by its height; deleting a floor
+    // moves them down. buildFoundation makes floor 0 unless it exists.
+    static constexpr int32_t kChooseFloorSlot = 0xFFFF;
+    void insertFloor(TovelView* view, int32_t mode, bool showNew, int32_t index);
+    void deleteFloor(TovelView* view, int32_t floor);
+    void buildFoundation(TovelView* view);
+    // A new floor at the slot with the walls of another floor.
+    plan* buildFloorFrom(int32_t from, int32_t to);
     // Puts the view on an existing floor, remembering the floor to go back
     // to; a floor number out of range changes nothing.
     void showFloorInView(int32_t floor, int32_t rememberFloor, TovelView* view, bool redraw);
@@ -289,7 +312,7 @@ public:
     // --- After reading ------------------------------------------------------------
     // Brings a document read from a file of the version up to the current
     // model, step by step; the unit system is the document's meanwhile.
-    void afterRead(int32_t version, bool isUndo, progressDlg* progress);
+    void afterRead(int32_t version, bool isUndo, ElapsedTimeProgressDlg* progress);
     // The floor's own steps after reading.
     void afterReadFloor(plan* floorPlan, int32_t version);
     // The layer sets brought up to date with the version.
@@ -602,6 +625,8 @@ private:
 
     SparsePtrArray<lobject*> mObjectList;
     std::unique_ptr<materialsListBuilder> mAuxObject;
+    // The list a calculation fills before its window takes it.
+    std::unique_ptr<matList> mPendingMaterials;
     std::unique_ptr<imageObj> mBackdropImage;
     Document* mNextDocument = nullptr;
     bool mNoLegacyFileOpened = true;

@@ -268,7 +268,7 @@ bool Document::open(const std::string& path, bool offerAutoSave)
 
     fileIOStream stream(readPath, kCurrentFileVersion, baseIOStream::kAccessRead, false);
     ElapsedTimeProgressDlg progress(nullptr, kReadingFileString, 0, kReadProgressRange, kReadProgressDelayMs);
-    progress.setText(fileString(path).getFileName());
+    progress.setMessage(fileString(path).getFileName());
     stream.setProgress(&progress);
     bool cancelled = false;
     const bool read = readFromStream(stream, cancelled);

@@ -93,6 +93,17 @@ cadDetail* findCadDetail(plan* floorPlan, int32_t id)
 
 } // namespace
 
+bool viewTableFull()
+{
+    int live = 0;
+    forEachLiveView([&live](int, TovelView&) { ++live; });
+    if (live < kMaxViews) {
+        return false;
+    }
+    getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kTooManyWindows);
+    return true;
+}
+
 MaterialsListWindowOpener setMaterialsListWindowOpener(MaterialsListWindowOpener opener)
 {
     return std::exchange(materialsListWindowOpener(), std::move(opener));
@@ -347,10 +358,7 @@ void Document::refreshViewsAfterReload()
 void Document::showMaterialsList(TovelView& view, basePlan* plan, const BoundingBox* area,
                                  const std::vector<lobject*>& objects, int32_t flag)
 {
-    int live = 0;
-    forEachLiveView([&live](int, TovelView&) { ++live; });
-    if (live >= kMaxViews) {
-        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kTooManyWindows);
+    if (viewTableFull()) {
         return;
     }
     mAuxObject = std::make_unique<materialsListBuilder>(getPrefMgr().values().buffer(kPrefMaterialReportColumns));

@@ -52,6 +52,10 @@ bool closeOtherDocumentWindows(const Document* document, const TovelView* view);
 // document; null when none.
 edit* findAnyPlanWindowEdit();
 
+// Whether every slot of the table of views holds a live view; reported
+// (272012035) when it does.
+bool viewTableFull();
+
 // Hands a started materials list to the window layer, which opens its window
 // and owns the builder from then on. Answers the previous hand-over; without
 // one the builder is dropped.

@@ -105,6 +105,14 @@ Location3 boxCentreAndSize(Box3& box, double& dx, double& dy, double& dz)
     return Location3(cx, cy, cz);
 }
 
+DoubleRect uprightFrameRect(const pictureBox& frame)
+{
+    return {std::fmin(frame.corner.x, frame.corner.x + frame.width),
+            std::fmin(frame.corner.y, frame.corner.y + frame.height),
+            std::fmax(frame.corner.x, frame.corner.x + frame.width),
+            std::fmax(frame.corner.y, frame.corner.y + frame.height)};
+}
+
 bool isBoxMuchLarger(const DoubleRect& a, const DoubleRect& b, double factor)
 {
     return (a.x1 - a.x0) > factor * (b.x1 - b.x0) || std::fabs(a.y1 - a.y0) > factor * std::fabs(b.y1 - b.y0);

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "dialogs/progressDlg.h"
+#include "dialogs/ElapsedTimeProgressDlg.h"
 #include "document/Document.h"
 #include "error/MessagingSystem.h"
 #include "foundation/TextEncoding.h"
@@ -94,10 +94,10 @@ void baseIOStream::reportProgress()
         return;
     }
     const uint64_t total = size();
-    if (total != 0) {
-        mProgress->setProgress(static_cast<double>(tell()) / static_cast<double>(total) * 100.0);
-    }
     mLastProgressTick = host::getTickCount();
+    if (total != 0 && !mProgress->setValue(static_cast<double>(tell()) / static_cast<double>(total) * 100.0)) {
+        throw exception(kCancelled);
+    }
 }
 
 void baseIOStream::readBytes(void* buffer, size_t count)

@@ -18,7 +18,7 @@ class Document;
 class basePlan;
 class lobject;
 class managedDocument;
-class progressDlg;
+class ElapsedTimeProgressDlg;
 
 class baseIOStream {
 public:
@@ -134,9 +134,10 @@ public:
     LegacyReadWords& legacyWords() { return mLegacyWords; }
     const LegacyReadWords& legacyWords() const { return mLegacyWords; }
 
-    // The dialog told the progress of a long read (not owned).
-    progressDlg* getProgress() const { return mProgress; }
-    void setProgress(progressDlg* progress) { mProgress = progress; }
+    // The dialog told the progress of a long read (not owned). Once the user
+    // has cancelled it, the next report throws kCancelled.
+    ElapsedTimeProgressDlg* getProgress() const { return mProgress; }
+    void setProgress(ElapsedTimeProgressDlg* progress) { mProgress = progress; }
 
     // The records being read, innermost last: a tagged object whose record
     // carries a length pushes the position of its end, one without a length
@@ -211,7 +212,7 @@ private:
     basePlan* mCurrentPlan = nullptr;
     int32_t mRecordFlags = 0;
     uint32_t mLastProgressTick = 0;
-    progressDlg* mProgress = nullptr;
+    ElapsedTimeProgressDlg* mProgress = nullptr;
     std::vector<uint64_t> mRecordEnds;
     std::set<std::string> mNotedKeys;
     std::optional<bool> mReadUnitsMetric;

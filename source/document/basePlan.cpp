@@ -1,4 +1,5 @@
 #include "document/basePlan.h"
+#include "wall/WallVertex.h"
 
 #include "cad/picture.h"
 

@@ -18,6 +18,7 @@ class DefaultTextObject;
 class FindInfo;
 class BoundingBox;
 class picture;
+class sheetSetup;
 class Document;
 class fontObj;
 class dormerBox;
@@ -27,6 +28,7 @@ class genPlanInfo;
 class legacyPlanInfo;
 class plan;
 class roofParms;
+class Wall;
 namespace TerrainSpace {
 class Terrain;
 struct RoadData;
@@ -123,6 +125,10 @@ public:
 
     // How the sheet prints: the weights' resolution and the print scale.
     PrintSettings& getPrintSettings() { return mPrintSettings; }
+    // The sheet's layer display state: 2 while objects are deleted in bulk,
+    // 0 otherwise.
+    int32_t getLayerDisplayState() const { return mLayerDisplayState; }
+    void setLayerDisplayState(int32_t state) { mLayerDisplayState = state; }
     const PrintSettings& getPrintSettings() const { return mPrintSettings; }
 
     bool needsJoinPlan() const override { return true; }
@@ -187,6 +193,10 @@ public:
     // Offers the query the sheet's picture, annotations and dimensions, in
     // that order.
     virtual void findObjects(FindInfo info);
+    // The floor's search at the point restricted to walls, at any distance:
+    // the first found, distance its distance; null and the largest double
+    // when nothing is found.
+    Wall* findWallAt(const Location2& point, double& distance);
     FindInfo findInAnnotations(FindInfo info);
     FindInfo findInDimensions(FindInfo info);
     // Every object of the sheet in visiting order: its picture, annotations
@@ -201,6 +211,22 @@ public:
     virtual bool acceptsObject(const lobject& object) const;
     // The sheet's CAD objects; null for a sheet without a picture.
     virtual picture* getSheetPicture() { return nullptr; }
+    // The sheet's layout on paper; null when it has none.
+    virtual sheetSetup* findSheetSetup() const { return nullptr; }
+
+    // --- Fitting the sheet to its paper -----------------------------------------------
+    // The picture's frame becomes the one the sheet setup computes from it
+    // (a failed check without picture).
+    virtual void fitPictureFrame(const sheetSetup& setup);
+    // The largest drawing scale of the series of halved and doubled plan
+    // lengths (then doubled paper lengths) at which the sheet's extent fits
+    // the page; the frame is refitted and centred on the sheet. Nothing
+    // without picture, with a sheet setup that is not good or an empty
+    // extent; a page without width or height is an internal error.
+    void fitScaleToSheet(TovelView* view);
+    // Moves the picture's frame so that its centre lies over the centre of
+    // the sheet's extent.
+    void centreOnSheet(TovelView* view);
 
     // The layers follow the document's groups, or the static default main
     // group without a document.
@@ -218,6 +244,7 @@ public:
 protected:
     Document* mDocument = nullptr;
     PrintSettings mPrintSettings;
+    int32_t mLayerDisplayState = 0;
     std::unique_ptr<legacyPlanInfo> mLegacyInfo;
 };
 

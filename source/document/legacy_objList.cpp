@@ -65,12 +65,7 @@ Head readHead(baseIOStream& stream)
 
 bool bodiesFollow(const baseIOStream& stream)
 {
-    return bodiesFollow(stream.getVersion());
-}
-
-bool bodiesFollow(int32_t version)
-{
-    return version >= kVersionBlockListBodies;
+    return stream.getVersion() >= kVersionBlockListBodies;
 }
 
 bool readNextRecordInto(pictIO& file, int16_t recordType, lobject& object)

@@ -24,7 +24,6 @@ struct Head {
 Head readHead(baseIOStream& stream);
 // Whether the objects of the used slots follow the head.
 bool bodiesFollow(const baseIOStream& stream);
-bool bodiesFollow(int32_t version);
 // Reads the next record of the file into the object when it is of the
 // record type; otherwise the record is left for the next reader, the file
 // is marked failed and false is answered.
@@ -52,7 +51,7 @@ public:
     baseIOStream& read(baseIOStream& stream) override
     {
         lobject::read(stream);
-        mVersionRead = stream.getVersion();
+        mBodiesFollowed = legacy_list::bodiesFollow(stream);
         legacy_list::Head head = legacy_list::readHead(stream);
         clear();
         mSlotCount = head.slotCount;
@@ -60,7 +59,7 @@ public:
         mKeptB = head.keptB;
         mSlots.assign(head.used.size(), nullptr);
         mUsed = head.used;
-        if (!legacy_list::bodiesFollow(stream)) {
+        if (!mBodiesFollowed) {
             return stream;
         }
         for (size_t i = 0; i < head.used.size(); ++i) {
@@ -83,7 +82,7 @@ public:
     // in slot order (an object's slot is its number, which others refer to).
     void convertAfterRead(pictIO& file) override
     {
-        if (legacy_list::bodiesFollow(mVersionRead)) {
+        if (mBodiesFollowed) {
             return;
         }
         for (size_t slot = 0; slot < mSlots.size(); ++slot) {
@@ -130,7 +129,7 @@ private:
     int32_t mKeptA = 0;
     int32_t mKeptB = 0;
     std::vector<bool> mUsed;
-    int32_t mVersionRead = 0;
+    bool mBodiesFollowed = false;
     // The slots up to the last used one; the slots beyond are empty.
     std::vector<T*> mSlots;
 };

@@ -7,6 +7,8 @@
 #include <set>
 #include <vector>
 
+#include <boost/function.hpp>
+
 #include "document/CadPlanOwner.h"
 #include "document/SparsePtrArray.h"
 #include "document/ObjectTraversal.h"
@@ -23,11 +25,17 @@ class printerSetupInfo;
 class sheetSetup;
 class Electrical;
 class FreePlanObject;
+class Slab;
+class frameBox;
+class printContext;
+struct PrintSettings;
 class Wall;
 class cabinet;
+class CounterTop;
 class cadDetail;
 class camera;
 class Location2;
+class pvector;
 class TovelView;
 class drawingContext;
 class picture;
@@ -324,6 +332,48 @@ public:
     // height), the view stays as it is and the answer is false.
     bool fitViewExtents(TovelView& view, DoubleRect& extents, const genTrans& transform);
 
+    // --- Printing -------------------------------------------------------------------
+    // Tells the print context what to print: the area (mapped through the
+    // context's transform) when one is given, else the sheet's frame (or
+    // what the view shows, when the settings ask for it), else what the view
+    // shows; at the settings' print scale, or their integer scale code when
+    // that scale is 0.00001 or less. False when the sheet setup is not good
+    // or the context reports an error.
+    bool setupPrintPlacement(printContext& context, TovelView& view, const PrintSettings& settings,
+                             const DoubleRect* area);
+
+    // --- Deleting by kind --------------------------------------------------------------
+    // The kinds of objects deleted in one operation (bits of the kind set).
+    static constexpr int32_t kDeleteCabinets = 0xF;
+    static constexpr int32_t kDeleteElectrical = 0x10;
+    static constexpr int32_t kDeleteText = 0x20;
+    static constexpr int32_t kDeleteDimensions = 0x40;
+    static constexpr int32_t kDeleteRoofPlanes = 0x80;
+    static constexpr int32_t kDeleteGeneratedRoofSections = 0x100;
+    static constexpr int32_t kDeleteBillboards = 0x2000;
+    static constexpr int32_t kDeleteCadObjects = 0x4000;
+    static constexpr int32_t kDeleteTerrain = 0x8000;
+    static constexpr int32_t kDeleteSecondRoofPlanes = 0x10000;
+    static constexpr int32_t kDeleteOpenings = 0x20000;
+    // Deletes every object of the kinds the bits name, kind after kind and
+    // within a kind in list order, each first redrawn away in the windows of
+    // the floor; the document counts one change. The user may decline the
+    // deletion of roof planes that shape the rooms: bit 0x80 then leaves the
+    // caller's set. Nothing happens for an empty set or without document.
+    void deleteObjectsOfKinds(TovelView* view, int32_t* kinds);
+
+    // --- Deck posts ------------------------------------------------------------------
+    // The footing slab under a deck post (beside the beam it carries, or
+    // null): poured at the ground outdoors, on the structure under a room's
+    // floor indoors; null when there is no ground to stand on.
+    Slab* makePostFooting(const frameBox& post, const frameBox* beam);
+    // A deck post at the point, under the nearest beam within reach when
+    // there is one, standing on what lies under the point; null when a post
+    // stands within reach already, or the post would have no height above
+    // its footing. The footing goes to the out parameter (null for none),
+    // also when the post itself is dropped; the caller owns both.
+    frameBox* placeDeckPost(const Location2& point, Slab*& footing, double reach);
+
     // --- Bounds, drawing and searching ----------------------------------------------
     // The floor's bounds in the mode the box carries (its kind; 2 leaves out
     // the reference floor a plan view shows). Cached per mode until the floor
@@ -379,6 +429,10 @@ public:
     picture& getPicture() { return *mPicture; }
     const picture& getPicture() const { return *mPicture; }
     picture* getSheetPicture() override { return mPicture.get(); }
+    // The document's sheet setup; null without document defaults.
+    sheetSetup* findSheetSetup() const override;
+    // Every floor of the document refits its frame.
+    void fitPictureFrame(const sheetSetup& setup) override;
 
     // --- Visiting every object ----------------------------------------------------
     // Walls, their openings, cabinets, blocks, mounted and electrical
@@ -395,6 +449,73 @@ public:
     // Draws the camera of every live 3D view of the document that looks at
     // this floor or at the whole building, each scene once.
     void drawViewCameras(drawingContext& context) const;
+
+    // --- Wall queries, heights and floor services ---------------------------------
+    // A filter on walls; an empty one accepts every wall where a query says so.
+    using WallFilter = boost::function<bool(Wall*)>;
+    // The nearest wall within the pick distance (or within its half
+    // thickness): a wall the point lies beside beats any the point is at an
+    // end of; the first of equal distances wins. With pickTest only walls
+    // the floor lets the user edit count.
+    Wall* findNearestWall(const Location2& point, const WallFilter& filter, bool pickTest);
+    // As findNearestWall, for walls that also run parallel (within the
+    // angle tolerance) to the line at the point; a maxDistance below
+    // 0.00001 means the pick distance. Null without a line.
+    Wall* findNearestParallelWall(const Location2& point, const pvector* line, double maxDistance,
+                                  double angleTolerance, const WallFilter& filter);
+    Wall* findNearestWallToSegment(const Location2& point, const pvector* segment, double maxDistance,
+                                   double angleTolerance, const WallFilter& filter);
+    // The wall the filter accepts at the least true distance from its
+    // segment (to an end point beyond the ends, unsigned; else the signed
+    // perpendicular one). The filter must not be empty.
+    Wall* findClosestWall(const Location2& point, double& distance, const WallFilter& filter);
+    // The closest wall whose span holds the point's projection (walls of no
+    // length and hidden walls left out).
+    Wall* findWallAtSide(const Location2& point, double& distance, const WallFilter& filter);
+    // A wall near a point: its signed distance, how far the point lies
+    // beyond its nearer end and which end that is.
+    struct WallCandidate {
+        Wall* wall = nullptr;
+        double distance = 0.0;
+        double endDistance = 0.0;
+        int16_t end = 0;
+    };
+    // The walls near the point, nearest first (ties in slot order). A
+    // tolerance near 0 means one foot; a negative one lets beams in.
+    void collectWallsNearPoint(const Location2& point, double tolerance, std::vector<WallCandidate>& candidates,
+                               bool includeInvisible, bool atLeastHalfThickness);
+    // The two best walls at the point with their signed distances and the
+    // point's places along them; answers how many (0 to 2).
+    int16_t findWallsAtPoint(const Location2& point, Wall* walls[2], double distances[2], double positions[2],
+                             double tolerance, bool includeInvisible, bool atLeastHalfThickness);
+    // A vertex the floor keeps for its walls (split and join points).
+    WallVertex* makeWallVertex(const Location2& point);
+
+    // The floor's room defaults; throws (272000004 "roomPar") when it has none.
+    roomParam& getRoomPar() const;
+    // The floor's elevation and its ceiling's, in model units.
+    double getFloorElevation() const;
+    double getCeilingElevation() const;
+    // Sets the ceiling elevation and nothing else.
+    void setCeilingElevationOnly(double elevation);
+    // Move the ceiling (the floor above follows) or the floor (the floor
+    // below's ceiling follows; floor 0 keeps its ceiling); the floors above
+    // are restacked and the rooms keep their heights.
+    int16_t changeCeilingElevation(double elevation);
+    int16_t changeFloorElevation(double elevation);
+
+    // Counter tops take their height and thickness from the cabinets under
+    // them (the given one, or all; the given cabinet, or all); answers how
+    // many cabinets carry a counter top after.
+    int32_t fitCounterTops(CounterTop* counterTop, cabinet* underCabinet);
+    // The fitting of every counter top, when a change asked for it; else 0.
+    int32_t fitCounterTopsIfDirty();
+    // The rooms of the floor above the given one lose the flags that tie
+    // them to the floor below (mask 0x320).
+    void clearRoomFlagsOfFloorAbove(int32_t floorIndex);
+
+private:
+    std::vector<std::unique_ptr<WallVertex>> mMadeVertices;
 
 private:
     std::unique_ptr<picture> mPicture;

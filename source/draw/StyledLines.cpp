@@ -167,6 +167,18 @@ const lineStyle& windContext::getPlanLineStyle(uint16_t index) const
     return info->getLineStyles().getLineStyle(index);
 }
 
+uint16_t windContext::getDrawnLineStyle() const
+{
+    const uint16_t index = getLineStyle();
+    return index == kByLayerStyle ? currentSpec().getLineStyle() : index;
+}
+
+bool windContext::drawsStyledLines() const
+{
+    const uint16_t index = getDrawnLineStyle();
+    return index != 0 && getGenInfo() != nullptr && !getPlanLineStyle(index).isSolid();
+}
+
 double windContext::getDeviceElementLength(const lineStyle& style, size_t index) const
 {
     return style.getScaledElementLength(getWeightResolution(), getDashScale(), getGapScale(), index);
@@ -324,10 +336,7 @@ void windContext::addEndCaps(const figureData& path, bool noEndCap, bool noStart
 void windContext::drawStyledSegment(const Location2& p1, const Location2& p2, bool noEndCap, bool noStartCap,
                                     bool textUpright)
 {
-    uint16_t index = getLineStyle();
-    if (index == kByLayerStyle) {
-        index = currentSpec().getLineStyle();
-    }
+    const uint16_t index = getDrawnLineStyle();
     // Without plan defaults there is no style list: such contexts (previews
     // of objects outside a document) draw solid.
     if (index == 0 || getGenInfo() == nullptr) {
@@ -442,10 +451,7 @@ void windContext::drawStyledArc(const Location2& centre, double radius, const Lo
                        counterClockwise, true);
     path.setTransform(getTransform());
     const TransparentScope transparent(*this);
-    uint16_t index = getLineStyle();
-    if (index == kByLayerStyle) {
-        index = currentSpec().getLineStyle();
-    }
+    const uint16_t index = getDrawnLineStyle();
     lineStyle laid = getPlanLineStyle(index);
     if (laid.hasText()) {
         LineStyleFontCache fonts(*this, *device, Location2(1.0, 0.0));

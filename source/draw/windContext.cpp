@@ -244,8 +244,7 @@ void windContext::drawArc(const Location2& centre, double radius, const Location
     if (device == nullptr) {
         return;
     }
-    const uint16_t style = getLineStyle() == 0xFFFF ? currentSpec().getLineStyle() : getLineStyle();
-    if (style != 0 && getGenInfo() != nullptr && !getPlanLineStyle(style).isSolid()) {
+    if (drawsStyledLines()) {
         drawStyledArc(centre, radius, start, end, !clockwise);
         return;
     }
@@ -297,8 +296,7 @@ void windContext::drawCircle(const circleRecord& circle)
         for (size_t i = 0; i < polygon.size(); ++i) {
             drawLine(polygon[i], polygon[(i + 1) % polygon.size()]);
         }
-    } else if (device != nullptr && getGenInfo() != nullptr && (getLineStyle() == 0xFFFF ? currentSpec().getLineStyle() : getLineStyle()) != 0 &&
-               !getPlanLineStyle(getLineStyle() == 0xFFFF ? currentSpec().getLineStyle() : getLineStyle()).isSolid()) {
+    } else if (device != nullptr && drawsStyledLines()) {
         // A dashed circle is two dashed half circles.
         const Location2 east(circle.centre.x + r, circle.centre.y);
         const Location2 west(circle.centre.x - r, circle.centre.y);

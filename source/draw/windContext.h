@@ -63,6 +63,12 @@ public:
     // The style of an index in the drawn plan's list; throws without a view
     // or without plan defaults.
     const lineStyle& getPlanLineStyle(uint16_t index) const;
+    // The index of the style lines are drawn in: the layer's in place of the
+    // by-layer index.
+    uint16_t getDrawnLineStyle() const;
+    // Whether lines are drawn in a style that is not solid (plain lines
+    // without plan defaults to take a style from).
+    bool drawsStyledLines() const;
     // A dashed segment between device points: the pattern anchored to the
     // plan origin, solid caps at the ends that are not suppressed.
     void drawStyledStraight(const lineStyle& style, const Location2& p1, const Location2& p2, bool noEndCap,

@@ -41,14 +41,9 @@ private:
 };
 
 // The corner group: one member, the corner drag that keeps a box square.
-class CornerEditBehaviorGroup : public EditBehaviorGroup {
+class CornerEditBehaviorGroup : public OneMemberEditBehaviorGroup {
 public:
     static constexpr int32_t kBehaviorId = 17;
 
-    explicit CornerEditBehaviorGroup(edit& controller) : EditBehaviorGroup(&controller)
-    {
-        addBehavior(CornerEditBehavior::kBehaviorId);
-    }
-
-    size_t currentBehaviorIndex() const override { return 0; }
+    explicit CornerEditBehaviorGroup(edit& controller) : OneMemberEditBehaviorGroup(controller, CornerEditBehavior::kBehaviorId) {}
 };

@@ -6,14 +6,9 @@
 #include "edit/EdgeEditBehavior.h"
 #include "edit/EditBehaviorGroup.h"
 
-class EdgeEditBehaviorGroup : public EditBehaviorGroup {
+class EdgeEditBehaviorGroup : public OneMemberEditBehaviorGroup {
 public:
     static constexpr int32_t kBehaviorId = 28;
 
-    explicit EdgeEditBehaviorGroup(edit& controller) : EditBehaviorGroup(&controller)
-    {
-        addBehavior(EdgeEditBehavior::kBehaviorId);
-    }
-
-    size_t currentBehaviorIndex() const override { return 0; }
+    explicit EdgeEditBehaviorGroup(edit& controller) : OneMemberEditBehaviorGroup(controller, EdgeEditBehavior::kBehaviorId) {}
 };

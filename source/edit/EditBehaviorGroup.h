@@ -69,3 +69,15 @@ private:
     std::vector<std::unique_ptr<EditBehavior>> mBehaviors;
     mutable MoveEditBehavior mFallbackMove;
 };
+
+// A group of one member, which handles every gesture and shows its handles.
+class OneMemberEditBehaviorGroup : public EditBehaviorGroup {
+public:
+    size_t currentBehaviorIndex() const override { return 0; }
+
+protected:
+    OneMemberEditBehaviorGroup(edit& controller, int32_t memberId) : EditBehaviorGroup(&controller)
+    {
+        addBehavior(memberId);
+    }
+};

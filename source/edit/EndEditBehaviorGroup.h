@@ -6,15 +6,9 @@
 #include "edit/EditBehaviorGroup.h"
 #include "edit/EndEditBehavior.h"
 
-class EndEditBehaviorGroupBase : public EditBehaviorGroup {
-public:
-    size_t currentBehaviorIndex() const override { return 0; }
-
+class EndEditBehaviorGroupBase : public OneMemberEditBehaviorGroup {
 protected:
-    EndEditBehaviorGroupBase(edit& controller, int32_t memberId) : EditBehaviorGroup(&controller)
-    {
-        addBehavior(memberId);
-    }
+    using OneMemberEditBehaviorGroup::OneMemberEditBehaviorGroup;
 };
 
 // The end lengthened or shortened along its line.

@@ -36,14 +36,9 @@ private:
 };
 
 // The corner-resize group: one member, the resize.
-class CornerResizeEditBehaviorGroup : public EditBehaviorGroup {
+class CornerResizeEditBehaviorGroup : public OneMemberEditBehaviorGroup {
 public:
     static constexpr int32_t kBehaviorId = 15;
 
-    explicit CornerResizeEditBehaviorGroup(edit& controller) : EditBehaviorGroup(&controller)
-    {
-        addBehavior(ResizeEditBehavior::kBehaviorId);
-    }
-
-    size_t currentBehaviorIndex() const override { return 0; }
+    explicit CornerResizeEditBehaviorGroup(edit& controller) : OneMemberEditBehaviorGroup(controller, ResizeEditBehavior::kBehaviorId) {}
 };

@@ -14,6 +14,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "foundation/WebAddress.h"
 #include "shell/ProgramVersion.h"
 #include "shell/ServerSettings.h"
 #include "shell/StringTable.h"
@@ -70,45 +71,6 @@ wxArtID iconArt(int iconKind)
     case 3: return wxART_QUESTION;
     default: return {};
     }
-}
-
-// Addresses handed to the browser: http or https, a host made of name,
-// address and port characters (no user part), and no blanks or control
-// characters anywhere.
-bool isAllowedWebAddress(const std::string& address)
-{
-    const std::string::size_type schemeEnd = address.find("://");
-    if (schemeEnd == std::string::npos) {
-        return false;
-    }
-    std::string scheme = address.substr(0, schemeEnd);
-    for (char& c : scheme) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    if (scheme != "http" && scheme != "https") {
-        return false;
-    }
-    const std::string::size_type hostStart = schemeEnd + 3;
-    std::string::size_type hostEnd = address.find_first_of("/?#", hostStart);
-    if (hostEnd == std::string::npos) {
-        hostEnd = address.size();
-    }
-    if (hostEnd == hostStart) {
-        return false;
-    }
-    for (std::string::size_type i = hostStart; i < hostEnd; ++i) {
-        const auto c = static_cast<unsigned char>(address[i]);
-        if (!std::isalnum(c) && c != '.' && c != '-' && c != ':' && c != '[' && c != ']') {
-            return false;
-        }
-    }
-    for (const char ch : address) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c <= 0x20 || c == 0x7f) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // Dialogs need a running GUI toolkit; without one messages go to the

@@ -20,6 +20,7 @@
 
 #include "foundation/OsVersion.h"
 #include "foundation/StrUtils.h"
+#include "foundation/WebAddress.h"
 
 namespace fs = std::filesystem;
 
@@ -257,22 +258,7 @@ int prepareTrash(const fs::path& trash)
 // unreserved characters and '/' becomes %XX.
 std::string escapeTrashPath(const std::string& path)
 {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string escaped;
-    for (const char c : path) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                           (byte >= '0' && byte <= '9') || byte == '-' || byte == '_' || byte == '.' ||
-                           byte == '~' || byte == '/';
-        if (plain) {
-            escaped += c;
-        } else {
-            escaped += '%';
-            escaped += kHex[byte >> 4];
-            escaped += kHex[byte & 0x0F];
-        }
-    }
-    return escaped;
+    return percentEncode(path, "/");
 }
 
 std::string trashDeletionDate()

@@ -610,3 +610,35 @@ std::string toLowerAscii(std::string text)
     }
     return text;
 }
+
+std::string formatChecked(const std::string& pattern, const std::vector<FormatArgument>& arguments)
+{
+    std::string out;
+    size_t next = 0;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '%') {
+            out += pattern[i];
+            continue;
+        }
+        if (i + 1 >= pattern.size()) {
+            return pattern;
+        }
+        const char conversion = pattern[++i];
+        if (conversion == '%') {
+            out += '%';
+            continue;
+        }
+        if (next >= arguments.size()) {
+            return pattern;
+        }
+        const FormatArgument& argument = arguments[next++];
+        if (conversion == 's' && std::holds_alternative<std::string>(argument)) {
+            out += std::get<std::string>(argument);
+        } else if (conversion == 'd' && std::holds_alternative<long long>(argument)) {
+            out += std::to_string(std::get<long long>(argument));
+        } else {
+            return pattern;
+        }
+    }
+    return next == arguments.size() ? out : pattern;
+}

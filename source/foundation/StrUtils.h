@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 // ASCII letters in lower case; every other byte (UTF-8 included) as it is,
 // whatever the process locale.
@@ -131,3 +133,11 @@ public:
 private:
     std::shared_ptr<const Pattern> mPattern;
 };
+
+// Fills a printf-style pattern taken from a data file. Only "%s" (a text
+// argument), "%d" (an integer argument) and "%%" are accepted, and the
+// conversions must match the arguments in number and kind; any other
+// pattern is given back as it stands, so that a damaged data file can never
+// make the program read arguments it was not given.
+using FormatArgument = std::variant<std::string, long long>;
+std::string formatChecked(const std::string& pattern, const std::vector<FormatArgument>& arguments);

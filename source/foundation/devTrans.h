@@ -50,8 +50,13 @@ public:
     bool clipToNearPlane(Location3&, Location3&) const override { return false; }
     bool isPerspective() const override { return false; }
     void updateMatrices() override;
-    // The plan-to-device transform.
+    // The plan-to-device transform, and replacing it (its inverse follows).
     virtual const ::transform& getTransform() const { return mForward; }
+    void setPlanTransform(const ::transform& forward)
+    {
+        mForward = forward;
+        updateMatrices();
+    }
 
     // Stream form: the genTrans part, flags, then the forward, inverse and
     // third transforms.

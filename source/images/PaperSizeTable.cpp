@@ -1,64 +1,203 @@
 #include "images/PaperSizeTable.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <iterator>
+
+#include <unistd.h>
+
+#include "document/FileVersions.h"
+#include "error/MessageKind.h"
+#include "error/MessagingSystem.h"
+#include "foundation/FileUtils.h"
 
 namespace {
 
-std::vector<PaperSize> builtInSizes()
+constexpr int kCannotOpenFile = 272015536;
+constexpr int kDamagedFile = 272030113;
+// The largest paper the built-in list offers.
+constexpr double kMaxPaperWidth = 12.0;
+constexpr double kMaxPaperHeight = 18.0;
+// One entry takes two doubles, a flag byte, a length word and a zero byte.
+constexpr size_t kSmallestEntry = 8 + 8 + 1 + 4 + 1;
+
+void putInt32(std::string& bytes, int32_t value)
 {
-    return {
-        {8.5, 11.0, false, "Letter  (8.5\" x 11\")"},
-        {11.0, 17.0, false, "Tabloid  (11\" x 17\")"},
-        {12.0, 18.0, false, "ARCH B  (12\" x 18\")"},
-        {210.0, 297.0, true, "ISO A4  (210 mm x 297 mm)"},
-        {297.0, 420.0, true, "ISO A3  (297 mm x 420 mm)"},
-    };
+    const auto bits = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i) {
+        bytes.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
+    }
 }
 
-bool parseLine(const std::string& line, PaperSize& size)
+void putDouble(std::string& bytes, double value)
 {
-    std::istringstream in(line);
-    std::string width, height, flag;
-    if (!std::getline(in, width, ',') || !std::getline(in, height, ',') || !std::getline(in, flag, ',') ||
-        !std::getline(in, size.name)) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (int i = 0; i < 8; ++i) {
+        bytes.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
+    }
+}
+
+// Reads little-endian fields from the bytes; false once they run out.
+class ByteReader {
+public:
+    explicit ByteReader(const std::string& bytes) : mBytes(bytes) {}
+    size_t remaining() const { return mBytes.size() - mAt; }
+    bool readUInt(int size, uint64_t& value)
+    {
+        if (remaining() < static_cast<size_t>(size)) {
+            return false;
+        }
+        value = 0;
+        for (int i = 0; i < size; ++i) {
+            value |= static_cast<uint64_t>(static_cast<unsigned char>(mBytes[mAt++])) << (8 * i);
+        }
+        return true;
+    }
+    bool readInt32(int32_t& value)
+    {
+        uint64_t bits = 0;
+        const bool ok = readUInt(4, bits);
+        value = static_cast<int32_t>(static_cast<uint32_t>(bits));
+        return ok;
+    }
+    bool readDouble(double& value)
+    {
+        uint64_t bits = 0;
+        const bool ok = readUInt(8, bits);
+        std::memcpy(&value, &bits, sizeof value);
+        return ok;
+    }
+    bool readString(std::string& text)
+    {
+        int32_t length = 0;
+        if (!readInt32(length) || length < 0 || remaining() < static_cast<size_t>(length) + 1) {
+            return false;
+        }
+        text.assign(mBytes, mAt, static_cast<size_t>(length));
+        mAt += static_cast<size_t>(length) + 1;
+        return true;
+    }
+
+private:
+    const std::string& mBytes;
+    size_t mAt = 0;
+};
+
+// The entries of the file, as many as are whole; false when the file ends
+// early or its count cannot be right.
+bool readEntries(const std::string& bytes, std::vector<sheetSize>& sizes)
+{
+    ByteReader in(bytes);
+    int32_t version = 0;
+    int32_t count = 0;
+    if (!in.readInt32(version) || !in.readInt32(count) || count < 0) {
         return false;
     }
-    try {
-        size.width = std::stod(width);
-        size.height = std::stod(height);
-    } catch (...) {
-        return false;
+    // A count larger than the rest of the file can hold is not trusted.
+    const size_t fitting = in.remaining() / kSmallestEntry;
+    const size_t wanted = static_cast<size_t>(count);
+    sizes.reserve(std::min(wanted, fitting));
+    for (size_t i = 0; i < wanted; ++i) {
+        sheetSize size;
+        uint64_t metric = 0;
+        if (!in.readDouble(size.width) || !in.readDouble(size.height) || !in.readUInt(1, metric) ||
+            !in.readString(size.name)) {
+            return false;
+        }
+        size.metric = metric != 0;
+        sizes.push_back(std::move(size));
     }
-    size.millimetres = flag == "1";
-    return size.width > 0.0 && size.height > 0.0 && !size.name.empty();
+    return true;
+}
+
+void reportCannotOpen(int line, const std::string& path)
+{
+    getMessagingSystem().report("sheetInfo", line, kWarning, kCannotOpenFile, nullptr, {}, {path});
 }
 
 } // namespace
 
-PaperSizeTable& PaperSizeTable::getInstance()
+std::vector<sheetSize>& getSheetSizeList()
 {
-    static PaperSizeTable table;
-    return table;
+    static std::vector<sheetSize> list;
+    return list;
+}
+
+std::vector<sheetSize> getBuiltInSheetSizes()
+{
+    const std::vector<sheetSize> standard = {
+        {8.5, 11, false, "Letter  (8\xC2\xBD\" x 11\")"},   {8.5, 14, false, "Legal  (8\xC2\xBD\" x 14\")"},
+        {11, 17, false, "Tabloid  (11\" x 17\")"},          {8.5, 11, false, "ANSI A  (8\xC2\xBD\" x 11\")"},
+        {11, 17, false, "ANSI B  (11\" x 17\")"},           {17, 22, false, "ANSI C  (17\" x 22\")"},
+        {22, 34, false, "ANSI D  (22\" x 34\")"},           {9, 12, false, "ARCH A  (9\" x 12\")"},
+        {12, 18, false, "ARCH B  (12\" x 18\")"},           {18, 24, false, "ARCH C  (18\" x 24\")"},
+        {24, 36, false, "ARCH D  (24\" x 36\")"},
+    };
+    std::vector<sheetSize> sizes;
+    for (size_t i = 0; i < standard.size(); ++i) {
+        // The first three are always offered, the others when they fit.
+        if (i < 3 || (standard[i].width <= kMaxPaperWidth && standard[i].height <= kMaxPaperHeight)) {
+            sizes.push_back(standard[i]);
+        }
+    }
+    return sizes;
 }
 
 void readSheetSizes(const std::string& path)
 {
-    PaperSizeTable& table = PaperSizeTable::getInstance();
-    std::vector<PaperSize> sizes;
-    std::ifstream in(path);
-    std::string line;
-    while (in && std::getline(in, line)) {
-        PaperSize size;
-        if (parseLine(line, size)) {
-            sizes.push_back(size);
-        }
+    std::vector<sheetSize>& list = getSheetSizeList();
+    std::ifstream in(path, std::ios::binary);
+    if (path.empty() || !in) {
+        list = getBuiltInSheetSizes();
+        return;
     }
-    if (sizes.empty()) {
-        table.mSizes = builtInSizes();
-        table.mSource.clear();
-    } else {
-        table.mSizes = std::move(sizes);
-        table.mSource = path;
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<sheetSize> sizes;
+    if (!readEntries(bytes, sizes)) {
+        // The whole entries before the damage are kept.
+        getMessagingSystem().report("sheetInfo", __LINE__, kWarning, kDamagedFile, nullptr, {}, {path});
     }
+    list = std::move(sizes);
+}
+
+int writeSheetSizes(const std::string& path)
+{
+    const std::vector<sheetSize>& list = getSheetSizeList();
+    std::string bytes;
+    putInt32(bytes, kVersionNewest);
+    putInt32(bytes, static_cast<int32_t>(list.size()));
+    for (const sheetSize& size : list) {
+        putDouble(bytes, size.width);
+        putDouble(bytes, size.height);
+        bytes.push_back(size.metric ? 1 : 0);
+        putInt32(bytes, static_cast<int32_t>(size.name.size()));
+        bytes += size.name;
+        bytes.push_back('\0');
+    }
+    if (path.empty() || !replaceFileAtomically(path, bytes)) {
+        reportCannotOpen(__LINE__, path);
+        return -1;
+    }
+    return 0;
+}
+
+bool canWriteSheetSizes(const std::string& path)
+{
+    // The file is not opened for writing here: that would empty it.
+    std::error_code ec;
+    const std::filesystem::path file(path);
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    const bool writable = !path.empty() && (std::filesystem::exists(file, ec)
+                                                ? std::filesystem::is_regular_file(file, ec) &&
+                                                      ::access(file.c_str(), W_OK) == 0
+                                                : std::filesystem::is_directory(folder, ec) &&
+                                                      ::access(folder.c_str(), W_OK) == 0);
+    if (!writable) {
+        reportCannotOpen(__LINE__, path);
+    }
+    return writable;
 }

@@ -1,28 +1,31 @@
 #pragma once
-// The standard paper sizes of page setup.
+// The program-wide list of paper sizes ("sheetSizes.sheet"): read at
+// start-up, edited as a whole by the customize-paper dialog, which writes it
+// back.
 #include <string>
 #include <vector>
 
-struct PaperSize {
+struct sheetSize {
     double width = 0.0;
     double height = 0.0;
-    bool millimetres = false;
+    // The size is given in millimetres (else in inches).
+    bool metric = false;
     std::string name;
+    bool operator==(const sheetSize&) const = default;
 };
 
-class PaperSizeTable {
-public:
-    static PaperSizeTable& getInstance();
-    const std::vector<PaperSize>& getSizes() const { return mSizes; }
-    // The file the sizes came from; empty for the built-in list.
-    const std::string& getSource() const { return mSource; }
+// The list, in the order it is shown.
+std::vector<sheetSize>& getSheetSizeList();
+// The built-in list (used when the file does not open).
+std::vector<sheetSize> getBuiltInSheetSizes();
 
-private:
-    friend void readSheetSizes(const std::string& path);
-    std::vector<PaperSize> mSizes;
-    std::string mSource;
-};
-
-// Fills the table from a sheet-size file ("width,height,mm-flag,name" lines),
-// or with the built-in list when the file cannot be read or holds no size.
+// Fills the list from the file, or with the built-in list when it does not
+// open. A file of no sizes gives an empty list; of a damaged file the whole
+// entries before the damage are kept (reported).
 void readSheetSizes(const std::string& path);
+// Writes the list: 0, or -1 after the warning 272015536 with the path. The
+// previous file stays whole when the write fails.
+int writeSheetSizes(const std::string& path);
+// Whether the file can be written (the warning 272015536 with the path when
+// not); an existing file is left as it is.
+bool canWriteSheetSizes(const std::string& path);

@@ -4,14 +4,17 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 
 #include "foundation/TransformTypes.h"
 #include "foundation/rgbColor.h"
 #include "host/DrawDevice.h"
 #include "images/pictureImage.h"
+#include "shell/fileString.h"
 
 namespace {
 
@@ -32,7 +35,10 @@ bool isFile(const std::string& path)
 
 std::shared_ptr<imageObj> loadImageFile(const std::string& path, const rgbColor* tint)
 {
-    if (!isFile(path)) {
+    // A picture is a file or an entry of an archive.
+    std::vector<uint8_t> packed;
+    const bool inArchive = !isFile(path) && fileString(path).readArchiveEntry(packed);
+    if (!inArchive && !isFile(path)) {
         return nullptr;
     }
     ensureImageHandlers();
@@ -41,7 +47,14 @@ std::shared_ptr<imageObj> loadImageFile(const std::string& path, const rgbColor*
         // A damaged picture is not worth a message box: the caller shows the
         // material without it.
         wxLogNull quiet;
-        if (!image.LoadFile(wxString::FromUTF8(path.c_str())) || !image.IsOk()) {
+        bool loaded = false;
+        if (inArchive) {
+            wxMemoryInputStream stream(packed.data(), packed.size());
+            loaded = image.LoadFile(stream);
+        } else {
+            loaded = image.LoadFile(wxString::FromUTF8(path.c_str()));
+        }
+        if (!loaded || !image.IsOk()) {
             return nullptr;
         }
     }

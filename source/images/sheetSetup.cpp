@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cad/picture.h"
+#include "foundation/Units.h"
+
 namespace {
 
 constexpr double kMillimetresPerInch = 25.4;
@@ -20,6 +23,53 @@ void sheetSetup::copyValues(const sheetSetup& other)
     mPrintableArea = other.mPrintableArea;
     mPhysicalPage = other.mPhysicalPage;
     mDrawingScale = other.mDrawingScale;
+}
+
+namespace {
+
+// The units the program knows without its units file.
+const unitConv& builtInUnits()
+{
+    static unitConv units;
+    static const bool filled = (units.addBuiltInUnits(), true);
+    (void)filled;
+    return units;
+}
+
+} // namespace
+
+drawingScale::drawingScale()
+    : mPaperUnit(builtInUnits().getUnitName(kUnitInch)), mPlanUnit(builtInUnits().getUnitName(kUnitFoot))
+{
+}
+
+double drawingScale::getFactor() const
+{
+    double paper = mPaperLength;
+    if (mPaperUnit != mPlanUnit) {
+        double converted = 0.0;
+        if (getUnitConv().convert(mPaperUnit, mPlanUnit, mPaperLength, &converted) ||
+            builtInUnits().convert(mPaperUnit, mPlanUnit, mPaperLength, &converted)) {
+            paper = converted;
+        }
+    }
+    const double factor = paper / mPlanLength;
+    return factor > 0.0 ? factor : 1.0;
+}
+
+void sheetSetup::setDrawingScale(double scale)
+{
+    const std::string& inch = builtInUnits().getUnitName(kUnitInch);
+    mDrawingScale = drawingScale(scale, inch, 1.0, inch);
+}
+
+pictureBox sheetSetup::computeFrame(const pictureBox& current) const
+{
+    pictureBox frame = current;
+    const double factor = getDrawingScale();
+    frame.width = getPaperWidthInches() * gUnitsPerInch / factor;
+    frame.height = getPaperHeightInches() * gUnitsPerInch / factor;
+    return frame;
 }
 
 double sheetSetup::getPaperWidthInches() const

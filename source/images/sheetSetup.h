@@ -4,7 +4,53 @@
 // at which plan lengths go onto paper, and whether a plan window shows the
 // sheet and where its pages meet. Its own stored form comes with the printing
 // code; until then it stores nothing of its own.
+#include <string>
+
 #include "model/lobject.h"
+
+struct pictureBox;
+
+// A drawing scale: so much paper (in the paper's unit) stands for so much
+// plan (in the plan's unit).
+class drawingScale {
+public:
+    // A quarter inch to the foot.
+    drawingScale();
+    drawingScale(double paperLength, const std::string& paperUnit, double planLength, const std::string& planUnit)
+        : mPaperLength(paperLength > 0.0 ? paperLength : 1.0), mPaperUnit(paperUnit),
+          mPlanLength(planLength > 0.0 ? planLength : 1.0), mPlanUnit(planUnit)
+    {
+    }
+
+    double getPaperLength() const { return mPaperLength; }
+    double getPlanLength() const { return mPlanLength; }
+    const std::string& getPaperUnit() const { return mPaperUnit; }
+    const std::string& getPlanUnit() const { return mPlanUnit; }
+    // Lengths that are not above 0 are ignored.
+    void setPaperLength(double length)
+    {
+        if (length > 0.0) {
+            mPaperLength = length;
+        }
+    }
+    void setPlanLength(double length)
+    {
+        if (length > 0.0) {
+            mPlanLength = length;
+        }
+    }
+    // The paper length in the plan's unit divided by the plan length; 1
+    // when that is not positive. Units the unit table does not know count
+    // as the same unit; the built-in units serve where the unit table
+    // (filled from the units file) has none.
+    double getFactor() const;
+
+private:
+    double mPaperLength = 0.25;
+    std::string mPaperUnit;
+    double mPlanLength = 1.0;
+    std::string mPlanUnit;
+};
 
 class sheetSetup : public lobject {
 public:
@@ -59,9 +105,17 @@ public:
     const InchRect& getPhysicalPage() const { return mPhysicalPage; }
     void setPhysicalPage(const InchRect& page) { mPhysicalPage = page; }
 
-    // Inches of paper per plan inch (a quarter inch to the foot by default).
-    double getDrawingScale() const { return mDrawingScale; }
-    void setDrawingScale(double scale) { mDrawingScale = scale; }
+    // The drawing scale (a quarter inch to the foot by default), and its
+    // factor: inches of paper per plan inch. Setting a factor makes the
+    // scale so many inches to the inch.
+    const drawingScale& getScale() const { return mDrawingScale; }
+    void setScale(const drawingScale& scale) { mDrawingScale = scale; }
+    double getDrawingScale() const { return mDrawingScale.getFactor(); }
+    void setDrawingScale(double scale);
+    // The frame of a picture that shows this sheet, from the frame it has:
+    // same corner and orientation, the paper's size at the drawing scale
+    // (in plan units).
+    pictureBox computeFrame(const pictureBox& current) const;
 
     // The pages needed across and down to print the whole paper, each page
     // giving the share of its printable size that does not overlap the next.
@@ -79,7 +133,7 @@ private:
     bool mShowPageDivisions = true;
     InchRect mPrintableArea;
     InchRect mPhysicalPage;
-    double mDrawingScale = 0.25 / 12.0;
+    drawingScale mDrawingScale;
 };
 
 // The pages a length of total inches takes on pages whose printable length

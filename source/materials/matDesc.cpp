@@ -10,6 +10,7 @@
 #include "document/baseIOStream.h"
 #include "document/legacyPlanInfo.h"
 #include "draw/drawingContext.h"
+#include "draw/PatIO.h"
 #include "draw/pattern.h"
 #include "host/DrawDevice.h"
 #include "shell/StringTable.h"
@@ -440,8 +441,10 @@ void matDesc::drawPreview(drawingContext& context, const IntRect& rectangle, boo
     std::shared_ptr<imageObj> picture;
     if (!split && !blendsColourAndTexture()) {
         const fileString texture(path);
-        const std::string thumbnail = texture.getFolder() + texture.getFileTitle() + ".thm";
-        picture = loadImageFile(thumbnail, nullptr);
+        const fileString thumbnail(texture.getFolder() + texture.getFileTitle() + ".thm");
+        if (thumbnail.exists() || thumbnail.existsInArchive()) {
+            picture = loadImageFile(thumbnail.str(), nullptr);
+        }
     }
     if (!picture) {
         picture = getTextureImage();
@@ -914,9 +917,12 @@ void matDesc::readRecord(pictIO& file, basePlan* plan, std::shared_ptr<matDesc>&
         output->mTextureFile.setFile(readTextRecord(file, true), kTextureFileKind);
         output->mImage.reset();
     }
-    // A pattern of files up to version 520 follows in pattern records, which
-    // the pattern reader takes; until patterns are read the material keeps
-    // none, as when those records are missing.
+    // Up to version 520 a material's pattern follows in pattern records of
+    // its own; missing records leave the material without one (the pattern
+    // reader reports them).
+    if (file.getVersion() < kVersionMaterialEmbeddedPattern && output->mPendingPattern) {
+        output->setCustomPattern(readPatternRecords(file, output->mPatternName), false);
+    }
     output->mPendingPattern = false;
     if (!defaults->addDefaultMaterial(output, false)) {
         output.reset();

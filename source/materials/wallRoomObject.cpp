@@ -3,6 +3,7 @@
 #include "document/WallType.h"
 #include "document/genPlanInfo.h"
 #include "error/MessagingSystem.h"
+#include "foundation/GeometryMath.h"
 #include "rooms/room.h"
 #include "view3d/Face.h"
 #include "wall/Wall.h"
@@ -19,6 +20,8 @@ constexpr int kKindExteriorWalls = 32;
 constexpr int kKindInteriorWalls = 0;
 // A layer index that names no layer.
 constexpr int32_t kNoLayer = 255;
+// Surface offsets this close count as one.
+constexpr double kOffsetFactor = 10000.0;
 
 const WallType* wallTypeOf(const genPlanInfo* defaults, int16_t index)
 {
@@ -127,8 +130,13 @@ bool wallRoomObject::differsBetweenParts(const genPlanInfo* defaults) const
     if (mRoom != nullptr && mRoom->getMaterialNumber(0) != kUnset) {
         return false;
     }
-    // The surface offsets of the two parts are not kept by walls yet; the
-    // surface layers decide.
+    // Surfaces set apart from each other differ whatever their materials.
+    constexpr int kPartMain = 0;
+    constexpr int kPartLower = 1;
+    if (!nearlyEqual(mWall->getSurfaceOffset(kPartMain, mSide), mWall->getSurfaceOffset(kPartLower, mSide),
+                     kOffsetFactor)) {
+        return true;
+    }
     const WallType* upper = wallTypeOf(defaults, mWall->getWallTypeIndex());
     const WallType* lower = wallTypeOf(defaults, mWall->getLowerWallTypeIndex());
     auto surfaceMaterial = [this](const WallType* type) -> int32_t {

@@ -58,4 +58,7 @@ public:
     virtual ~FillInterface() = default;
     virtual const fillStyle& getFill() const = 0;
     virtual void setFill(const fillStyle& fill) = 0;
+    // Whether the fill may be left to the plan's default (pattern -1); the
+    // kinds that draw such a default answer true.
+    virtual bool canUseDefaultFill() const { return false; }
 };

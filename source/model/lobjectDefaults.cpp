@@ -35,6 +35,7 @@
 #include "materials/MaterialImageCollector.h"
 #include "materials/MaterialObject.h"
 #include "materials/matDesc.h"
+#include "materials/matRecord.h"
 #include "model/Object3DBounds.h"
 #include "model/layerSet.h"
 #include "model/layerSpec.h"
@@ -831,15 +832,14 @@ std::string lobject::getScheduleColumnText(const schedule& table, int32_t column
     if (code >= kColumnFirstSize && code <= kColumnThirdSize) {
         // The first, second or third size, with the inch mark on imperial
         // plans.
-        sizeFormatRecord format;
-        format.mDimension = code - kColumnFirstSize + 1;
-        format.mSuffix = gUseMetric != 0 ? "" : "\"";
-        return format.formatSize(this);
+        const sizeFormat format(code - kColumnFirstSize + 1, 0, std::string(),
+                                gUseMetric != 0 ? std::string() : std::string("\""));
+        return format.makeText(this);
     }
     if (code > schedule::kLastBuiltInColumnCode) {
         matRecord record;
         if (findMaterialListRecord(table.getCustomColumnName(code), record)) {
-            return record.text;
+            return record.descriptionText();
         }
     }
     return {};

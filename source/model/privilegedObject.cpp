@@ -4,6 +4,9 @@
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "model/lobject.h"
+#include "error/MessagingSystem.h"
+#include "foundation/LengthFormatting.h"
+#include <vector>
 
 namespace {
 
@@ -12,28 +15,67 @@ constexpr size_t kMinStoredStringBytes = 4 + 1;
 
 } // namespace
 
-void sizeFormatRecord::read(baseIOStream& stream)
+void sizeFormat::read(baseIOStream& stream)
 {
-    mDimension = stream.readInt32();
+    if (stream.getVersion() < kVersionSizeFormat) {
+        return;
+    }
+    mKind = stream.readInt32();
     mPrefix = stream.readString();
     mSuffix = stream.readString();
-    mOptions = stream.readInt32();
+    mFlags = stream.readInt32();
 }
 
-void sizeFormatRecord::write(baseIOStream& stream) const
+void sizeFormat::write(baseIOStream& stream) const
 {
-    stream.writeInt32(mDimension);
+    stream.writeInt32(mKind);
     stream.writeString(mPrefix);
     stream.writeString(mSuffix);
-    stream.writeInt32(mOptions);
+    stream.writeInt32(mFlags);
 }
 
-std::string sizeFormatRecord::formatSize(const lobject* object) const
+std::string sizeFormat::makeText(const lobject* object) const
 {
-    // Sizes are written by the materials subsystem's size formatter; until an
-    // object can answer its sizes to it, no size text is produced.
-    (void)object;
-    return {};
+    if (object == nullptr) {
+        getMessagingSystem().assertionFailed("matSize", 118, -1, "obj != NULL");
+        return {};
+    }
+    struct Dimension {
+        double value;
+        const char* letter;
+    };
+    const Dimension width{object->materialWidth(), "W"};
+    const Dimension depth{object->materialDepth(), "D"};
+    const Dimension height{object->materialHeight(), "H"};
+    std::vector<Dimension> shown;
+    switch (mKind) {
+    case 1: shown = {width}; break;
+    case 2: shown = {depth}; break;
+    case 3: shown = {height}; break;
+    case 4: shown = {width, depth}; break;
+    case 5: shown = {width, height}; break;
+    case 6: shown = {depth, height}; break;
+    case 7: shown = {width, depth, height}; break;
+    default: break;
+    }
+    const bool letters = (mFlags & kLetters) != 0;
+    std::string text;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (i > 0 && !letters) {
+            text += "x";
+        }
+        text += formatDisplayLength(shown[i].value);
+        if (letters) {
+            text += shown[i].letter;
+        }
+    }
+    if ((mFlags & kAppendSuffix) != 0 && !mSuffix.empty()) {
+        text += " " + mSuffix;
+    }
+    if ((mFlags & kAppendPrefix) != 0 && !mPrefix.empty()) {
+        text += " " + mPrefix;
+    }
+    return text;
 }
 
 std::map<int32_t, std::string>& getLibraryStyleNames()
@@ -137,7 +179,8 @@ void privilegedObject::writePrivileged(baseIOStream& stream) const
 
 std::string privilegedObject::getSizeText() const
 {
-    const std::string size = mSizeFormat.formatSize(dynamic_cast<const lobject*>(this));
+    const auto* object = dynamic_cast<const lobject*>(this);
+    const std::string size = object != nullptr ? mSizeFormat.makeText(object) : std::string();
     if (size.empty()) {
         return {};
     }

@@ -13,21 +13,37 @@
 class baseIOStream;
 class lobject;
 
-// How an object's size is written as text: two values and two texts, stored
-// as int32, string, string, int32.
-class sizeFormatRecord {
+// How an object's size is written as text: which of width, depth and height
+// are shown, with an "x" between them or each followed by its letter, and a
+// suffix and a prefix text.
+class sizeFormat {
 public:
+    // Flags.
+    static constexpr int32_t kAppendSuffix = 1;
+    static constexpr int32_t kAppendPrefix = 2;
+    static constexpr int32_t kLetters = 4;
+
+    sizeFormat() = default;
+    sizeFormat(int32_t kind, int32_t flags, const std::string& prefix, const std::string& suffix)
+        : mKind(kind), mFlags(flags), mPrefix(prefix), mSuffix(suffix)
+    {
+    }
+
+    // Streams of version 540 and older hold no size format: the record keeps
+    // its value.
     void read(baseIOStream& stream);
     void write(baseIOStream& stream) const;
-    bool operator==(const sizeFormatRecord& other) const = default;
+    bool operator==(const sizeFormat& other) const = default;
 
-    // The object's size as text; empty when the record asks for no size.
-    std::string formatSize(const lobject* object) const;
+    // The object's size as text; a null object is a failed check and gives "".
+    std::string makeText(const lobject* object) const;
 
-    int32_t mDimension = 0;
+    // 1 width, 2 depth, 3 height, 4 width and depth, 5 width and height, 6
+    // depth and height, 7 all three; other kinds show no dimension.
+    int32_t mKind = 0;
+    int32_t mFlags = 0;
     std::string mPrefix;
     std::string mSuffix;
-    int32_t mOptions = 0;
 };
 
 // The library style numbers and their names, shared by the whole program.
@@ -60,8 +76,8 @@ public:
     // size format writes nothing.
     std::string getSizeText() const;
 
-    const sizeFormatRecord& getSizeFormat() const { return mSizeFormat; }
-    void setSizeFormat(const sizeFormatRecord& format) { mSizeFormat = format; }
+    const sizeFormat& getSizeFormat() const { return mSizeFormat; }
+    void setSizeFormat(const sizeFormat& format) { mSizeFormat = format; }
 
     const std::set<std::string>& getKeywords() const { return mKeywords; }
     void setKeywords(const std::set<std::string>& keywords) { mKeywords = keywords; }
@@ -73,7 +89,7 @@ public:
 private:
     std::string mName;
     std::string mDescription;
-    sizeFormatRecord mSizeFormat;
+    sizeFormat mSizeFormat;
     std::set<std::string> mKeywords;
     std::set<int32_t> mStyleIds;
 };

@@ -22,6 +22,28 @@ public:
     void setSecondDepth(double depth) { mSecondDepth = depth; }
     int16_t getSecondSide() const { return mSecondSide; }
     void setSecondSide(int16_t side) { mSecondSide = side; }
+    // The door's material part that colours 3D faces of a kind: its trim
+    // faces (40 inside, 85 outside) take the interior and exterior trim, its
+    // leaf faces (42) the door itself; -1 for other kinds.
+    virtual int32_t getFacePartOfKind(int32_t faceKind) const
+    {
+        switch (faceKind) {
+        case 40:
+            return kPartInteriorTrim;
+        case 42:
+            return kPartLeaf;
+        case 85:
+            return kPartExteriorTrim;
+        default:
+            return -1;
+        }
+    }
+    // The door's material parts.
+    static constexpr int32_t kPartLeaf = 0;
+    static constexpr int32_t kPartGlass = 1;
+    static constexpr int32_t kPartInteriorTrim = 3;
+    static constexpr int32_t kPartExteriorTrim = 4;
+
     // Brings its geometry up to date with its wall.
     void refreshGeometry() { ++mRefreshes; }
     int getRefreshes() const { return mRefreshes; }

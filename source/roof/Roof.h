@@ -25,8 +25,22 @@ public:
     void setRoofFlags(uint32_t flags) { mRoofFlags = flags; }
     bool haveEdgesChanged() const { return (mRoofFlags & kEdgesChanged) != 0; }
     void markEdgesChanged() { mRoofFlags |= kEdgesChanged; }
+    // The height the plane stands at (model units); planes move with the
+    // storeys under them.
+    double getElevation() const override { return mElevation; }
+    void setElevation(double elevation) override { mElevation = elevation; }
+
+    // The plane's state word: bit 15 keeps it when roof planes are deleted
+    // in bulk, bit 14 puts it among the planes deleted with the second roof
+    // kind only.
+    static constexpr uint32_t kStateKeptInBulkDelete = 1u << 15;
+    static constexpr uint32_t kStateSecondRoofKind = 1u << 14;
+    uint32_t getStateFlags() const { return mStateFlags; }
+    void setStateFlags(uint32_t flags) { mStateFlags = flags; }
 
 private:
     uint32_t mRoofFlags = 0;
+    uint32_t mStateFlags = 0;
+    double mElevation = 0.0;
     bool mRebuildAtSelectionEnd = false;
 };

@@ -79,3 +79,21 @@ int16_t roofParms::getDefaultMaterialNumber(const genPlanInfo* defaults, int32_t
     }
     return defaults->getDefaultMaterialNumber(kind);
 }
+
+double roofParms::getStoredValue(int32_t index) const
+{
+    if (index < 0 || index >= kStoredValueCount) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "type < 8");
+        return 0.0;
+    }
+    return mStoredValues[static_cast<size_t>(index)];
+}
+
+void roofParms::setStoredValue(int32_t index, double value)
+{
+    if (index < 0 || index >= kStoredValueCount) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "type < 8");
+        return;
+    }
+    mStoredValues[static_cast<size_t>(index)] = value;
+}

@@ -51,6 +51,37 @@ public:
     static int16_t getDefaultMaterialNumber(const genPlanInfo* defaults, int32_t index);
     using lobject::getDefaultMaterialNumber;
 
+    // --- Deck footings and posts --------------------------------------------------
+    // The framing settings of deck posts and their footings, in integer
+    // units unless said otherwise. They are not part of the stored form yet.
+    struct DeckPostSettings {
+        int16_t footingTopOffset = 0;
+        int16_t footingThickness = 0;
+        int16_t footingWidth = 0;
+        // Bit 0: footings are round.
+        uint8_t footingFlags = 0;
+        int16_t postSize = 0;
+        // Copied into each post as they stand.
+        int16_t postMaterial = 0;
+        int16_t postStyle = 0;
+        int16_t postLength = 0;
+        int16_t postValueA = 0;
+        int16_t postValueB = 0;
+        int16_t postSecondLength = 0;
+    };
+    const DeckPostSettings& getDeckPostSettings() const { return mDeckPosts; }
+    void setDeckPostSettings(const DeckPostSettings& settings) { mDeckPosts = settings; }
+
+    // --- Stored values ---------------------------------------------------------------
+    // Eight double values of the roof defaults; an index of 8 or more is a
+    // failed check.
+    static constexpr int32_t kStoredValueCount = 8;
+    double getStoredValue(int32_t index) const;
+    void setStoredValue(int32_t index, double value);
+    // The data the roof generation derived from the defaults are made again
+    // (the roof model's step, which reports that it ran).
+    void rebuildGeneratedData() { noteStep("roofParms::rebuildGeneratedData"); }
+
     // --- Roof steps of reading and rebuilding -------------------------------------
     // The roof model's own; until its data is read they report that they ran
     // (document/StepTrace.h), and there is no roof set.
@@ -69,4 +100,6 @@ private:
     uint8_t mSwitchByte = 0;
     int32_t mFloorEntryCount = 0;
     std::array<int16_t, kMaterialCount> mMaterials;
+    DeckPostSettings mDeckPosts;
+    std::array<double, kStoredValueCount> mStoredValues{};
 };

@@ -1,5 +1,42 @@
 #include "rooms/room.h"
 #include "document/plan.h"
+#include "rooms/RoomWallSide.h"
+#include "wall/Wall.h"
+
+room::room() = default;
+
+room::~room()
+{
+    unlinkWallSides();
+}
+
+RoomWallSide& room::addWallSide(Wall* wall, int16_t side, WallVertex* start, WallVertex* end)
+{
+    mWallSides.push_back(std::make_unique<RoomWallSide>());
+    RoomWallSide& link = *mWallSides.back();
+    link.set(wall, side, start, end);
+    link.roomPtr = this;
+    return link;
+}
+
+bool room::linkWallSides()
+{
+    for (const auto& link : mWallSides) {
+        if (link->wall != nullptr && !link->wall->linkRoomWallSide(*link)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void room::unlinkWallSides()
+{
+    for (const auto& link : mWallSides) {
+        if (link->wall != nullptr) {
+            link->wall->unlinkRoomWallSide(*link);
+        }
+    }
+}
 
 bool room::contains(const Location2& point) const
 {

@@ -2,6 +2,7 @@
 // Rooms.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,10 +10,19 @@
 
 #include "model/PendingObject.h"
 
+class RoomWallSide;
+class Wall;
+class WallVertex;
 class plan;
 
 class room : public PendingObject<room, "room", 23> {
 public:
+    room();
+    room(const room&) = delete;
+    room& operator=(const room&) = delete;
+    // Takes its wall-side links out of their walls' lists.
+    ~room() override;
+
     // A room follows its walls: it is never copied, deleted, moved or
     // turned on its own.
     bool canCopy() const override { return false; }
@@ -61,6 +71,10 @@ public:
     // 4 and 16: rooms open below) and its floor kind (2: the floor is the
     // ceiling of the floor below).
     uint32_t getKindBits() const { return mKindBits; }
+    // The room's parameter flags: bits 0x321 tell how it stands on the
+    // foundation below, 0x300 that its floor is a slab.
+    uint32_t getRoomFlags() const { return mRoomFlags; }
+    void setRoomFlags(uint32_t flags) { mRoomFlags = flags; }
     void setKindBits(uint32_t bits) { mKindBits = bits; }
     int16_t getFloorKind() const { return mFloorKind; }
     void setFloorKind(int16_t kind) { mFloorKind = kind; }
@@ -73,11 +87,39 @@ public:
     // Paints the room's fill and its label; the floor paints every fill
     // before its walls.
     virtual void drawFill(drawingContext&) {}
+    // The depth of the structure under the room's floor (integer units), and
+    // whether the room's floor has that structure at a point (its floor
+    // structure query); rooms without a floor of their own have none.
+    int32_t getFloorStructureDepth() const { return mFloorStructureDepth; }
+    void setFloorStructureDepth(int32_t depth) { mFloorStructureDepth = depth; }
+    bool hasFloorStructureAt(const Location2& point) const
+    {
+        return mHasFloorStructure && contains(point);
+    }
+    void setHasFloorStructure(bool on) { mHasFloorStructure = on; }
+
     // The first room of the plan whose outline holds the point; null for none.
     static room* findAt(plan& floor, const Location2& point);
 
+    // A room stays valid until its walls change under it; lookups along
+    // walls pass over invalid rooms.
+    bool isValid() const { return mValid; }
+    void invalidate() { mValid = false; }
+    // Super rooms (types 200 and 201) gather other rooms; wall lookups pass
+    // over them.
+    bool isSuperRoom() const { return mRoomType == 200 || mRoomType == 201; }
+    // The room's links to the wall sides around it, in outline order.
+    const std::vector<std::unique_ptr<RoomWallSide>>& getWallSides() const { return mWallSides; }
+    // Appends a link to the stretch of a wall side between two of its points.
+    RoomWallSide& addWallSide(Wall* wall, int16_t side, WallVertex* start, WallVertex* end);
+    // Files every link in its wall's list (stopping at a refused one, which
+    // leaves the room invalid); answers whether all were filed.
+    bool linkWallSides();
+    void unlinkWallSides();
+
 private:
     uint32_t mKindBits = 0;
+    uint32_t mRoomFlags = 0;
     int16_t mFloorKind = 0;
     int32_t mLabelId = -1;
     std::string mTypeDefaultName;
@@ -91,4 +133,8 @@ private:
     int16_t mRoomTypeGroup = 1;
     bool mHasFill = false;
     int16_t mRoomType = 0;
+    bool mValid = true;
+    std::vector<std::unique_ptr<RoomWallSide>> mWallSides;
+    int32_t mFloorStructureDepth = 0;
+    bool mHasFloorStructure = false;
 };

@@ -1,7 +1,8 @@
 #include "rooms/roomParam.h"
 
 roomParam::roomParam(const roomParam& other)
-    : PendingObject(other), mCeilingHeight(other.mCeilingHeight), mCounters(other.mCounters)
+    : PendingObject(other), mCeilingHeight(other.mCeilingHeight), mFloorElevation(other.mFloorElevation),
+      mBaseHeight(other.mBaseHeight), mCounters(other.mCounters)
 {
     mObjects.reserve(other.mObjects.size());
     for (const lobject* object : other.mObjects) {

@@ -18,6 +18,12 @@ public:
     // The ceiling height above the floor, in integer units.
     int32_t getCeilingHeight() const { return mCeilingHeight; }
     void setCeilingHeight(int32_t height) { mCeilingHeight = height; }
+    // The floor's elevation, in integer units.
+    int32_t getFloorElevation() const { return mFloorElevation; }
+    void setFloorElevation(int32_t elevation) { mFloorElevation = elevation; }
+    // The height that follows the lowest floor's changes, in integer units.
+    int32_t getBaseHeight() const { return mBaseHeight; }
+    void setBaseHeight(int32_t height) { mBaseHeight = height; }
 
     // The objects the room defaults own, and the three counters kept with
     // them.
@@ -29,6 +35,8 @@ public:
 
 private:
     int32_t mCeilingHeight = 0;
+    int32_t mFloorElevation = 0;
+    int32_t mBaseHeight = 0;
     std::vector<lobject*> mObjects;
     std::array<int32_t, 3> mCounters{};
 };

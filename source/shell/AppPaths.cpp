@@ -1,9 +1,15 @@
 #include "shell/AppPaths.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <system_error>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -284,7 +290,18 @@ std::string getCoreLibrariesFolder() { return commonFolder("Core Libraries"); }
 std::string getManufacturerLibrariesFolder() { return commonFolder("Manufacturer Libraries"); }
 std::string getReferencedFilesFolder() { return commonFolder("Referenced Files"); }
 
-std::string getTemplatesFolder() { return installedFolder(10217); }
+std::string getTemplatesFolder()
+{
+#if defined(OLVARO_BUILD_TEMPLATES_DIR) && defined(OLVARO_SOURCE_DATA_DIR)
+    // Run from a build: the templates are made by the build beside its other
+    // outputs, never kept in the source tree.
+    std::error_code ec;
+    if (fs::equivalent(fs::path(getProgramDataFolder()), fs::path(OLVARO_SOURCE_DATA_DIR), ec)) {
+        return withSlash(OLVARO_BUILD_TEMPLATES_DIR);
+    }
+#endif
+    return installedFolder(10217);
+}
 std::string getToolbarsFolder() { return installedFolder(10216); }
 std::string getHotkeysFolder() { return installedFolder(10220); }
 
@@ -308,6 +325,110 @@ bool isInArchivesFolder(const std::string& path)
     return !folder.empty() && lowered(withoutExtension.string()).find(lowered(folder)) != std::string::npos;
 }
 
+namespace {
+
+constexpr const char* kCopiedFilesRecord = ".installed-copies";
+// A record line longer than this, or more lines than this, is not the
+// program's own: the rest of the record is ignored.
+constexpr size_t kMaxCopiedRecordLine = 1024;
+constexpr size_t kMaxCopiedRecordLines = 4096;
+
+// A fingerprint of a file's bytes (64-bit FNV-1a); empty when it cannot be read.
+std::string fileFingerprint(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return {};
+    }
+    uint64_t hash = 1469598103934665603ull;
+    char buffer[8192];
+    while (in) {
+        in.read(buffer, sizeof buffer);
+        for (std::streamsize i = 0; i < in.gcount(); ++i) {
+            hash ^= static_cast<unsigned char>(buffer[i]);
+            hash *= 1099511628211ull;
+        }
+    }
+    if (in.bad()) {
+        return {};
+    }
+    static const char digits[] = "0123456789abcdef";
+    std::string text(16, '0');
+    for (int i = 15; i >= 0; --i, hash >>= 4) {
+        text[static_cast<size_t>(i)] = digits[hash & 15];
+    }
+    return text;
+}
+
+// The record of the copy: file name -> fingerprint of the installed file it
+// was copied from. Lines that are not "name<TAB>fingerprint" are skipped.
+std::map<std::string, std::string> readCopiedRecord(const fs::path& path)
+{
+    std::map<std::string, std::string> record;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    for (size_t count = 0; count < kMaxCopiedRecordLines && std::getline(in, line); ++count) {
+        const size_t tab = line.find('\t');
+        if (line.size() > kMaxCopiedRecordLine || tab == 0 || tab == std::string::npos || line.size() - tab != 17 ||
+            line.find('/') != std::string::npos) {
+            continue;
+        }
+        record[line.substr(0, tab)] = line.substr(tab + 1);
+    }
+    return record;
+}
+
+} // namespace
+
+void refreshCopiedFiles(const std::string& userCopy, const std::string& installed)
+{
+    if (!folderExists(userCopy) || !folderExists(installed)) {
+        return;
+    }
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(installed, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec) && it->path().filename() != kCopiedFilesRecord) {
+            files.push_back(it->path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    const fs::path recordPath = fs::path(userCopy) / kCopiedFilesRecord;
+    const std::map<std::string, std::string> previous = readCopiedRecord(recordPath);
+    std::map<std::string, std::string> record = previous;
+    for (const fs::path& source : files) {
+        const std::string name = source.filename().string();
+        const std::string fingerprint = fileFingerprint(source);
+        if (fingerprint.empty()) {
+            continue;
+        }
+        const fs::path target = fs::path(userCopy) / name;
+        const std::string current = fs::exists(target, ec) ? fileFingerprint(target) : std::string();
+        if (current == fingerprint) {
+            record[name] = fingerprint;
+            continue;
+        }
+        // A file the user does not have yet is added; a copy the user never
+        // changed follows the installed file (an older program's template may
+        // not be readable any more); a file the user changed is theirs.
+        const auto copied = previous.find(name);
+        const bool unchangedCopy = !current.empty() && copied != previous.end() && copied->second == current;
+        if (current.empty() && fs::exists(target, ec)) {
+            continue;
+        }
+        if ((current.empty() || unchangedCopy) && copyFileReplacingSafely(source.string(), target.string())) {
+            record[name] = fingerprint;
+        }
+    }
+    if (record != previous) {
+        std::ostringstream text;
+        for (const auto& [name, fingerprint] : record) {
+            text << name << '\t' << fingerprint << '\n';
+        }
+        replaceFileAtomically(recordPath.string(), text.str());
+    }
+}
+
 void checkPaths()
 {
     PrefMgr& prefs = getPrefMgr();
@@ -326,5 +447,6 @@ void checkPaths()
     resetFolderPreference(kPrefImagePath, 2965);
     ensureUserFolder(getUserImagesFolder(), "Images");
     ensureCopiedFolder(getUserTemplatesFolder(), getTemplatesFolder(), "Templates");
+    refreshCopiedFiles(getUserTemplatesFolder(), getTemplatesFolder());
     ensureCopiedFolder(getUserToolbarsFolder(), getToolbarsFolder(), "Toolbars");
 }

@@ -84,6 +84,13 @@ bool warnIfInTempFolder(const std::string& path);
 // Whether the archives folder occurs in the path without its extension.
 bool isInArchivesFolder(const std::string& path);
 
+// Brings a user's copy of an installed folder up to date without touching
+// the user's own work: files missing from the copy are added, and a copied
+// file the user never changed is replaced by a newer installed one (the copy
+// keeps a record of what it was copied from). Files the user changed or
+// added are left alone.
+void refreshCopiedFiles(const std::string& userCopy, const std::string& installed);
+
 // The start-up check of the folders: repairs the temporary and undo folders,
 // puts invalid library, backdrop, texture and image folders back to their
 // defaults, and creates the user's own folders.

@@ -155,7 +155,8 @@ std::string firstSampleDatabase()
 
 int32_t crossHairDefaultColor()
 {
-    if (wxTheApp != nullptr) {
+    // Only a program with windows has system colours (a build tool has none).
+    if (wxTheApp != nullptr && wxTheApp->IsGUI()) {
         const wxColour colour = wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE);
         if (colour.IsOk()) {
             return static_cast<int32_t>(colour.Red() | colour.Green() << 8 | colour.Blue() << 16);
@@ -279,6 +280,22 @@ PrefObject* PrefMgr::getObject(int number)
 {
     mValues.checkIndex(number);
     return mObjects[static_cast<size_t>(number)].get();
+}
+
+int64_t PrefMgr::getStoredTime(int number)
+{
+    const StoredTime* time = getObjectValue<StoredTime>(number);
+    return time != nullptr ? time->seconds : 0;
+}
+
+void PrefMgr::setStoredTime(int number, int64_t seconds)
+{
+    if (getObjectValue<StoredTime>(number) == nullptr) {
+        applyDefault(number);
+    }
+    if (StoredTime* time = getObjectValue<StoredTime>(number)) {
+        time->seconds = seconds;
+    }
 }
 
 rgbColor PrefMgr::getColor(int number)

@@ -191,6 +191,10 @@ public:
         return object ? &object->mValue : nullptr;
     }
 
+    // A time preference in seconds (0 until one is kept).
+    int64_t getStoredTime(int number);
+    void setStoredTime(int number, int64_t seconds);
+
     // A colour preference (its stored colour object, made with its default on
     // first use).
     rgbColor getColor(int number);

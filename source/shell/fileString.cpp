@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <memory>
+
+#include <wx/log.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
 
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
@@ -12,6 +17,39 @@ namespace {
 
 constexpr std::string::size_type kMaxPathLength = 260;
 constexpr long long kTraceBadFileIndex = 314004710;
+
+// Opens an entry of a zip archive with the toolkit's zip reader, quietly: a
+// missing or damaged archive is an answer, not a message. Answers the
+// stream positioned at the entry's data, null when there is no such entry.
+struct ArchiveEntry {
+    std::unique_ptr<wxFFileInputStream> file;
+    std::unique_ptr<wxZipInputStream> zip;
+    std::unique_ptr<wxZipEntry> entry;
+};
+
+bool openArchiveEntry(const std::string& archive, const std::string& name, ArchiveEntry& out)
+{
+    wxLogNull quiet;
+    if (archive.empty() || name.empty() || !fileExists(archive)) {
+        return false;
+    }
+    out.file = std::make_unique<wxFFileInputStream>(wxString::FromUTF8(archive.c_str()));
+    if (!out.file->IsOk()) {
+        return false;
+    }
+    out.zip = std::make_unique<wxZipInputStream>(*out.file);
+    const wxString wanted = wxZipEntry::GetInternalName(wxString::FromUTF8(name.c_str()), wxPATH_UNIX);
+    while (out.zip->IsOk()) {
+        out.entry.reset(out.zip->GetNextEntry());
+        if (!out.entry) {
+            return false;
+        }
+        if (out.entry->GetInternalName() == wanted) {
+            return out.zip->OpenEntry(*out.entry);
+        }
+    }
+    return false;
+}
 
 std::string::size_type lastSeparator(const std::string& text)
 {
@@ -262,4 +300,35 @@ void fileObjectRef::assign(const fileObjectRef& other)
         return;
     }
     setFile(other.mList, other.getPath(), other.getKind());
+}
+
+bool fileString::existsInArchive() const
+{
+    ArchiveEntry opened;
+    return openArchiveEntry(getArchivePath(), getArchiveEntry(), opened);
+}
+
+bool fileString::readArchiveEntry(std::vector<uint8_t>& bytes) const
+{
+    bytes.clear();
+    ArchiveEntry opened;
+    if (!openArchiveEntry(getArchivePath(), getArchiveEntry(), opened)) {
+        return false;
+    }
+    wxLogNull quiet;
+    uint8_t chunk[4096];
+    for (;;) {
+        opened.zip->Read(chunk, sizeof chunk);
+        const size_t got = opened.zip->LastRead();
+        bytes.insert(bytes.end(), chunk, chunk + got);
+        if (got == 0 || !opened.zip->IsOk()) {
+            break;
+        }
+    }
+    // A damaged entry (its data or checksum) gives nothing rather than part.
+    if (opened.zip->GetLastError() != wxSTREAM_EOF && opened.zip->GetLastError() != wxSTREAM_NO_ERROR) {
+        bytes.clear();
+        return false;
+    }
+    return true;
 }

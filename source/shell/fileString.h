@@ -45,6 +45,11 @@ public:
     // empty when there is no marker.
     std::string getArchivePath() const;
     std::string getArchiveEntry() const;
+    // Whether the archive before the marker holds the entry after it and it
+    // can be opened; false for a text without a marker.
+    bool existsInArchive() const;
+    // The bytes of that entry; false when it cannot be read.
+    bool readArchiveEntry(std::vector<uint8_t>& bytes) const;
 
 private:
     std::string mText;

@@ -12,6 +12,11 @@ public:
     // up to date; the terrain model's own step, which reports that it ran.
     static void convertDocumentTerrain(Document&, int32_t) { noteStep("Terrain::convertDocumentTerrain"); }
 
+    // The height of the ground at a point (model units). The terrain's
+    // surface comes with the terrain model; until then the ground is flat at
+    // the terrain's elevation.
+    double getHeightAt(const Location2&) const { return getElevation(); }
+
     // The floor plan that owns the terrain, which it joins; null for none.
     basePlan* getBasePlanPtr() const override { return mOwnerPlan; }
     void joinPlan(basePlan* plan) override

@@ -5,6 +5,8 @@
 #include <initializer_list>
 
 #include "cabinets/cabinet.h"
+#include "cad/picture.h"
+#include "cad/polyLine.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
@@ -14,6 +16,12 @@
 #include "materials/MaterialObject.h"
 #include "materials/wallRoomObject.h"
 #include "model/lobject.h"
+#include "openings/door.h"
+#include "openings/opening.h"
+#include "roof/Roof.h"
+#include "roof/roofParms.h"
+#include "rooms/RoomWallSide.h"
+#include "stairs/StairMaterialOwner.h"
 #include "view3d/Face.h"
 #include "wall/Wall.h"
 
@@ -50,17 +58,20 @@ bool isGlazingFace(const Face& face)
 
 int32_t defaultFacePart(int32_t kind, const lobject* owner, int32_t subIndex, bool side)
 {
-    const bool door = typeOf(owner) == kTypeDoor;
-    // Doors tell their own parts of these kinds; until doors keep parts of
-    // their own they take the defaults below.
+    const auto* ownDoor = typeOf(owner) == kTypeDoor ? dynamic_cast<const door*>(owner) : nullptr;
+    // A door tells which of its parts colours its trim and leaf faces.
+    auto doorPartOr = [ownDoor, kind](int32_t otherwise) {
+        const int32_t part = ownDoor != nullptr ? ownDoor->getFacePartOfKind(kind) : -1;
+        return part != -1 ? part : otherwise;
+    };
     if (among(kind, {31, 33, 36, 55, 62, 75, 78, 97})) {
         return 1;
     }
     if (kind == 40) {
-        return 1;
+        return doorPartOr(1);
     }
     if (kind == 42) {
-        return 5;
+        return doorPartOr(5);
     }
     if (among(kind, {35, 59})) {
         return 5;
@@ -84,7 +95,7 @@ int32_t defaultFacePart(int32_t kind, const lobject* owner, int32_t subIndex, bo
         return subIndex;
     }
     if (kind == 85) {
-        return among(typeOf(owner), {10, 55}) ? 3 : 2;
+        return among(typeOf(owner), {10, 55}) ? 3 : doorPartOr(2);
     }
     if (among(kind, {29, 32, 50, 56, 63, 67, 76, 79, 84, 95, 96, 104, 109})) {
         return 2;
@@ -93,7 +104,7 @@ int32_t defaultFacePart(int32_t kind, const lobject* owner, int32_t subIndex, bo
         return 8;
     }
     if (kind == 111) {
-        return door ? 1 : 6;
+        return typeOf(owner) == kTypeDoor ? door::kPartGlass : 6;
     }
     if (among(kind, {30, 60, 110})) {
         return 6;
@@ -108,6 +119,41 @@ plan3D::plan3D(plan* floorPlan, genPlanInfo* defaults)
 
 plan3D::~plan3D() = default;
 
+int32_t plan3D::addReferenceItem(int32_t objectIndex)
+{
+    mReferenceItems.push_back({objectIndex});
+    return static_cast<int32_t>(mReferenceItems.size() - 1);
+}
+
+int32_t plan3D::ownerIndexOf(const Face& face) const
+{
+    if ((face.mReferenced || face.mReferencedAgain) && face.mObjectIndex >= 0 &&
+        face.mObjectIndex < static_cast<int32_t>(mReferenceItems.size())) {
+        return mReferenceItems[size_t(face.mObjectIndex)].objectIndex;
+    }
+    return face.mObjectIndex;
+}
+
+room* plan3D::roomBesideWall(const Face& face, const Wall& wall) const
+{
+    const auto& attached = wall.getOpeningList();
+    if (face.mSubIndex < 0 || face.mSubIndex >= static_cast<int32_t>(attached.size())) {
+        return nullptr;
+    }
+    const auto* part = dynamic_cast<const opening*>(attached[size_t(face.mSubIndex)]);
+    if (part == nullptr) {
+        return nullptr;
+    }
+    const double distance = face.mFromOtherEnd ? wall.getLength() - part->getPositionAlong() : part->getPositionAlong();
+    const RoomWallSide* link = wall.findRoomWallSide(face.mSide ? 1 : 0, distance, false);
+    return link != nullptr ? link->roomPtr : nullptr;
+}
+
+lobject* plan3D::pictureObjectAt(int32_t index) const
+{
+    return mPlan != nullptr ? mPlan->getPicture().getObjectList().getAt(index) : nullptr;
+}
+
 lobject* plan3D::findFaceOwner(Face& face)
 {
     const int32_t kind = face.mKind;
@@ -119,20 +165,19 @@ lobject* plan3D::findFaceOwner(Face& face)
     if (among(kind, {93, 94, 95, 96, 97, 98, 109, 112})) {
         return face.mOwner;
     }
-    const int32_t index = face.mObjectIndex;
+    const int32_t index = ownerIndexOf(face);
     Wall* planWall = mPlan != nullptr ? mPlan->getWalls().getAt(index) : nullptr;
     room* subRoom = mPlan != nullptr ? mPlan->getRooms().getAt(face.mSubIndex) : nullptr;
-    if (among(kind, {43, 44})) {
-        // The room beside the wall at the face's place along it comes with
-        // the rooms' wall sides; until then the wall answers alone.
+    if (among(kind, {43, 44, 62, 63})) {
         if (planWall == nullptr) {
             return nullptr;
         }
-        mWallRoom->set(&face, planWall, nullptr, 4);
+        room* beside = roomBesideWall(face, *planWall);
+        if (among(kind, {62, 63})) {
+            return beside;
+        }
+        mWallRoom->set(&face, planWall, beside, 4);
         return mWallRoom.get();
-    }
-    if (among(kind, {62, 63})) {
-        return nullptr;
     }
     if (among(kind, {45, 75, 76, 78, 79})) {
         return subRoom;
@@ -158,13 +203,26 @@ lobject* plan3D::findFaceOwner(Face& face)
         mWallRoom->set(&face, wall, subRoom, 4);
         return mWallRoom.get();
     }
+    if (between(kind, 54, 60) || among(kind, {104, 106})) {
+        // Stair sections and landings are closed outlines of the picture.
+        lobject* object = pictureObjectAt(index);
+        const auto* outline = dynamic_cast<const polyLine*>(object);
+        return outline != nullptr && outline->isClosed() ? getStairMaterialOwner(object, mPlan->getPicture())
+                                                         : nullptr;
+    }
+    if (kind == 61) {
+        return pictureObjectAt(index);
+    }
+    if (among(kind, {70, 71, 72, 73, 83})) {
+        // Roof faces of no roof plane take the document's roof settings.
+        if (auto* plane = dynamic_cast<Roof*>(pictureObjectAt(index))) {
+            return plane;
+        }
+        Document* document = mPlan != nullptr ? mPlan->getDocument() : nullptr;
+        return document != nullptr ? &document->getRoofParms() : nullptr;
+    }
     if (kind == 65) {
         return mPlan != nullptr ? mPlan->getCabinets().getAt(index) : nullptr;
-    }
-    // Stairs, landings, railings and roofs are found in the plan's picture,
-    // which answers them with its own objects.
-    if (between(kind, 54, 61) || among(kind, {70, 71, 72, 73, 83, 104, 106})) {
-        return nullptr;
     }
     if (face.mOwner == nullptr && (among(kind, {1, 4, 9, 17, 39, 67, 68}) || between(kind, 29, 37))) {
         return mPlan != nullptr ? mPlan->getCabinets().getAt(index) : nullptr;
@@ -334,7 +392,7 @@ void plan3D::setFaceAttributes(Face& face, int32_t materialIndex, int32_t catego
     }
 }
 
-ScopedPlan3DFaceBuild::ScopedPlan3DFaceBuild(plan3D& model) : mModel(model), mFirst(model.getFaces().size())
+ScopedPlan3DFaceBuild::ScopedPlan3DFaceBuild(plan3D& model) : mModel(model)
 {
     ++mModel.mBuildDepth;
 }
@@ -342,14 +400,4 @@ ScopedPlan3DFaceBuild::ScopedPlan3DFaceBuild(plan3D& model) : mModel(model), mFi
 ScopedPlan3DFaceBuild::~ScopedPlan3DFaceBuild()
 {
     --mModel.mBuildDepth;
-}
-
-std::vector<Face*> ScopedPlan3DFaceBuild::madeFaces() const
-{
-    std::vector<Face*> made;
-    const auto& faces = mModel.getFaces();
-    for (size_t i = mFirst; i < faces.size(); ++i) {
-        made.push_back(faces[i].get());
-    }
-    return made;
 }

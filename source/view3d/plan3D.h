@@ -11,7 +11,9 @@
 class Face;
 class genPlanInfo;
 class lobject;
+class Wall;
 class plan;
+class room;
 class viewScene;
 class wallRoomObject;
 
@@ -43,6 +45,17 @@ public:
         mLightLength = length;
     }
     bool isShaded() const { return mShaded; }
+
+    // Objects of other plans shown in this model through reference items:
+    // a face that came through one carries the item's slot as its object
+    // index and is marked (Face::mReferenced, Face::mReferencedAgain), and
+    // its owner is found by the object index the item holds.
+    struct ReferenceItem {
+        int32_t objectIndex = -1;
+    };
+    // Answers the item's slot.
+    int32_t addReferenceItem(int32_t objectIndex);
+    const std::vector<ReferenceItem>& getReferenceItems() const { return mReferenceItems; }
 
     // The object owning the material of a face; null for none.
     lobject* findFaceOwner(Face& face);
@@ -83,20 +96,25 @@ private:
     double mLightLength = 1.0;
     bool mShaded = false;
     std::unique_ptr<wallRoomObject> mWallRoom;
+    std::vector<ReferenceItem> mReferenceItems;
+
+    // The object index whose object owns the face's material.
+    int32_t ownerIndexOf(const Face& face) const;
+    // The room beside the face's wall at the place along it that the wall's
+    // sub-object of the face's sub-index gives; null for none.
+    room* roomBesideWall(const Face& face, const Wall& wall) const;
+    // The object of the plan's picture at an index; null for none.
+    lobject* pictureObjectAt(int32_t index) const;
 };
 
-// Marks a plan3D as building faces for as long as it lives, and tells which
-// faces were made meanwhile.
+// Marks a plan3D as building faces for as long as it lives.
 class ScopedPlan3DFaceBuild {
 public:
     explicit ScopedPlan3DFaceBuild(plan3D& model);
     ~ScopedPlan3DFaceBuild();
     ScopedPlan3DFaceBuild(const ScopedPlan3DFaceBuild&) = delete;
     ScopedPlan3DFaceBuild& operator=(const ScopedPlan3DFaceBuild&) = delete;
-    // The faces filed since the scope began.
-    std::vector<Face*> madeFaces() const;
 
 private:
     plan3D& mModel;
-    size_t mFirst;
 };

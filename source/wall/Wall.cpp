@@ -2,13 +2,161 @@
 #include <algorithm>
 #include <cmath>
 
+#include <limits>
+
 #include "document/plan.h"
+#include "rooms/RoomWallSide.h"
+#include "rooms/room.h"
+#include "wall/WallVertex.h"
 
 Wall::~Wall()
 {
     for (lobject* object : mMounted) {
         delete object;
     }
+    // The rooms keep their links; they no longer name this wall.
+    for (RoomWallSide*& head : mRoomSides) {
+        while (head != nullptr) {
+            RoomWallSide* link = head;
+            head = link->next;
+            link->next = nullptr;
+            link->wall = nullptr;
+        }
+    }
+}
+
+double Wall::getSurfaceOffset(int part, int16_t side) const
+{
+    if (part < 0 || part > 2 || side < 0 || side > 1) {
+        return 0.0;
+    }
+    return mSurfaceOffsets[size_t(part)][size_t(side)];
+}
+
+void Wall::setSurfaceOffset(int part, int16_t side, double offset)
+{
+    if (part >= 0 && part <= 2 && side >= 0 && side <= 1) {
+        mSurfaceOffsets[size_t(part)][size_t(side)] = offset;
+    }
+}
+
+int32_t Wall::getPointIndex(const WallVertex* vertex) const
+{
+    const auto found = std::find(mVertices.begin(), mVertices.end(), vertex);
+    return vertex != nullptr && found != mVertices.end() ? int32_t(found - mVertices.begin()) : -1;
+}
+
+double Wall::getVertexPosition(const WallVertex* vertex, int16_t side) const
+{
+    if (vertex == nullptr) {
+        return 0.0;
+    }
+    const double along = getDistanceAlong(vertex->getLocation());
+    return side == 1 ? getLength() - along : along;
+}
+
+RoomWallSide* Wall::getRoomSides(int16_t side) const
+{
+    return side == 0 || side == 1 ? mRoomSides[size_t(side)] : nullptr;
+}
+
+namespace {
+
+// Two links starting at one point: the new one goes first when one of the
+// rooms is a super room and the other is not, or both are super rooms of
+// different types.
+bool goesBefore(const RoomWallSide& link, const RoomWallSide& there)
+{
+    const room* a = link.roomPtr;
+    const room* b = there.roomPtr;
+    if (a == nullptr || b == nullptr) {
+        return false;
+    }
+    if (a->isSuperRoom() != b->isSuperRoom()) {
+        return true;
+    }
+    return a->isSuperRoom() && a->getRoomType() != b->getRoomType();
+}
+
+} // namespace
+
+bool Wall::linkRoomWallSide(RoomWallSide& link)
+{
+    if (link.side != 0 && link.side != 1) {
+        return false;
+    }
+    const int32_t start = getPointIndex(link.startVertex);
+    // Side 0 runs with the points, side 1 against them.
+    auto later = [&](int32_t index) { return link.side == 0 ? index > start : index < start; };
+    RoomWallSide** place = &mRoomSides[size_t(link.side)];
+    while (*place != nullptr) {
+        RoomWallSide* there = *place;
+        if (there == &link) {
+            return true;
+        }
+        const int32_t index = getPointIndex(there->startVertex);
+        if (later(index)) {
+            break;
+        }
+        if (index == start) {
+            if (goesBefore(link, *there)) {
+                break;
+            }
+            if (link.roomPtr != nullptr) {
+                link.roomPtr->invalidate();
+            }
+            return false;
+        }
+        place = &there->next;
+    }
+    link.next = *place;
+    *place = &link;
+    return true;
+}
+
+void Wall::unlinkRoomWallSide(RoomWallSide& link)
+{
+    if (link.side != 0 && link.side != 1) {
+        return;
+    }
+    for (RoomWallSide** place = &mRoomSides[size_t(link.side)]; *place != nullptr; place = &(*place)->next) {
+        if (*place == &link) {
+            *place = link.next;
+            link.next = nullptr;
+            return;
+        }
+    }
+}
+
+RoomWallSide* Wall::findRoomWallSide(int16_t side, double distance, bool lastCandidate) const
+{
+    const WallVertex* first = mVertices.empty() ? nullptr : mVertices.front();
+    const WallVertex* last = mVertices.empty() ? nullptr : mVertices.back();
+    auto isEnd = [&](const WallVertex* v) { return v != nullptr && (v == first || v == last); };
+    for (RoomWallSide* link = getRoomSides(side); link != nullptr; link = link->next) {
+        const room* owner = link->roomPtr;
+        if (owner == nullptr || !owner->isValid() || owner->isSuperRoom()) {
+            continue;
+        }
+        // A stretch that reaches an end of the wall holds that end too.
+        const double end = isEnd(link->endVertex)
+                               ? std::nextafter(getLength(), std::numeric_limits<double>::infinity())
+                               : getVertexPosition(link->endVertex, side);
+        const double start = isEnd(link->startVertex) ? 0.0 : getVertexPosition(link->startVertex, side);
+        if (distance < end) {
+            return lastCandidate || start <= distance ? link : nullptr;
+        }
+        if (lastCandidate && link->next == nullptr) {
+            return link;
+        }
+    }
+    return nullptr;
+}
+
+RoomWallSide* Wall::getRoomWallSideAt(int selector, double distance, bool lastCandidate) const
+{
+    return selector != 0 ? findRoomWallSide(0, distance, lastCandidate)
+                         : findRoomWallSide(1, getLength() - distance, lastCandidate);
 }
 
 double Wall::getSignedDistance(const Location2& point) const

@@ -13,6 +13,7 @@
 // A wall, railing or fence.
 class edit;
 class FindInfoData;
+class RoomWallSide;
 class WallPolyLine;
 class WallVertex;
 class plan;
@@ -77,6 +78,57 @@ public:
     // the tolerance); null for none.
     static Wall* findUnderPoint(plan& floor, const Location2& point, double distance, double tolerance);
     void setThickness(double thickness) { mThickness = thickness; }
+    // The wall's 32-bit state word; bits 12 and 13 (kHiddenFromQueries)
+    // keep it out of the floor's wall queries.
+    static constexpr uint32_t kHiddenFromQueries = 0x3000;
+    uint32_t getStateFlags() const { return mStateFlags; }
+    void setStateFlags(uint32_t flags) { mStateFlags = flags; }
+    // Where the point's projection lies on the reference line: 2 between
+    // the ends, 0 at the start, 1 at the end, 3 beyond an end.
+    int16_t classifyPoint(const Location2& point, double tolerance) const
+    {
+        return mReferenceLine.classifyPoint(point, tolerance);
+    }
+    // How far the point's projection lies beyond the nearer end (zero or
+    // negative between the ends); end receives that end (0 start, 1 end).
+    double getNearestEndDistance(const Location2& point, int16_t& end) const
+    {
+        return mReferenceLine.offsetBeyondNearestEnd(point, end);
+    }
+    // The wall's direction at the point, from its start (straight walls are
+    // the same everywhere).
+    Vector2 getTangentAt(const Location2&) const { return mReferenceLine.getDirection(STARTV); }
+    Location2 getEndPoint(int16_t end) const override { return mReferenceLine.getEndPoint(end); }
+    // A wall with no length or curve: the wall model has only straight
+    // walls so far.
+    bool isCurved() const { return false; }
+    // Two bytes that keep the wall out of the side query (which 0 or 1;
+    // any other reads 0 and changes nothing).
+    uint8_t getSideQueryExclusion(int which) const { return which == 0 || which == 1 ? mSideQueryExclusions[which] : 0; }
+    void setSideQueryExclusion(int which, uint8_t value)
+    {
+        if (which == 0 || which == 1) {
+            mSideQueryExclusions[which] = value;
+        }
+    }
+    // The floor the wall stands on; null while it is on none. Not owned.
+    plan* getFloor() const { return mFloor; }
+    void setFloor(plan* floor) { mFloor = floor; }
+    // The end (0 or 1) whose vertex is the given one; -1 for neither.
+    int16_t getVertexEnd(const WallVertex* vertex) const;
+    // Reverses the wall: its line, its vertices, and the places along it of
+    // its openings and height segments.
+    void flip();
+    // Breaks the wall in two at the point: the new wall continues from the
+    // point to the old end and takes the vertices, openings and height
+    // segments beyond it; null (nothing changes) when the wall stands on no
+    // floor. The object-wide splitAt answers whether it split.
+    Wall* splitAtPoint(const Location2& point);
+    bool splitAt(const Location2& point) override { return splitAtPoint(point) != nullptr; }
+    // Joins the other wall, which continues this one through the shared
+    // vertex, into this wall (its openings, mounted objects and height
+    // segments keep their places in the plan) and deletes it.
+    void absorb(Wall* other, WallVertex* sharedVertex);
     // An invisible wall separates rooms but is neither drawn nor met.
     bool isInvisible() const { return mInvisible != 0; }
     void setInvisible(bool on) { mInvisible = on ? 1 : 0; }
@@ -139,6 +191,36 @@ public:
     bool isAtticWall() const { return mAtticWall; }
     void setAtticWall(bool on) { mAtticWall = on; }
 
+    // The offset of a part's surface on a side from where its wall type puts
+    // it: part 0 the main part, 1 the lower part, 2 the third part (any other
+    // part reads 0 and changes nothing).
+    double getSurfaceOffset(int part, int16_t side) const;
+    void setSurfaceOffset(int part, int16_t side, double offset);
+
+    // --- Rooms beside the wall -------------------------------------------------
+    // The index of a point in the wall's point list; -1 when it is not one.
+    int32_t getPointIndex(const WallVertex* vertex) const;
+    // The position of a point on a side: its distance along the wall from the
+    // start (side 0) or from the end (side 1).
+    double getVertexPosition(const WallVertex* vertex, int16_t side) const;
+    // The first link of the rooms on a side (0 or 1); null for none.
+    RoomWallSide* getRoomSides(int16_t side) const;
+    bool hasRoomLinks() const { return mRoomSides[0] != nullptr || mRoomSides[1] != nullptr; }
+    // Files a finished room's link into the list of its side, in the order of
+    // the start points along that side. A link starting where another one
+    // does goes before it when one of the two rooms is a super room and the
+    // other is not, or both are super rooms of different types; otherwise the
+    // link is not filed, its room is invalidated and the answer is false.
+    bool linkRoomWallSide(RoomWallSide& link);
+    void unlinkRoomWallSide(RoomWallSide& link);
+    // The link of a side whose stretch holds the distance (measured on that
+    // side), skipping invalid and super rooms; with lastCandidate also the
+    // link a distance in a gap runs into, and the last one beyond them all.
+    RoomWallSide* findRoomWallSide(int16_t side, double distance, bool lastCandidate) const;
+    // Side 0 at the distance for a nonzero selector, else side 1 at the
+    // wall's length minus the distance (the distance is always from the start).
+    RoomWallSide* getRoomWallSideAt(int selector, double distance, bool lastCandidate) const;
+
     // --- Conversions after reading older files ---------------------------------
     // Each belongs to the wall model; until its data is read they only report
     // that they ran (document/StepTrace.h).
@@ -165,9 +247,11 @@ private:
     int16_t mThirdWallTypeIndex = 0;
     bool mFoundationWall = false;
     bool mAtticWall = false;
+    // What the wall queries read of every wall, side by side.
     pvector mReferenceLine;
-    std::vector<WallHeightSegment> mHeightSegments;
     double mThickness = 0.0;
+    uint32_t mStateFlags = 0;
+    std::vector<WallHeightSegment> mHeightSegments;
     uint8_t mInvisible = 0;
     uint8_t mBeam = 0;
     uint32_t mOptionFlags = 0;
@@ -177,6 +261,18 @@ private:
     uint8_t mNoRoomDefinition = 0;
     std::vector<lobject*> mOpenings;
     std::vector<lobject*> mMounted;
+    std::array<std::array<double, 2>, 3> mSurfaceOffsets{};
+    // The rooms' links of side 0 and side 1; the rooms own them.
+    std::array<RoomWallSide*, 2> mRoomSides{};
+    std::array<uint8_t, 2> mSideQueryExclusions{};
+    plan* mFloor = nullptr;
+
+    // A new wall with this wall's settings (not its line, vertices or
+    // attached objects).
+    std::unique_ptr<Wall> cloneSettings() const;
+    // Moves the places along the wall of its openings and height segments
+    // by the offset.
+    void shiftAttachedPositions(double offset);
 };
 
 // The curved wall of old files: a Wall that reads the old curved-wall layout

@@ -12,6 +12,15 @@ public:
     WallHeightSegment(int32_t kind, double start, double end) : mKind(kind), mHeights{start, end} {}
 
     int32_t getKind() const { return mKind; }
+    // Where the stretch starts and ends along its wall (from the wall's
+    // start); index 0 or 1, any other index reads 0 and changes nothing.
+    double getPosition(int index) const { return index == 0 || index == 1 ? mPositions[index] : 0.0; }
+    void setPosition(int index, double position)
+    {
+        if (index == 0 || index == 1) {
+            mPositions[index] = position;
+        }
+    }
     // Index 0 is the start, 1 the end; any other index changes nothing.
     double getHeight(int index) const { return index == 0 || index == 1 ? mHeights[index] : 0.0; }
     void setHeight(int index, double height)
@@ -24,4 +33,5 @@ public:
 private:
     int32_t mKind = 0;
     double mHeights[2] = {0.0, 0.0};
+    double mPositions[2] = {0.0, 0.0};
 };

@@ -20,10 +20,16 @@ public:
     // foundation floor's ceiling height.
     int16_t getSlabThickness() const { return slabThickness; }
     void setSlabThickness(int16_t thickness) { slabThickness = thickness; }
+    // How the foundation is built: kSlab pours a slab under the first floor
+    // instead of making a foundation floor of walls.
+    static constexpr int16_t kSlab = 2;
+    int16_t getKind() const { return kind; }
+    void setKind(int16_t value) { kind = value; }
 
 private:
     int16_t wallHeight = 0;
     int16_t slabThickness = 0;
+    int16_t kind = 0;
 };
 
 // The foundation settings of the plan's document; a failed check and null

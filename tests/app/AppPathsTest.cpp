@@ -56,7 +56,17 @@ TEST_F(ProgramFolders, FolderPreferencesResolveBelowTheProgramFolder)
     EXPECT_EQ(getTextureFolder(), "");
     EXPECT_EQ(getPrefFolder(-1), "");
     EXPECT_EQ(getUserTexturesFolder(), mSettings.string() + "/Textures/");
-    EXPECT_EQ(getTemplatesFolder(), getProgramFolder() + "Templates/");
+    // Run from a build, the templates are the ones the build wrote, outside
+    // the source tree; an installed program has them below its data folder.
+    const std::string built = getTemplatesFolder();
+    EXPECT_TRUE(fs::exists(built + "Profile.plan")) << built;
+    EXPECT_TRUE(fs::exists(built + "ProfileM.plan")) << built;
+    EXPECT_NE(built.rfind(getProgramFolder(), 0), 0u) << built;
+    const std::string programFolder = getProgramFolder();
+    const fs::path installed = testing_support::makeTempFolder("installed-data");
+    setProgramFolder(installed.string());
+    EXPECT_EQ(getTemplatesFolder(), installed.string() + "/Templates/");
+    setProgramFolder(programFolder);
 }
 
 TEST_F(ProgramFolders, FreshStartFindsEveryFolderAndWarnsOfNothing)
@@ -68,6 +78,66 @@ TEST_F(ProgramFolders, FreshStartFindsEveryFolderAndWarnsOfNothing)
     EXPECT_TRUE(watch.added().empty());
     for (const char* name : {"Backdrops", "Textures", "Images", "Templates", "Toolbars"}) {
         EXPECT_TRUE(fs::is_directory(mSettings / name)) << name;
+    }
+}
+
+// A user's Templates folder is a copy of the installed one: it gains the files
+// it lacks, follows a newer installed file where the user kept the copy as it
+// came, and keeps every file the user changed or added.
+TEST_F(ProgramFolders, TheUsersTemplatesFollowTheInstalledOnesTheUserDidNotChange)
+{
+    using testing_support::readFile;
+    using testing_support::writeFile;
+    const fs::path installed = testing_support::makeTempFolder("installed-templates");
+    const fs::path user = testing_support::makeTempFolder("user-templates");
+    writeFile(installed / "Profile.plan", "plan 1");
+    writeFile(installed / "ProfileM.plan", "metric 1");
+    writeFile(installed / "Deck.plan", "deck 1");
+    writeFile(user / "Own.plan", "own");
+    // A template of the same name the user had before any copy was recorded.
+    writeFile(user / "Deck.plan", "deck of the user");
+    refreshCopiedFiles(user.string(), installed.string());
+    EXPECT_EQ(readFile(user / "Profile.plan"), "plan 1");
+    EXPECT_EQ(readFile(user / "ProfileM.plan"), "metric 1");
+    EXPECT_EQ(readFile(user / "Deck.plan"), "deck of the user");
+
+    // The next build ships other templates; the user changed one copy.
+    writeFile(installed / "Profile.plan", "plan 2");
+    writeFile(installed / "ProfileM.plan", "metric 2");
+    writeFile(installed / "Deck.plan", "deck 2");
+    writeFile(user / "ProfileM.plan", "metric of the user");
+    refreshCopiedFiles(user.string(), installed.string());
+    EXPECT_EQ(readFile(user / "Profile.plan"), "plan 2");
+    EXPECT_EQ(readFile(user / "ProfileM.plan"), "metric of the user");
+    EXPECT_EQ(readFile(user / "Deck.plan"), "deck of the user");
+    EXPECT_EQ(readFile(user / "Own.plan"), "own");
+
+    // A damaged record of the copy follows nothing it cannot vouch for.
+    const std::string record = readFile(user / ".installed-copies");
+    EXPECT_NE(record.find("Profile.plan\t"), std::string::npos);
+    writeFile(user / ".installed-copies",
+              std::string(5000, 'x') + "\nProfile.plan\tnot-a-fingerprint\n\tabcdefabcdefabcd\n../x\t0123456789abcdef\n");
+    writeFile(installed / "Profile.plan", "plan 3");
+    refreshCopiedFiles(user.string(), installed.string());
+    EXPECT_EQ(readFile(user / "Profile.plan"), "plan 2");
+    EXPECT_FALSE(fs::exists(user / "x"));
+    // Without an installed folder nothing changes.
+    refreshCopiedFiles(user.string(), (installed / "missing").string());
+    EXPECT_EQ(readFile(user / "Profile.plan"), "plan 2");
+}
+
+// Users who started an earlier build have a Templates folder copied when it
+// held no template: the start-up check gives them the templates of this one.
+TEST_F(ProgramFolders, AnEarlierEmptyCopyOfTheTemplatesGainsTheShippedTemplates)
+{
+    fs::create_directories(mSettings / "Templates");
+    MessageBoxRecorder boxes;
+    checkPaths();
+    EXPECT_TRUE(boxes.boxes().empty());
+    for (const char* name : {"Profile.plan", "ProfileM.plan"}) {
+        EXPECT_EQ(testing_support::readFile(mSettings / "Templates" / name),
+                  testing_support::readFile(fs::path(getTemplatesFolder()) / name))
+            << name;
     }
 }
 

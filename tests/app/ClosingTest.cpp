@@ -154,6 +154,8 @@ protected:
     PreferencesGuard mPreferences;
     std::filesystem::path mRoot;
     UnitSystemGuard mUnits{false};
+    // A new plan's defaults set the pick distance of the program.
+    testing_support::VariableGuard<double> mPickDistance{gPickDistance};
     ReportWatch mWatch;
     FrameGuard mFrame;
 };

@@ -1,5 +1,7 @@
 // The program's command line: an optional file and three switches.
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -9,7 +11,9 @@
 
 #include "app/applicationManager.h"
 #include "common/AppInstanceGuard.h"
+#include "common/StateGuards.h"
 #include "common/TestSupport.h"
+#include "shell/PrefMgr.h"
 
 namespace {
 
@@ -73,4 +77,42 @@ TEST(CommandLine, FileAndSwitches)
         EXPECT_EQ(parsed.quitAtStart, c.quitAtStart) << label;
     }
     EXPECT_EQ(gApp, nullptr);
+}
+
+TEST(CommandLine, MultiOrTheAllowMultipleLaunchPreferenceSkipsTheHandOver)
+{
+    testing_support::ensureGui();
+    testing_support::AppInstanceGuard instance;
+    {
+        testing_support::FlagPreferenceGuard allow(kPrefAllowMultipleLaunch, false);
+        applicationManager app;
+        EXPECT_FALSE(app.skipsHandOver());
+        testing_support::FlagPreferenceGuard allowed(kPrefAllowMultipleLaunch, true);
+        EXPECT_TRUE(app.skipsHandOver());
+    }
+    testing_support::FlagPreferenceGuard allow(kPrefAllowMultipleLaunch, false);
+    std::vector<std::string> words{"olvaro", "--multi"};
+    std::vector<char*> argv{words[0].data(), words[1].data()};
+    applicationManager app;
+    wxCmdLineParser parser(static_cast<int>(argv.size()), argv.data());
+    app.OnInitCmdLine(parser);
+    ASSERT_EQ(parser.Parse(false), 0);
+    EXPECT_TRUE(app.OnCmdLineParsed(parser));
+    EXPECT_TRUE(app.skipsHandOver());
+}
+
+TEST(CommandLine, TheFileLosesOneQuoteEachSideAndBecomesAbsolute)
+{
+    testing_support::ensureGui();
+    const std::string here = std::filesystem::current_path().string();
+    const std::pair<std::string, std::string> cases[] = {
+        {"\"/plans/a.plan", "/plans/a.plan"},
+        {"/plans/b.plan\"", "/plans/b.plan"},
+        {"\"\"/plans/c.plan\"\"", here + "/\"/plans/c.plan\""},
+        {"plans/../d.plan", here + "/d.plan"},
+        {"/plans/./x/../e.plan", "/plans/e.plan"},
+    };
+    for (const auto& [given, expected] : cases) {
+        EXPECT_EQ(parse({given}).file, expected) << given;
+    }
 }

@@ -13,6 +13,8 @@
 #include "app/FrameDialogs.h"
 #include "dialogs/FileChooser.h"
 #include "common/ReportWatch.h"
+#include "common/StateGuards.h"
+#include "foundation/Units.h"
 #include "error/MessageLog.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
@@ -154,6 +156,10 @@ TEST(FrameFiles, NewPlanFromATemplateLeavesTheTemplatePreferenceAsItWas)
 TEST(FrameFiles, NewPlanFromATemplateAnswersWhetherThePlanWasMade)
 {
     OpenFrame frame;
+    testing_support::PreferencesGuard preferences;
+    // A new plan's defaults set the pick distance and the units of the program.
+    testing_support::VariableGuard<double> pickDistance(gPickDistance);
+    UnitSystemGuard units(gUseMetric != 0);
     testing_support::ReportWatch watch;
     getPrefMgr().setText(125, "/templates/default.plan");
     HookGuard style(setPlanStyleRunner, [](const std::string&, std::string& path) {
@@ -186,9 +192,15 @@ TEST(FrameFiles, NewPlanFromATemplateAnswersWhetherThePlanWasMade)
     EXPECT_EQ(getPrefMgr().getText(125), "/templates/default.plan");
     EXPECT_TRUE(getChildWindows().empty());
 
+    // The new plan is made from the chosen template: here one that is
+    // missing, so the plan comes from the defaults after the warning that
+    // names it.
+    getPrefMgr().setFlag(kPrefMetric, false);
     EXPECT_TRUE(frame->newPlanFromTemplate(""));
     EXPECT_EQ(getChildWindows().size(), 1u);
     EXPECT_EQ(getPrefMgr().getText(125), "/templates/default.plan");
+    EXPECT_EQ(watch.countCode(272011641), 1);
+    EXPECT_EQ(watch.count("/templates/deck.plan"), 1);
     for (mdiWindow* child : getChildWindows()) {
         child->getNativeFrame()->Destroy();
     }

@@ -15,7 +15,9 @@
 #include "app/AcceleratorTables.h"
 #include "app/HelpManager.h"
 #include "app/MenuBarWrapper.h"
+#include "dialogs/DialogRunner.h"
 #include "common/ReportWatch.h"
+#include "common/StateGuards.h"
 #include "error/VixException.h"
 
 using testing_support::HookGuard;
@@ -65,6 +67,8 @@ std::vector<std::string> menuTitles(wxMenuBar* bar)
 
 TEST(FrameRouting, TheFramesOwnCommandsNeverReachTheChildAndTheWindowListComesLast)
 {
+    // The help command's request is what counts here; no help window opens.
+    testing_support::HookGuard helpHandler(HelpManager::setRequestHandler, [](const HelpManager::Request&) {});
     OpenFrame frame;
     auto* first = new CountingChild(frame.get(), "First", {555, 4100, 1719, 807, 801});
     auto* second = new CountingChild(frame.get(), "Second", {});
@@ -77,8 +81,18 @@ TEST(FrameRouting, TheFramesOwnCommandsNeverReachTheChildAndTheWindowListComesLa
     EXPECT_TRUE(send(frame.get(), 1719));
     EXPECT_EQ(getStartupOptionsRuns(), startupRuns + 1);
     const int aboutRuns = getAboutDialogRuns();
-    EXPECT_TRUE(send(frame.get(), 807));
+    std::vector<std::string> aboutBoxes;
+    {
+        HookGuard runner(setDialogRunner, [&](const DialogRequest& request) {
+            if (request.resourceId == 1185) {
+                aboutBoxes.push_back(request.title);
+            }
+            return 1;
+        });
+        EXPECT_TRUE(send(frame.get(), 807));
+    }
     EXPECT_EQ(getAboutDialogRuns(), aboutRuns + 1);
+    EXPECT_EQ(aboutBoxes, std::vector<std::string>{"About Olvaro"});
     const int helpRequests = HelpManager::getRequestCount();
     EXPECT_TRUE(send(frame.get(), 801));
     EXPECT_EQ(HelpManager::getRequestCount(), helpRequests + 1);

@@ -12,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/PrefMgr.h"
-
 #include "app/CadWindow.h"
 #include "app/StatusText.h"
 #include "shell/TovelView.h"
@@ -44,9 +42,6 @@ using testing_support::pumpEventsUntil;
 using testing_support::linesOf;
 
 namespace {
-
-// "Cross Hair On".
-constexpr int kCrossHairOnPref = 93;
 
 using namespace appdraw;
 
@@ -80,19 +75,8 @@ int pixelsBesideTheLine(const host::Device& device, int64_t background, const Lo
 
 TEST(DrawSelectRun, ArrowLinesAreDrawnSelectedMovedMarqueedAndDeletedInThePlanWindow)
 {
-    const ProgramRunGuards guards;
-    const testing_support::ProgramRun run = testing_support::runProgramInProcess([&] {
-        ASSERT_NE(gFrameWindow, nullptr);
-        // The moves this run sends are no pointer's over the screen: no
-        // cross-hair follows them into the pictures it reads.
-        getPrefMgr().values().setInt(kCrossHairOnPref, 0);
-        CadWindow* window = openNewPlanWindow();
-        ASSERT_NE(window, nullptr);
-        EditInfo& info = *window->getEditInfo();
-        TovelView& view = *window->getViewPtr();
-        Document& document = *view.getDocument();
-        plan& floor = *dynamic_cast<plan*>(view.getBasePlanPtr());
-        const int64_t background = backgroundPixel();
+    runOnNewPlanWindow([](const NewPlanWindow& open) {
+        const auto& [window, info, view, document, floor, background] = open;
 
         // --- Text Line with Arrow: its prompt, two arrow lines ------------------------
         choose(kTextArrow);
@@ -105,14 +89,14 @@ TEST(DrawSelectRun, ArrowLinesAreDrawnSelectedMovedMarqueedAndDeletedInThePlanWi
         EXPECT_EQ(undoSteps(document), stepsBefore + 1);
         drag(*window, 100, 220, 260, 280);
         EXPECT_EQ(undoSteps(document), stepsBefore + 2);
-        std::vector<Line*> lines = linesOf(floor);
+        std::vector<Line*> lines = linesOf(*floor);
         ASSERT_EQ(lines.size(), 2u);
         Line* a = lines[0];
         Line* b = lines[1];
         const ArrowDefaults& arrows = document.getGenInfo()->getArrowDefaults();
         for (Line* line : lines) {
             ASSERT_TRUE(line->hasArrows());
-            EXPECT_EQ(line->getArrowKind(&floor), arrows.kind);
+            EXPECT_EQ(line->getArrowKind(floor), arrows.kind);
             EXPECT_FALSE(line->getArrowBothEnds());
             EXPECT_GT(line->getLength(), 0.0);
         }
@@ -321,11 +305,9 @@ TEST(DrawSelectRun, ArrowLinesAreDrawnSelectedMovedMarqueedAndDeletedInThePlanWi
 
         // --- Edit > Delete removes them, one undo step --------------------------------------
         choose(kDelete);
-        pumpEventsUntil([&] { return linesOf(floor).empty(); }, 2000);
-        EXPECT_TRUE(linesOf(floor).empty());
+        pumpEventsUntil([&] { return linesOf(*floor).empty(); }, 2000);
+        EXPECT_TRUE(linesOf(*floor).empty());
         EXPECT_EQ(undoSteps(document), stepsDrawn + 2);
     });
-
-    expectCleanRun(run);
 }
 

@@ -35,22 +35,13 @@ using namespace appdraw;
 
 TEST(EndDragRun, ASelectedLinesEndHandleDragsThatEndAndUndoPutsItBack)
 {
-    const ProgramRunGuards guards;
-    const testing_support::ProgramRun run = testing_support::runProgramInProcess([&] {
-        ASSERT_NE(gFrameWindow, nullptr);
-        CadWindow* window = openNewPlanWindow();
-        ASSERT_NE(window, nullptr);
-        EditInfo& info = *window->getEditInfo();
-        TovelView& view = *window->getViewPtr();
-        Document& document = *view.getDocument();
-        const int64_t background = backgroundPixel();
+    runOnNewPlanWindow([](const NewPlanWindow& open) {
+        const auto& [window, info, view, document, floor, background] = open;
 
         // A line across the window, from (100, 150) to (250, 150), selected
         // by a click on it: it shows its two end handles at its ends.
         Line* line = drawAndSelectLine(*window, Location2(100, 150), Location2(250, 150), Location2(170, 151));
         ASSERT_NE(line, nullptr) << "no line was drawn and selected";
-        plan* floor = dynamic_cast<plan*>(view.getBasePlanPtr());
-        ASSERT_NE(floor, nullptr);
         const Location2 start = line->getEndPoint(STARTV);
         const Location2 end = line->getEndPoint(ENDV);
         const std::vector<editHandle> ends = endHandlesOf(*info.getEdit());
@@ -83,11 +74,8 @@ TEST(EndDragRun, ASelectedLinesEndHandleDragsThatEndAndUndoPutsItBack)
 
         // Saved and read back, the plan holds the line with its moved end.
         {
-            const std::unique_ptr<Document> reread = savedAndReadBack(document, "end-drag-run");
-            ASSERT_NE(reread, nullptr);
-            plan* readFloor = reread->getFloorPlan(floor->getFloorNumber());
-            ASSERT_NE(readFloor, nullptr);
-            const std::vector<Line*> read = linesOf(*readFloor);
+            const ReadBackLines reread = linesReadBack(document, *floor, "end-drag-run");
+            const std::vector<Line*>& read = reread.lines;
             ASSERT_EQ(read.size(), 1u);
             EXPECT_NEAR(read.front()->getEndPoint(STARTV).distanceTo(start), 0.0, 1e-9);
             EXPECT_NEAR(read.front()->getEndPoint(ENDV).distanceTo(line->getEndPoint(ENDV)), 0.0, 1e-9);
@@ -102,7 +90,5 @@ TEST(EndDragRun, ASelectedLinesEndHandleDragsThatEndAndUndoPutsItBack)
         ASSERT_FALSE(afterUndo.empty());
         EXPECT_EQ(inkAround(afterUndo, background, Location2(300, 150), 3), 0) << "the undone end still shows";
     });
-
-    expectCleanRun(run);
 }
 

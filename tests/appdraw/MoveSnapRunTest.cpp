@@ -54,16 +54,8 @@ void expectNear(const Location2& p, const Location2& q, const char* what)
 
 TEST(MoveSnapRun, MovedLinesPutTheirEndsOntoTheEndsOfOtherLines)
 {
-    const ProgramRunGuards guards;
-    const testing_support::ProgramRun run = testing_support::runProgramInProcess([&] {
-        ASSERT_NE(gFrameWindow, nullptr);
-        CadWindow* window = openNewPlanWindow();
-        ASSERT_NE(window, nullptr);
-        EditInfo& info = *window->getEditInfo();
-        TovelView& view = *window->getViewPtr();
-        Document& document = *view.getDocument();
-        plan* floor = dynamic_cast<plan*>(view.getBasePlanPtr());
-        ASSERT_NE(floor, nullptr);
+    runOnNewPlanWindow([](const NewPlanWindow& open) {
+        const auto& [window, info, view, document, floor, background] = open;
 
         // A line's move handle moves it freely, not across itself.
         getPrefMgr().values().setInt(kPrefOrthogonalMovementMode, 0);
@@ -141,11 +133,8 @@ TEST(MoveSnapRun, MovedLinesPutTheirEndsOntoTheEndsOfOtherLines)
                    "the other line of the pair did not move with it");
 
         // --- Saved and read back, the lines still share their points.
-        const std::unique_ptr<Document> reread = savedAndReadBack(document, "move-snap-run");
-        ASSERT_NE(reread, nullptr);
-        plan* readFloor = reread->getFloorPlan(floor->getFloorNumber());
-        ASSERT_NE(readFloor, nullptr);
-        const std::vector<Line*> read = linesOf(*readFloor);
+        const ReadBackLines reread = linesReadBack(document, *floor, "move-snap-run");
+        const std::vector<Line*>& read = reread.lines;
         ASSERT_EQ(read.size(), 4u);
         const Line* readA = lineStartingAt(read, aStart);
         const Line* readB = lineStartingAt(read, b->getEndPoint(STARTV));
@@ -158,6 +147,4 @@ TEST(MoveSnapRun, MovedLinesPutTheirEndsOntoTheEndsOfOtherLines)
         expectNear(readB->getEndPoint(STARTV), readA->getEndPoint(ENDV), "read back, B's start left A's end");
         expectNear(readD->getEndPoint(ENDV), readA->getEndPoint(STARTV), "read back, D's end left A's start");
     });
-
-    expectCleanRun(run);
 }

@@ -29,6 +29,7 @@
 #include "foundation/WindUtilState.h"
 #include "host/DrawDevice.h"
 #include "host/KeyState.h"
+#include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 
 namespace appdraw {
@@ -39,6 +40,15 @@ inline constexpr int32_t kNewPlan = 101;
 inline constexpr int32_t kTextArrow = 20092;
 inline constexpr int32_t kSelectObjects = 359;
 inline constexpr int32_t kUndo = 655;
+// "Cross Hair On".
+inline constexpr int kCrossHairOnPref = 93;
+
+// The moves a run sends are no pointer's over the screen: no cross-hair
+// follows them into the pictures the run reads.
+inline void hideCrossHair()
+{
+    getPrefMgr().values().setInt(kCrossHairOnPref, 0);
+}
 
 inline void choose(int command)
 {
@@ -180,6 +190,31 @@ inline std::unique_ptr<Document> savedAndReadBack(Document& document, const std:
     return read ? std::move(reread) : nullptr;
 }
 
+// The plan saved and read back as savedAndReadBack does: the read document
+// and the lines of its floor of the same number; no lines (and a failure)
+// when saving, reading or finding that floor failed.
+struct ReadBackLines {
+    std::unique_ptr<Document> document;
+    std::vector<Line*> lines;
+};
+
+inline ReadBackLines linesReadBack(Document& document, const plan& floor, const std::string& folderName)
+{
+    ReadBackLines result;
+    result.document = savedAndReadBack(document, folderName);
+    if (result.document == nullptr) {
+        ADD_FAILURE() << "the plan was not saved and read back";
+        return result;
+    }
+    plan* readFloor = result.document->getFloorPlan(floor.getFloorNumber());
+    if (readFloor == nullptr) {
+        ADD_FAILURE() << "the read plan has no floor " << floor.getFloorNumber();
+        return result;
+    }
+    result.lines = testing_support::linesOf(*readFloor);
+    return result;
+}
+
 // What a run of the program in the test changes of the process, put back
 // when the run ends.
 struct ProgramRunGuards {
@@ -255,6 +290,35 @@ inline void expectCleanRun(const testing_support::ProgramRun& run)
             ADD_FAILURE() << "unexpected box: " << box.caption << ": " << box.text;
         }
     }
+}
+
+// A new plan's window in Select Objects and what a run reaches through it.
+struct NewPlanWindow {
+    CadWindow* window;
+    EditInfo& info;
+    TovelView& view;
+    Document& document;
+    plan* floor;
+    int64_t background;
+};
+
+// Runs the body in the real program on the window of File > New Plan, then
+// checks that the run ended well.
+template <typename Body>
+void runOnNewPlanWindow(Body&& body)
+{
+    const ProgramRunGuards guards;
+    const testing_support::ProgramRun run = testing_support::runProgramInProcess([&] {
+        ASSERT_NE(gFrameWindow, nullptr);
+        hideCrossHair();
+        CadWindow* window = openNewPlanWindow();
+        ASSERT_NE(window, nullptr);
+        TovelView& view = *window->getViewPtr();
+        plan* floor = dynamic_cast<plan*>(view.getBasePlanPtr());
+        ASSERT_NE(floor, nullptr);
+        body(NewPlanWindow{window, *window->getEditInfo(), view, *view.getDocument(), floor, backgroundPixel()});
+    });
+    expectCleanRun(run);
 }
 
 } // namespace appdraw

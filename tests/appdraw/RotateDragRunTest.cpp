@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/PrefMgr.h"
-
 #include "app/CadWindow.h"
 #include "app/frameWindow.h"
 #include "appdraw/PlanWindowRun.h"
@@ -29,9 +27,6 @@ using testing_support::linesOf;
 
 namespace {
 
-// "Cross Hair On".
-constexpr int kCrossHairOnPref = 93;
-
 using namespace appdraw;
 
 // The handle of the edit's rotate behaviour, or null.
@@ -49,24 +44,12 @@ const editHandle* rotateHandleOf(const edit& current)
 
 TEST(RotateDragRun, ALinesRotateHandleTurnsItAboutItsMiddleAndUndoTurnsItBack)
 {
-    const ProgramRunGuards guards;
-    const testing_support::ProgramRun run = testing_support::runProgramInProcess([&] {
-        ASSERT_NE(gFrameWindow, nullptr);
-        // The moves this run sends are no pointer's over the screen: no
-        // cross-hair follows them into the pictures it reads.
-        getPrefMgr().values().setInt(kCrossHairOnPref, 0);
-        CadWindow* window = openNewPlanWindow();
-        ASSERT_NE(window, nullptr);
-        EditInfo& info = *window->getEditInfo();
-        TovelView& view = *window->getViewPtr();
-        Document& document = *view.getDocument();
-        const int64_t background = backgroundPixel();
+    runOnNewPlanWindow([](const NewPlanWindow& open) {
+        const auto& [window, info, view, document, floor, background] = open;
 
         // A level line from (100, 150) to (250, 150), selected by a click.
         Line* line = drawAndSelectLine(*window, Location2(100, 150), Location2(250, 150), Location2(170, 151));
         ASSERT_NE(line, nullptr) << "no line was drawn and selected";
-        plan* floor = dynamic_cast<plan*>(view.getBasePlanPtr());
-        ASSERT_NE(floor, nullptr);
         const Location2 start = line->getEndPoint(STARTV);
         const Location2 end = line->getEndPoint(ENDV);
         const Location2 middle = line->getPosition();
@@ -105,11 +88,8 @@ TEST(RotateDragRun, ALinesRotateHandleTurnsItAboutItsMiddleAndUndoTurnsItBack)
 
         // Saved and read back, the plan holds the upright line.
         {
-            const std::unique_ptr<Document> reread = savedAndReadBack(document, "rotate-drag-run");
-            ASSERT_NE(reread, nullptr);
-            plan* readFloor = reread->getFloorPlan(floor->getFloorNumber());
-            ASSERT_NE(readFloor, nullptr);
-            const std::vector<Line*> read = linesOf(*readFloor);
+            const ReadBackLines reread = linesReadBack(document, *floor, "rotate-drag-run");
+            const std::vector<Line*>& read = reread.lines;
             ASSERT_EQ(read.size(), 1u);
             EXPECT_NEAR(read.front()->getEndPoint(STARTV).distanceTo(turnedStart), 0.0, 1e-9);
             EXPECT_NEAR(read.front()->getEndPoint(ENDV).distanceTo(turnedEnd), 0.0, 1e-9);
@@ -125,6 +105,4 @@ TEST(RotateDragRun, ALinesRotateHandleTurnsItAboutItsMiddleAndUndoTurnsItBack)
         EXPECT_EQ(inkAround(afterUndo, background, Location2(175, 90), 2), 0) << "the turned line still shows";
         EXPECT_GT(inkAround(afterUndo, background, Location2(110, 150), 2), 0) << "the level line is not back";
     });
-
-    expectCleanRun(run);
 }

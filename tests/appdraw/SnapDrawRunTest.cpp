@@ -55,16 +55,8 @@ private:
 
 TEST(SnapDrawRun, LinesSnapToTheEndsOfOtherLinesWhenDrawnAndWhenTheirEndsAreDragged)
 {
-    const ProgramRunGuards guards;
-    const testing_support::ProgramRun run = testing_support::runProgramInProcess([&] {
-        ASSERT_NE(gFrameWindow, nullptr);
-        CadWindow* window = openNewPlanWindow();
-        ASSERT_NE(window, nullptr);
-        EditInfo& info = *window->getEditInfo();
-        TovelView& view = *window->getViewPtr();
-        Document& document = *view.getDocument();
-        plan* floor = dynamic_cast<plan*>(view.getBasePlanPtr());
-        ASSERT_NE(floor, nullptr);
+    runOnNewPlanWindow([](const NewPlanWindow& open) {
+        const auto& [window, info, view, document, floor, background] = open;
 
         // Line A across the window from (100, 150) to (250, 150), and line
         // C upright from (50, 300) up to (50, 150), its end on A's course.
@@ -118,11 +110,8 @@ TEST(SnapDrawRun, LinesSnapToTheEndsOfOtherLinesWhenDrawnAndWhenTheirEndsAreDrag
         EXPECT_EQ(a->getEndPoint(ENDV), aEnd) << "the other end moved";
 
         // Saved and read back, the lines still share their ends.
-        const std::unique_ptr<Document> reread = savedAndReadBack(document, "snap-draw-run");
-        ASSERT_NE(reread, nullptr);
-        plan* readFloor = reread->getFloorPlan(floor->getFloorNumber());
-        ASSERT_NE(readFloor, nullptr);
-        const std::vector<Line*> read = linesOf(*readFloor);
+        const ReadBackLines reread = linesReadBack(document, *floor, "snap-draw-run");
+        const std::vector<Line*>& read = reread.lines;
         ASSERT_EQ(read.size(), 3u);
         const auto find = [&read](const Location2& start) -> Line* {
             for (Line* line : read) {
@@ -138,6 +127,4 @@ TEST(SnapDrawRun, LinesSnapToTheEndsOfOtherLinesWhenDrawnAndWhenTheirEndsAreDrag
         ASSERT_NE(readB, nullptr);
         EXPECT_EQ(readB->getEndPoint(STARTV), readA->getEndPoint(ENDV));
     });
-
-    expectCleanRun(run);
 }

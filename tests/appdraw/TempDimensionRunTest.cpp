@@ -56,21 +56,13 @@ int ink(const std::vector<int64_t>& part, int64_t background)
 
 TEST(TempDimensionRun, ADraggedLineEndShowsTheLengthOnADimensionThatGoesWithTheRelease)
 {
-    const ProgramRunGuards guards;
-    const testing_support::ProgramRun run = testing_support::runProgramInProcess([&] {
-        ASSERT_NE(gFrameWindow, nullptr);
-        CadWindow* window = openNewPlanWindow();
-        ASSERT_NE(window, nullptr);
-        EditInfo& info = *window->getEditInfo();
-        TovelView& view = *window->getViewPtr();
-        const int64_t background = backgroundPixel();
+    runOnNewPlanWindow([](const NewPlanWindow& open) {
+        const auto& [window, info, view, document, floor, background] = open;
 
         // A line from (80, 260) to (200, 260), then selected.
         choose(kTextArrow);
         pumpEventsUntil([&] { return info.getMode() == kTextArrow; }, 3000);
         drag(*window, 80, 260, 200, 260);
-        plan* floor = dynamic_cast<plan*>(view.getBasePlanPtr());
-        ASSERT_NE(floor, nullptr);
         ASSERT_EQ(linesOf(*floor).size(), 1u);
         choose(kSelectObjects);
         pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
@@ -126,6 +118,4 @@ TEST(TempDimensionRun, ADraggedLineEndShowsTheLengthOnADimensionThatGoesWithTheR
         EXPECT_EQ(ink(cut(after, text), background), 0) << "the length text stays after the release";
         EXPECT_EQ(ink(cut(after, dimensionLine), background), 0) << "the dimension stays after the release";
     });
-
-    expectCleanRun(run);
 }

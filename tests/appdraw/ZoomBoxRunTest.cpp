@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/PrefMgr.h"
-
 #include "app/CadWindow.h"
 #include "shell/TovelView.h"
 #include "cad/Line.h"
@@ -28,9 +26,6 @@ using testing_support::linesOf;
 using testing_support::pumpEventsUntil;
 
 namespace {
-
-// "Cross Hair On".
-constexpr int kCrossHairOnPref = 93;
 
 using namespace appdraw;
 
@@ -55,25 +50,14 @@ int inkedColumns(const std::vector<int64_t>& pixels, int64_t background, int y0,
 
 TEST(ZoomBoxRun, AnArcBentFromALineAndZoomBoxedShowsEnlargedAndOnlyTheBendIsUndone)
 {
-    const ProgramRunGuards guards;
-    const testing_support::ProgramRun run = testing_support::runProgramInProcess([&] {
-        ASSERT_NE(gFrameWindow, nullptr);
-        // The moves this run sends are no pointer's over the screen: no
-        // cross-hair follows them into the pictures it reads.
-        getPrefMgr().values().setInt(kCrossHairOnPref, 0);
-        CadWindow* window = openNewPlanWindow();
-        ASSERT_NE(window, nullptr);
-        EditInfo& info = *window->getEditInfo();
-        TovelView& view = *window->getViewPtr();
-        Document& document = *view.getDocument();
-        plan& floor = *dynamic_cast<plan*>(view.getBasePlanPtr());
-        const int64_t background = backgroundPixel();
+    runOnNewPlanWindow([](const NewPlanWindow& open) {
+        const auto& [window, info, view, document, floor, background] = open;
 
         choose(kTextArrow);
         pumpEventsUntil([&] { return info.getMode() == kTextArrow; }, 3000);
         const int32_t stepsBefore = undoSteps(document);
         drag(*window, 150, 150, 210, 150);
-        ASSERT_EQ(linesOf(floor).size(), 1u);
+        ASSERT_EQ(linesOf(*floor).size(), 1u);
         const int32_t stepsDrawn = undoSteps(document);
         EXPECT_EQ(stepsDrawn, stepsBefore + 1);
         choose(kSelectObjects);
@@ -88,9 +72,9 @@ TEST(ZoomBoxRun, AnArcBentFromALineAndZoomBoxedShowsEnlargedAndOnlyTheBendIsUndo
         click(*window, 180, 151);
         ASSERT_NE(info.getEdit(), nullptr) << "the click selected nothing";
         choose(kLineOrArc);
-        pumpEventsUntil([&] { return dynamic_cast<cirArc*>(linesOf(floor).front()) != nullptr; }, 2000);
-        ASSERT_EQ(linesOf(floor).size(), 1u);
-        auto* arc = dynamic_cast<cirArc*>(linesOf(floor).front());
+        pumpEventsUntil([&] { return dynamic_cast<cirArc*>(linesOf(*floor).front()) != nullptr; }, 2000);
+        ASSERT_EQ(linesOf(*floor).size(), 1u);
+        auto* arc = dynamic_cast<cirArc*>(linesOf(*floor).front());
         ASSERT_NE(arc, nullptr) << "the line did not become an arc";
         EXPECT_NEAR(arc->getRadius(), arc->getPvector().getLength() * std::sqrt(1.25), 1e-9);
         const int32_t stepsBent = undoSteps(document);
@@ -108,7 +92,7 @@ TEST(ZoomBoxRun, AnArcBentFromALineAndZoomBoxedShowsEnlargedAndOnlyTheBendIsUndo
         const Location2 endAfter = view.getTransform().planToDevice(unzoomed.deviceToPlan(Location2(210, 150)));
         EXPECT_GT(endAfter.x - startAfter.x, 150.0) << "the view was not zoomed to the box";
         EXPECT_EQ(undoSteps(document), stepsBent) << "zooming is no undo step";
-        EXPECT_EQ(linesOf(floor).size(), 1u);
+        EXPECT_EQ(linesOf(*floor).size(), 1u);
 
         // The window shows the arc wider than the line was.
         const std::vector<int64_t> after = bufferPixels(*window);
@@ -122,11 +106,8 @@ TEST(ZoomBoxRun, AnArcBentFromALineAndZoomBoxedShowsEnlargedAndOnlyTheBendIsUndo
 
         // Saved and read back, the plan keeps the line.
         {
-            const std::unique_ptr<Document> reread = savedAndReadBack(document, "zoom-box-run");
-            ASSERT_NE(reread, nullptr);
-            plan* readFloor = reread->getFloorPlan(floor.getFloorNumber());
-            ASSERT_NE(readFloor, nullptr);
-            const std::vector<Line*> read = linesOf(*readFloor);
+            const ReadBackLines reread = linesReadBack(document, *floor, "zoom-box-run");
+            const std::vector<Line*>& read = reread.lines;
             ASSERT_EQ(read.size(), 1u);
             auto* readArc = dynamic_cast<cirArc*>(read.front());
             ASSERT_NE(readArc, nullptr);
@@ -146,6 +127,4 @@ TEST(ZoomBoxRun, AnArcBentFromALineAndZoomBoxedShowsEnlargedAndOnlyTheBendIsUndo
         ASSERT_EQ(back.size(), 1u);
         EXPECT_FALSE(back.front()->isArc());
     });
-
-    expectCleanRun(run);
 }

@@ -269,6 +269,8 @@ TEST(ProgramRun, StartsDrivesAndEndsWithItsLogLines)
         presented.push_back(record.code);
         return kAnswerOK;
     });
+    // The run checks which help the keys ask for; no help window opens.
+    testing_support::HookGuard helpRequests(HelpManager::setRequestHandler, [](const HelpManager::Request&) {});
     std::shared_ptr<MessageModeGuard> logOnly;
     bool exitedThroughMenu = false;
 

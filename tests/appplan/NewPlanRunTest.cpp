@@ -1,7 +1,10 @@
 // The real program in this process: File > New Plan opens a plan window with
 // the plan menus, a second New Plan replaces the untitled, unchanged window,
 // the window paints the background colour, the wheel zooms about the pointer
-// and File > Close brings the start-up menus back.
+// and File > Close brings the start-up menus back; a new plan starts from the
+// shipped template, and without it from the defaults after a warning.
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,13 @@
 #include "app/basePlanWindow.h"
 #include "app/frameWindow.h"
 #include "app/mdiWindow.h"
+#include "document/Document.h"
+#include "shell/AppPaths.h"
+#include "shell/PrefMgr.h"
+#include "document/TemplatePaths.h"
+#include "error/MessageDialog.h"
+#include "error/MessageKind.h"
+#include "error/MessageRecord.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "edit/EditInfo.h"
@@ -63,6 +73,8 @@ TEST(NewPlanRun, NewPlanOpensAPlanWindowThatPaintsZoomsAndCloses)
     std::vector<std::string> afterClose;
     std::string firstTitle;
     std::string secondTitle;
+    std::string templatePath;
+    std::string userTemplate;
     size_t windowsAfterSecond = 0;
     int32_t mode = -1;
     int viewType = 0;
@@ -85,6 +97,10 @@ TEST(NewPlanRun, NewPlanOpensAPlanWindowThatPaintsZoomsAndCloses)
         mode = window->getEditInfo()->getMode();
         firstTitle = titleOf(window);
         viewType = window->getViewPtr()->getViewType();
+        if (const Document* document = window->getViewPtr()->getDocument()) {
+            templatePath = document->getTemplatePath();
+        }
+        userTemplate = getUserTemplatesFolder() + (getPrefMgr().getFlag(kPrefMetric) ? "ProfileM.plan" : "Profile.plan");
         planMenus = menuTitles();
 
         // The client area shows the background colour.
@@ -132,6 +148,9 @@ TEST(NewPlanRun, NewPlanOpensAPlanWindowThatPaintsZoomsAndCloses)
     }
     EXPECT_EQ(startMenus, (std::vector<std::string>{"&File", "&Help"}));
     EXPECT_EQ(firstTitle, "Untitled 1: Floor Plan");
+    // The plan starts from the user's copy of the shipped template.
+    EXPECT_EQ(templatePath, userTemplate);
+    EXPECT_NE(userTemplate.find("/Templates/"), std::string::npos);
     EXPECT_EQ(viewType, 1);
     EXPECT_EQ(mode, 359);
     EXPECT_EQ(planMenus, (std::vector<std::string>{"&File", "&Edit", "&Build", "Te&rrain", "&Library", "&3D", "&CAD",
@@ -142,4 +161,54 @@ TEST(NewPlanRun, NewPlanOpensAPlanWindowThatPaintsZoomsAndCloses)
     EXPECT_EQ(windowsAfterSecond, 1u);
     EXPECT_EQ(secondTitle, "Untitled 2: Floor Plan");
     EXPECT_EQ(afterClose, (std::vector<std::string>{"&File", "&Help"}));
+}
+
+// A run of its own: the toolkit starts once per process.
+TEST(NewPlanWithoutTemplateRun, NewPlanSaysTheTemplateIsMissingAndStartsFromTheDefaults)
+{
+    testing_support::PreferencesGuard preferences;
+    UnitSystemGuard units(gUseMetric != 0);
+    testing_support::VariableGuard<double> pickDistance(gPickDistance);
+    std::string missing;
+    std::string title;
+    std::string templatePath = "unset";
+    bool hasDefaults = false;
+    // The program's messages are shown by a recorder, not in a dialog.
+    std::vector<MessageRecord> presented;
+    testing_support::HookGuard presenter(error::implementation::setMessageDialogPresenter, [&](MessageRecord& record) {
+        presented.push_back(record);
+        return kAnswerOK;
+    });
+
+    const testing_support::ProgramRun run = testing_support::runProgramInProcess([&] {
+        ASSERT_NE(gFrameWindow, nullptr);
+        const bool metric = getPrefMgr().getFlag(kPrefMetric);
+        std::filesystem::remove(getUserTemplatesFolder() + (metric ? "ProfileM.plan" : "Profile.plan"));
+        // The setting's own text, once no folder holds the file.
+        missing = getTemplatePath(metric, false);
+        choose(101);
+        pumpEventsUntil([] { return getChildWindows().size() == 1; }, 5000);
+        ASSERT_EQ(getChildWindows().size(), 1u);
+        mdiWindow* window = getChildWindows().front();
+        title = titleOf(window);
+        if (const Document* document = window->getViewPtr()->getDocument()) {
+            templatePath = document->getTemplatePath();
+            hasDefaults = document->getGenInfo() != nullptr && document->getFloorPlan(1) != nullptr;
+        }
+        choose(115);
+        pumpEventsUntil([] { return getChildWindows().empty(); }, 5000);
+    });
+
+    EXPECT_TRUE(run.scriptRan);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.boxes.empty());
+    ASSERT_EQ(presented.size(), 1u);
+    EXPECT_EQ(presented.front().code, 272011641);
+    // The message is wrapped into lines for its dialog.
+    std::string text = presented.front().text;
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    EXPECT_EQ(text, "The default plan template " + missing + " could not be found. A new empty plan has been created instead.");
+    EXPECT_EQ(title, "Untitled 1: Floor Plan");
+    EXPECT_EQ(templatePath, "");
+    EXPECT_TRUE(hasDefaults);
 }

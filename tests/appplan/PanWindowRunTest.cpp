@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/PrefMgr.h"
-
 #include <wx/mdi.h>
 #include <wx/uiaction.h>
 
@@ -31,11 +29,10 @@ using testing_support::screenOf;
 
 namespace {
 
-// "Cross Hair On".
-constexpr int kCrossHairOnPref = 93;
-
 using namespace appdraw;
 using appplan::differingPixels;
+using appplan::drawLineAcrossMiddle;
+using appplan::openMaximizedPlanWindow;
 using appplan::settle;
 
 constexpr int32_t kPanWindow = 20043;
@@ -93,25 +90,14 @@ TEST(PanWindowRun, PanWindowFromTheMenuMovesTheViewWithTheDragForOneGesture)
 
     const testing_support::ProgramRun run = testing_support::runProgramInProcess([&] {
         ASSERT_NE(gFrameWindow, nullptr);
-        // The moves this run sends are no pointer's over the screen: no
-        // cross-hair follows them into the pictures it reads.
-        getPrefMgr().values().setInt(kCrossHairOnPref, 0);
-        gFrameWindow->SetSize(900, 700);
-        settle(200);
-        CadWindow* window = openNewPlanWindow();
-        ASSERT_NE(window, nullptr);
-        window->getNativeFrame()->Maximize(true);
-        settle(300);
+        hideCrossHair();
         int32_t width = 0;
         int32_t height = 0;
-        window->getClientSize(width, height);
-        ASSERT_GT(width, 400);
-        ASSERT_GT(height, 300);
+        CadWindow* window = openMaximizedPlanWindow(width, height);
+        ASSERT_NE(window, nullptr);
 
         // A line across the middle of the window.
-        choose(kTextArrow);
-        settle(100);
-        drag(*window, width / 2 - 150, height / 2 - 40, width / 2 + 100, height / 2 + 30);
+        drawLineAcrossMiddle(*window, width, height);
         auto* floor = dynamic_cast<plan*>(window->getViewPtr()->getBasePlanPtr());
         ASSERT_NE(floor, nullptr);
         lines = testing_support::linesOf(*floor).size();

@@ -1,6 +1,16 @@
 #pragma once
-// What the runs of the real program in this folder compare: pictures pixel
-// by pixel, after the toolkit had time to paint.
+// What the runs of the real program in this folder share: a maximized plan
+// window with a line across it, and pictures compared pixel by pixel after
+// the toolkit had time to paint.
+#include <cstdint>
+
+#include <gtest/gtest.h>
+
+#include <wx/mdi.h>
+
+#include "app/CadWindow.h"
+#include "app/frameWindow.h"
+#include "appdraw/PlanWindowRun.h"
 #include "common/TestSupport.h"
 #include "common/WindowPicture.h"
 
@@ -22,6 +32,34 @@ inline int differingPixels(const testing_support::Picture& a, const testing_supp
         count += a.pixels[i] != b.pixels[i] ? 1 : 0;
     }
     return count;
+}
+
+// File > New Plan in a 900 by 700 frame, its window maximized: the window,
+// its client size in the arguments; null (and a failure) when no plan
+// window came or it is no larger than 400 by 300.
+inline CadWindow* openMaximizedPlanWindow(int32_t& width, int32_t& height)
+{
+    gFrameWindow->SetSize(900, 700);
+    settle(200);
+    CadWindow* window = appdraw::openNewPlanWindow();
+    if (window == nullptr) {
+        ADD_FAILURE() << "no plan window came";
+        return nullptr;
+    }
+    window->getNativeFrame()->Maximize(true);
+    settle(300);
+    window->getClientSize(width, height);
+    EXPECT_GT(width, 400);
+    EXPECT_GT(height, 300);
+    return width > 400 && height > 300 ? window : nullptr;
+}
+
+// An arrow line dragged across the middle of the window.
+inline void drawLineAcrossMiddle(CadWindow& window, int32_t width, int32_t height)
+{
+    appdraw::choose(appdraw::kTextArrow);
+    settle(100);
+    appdraw::drag(window, width / 2 - 150, height / 2 - 40, width / 2 + 100, height / 2 + 30);
 }
 
 } // namespace appplan

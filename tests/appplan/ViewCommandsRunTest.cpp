@@ -31,6 +31,8 @@ namespace {
 
 using namespace appdraw;
 using appplan::differingPixels;
+using appplan::drawLineAcrossMiddle;
+using appplan::openMaximizedPlanWindow;
 using appplan::settle;
 
 constexpr int32_t kZoomOut = 403;
@@ -86,25 +88,16 @@ TEST(ViewCommandsRun, UndoZoomGivesBackThePictureAndTheGridAndCrosshairsFollowTh
 
     const testing_support::ProgramRun run = testing_support::runProgramInProcess([&] {
         ASSERT_NE(gFrameWindow, nullptr);
-        gFrameWindow->SetSize(900, 700);
-        settle(200);
-        CadWindow* window = openNewPlanWindow();
-        ASSERT_NE(window, nullptr);
-        window->getNativeFrame()->Maximize(true);
-        settle(300);
         int32_t width = 0;
         int32_t height = 0;
-        window->getClientSize(width, height);
-        ASSERT_GT(width, 400);
-        ASSERT_GT(height, 300);
+        CadWindow* window = openMaximizedPlanWindow(width, height);
+        ASSERT_NE(window, nullptr);
         // The pointer away from the window.
         wxUIActionSimulator user;
         user.MouseMove(gFrameWindow->GetScreenRect().GetRight() + 50, 5);
         settle(100);
 
-        choose(kTextArrow);
-        settle(100);
-        drag(*window, width / 2 - 150, height / 2 - 40, width / 2 + 100, height / 2 + 30);
+        drawLineAcrossMiddle(*window, width, height);
         choose(kSelectObjects);
         settle(100);
         window->invalidate();

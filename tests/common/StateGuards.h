@@ -7,7 +7,9 @@
 // MessageModeGuard (the message mode), ErrorModeGuard (the process error
 // mode) and ScopedCLocale (one category of the C library's locale).
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -175,6 +177,35 @@ public:
 private:
     std::vector<int32_t> mCommands;
     std::vector<CommandRegistration> mSaved;
+};
+
+// Points a variable of the environment elsewhere for its lifetime.
+class EnvironmentGuard {
+public:
+    EnvironmentGuard(const char* name, const std::string& value) : mName(name)
+    {
+        const char* was = std::getenv(name);
+        mHad = was != nullptr;
+        if (mHad) {
+            mWas = was;
+        }
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvironmentGuard()
+    {
+        if (mHad) {
+            setenv(mName, mWas.c_str(), 1);
+        } else {
+            unsetenv(mName);
+        }
+    }
+    EnvironmentGuard(const EnvironmentGuard&) = delete;
+    EnvironmentGuard& operator=(const EnvironmentGuard&) = delete;
+
+private:
+    const char* mName;
+    bool mHad = false;
+    std::string mWas;
 };
 
 // Keeps a process-wide variable: its value is put back when the guard ends.

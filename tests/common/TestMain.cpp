@@ -32,6 +32,15 @@ int main(int argc, char** argv)
     setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
     // The documents folder lies below the home folder.
     setenv("HOME", (root / "home").c_str(), 1);
+    // The runtime folder where a running program listens for the files of
+    // later starts: each test process has its own, so that programs of
+    // different tests never hand files to each other.
+    fs::create_directories(root / "run");
+    fs::permissions(root / "run", fs::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
+    // No test reaches the network: the maker's web server is a local port
+    // that nobody listens on, unless a test serves it itself.
+    setenv("OLVARO_WEB_HOST", "http://127.0.0.1:9", 0);
     setProgramFolder(OLVARO_SOURCE_DATA_DIR);
 
     // Reports are only logged unless a test asks for another mode: a message

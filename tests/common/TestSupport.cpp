@@ -15,8 +15,10 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "app/FileTypes.h"
 #include "app/applicationManager.h"
 #include "app/frameWindow.h"
+#include "shell/AppPaths.h"
 #include "dialogs/FileChooser.h"
 
 namespace fs = std::filesystem;
@@ -150,6 +152,15 @@ ProgramRun runProgramInProcess(const std::function<void()>& script, const std::v
     }
     argv.push_back(nullptr);
     int argc = static_cast<int>(words.size());
+
+    // The program of an in-process run is the test itself: its file types are
+    // registered for it, as after the user's first start, so that start-up
+    // does not ask for them.
+    initializeProgramEnvironment();
+    for (const FileTypeEntry& type : getRegisteredFileTypes()) {
+        registerFileAssociation(type.extension, makeProgId(type.progIdString), type.iconIndex, getModulePath(),
+                                getProgramFolder());
+    }
 
     auto* app = new applicationManager();
     wxApp::SetInstance(app);

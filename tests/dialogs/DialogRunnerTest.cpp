@@ -41,11 +41,13 @@ TEST(DialogRunner, WithoutARunnerTheMessageBoxAnswers)
     EXPECT_EQ(shown[0].style & host::kMbButtonMask, host::kMbOkCancel);
 }
 
-TEST(DialogRunner, AnObjectDialogWithoutARunnerChangesNothing)
+TEST(DialogRunner, AnObjectDialogWithoutARunnerOrPagesChangesNothing)
 {
     testing_support::HookGuard noRunner(setDialogRunner, {});
+    // Nothing selected: no page for the mask, and the sheet is refused.
     attributesDlg dialog({}, false, nullptr, nullptr, 262, -1, -1);
-    EXPECT_EQ(dialog.doModal(), 0);
+    EXPECT_LT(dialog.doModal(), 0);
+    EXPECT_FALSE(dialog.IsShown());
 }
 
 } // namespace

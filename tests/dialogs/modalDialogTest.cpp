@@ -24,6 +24,7 @@
 #include "app/applicationManager.h"
 #include "common/AppInstanceGuard.h"
 #include "common/TestSupport.h"
+#include "dialogs/DialogDriving.h"
 #include "dialogs/DialogItemKinds.h"
 #include "dialogs/WindowEventController.h"
 #include "dialogs/modalDialog.h"
@@ -134,31 +135,7 @@ void loseFocus(wxWindow* control)
     control->GetEventHandler()->ProcessEvent(event);
 }
 
-// Runs the action on the dialog once it is on screen, from a timer of the
-// dialog's own modal loop.
-class OnScreen {
-public:
-    OnScreen(modalDialog& dialog, std::function<void()> action) : mDialog(dialog), mAction(std::move(action))
-    {
-        mTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            if (!mDialog.IsShown()) {
-                mTimer.StartOnce(5);
-                return;
-            }
-            ++mRuns;
-            mAction();
-        });
-        mTimer.StartOnce(5);
-    }
-    ~OnScreen() { mTimer.Stop(); }
-    int runs() const { return mRuns; }
-
-private:
-    modalDialog& mDialog;
-    std::function<void()> mAction;
-    wxTimer mTimer;
-    int mRuns = 0;
-};
+using dialog_driving::OnScreen;
 
 class DialogTest : public testing::Test {
 protected:

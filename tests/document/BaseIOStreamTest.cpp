@@ -12,7 +12,7 @@
 #include "common/ManualClock.h"
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
-#include "dialogs/progressDlg.h"
+#include "dialogs/ElapsedTimeProgressDlg.h"
 #include "StreamTestSupport.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
@@ -26,17 +26,20 @@ using stream_test::errorCodeOf;
 
 using testing_support::ManualClock;
 
-// A dialog that counts its redraws and keeps the values it was told.
-class CountingProgress : public progressDlg {
+// A dialog that keeps the values it was told, and answers as if cancelled
+// when told to.
+class CountingProgress : public ElapsedTimeProgressDlg {
 public:
+    CountingProgress() : ElapsedTimeProgressDlg(nullptr, -1, 0, 100, 3000) {}
     int redraws = 0;
     std::vector<double> values;
+    bool cancelled = false;
 
-protected:
-    void redraw() override
+    bool setValue(double value) override
     {
         ++redraws;
-        values.push_back(getProgress());
+        values.push_back(value);
+        return !cancelled;
     }
 };
 
@@ -483,11 +486,27 @@ TEST(FileIOStream, LongReadsReportProgressAtMostEvery100Ms)
     EXPECT_DOUBLE_EQ(progress.values.back(), 12.0);
     clock.advance(100);
     in.readDouble(); // only 100 ms later: not reported
-    EXPECT_EQ(progress.getProgress(), 12.0);
+    EXPECT_EQ(progress.redraws, 1);
     clock.advance(300);
     in.readDouble();
     EXPECT_EQ(progress.redraws, 2);
     EXPECT_DOUBLE_EQ(progress.values.back(), 28.0);
+}
+
+TEST(FileIOStream, ACancelledProgressStopsTheReadAsCancelled)
+{
+    ManualClock clock;
+    const auto path = fileWith("cancelled.bin", std::vector<uint8_t>(100, 0));
+    CountingProgress progress;
+    fileIOStream in(path.string(), kVersionNewest, baseIOStream::kAccessRead, false);
+    in.setProgress(&progress);
+    clock.advance(101);
+    in.readDouble();
+    progress.cancelled = true;
+    in.readDouble(); // too soon to report: the read goes on
+    clock.advance(101);
+    EXPECT_EQ(errorCodeOf([&] { in.readDouble(); }), baseIOStream::kCancelled);
+    EXPECT_EQ(progress.redraws, 2);
 }
 
 TEST(FileIOStream, APositionThatCannotBeFoundIsAnErrorNotZero)

@@ -31,6 +31,8 @@
 #include "foundation/Units.h"
 #include "images/Backdrop.h"
 #include "materials/MaterialListSettings.h"
+#include "materials/matList.h"
+#include "materials/matRecord.h"
 #include "materials/matCategory.h"
 #include "materials/matDesc.h"
 #include "model/layerSetPreset.h"
@@ -209,10 +211,21 @@ const std::vector<Item>& items()
          }},
         {"default material numbers", [](genPlanInfo& g) { g.setDefaultMaterialNumber(12, 3); },
          [](genPlanInfo& g) { return std::to_string(g.getDefaultMaterialNumber(12)); }},
-        {"materials-list settings", [](genPlanInfo& g) { g.getMaterialListSettings().getMap()[4] = 44; },
+        {"materials-list settings",
+         [](genPlanInfo& g) {
+             auto list = std::make_unique<matList>(matColumnSet::reportDefaults(), nullptr, false);
+             list->setName("Kitchen");
+             matRecord row;
+             row.setDescription("Stud");
+             int32_t ioCount = 0;
+             list->addRecord(row, 6, ioCount, 44, false, false, false);
+             g.getMaterialListSettings().getMap()["Kitchen"] = std::move(list);
+         },
          [](genPlanInfo& g) {
              const auto& map = g.getMaterialListSettings().getMap();
-             return std::to_string(map.size()) + (map.count(4) != 0 ? std::to_string(map.at(4)) : "");
+             const matList* list = g.getMaterialListSettings().find("Kitchen");
+             return std::to_string(map.size()) +
+                    (list != nullptr ? list->getName() + std::to_string(list->rows(6).at(0).getCount()) : "");
          }},
         {"default objects",
          [](genPlanInfo& g) {
@@ -926,10 +939,13 @@ TEST(PlanDefaultsItems, DamagedCountsAreRefusedBeforeAnythingIsMade)
     UnitSystemGuard imperial(false);
     Document document;
     genPlanInfo source(&document);
-    source.getMaterialListSettings().getMap()[1] = 2;
+    auto list = std::make_unique<matList>();
+    list->setShownCategories(0x12345678);
+    source.getMaterialListSettings().getMap()[""] = std::move(list);
     std::vector<uint8_t> bytes = written(source, false);
-    // The materials-list count stands before its one entry (key 1, value 2).
-    const uint8_t entry[] = {1, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0};
+    // The materials-list count stands before its one list, which starts with
+    // its shown categories.
+    const uint8_t entry[] = {1, 0, 0, 0, 0x78, 0x56, 0x34, 0x12};
     const auto at = std::search(bytes.begin(), bytes.end(), std::begin(entry), std::end(entry));
     ASSERT_NE(at, bytes.end());
     for (const int32_t count : {-1, 0x7FFFFFFF}) {

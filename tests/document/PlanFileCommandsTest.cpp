@@ -10,6 +10,8 @@
 
 #include "SaveUndoTestSupport.h"
 #include "dialogs/FileChooser.h"
+#include "document/DefaultTemplates.h"
+#include "shell/AppPaths.h"
 #include "document/PlanFileCommands.h"
 #include "error/MessageLog.h"
 #include "foundation/FileUtils.h"
@@ -227,6 +229,45 @@ TEST(NewDocuments, ALoadedTemplateHasNoNameAndNoChanges)
     EXPECT_EQ(holder->getFileName(), "");
     EXPECT_EQ(holder->getTemplatePath(), templatePath);
     EXPECT_EQ(holder->getUnsavedChanges(), 0);
+}
+
+// The templates the build ships are the plans this build makes from its
+// built-in defaults, and New reads them without a word to the user.
+TEST(NewDocuments, TheShippedTemplatesAreTheDefaultPlansOfTheirUnitSystem)
+{
+    FileSettings settings("new-shipped");
+    UnitSystemGuard units(false);
+    // A new plan's defaults set the pick distance of the program.
+    testing_support::VariableGuard<double> pickDistance(gPickDistance);
+    const std::string fresh = (fs::path(settings.file("fresh")) / "").string();
+    ASSERT_EQ(writeDefaultPlanTemplates(fresh), 0);
+    EXPECT_EQ(gUseMetric, 0) << "writing the metric template keeps the current units";
+    for (const bool metric : {false, true}) {
+        const std::string name = metric ? kMetricPlanTemplateName : kImperialPlanTemplateName;
+        const std::string shipped = getTemplatesFolder() + name;
+        ASSERT_TRUE(fileExists(shipped)) << shipped;
+        // A template written by an older build would be stale.
+        EXPECT_EQ(readFile(shipped), readFile(fresh + name)) << name;
+
+        getPrefMgr().setFlag(kPrefMetric, metric);
+        getPrefMgr().setText(metric ? 128 : 125, shipped);
+        std::shared_ptr<Document> holder;
+        ReportWatch watch;
+        newDocument(holder, false);
+        ASSERT_NE(holder, nullptr);
+        EXPECT_TRUE(watch.added().empty()) << name;
+        EXPECT_EQ(holder->getTemplatePath(), shipped);
+        EXPECT_EQ(holder->isMetric(), metric);
+        EXPECT_EQ(gUseMetric != 0, metric);
+        EXPECT_EQ(holder->getFileName(), "");
+        EXPECT_EQ(holder->getUnsavedChanges(), 0);
+        ASSERT_NE(holder->getFloorPlan(1), nullptr);
+        // The template holds what a plan made from the defaults holds.
+        std::shared_ptr<Document> blank;
+        newBlankDocument(blank, false);
+        EXPECT_EQ(holder->getFloorPlan(1)->getDimensionLength(), blank->getFloorPlan(1)->getDimensionLength());
+        EXPECT_EQ(blank->isMetric(), metric);
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DrawFixture.h"
+#include "common/PixelRuns.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "draw/LineStyleNotation.h"
@@ -49,14 +50,15 @@ struct StyledScene : Scene {
         drawingContext::layerSelector layer(context, 0, 1, style, rgbColor(0, 0, 0));
         context.drawStyledSegment(a, b, noEndCap, noStartCap, false);
     }
-    void arc(uint16_t style, const Location2& centre, double radius, double fromDegrees, double toDegrees)
+    void arc(uint16_t style, const Location2& centre, double radius, double fromDegrees, double toDegrees,
+             bool clockwise = false)
     {
         const auto at = [&](double degrees) {
             const double a = degrees * M_PI / 180.0;
             return Location2(centre.x + radius * std::cos(a), centre.y + radius * std::sin(a));
         };
         drawingContext::layerSelector layer(context, 0, 1, style, rgbColor(0, 0, 0));
-        context.drawArc(centre, radius, at(fromDegrees), at(toDegrees), false);
+        context.drawArc(centre, radius, at(fromDegrees), at(toDegrees), clockwise);
     }
     Document document;
 };
@@ -64,18 +66,7 @@ struct StyledScene : Scene {
 // The painted runs of a row: start and length.
 std::vector<std::pair<int32_t, int32_t>> runsOfRow(const Target& target, int32_t y)
 {
-    std::vector<std::pair<int32_t, int32_t>> runs;
-    for (int32_t x = 0; x < target.bitmap->width; ++x) {
-        if (target.at(x, y) == kWhite) {
-            continue;
-        }
-        if (!runs.empty() && runs.back().first + runs.back().second == x) {
-            ++runs.back().second;
-        } else {
-            runs.emplace_back(x, 1);
-        }
-    }
-    return runs;
+    return testing_support::paintedRuns(*target.bitmap, y);
 }
 
 Pixels shifted(const Pixels& pixels, int32_t dx, int32_t dy)
@@ -275,6 +266,42 @@ TEST(StyledLines, DashedArcsLieOnTheCircle)
     }
     EXPECT_GT(count, 150u);
     EXPECT_LT(count, 260u);
+}
+
+TEST(StyledLines, StyledArcsTurnTheWaySolidArcsDo)
+{
+    // Between the ends at 0 and 90 degrees: the quarter counter-clockwise,
+    // the three quarters clockwise; on a mapping that keeps the plan's y
+    // and on the usual one that turns it up the screen.
+    struct Case {
+        bool yUp;
+        bool clockwise;
+    };
+    for (const Case c : {Case{false, false}, Case{false, true}, Case{true, false}, Case{true, true}}) {
+        StyledScene solid;
+        StyledScene dashed;
+        if (c.yUp) {
+            devTrans flipped;
+            flipped.scaleBy(1.0, -1.0);
+            flipped.translate(0.0, 140.0);
+            solid.context.setTransform(flipped);
+            dashed.context.setTransform(flipped);
+        }
+        solid.arc(kSolid, {120, 70}, 50, 0, 90, c.clockwise);
+        dashed.arc(kDash, {120, 70}, 50, 0, 90, c.clockwise);
+        const Pixels line = solid.target.painted();
+        const Pixels dashes = dashed.target.painted();
+        ASSERT_FALSE(line.empty()) << c.yUp << c.clockwise;
+        ASSERT_FALSE(dashes.empty()) << c.yUp << c.clockwise;
+        // Every dash lies on the solid arc, and the dashes cover most of it.
+        size_t off = 0;
+        for (const auto& [x, y] : dashes) {
+            off += within(line, x - 2, y - 2, x + 3, y + 3).empty() ? 1 : 0;
+        }
+        EXPECT_EQ(off, 0u) << "dash pixels off the solid arc, y up " << c.yUp << ", clockwise " << c.clockwise;
+        EXPECT_GT(dashes.size(), line.size() * 5 / 10) << c.yUp << c.clockwise;
+        EXPECT_LT(dashes.size(), line.size() * 9 / 10) << c.yUp << c.clockwise;
+    }
 }
 
 TEST(StyledLines, PreviewShowsOneRepetition)

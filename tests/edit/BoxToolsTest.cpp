@@ -27,38 +27,14 @@
 
 namespace {
 
-using edittest::EditFixture;
-
 constexpr int32_t kMaterialRectMode = 563;
 constexpr int32_t kZoomMode = 401;
 constexpr int32_t kHingedDoorMode = 335;
 
-class BoxToolFixture : public EditFixture {
+class BoxToolFixture : public edittest::ModeFixture {
 protected:
-    BoxToolFixture()
-    {
-        mView.setBasePlanPtr(&mPlan);
-        mView.setViewType(1);
-    }
-    ~BoxToolFixture() override
-    {
-        edit* waiting = info().getEdit();
-        info().clearEdit();
-        edit::destroy(waiting);
-        edit* drag = info().getMoveEdit();
-        info().setMoveEdit(nullptr);
-        edit::destroy(drag);
-        for (lobject* object : mPlan.getAnnotationList()) {
-            delete object;
-        }
-        mPlan.getAnnotationList().clear();
-    }
+    BoxToolFixture() { mView.setViewType(1); }
 
-    void enterMode(int32_t mode, int32_t returnMode = 0)
-    {
-        mMode = mode;
-        info().setModeEdit(mEditWindow, mode, returnMode != 0 ? returnMode : mode);
-    }
     // A waiting edit in the mode with the behaviour of the code (for codes
     // no command of the program uses yet).
     void enterModeWith(int32_t mode, int32_t code)
@@ -70,27 +46,6 @@ protected:
         controller->initialize();
         info().setEdit(controller);
     }
-    bool pressAt(int x, int y)
-    {
-        edit* controller = info().getEdit();
-        if (controller == nullptr || !controller->offerPointToBehaviors(x, y)) {
-            return false;
-        }
-        info().clearEdit();
-        info().setMoveEdit(controller);
-        mEdit = controller;
-        return controller->buttonDown(mouseEvent{x, y, kMouseLeft});
-    }
-    bool releaseAt(int x, int y)
-    {
-        bool handled = false;
-        info().endMoveEdit(mouseEvent{x, y, kMouseLeft}, mEditWindow, handled);
-        if (mMode != 0 && info().getEdit() == nullptr && info().getMoveEdit() == nullptr) {
-            info().setModeEdit(mEditWindow, mMode, mMode);
-        }
-        mEdit = nullptr;
-        return handled;
-    }
     void dragAcross(int x0, int y0, int x1, int y1)
     {
         ASSERT_TRUE(pressAt(x0, y0));
@@ -101,9 +56,6 @@ protected:
     }
     std::vector<lobject*> planObjects() { return mPlan.getAnnotationList(); }
     Location2 planPointAt(int x, int y) { return at(x, y); }
-
-    plan mPlan{&mDocument};
-    int32_t mMode = 0;
 };
 
 // --- Boxes --------------------------------------------------------------------------------

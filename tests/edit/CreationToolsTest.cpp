@@ -49,57 +49,10 @@
 
 namespace {
 
-using edittest::EditFixture;
-
 constexpr int32_t kTextArrowMode = 20092;
 
-// A window's way with a drawing mode: a press goes to the mode's edit,
-// which becomes the running drag; the release ends it, and a drag the
-// window discards makes way for a new edit of the same mode.
-class ToolFixture : public EditFixture {
+class ToolFixture : public edittest::ModeFixture {
 protected:
-    ToolFixture() { mView.setBasePlanPtr(&mPlan); }
-    ~ToolFixture() override
-    {
-        // The window's edits end while the plan they draw into exists.
-        edit* waiting = info().getEdit();
-        info().clearEdit();
-        edit::destroy(waiting);
-        edit* drag = info().getMoveEdit();
-        info().setMoveEdit(nullptr);
-        edit::destroy(drag);
-        for (lobject* object : mPlan.getAnnotationList()) {
-            delete object;
-        }
-        mPlan.getAnnotationList().clear();
-    }
-
-    void enterMode(int32_t mode)
-    {
-        mMode = mode;
-        info().setModeEdit(mEditWindow, mode, mode);
-    }
-    bool pressAt(int x, int y)
-    {
-        edit* controller = info().getEdit();
-        if (controller == nullptr || !controller->offerPointToBehaviors(x, y)) {
-            return false;
-        }
-        info().clearEdit();
-        info().setMoveEdit(controller);
-        mEdit = controller;
-        return controller->buttonDown(mouseEvent{x, y, kMouseLeft});
-    }
-    bool releaseAt(int x, int y)
-    {
-        bool handled = false;
-        info().endMoveEdit(mouseEvent{x, y, kMouseLeft}, mEditWindow, handled);
-        if (info().getEdit() == nullptr && info().getMoveEdit() == nullptr) {
-            info().setModeEdit(mEditWindow, mMode, mMode);
-        }
-        mEdit = nullptr;
-        return handled;
-    }
     std::vector<Line*> planLines() const
     {
         std::vector<Line*> lines;
@@ -118,9 +71,6 @@ protected:
         }
         return dynamic_cast<CreateCADLineBehavior*>(controller->getBehaviors().front().get());
     }
-
-    plan mPlan{&mDocument};
-    int32_t mMode = 0;
 };
 
 // --- Factory ------------------------------------------------------------------------------

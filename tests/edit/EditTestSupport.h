@@ -15,6 +15,7 @@
 #include "app/StatusText.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
+#include "document/plan.h"
 #include "edit/EditBehavior.h"
 #include "edit/EditInfo.h"
 #include "edit/UndoSnapshot.h"
@@ -204,6 +205,61 @@ protected:
     std::vector<std::string> mLog;
     EditWindow mEditWindow{mView};
     edit* mEdit = nullptr;
+};
+
+// A window's way with a drawing mode over a plan of its own: a press goes to
+// the mode's edit, which becomes the running drag; the release ends it, and
+// a drag the window discards makes way for a new edit of the same mode.
+class ModeFixture : public EditFixture {
+protected:
+    ModeFixture() { mView.setBasePlanPtr(&mPlan); }
+    ~ModeFixture() override
+    {
+        // The window's edits end while the plan they draw into exists.
+        edit* waiting = info().getEdit();
+        info().clearEdit();
+        edit::destroy(waiting);
+        edit* drag = info().getMoveEdit();
+        info().setMoveEdit(nullptr);
+        edit::destroy(drag);
+        for (lobject* object : mPlan.getAnnotationList()) {
+            delete object;
+        }
+        mPlan.getAnnotationList().clear();
+    }
+
+    // The mode's edit waits; a finished gesture returns to the return mode
+    // (the mode itself by default).
+    void enterMode(int32_t mode, int32_t returnMode = 0)
+    {
+        mMode = mode;
+        info().setModeEdit(mEditWindow, mode, returnMode != 0 ? returnMode : mode);
+    }
+    bool pressAt(int x, int y)
+    {
+        edit* controller = info().getEdit();
+        if (controller == nullptr || !controller->offerPointToBehaviors(x, y)) {
+            return false;
+        }
+        info().clearEdit();
+        info().setMoveEdit(controller);
+        mEdit = controller;
+        return controller->buttonDown(mouseEvent{x, y, kMouseLeft});
+    }
+    // Without a mode entered, no new edit follows the release.
+    bool releaseAt(int x, int y)
+    {
+        bool handled = false;
+        info().endMoveEdit(mouseEvent{x, y, kMouseLeft}, mEditWindow, handled);
+        if (mMode != 0 && info().getEdit() == nullptr && info().getMoveEdit() == nullptr) {
+            info().setModeEdit(mEditWindow, mMode, mMode);
+        }
+        mEdit = nullptr;
+        return handled;
+    }
+
+    plan mPlan{&mDocument};
+    int32_t mMode = 0;
 };
 
 } // namespace edittest

@@ -714,7 +714,7 @@ TEST_F(HandleDragTest, AnEndDraggedBackToWhereItWasCommitsNothing)
 }
 
 // A line that offers its own start as an end-point snap target.
-class SnappingLine : public Line, public SnapObject {
+class SnappingLine : public Line {
 public:
     using Line::Line;
     lobject* clone() const override { return new SnappingLine(*this); }

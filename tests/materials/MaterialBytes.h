@@ -41,7 +41,9 @@ inline const std::string kSecond = "bump.png";
 
 // The sample material stored as a stream of the version writes it, field by
 // field in the stored order of that version (versions after 190).
-inline std::vector<uint8_t> storedAt(int v, const std::string& name = kName, double textureWidth = 30.0)
+// Up to version 520 the pattern flag announces pattern records after it.
+inline std::vector<uint8_t> storedAt(int v, const std::string& name = kName, double textureWidth = 30.0,
+                                     int32_t patternFlag = 0)
 {
     Bytes b;
     if (v >= 1017) {
@@ -94,7 +96,7 @@ inline std::vector<uint8_t> storedAt(int v, const std::string& name = kName, dou
     if (v > 520) {
         b.u8(0);
     } else {
-        b.i32(0);
+        b.i32(patternFlag);
     }
     b.size(v, 2.5);
     b.u8(11).u8(12).u8(13).u8(14).u8(15).u8(16);
@@ -124,6 +126,18 @@ inline std::vector<uint8_t> storedAt(int v, const std::string& name = kName, dou
         b.u8(1).i32(5).i32(6).i32(1).f64(1).f64(2).f64(3).f64(4).f64(5).f64(6);
     }
     return b.data;
+}
+
+// One record of a record file: its length (header included), its type and
+// the payload.
+inline void appendRecord(std::string& file, int16_t type, const std::vector<uint8_t>& payload)
+{
+    const auto length = static_cast<int16_t>(payload.size() + 4);
+    file += static_cast<char>(length & 0xFF);
+    file += static_cast<char>((length >> 8) & 0xFF);
+    file += static_cast<char>(type & 0xFF);
+    file += static_cast<char>((type >> 8) & 0xFF);
+    file.append(payload.begin(), payload.end());
 }
 
 } // namespace material_test

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
+#include <wx/mstream.h>
 
 #include "common/TestSupport.h"
+#include "common/ZipArchive.h"
 #include "draw/DrawFixture.h"
 #include "materials/matDesc.h"
 
@@ -34,6 +36,21 @@ std::string twoColourPicture()
     const std::filesystem::path path = testing_support::makeTempFolder("preview") / "wood.png";
     EXPECT_TRUE(image.SaveFile(wxString::FromUTF8(path.string().c_str()), wxBITMAP_TYPE_PNG));
     return path.string();
+}
+
+// A picture of one colour, as the bytes of its PNG file.
+std::vector<uint8_t> plainPicture(int width, int height, uint8_t r, uint8_t g, uint8_t b)
+{
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) {
+        wxImage::AddHandler(new wxPNGHandler);
+    }
+    wxImage image(width, height);
+    image.SetRGB(wxRect(0, 0, width, height), r, g, b);
+    wxMemoryOutputStream out;
+    EXPECT_TRUE(image.SaveFile(out, wxBITMAP_TYPE_PNG));
+    std::vector<uint8_t> bytes(out.GetSize());
+    out.CopyTo(bytes.data(), bytes.size());
+    return bytes;
 }
 
 matDesc coloured(const std::string& texture)
@@ -149,3 +166,24 @@ TEST(MaterialPreview, AThumbnailBesideThePictureIsPreferredAndTheRotationTurnsIt
     EXPECT_EQ(turned.target.at(10, 10), top);
     EXPECT_EQ(turned.target.at(30, 10), top);
 }
+
+TEST(MaterialPreview, PicturesAndThumbnailsInsideAnArchive)
+{
+    const std::filesystem::path folder = testing_support::makeTempFolder("preview-archive");
+    const std::string withThumbnail = (folder / "pack.zip").string();
+    ASSERT_TRUE(testing_support::writeZipArchive(withThumbnail, {{"tex/wood.png", plainPicture(4, 4, 0, 0, 255)},
+                                                                 {"tex/wood.thm", plainPicture(2, 2, 255, 0, 0)}}));
+    const std::string pictureOnly = (folder / "bare.zip").string();
+    ASSERT_TRUE(testing_support::writeZipArchive(pictureOnly, {{"tex/wood.png", plainPicture(4, 4, 0, 0, 255)}}));
+
+    matDesc inPack = coloured(withThumbnail + "#zip:tex/wood.png");
+    draw_test::Scene thumbnail(40, 40);
+    inPack.drawPreview(thumbnail.context, IntRect{0, 0, 40, 40});
+    EXPECT_EQ(thumbnail.target.at(20, 20), rgb(255, 0, 0)) << "the thumbnail beside the picture in the archive";
+
+    matDesc bare = coloured(pictureOnly + "#zip:tex/wood.png");
+    draw_test::Scene picture(40, 40);
+    bare.drawPreview(picture.context, IntRect{0, 0, 40, 40});
+    EXPECT_EQ(picture.target.at(20, 20), kBlue) << "without a thumbnail the picture itself";
+}
+

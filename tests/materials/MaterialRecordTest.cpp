@@ -9,6 +9,7 @@
 
 #include "MaterialBytes.h"
 #include "common/GroupOwner.h"
+#include "common/PatternRecordBytes.h"
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
@@ -16,6 +17,7 @@
 #include "document/genPlanInfo.h"
 #include "document/pictIO.h"
 #include "document/plan.h"
+#include "draw/pattern.h"
 #include "materials/matCategory.h"
 #include "materials/matDesc.h"
 
@@ -24,16 +26,6 @@ using testing_support::ReportWatch;
 
 namespace {
 
-// One record: its length (header included), its type and the payload.
-void appendRecord(std::string& file, int16_t type, const std::vector<uint8_t>& payload)
-{
-    const auto length = static_cast<int16_t>(payload.size() + 4);
-    file += static_cast<char>(length & 0xFF);
-    file += static_cast<char>((length >> 8) & 0xFF);
-    file += static_cast<char>(type & 0xFF);
-    file += static_cast<char>((type >> 8) & 0xFF);
-    file.append(payload.begin(), payload.end());
-}
 
 // A text record of files before version 300: the characters and a zero byte.
 std::vector<uint8_t> oldText(const std::string& text)
@@ -63,6 +55,24 @@ void openAt(pictIO& file, const std::string& bytes, int32_t version, const std::
     file.setVersion(version);
     int16_t length = 0;
     ASSERT_NE(file.readRecord(length, false), nullptr);
+}
+
+// The type of the record after the current one; -1 at the end.
+int nextRecordType(pictIO& file)
+{
+    int16_t length = 0;
+    const uint8_t* next = file.readRecord(length, false);
+    return next != nullptr ? next[2] : -1;
+}
+
+// Reads a material record of old records at a version.
+std::shared_ptr<matDesc> readOldMaterial(OldPlan& old, pictIO& file, const std::string& bytes, int32_t version,
+                                         const std::string& name)
+{
+    openAt(file, bytes, version, name);
+    std::shared_ptr<matDesc> read;
+    matDesc::readRecord(file, &old.floor, read);
+    return read;
 }
 
 } // namespace
@@ -117,6 +127,71 @@ TEST(MaterialRecords, AMissingTextRecordLeavesThePathEmptyAndTheRecordInPlace)
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->getRegisteredTexturePath(), kTexture);
     EXPECT_EQ(old.document.getGenInfo()->getMaterialCount(), 2);
+}
+
+// An old material that announces a pattern takes it from the records after
+// its texture path: a name record, the pattern record and its family data.
+TEST(MaterialRecords, AnOldMaterialTakesItsPatternFromTheRecordsThatFollow)
+{
+    OldPlan old;
+    std::string bytes;
+    appendRecord(bytes, matDesc::kType, storedAt(250, kName, 30.0, 1));
+    appendRecord(bytes, 18, oldText("C:\\Textures\\oak.jpg"));
+    const std::string name("Brick\0/p/a.pat\0", 15);
+    appendRecord(bytes, 223, std::vector<uint8_t>(name.begin(), name.end()));
+    appendRecord(bytes, 221, testing_support::legacyPatternRecord());
+    appendRecord(bytes, 222, testing_support::legacyFamily());
+    appendRecord(bytes, 77, {1, 2});
+    pictIO file;
+    const std::shared_ptr<matDesc> read = readOldMaterial(old, file, bytes, 250, "pattern.pl1");
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->getRegisteredTexturePath(), "C:\\Textures\\oak.jpg");
+    ASSERT_NE(read->getCustomPattern(), nullptr);
+    EXPECT_FALSE(read->isPatternEmbedded()) << "a pattern of its own records is not embedded";
+    EXPECT_EQ(read->getPatternName().getName(), "Brick");
+    ASSERT_EQ(read->getCustomPattern()->getFamilyCount(), 1);
+    EXPECT_DOUBLE_EQ(read->getCustomPattern()->getSpacing(0), 4.0) << "the family records were taken";
+    EXPECT_EQ(nextRecordType(file), 77) << "the record after the pattern is the next reader's";
+}
+
+TEST(MaterialRecords, MissingOrCutPatternRecordsLeaveTheMaterialWithoutAPattern)
+{
+    struct Case {
+        const char* what;
+        int32_t patternFlag;
+        std::vector<uint8_t> patternRecord; // none when empty
+        bool reported;
+        int next;
+    };
+    std::vector<uint8_t> cut = testing_support::legacyPatternRecord();
+    cut.resize(9);
+    const Case cases[] = {
+        {"the pattern records are missing", 1, {}, true, 77},
+        {"no pattern flag: the records after it are not the material's", 0, testing_support::legacyPatternRecord(),
+         false, 221},
+        {"a pattern record cut short", 1, cut, true, 77},
+    };
+    for (const Case& c : cases) {
+        OldPlan old;
+        std::string bytes;
+        appendRecord(bytes, matDesc::kType, storedAt(250, kName, 30.0, c.patternFlag));
+        appendRecord(bytes, 18, oldText("oak.jpg"));
+        if (!c.patternRecord.empty()) {
+            appendRecord(bytes, 221, c.patternRecord);
+        }
+        appendRecord(bytes, 77, {1, 2});
+        pictIO file;
+        ReportWatch watch(true);
+        const std::shared_ptr<matDesc> read = readOldMaterial(old, file, bytes, 250, "nopattern.pl1");
+        ASSERT_NE(read, nullptr) << c.what << ": the material itself is kept";
+        EXPECT_EQ(read->getName(), kName) << c.what;
+        EXPECT_EQ(old.document.getGenInfo()->getMatDesc(read->getNumber()), read.get()) << c.what;
+        if (c.patternRecord != cut) {
+            EXPECT_EQ(read->getCustomPattern(), nullptr) << c.what;
+        }
+        EXPECT_EQ(!watch.added().empty(), c.reported) << c.what;
+        EXPECT_EQ(nextRecordType(file), c.next) << c.what;
+    }
 }
 
 TEST(MaterialRecords, WithoutAPlanOrItsDefaultsNothingIsRead)

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "cabinets/cabinet.h"
+#include "cad/picture.h"
+#include "cad/polyLine.h"
 #include "common/GroupOwner.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
@@ -14,11 +16,20 @@
 #include "materials/MaterialObject.h"
 #include "materials/matDesc.h"
 #include "materials/wallRoomObject.h"
+#include "openings/door.h"
+#include "openings/opening.h"
+#include "roof/Roof.h"
+#include "roof/roofParms.h"
+#include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
+#include "stairs/StairMaterialOwner.h"
+#include "stairs/landing.h"
+#include "stairs/stairSection.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
 #include "wall/Wall.h"
+#include "wall/WallVertex.h"
 
 using testing_support::ReportWatch;
 
@@ -145,6 +156,16 @@ TEST(WallSurfaces, SidesFromFacesAndPartsThatDiffer)
     single.setWallTypeIndexes(1, 0, 0);
     surface.set(&face, &single, nullptr, 0);
     EXPECT_FALSE(surface.differsBetweenParts(info.get()));
+
+    // Parts whose surfaces lie apart differ even with equal layers.
+    wall.setSideMaterial(1, kUnset);
+    surface.set(&face, &wall, nullptr, 1);
+    wall.setSurfaceOffset(1, 1, 0.5);
+    EXPECT_TRUE(surface.differsBetweenParts(info.get())) << "lower part set out on side 1";
+    wall.setSurfaceOffset(0, 1, 0.5 + 1e-15);
+    EXPECT_FALSE(surface.differsBetweenParts(info.get())) << "offsets nearly equal count as one";
+    wall.setSurfaceOffset(1, 0, 2.0);
+    EXPECT_FALSE(surface.differsBetweenParts(info.get())) << "the other side's offset does not count";
 }
 
 namespace {
@@ -326,7 +347,7 @@ TEST(FaceMaterials, OwnersFoundInThePlansLists)
     const Case cases[] = {
         {45, 2, 1, kitchen}, {75, 0, 1, kitchen}, {75, 0, 4, nullptr}, {46, 2, 0, wall},
         {48, 1, 0, nullptr}, {65, 0, 0, base},    {31, 0, 0, base},     {2, 2, 1, nullptr},
-        {62, 2, 1, nullptr}, {70, 0, 0, nullptr},
+        {62, 2, 1, nullptr},
     };
     for (const Case& c : cases) {
         Face face(3);
@@ -421,3 +442,204 @@ TEST(FaceMaterials, AtticWallsTakeTheRoomsOfTheFloorBelow)
         EXPECT_EQ(face.mMaterial, attic ? 44 : 55) << attic;
     }
 }
+
+TEST(FaceMaterials, WallFacesTakeTheRoomBesideTheWallAtTheirPlace)
+{
+    testing_support::GroupOwner layers;
+    Document document;
+    document.setPlanHolder(&layers);
+    auto info = defaultsWithWallType(17, 18, 19);
+    std::vector<std::unique_ptr<WallVertex>> points;
+    for (double x : {0.0, 40.0, 100.0}) {
+        points.push_back(std::make_unique<WallVertex>());
+        points.back()->setLocation(Location2(x, 0));
+    }
+    opening near;
+    near.setPositionAlong(20.0);
+    opening far;
+    far.setPositionAlong(70.0);
+    plan floor(&document);
+    auto* wall = new Wall();
+    wall->setWallTypeIndexes(1, 0, 0);
+    wall->setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
+    for (const auto& point : points) {
+        wall->getVertices().push_back(point.get());
+    }
+    wall->getOpeningList() = {&near, &far};
+    floor.getWalls().setAt(2, wall);
+    // Side 0: the kitchen up to 40, the hall beyond; side 1: the porch.
+    auto* kitchen = new room();
+    kitchen->setMaterialNumber(0, 33);
+    kitchen->addWallSide(wall, 0, points[0].get(), points[1].get());
+    auto* hall = new room();
+    hall->setMaterialNumber(0, 44);
+    hall->addWallSide(wall, 0, points[1].get(), points[2].get());
+    auto* porch = new room();
+    porch->setRoomTypeGroup(0);
+    porch->addWallSide(wall, 1, points[2].get(), points[0].get());
+    for (room* r : {kitchen, hall, porch}) {
+        floor.getRooms().setAt(floor.getRooms().size(), r);
+        ASSERT_TRUE(r->linkWallSides());
+    }
+    plan3D model(&floor, info.get());
+
+    struct Case {
+        int16_t kind;
+        int32_t subIndex;
+        bool side;
+        bool fromOtherEnd;
+        const room* beside;
+    };
+    const Case cases[] = {
+        {43, 0, false, false, kitchen}, {44, 1, false, false, hall}, {43, 0, false, true, hall} /* 100 - 20 */,
+        {44, 0, true, false, porch},    {43, 7, false, false, nullptr} /* no sub-object there */,
+        {62, 1, false, false, hall},    {63, 0, true, false, porch}, {62, 0, false, true, hall},
+        {63, 7, false, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        Face face(3);
+        face.mKind = c.kind;
+        face.mObjectIndex = 2;
+        face.mSubIndex = c.subIndex;
+        face.mSide = c.side;
+        face.mFromOtherEnd = c.fromOtherEnd;
+        lobject* owner = model.findFaceOwner(face);
+        if (c.kind == 62 || c.kind == 63) {
+            EXPECT_EQ(owner, c.beside) << "hole faces answer the room itself, kind " << c.kind;
+            continue;
+        }
+        const auto* surface = dynamic_cast<const wallRoomObject*>(owner);
+        ASSERT_NE(surface, nullptr) << c.kind;
+        EXPECT_EQ(surface->getWall(), wall);
+        EXPECT_EQ(surface->getRoom(), c.beside) << "kind " << c.kind << " at sub-object " << c.subIndex;
+    }
+
+    // The room beside the face colours it.
+    auto resolved = [&](int32_t subIndex, bool side) {
+        Face face(3);
+        face.mKind = 43;
+        face.mObjectIndex = 2;
+        face.mSubIndex = subIndex;
+        face.mSide = side;
+        face.mMaterial = -1;
+        model.resolveFaceMaterial(face);
+        return face.mMaterial;
+    };
+    EXPECT_EQ(resolved(0, false), 33);
+    EXPECT_EQ(resolved(1, false), 44);
+    EXPECT_EQ(resolved(0, true), 19) << "the porch has no material: the inner layer, side 1";
+    hall->invalidate();
+    EXPECT_EQ(resolved(1, false), 17) << "an invalid room is passed over: the outer layer";
+
+    Face elsewhere(3);
+    elsewhere.mKind = 62;
+    elsewhere.mObjectIndex = 5;
+    EXPECT_EQ(model.findFaceOwner(elsewhere), nullptr) << "no wall at the index";
+}
+
+TEST(FaceMaterials, StairsLandingsAndRoofsOfThePlansPicture)
+{
+    testing_support::GroupOwner layers;
+    Document document;
+    document.setPlanHolder(&layers);
+    auto info = defaultsWithWallType(17, 18, 19);
+    plan floor(&document);
+    picture& shown = floor.getPicture();
+    auto* flight = new stairSection();
+    flight->setClosed(true);
+    flight->setEndLink(5);
+    auto* joined = new landing();
+    joined->setLandingId(5);
+    auto* alone = new landing();
+    alone->setLandingId(9);
+    auto* open = new stairSection();
+    open->setClosed(false);
+    auto* plane = new Roof();
+    auto* outline = new polyLineS2();
+    for (lobject* object : std::initializer_list<lobject*>{flight, joined, alone, open, plane, outline}) {
+        shown.addObject(object);
+    }
+    plan3D model(&floor, info.get());
+    const lobject* roofDefaults = &document.getRoofParms();
+
+    struct Case {
+        int16_t kind;
+        int32_t objectIndex;
+        const lobject* owner;
+    };
+    const Case cases[] = {
+        {54, 0, flight},  {55, 1, flight} /* a landing takes its flight's materials */,
+        {104, 2, nullptr} /* a landing without a flight */,
+        {56, 3, nullptr} /* an open outline is no stair */,
+        {106, 5, nullptr} /* a closed outline of no stair */,
+        {60, 9, nullptr},  {61, 5, outline}, {61, 9, nullptr},
+        {70, 4, plane},    {73, 4, plane},   {83, 0, roofDefaults} /* no roof plane: the roof settings */,
+        {71, 9, roofDefaults},
+    };
+    for (const Case& c : cases) {
+        Face face(3);
+        face.mKind = c.kind;
+        face.mObjectIndex = c.objectIndex;
+        EXPECT_EQ(model.findFaceOwner(face), c.owner) << c.kind << " at " << c.objectIndex;
+    }
+
+    ReportWatch watch;
+    EXPECT_EQ(getStairMaterialOwner(nullptr, shown), nullptr);
+    EXPECT_EQ(watch.count("secOrLanding != NULL"), 1);
+}
+
+TEST(FaceMaterials, FacesThroughReferenceItemsTakeTheItemsObject)
+{
+    testing_support::GroupOwner layers;
+    Document document;
+    document.setPlanHolder(&layers);
+    plan floor(&document);
+    auto* wall = new Wall();
+    floor.getWalls().setAt(2, wall);
+    plan3D model(&floor, nullptr);
+    EXPECT_EQ(model.addReferenceItem(7), 0);
+    EXPECT_EQ(model.addReferenceItem(2), 1);
+
+    struct Case {
+        int32_t objectIndex;
+        bool referenced;
+        bool referencedAgain;
+        const lobject* owner;
+    };
+    const Case cases[] = {
+        {1, true, false, wall}, {1, false, true, wall}, {1, false, false, nullptr} /* index 1 of the plan */,
+        {0, true, false, nullptr} /* item 0 holds 7 */, {2, false, false, wall}, {2, true, true, wall} /* no item 2 */,
+    };
+    for (const Case& c : cases) {
+        Face face(3);
+        face.mKind = 46;
+        face.mObjectIndex = c.objectIndex;
+        face.mReferenced = c.referenced;
+        face.mReferencedAgain = c.referencedAgain;
+        EXPECT_EQ(model.findFaceOwner(face), c.owner) << c.objectIndex << c.referenced << c.referencedAgain;
+    }
+}
+
+TEST(FaceMaterials, DoorsTellThePartsOfTheirTrimAndLeafFaces)
+{
+    door entry(nullptr);
+    WindowProbe window;
+    struct Case {
+        int32_t kind;
+        const lobject* owner;
+        int32_t part;
+    };
+    const Case cases[] = {
+        {40, &entry, door::kPartInteriorTrim}, {40, nullptr, 1},
+        {42, &entry, door::kPartLeaf},         {42, nullptr, 5},
+        {85, &entry, door::kPartExteriorTrim}, {85, nullptr, 2},
+        {111, &entry, door::kPartGlass},       {111, nullptr, 6},
+        {85, &window, 3} /* windows keep their own trim part */,
+        {40, &window, 1},
+        {36, &entry, 1} /* other kinds keep their defaults */,
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(defaultFacePart(c.kind, c.owner, 0, false), c.part) << c.kind << (c.owner ? " of a door" : "");
+    }
+}
+

@@ -6,6 +6,8 @@
 #include "shell/StringTable.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "foundation/LengthFormatting.h"
+#include "model/lobject.h"
 #include "model/privilegedObject.h"
 #include "StreamBytesSupport.h"
 
@@ -18,11 +20,11 @@ privilegedObject makeSample()
     privilegedObject object;
     object.setName("Base Cabinet");
     object.setDescription("Two doors");
-    sizeFormatRecord format;
-    format.mDimension = 3;
+    sizeFormat format;
+    format.mKind = 3;
     format.mPrefix = "W";
     format.mSuffix = "in";
-    format.mOptions = 7;
+    format.mFlags = 7;
     object.setSizeFormat(format);
     object.setKeywords({"oak", "kitchen"});
     object.setStyleIds({10005, 10002});
@@ -150,11 +152,11 @@ TEST_P(LibraryAttributesVersion, ReadsWhatTheVersionHoldsAndKeepsTheRest)
 
     EXPECT_EQ(object.getName(), c.name ? "Stored" : before.getName());
     EXPECT_EQ(object.getDescription(), c.description ? "Stored description" : before.getDescription());
-    sizeFormatRecord storedFormat;
-    storedFormat.mDimension = 2;
+    sizeFormat storedFormat;
+    storedFormat.mKind = 2;
     storedFormat.mPrefix = "P";
     storedFormat.mSuffix = "S";
-    storedFormat.mOptions = 9;
+    storedFormat.mFlags = 9;
     EXPECT_TRUE(object.getSizeFormat() == (c.sizeFormat ? storedFormat : before.getSizeFormat()));
     EXPECT_EQ(object.getKeywords(), c.keywords ? std::set<std::string>{"stored keyword"} : before.getKeywords());
     EXPECT_EQ(object.getStyleIds(), c.styles == 2 ? std::set<int32_t>{10009} : before.getStyleIds());
@@ -260,7 +262,7 @@ TEST(LibraryAttributesStream, DamagedTextLengthIsRefused)
 TEST(LibraryAttributes, DescriptionWithoutSizeTextHasNoBrackets)
 {
     privilegedObject object = makeSample();
-    object.setSizeFormat(sizeFormatRecord());
+    object.setSizeFormat(sizeFormat());
     EXPECT_EQ(object.getSizeText(), "");
     EXPECT_EQ(object.getDescriptionWithSize(), "Two doors");
 }
@@ -277,8 +279,8 @@ TEST(LibraryAttributes, CopiesAndComparesEveryField)
     std::vector<privilegedObject> changed(5, sample);
     changed[0].setName("Other");
     changed[1].setDescription("Other");
-    sizeFormatRecord format = sample.getSizeFormat();
-    format.mOptions = 8;
+    sizeFormat format = sample.getSizeFormat();
+    format.mFlags = 8;
     changed[2].setSizeFormat(format);
     changed[3].setKeywords({"oak"});
     changed[4].setStyleIds({10005});
@@ -287,5 +289,66 @@ TEST(LibraryAttributes, CopiesAndComparesEveryField)
         privilegedObject target = changed[i];
         target = sample;
         EXPECT_TRUE(target == sample) << i;
+    }
+}
+
+namespace {
+
+// An object whose materials-list sizes are 36 wide, 24 deep and 30 high.
+class SizedObject : public lobject {
+public:
+    double materialWidth() const override { return 36.0; }
+    double materialDepth() const override { return 24.0; }
+    double materialHeight() const override { return 30.0; }
+};
+
+} // namespace
+
+TEST(SizeFormat, ShowsTheDimensionsOfItsKind)
+{
+    const SizedObject object;
+    const std::string w = formatDisplayLength(36.0);
+    const std::string d = formatDisplayLength(24.0);
+    const std::string h = formatDisplayLength(30.0);
+    struct Case {
+        int32_t kind;
+        int32_t flags;
+        std::string text;
+    };
+    const Case cases[] = {
+        {1, 0, w},
+        {2, 0, d},
+        {3, 0, h},
+        {4, 0, w + "x" + d},
+        {4, sizeFormat::kLetters, w + "W" + d + "D"},
+        {5, 0, w + "x" + h},
+        {6, sizeFormat::kLetters, d + "D" + h + "H"},
+        {7, 0, w + "x" + d + "x" + h},
+        {0, 0, ""},
+        {8, sizeFormat::kLetters, ""},
+        {0, sizeFormat::kAppendSuffix, " cab"},
+        {1, sizeFormat::kAppendSuffix | sizeFormat::kAppendPrefix, w + " cab base"},
+        {1, sizeFormat::kAppendPrefix, w + " base"},
+    };
+    for (const Case& c : cases) {
+        const sizeFormat format(c.kind, c.flags, "base", "cab");
+        EXPECT_EQ(format.makeText(&object), c.text) << c.kind << " " << c.flags;
+    }
+    EXPECT_NE(w, d);
+    EXPECT_EQ(sizeFormat(1, sizeFormat::kAppendSuffix, "", "").makeText(&object), w);
+}
+
+TEST(SizeFormat, OldStreamsKeepTheRecord)
+{
+    StreamBytes bytes;
+    bytes.i32(4).str("P").str("S").i32(3);
+    for (const int32_t version : {540, 541}) {
+        sizeFormat format(7, 1, "old", "kept");
+        memoryBufferIOStream stream(bytes.get());
+        stream.setVersion(version);
+        format.read(stream);
+        const sizeFormat expected = version > 540 ? sizeFormat(4, 3, "P", "S") : sizeFormat(7, 1, "old", "kept");
+        EXPECT_EQ(format, expected) << version;
+        EXPECT_EQ(stream.remaining(), version > 540 ? 0u : bytes.get().size());
     }
 }

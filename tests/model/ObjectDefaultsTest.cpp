@@ -37,6 +37,7 @@
 #include "foundation/Vector3.h"
 #include "foundation/devTrans.h"
 #include "materials/matDesc.h"
+#include "materials/matRecord.h"
 #include "common/GroupOwner.h"
 #include "model/Object3DBounds.h"
 #include "model/layerSet.h"
@@ -154,7 +155,7 @@ public:
         if (name != "Finish") {
             return false;
         }
-        record.text = "Stained";
+        record.setDescription("Stained");
         return true;
     }
 

@@ -408,6 +408,46 @@ void RoadSession::stopProcess(pid_t& pid)
     pid = -1;
 }
 
+std::vector<std::string> RoadSession::programEnvironment() const
+{
+    const std::filesystem::path home = mFolder / "home";
+    return {"HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / ".config").string(),
+            "XDG_DATA_HOME=" + (home / ".local/share").string(), "XDG_CACHE_HOME=" + (home / ".cache").string(),
+            "XDG_RUNTIME_DIR=" + (mFolder / "run").string(), "TMPDIR=" + (mFolder / "tmp").string(),
+            "OLVARO_WEB_HOST=http://127.0.0.1:9", "NO_AT_BRIDGE=1", "GDK_BACKEND=x11", "LIBGL_ALWAYS_SOFTWARE=1", "GTK_A11Y=none"};
+}
+
+pid_t RoadSession::spawnProgram(const std::vector<std::string>& arguments)
+{
+    if (!mReady) {
+        return -1;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(mFolder / "run", error);
+    std::filesystem::permissions(mFolder / "run", std::filesystem::perms::owner_all, error);
+    std::vector<std::string> command{OLVARO_PROGRAM};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const int logFd = open((mFolder / "program.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    const pid_t pid = spawn(command, programEnvironment(), logFd);
+    if (logFd >= 0) {
+        close(logFd);
+    }
+    return pid;
+}
+
+bool RoadSession::registerProgram()
+{
+    if (mRegistered) {
+        return true;
+    }
+    // The file types are registered as after the user's first start, so
+    // that the program does not ask for them at every start of a session.
+    pid_t pid = spawnProgram({"--reg"});
+    const auto status = waitForExit(pid, std::chrono::seconds(20));
+    mRegistered = status.has_value();
+    return mRegistered;
+}
+
 bool RoadSession::startProgram(const std::vector<std::string>& arguments)
 {
     if (!mReady || mProgram > 0) {
@@ -416,20 +456,32 @@ bool RoadSession::startProgram(const std::vector<std::string>& arguments)
     // The program's windows do not open under the pointer, which the test
     // moves itself.
     moveOffWindow();
-    const std::filesystem::path home = mFolder / "home";
-    std::vector<std::string> command{OLVARO_PROGRAM};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    const int logFd = open((mFolder / "program.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    mProgram = spawn(command,
-                     {"HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / ".config").string(),
-                      "XDG_DATA_HOME=" + (home / ".local/share").string(),
-                      "XDG_CACHE_HOME=" + (home / ".cache").string(), "TMPDIR=" + (mFolder / "tmp").string(),
-                      "NO_AT_BRIDGE=1", "GDK_BACKEND=x11", "LIBGL_ALWAYS_SOFTWARE=1", "GTK_A11Y=none"},
-                     logFd);
-    if (logFd >= 0) {
-        close(logFd);
-    }
+    registerProgram();
+    mProgram = spawnProgram(arguments);
     return mProgram > 0;
+}
+
+pid_t RoadSession::startSecondProgram(const std::vector<std::string>& arguments)
+{
+    registerProgram();
+    return spawnProgram(arguments);
+}
+
+std::optional<int> RoadSession::waitForExit(pid_t& pid, std::chrono::milliseconds timeout)
+{
+    if (pid <= 0) {
+        return std::nullopt;
+    }
+    const auto end = Clock::now() + timeout;
+    int status = 0;
+    while (Clock::now() < end) {
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            pid = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        pause(20);
+    }
+    return std::nullopt;
 }
 
 bool RoadSession::programRunning()
@@ -473,20 +525,19 @@ void RoadSession::stopClient(pid_t& pid)
 
 std::optional<int> RoadSession::waitForProgramExit(std::chrono::milliseconds timeout)
 {
-    if (mProgram <= 0) {
-        return std::nullopt;
-    }
+    return waitForExit(mProgram, timeout);
+}
+
+bool RoadSession::waitForName(const std::string& windowId, const std::string& name, std::chrono::milliseconds timeout)
+{
     const auto end = Clock::now() + timeout;
-    int status = 0;
     while (Clock::now() < end) {
-        const pid_t done = waitpid(mProgram, &status, WNOHANG);
-        if (done == mProgram) {
-            mProgram = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (windowName(windowId) == name) {
+            return true;
         }
-        pause(20);
+        pause(100);
     }
-    return std::nullopt;
+    return false;
 }
 
 CommandResult RoadSession::xdotool(const std::vector<std::string>& arguments)

@@ -71,6 +71,13 @@ public:
 
     // Starts the program with its home in the session folder.
     bool startProgram(const std::vector<std::string>& arguments = {});
+    // Starts one more copy of the program, with the same home and runtime
+    // folder as the first (it is the test's to wait for or stop with
+    // waitForExit and stopClient); its process id, or -1.
+    pid_t startSecondProgram(const std::vector<std::string>& arguments = {});
+    // Waits for a process of the session to end; its exit status (128 and
+    // the signal when killed), or nullopt on time-out. pid is -1 once it ended.
+    std::optional<int> waitForExit(pid_t& pid, std::chrono::milliseconds timeout);
     // Whether the program's process is still running.
     bool programRunning();
     // Ends the program when it still runs: asked to stop, then killed after
@@ -93,6 +100,8 @@ public:
     // The id of the first visible window whose name matches the regular
     // expression, waiting up to the timeout.
     std::optional<std::string> waitForWindow(const std::string& namePattern, std::chrono::milliseconds timeout);
+    // Waits until the window's name is the given one; false on time-out.
+    bool waitForName(const std::string& windowId, const std::string& name, std::chrono::milliseconds timeout);
     // The name of the window, "" when gone.
     std::string windowName(const std::string& windowId);
     // The names of every visible window.
@@ -155,6 +164,10 @@ private:
     pid_t spawn(const std::vector<std::string>& command, const std::vector<std::string>& extraEnvironment,
                 int stdoutFd, int deathSignal = SIGKILL);
     CommandResult run(const std::vector<std::string>& command);
+    std::vector<std::string> programEnvironment() const;
+    pid_t spawnProgram(const std::vector<std::string>& arguments);
+    // Registers the program's file types once per session ("--reg").
+    bool registerProgram();
     void stopProcess(pid_t& pid);
 
     std::filesystem::path mFolder;
@@ -163,6 +176,7 @@ private:
     pid_t mWindowManager = -1;
     pid_t mProgram = -1;
     bool mReady = false;
+    bool mRegistered = false;
     std::string mFailure;
 };
 

@@ -46,20 +46,6 @@ int drawnPixels(const road::Screenshot& shot)
     return count;
 }
 
-// Waits until the window's name is the given one; false on time-out.
-bool waitForName(road::RoadSession& session, const std::string& window, const std::string& name,
-                 std::chrono::milliseconds timeout)
-{
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < end) {
-        if (session.windowName(window) == name) {
-            return true;
-        }
-        std::this_thread::sleep_for(100ms);
-    }
-    return false;
-}
-
 // Alt + the menu's letter, then the item's letter, as a person does.
 void menu(road::RoadSession& session, const std::string& menuKey, const std::string& itemKey)
 {
@@ -116,7 +102,7 @@ TEST(SaveReopenRoad, APlanSavedAsFirstReopensAndExitAsksToSave)
 
     // File > New Plan; the frame names the new window.
     menu(session, "f", "n");
-    ASSERT_TRUE(waitForName(session, *frame, "Olvaro 9.0 - [Untitled 1: Floor Plan]", 10s))
+    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [Untitled 1: Floor Plan]", 10s))
         << session.windowName(*frame);
     session.settle();
     const auto empty = session.screenshot();
@@ -134,7 +120,7 @@ TEST(SaveReopenRoad, APlanSavedAsFirstReopensAndExitAsksToSave)
     // File > Save As... into the test's folder.
     menu(session, "f", "a");
     answerFileDialog(session, "^Save Plan File$", path, false);
-    ASSERT_TRUE(waitForName(session, *frame, titled, 15s)) << session.windowName(*frame);
+    ASSERT_TRUE(session.waitForName(*frame, titled, 15s)) << session.windowName(*frame);
     ASSERT_TRUE(fs::exists(path));
     const auto savedSize = fs::file_size(path);
     session.settle();
@@ -144,7 +130,7 @@ TEST(SaveReopenRoad, APlanSavedAsFirstReopensAndExitAsksToSave)
 
     // File > Close: the window goes, nothing is asked.
     menu(session, "f", "c");
-    ASSERT_TRUE(waitForName(session, *frame, "Olvaro 9.0", 10s)) << session.windowName(*frame);
+    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0", 10s)) << session.windowName(*frame);
     session.settle();
     const auto closed = session.screenshot();
     ASSERT_TRUE(closed.has_value());
@@ -154,7 +140,7 @@ TEST(SaveReopenRoad, APlanSavedAsFirstReopensAndExitAsksToSave)
     // File > Open Plan...: the line is back.
     menu(session, "f", "o");
     answerFileDialog(session, "^Open Plan File$", path, true);
-    ASSERT_TRUE(waitForName(session, *frame, titled, 15s)) << session.windowName(*frame);
+    ASSERT_TRUE(session.waitForName(*frame, titled, 15s)) << session.windowName(*frame);
     session.settle();
     const auto reopened = session.screenshot();
     ASSERT_TRUE(reopened.has_value());
@@ -206,7 +192,7 @@ TEST(SaveReopenRoad, APlanSavedAsFirstReopensAndExitAsksToSave)
     session.settle();
     session.xdotool({"windowactivate", "--sync", *frame});
     menu(session, "f", "1");
-    ASSERT_TRUE(waitForName(session, *frame, titled, 15s)) << session.windowName(*frame);
+    ASSERT_TRUE(session.waitForName(*frame, titled, 15s)) << session.windowName(*frame);
     session.settle();
     const auto again = session.screenshot();
     ASSERT_TRUE(again.has_value());

@@ -1,0 +1,356 @@
+// The floors of old designs, one record file per floor.
+#include "document/LegacyPlanFile.h"
+
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "document/Document.h"
+#include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
+#include "document/pictIO.h"
+#include "document/plan.h"
+#include "error/MessageKind.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Units.h"
+#include "foundation/devTrans.h"
+#include "wall/WallVertex.h"
+
+namespace {
+
+constexpr int16_t kFloorRecord = 30;
+constexpr int16_t kVertexRecord = 4;
+constexpr int16_t kPictureRecord = 98;
+constexpr int16_t kEndOfUnknownRecord = 86;
+
+// Files from this version keep every object of the floor in its body.
+constexpr int32_t kVersionObjectsInBody = 939;
+// Versions below this kept their scale and aspect in smaller fields.
+constexpr int32_t kVersionWideHeader = 900;
+// Versions below this padded their header.
+constexpr int32_t kVersionPaddedHeader = 300;
+// From this version the picture of the floor follows the object records.
+constexpr int32_t kVersionPictureRecord = 693;
+// Before this version the document is rebuilt after reading.
+constexpr int32_t kVersionRebuildAfterRead = 234;
+// Before this version foundation openings are held to their wall's height.
+constexpr int32_t kVersionEarlyWalls = 179;
+
+// The bytes of the floor record before its header.
+constexpr size_t kHeaderOffset = 12;
+// Unknown records one pass steps over; the next ends it.
+constexpr int kMostUnknownRecords = 10;
+
+// "The file ... is not a plan file of this program."
+constexpr int kNoFloorRecord = 272030016;
+// "The file contains damaged or unexpected data ..."
+constexpr int kDamagedData = 272030113;
+constexpr int kObjectsNotRead = 272011607;
+// "The first floor has to be read before the others."
+constexpr int kFirstFloorMissing = 272011628;
+// "The plan was saved with its y axis upwards; it has been turned over."
+constexpr int kViewMirrored = 272011629;
+constexpr int kVertexRecordMissing = 272011610;
+constexpr int kFloorNotRead = 272015500;
+constexpr int kUnusableView = 272032103;
+
+constexpr long long kUnknownRecord = 314012225;
+constexpr long long kVertexOutOfPlace = 314011620;
+constexpr long long kOldCurveRecord = 314003819;
+constexpr long long kOldStairRecord = 314011619;
+constexpr long long kOldSymbolRecord = 314002698;
+
+// The record types whose objects the pass knows; their classes read them.
+const std::set<int16_t>& knownObjectRecords()
+{
+    static const std::set<int16_t> types = {
+        6,   8,   9,   10,  11,  12,  13,  14,  15,  16,  17,  18,  23,  24,  25,  26,  27,  28,  29,  44,
+        46,  47,  52,  53,  54,  55,  57,  58,  59,  65,  66,  67,  70,  76,  77,  79,  80,  81,  97,  110,
+        116, 118, 201, 209, 210, 211, 212, 213, 214, 215, 216, 218, 219, 224, 227, 228, 234, 235, 255, 256};
+    return types;
+}
+
+// The next record of the file into its buffer, and its type: 0 for none, a
+// damaged one, or one too short to have a type.
+int16_t nextRecordType(pictIO& file)
+{
+    int16_t length = 0;
+    const uint8_t* record = nullptr;
+    try {
+        record = file.readRecord(length, false);
+    } catch (pictIO::exception) {
+        return 0;
+    }
+    if (record == nullptr || length < pictIO::kHeaderSize) {
+        return 0;
+    }
+    return static_cast<int16_t>(record[2] | (record[3] << 8));
+}
+
+// The state of one pass over the object records.
+struct LegacyPass {
+    int unknownRecords = 0;
+    // The kinds already told to be left out.
+    std::set<int16_t> leftOut;
+    int32_t objects = 0;
+};
+
+// Reads the next object record; false ends the pass.
+bool readLegacyObjectRecord(pictIO& file, LegacyPass& pass)
+{
+    const int16_t type = nextRecordType(file);
+    switch (type) {
+    case 0:
+        return false;
+    case kVertexRecord:
+        reportInternalErrorCode(__FILE_NAME__, __LINE__, kVertexOutOfPlace);
+        return false;
+    case 7:
+        return true;
+    case 31:
+    case 40:
+        reportInternalErrorCode(__FILE_NAME__, __LINE__, kOldCurveRecord);
+        return false;
+    case 61:
+    case 62:
+    case 124:
+        reportInternalErrorCode(__FILE_NAME__, __LINE__, kOldStairRecord);
+        return false;
+    case 73:
+    case 88:
+    case 233:
+        reportInternalErrorCode(__FILE_NAME__, __LINE__, kOldSymbolRecord);
+        return false;
+    case kEndOfUnknownRecord:
+        if (pass.unknownRecords == 0) {
+            reportInternalErrorCode(__FILE_NAME__, __LINE__, kUnknownRecord);
+        }
+        file.pushBackRecord();
+        return false;
+    default:
+        break;
+    }
+    if (knownObjectRecords().count(type) != 0) {
+        // The old records of these kinds are read by their own classes;
+        // where those cannot read them yet the records are stepped over,
+        // and the user told once per kind.
+        if (pass.leftOut.insert(type).second) {
+            getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kObjectsNotRead, nullptr,
+                                        "Objects of the record type " + std::to_string(type) +
+                                            " cannot be read by this version of the program yet. They have "
+                                            "been left out.");
+        }
+        return true;
+    }
+    if (pass.unknownRecords == 0) {
+        reportInternalErrorCode(__FILE_NAME__, __LINE__, kUnknownRecord);
+    }
+    return ++pass.unknownRecords <= kMostUnknownRecords;
+}
+
+// The wall vertex records after the floor record: as many as the body
+// announced, each a record of its own.
+void readLegacyVertexRecords(plan& floor, pictIO& file)
+{
+    std::vector<std::unique_ptr<WallVertex>> vertices;
+    for (int32_t i = 0; i < floor.getWallVertexCount(); ++i) {
+        if (nextRecordType(file) != kVertexRecord) {
+            getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kVertexRecordMissing);
+            file.pushBackRecord();
+            return;
+        }
+        auto vertex = std::make_unique<WallVertex>();
+        file.readObject(*vertex);
+        vertices.push_back(std::move(vertex));
+    }
+}
+
+} // namespace
+
+void readLegacyHeader(baseIOStream& stream, legacyPlanHeader& header)
+{
+    header.version = stream.readInt16();
+    const int32_t v = header.version;
+    header.scale = v >= kVersionWideHeader ? stream.readDouble() : stream.readInt16();
+    if (v < kVersionPaddedHeader) {
+        stream.skip(2);
+    }
+    if (v < kVersionWideHeader) {
+        stream.skip(2);
+    }
+    if (v < kVersionPaddedHeader) {
+        stream.skip(24);
+    }
+    transform view;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            view[row][column] = stream.readDouble();
+        }
+    }
+    if (v < kVersionPaddedHeader) {
+        stream.skip(12);
+    }
+    view.xscale = stream.readDouble();
+    view.yscale = stream.readDouble();
+    if (std::isnan(view.xscale) || std::isnan(view.yscale)) {
+        view.setIdentity();
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kObjectsNotRead);
+    }
+    header.viewTransform = view;
+    header.aspect = v >= kVersionWideHeader ? stream.readDouble() : static_cast<double>(stream.readFloat());
+    if (v < kVersionPaddedHeader) {
+        stream.skip(32);
+    }
+}
+
+void applyLegacyHeader(const legacyPlanHeader& header, devTrans& device, double runningAspect)
+{
+    transform view = header.viewTransform;
+    const double horizontal = view.get(0, 0);
+    const double vertical = view.get(1, 1);
+    if (std::fabs(horizontal) > 0.1 && ((horizontal >= 0.0) == (vertical >= 0.0))) {
+        // The file's y axis grows upwards: turn it over.
+        view.applyOperation(transform::kScale, 1.0, -1.0);
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kInformation, kViewMirrored);
+        if (view.yscale > 0.0) {
+            view.yscale = -view.yscale;
+        }
+    }
+    // A screen of another pixel aspect: the view is stretched vertically so
+    // that the plan keeps its proportions on this one.
+    double aspect = header.aspect;
+    const double ratio = runningAspect / header.aspect;
+    if (std::isfinite(ratio) && std::fabs(ratio - 1.0) > 1e-6) {
+        view.applyOperation(transform::kScale, 1.0, ratio);
+        aspect = runningAspect;
+    }
+    device.setPlanTransform(view);
+    device.setAspect(aspect);
+    if (!device.isSane()) {
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kUnusableView);
+        device = devTrans(400.0, 300.0, 400.0, 300.0);
+        device.scaleBy(1.0 / gRoundUnitsPerInch, 1.0 / gRoundUnitsPerInch);
+    }
+}
+
+plan* readPlanRecord(pictIO& file, Document& document, int32_t floorNumber)
+{
+    if (nextRecordType(file) != kFloorRecord) {
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kNoFloorRecord, nullptr, {},
+                                    MessageValues{file.getPath()});
+        return nullptr;
+    }
+    pictIOStreamIn stream(file, file.getVersion());
+    legacyPlanHeader header;
+    auto floor = std::make_unique<plan>(&document);
+    try {
+        stream.skip(kHeaderOffset);
+        readLegacyHeader(stream, header);
+    } catch (const baseIOStream::exception& error) {
+        if (error.getCode() == baseIOStream::kCancelled) {
+            throw;
+        }
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kDamagedData);
+        return nullptr;
+    } catch (pictIO::exception) {
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kDamagedData);
+        return nullptr;
+    }
+    file.setVersion(header.version);
+    stream.setVersion(header.version);
+    if (!document.checkVersion(header.version)) {
+        return nullptr;
+    }
+    devTrans device;
+    applyLegacyHeader(header, device, document.getDeviceTransform().getAspect());
+    document.setDeviceTransform(device);
+    file.setDocument(&document);
+    file.setPlan(floor.get());
+    try {
+        floor->read(stream);
+    } catch (const baseIOStream::exception& error) {
+        if (error.getCode() == baseIOStream::kCancelled) {
+            file.setPlan(nullptr);
+            throw;
+        }
+        // The floor keeps what was read before the fault.
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kDamagedData);
+    } catch (pictIO::exception) {
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kDamagedData);
+    } catch (const std::exception&) {
+        file.setPlan(nullptr);
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kFloorNotRead);
+        return nullptr;
+    }
+    file.setPlan(nullptr);
+    if (floorNumber != 1 && document.getFloorPlan(1) == nullptr) {
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kFirstFloorMissing);
+        return nullptr;
+    }
+    plan* stored = floor.get();
+    document.setFloorPlan(floorNumber, std::move(floor));
+    if (header.version < kVersionObjectsInBody) {
+        readLegacyPlanRecords(*stored, file, floorNumber, document.isLayout());
+    }
+    return stored;
+}
+
+int32_t readLegacyPlanRecords(plan& floor, pictIO& file, int32_t, bool)
+{
+    const int32_t version = file.getVersion();
+    if (version >= kVersionObjectsInBody) {
+        return 0;
+    }
+    Document* document = floor.getDocument();
+    file.setDocument(document);
+    file.setPlan(&floor);
+    LegacyPass pass;
+    bool passed = true;
+    try {
+        readLegacyVertexRecords(floor, file);
+        while (readLegacyObjectRecord(file, pass)) {
+        }
+    } catch (const baseIOStream::exception& error) {
+        if (error.getCode() == baseIOStream::kCancelled) {
+            file.setPlan(nullptr);
+            throw;
+        }
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kDamagedData);
+        passed = false;
+    } catch (pictIO::exception) {
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kDamagedData);
+        passed = false;
+    }
+    if (version < kVersionEarlyWalls) {
+        floor.adjustEarlyWalls();
+    }
+    if (document != nullptr && document->getGenInfo() == nullptr) {
+        floor.setGenInfo(std::make_unique<genPlanInfo>(document));
+    }
+    if (genPlanInfo* defaults = floor.getGenInfo()) {
+        defaults->buildLegacyWallLayerMaterials(&floor);
+        if (defaults->getMaterialCategories() == nullptr) {
+            defaults->createDefaultMaterialCategories();
+        }
+        defaults->buildLegacyDefaultMaterials(&floor);
+    }
+    floor.convertLegacyInfo(version);
+    floor.fixLegacyRoofDefaults(version);
+    floor.convertLegacyDefaultObjects(version);
+    floor.fixLegacyCabinets(version);
+    floor.checkDetailNumbers();
+    if (version >= kVersionPictureRecord && passed && nextRecordType(file) != kPictureRecord) {
+        // The floor's drawing objects are read by the picture's own reader;
+        // any other record here is damage.
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kDamagedData);
+    }
+    if (version < kVersionRebuildAfterRead && document != nullptr) {
+        document->setRebuildPending(true);
+    }
+    floor.removeDegenerateWalls();
+    floor.rebuildRooms(version);
+    file.setPlan(nullptr);
+    return pass.objects;
+}

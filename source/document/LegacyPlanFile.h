@@ -1,0 +1,43 @@
+#pragma once
+// Reading one floor of a design of older releases, stored as a record file
+// per floor: the floor record (a short header and the floor body) and, for
+// files older than version 939, the object records after it.
+#include <cstdint>
+
+#include "foundation/transform.h"
+
+class Document;
+class baseIOStream;
+class devTrans;
+class pictIO;
+class plan;
+
+// The header of an old floor record.
+struct legacyPlanHeader {
+    int16_t version = 0;
+    // The drawing scale the file was saved with.
+    double scale = 0.0;
+    // The plan-to-view transform, identity until read.
+    transform viewTransform;
+    // The screen's pixel aspect when the file was saved (negative: y grows
+    // downwards).
+    double aspect = 0.0;
+};
+
+void readLegacyHeader(baseIOStream& stream, legacyPlanHeader& header);
+// Turns the header into the device transform of a document shown on a
+// screen of the running aspect: a view whose y grows upwards is mirrored, a
+// file saved on a screen of another aspect is stretched vertically, and a
+// transform that is not usable is replaced by a plain one.
+void applyLegacyHeader(const legacyPlanHeader& header, devTrans& device, double runningAspect);
+
+// Reads the next record of the file; for a floor record, a floor of the
+// document, stored as its floor floorNumber and answered. Null (with a
+// message) for any other record, a refused version, or a floor other than
+// the first before the first exists.
+plan* readPlanRecord(pictIO& file, Document& document, int32_t floorNumber);
+
+// The object records after the floor record of files older than 939, and
+// the conversions after them; 0 at once for newer files. Answers how many
+// objects the pass took in.
+int32_t readLegacyPlanRecords(plan& floor, pictIO& file, int32_t floorNumber, bool isLayout);

@@ -1,0 +1,158 @@
+// Custom counter tops sit on the cabinets under them.
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "cabinets/ArchitecturalBlock.h"
+#include "cabinets/CounterTop.h"
+#include "cabinets/cabinet.h"
+#include "cad/picture.h"
+#include "document/plan.h"
+#include "foundation/Units.h"
+
+namespace {
+
+// The counter tops of a block, nested blocks first.
+void gatherBlockCounterTops(ArchitecturalBlock& block, std::vector<CounterTop*>& out)
+{
+    for (cabinet* member : block.getMembers()) {
+        if (auto* nested = dynamic_cast<ArchitecturalBlock*>(member)) {
+            gatherBlockCounterTops(*nested, out);
+        }
+    }
+    for (lobject* item : block.getComponents()) {
+        if (auto* top = dynamic_cast<CounterTop*>(item)) {
+            out.push_back(top);
+        }
+    }
+}
+
+void gatherCabinets(cabinet* candidate, std::vector<cabinet*>& out)
+{
+    if (auto* block = dynamic_cast<ArchitecturalBlock*>(candidate)) {
+        for (cabinet* member : block->getMembers()) {
+            gatherCabinets(member, out);
+        }
+    } else if (candidate != nullptr) {
+        out.push_back(candidate);
+    }
+}
+
+// The outline holds the footprint: each corner, moved a hair towards the
+// middle so that a shared edge counts as inside.
+bool holdsFootprint(const CounterTop& top, const std::vector<Location2>& footprint)
+{
+    Location2 middle(0.0, 0.0);
+    for (const Location2& corner : footprint) {
+        middle.x += corner.x / static_cast<double>(footprint.size());
+        middle.y += corner.y / static_cast<double>(footprint.size());
+    }
+    for (const Location2& corner : footprint) {
+        const Location2 inner(corner.x + (middle.x - corner.x) * 1e-6, corner.y + (middle.y - corner.y) * 1e-6);
+        if (!top.isInsideRegion(inner)) {
+            return false;
+        }
+    }
+    return !footprint.empty();
+}
+
+} // namespace
+
+int32_t plan::fitCounterTopsIfDirty()
+{
+    if (!mCounterTopsDirty) {
+        return 0;
+    }
+    const int32_t fitted = fitCounterTops(nullptr, nullptr);
+    mCounterTopsDirty = false;
+    return fitted;
+}
+
+int32_t plan::fitCounterTops(CounterTop* counterTop, cabinet* underCabinet)
+{
+    if (counterTop != nullptr && counterTop->isExcludedFromFitting()) {
+        return 0;
+    }
+    if (underCabinet != nullptr && underCabinet->getSequenceNumber() == -1) {
+        return 0;
+    }
+
+    std::vector<CounterTop*> tops;
+    if (counterTop != nullptr) {
+        tops.push_back(counterTop);
+    } else {
+        for (int32_t i = 0; i < mCabinets.size(); ++i) {
+            if (auto* block = dynamic_cast<ArchitecturalBlock*>(mCabinets.getAt(i))) {
+                gatherBlockCounterTops(*block, tops);
+            }
+        }
+        const SparsePtrArray<lobject*>& objects = mPicture->getObjectList();
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            auto* top = dynamic_cast<CounterTop*>(objects.getAt(i));
+            if (top != nullptr && !top->isExcludedFromFitting()) {
+                tops.push_back(top);
+            }
+        }
+    }
+    std::vector<double> recorded(tops.size(), -std::numeric_limits<double>::max());
+    for (CounterTop* top : tops) {
+        top->setCabinetIndex(-1);
+    }
+
+    std::vector<cabinet*> cabinets;
+    if (underCabinet != nullptr) {
+        cabinets.push_back(underCabinet);
+    } else {
+        for (int32_t i = 0; i < mCabinets.size(); ++i) {
+            gatherCabinets(mCabinets.getAt(i), cabinets);
+        }
+    }
+
+    const double step = gFineIncrement;
+    const auto* defaultCabinet = dynamic_cast<const cabinet*>(getDocument() != nullptr && getGenInfo() != nullptr
+                                                                  ? getDefaultObject(5)
+                                                                  : nullptr);
+    int32_t carrying = 0;
+    for (cabinet* cab : cabinets) {
+        cab->setCabinetFlags(static_cast<uint16_t>(cab->getCabinetFlags() & ~cabinet::kCustomCounterTop));
+        if (!cab->takesCounterTop()) {
+            continue;
+        }
+        const std::vector<Location2> footprint = cab->getFootprint();
+        size_t which = 0;
+        while (which < tops.size() && !holdsFootprint(*tops[which], footprint)) {
+            ++which;
+        }
+        if (which == tops.size()) {
+            continue;
+        }
+        CounterTop& top = *tops[which];
+        double thicknessT = cab->getCounterTopThickness() * step;
+        const double cabinetTop = cab->getFloorElevation() + cab->getTopHeight() * step;
+        double base = cabinetTop - thicknessT;
+        if (cab->getCounterTopThickness() == 0) {
+            thicknessT = defaultCabinet != nullptr ? defaultCabinet->getCounterTopThickness() * step : 0.0;
+            base = cabinetTop;
+        }
+        const uint8_t options = top.getFitOptions();
+        const double thickness = (options & CounterTop::kThicknessFollowsCabinets) != 0 ? thicknessT : top.getThickness();
+        const double elevation =
+            (options & CounterTop::kElevationFollowsCabinets) != 0 ? base + thickness : top.getElevation();
+        if (!(std::fabs(elevation - thickness - base) < 3.0 * gRoundUnitsPerInch)) {
+            continue;
+        }
+        cab->setCabinetFlags(static_cast<uint16_t>(cab->getCabinetFlags() | cabinet::kCustomCounterTop));
+        ++carrying;
+        if (elevation >= recorded[which]) {
+            recorded[which] = elevation;
+            top.setCabinetIndex(cab->getSequenceNumber());
+            if ((options & CounterTop::kThicknessFollowsCabinets) != 0) {
+                top.setThickness(thickness);
+            }
+            if ((options & CounterTop::kElevationFollowsCabinets) != 0) {
+                top.setElevation(elevation);
+            }
+        }
+    }
+    return carrying;
+}

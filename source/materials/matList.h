@@ -1,0 +1,236 @@
+#pragma once
+// The materials list: the bill of materials of a plan (a report list), the
+// master list of priced materials, or the private components list of one
+// object. Rows live in 32 categories; equal rows merge when added.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "materials/matRecord.h"
+
+class Document;
+class baseIOStream;
+class TovelView;
+class basePlan;
+class matDesc;
+class pictIO;
+class plan;
+class wxWindow;
+
+constexpr int32_t kMatCategoryCount = 32;
+
+// One column of a list's sheet.
+struct matColumnInfo {
+    int32_t position = 0;
+    int32_t width = 0;
+    std::string title;
+    bool visible = true;
+    uint8_t cellKind = 4;
+    bool fixedDisplay = false;
+    bool operator==(const matColumnInfo&) const = default;
+};
+
+// The columns a list shows and exports, by column id (1-20), and its layout
+// kind: 1 report list, 2 master list, 3 components list.
+class matColumnSet {
+public:
+    static constexpr int32_t kReportLayout = 1;
+    static constexpr int32_t kMasterLayout = 2;
+    static constexpr int32_t kComponentsLayout = 3;
+
+    // Column ids.
+    static constexpr int32_t kColumnId = 1;
+    static constexpr int32_t kColumnFloor = 3;
+    static constexpr int32_t kColumnLabor = 12;
+    static constexpr int32_t kColumnDefault = 15;
+    static constexpr int32_t kColumnEquipment = 19;
+    static constexpr int32_t kColumnUse = 20;
+
+    // Cell kinds.
+    static constexpr uint8_t kCellInteger = 1;
+    static constexpr uint8_t kCellMoney = 2;
+    static constexpr uint8_t kCellPercent = 3;
+    static constexpr uint8_t kCellText = 4;
+    static constexpr uint8_t kCellCheck = 7;
+
+    static matColumnSet reportDefaults();
+    static matColumnSet masterDefaults();
+    static matColumnSet componentsDefaults();
+    // The preferences that hold the user's column set of each layout kind.
+    static constexpr int kPrefReportColumns = 18;
+    static constexpr int kPrefMasterColumns = 20;
+    static constexpr int kPrefComponentsColumns = 62;
+    // The user's column set kept in one of those preferences (the stored
+    // file version, then the set); the kind's default set when the
+    // preference holds none or a damaged one.
+    static matColumnSet ofPreference(int number);
+
+    std::map<int32_t, matColumnInfo>& columns() { return mColumns; }
+    const std::map<int32_t, matColumnInfo>& columns() const { return mColumns; }
+    const matColumnInfo* find(int32_t id) const;
+    int32_t getLayoutKind() const { return mLayoutKind; }
+    void setLayoutKind(int32_t kind) { mLayoutKind = kind; }
+    // The title of a column id from the column headings, "" for others.
+    static std::string columnTitle(int32_t id);
+
+    void read(baseIOStream& stream);
+    void write(baseIOStream& stream) const;
+    bool operator==(const matColumnSet&) const = default;
+
+private:
+    std::map<int32_t, matColumnInfo> mColumns;
+    int32_t mLayoutKind = kReportLayout;
+};
+
+// The program-wide options of the text export.
+struct matExportOptions {
+    static constexpr int32_t kText = 0;
+    static constexpr int32_t kCommaSeparated = 1;
+    int32_t kind = kText;
+    bool openAfterExport = false;
+    bool noHeader = false;
+    bool noUseColumn = false;
+};
+matExportOptions& getMatExportOptions();
+
+class matList {
+public:
+    // Results of addRecord.
+    static constexpr int kNotAdded = 0;
+    static constexpr int kAppended = 1;
+    static constexpr int kReused = 2;
+
+    static constexpr long long kCategoryOutOfRange = 314007985;
+    static constexpr long long kNothingToReduce = 314000233;
+    static constexpr long long kNoExportOutput = 314003337;
+    static constexpr long long kUnknownMaterial = 272032156;
+
+    matList();
+    matList(const matColumnSet& columns, Document* document, bool master);
+    matList(const matList&) = delete;
+    matList& operator=(const matList&) = delete;
+    ~matList();
+
+    // Adds an amount of a row to a category: kNotAdded, kAppended (the
+    // vector grew) or kReused (an equal row or a free slot took it).
+    int addRecord(const matRecord& row, int32_t category, int32_t& ioCount, int32_t amount, bool keepData,
+                  bool resetManual, bool markMixed);
+    // Adds the rows of another list that take part; a mask of the results.
+    uint8_t addList(const matList& other, bool keepData, bool resetManual, bool markMixed);
+    // The row of a surface material over an area (square plan units): its
+    // size text and the count of its units by the material's type; a count
+    // hint of 0 takes the material's thickness where the type shows one,
+    // the depth (plan units) gives volumes. A missing material gives an
+    // unknown-material row. The result is addRecord's.
+    int addSurfaceRow(int32_t category, int32_t itemNumber, const matDesc* material, double area, double countHint,
+                      double depth, const std::string& name);
+    // The row that stands for a material that cannot be found; reported.
+    int addUnknownMaterialRow(int32_t category, int32_t itemNumber, double amount, const std::string& name);
+    // Counts the list afresh from the plan's floor, or from every floor of
+    // the document, and hands it to its window.
+    void calculate(TovelView* view, basePlan* target, wxWindow* parent, bool allFloors);
+    // Adds the rows of the floor being collected (getCollectedPlan), kind
+    // by kind; nothing while the materials data file cannot be opened.
+    void collectPlan();
+    // Opens or refreshes the list's window; false (reported when a window
+    // could not show it) without one.
+    bool showWindow(Document* document, wxWindow* parent);
+    bool hasWindow() const { return mHasWindow; }
+    void takeCategoryRow(matRecord& row);
+    bool findCategoryRow(matRecord& row, int32_t category) const;
+    void updateFrom(const matList& other, bool keepManual);
+    void copyRowsFrom(const matList& other);
+    void collectManualRows(std::vector<matRecord>& rows) const;
+    void appendRowsTo(std::vector<matRecord>& rows, int32_t category) const;
+    void forEachRow(const std::function<void(matRecord&)>& function, int32_t category);
+    void forEachRow(const std::function<void(const matRecord&)>& function, int32_t category) const;
+    void resetCounts(bool force);
+    void renumberCategories();
+    // The row shown in a sheet row (top-level rows and their first level of
+    // sub-rows) and its category.
+    matRecord* findRowBySheetRow(int32_t sheetRow, int32_t* category);
+    size_t rowCount() const;
+
+    std::vector<matRecord>& rows(int32_t category) { return mRows[static_cast<size_t>(category)]; }
+    const std::vector<matRecord>& rows(int32_t category) const { return mRows[static_cast<size_t>(category)]; }
+    void clearRows();
+
+    uint32_t getShownCategories() const { return mShownCategories; }
+    void setShownCategories(uint32_t mask) { mShownCategories = mask; }
+    uint32_t getAcceptedCategories() const { return mAcceptedCategories; }
+    void setAcceptedCategories(uint32_t mask) { mAcceptedCategories = mask; }
+    bool isMaster() const { return mMaster; }
+    void setMaster(bool master) { mMaster = master; }
+    Document* getDocument() const { return mDocument; }
+    const basePlan* getCollectedPlan() const { return mCollectedPlan; }
+    void setCollectedPlan(const basePlan* plan) { mCollectedPlan = plan; }
+    const matColumnSet& getColumns() const { return mColumns; }
+    void setColumns(const matColumnSet& columns);
+    const std::string& getName() const { return mName; }
+    void setName(const std::string& name) { mName = name; }
+    bool getMergeDetails() const { return mMergeDetails; }
+    void setMergeDetails(bool merge) { mMergeDetails = merge; }
+    std::optional<std::pair<double, double>> getReferenceRange() const;
+    void setReferenceRange(double from, double to);
+    void clearReferenceRange() { mHasReferenceRange = false; }
+    int16_t getReferenceSide() const { return mReferenceSide; }
+    void setReferenceSide(int16_t side) { mReferenceSide = side; }
+    bool isModified() const { return mModified; }
+    void setModified() { mModified = true; }
+    void clearModified();
+    // Whether the Floor column is absent or hidden (rows of different floors
+    // then merge).
+    bool isFloorHidden() const;
+
+    void read(baseIOStream& stream);
+    void write(baseIOStream& stream);
+
+    // The export as tab- or comma-separated text, one line per row.
+    bool writeText(pictIO* output, const matExportOptions& options) const;
+    // The export lines as text (what writeText writes).
+    std::string exportText(const matExportOptions& options) const;
+    // Reads the master-list file; sub-category lines go to the manager.
+    void readMasterList(pictIO& input);
+
+private:
+    void applyColumns(const matColumnSet& columns);
+    // The document's floor that is being collected; null when none is.
+    plan* findCollectedFloor() const;
+
+    uint32_t mShownCategories = 0xFFFFFFFFu;
+    uint32_t mAcceptedCategories = 0xFFFFFFFFu;
+    Document* mDocument = nullptr;
+    std::array<std::vector<matRecord>, kMatCategoryCount> mRows;
+    bool mMaster = false;
+    const basePlan* mCollectedPlan = nullptr;
+    matColumnSet mColumns;
+    std::string mName;
+    double mReferenceFrom = 0.0;
+    double mReferenceTo = 0.0;
+    bool mHasReferenceRange = false;
+    int16_t mReferenceSide = 4;
+    bool mMergeDetails = true;
+    bool mModified = false;
+    bool mHasWindow = false;
+};
+
+// Opens the window of a calculated list: true when a window shows it, which
+// then owns the list. Installed by the window layer; without one a list is
+// not shown.
+using matListWindowOpener = std::function<bool(matList& list, Document* document, wxWindow* parent)>;
+// Answers the opener it replaces.
+matListWindowOpener setMatListWindowOpener(matListWindowOpener opener);
+
+// The floor that rows added to a list are filed under while a plan's list is
+// calculated; -1 otherwise.
+int16_t getCollectingFloor();
+void setCollectingFloor(int16_t floor);
+
+// Drops the size formats of the material types read from the data file, so
+// that the next surface row reads them from the file then open.
+void forgetSurfaceSizeFormats();

@@ -1,0 +1,34 @@
+#pragma once
+// The link between one room and the stretch of one side of one wall that
+// bounds it. A room holds its links in outline order; each wall keeps, for
+// each of its sides, the links of the rooms on that side in order along the
+// side, so that the room beside a wall at a place is found from the wall.
+#include <cstdint>
+
+class Wall;
+class WallVertex;
+class room;
+
+class RoomWallSide {
+public:
+    // Fills a fresh link: wall, side and the wall points where the room's
+    // stretch begins and ends (in the direction the room's outline runs);
+    // room and next link none.
+    void set(Wall* owner, int16_t onSide, WallVertex* start, WallVertex* end);
+    // The start point (0) or the end point (1).
+    WallVertex* getVertex(int i) const { return i == 0 ? startVertex : endVertex; }
+    int16_t getOtherSide() const { return side == 0 ? 1 : 0; }
+    // The stretch as positions from the wall's start, values[0] <= values[1];
+    // true when a point is missing (the values are then incomplete).
+    bool getSpan(double values[2]) const;
+
+    // The next link of the same wall side; null at the end.
+    RoomWallSide* next = nullptr;
+    room* roomPtr = nullptr;
+    // The side of the wall the room lies on: 0 or 1.
+    int16_t side = 0;
+    // Points of the wall's point list; the floor's vertex table owns them.
+    WallVertex* startVertex = nullptr;
+    WallVertex* endVertex = nullptr;
+    Wall* wall = nullptr;
+};

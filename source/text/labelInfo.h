@@ -1,0 +1,26 @@
+#pragma once
+// The label settings part of an object that can show a plan label: which
+// text the label uses (mode 0, 1, or 2 for the object's own text), that text,
+// and whether the label is hidden.
+#include <cstdint>
+#include <string>
+
+class labelInfo {
+public:
+    static constexpr size_t kMaxTextLength = 100;
+
+    virtual ~labelInfo() = default;
+
+    int32_t getMode() const { return mMode; }
+    void setMode(int32_t mode) { mMode = mode; }
+    const std::string& getText() const { return mText; }
+    // Keeps at most the first 100 characters.
+    void setText(const std::string& text);
+    bool isLabelHidden() const { return mHidden; }
+    void setLabelHidden(bool hidden) { mHidden = hidden; }
+
+private:
+    int32_t mMode = 0;
+    std::string mText;
+    bool mHidden = false;
+};

@@ -1,0 +1,66 @@
+// The real program in this process: a command chosen from a selected line's
+// context menu acts on that line, though the toolkit takes the frame's
+// activation away while the menu shows; leaving the program still ends the
+// selection.
+#include <gtest/gtest.h>
+
+#include <wx/event.h>
+#include <wx/menu.h>
+
+#include "app/basePlanWindow.h"
+#include "appdraw/PlanWindowRun.h"
+#include "cad/cirArc.h"
+#include "common/StateGuards.h"
+
+using testing_support::linesOf;
+
+namespace {
+
+using namespace appdraw;
+
+constexpr int32_t kLineOrArc = 249;
+
+void deactivateFrame()
+{
+    wxActivateEvent leave(wxEVT_ACTIVATE, false);
+    leave.SetEventObject(gFrameWindow);
+    gFrameWindow->GetEventHandler()->ProcessEvent(leave);
+}
+
+} // namespace
+
+TEST(ContextMenuRun, ChangeLineArcFromTheContextMenuBendsTheLineThoughTheFrameLostItsActivation)
+{
+    runOnNewPlanWindow([](const NewPlanWindow& open) {
+        const auto& [window, info, view, document, floor, background] = open;
+        Line* line = drawAndSelectLine(*window, Location2(100, 150), Location2(250, 150), Location2(170, 151));
+        ASSERT_NE(line, nullptr) << "no line was drawn and selected";
+
+        // The menu shows as a popup does: the frame loses its activation,
+        // then the user chooses the item.
+        bool offered = false;
+        {
+            testing_support::HookGuard<ContextMenuHook> popups(setContextMenuHook, [&](wxMenu& menu, int32_t, int32_t) {
+                offered = menu.FindItem(kLineOrArc) != nullptr;
+                deactivateFrame();
+                wxCommandEvent chosen(wxEVT_MENU, kLineOrArc);
+                chosen.SetEventObject(window->getCanvas());
+                window->getCanvas()->GetEventHandler()->ProcessEvent(chosen);
+            });
+            host::setKeyDown(host::Key::RightButton, true);
+            window->windowProc(wm::kRButtonDown, kMouseKeyRight, packMousePoint(170, 151));
+            host::setKeyDown(host::Key::RightButton, false);
+            window->windowProc(wm::kRButtonUp, 0, packMousePoint(170, 151));
+            pumpEventsUntil([] { return false; }, 100);
+        }
+        ASSERT_TRUE(offered) << "the line's context menu has no Change Line/Arc";
+        ASSERT_EQ(linesOf(*floor).size(), 1u);
+        EXPECT_NE(dynamic_cast<cirArc*>(linesOf(*floor).front()), nullptr) << "the chosen command did not bend the line";
+        EXPECT_NE(info.getEdit(), nullptr) << "the selection ended while the menu showed";
+
+        // Leaving the program ends the selection.
+        deactivateFrame();
+        pumpEventsUntil([] { return false; }, 100);
+        EXPECT_EQ(info.getEdit(), nullptr) << "the selection outlived leaving the program";
+    });
+}

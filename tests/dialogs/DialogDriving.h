@@ -1,0 +1,102 @@
+#pragma once
+// Driving dialogs on the test display as the user does: the pointer moved
+// onto a control and clicked (without a window manager the keyboard follows
+// the pointer), with the toolkit's events run in between.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include <wx/dialog.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/window.h>
+
+#include "common/TestSupport.h"
+#include "common/WhenShown.h"
+#include "foundation/DisplayStyles.h"
+#include "foundation/LengthFormatting.h"
+
+namespace dialog_driving {
+
+inline void settle(int milliseconds = 60)
+{
+    testing_support::pumpEventsUntil([] { return false; }, milliseconds);
+}
+
+inline void clickOn(wxUIActionSimulator& user, wxWindow* window)
+{
+    ASSERT_NE(window, nullptr);
+    const wxRect place = window->GetScreenRect();
+    user.MouseMove(place.GetLeft() + place.GetWidth() / 2, place.GetTop() + place.GetHeight() / 2);
+    settle(30);
+    user.MouseClick();
+    settle();
+}
+
+// The user replaces the text of a field: a click into it, every character
+// selected, the new text typed.
+inline void typeInto(wxUIActionSimulator& user, wxTextCtrl* field, const std::string& text)
+{
+    ASSERT_NE(field, nullptr);
+    clickOn(user, field);
+    testing_support::pumpEventsUntil([&] { return wxWindow::FindFocus() == field; }, 2000);
+    field->SelectAll();
+    user.Text(text.c_str());
+    settle(60);
+}
+
+// Runs the action on the dialog once it is on screen (mapped and placed, not
+// only asked to show), from a timer of the dialog's own modal loop.
+class OnScreen {
+public:
+    OnScreen(wxDialog& dialog, std::function<void()> action) : mDialog(dialog), mAction(std::move(action))
+    {
+        mTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (!mDialog.IsShownOnScreen()) {
+                mTimer.StartOnce(5);
+                return;
+            }
+            ++mRuns;
+            mAction();
+        });
+        mTimer.StartOnce(5);
+    }
+    ~OnScreen() { mTimer.Stop(); }
+    OnScreen(const OnScreen&) = delete;
+    OnScreen& operator=(const OnScreen&) = delete;
+    int runs() const { return mRuns; }
+
+private:
+    wxDialog& mDialog;
+    std::function<void()> mAction;
+    wxTimer mTimer;
+    int mRuns = 0;
+};
+
+// Runs the modal dialog; once it is on screen and settled the action acts
+// on it (from the dialog's own modal loop). Answers the dialog's result.
+template <class Dialog>
+int runWhenShown(Dialog& dialog, const std::function<void(Dialog&)>& act)
+{
+    testing_support::WhenShown<Dialog> drive([&](Dialog& shown) {
+        settle(60);
+        act(shown);
+    });
+    return dialog.doModal();
+}
+
+// Lengths are shown and read in whole inches while the guard lives.
+class InchLengths {
+public:
+    InchLengths() : mStyle(gLengthDisplayStyle) { gLengthDisplayStyle = kLengthStyleInches; }
+    ~InchLengths() { gLengthDisplayStyle = mStyle; }
+    InchLengths(const InchLengths&) = delete;
+    InchLengths& operator=(const InchLengths&) = delete;
+
+private:
+    int16_t mStyle;
+};
+
+} // namespace dialog_driving

@@ -1,0 +1,246 @@
+// The document's floor commands: inserting and deleting storeys with what
+// stands above them, and building the foundation.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/picture.h"
+#include "common/ReportWatch.h"
+#include "common/StateGuards.h"
+#include "dialogs/DialogRunner.h"
+#include "dialogs/foundationDlg.h"
+#include "dialogs/newWorkingPlanDlg.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "host/SystemMessageBox.h"
+#include "roof/Roof.h"
+#include "rooms/room.h"
+#include "rooms/roomParam.h"
+#include "wall/Wall.h"
+#include "wall/foundation.h"
+
+namespace {
+
+using testing_support::HookGuard;
+using testing_support::ReportWatch;
+
+// The storey height every floor's room defaults give: 1536 integer units,
+// 96 model units in an imperial document.
+constexpr int32_t kStoreyUnits = 1536;
+constexpr double kStorey = 96.0;
+
+struct FloorCommands : ::testing::Test {
+    FloorCommands() { document.setGenInfo(std::make_unique<genPlanInfo>(&document)); }
+    plan* addFloor(int32_t n)
+    {
+        document.setFloorPlan(n, std::make_unique<plan>(&document));
+        plan* floor = document.getFloorPlan(n);
+        floor->getRoomParam()->setCeilingHeight(kStoreyUnits);
+        return floor;
+    }
+    static Roof* addRoof(plan& floor, double elevation)
+    {
+        auto* roof = new Roof;
+        roof->setElevation(elevation);
+        floor.getPicture().addObject(roof);
+        return roof;
+    }
+    static Wall* addPonyWall(plan& floor, double split)
+    {
+        auto* wall = new Wall;
+        wall->setReferenceLine(pvector(Location2(0, 0), Location2(10, 0)));
+        wall->setLowerWallTypeIndex(1);
+        wall->getHeightSegments().emplace_back(WallHeightSegment::kPonySplit, split, split);
+        floor.getWalls().setAt(floor.getWalls().getFirstFree(), wall);
+        return wall;
+    }
+    static double split(const Wall& wall) { return wall.getHeightSegments()[0].getHeight(0); }
+
+    Document document;
+    std::vector<DialogRequest> asked;
+    // Answers the dialogs in turn; the foundation dialog's kind is set first.
+    void answer(std::vector<int32_t> answers, int16_t foundationKind = 0)
+    {
+        asked.clear();
+        runner.emplace(setDialogRunner, [this, answers, foundationKind](const DialogRequest& request) {
+            asked.push_back(request);
+            if (request.resourceId == kFoundationDialogId && !request.objects.empty()) {
+                static_cast<foundation*>(request.objects[0])->setKind(foundationKind);
+            }
+            return asked.size() <= answers.size() ? answers[asked.size() - 1] : 0;
+        });
+    }
+    std::optional<HookGuard<DialogRunner>> runner;
+};
+
+TEST_F(FloorCommands, ANewFloorGoesBelowTheAtticAndLiftsWhatStandsAbove)
+{
+    plan* first = addFloor(1);
+    plan* second = addFloor(2);
+    plan* attic = addFloor(3);
+    attic->setAtticFloor(true);
+    Roof* low = addRoof(*first, 10.0);
+    Roof* high = addRoof(*attic, 200.0);
+    Wall* pony = addPonyWall(*attic, 40.0);
+    Wall* ponyBelow = addPonyWall(*second, 40.0);
+
+    document.insertFloor(nullptr, 2, false, Document::kChooseFloorSlot);
+    ASSERT_EQ(document.getFloorCount(), 5);
+    EXPECT_EQ(document.getFloorPlan(1), first);
+    EXPECT_EQ(document.getFloorPlan(2), second);
+    EXPECT_EQ(document.getFloorPlan(4), attic);
+    plan* made = document.getFloorPlan(3);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, attic);
+    EXPECT_EQ(made->getFloorNumber(), 3);
+    EXPECT_DOUBLE_EQ(high->getElevation(), 200.0 + kStorey);
+    EXPECT_DOUBLE_EQ(low->getElevation(), 10.0);
+    EXPECT_DOUBLE_EQ(split(*pony), 40.0 + kStorey);
+    EXPECT_DOUBLE_EQ(split(*ponyBelow), 40.0);
+}
+
+TEST_F(FloorCommands, IntoASingleSlotTheNewFloorIsAppended)
+{
+    plan* only = addFloor(0);
+    document.insertFloor(nullptr, 2, false, Document::kChooseFloorSlot);
+    ASSERT_EQ(document.getFloorCount(), 2);
+    EXPECT_EQ(document.getFloorPlan(0), only);
+    EXPECT_NE(document.getFloorPlan(1), nullptr);
+}
+
+TEST_F(FloorCommands, TheNewFloorDialogDecidesHowTheFloorIsMade)
+{
+    plan* first = addFloor(1);
+    auto* wall = new Wall;
+    wall->setReferenceLine(pvector(Location2(0, 0), Location2(30, 0)));
+    wall->setThickness(6.0);
+    first->getWalls().setAt(0, wall);
+    Roof* roof = addRoof(*first, 100.0);
+
+    answer({0});
+    document.insertFloor(nullptr, 0, false, Document::kChooseFloorSlot);
+    EXPECT_EQ(document.getFloorCount(), 2);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].resourceId, kNewFloorDialogId);
+
+    answer({kNewFloorFromBelow | kNewFloorTakeRoof});
+    document.insertFloor(nullptr, 0, false, Document::kChooseFloorSlot);
+    ASSERT_EQ(document.getFloorCount(), 3);
+    plan* made = document.getFloorPlan(2);
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->getWalls().countObjects(), 1);
+    EXPECT_DOUBLE_EQ(made->getWalls().getAt(0)->getLength(), 30.0);
+    EXPECT_EQ(made->getPicture().getObjectList().countObjects(), 1);
+    EXPECT_EQ(made->getPicture().getObjectList().getAt(0), roof);
+    EXPECT_EQ(first->getPicture().getObjectList().countObjects(), 0);
+    EXPECT_DOUBLE_EQ(roof->getElevation(), 100.0 + kStorey);
+}
+
+TEST_F(FloorCommands, DeletingAFloorLowersTheStoreysAbove)
+{
+    plan* first = addFloor(1);
+    plan* second = addFloor(2);
+    plan* third = addFloor(3);
+    (void)first;
+    Roof* roof = addRoof(*third, 300.0);
+    Wall* pony = addPonyWall(*second, 150.0);
+
+    document.deleteFloor(nullptr, 1);
+    EXPECT_EQ(document.getFloorCount(), 3);
+    EXPECT_EQ(document.getFloorPlan(1), second);
+    EXPECT_EQ(document.getFloorPlan(2), third);
+    EXPECT_EQ(second->getFloorNumber(), 1);
+    EXPECT_DOUBLE_EQ(roof->getElevation(), 300.0 - kStorey);
+    EXPECT_DOUBLE_EQ(split(*pony), 150.0 - kStorey);
+
+    // The only floor left: slot 1 still holds a plan.
+    document.deleteFloor(nullptr, 1);
+    document.deleteFloor(nullptr, 1);
+    EXPECT_NE(document.getFloorPlan(1), nullptr);
+}
+
+TEST_F(FloorCommands, DeletingTheFoundationFreesTheFirstFloorsRooms)
+{
+    addFloor(0);
+    plan* first = addFloor(1);
+    auto* r = new room;
+    r->setRoomFlags(0xFFF);
+    first->getRooms().setAt(0, r);
+    document.deleteFloor(nullptr, 0);
+    EXPECT_EQ(document.getFloorPlan(0), nullptr);
+    EXPECT_EQ(r->getRoomFlags(), 0xFFFu & ~0x321u);
+}
+
+TEST_F(FloorCommands, AMissingFloorIsReportedAndNothingChanges)
+{
+    plan* first = addFloor(1);
+    ReportWatch watch;
+    document.deleteFloor(nullptr, 2);
+    document.deleteFloor(nullptr, 0);
+    EXPECT_EQ(watch.countCode(272028905), 2);
+    EXPECT_EQ(document.getFloorCount(), 2);
+    EXPECT_EQ(document.getFloorPlan(1), first);
+}
+
+TEST_F(FloorCommands, AnExistingFoundationIsNotBuiltAgain)
+{
+    plan* foundationFloor = addFloor(0);
+    addFloor(1);
+    std::vector<host::MessageBoxRequest> boxes;
+    HookGuard<host::MessageBoxAnswerer> boxGuard(host::setMessageBoxAnswerer, [&](const host::MessageBoxRequest& r) {
+        boxes.push_back(r);
+        return host::kIdOk;
+    });
+    answer({1});
+    document.buildFoundation(nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Foundation already exists.");
+    EXPECT_EQ(boxes[0].caption, "Build Foundation");
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(document.getFloorPlan(0), foundationFloor);
+}
+
+TEST_F(FloorCommands, TheFoundationIsASlabOrAFloorBuiltFromTheFirst)
+{
+    plan* first = addFloor(1);
+    auto* wall = new Wall;
+    wall->setReferenceLine(pvector(Location2(0, 0), Location2(30, 0)));
+    first->getWalls().setAt(0, wall);
+    auto* onSlab = new room;
+    onSlab->setFloorKind(1);
+    auto* noFloor = new room;
+    first->getRooms().setAt(0, onSlab);
+    first->getRooms().setAt(1, noFloor);
+
+    answer({2});
+    document.buildFoundation(nullptr);
+    EXPECT_EQ(document.getFloorPlan(0), nullptr);
+
+    answer({1, 0}, 1);
+    document.buildFoundation(nullptr);
+    EXPECT_EQ(document.getFloorPlan(0), nullptr);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].resourceId, kNewFloorDialogId);
+
+    answer({1, kNewFloorFromBelow}, 1);
+    document.buildFoundation(nullptr);
+    ASSERT_NE(document.getFloorPlan(0), nullptr);
+    EXPECT_TRUE(document.getFloorPlan(0)->isFoundationFloor());
+    EXPECT_EQ(document.getFloorPlan(0)->getWalls().countObjects(), 1);
+    EXPECT_EQ(onSlab->getRoomFlags(), 0u);
+
+    document.deleteFloor(nullptr, 0);
+    answer({1}, foundation::kSlab);
+    document.buildFoundation(nullptr);
+    ASSERT_NE(document.getFloorPlan(0), nullptr);
+    EXPECT_EQ(document.getFloorPlan(0)->getWalls().countObjects(), 0);
+    EXPECT_EQ(onSlab->getRoomFlags(), 0x300u);
+    EXPECT_EQ(noFloor->getRoomFlags(), 0u);
+    EXPECT_EQ(asked.size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,273 @@
+// Floors of old designs read from their per-floor record files.
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/ByteBuilder.h"
+#include "common/ReportWatch.h"
+#include "common/TestSupport.h"
+#include "document/Document.h"
+#include "document/LegacyPlanFile.h"
+#include "document/pictIO.h"
+#include "document/plan.h"
+#include "error/MessageRecord.h"
+#include "foundation/devTrans.h"
+
+using testing_support::ByteBuilder;
+using testing_support::ReportWatch;
+
+namespace {
+
+constexpr int kNoFloorRecord = 272030016;
+constexpr int kFirstFloorMissing = 272011628;
+constexpr int kViewMirrored = 272011629;
+constexpr int kObjectsNotRead = 272011607;
+
+// One record: its length (header included), its type and the payload.
+void addRecord(ByteBuilder& file, int16_t type, const std::vector<uint8_t>& payload)
+{
+    file.i16(static_cast<int>(payload.size() + 4)).i16(type).append(payload);
+}
+
+// The payload of a floor record of the version: 12 bytes before the header,
+// then the header (a scale, the view turned over so that y grows down, the
+// aspect), and no body.
+std::vector<uint8_t> floorRecord(int16_t version, double horizontal = 1.0, double vertical = -1.0,
+                                 double aspect = -1.0)
+{
+    ByteBuilder bytes;
+    bytes.zeros(12).i16(version).f64(48.0);
+    const double view[9] = {horizontal, 0, 0, 0, vertical, 0, 0, 0, 1};
+    for (double value : view) {
+        bytes.f64(value);
+    }
+    bytes.f64(1.0).f64(-1.0).f64(aspect);
+    return bytes.get();
+}
+
+struct LegacyFixture {
+    std::filesystem::path folder = testing_support::makeTempFolder("legacyplan");
+    Document document;
+
+    // Writes the bytes as a record file and reads the floor from it; the
+    // file is left as it was.
+    plan* read(const std::vector<uint8_t>& bytes, int32_t floorNumber, int16_t* nextType = nullptr)
+    {
+        const auto path = folder / "house.pl1";
+        const std::string content(bytes.begin(), bytes.end());
+        testing_support::writeFile(path, content);
+        pictIO file;
+        EXPECT_GE(file.open(path.string(), 0), 0);
+        plan* floor = readPlanRecord(file, document, floorNumber);
+        if (nextType != nullptr) {
+            int16_t length = 0;
+            const uint8_t* record = file.readRecord(length, false);
+            *nextType = record != nullptr && length >= 4 ? static_cast<int16_t>(record[2] | (record[3] << 8)) : 0;
+        }
+        file.close();
+        EXPECT_EQ(testing_support::readFile(path), content);
+        return floor;
+    }
+};
+
+std::vector<uint8_t> bytesOf(const ByteBuilder& file) { return file.get(); }
+
+// How many reports since the watch began tell that records of the type were
+// left out.
+int leftOutReports(const ReportWatch& watch, int type)
+{
+    const std::string text = "record type " + std::to_string(type) + " cannot be read";
+    int n = 0;
+    for (const MessageRecord& record : watch.added()) {
+        n += record.code == kObjectsNotRead && record.extra.find(text) != std::string::npos ? 1 : 0;
+    }
+    return n;
+}
+
+TEST(LegacyPlanFile, OnlyAFloorRecordMakesAFloor)
+{
+    LegacyFixture f;
+    ByteBuilder file;
+    addRecord(file, 31, floorRecord(938));
+    ReportWatch watch;
+    EXPECT_EQ(f.read(bytesOf(file), 1), nullptr);
+    EXPECT_EQ(watch.countCode(kNoFloorRecord), 1);
+    // The message names the file.
+    EXPECT_EQ(watch.count("house.pl1"), 1);
+    EXPECT_EQ(f.document.getFloorPlan(1), nullptr);
+    // An empty file has no floor record either.
+    EXPECT_EQ(f.read({}, 1), nullptr);
+    EXPECT_EQ(watch.countCode(kNoFloorRecord), 2);
+}
+
+TEST(LegacyPlanFile, AVersionTheDocumentRefusesMakesNoFloor)
+{
+    LegacyFixture f;
+    ByteBuilder file;
+    addRecord(file, 30, floorRecord(100));
+    ReportWatch watch;
+    EXPECT_EQ(f.read(bytesOf(file), 1), nullptr);
+    EXPECT_EQ(f.document.getFloorPlan(1), nullptr);
+    EXPECT_EQ(watch.countCode(kNoFloorRecord), 0);
+    EXPECT_FALSE(watch.added().empty());
+}
+
+TEST(LegacyPlanFile, OtherFloorsWaitForTheFirst)
+{
+    LegacyFixture f;
+    ByteBuilder file;
+    addRecord(file, 30, floorRecord(1000));
+    ReportWatch watch;
+    EXPECT_EQ(f.read(bytesOf(file), 3), nullptr);
+    EXPECT_EQ(watch.countCode(kFirstFloorMissing), 1);
+    EXPECT_EQ(f.document.getFloorPlan(3), nullptr);
+    plan* first = f.read(bytesOf(file), 1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(f.document.getFloorPlan(1), first);
+    plan* third = f.read(bytesOf(file), 3);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(f.document.getFloorPlan(3), third);
+    EXPECT_EQ(watch.countCode(kFirstFloorMissing), 1);
+}
+
+TEST(LegacyPlanFile, OlderFilesReadTheObjectRecordsAfterTheFloor)
+{
+    for (const int16_t version : {938, 939}) {
+        LegacyFixture f;
+        ByteBuilder file;
+        addRecord(file, 30, floorRecord(version));
+        addRecord(file, 6, {1, 2, 3});
+        addRecord(file, 6, {4, 5, 6});
+        addRecord(file, 9, {7});
+        ReportWatch watch;
+        int16_t next = -1;
+        ASSERT_NE(f.read(bytesOf(file), 1, &next), nullptr) << version;
+        // A 938 file runs the pass over the records: each kind it cannot
+        // read yet is told once, and the pass ends at the end of the file.
+        EXPECT_EQ(leftOutReports(watch, 6), version == 938 ? 1 : 0) << version;
+        EXPECT_EQ(leftOutReports(watch, 9), version == 938 ? 1 : 0) << version;
+        EXPECT_EQ(next, version == 938 ? 0 : 6) << version;
+    }
+}
+
+TEST(LegacyPlanFile, TenUnknownRecordsAreSteppedOverTheEleventhEndsThePass)
+{
+    struct Case {
+        int before;  // unknown records before a known one
+        int after;   // unknown records after it
+        bool reachesEnd;
+    };
+    for (const Case c : {Case{10, 0, true}, Case{11, 0, false}, Case{5, 5, true}, Case{5, 6, false}}) {
+        LegacyFixture f;
+        ByteBuilder file;
+        addRecord(file, 30, floorRecord(938));
+        for (int i = 0; i < c.before; ++i) {
+            addRecord(file, 500 + i, {});
+        }
+        addRecord(file, 6, {});
+        for (int i = 0; i < c.after; ++i) {
+            addRecord(file, 600 + i, {});
+        }
+        addRecord(file, 9, {});
+        ReportWatch watch(true);
+        ASSERT_NE(f.read(bytesOf(file), 1), nullptr);
+        EXPECT_EQ(watch.count("314012225"), 1) << c.before << "/" << c.after;
+        EXPECT_EQ(leftOutReports(watch, 6), c.before <= 10 ? 1 : 0) << c.before << "/" << c.after;
+        EXPECT_EQ(leftOutReports(watch, 9), c.reachesEnd ? 1 : 0) << c.before << "/" << c.after;
+    }
+}
+
+TEST(LegacyPlanFile, AViewWithYUpwardsIsTurnedOverOnce)
+{
+    struct Case {
+        double horizontal;
+        double vertical;
+        bool mirrored;
+    };
+    for (const Case c : {Case{0.5, 0.5, true}, Case{-0.5, -0.5, true}, Case{0.05, 0.5, false},
+                         Case{0.5, -0.5, false}}) {
+        legacyPlanHeader header;
+        header.aspect = -1.0;
+        header.viewTransform[0][0] = c.horizontal;
+        header.viewTransform[1][1] = c.vertical;
+        devTrans device;
+        ReportWatch watch;
+        applyLegacyHeader(header, device, -1.0);
+        EXPECT_EQ(watch.countCode(kViewMirrored), c.mirrored ? 1 : 0) << c.horizontal << " " << c.vertical;
+        if (watch.countCode(272032103) == 0) {
+            EXPECT_DOUBLE_EQ(device.getTransform().get(1, 1), c.mirrored ? -c.vertical : c.vertical);
+            EXPECT_DOUBLE_EQ(device.getTransform().get(0, 0), c.horizontal);
+        }
+        if (c.mirrored) {
+            EXPECT_LT(device.getTransform().yscale, 0.0);
+        }
+    }
+}
+
+TEST(LegacyPlanFile, AnotherScreenAspectStretchesTheViewVertically)
+{
+    struct Case {
+        double saved;
+        double stretch;
+    };
+    for (const Case c : {Case{-1.25, 0.8}, Case{-1.0 - 1e-7, 1.0}, Case{-1.0, 1.0}}) {
+        legacyPlanHeader header;
+        header.aspect = c.saved;
+        header.viewTransform[0][0] = 2.0;
+        header.viewTransform[1][1] = -2.0;
+        header.viewTransform.yscale = -1.0;
+        devTrans device;
+        applyLegacyHeader(header, device, -1.0);
+        EXPECT_DOUBLE_EQ(device.getTransform().get(0, 0), 2.0) << c.saved;
+        EXPECT_DOUBLE_EQ(device.getTransform().get(1, 1), -2.0 * c.stretch) << c.saved;
+    }
+}
+
+TEST(LegacyPlanFile, AnUnusableViewIsReplaced)
+{
+    legacyPlanHeader header;
+    header.aspect = -1.0;
+    header.viewTransform[0][0] = -1e120;
+    header.viewTransform[1][1] = 1.0;
+    header.viewTransform.xscale = -1.0;
+    devTrans device;
+    ReportWatch watch;
+    applyLegacyHeader(header, device, -1.0);
+    EXPECT_EQ(watch.countCode(272032103), 1);
+    EXPECT_TRUE(device.isSane());
+}
+
+TEST(LegacyPlanFile, DamagedFilesAreReadAsFarAsTheyGoAndLeftAsTheyWere)
+{
+    ByteBuilder whole;
+    addRecord(whole, 30, floorRecord(938));
+    for (int i = 0; i < 3; ++i) {
+        addRecord(whole, 700 + i, {1, 2});
+    }
+    addRecord(whole, 6, {9, 9, 9});
+    const std::vector<uint8_t> bytes = whole.get();
+    for (size_t cut = 0; cut <= bytes.size(); ++cut) {
+        LegacyFixture f;
+        ReportWatch watch;
+        const std::vector<uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+        plan* floor = f.read(part, 1);
+        // Refused (no floor kept) or read: what the document holds is the answer.
+        EXPECT_EQ(f.document.getFloorPlan(1), floor) << cut;
+    }
+    for (size_t at = 0; at < bytes.size(); ++at) {
+        for (const uint8_t flip : {uint8_t(0xFF), uint8_t(0x80)}) {
+            LegacyFixture f;
+            ReportWatch watch;
+            std::vector<uint8_t> damaged = bytes;
+            damaged[at] ^= flip;
+            plan* floor = f.read(damaged, 1);
+            EXPECT_EQ(f.document.getFloorPlan(1), floor) << at;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+// A second start of the real program beside a running one: it hands its file
+// over and ends, it warns without a file, and it runs beside the first when
+// asked to.
+#include <chrono>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "common/TestSupport.h"
+#include "road/RoadSession.h"
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+int countWindows(road::RoadSession& session, const std::string& pattern)
+{
+    const std::regex match(pattern);
+    int count = 0;
+    for (const std::string& name : session.visibleWindowNames()) {
+        count += std::regex_search(name, match) ? 1 : 0;
+    }
+    return count;
+}
+
+bool waitForWindowCount(road::RoadSession& session, const std::string& pattern, int count,
+                        std::chrono::milliseconds timeout)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+        if (countWindows(session, pattern) == count) {
+            return true;
+        }
+        std::this_thread::sleep_for(200ms);
+    }
+    return false;
+}
+
+int occurrences(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+TEST(HandOverRoad, ASecondStartHandsItsFileToTheRunningCopy)
+{
+    road::RoadSession session("road-handover");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path home = session.folder() / "home";
+    const fs::path log = home / ".local/share/Olvaro/Message Log.txt";
+    // The registration switch ran before the first start: it registered
+    // the three types for this program without asking, and ended.
+    ASSERT_TRUE(session.startProgram());
+    const fs::path applications = home / ".local/share/applications";
+    for (const char* id : {"Tovel.Plan.9.0", "Tovel.Library.9.0", "Tovel.Zipped.library9.0"}) {
+        const std::string entry = testing_support::readFile(applications / (std::string(id) + ".desktop"));
+        EXPECT_NE(entry.find(std::string("Exec=\"") + OLVARO_PROGRAM + "\" %f"), std::string::npos) << id;
+    }
+    const auto frame = session.waitForWindow("^Olvaro 9\\.0", 30s);
+    ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
+    session.settle();
+    const int launchChecks = occurrences(testing_support::readFile(log), "Checking for multiple launch");
+
+    // A second start with a file: the running copy opens it, the second ends.
+    const fs::path plan = session.folder() / "plans" / "handed over.plan";
+    fs::create_directories(plan.parent_path());
+    fs::copy_file(fs::path(OLVARO_TEST_SOURCE_DIR) / "document/data/three-floors.plan", plan);
+    pid_t second = session.startSecondProgram({plan.string()});
+    ASSERT_GT(second, 0);
+    const auto handed = session.waitForExit(second, 30s);
+    ASSERT_TRUE(handed.has_value()) << "the second copy did not end";
+    EXPECT_EQ(*handed, 0);
+    EXPECT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [handed over: Floor Plan]", 20s))
+        << session.windowName(*frame);
+    EXPECT_EQ(occurrences(testing_support::readFile(log), "Checking for multiple launch"), launchChecks + 1);
+    EXPECT_EQ(countWindows(session, "^Olvaro 9\\.0"), 1);
+
+    // Without a file the second copy warns and ends; the first goes on.
+    second = session.startSecondProgram();
+    const auto warning = session.waitForWindow("^Olvaro$", 30s);
+    ASSERT_TRUE(warning.has_value()) << "no warning of the running copy";
+    session.settle(1000ms);
+    session.xdotool({"windowactivate", "--sync", *warning});
+    session.keys({"Return"});
+    const auto warned = session.waitForExit(second, 20s);
+    ASSERT_TRUE(warned.has_value()) << "the second copy did not end after its warning";
+    EXPECT_TRUE(session.programRunning());
+
+    // "multi" runs a second frame beside the first.
+    second = session.startSecondProgram({"--multi"});
+    EXPECT_TRUE(waitForWindowCount(session, "^Olvaro 9\\.0", 2, 30s));
+    session.stopClient(second);
+    EXPECT_TRUE(waitForWindowCount(session, "^Olvaro 9\\.0", 1, 10s));
+
+    // With Ctrl held a second frame starts too.
+    session.xdotool({"keydown", "ctrl"});
+    second = session.startSecondProgram();
+    const bool twoFrames = waitForWindowCount(session, "^Olvaro 9\\.0", 2, 30s);
+    session.xdotool({"keyup", "ctrl"});
+    EXPECT_TRUE(twoFrames) << "Ctrl held did not start a second frame";
+    session.stopClient(second);
+
+    // "reg" with "multi" registers again and ends without a window.
+    fs::remove(applications / "Tovel.Plan.9.0.desktop");
+    second = session.startSecondProgram({"--multi", "--reg"});
+    EXPECT_TRUE(session.waitForExit(second, 20s).has_value());
+    EXPECT_TRUE(fs::exists(applications / "Tovel.Plan.9.0.desktop"));
+    EXPECT_EQ(countWindows(session, "^Olvaro 9\\.0"), 1);
+    EXPECT_TRUE(session.programRunning());
+}
