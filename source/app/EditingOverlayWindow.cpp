@@ -1,5 +1,6 @@
 #include "app/EditingOverlayWindow.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <wx/window.h>
@@ -110,8 +111,8 @@ bool EditingOverlayWindow::Show(bool show)
     }
     // The layer leaves the plan window's picture with the overlay, and comes
     // back with it.
-    if (IsShown() != wasShown && !getLayerBounds().isEmpty()) {
-        layerChanged({getLayerBounds()});
+    if (IsShown() != wasShown && !getLayerAreas().empty()) {
+        layerChanged(getLayerAreas());
     }
     return answer;
 }
@@ -127,12 +128,12 @@ EditingOverlayWindow::TransformValues EditingOverlayWindow::viewTransformValues(
     return {transform.getScaleX(), transform.getScaleY(), origin.x, origin.y};
 }
 
-void EditingOverlayWindow::prepareCache(const WindowRect& area)
+void EditingOverlayWindow::prepareCache(const WindowRect& area, uint32_t background)
 {
     const TransformValues values = viewTransformValues();
     if (mCachedMemoryContext != nullptr &&
         (mCacheRect.left != area.left || mCacheRect.top != area.top || mCacheRect.right != area.right ||
-         mCacheRect.bottom != area.bottom || values != mCachedTransform)) {
+         mCacheRect.bottom != area.bottom || values != mCachedTransform || background != mCacheBackground)) {
         mCachedMemoryContext.reset();
     }
     if (mCachedMemoryContext != nullptr) {
@@ -149,58 +150,122 @@ void EditingOverlayWindow::prepareCache(const WindowRect& area)
     mCachedMemoryContext->setVisibleRect(toContextRect(area));
     mCacheRect = area;
     mCachedTransform = values;
+    mCacheBackground = background;
+    mDrawnAreas.clear();
+    if (host::Device* device = mCachedMemoryContext->getHDC()) {
+        std::fill(device->target().pixels.begin(), device->target().pixels.end(), background);
+    }
     ++mCacheBuilds;
 }
 
-void EditingOverlayWindow::drawFeedback(MemoryContext& context, const WindowRect& area)
+std::vector<WindowRect> EditingOverlayWindow::drawFeedback(MemoryContext& context, uint32_t background)
 {
-    // What is not feedback: black adds nothing in exclusive-or, the key
-    // colour lets the plan show through the layer.
-    context.fillRectColor(toContextRect(area), useXorFeedback() ? rgbColor(0, 0, 0) : getKeyColour());
-    const drawingContext::clipRectSelector clip(context, toContextRect(clientArea()));
+    std::vector<WindowRect> drawn;
+    host::Device* device = context.getHDC();
+    if (device == nullptr) {
+        return drawn;
+    }
+    // Only where the last draw left something is the background put back:
+    // the rest of the picture still is the background.
+    host::Bitmap& picture = device->target();
+    const WindowRect whole{0, 0, picture.width, picture.height};
+    for (const WindowRect& area : mDrawnAreas) {
+        const WindowRect part = clipRect(area, whole);
+        for (int32_t y = part.top; y < part.bottom; ++y) {
+            const auto row = picture.pixels.begin() + static_cast<ptrdiff_t>(y) * picture.width;
+            std::fill(row + part.left, row + part.right, background);
+        }
+    }
+    mDrawnAreas.clear();
     EditInfo* info = mPlanWindow->getEditInfo();
     if (info != nullptr && info->getActiveEdit() != nullptr) {
+        device->resetTouchedBox();
         info->drawEdits(context);
+        const host::DevRect& touched = device->touchedBox();
+        drawn.push_back(clipRect(WindowRect{touched.left, touched.top, touched.right, touched.bottom}, whole));
     }
     // The picture outlives this draw, the layers the feedback selected may
     // not: the context keeps no selection of them.
     context.setHeldLayerSelector(nullptr);
     const CrosshairCursor& crossHair = mPlanWindow->getCrossHair();
-    if (!crossHair.enabled) {
-        host::setWindowCursor(host::getWindowCursor());
-        return;
-    }
     int32_t x = 0;
     int32_t y = 0;
-    // Only under the pointer: none once it has left the window.
-    if (!mPlanWindow->getPointerPosition(x, y)) {
-        return;
+    if (!crossHair.enabled) {
+        host::setWindowCursor(host::getWindowCursor());
+    } else if (mPlanWindow->getPointerPosition(x, y)) {
+        // Only under the pointer: none once it has left the window. The
+        // edit's own point (where a drag has snapped to) while it follows
+        // the pointer in a drag; a new edit has not seen the pointer yet.
+        const edit* current = info != nullptr ? info->getMoveEdit() : nullptr;
+        if (getPrefMgr().getFlag(kSynchronizeCrossHairPref) && current != nullptr) {
+            x = static_cast<int32_t>(std::lround(current->getCurrentDevicePoint().x));
+            y = static_cast<int32_t>(std::lround(current->getCurrentDevicePoint().y));
+        }
+        // In the colour of its own pen, whatever the feedback left selected.
+        const host::RasterOp previous = device->setRasterOp(host::RasterOp::CopyPen);
+        crossHair.draw(device, x, y, mWidth, mHeight);
+        device->setRasterOp(previous);
+        // Its arms: a row and a column through the point.
+        const int32_t reach = crossHair.armLength(mWidth, mHeight);
+        drawn.push_back(clipRect(WindowRect{x - reach, y, x + reach + 1, y + 1}, whole));
+        drawn.push_back(clipRect(WindowRect{x, y - reach, x + 1, y + reach + 1}, whole));
     }
-    // The edit's own point (where a drag has snapped to) while it follows
-    // the pointer in a drag; a new edit has not seen the pointer yet.
-    const edit* current = info != nullptr ? info->getMoveEdit() : nullptr;
-    if (getPrefMgr().getFlag(kSynchronizeCrossHairPref) && current != nullptr) {
-        x = static_cast<int32_t>(std::lround(current->getCurrentDevicePoint().x));
-        y = static_cast<int32_t>(std::lround(current->getCurrentDevicePoint().y));
-    }
-    host::Device* device = context.getHDC();
-    if (device == nullptr) {
-        return;
-    }
-    // In the colour of its own pen, whatever the feedback left selected.
-    const host::RasterOp previous = device->setRasterOp(host::RasterOp::CopyPen);
-    crossHair.draw(device, x, y, mWidth, mHeight);
-    device->setRasterOp(previous);
+    std::erase_if(drawn, [](const WindowRect& area) { return area.isEmpty(); });
+    mDrawnAreas = drawn;
+    return drawn;
 }
 
-void EditingOverlayWindow::combineXor(host::Device& target, const WindowRect& area) const
+std::vector<WindowRect> EditingOverlayWindow::combineXor(host::Device* target, const host::Bitmap& picture,
+                                                         const std::vector<WindowRect>& drawn)
 {
-    host::Device* cache = mCachedMemoryContext != nullptr ? mCachedMemoryContext->getHDC() : nullptr;
-    if (cache == nullptr || area.isEmpty()) {
-        return;
+    if (picture.width != mXorWidth || picture.height != mXorHeight) {
+        // The plan window's pixels were made anew with its size: nothing
+        // is combined into them.
+        mXorPicture.assign(static_cast<size_t>(std::max(0, picture.width)) *
+                               static_cast<size_t>(std::max(0, picture.height)),
+                           0u);
+        mXorWidth = picture.width;
+        mXorHeight = picture.height;
+        mXorAreas.clear();
     }
-    target.bitBlt(area.left, area.top, area.width(), area.height(), *cache, area.left, area.top,
-                  host::BlitOp::Invert);
+    host::Bitmap* pixels = target != nullptr ? &target->target() : nullptr;
+    if (pixels != nullptr && (pixels->width != mXorWidth || pixels->height != mXorHeight)) {
+        pixels = nullptr;
+    }
+    KeptPictureUpdate update = updateKeptPicture(
+        mXorPicture, mXorWidth, mXorHeight, mXorAreas, drawn, [&](size_t at) { return picture.pixels[at]; },
+        [pixels](size_t at, uint32_t was, uint32_t now) {
+            if (pixels != nullptr) {
+                pixels->pixels[at] ^= was ^ now;
+            }
+        });
+    mXorAreas = std::move(update.held);
+    return update.changed;
+}
+
+std::vector<WindowRect> EditingOverlayWindow::removeXor(host::Device* target)
+{
+    std::vector<WindowRect> removed = mXorAreas;
+    if (removed.empty()) {
+        return removed;
+    }
+    WindowRect bounds;
+    for (const WindowRect& area : removed) {
+        bounds = uniteRects(bounds, area);
+    }
+    // One pass over the box around them: each pixel is combined once.
+    host::Bitmap* pixels = target != nullptr ? &target->target() : nullptr;
+    if (pixels != nullptr && pixels->width == mXorWidth && pixels->height == mXorHeight) {
+        for (int32_t y = bounds.top; y < bounds.bottom; ++y) {
+            const size_t row = static_cast<size_t>(y) * static_cast<size_t>(mXorWidth);
+            for (int32_t x = bounds.left; x < bounds.right; ++x) {
+                pixels->pixels[row + static_cast<size_t>(x)] ^= mXorPicture[row + static_cast<size_t>(x)];
+            }
+        }
+    }
+    std::fill(mXorPicture.begin(), mXorPicture.end(), 0u);
+    mXorAreas.clear();
+    return removed;
 }
 
 void EditingOverlayWindow::drawOverlay()
@@ -220,61 +285,42 @@ void EditingOverlayWindow::drawOverlay()
     }
     UnitSystemGuard units(view->getBasePlanPtr()->isMetricDocument());
     try {
-        if (useXorFeedback()) {
+        const bool xorFeedback = useXorFeedback();
+        windContext plan(view, mPlanWindow->getBufferKey());
+        std::vector<WindowRect> changed;
+        if (xorFeedback) {
+            // The layer shows nothing while the feedback is combined into
+            // the plan's pixels.
             clearLayer();
-            windContext plan(view, mPlanWindow->getBufferKey());
-            host::Device* target = plan.getHDC();
-            if (target == nullptr) {
-                return;
-            }
-            // The picture drawn last time goes first; what differs between
-            // the two pictures is shown afresh.
-            std::vector<uint32_t> before;
-            if (mXorShown && mCachedMemoryContext != nullptr && mCachedMemoryContext->getHDC() != nullptr) {
-                combineXor(*target, area);
-                before = mCachedMemoryContext->getHDC()->target().pixels;
-            }
-            mXorShown = false;
-            prepareCache(area);
-            if (mCachedMemoryContext == nullptr) {
-                VIX_THROW(kVixNullPointer, "mCachedMemoryContext.get()");
-            }
-            if (!mCachedMemoryContext->isBuffered()) {
-                return;
-            }
-            drawFeedback(*mCachedMemoryContext, area);
-            combineXor(*target, area);
-            mXorShown = true;
-            const host::Bitmap& now = mCachedMemoryContext->getHDC()->target();
-            if (before.size() != now.pixels.size()) {
-                // Nothing was combined before: black adds nothing.
-                before.assign(now.pixels.size(), 0);
-            }
-            mPlanWindow->showOverlayChange(changedAreas(before.data(), now.pixels.data(), now.width, now.height));
-            return;
-        }
-        if (mXorShown) {
+        } else {
             // The feedback was combined into the plan's pixels until now.
-            windContext plan(view, mPlanWindow->getBufferKey());
-            if (host::Device* target = plan.getHDC()) {
-                combineXor(*target, area);
-            }
-            mXorShown = false;
-            mCachedMemoryContext.reset();
-            mPlanWindow->showOverlayChange({area});
+            changed = removeXor(plan.getHDC());
         }
-        prepareCache(area);
+        // What is not feedback: black adds nothing in exclusive-or, the key
+        // colour lets the plan show through the layer.
+        const rgbColor key = getKeyColour();
+        const uint32_t background =
+            xorFeedback ? 0u : (uint32_t(key.red) << 16 | uint32_t(key.green) << 8 | uint32_t(key.blue));
+        prepareCache(area, background);
         if (mCachedMemoryContext == nullptr) {
             VIX_THROW(kVixNullPointer, "mCachedMemoryContext.get()");
         }
-        if (!mCachedMemoryContext->isBuffered()) {
+        host::Device* picture = mCachedMemoryContext->getHDC();
+        if (!mCachedMemoryContext->isBuffered() || picture == nullptr) {
+            mPlanWindow->showOverlayChange(changed);
             return;
         }
-        drawFeedback(*mCachedMemoryContext, area);
-        if (mCachedMemoryContext->makeTranslucent(getKeyColour(), WindUtilState::getBackgroundColor(),
-                                                  static_cast<uint8_t>(getOpacity()))) {
-            updateLayered(*mCachedMemoryContext);
+        const std::vector<WindowRect> drawn = drawFeedback(*mCachedMemoryContext, background);
+        if (xorFeedback) {
+            const std::vector<WindowRect> combined = combineXor(plan.getHDC(), picture->target(), drawn);
+            changed.insert(changed.end(), combined.begin(), combined.end());
+            mPlanWindow->showOverlayChange(changed);
+            return;
         }
+        mPlanWindow->showOverlayChange(changed);
+        const rgbColor opaque = WindUtilState::getBackgroundColor();
+        updateLayered(picture->target(), background,
+                      uint32_t(opaque.red) << 16 | uint32_t(opaque.green) << 8 | uint32_t(opaque.blue), drawn);
     } catch (const VixException& failure) {
         failure.report();
     }
@@ -286,37 +332,32 @@ void EditingOverlayWindow::paintInto(windContext& context, const WindowRect& are
     if (target == nullptr || !isPlanWindowReady() || area.isEmpty()) {
         return;
     }
-    if (!useXorFeedback()) {
+    if (!useXorFeedback() || mXorAreas.empty()) {
         blendOnto(*target, area);
         return;
     }
-    const WindowRect client = clientArea();
-    const bool whole = area.left <= 0 && area.top <= 0 && area.right >= client.right && area.bottom >= client.bottom;
-    if (!whole) {
-        // Outside the rectangle the plan window still shows the picture
-        // combined last: the same picture goes into the rectangle, and a
-        // change of the feedback is shown by the next draw of the overlay.
-        if (mXorShown) {
-            combineXor(*target, area);
-        }
+    // The plan was painted afresh in the rectangle: the picture combined
+    // into the rest of the window goes into it too.
+    host::Bitmap& pixels = target->target();
+    if (pixels.width != mXorWidth || pixels.height != mXorHeight) {
         return;
     }
-    // The whole plan was painted again: no picture is in it any more.
-    mXorShown = false;
-    prepareCache(client);
-    if (mCachedMemoryContext == nullptr) {
-        VIX_THROW(kVixNullPointer, "mCachedMemoryContext.get()");
+    WindowRect bounds;
+    for (const WindowRect& shown : mXorAreas) {
+        bounds = uniteRects(bounds, shown);
     }
-    if (mCachedMemoryContext->isBuffered()) {
-        drawFeedback(*mCachedMemoryContext, client);
-        combineXor(*target, area);
-        mXorShown = true;
+    const WindowRect part = clipRect(area, bounds);
+    for (int32_t y = part.top; y < part.bottom; ++y) {
+        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(mXorWidth);
+        for (int32_t x = part.left; x < part.right; ++x) {
+            pixels.pixels[row + static_cast<size_t>(x)] ^= mXorPicture[row + static_cast<size_t>(x)];
+        }
     }
 }
 
 bool EditingOverlayWindow::isShownInPlanWindow() const
 {
-    return mXorShown || (IsShown() && !getLayerBounds().isEmpty());
+    return !mXorAreas.empty() || (IsShown() && !getLayerBounds().isEmpty());
 }
 
 void EditingOverlayWindow::layerChanged(const std::vector<WindowRect>& areas)

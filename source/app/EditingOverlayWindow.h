@@ -60,14 +60,22 @@ private:
     using TransformValues = std::array<double, 4>;
     TransformValues viewTransformValues() const;
     bool isPlanWindowReady() const;
-    // The feedback picture for the area: kept while the area and the view's
-    // scale and offset stay, made anew otherwise.
-    void prepareCache(const WindowRect& area);
-    // The feedback and the cross-hair into the picture.
-    void drawFeedback(MemoryContext& context, const WindowRect& area);
-    // The feedback picture combined into the device by exclusive-or over the
-    // rectangle.
-    void combineXor(host::Device& target, const WindowRect& area) const;
+    // The feedback picture for the area, all of it the background: kept
+    // while the area, the view's scale and offset and the background stay,
+    // made anew otherwise.
+    void prepareCache(const WindowRect& area, uint32_t background);
+    // The feedback and the cross-hair into the picture, over the background
+    // put back where the last draw left something: the boxes drawn into.
+    std::vector<WindowRect> drawFeedback(MemoryContext& context, uint32_t background);
+    // The feedback picture drawn into the areas (and what was combined
+    // there before) combined into the device by exclusive-or, so that the
+    // device shows the new picture where it showed the old; where the
+    // combined picture changed.
+    std::vector<WindowRect> combineXor(host::Device* target, const host::Bitmap& picture,
+                                       const std::vector<WindowRect>& drawn);
+    // Takes the combined picture out of the device again (when there is
+    // one) and forgets it: where it was.
+    std::vector<WindowRect> removeXor(host::Device* target);
     WindowRect clientArea() const { return WindowRect{0, 0, mWidth, mHeight}; }
 
     basePlanWindow* mPlanWindow = nullptr;
@@ -80,7 +88,15 @@ private:
     int32_t mWidth = 0;
     int32_t mHeight = 0;
     WindowRect mCacheRect;
+    uint32_t mCacheBackground = 0;
     int32_t mCacheBuilds = 0;
-    // The feedback picture is combined into the plan window's pixels.
-    bool mXorShown = false;
+    // Where the feedback picture holds anything but its background.
+    std::vector<WindowRect> mDrawnAreas;
+    // With exclusive-or feedback: the picture combined into the plan
+    // window's pixels (0 where nothing is), its size and the boxes of what
+    // it holds.
+    std::vector<uint32_t> mXorPicture;
+    int32_t mXorWidth = 0;
+    int32_t mXorHeight = 0;
+    std::vector<WindowRect> mXorAreas;
 };

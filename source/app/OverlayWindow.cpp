@@ -44,43 +44,49 @@ void OverlayWindow::setTransparency(int32_t percent)
     mTransparency = std::clamp(percent, 0, 100);
 }
 
-bool OverlayWindow::updateLayered(MemoryContext& source)
+void OverlayWindow::updateLayered(const host::Bitmap& picture, uint32_t key, uint32_t opaque,
+                                 const std::vector<WindowRect>& drawn)
 {
-    host::Device* device = source.getHDC();
-    if (device == nullptr || !source.isBuffered()) {
-        return false;
-    }
-    const host::Bitmap& bitmap = device->target();
-    std::vector<WindowRect> areas;
-    if (bitmap.width == mLayerWidth && bitmap.height == mLayerHeight) {
-        areas = changedAreas(mLayer.data(), bitmap.pixels.data(), mLayerWidth, mLayerHeight);
-    } else {
-        // A layer of another size: where either picture shows something.
-        for (const WindowRect& box : {mLayerBounds, nonZeroBounds(bitmap.pixels.data(), bitmap.width, bitmap.height)}) {
-            if (!box.isEmpty()) {
-                areas.push_back(box);
-            }
+    std::vector<WindowRect> changed;
+    if (picture.width != mLayerWidth || picture.height != mLayerHeight) {
+        // A layer of another size: what it showed goes.
+        if (!mLayerBounds.isEmpty()) {
+            changed.push_back(mLayerBounds);
         }
+        mLayer.assign(static_cast<size_t>(std::max(0, picture.width)) * static_cast<size_t>(std::max(0, picture.height)),
+                      0u);
+        mLayerWidth = picture.width;
+        mLayerHeight = picture.height;
+        mLayerAreas.clear();
     }
-    mLayer = bitmap.pixels;
-    mLayerWidth = bitmap.width;
-    mLayerHeight = bitmap.height;
-    mLayerBounds = nonZeroBounds(mLayer.data(), mLayerWidth, mLayerHeight);
-    if (!areas.empty()) {
-        layerChanged(areas);
+    // Only where the layer showed something or the picture was drawn can a
+    // pixel of the layer change.
+    const uint32_t alpha = getOpacity();
+    KeptPictureUpdate update = updateKeptPicture(
+        mLayer, mLayerWidth, mLayerHeight, mLayerAreas, drawn,
+        [&](size_t at) { return layeredPixel(picture.pixels[at], key, opaque, alpha); },
+        [](size_t, uint32_t, uint32_t) {});
+    changed.insert(changed.end(), update.changed.begin(), update.changed.end());
+    mLayerAreas = std::move(update.held);
+    mLayerBounds = WindowRect{};
+    for (const WindowRect& area : mLayerAreas) {
+        mLayerBounds = uniteRects(mLayerBounds, area);
     }
-    return true;
+    if (!changed.empty()) {
+        layerChanged(changed);
+    }
 }
 
 void OverlayWindow::clearLayer()
 {
-    const WindowRect shown = mLayerBounds;
+    const std::vector<WindowRect> shown = mLayerAreas;
     mLayer.clear();
     mLayerWidth = 0;
     mLayerHeight = 0;
+    mLayerAreas.clear();
     mLayerBounds = WindowRect{};
-    if (!shown.isEmpty()) {
-        layerChanged({shown});
+    if (!shown.empty()) {
+        layerChanged(shown);
     }
 }
 
@@ -160,29 +166,27 @@ std::vector<WindowRect> changedAreas(const uint32_t* before, const uint32_t* aft
 
 WindowRect nonZeroBounds(const uint32_t* pixels, int32_t width, int32_t height)
 {
+    return nonZeroBounds(pixels, width, height, WindowRect{0, 0, width, height});
+}
+
+WindowRect nonZeroBounds(const uint32_t* pixels, int32_t width, int32_t height, const WindowRect& within)
+{
+    const WindowRect part = clipRect(within, WindowRect{0, 0, width, height});
     WindowRect box;
-    bool any = false;
-    for (int32_t y = 0; y < height; ++y) {
+    for (int32_t y = part.top; y < part.bottom; ++y) {
         const uint32_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(width);
-        int32_t first = 0;
-        while (first < width && row[first] == 0) {
+        int32_t first = part.left;
+        while (first < part.right && row[first] == 0) {
             ++first;
         }
-        if (first == width) {
+        if (first == part.right) {
             continue;
         }
-        int32_t last = width - 1;
+        int32_t last = part.right - 1;
         while (last > first && row[last] == 0) {
             --last;
         }
-        if (!any) {
-            box = WindowRect{first, y, last + 1, y + 1};
-            any = true;
-        } else {
-            box.left = std::min(box.left, first);
-            box.right = std::max(box.right, last + 1);
-            box.bottom = y + 1;
-        }
+        box = uniteRects(box, WindowRect{first, y, last + 1, y + 1});
     }
     return box;
 }

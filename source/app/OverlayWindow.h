@@ -5,14 +5,15 @@
 // layer's opacity. Without a compositor the layer is blended over the
 // window's own pixel buffer when the window paints; the window is told where
 // the shown layer changed, so that it paints those parts again.
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <vector>
 
 #include "app/mdiWindow.h"
 
-class MemoryContext;
 namespace host {
+class Bitmap;
 class Device;
 }
 
@@ -39,16 +40,22 @@ public:
 
     // Draws the layer's picture again when it needs it.
     virtual void drawOverlay() {}
-    // Makes the source's bitmap, already turned into a layered image, the
-    // picture the layer shows; false when the source has no bitmap.
-    bool updateLayered(MemoryContext& source);
+    // Makes the picture's pixels, turned into a layered image (the key
+    // colour transparent, the opaque colour kept whole, the others at the
+    // opacity), the layer's within the areas drawn and where the layer
+    // showed something before; the rest of the layer is left as it is (all
+    // of it is transparent when the picture's size is new). Where the shown
+    // pixels changed is told.
+    void updateLayered(const host::Bitmap& picture, uint32_t key, uint32_t opaque,
+                       const std::vector<WindowRect>& drawn);
 
     // The shown layered image (premultiplied 0xAARRGGBB, 0 where it is
-    // transparent), its size and the box of its pixels that are not
-    // transparent.
+    // transparent), its size, the boxes that hold its pixels that are not
+    // transparent and the box around them all.
     const std::vector<uint32_t>& getLayer() const { return mLayer; }
     int32_t getLayerWidth() const { return mLayerWidth; }
     int32_t getLayerHeight() const { return mLayerHeight; }
+    const std::vector<WindowRect>& getLayerAreas() const { return mLayerAreas; }
     const WindowRect& getLayerBounds() const { return mLayerBounds; }
     // Blends the shown layer over the device's pixels in the rectangle (the
     // layer's origin on the device's); nothing while it is hidden.
@@ -69,6 +76,7 @@ private:
     std::vector<uint32_t> mLayer;
     int32_t mLayerWidth = 0;
     int32_t mLayerHeight = 0;
+    std::vector<WindowRect> mLayerAreas;
     WindowRect mLayerBounds;
 };
 
@@ -89,8 +97,64 @@ extern std::set<OverlayWindow*> gOverlayWindows;
 // two far places yields thin rectangles, not one box over both.
 std::vector<WindowRect> changedAreas(const uint32_t* before, const uint32_t* after, int32_t width, int32_t height);
 
-// The box of the pixels that are not 0.
+// The box of the pixels that are not 0, of the whole picture or of the part
+// of it within a rectangle.
 WindowRect nonZeroBounds(const uint32_t* pixels, int32_t width, int32_t height);
+WindowRect nonZeroBounds(const uint32_t* pixels, int32_t width, int32_t height, const WindowRect& within);
+
+// A kept picture (0 where it holds nothing) brought up to date where it held
+// something and where it was drawn into: what changed there and where it
+// now holds something.
+struct KeptPictureUpdate {
+    std::vector<WindowRect> changed;
+    std::vector<WindowRect> held;
+};
+
+// Each pixel of those areas takes newValue(index); onChange(index, old,
+// new) is told of every pixel that changes. Areas may overlap: a pixel
+// brought up to date changes no more.
+template <class NewValue, class OnChange>
+KeptPictureUpdate updateKeptPicture(std::vector<uint32_t>& kept, int32_t width, int32_t height,
+                                    const std::vector<WindowRect>& held, const std::vector<WindowRect>& drawn,
+                                    NewValue newValue, OnChange onChange)
+{
+    KeptPictureUpdate update;
+    const WindowRect whole{0, 0, width, height};
+    std::vector<WindowRect> areas = held;
+    areas.insert(areas.end(), drawn.begin(), drawn.end());
+    for (const WindowRect& area : areas) {
+        const WindowRect part = clipRect(area, whole);
+        WindowRect box;
+        for (int32_t y = part.top; y < part.bottom; ++y) {
+            const size_t row = static_cast<size_t>(y) * static_cast<size_t>(width);
+            int32_t first = part.right;
+            int32_t last = part.left - 1;
+            for (int32_t x = part.left; x < part.right; ++x) {
+                const size_t at = row + static_cast<size_t>(x);
+                const uint32_t value = newValue(at);
+                if (value != kept[at]) {
+                    onChange(at, kept[at], value);
+                    kept[at] = value;
+                    first = std::min(first, x);
+                    last = x;
+                }
+            }
+            if (last >= first) {
+                box = uniteRects(box, WindowRect{first, y, last + 1, y + 1});
+            }
+        }
+        if (!box.isEmpty()) {
+            update.changed.push_back(box);
+        }
+    }
+    for (const WindowRect& area : drawn) {
+        const WindowRect shown = nonZeroBounds(kept.data(), width, height, area);
+        if (!shown.isEmpty()) {
+            update.held.push_back(shown);
+        }
+    }
+    return update;
+}
 
 // Holds an overlay hidden for a scope, around work that reads or draws the
 // screen. Only systems whose layered windows hide what lies under them from

@@ -771,14 +771,25 @@ void mdiWindow::scrollBy(int32_t dx, int32_t dy)
     scrollPicture(dx, dy);
 }
 
-namespace {
-
-// The rectangle cut to the bounds; empty ones stay empty.
 WindowRect clipRect(const WindowRect& rect, const WindowRect& bounds)
 {
     return WindowRect{std::max(rect.left, bounds.left), std::max(rect.top, bounds.top),
                       std::min(rect.right, bounds.right), std::min(rect.bottom, bounds.bottom)};
 }
+
+WindowRect uniteRects(const WindowRect& a, const WindowRect& b)
+{
+    if (a.isEmpty()) {
+        return b;
+    }
+    if (b.isEmpty()) {
+        return a;
+    }
+    return WindowRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                      std::max(a.bottom, b.bottom)};
+}
+
+namespace {
 
 // Moves the pixels of the picture by the offset; what leaves it is lost, what
 // the move uncovers keeps its old pixels.

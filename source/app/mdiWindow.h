@@ -102,6 +102,11 @@ struct WindowRect {
     int32_t height() const { return bottom - top; }
 };
 
+// The rectangle cut to the bounds; empty ones stay empty.
+WindowRect clipRect(const WindowRect& rect, const WindowRect& bounds);
+// The box around both; an empty one adds nothing.
+WindowRect uniteRects(const WindowRect& a, const WindowRect& b);
+
 class MdiNativeFrame;
 
 // Nesting depth of the child window procedure across all child windows.

@@ -72,6 +72,30 @@ int markedAlong(const Picture& picture, int ax, int ay, int bx, int by)
     return testing_support::markedAlong(picture, ax, ay, bx, by, kBackground);
 }
 
+// An overlay of the test's own over a plan window, which keeps where its
+// shown layer changed.
+class RecordingOverlay : public EditingOverlayWindow {
+public:
+    std::vector<WindowRect> changes;
+
+protected:
+    void layerChanged(const std::vector<WindowRect>& areas) override
+    {
+        changes.insert(changes.end(), areas.begin(), areas.end());
+        EditingOverlayWindow::layerChanged(areas);
+    }
+};
+
+// The pixels of the rectangles together (overlaps counted twice).
+int64_t pixelsOf(const std::vector<WindowRect>& areas)
+{
+    int64_t count = 0;
+    for (const WindowRect& area : areas) {
+        count += int64_t(area.width()) * area.height();
+    }
+    return count;
+}
+
 class EditingOverlay : public ::testing::Test {
 protected:
     EditingOverlay()
@@ -401,4 +425,74 @@ TEST_F(EditingOverlay, TheCrossHairFollowsThePointerWhileCrossHairOnIsANumberOth
     move(*window, 150, 150);
     window->onMouseLeave();
     EXPECT_EQ(differingPixels(shown(*window), plan), 0);
+}
+
+TEST_F(EditingOverlay, AMoveDrawsOnlyWhereTheFeedbackWasOrIsAndLeavesTheLayerAFreshOverlayDraws)
+{
+    FloorPlanWindow* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    const Picture plan = fullyPainted(*window);
+    const int width = plan.width;
+    const int height = plan.height;
+    RecordingOverlay overlay;
+    overlay.createFor(window);
+    // The pointer moves, then the overlay draws.
+    const auto drawAt = [&](int x, int y, uint32_t keys) {
+        move(*window, x, y, keys);
+        overlay.changes.clear();
+        overlay.markNeedsRedraw();
+        overlay.drawOverlay();
+    };
+    // What an overlay made now draws at once is what the kept one shows.
+    const auto expectFreshLayer = [&](const char* when) {
+        EditingOverlayWindow fresh;
+        fresh.createFor(window);
+        fresh.forceDraw();
+        ASSERT_EQ(fresh.getLayer().size(), overlay.getLayer().size()) << when;
+        int differing = 0;
+        for (size_t i = 0; i < fresh.getLayer().size(); ++i) {
+            differing += fresh.getLayer()[i] != overlay.getLayer()[i] ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0) << when;
+    };
+
+    // The cross-hair alone: only its old and new rows and columns change.
+    drawAt(200, 100, 0);
+    expectFreshLayer("the first cross-hair");
+    drawAt(260, 140, 0);
+    EXPECT_FALSE(overlay.changes.empty());
+    for (const WindowRect& area : overlay.changes) {
+        EXPECT_TRUE(area.width() == 1 || area.height() == 1)
+            << area.left << "," << area.top << " to " << area.right << "," << area.bottom;
+    }
+    EXPECT_LE(pixelsOf(overlay.changes), 2 * (width + height));
+    EXPECT_LE(pixelsOf(overlay.getLayerAreas()), width + height);
+    expectFreshLayer("the moved cross-hair");
+    // The same place again: nothing changes, nothing is told.
+    drawAt(260, 140, 0);
+    EXPECT_TRUE(overlay.changes.empty());
+
+    // A drag: the band and the cross-hair, each move told within the old
+    // and the new band's boxes and the arms.
+    window->getEditInfo()->setModeEdit(*window, kTextLineWithArrow, kTextLineWithArrow);
+    press(*window, 100, 80);
+    struct Step {
+        int x;
+        int y;
+    };
+    Step last{100, 80};
+    for (const Step step : {Step{160, 120}, Step{250, 200}, Step{120, 250}, Step{300, 90}}) {
+        drawAt(step.x, step.y, kMouseKeyLeft);
+        const int64_t oldBand = int64_t(std::abs(last.x - 100) + 12) * (std::abs(last.y - 80) + 12);
+        const int64_t newBand = int64_t(std::abs(step.x - 100) + 12) * (std::abs(step.y - 80) + 12);
+        EXPECT_LE(pixelsOf(overlay.changes), oldBand + newBand + 4 * (width + height)) << step.x << "," << step.y;
+        expectFreshLayer("a step of the drag");
+        last = step;
+    }
+    release(*window, last.x, last.y);
+    window->onMouseLeave();
+    overlay.markNeedsRedraw();
+    overlay.drawOverlay();
+    expectFreshLayer("after the pointer left");
+    EXPECT_TRUE(mWatch.added().empty());
 }

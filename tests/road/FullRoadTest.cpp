@@ -53,6 +53,9 @@ constexpr uint32_t kLineColour = 0x000000;
 constexpr uint32_t kMovingColour = 0x606060;
 const uint32_t kFeedbackColour = road::feedbackColour(kMovingColour, 0xFFFFFF);
 const uint32_t kSelectedLineColour = road::feedbackColour(kMovingColour, kLineColour);
+// A tolerance for colours the screen shows exactly (lines are drawn without
+// antialiasing).
+constexpr int kExactColour = 12;
 // The inside of the marquee: the "Selection Highlight Color" preference (grey
 // 224 by default), drawn the same way.
 const uint32_t kHighlightColour = road::feedbackColour(0xE0E0E0, 0xFFFFFF);
@@ -431,15 +434,15 @@ protected:
     // Waits for the screen to settle and answers the line that appeared
     // since before (nullopt when none did).
     std::optional<Segment> lineAppearedSince(const Screenshot& before, const std::string& what,
-                                             uint32_t colour = kLineColour)
+                                             uint32_t colour = kLineColour, int tolerance = 90)
     {
         if (!waitForScreen(what, [&](const Screenshot& s) {
-                return road::newLine(before, s, canvas, colour).has_value();
+                return road::newLine(before, s, canvas, colour, 30, tolerance).has_value();
             })) {
             return std::nullopt;
         }
         session.settle(800ms);
-        return road::newLine(before, shot(), canvas, colour);
+        return road::newLine(before, shot(), canvas, colour, 30, tolerance);
     }
 
     // A drag of the text-arrow tool: the rubber band follows the pointer
@@ -633,7 +636,11 @@ protected:
                      static_cast<int>(std::lround(middle.x + normal.x * acrossBy + unit.x * alongBy)),
                      static_cast<int>(std::lround(middle.y + normal.y * acrossBy + unit.y * alongBy)), 10);
         // The moved line stays selected: it shows in the selection's colour.
-        const auto located = lineAppearedSince(beforeMove, "the line moved with its handle", kSelectedLineColour);
+        // The selected line shows in exactly its colour; the black centre
+        // pixel of a handle shows through the overlay as a dark grey close
+        // to it, and is no part of the line.
+        const auto located =
+            lineAppearedSince(beforeMove, "the line moved with its handle", kSelectedLineColour, kExactColour);
         ASSERT_TRUE(located) << "the drag of the move handle moved nothing";
         shown[0] = orientedLike(*located, expected);
         recordState();

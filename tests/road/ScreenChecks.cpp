@@ -347,12 +347,13 @@ Segment fitSegment(const std::vector<Point>& points)
 } // namespace
 
 std::optional<Segment> newLine(const Screenshot& before, const Screenshot& after, const Rect& area, uint32_t colour,
-                               int count)
+                               int count, int tolerance)
 {
     std::vector<Point> points;
     for (int y = std::max(area.top, 0); y < std::min(area.bottom, after.height); ++y) {
         for (int x = std::max(area.left, 0); x < std::min(area.right, after.width); ++x) {
-            if (nearColour(after.at(x, y), colour) && !(before.contains(x, y) && nearColour(before.at(x, y), colour))) {
+            if (nearColour(after.at(x, y), colour, tolerance) &&
+                !(before.contains(x, y) && nearColour(before.at(x, y), colour, tolerance))) {
                 points.push_back({static_cast<double>(x), static_cast<double>(y)});
             }
         }

@@ -82,9 +82,10 @@ std::optional<Rect> inkBox(const Screenshot& shot, const Rect& area, uint32_t co
 
 // The line that pixels of the colour shown in after and not in before form
 // inside the area: its ends are the farthest of those pixels along their
-// main direction. nullopt when fewer than count such pixels exist.
+// main direction. nullopt when fewer than count such pixels exist. A pixel
+// is of the colour within the tolerance (as nearColour takes it).
 std::optional<Segment> newLine(const Screenshot& before, const Screenshot& after, const Rect& area, uint32_t colour,
-                               int count = 30);
+                               int count = 30, int tolerance = 90);
 
 // The line that the pixels of the colour within reach of an expected
 // segment form (ends as newLine finds them); nullopt when fewer than 30.

@@ -20,8 +20,8 @@ struct Point {
     int y = 0;
 };
 
-// The plan window's canvas on the screen, below the menus and tabs and
-// above the status bar.
+// The plan window's canvas on the screen, below the menus and tabs, above
+// the status bar and left of the vertical scroll bar.
 struct Canvas {
     int left = 10;
     int top = 100;
@@ -111,7 +111,7 @@ TEST(ViewRoad, DragDrawsUnderThePointerWithABandAndTheWheelAndFillWindowKeepTheL
     const auto empty = session.screenshot();
     ASSERT_TRUE(empty.has_value());
     Canvas canvas;
-    canvas.right = empty->width - 10;
+    canvas.right = empty->width - 20;
     canvas.bottom = empty->height - 60;
     const Point a{empty->width / 2 - 100, empty->height / 2};
     const Point c{empty->width / 2 - 90, empty->height / 2 + 160};
