@@ -20,6 +20,7 @@
 #include "document/plan.h"
 #include "draw/doubleBufferContext.h"
 #include "draw/windContext.h"
+#include "app/EditingOverlayWindow.h"
 #include "edit/EditInfo.h"
 #include "edit/edit.h"
 #include "error/MessageKind.h"
@@ -106,101 +107,15 @@ void CadWindow::refreshWindow()
     invalidate();
 }
 
-namespace {
-
-WindowRect unite(const WindowRect& a, const WindowRect& b)
-{
-    if (a.isEmpty()) {
-        return b;
-    }
-    if (b.isEmpty()) {
-        return a;
-    }
-    return WindowRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                      std::max(a.bottom, b.bottom)};
-}
-
-bool contains(const WindowRect& outer, const WindowRect& inner)
-{
-    return inner.isEmpty() || (outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
-                               outer.bottom >= inner.bottom);
-}
-
-} // namespace
-
 void CadWindow::refreshFeedback()
 {
-    wxWindow* canvas = getCanvas();
-    if (canvas == nullptr) {
-        return;
-    }
-    // Over a cached plan only the old and the new feedback are painted again
-    // and copied to the screen; otherwise the whole window.
-    const std::optional<WindowRect> drawn =
-        mShownFeedbackKnown && hasCachedImage() && !isPainting() ? drawFeedbackOverCache() : std::nullopt;
-    if (!drawn) {
+    // Only the overlay is drawn again over the unchanged plan; the plan
+    // window shows the parts where its picture changed.
+    if (EditingOverlayWindow* overlay = ensureOverlay()) {
+        overlay->markNeedsRedraw();
+        overlay->drawOverlay();
+    } else if (wxWindow* canvas = getCanvas()) {
         canvas->Refresh(false);
-        return;
-    }
-    const WindowRect area = unite(mShownFeedback, *drawn);
-    mShownFeedback = *drawn;
-    if (!area.isEmpty()) {
-        const wxRect box(area.left, area.top, area.width(), area.height());
-        canvas->Refresh(false, &box);
-    }
-}
-
-std::optional<WindowRect> CadWindow::drawFeedbackOverCache()
-{
-    TovelView* view = getViewPtr();
-    if (view == nullptr || !view->isWindowValid() || view->getBasePlanPtr() == nullptr) {
-        return std::nullopt;
-    }
-    int32_t width = 0;
-    int32_t height = 0;
-    getClientSize(width, height);
-    const WindowRect client{0, 0, width, height};
-    UnitSystemGuard units(view->getBasePlanPtr()->isMetricDocument());
-    try {
-        windContext context(view, getBufferKey());
-        context.setVisibleRect(ContextRect{0.0, 0.0, static_cast<double>(width), static_cast<double>(height)});
-        context.setPrintInColor(!view->isColorOff());
-        drawCachedImage(context, client);
-        // Over the whole buffer, which needs no clip of its own.
-        mFeedbackDrawn = mEditInfo != nullptr && mEditInfo->getActiveEdit() != nullptr;
-        if (mFeedbackDrawn) {
-            mEditInfo->drawEdits(context);
-        }
-    } catch (const VixException& failure) {
-        failure.report();
-        return std::nullopt;
-    } catch (...) {
-        // The paint of the whole window that follows draws the same and
-        // reports what fails.
-        return std::nullopt;
-    }
-    return differenceFromCachedImage(client);
-}
-
-void CadWindow::trackShownFeedback(const WindowRect& update)
-{
-    if (!hasCachedImage()) {
-        mShownFeedbackKnown = false;
-        return;
-    }
-    // A paint without feedback leaves the cached plan alone in its rectangle.
-    const WindowRect drawn = mFeedbackDrawn ? differenceFromCachedImage(update) : WindowRect{0, 0, 0, 0};
-    if (mShownFeedbackKnown) {
-        // Feedback shown outside the painted rectangle is still there.
-        mShownFeedback = contains(update, mShownFeedback) ? drawn : unite(mShownFeedback, drawn);
-        return;
-    }
-    int32_t width = 0;
-    int32_t height = 0;
-    getClientSize(width, height);
-    if (contains(update, WindowRect{0, 0, width, height})) {
-        mShownFeedback = drawn;
-        mShownFeedbackKnown = true;
     }
 }
 
@@ -272,6 +187,10 @@ void CadWindow::onSize(int32_t width, int32_t height)
         }
     }
     setRedrawPending(true);
+    if (EditingOverlayWindow* overlay = getPlanWindowOverlay()) {
+        overlay->reposition(false);
+        refreshFeedback();
+    }
 }
 
 bool CadWindow::canClose()
@@ -364,7 +283,7 @@ bool CadWindow::updateMenus(wxMenuBar* menuBar)
         }
         check(507, getPrefMgr().getFlag(kPrefCadRestricted));
     }
-    check(474, getPrefMgr().getFlag(kCrossHairOnPref));
+    check(474, getPrefMgr().getInt(kCrossHairOnPref) != 0);
     check(501, getPrefMgr().getFlag(kDropDownToolbarsPref));
     check(502, !getPrefMgr().getFlag(kDropDownToolbarsPref));
     return false;
@@ -525,6 +444,13 @@ void CadWindow::onBeforePaint()
 void CadWindow::onAfterPaint()
 {
     basePlanWindow::onAfterPaint();
+    // What changed the plan may have changed the edits too (a delete, an
+    // undo, a command): the overlay draws them again, and only where its
+    // picture then differs is the window painted once more.
+    if (EditingOverlayWindow* overlay = getPlanWindowOverlay()) {
+        overlay->markNeedsRedraw();
+    }
+    drawOverlay();
     // The undo snapshot a change asked for waits until the change is shown.
     TovelView* view = getViewPtr();
     if (Document* document = view != nullptr ? view->getDocument() : nullptr;
@@ -566,7 +492,6 @@ void CadWindow::draw2D(windContext& context, const WindowRect& update)
     if (hasCachedImage()) {
         drawCachedImage(context, update);
         drawEditFeedback(context, update);
-        trackShownFeedback(update);
         return;
     }
     const auto start = std::chrono::steady_clock::now();
@@ -581,32 +506,25 @@ void CadWindow::draw2D(windContext& context, const WindowRect& update)
                                     static_cast<double>(update.right), static_cast<double>(update.bottom)});
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    // Outside a partial update the buffer may still hold the feedback of an
-    // earlier paint, which must not become part of the snapshot.
+    // Outside a partial update the buffer may still hold what the overlay
+    // showed over it, which must not become part of the snapshot.
     int32_t width = 0;
     int32_t height = 0;
     getClientSize(width, height);
     const bool whole = update.left <= 0 && update.top <= 0 && update.right >= width && update.bottom >= height;
-    if (whole || !mFeedbackDrawn) {
+    if (whole || !isOverlayInPicture()) {
         cacheClientImage(seconds);
     }
     drawEditFeedback(context, update);
-    trackShownFeedback(update);
 }
 
 void CadWindow::drawEditFeedback(windContext& context, const WindowRect& update)
 {
-    // Over the plan just painted (never into the draw cache): the rubber
-    // bands, the objects being drawn or moved and the handles, combined with
-    // the pixels by the feedback's own raster mode.
-    mFeedbackDrawn = mEditInfo != nullptr && mEditInfo->getActiveEdit() != nullptr;
-    if (!mFeedbackDrawn) {
-        return;
+    // Over the plan just painted (never into the draw cache): what the edit
+    // overlay shows there.
+    if (EditingOverlayWindow* overlay = ensureOverlay()) {
+        overlay->paintInto(context, update);
     }
-    const drawingContext::clipRectSelector clip(
-        context, ContextRect{static_cast<double>(update.left), static_cast<double>(update.top),
-                             static_cast<double>(update.right), static_cast<double>(update.bottom)});
-    mEditInfo->drawEdits(context);
 }
 
 // --- View geometry ----------------------------------------------------------------------

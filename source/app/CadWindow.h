@@ -67,7 +67,7 @@ public:
     // of the plan, a notch away 10 % less; never below 0.1.
     static double wheelZoomFactor(int16_t delta);
     void draw2D(windContext& context, const WindowRect& update);
-    // The feedback of the window's edits over the painted rectangle.
+    // What the edit overlay shows over the painted rectangle.
     void drawEditFeedback(windContext& context, const WindowRect& update);
     // Background colour (or paper) and reference grids under the plan.
     void drawBackground(drawingContext& context, const ContextRect& rect);
@@ -97,18 +97,4 @@ private:
     bool mFitPending = false;
     int32_t mFitWidth = 0;
     int32_t mFitHeight = 0;
-    // The last paint drew edit feedback into the window's pixels.
-    bool mFeedbackDrawn = false;
-
-    // Where the picture on the screen may differ from the cached plan (the
-    // edit feedback shown over it), so that a change of the feedback alone
-    // repaints and shows only the old and the new feedback; not known (the
-    // whole window) until a paint over a cached plan tells.
-    WindowRect mShownFeedback;
-    bool mShownFeedbackKnown = false;
-    // After a paint of the rectangle: where it left feedback on the screen.
-    void trackShownFeedback(const WindowRect& update);
-    // The edit feedback drawn over the cached plan into the whole buffer:
-    // where it lies; nullopt when it could not be drawn.
-    std::optional<WindowRect> drawFeedbackOverCache();
 };

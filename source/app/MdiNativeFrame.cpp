@@ -1,7 +1,10 @@
 #include "app/MdiNativeFrame.h"
 
+#include <vector>
+
 #include <wx/dcclient.h>
 #include <wx/image.h>
+#include <wx/region.h>
 #include <wx/utils.h>
 
 #include "app/frameWindow.h"
@@ -95,6 +98,7 @@ MdiCanvas::MdiCanvas(wxWindow* parent, mdiWindow& owner, bool scrollBars)
     }
     Bind(wxEVT_MOUSEWHEEL, &MdiCanvas::onWheel, this);
     Bind(wxEVT_LEAVE_WINDOW, &MdiCanvas::onLeave, this);
+    Bind(wxEVT_ENTER_WINDOW, &MdiCanvas::onEnter, this);
     Bind(wxEVT_KEY_DOWN, &MdiCanvas::onKeyDown, this);
     Bind(wxEVT_KEY_UP, &MdiCanvas::onKeyUp, this);
     for (const wxEventTypeTag<wxScrollWinEvent>& type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,
@@ -182,7 +186,7 @@ void MdiCanvas::onMouse(wxMouseEvent& event)
     mLastMoveY = event.GetY();
     bool wantsDefault = false;
     mOwner->windowProc(message, bits | extra, packMousePoint(event.GetX(), event.GetY()), &wantsDefault);
-    if (message == wm::kMouseMove && event.LeftIsDown() && mOwner != nullptr) {
+    if (message == wm::kMouseMove && mOwner != nullptr) {
         CallAfter(&MdiCanvas::catchUpPointer);
     }
     event.Skip(wantsDefault || message == wm::kLButtonDown || message == wm::kRButtonDown ||
@@ -197,17 +201,21 @@ void MdiCanvas::catchUpPointer()
     if (mOwner == nullptr) {
         return;
     }
+    // Asking where the pointer is also has the toolkit report its next move,
+    // which it may otherwise hold back while the pointer only hovers.
     const wxMouseState state = wxGetMouseState();
-    if (!state.LeftIsDown()) {
-        return;
-    }
     const wxPoint client = ScreenToClient(state.GetPosition());
     if (client.x == mLastMoveX && client.y == mLastMoveY) {
         return;
     }
+    const bool inside = wxRect(GetClientSize()).Contains(client);
+    if (!state.LeftIsDown() && !inside) {
+        return;
+    }
     mLastMoveX = client.x;
     mLastMoveY = client.y;
-    mOwner->windowProc(wm::kMouseMove, keyStateBits(state) | kMouseKeyLeft, packMousePoint(client.x, client.y));
+    mOwner->windowProc(wm::kMouseMove, keyStateBits(state) | (state.LeftIsDown() ? kMouseKeyLeft : 0),
+                       packMousePoint(client.x, client.y));
 }
 
 void MdiCanvas::onWheel(wxMouseEvent& event)
@@ -224,8 +232,35 @@ void MdiCanvas::onWheel(wxMouseEvent& event)
     event.Skip(wantsDefault);
 }
 
+void MdiCanvas::onEnter(wxMouseEvent& event)
+{
+    // Entering the window is a move to where the pointer entered: the
+    // toolkit need not report a move of its own there. The toolkit also
+    // reports entries of its own making (when a drag lets the mouse go),
+    // which may come after the pointer has left again: only where the
+    // pointer is now counts.
+    if (mOwner != nullptr) {
+        const wxMouseState state = wxGetMouseState();
+        const wxPoint client = ScreenToClient(state.GetPosition());
+        if (wxRect(GetClientSize()).Contains(client) && (client.x != mLastMoveX || client.y != mLastMoveY)) {
+            mLastMoveX = client.x;
+            mLastMoveY = client.y;
+            mOwner->windowProc(wm::kMouseMove, keyStateBits(state) | (state.LeftIsDown() ? kMouseKeyLeft : 0),
+                               packMousePoint(client.x, client.y));
+        }
+    }
+    if (mOwner != nullptr) {
+        CallAfter(&MdiCanvas::catchUpPointer);
+    }
+    event.Skip();
+}
+
 void MdiCanvas::onLeave(wxMouseEvent& event)
 {
+    // Where the pointer comes back is news, even where it left: the window
+    // is told of the move there.
+    mLastMoveX = -1;
+    mLastMoveY = -1;
     if (mOwner != nullptr) {
         mOwner->windowProc(wm::kMouseLeave, 0, 0);
     }
@@ -337,13 +372,35 @@ void MdiCanvas::onPaint(wxPaintEvent&)
     if (mOwner == nullptr) {
         return;
     }
+    struct InPaint {
+        bool& flag;
+        bool was;
+        explicit InPaint(bool& f) : flag(f), was(f) { flag = true; }
+        ~InPaint() { flag = was; }
+    } inPaint(mInPaint);
     syncBufferSize();
-    wxRect box = GetUpdateRegion().GetBox();
-    if (box.IsEmpty()) {
-        box = wxRect(GetClientSize());
+    // The parts of the update region (a few thin ones where only the edit
+    // overlay changed), or its box when it has many.
+    constexpr size_t kMostParts = 64;
+    std::vector<wxRect> boxes;
+    for (wxRegionIterator part(GetUpdateRegion()); part && boxes.size() <= kMostParts; ++part) {
+        boxes.push_back(part.GetRect());
     }
-    mOwner->paintRect(WindowRect{box.GetLeft(), box.GetTop(), box.GetRight() + 1, box.GetBottom() + 1});
-    showBuffer(dc, box);
+    if (boxes.empty() || boxes.size() > kMostParts) {
+        wxRect box = GetUpdateRegion().GetBox();
+        if (box.IsEmpty()) {
+            box = wxRect(GetClientSize());
+        }
+        boxes.assign(1, box);
+    }
+    std::vector<WindowRect> updates;
+    for (const wxRect& box : boxes) {
+        updates.push_back(WindowRect{box.GetLeft(), box.GetTop(), box.GetRight() + 1, box.GetBottom() + 1});
+    }
+    mOwner->paintRects(updates);
+    for (const wxRect& box : boxes) {
+        showBuffer(dc, box);
+    }
 }
 
 void MdiCanvas::onSize(wxSizeEvent& event)

@@ -21,11 +21,14 @@ public:
     void syncBufferSize();
     // The window is going: events are no longer passed on.
     void detachOwner();
+    // Whether the window is within its paint handler.
+    bool isInPaint() const { return mInPaint; }
 
 private:
     void onMouse(wxMouseEvent& event);
     void onWheel(wxMouseEvent& event);
     void catchUpPointer();
+    void onEnter(wxMouseEvent& event);
     void onLeave(wxMouseEvent& event);
     void onKeyDown(wxKeyEvent& event);
     void onKeyUp(wxKeyEvent& event);
@@ -41,6 +44,7 @@ private:
     int mLastMoveX = -1;
     int mLastMoveY = -1;
     wxSize mBufferSize;
+    bool mInPaint = false;
 };
 
 class MdiNativeFrame : public wxMDIChildFrame {

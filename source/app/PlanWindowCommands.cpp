@@ -69,10 +69,12 @@ void enableItem(wxMenuBar* bar, int32_t id, bool on)
 void basePlanWindow::onToggleCrossHair()
 {
     PrefMgr& prefs = getPrefMgr();
-    const bool on = !prefs.getFlag(kCrossHairOnPref);
-    prefs.setFlag(kCrossHairOnPref, on);
+    // Stored as a number.
+    const bool on = prefs.getInt(kCrossHairOnPref) == 0;
+    prefs.setInt(kCrossHairOnPref, on ? 1 : 0);
     checkItem(frameMenuBar(), 474, on);
     updateCrossHair();
+    drawOverlay();
 }
 
 void basePlanWindow::onUndoZoom()

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <filesystem>
@@ -147,6 +148,11 @@ void checkOpenGLDriverTexts(const std::string& vendor, const std::string& versio
 
 applicationManager::applicationManager()
 {
+    // Scroll bars keep their own room beside what they scroll. The
+    // toolkit's other kind lies over the window and fades in and out after
+    // every pointer move, each step of the fade painting the whole plan
+    // window again for seconds.
+    setenv("GTK_OVERLAY_SCROLLING", "0", 1);
     SetAppName(wxString::FromUTF8(makeAppName(true)));
     mStartTick = static_cast<uint32_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())

@@ -43,6 +43,8 @@
 #include "host/WindowCursor.h"
 #include "view3d/viewScene.h"
 #include "app/HelpManager.h"
+#include "app/EditingOverlayWindow.h"
+#include "app/frameWindow.h"
 
 int32_t gDeleteObjectsReturnMode = 0;
 
@@ -206,6 +208,7 @@ void basePlanWindow::refreshAfterChange()
 
 basePlanWindow::~basePlanWindow()
 {
+    closeOverlay();
     // The derived parts are gone: only the edits and the view are let go.
     if (isLive()) {
         destroyEdits();
@@ -461,6 +464,7 @@ bool basePlanWindow::onButtonUp(const mouseEvent& event)
         mEditInfo->restoreMode(*this, false);
     }
     refreshAfterChange();
+    drawOverlay();
     return result;
 }
 
@@ -648,13 +652,18 @@ bool basePlanWindow::onMouseMove(const mouseEvent& event)
     if (gMdiMessageDepth >= 2 || mEditInfo == nullptr) {
         return false;
     }
+    if (mOverlay != nullptr && mOverlay->isMisplaced()) {
+        mOverlay->reposition(false);
+    }
+    mPointerInside = true;
+    updateCrossHair();
     if (mCommandQueue.empty()) {
         mEditInfo->mouseMove(event);
     } else if (mEditInfo->getMoveEdit() == nullptr) {
         postQueuedCommand();
     }
-    updateCrossHair();
     updateHover(event);
+    drawOverlay();
     return true;
 }
 
@@ -668,7 +677,8 @@ bool basePlanWindow::isCrossHairEnabled() const
             return getPrefMgr().getInt(kCrossHairsInPerspectivePref) != 0;
         }
     }
-    return getPrefMgr().getFlag(kCrossHairOnPref);
+    // Stored as a number: any value but 0 is on.
+    return getPrefMgr().getInt(kCrossHairOnPref) != 0;
 }
 
 void basePlanWindow::updateCrossHair()
@@ -679,6 +689,96 @@ void basePlanWindow::updateCrossHair()
     mCrossHair.enabled = isCrossHairEnabled();
     mCrossHair.sizePercent = getPrefMgr().getInt(kCrossHairSizePref);
     mCrossHair.gap = getPrefMgr().getInt(kCrossHairAperturePref);
+    if (EditingOverlayWindow* overlay = ensureOverlay()) {
+        overlay->markNeedsRedraw();
+    }
+}
+
+EditingOverlayWindow* basePlanWindow::ensureOverlay()
+{
+    if (mOverlay == nullptr && isLive() && getCanvas() != nullptr && gFrameWindow != nullptr) {
+        auto overlay = std::make_unique<EditingOverlayWindow>();
+        overlay->createFor(this);
+        mOverlay = std::move(overlay);
+    }
+    return mOverlay.get();
+}
+
+void basePlanWindow::closeOverlay()
+{
+    if (mOverlay != nullptr) {
+        std::unique_ptr<EditingOverlayWindow> overlay = std::move(mOverlay);
+        overlay->Show(false);
+    }
+}
+
+void basePlanWindow::drawOverlay()
+{
+    if (mOverlay != nullptr) {
+        mOverlay->drawOverlay();
+    }
+}
+
+void basePlanWindow::getClientOrigin(int32_t& x, int32_t& y) const
+{
+    x = 0;
+    y = 0;
+    if (wxWindow* canvas = getCanvas()) {
+        const wxPoint origin = canvas->ClientToScreen(wxPoint(0, 0));
+        x = origin.x;
+        y = origin.y;
+    }
+}
+
+bool basePlanWindow::getPointerPosition(int32_t& x, int32_t& y) const
+{
+    wxWindow* canvas = getCanvas();
+    if (!mPointerInside || canvas == nullptr || !host::getPointerPosition(x, y)) {
+        return false;
+    }
+    // A move told late (the toolkit holds some back) may come when the
+    // pointer has gone: only where it is now counts.
+    const wxPoint client = canvas->ScreenToClient(wxPoint(x, y));
+    x = client.x;
+    y = client.y;
+    int32_t width = 0;
+    int32_t height = 0;
+    getClientSize(width, height);
+    return x >= 0 && y >= 0 && x < width && y < height;
+}
+
+bool basePlanWindow::isShownOnScreen() const
+{
+    wxWindow* canvas = getCanvas();
+    return canvas != nullptr && canvas->IsShown();
+}
+
+void basePlanWindow::showOverlayChange(const std::vector<WindowRect>& areas)
+{
+    wxWindow* canvas = getCanvas();
+    if (canvas == nullptr) {
+        return;
+    }
+    bool any = false;
+    for (const WindowRect& area : areas) {
+        if (!area.isEmpty()) {
+            const wxRect box(area.left, area.top, area.width(), area.height());
+            canvas->Refresh(false, &box);
+            any = true;
+        }
+    }
+    // Shown at once: the toolkit paints only once no input waits, and the
+    // feedback of a quick gesture would lag behind the pointer until then.
+    // A change found by a paint is shown by the paint asked for above.
+    const auto* native = dynamic_cast<MdiCanvas*>(canvas);
+    if (any && native != nullptr && !native->isInPaint() && !isPainting()) {
+        canvas->Update();
+    }
+}
+
+bool basePlanWindow::isOverlayInPicture() const
+{
+    return mOverlay != nullptr && mOverlay->isShownInPlanWindow();
 }
 
 void basePlanWindow::updateHover(const mouseEvent& event)
@@ -735,6 +835,10 @@ void basePlanWindow::showWindowCursor()
 void basePlanWindow::onMouseLeave()
 {
     mCrossHair.setEnabled(false);
+    mPointerInside = false;
+    if (mOverlay != nullptr) {
+        mOverlay->markNeedsRedraw();
+    }
     // The handle the pointer rested on is no longer under it; a drag keeps
     // the handle it moves.
     if (mEditInfo != nullptr && mEditInfo->getMoveEdit() == nullptr) {
@@ -744,6 +848,7 @@ void basePlanWindow::onMouseLeave()
             }
         }
     }
+    drawOverlay();
 }
 
 // --- Keys -----------------------------------------------------------------------------
@@ -1120,6 +1225,7 @@ bool basePlanWindow::updateMenus(wxMenuBar* menuBar)
 
 bool basePlanWindow::canClose()
 {
+    closeOverlay();
     if (mEditInfo != nullptr) {
         edit* active = mEditInfo->getActiveEdit();
         if (isReentrant(active)) {
@@ -1160,6 +1266,30 @@ void basePlanWindow::onBeforePaint()
 void basePlanWindow::onActivate(bool active)
 {
     mdiWindow::onActivate(active);
+    if (!active) {
+        if (!mActivating) {
+            closeOverlay();
+        }
+    } else if (gFrameWindow == nullptr || !gFrameWindow->IsIconized()) {
+        const bool was = mActivating;
+        mActivating = true;
+        try {
+            if (EditingOverlayWindow* overlay = ensureOverlay()) {
+                overlay->reposition(false);
+                overlay->Show(true);
+            }
+        } catch (...) {
+            mActivating = was;
+            throw;
+        }
+        mActivating = was;
+        // The new overlay shows the feedback (and the cross-hair) at once.
+        if (mEditInfo != nullptr && mEditInfo->getActiveEdit() != nullptr) {
+            refreshFeedback();
+        } else {
+            drawOverlay();
+        }
+    }
     if (active && mEditInfo != nullptr && mEditInfo->getActiveEdit() == nullptr && getViewPtr() != nullptr &&
         getViewPtr()->getBasePlanPtr() != nullptr && mEditInfo->getMode() >= 0) {
         mEditInfo->restoreMode(*this, false);

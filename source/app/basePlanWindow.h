@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/CrosshairCursor.h"
 #include "app/mdiWindow.h"
@@ -20,6 +21,7 @@
 #include "shell/ToolbarMgr.h"
 
 class EditInfo;
+class EditingOverlayWindow;
 class FindInfo;
 class FindInfoResult;
 class SpacePartitionManager;
@@ -218,6 +220,27 @@ public:
     virtual bool isCrossHairEnabled() const;
     // The cursor the window last showed, an index of the cursor table.
     int32_t getShownCursor() const { return mShownCursor; }
+    // Where the pointer is, in client coordinates; false while it is not
+    // over the window (it left, or it is elsewhere on the screen).
+    bool getPointerPosition(int32_t& x, int32_t& y) const;
+
+    // --- The editing overlay ----------------------------------------------------------
+    // The overlay over the client area, or null.
+    EditingOverlayWindow* getPlanWindowOverlay() const { return mOverlay.get(); }
+    // The overlay, made and shown when the window has none and can have one.
+    EditingOverlayWindow* ensureOverlay();
+    // Hides and forgets the overlay.
+    void closeOverlay();
+    // Draws the overlay when it needs it.
+    void drawOverlay();
+    // The screen position of the client area's top left corner.
+    void getClientOrigin(int32_t& x, int32_t& y) const;
+    // Whether the window is shown on the screen.
+    bool isShownOnScreen() const;
+    // The overlay's picture changed in the areas: they are shown afresh.
+    virtual void showOverlayChange(const std::vector<WindowRect>& areas);
+    // The window's pixels hold what the overlay shows over the plan.
+    bool isOverlayInPicture() const override;
 
     // A command an edit behaviour wants issued after the current gesture.
     void queueCommand(int32_t id) { mCommandQueue.push_back(id); }
@@ -329,6 +352,8 @@ protected:
     int32_t mShownChangeCount = 0;
     CrosshairCursor mCrossHair;
     int32_t mShownCursor = -1;
+    bool mPointerInside = false;
+    std::unique_ptr<EditingOverlayWindow> mOverlay;
     // The last window pick, whose further candidates Select Next Object walks.
     std::unique_ptr<FindInfo> mPickQuery;
     // One index per plan the window shows, with the plan's contents stamp it

@@ -772,14 +772,25 @@ void mdiWindow::scrollBy(int32_t dx, int32_t dy)
     scrollPicture(dx, dy);
 }
 
-namespace {
-
-// The rectangle cut to the bounds; empty ones stay empty.
 WindowRect clipRect(const WindowRect& rect, const WindowRect& bounds)
 {
     return WindowRect{std::max(rect.left, bounds.left), std::max(rect.top, bounds.top),
                       std::min(rect.right, bounds.right), std::min(rect.bottom, bounds.bottom)};
 }
+
+WindowRect uniteRects(const WindowRect& a, const WindowRect& b)
+{
+    if (a.isEmpty()) {
+        return b;
+    }
+    if (b.isEmpty()) {
+        return a;
+    }
+    return WindowRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                      std::max(a.bottom, b.bottom)};
+}
+
+namespace {
 
 // Moves the pixels of the picture by the offset; what leaves it is lost, what
 // the move uncovers keeps its old pixels.
@@ -826,7 +837,7 @@ void mdiWindow::scrollPicture(int32_t dx, int32_t dy)
     host::Bitmap* picture = device != nullptr ? &device->target() : nullptr;
     const bool small = 2 * std::abs(dx) < width && 2 * std::abs(dy) < height;
     if (!small || picture == nullptr || picture->width != width || picture->height != height ||
-        mInvalidationPending || mHasPendingRect || mPainting) {
+        mInvalidationPending || mHasPendingRect || mPainting || isOverlayInPicture()) {
         invalidate();
         return;
     }
@@ -1196,18 +1207,20 @@ void mdiWindow::updatePrintPreviewItem()
     }
 }
 
-void mdiWindow::paintRect(const WindowRect& update)
+void mdiWindow::paintRects(const std::vector<WindowRect>& updates)
 {
-    const auto addPending = [this, &update] {
-        if (mHasPendingRect) {
-            mPendingRect.left = std::min(mPendingRect.left, update.left);
-            mPendingRect.top = std::min(mPendingRect.top, update.top);
-            mPendingRect.right = std::max(mPendingRect.right, update.right);
-            mPendingRect.bottom = std::max(mPendingRect.bottom, update.bottom);
-        } else {
-            mPendingRect = update;
+    const auto addPending = [this, &updates] {
+        for (const WindowRect& update : updates) {
+            if (mHasPendingRect) {
+                mPendingRect.left = std::min(mPendingRect.left, update.left);
+                mPendingRect.top = std::min(mPendingRect.top, update.top);
+                mPendingRect.right = std::max(mPendingRect.right, update.right);
+                mPendingRect.bottom = std::max(mPendingRect.bottom, update.bottom);
+            } else {
+                mPendingRect = update;
+            }
+            mHasPendingRect = true;
         }
-        mHasPendingRect = true;
     };
     if (mPainting || isObscured()) {
         addPending();
@@ -1232,9 +1245,11 @@ void mdiWindow::paintRect(const WindowRect& update)
                 // After a scroll only the uncovered strips are painted; the
                 // rest of the picture was moved.
                 std::vector<WindowRect> parts;
-                if (mScrolledStrips.empty()) {
-                    parts.push_back(update);
-                } else {
+                for (const WindowRect& update : updates) {
+                    if (mScrolledStrips.empty()) {
+                        parts.push_back(update);
+                        continue;
+                    }
                     for (const WindowRect& strip : mScrolledStrips) {
                         if (const WindowRect part = clipRect(strip, update); !part.isEmpty()) {
                             parts.push_back(part);

@@ -102,6 +102,11 @@ struct WindowRect {
     int32_t height() const { return bottom - top; }
 };
 
+// The rectangle cut to the bounds; empty ones stay empty.
+WindowRect clipRect(const WindowRect& rect, const WindowRect& bounds);
+// The box around both; an empty one adds nothing.
+WindowRect uniteRects(const WindowRect& a, const WindowRect& b);
+
 class MdiNativeFrame;
 
 // Nesting depth of the child window procedure across all child windows.
@@ -234,7 +239,12 @@ public:
     void flushPendingInvalidation();
     void updatePrintPreviewItem();
     // Paints the rectangle of the client area (the paint handler's work).
-    void paintRect(const WindowRect& update);
+    void paintRect(const WindowRect& update) { paintRects({update}); }
+    // Paints the rectangles of the client area, as one paint.
+    void paintRects(const std::vector<WindowRect>& updates);
+    // Whether the window's pixels hold more than its own picture (what an
+    // overlay shows over it), which a scroll cannot move with the picture.
+    virtual bool isOverlayInPicture() const { return false; }
     bool isPainting() const { return mPainting; }
     bool hasPendingRect() const { return mHasPendingRect; }
     const WindowRect& getPendingRect() const { return mPendingRect; }

@@ -149,17 +149,7 @@ bool MemoryContext::makeTranslucent(const rgbColor& keyColour, const rgbColor& o
     const uint32_t a = alpha;
 #pragma omp parallel for schedule(static)
     for (long i = 0; i < count; ++i) {
-        const uint32_t p = pixels[i] & 0x00FFFFFFu;
-        if (p == key) {
-            pixels[i] = 0;
-        } else if (p == opaque) {
-            pixels[i] = p | 0xFF000000u;
-        } else {
-            const uint32_t b = ((p & 0xFFu) * a) >> 8;
-            const uint32_t g = (((p >> 8) & 0xFFu) * a) >> 8;
-            const uint32_t r = (((p >> 16) & 0xFFu) * a) >> 8;
-            pixels[i] = (a << 24) | (r << 16) | (g << 8) | b;
-        }
+        pixels[i] = layeredPixel(pixels[i], key, opaque, a);
     }
     if (made) {
         host::deleteObject(mBitmap);

@@ -8,6 +8,38 @@
 
 #include "draw/windContext.h"
 
+// One pixel (0x00RRGGBB) of a layered image: the key colour becomes fully
+// transparent (0), the opaque colour keeps its colour with alpha 255, every
+// other colour is multiplied by alpha / 256 and takes alpha (0xAARRGGBB).
+inline uint32_t layeredPixel(uint32_t pixel, uint32_t key, uint32_t opaque, uint32_t alpha)
+{
+    const uint32_t p = pixel & 0x00FFFFFFu;
+    if (p == key) {
+        return 0;
+    }
+    if (p == opaque) {
+        return p | 0xFF000000u;
+    }
+    const uint32_t b = ((p & 0xFFu) * alpha) >> 8;
+    const uint32_t g = (((p >> 8) & 0xFFu) * alpha) >> 8;
+    const uint32_t r = (((p >> 16) & 0xFFu) * alpha) >> 8;
+    return (alpha << 24) | (r << 16) | (g << 8) | b;
+}
+
+// What the screen shows of a layered pixel over the pixel under it: the
+// premultiplied colour over what its alpha leaves of the one below.
+inline uint32_t blendLayeredPixel(uint32_t layered, uint32_t under)
+{
+    const uint32_t alpha = layered >> 24;
+    const uint32_t rest = 255 - alpha;
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const uint32_t channel = ((layered >> shift) & 0xFFu) + ((under >> shift) & 0xFFu) * rest / 255;
+        out |= (channel > 255 ? 255 : channel) << shift;
+    }
+    return out;
+}
+
 class MemoryContext : public windContext {
 public:
     // rect: the area of the source device the buffer covers.

@@ -19,6 +19,22 @@ int gLive[5] = {};
 
 constexpr uint32_t kPixelMask = 0x00FFFFFFu;
 
+// The box grown to hold another (boxes with left == right hold nothing).
+void touchBox(DevRect& touched, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    if (left >= right || top >= bottom) {
+        return;
+    }
+    if (touched.left >= touched.right) {
+        touched = DevRect{left, top, right, bottom};
+        return;
+    }
+    touched.left = std::min(touched.left, left);
+    touched.top = std::min(touched.top, top);
+    touched.right = std::max(touched.right, right);
+    touched.bottom = std::max(touched.bottom, bottom);
+}
+
 uint32_t combinePixel(uint32_t dst, uint32_t src, RasterOp op)
 {
     switch (op) {
@@ -504,6 +520,7 @@ void Device::plot(int32_t x, int32_t y, uint32_t pixel)
         return;
     }
     mTarget->pixels[at] = combinePixel(mTarget->pixels[at], pixel, mState.rop);
+    touchBox(mTouched, x, y, x + 1, y + 1);
 }
 
 // Integer line stepping from (x0, y0) towards (x1, y1), device coordinates,
@@ -600,10 +617,12 @@ struct WholeRows {
 };
 
 template <class Spans>
-void combineCoverageIn(Bitmap& target, const std::vector<uint8_t>& clip, cairo_surface_t* mask, int stride,
-                       const DevRect& box, RasterOp op, uint32_t pixel, const Brush* pattern, uint32_t background,
-                       const Spans& spans)
+void combineCoverageIn(DevRect& touched, Bitmap& target, const std::vector<uint8_t>& clip, cairo_surface_t* mask,
+                       int stride, const DevRect& box, RasterOp op, uint32_t pixel, const Brush* pattern,
+                       uint32_t background, const Spans& spans)
 {
+    touchBox(touched, std::max(box.left, 0), std::max(box.top, 0), std::min(box.right, target.width),
+             std::min(box.bottom, target.height));
     cairo_surface_flush(mask);
     unsigned char* data = cairo_image_surface_get_data(mask);
     for (int32_t y = box.top; y < box.bottom; ++y) {
@@ -639,10 +658,11 @@ void combineCoverageIn(Bitmap& target, const std::vector<uint8_t>& clip, cairo_s
     cairo_surface_mark_dirty_rectangle(mask, box.left, box.top, box.right - box.left, box.bottom - box.top);
 }
 
-void combineCoverage(Bitmap& target, const std::vector<uint8_t>& clip, cairo_surface_t* mask, int stride,
-                     const DevRect& box, RasterOp op, uint32_t pixel, const Brush* pattern, uint32_t background)
+void combineCoverage(DevRect& touched, Bitmap& target, const std::vector<uint8_t>& clip, cairo_surface_t* mask,
+                     int stride, const DevRect& box, RasterOp op, uint32_t pixel, const Brush* pattern,
+                     uint32_t background)
 {
-    combineCoverageIn(target, clip, mask, stride, box, op, pixel, pattern, background, WholeRows{});
+    combineCoverageIn(touched, target, clip, mask, stride, box, op, pixel, pattern, background, WholeRows{});
 }
 
 void tracePolygon(cairo_t* cr, const DevPoint* points, int count, double offset)
@@ -698,7 +718,7 @@ void Device::lineTo(int32_t x, int32_t y)
     cairo_move_to(cr, x0, y0);
     cairo_line_to(cr, x1, y1);
     cairo_stroke(cr);
-    combineCoverageIn(*mTarget, mClipMask, mRaster->surface, mRaster->stride, box, mState.rop, pixel, nullptr, 0,
+    combineCoverageIn(mTouched, *mTarget, mClipMask, mRaster->surface, mRaster->stride, box, mState.rop, pixel, nullptr, 0,
                       SegmentSpans{x0, y0, x1, y1, half});
 }
 
@@ -776,7 +796,7 @@ void Device::polygon(const DevPoint* points, int count)
             tracePolygon(cr, device.data(), count, 0.0);
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
             cairo_fill(cr);
-            combineCoverage(*mTarget, mClipMask, mRaster->surface, mRaster->stride, box, mState.rop,
+            combineCoverage(mTouched, *mTarget, mClipMask, mRaster->surface, mRaster->stride, box, mState.rop,
                             deviceColorToPixel(brush->colour), brush->style == BrushStyle::Pattern ? brush : nullptr,
                             deviceColorToPixel(mState.bkColor));
         }
@@ -805,7 +825,7 @@ void Device::polygon(const DevPoint* points, int count)
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_stroke(cr);
-    combineCoverage(*mTarget, mClipMask, mRaster->surface, mRaster->stride, box, mState.rop,
+    combineCoverage(mTouched, *mTarget, mClipMask, mRaster->surface, mRaster->stride, box, mState.rop,
                     deviceColorToPixel(pen->colour), nullptr, 0);
 }
 
@@ -893,7 +913,7 @@ void Device::ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom)
     if (brush != nullptr && brush->style != BrushStyle::Hollow) {
         traceEllipse(cr, cx, cy, rx, ry, 0, 0, true, false);
         cairo_fill(cr);
-        combineCoverage(*mTarget, mClipMask, mRaster->surface, mRaster->stride, box, mState.rop,
+        combineCoverage(mTouched, *mTarget, mClipMask, mRaster->surface, mRaster->stride, box, mState.rop,
                         deviceColorToPixel(brush->colour), brush->style == BrushStyle::Pattern ? brush : nullptr,
                         deviceColorToPixel(mState.bkColor));
     }
@@ -901,7 +921,7 @@ void Device::ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom)
         traceEllipse(cr, cx, cy, std::max(0.0, rx - 0.5), std::max(0.0, ry - 0.5), 0, 0, true, false);
         cairo_set_line_width(cr, width);
         cairo_stroke(cr);
-        combineCoverage(*mTarget, mClipMask, mRaster->surface, mRaster->stride, box, mState.rop,
+        combineCoverage(mTouched, *mTarget, mClipMask, mRaster->surface, mRaster->stride, box, mState.rop,
                         deviceColorToPixel(pen->colour), nullptr, 0);
     }
 }
@@ -942,7 +962,7 @@ void Device::arc(int32_t left, int32_t top, int32_t right, int32_t bottom, int32
     cairo_set_line_width(cr, width);
     cairo_set_line_cap(cr, pen->width <= 1 ? CAIRO_LINE_CAP_BUTT : CAIRO_LINE_CAP_ROUND);
     cairo_stroke(cr);
-    combineCoverage(*mTarget, mClipMask, mRaster->surface, mRaster->stride, box, mState.rop,
+    combineCoverage(mTouched, *mTarget, mClipMask, mRaster->surface, mRaster->stride, box, mState.rop,
                     deviceColorToPixel(pen->colour), nullptr, 0);
 }
 
@@ -987,6 +1007,7 @@ void Device::patBlt(int32_t x, int32_t y, int32_t w, int32_t h, BlitOp op)
     const int32_t y0 = std::max(0, y + mState.viewport.y);
     const int32_t x1 = std::min(mTarget->width, x + mState.viewport.x + w);
     const int32_t y1 = std::min(mTarget->height, y + mState.viewport.y + h);
+    touchBox(mTouched, x0, y0, x1, y1);
     for (int32_t yy = y0; yy < y1; ++yy) {
         for (int32_t xx = x0; xx < x1; ++xx) {
             const size_t at = size_t(yy) * size_t(mTarget->width) + size_t(xx);
@@ -1022,6 +1043,8 @@ bool Device::bitBlt(int32_t x, int32_t y, int32_t w, int32_t h, const Device& so
     }
     const int32_t dx = x + mState.viewport.x;
     const int32_t dy = y + mState.viewport.y;
+    touchBox(mTouched, std::max(dx, 0), std::max(dy, 0), std::min(dx + w, mTarget->width),
+             std::min(dy + h, mTarget->height));
     for (int32_t j = 0; j < h; ++j) {
         for (int32_t i = 0; i < w; ++i) {
             const int32_t px = dx + i;
@@ -1279,7 +1302,7 @@ bool Device::drawText(int32_t x, int32_t y, const std::string& text, const int32
         }
         cairo_close_path(cr);
         cairo_fill(cr);
-        combineCoverage(*mTarget, mClipMask, mRaster->surface, mRaster->stride, box, RasterOp::CopyPen,
+        combineCoverage(mTouched, *mTarget, mClipMask, mRaster->surface, mRaster->stride, box, RasterOp::CopyPen,
                         deviceColorToPixel(mState.bkColor), nullptr, 0);
     }
     PangoLayout* layout = pango_cairo_create_layout(cr);
@@ -1300,7 +1323,7 @@ bool Device::drawText(int32_t x, int32_t y, const std::string& text, const int32
         offset += advances[i];
     }
     g_object_unref(layout);
-    combineCoverage(*mTarget, mClipMask, mRaster->surface, mRaster->stride, box, RasterOp::CopyPen,
+    combineCoverage(mTouched, *mTarget, mClipMask, mRaster->surface, mRaster->stride, box, RasterOp::CopyPen,
                     deviceColorToPixel(mState.textColor), nullptr, 0);
     return true;
 }

@@ -309,6 +309,11 @@ public:
     const Bitmap& target() const { return *mTarget; }
     Bitmap& target() { return *mTarget; }
     bool isMemoryDevice() const { return mMemory; }
+    // The box holding every pixel drawing may have changed since the last
+    // reset (left == right when none): a picture kept from one draw to the
+    // next is then cleared and read again only there.
+    const DevRect& touchedBox() const { return mTouched; }
+    void resetTouchedBox() { mTouched = DevRect{}; }
 
     struct Raster;
 
@@ -345,6 +350,7 @@ private:
     std::vector<State> mSaved;
     std::vector<uint8_t> mClipMask; // per pixel of the target, empty: none
     std::unique_ptr<Raster> mRaster;
+    DevRect mTouched;
 };
 
 // --- Windows -------------------------------------------------------------

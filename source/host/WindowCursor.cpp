@@ -1,7 +1,9 @@
 #include "host/WindowCursor.h"
 
 #include <wx/app.h>
+#include <wx/gdicmn.h>
 #include <wx/settings.h>
+#include <wx/utils.h>
 
 namespace host {
 
@@ -9,6 +11,7 @@ namespace {
 
 int gCursor = 0;
 WorkspaceColorSource gWorkspaceSource;
+PointerSource gPointerSource;
 
 } // namespace
 
@@ -22,6 +25,29 @@ void setWindowCursor(int index)
 int getWindowCursor()
 {
     return gCursor;
+}
+
+bool getPointerPosition(int32_t& x, int32_t& y)
+{
+    if (gPointerSource) {
+        return gPointerSource(x, y);
+    }
+    if (wxTheApp == nullptr || !wxTheApp->IsGUI()) {
+        return false;
+    }
+    int px = 0;
+    int py = 0;
+    wxGetMousePosition(&px, &py);
+    x = px;
+    y = py;
+    return true;
+}
+
+PointerSource setPointerSource(PointerSource source)
+{
+    PointerSource previous = std::move(gPointerSource);
+    gPointerSource = std::move(source);
+    return previous;
 }
 
 uint32_t getWorkspaceColor()

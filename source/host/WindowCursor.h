@@ -13,6 +13,13 @@ void setWindowCursor(int index);
 // The index last set; 0 (the arrow) at start.
 int getWindowCursor();
 
+// Where the pointer is on the screen; false when it cannot be told. Tests
+// answer it themselves through a source of their own (an empty one goes back
+// to the system's); setPointerSource answers the one it replaced.
+bool getPointerPosition(int32_t& x, int32_t& y);
+using PointerSource = std::function<bool(int32_t& x, int32_t& y)>;
+PointerSource setPointerSource(PointerSource source);
+
 // The system's colour of the MDI workspace behind the windows, 0x00BBGGRR.
 uint32_t getWorkspaceColor();
 // Answers the workspace colour in place of the system (tests); an empty one

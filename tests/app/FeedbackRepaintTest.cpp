@@ -33,6 +33,7 @@ using planwin_test::makeDocument;
 using planwin_test::repaint;
 using testing_support::Picture;
 using testing_support::bufferOf;
+using testing_support::markedAlong;
 using testing_support::pumpEventsUntil;
 using testing_support::screenOf;
 
@@ -60,28 +61,6 @@ int differingPixels(const Picture& a, const Picture& b, const Box& leftOut = {})
         for (int x = 0; x < a.width; ++x) {
             count += !leftOut.holds(x, y) && a.at(x, y) != b.at(x, y) ? 1 : 0;
         }
-    }
-    return count;
-}
-
-// Of the points at tenths along a segment (ends left out), how many have a
-// pixel other than the background within two pixels.
-int markedAlong(const Picture& picture, double ax, double ay, double bx, double by, uint32_t background)
-{
-    int count = 0;
-    for (int i = 1; i <= 9; ++i) {
-        const int cx = static_cast<int>(std::lround(ax + (bx - ax) * i / 10.0));
-        const int cy = static_cast<int>(std::lround(ay + (by - ay) * i / 10.0));
-        bool marked = false;
-        for (int dy = -2; dy <= 2 && !marked; ++dy) {
-            for (int dx = -2; dx <= 2 && !marked; ++dx) {
-                const int x = cx + dx;
-                const int y = cy + dy;
-                marked = x >= 0 && y >= 0 && x < picture.width && y < picture.height &&
-                         picture.at(x, y) != background;
-            }
-        }
-        count += marked ? 1 : 0;
     }
     return count;
 }

@@ -214,14 +214,24 @@ TEST_F(PlanCommands, ShowCrosshairsAndDisplayReferenceGridFlipWithTheirMenuItems
     FloorPlanWindow* window = open(document);
     ASSERT_NE(window, nullptr);
     window->refreshMenus();
-    const bool crossHair = getPrefMgr().getFlag(93);
-    EXPECT_EQ(checked(474), crossHair);
+    // "Cross Hair On" is a number, on by default.
+    ASSERT_EQ(getPrefMgr().getInt(93), 1);
+    EXPECT_TRUE(checked(474));
     command(*window, 474);
-    EXPECT_EQ(getPrefMgr().getFlag(93), !crossHair);
-    EXPECT_EQ(checked(474), !crossHair);
+    EXPECT_EQ(getPrefMgr().getInt(93), 0);
+    EXPECT_FALSE(checked(474));
+    EXPECT_FALSE(window->isCrossHairEnabled());
     command(*window, 474);
-    EXPECT_EQ(getPrefMgr().getFlag(93), crossHair);
-    EXPECT_EQ(checked(474), crossHair);
+    EXPECT_EQ(getPrefMgr().getInt(93), 1);
+    EXPECT_TRUE(checked(474));
+    EXPECT_TRUE(window->isCrossHairEnabled());
+    // Any number but 0 is on, whatever its low byte.
+    getPrefMgr().setInt(93, 256);
+    window->refreshMenus();
+    EXPECT_TRUE(checked(474));
+    EXPECT_TRUE(window->isCrossHairEnabled());
+    command(*window, 474);
+    EXPECT_EQ(getPrefMgr().getInt(93), 0);
 
     editGrid& grid = document->getGenInfo()->getReferenceGrid();
     ASSERT_FALSE(grid.mShown);

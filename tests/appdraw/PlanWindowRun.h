@@ -29,6 +29,7 @@
 #include "foundation/WindUtilState.h"
 #include "host/DrawDevice.h"
 #include "host/KeyState.h"
+#include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 
 namespace appdraw {
@@ -39,6 +40,15 @@ inline constexpr int32_t kNewPlan = 101;
 inline constexpr int32_t kTextArrow = 20092;
 inline constexpr int32_t kSelectObjects = 359;
 inline constexpr int32_t kUndo = 655;
+// "Cross Hair On".
+inline constexpr int kCrossHairOnPref = 93;
+
+// The moves a run sends are no pointer's over the screen: no cross-hair
+// follows them into the pictures the run reads.
+inline void hideCrossHair()
+{
+    getPrefMgr().values().setInt(kCrossHairOnPref, 0);
+}
 
 inline void choose(int command)
 {
@@ -300,6 +310,7 @@ void runOnNewPlanWindow(Body&& body)
     const ProgramRunGuards guards;
     const testing_support::ProgramRun run = testing_support::runProgramInProcess([&] {
         ASSERT_NE(gFrameWindow, nullptr);
+        hideCrossHair();
         CadWindow* window = openNewPlanWindow();
         ASSERT_NE(window, nullptr);
         TovelView& view = *window->getViewPtr();

@@ -90,6 +90,7 @@ TEST(PanWindowRun, PanWindowFromTheMenuMovesTheViewWithTheDragForOneGesture)
 
     const testing_support::ProgramRun run = testing_support::runProgramInProcess([&] {
         ASSERT_NE(gFrameWindow, nullptr);
+        hideCrossHair();
         int32_t width = 0;
         int32_t height = 0;
         CadWindow* window = openMaximizedPlanWindow(width, height);

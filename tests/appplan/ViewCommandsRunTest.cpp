@@ -116,11 +116,11 @@ TEST(ViewCommandsRun, UndoZoomGivesBackThePictureAndTheGridAndCrosshairsFollowTh
                         view.getTransform().planToDevice(probe).y == start.planToDevice(probe).y;
 
         // Show Crosshairs.
-        crossHairBefore = getPrefMgr().getFlag(93);
+        crossHairBefore = getPrefMgr().getInt(93) != 0;
         checkBefore = isChecked(kShowCrosshairs);
         choose(kShowCrosshairs);
         settle(100);
-        crossHairAfter = getPrefMgr().getFlag(93);
+        crossHairAfter = getPrefMgr().getInt(93) != 0;
         checkAfter = isChecked(kShowCrosshairs);
         choose(kShowCrosshairs);
         settle(100);

@@ -71,6 +71,9 @@ void ensureGui()
         throw std::runtime_error("the GUI toolkit could not start (is there a display?)");
     }
     delete wxLog::SetActiveTarget(new wxLogStderr);
+    // Once the toolkit holds its connection: a server that loses its last
+    // client starts afresh, with the pointer in the middle.
+    parkPointer();
     started = true;
     std::atexit([] { wxEntryCleanup(); });
 }
@@ -169,6 +172,7 @@ ProgramRun runProgramInProcess(const std::function<void()>& script, const std::v
             return;
         }
         entered = true;
+        parkPointer();
         run.scriptRan = true;
         script();
         // Queued, so that what the script queued runs in the main loop first.

@@ -10,6 +10,12 @@
 
 namespace testing_support {
 
+// The display's pointer goes to the screen's bottom right corner, away from
+// the windows the tests open: a window that appears under the pointer is
+// told the pointer moved onto it, and the tests drive the pointer's moves
+// themselves.
+void parkPointer();
+
 // A fresh private folder below the run's temporary root, removed at exit.
 std::filesystem::path makeTempFolder(const std::string& name);
 

@@ -1,6 +1,7 @@
 #pragma once
 // A plan window's picture as pixels: its own buffer (what its last paint
 // left) and what its canvas shows on the screen.
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -25,6 +26,28 @@ struct Picture {
     uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 };
+
+// Of the points at tenths along a segment (ends left out), how many have a
+// pixel other than the background within two pixels.
+inline int markedAlong(const Picture& picture, double ax, double ay, double bx, double by, uint32_t background)
+{
+    int count = 0;
+    for (int i = 1; i <= 9; ++i) {
+        const int cx = static_cast<int>(std::lround(ax + (bx - ax) * i / 10.0));
+        const int cy = static_cast<int>(std::lround(ay + (by - ay) * i / 10.0));
+        bool marked = false;
+        for (int dy = -2; dy <= 2 && !marked; ++dy) {
+            for (int dx = -2; dx <= 2 && !marked; ++dx) {
+                const int x = cx + dx;
+                const int y = cy + dy;
+                marked = x >= 0 && y >= 0 && x < picture.width && y < picture.height &&
+                         picture.at(x, y) != background;
+            }
+        }
+        count += marked ? 1 : 0;
+    }
+    return count;
+}
 
 // What the canvas shows on the screen.
 inline Picture screenOf(wxWindow& canvas)

@@ -187,6 +187,9 @@ TEST(FilesChooser, SeveralChosenFilesComeWholeAndTheFirstOnesFolderIsKept)
 TEST(FilesChooser, TheUserPicksEveryFileOfTheStartFolderOnScreen)
 {
     testing_support::ensureGui();
+    // Without a window manager the keys go to the window under the pointer:
+    // the pointer in the middle of the screen, where the system dialog opens.
+    wxUIActionSimulator().MouseMove(wxGetDisplaySize().GetWidth() / 2, wxGetDisplaySize().GetHeight() / 2);
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("olvaro-files-" + std::to_string(wxGetProcessId()));
     std::filesystem::create_directories(folder);

@@ -1,6 +1,8 @@
 // The drawing device: GDI's pixel rules on our own buffer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -458,4 +460,92 @@ TEST(DrawDevice, EscapementTurnsTheText)
     }
     EXPECT_GT(extents[0].first, 2 * extents[0].second);
     EXPECT_GT(extents[1].second, 2 * extents[1].first);
+}
+
+TEST(DrawDevice, TheTouchedBoxHoldsEveryPixelADrawingChangedAndLittleMore)
+{
+    FontDesc desc;
+    desc.height = -16;
+    desc.weight = kFontWeightNormal;
+    desc.setFace("DejaVu Sans");
+    Font* font = createFont(desc);
+    ASSERT_NE(font, nullptr);
+    Surface source(20, 20);
+    std::fill(source.bitmap->pixels.begin(), source.bitmap->pixels.end(), 0x123456u);
+    struct Case {
+        const char* what;
+        std::function<void(Device&)> draw;
+        // The most pixels the box may hold beyond the changed pixels' box.
+        int slack;
+    };
+    const std::vector<Case> cases = {
+        {"a level cosmetic line", [](Device& d) { d.moveTo(5, 7); d.lineTo(40, 7); }, 0},
+        {"a steep cosmetic line", [](Device& d) { d.moveTo(30, 2); d.lineTo(33, 45); }, 0},
+        {"a wide line", [](Device& d) {
+             Pen* pen = createPen(PenStyle::Solid, 5, 0x0000FF);
+             DeviceObject* previous = d.select(pen);
+             d.moveTo(10, 10);
+             d.lineTo(50, 30);
+             d.select(previous);
+             deleteObject(pen);
+         }, 400},
+        {"a rectangle by not-xor", [](Device& d) {
+             d.setRasterOp(RasterOp::NotXorPen);
+             d.rectangle(12, 9, 30, 25);
+             d.setRasterOp(RasterOp::CopyPen);
+         }, 120},
+        {"a pixel", [](Device& d) { d.setPixel(61, 3, 0x000000); }, 0},
+        {"a block", [](Device& d) { d.patBlt(50, 40, 30, 30, BlitOp::Blackness); }, 0},
+        {"text", [font](Device& d) {
+             DeviceObject* previous = d.select(font);
+             d.setBackgroundMode(BackgroundMode::Transparent);
+             d.textOut(4, 20, "Wx");
+             d.select(previous);
+         }, 2500},
+    };
+    for (const Case& c : cases) {
+        Surface s;
+        const std::vector<uint32_t> before = s.bitmap->pixels;
+        s.device.moveTo(0, 0);
+        s.device.resetTouchedBox();
+        c.draw(s.device);
+        const DevRect box = s.device.touchedBox();
+        int left = s.bitmap->width;
+        int top = s.bitmap->height;
+        int right = -1;
+        int bottom = -1;
+        int outside = 0;
+        for (int y = 0; y < s.bitmap->height; ++y) {
+            for (int x = 0; x < s.bitmap->width; ++x) {
+                if (s.at(x, y) == before[size_t(y) * size_t(s.bitmap->width) + size_t(x)]) {
+                    continue;
+                }
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x + 1);
+                bottom = std::max(bottom, y + 1);
+                outside += x < box.left || x >= box.right || y < box.top || y >= box.bottom ? 1 : 0;
+            }
+        }
+        ASSERT_GE(right, 0) << c.what << " changed nothing";
+        EXPECT_EQ(outside, 0) << c.what;
+        EXPECT_GE(box.left, 0) << c.what;
+        EXPECT_GE(box.top, 0) << c.what;
+        EXPECT_LE(box.right, s.bitmap->width) << c.what;
+        EXPECT_LE(box.bottom, s.bitmap->height) << c.what;
+        EXPECT_LE((box.right - box.left) * (box.bottom - box.top) - (right - left) * (bottom - top), c.slack)
+            << c.what;
+        // A reset forgets what was drawn.
+        s.device.resetTouchedBox();
+        EXPECT_EQ(s.device.touchedBox().left, s.device.touchedBox().right) << c.what;
+    }
+    // A copy from another device touches its destination only.
+    Surface s;
+    s.device.resetTouchedBox();
+    s.device.bitBlt(40, 30, 10, 8, source.device, 0, 0, BlitOp::Copy);
+    EXPECT_EQ(s.device.touchedBox().left, 40);
+    EXPECT_EQ(s.device.touchedBox().top, 30);
+    EXPECT_EQ(s.device.touchedBox().right, 50);
+    EXPECT_EQ(s.device.touchedBox().bottom, 38);
+    deleteObject(font);
 }

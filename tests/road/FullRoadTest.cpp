@@ -29,6 +29,7 @@
 #include "document/fileIOStream.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "road/RoadPixels.h"
 #include "road/RoadSession.h"
 #include "road/ScreenChecks.h"
 
@@ -46,15 +47,18 @@ using road::Segment;
 // The colour of a CAD line on the default layer.
 constexpr uint32_t kLineColour = 0x000000;
 // Rubber bands, marquees and the selection are drawn in the moving colour
-// (the "Moving Color" preference, grey 96 by default) combined with what is
-// under them by not-xor: over the white background it shows as itself, over
-// a line as the inverse of the line colour xor the moving colour.
+// (the "Moving Color" preference, grey 96 by default) by not-xor into the
+// edit overlay, which the screen shows over the plan: over the white
+// background and over a line they show as the overlay blends them.
 constexpr uint32_t kMovingColour = 0x606060;
-constexpr uint32_t kFeedbackColour = kMovingColour;
-constexpr uint32_t kSelectedLineColour = ~(kMovingColour ^ kLineColour) & 0xFFFFFF;
+const uint32_t kFeedbackColour = road::feedbackColour(kMovingColour, 0xFFFFFF);
+const uint32_t kSelectedLineColour = road::feedbackColour(kMovingColour, kLineColour);
+// A tolerance for colours the screen shows exactly (lines are drawn without
+// antialiasing).
+constexpr int kExactColour = 12;
 // The inside of the marquee: the "Selection Highlight Color" preference (grey
-// 224 by default) by not-xor over the white background.
-constexpr uint32_t kHighlightColour = 0xE0E0E0;
+// 224 by default), drawn the same way.
+const uint32_t kHighlightColour = road::feedbackColour(0xE0E0E0, 0xFFFFFF);
 
 // A line as the plan file holds it.
 struct SavedLine {
@@ -228,16 +232,7 @@ int greyOf(uint32_t pixel)
     return static_cast<int>(((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF)) / 3;
 }
 
-// Where pictures of the run are kept: the folder named by the environment,
-// else the build tree's artifacts folder.
-fs::path artifactFolder()
-{
-    const char* named = std::getenv("OLVARO_ARTIFACTS_DIR");
-    fs::path folder = named != nullptr && *named != '\0' ? fs::path(named) : fs::path(OLVARO_ROAD_ARTIFACTS);
-    std::error_code ignored;
-    fs::create_directories(folder, ignored);
-    return folder;
-}
+using road::artifactFolder;
 
 class FullRoad : public ::testing::Test {
 protected:
@@ -439,15 +434,15 @@ protected:
     // Waits for the screen to settle and answers the line that appeared
     // since before (nullopt when none did).
     std::optional<Segment> lineAppearedSince(const Screenshot& before, const std::string& what,
-                                             uint32_t colour = kLineColour)
+                                             uint32_t colour = kLineColour, int tolerance = 90)
     {
         if (!waitForScreen(what, [&](const Screenshot& s) {
-                return road::newLine(before, s, canvas, colour).has_value();
+                return road::newLine(before, s, canvas, colour, 30, tolerance).has_value();
             })) {
             return std::nullopt;
         }
         session.settle(800ms);
-        return road::newLine(before, shot(), canvas, colour);
+        return road::newLine(before, shot(), canvas, colour, 30, tolerance);
     }
 
     // A drag of the text-arrow tool: the rubber band follows the pointer
@@ -472,6 +467,7 @@ protected:
             session.moveMouse(static_cast<int>(p.x), static_cast<int>(p.y));
         }
         session.xdotool({"mouseup", "1"});
+        session.moveOffWindow();
         const auto located = lineAppearedSince(before, "a new line after the release");
         ASSERT_TRUE(located) << "the drag drew no line";
         const Segment drawn = orientedLike(*located, line);
@@ -640,7 +636,11 @@ protected:
                      static_cast<int>(std::lround(middle.x + normal.x * acrossBy + unit.x * alongBy)),
                      static_cast<int>(std::lround(middle.y + normal.y * acrossBy + unit.y * alongBy)), 10);
         // The moved line stays selected: it shows in the selection's colour.
-        const auto located = lineAppearedSince(beforeMove, "the line moved with its handle", kSelectedLineColour);
+        // The selected line shows in exactly its colour; the black centre
+        // pixel of a handle shows through the overlay as a dark grey close
+        // to it, and is no part of the line.
+        const auto located =
+            lineAppearedSince(beforeMove, "the line moved with its handle", kSelectedLineColour, kExactColour);
         ASSERT_TRUE(located) << "the drag of the move handle moved nothing";
         shown[0] = orientedLike(*located, expected);
         recordState();
@@ -688,13 +688,14 @@ protected:
         // Inside the box, off both lines.
         const Point inside{left + 12, bottom - 12};
         EXPECT_TRUE(waitForScreen("the marquee", [&](const Screenshot& s) {
-            return road::coverage(s, marqueeTop, kMovingColour, 1, 6) > 0.9 &&
-                   road::coverage(s, marqueeLeft, kMovingColour, 1, 6) > 0.9 &&
-                   road::coverage(s, marqueeBottom, kMovingColour, 1, 6) > 0.9 &&
+            return road::coverage(s, marqueeTop, kFeedbackColour, 1, 6) > 0.9 &&
+                   road::coverage(s, marqueeLeft, kFeedbackColour, 1, 6) > 0.9 &&
+                   road::coverage(s, marqueeBottom, kFeedbackColour, 1, 6) > 0.9 &&
                    road::nearColour(s.at(static_cast<int>(inside.x), static_cast<int>(inside.y)), kHighlightColour,
                                     12);
         }, 4s)) << "the marquee's outline and inside";
         session.xdotool({"mouseup", "1"});
+        session.moveOffWindow();
         // The box around the two lines, whose middle holds the move handle of
         // the selection.
         const Point centre{(std::min({shown[1].from.x, shown[1].to.x, shown[2].from.x, shown[2].to.x}) +
@@ -719,7 +720,7 @@ protected:
             const int beyondLinesAndHandle = road::strayPixels(s, canvas, background, allowed);
             allowed.insert(allowed.end(), outline.begin(), outline.end());
             return beyondLinesAndHandle > static_cast<int>(boxRight - boxLeft + boxBottom - boxTop) &&
-                   road::coverage(s, marqueeTop, kMovingColour, 1, 6) < 0.1 &&
+                   road::coverage(s, marqueeTop, kFeedbackColour, 1, 6) < 0.1 &&
                    s.at(static_cast<int>(inside.x), static_cast<int>(inside.y)) == background &&
                    road::coverage(s, shown[0], kLineColour) > 0.95 &&
                    road::coverage(s, shown[1], kSelectedLineColour, 1, 20) > 0.8 &&

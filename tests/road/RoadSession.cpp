@@ -453,6 +453,9 @@ bool RoadSession::startProgram(const std::vector<std::string>& arguments)
     if (!mReady || mProgram > 0) {
         return false;
     }
+    // The program's windows do not open under the pointer, which the test
+    // moves itself.
+    moveOffWindow();
     registerProgram();
     mProgram = spawnProgram(arguments);
     return mProgram > 0;
@@ -604,12 +607,20 @@ void RoadSession::moveMouse(int x, int y)
     xdotool({"mousemove", std::to_string(x), std::to_string(y)});
 }
 
+void RoadSession::moveOffWindow()
+{
+    // The status bar of the full-screen frame.
+    moveMouse(640, 1009);
+    pause(40);
+}
+
 void RoadSession::click(int x, int y, int button)
 {
     moveMouse(x, y);
     pause(40);
     xdotool({"click", std::to_string(button)});
     pause(60);
+    moveOffWindow();
 }
 
 void RoadSession::drag(int fromX, int fromY, int toX, int toY, int steps)
@@ -625,6 +636,7 @@ void RoadSession::drag(int fromX, int fromY, int toX, int toY, int steps)
     pause(40);
     xdotool({"mouseup", "1"});
     pause(60);
+    moveOffWindow();
 }
 
 std::optional<std::string> RoadSession::startAndActivate()
@@ -688,6 +700,7 @@ void RoadSession::release(int button)
 {
     xdotool({"mouseup", std::to_string(button)});
     pause(60);
+    moveOffWindow();
 }
 
 void RoadSession::wheel(int x, int y, bool up, int clicks)
@@ -698,6 +711,7 @@ void RoadSession::wheel(int x, int y, bool up, int clicks)
         xdotool({"click", up ? "4" : "5"});
         pause(60);
     }
+    moveOffWindow();
 }
 
 namespace {
@@ -832,6 +846,38 @@ std::optional<Screenshot> RoadSession::screenshot()
     }
     const Window root = DefaultRootWindow(x);
     return grab(x, root, DisplayWidth(x, DefaultScreen(x)), DisplayHeight(x, DefaultScreen(x)));
+}
+
+bool RoadSession::coverFor(const std::vector<Box>& boxes, std::chrono::milliseconds shown)
+{
+    const XConnection connection(mDisplay);
+    Display* x = connection.get();
+    if (x == nullptr || boxes.empty()) {
+        return false;
+    }
+    XSetWindowAttributes attributes{};
+    // Not managed by the window manager: it takes no focus and no pointer
+    // grab away from the program.
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel(x, DefaultScreen(x));
+    std::vector<Window> covers;
+    for (const Box& box : boxes) {
+        if (box.empty()) {
+            continue;
+        }
+        covers.push_back(XCreateWindow(x, DefaultRootWindow(x), box.left, box.top,
+                                       static_cast<unsigned>(box.right - box.left + 1),
+                                       static_cast<unsigned>(box.bottom - box.top + 1), 0, CopyFromParent,
+                                       InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes));
+        XMapRaised(x, covers.back());
+    }
+    XSync(x, False);
+    pause(static_cast<int>(shown.count()));
+    for (const Window cover : covers) {
+        XDestroyWindow(x, cover);
+    }
+    XSync(x, False);
+    return !covers.empty();
 }
 
 std::optional<Screenshot> RoadSession::screenshotWhen(const std::function<bool(const Screenshot&)>& check,

@@ -124,8 +124,13 @@ public:
     // Sends keys (xdotool key syntax, e.g. "alt+f", "ctrl+z") one after the other.
     void keys(const std::vector<std::string>& keys);
     void typeText(const std::string& text);
-    // Mouse actions at screen coordinates.
+    // Mouse actions at screen coordinates. A click, a drag, a release and
+    // the wheel end with the pointer moved off the plan window, as a hand
+    // moves on, so that the cross-hair that follows the pointer over the
+    // window is not in the screens that follow.
     void moveMouse(int x, int y);
+    // The pointer onto the frame's status bar, off the plan window.
+    void moveOffWindow();
     void click(int x, int y, int button = 1);
     // Press at from, moves in steps, release at to: a drag as a hand makes it.
     void drag(int fromX, int fromY, int toX, int toY, int steps = 8);
@@ -144,6 +149,10 @@ public:
     // answers the last one taken either way.
     std::optional<Screenshot> screenshotWhen(const std::function<bool(const Screenshot&)>& check,
                                              std::chrono::milliseconds atMost = std::chrono::milliseconds(8000));
+    // Lays black windows of its own over the boxes of the screen for a while
+    // and takes them away, so that what lay under them is painted again;
+    // false when none could be shown.
+    bool coverFor(const std::vector<Box>& boxes, std::chrono::milliseconds shown = std::chrono::milliseconds(300));
     // A screenshot with the open menus and dialogs in it: the server's
     // picture of the whole screen leaves the toolkit's pop-up windows and
     // dialogs black, so each one is taken on its own and put in its place.

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The plan window's canvas on the screen: below the menus and the tab, above
-// the status bar.
+// the status bar, left of the vertical scroll bar.
 struct Canvas {
     int left = 10;
     int top = 100;
@@ -28,7 +28,7 @@ struct Canvas {
 
 Canvas canvasOf(const road::Screenshot& shot)
 {
-    return Canvas{10, 100, shot.width - 10, shot.height - 60};
+    return Canvas{10, 100, shot.width - 20, shot.height - 60};
 }
 
 // Pixels of the canvas that are not the plan window's white background.

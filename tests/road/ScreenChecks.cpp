@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/OverlayWindow.h"
+#include "draw/doubleBufferContext.h"
+
 namespace road {
 
 namespace {
@@ -208,6 +211,19 @@ std::optional<TextMatch> findText(const Screenshot& shot, const std::string& tex
     return found;
 }
 
+uint32_t overlayColour(uint32_t drawn, uint32_t under, uint32_t background)
+{
+    // "Overlay Transparency" is 20 % unless it is changed.
+    constexpr uint32_t kOpacity = (100 - 20) * 255 / 100;
+    return blendLayeredPixel(layeredPixel(drawn, overlayKeyColour(background), background, kOpacity), under);
+}
+
+uint32_t feedbackColour(uint32_t drawn, uint32_t under, uint32_t background)
+{
+    // Drawn by not-xor into the overlay, whose empty pixels hold its key colour.
+    return overlayColour(~(drawn ^ overlayKeyColour(background)) & 0xFFFFFFu, under, background);
+}
+
 bool nearColour(uint32_t pixel, uint32_t colour, int tolerance)
 {
     int sum = 0;
@@ -331,12 +347,13 @@ Segment fitSegment(const std::vector<Point>& points)
 } // namespace
 
 std::optional<Segment> newLine(const Screenshot& before, const Screenshot& after, const Rect& area, uint32_t colour,
-                               int count)
+                               int count, int tolerance)
 {
     std::vector<Point> points;
     for (int y = std::max(area.top, 0); y < std::min(area.bottom, after.height); ++y) {
         for (int x = std::max(area.left, 0); x < std::min(area.right, after.width); ++x) {
-            if (nearColour(after.at(x, y), colour) && !(before.contains(x, y) && nearColour(before.at(x, y), colour))) {
+            if (nearColour(after.at(x, y), colour, tolerance) &&
+                !(before.contains(x, y) && nearColour(before.at(x, y), colour, tolerance))) {
                 points.push_back({static_cast<double>(x), static_cast<double>(y)});
             }
         }

@@ -47,6 +47,14 @@ struct Segment {
     Point to;
 };
 
+// What the screen shows of edit feedback drawn by not-xor in the colour
+// (rubber bands, marquees, the selection) over a pixel of the plan: the edit
+// overlay over a plan of the background colour, at its default transparency.
+uint32_t feedbackColour(uint32_t drawn, uint32_t under, uint32_t background = 0xFFFFFF);
+// What the screen shows of a pixel drawn in the colour itself (the
+// cross-hair) in the edit overlay over a pixel of the plan.
+uint32_t overlayColour(uint32_t drawn, uint32_t under, uint32_t background = 0xFFFFFF);
+
 // Whether the pixel is within a small distance of the colour.
 bool nearColour(uint32_t pixel, uint32_t colour, int tolerance = 90);
 
@@ -74,9 +82,10 @@ std::optional<Rect> inkBox(const Screenshot& shot, const Rect& area, uint32_t co
 
 // The line that pixels of the colour shown in after and not in before form
 // inside the area: its ends are the farthest of those pixels along their
-// main direction. nullopt when fewer than count such pixels exist.
+// main direction. nullopt when fewer than count such pixels exist. A pixel
+// is of the colour within the tolerance (as nearColour takes it).
 std::optional<Segment> newLine(const Screenshot& before, const Screenshot& after, const Rect& area, uint32_t colour,
-                               int count = 30);
+                               int count = 30, int tolerance = 90);
 
 // The line that the pixels of the colour within reach of an expected
 // segment form (ends as newLine finds them); nullopt when fewer than 30.

@@ -20,8 +20,8 @@ struct Point {
     int y = 0;
 };
 
-// The plan window's canvas on the screen, below the menus and tabs and
-// above the status bar.
+// The plan window's canvas on the screen, below the menus and tabs, above
+// the status bar and left of the vertical scroll bar.
 struct Canvas {
     int left = 10;
     int top = 100;
@@ -111,7 +111,7 @@ TEST(ViewRoad, DragDrawsUnderThePointerWithABandAndTheWheelAndFillWindowKeepTheL
     const auto empty = session.screenshot();
     ASSERT_TRUE(empty.has_value());
     Canvas canvas;
-    canvas.right = empty->width - 10;
+    canvas.right = empty->width - 20;
     canvas.bottom = empty->height - 60;
     const Point a{empty->width / 2 - 100, empty->height / 2};
     const Point c{empty->width / 2 - 90, empty->height / 2 + 160};
@@ -143,7 +143,7 @@ TEST(ViewRoad, DragDrawsUnderThePointerWithABandAndTheWheelAndFillWindowKeepTheL
     // still passes under the pointer and its ends come closer to it.
     const Point middle{(a.x + b.x) / 2, (a.y + b.y) / 2};
     session.wheel(middle.x, middle.y, false, 3);
-    session.moveMouse(canvas.left + 5, canvas.bottom - 5);
+    session.moveOffWindow();
     session.settle();
     const auto zoomed = session.screenshot();
     ASSERT_TRUE(zoomed.has_value());
@@ -157,7 +157,7 @@ TEST(ViewRoad, DragDrawsUnderThePointerWithABandAndTheWheelAndFillWindowKeepTheL
 
     // Far into a corner away from the line, until it is out of sight.
     session.wheel(canvas.left + 40, canvas.top + 40, true, 25);
-    session.moveMouse(canvas.left + 5, canvas.bottom - 5);
+    session.moveOffWindow();
     session.settle();
     const auto away = session.screenshot();
     ASSERT_TRUE(away.has_value());
