@@ -48,6 +48,9 @@ inline void typeInto(wxUIActionSimulator& user, wxTextCtrl* field, const std::st
     testing_support::pumpEventsUntil([&] { return wxWindow::FindFocus() == field; }, 2000);
     field->SelectAll();
     user.Text(text.c_str());
+    // A busy machine delivers the keys late: wait for them to arrive rather
+    // than reading the field half typed.
+    testing_support::pumpEventsUntil([&] { return field->GetValue().utf8_string() == text; }, 3000);
     settle(60);
 }
 

@@ -127,7 +127,11 @@ TEST(ViewRoad, DragDrawsUnderThePointerWithABandAndTheWheelAndFillWindowKeepTheL
     EXPECT_TRUE(during->savePng(session.folder() / "during.png"));
     session.release();
     session.settle();
-    const auto drawn = session.screenshot();
+    // The pointer has left the window: a busy program may still show the
+    // cross-hair where the drag ended for a moment.
+    const auto drawn = session.screenshotWhen([&](const Screenshot& s) {
+        return changesInCanvas(*empty, s, canvas, a, b, 20.0).away == 0;
+    });
     ASSERT_TRUE(drawn.has_value());
     EXPECT_TRUE(drawn->savePng(session.folder() / "drawn.png"));
 
