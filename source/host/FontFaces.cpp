@@ -23,6 +23,7 @@ const std::map<std::string, std::string>& substitutionTable()
     static const std::map<std::string, std::string> table = {
         {"arial", "Liberation Sans"},       {"times new roman", "Liberation Serif"},
         {"courier new", "Liberation Mono"}, {"verdana", "DejaVu Sans"},
+        {"verdana bold", "DejaVu Sans"},
         {"tahoma", "DejaVu Sans"},          {"ms shell dlg", "Liberation Sans"},
         {"ms shell dlg 2", "Liberation Sans"},
     };
