@@ -62,12 +62,7 @@ public:
         help = std::make_unique<CommandButton>(this, kHelpButton, CommandButton::kHelpTopicCommand);
         help->setArgument(120);
         label = std::make_unique<CommandButton>(this, kLabelButton, 20107);
-        CallAfter([this] {
-            testing_support::pumpEventsUntil([this] { return IsShownOnScreen(); }, 3000);
-            settle(80);
-            onShown(*this);
-            dismissDialog(0);
-        });
+        dialog_driving::actOnceShown(*this, onShown);
     }
 
     std::unique_ptr<CommandButton> update, help, label;

@@ -71,14 +71,7 @@ public:
         for (const std::string& one : mPaths) {
             path.mEditBox.mergeValue(fileString(one));
         }
-        CallAfter([this] {
-            testing_support::pumpEventsUntil([this] { return IsShownOnScreen(); }, 3000);
-            settle(80);
-            onShown(*this);
-            if (IsModal()) {
-                dismissDialog(0);
-            }
-        });
+        dialog_driving::actOnceShown(*this, onShown);
     }
 
     wxTextCtrl* field(int id) { return static_cast<wxTextCtrl*>(getItemHandle(id)); }

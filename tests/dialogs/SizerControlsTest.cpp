@@ -74,14 +74,7 @@ public:
             colour->mergeValue(thing.colour);
             set.mergeValue(thing.style);
         }
-        CallAfter([this] {
-            testing_support::pumpEventsUntil([this] { return IsShownOnScreen(); }, 3000);
-            settle(80);
-            onShown(*this);
-            if (IsModal()) {
-                dismissDialog(0);
-            }
-        });
+        dialog_driving::actOnceShown(*this, onShown);
     }
     void applyPage(int) override
     {
