@@ -462,10 +462,15 @@ void modalDialog::ensurePageBuilt(int page)
         // A page built after the wizard came up may need more room.
         mWizard->GetSizer()->SetSizeHints(mWizard);
     }
-    dispatch(page, true, true, [&] {
+    // The page is current while it initialises itself.
+    const int16_t saved = mCurrentPage;
+    mCurrentPage = static_cast<int16_t>(page);
+    try {
         initPage(page);
-        return 1;
-    });
+    } catch (const VixException& exception) {
+        exception.report();
+    }
+    mCurrentPage = saved;
 }
 
 void modalDialog::bindControls(wxWindow* window)

@@ -33,8 +33,10 @@ void PropertyControlPathEditBox::onEditKillFocus()
     }
     // The toolkit tells of the lost focus before the next window has it: the
     // check looks at where the focus went once it got there.
+    // Queued on the item's own handler in front of the field: it goes with
+    // the item, and so does the check.
     if (wxWindow* window = getHandle()) {
-        window->CallAfter([this] {
+        window->GetEventHandler()->CallAfter([this] {
             if (mOwner != nullptr) {
                 mOwner->validatePath();
             }
