@@ -7,6 +7,7 @@
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/wizard.h>
 
 #include "app/HelpManager.h"
 #include "app/applicationManager.h"
@@ -58,6 +59,29 @@ struct EnabledState {
     }
 };
 
+// A page of a wizard: the wizard asks it for its neighbours to label and
+// enable its buttons, and the dialog answers.
+class WizardSheetPage : public wxWizardPage {
+public:
+    WizardSheetPage(wxWizard* wizard, modalDialog& dialog, int index, int id)
+        : wxWizardPage(wizard), mDialog(dialog), mIndex(index)
+    {
+        SetId(id);
+    }
+    wxWizardPage* GetPrev() const override { return neighbour(false); }
+    wxWizardPage* GetNext() const override { return neighbour(true); }
+
+private:
+    wxWizardPage* neighbour(bool forward) const
+    {
+        const int page = mDialog.wizardNeighbour(mIndex, forward);
+        return page < 0 || page == mIndex ? nullptr : wxDynamicCast(mDialog.getPageNativeWindow(page), wxWizardPage);
+    }
+
+    modalDialog& mDialog;
+    int mIndex;
+};
+
 } // namespace
 
 modalDialog::modalDialog(TovelView* view, coreWindow* owner, int16_t resourceId, int32_t kind, int32_t xOffset,
@@ -82,6 +106,14 @@ modalDialog::~modalDialog()
     // The controls go while the dialog is whole: the focus events of their
     // going find the dialog's handlers still standing, and do nothing.
     mDestroying = true;
+    if (mWizard != nullptr) {
+        // The wizard's run is over: it goes at once, not at the next idle
+        // time, when its pages could no longer ask the dialog anything.
+        wxWizard* wizard = mWizard;
+        mWizard = nullptr;
+        mPagePanels.clear();
+        delete wizard;
+    }
     DestroyChildren();
 }
 
@@ -188,10 +220,13 @@ int modalDialog::doModal()
     switch (mKind) {
     case kDialogBox:
     case kPropertySheet:
-    case kWizard:
         createWindow();
         onInitDialog();
         return ShowModal();
+    case kWizard:
+        createWindow();
+        onInitDialog();
+        return mWizard->RunWizard(wizardPage(mCurrentPage)) ? 1 : 0;
     case kModelessDialog:
     case kModelessSheet:
         createWindow();
@@ -216,6 +251,11 @@ void modalDialog::createWindow()
     wxWindow* parent = mOwner != nullptr ? mOwner->getWxWindow() : nullptr;
     if (parent == nullptr && !isSheet() && !ownerlessOK()) {
         getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "owner != NULL || ownerlessOK()");
+    }
+    if (mKind == kWizard) {
+        mWindowCreated = true;
+        buildWizard();
+        return;
     }
     const int id = isSheet() ? wxID_ANY : getPageTemplateId(0);
     Create(parent, id, wxString::FromUTF8(getPageTitle(0)), wxDefaultPosition, wxDefaultSize,
@@ -286,6 +326,125 @@ void modalDialog::buildSheet()
     });
 }
 
+void modalDialog::buildWizard()
+{
+    wxWindow* parent = mOwner != nullptr ? mOwner->getWxWindow() : nullptr;
+    mWizard = new wxWizard();
+    if ((mSheetFlags & 0x200) != 0) {
+        mWizard->SetExtraStyle(wxWIZARD_EX_HELPBUTTON);
+    }
+    mWizard->Create(parent, wxID_ANY, wxString::FromUTF8(getPageTitle(0)));
+    const int count = std::clamp(getPageCount(), 1, kMaxPages);
+    panelCount = static_cast<int16_t>(count);
+    mPagePanels.assign(count, nullptr);
+    mPageBuilt.assign(count, false);
+    for (int page = 0; page < count; ++page) {
+        auto* panel = new WizardSheetPage(mWizard, *this, page, getPageTemplateId(page));
+        mPagePanels[page] = panel;
+        mPages[page].setHandle(panel);
+    }
+    for (const auto& type : {wxEVT_BUTTON, wxEVT_CHECKBOX, wxEVT_RADIOBUTTON, wxEVT_TOGGLEBUTTON, wxEVT_TEXT,
+                             wxEVT_CHOICE, wxEVT_COMBOBOX, wxEVT_LISTBOX, wxEVT_LISTBOX_DCLICK}) {
+        mWizard->Bind(type, &modalDialog::onToolkitCommand, this);
+    }
+    mWizard->Bind(wxEVT_WIZARD_PAGE_CHANGING, &modalDialog::onWizardChanging, this);
+    mWizard->Bind(wxEVT_WIZARD_PAGE_CHANGED, &modalDialog::onWizardChanged, this);
+    mWizard->Bind(wxEVT_WIZARD_CANCEL, [this](wxWizardEvent& event) {
+        event.Skip();
+        if (!mDestroying) {
+            cancelShownPages();
+        }
+    });
+    mWizard->Bind(wxEVT_WIZARD_HELP, [this](wxWizardEvent&) { onSheetButton(wxID_HELP); });
+    const int start = std::clamp(getStartPage(), 0, count - 1);
+    mCurrentPage = static_cast<int16_t>(start);
+    ensurePageBuilt(start);
+    // Every page is in the page area, so that the wizard is sized for the
+    // largest page built so far.
+    for (wxPanel* panel : mPagePanels) {
+        mWizard->GetPageAreaSizer()->Add(panel);
+    }
+}
+
+wxWizardPage* modalDialog::wizardPage(int page) const
+{
+    return wxDynamicCast(getPageNativeWindow(page), wxWizardPage);
+}
+
+int modalDialog::wizardNeighbour(int page, bool forward)
+{
+    const int next = forward ? page + 1 : page - 1;
+    return next >= 0 && next < panelCount ? next : -1;
+}
+
+void modalDialog::onWizardChanging(wxWizardEvent& event)
+{
+    const int page = findPage(event.GetPage());
+    if (mDestroying || page < 0 || mWizardJumping) {
+        return;
+    }
+    const bool forward = event.GetDirection();
+    wxWizardPage* current = wizardPage(page);
+    if (forward && current->GetNext() == nullptr) {
+        // Finish: the wizard ends itself once the pages took their values.
+        const int answer =
+            dispatch(page, true, true, [&] { return onWizardFinish(page) && acceptShownPages() ? 1 : 2; });
+        if (answer != 1) {
+            event.Veto();
+        }
+        return;
+    }
+    const int result = dispatch(page, true, true, [&] { return onWizardMove(page, forward); });
+    if (result == 0) {
+        const int target = findPage(forward ? current->GetNext() : current->GetPrev());
+        ensurePageBuilt(target);
+        return;
+    }
+    event.Veto();
+    if (result == -1) {
+        return;
+    }
+    for (int target = 0; target < panelCount; ++target) {
+        if (getPageTemplateId(target) == result && target != page) {
+            ensurePageBuilt(target);
+            showWizardPage(target, forward);
+            return;
+        }
+    }
+}
+
+void modalDialog::showWizardPage(int page, bool forward)
+{
+    // The wizard asks again whether its page may change: this move was
+    // decided already.
+    mWizardJumping = true;
+    mWizard->ShowPage(wizardPage(page), forward);
+    mWizardJumping = false;
+}
+
+void modalDialog::onWizardChanged(wxWizardEvent& event)
+{
+    event.Skip();
+    const int page = findPage(event.GetPage());
+    if (mDestroying || page < 0) {
+        return;
+    }
+    ensurePageBuilt(page);
+    dispatch(page, true, false, [&] {
+        gCurrentDialogId = static_cast<int16_t>(getPageTemplateId(page));
+        setCurrentPage(page);
+        return 1;
+    });
+}
+
+wxTopLevelWindow* modalDialog::getShownWindow()
+{
+    if (mWizard != nullptr) {
+        return mWizard;
+    }
+    return this;
+}
+
 void modalDialog::ensurePageBuilt(int page)
 {
     if (!isSheet() || page < 0 || page >= static_cast<int>(mPagePanels.size()) || mPageBuilt[page]) {
@@ -299,6 +458,19 @@ void modalDialog::ensurePageBuilt(int page)
         panel->GetSizer()->SetSizeHints(panel);
     }
     panel->Layout();
+    if (mWizard != nullptr && mWizard->IsShown() && mWizard->GetSizer() != nullptr) {
+        // A page built after the wizard came up may need more room.
+        mWizard->GetSizer()->SetSizeHints(mWizard);
+    }
+    // The page is current while it initialises itself.
+    const int16_t saved = mCurrentPage;
+    mCurrentPage = static_cast<int16_t>(page);
+    try {
+        initPage(page);
+    } catch (const VixException& exception) {
+        exception.report();
+    }
+    mCurrentPage = saved;
 }
 
 void modalDialog::bindControls(wxWindow* window)
@@ -354,6 +526,9 @@ coreWindowDeprecated* modalDialog::getPageWindow(int page)
 
 int modalDialog::getActiveSheetPage() const
 {
+    if (mWizard != nullptr) {
+        return findPage(mWizard->GetCurrentPage());
+    }
     if (mBook == nullptr) {
         return -1;
     }
@@ -371,6 +546,10 @@ bool modalDialog::showPageOf(coreWindow* item)
     const int page = findPage(parent);
     if (page < 0) {
         parent->Raise();
+        return true;
+    }
+    if (mWizard != nullptr) {
+        bringPageToFront(page);
         return true;
     }
     if (isSheet()) {
@@ -537,30 +716,8 @@ void modalDialog::onSheetButton(int32_t buttonId)
         return;
     }
     if (buttonId == wxID_OK) {
-        // Every page that was shown validates and applies itself; a page that
-        // refuses comes to the front and the sheet stays.
-        for (int page = 0; page < static_cast<int>(mPageBuilt.size()); ++page) {
-            if (!mPageBuilt[page]) {
-                continue;
-            }
-            const int answer = dispatch(page, true, true, [&] {
-                SetFocus();
-                if (!validateDialog(page)) {
-                    return 2;
-                }
-                onClosing();
-                callAcceptHook();
-                applyPage(page);
-                return 1;
-            });
-            if (answer == 2) {
-                mBook->ChangeSelection(page);
-                setCurrentPage(page);
-                if (mKind != kModelessSheet) {
-                    gCurrentDialogId = static_cast<int16_t>(getPageTemplateId(page));
-                }
-                return;
-            }
+        if (!acceptShownPages()) {
+            return;
         }
         if (mKind == kModelessSheet) {
             mFinished = true;
@@ -569,6 +726,42 @@ void modalDialog::onSheetButton(int32_t buttonId)
         }
         return;
     }
+    cancelShownPages();
+    if (mKind == kModelessSheet) {
+        mFinished = cancelResult();
+    } else {
+        endDialog(0);
+    }
+}
+
+bool modalDialog::acceptShownPages()
+{
+    // Every page that was shown validates and applies itself; a page that
+    // refuses comes to the front and the sheet stays.
+    for (int page = 0; page < static_cast<int>(mPageBuilt.size()); ++page) {
+        if (!mPageBuilt[page]) {
+            continue;
+        }
+        const int answer = dispatch(page, true, true, [&] {
+            getShownWindow()->SetFocus();
+            if (!validateDialog(page)) {
+                return 2;
+            }
+            onClosing();
+            callAcceptHook();
+            applyPage(page);
+            return 1;
+        });
+        if (answer == 2) {
+            bringPageToFront(page);
+            return false;
+        }
+    }
+    return true;
+}
+
+void modalDialog::cancelShownPages()
+{
     for (int page = 0; page < static_cast<int>(mPageBuilt.size()); ++page) {
         if (mPageBuilt[page]) {
             dispatch(page, true, true, [&] {
@@ -578,10 +771,18 @@ void modalDialog::onSheetButton(int32_t buttonId)
             });
         }
     }
-    if (mKind == kModelessSheet) {
-        mFinished = cancelResult();
-    } else {
-        endDialog(0);
+}
+
+void modalDialog::bringPageToFront(int page)
+{
+    if (mBook != nullptr) {
+        mBook->ChangeSelection(page);
+    } else if (mWizard != nullptr && wizardPage(page) != mWizard->GetCurrentPage()) {
+        showWizardPage(page, false);
+    }
+    setCurrentPage(page);
+    if (mKind != kModelessSheet) {
+        gCurrentDialogId = static_cast<int16_t>(getPageTemplateId(page));
     }
 }
 
@@ -642,6 +843,12 @@ void modalDialog::onClose(wxCloseEvent& event)
 
 void modalDialog::endDialog(int result)
 {
+    if (mWizard != nullptr) {
+        if (mWizard->IsModal()) {
+            mWizard->EndModal(result != 0 ? wxID_OK : wxID_CANCEL);
+        }
+        return;
+    }
     if (IsModal()) {
         EndModal(result);
     } else {
@@ -656,7 +863,7 @@ int modalDialog::onInitDialog()
             placeDialog();
             mPositioned = true;
         }
-        ensureWindowOnMonitor(this);
+        ensureWindowOnMonitor(getShownWindow());
         if (wantsStyleButton()) {
             addStyleButton(true);
         }
@@ -665,7 +872,7 @@ int modalDialog::onInitDialog()
             return 0;
         }
         wxWindow* focus = FindFocus();
-        const int32_t focusId = focus != nullptr && IsDescendant(focus) ? focus->GetId() : -1;
+        const int32_t focusId = focus != nullptr && getShownWindow()->IsDescendant(focus) ? focus->GetId() : -1;
         const int32_t wanted = getInitialFocus(focusId);
         if (wanted == focusId) {
             return 1;
@@ -684,10 +891,11 @@ void modalDialog::placeDialog()
         return;
     }
     wxPoint origin(0, 0);
-    if (wxWindow* parent = GetParent()) {
+    wxTopLevelWindow* shown = getShownWindow();
+    if (wxWindow* parent = shown->GetParent()) {
         origin = parent->GetScreenPosition();
     }
-    Move(origin.x + mXOffset, origin.y + mYOffset);
+    shown->Move(origin.x + mXOffset, origin.y + mYOffset);
 }
 
 // --- Style button and anchors ------------------------------------------------------------
@@ -840,7 +1048,7 @@ bool modalDialog::cancelHasFocus() const
     if (focus == nullptr) {
         return false;
     }
-    if (isSheet() && focus->GetId() == wxID_CANCEL && focus->GetParent() == this) {
+    if (isSheet() && focus->GetId() == wxID_CANCEL && focus->GetParent() == (mWizard != nullptr ? static_cast<const wxWindow*>(mWizard) : this)) {
         return true;
     }
     return focus == getItemHandle(IDCANCEL, -1);

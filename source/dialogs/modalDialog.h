@@ -27,6 +27,10 @@ class matDesc;
 class wxBookCtrlEvent;
 class wxNotebook;
 class wxPanel;
+class wxTopLevelWindow;
+class wxWizard;
+class wxWizardEvent;
+class wxWizardPage;
 
 // Item ids the dialog base knows.
 constexpr int32_t IDOK = 1;
@@ -111,6 +115,16 @@ public:
     // page refreshes it when what it shows changed.
     virtual coreWindow* getObjectDisplayWindow() { return nullptr; }
 
+    // A wizard (kind 5) runs its pages in a wxWizard. The page after (or
+    // before) a page as the wizard's buttons show it, -1 for none.
+    virtual int wizardNeighbour(int page, bool forward);
+    // Next or Back pressed on a page: 0 the wizard's own move, -1 stay, else
+    // the template id of the page to go to.
+    virtual int onWizardMove(int /*page*/, bool /*forward*/) { return 0; }
+    virtual bool onWizardFinish(int /*page*/) { return true; }
+    // A page's controls were built, before it is first shown.
+    virtual void initPage(int /*page*/) {}
+
     // Builds the controls of a page into its window (the dialog itself for
     // a dialog that is no sheet), when the page is first shown.
     virtual void buildPage(int /*page*/, wxWindow* /*pageWindow*/) {}
@@ -143,6 +157,10 @@ public:
     bool isStyleButtonAdded() const { return mStyleButtonAdded; }
     // The notebook of a sheet, null for other kinds or before it runs.
     wxNotebook* getSheetBook() const { return mBook; }
+    // The wizard window of a wizard, null for other kinds or before it runs.
+    wxWizard* getWizard() const { return mWizard; }
+    // The window the user sees: the wizard of a wizard, else the dialog.
+    wxTopLevelWindow* getShownWindow();
     // The window of a page (-1 the current one), null when it does not exist.
     wxWindow* getPageNativeWindow(int page) const;
 
@@ -240,6 +258,16 @@ protected:
 private:
     void createWindow();
     void buildSheet();
+    void buildWizard();
+    wxWizardPage* wizardPage(int page) const;
+    void onWizardChanging(wxWizardEvent& event);
+    void onWizardChanged(wxWizardEvent& event);
+    void showWizardPage(int page, bool forward);
+    // Validates and applies every page that was shown; false when a page
+    // refused (it is brought to the front).
+    bool acceptShownPages();
+    void cancelShownPages();
+    void bringPageToFront(int page);
     void ensurePageBuilt(int page);
     void bindControls(wxWindow* window);
     void onToolkitCommand(wxCommandEvent& event);
@@ -281,6 +309,8 @@ private:
     };
     std::map<int32_t, Anchor> mAnchors;
     wxNotebook* mBook = nullptr;
+    wxWizard* mWizard = nullptr;
+    bool mWizardJumping = false;
     std::vector<wxPanel*> mPagePanels;
     std::vector<bool> mPageBuilt;
 };

@@ -1,6 +1,7 @@
 #include "dialogs/windowItem.h"
 
 #include <wx/ctrlsub.h>
+#include <wx/cursor.h>
 #include <wx/event.h>
 #include <wx/window.h>
 
@@ -52,6 +53,27 @@ public:
         Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
             event.Skip();
             mItem.onSize(event.GetSize().x, event.GetSize().y);
+        });
+        Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+            if (!mItem.onPaint()) {
+                event.Skip();
+            }
+        });
+        Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent& event) {
+            event.Skip();
+            mItem.onMouseEnter();
+        });
+        Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
+            event.Skip();
+            mItem.onMouseLeave();
+        });
+        Bind(wxEVT_SET_CURSOR, [this](wxSetCursorEvent& event) {
+            wxCursor cursor;
+            if (mItem.onSetCursor(cursor)) {
+                event.SetCursor(cursor);
+            } else {
+                event.Skip();
+            }
         });
         Bind(EVT_DIALOG_ITEM_CLICKED, [this](wxCommandEvent&) { mItem.onClicked(); });
         Bind(EVT_DIALOG_ITEM_DEFERRED_UPDATE, [this](wxCommandEvent&) { mItem.onDeferredUpdate(); });

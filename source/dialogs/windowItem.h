@@ -11,6 +11,7 @@
 #include "app/coreWindowDeprecated.h"
 
 class modalDialog;
+class wxCursor;
 class wxEvtHandler;
 
 class windowItem : public coreWindowDeprecated {
@@ -39,6 +40,14 @@ public:
     virtual void onEditKillFocus() {}
     virtual void onClicked() {}
     virtual void onDeferredUpdate() {}
+    // Painting the window: true when the item painted it, false to let the
+    // window paint itself.
+    virtual bool onPaint() { return false; }
+    // The pointer entered or left the window.
+    virtual void onMouseEnter() {}
+    virtual void onMouseLeave() {}
+    // The cursor over the window: true when the item chose one.
+    virtual bool onSetCursor(wxCursor& /*cursor*/) { return false; }
 
     // Posts the deferred-update message to the item's own window.
     void postDeferredUpdate();

@@ -23,6 +23,7 @@ const std::map<std::string, std::string>& substitutionTable()
     static const std::map<std::string, std::string> table = {
         {"arial", "Liberation Sans"},       {"times new roman", "Liberation Serif"},
         {"courier new", "Liberation Mono"}, {"verdana", "DejaVu Sans"},
+        {"verdana bold", "DejaVu Sans"},
         {"tahoma", "DejaVu Sans"},          {"ms shell dlg", "Liberation Sans"},
         {"ms shell dlg 2", "Liberation Sans"},
     };
@@ -68,6 +69,34 @@ bool isFontFaceAvailable(const std::string& face)
         return true;
     }
     return installedFamilies().count(lowered(face)) != 0;
+}
+
+int fontCharacterSet(const std::string& face)
+{
+    PangoFontMap* map = pango_cairo_font_map_get_default();
+    if (map == nullptr || face.empty()) {
+        return -1;
+    }
+    PangoContext* context = pango_font_map_create_context(map);
+    PangoFontDescription* description = pango_font_description_new();
+    pango_font_description_set_family(description, face.c_str());
+    pango_font_description_set_size(description, 10 * PANGO_SCALE);
+    PangoFont* font = pango_font_map_load_font(map, context, description);
+    int set = -1;
+    if (font != nullptr) {
+        PangoCoverage* coverage = pango_font_get_coverage(font, pango_language_from_string("en"));
+        const auto covered = [&](gunichar c) { return pango_coverage_get(coverage, static_cast<int>(c)) == PANGO_COVERAGE_EXACT; };
+        bool latin = true;
+        for (gunichar c = 'A'; c <= 'Z' && latin; ++c) {
+            latin = covered(c) && covered(c + ('a' - 'A'));
+        }
+        set = latin ? 0 : covered(0xF041) ? 2 : 1;
+        pango_coverage_unref(coverage);
+        g_object_unref(font);
+    }
+    pango_font_description_free(description);
+    g_object_unref(context);
+    return set;
 }
 
 } // namespace host

@@ -11,4 +11,9 @@ std::string substituteFontFace(const std::string& face);
 // Whether text in the face can be drawn with that face or its stand-in.
 bool isFontFaceAvailable(const std::string& face);
 
+// The character set a face is taken to have: 0 when it covers the Latin
+// letters, 2 when it is symbol-encoded (its letters lie in the private
+// symbol range), 1 for any other set; -1 when the face cannot be loaded.
+int fontCharacterSet(const std::string& face);
+
 } // namespace host

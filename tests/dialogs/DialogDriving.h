@@ -133,6 +133,24 @@ private:
     std::unique_ptr<coreWindowDeprecated> mOwner;
 };
 
+// Called from a modal dialog's initialisation: once the dialog is on screen
+// and settled the action acts on it, and the dialog is then cancelled unless
+// the action ended it.
+template <class Dialog>
+void actOnceShown(Dialog& dialog, std::function<void(Dialog&)> act)
+{
+    dialog.CallAfter([&dialog, act = std::move(act)] {
+        testing_support::pumpEventsUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
+        settle(80);
+        if (act) {
+            act(dialog);
+        }
+        if (dialog.IsModal()) {
+            dialog.dismissDialog(0);
+        }
+    });
+}
+
 // Lengths are shown and read in whole inches while the guard lives.
 class InchLengths {
 public:

@@ -1,0 +1,55 @@
+#pragma once
+// A wizard whose page order is not fixed: its pages are listed in routes,
+// pages of a route can be switched on and off while the user works, and Next
+// and Back skip the pages that are off. The first page greets the user and
+// the last one completes the task, both under a title made from the wizard's
+// title in a bold title font.
+#include <cstdint>
+#include <memory>
+
+#include "dialogs/modalDialog.h"
+#include "dialogs/wizardRoutes.h"
+
+class wxFont;
+
+class wizardDlg : public modalDialog {
+public:
+    // The item of the first and the last page that shows the title.
+    static constexpr int32_t kTitleItemId = 1000;
+
+    wizardDlg(TovelView* view, coreWindow* owner, int16_t firstTemplateId, int32_t kind = kWizard);
+    ~wizardDlg() override;
+
+    // The routes belong to the derived wizard; null moves page by page.
+    void setRoutes(wizardRoutes* routes) { mRoutes = routes; }
+    wizardRoutes* getRoutes() const { return mRoutes; }
+
+    int doModal() override;
+
+    // Runs before every Next, Back and page count.
+    virtual void prepare() {}
+    // Where Back and Next lead from a page: 0 the wizard's own move, -1 stay,
+    // else the template id of the page to show.
+    virtual int onBack(int page);
+    virtual int onNext(int page);
+    virtual bool canFinish(int /*page*/) { return true; }
+    virtual bool isFirstOrLastPage(int page) const { return isFirstPage(page) || isLastPage(page); }
+    virtual bool isFirstPage(int page) const { return page == 0; }
+    virtual bool isLastPage(int page) const { return page == getPageCount() - 1; }
+
+    // The number of steps of the current route, 1 without routes.
+    int getPageCount() const override;
+    int getPageTemplateId(int page) const override;
+    int wizardNeighbour(int page, bool forward) override;
+    int onWizardMove(int page, bool forward) override;
+    bool onWizardFinish(int page) override { return canFinish(page); }
+    void initPage(int page) override;
+
+    // The font of the titles of the first and the last page, made when the
+    // wizard runs.
+    const wxFont* getTitleFont() const { return mTitleFont.get(); }
+
+private:
+    wizardRoutes* mRoutes = nullptr;
+    std::unique_ptr<wxFont> mTitleFont;
+};
