@@ -85,6 +85,7 @@ class Location3;
 class Vector3;
 class pictIO;
 class picture;
+class plan;
 class polyLineS;
 class polyLineS2;
 class spline;
@@ -979,6 +980,10 @@ public:
     void makeMaterialsListPolyline() { mPolyType = 18; }
     // Clears line flag 3 on every edge (the wall-side marks).
     void clearWallEdgeMarks();
+    // Sets line flag 3 on the edges that run along a wall of the floor for
+    // more than half their length, on the wall's surface (kind 0), on its
+    // layer line (kind 1) or on either (kind 2); clears it on the others.
+    void markWallEdges(plan& floor, int16_t kind);
     // Clears the seam mark of every edge.
     void clearSeamMarks();
     bool isLocked() const override { return mPolyType == 14 || mPolyType == 19; }
@@ -991,6 +996,9 @@ public:
 
     // The start values of every field.
     void resetFields();
+    // The kinds whose update marks their edges along walls of a floor plan.
+    bool marksWallEdges() const;
+
     // The heights, flags, kind values, material and kind of another
     // polyLineS2; a countertop loses its cabinet.
     void copyTypeFields(const polyLine& src);

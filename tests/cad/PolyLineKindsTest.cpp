@@ -1,6 +1,7 @@
 // What a polyline answers about its kind: drafting polylines, merging of
 // edges, joins its edges ask it for, the hooks of copied edges, the copy
-// for another plan, edge record numbering and the order of snap targets.
+// for another plan, edge record numbering, the order of snap targets and
+// the marks of edges that run along walls.
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -12,12 +13,14 @@
 #include "cad/polyLine.h"
 #include "document/Document.h"
 #include "document/cadPlan.h"
+#include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "model/ArrowRecord.h"
 #include "model/RelativeReference.h"
 #include "model/SnapAlgorithm.h"
 #include "model/utility.h"
 #include "rooms/roomLine.h"
+#include "wall/Wall.h"
 #include "PictureTestSupport.h"
 #include "PolyLineTestSupport.h"
 
@@ -387,5 +390,135 @@ TEST(PolyLineSnapOrder, TheFirstKindOneTargetIsTriedBeforeAnEarlierKindZero)
         for (const auto& algorithm : original) {
             EXPECT_NE(std::find(algorithms.begin(), algorithms.end(), algorithm), algorithms.end()) << c.name;
         }
+    }
+}
+
+// --- Edges along walls ------------------------------------------------------------------------
+
+namespace {
+
+constexpr uint8_t kAlongWall = 0x08;
+
+// A floor of a document with its defaults (a pick distance of 5.5) and,
+// unless asked otherwise, one wall from (0, 0) to (100, 0), 6 thick: its
+// surfaces lie at y = 3 and y = -3.
+class WallEdgeFloor {
+public:
+    explicit WallEdgeFloor(bool withWall = true)
+    {
+        mDocument.setGenInfo(std::make_unique<genPlanInfo>(&mDocument));
+        mDocument.getGenInfo()->setPickDistance(5.5);
+        mDocument.setFloorPlan(1, std::make_unique<plan>(&mDocument));
+        mFloor = mDocument.getFloorPlan(1);
+        if (withWall) {
+            auto* wall = new Wall;
+            wall->setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
+            wall->setThickness(6.0);
+            wall->setFloor(mFloor);
+            mFloor->getWalls().setAt(mFloor->getWalls().getFirstFree(), wall);
+        }
+    }
+    Document mDocument;
+    plan* mFloor = nullptr;
+};
+
+// A triangle whose first edge runs from a to b, its apex far above the wall;
+// every edge starts marked.
+std::unique_ptr<polyLineS2> triangleOn(Location2 a, Location2 b, uint8_t kind)
+{
+    auto poly = chain<polyLineS2>({a, b, {35, 60}}, true);
+    poly->setPolyType(kind);
+    for (Line* edge : poly->getEdges()) {
+        edge->setLineFlags(uint8_t(edge->getLineFlags() | kAlongWall));
+    }
+    return poly;
+}
+
+std::vector<bool> marks(const polyLine& poly)
+{
+    std::vector<bool> out;
+    for (const Line* edge : poly.getEdges()) {
+        out.push_back((edge->getLineFlags() & kAlongWall) != 0);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(PolyLineWallEdges, AnEdgeOnAWallSurfaceForMoreThanHalfItsLengthIsMarked)
+{
+    struct Case {
+        const char* name;
+        Location2 a, b;
+        int16_t kind;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"against the wall on its left surface", {60, 3}, {10, 3}, 0, true},
+        {"with the wall on its right surface", {10, -3}, {60, -3}, 0, true},
+        {"with the wall on its left surface", {10, 3}, {60, 3}, 0, false},
+        {"against the wall on its right surface", {60, -3}, {10, -3}, 0, false},
+        {"just within the distance", {60, 3.29}, {10, 3.29}, 0, true},
+        {"just beyond the distance", {60, 3.31}, {10, 3.31}, 0, false},
+        {"on the wall's line", {60, 0}, {10, 0}, 0, false},
+        {"not parallel", {60, 3.2}, {10, 3}, 0, false},
+        {"past the end, more than half along", {150, 3}, {-20, 3}, 0, true},
+        {"past both ends, less than half along", {200, 3}, {-100, 3}, 0, false},
+        {"layer line kind", {60, 3}, {10, 3}, 1, true},
+        {"either kind", {60, 3}, {10, 3}, 2, true},
+        {"no such kind", {60, 3}, {10, 3}, 5, false},
+    };
+    for (const Case& c : cases) {
+        WallEdgeFloor floor;
+        auto poly = triangleOn(c.a, c.b, 6);
+        poly->markWallEdges(*floor.mFloor, c.kind);
+        EXPECT_EQ(marks(*poly), (std::vector<bool>{c.marked, false, false})) << c.name;
+    }
+}
+
+TEST(PolyLineWallEdges, WithoutWallsOrPlanDefaultsEveryMarkGoes)
+{
+    WallEdgeFloor floor(false);
+    auto poly = triangleOn({60, 3}, {10, 3}, 6);
+    poly->markWallEdges(*floor.mFloor, 0);
+    EXPECT_EQ(marks(*poly), (std::vector<bool>{false, false, false}));
+
+    // A floor of a document without its defaults has no pick distance to
+    // find walls with.
+    Document bare;
+    plan alone(&bare);
+    auto* wall = new Wall;
+    wall->setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
+    wall->setThickness(6.0);
+    alone.getWalls().setAt(0, wall);
+    poly = triangleOn({60, 3}, {10, 3}, 6);
+    poly->markWallEdges(alone, 0);
+    EXPECT_EQ(marks(*poly), (std::vector<bool>{false, false, false}));
+}
+
+TEST(PolyLineWallEdges, UpdatingMarksTheEdgesOfSlabKindsInFloorPlans)
+{
+    struct Case {
+        const char* name;
+        uint8_t kind;
+        bool inFloorPlan;
+        int32_t answer;
+        std::vector<bool> marked;
+    };
+    const std::vector<bool> unchanged{true, true, true};
+    const std::vector<bool> alongWall{true, false, false};
+    const Case cases[] = {
+        {"kind 6", 6, true, 1, alongWall},   {"kind 7", 7, true, 1, alongWall},
+        {"kind 10", 10, true, 1, alongWall}, {"kind 12", 12, true, 1, alongWall},
+        {"kind 19", 19, true, 1, alongWall}, {"kind 9", 9, true, 0, unchanged},
+        {"kind 0", 0, true, 0, unchanged},   {"kind 6 outside a plan", 6, false, 0, unchanged},
+    };
+    for (const Case& c : cases) {
+        WallEdgeFloor floor;
+        picture loose;
+        picture& objects = c.inFloorPlan ? floor.mFloor->getPicture() : loose;
+        polyLineS2* poly = placed(objects, triangleOn({60, 3}, {10, 3}, c.kind).release());
+        EXPECT_EQ(poly->update(0), c.answer) << c.name;
+        EXPECT_EQ(marks(*poly), c.marked) << c.name;
     }
 }
