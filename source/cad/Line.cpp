@@ -462,7 +462,10 @@ void Line::update()
 
 bool Line::canMergeWith(const Line& other) const
 {
-    return (mLineFlags & kNoMerge) == 0 && (other.mLineFlags & kNoMerge) == 0;
+    if ((mLineFlags & kNoMerge) != 0 || (other.mLineFlags & kNoMerge) != 0) {
+        return false;
+    }
+    return mOwnerPoly == nullptr || mOwnerPoly->canMerge(*this, other);
 }
 
 int32_t Line::getTypeNameStringId() const
@@ -1635,6 +1638,15 @@ CADObject* Line::joinAtEnd(edit* editor, Line* lastJoined, int16_t which, int16_
     picture* plan = mOwnerPoly != nullptr ? mOwnerPoly->getPicture() : getPicture();
     if (plan == nullptr || (which != STARTV && which != ENDV) || next(which) != nullptr) {
         return standing(*this);
+    }
+    // The owner polyline may do the join itself; it then stands for the line.
+    if (polyLine* owner = mOwnerPoly) {
+        if (const int16_t done = owner->joinAtEdgeEnd(editor, *this, which, lastJoined, changes); done != 0) {
+            if (outcome != nullptr) {
+                *outcome = done;
+            }
+            return owner;
+        }
     }
     const Location2 point = getEndPoint(which);
     const double tolerance = intersectionPickTolerance();

@@ -228,6 +228,7 @@ void polyLine::copyEdgesFrom(const polyLine& src)
         auto* copy = static_cast<Line*>(edge->clone());
         copy->setListIndex(-1);
         appendEdge(copy);
+        setRoofSurface(copy);
     }
     setClosed(src.isClosed());
     recalculate();

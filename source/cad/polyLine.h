@@ -85,6 +85,7 @@ class Location3;
 class Vector3;
 class pictIO;
 class picture;
+class plan;
 class polyLineS;
 class polyLineS2;
 class spline;
@@ -377,6 +378,23 @@ public:
     virtual bool mayBeOpen() const { return true; }
     // Whether a one-edge piece cut off this kind may stand as a free line.
     virtual bool allowsCloud() const { return true; }
+    // A drafting polyline: none of the structural line kinds (CAD flag bits
+    // 1 to 3) and neither arrow end attached to another object.
+    virtual bool isPlainPolyline() const;
+    // Asked by an edge before it joins at its free end `which`: a polyline
+    // that does the join itself answers what was done (non-zero); 0 lets
+    // the edge join by itself.
+    virtual int16_t joinAtEdgeEnd(edit* editor, Line& edge, int16_t which, Line* lastJoined,
+                                  CadChangeList* changes);
+    // Whether two of the polyline's edges may become one; edges marked
+    // against merging are refused before the polyline is asked.
+    virtual bool canMerge(const Line& a, const Line& b) const;
+    // Told of every edge that copyEdgesFrom and gap closing add: the
+    // polyline's own edge record no longer fits the new edges and goes.
+    virtual void setRoofSurface(Line* edge);
+    // Appends the polyline itself (what collectObjects hands out).
+    virtual void collectSelf(std::vector<lobject*>& objects);
+    void collectObjects(std::vector<lobject*>& objects) override { collectSelf(objects); }
     // Handed on unchanged to the first edge; nothing without edges.
     void setEndEdge(int32_t value, const Location2& start, const Location2& end) override;
 
@@ -423,6 +441,10 @@ public:
     // by the drag, for polylines of fewer than 11 slots while object snapping
     // and end-point snapping are both on.
     void addEndPointSnapTargets(SnapTargetList& targets) const override;
+    // With CAD flag bit 0 set a drag of the polyline tries its first
+    // kind-1 target before the first kind-0 one, when that comes earlier.
+    bool adjustsSnapAlgorithms() const override;
+    void adjustSnapAlgorithms(SnapAlgorithmList& algorithms) override;
 
     // --- Moving edges and vertices -----------------------------------------------
     // Status of moveEdge and reconnectEdge: both neighbours re-joined; a
@@ -787,6 +809,12 @@ public:
     void joinPlan(basePlan* plan) override;
     void setDocument(managedDocument& document) override;
     void dropEdgeRecords() override;
+    // The copy that goes to another plan: a full copy, but without edge
+    // records for any target other than a floor plan of a plan document.
+    virtual polyLine* getPolyLineFor(basePlan* target) const;
+    // The polyline and every later loop of its chain tell the edge records
+    // of their edges each edge's index.
+    static void renumberEdgeRecords(polyLineS* first);
     void keepEdgeRecordsOfType(int16_t type) override;
     // A hole belongs to its outer polyline.
     lobject* getOwner() const override;
@@ -952,13 +980,25 @@ public:
     void makeMaterialsListPolyline() { mPolyType = 18; }
     // Clears line flag 3 on every edge (the wall-side marks).
     void clearWallEdgeMarks();
+    // Sets line flag 3 on the edges that run along a wall of the floor for
+    // more than half their length, on the wall's surface (kind 0), on its
+    // layer line (kind 1) or on either (kind 2); clears it on the others.
+    void markWallEdges(plan& floor, int16_t kind);
     // Clears the seam mark of every edge.
     void clearSeamMarks();
     bool isLocked() const override { return mPolyType == 14 || mPolyType == 19; }
+    // Smooth outlines and kind 0 are drafting polylines; every other kind is not.
+    bool isPlainPolyline() const override { return isSpline() || mPolyType == 0; }
+    // Room areas keep edges apart whose room-side marks or no-molding marks
+    // differ; every other kind merges freely.
+    bool canMerge(const Line& a, const Line& b) const override;
     int32_t holesOverlapMessage() const override { return mPolyType == 6 || mPolyType == 7 ? 272004887 : 272004888; }
 
     // The start values of every field.
     void resetFields();
+    // The kinds whose update marks their edges along walls of a floor plan.
+    bool marksWallEdges() const;
+
     // The heights, flags, kind values, material and kind of another
     // polyLineS2; a countertop loses its cabinet.
     void copyTypeFields(const polyLine& src);

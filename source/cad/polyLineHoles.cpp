@@ -8,7 +8,10 @@
 #include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "cad/polyLineSplit.h"
+#include "document/plan.h"
 #include "error/MessagingSystem.h"
+#include "foundation/Units.h"
+#include "wall/Wall.h"
 #include "edit/EditObjectCopy.h"
 #include "foundation/Location3.h"
 #include "model/FindInfo.h"
@@ -206,6 +209,60 @@ void polyLineS2::clearWallEdgeMarks()
 {
     for (Line* edge : getEdges()) {
         edge->setLineFlags(uint8_t(edge->getLineFlags() & ~0x08));
+    }
+}
+
+bool polyLineS2::marksWallEdges() const
+{
+    switch (mPolyType) {
+    case 6:
+    case 7:
+    case 10:
+    case 12:
+    case 19:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void polyLineS2::markWallEdges(plan& floor, int16_t kind)
+{
+    constexpr uint8_t kAlongWall = 0x08;
+    constexpr double kParallel = 0.0001;
+    const double nearEnough = 0.3 * gRoundUnitsPerInch;
+    // Walls are found within the pick distance of the plan's defaults.
+    const bool canFindWalls = floor.getGenInfo() != nullptr;
+    for (Line* edge : getEdges()) {
+        edge->setLineFlags(uint8_t(edge->getLineFlags() & ~kAlongWall));
+        if (!canFindWalls) {
+            continue;
+        }
+        const double length = edge->getLength();
+        const Location2 middle = edge->pointAlongOffset(length / 2.0, 0.0, STARTV, false);
+        Wall* wall = floor.findNearestWall(middle, plan::WallFilter(), false);
+        if (wall == nullptr) {
+            continue;
+        }
+        const pvector line = edge->getBox();
+        pvector reversed = line;
+        reversed.reverse();
+        int16_t side = 1;
+        if (!wall->isSameDirectionAsLine(line, kParallel)) {
+            if (!wall->isSameDirectionAsLine(reversed, kParallel)) {
+                continue;
+            }
+            side = 0;
+        }
+        // The wall's layers come with its wall type; until then the layer
+        // line on a side lies on the wall's surface there, so every kind
+        // asks for the edge to lie on that surface.
+        const double fromSurface = wall->getSignedDistance(middle) - wall->getSideBoundaryOffset(side, 0);
+        const bool kindKnown = kind == 0 || kind == 1 || kind == 2;
+        if (kindKnown && std::fabs(fromSurface) < nearEnough &&
+            wall->getReferenceLine().signedOverlapLength(line) > length / 2.0) {
+            edge->setLineFlags(uint8_t(edge->getLineFlags() | kAlongWall));
+        }
     }
 }
 

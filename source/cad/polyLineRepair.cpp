@@ -866,7 +866,9 @@ void polyLine::closeGapsWithLines()
         if (from.isClose(to, 536870912.0)) {
             return 0;
         }
-        insertEdge(new Line(pvector(from, to)), index);
+        auto* bridge = new Line(pvector(from, to));
+        insertEdge(bridge, index);
+        setRoofSurface(bridge);
         return 1;
     });
 }

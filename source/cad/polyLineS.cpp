@@ -8,6 +8,7 @@
 #include "cad/polyLine.h"
 #include "cad/polyLineValidate.h"
 #include "document/basePlan.h"
+#include "document/plan.h"
 #include "document/genPlanInfo.h"
 #include "document/pictIO.h"
 #include "foundation/Location3.h"
@@ -647,6 +648,11 @@ int32_t polyLineS2::update(int32_t flags)
     polyLineS::update(flags);
     if (isHole() && !isContained()) {
         becomeHoleOfEnclosing();
+        return 1;
+    }
+    basePlan* owner = getPicture() != nullptr ? getPicture()->getOwner() : nullptr;
+    if (auto* floor = dynamic_cast<plan*>(owner); floor != nullptr && marksWallEdges()) {
+        markWallEdges(*floor, 0);
         return 1;
     }
     return 0;

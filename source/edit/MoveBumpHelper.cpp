@@ -12,6 +12,7 @@
 #include "edit/edit.h"
 #include "foundation/GeometryMath.h"
 #include "host/DrawDevice.h"
+#include "model/SmartID.h"
 #include "model/lobject.h"
 #include "shape/Surface.h"
 #include "shell/TovelView.h"
@@ -42,6 +43,16 @@ bool onLockedLayer(const TovelView& view, const lobject& object)
 }
 
 } // namespace
+
+MoveBumpHelper::MoveBumpHelper(EditBehavior& owner) : mOwner(owner) {}
+
+MoveBumpHelper::~MoveBumpHelper() = default;
+
+void MoveBumpHelper::clearPushed()
+{
+    mPushed.clear();
+    mPushedIds.clear();
+}
 
 bool MoveBumpHelper::isPushed(const lobject* object) const
 {
@@ -103,7 +114,7 @@ void MoveBumpHelper::bump(std::vector<lobject*>& moved, Location3& drag)
     }
     edit& controller = mOwner.getEdit();
     TovelView& view = controller.getView();
-    mPushed.clear();
+    clearPushed();
     mDimensions.clear();
     std::vector<lobject*> moving = controller.getSelectedObjects();
     if (moved.empty()) {
@@ -127,6 +138,7 @@ void MoveBumpHelper::bump(std::vector<lobject*>& moved, Location3& drag)
             break;
         }
         mPushed.push_back(obstacle);
+        mPushedIds.push_back(std::make_unique<SmartID>(dynamic_cast<const ManagedObject*>(obstacle)));
         obstacle->addRelativeReferences(view.getBasePlanPtr(), mDimensions);
         if (std::find(moving.begin(), moving.end(), obstacle) == moving.end()) {
             moving.push_back(obstacle);
@@ -214,12 +226,14 @@ void MoveBumpHelper::finish()
 {
     TovelView& view = mOwner.getEdit().getView();
     if (basePlan* plan = view.getBasePlanPtr()) {
-        for (lobject* object : mPushed) {
-            object->registerWithDocument(plan, false);
-            object->invalidate();
+        for (const std::unique_ptr<SmartID>& id : mPushedIds) {
+            if (const std::shared_ptr<lobject> object = id->getObject<lobject>()) {
+                object->registerWithDocument(plan, false);
+                object->invalidate();
+            }
         }
     }
     mOwner.truncateFeedbackCopies(mFeedbackStart);
-    mPushed.clear();
+    clearPushed();
     mDimensions.clear();
 }

@@ -13,6 +13,7 @@
 #include "foundation/Vector2.h"
 
 class EditBehavior;
+class SmartID;
 class dimenLine;
 class lobject;
 
@@ -24,9 +25,10 @@ struct ObjectRef {
 
 class MoveBumpHelper {
 public:
-    explicit MoveBumpHelper(EditBehavior& owner) : mOwner(owner) {}
+    explicit MoveBumpHelper(EditBehavior& owner);
     MoveBumpHelper(const MoveBumpHelper&) = delete;
     MoveBumpHelper& operator=(const MoveBumpHelper&) = delete;
+    ~MoveBumpHelper();
 
     // At the press: the owner's moved objects become the controller's
     // selection; the owner's own feedback is left to it.
@@ -44,8 +46,9 @@ public:
     // At the release: moves the pushed objects and rebuilds their dimension
     // lines.
     void applyToPushed(const Location3& drag);
-    // After the commit: the pushed objects are registered again and the set
-    // emptied.
+    // After the commit: the pushed objects that their identities still
+    // name in the document are registered again (the commit may have
+    // replaced or deleted any of them), and the set is emptied.
     void finish();
 
     bool needsBumpCheck(const Location3& drag) const;
@@ -59,9 +62,12 @@ public:
 
 private:
     bool isPushed(const lobject* object) const;
+    void clearPushed();
 
     EditBehavior& mOwner;
     std::vector<lobject*> mPushed;
+    // The identities of the pushed objects, taken as they are pushed.
+    std::vector<std::unique_ptr<SmartID>> mPushedIds;
     std::vector<dimenLine*> mDimensions;
     Location3 mLastDirection;
     // Where the copies of the pushed objects begin in the owner's feedback.

@@ -39,6 +39,8 @@ void utility::releaseIdentity() {}
 
 void utility::setDocument(managedDocument&) {}
 
+void utility::setEdgeIndex(int32_t) {}
+
 Line* utility::getOwnerLine() const
 {
     return dynamic_cast<Line*>(mOwner);

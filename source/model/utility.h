@@ -49,6 +49,9 @@ public:
     // The owning object gave up its identity, or joined a document.
     virtual void releaseIdentity();
     virtual void setDocument(managedDocument& document);
+    // The owning edge's index in its polyline, for records that keep it;
+    // nothing by default.
+    virtual void setEdgeIndex(int32_t index);
 
     // The owning object viewed as a Line and as a frameBox; null when the
     // record has no owner or the owner is not of that class.

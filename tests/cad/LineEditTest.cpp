@@ -12,32 +12,16 @@
 #include "common/ReportWatch.h"
 #include "foundation/Units.h"
 #include "model/utility.h"
+#include "PictureTestSupport.h"
 #include "PolyLineTestSupport.h"
 
 using poly_test::chain;
+using poly_test::countObjects;
+using poly_test::placed;
 using poly_test::isConnectedChain;
 using poly_test::segment;
 
 namespace {
-
-// Puts a free object into a picture as a plan does.
-template <class T>
-T* placed(picture& objects, T* object)
-{
-    objects.addObject(object, -1, 0);
-    object->setOwner(&objects, false);
-    return object;
-}
-
-int countObjects(const picture& objects)
-{
-    int n = 0;
-    const auto& list = objects.getObjectList();
-    for (int32_t i = 0; i < list.size(); ++i) {
-        n += list.getAt(i) != nullptr ? 1 : 0;
-    }
-    return n;
-}
 
 bool holds(const picture& objects, const lobject* object)
 {

@@ -20,6 +20,7 @@
 #include "edit/MoveEditBehavior.h"
 #include "foundation/Units.h"
 #include "model/layerSpec.h"
+#include "model/managedObject.h"
 #include "rooms/room.h"
 #include "openings/opening.h"
 #include "openings/whatch.h"
@@ -561,3 +562,59 @@ TEST_F(BumpTest, TurningTheDragRestartsTheCheck)
 }
 
 } // namespace
+
+namespace {
+
+// A box with an identity in the document that counts how often it is
+// registered with the document again (each registration updates it with
+// flags 2).
+class IdentifiedBumpBox : public BumpBox, public ManagedObject {
+public:
+    using BumpBox::BumpBox;
+    lobject* clone() const override { return new IdentifiedBumpBox(*this); }
+    int32_t update(int32_t flags) override
+    {
+        mRegistrations += flags == 2 ? 1 : 0;
+        return BumpBox::update(flags);
+    }
+    int mRegistrations = 0;
+};
+
+} // namespace
+
+// The commit may take pushed objects out of the document: only those that
+// their identities still name are registered again when the drag finishes.
+class BumpFinishTest : public BumpTest {
+protected:
+    // Pushes a box with an identity, lets it leave the document when asked,
+    // finishes, and answers how often the box was registered again.
+    int registrationsAfterFinish(bool released)
+    {
+        BumpBox* box = addBox(0.0, 0.0, 2.0, 2.0);
+        auto* second = new IdentifiedBumpBox(2.0, 0.0, 4.0, 2.0);
+        mPlan.getPicture().addObject(second);
+        second->setDocument(mDocument);
+        MoveEditBehavior& move = startMove(*box, Location2(1.0, 1.0));
+        drag(move, 1.0, 0.0);
+        EXPECT_EQ(move.getBumpHelper().getPushed(), (std::vector<lobject*>{second}));
+        move.getBumpHelper().applyToPushed(Location3(1.0, 0.0, 0.0));
+        if (released) {
+            second->releaseIdentity();
+        }
+        second->mRegistrations = 0;
+        move.getBumpHelper().finish();
+        EXPECT_TRUE(move.getBumpHelper().getPushed().empty());
+        EXPECT_EQ(second->hasManager(), !released);
+        return second->mRegistrations;
+    }
+};
+
+TEST_F(BumpFinishTest, APushedObjectStillInTheDocumentIsRegisteredAgain)
+{
+    EXPECT_EQ(registrationsAfterFinish(false), 1);
+}
+
+TEST_F(BumpFinishTest, APushedObjectThatLeftTheDocumentIsLeftAlone)
+{
+    EXPECT_EQ(registrationsAfterFinish(true), 0);
+}

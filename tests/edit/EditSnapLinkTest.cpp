@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/polyLine.h"
 #include "document/plan.h"
 #include "edit/SnapQuery.h"
 #include "model/SnapAlgorithm.h"
@@ -114,6 +115,25 @@ TEST_F(EditSnapLinkTest, EditedObjectAdjustsTheAlgorithmsBeforeTheTopBehaviour)
     target.mAdjusts = false;
     EXPECT_EQ(kindsOf(engine.prepareAlgorithms()),
               (std::vector<int32_t>{kSnapEndPoint, kSnapExtension, kSnapGrid, kBehaviorKind}));
+}
+
+// A dragged polyline with CAD flag bit 0 set tries middle points before end
+// points; without the flag the window's order stands.
+TEST_F(EditSnapLinkTest, AFlaggedPolylineTriesMiddlePointsFirst)
+{
+    getPrefMgr().setFlag(kPrefCadSnapToMidPoints, true);
+    startShapingEdit();
+    polyLine poly;
+    poly.appendEdge(new Line(pvector(Location2(0, 0), Location2(10, 0))));
+    poly.appendEdge(new Line(pvector(Location2(10, 0), Location2(10, 5))));
+    mEdit->setObject(&poly);
+    SnapEngine& engine = *info().getSnapEngine();
+    EXPECT_EQ(kindsOf(engine.prepareAlgorithms()),
+              (std::vector<int32_t>{kSnapEndPoint, kSnapMidPoint, kSnapExtension, kSnapGrid, kBehaviorKind}));
+    poly.setFlags(uint8_t(poly.getFlags() | CADObject::kHasArrows));
+    EXPECT_EQ(kindsOf(engine.prepareAlgorithms()),
+              (std::vector<int32_t>{kSnapMidPoint, kSnapEndPoint, kSnapExtension, kSnapGrid, kBehaviorKind}));
+    mEdit->setObject(nullptr);
 }
 
 TEST_F(EditSnapLinkTest, WithoutATopBehaviourTheListStaysAsItIs)
