@@ -199,3 +199,91 @@ TEST(SubDocumentHeader, CutPageSetUpIsRefusedAndChangesNeither)
         EXPECT_FALSE(back.getSheetSetup().isGood()) << length;
     }
 }
+
+namespace {
+
+// An owner whose record is its header followed by a tail that is itself
+// shaped like a page set-up: the bytes where the set-up would begin hold one
+// in either layout, so only reading the whole record tells them apart.
+class SetUpShapedOwner : public subDocInfo {
+public:
+    void read(baseIOStream& stream)
+    {
+        chooseHeaderLayout(stream, [](baseIOStream& scratch, bool) {
+            SetUpShapedOwner copy;
+            copy.read(scratch);
+        });
+        subDocInfo::read(stream);
+        tail.getPrinterSetup().read(stream);
+        tail.getSheetSetup().read(stream);
+    }
+    void write(baseIOStream& stream, bool withHeader)
+    {
+        if (withHeader) {
+            subDocInfo::write(stream);
+        }
+        tail.getPrinterSetup().write(stream);
+        tail.getSheetSetup().write(stream);
+    }
+    subDocInfo tail;
+};
+
+std::vector<uint8_t> ownerRecord(bool withHeader)
+{
+    SetUpShapedOwner owner;
+    owner.getPrinterSetup().setDeviceMode({1, 1});
+    owner.getSheetSetup().setPaperWidth(8.5);
+    owner.tail.getPrinterSetup().setDeviceMode({2, 2, 2});
+    owner.tail.getSheetSetup().setPaperWidth(17.0);
+    memoryBufferIOStream out(1537, baseIOStream::kAccessReadWrite, 0);
+    owner.write(out, withHeader);
+    return out.bytes();
+}
+
+struct LayoutCase {
+    const char* what;
+    bool written;   // the record holds the header's set-up
+    bool asFile;    // a file record with its length
+    int32_t version;
+    bool readsSetUp;
+};
+
+} // namespace
+
+TEST(SubDocumentHeader, TheWholeRecordTellsWhetherTheHeaderHoldsItsSetUp)
+{
+    const LayoutCase cases[] = {
+        {"current layout in a file", true, true, 1537, true},
+        {"earlier build's layout in a file", false, true, 1537, false},
+        {"current layout in a snapshot", true, false, 1537, true},
+    };
+    for (const LayoutCase& c : cases) {
+        std::vector<uint8_t> bytes = ownerRecord(c.written);
+        stream_test::FileBytesStream file(bytes);
+        Dyn_BuffIOStream memory(bytes, c.version, baseIOStream::kAccessRead);
+        baseIOStream& in = c.asFile ? static_cast<baseIOStream&>(file) : memory;
+        in.setVersion(c.version);
+        if (c.asFile) {
+            in.pushRecordEnd(bytes.size());
+        }
+        SetUpShapedOwner back;
+        back.read(in);
+        EXPECT_EQ(in.tell(), bytes.size()) << c.what;
+        EXPECT_EQ(back.getSheetSetup().getPaperWidth(), c.readsSetUp ? 8.5 : 0.0) << c.what;
+        EXPECT_EQ(back.tail.getSheetSetup().getPaperWidth(), 17.0) << c.what;
+        EXPECT_EQ(back.tail.getPrinterSetup().getDeviceMode(), (std::vector<uint8_t>{2, 2, 2})) << c.what;
+    }
+}
+
+TEST(SubDocumentHeader, AnEarlierVersionsRecordIsNotTriedInTheEarlierBuildsLayout)
+{
+    // Only the version earlier builds wrote is read both ways: at another
+    // version the header holds its set-up, and a record without one is damage.
+    std::vector<uint8_t> bytes = ownerRecord(false);
+    stream_test::FileBytesStream in(bytes);
+    in.setVersion(1500);
+    in.pushRecordEnd(bytes.size());
+    SetUpShapedOwner back;
+    EXPECT_NE(stream_test::errorCodeOf([&] { back.read(in); }), -1);
+    EXPECT_EQ(back.getSheetSetup().getPaperWidth(), 17.0) << "the tail was taken for the header's set-up";
+}
