@@ -337,6 +337,7 @@ void selectPaperDlg::takePaperChoice()
         mSetup.setPaperWidth(size.width);
         mSetup.setPaperHeight(size.height);
         mSetup.setPaperMetric(size.metric);
+        mSetup.setPaperName(size.name);
     }
     mSetup.setLandscape(isButtonChecked(kLandscapeItem));
     if (!mPrinter.hasPrinterInfo()) {

@@ -445,6 +445,10 @@ void cadPlan::readOwnFields(baseIOStream& stream)
 baseIOStream& cadPlan::read(baseIOStream& stream)
 {
     const int32_t v = stream.getVersion();
+    chooseHeaderLayout(stream, [](baseIOStream& scratch, bool) {
+        cadPlan copy(nullptr);
+        copy.read(scratch);
+    });
     basePlan::read(stream);
     {
         const UntaggedPartScope header(stream);

@@ -202,6 +202,11 @@ void genPlanInfo::writeFilePatterns(baseIOStream& stream)
 baseIOStream& genPlanInfo::read(baseIOStream& stream)
 {
     const StreamContextGuard context(stream, stream.getDocument(), nullptr, nullptr);
+    chooseHeaderLayout(stream, [](baseIOStream& scratch, bool withPageSetup) {
+        genPlanInfo copy(nullptr);
+        copy.setHeaderWithPageSetup(withPageSetup);
+        copy.readItems(scratch);
+    });
     readItems(stream);
     // Whatever a newer program stores after the items is not ours to read.
     if (stream.hasRecordLength()) {

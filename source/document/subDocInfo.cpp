@@ -1,7 +1,13 @@
 #include "document/subDocInfo.h"
 
+#include <optional>
+#include <vector>
+
 #include "dimensions/DimensionDefaults.h"
+#include "document/Document.h"
 #include "document/baseIOStream.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Units.h"
 #include "images/printerSetupInfo.h"
 #include "images/sheetSetup.h"
 #include "text/DefaultTextObject.h"
@@ -17,8 +23,109 @@ constexpr int32_t kFirstWithPageSetup = 999;
 constexpr int32_t kFirstWithStoredDimensionFont = 1047;
 // From here on the dimension defaults store their own lengths, flags and font.
 constexpr int32_t kFirstWithOwnDimensionForm = 1456;
+// Earlier builds of this program wrote headers at this version without the
+// printer and sheet set-up.
+constexpr int32_t kVersionWrittenWithoutPageSetup = 1537;
+
+// While a scratch copy of a record reads: the header layout it tries.
+thread_local std::optional<bool> gScratchLayout;
+
+// Keeps every message back while a scratch copy reads: what a layout that
+// does not fit the record meets is no news for the user.
+class QuietScratchRead : public error::implementation::MessageSuppressor {
+public:
+    QuietScratchRead() { enroll(); }
+    ~QuietScratchRead() override { withdraw(); }
+    bool suppresses(int) const override { return true; }
+};
+
+// The copy of a record, read as the file it came from.
+class ScratchRecord : public memoryBufferIOStream {
+public:
+    ScratchRecord(std::vector<uint8_t> bytes, const baseIOStream& source) : memoryBufferIOStream(std::move(bytes))
+    {
+        setVersion(source.getVersion());
+        setReadUnitsMetric(source.getReadUnitsMetric());
+    }
+    bool isFileStream() const override { return true; }
+};
+
+// The scratch copy reads in the layout without failing and ends exactly at
+// the record's end.
+bool readsExactly(const std::vector<uint8_t>& record, const baseIOStream& source, bool withPageSetup,
+                  const subDocInfo::ScratchReader& readScratch)
+{
+    ScratchRecord scratch(record, source);
+    scratch.pushRecordEnd(record.size());
+    // Objects that belong to a document read into one of their own.
+    Document document;
+    if (const Document* owner = source.getDocument()) {
+        document.setFileVersion(owner->getFileVersion());
+        document.setLayout(owner->isLayout());
+    }
+    scratch.setDocument(&document);
+    const std::optional<bool> outer = gScratchLayout;
+    gScratchLayout = withPageSetup;
+    bool fits = false;
+    try {
+        readScratch(scratch, withPageSetup);
+        fits = scratch.tell() == record.size();
+    } catch (...) {
+        fits = false;
+    }
+    gScratchLayout = outer;
+    return fits;
+}
 
 } // namespace
+
+void subDocInfo::chooseHeaderLayout(baseIOStream& stream, const ScratchReader& readScratch)
+{
+    sdiLayoutTrial.reset();
+    sdiHeaderWithPageSetup = true;
+    if (gScratchLayout) {
+        sdiHeaderWithPageSetup = *gScratchLayout;
+        return;
+    }
+    if (stream.getVersion() != kVersionWrittenWithoutPageSetup || !stream.isFileStream() ||
+        !stream.hasRecordLength()) {
+        return;
+    }
+    sdiLayoutTrial = std::make_unique<LayoutTrial>();
+    sdiLayoutTrial->start = stream.tell();
+    sdiLayoutTrial->end = sdiLayoutTrial->start + stream.bytesLeftInRecord();
+    sdiLayoutTrial->readScratch = readScratch;
+}
+
+bool subDocInfo::headerHoldsPageSetup(baseIOStream& stream, const LayoutTrial& trial)
+{
+    const uint64_t here = stream.tell();
+    if (here < trial.start || here > trial.end) {
+        return true;
+    }
+    bool setUpFollows = true;
+    try {
+        printerSetupInfo printer;
+        printer.read(stream);
+        sheetSetup sheet;
+        sheet.read(stream);
+        setUpFollows = stream.tell() <= trial.end;
+    } catch (const baseIOStream::exception&) {
+        setUpFollows = false;
+    }
+    stream.seek(here);
+    std::vector<uint8_t> record(static_cast<size_t>(trial.end - trial.start));
+    stream.seek(trial.start);
+    stream.readBytes(record.data(), record.size());
+    stream.seek(here);
+    const QuietScratchRead quiet;
+    // A scratch read switches the unit system as a real read does.
+    const UnitSystemGuard units(gUseMetric != 0);
+    if (!readsExactly(record, stream, false, trial.readScratch)) {
+        return true;
+    }
+    return setUpFollows && readsExactly(record, stream, true, trial.readScratch);
+}
 
 subDocInfo::subDocInfo()
     : sdiTextDefaults(std::make_unique<DefaultTextObject>()),
@@ -30,7 +137,7 @@ subDocInfo::subDocInfo()
 
 subDocInfo::subDocInfo(const subDocInfo& other)
     : sdiTextDefaults(std::make_unique<DefaultTextObject>(*other.sdiTextDefaults)),
-      sdiPrinterSetup(std::make_unique<printerSetupInfo>()),
+      sdiPrinterSetup(std::make_unique<printerSetupInfo>(*other.sdiPrinterSetup)),
       sdiSheetSetup(std::make_unique<sheetSetup>(*other.sdiSheetSetup)),
       sdiDimensionDefaults(std::make_unique<DimensionDefaults>(*other.sdiDimensionDefaults))
 {
@@ -47,6 +154,7 @@ subDocInfo::~subDocInfo()
 void subDocInfo::assign(const subDocInfo& other)
 {
     sdiTextDefaults->setValue(other.sdiTextDefaults->getValue());
+    *sdiPrinterSetup = *other.sdiPrinterSetup;
     *sdiSheetSetup = *other.sdiSheetSetup;
     sdiDimensionDefaults->assign(*other.sdiDimensionDefaults);
 }
@@ -66,13 +174,22 @@ void subDocInfo::write(baseIOStream& stream) const
 
 void subDocInfo::readPrinterAndSheet(baseIOStream& stream)
 {
-    sdiPrinterSetup->read(stream);
-    sdiSheetSetup->read(stream);
+    // Both are read before either is taken: a damaged record changes neither.
+    printerSetupInfo printer(*sdiPrinterSetup);
+    printer.read(stream);
+    sheetSetup sheet(*sdiSheetSetup);
+    sheet.read(stream);
+    *sdiPrinterSetup = printer;
+    *sdiSheetSetup = sheet;
 }
 
 void subDocInfo::read(baseIOStream& stream)
 {
     const int32_t version = stream.getVersion();
+    // The layout is the owner's choice, once.
+    const bool chosenWithPageSetup = sdiHeaderWithPageSetup;
+    sdiHeaderWithPageSetup = true;
+    std::unique_ptr<LayoutTrial> trial = std::move(sdiLayoutTrial);
     DimensionDefaults& dimensions = *sdiDimensionDefaults;
     const bool oldDimensions = version < kFirstWithOwnDimensionForm;
     if (oldDimensions && version >= kFirstWithTwoDimensionLengths) {
@@ -88,7 +205,8 @@ void subDocInfo::read(baseIOStream& stream)
     if (version >= kFirstWithTextDefaults) {
         sdiTextDefaults->read(stream);
     }
-    if (version >= kFirstWithPageSetup) {
+    if (version >= kFirstWithPageSetup &&
+        (trial ? headerHoldsPageSetup(stream, *trial) : chosenWithPageSetup)) {
         readPrinterAndSheet(stream);
     }
     if (oldDimensions) {

@@ -4,11 +4,36 @@
 #include <cmath>
 
 #include "cad/picture.h"
+#include "document/baseIOStream.h"
 #include "foundation/Units.h"
 
 namespace {
 
 constexpr double kMillimetresPerInch = 25.4;
+// Line-weight units per inch when the line-weight unit cannot be converted.
+constexpr double kFallbackLineWeightsPerInch = 600.0;
+
+// Versions of the sheet set-up's stored form.
+constexpr int32_t kFirstWithDrawingScale = 999;
+constexpr int32_t kFirstWithLineWeights = 1013;
+
+sheetSetup::InchRect readRect(baseIOStream& stream)
+{
+    sheetSetup::InchRect rect;
+    rect.left = stream.readDouble();
+    rect.top = stream.readDouble();
+    rect.right = stream.readDouble();
+    rect.bottom = stream.readDouble();
+    return rect;
+}
+
+void writeRect(baseIOStream& stream, const sheetSetup::InchRect& rect)
+{
+    stream.writeDouble(rect.left);
+    stream.writeDouble(rect.top);
+    stream.writeDouble(rect.right);
+    stream.writeDouble(rect.bottom);
+}
 
 } // namespace
 
@@ -17,12 +42,15 @@ void sheetSetup::copyValues(const sheetSetup& other)
     mPaperWidth = other.mPaperWidth;
     mPaperHeight = other.mPaperHeight;
     mPaperMetric = other.mPaperMetric;
+    mPaperName = other.mPaperName;
     mLandscape = other.mLandscape;
+    mPrinterLandscape = other.mPrinterLandscape;
     mShowSheet = other.mShowSheet;
     mShowPageDivisions = other.mShowPageDivisions;
     mPrintableArea = other.mPrintableArea;
     mPhysicalPage = other.mPhysicalPage;
     mDrawingScale = other.mDrawingScale;
+    mLineWeights = other.mLineWeights;
 }
 
 namespace {
@@ -55,6 +83,93 @@ double drawingScale::getFactor() const
     }
     const double factor = paper / mPlanLength;
     return factor > 0.0 ? factor : 1.0;
+}
+
+void drawingScale::read(baseIOStream& stream)
+{
+    const double paperLength = stream.readDouble();
+    const double planLength = stream.readDouble();
+    std::string paperUnit = stream.readString();
+    std::string planUnit = stream.readString();
+    *this = drawingScale(paperLength, paperUnit, planLength, planUnit);
+}
+
+void drawingScale::write(baseIOStream& stream) const
+{
+    stream.writeDouble(mPaperLength);
+    stream.writeDouble(mPlanLength);
+    stream.writeString(mPaperUnit);
+    stream.writeString(mPlanUnit);
+}
+
+lineWeightScale::lineWeightScale() : mUnit(builtInUnits().getUnitName(kUnitMillimetre)) {}
+
+double lineWeightScale::getPerInch() const
+{
+    if (!(mValue > 0.0)) {
+        return kFallbackLineWeightsPerInch;
+    }
+    const std::string& inch = builtInUnits().getUnitName(kUnitInch);
+    const double unitLength = 1.0 / mValue;
+    double inches = mUnit == inch ? unitLength : 0.0;
+    if (mUnit != inch && !getUnitConv().convert(mUnit, inch, unitLength, &inches) &&
+        !builtInUnits().convert(mUnit, inch, unitLength, &inches)) {
+        inches = 0.0;
+    }
+    return inches > 0.0 ? 1.0 / inches : kFallbackLineWeightsPerInch;
+}
+
+void lineWeightScale::read(baseIOStream& stream)
+{
+    const double value = stream.readDouble();
+    mUnit = stream.readString();
+    mValue = value;
+}
+
+void lineWeightScale::write(baseIOStream& stream) const
+{
+    stream.writeDouble(mValue);
+    stream.writeString(mUnit);
+}
+
+baseIOStream& sheetSetup::read(baseIOStream& stream)
+{
+    const int32_t version = stream.getVersion();
+    sheetSetup read(*this);
+    read.mPhysicalPage = readRect(stream);
+    read.mPrintableArea = readRect(stream);
+    read.mPaperWidth = stream.readDouble();
+    read.mPaperHeight = stream.readDouble();
+    read.mPaperMetric = stream.readUInt8() != 0;
+    read.mPaperName = stream.readString();
+    read.mLandscape = stream.readUInt8() != 0;
+    read.mPrinterLandscape = stream.readUInt8() != 0;
+    read.mShowSheet = stream.readUInt8() != 0;
+    read.mShowPageDivisions = stream.readUInt8() != 0;
+    if (version >= kFirstWithDrawingScale) {
+        read.mDrawingScale.read(stream);
+    }
+    if (version >= kFirstWithLineWeights) {
+        read.mLineWeights.read(stream);
+    }
+    copyValues(read);
+    return stream;
+}
+
+baseIOStream& sheetSetup::write(baseIOStream& stream)
+{
+    writeRect(stream, mPhysicalPage);
+    writeRect(stream, mPrintableArea);
+    stream.writeDouble(mPaperWidth);
+    stream.writeDouble(mPaperHeight);
+    stream.writeUInt8(mPaperMetric ? 1 : 0);
+    stream.writeString(mPaperName);
+    for (const bool flag : {mLandscape, mPrinterLandscape, mShowSheet, mShowPageDivisions}) {
+        stream.writeUInt8(flag ? 1 : 0);
+    }
+    mDrawingScale.write(stream);
+    mLineWeights.write(stream);
+    return stream;
 }
 
 void sheetSetup::setDrawingScale(double scale)

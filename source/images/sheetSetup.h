@@ -2,8 +2,8 @@
 // The layout of a printed sheet: the paper (inches, or millimetres when
 // metric), its orientation, the printable part of the page, the drawing scale
 // at which plan lengths go onto paper, and whether a plan window shows the
-// sheet and where its pages meet. Its own stored form comes with the printing
-// code; until then it stores nothing of its own.
+// sheet and where its pages meet, and the unit in which line weights are
+// given. It is stored inside the header of plans and layouts.
 #include <string>
 
 #include "model/lobject.h"
@@ -45,11 +45,38 @@ public:
     // (filled from the units file) has none.
     double getFactor() const;
 
+    // Paper length, plan length, paper unit and plan unit. A length that is
+    // not above 0 reads as 1, as the constructor takes it.
+    void read(baseIOStream& stream);
+    void write(baseIOStream& stream) const;
+
 private:
     double mPaperLength = 0.25;
     std::string mPaperUnit;
     double mPlanLength = 1.0;
     std::string mPlanUnit;
+};
+
+// The unit line weights are counted in: 1/value of the unit. Hundredths of a
+// millimetre by default.
+class lineWeightScale {
+public:
+    lineWeightScale();
+    lineWeightScale(double value, const std::string& unit) : mValue(value), mUnit(unit) {}
+
+    double getValue() const { return mValue; }
+    const std::string& getUnit() const { return mUnit; }
+    // Line-weight units per inch; 600 when the unit cannot be converted to
+    // inches or the value is not above 0.
+    double getPerInch() const;
+
+    // The value, then the unit.
+    void read(baseIOStream& stream);
+    void write(baseIOStream& stream) const;
+
+private:
+    double mValue = 100.0;
+    std::string mUnit;
 };
 
 class sheetSetup : public lobject {
@@ -73,8 +100,14 @@ public:
     }
     ~sheetSetup() override = default;
 
-    baseIOStream& read(baseIOStream& stream) override { return stream; }
-    baseIOStream& write(baseIOStream& stream) override { return stream; }
+    // The whole page and the printable area (four doubles each), the paper
+    // (width, height, metric byte, name), the four orientation and display
+    // bytes, then from version 999 the drawing scale and from 1013 the line
+    // weights; older streams leave those as they are. All is read before
+    // anything is taken, so a damaged or cut record leaves the set-up as it
+    // was. The writer writes every part.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
 
     // A sheet is usable once it has a paper width.
     bool isGood() const { return mPaperWidth > 0.0; }
@@ -85,8 +118,14 @@ public:
     // The paper's size is given in millimetres.
     bool isPaperMetric() const { return mPaperMetric; }
     void setPaperMetric(bool metric) { mPaperMetric = metric; }
+    // The paper's name as lists show it.
+    const std::string& getPaperName() const { return mPaperName; }
+    void setPaperName(const std::string& name) { mPaperName = name; }
     bool isLandscape() const { return mLandscape; }
     void setLandscape(bool landscape) { mLandscape = landscape; }
+    // The orientation the printer reported.
+    bool isPrinterLandscape() const { return mPrinterLandscape; }
+    void setPrinterLandscape(bool landscape) { mPrinterLandscape = landscape; }
     // The paper in inches, width and height exchanged in landscape.
     double getPaperWidthInches() const;
     double getPaperHeightInches() const;
@@ -112,6 +151,9 @@ public:
     void setScale(const drawingScale& scale) { mDrawingScale = scale; }
     double getDrawingScale() const { return mDrawingScale.getFactor(); }
     void setDrawingScale(double scale);
+    const lineWeightScale& getLineWeights() const { return mLineWeights; }
+    void setLineWeights(const lineWeightScale& weights) { mLineWeights = weights; }
+
     // The frame of a picture that shows this sheet, from the frame it has:
     // same corner and orientation, the paper's size at the drawing scale
     // (in plan units).
@@ -128,12 +170,15 @@ private:
     double mPaperWidth = 0.0;
     double mPaperHeight = 0.0;
     bool mPaperMetric = false;
+    std::string mPaperName;
     bool mLandscape = false;
+    bool mPrinterLandscape = false;
     bool mShowSheet = true;
     bool mShowPageDivisions = true;
     InchRect mPrintableArea;
     InchRect mPhysicalPage;
     drawingScale mDrawingScale;
+    lineWeightScale mLineWeights;
 };
 
 // The pages a length of total inches takes on pages whose printable length

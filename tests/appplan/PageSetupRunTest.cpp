@@ -2,8 +2,10 @@
 // shows none; File > Print > Page Setup... turned to landscape with the
 // pointer and confirmed gives the plan its paper, which the window then
 // shows with its shadow; Scale to Fit then fits the drawing scale to the
-// line drawn and centres the paper on it.
+// line drawn and centres the paper on it. Saved and opened again in a window
+// of its own, the plan still has its landscape paper, scale and paper name.
 #include <cmath>
+#include <filesystem>
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -19,6 +21,7 @@
 #include "appdraw/PlanWindowRun.h"
 #include "appplan/RunPictures.h"
 #include "cad/picture.h"
+#include "common/TestSupport.h"
 #include "common/WhenShown.h"
 #include "common/WindowPicture.h"
 #include "dialogs/DialogDriving.h"
@@ -27,6 +30,7 @@
 #include "document/plan.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
+#include "images/PaperSizeTable.h"
 #include "images/sheetSetup.h"
 #include "shell/TovelView.h"
 
@@ -79,6 +83,14 @@ TEST(PageSetupRun, PageSetupGivesTheNewPlanItsPaperAndScaleToFitFitsItToTheDrawi
     double frameWidthAfterFit = 0.0;
     double frameScaleWidth = 0.0;
     double centreOffset = 1e9;
+    bool saved = false;
+    bool reopened = false;
+    bool reopenedLandscape = false;
+    double reopenedWidth = 0.0;
+    double reopenedHeight = 0.0;
+    double reopenedScale = 0.0;
+    std::string reopenedName;
+    std::string chosenName;
 
     const testing_support::ProgramRun run = testing_support::runProgramInProcess([&] {
         ASSERT_NE(gFrameWindow, nullptr);
@@ -130,6 +142,40 @@ TEST(PageSetupRun, PageSetupGivesTheNewPlanItsPaperAndScaleToFitFitsItToTheDrawi
         const PictureBounds upright = uprightBounds(frame);
         const Location2 frameMiddle((upright.minX + upright.maxX) / 2.0, (upright.minY + upright.maxY) / 2.0);
         centreOffset = std::hypot(middle.x - frameMiddle.x, middle.y - frameMiddle.y);
+
+        // Saved, and the file opened again by the program in a new window.
+        const std::filesystem::path folder = testing_support::makeTempFolder("page-setup-run");
+        Document& document = *view.getDocument();
+        document.setFileName((folder / "landscape.plan").string());
+        saved = document.save(true) == 0;
+        const std::string copyPath = (folder / "opened.plan").string();
+        std::filesystem::copy_file(folder / "landscape.plan", copyPath);
+        reopened = saved && gFrameWindow->openFile(copyPath, false);
+        pumpEventsUntil([] { return getChildWindows().size() == 2; }, 5000);
+        CadWindow* other = nullptr;
+        for (mdiWindow* child : getChildWindows()) {
+            auto* candidate = dynamic_cast<CadWindow*>(child);
+            if (candidate != nullptr && candidate->getViewPtr()->getDocument()->getFileName() == copyPath) {
+                other = candidate;
+            }
+        }
+        ASSERT_NE(other, nullptr) << "the opened plan has a window";
+        other->getNativeFrame()->Maximize(true);
+        settle(300);
+        const plan* read = dynamic_cast<plan*>(other->getViewPtr()->getBasePlanPtr());
+        ASSERT_NE(read, nullptr);
+        reopenedLandscape = read->getSheetSetup().isLandscape();
+        reopenedWidth = read->getSheetSetup().getPaperWidthInches();
+        reopenedHeight = read->getSheetSetup().getPaperHeightInches();
+        reopenedScale = read->getSheetSetup().getDrawingScale();
+        reopenedName = read->getSheetSetup().getPaperName();
+        for (const sheetSize& size : getSheetSizeList()) {
+            if (size.width == setup.getPaperWidth() && size.height == setup.getPaperHeight()) {
+                chosenName = size.name;
+                break;
+            }
+        }
+        std::filesystem::remove_all(folder);
     });
 
     EXPECT_TRUE(run.scriptRan);
@@ -145,4 +191,12 @@ TEST(PageSetupRun, PageSetupGivesTheNewPlanItsPaperAndScaleToFitFitsItToTheDrawi
     EXPECT_GT(scaleAfterFit, 0.0);
     EXPECT_NEAR(frameWidthAfterFit, frameScaleWidth, 1e-6 * frameScaleWidth);
     EXPECT_LT(centreOffset, 1e-6 * frameScaleWidth);
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(reopened);
+    EXPECT_TRUE(reopenedLandscape) << "the page set-up came back with the file";
+    EXPECT_EQ(reopenedWidth, 11.0);
+    EXPECT_EQ(reopenedHeight, 8.5);
+    EXPECT_DOUBLE_EQ(reopenedScale, scaleAfterFit);
+    EXPECT_FALSE(chosenName.empty());
+    EXPECT_EQ(reopenedName, chosenName) << "the paper keeps the name the dialog chose it by";
 }

@@ -619,13 +619,34 @@ std::vector<uint8_t> oldDefaults(const OldLayout& old)
         out.writeInt32(-1);
     }
     // The sheet header: the old dimension values, then what the newest
-    // text, page and dimension parts store (nothing yet).
+    // text and dimension parts store (nothing yet), and from 999 on the page
+    // set-up: no printer and the default sheet.
     for (int i = 0; i < 3; ++i) {
         out.writeDouble(0.0);
     }
     out.writeUInt8(0);
     out.writeDouble(0.0);
     out.writeUInt8(0);
+    if (v >= 999) {
+        out.writeInt32(0);
+        out.writeInt32(0);
+        for (int i = 0; i < 10; ++i) {
+            out.writeDouble(0.0);
+        }
+        out.writeUInt8(0);
+        out.writeString("");
+        for (const uint8_t flag : {0, 0, 1, 1}) {
+            out.writeUInt8(flag);
+        }
+        out.writeDouble(0.25);
+        out.writeDouble(1.0);
+        out.writeString("in");
+        out.writeString("ft");
+        if (v >= 1013) {
+            out.writeDouble(100.0);
+            out.writeString("mm");
+        }
+    }
     if (v >= 973) {
         writeOldHeader(out, old);
     }

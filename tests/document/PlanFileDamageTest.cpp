@@ -23,6 +23,8 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "images/BillBoard.h"
+#include "images/printerSetupInfo.h"
+#include "images/sheetSetup.h"
 #include "model/ObjectFactory.h"
 #include "model/layerGroup.h"
 #include "view3d/plight.h"
@@ -32,8 +34,12 @@ using testing_support::ReportWatch;
 
 namespace {
 
+// Written by an earlier build, whose headers held no printer or sheet set-up.
 const std::filesystem::path kFixture =
     std::filesystem::path(OLVARO_TEST_SOURCE_DIR) / "document" / "data" / "three-floors.plan";
+// The same document as the program writes it today.
+const std::filesystem::path kCurrentFixture =
+    std::filesystem::path(OLVARO_TEST_SOURCE_DIR) / "document" / "data" / "three-floors-page-setup.plan";
 
 // The CAD kinds that store data of their own.
 constexpr int16_t kStoredCadKinds[] = {31, 33, 34, 35, 36, 40, 48, 49, 289};
@@ -208,10 +214,10 @@ TEST(PlanFileBytes, StoredCopyReadsAndWritesBackUnchanged)
     if (std::getenv("OLVARO_WRITE_FIXTURES") != nullptr) {
         std::unique_ptr<Document> source = buildDocument();
         const std::vector<uint8_t> bytes = fileBytesOf(*source);
-        testing_support::writeFile(kFixture, std::string(bytes.begin(), bytes.end()));
+        testing_support::writeFile(kCurrentFixture, std::string(bytes.begin(), bytes.end()));
     }
-    const std::string stored = testing_support::readFile(kFixture);
-    ASSERT_FALSE(stored.empty()) << kFixture;
+    const std::string stored = testing_support::readFile(kCurrentFixture);
+    ASSERT_FALSE(stored.empty()) << kCurrentFixture;
     const std::vector<uint8_t> bytes(stored.begin(), stored.end());
     ReportWatch watch;
     Document copy;
@@ -226,11 +232,120 @@ TEST(PlanFileBytes, StoredCopyReadsAndWritesBackUnchanged)
     EXPECT_EQ(firstDifference(fileBytesOf(*fresh), bytes), -1);
 }
 
-TEST(PlanFileBytes, EveryTruncationEndsWithAStreamCode)
+TEST(PlanFileBytes, EarlierBuildCopyReadsSilentlyWithTheDefaultPageSetups)
 {
     // Reading a document switches the unit system to the document's.
     UnitSystemGuard unitSystem(gUseMetric != 0);
     const std::string stored = testing_support::readFile(kFixture);
+    ASSERT_FALSE(stored.empty()) << kFixture;
+    const std::vector<uint8_t> bytes(stored.begin(), stored.end());
+    ReportWatch watch;
+    Document copy;
+    FileBytesStream in(bytes);
+    copy.read(in);
+    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_TRUE(watch.added().empty()) << watch.added().front().text;
+    ASSERT_NE(copy.getGenInfo(), nullptr);
+    ASSERT_EQ(copy.getCadPlans().size(), 1u);
+    ASSERT_NE(copy.getFloorPlan(1), nullptr);
+    ASSERT_EQ(copy.getFloorPlan(1)->getCadPlans().size(), 1u);
+    const subDocInfo* headers[] = {copy.getGenInfo(), copy.getCadPlans().front().get(),
+                                   copy.getFloorPlan(1)->getCadPlans().front().get()};
+    for (const subDocInfo* header : headers) {
+        EXPECT_FALSE(header->getSheetSetup().isGood());
+        EXPECT_DOUBLE_EQ(header->getSheetSetup().getDrawingScale(), 1.0 / 48.0);
+        EXPECT_EQ(header->getSheetSetup().getLineWeights().getUnit(), "mm");
+        EXPECT_FALSE(header->getPrinterSetup().hasPrinterInfo());
+    }
+    // Everything else read as before: written again it is the file the
+    // program writes today, set-ups included.
+    EXPECT_EQ(firstDifference(fileBytesOf(copy), fileBytesOf(*buildDocument())), -1);
+}
+
+TEST(PlanFileBytes, PageSetupsOfTheDefaultsAndOfCadPlansComeBackFromTheFile)
+{
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    std::unique_ptr<Document> source = buildDocument();
+    sheetSetup& defaults = source->getGenInfo()->getSheetSetup();
+    defaults.setPaperWidth(8.5);
+    defaults.setPaperHeight(11.0);
+    defaults.setPaperName("Letter");
+    defaults.setLandscape(true);
+    defaults.setScale(drawingScale(1.0, "in", 8.0, "ft"));
+    defaults.setLineWeights(lineWeightScale(300.0, "in"));
+    // Blocks that begin as an earlier build's header continued.
+    printerSetupInfo& printer = source->getGenInfo()->getPrinterSetup();
+    printer.setDeviceMode({8, 0, 0, 0, 'O', 'l', 'v', 'a', 'r', 'o', ' ', '9', 0});
+    printer.setDeviceNames({'p', 'r', 'n', 0});
+    sheetSetup& layout = source->getFloorPlan(1)->getCadPlans().front()->getSheetSetup();
+    layout.setPaperWidth(420.0);
+    layout.setPaperHeight(297.0);
+    layout.setPaperMetric(true);
+    layout.setPrinterLandscape(true);
+    layout.setShowsPageDivisions(false);
+
+    ReportWatch watch;
+    const std::vector<uint8_t> bytes = fileBytesOf(*source);
+    Document copy;
+    FileBytesStream in(bytes);
+    copy.read(in);
+    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_TRUE(watch.added().empty());
+    const sheetSetup& readDefaults = copy.getGenInfo()->getSheetSetup();
+    EXPECT_TRUE(readDefaults.isLandscape());
+    EXPECT_EQ(readDefaults.getPaperName(), "Letter");
+    EXPECT_EQ(readDefaults.getPaperWidthInches(), 11.0);
+    EXPECT_DOUBLE_EQ(readDefaults.getDrawingScale(), 1.0 / 96.0);
+    EXPECT_DOUBLE_EQ(readDefaults.getLineWeights().getPerInch(), 300.0);
+    EXPECT_EQ(copy.getGenInfo()->getPrinterSetup().getDeviceMode(), printer.getDeviceMode());
+    EXPECT_EQ(copy.getGenInfo()->getPrinterSetup().getDeviceNames(), printer.getDeviceNames());
+    EXPECT_TRUE(copy.getFloorPlan(0)->getSheetSetup().isLandscape()) << "floors show the defaults' sheet";
+    const sheetSetup& readLayout = copy.getFloorPlan(1)->getCadPlans().front()->getSheetSetup();
+    EXPECT_TRUE(readLayout.isPaperMetric());
+    EXPECT_EQ(readLayout.getPaperWidth(), 420.0);
+    EXPECT_TRUE(readLayout.isPrinterLandscape());
+    EXPECT_FALSE(readLayout.showsPageDivisions());
+    EXPECT_FALSE(copy.getCadPlans().front()->getSheetSetup().isGood()) << "the other CAD plan keeps its own";
+    EXPECT_EQ(firstDifference(fileBytesOf(copy), bytes), -1);
+}
+
+TEST(PlanFileBytes, DamagedPrinterSetUpIsSteppedOverWithTheDamageMessage)
+{
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    std::unique_ptr<Document> source = buildDocument();
+    source->getGenInfo()->getPrinterSetup().setDeviceMode({0xA5, 0x5A, 0xA5, 0x5A, 0xC3});
+    const std::vector<uint8_t> bytes = fileBytesOf(*source);
+    const std::vector<uint8_t> marker{5, 0, 0, 0, 0xA5, 0x5A, 0xA5, 0x5A, 0xC3};
+    const auto at = std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end());
+    ASSERT_NE(at, bytes.end());
+    const size_t size = static_cast<size_t>(at - bytes.begin());
+    for (const int32_t badSize : {-1, -100000, 0x10000000}) {
+        std::vector<uint8_t> damaged = bytes;
+        for (int k = 0; k < 4; ++k) {
+            damaged[size + static_cast<size_t>(k)] = static_cast<uint8_t>(static_cast<uint32_t>(badSize) >> (8 * k));
+        }
+        ReportWatch watch;
+        Document copy;
+        FileBytesStream in(damaged);
+        copy.read(in);
+        const std::vector<MessageRecord> reports = watch.added();
+        EXPECT_TRUE(std::any_of(reports.begin(), reports.end(),
+                                [](const MessageRecord& report) { return report.code == 272030113; }))
+            << badSize;
+        // The defaults' record is stepped over; what follows it reads.
+        EXPECT_TRUE(copy.getGenInfo() == nullptr || !copy.getGenInfo()->getPrinterSetup().hasPrinterInfo())
+            << badSize;
+        EXPECT_EQ(copy.getFloorCount(), 4) << badSize;
+        ASSERT_NE(copy.getFloorPlan(3), nullptr);
+        EXPECT_EQ(copy.getFloorPlan(3)->getPlanValue(), 21) << badSize;
+    }
+}
+
+TEST(PlanFileBytes, EveryTruncationEndsWithAStreamCode)
+{
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    const std::string stored = testing_support::readFile(kCurrentFixture);
     const std::vector<uint8_t> bytes(stored.begin(), stored.end());
     ASSERT_GT(bytes.size(), 100u);
     ReportWatch watch;
@@ -245,11 +360,30 @@ TEST(PlanFileBytes, EveryTruncationEndsWithAStreamCode)
     }
 }
 
+TEST(PlanFileBytes, EarlierBuildCopyCutAnywhereEndsWithAStreamCode)
+{
+    // Its headers are told apart by reading their records both ways: cut
+    // copies must still end with a stream code. Every 61st length keeps the
+    // test short; cuts inside the defaults' record are the ones that matter.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    const std::string stored = testing_support::readFile(kFixture);
+    const std::vector<uint8_t> bytes(stored.begin(), stored.end());
+    ASSERT_GT(bytes.size(), 100u);
+    ReportWatch watch;
+    ShortHistoryGuard shortHistory;
+    for (size_t length = 0; length < bytes.size(); length += 61) {
+        const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<long>(length));
+        const int code = readCode(cut, true);
+        EXPECT_GE(code, 0) << "cut at " << length;
+        EXPECT_LE(code, 3) << "cut at " << length;
+    }
+}
+
 TEST(PlanFileBytes, FlippedBytesNeverCrashOrTakeUnboundedMemory)
 {
     // Reading a document switches the unit system to the document's.
     UnitSystemGuard unitSystem(gUseMetric != 0);
-    const std::string stored = testing_support::readFile(kFixture);
+    const std::string stored = testing_support::readFile(kCurrentFixture);
     const std::vector<uint8_t> bytes(stored.begin(), stored.end());
     // The layer sets of the defaults are a long run of records of one form:
     // inside that run every 16th byte is damaged, elsewhere every byte.

@@ -1,5 +1,6 @@
 // The header of sub-documents: which old dimension values each version
 // carries, and where the dimension font comes from.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "document/baseIOStream.h"
 #include "document/basePlan.h"
 #include "document/subDocInfo.h"
+#include "images/printerSetupInfo.h"
 #include "images/sheetSetup.h"
 #include "text/DefaultTextObject.h"
 #include "text/fontObj.h"
@@ -33,6 +35,23 @@ ByteBuilder oldDimensionValues(int count)
     return bytes;
 }
 
+// A printer set-up without blocks and a default sheet set-up, as headers from
+// version 999 on carry them after the text defaults.
+std::vector<uint8_t> withPageSetup(std::vector<uint8_t> bytes, int32_t version)
+{
+    if (version < 999) {
+        return bytes;
+    }
+    ByteBuilder setUp;
+    setUp.i32(0).i32(0).zeros(8 * 8).f64(0.0).f64(0.0).u8(0).str("").u8(0).u8(0).u8(1).u8(1);
+    setUp.f64(0.25).f64(1.0).str("in").str("ft");
+    if (version >= 1013) {
+        setUp.f64(100.0).str("mm");
+    }
+    bytes.insert(bytes.end(), setUp.get().begin(), setUp.get().end());
+    return bytes;
+}
+
 struct HeaderCase {
     int32_t version;
     int storedValues;
@@ -43,7 +62,7 @@ TEST(SubDocumentHeader, EachVersionReadsItsOldDimensionValues)
     const HeaderCase cases[] = {{552, 0}, {553, 2}, {558, 2}, {559, 6}, {900, 6},
                                 {1040, 6}, {1050, 6}, {1455, 6}, {1456, 0}, {1537, 0}};
     for (const HeaderCase c : cases) {
-        std::vector<uint8_t> bytes = oldDimensionValues(c.storedValues).get();
+        std::vector<uint8_t> bytes = withPageSetup(oldDimensionValues(c.storedValues).get(), c.version);
         Dyn_BuffIOStream in(bytes, c.version, baseIOStream::kAccessRead);
         subDocInfo header;
         DimensionDefaults& dimensions = header.getDimensionDefaults();
@@ -73,7 +92,7 @@ TEST(SubDocumentHeader, OldVersionsReplaceTheDimensionFontAndNewOnesKeepIt)
     for (const FontCase c : {FontCase{900, true}, FontCase{1040, true}, FontCase{1050, true}, FontCase{1456, false},
                              FontCase{1537, false}}) {
         const int stored = c.version < 1456 ? 6 : 0;
-        std::vector<uint8_t> bytes = oldDimensionValues(stored).get();
+        std::vector<uint8_t> bytes = withPageSetup(oldDimensionValues(stored).get(), c.version);
         Dyn_BuffIOStream in(bytes, c.version, baseIOStream::kAccessRead);
         subDocInfo header;
         fontObj custom;
@@ -103,6 +122,8 @@ TEST(SubDocumentHeader, CopiesAndAssignmentsTakeTheSettings)
     subDocInfo source;
     source.getTextDefaults().setValue(42);
     source.getSheetSetup().setPaperWidth(8.5);
+    source.getPrinterSetup().setDeviceMode({1, 2, 3});
+    source.getPrinterSetup().setDeviceNames({4});
     source.getDimensionDefaults().setLength(3, 6.25);
     source.getDimensionDefaults().setFlag(1, 1);
 
@@ -112,6 +133,9 @@ TEST(SubDocumentHeader, CopiesAndAssignmentsTakeTheSettings)
     for (const subDocInfo* header : std::vector<const subDocInfo*>{&copy, &assigned}) {
         EXPECT_EQ(header->getTextDefaults().getValue(), 42);
         EXPECT_TRUE(header->getSheetSetup().isGood());
+        EXPECT_EQ(header->getPrinterSetup().getDeviceMode(), (std::vector<uint8_t>{1, 2, 3}));
+        EXPECT_EQ(header->getPrinterSetup().getDeviceNames(), std::vector<uint8_t>{4});
+        EXPECT_NE(&header->getPrinterSetup(), &source.getPrinterSetup());
         EXPECT_EQ(header->getDimensionDefaults().getLength(3), 6.25);
         EXPECT_EQ(header->getDimensionDefaults().getFlag(1), 1);
         EXPECT_NE(&header->getDimensionDefaults(), &source.getDimensionDefaults());
@@ -120,3 +144,146 @@ TEST(SubDocumentHeader, CopiesAndAssignmentsTakeTheSettings)
 }
 
 } // namespace
+
+TEST(SubDocumentHeader, PageSetUpIsWrittenBetweenTheTextAndDimensionDefaultsAndReadBack)
+{
+    subDocInfo source;
+    source.getPrinterSetup().setDeviceMode({7, 8});
+    source.getSheetSetup().setPaperWidth(11.0);
+    source.getSheetSetup().setPaperHeight(17.0);
+    source.getSheetSetup().setLandscape(true);
+    memoryBufferIOStream out(1537, baseIOStream::kAccessReadWrite, 0);
+    source.write(out);
+    memoryBufferIOStream sheetOnly(1537, baseIOStream::kAccessReadWrite, 0);
+    source.getSheetSetup().write(sheetOnly);
+    std::vector<uint8_t> bytes = out.bytes();
+    const std::vector<uint8_t> printerThenSheet = [&] {
+        std::vector<uint8_t> expected{2, 0, 0, 0, 7, 8, 0, 0, 0, 0};
+        expected.insert(expected.end(), sheetOnly.bytes().begin(), sheetOnly.bytes().end());
+        return expected;
+    }();
+    EXPECT_NE(std::search(bytes.begin(), bytes.end(), printerThenSheet.begin(), printerThenSheet.end()), bytes.end());
+
+    Dyn_BuffIOStream in(bytes, 1537, baseIOStream::kAccessRead);
+    subDocInfo back;
+    back.read(in);
+    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(back.getPrinterSetup().getDeviceMode(), (std::vector<uint8_t>{7, 8}));
+    EXPECT_TRUE(back.getSheetSetup().isLandscape());
+    EXPECT_EQ(back.getSheetSetup().getPaperHeightInches(), 11.0);
+
+    // Versions before 999 carry no set-up: the same bytes are not taken.
+    Dyn_BuffIOStream old(bytes, 998, baseIOStream::kAccessRead);
+    subDocInfo older;
+    older.read(old);
+    EXPECT_FALSE(older.getPrinterSetup().hasPrinterInfo());
+    EXPECT_FALSE(older.getSheetSetup().isGood());
+}
+
+TEST(SubDocumentHeader, CutPageSetUpIsRefusedAndChangesNeither)
+{
+    subDocInfo source;
+    source.getPrinterSetup().setDeviceMode({7, 8});
+    source.getSheetSetup().setPaperWidth(11.0);
+    memoryBufferIOStream out(1537, baseIOStream::kAccessReadWrite, 0);
+    source.write(out);
+    const std::vector<uint8_t> bytes = out.bytes();
+    for (size_t length = 0; length < bytes.size(); ++length) {
+        std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<long>(length));
+        Dyn_BuffIOStream in(cut, 1537, baseIOStream::kAccessRead);
+        subDocInfo back;
+        back.getPrinterSetup().setDeviceNames({1});
+        EXPECT_NE(stream_test::errorCodeOf([&] { back.read(in); }), -1) << length;
+        EXPECT_EQ(back.getPrinterSetup().getDeviceNames(), std::vector<uint8_t>{1}) << length;
+        EXPECT_TRUE(back.getPrinterSetup().getDeviceMode().empty()) << length;
+        EXPECT_FALSE(back.getSheetSetup().isGood()) << length;
+    }
+}
+
+namespace {
+
+// An owner whose record is its header followed by a tail that is itself
+// shaped like a page set-up: the bytes where the set-up would begin hold one
+// in either layout, so only reading the whole record tells them apart.
+class SetUpShapedOwner : public subDocInfo {
+public:
+    void read(baseIOStream& stream)
+    {
+        chooseHeaderLayout(stream, [](baseIOStream& scratch, bool) {
+            SetUpShapedOwner copy;
+            copy.read(scratch);
+        });
+        subDocInfo::read(stream);
+        tail.getPrinterSetup().read(stream);
+        tail.getSheetSetup().read(stream);
+    }
+    void write(baseIOStream& stream, bool withHeader)
+    {
+        if (withHeader) {
+            subDocInfo::write(stream);
+        }
+        tail.getPrinterSetup().write(stream);
+        tail.getSheetSetup().write(stream);
+    }
+    subDocInfo tail;
+};
+
+std::vector<uint8_t> ownerRecord(bool withHeader)
+{
+    SetUpShapedOwner owner;
+    owner.getPrinterSetup().setDeviceMode({1, 1});
+    owner.getSheetSetup().setPaperWidth(8.5);
+    owner.tail.getPrinterSetup().setDeviceMode({2, 2, 2});
+    owner.tail.getSheetSetup().setPaperWidth(17.0);
+    memoryBufferIOStream out(1537, baseIOStream::kAccessReadWrite, 0);
+    owner.write(out, withHeader);
+    return out.bytes();
+}
+
+struct LayoutCase {
+    const char* what;
+    bool written;   // the record holds the header's set-up
+    bool asFile;    // a file record with its length
+    int32_t version;
+    bool readsSetUp;
+};
+
+} // namespace
+
+TEST(SubDocumentHeader, TheWholeRecordTellsWhetherTheHeaderHoldsItsSetUp)
+{
+    const LayoutCase cases[] = {
+        {"current layout in a file", true, true, 1537, true},
+        {"earlier build's layout in a file", false, true, 1537, false},
+        {"current layout in a snapshot", true, false, 1537, true},
+    };
+    for (const LayoutCase& c : cases) {
+        std::vector<uint8_t> bytes = ownerRecord(c.written);
+        stream_test::FileBytesStream file(bytes);
+        Dyn_BuffIOStream memory(bytes, c.version, baseIOStream::kAccessRead);
+        baseIOStream& in = c.asFile ? static_cast<baseIOStream&>(file) : memory;
+        in.setVersion(c.version);
+        if (c.asFile) {
+            in.pushRecordEnd(bytes.size());
+        }
+        SetUpShapedOwner back;
+        back.read(in);
+        EXPECT_EQ(in.tell(), bytes.size()) << c.what;
+        EXPECT_EQ(back.getSheetSetup().getPaperWidth(), c.readsSetUp ? 8.5 : 0.0) << c.what;
+        EXPECT_EQ(back.tail.getSheetSetup().getPaperWidth(), 17.0) << c.what;
+        EXPECT_EQ(back.tail.getPrinterSetup().getDeviceMode(), (std::vector<uint8_t>{2, 2, 2})) << c.what;
+    }
+}
+
+TEST(SubDocumentHeader, AnEarlierVersionsRecordIsNotTriedInTheEarlierBuildsLayout)
+{
+    // Only the version earlier builds wrote is read both ways: at another
+    // version the header holds its set-up, and a record without one is damage.
+    std::vector<uint8_t> bytes = ownerRecord(false);
+    stream_test::FileBytesStream in(bytes);
+    in.setVersion(1500);
+    in.pushRecordEnd(bytes.size());
+    SetUpShapedOwner back;
+    EXPECT_NE(stream_test::errorCodeOf([&] { back.read(in); }), -1);
+    EXPECT_EQ(back.getSheetSetup().getPaperWidth(), 17.0) << "the tail was taken for the header's set-up";
+}
