@@ -22,6 +22,7 @@
 #include "document/basePlan.h"
 #include "document/PlanObjects.h"
 #include "document/plan.h"
+#include "dialogs/DialogRunner.h"
 #include "edit/EditBehavior.h"
 #include "edit/EditInfo.h"
 #include "edit/PanEditBehavior.h"
@@ -34,6 +35,7 @@
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "foundation/ExpressionFailed.h"
+#include "materials/defaultMaterialsDlg.h"
 #include "model/FindInfo.h"
 #include "model/SpacePartitionManager.h"
 #include "model/lobject.h"
@@ -1146,6 +1148,28 @@ int32_t basePlanWindow::onCommand(int16_t id, uint32_t, int32_t)
     return 0;
 }
 
+namespace {
+
+// Material Defaults: the plan's default material of every object kind. With
+// a dialog runner installed the runner answers in the dialog's place.
+void runMaterialDefaults(TovelView* view)
+{
+    if (view == nullptr) {
+        return;
+    }
+    if (hasDialogRunner()) {
+        DialogRequest request;
+        request.resourceId = 943;
+        request.title = "Material Defaults";
+        request.buttons = {"OK", "Cancel"};
+        runDialog(request, 0);
+        return;
+    }
+    defaultMaterialsDlg::editDefaults(view, gFrameWindow);
+}
+
+} // namespace
+
 void basePlanWindow::onMaterialsListAllFloors()
 {
     TovelView* view = getViewPtr();
@@ -1320,6 +1344,7 @@ void basePlanWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
         }
         t[654] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onDelete(); };
         t[568] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onMaterialsListAllFloors(); };
+        t[573] = [](mdiWindow& w, int32_t) { runMaterialDefaults(w.getViewPtr()); };
         t[655] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onUndo(); };
         t[667] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onRedo(); };
         t[20147] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).cancelDrag(false); };

@@ -20,6 +20,7 @@
 #include "document/Document.h"
 #include "document/PlanFileCommands.h"
 #include "document/basePlan.h"
+#include "cad/picture.h"
 #include "dialogs/selectPaperDlg.h"
 #include "draw/windContext.h"
 #include "error/MessageKind.h"
@@ -1016,6 +1017,14 @@ void mdiWindow::onFitSheet(bool centreOnly)
     const sheetSetup* setup = sheet->findSheetSetup();
     if (setup != nullptr && !setup->isGood() && !onPageSetup()) {
         return;
+    }
+    // A sheet read from a file has its paper but not yet its frame on the
+    // plan: the frame takes the paper's size first.
+    picture* frames = sheet->getSheetPicture();
+    setup = sheet->findSheetSetup();
+    if (frames != nullptr && setup != nullptr && setup->isGood() &&
+        !(frames->getBox().value_or(pictureBox{}).width > 0.0)) {
+        sheet->fitPictureFrame(*setup);
     }
     if (centreOnly) {
         sheet->centreOnSheet(view);

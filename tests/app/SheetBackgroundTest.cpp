@@ -371,3 +371,21 @@ TEST_F(SheetBackground, ASheetWithoutPaperAsksForThePageSetUpBeforeItIsFitted)
     EXPECT_FALSE(setup.isGood());
     EXPECT_EQ(mDocument->getChangeCount(), changes);
 }
+
+TEST_F(SheetBackground, ASheetWhosePaperCameFromAFileGetsItsFrameBeforeItIsFitted)
+{
+    plan& floor = *mDocument->getFloorPlan(1);
+    sheetSetup& setup = floor.getSheetSetup();
+    setup.setPaperWidth(10.0);
+    setup.setPaperHeight(10.0);
+    setup.setScale(drawingScale(0.25, "in", 1.0, "in"));
+    // The paper is known, the frame on the plan is not (as after opening).
+    floor.getPicture().setBox(pictureBox{});
+    floor.addAnnotation(new Line(pvector(Location2(-7.0, 3.0), Location2(23.0, 33.0))));
+    EXPECT_TRUE(mWindow->dispatchCommand(mdiWindow::kScaleToFitCommand));
+    EXPECT_DOUBLE_EQ(setup.getScale().getPaperLength(), 0.5);
+    const pictureBox fitted = floor.getPicture().getBox().value_or(pictureBox{});
+    EXPECT_DOUBLE_EQ(fitted.width, 20.0);
+    EXPECT_DOUBLE_EQ(fitted.corner.x + 10.0, 8.0);
+    EXPECT_TRUE(mWatch.added().empty()) << "no report, internal or other";
+}
