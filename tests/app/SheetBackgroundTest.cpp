@@ -383,9 +383,12 @@ TEST_F(SheetBackground, ASheetWhosePaperCameFromAFileGetsItsFrameBeforeItIsFitte
     floor.getPicture().setBox(pictureBox{});
     floor.addAnnotation(new Line(pvector(Location2(-7.0, 3.0), Location2(23.0, 33.0))));
     EXPECT_TRUE(mWindow->dispatchCommand(mdiWindow::kScaleToFitCommand));
-    EXPECT_DOUBLE_EQ(setup.getScale().getPaperLength(), 0.5);
+    // The 10 inches of paper are 40 at a quarter inch to the inch, which
+    // holds the 30 of the plan; at a half inch they would be 20.
+    EXPECT_DOUBLE_EQ(setup.getScale().getPaperLength(), 0.25);
     const pictureBox fitted = floor.getPicture().getBox().value_or(pictureBox{});
-    EXPECT_DOUBLE_EQ(fitted.width, 20.0);
-    EXPECT_DOUBLE_EQ(fitted.corner.x + 10.0, 8.0);
+    EXPECT_DOUBLE_EQ(fitted.width, 40.0);
+    EXPECT_DOUBLE_EQ(fitted.corner.x + 20.0, 8.0);
+    EXPECT_DOUBLE_EQ(fitted.corner.y + 20.0, 18.0);
     EXPECT_TRUE(mWatch.added().empty()) << "no report, internal or other";
 }
