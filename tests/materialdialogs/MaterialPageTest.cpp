@@ -11,12 +11,14 @@
 
 #include <wx/button.h>
 #include <wx/listctrl.h>
+#include <wx/notebook.h>
 #include <wx/stattext.h>
 #include <wx/treectrl.h>
 
 #include "MaterialDialogSupport.h"
 #include "common/ReportWatch.h"
 #include "common/WhenShown.h"
+#include "common/WindowPicture.h"
 #include "dialogs/ObjectPanels.h"
 #include "dialogs/attributesDlg.h"
 #include "library/FloatingLibraryDialog.h"
@@ -171,9 +173,10 @@ protected:
 
     // Runs the object dialog over the objects with only the material page;
     // the action acts on it once it is on screen.
-    int run(std::vector<lobject*> objects, const std::function<void(attributesDlg&)>& act)
+    int run(std::vector<lobject*> objects, const std::function<void(attributesDlg&)>& act,
+            int32_t pages = kHasMaterialPanel)
     {
-        attributesDlg dialog(std::move(objects), false, &view, owner.get(), kHasMaterialPanel, -1, -1);
+        attributesDlg dialog(std::move(objects), false, &view, owner.get(), pages, -1, -1);
         bool acted = false;
         const int result = dialog_driving::runWhenShown<attributesDlg>(dialog, [&](attributesDlg& shown) {
             acted = true;
@@ -472,14 +475,21 @@ TEST_F(MaterialPageTest, LockedPartsDisableTheButtonsAndATexturedMaterialShowsIt
         bool selectEnabled;
         bool colourShown;
         bool textureShown;
+        uint32_t middle;
     };
     std::vector<Seen> seen;
     auto answered = answer(cedar);
     run({&object}, [&](attributesDlg& dialog) {
         for (const char* part : {"Locked", "Textured", "Coloured"}) {
             clickItem(dialog, {part});
-            seen.push_back({dialog.isItemEnabled(kSelectButton, 0), dialog.FindWindow(kColorSample)->IsShown(),
-                            dialog.FindWindow(kTextureSample)->IsShown()});
+            wxWindow* colour = dialog.FindWindow(kColorSample);
+            wxWindow* texture = dialog.FindWindow(kTextureSample);
+            wxWindow* sample = texture->IsShown() ? texture : colour;
+            sample->Update();
+            dialog_driving::settle(60);
+            const testing_support::Picture picture = testing_support::screenOf(*sample);
+            seen.push_back({dialog.isItemEnabled(kSelectButton, 0), colour->IsShown(), texture->IsShown(),
+                            picture.at(picture.width / 2, picture.height / 2)});
         }
         // The locked part takes no material.
         clickItem(dialog, {"Locked"});
@@ -492,23 +502,70 @@ TEST_F(MaterialPageTest, LockedPartsDisableTheButtonsAndATexturedMaterialShowsIt
     EXPECT_TRUE(seen[2].selectEnabled);
     EXPECT_TRUE(!seen[1].colourShown && seen[1].textureShown);
     EXPECT_TRUE(seen[2].colourShown && !seen[2].textureShown);
+    // The texture's green and the oak's colour fill their samples.
+    EXPECT_EQ(seen[1].middle, 0x00FF00u);
+    EXPECT_EQ(seen[2].middle, 0xC81E28u);
     EXPECT_EQ(object.getNumbers(), (std::vector<int16_t>{oak, grass, oak}));
     EXPECT_TRUE(modes.empty());
 }
 
-TEST_F(MaterialPageTest, AnObjectThatHidesUseDefaultAsksTheChooserInTheSecondMode)
+TEST_F(MaterialPageTest, TheChooserIsAskedInTheModeTheObjectAndTheDialogSet)
 {
-    OwnDefaultObject object({"Door"}, false);
-    object.numbers({oak});
-    auto answered = answer(cedar);
-    run({&object}, [&](attributesDlg& dialog) {
-        clickItem(dialog, {"Door"});
-        click(dialog.FindWindow(kTextureSample)->IsShown() ? dialog.FindWindow(kTextureSample)
-                                                           : dialog.FindWindow(kColorSample));
-        click(dialog.FindWindow(wxID_OK));
-    });
-    EXPECT_EQ(modes, (std::vector<int32_t>{2}));
-    EXPECT_EQ(object.getNumbers(), (std::vector<int16_t>{cedar}));
+    struct Case {
+        const char* name;
+        bool hidesUseDefault;
+        int32_t dialogMode;
+        int32_t asked;
+    };
+    for (const Case& c : {Case{"hides Use Default", true, 1, 2}, Case{"offers it", false, 1, 1},
+                          Case{"mode 0 kept", true, 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        modes.clear();
+        std::unique_ptr<PartedObject> object;
+        if (c.hidesUseDefault) {
+            object = std::make_unique<OwnDefaultObject>(std::vector<std::string>{"Door"}, false);
+        } else {
+            object = std::make_unique<PartedObject>("Door", std::vector<std::string>{"Door"});
+        }
+        object->numbers({oak});
+        auto answered = answer(cedar);
+        attributesDlg dialog({object.get()}, false, &view, owner.get(), kHasMaterialPanel, -1, -1);
+        dialog.setMaterialSelectMode(c.dialogMode);
+        dialog_driving::runWhenShown<attributesDlg>(dialog, [&](attributesDlg& shown) {
+            clickItem(shown, {"Door"});
+            click(shown.FindWindow(kColorSample));
+            click(shown.FindWindow(wxID_OK));
+        });
+        EXPECT_EQ(modes, (std::vector<int32_t>{c.asked}));
+        EXPECT_EQ(object->getNumbers(), (std::vector<int16_t>{cedar}));
+    }
+}
+
+TEST_F(MaterialPageTest, PartsChangedByAnotherPageShowWhenThePageIsShownAgain)
+{
+    auto wall = makeWall();
+    std::vector<std::string> beforeLeaving;
+    std::vector<std::string> afterReturning;
+    run({wall.get()}, [&](attributesDlg& dialog) {
+        wxTreeCtrl* tree = treeOf(dialog);
+        wxNotebook* book = dialog.getSheetBook();
+        ASSERT_NE(book, nullptr);
+        ASSERT_EQ(book->GetPageCount(), 2u);
+        dialog.getMaterialObject()->setMaterialPartName(1, "Outer Skin");
+        dialog.setMaterialsChanged();
+        collectItems(tree, tree->GetRootItem(), 0, beforeLeaving);
+        book->SetSelection(1);
+        dialog_driving::settle(80);
+        book->SetSelection(0);
+        dialog_driving::settle(80);
+        collectItems(tree, tree->GetRootItem(), 0, afterReturning);
+        dialog.dismissDialog(0);
+    }, kHasMaterialPanel | kHasLabelPanel);
+    EXPECT_EQ(beforeLeaving, (std::vector<std::string>{"Wall [0]", "  Exterior Wall Surface [2]",
+                                                       "  Interior Wall Surface [2]"}));
+    EXPECT_EQ(afterReturning, (std::vector<std::string>{"Wall [0]", "  Interior Wall Surface [2]", "  Outer Skin [2]"}));
+    // Cancel left the wall's own names alone.
+    EXPECT_EQ(wall->getNames()[1], "Exterior Wall Surface");
 }
 
 TEST_F(MaterialPageTest, OnlyASymbolsPartsAreRenamedAndNeverToBlanks)
