@@ -251,9 +251,11 @@ void MaterialPanel::chooseMaterial()
         }
     } else if (chosen) {
         if (mObjectStoreMode) {
+            // The store keeps its own copy, keyed by the part.
+            matDesc kept(*chosen);
+            kept.setNumber(static_cast<int16_t>(part));
             object->setMaterialNumber(part, static_cast<int16_t>(part));
-            chosen->setNumber(static_cast<int16_t>(part));
-            store->setPartMaterial(*chosen);
+            store->setPartMaterial(kept);
         } else if (mPlanDefaults != nullptr && getOwner()->getPlanPtr() != nullptr) {
             object->setMaterialNumber(part, mPlanDefaults->findOrAddMaterial(*chosen));
         }
