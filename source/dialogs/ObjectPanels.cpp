@@ -42,7 +42,6 @@ constexpr int kLineStyleTitle = 2216;
 constexpr int kFillStyleTitle = 2217;
 constexpr int kHandrailTitle = 2219;
 constexpr int kLabelTitle = 2220;
-constexpr int kMaterialsTitle = 2601;
 
 // The items of the arrow page.
 constexpr int32_t kIncludeArrowBox = 9500;
@@ -817,15 +816,6 @@ void LineStylePanel::apply()
         }
         if (plan != nullptr) {
             plan->invalidateObject(object, 2, true);
-        }
-    }
-}
-
-MaterialPanel::MaterialPanel(attributesDlg* owner) : ObjectPanel(owner, 964, kMaterialsTitle)
-{
-    for (lobject* object : owner->getObjects()) {
-        if (object != nullptr) {
-            mEdited.push_back(object);
         }
     }
 }

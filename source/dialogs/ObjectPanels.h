@@ -23,8 +23,11 @@ class TovelView;
 class CADObject;
 class FillInterface;
 class attributesDlg;
+class genPlanInfo;
 class labelInfo;
 class lobject;
+class matDesc;
+class materialTreeItem;
 
 // A page that edits those of the dialog's objects it can.
 template <typename Edited>
@@ -158,10 +161,47 @@ private:
     bool mEnabled = true;
 };
 
-// Every object; the page edits the materials of the first.
+// The materials of the objects' material parts, shown as a tree of the
+// first object, its parts and its material children. The page edits a copy
+// of the first object; OK gives its materials to every object. Parts whose
+// materials differ between objects of one layout show "No Change"; objects
+// of different layouts disable the page.
 class MaterialPanel : public ObjectPanel<lobject> {
 public:
     explicit MaterialPanel(attributesDlg* owner);
+    ~MaterialPanel() override;
+
+    void buildPage(wxWindow* pageWindow) override;
+    int initPage(int page) override;
+    void apply() override;
+    int onCommand(int32_t itemId, uint32_t command, wxWindow* control) override;
+    void paint() override;
+    void pageActivated() override;
+
+    lobject* getWorkingCopy() const { return mWorkingCopy.get(); }
+    materialTreeItem* getTree() const { return mTree.get(); }
+    bool isDisabled() const { return mDisabled; }
+    int32_t getSelectMode() const { return mSelectMode; }
+    void setSelectMode(int32_t mode) { mSelectMode = mode; }
+    void setTreeStale() { mTreeStale = true; }
+    void setObjectStoreMode(bool on) { mObjectStoreMode = on; }
+
+private:
+    void enableItems(bool buttons, bool tree);
+    void showMaterialLabel();
+    std::string defaultLabel(const lobject& object, int32_t part, int16_t number) const;
+    // The material a part shows; null for none.
+    const matDesc* partMaterial(lobject& object, int32_t part) const;
+    void chooseMaterial();
+
+    attributesDlg* mDialog;
+    int32_t mSelectMode = 1;
+    genPlanInfo* mPlanDefaults = nullptr;
+    std::unique_ptr<materialTreeItem> mTree;
+    bool mTreeStale = false;
+    std::unique_ptr<lobject> mWorkingCopy;
+    bool mObjectStoreMode = false;
+    bool mDisabled = false;
 };
 
 // Whether the objects that carry a plan label show it, which text it uses

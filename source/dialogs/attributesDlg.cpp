@@ -271,6 +271,33 @@ void attributesDlg::layerChanged(LayerID layer)
     }
 }
 
+lobject* attributesDlg::getMaterialObject()
+{
+    auto* materials = dynamic_cast<MaterialPanel*>(mMaterialPanel.get());
+    return materials != nullptr ? materials->getWorkingCopy() : nullptr;
+}
+
+void attributesDlg::setMaterialsChanged()
+{
+    if (auto* materials = dynamic_cast<MaterialPanel*>(mMaterialPanel.get())) {
+        materials->setTreeStale();
+    }
+}
+
+void attributesDlg::setMaterialSelectMode(int32_t mode)
+{
+    if (auto* materials = dynamic_cast<MaterialPanel*>(mMaterialPanel.get())) {
+        materials->setSelectMode(mode);
+    }
+}
+
+void attributesDlg::useObjectMaterialStore(bool on)
+{
+    if (auto* materials = dynamic_cast<MaterialPanel*>(mMaterialPanel.get())) {
+        materials->setObjectStoreMode(on);
+    }
+}
+
 void attributesDlg::redisplayValues()
 {
     for (const PanelPtr& panel : mPages) {

@@ -77,6 +77,19 @@ public:
     void onClicked(int32_t itemId, wxWindow* control) override;
     void buildPage(int page, wxWindow* pageWindow) override;
 
+    // The object whose materials the material page shows and edits: the
+    // page's working copy of the first object; dialogs of particular objects
+    // may show their own. Null without a material page or objects.
+    virtual lobject* getMaterialObject();
+    // Another page changed the object's material parts: the material page
+    // rebuilds its tree when it is next shown.
+    void setMaterialsChanged();
+    // What the library chooser of the material page offers.
+    void setMaterialSelectMode(int32_t mode);
+    // The parts' materials live in each object's own material store rather
+    // than in the plan's material table.
+    void useObjectMaterialStore(bool on);
+
     bool anyPanelQueryFlag() const;
     // The layer of the edited objects changed on a page: the fill page
     // follows the new layer's colour where the fill takes it from its layer.

@@ -149,9 +149,20 @@ wxTreeItemId treeViewItem::getSelectedItem() const
     return control != nullptr ? control->GetFocusedItem() : wxTreeItemId();
 }
 
+int32_t treeViewItem::itemParam(wxTreeItemId item) const
+{
+    const wxTreeCtrl* control = tree();
+    if (control == nullptr || !item.IsOk()) {
+        return 0;
+    }
+    const auto* param = dynamic_cast<const ItemParam*>(control->GetItemData(item));
+    return param != nullptr ? param->value() : 0;
+}
+
 void treeViewItem::onBeginLabelEdit(wxTreeEvent& event)
 {
     // The tree heeds a veto only from a handler that keeps the notice.
+    mEdited = event.GetItem();
     if (event.GetEventObject() == tree() && refuseLabelEdit()) {
         event.Veto();
         return;
@@ -166,6 +177,7 @@ void treeViewItem::onEndLabelEdit(wxTreeEvent& event)
         return;
     }
     mLastLabel = event.GetLabel().utf8_string();
+    mEdited = event.GetItem();
     // The tree keeps the old text unless the item takes the new one.
     if (!acceptLabelEdit()) {
         event.Veto();
@@ -186,8 +198,8 @@ void treeViewItem::onSelectionChanged(wxTreeEvent& event)
     mCurrent.text = control->GetItemText(item).utf8_string();
     mCurrent.image = control->GetItemImage(item, wxTreeItemIcon_Normal);
     mCurrent.selectedImage = control->GetItemImage(item, wxTreeItemIcon_Selected);
-    const auto* param = dynamic_cast<const ItemParam*>(control->GetItemData(item));
-    mCurrent.param = param != nullptr ? param->value() : 0;
+    mCurrent.param = itemParam(item);
     mCurrent.state = control->GetItemState(item);
     mCurrent.hasChildren = control->ItemHasChildren(item);
+    selectionMoved();
 }

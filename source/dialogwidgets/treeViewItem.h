@@ -64,6 +64,12 @@ public:
 
 protected:
     wxTreeCtrl* tree() const;
+    // The word an item carries; 0 for an invalid item.
+    int32_t itemParam(wxTreeItemId item) const;
+    // The item whose label is being edited, while its edit begins or ends.
+    wxTreeItemId editedItem() const { return mEdited; }
+    // The selection moved; mCurrent already holds the new item.
+    virtual void selectionMoved() {}
 
 private:
     void onBeginLabelEdit(wxTreeEvent& event);
@@ -75,6 +81,7 @@ private:
     TreeInsertRecord mInsert;
     TreeItemRecord mCurrent;
     std::string mLastLabel;
+    wxTreeItemId mEdited;
     // Hears the tree's notices ahead of the tree's own handlers.
     std::unique_ptr<wxEvtHandler> mNotices;
     wxTreeCtrl* mNoticesOn = nullptr;

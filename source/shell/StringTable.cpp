@@ -399,6 +399,8 @@ const std::map<int, const char*>& table()
         {8762, "In Use"},
         {2600, "Object Specification"},
         {2601, "Materials"},
+        {2833, "Default"},
+        {2834, "Not Set!"},
         {2605, "Arrow Defaults"},
         {8394, "Transparency"},
         {8969, "Show Color"},

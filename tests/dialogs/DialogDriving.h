@@ -13,6 +13,7 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 #include <wx/window.h>
 
@@ -65,6 +66,39 @@ inline void pickListEntry(wxUIActionSimulator& user, wxWindow* list, int entry, 
     settle(30);
     user.MouseClick();
     settle(100);
+}
+
+// The user clicks the text of a tree's item.
+inline void clickTreeItem(wxUIActionSimulator& user, wxTreeCtrl* tree, wxTreeItemId item)
+{
+    ASSERT_NE(tree, nullptr);
+    wxRect place;
+    ASSERT_TRUE(tree->GetBoundingRect(item, place, true));
+    user.MouseMove(tree->ClientToScreen(place.GetPosition() + wxPoint(place.GetWidth() / 2, place.GetHeight() / 2)));
+    settle(30);
+    user.MouseClick();
+    settle();
+}
+
+// The user clicks the selected item of a tree again, slowly, which starts
+// editing its text, and replaces the text, ending with Return. Answers
+// whether the editor showed.
+inline bool editTreeLabel(wxUIActionSimulator& user, wxTreeCtrl* tree, const std::string& text)
+{
+    testing_support::pumpEventsUntil([&] { return wxWindow::FindFocus() == tree; }, 2000);
+    settle(700);
+    user.MouseClick();
+    const bool shown = testing_support::pumpEventsUntil([&] { return tree->GetEditControl() != nullptr; }, 1500);
+    if (wxTextCtrl* editor = tree->GetEditControl()) {
+        testing_support::pumpEventsUntil([&] { return wxWindow::FindFocus() == editor; }, 2000);
+        editor->SelectAll();
+        user.Text(text.c_str());
+        settle(30);
+        user.Char(WXK_RETURN);
+        testing_support::pumpEventsUntil([&] { return tree->GetEditControl() == nullptr; }, 2000);
+        settle();
+    }
+    return shown;
 }
 
 // Runs the action on the dialog once it is on screen (mapped and placed, not

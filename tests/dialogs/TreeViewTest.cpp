@@ -83,15 +83,9 @@ public:
     }
     wxTreeCtrl* control() const { return dynamic_cast<wxTreeCtrl*>(getItemHandle(kTreeId)); }
 
-    // The user clicks the text of an item.
     void clickItem(wxUIActionSimulator& user, wxTreeItemId item)
     {
-        wxRect place;
-        ASSERT_TRUE(control()->GetBoundingRect(item, place, true));
-        user.MouseMove(control()->ClientToScreen(place.GetPosition() + wxPoint(place.GetWidth() / 2, place.GetHeight() / 2)));
-        settle(30);
-        user.MouseClick();
-        settle();
+        dialog_driving::clickTreeItem(user, control(), item);
     }
 
     std::unique_ptr<EditingTree> tree;
@@ -192,20 +186,7 @@ TEST(TreeViewTest, ALabelEditIsRefusedKeptBackOrTakenAsTheItemSays)
             wxTreeCtrl* tree = shown.control();
             wxUIActionSimulator user;
             shown.clickItem(user, shown.siding);
-            testing_support::pumpEventsUntil([&] { return wxWindow::FindFocus() == tree; }, 2000);
-            // A second, slow click on the selected item's text starts the edit.
-            settle(700);
-            user.MouseClick();
-            editorShown = testing_support::pumpEventsUntil([&] { return tree->GetEditControl() != nullptr; }, 1500);
-            if (wxTextCtrl* editor = tree->GetEditControl()) {
-                testing_support::pumpEventsUntil([&] { return wxWindow::FindFocus() == editor; }, 2000);
-                editor->SelectAll();
-                user.Text("Brick");
-                settle(30);
-                user.Char(WXK_RETURN);
-                testing_support::pumpEventsUntil([&] { return tree->GetEditControl() == nullptr; }, 2000);
-                settle();
-            }
+            editorShown = dialog_driving::editTreeLabel(user, tree, "Brick");
             label = tree->GetItemText(shown.siding).utf8_string();
             shown.dismissDialog(0);
         });
