@@ -129,7 +129,7 @@ TEST(ViewRoad, DragDrawsUnderThePointerWithABandAndTheWheelAndFillWindowKeepTheL
     session.settle();
     // The pointer has left the window: a busy program may still show the
     // cross-hair where the drag ended for a moment.
-    const auto drawn = session.screenshotWhen([&](const Screenshot& s) {
+    const auto drawn = session.screenshotWhen([&](const road::Screenshot& s) {
         return changesInCanvas(*empty, s, canvas, a, b, 20.0).away == 0;
     });
     ASSERT_TRUE(drawn.has_value());
