@@ -10,6 +10,10 @@
 namespace {
 
 constexpr double kMillimetresPerInch = 25.4;
+// The most pages a sheet is divided into along one side: a stored set-up with
+// a printable area of next to nothing must not turn every paint into a
+// billion page lines (nor overflow the count).
+constexpr double kMostPagesAlongASide = 1000.0;
 // Line-weight units per inch when the line-weight unit cannot be converted.
 constexpr double kFallbackLineWeightsPerInch = 600.0;
 
@@ -220,7 +224,10 @@ int32_t tileCount(double share, double total, double printable, double physical)
         return 1;
     }
     const double tenths = std::round(total / page * 10.0) / 10.0;
-    return std::max<int32_t>(1, static_cast<int32_t>(std::ceil(tenths)));
+    if (!(tenths > 1.0)) {
+        return 1;
+    }
+    return static_cast<int32_t>(std::ceil(std::min(tenths, kMostPagesAlongASide)));
 }
 
 double pageShareForOverlap(int32_t overlapPercent)

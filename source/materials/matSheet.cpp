@@ -164,13 +164,18 @@ void matSheet::setGridType(int32_t flags)
 void matSheet::setColumnMap(const std::vector<int32_t>& map)
 {
     mColumnMap = map;
+    // Positions come from stored column sets: only those of the control's
+    // columns can come back from it, and the inverse map is never sized by
+    // a damaged position.
     int32_t largest = 0;
     for (size_t id = 1; id < map.size(); ++id) {
-        largest = std::max(largest, map[id]);
+        if (map[id] <= mColumnCount) {
+            largest = std::max(largest, map[id]);
+        }
     }
     mInverseMap.assign(static_cast<size_t>(std::max(largest, 0)) + 1, 0);
     for (size_t id = 1; id < map.size(); ++id) {
-        if (map[id] > 0) {
+        if (map[id] > 0 && map[id] <= largest) {
             mInverseMap[static_cast<size_t>(map[id])] = static_cast<int32_t>(id);
         }
     }

@@ -5,6 +5,7 @@
 // with its shadow and the lines where its printed pages meet, as far apart as
 // "Print Overlap" leaves them.
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,6 +177,26 @@ TEST(SheetBackgroundNumbers, PagesAreCountedToATenthBeforeTheyAreRoundedUp)
     EXPECT_EQ(tileCount(1.0, 20.6, 10.0, 11.0), 3);
     EXPECT_EQ(tileCount(1.0, 20.0, 10.0, 11.0), 2);
     EXPECT_EQ(tileCount(0.9, 20.0, 8.0, 8.5), 3);
+}
+
+TEST(SheetBackgroundNumbers, ADamagedSetUpDividesTheSheetIntoABoundedCount)
+{
+    // A printable area of a thousandth of an inch on a wide sheet, one beyond
+    // what an int holds, and values that are no numbers at all.
+    const double noNumber = std::numeric_limits<double>::quiet_NaN();
+    const double endless = std::numeric_limits<double>::infinity();
+    const struct {
+        double share, total, printable, physical;
+    } cases[] = {{1.0, 1.0e6, 0.001, 8.5},   {1.0, 1.0e7, 0.001, 8.5}, {1.0, 1.0e300, 1.0e-300, 8.5},
+                 {1.0, noNumber, 8.0, 8.5}, {1.0, 20.0, noNumber, 8.5}, {1.0, endless, 8.0, 8.5}};
+    for (const auto& c : cases) {
+        const int32_t pages = tileCount(c.share, c.total, c.printable, c.physical);
+        EXPECT_GE(pages, 1) << c.total << " on " << c.printable;
+        EXPECT_LE(pages, 1000) << c.total << " on " << c.printable;
+    }
+    // The bound keeps the count of a sheet far beyond it, not one.
+    EXPECT_EQ(tileCount(1.0, 1.0e6, 0.001, 8.5), 1000);
+    EXPECT_EQ(tileCount(1.0, 900.0, 1.0, 8.5), 900);
 }
 
 TEST_F(SheetBackground, TheGridShowsByTheSpacingItHasOnTheScreen)

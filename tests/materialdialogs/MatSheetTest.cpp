@@ -192,6 +192,25 @@ TEST(MatSheetCells, GridTypesChooseLinesAndBackgroundStyle)
     }
 }
 
+TEST(MatSheetCells, AStoredPositionBeyondTheSheetMapsBackToNoColumn)
+{
+    SheetOnScreen screen;
+    matSheet& sheet = *screen.sheet;
+    std::vector<int32_t> map = shuffledMap();
+    // A damaged column set: one column far beyond the sheet's twenty.
+    map[4] = 100000;
+    sheet.setColumnMap(map);
+    EXPECT_EQ(sheet.mapColumn(4), 100000);
+    EXPECT_EQ(sheet.unmapColumn(100000), 100000);
+    EXPECT_EQ(sheet.unmapColumn(13), 3);
+    EXPECT_EQ(sheet.unmapColumn(20), 10);
+    // Writing to that column reaches no cell of the sheet.
+    sheet.setText(4, 2, "Lost");
+    for (int32_t column = 1; column <= 20; ++column) {
+        EXPECT_NE(sheet.cells()->getStoredText(column, 2), "Lost") << column;
+    }
+}
+
 TEST(MatSheetCells, ColumnIdsGoThroughTheMapEverywhere)
 {
     SheetOnScreen screen;
