@@ -60,6 +60,8 @@ constexpr int32_t kVolume = 1086;
 constexpr int32_t kRadius = 1037;
 constexpr int32_t kArcEndX = 1045;
 constexpr int32_t kArcCenterX = 1035;
+constexpr int32_t kArcAngle = 1040;
+constexpr int32_t kArcLength = 1041;
 constexpr int kUnreadableEntry = 272032147;
 
 // A line that shows arrows, so that it counts for its own dialog.
@@ -465,6 +467,31 @@ TEST_F(LineDialogTest, AnArcEndBeyondTheDiameterIsDroppedAndCancelKeepsTheArc)
               0);
     EXPECT_EQ(a.getRadius(), 2.0);
     EXPECT_EQ(a.getEndPoint(ENDV), end);
+}
+
+TEST_F(LineDialogTest, TheArcAngleOfAClockwiseArcShortensItAboutItsStartAndCentre)
+{
+    const double pi = std::numbers::pi;
+    // Clockwise from angle 0 to -90 degrees about (0, 0), radius 4.
+    ArrowArc a(Location2(0, 0), 4, 0, -pi / 2, true);
+    const Location2 start = a.getEndPoint(STARTV);
+    std::string shownAngle, lengthAfter;
+    EXPECT_EQ(open(a, {&a}, [&](attributesDlg& dialog) {
+                  shownAngle = text(dialog, kArcAngle);
+                  enter(dialog, kArcAngle, "-45", kRadius);
+                  lengthAfter = text(dialog, kArcLength);
+                  press(dialog, wxID_OK);
+              }),
+              1);
+    EXPECT_EQ(shownAngle.substr(0, 3), "-90");
+    EXPECT_EQ(a.getEndPoint(STARTV), start);
+    EXPECT_EQ(a.getCenter(), Location2(0, 0));
+    EXPECT_TRUE(a.isClockwise());
+    EXPECT_NEAR(a.getSweep(), pi / 4, 1e-12);
+    EXPECT_NEAR(a.getLength(), pi, 1e-12);
+    EXPECT_NEAR(a.getEndPoint(ENDV).x, 4 * std::cos(-pi / 4), 1e-12);
+    EXPECT_NEAR(a.getEndPoint(ENDV).y, 4 * std::sin(-pi / 4), 1e-12);
+    EXPECT_EQ(lengthAfter.substr(0, 1), "3");
 }
 
 } // namespace
