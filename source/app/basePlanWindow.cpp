@@ -908,6 +908,11 @@ void basePlanWindow::cancelDrag(bool fallBack)
         refreshWindow();
     } else {
         edit* current = mEditInfo->getEdit();
+        // An edit whose command is running (a dialog it opened took the
+        // activation) ends when its command returns, not under it.
+        if (isReentrant(current)) {
+            return;
+        }
         const bool keep = current == nullptr || isEmptyEdit(current);
         int32_t returnMode = 0;
         if (current != nullptr) {

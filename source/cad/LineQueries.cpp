@@ -5,6 +5,7 @@
 
 #include "cad/CadIntersection.h"
 #include "cad/Line.h"
+#include "cad/LinePanels.h"
 #include "cad/bandBox.h"
 #include "cad/polyLine.h"
 #include "model/NearestEdgeRecord.h"
@@ -186,5 +187,6 @@ int32_t Line::openDialog(edit& controller)
     attributesDlg dialog(getDialogSelection(controller), false, &controller.getView(), nullptr, kLineDialogKind, -1,
                          -1);
     dialog.setTitle(loadResourceString(6378));
+    dialog.addPanel(std::make_shared<LinePanel>(&dialog, controller));
     return dialog.doModal();
 }

@@ -154,6 +154,12 @@ public:
     void mirror(const pvector& axis) override;
     bool toggle(int16_t) override { return reverse(); }
 
+    // --- Dialog ------------------------------------------------------------------------
+    // The "Arc Specification" dialog over the selection with the arc page,
+    // only for an arc that counts as a managed object (one with arrows that
+    // is no structural line); its answer, else 0.
+    int32_t openDialog(edit& controller) override;
+
     // --- Persistence ----------------------------------------------------------------------
     // The line record, then centre, radius, both angles, direction, the
     // fixed-centre byte, the automatic segment-angle byte and the segment

@@ -401,6 +401,14 @@ public:
     // An open polyline holds the references of its edges' arrow ends.
     bool canBeRelativeReferenceOwner() const override { return !isClosed(); }
 
+    // The "Polyline Specification" dialog with the line style, fill style and
+    // arrow pages, only for a polyline that counts as a managed object (one
+    // with arrows that is no structural line); its answer, else 0.
+    int32_t openDialog(edit& controller) override;
+    static constexpr int32_t kPolyLineDialogMask = 38;
+    // No structural line flag, and arrows on the first edge.
+    bool isManagedObject() const override { return (getFlags() & kStructuralLines) == 0 && hasArrows(); }
+
     // --- Arrow ends (polyLineArrows.cpp) ---------------------------------------------
     // A polyline has no arrow record of its own: getters answer from the first
     // edge (the end attachment and point from the last), setters give every
@@ -977,6 +985,13 @@ public:
     // Always closed kinds answer false.
     bool mayBeOpen() const override;
     bool isMaterialsListPolyline() const { return mPolyType == 18; }
+    // Materials-list polylines, holes and the kinds 6 and 7 never count as
+    // managed objects; others as any polyline.
+    bool isManagedObject() const override
+    {
+        return !isMaterialsListPolyline() && !isHole() && mPolyType != 6 && mPolyType != 7 &&
+               polyLine::isManagedObject();
+    }
     void makeMaterialsListPolyline() { mPolyType = 18; }
     // Clears line flag 3 on every edge (the wall-side marks).
     void clearWallEdgeMarks();
