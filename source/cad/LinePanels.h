@@ -1,6 +1,6 @@
 #pragma once
-// The specification pages of straight lines and polylines, and the polyline
-// dialog that carries them.
+// The dialog pages that edit straight lines and polylines, and the dialog
+// "Polyline Specification" that carries them.
 //
 // LinePanel edits the geometry of straight lines (free lines in the line
 // dialog, or the selected edge of a polyline): length, angle and the end
