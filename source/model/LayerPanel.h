@@ -41,7 +41,8 @@ public:
 
     int getTemplateId() const override { return 1248; }
     const std::string& getTitle() const override { return mTitle; }
-    virtual bool isAvailable() const { return true; }
+    // Offered when there are objects to edit.
+    virtual bool isAvailable() const { return !mEdited.empty(); }
 
     void buildPage(wxWindow* pageWindow) override;
     int initPage(int page) override;
