@@ -3,6 +3,7 @@
 // line's layer and OK take the line's pixels out of the window; showing the
 // layer again brings them back.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "document/Document.h"
 #include "document/plan.h"
 #include "foundation/devTrans.h"
+#include "host/DrawDevice.h"
 #include "model/LayersDialog.h"
 #include "model/layerSet.h"
 #include "model/layerSpec.h"
@@ -42,6 +44,24 @@ void clickAt(wxUIActionSimulator& user, const wxPoint& at)
     settle(40);
     user.MouseClick();
     settle(80);
+}
+
+// The window buffer's pixels as the window last painted them, without
+// asking for a paint: what the program itself refreshed.
+std::vector<int64_t> pixelsAsPainted(mdiWindow& window)
+{
+    settle(300);
+    std::vector<int64_t> pixels;
+    std::unique_ptr<host::Device> device = host::getWindowDevice(window.getBufferKey());
+    if (device == nullptr) {
+        return pixels;
+    }
+    for (int y = 0; y < kBufferHeight; ++y) {
+        for (int x = 0; x < kBufferWidth; ++x) {
+            pixels.push_back(device->getPixel(x, y));
+        }
+    }
+    return pixels;
 }
 
 // Tools > Display Options; in the dialog the user clicks the Disp cell of the
@@ -102,14 +122,14 @@ TEST(LayersDisplayRun, HidingTheLinesLayerTakesItsPixelsOutOfTheWindowAndShowing
 
         ASSERT_TRUE(toggleInDisplayOptions(layer));
         EXPECT_FALSE(view.getLayerSpecConst(layer)->isDisplayed());
-        const std::vector<int64_t> hidden = bufferPixels(*window);
+        const std::vector<int64_t> hidden = pixelsAsPainted(*window);
         EXPECT_EQ(inkAround(hidden, background, middle, 3), 0) << "the hidden layer's line still shows";
         EXPECT_EQ(inkAround(hidden, background, quarter, 3), 0);
         ASSERT_EQ(testing_support::linesOf(*floor).size(), 1u) << "hiding a layer keeps its objects";
 
         ASSERT_TRUE(toggleInDisplayOptions(layer));
         EXPECT_TRUE(view.getLayerSpecConst(layer)->isDisplayed());
-        const std::vector<int64_t> again = bufferPixels(*window);
+        const std::vector<int64_t> again = pixelsAsPainted(*window);
         EXPECT_GT(inkAround(again, background, middle, 3), 0) << "the line is back";
         EXPECT_GT(inkAround(again, background, quarter, 3), 0);
     });
