@@ -486,12 +486,8 @@ LayersDialog::ColumnKind LayersDialog::columnAt(int x) const
     return kColumnKinds;
 }
 
-wxRect LayersDialog::getCellScreenRect(int row, ColumnKind kind) const
+int LayersDialog::columnLeft(ColumnKind kind) const
 {
-    const auto* list = dynamic_cast<const LayerListView*>(mList);
-    if (list == nullptr || row < 0 || row >= getRowCount() || kind >= kColumnKinds || mColumnOf[kind] < 0) {
-        return wxRect();
-    }
     int left = 0;
     for (const ColumnKind shown : mShown) {
         if (shown == kind) {
@@ -499,8 +495,27 @@ wxRect LayersDialog::getCellScreenRect(int row, ColumnKind kind) const
         }
         left += mWidths[shown];
     }
+    return left;
+}
+
+wxRect LayersDialog::getCellScreenRect(int row, ColumnKind kind) const
+{
+    const auto* list = dynamic_cast<const LayerListView*>(mList);
+    if (list == nullptr || row < 0 || row >= getRowCount() || kind >= kColumnKinds || mColumnOf[kind] < 0) {
+        return wxRect();
+    }
+    const int left = columnLeft(kind);
     const int top = (row - list->firstRow()) * kRowHeight;
     return wxRect(list->ClientToScreen(wxPoint(left, top)), wxSize(mWidths[kind], kRowHeight));
+}
+
+wxRect LayersDialog::getHeaderScreenRect(ColumnKind kind) const
+{
+    if (mHeader == nullptr || kind >= kColumnKinds || mColumnOf[kind] < 0) {
+        return wxRect();
+    }
+    const int left = columnLeft(kind);
+    return wxRect(mHeader->ClientToScreen(wxPoint(left, 0)), wxSize(mWidths[kind], mHeader->GetClientSize().GetHeight()));
 }
 
 void LayersDialog::drawHeader(wxDC& dc, int height)

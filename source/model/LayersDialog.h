@@ -72,6 +72,9 @@ public:
     // Where a cell of a row (column of a kind) lies on the screen; empty
     // when the column is not shown or the row does not exist.
     wxRect getCellScreenRect(int row, ColumnKind kind) const;
+    // Where the header of a shown column lies on the screen; empty for
+    // columns not shown.
+    wxRect getHeaderScreenRect(ColumnKind kind) const;
     // The column clicked last, which the rows are sorted by.
     static ColumnKind getSortColumn();
 
@@ -92,6 +95,8 @@ private:
         std::shared_ptr<layerSpec> spec;
         bool selected = false;
     };
+    // The left edge of a shown column in the list.
+    int columnLeft(ColumnKind kind) const;
     void fillList();
     void sortRows();
     void selectionChanged();

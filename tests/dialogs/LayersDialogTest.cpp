@@ -328,3 +328,76 @@ TEST_F(LayerPageTest, ObjectsOnOneLayerShowItAndCancelOrNoChangeKeepsEachObjects
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LayersDialogTest, AHeaderClickSortsTheRowsAndReopeningKeepsThatOrder)
+{
+    // Two listed layers hidden, so that sorting by display moves them last.
+    documentSet()->getLayer(LayerID(7))->setDisplayed(false);
+    documentSet()->getLayer(LayerID(0))->setDisplayed(false);
+    const auto clickHeader = [&](LayersDialog& dialog, LayersDialog::ColumnKind column) {
+        const wxRect header = dialog.getHeaderScreenRect(column);
+        ASSERT_FALSE(header.IsEmpty());
+        user.MouseMove(header.GetLeft() + header.GetWidth() / 2, header.GetTop() + header.GetHeight() / 2);
+        settle(30);
+        user.MouseClick();
+        settle(60);
+    };
+    // Whether the rows run displayed first, then hidden, with one break.
+    const auto displayedFirst = [](LayersDialog& dialog) {
+        int breaks = 0;
+        for (int row = 1; row < dialog.getRowCount(); ++row) {
+            breaks += dialog.getRowSpec(row - 1)->isDisplayed() != dialog.getRowSpec(row)->isDisplayed() ? 1 : 0;
+        }
+        return breaks == 1 && dialog.getRowSpec(0)->isDisplayed() &&
+               !dialog.getRowSpec(dialog.getRowCount() - 1)->isDisplayed();
+    };
+    bool sortedByName = false;
+    bool sortedAfterClick = false;
+    EXPECT_FALSE(open([&](LayersDialog& dialog) {
+        clickHeader(dialog, LayersDialog::kName);
+        sortedByName = !displayedFirst(dialog);
+        clickHeader(dialog, LayersDialog::kDisp);
+        sortedAfterClick = displayedFirst(dialog);
+        press(dialog, IDCANCEL);
+    }));
+    EXPECT_TRUE(sortedByName);
+    EXPECT_TRUE(sortedAfterClick);
+    EXPECT_EQ(LayersDialog::getSortColumn(), LayersDialog::kDisp);
+    bool sortedOnReopening = false;
+    EXPECT_FALSE(open([&](LayersDialog& dialog) {
+        sortedOnReopening = displayedFirst(dialog);
+        clickHeader(dialog, LayersDialog::kName);
+        press(dialog, IDCANCEL);
+    }));
+    EXPECT_TRUE(sortedOnReopening);
+    EXPECT_EQ(LayersDialog::getSortColumn(), LayersDialog::kName);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LayersDialogTest, ChoosingALayerStartsOnTheGivenOneAndAnswersTheRowClicked)
+{
+    LayerID layer(10);
+    bool preselected = false;
+    int selectedRows = -1;
+    testing_support::WhenShown<LayersDialog> drive([&](LayersDialog& dialog) {
+        settle(80);
+        preselected = dialog.isRowSelected(dialog.findRow(LayerID(10)));
+        clickCell(dialog, LayerID(13), LayersDialog::kName);
+        selectedRows = 0;
+        for (int row = 0; row < dialog.getRowCount(); ++row) {
+            selectedRows += dialog.isRowSelected(row) ? 1 : 0;
+        }
+        press(dialog, IDOK);
+    });
+    EXPECT_TRUE(chooseLayer(view, owner.get(), view.getLayerGroup(), layer));
+    EXPECT_TRUE(preselected);
+    EXPECT_EQ(selectedRows, 1);
+    EXPECT_EQ(layer, LayerID(13));
+}
+
+} // namespace
