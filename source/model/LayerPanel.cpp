@@ -21,26 +21,21 @@ namespace {
 
 constexpr int kPageTitle = 6445; // "Layer"
 
-// The layer an object lies on when its type's default layer is the given
-// one (-55: the type's own default).
+// The layer an object lies on when it follows its type's default layer,
+// with the given layer (unless -55) in place of that default.
 LayerID layerWithDefault(const LayerObject& object, LayerID typeDefault)
 {
-    LayerID stored;
-    object.getLayerSource().getLayerId(stored);
-    if (stored != kTypeDefaultLayer) {
-        return stored;
-    }
     if (typeDefault != kTypeDefaultLayer) {
         return typeDefault;
     }
-    return object.getEffectiveLayerId();
+    LayerID typeLayer;
+    object.getLayerSource().getTypeLayerId(typeLayer);
+    return typeLayer;
 }
 
 bool liesOnTypeDefault(const LayerObject& object)
 {
-    LayerID typeLayer;
-    object.getLayerSource().getTypeLayerId(typeLayer);
-    return object.getEffectiveLayerId() == typeLayer;
+    return object.getEffectiveLayerId() == layerWithDefault(object, LayerID(kTypeDefaultLayer));
 }
 
 } // namespace
@@ -201,7 +196,7 @@ void LayerPanel::apply()
     const LayerID value = chosen ? LayerID(static_cast<int32_t>(layer.getValue())) : LayerID(kTypeDefaultLayer);
     for (LayerObject* object : mEdited) {
         if (toDefault) {
-            object->setLayerId(LayerID(kTypeDefaultLayer));
+            object->assignLayerId(layerWithDefault(*object, LayerID(kTypeDefaultLayer)));
         } else if (chosen) {
             object->assignLayerId(value);
         }

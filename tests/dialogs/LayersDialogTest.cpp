@@ -401,3 +401,36 @@ TEST_F(LayersDialogTest, ChoosingALayerStartsOnTheGivenOneAndAnswersTheRowClicke
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LayerPageTest, TickingUseDefaultLayerShowsTheTypesLayerAndOKMakesTheObjectFollowIt)
+{
+    Line line(pvector(Location2(0, 0), Location2(10, 0)));
+    LayerID typeLayer;
+    line.getTypeLayerId(typeLayer);
+    const LayerID own = typeLayer == LayerID(13) ? LayerID(16) : LayerID(13);
+    line.assignLayerId(own);
+    wxCheckBoxState before = wxCHK_UNDETERMINED;
+    std::string shownAfter;
+    attributesDlg dialog({&line}, false, &view, owner.get(), kHasLayerPanel, -1, -1);
+    EXPECT_EQ(dialog_driving::runWhenShown<attributesDlg>(dialog, [&](attributesDlg& up) {
+                  auto* box = dynamic_cast<wxCheckBox*>(up.getItemHandle(LayerPanel::kUseDefault, 0));
+                  auto* combo = dynamic_cast<wxChoice*>(up.getItemHandle(LayerPanel::kLayerCombo, 0));
+                  ASSERT_NE(box, nullptr);
+                  ASSERT_NE(combo, nullptr);
+                  before = box->Get3StateValue();
+                  clickOn(user, box);
+                  shownAfter = combo->GetStringSelection().utf8_string();
+                  clickOn(user, up.FindWindow(wxID_OK));
+              }),
+              1);
+    EXPECT_EQ(before, wxCHK_UNCHECKED);
+    EXPECT_EQ(shownAfter, documentSet()->getLayerConst(typeLayer)->getName());
+    LayerID stored;
+    line.getLayerId(stored);
+    EXPECT_EQ(stored, LayerID(kTypeDefaultLayer));
+    EXPECT_EQ(line.getEffectiveLayerId(), typeLayer);
+}
+
+} // namespace
