@@ -14,6 +14,7 @@
 
 #include "app/basePlanWindow.h"
 #include "edit/EditInfo.h"
+#include "dialogs/DialogRunner.h"
 #include "dialogs/FileChooser.h"
 #include "document/Document.h"
 #include "document/basePlan.h"
@@ -137,7 +138,7 @@ class LayerListView : public wxVScrolledWindow {
 public:
     LayerListView(wxWindow* parent, LayersDialog& dialog)
         : wxVScrolledWindow(parent, LayersDialog::kListItem, wxDefaultPosition, wxSize(360, 300),
-                            wxBORDER_SUNKEN | wxWANTS_CHARS),
+                            wxBORDER_SUNKEN),
           mDialog(dialog)
     {
         SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -259,6 +260,22 @@ LayersDialog::LayersDialog(TovelView* view, coreWindow* owner, layerGroup& real,
 }
 
 LayersDialog::~LayersDialog() = default;
+
+int LayersDialog::doModal()
+{
+    if (!hasDialogRunner()) {
+        return modalDialog::doModal();
+    }
+    DialogRequest request;
+    request.resourceId = kTemplate;
+    request.title = getPageTitle(0);
+    request.buttons = {"OK", "Cancel", "Help"};
+    const int answer = runDialog(request, 0);
+    if (answer > 0) {
+        applyEdits();
+    }
+    return answer;
+}
 
 std::string LayersDialog::getPageTitle(int) const
 {
@@ -775,6 +792,12 @@ void LayersDialog::pickColor()
 
 void LayersDialog::applyPage(int)
 {
+    applyEdits();
+    savePlacement();
+}
+
+void LayersDialog::applyEdits()
+{
     mChangedLayers.clear();
     const std::shared_ptr<layerSet> real = mReal.getLayerSet();
     const std::shared_ptr<layerSet> edited = mEdited->getLayerSet();
@@ -792,7 +815,6 @@ void LayersDialog::applyPage(int)
         mReal.setCurrentSet(remembered);
     }
     mReal.dropCachedSet();
-    savePlacement();
 }
 
 void LayersDialog::cancelDialog(int)

@@ -48,6 +48,9 @@ public:
                  LayerID preselected);
     ~LayersDialog() override;
 
+    // An installed dialog runner answers in place of the user; its OK hands
+    // the unedited copy back.
+    int doModal() override;
     std::string getPageTitle(int page) const override;
     void initDialog(long param) override;
     int onCommand(int32_t itemId, uint32_t value, wxWindow* control, int page) override;
@@ -97,6 +100,8 @@ private:
     };
     // The left edge of a shown column in the list.
     int columnLeft(ColumnKind kind) const;
+    // OK's work: the changed layers found, the edited copy handed back.
+    void applyEdits();
     void fillList();
     void sortRows();
     void selectionChanged();

@@ -434,3 +434,27 @@ TEST_F(LayerPageTest, TickingUseDefaultLayerShowsTheTypesLayerAndOKMakesTheObjec
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LayersDialogTest, AnInstalledRunnerAnswersForTheUserAndItsOKChangesNoLayer)
+{
+    const GroupState before = stateOf(view.getLayerGroup().getMainLayerGroup());
+    for (const int32_t answer : {1, 0}) {
+        std::vector<DialogRequest> asked;
+        HookGuard<DialogRunner> runner(setDialogRunner, [&](const DialogRequest& request) {
+            asked.push_back(request);
+            return answer;
+        });
+        layerGroup& group = view.getLayerGroup();
+        std::string name = group.getCurrentSetName();
+        EXPECT_EQ(openDisplayOptions(view, owner.get(), group, name), answer == 1);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked.front().resourceId, LayersDialog::kTemplate);
+        EXPECT_EQ(asked.front().title, "Display Options");
+        EXPECT_EQ(name, group.getCurrentSetName());
+        EXPECT_TRUE(stateOf(group.getMainLayerGroup()) == before);
+    }
+}
+
+} // namespace
