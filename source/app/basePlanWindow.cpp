@@ -1,5 +1,5 @@
 #include "app/basePlanWindow.h"
-#include "model/LayersDialog.h"
+#include "app/DisplayOptionsCommand.h"
 
 #include <algorithm>
 #include <climits>

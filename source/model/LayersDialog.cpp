@@ -12,12 +12,9 @@
 #include <wx/sizer.h>
 #include <wx/vscroll.h>
 
-#include "app/basePlanWindow.h"
-#include "edit/EditInfo.h"
 #include "dialogs/DialogRunner.h"
 #include "dialogs/FileChooser.h"
 #include "document/Document.h"
-#include "document/basePlan.h"
 #include "error/MessagingSystem.h"
 #include "model/LayerOwner.h"
 #include "model/layerGroup.h"
@@ -904,21 +901,4 @@ bool chooseLayer(LayerOwner& view, coreWindow* parent, layerGroup& group, LayerI
     }
     layer = dialog->currentLayer();
     return true;
-}
-
-bool showDisplayOptions(basePlanWindow& window)
-{
-    TovelView* view = window.getViewPtr();
-    if (view == nullptr) {
-        return false;
-    }
-    if (EditInfo* info = window.getEditInfo(); info != nullptr && info->getActiveEdit() != nullptr) {
-        window.resetEdit();
-    }
-    // The window shows its plan through the plan's own group, which names
-    // the set the plan is drawn with.
-    basePlan* shown = view->getBasePlanPtr();
-    layerGroup& group = shown != nullptr ? shown->getLayerGroup() : view->getLayerGroup();
-    std::string setName = group.getCurrentSetName();
-    return openDisplayOptions(*view, nullptr, group, setName);
 }

@@ -149,9 +149,3 @@ bool openDisplayOptions(LayerOwner& view, coreWindow* parent, layerGroup& group,
 // The dialog with the layer preselected: true after OK with the layer of the
 // first selected row.
 bool chooseLayer(LayerOwner& view, coreWindow* parent, layerGroup& group, LayerID& layer);
-
-class basePlanWindow;
-// Display Options of a plan window: the window's selection is dropped, then
-// the dialog runs for the window's view on the set the view shows. True
-// after OK.
-bool showDisplayOptions(basePlanWindow& window);
