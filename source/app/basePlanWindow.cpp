@@ -1,4 +1,5 @@
 #include "app/basePlanWindow.h"
+#include "app/DisplayOptionsCommand.h"
 
 #include <algorithm>
 #include <climits>
@@ -1372,6 +1373,7 @@ void basePlanWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
         t[20040] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onDeletePlanes(true); };
         t[479] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).buildCommand(); };
         t[501] = [](mdiWindow& w, int32_t id) { static_cast<basePlanWindow&>(w).onToolbarStyle(id); };
+        t[406] = [](mdiWindow& w, int32_t) { showDisplayOptions(static_cast<basePlanWindow&>(w)); };
         t[502] = [](mdiWindow& w, int32_t id) { static_cast<basePlanWindow&>(w).onToolbarStyle(id); };
         return t;
     }();

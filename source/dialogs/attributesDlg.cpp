@@ -76,6 +76,8 @@ void attributesDlg::createPanels(uint16_t mask)
     if ((panelsPresent & kHasFontLayerPanel) != 0) {
         if ((panelsPresent & kHasLayerPanel) != 0) {
             getMessagingSystem().assertionFailed(kDialogFile, __LINE__, -1, "(panelsPresent & kHasLayerPanel) == 0");
+            // The font and layer page stands for the layer page.
+            panelsPresent &= static_cast<uint16_t>(~kHasLayerPanel);
         }
         keepIfAvailable<FontLayerPanel>(kHasFontLayerPanel, mFontLayerPanel);
     }

@@ -32,7 +32,13 @@ void drawSheetObjects(basePlan& sheet, drawingContext& context, const DoubleRect
     if (plan* floor = dynamic_cast<plan*>(&sheet)) {
         floor->draw(context, clip);
     }
-    forEachSheetObject(sheet, [&context](lobject& object) { object.draw(context); });
+    // Annotations and dimensions on hidden layers are not drawn, as the
+    // plan's own objects are not.
+    forEachSheetObject(sheet, [&context](lobject& object) {
+        if (object.isDisplayed(context)) {
+            object.draw(context);
+        }
+    });
 }
 
 bool getSheetExtents(basePlan& sheet, TovelView& view, BoundingBox& box)

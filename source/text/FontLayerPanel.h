@@ -1,6 +1,6 @@
 #pragma once
-// The font and layer page of text dialogs: a layer page with fonts. Like the
-// layer page it is not offered yet, and the dialog drops it.
+// The font and layer page of text dialogs: a layer page with fonts. Its font
+// part is not built yet, so it is not offered and the dialog drops it.
 #include "model/LayerPanel.h"
 
 class FontLayerPanel : public LayerPanel {
@@ -8,4 +8,5 @@ public:
     using LayerPanel::LayerPanel;
 
     int getTemplateId() const override { return 1249; }
+    bool isAvailable() const override { return false; }
 };

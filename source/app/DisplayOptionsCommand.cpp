@@ -1,0 +1,27 @@
+#include "app/DisplayOptionsCommand.h"
+
+#include <string>
+
+#include "app/basePlanWindow.h"
+#include "document/basePlan.h"
+#include "edit/EditInfo.h"
+#include "model/LayersDialog.h"
+#include "model/layerGroup.h"
+#include "shell/TovelView.h"
+
+bool showDisplayOptions(basePlanWindow& window)
+{
+    TovelView* view = window.getViewPtr();
+    if (view == nullptr) {
+        return false;
+    }
+    if (EditInfo* info = window.getEditInfo(); info != nullptr && info->getActiveEdit() != nullptr) {
+        window.resetEdit();
+    }
+    // The window shows its plan through the plan's own group, which names
+    // the set the plan is drawn with.
+    basePlan* shown = view->getBasePlanPtr();
+    layerGroup& group = shown != nullptr ? shown->getLayerGroup() : view->getLayerGroup();
+    std::string setName = group.getCurrentSetName();
+    return openDisplayOptions(*view, nullptr, group, setName);
+}
