@@ -66,6 +66,7 @@ void ensureGui()
     static int argc = 1;
     static char name[] = "olvaro-test";
     static char* argv[] = {name, nullptr};
+    holdDisplay();
     wxApp::SetInstance(new wxApp());
     if (!wxEntryStart(argc, argv)) {
         throw std::runtime_error("the GUI toolkit could not start (is there a display?)");

@@ -15,6 +15,11 @@ namespace testing_support {
 // told the pointer moved onto it, and the tests drive the pointer's moves
 // themselves.
 void parkPointer();
+// Waits (a few seconds at most) until the display takes a connection and
+// keeps that one open for the rest of the process: the server resets when
+// its last client leaves, and a connection tried during the reset fails.
+// False when no connection could be made.
+bool holdDisplay();
 
 // A fresh private folder below the run's temporary root, removed at exit.
 std::filesystem::path makeTempFolder(const std::string& name);

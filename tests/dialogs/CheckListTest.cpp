@@ -78,12 +78,17 @@ TEST(CheckListTest, AClickOnATextFlipsItAndTheOtherSelectedEntriesFollow)
         user.MouseMove(text);
         settle(30);
         user.MouseClick();
+        // A busy machine may take longer than a short pause to deliver the
+        // click: wait for the entry clicked to change, then a little more
+        // for the others to follow.
+        testing_support::pumpEventsUntil([&] { return shown.items->isChecked(2); }, 3000);
         settle();
         for (int i = 0; i < shown.items->getCount(); ++i) {
             afterClick.push_back(shown.items->isChecked(i));
         }
         shown.items->setSelection({1, 2});
         user.MouseClick();
+        testing_support::pumpEventsUntil([&] { return !shown.items->isChecked(2); }, 3000);
         settle();
         for (int i = 0; i < shown.items->getCount(); ++i) {
             afterSecondClick.push_back(shown.items->isChecked(i));

@@ -341,7 +341,7 @@ TEST(PlanFileBytes, DamagedPrinterSetUpIsSteppedOverWithTheDamageMessage)
     }
 }
 
-TEST(PlanFileBytes, EveryTruncationEndsWithAStreamCode)
+TEST(PlanFileCuts, EveryTruncationEndsWithAStreamCode)
 {
     // Reading a document switches the unit system to the document's.
     UnitSystemGuard unitSystem(gUseMetric != 0);
@@ -379,7 +379,10 @@ TEST(PlanFileBytes, EarlierBuildCopyCutAnywhereEndsWithAStreamCode)
     }
 }
 
-TEST(PlanFileBytes, FlippedBytesNeverCrashOrTakeUnboundedMemory)
+// Damages the current fixture one byte at a time with the mask. Each mask
+// has its own suite, so that the two long runs can go side by side.
+namespace {
+void expectFlippedBytesReadOrRefused(uint8_t mask)
 {
     // Reading a document switches the unit system to the document's.
     UnitSystemGuard unitSystem(gUseMetric != 0);
@@ -399,12 +402,21 @@ TEST(PlanFileBytes, FlippedBytesNeverCrashOrTakeUnboundedMemory)
     ReportWatch watch;
     ShortHistoryGuard shortHistory;
     for (size_t at = 0; at < bytes.size(); at += (at >= runStart + 256 && at + 16 < runEnd) ? 16 : 1) {
-        for (const uint8_t mask : {uint8_t(0xFF), uint8_t(0x80)}) {
-            std::vector<uint8_t> damaged = bytes;
-            damaged[at] = static_cast<uint8_t>(damaged[at] ^ mask);
-            // Either read (the damage hit a value) or refused with a code.
-            const int code = readCode(damaged, true);
-            EXPECT_LE(code, 3) << "byte " << at;
-        }
+        std::vector<uint8_t> damaged = bytes;
+        damaged[at] = static_cast<uint8_t>(damaged[at] ^ mask);
+        // Either read (the damage hit a value) or refused with a code.
+        const int code = readCode(damaged, true);
+        EXPECT_LE(code, 3) << "byte " << at;
     }
+}
+} // namespace
+
+TEST(PlanFileFlips, FlippedBytesNeverCrashOrTakeUnboundedMemory)
+{
+    expectFlippedBytesReadOrRefused(0xFF);
+}
+
+TEST(PlanFileHighBitFlips, FlippedHighBitsNeverCrashOrTakeUnboundedMemory)
+{
+    expectFlippedBytesReadOrRefused(0x80);
 }
