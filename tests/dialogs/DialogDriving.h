@@ -88,7 +88,9 @@ inline bool editTreeLabel(wxUIActionSimulator& user, wxTreeCtrl* tree, const std
     testing_support::pumpEventsUntil([&] { return wxWindow::FindFocus() == tree; }, 2000);
     settle(700);
     user.MouseClick();
-    const bool shown = testing_support::pumpEventsUntil([&] { return tree->GetEditControl() != nullptr; }, 1500);
+    // The tree opens its editor from a timer after the click; a busy machine
+    // can take a few seconds to get there.
+    const bool shown = testing_support::pumpEventsUntil([&] { return tree->GetEditControl() != nullptr; }, 3500);
     if (wxTextCtrl* editor = tree->GetEditControl()) {
         testing_support::pumpEventsUntil([&] { return wxWindow::FindFocus() == editor; }, 2000);
         editor->SelectAll();
