@@ -211,7 +211,9 @@ TEST(AfterRead, MissingFilesShowTwentyNamesAndACount)
     EXPECT_EQ(formatMissingFiles({"a", "b"}), "a\nb\n");
 
     ReportWatch watch;
+    // Only this test's files: pictures other tests looked for are forgotten.
     MissingFileSearch& search = getMissingFileSearch();
+    search.clearFileCaches();
     for (const std::string& file : files) {
         search.addSkippedFile(file);
     }
