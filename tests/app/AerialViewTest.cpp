@@ -7,6 +7,9 @@
 #include <wx/settings.h>
 
 #include "app/aerialView.h"
+#include "app/aerialViewContext.h"
+#include "model/layerGroup.h"
+#include "model/layerSetPreset.h"
 #include "cad/Line.h"
 #include "foundation/transform.h"
 #include "host/DrawDevice.h"
@@ -248,6 +251,8 @@ struct OverviewedPlan {
         front.setBasePlanPtr(document->getFloorPlan(1));
         front.setViewType(1);
         front.setTransform(devTrans(400.0, 300.0, 400.0, 300.0));
+        // As the view of a plan window: it draws with its document's layers.
+        front.setOpen(true);
     }
     ~OverviewedPlan() { front.setBasePlanPtr(nullptr); }
 
@@ -342,4 +347,34 @@ TEST(AerialView, TheRectangleDrawnTwiceGivesThePixelsBack)
     view->motion(60, 90, true, false);
     view->drawRectangle();
     EXPECT_EQ(pictureOf(*view), plain);
+}
+
+TEST(AerialView, ItsContextShowsTheOverviewLayersAndPutsBackWhatItChanged)
+{
+    testing_support::ensureGui();
+    OverviewedPlan shown;
+    layerGroup& layers = shown.document->getLayerGroup();
+    const std::string before = layers.getCurrentSetName();
+    // Without a set of its own for overviews the document's set is kept.
+    host::setWindowBuffer(&shown, 20, 10);
+    {
+        aerialViewContext context(&shown.front, std::make_shared<host::DCHolder>(host::getWindowDevice(&shown)));
+        EXPECT_TRUE(context.isAerialView());
+        EXPECT_EQ(context.getLayerGroup().getCurrentSetName(), before);
+    }
+    ASSERT_NE(layers.createDefaultPresetSet(kAerialViewSet, *shown.document), nullptr);
+    const std::string overview = layers.getCurrentSetName();
+    ASSERT_NE(overview, before);
+    layers.setCurrentSet(before);
+    shown.front.setShowReference(true);
+    {
+        aerialViewContext context(&shown.front, std::make_shared<host::DCHolder>(host::getWindowDevice(&shown)));
+        EXPECT_EQ(&context.getLayerGroup(), &layers);
+        EXPECT_EQ(layers.getCurrentSetName(), overview);
+        EXPECT_FALSE(shown.front.isShowingReference());
+        EXPECT_FALSE(context.isThickLines());
+    }
+    EXPECT_EQ(layers.getCurrentSetName(), before);
+    EXPECT_TRUE(shown.front.isShowingReference());
+    host::removeWindowBuffer(&shown);
 }
