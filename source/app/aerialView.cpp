@@ -4,36 +4,45 @@
 #include <cmath>
 
 #include <wx/dcclient.h>
-#include <wx/settings.h>
 
-#include "app/basePlanWindow.h"
+#include "app/aerialViewContext.h"
 #include "app/mdiWindow.h"
-#include "foundation/Location3.h"
-#include "foundation/devTrans.h"
+#include "dialogs/SampleBitmap.h"
+#include "document/PlanObjects.h"
+#include "document/basePlan.h"
+#include "draw/doubleBufferContext.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/rgbColor.h"
+#include "foundation/transform.h"
+#include "host/DrawDevice.h"
+#include "host/WindowCursor.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 
 namespace {
 
 constexpr int kPlanViewType = 1;
+// Boxes of plan x and y only.
+constexpr int32_t kPlanBoxKind = 1;
 const char kBarName[] = "Aerial View";
 
 } // namespace
 
 void AerialFit::planToClient(double x, double y, double& cx, double& cy) const
 {
-    cx = (x - left) * scale;
-    cy = (top - y) * scale;
+    const Location2 client = transform.planToDevice(Location2(x, y));
+    cx = client.x;
+    cy = client.y;
 }
 
 void AerialFit::clientToPlan(double cx, double cy, double& x, double& y) const
 {
-    x = scale != 0.0 ? left + cx / scale : left;
-    y = scale != 0.0 ? top - cy / scale : top;
+    const Location2 point = transform.deviceToPlan(Location2(cx, cy));
+    x = point.x;
+    y = point.y;
 }
 
-AerialFit fitAerialView(int clientWidth, int clientHeight, const DoubleRect& bounds)
+AerialFit fitAerialView(int clientWidth, int clientHeight, const DoubleRect& bounds, double rotation)
 {
     AerialFit fit;
     const double width = bounds.x1 - bounds.x0;
@@ -41,10 +50,24 @@ AerialFit fitAerialView(int clientWidth, int clientHeight, const DoubleRect& bou
     if (clientWidth <= 0 || clientHeight <= 0 || !(width > 0.0) || !(height > 0.0)) {
         return fit;
     }
+    const double w = clientWidth;
+    const double h = clientHeight;
+    devTrans fitted(w, h, w, h);
+    fitted.translate(-bounds.x0, bounds.y1);
+    const double scale = std::min(w / width, h / height);
+    fitted.scaleBy(scale, scale);
+    if (rotation != 0.0) {
+        // Turned as the front view is, about the plan point under the centre.
+        ::transform turn;
+        turn.setRotationAbout(fitted.deviceToPlan(Location2(w / 2.0, h / 2.0)), std::cos(rotation),
+                              std::sin(rotation));
+        ::transform turned;
+        turned.makeProduct(fitted.getTransform(), turn);
+        fitted.setPlanTransform(turned);
+    }
     fit.valid = true;
-    fit.scale = std::min(clientWidth / width, clientHeight / height);
-    fit.left = bounds.x0;
-    fit.top = bounds.y1;
+    fit.scale = scale;
+    fit.transform = fitted;
     return fit;
 }
 
@@ -67,6 +90,11 @@ aerialView::aerialView(wxWindow* parent, int32_t pref)
     Bind(wxEVT_LEAVE_WINDOW, &aerialView::onMouse, this);
 }
 
+aerialView::~aerialView()
+{
+    host::removeWindowBuffer(getBufferKey());
+}
+
 TovelView* aerialView::frontView() const
 {
     return getFrontView();
@@ -84,12 +112,12 @@ bool aerialView::planBounds(DoubleRect& bounds) const
     if (view == nullptr) {
         return false;
     }
-    Location3 centre;
-    Location3 extents;
-    if (!basePlanWindow::computeSceneExtents(*view, view->getBasePlanPtr(), false, centre, extents)) {
+    BoundingBox box(kPlanBoxKind);
+    view->getBasePlanPtr()->addToBounds(view, box);
+    if (!box.isValid()) {
         return false;
     }
-    bounds = {centre.x - extents.x / 2, centre.y - extents.y / 2, centre.x + extents.x / 2, centre.y + extents.y / 2};
+    bounds = {box.minX, box.minY, box.maxX, box.maxY};
     return true;
 }
 
@@ -97,11 +125,17 @@ AerialFit aerialView::currentFit() const
 {
     DoubleRect bounds;
     const wxSize size = GetClientSize();
-    return planBounds(bounds) ? fitAerialView(size.x, size.y, bounds) : AerialFit();
+    if (!planBounds(bounds)) {
+        return AerialFit();
+    }
+    const TovelView* view = frontPlanView();
+    const double rotation = view != nullptr ? view->getTransform().getTransform().getRotation() : 0.0;
+    return fitAerialView(size.x, size.y, bounds, rotation);
 }
 
 DoubleRect aerialView::getClientRectangle() const
 {
+    // The rectangle keeps its plan corners as (left, bottom, right, top).
     const AerialFit fit = currentFit();
     DoubleRect client;
     fit.planToClient(mRectangle.x0, mRectangle.y1, client.x0, client.y0);
@@ -109,44 +143,123 @@ DoubleRect aerialView::getClientRectangle() const
     return client;
 }
 
-void aerialView::paintTo(wxDC& dc)
+void aerialView::ensureBuffer()
 {
+    const wxSize size = GetClientSize();
+    const int width = std::max(1, size.x);
+    const int height = std::max(1, size.y);
+    if (width != mBufferWidth || height != mBufferHeight) {
+        host::setWindowBuffer(getBufferKey(), width, height);
+        mBufferWidth = width;
+        mBufferHeight = height;
+        mPictureDrawn = false;
+    }
+}
+
+void aerialView::renderPicture()
+{
+    ensureBuffer();
+    mPictureDrawn = true;
+    mRectangleShown = false;
     const wxSize size = GetClientSize();
     if (size.x < 1 || size.y < 1) {
         return;
     }
-    const AerialFit fit = currentFit();
-    if (frontPlanView() == nullptr) {
+    const host::DevRect client{0, 0, size.x, size.y};
+    TovelView* view = frontPlanView();
+    if (view == nullptr) {
         // Nothing to overview: the workspace colour, as behind the plan windows.
-        dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE)));
-        dc.Clear();
+        if (std::unique_ptr<host::Device> device = host::getWindowDevice(getBufferKey())) {
+            const host::Brush brush(host::BrushStyle::Solid, host::getWorkspaceColor());
+            device->fillRect(client, brush);
+        }
         return;
     }
     const rgbColor background = getPrefMgr().getColor(kPrefBackgroundColor);
-    const wxColour colour(background.red, background.green, background.blue);
-    dc.SetBackground(wxBrush(colour));
-    dc.Clear();
-    if (!fit.valid) {
+    auto holder = std::make_shared<host::DCHolder>(host::getWindowDevice(getBufferKey()));
+    aerialViewContext context(view, holder);
+    context.setBackgroundColor(background);
+    if (const AerialFit fit = currentFit(); fit.valid) {
+        context.setTransform(fit.transform);
+    }
+    const ContextRect area{0.0, 0.0, static_cast<double>(size.x), static_cast<double>(size.y)};
+    context.setVisibleRect(area);
+    doubleBufferContext buffer(context, client, kPrefDoubleBuffer2D, false);
+    buffer.fillRectColor(area, background);
+    drawSheetObjects(*view->getBasePlanPtr(), buffer,
+                     DoubleRect{0.0, 0.0, static_cast<double>(size.x), static_cast<double>(size.y)});
+}
+
+void aerialView::drawRectangle()
+{
+    if (!mPictureDrawn) {
+        renderPicture();
+    }
+    mRectangleShown = !mRectangleShown;
+    TovelView* view = frontPlanView();
+    const AerialFit fit = currentFit();
+    const wxSize size = GetClientSize();
+    if (view == nullptr || !fit.valid || size.x < 1 || size.y < 1) {
         return;
     }
-    const DoubleRect client = getClientRectangle();
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.SetPen(wxPen(wxColour(0, 0, 0), 1));
-    dc.DrawRectangle(static_cast<int>(std::lround(std::min(client.x0, client.x1))),
-                     static_cast<int>(std::lround(std::min(client.y0, client.y1))),
-                     static_cast<int>(std::lround(std::fabs(client.x1 - client.x0))) + 1,
-                     static_cast<int>(std::lround(std::fabs(client.y1 - client.y0))) + 1);
+    const double left = mRectangle.x0;
+    const double bottom = mRectangle.y0;
+    const double right = mRectangle.x1;
+    const double top = mRectangle.y1;
+    if (left == right && top == bottom) {
+        return;
+    }
+    // In the raster mode of the edit feedback, which shows the feedback
+    // colour over the background: drawing it again restores every pixel it
+    // changed.
+    windContext context(view, getBufferKey());
+    context.setBackgroundColor(getPrefMgr().getColor(kPrefBackgroundColor));
+    context.setVisibleRect(ContextRect{0.0, 0.0, static_cast<double>(size.x), static_cast<double>(size.y)});
+    context.setTransform(fit.transform);
+    drawingContext::singleColorScope single(context);
+    context.drawLine(Location2(left, top), Location2(right, top));
+    context.drawLine(Location2(right, top), Location2(right, bottom));
+    context.drawLine(Location2(right, bottom), Location2(left, bottom));
+    context.drawLine(Location2(left, bottom), Location2(left, top));
+}
+
+void aerialView::paintTo(wxDC& dc)
+{
+    renderPicture();
+    drawRectangle();
+    if (std::unique_ptr<host::Device> device = host::getWindowDevice(getBufferKey())) {
+        drawSampleBitmap(dc, device->target(), wxPoint(0, 0));
+    }
+}
+
+void aerialView::showPicture()
+{
+    mShowPictureOnly = true;
+    Refresh(false);
 }
 
 void aerialView::onPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
-    paintTo(dc);
+    const wxSize size = GetClientSize();
+    if (size.x < 1 || size.y < 1) {
+        return;
+    }
+    ensureBuffer();
+    if (mShowPictureOnly && mPictureDrawn) {
+        if (std::unique_ptr<host::Device> device = host::getWindowDevice(getBufferKey())) {
+            drawSampleBitmap(dc, device->target(), wxPoint(0, 0));
+        }
+    } else {
+        paintTo(dc);
+    }
+    mShowPictureOnly = false;
 }
 
 void aerialView::onSize(wxSizeEvent& event)
 {
     saveLayout();
+    ensureBuffer();
     Refresh();
     event.Skip();
 }
@@ -180,19 +293,27 @@ void aerialView::leftDown(int x, int y)
 void aerialView::motion(int x, int y, bool leftHeld, bool rightHeld)
 {
     if (rightHeld && mRightDragActive) {
-        moveRectangleTo(x, y);
+        mRightX = x;
+        mRightY = y;
+        moveRectangle();
         return;
     }
     if (!leftHeld || rightHeld || !mLeftDragPending) {
         return;
     }
-    // The rectangle spans the start and the pointer, smaller corner first.
+    if (mRectangleShown) {
+        drawRectangle();
+    }
+    // The rectangle spans the start and the pointer: its top left client
+    // corner gives the plan's left and top, its bottom right one the right
+    // and bottom.
     const AerialFit fit = currentFit();
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    fit.clientToPlan(std::min(mStartX, x), std::max(mStartY, y), x0, y0);
-    fit.clientToPlan(std::max(mStartX, x), std::min(mStartY, y), x1, y1);
-    mRectangle = {x0, y0, x1, y1};
-    Refresh();
+    double left = 0, top = 0, right = 0, bottom = 0;
+    fit.clientToPlan(std::min(mStartX, x), std::min(mStartY, y), left, top);
+    fit.clientToPlan(std::max(mStartX, x), std::max(mStartY, y), right, bottom);
+    mRectangle = {left, bottom, right, top};
+    drawRectangle();
+    showPicture();
 }
 
 void aerialView::leftUp()
@@ -210,7 +331,9 @@ void aerialView::rightDown(int x, int y)
     mRightDragActive = true;
     mSavedCursor = GetCursor();
     SetCursor(wxCursor(wxCURSOR_SIZING));
-    moveRectangleTo(x, y);
+    mRightX = x;
+    mRightY = y;
+    moveRectangle();
 }
 
 void aerialView::rightUp()
@@ -229,35 +352,38 @@ void aerialView::leave()
     }
 }
 
-void aerialView::moveRectangleTo(int x, int y)
+void aerialView::moveRectangle()
 {
-    mRightX = x;
-    mRightY = y;
     const AerialFit fit = currentFit();
     if (!fit.valid) {
         return;
     }
+    if (mRectangleShown) {
+        drawRectangle();
+    }
     const DoubleRect client = getClientRectangle();
     const double halfWidth = std::fabs(client.x1 - client.x0) / 2;
     const double halfHeight = std::fabs(client.y1 - client.y0) / 2;
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    fit.clientToPlan(x - halfWidth, y + halfHeight, x0, y0);
-    fit.clientToPlan(x + halfWidth, y - halfHeight, x1, y1);
-    mRectangle = {x0, y0, x1, y1};
+    double left = 0, top = 0, right = 0, bottom = 0;
+    fit.clientToPlan(mRightX - halfWidth, mRightY - halfHeight, left, top);
+    fit.clientToPlan(mRightX + halfWidth, mRightY + halfHeight, right, bottom);
+    mRectangle = {left, bottom, right, top};
     applyRectangle();
-    Refresh();
+    drawRectangle();
+    showPicture();
 }
 
 void aerialView::applyRectangle()
 {
     TovelView* view = frontPlanView();
-    if (view == nullptr || !(mRectangle.x1 > mRectangle.x0) || !(mRectangle.y1 > mRectangle.y0)) {
+    if (view == nullptr) {
         return;
     }
-    // The rectangle in the view's device pixels fills the view.
+    // The rectangle's corners in the view's device pixels: that part fills
+    // the view.
     const devTrans& transform = view->getTransform();
-    const Location2 a = transform.planToDevice(Location2(mRectangle.x0, mRectangle.y0));
-    const Location2 b = transform.planToDevice(Location2(mRectangle.x1, mRectangle.y1));
+    const Location2 a = transform.planToDevice(Location2(mRectangle.x0, mRectangle.y1));
+    const Location2 b = transform.planToDevice(Location2(mRectangle.x1, mRectangle.y0));
     WindowRect rect;
     rect.left = static_cast<int32_t>(std::lround(std::min(a.x, b.x)));
     rect.top = static_cast<int32_t>(std::lround(std::min(a.y, b.y)));

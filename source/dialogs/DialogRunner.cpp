@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "dialogs/StringMessageDialog.h"
+#include "error/MessagingSystem.h"
 #include "foundation/SplitText.h"
 #include "shell/StringTable.h"
 #include "host/SystemMessageBox.h"
@@ -76,6 +77,10 @@ int32_t stringMessageDialog(coreWindow*, int32_t stringId)
 
 int32_t askWithCheckBox(coreWindow*, int32_t stringId, bool& checked)
 {
+    // A question the program keeps from the user is not asked.
+    if (getMessagingSystem().isSuppressed(stringId)) {
+        return 0;
+    }
     std::vector<std::string> pieces;
     DialogRequest request = messageDialogRequest(stringId, 6, pieces);
     request.checkLabel = pieces[5];

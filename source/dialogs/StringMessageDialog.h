@@ -18,5 +18,6 @@ int32_t stringMessageDialog(coreWindow* window, int32_t stringId);
 // label%" with its check box, which starts in the given state and takes the
 // state the user leaves it in. The third button stays hidden. Answers the
 // pressed button: 1 for the first, 2 for the second (also when the dialog is
-// closed otherwise).
+// closed otherwise); 0, with nothing shown and the state unchanged, while
+// the messaging system suppresses the entry's number.
 int32_t askWithCheckBox(coreWindow* window, int32_t stringId, bool& checked);

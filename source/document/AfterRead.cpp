@@ -8,7 +8,7 @@
 #include <map>
 #include <set>
 
-#include "shell/MissingFiles.h"
+#include "shell/MissingFileSearch.h"
 #include "shell/PrefMgr.h"
 #include "shell/StringTable.h"
 #include "cabinets/CounterTop.h"
@@ -660,7 +660,7 @@ void Document::afterRead(int32_t version, bool isUndo, ElapsedTimeProgressDlg* p
     // 20
     if (!isUndo && getMessagingSystem().currentMode() == kModeDialog) {
         substituteMissingFonts();
-        reportMissingFiles();
+        getMissingFileSearch().reportSkippedFiles();
     }
     // 21
     if (version >= 1284 && version <= 1348) {

@@ -1,6 +1,7 @@
 #include "document/PlanFileCommands.h"
 
 #include "shell/AppPaths.h"
+#include "shell/MissingFileSearch.h"
 #include "shell/PrefMgr.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
@@ -79,6 +80,9 @@ bool openDocument(const std::string& path, std::shared_ptr<Document>& ref)
     if (fileString(path).getExtension().size() < 4) {
         return false;
     }
+    // What was found or skipped for the plans opened before is searched for
+    // afresh: this plan's files may lie elsewhere.
+    getMissingFileSearch().clearFileCaches();
     if (std::shared_ptr<Document> found = findOpenDocument(path)) {
         ref = std::move(found);
         return true;

@@ -14,6 +14,7 @@
 #include "foundation/rgbColor.h"
 #include "host/DrawDevice.h"
 #include "images/ImageOperations.h"
+#include "images/ImagePathLookup.h"
 #include "images/pictureImage.h"
 #include "shell/fileString.h"
 #include "foundation/Units.h"
@@ -142,12 +143,9 @@ bool getImagePhysicalSize(const std::string& path, int32_t& width, int32_t& heig
 
 std::string locateTextureFile(const std::string& path)
 {
-    if (path.empty() || isFile(path)) {
-        return path;
-    }
-    std::string slashed = path;
-    std::replace(slashed.begin(), slashed.end(), '\\', '/');
-    return isFile(slashed) ? slashed : path;
+    // Textures are located while plans and previews are drawn: never a
+    // question in the middle of a paint.
+    return resolveImagePath(path, false);
 }
 
 int imageWidth(const imageObj* image)

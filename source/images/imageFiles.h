@@ -25,9 +25,9 @@ bool getAverageImageColour(const std::string& path, rgbColor& colour);
 // unit system; false when the file does not load or records no size.
 bool getImagePhysicalSize(const std::string& path, int32_t& width, int32_t& height);
 
-// Where a texture picture is now: the path as given when the file exists
-// there; otherwise the path with Windows separators turned into '/' when that
-// exists; otherwise the path unchanged.
+// Where a texture picture is now (resolveImagePath without questions to the
+// user): the path as given when the file exists there, the file found for it
+// elsewhere, or the path unchanged.
 std::string locateTextureFile(const std::string& path);
 
 // The size of a loaded picture in pixels; 0 by 0 for none.

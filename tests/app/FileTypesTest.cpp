@@ -13,6 +13,7 @@
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "dialogs/DialogRunner.h"
+#include "error/MessagingSystem.h"
 #include "host/SettingsStore.h"
 #include "shell/PrefMgr.h"
 
@@ -170,6 +171,17 @@ TEST_F(FileTypes, NoWithTheBoxClearedStopsAskingButTheSwitchStillRegisters)
     applicationManager app;
     EXPECT_TRUE(app.registerFileExtensions(true));
     EXPECT_EQ(getOpenCommand(".plan"), makeOpenCommand(getModulePath()));
+}
+
+TEST_F(FileTypes, AQuestionSuppressedEarlierRegistersWithoutAsking)
+{
+    testing_support::ensureGui();
+    const error::implementation::SpecificMessageSuppressor suppressed(8717);
+    bool registered = false;
+    EXPECT_TRUE(startUp(2, false, &registered).empty());
+    EXPECT_TRUE(registered);
+    EXPECT_EQ(getOpenCommand(".broltz"), makeOpenCommand(getModulePath()));
+    EXPECT_EQ(getPrefMgr().getInt(kPrefRegisterFileExtensions), 1) << "the box the user never saw cleared the check";
 }
 
 TEST_F(FileTypes, AFailedWriteIsReported)

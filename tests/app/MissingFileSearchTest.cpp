@@ -9,7 +9,7 @@
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
-#include "app/MissingFileSearch.h"
+#include "shell/MissingFileSearch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "error/MessageCatalog.h"

@@ -1,5 +1,6 @@
 // Modal dialogs run through the dialog runner; message dialogs of a string
 // entry fall back on the system message box.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "dialogs/DialogRunner.h"
 #include "dialogs/StringMessageDialog.h"
 #include "dialogs/attributesDlg.h"
+#include "error/MessagingSystem.h"
 #include "host/SystemMessageBox.h"
 
 namespace {
@@ -39,6 +41,52 @@ TEST(DialogRunner, WithoutARunnerTheMessageBoxAnswers)
     EXPECT_EQ(shown[0].caption, "OK to Delete Object?");
     EXPECT_EQ(shown[0].text, "Press OK to delete the selected object.");
     EXPECT_EQ(shown[0].style & host::kMbButtonMask, host::kMbOkCancel);
+}
+
+TEST(DialogRunner, ASuppressedQuestionWithACheckBoxAnswersZeroUnasked)
+{
+    // 8717 is the question with a check box; 3006 another message entry.
+    struct Case {
+        int suppressedCode; // 0: none
+        int32_t pressed;    // what the user answers when asked
+        bool leaveChecked;  // the box as the user leaves it
+        int32_t expected;
+        bool asked;
+        bool checkedAfter;
+    };
+    const Case cases[] = {
+        {0, 1, false, 1, true, false},
+        {0, 2, true, 2, true, true},
+        {8717, 1, false, 0, false, true},
+        {8717, 2, false, 0, false, true},
+        {3006, 2, false, 2, true, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<DialogRequest> asked;
+        testing_support::HookGuard runner(setDialogRunner, [&](const DialogRequest& request) {
+            asked.push_back(request);
+            *request.checkState = c.leaveChecked;
+            return c.pressed;
+        });
+        std::optional<error::implementation::SpecificMessageSuppressor> suppressor;
+        if (c.suppressedCode != 0) {
+            suppressor.emplace(c.suppressedCode);
+        }
+        bool checked = true;
+        EXPECT_EQ(askWithCheckBox(nullptr, 8717, checked), c.expected) << c.suppressedCode << " " << c.pressed;
+        EXPECT_EQ(asked.size(), c.asked ? 1u : 0u) << c.suppressedCode;
+        EXPECT_EQ(checked, c.checkedAfter) << c.suppressedCode << " " << c.pressed;
+    }
+    // The suppression ends with its suppressor: the question is asked again.
+    std::vector<DialogRequest> asked;
+    testing_support::HookGuard runner(setDialogRunner, [&](const DialogRequest& request) {
+        asked.push_back(request);
+        return 1;
+    });
+    bool checked = false;
+    EXPECT_EQ(askWithCheckBox(nullptr, 8717, checked), 1);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].checkLabel, "Perform this check in the future");
 }
 
 TEST(DialogRunner, AnObjectDialogWithoutARunnerOrPagesChangesNothing)

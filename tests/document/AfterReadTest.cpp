@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/MissingFiles.h"
+#include "shell/MissingFileSearch.h"
 #include "cad/picture.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
@@ -206,17 +206,21 @@ TEST(AfterRead, MissingFilesShowTwentyNamesAndACount)
     EXPECT_NE(text.find("missing19.jpg\n"), std::string::npos);
     EXPECT_EQ(text.find("missing20.jpg"), std::string::npos);
     EXPECT_NE(text.find("Plus another 3 files."), std::string::npos);
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 20);
+    // Twenty names and the count, each on a line of its own.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 21);
     EXPECT_EQ(formatMissingFiles({"a", "b"}), "a\nb\n");
 
     ReportWatch watch;
+    // Only this test's files: pictures other tests looked for are forgotten.
+    MissingFileSearch& search = getMissingFileSearch();
+    search.clearFileCaches();
     for (const std::string& file : files) {
-        addMissingFile(file);
+        search.addSkippedFile(file);
     }
-    reportMissingFiles();
-    EXPECT_TRUE(getMissingFiles().empty());
+    search.reportSkippedFiles();
+    EXPECT_TRUE(search.getSkippedFiles().empty());
     ASSERT_EQ(watch.added().size(), 1u);
-    EXPECT_EQ(watch.added().front().code, 272032301);
+    EXPECT_EQ(watch.added().front().code, 272032321);
     EXPECT_NE(watch.added().front().text.find("Plus another 3 files."), std::string::npos);
 }
 

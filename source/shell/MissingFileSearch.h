@@ -58,5 +58,9 @@ private:
 // The program's search.
 MissingFileSearch& getMissingFileSearch();
 
+// The text of the report: the first 20 paths one per line, then, when there
+// are more, "Plus another " n " files." on a line of its own.
+std::string formatMissingFiles(const std::vector<std::string>& files);
+
 // Whether a path lies on a disk of this computer (not NFS, CIFS or sshfs).
 bool isLocalFilePath(const std::string& path);

@@ -1,4 +1,4 @@
-#include "app/MissingFileSearch.h"
+#include "shell/MissingFileSearch.h"
 
 #include <linux/magic.h>
 #include <sys/statfs.h>
@@ -15,7 +15,6 @@
 #include "foundation/ContentFileIndex.h"
 #include "foundation/FileUtils.h"
 #include "shell/AppPaths.h"
-#include "shell/MissingFiles.h"
 #include "shell/StringTable.h"
 #include "shell/WindowShell.h"
 
@@ -24,6 +23,9 @@ namespace {
 constexpr int kMissingFileQuestion = 272032191;
 constexpr int kSkippedFilesReport = 272032321;
 constexpr int kBrowseTitle = 3063;
+constexpr size_t kNamesShown = 20;
+constexpr int kPlusAnotherString = 3057;
+constexpr int kFilesString = 3058;
 
 // A path with '/' between its parts: stored paths of plans written on
 // Windows carry backslashes.
@@ -80,6 +82,19 @@ std::string mountType(const std::string& path)
 }
 
 } // namespace
+
+std::string formatMissingFiles(const std::vector<std::string>& files)
+{
+    std::string text;
+    for (size_t i = 0; i < files.size() && i < kNamesShown; ++i) {
+        text += files[i] + "\n";
+    }
+    if (files.size() > kNamesShown) {
+        text += loadResourceString(kPlusAnotherString) + std::to_string(files.size() - kNamesShown) +
+                loadResourceString(kFilesString) + "\n";
+    }
+    return text;
+}
 
 struct MissingFileSearch::CachedIndex {
     explicit CachedIndex(const std::string& folder) : index(folder) {}
