@@ -10,6 +10,7 @@
 #include "cad/Line.h"
 #include "cad/picture.h"
 #include "document/genPlanInfo.h"
+#include "draw/figureData.h"
 #include "draw/lineStyle.h"
 #include "draw/lineStyleList.h"
 #include <string>
@@ -94,4 +95,16 @@ TEST(LineSegment, ASetSegmentIsKeptAsGivenEvenWithADirectionNotOfUnitLength)
     EXPECT_EQ(kept.getVector().dx, 3.0) << "the direction is not normalised";
     EXPECT_EQ(kept.getVector().dy, 4.0);
     EXPECT_EQ(kept.getVector().length, 2.5);
+}
+
+TEST(DefaultLineStyle, ARecordWithoutAStyleOfItsOwnPointsAtTheUnusedSolidStyle)
+{
+    const dashSegment record;
+    ASSERT_NE(record.style, nullptr);
+    EXPECT_EQ(record.style, &lineStyle::getDefaultStyle());
+    EXPECT_EQ(record.style->getElementCount(), 0u);
+    EXPECT_EQ(record.style->getName(), "unused");
+    EXPECT_EQ(record.style->getDescription(), "unused");
+    EXPECT_TRUE(record.style->isSolid());
+    EXPECT_FALSE(record.style->hasTextFigureElements());
 }
