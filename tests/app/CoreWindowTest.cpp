@@ -82,7 +82,8 @@ TEST(CoreWindow, EachConversionFindsTheWindowAndReportsAnObjectThatIsNone)
         int line;
         const char* what;
     };
-    for (const Case& c : {Case{&coreWindow::toWxWindow, 57, "toWxWindow"}, Case{&coreWindow::asWxWindow, 58, "asWxWindow"},
+    for (const Case& c : {Case{&coreWindow::toWxWindow, 57, "toWxWindow"},
+                          Case{&coreWindow::asWxWindow, 58, "asWxWindow"},
                           Case{&coreWindow::getWxWindow, 59, "getWxWindow"}}) {
         testing_support::ReportWatch watch;
         EXPECT_EQ((none.*c.convert)(), nullptr) << c.what;

@@ -198,7 +198,8 @@ TEST(ScrollBarRun, ClickingAndDraggingTheBarsMoveTheViewAndItsPixelsByWhatTheThu
         EXPECT_NEAR(x0 - x1, startShownBy(axis0, thumb1), pixelsPerPart + 1.0)
             << "the view moved by " << x0 - x1 << " for thumb " << thumb1;
         EXPECT_LT(x1, x0 - 100.0) << "the plan moved left as the window moved right";
-        EXPECT_DOUBLE_EQ(view.getTransform().planToDevice(lineStart).y, yBefore) << "the bottom bar moved the view up or down";
+        EXPECT_DOUBLE_EQ(view.getTransform().planToDevice(lineStart).y, yBefore)
+            << "the bottom bar moved the view up or down";
         // The pixels moved with it: the line is drawn at its new column, not
         // at its old one.
         EXPECT_TRUE(inkInColumn(*window, background, static_cast<int>(std::lround(x1)), lineRow));
@@ -225,12 +226,12 @@ TEST(ScrollBarRun, ClickingAndDraggingTheBarsMoveTheViewAndItsPixelsByWhatTheThu
         const double perPart1 = (axis1.max - axis1.min + axis1.size) / (kThumbLast - kThumbFirst);
         EXPECT_NEAR(x1 - x2, startShownBy(axis1, thumb2), perPart1 + 1.0)
             << "the view moved by " << x1 - x2 << " for thumb " << thumb2;
-        if (x2 >= 2.0 && x2 < width - 2.0) {
-            EXPECT_TRUE(inkInColumn(*window, background, static_cast<int>(std::lround(x2)), lineRow));
-        }
-        if (std::fabs(x2 - x1) > 4.0) {
-            EXPECT_FALSE(inkInColumn(*window, background, static_cast<int>(std::lround(x1)), lineRow));
-        }
+        // Half a bar back brings the line back into the window, right of
+        // where the click had moved it.
+        ASSERT_GT(x2, x1 + 100.0);
+        ASSERT_LT(x2, width - 2.0);
+        EXPECT_TRUE(inkInColumn(*window, background, static_cast<int>(std::lround(x2)), lineRow));
+        EXPECT_FALSE(inkInColumn(*window, background, static_cast<int>(std::lround(x1)), lineRow));
 
         // The right bar moves the view up and down the same way.
         const int thumbV = canvas->GetScrollPos(wxVERTICAL);
