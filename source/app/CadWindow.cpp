@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 
 #include <wx/mdi.h>
 #include <wx/menu.h>
@@ -26,8 +27,8 @@
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
-#include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
+#include "foundation/WindUtilState.h"
 #include "foundation/devTrans.h"
 #include "model/FindInfo.h"
 #include "model/SpacePartitionManager.h"
@@ -292,6 +293,9 @@ bool CadWindow::updateMenus(wxMenuBar* menuBar)
 void CadWindow::onIdle()
 {
     if (isRedrawPending() && isLive()) {
+        if (TovelView* view = getViewPtr()) {
+            WindUtilState::updateScrollBars(*view);
+        }
         setRedrawPending(false);
     }
     processSpatialIndexes();
@@ -388,41 +392,31 @@ void CadWindow::onScroll(uint32_t code, uint32_t position, uint32_t message)
     if (!isLive() || view == nullptr || !view->isWindowValid()) {
         return;
     }
-    const devTrans& transform = view->getTransform();
-    const int32_t width = static_cast<int32_t>(transform.getXDev());
-    const int32_t height = static_cast<int32_t>(transform.getYDev());
-    const int32_t extent = message == wm::kHScroll ? width : height;
-    int32_t distance = 0;
-    switch (code) {
-    case wm::kLineUp:
-        distance = -std::max(1, extent / 10);
-        break;
-    case wm::kLineDown:
-        distance = std::max(1, extent / 10);
-        break;
-    case wm::kPageUp:
-        distance = -std::max(1, extent * 9 / 10);
-        break;
-    case wm::kPageDown:
-        distance = std::max(1, extent * 9 / 10);
-        break;
-    case wm::kThumbPosition:
-        distance = (static_cast<int32_t>(position) - 500) * std::max(1, extent) / 250;
-        break;
-    default:
-        return;
+    // The arrow keys and the bars' arrows step by the plan's own scroll
+    // distance in floor plans and CAD details; elsewhere by the default step.
+    double step = 0.0;
+    const basePlan* sheet = view->getBasePlanPtr();
+    const bool floorView = view->getViewType() == 1 && (sheet == nullptr || !sheet->isLayoutDocument());
+    if (floorView || view->getViewType() == 2) {
+        if (const genPlanInfo* settings = view->getGenInfo()) {
+            step = view->getTransform().getDevScale() * settings->getArrowScrollDistance();
+        }
     }
     mFitPending = false;
+    const int32_t distance =
+        WindUtilState::scrollView(*this, message, code, static_cast<int32_t>(position), step);
+    markCacheStale();
+    refreshFeedback();
     // A scroll by less than half the window paints only the strip it
     // uncovers, at once; a longer one the whole window.
-    if (message == wm::kHScroll) {
-        scrollBy(-distance, 0);
-    } else {
-        scrollBy(0, -distance);
-    }
-    markCacheStale();
-    if (wxWindow* canvas = getCanvas(); canvas != nullptr && !getScrolledStrips().empty()) {
+    const devTrans& transform = view->getTransform();
+    const double extent = message == wm::kHScroll ? transform.getXDev() : transform.getYDev();
+    wxWindow* canvas = getCanvas();
+    if ((message == wm::kHScroll || message == wm::kVScroll) && 2.0 * std::abs(distance) < extent &&
+        canvas != nullptr) {
         canvas->Update();
+    } else {
+        refreshWindow();
     }
 }
 
@@ -553,17 +547,15 @@ void CadWindow::fitPlanToWindow(bool keepEdit)
         copy.setDeviceSize(width, height);
     }
     view->setTransform2D(copy);
-    BoundingBox box(0);
-    if (getSheetExtents(*sheet, *view, box)) {
-        const devTrans& transform = view->getTransform();
-        const Location2 a = transform.planToDevice(Location2(box.minX, box.minY));
-        const Location2 b = transform.planToDevice(Location2(box.maxX, box.maxY));
-        const WindowRect device{static_cast<int32_t>(std::floor(std::min(a.x, b.x))),
-                                static_cast<int32_t>(std::floor(std::min(a.y, b.y))),
-                                static_cast<int32_t>(std::ceil(std::max(a.x, b.x))) + 1,
-                                static_cast<int32_t>(std::ceil(std::max(a.y, b.y))) + 1};
+    DoubleRect extent;
+    if (getSheetDeviceExtents(*sheet, *view, extent)) {
+        const WindowRect device{static_cast<int32_t>(std::floor(extent.x0)),
+                                static_cast<int32_t>(std::floor(extent.y0)),
+                                static_cast<int32_t>(std::ceil(extent.x1)) + 1,
+                                static_cast<int32_t>(std::ceil(extent.y1)) + 1};
         view->zoomToDeviceRect(device);
     }
+    WindUtilState::updateScrollBars(*view);
     if (!keepEdit) {
         view->invalidateWindow(true);
         if (wxWindow* canvas = getCanvas()) {

@@ -7,6 +7,7 @@
 #include <wx/region.h>
 #include <wx/utils.h>
 
+#include "app/basePlanWindow.h"
 #include "app/frameWindow.h"
 #include "app/mdiWindow.h"
 #include "error/MessagingSystem.h"
@@ -317,9 +318,22 @@ void MdiCanvas::onScroll(wxScrollWinEvent& event)
         code = wm::kThumbPosition;
     }
     const int orientation = event.GetOrientation();
+    // The toolkit moves a clicked bar's thumb towards the click in small
+    // steps after the button is up, and tells each step as a drag of the
+    // thumb with no release to follow: with the button up, each step is
+    // where the thumb now stands.
+    const bool buttonHeld = wxGetMouseState().LeftIsDown();
+    if (code == wm::kThumbTrack && !buttonHeld) {
+        code = wm::kThumbPosition;
+    }
+    (orientation == wxHORIZONTAL ? mTrackingHorizontal : mTrackingVertical) = code == wm::kThumbTrack;
     const auto position = static_cast<uint32_t>(event.GetPosition()) & 0xFFFF;
-    mOwner->windowProc(orientation == wxHORIZONTAL ? wm::kHScroll : wm::kVScroll, code | (position << 16), 0);
-    if (code != wm::kThumbTrack) {
+    mdiWindow* owner = mOwner;
+    owner->windowProc(orientation == wxHORIZONTAL ? wm::kHScroll : wm::kVScroll, code | (position << 16), 0);
+    // A plan window's thumbs show where it stands within its plan; other
+    // windows' bars go back to the middle once they have scrolled.
+    auto* planWindow = dynamic_cast<basePlanWindow*>(owner);
+    if (code != wm::kThumbTrack && (planWindow == nullptr || !planWindow->isPlanWindow())) {
         SetScrollPos(orientation, kScrollCentre, true);
     }
 }

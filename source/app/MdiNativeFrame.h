@@ -23,6 +23,12 @@ public:
     void detachOwner();
     // Whether the window is within its paint handler.
     bool isInPaint() const { return mInPaint; }
+    // Whether the pointer holds the thumb of the bar of the orientation: its
+    // place is the user's until the release.
+    bool isTrackingThumb(int orientation) const
+    {
+        return orientation == wxHORIZONTAL ? mTrackingHorizontal : mTrackingVertical;
+    }
 
 private:
     void onMouse(wxMouseEvent& event);
@@ -45,6 +51,8 @@ private:
     int mLastMoveY = -1;
     wxSize mBufferSize;
     bool mInPaint = false;
+    bool mTrackingHorizontal = false;
+    bool mTrackingVertical = false;
 };
 
 class MdiNativeFrame : public wxMDIChildFrame {

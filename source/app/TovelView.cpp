@@ -29,6 +29,7 @@
 #include "foundation/CommandData.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "foundation/WindUtilState.h"
 #include "document/plan.h"
 #include "view3d/viewScene.h"
 #include "foundation/devTrans3.h"
@@ -367,6 +368,7 @@ void TovelView::restorePreviousView()
     devTrans previous = *mPreviousTransform;
     previous.setDeviceSize(mTransform->getXDev(), mTransform->getYDev());
     setTransform2D(previous);
+    WindUtilState::updateScrollBars(*this);
 }
 
 // --- Invalidation -------------------------------------------------------------------

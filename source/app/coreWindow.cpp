@@ -85,13 +85,28 @@ coreWindow::coreWindow() : mAccelerators(std::make_unique<AcceleratorTable>()) {
 
 coreWindow::~coreWindow() = default;
 
-wxWindow* coreWindow::getWxWindow() const
+wxWindow* coreWindow::convertToWxWindow(int line) const
 {
     auto* window = dynamic_cast<wxWindow*>(const_cast<coreWindow*>(this));
-    if (window == nullptr) {
-        getMessagingSystem().assertionFailed("CoreWind", __LINE__, -1, "wxWind != NULL");
+    if (window == nullptr && getMessagingSystem().assertionFailed("CoreWind", line, -1, "wxWind != NULL")) {
+        host::breakIntoDebugger();
     }
     return window;
+}
+
+wxWindow* coreWindow::toWxWindow() const
+{
+    return convertToWxWindow(kToWxWindowLine);
+}
+
+wxWindow* coreWindow::asWxWindow() const
+{
+    return convertToWxWindow(kAsWxWindowLine);
+}
+
+wxWindow* coreWindow::getWxWindow() const
+{
+    return convertToWxWindow(kGetWxWindowLine);
 }
 
 void coreWindow::setAcceleratorTable(const AcceleratorTable& table)

@@ -46,6 +46,11 @@ public:
     // The toolkit window the mixin stands for: the window itself, or for a
     // wrapper the window it was given.
     virtual wxWindow* getWxWindow() const;
+    // The toolkit window this mixin is part of, found by a conversion that
+    // checks the object's type; an object that is no window is reported as a
+    // failed check and answers null.
+    wxWindow* asWxWindow() const;
+    wxWindow* toWxWindow() const;
     const AcceleratorTable& getAcceleratorTable() const { return *mAccelerators; }
 
     // The client rectangle; false without a window or for an empty one.
@@ -80,6 +85,13 @@ public:
     int messageBoxString(const std::string& text, const std::string& caption, int16_t kind, bool error);
 
 private:
+    // The line numbers the failed check reports, one per conversion, so that
+    // a report tells which conversion met an object that is no window.
+    static constexpr int kToWxWindowLine = 57;
+    static constexpr int kAsWxWindowLine = 58;
+    static constexpr int kGetWxWindowLine = 59;
+    wxWindow* convertToWxWindow(int line) const;
+
     std::unique_ptr<AcceleratorTable> mAccelerators;
 };
 

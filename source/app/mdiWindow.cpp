@@ -297,6 +297,11 @@ bool mdiWindow::create(int32_t kind, const std::string& title)
     mNative->Show(true);
     mNative->getCanvas()->syncBufferSize();
     onCreate();
+    // The bars start in the middle; the thumbs then show where the window
+    // stands within the plan.
+    if ((mWindowFlags & 0x2) == 0) {
+        WindUtilState::updateScrollBars(*mView);
+    }
     // A new child is the active one at once; the toolkit tells it so only
     // when the active page changes.
     if (mdiWindow* active = getActiveChildWindow(); active == this || active == nullptr) {

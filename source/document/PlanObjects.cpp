@@ -1,5 +1,6 @@
 #include "document/PlanObjects.h"
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -7,7 +8,9 @@
 #include "document/basePlan.h"
 #include "document/plan.h"
 #include "foundation/BoundingBox.h"
+#include "foundation/devTrans.h"
 #include "model/lobject.h"
+#include "shell/TovelView.h"
 
 void forEachSheetObject(basePlan& sheet, const std::function<void(lobject&)>& visit)
 {
@@ -58,6 +61,28 @@ bool getSheetExtents(basePlan& sheet, TovelView& view, BoundingBox& box)
         return true;
     }
     return false;
+}
+
+bool getSheetDeviceExtents(basePlan& sheet, TovelView& view, DoubleRect& extent)
+{
+    BoundingBox box(0);
+    if (!getSheetExtents(sheet, view, box)) {
+        return false;
+    }
+    const devTrans& transform = view.getTransform();
+    const Location2 corners[] = {transform.planToDevice(Location2(box.minX, box.minY)),
+                                 transform.planToDevice(Location2(box.maxX, box.minY)),
+                                 transform.planToDevice(Location2(box.minX, box.maxY)),
+                                 transform.planToDevice(Location2(box.maxX, box.maxY))};
+    DoubleRect mapped{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const Location2& corner : corners) {
+        mapped.x0 = std::min(mapped.x0, corner.x);
+        mapped.y0 = std::min(mapped.y0, corner.y);
+        mapped.x1 = std::max(mapped.x1, corner.x);
+        mapped.y1 = std::max(mapped.y1, corner.y);
+    }
+    extent = mapped;
+    return true;
 }
 
 namespace {

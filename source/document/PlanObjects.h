@@ -24,6 +24,10 @@ void drawSheetObjects(basePlan& sheet, drawingContext& context, const DoubleRect
 // The plan box of the sheet's objects as the view shows them; false (the box
 // untouched) for a sheet without objects.
 bool getSheetExtents(basePlan& sheet, TovelView& view, BoundingBox& box);
+// The same box mapped into the view's device coordinates, as the smallest
+// rectangle about its corners; false (the rectangle untouched) for a sheet
+// without objects.
+bool getSheetDeviceExtents(basePlan& sheet, TovelView& view, DoubleRect& extent);
 
 // The window area the object covers in the view, with its drawing margin;
 // false (the area untouched) when the object has no bounds.

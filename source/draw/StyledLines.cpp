@@ -412,7 +412,7 @@ void windContext::drawStyledStraight(const lineStyle& style, const Location2& p1
     const Location2 direction = readingDirection(dx, dy);
     lineStyle laid = style;
     std::unique_ptr<LineStyleFontCache> fonts;
-    if (laid.hasText()) {
+    if (laid.hasTextFigureElements()) {
         fonts = std::make_unique<LineStyleFontCache>(*this, *device, direction);
         sizeTextElements(*this, *fonts, laid);
         laid.fitTextIntoGaps();
@@ -453,7 +453,7 @@ void windContext::drawStyledArc(const Location2& centre, double radius, const Lo
     const TransparentScope transparent(*this);
     const uint16_t index = getDrawnLineStyle();
     lineStyle laid = getPlanLineStyle(index);
-    if (laid.hasText()) {
+    if (laid.hasTextFigureElements()) {
         LineStyleFontCache fonts(*this, *device, Location2(1.0, 0.0));
         sizeTextElements(*this, fonts, laid);
         laid.fitTextIntoGaps();

@@ -144,9 +144,14 @@ double lineStyle::getTextMargin(double a, double b) const
     return getMaxTextHeight() * 1.1 * factor * 0.5;
 }
 
-bool lineStyle::hasText() const
+bool lineStyle::figureElementHasText(const lineStyleElement& element)
 {
-    return std::any_of(mElements.begin(), mElements.end(), [](const lineStyleElement& e) { return e.isText(); });
+    return element.isText();
+}
+
+bool lineStyle::hasTextFigureElements() const
+{
+    return std::any_of(mElements.begin(), mElements.end(), figureElementHasText);
 }
 
 std::vector<std::pair<std::string, double>> lineStyle::getTextFonts() const

@@ -72,7 +72,11 @@ public:
     double getMaxTextHeight() const;
     // The room that the texts of the style need beside a line.
     double getTextMargin(double a, double b) const;
-    bool hasText() const;
+    // Whether a figure element writes a text into the line.
+    static bool figureElementHasText(const lineStyleElement& element);
+    // Whether any figure element does; the plan view measures the style's
+    // texts only then.
+    bool hasTextFigureElements() const;
     std::vector<std::pair<std::string, double>> getTextFonts() const;
     // Takes half of each text item's length from the gap before it and half
     // from the gap after it, dropping gaps that become empty.

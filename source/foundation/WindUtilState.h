@@ -2,14 +2,16 @@
 // The program-wide state of the window utilities: the plan background colour
 // (a copy of the "Background Color" preference), the screen resolution, the
 // moving colour and line style of single-colour drawing, the print dialog's
-// text option, the size of edit handles, and the table of the program's
-// mouse cursors with the choice of the cursor for a command.
+// text option, the size of edit handles, the table of the program's mouse
+// cursors with the choice of the cursor for a command, and the scroll bars
+// of plan windows.
 #include <cstdint>
 
 #include "foundation/TransformTypes.h"
 #include "foundation/rgbColor.h"
 
 class TovelView;
+class basePlanWindow;
 
 class WindUtilState {
 public:
@@ -65,6 +67,20 @@ public:
     static bool areCursorsLoaded() { return state().cursorsLoaded; }
     static void loadCursors();
     static void destroyCursors();
+
+    // --- Scroll bars of plan windows (the window side lives with the windows) -------
+    // Places the thumbs of the view's window by where the window stands
+    // within the extent of the plan's objects; nothing without a window or a
+    // plan.
+    static void updateScrollBars(TovelView& view);
+    // Scrolls a plan window for a scroll message (horizontal or vertical)
+    // and code, the thumb's position and the step in pixels (0: a fiftieth
+    // of the window): a short scroll moves the picture and draws the strip
+    // it uncovers, a long one shows the new area. Answers the distance
+    // scrolled (minus the window's new start); 0 when nothing moved, in a
+    // window that is no plan window, or while a scroll is under way.
+    static int32_t scrollView(basePlanWindow& window, uint32_t message, uint32_t code, int32_t position,
+                              double amount);
 
 private:
     struct Values {

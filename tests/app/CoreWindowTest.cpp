@@ -31,6 +31,9 @@ public:
     const wxEventTable* getEventTable() const override { return GetEventTable(); }
 };
 
+// The mixin alone, in an object that is no window.
+class Windowless : public coreWindow {};
+
 class DockedPanel : public wxPanel, public dockWindow {
 public:
     explicit DockedPanel(wxWindow* parent) : wxPanel(parent), dockWindow("panel", kPrefInvalid) {}
@@ -58,6 +61,38 @@ TEST(CoreWindow, AnEmptyClientAreaReadsAsNone)
     EXPECT_FALSE(window->getClientRect(nullptr));
     EXPECT_EQ(watch.count("r != NULL"), 1);
     window->Destroy();
+}
+
+TEST(CoreWindow, EachConversionFindsTheWindowAndReportsAnObjectThatIsNone)
+{
+    testing_support::ensureGui();
+    auto* window = new MixedFrame(wxPoint(10, 10), wxSize(200, 100));
+    {
+        testing_support::ReportWatch watch;
+        EXPECT_EQ(window->asWxWindow(), static_cast<wxWindow*>(window));
+        EXPECT_EQ(window->toWxWindow(), static_cast<wxWindow*>(window));
+        EXPECT_EQ(window->getWxWindow(), static_cast<wxWindow*>(window));
+        EXPECT_TRUE(watch.added().empty());
+    }
+    window->Destroy();
+
+    const Windowless none;
+    struct Case {
+        wxWindow* (coreWindow::*convert)() const;
+        int line;
+        const char* what;
+    };
+    for (const Case& c : {Case{&coreWindow::toWxWindow, 57, "toWxWindow"},
+                          Case{&coreWindow::asWxWindow, 58, "asWxWindow"},
+                          Case{&coreWindow::getWxWindow, 59, "getWxWindow"}}) {
+        testing_support::ReportWatch watch;
+        EXPECT_EQ((none.*c.convert)(), nullptr) << c.what;
+        const std::vector<MessageRecord> reports = watch.added();
+        ASSERT_EQ(reports.size(), 1u) << c.what;
+        EXPECT_NE(reports.front().text.find("wxWind != NULL"), std::string::npos) << c.what;
+        EXPECT_EQ(reports.front().file, "CoreWind") << c.what;
+        EXPECT_EQ(reports.front().line, c.line) << c.what;
+    }
 }
 
 TEST(CoreWindow, CommandHandlersAreFoundInSingleAndRangedEntries)

@@ -30,6 +30,7 @@
 #include "dialogs/FileChooser.h"
 #include "document/UndoRedo.h"
 #include "document/fileIOStream.h"
+#include "document/genPlanInfo.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
@@ -1299,12 +1300,22 @@ TEST_F(PlanWindowFixture, AScrollOfLessThanHalfTheWindowPaintsOnlyTheStripsItUnc
     paintNow();
     EXPECT_FALSE(marked(25, 25));
 
-    // The arrow keys scroll a tenth of the window: a strip; Page Down nine
-    // tenths: the whole window.
+    // The arrow keys scroll by the plan's arrow-key distance (a fiftieth of
+    // the window without one): a strip; Page Down nine tenths: the whole
+    // window.
     pumpEventsUntil([] { return false; }, 100);
+    const TovelView& view = *window->getViewPtr();
+    const genPlanInfo* settings = view.getGenInfo();
+    const double arrowDistance =
+        settings != nullptr ? settings->getArrowScrollDistance() * view.getTransform().getDevScale() : 0.0;
+    const auto step = static_cast<int>(std::lround(arrowDistance != 0.0 ? arrowDistance : width / 50.0));
+    ASSERT_GT(step, 0);
+    ASSERT_LT(2 * step, width);
+    const double xBefore = view.getTransform().planToDevice(Location2(0.0, 0.0)).x;
     mark(width / 2, 40);
     window->windowProc(wm::kHScroll, wm::kLineDown, 0);
-    EXPECT_TRUE(marked(width / 2 - std::max(1, width / 10), 40));
+    EXPECT_NEAR(view.getTransform().planToDevice(Location2(0.0, 0.0)).x, xBefore - step, 1e-6);
+    EXPECT_TRUE(marked(width / 2 - step, 40));
     mark(40, height - 20);
     window->windowProc(wm::kVScroll, wm::kPageDown, 0);
     paintNow();

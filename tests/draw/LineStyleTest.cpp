@@ -106,11 +106,11 @@ TEST(LineStyleObject, DefaultStyleEqualityAndQueries)
     EXPECT_EQ(centre.getScaledElementLength(2.0, 3.0, 5.0, 1), 0.0625 * 2.0 * 5.0) << "a gap takes the gap factor";
     EXPECT_EQ(centre.getScaledElementLength(2.0, 3.0, 5.0, 2), 0.125 * 2.0 * 3.0);
     EXPECT_EQ(centre.getScaledElementLength(2.0, 3.0, 5.0, 4), 0.75 * 2.0 * 3.0) << "past the end: element 0";
-    EXPECT_FALSE(centre.hasText());
+    EXPECT_FALSE(centre.hasTextFigureElements());
     EXPECT_EQ(centre.getMaxTextHeight(), 0.0);
 
     const lineStyle gas = makeLineStyle("*GAS,Gas", "A,0.5,[\"GAS\",STANDARD,S=0.1],-0.25,[\"X\",ROMANS,S=0.3,X=1]");
-    EXPECT_TRUE(gas.hasText());
+    EXPECT_TRUE(gas.hasTextFigureElements());
     EXPECT_EQ(gas.getMaxTextHeight(), 0.3);
     const std::vector<std::pair<std::string, double>> fonts{{"STANDARD", 0.1}, {"ROMANS", 0.3}};
     EXPECT_EQ(gas.getTextFonts(), fonts);

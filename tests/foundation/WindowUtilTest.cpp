@@ -15,6 +15,7 @@
 #include "host/QueuedInput.h"
 #include "host/WindowCursor.h"
 #include "shell/PrefMgr.h"
+#include "text/textMode.h"
 
 namespace {
 
@@ -235,4 +236,14 @@ TEST(ScopedActionTest, RunsTheBeginAtOnceAndTheEndWhenTheScopeEnds)
         const ScopedAction onlyEnd(nullptr, [&log] { log = "only end"; });
     }
     EXPECT_EQ(log, "only end");
+}
+
+TEST(TextMode, TheValueSetIsTheOneTextDrawingReads)
+{
+    const int32_t before = getTextMode();
+    for (const int32_t mode : {1, 0, 2, -1}) {
+        setTextMode(mode);
+        EXPECT_EQ(getTextMode(), mode);
+    }
+    setTextMode(before);
 }
