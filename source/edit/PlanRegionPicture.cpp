@@ -29,6 +29,9 @@ constexpr uint32_t kWhitePixel = 0x00FFFFFF;
 constexpr double kNarrowestPlanWidth = 12.0;
 constexpr double kDefaultWidthInches = 6.0;
 constexpr int32_t kFallbackDotsPerInch = 600;
+// The largest picture made (ten inches square at 600 dots per inch), so that
+// a size typed by mistake does not take the machine's memory.
+constexpr double kMostPicturePixels = 6000.0 * 6000.0;
 // The preferences of cached and buffered drawing, off while a picture is
 // drawn so that the picture is drawn afresh from the plan.
 constexpr int kPrefUseBitmapDrawCache = 157;
@@ -205,7 +208,7 @@ std::unique_ptr<PlanRegionPicture> renderPlanRegionPicture(basePlan* plan, int32
     const ScopedWaitCursorDisable waitCursorOff;
     const double pixelWidth = std::round(size.dotsPerInch * size.widthInches);
     const double pixelHeight = std::round(pixelWidth * aspect);
-    if (!(pixelWidth >= 1.0 && pixelHeight >= 1.0) || pixelWidth * pixelHeight > 1.0e8) {
+    if (!(pixelWidth >= 1.0 && pixelHeight >= 1.0) || pixelWidth * pixelHeight > kMostPicturePixels) {
         return nullptr;
     }
     fitted.setDeviceSize(pixelWidth, pixelHeight);

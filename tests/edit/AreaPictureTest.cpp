@@ -207,7 +207,12 @@ TEST_F(AreaPicture, NarrowOrFlatBoxesAndOtherViewsGiveNoPictureAndOnlyACancelSay
     }
     mView.setViewType(1);
     mCancelSize = false;
-    bool cancelled = false;
+    bool cancelled = true;
+    // A size far beyond any screen or page is refused, not allocated.
+    mDotsPerInch = 32767;
+    EXPECT_EQ(renderPlanRegionPicture(&mPlan, 50, 100, 250, 200, &mView, cancelled), nullptr);
+    EXPECT_FALSE(cancelled);
+    mDotsPerInch = 100;
     EXPECT_NE(renderPlanRegionPicture(&mPlan, 50, 100, 250, 200, &mView, cancelled), nullptr);
     // The buffered drawing is back as it was.
     EXPECT_TRUE(getPrefMgr().getFlag(kPrefDoubleBuffer2D));
