@@ -93,12 +93,8 @@ bool CopyImageAreaCreationBehavior::mouseUp(std::vector<lobject*>& changed, lobj
         VIX_THROW(kVixNullPointer, "getEdit().getView().getBasePlanWindow()");
     }
     const OverlayHidden overlayHidden(*window);
-    const edit2DBox& drawBox = checkedBand(copy);
-    const auto rounded = [](double value) { return static_cast<int32_t>(std::lround(value)); };
-    const host::DevRect rect{rounded(std::min(drawBox.corner1.x, drawBox.corner2.x)),
-                             rounded(std::min(drawBox.corner1.y, drawBox.corner2.y)),
-                             rounded(std::max(drawBox.corner1.x, drawBox.corner2.x)),
-                             rounded(std::max(drawBox.corner1.y, drawBox.corner2.y))};
+    // The band's corners rounded to pixels, whichever way it was dragged.
+    const host::DevRect rect = checkedBand(copy).getRect();
     bool cancelled = false;
     const std::unique_ptr<PlanRegionPicture> picture =
         renderPlanRegionPicture(view.getBasePlanPtr(), rect.left, rect.top, rect.right, rect.bottom, &view, cancelled);
