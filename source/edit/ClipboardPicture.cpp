@@ -49,6 +49,10 @@ bool setClipboardPicture(const ClipboardPicture& picture)
         composite->Add(vector, false);
     }
     if (picture.hasBitmap()) {
+        // The toolkit offers bitmaps to other programs as PNG.
+        if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) {
+            wxImage::AddHandler(new wxPNGHandler);
+        }
         composite->Add(new wxBitmapDataObject(wxBitmap(toImage(picture), -1)), false);
     }
     if (!wxTheClipboard->Open()) {

@@ -1,7 +1,6 @@
 #include "edit/CopyImageAreaCreationBehavior.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "app/EditingOverlayWindow.h"
