@@ -258,3 +258,4 @@ constexpr int32_t kVersionMatRowWideSheetRow = 900;      // materials-list rows 
 constexpr int32_t kVersionMatRowSubRows = 1496;          // materials-list rows store their sub-rows
 constexpr int32_t kVersionMatComponentRows = 1519;       // component objects store their row vector
 constexpr int32_t kVersionMatRowInComponentList = 1523;  // materials-list rows store whether the components list shows them
+constexpr int32_t kVersionCopyIntervals = 1371;          // the settings of repeated copies are stored

@@ -143,56 +143,56 @@ bool CreateMaterialRectBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobje
 
 // --- The zoom box -------------------------------------------------------------------------
 
-CreateRescaleRect::CreateRescaleRect(edit& owner)
+DeviceBandBehavior::DeviceBandBehavior(edit& owner, int32_t bandKind)
     : CreationBehavior(owner, false), mDrawBox(std::make_unique<edit2DBox>())
 {
-    mDrawBox->kind = kZoomBoxKind;
+    mDrawBox->kind = bandKind;
 }
 
-CreateRescaleRect::~CreateRescaleRect() = default;
+DeviceBandBehavior::~DeviceBandBehavior() = default;
 
-lobject* CreateRescaleRect::getEditObject() const
+lobject* DeviceBandBehavior::getEditObject() const
 {
     return mDrawBox.get();
 }
 
-lobject* CreateRescaleRect::getEditObject2() const
+lobject* DeviceBandBehavior::getEditObject2() const
 {
     return mDrawBox.get();
 }
 
-bool CreateRescaleRect::mouseDown(lobject* copy)
+edit2DBox& DeviceBandBehavior::checkedBand(lobject* copy)
+{
+    auto* drawBox = dynamic_cast<edit2DBox*>(copy);
+    if (drawBox == nullptr) {
+        VIX_THROW(kVixNullPointer, "drawBox.get()");
+    }
+    return *drawBox;
+}
+
+bool DeviceBandBehavior::mouseDown(lobject* copy)
 {
     CreationBehavior::mouseDown(copy);
-    auto* drawBox = dynamic_cast<edit2DBox*>(copy);
-    if (drawBox == nullptr) {
-        VIX_THROW(kVixNullPointer, "drawBox.get()");
-    }
-    drawBox->corner1 = getEdit().getCurrentDevicePoint();
-    drawBox->corner2 = drawBox->corner1;
+    edit2DBox& drawBox = checkedBand(copy);
+    drawBox.corner1 = getEdit().getCurrentDevicePoint();
+    drawBox.corner2 = drawBox.corner1;
     return true;
 }
 
-bool CreateRescaleRect::mouseDrag(lobject* copy)
+bool DeviceBandBehavior::mouseDrag(lobject* copy)
 {
-    auto* drawBox = dynamic_cast<edit2DBox*>(copy);
-    if (drawBox == nullptr) {
-        VIX_THROW(kVixNullPointer, "drawBox.get()");
-    }
-    drawBox->corner2 = getEdit().getCurrentDevicePoint();
+    checkedBand(copy).corner2 = getEdit().getCurrentDevicePoint();
     return true;
 }
+
+CreateRescaleRect::CreateRescaleRect(edit& owner) : DeviceBandBehavior(owner, kZoomBoxKind) {}
 
 bool CreateRescaleRect::mouseUp(std::vector<lobject*>& changed, lobject*, lobject* copy)
 {
-    auto* drawBox = dynamic_cast<edit2DBox*>(copy);
-    if (drawBox == nullptr) {
-        VIX_THROW(kVixNullPointer, "drawBox.get()");
-    }
     // The band is no plan object: nothing of it is registered after the
     // commit.
     changed.clear();
-    const IntRect r = drawBox->getRect();
+    const IntRect r = checkedBand(copy).getRect();
     TovelView& view = getEdit().getView();
     view.rememberView();
     view.zoomToDeviceRect(WindowRect{r.left, r.top, r.right, r.bottom});

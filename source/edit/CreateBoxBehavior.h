@@ -2,6 +2,7 @@
 // Tools whose gesture is a rectangle dragged from the press to the release:
 // a box-shaped object placed in the plan, the area of a materials list, and
 // the zoom box.
+#include <cstdint>
 #include <memory>
 
 #include "edit/CreationBehavior.h"
@@ -34,28 +35,42 @@ public:
     int32_t getCursorId() const override { return 23; }
 };
 
-// The zoom box: a rubber band in window coordinates; the view zooms to it.
-class CreateRescaleRect : public CreationBehavior {
+// A rubber band in window pixels from the press to the pointer: the object
+// the gesture edits, drawn as its feedback; it never goes into the plan and
+// the document does not change.
+class DeviceBandBehavior : public CreationBehavior {
 public:
-    explicit CreateRescaleRect(edit& owner);
-    ~CreateRescaleRect() override;
+    DeviceBandBehavior(edit& owner, int32_t bandKind);
+    ~DeviceBandBehavior() override;
 
     bool mouseDown(lobject* copy) override;
     bool mouseDrag(lobject* copy) override;
-    bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
+    // A click alone does nothing.
     bool actsOnClick() const override { return false; }
     bool hasCustomCursor() const override { return true; }
+    bool changesDocument() const override { return false; }
+    bool isNotCopyMode() const override { return false; }
+    bool rebuildsBoundingBox() const override { return false; }
+    lobject* getEditObject() const override;
+    lobject* getEditObject2() const override;
+
+protected:
+    // The gesture's copy of the band; the program's null-pointer error for
+    // anything else.
+    static edit2DBox& checkedBand(lobject* copy);
+
+private:
+    std::unique_ptr<edit2DBox> mDrawBox;
+};
+
+// The zoom box: the view zooms to the band.
+class CreateRescaleRect : public DeviceBandBehavior {
+public:
+    explicit CreateRescaleRect(edit& owner);
+
+    bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
     int32_t getCursorId() const override { return 13; }
     bool isControlDown() const override { return true; }
     // Zooming snaps to nothing: the pointer is the corner.
     void snapPoint(const Location2& in, Location2& out) const override { out = in; }
-    bool changesDocument() const override { return false; }
-    bool isNotCopyMode() const override { return false; }
-    bool rebuildsBoundingBox() const override { return false; }
-    // The rubber band is the object the gesture edits (drawn as feedback).
-    lobject* getEditObject() const override;
-    lobject* getEditObject2() const override;
-
-private:
-    std::unique_ptr<edit2DBox> mDrawBox;
 };

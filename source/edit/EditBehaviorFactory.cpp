@@ -5,11 +5,13 @@
 #include <iterator>
 
 #include "shell/PrefMgr.h"
+#include "edit/AlternateEditSurfaceVisitor.h"
 #include "edit/ArcEditBehavior.h"
 #include "edit/ConcentricEditBehavior.h"
 #include "edit/ClickCreateBehavior.h"
 #include "edit/CreateBoxBehavior.h"
 #include "edit/CreateCADLineBehavior.h"
+#include "edit/CopyImageAreaCreationBehavior.h"
 #include "edit/CornerEditBehavior.h"
 #include "edit/CreatePolylineBehavior.h"
 #include "edit/EdgeEditBehavior.h"
@@ -93,6 +95,7 @@ constexpr std::array kRows{
     FactoryRow{72, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<PanEditBehavior>(c, kPanWindowCommand); }},
     FactoryRow{73, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<PanEditBehavior>(c, kStickyPanCommand); }},
     FactoryRow{74, &make<CreateBoxBehavior>},
+    FactoryRow{95, &make<CopyImageAreaCreationBehavior>},
     FactoryRow{107, &make<CreateMaterialRectBehavior>},
     FactoryRow{109, &make<CreateRescaleRect>},
     FactoryRow{112, &make<ClickCreateBehavior>},
@@ -135,6 +138,8 @@ std::unique_ptr<EditBehavior> EditBehaviorFactory::create(int32_t behaviorId, ed
     if (!editBehavior) {
         VIX_THROW(kVixNullPointer, "editBehavior");
     }
+    // Some objects are dragged on another surface than the controller's.
+    AlternateEditSurfaceVisitor().visit(*editBehavior);
     return editBehavior;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/EditingOverlayWindow.h"
 #include "app/basePlanWindow.h"
 #include "edit/edit.h"
 #include "shell/TovelView.h"
@@ -9,6 +10,25 @@
 PanEditBehavior::PanEditBehavior(edit& owner, int32_t commandId)
     : CreationBehavior(owner, false), mCommandId(commandId)
 {
+}
+
+PanEditBehavior::~PanEditBehavior()
+{
+    showOverlay(true, false);
+}
+
+void PanEditBehavior::showOverlay(bool show, bool reposition) const
+{
+    const edit* owner = getEditPtr();
+    basePlanWindow* window = owner != nullptr ? owner->getView().getWindow() : nullptr;
+    EditingOverlayWindow* overlay = window != nullptr ? window->getPlanWindowOverlay() : nullptr;
+    if (overlay == nullptr || overlay->IsShown() == show) {
+        return;
+    }
+    if (reposition) {
+        overlay->reposition(false);
+    }
+    overlay->Show(show);
 }
 
 void PanEditBehavior::notifyEditStart()
@@ -41,6 +61,9 @@ bool PanEditBehavior::mouseDrag(lobject*)
     if (!anyMouseButtonDown()) {
         return false;
     }
+    // The edits' picture would scroll with the plan: it is away until the
+    // release.
+    showOverlay(false, false);
     const Location2& pointer = getEdit().getCurrentDevicePoint();
     const int32_t x = static_cast<int32_t>(std::lround(pointer.x));
     const int32_t y = static_cast<int32_t>(std::lround(pointer.y));
@@ -54,11 +77,13 @@ bool PanEditBehavior::mouseDrag(lobject*)
 
 bool PanEditBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
 {
+    showOverlay(true, true);
     return true;
 }
 
 bool PanEditBehavior::start()
 {
+    showOverlay(true, false);
     // The sticky pan ends with its edit: the window then returns to the mode
     // it came from.
     if (mCommandId == kStickyPanCommand) {

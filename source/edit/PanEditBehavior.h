@@ -21,6 +21,8 @@ public:
     static constexpr int32_t kClosedHandCursor = 66;
 
     PanEditBehavior(edit& owner, int32_t commandId);
+    // The editing overlay shows again, whatever ended the pan.
+    ~PanEditBehavior() override;
 
     int32_t getCommandId() const { return mCommandId; }
     int32_t getLastX() const { return mLastX; }
@@ -31,9 +33,11 @@ public:
     // The press anywhere in the window belongs to the pan.
     bool tryHandles(int x, int y) override;
     bool mouseDown(lobject* copy) override;
-    // Scrolls the window by the pointer's move since the last step; false
-    // (nothing scrolls) while no mouse button is down.
+    // Scrolls the window by the pointer's move since the last step, the
+    // editing overlay hidden; false (nothing scrolls) while no mouse button
+    // is down.
     bool mouseDrag(lobject* copy) override;
+    // The overlay follows the window again and shows.
     bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
     bool start() override;
     bool isFinished() const override { return mCommandId != kStickyPanCommand; }
@@ -48,6 +52,8 @@ public:
     bool actsOnClick() const override { return false; }
 
 private:
+    void showOverlay(bool show, bool reposition) const;
+
     int32_t mLastX = 0;
     int32_t mLastY = 0;
     int32_t mCommandId;

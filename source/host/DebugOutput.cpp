@@ -8,10 +8,31 @@
 
 namespace host {
 
+namespace {
+
+DebugOutputSink& debugSink()
+{
+    static DebugOutputSink sink;
+    return sink;
+}
+
+} // namespace
+
 void outputDebugString(const std::string& text)
 {
+    if (debugSink()) {
+        debugSink()(text);
+        return;
+    }
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
+}
+
+DebugOutputSink setDebugOutputSink(DebugOutputSink sink)
+{
+    DebugOutputSink previous = std::move(debugSink());
+    debugSink() = std::move(sink);
+    return previous;
 }
 
 namespace {

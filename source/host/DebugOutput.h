@@ -1,11 +1,17 @@
 #pragma once
 // Debugger output: the text a developer sees while the program runs. On this
 // platform it goes to the standard error stream.
+#include <functional>
 #include <string>
 
 namespace host {
 
 void outputDebugString(const std::string& text);
+
+// Takes what goes to the debugger's output in its place (tests); answers the
+// sink it replaces.
+using DebugOutputSink = std::function<void(const std::string& text)>;
+DebugOutputSink setDebugOutputSink(DebugOutputSink sink);
 
 // Stops in the debugger when one is attached; does nothing otherwise, so that
 // a "Debug" answer without a debugger does not kill the program.

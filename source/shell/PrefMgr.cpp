@@ -14,6 +14,7 @@
 #include "shell/WindowShell.h"
 #include "shell/regKeyStream.h"
 #include "edit/DxfExportOptions.h"
+#include "edit/MultipleCopyIntervals.h"
 #include "error/MessagingSystem.h"
 #include "foundation/FileUtils.h"
 #include "foundation/StrUtils.h"
@@ -419,6 +420,9 @@ void PrefMgr::applyDefault(int number)
             break;
         case PrefStream::time: object = std::make_unique<PrefValueObject<StoredTime>>(); break;
         case PrefStream::exportOptions: object = std::make_unique<PrefValueObject<DxfExportOptions>>(); break;
+        case PrefStream::copyIntervals:
+            object = std::make_unique<PrefValueObject<MultipleCopyIntervals>>(MultipleCopyIntervals::preferenceDefaults());
+            break;
         case PrefStream::stored:
         case PrefStream::none: mRecords[slot].clear(); break;
         }

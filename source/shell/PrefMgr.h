@@ -86,6 +86,7 @@ constexpr int kPrefLastUpdateCheck = 195;
 constexpr int kPrefLastUpgradeCheck = 196;
 constexpr int kPrefDisplayInternalErrors = 200;
 constexpr int kPrefOrthogonalMovementMode = 204;
+constexpr int kPrefMultipleCopyIntervals = 209;
 constexpr int kPrefColorOffIsGrayscale = 213;
 constexpr int kPrefAllowMultipleLaunch = 216;
 constexpr int kPrefUseSpacePartitioning = 220;
@@ -114,7 +115,7 @@ enum class PrefForm : uint8_t {
 
 // The class of a streamed preference. Kinds without a class of their own
 // here keep the bytes they were stored with and write them back unchanged.
-enum class PrefStream : uint8_t { none, colour, barLayout, time, exportOptions, stored };
+enum class PrefStream : uint8_t { none, colour, barLayout, time, exportOptions, copyIntervals, stored };
 
 struct PrefRow {
     int number;

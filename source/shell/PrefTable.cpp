@@ -217,7 +217,7 @@ const PrefRow kRows[PrefMgr::kCount] = {
     {206, "Start and End Line Indicators 2", PrefForm::flag, 0, 0, PrefStream::none},
     {207, "Print to Scale", PrefForm::integer, 0, 1, PrefStream::none},
     {208, "Draw during message", PrefForm::flag, 0, 1, PrefStream::none},
-    {209, "Multiple Copy intervals", PrefForm::streamed, 0, 0, PrefStream::stored},
+    {209, "Multiple Copy intervals", PrefForm::streamed, 0, 0, PrefStream::copyIntervals},
     {210, "OpenGL Vector View", PrefForm::flag, 0, 1, PrefStream::none},
     {211, "Zoom by modifying the field of view in perspective views.", PrefForm::flag, 0, 0, PrefStream::none},
     {212, "Use render view in library browser preview pane", PrefForm::flag, 0, 1, PrefStream::none},

@@ -372,6 +372,8 @@ const std::map<int, const char*>& table()
         {8906, "plan"},
         {10205, "Loaded template "},
         {10206, "Created new plan or layout using system defaults."},
+        {8005, "Export Windows Metafile"},
+        {2380, "SVG Pictures (*.svg),*.svg"},
         {10410, "Painting: "},
         {10411, " - "},
         {10412, "Target: "},

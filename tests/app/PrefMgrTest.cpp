@@ -18,6 +18,7 @@
 #include "common/TestSupport.h"
 #include "document/baseIOStream.h"
 #include "edit/DxfExportOptions.h"
+#include "edit/MultipleCopyIntervals.h"
 #include "foundation/WindUtilState.h"
 #include "foundation/rgbColor.h"
 #include "host/SettingsStore.h"
@@ -89,6 +90,16 @@ TEST_F(Preferences, FreshStoreAnswersTheDefaults)
     EXPECT_EQ(placement.values[2], 640);
     EXPECT_EQ(placement.values[3], 480);
     EXPECT_EQ(placement.values[10], 807);
+    const MultipleCopyIntervals* intervals = prefs.getObjectValue<MultipleCopyIntervals>(kPrefMultipleCopyIntervals);
+    ASSERT_NE(intervals, nullptr);
+    EXPECT_EQ(intervals->getInterval(0, 0, 0), 24.0);
+    EXPECT_EQ(intervals->getInterval(2, 1, 1), 60.0);
+    EXPECT_EQ(intervals->getInterval(3, 0, 0), 16.0);
+    EXPECT_EQ(intervals->getInterval(4, 1, 1), 40.0);
+    EXPECT_EQ(intervals->getAngle(), 0.2617993877991494);
+    EXPECT_EQ(intervals->getCount(false), 1);
+    EXPECT_EQ(intervals->getCount(true), 1);
+    EXPECT_FALSE(intervals->getFlag());
     // "Get" of -1 reads false and touches no entry.
     EXPECT_EQ(prefs.getBool(-1), 0);
     EXPECT_THROW(prefs.getInt(232), std::out_of_range);
@@ -130,7 +141,7 @@ TEST_F(Preferences, SaveWritesEveryValueInItsStoredForm)
             expected.insert(row.name);
         }
     }
-    EXPECT_EQ(expected.size(), 232u - 2u - 13u);
+    EXPECT_EQ(expected.size(), 232u - 2u - 12u);
     // The recent-file slots of the default count, empty.
     for (int slot = 0; slot < 8; ++slot) {
         expected.insert("Recent Files " + std::to_string(slot));
@@ -158,6 +169,21 @@ TEST_F(Preferences, SaveWritesEveryValueInItsStoredForm)
 }
 
 namespace {
+
+// Copy settings that differ from the defaults in every field.
+MultipleCopyIntervals unusualIntervals()
+{
+    MultipleCopyIntervals intervals;
+    for (int group = 0; group < MultipleCopyIntervals::kGroups; ++group) {
+        intervals.setInterval(group, 1, 0, 5.5 + group);
+        intervals.setInterval(group, 0, 1, 70.0 - group);
+    }
+    intervals.setAngle(0.5);
+    intervals.setCount(3, false);
+    intervals.setCount(9, true);
+    intervals.setFlag(true);
+    return intervals;
+}
 
 struct StoredCase {
     const char* name;
@@ -234,6 +260,35 @@ const StoredCase kStoredCases[] = {
          ASSERT_NE(options, nullptr);
          EXPECT_EQ(options->mFormat, 27);
          EXPECT_EQ(options->mUnitName, "mm");
+     }},
+    {"CopyIntervalsReadAndWrittenBack",
+     [] { storeBinary("Multiple Copy intervals", streamBytes(1537, [](baseIOStream& s) { unusualIntervals().write(s); })); },
+     [](PrefMgr& prefs, const testing_support::ReportWatch&) {
+         const MultipleCopyIntervals* intervals = prefs.getObjectValue<MultipleCopyIntervals>(kPrefMultipleCopyIntervals);
+         ASSERT_NE(intervals, nullptr);
+         EXPECT_EQ(*intervals, unusualIntervals());
+         const std::vector<uint8_t> before = stored("Multiple Copy intervals")->bytes;
+         prefs.saveAll();
+         EXPECT_EQ(stored("Multiple Copy intervals")->bytes, before);
+         EXPECT_EQ(before.size(), 4u + 177u);
+     }},
+    {"ShortCopyIntervalsGiveTheDefaults",
+     [] {
+         std::vector<uint8_t> bytes = streamBytes(1537, [](baseIOStream& s) { unusualIntervals().write(s); });
+         bytes.resize(bytes.size() - 1);
+         storeBinary("Multiple Copy intervals", bytes);
+     },
+     [](PrefMgr& prefs, const testing_support::ReportWatch& watch) {
+         EXPECT_EQ(*prefs.getObjectValue<MultipleCopyIntervals>(kPrefMultipleCopyIntervals), MultipleCopyIntervals::preferenceDefaults());
+         EXPECT_EQ(watch.count("314002350"), 1);
+     }},
+    {"CopyIntervalsOfAnOlderVersionReadNothing",
+     [] {
+         storeBinary("Multiple Copy intervals",
+                     streamBytes(1370, [](baseIOStream& s) { unusualIntervals().write(s); }));
+     },
+     [](PrefMgr& prefs, const testing_support::ReportWatch&) {
+         EXPECT_EQ(*prefs.getObjectValue<MultipleCopyIntervals>(kPrefMultipleCopyIntervals), MultipleCopyIntervals::preferenceDefaults());
      }},
     {"TruncatedStreamGivesTheDefault",
      [] {

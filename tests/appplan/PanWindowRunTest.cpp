@@ -13,6 +13,7 @@
 #include <wx/uiaction.h>
 
 #include "app/CadWindow.h"
+#include "app/EditingOverlayWindow.h"
 #include "app/frameWindow.h"
 #include "appdraw/PlanWindowRun.h"
 #include "appplan/RunPictures.h"
@@ -65,6 +66,12 @@ void keysToFrame(wxUIActionSimulator& user)
     settle(150);
 }
 
+int overlayShown(CadWindow& window)
+{
+    const EditingOverlayWindow* overlay = window.getPlanWindowOverlay();
+    return overlay == nullptr ? -1 : overlay->IsShown() ? 1 : 0;
+}
+
 } // namespace
 
 TEST(PanWindowRun, PanWindowFromTheMenuMovesTheViewWithTheDragForOneGesture)
@@ -86,6 +93,10 @@ TEST(PanWindowRun, PanWindowFromTheMenuMovesTheViewWithTheDragForOneGesture)
     Picture after;
     Picture screenAfter;
     Picture fullPaint;
+    // Whether the editing overlay showed half way through the drag and after
+    // the release (-1: the window had none).
+    int overlayDuringDrag = -1;
+    int overlayAfterRelease = -1;
     const uint32_t background = static_cast<uint32_t>(backgroundPixel()) & 0xFFFFFFu;
 
     const testing_support::ProgramRun run = testing_support::runProgramInProcess([&] {
@@ -141,11 +152,15 @@ TEST(PanWindowRun, PanWindowFromTheMenuMovesTheViewWithTheDragForOneGesture)
         for (int i = 1; i <= 8; ++i) {
             user.MouseMove(press + wxPoint(70 * i / 8, -45 * i / 8));
             settle(40);
+            if (i == 4) {
+                overlayDuringDrag = overlayShown(*window);
+            }
         }
         settle(150);
         user.MouseUp();
         pumpEventsUntil([&] { return window->getEditInfo()->getMoveEdit() == nullptr; }, 1500);
         settle(300);
+        overlayAfterRelease = overlayShown(*window);
         modeAfterDrag = window->getEditInfo()->getMode();
         pressPointAfter = view.getTransform().planToDevice(planUnderPress);
         startAfter = view.getTransform().planToDevice(line.getEndPoint(STARTV));
@@ -171,6 +186,9 @@ TEST(PanWindowRun, PanWindowFromTheMenuMovesTheViewWithTheDragForOneGesture)
     expectCleanRun(run);
     ASSERT_EQ(lines, 1u);
     EXPECT_EQ(modeAfterMenu, kPanWindow) << "the menu keys did not choose Pan Window";
+    // The edits' overlay is away while the view moves and back after.
+    EXPECT_EQ(overlayDuringDrag, 0);
+    EXPECT_EQ(overlayAfterRelease, 1);
     // The plan point under the press is under the release.
     const wxPoint moved = releasePoint - press;
     EXPECT_EQ(moved, wxPoint(70, -45));
