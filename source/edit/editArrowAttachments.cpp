@@ -151,7 +151,7 @@ void edit::updateArrowAttachmentsOfSelection()
     const std::set<const lobject*> batch(selection.begin(), selection.end());
     for (lobject* object : selection) {
         if (object != nullptr) {
-            document->updateReferencesTo(batch, *object);
+            document->updateReferencesTo(batch, *object, mView->getBasePlanPtr());
         }
     }
 }
