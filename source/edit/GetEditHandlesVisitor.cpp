@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 
 #include "shell/TovelView.h"
 #include "app/basePlanWindow.h"
@@ -624,6 +625,19 @@ bool GetEditHandlesVisitor::visit(room& space)
     visit(static_cast<lobject&>(space));
     if (isEdgeBehaviorId(mBehavior.getBehaviorId())) {
         hideHandles(first, {1, 3});
+    }
+    return true;
+}
+
+bool GetEditHandlesVisitor::visit(Wall& wall)
+{
+    if (mBehavior.editsOnPlan()) {
+        mSlide = true;
+        if (const std::unique_ptr<polyLineS2> polygon = wall.makeBumpOutline(-1)) {
+            visit(static_cast<polyLine&>(*polygon));
+        }
+    } else if (lobject* proxy = mBehavior.getEdit().getEditProxy()) {
+        proxy->accept(*this);
     }
     return true;
 }

@@ -23,6 +23,7 @@ class mullOpening;
 class opening;
 class plight;
 class polyLine;
+class Wall;
 class room;
 class wallCorner;
 
@@ -58,7 +59,8 @@ class GetEditHandlesVisitor : public BaseVisitor,
                               public Visitor<door>,
                               public Visitor<mullOpening>,
                               public Visitor<wallCorner>,
-                              public Visitor<room> {
+                              public Visitor<room>,
+                              public Visitor<Wall> {
 public:
     GetEditHandlesVisitor(const GenericEditBehavior& behavior, EditHandleDataArray& handles);
 
@@ -76,6 +78,9 @@ public:
     bool visit(mullOpening& unit) override;
     bool visit(wallCorner& corner) override;
     bool visit(room& space) override;
+    // On the plan the handles of the wall's plan polygon, slid toward the
+    // cursor; on another surface those of the edit's stand-in for the wall.
+    bool visit(Wall& wall) override;
 
     // --- Placement, in plan coordinates ---------------------------------------------
     // The plan length of one handle (2s + 1 pixels) at the point.

@@ -24,6 +24,8 @@
 #include "view3d/plight.h"
 #include "wall/Wall.h"
 #include "wall/wallCorner.h"
+#include "cad/Line.h"
+#include "shape/Surface.h"
 
 namespace {
 
@@ -299,6 +301,41 @@ TEST_F(BuildingHandlesTest, AMulledUnitShowsTheLabelHandlesOfItsParts)
     EXPECT_EQ(handlesFor(unit, kLabelBehaviorId).size(), 2u);
     unit.setSingleUnit(true);
     EXPECT_EQ(handlesFor(unit, kLabelBehaviorId).size(), 1u);
+}
+
+TEST_F(BuildingHandlesTest, AWallShowsTheHandlesOfItsPlanPolygonOnThePlanAndOfItsStandInElsewhere)
+{
+    mWall.setReferenceLine(pvector(Location2(0.0, 0.0), Location2(20.0, 0.0)));
+    mWall.setThickness(4.0);
+    // The cursor far from the wall: no handle slides toward it.
+    mEdit->setPlanPoint(Location2(500.0, 500.0));
+    const EditHandleDataArray sides = handlesFor(mWall, 26);
+    ASSERT_EQ(sides.size(), 4u);
+    int onLongSides = 0;
+    for (const EditHandleData& handle : sides) {
+        if (std::fabs(handle.position.x - 10.0) < 1e-9 && std::fabs(std::fabs(handle.position.y) - 2.0) < 1e-9) {
+            ++onLongSides;
+        }
+    }
+    EXPECT_EQ(onLongSides, 2) << "the wall's faces have no handles at their middles";
+    // Edited on another surface, the wall shows the handles of the edit's
+    // stand-in, here a line of its own.
+    GenericEditBehavior asking(mEdit, 26, false);
+    asking.setEditSurface(
+        std::make_shared<const Surface>(Location3(0.0, 0.0, 0.0), Location3(1.0, 0.0, 0.0), Location3(0.0, 0.0, 1.0)));
+    mEdit->setEditProxy(std::make_unique<Line>(pvector(Location2(30.0, 0.0), Location2(38.0, 0.0))));
+    EditHandleDataArray records;
+    GetEditHandlesVisitor visitor(asking, records);
+    mWall.accept(visitor);
+    EditHandleDataArray ofStandIn;
+    GetEditHandlesVisitor direct(asking, ofStandIn);
+    mEdit->getEditProxy()->accept(direct);
+    ASSERT_FALSE(records.empty());
+    ASSERT_EQ(records.size(), ofStandIn.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        expectNear(records[i].position, ofStandIn[i].position);
+        EXPECT_GE(records[i].position.x, 30.0) << "a handle of the wall itself";
+    }
 }
 
 } // namespace
