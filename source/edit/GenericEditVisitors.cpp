@@ -9,6 +9,7 @@
 #include "cad/polyLine.h"
 #include "dimensions/dimenLine.h"
 #include "edit/GenericEditBehavior.h"
+#include "dialogs/statusBar.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Vector2.h"
 #include "model/lobject.h"
@@ -16,6 +17,7 @@
 #include "openings/mullOpening.h"
 #include "openings/opening.h"
 #include "shape/firePlaceO.h"
+#include "terrain/RoadPolyLine.h"
 #include "text/callout.h"
 #include "view3d/plight.h"
 #include "wall/Wall.h"
@@ -23,6 +25,7 @@
 namespace {
 
 constexpr int32_t kLabelPosition = 5;
+constexpr int32_t kPathWidth = 31;
 constexpr int32_t kCalloutArrow = 33;
 constexpr int32_t kSplineHandle = 34;
 constexpr int32_t kExtensionMarkFirst = 38;
@@ -75,6 +78,18 @@ bool CanDoEditVisitor::visit(polyLineS2& object)
 bool CanDoEditVisitor::visit(spline& object)
 {
     return mId == kSplineHandle ? (mResult = true) : visit(static_cast<lobject&>(object));
+}
+
+bool CanDoEditVisitor::visit(TerrainSpace::RoadPolyLine& road)
+{
+    if (mId == kPathWidth) {
+        mResult = true;
+        return true;
+    }
+    if (road.isEditedByOutline()) {
+        return visit(static_cast<polyLineS2&>(road));
+    }
+    return road.getCentreLine().accept(*this);
 }
 
 bool CanDoEditVisitor::visit(dimenLine& object)
@@ -172,6 +187,26 @@ bool DoEditVisitor::visit(spline& object)
         object.setHandle(edges[edge], static_cast<int16_t>(mHandle % 2), mPoint);
     }
     return true;
+}
+
+bool DoEditVisitor::visit(TerrainSpace::RoadPolyLine& road)
+{
+    if (mId == kPathWidth && mHandle >= 0) {
+        const std::vector<Line*> edges = road.getCentreLine().getEdges();
+        const size_t edge = static_cast<size_t>(mHandle / 2);
+        if (edge < edges.size()) {
+            const pvector box = edges[edge]->getBox();
+            const Vector2& d = box.getVector();
+            const double off = d.dx * (mPoint.y - box.getStart().y) - d.dy * (mPoint.x - box.getStart().x);
+            road.setWidth(2.0 * std::fabs(off));
+            road.rebuildEdges();
+            statusBar::showLength(road.getWidth());
+        }
+    }
+    if (road.isEditedByOutline()) {
+        return visit(static_cast<polyLineS2&>(road));
+    }
+    return road.getCentreLine().accept(*this);
 }
 
 bool DoEditVisitor::visit(dimenLine& object)

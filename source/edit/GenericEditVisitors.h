@@ -19,12 +19,16 @@ class opening;
 class plight;
 class polyLineS2;
 class spline;
+namespace TerrainSpace {
+class RoadPolyLine;
+}
 
 class CanDoEditVisitor : public BaseVisitor,
                          public Visitor<lobject, void>,
                          public Visitor<callout, void>,
                          public Visitor<polyLineS2, void>,
                          public Visitor<spline, void>,
+                         public Visitor<TerrainSpace::RoadPolyLine, void>,
                          public Visitor<dimenLine, void>,
                          public Visitor<plight, void>,
                          public Visitor<door, void>,
@@ -37,6 +41,7 @@ public:
     bool visit(callout& object) override;
     bool visit(polyLineS2& object) override;
     bool visit(spline& object) override;
+    bool visit(TerrainSpace::RoadPolyLine& road) override;
     bool visit(dimenLine& object) override;
     bool visit(plight& object) override;
     bool visit(door& object) override;
@@ -52,6 +57,7 @@ class DoEditVisitor : public BaseVisitor,
                       public Visitor<callout, void>,
                       public Visitor<polyLineS2, void>,
                       public Visitor<spline, void>,
+                      public Visitor<TerrainSpace::RoadPolyLine, void>,
                       public Visitor<dimenLine, void>,
                       public Visitor<plight, void>,
                       public Visitor<opening, void>,
@@ -65,6 +71,9 @@ public:
     bool visit(callout& object) override;
     bool visit(polyLineS2& object) override;
     bool visit(spline& object) override;
+    // The width drag: the road becomes twice as wide as the pointer lies
+    // off the grabbed centre-line edge's line.
+    bool visit(TerrainSpace::RoadPolyLine& road) override;
     bool visit(dimenLine& object) override;
     bool visit(plight& object) override;
     bool visit(opening& object) override;

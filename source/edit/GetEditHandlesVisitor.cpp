@@ -24,6 +24,7 @@
 #include "openings/opening.h"
 #include "rooms/room.h"
 #include "shape/firePlaceO.h"
+#include "terrain/RoadPolyLine.h"
 #include "text/callout.h"
 #include "view3d/plight.h"
 #include "wall/Wall.h"
@@ -638,6 +639,30 @@ bool GetEditHandlesVisitor::visit(Wall& wall)
         }
     } else if (lobject* proxy = mBehavior.getEdit().getEditProxy()) {
         proxy->accept(*this);
+    }
+    return true;
+}
+
+bool GetEditHandlesVisitor::visit(TerrainSpace::RoadPolyLine& road)
+{
+    if (mBehavior.getBehaviorId() != kPathWidthBehaviorId) {
+        if (road.isEditedByOutline()) {
+            return visit(static_cast<polyLine&>(road));
+        }
+        return road.getCentreLine().accept(*this);
+    }
+    const double half = road.getWidth() / 2.0;
+    for (const Line* edge : road.getCentreLine().getEdges()) {
+        const pvector box = edge->getBox();
+        const Vector2& d = box.getVector();
+        const Location2 quarter = pointAlong(box, box.getLength() / 4.0);
+        const Location2 threeQuarters = pointAlong(box, 3.0 * box.getLength() / 4.0);
+        const Location2 left(quarter.x - d.dy * half, quarter.y + d.dx * half);
+        const Location2 right(threeQuarters.x + d.dy * half, threeQuarters.y - d.dx * half);
+        mHandles.emplace_back(pvector(left, Vector2(d.dx, d.dy, 1.0)), kPromptResizeHandle, kHandleCursorAcross,
+                              kHandleSmallCircle);
+        mHandles.emplace_back(pvector(right, Vector2(-d.dx, -d.dy, 1.0)), kPromptResizeHandle, kHandleCursorAcross,
+                              kHandleSmallCircle);
     }
     return true;
 }

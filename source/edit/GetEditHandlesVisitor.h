@@ -26,6 +26,9 @@ class polyLine;
 class Wall;
 class room;
 class wallCorner;
+namespace TerrainSpace {
+class RoadPolyLine;
+}
 
 // Groups of behaviour ids that share their handles.
 bool isMoveBehaviorId(int32_t id);
@@ -60,7 +63,8 @@ class GetEditHandlesVisitor : public BaseVisitor,
                               public Visitor<mullOpening>,
                               public Visitor<wallCorner>,
                               public Visitor<room>,
-                              public Visitor<Wall> {
+                              public Visitor<Wall>,
+                              public Visitor<TerrainSpace::RoadPolyLine> {
 public:
     GetEditHandlesVisitor(const GenericEditBehavior& behavior, EditHandleDataArray& handles);
 
@@ -81,6 +85,9 @@ public:
     // On the plan the handles of the wall's plan polygon, slid toward the
     // cursor; on another surface those of the edit's stand-in for the wall.
     bool visit(Wall& wall) override;
+    // Under the width drag two handles per centre-line edge, on the road's
+    // left and right sides; otherwise the outline's or the centre line's.
+    bool visit(TerrainSpace::RoadPolyLine& road) override;
 
     // --- Placement, in plan coordinates ---------------------------------------------
     // The plan length of one handle (2s + 1 pixels) at the point.

@@ -20,6 +20,7 @@
 #include "openings/opening.h"
 #include "rooms/room.h"
 #include "shape/firePlaceO.h"
+#include "terrain/RoadPolyLine.h"
 #include "text/callout.h"
 #include "view3d/plight.h"
 #include "wall/Wall.h"
@@ -335,6 +336,30 @@ TEST_F(BuildingHandlesTest, AWallShowsTheHandlesOfItsPlanPolygonOnThePlanAndOfIt
     for (size_t i = 0; i < records.size(); ++i) {
         expectNear(records[i].position, ofStandIn[i].position);
         EXPECT_GE(records[i].position.x, 30.0) << "a handle of the wall itself";
+    }
+}
+
+TEST_F(BuildingHandlesTest, ARoadShowsTwoWidthHandlesPerCentreLineEdgeHalfItsWidthOut)
+{
+    TerrainSpace::RoadPolyLine road;
+    road.getCentreLine().appendEdge(new Line(pvector(Location2(0.0, 0.0), Location2(20.0, 0.0))));
+    road.getCentreLine().appendEdge(new Line(pvector(Location2(20.0, 0.0), Location2(20.0, 20.0))));
+    road.setWidth(4.0);
+    road.rebuildEdges();
+    const EditHandleDataArray handles = handlesFor(road, kPathWidthBehaviorId);
+    ASSERT_EQ(handles.size(), 4u);
+    // A quarter along on the left, three quarters along on the right, the
+    // second pointing back along the edge.
+    expectNear(handles[0].position, Location2(5.0, 2.0));
+    expectNear(handles[1].position, Location2(15.0, -2.0));
+    expectNear(handles[2].position, Location2(18.0, 5.0));
+    expectNear(handles[3].position, Location2(22.0, 15.0));
+    EXPECT_NEAR(handles[0].direction.dx, 1.0, 1e-12);
+    EXPECT_NEAR(handles[1].direction.dx, -1.0, 1e-12);
+    EXPECT_NEAR(handles[3].direction.dy, -1.0, 1e-12);
+    for (const EditHandleData& handle : handles) {
+        EXPECT_EQ(handle.promptId, kPromptResizeHandle);
+        EXPECT_EQ(handle.shape, kHandleSmallCircle);
     }
 }
 

@@ -11,6 +11,8 @@
 #include "openings/mullOpening.h"
 #include "openings/opening.h"
 #include "shape/firePlaceO.h"
+#include "cad/Line.h"
+#include "terrain/RoadPolyLine.h"
 #include "text/callout.h"
 #include "view3d/plight.h"
 #include "wall/Wall.h"
@@ -204,6 +206,40 @@ TEST_F(GenericEditTest, MulledUnitsPassTheLabelDragToTheirPart)
     dragTo(unit, 5, 1, Location2(6.0, 6.0));
     EXPECT_EQ(unit.mLabel, Location2(6.0, 6.0));
     EXPECT_EQ(right.mLabel, Location2(3.0, 4.0));
+}
+
+TEST_F(GenericEditTest, ARoadsWidthIsTwiceThePointersDistanceFromTheGrabbedEdgeAndNeverNone)
+{
+    TerrainSpace::RoadPolyLine road;
+    road.getCentreLine().appendEdge(new Line(pvector(Location2(0.0, 0.0), Location2(20.0, 0.0))));
+    road.setWidth(4.0);
+    road.rebuildEdges();
+    EXPECT_TRUE(behavior(31).canEditObject(road));
+    struct Case {
+        int32_t handle;
+        Location2 pointer;
+        double width;
+    };
+    const Case cases[] = {
+        {0, {5.0, 3.0}, 6.0},   // the left handle pulled out
+        {1, {15.0, -2.5}, 5.0}, // the right one
+        {1, {30.0, 1.0}, 2.0},  // beyond the edge's end: its line counts
+        {0, {5.0, 0.0}, 1.0},   // onto the centre line: 1, not 0
+        {2, {5.0, 9.0}, 1.0},   // no second edge: nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.handle << " at " << c.pointer.x << "," << c.pointer.y);
+        dragTo(road, 31, c.handle, c.pointer);
+        EXPECT_DOUBLE_EQ(road.getWidth(), c.width);
+    }
+    // The outline follows the width.
+    dragTo(road, 31, 0, Location2(5.0, 3.0));
+    const std::vector<Line*> outline = road.getEdges();
+    ASSERT_EQ(outline.size(), 4u);
+    EXPECT_EQ(outline[0]->getEndPoint(STARTV), Location2(0.0, 3.0));
+    EXPECT_EQ(outline[1]->getEndPoint(STARTV), Location2(20.0, 3.0));
+    EXPECT_EQ(outline[2]->getEndPoint(STARTV), Location2(20.0, -3.0));
+    EXPECT_EQ(outline[3]->getEndPoint(STARTV), Location2(0.0, -3.0));
 }
 
 } // namespace
