@@ -16,14 +16,15 @@ public:
     lobject* clone() const override { return new door(*this); }
 
     // --- The swing -------------------------------------------------------------
-    // What of the swing a user may change: everything, or only how far the
-    // leaves open.
+    // What of the swing a user may change: everything, only how far the
+    // leaves open, or nothing (a door that slides or folds).
     static constexpr int32_t kSwingFree = 0;
     static constexpr int32_t kSwingAngleOnly = 1;
+    static constexpr int32_t kSwingFixed = 2;
     int32_t getSwingType() const { return mSwingType; }
     void setSwingType(int32_t type) { mSwingType = type; }
     // The three things a swing edit may change.
-    bool canSetSwingAngle() const { return true; }
+    bool canSetSwingAngle() const { return mSwingType != kSwingFixed; }
     virtual bool canChangeHingeSide() const { return mSwingType == kSwingFree; }
     virtual bool canChangeSwingSide() const { return mSwingType == kSwingFree; }
     // How far the leaves stand open from the wall, in degrees (0 closed).

@@ -177,7 +177,7 @@ TEST_F(DoorSwingTest, APressAndReleaseWithoutMovingLeavesTheDoorAlone)
 TEST_F(DoorSwingTest, ADragCommitsOnlyWhatTheDoorLetsChange)
 {
     showInWindow();
-    for (const int32_t type : {door::kSwingFree, door::kSwingAngleOnly}) {
+    for (const int32_t type : {door::kSwingFree, door::kSwingAngleOnly, door::kSwingFixed}) {
         SCOPED_TRACE(type);
         mDoor.setSwingType(type);
         mDoor.setHingeSide(0);
@@ -199,6 +199,10 @@ TEST_F(DoorSwingTest, ADragCommitsOnlyWhatTheDoorLetsChange)
         if (type == door::kSwingFree) {
             EXPECT_EQ(mDoor.getOpeningDirection(), 1);
             EXPECT_NEAR(mDoor.getSwingAngle(), 45.0, 1.0);
+        } else if (type == door::kSwingFixed) {
+            // Nothing of its swing changes.
+            EXPECT_EQ(mDoor.getOpeningDirection(), 0);
+            EXPECT_EQ(mDoor.getSwingAngle(), 90.0);
         } else {
             // Its side stays; a leaf pulled through the wall closes.
             EXPECT_EQ(mDoor.getOpeningDirection(), 0);
