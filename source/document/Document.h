@@ -461,8 +461,9 @@ public:
     int updateRelativeReferences(lobject& changed);
     // An object joined the document together with the batch: the holders
     // of references to it outside the batch are drawn again, follow it when
-    // their references do, and an arrow's label updates.
-    void updateReferencesTo(const std::set<const lobject*>& batch, lobject& object);
+    // their references do, and an arrow's label updates. The sheet is the
+    // object's own plan, or the one given when the object does not know it.
+    void updateReferencesTo(const std::set<const lobject*>& batch, lobject& object, basePlan* sheet = nullptr);
     // Every view of the document forgets the areas it has not drawn yet.
     void clearPendingViewAreas();
 

@@ -45,9 +45,9 @@ lobject* referencedLabel(lobject& object)
 
 } // namespace
 
-void Document::updateReferencesTo(const std::set<const lobject*>& batch, lobject& object)
+void Document::updateReferencesTo(const std::set<const lobject*>& batch, lobject& object, basePlan* onSheet)
 {
-    basePlan* sheet = object.getBasePlanPtr();
+    basePlan* sheet = object.getBasePlanPtr() != nullptr ? object.getBasePlanPtr() : onSheet;
     const auto* identity = dynamic_cast<const ManagedObject*>(&object);
     if (sheet == nullptr || identity == nullptr || !identity->hasManager() || &identity->getManager() != this) {
         return;

@@ -10,12 +10,55 @@
 #include "edit/WaitCursorManager.h"
 #include "edit/edit.h"
 #include "foundation/pvector.h"
+#include "openings/opening.h"
+#include "shape/Surface.h"
+#include "shell/TovelView.h"
+#include "wall/Wall.h"
 
 namespace {
 
 bool bumpingOn()
 {
     return getPrefMgr().values().getInt(kPrefBumpingOn) != 0;
+}
+
+// Whether the edit works on the plan itself rather than on a surface of a
+// 3D or elevation view.
+bool editsOnPlan(const edit& controller)
+{
+    std::shared_ptr<const Surface> plan = controller.getView().getDefaultSurface();
+    if (!plan) {
+        plan = Surface::sharedDefault();
+    }
+    return sameSurface(controller.getEditSurface(), plan);
+}
+
+// The selected openings that sit in a wall.
+std::vector<opening*> openingsInWalls(const std::vector<lobject*>& selection)
+{
+    std::vector<opening*> openings;
+    for (lobject* object : selection) {
+        auto* hole = dynamic_cast<opening*>(object);
+        if (hole != nullptr && hole->getWall() != nullptr) {
+            openings.push_back(hole);
+        }
+    }
+    return openings;
+}
+
+// The contact distance of the selection moved along the unit direction.
+AngleSnapRay castRay(const edit& controller, const std::vector<lobject*>& selection, const Location2& from,
+                     double dx, double dy, int32_t edge, const Vector2& reference)
+{
+    AngleSnapRay record(from, Vector2(dx, dy, 1.0));
+    // A unit movement: the contact fraction is the plan distance.
+    BumpResult result;
+    const bool withObject = reference.length != 0.0 && reference.dx * dx + reference.dy * dy > 0.0;
+    CalculateBumpDistance calculator(controller.getView(), Location3(dx, dy, 0.0), edge, withObject, result);
+    record.distance = calculator.calculate(selection);
+    record.movingObject = result.movingObject;
+    record.obstacle = result.obstacle;
+    return record;
 }
 
 } // namespace
@@ -63,23 +106,46 @@ void AngleSnapper::prepare(const edit& controller, const Location2& anchor, std:
     std::sort(angles.begin(), angles.end());
     for (const double angle : angles) {
         const double radians = angle * Vector2::kPi / 180.0;
-        const double dx = std::cos(radians);
-        const double dy = std::sin(radians);
-        AngleSnapRay record(anchor, Vector2(dx, dy, 1.0));
-        // A unit movement: the contact fraction is the plan distance.
-        BumpResult result;
-        const bool withObject = reference.length != 0.0 && reference.dx * dx + reference.dy * dy > 0.0;
-        CalculateBumpDistance calculator(controller.getView(), Location3(dx, dy, 0.0), edge, withObject, result);
-        record.distance = calculator.calculate(selection);
-        record.movingObject = result.movingObject;
-        record.obstacle = result.obstacle;
-        add(std::move(record));
+        add(castRay(controller, selection, anchor, std::cos(radians), std::sin(radians), edge, reference));
+    }
+    if (!editsOnPlan(controller)) {
+        return;
+    }
+    // Openings also travel along their wall, both ways.
+    for (const opening* hole : openingsInWalls(selection)) {
+        const Location2 position = hole->getPosition();
+        const Vector2 tangent = hole->getWall()->getTangentAt(position);
+        add(castRay(controller, selection, position, tangent.dx, tangent.dy, edge, reference));
+        add(castRay(controller, selection, position, -tangent.dx, -tangent.dy, edge, reference));
     }
 }
 
-bool AngleSnapper::snapOpeningsToWalls(const edit&, double, Vector2&, lobject*&) const
+bool AngleSnapper::snapOpeningsToWalls(const edit& controller, double tolerance, Vector2& displacement,
+                                       lobject*&) const
 {
-    return false;
+    if (!editsOnPlan(controller)) {
+        return false;
+    }
+    const std::vector<opening*> openings = openingsInWalls(controller.getSelection());
+    for (const opening* hole : openings) {
+        const Wall& wall = *hole->getWall();
+        const Location2 position = hole->getPosition();
+        const Location2 moved = position + displacement;
+        const double across = wall.getSignedDistance(moved);
+        const double along = wall.getDistanceAlong(moved);
+        const double length = wall.getLength();
+        double squared = across * across;
+        if (along > length) {
+            squared += (along - length) * (along - length);
+        } else if (along < 0.0) {
+            squared += along * along;
+        }
+        if (squared <= tolerance * tolerance) {
+            // Onto the wall line, also beyond the wall's ends.
+            displacement = Vector2(position, wall.getPointAlong(along));
+        }
+    }
+    return !openings.empty();
 }
 
 bool AngleSnapper::snap(const edit& controller, double tolerance, Vector2& displacement, lobject*& obstacle) const

@@ -38,16 +38,18 @@ public:
     static constexpr double kLeastTravel = 2.220446049250313e-12;
 
     // Casts the rays of the allowed angles (degrees) from the anchor, in
-    // ascending order of angle. Nothing without a selection or with
-    // bumping off. The edge and the reference direction go to the contact
-    // calculation.
+    // ascending order of angle, and on the plan two more for each selected
+    // opening in a wall, along the wall both ways from the opening. Nothing
+    // without a selection or with bumping off. The edge and the reference
+    // direction go to the contact calculation.
     void prepare(const edit& controller, const Location2& anchor, std::vector<double> angles, int32_t edge,
                  const Vector2& reference);
     // Pulls a displacement that passes a contact by less than the
     // tolerance back onto the contact; true when it changed it.
     bool snap(const edit& controller, double tolerance, Vector2& displacement, lobject*& obstacle) const;
-    // Pulls dragged openings onto the line of their wall; true when the
-    // selection holds an opening in a wall. No plan object is one yet.
+    // Pulls dragged openings that come within the tolerance of their wall
+    // onto the wall's line (also beyond its ends); only while the edit works
+    // on the plan. True when the selection holds an opening in a wall.
     bool snapOpeningsToWalls(const edit& controller, double tolerance, Vector2& displacement,
                              lobject*& obstacle) const;
     void add(AngleSnapRay ray);

@@ -14,6 +14,7 @@
 #include "edit/CopyImageAreaCreationBehavior.h"
 #include "edit/CornerEditBehavior.h"
 #include "edit/CreatePolylineBehavior.h"
+#include "edit/DoorSwingEditBehavior.h"
 #include "edit/EdgeEditBehavior.h"
 #include "edit/EdgeEditBehaviorGroup.h"
 #include "edit/EditBehavior.h"
@@ -27,8 +28,12 @@
 #include "edit/MoveEditBehavior.h"
 #include "edit/MoveEditBehaviorGroup.h"
 #include "edit/PanEditBehavior.h"
+#include "edit/PathWidthEditBehavior.h"
+#include "edit/Resize3DEditBehavior.h"
 #include "edit/ResizeEditBehavior.h"
+#include "edit/Rotate3EditBehavior.h"
 #include "edit/RotateEditBehavior.h"
+#include "edit/SymetricAngleResizeBehavior.h"
 #include "edit/ToolRegistry.h"
 #include "edit/edit.h"
 #include "edit/editEntry.h"
@@ -71,8 +76,11 @@ constexpr std::array kRows{
     FactoryRow{4, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<MoveLineEditBehaviorGroup>(c, false); }},
     FactoryRow{5, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<GenericEditBehavior>(&c, 5, false); }},
     FactoryRow{8, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<RotateEditBehavior>(&c); }},
+    FactoryRow{9, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<Rotate3EditBehavior>(&c); }},
+    FactoryRow{10, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<RotateElevationCadGroupBehavior>(&c); }},
     FactoryRow{12, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<ConcentricEditBehavior>(&c); }},
     FactoryRow{13, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<ResizeEditBehavior>(&c); }},
+    FactoryRow{14, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<Resize3DEditBehavior>(&c); }},
     FactoryRow{15, &make<CornerResizeEditBehaviorGroup>},
     FactoryRow{16, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CornerEditBehavior>(&c, true); }},
     FactoryRow{17, &make<CornerEditBehaviorGroup>},
@@ -89,6 +97,9 @@ constexpr std::array kRows{
     FactoryRow{28, &make<EdgeEditBehaviorGroup>},
     FactoryRow{29, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<ArcMoveEdgeBehavior>(&c); }},
     FactoryRow{30, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<ArcCurveEditBehavior>(&c); }},
+    FactoryRow{31, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<PathWidthEditBehavior>(&c); }},
+    FactoryRow{43, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<SymetricAngleResizeBehavior>(&c); }},
+    FactoryRow{47, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<DoorSwingEditBehavior>(&c); }},
     FactoryRow{48, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<GenericEditBehavior>(&c, 48, true); }},
     FactoryRow{67, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreatePolylineBehavior>(c, true); }},
     FactoryRow{71, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreateCADLineBehavior>(c, true); }},

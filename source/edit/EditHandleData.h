@@ -30,6 +30,12 @@ constexpr int16_t kPromptMoveHandle = 156;
 constexpr int16_t kPromptResizeHandle = 157;
 constexpr int16_t kPromptRotateHandle = 159;
 constexpr int16_t kPromptArcAngleHandle = 198;
+constexpr int16_t kPromptDoorSwingHandle = 130;
+constexpr int16_t kPromptDepthHandle = 133;
+constexpr int16_t kPromptCutOffHandle = 173;
+constexpr int16_t kPromptNewArrowHandle = 181;
+constexpr int16_t kPromptArrowHandle = 182;
+constexpr int16_t kPromptNumberHandle = 187;
 
 struct EditHandleData {
     EditHandleData() = default;

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
+#include "cad/Spline.h"
+#include "cad/polyLine.h"
 #include "dimensions/dimenLine.h"
 #include "edit/GenericEditBehavior.h"
+#include "dialogs/statusBar.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Vector2.h"
 #include "model/lobject.h"
@@ -13,6 +17,7 @@
 #include "openings/mullOpening.h"
 #include "openings/opening.h"
 #include "shape/firePlaceO.h"
+#include "terrain/RoadPolyLine.h"
 #include "text/callout.h"
 #include "view3d/plight.h"
 #include "wall/Wall.h"
@@ -20,7 +25,9 @@
 namespace {
 
 constexpr int32_t kLabelPosition = 5;
+constexpr int32_t kPathWidth = 31;
 constexpr int32_t kCalloutArrow = 33;
+constexpr int32_t kSplineHandle = 34;
 constexpr int32_t kExtensionMarkFirst = 38;
 constexpr int32_t kExtensionMarkSecond = 39;
 constexpr int32_t kSpotCutOff = 43;
@@ -32,6 +39,10 @@ constexpr double kLeastCutOff = 2.5;
 constexpr double kMostCutOff = 90.0;
 
 constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
+
+// The share of a door's width by which the pointer must lie nearer the
+// other jamb's reach before the leaf changes its hinge.
+constexpr double kHingeSwitchShare = 0.3;
 
 // How deep the point lies from the opening's position across its wall.
 double depthAt(const opening& object, const Location2& point)
@@ -54,6 +65,31 @@ bool CanDoEditVisitor::visit(lobject& object)
 bool CanDoEditVisitor::visit(callout& object)
 {
     return mId == kCalloutArrow ? (mResult = true) : visit(static_cast<lobject&>(object));
+}
+
+bool CanDoEditVisitor::visit(polyLineS2& object)
+{
+    if (spline* curve = object.getSplineIfAny()) {
+        return visit(*curve);
+    }
+    return visit(static_cast<lobject&>(object));
+}
+
+bool CanDoEditVisitor::visit(spline& object)
+{
+    return mId == kSplineHandle ? (mResult = true) : visit(static_cast<lobject&>(object));
+}
+
+bool CanDoEditVisitor::visit(TerrainSpace::RoadPolyLine& road)
+{
+    if (mId == kPathWidth) {
+        mResult = true;
+        return true;
+    }
+    if (road.isEditedByOutline()) {
+        return visit(static_cast<polyLineS2&>(road));
+    }
+    return road.getCentreLine().accept(*this);
 }
 
 bool CanDoEditVisitor::visit(dimenLine& object)
@@ -128,6 +164,51 @@ bool DoEditVisitor::visit(callout& object)
     return true;
 }
 
+bool DoEditVisitor::visit(polyLineS2& object)
+{
+    if (spline* curve = object.getSplineIfAny()) {
+        return visit(*curve);
+    }
+    return visit(static_cast<lobject&>(object));
+}
+
+bool DoEditVisitor::visit(spline& object)
+{
+    if (mId != kSplineHandle) {
+        return visit(static_cast<lobject&>(object));
+    }
+    polyLine* owner = object.getOwner();
+    if (mHandle < 0 || owner == nullptr) {
+        return true;
+    }
+    const std::vector<Line*> edges = owner->getEdges();
+    const size_t edge = static_cast<size_t>(mHandle / 2);
+    if (edge < edges.size() && object.findCtrlPoints(edges[edge]) != nullptr) {
+        object.setHandle(edges[edge], static_cast<int16_t>(mHandle % 2), mPoint);
+    }
+    return true;
+}
+
+bool DoEditVisitor::visit(TerrainSpace::RoadPolyLine& road)
+{
+    if (mId == kPathWidth && mHandle >= 0) {
+        const std::vector<Line*> edges = road.getCentreLine().getEdges();
+        const size_t edge = static_cast<size_t>(mHandle / 2);
+        if (edge < edges.size()) {
+            const pvector box = edges[edge]->getBox();
+            const Vector2& d = box.getVector();
+            const double off = d.dx * (mPoint.y - box.getStart().y) - d.dy * (mPoint.x - box.getStart().x);
+            road.setWidth(2.0 * std::fabs(off));
+            road.rebuildEdges();
+            statusBar::showLength(road.getWidth());
+        }
+    }
+    if (road.isEditedByOutline()) {
+        return visit(static_cast<polyLineS2&>(road));
+    }
+    return road.getCentreLine().accept(*this);
+}
+
 bool DoEditVisitor::visit(dimenLine& object)
 {
     if (mId == kExtensionMarkFirst || mId == kExtensionMarkSecond) {
@@ -173,6 +254,43 @@ bool DoEditVisitor::visit(firePlaceO& object)
     }
     const double wallThickness = object.getWall() != nullptr ? object.getWall()->getThickness() : 0.0;
     object.setDepth(std::max(0.0, depthAt(object, mPoint) - wallThickness));
+    return true;
+}
+
+bool DoEditVisitor::visit(door& object)
+{
+    if (mId != kDoorSwing) {
+        return visit(static_cast<opening&>(object));
+    }
+    std::unique_ptr<door> copy = object.makeSwingEditCopy();
+    const std::vector<pvector> rays = copy->getSwingRays();
+    if (mHandle < 0 || static_cast<size_t>(mHandle) >= rays.size()) {
+        return true;
+    }
+    Location2 base = rays[static_cast<size_t>(mHandle)].getStart();
+    const Wall* wall = object.getWall();
+    if (object.hingeSideMayChange() && wall != nullptr) {
+        const double width = object.getWidth();
+        const Location2 jambs[2] = {wall->getPointAlong(object.getPositionAlong() - width / 2.0),
+                                    wall->getPointAlong(object.getPositionAlong() + width / 2.0)};
+        // How far the pointer lies from the reach of a leaf hung at each jamb.
+        const double offReach[2] = {std::fabs(mPoint.distanceTo(jambs[0]) - width),
+                                    std::fabs(mPoint.distanceTo(jambs[1]) - width)};
+        const int16_t current = object.getHingeSide();
+        if (offReach[current] > kHingeSwitchShare * width + offReach[1 - current]) {
+            object.setHingeSide(static_cast<int16_t>(1 - current));
+            copy->setHingeSide(static_cast<int16_t>(1 - current));
+        }
+        const std::vector<Location2> hinges = copy->getHingePoints();
+        int32_t index = mHandle;
+        if (copy->isTwoWay() && index >= static_cast<int32_t>(hinges.size())) {
+            index -= static_cast<int32_t>(hinges.size());
+        }
+        if (index >= 0 && static_cast<size_t>(index) < hinges.size()) {
+            base = hinges[static_cast<size_t>(index)];
+        }
+    }
+    object.setSwingFromRay(mHandle, pvector(base, mPoint));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 
 #include "shell/TovelView.h"
 #include "app/basePlanWindow.h"
@@ -15,8 +16,19 @@
 #include "edit/edit.h"
 #include "edit/editHandle.h"
 #include "error/MessagingSystem.h"
+#include "dimensions/dimenLine.h"
 #include "foundation/devTrans3.h"
 #include "model/lobject.h"
+#include "openings/door.h"
+#include "openings/mullOpening.h"
+#include "openings/opening.h"
+#include "rooms/room.h"
+#include "shape/firePlaceO.h"
+#include "terrain/RoadPolyLine.h"
+#include "text/callout.h"
+#include "view3d/plight.h"
+#include "wall/Wall.h"
+#include "wall/wallCorner.h"
 
 namespace {
 
@@ -85,6 +97,28 @@ pvector sideFrom(const Location2& at, const pvector& like)
 {
     return pvector(at, like.getVector());
 }
+
+// A handle at the end of the ray, pointing back at its start.
+pvector backFromTip(const Location2& start, const Vector2& direction, double length)
+{
+    const Location2 tip(start.x + direction.dx * length, start.y + direction.dy * length);
+    return pvector(tip, Vector2(-direction.dx, -direction.dy, length));
+}
+
+Vector2 turnedDegrees(const Vector2& direction, double degrees)
+{
+    const double radians = degrees * Vector2::kPi / 180.0;
+    const double c = std::cos(radians);
+    const double s = std::sin(radians);
+    return Vector2(direction.dx * c - direction.dy * s, direction.dx * s + direction.dy * c, 1.0);
+}
+
+// The length of the ray a light's handles sit at, in plan units.
+constexpr double kLightHandleReach = 32.0;
+// The shapes above which a callout has no arrows to drag.
+constexpr int32_t kLastArrowShape = 19;
+// The least depth a depth handle stands off its wall line.
+constexpr double kLeastHandleDepth = 1e-10;
 
 } // namespace
 
@@ -370,6 +404,265 @@ bool GetEditHandlesVisitor::visit(BoxInterface& box)
         if (id == kPathWidthBehaviorId) {
             addSideResizeHandle(box.getBox());
         }
+    }
+    return true;
+}
+
+void GetEditHandlesVisitor::hideHandles(size_t from, std::initializer_list<size_t> numbers)
+{
+    for (const size_t number : numbers) {
+        if (number >= 1 && from + number - 1 < mHandles.size()) {
+            mHandles[from + number - 1].shape = kHandleHidden;
+        }
+    }
+}
+
+bool GetEditHandlesVisitor::visit(callout& note)
+{
+    const int32_t id = mBehavior.getBehaviorId();
+    const pvector& box = note.getBox();
+    const double radius = note.getRadius();
+    if (id == kCalloutArrowBehaviorId) {
+        if (note.getShapeCode() > kLastArrowShape) {
+            return true;
+        }
+        const Location2& centre = note.getCentre();
+        for (const double angle : note.getArrowAngles()) {
+            const Vector2 out = turnedDegrees(Vector2(1.0, 0.0, 1.0), angle);
+            mHandles.emplace_back(backFromTip(centre, out, 1.5 * radius), kPromptArrowHandle, kHandleCursorMove,
+                                  kHandleSmallTriangle);
+        }
+        const Vector2& along = box.getVector();
+        const Location2 fresh(box.getStart().x - along.dx * radius, box.getStart().y - along.dy * radius);
+        mHandles.emplace_back(pvector(fresh, Vector2(centre.x - fresh.x, centre.y - fresh.y)), kPromptNewArrowHandle,
+                              kHandleCursorAlong, kHandleLargeDiamond);
+    } else if (isRotateBehaviorId(id)) {
+        const Vector2& along = box.getVector();
+        addRotateHandle(pvector(note.getPosition(), Vector2(along.dx, along.dy, 1.25 * box.getLength())));
+    } else if (isSideResizeBehaviorId(id)) {
+        const Vector2& along = box.getVector();
+        const Location2 at(box.getStart().x + along.dx * radius, box.getStart().y + along.dy * radius);
+        mHandles.emplace_back(pvector(at, Vector2(-along.dy, along.dx, 1.0)), kPromptResizeHandle, kHandleCursorAcross,
+                              kHandleSmallCircle);
+    } else if (id != kEndBehaviorId) {
+        // Without a leader there is no leader end to drag.
+        visit(static_cast<lobject&>(note));
+        addSideResizeHandle(box);
+    }
+    return true;
+}
+
+Location2 GetEditHandlesVisitor::dimensionHandlePoint(const dimenLine& dimension) const
+{
+    const Location2 cursor = mBehavior.getEdit().getPlanPoint();
+    const double reach = 2.0 * handleSizeAt(cursor);
+    const std::vector<dimenMark>& marks = dimension.getMarks();
+    double at = dimension.distanceAlong(cursor);
+    if (!marks.empty()) {
+        const double first = dimension.distanceAlong(marks.front().point);
+        const double last = dimension.distanceAlong(marks.back().point);
+        if (at < first) {
+            at = first + reach;
+        } else if (at > last) {
+            at = last - reach;
+        }
+        for (const dimenMark& mark : marks) {
+            const double markAt = dimension.distanceAlong(mark.point);
+            if (std::fabs(at - markAt) < reach) {
+                at = at < markAt ? markAt - reach : markAt + reach;
+                break;
+            }
+        }
+        for (int32_t segment = 0; segment + 1 < static_cast<int32_t>(marks.size()); ++segment) {
+            const double numberAt = dimension.distanceAlong(dimension.getSegmentNumberPosition(segment));
+            if (std::fabs(at - numberAt) < reach) {
+                at = at < numberAt ? numberAt - reach : numberAt + reach;
+                break;
+            }
+        }
+    }
+    return pointAlong(dimension.getBaseSegment(), at);
+}
+
+bool GetEditHandlesVisitor::visit(dimenLine& dimension)
+{
+    const int32_t id = mBehavior.getBehaviorId();
+    const pvector& line = dimension.getBaseSegment();
+    if (id == kLabelBehaviorId) {
+        const int32_t segments = static_cast<int32_t>(dimension.getMarks().size()) - 1;
+        for (int32_t segment = 0; segment < segments; ++segment) {
+            mHandles.emplace_back(sideFrom(dimension.getSegmentNumberPosition(segment), line), kPromptNumberHandle, 0,
+                                  kHandleSmallSquare);
+        }
+    } else if (isEdgeBehaviorId(id)) {
+        mHandles.emplace_back(sideFrom(dimensionHandlePoint(dimension), line), kPromptResizeHandle, kHandleCursorAcross,
+                              kHandleSquare);
+    } else {
+        visit(static_cast<lobject&>(dimension));
+        addSideResizeHandle(line);
+    }
+    return true;
+}
+
+bool GetEditHandlesVisitor::visit(plight& light)
+{
+    const int32_t id = mBehavior.getBehaviorId();
+    const Location2 position = light.getPosition();
+    const Vector2& axis = light.getDirection();
+    if (isRotateBehaviorId(id)) {
+        addRotateHandle(pvector(position, Vector2(axis.dx, axis.dy, kLightHandleReach)));
+    } else if (id == kCutOffBehaviorId) {
+        const double cutOff = light.getCutOffAngle();
+        for (const double turn : {-cutOff, cutOff}) {
+            mHandles.emplace_back(backFromTip(position, turnedDegrees(axis, turn), kLightHandleReach),
+                                  kPromptCutOffHandle, kHandleCursorMove, kHandleSmallTriangle);
+        }
+    } else {
+        visit(static_cast<lobject&>(light));
+    }
+    return true;
+}
+
+void GetEditHandlesVisitor::addDepthHandle(const opening& hole, double extra)
+{
+    const Wall* wall = hole.getWall();
+    if (wall == nullptr) {
+        return;
+    }
+    double along = hole.getPositionAlong();
+    const double size = handleSizeAt(wall->getPointAlong(along));
+    if (hole.getDepth() < 2.0 * size) {
+        // A shallow opening's handle keeps clear of its move handle.
+        along += 2.0 * size;
+    }
+    const Location2 base = wall->getPointAlong(along);
+    const double depth = std::max(hole.getDepth() + extra, kLeastHandleDepth);
+    mHandles.emplace_back(backFromTip(base, hole.getDepthDirection(), depth), kPromptDepthHandle, kHandleCursorAlong,
+                          kHandleSmallDiamond);
+}
+
+bool GetEditHandlesVisitor::visit(opening& hole)
+{
+    const int32_t id = mBehavior.getBehaviorId();
+    const bool onPlan = mBehavior.editsOnPlan();
+    if (isMoveBehaviorId(id) && !onPlan) {
+        const double middle = (hole.getBottomHeight() + hole.getTopHeight()) / 2.0;
+        mHandles.emplace_back(pvector(Location2(hole.getPositionAlong(), middle), Vector2(1.0, 0.0, 1.0)),
+                              kPromptMoveHandle, 0, kHandleSquare);
+    } else if (isEdgeBehaviorId(id)) {
+        const size_t first = mHandles.size();
+        visit(static_cast<lobject&>(hole));
+        if (hole.isBowWindowComponent()) {
+            if (onPlan) {
+                hideHandles(first, {1, 2});
+            } else {
+                hideHandles(first, {1, 3});
+            }
+        }
+    } else if (id == kDepthBehaviorId) {
+        addDepthHandle(hole, 0.0);
+    } else {
+        visit(static_cast<lobject&>(hole));
+    }
+    return true;
+}
+
+bool GetEditHandlesVisitor::visit(firePlaceO& hearth)
+{
+    if (mBehavior.getBehaviorId() == kDepthBehaviorId) {
+        addDepthHandle(hearth, hearth.getWall() != nullptr ? hearth.getWall()->getThickness() : 0.0);
+        return true;
+    }
+    return visit(static_cast<opening&>(hearth));
+}
+
+bool GetEditHandlesVisitor::visit(door& entry)
+{
+    if (mBehavior.getBehaviorId() != kDoorSwingBehaviorId) {
+        return visit(static_cast<opening&>(entry));
+    }
+    for (const pvector& ray : entry.getSwingRays()) {
+        const double size = handleSizeAt(ray.getStart());
+        const double swing = ray.getLength();
+        // Inside the tip of a long leaf, beyond the tip of a short one.
+        const double reach = swing / 2.0 > 2.0 * size ? swing - 2.0 * size : swing + 2.0 * size;
+        mHandles.emplace_back(backFromTip(ray.getStart(), ray.getVector(), reach), kPromptDoorSwingHandle,
+                              kHandleCursorMove, kHandleSmallTriangle);
+    }
+    return true;
+}
+
+bool GetEditHandlesVisitor::visit(mullOpening& unit)
+{
+    if (mBehavior.getBehaviorId() != kLabelBehaviorId || unit.isSingleUnit()) {
+        return visit(static_cast<opening&>(unit));
+    }
+    for (int32_t i = 0; i < unit.getNopens(); ++i) {
+        if (opening* part = unit.getPart(i)) {
+            visit(*part);
+        }
+    }
+    return true;
+}
+
+bool GetEditHandlesVisitor::visit(wallCorner& corner)
+{
+    const size_t first = mHandles.size();
+    visit(static_cast<lobject&>(corner));
+    if (isEdgeBehaviorId(mBehavior.getBehaviorId())) {
+        const size_t added = mHandles.size() - first;
+        if (added >= 4) {
+            hideHandles(first, {3, 4});
+        } else {
+            getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "mEditHandleDataArray.size() >= 4");
+        }
+    }
+    return true;
+}
+
+bool GetEditHandlesVisitor::visit(room& space)
+{
+    const size_t first = mHandles.size();
+    visit(static_cast<lobject&>(space));
+    if (isEdgeBehaviorId(mBehavior.getBehaviorId())) {
+        hideHandles(first, {1, 3});
+    }
+    return true;
+}
+
+bool GetEditHandlesVisitor::visit(Wall& wall)
+{
+    if (mBehavior.editsOnPlan()) {
+        mSlide = true;
+        if (const std::unique_ptr<polyLineS2> polygon = wall.makeBumpOutline(-1)) {
+            visit(static_cast<polyLine&>(*polygon));
+        }
+    } else if (lobject* proxy = mBehavior.getEdit().getEditProxy()) {
+        proxy->accept(*this);
+    }
+    return true;
+}
+
+bool GetEditHandlesVisitor::visit(TerrainSpace::RoadPolyLine& road)
+{
+    if (mBehavior.getBehaviorId() != kPathWidthBehaviorId) {
+        if (road.isEditedByOutline()) {
+            return visit(static_cast<polyLine&>(road));
+        }
+        return road.getCentreLine().accept(*this);
+    }
+    const double half = road.getWidth() / 2.0;
+    for (const Line* edge : road.getCentreLine().getEdges()) {
+        const pvector box = edge->getBox();
+        const Vector2& d = box.getVector();
+        const Location2 quarter = pointAlong(box, box.getLength() / 4.0);
+        const Location2 threeQuarters = pointAlong(box, 3.0 * box.getLength() / 4.0);
+        const Location2 left(quarter.x - d.dy * half, quarter.y + d.dx * half);
+        const Location2 right(threeQuarters.x + d.dy * half, threeQuarters.y - d.dx * half);
+        mHandles.emplace_back(pvector(left, Vector2(d.dx, d.dy, 1.0)), kPromptResizeHandle, kHandleCursorAcross,
+                              kHandleSmallCircle);
+        mHandles.emplace_back(pvector(right, Vector2(-d.dx, -d.dy, 1.0)), kPromptResizeHandle, kHandleCursorAcross,
+                              kHandleSmallCircle);
     }
     return true;
 }

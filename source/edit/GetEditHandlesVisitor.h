@@ -3,6 +3,7 @@
 // the behaviour's id and the object's class the visitor appends handle
 // descriptions to a list, which the behaviour turns into grab handles.
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -12,9 +13,22 @@
 class BoxInterface;
 class GenericEditBehavior;
 class Line;
+class callout;
 class cirArc;
+class dimenLine;
+class door;
+class firePlaceO;
 class lobject;
+class mullOpening;
+class opening;
+class plight;
 class polyLine;
+class Wall;
+class room;
+class wallCorner;
+namespace TerrainSpace {
+class RoadPolyLine;
+}
 
 // Groups of behaviour ids that share their handles.
 bool isMoveBehaviorId(int32_t id);
@@ -29,13 +43,28 @@ constexpr int32_t kEndBehaviorId = 21;
 constexpr int32_t kPathWidthBehaviorId = 31;
 constexpr int32_t kArcMoveEdgeBehaviorId = 29;
 constexpr int32_t kArcCurveBehaviorId = 30;
+constexpr int32_t kCalloutArrowBehaviorId = 33;
+constexpr int32_t kCutOffBehaviorId = 43;
+constexpr int32_t kDoorSwingBehaviorId = 47;
+constexpr int32_t kDepthBehaviorId = 48;
 
 class GetEditHandlesVisitor : public BaseVisitor,
                               public Visitor<lobject>,
                               public Visitor<Line>,
                               public Visitor<cirArc>,
                               public Visitor<BoxInterface>,
-                              public Visitor<polyLine> {
+                              public Visitor<polyLine>,
+                              public Visitor<callout>,
+                              public Visitor<dimenLine>,
+                              public Visitor<plight>,
+                              public Visitor<opening>,
+                              public Visitor<firePlaceO>,
+                              public Visitor<door>,
+                              public Visitor<mullOpening>,
+                              public Visitor<wallCorner>,
+                              public Visitor<room>,
+                              public Visitor<Wall>,
+                              public Visitor<TerrainSpace::RoadPolyLine> {
 public:
     GetEditHandlesVisitor(const GenericEditBehavior& behavior, EditHandleDataArray& handles);
 
@@ -44,6 +73,21 @@ public:
     bool visit(cirArc& arc) override;
     bool visit(BoxInterface& box) override;
     bool visit(polyLine& polyline) override;
+    bool visit(callout& note) override;
+    bool visit(dimenLine& dimension) override;
+    bool visit(plight& light) override;
+    bool visit(opening& hole) override;
+    bool visit(firePlaceO& hearth) override;
+    bool visit(door& entry) override;
+    bool visit(mullOpening& unit) override;
+    bool visit(wallCorner& corner) override;
+    bool visit(room& space) override;
+    // On the plan the handles of the wall's plan polygon, slid toward the
+    // cursor; on another surface those of the edit's stand-in for the wall.
+    bool visit(Wall& wall) override;
+    // Under the width drag two handles per centre-line edge, on the road's
+    // left and right sides; otherwise the outline's or the centre line's.
+    bool visit(TerrainSpace::RoadPolyLine& road) override;
 
     // --- Placement, in plan coordinates ---------------------------------------------
     // The plan length of one handle (2s + 1 pixels) at the point.
@@ -66,8 +110,17 @@ public:
     // open outline); a closed outline's first handle goes last.
     void addCornerHandles(const std::vector<pvector>& sides, bool closed);
 
+    // Where a dimension's edge handle goes along its line for the cursor:
+    // off its marks and its numbers by two handle sizes.
+    Location2 dimensionHandlePoint(const dimenLine& dimension) const;
+
 private:
     void addMoveHandle(const lobject& object);
+    // The depth handle of an opening, measured from the wall's reference
+    // line plus the extra depth (a fireplace's wall thickness).
+    void addDepthHandle(const opening& hole, double extra);
+    // Hides the handles of the numbers (counted from 1) added since the mark.
+    void hideHandles(size_t from, std::initializer_list<size_t> numbers);
     // The box sides of the object, in order.
     static std::vector<pvector> sidesOf(const lobject& object);
     void addEdgeHandles(const lobject& object);

@@ -2,14 +2,18 @@
 // while those objects, or the arrows, are edited.
 #include <array>
 #include <memory>
+#include <set>
+#include <vector>
 
 #include "cad/ArrowInterface.h"
 #include "cad/Line.h"
 #include "document/Document.h"
+#include "document/basePlan.h"
 #include "edit/edit.h"
 #include "error/VixException.h"
 #include "foundation/Location2.h"
 #include "model/RelativeReference.h"
+#include "model/RelativeReferenceAttachableVisitor.h"
 #include "model/lobject.h"
 #include "shell/TovelView.h"
 
@@ -18,10 +22,49 @@ namespace {
 // An end this close to its target's point (in units of the last place) has
 // only drifted by rounding and is put exactly onto it.
 constexpr double kDriftUlps = 1000.0;
+// The plan default whose arrow ends new ends copy when they meet nothing.
+constexpr int kDefaultArrowLine = 27;
 
 const RelativeReference& endReference(const ArrowInterface& arrows, int end)
 {
     return end == 0 ? arrows.getStartAttachment() : arrows.getEndAttachment();
+}
+
+void storeEndReference(ArrowInterface& arrows, int end, const RelativeReference& reference)
+{
+    if (end == 0) {
+        arrows.setStartAttachment(reference);
+    } else {
+        arrows.setEndAttachment(reference);
+    }
+}
+
+// Ties the end at the position to the object found there; without one it
+// takes the same end's reference of the plan's default arrow line, or none.
+void attachArrowEnd(lobject& object, ArrowInterface& arrows, RelativeReferenceOwner& owner, int end,
+                    const Location2& position, basePlan* plan, TovelView& view)
+{
+    lobject* target = nullptr;
+    if (plan != nullptr) {
+        RelativeReferenceAttachableVisitor finder(position, *plan, view);
+        object.accept(finder);
+        target = finder.getAttachable();
+    }
+    const auto* identity = dynamic_cast<const ManagedObject*>(target);
+    if (target != nullptr && target != &object && identity != nullptr && identity->hasManager()) {
+        RelativeReference reference;
+        reference.attach(*target, owner, position, false);
+        storeEndReference(arrows, end, reference);
+        return;
+    }
+    const auto* defaults = plan != nullptr ? dynamic_cast<const ArrowInterface*>(plan->getDefaultObject(kDefaultArrowLine))
+                                           : nullptr;
+    if (defaults != nullptr) {
+        const RelativeReference copy(endReference(*defaults, end), false);
+        storeEndReference(arrows, end, copy);
+    } else {
+        storeEndReference(arrows, end, RelativeReference());
+    }
 }
 
 } // namespace
@@ -49,7 +92,12 @@ void edit::updateArrowAttachments(lobject& object, Document& document, bool chec
     if (!owner->canBeRelativeReferenceOwner()) {
         return;
     }
-    (void)checkOnly;
+    if (!checkOnly) {
+        basePlan* plan = mView->getBasePlanPtr() != nullptr ? mView->getBasePlanPtr() : object.getBasePlanPtr();
+        for (const int end : {0, 1}) {
+            attachArrowEnd(object, *arrows, *owner, end, ends[end], plan, *mView);
+        }
+    }
     // A working copy of the ends, the end first, then the start.
     std::array<Location2, 2> copy = ends;
     std::array<std::shared_ptr<lobject>, 2> targets;
@@ -92,9 +140,18 @@ void edit::updateArrowAttachmentsOfSelection()
     if (document == nullptr || mView->getBasePlanPtr() == nullptr) {
         return;
     }
-    for (lobject* object : getSelection()) {
+    const std::vector<lobject*> selection = getSelection();
+    for (lobject* object : selection) {
         if (object != nullptr) {
             updateArrowAttachments(*object, *document, false);
+        }
+    }
+    // The objects tied to the selection follow it, unless they were edited
+    // with it.
+    const std::set<const lobject*> batch(selection.begin(), selection.end());
+    for (lobject* object : selection) {
+        if (object != nullptr) {
+            document->updateReferencesTo(batch, *object, mView->getBasePlanPtr());
         }
     }
 }

@@ -1,5 +1,11 @@
 #pragma once
 // Doors.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "foundation/Location2.h"
+#include "foundation/pvector.h"
 #include "model/PendingObject.h"
 #include "openings/opening.h"
 
@@ -7,11 +13,60 @@ class door : public PendingObject<door, "door", 9, 9, opening> {
 public:
     explicit door(Document*) {}
 
-    // Whether the hinges and the swing can change sides.
-    virtual bool canChangeHingeSide() const { return false; }
-    virtual bool canChangeSwingSide() const { return false; }
+    lobject* clone() const override { return new door(*this); }
+
+    // --- The swing -------------------------------------------------------------
+    // What of the swing a user may change: everything, only how far the
+    // leaves open, or nothing (a door that slides or folds).
+    static constexpr int32_t kSwingFree = 0;
+    static constexpr int32_t kSwingAngleOnly = 1;
+    static constexpr int32_t kSwingFixed = 2;
+    int32_t getSwingType() const { return mSwingType; }
+    void setSwingType(int32_t type) { mSwingType = type; }
+    // The three things a swing edit may change.
+    bool canSetSwingAngle() const { return mSwingType != kSwingFixed; }
+    virtual bool canChangeHingeSide() const { return mSwingType == kSwingFree; }
+    virtual bool canChangeSwingSide() const { return mSwingType == kSwingFree; }
+    // How far the leaves stand open from the wall, in degrees (0 closed).
     double getSwingAngle() const { return mSwingAngle; }
     void setSwingAngle(double degrees) { mSwingAngle = degrees; }
+    // The jamb a single leaf hangs on: 0 the one toward its wall's start, 1
+    // the other.
+    int16_t getHingeSide() const { return mHingeSide; }
+    void setHingeSide(int16_t side) { mHingeSide = side != 0 ? 1 : 0; }
+    // The side of the wall the leaves open to: 0 its left, 1 its right.
+    int16_t getOpeningDirection() const { return mOpeningDirection; }
+    void setOpeningDirection(int16_t direction) { mOpeningDirection = direction != 0 ? 1 : 0; }
+    // One leaf hinged at one jamb, or two leaves hinged at both.
+    int32_t getLeafCount() const { return mLeafCount; }
+    void setLeafCount(int32_t count) { mLeafCount = count == 2 ? 2 : 1; }
+    // A door that swings to both sides of its wall.
+    bool isTwoWay() const { return mTwoWay; }
+    void setTwoWay(bool twoWay) { mTwoWay = twoWay; }
+    // Door flags: 0x80 keeps the hinge side, unless 0x40 frees it again.
+    static constexpr uint8_t kFlagHingeFixed = 0x80;
+    static constexpr uint8_t kFlagHingeFree = 0x40;
+    uint8_t getDoorFlags() const { return mDoorFlags; }
+    void setDoorFlags(uint8_t flags) { mDoorFlags = flags; }
+    bool hingeSideMayChange() const
+    {
+        return (mDoorFlags & kFlagHingeFixed) == 0 || (mDoorFlags & kFlagHingeFree) != 0;
+    }
+    // A copy of the door whose swing geometry a drag reads and changes
+    // without touching the door.
+    std::unique_ptr<door> makeSwingEditCopy() const { return std::make_unique<door>(*this); }
+    // The points the leaves hang on, on the wall's reference line; none
+    // without a wall.
+    std::vector<Location2> getHingePoints() const;
+    // One ray per leaf and swing side, from its hinge to the tip of the open
+    // leaf (its length the leaf's width); a two-way door lists the rays on
+    // its second side after those on its first. None without a wall.
+    std::vector<pvector> getSwingRays() const;
+    // Opens the leaf of swing ray `handle` along the ray: the swing angle
+    // becomes the angle from the closed leaf to the ray (at most 180); a ray
+    // on the other side of the wall turns the opening direction over when it
+    // may change, and closes the door otherwise.
+    void setSwingFromRay(int32_t handle, const pvector& ray);
     // The kind of door; old files kept one default door of the kinds below
     // 2 and one of the others.
     int32_t getDoorKind() const { return mDoorKind; }
@@ -49,7 +104,18 @@ public:
     int getRefreshes() const { return mRefreshes; }
 
 private:
+    // The direction along the wall from hinge i toward the leaf's closed
+    // tip, and the side the leaves open to as a unit vector.
+    Vector2 closedDirection(size_t hinge) const;
+    Vector2 openingNormal() const;
+
     double mSwingAngle = 90.0;
+    int32_t mSwingType = kSwingFree;
+    int16_t mHingeSide = 0;
+    int16_t mOpeningDirection = 0;
+    int32_t mLeafCount = 1;
+    bool mTwoWay = false;
+    uint8_t mDoorFlags = 0;
     int32_t mDoorKind = 0;
     double mSecondDepth = 0.0;
     int16_t mSecondSide = 0;

@@ -21,6 +21,10 @@ public:
     const std::vector<double>& getArrowAngles() const { return mArrowAngles; }
     void setArrowAngles(std::vector<double> angles) { mArrowAngles = std::move(angles); }
 
+    // The shape of the callout; shapes above 19 carry no arrows to drag.
+    int32_t getShapeCode() const { return mShapeCode; }
+    void setShapeCode(int32_t code) { mShapeCode = code; }
+
     // The size setting and the flag byte that the callout defaults carry.
     int32_t getSizeSetting() const { return mSizeSetting; }
     void setSizeSetting(int32_t size) { mSizeSetting = size; }
@@ -28,6 +32,7 @@ public:
     void setFlagSetting(uint8_t flag) { mFlagSetting = flag; }
 
 private:
+    int32_t mShapeCode = 0;
     int32_t mSizeSetting = 0;
     uint8_t mFlagSetting = 0;
     Location2 mCentre;

@@ -14,6 +14,9 @@
 #include "edit/EdgeEditBehavior.h"
 #include "edit/MoveEditBehavior.h"
 #include "edit/WaitCursorManager.h"
+#include "openings/opening.h"
+#include "shape/Surface.h"
+#include "wall/Wall.h"
 
 namespace {
 
@@ -49,6 +52,19 @@ protected:
         return ray;
     }
 
+    // An edit of an opening at (10, 0) in a wall from (0, 0) to (20, 0).
+    void editOpeningInWall()
+    {
+        mWall.setReferenceLine(pvector(Location2(0.0, 0.0), Location2(20.0, 0.0)));
+        mHole.setWall(&mWall);
+        mHole.setPosition(Location2(10.0, 0.0));
+        mEdit = new edit(mView);
+        info().setEdit(mEdit);
+        mEdit->setObject(&mHole);
+    }
+
+    Wall mWall;
+    opening mHole;
     Line mLine;
     Line mObstacle{pvector(Location2(0.0, 5.0), Location2(4.0, 5.0))};
 };
@@ -169,6 +185,67 @@ TEST_F(AngleSnapperTest, TheMoveAndTheEdgeDragStopAtAContactWithinTheBumpDistanc
     edge.snapPoint(Location2(start.x + 0.3, -(1.0 + tolerance / 2.0)), out);
     EXPECT_NEAR(out.x, start.x, 1e-9);
     EXPECT_NEAR(out.y, -1.0, 1e-9);
+}
+
+// An opening selected in a wall from (0, 0) to (20, 0), dragged by a
+// displacement, lands on the wall's line when it comes within the tolerance
+// of the wall, also beyond the wall's ends; only while the edit works on the
+// plan.
+TEST_F(AngleSnapperTest, OpeningsNearTheirWallAreDrawnOntoItsLine)
+{
+    editOpeningInWall();
+    opening& hole = mHole;
+    AngleSnapper snapper;
+    struct Case {
+        const char* what;
+        Vector2 displacement;
+        Location2 lands;
+    };
+    const Case cases[] = {
+        {"beside the wall", Vector2(3.0, 0.5), Location2(13.0, 0.0)},
+        {"beyond its end", Vector2(10.5, -0.5), Location2(20.5, 0.0)},
+        {"before its start, within reach", Vector2(-10.6, 0.6), Location2(-0.6, 0.0)},
+        {"before its start, out of reach", Vector2(-10.8, 0.7), Location2(-0.8, 0.7)},
+        {"too far across", Vector2(2.0, 1.5), Location2(12.0, 1.5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vector2 displacement = c.displacement;
+        lobject* obstacle = nullptr;
+        EXPECT_TRUE(snapper.snapOpeningsToWalls(*mEdit, 1.0, displacement, obstacle));
+        const Location2 landed = hole.getPosition() + displacement;
+        EXPECT_NEAR(landed.x, c.lands.x, 1e-9);
+        EXPECT_NEAR(landed.y, c.lands.y, 1e-9);
+    }
+    // On a surface of a 3D view nothing is drawn onto the wall.
+    mEdit->setEditSurface(Surface(Location3(0.0, 0.0, 0.0), Location3(1.0, 0.0, 0.0), Location3(0.0, 0.0, 1.0)));
+    Vector2 displacement(3.0, 0.5);
+    lobject* obstacle = nullptr;
+    EXPECT_FALSE(snapper.snapOpeningsToWalls(*mEdit, 1.0, displacement, obstacle));
+    EXPECT_NEAR(displacement.dy * displacement.length, 0.5, 1e-12);
+    // A selection without an opening in a wall answers false.
+    hole.setWall(nullptr);
+    mEdit->setEditSurface(*Surface::sharedDefault());
+    EXPECT_FALSE(snapper.snapOpeningsToWalls(*mEdit, 1.0, displacement, obstacle));
+}
+
+TEST_F(AngleSnapperTest, AnOpeningInAWallGetsRaysAlongItsWallBothWays)
+{
+    bumping(true);
+    editOpeningInWall();
+    opening& hole = mHole;
+    AngleSnapper snapper;
+    snapper.prepare(*mEdit, Location2(10.0, 0.0), {90.0}, -1, Vector2());
+    ASSERT_EQ(snapper.getRays().size(), 3u);
+    const Vector2& forward = snapper.getRays()[1].ray->getBox().getVector();
+    const Vector2& back = snapper.getRays()[2].ray->getBox().getVector();
+    EXPECT_NEAR(forward.dx, 1.0, 1e-12);
+    EXPECT_NEAR(back.dx, -1.0, 1e-12);
+    EXPECT_EQ(snapper.getRays()[1].ray->getBox().getStart(), hole.getPosition());
+    // Not in a 3D view.
+    mEdit->setEditSurface(Surface(Location3(0.0, 0.0, 0.0), Location3(1.0, 0.0, 0.0), Location3(0.0, 0.0, 1.0)));
+    snapper.prepare(*mEdit, Location2(10.0, 0.0), {90.0}, -1, Vector2());
+    EXPECT_EQ(snapper.getRays().size(), 1u);
 }
 
 } // namespace

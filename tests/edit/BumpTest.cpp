@@ -373,6 +373,42 @@ TEST_F(BumpTest, WindowsStopAtTheNextWindowOfTheirWallButPassHatches)
     wall.getOpeningList().clear();
 }
 
+// A window dragged along its wall: the snapper's rays along the wall know
+// where the next window stops it; a drag a little off the wall and a little
+// past that window lands on the wall line against it.
+TEST_F(BumpTest, AWindowsRaysAlongItsWallStopAtTheNextWindow)
+{
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0.0, 0.0), Location2(100.0, 0.0)));
+    WallWindow dragged(0.0, 10.0);
+    dragged.setPosition(Location2(5.0, 0.0));
+    WallWindow next(40.0, 50.0);
+    dragged.setWall(&wall);
+    wall.getOpeningList() = {&dragged, &next};
+    mEdit = new edit(mView);
+    info().setEdit(mEdit);
+    mEdit->setObject(&dragged);
+    AngleSnapper snapper;
+    snapper.prepare(*mEdit, dragged.getPosition(), {90.0}, -1, Vector2());
+    ASSERT_EQ(snapper.getRays().size(), 3u);
+    struct Ray {
+        double distance;
+        lobject* obstacle;
+    };
+    const Ray expected[] = {{kMax, nullptr}, {30.0, &next}, {kMax, nullptr}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(std::min(snapper.getRays()[i].distance, 1e300), std::min(expected[i].distance, 1e300), 1e-9) << i;
+        EXPECT_EQ(snapper.getRays()[i].obstacle, expected[i].obstacle) << i;
+    }
+    Vector2 displacement(31.0, 0.5);
+    lobject* hit = nullptr;
+    EXPECT_TRUE(snapper.snap(*mEdit, 3.0, displacement, hit));
+    EXPECT_NEAR(displacement.dx * displacement.length, 30.0, 1e-9);
+    EXPECT_NEAR(displacement.dy * displacement.length, 0.0, 1e-9);
+    EXPECT_EQ(hit, &next);
+    wall.getOpeningList().clear();
+}
+
 TEST_F(BumpTest, CurvedSidesTouchWhereTheyBulge)
 {
     // The right half of a disc of radius 2 about the origin, closed by its

@@ -17,7 +17,11 @@
 #include "common/StateGuards.h"
 #include "document/plan.h"
 #include "edit/EditBehavior.h"
+#include "edit/EditBehaviorFactory.h"
+#include "edit/EditHandleData.h"
 #include "edit/EditInfo.h"
+#include "edit/GenericEditBehavior.h"
+#include "edit/GetEditHandlesVisitor.h"
 #include "edit/UndoSnapshot.h"
 #include "edit/edit.h"
 #include "edit/editHandle.h"
@@ -122,6 +126,17 @@ public:
     lobject* clone() const override { return new CopyableObject(*this); }
 };
 
+// The handle descriptions the object gives a generic behaviour of the id on
+// the edit.
+inline EditHandleDataArray handlesFor(edit* controller, lobject& object, int32_t id)
+{
+    GenericEditBehavior asking(controller, id, false);
+    EditHandleDataArray records;
+    GetEditHandlesVisitor visitor(asking, records);
+    object.accept(visitor);
+    return records;
+}
+
 class EditFixture : public snaptest::PlanViewFixture {
 protected:
     EditFixture()
@@ -133,6 +148,36 @@ protected:
     }
 
     EditInfo& info() { return mEditWindow.mEditInfo; }
+
+    // An edit of the object through the factory's behaviour of the id, with
+    // its handles, made the window's move edit; an edit before it ends.
+    EditBehavior& factoryEdit(lobject& object, int32_t id)
+    {
+        endEdit();
+        mEdit = new edit(mView);
+        mEdit->setObject(&object);
+        std::unique_ptr<EditBehavior> behavior = EditBehaviorFactory::create(id, *mEdit);
+        EditBehavior& made = *behavior;
+        mEdit->pushBehavior(std::move(behavior));
+        mEdit->refreshHandles();
+        info().setMoveEdit(mEdit);
+        return made;
+    }
+    // Ends the fixture's edit, also as the window's waiting or moving one.
+    void endEdit()
+    {
+        if (mEdit == nullptr) {
+            return;
+        }
+        if (info().getMoveEdit() == mEdit) {
+            info().setMoveEdit(nullptr);
+        }
+        if (info().getEdit() == mEdit) {
+            info().setEdit(nullptr);
+        }
+        edit::destroy(mEdit);
+        mEdit = nullptr;
+    }
 
     // A new edit made the move edit of the window, with a recording
     // behaviour that has one handle at the device point (200, 150).

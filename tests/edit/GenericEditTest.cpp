@@ -11,6 +11,11 @@
 #include "openings/mullOpening.h"
 #include "openings/opening.h"
 #include "shape/firePlaceO.h"
+#include "cad/Line.h"
+#include "cad/PolyLineTestSupport.h"
+#include "cad/Spline.h"
+#include "cad/polyLine.h"
+#include "terrain/RoadPolyLine.h"
 #include "text/callout.h"
 #include "view3d/plight.h"
 #include "wall/Wall.h"
@@ -204,6 +209,78 @@ TEST_F(GenericEditTest, MulledUnitsPassTheLabelDragToTheirPart)
     dragTo(unit, 5, 1, Location2(6.0, 6.0));
     EXPECT_EQ(unit.mLabel, Location2(6.0, 6.0));
     EXPECT_EQ(right.mLabel, Location2(3.0, 4.0));
+}
+
+TEST_F(GenericEditTest, ARoadsWidthIsTwiceThePointersDistanceFromTheGrabbedEdgeAndNeverNone)
+{
+    TerrainSpace::RoadPolyLine road;
+    road.getCentreLine().appendEdge(new Line(pvector(Location2(0.0, 0.0), Location2(20.0, 0.0))));
+    road.setWidth(4.0);
+    road.rebuildEdges();
+    EXPECT_TRUE(behavior(31).canEditObject(road));
+    struct Case {
+        int32_t handle;
+        Location2 pointer;
+        double width;
+    };
+    const Case cases[] = {
+        {0, {5.0, 3.0}, 6.0},   // the left handle pulled out
+        {1, {15.0, -2.5}, 5.0}, // the right one
+        {1, {30.0, 1.0}, 2.0},  // beyond the edge's end: its line counts
+        {0, {5.0, 0.0}, 1.0},   // onto the centre line: 1, not 0
+        {2, {5.0, 9.0}, 1.0},   // no second edge: nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.handle << " at " << c.pointer.x << "," << c.pointer.y);
+        dragTo(road, 31, c.handle, c.pointer);
+        EXPECT_DOUBLE_EQ(road.getWidth(), c.width);
+    }
+    // The outline follows the width.
+    dragTo(road, 31, 0, Location2(5.0, 3.0));
+    const std::vector<Line*> outline = road.getEdges();
+    ASSERT_EQ(outline.size(), 4u);
+    EXPECT_EQ(outline[0]->getEndPoint(STARTV), Location2(0.0, 3.0));
+    EXPECT_EQ(outline[1]->getEndPoint(STARTV), Location2(20.0, 3.0));
+    EXPECT_EQ(outline[2]->getEndPoint(STARTV), Location2(20.0, -3.0));
+    EXPECT_EQ(outline[3]->getEndPoint(STARTV), Location2(0.0, -3.0));
+}
+
+TEST_F(GenericEditTest, ASplinesControlHandlesFollowThePointerTwoToAnEdge)
+{
+    auto poly = poly_test::chain<polyLineS2>({{0.0, 0.0}, {10.0, 0.0}, {20.0, 5.0}}, false);
+    lobject* leftover = nullptr;
+    ASSERT_EQ(poly->convertToSpline(leftover), poly.get());
+    spline& curve = *poly->getSplinePtr();
+    curve.regenerate();
+    EXPECT_TRUE(behavior(34).canEditObject(*poly));
+    EXPECT_FALSE(behavior(34).canEditObject(static_cast<lobject&>(*poly->getEdges().front())));
+    const std::vector<Line*> edges = poly->getEdges();
+    ASSERT_EQ(edges.size(), 2u);
+    struct Case {
+        int32_t handle;
+        size_t edge;
+        bool atEnd;
+        Location2 pointer;
+    };
+    // Handle 2k is edge k's control point at its start, 2k + 1 at its end.
+    for (const Case& c : {Case{0, 0, false, {2.0, 3.0}}, Case{1, 0, true, {8.0, -3.0}}, Case{3, 1, true, {17.0, 9.0}}}) {
+        SCOPED_TRACE(c.handle);
+        dragTo(*poly, 34, c.handle, c.pointer);
+        Location2 p1;
+        Location2 p2;
+        curve.getCtrlPoints(edges[c.edge], p1, p2);
+        EXPECT_EQ(c.atEnd ? p2 : p1, c.pointer);
+    }
+    // A handle past the last edge changes nothing.
+    Location2 before1;
+    Location2 before2;
+    curve.getCtrlPoints(edges[1], before1, before2);
+    dragTo(*poly, 34, 4, Location2(50.0, 50.0));
+    Location2 after1;
+    Location2 after2;
+    curve.getCtrlPoints(edges[1], after1, after2);
+    EXPECT_EQ(after1, before1);
+    EXPECT_EQ(after2, before2);
 }
 
 } // namespace

@@ -89,14 +89,7 @@ protected:
         info().setMoveEdit(mEdit);
     }
     // The handle descriptions the object gives a behaviour of the id.
-    EditHandleDataArray handlesFor(lobject& object, int32_t id)
-    {
-        GenericEditBehavior asking(mEdit, id, false);
-        EditHandleDataArray records;
-        GetEditHandlesVisitor visitor(asking, records);
-        object.accept(visitor);
-        return records;
-    }
+    EditHandleDataArray handlesFor(lobject& object, int32_t id) { return edittest::handlesFor(mEdit, object, id); }
     // The plan offset of (dx, dy) pixels from the device point.
     Location2 planOffset(const Location2& from, int dx, int dy) const
     {

@@ -18,6 +18,13 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "edit/ArcEditBehavior.h"
+#include "edit/DoorSwingEditBehavior.h"
+#include "edit/PathWidthEditBehavior.h"
+#include "edit/Resize3DEditBehavior.h"
+#include "edit/Rotate3EditBehavior.h"
+#include "edit/SymetricAngleResizeBehavior.h"
+#include "foundation/transform3.h"
+#include "view3d/plight.h"
 #include "edit/ConcentricEditBehavior.h"
 #include "edit/EditBehaviorFactory.h"
 #include "edit/FilletEditBehavior.h"
@@ -46,28 +53,8 @@ protected:
     }
     ~ReshapeDragTest() override { dropEdit(); }
 
-    // An edit of the object through the factory's behaviour of the id, made
-    // the window's move edit.
-    EditBehavior& editWith(lobject& object, int32_t id)
-    {
-        dropEdit();
-        mEdit = new edit(mView);
-        mEdit->setObject(&object);
-        std::unique_ptr<EditBehavior> behavior = EditBehaviorFactory::create(id, *mEdit);
-        EditBehavior& made = *behavior;
-        mEdit->pushBehavior(std::move(behavior));
-        mEdit->refreshHandles();
-        info().setMoveEdit(mEdit);
-        return made;
-    }
-    void dropEdit()
-    {
-        if (mEdit != nullptr) {
-            info().setMoveEdit(nullptr);
-            edit::destroy(mEdit);
-            mEdit = nullptr;
-        }
-    }
+    EditBehavior& editWith(lobject& object, int32_t id) { return factoryEdit(object, id); }
+    void dropEdit() { endEdit(); }
     // Puts the object on the floor plan, which owns it.
     template <class T>
     T* onFloor(T* object)
@@ -418,6 +405,125 @@ TEST_F(ReshapeDragTest, TheFactoryMakesTheReshapingBehavioursByTheirIds)
         EXPECT_TRUE(row.is(*made)) << row.id;
         EXPECT_EQ(static_cast<GenericEditBehavior&>(*made).getBehaviorId(), row.id);
     }
+}
+
+TEST_F(ReshapeDragTest, TheFactoryMakesTheSurfaceAndSwingBehavioursByTheirIds)
+{
+    mEdit = new edit(mView);
+    edit& controller = *mEdit;
+    struct Row {
+        int32_t id;
+        bool (*is)(const EditBehavior&);
+        int32_t genericId;
+    };
+    const std::vector<Row> rows{
+        {9,
+         [](const EditBehavior& b) {
+             return dynamic_cast<const Rotate3EditBehavior*>(&b) != nullptr &&
+                    dynamic_cast<const RotateElevationCadGroupBehavior*>(&b) == nullptr;
+         },
+         8},
+        {10, [](const EditBehavior& b) { return dynamic_cast<const RotateElevationCadGroupBehavior*>(&b) != nullptr; },
+         8},
+        {14, [](const EditBehavior& b) { return dynamic_cast<const Resize3DEditBehavior*>(&b) != nullptr; }, -1},
+        {31, [](const EditBehavior& b) { return dynamic_cast<const PathWidthEditBehavior*>(&b) != nullptr; }, 31},
+        {43, [](const EditBehavior& b) { return dynamic_cast<const SymetricAngleResizeBehavior*>(&b) != nullptr; },
+         43},
+        {47, [](const EditBehavior& b) { return dynamic_cast<const DoorSwingEditBehavior*>(&b) != nullptr; }, 47},
+    };
+    for (const Row& row : rows) {
+        const std::unique_ptr<EditBehavior> made = EditBehaviorFactory::create(row.id, controller);
+        ASSERT_NE(made, nullptr) << row.id;
+        EXPECT_TRUE(row.is(*made)) << row.id;
+        if (row.genericId >= 0) {
+            EXPECT_EQ(static_cast<GenericEditBehavior&>(*made).getBehaviorId(), row.genericId) << row.id;
+        }
+    }
+}
+
+// On the plan the surface rotations turn about the plan's upright axis: a
+// line ends where the plan rotation puts it.
+TEST_F(ReshapeDragTest, TheSurfaceRotationsTurnAPlanLineAsThePlanRotationDoes)
+{
+    std::vector<Location2> ends;
+    for (const int32_t id : {8, 9, 10}) {
+        SCOPED_TRACE(id);
+        Line* line = onFloor(new Line(pvector(at(120, 150), at(280, 170))));
+        EditBehavior& rotate = editWith(*line, id);
+        ASSERT_EQ(rotate.getHandles().size(), 1u);
+        ASSERT_TRUE(drag(rotate.getHandles().front().devicePoint, -60, -70));
+        ends.push_back(line->getStart());
+        ends.push_back(line->getEndPoint(ENDV));
+        dropEdit();
+    }
+    ASSERT_EQ(ends.size(), 6u);
+    EXPECT_GT(ends[0].distanceTo(at(120, 150)), 1.0) << "the line did not turn";
+    for (size_t i = 2; i < ends.size(); ++i) {
+        EXPECT_NEAR(ends[i].distanceTo(ends[i % 2]), 0.0, 1e-9) << i;
+    }
+}
+
+TEST(TransformObject3DTest, PlanGeometryTakesTurnsAboutTheUprightAndNoTilt)
+{
+    const pvector original(Location2(1.0, 0.0), Location2(3.0, 0.0));
+    Line tilted(original);
+    transformObject3D(tilted, makeRotationAbout3(Location3(0.0, 0.0, 0.0), Location3(1.0, 0.0, 0.0), kPi / 2.0));
+    EXPECT_EQ(tilted.getStart(), original.getStart());
+    EXPECT_EQ(tilted.getEndPoint(ENDV), original.getEndPoint(ENDV));
+    Line turned(original);
+    transformObject3D(turned, makeRotationAbout3(Location3(0.0, 0.0, 5.0), Location3(0.0, 0.0, 1.0), kPi / 2.0));
+    EXPECT_NEAR(turned.getStart().distanceTo(Location2(0.0, 1.0)), 0.0, 1e-12);
+    EXPECT_NEAR(turned.getEndPoint(ENDV).distanceTo(Location2(0.0, 3.0)), 0.0, 1e-12);
+}
+
+TEST_F(ReshapeDragTest, TheHeightResizeScalesByTheRatioOfHeightsButNothingFromTheBaseLine)
+{
+    struct Case {
+        double startY;
+        double currentY;
+        bool commits;
+        double length;
+    };
+    for (const Case& c : {Case{0.0, 4.0, false, 2.0}, Case{2.0, 4.0, true, 4.0}, Case{3.0, 3.0, false, 2.0},
+                          Case{4.0, 0.0, false, 2.0}, Case{-2.0, -1.0, true, 1.0}}) {
+        SCOPED_TRACE(testing::Message() << c.startY << " to " << c.currentY);
+        Line line(pvector(Location2(10.0, 10.0), Location2(12.0, 10.0)));
+        const Location2 position = line.getPosition();
+        dropEdit();
+        mEdit = new edit(mView);
+        mEdit->setObject(&line);
+        Resize3DEditBehavior resize(mEdit);
+        resize.setStartPoint(Location2(0.0, c.startY));
+        mEdit->setPlanPoint(Location2(0.0, c.currentY));
+        std::vector<lobject*> changed{&line};
+        EXPECT_EQ(resize.mouseUp(changed, &line, nullptr), c.commits);
+        EXPECT_NEAR(line.getLength(), c.length, 1e-12);
+        EXPECT_NEAR(line.getPosition().distanceTo(position), 0.0, 1e-12);
+    }
+}
+
+TEST_F(ReshapeDragTest, ASpotLightsConeHandleDraggedRoundItsAxisSetsTheCutOff)
+{
+    auto* light = onFloor(new plight(0));
+    light->setPosition(at(200, 150));
+    light->setDirection(Vector2(1.0, 0.0, 1.0));
+    light->setCutOffAngle(20.0);
+    EditBehavior& cone = editWith(*light, 43);
+    ASSERT_NE(dynamic_cast<SymetricAngleResizeBehavior*>(&cone), nullptr);
+    ASSERT_EQ(cone.getHandles().size(), 2u);
+    // The handle's pivot is the light.
+    cone.selectHandle(0);
+    EXPECT_NEAR(cone.getHandlePoint().distanceTo(light->getPosition()), 0.0, 1e-9);
+    cone.selectHandle(-1);
+    const Location2 from = cone.getHandles().front().devicePoint;
+    const Location2 onPlan = mEdit->toPlanPoint(from);
+    // Round to the light's axis line at 45 degrees from it.
+    const double reach = onPlan.distanceTo(light->getPosition());
+    const Location2 target = light->getPosition() + Vector2(std::cos(kPi / 4.0), -std::sin(kPi / 4.0), reach);
+    const Location2 device = mEdit->toDevicePoint(target);
+    EXPECT_TRUE(dragAndReleaseOn(cone, from, static_cast<int>(std::lround(device.x - from.x)),
+                                 static_cast<int>(std::lround(device.y - from.y)), target));
+    EXPECT_NEAR(light->getCutOffAngle(), 45.0, 1e-4);
 }
 
 } // namespace

@@ -1,0 +1,3 @@
+#include "edit/PathWidthEditBehavior.h"
+
+PathWidthEditBehavior::PathWidthEditBehavior(edit* controller) : GenericEditBehavior(controller, kBehaviorId, false) {}

@@ -1,0 +1,115 @@
+#include "openings/door.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "wall/Wall.h"
+
+namespace {
+
+constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
+
+double cross(const Vector2& a, const Vector2& b)
+{
+    return a.dx * b.dy - a.dy * b.dx;
+}
+
+// The direction turned by the angle (degrees) counter-clockwise.
+Vector2 turned(const Vector2& direction, double degrees)
+{
+    const double radians = degrees / kDegreesPerRadian;
+    const double c = std::cos(radians);
+    const double s = std::sin(radians);
+    return Vector2(direction.dx * c - direction.dy * s, direction.dx * s + direction.dy * c, 1.0);
+}
+
+} // namespace
+
+std::vector<Location2> door::getHingePoints() const
+{
+    std::vector<Location2> hinges;
+    const Wall* wall = getWall();
+    if (wall == nullptr) {
+        return hinges;
+    }
+    const double halfWidth = getWidth() / 2.0;
+    const Location2 first = wall->getPointAlong(getPositionAlong() - halfWidth);
+    const Location2 second = wall->getPointAlong(getPositionAlong() + halfWidth);
+    if (mLeafCount == 2) {
+        hinges = {first, second};
+    } else {
+        hinges.push_back(mHingeSide == 0 ? first : second);
+    }
+    return hinges;
+}
+
+Vector2 door::closedDirection(size_t hinge) const
+{
+    const Vector2& along = getWall()->getReferenceLine().getVector();
+    // A leaf on the start jamb closes toward the wall's end, one on the
+    // other jamb toward its start.
+    const bool onStartJamb = mLeafCount == 2 ? hinge == 0 : mHingeSide == 0;
+    return onStartJamb ? Vector2(along.dx, along.dy, 1.0) : Vector2(-along.dx, -along.dy, 1.0);
+}
+
+Vector2 door::openingNormal() const
+{
+    const Vector2& along = getWall()->getReferenceLine().getVector();
+    const Vector2 left(-along.dy, along.dx, 1.0);
+    return mOpeningDirection == 0 ? left : Vector2(-left.dx, -left.dy, 1.0);
+}
+
+std::vector<pvector> door::getSwingRays() const
+{
+    std::vector<pvector> rays;
+    const std::vector<Location2> hinges = getHingePoints();
+    if (hinges.empty()) {
+        return rays;
+    }
+    const double leaf = getWidth() / static_cast<double>(hinges.size());
+    const Vector2 normal = openingNormal();
+    for (int side = 0; side < (mTwoWay ? 2 : 1); ++side) {
+        for (size_t i = 0; i < hinges.size(); ++i) {
+            const Vector2 closed = closedDirection(i);
+            // Counter-clockwise when the opening side lies to the closed
+            // leaf's left; the second side of a two-way door mirrors it.
+            double sense = cross(closed, normal) > 0.0 ? 1.0 : -1.0;
+            if (side == 1) {
+                sense = -sense;
+            }
+            const Vector2 open = turned(closed, sense * mSwingAngle);
+            rays.emplace_back(hinges[i], Vector2(open.dx, open.dy, leaf));
+        }
+    }
+    return rays;
+}
+
+void door::setSwingFromRay(int32_t handle, const pvector& ray)
+{
+    const std::vector<Location2> hinges = getHingePoints();
+    const int32_t hingeCount = static_cast<int32_t>(hinges.size());
+    if (hingeCount == 0 || handle < 0 || handle >= hingeCount * (mTwoWay ? 2 : 1) || ray.getLength() <= 0.0) {
+        return;
+    }
+    const bool secondSide = handle >= hingeCount;
+    const size_t hinge = static_cast<size_t>(secondSide ? handle - hingeCount : handle);
+    const Vector2 closed = closedDirection(hinge);
+    Vector2 normal = openingNormal();
+    if (secondSide) {
+        normal = Vector2(-normal.dx, -normal.dy, 1.0);
+    }
+    const Vector2& toward = ray.getVector();
+    const double sense = cross(closed, normal) > 0.0 ? 1.0 : -1.0;
+    double angle = sense * std::atan2(cross(closed, toward), closed.dx * toward.dx + closed.dy * toward.dy) *
+                   kDegreesPerRadian;
+    if (angle < 0.0) {
+        // Pulled through the wall to its other side.
+        if (canChangeSwingSide()) {
+            setOpeningDirection(mOpeningDirection == 0 ? 1 : 0);
+            angle = -angle;
+        } else {
+            angle = 0.0;
+        }
+    }
+    setSwingAngle(std::min(angle, 180.0));
+}

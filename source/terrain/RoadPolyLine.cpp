@@ -1,0 +1,85 @@
+#include "terrain/RoadPolyLine.h"
+
+#include <cmath>
+#include <vector>
+
+#include "cad/Line.h"
+
+namespace TerrainSpace {
+
+namespace {
+
+// The points of one side of the centre line at the signed offset (left
+// positive): each edge moved across, neighbours joined where their lines
+// cross (at the moved end when they run parallel).
+std::vector<Location2> sidePoints(const std::vector<Line*>& edges, double offset)
+{
+    std::vector<Location2> points;
+    std::vector<pvector> moved;
+    for (const Line* edge : edges) {
+        const pvector box = edge->getBox();
+        const Vector2& d = box.getVector();
+        const Location2 start(box.getStart().x - d.dy * offset, box.getStart().y + d.dx * offset);
+        moved.emplace_back(start, d);
+    }
+    if (moved.empty()) {
+        return points;
+    }
+    points.push_back(moved.front().getStart());
+    for (size_t i = 1; i < moved.size(); ++i) {
+        const pvector& a = moved[i - 1];
+        const pvector& b = moved[i];
+        const Vector2& da = a.getVector();
+        const Vector2& db = b.getVector();
+        const double cross = da.dx * db.dy - da.dy * db.dx;
+        if (std::fabs(cross) < 1e-12) {
+            points.push_back(a.getEndPoint(ENDV));
+            continue;
+        }
+        const double t = ((b.getStart().x - a.getStart().x) * db.dy - (b.getStart().y - a.getStart().y) * db.dx) / cross;
+        points.emplace_back(a.getStart().x + da.dx * t, a.getStart().y + da.dy * t);
+    }
+    points.push_back(moved.back().getEndPoint(ENDV));
+    return points;
+}
+
+} // namespace
+
+RoadPolyLine::RoadPolyLine() : mCentre(std::make_unique<polyLine>()) {}
+
+RoadPolyLine::RoadPolyLine(const RoadPolyLine& other)
+    : polyLineS2(other), mCentre(std::make_unique<polyLine>()), mWidth(other.mWidth), mOutlineFlags(other.mOutlineFlags)
+{
+    mCentre->copyEdgesFrom(*other.mCentre);
+    mCentre->setClosed(false);
+}
+
+RoadPolyLine::~RoadPolyLine() = default;
+
+void RoadPolyLine::setWidth(double width)
+{
+    mWidth = width > 0.0 ? width : 1.0;
+}
+
+void RoadPolyLine::setEditedByOutline(bool on)
+{
+    mOutlineFlags = on ? static_cast<uint8_t>(mOutlineFlags | kEditByOutline)
+                       : static_cast<uint8_t>(mOutlineFlags & ~kEditByOutline);
+}
+
+void RoadPolyLine::rebuildEdges()
+{
+    deleteAllEdges();
+    const std::vector<Line*> edges = mCentre->getEdges();
+    std::vector<Location2> ring = sidePoints(edges, mWidth / 2.0);
+    const std::vector<Location2> right = sidePoints(edges, -mWidth / 2.0);
+    ring.insert(ring.end(), right.rbegin(), right.rend());
+    if (ring.size() >= 3) {
+        for (size_t i = 0; i < ring.size(); ++i) {
+            appendEdge(new Line(pvector(ring[i], ring[(i + 1) % ring.size()])));
+        }
+    }
+    setClosed(true);
+}
+
+} // namespace TerrainSpace
