@@ -440,6 +440,22 @@ public:
     bool targetChanged(lobject& target) override;
     bool dependsOn(const lobject& object) const override;
 
+    // --- Dimensions (polyLineDimensions.cpp) -----------------------------------------
+    // A polyline has no dimension points of its own: its edges offer theirs,
+    // recorded with the polyline as their owner, when the view asks for
+    // dimension points or end marks and the polyline is shown there (a spline
+    // offers none).
+    void addDimensionPoints(dimenLine& line, TovelView& view) override;
+    // The marks of every edge in slot order.
+    void getDimensionMarks(const dimenLine& line, std::vector<dimenMark>& marks) override;
+    // (0, 0): the polyline's marks name an edge, which answers for itself.
+    Location2 getDimensionPoint(int16_t kind) const override;
+    // Every edge, in chain order, can be named by the document's dimensions.
+    void addRelativeReferences(basePlan* plan) override;
+    // The plan's dimensions let go of every edge, then the polyline leaves
+    // its plan.
+    void deleteFromPlan() override;
+
     // --- Snapping ------------------------------------------------------------------
     // The snap point of the kind nearest the point over the edges in chain
     // order.

@@ -89,6 +89,18 @@ inline void click(mdiWindow& window, int x, int y)
     pumpEventsUntil([] { return false; }, 100);
 }
 
+// A double click as the window hears it: press, release, the second press
+// as a double click, and its release.
+inline void doubleClick(mdiWindow& window, int x, int y)
+{
+    press(window, x, y);
+    release(window, x, y);
+    host::setKeyDown(host::Key::LeftButton, true);
+    window.windowProc(wm::kLButtonDblClk, kMouseKeyLeft, packMousePoint(x, y));
+    release(window, x, y);
+    pumpEventsUntil([] { return false; }, 100);
+}
+
 // The undo steps the document has taken, once the snapshots waiting for idle
 // time were written.
 inline int32_t undoSteps(Document& document)
