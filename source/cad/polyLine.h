@@ -975,6 +975,9 @@ public:
 
     // --- The smooth outline (polyLineSpline.cpp) ----------------------------------------
     ~polyLineS2() override;
+    // The spline of a spline polyline with its curve sampled afresh when it
+    // was out of date; null for a plain polyline.
+    spline* getCurrentSpline() const;
     spline* getSplinePtr() const { return mSplinePtr; }
     // The spline of a spline polyline, else null.
     spline* getSplineIfAny() const { return isSpline() ? mSplinePtr : nullptr; }
@@ -998,6 +1001,20 @@ public:
     // Files before the spline moved into the polyline's record: the spline's
     // record follows.
     void convertAfterRead(pictIO& file) override;
+    // A spline polyline measures, hits and bounds its curve: its area,
+    // perimeter, points along it, inside test, hits and extent are those of
+    // the spline.
+    double getArea() const override;
+    double getPerimeter() const override;
+    void pointAtDistance(Location2& point, double t, Line*& edge) const override;
+    bool isInside(const Location2& p) const override;
+    bool hitTest(TovelView& view, const BoundingBox& pickBox, int16_t kind) override;
+    // The hit of the outline with the spline's distance.
+    void findHit(FindInfo& info, FindInfoResult& result) override;
+    // A moved vertex carries the spline's handles on both sides of it along.
+    void setVertex(int32_t vertexIndex, const Vector2& displacement) override;
+    // The handles of each edge keep their share of the edge's length.
+    void offsetOutline(double distance) override;
     // Always closed kinds answer false.
     bool mayBeOpen() const override;
     bool isMaterialsListPolyline() const { return mPolyType == 18; }
