@@ -1013,6 +1013,9 @@ public:
     void findHit(FindInfo& info, FindInfoResult& result) override;
     // A moved vertex carries the spline's handles on both sides of it along.
     void setVertex(int32_t vertexIndex, const Vector2& displacement) override;
+    // A moved end (0 the start, 1 the end) carries the spline's handle there
+    // along; a spline polyline without its spline is the null-pointer error.
+    void setEndPoint(int16_t which, const Location2& point, int16_t flags) override;
     // The handles of each edge keep their share of the edge's length.
     void offsetOutline(double distance) override;
     // Always closed kinds answer false.

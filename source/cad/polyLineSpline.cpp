@@ -5,6 +5,7 @@
 #include "document/FileVersions.h"
 #include "document/pictIO.h"
 #include "error/MessagingSystem.h"
+#include "error/VixException.h"
 #include "model/FindInfo.h"
 
 namespace {
@@ -300,4 +301,23 @@ void polyLineS2::offsetOutline(double distance)
     }
     s->scaleHandles(factors);
     s->regenerate();
+}
+
+void polyLineS2::setEndPoint(int16_t which, const Location2& point, int16_t flags)
+{
+    const Line* edge = which == 0 ? getFirstLine() : getLastLine();
+    const Location2 before = edge != nullptr ? edge->getEndPoint(which == 0 ? STARTV : ENDV) : point;
+    polyLineS::setEndPoint(which, point, flags);
+    if (!isSpline()) {
+        return;
+    }
+    if (mSplinePtr == nullptr) {
+        VIX_THROW(kVixNullPointer, "getSplinePtr()");
+    }
+    if (edge == nullptr || (which != 0 && which != 1)) {
+        return;
+    }
+    const Line* moved = which == 0 ? getFirstLine() : getLastLine();
+    mSplinePtr->moveHandleBy(moved, Vector2(before, moved->getEndPoint(which == 0 ? STARTV : ENDV)), which);
+    mSplinePtr->clearCache();
 }

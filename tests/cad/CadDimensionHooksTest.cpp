@@ -350,6 +350,16 @@ TEST(PolyLineDimensions, TheEdgesOfferTheirPointsWithThePolylineAsTheirOwner)
         EXPECT_NE(dynamic_cast<Line*>(got.object)->getOwnerPolyLine(), nullptr) << i;
     }
     EXPECT_EQ(poly->getDimensionPoint(104), Location2(0, 0));
+
+    // A spline polyline offers nothing.
+    auto curved = poly_test::chain<polyLineS2>({Location2(0, 0), Location2(4, 0), Location2(4, 3)}, false);
+    curved->setClosed(false);
+    lobject* leftover = nullptr;
+    curved->convertToSpline(leftover);
+    ASSERT_TRUE(curved->isSpline());
+    dimension.clearPoints();
+    curved->addDimensionPoints(dimension, floor.view);
+    EXPECT_EQ(dimension.getPointCount(), 0);
 }
 
 TEST(PolyLineDimensions, TheMarksAreTheEdgesMarksInSlotOrder)

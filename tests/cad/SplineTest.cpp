@@ -467,3 +467,20 @@ TEST(SplineOutline, AHitIsMeasuredToTheCurveNotToTheStraightSides)
     ASSERT_LT(toCurve, 2.0) << "the curve bulges toward the point";
     EXPECT_DOUBLE_EQ(measure(*poly), toCurve);
 }
+
+TEST(SplineOutline, AMovedEndCarriesItsHandleAlong)
+{
+    auto open = splineThrough({{0, 0}, {0, 10}, {10, 10}}, false);
+    const auto before = recordPoints(*open->getSplinePtr());
+    open->setEndPoint(1, Location2(12, 13), 0);
+    auto after = recordPoints(*open->getSplinePtr());
+    ASSERT_EQ(after.size(), 2u);
+    expectNear(open->getLastLine()->getEndPoint(ENDV), Location2(12, 13), 1e-12, "the end");
+    expectNear(after[1].second, Location2(before[1].second.x + 2, before[1].second.y + 3), 1e-12, "end handle");
+    expectNear(after[0].first, before[0].first, 0.0, "start handle");
+    open->setEndPoint(0, Location2(-1, 0), 0);
+    after = recordPoints(*open->getSplinePtr());
+    expectNear(after[0].first, Location2(before[0].first.x - 1, before[0].first.y), 1e-12, "start handle");
+    open->getSplinePtr()->regenerate();
+    EXPECT_TRUE(curvePassesThrough(*open->getSplinePtr(), Location2(-1, 0)));
+}
