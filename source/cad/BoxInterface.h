@@ -46,6 +46,12 @@ public:
     // --- Members ------------------------------------------------------------
     const pvector& getBox() const override { return mAxis; }
     const pvector& getAxis() const { return mAxis; }
+    // A new axis (start, unit direction and length); the width stays.
+    void setAxis(const pvector& axis)
+    {
+        mAxis = axis;
+        mCachedBounds.reset();
+    }
     double getWidth() const { return mWidth; }
     void setWidth(double width) { mWidth = width; }
     double getCornerRadius() const { return mCornerRadius; }

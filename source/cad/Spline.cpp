@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cad/BezierCurve.h"
+#include "cad/CadSnapping.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/pictIO.h"
@@ -710,4 +711,56 @@ void spline::reverse(bool keepFirst)
         mCtrlPoints.setAt(count - 1 - i, low);
     }
     polyLine::reverse(keepFirst);
+}
+
+// --- Snapping ------------------------------------------------------------------------------
+
+bool spline::getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
+                             Location2& result) const
+{
+    const Line* first = getFirstLine();
+    if (first == nullptr) {
+        return false;
+    }
+    if (kind == 0) {
+        const Line* last = getLastLine();
+        const Line* end = nullptr;
+        Location2 found;
+        if (point.distanceTo(first->getEndPoint(STARTV)) < tolerance) {
+            end = first;
+            found = first->getEndPoint(STARTV);
+        } else if (point.distanceTo(last->getEndPoint(ENDV)) < tolerance) {
+            end = last;
+            found = last->getEndPoint(ENDV);
+        }
+        if (end == nullptr) {
+            return false;
+        }
+        cad_snap::addExtension(extensions, found, 15, 15, end->getPvector().getVector().getAngleDegrees(), 8, 11);
+        result = found;
+        return true;
+    }
+    if (kind != 17) {
+        return false;
+    }
+    // Along the curve from its first edge until it comes back or ends.
+    bool any = false;
+    double nearest = 0.0;
+    const Line* edge = first;
+    for (int32_t steps = 0; edge != nullptr && steps <= numEdges(); ++steps) {
+        Location2 candidate;
+        if (edge->getSnapGeometry(17, point, tolerance, extensions, candidate)) {
+            const double distance = point.distanceTo(candidate);
+            if (!any || distance < nearest) {
+                any = true;
+                nearest = distance;
+                result = candidate;
+            }
+        }
+        edge = edge->next(ENDV);
+        if (edge == first) {
+            break;
+        }
+    }
+    return any;
 }

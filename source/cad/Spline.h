@@ -124,6 +124,11 @@ public:
     void remapX(double a, double b, double c) override;
     // Record order and each record's P1 and P2 are reversed with the chain.
     void reverse(bool keepFirst) override;
+    // Kind 0: the curve's start, else its end, within the tolerance, with an
+    // extension line there; kind 17: the nearest point of the curve; no other
+    // kinds.
+    bool getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
+                         Location2& result) const override;
     using polyLine::reverse;
 
 private:

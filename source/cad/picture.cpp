@@ -127,6 +127,21 @@ int32_t picture::removeObject(lobject* object, int16_t)
     return -1;
 }
 
+bool picture::moveToEnd(lobject* object)
+{
+    if (object == nullptr) {
+        return false;
+    }
+    for (int32_t i = 0; i < mObjects.size(); ++i) {
+        if (mObjects.getAt(i) == object) {
+            mObjects.setAt(i, nullptr);
+            setSequence(object, mObjects.setAt(mObjects.size(), object));
+            return true;
+        }
+    }
+    return false;
+}
+
 void picture::queueObject(lobject* object)
 {
     if (object == nullptr) {

@@ -68,6 +68,9 @@ public:
     // Takes the object out of the list; answers its former index, -1 when it
     // was not in it. Its sequence number becomes -1.
     int32_t removeObject(lobject* object, int16_t flag);
+    // Moves an object of the picture to the end of its sequence, so that it
+    // draws after the others; false when the picture does not hold it.
+    bool moveToEnd(lobject* object);
 
     // Objects read for the picture that could not take their stored index
     // wait in its queue (one process-wide map from picture to queue); the

@@ -440,6 +440,22 @@ public:
     bool targetChanged(lobject& target) override;
     bool dependsOn(const lobject& object) const override;
 
+    // --- Dimensions (polyLineDimensions.cpp) -----------------------------------------
+    // A polyline has no dimension points of its own: its edges offer theirs,
+    // recorded with the polyline as their owner, when the view asks for
+    // dimension points or end marks and the polyline is shown there (a spline
+    // offers none).
+    void addDimensionPoints(dimenLine& line, TovelView& view) override;
+    // The marks of every edge in slot order.
+    void getDimensionMarks(const dimenLine& line, std::vector<dimenMark>& marks) override;
+    // (0, 0): the polyline's marks name an edge, which answers for itself.
+    Location2 getDimensionPoint(int16_t kind) const override;
+    // Every edge, in chain order, can be named by the document's dimensions.
+    void addRelativeReferences(basePlan* plan) override;
+    // The plan's dimensions let go of every edge, then the polyline leaves
+    // its plan.
+    void deleteFromPlan() override;
+
     // --- Snapping ------------------------------------------------------------------
     // The snap point of the kind nearest the point over the edges in chain
     // order.
@@ -959,6 +975,9 @@ public:
 
     // --- The smooth outline (polyLineSpline.cpp) ----------------------------------------
     ~polyLineS2() override;
+    // The spline of a spline polyline with its curve sampled afresh when it
+    // was out of date; null for a plain polyline.
+    spline* getCurrentSpline() const;
     spline* getSplinePtr() const { return mSplinePtr; }
     // The spline of a spline polyline, else null.
     spline* getSplineIfAny() const { return isSpline() ? mSplinePtr : nullptr; }
@@ -982,6 +1001,23 @@ public:
     // Files before the spline moved into the polyline's record: the spline's
     // record follows.
     void convertAfterRead(pictIO& file) override;
+    // A spline polyline measures, hits and bounds its curve: its area,
+    // perimeter, points along it, inside test, hits and extent are those of
+    // the spline.
+    double getArea() const override;
+    double getPerimeter() const override;
+    void pointAtDistance(Location2& point, double t, Line*& edge) const override;
+    bool isInside(const Location2& p) const override;
+    bool hitTest(TovelView& view, const BoundingBox& pickBox, int16_t kind) override;
+    // The hit of the outline with the spline's distance.
+    void findHit(FindInfo& info, FindInfoResult& result) override;
+    // A moved vertex carries the spline's handles on both sides of it along.
+    void setVertex(int32_t vertexIndex, const Vector2& displacement) override;
+    // A moved end (0 the start, 1 the end) carries the spline's handle there
+    // along; a spline polyline without its spline is the null-pointer error.
+    void setEndPoint(int16_t which, const Location2& point, int16_t flags) override;
+    // The handles of each edge keep their share of the edge's length.
+    void offsetOutline(double distance) override;
     // Always closed kinds answer false.
     bool mayBeOpen() const override;
     bool isMaterialsListPolyline() const { return mPolyType == 18; }

@@ -638,7 +638,15 @@ void polyLineS2::move(const Location3& offset)
 
 void polyLineS2::addToBounds(TovelView* view, BoundingBox& box) const
 {
-    polyLine::addToBounds(view, box);
+    // A spline polyline covers its curve.
+    if (mSplinePtr != nullptr) {
+        if (mSplinePtr->isDirty()) {
+            mSplinePtr->regenerate();
+        }
+        mSplinePtr->addToBounds(view, box);
+    } else {
+        polyLine::addToBounds(view, box);
+    }
     box.minZ = mElevation - mThickness;
     box.maxZ = mElevation;
 }

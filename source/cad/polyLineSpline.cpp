@@ -5,6 +5,8 @@
 #include "document/FileVersions.h"
 #include "document/pictIO.h"
 #include "error/MessagingSystem.h"
+#include "error/VixException.h"
+#include "model/FindInfo.h"
 
 namespace {
 constexpr const char* kSource = "POLYLINS";
@@ -187,4 +189,135 @@ void polyLineS2::convertAfterRead(pictIO& file)
     if (getPictureIndex() < 0) {
         s->setOwner(nullptr, false);
     }
+}
+
+// --- What the curve answers ------------------------------------------------------------------
+
+spline* polyLineS2::getCurrentSpline() const
+{
+    spline* s = getSplineIfAny();
+    if (s != nullptr && s->isDirty()) {
+        s->regenerate();
+    }
+    return s;
+}
+
+double polyLineS2::getArea() const
+{
+    const spline* s = getCurrentSpline();
+    return s != nullptr ? s->getArea() : polyLineS::getArea();
+}
+
+double polyLineS2::getPerimeter() const
+{
+    const spline* s = getCurrentSpline();
+    return s != nullptr ? s->getPerimeter() : polyLineS::getPerimeter();
+}
+
+void polyLineS2::pointAtDistance(Location2& point, double t, Line*& edge) const
+{
+    if (const spline* s = getCurrentSpline()) {
+        s->pointAtDistance(point, t, edge);
+        return;
+    }
+    polyLineS::pointAtDistance(point, t, edge);
+}
+
+bool polyLineS2::isInside(const Location2& p) const
+{
+    // An attached curve answers even while the spline bit is being changed.
+    if (mSplinePtr != nullptr) {
+        if (mSplinePtr->isDirty()) {
+            mSplinePtr->regenerate();
+        }
+        return mSplinePtr->isInside(p);
+    }
+    return polyLineS::isInside(p);
+}
+
+bool polyLineS2::hitTest(TovelView& view, const BoundingBox& pickBox, int16_t kind)
+{
+    if (spline* s = getCurrentSpline()) {
+        return s->hitTest(view, pickBox, kind);
+    }
+    return polyLineS::hitTest(view, pickBox, kind);
+}
+
+void polyLineS2::findHit(FindInfo& info, FindInfoResult& result)
+{
+    spline* s = getCurrentSpline();
+    if (s == nullptr) {
+        polyLineS::findHit(info, result);
+        return;
+    }
+    FindInfoResult curve = result;
+    s->findHit(info, curve);
+    polyLineS::findHit(info, result);
+    result.mDistance = curve.mDistance;
+}
+
+void polyLineS2::setVertex(int32_t vertexIndex, const Vector2& displacement)
+{
+    spline* s = getSplineIfAny();
+    const int32_t count = numEdges();
+    if (s == nullptr || count == 0 || vertexIndex < 0 || vertexIndex > count) {
+        return;
+    }
+    // The handle leaving the vertex, and the one arriving at it.
+    if (vertexIndex < count && !isEdgeSlotEmpty(vertexIndex)) {
+        s->moveHandleBy(&getLine(vertexIndex), displacement, 0);
+    }
+    int32_t before = vertexIndex - 1;
+    if (before < 0) {
+        before = isClosed() ? count - 1 : -1;
+    }
+    if (before >= 0 && before != vertexIndex && !isEdgeSlotEmpty(before)) {
+        s->moveHandleBy(&getLine(before), displacement, 1);
+    }
+    s->clearCache();
+}
+
+void polyLineS2::offsetOutline(double distance)
+{
+    spline* s = getSplineIfAny();
+    if (s == nullptr) {
+        polyLineS::offsetOutline(distance);
+        return;
+    }
+    // The handles as vectors off their vertices, kept through the offset;
+    // each edge's handles then scale with the edge.
+    std::vector<pvector> handles;
+    s->getHandleSegments(handles);
+    std::vector<double> before;
+    for (const Line* edge : getEdges()) {
+        before.push_back(edge->getLength());
+    }
+    polyLineS::offsetOutline(distance);
+    s->setHandleVectors(handles);
+    std::vector<double> factors;
+    const std::vector<Line*> edges = getEdges();
+    for (size_t i = 0; i < edges.size() && i < before.size(); ++i) {
+        factors.push_back(before[i] > 0.0 ? edges[i]->getLength() / before[i] : 1.0);
+    }
+    s->scaleHandles(factors);
+    s->regenerate();
+}
+
+void polyLineS2::setEndPoint(int16_t which, const Location2& point, int16_t flags)
+{
+    const Line* edge = which == 0 ? getFirstLine() : getLastLine();
+    const Location2 before = edge != nullptr ? edge->getEndPoint(which == 0 ? STARTV : ENDV) : point;
+    polyLineS::setEndPoint(which, point, flags);
+    if (!isSpline()) {
+        return;
+    }
+    if (mSplinePtr == nullptr) {
+        VIX_THROW(kVixNullPointer, "getSplinePtr()");
+    }
+    if (edge == nullptr || (which != 0 && which != 1)) {
+        return;
+    }
+    const Line* moved = which == 0 ? getFirstLine() : getLastLine();
+    mSplinePtr->moveHandleBy(moved, Vector2(before, moved->getEndPoint(which == 0 ? STARTV : ENDV)), which);
+    mSplinePtr->clearCache();
 }

@@ -6,6 +6,7 @@
 
 #include "shell/PrefMgr.h"
 #include "edit/AlternateEditSurfaceVisitor.h"
+#include "cad/CadCommands.h"
 #include "edit/ArcEditBehavior.h"
 #include "edit/ConcentricEditBehavior.h"
 #include "edit/ClickCreateBehavior.h"
@@ -118,6 +119,8 @@ constexpr std::array kRows{
     FactoryRow{126, &make<OpenObjectBehavior>},
     FactoryRow{130, &make<DeleteObjectBehavior>},
     FactoryRow{135, &make<AccurateMoveBehavior>},
+    FactoryRow{156, &make<MoveToFrontBehavior>},
+    FactoryRow{157, &make<BreakObjectBehavior>},
     FactoryRow{168, &make<ChangeToLineOrArcCommand>},
     FactoryRow{199, &make<MainEditModeCommand>},
 };

@@ -10,6 +10,8 @@ namespace {
 const std::map<int, const char*>& table()
 {
     static const std::map<int, const char*> strings = {
+        {275, "Form joint/corner in selected line. Double click for complete break."},
+        {293, "Move to front of drawing group so that this object will draw on top of other objects in same group."},
         {359, "Click on any object to select it for moving, resizing, or deleting."},
         {504, "Close all plan and other windows."},
         {1719, "Open the Startup Options dialog."},
@@ -38,6 +40,8 @@ const std::map<int, const char*>& table()
         {20055, "Allows creation of custom paper sizes."},
         {20092, "Drag from a text object to form an arrow attached to the text."},
         {20236, "Reset all suppressed message boxes back to the default settings."},
+        {2208, "Metafile Box Specification"},
+        {2773, "General"},
         {2031, "No message available for this error number. There is either a missing ERROR.INT entry "
                "or the file ERROR.INT cannot be opened from the installation folder."},
         {2036, "Foundation,Attic,st,nd,rd,th,Floor"},

@@ -38,21 +38,7 @@ TEST(ContextMenuRun, ChangeLineArcFromTheContextMenuBendsTheLineThoughTheFrameLo
 
         // The menu shows as a popup does: the frame loses its activation,
         // then the user chooses the item.
-        bool offered = false;
-        {
-            testing_support::HookGuard<ContextMenuHook> popups(setContextMenuHook, [&](wxMenu& menu, int32_t, int32_t) {
-                offered = menu.FindItem(kLineOrArc) != nullptr;
-                deactivateFrame();
-                wxCommandEvent chosen(wxEVT_MENU, kLineOrArc);
-                chosen.SetEventObject(window->getCanvas());
-                window->getCanvas()->GetEventHandler()->ProcessEvent(chosen);
-            });
-            host::setKeyDown(host::Key::RightButton, true);
-            window->windowProc(wm::kRButtonDown, kMouseKeyRight, packMousePoint(170, 151));
-            host::setKeyDown(host::Key::RightButton, false);
-            window->windowProc(wm::kRButtonUp, 0, packMousePoint(170, 151));
-            pumpEventsUntil([] { return false; }, 100);
-        }
+        const bool offered = chooseFromContextMenu(*window, 170, 151, kLineOrArc, deactivateFrame);
         ASSERT_TRUE(offered) << "the line's context menu has no Change Line/Arc";
         ASSERT_EQ(linesOf(*floor).size(), 1u);
         EXPECT_NE(dynamic_cast<cirArc*>(linesOf(*floor).front()), nullptr) << "the chosen command did not bend the line";

@@ -33,18 +33,6 @@ using namespace appdraw;
 
 constexpr int32_t kLengthField = 1033;
 
-// A double click as the window hears it: press, release, the second press
-// as a double click, and its release.
-void doubleClick(mdiWindow& window, int x, int y)
-{
-    press(window, x, y);
-    release(window, x, y);
-    host::setKeyDown(host::Key::LeftButton, true);
-    window.windowProc(wm::kLButtonDblClk, kMouseKeyLeft, packMousePoint(x, y));
-    release(window, x, y);
-    pumpEventsUntil([] { return false; }, 100);
-}
-
 } // namespace
 
 TEST(LineDialogRun, ADoubleClickedLineTakesTheTypedLengthKeepsItWhenSavedAndUndoGivesTheOldOneBack)

@@ -5,13 +5,18 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include <wx/event.h>
+#include <wx/menu.h>
+
 #include "app/CadWindow.h"
+#include "app/basePlanWindow.h"
 #include "app/frameWindow.h"
 #include "app/mdiWindow.h"
 #include "cad/Line.h"
@@ -87,6 +92,42 @@ inline void click(mdiWindow& window, int x, int y)
     press(window, x, y);
     release(window, x, y);
     pumpEventsUntil([] { return false; }, 100);
+}
+
+// A double click as the window hears it: press, release, the second press
+// as a double click, and its release.
+inline void doubleClick(mdiWindow& window, int x, int y)
+{
+    press(window, x, y);
+    release(window, x, y);
+    host::setKeyDown(host::Key::LeftButton, true);
+    window.windowProc(wm::kLButtonDblClk, kMouseKeyLeft, packMousePoint(x, y));
+    release(window, x, y);
+    pumpEventsUntil([] { return false; }, 100);
+}
+
+// The user opens the context menu at the device point and chooses the
+// command from it, after the step that happens while the menu shows (if
+// any); answers whether the menu offered the command.
+inline bool chooseFromContextMenu(mdiWindow& window, int x, int y, int32_t command,
+                                  const std::function<void()>& whileShown = {})
+{
+    bool offered = false;
+    testing_support::HookGuard<ContextMenuHook> popups(setContextMenuHook, [&](wxMenu& menu, int32_t, int32_t) {
+        offered = menu.FindItem(command) != nullptr;
+        if (whileShown) {
+            whileShown();
+        }
+        wxCommandEvent chosen(wxEVT_MENU, command);
+        chosen.SetEventObject(window.getCanvas());
+        window.getCanvas()->GetEventHandler()->ProcessEvent(chosen);
+    });
+    host::setKeyDown(host::Key::RightButton, true);
+    window.windowProc(wm::kRButtonDown, kMouseKeyRight, packMousePoint(x, y));
+    host::setKeyDown(host::Key::RightButton, false);
+    window.windowProc(wm::kRButtonUp, 0, packMousePoint(x, y));
+    pumpEventsUntil([] { return false; }, 100);
+    return offered;
 }
 
 // The undo steps the document has taken, once the snapshots waiting for idle

@@ -17,6 +17,7 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "edit/edit.h"
+#include "model/managedObject.h"
 #include "shell/TovelView.h"
 #include "PolyLineTestSupport.h"
 
@@ -311,4 +312,114 @@ TEST(DimensionEditFeedback, TheEditedLineIsTheSelectedEdgeElseTheObjectsLineReve
     EXPECT_DOUBLE_EQ(vector.dy, -1.0);
     EXPECT_DOUBLE_EQ(vector.length, 3.0);
     controller.setEdgeLine(nullptr);
+}
+
+// --- Polylines -----------------------------------------------------------------------------
+
+TEST(PolyLineDimensions, TheEdgesOfferTheirPointsWithThePolylineAsTheirOwner)
+{
+    ViewedFloor floor;
+    auto poly = poly_test::chain({Location2(0, 0), Location2(4, 0), Location2(4, 3)}, false);
+    dimenLine dimension(&floor.document, nullptr);
+    dimension.setBaseSegment(pvector(Location2(4, -1), Location2(4, 5)));
+
+    // Neither option: nothing.
+    poly->addDimensionPoints(dimension, floor.view);
+    EXPECT_EQ(dimension.getPointCount(), 0);
+
+    // What the edges offer one by one ...
+    floor.setOption(kEndMarksOption, true);
+    dimenLine alone(&floor.document, nullptr);
+    alone.setBaseSegment(dimension.getBaseSegment());
+    for (int32_t i = 0; i < poly->numEdges(); ++i) {
+        poly->getLine(i).addDimensionPoints(alone, floor.view);
+    }
+    ASSERT_GT(alone.getPointCount(), 0);
+    // ... the polyline offers in the same order, owned by it; a point
+    // offered before stays as it was.
+    Line other(pvector(Location2(4, -1), Location2(9, -1)));
+    ASSERT_TRUE(dimension.addDimensionPoint(0.5, other, dimenLine::kStartMark));
+    poly->addDimensionPoints(dimension, floor.view);
+    ASSERT_EQ(dimension.getPointCount(), alone.getPointCount() + 1);
+    EXPECT_EQ(dimension.getPoint(0).owner, nullptr);
+    for (int32_t i = 0; i < alone.getPointCount(); ++i) {
+        const DimensionPoint& got = dimension.getPoint(i + 1);
+        EXPECT_EQ(got.object, alone.getPoint(i).object) << i;
+        EXPECT_EQ(got.pointId, alone.getPoint(i).pointId) << i;
+        EXPECT_EQ(got.owner, poly.get()) << i;
+        EXPECT_NE(dynamic_cast<Line*>(got.object)->getOwnerPolyLine(), nullptr) << i;
+    }
+    EXPECT_EQ(poly->getDimensionPoint(104), Location2(0, 0));
+
+    // A spline polyline offers nothing.
+    auto curved = poly_test::chain<polyLineS2>({Location2(0, 0), Location2(4, 0), Location2(4, 3)}, false);
+    curved->setClosed(false);
+    lobject* leftover = nullptr;
+    curved->convertToSpline(leftover);
+    ASSERT_TRUE(curved->isSpline());
+    dimension.clearPoints();
+    curved->addDimensionPoints(dimension, floor.view);
+    EXPECT_EQ(dimension.getPointCount(), 0);
+}
+
+TEST(PolyLineDimensions, TheMarksAreTheEdgesMarksInSlotOrder)
+{
+    auto poly = poly_test::chain({Location2(0, 0), Location2(4, 0), Location2(4, 3)}, false);
+    Document document;
+    dimenLine dimension(&document, nullptr);
+    dimension.setBaseSegment(pvector(Location2(-1, -2), Location2(6, -2)));
+    std::vector<dimenMark> wanted;
+    poly->getLine(0).getDimensionMarks(dimension, wanted);
+    poly->getLine(1).getDimensionMarks(dimension, wanted);
+    ASSERT_FALSE(wanted.empty());
+    std::vector<dimenMark> got;
+    poly->getDimensionMarks(dimension, got);
+    ASSERT_EQ(got.size(), wanted.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].object, wanted[i].object) << i;
+        EXPECT_EQ(got[i].kind, wanted[i].kind) << i;
+    }
+}
+
+TEST(PolyLineDimensions, TheEdgesJoinTheDocumentAndLeavingThePlanClearsTheMarksOnThem)
+{
+    Document document;
+    plan floor(&document);
+    auto* poly = poly_test::chain({Location2(0, 0), Location2(4, 0), Location2(4, 3)}, false).release();
+    poly->initForPlan(&floor, &floor);
+    floor.addObject(poly);
+    poly->addRelativeReferences(&floor);
+    for (int32_t i = 0; i < poly->numEdges(); ++i) {
+        const auto& identity = dynamic_cast<const ManagedObject&>(poly->getLine(i));
+        ASSERT_TRUE(identity.hasManager()) << i;
+        EXPECT_EQ(&identity.getManager(), &document) << i;
+    }
+
+    // A dimension from the second edge's end to a free line's start.
+    Line free(pvector(Location2(8, 3), Location2(8, 9)));
+    auto* dimension = new dimenLine(&document, nullptr);
+    dimension->setBaseSegment(pvector(Location2(4, 4), Location2(8, 4)));
+    dimension->setExtensionLength(1.0);
+    dimension->getMarks().push_back(dimenLine::makeMark(&poly->getLine(1), dimenLine::kStartMark));
+    dimension->getMarks().push_back(dimenLine::makeMark(&free, dimenLine::kEndMark));
+    floor.getDimensionList().push_back(dimension);
+    const Line* edge = &poly->getLine(1);
+
+    // The polyline of the plan's picture leaves it.
+    ASSERT_TRUE(floor.removeObject(poly));
+    floor.getPicture().addObject(poly, -1, 0);
+    ASSERT_EQ(poly->getPicture(), &floor.getPicture());
+    poly->deleteFromPlan();
+    const auto& drawn = floor.getPicture().getObjectList();
+    for (int32_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_NE(drawn.getAt(i), static_cast<lobject*>(poly));
+    }
+    EXPECT_FALSE(dimension->refersTo(edge));
+    EXPECT_TRUE(dimension->refersTo(&free));
+    ASSERT_EQ(dimension->getMarks().size(), 2u);
+    EXPECT_EQ(dimension->getMarks()[0].object, nullptr);
+    // The dimension is still drawn from where it stood.
+    EXPECT_GT(dimension->getLength(), 0.0);
+    floor.getDimensionList().clear();
+    delete dimension;
 }

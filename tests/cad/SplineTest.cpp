@@ -12,6 +12,8 @@
 
 #include "cad/Spline.h"
 #include "cad/polyLine.h"
+#include "foundation/BoundingBox.h"
+#include "model/FindInfo.h"
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
 #include "document/baseIOStream.h"
@@ -352,4 +354,133 @@ TEST(SplinePixels, TheCurveRunsThroughTheCornersAndBulgesOutOfTheSquare)
     for (const auto& [x, y] : painted) {
         EXPECT_TRUE(x >= 7 && x <= 93 && y >= 7 && y <= 93) << x << ", " << y;
     }
+}
+
+// --- What the curve answers for its polyline ------------------------------------------------
+
+TEST(SplineOutline, AreaPerimeterInsideTestAndBoundsAreTheCurves)
+{
+    auto poly = splineThrough({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true);
+    const spline& curve = *poly->getSplinePtr();
+    EXPECT_DOUBLE_EQ(poly->getArea(), curve.getArea());
+    EXPECT_GT(std::fabs(poly->getArea()), 100.0) << "the square's own area would be 100";
+    EXPECT_DOUBLE_EQ(poly->getPerimeter(), curve.getPerimeter());
+    EXPECT_GT(poly->getPerimeter(), 40.0);
+    // Just outside the square's side, inside the bulge of the curve.
+    EXPECT_TRUE(poly->isInside(Location2(5, -0.5)));
+    EXPECT_FALSE(poly->isInside(Location2(5, -5)));
+    Location2 point;
+    Line* edge = nullptr;
+    poly->pointAtDistance(point, curve.getPerimeter() / 2, edge);
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(edge->getOwnerPolyLine(), static_cast<const polyLine*>(&curve)) << "a point of the curve's edge";
+
+    BoundingBox bounds(0);
+    poly->addToBounds(nullptr, bounds);
+    EXPECT_LT(bounds.minY, -0.5) << "the bulge below the square";
+    EXPECT_GT(bounds.maxX, 10.5) << "the bulge right of the square";
+
+    // The plain square measures itself.
+    auto plain = chain<polyLineS2>({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true);
+    EXPECT_NEAR(std::fabs(plain->getArea()), 100.0, 1e-9);
+    EXPECT_FALSE(plain->isInside(Location2(5, -0.5)));
+}
+
+TEST(SplineOutline, AMovedVertexCarriesTheHandlesOnBothSidesOfIt)
+{
+    auto poly = splineThrough({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true);
+    spline& curve = *poly->getSplinePtr();
+    const std::vector<std::pair<Location2, Location2>> before = recordPoints(curve);
+    const Vector2 by(Location2(0, 0), Location2(2, 3));
+    // Vertex 0 is the start of edge 0 and, closed, the end of edge 3.
+    poly->setVertex(0, by);
+    const std::vector<std::pair<Location2, Location2>> after = recordPoints(curve);
+    ASSERT_EQ(after.size(), 4u);
+    expectNear(after[0].first, Location2(before[0].first.x + 2, before[0].first.y + 3), 1e-12, "start handle");
+    expectNear(after[3].second, Location2(before[3].second.x + 2, before[3].second.y + 3), 1e-12, "end handle");
+    expectNear(after[0].second, before[0].second, 0.0, "far handle of edge 0");
+    expectNear(after[1].first, before[1].first, 0.0, "edge 1");
+    expectNear(after[3].first, before[3].first, 0.0, "far handle of edge 3");
+    EXPECT_TRUE(curve.isDirty());
+
+    // Open: the first vertex has no edge arriving at it.
+    auto open = splineThrough({{0, 0}, {0, 10}, {10, 10}}, false);
+    const auto openBefore = recordPoints(*open->getSplinePtr());
+    open->setVertex(0, by);
+    const auto openAfter = recordPoints(*open->getSplinePtr());
+    expectNear(openAfter[1].second, openBefore[1].second, 0.0, "the last edge's end handle");
+    expectNear(openAfter[0].first, Location2(openBefore[0].first.x + 2, openBefore[0].first.y + 3), 1e-12, "first");
+}
+
+TEST(SplineOutline, AnOffsetScalesEachEdgesHandlesWithTheEdge)
+{
+    auto poly = splineThrough({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true);
+    spline& curve = *poly->getSplinePtr();
+    poly->offsetOutline(1.0);
+    ASSERT_EQ(poly->numEdges(), 4);
+    const double side = poly->getLine(0).getLength();
+    ASSERT_NE(side, 10.0) << "the offset changed nothing";
+    for (const Line* edge : poly->getEdges()) {
+        const CtrlPoints* record = curve.findCtrlPoints(edge);
+        ASSERT_NE(record, nullptr);
+        // 3.5 of 10 scaled with the edge, still along the diagonal.
+        const Vector2 startHandle(edge->getEndPoint(STARTV), record->mP1);
+        EXPECT_NEAR(startHandle.length, 3.5 * side / 10.0, 1e-9);
+        EXPECT_NEAR(std::fabs(startHandle.dx), std::sqrt(0.5), 1e-9);
+    }
+    EXPECT_TRUE(curvePassesThrough(curve, poly->getLine(0).getEndPoint(STARTV)));
+}
+
+TEST(SplineOutline, SnapsToTheCurvesEndsAndToItsNearestPoint)
+{
+    auto open = splineThrough({{0, 0}, {0, 10}, {10, 10}}, false);
+    const spline& curve = *open->getSplinePtr();
+    SnapExtensionList extensions;
+    Location2 found;
+    EXPECT_TRUE(curve.getSnapGeometry(0, Location2(9.8, 10.1), 0.5, extensions, found));
+    expectNear(found, Location2(10, 10), 1e-12, "the end");
+    EXPECT_EQ(extensions.size(), 1u);
+    EXPECT_TRUE(curve.getSnapGeometry(0, Location2(0.1, -0.1), 0.5, extensions, found));
+    expectNear(found, Location2(0, 0), 1e-12, "the start");
+    EXPECT_FALSE(curve.getSnapGeometry(0, Location2(0, 10), 0.5, extensions, found)) << "an inner vertex";
+    // On the curve: the nearest point of its sampled edges, which runs
+    // through the middle vertex.
+    EXPECT_TRUE(curve.getSnapGeometry(17, Location2(0.2, 10.2), 0.5, extensions, found));
+    EXPECT_LT(found.distanceTo(Location2(0.2, 10.2)), Location2(0, 10).distanceTo(Location2(0.2, 10.2)) + 1e-12);
+    EXPECT_FALSE(curve.getSnapGeometry(17, Location2(20, 20), 0.5, extensions, found));
+    EXPECT_FALSE(curve.getSnapGeometry(2, Location2(0, 0), 0.5, extensions, found));
+}
+
+TEST(SplineOutline, AHitIsMeasuredToTheCurveNotToTheStraightSides)
+{
+    auto poly = splineThrough({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true);
+    auto plain = chain<polyLineS2>({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true);
+    const auto measure = [](lobject& object) {
+        FindInfo info(5.0);
+        info.mPoint = Location2(5, -2);
+        FindInfoResult result(&object);
+        object.findHit(info, result);
+        return std::fabs(result.mDistance);
+    };
+    const double toCurve = measure(*poly->getSplinePtr());
+    EXPECT_NEAR(measure(*plain), 2.0, 1e-9);
+    ASSERT_LT(toCurve, 2.0) << "the curve bulges toward the point";
+    EXPECT_DOUBLE_EQ(measure(*poly), toCurve);
+}
+
+TEST(SplineOutline, AMovedEndCarriesItsHandleAlong)
+{
+    auto open = splineThrough({{0, 0}, {0, 10}, {10, 10}}, false);
+    const auto before = recordPoints(*open->getSplinePtr());
+    open->setEndPoint(1, Location2(12, 13), 0);
+    auto after = recordPoints(*open->getSplinePtr());
+    ASSERT_EQ(after.size(), 2u);
+    expectNear(open->getLastLine()->getEndPoint(ENDV), Location2(12, 13), 1e-12, "the end");
+    expectNear(after[1].second, Location2(before[1].second.x + 2, before[1].second.y + 3), 1e-12, "end handle");
+    expectNear(after[0].first, before[0].first, 0.0, "start handle");
+    open->setEndPoint(0, Location2(-1, 0), 0);
+    after = recordPoints(*open->getSplinePtr());
+    expectNear(after[0].first, Location2(before[0].first.x - 1, before[0].first.y), 1e-12, "start handle");
+    open->getSplinePtr()->regenerate();
+    EXPECT_TRUE(curvePassesThrough(*open->getSplinePtr(), Location2(-1, 0)));
 }

@@ -86,11 +86,7 @@ class ArrowPageTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        testing_support::ensureGui();
-        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-        document.setFloorPlan(0, std::make_unique<plan>(&document));
-        view.setDocument(&document);
-        view.setBasePlanPtr(document.getFloorPlan(0));
+        dialog_driving::showFirstFloor(document, view);
     }
 
     void readPage(attributesDlg& shown)

@@ -20,8 +20,12 @@
 #include "app/coreWindowDeprecated.h"
 #include "common/TestSupport.h"
 #include "common/WhenShown.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
 #include "foundation/DisplayStyles.h"
 #include "foundation/LengthFormatting.h"
+#include "shell/TovelView.h"
 
 namespace dialog_driving {
 
@@ -185,6 +189,17 @@ void actOnceShown(Dialog& dialog, std::function<void(Dialog&)> act)
             dialog.dismissDialog(0);
         }
     });
+}
+
+// The document of a dialog test: plan defaults and one floor, which the view
+// shows; the toolkit is up.
+inline void showFirstFloor(Document& document, TovelView& view)
+{
+    testing_support::ensureGui();
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(0, std::make_unique<plan>(&document));
+    view.setDocument(&document);
+    view.setBasePlanPtr(document.getFloorPlan(0));
 }
 
 // Lengths are shown and read in whole inches while the guard lives.

@@ -92,11 +92,7 @@ class LineDialogTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        testing_support::ensureGui();
-        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-        document.setFloorPlan(0, std::make_unique<plan>(&document));
-        view.setDocument(&document);
-        view.setBasePlanPtr(document.getFloorPlan(0));
+        dialog_driving::showFirstFloor(document, view);
         // The units the program reads as it starts.
         readUnitsFile(std::filesystem::path(OLVARO_SOURCE_DATA_DIR) / "units.dat");
     }

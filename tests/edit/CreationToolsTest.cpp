@@ -697,7 +697,7 @@ TEST_F(ToolFixture, SelectionBehavioursAreMadeInAscendingIdOrderAndUnknownIdsAre
             commands.push_back(command->getCommandId());
         }
     }
-    EXPECT_EQ(commands, (std::vector<int32_t>{650, 651, 654, 20019, 249}));
+    EXPECT_EQ(commands, (std::vector<int32_t>{650, 651, 654, 20019, 275, 249}));
 }
 
 } // namespace

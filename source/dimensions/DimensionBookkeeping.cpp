@@ -1,0 +1,36 @@
+#include "dimensions/DimensionBookkeeping.h"
+
+#include "dimensions/dimenLine.h"
+#include "document/Document.h"
+#include "document/basePlan.h"
+#include "model/managedObject.h"
+
+void registerDimensionable(Document* document, lobject& object, basePlan*)
+{
+    auto* identity = dynamic_cast<ManagedObject*>(&object);
+    if (document == nullptr || identity == nullptr) {
+        return;
+    }
+    if (!identity->hasManager() || &identity->getManager() != document) {
+        identity->setDocument(*document);
+    }
+}
+
+void cleanUpDimensionsOf(int16_t, const lobject& object, basePlan* plan)
+{
+    if (plan == nullptr) {
+        return;
+    }
+    for (lobject* entry : plan->getDimensionList()) {
+        auto* dimension = dynamic_cast<dimenLine*>(entry);
+        if (dimension == nullptr || !dimension->refersTo(&object)) {
+            continue;
+        }
+        for (dimenMark& mark : dimension->getMarks()) {
+            if (mark.object == &object) {
+                mark.object = nullptr;
+            }
+        }
+        dimension->update(0);
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+// What a document keeps of the objects dimensions attach to: they hold an
+// identity in the document so that marks can name them, and when one leaves
+// its plan the plan's dimensions let go of it.
+#include <cstdint>
+
+class Document;
+class basePlan;
+class lobject;
+
+// The object can be named by the dimension marks of the document: it joins
+// the document's identities when it has none there. Nothing without a
+// document, or for an object that carries no identity.
+void registerDimensionable(Document* document, lobject& object, basePlan* context);
+
+// The object leaves its plan: every mark of the plan's dimensions that is
+// attached to it is cleared (the dimension keeps where it stands) and the
+// dimension is rebuilt. Mode 1 is the clean-up of a polyline's edge.
+void cleanUpDimensionsOf(int16_t mode, const lobject& object, basePlan* plan);
