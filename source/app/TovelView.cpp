@@ -12,6 +12,7 @@
 #include <wx/menu.h>
 
 #include "app/MdiNativeFrame.h"
+#include "app/MenuMgr.h"
 #include "shell/PickSettings.h"
 #include "shell/PrefMgr.h"
 #include "app/basePlanWindow.h"
@@ -152,7 +153,6 @@ void TovelView::reset()
     mPreviousFloor = -1;
     mScene = nullptr;
     mPickTolerance = 0.0;
-    mColorOff = false;
     mReferenceFlag = false;
     mSnapGrid = nullptr;
     mBoxesWithoutMargin = false;
@@ -811,6 +811,45 @@ void TovelView::setViewDirection(const Vector3& direction)
 genPlanInfo* TovelView::getGenInfo() const
 {
     return mDocument != nullptr ? mDocument->getGenInfo() : nullptr;
+}
+
+namespace {
+
+// The colour display option of the plan a view shows; false for a view of
+// no plan with display options.
+bool planColorOffOption(const basePlan* shown)
+{
+    if (const auto* floor = dynamic_cast<const plan*>(shown)) {
+        return floor->getGenInfo() != nullptr && floor->hasDisplayOption(TovelView::kColorOffOption);
+    }
+    if (const auto* sheet = dynamic_cast<const cadPlan*>(shown)) {
+        return sheet->hasDisplayOption(TovelView::kColorOffOption);
+    }
+    return false;
+}
+
+} // namespace
+
+bool TovelView::isColorOff() const
+{
+    if (mPrintPreview) {
+        return getPrefMgr().values().getInt(kPrefPrintInColor) == 0;
+    }
+    return planColorOffOption(mPlan);
+}
+
+void TovelView::setColorOff(bool on)
+{
+    if (planColorOffOption(mPlan) != on) {
+        if (auto* floor = dynamic_cast<plan*>(mPlan); floor != nullptr && floor->getGenInfo() != nullptr) {
+            floor->setDisplayOption(kColorOffOption, on);
+        } else if (auto* sheet = dynamic_cast<cadPlan*>(mPlan)) {
+            sheet->setDisplayOption(kColorOffOption, on);
+        }
+    }
+    if (gMenuMgr != nullptr) {
+        gMenuMgr->updateColorOffCheck(this);
+    }
 }
 
 std::array<uint32_t, 4> TovelView::getDisplayOptions() const

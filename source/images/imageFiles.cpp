@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -138,6 +139,29 @@ bool getImagePhysicalSize(const std::string& path, int32_t& width, int32_t& heig
     width = steps(image.GetWidth(), resolutionX);
     height = steps(image.GetHeight(), resolutionY);
     return true;
+}
+
+bool savePixelsAsImageFile(int32_t width, int32_t height, const std::vector<uint32_t>& pixels,
+                           const std::string& path)
+{
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
+        return false;
+    }
+    ensureImageHandlers();
+    const wxString name = wxString::FromUTF8(path);
+    const wxString extension = wxFileName(name).GetExt().Lower();
+    if (extension.empty() || wxImage::FindHandler(extension, wxBITMAP_TYPE_ANY) == nullptr) {
+        return false;
+    }
+    wxImage image(width, height, false);
+    unsigned char* out = image.GetData();
+    for (const uint32_t pixel : pixels) {
+        *out++ = static_cast<unsigned char>((pixel >> 16) & 0xFF);
+        *out++ = static_cast<unsigned char>((pixel >> 8) & 0xFF);
+        *out++ = static_cast<unsigned char>(pixel & 0xFF);
+    }
+    wxLogNull quiet;
+    return image.SaveFile(name);
 }
 
 std::string locateTextureFile(const std::string& path)
