@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include <wx/image.h>
 #include <wx/menu.h>
 
 #include "app/MenuMgr.h"
@@ -34,6 +35,7 @@
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
 #include "host/DrawDevice.h"
+#include "images/WindowImagePrint.h"
 #include "images/imageFiles.h"
 #include "model/lobject.h"
 #include "shell/PrefMgr.h"
@@ -126,6 +128,38 @@ void basePlanWindow::onClearSnaps()
     refreshFeedback();
 }
 
+namespace {
+
+// The picture a window shows: its pixels as last painted.
+struct WindowPixels {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+WindowPixels windowPixels(mdiWindow& window)
+{
+    WindowPixels picture;
+    if (wxWindow* canvas = window.getCanvas()) {
+        canvas->Update();
+    }
+    if (std::unique_ptr<host::Device> device = host::getWindowDevice(window.getBufferKey())) {
+        picture.width = device->target().width;
+        picture.height = device->target().height;
+        picture.pixels = device->target().pixels;
+    }
+    return picture;
+}
+
+} // namespace
+
+void basePlanWindow::onPrintImage()
+{
+    resetEditIfSelection();
+    const WindowPixels picture = windowPixels(*this);
+    printImage(gFrameWindow, imageFromPixels(picture.width, picture.height, picture.pixels));
+}
+
 bool basePlanWindow::onSavePicture()
 {
     std::string path;
@@ -133,15 +167,8 @@ bool basePlanWindow::onSavePicture()
                     loadResourceString(2398))) {
         return true;
     }
-    // The picture is what the window shows: its pixels as last painted.
-    bool saved = false;
-    if (wxWindow* canvas = getCanvas()) {
-        canvas->Update();
-    }
-    if (std::unique_ptr<host::Device> device = host::getWindowDevice(getBufferKey())) {
-        const host::Bitmap& pixels = device->target();
-        saved = savePixelsAsImageFile(pixels.width, pixels.height, pixels.pixels, path);
-    }
+    const WindowPixels picture = windowPixels(*this);
+    const bool saved = savePixelsAsImageFile(picture.width, picture.height, picture.pixels, path);
     if (!saved) {
         showWarning(gFrameWindow, loadResourceString(2874), "");
     }
@@ -197,12 +224,20 @@ void basePlanWindow::onDeletePlanes(bool ceilings)
     snapshotAndRestore();
 }
 
-void basePlanWindow::buildCommand()
+void basePlanWindow::resetEditIfSelection()
 {
-    if (mEditInfo != nullptr && mEditInfo->getActiveEdit() != nullptr &&
-        (mEditInfo->getActiveEdit()->getObject() != nullptr || !mEditInfo->getActiveEdit()->getEntries().empty())) {
+    if (mEditInfo == nullptr) {
+        return;
+    }
+    if (const edit* active = mEditInfo->getActiveEdit();
+        active != nullptr && (active->getObject() != nullptr || !active->getEntries().empty())) {
         resetEdit();
     }
+}
+
+void basePlanWindow::buildCommand()
+{
+    resetEditIfSelection();
     TovelView* view = getViewPtr();
     Document* document = view != nullptr ? view->getDocument() : nullptr;
     if (document == nullptr) {
@@ -291,10 +326,7 @@ void basePlanWindow::onDeleteObjects()
     if (mEditInfo == nullptr) {
         return;
     }
-    if (const edit* active = mEditInfo->getActiveEdit();
-        active != nullptr && (active->getObject() != nullptr || !active->getEntries().empty())) {
-        resetEdit();
-    }
+    resetEditIfSelection();
     if (deleteItemsDlg::getOpen() == nullptr) {
         openDeleteItemsDialog(getViewPtr());
     }

@@ -301,6 +301,8 @@ public:
     // names, of the type its extension names; a failure is shown. Answers
     // false after a failure.
     bool onSavePicture();
+    // Print Image: the window's picture on one printed page.
+    void onPrintImage();
     // Play Walkthrough: a movie file the user chooses plays in the desktop's
     // player.
     void onPlayWalkthrough();
@@ -309,6 +311,8 @@ public:
     // Deletes the floor's roof planes (or ceiling planes) unless their list
     // is locked, which is reported.
     void onDeletePlanes(bool ceilings);
+    // Drops the selection when the active edit has one.
+    void resetEditIfSelection();
     // Rebuilds the document's roofs, floors and ceilings.
     void buildCommand();
     void onAddFloor();

@@ -15,6 +15,7 @@
 #include "foundation/rgbColor.h"
 #include "host/DrawDevice.h"
 #include "images/ImageOperations.h"
+#include "images/WindowImagePrint.h"
 #include "images/pictureImage.h"
 #include "shell/fileString.h"
 #include "foundation/Units.h"
@@ -144,7 +145,8 @@ bool getImagePhysicalSize(const std::string& path, int32_t& width, int32_t& heig
 bool savePixelsAsImageFile(int32_t width, int32_t height, const std::vector<uint32_t>& pixels,
                            const std::string& path)
 {
-    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
+    const wxImage image = imageFromPixels(width, height, pixels);
+    if (!image.IsOk()) {
         return false;
     }
     ensureImageHandlers();
@@ -152,13 +154,6 @@ bool savePixelsAsImageFile(int32_t width, int32_t height, const std::vector<uint
     const wxString extension = wxFileName(name).GetExt().Lower();
     if (extension.empty() || wxImage::FindHandler(extension, wxBITMAP_TYPE_ANY) == nullptr) {
         return false;
-    }
-    wxImage image(width, height, false);
-    unsigned char* out = image.GetData();
-    for (const uint32_t pixel : pixels) {
-        *out++ = static_cast<unsigned char>((pixel >> 16) & 0xFF);
-        *out++ = static_cast<unsigned char>((pixel >> 8) & 0xFF);
-        *out++ = static_cast<unsigned char>(pixel & 0xFF);
     }
     wxLogNull quiet;
     return image.SaveFile(name);

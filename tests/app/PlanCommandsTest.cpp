@@ -45,6 +45,7 @@
 #include "foundation/WindUtilState.h"
 #include "host/DrawDevice.h"
 #include "host/SystemMessageBox.h"
+#include "images/WindowImagePrint.h"
 #include "cad/picture.h"
 #include "roof/roofParms.h"
 #include "text/textObj.h"
@@ -635,6 +636,45 @@ TEST_F(PlanCommands, SetBackgroundColorTakesTheChosenColourOnlyOnOK)
     }
 }
 
+namespace {
+
+int64_t imagePixel(const wxImage& image, int x, int y)
+{
+    return (int64_t(image.GetRed(x, y)) << 16) | (int64_t(image.GetGreen(x, y)) << 8) | image.GetBlue(x, y);
+}
+
+// How many pixels of the picture differ from the window's buffer; -1 when
+// the sizes differ.
+int pixelsUnlikeTheWindow(const wxImage& image, const mdiWindow& window)
+{
+    std::unique_ptr<host::Device> device = host::getWindowDevice(window.getBufferKey());
+    if (device == nullptr || image.GetWidth() != device->target().width ||
+        image.GetHeight() != device->target().height) {
+        return -1;
+    }
+    int differing = 0;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            differing += imagePixel(image, x, y) != device->getPixel(x, y) ? 1 : 0;
+        }
+    }
+    return differing;
+}
+
+// The pixels of the picture unlike its top left one.
+int inkOf(const wxImage& image)
+{
+    int ink = 0;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            ink += imagePixel(image, x, y) != imagePixel(image, 0, 0) ? 1 : 0;
+        }
+    }
+    return ink;
+}
+
+} // namespace
+
 TEST_F(PlanCommands, PictureSavesWhatTheWindowShowsAndReportsAFileItCannotWrite)
 {
     auto document = makeDocumentWithSettings();
@@ -664,23 +704,8 @@ TEST_F(PlanCommands, PictureSavesWhatTheWindowShowsAndReportsAFileItCannotWrite)
     EXPECT_TRUE(warnings.empty());
     wxImage saved;
     ASSERT_TRUE(saved.LoadFile(wxString::FromUTF8(answer), wxBITMAP_TYPE_PNG));
-    std::unique_ptr<host::Device> device = host::getWindowDevice(window->getBufferKey());
-    ASSERT_NE(device, nullptr);
-    ASSERT_EQ(saved.GetWidth(), device->target().width);
-    ASSERT_EQ(saved.GetHeight(), device->target().height);
-    int differing = 0;
-    int drawn = 0;
-    for (int y = 0; y < saved.GetHeight(); ++y) {
-        for (int x = 0; x < saved.GetWidth(); ++x) {
-            const int64_t pixel = device->getPixel(x, y);
-            const int64_t file = (int64_t(saved.GetRed(x, y)) << 16) | (int64_t(saved.GetGreen(x, y)) << 8) |
-                                 saved.GetBlue(x, y);
-            differing += pixel != file ? 1 : 0;
-            drawn += pixel != device->getPixel(0, 0) ? 1 : 0;
-        }
-    }
-    EXPECT_EQ(differing, 0);
-    EXPECT_GT(drawn, 0) << "the line is in the picture";
+    EXPECT_EQ(pixelsUnlikeTheWindow(saved, *window), 0);
+    EXPECT_GT(inkOf(saved), 0) << "the line is in the picture";
 
     // A name of no picture type, and a folder that does not exist.
     for (const std::filesystem::path& bad : {folder / "plan.xyz", folder / "missing" / "plan.png"}) {
@@ -827,4 +852,27 @@ TEST_F(PlanCommands, DefaultSettingsListsTheDefaultDialogsOpensThemAndRemembersT
         EXPECT_EQ(topLabels(*focused.getTree()), std::vector<std::string>{"Walls"});
         EXPECT_TRUE(focused.getEditButton()->IsEnabled());
     }
+}
+
+TEST_F(PlanCommands, PrintImagePrintsWhatTheWindowShowsWithoutTheSelection)
+{
+    auto document = makeDocumentWithSettings();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    auto* line = new Line(pvector(Location2(-500, 0), Location2(500, 0)));
+    document->getFloorPlan(1)->getPicture().addObject(line);
+    planwin_test::repaint(*window);
+    select(*window, *line);
+    std::vector<wxImage> printed;
+    HookGuard<ImagePrinter> printer(setImagePrinter, [&](const wxImage& image) {
+        printed.push_back(image);
+        return true;
+    });
+
+    EXPECT_EQ(command(*window, 114), 1);
+    EXPECT_TRUE(window->getEditInfo()->getEdit() == nullptr ||
+                window->getEditInfo()->getEdit()->getObject() == nullptr);
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(pixelsUnlikeTheWindow(printed[0], *window), 0);
+    EXPECT_GT(inkOf(printed[0]), 0) << "the line is in the picture";
 }
