@@ -330,7 +330,14 @@ void basePlanWindow::onDeleteObjects()
     if (deleteItemsDlg::getOpen() == nullptr) {
         openDeleteItemsDialog(getViewPtr());
     }
-    gDeleteObjectsReturnMode = mEditInfo->getMode();
+    // Chosen again while it lasts, the mode keeps the mode it returns to: it
+    // would otherwise return to itself and leave the window in a mode whose
+    // clicks do nothing.
+    if (mEditInfo->getMode() != kDeleteObjectsCommand) {
+        gDeleteObjectsReturnMode = mEditInfo->getMode();
+    } else if (gDeleteObjectsReturnMode == 0) {
+        gDeleteObjectsReturnMode = getDefaultMode();
+    }
     setEditMode(kDeleteObjectsCommand, true);
 }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include <wx/menu.h>
 
@@ -148,6 +149,7 @@ void TovelView::reset()
     mPlan = nullptr;
     mViewType = 0;
     mPrintPreview = false;
+    mColorOff = false;
     mPreviousMode = -1;
     mFloorNumber = -1;
     mPreviousFloor = -1;
@@ -815,17 +817,17 @@ genPlanInfo* TovelView::getGenInfo() const
 
 namespace {
 
-// The colour display option of the plan a view shows; false for a view of
-// no plan with display options.
-bool planColorOffOption(const basePlan* shown)
+// The plan's colour display option where the plan keeps display options:
+// the defaults of a floor's document, or a CAD plan's own.
+std::optional<bool> planColorOffOption(const basePlan* shown)
 {
-    if (const auto* floor = dynamic_cast<const plan*>(shown)) {
-        return floor->getGenInfo() != nullptr && floor->hasDisplayOption(TovelView::kColorOffOption);
+    if (const auto* floor = dynamic_cast<const plan*>(shown); floor != nullptr && floor->getGenInfo() != nullptr) {
+        return floor->hasDisplayOption(TovelView::kColorOffOption);
     }
     if (const auto* sheet = dynamic_cast<const cadPlan*>(shown)) {
         return sheet->hasDisplayOption(TovelView::kColorOffOption);
     }
-    return false;
+    return std::nullopt;
 }
 
 } // namespace
@@ -835,17 +837,22 @@ bool TovelView::isColorOff() const
     if (mPrintPreview) {
         return getPrefMgr().values().getInt(kPrefPrintInColor) == 0;
     }
-    return planColorOffOption(mPlan);
+    return planColorOffOption(mPlan).value_or(mColorOff);
 }
 
 void TovelView::setColorOff(bool on)
 {
-    if (planColorOffOption(mPlan) != on) {
-        if (auto* floor = dynamic_cast<plan*>(mPlan); floor != nullptr && floor->getGenInfo() != nullptr) {
-            floor->setDisplayOption(kColorOffOption, on);
-        } else if (auto* sheet = dynamic_cast<cadPlan*>(mPlan)) {
-            sheet->setDisplayOption(kColorOffOption, on);
-        }
+    // Every paint of the active window confirms the option: only a change
+    // reaches the menus.
+    if (planColorOffOption(mPlan).value_or(mColorOff) == on) {
+        return;
+    }
+    if (auto* floor = dynamic_cast<plan*>(mPlan); floor != nullptr && floor->getGenInfo() != nullptr) {
+        floor->setDisplayOption(kColorOffOption, on);
+    } else if (auto* sheet = dynamic_cast<cadPlan*>(mPlan)) {
+        sheet->setDisplayOption(kColorOffOption, on);
+    } else {
+        mColorOff = on;
     }
     if (gMenuMgr != nullptr) {
         gMenuMgr->updateColorOffCheck(this);

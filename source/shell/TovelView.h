@@ -90,11 +90,12 @@ public:
     bool isWindowValid() const { return mWindow != nullptr || mOpen; }
     // Colour-off mode: the plan is drawn as printed without colour. A print
     // preview follows "Print in Color"; any other view the colour display
-    // option of its plan, which the plan keeps with its document.
+    // option of its plan, which the plan keeps with its document (a plan
+    // without defaults to keep it in leaves it to the view).
     static constexpr int kColorOffOption = 15;
     bool isColorOff() const;
-    // Sets the plan's colour display option (when it differs) and the check
-    // mark of the Color Off item.
+    // Sets the plan's colour display option; when it changed, the check mark
+    // of the Color Off item follows.
     void setColorOff(bool on);
     // The view flag that a referenced plan is drawn without.
     bool getReferenceFlag() const { return mReferenceFlag; }
@@ -286,6 +287,7 @@ private:
     double mInvalidArea[4] = {0.0, 0.0, 0.0, 0.0};
     bool mHasInvalidArea = false;
     bool mPrintPreview = false;
+    bool mColorOff = false;
     int32_t mPreviousMode = -1;
     // Wide enough that twice the longest interval never wraps.
     uint32_t mAutoSaveTicks = 0;

@@ -550,6 +550,10 @@ TEST_F(PlanCommands, DeleteObjectsDeletesTheCheckedKindsAndRemembersThemForTheNe
     dialog_driving::settle(100);
     EXPECT_EQ(gDeleteObjectsReturnMode, modeBefore);
     EXPECT_EQ(window->getEditInfo()->getMode(), 644);
+    // Chosen again it keeps its dialog and the mode it returns to.
+    command(*window, 644);
+    EXPECT_EQ(deleteItemsDlg::getOpen(), dialog);
+    EXPECT_EQ(gDeleteObjectsReturnMode, modeBefore);
     // The first opening: a single room, nothing checked, no OK, and only
     // the kinds a room holds to choose from.
     EXPECT_TRUE(isChecked(dialog->FindWindow(150)));
