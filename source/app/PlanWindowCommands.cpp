@@ -1,15 +1,24 @@
 // The plan window's commands that act on the view and the floors: showing
-// the cross-hair, going back to the previous zoom, deleting the roof and
-// ceiling planes, the rebuild, adding and changing floors, the floor items
-// of the menus, the toolbar style and the perspective overview.
+// the cross-hair, colour off, clearing the snaps, going back to the previous
+// zoom, deleting the roof and ceiling planes, the rebuild, adding, deleting
+// and changing floors, the floor items of the menus, the toolbar style and
+// the perspective overview.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
+#include <wx/image.h>
 #include <wx/menu.h>
 
 #include "app/MenuMgr.h"
+#include "dialogs/FileChooser.h"
+#include "dialogs/MessageBoxes.h"
+#include "dialogs/StringMessageDialog.h"
+#include "dialogs/defaultsDlg.h"
+#include "dialogs/deleteItemsDlg.h"
 #include "app/basePlanWindow.h"
 #include "app/frameWindow.h"
 #include "document/Document.h"
@@ -18,14 +27,19 @@
 #include "document/plan.h"
 #include "edit/EditInfo.h"
 #include "edit/edit.h"
+#include "model/SnapEngine.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
+#include "host/DrawDevice.h"
+#include "images/WindowImagePrint.h"
+#include "images/imageFiles.h"
 #include "model/lobject.h"
 #include "shell/PrefMgr.h"
+#include "shell/StringTable.h"
 #include "shell/ToolbarMgr.h"
 #include "shell/TovelView.h"
 #include "wall/Wall.h"
@@ -34,6 +48,7 @@ namespace {
 
 constexpr const char* kSource = "basePlanWindow";
 constexpr int32_t kResetEditCommand = 871;
+constexpr int32_t kDeleteObjectsCommand = 644;
 // A null object a command needs.
 constexpr int kRequiredObjectMissing = 272000004;
 // "Cross Hair On" and "Drop Down Toolbars".
@@ -77,6 +92,106 @@ void basePlanWindow::onToggleCrossHair()
     drawOverlay();
 }
 
+void basePlanWindow::toggleColor()
+{
+    TovelView* view = getViewPtr();
+    if (view == nullptr) {
+        return;
+    }
+    if (view->isPrintPreview()) {
+        PrefMgr& prefs = getPrefMgr();
+        prefs.setInt(kPrefPrintInColor, prefs.getInt(kPrefPrintInColor) == 0 ? 1 : 0);
+    } else if (view->getViewType() == 1 || view->getViewType() == 2 || is3DView()) {
+        view->setColorOff(!view->isColorOff());
+    }
+    if (gMenuMgr != nullptr) {
+        gMenuMgr->updateColorOffCheck(view);
+    }
+    invalidate();
+}
+
+void basePlanWindow::toggleDetails(int32_t id)
+{
+    // Only a 3D scene has details to show or hide; the button of the
+    // command flips in every window.
+    ToolbarMgr& toolbars = ToolbarMgr::getInstance();
+    toolbars.setButtonPressed(id, !toolbars.isButtonPressed(id));
+}
+
+void basePlanWindow::onClearSnaps()
+{
+    if (mEditInfo == nullptr) {
+        return;
+    }
+    // The snapped point and the extension lines the gesture acquired go.
+    mEditInfo->resetSnap(true);
+    refreshFeedback();
+}
+
+namespace {
+
+// The picture a window shows: its pixels as last painted.
+struct WindowPixels {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+WindowPixels windowPixels(mdiWindow& window)
+{
+    WindowPixels picture;
+    if (wxWindow* canvas = window.getCanvas()) {
+        canvas->Update();
+    }
+    if (std::unique_ptr<host::Device> device = host::getWindowDevice(window.getBufferKey())) {
+        picture.width = device->target().width;
+        picture.height = device->target().height;
+        picture.pixels = device->target().pixels;
+    }
+    return picture;
+}
+
+} // namespace
+
+void basePlanWindow::onPrintImage()
+{
+    resetEditIfSelection();
+    const WindowPixels picture = windowPixels(*this);
+    printImage(gFrameWindow, imageFromPixels(picture.width, picture.height, picture.pixels));
+}
+
+bool basePlanWindow::onSavePicture()
+{
+    std::string path;
+    if (!chooseFile(gFrameWindow, kChooseFileSave, path, {}, {}, -1, loadResourceString(8066),
+                    loadResourceString(2398))) {
+        return true;
+    }
+    const WindowPixels picture = windowPixels(*this);
+    const bool saved = savePixelsAsImageFile(picture.width, picture.height, picture.pixels, path);
+    if (!saved) {
+        showWarning(gFrameWindow, loadResourceString(2874), "");
+    }
+    return saved;
+}
+
+void basePlanWindow::onPlayWalkthrough()
+{
+    std::string path;
+    if (!chooseFile(gFrameWindow, kChooseFileOpen, path, {}, {}, -1, loadResourceString(8864),
+                    loadResourceString(2406))) {
+        return;
+    }
+    // Only a movie that exists goes to the program the desktop plays it in.
+    std::error_code error;
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".avi" && std::filesystem::is_regular_file(path, error)) {
+        launchForUser(path);
+    }
+}
+
 void basePlanWindow::onUndoZoom()
 {
     TovelView* view = getViewPtr();
@@ -109,12 +224,20 @@ void basePlanWindow::onDeletePlanes(bool ceilings)
     snapshotAndRestore();
 }
 
-void basePlanWindow::buildCommand()
+void basePlanWindow::resetEditIfSelection()
 {
-    if (mEditInfo != nullptr && mEditInfo->getActiveEdit() != nullptr &&
-        (mEditInfo->getActiveEdit()->getObject() != nullptr || !mEditInfo->getActiveEdit()->getEntries().empty())) {
+    if (mEditInfo == nullptr) {
+        return;
+    }
+    if (const edit* active = mEditInfo->getActiveEdit();
+        active != nullptr && (active->getObject() != nullptr || !active->getEntries().empty())) {
         resetEdit();
     }
+}
+
+void basePlanWindow::buildCommand()
+{
+    resetEditIfSelection();
     TovelView* view = getViewPtr();
     Document* document = view != nullptr ? view->getDocument() : nullptr;
     if (document == nullptr) {
@@ -162,6 +285,70 @@ void basePlanWindow::onAddFoundation()
     document->countChange();
     afterFloorChange();
     snapshotAndRestore();
+}
+
+void basePlanWindow::onDeleteFloor(bool foundation)
+{
+    TovelView* view = getViewPtr();
+    Document* document = view != nullptr ? view->getDocument() : nullptr;
+    if (document == nullptr) {
+        return;
+    }
+    if (view->getViewType() != 1 && !is3DView()) {
+        getMessagingSystem().report(kSource, __LINE__, kError, 272028908, nullptr, {});
+        return;
+    }
+    const int32_t floor = foundation ? 0 : view->getFloorNumber();
+    plan* doomed = document->getFloorPlan(floor);
+    if (foundation && doomed == nullptr) {
+        getMessagingSystem().report(kSource, __LINE__, kError, 272030124, nullptr, {});
+        return;
+    }
+    if (doomed == nullptr) {
+        return;
+    }
+    // Bit 0 of a floor's flags keeps it.
+    if ((doomed->getPlanFlags() & 1) != 0) {
+        getMessagingSystem().report(kSource, __LINE__, kError, 272028907, nullptr, {});
+        return;
+    }
+    if (stringMessageDialog(nullptr, foundation ? 3001 : 3009) != 1) {
+        return;
+    }
+    resetEdit();
+    document->deleteFloor(view, floor);
+    afterFloorChange();
+    snapshotAndRestore();
+}
+
+void basePlanWindow::onDeleteObjects()
+{
+    if (mEditInfo == nullptr) {
+        return;
+    }
+    resetEditIfSelection();
+    if (deleteItemsDlg::getOpen() == nullptr) {
+        openDeleteItemsDialog(getViewPtr());
+    }
+    // Chosen again while it lasts, the mode keeps the mode it returns to: it
+    // would otherwise return to itself and leave the window in a mode whose
+    // clicks do nothing.
+    if (mEditInfo->getMode() != kDeleteObjectsCommand) {
+        gDeleteObjectsReturnMode = mEditInfo->getMode();
+    } else if (gDeleteObjectsReturnMode == 0) {
+        gDeleteObjectsReturnMode = getDefaultMode();
+    }
+    setEditMode(kDeleteObjectsCommand, true);
+}
+
+void basePlanWindow::onDefaultSettings()
+{
+    TovelView* view = getViewPtr();
+    runDefaultsDialog(view, gFrameWindow, -1);
+    // What the changed defaults ask to be rebuilt is rebuilt.
+    if (Document* document = view != nullptr ? view->getDocument() : nullptr) {
+        document->rebuildIfNeeded(view);
+    }
 }
 
 void basePlanWindow::onChangeFloor(int32_t step)

@@ -8,10 +8,12 @@
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include <wx/menu.h>
 
 #include "app/MdiNativeFrame.h"
+#include "app/MenuMgr.h"
 #include "shell/PickSettings.h"
 #include "shell/PrefMgr.h"
 #include "app/basePlanWindow.h"
@@ -148,12 +150,12 @@ void TovelView::reset()
     mPlan = nullptr;
     mViewType = 0;
     mPrintPreview = false;
+    mColorOff = false;
     mPreviousMode = -1;
     mFloorNumber = -1;
     mPreviousFloor = -1;
     mScene = nullptr;
     mPickTolerance = 0.0;
-    mColorOff = false;
     mReferenceFlag = false;
     mSnapGrid = nullptr;
     mBoxesWithoutMargin = false;
@@ -813,6 +815,50 @@ void TovelView::setViewDirection(const Vector3& direction)
 genPlanInfo* TovelView::getGenInfo() const
 {
     return mDocument != nullptr ? mDocument->getGenInfo() : nullptr;
+}
+
+namespace {
+
+// The plan's colour display option where the plan keeps display options:
+// the defaults of a floor's document, or a CAD plan's own.
+std::optional<bool> planColorOffOption(const basePlan* shown)
+{
+    if (const auto* floor = dynamic_cast<const plan*>(shown); floor != nullptr && floor->getGenInfo() != nullptr) {
+        return floor->hasDisplayOption(TovelView::kColorOffOption);
+    }
+    if (const auto* sheet = dynamic_cast<const cadPlan*>(shown)) {
+        return sheet->hasDisplayOption(TovelView::kColorOffOption);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool TovelView::isColorOff() const
+{
+    if (mPrintPreview) {
+        return getPrefMgr().values().getInt(kPrefPrintInColor) == 0;
+    }
+    return planColorOffOption(mPlan).value_or(mColorOff);
+}
+
+void TovelView::setColorOff(bool on)
+{
+    // Every paint of the active window confirms the option: only a change
+    // reaches the menus.
+    if (planColorOffOption(mPlan).value_or(mColorOff) == on) {
+        return;
+    }
+    if (auto* floor = dynamic_cast<plan*>(mPlan); floor != nullptr && floor->getGenInfo() != nullptr) {
+        floor->setDisplayOption(kColorOffOption, on);
+    } else if (auto* sheet = dynamic_cast<cadPlan*>(mPlan)) {
+        sheet->setDisplayOption(kColorOffOption, on);
+    } else {
+        mColorOff = on;
+    }
+    if (gMenuMgr != nullptr) {
+        gMenuMgr->updateColorOffCheck(this);
+    }
 }
 
 std::array<uint32_t, 4> TovelView::getDisplayOptions() const

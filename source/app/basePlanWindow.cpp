@@ -1,4 +1,5 @@
 #include "app/basePlanWindow.h"
+#include "dialogs/planColorsDlg.h"
 #include "app/DisplayOptionsCommand.h"
 
 #include <algorithm>
@@ -1375,6 +1376,15 @@ void basePlanWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
         t[501] = [](mdiWindow& w, int32_t id) { static_cast<basePlanWindow&>(w).onToolbarStyle(id); };
         t[406] = [](mdiWindow& w, int32_t) { showDisplayOptions(static_cast<basePlanWindow&>(w)); };
         t[502] = [](mdiWindow& w, int32_t id) { static_cast<basePlanWindow&>(w).onToolbarStyle(id); };
+        t[427] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).toggleColor(); };
+        t[819] = [](mdiWindow& w, int32_t id) { static_cast<basePlanWindow&>(w).toggleDetails(id); };
+        t[20223] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onClearSnaps(); };
+        t[644] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onDeleteObjects(); };
+        t[432] = [](mdiWindow& w, int32_t) { openBackgroundColorDialog(w.getViewPtr()); };
+        t[20122] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onDefaultSettings(); };
+        t[113] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onSavePicture(); };
+        t[114] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onPrintImage(); };
+        t[450] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onPlayWalkthrough(); };
         return t;
     }();
     tables.push_back(&table);

@@ -281,11 +281,38 @@ public:
     // --- View and floor commands (PlanWindowCommands.cpp) -----------------------------
     // Show Crosshairs: "Cross Hair On" flips, and its menu item shows it.
     void onToggleCrossHair();
+    // Color Off: a print preview flips "Print in Color", any other view the
+    // colour display option of its plan; the item's check follows.
+    void toggleColor();
+    // 3D object details on or off: the command's toolbar button flips.
+    void toggleDetails(int32_t id);
+    // Clear Snaps: the snapped point and the tracked extension lines go.
+    void onClearSnaps();
+    // Delete Current Floor, or the foundation: refused outside a floor plan
+    // or 3D view, for a floor that may not be deleted and without a
+    // foundation; asked first.
+    void onDeleteFloor(bool foundation);
+    // Delete Objects: its tool window opens, and the window's clicks use
+    // it until the mode ends.
+    void onDeleteObjects();
+    // Default Settings: the tree of the plan's default dialogs.
+    void onDefaultSettings();
+    // Picture (BMP,JPG,PNG): the window's picture saved in a file the user
+    // names, of the type its extension names; a failure is shown. Answers
+    // false after a failure.
+    bool onSavePicture();
+    // Print Image: the window's picture on one printed page.
+    void onPrintImage();
+    // Play Walkthrough: a movie file the user chooses plays in the desktop's
+    // player.
+    void onPlayWalkthrough();
     // Undo Zoom: back to the view before the last zoom.
     void onUndoZoom();
     // Deletes the floor's roof planes (or ceiling planes) unless their list
     // is locked, which is reported.
     void onDeletePlanes(bool ceilings);
+    // Drops the selection when the active edit has one.
+    void resetEditIfSelection();
     // Rebuilds the document's roofs, floors and ceilings.
     void buildCommand();
     void onAddFloor();

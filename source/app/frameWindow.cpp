@@ -1,4 +1,5 @@
 #include "app/frameWindow.h"
+#include "dialogs/deleteItemsDlg.h"
 #include "materials/matWindow.h"
 
 #include <algorithm>
@@ -744,6 +745,11 @@ bool frameWindow::isFrameCommand(int32_t id) const
 
 void frameWindow::endDeleteObjectsMode()
 {
+    // The dialog's end brings the mode back.
+    if (deleteItemsDlg* dialog = deleteItemsDlg::getOpen()) {
+        dialog->close();
+        return;
+    }
     if (gDeleteObjectsReturnMode != 0) {
         ToolbarMgr::getInstance().pressModeButton(gDeleteObjectsReturnMode);
         gDeleteObjectsReturnMode = 0;
@@ -763,10 +769,26 @@ void frameWindow::deleteObjectsClick(TovelView& view, int32_t x, int32_t y)
         getMessagingSystem().assertionFailed("FrameWind", __LINE__, -1, "pPtr != NULL");
         return;
     }
-    // Delete Objects itself takes its scope and kinds from its dialog, which
-    // this program does not show yet: without it a click deletes nothing.
+    deleteItemsDlg* dialog = deleteItemsDlg::getOpen();
     if (mode == kCommandDeleteObjects) {
+        // Delete Objects takes its scope and kinds from its dialog; without
+        // it a click deletes nothing. The kinds inside a single room are
+        // not deleted by a click: the room only tells whether one is there.
+        if (dialog == nullptr) {
+            return;
+        }
+        if (dialog->getScope() == deleteItemsDlg::kSingleRoom) {
+            floorPlan->rebuildRooms(kVersionNewest);
+            if (floorPlan->findRoomAt(point) < 0) {
+                getMessagingSystem().report("FrameWind", __LINE__, kError, 272030011, nullptr, {});
+            }
+            return;
+        }
+        dialog->deleteOn(&view);
         return;
+    }
+    if (dialog != nullptr && !(mode >= 602 && mode <= 629)) {
+        getMessagingSystem().report("FrameWind", __LINE__, kError, 272030012, nullptr, {});
     }
     if (mode >= 602 && mode <= 629) {
         floorPlan->rebuildRooms(kVersionNewest);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include <wx/button.h>
+#include <wx/sizer.h>
+
 #include "document/Document.h"
 #include "shell/TovelView.h"
 
@@ -54,4 +57,14 @@ double getLowestDouble()
 std::string makeEmptyString()
 {
     return std::string();
+}
+
+void addButtonRow(wxWindow* window, wxSizer* column, std::initializer_list<DialogButton> buttons)
+{
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->AddStretchSpacer();
+    for (const DialogButton& button : buttons) {
+        row->Add(new wxButton(window, button.id, button.label), 0, wxALL, 4);
+    }
+    column->Add(row, 0, wxEXPAND);
 }

@@ -1,12 +1,24 @@
 #pragma once
-// Small services of dialogs: a note that lets a caller report a problem once
+// Small services of dialogs: the row of buttons at a dialog's bottom, a note that lets a caller report a problem once
 // per document, and the default arguments of property controls.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 class Document;
 class plan;
+class wxSizer;
+class wxWindow;
+
+// A button of a dialog's button row: its item id and its label.
+struct DialogButton {
+    int32_t id;
+    const char* label;
+};
+// Adds a row of the buttons, pushed to the right, at the bottom of the
+// column of the dialog's window.
+void addButtonRow(wxWindow* window, wxSizer* column, std::initializer_list<DialogButton> buttons);
 
 // The documents a caller has reported, each by its first-floor plan.
 struct ReportedDocuments {

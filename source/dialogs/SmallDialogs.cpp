@@ -1,5 +1,7 @@
 #include "dialogs/SmallDialogs.h"
 
+#include "dialogs/DialogUtilities.h"
+
 #include <algorithm>
 #include <array>
 #include <cfloat>
@@ -44,14 +46,11 @@ size_t wholeCharacters(const std::string& text, size_t limit)
 
 void addOkCancel(wxWindow* window, wxSizer* column, bool help)
 {
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->AddStretchSpacer();
-    buttons->Add(new wxButton(window, IDOK, "OK"), 0, wxALL, 4);
-    buttons->Add(new wxButton(window, IDCANCEL, "Cancel"), 0, wxALL, 4);
     if (help) {
-        buttons->Add(new wxButton(window, kDialogHelpButtonId, "Help"), 0, wxALL, 4);
+        addButtonRow(window, column, {{IDOK, "OK"}, {IDCANCEL, "Cancel"}, {kDialogHelpButtonId, "Help"}});
+    } else {
+        addButtonRow(window, column, {{IDOK, "OK"}, {IDCANCEL, "Cancel"}});
     }
-    column->Add(buttons, 0, wxEXPAND);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -15,6 +16,7 @@
 #include "host/DrawDevice.h"
 #include "images/ImageOperations.h"
 #include "images/ImagePathLookup.h"
+#include "images/WindowImagePrint.h"
 #include "images/pictureImage.h"
 #include "shell/fileString.h"
 #include "foundation/Units.h"
@@ -139,6 +141,23 @@ bool getImagePhysicalSize(const std::string& path, int32_t& width, int32_t& heig
     width = steps(image.GetWidth(), resolutionX);
     height = steps(image.GetHeight(), resolutionY);
     return true;
+}
+
+bool savePixelsAsImageFile(int32_t width, int32_t height, const std::vector<uint32_t>& pixels,
+                           const std::string& path)
+{
+    const wxImage image = imageFromPixels(width, height, pixels);
+    if (!image.IsOk()) {
+        return false;
+    }
+    ensureImageHandlers();
+    const wxString name = wxString::FromUTF8(path);
+    const wxString extension = wxFileName(name).GetExt().Lower();
+    if (extension.empty() || wxImage::FindHandler(extension, wxBITMAP_TYPE_ANY) == nullptr) {
+        return false;
+    }
+    wxLogNull quiet;
+    return image.SaveFile(name);
 }
 
 std::string locateTextureFile(const std::string& path)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class imageObj;
 class rgbColor;
@@ -24,6 +25,12 @@ bool getAverageImageColour(const std::string& path, rgbColor& colour);
 // The physical size a picture file records, in length steps of the current
 // unit system; false when the file does not load or records no size.
 bool getImagePhysicalSize(const std::string& path, int32_t& width, int32_t& height);
+
+// Writes pixels (0x00RRGGBB, rows top-down) as a picture file of the type
+// its name's extension names (.bmp, .jpg, .png, .tif, .pcx ...); false when
+// the extension names no type or the file cannot be written.
+bool savePixelsAsImageFile(int32_t width, int32_t height, const std::vector<uint32_t>& pixels,
+                           const std::string& path);
 
 // Where a texture picture is now (resolveImagePath without questions to the
 // user): the path as given when the file exists there, the file found for it

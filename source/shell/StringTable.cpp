@@ -29,6 +29,7 @@ const std::map<int, const char*>& table()
         {8002, "Open Plan File"},
         {8953, "&File"},
         {8954, "&Window"},
+        {8103, "&Done"},
         {8972, "Ctrl+"},
         {8978, " pages per sheet"},
         {8979, " page per sheet"},
@@ -49,8 +50,12 @@ const std::map<int, const char*>& table()
         {2228, "Unable to open the error file %1% for reading. The program's messaging system will not "
                "be able to communicate effectively with you."},
         {2897, " objects currently selected"},
+        {3001, "OK to Delete Current Foundation?%Press OK to delete the current foundation and all of its "
+               "data.%OK%Don't Delete"},
         {3004, "Save Elevation%Do you wish to save the elevation or cross section window?%&Yes%&No%&Cancel"},
         {3006, "OK to Delete Object?%Press OK to delete the selected object.%OK%Don't Delete%"},
+        {3009, "OK to Delete Current Floor?%Press OK to delete the current floor and all of its data.%OK%Don't "
+               "Delete"},
         {3057, "Plus another "},
         {3063, "Browse For Missing File"},
         {3058, " files."},
@@ -400,6 +405,13 @@ const std::map<int, const char*>& table()
         {2397, "Picture Files (*.jpg;*.bmp;*.png;*.gif;*.tif;*.pcx),*.jpg;*.bmp;*.png;*.gif;*.tif;*.pcx,"
                "JPEG Files (*.jpg),*.jpg,Bitmap Files (*.bmp),*.bmp,PNG Files (*.png),*.png,GIF Files (*.gif),*.gif,"
                "TIFF Files (*.tif),*.tif,PCX Files (*.pcx),*.pcx"},
+        {2398, "Picture Files (*.jpg;*.bmp;*.png;*.tif;*.pcx),*.jpg;*.bmp;*.png;*.tif;*.pcx,JPEG Files (*.jpg),"
+               "*.jpg,Bitmap Files (*.bmp),*.bmp,PNG Files (*.png),*.png,TIFF Files (*.tif),*.tif,PCX Files "
+               "(*.pcx),*.pcx"},
+        {2406, "AVI Files (*.AVI),*.AVI"},
+        {2874, "Could not generate image to save"},
+        {8066, "Export Picture File"},
+        {8864, "Select Movie File"},
         {2910, "Select Texture File"},
         {2827, " No Material"},
         {2851, " No Change"},

@@ -88,9 +88,15 @@ public:
     void setTransform(const devTrans& transform);
     // The view's window exists (or the view is flagged open).
     bool isWindowValid() const { return mWindow != nullptr || mOpen; }
-    // Colour-off mode: the plan is drawn as printed without colour.
-    bool isColorOff() const { return mColorOff; }
-    void setColorOff(bool on) { mColorOff = on; }
+    // Colour-off mode: the plan is drawn as printed without colour. A print
+    // preview follows "Print in Color"; any other view the colour display
+    // option of its plan, which the plan keeps with its document (a plan
+    // without defaults to keep it in leaves it to the view).
+    static constexpr int kColorOffOption = 15;
+    bool isColorOff() const;
+    // Sets the plan's colour display option; when it changed, the check mark
+    // of the Color Off item follows.
+    void setColorOff(bool on);
     // The view flag that a referenced plan is drawn without.
     bool getReferenceFlag() const { return mReferenceFlag; }
     void setReferenceFlag(bool on) { mReferenceFlag = on; }
@@ -281,6 +287,7 @@ private:
     double mInvalidArea[4] = {0.0, 0.0, 0.0, 0.0};
     bool mHasInvalidArea = false;
     bool mPrintPreview = false;
+    bool mColorOff = false;
     int32_t mPreviousMode = -1;
     // Wide enough that twice the longest interval never wraps.
     uint32_t mAutoSaveTicks = 0;
@@ -294,7 +301,6 @@ private:
     basePlanWindow* mWindow = nullptr;
     std::unique_ptr<devTrans3> mDevTrans3;
     std::unique_ptr<devTrans> mTransform;
-    bool mColorOff = false;
     bool mReferenceFlag = false;
     editGrid* mSnapGrid = nullptr;
     bool mBoxesWithoutMargin = false;

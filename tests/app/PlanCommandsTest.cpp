@@ -4,14 +4,23 @@
 // at idle time, locked roof and ceiling planes stay, Show Crosshairs and
 // Display Reference Grid flip with their menu items, Undo Zoom goes back
 // exactly, the floor items follow the floors, and the overview refuses what
-// is no floor plan and overlooks a house from a fixed distance rule.
+// is no floor plan and overlooks a house from a fixed distance rule; Color
+// Off, Clear Snaps and the details button flip what they stand for, and a
+// floor or the foundation goes only where it may and after the question.
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/image.h>
 #include <wx/menu.h>
+#include <wx/radiobut.h>
+#include <wx/treectrl.h>
+#include <wx/uiaction.h>
 
 #include "PlanWindowSupport.h"
 #include "app/FloorPlanWindow.h"
@@ -26,6 +35,21 @@
 #include "document/genPlanInfo.h"
 #include "edit/EditInfo.h"
 #include "edit/edit.h"
+#include "dialogs/DialogDriving.h"
+#include "dialogs/DialogRunner.h"
+#include "dialogs/FileChooser.h"
+#include "dialogs/defaultsDlg.h"
+#include "dialogs/deleteItemsDlg.h"
+#include "dialogs/planColorsDlg.h"
+#include "common/WhenShown.h"
+#include "foundation/WindUtilState.h"
+#include "host/DrawDevice.h"
+#include "host/SystemMessageBox.h"
+#include "images/WindowImagePrint.h"
+#include "cad/picture.h"
+#include "roof/roofParms.h"
+#include "text/textObj.h"
+#include "model/SnapEngine.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
 #include "model/editGrid.h"
@@ -337,4 +361,522 @@ TEST_F(PlanCommands, TheOverviewIsOnlyForAFloorPlanWithAFirstFloor)
     EXPECT_FALSE(window->onOverview().has_value());
     getMessagingSystem().flushDeferredMessages();
     EXPECT_EQ(mWatch.countCode(272025005), 1);
+}
+
+TEST_F(PlanCommands, ColorOffFlipsThePlanOptionOrInAPrintPreviewPrintInColor)
+{
+    auto document = makeDocumentWithSettings();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    TovelView& view = *window->getViewPtr();
+    genPlanInfo& settings = *document->getGenInfo();
+    ASSERT_FALSE(settings.hasDisplayOption(TovelView::kColorOffOption));
+    window->refreshMenus();
+    EXPECT_FALSE(checked(427));
+
+    EXPECT_EQ(command(*window, 427), 1);
+    EXPECT_TRUE(settings.hasDisplayOption(TovelView::kColorOffOption));
+    EXPECT_TRUE(view.isColorOff());
+    EXPECT_TRUE(checked(427));
+    EXPECT_TRUE(ToolbarMgr::getInstance().isButtonPressed(427));
+    // Every floor of the document shares the option.
+    command(*window, 680);
+    EXPECT_TRUE(view.isColorOff());
+    EXPECT_TRUE(checked(427));
+    command(*window, 427);
+    EXPECT_FALSE(settings.hasDisplayOption(TovelView::kColorOffOption));
+    EXPECT_FALSE(checked(427));
+
+    // A print preview shows "Print in Color" and flips it, not the plan's option.
+    getPrefMgr().setInt(kPrefPrintInColor, 1);
+    view.setPrintPreview(true);
+    EXPECT_FALSE(view.isColorOff());
+    command(*window, 427);
+    EXPECT_EQ(getPrefMgr().getInt(kPrefPrintInColor), 0);
+    EXPECT_TRUE(view.isColorOff());
+    EXPECT_TRUE(checked(427));
+    EXPECT_FALSE(settings.hasDisplayOption(TovelView::kColorOffOption));
+    command(*window, 427);
+    EXPECT_EQ(getPrefMgr().getInt(kPrefPrintInColor), 1);
+    view.setPrintPreview(false);
+}
+
+TEST_F(PlanCommands, ClearSnapsDropsTheTrackedExtensionLines)
+{
+    auto document = makeDocumentWithSettings();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    SnapEngine* snaps = window->getEditInfo()->getSnapEngine();
+    ASSERT_NE(snaps, nullptr);
+    snaps->addTrackingLine(Location3(10, 20, 0), 0.0, false);
+    snaps->addTrackingLine(Location3(-40, 5, 0), 90.0, false);
+    ASSERT_EQ(snaps->getTracking().size(), 2u);
+    EXPECT_EQ(command(*window, 20223), 1);
+    EXPECT_TRUE(snaps->getTracking().empty());
+}
+
+TEST_F(PlanCommands, TheDetailsCommandFlipsItsButtonInAPlanWindow)
+{
+    auto document = makeDocumentWithSettings();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    ToolbarMgr& toolbars = ToolbarMgr::getInstance();
+    toolbars.setButtonPressed(819, false);
+    command(*window, 819);
+    EXPECT_TRUE(toolbars.isButtonPressed(819));
+    command(*window, 819);
+    EXPECT_FALSE(toolbars.isButtonPressed(819));
+}
+
+TEST_F(PlanCommands, DeletingAFloorOrTheFoundationIsRefusedOrAskedFirst)
+{
+    struct Case {
+        const char* what;
+        int32_t command;
+        int32_t shownFloor;
+        int viewType;
+        int16_t flags;
+        bool removeFoundation;
+        int32_t answer;
+        int refusal;
+        const char* question;
+        int32_t goneFloor;
+    };
+    const Case cases[] = {
+        {"outside a floor plan view", 682, 2, 2, 0, false, 1, 272028908, nullptr, -1},
+        {"a floor that may not go", 682, 2, 1, 1, false, 1, 272028907, nullptr, -1},
+        {"Don't Delete", 682, 2, 1, 0, false, 2, 0, "OK to Delete Current Floor?", -1},
+        {"OK", 682, 2, 1, 0, false, 1, 0, "OK to Delete Current Floor?", 2},
+        {"no foundation", 684, 1, 1, 0, true, 1, 272030124, nullptr, -1},
+        {"foundation outside a floor plan view", 684, 1, 2, 0, false, 1, 272028908, nullptr, -1},
+        {"the foundation", 684, 1, 1, 0, false, 1, 0, "OK to Delete Current Foundation?", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> questions;
+        HookGuard<DialogRunner> runner(setDialogRunner, [&](const DialogRequest& request) {
+            questions.push_back(request.title);
+            return c.answer;
+        });
+        auto document = makeDocumentWithSettings();
+        if (c.removeFoundation) {
+            document->removeFloorPlan(0);
+        }
+        FloorPlanWindow* window = open(document, 1);
+        ASSERT_NE(window, nullptr);
+        TovelView& view = *window->getViewPtr();
+        command(*window, 680);
+        ASSERT_NE(document->getFloorPlan(2), nullptr);
+        if (c.shownFloor != 2) {
+            command(*window, 240);
+        }
+        ASSERT_EQ(view.getBasePlanPtr(), document->getFloorPlan(c.shownFloor));
+        document->getFloorPlan(c.shownFloor)->setPlanFlags(c.flags);
+        const bool hadFoundation = document->getFloorPlan(0) != nullptr;
+        const ReportWatch watch;
+        view.setViewType(c.viewType);
+
+        EXPECT_EQ(command(*window, c.command), 1);
+        view.setViewType(1);
+        if (c.refusal != 0) {
+            EXPECT_EQ(watch.countCode(c.refusal), 1);
+        }
+        EXPECT_EQ(questions, c.question != nullptr ? std::vector<std::string>{c.question} : std::vector<std::string>{});
+        EXPECT_EQ(document->getFloorPlan(2) != nullptr, c.goneFloor != 2);
+        EXPECT_EQ(document->getFloorPlan(0) != nullptr, hadFoundation && c.goneFloor != 0);
+        ASSERT_NE(document->getFloorPlan(1), nullptr);
+        if (c.goneFloor == 2) {
+            // The window shows the floor that is left below.
+            EXPECT_EQ(view.getBasePlanPtr(), document->getFloorPlan(1));
+        }
+        window->getNativeFrame()->Destroy();
+        pumpEventsUntil([] { return getChildWindows().empty(); }, 2000);
+    }
+}
+
+namespace {
+
+// The CAD objects of the floor, in their order.
+std::vector<lobject*> cadObjectsOf(plan& floor)
+{
+    std::vector<lobject*> objects;
+    const SparsePtrArray<lobject*>& list = floor.getPicture().getObjectList();
+    for (int32_t i = 0; i < list.size(); ++i) {
+        if (lobject* object = list.getAt(i)) {
+            objects.push_back(object);
+        }
+    }
+    return objects;
+}
+
+// The pointer the clicks of a test move passes over the plan window, which
+// shows its cursor: the cursor comes back and the pointer is parked before
+// the windows go.
+struct ClickingPointer {
+    ~ClickingPointer() { testing_support::parkPointer(); }
+    testing_support::KeyStateGuard cursor;
+};
+
+bool isChecked(wxWindow* control)
+{
+    if (auto* box = dynamic_cast<wxCheckBox*>(control)) {
+        return box->GetValue();
+    }
+    auto* radio = dynamic_cast<wxRadioButton*>(control);
+    return radio != nullptr && radio->GetValue();
+}
+
+} // namespace
+
+TEST_F(PlanCommands, DeleteObjectsDeletesTheCheckedKindsAndRemembersThemForTheNextOpening)
+{
+    using dialog_driving::clickOn;
+    const ClickingPointer pointer;
+    deleteItemsDlg::setRemembered(0, 0);
+    auto document = makeDocumentWithSettings();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    plan& floor = *document->getFloorPlan(1);
+    auto* line = new Line(pvector(Location2(0, 0), Location2(100, 0)));
+    floor.getPicture().addObject(line);
+    floor.getPicture().addObject(new textObj(document.get()));
+    const int32_t modeBefore = window->getEditInfo()->getMode();
+    wxUIActionSimulator user;
+
+    command(*window, 644);
+    deleteItemsDlg* dialog = deleteItemsDlg::getOpen();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(pumpEventsUntil([&] { return dialog->IsShownOnScreen(); }, 3000));
+    dialog_driving::settle(100);
+    EXPECT_EQ(gDeleteObjectsReturnMode, modeBefore);
+    EXPECT_EQ(window->getEditInfo()->getMode(), 644);
+    // Chosen again it keeps its dialog and the mode it returns to.
+    command(*window, 644);
+    EXPECT_EQ(deleteItemsDlg::getOpen(), dialog);
+    EXPECT_EQ(gDeleteObjectsReturnMode, modeBefore);
+    // The first opening: a single room, nothing checked, no OK, and only
+    // the kinds a room holds to choose from.
+    EXPECT_TRUE(isChecked(dialog->FindWindow(150)));
+    for (const int32_t id : {101, 102, 103, 104, 105, 106, 107, 113, 115}) {
+        EXPECT_FALSE(isChecked(dialog->FindWindow(id))) << id;
+        EXPECT_EQ(dialog->FindWindow(id)->IsEnabled(), id <= 105) << id;
+    }
+    EXPECT_FALSE(dialog->FindWindow(IDOK)->IsShown());
+    EXPECT_EQ(dialog->FindWindow(IDCANCEL)->GetLabel(), "&Done");
+
+    clickOn(user, dialog->FindWindow(151));
+    EXPECT_EQ(dialog->getScope(), deleteItemsDlg::kThisFloor);
+    EXPECT_TRUE(dialog->FindWindow(IDOK)->IsShown());
+    for (const int32_t id : {106, 107, 113, 115}) {
+        EXPECT_TRUE(dialog->FindWindow(id)->IsEnabled()) << id;
+    }
+    clickOn(user, dialog->FindWindow(105));
+    EXPECT_EQ(dialog->getMask(), 0x20);
+    clickOn(user, dialog->FindWindow(IDOK));
+    pumpEventsUntil([] { return deleteItemsDlg::getOpen() == nullptr; }, 2000);
+
+    EXPECT_EQ(cadObjectsOf(floor), std::vector<lobject*>{line});
+    EXPECT_EQ(deleteItemsDlg::getOpen(), nullptr);
+    EXPECT_EQ(gDeleteObjectsReturnMode, 0);
+    EXPECT_EQ(window->getEditInfo()->getMode(), modeBefore);
+    EXPECT_EQ(deleteItemsDlg::getRememberedScope(), deleteItemsDlg::kThisFloor);
+    EXPECT_EQ(deleteItemsDlg::getRememberedMask(), 0x20);
+
+    // Opened again it shows the last choice; with the roofs kept by the roof
+    // defaults their box stays disabled. A click in the plan deletes as OK.
+    document->getRoofParms().setFlagWord(0x40);
+    floor.getPicture().addObject(new textObj(document.get()));
+    command(*window, 644);
+    dialog = deleteItemsDlg::getOpen();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(pumpEventsUntil([&] { return dialog->IsShownOnScreen(); }, 3000));
+    EXPECT_TRUE(isChecked(dialog->FindWindow(151)));
+    EXPECT_TRUE(isChecked(dialog->FindWindow(105)));
+    EXPECT_TRUE(dialog->FindWindow(IDOK)->IsShown());
+    EXPECT_FALSE(dialog->FindWindow(107)->IsEnabled());
+    EXPECT_TRUE(dialog->FindWindow(106)->IsEnabled());
+    window->windowProc(wm::kLButtonDown, kMouseKeyLeft, packMousePoint(50, 50));
+    window->windowProc(wm::kLButtonUp, 0, packMousePoint(50, 50));
+    EXPECT_EQ(cadObjectsOf(floor), std::vector<lobject*>{line});
+    EXPECT_EQ(deleteItemsDlg::getOpen(), dialog) << "a click keeps the mode";
+    clickOn(user, dialog->FindWindow(IDCANCEL));
+    pumpEventsUntil([] { return deleteItemsDlg::getOpen() == nullptr; }, 2000);
+    EXPECT_EQ(deleteItemsDlg::getOpen(), nullptr);
+    EXPECT_EQ(window->getEditInfo()->getMode(), modeBefore);
+    EXPECT_EQ(gDeleteObjectsReturnMode, 0);
+}
+
+TEST_F(PlanCommands, SetBackgroundColorTakesTheChosenColourOnlyOnOK)
+{
+    using dialog_driving::clickOn;
+    const ClickingPointer pointer;
+    const rgbColor start(255, 255, 255);
+    const rgbColor chosen(10, 120, 30);
+    int chooserRuns = 0;
+    HookGuard<ColourChooserHook> chooser(setColourChooserHook, [&](rgbColor& colour, CustomColours&) {
+        ++chooserRuns;
+        EXPECT_EQ(colour, start) << "the chooser starts from the background";
+        colour = chosen;
+        return true;
+    });
+    auto document = makeDocumentWithSettings();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    wxUIActionSimulator user;
+    for (const int32_t button : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(button);
+        getPrefMgr().setColor(kPrefBackgroundColor, start);
+        chooserRuns = 0;
+        testing_support::WhenShown<planColorsDlg> drive([&](planColorsDlg& dialog) {
+            dialog_driving::settle(100);
+            clickOn(user, dialog.FindWindow(planColorsDlg::kColorButton));
+            EXPECT_EQ(dialog.getColor(), chosen);
+            EXPECT_TRUE(dialog.isChanged());
+            clickOn(user, dialog.FindWindow(button));
+        });
+        EXPECT_EQ(command(*window, 432), 1);
+        EXPECT_EQ(chooserRuns, 1);
+        EXPECT_EQ(WindUtilState::getBackgroundColor(), button == IDOK ? chosen : start);
+    }
+}
+
+namespace {
+
+int64_t imagePixel(const wxImage& image, int x, int y)
+{
+    return (int64_t(image.GetRed(x, y)) << 16) | (int64_t(image.GetGreen(x, y)) << 8) | image.GetBlue(x, y);
+}
+
+// How many pixels of the picture differ from the window's buffer; -1 when
+// the sizes differ.
+int pixelsUnlikeTheWindow(const wxImage& image, const mdiWindow& window)
+{
+    std::unique_ptr<host::Device> device = host::getWindowDevice(window.getBufferKey());
+    if (device == nullptr || image.GetWidth() != device->target().width ||
+        image.GetHeight() != device->target().height) {
+        return -1;
+    }
+    int differing = 0;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            differing += imagePixel(image, x, y) != device->getPixel(x, y) ? 1 : 0;
+        }
+    }
+    return differing;
+}
+
+// The pixels of the picture unlike its top left one.
+int inkOf(const wxImage& image)
+{
+    int ink = 0;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            ink += imagePixel(image, x, y) != imagePixel(image, 0, 0) ? 1 : 0;
+        }
+    }
+    return ink;
+}
+
+} // namespace
+
+TEST_F(PlanCommands, PictureSavesWhatTheWindowShowsAndReportsAFileItCannotWrite)
+{
+    auto document = makeDocumentWithSettings();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    document->getFloorPlan(1)->getPicture().addObject(new Line(pvector(Location2(-500, 0), Location2(500, 0))));
+    planwin_test::repaint(*window);
+    const std::filesystem::path folder = testing_support::makeTempFolder("window-picture");
+    std::string answer;
+    std::vector<FileChoice> choices;
+    HookGuard<FileChooserHook> chooser(setFileChooserHook, [&](const FileChoice& choice, std::string& path) {
+        choices.push_back(choice);
+        path = answer;
+        return !answer.empty();
+    });
+    std::vector<std::string> warnings;
+    HookGuard<host::MessageBoxAnswerer> boxes(host::setMessageBoxAnswerer, [&](const host::MessageBoxRequest& box) {
+        warnings.push_back(box.text);
+        return host::defaultAnswer(box.style);
+    });
+
+    answer = (folder / "plan.png").string();
+    EXPECT_TRUE(window->onSavePicture());
+    ASSERT_EQ(choices.size(), 1u);
+    EXPECT_EQ(choices[0].mode, kChooseFileSave);
+    EXPECT_EQ(choices[0].title, "Export Picture File");
+    EXPECT_TRUE(warnings.empty());
+    wxImage saved;
+    ASSERT_TRUE(saved.LoadFile(wxString::FromUTF8(answer), wxBITMAP_TYPE_PNG));
+    EXPECT_EQ(pixelsUnlikeTheWindow(saved, *window), 0);
+    EXPECT_GT(inkOf(saved), 0) << "the line is in the picture";
+
+    // A name of no picture type, and a folder that does not exist.
+    for (const std::filesystem::path& bad : {folder / "plan.xyz", folder / "missing" / "plan.png"}) {
+        warnings.clear();
+        answer = bad.string();
+        EXPECT_FALSE(window->onSavePicture());
+        EXPECT_EQ(warnings, std::vector<std::string>{"Could not generate image to save"});
+        EXPECT_FALSE(std::filesystem::exists(bad));
+    }
+    // Cancelled: nothing is written or shown.
+    warnings.clear();
+    answer.clear();
+    EXPECT_TRUE(window->onSavePicture());
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(PlanCommands, PlayWalkthroughHandsOnlyAnExistingMovieToTheDesktop)
+{
+    auto document = makeDocumentWithSettings();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    const std::filesystem::path folder = testing_support::makeTempFolder("walkthrough");
+    testing_support::writeFile(folder / "Walk.AVI", "RIFF");
+    testing_support::writeFile(folder / "notes.txt", "text");
+    std::string answer;
+    std::string title;
+    HookGuard<FileChooserHook> chooser(setFileChooserHook, [&](const FileChoice& choice, std::string& path) {
+        title = choice.title;
+        path = answer;
+        return !answer.empty();
+    });
+    std::vector<std::string> opened;
+    HookGuard<DocumentOpener> opener(setDocumentOpener, [&](const std::string& target) {
+        opened.push_back(target);
+        return true;
+    });
+    struct Case {
+        std::string chosen;
+        bool plays;
+    };
+    for (const Case& c : {Case{(folder / "Walk.AVI").string(), true}, Case{(folder / "gone.avi").string(), false},
+                          Case{(folder / "notes.txt").string(), false}, Case{"", false}}) {
+        SCOPED_TRACE(c.chosen);
+        opened.clear();
+        answer = c.chosen;
+        EXPECT_EQ(command(*window, 450), 1);
+        EXPECT_EQ(title, "Select Movie File");
+        EXPECT_EQ(opened, c.plays ? std::vector<std::string>{c.chosen} : std::vector<std::string>{});
+    }
+}
+
+namespace {
+
+// The labels of the top-level items of the tree, in their order.
+std::vector<std::string> topLabels(wxTreeCtrl& tree)
+{
+    std::vector<std::string> labels;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree.GetFirstChild(tree.GetRootItem(), cookie); item.IsOk();
+         item = tree.GetNextChild(tree.GetRootItem(), cookie)) {
+        labels.push_back(tree.GetItemText(item).utf8_string());
+    }
+    return labels;
+}
+
+wxTreeItemId itemLabelled(wxTreeCtrl& tree, const std::string& label)
+{
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree.GetFirstChild(tree.GetRootItem(), cookie); item.IsOk();
+         item = tree.GetNextChild(tree.GetRootItem(), cookie)) {
+        if (tree.GetItemText(item).utf8_string() == label) {
+            return item;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+TEST_F(PlanCommands, DefaultSettingsListsTheDefaultDialogsOpensThemAndRemembersTheSelection)
+{
+    const ClickingPointer pointer;
+    defaultsDlg::treeState().clear();
+    auto document = makeDocumentWithSettings();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    std::vector<int32_t> opened;
+    HookGuard<DialogRunner> runner(setDialogRunner, [&](const DialogRequest& request) {
+        opened.push_back(request.resourceId);
+        return 2;
+    });
+    wxUIActionSimulator user;
+    const std::vector<std::string> plan{"Arrow",  "Dimension",      "Door",      "General Materials", "Plan",
+                                        "Render Quality", "Rich Text", "Walls", "Window"};
+    std::vector<std::string> shown;
+    bool editBefore = true;
+    bool editAfter = false;
+    {
+        testing_support::WhenShown<defaultsDlg> drive([&](defaultsDlg& dialog) {
+            dialog_driving::settle(100);
+            wxTreeCtrl& tree = *dialog.getTree();
+            shown = topLabels(tree);
+            editBefore = dialog.getEditButton()->IsEnabled();
+            dialog_driving::clickTreeItem(user, &tree, itemLabelled(tree, "Walls"));
+            editAfter = dialog.getEditButton()->IsEnabled();
+            // A double-click on an entry opens it.
+            dialog_driving::clickTreeItem(user, &tree, itemLabelled(tree, "General Materials"));
+            user.MouseDblClick();
+            dialog_driving::settle(100);
+            dialog_driving::clickTreeItem(user, &tree, itemLabelled(tree, "Walls"));
+            dialog_driving::clickOn(user, dialog.FindWindow(defaultsDlg::kDoneButton));
+        });
+        EXPECT_EQ(command(*window, 20122), 1);
+    }
+    EXPECT_EQ(shown, plan);
+    EXPECT_FALSE(editBefore);
+    EXPECT_TRUE(editAfter);
+    // General Materials opened the default materials dialog.
+    EXPECT_EQ(opened, std::vector<int32_t>{943});
+    ASSERT_EQ(defaultsDlg::treeState().count(513), 1u);
+    EXPECT_TRUE(defaultsDlg::treeState()[513].second);
+    EXPECT_FALSE(defaultsDlg::treeState()[573].second);
+
+    // Opened again the selection is back; focused on a dialog no entry opens,
+    // the tree is empty and nothing can be edited.
+    {
+        defaultsDlg again(window->getViewPtr(), mFrame.frame(), -1);
+        again.buildTree();
+        const wxTreeItemId selected = again.getTree()->GetSelection();
+        ASSERT_TRUE(selected.IsOk());
+        EXPECT_EQ(again.getTree()->GetItemText(selected), "Walls");
+        EXPECT_TRUE(again.getEditButton()->IsEnabled());
+    }
+    {
+        defaultsDlg focused(window->getViewPtr(), mFrame.frame(), 446);
+        focused.buildTree();
+        EXPECT_TRUE(topLabels(*focused.getTree()).empty());
+        EXPECT_TRUE(focused.getEntries().empty());
+        EXPECT_FALSE(focused.getEditButton()->IsEnabled());
+    }
+    {
+        defaultsDlg focused(window->getViewPtr(), mFrame.frame(), 513);
+        focused.buildTree();
+        EXPECT_EQ(topLabels(*focused.getTree()), std::vector<std::string>{"Walls"});
+        EXPECT_TRUE(focused.getEditButton()->IsEnabled());
+    }
+}
+
+TEST_F(PlanCommands, PrintImagePrintsWhatTheWindowShowsWithoutTheSelection)
+{
+    auto document = makeDocumentWithSettings();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    auto* line = new Line(pvector(Location2(-500, 0), Location2(500, 0)));
+    document->getFloorPlan(1)->getPicture().addObject(line);
+    planwin_test::repaint(*window);
+    select(*window, *line);
+    std::vector<wxImage> printed;
+    HookGuard<ImagePrinter> printer(setImagePrinter, [&](const wxImage& image) {
+        printed.push_back(image);
+        return true;
+    });
+
+    EXPECT_EQ(command(*window, 114), 1);
+    EXPECT_TRUE(window->getEditInfo()->getEdit() == nullptr ||
+                window->getEditInfo()->getEdit()->getObject() == nullptr);
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(pixelsUnlikeTheWindow(printed[0], *window), 0);
+    EXPECT_GT(inkOf(printed[0]), 0) << "the line is in the picture";
 }

@@ -40,8 +40,6 @@ using testing_support::bufferOf;
 namespace {
 
 using namespace appdraw;
-using appplan::drawLineAcrossMiddle;
-using appplan::openMaximizedPlanWindow;
 using appplan::settle;
 
 // Pixels of the colour in the window's picture.
@@ -96,14 +94,9 @@ TEST(PageSetupRun, PageSetupGivesTheNewPlanItsPaperAndScaleToFitFitsItToTheDrawi
         ASSERT_NE(gFrameWindow, nullptr);
         int32_t width = 0;
         int32_t height = 0;
-        CadWindow* window = openMaximizedPlanWindow(width, height);
+        CadWindow* window = appplan::openPlanWithLineAcross(width, height);
         ASSERT_NE(window, nullptr);
         wxUIActionSimulator user;
-        user.MouseMove(gFrameWindow->GetScreenRect().GetRight() + 50, 5);
-        settle(100);
-        drawLineAcrossMiddle(*window, width, height);
-        choose(kSelectObjects);
-        settle(100);
 
         TovelView& view = *window->getViewPtr();
         plan& floor = *dynamic_cast<plan*>(view.getBasePlanPtr());

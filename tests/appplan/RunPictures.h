@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/mdi.h>
+#include <wx/uiaction.h>
 
 #include "app/CadWindow.h"
 #include "app/frameWindow.h"
@@ -60,6 +61,24 @@ inline void drawLineAcrossMiddle(CadWindow& window, int32_t width, int32_t heigh
     appdraw::choose(appdraw::kTextArrow);
     settle(100);
     appdraw::drag(window, width / 2 - 150, height / 2 - 40, width / 2 + 100, height / 2 + 30);
+}
+
+// A maximized new plan window with a line dragged across its middle, the
+// pointer moved off the frame and Select Objects chosen; null (and a
+// failure) when no plan window came.
+inline CadWindow* openPlanWithLineAcross(int32_t& width, int32_t& height)
+{
+    CadWindow* window = openMaximizedPlanWindow(width, height);
+    if (window == nullptr) {
+        return nullptr;
+    }
+    wxUIActionSimulator user;
+    user.MouseMove(gFrameWindow->GetScreenRect().GetRight() + 50, 5);
+    settle(100);
+    drawLineAcrossMiddle(*window, width, height);
+    appdraw::choose(appdraw::kSelectObjects);
+    settle(100);
+    return window;
 }
 
 } // namespace appplan

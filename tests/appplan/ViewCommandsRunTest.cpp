@@ -31,8 +31,6 @@ namespace {
 
 using namespace appdraw;
 using appplan::differingPixels;
-using appplan::drawLineAcrossMiddle;
-using appplan::openMaximizedPlanWindow;
 using appplan::settle;
 
 constexpr int32_t kZoomOut = 403;
@@ -90,16 +88,8 @@ TEST(ViewCommandsRun, UndoZoomGivesBackThePictureAndTheGridAndCrosshairsFollowTh
         ASSERT_NE(gFrameWindow, nullptr);
         int32_t width = 0;
         int32_t height = 0;
-        CadWindow* window = openMaximizedPlanWindow(width, height);
+        CadWindow* window = appplan::openPlanWithLineAcross(width, height);
         ASSERT_NE(window, nullptr);
-        // The pointer away from the window.
-        wxUIActionSimulator user;
-        user.MouseMove(gFrameWindow->GetScreenRect().GetRight() + 50, 5);
-        settle(100);
-
-        drawLineAcrossMiddle(*window, width, height);
-        choose(kSelectObjects);
-        settle(100);
         window->invalidate();
         TovelView& view = *window->getViewPtr();
         before = shownPicture(*window);
