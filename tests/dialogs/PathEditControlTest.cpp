@@ -161,9 +161,32 @@ TEST_F(PathEditControlTest, BrowsingChangesThePathOnlyForAnotherFile)
     ASSERT_EQ(asked.size(), 3u);
     EXPECT_EQ(asked[0].folder, "/pictures/");
     EXPECT_EQ(asked[0].title, "Select a File");
+    EXPECT_FALSE(asked[0].preview);
     EXPECT_EQ(shown, (std::vector<std::string>{"/pictures/my house.jpg", "/Pictures/garden.png", "/Pictures/garden.png"}));
     EXPECT_EQ(changes, (std::vector<int>{0, 1, 1}));
     EXPECT_TRUE(focusBack);
+}
+
+TEST_F(PathEditControlTest, ThePreviewModeBrowsesWithThePreviewChooser)
+{
+    std::vector<FileChoice> asked;
+    HookGuard chooser(setFileChooserHook, [&](const FileChoice& choice, std::string& path) {
+        asked.push_back(choice);
+        path = "/plans/garden.plan";
+        return true;
+    });
+    PathDialog dialog({"/plans/house.plan"}, PathEditControl::kChooseFileWithPreview);
+    std::string shown;
+    dialog.onShown = [&](PathDialog& d) {
+        wxUIActionSimulator user;
+        clickOn(user, d.getItemHandle(kBrowseButton));
+        shown = d.field(kPathField)->GetValue().utf8_string();
+    };
+    dialog.doModal();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].preview);
+    EXPECT_EQ(asked[0].folder, "/plans/");
+    EXPECT_EQ(shown, "/plans/garden.plan");
 }
 
 TEST_F(PathEditControlTest, AFolderChooserStartsInTheFolderAndEndsWithASeparator)
