@@ -86,6 +86,21 @@ bool focusReaches(wxWindow* window)
     return testing_support::pumpEventsUntil([&] { return wxWindow::FindFocus() == window; }, 2000);
 }
 
+// Opens a dialog whose path field holds path, browses once and answers what
+// the field shows afterwards.
+std::string browseOnce(const std::string& path, int mode)
+{
+    PathDialog dialog({path}, mode);
+    std::string shown;
+    dialog.onShown = [&](PathDialog& d) {
+        wxUIActionSimulator user;
+        clickOn(user, d.getItemHandle(kBrowseButton));
+        shown = d.field(kPathField)->GetValue().utf8_string();
+    };
+    dialog.doModal();
+    return shown;
+}
+
 class PathEditControlTest : public testing::Test {
 protected:
     void SetUp() override { testing_support::ensureGui(); }
@@ -175,14 +190,7 @@ TEST_F(PathEditControlTest, ThePreviewModeBrowsesWithThePreviewChooser)
         path = "/plans/garden.plan";
         return true;
     });
-    PathDialog dialog({"/plans/house.plan"}, PathEditControl::kChooseFileWithPreview);
-    std::string shown;
-    dialog.onShown = [&](PathDialog& d) {
-        wxUIActionSimulator user;
-        clickOn(user, d.getItemHandle(kBrowseButton));
-        shown = d.field(kPathField)->GetValue().utf8_string();
-    };
-    dialog.doModal();
+    const std::string shown = browseOnce("/plans/house.plan", PathEditControl::kChooseFileWithPreview);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_TRUE(asked[0].preview);
     EXPECT_EQ(asked[0].folder, "/plans/");
@@ -197,14 +205,7 @@ TEST_F(PathEditControlTest, AFolderChooserStartsInTheFolderAndEndsWithASeparator
         path = "/library/objects";
         return true;
     });
-    PathDialog dialog({"/data"}, PathEditControl::kChooseFolder);
-    std::string shown;
-    dialog.onShown = [&](PathDialog& d) {
-        wxUIActionSimulator user;
-        clickOn(user, d.getItemHandle(kBrowseButton));
-        shown = d.field(kPathField)->GetValue().utf8_string();
-    };
-    dialog.doModal();
+    const std::string shown = browseOnce("/data", PathEditControl::kChooseFolder);
     EXPECT_EQ(asked, std::vector<std::string>{"Select a Folder|/data/"});
     EXPECT_EQ(shown, "/library/objects/");
 }
