@@ -278,6 +278,8 @@ bool chooseOneFile(wxWindow* owner, const FileChoice& choice, int filterIndex, s
     }
     if (chosen) {
         keepFolder(folderPreference, path);
+    } else {
+        path.clear();
     }
     return chosen;
 }

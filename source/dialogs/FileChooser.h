@@ -31,8 +31,9 @@ struct FileChoice {
     bool preview = false;
 };
 
-// Runs the chooser over owner; true with the chosen path, false when the
-// user cancelled (or there is neither an owner nor a hook). The chosen
+// Runs the chooser over owner; true with the chosen path, false and an
+// empty path when the user cancelled (or there is neither an owner nor a
+// hook). The chosen
 // folder is kept in folderPreference (when it is not below 0).
 bool chooseFile(wxWindow* owner, int mode, std::string& path, const std::string& folder, const std::string& name,
                 int folderPreference, const std::string& title, const std::string& filter);

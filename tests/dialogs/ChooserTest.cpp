@@ -485,6 +485,20 @@ TEST(PreviewChooser, ThePreviewChooserAsksForAPreviewAndKeepsTheFolder)
     EXPECT_EQ(asked[0].name, "x.layout");
     EXPECT_FALSE(asked[1].preview);
 
+    // A cancel leaves no path behind, whatever the answer left in it.
+    {
+        HookGuard cancel(setFileChooserHook, [](const FileChoice&, std::string& chosen) {
+            chosen = "/half/typed.plan";
+            return false;
+        });
+        for (const auto chooser : {&chooseFile, &choosePreviewFile}) {
+            std::string kept = "/plans/house.plan";
+            EXPECT_FALSE(
+                chooser(nullptr, kChooseFileOpen, kept, "/plans", "house.plan", -1, "Open", "Plans,*.plan"));
+            EXPECT_EQ(kept, "");
+        }
+    }
+
     // The plan folders are left to the plan commands while they keep the
     // last folder themselves.
     for (const int32_t useLast : {0, 1}) {
