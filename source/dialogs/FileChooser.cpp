@@ -4,17 +4,26 @@
 #include <cctype>
 #include <utility>
 
+#include <wx/dcbuffer.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/panel.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
 
 #include "foundation/SplitText.h"
 
 #include "app/coreWindowDeprecated.h"
+#include "document/pictIO.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "materials/CustomColorChooserDlg.h"
 #include "shell/AppPaths.h"
 #include "shell/PrefMgr.h"
+#include "shell/StringTable.h"
 #include "shell/TovelView.h"
 #include "shell/fileString.h"
 
@@ -45,6 +54,13 @@ ColourChooserHook& colourHook()
 }
 
 constexpr int kNoSavingInArchives = 272032223;
+constexpr int kRecordFileNotOpened = 272032291;
+constexpr int kNoPreviewString = 8965;
+// The plan folders are not remembered by the chooser while the plan
+// commands keep the last folder themselves.
+constexpr int kPrefPlanOpenDirectory = 102;
+constexpr int kPrefPlanSaveDirectory = 103;
+constexpr int kPrefUseLastOpenDirectory = 127;
 
 bool equalIgnoringCase(const std::string& a, const std::string& b)
 {
@@ -127,6 +143,69 @@ FileChooserStart makeFileChooserStart(const std::string& name, const std::string
 
 namespace {
 
+// The preview beside the system dialog's controls: a label over a box that
+// shows the thumbnail of the file the user has selected. The dialog tells
+// its extra controls of each change of the selection by an update event.
+class PreviewPane : public wxPanel {
+public:
+    explicit PreviewPane(wxWindow* dialog) : wxPanel(dialog, wxID_ANY), mDialog(wxDynamicCast(dialog, wxFileDialog))
+    {
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(new wxStaticText(this, wxID_ANY, "Preview:"), 0, wxBOTTOM, FromDIP(4));
+        mBox = new wxWindow(this, kPreviewBoxId, wxDefaultPosition, wxDefaultSize,
+                            wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE);
+        mBox->SetBackgroundStyle(wxBG_STYLE_PAINT);
+        // The box has no content of its own to size it: it keeps the size
+        // the dialog units give, and the pane fits around it.
+        const wxSize size = ConvertDialogToPixels(wxSize(100, 100));
+        mBox->SetMinSize(size);
+        mBox->SetSize(size);
+        sizer->Add(mBox, 0);
+        SetSizerAndFit(sizer);
+        mBox->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            wxAutoBufferedPaintDC dc(mBox);
+            drawFilePreview(dc, wxRect(mBox->GetClientSize()), mSelected);
+        });
+        Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent&) { selectionChanged(); });
+    }
+
+private:
+    void selectionChanged()
+    {
+        const std::string selected =
+            mDialog != nullptr ? mDialog->GetCurrentlySelectedFilename().utf8_string() : std::string();
+        if (selected != mSelected) {
+            mSelected = selected;
+            mBox->Refresh();
+        }
+    }
+
+    wxFileDialog* mDialog;
+    wxWindow* mBox = nullptr;
+    std::string mSelected;
+};
+
+wxWindow* makePreviewPane(wxWindow* dialog)
+{
+    return new PreviewPane(dialog);
+}
+
+// The thumbnail picture of a plan or layout file: the older naming first,
+// then the newer; empty when neither file exists.
+std::string findThumbnail(const std::string& path)
+{
+    if (path.empty()) {
+        return {};
+    }
+    std::string thumbnail;
+    getLegacyThumbnailPath(path, thumbnail);
+    if (fileString(thumbnail).exists()) {
+        return thumbnail;
+    }
+    getThumbnailPath(path, thumbnail);
+    return fileString(thumbnail).exists() ? thumbnail : std::string();
+}
+
 // The system dialog over owner: true with the chosen paths (one but with
 // several allowed); a save among the program's archives is refused and the
 // user chooses again, in the folder just chosen.
@@ -140,6 +219,9 @@ bool runFileDialog(wxWindow* owner, const FileChoice& choice, int filterIndex, b
     wxFileDialog dialog(owner, wxString::FromUTF8(choice.title), wxString::FromUTF8(choice.folder),
                         wxString::FromUTF8(choice.name), toWxFilter(choice.filter), style);
     dialog.SetFilterIndex(filterIndex - 1);
+    if (choice.preview) {
+        dialog.SetExtraControlCreator(&makePreviewPane);
+    }
     while (dialog.ShowModal() == wxID_OK) {
         wxArrayString chosen;
         if (several) {
@@ -167,9 +249,39 @@ bool runFileDialog(wxWindow* owner, const FileChoice& choice, int filterIndex, b
 
 void keepFolder(int folderPreference, const std::string& firstPath)
 {
-    if (folderPreference >= 0) {
+    const bool planFolder = folderPreference == kPrefPlanOpenDirectory || folderPreference == kPrefPlanSaveDirectory;
+    if (planFolder && getPrefMgr().getInt(kPrefUseLastOpenDirectory) != 0) {
+        return;
+    }
+    if (folderPreference > 0) {
         getPrefMgr().setText(folderPreference, fileString(firstPath).getFolder());
     }
+}
+
+} // namespace
+
+namespace {
+
+// One file through the hook or the system dialog; the folder is kept on success.
+bool chooseOneFile(wxWindow* owner, const FileChoice& choice, int filterIndex, std::string& path,
+                   int folderPreference)
+{
+    bool chosen = false;
+    if (chooserHook()) {
+        chosen = chooserHook()(choice, path);
+    } else if (owner != nullptr) {
+        std::vector<std::string> paths;
+        chosen = runFileDialog(owner, choice, filterIndex, false, paths);
+        if (chosen) {
+            path = paths.front();
+        }
+    }
+    if (chosen) {
+        keepFolder(folderPreference, path);
+    } else {
+        path.clear();
+    }
+    return chosen;
 }
 
 } // namespace
@@ -178,21 +290,81 @@ bool chooseFile(wxWindow* owner, int mode, std::string& path, const std::string&
                 int folderPreference, const std::string& title, const std::string& filter)
 {
     const FileChooserStart start = makeFileChooserStart(name, filter);
-    const FileChoice choice{mode, title, filter, folder, start.name};
-    bool chosen = false;
-    if (chooserHook()) {
-        chosen = chooserHook()(choice, path);
-    } else if (owner != nullptr) {
-        std::vector<std::string> paths;
-        chosen = runFileDialog(owner, choice, start.filterIndex, false, paths);
-        if (chosen) {
-            path = paths.front();
-        }
+    return chooseOneFile(owner, FileChoice{mode, title, filter, folder, start.name}, start.filterIndex, path,
+                         folderPreference);
+}
+
+bool choosePreviewFile(wxWindow* owner, int mode, std::string& path, const std::string& folder,
+                       const std::string& name, int folderPreference, const std::string& title,
+                       const std::string& filter)
+{
+    const FileChooserStart start = makeFileChooserStart(name, filter);
+    FileChoice choice{mode, title, filter, folder, start.name};
+    choice.preview = true;
+    return chooseOneFile(owner, choice, start.filterIndex, path, folderPreference);
+}
+
+void drawFilePreview(wxDC& dc, const wxRect& box, const std::string& selected)
+{
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+    dc.DrawRectangle(box);
+    const std::string thumbnail = findThumbnail(selected);
+    if (thumbnail.empty()) {
+        return;
     }
-    if (chosen) {
-        keepFolder(folderPreference, path);
+    wxImage picture;
+    {
+        wxLogNull quiet;
+        picture.LoadFile(wxString::FromUTF8(thumbnail));
     }
-    return chosen;
+    if (picture.IsOk() && picture.GetWidth() > 0 && picture.GetHeight() > 0) {
+        // The whole picture, as large as the box allows, in its middle.
+        const double scale = std::min(static_cast<double>(box.width) / picture.GetWidth(),
+                                      static_cast<double>(box.height) / picture.GetHeight());
+        const int width = std::max(1, static_cast<int>(picture.GetWidth() * scale));
+        const int height = std::max(1, static_cast<int>(picture.GetHeight() * scale));
+        const wxBitmap fitted(picture.Scale(width, height, wxIMAGE_QUALITY_HIGH));
+        dc.DrawBitmap(fitted, box.x + (box.width - width) / 2, box.y + (box.height - height) / 2);
+    } else {
+        const wxString text = wxString::FromUTF8(loadResourceString(kNoPreviewString));
+        const wxSize extent = dc.GetTextExtent(text);
+        dc.SetTextForeground(*wxBLACK);
+        dc.DrawText(text, box.x + (box.width - extent.x) / 2, box.y + (box.height - extent.y) / 2);
+    }
+    dc.SetPen(*wxBLACK_PEN);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(box);
+}
+
+bool chooseRecordFile(wxWindow* owner, pictIO& file, const std::string& filter, const std::string& folder,
+                      int folderPreference, const std::string& title, int16_t action, int16_t access)
+{
+    const int mode = action == kRecordFileRead || action == kRecordFileReadWrite ? kChooseFileOpen : kChooseFileSave;
+    const fileString current(file.getPath());
+    std::string path;
+    if (!chooseFile(owner, mode, path, folder.empty() ? current.getFolder() : folder, current.getFileName(),
+                    folderPreference, title, filter)) {
+        return false;
+    }
+    if (action == kRecordFileNameOnly) {
+        file.setPath(path);
+        return true;
+    }
+    if (mode == kChooseFileSave && fileString(path).exists()) {
+        // The file the chosen one replaces is kept as its backup. The record
+        // file is named after the chosen file first, so that a save under a
+        // new name leaves the file it was read from alone.
+        file.close();
+        file.setPath(path);
+        file.makeBackup();
+    }
+    if (file.open(path, action, access) < 0) {
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kInformation, kRecordFileNotOpened, nullptr, {},
+                                    MessageValues{MessageValue(fileString(path).getFileName())});
+        return false;
+    }
+    return true;
 }
 
 FilesChooserHook setFilesChooserHook(FilesChooserHook hook)

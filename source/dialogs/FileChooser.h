@@ -3,12 +3,16 @@
 // folder it starts in remembered in a preference. A hook answers in place of
 // the user (tests, scripted runs).
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "foundation/rgbColor.h"
 
+class pictIO;
+class wxDC;
+class wxRect;
 class wxWindow;
 
 constexpr int kChooseFileOpen = 0;
@@ -23,13 +27,47 @@ struct FileChoice {
     std::string name;
     // Several files may be chosen.
     bool several = false;
+    // The dialog shows a preview of the plan or layout under the cursor.
+    bool preview = false;
 };
 
-// Runs the chooser over owner; true with the chosen path, false when the
-// user cancelled (or there is neither an owner nor a hook). The chosen
+// Runs the chooser over owner; true with the chosen path, false and an
+// empty path when the user cancelled (or there is neither an owner nor a
+// hook). The chosen
 // folder is kept in folderPreference (when it is not below 0).
 bool chooseFile(wxWindow* owner, int mode, std::string& path, const std::string& folder, const std::string& name,
                 int folderPreference, const std::string& title, const std::string& filter);
+
+// The same with a preview box beside the dialog's controls that shows the
+// thumbnail picture of the plan or layout file the user has selected.
+bool choosePreviewFile(wxWindow* owner, int mode, std::string& path, const std::string& folder,
+                       const std::string& name, int folderPreference, const std::string& title,
+                       const std::string& filter);
+
+// The id of the preview box of choosePreviewFile.
+constexpr int kPreviewBoxId = 1060;
+
+// Draws the preview of the selected file into box: the box in the button
+// face colour and, when the file has a thumbnail picture, the picture fitted
+// into it (or "No Preview" when it cannot be read), framed in black.
+void drawFilePreview(wxDC& dc, const wxRect& box, const std::string& selected);
+
+// What chooseRecordFile does with the record file once a file is chosen: the
+// open modes of pictIO (read, write, read and write, create ...), or only
+// naming the chosen file.
+constexpr int16_t kRecordFileRead = 0;
+constexpr int16_t kRecordFileReadWrite = 2;
+constexpr int16_t kRecordFileNameOnly = 5;
+
+// Lets the user pick the file of a record file, starting from the record
+// file's own name: a read (action 0) or read and write (2) asks for an
+// existing file, any other action for a file to save. Then the record file
+// is opened at the chosen path with the action as its mode and access as its
+// handle mode, a file about to be replaced first renamed to its backup; the
+// name-only action only names the chosen file. True when the record file is
+// open (or named); a file that cannot be opened is reported.
+bool chooseRecordFile(wxWindow* owner, pictIO& file, const std::string& filter, const std::string& folder,
+                      int folderPreference, const std::string& title, int16_t action, int16_t access);
 
 // Answers the chooser: true and the path chosen, or false for Cancel.
 using FileChooserHook = std::function<bool(const FileChoice& choice, std::string& path)>;

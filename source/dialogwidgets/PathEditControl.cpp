@@ -198,8 +198,9 @@ void PathEditControl::browse()
                 c = ',';
             }
         }
-        confirmed = chooseFile(owner, kChooseFileOpen, chosen, getInitialFolder(old), getInitialFileName(old), -1,
-                               getTitle(), filter);
+        const auto chooser = mMode == kChooseFileWithPreview ? &choosePreviewFile : &chooseFile;
+        confirmed = chooser(owner, kChooseFileOpen, chosen, getInitialFolder(old), getInitialFileName(old), -1,
+                            getTitle(), filter);
     } else if (mMode == kChooseFolder) {
         chosen = getInitialFolder(old);
         confirmed = chooseFolder(owner, chosen, getTitle());

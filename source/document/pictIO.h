@@ -148,6 +148,8 @@ public:
     int32_t getBufferSize() const { return mBufferSize; }
     int32_t getByteCount() const { return mByteCount; }
     const std::string& getPath() const { return mPath; }
+    // Names the file without opening it (a file to be written later).
+    void setPath(const std::string& path) { mPath = path; }
     // The bytes from the file position to the end of the file.
     uint64_t bytesLeftInFile() const;
 

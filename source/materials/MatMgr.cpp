@@ -1,9 +1,9 @@
 #include "materials/MatMgr.h"
 
 #include <charconv>
-#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "error/MessagingSystem.h"
 #include "foundation/StrUtils.h"
@@ -12,6 +12,7 @@
 #include "shell/AppPaths.h"
 #include "shell/PrefMgr.h"
 #include "shell/StringTable.h"
+#include "shell/fileString.h"
 
 namespace {
 
@@ -37,15 +38,13 @@ ManagerState& state()
     return manager;
 }
 
-std::string joinFolder(std::string folder, const std::string& name)
+// A folder with one separator at its end; empty stays empty.
+std::string withSeparator(std::string folder)
 {
-    if (folder.empty()) {
-        return {};
-    }
-    if (folder.back() != '/') {
+    if (!folder.empty() && folder.back() != '/') {
         folder += '/';
     }
-    return folder + name;
+    return folder;
 }
 
 } // namespace
@@ -157,19 +156,25 @@ std::string MatMgr::findMasterMaterialFile()
     if (name.empty()) {
         name = kDefaultMasterFile;
     }
+    const fileString file(name);
     const bool absolute = name.front() == '/' || name.rfind("\\\\", 0) == 0 || name.rfind("//", 0) == 0 ||
                           (name.size() > 1 && name[1] == ':');
+    // A relative name may name a folder below the data folders: that part is
+    // kept in each folder searched.
+    std::vector<std::string> folders;
     if (absolute) {
-        return name;
-    }
-    for (const std::string& folder : {getPrefFolder(kPrefDataFolder), getProgramDataFolder()}) {
-        const std::string candidate = joinFolder(folder, name);
-        std::error_code error;
-        if (!candidate.empty() && std::filesystem::is_regular_file(candidate, error)) {
-            return candidate;
+        folders.push_back(file.getFolder());
+    } else {
+        for (const std::string& folder : {getPrefFolder(kPrefDataFolder), getProgramDataFolder()}) {
+            if (!folder.empty()) {
+                folders.push_back(withSeparator(folder) + file.getFolder());
+            }
         }
     }
-    return joinFolder(getProgramDataFolder(), name);
+    if (folders.empty()) {
+        return name;
+    }
+    return FallBackFileString(std::move(folders), file).findFile();
 }
 
 std::unique_ptr<matList> MatMgr::loadMasterMaterials()

@@ -353,6 +353,7 @@ const std::map<int, const char*>& table()
         {2968, "The temporary folder is not valid. It will be reset to the default temporary folder. "
                "If problems persist, please try re-installing the product"},
         {8714, "Place Library Object"},
+        {8965, "No Preview"},
         {10208, "Libraries"},
         {10209, "Backdrops"},
         {10210, "Images"},

@@ -16,6 +16,7 @@
 
 #include "foundation/Units.h"
 #include "shell/NumberSymbols.h"
+#include "shell/AppPaths.h"
 #include "shell/PrefMgr.h"
 #include "edit/ToolRegistry.h"
 #include "host/KeyState.h"
@@ -35,6 +36,19 @@ public:
 
 private:
     std::shared_ptr<PrefState> mState;
+};
+
+// Makes folder the program's folder (and so its data folder) for its
+// lifetime.
+class ProgramFolderGuard {
+public:
+    explicit ProgramFolderGuard(const std::string& folder) : mSaved(getProgramFolder()) { setProgramFolder(folder); }
+    ~ProgramFolderGuard() { setProgramFolder(mSaved); }
+    ProgramFolderGuard(const ProgramFolderGuard&) = delete;
+    ProgramFolderGuard& operator=(const ProgramFolderGuard&) = delete;
+
+private:
+    std::string mSaved;
 };
 
 // Keeps one preference: its stored bytes are put back when the guard ends.

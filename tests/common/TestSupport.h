@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers of the test executables.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -20,6 +21,9 @@ void parkPointer();
 // its last client leaves, and a connection tried during the reset fails.
 // False when no connection could be made.
 bool holdDisplay();
+// The pixels the display shows in a rectangle of the screen, row by row,
+// each 0xRRGGBB; empty when the display cannot be read there.
+std::vector<uint32_t> readScreenPixels(int x, int y, int width, int height);
 
 // A fresh private folder below the run's temporary root, removed at exit.
 std::filesystem::path makeTempFolder(const std::string& name);

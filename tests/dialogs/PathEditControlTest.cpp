@@ -86,6 +86,21 @@ bool focusReaches(wxWindow* window)
     return testing_support::pumpEventsUntil([&] { return wxWindow::FindFocus() == window; }, 2000);
 }
 
+// Opens a dialog whose path field holds path, browses once and answers what
+// the field shows afterwards.
+std::string browseOnce(const std::string& path, int mode)
+{
+    PathDialog dialog({path}, mode);
+    std::string shown;
+    dialog.onShown = [&](PathDialog& d) {
+        wxUIActionSimulator user;
+        clickOn(user, d.getItemHandle(kBrowseButton));
+        shown = d.field(kPathField)->GetValue().utf8_string();
+    };
+    dialog.doModal();
+    return shown;
+}
+
 class PathEditControlTest : public testing::Test {
 protected:
     void SetUp() override { testing_support::ensureGui(); }
@@ -161,9 +176,25 @@ TEST_F(PathEditControlTest, BrowsingChangesThePathOnlyForAnotherFile)
     ASSERT_EQ(asked.size(), 3u);
     EXPECT_EQ(asked[0].folder, "/pictures/");
     EXPECT_EQ(asked[0].title, "Select a File");
+    EXPECT_FALSE(asked[0].preview);
     EXPECT_EQ(shown, (std::vector<std::string>{"/pictures/my house.jpg", "/Pictures/garden.png", "/Pictures/garden.png"}));
     EXPECT_EQ(changes, (std::vector<int>{0, 1, 1}));
     EXPECT_TRUE(focusBack);
+}
+
+TEST_F(PathEditControlTest, ThePreviewModeBrowsesWithThePreviewChooser)
+{
+    std::vector<FileChoice> asked;
+    HookGuard chooser(setFileChooserHook, [&](const FileChoice& choice, std::string& path) {
+        asked.push_back(choice);
+        path = "/plans/garden.plan";
+        return true;
+    });
+    const std::string shown = browseOnce("/plans/house.plan", PathEditControl::kChooseFileWithPreview);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].preview);
+    EXPECT_EQ(asked[0].folder, "/plans/");
+    EXPECT_EQ(shown, "/plans/garden.plan");
 }
 
 TEST_F(PathEditControlTest, AFolderChooserStartsInTheFolderAndEndsWithASeparator)
@@ -174,14 +205,7 @@ TEST_F(PathEditControlTest, AFolderChooserStartsInTheFolderAndEndsWithASeparator
         path = "/library/objects";
         return true;
     });
-    PathDialog dialog({"/data"}, PathEditControl::kChooseFolder);
-    std::string shown;
-    dialog.onShown = [&](PathDialog& d) {
-        wxUIActionSimulator user;
-        clickOn(user, d.getItemHandle(kBrowseButton));
-        shown = d.field(kPathField)->GetValue().utf8_string();
-    };
-    dialog.doModal();
+    const std::string shown = browseOnce("/data", PathEditControl::kChooseFolder);
     EXPECT_EQ(asked, std::vector<std::string>{"Select a Folder|/data/"});
     EXPECT_EQ(shown, "/library/objects/");
 }

@@ -55,18 +55,6 @@ std::string notationText(int id, const std::string& line)
     return formatMessageText(loadResourceString(id), {line});
 }
 
-// The program folder for the scope.
-class ProgramFolderGuard {
-public:
-    explicit ProgramFolderGuard(const std::string& folder) : mSaved(getProgramFolder()) { setProgramFolder(folder); }
-    ~ProgramFolderGuard() { setProgramFolder(mSaved); }
-    ProgramFolderGuard(const ProgramFolderGuard&) = delete;
-    ProgramFolderGuard& operator=(const ProgramFolderGuard&) = delete;
-
-private:
-    std::string mSaved;
-};
-
 std::vector<std::string> namesOf(const lineStyleList& list)
 {
     std::vector<std::string> names;
@@ -404,7 +392,7 @@ TEST(LineStyleList, BuiltInStylesLookupAndAdding)
 TEST(LineStyleList, OlderPlansTakeTheLegacyFile)
 {
     const std::filesystem::path folder = testing_support::makeTempFolder("legacystyles");
-    const ProgramFolderGuard programFolder(folder.string() + "/");
+    const testing_support::ProgramFolderGuard programFolder(folder.string() + "/");
     {
         ReportWatch watch;
         lineStyleList list;

@@ -531,6 +531,66 @@ TEST(MatMasterFile, ManagerLoadsAnEmptyListWithoutAFile)
     EXPECT_EQ(master->rowCount(), 1u);
 }
 
+TEST(MatMasterFile, ARelativeNameIsLookedForInTheUsersDataFolderThenTheProgramsData)
+{
+    testing_support::PreferencesGuard preferences;
+    constexpr int kPrefDataFolder = 146;
+    const auto root = testing_support::makeTempFolder("matmasterfolders");
+    const auto user = root / "user";
+    const auto program = root / "program";
+    std::filesystem::create_directories(user / "lists");
+    std::filesystem::create_directories(program / "lists");
+    testing_support::ProgramFolderGuard programFolder(program.string());
+    const std::string oneRow = "-- Master List --\nGN1\t1\t0\t\tPermit\n";
+    const std::string twoRows = oneRow + "GN2\t1\t0\t\tSurvey\n";
+    struct Case {
+        const char* name;
+        bool inUsers;
+        bool inPrograms;
+        // The user's data folder is set.
+        bool userFolder;
+        std::filesystem::path expected;
+        size_t rows;
+    };
+    const std::vector<Case> cases = {
+        {"", true, true, true, user / "mmaster.mat", 2},
+        {"prices.mat", true, true, true, user / "prices.mat", 2},
+        {"prices.mat", false, true, true, program / "prices.mat", 1},
+        {"prices.mat", true, true, false, program / "prices.mat", 1},
+        {"lists/prices.mat", false, true, true, program / "lists" / "prices.mat", 1},
+        {"lists/prices.mat", true, false, true, user / "lists" / "prices.mat", 2},
+        // Found nowhere: the program's copy is named, and the list is empty.
+        {"prices.mat", false, false, true, program / "prices.mat", 0},
+    };
+    for (const Case& c : cases) {
+        const std::string name = *c.name != 0 ? c.name : "mmaster.mat";
+        SCOPED_TRACE(name + (c.inUsers ? " user" : "") + (c.inPrograms ? " program" : "") +
+                     (c.userFolder ? "" : " no user folder"));
+        for (const auto& folder : {user, program}) {
+            std::filesystem::remove(folder / name);
+        }
+        if (c.inUsers) {
+            testing_support::writeFile(user / name, twoRows);
+        }
+        if (c.inPrograms) {
+            testing_support::writeFile(program / name, oneRow);
+        }
+        getPrefMgr().setText(kPrefDataFolder, c.userFolder ? user.string() : std::string());
+        getPrefMgr().setText(kPrefMasterPath, c.name);
+        EXPECT_EQ(MatMgr::findMasterMaterialFile(), c.expected.string());
+        testing_support::ReportWatch watch;
+        EXPECT_EQ(MatMgr::loadMasterMaterials()->rowCount(), c.rows);
+        EXPECT_TRUE(watch.added().empty());
+    }
+
+    // An absolute name is looked for only in its own folder.
+    testing_support::writeFile(user / "prices.mat", twoRows);
+    const auto elsewhere = root / "elsewhere" / "prices.mat";
+    getPrefMgr().setText(kPrefMasterPath, elsewhere.string());
+    EXPECT_EQ(MatMgr::findMasterMaterialFile(), elsewhere.string());
+    EXPECT_EQ(MatMgr::loadMasterMaterials()->rowCount(), 0u);
+}
+
 namespace {
 
 // An object that keeps its rows: one computed row of its own and the manual
