@@ -5,7 +5,8 @@ if(NOT EXISTS "${exe}")
   add_test("${prefix}.NOT_BUILT" "${exe}")
   return()
 endif()
-if(NOT EXISTS "${tests_file}" OR "${exe}" IS_NEWER_THAN "${tests_file}")
+if(NOT EXISTS "${tests_file}" OR "${exe}" IS_NEWER_THAN "${tests_file}"
+   OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${tests_file}")
   execute_process(COMMAND "${exe}" --gtest_list_tests
                   OUTPUT_VARIABLE listing RESULT_VARIABLE result
                   TIMEOUT 60)
@@ -25,7 +26,9 @@ if(NOT EXISTS "${tests_file}" OR "${exe}" IS_NEWER_THAN "${tests_file}")
           "add_test(\"${prefix}.${suite}\" \"${exe}\" \"--gtest_filter=${suite}.*\" --gtest_shuffle)\n"
           "set_tests_properties(\"${prefix}.${suite}\" PROPERTIES TIMEOUT ${timeout})\n")
         if(lock)
-          string(APPEND body "set_tests_properties(\"${prefix}.${suite}\" PROPERTIES RESOURCE_LOCK ${lock})\n")
+          # The lock doubles as a label, so that a run can take the suites
+          # sharing one resource apart from the rest.
+          string(APPEND body "set_tests_properties(\"${prefix}.${suite}\" PROPERTIES RESOURCE_LOCK ${lock} LABELS ${lock})\n")
         endif()
         list(FIND serial "${suite}" serial_at)
         if(NOT serial_at EQUAL -1)
