@@ -216,10 +216,10 @@ Location3 pattern::modelPoint(const Location3& p) const
 void pattern::prepareGeometry(const FaceContext* faceContext)
 {
     int32_t n = mVertexCount;
+    resetFacePatternDepth();
     if (mFace != nullptr) {
         // The face's own axes and projection, and the pattern coordinates
         // that continue its neighbours' pattern once they are calculated.
-        resetFacePatternDepth();
         bool mirrored = false;
         mapFacePattern(faceContext, mFace, mUAxis, mVAxis, mProjection, mUseProjection, mirrored, nullptr);
         mMirrored = mirrored ? 1 : 0;
@@ -231,17 +231,17 @@ void pattern::prepareGeometry(const FaceContext* faceContext)
                 mPatternCoords.push_back(v);
             }
         }
-        n = std::min<int32_t>(n, mFace->getVertexCount());
     } else {
         // A plane fill: the pattern lies in the (second, third) coordinates.
         mUAxis = 1;
         mVAxis = 2;
         mMirrored = 0;
-        n = std::min<int32_t>(n, int32_t(mOutputPolygon.size()));
     }
     mInverseProjection = mProjection.makeInverse();
     if (usesPatternCoords()) {
         n = std::min<int32_t>(n, int32_t(mPatternCoords.size() / 2));
+    } else {
+        n = std::min<int32_t>(n, mFace != nullptr ? mFace->getVertexCount() : int32_t(mOutputPolygon.size()));
     }
     mVertexCount = int16_t(std::max(n, 0));
     if (mVertexCount == 0) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DrawFixture.h"
+#include "app/applicationManager.h"
 #include "PatternFixture.h"
 #include "draw/PatternSwatch.h"
 #include "draw/pattern.h"
@@ -254,4 +255,6 @@ TEST(Checkerboard, SquaresOfEightFromTheDeviceOrigin)
         }
     }
     EXPECT_EQ(colours.size(), 2u);
+    EXPECT_NE(applicationManager::loadBitmapResource("checker"), nullptr) << "resource names ignore case";
+    EXPECT_EQ(applicationManager::loadBitmapResource("CHECKERS"), nullptr);
 }
