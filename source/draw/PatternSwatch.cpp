@@ -298,7 +298,9 @@ void drawFaceMaterialPattern(Draw3DContext& context3D, Face* face, const genPlan
         context3D.setColor(savedColour);
         context3D.setLineWeight(savedWeight);
     }
-    if (collect && plotLinesOut != nullptr) {
-        working.takePlotLines(*plotLinesOut);
+    if (collect) {
+        // Taken even when nobody wants them: the working pattern lives on.
+        std::vector<patternPlotLine> unwanted;
+        working.takePlotLines(plotLinesOut != nullptr ? *plotLinesOut : unwanted);
     }
 }
