@@ -59,6 +59,9 @@ public:
     // folder, light grey see-through when the picture has no alpha); an
     // icon that is not IsOk() when there is no such picture.
     static wxIcon loadIcon(const std::string& name);
+    // The program's picture of the name ("CHECKER": the checkerboard behind
+    // transparent colours); null for a name it has none of.
+    static std::unique_ptr<host::Bitmap> loadBitmapResource(const std::string& name);
 
     // The steps of start-up.
     bool startup();

@@ -4,11 +4,13 @@
 #include <limits>
 
 #include "cad/drawLineInclusive.h"
+#include "draw/SurfPatUtil.h"
 #include "draw/drawingContext.h"
 #include "draw/pattern.h"
 #include "foundation/GeometryMath.h"
 #include "host/DrawDevice.h"
-#include "view3d/GDI3DContext.h"
+#include "view3d/Draw3DContext.h"
+#include "view3d/Face.h"
 
 namespace {
 
@@ -130,14 +132,31 @@ void pattern::setPolygon(int32_t n, const std::vector<Location3>& outputPoints,
 void pattern::setPolygonAfterReset(int32_t n, const std::vector<Location3>& outputPoints,
                                    const std::vector<Location3>& patternPoints)
 {
+    resetFillState(false);
+    setPolygon(n, outputPoints, patternPoints);
+}
+
+void pattern::resetFillState(bool surfaceMapped)
+{
     mUseProjection = 0;
     mCollect3D = 0;
     mFlipY = 0;
     mCurrentFamily = 0;
-    mSurfaceMapped = 0;
+    mSurfaceMapped = surfaceMapped ? 1 : 0;
     mProjection.setIdentity();
     mInverseProjection.setIdentity();
-    setPolygon(n, outputPoints, patternPoints);
+}
+
+void pattern::setFace(Face* face)
+{
+    resetFillState(true);
+    mVertexCount = face != nullptr ? int16_t(std::min<int32_t>(face->getVertexCount(), INT16_MAX)) : 0;
+    mFace = face;
+    mOutputPolygon.clear();
+    if (!mPatternPolygon.empty()) {
+        mPatternPolygon.clear();
+        mPatternCoords.clear();
+    }
 }
 
 void pattern::takePlotLines(std::vector<patternPlotLine>& list)
@@ -148,10 +167,25 @@ void pattern::takePlotLines(std::vector<patternPlotLine>& list)
 
 Location3 pattern::outputVertex(int32_t vertex) const
 {
+    if (mFace != nullptr) {
+        const std::vector<Location3>& vertices = mFace->getVertices();
+        return vertex >= 0 && size_t(vertex) < vertices.size() ? vertices[size_t(vertex)] : Location3();
+    }
     if (vertex < 0 || size_t(vertex) >= mOutputPolygon.size()) {
         return Location3();
     }
     return mOutputPolygon[size_t(vertex)];
+}
+
+Location3 pattern::layoutVertex(int32_t vertex) const
+{
+    const Location3 p = outputVertex(vertex);
+    return mFace != nullptr && mUseProjection != 0 ? mProjection.transformPoint(p) : p;
+}
+
+int16_t pattern::restAxis() const
+{
+    return int16_t(3 - std::clamp<int16_t>(mUAxis, 0, 2) - std::clamp<int16_t>(mVAxis, 0, 2));
 }
 
 Location2 pattern::edgePoint(int32_t vertex) const
@@ -160,20 +194,55 @@ Location2 pattern::edgePoint(int32_t vertex) const
         const size_t i = 2 * size_t(vertex);
         return i + 1 < mPatternCoords.size() ? Location2(mPatternCoords[i], mPatternCoords[i + 1]) : Location2();
     }
-    const Location3 p = outputVertex(vertex);
-    const double c[3] = {p.x, p.y, p.z};
-    return Location2(c[std::clamp<int16_t>(mUAxis, 0, 2)], c[std::clamp<int16_t>(mVAxis, 0, 2)]);
+    const Location3 p = layoutVertex(vertex);
+    return Location2(p.getCoordinate(std::clamp<int16_t>(mUAxis, 0, 2)),
+                     p.getCoordinate(std::clamp<int16_t>(mVAxis, 0, 2)));
 }
 
-void pattern::prepareGeometry()
+Location3 pattern::modelPoint(const Location3& p) const
 {
-    // A plane fill: the pattern lies in the (second, third) coordinates.
-    mUAxis = 1;
-    mVAxis = 2;
-    mMirrored = 0;
+    // Output points of pattern coordinates and the points of plane fills are
+    // model points already.
+    if (mFace == nullptr || usesPatternCoords()) {
+        return p;
+    }
+    Location3 q;
+    q.setCoordinate(restAxis(), p.x);
+    q.setCoordinate(std::clamp<int16_t>(mUAxis, 0, 2), p.y);
+    q.setCoordinate(std::clamp<int16_t>(mVAxis, 0, 2), p.z);
+    return mUseProjection != 0 ? mInverseProjection.transformVector(q) : q;
+}
+
+void pattern::prepareGeometry(const FaceContext* faceContext)
+{
+    int32_t n = mVertexCount;
+    resetFacePatternDepth();
+    if (mFace != nullptr) {
+        // The face's own axes and projection, and the pattern coordinates
+        // that continue its neighbours' pattern once they are calculated.
+        bool mirrored = false;
+        mapFacePattern(faceContext, mFace, mUAxis, mVAxis, mProjection, mUseProjection, mirrored, nullptr);
+        mMirrored = mirrored ? 1 : 0;
+        mPatternCoords.clear();
+        const AdjacencyMaterialInfo* info = mFace->getAdjacencyMaterialInformation();
+        if (mFace->getPatternCalculated() && info != nullptr) {
+            for (const auto& [u, v] : info->mCoords) {
+                mPatternCoords.push_back(u);
+                mPatternCoords.push_back(v);
+            }
+        }
+    } else {
+        // A plane fill: the pattern lies in the (second, third) coordinates.
+        mUAxis = 1;
+        mVAxis = 2;
+        mMirrored = 0;
+    }
     mInverseProjection = mProjection.makeInverse();
-    const int32_t n = std::min<int32_t>(mVertexCount, usesPatternCoords() ? int32_t(mPatternCoords.size() / 2)
-                                                                           : int32_t(mOutputPolygon.size()));
+    if (usesPatternCoords()) {
+        n = std::min<int32_t>(n, int32_t(mPatternCoords.size() / 2));
+    } else {
+        n = std::min<int32_t>(n, mFace != nullptr ? mFace->getVertexCount() : int32_t(mOutputPolygon.size()));
+    }
     mVertexCount = int16_t(std::max(n, 0));
     if (mVertexCount == 0) {
         mMinU = mMinV = mMaxU = mMaxV = 0.0;
@@ -191,12 +260,13 @@ void pattern::prepareGeometry()
     }
 }
 
-void pattern::draw(GDI3DContext& context, double originU, double originV, bool collect3D)
+void pattern::draw(Draw3DContext& context, double originU, double originV, bool collect3D,
+                   const FaceContext* faceContext)
 {
     if (mFamilyCount == 0) {
         return;
     }
-    prepareGeometry();
+    prepareGeometry(faceContext);
     mCollect3D = collect3D ? 1 : 0;
     if (mMirrored != 0) {
         mirrorFamilies();
@@ -222,7 +292,7 @@ void pattern::draw(GDI3DContext& context, double originU, double originV, bool c
     mMirrored = 0;
 }
 
-void pattern::drawFamily(GDI3DContext& context, int32_t f)
+void pattern::drawFamily(Draw3DContext& context, int32_t f)
 {
     if (mVertexCount < 2) {
         return;
@@ -303,11 +373,13 @@ bool pattern::crossing(const patternLine& line, int32_t edge, chordEnd& out) con
     } else if (t < eps || t > 1.0 - eps) {
         return false;
     }
-    const Location3 v1 = outputVertex(edge);
-    const Location3 v2 = outputVertex(next);
-    const double rest = usesPatternCoords() ? 0.0 : v1.x + (v2.x - v1.x) * t;
+    double rest = 0.0;
+    if (!usesPatternCoords()) {
+        const double r1 = layoutVertex(edge).getCoordinate(restAxis());
+        rest = r1 + (layoutVertex(next).getCoordinate(restAxis()) - r1) * t;
+    }
     out.inPattern = Location3(rest, e1.x + (e2.x - e1.x) * t, e1.y + (e2.y - e1.y) * t);
-    out.output = usesPatternCoords() ? lerp(v1, v2, t) : out.inPattern;
+    out.output = usesPatternCoords() ? lerp(outputVertex(edge), outputVertex(next), t) : out.inPattern;
     return true;
 }
 
@@ -347,7 +419,7 @@ bool pattern::findChord(const patternLine& line, chordEnd& first, chordEnd& seco
     return false;
 }
 
-void pattern::drawLine(GDI3DContext& context, int32_t f, int32_t index, const patternLine& line, chordEnd first,
+void pattern::drawLine(Draw3DContext& context, int32_t f, int32_t index, const patternLine& line, chordEnd first,
                        chordEnd second)
 {
     const size_t i = size_t(f);
@@ -420,16 +492,31 @@ void pattern::drawLine(GDI3DContext& context, int32_t f, int32_t index, const pa
     }
 }
 
-void pattern::outputPiece(GDI3DContext& context, int32_t f, const Location3& a, const Location3& b)
+void pattern::outputPiece(Draw3DContext& context, int32_t f, const Location3& a, const Location3& b)
 {
+    if (context.drawsIn3D()) {
+        const Location3 p = modelPoint(a);
+        const Location3 q = modelPoint(b);
+        if (mLineKind[size_t(f)] != kDotted) {
+            context.drawLine3D(p, q);
+            return;
+        }
+        const patternDots& dots = mDots[size_t(f)];
+        std::vector<Location3> list;
+        for (int16_t k = 0; k < dots.count; ++k) {
+            list.push_back(lerp(p, q, dots.fractions[size_t(k)]));
+        }
+        context.drawPoints3D(list);
+        return;
+    }
     // A plane fill: output lies in the second and third coordinates.
     double x1 = a.y;
     double y1 = a.z;
     double x2 = b.y;
     double y2 = b.z;
     if (mSurfaceMapped != 0) {
-        const Location3 p = mOutputTransform.transformPoint(a);
-        const Location3 q = mOutputTransform.transformPoint(b);
+        const Location3 p = mOutputTransform.transformPoint(modelPoint(a));
+        const Location3 q = mOutputTransform.transformPoint(modelPoint(b));
         x1 = p.x;
         y1 = p.y;
         x2 = q.x;

@@ -13,8 +13,9 @@
 #include "foundation/transform3.h"
 #include "model/lobject.h"
 
+class Draw3DContext;
 class Face;
-class GDI3DContext;
+class FaceContext;
 class matDesc;
 
 // The dots of a dotted family: how many, and where, as fractions of the
@@ -92,8 +93,14 @@ public:
     void setPolygon(int32_t n, const std::vector<Location3>& outputPoints, const std::vector<Location3>& patternPoints);
     void setPolygonAfterReset(int32_t n, const std::vector<Location3>& outputPoints,
                               const std::vector<Location3>& patternPoints);
-    // Draws every family over the polygon, moved by the origin offsets.
-    void draw(GDI3DContext& context, double originU, double originV, bool collect3D);
+    // The next fill is a 3D face: laid out in the face's pattern space
+    // (which the fill works out, continuing its neighbours' pattern) and
+    // output through the output transform.
+    void setFace(Face* face);
+    // Draws every family over the polygon or face, moved by the origin
+    // offsets. The face context gives the neighbours of a face.
+    void draw(Draw3DContext& context, double originU, double originV, bool collect3D,
+              const FaceContext* faceContext = nullptr);
     // Hands over the collected 3D pieces.
     void takePlotLines(std::vector<patternPlotLine>& list);
 
@@ -117,6 +124,13 @@ public:
     bool getFlipY() const { return mFlipY != 0; }
     void setFlipY(bool on) { mFlipY = on ? 1 : 0; }
     bool isSurfaceMapped() const { return mSurfaceMapped != 0; }
+    void setSurfaceMapped(bool on) { mSurfaceMapped = on ? 1 : 0; }
+    // Maps model points to the output of a surface-mapped fill.
+    void setOutputTransform(const transform3& transform) { mOutputTransform = transform; }
+    // The pattern space of the last fill.
+    int16_t getUAxis() const { return mUAxis; }
+    int16_t getVAxis() const { return mVAxis; }
+    const transform3& getProjection() const { return mProjection; }
     int16_t getDashState() const { return mDashState; }
     int16_t getCurrentFamily() const { return mCurrentFamily; }
     int16_t getUseProjection() const { return mUseProjection; }
@@ -131,16 +145,24 @@ private:
     struct chordEnd;
     struct patternLine;
 
-    void drawFamily(GDI3DContext& context, int32_t f);
-    void prepareGeometry();
+    // The fill-time members of a new fill, plane or surface-mapped.
+    void resetFillState(bool surfaceMapped);
+    void drawFamily(Draw3DContext& context, int32_t f);
+    void prepareGeometry(const FaceContext* faceContext);
     bool usesPatternCoords() const { return !mPatternCoords.empty(); }
     Location2 edgePoint(int32_t vertex) const;
     Location3 outputVertex(int32_t vertex) const;
+    // A vertex as the pattern is laid out: through the face's projection.
+    Location3 layoutVertex(int32_t vertex) const;
+    // The coordinate that is neither u nor v.
+    int16_t restAxis() const;
+    // A pattern-space point back in model space.
+    Location3 modelPoint(const Location3& p) const;
     bool crossing(const patternLine& line, int32_t edge, chordEnd& out) const;
     bool findChord(const patternLine& line, chordEnd& first, chordEnd& second);
-    void drawLine(GDI3DContext& context, int32_t f, int32_t index, const patternLine& line, chordEnd first,
+    void drawLine(Draw3DContext& context, int32_t f, int32_t index, const patternLine& line, chordEnd first,
                   chordEnd second);
-    void outputPiece(GDI3DContext& context, int32_t f, const Location3& a, const Location3& b);
+    void outputPiece(Draw3DContext& context, int32_t f, const Location3& a, const Location3& b);
     void readColumns(baseIOStream& stream, int32_t v);
 
     uint8_t mDashSpacingOnAxes = 1;
@@ -167,7 +189,7 @@ private:
     int16_t mUseProjection = 0;
     uint8_t mCollect3D = 0;
     std::vector<patternPlotLine> mPlotLines;
-    const Face* mFace = nullptr;
+    Face* mFace = nullptr;
     int16_t mVertexCount = 0;
     std::vector<Location3> mOutputPolygon;
     std::vector<Location3> mPatternPolygon;

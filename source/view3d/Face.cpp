@@ -10,8 +10,28 @@
 
 Face::Face(int32_t n)
     : mVertices(static_cast<size_t>(std::max<int32_t>(n, 0))),
-      mEdgeVisible(static_cast<size_t>(std::max<int32_t>(n, 0)), 1)
+      mEdgeVisible(static_cast<size_t>(std::max<int32_t>(n, 0)), 1),
+      mNeighbours(static_cast<size_t>(std::max<int32_t>(n, 0)), -1)
 {
+}
+
+void Face::setNeighbour(int32_t edge, int32_t face)
+{
+    if (edge < 0) {
+        return;
+    }
+    if (size_t(edge) >= mNeighbours.size()) {
+        mNeighbours.resize(size_t(edge) + 1, -1);
+    }
+    mNeighbours[size_t(edge)] = face;
+}
+
+AdjacencyMaterialInfo& Face::createAdjacencyMaterialInformation()
+{
+    if (!mAdjacency) {
+        mAdjacency.emplace();
+    }
+    return *mAdjacency;
 }
 
 void Face::updateBounds()
@@ -50,6 +70,10 @@ void Face::reverse()
         std::reverse(mVertices.begin(), mVertices.end());
         std::reverse(mEdgeVisible.begin(), mEdgeVisible.end());
         std::rotate(mEdgeVisible.begin(), mEdgeVisible.begin() + 1, mEdgeVisible.end());
+        if (mNeighbours.size() == count) {
+            std::reverse(mNeighbours.begin(), mNeighbours.end());
+            std::rotate(mNeighbours.begin(), mNeighbours.begin() + 1, mNeighbours.end());
+        }
     }
     updateBounds();
 }

@@ -1,8 +1,11 @@
 #pragma once
-// A planar polygon of the 3D model: its vertices, one edge-visibility flag per
-// vertex (the edge from that vertex to the next), two ids that adjacency
-// records copy, and the bounds and plane normal derived from the vertices.
+// A planar polygon of the 3D model: its vertices, one edge-visibility flag and
+// one neighbour per vertex (the edge from that vertex to the next), two ids
+// that adjacency records copy, the bounds and plane normal derived from the
+// vertices, and the pattern space its material pattern is laid out in.
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class genPlanInfo;
@@ -12,6 +15,21 @@ class matDesc;
 #include "foundation/BoundingBox.h"
 #include "foundation/Location3.h"
 #include "foundation/Vector3.h"
+#include "foundation/transform3.h"
+
+// How a face's material pattern is laid out: the two coordinates that serve
+// as u and v (0 x, 1 y, 2 z), the rotation that lays an oblique face flat
+// (used when mUseProjection is set), the offsets that continue a
+// neighbour's pattern, and the (u, v) of each vertex.
+struct AdjacencyMaterialInfo {
+    int16_t mUseProjection = 0;
+    int16_t mUAxis = 0;
+    int16_t mVAxis = 0;
+    double mUOffset = 0.0;
+    double mVOffset = 0.0;
+    transform3 mProjection;
+    std::vector<std::pair<double, double>> mCoords;
+};
 
 class Face {
 public:
@@ -24,10 +42,30 @@ public:
     std::vector<uint8_t>& getEdgeVisibility() { return mEdgeVisible; }
     const std::vector<uint8_t>& getEdgeVisibility() const { return mEdgeVisible; }
 
+    // The face across edge i (an index into the view's face list); -1 for
+    // none and for edges the face does not have.
+    std::vector<int32_t>& getNeighbours() { return mNeighbours; }
+    int32_t getNeighbour(int32_t edge) const
+    {
+        return edge >= 0 && size_t(edge) < mNeighbours.size() ? mNeighbours[size_t(edge)] : -1;
+    }
+    void setNeighbour(int32_t edge, int32_t face);
+
+    // The pattern space, once it has been worked out; null before.
+    const AdjacencyMaterialInfo* getAdjacencyMaterialInformation() const
+    {
+        return mAdjacency ? &*mAdjacency : nullptr;
+    }
+    AdjacencyMaterialInfo* getAdjacencyMaterialInformation() { return mAdjacency ? &*mAdjacency : nullptr; }
+    // The pattern space, made empty when the face has none yet.
+    AdjacencyMaterialInfo& createAdjacencyMaterialInformation();
+    bool getPatternCalculated() const { return mPatternCalculated; }
+
     // Recomputes the bounds and the normal (Newell's method: its direction is
     // the plane's, its length twice the polygon's area) from the vertices.
     void updateBounds();
-    // Reverses the vertex order, keeping every edge flag with its edge, and
+    // Reverses the vertex order, keeping every edge flag and neighbour with
+    // its edge, and
     // recomputes the bounds: the normal turns round.
     void reverse();
 
@@ -89,11 +127,21 @@ public:
     int32_t mPrevSide = -1;
     int32_t mNextSide = -1;
 
+    // The face's material draws a pattern; its pattern coordinates have been
+    // worked out; it is seen from its back (the pattern is mirrored); its
+    // material pattern is turned by a right angle.
+    bool mHasPatternMaterial = false;
+    bool mPatternCalculated = false;
+    bool mBackFacing = false;
+    bool mRotate = false;
+
     void setOwner(lobject* owner) { mOwner = owner; }
 
 private:
     std::vector<Location3> mVertices;
     std::vector<uint8_t> mEdgeVisible;
+    std::vector<int32_t> mNeighbours;
+    std::optional<AdjacencyMaterialInfo> mAdjacency;
     BoundingBox mBounds;
     Vector3 mNormal;
 };

@@ -86,3 +86,24 @@ TEST(FaceTest, AnAsymmetricFlagPatternFollowsItsEdge)
 }
 
 } // namespace
+
+TEST(FaceTest, NeighboursFollowTheirEdgesAndMissingEdgesHaveNone)
+{
+    Face face = square();
+    EXPECT_EQ(face.getNeighbours(), std::vector<int32_t>(4, -1));
+    // Edge 1 runs from (2, 0) to (2, 3).
+    face.setNeighbour(1, 7);
+    face.setNeighbour(3, 9);
+    face.reverse();
+    // Vertices (0,3) (2,3) (2,0) (0,0): the edge (2,3)-(2,0) is edge 1, the
+    // edge (0,0)-(0,3) is edge 3.
+    EXPECT_EQ(face.getNeighbours(), (std::vector<int32_t>{-1, 7, -1, 9}));
+    EXPECT_EQ(face.getNeighbour(4), -1);
+    EXPECT_EQ(face.getNeighbour(-1), -1);
+    EXPECT_EQ(face.getAdjacencyMaterialInformation(), nullptr);
+    face.createAdjacencyMaterialInformation().mUAxis = 2;
+    Face copy = face;
+    ASSERT_NE(copy.getAdjacencyMaterialInformation(), nullptr);
+    EXPECT_EQ(copy.getAdjacencyMaterialInformation()->mUAxis, 2);
+    EXPECT_NE(copy.getAdjacencyMaterialInformation(), face.getAdjacencyMaterialInformation());
+}
