@@ -649,7 +649,7 @@ TEST_F(ThumbnailCtrlTest, KeysMoveTheSelectionThroughTheGrid)
 TEST_F(ThumbnailCtrlTest, TheViewScrollsToTheItemAndKeepsItsRange)
 {
     // Three per row, 30 items in ten rows, a view of about two rows.
-    const int viewHeight = 2 * kPitch + 30;
+    const int viewHeight = 2 * kPitch + 32;
     makeControl(0, wxSize(kWideRow, viewHeight), 30);
     ASSERT_EQ(ctrl->getItemsPerRow(), 3);
     int unitX = -1, unitY = -1;
@@ -690,6 +690,14 @@ TEST_F(ThumbnailCtrlTest, TheViewScrollsToTheItemAndKeepsItsRange)
 
     press(WXK_HOME);
     EXPECT_EQ(viewTop(), 0);
+    // Down into the row below the view shows the spacing under the tile too.
+    press(WXK_DOWN);
+    EXPECT_EQ(viewTop(), 0);
+    press(WXK_DOWN);
+    ASSERT_EQ(ctrl->getSelections(), std::vector<int>{6});
+    ASSERT_TRUE(ctrl->getItemRect(6, tile, false));
+    EXPECT_EQ(viewTop(), (3 + kTile + tile.y - height) / 10 * 10);
+    EXPECT_EQ(viewTop(), 60);
 
     // Fewer items: the position keeps within the new range.
     press(WXK_END);
