@@ -2,8 +2,8 @@
 //
 // BM_ThumbnailAppendPaint/N: N items appended to a wxThumbnailCtrl of
 //   600 x 400 pixels inside one freeze, then the thaw's repaint run by the
-//   toolkit (the visible tiles drawn into the control's buffer and copied to
-//   the screen).
+//   toolkit's events (the visible tiles drawn into the control's buffer and
+//   copied to the screen). The items of the last run are cleared untimed.
 // BM_BitmapTiles/N: the anchor: the same N items made and kept in a plain
 //   array, and the tiles that a 600 x 400 view shows drawn straight into a
 //   bitmap with wx (fill, bevel and each item's picture).
@@ -11,6 +11,7 @@
 // Both draw the same pictures: a square of the item's colour with a cross.
 // Needs a display (run it under Xvfb).
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,7 @@
 
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/evtloop.h>
 #include <wx/settings.h>
 
 #include "common/TestSupport.h"
@@ -72,9 +74,15 @@ void BM_ThumbnailAppendPaint(benchmark::State& state)
 {
     const auto count = int(state.range(0));
     wxFrame* owner = frame();
+    auto* ctrl = new wxThumbnailCtrl(owner, wxID_ANY, wxPoint(0, 0), kView, wxVSCROLL);
+    // The toolkit paints only a window that is on the screen.
+    testing_support::pumpEventsUntil([ctrl] { return ctrl->IsShownOnScreen(); }, 3000);
+    int tiles = 0;
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
     for (auto _ : state) {
         state.PauseTiming();
-        auto* ctrl = new wxThumbnailCtrl(owner, wxID_ANY, wxPoint(0, 0), kView, wxVSCROLL);
+        ctrl->clear();
         ctrl->Update();
         gDrawn = 0;
         state.ResumeTiming();
@@ -84,14 +92,21 @@ void BM_ThumbnailAppendPaint(benchmark::State& state)
         }
         ctrl->thaw();
         ctrl->Update();
-        state.PauseTiming();
-        if (gDrawn == 0) {
-            state.SkipWithError("the control painted no tile");
+        // The toolkit runs the paint from its own events.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (gDrawn == 0 && std::chrono::steady_clock::now() < deadline) {
+            while (loop.Pending()) {
+                loop.Dispatch();
+            }
         }
-        state.counters["tiles"] = gDrawn;
-        ctrl->Destroy();
-        state.ResumeTiming();
+        tiles = gDrawn;
+        if (tiles == 0) {
+            state.SkipWithError("the control painted no tile");
+            break;
+        }
     }
+    ctrl->Destroy();
+    state.counters["tiles"] = tiles;
     state.SetItemsProcessed(int64_t(state.iterations()) * count);
 }
 
@@ -132,10 +147,8 @@ void BM_BitmapTiles(benchmark::State& state)
             }
         }
         benchmark::DoNotOptimize(bitmap.IsOk());
-        state.PauseTiming();
-        state.counters["tiles"] = gDrawn;
-        state.ResumeTiming();
     }
+    state.counters["tiles"] = gDrawn;
     state.SetItemsProcessed(int64_t(state.iterations()) * count);
 }
 
