@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -840,4 +841,9 @@ TEST_F(ThumbnailCtrlTest, AnImageItemShowsItsFileShrunkToThePicture)
     EXPECT_EQ(screenAt(wxPoint(rect.x + 20, rect.y + 70)), face);
     ASSERT_TRUE(ctrl->getPictureRect(1, rect));
     EXPECT_EQ(screenAt(wxPoint(rect.x + 40, rect.y + 40)), face);
+
+    // The image item class is registered with the toolkit's class
+    // information and can be made by its name.
+    std::unique_ptr<wxObject> made(wxCreateDynamicObject("wxImageThumbnailItem"));
+    EXPECT_NE(dynamic_cast<wxImageThumbnailItem*>(made.get()), nullptr);
 }
