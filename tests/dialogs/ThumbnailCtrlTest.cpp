@@ -282,6 +282,15 @@ TEST_F(ThumbnailCtrlTest, TilesFillRowsOfTheWindowsWidth)
         ASSERT_TRUE(ctrl->getPictureRect(5, picture, false));
         EXPECT_EQ(picture, wxRect(tile.x + 3, tile.y + 3, 80, 80));
     }
+    // A smaller picture makes smaller tiles, more of them to a row.
+    ctrl->SetSize(300, 280);
+    settle(40);
+    ctrl->setPictureSize(wxSize(40, 30));
+    EXPECT_EQ(ctrl->getTileSize(), wxSize(46, 36));
+    EXPECT_EQ(ctrl->getItemsPerRow(), 300 / 49);
+    wxRect small;
+    ASSERT_TRUE(ctrl->getItemRect(6, small, false));
+    EXPECT_EQ(small, wxRect(3, 3 + 39, 46, 36));
     wxRect none;
     EXPECT_FALSE(ctrl->getItemRect(7, none));
     EXPECT_EQ(ctrl->getItem(7), nullptr);
@@ -363,7 +372,13 @@ TEST_F(ThumbnailCtrlTest, TheScreenShowsPicturesBevelsAndTheSelection)
     EXPECT_EQ(screenAt(wxPoint(tile.x + 2, tile.y + 2)), wxColour(175, 175, 175));
     EXPECT_EQ(log.states.back(), wxThumbnailItem::kSelected);
 
-    // A tagged tile has a blue border all round.
+    // A tagged tile has a blue border all round and the tag bitmap at its
+    // top right, inside the margin, drawn through its mask.
+    wxImage mark(4, 3);
+    mark.SetRGB(wxRect(0, 0, 4, 3), 250, 0, 0);
+    mark.SetRGB(0, 0, 1, 2, 3);
+    mark.SetMaskColour(1, 2, 3);
+    ctrl->setTagBitmap(wxBitmap(mark));
     ctrl->tag(2);
     repainted();
     ASSERT_TRUE(ctrl->getItemRect(2, tile));
@@ -371,6 +386,19 @@ TEST_F(ThumbnailCtrlTest, TheScreenShowsPicturesBevelsAndTheSelection)
                                wxPoint(tile.x + 40, tile.GetBottom()), wxPoint(tile.GetRight(), tile.y + 40)}) {
         EXPECT_EQ(screenAt(edge), wxColour(0, 0, 255));
     }
+    // The tag bitmap lies behind the picture: it shows on an item that
+    // draws none.
+    ctrl->append(new wxThumbnailItem("/plans/empty.plan"));
+    ctrl->tag(5);
+    repainted();
+    ASSERT_TRUE(ctrl->getItemRect(5, tile));
+    const int markLeft = tile.x + tile.width - 3 - 4;
+    EXPECT_EQ(screenAt(wxPoint(markLeft + 3, tile.y + 3 + 2)), wxColour(250, 0, 0));
+    EXPECT_EQ(screenAt(wxPoint(markLeft + 1, tile.y + 3)), wxColour(250, 0, 0));
+    // The masked pixel shows the tile under it.
+    EXPECT_EQ(screenAt(wxPoint(markLeft, tile.y + 3)), face);
+    EXPECT_EQ(screenAt(wxPoint(markLeft - 1, tile.y + 3)), face);
+    EXPECT_EQ(screenAt(wxPoint(markLeft + 3, tile.y + 6)), face);
 }
 
 TEST_F(ThumbnailCtrlTest, TheNameShowsWholeBelowThePictureAndTheTypeAbove)
