@@ -2,6 +2,7 @@
 // The roof settings of a document.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "document/StepTrace.h"
 #include "model/PendingObject.h"
@@ -72,6 +73,30 @@ public:
     const DeckPostSettings& getDeckPostSettings() const { return mDeckPosts; }
     void setDeckPostSettings(const DeckPostSettings& settings) { mDeckPosts = settings; }
 
+    // --- Values the materials list reads -------------------------------------------
+    // What the roof model works out for the list; not part of the stored
+    // form yet.
+    struct MaterialListValues {
+        // The framing record of the two roof edge kinds: four sizes (base
+        // units), those of the first kind at 0 and 1, of the second at 2 and 3.
+        std::array<double, 4> edgeFraming{};
+        // Per floor, two lengths (length steps) of the insulation rows; and
+        // one for the whole building.
+        std::vector<std::array<double, 2>> floorLengths;
+        double totalLength = 0.0;
+        // The two tables of areas (square base units) per floor and the
+        // total of the first.
+        std::vector<double> floorAreas;
+        std::vector<double> secondFloorAreas;
+        double totalArea = 0.0;
+        // Footing slabs: the size their footing row shows (length steps) and
+        // the count per length of outline.
+        double footingSize = 0.0;
+        double footingCount = 0.0;
+    };
+    const MaterialListValues& getMaterialListValues() const { return mListValues; }
+    MaterialListValues& getMaterialListValues() { return mListValues; }
+
     // --- Stored values ---------------------------------------------------------------
     // Eight double values of the roof defaults; an index of 8 or more is a
     // failed check.
@@ -102,4 +127,5 @@ private:
     std::array<int16_t, kMaterialCount> mMaterials;
     DeckPostSettings mDeckPosts;
     std::array<double, kStoredValueCount> mStoredValues{};
+    MaterialListValues mListValues;
 };
