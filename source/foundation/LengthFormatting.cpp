@@ -219,14 +219,6 @@ std::string formatLengthString(int length, bool feet, bool mark)
     return std::string(buffer.data(), static_cast<size_t>(position));
 }
 
-std::string formatAreaNumber(double value)
-{
-    if (gLengthSubdivisions == 16) {
-        return formatFixedString(std::nearbyint(value), 0, 0);
-    }
-    return formatFixedString(value * 0.01, 2, 2);
-}
-
 std::string intToString(int value)
 {
     std::array<char, 16> buffer{};

@@ -50,9 +50,6 @@ const char* formatLength(int length);
 // The same texts as formatSixteenths, as strings.
 std::string formatLengthString(int length, bool feet, bool mark);
 std::string intToString(int value);
-// An area count as size texts show it: a whole number (ties to even) with 16
-// length steps per unit, else the value times 0.01 with two decimals.
-std::string formatAreaNumber(double value);
 
 // --- Model lengths in fixed styles ---------------------------------------------
 

@@ -14,6 +14,7 @@
 #include "materials/matDesc.h"
 #include "materials/matGatheredRow.h"
 #include "materials/matList.h"
+#include "materials/matLumberSize.h"
 #include "roof/Roof.h"
 #include "roof/RoofAreas.h"
 #include "roof/roofParms.h"
@@ -43,13 +44,12 @@ Document* documentOf(const matList& list, const basePlan* plan)
 // in the other order.
 std::string edgeSize(const std::string& pattern, double first, double second)
 {
-    const long long a = toShort(second * gLengthSubdivisions);
-    const long long b = toShort(first * gLengthSubdivisions);
+    const int32_t a = toShort(second * gLengthSubdivisions);
+    const int32_t b = toShort(first * gLengthSubdivisions);
     if (gUseMetric != 0) {
-        return formatChecked(pattern, {a, b});
+        return fillGatheredPattern(pattern, {a, b});
     }
-    return formatChecked(pattern, {static_cast<long long>(nominalLumberSize(static_cast<int32_t>(b))),
-                                   static_cast<long long>(nominalLumberSize(static_cast<int32_t>(a)))});
+    return fillGatheredPattern(pattern, {nominalLumberSize(b), nominalLumberSize(a)});
 }
 
 } // namespace
@@ -67,24 +67,27 @@ void matList::addRoofRows(const basePlan* plan)
     const genPlanInfo* gen = plan != nullptr ? plan->getGenInfo() : nullptr;
     double total = 0.0;
     for (int32_t i = 0; i < slots; ++i) {
-        matRecord row = gatheredRow("R", 100, 5);
+        matEntryTexts texts = readGatheredEntry(kRoofCategory, 100);
         const matDesc* material = gen != nullptr ? gen->getDefaultMatDesc(materials[size_t(i)]) : nullptr;
         if (material != nullptr) {
-            row.setDescription(material->getName());
+            texts.description = material->getName();
         }
-        addGatheredRow(*this, row, kRoofCategory, roundAmount(areas[size_t(i)] / gAreaFactor));
+        addGatheredRow(*this, kRoofCategory, 100, texts, 5, roundAmount(areas[size_t(i)] / gAreaFactor), {});
         total += areas[size_t(i)];
     }
-    addGatheredRow(*this, gatheredRow("R", 120, 0), kRoofCategory,
+    addGatheredRow(*this, kRoofCategory, 120, 0,
                    roundAmount(total / (48.0 * 96.0 * gRoundUnitsPerInch * gRoundUnitsPerInch)));
-    addAreaSpecRows(plan, kRoofCategory, total);
+    if (plan != nullptr) {
+        addAreaSpecRows(*plan, kRoofCategory, total);
+    }
 
     const auto& framing = document->getRoofParms().getMaterialListValues().edgeFraming;
     for (int kind = 0; kind < 2; ++kind) {
-        matEntryTexts texts;
-        matRecord edge = gatheredRow("R", kind == 0 ? 190 : 200, 11, &texts);
-        edge.setSizeText(edgeSize(texts.sizePattern, framing[size_t(2 * kind)], framing[size_t(2 * kind + 1)]));
-        addGatheredRow(*this, edge, kRoofCategory, static_cast<int32_t>(std::trunc(edges.lengths[kind])));
+        const int32_t item = kind == 0 ? 190 : 200;
+        matEntryTexts texts = readGatheredEntry(kRoofCategory, item);
+        texts.pattern = edgeSize(texts.pattern, framing[size_t(2 * kind)], framing[size_t(2 * kind + 1)]);
+        addGatheredRow(*this, kRoofCategory, item, texts, 11, static_cast<int32_t>(std::trunc(edges.lengths[kind])),
+                       {});
     }
 
     RoofPlaneIterator planes(*document, -1);
@@ -93,14 +96,6 @@ void matList::addRoofRows(const basePlan* plan)
             plane->addMaterials(*this);
         }
     }
-}
-
-void matList::addRoofParmRow(int32_t itemNumber, int32_t itemVariant, double amount)
-{
-    matRecord row = gatheredRow("R", itemNumber + itemVariant, 11);
-    row.setItemNumber(itemNumber);
-    row.setItemVariant(itemVariant);
-    addGatheredRow(*this, row, kRoofCategory, roundAmount(amount));
 }
 
 void matList::addFloorGeneralRows(const basePlan* plan, int16_t floor)
@@ -121,7 +116,9 @@ void matList::addFloorGeneralRows(const basePlan* plan, int16_t floor)
         addInsulationRows(*this, insulationBase, area, length, sheetWidth, 0.0, pieceLength);
         const int32_t amount = roundAmount(area / gAreaFactor);
         if (amount > kSmallestFloorArea) {
-            addGatheredRow(*this, unsizedRow("GN", item, 5), kGeneralCategory, amount);
+            matEntryTexts texts = readGatheredEntry(kGeneralCategory, item);
+            texts.pattern.clear();
+            addGatheredRow(*this, kGeneralCategory, item, texts, 5, amount, {});
         }
     };
     addArea(14, 540, valueAt(first, floor), valueAt(values.floorLengths, floor)[0]);

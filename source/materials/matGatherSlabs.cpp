@@ -12,7 +12,6 @@
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/LengthFormatting.h"
-#include "foundation/StrUtils.h"
 #include "foundation/Units.h"
 #include "materials/matGatheredRow.h"
 #include "materials/matList.h"
@@ -119,9 +118,13 @@ void matList::addCountertopRows(const CounterTop& top)
         }
     }
     for (const auto& [item, length] : {std::pair{150, edgeLength}, std::pair{160, backsplashLength}}) {
-        matRecord row = unsizedRow("C", item + kind, 11);
+        matRecord row;
+        row.setItemNumber(item + kind);
         row.setItemVariant(number);
-        addGatheredRow(*this, row, kCabinetCategory, roundAmount(length));
+        row.setDescription(readGatheredEntry(kCabinetCategory, item + kind).description);
+        row.setUnitType(11);
+        int32_t ioCount = 0;
+        addRecord(row, kCabinetCategory, ioCount, roundAmount(length), false, false, false);
     }
 }
 
@@ -177,24 +180,24 @@ void matList::addSlabRows(const Slab& slab)
     // The size shows the thickness in length steps; the volume takes it in
     // base units.
     addSurfaceRow(category, item, material, area, slab.getThickness() / gFineIncrement, slab.getThickness(),
-                  readMatEntry("FO", item).description);
+                  readGatheredEntry(kFoundationCategory, item).description);
 
     if (slab.getSlabMode() == Slab::kModeFooting) {
         const roofParms::MaterialListValues& values = floor->getDocument() != nullptr
                                                           ? floor->getDocument()->getRoofParms().getMaterialListValues()
                                                           : roofParms::MaterialListValues{};
-        matEntryTexts texts;
-        matRecord row = gatheredRow("FO", 230, 11, &texts);
-        row.setSizeText(formatChecked(texts.sizePattern, {lengthText(values.footingSize)}));
-        addGatheredRow(*this, row, kFoundationCategory,
-                       roundAmount((slab.getPerimeter() * 0.25 - 3.0 * gUnitsPerFoot) * values.footingCount));
+        addGatheredRow(*this, kFoundationCategory, 230, 11,
+                       roundAmount((slab.getPerimeter() * 0.25 - 3.0 * gUnitsPerFoot) * values.footingCount),
+                       {lengthText(values.footingSize)});
     }
 }
 
 void matList::addFootingLengthRow(double length)
 {
-    addGatheredRow(*this, unsizedRow("FO", 70, 0), kFoundationCategory,
-                   roundAmount((length + 120.0 * gRoundUnitsPerInch) / (72.0 * gRoundUnitsPerInch)));
+    matEntryTexts texts = readGatheredEntry(kFoundationCategory, 70);
+    texts.pattern.clear();
+    addGatheredRow(*this, kFoundationCategory, 70, texts, 0,
+                   roundAmount((length + 120.0 * gRoundUnitsPerInch) / (72.0 * gRoundUnitsPerInch)), {});
 }
 
 void matList::addFootingRow(const foundation& footing, double length, double width, double depth)
@@ -202,21 +205,6 @@ void matList::addFootingRow(const foundation& footing, double length, double wid
     if (footing.getKind() != 0 && footing.getKind() != foundation::kSlab) {
         return;
     }
-    matEntryTexts texts;
-    matRecord row = gatheredRow("FO", 40, 8, &texts);
-    row.setSizeText(formatChecked(texts.sizePattern,
-                                  {lengthText(width * gLengthSubdivisions), lengthText(depth * gLengthSubdivisions)}));
-    addGatheredRow(*this, row, kFoundationCategory, roundAmount(depth * width * length / gAreaDivisor));
-}
-
-void matList::addSlabVolumeRow(double area, double volume)
-{
-    const double counted = area / gAreaFactor;
-    if (!(counted > kSmallestSlabCount)) {
-        return;
-    }
-    matEntryTexts texts;
-    matRecord row = gatheredRow("FO", 80, 8, &texts);
-    row.setSizeText(formatChecked(texts.sizePattern, {formatAreaNumber(counted)}));
-    addGatheredRow(*this, row, kFoundationCategory, roundAmount(volume / gAreaDivisor));
+    addGatheredRow(*this, kFoundationCategory, 40, 8, roundAmount(depth * width * length / gAreaDivisor),
+                   {lengthText(width * gLengthSubdivisions), lengthText(depth * gLengthSubdivisions)});
 }

@@ -8,7 +8,6 @@
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
-#include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "materials/matGatheredRow.h"
 #include "materials/matList.h"
@@ -17,11 +16,9 @@
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "wall/Wall.h"
-#include "wall/wallFrameSpec.h"
 
 namespace {
 
-constexpr const char* kSpecSource = "MatLoad";
 constexpr int32_t kWallSheathingCategory = 7;
 // Openings that are no doors or windows: piers, hatch-only openings and the
 // opening a platform cuts.
@@ -55,37 +52,6 @@ const basePlan* homeOf(const room& counted, const basePlan* collected)
 }
 
 } // namespace
-
-void matList::addAreaSpecRows(const basePlan* plan, int32_t kind, double area)
-{
-    const genPlanInfo* gen = plan != nullptr ? plan->getGenInfo() : nullptr;
-    if (gen == nullptr) {
-        getMessagingSystem().assertionFailed(kSpecSource, 491, -1, "gen != NULL");
-        return;
-    }
-    const wallFrameSpec* spec = gen->getWallFrameSpec();
-    if (spec == nullptr) {
-        getMessagingSystem().assertionFailed(kSpecSource, 492, -1, "gen->wallSpec != NULL");
-        return;
-    }
-    const int framingClass = kind == 5 ? 9 : kind == 7 ? 10 : kind == 9 ? 12 : -1;
-    if (framingClass < 0) {
-        return;
-    }
-    const wallFrameSpec::HardwareEntry entry = spec->getHardware(framingClass);
-    const double counted = area / gAreaFactor;
-    const double sheets = gUseMetric != 0 ? counted * 100.0 / 28800.0 : counted * 0.03125;
-    const std::string group = categoryCode(kind);
-    for (const int item : {0, 1}) {
-        const int32_t amount = roundAmount(entry[size_t(item)] * sheets);
-        if (amount > 0) {
-            addGatheredRow(*this, gatheredRow(group, 25 + item, 0), kind, amount);
-        }
-    }
-    if (entry[wallFrameSpec::kHardwareThirdItem] != 0) {
-        addGatheredRow(*this, gatheredRow(group, 27, 5), kind, roundAmount(counted));
-    }
-}
 
 void matList::addWallRows(Wall& wall, std::optional<std::pair<double, double>> range, int16_t side)
 {
@@ -163,11 +129,13 @@ void matList::addRoomRows(room& counted)
     const double total = atticArea + wallArea;
     const basePlan* home = homeOf(counted, getCollectedPlan());
     if (home == nullptr || home->getFloorNumber() != 0) {
-        addGatheredRow(*this, gatheredRow("S", 10, 0), kWallSheathingCategory, roundAmount(total / fullSheetArea()));
+        addGatheredRow(*this, kWallSheathingCategory, 10, 0, roundAmount(total / fullSheetArea()));
     }
     if (counted.getWallMaterial() == kNoWallMaterial) {
-        addGatheredRow(*this, unsizedRow("S", 40, 5), kWallSheathingCategory,
-                       static_cast<int32_t>(std::trunc(total / gAreaFactor)));
+        matEntryTexts texts = readGatheredEntry(kWallSheathingCategory, 40);
+        texts.pattern.clear();
+        addGatheredRow(*this, kWallSheathingCategory, 40, texts, 5, static_cast<int32_t>(std::trunc(total / gAreaFactor)),
+                       {});
         return;
     }
     const genPlanInfo* gen = home != nullptr ? home->getGenInfo() : nullptr;

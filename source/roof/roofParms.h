@@ -52,27 +52,6 @@ public:
     static int16_t getDefaultMaterialNumber(const genPlanInfo* defaults, int32_t index);
     using lobject::getDefaultMaterialNumber;
 
-    // --- Deck footings and posts --------------------------------------------------
-    // The framing settings of deck posts and their footings, in integer
-    // units unless said otherwise. They are not part of the stored form yet.
-    struct DeckPostSettings {
-        int16_t footingTopOffset = 0;
-        int16_t footingThickness = 0;
-        int16_t footingWidth = 0;
-        // Bit 0: footings are round.
-        uint8_t footingFlags = 0;
-        int16_t postSize = 0;
-        // Copied into each post as they stand.
-        int16_t postMaterial = 0;
-        int16_t postStyle = 0;
-        int16_t postLength = 0;
-        int16_t postValueA = 0;
-        int16_t postValueB = 0;
-        int16_t postSecondLength = 0;
-    };
-    const DeckPostSettings& getDeckPostSettings() const { return mDeckPosts; }
-    void setDeckPostSettings(const DeckPostSettings& settings) { mDeckPosts = settings; }
-
     // --- Values the materials list reads -------------------------------------------
     // What the roof model works out for the list; not part of the stored
     // form yet.
@@ -96,6 +75,27 @@ public:
     };
     const MaterialListValues& getMaterialListValues() const { return mListValues; }
     MaterialListValues& getMaterialListValues() { return mListValues; }
+
+    // --- Deck footings and posts --------------------------------------------------
+    // The framing settings of deck posts and their footings, in integer
+    // units unless said otherwise. They are not part of the stored form yet.
+    struct DeckPostSettings {
+        int16_t footingTopOffset = 0;
+        int16_t footingThickness = 0;
+        int16_t footingWidth = 0;
+        // Bit 0: footings are round.
+        uint8_t footingFlags = 0;
+        int16_t postSize = 0;
+        // Copied into each post as they stand.
+        int16_t postMaterial = 0;
+        int16_t postStyle = 0;
+        int16_t postLength = 0;
+        int16_t postValueA = 0;
+        int16_t postValueB = 0;
+        int16_t postSecondLength = 0;
+    };
+    const DeckPostSettings& getDeckPostSettings() const { return mDeckPosts; }
+    void setDeckPostSettings(const DeckPostSettings& settings) { mDeckPosts = settings; }
 
     // --- Stored values ---------------------------------------------------------------
     // Eight double values of the roof defaults; an index of 8 or more is a
@@ -123,9 +123,9 @@ public:
 private:
     uint32_t mFlagWord = 0;
     uint8_t mSwitchByte = 0;
+    MaterialListValues mListValues;
     int32_t mFloorEntryCount = 0;
     std::array<int16_t, kMaterialCount> mMaterials;
     DeckPostSettings mDeckPosts;
     std::array<double, kStoredValueCount> mStoredValues{};
-    MaterialListValues mListValues;
 };

@@ -8,7 +8,6 @@
 #include "document/Document.h"
 #include "document/plan.h"
 #include "foundation/LengthFormatting.h"
-#include "foundation/StrUtils.h"
 #include "foundation/Units.h"
 #include "materials/matGatheredRow.h"
 #include "materials/matList.h"
@@ -111,14 +110,11 @@ void addInsulationRows(matList& list, int32_t itemBase, double area, double widt
     if (amount <= 0) {
         return;
     }
-    matEntryTexts texts;
-    matRecord row = gatheredRow("IN", 10 * itemBase, bySheet ? 0 : 11, &texts);
     const auto steps = [](double value) { return std::string(formatLength(static_cast<int>(std::lround(value)))); };
     if (bySheet) {
-        row.setSizeText(formatChecked(texts.sizePattern,
-                                      {steps(length), steps(width), steps(secondWidth != 0.0 ? secondWidth : sheetWidth)}));
+        addGatheredRow(list, kInsulationCategory, 10 * itemBase, 0, amount,
+                       {steps(length), steps(width), steps(secondWidth != 0.0 ? secondWidth : sheetWidth)});
     } else {
-        row.setSizeText(formatChecked(texts.sizePattern, {steps(length), steps(width)}));
+        addGatheredRow(list, kInsulationCategory, 10 * itemBase, 11, amount, {steps(length), steps(width)});
     }
-    addGatheredRow(list, row, kInsulationCategory, amount);
 }

@@ -24,7 +24,7 @@
 #include "foundation/Units.h"
 #include "materials/MatMgr.h"
 #include "materials/matDesc.h"
-#include "materials/matGatheredRow.h"
+#include "materials/matLumberSize.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
 #include "openings/opening.h"
@@ -161,9 +161,9 @@ TEST_F(Gathered, AreaRowsCountSheetsOfTheClassEntry)
 {
     defaults().ensureWallFrameSpec();
     wallFrameSpec& spec = *defaults().getWallFrameSpec();
-    spec.setHardware(9, {2, 0, 0, 0, 0, 0, 0, 0});
-    spec.setHardware(10, {1, 3, 0, 0, 0, 0, 1, 0});
-    spec.setHardware(12, {4, 0, 9, 9, 0, 0, 0, 0});
+    spec.setHardwareEntry(9, {2, 0, 0, 0, 0, 0, 0, 0});
+    spec.setHardwareEntry(10, {1, 3, 0, 0, 0, 0, 1, 0});
+    spec.setHardwareEntry(12, {4, 0, 9, 9, 0, 0, 0, 0});
     struct Case {
         const char* what;
         int32_t kind;
@@ -186,7 +186,7 @@ TEST_F(Gathered, AreaRowsCountSheetsOfTheClassEntry)
         SCOPED_TRACE(c.what);
         UnitSystemGuard units(c.metric);
         matList list;
-        list.addAreaSpecRows(&floor(0), c.kind, c.area);
+        list.addAreaSpecRows(floor(0), c.kind, c.area);
         std::vector<std::pair<int32_t, int32_t>> got;
         for (const matRecord* row : rowsOf(list, c.kind)) {
             got.emplace_back(row->getItemNumber(), row->getCount());
@@ -195,7 +195,7 @@ TEST_F(Gathered, AreaRowsCountSheetsOfTheClassEntry)
         EXPECT_EQ(list.rowCount(), c.items.size());
     }
     matList list;
-    list.addAreaSpecRows(&floor(0), 7, 9216.0);
+    list.addAreaSpecRows(floor(0), 7, 9216.0);
     EXPECT_EQ(findItem(list, kWallCategory, 25)->getDescription(), "Wall Nails");
     EXPECT_EQ(findItem(list, kWallCategory, 27)->getUnitType(), 5);
     EXPECT_EQ(findItem(list, kWallCategory, 25)->getUnitType(), 0);
@@ -206,14 +206,16 @@ TEST_F(Gathered, AreaRowsNeedTheSettingsAndTheHardwareTable)
     {
         ReportWatch watch;
         matList list;
-        list.addAreaSpecRows(&floor(0), 5, 4608.0);
+        list.addAreaSpecRows(floor(0), 5, 4608.0);
         EXPECT_EQ(watch.count("gen->wallSpec != NULL"), 1);
         EXPECT_EQ(list.rowCount(), 0u);
     }
     {
+        Document bare;
+        bare.setFloorPlan(0, std::make_unique<plan>(&bare));
         ReportWatch watch;
         matList list;
-        list.addAreaSpecRows(nullptr, 5, 4608.0);
+        list.addAreaSpecRows(*bare.getFloorPlan(0), 5, 4608.0);
         EXPECT_EQ(watch.count("gen != NULL"), 1);
         EXPECT_EQ(list.rowCount(), 0u);
     }
