@@ -1,6 +1,6 @@
 // The rows gathered from the roofs and the floors of a document: roof
-// coverings, sheathing, roof edges, the rows of the roof settings, and the
-// insulation and area rows of each floor.
+// coverings, sheathing and roof edges, and the insulation and area rows of
+// each floor.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -8,7 +8,6 @@
 #include "document/Document.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
-#include "foundation/StrUtils.h"
 #include "foundation/Units.h"
 #include "foundation/VixUtil.h"
 #include "materials/matDesc.h"

@@ -1,6 +1,5 @@
-// The rows gathered from walls and rooms: fastenings per area of floors,
-// walls and roofs, the objects set into and placed against a wall, and the
-// wall surfaces around a room.
+// The rows gathered from walls and rooms: the objects set into and placed
+// against a wall, and the wall surfaces around a room.
 #include <algorithm>
 #include <cmath>
 #include <vector>
