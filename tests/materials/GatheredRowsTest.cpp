@@ -3,6 +3,7 @@
 // insulation rows of a floor, countertops, slabs and foundations. Every
 // expected count is worked out by hand from the sizes the test sets.
 #include <memory>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -558,6 +559,48 @@ TEST_F(Gathered, MetricRoofsCountSquareMetresAndTakeTheFramingAsItIs)
     EXPECT_EQ(countOf(list, kRoof, 100), 288);
     EXPECT_EQ(sizeOf(list, kRoof, 190), "140 by 40") << "the second value first";
     EXPECT_EQ(sizeOf(list, kRoof, 200), "190 by 40");
+}
+
+// A roof plane that counts a row of its own.
+class ListedPlane : public Roof {
+public:
+    explicit ListedPlane(int32_t item) : mItem(item) {}
+    void addMaterialListItems(matList& list) override { addProbeRow(list, mItem); }
+
+private:
+    int32_t mItem;
+};
+
+TEST_F(Gathered, RoofPlanesOutOfTheAreasAndPlanesWithRowsOfTheirOwn)
+{
+    defaults().ensureWallFrameSpec();
+    // Counted: 144 square feet on floor 0 and 16 on floor 1, each listed.
+    for (const auto& [n, item, x0] : {std::tuple{0, 301, 0.0}, std::tuple{1, 302, 0.0}}) {
+        auto* plane = new ListedPlane(item);
+        plane->setFromPoints(rectangle(x0, 0, x0 + (n == 0 ? 144 : 48), n == 0 ? 144 : 48), false, true);
+        plane->setListed(true);
+        floor(n).getPicture().addObject(plane);
+    }
+    // Flagged out of the areas, and an open plane: neither counts its area,
+    // and the open one adds no rows of its own.
+    for (const uint32_t flags : {Roof::kNotCounted, Roof::kNotCountedSecond}) {
+        Roof* out = addRoofPlane(floor(1), rectangle(300, 0, 444, 144), -32768, 0.0);
+        out->setRoofFlags(flags);
+    }
+    auto* open = new ListedPlane(303);
+    open->setFromPoints(rectangle(600, 0, 744, 144), false, false);
+    open->setListed(true);
+    floor(1).getPicture().addObject(open);
+    auto* unlisted = new ListedPlane(304);
+    unlisted->setFromPoints(rectangle(800, 0, 944, 144), false, true);
+    floor(1).getPicture().addObject(unlisted);
+
+    matList list(matColumnSet::reportDefaults(), &mDocument, false);
+    list.addRoofRows(&floor(1));
+    // 144 + 16 + the unlisted 144 square feet (an open outline still has
+    // edges: its area counts); planes with rows add theirs in floor order.
+    EXPECT_EQ(countOf(list, kRoof, 100), 144 + 16 + 144 + 144);
+    EXPECT_EQ(probeItems(list), (std::vector<int32_t>{301, 302}));
 }
 
 TEST_F(Gathered, RoofSettingsRows)
