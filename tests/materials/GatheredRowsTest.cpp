@@ -2,6 +2,7 @@
 // wall, the wall surfaces of a room, roof coverings and edges, the area and
 // insulation rows of a floor, countertops, slabs and foundations. Every
 // expected count is worked out by hand from the sizes the test sets.
+#include <filesystem>
 #include <memory>
 #include <tuple>
 #include <string>
@@ -20,6 +21,7 @@
 #include "common/TestSupport.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
+#include "document/pictIO.h"
 #include "document/plan.h"
 #include "electrical/Electrical.h"
 #include "foundation/Units.h"
@@ -954,8 +956,15 @@ TEST_F(Gathered, ASmallPlanCalculatesToItsRows)
 
     matExportOptions options;
     options.noHeader = true;
+    const auto path = testing_support::makeTempFolder("gathered-plan") / "plan.TXT";
+    testing_support::writeFile(path, "");
+    pictIO output;
+    ASSERT_GE(output.open(path.string(), 1), 0);
+    ASSERT_TRUE(list.writeText(&output, options));
+    output.close();
     bool complete = false;
-    const std::vector<std::vector<std::string>> lines = exportLines(list.exportText(options), complete);
+    const std::vector<std::vector<std::string>> lines = exportLines(testing_support::readFile(path), complete);
+    std::filesystem::remove_all(path.parent_path());
     ASSERT_TRUE(complete);
     // ID, floor, size and description of each line, in category order; the
     // counts and units as the rows hold them.
