@@ -1,5 +1,7 @@
 #include "cabinets/CounterTop.h"
 
+#include "materials/matList.h"
+
 void CounterTop::addCutOut(const std::vector<Location2>& outline)
 {
     if (isContained() || outline.size() < 3) {
@@ -31,4 +33,20 @@ void CounterTop::clearCutOuts()
         }
         loop = following;
     }
+}
+
+void CounterTop::setEdgeFlags(int32_t edge, uint8_t flags)
+{
+    if (edge < 0) {
+        return;
+    }
+    if (static_cast<size_t>(edge) >= mEdgeFlags.size()) {
+        mEdgeFlags.resize(static_cast<size_t>(edge) + 1, 0);
+    }
+    mEdgeFlags[size_t(edge)] = flags;
+}
+
+void CounterTop::addMaterialListItems(matList& list)
+{
+    list.addCountertopRows(*this);
 }

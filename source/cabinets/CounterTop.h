@@ -32,8 +32,23 @@ public:
     bool isCutOut() const { return mCutOut; }
     bool skipWhenWritten() const override { return mCutOut; }
 
+    // --- Edges -------------------------------------------------------------------
+    // Flags of an edge by its slot: a backsplash runs along it, or it has no
+    // finished edge (a side against a wall or another top).
+    static constexpr uint8_t kBacksplashEdge = 0x08;
+    static constexpr uint8_t kUnfinishedEdge = 0x10;
+    uint8_t getEdgeFlags(int32_t edge) const
+    {
+        return edge >= 0 && static_cast<size_t>(edge) < mEdgeFlags.size() ? mEdgeFlags[size_t(edge)] : 0;
+    }
+    void setEdgeFlags(int32_t edge, uint8_t flags);
+
+    // Counts the top's surface, its edge and its backsplash.
+    void addMaterialListItems(matList& list) override;
+
 private:
     uint8_t mFitOptions = 0;
     int32_t mCabinetIndex = -1;
     bool mCutOut = false;
+    std::vector<uint8_t> mEdgeFlags;
 };

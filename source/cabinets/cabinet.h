@@ -102,6 +102,9 @@ public:
     // The thickness of the cabinet's own counter top (integer length steps).
     int32_t getCounterTopThickness() const { return mCounterTopThickness; }
     void setCounterTopThickness(int32_t thickness) { mCounterTopThickness = thickness; }
+    // The material of the cabinet's counter top; 0x8000 while it is unset.
+    int16_t getCounterTopMaterial() const { return mCounterTopMaterial; }
+    void setCounterTopMaterial(int16_t number) { mCounterTopMaterial = number; }
     // Whether a counter top may sit on the cabinet: base cabinets.
     virtual bool takesCounterTop() const { return mKind == 0; }
     // The cabinet's plan box, corner by corner.
@@ -154,6 +157,7 @@ private:
     baseSymbol* mLibrarySymbol = nullptr;
     uint16_t mCabinetFlags = 0;
     int32_t mCounterTopThickness = 0;
+    int16_t mCounterTopMaterial = static_cast<int16_t>(0x8000);
     std::array<lobject*, ALLSIDES> mNearWalls{};
     std::array<int16_t, ALLSIDES> mFacingSides{};
 };

@@ -10,7 +10,17 @@ public:
     explicit PolyLineSolid(bool withVerticalPolyLine) : mWithVerticalPolyLine(withVerticalPolyLine) {}
 
     bool hasVerticalPolyLine() const { return mWithVerticalPolyLine; }
+    // A solid swept along a path stands where its path does.
+    bool hasPath() const { return mHasPath; }
+    const Location2& getPathPosition() const { return mPathPosition; }
+    void setPathPosition(const Location2& position)
+    {
+        mPathPosition = position;
+        mHasPath = true;
+    }
 
 private:
     bool mWithVerticalPolyLine;
+    bool mHasPath = false;
+    Location2 mPathPosition;
 };

@@ -38,8 +38,8 @@ constexpr int32_t kRoofOldMaterial = 5;
 constexpr int32_t kRoofMaterialA = 9;
 constexpr int32_t kRoofMaterialB = 10;
 // The wall heights whose difference leaves the room an opening may fill.
-constexpr int32_t kWallTopHeight = 1;
-constexpr int32_t kWallBaseHeight = 2;
+constexpr int32_t kWallTopHeight = WallHeightSegment::kTop;
+constexpr int32_t kWallBaseHeight = WallHeightSegment::kBase;
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "cabinets/cabinet.h"
+#include "cad/Slab.h"
 #include "cad/picture.h"
 #include "document/Document.h"
 #include "document/DocumentViews.h"
@@ -90,10 +91,20 @@ void matList::collectPlan()
     const ValueGuard floorNumber([savedFloor] { setCollectingFloor(savedFloor); });
     setCollectingFloor(floorPlan->getFloorNumber());
 
-    addRowsOfArray(*this, floorPlan->getWalls());
+    auto walls = floorPlan->getWalls().objects();
+    while (Wall* wall = walls.next()) {
+        addWallRows(*wall, std::nullopt, 4);
+    }
     addRowsOfVector(*this, floorPlan->getElectricals());
     addRowsOfArray(*this, floorPlan->getCabinets());
-    // Stair sections and landings of the floor's picture.
+    // The solids of the floor's picture (slabs among them), then its stair
+    // sections and landings.
+    auto solids = floorPlan->getPicture().getObjectList().objects();
+    while (lobject* object = solids.next()) {
+        if (dynamic_cast<Slab*>(object) != nullptr) {
+            object->addMaterials(*this);
+        }
+    }
     auto pictureObjects = floorPlan->getPicture().getObjectList().objects();
     while (lobject* object = pictureObjects.next()) {
         const int16_t type = object->getRecordType();
@@ -101,6 +112,11 @@ void matList::collectPlan()
             object->addMaterials(*this);
         }
     }
+    // Rows of the floor as a whole; the roofs are counted with floor 1.
+    if (floorPlan->getFloorNumber() == 1) {
+        addRoofRows(floorPlan);
+    }
+    addFloorGeneralRows(floorPlan, floorPlan->getFloorNumber());
     floorPlan->rebuildRooms(kVersionNewest);
     addRowsOfVector(*this, floorPlan->getAnnotationList());
     addRowsOfVector(*this, floorPlan->getFreeObjects());

@@ -9,11 +9,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "materials/matRecord.h"
 
+class CounterTop;
 class Document;
+class Slab;
+class Wall;
+class foundation;
+class room;
 class baseIOStream;
 class TovelView;
 class basePlan;
@@ -139,6 +145,36 @@ public:
                       double depth, const std::string& name);
     // The row that stands for a material that cannot be found; reported.
     int addUnknownMaterialRow(int32_t category, int32_t itemNumber, double amount, const std::string& name);
+
+    // --- Rows computed from the building ---------------------------------------
+    // Lengths are in base units, areas in square base units. The countertop
+    // and slab rows need the plan being collected and do nothing without it.
+    // The surface row and the two edge rows of a countertop.
+    void addCountertopRows(const CounterTop& top);
+    // The concrete or surface rows of a slab, its footing and its pieces.
+    void addSlabRows(const Slab& slab);
+    // The rows of a wall and of what is set into it and placed against it,
+    // within a range of places along the wall (or all of it), on side 0, 1
+    // or both (4, which also counts the wall itself).
+    void addWallRows(Wall& wall, std::optional<std::pair<double, double>> range, int16_t side);
+    void addWallOpenings(Wall& wall, std::optional<std::pair<double, double>> range);
+    // The wall surface rows of a room.
+    void addRoomRows(room& counted);
+    // The roof covering, sheathing and roof edge rows of the document, and
+    // the rows of the planes themselves (collected with floor 1).
+    void addRoofRows(const basePlan* plan);
+    // The insulation and area rows of a floor.
+    void addFloorGeneralRows(const basePlan* plan, int16_t floor);
+    // Foundation rows: the footing forms along a length and the concrete of
+    // a footing.
+    void addFootingLengthRow(double length);
+    void addFootingRow(const foundation& footing, double length, double width, double depth);
+    // Area fastening rows (kind 5 floors, 7 walls, 9 roofs), the slab
+    // volume row and one row of the roof parameters.
+    void addAreaSpecRows(const basePlan& floorPlan, int32_t kind, double area);
+    void addSlabVolumeRow(double area, double volume);
+    void addRoofParmRow(int32_t itemNumber, int32_t variant, double amount);
+
     // Counts the list afresh from the plan's floor, or from every floor of
     // the document, and hands it to its window.
     void calculate(TovelView* view, basePlan* target, wxWindow* parent, bool allFloors);

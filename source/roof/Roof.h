@@ -38,7 +38,44 @@ public:
     uint32_t getStateFlags() const { return mStateFlags; }
     void setStateFlags(uint32_t flags) { mStateFlags = flags; }
 
+    // --- What the materials list reads --------------------------------------------
+    // Planes flagged so stay out of the roof areas of the list.
+    static constexpr uint32_t kNotCounted = 0x1;
+    static constexpr uint32_t kNotCountedSecond = 0x4000;
+    // The plane's pitch (radians from the horizontal).
+    double getPitch() const { return mPitch; }
+    void setPitch(double radians) { mPitch = radians; }
+    // The lengths (base units) of the plane's edges of the two edge kinds the
+    // list counts (ridges and hips, valleys).
+    double getEdgeLength(int kind) const { return kind == 0 || kind == 1 ? mEdgeLengths[kind] : 0.0; }
+    void setEdgeLength(int kind, double length)
+    {
+        if (kind == 0 || kind == 1) {
+            mEdgeLengths[kind] = length;
+        }
+    }
+    // The plane's covering material (part 0); 0x8000 for none of its own.
+    int16_t getMaterialNumber(int32_t part) const override
+    {
+        return part == 0 ? mMaterialNumber : lobject::getMaterialNumber(part);
+    }
+    void setMaterialNumber(int32_t part, int16_t number) override
+    {
+        if (part == 0) {
+            mMaterialNumber = number;
+        } else {
+            lobject::setMaterialNumber(part, number);
+        }
+    }
+    // Whether the plane adds rows of its own to the list.
+    bool isListed() const { return mListed; }
+    void setListed(bool on) { mListed = on; }
+
 private:
+    double mPitch = 0.0;
+    double mEdgeLengths[2] = {0.0, 0.0};
+    int16_t mMaterialNumber = static_cast<int16_t>(0x8000);
+    bool mListed = false;
     uint32_t mRoofFlags = 0;
     uint32_t mStateFlags = 0;
     double mElevation = 0.0;

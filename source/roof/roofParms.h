@@ -2,6 +2,7 @@
 // The roof settings of a document.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "document/StepTrace.h"
 #include "model/PendingObject.h"
@@ -51,6 +52,30 @@ public:
     static int16_t getDefaultMaterialNumber(const genPlanInfo* defaults, int32_t index);
     using lobject::getDefaultMaterialNumber;
 
+    // --- Values the materials list reads -------------------------------------------
+    // What the roof model works out for the list; not part of the stored
+    // form yet.
+    struct MaterialListValues {
+        // The framing record of the two roof edge kinds: four sizes (base
+        // units), those of the first kind at 0 and 1, of the second at 2 and 3.
+        std::array<double, 4> edgeFraming{};
+        // Per floor, two lengths (length steps) of the insulation rows; and
+        // one for the whole building.
+        std::vector<std::array<double, 2>> floorLengths;
+        double totalLength = 0.0;
+        // The two tables of areas (square base units) per floor and the
+        // total of the first.
+        std::vector<double> floorAreas;
+        std::vector<double> secondFloorAreas;
+        double totalArea = 0.0;
+        // Footing slabs: the size their footing row shows (length steps) and
+        // the count per length of outline.
+        double footingSize = 0.0;
+        double footingCount = 0.0;
+    };
+    const MaterialListValues& getMaterialListValues() const { return mListValues; }
+    MaterialListValues& getMaterialListValues() { return mListValues; }
+
     // --- Deck footings and posts --------------------------------------------------
     // The framing settings of deck posts and their footings, in integer
     // units unless said otherwise. They are not part of the stored form yet.
@@ -98,6 +123,7 @@ public:
 private:
     uint32_t mFlagWord = 0;
     uint8_t mSwitchByte = 0;
+    MaterialListValues mListValues;
     int32_t mFloorEntryCount = 0;
     std::array<int16_t, kMaterialCount> mMaterials;
     DeckPostSettings mDeckPosts;

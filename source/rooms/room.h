@@ -135,7 +135,28 @@ public:
     // metric documents) and at least half of it along the face.
     void attachCabinetsToWalls();
 
+    // --- What the materials list reads ------------------------------------------
+    // The material of the room's walls; -32768 when it has none of its own.
+    int16_t getWallMaterial() const { return mWallMaterial; }
+    void setWallMaterial(int16_t number) { mWallMaterial = number; }
+    // The room's stored area (counted area units, tenths of them in metric
+    // units), kept from its outline while the area flag is set.
+    bool hasAreaFlag() const { return mAreaFlag; }
+    void setAreaFlag(bool on) { mAreaFlag = on; }
+    double getStoredArea() const { return mStoredArea; }
+    void refreshArea();
+    // The room as its walls bound it when its railings are left out: null
+    // when the room itself is that room (it has no railing, or fewer than
+    // three other wall sides); else a new room of the other wall sides,
+    // which the caller owns.
+    std::unique_ptr<room> outlineWithoutRailings() const;
+    // Adds the rows of the surfaces of the room's walls.
+    void addMaterialListItems(matList& list) override;
+
 private:
+    int16_t mWallMaterial = static_cast<int16_t>(-32768);
+    bool mAreaFlag = false;
+    double mStoredArea = 0.0;
     uint32_t mKindBits = 0;
     uint32_t mRoomFlags = 0;
     int16_t mFloorKind = 0;

@@ -6,6 +6,7 @@
 
 #include "cabinets/cabinet.h"
 #include "document/plan.h"
+#include "electrical/Electrical.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "wall/WallVertex.h"
@@ -232,6 +233,31 @@ Wall* Wall::findUnderPoint(plan& floor, const Location2& point, double distance,
         }
     }
     return nullptr;
+}
+
+bool Wall::getMountedPlace(const lobject& object, int16_t& side, double& along)
+{
+    const auto* mounted = dynamic_cast<const Electrical*>(&object);
+    if (mounted == nullptr) {
+        return false;
+    }
+    side = mounted->getWallSide() != 0 ? 1 : 0;
+    along = mounted->getStoredPosition().x;
+    return true;
+}
+
+double Wall::sideSurfaceArea(int16_t, int32_t, double from, double to) const
+{
+    // The heights change linearly along the wall, so the mean height over
+    // the stretch is the height at its middle.
+    const Location2 middle = getPointAlong((from + to) / 2.0);
+    bool failed = false;
+    const double top = getHeightAt(middle, WallHeightSegment::kTop, 0, failed);
+    if (failed) {
+        return 0.0;
+    }
+    const double base = getHeightAt(middle, WallHeightSegment::kBase, 0, failed);
+    return std::fabs(to - from) * std::max(top - (failed ? 0.0 : base), 0.0);
 }
 
 double Wall::getHeightAt(const Location2& point, int32_t kind, int32_t, bool& failed) const

@@ -47,6 +47,10 @@ public:
     // The objects placed on the wall; the wall owns them.
     std::vector<lobject*>& getMountedObjects() { return mMounted; }
     const std::vector<lobject*>& getMountedObjects() const { return mMounted; }
+    // Where an object placed on the wall sits: the side it belongs to (0 or
+    // 1) and its distance along the wall from the start; false for an
+    // object that keeps no place on a wall.
+    static bool getMountedPlace(const lobject& object, int16_t& side, double& along);
 
     // The wall's reference line, from its start to its end.
     const pvector& getReferenceLine() const { return mReferenceLine; }
@@ -63,6 +67,11 @@ public:
     // the answer is 0.
     double getHeightAt(const Location2& point, int32_t kind, int32_t surface, bool& failed) const;
     double getThickness() const { return mThickness; }
+    // The area (square base units) of the wall's surface on a side between
+    // two places along it: the length between them times the wall's mean
+    // height there (its top above its base; heights run straight between
+    // the ends of their stretch). 0 without a top height.
+    double sideSurfaceArea(int16_t side, int32_t part, double from, double to) const;
     // The signed distance of a point from the reference line, positive to
     // its left.
     double getSignedDistance(const Location2& point) const;

@@ -5,7 +5,10 @@
 
 class WallHeightSegment {
 public:
-    // The kind of a pony wall's split height.
+    // The kinds of the wall's top and base heights, and of a pony wall's
+    // split height.
+    static constexpr int32_t kTop = 1;
+    static constexpr int32_t kBase = 2;
     static constexpr int32_t kPonySplit = 5;
 
     WallHeightSegment() = default;

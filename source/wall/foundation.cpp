@@ -20,11 +20,15 @@ foundation::foundation()
 {
 }
 
-foundation* getDefaultFoundation(const basePlan* plan)
+foundation* findDefaultFoundation(const basePlan* plan)
 {
     genPlanInfo* info = plan != nullptr ? plan->getGenInfo() : nullptr;
-    foundation* found =
-        info != nullptr ? dynamic_cast<foundation*>(info->getDefaultObject(kDefaultFoundationSlot)) : nullptr;
+    return info != nullptr ? dynamic_cast<foundation*>(info->getDefaultObject(kDefaultFoundationSlot)) : nullptr;
+}
+
+foundation* getDefaultFoundation(const basePlan* plan)
+{
+    foundation* found = findDefaultFoundation(plan);
     if (found == nullptr) {
         getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "found != NULL");
     }

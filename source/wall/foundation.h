@@ -35,3 +35,5 @@ private:
 // The foundation settings of the plan's document; a failed check and null
 // when the plan has no defaults or they hold no foundation.
 foundation* getDefaultFoundation(const basePlan* plan);
+// The same without the check, for callers to whom none is an answer.
+foundation* findDefaultFoundation(const basePlan* plan);

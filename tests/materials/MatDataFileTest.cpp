@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/MatDataFolder.h"
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
 #include "foundation/StrUtils.h"
@@ -58,36 +59,12 @@ const char* const kFixture = "UNITTEXT\n"
                              "1\n"
                              "9 Siding\n";
 
-// The program's data folder moved to a folder holding the fixture for the
-// lifetime of the guard.
-class DataFolderGuard {
-public:
-    explicit DataFolderGuard(const std::string& text) : mOld(getProgramFolder())
-    {
-        mFolder = testing_support::makeTempFolder("material-data");
-        testing_support::writeFile(mFolder / "material.dat", text);
-        setProgramFolder(mFolder.string());
-    }
-    ~DataFolderGuard()
-    {
-        setProgramFolder(mOld);
-        std::error_code error;
-        std::filesystem::remove_all(mFolder, error);
-    }
-    DataFolderGuard(const DataFolderGuard&) = delete;
-    DataFolderGuard& operator=(const DataFolderGuard&) = delete;
-
-private:
-    std::string mOld;
-    std::filesystem::path mFolder;
-};
-
 class MatDataFile : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(MatMgr::getDataFileUses(), 0); }
     void TearDown() override { EXPECT_EQ(MatMgr::getDataFileUses(), 0); }
 
-    DataFolderGuard mData{kFixture};
+    testing_support::DataFolderGuard mData{kFixture};
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ExportLines.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
@@ -190,24 +191,9 @@ TEST_F(Calculation, TheCalculatedListExportsItsRows)
 
     matExportOptions options;
     options.noHeader = true;
-    std::vector<std::vector<std::string>> lines;
-    const std::string text = list.exportText(options);
-    size_t start = 0;
-    for (size_t end = text.find("\r\n"); end != std::string::npos; end = text.find("\r\n", start)) {
-        std::vector<std::string> fields;
-        std::string line = text.substr(start, end - start);
-        for (size_t from = 0;;) {
-            const size_t tab = line.find('\t', from);
-            fields.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
-            if (tab == std::string::npos) {
-                break;
-            }
-            from = tab + 1;
-        }
-        lines.push_back(fields);
-        start = end + 2;
-    }
-    ASSERT_EQ(start, text.size());
+    bool complete = false;
+    const std::vector<std::vector<std::string>> lines = exportLines(list.exportText(options), complete);
+    ASSERT_TRUE(complete);
     ASSERT_EQ(lines.size(), 3u);
     // ID, floor, size, description, count and unit, in category order: the
     // 12 quarter sheets show as 3 sheets, the area in its decimal form.

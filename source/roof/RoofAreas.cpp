@@ -1,0 +1,84 @@
+// The roof model's answers to the materials list.
+#include "roof/RoofAreas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "cad/picture.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "materials/matList.h"
+#include "roof/Roof.h"
+#include "roof/roofParms.h"
+
+namespace {
+
+// Planes this steep are walls rather than roofs.
+constexpr double kSteepestCountedPitch = 89.9 * std::numbers::pi / 180.0;
+constexpr int16_t kNoMaterial = static_cast<int16_t>(-32768);
+
+} // namespace
+
+RoofPlaneIterator::RoofPlaneIterator(Document& document, int32_t floor)
+    : mDocument(document), mFloor(floor < 0 ? 0 : floor), mLastFloor(floor < 0 ? document.getFloorCount() - 1 : floor)
+{
+}
+
+Roof* RoofPlaneIterator::next()
+{
+    for (; mFloor <= mLastFloor; ++mFloor, mIndex = 0) {
+        plan* floorPlan = mDocument.getFloorPlan(mFloor);
+        if (floorPlan == nullptr) {
+            continue;
+        }
+        const auto& objects = floorPlan->getPicture().getObjectList();
+        while (mIndex < objects.size()) {
+            if (auto* plane = dynamic_cast<Roof*>(objects.getAt(mIndex++))) {
+                return plane;
+            }
+        }
+    }
+    return nullptr;
+}
+
+int32_t roofAreasByMaterial(const matList& list, Document& document, RoofEdgeTotals& edges,
+                            std::vector<double>& areas, std::vector<int16_t>& materials)
+{
+    edges = RoofEdgeTotals{};
+    areas.assign(1, 0.0);
+    materials.assign(1, kNoMaterial);
+    RoofPlaneIterator planes(document, -1);
+    while (Roof* plane = planes.next()) {
+        if (!plane->isIncluded(list) || (plane->getRoofFlags() & (Roof::kNotCounted | Roof::kNotCountedSecond)) != 0 ||
+            plane->numEdges() == 0 || !(plane->getPitch() < kSteepestCountedPitch)) {
+            continue;
+        }
+        const int16_t material = plane->getMaterialNumber(0);
+        auto slot = std::find(materials.begin(), materials.end(), material);
+        size_t index = 0;
+        if (slot != materials.end()) {
+            index = static_cast<size_t>(slot - materials.begin());
+        } else if (materials.size() < static_cast<size_t>(kRoofMaterialSlots)) {
+            index = materials.size();
+            materials.push_back(material);
+            areas.push_back(0.0);
+        }
+        areas[index] += std::fabs(plane->getArea()) / std::cos(plane->getPitch());
+        edges.lengths[0] += plane->getEdgeLength(0);
+        edges.lengths[1] += plane->getEdgeLength(1);
+    }
+    return static_cast<int32_t>(materials.size());
+}
+
+void floorAreaTable(Document& document, std::vector<double>& areas, double& total)
+{
+    const roofParms::MaterialListValues& values = document.getRoofParms().getMaterialListValues();
+    areas = values.floorAreas;
+    total = values.totalArea;
+}
+
+void secondFloorAreaTable(Document& document, std::vector<double>& areas)
+{
+    areas = document.getRoofParms().getMaterialListValues().secondFloorAreas;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// What the roof model tells the materials list: the roof areas by covering
+// material, the lengths of the counted roof edges, the planes of a document
+// floor by floor, and the tables of areas per floor.
+#include <cstdint>
+#include <vector>
+
+class Document;
+class Roof;
+class matList;
+
+// The roof edges of the counted planes, totalled by kind (base units).
+struct RoofEdgeTotals {
+    double lengths[2] = {0.0, 0.0};
+};
+
+// At most this many materials are told apart; the slot of no material (the
+// first) takes the planes of any further one.
+constexpr int32_t kRoofMaterialSlots = 20;
+
+// Every roof plane of the document that takes part in the list, is not
+// flagged out of it, has an outline and is sloped less than 89.9 degrees
+// adds its sloped area (its plan area over the cosine of its pitch) to the
+// slot of its covering material and its edges to the totals. Answers the
+// number of slots; areas and materials receive one value a slot.
+int32_t roofAreasByMaterial(const matList& list, Document& document, RoofEdgeTotals& edges,
+                            std::vector<double>& areas, std::vector<int16_t>& materials);
+
+// The first table of areas per floor and its total, and the second table.
+void floorAreaTable(Document& document, std::vector<double>& areas, double& total);
+void secondFloorAreaTable(Document& document, std::vector<double>& areas);
+
+// The roof planes of one floor (or of every floor for -1), floor by floor
+// and in each floor's object order.
+class RoofPlaneIterator {
+public:
+    RoofPlaneIterator(Document& document, int32_t floor);
+    // The next plane; null at the end.
+    Roof* next();
+
+private:
+    Document& mDocument;
+    int32_t mFloor;
+    int32_t mLastFloor;
+    int32_t mIndex = 0;
+};

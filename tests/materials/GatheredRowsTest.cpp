@@ -1,0 +1,1001 @@
+// Rows computed from the building: fastenings per area, the objects of a
+// wall, the wall surfaces of a room, roof coverings and edges, the area and
+// insulation rows of a floor, countertops, slabs and foundations. Every
+// expected count is worked out by hand from the sizes the test sets.
+#include <filesystem>
+#include <memory>
+#include <tuple>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ExportLines.h"
+#include "cabinets/CounterTop.h"
+#include "cabinets/cabinet.h"
+#include "cad/PolyLineSolid.h"
+#include "cad/Slab.h"
+#include "cad/picture.h"
+#include "common/MatDataFolder.h"
+#include "common/ReportWatch.h"
+#include "common/TestSupport.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/pictIO.h"
+#include "document/plan.h"
+#include "electrical/Electrical.h"
+#include "foundation/Units.h"
+#include "materials/MatMgr.h"
+#include "materials/matDesc.h"
+#include "materials/matLumberSize.h"
+#include "materials/matList.h"
+#include "materials/matRecord.h"
+#include "openings/opening.h"
+#include "roof/Roof.h"
+#include "roof/roofParms.h"
+#include "rooms/RoomWallSide.h"
+#include "rooms/room.h"
+#include "shell/AppPaths.h"
+#include "wall/Wall.h"
+#include "wall/WallVertex.h"
+#include "wall/foundation.h"
+#include "wall/wallFrameSpec.h"
+
+using testing_support::DataFolderGuard;
+using testing_support::ReportWatch;
+
+namespace {
+
+constexpr int32_t kGeneral = 0;
+constexpr int32_t kFoundation = 3;
+constexpr int32_t kSubfloor = 5;
+constexpr int32_t kWallCategory = 7;
+constexpr int32_t kExterior = 8;
+constexpr int32_t kRoof = 9;
+constexpr int32_t kInsulation = 10;
+constexpr int32_t kCabinets = 15;
+constexpr int32_t kInterior = 16;
+constexpr double kFoot = 12.0;
+
+// The entries the gatherers read, with texts that tell them apart.
+constexpr const char* kEntries = "\n"
+                                 "ITEM\nGN\n3\n540 Floor Area\n640 Living Area\n740 Ceiling Area\n"
+                                 "ITEM\nFO\n7\n40 Footing,%s x %s,%s by %s\n70 Forms\n80 Slab,%s sq ft,%s sq m\n"
+                                 "150 Pad\n180 Slab Surface\n190 Solid Surface\n230 Rebar,%s bar,%s mm bar\n"
+                                 "ITEM\nIN\n3\n140 Floor Batts,%s/%s/%s\n160 Attic Batts,%s/%s/%s\n"
+                                 "180 Under Batts,%s/%s/%s\n"
+                                 "ITEM\nS\n5\n10 Wall Sheathing,4'x8'\n25 Wall Nails\n26 Wall Screws\n27 Wall Wrap\n"
+                                 "40 Drywall\n"
+                                 "ITEM\nSF\n3\n25 Floor Nails\n26 Floor Screws\n27 Floor Glue\n"
+                                 "ITEM\nR\n8\n25 Roof Nails\n26 Roof Screws\n27 Roof Felt\n100 Shingles\n"
+                                 "120 Roof Sheathing,4'x8',1220x2440\n190 Ridge,%dx%d,%d by %d\n"
+                                 "200 Valley,%dx%d,%d by %d\n201 Valley Flashing,24 ga\n"
+                                 "ITEM\nC\n6\n150 Edge\n154 Kitchen Edge\n160 Splash\n164 Kitchen Splash\n"
+                                 "151 Bath Edge\n161 Bath Splash\n";
+
+// The program's own named lists (the size formats of the surface rows)
+// followed by the entries above.
+std::string fixtureText()
+{
+    const std::string program = testing_support::readFile(getProgramDataFolder() + "/material.dat");
+    return program.substr(0, program.find("\nITEM\n")) + kEntries;
+}
+
+std::vector<const matRecord*> rowsOf(const matList& list, int32_t category)
+{
+    std::vector<const matRecord*> rows;
+    for (const matRecord& row : list.rows(category)) {
+        rows.push_back(&row);
+    }
+    return rows;
+}
+
+const matRecord* findItem(const matList& list, int32_t category, int32_t item)
+{
+    for (const matRecord& row : list.rows(category)) {
+        if (row.getItemNumber() == item) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+int32_t countOf(const matList& list, int32_t category, int32_t item)
+{
+    const matRecord* row = findItem(list, category, item);
+    return row != nullptr ? row->getCount() : 0;
+}
+
+std::string sizeOf(const matList& list, int32_t category, int32_t item)
+{
+    const matRecord* row = findItem(list, category, item);
+    return row != nullptr ? row->getSize() : "(no row)";
+}
+
+std::vector<Location2> rectangle(double x0, double y0, double x1, double y1)
+{
+    return {Location2(x0, y0), Location2(x1, y0), Location2(x1, y1), Location2(x0, y1)};
+}
+
+// A document of two floors (0 and 1) with defaults and a data file of the
+// test's entries.
+class Gathered : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(MatMgr::getDataFileUses(), 0);
+        mDocument.setGenInfo(std::make_unique<genPlanInfo>(&mDocument));
+        for (int32_t floor = 0; floor < 2; ++floor) {
+            mDocument.setFloorPlan(floor, std::make_unique<plan>(&mDocument));
+        }
+        forgetSurfaceSizeFormats();
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(MatMgr::getDataFileUses(), 0);
+        forgetSurfaceSizeFormats();
+    }
+
+    plan& floor(int32_t n) { return *mDocument.getFloorPlan(n); }
+    genPlanInfo& defaults() { return *mDocument.getGenInfo(); }
+    int16_t addMaterial(const std::string& name, uint8_t type)
+    {
+        auto material = std::make_shared<matDesc>();
+        material->setName(name);
+        material->setMaterialType(type);
+        return defaults().addMatDesc(material);
+    }
+    // A list collecting a floor, as the calculation sets it.
+    std::unique_ptr<matList> collecting(int32_t n)
+    {
+        auto list = std::make_unique<matList>(matColumnSet::reportDefaults(), &mDocument, false);
+        list->setCollectedPlan(&floor(n));
+        return list;
+    }
+
+    std::string mFixture = fixtureText();
+    DataFolderGuard mData{mFixture};
+    Document mDocument;
+};
+
+// --- Fastenings per area -------------------------------------------------------
+
+TEST_F(Gathered, AreaRowsCountSheetsOfTheClassEntry)
+{
+    defaults().ensureWallFrameSpec();
+    wallFrameSpec& spec = *defaults().getWallFrameSpec();
+    spec.setHardwareEntry(9, {2, 0, 0, 0, 0, 0, 0, 0});
+    spec.setHardwareEntry(10, {1, 3, 0, 0, 0, 0, 1, 0});
+    spec.setHardwareEntry(12, {4, 0, 9, 9, 0, 0, 0, 0});
+    struct Case {
+        const char* what;
+        int32_t kind;
+        double area;
+        bool metric;
+        std::vector<std::pair<int32_t, int32_t>> items;
+    };
+    const std::vector<Case> cases = {
+        // One full sheet of floor, two nails a sheet; no second item.
+        {"floor", 5, 4608.0, false, {{25, 2}}},
+        // Two sheets of wall, one and three a sheet, and the wrap by area.
+        {"wall", 7, 9216.0, false, {{25, 2}, {26, 6}, {27, 64}}},
+        // 28,800 square centimetres are one metric sheet.
+        {"metric roof", 9, 28800.0, true, {{25, 4}}},
+        // Half a sheet of two nails rounds to one, a quarter of four to one.
+        {"half floor", 5, 2304.0, false, {{25, 1}}},
+        {"other kind", 6, 4608.0, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UnitSystemGuard units(c.metric);
+        matList list;
+        list.addAreaSpecRows(floor(0), c.kind, c.area);
+        std::vector<std::pair<int32_t, int32_t>> got;
+        for (const matRecord* row : rowsOf(list, c.kind)) {
+            got.emplace_back(row->getItemNumber(), row->getCount());
+        }
+        EXPECT_EQ(got, c.items);
+        EXPECT_EQ(list.rowCount(), c.items.size());
+    }
+    matList list;
+    list.addAreaSpecRows(floor(0), 7, 9216.0);
+    EXPECT_EQ(findItem(list, kWallCategory, 25)->getDescription(), "Wall Nails");
+    EXPECT_EQ(findItem(list, kWallCategory, 27)->getUnitType(), 5);
+    EXPECT_EQ(findItem(list, kWallCategory, 25)->getUnitType(), 0);
+}
+
+TEST_F(Gathered, AreaRowsNeedTheSettingsAndTheHardwareTable)
+{
+    {
+        ReportWatch watch;
+        matList list;
+        list.addAreaSpecRows(floor(0), 5, 4608.0);
+        EXPECT_EQ(watch.count("gen->wallSpec != NULL"), 1);
+        EXPECT_EQ(list.rowCount(), 0u);
+    }
+    {
+        Document bare;
+        bare.setFloorPlan(0, std::make_unique<plan>(&bare));
+        ReportWatch watch;
+        matList list;
+        list.addAreaSpecRows(*bare.getFloorPlan(0), 5, 4608.0);
+        EXPECT_EQ(watch.count("gen != NULL"), 1);
+        EXPECT_EQ(list.rowCount(), 0u);
+    }
+}
+
+// --- Walls -------------------------------------------------------------------------
+
+// A row of its own that tells which object gave it.
+void addProbeRow(matList& list, int32_t item)
+{
+    matRecord row;
+    row.setItemNumber(item);
+    row.setDescription("probe " + std::to_string(item));
+    int32_t io = 0;
+    list.addRecord(row, kGeneral, io, 1, false, false, false);
+}
+
+class ProbeWall : public Wall {
+public:
+    void addMaterialListItems(matList& list) override { addProbeRow(list, 1); }
+};
+
+class ProbeOutlet : public Electrical {
+public:
+    ProbeOutlet(int32_t item, int16_t side, double along) : Electrical(nullptr), mItem(item)
+    {
+        setWallSide(side);
+        setStoredPosition(Location2(along, 0.0));
+    }
+    void addMaterialListItems(matList& list) override { addProbeRow(list, mItem); }
+
+private:
+    int32_t mItem;
+};
+
+class ProbeOpening : public opening {
+public:
+    ProbeOpening(int32_t item, int16_t type, double along) : mItem(item), mType(type) { setPositionAlong(along); }
+    int16_t getRecordType() const override { return mType; }
+    void addMaterialListItems(matList& list) override { addProbeRow(list, mItem); }
+    lobject* clone() const override { return new ProbeOpening(*this); }
+
+private:
+    int32_t mItem;
+    int16_t mType;
+};
+
+// The items of the general rows, in the order they came.
+std::vector<int32_t> probeItems(const matList& list)
+{
+    std::vector<int32_t> items;
+    for (const matRecord& row : list.rows(kGeneral)) {
+        items.push_back(row.getItemNumber());
+    }
+    return items;
+}
+
+struct WallWithObjects {
+    WallWithObjects()
+    {
+        wall.setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
+        for (auto* outlet : {new ProbeOutlet(10, 0, 20.0), new ProbeOutlet(11, 1, 30.0), new ProbeOutlet(12, 0, 80.0)}) {
+            wall.getMountedObjects().push_back(outlet);
+        }
+        openings.push_back(std::make_unique<ProbeOpening>(20, 12, 40.0));
+        openings.push_back(std::make_unique<ProbeOpening>(21, 15, 90.0));
+        for (const auto& unit : openings) {
+            wall.getOpeningList().push_back(unit.get());
+        }
+    }
+    std::vector<std::unique_ptr<ProbeOpening>> openings;
+    ProbeWall wall;
+};
+
+TEST(WallRows, TheSideChoosesTheObjectsAndTheWholeWallAddsItself)
+{
+    struct Case {
+        int16_t side;
+        std::optional<std::pair<double, double>> range;
+        std::vector<int32_t> items;
+    };
+    const std::vector<Case> cases = {
+        {0, std::nullopt, {20, 21, 10, 12}},
+        {1, std::nullopt, {20, 21, 11}},
+        {4, std::nullopt, {1, 20, 21, 10, 11, 12}},
+        // The range keeps the objects whose place lies in it, ends included.
+        {4, std::pair{20.0, 40.0}, {1, 20, 10, 11}},
+        {0, std::pair{25.0, 90.0}, {20, 21, 12}},
+    };
+    for (const Case& c : cases) {
+        WallWithObjects w;
+        matList list;
+        list.addWallRows(w.wall, c.range, c.side);
+        EXPECT_EQ(probeItems(list), c.items) << "side " << c.side;
+        EXPECT_EQ(list.getReferenceSide(), c.side);
+        EXPECT_EQ(list.getReferenceRange(), c.range);
+    }
+}
+
+TEST(WallRows, InvisibleWallsAndRailings)
+{
+    {
+        WallWithObjects w;
+        w.wall.setInvisible(true);
+        matList list;
+        list.addWallRows(w.wall, std::nullopt, 4);
+        EXPECT_EQ(list.rowCount(), 0u);
+    }
+    {
+        // A railing counts itself only.
+        WallWithObjects w;
+        w.wall.setRailing(true);
+        matList list;
+        list.addWallRows(w.wall, std::nullopt, 4);
+        EXPECT_EQ(probeItems(list), std::vector<int32_t>{1});
+    }
+}
+
+TEST(WallRows, OpeningsInTheRangeButNeverPiersHatchesOrPlatformOpenings)
+{
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0, 0), Location2(100, 0)));
+    std::vector<std::unique_ptr<ProbeOpening>> units;
+    units.push_back(std::make_unique<ProbeOpening>(30, 12, 10.0));
+    units.push_back(std::make_unique<ProbeOpening>(31, 14, 20.0));
+    units.push_back(std::make_unique<ProbeOpening>(32, 28, 30.0));
+    units.push_back(std::make_unique<ProbeOpening>(33, 54, 35.0));
+    units.push_back(std::make_unique<ProbeOpening>(34, 15, 50.0));
+    units.push_back(std::make_unique<ProbeOpening>(35, 12, 50.001));
+    for (const auto& unit : units) {
+        wall.getOpeningList().push_back(unit.get());
+    }
+    matList list;
+    list.addWallOpenings(wall, std::pair{10.0, 50.0});
+    EXPECT_EQ(probeItems(list), (std::vector<int32_t>{30, 34})) << "both ends of the range are in";
+    matList all;
+    all.addWallOpenings(wall, std::nullopt);
+    EXPECT_EQ(probeItems(all), (std::vector<int32_t>{30, 34, 35}));
+}
+
+TEST(WallRows, AWallOfFiftyOpeningsListsThemAll)
+{
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0, 0), Location2(1000, 0)));
+    std::vector<std::unique_ptr<ProbeOpening>> units;
+    std::vector<int32_t> expected;
+    for (int32_t i = 0; i < 50; ++i) {
+        units.push_back(std::make_unique<ProbeOpening>(100 + i, 12, 10.0 + 10.0 * i));
+        wall.getOpeningList().push_back(units.back().get());
+        expected.push_back(100 + i);
+    }
+    matList list;
+    list.addWallRows(wall, std::nullopt, 4);
+    EXPECT_EQ(probeItems(list), expected);
+}
+
+// --- Rooms -------------------------------------------------------------------------
+
+// Four walls round a room of 12 x 16 feet, 8 feet high, on a floor; the room
+// lies on side 0 of each wall.
+struct WalledRoom {
+    WalledRoom(plan& floor, double x0 = 0.0)
+    {
+        const std::vector<Location2> corners = rectangle(x0, 0, x0 + 12 * kFoot, 16 * kFoot);
+        for (const Location2& corner : corners) {
+            points.push_back(std::make_unique<WallVertex>(corner));
+        }
+        for (size_t i = 0; i < 4; ++i) {
+            auto* wall = new Wall;
+            wall->setReferenceLine(pvector(corners[i], corners[(i + 1) % 4]));
+            wall->getVertices().push_back(points[i].get());
+            wall->getVertices().push_back(points[(i + 1) % 4].get());
+            wall->getHeightSegments().emplace_back(WallHeightSegment::kTop, 8 * kFoot, 8 * kFoot);
+            wall->setFloor(&floor);
+            floor.getWalls().setAt(floor.getWalls().getFirstFree(), wall);
+            walls.push_back(wall);
+        }
+        counted = new room;
+        counted->setOutline(corners);
+        for (size_t i = 0; i < 4; ++i) {
+            counted->addWallSide(walls[i], 0, points[i].get(), points[(i + 1) % 4].get());
+        }
+        floor.getRooms().setAt(floor.getRooms().getFirstFree(), counted);
+    }
+    std::vector<std::unique_ptr<WallVertex>> points;
+    std::vector<Wall*> walls;
+    room* counted = nullptr;
+};
+
+// The walls' surface is (12 + 16 + 12 + 16) x 8 feet: 64,512 square inches,
+// 448 square feet, 14 sheets of 32 square feet.
+constexpr int32_t kRoomWallSquareFeet = 448;
+
+TEST_F(Gathered, ARoomOnTheGroundFloorAddsNoSheetsButItsWallMaterial)
+{
+    WalledRoom walled(floor(0));
+    matList list;
+    list.addRoomRows(*walled.counted);
+    EXPECT_EQ(findItem(list, kWallCategory, 10), nullptr);
+    const matRecord* drywall = findItem(list, kWallCategory, 40);
+    ASSERT_NE(drywall, nullptr);
+    EXPECT_EQ(drywall->getCount(), kRoomWallSquareFeet);
+    EXPECT_EQ(drywall->getUnitType(), 5);
+    EXPECT_EQ(drywall->getDescription(), "Drywall");
+    EXPECT_EQ(drywall->getSize(), "");
+}
+
+TEST_F(Gathered, ARoomUpstairsAddsSheetsAndItsOwnWallMaterial)
+{
+    WalledRoom walled(floor(1));
+    walled.counted->setWallMaterial(addMaterial("Plaster", matDesc::kTypeArea));
+    matList list;
+    list.addRoomRows(*walled.counted);
+    EXPECT_EQ(countOf(list, kWallCategory, 10), 14);
+    const matRecord* plaster = findItem(list, kWallCategory, 40);
+    ASSERT_NE(plaster, nullptr);
+    EXPECT_EQ(plaster->getDescription(), "Plaster");
+    EXPECT_EQ(plaster->getCount(), kRoomWallSquareFeet);
+}
+
+TEST_F(Gathered, RoomWallsThatAreNotCounted)
+{
+    struct Case {
+        const char* what;
+        void (*change)(Wall&);
+        int32_t squareFeet;
+    };
+    // Each case changes the first wall (12 feet long, 96 square feet).
+    const std::vector<Case> cases = {
+        {"plain", [](Wall&) {}, kRoomWallSquareFeet},
+        {"invisible", [](Wall& wall) { wall.setInvisible(true); }, kRoomWallSquareFeet - 96},
+        {"no room definition", [](Wall& wall) { wall.setNoRoomDefinition(true); }, kRoomWallSquareFeet - 96},
+        {"wall type", [](Wall& wall) { wall.setWallTypeIndexes(3, 0, 0); }, kRoomWallSquareFeet - 96},
+        // Three walls are left without the railing.
+        {"railing", [](Wall& wall) { wall.setRailing(true); }, kRoomWallSquareFeet - 96},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document document;
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(0, std::make_unique<plan>(&document));
+        WalledRoom walled(*document.getFloorPlan(0));
+        c.change(*walled.walls[0]);
+        matList list;
+        list.addRoomRows(*walled.counted);
+        EXPECT_EQ(countOf(list, kWallCategory, 40), c.squareFeet);
+    }
+}
+
+TEST_F(Gathered, AnAtticWallAboveARoomAddsItsSurface)
+{
+    WalledRoom walled(floor(0));
+    // Over the first wall an attic wall 4 feet high on its whole length.
+    auto* attic = new Wall;
+    attic->setReferenceLine(pvector(Location2(0, 0), Location2(12 * kFoot, 0)));
+    attic->getHeightSegments().emplace_back(WallHeightSegment::kTop, 4 * kFoot, 4 * kFoot);
+    attic->setAtticWall(true);
+    attic->setFloor(&floor(1));
+    floor(1).getWalls().setAt(0, attic);
+    matList list;
+    list.addRoomRows(*walled.counted);
+    EXPECT_EQ(countOf(list, kWallCategory, 40), kRoomWallSquareFeet + 48);
+}
+
+// --- Roofs -------------------------------------------------------------------------
+
+Roof* addRoofPlane(plan& floor, const std::vector<Location2>& corners, int16_t material, double pitch)
+{
+    auto* plane = new Roof;
+    plane->setFromPoints(corners, false, true);
+    plane->setMaterialNumber(0, material);
+    plane->setPitch(pitch);
+    floor.getPicture().addObject(plane);
+    return plane;
+}
+
+TEST(NominalLumber, SixteenthsToNominalInches)
+{
+    const std::vector<std::pair<int32_t, int32_t>> cases = {
+        {24, 2}, {56, 4}, {88, 6}, {116, 8}, {16, 1}, {0, 1}, {-24, 2}, {184, 12}};
+    for (const auto& [sixteenths, nominal] : cases) {
+        EXPECT_EQ(nominalLumberSize(sixteenths), nominal) << sixteenths;
+    }
+}
+
+TEST_F(Gathered, RoofRowsByMaterialSheetsAndEdges)
+{
+    const int16_t shingles = addMaterial("Cedar Shingles", matDesc::kTypeArea);
+    // 12 x 16 feet flat and 12 x 12 feet at 60 degrees (twice its plan area).
+    Roof* first = addRoofPlane(floor(1), rectangle(0, 0, 144, 192), shingles, 0.0);
+    first->setEdgeLength(0, 100.4);
+    first->setEdgeLength(1, 50.0);
+    Roof* second = addRoofPlane(floor(1), rectangle(200, 0, 344, 144), -32768, std::acos(0.5));
+    second->setEdgeLength(0, 20.0);
+    // Too steep to count.
+    addRoofPlane(floor(1), rectangle(400, 0, 500, 100), shingles, 89.95 * 3.14159265358979 / 180.0);
+    defaults().ensureWallFrameSpec();
+    auto& framing = mDocument.getRoofParms().getMaterialListValues().edgeFraming;
+    framing = {1.5, 5.5, 1.5, 7.25};
+    matList list(matColumnSet::reportDefaults(), &mDocument, false);
+    list.addRoofRows(&floor(1));
+
+    const std::vector<const matRecord*> rows = rowsOf(list, kRoof);
+    ASSERT_GE(rows.size(), 2u);
+    // The no-material slot comes first: 288 square feet, then 192.
+    EXPECT_EQ(rows[0]->getItemNumber(), 100);
+    EXPECT_EQ(rows[0]->getDescription(), "Shingles");
+    EXPECT_EQ(rows[0]->getCount(), 288);
+    EXPECT_EQ(rows[1]->getDescription(), "Cedar Shingles");
+    EXPECT_EQ(rows[1]->getCount(), 192);
+    EXPECT_EQ(rows[1]->getUnitType(), 5);
+    // 480 square feet: 15 sheets.
+    const matRecord* sheathing = findItem(list, kRoof, 120);
+    ASSERT_NE(sheathing, nullptr);
+    EXPECT_EQ(sheathing->getCount(), 15);
+    EXPECT_EQ(sheathing->getSize(), "4'x8'");
+    const matRecord* ridge = findItem(list, kRoof, 190);
+    ASSERT_NE(ridge, nullptr);
+    EXPECT_EQ(ridge->getCount(), 120) << "the edge lengths truncated";
+    EXPECT_EQ(ridge->getUnitType(), 11);
+    // 1.5 and 5.5 inches are 24 and 88 sixteenths: a 2x6.
+    EXPECT_EQ(ridge->getSize(), "2x6");
+    EXPECT_EQ(sizeOf(list, kRoof, 200), "2x8");
+    EXPECT_EQ(countOf(list, kRoof, 200), 50);
+}
+
+TEST_F(Gathered, MetricRoofsCountSquareMetresAndTakeTheFramingAsItIs)
+{
+    UnitSystemGuard metric(true);
+    defaults().ensureWallFrameSpec();
+    Roof* plane = addRoofPlane(floor(1), rectangle(0, 0, 120, 240), -32768, 0.0);
+    plane->setEdgeLength(0, 240.0);
+    plane->setEdgeLength(1, 120.0);
+    mDocument.getRoofParms().getMaterialListValues().edgeFraming = {4.0, 14.0, 4.0, 19.0};
+    matList list(matColumnSet::reportDefaults(), &mDocument, false);
+    list.addRoofRows(&floor(1));
+    // 28,800 square centimetres: one sheet; 288 counted units of 100.
+    EXPECT_EQ(countOf(list, kRoof, 120), 1);
+    EXPECT_EQ(sizeOf(list, kRoof, 120), "1220x2440");
+    EXPECT_EQ(countOf(list, kRoof, 100), 288);
+    EXPECT_EQ(sizeOf(list, kRoof, 190), "140 by 40") << "the second value first";
+    EXPECT_EQ(sizeOf(list, kRoof, 200), "190 by 40");
+}
+
+// A roof plane that counts a row of its own.
+class ListedPlane : public Roof {
+public:
+    explicit ListedPlane(int32_t item) : mItem(item) {}
+    void addMaterialListItems(matList& list) override { addProbeRow(list, mItem); }
+
+private:
+    int32_t mItem;
+};
+
+TEST_F(Gathered, RoofPlanesOutOfTheAreasAndPlanesWithRowsOfTheirOwn)
+{
+    defaults().ensureWallFrameSpec();
+    // Counted: 144 square feet on floor 0 and 16 on floor 1, each listed.
+    for (const auto& [n, item, x0] : {std::tuple{0, 301, 0.0}, std::tuple{1, 302, 0.0}}) {
+        auto* plane = new ListedPlane(item);
+        plane->setFromPoints(rectangle(x0, 0, x0 + (n == 0 ? 144 : 48), n == 0 ? 144 : 48), false, true);
+        plane->setListed(true);
+        floor(n).getPicture().addObject(plane);
+    }
+    // Flagged out of the areas, and an open plane: neither counts its area,
+    // and the open one adds no rows of its own.
+    for (const uint32_t flags : {Roof::kNotCounted, Roof::kNotCountedSecond}) {
+        Roof* out = addRoofPlane(floor(1), rectangle(300, 0, 444, 144), -32768, 0.0);
+        out->setRoofFlags(flags);
+    }
+    auto* open = new ListedPlane(303);
+    open->setFromPoints(rectangle(600, 0, 744, 144), false, false);
+    open->setListed(true);
+    floor(1).getPicture().addObject(open);
+    auto* unlisted = new ListedPlane(304);
+    unlisted->setFromPoints(rectangle(800, 0, 944, 144), false, true);
+    floor(1).getPicture().addObject(unlisted);
+
+    matList list(matColumnSet::reportDefaults(), &mDocument, false);
+    list.addRoofRows(&floor(1));
+    // 144 + 16 + the unlisted 144 square feet (an open outline still has
+    // edges: its area counts); planes with rows add theirs in floor order.
+    EXPECT_EQ(countOf(list, kRoof, 100), 144 + 16 + 144 + 144);
+    EXPECT_EQ(probeItems(list), (std::vector<int32_t>{301, 302}));
+}
+
+TEST_F(Gathered, RoofSettingsRows)
+{
+    matList list;
+    list.addRoofParmRow(200, 1, 12.5);
+    list.addRoofParmRow(200, 1, 13.5);
+    const std::vector<const matRecord*> rows = rowsOf(list, kRoof);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->getItemNumber(), 200);
+    EXPECT_EQ(rows[0]->getItemVariant(), 1);
+    EXPECT_EQ(rows[0]->getDescription(), "Valley Flashing");
+    EXPECT_EQ(rows[0]->getSize(), "24 ga");
+    EXPECT_EQ(rows[0]->getUnitType(), 11);
+    // 12.5 rounds to the even 12, 13.5 to 14.
+    EXPECT_EQ(rows[0]->getCount(), 26);
+}
+
+// --- General rows of a floor -----------------------------------------------------
+
+TEST_F(Gathered, FloorAreasAndInsulation)
+{
+    auto& values = mDocument.getRoofParms().getMaterialListValues();
+    values.floorAreas = {720.0, 27648.0};
+    values.secondFloorAreas = {0.0, 13824.0};
+    values.totalArea = 28368.0;
+    // Batts 16 and 24 inches wide (length steps).
+    values.floorLengths = {{256.0, 384.0}, {256.0, 256.0}};
+    values.totalLength = 256.0;
+    {
+        matList list(matColumnSet::reportDefaults(), &mDocument, false);
+        list.addFloorGeneralRows(&floor(0), 0);
+        // 5 square feet is the least area row.
+        EXPECT_EQ(countOf(list, kGeneral, 540), 5);
+        EXPECT_EQ(findItem(list, kGeneral, 740), nullptr);
+        // 720 / (16 x 48) = 0.9 sheets: none.
+        EXPECT_EQ(list.rows(kInsulation).size(), 0u);
+    }
+    {
+        matList list(matColumnSet::reportDefaults(), &mDocument, false);
+        list.addFloorGeneralRows(&floor(1), 1);
+        EXPECT_EQ(countOf(list, kGeneral, 540), 192);
+        EXPECT_EQ(countOf(list, kGeneral, 740), 96);
+        EXPECT_EQ(countOf(list, kGeneral, 640), 197);
+        // 27,648 / (16 x 48) = 36 batts, sized 12" by 16" by 48".
+        const matRecord* floorBatts = findItem(list, kInsulation, 140);
+        ASSERT_NE(floorBatts, nullptr);
+        EXPECT_EQ(floorBatts->getCount(), 36);
+        EXPECT_EQ(floorBatts->getSize(), "12/16/48");
+        // The second pass takes the second length of the floor below: 24".
+        EXPECT_EQ(countOf(list, kInsulation, 180), 12);
+        EXPECT_EQ(sizeOf(list, kInsulation, 180), "12/24/48");
+        EXPECT_EQ(countOf(list, kInsulation, 160), 36);
+    }
+    {
+        matList list(matColumnSet::reportDefaults(), &mDocument, false);
+        values.floorAreas = {576.0};
+        list.addFloorGeneralRows(&floor(0), 0);
+        EXPECT_EQ(findItem(list, kGeneral, 540), nullptr) << "4 square feet add nothing";
+    }
+}
+
+// --- Countertops -------------------------------------------------------------------
+
+TEST_F(Gathered, CountertopRowsByRoomWithEdgesAndBacksplash)
+{
+    const int16_t granite = addMaterial("Granite", matDesc::kTypeArea);
+    defaults().setDefaultMaterialNumber(9, granite);
+    auto* kitchen = new room;
+    kitchen->setOutline(rectangle(0, 0, 240, 240));
+    kitchen->setRoomTypeGroup(7);
+    floor(0).getRooms().setAt(0, kitchen);
+    // 96 x 24 inches: the back edge a backsplash, the left end against a
+    // wall; front and right edge finished.
+    CounterTop top;
+    top.setFromPoints(rectangle(12, 12, 108, 36), false, true);
+    ASSERT_EQ(top.numEdges(), 4);
+    top.setThickness(1.5);
+    top.setEdgeFlags(2, CounterTop::kBacksplashEdge);
+    top.setEdgeFlags(3, CounterTop::kUnfinishedEdge);
+    auto list = collecting(0);
+    list->addCountertopRows(top);
+    const std::vector<const matRecord*> rows = rowsOf(*list, kCabinets);
+    ASSERT_EQ(rows.size(), 3u);
+    // 2,304 square inches of granite: 16 square feet.
+    EXPECT_EQ(rows[0]->getItemNumber(), 144);
+    EXPECT_EQ(rows[0]->getDescription(), "Granite");
+    EXPECT_EQ(rows[0]->getCount(), 16);
+    EXPECT_EQ(rows[1]->getItemNumber(), 154);
+    EXPECT_EQ(rows[1]->getDescription(), "Kitchen Edge");
+    EXPECT_EQ(rows[1]->getCount(), 120);
+    EXPECT_EQ(rows[1]->getItemVariant(), granite);
+    EXPECT_EQ(rows[1]->getUnitType(), 11);
+    EXPECT_EQ(rows[2]->getItemNumber(), 164);
+    EXPECT_EQ(rows[2]->getCount(), 96);
+
+    // In a bath (room type 11) the same top counts under kind 1.
+    kitchen->setRoomType(11);
+    auto bath = collecting(0);
+    bath->addCountertopRows(top);
+    EXPECT_EQ(countOf(*bath, kCabinets, 141), 16);
+    EXPECT_EQ(findItem(*bath, kCabinets, 151)->getDescription(), "Bath Edge");
+}
+
+TEST_F(Gathered, ACountertopWithoutAMaterialIsReported)
+{
+    CounterTop top;
+    top.setFromPoints(rectangle(0, 0, 96, 24), false, true);
+    ReportWatch watch;
+    auto list = collecting(0);
+    list->addCountertopRows(top);
+    EXPECT_EQ(watch.countCode(314007815), 1);
+    EXPECT_EQ(list->rowCount(), 0u);
+    // Without a plan being collected nothing happens at all.
+    matList idle(matColumnSet::reportDefaults(), &mDocument, false);
+    idle.addCountertopRows(top);
+    EXPECT_EQ(watch.countCode(314007815), 1);
+}
+
+TEST_F(Gathered, TheCabinetUnderACountertopGivesItsMaterialAndThickness)
+{
+    const int16_t laminate = addMaterial("Laminate", matDesc::kTypeArea);
+    auto* base = new cabinet;
+    base->setCounterTopMaterial(laminate);
+    base->setCounterTopThickness(24);
+    floor(0).getCabinets().setAt(0, base);
+    CounterTop top;
+    top.setFromPoints(rectangle(0, 0, 96, 24), false, true);
+    top.setCabinetIndex(0);
+    auto list = collecting(0);
+    list->addCountertopRows(top);
+    const matRecord* surface = findItem(*list, kCabinets, 140);
+    ASSERT_NE(surface, nullptr) << "no room around the cabinet";
+    EXPECT_EQ(surface->getDescription(), "Laminate");
+    EXPECT_EQ(surface->getItemVariant(), laminate);
+}
+
+// --- Slabs and foundations ---------------------------------------------------------
+
+// A foundation slab of 12 x 16 feet, 4 inches thick.
+Slab* foundationSlab(plan& floor, int16_t material)
+{
+    auto* slab = new Slab;
+    slab->setFromPoints(rectangle(0, 0, 12 * kFoot, 16 * kFoot), false, true);
+    slab->setThickness(4.0);
+    slab->setPieceKind(Slab::kInwardOffsetPiece);
+    slab->setMaterialNumber(static_cast<uint16_t>(material));
+    floor.getPicture().addObject(slab);
+    return slab;
+}
+
+TEST_F(Gathered, AFoundationSlabAddsItsConcreteVolume)
+{
+    const int16_t concrete = addMaterial("Concrete", 7);
+    Slab* slab = foundationSlab(floor(0), concrete);
+    auto list = collecting(0);
+    list->addSlabRows(*slab);
+    const std::vector<const matRecord*> rows = rowsOf(*list, kFoundation);
+    ASSERT_EQ(rows.size(), 1u) << "no footing rows without a default foundation";
+    // 27,648 square inches x 4 inches / 466.56: 237 hundredths of a yard.
+    EXPECT_EQ(rows[0]->getItemNumber(), 80);
+    EXPECT_EQ(rows[0]->getCount(), 237);
+    EXPECT_EQ(rows[0]->getUnitType(), 8);
+    EXPECT_EQ(rows[0]->getDescription(), "Slab");
+    EXPECT_EQ(rows[0]->getSize(), "192 sq ft");
+}
+
+TEST_F(Gathered, FoundationRows)
+{
+    {
+        matList list;
+        // Four square feet are too little for a slab row; the fifth counts.
+        list.addSlabVolumeRow(576.0, 576.0 * 4.0);
+        EXPECT_EQ(list.rowCount(), 0u);
+        list.addSlabVolumeRow(577.0, 466.56 * 3.0);
+        EXPECT_EQ(countOf(list, kFoundation, 80), 3);
+    }
+    {
+        // 56 feet of outline plus 10 feet, in 6-foot forms: 11.
+        matList list;
+        list.addFootingLengthRow(672.0);
+        EXPECT_EQ(countOf(list, kFoundation, 70), 11);
+        EXPECT_EQ(findItem(list, kFoundation, 70)->getDescription(), "Forms");
+    }
+    {
+        foundation footing;
+        matList list;
+        // 56 feet of a footing 16 x 8 inches: 86,016 cubic inches, 184.36.
+        list.addFootingRow(footing, 672.0, 16.0, 8.0);
+        const matRecord* row = findItem(list, kFoundation, 40);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->getCount(), 184);
+        EXPECT_EQ(row->getSize(), "16 x 8");
+        EXPECT_EQ(row->getUnitType(), 8);
+        footing.setKind(1);
+        matList other;
+        other.addFootingRow(footing, 672.0, 16.0, 8.0);
+        EXPECT_EQ(other.rowCount(), 0u) << "only footings of kinds 0 and 2";
+    }
+    {
+        UnitSystemGuard metric(true);
+        matList list;
+        // 2 square metres, 10 cm deep: 20 hundredths of a cubic metre.
+        list.addSlabVolumeRow(20000.0, 200000.0);
+        EXPECT_EQ(countOf(list, kFoundation, 80), 20);
+        EXPECT_EQ(sizeOf(list, kFoundation, 80), "2.00 sq m");
+    }
+}
+
+TEST_F(Gathered, AFoundationSlabWithTheDefaultFoundationAddsItsFootings)
+{
+    const int16_t concrete = addMaterial("Concrete", 7);
+    ASSERT_NE(dynamic_cast<foundation*>(defaults().getDefault(26)), nullptr);
+    Slab* slab = foundationSlab(floor(0), concrete);
+    slab->setOffset(96.0);
+    slab->setFoundationSize(256.0, 128.0);
+    auto list = collecting(0);
+    list->addSlabRows(*slab);
+    // The outline is 672 inches, the footing line 6 inches further out
+    // 720: a mean of 696 inches of a footing 16 x 8 inches.
+    EXPECT_EQ(countOf(*list, kFoundation, 80), 237);
+    EXPECT_EQ(countOf(*list, kFoundation, 70), 11);
+    EXPECT_EQ(countOf(*list, kFoundation, 40), 191);
+    EXPECT_EQ(sizeOf(*list, kFoundation, 40), "16 x 8");
+}
+
+TEST_F(Gathered, OtherSlabsCountTheirSurfaceByWhereTheyLie)
+{
+    const int16_t concrete = addMaterial("Concrete", 7);
+    defaults().setDefaultMaterialNumber(7, concrete);
+    auto* inside = new room;
+    inside->setOutline(rectangle(0, 0, 200, 200));
+    floor(0).getRooms().setAt(0, inside);
+    struct Case {
+        const char* what;
+        double x0;
+        uint8_t mode;
+        int32_t category;
+        int32_t item;
+        const char* description;
+    };
+    const std::vector<Case> cases = {
+        {"in a room", 0.0, 0, kInterior, 180, "Slab Surface - concrete"},
+        {"outside", 500.0, 0, kExterior, 180, "Slab Surface - concrete"},
+        {"footing pad", 0.0, Slab::kModeFootingPad, kFoundation, 150, "Pad - concrete"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Slab slab;
+        slab.setFromPoints(rectangle(c.x0, 0, c.x0 + 144, 144), false, true);
+        slab.setThickness(6.0);
+        slab.setSlabMode(c.mode);
+        auto list = collecting(0);
+        list->addSlabRows(slab);
+        const std::vector<const matRecord*> rows = rowsOf(*list, c.category);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0]->getItemNumber(), c.item);
+        EXPECT_EQ(rows[0]->getDescription(), c.description);
+        // 20,736 square inches 6 inches deep: 266.67 hundredths of a yard.
+        EXPECT_EQ(rows[0]->getCount(), 267);
+        EXPECT_EQ(rows[0]->getSize(), "6\" thick");
+    }
+    // A polyline solid swept along a path counts where its path is.
+    PolyLineSolid solid(false);
+    solid.setFromPoints(rectangle(500, 0, 644, 144), false, true);
+    solid.setThickness(6.0);
+    solid.setPathPosition(Location2(100, 100));
+    auto list = collecting(0);
+    list->addSlabRows(solid);
+    EXPECT_EQ(countOf(*list, kInterior, 190), 267);
+}
+
+TEST_F(Gathered, AFootingSlabAddsItsRebarRow)
+{
+    const int16_t concrete = addMaterial("Concrete", 7);
+    auto& values = mDocument.getRoofParms().getMaterialListValues();
+    values.footingSize = 8.0;
+    values.footingCount = 2.0;
+    Slab slab;
+    slab.setFromPoints(rectangle(0, 0, 144, 24), false, true);
+    slab.setThickness(12.0);
+    slab.setSlabMode(Slab::kModeFooting);
+    slab.setMaterialNumber(static_cast<uint16_t>(concrete));
+    auto list = collecting(0);
+    list->addSlabRows(slab);
+    // (336 x 0.25 - 36) x 2 = 96.
+    const matRecord* rebar = findItem(*list, kFoundation, 230);
+    ASSERT_NE(rebar, nullptr);
+    EXPECT_EQ(rebar->getCount(), 96);
+    EXPECT_EQ(rebar->getSize(), "1/2 bar");
+    EXPECT_EQ(rebar->getUnitType(), 11);
+    EXPECT_EQ(countOf(*list, kFoundation, 150), 89) << "its concrete: 41,472 cubic inches";
+}
+
+TEST_F(Gathered, SlabsWithoutAreaOrMaterial)
+{
+    ReportWatch watch;
+    Slab empty;
+    auto list = collecting(0);
+    list->addSlabRows(empty);
+    EXPECT_EQ(list->rowCount(), 0u);
+    EXPECT_EQ(watch.countCode(314007815), 0) << "no area, no question of material";
+    Slab bare;
+    bare.setFromPoints(rectangle(0, 0, 144, 144), false, true);
+    list->addSlabRows(bare);
+    EXPECT_EQ(list->rowCount(), 0u);
+    EXPECT_EQ(watch.countCode(314007815), 1);
+}
+
+// --- A whole plan --------------------------------------------------------------
+
+// A door or window that counts itself as one unit of its category.
+class CountedUnit : public opening {
+public:
+    CountedUnit(const char* name, int32_t category, double along) : mName(name), mCategory(category)
+    {
+        setPositionAlong(along);
+    }
+    int16_t getRecordType() const override { return 12; }
+    void addMaterialListItems(matList& list) override
+    {
+        matRecord row;
+        row.setItemNumber(1);
+        row.setDescription(mName);
+        int32_t io = 0;
+        list.addRecord(row, mCategory, io, 1, false, false, false);
+    }
+    lobject* clone() const override { return new CountedUnit(*this); }
+
+private:
+    std::string mName;
+    int32_t mCategory;
+};
+
+// The upper floor of a house: four walls round a room of 12 x 16 feet with a
+// door and a window, and a foundation slab under it.
+TEST_F(Gathered, ASmallPlanCalculatesToItsRows)
+{
+    defaults().ensureWallFrameSpec();
+    const int16_t concrete = addMaterial("Concrete", 7);
+    WalledRoom walled(floor(1));
+    CountedUnit door("Entry Door", 14, 36.0);
+    CountedUnit window("Picture Window", 13, 96.0);
+    walled.walls[0]->getOpeningList().push_back(&door);
+    walled.walls[2]->getOpeningList().push_back(&window);
+    foundationSlab(floor(1), concrete);
+    matList list(matColumnSet::reportDefaults(), &mDocument, false);
+    list.calculate(nullptr, &floor(1), nullptr, false);
+    walled.walls[0]->getOpeningList().clear();
+    walled.walls[2]->getOpeningList().clear();
+
+    matExportOptions options;
+    options.noHeader = true;
+    const auto path = testing_support::makeTempFolder("gathered-plan") / "plan.TXT";
+    testing_support::writeFile(path, "");
+    pictIO output;
+    ASSERT_GE(output.open(path.string(), 1), 0);
+    ASSERT_TRUE(list.writeText(&output, options));
+    output.close();
+    bool complete = false;
+    const std::vector<std::vector<std::string>> lines = exportLines(testing_support::readFile(path), complete);
+    std::filesystem::remove_all(path.parent_path());
+    ASSERT_TRUE(complete);
+    // ID, floor, size and description of each line, in category order; the
+    // counts and units as the rows hold them.
+    const std::vector<std::vector<std::string>> expected = {
+        {"FO1", "1", "192 sq ft", "Slab"},
+        {"S1", "1", "4'x8'", "Wall Sheathing"},
+        {"S2", "1", "", "Drywall"},
+        {"W1", "1", "", "Picture Window"},
+        {"D1", "1", "", "Entry Door"},
+    };
+    ASSERT_EQ(lines.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_GE(lines[i].size(), 4u);
+        const std::vector<std::string> shown(lines[i].begin(), lines[i].begin() + 4);
+        EXPECT_EQ(shown, expected[i]) << i;
+    }
+    struct Counted {
+        int32_t category;
+        int32_t item;
+        int32_t count;
+        int8_t unitType;
+    };
+    for (const Counted& c : {Counted{kFoundation, 80, 237, 8}, Counted{kWallCategory, 10, 14, 0},
+                             Counted{kWallCategory, 40, kRoomWallSquareFeet, 5}, Counted{13, 1, 1, 0},
+                             Counted{14, 1, 1, 0}}) {
+        const matRecord* row = findItem(list, c.category, c.item);
+        ASSERT_NE(row, nullptr) << c.category << " " << c.item;
+        EXPECT_EQ(row->getCount(), c.count) << c.category << " " << c.item;
+        EXPECT_EQ(row->getUnitType(), c.unitType) << c.category << " " << c.item;
+        EXPECT_EQ(row->getFloor(), 1);
+    }
+}
+
+} // namespace
