@@ -101,6 +101,8 @@ void matList::collectPlan()
             object->addMaterials(*this);
         }
     }
+    // Plan-level rows: platforms, boards and framing members.
+    addFloorRows(*floorPlan);
     floorPlan->rebuildRooms(kVersionNewest);
     addRowsOfVector(*this, floorPlan->getAnnotationList());
     addRowsOfVector(*this, floorPlan->getFreeObjects());
