@@ -9,8 +9,9 @@
 #include "document/genPlanInfo.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
-#include "materials/matGatheredRow.h"
+#include "materials/matGatherFill.h"
 #include "materials/matList.h"
+#include "materials/matRecord.h"
 #include "wall/wallFrameSpec.h"
 
 namespace {
@@ -33,9 +34,9 @@ std::string areaNumberText(double value)
 
 } // namespace
 
-void matList::addAreaSpecRows(const basePlan& floorPlan, int32_t kind, double area)
+void matList::addAreaSpecRows(const basePlan* floorPlan, int32_t kind, double area)
 {
-    const genPlanInfo* settings = floorPlan.getGenInfo();
+    const genPlanInfo* settings = floorPlan == nullptr ? nullptr : floorPlan->getGenInfo();
     if (settings == nullptr) {
         getMessagingSystem().assertionFailed("MatLoad", 491, -1, "gen != NULL");
         return;
@@ -52,18 +53,18 @@ void matList::addAreaSpecRows(const basePlan& floorPlan, int32_t kind, double ar
     case 9: hardwareClass = 12; break;
     default: return;
     }
-    const wallFrameSpec::HardwareEntry e = table->getHardwareEntry(hardwareClass);
+    const wallFrameSpec::HardwareEntry e = table->getHardware(hardwareClass);
     const double a = area / gAreaFactor;
     // Full sheets of 4 x 8 feet (or their metric size).
     const double sheets = gUseMetric != 0 ? a * 100.0 / 28800.0 : a * 0.03125;
     for (int item = 0; item < 2; ++item) {
         const int32_t amount = roundAmount(e[static_cast<size_t>(item)] * sheets);
         if (amount > 0) {
-            addGatheredRow(*this, kind, 25 + item, 0, amount);
+            addFilledRow(*this, kind, 25 + item, 0, amount);
         }
     }
     if (e[6] != 0) {
-        addGatheredRow(*this, kind, 27, 5, roundAmount(a));
+        addFilledRow(*this, kind, 27, 5, roundAmount(a));
     }
 }
 
@@ -73,18 +74,13 @@ void matList::addSlabVolumeRow(double area, double volume)
     if (!(counted > 4.0)) {
         return;
     }
-    addGatheredRow(*this, kFoundationCategory, 80, 8, roundAmount(volume / gAreaDivisor), {areaNumberText(counted)});
+    addFilledRow(*this, kFoundationCategory, 80, 8, roundAmount(volume / gAreaDivisor), {areaNumberText(counted)});
 }
 
 void matList::addRoofParmRow(int32_t itemNumber, int32_t variant, double amount)
 {
-    matEntryTexts texts = readGatheredEntry(kRoofingCategory, itemNumber + variant);
-    matRecord row;
+    matRecord row = gatheredRow(categoryCode(kRoofingCategory), itemNumber + variant, 11);
     row.setItemNumber(itemNumber);
     row.setItemVariant(variant);
-    row.setDescription(texts.description);
-    row.setSizeText(texts.pattern);
-    row.setUnitType(11);
-    int32_t ioCount = 0;
-    addRecord(row, kRoofingCategory, ioCount, roundAmount(amount), false, false, false);
+    addGatheredRow(*this, row, kRoofingCategory, roundAmount(amount));
 }

@@ -18,7 +18,7 @@
 #include "foundation/Units.h"
 #include "foundation/VixUtil.h"
 #include "materials/matFloorAreaTotals.h"
-#include "materials/matGatheredRow.h"
+#include "materials/matGatherFill.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
 #include "platform/frameBox.h"
@@ -135,9 +135,9 @@ StateTexts readStateTexts()
     StateTexts texts;
     for (size_t s = 0; s < kStateCount; ++s) {
         for (int second = 0; second < 2; ++second) {
-            matEntryTexts entry = readGatheredEntry(kStateEntries[s].category, kStateEntries[s].entry + second);
+            matEntryTexts entry = readCategoryEntry(kStateEntries[s].category, kStateEntries[s].entry + second);
             entry.description = stateText(entry.description);
-            entry.pattern = stateText(entry.pattern);
+            entry.sizePattern = stateText(entry.sizePattern);
             (second == 0 ? texts.piece : texts.running)[s] = entry;
         }
     }
@@ -214,7 +214,7 @@ uint8_t matList::addFloorRows(plan& floorPlan)
 {
     matFloorAreaTotals totals;
     collectFloorAreas(floorPlan, totals);
-    addAreaSpecRows(floorPlan, kSubfloorCategory, totals.floorArea);
+    addAreaSpecRows(&floorPlan, kSubfloorCategory, totals.floorArea);
     uint8_t seen = 0;
     Document* document = floorPlan.getDocument();
     const int16_t floor = floorPlan.getFloorNumber();
@@ -238,7 +238,7 @@ uint8_t matList::addFloorRows(plan& floorPlan)
                 }
                 const bool deck = j == matFloorAreaTotals::kDeckClass;
                 const long long size = gUseMetric != 0 ? (deck ? 200 : 50 * j + 50) : (deck ? 8 : 2 * j + 2);
-                addGatheredRow(*this, deck ? kDecksCategory : kSubfloorCategory, deck || column == 0 ? 70 : 71, 11,
+                addFilledRow(*this, deck ? kDecksCategory : kSubfloorCategory, deck || column == 0 ? 70 : 71, 11,
                                static_cast<int32_t>(std::trunc(amount)), {size});
             }
         }
@@ -358,20 +358,18 @@ uint8_t matList::addFramingRows(plan& floorPlan, uint8_t skipFlags)
             const bool post = member->isPost();
             const int p = post ? 1 : 0;
             const frameBox::Reinforcement& steel = member->getReinforcement();
-            matEntryTexts volume = readGatheredEntry(kFramingCategory, 120 + p);
-            volume.pattern.clear();
-            addGatheredRow(*this, kFramingCategory, 120 + p, volume, 8,
-                           roundAmount(static_cast<double>(D * W) * L / gAreaDivisor), {});
+            addGatheredRow(*this, unsizedRow(categoryCode(kFramingCategory), 120 + p, 8), kFramingCategory,
+                           roundAmount(static_cast<double>(D * W) * L / gAreaDivisor));
             const double formArea = post ? 2.0 * D * (W + L) : (2.0 * D + W) * L;
-            addGatheredRow(*this, kFramingCategory, 124 + p, 5, roundAmount(formArea / gAreaFactor));
+            addFilledRow(*this, kFramingCategory, 124 + p, 5, roundAmount(formArea / gAreaFactor));
             const double barLength = post ? d * gFineIncrement : L;
-            addGatheredRow(*this, kFramingCategory, post ? 130 : 128, 11,
+            addFilledRow(*this, kFramingCategory, post ? 130 : 128, 11,
                            roundAmount((barLength + 2.0 * steel.barLap) * steel.barCount),
                            {static_cast<long long>(steel.barSize)});
             const double a = post ? member->getBoxLength() : d * gFineIncrement;
             const double b = w * gFineIncrement;
             const double tie = std::max(0.0, 2.0 * (a + b) - 12.0 * gRoundUnitsPerInch + 2.0 * steel.tieHook);
-            addGatheredRow(*this, kFramingCategory, post ? 131 : 129, 11, roundAmount(tie * steel.tieCount),
+            addFilledRow(*this, kFramingCategory, post ? 131 : 129, 11, roundAmount(tie * steel.tieCount),
                            {static_cast<long long>(steel.tieSize)});
             continue;
         }
@@ -384,7 +382,7 @@ uint8_t matList::addFramingRows(plan& floorPlan, uint8_t skipFlags)
         int32_t amount = 1;
         if (F >= 10 && (F <= 20 || cutMark == 0) && cutMark <= 1) {
             row.setDescription(piece.description);
-            row.setSizeText(fillGatheredPattern(piece.pattern, {W, D, metric ? F * 300 : F}));
+            row.setSizeText(fillGatheredPattern(piece.sizePattern, {W, D, metric ? F * 300 : F}));
         } else if (state == kPost) {
             long long height = 2 * roundAmount(d * gFineIncrement / (2.0 * foot) + 0.5);
             if (metric) {
@@ -392,7 +390,7 @@ uint8_t matList::addFramingRows(plan& floorPlan, uint8_t skipFlags)
             }
             const long long length = metric ? l : toShort(gFineIncrement * l + 0.5);
             row.setDescription(piece.description);
-            row.setSizeText(fillGatheredPattern(piece.pattern, {W, length, height}));
+            row.setSizeText(fillGatheredPattern(piece.sizePattern, {W, length, height}));
         } else if (blocking != nullptr) {
             const std::vector<frameBlocking::Block>& blocks = blocking->getBlocks();
             std::vector<double> gaps;
@@ -408,7 +406,11 @@ uint8_t matList::addFramingRows(plan& floorPlan, uint8_t skipFlags)
                 if (metric) {
                     pieceLength = roundAmount(static_cast<double>(pieceLength) * gLengthSubdivisions);
                 }
-                addGatheredRow(*this, category, entry, piece, 0, 2, {D, pieceLength});
+                matRecord pieceRow;
+                pieceRow.setItemNumber(entry);
+                pieceRow.setDescription(piece.description);
+                pieceRow.setSizeText(fillGatheredPattern(piece.sizePattern, {D, pieceLength}));
+                addGatheredRow(*this, pieceRow, category, 2);
             }
             addWallRecords(*member, floorPlan);
             continue;
@@ -416,15 +418,14 @@ uint8_t matList::addFramingRows(plan& floorPlan, uint8_t skipFlags)
             const matEntryTexts& running = texts.running[static_cast<size_t>(state)];
             row.setItemNumber(entry + 1);
             row.setDescription(running.description);
-            row.setSizeText(fillGatheredPattern(running.pattern, {std::min(W, D), std::max(W, D)}));
+            row.setSizeText(fillGatheredPattern(running.sizePattern, {std::min(W, D), std::max(W, D)}));
             row.setUnitType(11);
             amount = roundAmount(L);
         }
         if (state != kDeckPlank) {
             row.addMaterialName(framingMaterialName(member->getFramingMaterial()));
         }
-        int32_t ioCount = 0;
-        addRecord(row, category, ioCount, amount, false, false, false);
+        addGatheredRow(*this, row, category, amount);
         addWallRecords(*member, floorPlan);
     }
 
@@ -459,13 +460,12 @@ bool matList::addTrussRow(Document& document, const frameBox& member)
     const size_t bracket = name.find('(');
     const std::string size = bracket == std::string::npos || bracket == 0 ? name : name.substr(0, bracket);
     const int length = roundAmount(member.getBoxLength() * gLengthSubdivisions);
-    const matEntryTexts texts = readGatheredEntry(kRoofingCategory, 8);
+    const matEntryTexts texts = readCategoryEntry(kRoofingCategory, 8);
     matRecord row;
     row.setItemNumber(8);
     row.setDescription(texts.description);
-    row.setSizeText(size + fillGatheredPattern(texts.pattern, {std::string(formatLength(length))}));
-    int32_t ioCount = 0;
-    addRecord(row, kRoofingCategory, ioCount, 1, false, false, false);
+    row.setSizeText(size + fillGatheredPattern(texts.sizePattern, {std::string(formatLength(length))}));
+    addGatheredRow(*this, row, kRoofingCategory, 1);
     return true;
 }
 
@@ -496,7 +496,7 @@ void matList::addWallRecords(const frameBox& member, const plan& floorPlan)
     if (table == nullptr) {
         return;
     }
-    const wallFrameSpec::HardwareEntry e = table->getHardwareEntry(hardwareClass);
+    const wallFrameSpec::HardwareEntry e = table->getHardware(hardwareClass);
     const double L = member.getBoxLength();
     const double runs = L / (16.0 * gUnitsPerFoot);
     const double blocks = blocking == nullptr ? 0.0 : static_cast<double>(blocking->getBlocks().size());
@@ -504,10 +504,10 @@ void matList::addWallRecords(const frameBox& member, const plan& floorPlan)
         const double fixed = e[static_cast<size_t>(item)];
         const int32_t amount = roundAmount(runs * e[static_cast<size_t>(item) + 2] + fixed + fixed * blocks);
         if (amount > 0) {
-            addGatheredRow(*this, category, 21 + item, 0, amount);
+            addFilledRow(*this, category, 21 + item, 0, amount);
         }
     }
     if (e[6] != 0 && hardwareClass != 8) {
-        addGatheredRow(*this, category, 24, 11, roundAmount(L));
+        addFilledRow(*this, category, 24, 11, roundAmount(L));
     }
 }

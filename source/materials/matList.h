@@ -9,11 +9,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "materials/matRecord.h"
 
+class CounterTop;
 class Document;
+class Slab;
+class Wall;
+class foundation;
+class room;
 class baseIOStream;
 class TovelView;
 class basePlan;
@@ -144,6 +150,36 @@ public:
                       double depth, const std::string& name);
     // The row that stands for a material that cannot be found; reported.
     int addUnknownMaterialRow(int32_t category, int32_t itemNumber, double amount, const std::string& name);
+
+    // --- Rows computed from the building ---------------------------------------
+    // Lengths are in base units, areas in square base units. The countertop
+    // and slab rows need the plan being collected and do nothing without it.
+    // The surface row and the two edge rows of a countertop.
+    void addCountertopRows(const CounterTop& top);
+    // The concrete or surface rows of a slab, its footing and its pieces.
+    void addSlabRows(const Slab& slab);
+    // Fastening rows per area of floors (kind 5), walls (7) or roofs (9).
+    void addAreaSpecRows(const basePlan* plan, int32_t kind, double area);
+    // The rows of a wall and of what is set into it and placed against it,
+    // within a range of places along the wall (or all of it), on side 0, 1
+    // or both (4, which also counts the wall itself).
+    void addWallRows(Wall& wall, std::optional<std::pair<double, double>> range, int16_t side);
+    void addWallOpenings(Wall& wall, std::optional<std::pair<double, double>> range);
+    // The wall surface rows of a room.
+    void addRoomRows(room& counted);
+    // The roof covering, sheathing and roof edge rows of the document, and
+    // the rows of the planes themselves (collected with floor 1).
+    void addRoofRows(const basePlan* plan);
+    // One row of the roof settings: entry item + variant of group "R".
+    void addRoofParmRow(int32_t itemNumber, int32_t itemVariant, double amount);
+    // The insulation and area rows of a floor.
+    void addFloorGeneralRows(const basePlan* plan, int16_t floor);
+    // Foundation rows: the footing forms along a length, the concrete of a
+    // footing, and the concrete of a slab of an area and a volume.
+    void addFootingLengthRow(double length);
+    void addFootingRow(const foundation& footing, double length, double width, double depth);
+    void addSlabVolumeRow(double area, double volume);
+
     // Counts the list afresh from the plan's floor, or from every floor of
     // the document, and hands it to its window.
     void calculate(TovelView* view, basePlan* target, wxWindow* parent, bool allFloors);
@@ -236,11 +272,6 @@ public:
     // A stair run between two heights and its stringers.
     void addStringerRows(double startHeight, double endHeight, double secondLength,
                          const std::vector<int16_t>& stairKinds, const stairSpec& spec);
-    // Area fastening rows (kind 5 floors, 7 walls, 9 roofs), the slab
-    // volume row and one row of the roof parameters.
-    void addAreaSpecRows(const basePlan& floorPlan, int32_t kind, double area);
-    void addSlabVolumeRow(double area, double volume);
-    void addRoofParmRow(int32_t itemNumber, int32_t variant, double amount);
 
     void read(baseIOStream& stream);
     void write(baseIOStream& stream);

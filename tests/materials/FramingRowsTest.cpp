@@ -271,7 +271,7 @@ TEST_F(FramingRows, BlockingRunGivesAPairOfPiecesPerGap)
     plan& here = floor(0);
     auto* run = add<frameBlocking>(here, {frameBox::kFloorMember | frameBox::kBlocking, 1.5, 9.25, 120.0});
     run->setBlocks({{20.0, 1.5}, {50.0, 1.5}, {90.0, 1.5}});
-    hardware().setHardwareEntry(8, {1, 0, 0, 0, 0, 0, 1, 0});
+    hardware().setHardware(8, {1, 0, 0, 0, 0, 0, 1, 0});
     matList list;
     list.addFramingRows(here, 0);
 
@@ -298,7 +298,7 @@ TEST_F(FramingRows, BlockingRunGivesAPairOfPiecesPerGap)
 TEST_F(FramingRows, ConcretePostAddsFourRowsAndNoFastening)
 {
     for (int hardwareClass = 0; hardwareClass < wallFrameSpec::kHardwareClassCount; ++hardwareClass) {
-        hardware().setHardwareEntry(hardwareClass, {3, 3, 3, 3, 0, 0, 1, 0});
+        hardware().setHardware(hardwareClass, {3, 3, 3, 3, 0, 0, 1, 0});
     }
     plan& here = floor(0);
     frameBox* post = add(here, {0, 12.0, 12.0, 96.0, 0, 1});
@@ -341,9 +341,9 @@ TEST_F(FramingRows, ConcretePostAddsFourRowsAndNoFastening)
 // fixed amounts, the third item by its flag.
 TEST_F(FramingRows, FasteningRowsFollowTheMembersClass)
 {
-    hardware().setHardwareEntry(0, {2, 1, 4, 0, 0, 0, 1, 0});
-    hardware().setHardwareEntry(2, {0, 0, 2, 6, 0, 0, 0, 0});
-    hardware().setHardwareEntry(5, {1, 0, 0, 0, 0, 0, 0, 0});
+    hardware().setHardware(0, {2, 1, 4, 0, 0, 0, 1, 0});
+    hardware().setHardware(2, {0, 0, 2, 6, 0, 0, 0, 0});
+    hardware().setHardware(5, {1, 0, 0, 0, 0, 0, 0, 0});
     struct Case {
         const char* what;
         uint32_t flags;
@@ -496,7 +496,7 @@ TEST_F(FramingRows, FloorsWithoutFramingListTheirBoards)
 // Sheathing fastening per full sheet of floor area.
 TEST_F(FramingRows, FloorSheathingCountsPerSheet)
 {
-    hardware().setHardwareEntry(9, {2, 0, 0, 0, 0, 0, 0, 0});
+    hardware().setHardware(9, {2, 0, 0, 0, 0, 0, 0, 0});
     struct Case {
         const char* what;
         bool metric;
@@ -512,7 +512,7 @@ TEST_F(FramingRows, FloorSheathingCountsPerSheet)
         SCOPED_TRACE(c.what);
         const UnitSystemGuard units(c.metric);
         matList list;
-        list.addAreaSpecRows(floor(0), 5, c.area);
+        list.addAreaSpecRows(&floor(0), 5, c.area);
         const matRecord* nails = findItem(list, kSubfloor, 25);
         ASSERT_NE(nails, nullptr);
         EXPECT_EQ(nails->getCount(), c.nails);
@@ -559,4 +559,25 @@ TEST_F(FramingRows, RoofEdgeRowsFollowTheirFlags)
     inArea.setAreaPolyline(area.get());
     inArea.addFramingRows(floor(1), 0);
     EXPECT_EQ(allRows(inArea), 0u);
+}
+
+// A calculated floor lists its framing members under its own number.
+TEST_F(FramingRows, CalculatedFloorListsItsFraming)
+{
+    add(floor(1), {frameBox::kFloorMember, 1.5, 9.25, 156.0});
+    add(floor(1), {frameBox::kFloorMember, 1.5, 9.25, 150.0});
+    addPlatform(floor(1), 144.0, 192.0, platForm::kRoomFloorKind, 16);
+    matList list(matColumnSet::reportDefaults(), &mDocument, false);
+    list.calculate(nullptr, &floor(1), nullptr, false);
+    // The platform's own surface row comes first.
+    ASSERT_EQ(list.rows(kSubfloor).size(), 2u);
+    EXPECT_EQ(list.rows(kSubfloor)[0].getDescription(), "Oak");
+    const matRecord* joists = &list.rows(kSubfloor)[1];
+    EXPECT_EQ(joists->getItemNumber(), 1);
+    EXPECT_EQ(joists->getDescription(), "Floor joist - lumber");
+    EXPECT_EQ(joists->getSize(), "2x10 x 14'");
+    EXPECT_EQ(joists->getCount(), 2);
+    EXPECT_EQ(joists->getFloor(), 1);
+    EXPECT_EQ(findItem(list, kSubfloor, 70), nullptr) << "a framed floor lists no boards";
+    EXPECT_EQ(getCollectingFloor(), -1);
 }
