@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cad/Line.h"
@@ -202,6 +204,25 @@ long long sectionNumber(int16_t steps)
     return roundAmount(steps * gFineIncrement + 0.5);
 }
 
+// The rows of the fastening items, read from the data file once.
+class FasteningTexts {
+public:
+    const matRecord& row(int32_t category, int32_t item, int8_t unitType)
+    {
+        const auto key = std::make_pair(category, item);
+        auto found = mRows.find(key);
+        if (found == mRows.end()) {
+            found = mRows.emplace(key, gatheredRow(categoryCode(category), item, unitType)).first;
+        }
+        return found->second;
+    }
+
+private:
+    std::map<std::pair<int32_t, int32_t>, matRecord> mRows;
+};
+
+void addFasteningRows(matList& list, const frameBox& member, const plan& floorPlan, FasteningTexts& texts);
+
 wallFrameSpec* hardwareTable(const basePlan& floorPlan)
 {
     genPlanInfo* settings = floorPlan.getGenInfo();
@@ -297,6 +318,7 @@ uint8_t matList::addFramingRows(plan& floorPlan, uint8_t skipFlags)
         return 0;
     }
     const StateTexts texts = readStateTexts();
+    FasteningTexts fastening;
     const bool metric = gUseMetric != 0;
     const double foot = gUnitsPerFoot;
     uint8_t seen = 0;
@@ -412,7 +434,7 @@ uint8_t matList::addFramingRows(plan& floorPlan, uint8_t skipFlags)
                 pieceRow.setSizeText(fillGatheredPattern(piece.sizePattern, {D, pieceLength}));
                 addGatheredRow(*this, pieceRow, category, 2);
             }
-            addWallRecords(*member, floorPlan);
+            addFasteningRows(*this, *member, floorPlan, fastening);
             continue;
         } else {
             const matEntryTexts& running = texts.running[static_cast<size_t>(state)];
@@ -426,7 +448,7 @@ uint8_t matList::addFramingRows(plan& floorPlan, uint8_t skipFlags)
             row.addMaterialName(framingMaterialName(member->getFramingMaterial()));
         }
         addGatheredRow(*this, row, category, amount);
-        addWallRecords(*member, floorPlan);
+        addFasteningRows(*this, *member, floorPlan, fastening);
     }
 
     if (floorPlan.getFloorNumber() == 1 && (skipFlags & kSkipRoofMembers) == 0 && mAreaPolyline == nullptr) {
@@ -469,7 +491,11 @@ bool matList::addTrussRow(Document& document, const frameBox& member)
     return true;
 }
 
-void matList::addWallRecords(const frameBox& member, const plan& floorPlan)
+namespace {
+
+// The fastening rows of one member, with the entry texts read once for
+// all the members of a plan.
+void addFasteningRows(matList& list, const frameBox& member, const plan& floorPlan, FasteningTexts& texts)
 {
     int hardwareClass = 0;
     int32_t category = kFramingCategory;
@@ -504,10 +530,18 @@ void matList::addWallRecords(const frameBox& member, const plan& floorPlan)
         const double fixed = e[static_cast<size_t>(item)];
         const int32_t amount = roundAmount(runs * e[static_cast<size_t>(item) + 2] + fixed + fixed * blocks);
         if (amount > 0) {
-            addFilledRow(*this, category, 21 + item, 0, amount);
+            addGatheredRow(list, texts.row(category, 21 + item, 0), category, amount);
         }
     }
     if (e[6] != 0 && hardwareClass != 8) {
-        addFilledRow(*this, category, 24, 11, roundAmount(L));
+        addGatheredRow(list, texts.row(category, 24, 11), category, roundAmount(L));
     }
+}
+
+} // namespace
+
+void matList::addWallRecords(const frameBox& member, const plan& floorPlan)
+{
+    FasteningTexts texts;
+    addFasteningRows(*this, member, floorPlan, texts);
 }
