@@ -581,3 +581,38 @@ TEST_F(FramingRows, CalculatedFloorListsItsFraming)
     EXPECT_EQ(findItem(list, kSubfloor, 70), nullptr) << "a framed floor lists no boards";
     EXPECT_EQ(getCollectingFloor(), -1);
 }
+
+// A member whose ends differ in height by more than half a unit runs along
+// its slope, lengthened by its depth's share of the slope.
+TEST_F(FramingRows, SlopedMembersRunAlongTheirSlope)
+{
+    struct Case {
+        double rise;
+        int16_t length;
+        std::string size;
+    };
+    const std::vector<Case> cases = {
+        // sqrt(96² + 144²) + 7.25 x 96 / 144 = 177.90 inches.
+        {96.0, 2846, "2x8 x 16'"},
+        {0.5, 2304, "2x8 x 12'"},
+        {0.0, 2304, "2x8 x 12'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rise);
+        plan& here = floor(0);
+        clearPicture(here);
+        frameBox* rafter = add(here, {frameBox::kRoofMember, 1.5, 7.25, 144.0});
+        rafter->setTopElevations(0.0, c.rise);
+        int16_t w = 0;
+        int16_t d = 0;
+        int16_t l = 0;
+        EXPECT_EQ(rafter->getSectionAndLength(w, d, l), c.length);
+        EXPECT_EQ(w, 24);
+        EXPECT_EQ(d, 116);
+        EXPECT_EQ(l, c.length);
+        matList list;
+        list.addFramingRows(here, 0);
+        ASSERT_EQ(list.rows(kRoofing).size(), 1u);
+        EXPECT_EQ(list.rows(kRoofing)[0].getSize(), c.size);
+    }
+}
