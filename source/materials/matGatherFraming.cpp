@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cad/Line.h"
+#include "cad/PolygonBoolean.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "document/Document.h"
@@ -281,10 +282,24 @@ void matList::collectFloorAreas(plan& floorPlan, matFloorAreaTotals& totals)
             platform->getKind() == platForm::kRoomFloorKind && (flags & platForm::kNotRoomFloor) == 0;
         const room* owner = roomFloor ? floorPlan.getRooms().getAt(platform->getRoomIndex()) : nullptr;
         const bool deck = owner != nullptr && owner->getRoomType() == kDeckRoomType;
-        // The platform is counted whole; an area restricts its framing
-        // members' lengths only.
-        const double area = std::fabs(platform->getArea());
-        const double edges = platform->getPerimeter();
+        // The part of the platform inside the list's area, or all of it.
+        double area = 0.0;
+        double edges = 0.0;
+        if (mAreaPolyline == nullptr) {
+            area = std::fabs(platform->getArea());
+            edges = platform->getPerimeter();
+        } else {
+            std::vector<polyLine*> pieces;
+            mergePolyLines(platform, mAreaPolyline, pieces, 1);
+            for (polyLine* piece : pieces) {
+                area += std::fabs(piece->getArea());
+                edges += piece->getPerimeter();
+                delete piece;
+            }
+            if (pieces.empty()) {
+                continue;
+            }
+        }
 
         const double thicknessValue = platform->getMaterialThickness();
         addSurfaceRow(kSubfloorCategory, 1,

@@ -243,8 +243,8 @@ public:
     // --- Gathered rows of floors, framing members, stairs and railings --------
     // The area a plan's list is restricted to (a closed polyline the caller
     // keeps); null for the whole plan.
-    const polyLineS* getAreaPolyline() const { return mAreaPolyline; }
-    void setAreaPolyline(const polyLineS* area) { mAreaPolyline = area; }
+    polyLineS* getAreaPolyline() const { return mAreaPolyline; }
+    void setAreaPolyline(polyLineS* area) { mAreaPolyline = area; }
     // The member groups addFloorRows and addFramingRows found.
     static constexpr uint8_t kFloorMembersSeen = 0x1;
     static constexpr uint8_t kRoofMembersSeen = 0x2;
@@ -326,7 +326,7 @@ private:
     bool mMergeDetails = true;
     bool mModified = false;
     bool mHasWindow = false;
-    const polyLineS* mAreaPolyline = nullptr;
+    polyLineS* mAreaPolyline = nullptr;
     std::unique_ptr<materialsListBuilder> mBuilder;
     // Sheet position of each column id, as the last fill laid them out.
     std::vector<int32_t> mSheetColumns;

@@ -17,6 +17,7 @@
 #include "foundation/Units.h"
 #include "materials/MatMgr.h"
 #include "materials/matDesc.h"
+#include "materials/matFloorAreaTotals.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
 #include "platform/frameBox.h"
@@ -615,4 +616,24 @@ TEST_F(FramingRows, SlopedMembersRunAlongTheirSlope)
         ASSERT_EQ(list.rows(kRoofing).size(), 1u);
         EXPECT_EQ(list.rows(kRoofing)[0].getSize(), c.size);
     }
+}
+
+// With an area only the part of a platform inside it counts.
+TEST_F(FramingRows, PlatformsCountTheirPartInsideTheArea)
+{
+    plan& here = floor(0);
+    addPlatform(here, 144.0, 192.0, platForm::kRoomFloorKind, 16);
+    auto* outside = addPlatform(here, 48.0, 48.0, platForm::kRoomFloorKind, 16);
+    outside->setFromPoints({{500.0, 0.0}, {548.0, 0.0}, {548.0, 48.0}, {500.0, 48.0}}, false, true);
+    const auto area = rectangle(-10.0, -10.0, 72.0, 300.0);
+    matList list;
+    list.setAreaPolyline(area.get());
+    matFloorAreaTotals totals;
+    list.collectFloorAreas(here, totals);
+    // 72 x 192 inches inside: 96 square feet of oak; 13,824 / 16 of boards
+    // and 528 x 0.75 for the edges.
+    ASSERT_EQ(list.rows(kSubfloor).size(), 1u);
+    EXPECT_EQ(list.rows(kSubfloor)[0].getCount(), 96);
+    EXPECT_DOUBLE_EQ(totals.floorArea, 13824.0);
+    EXPECT_DOUBLE_EQ(totals.boards[0][0], 864.0 + 396.0);
 }
