@@ -49,7 +49,7 @@ void BM_CalculateFraming(benchmark::State& state)
     document.setGenInfo(std::make_unique<genPlanInfo>(&document));
     document.getGenInfo()->ensureWallFrameSpec();
     for (int hardwareClass : {0, 1, 2}) {
-        document.getGenInfo()->getWallFrameSpec()->setHardware(hardwareClass, {2, 1, 4, 2, 0, 0, 0, 0});
+        document.getGenInfo()->getWallFrameSpec()->setHardwareEntry(hardwareClass, {2, 1, 4, 2, 0, 0, 0, 0});
     }
     document.setFloorPlan(0, std::make_unique<plan>(&document));
     plan* floor = document.getFloorPlan(0);

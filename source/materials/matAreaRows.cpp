@@ -9,9 +9,8 @@
 #include "document/genPlanInfo.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
-#include "materials/matGatherFill.h"
+#include "materials/matGatheredRow.h"
 #include "materials/matList.h"
-#include "materials/matRecord.h"
 #include "wall/wallFrameSpec.h"
 
 namespace {
@@ -34,9 +33,9 @@ std::string areaNumberText(double value)
 
 } // namespace
 
-void matList::addAreaSpecRows(const basePlan* floorPlan, int32_t kind, double area)
+void matList::addAreaSpecRows(const basePlan& floorPlan, int32_t kind, double area)
 {
-    const genPlanInfo* settings = floorPlan == nullptr ? nullptr : floorPlan->getGenInfo();
+    const genPlanInfo* settings = floorPlan.getGenInfo();
     if (settings == nullptr) {
         getMessagingSystem().assertionFailed("MatLoad", 491, -1, "gen != NULL");
         return;
@@ -53,18 +52,18 @@ void matList::addAreaSpecRows(const basePlan* floorPlan, int32_t kind, double ar
     case 9: hardwareClass = 12; break;
     default: return;
     }
-    const wallFrameSpec::HardwareEntry e = table->getHardware(hardwareClass);
+    const wallFrameSpec::HardwareEntry e = table->getHardwareEntry(hardwareClass);
     const double a = area / gAreaFactor;
     // Full sheets of 4 x 8 feet (or their metric size).
     const double sheets = gUseMetric != 0 ? a * 100.0 / 28800.0 : a * 0.03125;
     for (int item = 0; item < 2; ++item) {
         const int32_t amount = roundAmount(e[static_cast<size_t>(item)] * sheets);
         if (amount > 0) {
-            addFilledRow(*this, kind, 25 + item, 0, amount);
+            addGatheredRow(*this, kind, 25 + item, 0, amount);
         }
     }
     if (e[6] != 0) {
-        addFilledRow(*this, kind, 27, 5, roundAmount(a));
+        addGatheredRow(*this, kind, 27, 5, roundAmount(a));
     }
 }
 
@@ -74,13 +73,18 @@ void matList::addSlabVolumeRow(double area, double volume)
     if (!(counted > 4.0)) {
         return;
     }
-    addFilledRow(*this, kFoundationCategory, 80, 8, roundAmount(volume / gAreaDivisor), {areaNumberText(counted)});
+    addGatheredRow(*this, kFoundationCategory, 80, 8, roundAmount(volume / gAreaDivisor), {areaNumberText(counted)});
 }
 
 void matList::addRoofParmRow(int32_t itemNumber, int32_t variant, double amount)
 {
-    matRecord row = gatheredRow(categoryCode(kRoofingCategory), itemNumber + variant, 11);
+    matEntryTexts texts = readGatheredEntry(kRoofingCategory, itemNumber + variant);
+    matRecord row;
     row.setItemNumber(itemNumber);
     row.setItemVariant(variant);
-    addGatheredRow(*this, row, kRoofingCategory, roundAmount(amount));
+    row.setDescription(texts.description);
+    row.setSizeText(texts.pattern);
+    row.setUnitType(11);
+    int32_t ioCount = 0;
+    addRecord(row, kRoofingCategory, ioCount, roundAmount(amount), false, false, false);
 }

@@ -21,7 +21,7 @@
 #include "foundation/Units.h"
 #include "foundation/VixUtil.h"
 #include "materials/matFloorAreaTotals.h"
-#include "materials/matGatherFill.h"
+#include "materials/matGatheredRow.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
 #include "platform/frameBox.h"
@@ -138,9 +138,9 @@ StateTexts readStateTexts()
     StateTexts texts;
     for (size_t s = 0; s < kStateCount; ++s) {
         for (int second = 0; second < 2; ++second) {
-            matEntryTexts entry = readCategoryEntry(kStateEntries[s].category, kStateEntries[s].entry + second);
+            matEntryTexts entry = readGatheredEntry(kStateEntries[s].category, kStateEntries[s].entry + second);
             entry.description = stateText(entry.description);
-            entry.sizePattern = stateText(entry.sizePattern);
+            entry.pattern = stateText(entry.pattern);
             (second == 0 ? texts.piece : texts.running)[s] = entry;
         }
     }
@@ -208,19 +208,25 @@ long long sectionNumber(int16_t steps)
 // The rows of the fastening items, read from the data file once.
 class FasteningTexts {
 public:
-    const matRecord& row(int32_t category, int32_t item, int8_t unitType)
+    const matEntryTexts& of(int32_t category, int32_t item)
     {
         const auto key = std::make_pair(category, item);
-        auto found = mRows.find(key);
-        if (found == mRows.end()) {
-            found = mRows.emplace(key, gatheredRow(categoryCode(category), item, unitType)).first;
+        auto found = mTexts.find(key);
+        if (found == mTexts.end()) {
+            found = mTexts.emplace(key, readGatheredEntry(category, item)).first;
         }
         return found->second;
     }
 
 private:
-    std::map<std::pair<int32_t, int32_t>, matRecord> mRows;
+    std::map<std::pair<int32_t, int32_t>, matEntryTexts> mTexts;
 };
+
+void addRow(matList& list, const matRecord& row, int32_t category, int32_t amount)
+{
+    int32_t ioCount = 0;
+    list.addRecord(row, category, ioCount, amount, false, false, false);
+}
 
 void addFasteningRows(matList& list, const frameBox& member, const plan& floorPlan, FasteningTexts& texts);
 
@@ -236,7 +242,7 @@ uint8_t matList::addFloorRows(plan& floorPlan)
 {
     matFloorAreaTotals totals;
     collectFloorAreas(floorPlan, totals);
-    addAreaSpecRows(&floorPlan, kSubfloorCategory, totals.floorArea);
+    addAreaSpecRows(floorPlan, kSubfloorCategory, totals.floorArea);
     uint8_t seen = 0;
     Document* document = floorPlan.getDocument();
     const int16_t floor = floorPlan.getFloorNumber();
@@ -260,7 +266,7 @@ uint8_t matList::addFloorRows(plan& floorPlan)
                 }
                 const bool deck = j == matFloorAreaTotals::kDeckClass;
                 const long long size = gUseMetric != 0 ? (deck ? 200 : 50 * j + 50) : (deck ? 8 : 2 * j + 2);
-                addFilledRow(*this, deck ? kDecksCategory : kSubfloorCategory, deck || column == 0 ? 70 : 71, 11,
+                addGatheredRow(*this, deck ? kDecksCategory : kSubfloorCategory, deck || column == 0 ? 70 : 71, 11,
                                static_cast<int32_t>(std::trunc(amount)), {size});
             }
         }
@@ -395,18 +401,20 @@ uint8_t matList::addFramingRows(plan& floorPlan, uint8_t skipFlags)
             const bool post = member->isPost();
             const int p = post ? 1 : 0;
             const frameBox::Reinforcement& steel = member->getReinforcement();
-            addGatheredRow(*this, unsizedRow(categoryCode(kFramingCategory), 120 + p, 8), kFramingCategory,
-                           roundAmount(static_cast<double>(D * W) * L / gAreaDivisor));
+            matEntryTexts volume = readGatheredEntry(kFramingCategory, 120 + p);
+            volume.pattern.clear();
+            addGatheredRow(*this, kFramingCategory, 120 + p, volume, 8,
+                           roundAmount(static_cast<double>(D * W) * L / gAreaDivisor), {});
             const double formArea = post ? 2.0 * D * (W + L) : (2.0 * D + W) * L;
-            addFilledRow(*this, kFramingCategory, 124 + p, 5, roundAmount(formArea / gAreaFactor));
+            addGatheredRow(*this, kFramingCategory, 124 + p, 5, roundAmount(formArea / gAreaFactor));
             const double barLength = post ? d * gFineIncrement : L;
-            addFilledRow(*this, kFramingCategory, post ? 130 : 128, 11,
+            addGatheredRow(*this, kFramingCategory, post ? 130 : 128, 11,
                            roundAmount((barLength + 2.0 * steel.barLap) * steel.barCount),
                            {static_cast<long long>(steel.barSize)});
             const double a = post ? member->getBoxLength() : d * gFineIncrement;
             const double b = w * gFineIncrement;
             const double tie = std::max(0.0, 2.0 * (a + b) - 12.0 * gRoundUnitsPerInch + 2.0 * steel.tieHook);
-            addFilledRow(*this, kFramingCategory, post ? 131 : 129, 11, roundAmount(tie * steel.tieCount),
+            addGatheredRow(*this, kFramingCategory, post ? 131 : 129, 11, roundAmount(tie * steel.tieCount),
                            {static_cast<long long>(steel.tieSize)});
             continue;
         }
@@ -419,7 +427,7 @@ uint8_t matList::addFramingRows(plan& floorPlan, uint8_t skipFlags)
         int32_t amount = 1;
         if (F >= 10 && (F <= 20 || cutMark == 0) && cutMark <= 1) {
             row.setDescription(piece.description);
-            row.setSizeText(fillGatheredPattern(piece.sizePattern, {W, D, metric ? F * 300 : F}));
+            row.setSizeText(fillGatheredPattern(piece.pattern, {W, D, metric ? F * 300 : F}));
         } else if (state == kPost) {
             long long height = 2 * roundAmount(d * gFineIncrement / (2.0 * foot) + 0.5);
             if (metric) {
@@ -427,7 +435,7 @@ uint8_t matList::addFramingRows(plan& floorPlan, uint8_t skipFlags)
             }
             const long long length = metric ? l : toShort(gFineIncrement * l + 0.5);
             row.setDescription(piece.description);
-            row.setSizeText(fillGatheredPattern(piece.sizePattern, {W, length, height}));
+            row.setSizeText(fillGatheredPattern(piece.pattern, {W, length, height}));
         } else if (blocking != nullptr) {
             const std::vector<frameBlocking::Block>& blocks = blocking->getBlocks();
             std::vector<double> gaps;
@@ -446,8 +454,8 @@ uint8_t matList::addFramingRows(plan& floorPlan, uint8_t skipFlags)
                 matRecord pieceRow;
                 pieceRow.setItemNumber(entry);
                 pieceRow.setDescription(piece.description);
-                pieceRow.setSizeText(fillGatheredPattern(piece.sizePattern, {D, pieceLength}));
-                addGatheredRow(*this, pieceRow, category, 2);
+                pieceRow.setSizeText(fillGatheredPattern(piece.pattern, {D, pieceLength}));
+                addRow(*this, pieceRow, category, 2);
             }
             addFasteningRows(*this, *member, floorPlan, fastening);
             continue;
@@ -455,14 +463,14 @@ uint8_t matList::addFramingRows(plan& floorPlan, uint8_t skipFlags)
             const matEntryTexts& running = texts.running[static_cast<size_t>(state)];
             row.setItemNumber(entry + 1);
             row.setDescription(running.description);
-            row.setSizeText(fillGatheredPattern(running.sizePattern, {std::min(W, D), std::max(W, D)}));
+            row.setSizeText(fillGatheredPattern(running.pattern, {std::min(W, D), std::max(W, D)}));
             row.setUnitType(11);
             amount = roundAmount(L);
         }
         if (state != kDeckPlank) {
             row.addMaterialName(framingMaterialName(member->getFramingMaterial()));
         }
-        addGatheredRow(*this, row, category, amount);
+        addRow(*this, row, category, amount);
         addFasteningRows(*this, *member, floorPlan, fastening);
     }
 
@@ -497,12 +505,12 @@ bool matList::addTrussRow(Document& document, const frameBox& member)
     const size_t bracket = name.find('(');
     const std::string size = bracket == std::string::npos || bracket == 0 ? name : name.substr(0, bracket);
     const int length = roundAmount(member.getBoxLength() * gLengthSubdivisions);
-    const matEntryTexts texts = readCategoryEntry(kRoofingCategory, 8);
+    const matEntryTexts texts = readGatheredEntry(kRoofingCategory, 8);
     matRecord row;
     row.setItemNumber(8);
     row.setDescription(texts.description);
-    row.setSizeText(size + fillGatheredPattern(texts.sizePattern, {std::string(formatLength(length))}));
-    addGatheredRow(*this, row, kRoofingCategory, 1);
+    row.setSizeText(size + fillGatheredPattern(texts.pattern, {std::string(formatLength(length))}));
+    addRow(*this, row, kRoofingCategory, 1);
     return true;
 }
 
@@ -537,7 +545,7 @@ void addFasteningRows(matList& list, const frameBox& member, const plan& floorPl
     if (table == nullptr) {
         return;
     }
-    const wallFrameSpec::HardwareEntry e = table->getHardware(hardwareClass);
+    const wallFrameSpec::HardwareEntry e = table->getHardwareEntry(hardwareClass);
     const double L = member.getBoxLength();
     const double runs = L / (16.0 * gUnitsPerFoot);
     const double blocks = blocking == nullptr ? 0.0 : static_cast<double>(blocking->getBlocks().size());
@@ -545,11 +553,11 @@ void addFasteningRows(matList& list, const frameBox& member, const plan& floorPl
         const double fixed = e[static_cast<size_t>(item)];
         const int32_t amount = roundAmount(runs * e[static_cast<size_t>(item) + 2] + fixed + fixed * blocks);
         if (amount > 0) {
-            addGatheredRow(list, texts.row(category, 21 + item, 0), category, amount);
+            addGatheredRow(list, category, 21 + item, texts.of(category, 21 + item), 0, amount, {});
         }
     }
     if (e[6] != 0 && hardwareClass != 8) {
-        addGatheredRow(list, texts.row(category, 24, 11), category, roundAmount(L));
+        addGatheredRow(list, category, 24, texts.of(category, 24), 11, roundAmount(L), {});
     }
 }
 

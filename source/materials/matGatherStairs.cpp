@@ -7,7 +7,7 @@
 
 #include "foundation/LengthFormatting.h"
 #include "foundation/Units.h"
-#include "materials/matGatherFill.h"
+#include "materials/matGatheredRow.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
 #include "stairs/stairSpec.h"
@@ -31,11 +31,12 @@ int32_t stairCategory(bool deck)
 void addEntryRow(matList& list, matRecord& row, int32_t category, int32_t entry, const std::string& prefix,
                  int32_t lengthSteps, int32_t amount)
 {
-    const matEntryTexts texts = readCategoryEntry(category, entry);
+    const matEntryTexts texts = readGatheredEntry(category, entry);
     row.setItemNumber(entry);
     row.setDescription(prefix + texts.description);
-    row.setSizeText(fillGatheredPattern(texts.sizePattern, {std::string(formatLength(lengthSteps))}));
-    addGatheredRow(list, row, category, amount);
+    row.setSizeText(fillGatheredPattern(texts.pattern, {std::string(formatLength(lengthSteps))}));
+    int32_t ioCount = 0;
+    list.addRecord(row, category, ioCount, amount, false, false, false);
 }
 
 // A symbol fills the row and adds its manual rows for the pieces; the
@@ -102,8 +103,9 @@ void matList::addStairRunRows(const stairSpec& spec, double run, bool stop)
         }
         // The part's row has the size and unit of the tread.
         row.setItemNumber(entry);
-        row.setDescription(readCategoryEntry(category, entry).description);
-        addGatheredRow(*this, row, category, amount);
+        row.setDescription(readGatheredEntry(category, entry).description);
+        int32_t ioCount = 0;
+        addRecord(row, category, ioCount, amount, false, false, false);
     }
 }
 
@@ -119,5 +121,5 @@ void matList::addStringerRows(double startHeight, double endHeight, double secon
     if ((spec.flags & stairSpec::kSecondStringerPart) != 0 && stairKinds.size() > 1 && stairKinds[1] == 6) {
         amount += roundAmount(secondLength - std::ceil(startHeight));
     }
-    addFilledRow(*this, category, 71, 11, amount);
+    addGatheredRow(*this, category, 71, 11, amount);
 }

@@ -1,64 +1,76 @@
-// Rows computed from the building, made from the entries of the data file.
 #include "materials/matGatheredRow.h"
 
 #include <cmath>
-#include <cstdlib>
+#include <limits>
 
+#include "document/ValueGuard.h"
 #include "materials/MatMgr.h"
 #include "materials/matIO.h"
 #include "materials/matList.h"
+#include "materials/matRecord.h"
 
-matEntryTexts readMatEntry(const std::string& group, int32_t number)
+matEntryTexts readGatheredEntry(int32_t category, int32_t number)
 {
     matEntryTexts texts;
     matIO* reader = MatMgr::openDataFile();
-    if (reader != nullptr) {
-        texts.description = reader->getItemValue(group, number);
-        texts.sizePattern = reader->getItemValue();
+    const ValueGuard release([] { MatMgr::closeDataFile(); });
+    if (reader == nullptr) {
+        return texts;
     }
-    MatMgr::closeDataFile();
+    texts.description = reader->getItemValue(categoryCode(category), number);
+    texts.pattern = reader->getItemValue();
     return texts;
 }
 
-matRecord gatheredRow(const std::string& group, int32_t number, int8_t unitType, matEntryTexts* texts)
+std::string fillGatheredPattern(const std::string& pattern, std::vector<FormatArgument> arguments)
 {
-    matEntryTexts read = readMatEntry(group, number);
-    matRecord row;
-    row.setItemNumber(number);
-    row.setItemVariant(0);
-    row.setDescription(read.description);
-    row.setSizeText(read.sizePattern);
-    row.setUnitType(unitType);
-    if (texts != nullptr) {
-        *texts = std::move(read);
+    size_t places = 0;
+    for (size_t i = 0; i + 1 < pattern.size(); ++i) {
+        if (pattern[i] != '%') {
+            continue;
+        }
+        if (pattern[i + 1] == 'd' || pattern[i + 1] == 's') {
+            ++places;
+        }
+        ++i;
     }
-    return row;
-}
-
-matRecord unsizedRow(const std::string& group, int32_t number, int8_t unitType)
-{
-    matRecord row = gatheredRow(group, number, unitType);
-    row.setSizeText({});
-    return row;
+    if (places < arguments.size()) {
+        arguments.resize(places);
+    }
+    return formatChecked(pattern, arguments);
 }
 
 int32_t roundAmount(double amount)
 {
-    const double rounded = std::nearbyint(amount);
-    if (!(rounded > -2147483648.0)) {
-        return INT32_MIN;
+    if (std::isnan(amount)) {
+        return 0;
     }
-    return rounded < 2147483647.0 ? static_cast<int32_t>(rounded) : INT32_MAX;
+    const double rounded = std::nearbyint(amount);
+    if (rounded >= static_cast<double>(std::numeric_limits<int32_t>::max())) {
+        return std::numeric_limits<int32_t>::max();
+    }
+    if (rounded <= static_cast<double>(std::numeric_limits<int32_t>::min())) {
+        return std::numeric_limits<int32_t>::min();
+    }
+    return static_cast<int32_t>(rounded);
 }
 
-int addGatheredRow(matList& list, const matRecord& row, int32_t category, int32_t amount)
+int addGatheredRow(matList& list, int32_t category, int32_t itemNumber, const matEntryTexts& texts,
+                   int8_t unitType, int32_t amount, const std::vector<FormatArgument>& sizeArguments)
 {
+    matRecord row;
+    row.setItemNumber(itemNumber);
+    row.setItemVariant(0);
+    row.setDescription(texts.description);
+    row.setSizeText(sizeArguments.empty() ? texts.pattern : fillGatheredPattern(texts.pattern, sizeArguments));
+    row.setUnitType(unitType);
     int32_t ioCount = 0;
     return list.addRecord(row, category, ioCount, amount, false, false, false);
 }
 
-int32_t nominalLumberSize(int32_t sixteenths)
+int addGatheredRow(matList& list, int32_t category, int32_t itemNumber, int8_t unitType, int32_t amount,
+                   const std::vector<FormatArgument>& sizeArguments)
 {
-    const int32_t size = std::abs(sixteenths);
-    return size <= 16 ? 1 : ((size - 4) / 32) * 2 + 2;
+    return addGatheredRow(list, category, itemNumber, readGatheredEntry(category, itemNumber), unitType, amount,
+                          sizeArguments);
 }

@@ -1,40 +1,38 @@
 #pragma once
-// The common form of the rows the gatherers compute from the building: a
-// numbered entry of a data file group gives the row's description and the
-// pattern of its size text.
+// The common recipe of rows that the list gathers from the building model:
+// a row of a data file entry of the group named by the category's code,
+// with its description and its size pattern, and the rounding of amounts.
 #include <cstdint>
 #include <string>
+#include <vector>
 
-#include "materials/matRecord.h"
+#include "foundation/StrUtils.h"
 
 class matList;
+class matRecord;
 
+// The first two values of entry number of the data file group of the
+// category (the size pattern in the unit system's form); "Cannot find"
+// texts for a missing entry, empty texts without a data file.
 struct matEntryTexts {
     std::string description;
-    // The entry's size pattern: its second value, or in metric units its
-    // third when it has one.
-    std::string sizePattern;
+    std::string pattern;
 };
+matEntryTexts readGatheredEntry(int32_t category, int32_t number);
 
-// Entry n of a group of the materials data file; a missing entry gives the
-// "Cannot find" text as its description, a data file that cannot be opened
-// empty texts.
-matEntryTexts readMatEntry(const std::string& group, int32_t number);
+// The pattern filled with the arguments it has places for: like the data
+// file's printf patterns, a pattern that names fewer values than given
+// takes the first ones (entries shared by rows of different kinds).
+std::string fillGatheredPattern(const std::string& pattern, std::vector<FormatArgument> arguments);
 
-// A new row of entry n of the group: item number n, variant 0, the entry's
-// description, its size pattern as it is for the size text, and the unit
-// type.
-matRecord gatheredRow(const std::string& group, int32_t number, int8_t unitType, matEntryTexts* texts = nullptr);
-
-// The same row with an empty size text.
-matRecord unsizedRow(const std::string& group, int32_t number, int8_t unitType);
-
-// An amount rounded to the nearest integer, ties to the even neighbour.
+// Amounts round to the nearest integer, ties to the even neighbour.
 int32_t roundAmount(double amount);
 
-// Adds the amount of the row to the category; addRecord's result.
-int addGatheredRow(matList& list, const matRecord& row, int32_t category, int32_t amount);
-
-// The nominal lumber size (inches) of a size in sixteenths of an inch: 1 up
-// to 16, else ((|x| - 4) / 32) x 2 + 2 in integer arithmetic.
-int32_t nominalLumberSize(int32_t sixteenths);
+// A gathered row: item number, variant 0, the entry's description, its
+// pattern filled with the arguments (taken as it stands without), the unit
+// type; added to the category with the amount. The result is addRecord's.
+int addGatheredRow(matList& list, int32_t category, int32_t itemNumber, int8_t unitType, int32_t amount,
+                   const std::vector<FormatArgument>& sizeArguments = {});
+// The same with texts read before.
+int addGatheredRow(matList& list, int32_t category, int32_t itemNumber, const matEntryTexts& texts,
+                   int8_t unitType, int32_t amount, const std::vector<FormatArgument>& sizeArguments);

@@ -158,8 +158,6 @@ public:
     void addCountertopRows(const CounterTop& top);
     // The concrete or surface rows of a slab, its footing and its pieces.
     void addSlabRows(const Slab& slab);
-    // Fastening rows per area of floors (kind 5), walls (7) or roofs (9).
-    void addAreaSpecRows(const basePlan* plan, int32_t kind, double area);
     // The rows of a wall and of what is set into it and placed against it,
     // within a range of places along the wall (or all of it), on side 0, 1
     // or both (4, which also counts the wall itself).
@@ -170,15 +168,17 @@ public:
     // The roof covering, sheathing and roof edge rows of the document, and
     // the rows of the planes themselves (collected with floor 1).
     void addRoofRows(const basePlan* plan);
-    // One row of the roof settings: entry item + variant of group "R".
-    void addRoofParmRow(int32_t itemNumber, int32_t itemVariant, double amount);
     // The insulation and area rows of a floor.
     void addFloorGeneralRows(const basePlan* plan, int16_t floor);
-    // Foundation rows: the footing forms along a length, the concrete of a
-    // footing, and the concrete of a slab of an area and a volume.
+    // Foundation rows: the footing forms along a length and the concrete of
+    // a footing.
     void addFootingLengthRow(double length);
     void addFootingRow(const foundation& footing, double length, double width, double depth);
+    // Area fastening rows (kind 5 floors, 7 walls, 9 roofs), the slab
+    // volume row and one row of the roof parameters.
+    void addAreaSpecRows(const basePlan& floorPlan, int32_t kind, double area);
     void addSlabVolumeRow(double area, double volume);
+    void addRoofParmRow(int32_t itemNumber, int32_t variant, double amount);
 
     // Counts the list afresh from the plan's floor, or from every floor of
     // the document, and hands it to its window.

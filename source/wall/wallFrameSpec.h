@@ -13,29 +13,25 @@ public:
     int16_t getOpeningValue(int n) const { return mOpeningValues.at(static_cast<size_t>(n)); }
     void setOpeningValue(int n, int16_t value) { mOpeningValues.at(static_cast<size_t>(n)) = value; }
 
-    // --- Framing hardware -----------------------------------------------------------
-    // One 8-byte entry per framing class (0 floor, 1 ceiling, 2 roof, 3 to 5
-    // the three kinds of wall framing, 6 blocking, 8 blocks of a blocking
-    // run, 9 floor, 10 wall and 12 roof sheathing): bytes 0 and 1 fixed
-    // amounts of the class's first and second hardware item, bytes 2 and 3
-    // their amounts per 16 feet of length, byte 6 a flag adding a third item.
+    // The framing hardware table of the materials list: from byte 78 of the
+    // settings on, one 8-byte entry per class (0 floor, 1 ceiling, 2 roof
+    // framing, 3 to 5 the three kinds of wall framing, 6 blocking, 8
+    // blocking runs, 9 floor, 10 wall and 12 roof sheathing). In an entry,
+    // bytes 0 and 1 are the fixed amounts of the class's first and second
+    // hardware item, bytes 2 and 3 their amounts per 16 feet of length, and
+    // byte 6 adds a third item.
     static constexpr int kHardwareClassCount = 13;
     using HardwareEntry = std::array<uint8_t, 8>;
-    static constexpr int kHardwareFirstFixed = 0;
-    static constexpr int kHardwareSecondFixed = 1;
-    static constexpr int kHardwareFirstPerLength = 2;
-    static constexpr int kHardwareSecondPerLength = 3;
-    static constexpr int kHardwareThirdItem = 6;
-    // Zeros for a class outside the table.
-    HardwareEntry getHardware(int framingClass) const
+    HardwareEntry getHardwareEntry(int hardwareClass) const
     {
-        return framingClass >= 0 && framingClass < kHardwareClassCount ? mHardware[size_t(framingClass)]
-                                                                        : HardwareEntry{};
+        return hardwareClass >= 0 && hardwareClass < kHardwareClassCount
+                   ? mHardware[static_cast<size_t>(hardwareClass)]
+                   : HardwareEntry{};
     }
-    void setHardware(int framingClass, const HardwareEntry& entry)
+    void setHardwareEntry(int hardwareClass, const HardwareEntry& entry)
     {
-        if (framingClass >= 0 && framingClass < kHardwareClassCount) {
-            mHardware[size_t(framingClass)] = entry;
+        if (hardwareClass >= 0 && hardwareClass < kHardwareClassCount) {
+            mHardware[static_cast<size_t>(hardwareClass)] = entry;
         }
     }
 

@@ -272,7 +272,7 @@ TEST_F(FramingRows, BlockingRunGivesAPairOfPiecesPerGap)
     plan& here = floor(0);
     auto* run = add<frameBlocking>(here, {frameBox::kFloorMember | frameBox::kBlocking, 1.5, 9.25, 120.0});
     run->setBlocks({{20.0, 1.5}, {50.0, 1.5}, {90.0, 1.5}});
-    hardware().setHardware(8, {1, 0, 0, 0, 0, 0, 1, 0});
+    hardware().setHardwareEntry(8, {1, 0, 0, 0, 0, 0, 1, 0});
     matList list;
     list.addFramingRows(here, 0);
 
@@ -299,7 +299,7 @@ TEST_F(FramingRows, BlockingRunGivesAPairOfPiecesPerGap)
 TEST_F(FramingRows, ConcretePostAddsFourRowsAndNoFastening)
 {
     for (int hardwareClass = 0; hardwareClass < wallFrameSpec::kHardwareClassCount; ++hardwareClass) {
-        hardware().setHardware(hardwareClass, {3, 3, 3, 3, 0, 0, 1, 0});
+        hardware().setHardwareEntry(hardwareClass, {3, 3, 3, 3, 0, 0, 1, 0});
     }
     plan& here = floor(0);
     frameBox* post = add(here, {0, 12.0, 12.0, 96.0, 0, 1});
@@ -342,9 +342,9 @@ TEST_F(FramingRows, ConcretePostAddsFourRowsAndNoFastening)
 // fixed amounts, the third item by its flag.
 TEST_F(FramingRows, FasteningRowsFollowTheMembersClass)
 {
-    hardware().setHardware(0, {2, 1, 4, 0, 0, 0, 1, 0});
-    hardware().setHardware(2, {0, 0, 2, 6, 0, 0, 0, 0});
-    hardware().setHardware(5, {1, 0, 0, 0, 0, 0, 0, 0});
+    hardware().setHardwareEntry(0, {2, 1, 4, 0, 0, 0, 1, 0});
+    hardware().setHardwareEntry(2, {0, 0, 2, 6, 0, 0, 0, 0});
+    hardware().setHardwareEntry(5, {1, 0, 0, 0, 0, 0, 0, 0});
     struct Case {
         const char* what;
         uint32_t flags;
@@ -497,7 +497,7 @@ TEST_F(FramingRows, FloorsWithoutFramingListTheirBoards)
 // Sheathing fastening per full sheet of floor area.
 TEST_F(FramingRows, FloorSheathingCountsPerSheet)
 {
-    hardware().setHardware(9, {2, 0, 0, 0, 0, 0, 0, 0});
+    hardware().setHardwareEntry(9, {2, 0, 0, 0, 0, 0, 0, 0});
     struct Case {
         const char* what;
         bool metric;
@@ -513,7 +513,7 @@ TEST_F(FramingRows, FloorSheathingCountsPerSheet)
         SCOPED_TRACE(c.what);
         const UnitSystemGuard units(c.metric);
         matList list;
-        list.addAreaSpecRows(&floor(0), 5, c.area);
+        list.addAreaSpecRows(floor(0), 5, c.area);
         const matRecord* nails = findItem(list, kSubfloor, 25);
         ASSERT_NE(nails, nullptr);
         EXPECT_EQ(nails->getCount(), c.nails);
