@@ -112,6 +112,8 @@ void matList::collectPlan()
             object->addMaterials(*this);
         }
     }
+    // Plan-level rows: platforms, boards and framing members.
+    addFloorRows(*floorPlan);
     // Rows of the floor as a whole; the roofs are counted with floor 1.
     if (floorPlan->getFloorNumber() == 1) {
         addRoofRows(floorPlan);

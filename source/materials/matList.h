@@ -30,6 +30,11 @@ struct matSheetOptions;
 class pictIO;
 class plan;
 class wxWindow;
+class frameBox;
+class polyLineS;
+struct matFloorAreaTotals;
+struct railingSpec;
+struct stairSpec;
 
 constexpr int32_t kMatCategoryCount = 32;
 
@@ -235,6 +240,39 @@ public:
     // then merge).
     bool isFloorHidden() const;
 
+    // --- Gathered rows of floors, framing members, stairs and railings --------
+    // The area a plan's list is restricted to (a closed polyline the caller
+    // keeps); null for the whole plan.
+    polyLineS* getAreaPolyline() const { return mAreaPolyline; }
+    void setAreaPolyline(polyLineS* area) { mAreaPolyline = area; }
+    // The member groups addFloorRows and addFramingRows found.
+    static constexpr uint8_t kFloorMembersSeen = 0x1;
+    static constexpr uint8_t kRoofMembersSeen = 0x2;
+    static constexpr uint8_t kTrussesSeen = 0x4;
+    // The skip flags of addFramingRows.
+    static constexpr uint8_t kSkipFloorMembers = 0x1;
+    static constexpr uint8_t kSkipRoofMembers = 0x2;
+    // The floor's platforms, boards, framing members and slab concrete.
+    uint8_t addFloorRows(plan& floorPlan);
+    // The rows of the framing members of a plan, but those the flags skip.
+    uint8_t addFramingRows(plan& floorPlan, uint8_t skipFlags);
+    // The row of a truss built to a named truss detail; false without one.
+    bool addTrussRow(Document& document, const frameBox& member);
+    // The fastening rows of one framing member.
+    void addWallRecords(const frameBox& member, const plan& floorPlan);
+    // The surface rows of the plan's platforms, and the totals their boards
+    // and slabs are counted from.
+    void collectFloorAreas(plan& floorPlan, matFloorAreaTotals& totals);
+    // The rows of a railing: a posts, b rails of the first and c of the
+    // second kind.
+    void addRailingRows(const railingSpec& spec, int32_t posts, int32_t firstRails, int32_t secondRails);
+    // The rows of a stair run of the length (in treads); the stop flag ends
+    // the tread parts at the first shallow one.
+    void addStairRunRows(const stairSpec& spec, double run, bool stop);
+    // A stair run between two heights and its stringers.
+    void addStringerRows(double startHeight, double endHeight, double secondLength,
+                         const std::vector<int16_t>& stairKinds, const stairSpec& spec);
+
     void read(baseIOStream& stream);
     void write(baseIOStream& stream);
 
@@ -288,6 +326,7 @@ private:
     bool mMergeDetails = true;
     bool mModified = false;
     bool mHasWindow = false;
+    polyLineS* mAreaPolyline = nullptr;
     std::unique_ptr<materialsListBuilder> mBuilder;
     // Sheet position of each column id, as the last fill laid them out.
     std::vector<int32_t> mSheetColumns;

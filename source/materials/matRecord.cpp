@@ -275,9 +275,14 @@ void matRecord::addMaterialName(const matDesc* material)
     if (material == nullptr) {
         return;
     }
+    addMaterialName(material->getName());
+}
+
+void matRecord::addMaterialName(const std::string& name)
+{
     // The text is UTF-8: bytes of 0x80 and above are never letters, so the
     // letters of multi-byte characters are left as they are.
-    std::string text = " - " + material->getName();
+    std::string text = " - " + name;
     for (size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c < 'A' || c > 'Z') {

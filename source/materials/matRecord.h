@@ -159,6 +159,8 @@ public:
     // Appends " - " and the material's name, words of two or more letters in
     // lower case; nothing for a null material.
     void addMaterialName(const matDesc* material);
+    // The same with a material's name.
+    void addMaterialName(const std::string& name);
     // The text of a column of the list (1 to 20); other columns are an
     // internal error and give "".
     std::string columnText(int32_t column) const;

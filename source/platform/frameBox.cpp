@@ -3,6 +3,38 @@
 #include <cmath>
 
 #include "cad/picture.h"
+#include "foundation/Units.h"
+#include "foundation/VixUtil.h"
+#include "shell/StringTable.h"
+
+namespace {
+
+constexpr int kFramingMaterialNames = 2080;
+constexpr int16_t kFramingMaterialCount = 10;
+
+} // namespace
+
+int16_t frameBox::getSectionAndLength(int16_t& width, int16_t& depth, int16_t& length) const
+{
+    const double run = mLine.getLength();
+    const double rise = std::fabs(mEndTop - mStartTop);
+    double along = run;
+    if (rise > 0.5 && run > 0.0) {
+        along = std::sqrt(rise * rise + run * run) + mDepth * rise / run;
+    }
+    width = toShort(mWidth * gLengthSubdivisions);
+    depth = toShort(mDepth * gLengthSubdivisions);
+    length = toShort(along * gLengthSubdivisions);
+    return length;
+}
+
+std::string framingMaterialName(int16_t material)
+{
+    if (material < 0 || material >= kFramingMaterialCount) {
+        return "unknown";
+    }
+    return getStringListItem(kFramingMaterialNames, static_cast<size_t>(material), ',');
+}
 
 double frameBox::signedDistance(const Location2& point) const
 {

@@ -14,6 +14,28 @@ public:
     // Flag word bit 5: gable/roof lines shape the rooms and the fascia.
     static constexpr uint32_t kGableLinesShapeRooms = 0x20;
 
+    // --- Roof edges of the materials list ---------------------------------------
+    // Flag word bits that list the roof's edge lengths: 0x400 the first,
+    // 0x800 the fourth and fifth, 0x1000 the second, 0x2000 the second and
+    // third.
+    static constexpr uint32_t kListFirstEdge = 0x400;
+    static constexpr uint32_t kListFourthAndFifthEdges = 0x800;
+    static constexpr uint32_t kListSecondEdge = 0x1000;
+    static constexpr uint32_t kListSecondAndThirdEdges = 0x2000;
+    // Five lengths of roof edges, in plan units (index 0 the first). They are
+    // not part of the stored form yet.
+    static constexpr int32_t kEdgeLengthCount = 5;
+    double getEdgeLength(int32_t index) const
+    {
+        return index >= 0 && index < kEdgeLengthCount ? mEdgeLengths[static_cast<size_t>(index)] : 0.0;
+    }
+    void setEdgeLength(int32_t index, double length)
+    {
+        if (index >= 0 && index < kEdgeLengthCount) {
+            mEdgeLengths[static_cast<size_t>(index)] = length;
+        }
+    }
+
     explicit roofParms(Document*) { mMaterials.fill(static_cast<int16_t>(0x8000)); }
 
     // Stored form: the flag word (uint32), the switch byte and the number of
@@ -125,6 +147,7 @@ private:
     uint8_t mSwitchByte = 0;
     MaterialListValues mListValues;
     int32_t mFloorEntryCount = 0;
+    std::array<double, kEdgeLengthCount> mEdgeLengths{};
     std::array<int16_t, kMaterialCount> mMaterials;
     DeckPostSettings mDeckPosts;
     std::array<double, kStoredValueCount> mStoredValues{};

@@ -308,6 +308,7 @@ const std::map<int, const char*>& table()
                "Wall Board,Windows,Doors,Cabinets,Interior Trim,Fixtures,Appliance,Furniture,Electrical,Hardware,,,,"
                "Decks-Walks,Landscaping,Accessories"},
         {2848, "Cannot find"},
+        {2080, "Lumber,I-Joist,Glulam,Eng. Lumber,LVL,Steel-I,Steel-Box,Solid Concrete,C-Channel,U-Channel"},
         {8884, "Unknown Material"},
         {8885, "unknown object"},
         {2086, "Master Window,pad,Open Master List File"},

@@ -1,5 +1,22 @@
 #include "symbols/baseSymbol.h"
 
+#include "document/genPlanInfo.h"
+#include "materials/matRecord.h"
+
+void baseSymbol::fillMaterialRow(matRecord& row)
+{
+    int32_t category = 0;
+    fillPrimaryRow(row, category);
+    fillRowTexts(row, false);
+    genPlanInfo* defaults = nullptr;
+    getPlanInfo(defaults);
+    if (defaults == nullptr) {
+        return;
+    }
+    const int16_t number = numMaterialParts() == 0 ? getDefaultMaterialNumber(0) : getMaterialNumber(0);
+    row.addMaterialName(defaults->getDefaultMatDesc(number));
+}
+
 std::vector<int32_t> getLoadedSymbolGeometryIndices()
 {
     std::vector<int32_t> indices;

@@ -3,10 +3,13 @@
 // library, and where the document's symbol store keeps them.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/LoadedSymbols.h"
 #include "model/PendingObject.h"
+
+class matRecord;
 
 class baseSymbol : public PendingObject<baseSymbol, "baseSymbol", 114> {
 public:
@@ -42,7 +45,16 @@ public:
     bool hasLibrarySymbol() const override { return mLibrarySymbol; }
     void setLibrarySymbol(bool librarySymbol) override { mLibrarySymbol = librarySymbol; }
 
+    // The symbol's name, which starts the texts of rows made of it.
+    const std::string& getSymbolName() const { return mSymbolName; }
+    void setSymbolName(const std::string& name) { mSymbolName = name; }
+    // Fills the row as the symbol's primary row: entry, size and texts, and
+    // the name of its first material (the plan default of its default
+    // material when it has none of its own).
+    void fillMaterialRow(matRecord& row);
+
 private:
+    std::string mSymbolName;
     std::unique_ptr<lobject> mCadBlock;
     std::unique_ptr<lobject> mGeometry;
     int32_t mBlockIndex = -1;
