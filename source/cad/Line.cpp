@@ -520,12 +520,8 @@ roofEd* Line::getRoofEdge() const
 void Line::setOwnerPolyLine(polyLine* owner)
 {
     mOwnerPoly = owner;
-    if (ArrowRecord* record = getEndRecord()) {
-        RelativeReferenceOwner& holder = owner != nullptr ? static_cast<RelativeReferenceOwner&>(*owner)
-                                                          : static_cast<RelativeReferenceOwner&>(*this);
-        record->getStart().setOwner(holder);
-        record->getEnd().setOwner(holder);
-    }
+    pointEndRecordAt(owner != nullptr ? static_cast<RelativeReferenceOwner&>(*owner)
+                                      : static_cast<RelativeReferenceOwner&>(*this));
 }
 
 int32_t Line::nextIndex(int16_t end) const

@@ -142,6 +142,24 @@ bool picture::moveToEnd(lobject* object)
     return false;
 }
 
+bool picture::moveBack(lobject* object, int32_t index)
+{
+    const int32_t from = mObjects.indexOf(object);
+    if (from < 0 || index < 0 || index >= from) {
+        return false;
+    }
+    for (int32_t slot = from; slot > index; --slot) {
+        lobject* moved = mObjects.getAt(slot - 1);
+        mObjects.setAt(slot, moved);
+        if (moved != nullptr) {
+            setSequence(moved, slot);
+        }
+    }
+    mObjects.setAt(index, object);
+    setSequence(object, index);
+    return true;
+}
+
 void picture::queueObject(lobject* object)
 {
     if (object == nullptr) {

@@ -71,6 +71,11 @@ public:
     // Moves an object of the picture to the end of its sequence, so that it
     // draws after the others; false when the picture does not hold it.
     bool moveToEnd(lobject* object);
+    // Moves an object of the picture to the earlier slot index, so that it
+    // draws before what lay there: the objects from that slot up to its old
+    // one move up by one. False, with nothing changed, when the picture does
+    // not hold the object or the slot is not before the object's.
+    bool moveBack(lobject* object, int32_t index);
 
     // Objects read for the picture that could not take their stored index
     // wait in its queue (one process-wide map from picture to queue); the

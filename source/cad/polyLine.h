@@ -49,7 +49,8 @@
 //   isInsideRegion(p): inside the outline and inside none of its loops
 //   static makeOfType(int16 type): a new object of the type as polyLineS
 //   what reaches the holes or answers for a hole (polyLineHoles.cpp):
-//   attachToOwner, detachFromOwner, reshape, remapX, mirrorObject, findHit,
+//   setOwner, releaseIdentity (both reach the edges too, as setDocument
+//   does), attachToOwner, detachFromOwner, reshape, remapX, mirrorObject, findHit,
 //   makeEditCopy, addMember, collectContainers, resetEnds, isSelectable,
 //   deleteLoops; getFirstHoleAs<T>, getContainerAs<T>, setFromSegments
 //
@@ -59,6 +60,8 @@
 //   getElevation/setElevation, getThickness/setThickness, getPolyType/setPolyType
 //   getFirstDirection(), getVertex0()
 //   linkAsLoop(polyLineS2* loop) -> taken
+//   releaseFromDocument(): the materials back from the document, then out
+//       of picture and document with edges, holes and spline
 //   read / write: its record after the polyLineS record
 //
 // Self-crossings, validation and necks: findSelfIntersection,
@@ -314,6 +317,14 @@ public:
     virtual void reshape(double a, double b, const ::transform& matrix, const Location3& offset);
     // The picture lets go of the polyline: its edges, then the polyline.
     void detachFromOwner(picture* owner, int16_t flag) override;
+    // The edges always share the polyline's picture and identity manager:
+    // the polyline's own link (its arrow references answering to it), then
+    // every edge in chain order, whose arrow references answer to the
+    // polyline too.
+    void setOwner(picture* owner, bool join) override;
+    // The polyline's identity, then every edge's in slot order.
+    void releaseIdentity() override;
+    void setDocument(managedDocument& document) override;
     // Reverses the polyline, its arrow attachments staying at their ends.
     bool toggle(int16_t item) override;
     // Straight edges only: every point p becomes ((p.x - x0) sx, (p.y - y0)
@@ -832,6 +843,8 @@ public:
     void moveToPlan(basePlan* plan, basePlan* sourcePlan) override;
     void joinPlan(basePlan* plan) override;
     void setDocument(managedDocument& document) override;
+    void setOwner(picture* owner, bool join) override;
+    void releaseIdentity() override;
     void dropEdgeRecords() override;
     // The copy that goes to another plan: a full copy, but without edge
     // records for any target other than a floor plan of a plan document.
@@ -1070,6 +1083,17 @@ public:
     virtual bool acceptsHole(const polyLineS2& hole) const;
     virtual bool keepsSearchingForContainer() const { return false; }
     virtual void chooseContainer(polyLineS2* candidate, polyLineS2*& chosen) const { chosen = candidate; }
+
+    // The spline follows the polyline and its holes into and out of
+    // pictures and documents.
+    void setOwner(picture* owner, bool join) override;
+    void releaseIdentity() override;
+    void setDocument(managedDocument& document) override;
+    // The materials go back to the object's own list from the document it
+    // belongs to (that of its block's plan when it is in a block, else its
+    // identity manager, else its plan's), then it leaves the picture and
+    // the document with its edges, holes and spline.
+    void releaseFromDocument() override;
 
     // The unit direction of the first edge; (1, 0) without edges.
     Vector2 getFirstDirection() const;

@@ -1,6 +1,7 @@
 // Closed polylines: the object operations that an outer polyline hands on to
-// its holes (pictures, placing, hit tests, edit copies, members), and what a
-// hole answers for itself.
+// its holes (pictures, identities, placing, hit tests, edit copies, members),
+// and what a hole answers for itself; the picture link and the identity that
+// a polyline hands on to its edges.
 #include <cmath>
 #include <memory>
 #include <typeinfo>
@@ -76,6 +77,54 @@ void polyLine::detachFromOwner(picture* owner, int16_t flag)
         edge->detachFromOwner(owner, flag);
     }
     BoxInterface::detachFromOwner(owner, flag);
+}
+
+void polyLine::setOwner(picture* owner, bool join)
+{
+    BoxInterface::setOwner(owner, join);
+    if ((getFlags() & kHasArrows) != 0) {
+        pointEndRecordAt(*this);
+    }
+    for (Line* edge : getEdges()) {
+        edge->setOwner(owner, join);
+        // The polyline answers for the references of its edges' arrows.
+        edge->pointEndRecordAt(*this);
+    }
+}
+
+void polyLine::releaseIdentity()
+{
+    BoxInterface::releaseIdentity();
+    for (Line* edge : getEdges()) {
+        edge->releaseIdentity();
+    }
+}
+
+void polyLine::setDocument(managedDocument& document)
+{
+    BoxInterface::setDocument(document);
+    for (Line* edge : getEdges()) {
+        edge->setDocument(document);
+    }
+}
+
+// The picture link and the identity of an outline reach its first hole,
+// which hands them on down the chain.
+
+void polyLineS::setOwner(picture* owner, bool join)
+{
+    polyLine::setOwner(owner, join);
+    if (polyLineS* next = getNextLoop()) {
+        next->setOwner(owner, join);
+    }
+}
+
+void polyLineS::releaseIdentity()
+{
+    polyLine::releaseIdentity();
+    if (polyLineS* next = getNextLoop()) {
+        next->releaseIdentity();
+    }
 }
 
 void polyLineS::attachToOwner(picture* owner, int16_t flag)

@@ -7,12 +7,15 @@
 #include "cad/Spline.h"
 #include "cad/polyLine.h"
 #include "cad/polyLineValidate.h"
+#include "cabinets/ArchitecturalBlockComponent.h"
+#include "document/Document.h"
 #include "document/basePlan.h"
 #include "document/plan.h"
 #include "document/genPlanInfo.h"
 #include "document/pictIO.h"
 #include "foundation/Location3.h"
 #include "foundation/Units.h"
+#include "materials/MaterialMoves.h"
 #include "materials/upgradeMaterialIndex.h"
 #include "model/PendingObject.h"
 #include "document/baseIOStream.h"
@@ -710,7 +713,28 @@ bool polyLineS2::becomeHoleOfEnclosing(const std::vector<lobject*>* candidates)
     mDefaultBits = uint8_t((mDefaultBits & ~kElevationDefault) | (container->mDefaultBits & kElevationDefault));
     mThickness = container->mThickness;
     mDefaultBits = uint8_t((mDefaultBits & ~kThicknessDefault) | (container->mDefaultBits & kThicknessDefault));
+    // The outline draws before its holes: one that came later in the
+    // picture takes this polyline's place in front of it.
+    picture* owner = getPicture();
+    if (owner != nullptr && getPictureIndex() >= 0 && getPictureIndex() < container->getPictureIndex()) {
+        owner->moveBack(container, getPictureIndex());
+    }
     return true;
+}
+
+void polyLineS2::releaseFromDocument()
+{
+    Document* document = nullptr;
+    if (const ArchitecturalBlockComponent* link = getOwnerLink(); link != nullptr && link->getOwner() != nullptr) {
+        const basePlan* blockPlan = link->getOwner()->getBasePlanPtr();
+        document = blockPlan != nullptr ? blockPlan->getDocument() : nullptr;
+    } else if (hasManager()) {
+        document = dynamic_cast<Document*>(&getManager());
+    } else if (getPicture() != nullptr && getPicture()->getOwner() != nullptr) {
+        document = getPicture()->getOwner()->getDocument();
+    }
+    transferMaterials(*this, document, nullptr);
+    polyLineS::releaseFromDocument();
 }
 
 void polyLineS2::readMaterialPart(baseIOStream& stream)

@@ -1,5 +1,6 @@
 // The owned spline of a polyline with heights: attaching, copying and
-// deleting it, and the operations that it answers or follows.
+// deleting it, and the operations that it answers or follows (among them
+// the picture link and the identity).
 #include "cad/Spline.h"
 #include "cad/polyLine.h"
 #include "document/FileVersions.h"
@@ -97,6 +98,30 @@ void polyLineS2::clearCache()
     polyLineS::clearCache();
     if (mSplinePtr != nullptr) {
         mSplinePtr->clearCache();
+    }
+}
+
+void polyLineS2::setOwner(picture* owner, bool join)
+{
+    polyLineS::setOwner(owner, join);
+    if (mSplinePtr != nullptr) {
+        mSplinePtr->setOwner(owner, join);
+    }
+}
+
+void polyLineS2::releaseIdentity()
+{
+    polyLineS::releaseIdentity();
+    if (mSplinePtr != nullptr) {
+        mSplinePtr->releaseIdentity();
+    }
+}
+
+void polyLineS2::setDocument(managedDocument& document)
+{
+    polyLineS::setDocument(document);
+    if (mSplinePtr != nullptr) {
+        mSplinePtr->setDocument(document);
     }
 }
 

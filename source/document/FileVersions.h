@@ -82,6 +82,7 @@ constexpr int32_t kVersionArrowKindsRenumbered = 335;  // arrow kinds 2..254 are
 constexpr int32_t kVersionArrowStyleValue = 354;       // arrow records store a style value
 constexpr int32_t kVersionCadPictureIndexWide = 439;   // CAD objects store their picture index in 4 bytes
 constexpr int32_t kVersionCadAttributesWide = 900;     // CAD objects store line style and weight in 2 bytes, arrow style values too
+constexpr int32_t kVersionWallVertexIndexWide = 900;   // wall vertices store their table index in 4 bytes, not 2
 constexpr int32_t kVersionCadNoPadByte = 913;          // CAD objects lost the byte after their flags
 constexpr int32_t kVersionCadFlagByteB = 945;          // CAD objects store their second flag byte instead of the legacy flag word
 constexpr int32_t kVersionCadFlagByteA = 950;          // CAD objects store their first flag byte instead of the legacy attribute byte

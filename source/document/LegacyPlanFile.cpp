@@ -53,6 +53,7 @@ constexpr int kFirstFloorMissing = 272011628;
 // "The plan was saved with its y axis upwards; it has been turned over."
 constexpr int kViewMirrored = 272011629;
 constexpr int kVertexRecordMissing = 272011610;
+constexpr int kVertexOutOfOrder = 272011611;
 constexpr int kFloorNotRead = 272015500;
 constexpr int kUnusableView = 272032103;
 
@@ -150,24 +151,54 @@ bool readLegacyObjectRecord(pictIO& file, LegacyPass& pass)
     return ++pass.unknownRecords <= kMostUnknownRecords;
 }
 
-// The wall vertex records after the floor record: as many as the body
-// announced, each a record of its own.
-void readLegacyVertexRecords(plan& floor, pictIO& file)
+void emptyVertexTable(std::vector<WallVertex*>& table)
 {
-    std::vector<std::unique_ptr<WallVertex>> vertices;
-    for (int32_t i = 0; i < floor.getWallVertexCount(); ++i) {
-        if (nextRecordType(file) != kVertexRecord) {
-            getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kVertexRecordMissing);
-            file.pushBackRecord();
-            return;
-        }
-        auto vertex = std::make_unique<WallVertex>();
-        file.readObject(*vertex);
-        vertices.push_back(std::move(vertex));
+    for (WallVertex* vertex : table) {
+        delete vertex;
     }
+    table.clear();
 }
 
 } // namespace
+
+bool readLegacyVertexRecords(pictIO& file, int32_t count, std::vector<WallVertex*>& table)
+{
+    if (!table.empty()) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "vertexTab.empty()");
+        emptyVertexTable(table);
+    }
+    // Once one vertex is out of place the walls cannot find theirs: the rest
+    // are still read, so that the object records after them are met in
+    // order, but none is kept.
+    bool kept = true;
+    for (int32_t i = 0; i < count; ++i) {
+        const int16_t type = nextRecordType(file);
+        if (type != kVertexRecord) {
+            getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kVertexRecordMissing);
+            emptyVertexTable(table);
+            // A record of another kind is left for the object records.
+            if (type != 0) {
+                file.pushBackRecord();
+            }
+            return false;
+        }
+        auto vertex = std::make_unique<WallVertex>();
+        file.readObject(*vertex);
+        if (!kept) {
+            continue;
+        }
+        const auto place = static_cast<int32_t>(table.size());
+        if (vertex->getTableIndex() != place) {
+            vertex->setTableIndex(place);
+            getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kVertexOutOfOrder);
+            emptyVertexTable(table);
+            kept = false;
+            continue;
+        }
+        table.push_back(vertex.release());
+    }
+    return kept;
+}
 
 void readLegacyHeader(baseIOStream& stream, legacyPlanHeader& header)
 {
@@ -308,11 +339,13 @@ int32_t readLegacyPlanRecords(plan& floor, pictIO& file, int32_t, bool)
     file.setPlan(&floor);
     LegacyPass pass;
     bool passed = true;
+    std::vector<WallVertex*>& vertices = floor.getWallVertexTable();
     try {
-        readLegacyVertexRecords(floor, file);
+        readLegacyVertexRecords(file, floor.getWallVertexCount(), vertices);
         while (readLegacyObjectRecord(file, pass)) {
         }
     } catch (const baseIOStream::exception& error) {
+        emptyVertexTable(vertices);
         if (error.getCode() == baseIOStream::kCancelled) {
             file.setPlan(nullptr);
             throw;
@@ -323,6 +356,8 @@ int32_t readLegacyPlanRecords(plan& floor, pictIO& file, int32_t, bool)
         getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kDamagedData);
         passed = false;
     }
+    // The walls have taken their vertices from the table by now.
+    emptyVertexTable(vertices);
     if (version < kVersionEarlyWalls) {
         floor.adjustEarlyWalls();
     }

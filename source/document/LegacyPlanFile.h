@@ -3,6 +3,7 @@
 // per floor: the floor record (a short header and the floor body) and, for
 // files older than version 939, the object records after it.
 #include <cstdint>
+#include <vector>
 
 #include "foundation/transform.h"
 
@@ -11,6 +12,7 @@ class baseIOStream;
 class devTrans;
 class pictIO;
 class plan;
+class WallVertex;
 
 // The header of an old floor record.
 struct legacyPlanHeader {
@@ -41,3 +43,11 @@ plan* readPlanRecord(pictIO& file, Document& document, int32_t floorNumber);
 // the conversions after them; 0 at once for newer files. Answers how many
 // objects the pass took in.
 int32_t readLegacyPlanRecords(plan& floor, pictIO& file, int32_t floorNumber, bool isLayout);
+
+// The wall vertex records that follow the floor record: count records of
+// type 4, each a vertex appended to the table (which must be empty) and
+// naming its own place in it. A record of another kind ends the vertices
+// (272011610; it is left for the object records); a vertex that names
+// another place is set to its place (272011611) and the rest are read but
+// not kept. Either leaves the table empty and answers false.
+bool readLegacyVertexRecords(pictIO& file, int32_t count, std::vector<WallVertex*>& table);

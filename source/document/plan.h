@@ -105,6 +105,9 @@ public:
     void removeDegenerateWalls();
     // The number of wall vertices the body announced (old bodies only).
     int32_t getWallVertexCount() const { return mWallVertexCount; }
+    // The vertex table the walls take their vertices from while the floor
+    // is read; the floor owns what it holds.
+    std::vector<WallVertex*>& getWallVertexTable() { return mWallVertices; }
     bool getStoredFlag() const { return mStoredFlag != 0; }
     void setStoredFlag(bool stored) { mStoredFlag = stored ? 1 : 0; }
 

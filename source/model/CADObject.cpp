@@ -717,6 +717,14 @@ void CADObject::dropEndRecord()
     mEndRecord.reset();
 }
 
+void CADObject::pointEndRecordAt(RelativeReferenceOwner& holder)
+{
+    if (mEndRecord) {
+        mEndRecord->getStart().setOwner(holder);
+        mEndRecord->getEnd().setOwner(holder);
+    }
+}
+
 void CADObject::copyAttributesFrom(const CADObject& other)
 {
     if (this == &other) {

@@ -110,8 +110,11 @@ public:
     virtual void setPictureIndex(int32_t index) { mPictureIndex = index; }
     picture* getPicture() const { return mPicture; }
     // Links the object to the picture it lies in (null: none). With join it
-    // also joins the picture's plan, or gives its identity up on leaving.
-    void setOwner(picture* owner, bool join);
+    // also joins the picture's plan and its document, or gives its identity
+    // up on leaving. Objects made of parts pass it on to them.
+    virtual void setOwner(picture* owner, bool join);
+    // Leaves the picture and gives the identity up.
+    void releaseFromDocument() override;
     // The picture's calls into an object it takes in or lets go: by default
     // the picture link is set with joining, or cleared (joining as flag
     // says).
@@ -250,6 +253,9 @@ public:
     // record's references join the object's document.
     void makeEndRecord();
     void dropEndRecord();
+    // The references of the arrow record (when there is one) answer to the
+    // holder from now on.
+    void pointEndRecordAt(RelativeReferenceOwner& holder);
 
     // Copies line style, colour, weight, layer, layout layer, the display
     // flags, a clone of the edge record and a copy of the arrow record.

@@ -1,11 +1,12 @@
-// The picture link of CAD objects and the length and angle labels they
-// write along their segments.
+// The picture link of CAD objects, their leaving the document, and the
+// length and angle labels they write along their segments.
 #include "model/CADObject.h"
 
 #include <cmath>
 #include <cstdio>
 
 #include "cad/picture.h"
+#include "document/Document.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
 #include "draw/drawingContext.h"
@@ -38,11 +39,20 @@ void CADObject::setOwner(picture* owner, bool join)
     if (!join) {
         return;
     }
-    if (owner != nullptr) {
-        attachToPlan(owner->getOwner());
-    } else {
+    if (owner == nullptr) {
         releaseIdentity();
+        return;
     }
+    basePlan* plan = owner->getOwner();
+    attachToPlan(plan);
+    if (plan != nullptr && plan->getDocument() != nullptr) {
+        setDocument(*plan->getDocument());
+    }
+}
+
+void CADObject::releaseFromDocument()
+{
+    setOwner(nullptr, true);
 }
 
 double CADObject::getLabelTextHeight()

@@ -950,6 +950,8 @@ void lobject::moveToPlan(basePlan*, basePlan*) {}
 
 void lobject::joinPlan(basePlan*) {}
 
+void lobject::releaseFromDocument() {}
+
 void lobject::offsetFrom(const Location2& point, drawingContext* context)
 {
     const Location2 position = getPosition();

@@ -461,6 +461,9 @@ public:
     virtual void moveToDocument(Document& document);
     virtual void moveToPlan(basePlan* plan, basePlan* sourcePlan);
     virtual void joinPlan(basePlan* plan);
+    // The object leaves the document it belongs to (its picture, its
+    // identity, the materials it registered there); nothing by default.
+    virtual void releaseFromDocument();
     virtual void offsetFrom(const Location2& point, drawingContext* context);
     virtual bool fitsInHost(basePlan* plan, const Location2& point) const;
     virtual bool canJoinWith(const lobject& other) const;

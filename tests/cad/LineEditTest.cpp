@@ -103,7 +103,11 @@ TEST(LineJoinInPlan, TwoFreeLinesAreReplacedByTheirPolyline)
         EXPECT_EQ(poly->getPicture(), &objects) << c.name;
         EXPECT_EQ(self->getOwnerPolyLine(), poly) << c.name;
         EXPECT_EQ(other->getOwnerPolyLine(), poly) << c.name;
-        EXPECT_EQ(self->getPicture(), nullptr) << c.name;
+        // Its edges are in no slot of the picture but share its link.
+        EXPECT_FALSE(holds(objects, self)) << c.name;
+        EXPECT_FALSE(holds(objects, other)) << c.name;
+        EXPECT_EQ(self->getPicture(), &objects) << c.name;
+        EXPECT_EQ(other->getPicture(), &objects) << c.name;
         EXPECT_EQ(poly->numEdges(), 2) << c.name;
         EXPECT_TRUE(isConnectedChain(*poly)) << c.name;
         // Only the other line turns round; this line keeps its direction.
@@ -366,7 +370,8 @@ TEST(LineBreak, AFreeLineBrokenMidwayBecomesATwoEdgePolylineInThePlan)
     polyLine* poly = onlyPolyline(objects);
     ASSERT_NE(poly, nullptr);
     EXPECT_EQ(poly->getPicture(), &objects);
-    EXPECT_EQ(line->getPicture(), nullptr) << "the line left the plan for its polyline";
+    EXPECT_FALSE(holds(objects, line)) << "the line left the plan for its polyline";
+    EXPECT_EQ(line->getPicture(), &objects) << "an edge shares its polyline's picture";
     ASSERT_EQ(poly->numEdges(), 2);
     EXPECT_EQ(poly->getFirstLine(), line);
     EXPECT_EQ(poly->getLastLine(), half);

@@ -61,3 +61,38 @@ TEST(Picture, AQueuedObjectThatLeavesIsNotAppended)
     picture other;
     EXPECT_TRUE(other.getQueue().empty());
 }
+
+// Moving an object back: the slots from the new one up to its old one move
+// up by one, empty slots included, and every moved object learns its slot;
+// nothing changes for an object the picture does not hold or a slot that is
+// not before the object's.
+TEST(Picture, AnObjectMovedBackPushesTheSlotsBetweenUp)
+{
+    picture pict;
+    Line* a = lineAt(0);
+    Line* b = lineAt(1);
+    Line* c = lineAt(2);
+    Line* d = lineAt(3);
+    pict.addObject(a, 0, 0);
+    pict.addObject(b, 1, 0);
+    pict.addObject(c, 3, 0);
+    pict.addObject(d, 4, 0);
+
+    EXPECT_TRUE(pict.moveBack(c, 0));
+    const Line* expected[] = {c, a, b, nullptr, d};
+    ASSERT_EQ(pict.getObjectList().size(), 5);
+    for (int32_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(pict.getObjectList().getAt(i), expected[i]) << "slot " << i;
+        if (expected[i] != nullptr) {
+            EXPECT_EQ(expected[i]->getPictureIndex(), i) << "slot " << i;
+        }
+    }
+
+    std::unique_ptr<Line> stranger(lineAt(9));
+    EXPECT_FALSE(pict.moveBack(stranger.get(), 0));
+    EXPECT_FALSE(pict.moveBack(b, 4)) << "a later slot";
+    EXPECT_FALSE(pict.moveBack(b, 2)) << "its own slot";
+    EXPECT_FALSE(pict.moveBack(b, -1));
+    EXPECT_EQ(pict.getObjectList().getAt(2), b);
+    EXPECT_EQ(b->getPictureIndex(), 2);
+}

@@ -23,22 +23,10 @@
 #include "PolyLineTestSupport.h"
 
 using poly_test::loopsOf;
+using poly_test::outlineWithTwoHoles;
 using poly_test::square;
 
 namespace {
-
-// A 20 by 20 outline with a hole at (2, 2) and one at (10, 10), both 4 wide.
-template <class Poly = polyLineS>
-std::unique_ptr<Poly> outlineWithTwoHoles()
-{
-    auto outer = square<Poly>(0, 0, 20);
-    for (const Location2 corner : {Location2(2, 2), Location2(10, 10)}) {
-        auto hole = square<Poly>(corner.x, corner.y, 4);
-        hole->setHole(true);
-        EXPECT_TRUE(outer->addContained(hole.release(), true));
-    }
-    return outer;
-}
 
 std::vector<Location2> verticesOf(const polyLine& poly)
 {
@@ -142,8 +130,9 @@ TEST(PolyLineHoles, APlacedSlabRisesButItsHolesKeepTheirHeights)
     }
 }
 
-// A picture that takes the outline in takes both holes too, after it; when it
-// lets the outline go, the holes leave it first.
+// A picture that takes the outline in takes both holes too, after it (with a
+// flag the holes share its picture link but take no slot); when it lets the
+// outline go, the holes leave it first.
 TEST(PolyLineHoles, PicturesTakeInAndLetGoOfBothHoles)
 {
     struct Case {
@@ -160,7 +149,7 @@ TEST(PolyLineHoles, PicturesTakeInAndLetGoOfBothHoles)
         EXPECT_EQ(outer->getPicture(), &pict);
         for (size_t i = 0; i < holes.size(); ++i) {
             EXPECT_EQ(holes[i]->getPictureIndex(), c.holesFollow ? int32_t(i + 1) : -1) << "hole " << i;
-            EXPECT_EQ(holes[i]->getPicture(), c.holesFollow ? &pict : nullptr) << "hole " << i;
+            EXPECT_EQ(holes[i]->getPicture(), &pict) << "hole " << i;
         }
 
         outer->detachFromOwner(&pict, 0);

@@ -48,6 +48,19 @@ std::unique_ptr<Poly> square(double x, double y, double size)
     return chain<Poly>({{x, y}, {x, y + size}, {x + size, y + size}, {x + size, y}}, true);
 }
 
+// A 20 by 20 outline with a hole at (2, 2) and one at (10, 10), both 4 wide.
+template <class Poly = polyLineS>
+std::unique_ptr<Poly> outlineWithTwoHoles()
+{
+    auto outer = square<Poly>(0, 0, 20);
+    for (const Location2 corner : {Location2(2, 2), Location2(10, 10)}) {
+        auto hole = square<Poly>(corner.x, corner.y, 4);
+        hole->setHole(true);
+        EXPECT_TRUE(outer->addContained(hole.release(), true));
+    }
+    return outer;
+}
+
 // Every edge ends where the next one starts (and the last where the first
 // starts when closed), and every edge knows its polyline and slot.
 inline ::testing::AssertionResult isConnectedChain(const polyLine& poly)

@@ -12,10 +12,12 @@
 #include "common/TestSupport.h"
 #include "document/Document.h"
 #include "document/LegacyPlanFile.h"
+#include "document/baseIOStream.h"
 #include "document/pictIO.h"
 #include "document/plan.h"
 #include "error/MessageRecord.h"
 #include "foundation/devTrans.h"
+#include "wall/WallVertex.h"
 
 using testing_support::ByteBuilder;
 using testing_support::ReportWatch;
@@ -26,6 +28,8 @@ constexpr int kNoFloorRecord = 272030016;
 constexpr int kFirstFloorMissing = 272011628;
 constexpr int kViewMirrored = 272011629;
 constexpr int kObjectsNotRead = 272011607;
+constexpr int kVertexRecordMissing = 272011610;
+constexpr int kVertexOutOfOrder = 272011611;
 
 // One record: its length (header included), its type and the payload.
 void addRecord(ByteBuilder& file, int16_t type, const std::vector<uint8_t>& payload)
@@ -75,6 +79,49 @@ struct LegacyFixture {
 };
 
 std::vector<uint8_t> bytesOf(const ByteBuilder& file) { return file.get(); }
+
+// The payload of a wall vertex record of the version: the point, then the
+// vertex's place in the table (2 bytes before version 900).
+std::vector<uint8_t> vertexRecord(int16_t version, double x, double y, int index)
+{
+    ByteBuilder bytes;
+    bytes.f64(x).f64(y);
+    if (version >= 900) {
+        bytes.i32(index);
+    } else {
+        bytes.i16(index);
+    }
+    return bytes.get();
+}
+
+// A record file of the version read from its start by the vertex pass.
+struct VertexFile {
+    std::filesystem::path folder = testing_support::makeTempFolder("legacyvertices");
+    pictIO file;
+    std::vector<WallVertex*> table;
+
+    VertexFile(const std::vector<uint8_t>& bytes, int16_t version)
+    {
+        const auto path = folder / "house.pl1";
+        testing_support::writeFile(path, std::string(bytes.begin(), bytes.end()));
+        EXPECT_GE(file.open(path.string(), 0), 0);
+        file.setVersion(version);
+    }
+    ~VertexFile()
+    {
+        for (WallVertex* vertex : table) {
+            delete vertex;
+        }
+    }
+    bool read(int32_t count) { return readLegacyVertexRecords(file, count, table); }
+    // The type of the record the object pass would meet next; 0 for none.
+    int16_t nextType()
+    {
+        int16_t length = 0;
+        const uint8_t* record = file.readRecord(length, false);
+        return record != nullptr && length >= 4 ? static_cast<int16_t>(record[2] | (record[3] << 8)) : 0;
+    }
+};
 
 // How many reports since the watch began tell that records of the type were
 // left out.
@@ -268,6 +315,141 @@ TEST(LegacyPlanFile, DamagedFilesAreReadAsFarAsTheyGoAndLeftAsTheyWere)
             EXPECT_EQ(f.document.getFloorPlan(1), floor) << at;
         }
     }
+}
+
+// The vertices announced by the floor fill the table in order, each at the
+// place it names, in both widths of the stored place; what follows them is
+// left for the object records.
+TEST(LegacyPlanFile, VertexRecordsFillTheTableInOrder)
+{
+    for (const int16_t version : {938, 899}) {
+        ByteBuilder bytes;
+        for (int i = 0; i < 3; ++i) {
+            addRecord(bytes, 4, vertexRecord(version, 10.0 * i, -2.5 * i, i));
+        }
+        addRecord(bytes, 6, {1, 2, 3});
+        VertexFile f(bytes.get(), version);
+        ReportWatch watch;
+        EXPECT_TRUE(f.read(3)) << version;
+        EXPECT_TRUE(watch.added().empty()) << version;
+        ASSERT_EQ(f.table.size(), 3u) << version;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(f.table[size_t(i)]->getTableIndex(), i) << version;
+            EXPECT_EQ(f.table[size_t(i)]->getLocation(), Location2(10.0 * i, -2.5 * i)) << version;
+        }
+        EXPECT_EQ(f.nextType(), 6) << version;
+    }
+}
+
+// A missing vertex record or a vertex that names another place than its own
+// is told once and leaves the table empty. A record of another kind stays for
+// the object records; after a vertex out of place the rest of the announced
+// vertices are still read, so that the records after them are met in order.
+TEST(LegacyPlanFile, AVertexRecordMissingOrOutOfPlaceEmptiesTheTable)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> records;  // the place each vertex names; -1 a record of type 6 instead
+        int count;
+        int message;
+        int16_t next;
+    };
+    const Case cases[] = {
+        {"another record in place of the third", {0, 1, -1}, 3, kVertexRecordMissing, 6},
+        {"the file ends before the third", {0, 1}, 3, kVertexRecordMissing, 0},
+        {"the second names place 2", {0, 2, 1}, 3, kVertexOutOfOrder, 6},
+        {"the first names place 1", {1, 0}, 2, kVertexOutOfOrder, 6},
+        {"out of place, then another record", {0, 5, -1}, 3, kVertexRecordMissing, 6},
+    };
+    for (const Case& c : cases) {
+        ByteBuilder bytes;
+        for (const int place : c.records) {
+            if (place < 0) {
+                addRecord(bytes, 6, {7, 7});
+            } else {
+                addRecord(bytes, 4, vertexRecord(938, place, 0, place));
+            }
+        }
+        if (c.records.back() >= 0 && int(c.records.size()) == c.count) {
+            addRecord(bytes, 6, {8});
+        }
+        VertexFile f(bytes.get(), 938);
+        ReportWatch watch;
+        EXPECT_FALSE(f.read(c.count)) << c.name;
+        EXPECT_TRUE(f.table.empty()) << c.name;
+        EXPECT_EQ(watch.countCode(c.message), 1) << c.name;
+        EXPECT_EQ(f.nextType(), c.next) << c.name;
+    }
+}
+
+// A table left over from an earlier floor is a failed check and is emptied
+// first; no vertex at all leaves it empty and the file untouched.
+TEST(LegacyPlanFile, TheVertexTableStartsEmpty)
+{
+    ByteBuilder bytes;
+    addRecord(bytes, 4, vertexRecord(938, 1, 2, 0));
+    {
+        VertexFile f(bytes.get(), 938);
+        f.table.push_back(new WallVertex(Location2(5, 5)));
+        ReportWatch watch(true);
+        EXPECT_TRUE(f.read(1));
+        EXPECT_EQ(watch.count("vertexTab.empty()"), 1);
+        ASSERT_EQ(f.table.size(), 1u);
+        EXPECT_EQ(f.table[0]->getLocation(), Location2(1, 2));
+    }
+    VertexFile none(bytes.get(), 938);
+    EXPECT_TRUE(none.read(0));
+    EXPECT_TRUE(none.table.empty());
+    EXPECT_EQ(none.nextType(), 4);
+}
+
+// Vertex records cut short anywhere or with a damaged byte: never a crash;
+// the table is full only when every vertex was read in its place, else empty
+// and told.
+TEST(LegacyPlanFile, DamagedVertexRecordsLeaveTheTableWholeOrEmpty)
+{
+    ByteBuilder whole;
+    for (int i = 0; i < 2; ++i) {
+        addRecord(whole, 4, vertexRecord(938, i, i, i));
+    }
+    const std::vector<uint8_t> bytes = whole.get();
+    auto check = [](const std::vector<uint8_t>& damaged, const std::string& what) {
+        VertexFile f(damaged, 938);
+        ReportWatch watch(true);
+        const bool whole = f.read(2);
+        if (whole) {
+            ASSERT_EQ(f.table.size(), 2u) << what;
+            EXPECT_EQ(f.table[1]->getTableIndex(), 1) << what;
+        } else {
+            EXPECT_TRUE(f.table.empty()) << what;
+            EXPECT_FALSE(watch.added().empty()) << what;
+        }
+    };
+    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+        check(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)),
+              "cut at " + std::to_string(cut));
+    }
+    for (size_t at = 0; at < bytes.size(); ++at) {
+        std::vector<uint8_t> damaged = bytes;
+        damaged[at] ^= 0xFF;
+        check(damaged, "flipped at " + std::to_string(at));
+    }
+}
+
+// A vertex stores its point and its place whole.
+TEST(LegacyPlanFile, AWallVertexKeepsItsPointAndPlace)
+{
+    WallVertex vertex(Location2(3, -4));
+    vertex.setTableIndex(70000);
+    memoryBufferIOStream out;
+    vertex.write(out);
+    memoryBufferIOStream in(out.bytes());
+    WallVertex back;
+    EXPECT_EQ(back.getTableIndex(), -1);
+    back.read(in);
+    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(back.getLocation(), Location2(3, -4));
+    EXPECT_EQ(back.getTableIndex(), 70000);
 }
 
 } // namespace
