@@ -212,8 +212,9 @@ public:
     // entry of the overflow list, to visitEntry, leaving out the entries
     // whose id is in excluded. An entry in several lists is handed out once
     // for each.
-    template <class Visit>
-    void visit(const GridBox& box, Visit&& visitEntry, const std::set<Entry>& excluded) const
+    // Excluded: a set of entries (empty, count).
+    template <class Visit, class Excluded = std::set<Entry>>
+    void visit(const GridBox& box, Visit&& visitEntry, const Excluded& excluded) const
     {
         auto visitList = [&](const std::vector<Entry>& entries) {
             for (const Entry& entry : entries) {

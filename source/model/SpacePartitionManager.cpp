@@ -169,10 +169,12 @@ private:
 template <class Step>
 bool applyQueue(SpacePartitionManager::EntrySet& queue, bool sliced, const SimpleTimer& timer, Step step)
 {
-    for (auto at = queue.begin(); at != queue.end(); ++at) {
-        step(*at);
+    size_t handled = 0;
+    for (const PartitionEntry& entry : queue) {
+        step(entry);
+        ++handled;
         if (sliced && timer.getElapsedSeconds() > SpacePartitionManager::kUpdateTimeSlice) {
-            queue.erase(queue.begin(), std::next(at));
+            queue.eraseFront(handled);
             return false;
         }
     }
@@ -314,13 +316,9 @@ void SpacePartitionManager::add(lobject& object)
         return;
     }
     EntrySet& target = mClasses->unpartitioned(object) ? mUnpartitioned : mPendingAdditions;
-    // Objects are mostly queued in the order of their ids (a plan's objects
-    // when the index is filled), so the end of the queue is offered as the
-    // place: then no search of the set is needed. The entry starts out
-    // knowing its object, which the update then need not look up.
-    const auto at = target.insert(target.end(), PartitionEntry(managed->getID(), root, managed));
-    // The next placement reads the object's bounds again.
-    at->clearCachedBox();
+    // The entry starts out knowing its object, which the update then need
+    // not look up; the next placement reads the object's bounds again.
+    target.insert(PartitionEntry(managed->getID(), root, managed)).clearCachedBox();
 }
 
 void SpacePartitionManager::remove(lobject& object)
@@ -331,8 +329,7 @@ void SpacePartitionManager::remove(lobject& object)
             return;
         }
         const PartitionEntry entry(managed->getID());
-        const auto [at, inserted] = mPendingRemovals.insert(entry);
-        at->clearCachedBox();
+        mPendingRemovals.insert(entry).clearCachedBox();
         mPendingAdditions.erase(entry);
         mUnpartitioned.erase(entry);
     };

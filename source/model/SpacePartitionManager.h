@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/GridArray.h"
+#include "model/SortedEntrySet.h"
 #include "model/Visitor.h"
 #include "model/managedObject.h"
 #include "model/simpleID.h"
@@ -108,7 +109,7 @@ private:
 class SpacePartitionManager : public ManagedObject {
 public:
     using Grid = GridArray<PartitionEntry, ObjGridPolicy>;
-    using EntrySet = std::set<PartitionEntry>;
+    using EntrySet = SortedEntrySet<PartitionEntry>;
     using Operation = std::function<void(lobject&)>;
 
     // Update modes.
