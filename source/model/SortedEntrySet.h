@@ -22,10 +22,14 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/LargeArrayAllocator.h"
+
 template <class Entry>
 class SortedEntrySet {
 public:
-    using const_iterator = typename std::vector<Entry>::const_iterator;
+    // A large queue is mapped in huge pages (see LargeArrayAllocator).
+    using Array = std::vector<Entry, LargeArrayAllocator<Entry>>;
+    using const_iterator = typename Array::const_iterator;
 
     bool empty() const { return size() == 0; }
     size_t size() const { return mItems.size() - mFront - mGoneCount + mLate.size(); }
@@ -59,6 +63,14 @@ public:
         return *late;
     }
 
+    // Room for this many more entries arriving in order, so that queueing
+    // a known number does not move the array as it grows.
+    void reserve(size_t more)
+    {
+        mItems.reserve(mItems.size() + more);
+        mGone.reserve(mGone.size() + more);
+    }
+
     // The number of entries taken out (0 or 1).
     size_t erase(const Entry& entry)
     {
@@ -82,7 +94,7 @@ public:
         if (mFront == mItems.size()) {
             clear();
         } else if (mFront > kGoneSlack + (mItems.size() - mFront)) {
-            settle();
+            squeeze();
         }
     }
 
@@ -127,14 +139,18 @@ private:
         return -1;
     }
 
-    // One array in order, from position 0, without gone entries or late
-    // arrivals apart.
+    // One array in order without gone entries or late arrivals apart (the
+    // front stays where it is when there are neither).
     void settle() const
     {
-        if (mFront == 0 && mGoneCount == 0 && mLate.empty()) {
+        if (mGoneCount == 0 && mLate.empty()) {
             return;
         }
-        std::vector<Entry> items;
+        if (mLate.empty()) {
+            squeeze();
+            return;
+        }
+        Array items;
         items.reserve(mItems.size() - mFront - mGoneCount + mLate.size());
         auto late = mLate.begin();
         for (size_t i = mFront; i < mItems.size(); ++i) {
@@ -154,10 +170,25 @@ private:
         mGoneCount = 0;
     }
 
+    // The array from position 0, without gone entries, in place.
+    void squeeze() const
+    {
+        size_t kept = 0;
+        for (size_t i = mFront; i < mItems.size(); ++i) {
+            if (mGone[i] == 0) {
+                mItems[kept++] = std::move(mItems[i]);
+            }
+        }
+        mItems.erase(mItems.begin() + static_cast<std::ptrdiff_t>(kept), mItems.end());
+        mGone.assign(kept, 0);
+        mFront = 0;
+        mGoneCount = 0;
+    }
+
     // The array and a mark for each of its entries taken out; the entries
     // before mFront are taken out too.
-    mutable std::vector<Entry> mItems;
-    mutable std::vector<uint8_t> mGone;
+    mutable Array mItems;
+    mutable std::vector<uint8_t, LargeArrayAllocator<uint8_t>> mGone;
     mutable std::set<Entry> mLate;
     mutable size_t mFront = 0;
     mutable size_t mGoneCount = 0;

@@ -448,6 +448,7 @@ bool regeneratePartition(SpacePartitionManager& partition, const std::vector<lob
         return false;
     }
     const SpacePartitionManager::RegenerateFunction regenerate(bounds, partition);
+    partition.reserveAdditions(objects.size());
     for (lobject* object : objects) {
         if (object != nullptr) {
             regenerate(*object);

@@ -140,6 +140,8 @@ public:
     // Queue the object (by its root owner's id) for placing, or for removal.
     void add(lobject& object);
     void remove(lobject& object);
+    // Room in the pending additions for this many more objects.
+    void reserveAdditions(size_t objects) { mPendingAdditions.reserve(objects); }
     // Applies the queues; in time-sliced mode it stops after the first object
     // that ends beyond kUpdateTimeSlice and goes on at the next call.
     void update();
