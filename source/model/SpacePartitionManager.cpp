@@ -439,6 +439,26 @@ int32_t SpacePartitionManager::gridSizeForObjectCount(size_t objectCount)
 bool regeneratePartition(SpacePartitionManager& partition, const std::vector<lobject*>& objects)
 {
     BoundingBox bounds(kBoxKindXY);
+    partition.reserveAdditions(objects.size());
+    // Queueing does not look at the grid, so into queues that hold nothing
+    // yet each object is queued as its bounds are read: it is read once,
+    // while it is in the caches, rather than in a second pass after the
+    // grid is laid out. A box that is not valid then leaves them empty again.
+    if (partition.mPendingAdditions.empty() && partition.mUnpartitioned.empty()) {
+        for (lobject* object : objects) {
+            if (object != nullptr) {
+                object->addToBounds(partition.getView(), bounds);
+                partition.add(*object);
+            }
+        }
+        if (!bounds.isValid()) {
+            partition.mPendingAdditions.clear();
+            partition.mUnpartitioned.clear();
+            return false;
+        }
+        const SpacePartitionManager::RegenerateFunction regenerate(bounds, partition);
+        return true;
+    }
     for (const lobject* object : objects) {
         if (object != nullptr) {
             object->addToBounds(partition.getView(), bounds);
@@ -448,7 +468,6 @@ bool regeneratePartition(SpacePartitionManager& partition, const std::vector<lob
         return false;
     }
     const SpacePartitionManager::RegenerateFunction regenerate(bounds, partition);
-    partition.reserveAdditions(objects.size());
     for (lobject* object : objects) {
         if (object != nullptr) {
             regenerate(*object);

@@ -173,6 +173,10 @@ private:
     // What add and remove need to know of objects, found once per class.
     class ObjectClasses;
 
+    // Empties the pending additions and the unpartitioned set when a refill
+    // that queued into them finds no valid box.
+    friend bool regeneratePartition(SpacePartitionManager& partition, const std::vector<lobject*>& objects);
+
     Grid mGrid;
     EntrySet mPendingAdditions;
     EntrySet mPendingRemovals;
