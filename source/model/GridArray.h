@@ -24,6 +24,7 @@
 
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
+#include "foundation/LargeArrayAllocator.h"
 
 class idManager;
 
@@ -212,8 +213,9 @@ public:
     // entry of the overflow list, to visitEntry, leaving out the entries
     // whose id is in excluded. An entry in several lists is handed out once
     // for each.
-    template <class Visit>
-    void visit(const GridBox& box, Visit&& visitEntry, const std::set<Entry>& excluded) const
+    // Excluded: a set of entries (empty, count).
+    template <class Visit, class Excluded = std::set<Entry>>
+    void visit(const GridBox& box, Visit&& visitEntry, const Excluded& excluded) const
     {
         auto visitList = [&](const std::vector<Entry>& entries) {
             for (const Entry& entry : entries) {
@@ -244,7 +246,7 @@ public:
             entry.remapID(manager);
         }
         compactLocations();
-        std::vector<Location> remapped = std::move(mLocations);
+        Table<Location> remapped = std::move(mLocations);
         for (Location& location : remapped) {
             location.entry.remapID(manager);
         }
@@ -252,7 +254,7 @@ public:
         // its place and takes the lists of the others.
         std::stable_sort(remapped.begin(), remapped.end(),
                          [](const Location& a, const Location& b) { return a.entry < b.entry; });
-        const std::vector<int32_t> oldLists = std::move(mLocationLists);
+        const Table<int32_t> oldLists = std::move(mLocationLists);
         clearLocations();
         ListSet merged;
         for (auto at = remapped.begin(); at != remapped.end();) {
@@ -287,6 +289,11 @@ private:
     // The lists that hold a copy of an entry: cell indexes, and
     // kOverflowList for the overflow list; sorted, without repeats.
     using ListSet = std::vector<int32_t>;
+    // The location table of a large grid is mapped in huge pages (see
+    // LargeArrayAllocator): filling it a small page at a time costs about
+    // as much as the placing itself.
+    template <class T>
+    using Table = std::vector<T, LargeArrayAllocator<T>>;
     static constexpr int32_t kOverflowList = -1;
 
     // Where the copies of one entry are: a run of count list numbers in
@@ -309,7 +316,7 @@ private:
     // the late arrivals; null when it has none.
     Location* find(const Entry& entry)
     {
-        for (std::vector<Location>* table : {&mLocations, &mLateLocations}) {
+        for (Table<Location>* table : {&mLocations, &mLateLocations}) {
             const auto at = std::lower_bound(table->begin(), table->end(), entry, before);
             if (at != table->end() && !(entry < at->entry)) {
                 return &*at;
@@ -374,7 +381,7 @@ private:
     {
         mergeLateLocations();
         std::erase_if(mLocations, [](const Location& location) { return location.count == 0; });
-        std::vector<int32_t> lists;
+        Table<int32_t> lists;
         lists.reserve(mLocationLists.size() - mUnusedLists);
         for (Location& location : mLocations) {
             const auto from = mLocationLists.begin() + location.first;
@@ -469,9 +476,9 @@ private:
     std::vector<Entry> mOverflow;
     // The location table: the places of the entries in ascending order,
     // those that arrived below its end apart, and the list numbers of all.
-    std::vector<Location> mLocations;
-    std::vector<Location> mLateLocations;
-    std::vector<int32_t> mLocationLists;
+    Table<Location> mLocations;
+    Table<Location> mLateLocations;
+    Table<int32_t> mLocationLists;
     // Entries with a place; list numbers no place uses any more.
     size_t mEntryCount = 0;
     size_t mUnusedLists = 0;

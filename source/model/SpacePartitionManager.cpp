@@ -169,10 +169,12 @@ private:
 template <class Step>
 bool applyQueue(SpacePartitionManager::EntrySet& queue, bool sliced, const SimpleTimer& timer, Step step)
 {
-    for (auto at = queue.begin(); at != queue.end(); ++at) {
-        step(*at);
+    size_t handled = 0;
+    for (const PartitionEntry& entry : queue) {
+        step(entry);
+        ++handled;
         if (sliced && timer.getElapsedSeconds() > SpacePartitionManager::kUpdateTimeSlice) {
-            queue.erase(queue.begin(), std::next(at));
+            queue.eraseFront(handled);
             return false;
         }
     }
@@ -314,13 +316,9 @@ void SpacePartitionManager::add(lobject& object)
         return;
     }
     EntrySet& target = mClasses->unpartitioned(object) ? mUnpartitioned : mPendingAdditions;
-    // Objects are mostly queued in the order of their ids (a plan's objects
-    // when the index is filled), so the end of the queue is offered as the
-    // place: then no search of the set is needed. The entry starts out
-    // knowing its object, which the update then need not look up.
-    const auto at = target.insert(target.end(), PartitionEntry(managed->getID(), root, managed));
-    // The next placement reads the object's bounds again.
-    at->clearCachedBox();
+    // The entry starts out knowing its object, which the update then need
+    // not look up; the next placement reads the object's bounds again.
+    target.insert(PartitionEntry(managed->getID(), root, managed)).clearCachedBox();
 }
 
 void SpacePartitionManager::remove(lobject& object)
@@ -331,8 +329,7 @@ void SpacePartitionManager::remove(lobject& object)
             return;
         }
         const PartitionEntry entry(managed->getID());
-        const auto [at, inserted] = mPendingRemovals.insert(entry);
-        at->clearCachedBox();
+        mPendingRemovals.insert(entry).clearCachedBox();
         mPendingAdditions.erase(entry);
         mUnpartitioned.erase(entry);
     };
@@ -442,6 +439,26 @@ int32_t SpacePartitionManager::gridSizeForObjectCount(size_t objectCount)
 bool regeneratePartition(SpacePartitionManager& partition, const std::vector<lobject*>& objects)
 {
     BoundingBox bounds(kBoxKindXY);
+    partition.reserveAdditions(objects.size());
+    // Queueing does not look at the grid, so into queues that hold nothing
+    // yet each object is queued as its bounds are read: it is read once,
+    // while it is in the caches, rather than in a second pass after the
+    // grid is laid out. A box that is not valid then leaves them empty again.
+    if (partition.mPendingAdditions.empty() && partition.mUnpartitioned.empty()) {
+        for (lobject* object : objects) {
+            if (object != nullptr) {
+                object->addToBounds(partition.getView(), bounds);
+                partition.add(*object);
+            }
+        }
+        if (!bounds.isValid()) {
+            partition.mPendingAdditions.clear();
+            partition.mUnpartitioned.clear();
+            return false;
+        }
+        const SpacePartitionManager::RegenerateFunction regenerate(bounds, partition);
+        return true;
+    }
     for (const lobject* object : objects) {
         if (object != nullptr) {
             object->addToBounds(partition.getView(), bounds);

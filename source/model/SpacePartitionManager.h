@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/GridArray.h"
+#include "model/SortedEntrySet.h"
 #include "model/Visitor.h"
 #include "model/managedObject.h"
 #include "model/simpleID.h"
@@ -108,7 +109,7 @@ private:
 class SpacePartitionManager : public ManagedObject {
 public:
     using Grid = GridArray<PartitionEntry, ObjGridPolicy>;
-    using EntrySet = std::set<PartitionEntry>;
+    using EntrySet = SortedEntrySet<PartitionEntry>;
     using Operation = std::function<void(lobject&)>;
 
     // Update modes.
@@ -139,6 +140,8 @@ public:
     // Queue the object (by its root owner's id) for placing, or for removal.
     void add(lobject& object);
     void remove(lobject& object);
+    // Room in the pending additions for this many more objects.
+    void reserveAdditions(size_t objects) { mPendingAdditions.reserve(objects); }
     // Applies the queues; in time-sliced mode it stops after the first object
     // that ends beyond kUpdateTimeSlice and goes on at the next call.
     void update();
@@ -169,6 +172,10 @@ public:
 private:
     // What add and remove need to know of objects, found once per class.
     class ObjectClasses;
+
+    // Empties the pending additions and the unpartitioned set when a refill
+    // that queued into them finds no valid box.
+    friend bool regeneratePartition(SpacePartitionManager& partition, const std::vector<lobject*>& objects);
 
     Grid mGrid;
     EntrySet mPendingAdditions;

@@ -472,6 +472,36 @@ TEST_F(SpatialIndexTest, ObjectWithEmptyBoundsIsNeverReturned)
     EXPECT_EQ(values(near(*index, Location2(5.0, 5.0), 1e6)).count(idOf(empty).value()), 0u);
 }
 
+TEST_F(SpatialIndexTest, ARefillWithoutAValidBoxChangesNothing)
+{
+    // Objects without bounds, one of them a room of type 0 (unpartitioned).
+    auto& first = addBox(std::nullopt);
+    addBox(std::nullopt);
+    auto& outdoors = addObject<ManagedRoom>();
+    // A fresh manager, and one that holds queued and unpartitioned objects.
+    SpacePartitionManager fresh(document, nullptr, SpacePartitionManager::kTimeSlicedUpdates, 40);
+    EXPECT_FALSE(regeneratePartition(fresh, all()));
+    EXPECT_TRUE(fresh.getPendingAdditions().empty());
+    EXPECT_TRUE(fresh.getUnpartitioned().empty());
+    EXPECT_EQ(fresh.getGrid().getCountX(), 20);
+
+    std::vector<lobject*> boxless = all();
+    auto& placed = addBox(square(0.0, 0.0, 10.0));
+    auto index = makeIndex(SpacePartitionManager::kTimeSlicedUpdates, 40);
+    settle(*index);
+    auto& waiting = addBox(square(20.0, 0.0, 10.0));
+    index->add(waiting);
+    const size_t unpartitioned = index->getUnpartitioned().size();
+    index->remove(outdoors);
+    EXPECT_FALSE(regeneratePartition(*index, boxless));
+    EXPECT_EQ(index->getPendingAdditions().size(), 1u);
+    EXPECT_EQ(index->getPendingAdditions().count(PartitionEntry(idOf(waiting))), 1u);
+    EXPECT_EQ(index->getPendingAdditions().count(PartitionEntry(idOf(first))), 0u);
+    EXPECT_EQ(index->getUnpartitioned().size(), unpartitioned - 1);
+    EXPECT_EQ(index->getGrid().getEntryCount(), 1u);
+    EXPECT_EQ(values(near(*index, Location2(5.0, 5.0), 1.0)).count(idOf(placed).value()), 1u);
+}
+
 TEST_F(SpatialIndexTest, DeletedObjectIsSkipped)
 {
     addBox(square(0.0, 0.0, 10.0));
