@@ -904,12 +904,12 @@ void polyLine::addToBounds(TovelView*, BoundingBox& box) const
     if (!mEdgeBounds.isValid()) {
         computeEdgeBounds(mEdgeBounds);
     }
-    box.minX = mEdgeBounds.minX;
-    box.minY = mEdgeBounds.minY;
-    box.maxX = mEdgeBounds.maxX;
-    box.maxY = mEdgeBounds.maxY;
-    box.minZ = 0.0;
-    box.maxZ = 0.0;
+    // The box may already hold other objects: it grows, it is not replaced.
+    // A polyline lies in the plane z = 0.
+    if (mEdgeBounds.isValid()) {
+        box.extendPoint(Location3(mEdgeBounds.minX, mEdgeBounds.minY, 0.0));
+        box.extendPoint(Location3(mEdgeBounds.maxX, mEdgeBounds.maxY, 0.0));
+    }
 }
 
 void polyLine::getBox2D(double& left, double& top, double& right, double& bottom) const

@@ -224,6 +224,30 @@ TEST(PolyLineEdgeList, RecalculateSetsTheBoxToTheEdgeBounds)
     EXPECT_DOUBLE_EQ(box.maxY, 8);
 }
 
+// Bounds of several objects are gathered in one box (the spatial index sizes
+// its grid so): a polyline must add to what the box holds, not replace it.
+TEST(PolyLineEdgeList, BoundsGrowABoxThatHoldsOtherObjects)
+{
+    auto poly = std::make_unique<polyLine>();
+    poly->appendEdge(segment({1, 2}, {5, 7}));
+
+    BoundingBox box;
+    box.extendPoint(Location3(-10, 20, 3));
+    poly->addToBounds(nullptr, box);
+    EXPECT_DOUBLE_EQ(box.minX, -10);
+    EXPECT_DOUBLE_EQ(box.maxX, 5);
+    EXPECT_DOUBLE_EQ(box.minY, 2);
+    EXPECT_DOUBLE_EQ(box.maxY, 20);
+    EXPECT_DOUBLE_EQ(box.minZ, 0);
+    EXPECT_DOUBLE_EQ(box.maxZ, 3);
+
+    // A polyline without edges adds nothing and empties nothing.
+    polyLine empty;
+    const BoundingBox before = box;
+    empty.addToBounds(nullptr, box);
+    EXPECT_EQ(box, before);
+}
+
 TEST(PolyLineEdgeList, EdgesAreNoReferenceOwners)
 {
     Line line(pvector(Location2(0, 0), Location2(1, 0)));
