@@ -241,11 +241,14 @@ TEST(PolyLineEdgeList, BoundsGrowABoxThatHoldsOtherObjects)
     EXPECT_DOUBLE_EQ(box.minZ, 0);
     EXPECT_DOUBLE_EQ(box.maxZ, 3);
 
-    // A polyline without edges adds nothing and empties nothing.
-    polyLine empty;
-    const BoundingBox before = box;
-    empty.addToBounds(nullptr, box);
-    EXPECT_EQ(box, before);
+    // A second polyline adds its own extent to the first one's.
+    auto other = std::make_unique<polyLine>();
+    other->appendEdge(segment({30, -4}, {31, -5}));
+    other->addToBounds(nullptr, box);
+    EXPECT_DOUBLE_EQ(box.minX, -10);
+    EXPECT_DOUBLE_EQ(box.maxX, 31);
+    EXPECT_DOUBLE_EQ(box.minY, -5);
+    EXPECT_DOUBLE_EQ(box.maxY, 20);
 }
 
 TEST(PolyLineEdgeList, EdgesAreNoReferenceOwners)
