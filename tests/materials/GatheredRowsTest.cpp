@@ -947,6 +947,20 @@ TEST_F(Gathered, FoundationWallsAddTheirFootings)
         EXPECT_EQ(countOf(list, kFoundation, 40), c.concrete);
         EXPECT_EQ(sizeOf(list, kFoundation, 40), c.concrete > 0 ? "16 x 8" : "(no row)");
     }
+    // Metric: 6 m of a footing 40 x 20 cm is 0.48 cubic metres; forms of
+    // 180 cm along 600 + 300 cm.
+    settings->setKind(0);
+    const UnitSystemGuard metric(true);
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0, 0), Location2(600, 0)));
+    wall.setFloor(&floor(0));
+    wall.setFoundationWall(true);
+    wall.setFootingThickness(40.0);
+    wall.setFootingHeight(20.0);
+    matList list;
+    list.addWallRows(wall, std::nullopt, 4);
+    EXPECT_EQ(countOf(list, kFoundation, 70), 5);
+    EXPECT_EQ(countOf(list, kFoundation, 40), 48);
 }
 
 TEST_F(Gathered, AFoundationSlabWithTheDefaultFoundationAddsItsFootings)
