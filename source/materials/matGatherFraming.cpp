@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cad/Line.h"
+#include "cad/LineInsideArea.h"
 #include "cad/PolygonBoolean.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
@@ -41,8 +42,6 @@ constexpr int16_t kFramingMemberType = 68;
 constexpr int16_t kDeckRoomType = 4;
 // A state's texts are kept to this many bytes.
 constexpr size_t kStateTextLimit = 63;
-// A member's line is cut by an area at most this many times.
-constexpr size_t kMaxAreaCrossings = 20;
 
 // The rows of a framing member follow its state.
 enum MemberState : int {
@@ -150,38 +149,10 @@ StateTexts readStateTexts()
 // The length of the part of the segment inside the closed area.
 double insideLength(const polyLineS& area, const Location2& start, const Location2& end)
 {
-    const double dx = end.x - start.x;
-    const double dy = end.y - start.y;
-    const double length = std::hypot(dx, dy);
-    if (length <= 0.0) {
-        return 0.0;
-    }
-    std::vector<double> cuts = {0.0, 1.0};
-    for (const Line* edge : area.getEdges()) {
-        if (cuts.size() - 2 >= kMaxAreaCrossings) {
-            break;
-        }
-        const Location2 a = edge->getEndPoint(STARTV);
-        const Location2 b = edge->getEndPoint(ENDV);
-        const double ex = b.x - a.x;
-        const double ey = b.y - a.y;
-        const double denominator = dx * ey - dy * ex;
-        if (denominator == 0.0) {
-            continue;
-        }
-        const double t = ((a.x - start.x) * ey - (a.y - start.y) * ex) / denominator;
-        const double u = ((a.x - start.x) * dy - (a.y - start.y) * dx) / denominator;
-        if (t > 0.0 && t < 1.0 && u >= 0.0 && u <= 1.0) {
-            cuts.push_back(t);
-        }
-    }
-    std::sort(cuts.begin(), cuts.end());
+    const double length = std::hypot(end.x - start.x, end.y - start.y);
     double inside = 0.0;
-    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
-        const double middle = (cuts[i] + cuts[i + 1]) * 0.5;
-        if (area.isInside(Location2(start.x + dx * middle, start.y + dy * middle))) {
-            inside += (cuts[i + 1] - cuts[i]) * length;
-        }
+    for (const auto& [from, to] : insideStretches(area, start, end)) {
+        inside += (to - from) * length;
     }
     return inside;
 }
@@ -403,9 +374,14 @@ uint8_t matList::addFramingRows(plan& floorPlan, uint8_t skipFlags)
             const frameBox::Reinforcement& steel = member->getReinforcement();
             matEntryTexts volume = readGatheredEntry(kFramingCategory, 120 + p);
             volume.pattern.clear();
-            addGatheredRow(*this, kFramingCategory, 120 + p, volume, 8,
-                           roundAmount(static_cast<double>(D * W) * L / gAreaDivisor), {});
-            const double formArea = post ? 2.0 * D * (W + L) : (2.0 * D + W) * L;
+            // The amounts take the section in base units, as the length: the
+            // nominal inches of imperial sizes, metric millimetres made
+            // centimetres.
+            const double across = metric ? W * gFineIncrement : static_cast<double>(W);
+            const double deep = metric ? D * gFineIncrement : static_cast<double>(D);
+            addGatheredRow(*this, kFramingCategory, 120 + p, volume, 8, roundAmount(deep * across * L / gAreaDivisor),
+                           {});
+            const double formArea = post ? 2.0 * deep * (across + L) : (2.0 * deep + across) * L;
             addGatheredRow(*this, kFramingCategory, 124 + p, 5, roundAmount(formArea / gAreaFactor));
             const double barLength = post ? d * gFineIncrement : L;
             addGatheredRow(*this, kFramingCategory, post ? 130 : 128, 11,

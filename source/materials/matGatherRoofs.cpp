@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/polyLine.h"
 #include "document/Document.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
@@ -91,7 +92,8 @@ void matList::addRoofRows(const basePlan* plan)
 
     RoofPlaneIterator planes(*document, -1);
     while (Roof* plane = planes.next()) {
-        if (plane->isClosed() && plane->isListed()) {
+        if (plane->isClosed() && plane->isListed() &&
+            (mAreaPolyline == nullptr || mAreaPolyline->isInside(plane->getPosition()))) {
             plane->addMaterials(*this);
         }
     }

@@ -109,7 +109,7 @@ void matList::addRoomRows(room& counted)
     double atticArea = 0.0;
     std::vector<std::pair<double, double>> pieces;
     for (const auto& link : outline.getWallSides()) {
-        roomWallSidePieces(*link, pieces);
+        roomWallSidePieces(mAreaPolyline, *link, pieces);
         Wall* wall = link->wall;
         for (const auto& [from, to] : pieces) {
             if (wall == nullptr || wall->isInvisible() || wall->hasNoRoomDefinition()) {

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "cad/PolygonBoolean.h"
 #include "cad/picture.h"
+#include "cad/polyLine.h"
 #include "document/Document.h"
 #include "document/plan.h"
 #include "materials/matList.h"
@@ -54,6 +56,20 @@ int32_t roofAreasByMaterial(const matList& list, Document& document, RoofEdgeTot
             plane->numEdges() == 0 || !(plane->getPitch() < kSteepestCountedPitch)) {
             continue;
         }
+        // The part of the plane inside the list's area, or all of it.
+        double planArea = std::fabs(plane->getArea());
+        if (polyLineS* area = list.getAreaPolyline()) {
+            std::vector<polyLine*> pieces;
+            mergePolyLines(plane, area, pieces, 1);
+            planArea = 0.0;
+            for (polyLine* piece : pieces) {
+                planArea += std::fabs(piece->getArea());
+                delete piece;
+            }
+            if (pieces.empty()) {
+                continue;
+            }
+        }
         const int16_t material = plane->getMaterialNumber(0);
         auto slot = std::find(materials.begin(), materials.end(), material);
         size_t index = 0;
@@ -64,7 +80,7 @@ int32_t roofAreasByMaterial(const matList& list, Document& document, RoofEdgeTot
             materials.push_back(material);
             areas.push_back(0.0);
         }
-        areas[index] += std::fabs(plane->getArea()) / std::cos(plane->getPitch());
+        areas[index] += planArea / std::cos(plane->getPitch());
         edges.lengths[0] += plane->getEdgeLength(0);
         edges.lengths[1] += plane->getEdgeLength(1);
     }

@@ -20,8 +20,9 @@ constexpr int32_t kRoofMaterialSlots = 20;
 
 // Every roof plane of the document that takes part in the list, is not
 // flagged out of it, has an outline and is sloped less than 89.9 degrees
-// adds its sloped area (its plan area over the cosine of its pitch) to the
-// slot of its covering material and its edges to the totals. Answers the
+// adds its sloped area (its plan area, within the list's area when it has
+// one, over the cosine of its pitch) to the slot of its covering material
+// and its edges to the totals; a plane wholly outside the area adds nothing. Answers the
 // number of slots; areas and materials receive one value a slot.
 int32_t roofAreasByMaterial(const matList& list, Document& document, RoofEdgeTotals& edges,
                             std::vector<double>& areas, std::vector<int16_t>& materials);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cad/LineInsideArea.h"
 #include "document/Document.h"
 #include "document/plan.h"
 #include "foundation/LengthFormatting.h"
@@ -62,14 +63,28 @@ void room::addMaterialListItems(matList& list)
     list.addRoomRows(*this);
 }
 
-int32_t roomWallSidePieces(const RoomWallSide& side, std::vector<std::pair<double, double>>& pieces)
+int32_t roomWallSidePieces(const polyLineS* area, const RoomWallSide& side,
+                           std::vector<std::pair<double, double>>& pieces)
 {
     pieces.clear();
     double span[2] = {0.0, 0.0};
-    if (side.getSpan(span) || span[1] - span[0] < 2.0 * gRoundUnitsPerInch) {
+    if (side.getSpan(span)) {
         return 0;
     }
-    pieces.emplace_back(span[0], span[1]);
+    const auto keep = [&pieces](double from, double to) {
+        if (to - from >= 2.0 * gRoundUnitsPerInch && pieces.size() < static_cast<size_t>(kMaxWallSidePieces)) {
+            pieces.emplace_back(from, to);
+        }
+    };
+    if (area == nullptr) {
+        keep(span[0], span[1]);
+        return static_cast<int32_t>(pieces.size());
+    }
+    const double run = span[1] - span[0];
+    for (const auto& [from, to] :
+         insideStretches(*area, side.wall->getPointAlong(span[0]), side.wall->getPointAlong(span[1]))) {
+        keep(span[0] + from * run, span[0] + to * run);
+    }
     return static_cast<int32_t>(pieces.size());
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 class RoomWallSide;
+class polyLineS;
 class Wall;
 class matList;
 
@@ -14,9 +15,11 @@ class matList;
 constexpr int32_t kMaxWallSidePieces = 20;
 
 // The pieces of the wall side to count, each as its start and end place
-// along the wall (from the wall's start): the whole stretch of the side,
-// unless it is shorter than two inches. Answers the number of pieces.
-int32_t roomWallSidePieces(const RoomWallSide& side, std::vector<std::pair<double, double>>& pieces);
+// along the wall (from the wall's start): the stretches of the side inside
+// the area (the whole side without one), but those shorter than two inches,
+// at most kMaxWallSidePieces. Answers the number of pieces.
+int32_t roomWallSidePieces(const polyLineS* area, const RoomWallSide& side,
+                           std::vector<std::pair<double, double>>& pieces);
 
 // The wall of the floor above nearest to the middle of the piece goes to
 // above (null when there is none); when it is an attic wall in line with

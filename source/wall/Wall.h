@@ -248,6 +248,18 @@ public:
     }
     bool isFoundationWall() const { return mFoundationWall; }
     void setFoundationWall(bool on) { mFoundationWall = on; }
+    // The footing under a foundation wall: its width (the thickness of the
+    // wall's third part) and its height, in base units. A wall has one when
+    // it is a foundation wall and the document's foundation does not stand
+    // on piers.
+    double getFootingThickness() const { return mFootingThickness; }
+    void setFootingThickness(double thickness) { mFootingThickness = thickness; }
+    double getFootingHeight() const { return mFootingHeight; }
+    void setFootingHeight(double height) { mFootingHeight = height; }
+    bool hasFooting() const;
+    // The wall's own rows: the forms and the concrete of its footing over
+    // the stretch of the wall the list gathers.
+    void addMaterialListItems(matList& list) override;
     // A wall with a lower part of its own wall type.
     bool isPonyWall() const { return mLowerWallTypeIndex > 0; }
     // A wall of the attic under a roof: the rooms beside it are those of the
@@ -310,6 +322,8 @@ private:
     int16_t mLowerWallTypeIndex = 0;
     int16_t mThirdWallTypeIndex = 0;
     bool mFoundationWall = false;
+    double mFootingThickness = 0.0;
+    double mFootingHeight = 0.0;
     bool mAtticWall = false;
     // What the wall queries read of every wall, side by side.
     pvector mReferenceLine;

@@ -23,6 +23,8 @@ public:
     // How the foundation is built: kSlab pours a slab under the first floor
     // instead of making a foundation floor of walls.
     static constexpr int16_t kSlab = 2;
+    // The walls stand on piers: they have no footings.
+    static constexpr int16_t kPiers = 1;
     int16_t getKind() const { return kind; }
     void setKind(int16_t value) { kind = value; }
 

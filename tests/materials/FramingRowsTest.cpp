@@ -338,6 +338,45 @@ TEST_F(FramingRows, ConcretePostAddsFourRowsAndNoFastening)
     }
 }
 
+// Metric concrete: the section (millimetres) is taken in centimetres like
+// the length, so that the volume counts hundredths of a cubic metre and the
+// forms hundredths of a square metre.
+TEST_F(FramingRows, MetricConcreteCountsCubicAndSquareMetres)
+{
+    const UnitSystemGuard metric(true);
+    struct Case {
+        const char* what;
+        Member member;
+        int32_t volumeItem;
+        int32_t volume;
+        int32_t formsItem;
+        int32_t forms;
+    };
+    const std::vector<Case> cases = {
+        // 20 x 30 cm, 4 m long: 0.24 cubic metres; sides and bottom
+        // (2 x 30 + 20) x 400 square centimetres, 3.2 square metres.
+        {"beam", {0, 20.0, 30.0, 400.0, 1, 0}, 120, 24, 124, 320},
+        // 30 x 30 cm, 3 m: 0.27 cubic metres; 2 x 30 x (30 + 300) square
+        // centimetres of forms, 1.98 square metres.
+        {"post", {0, 30.0, 30.0, 300.0, 0, 1}, 121, 27, 125, 198},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plan& here = floor(0);
+        frameBox* member = add(here, c.member);
+        member->setFramingMaterial(frameBox::kConcrete);
+        matList list;
+        list.addFramingRows(here, 0);
+        const matRecord* volume = findItem(list, kFraming, c.volumeItem);
+        const matRecord* forms = findItem(list, kFraming, c.formsItem);
+        ASSERT_NE(volume, nullptr);
+        ASSERT_NE(forms, nullptr);
+        EXPECT_EQ(volume->getCount(), c.volume);
+        EXPECT_EQ(forms->getCount(), c.forms);
+        clearPicture(here);
+    }
+}
+
 // The fastening rows of a member by its class: amounts per 16 feet and
 // fixed amounts, the third item by its flag.
 TEST_F(FramingRows, FasteningRowsFollowTheMembersClass)

@@ -16,6 +16,7 @@
 #include "cad/PolyLineSolid.h"
 #include "cad/Slab.h"
 #include "cad/picture.h"
+#include "cad/polyLine.h"
 #include "common/MatDataFolder.h"
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
@@ -33,6 +34,7 @@
 #include "openings/opening.h"
 #include "roof/Roof.h"
 #include "roof/roofParms.h"
+#include "rooms/RoomMaterialRows.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "shell/AppPaths.h"
@@ -439,6 +441,29 @@ TEST_F(Gathered, ARoomUpstairsAddsSheetsAndItsOwnWallMaterial)
     EXPECT_EQ(plaster->getCount(), kRoomWallSquareFeet);
 }
 
+// The counted wall surface (square feet) of a walled room on the ground floor
+// of a document of its own, after a change to its first wall, within an area
+// (or without one).
+int32_t groundFloorRoomWallArea(void (*change)(Wall&), polyLineS* area)
+{
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(0, std::make_unique<plan>(&document));
+    WalledRoom walled(*document.getFloorPlan(0));
+    change(*walled.walls[0]);
+    matList list;
+    list.setAreaPolyline(area);
+    list.addRoomRows(*walled.counted);
+    return countOf(list, kWallCategory, 40);
+}
+
+std::unique_ptr<polyLineS> areaOf(const std::vector<Location2>& corners)
+{
+    auto area = std::make_unique<polyLineS>();
+    area->setFromPoints(corners, false, true);
+    return area;
+}
+
 TEST_F(Gathered, RoomWallsThatAreNotCounted)
 {
     struct Case {
@@ -457,14 +482,7 @@ TEST_F(Gathered, RoomWallsThatAreNotCounted)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Document document;
-        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-        document.setFloorPlan(0, std::make_unique<plan>(&document));
-        WalledRoom walled(*document.getFloorPlan(0));
-        c.change(*walled.walls[0]);
-        matList list;
-        list.addRoomRows(*walled.counted);
-        EXPECT_EQ(countOf(list, kWallCategory, 40), c.squareFeet);
+        EXPECT_EQ(groundFloorRoomWallArea(c.change, nullptr), c.squareFeet);
     }
 }
 
@@ -481,6 +499,49 @@ TEST_F(Gathered, AnAtticWallAboveARoomAddsItsSurface)
     matList list;
     list.addRoomRows(*walled.counted);
     EXPECT_EQ(countOf(list, kWallCategory, 40), kRoomWallSquareFeet + 48);
+}
+
+// With an area, only the pieces of the wall sides inside it count; pieces
+// under two inches are left out.
+TEST_F(Gathered, RoomWallsCountTheirPiecesInsideTheArea)
+{
+    struct Case {
+        const char* what;
+        std::vector<Location2> area;
+        int32_t squareFeet;
+    };
+    const std::vector<Case> cases = {
+        // The left half: 6 feet of the bottom and the top walls and the
+        // whole left wall, (6 + 6 + 16) x 8 square feet.
+        {"left half", rectangle(-10, -10, 72, 300), 224},
+        // One inch of the bottom and top walls is too short to count: only
+        // the left wall's 128 square feet (not 129).
+        {"one inch in", rectangle(-10, -10, 1, 300), 128},
+        {"outside", rectangle(500, 0, 600, 100), 0},
+        {"around it", rectangle(-10, -10, 200, 300), kRoomWallSquareFeet},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto area = areaOf(c.area);
+        EXPECT_EQ(groundFloorRoomWallArea([](Wall&) {}, area.get()), c.squareFeet);
+    }
+}
+
+// A side cut by the area several times gives a piece per stretch inside,
+// as places along the wall from its start.
+TEST_F(Gathered, AWallSideCutByTheAreaGivesItsPiecesInside)
+{
+    WalledRoom walled(floor(0));
+    // A notch across the bottom wall: inside from 0 to 24 and from 96 to 144.
+    const auto area = areaOf({{-10, -10}, {154, -10}, {154, 50}, {96, 50}, {96, -5}, {24, -5}, {24, 50}, {-10, 50}});
+    std::vector<std::pair<double, double>> pieces;
+    ASSERT_EQ(roomWallSidePieces(area.get(), *walled.counted->getWallSides()[0], pieces), 2);
+    EXPECT_NEAR(pieces[0].first, 0.0, 1e-9);
+    EXPECT_NEAR(pieces[0].second, 24.0, 1e-9);
+    EXPECT_NEAR(pieces[1].first, 96.0, 1e-9);
+    EXPECT_NEAR(pieces[1].second, 144.0, 1e-9);
+    ASSERT_EQ(roomWallSidePieces(nullptr, *walled.counted->getWallSides()[0], pieces), 1);
+    EXPECT_NEAR(pieces[0].second - pieces[0].first, 144.0, 1e-9);
 }
 
 // --- Roofs -------------------------------------------------------------------------
@@ -603,6 +664,39 @@ TEST_F(Gathered, RoofPlanesOutOfTheAreasAndPlanesWithRowsOfTheirOwn)
     // edges: its area counts); planes with rows add theirs in floor order.
     EXPECT_EQ(countOf(list, kRoof, 100), 144 + 16 + 144 + 144);
     EXPECT_EQ(probeItems(list), (std::vector<int32_t>{301, 302}));
+}
+
+// With an area, roof planes count their area inside it, planes wholly
+// outside count neither area nor edges, and only planes whose position lies
+// inside add rows of their own.
+TEST_F(Gathered, RoofPlanesCountTheirPartInsideTheArea)
+{
+    defaults().ensureWallFrameSpec();
+    // 12 x 16 feet, half of it inside.
+    Roof* half = addRoofPlane(floor(1), rectangle(0, 0, 144, 192), -32768, 0.0);
+    half->setEdgeLength(0, 30.0);
+    Roof* outside = addRoofPlane(floor(1), rectangle(400, 0, 544, 144), -32768, 0.0);
+    outside->setEdgeLength(0, 70.0);
+    // Listed planes: one wholly inside, one whose position (its middle)
+    // lies outside while a corner of 12 x 10 inches reaches in.
+    auto* listedInside = new ListedPlane(311);
+    listedInside->setFromPoints(rectangle(0, 200, 48, 248), false, true);
+    listedInside->setListed(true);
+    floor(1).getPicture().addObject(listedInside);
+    auto* listedOutside = new ListedPlane(312);
+    listedOutside->setFromPoints(rectangle(60, 250, 204, 394), false, true);
+    listedOutside->setListed(true);
+    floor(1).getPicture().addObject(listedOutside);
+    const auto area = areaOf(rectangle(-10, -10, 72, 260));
+    matList list(matColumnSet::reportDefaults(), &mDocument, false);
+    list.setAreaPolyline(area.get());
+    list.addRoofRows(&floor(1));
+    // 72 x 192 + 48 x 48 + 12 x 10 = 16,248 square inches: 112.8 square
+    // feet, 3.5 sheets.
+    EXPECT_EQ(countOf(list, kRoof, 100), 113);
+    EXPECT_EQ(countOf(list, kRoof, 120), 4);
+    EXPECT_EQ(countOf(list, kRoof, 190), 30) << "the outside plane's edges do not count";
+    EXPECT_EQ(probeItems(list), (std::vector<int32_t>{311}));
 }
 
 TEST_F(Gathered, RoofSettingsRows)
@@ -810,6 +904,63 @@ TEST_F(Gathered, FoundationRows)
         EXPECT_EQ(countOf(list, kFoundation, 80), 20);
         EXPECT_EQ(sizeOf(list, kFoundation, 80), "2.00 sq m");
     }
+}
+
+// A foundation wall adds the forms along it and the concrete of its footing,
+// over the stretch of it that is gathered, unless the foundation stands on
+// piers.
+TEST_F(Gathered, FoundationWallsAddTheirFootings)
+{
+    auto* settings = dynamic_cast<foundation*>(defaults().getDefault(26));
+    ASSERT_NE(settings, nullptr);
+    struct Case {
+        const char* what;
+        bool foundationWall;
+        int16_t kind;
+        std::optional<std::pair<double, double>> range;
+        int32_t forms;
+        int32_t concrete;
+    };
+    // A 20-foot wall on a footing 16 x 8 inches: (240 + 120) / 72 forms,
+    // 240 x 16 x 8 / 466.56 = 65.8 hundredths of a cubic yard; half of it
+    // (120 + 120) / 72 = 3.3 and 32.9.
+    const std::vector<Case> cases = {
+        {"foundation wall", true, 0, std::nullopt, 5, 66},
+        {"slab foundation", true, foundation::kSlab, std::nullopt, 5, 66},
+        {"half of it gathered", true, 0, std::pair{60.0, 180.0}, 3, 33},
+        {"a range beyond its end", true, 0, std::pair{120.0, 400.0}, 3, 33},
+        {"piers", true, foundation::kPiers, std::nullopt, 0, 0},
+        {"not a foundation wall", false, 0, std::nullopt, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings->setKind(c.kind);
+        Wall wall;
+        wall.setReferenceLine(pvector(Location2(0, 0), Location2(20 * kFoot, 0)));
+        wall.setFloor(&floor(0));
+        wall.setFoundationWall(c.foundationWall);
+        wall.setFootingThickness(16.0);
+        wall.setFootingHeight(8.0);
+        matList list;
+        list.addWallRows(wall, c.range, 4);
+        EXPECT_EQ(countOf(list, kFoundation, 70), c.forms);
+        EXPECT_EQ(countOf(list, kFoundation, 40), c.concrete);
+        EXPECT_EQ(sizeOf(list, kFoundation, 40), c.concrete > 0 ? "16 x 8" : "(no row)");
+    }
+    // Metric: 6 m of a footing 40 x 20 cm is 0.48 cubic metres; forms of
+    // 180 cm along 600 + 300 cm.
+    settings->setKind(0);
+    const UnitSystemGuard metric(true);
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0, 0), Location2(600, 0)));
+    wall.setFloor(&floor(0));
+    wall.setFoundationWall(true);
+    wall.setFootingThickness(40.0);
+    wall.setFootingHeight(20.0);
+    matList list;
+    list.addWallRows(wall, std::nullopt, 4);
+    EXPECT_EQ(countOf(list, kFoundation, 70), 5);
+    EXPECT_EQ(countOf(list, kFoundation, 40), 48);
 }
 
 TEST_F(Gathered, AFoundationSlabWithTheDefaultFoundationAddsItsFootings)
