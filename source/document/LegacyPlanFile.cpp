@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "dimensions/DimensionDefaults.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
+#include "document/legacyPlanInfo.h"
 #include "document/pictIO.h"
 #include "document/plan.h"
 #include "error/MessageKind.h"
@@ -37,6 +39,9 @@ constexpr int32_t kVersionPictureRecord = 693;
 constexpr int32_t kVersionRebuildAfterRead = 234;
 // Before this version foundation openings are held to their wall's height.
 constexpr int32_t kVersionEarlyWalls = 179;
+// Layouts before this version kept no lengths of their own in their
+// dimension defaults.
+constexpr int32_t kVersionLayoutDimensionLengths = 400;
 
 // The bytes of the floor record before its header.
 constexpr size_t kHeaderOffset = 12;
@@ -328,7 +333,7 @@ plan* readPlanRecord(pictIO& file, Document& document, int32_t floorNumber)
     return stored;
 }
 
-int32_t readLegacyPlanRecords(plan& floor, pictIO& file, int32_t, bool)
+int32_t readLegacyPlanRecords(plan& floor, pictIO& file, int32_t, bool isLayout)
 {
     const int32_t version = file.getVersion();
     if (version >= kVersionObjectsInBody) {
@@ -337,6 +342,16 @@ int32_t readLegacyPlanRecords(plan& floor, pictIO& file, int32_t, bool)
     Document* document = floor.getDocument();
     file.setDocument(document);
     file.setPlan(&floor);
+    if (isLayout && version < kVersionLayoutDimensionLengths) {
+        // The dimension lines of these layouts took their offsets from the
+        // length unit.
+        subDocInfo& header = floor.ensureLegacyInfo().lpiHeader;
+        DimensionDefaults defaults(header.getDimensionDefaults());
+        defaults.setLength(1, 0.125 * gRoundUnitsPerInch);
+        defaults.setLength(2, 0.25 * gRoundUnitsPerInch);
+        defaults.setLength(3, 0.25 * gRoundUnitsPerInch);
+        header.setDimensionDefaults(defaults);
+    }
     LegacyPass pass;
     bool passed = true;
     std::vector<WallVertex*>& vertices = floor.getWallVertexTable();

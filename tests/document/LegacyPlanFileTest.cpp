@@ -12,10 +12,13 @@
 #include "common/TestSupport.h"
 #include "document/Document.h"
 #include "document/LegacyPlanFile.h"
+#include "dimensions/DimensionDefaults.h"
 #include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
 #include "document/pictIO.h"
 #include "document/plan.h"
 #include "error/MessageRecord.h"
+#include "foundation/Units.h"
 #include "foundation/devTrans.h"
 #include "wall/WallVertex.h"
 
@@ -50,6 +53,27 @@ std::vector<uint8_t> floorRecord(int16_t version, double horizontal = 1.0, doubl
         bytes.f64(value);
     }
     bytes.f64(1.0).f64(-1.0).f64(aspect);
+    return bytes.get();
+}
+
+// The payload of a floor record of a version below 900, whose header keeps
+// its scale and aspect in smaller fields (and, below 300, pads them).
+std::vector<uint8_t> narrowFloorRecord(int16_t version)
+{
+    ByteBuilder bytes;
+    bytes.zeros(12).i16(version).i16(48);
+    bytes.zeros(version < 300 ? 28 : 2);
+    const double view[9] = {1, 0, 0, 0, -1, 0, 0, 0, 1};
+    for (double value : view) {
+        bytes.f64(value);
+    }
+    if (version < 300) {
+        bytes.zeros(12);
+    }
+    bytes.f64(1.0).f64(-1.0).f32(-1.0f);
+    if (version < 300) {
+        bytes.zeros(32);
+    }
     return bytes.get();
 }
 
@@ -453,3 +477,34 @@ TEST(LegacyPlanFile, AWallVertexKeepsItsPointAndPlace)
 }
 
 } // namespace
+
+// Old layouts drew their dimension lines with offsets of the length unit:
+// reading one sets those lengths in the defaults the document ends up with;
+// plans, and layouts from version 400, keep theirs.
+TEST(LegacyPlanFile, OldLayoutsTakeTheirDimensionLengthsFromTheLengthUnit)
+{
+    struct Case {
+        bool layout;
+        int16_t version;
+        bool metric;
+        bool set;
+    };
+    for (const Case c : {Case{true, 350, false, true}, Case{true, 399, true, true}, Case{true, 250, false, true},
+                         Case{true, 400, false, false}, Case{false, 350, false, false}}) {
+        UnitSystemGuard units(c.metric);
+        LegacyFixture f;
+        f.document.setLayout(c.layout);
+        ByteBuilder file;
+        addRecord(file, 30, narrowFloorRecord(c.version));
+        ReportWatch watch;
+        ASSERT_NE(f.read(bytesOf(file), 1), nullptr) << c.version;
+        ASSERT_NE(f.document.getGenInfo(), nullptr);
+        const DimensionDefaults& defaults = f.document.getGenInfo()->getDimensionDefaults();
+        const double unit = c.metric ? 2.5 : 1.0;
+        const DimensionDefaults untouched;
+        EXPECT_EQ(defaults.getLength(1), c.set ? 0.125 * unit : untouched.getLength(1)) << c.version << " " << c.layout;
+        EXPECT_EQ(defaults.getLength(2), c.set ? 0.25 * unit : untouched.getLength(2)) << c.version << " " << c.layout;
+        EXPECT_EQ(defaults.getLength(3), c.set ? 0.25 * unit : untouched.getLength(3)) << c.version << " " << c.layout;
+        EXPECT_EQ(defaults.getLength(0), untouched.getLength(0));
+    }
+}
