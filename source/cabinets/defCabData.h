@@ -18,10 +18,11 @@ public:
 
     VISITABLE_AS(defCabData, lobject)
 
-    // Reads every form the files have held, by the stream's version.
+    // Reads every form the files have held, by the stream's version; today's
+    // form (the lobject part, the two widths, the two switches, the size
+    // increment) only from a record that carries data.
     baseIOStream& read(baseIOStream& stream) override;
-    // Today's form: the lobject part, the two widths, the two switches, the
-    // size increment.
+    // Writes nothing yet.
     baseIOStream& write(baseIOStream& stream) override;
 
     int16_t which() const override { return kType; }

@@ -98,8 +98,11 @@ TEST(DefCabData, EveryStoredFormReadsItsValuesAndNothingMore)
         // A byte after the record shows that the reader stops at its end.
         form.bytes.push_back(0x5A);
         buffIOStream stream(form.bytes.data(), int32_t(form.bytes.size()), form.version, baseIOStream::kAccessRead);
+        // Records of today carry their length.
+        stream.pushRecordEnd(form.bytes.size() - 1);
         defCabData data;
         data.read(stream);
+        stream.popRecordEnd();
         expectSettings(data, form.expected, form.version);
         EXPECT_EQ(stream.readUInt8(), 0x5A) << form.version;
     }
@@ -113,6 +116,8 @@ TEST(DefCabData, ACutRecordLeavesTheSettingsAsTheyWere)
         for (size_t cut = 0; cut < form.bytes.size(); ++cut) {
             std::vector<uint8_t> part(form.bytes.begin(), form.bytes.begin() + std::ptrdiff_t(cut));
             buffIOStream stream(part.data(), int32_t(part.size()), form.version, baseIOStream::kAccessRead);
+            // The record claims the whole form; the file ends before it.
+            stream.pushRecordEnd(form.bytes.size());
             defCabData data;
             EXPECT_THROW(data.read(stream), baseIOStream::exception) << form.version << " " << cut;
             expectSettings(data, fresh, form.version);
@@ -120,17 +125,17 @@ TEST(DefCabData, ACutRecordLeavesTheSettingsAsTheyWere)
     }
 }
 
-TEST(DefCabData, TodaysFormReadsBackWhatWasWritten)
+// Records of today written while the settings stored nothing of their own
+// read nothing, so that the record after them is read correctly.
+TEST(DefCabData, ARecordOfTodayWithoutDataReadsNothing)
 {
     UnitSystemGuard units(false);
-    const Form newest = forms().back();
-    std::vector<uint8_t> source = newest.bytes;
-    buffIOStream in(source.data(), int32_t(source.size()), kVersionNewest, baseIOStream::kAccessRead);
+    std::vector<uint8_t> bytes = {0x5A};
+    buffIOStream stream(bytes.data(), int32_t(bytes.size()), kVersionNewest, baseIOStream::kAccessRead);
+    stream.pushRecordEnd(0);
     defCabData data;
-    data.read(in);
-    std::vector<uint8_t> written(64, 0);
-    buffIOStream out(written.data(), int32_t(written.size()), kVersionNewest, baseIOStream::kAccessWrite);
-    data.write(out);
-    written.resize(out.tell());
-    EXPECT_EQ(written, source);
+    data.read(stream);
+    stream.popRecordEnd();
+    expectSettings(data, settingsOf(defCabData()), kVersionNewest);
+    EXPECT_EQ(stream.readUInt8(), 0x5A);
 }
