@@ -542,9 +542,9 @@ TEST(LegacyPlanFile, TheOldestFilesCarryTheCabinetSettingsAfterTheFloor)
     }
 }
 
-// A cut cabinet settings record, or a whole record too short for the
-// settings, is reported and the floor kept with settings as new; the file is
-// left as it was (the fixture checks it).
+// A cut or flipped cabinet settings record, or a whole record too short for
+// the settings, is reported and the floor kept (with settings as new when
+// too short); the file is left as it was (the fixture checks it).
 TEST(LegacyPlanFile, ADamagedCabinetSettingsRecordKeepsTheFloor)
 {
     ByteBuilder settings;
@@ -565,6 +565,17 @@ TEST(LegacyPlanFile, ADamagedCabinetSettingsRecordKeepsTheFloor)
         EXPECT_EQ(f.document.getFloorPlan(1), floor) << cut;
         const auto* data = dynamic_cast<const defCabData*>(f.document.getGenInfo()->getDefaultObject(25));
         EXPECT_TRUE(data == nullptr || data->getLegacySymbolFlag() != 7) << cut;
+    }
+    for (size_t at = floorBytes; at < bytes.size(); ++at) {
+        for (const uint8_t flip : {uint8_t(0xFF), uint8_t(0x80)}) {
+            LegacyFixture f;
+            ReportWatch watch;
+            std::vector<uint8_t> damaged = bytes;
+            damaged[at] ^= flip;
+            plan* floor = f.read(damaged, 1);
+            ASSERT_NE(floor, nullptr) << at;
+            EXPECT_EQ(f.document.getFloorPlan(1), floor) << at;
+        }
     }
     for (size_t size = 0; size < payload.size(); ++size) {
         UnitSystemGuard units(false);
