@@ -104,6 +104,26 @@ struct LegacyFixture {
     }
 };
 
+// Reads the file as floor 1 with each byte from the first one given flipped
+// in turn: no crash, the document holds what the reader answers (a floor
+// when kept), and the file is left as it was (the fixture checks it).
+void readFlipped(const std::vector<uint8_t>& bytes, size_t first, bool kept)
+{
+    for (size_t at = first; at < bytes.size(); ++at) {
+        for (const uint8_t flip : {uint8_t(0xFF), uint8_t(0x80)}) {
+            LegacyFixture f;
+            ReportWatch watch;
+            std::vector<uint8_t> damaged = bytes;
+            damaged[at] ^= flip;
+            plan* floor = f.read(damaged, 1);
+            EXPECT_EQ(f.document.getFloorPlan(1), floor) << at;
+            if (kept) {
+                EXPECT_NE(floor, nullptr) << at;
+            }
+        }
+    }
+}
+
 std::vector<uint8_t> bytesOf(const ByteBuilder& file) { return file.get(); }
 
 // The payload of a wall vertex record of the version: the point, then the
@@ -331,16 +351,7 @@ TEST(LegacyPlanFile, DamagedFilesAreReadAsFarAsTheyGoAndLeftAsTheyWere)
         // Refused (no floor kept) or read: what the document holds is the answer.
         EXPECT_EQ(f.document.getFloorPlan(1), floor) << cut;
     }
-    for (size_t at = 0; at < bytes.size(); ++at) {
-        for (const uint8_t flip : {uint8_t(0xFF), uint8_t(0x80)}) {
-            LegacyFixture f;
-            ReportWatch watch;
-            std::vector<uint8_t> damaged = bytes;
-            damaged[at] ^= flip;
-            plan* floor = f.read(damaged, 1);
-            EXPECT_EQ(f.document.getFloorPlan(1), floor) << at;
-        }
-    }
+    readFlipped(bytes, 0, false);
 }
 
 // The vertices announced by the floor fill the table in order, each at the
@@ -566,17 +577,7 @@ TEST(LegacyPlanFile, ADamagedCabinetSettingsRecordKeepsTheFloor)
         const auto* data = dynamic_cast<const defCabData*>(f.document.getGenInfo()->getDefaultObject(25));
         EXPECT_TRUE(data == nullptr || data->getLegacySymbolFlag() != 7) << cut;
     }
-    for (size_t at = floorBytes; at < bytes.size(); ++at) {
-        for (const uint8_t flip : {uint8_t(0xFF), uint8_t(0x80)}) {
-            LegacyFixture f;
-            ReportWatch watch;
-            std::vector<uint8_t> damaged = bytes;
-            damaged[at] ^= flip;
-            plan* floor = f.read(damaged, 1);
-            ASSERT_NE(floor, nullptr) << at;
-            EXPECT_EQ(f.document.getFloorPlan(1), floor) << at;
-        }
-    }
+    readFlipped(bytes, floorBytes, true);
     for (size_t size = 0; size < payload.size(); ++size) {
         UnitSystemGuard units(false);
         LegacyFixture f;
