@@ -1,6 +1,47 @@
 #pragma once
-// The default cabinet settings.
-#include "model/PendingObject.h"
+// The default cabinet settings: the rules for sizing new cabinets and the
+// display of their module lines.
+#include <cstdint>
 
-class defCabData : public PendingObject<defCabData, "defCabData", 268> {
+#include "model/Visitor.h"
+#include "model/lobject.h"
+
+class defCabData : public lobject {
+public:
+    static constexpr const char* kClassName = "defCabData";
+    static constexpr int16_t kType = 268;
+
+    // The sizes of the current unit system: 9, 3 and 3 inches, or 200, 50
+    // and 30 mm.
+    defCabData();
+    ~defCabData() override = default;
+
+    VISITABLE_AS(defCabData, lobject)
+
+    // Reads every form the files have held, by the stream's version; today's
+    // form (the lobject part, the two widths, the two switches, the size
+    // increment) only from a record that carries data.
+    baseIOStream& read(baseIOStream& stream) override;
+    // Writes nothing yet.
+    baseIOStream& write(baseIOStream& stream) override;
+
+    int16_t which() const override { return kType; }
+    int16_t getRecordType() const override { return kType; }
+
+    // In integer length units.
+    int16_t getMinimumWidth() const { return mMinimumWidth; }
+    int16_t getWidthIncrement() const { return mWidthIncrement; }
+    int16_t getSizeIncrement() const { return mSizeIncrement; }
+    bool snapsWidths() const { return mSnapWidths != 0; }
+    bool showsModuleLines() const { return mShowModuleLines != 0; }
+    // Set only by files older than version 300: a symbol record follows.
+    int32_t getLegacySymbolFlag() const { return mLegacySymbolFlag; }
+
+private:
+    int16_t mMinimumWidth;
+    int16_t mWidthIncrement;
+    int16_t mSizeIncrement;
+    uint8_t mSnapWidths = 1;
+    uint8_t mShowModuleLines = 1;
+    int32_t mLegacySymbolFlag = 0;
 };

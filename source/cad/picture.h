@@ -3,6 +3,7 @@
 // knows its slot (its picture index). The picture owns its objects.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "document/SparsePtrArray.h"
@@ -92,6 +93,11 @@ public:
     const std::optional<pictureBox>& getBox() const { return mBox; }
     void setBox(const std::optional<pictureBox>& box) { mBox = box; }
 
+    // Pictures of files older than 693 are named after the record file they
+    // were read from.
+    const std::string& getName() const { return mName; }
+    void setName(const std::string& name) { mName = name; }
+
     // --- Points ----------------------------------------------------------------
     // The point at the spot: one already within 0.001 of it (Manhattan
     // distance), else a new one appended to the list. Either becomes the
@@ -134,4 +140,5 @@ private:
     int16_t mLabelTextHeight = 0;
     lengthFormat mLabelFormat;
     std::optional<pictureBox> mBox;
+    std::string mName;
 };

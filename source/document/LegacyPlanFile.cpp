@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "cabinets/defCabData.h"
+#include "cad/picture.h"
+#include "dimensions/DimensionDefaults.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
+#include "document/legacyPlanInfo.h"
 #include "document/pictIO.h"
 #include "document/plan.h"
 #include "error/MessageKind.h"
@@ -37,6 +41,11 @@ constexpr int32_t kVersionPictureRecord = 693;
 constexpr int32_t kVersionRebuildAfterRead = 234;
 // Before this version foundation openings are held to their wall's height.
 constexpr int32_t kVersionEarlyWalls = 179;
+// Before this version the cabinet settings followed the floor record.
+constexpr int32_t kVersionCabinetDefaultsRecord = 300;
+// Layouts before this version kept no lengths of their own in their
+// dimension defaults.
+constexpr int32_t kVersionLayoutDimensionLengths = 400;
 
 // The bytes of the floor record before its header.
 constexpr size_t kHeaderOffset = 12;
@@ -98,6 +107,18 @@ struct LegacyPass {
     int32_t objects = 0;
 };
 
+// Tells the user once per kind and pass that records of the type were
+// stepped over because their class cannot read them yet.
+void tellLeftOut(LegacyPass& pass, int16_t type)
+{
+    if (pass.leftOut.insert(type).second) {
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kObjectsNotRead, nullptr,
+                                    "Objects of the record type " + std::to_string(type) +
+                                        " cannot be read by this version of the program yet. They have "
+                                        "been left out.");
+    }
+}
+
 // Reads the next object record; false ends the pass.
 bool readLegacyObjectRecord(pictIO& file, LegacyPass& pass)
 {
@@ -124,6 +145,14 @@ bool readLegacyObjectRecord(pictIO& file, LegacyPass& pass)
     case 233:
         reportInternalErrorCode(__FILE_NAME__, __LINE__, kOldSymbolRecord);
         return false;
+    case kPictureRecord:
+        // From 693 the floor's picture follows its objects and ends them;
+        // it is left for the picture's reader.
+        if (file.getVersion() >= kVersionPictureRecord) {
+            file.pushBackRecord();
+            return false;
+        }
+        break;
     case kEndOfUnknownRecord:
         if (pass.unknownRecords == 0) {
             reportInternalErrorCode(__FILE_NAME__, __LINE__, kUnknownRecord);
@@ -135,14 +164,8 @@ bool readLegacyObjectRecord(pictIO& file, LegacyPass& pass)
     }
     if (knownObjectRecords().count(type) != 0) {
         // The old records of these kinds are read by their own classes;
-        // where those cannot read them yet the records are stepped over,
-        // and the user told once per kind.
-        if (pass.leftOut.insert(type).second) {
-            getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kObjectsNotRead, nullptr,
-                                        "Objects of the record type " + std::to_string(type) +
-                                            " cannot be read by this version of the program yet. They have "
-                                            "been left out.");
-        }
+        // where those cannot read them yet the records are stepped over.
+        tellLeftOut(pass, type);
         return true;
     }
     if (pass.unknownRecords == 0) {
@@ -328,7 +351,7 @@ plan* readPlanRecord(pictIO& file, Document& document, int32_t floorNumber)
     return stored;
 }
 
-int32_t readLegacyPlanRecords(plan& floor, pictIO& file, int32_t, bool)
+int32_t readLegacyPlanRecords(plan& floor, pictIO& file, int32_t, bool isLayout)
 {
     const int32_t version = file.getVersion();
     if (version >= kVersionObjectsInBody) {
@@ -337,10 +360,27 @@ int32_t readLegacyPlanRecords(plan& floor, pictIO& file, int32_t, bool)
     Document* document = floor.getDocument();
     file.setDocument(document);
     file.setPlan(&floor);
+    if (isLayout && version < kVersionLayoutDimensionLengths) {
+        // The dimension lines of these layouts took their offsets from the
+        // length unit.
+        subDocInfo& header = floor.ensureLegacyInfo().lpiHeader;
+        DimensionDefaults defaults(header.getDimensionDefaults());
+        defaults.setLength(1, 0.125 * gRoundUnitsPerInch);
+        defaults.setLength(2, 0.25 * gRoundUnitsPerInch);
+        defaults.setLength(3, 0.25 * gRoundUnitsPerInch);
+        header.setDimensionDefaults(defaults);
+    }
     LegacyPass pass;
     bool passed = true;
     std::vector<WallVertex*>& vertices = floor.getWallVertexTable();
     try {
+        if (version < kVersionCabinetDefaultsRecord && nextRecordType(file) != 0) {
+            // The cabinet settings of the oldest files follow the floor in a
+            // record of their own.
+            auto defaults = std::make_unique<defCabData>();
+            file.readObject(*defaults);
+            floor.ensureLegacyInfo().lpiCabinetDefaults = std::move(defaults);
+        }
         readLegacyVertexRecords(file, floor.getWallVertexCount(), vertices);
         while (readLegacyObjectRecord(file, pass)) {
         }
@@ -376,10 +416,16 @@ int32_t readLegacyPlanRecords(plan& floor, pictIO& file, int32_t, bool)
     floor.convertLegacyDefaultObjects(version);
     floor.fixLegacyCabinets(version);
     floor.checkDetailNumbers();
-    if (version >= kVersionPictureRecord && passed && nextRecordType(file) != kPictureRecord) {
-        // The floor's drawing objects are read by the picture's own reader;
-        // any other record here is damage.
-        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kDamagedData);
+    if (version < kVersionPictureRecord) {
+        floor.getPicture().setName(file.getPath());
+    } else if (passed) {
+        // The floor's drawing objects follow in a record of their own, read
+        // by the picture's own reader; any other record here is damage.
+        if (nextRecordType(file) == kPictureRecord) {
+            tellLeftOut(pass, kPictureRecord);
+        } else {
+            getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kDamagedData);
+        }
     }
     if (version < kVersionRebuildAfterRead && document != nullptr) {
         document->setRebuildPending(true);

@@ -12,10 +12,15 @@
 #include "common/TestSupport.h"
 #include "document/Document.h"
 #include "document/LegacyPlanFile.h"
+#include "cabinets/defCabData.h"
+#include "cad/picture.h"
+#include "dimensions/DimensionDefaults.h"
 #include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
 #include "document/pictIO.h"
 #include "document/plan.h"
 #include "error/MessageRecord.h"
+#include "foundation/Units.h"
 #include "foundation/devTrans.h"
 #include "wall/WallVertex.h"
 
@@ -53,6 +58,27 @@ std::vector<uint8_t> floorRecord(int16_t version, double horizontal = 1.0, doubl
     return bytes.get();
 }
 
+// The payload of a floor record of a version below 900, whose header keeps
+// its scale and aspect in smaller fields (and, below 300, pads them).
+std::vector<uint8_t> narrowFloorRecord(int16_t version)
+{
+    ByteBuilder bytes;
+    bytes.zeros(12).i16(version).i16(48);
+    bytes.zeros(version < 300 ? 28 : 2);
+    const double view[9] = {1, 0, 0, 0, -1, 0, 0, 0, 1};
+    for (double value : view) {
+        bytes.f64(value);
+    }
+    if (version < 300) {
+        bytes.zeros(12);
+    }
+    bytes.f64(1.0).f64(-1.0).f32(-1.0f);
+    if (version < 300) {
+        bytes.zeros(32);
+    }
+    return bytes.get();
+}
+
 struct LegacyFixture {
     std::filesystem::path folder = testing_support::makeTempFolder("legacyplan");
     Document document;
@@ -77,6 +103,26 @@ struct LegacyFixture {
         return floor;
     }
 };
+
+// Reads the file as floor 1 with each byte from the first one given flipped
+// in turn: no crash, the document holds what the reader answers (a floor
+// when kept), and the file is left as it was (the fixture checks it).
+void readFlipped(const std::vector<uint8_t>& bytes, size_t first, bool kept)
+{
+    for (size_t at = first; at < bytes.size(); ++at) {
+        for (const uint8_t flip : {uint8_t(0xFF), uint8_t(0x80)}) {
+            LegacyFixture f;
+            ReportWatch watch;
+            std::vector<uint8_t> damaged = bytes;
+            damaged[at] ^= flip;
+            plan* floor = f.read(damaged, 1);
+            EXPECT_EQ(f.document.getFloorPlan(1), floor) << at;
+            if (kept) {
+                EXPECT_NE(floor, nullptr) << at;
+            }
+        }
+    }
+}
 
 std::vector<uint8_t> bytesOf(const ByteBuilder& file) { return file.get(); }
 
@@ -305,16 +351,7 @@ TEST(LegacyPlanFile, DamagedFilesAreReadAsFarAsTheyGoAndLeftAsTheyWere)
         // Refused (no floor kept) or read: what the document holds is the answer.
         EXPECT_EQ(f.document.getFloorPlan(1), floor) << cut;
     }
-    for (size_t at = 0; at < bytes.size(); ++at) {
-        for (const uint8_t flip : {uint8_t(0xFF), uint8_t(0x80)}) {
-            LegacyFixture f;
-            ReportWatch watch;
-            std::vector<uint8_t> damaged = bytes;
-            damaged[at] ^= flip;
-            plan* floor = f.read(damaged, 1);
-            EXPECT_EQ(f.document.getFloorPlan(1), floor) << at;
-        }
-    }
+    readFlipped(bytes, 0, false);
 }
 
 // The vertices announced by the floor fill the table in order, each at the
@@ -453,3 +490,169 @@ TEST(LegacyPlanFile, AWallVertexKeepsItsPointAndPlace)
 }
 
 } // namespace
+
+// Old layouts drew their dimension lines with offsets of the length unit:
+// reading one sets those lengths in the defaults the document ends up with;
+// plans, and layouts from version 400, keep theirs.
+TEST(LegacyPlanFile, OldLayoutsTakeTheirDimensionLengthsFromTheLengthUnit)
+{
+    struct Case {
+        bool layout;
+        int16_t version;
+        bool metric;
+        bool set;
+    };
+    for (const Case c : {Case{true, 350, false, true}, Case{true, 399, true, true}, Case{true, 250, false, true},
+                         Case{true, 400, false, false}, Case{false, 350, false, false}}) {
+        UnitSystemGuard units(c.metric);
+        LegacyFixture f;
+        f.document.setLayout(c.layout);
+        ByteBuilder file;
+        addRecord(file, 30, narrowFloorRecord(c.version));
+        ReportWatch watch;
+        ASSERT_NE(f.read(bytesOf(file), 1), nullptr) << c.version;
+        ASSERT_NE(f.document.getGenInfo(), nullptr);
+        const DimensionDefaults& defaults = f.document.getGenInfo()->getDimensionDefaults();
+        const double unit = c.metric ? 2.5 : 1.0;
+        const DimensionDefaults untouched;
+        EXPECT_EQ(defaults.getLength(1), c.set ? 0.125 * unit : untouched.getLength(1)) << c.version << " " << c.layout;
+        EXPECT_EQ(defaults.getLength(2), c.set ? 0.25 * unit : untouched.getLength(2)) << c.version << " " << c.layout;
+        EXPECT_EQ(defaults.getLength(3), c.set ? 0.25 * unit : untouched.getLength(3)) << c.version << " " << c.layout;
+        EXPECT_EQ(defaults.getLength(0), untouched.getLength(0));
+    }
+}
+
+// The cabinet settings of files older than 300 follow the floor in a record
+// of their own, before the vertices; newer files have none there, and the
+// record is met by the object pass instead.
+TEST(LegacyPlanFile, TheOldestFilesCarryTheCabinetSettingsAfterTheFloor)
+{
+    for (const int16_t version : {250, 299, 300}) {
+        UnitSystemGuard units(false);
+        LegacyFixture f;
+        ByteBuilder file;
+        addRecord(file, 30, narrowFloorRecord(version));
+        ByteBuilder settings;
+        settings.u8(10).u8(0).u8(2).zeros(27).i32(7);
+        addRecord(file, 268, settings.get());
+        ReportWatch watch(true);
+        ASSERT_NE(f.read(bytesOf(file), 1), nullptr) << version;
+        ASSERT_NE(f.document.getGenInfo(), nullptr);
+        const auto* data = dynamic_cast<const defCabData*>(f.document.getGenInfo()->getDefaultObject(25));
+        if (version < 300) {
+            ASSERT_NE(data, nullptr) << version;
+            EXPECT_EQ(data->getMinimumWidth(), 160) << version;
+            EXPECT_EQ(data->getWidthIncrement(), 2) << version;
+            EXPECT_EQ(data->getLegacySymbolFlag(), 7) << version;
+            EXPECT_EQ(watch.count("314012225"), 0) << version;
+        } else {
+            EXPECT_TRUE(data == nullptr || data->getMinimumWidth() == 144) << version;
+            // The record is not one the pass knows.
+            EXPECT_EQ(watch.count("314012225"), 1) << version;
+        }
+    }
+}
+
+// A cut or flipped cabinet settings record, or a whole record too short for
+// the settings, is reported and the floor kept (with settings as new when
+// too short); the file is left as it was (the fixture checks it).
+TEST(LegacyPlanFile, ADamagedCabinetSettingsRecordKeepsTheFloor)
+{
+    ByteBuilder settings;
+    settings.u8(10).u8(0).u8(2).zeros(27).i32(7);
+    const std::vector<uint8_t> payload = settings.get();
+    ByteBuilder whole;
+    addRecord(whole, 30, narrowFloorRecord(250));
+    const size_t floorBytes = whole.get().size();
+    addRecord(whole, 268, payload);
+    const std::vector<uint8_t> bytes = whole.get();
+    for (size_t cut = floorBytes; cut < bytes.size(); ++cut) {
+        UnitSystemGuard units(false);
+        LegacyFixture f;
+        ReportWatch watch;
+        const std::vector<uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+        plan* floor = f.read(part, 1);
+        ASSERT_NE(floor, nullptr) << cut;
+        EXPECT_EQ(f.document.getFloorPlan(1), floor) << cut;
+        const auto* data = dynamic_cast<const defCabData*>(f.document.getGenInfo()->getDefaultObject(25));
+        EXPECT_TRUE(data == nullptr || data->getLegacySymbolFlag() != 7) << cut;
+    }
+    readFlipped(bytes, floorBytes, true);
+    for (size_t size = 0; size < payload.size(); ++size) {
+        UnitSystemGuard units(false);
+        LegacyFixture f;
+        ByteBuilder file;
+        addRecord(file, 30, narrowFloorRecord(250));
+        addRecord(file, 268, std::vector<uint8_t>(payload.begin(), payload.begin() + std::ptrdiff_t(size)));
+        ReportWatch watch;
+        ASSERT_NE(f.read(bytesOf(file), 1), nullptr) << size;
+        const auto* data = dynamic_cast<const defCabData*>(f.document.getGenInfo()->getDefaultObject(25));
+        ASSERT_NE(data, nullptr) << size;
+        EXPECT_EQ(data->getMinimumWidth(), 144) << size;
+        EXPECT_EQ(data->getLegacySymbolFlag(), 0) << size;
+        int unreadRecords = 0;
+        for (const MessageRecord& record : watch.added()) {
+            unreadRecords += record.code == 272030113 && record.file == "pictIO.cpp" ? 1 : 0;
+        }
+        EXPECT_EQ(unreadRecords, 1) << size;
+    }
+}
+
+// Before 693 the floor's picture is named after its record file; from 693 a
+// picture record must follow the objects, and anything else is damage.
+TEST(LegacyPlanFile, ThePictureIsNamedAfterTheFileOrFollowsInItsOwnRecord)
+{
+    struct Case {
+        int16_t version;
+        int16_t after; // the record after the objects, 0 for none
+    };
+    std::vector<int> damage;
+    std::vector<int> pictureLeftOut;
+    std::vector<int> unknown;
+    std::vector<std::string> names;
+    for (const Case c : {Case{692, 0}, Case{693, 98}, Case{693, 0}, Case{693, 86}, Case{938, 98}, Case{692, 98}}) {
+        LegacyFixture f;
+        ByteBuilder file;
+        addRecord(file, 30, floorRecord(c.version));
+        addRecord(file, 7, {});
+        if (c.after != 0) {
+            addRecord(file, c.after, {1, 2});
+        }
+        ReportWatch watch(true);
+        plan* floor = f.read(bytesOf(file), 1);
+        ASSERT_NE(floor, nullptr) << c.version;
+        damage.push_back(watch.countCode(272030113));
+        pictureLeftOut.push_back(leftOutReports(watch, 98));
+        unknown.push_back(watch.count("314012225"));
+        names.push_back(floor->getPicture().getName());
+        const std::string path = (f.folder / "house.pl1").string();
+        EXPECT_EQ(names.back(), c.version < 693 ? path : "") << c.version;
+    }
+    EXPECT_EQ(pictureLeftOut, (std::vector<int>{0, 1, 0, 0, 1, 0}));
+    // The picture record ends the objects of the files that have one; older
+    // files know no such record.
+    EXPECT_EQ(unknown, (std::vector<int>{0, 0, 0, 1, 0, 1}));
+    // Without the picture record the floor reports one damage more.
+    EXPECT_EQ(damage[2], damage[1] + 1);
+    EXPECT_EQ(damage[3], damage[1] + 1);
+    EXPECT_EQ(damage[4], damage[1]);
+}
+
+// Files older than 234 are rebuilt once the document is read; newer ones,
+// and floors the reader refuses, are not.
+TEST(LegacyPlanFile, FilesBefore234AskForARebuild)
+{
+    struct Case {
+        int16_t version;
+        int32_t floorNumber;
+        bool pending;
+    };
+    for (const Case c : {Case{233, 1, true}, Case{234, 1, false}, Case{233, 2, false}}) {
+        LegacyFixture f;
+        ByteBuilder file;
+        addRecord(file, 30, narrowFloorRecord(c.version));
+        ReportWatch watch;
+        f.read(bytesOf(file), c.floorNumber);
+        EXPECT_EQ(f.document.isRebuildPending(), c.pending) << c.version << " " << c.floorNumber;
+    }
+}
