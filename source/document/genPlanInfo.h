@@ -273,9 +273,10 @@ public:
     int32_t getFilePatternSlots() const { return gpiFilePatternSlots; }
     // Reads the table of file patterns from the current record of an old
     // plan file, then, for each entry that says so, its pattern and name
-    // from the records after it. A table that is damaged or holds no entry
-    // is reported and leaves the table as it was; an entry cut off by damage
-    // is not kept. Answers the number of entries read.
+    // from the records after it. Damage is reported: an entry cut off by it
+    // is not kept, the entries before it are, and a table of which no entry
+    // could be read leaves the one held as it was. Answers the number of
+    // entries read.
     int32_t readLegacyFilePatterns(pictIO& file);
     // Fill pattern numbers from 20 up name the file patterns of their
     // document. A number of the source defaults becomes the number of the
