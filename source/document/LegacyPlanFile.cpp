@@ -28,6 +28,8 @@ constexpr int16_t kFloorRecord = 30;
 constexpr int16_t kVertexRecord = 4;
 constexpr int16_t kPictureRecord = 98;
 constexpr int16_t kEndOfUnknownRecord = 86;
+// The document defaults' table of file patterns.
+constexpr int16_t kFilePatternRecord = 224;
 
 // Files from this version keep every object of the floor in its body.
 constexpr int32_t kVersionObjectsInBody = 939;
@@ -71,6 +73,7 @@ constexpr long long kVertexOutOfPlace = 314011620;
 constexpr long long kOldCurveRecord = 314003819;
 constexpr long long kOldStairRecord = 314011619;
 constexpr long long kOldSymbolRecord = 314002698;
+constexpr long long kNoPlanDefaults = 314002999;
 
 // The record types whose objects the pass knows; their classes read them.
 const std::set<int16_t>& knownObjectRecords()
@@ -78,7 +81,7 @@ const std::set<int16_t>& knownObjectRecords()
     static const std::set<int16_t> types = {
         6,   8,   9,   10,  11,  12,  13,  14,  15,  16,  17,  18,  23,  24,  25,  26,  27,  28,  29,  44,
         46,  47,  52,  53,  54,  55,  57,  58,  59,  65,  66,  67,  70,  76,  77,  79,  80,  81,  97,  110,
-        116, 118, 201, 209, 210, 211, 212, 213, 214, 215, 216, 218, 219, 224, 227, 228, 234, 235, 255, 256};
+        116, 118, 201, 209, 210, 211, 212, 213, 214, 215, 216, 218, 219, 227, 228, 234, 235, 255, 256};
     return types;
 }
 
@@ -153,6 +156,15 @@ bool readLegacyObjectRecord(pictIO& file, LegacyPass& pass)
             return false;
         }
         break;
+    case kFilePatternRecord: {
+        Document* document = file.getDocument();
+        if (genPlanInfo* defaults = document != nullptr ? document->getGenInfo() : nullptr) {
+            defaults->readLegacyFilePatterns(file);
+        } else {
+            reportInternalErrorCode(__FILE_NAME__, __LINE__, kNoPlanDefaults);
+        }
+        return true;
+    }
     case kEndOfUnknownRecord:
         if (pass.unknownRecords == 0) {
             reportInternalErrorCode(__FILE_NAME__, __LINE__, kUnknownRecord);

@@ -9,8 +9,10 @@
 #include "document/Document.h"
 #include "document/plan.h"
 #include "rooms/roomParam.h"
+#include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "draw/lineStyleList.h"
+#include "draw/PatIO.h"
 #include "draw/filePattern.h"
 #include "foundation/ActivitySession.h"
 #include "foundation/NumberFormat.h"
@@ -28,6 +30,7 @@
 #include "document/WallType.h"
 #include "document/StreamContext.h"
 #include "document/baseIOStream.h"
+#include "document/pictIO.h"
 #include "model/layerGroup.h"
 #include "foundation/Units.h"
 #include "materials/matDesc.h"
@@ -40,6 +43,9 @@ const char* const kProgramName = "Olvaro 9";
 const char* const kCopyrightNotice = "Copyright the Olvaro authors";
 // What files from before the saver was stored name as their saver.
 const char* const kOldSaverName = "Pre Version 10";
+
+// "Part of the file could not be read correctly ..."
+constexpr int kDamagedData = 272030113;
 
 constexpr int32_t kFirstWithSaverName = 1066;
 constexpr int32_t kFirstWithCopyrightNotice = 1360;
@@ -55,7 +61,7 @@ genPlanInfo::genPlanInfo(Document* document)
     : mDocument(document), gpiLayerGroup(std::make_unique<MainLayerGroup>(document, true)), gpiSavedBy(kProgramName),
       gpiUserInfo(std::make_unique<userInfo>()), gpiSecondUserInfo(std::make_unique<userInfo>()),
       gpiRoofDefaults(std::make_unique<roofParms>(document)), gpiActivityLog(std::make_unique<ActivitySessionList>()),
-      gpiLineStyles(std::make_unique<LineStyleTable>()), gpiReferenceGrid(std::make_unique<editGrid>()),
+      gpiLineStyles(std::make_unique<lineStyleList>()), gpiReferenceGrid(std::make_unique<editGrid>()),
       gpiSnapGrid(std::make_unique<editGrid>()),
       gpiLayerSettings(document != nullptr ? std::make_unique<layerSetDefaults>(document->getLayerSetDefaults())
                                            : std::make_unique<layerSetDefaults>()),
@@ -235,6 +241,51 @@ int32_t genPlanInfo::addFilePattern(std::unique_ptr<filePattern> pattern)
     gpiFilePatterns = std::move(grown);
     gpiFilePatternSlots = index + 10;
     return index;
+}
+
+int32_t genPlanInfo::readLegacyFilePatterns(pictIO& file)
+{
+    std::vector<std::unique_ptr<filePattern>> patterns;
+    const auto leastEntry = static_cast<int32_t>(filePattern::minimumStoredSize(file.getVersion()));
+    // An entry cut off by damage is not kept, the entries before it are; a
+    // table of which no entry could be read leaves the one held as it was.
+    file.readRecordArray(leastEntry, [&patterns](baseIOStream& stream) {
+        auto entry = std::make_unique<filePattern>();
+        entry->read(stream);
+        patterns.push_back(std::move(entry));
+    });
+    if (patterns.empty()) {
+        return 0;
+    }
+    // Entries of these files keep their pattern and its name in the records
+    // after the table, one after the other. Once those records cannot be
+    // read the records after them are not trusted either: the entries left
+    // stay without a pattern.
+    bool recordsReadable = true;
+    for (const auto& entry : patterns) {
+        if (!entry->loadsFromRecords() || !recordsReadable) {
+            continue;
+        }
+        patternName name;
+        try {
+            std::unique_ptr<pattern> held = readPatternRecords(file, name);
+            entry->setPattern(std::move(held));
+            entry->setName(name);
+        } catch (const baseIOStream::exception& error) {
+            if (error.getCode() == baseIOStream::kCancelled) {
+                throw;
+            }
+            recordsReadable = false;
+        } catch (pictIO::exception) {
+            recordsReadable = false;
+        }
+        if (!recordsReadable) {
+            getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kDamagedData);
+        }
+    }
+    gpiFilePatterns = std::move(patterns);
+    gpiFilePatternSlots = getFilePatternCount();
+    return getFilePatternCount();
 }
 
 void genPlanInfo::copyFilePatternReference(int16_t& patternNumber, genPlanInfo& target, genPlanInfo& source)

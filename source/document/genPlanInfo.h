@@ -21,7 +21,7 @@
 class ActivitySessionList;
 class Backdrop;
 class Display3DRecord;
-class LineStyleTable;
+class lineStyleList;
 class MainLayerGroup;
 class MaterialListSettings;
 class NumberFormat;
@@ -227,7 +227,7 @@ public:
     // The names of the preset layer sets.
     layerSetDefaults& getLayerSettings() { return *gpiLayerSettings; }
     const layerSetDefaults& getLayerSettings() const { return *gpiLayerSettings; }
-    LineStyleTable& getLineStyles() { return *gpiLineStyles; }
+    lineStyleList& getLineStyles() { return *gpiLineStyles; }
     // How many line styles the line panel of the object dialogs offers: the
     // table's entries, at most 5.
     uint16_t getOfferedLineStyleCount() const;
@@ -271,6 +271,13 @@ public:
     int32_t addFilePattern(std::unique_ptr<filePattern> pattern);
     // The entries the table has room for.
     int32_t getFilePatternSlots() const { return gpiFilePatternSlots; }
+    // Reads the table of file patterns from the current record of an old
+    // plan file, then, for each entry that says so, its pattern and name
+    // from the records after it. Damage is reported: an entry cut off by it
+    // is not kept, the entries before it are, and a table of which no entry
+    // could be read leaves the one held as it was. Answers the number of
+    // entries read.
+    int32_t readLegacyFilePatterns(pictIO& file);
     // Fill pattern numbers from 20 up name the file patterns of their
     // document. A number of the source defaults becomes the number of the
     // target's equal pattern (a copy is added when it has none); numbers below
@@ -584,7 +591,7 @@ private:
     std::unique_ptr<SparsePtrArray<lobject*>> gpiMaterialCategories;
     std::unique_ptr<roofParms> gpiRoofDefaults;
     std::unique_ptr<ActivitySessionList> gpiActivityLog;
-    std::unique_ptr<LineStyleTable> gpiLineStyles;
+    std::unique_ptr<lineStyleList> gpiLineStyles;
     std::unique_ptr<fontTable> gpiLegacyFontTable;
     std::unique_ptr<wallFrameSpec> gpiWallFrameSpec;
     // The settings of the two truss framings, made together.

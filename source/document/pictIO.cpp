@@ -382,7 +382,7 @@ pictIO::LegacyRecord* pictIO::takeLegacyRecord()
     return &mLegacyRecords[mNextLegacyRecord++];
 }
 
-void pictIO::readObject(lobject& object)
+bool pictIO::readObject(lobject& object)
 {
     const bool enciphered = !mKey.empty();
     pictIOStreamIn in(*this, mVersion, enciphered);
@@ -399,7 +399,7 @@ void pictIO::readObject(lobject& object)
         }
     }
     if (readable) {
-        reportingStreamErrors(
+        readable = reportingStreamErrors(
             [&] {
                 object.read(in);
                 object.readReferences(in);
@@ -408,6 +408,7 @@ void pictIO::readObject(lobject& object)
     }
     object.convertAfterRead(*this);
     object.afterRead(in);
+    return readable;
 }
 
 int32_t pictIO::readRecordArray(int32_t minItemSize, const std::function<void(baseIOStream&)>& readItem)

@@ -107,7 +107,9 @@ public:
     // finds a record not meant for it leaves it to the next one.
     void unreadRecord() { mPushedBack = true; }
     // Reads the current record into the object (deciphering it with a key).
-    void readObject(lobject& object);
+    // False when its data was damaged (reported): the object holds what was
+    // read before the damage.
+    bool readObject(lobject& object);
     // The record in the buffer is read again by the next readRecord (a
     // reader that looked at a record meant for the next reader).
     void pushBackRecord() { mPushedBack = true; }

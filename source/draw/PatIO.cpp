@@ -60,7 +60,7 @@ size_t recordBytesLeft(baseIOStream& stream)
 
 legacyPatternData::legacyPatternData(pattern* target)
     : mTarget(target),
-      mBuffer(target != nullptr ? size_t(std::max(target->getFamilyCount(), 0)) * kFamilyBytes : 0, 0)
+      mRoom(target != nullptr ? size_t(std::max(target->getFamilyCount(), 0)) * kFamilyBytes : 0)
 {
 }
 
@@ -72,14 +72,22 @@ legacyPatternData::~legacyPatternData()
 baseIOStream& legacyPatternData::read(baseIOStream& stream)
 {
     const uint64_t available = recordBytesLeft(stream);
-    if (available > mBuffer.size() - mCursor) {
+    if (mDamaged) {
+        // The run is read to its end, so that the next reader meets its own
+        // record, but none of it is kept.
+        stream.skip(size_t(available));
+        return stream;
+    }
+    if (available > mRoom - mBuffer.size()) {
+        mDamaged = true;
         throw baseIOStream::exception(baseIOStream::kBadData,
                                       "An old fill pattern carries more family data than its " +
-                                          std::to_string(mBuffer.size() / kFamilyBytes) + " families hold.");
+                                          std::to_string(mRoom / kFamilyBytes) + " families hold.");
     }
     if (available > 0) {
-        stream.readBytes(mBuffer.data() + mCursor, size_t(available));
-        mCursor += size_t(available);
+        const size_t at = mBuffer.size();
+        mBuffer.resize(at + size_t(available));
+        stream.readBytes(mBuffer.data() + at, size_t(available));
     }
     return stream;
 }
@@ -92,24 +100,36 @@ baseIOStream& legacyPatternData::write(baseIOStream& stream)
 
 void legacyPatternData::convert()
 {
-    if (mTarget == nullptr || mBuffer.empty()) {
+    if (mTarget == nullptr || mBuffer.empty() || mDamaged) {
+        mBuffer.clear();
+        mTarget = nullptr;
         return;
     }
-    // Column by column: eight float parts, the dot records, the kinds.
-    const size_t n = mBuffer.size() / kFamilyBytes;
-    const uint8_t* data = mBuffer.data();
+    // Column by column: eight float parts, the dot records, the kinds. What
+    // the records did not bring reads as zero.
+    const size_t n = mRoom / kFamilyBytes;
+    auto bytesAt = [this](size_t offset, uint8_t* out, size_t count) {
+        for (size_t k = 0; k < count; ++k) {
+            out[k] = offset + k < mBuffer.size() ? mBuffer[offset + k] : 0;
+        }
+    };
+    uint8_t value[8];
     for (size_t i = 0; i < n; ++i) {
         double values[8];
         for (size_t part = 0; part < 8; ++part) {
-            values[part] = double(floatAt(data + (part * n + i) * 4));
+            bytesAt((part * n + i) * 4, value, 4);
+            values[part] = double(floatAt(value));
         }
-        const uint8_t* dotRecord = data + 32 * n + 88 * i;
+        const size_t dotRecord = 32 * n + 88 * i;
         patternDots dots;
-        dots.count = std::clamp<int16_t>(int16At(dotRecord), 0, patternDots::kMaxDots);
+        bytesAt(dotRecord, value, 2);
+        dots.count = std::clamp<int16_t>(int16At(value), 0, patternDots::kMaxDots);
         for (size_t k = 0; k < dots.fractions.size(); ++k) {
-            dots.fractions[k] = doubleAt(dotRecord + 8 + 8 * k);
+            bytesAt(dotRecord + 8 + 8 * k, value, 8);
+            dots.fractions[k] = doubleAt(value);
         }
-        const int16_t kind = int16At(data + 120 * n + 2 * i);
+        bytesAt(120 * n + 2 * i, value, 2);
+        const int16_t kind = int16At(value);
         // angle, period, dash, gap, spacing, x origin, y origin, shift
         mTarget->setFamily(int32_t(i), values[0], values[1], values[2], values[3], values[4], kind, values[5],
                            values[6], values[7], dots);
@@ -123,7 +143,9 @@ std::unique_ptr<pattern> readPatternRecords(pictIO& file, patternName& name)
     int16_t length = 0;
     const uint8_t* record = file.readRecord(length, false);
     if (record != nullptr && length >= pictIO::kHeaderSize && recordType(record) == patternName::kType) {
-        file.readObject(name);
+        if (!file.readObject(name)) {
+            name.clear();
+        }
         record = file.readRecord(length, false);
     } else {
         name.clear();
@@ -137,16 +159,26 @@ std::unique_ptr<pattern> readPatternRecords(pictIO& file, patternName& name)
         return nullptr;
     }
     auto result = std::make_unique<pattern>();
-    file.readObject(*result);
+    // A pattern record damaged part way holds fields of no known worth: it
+    // gives no pattern.
+    const bool whole = file.readObject(*result);
     if (file.getVersion() < kVersionObjectUnpadded) {
+        // The family records belong to this pattern whatever became of it;
+        // those of a damaged one are passed over unread.
         legacyPatternData collector(result.get());
         while ((record = file.readRecord(length, false)) != nullptr && length >= pictIO::kHeaderSize &&
                recordType(record) == legacyPatternData::kType) {
-            file.readObject(collector);
+            if (whole) {
+                file.readObject(collector);
+            }
         }
         if (record != nullptr) {
             file.unreadRecord();
         }
+    }
+    if (!whole) {
+        name.clear();
+        return nullptr;
     }
     return result;
 }

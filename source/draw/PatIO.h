@@ -13,7 +13,12 @@ class patternName;
 class pictIO;
 
 // Collects the raw family data of one old pattern (122 bytes a family) from
-// the records that follow it, and gives it to the pattern when it goes.
+// the records that follow it, and gives it to the pattern when it goes. The
+// bytes are kept only as records bring them, so a damaged family count costs
+// nothing; family data the records did not bring reads as zero. A record
+// that brings more than the families hold is refused before anything of it
+// is kept, and no record after it is trusted: the pattern keeps its columns
+// as read.
 class legacyPatternData : public lobject {
 public:
     static constexpr int16_t kType = 222;
@@ -35,12 +40,16 @@ public:
 
     // Fills the pattern's columns from the bytes collected.
     void convert();
-    size_t collected() const { return mCursor; }
+    size_t collected() const { return mBuffer.size(); }
+    // The bytes the pattern's families hold.
+    size_t room() const { return mRoom; }
+    bool isDamaged() const { return mDamaged; }
 
 private:
     pattern* mTarget;
     std::vector<uint8_t> mBuffer;
-    size_t mCursor = 0;
+    size_t mRoom = 0;
+    bool mDamaged = false;
 };
 
 // The bytes left in the record a stream reads: the record's length, or the

@@ -30,9 +30,20 @@ bool filePattern::operator==(const filePattern& other) const
 
 size_t filePattern::minimumStoredSize(int32_t version)
 {
-    // The tag and a float scale, then an int32 of old files or, later, a
-    // name of two empty texts and the presence byte.
-    return version >= kVersionFilePatternInline ? 2 + 5 + 1 + 4 : 2 + 4 + 4;
+    // The tag, the two bytes older files keep after it and the padding of
+    // objects before 300.
+    size_t size = 2;
+    if (version < kVersionFilePatternPadGone) {
+        size += 2;
+    }
+    if (version < kVersionObjectUnpadded) {
+        size += 4;
+    }
+    // A name of two empty texts and the presence byte, or the int32 of files
+    // that kept the pattern in records of its own; then the scale.
+    size += version >= kVersionFilePatternInline ? 5 + 5 + 1 : 4;
+    size += version >= kVersionFilePatternScaleDouble ? 8 : 4;
+    return size;
 }
 
 baseIOStream& filePattern::write(baseIOStream& stream)

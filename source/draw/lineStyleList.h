@@ -49,6 +49,3 @@ public:
 private:
     std::vector<lineStyle> mStyles;
 };
-
-// The list as the plan defaults hold it.
-class LineStyleTable final : public lineStyleList {};

@@ -11,12 +11,15 @@
 #include "StreamTestSupport.h"
 #include "cad/cadBlock.h"
 #include "common/CadBlockBytes.h"
+#include "common/PatternRecordBytes.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/WallType.h"
 #include "document/genPlanInfo.h"
 #include "document/legacy_objList.h"
 #include "document/pictIO.h"
+#include "draw/filePattern.h"
+#include "draw/pattern.h"
 #include "foundation/Units.h"
 #include "text/objectLabel.h"
 #include "text/schedule.h"
@@ -40,6 +43,12 @@ public:
         mBytes.push_back(static_cast<char>(type & 0xFF));
         mBytes.push_back(static_cast<char>((type >> 8) & 0xFF));
         mBytes.append(payload.begin(), payload.end());
+        return *this;
+    }
+    // Bytes that are no whole record (damage after the records).
+    RecordBytes& raw(const std::vector<uint8_t>& bytes)
+    {
+        mBytes.append(bytes.begin(), bytes.end());
         return *this;
     }
     // Opens the file at the version, with its first record read.
@@ -294,4 +303,199 @@ TEST(LegacyDefaultRecords, BlocksOfAnOldListFollowInRecordsOfTheirOwn)
     EXPECT_FALSE(file.hasFailed());
     int16_t length = 0;
     EXPECT_NE(file.readRecord(length, false), nullptr) << "the block record is still there";
+}
+
+namespace {
+
+constexpr int16_t kFilePatternTableType = 224;
+
+struct OldEntry {
+    int16_t tag;
+    bool fromRecords;
+    float scale;
+};
+
+// A table of file patterns as the version stores it, its count given apart
+// from the entries written.
+std::vector<uint8_t> filePatternTable(int32_t version, int32_t count, const std::vector<OldEntry>& entries)
+{
+    memoryBufferIOStream out(version, baseIOStream::kAccessWrite, 0);
+    writeCount(out, version, count);
+    for (const OldEntry& entry : entries) {
+        out.writeInt16(entry.tag);
+        out.writeInt16(0);
+        if (version < 300) {
+            out.writeInt32(0);
+        }
+        out.writeInt32(entry.fromRecords ? 1 : 0);
+        out.writeFloat(entry.scale);
+    }
+    return out.bytes();
+}
+
+std::vector<uint8_t> nameRecord(const std::string& name, const std::string& path)
+{
+    std::vector<uint8_t> bytes(name.begin(), name.end());
+    bytes.push_back(0);
+    bytes.insert(bytes.end(), path.begin(), path.end());
+    bytes.push_back(0);
+    return bytes;
+}
+
+// A table whose first entry fills one first; each test adds the table or
+// damage after it.
+struct FilePatternTable {
+    Document document;
+    genPlanInfo info{&document};
+    pictIO file;
+
+    FilePatternTable()
+    {
+        auto entry = std::make_unique<filePattern>();
+        entry->setTag(99);
+        info.addFilePattern(std::move(entry));
+    }
+    std::vector<int16_t> tags() const
+    {
+        std::vector<int16_t> tags;
+        for (int32_t i = 0; i < info.getFilePatternCount(); ++i) {
+            tags.push_back(info.getFilePattern(i)->getTag());
+        }
+        return tags;
+    }
+    int16_t nextType()
+    {
+        int16_t length = 0;
+        const uint8_t* record = file.readRecord(length, false);
+        return record != nullptr && length >= 4 ? static_cast<int16_t>(record[2] | (record[3] << 8)) : 0;
+    }
+};
+
+} // namespace
+
+TEST(LegacyDefaultRecords, FilePatternTablesTakeTheirPatternsFromTheRecordsAfterThem)
+{
+    for (const int32_t version : {299, 400}) {
+        SCOPED_TRACE(version);
+        FilePatternTable t;
+        RecordBytes records;
+        records.add(kFilePatternTableType,
+                    filePatternTable(version, 3, {{5, false, 2.5f}, {6, true, 0.5f}, {7, false, 1.0f}}));
+        if (version < 300) {
+            records.add(223, nameRecord("Brick", "/p/a.pat"))
+                .add(221, testing_support::legacyPatternRecord())
+                .add(222, testing_support::legacyFamily());
+        }
+        records.add(5, {1, 2, 3, 4}).open(t.file, version, t.document);
+        ReportWatch watch;
+        EXPECT_EQ(t.info.readLegacyFilePatterns(t.file), 3);
+        EXPECT_TRUE(watch.added().empty());
+        // The table read takes the place of the one before.
+        EXPECT_EQ(t.tags(), (std::vector<int16_t>{5, 6, 7}));
+        EXPECT_EQ(t.info.getFilePatternSlots(), 3);
+        EXPECT_DOUBLE_EQ(t.info.getFilePattern(0)->getScale(), 2.5);
+        EXPECT_EQ(t.info.getFilePattern(0)->getPattern(), nullptr);
+        EXPECT_EQ(t.info.getFilePattern(2)->getPattern(), nullptr);
+        const filePattern& loaded = *t.info.getFilePattern(1);
+        if (version < 300) {
+            ASSERT_NE(loaded.getPattern(), nullptr);
+            EXPECT_DOUBLE_EQ(loaded.getPattern()->getSpacing(0), 4.0);
+            EXPECT_EQ(loaded.getName().getName(), "Brick");
+            EXPECT_EQ(loaded.getName().getPath(), "/p/a.pat");
+        }
+        EXPECT_EQ(t.nextType(), 5) << "the record after the patterns is left for the next reader";
+    }
+}
+
+TEST(LegacyDefaultRecords, ADamagedFilePatternTableLeavesTheTableAsItWas)
+{
+    struct Case {
+        const char* what;
+        int32_t version;
+        std::vector<uint8_t> payload;
+        const char* report;
+    };
+    std::vector<uint8_t> halfEntry = filePatternTable(400, 1, {{5, false, 1.0f}});
+    halfEntry.resize(halfEntry.size() - 6);
+    const Case cases[] = {
+        {"no entries", 400, filePatternTable(400, 0, {}), "numItems > 0"},
+        {"a negative count", 400, filePatternTable(400, -2, {{5, false, 1.0f}}), "numItems > 0"},
+        {"a count beyond the file", 400, filePatternTable(400, 0x00100000, {{5, false, 1.0f}}), nullptr},
+        {"an old count beyond the file", 299, filePatternTable(299, 0x7fff, {{5, false, 1.0f}}), nullptr},
+        {"the only entry cut short", 400, halfEntry, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FilePatternTable t;
+        // A record after the table lets a cut entry's count pass the first
+        // check: the entry is still not read past its own record.
+        RecordBytes().add(kFilePatternTableType, c.payload).add(5, std::vector<uint8_t>(40, 0)).open(
+            t.file, c.version, t.document);
+        ReportWatch watch;
+        EXPECT_EQ(t.info.readLegacyFilePatterns(t.file), 0);
+        EXPECT_EQ(t.tags(), (std::vector<int16_t>{99}));
+        if (c.report != nullptr) {
+            EXPECT_EQ(watch.count(c.report), 1);
+        } else {
+            EXPECT_EQ(watch.countCode(kDamagedData), 1);
+        }
+    }
+}
+
+TEST(LegacyDefaultRecords, AFilePatternTableCutShortKeepsTheEntriesBeforeTheCut)
+{
+    FilePatternTable t;
+    std::vector<uint8_t> payload = filePatternTable(400, 3, {{5, false, 1.0f}, {6, false, 1.0f}, {7, false, 1.0f}});
+    payload.resize(payload.size() - 6);
+    RecordBytes().add(kFilePatternTableType, payload).add(5, std::vector<uint8_t>(40, 0)).open(t.file, 400,
+                                                                                                t.document);
+    ReportWatch watch;
+    EXPECT_EQ(t.info.readLegacyFilePatterns(t.file), 2);
+    EXPECT_EQ(t.tags(), (std::vector<int16_t>{5, 6}));
+    EXPECT_EQ(watch.countCode(kDamagedData), 1);
+    EXPECT_EQ(t.nextType(), 5) << "the record after the cut is not read as part of the table";
+}
+
+TEST(LegacyDefaultRecords, DamagedPatternRecordsLeaveTheirEntryWithoutAPattern)
+{
+    std::vector<uint8_t> cutPattern = testing_support::legacyPatternRecord();
+    cutPattern.resize(40);
+    {
+        // A damaged pattern record: its entry has no pattern, the next entry
+        // takes the pattern that follows.
+        FilePatternTable t;
+        RecordBytes()
+            .add(kFilePatternTableType, filePatternTable(299, 2, {{5, true, 1.0f}, {6, true, 1.0f}}))
+            .add(223, nameRecord("Broken", "/p/a.pat"))
+            .add(221, cutPattern)
+            .add(222, testing_support::legacyFamily())
+            .add(223, nameRecord("Tile", "/p/b.pat"))
+            .add(221, testing_support::legacyPatternRecord())
+            .add(222, testing_support::legacyFamily())
+            .open(t.file, 299, t.document);
+        ReportWatch watch;
+        EXPECT_EQ(t.info.readLegacyFilePatterns(t.file), 2);
+        EXPECT_EQ(watch.countCode(kDamagedData), 1);
+        EXPECT_EQ(t.info.getFilePattern(0)->getPattern(), nullptr);
+        EXPECT_TRUE(t.info.getFilePattern(0)->getName().isEmpty());
+        ASSERT_NE(t.info.getFilePattern(1)->getPattern(), nullptr);
+        EXPECT_EQ(t.info.getFilePattern(1)->getName().getName(), "Tile");
+        EXPECT_DOUBLE_EQ(t.info.getFilePattern(1)->getPattern()->getSpacing(0), 4.0);
+    }
+    {
+        // A record whose length is damaged: nothing after it is read as a
+        // pattern, and the table itself is kept.
+        FilePatternTable t;
+        RecordBytes()
+            .add(kFilePatternTableType, filePatternTable(299, 2, {{5, true, 1.0f}, {6, true, 1.0f}}))
+            .raw({0xF0, 0xFF, 221, 0})
+            .add(221, testing_support::legacyPatternRecord())
+            .open(t.file, 299, t.document);
+        ReportWatch watch;
+        EXPECT_EQ(t.info.readLegacyFilePatterns(t.file), 2);
+        EXPECT_EQ(watch.countCode(kDamagedData), 1);
+        EXPECT_EQ(t.tags(), (std::vector<int16_t>{5, 6}));
+        EXPECT_EQ(t.info.getFilePattern(0)->getPattern(), nullptr);
+        EXPECT_EQ(t.info.getFilePattern(1)->getPattern(), nullptr);
+    }
 }

@@ -19,6 +19,7 @@
 #include "document/genPlanInfo.h"
 #include "document/pictIO.h"
 #include "document/plan.h"
+#include "draw/filePattern.h"
 #include "error/MessageRecord.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
@@ -654,5 +655,37 @@ TEST(LegacyPlanFile, FilesBefore234AskForARebuild)
         ReportWatch watch;
         f.read(bytesOf(file), c.floorNumber);
         EXPECT_EQ(f.document.isRebuildPending(), c.pending) << c.version << " " << c.floorNumber;
+    }
+}
+
+TEST(LegacyPlanFile, TheFilePatternRecordFillsTheDocumentDefaultsTable)
+{
+    // A table of one entry of a 938 file: tag 7, two bytes, no records of
+    // its own, scale 2.5.
+    ByteBuilder table;
+    table.i32(1).i16(7).i16(0).i32(0).f32(2.5f);
+    for (const bool withDefaults : {true, false}) {
+        SCOPED_TRACE(withDefaults);
+        LegacyFixture f;
+        if (withDefaults) {
+            f.document.setGenInfo(std::make_unique<genPlanInfo>(&f.document));
+        }
+        ByteBuilder file;
+        addRecord(file, 30, floorRecord(938));
+        addRecord(file, 224, table.get());
+        addRecord(file, 6, {});
+        ReportWatch watch(true);
+        ASSERT_NE(f.read(bytesOf(file), 1), nullptr);
+        EXPECT_EQ(leftOutReports(watch, 224), 0);
+        // The pass goes on after the table either way.
+        EXPECT_EQ(leftOutReports(watch, 6), 1);
+        EXPECT_EQ(watch.count("314002999"), withDefaults ? 0 : 1);
+        genPlanInfo* defaults = f.document.getGenInfo();
+        ASSERT_NE(defaults, nullptr);
+        ASSERT_EQ(defaults->getFilePatternCount(), withDefaults ? 1 : 0);
+        if (withDefaults) {
+            EXPECT_EQ(defaults->getFilePattern(0)->getTag(), 7);
+            EXPECT_DOUBLE_EQ(defaults->getFilePattern(0)->getScale(), 2.5);
+        }
     }
 }

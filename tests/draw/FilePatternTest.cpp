@@ -266,3 +266,176 @@ TEST(PatternRecords, DamagedOrMissingRecordsGiveNoPattern)
         EXPECT_EQ(watch.countCode(272030113), 1);
     }
 }
+
+namespace {
+
+void putInt16(std::vector<uint8_t>& out, int16_t value)
+{
+    out.push_back(uint8_t(value));
+    out.push_back(uint8_t(uint16_t(value) >> 8));
+}
+
+void putDouble(std::vector<uint8_t>& out, double value)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &value, 8);
+    for (int i = 0; i < 8; ++i) {
+        out.push_back(uint8_t(bits >> (8 * i)));
+    }
+}
+
+// The pattern record of an old pattern of two families.
+std::vector<uint8_t> twoFamilyPatternRecord()
+{
+    std::vector<uint8_t> bytes = legacyPatternRecord();
+    // The family count follows the object padding and five int16 fields.
+    bytes[14] = 2;
+    bytes[15] = 0;
+    return bytes;
+}
+
+// The family data of two families, column by column as the old records hold
+// it: eight float columns, the dot records, the kinds.
+std::vector<uint8_t> twoFamilies()
+{
+    const float columns[8][2] = {{0.5f, 1.5f}, {3, 6},       {2, 4},    {1, 2},
+                                 {4, 8},       {0.25f, 0.75f}, {0.5f, 1}, {0.125f, 0.375f}};
+    std::vector<uint8_t> out;
+    for (const auto& column : columns) {
+        for (float value : column) {
+            testing_support::putFloat(out, value);
+        }
+    }
+    for (int family = 0; family < 2; ++family) {
+        putInt16(out, int16_t(2 + family));
+        out.resize(out.size() + 6, 0);
+        for (int k = 0; k < 10; ++k) {
+            putDouble(out, k / (10.0 * (family + 1)));
+        }
+    }
+    putInt16(out, 1);
+    putInt16(out, 2);
+    return out;
+}
+
+std::vector<uint8_t> slice(const std::vector<uint8_t>& bytes, size_t from, size_t to)
+{
+    return std::vector<uint8_t>(bytes.begin() + std::ptrdiff_t(from), bytes.begin() + std::ptrdiff_t(to));
+}
+
+int16_t nextRecordType(pictIO& file)
+{
+    int16_t length = 0;
+    const uint8_t* record = file.readRecord(length, false);
+    return record != nullptr && length >= 4 ? int16_t(record[2] | (record[3] << 8)) : 0;
+}
+
+} // namespace
+
+TEST(PatternRecords, FamilyDataOfSeveralRecordsFillsEachFamilyAndWhatIsMissingReadsAsZero)
+{
+    const std::vector<uint8_t> data = twoFamilies();
+    ASSERT_EQ(data.size(), 2 * legacyPatternData::kFamilyBytes);
+    struct Case {
+        size_t end;          // the family bytes the records bring
+        int16_t secondKind;  // what the second family's kind reads as
+        double secondShift;  // and its shift
+    };
+    // All of it; all but the kinds; only the first five columns.
+    for (const Case c : {Case{244, 2, 0.375}, Case{240, 0, 0.375}, Case{40, 0, 0.0}}) {
+        SCOPED_TRACE(c.end);
+        const size_t middle = std::min<size_t>(c.end, 100);
+        RecordFile records({{221, twoFamilyPatternRecord()},
+                            {222, slice(data, 0, middle)},
+                            {222, slice(data, middle, c.end)},
+                            {5, {1, 2, 3, 4}}});
+        patternName name;
+        ReportWatch watch;
+        std::unique_ptr<pattern> p = readPatternRecords(records.file, name);
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(watch.added().empty());
+        ASSERT_EQ(p->getFamilyCount(), 2);
+        EXPECT_DOUBLE_EQ(p->getAngle(0), 0.5);
+        EXPECT_DOUBLE_EQ(p->getAngle(1), 1.5);
+        EXPECT_DOUBLE_EQ(p->getSpacing(0), 4.0);
+        EXPECT_DOUBLE_EQ(p->getSpacing(1), 8.0);
+        EXPECT_DOUBLE_EQ(p->getShift(1), c.secondShift);
+        EXPECT_EQ(p->getLineKind(1), c.secondKind);
+        EXPECT_EQ(p->getDots(1).count, c.end >= 240 ? 3 : 0);
+        EXPECT_DOUBLE_EQ(p->getDots(1).fractions[9], c.end >= 240 ? 0.45 : 0.0);
+        EXPECT_EQ(nextRecordType(records.file), 5);
+    }
+}
+
+TEST(PatternRecords, NoFamilyRecordAfterAnOverlongOneIsTrusted)
+{
+    // The second record brings more than the family has room for, the third
+    // would fill it up again: none of them is taken.
+    const std::vector<uint8_t> family = legacyFamily();
+    std::vector<uint8_t> overlong = slice(family, 60, 122);
+    overlong.resize(overlong.size() + 10, 0);
+    RecordFile records({{221, legacyPatternRecord()},
+                        {222, slice(family, 0, 60)},
+                        {222, overlong},
+                        {222, slice(family, 60, 122)},
+                        {5, {1, 2, 3, 4}}});
+    patternName name;
+    ReportWatch watch;
+    std::unique_ptr<pattern> p = readPatternRecords(records.file, name);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(watch.countCode(272030113), 1);
+    EXPECT_DOUBLE_EQ(p->getAngle(0), 0.0);
+    EXPECT_DOUBLE_EQ(p->getSpacing(0), 0.0);
+    // The rest of the run is passed over, not left for the next reader.
+    EXPECT_EQ(nextRecordType(records.file), 5);
+}
+
+TEST(PatternRecords, ADamagedPatternRecordGivesNoPatternAndItsFamilyRecordsArePassedOver)
+{
+    std::vector<uint8_t> cut = legacyPatternRecord();
+    cut.resize(40);
+    RecordFile records({{223, nameBlock(std::string("Brick\0/p/a.pat\0", 15))},
+                        {221, cut},
+                        {222, legacyFamily()},
+                        {5, {1, 2, 3, 4}}});
+    patternName name;
+    ReportWatch watch;
+    EXPECT_EQ(readPatternRecords(records.file, name), nullptr);
+    EXPECT_EQ(watch.countCode(272030113), 1);
+    EXPECT_TRUE(name.isEmpty());
+    EXPECT_EQ(nextRecordType(records.file), 5);
+}
+
+TEST(FilePatternEntry, TheLeastStoredSizeOfEachVersionIsWhatAnEmptyEntryTakes)
+{
+    for (const int32_t version : {299, 938, 939, 1212, 1213, 1417, 1418}) {
+        SCOPED_TRACE(version);
+        memoryBufferIOStream out(version, baseIOStream::kAccessReadWrite, 0);
+        // The empty entry of the version, field by field.
+        out.writeInt16(-1);
+        if (version < 1213) {
+            out.writeInt16(0);
+        }
+        if (version < 300) {
+            out.writeInt32(0);
+        }
+        if (version >= 939) {
+            out.writeString("");
+            out.writeString("");
+            out.writeUInt8(0);
+        } else {
+            out.writeInt32(0);
+        }
+        if (version >= 1418) {
+            out.writeDouble(1.0);
+        } else {
+            out.writeFloat(1.0f);
+        }
+        EXPECT_EQ(filePattern::minimumStoredSize(version), out.bytes().size());
+        filePattern entry;
+        memoryBufferIOStream in(out.bytes());
+        in.setVersion(version);
+        entry.read(in);
+        EXPECT_EQ(in.remaining(), 0u);
+    }
+}

@@ -19,7 +19,7 @@ TEST(OfferedLineStyles, AtMostFiveOfTheTablesStylesAreOffered)
 {
     for (const auto& [styles, offered] : {std::pair{3, 3}, {5, 5}, {6, 5}, {12, 5}}) {
         genPlanInfo info(nullptr);
-        LineStyleTable& table = info.getLineStyles();
+        lineStyleList& table = info.getLineStyles();
         ASSERT_LE(table.size(), static_cast<size_t>(styles));
         while (table.size() < static_cast<size_t>(styles)) {
             // Equal styles are found rather than added: each gets its own dash.
