@@ -8,7 +8,10 @@
 #include <wx/image.h>
 
 #include "dialogs/SampleBitmap.h"
+#include "dialogs/modalDialog.h"
+#include "dialogwidgets/OwnerDrawnItems.h"
 #include "dimensions/arrowheadPainter.h"
+#include "draw/PatternSwatch.h"
 #include "draw/windContext.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Location2.h"
@@ -22,8 +25,6 @@ namespace {
 constexpr uint32_t kWhitePixel = 0x00FFFFFF;
 // The space kept around a sample inside its list entry.
 constexpr int kEntryInset = 2;
-// Hatch lines closer than this many pixels would fill the sample solid.
-constexpr double kMinimumSampleSpacing = 2.0;
 
 // A white bitmap with a drawing context over it, laid out in device pixels.
 struct SampleCanvas {
@@ -69,22 +70,26 @@ void drawArrowSampleItem(TovelView* view, int16_t type, int32_t size, const rgbC
     drawSampleBitmap(dc, *renderArrowSample(type, size, colour, inner.width, inner.height), inner.GetTopLeft());
 }
 
-std::shared_ptr<host::Bitmap> renderFillSample(TovelView* view, int16_t pattern, const rgbColor& colour,
-                                               double spacingInches, int16_t angleDegrees, int32_t width,
-                                               int32_t height)
+std::shared_ptr<host::Bitmap> renderFillSample(TovelView* view, int32_t pattern, const rgbColor& colour,
+                                               double spacing, int16_t angleDegrees, int32_t width, int32_t height)
 {
-    const bool hatch = pattern >= 2;
-    const bool drawable = pattern == 1 || (hatch && view != nullptr && view->getDocument() != nullptr);
-    SampleCanvas canvas(drawable ? view : nullptr, width, height);
-    if (!drawable) {
-        return canvas.bitmap;
-    }
-    const double w = canvas.bitmap->width;
-    const double h = canvas.bitmap->height;
-    const std::vector<Location2> outline = {Location2(0, 0), Location2(w, 0), Location2(w, h), Location2(0, h)};
-    const drawingContext::brushSelector brush(canvas.context, colour);
-    const drawingContext::penSelector pen(canvas.context, host::PenStyle::Solid, 0, colour);
-    canvas.context.fillPolygon(outline, pattern, std::max(spacingInches, kMinimumSampleSpacing), double(angleDegrees),
-                               colour, 0.0, 0.0, 0);
+    SampleCanvas canvas(view, width, height);
+    paintPatternSwatch(canvas.context, IntRect{0, 0, canvas.bitmap->width, canvas.bitmap->height},
+                       view != nullptr ? view->getDocument() : nullptr, pattern, colour, spacing,
+                       double(angleDegrees));
     return canvas.bitmap;
+}
+
+void modalDialog::paintFillSample(int32_t itemId, int32_t pattern, const rgbColor& colour, double spacing,
+                                  int16_t angleDegrees, int page)
+{
+    auto* sample = dynamic_cast<PaintedItem*>(getItemHandle(itemId, page));
+    if (sample == nullptr) {
+        return;
+    }
+    TovelView* view = getViewPtr();
+    sample->setPainter([=](wxDC& dc, const wxSize& size) {
+        drawSampleBitmap(dc, *renderFillSample(view, pattern, colour, spacing, angleDegrees, size.x, size.y),
+                         wxPoint(0, 0));
+    });
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Samples that dialog items show: an arrow end of a type, as the arrow lists
-// draw their entries, and a fill pattern, as the fill pages show the fill
-// they will give. Each is drawn with the plan drawing code on an off-screen
-// bitmap, then copied onto the item.
+// draw their entries, and a fill pattern's swatch, as the fill pages show the
+// fill they will give. Each is drawn with the program's drawing code on an
+// off-screen bitmap, then copied onto the item.
 #include <cstdint>
 #include <memory>
 
@@ -28,11 +28,10 @@ std::shared_ptr<host::Bitmap> renderArrowSample(int16_t type, int32_t size, cons
 void drawArrowSampleItem(TovelView* view, int16_t type, int32_t size, const rgbColor& colour, wxDC& dc,
                          const wxRect& rect);
 
-// A white bitmap of the size filled with the pattern (an index of the fill
-// pages: 0 none, 1 solid, 2 to 7 the hatches) in the colour. One inch of the spacing is one pixel, so that a sample shows the
-// pattern's lines apart; the angle is in whole degrees. Hatches need the
-// view's document (its patterns); without one the sample stays white.
-std::shared_ptr<host::Bitmap> renderFillSample(TovelView* view, int16_t pattern, const rgbColor& colour,
-                                               double spacingInches, int16_t angleDegrees, int32_t width,
-                                               int32_t height);
-
+// The swatch of the fill pattern (an index of the fill pages: 0 none, 1
+// solid, 2 to 7 the hatches; -1 and 65535 white) on a bitmap of the size, in
+// the colour at the pattern size (the spacing in fine units times the fine
+// unit, at least 2) turned by the angle in degrees, as the fill pages show
+// the fill they will give.
+std::shared_ptr<host::Bitmap> renderFillSample(TovelView* view, int32_t pattern, const rgbColor& colour,
+                                               double spacing, int16_t angleDegrees, int32_t width, int32_t height);

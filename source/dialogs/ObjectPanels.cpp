@@ -16,7 +16,6 @@
 #include "dialogs/DialogItemKinds.h"
 #include "dialogs/FileChooser.h"
 #include "dialogs/ItemSamples.h"
-#include "dialogs/SampleBitmap.h"
 #include "dialogs/LineStyleSample.h"
 #include "dialogs/attributesDlg.h"
 #include "dialogwidgets/OwnerDrawnItems.h"
@@ -491,14 +490,8 @@ void FillStylePanel::buildPage(wxWindow* page)
     grid->Add(new ColorSampleButton(page, kFillColorButton, page->ConvertDialogToPixels(wxSize(51, 12))));
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(grid, 0, wxALL, 8);
-    TovelView* view = getView();
-    row->Add(new PaintedItem(page, kFillSample, page->ConvertDialogToPixels(wxSize(120, 86)), wxBORDER_SUNKEN,
-                             [this, view](wxDC& dc, const wxSize& size) {
-                                 if (!isInitialised()) {
-                                     return;
-                                 }
-                                 drawSampleBitmap(dc, *renderSample(view, size.x, size.y), wxPoint(0, 0));
-                             }),
+    // Painted once the page knows its fill (initPage).
+    row->Add(new PaintedItem(page, kFillSample, page->ConvertDialogToPixels(wxSize(120, 86)), wxBORDER_SUNKEN, {}),
              0, wxALL, 8);
     page->SetSizer(row);
 }
@@ -535,8 +528,8 @@ int FillStylePanel::initPage(int page)
         transparent.mergeValue((fill.getFlags() & fillStyle::kFlag0) != 0);
     }
     fillPatternList(pattern);
-    showFillColor();
     enableItems();
+    paint();
     return page;
 }
 
@@ -606,19 +599,11 @@ void FillStylePanel::layerChanged(LayerID layer)
     }
 }
 
-std::shared_ptr<host::Bitmap> FillStylePanel::renderSample(TovelView* view, int32_t width, int32_t height) const
-{
-    const long pattern = selectedPattern();
-    return renderFillSample(view, static_cast<int16_t>(pattern), fillColor.getStoredValue().colour,
-                            double(spacing.getStoredValue()) * kSixteenth, degreesOf(angle.getStoredValue()), width,
-                            height);
-}
-
 void FillStylePanel::refreshSample()
 {
-    if (wxWindow* sample = getOwner()->getItemHandle(kFillSample, getPage())) {
-        sample->Refresh();
-    }
+    getOwner()->paintFillSample(kFillSample, static_cast<int32_t>(selectedPattern()), fillColor.getStoredValue().colour,
+                                double(spacing.getStoredValue()) * kSixteenth, degreesOf(angle.getStoredValue()),
+                                getPage());
 }
 
 void FillStylePanel::paint()

@@ -14,10 +14,6 @@
 #include "model/LayerID.h"
 #include "shape/MoldingPanel.h"
 
-namespace host {
-class Bitmap;
-}
-
 class ArrowInterface;
 class TovelView;
 class CADObject;
@@ -110,8 +106,6 @@ public:
     // The dialog's layer changed: fills that follow their layer's colour
     // show the new layer's.
     void layerChanged(LayerID layer);
-    // The sample of what the page shows (pattern, colour, spacing, angle).
-    std::shared_ptr<host::Bitmap> renderSample(TovelView* view, int32_t width, int32_t height) const;
 
     // Where the shown fill colour comes from.
     enum ColorSource : int { kMixedSources = -1, kOwnColor = 0, kLayersColor = 1, kBackgroundColor = 2 };

@@ -24,6 +24,7 @@ class basePlan;
 class genPlanInfo;
 class lobject;
 class matDesc;
+class rgbColor;
 class wxBookCtrlEvent;
 class wxNotebook;
 class wxPanel;
@@ -142,6 +143,12 @@ public:
     // The sample button of the id shows the material from now on (a copy of
     // it): its texture picture, or its colour; null shows the button's text.
     void drawMaterialSample(int32_t itemId, const matDesc* material, int page = -1);
+    // The painted item of the id shows from now on the swatch of the fill
+    // pattern (a fill page's index; -1 "No Change" and 65535 "Use Default"
+    // show white) in the colour, at the pattern size (the spacing in fine
+    // units times the fine unit) turned by the angle in degrees.
+    void paintFillSample(int32_t itemId, int32_t pattern, const rgbColor& colour, double spacing, int16_t angleDegrees,
+                         int page = -1);
 
     TovelView* getViewPtr() const { return mView; }
     TovelView* getView() const;

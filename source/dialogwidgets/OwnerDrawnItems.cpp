@@ -118,6 +118,12 @@ PaintedItem::PaintedItem(wxWindow* parent, int32_t itemId, const wxSize& size, l
     Bind(wxEVT_PAINT, &PaintedItem::onPaint, this);
 }
 
+void PaintedItem::setPainter(Painter painter)
+{
+    mPainter = std::move(painter);
+    Refresh();
+}
+
 void PaintedItem::onPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);

@@ -54,6 +54,9 @@ public:
 
     PaintedItem(wxWindow* parent, int32_t itemId, const wxSize& size, long style, Painter painter);
 
+    // What the face shows from now on; the item is repainted.
+    void setPainter(Painter painter);
+
 private:
     void onPaint(wxPaintEvent& event);
 

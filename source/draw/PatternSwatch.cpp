@@ -138,6 +138,11 @@ void paintPatternSwatch(drawingContext& dialogContext, const IntRect& itemRect, 
     if (size <= kSmallestSwatchSize) {
         return;
     }
+    // "Use Default" and the kinds without lines show white; only a file
+    // pattern that is drawn needs the document's table.
+    if (kind < 1 || kind == kNoFill || kind > std::numeric_limits<int16_t>::max()) {
+        return;
+    }
     const genPlanInfo* defaults = nullptr;
     if (kind >= kFirstFilePatternKind) {
         if (document == nullptr) {
@@ -147,9 +152,6 @@ void paintPatternSwatch(drawingContext& dialogContext, const IntRect& itemRect, 
         if (defaults == nullptr) {
             throw VixException(kSource, __LINE__, kVixNullPointer, "gI");
         }
-    }
-    if (kind < 1 || kind == kNoFill || kind > std::numeric_limits<int16_t>::max()) {
-        return;
     }
     patternHolder holder;
     setUpPattern(holder, document, 4, outline, int16_t(kind), size, size, angleDegrees, {});

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -354,77 +356,224 @@ bool evenlySpaced(const std::vector<int>& lines, int step, int extent)
     return extent - 1 - lines.back() < step;
 }
 
-Lines linesOf(const host::Bitmap& sample, uint32_t colour)
+// A picture seen inside a margin: the swatch's own frame (and the theme's,
+// which rounds the window's corners) left out.
+struct Inside {
+    template <class Picture>
+    Inside(const Picture& picture, int margin)
+        : at([&picture, margin](int x, int y) { return picture.at(x + margin, y + margin); }),
+          width(picture.width - 2 * margin), height(picture.height - 2 * margin)
+    {
+    }
+
+    std::function<uint32_t(int, int)> at;
+    int width;
+    int height;
+
+    Lines lines(uint32_t colour) const { return linesOf(at, width, height, colour); }
+    bool all(uint32_t colour) const
+    {
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (at(x, y) != colour) {
+                    return false;
+                }
+            }
+        }
+        return width > 0 && height > 0;
+    }
+    // Pixel pairs of the colour that step up to the right ("/") and down to
+    // the right ("\").
+    std::pair<int, int> diagonalSteps(uint32_t colour) const
+    {
+        int rising = 0;
+        int falling = 0;
+        for (int y = 1; y + 1 < height; ++y) {
+            for (int x = 0; x + 1 < width; ++x) {
+                if (at(x, y) == colour) {
+                    rising += at(x + 1, y - 1) == colour ? 1 : 0;
+                    falling += at(x + 1, y + 1) == colour ? 1 : 0;
+                }
+            }
+        }
+        return {rising, falling};
+    }
+};
+
+struct BitmapPixels {
+    explicit BitmapPixels(const host::Bitmap& bitmap) : bitmap(bitmap), width(bitmap.width), height(bitmap.height) {}
+    uint32_t at(int x, int y) const { return bitmap.pixels[size_t(y) * size_t(bitmap.width) + size_t(x)]; }
+    const host::Bitmap& bitmap;
+    int width;
+    int height;
+};
+
+constexpr uint32_t kSampleBlue = 0x0000C8;
+// The theme's frame of the sample window and the swatch's one-pixel border.
+constexpr int kSampleMargin = 4;
+
+// What the sample window shows on the screen, once it has painted.
+testing_support::Picture sampleOnScreen(attributesDlg& dialog)
 {
-    return linesOf([&](int x, int y) { return sample.pixels[size_t(y) * size_t(sample.width) + size_t(x)]; },
-                   sample.width, sample.height, colour);
+    wxWindow* sample = dialog.getItemHandle(9401, 0);
+    sample->Update();
+    settle(60);
+    return testing_support::screenOf(*sample);
 }
 
-TEST_F(FillSampleTest, TheCrossHatchSampleOfThePageDrawsBothFamiliesOfLinesApartBySpacing)
+TEST_F(FillSampleTest, TheSampleFollowsThePatternAndSpacingTheUserSets)
 {
     polyLine a;
-    fillStyle fill = makeFill(0, 128, 0);
+    // A horizontal hatch 4 inches apart: the swatch draws 40 pixels an inch
+    // of the pattern size in sixteenths, so 10 pixels apart.
+    fillStyle fill = makeFill(2, 64, 0);
     fill.setColor(byLayerColor(rgbColor(0, 0, 200)));
     a.setFill(fill);
-    testing_support::Picture before;
-    testing_support::Picture after;
+    std::vector<testing_support::Picture> shown;
     EXPECT_EQ(run(
                   {&a},
                   [&](attributesDlg& dialog) {
-                      wxWindow* sample = dialog.getItemHandle(9401, 0);
-                      before = testing_support::screenOf(*sample);
-                      choose(dialog, "Cross Hatch");
-                      sample->Update();
+                      shown.push_back(sampleOnScreen(dialog));
+                      // 8 inches typed; Shift+Tab leaves the field for the
+                      // pattern list, whose entries the arrow keys step through.
+                      typeInto(dialog, kSpacingEdit, "8");
+                      wxWindow* list = dialog.getItemHandle(kPatternList, 0);
+                      user.Char(WXK_TAB, wxMOD_SHIFT);
+                      testing_support::pumpEventsUntil([&] { return wxWindow::FindFocus() == list; }, 2000);
+                      shown.push_back(sampleOnScreen(dialog));
+                      for (int step = 0; step < 4; ++step) {
+                          user.Char(WXK_DOWN);
+                          settle(60);
+                          shown.push_back(sampleOnScreen(dialog));
+                      }
+                      user.Char(WXK_HOME);
                       settle(60);
-                      after = testing_support::screenOf(*sample);
+                      shown.push_back(sampleOnScreen(dialog));
+                      user.Char(WXK_DOWN);
+                      settle(60);
+                      shown.push_back(sampleOnScreen(dialog));
                       clickOn(user, dialog.FindWindow(wxID_CANCEL));
                   },
                   &view),
               0);
-    // "None (Transparent)" leaves the sample white.
-    ASSERT_GT(before.width, 40);
-    ASSERT_EQ(after.width, before.width);
-    // The theme's frame rounds the corners of the window: the sample is
-    // looked at inside it.
-    constexpr int kFrame = 3;
-    const int width = after.width - 2 * kFrame;
-    const int height = after.height - 2 * kFrame;
-    const auto inside = [&](const testing_support::Picture& picture) {
-        return [&picture](int x, int y) { return picture.at(x + kFrame, y + kFrame); };
-    };
-    const Lines none = linesOf(inside(before), width, height, 0x0000C8);
-    EXPECT_TRUE(none.onlyTheColour);
-    EXPECT_TRUE(none.rows.empty());
-    // 128 sixteenths are 8 inches: a line every 8 pixels each way.
-    const Lines lines = linesOf(inside(after), width, height, 0x0000C8);
-    EXPECT_TRUE(lines.onlyTheColour);
-    EXPECT_TRUE(evenlySpaced(lines.rows, 8, height));
-    EXPECT_TRUE(evenlySpaced(lines.columns, 8, width));
+    ASSERT_EQ(shown.size(), 8u);
+    ASSERT_GT(shown[0].width, 40);
+    const auto inside = [&](size_t index) { return Inside(shown[index], kSampleMargin); };
+    {
+        SCOPED_TRACE("Horiz. Hatch at 4 inches, then 8");
+        for (const auto& [index, step] : {std::pair{size_t(0), 10}, std::pair{size_t(1), 20}}) {
+            const Lines found = inside(index).lines(kSampleBlue);
+            EXPECT_TRUE(found.onlyTheColour);
+            EXPECT_TRUE(evenlySpaced(found.rows, step, inside(index).height)) << step;
+            EXPECT_TRUE(found.columns.empty());
+        }
+    }
+    {
+        SCOPED_TRACE("Vert. Hatch");
+        const Lines found = inside(2).lines(kSampleBlue);
+        EXPECT_TRUE(found.rows.empty());
+        EXPECT_TRUE(evenlySpaced(found.columns, 20, inside(2).width));
+    }
+    {
+        // The swatch's y axis points down: "Angle Hatch" rises to the right
+        // as it does in a plan, "Angle2 Hatch" falls.
+        SCOPED_TRACE("Angle Hatch and Angle2 Hatch");
+        const auto [rising, falling] = inside(3).diagonalSteps(kSampleBlue);
+        EXPECT_GT(rising, 100);
+        EXPECT_EQ(falling, 0);
+        const auto [rising2, falling2] = inside(4).diagonalSteps(kSampleBlue);
+        EXPECT_EQ(rising2, 0);
+        EXPECT_GT(falling2, 100);
+    }
+    {
+        SCOPED_TRACE("Cross Hatch");
+        const Lines found = inside(5).lines(kSampleBlue);
+        EXPECT_TRUE(found.onlyTheColour);
+        EXPECT_TRUE(evenlySpaced(found.rows, 20, inside(5).height));
+        EXPECT_TRUE(evenlySpaced(found.columns, 20, inside(5).width));
+    }
+    EXPECT_TRUE(inside(6).all(kWhite)) << "None (Transparent)";
+    EXPECT_TRUE(inside(7).all(kSampleBlue)) << "Solid";
 }
 
-TEST_F(FillSampleTest, EachPatternDrawsItsOwnLinesAndOnlyWithAPlan)
+TEST_F(FillSampleTest, NoChangeShowsWhiteAndAChosenColourRepaintsTheSample)
 {
-    const rgbColor blue(0, 0, 200);
-    const uint32_t pixel = 0x0000C8;
+    {
+        SCOPED_TRACE("two patterns");
+        polyLine a;
+        polyLine b;
+        a.setFill(makeFill(2, 64, 0));
+        b.setFill(makeFill(6, 64, 0));
+        testing_support::Picture noChange;
+        EXPECT_EQ(run(
+                      {&a, &b},
+                      [&](attributesDlg& dialog) {
+                          noChange = sampleOnScreen(dialog);
+                          clickOn(user, dialog.FindWindow(wxID_CANCEL));
+                      },
+                      &view),
+                  0);
+        EXPECT_EQ(selected, "No Change");
+        ASSERT_GT(noChange.width, 40);
+        EXPECT_TRUE(Inside(noChange, kSampleMargin).all(kWhite));
+    }
+    {
+        SCOPED_TRACE("solid recoloured");
+        polyLine a;
+        fillStyle fill = makeFill(1, 64, 0);
+        fill.setColor(byLayerColor(rgbColor(0, 0, 200)));
+        a.setFill(fill);
+        HookGuard<ColourChooserHook> chooser(setColourChooserHook, [&](rgbColor& colour, CustomColours&) {
+            colour = rgbColor(0, 160, 0);
+            return true;
+        });
+        testing_support::Picture before;
+        testing_support::Picture after;
+        EXPECT_EQ(run(
+                      {&a},
+                      [&](attributesDlg& dialog) {
+                          before = sampleOnScreen(dialog);
+                          clickOn(user, dialog.getItemHandle(kFillColorButton, 0));
+                          after = sampleOnScreen(dialog);
+                          clickOn(user, dialog.FindWindow(wxID_CANCEL));
+                      },
+                      &view),
+                  0);
+        ASSERT_GT(before.width, 40);
+        EXPECT_TRUE(Inside(before, kSampleMargin).all(kSampleBlue));
+        EXPECT_TRUE(Inside(after, kSampleMargin).all(0x00A000));
+    }
+}
+
+TEST_F(FillSampleTest, TheSwatchOfEachIndexOfThePage)
+{
     struct Case {
-        int16_t pattern;
+        int32_t pattern;
         double spacing;
         int rowStep;    // 0: no full rows
         int columnStep; // 0: no full columns
     };
-    for (const Case& c : {Case{6, 8.0, 8, 8}, Case{6, 12.0, 12, 12}, Case{2, 8.0, 8, 0}, Case{3, 6.0, 0, 6}}) {
-        SCOPED_TRACE(c.pattern);
-        const Lines lines = linesOf(*renderFillSample(&view, c.pattern, blue, c.spacing, 0, 90, 60), pixel);
+    // 40 pixels an inch of the size in sixteenths; sizes below 2 draw at 2.
+    for (const Case& c : {Case{6, 8.0, 20, 20}, Case{6, 12.0, 30, 30}, Case{2, 8.0, 20, 0}, Case{3, 6.0, 0, 15},
+                          Case{2, 0.5, 5, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.pattern << " at " << c.spacing);
+        const auto sample = renderFillSample(&view, c.pattern, rgbColor(0, 0, 200), c.spacing, 0, 90, 60);
+        const BitmapPixels pixels(*sample);
+        const Inside inside(pixels, 1);
+        const Lines lines = inside.lines(kSampleBlue);
         EXPECT_TRUE(lines.onlyTheColour);
-        EXPECT_EQ(c.rowStep == 0 ? lines.rows.empty() : evenlySpaced(lines.rows, c.rowStep, 60), true);
-        EXPECT_EQ(c.columnStep == 0 ? lines.columns.empty() : evenlySpaced(lines.columns, c.columnStep, 90), true);
+        EXPECT_EQ(c.rowStep == 0 ? lines.rows.empty() : evenlySpaced(lines.rows, c.rowStep, inside.height), true);
+        EXPECT_EQ(c.columnStep == 0 ? lines.columns.empty() : evenlySpaced(lines.columns, c.columnStep, inside.width),
+                  true);
     }
-    // "Solid" fills it all; "None" and the hatches without a plan leave it white.
-    const auto solid = renderFillSample(nullptr, 1, blue, 8.0, 0, 30, 20);
-    EXPECT_TRUE(std::all_of(solid->pixels.begin(), solid->pixels.end(), [&](uint32_t p) { return p == pixel; }));
-    for (const auto& white : {renderFillSample(&view, 0, blue, 8.0, 0, 30, 20),
-                              renderFillSample(nullptr, 6, blue, 8.0, 0, 30, 20)}) {
-        EXPECT_TRUE(std::all_of(white->pixels.begin(), white->pixels.end(), [](uint32_t p) { return p == kWhite; }));
+    // "Solid" fills it; "None", "No Change" and "Use Default" show white.
+    const auto solid = renderFillSample(nullptr, 1, rgbColor(0, 0, 200), 8.0, 0, 30, 20);
+    const BitmapPixels solidPixels(*solid);
+    EXPECT_TRUE(Inside(solidPixels, 1).all(kSampleBlue));
+    for (const int32_t white : {0, -1, 65535}) {
+        const auto sample = renderFillSample(&view, white, rgbColor(0, 0, 200), 8.0, 0, 30, 20);
+        const BitmapPixels pixels(*sample);
+        EXPECT_TRUE(Inside(pixels, 1).all(kWhite)) << white;
     }
 }
 

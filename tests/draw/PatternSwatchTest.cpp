@@ -142,6 +142,14 @@ TEST(PatternSwatch, FilePatternKindsNeedTheDocument)
     } catch (const VixException& e) {
         EXPECT_EQ(e.getCode(), 272000004);
     }
+    // The default fill and the kinds without lines draw white without one.
+    for (const int32_t kind : {65535, 0, -1}) {
+        Scene white(20, 20, rgb(0, 255, 0));
+        EXPECT_NO_THROW(paintPatternSwatch(white.context, IntRect{0, 0, 20, 20}, nullptr, kind, rgbColor(255, 0, 0),
+                                           2.0, 0.0))
+            << kind;
+        EXPECT_EQ(white.target.at(10, 10), kWhite) << kind;
+    }
 }
 
 TEST(MaterialSwatch, NoMaterialShowsItsTextInABlackFrame)
