@@ -1034,6 +1034,21 @@ public:
     // Always closed kinds answer false.
     bool mayBeOpen() const override;
     bool isMaterialsListPolyline() const { return mPolyType == 18; }
+    // The materials-list categories (bit k for category k) that a
+    // calculation over this polyline's area keeps; without a mask it keeps
+    // every category. Held in memory only.
+    bool hasCategoryMask() const { return mHasCategoryMask; }
+    uint32_t getCategoryMask() const { return mCategoryMask; }
+    void setCategoryMask(uint32_t mask)
+    {
+        mCategoryMask = mask;
+        mHasCategoryMask = true;
+    }
+    void clearCategoryMask()
+    {
+        mCategoryMask = 0xFFFFFFFFu;
+        mHasCategoryMask = false;
+    }
     // Materials-list polylines, holes and the kinds 6 and 7 never count as
     // managed objects; others as any polyline.
     bool isManagedObject() const override
@@ -1126,6 +1141,8 @@ private:
     double mThickness = 0.0;
     uint16_t mFlags = 0;
     uint8_t mDefaultBits = 0;
+    uint32_t mCategoryMask = 0xFFFFFFFFu;
+    bool mHasCategoryMask = false;
     spline* mSplinePtr = nullptr;
 };
 

@@ -541,6 +541,8 @@ void polyLineS2::copyFieldsFrom(const polyLineS2& src)
     mThickness = src.mThickness;
     mFlags = uint16_t(src.mFlags & ~kOwnsSpline);
     mDefaultBits = src.mDefaultBits;
+    mCategoryMask = src.mCategoryMask;
+    mHasCategoryMask = src.mHasCategoryMask;
 }
 
 void polyLineS2::resetFields()
@@ -556,6 +558,7 @@ void polyLineS2::resetFields()
     mTypeValue1 = 0;
     mTypeValue2 = 0;
     mTypeValue3 = 0;
+    clearCategoryMask();
     deleteSpline();
 }
 

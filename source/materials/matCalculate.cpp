@@ -1,11 +1,19 @@
 // Calculating the materials list of a plan: the rows of one floor or of every
 // floor, gathered kind by kind from the floor's objects, and handing the
 // list to its window.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "cabinets/cabinet.h"
+#include "cad/Line.h"
 #include "cad/Slab.h"
+#include "cad/polyLine.h"
 #include "cad/picture.h"
 #include "document/Document.h"
 #include "document/DocumentViews.h"
@@ -14,11 +22,17 @@
 #include "document/plan.h"
 #include "edit/FreePlanObject.h"
 #include "electrical/Electrical.h"
+#include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
+#include "foundation/BoundingBox.h"
+#include "foundation/Location2.h"
+#include "foundation/TransformTypes.h"
+#include "foundation/devTrans.h"
 #include "materials/MatMgr.h"
 #include "materials/matList.h"
 #include "model/lobject.h"
 #include "rooms/room.h"
+#include "shell/TovelView.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -27,11 +41,37 @@ constexpr const char* kSourceFile = "MatList";
 constexpr int kWindowNotFilled = 272012035;
 constexpr int16_t kStairSectionType = 46;
 constexpr int16_t kStairLandingType = 47;
+// The edge flag of an area's copy that a calculation is limited to.
+constexpr uint8_t kAreaCopyEdge = 0x20;
 
 matListWindowOpener& windowOpener()
 {
     static matListWindowOpener opener;
     return opener;
+}
+
+// A plan coordinate as a whole number, rounded outwards and kept within 32 bits.
+int32_t wholeUnits(double value, bool up)
+{
+    const double whole = up ? std::ceil(value) : std::floor(value);
+    return static_cast<int32_t>(std::clamp(whole, double(INT32_MIN), double(INT32_MAX)));
+}
+
+// An outline's extent in whole pixels of the view, or in whole plan units
+// (rounded outwards) without one; none for an outline without extent.
+std::optional<IntRect> viewBox(TovelView* view, const polyLineS& outline)
+{
+    BoundingBox box(0, 1, 0);
+    outline.addToBounds(view, box);
+    if (!box.isValid()) {
+        return std::nullopt;
+    }
+    const DoubleRect extent{box.minX, box.minY, box.maxX, box.maxY};
+    if (view != nullptr) {
+        return view->getTransform().planToDeviceRect(extent);
+    }
+    return IntRect{wholeUnits(extent.x0, false), wholeUnits(extent.y0, false), wholeUnits(extent.x1, true),
+                   wholeUnits(extent.y1, true)};
 }
 
 template <class Array>
@@ -125,7 +165,8 @@ void matList::collectPlan()
     addRowsOfArray(*this, floorPlan->getRooms());
 }
 
-void matList::calculate(TovelView* view, basePlan* target, wxWindow* parent, bool allFloors)
+void matList::calculate(TovelView* view, basePlan* target, wxWindow* parent, const std::vector<Location2>* areaPoints,
+                        const std::vector<polyLineS*>& areaPolylines, bool allFloors)
 {
     if (mDocument == nullptr && target != nullptr) {
         mDocument = target->getDocument();
@@ -134,6 +175,12 @@ void matList::calculate(TovelView* view, basePlan* target, wxWindow* parent, boo
         return;
     }
     mDocument->runPendingRebuild(view);
+    // The area of the corner points, owned here; the list only looks at it.
+    std::unique_ptr<polyLineS> pointsArea;
+    if (areaPoints != nullptr && !areaPoints->empty()) {
+        pointsArea = std::make_unique<polyLineS>();
+        pointsArea->setFromPoints(*areaPoints, false, true);
+    }
     resetCounts(true);
     int32_t first = 0;
     int32_t last = mDocument->getFloorCount() - 1;
@@ -144,17 +191,95 @@ void matList::calculate(TovelView* view, basePlan* target, wxWindow* parent, boo
         first = last = target->getFloorNumber();
     }
     {
-        const ValueGuard collected([this] { mCollectedPlan = nullptr; });
+        const ValueGuard collected([this] {
+            mCollectedPlan = nullptr;
+            mAreaPolyline = nullptr;
+            mAcceptedCategories = kAllCategories;
+        });
+        mAreaPolyline = pointsArea.get();
+        bool overlapReported = false;
         for (int32_t floor = first; floor <= last; ++floor) {
             plan* floorPlan = mDocument->getFloorPlan(floor);
             if (floorPlan == nullptr) {
                 continue;
             }
             mCollectedPlan = floorPlan;
-            collectPlan();
+            if (areaPolylines.empty()) {
+                collectPlan();
+                continue;
+            }
+            for (size_t k = 0; k < areaPolylines.size(); ++k) {
+                const polyLineS* area = areaPolylines[k];
+                if (area == nullptr) {
+                    continue;
+                }
+                collectArea(*area);
+                if (!overlapReported) {
+                    overlapReported = reportOverlap(view, areaPolylines, k);
+                }
+            }
         }
     }
     showWindow(mDocument, parent);
+}
+
+void matList::collectArea(const polyLineS& area)
+{
+    // A closed copy whose edges say they belong to a calculation's area.
+    auto copy = std::make_unique<polyLineS>(area);
+    copy->setClosed(true);
+    for (int32_t i = 0; i < copy->numEdges(); ++i) {
+        if (!copy->isEdgeSlotEmpty(i)) {
+            Line& edge = copy->getLine(i);
+            edge.setLineFlags(uint8_t(edge.getLineFlags() | kAreaCopyEdge));
+        }
+    }
+    polyLineS* const outer = mAreaPolyline;
+    const ValueGuard restore([this, outer] {
+        mAreaPolyline = outer;
+        mAcceptedCategories = kAllCategories;
+    });
+    mAreaPolyline = copy.get();
+    mAcceptedCategories = categoriesOfArea(area);
+    collectPlan();
+}
+
+uint32_t matList::categoriesOfArea(const polyLineS& area)
+{
+    if (area.which() == kAreaPolylineType) {
+        const auto* masked = dynamic_cast<const polyLineS2*>(&area);
+        if (masked != nullptr && masked->hasCategoryMask()) {
+            return masked->getCategoryMask();
+        }
+    }
+    return kAllCategories;
+}
+
+bool matList::reportOverlap(TovelView* view, const std::vector<polyLineS*>& areas, size_t k)
+{
+    const polyLineS& area = *areas[k];
+    const uint32_t categories = categoriesOfArea(area);
+    const std::optional<IntRect> box = viewBox(view, area);
+    if (!box) {
+        return false;
+    }
+    for (size_t j = k + 1; j < areas.size(); ++j) {
+        const polyLineS* other = areas[j];
+        if (other == nullptr || (categoriesOfArea(*other) & categories) == 0) {
+            continue;
+        }
+        const std::optional<IntRect> otherBox = viewBox(view, *other);
+        bool meet = false;
+        if (otherBox) {
+            static_cast<void>(box->intersect(*otherBox, meet));
+        }
+        // The outlines themselves decide between boxes that meet.
+        if (meet && polyLineS::holeOutlinesOverlap(area, *other)) {
+            getMessagingSystem().report(kSourceFile, 672, kWarning, static_cast<int>(kAreasOverlap));
+            return true;
+        }
+    }
+    return false;
 }
 
 bool matList::showWindow(Document* document, wxWindow* parent)

@@ -32,6 +32,7 @@ class plan;
 class wxWindow;
 class frameBox;
 class polyLineS;
+class Location2;
 struct matFloorAreaTotals;
 struct railingSpec;
 struct stairSpec;
@@ -181,8 +182,19 @@ public:
     void addRoofParmRow(int32_t itemNumber, int32_t variant, double amount);
 
     // Counts the list afresh from the plan's floor, or from every floor of
-    // the document, and hands it to its window.
-    void calculate(TovelView* view, basePlan* target, wxWindow* parent, bool allFloors);
+    // the document, and hands it to its window. Corner points (or none)
+    // limit it to their area; with area polylines each floor is collected
+    // once per polyline, inside it and, where it carries a category mask,
+    // only in those categories. Overlapping polylines that share a category
+    // count their common part twice: that is reported once.
+    void calculate(TovelView* view, basePlan* target, wxWindow* parent, const std::vector<Location2>* areaPoints,
+                   const std::vector<polyLineS*>& areaPolylines, bool allFloors);
+    void calculate(TovelView* view, basePlan* target, wxWindow* parent, bool allFloors)
+    {
+        calculate(view, target, parent, nullptr, {}, allFloors);
+    }
+    // Message of overlapping area polylines that share a category.
+    static constexpr long long kAreasOverlap = 272003811;
     // Adds the rows of the floor being collected (getCollectedPlan), kind
     // by kind; nothing while the materials data file cannot be opened.
     void collectPlan();
@@ -310,6 +322,18 @@ private:
                          std::vector<int32_t>& counters);
     // The document's floor that is being collected; null when none is.
     plan* findCollectedFloor() const;
+    // Collects the floor being collected inside a closed copy of the area,
+    // in the area's categories only; the area and categories come back.
+    void collectArea(const polyLineS& area);
+    // The categories an area keeps: the mask of a type-49 polyline that
+    // carries one, else all.
+    static uint32_t categoriesOfArea(const polyLineS& area);
+    // Reports (and answers true) when area k overlaps a later area that
+    // shares one of its categories.
+    bool reportOverlap(TovelView* view, const std::vector<polyLineS*>& areas, size_t k);
+
+    static constexpr uint32_t kAllCategories = 0xFFFFFFFFu;
+    static constexpr int16_t kAreaPolylineType = 49;
 
     uint32_t mShownCategories = 0xFFFFFFFFu;
     uint32_t mAcceptedCategories = 0xFFFFFFFFu;

@@ -522,3 +522,32 @@ TEST(PolyLineWallEdges, UpdatingMarksTheEdgesOfSlabKindsInFloorPlans)
         EXPECT_EQ(marks(*poly), c.marked) << c.name;
     }
 }
+
+// The category mask of an area polyline goes with its copies, its
+// assignment and its type fields, and resetting the fields takes it away.
+TEST(PolyLineCategoryMask, CopiesCarryTheMaskAndAResetDropsIt)
+{
+    polyLineS2 area;
+    EXPECT_FALSE(area.hasCategoryMask());
+    EXPECT_EQ(area.getCategoryMask(), 0xFFFFFFFFu);
+    area.setCategoryMask(0x810u);
+
+    const polyLineS2 copy(area);
+    EXPECT_TRUE(copy.hasCategoryMask());
+    EXPECT_EQ(copy.getCategoryMask(), 0x810u);
+    polyLineS2 assigned;
+    assigned = area;
+    EXPECT_TRUE(assigned.hasCategoryMask());
+    EXPECT_EQ(assigned.getCategoryMask(), 0x810u);
+    polyLineS2 typed;
+    typed.copyTypeFields(area);
+    EXPECT_EQ(typed.getCategoryMask(), 0x810u);
+    std::unique_ptr<lobject> cloned(area.clone());
+    const auto* clonedArea = dynamic_cast<const polyLineS2*>(cloned.get());
+    ASSERT_NE(clonedArea, nullptr);
+    EXPECT_EQ(clonedArea->getCategoryMask(), 0x810u);
+
+    assigned.resetFields();
+    EXPECT_FALSE(assigned.hasCategoryMask());
+    EXPECT_EQ(assigned.getCategoryMask(), 0xFFFFFFFFu);
+}

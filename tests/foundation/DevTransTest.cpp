@@ -603,3 +603,40 @@ TEST(TwoThreeTransTest, ChecksItsTransforms)
         EXPECT_NE(added[0].text.find("defTrans != NULL"), std::string::npos);
     }
 }
+
+// The common part of two pixel rectangles: each axis keeps the first
+// rectangle's orientation, touching edges meet with no width or height, and
+// rectangles that do not meet answer all zero.
+TEST(IntRectIntersect, CommonPartsByTheFirstRectanglesOrientation)
+{
+    struct Case {
+        const char* name;
+        IntRect first;
+        IntRect second;
+        bool meet;
+        IntRect common;
+    };
+    const Case cases[] = {
+        {"overlap, top down", {0, 0, 10, 10}, {5, 5, 20, 20}, true, {5, 5, 10, 10}},
+        {"right edge touches", {0, 0, 10, 10}, {10, 2, 20, 8}, true, {10, 2, 10, 8}},
+        {"corners touch", {0, 0, 10, 10}, {10, 10, 20, 20}, true, {10, 10, 10, 10}},
+        {"one pixel apart", {0, 0, 10, 10}, {11, 0, 20, 10}, false, {}},
+        {"apart vertically", {0, 0, 10, 10}, {0, 11, 10, 20}, false, {}},
+        // Bottom above top (plan orientation): smaller top, greater bottom.
+        {"overlap, bottom up", {0, 10, 10, 0}, {5, 20, 20, 5}, true, {5, 10, 10, 5}},
+        {"bottom edge touches, bottom up", {0, 10, 10, 0}, {0, 0, 10, -10}, true, {0, 0, 10, 0}},
+        {"apart, bottom up", {0, 10, 10, 0}, {0, -1, 10, -10}, false, {}},
+        // Right before left: smaller left, greater right.
+        {"overlap, right to left", {10, 0, 0, 10}, {20, 5, 5, 20}, true, {10, 5, 5, 10}},
+        {"apart, right to left", {10, 0, 0, 10}, {30, 0, 11, 10}, false, {}},
+    };
+    for (const Case& c : cases) {
+        bool meet = !c.meet;
+        const IntRect common = c.first.intersect(c.second, meet);
+        EXPECT_EQ(meet, c.meet) << c.name;
+        EXPECT_EQ(common.left, c.common.left) << c.name;
+        EXPECT_EQ(common.top, c.common.top) << c.name;
+        EXPECT_EQ(common.right, c.common.right) << c.name;
+        EXPECT_EQ(common.bottom, c.common.bottom) << c.name;
+    }
+}

@@ -1,7 +1,10 @@
 // Calculating a plan's materials list: which floors are collected, the floor
 // each row is filed under, what happens without a data file or when an
-// object's counting fails, and handing the list to its window.
+// object's counting fails, calculating by areas and their categories, and
+// handing the list to its window.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,11 +12,14 @@
 #include <gtest/gtest.h>
 
 #include "ExportLines.h"
+#include "cad/Line.h"
+#include "cad/polyLine.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
 #include "document/plan.h"
+#include "foundation/Location2.h"
 #include "materials/MatMgr.h"
 #include "materials/matDesc.h"
 #include "materials/matList.h"
@@ -44,7 +50,24 @@ public:
         if (mThrows) {
             throw std::runtime_error("counting failed");
         }
+        // A placed probe counts only inside the list's area, as the
+        // gatherers do.
+        const polyLineS* area = list.getAreaPolyline();
+        if (mPlace && area != nullptr) {
+            if (!area->isInside(*mPlace)) {
+                return;
+            }
+            mAreaWasClosed = area->isClosed();
+            for (int32_t i = 0; i < area->numEdges(); ++i) {
+                if (!area->isEdgeSlotEmpty(i) && (area->getLine(i).getLineFlags() & 0x20) == 0) {
+                    mAreaEdgesMarked = false;
+                }
+            }
+        }
         list.addSurfaceRow(mCategory, mItem, &mMaterial, mArea, 0.0, 0.0, "");
+        if (mSecondCategory >= 0) {
+            list.addSurfaceRow(mSecondCategory, mItem, &mMaterial, mArea, 0.0, 0.0, "");
+        }
     }
     lobject* clone() const override { return new SurfaceProbe(*this); }
     void unit(int16_t length, int16_t height, int16_t joint, int16_t thickness)
@@ -55,6 +78,10 @@ public:
         mMaterial.setUnitThickness(thickness);
     }
     bool mThrows = false;
+    std::optional<Location2> mPlace;
+    int32_t mSecondCategory = -1;
+    bool mAreaWasClosed = false;
+    bool mAreaEdgesMarked = true;
 
 private:
     matDesc mMaterial;
@@ -63,18 +90,14 @@ private:
     int32_t mItem;
 };
 
-// A document of three floors (0 to 2); each of floors 1 and 2 holds one
-// object counting 10 square feet of flooring.
-class Calculation : public ::testing::Test {
+// A document of empty floors; a calculation leaves no open data file and no
+// floor number behind.
+class FloorsTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void makeFloors(int32_t count)
     {
-        for (int32_t floor = 0; floor < 3; ++floor) {
+        for (int32_t floor = 0; floor < count; ++floor) {
             mDocument.setFloorPlan(floor, std::make_unique<plan>(&mDocument));
-        }
-        for (int32_t floor = 1; floor < 3; ++floor) {
-            mDocument.getFloorPlan(floor)->getAnnotationList().push_back(
-                new SurfaceProbe(matDesc::kTypeArea, 1440.0, kFlooring, 40));
         }
     }
     void TearDown() override
@@ -84,6 +107,20 @@ protected:
     }
 
     Document mDocument;
+};
+
+// A document of three floors (0 to 2); each of floors 1 and 2 holds one
+// object counting 10 square feet of flooring.
+class Calculation : public FloorsTest {
+protected:
+    void SetUp() override
+    {
+        makeFloors(3);
+        for (int32_t floor = 1; floor < 3; ++floor) {
+            mDocument.getFloorPlan(floor)->getAnnotationList().push_back(
+                new SurfaceProbe(matDesc::kTypeArea, 1440.0, kFlooring, 40));
+        }
+    }
 };
 
 } // namespace
@@ -223,4 +260,185 @@ TEST_F(Calculation, AWindowThatCannotShowTheListIsReported)
     }
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(watch.countCode(272012035), 1);
+}
+
+namespace {
+
+constexpr int kAreasOverlap = 272003811;
+
+uint32_t categoryBit(int32_t category)
+{
+    return uint32_t{1} << category;
+}
+
+// A square area polyline of corner (x, y) and side; with a category mask
+// unless mask is none.
+std::unique_ptr<polyLineS> squareArea(double x, double y, double side, std::optional<uint32_t> mask)
+{
+    auto area = std::make_unique<polyLineS2>();
+    area->setFromPoints({Location2(x, y), Location2(x + side, y), Location2(x + side, y + side), Location2(x, y + side)},
+                        false, true);
+    if (mask) {
+        area->setCategoryMask(*mask);
+    }
+    return area;
+}
+
+// A document of two floors (0 and 1); floor 1 holds probes at (50, 50) and
+// (250, 250), each counting 10 square feet of flooring and of masonry.
+class AreaCalculation : public FloorsTest {
+protected:
+    void SetUp() override
+    {
+        makeFloors(2);
+        mNear = addProbe(1, Location2(50.0, 50.0));
+        mFar = addProbe(1, Location2(250.0, 250.0));
+    }
+    SurfaceProbe* addProbe(int32_t floor, const Location2& place)
+    {
+        auto* probe = new SurfaceProbe(matDesc::kTypeArea, 1440.0, kFlooring, 40);
+        probe->mPlace = place;
+        probe->mSecondCategory = kMasonry;
+        mDocument.getFloorPlan(floor)->getAnnotationList().push_back(probe);
+        return probe;
+    }
+    // The count of the one row of a category, 0 without one.
+    int32_t countOf(const matList& list, int32_t category) const
+    {
+        const auto& rows = list.rows(category);
+        EXPECT_LE(rows.size(), 1u) << category;
+        return rows.empty() ? 0 : rows[0].getCount();
+    }
+    void calculate(matList& list, const std::vector<std::unique_ptr<polyLineS>>& areas, bool allFloors = false)
+    {
+        std::vector<polyLineS*> pointers;
+        for (const auto& area : areas) {
+            pointers.push_back(area.get());
+        }
+        list.calculate(nullptr, mDocument.getFloorPlan(1), nullptr, nullptr, pointers, allFloors);
+    }
+
+    SurfaceProbe* mNear = nullptr;
+    SurfaceProbe* mFar = nullptr;
+};
+
+} // namespace
+
+// Each area collects what lies inside it, in its own categories only, on a
+// closed copy whose edges are marked; afterwards the list keeps every
+// category and no area.
+TEST_F(AreaCalculation, DisjointAreasAreCollectedApartInTheirOwnCategories)
+{
+    std::vector<std::unique_ptr<polyLineS>> areas;
+    areas.push_back(squareArea(0.0, 0.0, 100.0, categoryBit(kFlooring)));
+    areas.push_back(squareArea(200.0, 200.0, 100.0, categoryBit(kMasonry)));
+    // Open outlines are collected as closed copies.
+    areas[1]->setClosed(false);
+    ReportWatch watch;
+    matList list(matColumnSet::reportDefaults(), &mDocument, false);
+    calculate(list, areas);
+    EXPECT_EQ(countOf(list, kFlooring), 10);
+    EXPECT_EQ(countOf(list, kMasonry), 10);
+    EXPECT_EQ(watch.countCode(kAreasOverlap), 0);
+    EXPECT_EQ(list.getAcceptedCategories(), 0xFFFFFFFFu);
+    EXPECT_EQ(list.getAreaPolyline(), nullptr);
+    EXPECT_TRUE(mNear->mAreaWasClosed);
+    EXPECT_TRUE(mFar->mAreaWasClosed);
+    EXPECT_TRUE(mNear->mAreaEdgesMarked);
+    EXPECT_TRUE(mFar->mAreaEdgesMarked);
+    // The caller's polylines are left as they were.
+    EXPECT_FALSE(areas[1]->isClosed());
+    EXPECT_EQ(areas[0]->getLine(0).getLineFlags() & 0x20, 0);
+}
+
+// A polyline without a mask, and one of another type than the plain area
+// polyline, keep every category.
+TEST_F(AreaCalculation, AreasWithoutAMaskKeepEveryCategory)
+{
+    std::vector<std::unique_ptr<polyLineS>> areas;
+    areas.push_back(squareArea(0.0, 0.0, 100.0, std::nullopt));
+    auto plain = std::make_unique<polyLineS>();
+    plain->setFromPoints({Location2(200, 200), Location2(300, 200), Location2(300, 300), Location2(200, 300)}, false,
+                         true);
+    areas.push_back(std::move(plain));
+    matList list(matColumnSet::reportDefaults(), &mDocument, false);
+    calculate(list, areas);
+    EXPECT_EQ(countOf(list, kFlooring), 20);
+    EXPECT_EQ(countOf(list, kMasonry), 20);
+}
+
+// Corner points limit the list to their area.
+TEST_F(AreaCalculation, CornerPointsLimitTheListToTheirArea)
+{
+    const std::vector<Location2> corners = {Location2(200, 200), Location2(300, 200), Location2(300, 300),
+                                            Location2(200, 300)};
+    matList list(matColumnSet::reportDefaults(), &mDocument, false);
+    list.calculate(nullptr, mDocument.getFloorPlan(1), nullptr, &corners, {}, false);
+    EXPECT_EQ(countOf(list, kFlooring), 10);
+    EXPECT_EQ(countOf(list, kMasonry), 10);
+    EXPECT_EQ(list.getAreaPolyline(), nullptr);
+}
+
+// Overlapping areas that share a category are both collected (what lies in
+// both counts twice) and reported once per calculation, however many pairs
+// overlap on however many floors.
+TEST_F(AreaCalculation, OverlapsSharingACategoryAreReportedOncePerCalculation)
+{
+    addProbe(0, Location2(75.0, 75.0));
+    std::vector<std::unique_ptr<polyLineS>> areas;
+    areas.push_back(squareArea(0.0, 0.0, 100.0, categoryBit(kFlooring)));
+    areas.push_back(squareArea(40.0, 40.0, 100.0, categoryBit(kFlooring) | categoryBit(kMasonry)));
+    areas.push_back(squareArea(45.0, 45.0, 60.0, std::nullopt));
+    ReportWatch watch;
+    matList list(matColumnSet::reportDefaults(), &mDocument, false);
+    calculate(list, areas, true);
+    EXPECT_EQ(watch.countCode(kAreasOverlap), 1);
+    // The probe of floor 1 at (50, 50) lies in all three areas, that of
+    // floor 0 at (75, 75) too; masonry is kept by the last two.
+    ASSERT_EQ(list.rows(kFlooring).size(), 2u);
+    EXPECT_EQ(list.rows(kFlooring)[0].getCount(), 30);
+    EXPECT_EQ(list.rows(kFlooring)[1].getCount(), 30);
+    ASSERT_EQ(list.rows(kMasonry).size(), 2u);
+    EXPECT_EQ(list.rows(kMasonry)[0].getCount(), 20);
+    calculate(list, areas, true);
+    EXPECT_EQ(watch.countCode(kAreasOverlap), 2);
+}
+
+// Which pairs of areas are reported: they must share a category, their
+// boxes must meet, and one must hold the other's centre or their outlines
+// must cross.
+TEST_F(AreaCalculation, OnlyOverlapsOfSharedCategoriesAreReported)
+{
+    const auto lShape = [] {
+        auto area = std::make_unique<polyLineS2>();
+        area->setFromPoints({Location2(0, 0), Location2(100, 0), Location2(100, 40), Location2(40, 40),
+                             Location2(40, 100), Location2(0, 100)},
+                            false, true);
+        return std::unique_ptr<polyLineS>(std::move(area));
+    };
+    struct Case {
+        const char* name;
+        std::unique_ptr<polyLineS> first;
+        std::unique_ptr<polyLineS> second;
+        int reports;
+    };
+    Case cases[] = {
+        {"crossing, disjoint masks", squareArea(0, 0, 100, categoryBit(kFlooring)),
+         squareArea(50, 50, 100, categoryBit(kMasonry)), 0},
+        {"crossing, shared category", squareArea(0, 0, 100, categoryBit(kFlooring) | categoryBit(kSubfloor)),
+         squareArea(50, 50, 100, categoryBit(kSubfloor)), 1},
+        {"one inside the other", squareArea(0, 0, 100, categoryBit(kFlooring)),
+         squareArea(20, 20, 10, std::nullopt), 1},
+        {"apart", squareArea(0, 0, 100, std::nullopt), squareArea(300, 300, 100, std::nullopt), 0},
+        {"boxes meet, outlines apart", lShape(), squareArea(60, 60, 30, std::nullopt), 0},
+    };
+    for (Case& c : cases) {
+        std::vector<std::unique_ptr<polyLineS>> areas;
+        areas.push_back(std::move(c.first));
+        areas.push_back(std::move(c.second));
+        ReportWatch watch;
+        matList list(matColumnSet::reportDefaults(), &mDocument, false);
+        calculate(list, areas);
+        EXPECT_EQ(watch.countCode(kAreasOverlap), c.reports) << c.name;
+    }
 }
