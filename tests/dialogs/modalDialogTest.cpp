@@ -251,19 +251,25 @@ TEST_F(DialogTest, DialogsRunByTheirRules)
          }},
         {"system placement", modalDialog::kDialogBox, -1, -1, {},
          [&systemPlace](ScriptDialog& d) {
+             // The toolkit reports where the dialog went once the display
+             // has placed it; until then the position reads as the origin.
+             testing_support::pumpEventsUntil([&d] { return d.GetScreenPosition() != wxPoint(0, 0); }, 2000);
              systemPlace = d.GetScreenPosition();
              press(d, IDCANCEL);
          },
          [](ScriptDialog& d, int) { EXPECT_TRUE(d.isPositioned()); }},
         {"one offset of -1", modalDialog::kDialogBox, -1, 40, {},
          [&systemPlace](ScriptDialog& d) {
+             testing_support::pumpEventsUntil([&] { return d.GetScreenPosition() == systemPlace; }, 2000);
              EXPECT_EQ(d.GetScreenPosition(), systemPlace);
              press(d, IDCANCEL);
          },
          {}},
         {"both offsets", modalDialog::kDialogBox, 30, 40, {},
          [frame](ScriptDialog& d) {
-             EXPECT_EQ(d.GetScreenPosition(), frame->GetScreenPosition() + wxPoint(30, 40));
+             const wxPoint expected = frame->GetScreenPosition() + wxPoint(30, 40);
+             testing_support::pumpEventsUntil([&] { return d.GetScreenPosition() == expected; }, 2000);
+             EXPECT_EQ(d.GetScreenPosition(), expected);
              press(d, IDCANCEL);
          },
          {}},
