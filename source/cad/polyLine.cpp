@@ -94,12 +94,23 @@ polyLine* polyLine::cloneEmpty() const
 
 // --- Edge list --------------------------------------------------------------------
 
-void polyLine::takeInEdge(Line* edge)
+void polyLine::takeInEdge(Line* edge, bool joinDocument)
 {
     edge->setOwnerPolyLine(this);
+    // The edge lies in the polyline's picture and, with it, in the picture's
+    // document.
+    edge->setOwner(getPicture(), true);
     edge->assignLayerId(getEffectiveLayerId());
-    if (hasManager()) {
+    if (joinDocument && hasManager()) {
         edge->setDocument(getManager());
+    }
+}
+
+void polyLine::letGoOfEdge(Line* edge, bool leaveIds)
+{
+    edge->setOwnerPolyLine(nullptr);
+    if (picture* owner = getPicture()) {
+        edge->detachFromOwner(owner, leaveIds ? 1 : 0);
     }
 }
 
@@ -112,7 +123,7 @@ int32_t polyLine::appendEdge(Line* edge)
         return -1;
     }
     clearCache();
-    takeInEdge(edge);
+    takeInEdge(edge, true);
     const int32_t index = mFirstFreeEdge;
     if (index == int32_t(mEdges.size())) {
         mEdges.push_back(nullptr);
@@ -129,8 +140,7 @@ int32_t polyLine::appendEdge(Line* edge)
 int32_t polyLine::insertEdge(Line* edge, int32_t index)
 {
     clearCache();
-    edge->setOwnerPolyLine(this);
-    edge->assignLayerId(getEffectiveLayerId());
+    takeInEdge(edge, false);
     if (index < 0) {
         index = 0;
     }
@@ -150,10 +160,10 @@ void polyLine::squeezeSlots()
     mFirstFreeEdge = int32_t(mEdges.size());
 }
 
-int32_t polyLine::detachEdge(Line* edge, bool)
+int32_t polyLine::detachEdge(Line* edge, bool leaveIds)
 {
     clearCache();
-    edge->setOwnerPolyLine(nullptr);
+    letGoOfEdge(edge, leaveIds);
     const int32_t index = edge->getListIndex();
     if (index < 0 || index >= int32_t(mEdges.size()) || mEdges[size_t(index)] != edge) {
         return -1;
@@ -168,18 +178,23 @@ int32_t polyLine::detachEdge(Line* edge, bool)
     return index;
 }
 
-int32_t polyLine::removeEdgeAt(int32_t index, bool)
+int32_t polyLine::removeEdgeAt(int32_t index, bool leaveIds)
 {
     if (isEdgeSlotEmpty(index)) {
         return -1;
     }
-    return removeEdge(mEdges[size_t(index)]);
+    return removeEdge(mEdges[size_t(index)], leaveIds);
 }
 
 int32_t polyLine::removeEdge(Line* edge)
 {
+    return removeEdge(edge, true);
+}
+
+int32_t polyLine::removeEdge(Line* edge, bool leaveIds)
+{
     clearCache();
-    edge->setOwnerPolyLine(nullptr);
+    letGoOfEdge(edge, leaveIds);
     const int32_t index = edge->getListIndex();
     if (index == -1) {
         return -1;

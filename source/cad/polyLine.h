@@ -662,7 +662,12 @@ protected:
 
 private:
     void squeezeSlots();
-    void takeInEdge(Line* edge);
+    // An edge entering the polyline takes its owner, picture link and layer
+    // (and, when asked, the polyline's document); one leaving it loses its
+    // owner and leaves the picture.
+    void takeInEdge(Line* edge, bool joinDocument);
+    void letGoOfEdge(Line* edge, bool leaveIds);
+    int32_t removeEdge(Line* edge, bool leaveIds);
 
     std::vector<Line*> mEdges;
     int32_t mFirstFreeEdge = 0;
@@ -1109,6 +1114,10 @@ public:
     // identity manager, else its plan's), then it leaves the picture and
     // the document with its edges, holes and spline.
     void releaseFromDocument() override;
+    // A member of an architectural block only takes the new plan's picture
+    // as its picture link; any other polyline moves with its holes. Then the
+    // materials move from the old plan's document to the new one's.
+    void moveToPlan(basePlan* plan, basePlan* sourcePlan) override;
 
     // The unit direction of the first edge; (1, 0) without edges.
     Vector2 getFirstDirection() const;

@@ -740,6 +740,16 @@ void polyLineS2::releaseFromDocument()
     polyLineS::releaseFromDocument();
 }
 
+void polyLineS2::moveToPlan(basePlan* plan, basePlan* sourcePlan)
+{
+    if (const ArchitecturalBlockComponent* link = getOwnerLink(); link != nullptr && link->getOwner() != nullptr) {
+        setOwner(plan != nullptr ? plan->getSheetPicture() : nullptr, false);
+    } else {
+        polyLineS::moveToPlan(plan, sourcePlan);
+    }
+    moveMaterialsBetweenDocuments(*this, plan, sourcePlan);
+}
+
 void polyLineS2::readMaterialPart(baseIOStream& stream)
 {
     // The copies of the object's own materials, as every material carrier

@@ -154,6 +154,93 @@ TEST(PolyLineDocument, ReleasingFromTheDocumentTakesEveryPartOut)
     takeOut(f.pict, *outer);
 }
 
+// An edge that enters a placed polyline (appended or inserted) lies in the
+// polyline's picture and joins its document; one that leaves it (detached
+// or removed) leaves both and no longer holds an identity there.
+TEST(PolyLineDocument, EdgesEnteringAndLeavingAPlacedPolylineFollowItsPicture)
+{
+    enum class Enter { kAppend, kInsert };
+    enum class Leave { kDetach, kRemove, kRemoveAt };
+    struct Case {
+        const char* name;
+        Enter enter;
+        Leave leave;
+    };
+    for (const Case c : {Case{"append, detach", Enter::kAppend, Leave::kDetach},
+                         Case{"insert, remove", Enter::kInsert, Leave::kRemove},
+                         Case{"append, remove at", Enter::kAppend, Leave::kRemoveAt}}) {
+        SCOPED_TRACE(c.name);
+        Floor f;
+        auto outer = square<polyLineS2>(0, 0, 10);
+        ASSERT_EQ(f.pict.addObject(outer.get(), -1, 0), 0);
+        Line* edge = poly_test::segment({0, 0}, {5, 5});
+        const int32_t slot = c.enter == Enter::kAppend ? outer->appendEdge(edge) : outer->insertEdge(edge, 1);
+        ASSERT_GE(slot, 0);
+        EXPECT_EQ(edge->getPicture(), &f.pict);
+        ASSERT_TRUE(edge->hasManager());
+        EXPECT_EQ(&edge->getManager(), &f.document);
+        const simpleID id = edge->getID();
+        EXPECT_TRUE(f.document.getIDManager().holdsObject(id, edge));
+        EXPECT_EQ(edge->getPictureIndex(), slot) << "the edge takes no picture slot, only its polyline's";
+
+        int32_t left = -1;
+        switch (c.leave) {
+        case Leave::kDetach:
+            left = outer->detachEdge(edge, true);
+            break;
+        case Leave::kRemove:
+            left = outer->removeEdge(edge);
+            break;
+        case Leave::kRemoveAt:
+            left = outer->removeEdgeAt(slot, true);
+            break;
+        }
+        EXPECT_EQ(left, slot);
+        EXPECT_EQ(edge->getPicture(), nullptr);
+        EXPECT_FALSE(edge->hasManager());
+        EXPECT_FALSE(f.document.getIDManager().holdsObject(id, edge));
+        EXPECT_EQ(outer->getEdges().size(), 4u);
+        delete edge;
+        takeOut(f.pict, *outer);
+    }
+}
+
+// Moved to a plan of another document, a slab's materials go from the old
+// document's table to the new one's: the new table gains the material and
+// the slab's part takes its number there. A member of an architectural
+// block takes the new plan's picture as its link and moves its materials
+// the same way.
+TEST(PolyLineDocument, MovingToAPlanOfAnotherDocumentMovesTheMaterials)
+{
+    for (const bool inBlock : {false, true}) {
+        SCOPED_TRACE(inBlock ? "in a block" : "free");
+        Floor from({"Brick", "Oak"});
+        Floor to({"Glass"});
+        point block(Location2(0, 0));
+        MaterialSlab slab;
+        slab.setOwner(&from.pict, false);
+        if (inBlock) {
+            block.setOwnerPicture(&from.pict);
+            slab.mBlock.setOwner(&block);
+        }
+        ASSERT_EQ(slab.mNumber, 1);
+        const int32_t before = to.document.getGenInfo()->getMaterialCount();
+
+        slab.moveToPlan(&to.floor, &from.floor);
+
+        EXPECT_EQ(to.document.getGenInfo()->getMaterialCount(), before + 1);
+        const matDesc* taken = to.document.getGenInfo()->getMatDesc(slab.mNumber);
+        ASSERT_NE(taken, nullptr);
+        EXPECT_EQ(taken->getName(), "Oak");
+        if (inBlock) {
+            ASSERT_NE(to.floor.getSheetPicture(), nullptr);
+            EXPECT_EQ(slab.getPicture(), to.floor.getSheetPicture());
+        }
+        slab.setOwner(nullptr, false);
+        block.setOwnerPicture(nullptr);
+    }
+}
+
 // The materials are taken back from the document the slab belongs to: its
 // block's plan's when it is in a block, else its identity manager's, else its
 // plan's; without any of them it keeps its list as it was.
