@@ -6,6 +6,11 @@
 
 #include "cad/PolygonBoolean.h"
 #include "cad/polyLine.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Units.h"
+#include "rooms/room.h"
 
 namespace {
 
@@ -20,7 +25,7 @@ bool isMarkedOrShort(const Line& edge)
 } // namespace
 
 void subtractOutlinesFromShadows(std::list<std::unique_ptr<polyLineS>>& shadows,
-                                 const std::vector<const polyLineS*>& outlines, double unitScale)
+                                 const std::vector<const polyLineS*>& outlines, double unitScale, bool withHeights)
 {
     const double smallest = kSmallestCutShadow * unitScale * unitScale;
     for (const polyLineS* outline : outlines) {
@@ -38,10 +43,93 @@ void subtractOutlinesFromShadows(std::list<std::unique_ptr<polyLineS>>& shadows,
                     delete result;
                     continue;
                 }
+                if (withHeights && dynamic_cast<polyLineS2*>(closed) == nullptr) {
+                    getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "ps2");
+                }
                 shadows.emplace(it, closed);
             }
         }
     }
+}
+
+void subtractRoomsFromShadow(std::unique_ptr<polyLineS> shadow, Document& document,
+                             std::list<std::unique_ptr<polyLineS>>& shadows, int16_t mode)
+{
+    const bool upperFloor = (uint16_t(mode) & 0x8000u) != 0;
+    plan* floor = upperFloor ? nullptr : document.getFloorPlan(0);
+    if (floor == nullptr) {
+        floor = document.getFloorPlan(1);
+    }
+    if (floor == nullptr) {
+        return;
+    }
+    if (shadow != nullptr) {
+        shadows.push_front(std::move(shadow));
+    }
+    floor->rebuildRooms(1537);
+    const int32_t kind = upperFloor ? int32_t(uint16_t(mode) & 0x7FFFu) : std::abs(int32_t(mode));
+    SparsePtrArray<room*>& rooms = floor->getRooms();
+    for (int32_t i = 0; i < rooms.size(); ++i) {
+        const room* r = rooms.getAt(i);
+        if (r == nullptr || r->isSkipped()) {
+            continue;
+        }
+        double height = getRoomCeilingHeight(r, floor, 1);
+        if (kind == 2) {
+            height = getRoomFloorHeight(r, floor, true);
+        } else if (kind == 3) {
+            height = (height + getRoomFloorHeight(r, floor, true)) / 2.0;
+        }
+        std::vector<std::unique_ptr<polyLineS2>> outlines;
+        r->buildOutline(height, outlines, 0x500);
+        std::vector<const polyLineS*> cutters;
+        for (const std::unique_ptr<polyLineS2>& outline : outlines) {
+            outline->dropEdgeRecords();
+            cutters.push_back(outline.get());
+        }
+        subtractOutlinesFromShadows(shadows, cutters, gRoundUnitsPerInch, true);
+    }
+}
+
+polyLineS* clipToRoomAt(polyLineS* poly, const room* r, const Location2& point, bool useDerived)
+{
+    if (poly == nullptr || r == nullptr) {
+        return poly;
+    }
+    const double height = r->hasFloorAndCeiling() ? r->getFloorHeight() : 0.0;
+    std::unique_ptr<room> derived = useDerived ? r->outlineWithoutRailings() : nullptr;
+    if (derived != nullptr) {
+        derived->computeOutline();
+    }
+    const room& source = derived != nullptr ? *derived : *r;
+    std::vector<std::unique_ptr<polyLineS2>> outlines;
+    source.buildOutline(height, outlines, 4);
+    polyLineS2* region = nullptr;
+    for (const std::unique_ptr<polyLineS2>& outline : outlines) {
+        if (outline->isInsideRegion(point)) {
+            region = outline.get();
+            break;
+        }
+    }
+    if (region == nullptr) {
+        return poly;
+    }
+    std::vector<polyLine*> results;
+    mergePolyLines(poly, region, results, 1);
+    polyLineS* clipped = nullptr;
+    for (polyLine* result : results) {
+        auto* closed = dynamic_cast<polyLineS*>(result);
+        if (clipped == nullptr && closed != nullptr && closed->isInsideRegion(point)) {
+            clipped = closed;
+        } else {
+            delete result;
+        }
+    }
+    if (clipped == nullptr) {
+        return poly;
+    }
+    delete poly;
+    return clipped;
 }
 
 double nearestOutlineEdge(const polyLine& poly, const Location2& point, Line*& nearEdge, Line*& edgeAtEnd,

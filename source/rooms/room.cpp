@@ -1,5 +1,8 @@
 #include "rooms/room.h"
 #include "cabinets/cabinet.h"
+#include "cad/Line.h"
+#include "cad/polyLine.h"
+#include "error/MessagingSystem.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "rooms/RoomWallSide.h"
@@ -136,4 +139,46 @@ void room::computeOutline()
         corners.pop_back();
     }
     mOutline = std::move(corners);
+}
+
+void room::buildOutline(double height, std::vector<std::unique_ptr<polyLineS2>>& outlines, uint16_t) const
+{
+    if (mOutline.size() < 3) {
+        return;
+    }
+    auto outline = std::make_unique<polyLineS2>();
+    const size_t n = mOutline.size();
+    for (size_t i = 0; i < n; ++i) {
+        outline->appendEdge(new Line(pvector(mOutline[i], mOutline[(i + 1) % n])));
+    }
+    outline->setClosed(true);
+    outline->recalculate();
+    if (outline->getArea() < 0.0) {
+        outline->reverse();
+        outline->recalculate();
+    }
+    outline->setElevation(height);
+    outlines.push_back(std::move(outline));
+}
+
+double getRoomFloorHeight(const room* r, const plan* floor, bool withBase)
+{
+    if (floor == nullptr) {
+        reportInternalError(__FILE__, __LINE__, 314000857);
+        return 0.0;
+    }
+    const double height = r != nullptr && r->hasFloorAndCeiling() ? r->getFloorHeight() : 0.0;
+    return withBase ? height + floor->getFloorElevation() : height;
+}
+
+double getRoomCeilingHeight(const room* r, const plan* floor, int32_t mode)
+{
+    if (floor == nullptr) {
+        reportInternalError(__FILE__, __LINE__, 314000857);
+        return 0.0;
+    }
+    const double height = r != nullptr && r->hasFloorAndCeiling()
+                              ? r->getCeilingHeight()
+                              : floor->getCeilingElevation() - floor->getFloorElevation();
+    return mode > 0 ? height + floor->getFloorElevation() : height;
 }

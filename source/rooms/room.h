@@ -15,6 +15,7 @@ class Wall;
 class cabinet;
 class WallVertex;
 class plan;
+class polyLineS2;
 
 class room : public PendingObject<room, "room", 23> {
 public:
@@ -60,6 +61,15 @@ public:
     // wall towards the room (the corners where the walls meet are the
     // outline builder's); a room that has an outline keeps it.
     void computeOutline();
+    // The room's outline as closed polylines with heights at a height (in
+    // model units), appended to outlines (the caller owns them): one outline
+    // through the room's corners, running the positive way, none for a room
+    // of fewer than three corners. The flags say what the outline is for;
+    // every use gets the plain outline so far.
+    void buildOutline(double height, std::vector<std::unique_ptr<polyLineS2>>& outlines, uint16_t flags) const;
+    // Rooms so marked are passed over when sun shadows are cut by rooms.
+    bool isSkipped() const { return mSkipped; }
+    void setSkipped(bool on) { mSkipped = on; }
     // The room's slot in its floor's rooms; -1 while it has none.
     int32_t getSequence() const { return mSequence; }
     void setSequence(int32_t slot) { mSequence = slot; }
@@ -168,6 +178,7 @@ private:
     double mFloorHeight = 0.0;
     double mCeilingHeight = 0.0;
     bool mHasHeights = false;
+    bool mSkipped = false;
     std::map<int32_t, int16_t> mMaterials;
     int16_t mRoomTypeGroup = 1;
     bool mHasFill = false;
@@ -179,3 +190,11 @@ private:
     int32_t mFloorStructureDepth = 0;
     bool mHasFloorStructure = false;
 };
+
+// The heights of a room's floor and ceiling on its floor plan, measured from
+// the plan's own elevation, or with the base from where that elevation is
+// measured (ceiling mode above 0). A room without heights (or none) has its
+// floor at the plan's level and its ceiling at the plan's ceiling. Without a
+// plan the answer is 0, reported as an internal error.
+double getRoomFloorHeight(const room* r, const plan* floor, bool withBase);
+double getRoomCeilingHeight(const room* r, const plan* floor, int32_t mode);

@@ -10,6 +10,10 @@
 
 #include "cad/PolyLineServices.h"
 #include "cad/polyLine.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "rooms/room.h"
 #include "PolyLineTestSupport.h"
 
 using poly_test::chain;
@@ -118,4 +122,108 @@ TEST(PolyLineServices, MarkedAndZeroLengthEdgesCollapseIntoTheirNeighboursCrossi
         edge->setLineFlags(Line::kLineFlag2);
     }
     EXPECT_EQ(collapseMarkedEdges(*all), 1);
+}
+
+namespace {
+
+// A document whose foundation (floor 0, unless left out) has a room over
+// [0, 20] × [0, 20] and whose first floor has one over [20, 40] × [0, 20].
+struct RoomFloors {
+    explicit RoomFloors(bool withFoundation, bool skipFoundationRoom = false)
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        if (withFoundation) {
+            document.setFloorPlan(0, std::make_unique<plan>(&document));
+            addRoom(*document.getFloorPlan(0), 0, skipFoundationRoom);
+        }
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        addRoom(*document.getFloorPlan(1), 20, false);
+    }
+    static void addRoom(plan& floor, double x, bool skipped)
+    {
+        auto* r = new room;
+        r->setOutline({{x, 0}, {x + 20, 0}, {x + 20, 20}, {x, 20}});
+        r->setFloorAndCeiling(0.0, 96.0);
+        r->setSkipped(skipped);
+        floor.getRooms().setAt(floor.getRooms().getFirstFree(), r);
+    }
+    Document document;
+};
+
+} // namespace
+
+// A shadow joins the front of the list and the rooms of one floor are cut
+// out of every shadow of the list: the foundation's, or the first floor's
+// when asked by bit 15 or when there is no foundation; a skipped room and a
+// small shadow are left alone; without floors nothing happens.
+TEST(PolyLineServices, RoomsOfOneFloorAreCutOutOfTheShadows)
+{
+    struct Case {
+        const char* name;
+        bool foundation;
+        bool skip;
+        int16_t mode;
+        double shadowSize; // the shadow spans x from 10 to 10 + size, y from 5 to 15
+        double area;       // of the front of the list
+        bool leftHalfKept; // (15, 10) still in shadow
+        bool rightHalfKept; // (25, 10) still in shadow
+    };
+    for (const Case c : {Case{"foundation", true, false, 1, 20, 100, false, true},
+                         Case{"first floor by bit 15", true, false, int16_t(0x8001), 20, 100, true, false},
+                         Case{"no foundation", false, false, 1, 20, 100, true, false},
+                         Case{"floor height", true, false, 2, 20, 100, false, true},
+                         Case{"skipped room", true, true, 1, 20, 200, true, true},
+                         Case{"small shadow", true, false, 1, 0.5, 5, false, false}}) {
+        SCOPED_TRACE(c.name);
+        RoomFloors floors(c.foundation, c.skip);
+        std::list<std::unique_ptr<polyLineS>> shadows;
+        shadows.push_back(square<polyLineS2>(0, 30, 10));
+        auto shadow = chain<polyLineS2>({{10, 5}, {10, 15}, {10 + c.shadowSize, 15}, {10 + c.shadowSize, 5}}, true);
+        subtractRoomsFromShadow(std::move(shadow), floors.document, shadows, c.mode);
+        ASSERT_EQ(shadows.size(), 2u);
+        const polyLineS& front = *shadows.front();
+        EXPECT_NEAR(std::fabs(front.getArea()), c.area, 1e-9);
+        EXPECT_EQ(front.isInside({15, 10}), c.leftHalfKept);
+        EXPECT_EQ(front.isInside({25, 10}), c.rightHalfKept);
+        EXPECT_NE(dynamic_cast<const polyLineS2*>(&front), nullptr) << "a shadow's piece keeps its heights";
+        EXPECT_NEAR(std::fabs(shadows.back()->getArea()), 100.0, 1e-9) << "the shadow outside every room stays";
+    }
+    Document empty;
+    std::list<std::unique_ptr<polyLineS>> shadows;
+    subtractRoomsFromShadow(square<polyLineS2>(0, 0, 10), empty, shadows, 1);
+    EXPECT_TRUE(shadows.empty()) << "without floors the shadow is not taken in";
+}
+
+// An outline clipped to the room under a point: the part inside the room
+// when that part holds the point, else the outline itself untouched.
+TEST(PolyLineServices, AnOutlineIsClippedToTheRoomRegionUnderThePoint)
+{
+    room r;
+    r.setOutline({{0, 0}, {20, 0}, {20, 20}, {0, 20}});
+    struct Case {
+        const char* name;
+        bool withRoom;
+        Location2 point;
+        bool clipped;
+    };
+    for (const Case c : {Case{"inside both", true, {15, 10}, true}, Case{"outside the room", true, {25, 10}, false},
+                         Case{"in the room, not in the outline", true, {5, 5}, false},
+                         Case{"no room", false, {15, 10}, false}}) {
+        SCOPED_TRACE(c.name);
+        auto* stair = chain<polyLineS2>({{10, 5}, {10, 15}, {30, 15}, {30, 5}}, true).release();
+        stair->setElevation(12.0);
+        polyLineS* answer = clipToRoomAt(stair, c.withRoom ? &r : nullptr, c.point, false);
+        ASSERT_NE(answer, nullptr);
+        if (c.clipped) {
+            EXPECT_NE(answer, stair);
+            EXPECT_NEAR(answer->getArea(), 100.0, 1e-9);
+            EXPECT_TRUE(answer->isInside({15, 10}));
+            EXPECT_FALSE(answer->isInside({25, 10}));
+            EXPECT_EQ(answer->getElevation(), 12.0) << "the clipped part keeps the outline's heights";
+        } else {
+            EXPECT_EQ(answer, stair);
+            EXPECT_NEAR(answer->getArea(), 200.0, 1e-9);
+        }
+        delete answer;
+    }
 }
