@@ -77,6 +77,7 @@
 #include "cad/ArrowInterface.h"
 #include "cad/BoxInterface.h"
 #include "cad/Line.h"
+#include "cabinets/ArchitecturalBlockComponent.h"
 #include "foundation/BoundingBox.h"
 #include "materials/MaterialObject.h"
 
@@ -941,8 +942,11 @@ private:
     bool mIsHole = false;
 };
 
-class polyLineS2 : public polyLineS, public MaterialObject {
+class polyLineS2 : public polyLineS, public ArchitecturalBlockComponent, public MaterialObject {
 public:
+    // The object's owner is the block it belongs to; the block link is set
+    // through the polyline's ArchitecturalBlockComponent part.
+    using lobject::getOwner;
     static constexpr uint16_t kOwnsSpline = 0x0004;
     static constexpr uint8_t kElevationDefault = 0x01;
     static constexpr uint8_t kThicknessDefault = 0x02;
@@ -1118,6 +1122,10 @@ public:
     // as its picture link; any other polyline moves with its holes. Then the
     // materials move from the old plan's document to the new one's.
     void moveToPlan(basePlan* plan, basePlan* sourcePlan) override;
+    // The polyline's block part while it belongs to an architectural block,
+    // else none. Copies belong to no block.
+    ArchitecturalBlockComponent* getOwnerLink() const override;
+    ArchitecturalBlockComponent* getOwnerLink2() const override { return getOwnerLink(); }
 
     // The unit direction of the first edge; (1, 0) without edges.
     Vector2 getFirstDirection() const;

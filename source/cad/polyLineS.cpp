@@ -740,6 +740,12 @@ void polyLineS2::releaseFromDocument()
     polyLineS::releaseFromDocument();
 }
 
+ArchitecturalBlockComponent* polyLineS2::getOwnerLink() const
+{
+    const ArchitecturalBlockComponent& part = *this;
+    return part.getOwner() != nullptr ? const_cast<ArchitecturalBlockComponent*>(&part) : nullptr;
+}
+
 void polyLineS2::moveToPlan(basePlan* plan, basePlan* sourcePlan)
 {
     if (const ArchitecturalBlockComponent* link = getOwnerLink(); link != nullptr && link->getOwner() != nullptr) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cabinets/ArchitecturalBlock.h"
 #include "cabinets/ArchitecturalBlockComponent.h"
 #include "cad/Point.h"
 #include "cad/Spline.h"
@@ -239,6 +240,38 @@ TEST(PolyLineDocument, MovingToAPlanOfAnotherDocumentMovesTheMaterials)
         slab.setOwner(nullptr, false);
         block.setOwnerPicture(nullptr);
     }
+}
+
+// A slab enters an architectural block through its block part: the block is
+// then its owner and root, and its owner is not valid;
+// copies, made whole or empty, belong to no block; cleared, the part makes
+// it free again.
+TEST(PolyLineDocument, ASlabBelongsToTheBlockItsBlockPartNames)
+{
+    ArchitecturalBlock block;
+    auto slab = square<polyLineS2>(0, 0, 10);
+    EXPECT_EQ(slab->getOwnerLink(), nullptr);
+    EXPECT_EQ(slab->getOwner(), nullptr);
+    EXPECT_TRUE(slab->isOwnerValid());
+
+    static_cast<ArchitecturalBlockComponent&>(*slab).setOwner(&block);
+    ASSERT_NE(slab->getOwnerLink(), nullptr);
+    EXPECT_EQ(slab->getOwnerLink(), static_cast<ArchitecturalBlockComponent*>(slab.get()));
+    EXPECT_EQ(slab->getOwner(), &block);
+    EXPECT_EQ(slab->getRootOwner(), block.getRootOwner());
+    EXPECT_FALSE(slab->isOwnerValid());
+
+    std::unique_ptr<polyLineS2> whole(static_cast<polyLineS2*>(slab->clone()));
+    std::unique_ptr<polyLine> empty(slab->cloneEmpty());
+    EXPECT_EQ(whole->getOwner(), nullptr);
+    EXPECT_EQ(empty->getOwner(), nullptr);
+    polyLineS2 assigned;
+    assigned = *slab;
+    EXPECT_EQ(assigned.getOwner(), nullptr);
+
+    static_cast<ArchitecturalBlockComponent&>(*slab).setOwner(nullptr);
+    EXPECT_EQ(slab->getOwnerLink(), nullptr);
+    EXPECT_TRUE(slab->isOwnerValid());
 }
 
 // The materials are taken back from the document the slab belongs to: its
