@@ -351,6 +351,13 @@ Location2 getNearestIntersection(const lobject& object, const Line& line, const 
     return d1 < d0 ? points[1] : points[0];
 }
 
+Location2 getNearestIntersectionWithSegment(const lobject& object, const pvector& segment, const Location2& reference,
+                                            bool& noIntersection, bool preferTangent)
+{
+    const Line line(segment);
+    return getNearestIntersection(object, line, reference, noIntersection, preferTangent);
+}
+
 Location2 nearestIntersectionPoint(const lobject& a, const lobject& b, const Location2& fallback, bool& none)
 {
     Location2 points[10];
@@ -493,4 +500,68 @@ double getLineOverlapLength(const Line& line, const Line& other)
     bool disjoint = false;
     const pvector overlap = getLineOverlap(line, other, disjoint);
     return disjoint ? -overlap.getLength() : overlap.getLength();
+}
+
+pvector getLineOverlapWithSegment(const Line& line, const pvector& segment, bool& disjoint)
+{
+    const Line other(segment);
+    return getLineOverlap(line, other, disjoint);
+}
+
+double getLineOverlapLengthToSegment(const Line& line, const pvector& segment)
+{
+    const Line other(segment);
+    return getLineOverlapLength(line, other);
+}
+
+pvector getLineOverlapWithObject(const Line& line, const lobject& other, bool& disjoint)
+{
+    return getLineOverlapWithSegment(line, other.getBox(), disjoint);
+}
+
+double getLineOverlapLengthWithObject(const Line& line, const lobject& other)
+{
+    return getLineOverlapLengthToSegment(line, other.getBox());
+}
+
+namespace {
+
+// The side tolerance of the line classification; another part of the
+// program may set its own.
+double gLineSideTolerance = 5.5;
+
+} // namespace
+
+double lineSideTolerance()
+{
+    return gLineSideTolerance;
+}
+
+void setLineSideTolerance(double tolerance)
+{
+    gLineSideTolerance = tolerance;
+}
+
+int16_t classifyLineAgainst(const Line& line, const Line& other)
+{
+    const double d0 = other.sideOf(line.getStart());
+    const double d1 = other.sideOf(line.getEndPoint(ENDV));
+    if (std::fabs(d0) + std::fabs(d1) < 0.001) {
+        return 4;
+    }
+    const double far = std::fabs(d0) >= std::fabs(d1) ? d0 : d1;
+    const double near = std::fabs(d0) >= std::fabs(d1) ? d1 : d0;
+    if (far > 0.0) {
+        return near < -gLineSideTolerance ? 5 : 1;
+    }
+    if (far < 0.0) {
+        return near > gLineSideTolerance ? 5 : 0;
+    }
+    return 4;
+}
+
+int16_t classifyLineAgainstSegment(const Line& line, const pvector& segment)
+{
+    const Line other(segment);
+    return classifyLineAgainst(line, other);
 }

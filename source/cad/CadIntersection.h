@@ -61,6 +61,27 @@ pvector getLineOverlap(const Line& line, const Line& other, bool& disjoint);
 // Positive overlap, negative gap.
 double getLineOverlapLength(const Line& line, const Line& other);
 
+// The same against a segment or against an object's own line (its box line).
+pvector getLineOverlapWithSegment(const Line& line, const pvector& segment, bool& disjoint);
+double getLineOverlapLengthToSegment(const Line& line, const pvector& segment);
+pvector getLineOverlapWithObject(const Line& line, const lobject& other, bool& disjoint);
+double getLineOverlapLengthWithObject(const Line& line, const lobject& other);
+
+// Where a line lies against another line (or a segment), by the signed side
+// distances of its ends from it (positive on the right): 4 on it, 1 on its
+// right, 0 on its left, 5 across it (the nearer end lies more than the side
+// tolerance on the other side).
+int16_t classifyLineAgainst(const Line& line, const Line& other);
+int16_t classifyLineAgainstSegment(const Line& line, const pvector& segment);
+// The side tolerance of that test (5.5 until another part of the program sets
+// its own).
+double lineSideTolerance();
+void setLineSideTolerance(double tolerance);
+
+// getNearestIntersection with a segment taken as a line.
+Location2 getNearestIntersectionWithSegment(const lobject& object, const pvector& segment, const Location2& reference,
+                                            bool& noIntersection, bool preferTangent);
+
 // The distance of a point from an object: its nearest edge, side or curve.
 double cadObjectDistance(const lobject& object, const Location2& point);
 // The pick tolerance hit tests use (1.0 until an edit sets one).

@@ -258,6 +258,76 @@ TEST(CadIntersection, OverlapsAndSegments)
     EXPECT_NEAR(nearest.x, 1.0, 1e-12);
 }
 
+// The overlap of a line with a segment or with an object's line is that of
+// the line with a line on it: a gap negative, a covered part positive.
+TEST(CadIntersection, OverlapsWithSegmentsAndObjects)
+{
+    const Line base(pvector(Location2(0, 0), Location2(5, 0)));
+    struct Case {
+        const char* name;
+        pvector other;
+        double length;
+    };
+    for (const Case c : {Case{"gap of 2", pvector(Location2(7, 0), Location2(10, 0)), -2.0},
+                         Case{"covered, running back", pvector(Location2(8, 0), Location2(2, 0)), 3.0},
+                         Case{"inside", pvector(Location2(1, 0), Location2(2, 0)), 1.0}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(getLineOverlapLengthToSegment(base, c.other), c.length, 1e-12);
+        const Line object(c.other);
+        EXPECT_NEAR(getLineOverlapLengthWithObject(base, object), c.length, 1e-12);
+        bool disjoint = false;
+        const pvector part = getLineOverlapWithSegment(base, c.other, disjoint);
+        EXPECT_EQ(disjoint, c.length < 0.0);
+        EXPECT_NEAR(part.getLength(), std::fabs(c.length), 1e-12);
+        bool objectDisjoint = !disjoint;
+        EXPECT_NEAR(getLineOverlapWithObject(base, object, objectDisjoint).getLength(), std::fabs(c.length), 1e-12);
+        EXPECT_EQ(objectDisjoint, disjoint);
+    }
+}
+
+// Where a line lies against another, by the side distances of its ends
+// (positive on the right of the other's direction): on it, right, left, or
+// across once the nearer end lies beyond the side tolerance on the far side.
+TEST(CadIntersection, ALineIsClassifiedAgainstAnotherBySides)
+{
+    const pvector other(Location2(0, 0), Location2(100, 0));
+    const double tolerance = lineSideTolerance();
+    ASSERT_EQ(tolerance, 5.5);
+    struct Case {
+        const char* name;
+        Location2 start;
+        Location2 end;
+        int16_t kind;
+    };
+    for (const Case c : {Case{"on it", {10, 0}, {20, 0.0004}, 4}, Case{"right", {10, -3}, {20, -8}, 1},
+                         Case{"left", {10, 3}, {20, 8}, 0}, Case{"right, nearer end a little left", {10, 5}, {20, -8}, 1},
+                         Case{"across from the right", {10, 6}, {20, -8}, 5},
+                         Case{"across from the left", {10, -6}, {20, 8}, 5}}) {
+        SCOPED_TRACE(c.name);
+        const Line line(pvector(c.start, c.end));
+        EXPECT_EQ(classifyLineAgainstSegment(line, other), c.kind);
+        EXPECT_EQ(classifyLineAgainst(line, Line(other)), c.kind);
+    }
+    setLineSideTolerance(10.0);
+    EXPECT_EQ(classifyLineAgainstSegment(Line(pvector(Location2(10, 6), Location2(20, -8))), other), 1)
+        << "a wider tolerance keeps the line on one side";
+    setLineSideTolerance(tolerance);
+}
+
+// The nearest crossing with a segment is that with a line on the segment.
+TEST(CadIntersection, NearestIntersectionWithASegment)
+{
+    const cirArc circle(Location2(0, 0), 1.0, 0.0, 2 * M_PI, false);
+    bool none = true;
+    const Location2 near =
+        getNearestIntersectionWithSegment(circle, pvector(Location2(-3, 0), Location2(3, 0)), {2, 0}, none, false);
+    EXPECT_FALSE(none);
+    EXPECT_NEAR(near.x, 1.0, 1e-12);
+    EXPECT_NEAR(near.y, 0.0, 1e-12);
+    getNearestIntersectionWithSegment(circle, pvector(Location2(-3, 5), Location2(3, 5)), {2, 0}, none, false);
+    EXPECT_TRUE(none) << "a segment far from the circle";
+}
+
 TEST(PolyLineQuery, CoincidingOutlinesStartAnywhere)
 {
     auto a = chain({{0, 0}, {0, 4}, {4, 4}, {4, 0}}, true);
