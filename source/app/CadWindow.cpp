@@ -362,7 +362,19 @@ bool CadWindow::onDoubleClickRelease(const mouseEvent& event)
     if (current == nullptr) {
         return false;
     }
-    onEditCommand(current->getDoubleClickMode());
+    current->releaseCapture();
+    if (current->notifyDoubleClick()) {
+        // A behaviour took the double click as part of its work (a break
+        // that is to come apart): the point of the double click is the one
+        // it waits for, so it acts there at once and no dialog opens.
+        onButtonDown(event);
+        onButtonUp(event);
+    } else {
+        onEditCommand(current->getDoubleClickMode());
+    }
+    if (mEditInfo->getEdit() == nullptr && gMenuMgr != nullptr && gFrameWindow != nullptr) {
+        gMenuMgr->disableObjectCommands(gFrameWindow->GetMenuBar());
+    }
     return true;
 }
 

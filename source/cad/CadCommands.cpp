@@ -30,6 +30,20 @@ Line* breakObjectAt(lobject& object, BreakRequest& request)
         if (piece == nullptr) {
             return nullptr;
         }
+        // Coming apart at a joint: a point within the tolerance of one of the
+        // edge's ends that meets a neighbour is that joint.
+        if (request.disconnect) {
+            for (const int16_t end : {ENDV, STARTV}) {
+                const Location2 corner = piece->getEndPoint(end);
+                if (piece->next(end) != nullptr && corner.distanceTo(request.point) < tolerance) {
+                    request.point = corner;
+                    request.hitPoint = corner;
+                    request.hitEnd = end;
+                    request.skipHitTest = true;
+                    break;
+                }
+            }
+        }
     } else {
         piece = dynamic_cast<Line*>(&object);
         if (piece == nullptr) {

@@ -52,7 +52,7 @@ public:
     explicit BreakObjectBehavior(edit& owner);
 
     // A double click: the break to come is complete.
-    bool onDoubleClick();
+    bool onDoubleClick() override;
     // Not waiting for a break point.
     bool isIdle() const { return !mWaiting; }
     int16_t getBreakMode() const { return mBreakMode; }

@@ -34,3 +34,26 @@ void cleanUpDimensionsOf(int16_t, const lobject& object, basePlan* plan)
         dimension->update(0);
     }
 }
+
+void cleanUpDimensionsOfParts(lobject& object, basePlan* plan)
+{
+    if (plan == nullptr) {
+        return;
+    }
+    for (lobject* entry : plan->getDimensionList()) {
+        auto* dimension = dynamic_cast<dimenLine*>(entry);
+        if (dimension == nullptr) {
+            continue;
+        }
+        bool cleared = false;
+        for (dimenMark& mark : dimension->getMarks()) {
+            if (mark.object != nullptr && (mark.object == &object || mark.object->getRootOwner() == &object)) {
+                mark.object = nullptr;
+                cleared = true;
+            }
+        }
+        if (cleared) {
+            dimension->update(0);
+        }
+    }
+}

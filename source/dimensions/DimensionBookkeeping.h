@@ -17,3 +17,8 @@ void registerDimensionable(Document* document, lobject& object, basePlan* contex
 // attached to it is cleared (the dimension keeps where it stands) and the
 // dimension is rebuilt. Mode 1 is the clean-up of a polyline's edge.
 void cleanUpDimensionsOf(int16_t mode, const lobject& object, basePlan* plan);
+
+// The object leaves the plan with every part it owns (a polyline's edges):
+// marks of the plan's dimensions on the object or on any of its parts are
+// cleared and those dimensions rebuilt. Nothing without a plan.
+void cleanUpDimensionsOfParts(lobject& object, basePlan* plan);

@@ -68,6 +68,9 @@ public:
     int getSelectedHandle() const { return mSelectedHandle; }
     // Tells the selected objects that the behaviour starts on them.
     virtual void notifyEditStart() {}
+    // A double click in the window; true when the behaviour takes it as
+    // part of its own work.
+    virtual bool onDoubleClick() { return false; }
     // Every pointer move the controller sees.
     virtual void trackPointer(const Location2&) {}
     // True: the controller recomputes its temporary dimensions after each

@@ -378,6 +378,15 @@ bool edit::buttonUp(const mouseEvent& event)
     return result;
 }
 
+bool edit::notifyDoubleClick()
+{
+    bool taken = false;
+    for (const auto& behavior : mBehaviors) {
+        taken = behavior->onDoubleClick() || taken;
+    }
+    return taken;
+}
+
 void edit::abortBehaviors()
 {
     for (const auto& behavior : mBehaviors) {

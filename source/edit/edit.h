@@ -248,6 +248,9 @@ public:
     // snapshot. Ignored while a behaviour runs.
     bool buttonUp(const mouseEvent& event);
     void abortBehaviors();
+    // Tells every behaviour of the stack about a double click; true when one
+    // of them takes it.
+    bool notifyDoubleClick();
     // Runs the second step of the top behaviour; false while a behaviour
     // runs or without one.
     bool runSecondStep();

@@ -13,6 +13,7 @@
 #include "app/basePlanWindow.h"
 #include "cad/Line.h"
 #include "cad/polyLine.h"
+#include "dimensions/DimensionBookkeeping.h"
 #include "document/Document.h"
 #include "document/basePlan.h"
 #include "edit/EditAreaPolyline.h"
@@ -33,6 +34,20 @@
 #include "shape/ShapeObject.h"
 
 namespace {
+
+// Deletes an object for good. CAD objects drawn on the plan itself (in no
+// picture) know no plan of their own, so the plan's list lets go of them
+// here, with its dimensions' marks on them and on their parts, before the
+// object deletes itself; its own deletion would leave the list pointing at
+// it.
+void deleteHeldObject(lobject& object, basePlan* plan)
+{
+    if (plan != nullptr && object.getBasePlanPtr() == nullptr && plan->holdsObject(&object)) {
+        cleanUpDimensionsOfParts(object, plan);
+        plan->removeObject(&object);
+    }
+    object.deleteFromPlan();
+}
 
 constexpr int32_t kFirstObjectNotEntry = 314007880;
 
@@ -582,7 +597,7 @@ bool edit::deleteSelection(bool keepForUndo, bool askVetoes)
                 home->removeObject(object);
             }
         } else {
-            object->deleteFromPlan();
+            deleteHeldObject(*object, plan);
         }
     };
     if (!isSingleObjectEdit()) {

@@ -1,9 +1,11 @@
 #pragma once
 // Metafiles placed in plans: a box that shows a vector picture stretched into
-// its rectangle. The box and the picture's own size are in place, so that
-// the box can be edited in its dialog keeping the picture's aspect ratio;
-// the metafile itself, its drawing and its stored data are not read yet.
+// its rectangle. The box, the picture's own size and the stored picture are
+// in place, so that the box can be edited in its dialog keeping the
+// picture's aspect ratio and is saved and restored with its plan; drawing
+// the metafile is not done yet.
 #include <cstdint>
+#include <vector>
 
 #include "cad/BoxInterface.h"
 #include "model/PendingObject.h"
@@ -31,7 +33,20 @@ public:
     // The "Metafile Box Specification" dialog over the selection; its answer.
     int32_t openDialog(edit& controller) override;
 
+    // The box, then the metafile as a 32-bit byte count and its raw bytes.
+    // A count of 0 leaves the metafile as it was; a record written without
+    // data by earlier builds keeps the defaults.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+
+    // The stored metafile, raw; empty for a box without picture.
+    const std::vector<uint8_t>& getMetafileBytes() const { return mMetafile; }
+    // Takes the metafile's bytes; the picture's size follows from its header
+    // (0 by 0 when they hold no metafile header).
+    void setMetafileBytes(std::vector<uint8_t> bytes);
+
 private:
     int32_t mPictureWidth = 0;
     int32_t mPictureHeight = 0;
+    std::vector<uint8_t> mMetafile;
 };

@@ -15,6 +15,7 @@
 #include "app/mdiWindow.h"
 #include "appdraw/PlanWindowRun.h"
 #include "cad/MetaFileBoxDlg.h"
+#include "common/MetafileBytes.h"
 #include "common/TestSupport.h"
 #include "common/WhenShown.h"
 #include "dialogs/DialogDriving.h"
@@ -43,9 +44,14 @@ TEST(BoxDialogRun, ADoubleClickedMetafileBoxTakesATypedLengthWithItsAspectAndIsD
                              Vector2(along.dx, along.dy, length)));
         box->setWidth(length / 2);
         // A picture twice as high as it is wide.
-        box->setPictureSize(100, 200);
+        box->setMetafileBytes(testing_support::metafileHeader(100, 200));
         box->initForPlan(floor, floor);
         floor->addObject(box);
+        // Placed as a paste places it: one undo step.
+        const int32_t stepsBefore = undoSteps(document);
+        document.takeUndoSnapshot(true);
+        const int32_t stepsPlaced = undoSteps(document);
+        ASSERT_EQ(stepsPlaced, stepsBefore + 1);
         const Location2 startSide = transform.planToDevice(box->getAxis().getStart());
         const Location2 newStart = transform.planToDevice(
             Location2(centre.x - along.dx * length, centre.y - along.dy * length));
@@ -83,5 +89,39 @@ TEST(BoxDialogRun, ADoubleClickedMetafileBoxTakesATypedLengthWithItsAspectAndIsD
 
         const std::vector<int64_t> after = bufferPixels(*window);
         EXPECT_GT(inkAround(after, background, newStart, 2), 0) << "the box is not drawn at its new length";
+
+        EXPECT_EQ(undoSteps(document), stepsPlaced + 1) << "the dialog's change is no undo step";
+
+        // Saved and read back, the box and its picture are as the dialog left
+        // them.
+        const std::unique_ptr<Document> reread = savedAndReadBack(document, "box-dialog-run");
+        ASSERT_NE(reread, nullptr);
+        const MetaFileBox* saved = nullptr;
+        if (const plan* readFloor = reread->getFloorPlan(floor->getFloorNumber())) {
+            for (lobject* object : readFloor->getAnnotationList()) {
+                saved = saved != nullptr ? saved : dynamic_cast<const MetaFileBox*>(object);
+            }
+        }
+        ASSERT_NE(saved, nullptr) << "the saved plan holds no metafile box";
+        EXPECT_NEAR(saved->getLength(), 2 * length, 1e-9);
+        EXPECT_NEAR(saved->getWidth(), length, 1e-9);
+        EXPECT_NEAR(saved->getPosition().distanceTo(centre), 0.0, 1e-9);
+        EXPECT_EQ(saved->getPictureWidth(), 100);
+        EXPECT_EQ(saved->getPictureHeight(), 200);
+
+        // Edit > Undo brings the box back at its size before the dialog.
+        choose(kUndo);
+        pumpEventsUntil([&] { return !document.isSnapshotDeferred(); }, 2000);
+        pumpEventsUntil([] { return false; }, 300);
+        const MetaFileBox* undone = nullptr;
+        if (const basePlan* shown = view.getBasePlanPtr()) {
+            for (lobject* object : shown->getAnnotationList()) {
+                undone = undone != nullptr ? undone : dynamic_cast<const MetaFileBox*>(object);
+            }
+        }
+        ASSERT_NE(undone, nullptr) << "the undone plan holds no metafile box";
+        EXPECT_NEAR(undone->getLength(), length, 1e-9);
+        EXPECT_NEAR(undone->getWidth(), length / 2, 1e-9);
+        EXPECT_EQ(undone->getPictureHeight(), 200);
     });
 }

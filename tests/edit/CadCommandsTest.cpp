@@ -12,6 +12,7 @@
 #include "cad/CadRect.h"
 #include "cad/Line.h"
 #include "cad/polyLine.h"
+#include "dimensions/dimenLine.h"
 #include "document/plan.h"
 #include "edit/EditBehaviorFactory.h"
 #include "edit/EditCommandBehavior.h"
@@ -130,6 +131,53 @@ TEST_F(CadCommandFixture, ADoubleClickBeforeTheBreakPointBreaksTheLineIntoTwoSep
     EXPECT_EQ(pieces[1]->getOwnerPolyLine(), nullptr);
 }
 
+// A double click on the line while the command waits: the first click of it
+// forms the joint, the double click reaches the command through the edit and
+// its point takes the joint apart into two free lines.
+TEST_F(CadCommandFixture, ADoubleClickAtTheBreakPointTakesTheJointItsFirstClickFormedApart)
+{
+    Line* line = placeLine(100, 100, 300, 100);
+    const Location2 start = line->getEndPoint(STARTV);
+    const Location2 end = line->getEndPoint(ENDV);
+    edit& controller = editWith(line, kBreakCode);
+    auto& breaking = dynamic_cast<BreakObjectBehavior&>(commandOf(controller));
+    controller.doCommand(kBreakObjectCommand);
+    ASSERT_TRUE(clickAt(150, 100));
+    ASSERT_EQ(polylines().size(), 1u) << "the first click forms the joint";
+
+    EXPECT_TRUE(controller.notifyDoubleClick()) << "the command takes the double click";
+    EXPECT_FALSE(breaking.isIdle());
+    EXPECT_EQ(breaking.getBreakMode(), BreakObjectBehavior::kCompleteBreak);
+    // The pointer of the double click is a pixel off the first: still the
+    // joint.
+    ASSERT_TRUE(clickAt(151, 101));
+    EXPECT_TRUE(polylines().empty()) << "the joint is not taken apart";
+    ASSERT_EQ(lines().size(), 2u);
+    std::vector<Line*> pieces = lines();
+    std::sort(pieces.begin(), pieces.end(),
+              [](Line* a, Line* b) { return a->getEndPoint(STARTV).x < b->getEndPoint(STARTV).x; });
+    const Location2 joint = at(150, 100);
+    expectNear(pieces[0]->getEndPoint(STARTV), start);
+    expectNear(pieces[0]->getEndPoint(ENDV), pieces[1]->getEndPoint(STARTV));
+    EXPECT_NEAR(pieces[0]->getEndPoint(ENDV).distanceTo(joint), 0.0, 1e-9);
+    expectNear(pieces[1]->getEndPoint(ENDV), end);
+    for (Line* piece : pieces) {
+        EXPECT_EQ(piece->getOwnerPolyLine(), nullptr);
+        EXPECT_EQ(piece->next(STARTV), nullptr);
+        EXPECT_EQ(piece->next(ENDV), nullptr);
+    }
+    EXPECT_TRUE(breaking.isIdle());
+}
+
+// Behaviours that have no use for a double click leave it to the window.
+TEST_F(CadCommandFixture, ADoubleClickThatNoBehaviourTakesIsLeftToTheWindow)
+{
+    Line* line = placeLine(100, 100, 300, 100);
+    edit& controller = editWith(line, kMoveToFrontCode);
+    EXPECT_FALSE(controller.notifyDoubleClick());
+    EXPECT_EQ(lines().size(), 1u);
+}
+
 TEST_F(CadCommandFixture, BreakingAPolylineEdgeLeavesThePolylineEditedAndAMissedPointArmsAgain)
 {
     auto* poly = new polyLine;
@@ -206,3 +254,37 @@ TEST_F(CadCommandFixture, MoveToFrontAppendsTheSelectionInItsOrderAndKeepsItSele
 }
 
 } // namespace
+
+// An object deleted for good (a discarded new object) leaves the plan's own
+// list, and the plan's dimensions let go of its edges: CAD objects drawn on
+// the plan know no plan of their own.
+TEST_F(CadCommandFixture, DeletingForGoodTakesAnObjectOutOfThePlansListAndItsEdgesOutOfDimensions)
+{
+    auto* poly = new polyLine;
+    poly->appendEdge(new Line(pvector(at(100, 100), at(300, 100))));
+    poly->appendEdge(new Line(pvector(at(300, 100), at(300, 300))));
+    poly->initForPlan(&mPlan, &mPlan);
+    mPlan.addObject(poly);
+    Line* free = placeLine(400, 100, 400, 300);
+    Line* other = placeLine(500, 100, 500, 300);
+    auto* dimension = new dimenLine(&mDocument, nullptr);
+    dimension->setBaseSegment(pvector(at(300, 50), at(400, 50)));
+    dimension->getMarks().push_back(dimenLine::makeMark(&poly->getLine(1), dimenLine::kStartMark));
+    dimension->getMarks().push_back(dimenLine::makeMark(free, dimenLine::kEndMark));
+    mPlan.getDimensionList().push_back(dimension);
+
+    edit& controller = editWith(poly, kMoveToFrontCode);
+    EXPECT_TRUE(controller.deleteSelection(false, false));
+    EXPECT_EQ(mPlan.getAnnotationList(), (std::vector<lobject*>{free, other}));
+    ASSERT_EQ(dimension->getMarks().size(), 2u);
+    EXPECT_EQ(dimension->getMarks()[0].object, nullptr) << "a mark stays on a deleted edge";
+    EXPECT_EQ(dimension->getMarks()[1].object, free);
+
+    // Several at once.
+    controller.selectObjects({free, other});
+    EXPECT_TRUE(controller.deleteSelection(false, false));
+    EXPECT_TRUE(mPlan.getAnnotationList().empty());
+    EXPECT_EQ(dimension->getMarks()[1].object, nullptr);
+    mPlan.getDimensionList().clear();
+    delete dimension;
+}
