@@ -15,6 +15,7 @@
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
+#include "dimensions/dimenLine.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "edit/ArcEditBehavior.h"
@@ -187,6 +188,59 @@ TEST_F(ReshapeDragTest, ARotationReleasedWhereItBeganCommitsNothing)
     EXPECT_FALSE(dragAndReleaseOn(rotate, from, -40, -50, mEdit->toPlanPoint(from)));
     EXPECT_EQ(line->getStart(), start);
     EXPECT_EQ(line->getEndPoint(ENDV), end);
+}
+
+TEST_F(ReshapeDragTest, ASelectedDimensionTurnsAboutItsMiddleByTheHandleOnItsLine)
+{
+    auto* dimension = onFloor(new dimenLine(nullptr, nullptr));
+    dimension->setBaseSegment(pvector(at(120, 150), at(280, 150)));
+    for (const double x : {120.0, 200.0, 280.0}) {
+        dimenMark mark = dimenLine::makeMark(nullptr, 1);
+        mark.point = at(x, 150);
+        dimension->getMarks().push_back(mark);
+    }
+    dimension->setSegmentNumberPosition(0, at(160, 140));
+    const Location2 middle = dimension->getPosition();
+    const double length = dimension->getLength();
+    EXPECT_NEAR(middle.distanceTo(at(200, 150)), 0.0, 1e-9);
+
+    // A single dimension offers the surface turn; its handles are those of
+    // the turn.
+    edit selected(mView);
+    selected.setObject(dimension);
+    ASSERT_EQ(collectAllowedBehaviors(selected).count(Rotate3EditBehavior::kFactoryId), 1u);
+    EditBehavior& rotate = editWith(*dimension, Rotate3EditBehavior::kFactoryId);
+    ASSERT_NE(dynamic_cast<Rotate3EditBehavior*>(&rotate), nullptr);
+    const editHandle* turn = nullptr;
+    for (const editHandle& handle : rotate.getHandles()) {
+        if (handle.shape == 2) {
+            turn = &handle;
+        }
+    }
+    ASSERT_NE(turn, nullptr);
+    // On the line's course, beyond its end, inside the window.
+    EXPECT_NEAR(turn->devicePoint.y, 150.0, 1.0);
+    EXPECT_GT(turn->devicePoint.x, 280.0);
+    const Location2 grabbed = mEdit->toPlanPoint(turn->devicePoint);
+    const Location2 released = releasedAt(turn->devicePoint, -40, -90);
+    ASSERT_TRUE(drag(turn->devicePoint, -40, -90));
+    const double swept = wrapped(angleOf(middle, released) - angleOf(middle, grabbed));
+    ASSERT_GT(std::fabs(swept), 0.2);
+
+    const pvector& line = dimension->getBaseSegment();
+    EXPECT_NEAR(wrapped(angleOf(line.getStart(), line.getEndPoint(ENDV)) - 0.0), swept, 1e-9);
+    EXPECT_NEAR(dimension->getPosition().distanceTo(middle), 0.0, 1e-9);
+    EXPECT_NEAR(dimension->getLength(), length, 1e-9);
+    // The marks and the placed number turned with the line.
+    ::transform rotation;
+    rotation.setRotationAbout(middle, std::cos(swept), std::sin(swept));
+    const double xs[] = {120.0, 200.0, 280.0};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(dimension->getMarks()[i].point.distanceTo(rotation.mapPoint(at(xs[i], 150))), 0.0, 1e-9) << i;
+    }
+    EXPECT_NEAR(dimension->getSegmentNumberPosition(0).distanceTo(rotation.mapPoint(at(160, 140))), 0.0, 1e-9);
+    // The unplaced number stays in the middle of the turned line.
+    EXPECT_NEAR(dimension->getSegmentNumberPosition(1).distanceTo(middle), 0.0, 1e-9);
 }
 
 // A line that keeps its label upright: it records whether its lock was set
