@@ -8,6 +8,7 @@
 
 #include "shell/TovelView.h"
 #include "app/basePlanWindow.h"
+#include "cabinets/cabinet.h"
 #include "cad/BoxInterface.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
@@ -23,11 +24,13 @@
 #include "openings/mullOpening.h"
 #include "openings/opening.h"
 #include "rooms/room.h"
+#include "shape/firePlaceC.h"
 #include "shape/firePlaceO.h"
 #include "terrain/RoadPolyLine.h"
 #include "text/callout.h"
 #include "view3d/plight.h"
 #include "wall/Wall.h"
+#include "wall/WallPolyLine.h"
 #include "wall/wallCorner.h"
 
 namespace {
@@ -640,6 +643,49 @@ bool GetEditHandlesVisitor::visit(Wall& wall)
     } else if (lobject* proxy = mBehavior.getEdit().getEditProxy()) {
         proxy->accept(*this);
     }
+    return true;
+}
+
+bool GetEditHandlesVisitor::visit(WallPolyLine& outline)
+{
+    if (outline.getReferredObject() != nullptr) {
+        visit(static_cast<polyLine&>(outline));
+    }
+    return true;
+}
+
+bool GetEditHandlesVisitor::visit(cabinet& box)
+{
+    const int32_t id = mBehavior.getBehaviorId();
+    if (!mBehavior.editsOnPlan() || (!isMoveBehaviorId(id) && !isEdgeBehaviorId(id))) {
+        return visit(static_cast<lobject&>(box));
+    }
+    if (isMoveBehaviorId(id)) {
+        Location2 right;
+        Location2 left;
+        box.getSideEndPoints(3, false, right, left);
+        const pvector front(right, left);
+        Location2 position = front.getMidPoint();
+        if (mSlide) {
+            position = slideTowardCursor(front, position);
+        }
+        mHandles.emplace_back(sideFrom(position, front), kPromptMoveHandle, 0, kHandleSquare);
+        return true;
+    }
+    if (const std::unique_ptr<polyLineS2> outline = box.makeBumpOutline(-1)) {
+        const size_t first = mHandles.size();
+        visit(static_cast<polyLine&>(*outline));
+        for (size_t i = first; i < mHandles.size(); ++i) {
+            if (mHandles[i].shape != kHandleHidden) {
+                mHandles[i].shape = kHandleSquare;
+            }
+        }
+    }
+    return true;
+}
+
+bool GetEditHandlesVisitor::visit(firePlaceC&)
+{
     return true;
 }
 
