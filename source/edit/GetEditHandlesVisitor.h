@@ -13,6 +13,7 @@
 class BoxInterface;
 class GenericEditBehavior;
 class Line;
+class ShapeObject;
 class WallPolyLine;
 class cabinet;
 class callout;
@@ -70,7 +71,8 @@ class GetEditHandlesVisitor : public BaseVisitor,
                               public Visitor<TerrainSpace::RoadPolyLine>,
                               public Visitor<WallPolyLine>,
                               public Visitor<cabinet>,
-                              public Visitor<firePlaceC> {
+                              public Visitor<firePlaceC>,
+                              public Visitor<ShapeObject> {
 public:
     GetEditHandlesVisitor(const GenericEditBehavior& behavior, EditHandleDataArray& handles);
 
@@ -102,6 +104,9 @@ public:
     bool visit(cabinet& box) override;
     // A fireplace cabinet keeps its shape: it shows no handles.
     bool visit(firePlaceC& hearth) override;
+    // A solid is resized by one handle on the side of its box that lies
+    // across the edit surface; other ids as any object.
+    bool visit(ShapeObject& solid) override;
 
     // --- Placement, in plan coordinates ---------------------------------------------
     // The plan length of one handle (2s + 1 pixels) at the point.

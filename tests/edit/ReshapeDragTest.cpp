@@ -27,6 +27,9 @@
 #include "foundation/transform3.h"
 #include "view3d/plight.h"
 #include "edit/ConcentricEditBehavior.h"
+#include "edit/ResizeEditBehavior.h"
+#include "edit/editEntry.h"
+#include "shape/ShapeObject.h"
 #include "edit/EditBehaviorFactory.h"
 #include "edit/FilletEditBehavior.h"
 #include "edit/RotateEditBehavior.h"
@@ -241,6 +244,64 @@ TEST_F(ReshapeDragTest, ASelectedDimensionTurnsAboutItsMiddleByTheHandleOnItsLin
     EXPECT_NEAR(dimension->getSegmentNumberPosition(0).distanceTo(rotation.mapPoint(at(160, 140))), 0.0, 1e-9);
     // The unplaced number stays in the middle of the turned line.
     EXPECT_NEAR(dimension->getSegmentNumberPosition(1).distanceTo(middle), 0.0, 1e-9);
+}
+
+TEST_F(ReshapeDragTest, TwoSelectedLinesAreResizedAboutTheirBoxCentreByTheHandleOnTheSelectionBox)
+{
+    Line* first = onFloor(new Line(pvector(at(120, 150), at(280, 170))));
+    Line* second = onFloor(new Line(pvector(at(150, 260), at(240, 220))));
+    const pvector before[] = {first->getBox(), second->getBox()};
+    endEdit();
+    mEdit = new edit(mView);
+    mEdit->appendEntry(std::make_unique<editEntry>(first, *mEdit));
+    mEdit->appendEntry(std::make_unique<editEntry>(second, *mEdit));
+    mEdit->updateEntryCount();
+    addSelectionBehaviors(*mEdit);
+    mEdit->refreshHandles();
+    info().setMoveEdit(mEdit);
+    Box3DObject* box = mEdit->getEditBoundingBox();
+    ASSERT_NE(box, nullptr);
+    const Location2 centre = box->getPosition();
+    EditBehavior* resize = nullptr;
+    for (const auto& behavior : mEdit->getBehaviors()) {
+        if (dynamic_cast<CornerResizeEditBehaviorGroup*>(behavior.get()) != nullptr) {
+            resize = behavior.get();
+        }
+    }
+    ASSERT_NE(resize, nullptr);
+    ASSERT_EQ(resize->getHandles().size(), 1u);
+    const Location2 handle = resize->getHandles().front().devicePoint;
+    // On the selection box's outline: halfway along one of its sides.
+    const Location2 grabbed = mEdit->toPlanPoint(handle);
+    const double xs[] = {at(120, 0).x, at(280, 0).x};
+    const double ys[] = {at(0, 150).y, at(0, 260).y};
+    const bool onSide = std::fabs(grabbed.x - (xs[0] + xs[1]) / 2.0) < 1.0 &&
+                        (std::fabs(grabbed.y - ys[0]) < 1.0 || std::fabs(grabbed.y - ys[1]) < 1.0);
+    const bool onEnd = std::fabs(grabbed.y - (ys[0] + ys[1]) / 2.0) < 1.0 &&
+                       (std::fabs(grabbed.x - xs[0]) < 1.0 || std::fabs(grabbed.x - xs[1]) < 1.0);
+    EXPECT_TRUE(onSide || onEnd) << grabbed.x << "," << grabbed.y;
+
+    // Pulled out to one and a half times its distance from the centre.
+    const Location2 middle = mEdit->toDevicePoint(centre);
+    const int tx = static_cast<int>(std::lround(middle.x + 1.5 * (handle.x - middle.x)));
+    const int ty = static_cast<int>(std::lround(middle.y + 1.5 * (handle.y - middle.y)));
+    const double ratio = centre.distanceTo(mEdit->toPlanPoint(Location2(tx, ty))) / centre.distanceTo(grabbed);
+    EXPECT_NEAR(ratio, 1.5, 0.05);
+    ASSERT_TRUE(drag(handle, tx - static_cast<int>(std::lround(handle.x)), ty - static_cast<int>(std::lround(handle.y))));
+    const Line* lines[] = {first, second};
+    for (size_t i = 0; i < 2; ++i) {
+        const Location2 start = before[i].getStart();
+        const Location2 end = before[i].getEndPoint(ENDV);
+        EXPECT_NEAR(lines[i]->getStart().distanceTo(Location2(centre.x + ratio * (start.x - centre.x),
+                                                               centre.y + ratio * (start.y - centre.y))),
+                    0.0, 1e-6)
+            << i;
+        EXPECT_NEAR(lines[i]->getEndPoint(ENDV).distanceTo(
+                        Location2(centre.x + ratio * (end.x - centre.x), centre.y + ratio * (end.y - centre.y))),
+                    0.0, 1e-6)
+            << i;
+    }
+    EXPECT_EQ(mSnapshots, 1);
 }
 
 // A line that keeps its label upright: it records whether its lock was set
