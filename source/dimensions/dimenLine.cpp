@@ -10,6 +10,7 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/drawTextAlongLine.h"
 #include "foundation/lengthFormat.h"
+#include "foundation/transform.h"
 #include "model/DimensionableInterface.h"
 #include "shell/TovelView.h"
 
@@ -108,6 +109,19 @@ void dimenLine::moveAlong(const Vector2& direction, double distance)
     const Vector2 unit(direction.dx, direction.dy);
     const Location2& s = mBaseSegment.getStart();
     mBaseSegment = pvector(Location2(s.x + unit.dx * distance, s.y + unit.dy * distance), mBaseSegment.getVector());
+}
+
+void dimenLine::transform(const ::transform& matrix)
+{
+    mBaseSegment.transformBy(matrix);
+    for (dimenMark& mark : mMarks) {
+        mark.point = matrix.mapPoint(mark.point);
+    }
+    for (size_t i = 0; i < mNumberPositions.size(); ++i) {
+        if (mNumberPlaced[i]) {
+            mNumberPositions[i] = matrix.mapPoint(mNumberPositions[i]);
+        }
+    }
 }
 
 void dimenLine::normalise()

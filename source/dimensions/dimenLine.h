@@ -62,6 +62,13 @@ public:
 
     const pvector& getBaseSegment() const { return mBaseSegment; }
     void setBaseSegment(const pvector& segment) { mBaseSegment = segment; }
+    // A dimension stands where its line is: the line is its box, its middle
+    // its position, so its handles sit on the line.
+    const pvector& getBox() const override { return mBaseSegment; }
+    Location2 getPosition() const override { return mBaseSegment.getMidPoint(); }
+    // Turns or moves the line, the points of its marks and the places of its
+    // numbers together.
+    void transform(const ::transform& matrix) override;
     double getLength() const { return mBaseSegment.getLength(); }
     // The projection's distance from the start.
     double distanceAlong(const Location2& point) const { return mBaseSegment.distanceAlong(STARTV, point); }

@@ -170,8 +170,11 @@ bool BumpingAvoidListVisitor::visit(const Wall& wall)
 
 bool BumpingAvoidListVisitor::visit(const opening& object)
 {
-    // Openings do not know their wall yet: the opening alone.
+    // An opening moves within its wall, never against it.
     mAvoid.insert(&object);
+    if (const Wall* wall = object.getWall()) {
+        mAvoid.insert(wall);
+    }
     return true;
 }
 
@@ -314,14 +317,23 @@ void CalculateBumpDistance::floorsAndCeilings(lobject& object, plan& owner)
     const Location2 position = object.getPosition();
     // The lowest ceiling over the top when rising, the highest floor under
     // the bottom when falling.
+    std::vector<const room*> around;
+    if (const auto* hole = dynamic_cast<const opening*>(&object)) {
+        // An opening rises and falls between the rooms on both sides of its
+        // wall.
+        around = hole->getRoomsBeside();
+    } else {
+        auto& rooms = owner.getRooms();
+        for (int32_t i = 0; i < rooms.size(); ++i) {
+            const room* candidate = rooms.getAt(i);
+            if (candidate != nullptr && candidate->hasFloorAndCeiling() && candidate->contains(position)) {
+                around.push_back(candidate);
+            }
+        }
+    }
     bool found = false;
     double limit = 0.0;
-    auto& rooms = owner.getRooms();
-    for (int32_t i = 0; i < rooms.size(); ++i) {
-        const room* candidate = rooms.getAt(i);
-        if (candidate == nullptr || !candidate->hasFloorAndCeiling() || !candidate->contains(position)) {
-            continue;
-        }
+    for (const room* candidate : around) {
         if (mDz > 0.0) {
             const double ceiling = candidate->getCeilingHeight();
             if (ceiling >= top && (!found || ceiling < limit)) {

@@ -8,6 +8,7 @@
 
 #include "shell/TovelView.h"
 #include "app/basePlanWindow.h"
+#include "cabinets/cabinet.h"
 #include "cad/BoxInterface.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
@@ -23,11 +24,15 @@
 #include "openings/mullOpening.h"
 #include "openings/opening.h"
 #include "rooms/room.h"
+#include "shape/ShapeObject.h"
+#include "shape/Surface.h"
+#include "shape/firePlaceC.h"
 #include "shape/firePlaceO.h"
 #include "terrain/RoadPolyLine.h"
 #include "text/callout.h"
 #include "view3d/plight.h"
 #include "wall/Wall.h"
+#include "wall/WallPolyLine.h"
 #include "wall/wallCorner.h"
 
 namespace {
@@ -640,6 +645,119 @@ bool GetEditHandlesVisitor::visit(Wall& wall)
     } else if (lobject* proxy = mBehavior.getEdit().getEditProxy()) {
         proxy->accept(*this);
     }
+    return true;
+}
+
+bool GetEditHandlesVisitor::visit(WallPolyLine& outline)
+{
+    if (outline.getReferredObject() != nullptr) {
+        visit(static_cast<polyLine&>(outline));
+    }
+    return true;
+}
+
+bool GetEditHandlesVisitor::visit(cabinet& box)
+{
+    const int32_t id = mBehavior.getBehaviorId();
+    if (!mBehavior.editsOnPlan() || (!isMoveBehaviorId(id) && !isEdgeBehaviorId(id))) {
+        return visit(static_cast<lobject&>(box));
+    }
+    if (isMoveBehaviorId(id)) {
+        Location2 right;
+        Location2 left;
+        box.getSideEndPoints(3, false, right, left);
+        const pvector front(right, left);
+        Location2 position = front.getMidPoint();
+        if (mSlide) {
+            position = slideTowardCursor(front, position);
+        }
+        mHandles.emplace_back(sideFrom(position, front), kPromptMoveHandle, 0, kHandleSquare);
+        return true;
+    }
+    if (const std::unique_ptr<polyLineS2> outline = box.makeBumpOutline(-1)) {
+        const size_t first = mHandles.size();
+        visit(static_cast<polyLine&>(*outline));
+        for (size_t i = first; i < mHandles.size(); ++i) {
+            if (mHandles[i].shape != kHandleHidden) {
+                mHandles[i].shape = kHandleSquare;
+            }
+        }
+    }
+    return true;
+}
+
+bool GetEditHandlesVisitor::visit(firePlaceC&)
+{
+    return true;
+}
+
+namespace {
+
+double dot3(const Location3& a, const Location3& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+Location3 unit3(const Location3& v, const Location3& fallback)
+{
+    const double length = std::sqrt(dot3(v, v));
+    return length > 0.0 ? Location3(v.x / length, v.y / length, v.z / length) : fallback;
+}
+
+Location3 plus3(const Location3& a, const Location3& b, double share = 1.0)
+{
+    return Location3(a.x + b.x * share, a.y + b.y * share, a.z + b.z * share);
+}
+
+} // namespace
+
+bool GetEditHandlesVisitor::visit(ShapeObject& solid)
+{
+    if (!isSideResizeBehaviorId(mBehavior.getBehaviorId())) {
+        return visit(static_cast<lobject&>(solid));
+    }
+    std::shared_ptr<const Surface> surface = mBehavior.getEditSurface();
+    if (!surface) {
+        surface = mBehavior.getEdit().getEditSurface();
+    }
+    if (!surface) {
+        return true;
+    }
+    Location3 origin;
+    Location3 axes[3];
+    solid.getAxes(origin, axes[0], axes[1], axes[2]);
+    const Location3 a = unit3(axes[0], Location3(1.0, 0.0, 0.0));
+    const Location3 b = unit3(axes[1], Location3(0.0, 1.0, 0.0));
+    const Location3 c =
+        unit3(axes[2], unit3(Location3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x),
+                             Location3(0.0, 0.0, 1.0)));
+    // The face pair the surface looks at: the box axis nearest its normal.
+    // Of the two axes across that face, as the move handle pairs them, the
+    // handle sits at the far end of the first, halfway along the second, on
+    // the face toward the viewer.
+    const Location3 normal = surface->getNormal();
+    const double along[3] = {dot3(normal, a), dot3(normal, b), dot3(normal, c)};
+    int facing = 2;
+    if (std::fabs(along[0]) > std::fabs(along[facing])) {
+        facing = 0;
+    }
+    if (std::fabs(along[1]) > std::fabs(along[facing])) {
+        facing = 1;
+    }
+    static constexpr int kAcross[3][2] = {{2, 1}, {2, 0}, {1, 0}};
+    const Location3& out = axes[kAcross[facing][0]];
+    const Location3& half = axes[kAcross[facing][1]];
+    Location3 point = plus3(plus3(origin, out), half, 0.5);
+    if (along[facing] > 0.0) {
+        point = plus3(point, axes[facing]);
+    }
+    const Location2 at = surface->toParameterPoint(point);
+    const Location2 base = surface->toParameterPoint(plus3(point, out, -1.0));
+    const Vector2 direction(at.x - base.x, at.y - base.y);
+    if (direction.length <= 0.0) {
+        return true;
+    }
+    mHandles.emplace_back(pvector(at, direction), kPromptResizeHandle, kHandleCursorAcross, kHandleSmallCircle);
     return true;
 }
 

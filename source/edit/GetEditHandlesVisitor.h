@@ -13,7 +13,11 @@
 class BoxInterface;
 class GenericEditBehavior;
 class Line;
+class ShapeObject;
+class WallPolyLine;
+class cabinet;
 class callout;
+class firePlaceC;
 class cirArc;
 class dimenLine;
 class door;
@@ -64,7 +68,11 @@ class GetEditHandlesVisitor : public BaseVisitor,
                               public Visitor<wallCorner>,
                               public Visitor<room>,
                               public Visitor<Wall>,
-                              public Visitor<TerrainSpace::RoadPolyLine> {
+                              public Visitor<TerrainSpace::RoadPolyLine>,
+                              public Visitor<WallPolyLine>,
+                              public Visitor<cabinet>,
+                              public Visitor<firePlaceC>,
+                              public Visitor<ShapeObject> {
 public:
     GetEditHandlesVisitor(const GenericEditBehavior& behavior, EditHandleDataArray& handles);
 
@@ -88,6 +96,17 @@ public:
     // Under the width drag two handles per centre-line edge, on the road's
     // left and right sides; otherwise the outline's or the centre line's.
     bool visit(TerrainSpace::RoadPolyLine& road) override;
+    // A wall's outline has the handles of a polyline; one that stands for no
+    // wall has none.
+    bool visit(WallPolyLine& outline) override;
+    // On the plan a cabinet is moved by the middle of its front and resized
+    // by the sides of its plan box; elsewhere as any object.
+    bool visit(cabinet& box) override;
+    // A fireplace cabinet keeps its shape: it shows no handles.
+    bool visit(firePlaceC& hearth) override;
+    // A solid is resized by one handle on the side of its box that lies
+    // across the edit surface; other ids as any object.
+    bool visit(ShapeObject& solid) override;
 
     // --- Placement, in plan coordinates ---------------------------------------------
     // The plan length of one handle (2s + 1 pixels) at the point.

@@ -2,6 +2,8 @@
 
 #include "cabinets/CounterTop.h"
 #include "cabinets/EditCabinetSymbolInst.h"
+#include "cad/ExtrusionPolyLine.h"
+#include "cad/PolyLineSolid.h"
 #include "cad/Slab.h"
 #include "edit/EditSurfaceData.h"
 #include "images/bmpBox.h"
@@ -59,6 +61,7 @@
 #include "model/lobject.h"
 #include "rooms/room.h"
 #include "rooms/roomBox.h"
+#include "terrain/RoadPolyLine.h"
 #include "terrain/Terrain.h"
 #include "terrain/TerrainGardenFeature.h"
 
@@ -703,10 +706,15 @@ bool MainAllowedBehaviorsVisitor::visit(SphereObject& object)
     return true;
 }
 
+bool MainAllowedBehaviorsVisitor::editsOnEdgeFace() const
+{
+    return dynamic_cast<const PolylineEditSurfaceData*>(getEdit().getSurfaceParams().get()) != nullptr;
+}
+
 void MainAllowedBehaviorsVisitor::slabRules(polyLineS2& object)
 {
     polyLineS2Rules(object);
-    if (dynamic_cast<const PolylineEditSurfaceData*>(getEdit().getSurfaceParams().get()) != nullptr) {
+    if (editsOnEdgeFace()) {
         for (const int32_t id : {8, 10, 25, 17, 30, 29, 24, 157}) {
             disallow(id);
         }
@@ -728,6 +736,35 @@ bool MainAllowedBehaviorsVisitor::visit(Slab& object)
 bool MainAllowedBehaviorsVisitor::visit(CounterTop& object)
 {
     slabRules(object);
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(ExtrusionPolyLine& object)
+{
+    // An extrusion is edited as the polyline it sweeps, on any face.
+    polyLineS2Rules(object);
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(PolyLineSolid& object)
+{
+    // A solid turns about the surface it is edited on, not on the plan.
+    slabRules(object);
+    disallow(8);
+    disallow(10);
+    allow(9, !editsOnEdgeFace());
+    return true;
+}
+
+bool MainAllowedBehaviorsVisitor::visit(TerrainSpace::RoadPolyLine& object)
+{
+    polyLineS2Rules(object);
+    if (!object.isEditedByOutline()) {
+        // A road edited by its centre line offers what that line offers, and
+        // its width.
+        object.getCentreLine().accept(*this);
+        allow(31, !hasMultipleSelection());
+    }
     return true;
 }
 

@@ -38,6 +38,8 @@ class ConeObject;
 class SphereObject;
 class bmpBox;
 class Slab;
+class ExtrusionPolyLine;
+class PolyLineSolid;
 class CounterTop;
 class WallPolyLine;
 class EditCabinetSymbolInst;
@@ -65,6 +67,7 @@ class roomBox;
 class sunShadow;
 namespace TerrainSpace {
 class Terrain;
+class RoadPolyLine;
 }
 
 class MainAllowedBehaviorsVisitor : public AllowedBehaviorVisitor,
@@ -126,6 +129,9 @@ class MainAllowedBehaviorsVisitor : public AllowedBehaviorVisitor,
                                     public Visitor<bmpBox>,
                                     public Visitor<Slab>,
                                     public Visitor<CounterTop>,
+                                    public Visitor<ExtrusionPolyLine>,
+                                    public Visitor<PolyLineSolid>,
+                                    public Visitor<TerrainSpace::RoadPolyLine>,
                                     public Visitor<WallPolyLine>,
                                     public Visitor<EditCabinetSymbolInst> {
 public:
@@ -189,6 +195,9 @@ public:
     bool visit(bmpBox& object) override;
     bool visit(Slab& object) override;
     bool visit(CounterTop& object) override;
+    bool visit(ExtrusionPolyLine& object) override;
+    bool visit(PolyLineSolid& object) override;
+    bool visit(TerrainSpace::RoadPolyLine& object) override;
     bool visit(WallPolyLine& object) override;
     bool visit(EditCabinetSymbolInst& object) override;
 
@@ -202,6 +211,8 @@ private:
     // A slab edited on the face over one of its edges keeps only what works
     // on that face.
     void slabRules(polyLineS2& object);
+    // Whether the edit works on the face over one of a slab's edges.
+    bool editsOnEdgeFace() const;
     void calloutRules(CADObject& object);
     void textRules(CADObject& object);
     void openingRules(opening& object);

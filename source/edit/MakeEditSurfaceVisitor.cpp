@@ -18,6 +18,9 @@
 #include "openings/opening.h"
 #include "platform/frameBox.h"
 #include "roof/dormerBox.h"
+#include "model/PathObjectPolyline.h"
+#include "model/RegionObjectPolyline.h"
+#include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "shape/Surface.h"
 #include "stairs/landing.h"
@@ -212,18 +215,30 @@ bool MakeEditSurfaceVisitor::visit(const Line& line)
     return visit(static_cast<const lobject&>(line));
 }
 
+namespace {
+
+// The offsets of a polyline's top and bottom along the up axis of its local
+// frame, which is the plan's.
+void polylineOffsets(const polyLine& outline, double& top, double& bottom)
+{
+    top = 0.0;
+    bottom = 0.0;
+    if (const auto* withHeights = dynamic_cast<const polyLineS2*>(&outline)) {
+        top = withHeights->getElevation();
+        bottom = top - withHeights->getThickness();
+    }
+}
+
+} // namespace
+
 bool MakeEditSurfaceVisitor::visit(const polyLine& outline)
 {
     if (dynamic_cast<const cadPlan*>(outline.getBasePlanPtr()) != nullptr) {
         return visit(static_cast<const lobject&>(outline));
     }
-    // The local frame of a polyline is the plan's, from its bottom to its top.
     double top = 0.0;
     double bottom = 0.0;
-    if (const auto* withHeights = dynamic_cast<const polyLineS2*>(&outline)) {
-        top = withHeights->getElevation();
-        bottom = top - withHeights->getThickness();
-    }
+    polylineOffsets(outline, top, bottom);
     const int32_t kind = boxFaceKind(mParams);
     if (isDefault() || kind == 7) {
         mSurface = horizontalAt(top);
@@ -307,10 +322,41 @@ bool MakeEditSurfaceVisitor::visit(const Electrical& object)
 
 bool MakeEditSurfaceVisitor::visit(const room& object)
 {
-    // Rooms do not know the walls of their sides yet: every surface of a
-    // room is its floor.
+    if (const auto* side = dynamic_cast<const PolylineEditSurfaceData*>(mParams.get())) {
+        const auto& sides = object.getWallSides();
+        const int32_t index = side->getEdgeIndex();
+        if (index >= 0 && static_cast<size_t>(index) < sides.size() && sides[size_t(index)]->wall != nullptr) {
+            // The main part's face on the side opposite the one the link
+            // records: the face the wall turns to the room.
+            const RoomWallSide& link = *sides[size_t(index)];
+            MakeEditSurfaceVisitor onWall(mSurface, std::make_shared<WallEditSurfaceData>(1, link.getOtherSide()));
+            return static_cast<const Wall&>(*link.wall).accept(onWall);
+        }
+    }
     mSurface = horizontalAt(object.getFloorHeight());
     return true;
+}
+
+bool MakeEditSurfaceVisitor::visitDistribution(const polyLine& outline)
+{
+    if (dynamic_cast<const cadPlan*>(outline.getBasePlanPtr()) != nullptr) {
+        return visit(static_cast<const lobject&>(outline));
+    }
+    double top = 0.0;
+    double bottom = 0.0;
+    polylineOffsets(outline, top, bottom);
+    mSurface = horizontalAt(bottom);
+    return true;
+}
+
+bool MakeEditSurfaceVisitor::visit(const RegionObjectPolyline& object)
+{
+    return visitDistribution(object);
+}
+
+bool MakeEditSurfaceVisitor::visit(const PathObjectPolyline& object)
+{
+    return visitDistribution(object);
 }
 
 std::shared_ptr<const Surface> makeEditSurface(const lobject& object, const std::shared_ptr<FindInfoData>& params)

@@ -24,6 +24,8 @@ class lobject;
 class opening;
 class polyLine;
 class room;
+class RegionObjectPolyline;
+class PathObjectPolyline;
 
 class MakeEditSurfaceVisitor : public BaseVisitor,
                                public Visitor<const lobject, void>,
@@ -38,7 +40,9 @@ class MakeEditSurfaceVisitor : public BaseVisitor,
                                public Visitor<const landing, void>,
                                public Visitor<const stairSection, void>,
                                public Visitor<const Electrical, void>,
-                               public Visitor<const room, void> {
+                               public Visitor<const room, void>,
+                               public Visitor<const RegionObjectPolyline, void>,
+                               public Visitor<const PathObjectPolyline, void> {
 public:
     MakeEditSurfaceVisitor(std::shared_ptr<const Surface>& surface, std::shared_ptr<FindInfoData> params);
 
@@ -57,11 +61,17 @@ public:
     bool visit(const stairSection& object) override;
     // Mounted on a wall, on a special surface: the wall's.
     bool visit(const Electrical& object) override;
-    // A room is edited on its floor.
+    // A room is edited on its floor, or on the face of the wall of one of
+    // its sides that looks into the room.
     bool visit(const room& object) override;
+    // Regions and paths that distribute objects are edited on their base,
+    // whatever face was asked for.
+    bool visit(const RegionObjectPolyline& object) override;
+    bool visit(const PathObjectPolyline& object) override;
 
 private:
     bool isDefault() const;
+    bool visitDistribution(const polyLine& outline);
 
     std::shared_ptr<const Surface>& mSurface;
     std::shared_ptr<FindInfoData> mParams;

@@ -3,6 +3,7 @@
 // piers and fireplace openings.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "document/StepTrace.h"
 #include "foundation/Location2.h"
@@ -12,6 +13,7 @@
 class Wall;
 class genPlanInfo;
 class plan;
+class room;
 
 class opening : public lobject {
 public:
@@ -71,9 +73,13 @@ public:
     // The wall the opening sits in; null for none. Not owned.
     Wall* getWall() const { return mWall; }
     void setWall(Wall* wall) { mWall = wall; }
+    // The rooms beside the opening: on each side of its wall the room whose
+    // stretch of that side holds the opening's position, first side 0, then
+    // side 1; rooms without floor and ceiling heights are left out.
+    std::vector<const room*> getRoomsBeside() const;
     // The heights of the rooms beside the opening: the highest of their
     // floors and the lowest of their ceilings; false without rooms.
-    virtual bool getRoomHeightLimits(double&, double&) const { return false; }
+    virtual bool getRoomHeightLimits(double& floor, double& ceiling) const;
 
     // The three framing settings (in integer units) the opening takes from
     // the document's wall framing.

@@ -6,12 +6,15 @@
 #include "EditTestSupport.h"
 #include "cabinets/EditCabinetSymbolInst.h"
 #include "cad/Line.h"
+#include "cad/ExtrusionPolyLine.h"
+#include "cad/PolyLineSolid.h"
 #include "cad/Slab.h"
 #include "document/plan.h"
 #include "edit/EditBehaviorFactory.h"
 #include "edit/EditSurfaceData.h"
 #include "electrical/Electrical.h"
 #include "model/FindInfo.h"
+#include "terrain/RoadPolyLine.h"
 #include "wall/Wall.h"
 #include "wall/WallPolyLine.h"
 
@@ -62,6 +65,61 @@ TEST_F(AllowedRowsTest, SlabOnAnEdgeFaceKeepsOnlyWhatWorksThere)
     for (const int32_t id : {28, 123, 126, 130}) {
         EXPECT_EQ(onEdge.count(id), 1u) << id;
     }
+}
+
+TEST_F(AllowedRowsTest, ExtrusionsKeepTheirEditsOnAnEdgeFaceAndSolidsTurnOnTheirSurface)
+{
+    ExtrusionPolyLine extrusion;
+    makeSquare(extrusion);
+    PolyLineSolid solid(false);
+    makeSquare(solid);
+    const auto edgeFace = std::make_shared<PolylineEditSurfaceData>(1);
+    struct Case {
+        const char* name;
+        lobject* object;
+        std::shared_ptr<FindInfoData> params;
+        std::set<int32_t> present;
+        std::set<int32_t> absent;
+    };
+    const Case cases[] = {
+        // Unlike a slab, an extrusion keeps its turn and its corners on the
+        // face over an edge (the arc drags need a flat surface, as for any
+        // polyline).
+        {"extrusion on an edge", &extrusion, edgeFace, {8, 17}, {9, 29, 30}},
+        {"extrusion", &extrusion, FindInfoData::sharedDefault(), {8, 17, 29, 30, 157}, {9}},
+        // A solid turns about its surface, never by the plan turn.
+        {"solid", &solid, FindInfoData::sharedDefault(), {9, 17, 29, 30, 157}, {8, 10}},
+        {"solid on an edge", &solid, edgeFace, {28, 123}, {8, 9, 10, 17, 29, 30, 157}},
+    };
+    for (const Case& c : cases) {
+        const std::set<int32_t> ids = allowedFor(*c.object, c.params);
+        for (const int32_t id : c.present) {
+            EXPECT_EQ(ids.count(id), 1u) << c.name << " " << id;
+        }
+        for (const int32_t id : c.absent) {
+            EXPECT_EQ(ids.count(id), 0u) << c.name << " " << id;
+        }
+    }
+}
+
+TEST_F(AllowedRowsTest, ARoadEditedByItsCentreLineOffersThatLinesEditsAndItsWidth)
+{
+    TerrainSpace::RoadPolyLine road;
+    road.getCentreLine().appendEdge(new Line(pvector(Location2(0.0, 0.0), Location2(20.0, 0.0))));
+    road.getCentreLine().appendEdge(new Line(pvector(Location2(20.0, 0.0), Location2(20.0, 20.0))));
+    road.setWidth(4.0);
+    road.rebuildEdges();
+    ASSERT_TRUE(road.isClosed());
+    const std::set<int32_t> byCentre = allowedFor(road, FindInfoData::sharedDefault());
+    EXPECT_EQ(byCentre.count(31), 1u);
+    // The open centre line's end drags come with it; the closed outline
+    // alone has none.
+    EXPECT_EQ(byCentre.count(24), 1u);
+    road.setEditedByOutline(true);
+    const std::set<int32_t> byOutline = allowedFor(road, FindInfoData::sharedDefault());
+    EXPECT_EQ(byOutline.count(31), 0u);
+    EXPECT_EQ(byOutline.count(24), 0u);
+    EXPECT_EQ(byOutline.count(17), 1u);
 }
 
 TEST_F(AllowedRowsTest, WallOutlineOffersWhatItsWallOffersButTheMoves)

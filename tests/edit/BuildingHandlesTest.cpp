@@ -3,6 +3,7 @@
 // leaf tips of a door, the depth of an opening off its wall, the numbers of
 // a dimension and its edge handle kept off its marks, and the handles that
 // rooms and wall corners hide.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -11,19 +12,23 @@
 
 #include "EditTestSupport.h"
 #include "common/ReportWatch.h"
+#include "cabinets/cabinet.h"
 #include "dimensions/dimenLine.h"
 #include "edit/EditHandleData.h"
+#include "foundation/Units.h"
 #include "edit/GenericEditBehavior.h"
 #include "edit/GetEditHandlesVisitor.h"
 #include "openings/door.h"
 #include "openings/mullOpening.h"
 #include "openings/opening.h"
 #include "rooms/room.h"
+#include "shape/firePlaceC.h"
 #include "shape/firePlaceO.h"
 #include "terrain/RoadPolyLine.h"
 #include "text/callout.h"
 #include "view3d/plight.h"
 #include "wall/Wall.h"
+#include "wall/WallPolyLine.h"
 #include "wall/wallCorner.h"
 #include "cad/Line.h"
 #include "shape/Surface.h"
@@ -336,6 +341,80 @@ TEST_F(BuildingHandlesTest, AWallShowsTheHandlesOfItsPlanPolygonOnThePlanAndOfIt
     for (size_t i = 0; i < records.size(); ++i) {
         expectNear(records[i].position, ofStandIn[i].position);
         EXPECT_GE(records[i].position.x, 30.0) << "a handle of the wall itself";
+    }
+}
+
+TEST_F(BuildingHandlesTest, ACabinetMovesByTheMiddleOfItsFrontAndResizesByItsSidesOnThePlan)
+{
+    // 36 wide and 24 deep, its back on the x axis, its front up at y = 24.
+    cabinet base;
+    base.setDepthLine(pvector(Location2(0.0, 0.0), Location2(0.0, 24.0)));
+    base.setWidth(static_cast<int32_t>(std::lround(36.0 / gFineIncrement)));
+    base.setTopHeight(static_cast<int32_t>(std::lround(36.0 / gFineIncrement)));
+    mEdit->setPlanPoint(Location2(500.0, 500.0));
+
+    const EditHandleDataArray move = handlesFor(base, 1);
+    ASSERT_EQ(move.size(), 1u);
+    expectNear(move[0].position, Location2(0.0, 24.0));
+    EXPECT_NEAR(std::fabs(move[0].direction.dx), 1.0, 1e-12) << "along the front";
+    EXPECT_EQ(move[0].promptId, kPromptMoveHandle);
+    EXPECT_EQ(move[0].shape, kHandleSquare);
+
+    const EditHandleDataArray sides = handlesFor(base, 26);
+    ASSERT_EQ(sides.size(), 4u);
+    std::vector<Location2> expected{{18.0, 12.0}, {-18.0, 12.0}, {0.0, 0.0}, {0.0, 24.0}};
+    for (const Location2& middle : expected) {
+        const auto found = std::find_if(sides.begin(), sides.end(), [&](const EditHandleData& handle) {
+            return handle.position.distanceTo(middle) < 1e-9;
+        });
+        ASSERT_NE(found, sides.end()) << middle.x << "," << middle.y;
+        EXPECT_EQ(found->shape, kHandleSquare);
+    }
+
+    // Off the plan a cabinet is moved by its position, as any object.
+    GenericEditBehavior onFace(mEdit, 1, false);
+    onFace.setEditSurface(
+        std::make_shared<const Surface>(Location3(0.0, 0.0, 0.0), Location3(1.0, 0.0, 0.0), Location3(0.0, 0.0, 1.0)));
+    EditHandleDataArray records;
+    GetEditHandlesVisitor visitor(onFace, records);
+    base.accept(visitor);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_GT(records[0].position.distanceTo(Location2(0.0, 24.0)), 1.0);
+
+    // A fireplace cabinet shows none.
+    firePlaceC hearth;
+    hearth.setDepthLine(base.getDepthLine());
+    hearth.setWidth(base.getWidth());
+    for (const int32_t id : {1, 8, 26}) {
+        EXPECT_TRUE(handlesFor(hearth, id).empty()) << id;
+    }
+}
+
+TEST_F(BuildingHandlesTest, AWallOutlineShowsPolylineHandlesOnlyWhileItStandsForAWall)
+{
+    WallPolyLine outline;
+    const Location2 corners[] = {{0, 0}, {20, 0}, {20, 4}, {0, 4}};
+    for (int i = 0; i < 4; ++i) {
+        outline.appendEdge(new Line(pvector(corners[i], corners[(i + 1) % 4])));
+    }
+    outline.setClosed(true);
+    polyLine plain;
+    for (int i = 0; i < 4; ++i) {
+        plain.appendEdge(new Line(pvector(corners[i], corners[(i + 1) % 4])));
+    }
+    plain.setClosed(true);
+    for (const int32_t id : {1, 16, 26}) {
+        EXPECT_TRUE(handlesFor(outline, id).empty()) << id;
+    }
+    outline.setReferredObject(&mWall);
+    for (const int32_t id : {1, 16, 26}) {
+        const EditHandleDataArray ofOutline = handlesFor(outline, id);
+        const EditHandleDataArray ofPolyline = handlesFor(plain, id);
+        ASSERT_FALSE(ofOutline.empty()) << id;
+        ASSERT_EQ(ofOutline.size(), ofPolyline.size()) << id;
+        for (size_t i = 0; i < ofOutline.size(); ++i) {
+            expectNear(ofOutline[i].position, ofPolyline[i].position);
+        }
     }
 }
 

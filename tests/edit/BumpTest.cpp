@@ -26,6 +26,7 @@
 #include "openings/whatch.h"
 #include "shell/PrefMgr.h"
 #include "wall/Wall.h"
+#include "wall/WallVertex.h"
 
 namespace {
 
@@ -371,6 +372,106 @@ TEST_F(BumpTest, WindowsStopAtTheNextWindowOfTheirWallButPassHatches)
     dragged.setWall(nullptr);
     EXPECT_EQ(fraction({&dragged}, Location3(60.0, 0.0, 0.0)), kMax);
     wall.getOpeningList().clear();
+}
+
+// A window that also stops at walls, its outline spanning the heights
+// [top - height, top].
+class WallStoppingWindow : public WallWindow {
+public:
+    WallStoppingWindow(double x0, double x1, double top = 0.0, double height = 0.0)
+        : WallWindow(x0, x1), mTop(top), mHeight(height)
+    {
+    }
+    bool bumpsIntoWalls() const override { return true; }
+    std::unique_ptr<polyLineS2> makeBumpOutline(int32_t edge) const override
+    {
+        std::unique_ptr<polyLineS2> outline = WallWindow::makeBumpOutline(edge);
+        outline->setElevation(mTop);
+        outline->setThickness(mHeight);
+        return outline;
+    }
+    double mTop, mHeight;
+};
+
+TEST_F(BumpTest, AnOpeningIsNeverStoppedByItsOwnWallButByOthers)
+{
+    // A wall across the window's path at x = 20 that the window belongs to,
+    // and another one at x = 30.
+    Wall* own = addWall(Location2(20.0, -5.0), Location2(20.0, 5.0));
+    WallStoppingWindow dragged(0.0, 10.0);
+    BumpResult result;
+    EXPECT_DOUBLE_EQ(fraction({&dragged}, Location3(40.0, 0.0, 0.0), &result), 0.25);
+    EXPECT_EQ(result.obstacle, own);
+    dragged.setWall(own);
+    EXPECT_EQ(fraction({&dragged}, Location3(40.0, 0.0, 0.0)), kMax);
+    Wall* other = addWall(Location2(30.0, -5.0), Location2(30.0, 5.0));
+    EXPECT_DOUBLE_EQ(fraction({&dragged}, Location3(40.0, 0.0, 0.0), &result), 0.5);
+    EXPECT_EQ(result.obstacle, other);
+}
+
+TEST_F(BumpTest, AnOpeningRisesAndFallsBetweenTheRoomsOnBothSidesOfItsWall)
+{
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0.0, 0.0), Location2(100.0, 0.0)));
+    WallVertex start(Location2(0.0, 0.0));
+    WallVertex middle(Location2(60.0, 0.0));
+    WallVertex end(Location2(100.0, 0.0));
+    wall.getVertices() = {&start, &middle, &end};
+    // On side 0 a room along 0..60 and one along 60..100; on side 1 one room
+    // along the whole wall. None of them holds the window's position in its
+    // outline, so only the wall can tell them.
+    room left;
+    left.setFloorAndCeiling(0.0, 96.0);
+    left.addWallSide(&wall, 0, &start, &middle);
+    room further;
+    further.setFloorAndCeiling(30.0, 150.0);
+    further.addWallSide(&wall, 0, &middle, &end);
+    room right;
+    right.setFloorAndCeiling(12.0, 90.0);
+    right.addWallSide(&wall, 1, &end, &start);
+    ASSERT_TRUE(left.linkWallSides());
+    ASSERT_TRUE(further.linkWallSides());
+    ASSERT_TRUE(right.linkWallSides());
+
+    WallStoppingWindow window(20.0, 30.0, 80.0, 30.0);
+    window.setWall(&wall);
+    window.setPositionAlong(25.0);
+    window.setPosition(Location2(25.0, 0.0));
+    double floor = 0.0;
+    double ceiling = 0.0;
+    ASSERT_TRUE(window.getRoomHeightLimits(floor, ceiling));
+    EXPECT_EQ(floor, 12.0);
+    EXPECT_EQ(ceiling, 90.0);
+    EXPECT_EQ(window.getRoomsBeside(), (std::vector<const room*>{&left, &right}));
+    // Up from its top at 80 to the lower ceiling, 90; down from its bottom
+    // at 50 to the higher floor, 12.
+    BumpResult result;
+    EXPECT_DOUBLE_EQ(fraction({&window}, Location3(0.0, 0.0, 20.0), &result), 0.5);
+    EXPECT_EQ(result.movingObject, &window);
+    EXPECT_EQ(result.obstacle, nullptr);
+    EXPECT_DOUBLE_EQ(fraction({&window}, Location3(0.0, 0.0, -100.0)), 0.38);
+
+    // Past the middle vertex the room further along takes the first one's
+    // place.
+    window.setPositionAlong(80.0);
+    ASSERT_TRUE(window.getRoomHeightLimits(floor, ceiling));
+    EXPECT_EQ(floor, 30.0);
+    EXPECT_EQ(ceiling, 90.0);
+    EXPECT_EQ(window.getRoomsBeside(), (std::vector<const room*>{&further, &right}));
+    window.setWall(nullptr);
+    EXPECT_FALSE(window.getRoomHeightLimits(floor, ceiling));
+    EXPECT_TRUE(window.getRoomsBeside().empty());
+
+    // A room without heights is left out.
+    Wall bareWall;
+    bareWall.setReferenceLine(pvector(Location2(0.0, 0.0), Location2(100.0, 0.0)));
+    bareWall.getVertices() = {&start, &end};
+    room bare;
+    bare.addWallSide(&bareWall, 0, &start, &end);
+    ASSERT_TRUE(bare.linkWallSides());
+    window.setWall(&bareWall);
+    EXPECT_FALSE(window.getRoomHeightLimits(floor, ceiling));
+    EXPECT_TRUE(window.getRoomsBeside().empty());
 }
 
 // A window dragged along its wall: the snapper's rays along the wall know

@@ -17,6 +17,8 @@
 #include "model/FindInfo.h"
 #include "openings/opening.h"
 #include "platform/frameBox.h"
+#include "model/PathObjectPolyline.h"
+#include "model/RegionObjectPolyline.h"
 #include "rooms/room.h"
 #include "shape/Surface.h"
 #include "shell/TovelView.h"
@@ -259,6 +261,54 @@ TEST(MakeEditSurface, RoomsEditOnTheirFloor)
     expectHorizontalAt(makeEditSurface(kitchen, FindInfoData::sharedDefault()), -8.0);
     expectHorizontalAt(makeEditSurface(kitchen, std::make_shared<PolylineEditSurfaceData>(0)), -8.0);
     expectHorizontalAt(makeEditSurface(kitchen, getBoxEditSurfaceDataOfKind(7)), -8.0);
+}
+
+TEST(MakeEditSurface, ARoomSideEditsOnTheFaceItsWallTurnsToTheRoom)
+{
+    // Walls up the y axis: the room lies on the left of the first (side 0),
+    // on the right of the second (side 1).
+    Wall west;
+    west.setReferenceLine(pvector(Location2(0.0, 10.0), Location2(0.0, 50.0)));
+    west.setThickness(6.0);
+    Wall east;
+    east.setReferenceLine(pvector(Location2(-100.0, 10.0), Location2(-100.0, 50.0)));
+    east.setThickness(8.0);
+    room hall;
+    hall.setFloorAndCeiling(-8.0, 96.0);
+    hall.addWallSide(&west, 0, nullptr, nullptr);
+    hall.addWallSide(&east, 1, nullptr, nullptr);
+    hall.addWallSide(nullptr, 0, nullptr, nullptr);
+    expectPlane(makeEditSurface(hall, std::make_shared<PolylineEditSurfaceData>(0)), Location3(-3.0, 20.0, 40.0),
+                Location3(-1.0, 0.0, 0.0), Location3(0.0, -1.0, 0.0));
+    expectPlane(makeEditSurface(hall, std::make_shared<PolylineEditSurfaceData>(1)), Location3(-96.0, 20.0, 40.0),
+                Location3(1.0, 0.0, 0.0), Location3(0.0, 1.0, 0.0));
+    // A side without a wall, an index past the sides and the other surfaces:
+    // the floor.
+    for (const auto& params : std::vector<std::shared_ptr<FindInfoData>>{
+             std::make_shared<PolylineEditSurfaceData>(2), std::make_shared<PolylineEditSurfaceData>(3),
+             std::make_shared<PolylineEditSurfaceData>(-1), FindInfoData::sharedDefault(),
+             getBoxEditSurfaceDataOfKind(1)}) {
+        expectHorizontalAt(makeEditSurface(hall, params), -8.0);
+    }
+}
+
+TEST(MakeEditSurface, DistributionRegionsAndPathsEditOnTheirBaseWhateverIsAsked)
+{
+    RegionObjectPolyline region;
+    PathObjectPolyline path;
+    for (polyLineS2* outline : std::initializer_list<polyLineS2*>{&region, &path}) {
+        const Location2 corners[] = {{0, 0}, {40, 0}, {40, 30}, {0, 30}};
+        for (int i = 0; i < 4; ++i) {
+            outline->appendEdge(new Line(pvector(corners[i], corners[(i + 1) % 4])));
+        }
+        outline->setElevation(10.0);
+        outline->setThickness(4.0);
+        for (const auto& params : std::vector<std::shared_ptr<FindInfoData>>{
+                 FindInfoData::sharedDefault(), getBoxEditSurfaceDataOfKind(7), getBoxEditSurfaceDataOfKind(8),
+                 std::make_shared<PolylineEditSurfaceData>(1)}) {
+            expectHorizontalAt(makeEditSurface(*outline, params), 6.0);
+        }
+    }
 }
 
 TEST(MakeEditSurface, CabinetSymbolsNeedTheirCabinet)

@@ -15,6 +15,7 @@
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
+#include "dimensions/dimenLine.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "edit/ArcEditBehavior.h"
@@ -26,6 +27,9 @@
 #include "foundation/transform3.h"
 #include "view3d/plight.h"
 #include "edit/ConcentricEditBehavior.h"
+#include "edit/ResizeEditBehavior.h"
+#include "edit/editEntry.h"
+#include "shape/ShapeObject.h"
 #include "edit/EditBehaviorFactory.h"
 #include "edit/FilletEditBehavior.h"
 #include "edit/RotateEditBehavior.h"
@@ -187,6 +191,117 @@ TEST_F(ReshapeDragTest, ARotationReleasedWhereItBeganCommitsNothing)
     EXPECT_FALSE(dragAndReleaseOn(rotate, from, -40, -50, mEdit->toPlanPoint(from)));
     EXPECT_EQ(line->getStart(), start);
     EXPECT_EQ(line->getEndPoint(ENDV), end);
+}
+
+TEST_F(ReshapeDragTest, ASelectedDimensionTurnsAboutItsMiddleByTheHandleOnItsLine)
+{
+    auto* dimension = onFloor(new dimenLine(nullptr, nullptr));
+    dimension->setBaseSegment(pvector(at(120, 150), at(280, 150)));
+    for (const double x : {120.0, 200.0, 280.0}) {
+        dimenMark mark = dimenLine::makeMark(nullptr, 1);
+        mark.point = at(x, 150);
+        dimension->getMarks().push_back(mark);
+    }
+    dimension->setSegmentNumberPosition(0, at(160, 140));
+    const Location2 middle = dimension->getPosition();
+    const double length = dimension->getLength();
+    EXPECT_NEAR(middle.distanceTo(at(200, 150)), 0.0, 1e-9);
+
+    // A single dimension offers the surface turn; its handles are those of
+    // the turn.
+    edit selected(mView);
+    selected.setObject(dimension);
+    ASSERT_EQ(collectAllowedBehaviors(selected).count(Rotate3EditBehavior::kFactoryId), 1u);
+    EditBehavior& rotate = editWith(*dimension, Rotate3EditBehavior::kFactoryId);
+    ASSERT_NE(dynamic_cast<Rotate3EditBehavior*>(&rotate), nullptr);
+    const editHandle* turn = nullptr;
+    for (const editHandle& handle : rotate.getHandles()) {
+        if (handle.shape == 2) {
+            turn = &handle;
+        }
+    }
+    ASSERT_NE(turn, nullptr);
+    // On the line's course, beyond its end, inside the window.
+    EXPECT_NEAR(turn->devicePoint.y, 150.0, 1.0);
+    EXPECT_GT(turn->devicePoint.x, 280.0);
+    const Location2 grabbed = mEdit->toPlanPoint(turn->devicePoint);
+    const Location2 released = releasedAt(turn->devicePoint, -40, -90);
+    ASSERT_TRUE(drag(turn->devicePoint, -40, -90));
+    const double swept = wrapped(angleOf(middle, released) - angleOf(middle, grabbed));
+    ASSERT_GT(std::fabs(swept), 0.2);
+
+    const pvector& line = dimension->getBaseSegment();
+    EXPECT_NEAR(wrapped(angleOf(line.getStart(), line.getEndPoint(ENDV)) - 0.0), swept, 1e-9);
+    EXPECT_NEAR(dimension->getPosition().distanceTo(middle), 0.0, 1e-9);
+    EXPECT_NEAR(dimension->getLength(), length, 1e-9);
+    // The marks and the placed number turned with the line.
+    ::transform rotation;
+    rotation.setRotationAbout(middle, std::cos(swept), std::sin(swept));
+    const double xs[] = {120.0, 200.0, 280.0};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(dimension->getMarks()[i].point.distanceTo(rotation.mapPoint(at(xs[i], 150))), 0.0, 1e-9) << i;
+    }
+    EXPECT_NEAR(dimension->getSegmentNumberPosition(0).distanceTo(rotation.mapPoint(at(160, 140))), 0.0, 1e-9);
+    // The unplaced number stays in the middle of the turned line.
+    EXPECT_NEAR(dimension->getSegmentNumberPosition(1).distanceTo(middle), 0.0, 1e-9);
+}
+
+TEST_F(ReshapeDragTest, TwoSelectedLinesAreResizedAboutTheirBoxCentreByTheHandleOnTheSelectionBox)
+{
+    Line* first = onFloor(new Line(pvector(at(120, 150), at(280, 170))));
+    Line* second = onFloor(new Line(pvector(at(150, 260), at(240, 220))));
+    const pvector before[] = {first->getBox(), second->getBox()};
+    endEdit();
+    mEdit = new edit(mView);
+    mEdit->appendEntry(std::make_unique<editEntry>(first, *mEdit));
+    mEdit->appendEntry(std::make_unique<editEntry>(second, *mEdit));
+    mEdit->updateEntryCount();
+    addSelectionBehaviors(*mEdit);
+    mEdit->refreshHandles();
+    info().setMoveEdit(mEdit);
+    Box3DObject* box = mEdit->getEditBoundingBox();
+    ASSERT_NE(box, nullptr);
+    const Location2 centre = box->getPosition();
+    EditBehavior* resize = nullptr;
+    for (const auto& behavior : mEdit->getBehaviors()) {
+        if (dynamic_cast<CornerResizeEditBehaviorGroup*>(behavior.get()) != nullptr) {
+            resize = behavior.get();
+        }
+    }
+    ASSERT_NE(resize, nullptr);
+    ASSERT_EQ(resize->getHandles().size(), 1u);
+    const Location2 handle = resize->getHandles().front().devicePoint;
+    // On the selection box's outline: halfway along one of its sides.
+    const Location2 grabbed = mEdit->toPlanPoint(handle);
+    const double xs[] = {at(120, 0).x, at(280, 0).x};
+    const double ys[] = {at(0, 150).y, at(0, 260).y};
+    const bool onSide = std::fabs(grabbed.x - (xs[0] + xs[1]) / 2.0) < 1.0 &&
+                        (std::fabs(grabbed.y - ys[0]) < 1.0 || std::fabs(grabbed.y - ys[1]) < 1.0);
+    const bool onEnd = std::fabs(grabbed.y - (ys[0] + ys[1]) / 2.0) < 1.0 &&
+                       (std::fabs(grabbed.x - xs[0]) < 1.0 || std::fabs(grabbed.x - xs[1]) < 1.0);
+    EXPECT_TRUE(onSide || onEnd) << grabbed.x << "," << grabbed.y;
+
+    // Pulled out to one and a half times its distance from the centre.
+    const Location2 middle = mEdit->toDevicePoint(centre);
+    const int tx = static_cast<int>(std::lround(middle.x + 1.5 * (handle.x - middle.x)));
+    const int ty = static_cast<int>(std::lround(middle.y + 1.5 * (handle.y - middle.y)));
+    const double ratio = centre.distanceTo(mEdit->toPlanPoint(Location2(tx, ty))) / centre.distanceTo(grabbed);
+    EXPECT_NEAR(ratio, 1.5, 0.05);
+    ASSERT_TRUE(drag(handle, tx - static_cast<int>(std::lround(handle.x)), ty - static_cast<int>(std::lround(handle.y))));
+    const Line* lines[] = {first, second};
+    for (size_t i = 0; i < 2; ++i) {
+        const Location2 start = before[i].getStart();
+        const Location2 end = before[i].getEndPoint(ENDV);
+        EXPECT_NEAR(lines[i]->getStart().distanceTo(Location2(centre.x + ratio * (start.x - centre.x),
+                                                               centre.y + ratio * (start.y - centre.y))),
+                    0.0, 1e-6)
+            << i;
+        EXPECT_NEAR(lines[i]->getEndPoint(ENDV).distanceTo(
+                        Location2(centre.x + ratio * (end.x - centre.x), centre.y + ratio * (end.y - centre.y))),
+                    0.0, 1e-6)
+            << i;
+    }
+    EXPECT_EQ(mSnapshots, 1);
 }
 
 // A line that keeps its label upright: it records whether its lock was set
