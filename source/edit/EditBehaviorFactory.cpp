@@ -119,9 +119,11 @@ constexpr std::array kRows{
     FactoryRow{126, &make<OpenObjectBehavior>},
     FactoryRow{130, &make<DeleteObjectBehavior>},
     FactoryRow{135, &make<AccurateMoveBehavior>},
+    FactoryRow{152, &make<CenterOnWallCommand>},
     FactoryRow{156, &make<MoveToFrontBehavior>},
     FactoryRow{157, &make<BreakObjectBehavior>},
     FactoryRow{168, &make<ChangeToLineOrArcCommand>},
+    FactoryRow{172, &make<FlipWallBehavior>},
     FactoryRow{199, &make<MainEditModeCommand>},
 };
 
