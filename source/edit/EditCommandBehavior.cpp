@@ -16,7 +16,6 @@
 #include "draw/windContext.h"
 #include "error/MessagingSystem.h"
 #include "foundation/GeometryMath.h"
-#include "foundation/Units.h"
 #include "model/FindInfo.h"
 #include "model/lobject.h"
 #include "openings/opening.h"
@@ -283,30 +282,6 @@ const Wall* homeWall(lobject& object)
     return placed != nullptr ? placed->getWall() : nullptr;
 }
 
-// The centre of the cabinet whose plan box holds the point strictly inside
-// (both distances to its edges negative), if any.
-std::optional<Location2> cabinetCentreAt(plan& floor, const Location2& point)
-{
-    SparsePtrArray<cabinet*>& cabinets = floor.getCabinets();
-    for (int32_t i = 0; i < cabinets.size(); ++i) {
-        const cabinet* unit = cabinets.getAt(i);
-        if (unit == nullptr) {
-            continue;
-        }
-        const pvector& depthLine = unit->getDepthLine();
-        const double depth = depthLine.getLength();
-        const double half = unit->getWidth() * gFineIncrement / 2.0;
-        const Vector2 d = unit->getFrontDirection();
-        const Location2 back = depthLine.getStart();
-        const double along = (point.x - back.x) * d.dx + (point.y - back.y) * d.dy;
-        const double across = (point.y - back.y) * d.dx - (point.x - back.x) * d.dy;
-        if (std::fabs(across) - half < 0.0 && std::fabs(along - depth / 2.0) - depth / 2.0 < 0.0) {
-            return Location2(back.x + d.dx * depth / 2.0, back.y + d.dy * depth / 2.0);
-        }
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 CenterOnWallCommand::CenterOnWallCommand(edit& owner) : EditCommandBehavior(owner, kCenterOnWallCommand) {}
@@ -356,7 +331,13 @@ bool CenterOnWallCommand::centre(std::vector<lobject*>& changed)
     const Location2 click = controller.getPlanPoint();
     // The opening's own centring place along its wall is the openings'
     // service, which gives no place yet: openings centre like any object.
-    std::optional<Location2> target = cabinetCentreAt(*floor, click);
+    std::optional<Location2> target;
+    double edgeDistances[2] = {0.0, 0.0};
+    if (const cabinet* sink = findCabinetAt(*floor, click, edgeDistances);
+        sink != nullptr && edgeDistances[0] < 0.0 && edgeDistances[1] < 0.0) {
+        const pvector& depthLine = sink->getDepthLine();
+        target = depthLine.getPointAlong(depthLine.getLength() / 2.0, STARTV);
+    }
     if (!target) {
         const double distance = wall->getSignedDistance(click);
         if (std::fabs(distance) < wall->getThickness() * 0.5) {
