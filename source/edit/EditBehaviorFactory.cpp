@@ -70,6 +70,15 @@ std::unique_ptr<EditBehavior> makeLineMove(edit& c)
     return std::make_unique<MoveLineEditBehaviorGroup>(c, !orthogonal);
 }
 
+// The painting scopes of ids 215 to 219, in this order.
+constexpr std::array<int32_t, 5> kPainterScopes{321, 23441, 23442, 23443, 23444};
+
+template <size_t N>
+std::unique_ptr<EditBehavior> makeScope(edit& c)
+{
+    return std::make_unique<MaterialPainterScopeCommand>(c, kPainterScopes[N]);
+}
+
 constexpr std::array kRows{
     FactoryRow{1, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<MoveEditBehavior>(&c); }},
     FactoryRow{2, &make<MoveEditBehaviorGroup>},
@@ -125,6 +134,12 @@ constexpr std::array kRows{
     FactoryRow{168, &make<ChangeToLineOrArcCommand>},
     FactoryRow{172, &make<FlipWallBehavior>},
     FactoryRow{199, &make<MainEditModeCommand>},
+    FactoryRow{215, &makeScope<0>},
+    FactoryRow{216, &makeScope<1>},
+    FactoryRow{217, &makeScope<2>},
+    FactoryRow{218, &makeScope<3>},
+    FactoryRow{219, &makeScope<4>},
+    FactoryRow{220, &make<MaterialPainterBlendCommand>},
 };
 
 static_assert(std::is_sorted(kRows.begin(), kRows.end(),

@@ -11,6 +11,7 @@
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
 #include "document/basePlan.h"
+#include "edit/PainterSettings.h"
 #include "edit/edit.h"
 #include "document/plan.h"
 #include "draw/windContext.h"
@@ -379,4 +380,29 @@ bool CenterOnWallCommand::centre(std::vector<lobject*>& changed)
         moved->moveIn(context, offset);
     }
     return true;
+}
+
+// --- The material painter's settings ------------------------------------------------------
+
+MaterialPainterBlendCommand::MaterialPainterBlendCommand(edit& owner)
+    : EditCommandBehavior(owner, kPainterBlendCommand)
+{
+}
+
+bool MaterialPainterBlendCommand::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
+{
+    toggleBlendColors();
+    return false;
+}
+
+MaterialPainterScopeCommand::MaterialPainterScopeCommand(edit& owner, int32_t scopeCommand)
+    : EditCommandBehavior(owner, scopeCommand)
+{
+}
+
+bool MaterialPainterScopeCommand::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
+{
+    setCurrentScopeCommand(getCommandId());
+    refreshPainterMenuChecks();
+    return false;
 }

@@ -126,6 +126,20 @@ private:
     int32_t mStep = 0;
 };
 
+// Flips whether painted colours blend with the materials they cover.
+class MaterialPainterBlendCommand : public EditCommandBehavior {
+public:
+    explicit MaterialPainterBlendCommand(edit& owner);
+    bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
+};
+
+// Makes its command the scope the material painter replaces materials in.
+class MaterialPainterScopeCommand : public EditCommandBehavior {
+public:
+    MaterialPainterScopeCommand(edit& owner, int32_t scopeCommand);
+    bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
+};
+
 // Command ids of the one-shot behaviours above.
 constexpr int32_t kOpenObjectCommand = 651;
 constexpr int32_t kOpenCameraViewCommand = 289;
