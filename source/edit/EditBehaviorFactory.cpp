@@ -140,6 +140,7 @@ constexpr std::array kRows{
     FactoryRow{218, &makeScope<3>},
     FactoryRow{219, &makeScope<4>},
     FactoryRow{220, &make<MaterialPainterBlendCommand>},
+    FactoryRow{274, &make<EditDefaultBehavior>},
 };
 
 static_assert(std::is_sorted(kRows.begin(), kRows.end(),

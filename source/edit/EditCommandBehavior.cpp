@@ -382,6 +382,17 @@ bool CenterOnWallCommand::centre(std::vector<lobject*>& changed)
     return true;
 }
 
+// --- Defaults ------------------------------------------------------------------------------
+
+EditDefaultBehavior::EditDefaultBehavior(edit& owner) : EditCommandBehavior(owner, owner.getMode()) {}
+
+bool EditDefaultBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
+{
+    basePlanWindow* window = getEdit().getView().getWindow();
+    // The dialog goes over the main frame.
+    return window != nullptr && window->openDefaultsDialog(getCommandId(), nullptr) > 0;
+}
+
 // --- The material painter's settings ------------------------------------------------------
 
 MaterialPainterBlendCommand::MaterialPainterBlendCommand(edit& owner)

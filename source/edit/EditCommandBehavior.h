@@ -126,6 +126,14 @@ private:
     int32_t mStep = 0;
 };
 
+// The edit of a defaults command: its command (the edit's own mode) opens
+// the command's defaults dialog in the plan window.
+class EditDefaultBehavior : public EditCommandBehavior {
+public:
+    explicit EditDefaultBehavior(edit& owner);
+    bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
+};
+
 // Flips whether painted colours blend with the materials they cover.
 class MaterialPainterBlendCommand : public EditCommandBehavior {
 public:
