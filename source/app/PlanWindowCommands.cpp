@@ -17,6 +17,7 @@
 #include "dialogs/FileChooser.h"
 #include "dialogs/MessageBoxes.h"
 #include "dialogs/StringMessageDialog.h"
+#include "dialogs/arrowDefaultsDlg.h"
 #include "dialogs/defaultsDlg.h"
 #include "dialogs/deleteItemsDlg.h"
 #include "app/basePlanWindow.h"
@@ -24,8 +25,10 @@
 #include "document/Document.h"
 #include "document/FloorUtilities.h"
 #include "document/basePlan.h"
+#include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "edit/EditInfo.h"
+#include "edit/UndoSnapshot.h"
 #include "edit/edit.h"
 #include "model/SnapEngine.h"
 #include "error/MessageKind.h"
@@ -349,6 +352,63 @@ void basePlanWindow::onDefaultSettings()
     if (Document* document = view != nullptr ? view->getDocument() : nullptr) {
         document->rebuildIfNeeded(view);
     }
+}
+
+namespace {
+
+constexpr int32_t kArrowDefaultsCommand = 20085;
+// Opened as the Default Settings tree focused on their entry.
+constexpr int32_t kTreeDefaultsCommands[] = {446, 512, 20153};
+
+// The plan's default object of the command in its own dialog, through an
+// edit of that object alone; 0 without a default object.
+int32_t openDefaultObjectDialog(TovelView& view, int32_t command, coreWindow* parent)
+{
+    Document* document = view.getDocument();
+    genPlanInfo* defaults = document != nullptr ? document->getGenInfo() : nullptr;
+    const int kind = genPlanInfo::getDefaultKindForCommand(command);
+    lobject* object = defaults != nullptr && kind > 0 ? defaults->getDefault(kind) : nullptr;
+    if (object == nullptr) {
+        return 0;
+    }
+    auto* temporary = new edit(view);
+    temporary->setObject(object);
+    int32_t result = 0;
+    if (command == kArrowDefaultsCommand) {
+        result = runArrowDefaultsDialog(*temporary, parent) ? 1 : 0;
+    } else {
+        result = object->openDialog(*temporary);
+    }
+    temporary->setObject(nullptr);
+    edit::destroy(temporary);
+    return result;
+}
+
+} // namespace
+
+int32_t basePlanWindow::openDefaultsDialog(int32_t command, coreWindow* parent)
+{
+    TovelView* view = getViewPtr();
+    if (view == nullptr) {
+        return 0;
+    }
+    if (parent == nullptr) {
+        parent = gFrameWindow;
+    }
+    int32_t result = 0;
+    if (std::find(std::begin(kTreeDefaultsCommands), std::end(kTreeDefaultsCommands), command) !=
+        std::end(kTreeDefaultsCommands)) {
+        result = runDefaultsDialog(view, gFrameWindow, command);
+    } else {
+        result = openDefaultObjectDialog(*view, command, parent);
+    }
+    if (result > 0) {
+        if (Document* document = view->getDocument()) {
+            takeUndoSnapshot(*document);
+        }
+        restoreModeIfIdle();
+    }
+    return result;
 }
 
 void basePlanWindow::onChangeFloor(int32_t step)

@@ -20,6 +20,7 @@
 
 #include "shell/ToolbarMgr.h"
 
+class coreWindow;
 class EditInfo;
 class EditingOverlayWindow;
 class FindInfo;
@@ -297,6 +298,12 @@ public:
     void onDeleteObjects();
     // Default Settings: the tree of the plan's default dialogs.
     void onDefaultSettings();
+    // Opens the defaults dialog of a defaults command over the parent (the
+    // main frame for none); when
+    // it was confirmed, takes an undo snapshot and gives an idle window its
+    // mode back. Answers the dialog's result (0 for a command whose dialog
+    // the program does not have).
+    int32_t openDefaultsDialog(int32_t command, coreWindow* parent);
     // Picture (BMP,JPG,PNG): the window's picture saved in a file the user
     // names, of the type its extension names; a failure is shown. Answers
     // false after a failure.

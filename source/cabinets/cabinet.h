@@ -161,3 +161,11 @@ private:
     std::array<lobject*, ALLSIDES> mNearWalls{};
     std::array<int16_t, ALLSIDES> mFacingSides{};
 };
+
+class plan;
+
+// The cabinet of the plan whose plan box holds the point, with the point's
+// distances to the box's edges across its width (distances[0]) and along
+// its depth (distances[1]): both negative inside. Null when no cabinet
+// holds the point strictly inside.
+cabinet* findCabinetAt(plan& floor, const Location2& point, double distances[2]);

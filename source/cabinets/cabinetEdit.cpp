@@ -2,6 +2,10 @@
 #include <vector>
 
 #include "cabinets/cabinet.h"
+
+#include <cmath>
+
+#include "document/plan.h"
 #include "cad/Line.h"
 #include "cad/polyLine.h"
 #include "edit/BoxEditSurfaceData.h"
@@ -57,4 +61,30 @@ std::shared_ptr<FindInfoData> cabinet::getHandleSurfaceParams(int32_t handleKind
     default:
         return FindInfoData::sharedDefault();
     }
+}
+
+cabinet* findCabinetAt(plan& floor, const Location2& point, double distances[2])
+{
+    SparsePtrArray<cabinet*>& cabinets = floor.getCabinets();
+    for (int32_t i = 0; i < cabinets.size(); ++i) {
+        cabinet* unit = cabinets.getAt(i);
+        if (unit == nullptr) {
+            continue;
+        }
+        const pvector& depthLine = unit->getDepthLine();
+        const double depth = depthLine.getLength();
+        const double half = unit->getWidth() * gFineIncrement / 2.0;
+        const Vector2 d = unit->getFrontDirection();
+        const Location2 back = depthLine.getStart();
+        const double along = (point.x - back.x) * d.dx + (point.y - back.y) * d.dy;
+        const double across = (point.y - back.y) * d.dx - (point.x - back.x) * d.dy;
+        const double acrossBeyond = std::fabs(across) - half;
+        const double alongBeyond = std::fabs(along - depth / 2.0) - depth / 2.0;
+        if (acrossBeyond < 0.0 && alongBeyond < 0.0) {
+            distances[0] = acrossBeyond;
+            distances[1] = alongBeyond;
+            return unit;
+        }
+    }
+    return nullptr;
 }

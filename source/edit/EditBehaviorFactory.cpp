@@ -70,6 +70,15 @@ std::unique_ptr<EditBehavior> makeLineMove(edit& c)
     return std::make_unique<MoveLineEditBehaviorGroup>(c, !orthogonal);
 }
 
+// The painting scopes of ids 215 to 219, in this order.
+constexpr std::array<int32_t, 5> kPainterScopes{321, 23441, 23442, 23443, 23444};
+
+template <size_t N>
+std::unique_ptr<EditBehavior> makeScope(edit& c)
+{
+    return std::make_unique<MaterialPainterScopeCommand>(c, kPainterScopes[N]);
+}
+
 constexpr std::array kRows{
     FactoryRow{1, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<MoveEditBehavior>(&c); }},
     FactoryRow{2, &make<MoveEditBehaviorGroup>},
@@ -119,10 +128,19 @@ constexpr std::array kRows{
     FactoryRow{126, &make<OpenObjectBehavior>},
     FactoryRow{130, &make<DeleteObjectBehavior>},
     FactoryRow{135, &make<AccurateMoveBehavior>},
+    FactoryRow{152, &make<CenterOnWallCommand>},
     FactoryRow{156, &make<MoveToFrontBehavior>},
     FactoryRow{157, &make<BreakObjectBehavior>},
     FactoryRow{168, &make<ChangeToLineOrArcCommand>},
+    FactoryRow{172, &make<FlipWallBehavior>},
     FactoryRow{199, &make<MainEditModeCommand>},
+    FactoryRow{215, &makeScope<0>},
+    FactoryRow{216, &makeScope<1>},
+    FactoryRow{217, &makeScope<2>},
+    FactoryRow{218, &makeScope<3>},
+    FactoryRow{219, &makeScope<4>},
+    FactoryRow{220, &make<MaterialPainterBlendCommand>},
+    FactoryRow{274, &make<EditDefaultBehavior>},
 };
 
 static_assert(std::is_sorted(kRows.begin(), kRows.end(),

@@ -1,14 +1,29 @@
 #include "edit/EditCommandBehavior.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
+#include "app/basePlanWindow.h"
+#include "cabinets/cabinet.h"
 #include "cad/ArcGeometry.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
 #include "document/basePlan.h"
+#include "edit/PainterSettings.h"
 #include "edit/edit.h"
+#include "document/plan.h"
+#include "draw/windContext.h"
+#include "error/MessagingSystem.h"
+#include "foundation/GeometryMath.h"
+#include "model/FindInfo.h"
 #include "model/lobject.h"
+#include "openings/opening.h"
+#include "rooms/RoomWallSide.h"
+#include "shell/TovelView.h"
+#include "wall/Wall.h"
+#include "wall/WallPolyLine.h"
 
 EditCommandBehavior::EditCommandBehavior(edit& owner, int32_t commandId) : EditBehavior(&owner), mCommandId(commandId)
 {
@@ -201,5 +216,204 @@ bool NextObjectBehavior::handlesCommand(int32_t commandId)
     // Switching to the next object under the pointer is the window's pick
     // cycle; the behaviour itself changes nothing.
     (void)commandId;
+    return false;
+}
+
+// --- Reversing walls ----------------------------------------------------------------------
+
+FlipWallBehavior::FlipWallBehavior(edit& owner) : EditCommandBehavior(owner, kFlipWallCommand) {}
+
+bool FlipWallBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
+{
+    edit& controller = getEdit();
+    std::vector<Wall*> walls;
+    const auto add = [&walls](lobject* object) {
+        auto* wall = dynamic_cast<Wall*>(object);
+        if (wall != nullptr && std::find(walls.begin(), walls.end(), wall) == walls.end()) {
+            walls.push_back(wall);
+        }
+    };
+    for (lobject* object : controller.getSelection()) {
+        add(object);
+    }
+    if (auto* outline = dynamic_cast<WallPolyLine*>(controller.getObject())) {
+        add(outline->getReferredObject());
+    }
+    for (Wall* wall : walls) {
+        wall->flip();
+    }
+    return true;
+}
+
+// --- Centring on a wall -------------------------------------------------------------------
+
+namespace {
+
+constexpr int kNoWallSide = 272032203;
+constexpr int kNotOnOwnWall = 272032204;
+constexpr int kOnCentreLine = 272032205;
+// Walls this close in both ends are one wall.
+constexpr double kSameWallTolerance = 0.0001;
+
+void reportCentring(int line, int code)
+{
+    getMessagingSystem().report(__FILE_NAME__, line, kWarning, code, nullptr, {});
+}
+
+bool isSameWall(const Wall& a, const Wall& b)
+{
+    const pvector& x = a.getReferenceLine();
+    const pvector& y = b.getReferenceLine();
+    return x.getEndPoint(STARTV).distanceTo(y.getEndPoint(STARTV)) <= kSameWallTolerance &&
+           x.getEndPoint(ENDV).distanceTo(y.getEndPoint(ENDV)) <= kSameWallTolerance;
+}
+
+// The wall the object belongs to: the owner of its root owner, or the wall
+// an opening stands in.
+const Wall* homeWall(lobject& object)
+{
+    lobject* root = object.getRootOwner();
+    if (root == nullptr) {
+        root = &object;
+    }
+    if (const auto* wall = dynamic_cast<const Wall*>(root->getOwner())) {
+        return wall;
+    }
+    const auto* placed = dynamic_cast<const opening*>(root);
+    return placed != nullptr ? placed->getWall() : nullptr;
+}
+
+} // namespace
+
+CenterOnWallCommand::CenterOnWallCommand(edit& owner) : EditCommandBehavior(owner, kCenterOnWallCommand) {}
+
+bool CenterOnWallCommand::tryHandles(int x, int y)
+{
+    if (mStep != 1 || handles().empty()) {
+        return EditCommandBehavior::tryHandles(x, y);
+    }
+    selectHandle(0);
+    return true;
+}
+
+bool CenterOnWallCommand::mouseUp(std::vector<lobject*>& changed, lobject*, lobject*)
+{
+    if (mStep == 0) {
+        // The command only arms the tool: the click that follows centres.
+        mStep = 1;
+        return false;
+    }
+    mStep = 2;
+    return centre(changed);
+}
+
+bool CenterOnWallCommand::centre(std::vector<lobject*>& changed)
+{
+    edit& controller = getEdit();
+    TovelView& view = controller.getView();
+    auto* floor = dynamic_cast<plan*>(controller.getBasePlanPtr());
+    lobject* object = controller.getObject();
+    basePlanWindow* window = view.getWindow();
+    if (floor == nullptr || object == nullptr || window == nullptr) {
+        return false;
+    }
+    FindInfo query(view);
+    query.mMode = 2;
+    query.mFilter = [](lobject* candidate) { return dynamic_cast<Wall*>(candidate) != nullptr; };
+    FindInfoResult picked(nullptr);
+    Wall* wall = nullptr;
+    if (window->preparePickQuery(query, controller.getCurrentDevicePoint()) && window->pickAtPoint(query, picked)) {
+        wall = dynamic_cast<Wall*>(picked.mObject);
+    }
+    if (wall == nullptr) {
+        reportCentring(__LINE__, kNoWallSide);
+        return false;
+    }
+    const Location2 click = controller.getPlanPoint();
+    // The opening's own centring place along its wall is the openings'
+    // service, which gives no place yet: openings centre like any object.
+    std::optional<Location2> target;
+    double edgeDistances[2] = {0.0, 0.0};
+    if (const cabinet* sink = findCabinetAt(*floor, click, edgeDistances);
+        sink != nullptr && edgeDistances[0] < 0.0 && edgeDistances[1] < 0.0) {
+        const pvector& depthLine = sink->getDepthLine();
+        target = depthLine.getPointAlong(depthLine.getLength() / 2.0, STARTV);
+    }
+    if (!target) {
+        const double distance = wall->getSignedDistance(click);
+        if (std::fabs(distance) < wall->getThickness() * 0.5) {
+            reportCentring(__LINE__, kOnCentreLine);
+            return false;
+        }
+        const pvector& line = wall->getReferenceLine();
+        // Side 0 lies on the right of the wall's direction, where the
+        // signed distance is negative.
+        const RoomWallSide* side =
+            wall->getRoomWallSideAt(distance < 0.0 ? 1 : 0, line.distanceAlong(STARTV, click), false);
+        if (side != nullptr) {
+            const pvector edge = side->getEdgeLine();
+            target = edge.getPointAlong(edge.getLength() * 0.5, STARTV);
+        }
+    }
+    if (!target) {
+        reportCentring(__LINE__, kNoWallSide);
+        return false;
+    }
+    // Both places are taken onto the wall's line: only the distance along
+    // the wall changes.
+    const pvector& line = wall->getReferenceLine();
+    const Location2 from = line.getPointAlong(line.distanceAlong(STARTV, object->getPosition()), STARTV);
+    const Location2 to = line.getPointAlong(line.distanceAlong(STARTV, *target), STARTV);
+    const Location3 offset(to.x - from.x, to.y - from.y, 0.0);
+    if (nearlyEqual(std::fabs(offset.x) + std::fabs(offset.y), 0.0, 10.0)) {
+        return false;
+    }
+    for (lobject* moved : changed) {
+        const Wall* home = homeWall(*moved);
+        if (home != nullptr && home != wall && !isSameWall(*home, *wall)) {
+            reportCentring(__LINE__, kNotOnOwnWall);
+            return false;
+        }
+    }
+    windContext context(&view, host::DCHolderPtr());
+    for (lobject* moved : changed) {
+        moved->moveIn(context, offset);
+    }
+    return true;
+}
+
+// --- Defaults ------------------------------------------------------------------------------
+
+EditDefaultBehavior::EditDefaultBehavior(edit& owner) : EditCommandBehavior(owner, owner.getMode()) {}
+
+bool EditDefaultBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
+{
+    basePlanWindow* window = getEdit().getView().getWindow();
+    // The dialog goes over the main frame.
+    return window != nullptr && window->openDefaultsDialog(getCommandId(), nullptr) > 0;
+}
+
+// --- The material painter's settings ------------------------------------------------------
+
+MaterialPainterBlendCommand::MaterialPainterBlendCommand(edit& owner)
+    : EditCommandBehavior(owner, kPainterBlendCommand)
+{
+}
+
+bool MaterialPainterBlendCommand::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
+{
+    toggleBlendColors();
+    return false;
+}
+
+MaterialPainterScopeCommand::MaterialPainterScopeCommand(edit& owner, int32_t scopeCommand)
+    : EditCommandBehavior(owner, scopeCommand)
+{
+}
+
+bool MaterialPainterScopeCommand::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
+{
+    setCurrentScopeCommand(getCommandId());
+    refreshPainterMenuChecks();
     return false;
 }

@@ -100,6 +100,54 @@ public:
     bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
 };
 
+// Reverses the selected walls (and the wall an edited wall outline stands
+// for): their direction, their layers and what sits on them.
+class FlipWallBehavior : public EditCommandBehavior {
+public:
+    explicit FlipWallBehavior(edit& owner);
+    bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
+};
+
+// Centres the edited object along the side of a room, or on the cabinet
+// clicked: the command arms it, the next click on a wall centres.
+class CenterOnWallCommand : public EditCommandBehavior {
+public:
+    explicit CenterOnWallCommand(edit& owner);
+    bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
+    // Finished once the click after the command has been taken.
+    bool isFinished() const override { return mStep >= 2; }
+    bool changesDocument() const override { return mStep >= 1; }
+    // Armed, the next press anywhere in the window is the centring click.
+    bool tryHandles(int x, int y) override;
+    bool isArmed() const { return mStep == 1; }
+
+private:
+    bool centre(std::vector<lobject*>& changed);
+    int32_t mStep = 0;
+};
+
+// The edit of a defaults command: its command (the edit's own mode) opens
+// the command's defaults dialog in the plan window.
+class EditDefaultBehavior : public EditCommandBehavior {
+public:
+    explicit EditDefaultBehavior(edit& owner);
+    bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
+};
+
+// Flips whether painted colours blend with the materials they cover.
+class MaterialPainterBlendCommand : public EditCommandBehavior {
+public:
+    explicit MaterialPainterBlendCommand(edit& owner);
+    bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
+};
+
+// Makes its command the scope the material painter replaces materials in.
+class MaterialPainterScopeCommand : public EditCommandBehavior {
+public:
+    MaterialPainterScopeCommand(edit& owner, int32_t scopeCommand);
+    bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
+};
+
 // Command ids of the one-shot behaviours above.
 constexpr int32_t kOpenObjectCommand = 651;
 constexpr int32_t kOpenCameraViewCommand = 289;
@@ -109,3 +157,5 @@ constexpr int32_t kNextObjectCommand = 650;
 constexpr int32_t kMainEditModeCommand = 23424;
 constexpr int32_t kLockSubBehaviorStateCommand = 23445;
 constexpr int32_t kChangeToLineOrArcCommand = 249;
+constexpr int32_t kFlipWallCommand = 23413;
+constexpr int32_t kCenterOnWallCommand = 663;

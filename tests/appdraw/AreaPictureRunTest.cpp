@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/StatusText.h"
+
 #include "appdraw/PlanWindowRun.h"
 #include "common/PlanLines.h"
 #include "common/StateGuards.h"
@@ -124,6 +126,7 @@ TEST(AreaPictureRun, ABoxDraggedAroundALineCopiesItsPictureAndPixelsAndExportsIt
         choose(kExportMetafile);
         pumpEventsUntil([&] { return info.getMode() == kExportMetafile; }, 3000);
         ASSERT_EQ(info.getMode(), kExportMetafile);
+        EXPECT_EQ(getMainStatusText(), "Place a box around part of your plan to be exported to a Windows Metafile.");
         drag(*window, 130, 110, 270, 190);
         ASSERT_TRUE(std::filesystem::exists(target)) << "no file was written";
         std::ifstream in(target, std::ios::binary);

@@ -2,11 +2,16 @@
 // context menu acts on that line, though the toolkit takes the frame's
 // activation away while the menu shows; leaving the program still ends the
 // selection.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <wx/event.h>
 #include <wx/menu.h>
 
+#include "app/StatusText.h"
 #include "app/basePlanWindow.h"
 #include "appdraw/PlanWindowRun.h"
 #include "cad/cirArc.h"
@@ -48,5 +53,29 @@ TEST(ContextMenuRun, ChangeLineArcFromTheContextMenuBendsTheLineThoughTheFrameLo
         deactivateFrame();
         pumpEventsUntil([] { return false; }, 100);
         EXPECT_EQ(info.getEdit(), nullptr) << "the selection outlived leaving the program";
+    });
+}
+
+TEST(EditCommandPromptRun, TheCommandsOfASelectedLinesContextMenuShowWhatTheyDoWhenHighlighted)
+{
+    runOnNewPlanWindow([](const NewPlanWindow& open) {
+        const auto& [window, info, view, document, floor, background] = open;
+        Line* line = drawAndSelectLine(*window, Location2(100, 150), Location2(250, 150), Location2(170, 151));
+        ASSERT_NE(line, nullptr) << "no line was drawn and selected";
+        const std::vector<int32_t> offered = info.getEdit()->getCommandIds();
+        const std::pair<int32_t, const char*> prompts[] = {
+            {kLineOrArc, "Change selected line to an arc, or selected arc to a line."},
+            {654, "Delete the selected object."},
+            {650, "Unmark this object and mark the next in this position."},
+            {651, "Open this object for detailed modification."},
+            {20019, "Slow the move speed relative to the cursor for more accurate moving."},
+        };
+        for (const auto& [command, prompt] : prompts) {
+            EXPECT_NE(std::find(offered.begin(), offered.end(), command), offered.end())
+                << command << " is not offered for the line";
+            wxMenuEvent highlight(wxEVT_MENU_HIGHLIGHT, command);
+            gFrameWindow->ProcessWindowEvent(highlight);
+            EXPECT_EQ(getMainStatusText(), prompt) << command;
+        }
     });
 }

@@ -117,7 +117,8 @@ TEST_F(ToolFixture, OneShotsAnswerTheirOwnCommandsOnly)
         int32_t id;
         int32_t command;
     };
-    for (const Case& c : {Case{123, 650}, Case{124, 289}, Case{126, 651}, Case{130, 654}, Case{135, 20019}}) {
+    for (const Case& c : {Case{123, 650}, Case{124, 289}, Case{126, 651}, Case{130, 654}, Case{135, 20019},
+                          Case{152, 663}, Case{172, 23413}}) {
         auto behavior = EditBehaviorFactory::create(c.id, controller);
         auto* command = dynamic_cast<EditCommandBehavior*>(behavior.get());
         ASSERT_NE(command, nullptr) << c.id;
@@ -697,7 +698,7 @@ TEST_F(ToolFixture, SelectionBehavioursAreMadeInAscendingIdOrderAndUnknownIdsAre
             commands.push_back(command->getCommandId());
         }
     }
-    EXPECT_EQ(commands, (std::vector<int32_t>{650, 651, 654, 20019, 275, 249}));
+    EXPECT_EQ(commands, (std::vector<int32_t>{650, 651, 654, 20019, 663, 275, 249}));
 }
 
 } // namespace

@@ -261,16 +261,22 @@ protected:
     ~ModeFixture() override
     {
         // The window's edits end while the plan they draw into exists.
+        endWindowEdits();
+        for (lobject* object : mPlan.getAnnotationList()) {
+            delete object;
+        }
+        mPlan.getAnnotationList().clear();
+    }
+
+    // Ends the window's waiting and running edits.
+    void endWindowEdits()
+    {
         edit* waiting = info().getEdit();
         info().clearEdit();
         edit::destroy(waiting);
         edit* drag = info().getMoveEdit();
         info().setMoveEdit(nullptr);
         edit::destroy(drag);
-        for (lobject* object : mPlan.getAnnotationList()) {
-            delete object;
-        }
-        mPlan.getAnnotationList().clear();
     }
 
     // The mode's edit waits; a finished gesture returns to the return mode

@@ -1,0 +1,26 @@
+#pragma once
+// The material painter's program-wide settings: whether painted colours blend
+// with the materials they cover, and the scope a painting replaces materials
+// in (the command id of the scope: 321 an object's component, 23441 the
+// object, 23442 its room, 23443 its floor, 23444 its plan).
+#include <cstdint>
+
+class wxMenuBar;
+
+constexpr int32_t kPainterComponentScope = 321;
+constexpr int32_t kPainterBlendCommand = 23479;
+
+// True at start-up.
+bool isBlendingColors();
+// Flips the blend setting and shows it in the frame's menus.
+void toggleBlendColors();
+
+int32_t getCurrentScopeCommand();
+void setCurrentScopeCommand(int32_t command);
+
+// Checks, on the menu bar, the item of the current scope (and no other
+// scope's) and the blend item while blending; items the bar lacks are passed
+// over.
+void refreshPainterMenuChecks(wxMenuBar& bar);
+// The same on the main frame's menu bar (nothing without one).
+void refreshPainterMenuChecks();
