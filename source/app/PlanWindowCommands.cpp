@@ -38,7 +38,12 @@
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
 #include "host/DrawDevice.h"
+#include "images/PlanPrint.h"
 #include "images/WindowImagePrint.h"
+#include "images/printContext.h"
+#include "images/printOptions.h"
+#include "images/sheetSetup.h"
+#include "shell/AppServices.h"
 #include "images/imageFiles.h"
 #include "model/lobject.h"
 #include "shell/PrefMgr.h"
@@ -161,6 +166,51 @@ void basePlanWindow::onPrintImage()
     resetEditIfSelection();
     const WindowPixels picture = windowPixels(*this);
     printImage(gFrameWindow, imageFromPixels(picture.width, picture.height, picture.pixels));
+}
+
+bool basePlanWindow::printView()
+{
+    TovelView* view = getViewPtr();
+    basePlan* sheet = view != nullptr ? view->getBasePlanPtr() : nullptr;
+    if (sheet == nullptr) {
+        return false;
+    }
+    resetEdit();
+    // Without paper there is no scale to print at: the page set-up first.
+    const sheetSetup* setup = sheet->findSheetSetup();
+    if (setup != nullptr && !setup->isGood() && !onPageSetup()) {
+        return false;
+    }
+    printOptions options = makePrintOptions(*view);
+    options.rasterize = isVectorView();
+    printPlanDlg dialog(*view, gFrameWindow, options);
+    if (dialog.doModal() <= 0) {
+        return false;
+    }
+    if (gFrameWindow != nullptr) {
+        gFrameWindow->Update();
+    }
+    printContext* context = dialog.getPrintContext();
+    if (context == nullptr || !context->isOK() || !dialog.hasPrinter()) {
+        return false;
+    }
+    std::string title;
+    if (const Document* document = view->getDocument()) {
+        title = document->getTitle(false);
+    }
+    printJob job;
+    bool printed = false;
+    if (job.begin(*context, makeAppName(false) + ": " + title) && context->isOK()) {
+        printed = dialog.printPlan();
+    }
+    job.end();
+    return printed;
+}
+
+void basePlanWindow::onPrint()
+{
+    printView();
+    restoreModeIfIdle();
 }
 
 bool basePlanWindow::onSavePicture()

@@ -1384,6 +1384,7 @@ void basePlanWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
         t[20122] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onDefaultSettings(); };
         t[113] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onSavePicture(); };
         t[114] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onPrintImage(); };
+        t[109] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onPrint(); };
         t[450] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onPlayWalkthrough(); };
         return t;
     }();

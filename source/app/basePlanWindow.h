@@ -310,6 +310,11 @@ public:
     bool onSavePicture();
     // Print Image: the window's picture on one printed page.
     void onPrintImage();
+    // Print: the plan on the printer the print dialog chooses, at the
+    // drawing scale or fitted to the paper; the page set-up first when the
+    // plan has no paper. Answers whether anything was printed.
+    bool printView();
+    void onPrint();
     // Play Walkthrough: a movie file the user chooses plays in the desktop's
     // player.
     void onPlayWalkthrough();

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/cmndata.h>
 #include <wx/checkbox.h>
 #include <wx/image.h>
 #include <wx/menu.h>
@@ -45,7 +46,10 @@
 #include "foundation/WindUtilState.h"
 #include "host/DrawDevice.h"
 #include "host/SystemMessageBox.h"
+#include "common/PrintoutRun.h"
+#include "images/PlanPrint.h"
 #include "images/WindowImagePrint.h"
+#include "images/sheetSetup.h"
 #include "cad/picture.h"
 #include "roof/roofParms.h"
 #include "text/textObj.h"
@@ -879,4 +883,95 @@ TEST_F(PlanCommands, PrintImagePrintsWhatTheWindowShowsWithoutTheSelection)
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_EQ(pixelsUnlikeTheWindow(printed[0], *window), 0);
     EXPECT_GT(inkOf(printed[0]), 0) << "the line is in the picture";
+}
+
+TEST_F(PlanCommands, PrintAsksForPaperFirstAndPrintsThePlanAtItsScaleOnlyWhenConfirmed)
+{
+    auto document = makeDocumentWithSettings();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    TovelView& view = *window->getViewPtr();
+    // Zoomed in until the window shows less than a sheet holds at a quarter
+    // inch to the foot (8 by 10 printable inches: 384 by 480 plan inches).
+    const auto shownWidth = [&view] {
+        const devTrans& t = view.getTransform();
+        return std::fabs(t.deviceToPlan(Location2(t.getXDev(), 0.0)).x - t.deviceToPlan(Location2(0.0, 0.0)).x);
+    };
+    for (int i = 0; i < 12 && shownWidth() > 300.0; ++i) {
+        command(*window, kZoomIn);
+    }
+    ASSERT_LE(shownWidth(), 300.0);
+    // 48 plan inches through the middle of the window: one inch of paper at
+    // a quarter inch to the foot.
+    const devTrans& shown = view.getTransform();
+    const Location2 middle = shown.deviceToPlan(Location2(shown.getXDev() / 2.0, shown.getYDev() / 2.0));
+    auto* line = new Line(pvector(Location2(middle.x - 24.0, middle.y), Location2(middle.x + 24.0, middle.y)));
+    document->getFloorPlan(1)->getPicture().addObject(line);
+    select(*window, *line);
+
+    int dialogAnswer = 0;
+    int dialogs = 0;
+    std::vector<testing_support::Printed> jobs;
+    HookGuard<PrintDialogRunner> dialog(setPrintDialogRunner, [&](wxPrintDialogData&) {
+        ++dialogs;
+        return dialogAnswer;
+    });
+    HookGuard<PrintSpooler> spooler(setPrintSpooler, [&](wxPrintout& printout, const wxPrintDialogData&) {
+        // A letter sheet at 100 dots per inch.
+        jobs.push_back(testing_support::runPrintout(printout, 800, 1000, 100, wxRect(-25, -50, 850, 1100)));
+        return !jobs.back().images.empty();
+    });
+
+    // Without paper the page set-up comes first; cancelled, nothing else.
+    std::vector<int32_t> asked;
+    {
+        HookGuard<DialogRunner> runner(setDialogRunner, [&](const DialogRequest& request) {
+            asked.push_back(request.resourceId);
+            return 0;
+        });
+        EXPECT_EQ(command(*window, 109), 1);
+    }
+    EXPECT_EQ(asked, std::vector<int32_t>{15007});
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(jobs.empty());
+    EXPECT_TRUE(window->getEditInfo()->getEdit() == nullptr ||
+                window->getEditInfo()->getEdit()->getObject() == nullptr)
+        << "the selection goes before printing";
+
+    sheetSetup& setup = document->getFloorPlan(1)->getSheetSetup();
+    setup.setPaperWidth(8.5);
+    setup.setPaperHeight(11.0);
+    setup.setScale(drawingScale(0.25, "in", 1.0, "ft"));
+    // The print dialog cancelled: no job.
+    EXPECT_EQ(command(*window, 109), 1);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(jobs.empty());
+
+    dialogAnswer = 1;
+    EXPECT_EQ(command(*window, 109), 1);
+    EXPECT_EQ(dialogs, 2);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].title.ToStdString(), "Olvaro: " + document->getTitle(false));
+    ASSERT_EQ(jobs[0].pages, 1);
+    ASSERT_EQ(jobs[0].images.size(), 1u);
+    // The line's ink: an inch long, one line high.
+    const wxImage& page = jobs[0].images[0];
+    int left = page.GetWidth();
+    int right = -1;
+    int top = page.GetHeight();
+    int bottom = -1;
+    for (int y = 0; y < page.GetHeight(); ++y) {
+        for (int x = 0; x < page.GetWidth(); ++x) {
+            if (imagePixel(page, x, y) != 0xFFFFFF) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    ASSERT_GE(right, 0) << "the line is printed";
+    EXPECT_NEAR(right - left + 1, 100, 2);
+    EXPECT_LE(bottom - top, 2);
+    EXPECT_TRUE(mWatch.added().empty()) << "no report";
 }

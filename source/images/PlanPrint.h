@@ -1,0 +1,75 @@
+#pragma once
+// Printing a plan: the print options' defaults, the print job that names
+// what is spooled, the print dialog of plan windows (the toolkit's dialog,
+// which picks the printer and makes the print context) and the printout that
+// draws each page of the plan through that context.
+#include <functional>
+#include <memory>
+#include <string>
+
+class TovelView;
+class printContext;
+class wxPrintDialogData;
+class wxPrintout;
+class wxWindow;
+struct printOptions;
+
+// The options a print dialog opens with: to the drawing scale or fitted
+// ("Print to Scale"), "Print in Color", "Print Page Scale", the entire sheet
+// when it is shown or previewed; one copy. scale is the sheet's drawing scale
+// (1/48 without a sheet set-up, 1/100 in a metric plan).
+printOptions makePrintOptions(const TovelView& view);
+
+// One spooled document: begin names it and opens it on the context (its
+// status then 1); end closes it. Nothing starts on a context that is not OK.
+class printJob {
+public:
+    printJob() = default;
+    ~printJob() { end(); }
+    printJob(const printJob&) = delete;
+    printJob& operator=(const printJob&) = delete;
+    bool begin(printContext& context, const std::string& title);
+    void end();
+
+private:
+    printContext* mContext = nullptr;
+};
+
+class printPlanDlg {
+public:
+    printPlanDlg(TovelView& view, wxWindow* owner, printOptions& options);
+    ~printPlanDlg();
+    printPlanDlg(const printPlanDlg&) = delete;
+    printPlanDlg& operator=(const printPlanDlg&) = delete;
+
+    // Above 0 when the user confirmed; the context is then made anew for the
+    // chosen printer.
+    int doModal();
+    printContext* getPrintContext() const { return mContext.get(); }
+    // At least one page asked for on a printer that can print.
+    bool hasPrinter() const;
+    // Prints the plan in the open job through the chosen printer: false when
+    // nothing was printed; a failure of the job is reported.
+    bool printPlan();
+
+private:
+    TovelView& mView;
+    wxWindow* mOwner;
+    printOptions& mOptions;
+    std::unique_ptr<wxPrintDialogData> mData;
+    std::unique_ptr<printContext> mContext;
+};
+
+// The printout of the plan's pages through the context: it reads the
+// printer's page, sets the plan up on it (at the options' scale or fitted)
+// and draws each tile; its title is the context's job title.
+std::unique_ptr<wxPrintout> makePlanPrintout(printContext& context, TovelView& view, const printOptions& options);
+
+// In place of the toolkit's print dialog (tests, scripted runs): answers what
+// the dialog would, with the data it would edit.
+using PrintDialogRunner = std::function<int(wxPrintDialogData& data)>;
+PrintDialogRunner setPrintDialogRunner(PrintDialogRunner runner);
+// In place of the system's printer: runs the printout and answers whether
+// it printed.
+using PrintSpooler = std::function<bool(wxPrintout& printout, const wxPrintDialogData& data)>;
+PrintSpooler setPrintSpooler(PrintSpooler spooler);
