@@ -9,11 +9,13 @@
 #include "shell/WindowShell.h"
 #include "cad/cadDetail.h"
 #include "document/Document.h"
+#include "document/DocumentMaterials.h"
 #include "document/cadPlan.h"
 #include "document/plan.h"
 #include "edit/EditInfo.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
+#include "foundation/Location2.h"
 #include "materials/matList.h"
 #include "materials/materialsListBuilder.h"
 #include "view3d/camera.h"
@@ -353,14 +355,16 @@ void Document::showMaterialsList(TovelView& view, basePlan* plan, const Bounding
     }
     mAuxObject = std::make_unique<materialsListBuilder>(getPrefMgr().values().buffer(kPrefMaterialReportColumns));
     mAuxObject->start(plan, area, objects, flag);
-    // The list takes the started builder, counts the plan's floor and goes
-    // to its window, which owns both from then on.
+    // The list takes the started builder, counts the plan's floor within the
+    // area and goes to its window, which owns both from then on.
     auto list = std::make_unique<matList>(matColumnSet::ofPreference(matColumnSet::kPrefReportColumns), this, false);
     list->setBuilder(std::move(mAuxObject));
-    list->calculate(&view, plan, nullptr, false);
-    if (list->hasWindow()) {
-        static_cast<void>(list.release());
+    std::vector<Location2> corners;
+    if (area != nullptr && area->minX <= area->maxX && area->minY <= area->maxY) {
+        corners = {Location2(area->minX, area->minY), Location2(area->maxX, area->minY),
+                   Location2(area->maxX, area->maxY), Location2(area->minX, area->maxY)};
     }
+    calculateMaterialsOn(std::move(list), &view, plan, corners.empty() ? nullptr : &corners, {}, false);
 }
 
 void Document::resetEditsInViews(const TovelView* exceptView)

@@ -16,11 +16,14 @@
 #include "cad/polyLine.h"
 #include "cad/picture.h"
 #include "document/Document.h"
+#include "document/DocumentMaterials.h"
 #include "document/DocumentViews.h"
 #include "document/FileVersions.h"
 #include "document/ValueGuard.h"
+#include "document/WallAreaClip.h"
 #include "document/plan.h"
 #include "edit/FreePlanObject.h"
+#include "edit/WaitCursorManager.h"
 #include "electrical/Electrical.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
@@ -114,12 +117,19 @@ plan* matList::findCollectedFloor() const
     return nullptr;
 }
 
+bool matList::isInsideArea(const Location2& point) const
+{
+    return mAreaPolyline == nullptr || mAreaPolyline->isInside(point);
+}
+
 void matList::collectPlan()
 {
     plan* floorPlan = findCollectedFloor();
     if (floorPlan == nullptr) {
         return;
     }
+    // The wait cursor is held off while the floor is counted.
+    const ScopedWaitCursorDisable waitCursorOff;
     // The data file stays open for the whole floor, and every row takes the
     // floor's number; both are given back on every way out.
     const bool opened = MatMgr::openDataFile() != nullptr;
@@ -131,14 +141,41 @@ void matList::collectPlan()
     const ValueGuard floorNumber([savedFloor] { setCollectingFloor(savedFloor); });
     setCollectingFloor(floorPlan->getFloorNumber());
 
+    // Within an area a wall counts its pieces inside, one range each; a wall
+    // wholly inside counts whole and one that does not meet it not at all.
     auto walls = floorPlan->getWalls().objects();
+    std::vector<double> crossings;
     while (Wall* wall = walls.next()) {
-        addWallRows(*wall, std::nullopt, 4);
+        if (mAreaPolyline == nullptr) {
+            addWallRows(*wall, std::nullopt, 4);
+            continue;
+        }
+        bool startsInside = false;
+        if (!clipWallToArea(*wall, *mAreaPolyline, crossings, startsInside)) {
+            continue;
+        }
+        if (crossings.empty()) {
+            addWallRows(*wall, std::nullopt, 4);
+            continue;
+        }
+        for (const auto& range : wallRangesInside(crossings, startsInside, wall->getLength())) {
+            addWallRows(*wall, range, 4);
+        }
     }
-    addRowsOfVector(*this, floorPlan->getElectricals());
-    addRowsOfArray(*this, floorPlan->getCabinets());
+    // Electrical objects and cabinets by where they stand.
+    for (Electrical* object : floorPlan->getElectricals()) {
+        if (object != nullptr && isInsideArea(object->getLocation())) {
+            object->addMaterials(*this);
+        }
+    }
+    auto cabinets = floorPlan->getCabinets().objects();
+    while (cabinet* object = cabinets.next()) {
+        if (isInsideArea(object->getPosition())) {
+            object->addMaterials(*this);
+        }
+    }
     // The solids of the floor's picture (slabs among them), then its stair
-    // sections and landings.
+    // sections and landings that stand inside.
     auto solids = floorPlan->getPicture().getObjectList().objects();
     while (lobject* object = solids.next()) {
         if (dynamic_cast<Slab*>(object) != nullptr) {
@@ -148,7 +185,7 @@ void matList::collectPlan()
     auto pictureObjects = floorPlan->getPicture().getObjectList().objects();
     while (lobject* object = pictureObjects.next()) {
         const int16_t type = object->getRecordType();
-        if (type == kStairSectionType || type == kStairLandingType) {
+        if ((type == kStairSectionType || type == kStairLandingType) && isInsideArea(object->getPosition())) {
             object->addMaterials(*this);
         }
     }
@@ -297,6 +334,31 @@ bool matList::showWindow(Document* document, wxWindow* parent)
     return true;
 }
 
+void calculateMaterialsOn(std::unique_ptr<matList> list, TovelView* view, basePlan* plan,
+                          const std::vector<Location2>* areaPoints, const std::vector<polyLineS*>& areaPolylines,
+                          bool allFloors)
+{
+    if (list == nullptr) {
+        return;
+    }
+    list->calculate(view, plan, nullptr, areaPoints, areaPolylines, allFloors);
+    if (list->hasWindow()) {
+        // The window owns the list from now on.
+        static_cast<void>(list.release());
+    }
+}
+
+void calculateMaterials(Document& document, TovelView* view, basePlan* plan, const std::vector<Location2>* areaPoints,
+                        const std::vector<polyLineS*>& areaPolylines, bool allFloors)
+{
+    if (viewTableFull()) {
+        return;
+    }
+    calculateMaterialsOn(
+        std::make_unique<matList>(matColumnSet::ofPreference(matColumnSet::kPrefReportColumns), &document, false),
+        view, plan, areaPoints, areaPolylines, allFloors);
+}
+
 void Document::calculateMaterials(TovelView* view, basePlan* target, bool allFloors)
 {
     if (viewTableFull()) {
@@ -306,10 +368,5 @@ void Document::calculateMaterials(TovelView* view, basePlan* target, bool allFlo
         mPendingMaterials = std::make_unique<matList>(matColumnSet::ofPreference(matColumnSet::kPrefReportColumns),
                                                       this, false);
     }
-    std::unique_ptr<matList> list = std::move(mPendingMaterials);
-    list->calculate(view, target, nullptr, allFloors);
-    if (list->hasWindow()) {
-        // The window owns the list from now on.
-        static_cast<void>(list.release());
-    }
+    calculateMaterialsOn(std::move(mPendingMaterials), view, target, nullptr, {}, allFloors);
 }

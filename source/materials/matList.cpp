@@ -8,6 +8,7 @@
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/pictIO.h"
+#include "edit/WaitCursorManager.h"
 #include "error/MessagingSystem.h"
 #include "materials/MatMgr.h"
 #include "materials/materialsListBuilder.h"
@@ -197,11 +198,6 @@ std::string amountText(const matRecord& row, double value)
         return buffer;
     }
     return std::to_string(static_cast<long long>(std::nearbyint(value)));
-}
-
-std::string unitTextForExport(const matRecord& row)
-{
-    return row.hasCustomUnit() ? row.getUnitText() : unitTypeText(row.getUnitType());
 }
 
 } // namespace
@@ -848,7 +844,7 @@ std::string matList::exportText(const matExportOptions& options) const
             out += s;
             out += amountText(row, row.displayExtra());
             out += s;
-            appendField(out, unitTextForExport(row), comma);
+            appendField(out, row.shownUnitText(), comma);
             out += s;
         }
         out += priceText(row.getPrice());
@@ -888,6 +884,7 @@ bool matList::writeText(pictIO* output, const matExportOptions& options) const
         getMessagingSystem().report(kSourceFile, 2254, kError, static_cast<int>(kNoExportOutput));
         return false;
     }
+    const ScopedWaitCursorDisable waitCursorOff;
     const std::string text = exportText(options);
     size_t start = 0;
     while (start < text.size()) {

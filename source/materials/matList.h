@@ -322,6 +322,8 @@ private:
                          std::vector<int32_t>& counters);
     // The document's floor that is being collected; null when none is.
     plan* findCollectedFloor() const;
+    // Whether a point lies in the area being collected (always without one).
+    bool isInsideArea(const Location2& point) const;
     // Collects the floor being collected inside a closed copy of the area,
     // in the area's categories only; the area and categories come back.
     void collectArea(const polyLineS& area);

@@ -388,6 +388,11 @@ void matRecord::setUnitText(const std::string& text)
     mCustomUnit = true;
 }
 
+std::string matRecord::shownUnitText() const
+{
+    return mCustomUnit ? mUnitText : unitTypeText(mUnitType);
+}
+
 double matRecord::toDisplay(double value) const
 {
     const std::string internal = internalUnitName();

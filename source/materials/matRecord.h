@@ -170,6 +170,9 @@ public:
     std::string displayUnitName() const;
     int16_t defaultDecimals() const;
     std::string unitTextOf() const;
+    // The text the Unit column shows: the row's own unit text when the user
+    // chose one, else the data file's text of its unit type.
+    std::string shownUnitText() const;
     int16_t decimals() const;
     void setUnitText(const std::string& text);
     double toDisplay(double value) const;

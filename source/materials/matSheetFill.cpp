@@ -175,7 +175,11 @@ void matRecord::readFromSheet(const matSheetAccess& sheet, bool masterList, bool
             mFloor = static_cast<int16_t>(std::clamp(readIntegerText(value(matColumnSet::kColumnFloor)),
                                                      static_cast<int32_t>(std::numeric_limits<int16_t>::min()),
                                                      static_cast<int32_t>(std::numeric_limits<int16_t>::max())));
-            setUnitText(text(kColumnUnit));
+            // A Unit cell still showing the row's unit leaves it as it is;
+            // another text becomes the row's own unit.
+            if (const std::string unit = text(kColumnUnit); unit != shownUnitText()) {
+                setUnitText(unit);
+            }
             if (componentsList) {
                 mUse = useCell();
             }
@@ -260,7 +264,7 @@ void matList::writeSheetRow(matSheetAccess& sheet, matRecord& row, int32_t r, co
     };
     amount(kColumnAmount, row.displayCount());
     amount(kColumnExtra, row.displayExtra());
-    sheet.setText(kColumnUnit, r, row.getUnitText());
+    sheet.setText(kColumnUnit, r, row.shownUnitText());
     if (row.getPrice() != 0) {
         sheet.setText(kColumnPrice, r, twoDecimals(row.getPrice() / 100.0));
     }

@@ -20,7 +20,9 @@
 #include "common/MatDataFolder.h"
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
+#include "materials/NamedRows.h"
 #include "document/Document.h"
+#include "document/WallAreaClip.h"
 #include "document/genPlanInfo.h"
 #include "document/pictIO.h"
 #include "document/plan.h"
@@ -1073,14 +1075,7 @@ public:
         setPositionAlong(along);
     }
     int16_t getRecordType() const override { return 12; }
-    void addMaterialListItems(matList& list) override
-    {
-        matRecord row;
-        row.setItemNumber(1);
-        row.setDescription(mName);
-        int32_t io = 0;
-        list.addRecord(row, mCategory, io, 1, false, false, false);
-    }
+    void addMaterialListItems(matList& list) override { testing_support::addNamedRow(list, mName, mCategory); }
     lobject* clone() const override { return new CountedUnit(*this); }
 
 private:
@@ -1146,6 +1141,175 @@ TEST_F(Gathered, ASmallPlanCalculatesToItsRows)
         EXPECT_EQ(row->getCount(), c.count) << c.category << " " << c.item;
         EXPECT_EQ(row->getUnitType(), c.unitType) << c.category << " " << c.item;
         EXPECT_EQ(row->getFloor(), 1);
+    }
+}
+
+
+// --- Calculating by an area ---------------------------------------------------
+
+class CountedOutlet : public Electrical {
+public:
+    CountedOutlet(const char* name, const Location2& place) : Electrical(nullptr), mName(name)
+    {
+        setStoredPosition(place);
+    }
+    void addMaterialListItems(matList& list) override { testing_support::addNamedRow(list, mName, 20); }
+
+private:
+    std::string mName;
+};
+
+class CountedCabinet : public cabinet {
+public:
+    CountedCabinet(const char* name, const Location2& back) : mName(name)
+    {
+        setDepthLine(pvector(back, Location2(back.x, back.y + 24.0)));
+    }
+    void addMaterialListItems(matList& list) override { testing_support::addNamedRow(list, mName, kCabinets); }
+
+private:
+    std::string mName;
+};
+
+// A stair section (type 46) or landing (47) of the floor's picture.
+class CountedStairPart : public lobject {
+public:
+    CountedStairPart(const char* name, int16_t type, const Location2& place) : mName(name), mType(type), mPlace(place)
+    {
+    }
+    int16_t getRecordType() const override { return mType; }
+    Location2 getPosition() const override { return mPlace; }
+    void addMaterialListItems(matList& list) override { testing_support::addNamedRow(list, mName, kInterior); }
+    lobject* clone() const override { return new CountedStairPart(*this); }
+
+private:
+    std::string mName;
+    int16_t mType;
+    Location2 mPlace;
+};
+
+// A foundation wall of 20 feet along y = 0 on a footing of 16 x 8 inches,
+// with a door 5 feet from each end; an outlet, a cabinet, a stair section
+// and a landing near its start and the same far from it. Calculated within
+// an area, the wall counts only its pieces inside (each piece its own
+// footing rows) and every other object only when it stands inside.
+TEST_F(Gathered, ACalculationByAreaCountsWallPiecesAndObjectsInside)
+{
+    defaults().ensureWallFrameSpec();
+    auto* settings = dynamic_cast<foundation*>(defaults().getDefault(26));
+    ASSERT_NE(settings, nullptr);
+    settings->setKind(0);
+    auto* wall = new Wall;
+    wall->setReferenceLine(pvector(Location2(0, 0), Location2(20 * kFoot, 0)));
+    wall->setFloor(&floor(0));
+    wall->setFoundationWall(true);
+    wall->setFootingThickness(16.0);
+    wall->setFootingHeight(8.0);
+    floor(0).getWalls().setAt(floor(0).getWalls().getFirstFree(), wall);
+    CountedUnit nearDoor("Near Door", 14, 60.0);
+    CountedUnit farDoor("Far Door", 14, 180.0);
+    wall->getOpeningList().push_back(&nearDoor);
+    wall->getOpeningList().push_back(&farDoor);
+    floor(0).getElectricals().push_back(new CountedOutlet("Near Outlet", Location2(60, 24)));
+    floor(0).getElectricals().push_back(new CountedOutlet("Far Outlet", Location2(600, 600)));
+    floor(0).addCabinet(new CountedCabinet("Near Cabinet", Location2(36, 12)));
+    floor(0).addCabinet(new CountedCabinet("Far Cabinet", Location2(600, 12)));
+    floor(0).getPicture().addObject(new CountedStairPart("Near Stair", 46, Location2(24, 30)));
+    floor(0).getPicture().addObject(new CountedStairPart("Far Stair", 46, Location2(400, 30)));
+    floor(0).getPicture().addObject(new CountedStairPart("Near Landing", 47, Location2(100, 30)));
+    floor(0).getPicture().addObject(new CountedStairPart("Far Landing", 47, Location2(400, -300)));
+
+    struct Case {
+        const char* what;
+        std::vector<Location2> area;
+        // Forms round((l + 120) / 72) and concrete round(l x 128 / 466.56)
+        // of each piece l inside.
+        int32_t forms;
+        int32_t concrete;
+        std::vector<std::string> doors;
+        std::vector<std::string> outlets;
+        std::vector<std::string> cabinets;
+        std::vector<std::string> stairs;
+    };
+    const std::vector<std::string> none;
+    const std::vector<Case> cases = {
+        {"no area", {}, 5, 66,
+         {"Near Door", "Far Door"}, {"Near Outlet", "Far Outlet"}, {"Near Cabinet", "Far Cabinet"},
+         {"Near Stair", "Far Stair", "Near Landing", "Far Landing"}},
+        {"the wall wholly inside", rectangle(-12, -12, 252, 48), 5, 66, {"Near Door", "Far Door"}, {"Near Outlet"},
+         {"Near Cabinet"}, {"Near Stair", "Near Landing"}},
+        // The piece 0-120: 3.33 forms, 32.9 hundredths.
+        {"its first half", rectangle(-12, -12, 120, 48), 3, 33, {"Near Door"}, {"Near Outlet"}, {"Near Cabinet"},
+         {"Near Stair", "Near Landing"}},
+        // 40-200, crossing it twice: 3.89 and 43.9.
+        {"its middle", rectangle(40, -12, 200, 48), 4, 44, {"Near Door", "Far Door"}, {"Near Outlet"}, none,
+         {"Near Landing"}},
+        // Both ends but not the middle: pieces 0-40 and 200-240, 2 forms
+        // and 11 hundredths each.
+        {"both ends", {Location2(-12, -12), Location2(40, -12), Location2(40, 6), Location2(200, 6),
+                       Location2(200, -12), Location2(252, -12), Location2(252, 48), Location2(-12, 48)},
+         4, 22, none, {"Near Outlet"}, {"Near Cabinet"}, {"Near Stair", "Near Landing"}},
+        {"apart from it", rectangle(0, 100, 240, 200), 0, 0, none, none, none, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        matList list(matColumnSet::reportDefaults(), &mDocument, false);
+        list.calculate(nullptr, &floor(0), nullptr, c.area.empty() ? nullptr : &c.area, {}, false);
+        EXPECT_EQ(countOf(list, kFoundation, 70), c.forms);
+        EXPECT_EQ(countOf(list, kFoundation, 40), c.concrete);
+        EXPECT_EQ(testing_support::namesIn(list, 14), c.doors);
+        EXPECT_EQ(testing_support::namesIn(list, 20), c.outlets);
+        EXPECT_EQ(testing_support::namesIn(list, kCabinets), c.cabinets);
+        EXPECT_EQ(testing_support::namesIn(list, kInterior), c.stairs);
+    }
+    wall->getOpeningList().clear();
+}
+
+// Where a wall's line runs through an area: the crossings along it, whether
+// it starts inside, and the ranges they make.
+TEST(WallAreaClip, CrossingsAndRangesAlongTheWall)
+{
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0, 0), Location2(240, 0)));
+    struct Case {
+        const char* what;
+        std::vector<Location2> area;
+        bool meets;
+        std::vector<double> crossings;
+        bool startsInside;
+        std::vector<std::pair<double, double>> ranges;
+    };
+    const std::vector<Case> cases = {
+        {"wholly inside", rectangle(-10, -10, 250, 10), true, {}, true, {{0.0, 240.0}}},
+        {"start inside", rectangle(-10, -10, 100, 10), true, {100.0}, true, {{0.0, 100.0}}},
+        {"end inside", rectangle(100, -10, 300, 10), true, {100.0}, false, {{100.0, 240.0}}},
+        {"through it", rectangle(50, -10, 150, 10), true, {50.0, 150.0}, false, {{50.0, 150.0}}},
+        {"both ends",
+         {Location2(-10, -10), Location2(40, -10), Location2(40, 5), Location2(200, 5), Location2(200, -10),
+          Location2(260, -10), Location2(260, 10), Location2(-10, 10)},
+         true, {40.0, 200.0}, true, {{0.0, 40.0}, {200.0, 240.0}}},
+        {"apart", rectangle(0, 20, 240, 40), false, {}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        polyLineS area;
+        area.setFromPoints(c.area, false, true);
+        std::vector<double> crossings = {-1.0};
+        bool startsInside = !c.startsInside;
+        ASSERT_EQ(clipWallToArea(wall, area, crossings, startsInside), c.meets);
+        ASSERT_EQ(crossings.size(), c.crossings.size());
+        for (size_t i = 0; i < crossings.size(); ++i) {
+            EXPECT_NEAR(crossings[i], c.crossings[i], 1e-9);
+        }
+        if (c.meets) {
+            EXPECT_EQ(startsInside, c.startsInside);
+            const auto ranges = wallRangesInside(crossings, startsInside, wall.getLength());
+            ASSERT_EQ(ranges.size(), c.ranges.size());
+            for (size_t i = 0; i < ranges.size(); ++i) {
+                EXPECT_NEAR(ranges[i].first, c.ranges[i].first, 1e-9);
+                EXPECT_NEAR(ranges[i].second, c.ranges[i].second, 1e-9);
+            }
+        }
     }
 }
 

@@ -191,7 +191,9 @@ TEST(MatDataFileShipped, HoldsTheUnitTexts)
             EXPECT_FALSE(text.empty());
         }
     }
-    EXPECT_EQ(imperial[1], "LF");
+    EXPECT_EQ(imperial[3], "LF");
+    EXPECT_EQ(imperial[5], "SF");
+    EXPECT_EQ(metric[5], "M2");
 }
 
 TEST(FormatChecked, AcceptsOnlyMatchingConversions)

@@ -467,7 +467,8 @@ TEST(MatMasterFile, FieldsFollowTheFileVersion)
     EXPECT_EQ(older.rows(kFraming)[0].getFloor(), 3);
     EXPECT_EQ(older.rows(kFraming)[0].getSize(), "2x4");
     EXPECT_EQ(older.rows(kFraming)[0].getCount(), 8);
-    EXPECT_EQ(older.rows(kFraming)[0].getUnitType(), 1);
+    // "lf", the text of lengths counted in feet.
+    EXPECT_EQ(older.rows(kFraming)[0].getUnitType(), 3);
     EXPECT_EQ(older.rows(kFraming)[0].getQuantity(), 4);
 
     matList unversioned(matColumnSet::masterDefaults(), nullptr, true);

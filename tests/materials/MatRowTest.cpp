@@ -392,16 +392,22 @@ TEST(MatRow, UnitTextsOfTheDataFile)
     EXPECT_EQ(unitTypeOfText(""), 0);
     EXPECT_EQ(unitTypeOfText(" "), 0);
     EXPECT_EQ(unitTypeOfText("parsec"), 255);
-    EXPECT_EQ(unitTypeText(1), "LF");
-    EXPECT_EQ(unitTypeOfText("lf"), 1);
-    EXPECT_EQ(unitTypeOfText("GAL"), 8);
-    EXPECT_EQ(unitTypeText(14), "CF");
-    EXPECT_EQ(unitTypeText(11), "EA");
+    EXPECT_EQ(unitTypeOfText("lf"), 3);
+    EXPECT_EQ(unitTypeOfText("CY"), 8);
     EXPECT_EQ(unitTypeText(12), "EA");
-    {
+    // Every unit type that has a unit shows the text of the unit its count
+    // is shown in: inches, feet, square feet, cubic feet and cubic yards, in
+    // metric metres, square and cubic metres.
+    struct Case {
+        int32_t type;
+        const char* imperial;
+        const char* metric;
+    };
+    for (const Case& c : {Case{0, "EA", "EA"}, Case{2, "IN", "M"}, Case{3, "LF", "M"}, Case{5, "SF", "M2"},
+                          Case{7, "CF", "M3"}, Case{8, "CY", "M3"}, Case{11, "EA", "M"}, Case{14, "SF", "M2"}}) {
+        EXPECT_EQ(unitTypeText(c.type), c.imperial) << c.type;
         UnitSystemGuard metric(true);
-        EXPECT_EQ(unitTypeText(11), "M2");
-        EXPECT_EQ(unitTypeText(1), "M");
+        EXPECT_EQ(unitTypeText(c.type), c.metric) << c.type;
     }
 }
 

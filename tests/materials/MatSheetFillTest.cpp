@@ -338,3 +338,31 @@ TEST(MatSheetReadBack, MasterListsReadUseAndSubRowsAreReadToo)
     EXPECT_FALSE(master.rows(kFraming)[0].isUsed());
     EXPECT_EQ(master.rows(kFraming)[0].getSubRows()[0].getPrice(), 375);
 }
+
+// The Unit column shows the data file's text of a row's unit type, or the
+// unit the user chose; read back unchanged it leaves the row's unit alone,
+// another text becomes the row's own unit.
+TEST(MatSheetReadBack, TheUnitCellShowsTheRowsUnitAndKeepsItWhenUnchanged)
+{
+    matList list(matColumnSet::reportDefaults(), nullptr, false);
+    matRecord concrete = rowOf("concrete", 237);
+    concrete.setUnitType(8);
+    list.rows(kFraming).push_back(concrete);
+    list.rows(kFraming).push_back(rowOf("blocks", 4));
+    TableSheet sheet;
+    fill(list, sheet);
+    EXPECT_EQ(sheet.getText(kUnit, 2), "CY");
+    EXPECT_EQ(sheet.getText(kUnit, 3), "EA");
+    list.readFromSheet(sheet);
+    const matRecord& blocks = list.rows(kFraming)[1];
+    EXPECT_FALSE(blocks.hasCustomUnit());
+    EXPECT_EQ(blocks.shownUnitText(), "EA");
+
+    sheet.setText(kUnit, 3, "pallets");
+    list.readFromSheet(sheet);
+    EXPECT_TRUE(blocks.hasCustomUnit());
+    EXPECT_EQ(blocks.shownUnitText(), "pallets");
+    TableSheet again;
+    fill(list, again);
+    EXPECT_EQ(again.getText(kUnit, 3), "pallets");
+}

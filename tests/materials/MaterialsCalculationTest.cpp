@@ -17,7 +17,9 @@
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
+#include "document/ViewTestSupport.h"
 #include "document/Document.h"
+#include "document/DocumentMaterials.h"
 #include "document/plan.h"
 #include "foundation/Location2.h"
 #include "materials/MatMgr.h"
@@ -237,7 +239,7 @@ TEST_F(Calculation, TheCalculatedListExportsItsRows)
     const std::vector<std::vector<std::string>> expected = {
         {"M1", "2", "8\" x 2 1/4\" x 3 1/2\"", "Oak", "200", "EA"},
         {"SF1", "2", "4'x8' 3/4\"", "Oak", "3", "EA"},
-        {"FL1", "2", "", "Oak", "10.000000", "CF"},
+        {"FL1", "2", "", "Oak", "10.000000", "SF"},
     };
     for (size_t i = 0; i < expected.size(); ++i) {
         ASSERT_GE(lines[i].size(), 7u);
@@ -441,4 +443,39 @@ TEST_F(AreaCalculation, OnlyOverlapsOfSharedCategoriesAreReported)
         calculate(list, areas);
         EXPECT_EQ(watch.countCode(kAreasOverlap), c.reports) << c.name;
     }
+}
+
+// The document's calculation within corner points hands its list to the
+// window; refused while every view slot is taken.
+TEST_F(AreaCalculation, TheDocumentCalculatesWithinCornerPoints)
+{
+    const std::vector<Location2> corners = {Location2(0, 0), Location2(100, 0), Location2(100, 100),
+                                            Location2(0, 100)};
+    int opened = 0;
+    std::unique_ptr<matList> shown;
+    HookGuard opener(setMatListWindowOpener, [&](matList& list, Document* document, wxWindow*) {
+        ++opened;
+        EXPECT_EQ(document, &mDocument);
+        shown.reset(&list);
+        return true;
+    });
+    calculateMaterials(mDocument, nullptr, mDocument.getFloorPlan(1), &corners, {}, false);
+    ASSERT_EQ(opened, 1);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(countOf(*shown, kFlooring), 10);
+    EXPECT_EQ(shown->getAreaPolyline(), nullptr);
+    calculateMaterials(mDocument, nullptr, mDocument.getFloorPlan(1), nullptr, {}, false);
+    ASSERT_EQ(opened, 2);
+    EXPECT_EQ(countOf(*shown, kFlooring), 20);
+
+    view_test::ViewTableGuard table;
+    std::vector<std::unique_ptr<view_test::TestWindow>> windows;
+    for (int i = 0; i < 10; ++i) {
+        windows.push_back(std::make_unique<view_test::TestWindow>());
+        table.open(i, &mDocument, 1, windows.back().get());
+    }
+    ReportWatch watch;
+    calculateMaterials(mDocument, nullptr, mDocument.getFloorPlan(1), &corners, {}, false);
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(watch.countCode(272012035), 1);
 }
