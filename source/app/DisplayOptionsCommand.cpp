@@ -23,5 +23,13 @@ bool showDisplayOptions(basePlanWindow& window)
     basePlan* shown = view->getBasePlanPtr();
     layerGroup& group = shown != nullptr ? shown->getLayerGroup() : view->getLayerGroup();
     std::string setName = group.getCurrentSetName();
-    return openDisplayOptions(*view, nullptr, group, setName);
+    if (!openDisplayOptions(*view, nullptr, group, setName)) {
+        return false;
+    }
+    // The set chosen in the dialog is the one the plan is drawn with now.
+    if (setName != group.getCurrentSetName() && group.isRegistered(setName)) {
+        group.setCurrentSet(setName);
+        view->invalidateWindow(true);
+    }
+    return true;
 }

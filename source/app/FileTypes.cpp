@@ -348,6 +348,14 @@ bool registerFileAssociation(const std::string& extension, const std::string& pr
         !createDirectories(getXdgConfigHome())) {
         return false;
     }
+    // The type's picture goes into the user's icon theme under the name the
+    // MIME package gives it, so that file managers show it.
+    const std::string picture = iconPath.empty() ? std::string() : readWholeFile(iconPath);
+    const std::string themeFolder = dataHome + "icons/hicolor/32x32/mimetypes/";
+    if (!picture.empty() &&
+        (!createDirectories(themeFolder) || !replaceFileAtomically(themeFolder + iconName + ".png", picture))) {
+        return false;
+    }
     const bool written = replaceFileAtomically(packagePath(progId), package) &&
                          replaceFileAtomically(dataHome + "applications/" + desktopId(progId), entry) &&
                          replaceFileAtomically(mimeAppsPath(), withDefaultApplication(readWholeFile(mimeAppsPath()),

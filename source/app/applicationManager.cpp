@@ -1,4 +1,5 @@
 #include "app/applicationManager.h"
+#include "dialogwidgets/FontFaceComboCtrl.h"
 
 #include <algorithm>
 #include <chrono>
@@ -581,7 +582,9 @@ void applicationManager::checkOpenGLDriver()
 void applicationManager::initSystemFonts()
 {
     // The font preferences keep their stored form until the text subsystem
-    // reads fonts; the cached measurements start empty.
+    // reads fonts; the cached measurements start empty. The faces the font
+    // lists offer are looked up once, now, so that no list waits for them.
+    buildFontCache();
 }
 
 void applicationManager::savePreferences()

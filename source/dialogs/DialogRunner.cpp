@@ -66,6 +66,10 @@ DialogRequest messageDialogRequest(int32_t stringId, size_t count, std::vector<s
 
 int32_t stringMessageDialog(coreWindow*, int32_t stringId)
 {
+    // A message the program keeps from the user is not shown.
+    if (getMessagingSystem().isSuppressed(stringId)) {
+        return 0;
+    }
     std::vector<std::string> pieces;
     DialogRequest request = messageDialogRequest(stringId, 4, pieces);
     if (hasDialogRunner()) {

@@ -11,7 +11,8 @@ class coreWindow;
 std::vector<std::string> splitDialogStrings(const std::string& entry);
 
 // Shows the dialog of the entry; answers 1 when the first button (OK) was
-// pressed, 2 otherwise.
+// pressed, 2 otherwise; 0, with nothing shown, while the messaging system
+// suppresses the entry's number.
 int32_t stringMessageDialog(coreWindow* window, int32_t stringId);
 
 // The message dialog of an entry "caption%text%first%second%third%check-box

@@ -65,6 +65,12 @@ void buildFontCache()
     fillCache(cache());
 }
 
+bool isFontCacheBuilt()
+{
+    std::lock_guard<std::mutex> lock(cacheMutex());
+    return !cache().empty();
+}
+
 const FontCache& getFontCache()
 {
     std::lock_guard<std::mutex> lock(cacheMutex());

@@ -23,6 +23,8 @@ using FontCache = std::map<wxString, FontInfo>;
 // The cache, built when empty.
 const FontCache& getFontCache();
 void buildFontCache();
+// Whether the cache holds the faces yet (it is built at start-up).
+bool isFontCacheBuilt();
 // The faces a list offers: every cached face but those the text code
 // replaces when it draws (the empty name, "System" and "Cordia New").
 wxArrayString listedFontFaces(const FontCache& cache);

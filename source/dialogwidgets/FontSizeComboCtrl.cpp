@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "dialogs/paperToModelDlg.h"
 #include "error/VixException.h"
 
 namespace {
@@ -48,8 +49,24 @@ void FontSizeComboCtrl::editPaperToModel()
     if (mView == nullptr) {
         throw VixException(__FILE_NAME__, __LINE__, kMissingObject, "mView");
     }
-    // The paper-to-model dialog is not part of the program yet: the size
-    // stays as typed.
+    paperToModelDlg dialog(mView, nullptr, planDrawingScale(mView), getValue(),
+                           std::numeric_limits<double>::min(), std::numeric_limits<double>::max());
+    if (dialog.doModal() <= 0) {
+        return;
+    }
+    setValue(dialog.getResult());
+    // The owner applies the size as after typing.
+    sendKillFocus(this);
+}
+
+void sendKillFocus(wxWindow* window)
+{
+    if (window == nullptr) {
+        return;
+    }
+    wxFocusEvent left(wxEVT_KILL_FOCUS, window->GetId());
+    left.SetEventObject(window);
+    window->GetEventHandler()->ProcessEvent(left);
 }
 
 std::string FontSizeComboCtrl::getText() const

@@ -39,3 +39,7 @@ private:
     std::shared_ptr<double> mScale = std::make_shared<double>(1.0);
     TovelView* mView;
 };
+
+// Tells the window it lost the focus, as the toolkit does, so that its
+// owner takes its value.
+void sendKillFocus(wxWindow* window);

@@ -12,8 +12,11 @@
 #include <wx/sizer.h>
 #include <wx/vscroll.h>
 
+#include "dialogs/DialogItemKinds.h"
 #include "dialogs/DialogRunner.h"
 #include "dialogs/FileChooser.h"
+#include "dialogwidgets/LayerComboBox.h"
+#include "model/LayersDialogLayout.h"
 #include "document/Document.h"
 #include "error/MessagingSystem.h"
 #include "model/LayerOwner.h"
@@ -32,6 +35,7 @@ constexpr int kHeaderCount = 18;
 constexpr int kFirstColumnHeader = 8;
 constexpr int kLayoutCaption = 8824; // "Layout Page Display Options"
 constexpr int kCaption = 8826;       // "Display Options"
+constexpr int kPickCaption = 6445;   // "Layer"
 constexpr int kPlacementPref = 7;    // "Window Placement Flags"
 constexpr int kColumnWidthsPref = 71; // "Layers Ruler"
 constexpr int kRowHeight = 18;
@@ -187,6 +191,11 @@ void mergeInto(PropertyControl<Value>& control, const Value& value)
     control.mergeValue(value);
 }
 
+uint16_t notificationCode(uint32_t value)
+{
+    return static_cast<uint16_t>(value >> 16);
+}
+
 int32_t packedX(uint32_t value)
 {
     return static_cast<int16_t>(value & 0xFFFF);
@@ -225,8 +234,9 @@ constexpr size_t kPlacementSize = 17;
 } // namespace
 
 LayersDialog::LayersDialog(TovelView* view, coreWindow* owner, layerGroup& real, const std::string& setName,
-                           LayerID preselected)
-    : modalDialog(view, owner, kTemplate, kDialogBox), mReal(real), mCurrentLayer(preselected)
+                           LayerID preselected, int16_t templateId)
+    : modalDialog(view, owner, templateId == kPickTemplate ? kPickTemplate : kTemplate, kDialogBox), mReal(real),
+      mPickMode(templateId == kPickTemplate), mCurrentLayer(preselected)
 {
     // The edited copy of every set; the real group's usage marks tell which
     // layers OK may have to report.
@@ -264,7 +274,7 @@ int LayersDialog::doModal()
         return modalDialog::doModal();
     }
     DialogRequest request;
-    request.resourceId = kTemplate;
+    request.resourceId = mPickMode ? kPickTemplate : kTemplate;
     request.title = getPageTitle(0);
     request.buttons = {"OK", "Cancel", "Help"};
     const int answer = runDialog(request, 0);
@@ -277,7 +287,8 @@ int LayersDialog::doModal()
 std::string LayersDialog::getPageTitle(int) const
 {
     if (mPickMode) {
-        return " ";
+        // The pick layout keeps its own caption.
+        return loadResourceString(kPickCaption);
     }
     const Document* document = getDocPtr();
     return loadResourceString(document != nullptr && document->isLayout() ? kLayoutCaption : kCaption);
@@ -290,6 +301,12 @@ void LayersDialog::buildPage(int, wxWindow* window)
     mList = new LayerListView(window, *this);
     column->Add(mHeader, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
     column->Add(mList, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 6);
+    if (!mPickMode) {
+        column->Insert(0, buildSetRow(window), 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
+        column->Add(buildCommandRow(window), 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
+        column->Add(buildLineRow(window, getView()), 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
+        mStyleList = dynamic_cast<LineStyleComboBox*>(window->FindWindow(kLineStyleItem));
+    }
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
     buttons->Add(new wxButton(window, IDOK, "OK"), 0, wxALL, 4);
@@ -308,6 +325,10 @@ void LayersDialog::initDialog(long)
     if (mCurrentLayer != kTypeDefaultLayer) {
         mEdited->clearSelection();
         mEdited->setSelectedInAllSets(mCurrentLayer, true);
+    }
+    if (!mPickMode) {
+        fillSetChoice();
+        mLineWeight.attach(this, kLineWeightItem);
     }
     fillList();
     SetSizeHints(wxDefaultSize);
@@ -469,6 +490,7 @@ void LayersDialog::selectionChanged()
         mergeInto(mLineWeight, static_cast<long>(row.spec->getLineWeight()));
         mergeInto(mLineStyle, static_cast<long>(row.spec->getLineStyle()));
     }
+    showLineControls();
 }
 
 std::string LayersDialog::getEditedSetName() const
@@ -689,6 +711,30 @@ int LayersDialog::onCommand(int32_t itemId, uint32_t value, wxWindow*, int)
     case kListDoubleClick:
         if (mPickMode) {
             acceptDialog(1);
+        } else if (const int row = rowAt(packedY(value)); row >= 0 && columnAt(packedX(value)) == kName) {
+            beginRename(row);
+        }
+        return 1;
+    case kNewLayer:
+    case kCopyLayers:
+    case kDeleteLayers:
+    case kResetNames:
+    case kSelectAll:
+    case kModifyAllSets:
+        // Only the click: the controls also report losing the focus.
+        if (notificationCode(value) == kNotifyClicked) {
+            runLayerCommand(itemId);
+        }
+        return 1;
+    case kSetChoice:
+        if (notificationCode(value) == kNotifySelectionChange) {
+            chooseSet(getItemText(kSetChoice));
+        }
+        return 1;
+    case kLineStyleItem:
+        if (notificationCode(value) == kNotifySelectionChange && mStyleList != nullptr &&
+            !mStyleList->isNoChangeShown()) {
+            setLineStyle(mStyleList->getValue());
         }
         return 1;
     case kPickColor:

@@ -4,6 +4,7 @@
 // their colours in a copy of the document's layer sets; OK hands the copy
 // back, Cancel drops it.
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -37,15 +38,29 @@ public:
     static constexpr int32_t kToggleLocked = 121;
     static constexpr int32_t kToggleMaterials = 1010;
     static constexpr int32_t kPickColor = 101;
+    // The layout for choosing a layer: the list alone, a double click
+    // answers OK and clicks edit nothing.
+    static constexpr int16_t kPickTemplate = 1206;
+    // The layer commands of the normal layout.
+    static constexpr int32_t kLineStyleItem = 102;
+    static constexpr int32_t kLineWeightItem = 103;
+    static constexpr int32_t kSetChoice = 144;
+    static constexpr int32_t kSelectAll = 148;
+    static constexpr int32_t kModifyAllSets = 149;
+    static constexpr int32_t kCopyLayers = 1006;
+    static constexpr int32_t kDeleteLayers = 1007;
+    static constexpr int32_t kNewLayer = 1013;
+    static constexpr int32_t kResetNames = 1014;
 
     // The kinds of column, in the order of their headers.
     enum ColumnKind : int { kName = 0, kUsed, kDisp, k3D, kMat, kRef, kLock, kColor, kStyle, kSize, kColumnKinds };
 
     // The dialog for the real group (not owned) and its owner; the edited
     // copy shows the named set when it is registered. A preselected layer
-    // other than the no-layer id (-55) starts selected.
+    // other than the no-layer id (-55) starts selected. The pick layout
+    // (kPickTemplate) runs the dialog in pick mode.
     LayersDialog(TovelView* view, coreWindow* owner, layerGroup& real, const std::string& setName,
-                 LayerID preselected);
+                 LayerID preselected, int16_t templateId = kTemplate);
     ~LayersDialog() override;
 
     // An installed dialog runner answers in place of the user; its OK hands
@@ -56,6 +71,8 @@ public:
     int onCommand(int32_t itemId, uint32_t value, wxWindow* control, int page) override;
     void applyPage(int page) override;
     void cancelDialog(int page) override;
+    void onEditKillFocus(int32_t itemId, wxWindow* control) override;
+    bool isPickMode() const { return mPickMode; }
 
     // The edited copy, and the name of its current set.
     MainLayerGroup& getEditedCopy() { return *mEdited; }
@@ -80,6 +97,28 @@ public:
     wxRect getHeaderScreenRect(ColumnKind kind) const;
     // The column clicked last, which the rows are sorted by.
     static ColumnKind getSortColumn();
+
+    // The layer commands, on the selected rows of the edited copy. A new
+    // layer's name is asked for; false when it was refused or cancelled.
+    bool newLayer();
+    void copySelectedLayers();
+    void deleteSelectedLayers();
+    // Asks first; false when the user said no.
+    bool resetLayerNames();
+    void chooseSet(const std::string& name);
+    void selectAllRows();
+    void setModifyAllSets(bool on) { modifyAllSets = on; }
+    void setLineStyle(long style);
+    void setLineWeight(long weight);
+    // Gives the row's layer the name (in every set while renaming in all
+    // sets); an empty name or one another layer has is refused, the latter
+    // with a warning.
+    bool renameLayer(int row, const std::string& name);
+    // The name of the row opens for editing in place; Enter or leaving it
+    // renames, Escape keeps the old name.
+    void beginRename(int row);
+    void endRename(bool commit);
+    wxWindow* getNameEditor() const { return mNameEditor; }
 
     // The list window's services.
     int rowAt(int y) const;
@@ -112,6 +151,14 @@ private:
     void redrawList();
     void loadPlacement();
     void savePlacement();
+    // A layer command of the buttons and boxes around the list.
+    void runLayerCommand(int32_t command);
+    // The set choice filled with the edited copy's sets, the current one chosen.
+    void fillSetChoice();
+    // The line style and weight controls show the merged values.
+    void showLineControls();
+    // The layer's spec in every set of the edited copy but the current one.
+    void forSelectedInScope(const std::function<void(layerSpec&)>& change);
     // The specs of the layer in the other sets of the edited copy.
     std::vector<std::shared_ptr<layerSpec>> sameLayerInOtherSets(const layerSpec& spec) const;
 
@@ -140,6 +187,9 @@ private:
     wxSize mInitialSize;
     std::unique_ptr<wxImageList> mImages;
     std::vector<Row> mRows;
+    wxWindow* mNameEditor = nullptr;
+    int mRenamedRow = -1;
+    class LineStyleComboBox* mStyleList = nullptr;
 };
 
 // Display Options for a view: true after OK, with the edited copy's current

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/image.h>
+
 #include "app/FileTypes.h"
 #include "app/applicationManager.h"
 #include "common/AppInstanceGuard.h"
@@ -81,6 +83,9 @@ protected:
 TEST_F(FileTypes, RegistrationWritesATypeAnEntryAndTheDefaultOfEachExtension)
 {
     testing_support::ensureGui();
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) {
+        wxImage::AddHandler(new wxPNGHandler);
+    }
     const std::string program = "/opt/My Olvaro/bin/olvaro";
     registerAs(program);
     const std::string apps = mimeApps();
@@ -92,7 +97,24 @@ TEST_F(FileTypes, RegistrationWritesATypeAnEntryAndTheDefaultOfEachExtension)
         EXPECT_NE(entry.find("MimeType=" + type + ";"), std::string::npos) << id;
         EXPECT_NE(apps.find(type + "=" + id + ".desktop;"), std::string::npos) << id;
         EXPECT_TRUE(fs::exists(mRoot / "data/mime/packages" / (std::string(id) + ".xml"))) << id;
+        // The entry's icon is a picture of the program, and the icon the MIME
+        // type names is the same picture in the user's icon theme.
+        const size_t iconAt = entry.find("\nIcon=");
+        ASSERT_NE(iconAt, std::string::npos) << id;
+        const std::string iconPath = entry.substr(iconAt + 6, entry.find('\n', iconAt + 1) - iconAt - 6);
+        wxImage picture;
+        EXPECT_TRUE(picture.LoadFile(wxString::FromUTF8(iconPath), wxBITMAP_TYPE_PNG)) << iconPath;
+        EXPECT_EQ(picture.GetWidth(), 32) << iconPath;
+        const std::string package = readFile(mRoot / "data/mime/packages" / (std::string(id) + ".xml"));
+        const size_t nameAt = package.find("<icon name=\"");
+        ASSERT_NE(nameAt, std::string::npos) << id;
+        const std::string iconName = package.substr(nameAt + 12, package.find('"', nameAt + 12) - nameAt - 12);
+        EXPECT_EQ(readFile(mRoot / "data/icons/hicolor/32x32/mimetypes" / (iconName + ".png")), readFile(iconPath))
+            << id;
     }
+    // Each type has its own picture.
+    EXPECT_NE(readFile(mRoot / "data/icons/hicolor/32x32/mimetypes/olvaro-tovel.plan.9.0.png"),
+              readFile(mRoot / "data/icons/hicolor/32x32/mimetypes/olvaro-tovel.library.9.0.png"));
     EXPECT_NE(readFile(mRoot / "data/mime/packages/Tovel.Zipped.library9.0.xml").find("pattern=\"*.broltz\""),
               std::string::npos);
     EXPECT_EQ(makeProgId(8879), "Tovel.Zipped.library9.0");

@@ -39,6 +39,30 @@ TEST(DialogRunner, WithoutARunnerTheMessageBoxAnswers)
     }
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].caption, "OK to Delete Object?");
+    // Suppressed: 0, and neither the runner nor the box is asked.
+    {
+        testing_support::HookGuard noRunner(setDialogRunner, {});
+        int asked = 0;
+        testing_support::HookGuard answerer(host::setMessageBoxAnswerer, [&](const host::MessageBoxRequest&) {
+            ++asked;
+            return host::kIdOk;
+        });
+        error::implementation::SpecificMessageSuppressor suppressed(3006);
+        EXPECT_EQ(stringMessageDialog(nullptr, 3006), 0);
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(stringMessageDialog(nullptr, 3009), 1) << "another message is still shown";
+        EXPECT_EQ(asked, 1);
+    }
+    {
+        int asked = 0;
+        testing_support::HookGuard runner(setDialogRunner, [&](const DialogRequest&) {
+            ++asked;
+            return 1;
+        });
+        error::implementation::SpecificMessageSuppressor suppressed(3006);
+        EXPECT_EQ(stringMessageDialog(nullptr, 3006), 0);
+        EXPECT_EQ(asked, 0);
+    }
     EXPECT_EQ(shown[0].text, "Press OK to delete the selected object.");
     EXPECT_EQ(shown[0].style & host::kMbButtonMask, host::kMbOkCancel);
 }

@@ -5,6 +5,8 @@
 // another layer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include "cad/Line.h"
@@ -20,9 +23,14 @@
 #include "dialogs/DialogDriving.h"
 #include "dialogs/DialogRunner.h"
 #include "dialogs/FileChooser.h"
+#include "dialogs/SmallDialogs.h"
+#include "dialogwidgets/LayerComboBox.h"
+#include "error/MessagingSystem.h"
+#include "host/SystemMessageBox.h"
 #include "dialogs/attributesDlg.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
+#include "draw/lineStyleList.h"
 #include "foundation/Location2.h"
 #include "foundation/pvector.h"
 #include "model/LayerPanel.h"
@@ -46,9 +54,11 @@ struct SpecState {
     rgbColor colour;
     uint16_t weight;
     uint16_t style;
+    std::string name;
     bool operator==(const SpecState& other) const
     {
-        return flags == other.flags && colour == other.colour && weight == other.weight && style == other.style;
+        return flags == other.flags && colour == other.colour && weight == other.weight && style == other.style &&
+               name == other.name;
     }
 };
 
@@ -65,7 +75,8 @@ GroupState stateOf(const MainLayerGroup& group)
     for (const auto& [name, set] : group.getRegistry()) {
         for (const auto& [id, spec] : set->getSpecs()) {
             state[{name, id.value()}] = SpecState{static_cast<uint8_t>(spec->getFlags() & kEditedFlags),
-                                                  spec->getColor(), spec->getLineWeight(), spec->getLineStyle()};
+                                                  spec->getColor(), spec->getLineWeight(), spec->getLineStyle(),
+                                                  spec->getName()};
         }
     }
     return state;
@@ -455,6 +466,455 @@ TEST_F(LayersDialogTest, AnInstalledRunnerAnswersForTheUserAndItsOKChangesNoLaye
         EXPECT_EQ(name, group.getCurrentSetName());
         EXPECT_TRUE(stateOf(group.getMainLayerGroup()) == before);
     }
+}
+
+} // namespace
+
+// --- The layer commands -----------------------------------------------------------------
+
+namespace {
+
+// The layer commands under Xvfb: every edit lands in every set of the
+// document at OK, and Cancel leaves every set as it was.
+class LayerCommandsTest : public LayersDialogTest {
+protected:
+    void SetUp() override
+    {
+        LayersDialogTest::SetUp();
+        // A second set beside the current one, so that "every set" is seen.
+        ASSERT_NE(view.getLayerGroup().createPresetSet(11, kSecondSet, false), nullptr);
+        ASSERT_EQ(view.getLayerGroup().getCurrentSetName(), kFirstSet);
+    }
+
+    static constexpr const char* kFirstSet = "Default Set";
+    static constexpr const char* kSecondSet = "All On Set";
+
+    MainLayerGroup& mainGroup() { return view.getLayerGroup().getMainLayerGroup(); }
+    std::shared_ptr<layerSet> setNamed(const std::string& name) { return mainGroup().findSet(name); }
+
+    // The message codes shown since the mark.
+    std::vector<int> codesSince(size_t mark) const
+    {
+        std::vector<int> codes;
+        const auto& history = getMessagingSystem().history();
+        for (size_t i = mark; i < history.size(); ++i) {
+            codes.push_back(history[i].code);
+        }
+        return codes;
+    }
+
+    // The user clicks the layer's name, then the command's button.
+    void selectAndPress(LayersDialog& dialog, LayerID id, int command)
+    {
+        clickCell(dialog, id, LayersDialog::kName);
+        press(dialog, command);
+    }
+
+    // The user double-clicks the layer's name, replaces it and ends with the
+    // key. Answers whether the editor showed.
+    bool editName(LayersDialog& dialog, LayerID id, const std::string& text, int endKey)
+    {
+        const int row = dialog.findRow(id);
+        dialog.showRow(row);
+        settle(40);
+        const wxRect cell = dialog.getCellScreenRect(row, LayersDialog::kName);
+        if (cell.IsEmpty()) {
+            return false;
+        }
+        user.MouseMove(cell.GetLeft() + 40, cell.GetTop() + cell.GetHeight() / 2);
+        settle(30);
+        user.MouseDblClick();
+        const bool shown = testing_support::pumpEventsUntil(
+            [&] { return dialog.getNameEditor() != nullptr && wxWindow::FindFocus() == dialog.getNameEditor(); },
+            2000);
+        if (auto* editor = dynamic_cast<wxTextCtrl*>(dialog.getNameEditor())) {
+            editor->SelectAll();
+            user.Text(text.c_str());
+            testing_support::pumpEventsUntil([&] { return editor->GetValue().utf8_string() == text; }, 3000);
+            user.Char(endKey);
+            testing_support::pumpEventsUntil([&] { return dialog.getNameEditor() == nullptr; }, 2000);
+            settle();
+        }
+        return shown;
+    }
+
+    // Message boxes answered as the test says, their texts kept.
+    int boxAnswer = host::kIdYes;
+    std::vector<std::string> boxTexts;
+    HookGuard<host::MessageBoxAnswerer> boxes{host::setMessageBoxAnswerer, [this](const host::MessageBoxRequest& r) {
+                                                   boxTexts.push_back(r.text);
+                                                   return boxAnswer;
+                                               }};
+};
+
+TEST_F(LayerCommandsTest, ANewLayerNamedInThePromptReachesEverySetAtOKOnlyAndIsRefusedWhenEmptyOrTaken)
+{
+    // A set other than the current one already has the default name, so the
+    // offer is numbered.
+    setNamed(kSecondSet)->getLayer(LayerID(12))->setName("New Layer");
+    std::string takenName = documentSet()->getLayerConst(LayerID(10))->getName();
+    for (char& ch : takenName) {
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    }
+    struct Case {
+        const char* what;
+        bool type;           // false: the offered name is kept
+        std::string typed;
+        int okOrCancel;      // the layers dialog's button
+        bool added;
+        int message;         // 0: none
+    };
+    const Case cases[] = {
+        {"named and OK", true, "Garden Lights", IDOK, true, 0},
+        {"the offered name kept", false, "", IDOK, true, 0},
+        {"named, then Cancel", true, "Garden Lights", IDCANCEL, false, 0},
+        {"blanks only", true, "   ", IDOK, false, 272003617},
+        {"another layer's name in other case", true, takenName, IDOK, false, 272032115},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GroupState before = stateOf(mainGroup());
+        const LayerID expectedId = documentSet()->firstFreeId();
+        const size_t mark = getMessagingSystem().history().size();
+        std::string offered;
+        std::vector<std::string> offeredTitles;
+        bool inCopy = false;
+        open([&](LayersDialog& dialog) {
+            testing_support::WhenShown<promptDlg> prompt([&](promptDlg& shown) {
+                settle(60);
+                auto* field = dynamic_cast<wxTextCtrl*>(shown.FindWindow(101));
+                ASSERT_NE(field, nullptr);
+                offered = field->GetValue().utf8_string();
+                offeredTitles.push_back(shown.GetTitle().utf8_string());
+                if (c.type) {
+                    dialog_driving::typeInto(user, field, c.typed);
+                }
+                clickOn(user, shown.FindWindow(IDOK));
+            });
+            press(dialog, LayersDialog::kNewLayer);
+            settle(100);
+            inCopy = dialog.getEditedCopy().findSet(kSecondSet)->contains(expectedId);
+            press(dialog, c.okOrCancel);
+        });
+        EXPECT_EQ(offered, "New Layer 1");
+        ASSERT_EQ(offeredTitles.size(), 1u);
+        EXPECT_EQ(offeredTitles[0], "New Layer Name");
+        EXPECT_EQ(inCopy, c.message == 0) << "the copy holds the layer while the dialog is open";
+        const std::vector<int> codes = codesSince(mark);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), c.message), c.message == 0 ? 0 : 1);
+        if (!c.added) {
+            EXPECT_TRUE(stateOf(mainGroup()) == before);
+            continue;
+        }
+        const std::string name = c.type ? c.typed : "New Layer 1";
+        for (const char* setName : {kFirstSet, kSecondSet}) {
+            const std::shared_ptr<layerSet> set = setNamed(setName);
+            ASSERT_TRUE(set->contains(expectedId)) << setName;
+            EXPECT_EQ(set->getLayerConst(expectedId)->getName(), name) << setName;
+            // A plan without a sheet draws lines 100 hundredths of a millimetre
+            // wide: 0.71 at 18 to the inch, at least 1.
+            EXPECT_EQ(set->getLayerConst(expectedId)->getLineWeight(), 1) << setName;
+        }
+        EXPECT_TRUE(documentSet()->getLayerConst(expectedId)->isDisplayed()) << "shown in the set it was made in";
+        // Nothing else changed.
+        GroupState after = stateOf(mainGroup());
+        for (const char* setName : {kFirstSet, kSecondSet}) {
+            after.erase({setName, expectedId.value()});
+        }
+        EXPECT_TRUE(after == before);
+        // The next case starts without it.
+        mainGroup().removeLayersFromAllSets(std::vector<LayerID>{expectedId});
+    }
+}
+
+TEST_F(LayerCommandsTest, CopyAndDeleteActOnTheSelectedLayerInEverySet)
+{
+    const LayerID source(10);
+    const LayerID below(11);
+    documentSet()->getLayer(source)->setColor(kGreen);
+    const LayerID copyId = documentSet()->firstFreeId();
+    const GroupState before = stateOf(mainGroup());
+
+    // Copy, then Cancel: nothing.
+    EXPECT_FALSE(open([&](LayersDialog& dialog) {
+        selectAndPress(dialog, source, LayersDialog::kCopyLayers);
+        press(dialog, IDCANCEL);
+    }));
+    EXPECT_TRUE(stateOf(mainGroup()) == before);
+
+    // Copy, then OK: a copy under the first free id with a name of its own.
+    EXPECT_TRUE(open([&](LayersDialog& dialog) {
+        selectAndPress(dialog, source, LayersDialog::kCopyLayers);
+        press(dialog, IDOK);
+    }));
+    for (const char* setName : {kFirstSet, kSecondSet}) {
+        const std::shared_ptr<layerSet> set = setNamed(setName);
+        ASSERT_TRUE(set->contains(copyId)) << setName;
+        EXPECT_EQ(set->getLayerConst(copyId)->getColor(), set->getLayerConst(source)->getColor()) << setName;
+        EXPECT_NE(layerNameKey(set->getLayerConst(copyId)->getName()), layerNameKey(set->getLayerConst(source)->getName()));
+    }
+
+    // Delete: the row below takes the selection; Cancel keeps the layer.
+    LayerID selectedAfter;
+    int rowsBefore = 0;
+    int rowsAfter = 0;
+    EXPECT_FALSE(open([&](LayersDialog& dialog) {
+        rowsBefore = dialog.getRowCount();
+        const int row = dialog.findRow(source);
+        const LayerID next = dialog.getRowSpec(row + 1)->getId();
+        selectAndPress(dialog, source, LayersDialog::kDeleteLayers);
+        rowsAfter = dialog.getRowCount();
+        selectedAfter = dialog.currentLayer();
+        EXPECT_EQ(selectedAfter, next);
+        EXPECT_LT(dialog.findRow(source), 0);
+        press(dialog, IDCANCEL);
+    }));
+    EXPECT_EQ(rowsAfter, rowsBefore - 1);
+    EXPECT_TRUE(setNamed(kFirstSet)->contains(source));
+    EXPECT_TRUE(setNamed(kSecondSet)->contains(source));
+
+    // The last row deleted: the one before takes the selection; OK removes
+    // the layer from every set and leaves its neighbours.
+    EXPECT_TRUE(open([&](LayersDialog& dialog) {
+        const int last = dialog.getRowCount() - 1;
+        const LayerID lastId = dialog.getRowSpec(last)->getId();
+        const LayerID before = dialog.getRowSpec(last - 1)->getId();
+        dialog.showRow(last);
+        selectAndPress(dialog, lastId, LayersDialog::kDeleteLayers);
+        EXPECT_EQ(dialog.currentLayer(), before);
+        clickCell(dialog, source, LayersDialog::kName);
+        press(dialog, LayersDialog::kDeleteLayers);
+        press(dialog, IDOK);
+    }));
+    EXPECT_FALSE(setNamed(kFirstSet)->contains(source));
+    EXPECT_FALSE(setNamed(kSecondSet)->contains(source));
+    EXPECT_TRUE(setNamed(kSecondSet)->contains(below));
+}
+
+TEST_F(LayerCommandsTest, RenamingInPlaceReachesEverySetAndANameInUseIsRefused)
+{
+    const LayerID renamed(13);
+    const std::string otherName = documentSet()->getLayerConst(LayerID(16))->getName();
+    const std::string oldName = documentSet()->getLayerConst(renamed)->getName();
+    const GroupState before = stateOf(mainGroup());
+    struct Case {
+        const char* what;
+        std::string typed;
+        int endKey;
+        int ending;
+        std::string expected;
+        int warnings;
+    };
+    const Case cases[] = {
+        {"Escape keeps the old name", "Roof Lines", WXK_ESCAPE, IDOK, oldName, 0},
+        {"a name another layer has", otherName, WXK_RETURN, IDOK, oldName, 1},
+        {"renamed, then Cancel", "Roof Lines", WXK_RETURN, IDCANCEL, oldName, 0},
+        {"renamed and OK", "Roof Lines", WXK_RETURN, IDOK, "Roof Lines", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t mark = getMessagingSystem().history().size();
+        bool shown = false;
+        std::string inCopy;
+        open([&](LayersDialog& dialog) {
+            shown = editName(dialog, renamed, c.typed, c.endKey);
+            inCopy = dialog.getEditedCopy().getLayerSet()->getLayerConst(renamed)->getName();
+            press(dialog, c.ending);
+        });
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(inCopy, c.ending == IDOK ? c.expected : c.typed);
+        const std::vector<int> codes = codesSince(mark);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), 272032115), c.warnings);
+        for (const char* setName : {kFirstSet, kSecondSet}) {
+            EXPECT_EQ(setNamed(setName)->getLayerConst(renamed)->getName(), c.expected) << setName;
+        }
+    }
+    GroupState after = stateOf(mainGroup());
+    for (const char* setName : {kFirstSet, kSecondSet}) {
+        after[{setName, renamed.value()}].name = oldName;
+    }
+    EXPECT_TRUE(after == before) << "only the name of the one layer changed";
+}
+
+TEST_F(LayerCommandsTest, ResettingTheNamesAsksFirstAndRestoresEverySetsDefaultNames)
+{
+    const LayerID layer(13);
+    const std::string defaultName = documentSet()->getLayerConst(layer)->getName();
+    for (const char* setName : {kFirstSet, kSecondSet}) {
+        setNamed(setName)->getLayer(layer)->setName("My Own Name");
+    }
+    // The question is put to the user in a message box.
+    MessageModeGuard asked(kModeMessageBox);
+    for (const int answer : {host::kIdNo, host::kIdYes}) {
+        boxAnswer = answer;
+        boxTexts.clear();
+        EXPECT_TRUE(open([&](LayersDialog& dialog) {
+            press(dialog, LayersDialog::kResetNames);
+            press(dialog, IDOK);
+        }));
+        ASSERT_EQ(boxTexts.size(), 1u);
+        EXPECT_NE(boxTexts[0].find("reset the layer names"), std::string::npos) << boxTexts[0];
+        for (const char* setName : {kFirstSet, kSecondSet}) {
+            EXPECT_EQ(setNamed(setName)->getLayerConst(layer)->getName(),
+                      answer == host::kIdYes ? defaultName : "My Own Name")
+                << setName;
+        }
+    }
+}
+
+TEST_F(LayerCommandsTest, EditsReachTheChosenSetOrEverySetWhenAskedAndTheChosenSetIsGivenBack)
+{
+    const LayerID layer(7);
+    for (const char* setName : {kFirstSet, kSecondSet}) {
+        setNamed(setName)->getLayer(layer)->setDisplayed(true);
+    }
+    // The other set chosen: the click hides the layer there only.
+    layerGroup& group = view.getLayerGroup();
+    std::string name = group.getCurrentSetName();
+    bool listedChanged = false;
+    {
+        testing_support::WhenShown<LayersDialog> drive([&](LayersDialog& dialog) {
+            settle(80);
+            auto* choice = dynamic_cast<wxChoice*>(dialog.FindWindow(LayersDialog::kSetChoice));
+            ASSERT_NE(choice, nullptr);
+            EXPECT_EQ(choice->GetStringSelection().utf8_string(), kFirstSet);
+            const int entry = choice->FindString(kSecondSet);
+            ASSERT_NE(entry, wxNOT_FOUND);
+            choice->SetSelection(entry);
+            wxCommandEvent picked(wxEVT_CHOICE, LayersDialog::kSetChoice);
+            picked.SetEventObject(choice);
+            picked.SetInt(entry);
+            choice->ProcessWindowEvent(picked);
+            settle(30);
+            listedChanged = dialog.getRowSpec(0)->getOwner() == dialog.getEditedCopy().findSet(kSecondSet).get();
+            clickCell(dialog, layer, LayersDialog::kDisp);
+            press(dialog, IDOK);
+        });
+        EXPECT_TRUE(openDisplayOptions(view, owner.get(), group, name));
+    }
+    EXPECT_TRUE(listedChanged) << "the rows show the chosen set";
+    EXPECT_EQ(name, kSecondSet);
+    EXPECT_EQ(group.getCurrentSetName(), kFirstSet) << "the group keeps its set; the caller is given the chosen one";
+    EXPECT_TRUE(setNamed(kFirstSet)->getLayerConst(layer)->isDisplayed());
+    EXPECT_FALSE(setNamed(kSecondSet)->getLayerConst(layer)->isDisplayed());
+
+    // "Modify All Sets" ticked: one click shows the layer in both.
+    setNamed(kFirstSet)->getLayer(layer)->setDisplayed(false);
+    EXPECT_TRUE(open([&](LayersDialog& dialog) {
+        clickOn(user, dialog.FindWindow(LayersDialog::kModifyAllSets));
+        clickCell(dialog, layer, LayersDialog::kDisp);
+        press(dialog, IDOK);
+    }));
+    EXPECT_TRUE(setNamed(kFirstSet)->getLayerConst(layer)->isDisplayed());
+    EXPECT_TRUE(setNamed(kSecondSet)->getLayerConst(layer)->isDisplayed());
+}
+
+TEST_F(LayerCommandsTest, SelectAllAndATypedWeightOrAChosenStyleReachEverySelectedLayerOfTheSet)
+{
+    const GroupState before = stateOf(mainGroup());
+    std::vector<int32_t> listed;
+    std::string weightShownForAll;
+    std::string weightShownForOne;
+    EXPECT_TRUE(open([&](LayersDialog& dialog) {
+        auto* weight = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(LayersDialog::kLineWeightItem));
+        ASSERT_NE(weight, nullptr);
+        press(dialog, LayersDialog::kSelectAll);
+        weightShownForAll = weight->GetValue().utf8_string();
+        for (int row = 0; row < dialog.getRowCount(); ++row) {
+            EXPECT_TRUE(dialog.isRowSelected(row)) << row;
+            listed.push_back(dialog.getRowSpec(row)->getId().value());
+        }
+        dialog_driving::typeInto(user, weight, "7");
+        // Leaving the field takes the weight.
+        clickOn(user, dialog.FindWindow(LayersDialog::kModifyAllSets));
+        clickOn(user, dialog.FindWindow(LayersDialog::kModifyAllSets));
+        clickCell(dialog, LayerID(10), LayersDialog::kName);
+        weightShownForOne = weight->GetValue().utf8_string();
+        press(dialog, IDOK);
+    }));
+    EXPECT_EQ(weightShownForOne, "7");
+    EXPECT_NE(weightShownForAll, "7");
+    ASSERT_FALSE(listed.empty());
+    for (const int32_t id : listed) {
+        EXPECT_EQ(setNamed(kFirstSet)->getLayerConst(LayerID(id))->getLineWeight(), 7) << id;
+        EXPECT_EQ(setNamed(kSecondSet)->getLayerConst(LayerID(id))->getLineWeight(),
+                  before.at({kSecondSet, id}).weight)
+            << id;
+    }
+
+    // A style chosen for one layer.
+    const LayerID styled(10);
+    const long style = 2;
+    ASSERT_GT(static_cast<long>(document.getGenInfo()->getLineStyles().size()), style);
+    EXPECT_TRUE(open([&](LayersDialog& dialog) {
+        clickCell(dialog, styled, LayersDialog::kName);
+        auto* list = dynamic_cast<LineStyleComboBox*>(dialog.FindWindow(LayersDialog::kLineStyleItem));
+        ASSERT_NE(list, nullptr);
+        int entry = -1;
+        for (int i = 0; i < static_cast<int>(list->GetCount()); ++i) {
+            entry = list->getEntryValue(i) == style ? i : entry;
+        }
+        ASSERT_GE(entry, 0);
+        list->SetSelection(entry);
+        wxCommandEvent picked(wxEVT_COMBOBOX, LayersDialog::kLineStyleItem);
+        picked.SetEventObject(list);
+        picked.SetInt(entry);
+        list->ProcessWindowEvent(picked);
+        settle(30);
+        press(dialog, IDOK);
+    }));
+    EXPECT_EQ(setNamed(kFirstSet)->getLayerConst(styled)->getLineStyle(), style);
+    EXPECT_EQ(setNamed(kFirstSet)->getLayerConst(LayerID(11))->getLineStyle(), before.at({kFirstSet, 11}).style);
+}
+
+// --- Pick mode ----------------------------------------------------------------------------
+
+class LayerPickModeTest : public LayersDialogTest {};
+
+TEST_F(LayerPickModeTest, ADoubleClickAnswersTheRowAndClicksEditNothing)
+{
+    const GroupState before = stateOf(view.getLayerGroup().getMainLayerGroup());
+    layerGroup& group = view.getLayerGroup();
+    LayersDialog dialog(&view, owner.get(), group, group.getCurrentSetName(), LayerID(kTypeDefaultLayer),
+                        LayersDialog::kPickTemplate);
+    bool commandsOffered = true;
+    std::string title;
+    int rowsSelected = 0;
+    int chooserOpened = 0;
+    bool copyChanged = true;
+    HookGuard<ColourChooserHook> chooser(setColourChooserHook, [&](rgbColor& colour, CustomColours&) {
+        ++chooserOpened;
+        colour = kGreen;
+        return true;
+    });
+    const int result = dialog_driving::runWhenShown<LayersDialog>(dialog, [&](LayersDialog& shown) {
+        const GroupState copyBefore = stateOf(shown.getEditedCopy());
+        commandsOffered = shown.FindWindow(LayersDialog::kNewLayer) != nullptr ||
+                          shown.FindWindow(LayersDialog::kLineWeightItem) != nullptr;
+        title = shown.GetTitle().utf8_string();
+        // A click on a display cell selects the row and toggles nothing.
+        clickCell(shown, LayerID(0), LayersDialog::kDisp);
+        clickCell(shown, LayerID(7), LayersDialog::kColor);
+        copyChanged = !(stateOf(shown.getEditedCopy()) == copyBefore);
+        for (int row = 0; row < shown.getRowCount(); ++row) {
+            rowsSelected += shown.isRowSelected(row) ? 1 : 0;
+        }
+        shown.showRow(shown.findRow(LayerID(13)));
+        settle(40);
+        const wxRect cell = shown.getCellScreenRect(shown.findRow(LayerID(13)), LayersDialog::kName);
+        user.MouseMove(cell.GetLeft() + 40, cell.GetTop() + cell.GetHeight() / 2);
+        settle(30);
+        user.MouseDblClick();
+        settle(200);
+    });
+    EXPECT_EQ(result, 1) << "the double click is OK";
+    EXPECT_FALSE(commandsOffered);
+    EXPECT_EQ(title, "Layer");
+    EXPECT_EQ(rowsSelected, 1);
+    EXPECT_FALSE(copyChanged);
+    EXPECT_EQ(chooserOpened, 0);
+    EXPECT_EQ(dialog.currentLayer(), LayerID(13));
+    EXPECT_TRUE(stateOf(view.getLayerGroup().getMainLayerGroup()) == before);
 }
 
 } // namespace

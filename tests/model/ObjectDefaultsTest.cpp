@@ -840,6 +840,17 @@ TEST_F(Floors, TheDeleteCheckAsksOnlyWhenThePlanWantsIt)
     EXPECT_EQ(asked[0].buttons, (std::vector<std::string>{"OK", "Don't Delete"}));
     answer = 1;
     EXPECT_FALSE(check(view));
+
+    // A confirmation kept from the user answers 0 unasked, which is no OK:
+    // the object stays.
+    asked.clear();
+    {
+        error::implementation::SpecificMessageSuppressor suppressed(3006);
+        EXPECT_TRUE(check(view));
+        EXPECT_TRUE(asked.empty());
+    }
+    EXPECT_FALSE(check(view));
+    EXPECT_EQ(asked.size(), 1u);
 }
 
 TEST_F(Floors, TheObjectDialogEditsTheSelection)
