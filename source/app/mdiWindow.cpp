@@ -124,6 +124,13 @@ bool isViewInUse(const TovelView* view)
     return view != nullptr && view->isWindowValid();
 }
 
+// A view knows plan windows as its window; a window of another kind (the
+// materials list) is its own view's window once it has its frame.
+bool hasWindowedView(const TovelView* view, const mdiWindow* window, bool hasFrame)
+{
+    return view != nullptr && (view->isWindowValid() || (view->getMdiWindow() == window && hasFrame));
+}
+
 } // namespace
 
 
@@ -661,7 +668,7 @@ void mdiWindow::onActivateEvent(bool active)
         if (gFrameWindow == nullptr) {
             throw VixException(kSource, __LINE__, kVixNullPointer, "gFrameWindow");
         }
-        if (mLive && mView != nullptr && mView->isWindowValid()) {
+        if (mLive && hasWindowedView(mView, this, mNative != nullptr)) {
             onActivate(active);
         }
     });
@@ -760,7 +767,7 @@ void mdiWindow::refreshCommandState()
     if (!mLive || mView == nullptr) {
         return;
     }
-    mView->updateCommandState(mView->getValidity());
+    mView->updateCommandState(hasWindowedView(mView, this, mNative != nullptr) ? 0 : mView->getValidity());
     installAccelerators();
 }
 

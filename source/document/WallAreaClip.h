@@ -1,6 +1,7 @@
 #pragma once
 // Where a wall's reference line runs through the area a materials list is
 // calculated for, so that the wall is counted only in its pieces inside.
+#include <utility>
 #include <vector>
 
 class Wall;

@@ -162,6 +162,8 @@ void matList::collectPlan()
             addWallRows(*wall, range, 4);
         }
     }
+    // The last wall's range is no business of what follows.
+    clearReferenceRange();
     // Electrical objects and cabinets by where they stand.
     for (Electrical* object : floorPlan->getElectricals()) {
         if (object != nullptr && isInsideArea(object->getLocation())) {

@@ -195,6 +195,10 @@ matWindow* matWindow::open(matList& list, Document* document, wxWindow*)
         window->closeWindow();
         return nullptr;
     }
+    // The list comes to the front with its own menus and keys, and the
+    // frame names it.
+    window->activate();
+    gFrameWindow->showActiveChildTitle();
     return window;
 }
 
@@ -374,6 +378,9 @@ void matWindow::onActivate(bool active)
     if (const auto& setMenus = getChildFrameServices().setMenuBarKind) {
         setMenus(4);
     }
+    // The new bar offers the commands of a materials list (the frame may
+    // still count another window as the active one while this one opens).
+    refreshCommandState();
     takeFocus();
 }
 

@@ -1,7 +1,8 @@
 // The real program in this process: in a new plan with a foundation wall and
 // two outlets, Calculate From Area is chosen from the menu and a rectangle
 // is dragged over the first half of the wall; the materials-list window
-// opens with the footing of that half only and the outlet inside, and its
+// opens in front, with its own menus, holding the footing of that half only
+// and the outlet inside, and its
 // text export shows the concrete in cubic yards (cubic metres in a metric
 // plan). Calculating all floors
 // afterwards counts the whole wall and both outlets.
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <wx/menu.h>
 
 #include "appdraw/PlanWindowRun.h"
 #include "common/TestSupport.h"
@@ -35,6 +38,7 @@ using namespace appdraw;
 
 constexpr int32_t kCalculateFromArea = 563;
 constexpr int32_t kAllFloors = 568;
+constexpr int32_t kExportList = 564;
 constexpr int32_t kFoundation = 3;
 constexpr int32_t kElectrical = 20;
 constexpr int32_t kFootingConcrete = 40;
@@ -154,6 +158,13 @@ TEST(AreaMaterialsRun, ARectangleDraggedOverHalfAWallListsOnlyWhatLiesInside)
         matWindow* areaWindow = materialsWindow();
         ASSERT_NE(areaWindow, nullptr) << "no materials list opened";
         const Counted inArea = countedIn(*areaWindow->getList());
+        pumpEventsUntil([] { return false; }, 300);
+        // The list is the active window: the frame names it and its menus
+        // offer its export.
+        const bool frontmost = getActiveChildWindow() == areaWindow;
+        const std::string frameTitle = gFrameWindow->GetTitle().utf8_string();
+        wxMenuBar* menus = gFrameWindow->GetMenuBar();
+        const bool exportOffered = menus != nullptr && menus->FindItem(kExportList) != nullptr && menus->IsEnabled(kExportList);
         const std::string title = areaWindow->getNativeFrame()->GetTitle().utf8_string();
 
         // Its text export, as File > Export Materials List writes it.
@@ -176,6 +187,9 @@ TEST(AreaMaterialsRun, ARectangleDraggedOverHalfAWallListsOnlyWhatLiesInside)
         pumpEventsUntil([] { return materialsWindow() == nullptr; }, 3000);
 
         EXPECT_NE(title.find("Material List"), std::string::npos) << title;
+        EXPECT_TRUE(frontmost);
+        EXPECT_NE(frameTitle.find(title), std::string::npos) << frameTitle;
+        EXPECT_TRUE(exportOffered);
         // Forms round((l + 120 x inch) / (72 x inch)) and concrete
         // round(l x width x depth / divisor) of the length l counted. The
         // first half, imperial: 240 / 72 = 3.3 and 120 x 16 x 8 / 466.56 =

@@ -1087,6 +1087,9 @@ private:
 // door and a window, and a foundation slab under it.
 TEST_F(Gathered, ASmallPlanCalculatesToItsRows)
 {
+    // The program's unit table, as start-up reads it: the counts show in
+    // the units of their rows.
+    readUnitsFile(std::filesystem::path(OLVARO_SOURCE_DATA_DIR) / "units.dat");
     defaults().ensureWallFrameSpec();
     const int16_t concrete = addMaterial("Concrete", 7);
     WalledRoom walled(floor(1));
@@ -1112,19 +1115,21 @@ TEST_F(Gathered, ASmallPlanCalculatesToItsRows)
     const std::vector<std::vector<std::string>> lines = exportLines(testing_support::readFile(path), complete);
     std::filesystem::remove_all(path.parent_path());
     ASSERT_TRUE(complete);
-    // ID, floor, size and description of each line, in category order; the
-    // counts and units as the rows hold them.
+    // ID, floor, size, description, count and unit of each line, in
+    // category order: the slab's 237 hundredths of a cubic yard show as
+    // cubic yards, the wall area in square feet, pieces as they are.
     const std::vector<std::vector<std::string>> expected = {
-        {"FO1", "1", "192 sq ft", "Slab"},
-        {"S1", "1", "4'x8'", "Wall Sheathing"},
-        {"S2", "1", "", "Drywall"},
-        {"W1", "1", "", "Picture Window"},
-        {"D1", "1", "", "Entry Door"},
+        {"FO1", "1", "192 sq ft", "Slab", "2.370000", "CY"},
+        {"S1", "1", "4'x8'", "Wall Sheathing", "14", "EA"},
+        {"S2", "1", "", "Drywall", "448.000000", "SF"},
+        {"W1", "1", "", "Picture Window", "1", "EA"},
+        {"D1", "1", "", "Entry Door", "1", "EA"},
     };
     ASSERT_EQ(lines.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
-        ASSERT_GE(lines[i].size(), 4u);
-        const std::vector<std::string> shown(lines[i].begin(), lines[i].begin() + 4);
+        ASSERT_GE(lines[i].size(), 7u);
+        const std::vector<std::string> shown = {lines[i][0], lines[i][1], lines[i][2],
+                                                lines[i][3], lines[i][4], lines[i][6]};
         EXPECT_EQ(shown, expected[i]) << i;
     }
     struct Counted {
