@@ -214,13 +214,10 @@ TEST_F(ReshapeDragTest, ASelectedDimensionTurnsAboutItsMiddleByTheHandleOnItsLin
     ASSERT_EQ(collectAllowedBehaviors(selected).count(Rotate3EditBehavior::kFactoryId), 1u);
     EditBehavior& rotate = editWith(*dimension, Rotate3EditBehavior::kFactoryId);
     ASSERT_NE(dynamic_cast<Rotate3EditBehavior*>(&rotate), nullptr);
-    const editHandle* turn = nullptr;
-    for (const editHandle& handle : rotate.getHandles()) {
-        if (handle.shape == 2) {
-            turn = &handle;
-        }
-    }
-    ASSERT_NE(turn, nullptr);
+    // Only the turn handle: no handle that would pivot it elsewhere.
+    ASSERT_EQ(rotate.getHandles().size(), 1u);
+    const editHandle* turn = &rotate.getHandles().front();
+    EXPECT_EQ(turn->shape, 2);
     // On the line's course, beyond its end, inside the window.
     EXPECT_NEAR(turn->devicePoint.y, 150.0, 1.0);
     EXPECT_GT(turn->devicePoint.x, 280.0);
