@@ -3,6 +3,8 @@
 #include "cad/BoxInterface.h"
 #include "cad/Line.h"
 #include "cad/polyLine.h"
+#include "edit/EditRotateVisitor.h"
+#include "edit/edit.h"
 #include "foundation/GeometryMath.h"
 #include "model/lobject.h"
 
@@ -69,6 +71,23 @@ bool CornerEditBehavior::acceptsSnapTarget(const lobject* object) const
 
 bool CornerEditBehavior::mouseDown(lobject*)
 {
+    // A corner held to its neighbours snaps along the rays through the ends
+    // of the sides that meet there; a corner of nothing else along the rays
+    // through where the drag starts.
+    lobject* object = getEditObject2();
+    if (mFreeCorner || object == nullptr || dynamic_cast<const BoxInterface*>(object) == nullptr) {
+        return true;
+    }
+    std::vector<Location2> centres;
+    GetCornerSnapCentersVisitor visitor(getEdit().getEditSurface(), centres, getSelectedHandle());
+    object->accept(visitor);
+    if (centres.size() < 2) {
+        markSnapRay(getStartPoint(), 0.0, false);
+    } else {
+        for (const Location2& centre : centres) {
+            markSnapRay(centre, 0.0, false);
+        }
+    }
     return true;
 }
 

@@ -504,7 +504,12 @@ bool GetEditHandlesVisitor::visit(dimenLine& dimension)
                               kHandleSquare);
     } else {
         visit(static_cast<lobject&>(dimension));
-        addSideResizeHandle(line);
+        // As on a line, the handle on the dimension's line serves only the
+        // resizing ids: under a turn it would pivot the dimension about a
+        // point past its end.
+        if (isSideResizeBehaviorId(id) || id == kPathWidthBehaviorId) {
+            addSideResizeHandle(line);
+        }
     }
     return true;
 }

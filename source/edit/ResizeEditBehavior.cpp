@@ -49,6 +49,9 @@ bool ResizeEditBehavior::mouseDown(lobject*)
     clearFeedbackCopies();
     makeFeedbackCopies();
     mHandleLine = getSelectedHandleRay();
+    // The pointer snaps along the handle's direction through the centre.
+    const Vector2& along = mHandleLine.direction;
+    markSnapRay(getResizeCentre(), along.length > 0.0 ? along.getAngleDegrees() : 0.0, false);
     return true;
 }
 

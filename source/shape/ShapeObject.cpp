@@ -77,3 +77,13 @@ const pvector& Box3DObject::getBox() const
     mPlanBox = pvector(getPosition(), Vector2(mYAxis.x / 2.0, mYAxis.y / 2.0));
     return mPlanBox;
 }
+
+void Box3DObject::scale(const Location2& centre, double sx, double sy)
+{
+    mOrigin.x = centre.x + sx * (mOrigin.x - centre.x);
+    mOrigin.y = centre.y + sy * (mOrigin.y - centre.y);
+    for (Location3* axis : {&mXAxis, &mYAxis, &mZAxis}) {
+        axis->x *= sx;
+        axis->y *= sy;
+    }
+}

@@ -37,6 +37,8 @@ public:
     void drawObject(drawingContext& context) override;
     // From the centre, half the y axis as the plan sees it.
     const pvector& getBox() const override;
+    // Scales the box's plan extent about the plan point; heights stay.
+    void scale(const Location2& centre, double sx, double sy) override;
 
 private:
     Location3 mOrigin;

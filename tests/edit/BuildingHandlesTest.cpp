@@ -239,6 +239,22 @@ TEST_F(BuildingHandlesTest, ADimensionShowsOneNumberHandlePerSegment)
     EXPECT_EQ(handles[0].promptId, kPromptNumberHandle);
 }
 
+TEST_F(BuildingHandlesTest, ADimensionShowsItsLineHandleOnlyToTheResizingIds)
+{
+    dimenLine dimension(nullptr, nullptr);
+    measure(dimension, 40.0, {0.0, 40.0});
+    struct Case {
+        int32_t id;
+        int32_t shape;
+    };
+    // The move handle, the turn handle, the side handle on the line.
+    for (const Case& c : {Case{1, kHandleSquare}, Case{8, 2}, Case{13, kHandleSmallCircle}, Case{12, kHandleSmallCircle}}) {
+        const EditHandleDataArray handles = handlesFor(dimension, c.id);
+        ASSERT_EQ(handles.size(), 1u) << c.id;
+        EXPECT_EQ(handles[0].shape, c.shape) << c.id;
+    }
+}
+
 TEST_F(BuildingHandlesTest, ADimensionsEdgeHandleKeepsOffItsMarksAndNumbers)
 {
     dimenLine dimension(nullptr, nullptr);

@@ -28,6 +28,7 @@
 #include "edit/MoveEditBehavior.h"
 #include "model/SnapAlgorithm.h"
 #include "model/SnapEngine.h"
+#include "edit/snappingExtension.h"
 #include "edit/MoveEditBehaviorGroup.h"
 #include "edit/ResizeEditBehavior.h"
 #include "edit/editEntry.h"
@@ -925,6 +926,44 @@ TEST_F(HandleDragTest, ACornerHandleDragsThatCornerOfARectangleAndTheOthersStay)
     EXPECT_EQ(mSnapshots, 1);
 }
 
+// With "Cad Restricted" on, a held corner snaps along rays through the ends
+// of the two sides that meet at it; a free corner and an unrestricted drag
+// mark nothing.
+TEST_F(HandleDragTest, AHeldCornerMarksTheFarEndsOfItsSidesForTheSnap)
+{
+    const std::array<Location2, 4> corners{at(100.0, 100.0), at(220.0, 100.0), at(220.0, 190.0), at(100.0, 190.0)};
+    mEditWindow.mPlanWindow = true;
+    struct Case {
+        int32_t id;
+        bool restricted;
+        size_t marks;
+    };
+    for (const Case& c : {Case{CornerEditBehavior::kBehaviorId, true, 2}, Case{CornerEditBehavior::kBehaviorId, false, 0},
+                          Case{CornerEditBehavior::kFreeBehaviorId, true, 0}}) {
+        SCOPED_TRACE(testing::Message() << "id " << c.id << (c.restricted ? ", restricted" : ""));
+        getPrefMgr().values().setInt(kPrefCadRestricted, c.restricted ? 1 : 0);
+        polyLine outline;
+        makeRectangle(outline, corners);
+        auto& corner = endEdit(outline, c.id);
+        ASSERT_EQ(corner.getHandles().size(), 4u);
+        // Handle 0 is the corner at the end of edge 0: the ends of edge 0
+        // and edge 1 away from it.
+        const Location2 from = corner.getHandles()[0].devicePoint;
+        ASSERT_TRUE(press(static_cast<int>(std::lround(from.x)), static_cast<int>(std::lround(from.y))));
+        ASSERT_NE(info().getSnapEngine(), nullptr);
+        const auto& marks = info().getSnapEngine()->getTracking();
+        ASSERT_EQ(marks.size(), c.marks);
+        if (c.marks == 2) {
+            expectNear(marks[0]->getAnchor2D(), corners[0], 1e-9);
+            expectNear(marks[1]->getAnchor2D(), corners[2], 1e-9);
+        }
+        release(static_cast<int>(std::lround(from.x)), static_cast<int>(std::lround(from.y)));
+        info().resetSnap(true);
+        dropEdit();
+    }
+    mEditWindow.mPlanWindow = false;
+}
+
 TEST_F(HandleDragTest, ACornerDraggedBackToWhereItWasCommitsNothing)
 {
     const std::array<Location2, 4> corners{at(100.0, 100.0), at(220.0, 100.0), at(220.0, 190.0), at(100.0, 190.0)};
@@ -1117,6 +1156,31 @@ TEST_F(ResizeDragTest, AResizeBackToItsDistanceOrOntoTheCentreCommitsNothing)
         EXPECT_TRUE(resizeEdit(fixed, id).getHandles().empty()) << id;
         dropEdit();
     }
+}
+
+// With "Cad Restricted" on, the resize marks its centre for the snap, along
+// the grabbed handle's direction.
+TEST_F(ResizeDragTest, AResizeMarksItsCentreForTheSnapWhenRestricted)
+{
+    mEditWindow.mPlanWindow = true;
+    for (const bool restricted : {true, false}) {
+        SCOPED_TRACE(restricted);
+        getPrefMgr().values().setInt(kPrefCadRestricted, restricted ? 1 : 0);
+        CadRect box;
+        EditBehavior& resize = resizeBox(box, ResizeEditBehavior::kBehaviorId, 0);
+        ASSERT_EQ(resize.getHandles().size(), 1u);
+        const Location2 from = resize.getHandles().front().devicePoint;
+        ASSERT_TRUE(press(static_cast<int>(std::lround(from.x)), static_cast<int>(std::lround(from.y))));
+        const auto& marks = info().getSnapEngine()->getTracking();
+        ASSERT_EQ(marks.size(), restricted ? 1u : 0u);
+        if (restricted) {
+            expectNear(marks.front()->getAnchor2D(), mCentre, 1e-9);
+        }
+        release(static_cast<int>(std::lround(from.x)), static_cast<int>(std::lround(from.y)));
+        info().resetSnap(true);
+        dropEdit();
+    }
+    mEditWindow.mPlanWindow = false;
 }
 
 // While the resize runs, the box shown after each step is the box scaled by

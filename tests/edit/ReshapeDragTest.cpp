@@ -35,6 +35,7 @@
 #include "edit/RotateEditBehavior.h"
 #include "edit/SelectionEditBehavior.h"
 #include "edit/editHandle.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/transform.h"
 #include "model/ObjectStreamTestSupport.h"
 #include "model/TaggedObjectStream.h"
@@ -214,13 +215,10 @@ TEST_F(ReshapeDragTest, ASelectedDimensionTurnsAboutItsMiddleByTheHandleOnItsLin
     ASSERT_EQ(collectAllowedBehaviors(selected).count(Rotate3EditBehavior::kFactoryId), 1u);
     EditBehavior& rotate = editWith(*dimension, Rotate3EditBehavior::kFactoryId);
     ASSERT_NE(dynamic_cast<Rotate3EditBehavior*>(&rotate), nullptr);
-    const editHandle* turn = nullptr;
-    for (const editHandle& handle : rotate.getHandles()) {
-        if (handle.shape == 2) {
-            turn = &handle;
-        }
-    }
-    ASSERT_NE(turn, nullptr);
+    // Only the turn handle: no handle that would pivot it elsewhere.
+    ASSERT_EQ(rotate.getHandles().size(), 1u);
+    const editHandle* turn = &rotate.getHandles().front();
+    EXPECT_EQ(turn->shape, 2);
     // On the line's course, beyond its end, inside the window.
     EXPECT_NEAR(turn->devicePoint.y, 150.0, 1.0);
     EXPECT_GT(turn->devicePoint.x, 280.0);
@@ -287,7 +285,22 @@ TEST_F(ReshapeDragTest, TwoSelectedLinesAreResizedAboutTheirBoxCentreByTheHandle
     const int ty = static_cast<int>(std::lround(middle.y + 1.5 * (handle.y - middle.y)));
     const double ratio = centre.distanceTo(mEdit->toPlanPoint(Location2(tx, ty))) / centre.distanceTo(grabbed);
     EXPECT_NEAR(ratio, 1.5, 0.05);
-    ASSERT_TRUE(drag(handle, tx - static_cast<int>(std::lround(handle.x)), ty - static_cast<int>(std::lround(handle.y))));
+    // While it is dragged the selection box shown grows with the lines.
+    BoundingBox boxBefore;
+    box->addToBounds(&mView, boxBefore);
+    const int hx = static_cast<int>(std::lround(handle.x));
+    const int hy = static_cast<int>(std::lround(handle.y));
+    ASSERT_TRUE(press(hx, hy));
+    move((hx + tx) / 2, (hy + ty) / 2);
+    move(tx, ty);
+    const auto* shown = dynamic_cast<const Box3DObject*>(resize->getEditObjectRecord().getFirst().get());
+    ASSERT_NE(shown, nullptr);
+    BoundingBox boxShown;
+    shown->addToBounds(&mView, boxShown);
+    EXPECT_NEAR(boxShown.maxX - boxShown.minX, ratio * (boxBefore.maxX - boxBefore.minX), 1e-6);
+    EXPECT_NEAR(boxShown.maxY - boxShown.minY, ratio * (boxBefore.maxY - boxBefore.minY), 1e-6);
+    EXPECT_NEAR(shown->getPosition().distanceTo(centre), 0.0, 1e-9);
+    ASSERT_TRUE(release(tx, ty));
     const Line* lines[] = {first, second};
     for (size_t i = 0; i < 2; ++i) {
         const Location2 start = before[i].getStart();
