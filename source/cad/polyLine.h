@@ -1031,6 +1031,14 @@ public:
     void setEndPoint(int16_t which, const Location2& point, int16_t flags) override;
     // The handles of each edge keep their share of the edge's length.
     void offsetOutline(double distance) override;
+    // The curve of the edge at the index is fitted again to the edge as it
+    // is now: an edge without control points takes the default ones, and
+    // the curve is rebuilt. Throws unless this is a spline polyline with its
+    // spline and the edge exists.
+    void updateSplineSegment(int32_t index);
+    // After an edit: the polyline is brought up to date and its spline's
+    // curve rebuilt (nothing more without a spline).
+    void afterEdit();
     // Always closed kinds answer false.
     bool mayBeOpen() const override;
     bool isMaterialsListPolyline() const { return mPolyType == 18; }
