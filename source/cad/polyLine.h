@@ -466,6 +466,11 @@ public:
     // The plan's dimensions let go of every edge, then the polyline leaves
     // its plan.
     void deleteFromPlan() override;
+    // A dimension mark read from a file of the version, which names an edge
+    // by its slot, is attached to that edge: a negative slot means the
+    // first, one beyond the edges the last (nothing without edges), and an
+    // empty slot leaves the mark as it is.
+    void resolveDimensionMark(dimenMark& mark, int32_t version) const;
 
     // --- Snapping ------------------------------------------------------------------
     // The snap point of the kind nearest the point over the edges in chain
