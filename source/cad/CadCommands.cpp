@@ -88,6 +88,19 @@ BreakObjectBehavior::BreakObjectBehavior(edit& owner) : EditCommandBehavior(owne
 
 bool BreakObjectBehavior::onDoubleClick()
 {
+    // The behaviour lives as long as its edit: only a double click that
+    // belongs to a use of the command counts, never one that opens a
+    // dialog later.
+    if (!mWaiting) {
+        edit& controller = getEdit();
+        const Location2 at = controller.toPlanPoint(controller.getCurrentDevicePoint());
+        const bool onTheBreak = mBroken != nullptr && controller.getObject() == mBroken &&
+                                at.distanceTo(mBrokenAt) < intersectionPickTolerance();
+        mBroken = nullptr;
+        if (!onTheBreak) {
+            return false;
+        }
+    }
     mBreakMode = kCompleteBreak;
     mWaiting = true;
     return true;
@@ -120,6 +133,7 @@ bool BreakObjectBehavior::act(std::vector<lobject*>& changed)
     if (object == nullptr || !controller.isSingleObjectEdit()) {
         return false;
     }
+    mBroken = nullptr;
     if (!mWaiting) {
         mBreakMode = kFormJoint;
         mWaiting = true;
@@ -151,6 +165,8 @@ bool BreakObjectBehavior::act(std::vector<lobject*>& changed)
     changed.clear();
     changed.push_back(result);
     controller.setObject(result);
+    mBroken = result;
+    mBrokenAt = request.point;
     return true;
 }
 

@@ -51,7 +51,10 @@ public:
 
     explicit BreakObjectBehavior(edit& owner);
 
-    // A double click: the break to come is complete.
+    // A double click while the command is in use (waiting for its point, or
+    // just after it broke the edited object at the point of the double
+    // click): the break to come is complete. Any other double click is not
+    // the command's.
     bool onDoubleClick() override;
     // Not waiting for a break point.
     bool isIdle() const { return !mWaiting; }
@@ -73,6 +76,9 @@ public:
 private:
     int16_t mBreakMode = 0;
     bool mWaiting = false;
+    // The last break: the object it left edited and where it broke.
+    const lobject* mBroken = nullptr;
+    Location2 mBrokenAt;
 };
 
 // Every selected object that has an identity in its document and lies in a

@@ -467,6 +467,11 @@ public:
     // The plan's dimensions let go of every edge, then the polyline leaves
     // its plan.
     void deleteFromPlan() override;
+    // A dimension mark read from a file of the version, which names an edge
+    // by its slot, is attached to that edge: a negative slot means the
+    // first, one beyond the edges the last (nothing without edges), and an
+    // empty slot leaves the mark as it is.
+    void resolveDimensionMark(dimenMark& mark, int32_t version) const;
 
     // --- Snapping ------------------------------------------------------------------
     // The snap point of the kind nearest the point over the edges in chain
@@ -1040,6 +1045,14 @@ public:
     void setEndPoint(int16_t which, const Location2& point, int16_t flags) override;
     // The handles of each edge keep their share of the edge's length.
     void offsetOutline(double distance) override;
+    // The curve of the edge at the index is fitted again to the edge as it
+    // is now: an edge without control points takes the default ones, and
+    // the curve is rebuilt. Throws unless this is a spline polyline with its
+    // spline and the edge exists.
+    void updateSplineSegment(int32_t index);
+    // After an edit: the polyline is brought up to date and its spline's
+    // curve rebuilt (nothing more without a spline).
+    void afterEdit();
     // Always closed kinds answer false.
     bool mayBeOpen() const override;
     bool isMaterialsListPolyline() const { return mPolyType == 18; }

@@ -7,6 +7,7 @@
 #include "cad/polyLine.h"
 #include "dimensions/DimensionBookkeeping.h"
 #include "dimensions/dimenLine.h"
+#include "document/FileVersions.h"
 #include "document/basePlan.h"
 
 void polyLine::addDimensionPoints(dimenLine& line, TovelView& view)
@@ -69,4 +70,27 @@ void polyLine::deleteFromPlan()
         }
     }
     BoxInterface::deleteFromPlan();
+}
+
+void polyLine::resolveDimensionMark(dimenMark& mark, int32_t version) const
+{
+    const int32_t count = numEdges();
+    const int32_t slot = mark.subIndex;
+    if (slot < 0) {
+        mark.object = count > 0 ? mEdges.front() : nullptr;
+        return;
+    }
+    if (slot >= count) {
+        mark.object = count > 0 ? mEdges.back() : nullptr;
+        return;
+    }
+    if (mEdges[size_t(slot)] == nullptr) {
+        return;
+    }
+    mark.object = mEdges[size_t(slot)];
+    // Older files stored the mark's distance as two parts.
+    if (version < kVersionMarkDistanceSingle) {
+        mark.distance1 -= mark.distance2;
+        mark.distance2 = 0.0;
+    }
 }

@@ -7,6 +7,7 @@
 #include "document/pictIO.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
+#include "foundation/ExpressionFailed.h"
 #include "model/FindInfo.h"
 
 namespace {
@@ -345,4 +346,31 @@ void polyLineS2::setEndPoint(int16_t which, const Location2& point, int16_t flag
     const Line* moved = which == 0 ? getFirstLine() : getLastLine();
     mSplinePtr->moveHandleBy(moved, Vector2(before, moved->getEndPoint(which == 0 ? STARTV : ENDV)), which);
     mSplinePtr->clearCache();
+}
+
+void polyLineS2::updateSplineSegment(int32_t index)
+{
+    if (!isSpline()) {
+        throwExpressionFailed("isSpline()", kSource, 4267);
+    }
+    if (mSplinePtr == nullptr) {
+        throwExpressionFailed("getSplinePtr()", kSource, 4268);
+    }
+    if (index < 0 || index >= numEdges()) {
+        throwExpressionFailed("segment", kSource, 4270);
+    }
+    Line* segment = &getLine(index);
+    if (mSplinePtr->findCtrlPoints(segment) == nullptr) {
+        mSplinePtr->makeDefaultCtrlPoints(segment);
+    }
+    mSplinePtr->regenerate();
+}
+
+void polyLineS2::afterEdit()
+{
+    if (mSplinePtr == nullptr) {
+        return;
+    }
+    update(0);
+    mSplinePtr->regenerate();
 }

@@ -22,6 +22,9 @@ struct dimenMark {
     // when it was not placed by a wall vertex).
     Location2 point;
     int16_t vertex = -1;
+    // The index of the edge among its polyline's edges that a mark read
+    // from a file names, until the polyline resolves it (-1 for none).
+    int32_t subIndex = -1;
 };
 
 // A candidate point that an object offered the dimension line: the object

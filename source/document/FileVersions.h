@@ -80,6 +80,7 @@ constexpr int32_t kVersionCadFlagWordWide = 314;       // the legacy flag word o
 constexpr int32_t kVersionCadColorSetting = 332;       // CAD objects store a by-layer colour instead of a palette index
 constexpr int32_t kVersionArrowKindsRenumbered = 335;  // arrow kinds 2..254 are stored with today's numbers
 constexpr int32_t kVersionArrowStyleValue = 354;       // arrow records store a style value
+constexpr int32_t kVersionMarkDistanceSingle = 438;    // dimension marks on polyline edges keep one distance, not two to subtract
 constexpr int32_t kVersionCadPictureIndexWide = 439;   // CAD objects store their picture index in 4 bytes
 constexpr int32_t kVersionCadAttributesWide = 900;     // CAD objects store line style and weight in 2 bytes, arrow style values too
 constexpr int32_t kVersionWallVertexIndexWide = 900;   // wall vertices store their table index in 4 bytes, not 2

@@ -7,6 +7,7 @@
 #include "shell/PrefMgr.h"
 #include "edit/AlternateEditSurfaceVisitor.h"
 #include "cad/CadCommands.h"
+#include "dimensions/RotateWithDimensionArcBehavior.h"
 #include "edit/ArcEditBehavior.h"
 #include "edit/ConcentricEditBehavior.h"
 #include "edit/ClickCreateBehavior.h"
@@ -109,6 +110,8 @@ constexpr std::array kRows{
     FactoryRow{30, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<ArcCurveEditBehavior>(&c); }},
     FactoryRow{31, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<PathWidthEditBehavior>(&c); }},
     FactoryRow{43, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<SymetricAngleResizeBehavior>(&c); }},
+    FactoryRow{45, &make<RotateWithDimensionArcBehavior>},
+    FactoryRow{46, &make<RotateEdgeWithDimensionArcBehavior>},
     FactoryRow{47, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<DoorSwingEditBehavior>(&c); }},
     FactoryRow{48, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<GenericEditBehavior>(&c, 48, true); }},
     FactoryRow{67, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreatePolylineBehavior>(c, true); }},

@@ -517,7 +517,7 @@ void edit::setSelectedEdge(int32_t edge)
     mSelectedEdge = edge;
     lobject* target = peekPickedOrBox();
     if (auto* poly = dynamic_cast<polyLine*>(target); poly != nullptr && edge >= 0 && edge < poly->numEdges()) {
-        mSelectedEdgeLine = poly->getEdge(edge);
+        mSelectedEdgeLine = &poly->getLine(edge);
     } else if (dynamic_cast<Line*>(target) != nullptr) {
         mSelectedEdge = -1;
     } else if (edge >= 0 && edge <= 3) {

@@ -10,6 +10,8 @@ namespace {
 const std::map<int, const char*>& table()
 {
     static const std::map<int, const char*> strings = {
+        {2012, "Alter object width,Rotate framing object,Rotate edge,Rotate entire object,Rotate corner,Rotate entire "
+               "object,Rotate subsection,Rotate entire staircase"},
         {275, "Form joint/corner in selected line. Double click for complete break."},
         {293, "Move to front of drawing group so that this object will draw on top of other objects in same group."},
         {359, "Click on any object to select it for moving, resizing, or deleting."},

@@ -423,3 +423,37 @@ TEST(PolyLineDimensions, TheEdgesJoinTheDocumentAndLeavingThePlanClearsTheMarksO
     floor.getDimensionList().clear();
     delete dimension;
 }
+
+// A mark read from a file names its edge by slot; the polyline attaches it.
+TEST(PolyLineDimensions, AMarkReadFromAFileIsAttachedToTheEdgeInItsSlot)
+{
+    auto poly = poly_test::chain({Location2(0, 0), Location2(4, 0), Location2(4, 3), Location2(0, 3)}, false);
+    const Line* first = &poly->getLine(0);
+    const Line* middle = &poly->getLine(1);
+    const Line* last = &poly->getLine(2);
+    struct Case {
+        int32_t slot;
+        int32_t version;
+        const Line* attached;
+        double distance1;
+        double distance2;
+    };
+    // Stored distances 5 and 2.
+    for (const Case& c : {Case{-1, 1537, first, 5, 2}, Case{1, 1537, middle, 5, 2}, Case{1, 437, middle, 3, 0},
+                          Case{3, 1537, last, 5, 2}, Case{99, 437, last, 5, 2}, Case{-4, 437, first, 5, 2}}) {
+        dimenMark mark;
+        mark.subIndex = c.slot;
+        mark.distance1 = 5;
+        mark.distance2 = 2;
+        poly->resolveDimensionMark(mark, c.version);
+        EXPECT_EQ(mark.object, c.attached) << c.slot << " " << c.version;
+        EXPECT_EQ(mark.distance1, c.distance1) << c.slot << " " << c.version;
+        EXPECT_EQ(mark.distance2, c.distance2) << c.slot << " " << c.version;
+    }
+    // No edges: attached to nothing.
+    polyLine empty;
+    dimenMark mark;
+    mark.object = poly.get();
+    empty.resolveDimensionMark(mark, 1537);
+    EXPECT_EQ(mark.object, nullptr);
+}

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 #include "cad/Spline.h"
@@ -483,4 +485,55 @@ TEST(SplineOutline, AMovedEndCarriesItsHandleAlong)
     expectNear(after[0].first, Location2(before[0].first.x - 1, before[0].first.y), 1e-12, "start handle");
     open->getSplinePtr()->regenerate();
     EXPECT_TRUE(curvePassesThrough(*open->getSplinePtr(), Location2(-1, 0)));
+}
+
+// An edge that joined the polyline after its spline was made has no control
+// points: fitting its segment gives it the default ones, and the curve runs
+// on through its far vertex.
+TEST(SplineOutline, FittingTheSegmentOfANewEdgeGivesItControlPointsAndExtendsTheCurve)
+{
+    auto poly = splineThrough({{0, 0}, {0, 10}, {10, 10}}, false);
+    spline& curve = *poly->getSplinePtr();
+    ASSERT_EQ(recordPoints(curve).size(), 2u);
+    poly->appendEdge(new Line(pvector(Location2(10, 10), Location2(10, 0))));
+    const Line* added = &poly->getLine(2);
+    EXPECT_EQ(curve.findCtrlPoints(added), nullptr);
+
+    poly->updateSplineSegment(2);
+    const CtrlPoints* record = curve.findCtrlPoints(added);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(recordPoints(curve).size(), 3u);
+    EXPECT_FALSE(curve.isDirty());
+    EXPECT_TRUE(curvePassesThrough(curve, Location2(10, 0)));
+    EXPECT_TRUE(curvePassesThrough(curve, Location2(0, 0)));
+
+    // After an edit the curve is rebuilt.
+    poly->setVertex(1, Vector2(Location2(0, 0), Location2(1, 1)));
+    EXPECT_TRUE(curve.isDirty());
+    poly->afterEdit();
+    EXPECT_FALSE(curve.isDirty());
+}
+
+TEST(SplineOutline, FittingASegmentNeedsASplinePolylineAndAnEdgeOfIt)
+{
+    auto poly = splineThrough({{0, 0}, {0, 10}, {10, 10}}, false);
+    auto plain = chain<polyLineS2>({{0, 0}, {0, 10}, {10, 10}}, false);
+    struct Case {
+        polyLineS2* poly;
+        int32_t index;
+        const char* check;
+    };
+    for (const Case& c : {Case{plain.get(), 0, "isSpline()"}, Case{poly.get(), 2, "segment"},
+                          Case{poly.get(), -1, "segment"}}) {
+        try {
+            c.poly->updateSplineSegment(c.index);
+            ADD_FAILURE() << "no failed check " << c.check;
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.check), std::string::npos) << error.what();
+        }
+    }
+    // Without a spline an edit leaves the polyline as it was.
+    const std::vector<uint8_t> before = bodyOf(*plain);
+    plain->afterEdit();
+    EXPECT_EQ(bodyOf(*plain), before);
 }

@@ -169,13 +169,31 @@ TEST_F(CadCommandFixture, ADoubleClickAtTheBreakPointTakesTheJointItsFirstClickF
     EXPECT_TRUE(breaking.isIdle());
 }
 
-// Behaviours that have no use for a double click leave it to the window.
+// Double clicks that are no part of a use of Break Line are left to the
+// window (which opens the object's dialog): on a line whose command was not
+// chosen, after a break away from where it broke, and with no command that
+// takes double clicks.
 TEST_F(CadCommandFixture, ADoubleClickThatNoBehaviourTakesIsLeftToTheWindow)
 {
     Line* line = placeLine(100, 100, 300, 100);
-    edit& controller = editWith(line, kMoveToFrontCode);
-    EXPECT_FALSE(controller.notifyDoubleClick());
-    EXPECT_EQ(lines().size(), 1u);
+    edit& unused = editWith(line, kBreakCode);
+    auto& idle = dynamic_cast<BreakObjectBehavior&>(commandOf(unused));
+    unused.mouseMoved(Location2(200, 100));
+    EXPECT_FALSE(unused.notifyDoubleClick()) << "the command was not chosen";
+    EXPECT_TRUE(idle.isIdle());
+
+    edit& broken = editWith(line, kBreakCode);
+    auto& breaking = dynamic_cast<BreakObjectBehavior&>(commandOf(broken));
+    broken.doCommand(kBreakObjectCommand);
+    ASSERT_TRUE(clickAt(150, 100));
+    ASSERT_EQ(polylines().size(), 1u);
+    broken.setPlanPoint(at(260, 100));
+    broken.mouseMoved(Location2(260, 100));
+    EXPECT_FALSE(broken.notifyDoubleClick()) << "far from the break";
+    EXPECT_TRUE(breaking.isIdle());
+
+    Line* other = placeLine(100, 200, 300, 200);
+    EXPECT_FALSE(editWith(other, kMoveToFrontCode).notifyDoubleClick());
 }
 
 TEST_F(CadCommandFixture, BreakingAPolylineEdgeLeavesThePolylineEditedAndAMissedPointArmsAgain)
