@@ -1,8 +1,10 @@
 #pragma once
 // The "Display Options" dialog: the layers of a view's current layer set with
-// their display state and colour. The user shows or hides layers and changes
-// their colours in a copy of the document's layer sets; OK hands the copy
-// back, Cancel drops it.
+// their display state and colour. The user shows or hides layers, changes
+// their colours, line styles, weights and names, makes, copies and deletes
+// layers and chooses the set shown, all in a copy of the document's layer
+// sets; OK hands the copy back, Cancel drops it. Its pick layout only
+// chooses a layer.
 #include <array>
 #include <functional>
 #include <cstdint>
