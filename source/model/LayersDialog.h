@@ -159,7 +159,8 @@ private:
     void fillSetChoice();
     // The line style and weight controls show the merged values.
     void showLineControls();
-    // The layer's spec in every set of the edited copy but the current one.
+    // The change on every selected layer, and on the same layer in every
+    // other set while edits reach every set; the list is drawn again.
     void forSelectedInScope(const std::function<void(layerSpec&)>& change);
     // The specs of the layer in the other sets of the edited copy.
     std::vector<std::shared_ptr<layerSpec>> sameLayerInOtherSets(const layerSpec& spec) const;
