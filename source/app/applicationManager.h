@@ -62,6 +62,10 @@ public:
     // The program's picture of the name ("CHECKER": the checkerboard behind
     // transparent colours); null for a name it has none of.
     static std::unique_ptr<host::Bitmap> loadBitmapResource(const std::string& name);
+    // The program's picture of the number (bitmaps/<number>.png of the
+    // program folder), its greys taken as the system's colours of 3D frames;
+    // null when there is no such picture or it cannot be read.
+    static std::unique_ptr<host::Bitmap> loadBitmapResource(int32_t id);
 
     // The steps of start-up.
     bool startup();

@@ -1,9 +1,17 @@
 #include "dialogs/wizardDlg.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <wx/bitmap.h>
+#include <wx/dcclient.h>
 #include <wx/font.h>
+#include <wx/image.h>
 #include <wx/settings.h>
 #include <wx/window.h>
 
+#include "app/applicationManager.h"
+#include "host/DrawDevice.h"
 #include "host/FontFaces.h"
 #include "shell/StringTable.h"
 
@@ -84,10 +92,35 @@ int wizardDlg::onBack(int page)
     return mRoutes->backTemplateId(static_cast<int16_t>(page));
 }
 
+void wizardDlg::drawBitmap(wxDC& dc, const wxSize& item, int)
+{
+    const std::unique_ptr<host::Bitmap> picture = applicationManager::loadBitmapResource(getBitmapId());
+    if (picture == nullptr || picture->width <= 0 || picture->height <= 0 || item.GetWidth() <= 0) {
+        return;
+    }
+    wxImage image(picture->width, picture->height);
+    unsigned char* rgb = image.GetData();
+    for (size_t i = 0; i < picture->pixels.size(); ++i) {
+        rgb[3 * i] = static_cast<unsigned char>(picture->pixels[i] >> 16);
+        rgb[3 * i + 1] = static_cast<unsigned char>(picture->pixels[i] >> 8);
+        rgb[3 * i + 2] = static_cast<unsigned char>(picture->pixels[i]);
+    }
+    const double scale = double(item.GetWidth()) / double(picture->width);
+    const int height = std::max(1, static_cast<int>(std::lround(picture->height * scale)));
+    dc.DrawBitmap(wxBitmap(image.Scale(item.GetWidth(), height, wxIMAGE_QUALITY_NORMAL)), 0, 0);
+}
+
 void wizardDlg::initPage(int page)
 {
     if (!isFirstOrLastPage(page)) {
         return;
+    }
+    if (wxWindow* side = getItemHandle(kSidePictureItemId, page); side != nullptr && mPainted.insert(side).second) {
+        side->Bind(wxEVT_PAINT, [this, side, page](wxPaintEvent&) {
+            wxPaintDC dc(side);
+            drawBitmap(dc, side->GetClientSize(), page);
+        });
+        side->Refresh();
     }
     wxWindow* title = getItemHandle(kTitleItemId, page);
     if (title == nullptr) {

@@ -6,16 +6,22 @@
 // title in a bold title font.
 #include <cstdint>
 #include <memory>
+#include <set>
 
 #include "dialogs/modalDialog.h"
 #include "dialogs/wizardRoutes.h"
 
+class wxDC;
 class wxFont;
+class wxSize;
+class wxWindow;
 
 class wizardDlg : public modalDialog {
 public:
     // The item of the first and the last page that shows the title.
     static constexpr int32_t kTitleItemId = 1000;
+    // The item of the first and the last page that shows the side picture.
+    static constexpr int32_t kSidePictureItemId = 1001;
 
     wizardDlg(TovelView* view, coreWindow* owner, int16_t firstTemplateId, int32_t kind = kWizard);
     ~wizardDlg() override;
@@ -33,6 +39,12 @@ public:
     virtual int onBack(int page);
     virtual int onNext(int page);
     virtual bool canFinish(int /*page*/) { return true; }
+    // The number of the program's picture at the side of the first and the
+    // last page; 0 for none.
+    virtual int16_t getBitmapId() const { return 0; }
+    // Draws the side picture into its item: as wide as the item, from its
+    // top-left corner, keeping the picture's proportion.
+    virtual void drawBitmap(wxDC& dc, const wxSize& item, int page);
     virtual bool isFirstOrLastPage(int page) const { return isFirstPage(page) || isLastPage(page); }
     virtual bool isFirstPage(int page) const { return page == 0; }
     virtual bool isLastPage(int page) const { return page == getPageCount() - 1; }
@@ -52,4 +64,6 @@ public:
 private:
     wizardRoutes* mRoutes = nullptr;
     std::unique_ptr<wxFont> mTitleFont;
+    // The side picture items that paint their picture.
+    std::set<const wxWindow*> mPainted;
 };

@@ -1,8 +1,10 @@
 #pragma once
 // The "Display Options" dialog: the layers of a view's current layer set with
-// their display state and colour. The user shows or hides layers and changes
-// their colours in a copy of the document's layer sets; OK hands the copy
-// back, Cancel drops it.
+// their display state and colour. The user shows or hides layers, changes
+// their colours, line styles, weights and names, makes, copies and deletes
+// layers and chooses the set shown, all in a copy of the document's layer
+// sets; OK hands the copy back, Cancel drops it. Its pick layout only
+// chooses a layer.
 #include <array>
 #include <functional>
 #include <cstdint>
@@ -157,7 +159,8 @@ private:
     void fillSetChoice();
     // The line style and weight controls show the merged values.
     void showLineControls();
-    // The layer's spec in every set of the edited copy but the current one.
+    // The change on every selected layer, and on the same layer in every
+    // other set while edits reach every set; the list is drawn again.
     void forSelectedInScope(const std::function<void(layerSpec&)>& change);
     // The specs of the layer in the other sets of the edited copy.
     std::vector<std::shared_ptr<layerSpec>> sameLayerInOtherSets(const layerSpec& spec) const;

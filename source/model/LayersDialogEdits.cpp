@@ -46,7 +46,7 @@ std::string trimmed(const std::string& text)
 }
 
 // The in-place editor of a row's name: Enter and leaving it rename, Escape
-// keeps the old name. The dialog ends the editing after the event.
+// keeps the old name. Leaving it for OK renames before OK is handled.
 class LayerNameEditor : public wxTextCtrl {
 public:
     LayerNameEditor(wxWindow* parent, const wxRect& cell, const std::string& name, LayersDialog& dialog)
@@ -54,31 +54,36 @@ public:
                      wxTE_PROCESS_ENTER),
           mDialog(dialog)
     {
-        Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { finish(true); });
+        Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { finish(true, true); });
         Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
             if (event.GetKeyCode() == WXK_ESCAPE) {
-                finish(false);
+                finish(false, true);
                 return;
             }
             event.Skip();
         });
         Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
             event.Skip();
-            finish(true);
+            finish(true, false);
         });
         SelectAll();
         SetFocus();
     }
 
 private:
-    void finish(bool commit)
+    // A key that ends the editing gives the focus back to the list; leaving
+    // the editor keeps it where the user put it.
+    void finish(bool commit, bool backToList)
     {
         if (mDone) {
             return;
         }
         mDone = true;
-        LayersDialog& dialog = mDialog;
-        dialog.CallAfter([&dialog, commit] { dialog.endRename(commit); });
+        wxWindow* list = GetParent();
+        mDialog.endRename(commit);
+        if (backToList && list != nullptr) {
+            list->SetFocus();
+        }
     }
 
     LayersDialog& mDialog;
@@ -375,11 +380,11 @@ void LayersDialog::endRename(bool commit)
     const int row = mRenamedRow;
     mNameEditor = nullptr;
     mRenamedRow = -1;
-    editor->Destroy();
+    // The editor is still inside its own event: it goes once that is over
+    // (or with the dialog).
+    editor->Hide();
+    CallAfter([editor] { editor->Destroy(); });
     if (commit) {
         renameLayer(row, text);
-    }
-    if (mList != nullptr) {
-        mList->SetFocus();
     }
 }

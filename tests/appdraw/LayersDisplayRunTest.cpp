@@ -4,10 +4,12 @@
 // layer again brings them back.
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include <wx/choice.h>
 #include <wx/uiaction.h>
 
 #include "app/CadWindow.h"
@@ -21,6 +23,7 @@
 #include "foundation/devTrans.h"
 #include "host/DrawDevice.h"
 #include "model/LayersDialog.h"
+#include "model/layerGroup.h"
 #include "model/layerSet.h"
 #include "model/layerSpec.h"
 #include "shell/TovelView.h"
@@ -94,6 +97,41 @@ bool toggleInDisplayOptions(LayerID layer)
     return came && listed;
 }
 
+// Tools > Display Options; in the dialog the user chooses the layer set and
+// presses OK. Answers whether the dialog came and offered the set.
+bool chooseSetInDisplayOptions(const std::string& name)
+{
+    wxUIActionSimulator user;
+    bool offered = false;
+    bool came = false;
+    testing_support::WhenShown<LayersDialog> drive([&](LayersDialog& dialog) {
+        came = true;
+        settle(100);
+        auto* choice = dynamic_cast<wxChoice*>(dialog.FindWindow(LayersDialog::kSetChoice));
+        const int entry = choice != nullptr ? choice->FindString(wxString::FromUTF8(name)) : wxNOT_FOUND;
+        offered = entry != wxNOT_FOUND;
+        if (offered) {
+            // The choice tells the dialog as the toolkit does when the user
+            // picks the entry.
+            choice->SetSelection(entry);
+            wxCommandEvent picked(wxEVT_CHOICE, LayersDialog::kSetChoice);
+            picked.SetEventObject(choice);
+            picked.SetInt(entry);
+            choice->ProcessWindowEvent(picked);
+            settle(50);
+        }
+        const wxRect ok = dialog.FindWindow(IDOK)->GetScreenRect();
+        clickAt(user, wxPoint(ok.GetLeft() + ok.GetWidth() / 2, ok.GetTop() + ok.GetHeight() / 2));
+        settle(50);
+        if (dialog.IsShown()) {
+            dialog.dismissDialog(0);
+        }
+    });
+    choose(kDisplayOptions);
+    settle(200);
+    return came && offered;
+}
+
 } // namespace
 
 TEST(LayersDisplayRun, HidingTheLinesLayerTakesItsPixelsOutOfTheWindowAndShowingItBringsThemBack)
@@ -132,5 +170,39 @@ TEST(LayersDisplayRun, HidingTheLinesLayerTakesItsPixelsOutOfTheWindowAndShowing
         const std::vector<int64_t> again = pixelsAsPainted(*window);
         EXPECT_GT(inkAround(again, background, middle, 3), 0) << "the line is back";
         EXPECT_GT(inkAround(again, background, quarter, 3), 0);
+    });
+}
+
+TEST(LayersSetRun, ASetChosenInDisplayOptionsIsTheOneThePlanIsDrawnWith)
+{
+    runOnNewPlanWindow([](const NewPlanWindow& open) {
+        const auto& [window, info, view, document, floor, background] = open;
+        choose(kTextArrow);
+        pumpEventsUntil([&] { return info.getMode() == kTextArrow; }, 3000);
+        drag(*window, 100, 150, 300, 150);
+        choose(kSelectObjects);
+        pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
+        const std::vector<Line*> lines = testing_support::linesOf(*floor);
+        ASSERT_EQ(lines.size(), 1u);
+        const devTrans transform = view.getTransform();
+        const Location2 a = transform.planToDevice(lines.front()->getEndPoint(STARTV));
+        const Location2 b = transform.planToDevice(lines.front()->getEndPoint(ENDV));
+        const Location2 middle((a.x + b.x) / 2, (a.y + b.y) / 2);
+        ASSERT_GT(inkAround(bufferPixels(*window), background, middle, 3), 0) << "the drawn line shows";
+
+        // A set of the document where every layer is off.
+        layerGroup& group = floor->getLayerGroup();
+        const std::string first = group.getCurrentSetName();
+        ASSERT_NE(group.createPresetSet(12, "All Off Set", false), nullptr);
+        ASSERT_EQ(group.getCurrentSetName(), first);
+
+        ASSERT_TRUE(chooseSetInDisplayOptions("All Off Set"));
+        EXPECT_EQ(group.getCurrentSetName(), "All Off Set");
+        EXPECT_EQ(inkAround(pixelsAsPainted(*window), background, middle, 3), 0) << "the line is drawn with the new set";
+
+        ASSERT_TRUE(chooseSetInDisplayOptions(first));
+        EXPECT_EQ(group.getCurrentSetName(), first);
+        EXPECT_GT(inkAround(pixelsAsPainted(*window), background, middle, 3), 0) << "the line is back";
+        ASSERT_EQ(testing_support::linesOf(*floor).size(), 1u);
     });
 }

@@ -531,9 +531,12 @@ protected:
             editor->SelectAll();
             user.Text(text.c_str());
             testing_support::pumpEventsUntil([&] { return editor->GetValue().utf8_string() == text; }, 3000);
-            user.Char(endKey);
-            testing_support::pumpEventsUntil([&] { return dialog.getNameEditor() == nullptr; }, 2000);
-            settle();
+            // No key: the user goes on to the dialog's buttons.
+            if (endKey != 0) {
+                user.Char(endKey);
+                testing_support::pumpEventsUntil([&] { return dialog.getNameEditor() == nullptr; }, 2000);
+                settle();
+            }
         }
         return shown;
     }
@@ -710,6 +713,7 @@ TEST_F(LayerCommandsTest, RenamingInPlaceReachesEverySetAndANameInUseIsRefused)
         {"a name another layer has", otherName, WXK_RETURN, IDOK, oldName, 1},
         {"renamed, then Cancel", "Roof Lines", WXK_RETURN, IDCANCEL, oldName, 0},
         {"renamed and OK", "Roof Lines", WXK_RETURN, IDOK, "Roof Lines", 0},
+        {"typed and OK at once", "Eaves", 0, IDOK, "Eaves", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -722,7 +726,9 @@ TEST_F(LayerCommandsTest, RenamingInPlaceReachesEverySetAndANameInUseIsRefused)
             press(dialog, c.ending);
         });
         EXPECT_TRUE(shown);
-        EXPECT_EQ(inCopy, c.ending == IDOK ? c.expected : c.typed);
+        if (c.endKey != 0) {
+            EXPECT_EQ(inCopy, c.ending == IDOK ? c.expected : c.typed);
+        }
         const std::vector<int> codes = codesSince(mark);
         EXPECT_EQ(std::count(codes.begin(), codes.end(), 272032115), c.warnings);
         for (const char* setName : {kFirstSet, kSecondSet}) {

@@ -4,18 +4,23 @@
 // that were shown and Cancel cancels them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <wx/button.h>
+#include <wx/image.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
 #include <wx/wizard.h>
 
+#include "common/StateGuards.h"
 #include "common/TestSupport.h"
+#include "common/WindowPicture.h"
 #include "common/WhenShown.h"
 #include "dialogs/DialogDriving.h"
 #include "dialogs/wizardDlg.h"
@@ -250,4 +255,103 @@ TEST_F(WizardDialogTest, WithoutRoutesTheWizardMovesPageByPage)
     EXPECT_EQ(result, 1);
     EXPECT_EQ(seen, (std::vector<int>{1325, 1326}));
     EXPECT_EQ(dialog.applied, (std::vector<int>{0, 1, 2}));
+}
+
+namespace {
+
+// A wizard whose first and last pages carry a side picture item 120 pixels
+// wide and 200 high.
+class PicturedWizard : public FivePageWizard {
+public:
+    void buildPage(int page, wxWindow* window) override
+    {
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        if (page == 0 || page == 4) {
+            auto* side = new wxWindow(window, kSidePictureItemId, wxDefaultPosition, wxSize(120, 200));
+            side->SetMinSize(wxSize(120, 200));
+            side->SetBackgroundColour(*wxWHITE);
+            row->Add(side, 0, wxALL, 4);
+        }
+        row->Add(new wxStaticText(window, kTitleItemId, "page title " + std::to_string(page)));
+        window->SetSizer(row);
+    }
+    int16_t getBitmapId() const override { return bitmapId; }
+
+    int16_t bitmapId = 77;
+};
+
+// A 40 x 20 picture: left half red, right half blue, its last four rows the
+// grey of old 3D faces.
+void writeSidePicture(const std::filesystem::path& folder, int id)
+{
+    std::filesystem::create_directories(folder / "bitmaps");
+    wxImage image(40, 20);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            if (y >= 16) {
+                image.SetRGB(x, y, 192, 192, 192);
+            } else if (x < 20) {
+                image.SetRGB(x, y, 255, 0, 0);
+            } else {
+                image.SetRGB(x, y, 0, 0, 255);
+            }
+        }
+    }
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) {
+        wxImage::AddHandler(new wxPNGHandler);
+    }
+    ASSERT_TRUE(image.SaveFile(wxString::FromUTF8((folder / "bitmaps" / (std::to_string(id) + ".png")).string()),
+                               wxBITMAP_TYPE_PNG));
+}
+
+} // namespace
+
+TEST_F(WizardDialogTest, TheSidePictureFillsTheItemsWidthKeepingItsProportion)
+{
+    const std::filesystem::path folder = testing_support::makeTempFolder("wizardpicture");
+    writeSidePicture(folder, 77);
+    testing_support::ProgramFolderGuard program(folder.string() + "/");
+    const uint32_t face = [] {
+        const wxColour c = wxSystemSettings::GetColour(wxSYS_COLOUR_3DFACE);
+        return (uint32_t(c.Red()) << 16) | (uint32_t(c.Green()) << 8) | c.Blue();
+    }();
+    struct Case {
+        const char* what;
+        int16_t id;
+        bool drawn;
+    };
+    for (const Case& c : {Case{"picture 77", 77, true}, Case{"no picture of the number", 78, false}}) {
+        SCOPED_TRACE(c.what);
+        PicturedWizard dialog;
+        dialog.bitmapId = c.id;
+        fillRoute(dialog.routes, {1, 2, 3});
+        std::vector<std::pair<std::string, uint32_t>> seen;
+        run(dialog, [&](wxWizard& wizard, wxUIActionSimulator& user) {
+            for (int step = 0; step < 2; ++step) {
+                wxWindow* side = wizard.FindWindow(wizardDlg::kSidePictureItemId);
+                ASSERT_NE(side, nullptr);
+                side->Refresh();
+                dialog_driving::settle(150);
+                // The picture is 120 x 60 at the item's width: red and blue
+                // above, the face colour below them, the item's own white
+                // further down.
+                const testing_support::Picture shown = testing_support::screenOf(*side);
+                seen.emplace_back("left", shown.at(20, 20));
+                seen.emplace_back("right", shown.at(100, 20));
+                seen.emplace_back("grey", shown.at(60, 55));
+                seen.emplace_back("below", shown.at(60, 100));
+                if (step == 0) {
+                    clickOn(user, nextButton(wizard));
+                }
+            }
+        });
+        ASSERT_EQ(seen.size(), 8u);
+        for (size_t i = 0; i < seen.size(); i += 4) {
+            SCOPED_TRACE(i == 0 ? "first page" : "last page");
+            EXPECT_EQ(seen[i].second, c.drawn ? 0xFF0000u : 0xFFFFFFu);
+            EXPECT_EQ(seen[i + 1].second, c.drawn ? 0x0000FFu : 0xFFFFFFu);
+            EXPECT_EQ(seen[i + 2].second, c.drawn ? face : 0xFFFFFFu);
+            EXPECT_EQ(seen[i + 3].second, 0xFFFFFFu) << "the height keeps the picture's proportion";
+        }
+    }
 }
