@@ -764,7 +764,13 @@ public:
     // when loop is null or this, when this polyline is itself a loop, or when
     // loop has loops of its own.
     bool addContained(polyLineS* loop, bool atEnd);
+    // A loop missing from its container's chain is reported (272003978)
+    // and becomes its own container.
     int32_t removeFromContainer();
+    // Takes every edge and the hole chain of src (this polyline's own edges
+    // and holes are deleted first) and its closed state; src is left empty.
+    // Nothing happens for src itself or a hole.
+    virtual void takeOver(polyLineS& src);
     // Unlinks a loop of this polyline and deletes it.
     void deleteLoop(polyLineS* loop);
     void deleteContainedChain();
@@ -1009,6 +1015,8 @@ public:
     void splineDeleted(spline* s);
     // Becomes a spline polyline; answers the object.
     lobject* convertToSpline(lobject*& leftover) override;
+    // A spline polyline's spline comes along as a copy.
+    void takeOver(polyLineS& src) override;
     // The spline's curve as straight edges; the spline and the holes go.
     void flattenSpline();
     void clearCache() override;
