@@ -618,6 +618,10 @@ public:
     // The nearest edge in chain order (the first of equals) gives distance,
     // part and edge; a filled outline is hit from inside.
     void findHit(FindInfo& info, FindInfoResult& result) override;
+    // The bounds pre-test, only for searches in a view, and not for a
+    // polyline with arcs in mode 5 or in a picture whose flag byte has bit 4
+    // set.
+    bool rejectByBounds(FindInfo& info, FindInfoResult& result) override;
     // In modes 2 and 5 a point inside the filled area is a hit just within
     // the tolerance.
     void refineHit(FindInfo& info, FindInfoResult& result) override;
