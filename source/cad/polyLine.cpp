@@ -261,6 +261,15 @@ void polyLine::attachAllEdges(bool resetWidths)
     recalculate();
 }
 
+void polyLine::getLocalAxes(Location3& x, Location3& y, Location3& z, double& bottom, double& top) const
+{
+    x = Location3(1.0, 0.0, 0.0);
+    y = Location3(0.0, 1.0, 0.0);
+    z = Location3(0.0, 0.0, 1.0);
+    top = getElevation();
+    bottom = top - getThickness();
+}
+
 Line& polyLine::getLine(int32_t index) const
 {
     if (isEdgeSlotEmpty(index)) {

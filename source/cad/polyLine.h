@@ -386,6 +386,9 @@ public:
     virtual void setElevation(double) {}
     virtual void setThickness(double) {}
     double getHeight() const { return getThickness(); }
+    // The polyline's own frame: the plan's unit axes, and the levels of its
+    // bottom (the elevation less the thickness) and its top (the elevation).
+    virtual void getLocalAxes(Location3& x, Location3& y, Location3& z, double& bottom, double& top) const;
     // False for kinds that are always closed: afterRead closes them.
     virtual bool mayBeOpen() const { return true; }
     // Whether a one-edge piece cut off this kind may stand as a free line.
