@@ -98,8 +98,11 @@ void polyLine::takeInEdge(Line* edge, bool joinDocument)
 {
     edge->setOwnerPolyLine(this);
     // The edge lies in the polyline's picture and, with it, in the picture's
-    // document.
-    edge->setOwner(getPicture(), true);
+    // document. A polyline in no picture (one being read, say) only clears
+    // the link: leaving the document there would drop the identity the edge
+    // was read with, and with it what refers to the edge.
+    picture* owner = getPicture();
+    edge->setOwner(owner, owner != nullptr);
     edge->assignLayerId(getEffectiveLayerId());
     if (joinDocument && hasManager()) {
         edge->setDocument(getManager());
