@@ -508,8 +508,20 @@ void BoxInterface::refineHit(FindInfo& info, FindInfoResult& result)
 
 void BoxInterface::onHitMeasured(FindInfo&, FindInfoResult&) {}
 
+bool BoxInterface::rejectByBounds(FindInfo& info, FindInfoResult& result)
+{
+    if (!info.mBoundsPreTest) {
+        return false;
+    }
+    result.mDistance = DBL_MAX;
+    return !boundsContainPoint(info.mPoint, info.mBoundsTolerance);
+}
+
 void BoxInterface::findHit(FindInfo& info, FindInfoResult& result)
 {
+    if (rejectByBounds(info, result)) {
+        return;
+    }
     result.mSubObject = nullptr;
     const Location2& p = info.mPoint;
     const double length = mAxis.getLength();

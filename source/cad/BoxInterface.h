@@ -153,6 +153,10 @@ public:
     // The last step of the hit distance: filled boxes in modes 2 and 5 stay
     // just within the tolerance, and mode 5 takes the centre's distance.
     virtual void refineHit(FindInfo& info, FindInfoResult& result);
+    // The first step of the hit distance: when the search asks for the
+    // bounds pre-test, the result's distance becomes the largest double and
+    // true answers that the point lies outside the grown bounds.
+    virtual bool rejectByBounds(FindInfo& info, FindInfoResult& result);
     // Runs after the side of a hit was chosen.
     virtual void onHitMeasured(FindInfo& info, FindInfoResult& result);
     // The signed distance (positive inside) and the edge of the nearest side

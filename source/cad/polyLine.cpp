@@ -98,8 +98,11 @@ void polyLine::takeInEdge(Line* edge, bool joinDocument)
 {
     edge->setOwnerPolyLine(this);
     // The edge lies in the polyline's picture and, with it, in the picture's
-    // document.
-    edge->setOwner(getPicture(), true);
+    // document. A polyline in no picture (one being read, say) only clears
+    // the link: leaving the document there would drop the identity the edge
+    // was read with, and with it what refers to the edge.
+    picture* owner = getPicture();
+    edge->setOwner(owner, owner != nullptr);
     edge->assignLayerId(getEffectiveLayerId());
     if (joinDocument && hasManager()) {
         edge->setDocument(getManager());
@@ -259,6 +262,15 @@ void polyLine::attachAllEdges(bool resetWidths)
         mWidthB = -1.0f;
     }
     recalculate();
+}
+
+void polyLine::getLocalAxes(Location3& x, Location3& y, Location3& z, double& bottom, double& top) const
+{
+    x = Location3(1.0, 0.0, 0.0);
+    y = Location3(0.0, 1.0, 0.0);
+    z = Location3(0.0, 0.0, 1.0);
+    top = getElevation();
+    bottom = top - getThickness();
 }
 
 Line& polyLine::getLine(int32_t index) const

@@ -386,6 +386,9 @@ public:
     virtual void setElevation(double) {}
     virtual void setThickness(double) {}
     double getHeight() const { return getThickness(); }
+    // The polyline's own frame: the plan's unit axes, and the levels of its
+    // bottom (the elevation less the thickness) and its top (the elevation).
+    virtual void getLocalAxes(Location3& x, Location3& y, Location3& z, double& bottom, double& top) const;
     // False for kinds that are always closed: afterRead closes them.
     virtual bool mayBeOpen() const { return true; }
     // Whether a one-edge piece cut off this kind may stand as a free line.
@@ -623,6 +626,10 @@ public:
     // The nearest edge in chain order (the first of equals) gives distance,
     // part and edge; a filled outline is hit from inside.
     void findHit(FindInfo& info, FindInfoResult& result) override;
+    // The bounds pre-test, only for searches in a view, and not for a
+    // polyline with arcs in mode 5 or in a picture whose flag byte has bit 4
+    // set.
+    bool rejectByBounds(FindInfo& info, FindInfoResult& result) override;
     // In modes 2 and 5 a point inside the filled area is a hit just within
     // the tolerance.
     void refineHit(FindInfo& info, FindInfoResult& result) override;
@@ -769,7 +776,13 @@ public:
     // when loop is null or this, when this polyline is itself a loop, or when
     // loop has loops of its own.
     bool addContained(polyLineS* loop, bool atEnd);
+    // A loop missing from its container's chain is reported (272003978)
+    // and becomes its own container.
     int32_t removeFromContainer();
+    // Takes every edge and the hole chain of src (this polyline's own edges
+    // and holes are deleted first) and its closed state; src is left empty.
+    // Nothing happens for src itself or a hole.
+    virtual void takeOver(polyLineS& src);
     // Unlinks a loop of this polyline and deletes it.
     void deleteLoop(polyLineS* loop);
     void deleteContainedChain();
@@ -1014,6 +1027,8 @@ public:
     void splineDeleted(spline* s);
     // Becomes a spline polyline; answers the object.
     lobject* convertToSpline(lobject*& leftover) override;
+    // A spline polyline's spline comes along as a copy.
+    void takeOver(polyLineS& src) override;
     // The spline's curve as straight edges; the spline and the holes go.
     void flattenSpline();
     void clearCache() override;

@@ -5,11 +5,17 @@
 #include <cfloat>
 #include <cmath>
 
+#include "cad/picture.h"
 #include "cad/polyLine.h"
+#include "cad/polyLineSegments.h"
 #include "foundation/BoundingBox.h"
 #include "model/FindInfo.h"
 
 namespace {
+
+// The bit of a picture's flag byte under which polylines with arcs skip the
+// bounds pre-test.
+constexpr uint8_t kPictureArcBoundsFlag = 0x10;
 
 bool isExcluded(const FindInfo& info, const lobject* object)
 {
@@ -19,8 +25,25 @@ bool isExcluded(const FindInfo& info, const lobject* object)
 
 } // namespace
 
+bool polyLine::rejectByBounds(FindInfo& info, FindInfoResult& result)
+{
+    if (info.mView == nullptr) {
+        return false;
+    }
+    if (hasArcs(*this)) {
+        const picture* owner = getPicture();
+        if (info.mMode == 5 || (owner != nullptr && (owner->getFlagByte() & kPictureArcBoundsFlag) != 0)) {
+            return false;
+        }
+    }
+    return BoxInterface::rejectByBounds(info, result);
+}
+
 void polyLine::findHit(FindInfo& info, FindInfoResult& result)
 {
+    if (rejectByBounds(info, result)) {
+        return;
+    }
     result.mSubObject = nullptr;
     result.mDistance = DBL_MAX;
     for (Line* edge : getEdges()) {

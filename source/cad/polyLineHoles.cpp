@@ -156,6 +156,9 @@ void polyLineS::detachFromOwner(picture* owner, int16_t flag)
 
 void polyLineS::findHit(FindInfo& info, FindInfoResult& result)
 {
+    if (rejectByBounds(info, result)) {
+        return;
+    }
     polyLine::findHit(info, result);
     if (isContained()) {
         return;

@@ -146,6 +146,7 @@ int32_t polyLineS::removeFromContainer()
     polyLineS* container = mContainer;
     mContainer = this;
     if (before == nullptr) {
+        getMessagingSystem().report(kSource, __LINE__, kError, 272003978);
         mContained = nullptr;
         return 0;
     }
@@ -154,6 +155,28 @@ int32_t polyLineS::removeFromContainer()
     container->clearCache();
     polyLine::clearCache();
     return 1;
+}
+
+void polyLineS::takeOver(polyLineS& src)
+{
+    if (&src == this || src.isContained()) {
+        return;
+    }
+    deleteAllEdges();
+    deleteContainedChain();
+    for (Line* edge : src.takeAllEdges()) {
+        appendEdge(edge);
+    }
+    setClosed(src.isClosed());
+    while (polyLineS* hole = src.getNextLoop()) {
+        hole->removeFromContainer();
+        if (!addContained(hole, true)) {
+            delete hole;
+        }
+    }
+    src.clearCache();
+    clearCache();
+    recalculate();
 }
 
 void polyLineS::deleteLoop(polyLineS* loop)

@@ -59,6 +59,14 @@ void polyLineS2::copySplineFrom(const polyLineS2& src)
     }
 }
 
+void polyLineS2::takeOver(polyLineS& src)
+{
+    polyLineS::takeOver(src);
+    if (const auto* kinded = dynamic_cast<const polyLineS2*>(&src); kinded != nullptr && kinded->isSpline()) {
+        copySplineFrom(*kinded);
+    }
+}
+
 lobject* polyLineS2::convertToSpline(lobject*& leftover)
 {
     if (leftover != nullptr && leftover != this) {

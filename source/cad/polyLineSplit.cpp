@@ -6,9 +6,11 @@
 #include <memory>
 #include <optional>
 
+#include "cad/ArcConstruction.h"
 #include "cad/PolygonBoolean.h"
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
+#include "cad/polyLineSegments.h"
 
 namespace {
 
@@ -491,6 +493,122 @@ void cutOffArcSegments(polyLineS& work, const polyLineS& polygon, std::vector<st
     work.recalculate();
 }
 
+bool isInwardArc(const Line& edge)
+{
+    return edge.which() == 40 && static_cast<const cirArc&>(edge).getArcGeometry().direction == 1;
+}
+
+// Whether a tangent line meets an edge of the region (outline or holes)
+// anywhere but at the arc's own ends.
+bool tangentMeetsRegion(const Line& tangent, const polyLineS& outer, const cirArc& arc)
+{
+    const Location2 s = arc.getStart();
+    const Location2 e = arc.getEndPoint(ENDV);
+    for (const polyLineS* loop = &outer; loop != nullptr; loop = loop->getNextLoop()) {
+        for (const Line* other : loop->getEdges()) {
+            if (other == &arc) {
+                continue;
+            }
+            std::vector<EdgeCrossing> found;
+            findEdgeCrossings(&tangent, other, found);
+            for (const EdgeCrossing& c : found) {
+                if (c.point.distanceTo(s) > kPointTolerance && c.point.distanceTo(e) > kPointTolerance) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+Line* reversedCopy(const Line& line, uint8_t extraFlags)
+{
+    auto* copy = new Line(line);
+    copy->setListIndex(-1);
+    copy->setPvector(pvector(line.getEndPoint(ENDV), line.getStart()));
+    copy->setFlags(uint8_t(copy->getFlags() | extraFlags));
+    return copy;
+}
+
+// Replaces every arc of the loop that curves into the region by the lines
+// tangent to it at its ends (the outline taking the path over their
+// corners); the sliver between the arc and its tangents becomes a piece of
+// its own, straight-edged, in slivers. An arc stays where its tangents do
+// not meet or would meet an edge of the region.
+void replaceArcsByTangents(polyLineS& loop, const polyLineS& outer, std::vector<std::unique_ptr<polyLineS>>& slivers)
+{
+    const std::vector<Line*> edges = loop.getEdges();
+    for (Line* edge : edges) {
+        if (loop.getEdges().size() <= 2 || !isInwardArc(*edge)) {
+            continue;
+        }
+        const auto& arc = static_cast<const cirArc&>(*edge);
+        Line* firstLine = nullptr;
+        Line* secondLine = nullptr;
+        Line* thirdLine = nullptr;
+        bool firstFromSeam = false;
+        bool secondFromSeam = false;
+        if (toTangentLines(arc, firstLine, secondLine, firstFromSeam, secondFromSeam, thirdLine)) {
+            continue;
+        }
+        std::unique_ptr<Line> first(firstLine);
+        std::unique_ptr<Line> second(secondLine);
+        std::unique_ptr<Line> third(thirdLine);
+        if (tangentMeetsRegion(*first, outer, arc) || tangentMeetsRegion(*second, outer, arc) ||
+            (third != nullptr && tangentMeetsRegion(*third, outer, arc))) {
+            continue;
+        }
+        // The path from the arc's start over the corners to its end.
+        const Location2 k0 = first->getStart();
+        const Location2 k1 = second->getEndPoint(ENDV);
+        Line* before = edge->next(STARTV);
+        Line* after = edge->next(ENDV);
+        int32_t at = loop.removeEdge(edge);
+        if (firstFromSeam && before != nullptr) {
+            before->setPvector(pvector(before->getStart(), k0));
+        } else {
+            loop.insertEdge(reversedCopy(*first, kTurnMarker), at++);
+        }
+        if (third != nullptr) {
+            loop.insertEdge(reversedCopy(*third, kTurnMarker), at++);
+        }
+        if (secondFromSeam && after != nullptr) {
+            after->setPvector(pvector(k1, after->getEndPoint(ENDV)));
+            after->setFlags(uint8_t(after->getFlags() | kTurnMarker));
+        } else {
+            loop.insertEdge(reversedCopy(*second, kTurnMarker), at);
+        }
+        loop.clearCache();
+
+        // The sliver: the arc, then its tangents back to its start.
+        polyLine* empty = outer.cloneEmpty();
+        std::unique_ptr<polyLineS> sliver(dynamic_cast<polyLineS*>(empty));
+        if (sliver == nullptr) {
+            delete empty;
+            sliver = std::make_unique<polyLineS>();
+        }
+        edge->setListIndex(-1);
+        sliver->appendEdge(edge);
+        second->setFlags(uint8_t(second->getFlags() | kTurnMarker));
+        second->setListIndex(-1);
+        sliver->appendEdge(second.release());
+        if (third != nullptr) {
+            third->setListIndex(-1);
+            sliver->appendEdge(third.release());
+        }
+        first->setListIndex(-1);
+        sliver->appendEdge(first.release());
+        sliver->setClosed(true);
+        sliver->recalculate();
+        std::unique_ptr<polyLineS> straight(sliver->toSegments(7.5, 0.0, DBL_MAX));
+        if (straight != nullptr && straight->numEdges() > 2) {
+            straight->deleteContainedChain();
+            slivers.push_back(std::move(straight));
+        }
+    }
+    loop.recalculate();
+}
+
 // Hands out the pieces of one loop of a straight-edged region.
 void appendPieces(const polyLineS& polygon, std::vector<Loop> loops, std::vector<std::unique_ptr<polyLineS>>& pieces)
 {
@@ -578,6 +696,18 @@ void splitIntoSimplePieces(const polyLineS& polygon, std::vector<std::unique_ptr
         }
     }
     cutOffArcSegments(*work, polygon, pieces);
+    std::vector<std::unique_ptr<polyLineS>> slivers;
+    replaceArcsByTangents(*work, *work, slivers);
+    for (polyLineS* hole = work->getNextLoop(); hole != nullptr; hole = hole->getNextLoop()) {
+        replaceArcsByTangents(*hole, *work, slivers);
+    }
+    for (const std::unique_ptr<polyLineS>& sliver : slivers) {
+        Loop loop = loopOf(*sliver);
+        if (signedArea(loop) < 0.0) {
+            loop = reversedLoop(loop);
+        }
+        appendPieces(polygon, {std::move(loop)}, pieces);
+    }
 
     // The polygon operations see chords only, so the holes are cleaned once
     // the arcs are straight.

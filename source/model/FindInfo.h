@@ -107,6 +107,11 @@ public:
     uint32_t mMaxResults = std::numeric_limits<uint32_t>::max();
     // The largest distance of a reported hit.
     double mTolerance;
+    // With the bounds pre-test on, an object whose bounds, grown by the
+    // bounds tolerance, do not hold the search point is no hit (its result
+    // keeps the largest distance) without being measured.
+    bool mBoundsPreTest = false;
+    double mBoundsTolerance = 0.0;
     // Nearest first.
     std::shared_ptr<ResultList> mResults = std::make_shared<ResultList>();
 };

@@ -206,6 +206,32 @@ TEST(PolyLineDocument, EdgesEnteringAndLeavingAPlacedPolylineFollowItsPicture)
     }
 }
 
+// A polyline of the document that lies in no picture (as while it is read)
+// takes an edge in without the edge leaving the document: the edge keeps the
+// identity it had.
+TEST(PolyLineDocument, AnEdgeTakenIntoAPolylineInNoPictureKeepsItsIdentity)
+{
+    Floor f;
+    auto outer = square<polyLineS2>(0, 0, 10);
+    outer->setDocument(f.document);
+    for (const bool insert : {false, true}) {
+        SCOPED_TRACE(insert ? "inserted" : "appended");
+        Line* edge = poly_test::segment({0, 0}, {5, 5});
+        edge->setDocument(f.document);
+        const simpleID id = edge->getID();
+        ASSERT_TRUE(f.document.getIDManager().holdsObject(id, edge));
+        if (insert) {
+            outer->insertEdge(edge, 0);
+        } else {
+            outer->appendEdge(edge);
+        }
+        EXPECT_EQ(edge->getPicture(), nullptr);
+        EXPECT_TRUE(edge->hasManager());
+        EXPECT_EQ(edge->getID(), id);
+        EXPECT_TRUE(f.document.getIDManager().holdsObject(id, edge));
+    }
+}
+
 // Moved to a plan of another document, a slab's materials go from the old
 // document's table to the new one's: the new table gains the material and
 // the slab's part takes its number there. A member of an architectural

@@ -2,10 +2,12 @@
 // the inside of a filled closed polyline, and pick rectangles.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "foundation/BoundingBox.h"
 #include "model/FindInfo.h"
@@ -160,4 +162,72 @@ TEST(PolyLineHit, ClosedPolylinesJoinNoLine)
     open->setFlags(uint8_t(open->getFlags() | CADObject::kHasArrows));
     EXPECT_FALSE(open->canJoinWith(open->getLine(0))) << "its own edge";
     EXPECT_TRUE(open->canJoinWith(free));
+}
+
+// The bounds pre-test of a search that asks for it: a point outside the
+// bounds grown by the bounds tolerance is no hit, with the largest distance
+// and nothing measured; inside them the edges are measured. It applies only
+// to searches in a view, and a polyline with arcs skips it in mode 5 or in a
+// picture whose flag byte has bit 4 set.
+TEST(PolyLineHit, TheBoundsPreTestRejectsPointsOutsideTheGrownBounds)
+{
+    TovelView view;
+    picture marked(nullptr);
+    marked.setFlagByte(0x10);
+    struct Case {
+        const char* what;
+        bool inView;
+        bool arcs;
+        bool markedPicture;
+        int32_t mode;
+        Location2 point;
+        bool rejected;
+    };
+    const Case cases[] = {
+        {"outside", true, false, false, 0, {30, 5}, true},
+        {"within the bounds tolerance", true, false, false, 0, {21.5, 5}, false},
+        {"outside, no view", false, false, false, 0, {30, 5}, false},
+        {"outside, arcs, mode 0", true, true, false, 0, {30, 5}, true},
+        {"outside, arcs, mode 5", true, true, false, 5, {30, 5}, false},
+        {"outside, arcs, marked picture", true, true, true, 0, {30, 5}, false},
+        {"outside, marked picture, no arcs", true, false, true, 0, {30, 5}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto poly = lShape(false);
+        if (c.arcs) {
+            poly->curveEdge(1, [] {
+                ArcGeometry g;
+                g.setFromPoints({0, 20}, {10, 20}, {5, 20}, 0);
+                return g;
+            }());
+        }
+        if (c.markedPicture) {
+            poly->setOwner(&marked, false);
+        }
+        FindInfo info = c.inView ? FindInfo(view) : FindInfo(kTolerance);
+        info.mBoundsPreTest = true;
+        info.mBoundsTolerance = 2.0;
+        info.mMode = c.mode;
+        info.mPoint = c.point;
+        FindInfoResult result(poly.get());
+        Line sentinel;
+        result.mSubObject = &sentinel;
+        poly->findHit(info, result);
+        if (c.rejected) {
+            EXPECT_EQ(result.mDistance, DBL_MAX);
+            EXPECT_EQ(result.mSubObject, &sentinel) << "nothing measured";
+        } else {
+            EXPECT_LT(std::fabs(result.mDistance), 15.0);
+            EXPECT_NE(result.mSubObject, &sentinel);
+        }
+        poly->setOwner(nullptr, false);
+    }
+    // Without the pre-test a far point is measured as always.
+    auto poly = lShape(false);
+    FindInfo info(view);
+    info.mPoint = Location2(30, 5);
+    FindInfoResult result(poly.get());
+    poly->findHit(info, result);
+    EXPECT_NEAR(std::fabs(result.mDistance), 10.0, 1e-9);
 }

@@ -394,3 +394,71 @@ TEST(PolyLineHoles, BuildingFromSegmentsAndClearingMarks)
     poly.makeMaterialsListPolyline();
     EXPECT_TRUE(poly.isMaterialsListPolyline());
 }
+
+// Taking over a polyline moves its edges, its closed state and its holes, in
+// order, into the taker, whose own edges and holes go; the source is left
+// empty. A spline source's spline comes along as a copy; a hole or the taker
+// itself gives nothing.
+TEST(PolyLineHoles, TakingOverMovesEdgesAndHolesAndLeavesTheSourceEmpty)
+{
+    for (const bool spline : {false, true}) {
+        SCOPED_TRACE(spline ? "spline source" : "plain source");
+        auto source = outlineWithTwoHoles<polyLineS2>();
+        if (spline) {
+            lobject* leftover = nullptr;
+            ASSERT_EQ(source->convertToSpline(leftover), source.get());
+        }
+        const std::vector<Line*> edges = source->getEdges();
+        const double area = source->getArea();
+        polyLineS* firstHole = source->getNextLoop();
+        polyLineS* secondHole = firstHole->getNextLoop();
+
+        auto taker = square<polyLineS2>(50, 50, 3);
+        auto* ownHole = square<polyLineS2>(51, 51, 1).release();
+        ownHole->setHole(true);
+        ASSERT_TRUE(taker->addContained(ownHole, true));
+        taker->takeOver(*source);
+
+        EXPECT_EQ(taker->getEdges(), edges);
+        EXPECT_TRUE(taker->isClosed());
+        EXPECT_NEAR(taker->getArea(), area, 1e-9) << "a spline polyline's area is its curve's";
+        EXPECT_EQ(taker->getNextLoop(), firstHole);
+        ASSERT_NE(firstHole, nullptr);
+        EXPECT_EQ(firstHole->getNextLoop(), secondHole);
+        EXPECT_EQ(firstHole->getContainer(), taker.get());
+        EXPECT_EQ(secondHole->getContainer(), taker.get());
+        for (const Line* edge : taker->getEdges()) {
+            EXPECT_EQ(edge->getOwnerPolyLine(), taker.get());
+        }
+        EXPECT_TRUE(source->getEdges().empty());
+        EXPECT_EQ(source->getNextLoop(), nullptr);
+        EXPECT_EQ(taker->isSpline(), spline);
+        if (spline) {
+            ASSERT_NE(taker->getSplinePtr(), nullptr);
+            EXPECT_NE(taker->getSplinePtr(), source->getSplinePtr()) << "a copy of the spline";
+        }
+    }
+    auto outer = outlineWithTwoHoles<polyLineS>();
+    polyLineS* hole = outer->getNextLoop();
+    auto taker = square<polyLineS>(0, 0, 1);
+    taker->takeOver(*hole);
+    EXPECT_EQ(taker->getEdges().size(), 4u);
+    EXPECT_EQ(hole->getEdges().size(), 4u) << "a hole is not taken over";
+    taker->takeOver(*taker);
+    EXPECT_EQ(taker->getEdges().size(), 4u);
+}
+
+// A loop that names a container whose chain does not hold it is reported
+// when it leaves, and becomes its own container.
+TEST(PolyLineHoles, ALoopMissingFromItsContainersChainIsReportedWhenItLeaves)
+{
+    auto outer = square<polyLineS>(0, 0, 20);
+    auto stray = square<polyLineS>(2, 2, 4);
+    stray->setContainer(outer.get(), true);
+    ASSERT_TRUE(stray->isContained());
+    testing_support::ReportWatch watch;
+    EXPECT_EQ(stray->removeFromContainer(), 0);
+    EXPECT_EQ(watch.countCode(272003978), 1);
+    EXPECT_FALSE(stray->isContained());
+    EXPECT_EQ(stray->getContainer(), stray.get());
+}

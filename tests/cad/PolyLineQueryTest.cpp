@@ -9,6 +9,7 @@
 #include "cad/CadIntersection.h"
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
+#include "foundation/Location3.h"
 #include "PolyLineTestSupport.h"
 
 using poly_test::chain;
@@ -389,4 +390,40 @@ TEST(PolyLineQuery, NearestCrossingOfALine)
     auto closed = chain({{0, 0}, {0, 4}, {4, 4}, {4, 0}}, true);
     closed->intersectLineNearest(point, high, {4, 7}, edge, nullptr);
     EXPECT_EQ(edge, nullptr) << "closed outlines do not extend";
+}
+
+// A polyline's own frame is the plan's axes; its levels run from the
+// elevation less the thickness up to the elevation.
+TEST(PolyLineQuery, TheLocalFrameIsThePlansAxesBetweenBottomAndTop)
+{
+    struct Case {
+        const char* name;
+        double elevation;
+        double thickness;
+    };
+    for (const Case c : {Case{"flat", 0.0, 0.0}, Case{"slab", 96.0, 4.0}, Case{"below the floor", -10.0, 6.0}}) {
+        SCOPED_TRACE(c.name);
+        auto slab = chain<polyLineS2>({{0, 0}, {0, 4}, {4, 4}, {4, 0}}, true);
+        slab->setElevation(c.elevation);
+        slab->setThickness(c.thickness);
+        Location3 x, y, z;
+        double bottom = 1e9;
+        double top = -1e9;
+        slab->getLocalAxes(x, y, z, bottom, top);
+        EXPECT_EQ(x.x, 1.0);
+        EXPECT_EQ(x.y, 0.0);
+        EXPECT_EQ(y.y, 1.0);
+        EXPECT_EQ(y.z, 0.0);
+        EXPECT_EQ(z.z, 1.0);
+        EXPECT_EQ(z.x, 0.0);
+        EXPECT_DOUBLE_EQ(top, c.elevation);
+        EXPECT_DOUBLE_EQ(bottom, c.elevation - c.thickness);
+    }
+    auto plain = chain({{0, 0}, {5, 5}}, false);
+    Location3 x, y, z;
+    double bottom = 1.0;
+    double top = 1.0;
+    plain->getLocalAxes(x, y, z, bottom, top);
+    EXPECT_EQ(bottom, 0.0);
+    EXPECT_EQ(top, 0.0);
 }

@@ -119,6 +119,22 @@ std::vector<Outline> outlines()
                             segment({10, 0}, {0, 0})});
          },
          2},
+        {"shallow inward arc",
+         [] {
+             return loopOf({segment({0, 0}, {0, 20}), arc({0, 20}, {20, 20}, {10, 20 + 10 * std::sqrt(3.0)}, 1),
+                            segment({20, 20}, {20, 0}), segment({20, 0}, {0, 0})});
+         },
+         2},
+        {"shallow inward arc on a hole",
+         [] {
+             auto outer = chain<polyLineS>({{-10, -10}, {-10, 30}, {30, 30}, {30, -10}}, true);
+             // The hole runs counter-clockwise; its top bulges up, out of it.
+             auto hole = loopOf({segment({0, 0}, {10, 0}), segment({10, 0}, {10, 10}),
+                                 arc({10, 10}, {0, 10}, {5, 10 - 5 * std::sqrt(3.0)}, 1), segment({0, 10}, {0, 0})});
+             outer->addContained(hole.release(), true);
+             return outer;
+         },
+         3},
         {"outward arc with a hole in its segment",
          [] {
              return withHoles(loopOf({arc({0, 0}, {0, 10}, {0, 5}, 0), segment({0, 10}, {10, 10}),
@@ -247,6 +263,43 @@ TEST(PolyLineSplit, LShapeIsCutAlongOneSeam)
     const pvector b = seamOf(*pieces[1]);
     EXPECT_LT(a.getStart().distanceTo(b.getEndPoint(ENDV)), 1e-12);
     EXPECT_LT(a.getEndPoint(ENDV).distanceTo(b.getStart()), 1e-12);
+}
+
+// An arc that curves into the region is replaced by its two tangents: the
+// outline takes the path over their corner, and the sliver between the arc
+// and the tangents is cut into pieces of its own, so the corner is a vertex
+// of the pieces on both sides of it.
+TEST(PolyLineSplit, InwardArcGivesWayToItsTangentsAndTheirSliver)
+{
+    auto polygon = loopOf({segment({0, 0}, {0, 20}), arc({0, 20}, {20, 20}, {10, 20 + 10 * std::sqrt(3.0)}, 1),
+                           segment({20, 20}, {20, 0}), segment({20, 0}, {0, 0})});
+    const Location2 corner(10, 20 - 10 / std::sqrt(3.0));
+    const Pieces pieces = split(*polygon);
+    int atCorner = 0;
+    double above = 0.0;
+    for (const std::unique_ptr<polyLineS>& piece : pieces) {
+        bool touches = false;
+        for (const Line* edge : piece->getEdges()) {
+            touches = touches || edge->getStart().distanceTo(corner) < 1e-9;
+        }
+        atCorner += touches ? 1 : 0;
+        // The sliver's pieces lie between the tangents and the arc, above
+        // the corner.
+        bool allAbove = true;
+        for (const Line* edge : piece->getEdges()) {
+            allAbove = allAbove && edge->getStart().y >= corner.y - 1e-9;
+        }
+        if (allAbove) {
+            above += piece->getArea();
+        }
+    }
+    EXPECT_GE(atCorner, 2) << "the tangents' corner joins the outline's piece and the sliver's";
+    // The sliver: the triangle of the chord and the tangents less the part
+    // between the chord and the arc in eight 7.5 degree steps (radius 20).
+    const double triangle = 0.5 * 20.0 * (20.0 - corner.y);
+    const double stepped = 0.5 * 400.0 * (8.0 * std::sin(7.5 * M_PI / 180.0) - std::sin(M_PI / 3.0));
+    EXPECT_NEAR(above, triangle - stepped, 1e-9) << "the sliver, its arc in 7.5 degree steps";
+    EXPECT_GT(countSeams(*pieces.front()) + countSeams(*pieces.back()), 0);
 }
 
 TEST(PolyLineSplit, OutwardArcIsCutOffAlongItsChordInSteps)
