@@ -1,6 +1,8 @@
 #include "edit/EditCommandBehavior.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <cmath>
 #include <optional>
 
@@ -13,6 +15,7 @@
 #include "document/basePlan.h"
 #include "edit/PainterSettings.h"
 #include "edit/edit.h"
+#include "dialogs/modalDialog.h"
 #include "document/plan.h"
 #include "draw/windContext.h"
 #include "error/MessagingSystem.h"
@@ -69,7 +72,25 @@ OpenObjectBehavior::OpenObjectBehavior(edit& owner) : EditCommandBehavior(owner,
 
 bool OpenObjectBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
 {
-    return getEdit().openSelection();
+    // The document stays live while the dialog runs; the first time the
+    // dialog applies its values the document is held and the selection
+    // marked where it stood, so the windows draw what the values change.
+    bool held = false;
+    std::function<void()> previous = std::exchange(gDialogAcceptHook, [this, &held] {
+        if (!held) {
+            held = true;
+            holdDocument();
+        }
+    });
+    bool opened = false;
+    try {
+        opened = getEdit().openSelection();
+    } catch (...) {
+        gDialogAcceptHook = std::move(previous);
+        throw;
+    }
+    gDialogAcceptHook = std::move(previous);
+    return opened;
 }
 
 OpenCameraViewBehavior::OpenCameraViewBehavior(edit& owner) : EditCommandBehavior(owner, kOpenCameraViewCommand) {}
