@@ -116,6 +116,7 @@ constexpr std::array kRows{
     FactoryRow{72, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<PanEditBehavior>(c, kPanWindowCommand); }},
     FactoryRow{73, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<PanEditBehavior>(c, kStickyPanCommand); }},
     FactoryRow{74, &make<CreateBoxBehavior>},
+    FactoryRow{78, &make<CreateLibraryObjectBehavior>},
     FactoryRow{95, &make<CopyImageAreaCreationBehavior>},
     FactoryRow{107, &make<CreateMaterialRectBehavior>},
     FactoryRow{109, &make<CreateRescaleRect>},
