@@ -1,10 +1,10 @@
 #include "edit/EditCommandBehavior.h"
 
 #include <algorithm>
-#include <functional>
-#include <utility>
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "app/basePlanWindow.h"
 #include "cabinets/cabinet.h"
@@ -12,12 +12,12 @@
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
-#include "document/basePlan.h"
-#include "edit/PainterSettings.h"
-#include "edit/edit.h"
 #include "dialogs/modalDialog.h"
+#include "document/basePlan.h"
 #include "document/plan.h"
 #include "draw/windContext.h"
+#include "edit/PainterSettings.h"
+#include "edit/edit.h"
 #include "error/MessagingSystem.h"
 #include "foundation/GeometryMath.h"
 #include "model/FindInfo.h"
