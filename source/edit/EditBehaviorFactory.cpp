@@ -79,6 +79,12 @@ std::unique_ptr<EditBehavior> makeScope(edit& c)
     return std::make_unique<MaterialPainterScopeCommand>(c, kPainterScopes[N]);
 }
 
+template <int32_t Command>
+std::unique_ptr<EditBehavior> makeBillboard(edit& c)
+{
+    return std::make_unique<CreateBillboardCommand>(c, Command);
+}
+
 constexpr std::array kRows{
     FactoryRow{1, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<MoveEditBehavior>(&c); }},
     FactoryRow{2, &make<MoveEditBehaviorGroup>},
@@ -141,6 +147,9 @@ constexpr std::array kRows{
     FactoryRow{218, &makeScope<3>},
     FactoryRow{219, &makeScope<4>},
     FactoryRow{220, &make<MaterialPainterBlendCommand>},
+    FactoryRow{227, &makeBillboard<20050>},
+    FactoryRow{228, &makeBillboard<20216>},
+    FactoryRow{229, &makeBillboard<20077>},
     FactoryRow{274, &make<EditDefaultBehavior>},
 };
 
