@@ -12,7 +12,9 @@
 #include "cad/Line.h"
 #include "draw/DrawFixture.h"
 #include "edit/SizeLabels.h"
+#include "document/plan.h"
 #include "foundation/Location3.h"
+#include "rooms/room.h"
 
 namespace {
 
@@ -39,6 +41,7 @@ protected:
         const Location2 centre = side.planToDevice(Location3(0, 0, 10), depth);
         side.translate(kWidth / 2.0 - centre.x, kHeight / 2.0 - centre.y);
         mView.getDevTrans3() = side;
+        mView.setBasePlanPtr(&mFloor);
         mEdit = new edit(mView);
         mEdit->setObject(&mOutlet);
     }
@@ -46,6 +49,7 @@ protected:
     {
         mEdit->setObject(nullptr);
         edit::destroy(mEdit);
+        mView.setBasePlanPtr(nullptr);
     }
 
     // The pixels the labels of a 4 x 6 face at the height paint.
@@ -71,6 +75,7 @@ protected:
         return n;
     }
 
+    plan mFloor{&mDocument};
     Line mOutlet{pvector(Location2(-2, 0), Location2(2, 0))};
 };
 
@@ -95,6 +100,27 @@ TEST_F(SizeLabelsFixture, AFaceThreeUnitsUpHasNoHeightLabelAndOneFiveUpHasOne)
         // The face's own label stays beside it; the height label hangs below.
         EXPECT_EQ(countBelow(pixels, faceBottom(c.height) + 2.0) > 0, c.labelled) << "height " << c.height;
     }
+}
+
+TEST_F(SizeLabelsFixture, TheHeightIsMeasuredFromTheFloorOfTheRoomUnderTheFace)
+{
+    mEditWindow.m3D = true;
+    auto* kitchen = new room();
+    kitchen->setOutline({Location2(-10, -10), Location2(10, -10), Location2(10, 10), Location2(-10, 10)});
+    kitchen->setFloorAndCeiling(2.0, 100.0);
+    mFloor.getRooms().setAt(0, kitchen);
+    struct Case {
+        double z;
+        bool labelled;
+    };
+    // Three and five above the room's floor.
+    for (const Case& c : {Case{5.0, false}, Case{7.0, true}}) {
+        EXPECT_EQ(countBelow(labelsAt(c.z), faceBottom(c.z) + 2.0) > 0, c.labelled) << "z " << c.z;
+    }
+    // The room itself measures from 0.
+    mEdit->setObject(kitchen);
+    EXPECT_GT(countBelow(labelsAt(5.0), faceBottom(5.0) + 2.0), 0u) << "a room's face measured from its own floor";
+    mEdit->setObject(&mOutlet);
 }
 
 TEST_F(SizeLabelsFixture, TheThirdLabelAddsTheWidthDimension)
