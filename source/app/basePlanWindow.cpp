@@ -1049,6 +1049,8 @@ void basePlanWindow::onCommandEdit(int32_t id)
     }
     restoreModeIfIdle();
     refreshAfterChange();
+    // A command the one just run queued runs after it.
+    postFirstQueuedCommand();
 }
 
 void basePlanWindow::onEditCommand(int32_t id)
@@ -1056,6 +1058,7 @@ void basePlanWindow::onEditCommand(int32_t id)
     if (edit* active = mEditInfo->getActiveEdit()) {
         active->doCommand(id);
         refreshAfterChange();
+        postFirstQueuedCommand();
     }
 }
 

@@ -32,3 +32,17 @@ public:
     void onClickPoint(const Location2&) override {}
     bool mouseDrag(lobject*) override { return true; }
 };
+
+// Places a copy of the library browser's selection: the copy follows the
+// pointer while dragging; the release places a fresh copy (a group's
+// members one by one) at the pointer.
+class CreateLibraryObjectBehavior : public CreationBehavior {
+public:
+    explicit CreateLibraryObjectBehavior(edit& owner);
+
+    // A right-button press places nothing.
+    bool mouseDown(lobject* copy) override;
+    bool mouseDrag(lobject* copy) override;
+    bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
+    bool actsOnClick() const override { return true; }
+};

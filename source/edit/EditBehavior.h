@@ -262,6 +262,10 @@ public:
     void invalidateSelectionInPlans();
     // Whether the selection was marked around a commit that still runs.
     bool isSelectionInvalidated() const { return mInvalidated; }
+    // Before a commit: the document is held and the selection is marked
+    // where it stands (nothing for a behaviour that changes no document,
+    // under a lock or while the edit refreshes).
+    void holdDocument();
 
 private:
     // Runs a gesture step under the re-entry flag; an exception is reported
@@ -273,11 +277,9 @@ private:
     void adjustMouseSpeed();
     void lowerMouseSpeed();
     void restoreMouseSpeed() const;
-    // Around a commit: the selection is marked where it stood; after it,
-    // where it stands and the whole plan is drawn again in every window
-    // that shows it; without a commit the document's plan windows draw
-    // again when the selection was marked.
-    void holdDocument();
+    // After a commit the selection is marked where it stands and the whole
+    // plan is drawn again in every window that shows it; without a commit
+    // the document's plan windows draw again when the selection was marked.
     void releaseAfterCommit();
     void releaseDocument();
 

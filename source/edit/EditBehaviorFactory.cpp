@@ -80,6 +80,12 @@ std::unique_ptr<EditBehavior> makeScope(edit& c)
     return std::make_unique<MaterialPainterScopeCommand>(c, kPainterScopes[N]);
 }
 
+template <int32_t Command>
+std::unique_ptr<EditBehavior> makeBillboard(edit& c)
+{
+    return std::make_unique<CreateBillboardCommand>(c, Command);
+}
+
 constexpr std::array kRows{
     FactoryRow{1, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<MoveEditBehavior>(&c); }},
     FactoryRow{2, &make<MoveEditBehaviorGroup>},
@@ -119,6 +125,7 @@ constexpr std::array kRows{
     FactoryRow{72, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<PanEditBehavior>(c, kPanWindowCommand); }},
     FactoryRow{73, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<PanEditBehavior>(c, kStickyPanCommand); }},
     FactoryRow{74, &make<CreateBoxBehavior>},
+    FactoryRow{78, &make<CreateLibraryObjectBehavior>},
     FactoryRow{95, &make<CopyImageAreaCreationBehavior>},
     FactoryRow{107, &make<CreateMaterialRectBehavior>},
     FactoryRow{109, &make<CreateRescaleRect>},
@@ -143,6 +150,9 @@ constexpr std::array kRows{
     FactoryRow{218, &makeScope<3>},
     FactoryRow{219, &makeScope<4>},
     FactoryRow{220, &make<MaterialPainterBlendCommand>},
+    FactoryRow{227, &makeBillboard<20050>},
+    FactoryRow{228, &makeBillboard<20216>},
+    FactoryRow{229, &makeBillboard<20077>},
     FactoryRow{274, &make<EditDefaultBehavior>},
 };
 

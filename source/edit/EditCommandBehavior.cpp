@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
 
 #include "app/basePlanWindow.h"
 #include "cabinets/cabinet.h"
@@ -10,18 +13,23 @@
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
+#include "dialogs/modalDialog.h"
 #include "document/basePlan.h"
-#include "edit/PainterSettings.h"
-#include "edit/edit.h"
 #include "document/plan.h"
 #include "draw/windContext.h"
+#include "edit/PainterSettings.h"
+#include "edit/edit.h"
 #include "error/MessagingSystem.h"
 #include "foundation/GeometryMath.h"
+#include "images/BillBoard.h"
+#include "library/LibMgr.h"
+#include "library/libraryManager.h"
 #include "model/FindInfo.h"
 #include "model/lobject.h"
 #include "openings/opening.h"
 #include "rooms/RoomWallSide.h"
 #include "shell/TovelView.h"
+#include "symbols/plantImage.h"
 #include "wall/Wall.h"
 #include "wall/WallPolyLine.h"
 
@@ -69,7 +77,25 @@ OpenObjectBehavior::OpenObjectBehavior(edit& owner) : EditCommandBehavior(owner,
 
 bool OpenObjectBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
 {
-    return getEdit().openSelection();
+    // The document stays live while the dialog runs; the first time the
+    // dialog applies its values the document is held and the selection
+    // marked where it stood, so the windows draw what the values change.
+    bool held = false;
+    std::function<void()> previous = std::exchange(gDialogAcceptHook, [this, &held] {
+        if (!held) {
+            held = true;
+            holdDocument();
+        }
+    });
+    bool opened = false;
+    try {
+        opened = getEdit().openSelection();
+    } catch (...) {
+        gDialogAcceptHook = std::move(previous);
+        throw;
+    }
+    gDialogAcceptHook = std::move(previous);
+    return opened;
 }
 
 OpenCameraViewBehavior::OpenCameraViewBehavior(edit& owner) : EditCommandBehavior(owner, kOpenCameraViewCommand) {}
@@ -380,6 +406,54 @@ bool CenterOnWallCommand::centre(std::vector<lobject*>& changed)
         moved->moveIn(context, offset);
     }
     return true;
+}
+
+// --- New images ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr int32_t kNewPlantImage = 20077;
+constexpr int32_t kNewNonRotatingBillboard = 20216;
+constexpr int32_t kNonRotatingKind = 9;
+// The placing modes of a plant image and of other images.
+constexpr int32_t kPlacePlantImage = 466;
+constexpr int32_t kPlaceImage = 467;
+
+} // namespace
+
+CreateBillboardCommand::CreateBillboardCommand(edit& owner, int32_t commandId) : EditCommandBehavior(owner, commandId)
+{
+}
+
+bool CreateBillboardCommand::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
+{
+    edit& controller = getEdit();
+    basePlanWindow* window = controller.getView().getWindow();
+    if (window == nullptr || !window->isPlanWindow()) {
+        return false;
+    }
+    Document* document = controller.getView().getDocument();
+    std::unique_ptr<BillBoard> image;
+    if (getCommandId() == kNewPlantImage) {
+        image = std::make_unique<plantImage>(document);
+    } else {
+        image = std::make_unique<BillBoard>(document);
+        if (getCommandId() == kNewNonRotatingBillboard) {
+            image->setNonRotating(true);
+            image->setKind(kNonRotatingKind);
+        }
+    }
+    lobject* remembered = controller.getObject();
+    controller.setObject(image.get());
+    const int32_t answer = image->openDialog(controller);
+    if (answer == 1) {
+        // The library keeps its own copy: the image made here goes.
+        auto element = std::make_shared<libObjectElement>(std::shared_ptr<lobject>(image->clone()), true);
+        libraryManager::getInstance().setCurrentElement(std::move(element));
+        window->queueCommand(getCommandId() == kNewPlantImage ? kPlacePlantImage : kPlaceImage);
+    }
+    controller.setObject(remembered);
+    return false;
 }
 
 // --- Defaults ------------------------------------------------------------------------------

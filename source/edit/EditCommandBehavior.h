@@ -134,6 +134,15 @@ public:
     bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
 };
 
+// Makes a new image (a billboard, a non-rotating billboard or a plant
+// image), opens its dialog and, confirmed, makes it the library browser's
+// selection and switches the window to placing it.
+class CreateBillboardCommand : public EditCommandBehavior {
+public:
+    CreateBillboardCommand(edit& owner, int32_t commandId);
+    bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
+};
+
 // Flips whether painted colours blend with the materials they cover.
 class MaterialPainterBlendCommand : public EditCommandBehavior {
 public:

@@ -3,16 +3,21 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "shell/TovelView.h"
 #include "app/basePlanWindow.h"
 #include "cad/CadRect.h"
 #include "edit/CreationBehavior.h"
+#include "document/Document.h"
 #include "edit/edit.h"
 #include "error/VixException.h"
 #include "foundation/Units.h"
 #include "foundation/rgbColor.h"
+#include "library/LibMgr.h"
+#include "library/libraryManager.h"
+#include "materials/matDesc.h"
 #include "host/DebugOutput.h"
 #include "terrain/ElevationLine.h"
 #include "terrain/FlatRegion.h"
@@ -66,6 +71,30 @@ TerrainFeature* newFeature(const rgbColor& colour, double elevation)
 
 // The construction branch: one new object, or none for a mode whose kind of
 // object the program cannot make.
+// The library object placement mode.
+constexpr int kPlaceLibraryObject = 874;
+
+// A copy of the object of the library browser's selection, told its
+// document; none when the selection holds no object for a plan (a material).
+lobject* copyOfLibraryObject(edit& controller)
+{
+    std::shared_ptr<libObjectElement> element;
+    libraryManager::getInstance().getCurrentElement(element);
+    if (!element || !element->getObject()) {
+        VIX_THROW(kVixRequiredConditionFailed, "element->getObject().get()");
+    }
+    if (dynamic_cast<const matDesc*>(element->getObject().get()) != nullptr) {
+        return nullptr;
+    }
+    lobject* copy = element->getObject()->clone();
+    if (copy != nullptr) {
+        if (Document* document = controller.getView().getDocument()) {
+            copy->adaptToDocument(*document);
+        }
+    }
+    return copy;
+}
+
 lobject* constructFor(edit& controller, int mode, const Location2& point, bool& known)
 {
     known = true;
@@ -154,12 +183,13 @@ lobject* constructFor(edit& controller, int mode, const Location2& point, bool& 
     case 459:
     case 546:
     case 834:
-    case 874:
     case 20196:
     case 20197:
     case 20237:
     case 23478:
         return nullptr;
+    case kPlaceLibraryObject:
+        return copyOfLibraryObject(controller);
     default:
         known = false;
         return nullptr;

@@ -47,6 +47,18 @@ void Group::addMember(std::unique_ptr<lobject> member)
     mMembers.back() = member.release();
 }
 
+std::vector<std::unique_ptr<lobject>> Group::releaseMembers()
+{
+    std::vector<std::unique_ptr<lobject>> members;
+    for (lobject* member : mMembers) {
+        if (member != nullptr) {
+            members.emplace_back(member);
+        }
+    }
+    mMembers.clear();
+    return members;
+}
+
 baseIOStream& Group::read(baseIOStream& stream)
 {
     lobject::read(stream);

@@ -32,6 +32,9 @@ public:
     // The members in insertion order; a slot is null where a stored member
     // could not be read.
     const std::vector<lobject*>& getMembers() const { return mMembers; }
+    // Hands the members over, in order (empty slots left out); the group is
+    // left without members.
+    std::vector<std::unique_ptr<lobject>> releaseMembers();
 
     // The identity (streams after version 1331; older ones let the group join
     // the stream's document), the member count and each member as a tagged

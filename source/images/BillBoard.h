@@ -12,12 +12,22 @@ class BillBoard : public PendingObject<BillBoard, "BillBoard", 66> {
 public:
     explicit BillBoard(Document*) {}
 
+    lobject* clone() const override { return new BillBoard(*this); }
+
     bool usesCustomTransparency() const { return mCustomTransparency; }
     void setUsesCustomTransparency(bool on) { mCustomTransparency = on; }
     const rgbColor& getTransparencyColor() const { return mTransparencyColor; }
     void setTransparencyColor(const rgbColor& colour) { mTransparencyColor = colour; }
     int32_t getTransparencyTolerance() const { return mTolerance; }
     void setTransparencyTolerance(int32_t tolerance) { mTolerance = tolerance; }
+
+    // A non-rotating billboard keeps facing the viewer in 3D views.
+    bool isNonRotating() const { return mNonRotating; }
+    void setNonRotating(bool on) { mNonRotating = on; }
+    // What kind of image the billboard shows (9 for one made non-rotating
+    // by its command).
+    int32_t getKind() const { return mKind; }
+    void setKind(int32_t kind) { mKind = kind; }
 
     const std::string& getImagePath() const { return mImagePath; }
     // Sets the picture's file; the picture is read from it when next drawn.
@@ -28,4 +38,6 @@ private:
     rgbColor mTransparencyColor;
     int32_t mTolerance = 13;
     std::string mImagePath;
+    bool mNonRotating = false;
+    int32_t mKind = 0;
 };

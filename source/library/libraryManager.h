@@ -2,6 +2,10 @@
 // The library managers: the databases of library elements and the manager of
 // the library browser. Here their lifetime and the browser's attribute bits.
 #include <cstdint>
+#include <memory>
+#include <utility>
+
+class libObjectElement;
 
 class LibraryDatabaseManager {
 public:
@@ -27,6 +31,12 @@ public:
     static bool testAttributes(int32_t mask);
     static void setAttribute(int32_t bit, bool on);
 
+    // The element selected in the library browser (empty for none); the
+    // library placement tools place copies of its object.
+    void getCurrentElement(std::shared_ptr<libObjectElement>& element) const { element = mCurrentElement; }
+    void setCurrentElement(std::shared_ptr<libObjectElement> element) { mCurrentElement = std::move(element); }
+
 private:
     libraryManager() = default;
+    std::shared_ptr<libObjectElement> mCurrentElement;
 };

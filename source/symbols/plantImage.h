@@ -6,4 +6,6 @@
 class plantImage : public PendingObject<plantImage, "plantImage", 120, 120, BillBoard> {
 public:
     explicit plantImage(Document* document) : PendingObject(document) {}
+
+    lobject* clone() const override { return new plantImage(*this); }
 };

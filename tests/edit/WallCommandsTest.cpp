@@ -1,7 +1,9 @@
 // The one-shot commands that act on walls: reversing the selected walls, and
 // centring the selected object on the side of a room or on a cabinet, armed
 // by the command and carried out by the next click on a wall.
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -9,6 +11,8 @@
 #include "EditTestSupport.h"
 #include "cabinets/cabinet.h"
 #include "cad/CadRect.h"
+#include "cad/Line.h"
+#include "dialogs/modalDialog.h"
 #include "common/ReportWatch.h"
 #include "document/plan.h"
 #include "edit/EditBehaviorFactory.h"
@@ -262,6 +266,57 @@ TEST_F(CentringFixture, AnObjectAlreadyCentredOrOfAnotherWallDoesNotMove)
     EXPECT_EQ(inOther.getPosition(), doorAt);
     EXPECT_DOUBLE_EQ(inOther.getPositionAlong(), 70.0);
     EXPECT_EQ(mDocument.getChangeCount(), before);
+}
+
+} // namespace
+
+namespace {
+
+// --- Opening an object ----------------------------------------------------------------------
+
+// A line whose dialog applies twice (Apply, then OK) and records how held
+// the document was each time it applied.
+class AppliedLine : public Line {
+public:
+    AppliedLine(Document& document) : Line(pvector(Location2(0, 0), Location2(10, 0))), mDocument(document) {}
+    lobject* clone() const override { return new Line(*this); }
+    int32_t openDialog(edit&) override
+    {
+        for (int i = 0; i < 2; ++i) {
+            if (gDialogAcceptHook) {
+                gDialogAcceptHook();
+            }
+            holds.push_back(mDocument.getHoldCount());
+        }
+        return answer;
+    }
+    Document& mDocument;
+    std::vector<int32_t> holds;
+    int32_t answer = 1;
+};
+
+TEST_F(WallCommandFixture, OpeningAnObjectHoldsTheDocumentOnceWhenItsDialogFirstAppliesAndRestoresTheHook)
+{
+    for (const int32_t answer : {1, 0}) {
+        auto* line = new AppliedLine(mDocument);
+        line->answer = answer;
+        line->initForPlan(&mPlan, &mPlan);
+        mPlan.addObject(line);
+        edit& controller = editWith(*line, 126);
+        int previousRuns = 0;
+        const testing_support::HookGuard<std::function<void()>> previous{
+            [](std::function<void()> hook) { return std::exchange(gDialogAcceptHook, std::move(hook)); },
+            [&previousRuns] { ++previousRuns; }};
+        EXPECT_EQ(mDocument.getHoldCount(), 0);
+        controller.doCommand(kOpenObjectCommand);
+        EXPECT_EQ(line->holds, (std::vector<int32_t>{1, 1})) << "answer " << answer;
+        EXPECT_EQ(mDocument.getHoldCount(), 0) << "the hold outlived the command (answer " << answer << ")";
+        EXPECT_EQ(previousRuns, 0) << "the window's own hook ran inside the dialog";
+        ASSERT_TRUE(gDialogAcceptHook) << "the hook before the command is gone";
+        gDialogAcceptHook();
+        EXPECT_EQ(previousRuns, 1);
+        endWindowEdits();
+    }
 }
 
 } // namespace
