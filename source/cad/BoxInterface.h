@@ -106,6 +106,9 @@ public:
     // The corners in outline order with the skew applied (the radius ignored).
     std::array<Location2, 4> getCorners() const;
     pvector getSide(int side) const;
+    // Four edges, in outline order, which the edge edits offer one handle
+    // each and drag one at a time.
+    int32_t numEdges() const override { return 4; }
     // The edge as a segment (0-3 or -4..-1).
     pvector getEdgeBox(int32_t edge) const override;
     // The corners, or the rounded outline with a positive radius and no skew.

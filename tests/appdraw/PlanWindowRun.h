@@ -177,15 +177,22 @@ inline int inkAround(const std::vector<int64_t>& pixels, int64_t background, con
     return count;
 }
 
-// The end handles of the edit's end group, start first.
-inline std::vector<editHandle> endHandlesOf(const edit& current)
+// The handles of the edit's first behaviour of the kind, in their order.
+template <class Kind>
+std::vector<editHandle> handlesOfKind(const edit& current)
 {
     for (const auto& behavior : current.getBehaviors()) {
-        if (dynamic_cast<const EndEditBehaviorGroupBase*>(behavior.get()) != nullptr) {
+        if (dynamic_cast<const Kind*>(behavior.get()) != nullptr) {
             return behavior->getHandles();
         }
     }
     return {};
+}
+
+// The end handles of the edit's end group, start first.
+inline std::vector<editHandle> endHandlesOf(const edit& current)
+{
+    return handlesOfKind<EndEditBehaviorGroupBase>(current);
 }
 
 // The line of the plan that is none of the known ones.

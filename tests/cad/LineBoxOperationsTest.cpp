@@ -505,8 +505,9 @@ TEST(EditQueries, WhatEachObjectLetsEditsDo)
     const Case cases[] = {
         {"line", &line, 1, true, true, true, false, true, true, true},
         {"arc", &arc, 1, true, true, true, true, false, true, true},
-        {"box", &box, 1, true, false, false, false, true, true, false},
-        {"locked box", &locked, 1, false, false, false, false, true, true, false},
+        // A box offers its four sides on the plan too.
+        {"box", &box, 4, true, false, false, false, true, true, false},
+        {"locked box", &locked, 4, false, false, false, false, true, true, false},
         {"polyline", poly.get(), 5, true, false, false, false, true, true, false},
         {"plain CAD object", &plain, 1, false, false, false, false, true, false, false},
     };

@@ -1,5 +1,6 @@
 // Handles of geometric objects, the move through its handle, and the move
 // groups, driven on the test window by mouse sequences.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -1181,6 +1182,56 @@ TEST_F(ResizeDragTest, AResizeMarksItsCentreForTheSnapWhenRestricted)
         dropEdit();
     }
     mEditWindow.mPlanWindow = false;
+}
+
+// Each of a box's four side handles sits in the middle of its own side and
+// drags that side alone, straight across itself, whichever side the click
+// that selected the box was nearest; the opposite side stays, or, in the
+// symmetric drag, moves out or in by as much.
+TEST_F(ResizeDragTest, EachSideHandleOfABoxDragsItsOwnSide)
+{
+    struct Case {
+        int32_t id;
+        int32_t handle;
+        Location2 place;                 // where the handle shows
+        int dx, dy;                      // the drag, in pixels
+        std::array<double, 4> expected;  // left, top, right, bottom after it
+    };
+    // The box stands from (100, 120) to (220, 180) on the screen.
+    const Case cases[] = {
+        {EdgeEditBehavior::kBehaviorId, 0, {160, 120}, 0, -30, {100, 90, 220, 180}},
+        {EdgeEditBehavior::kBehaviorId, 1, {220, 150}, 30, 0, {100, 120, 250, 180}},
+        {EdgeEditBehavior::kBehaviorId, 2, {160, 180}, 0, 30, {100, 120, 220, 210}},
+        {EdgeEditBehavior::kBehaviorId, 3, {100, 150}, -30, 0, {70, 120, 220, 180}},
+        {EdgeEditBehavior::kBehaviorId, 1, {220, 150}, -45, 12, {100, 120, 175, 180}},
+        {EdgeEditBehavior::kSymmetricBehaviorId, 0, {160, 120}, 0, -30, {100, 90, 220, 210}},
+        {EdgeEditBehavior::kSymmetricBehaviorId, 3, {100, 150}, 20, 0, {120, 120, 200, 180}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "id " << c.id << " handle " << c.handle << " drag " << c.dx << "," << c.dy);
+        CadRect box;
+        mSnapshots = 0;
+        // The click picked the side after the one whose handle is dragged.
+        EditBehavior& drag = resizeBox(box, c.id, (c.handle + 1) % 4);
+        ASSERT_EQ(drag.getHandles().size(), 4u);
+        const Location2 handle = drag.getHandles()[static_cast<size_t>(c.handle)].devicePoint;
+        expectNear(handle, c.place, 1e-6);
+        ASSERT_TRUE(this->drag(handle, c.dx, c.dy));
+        double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+        for (const Location2& corner : box.getCorners()) {
+            const Location2 shown = mEdit->toDevicePoint(corner);
+            left = std::min(left, shown.x);
+            right = std::max(right, shown.x);
+            top = std::min(top, shown.y);
+            bottom = std::max(bottom, shown.y);
+        }
+        EXPECT_NEAR(left, c.expected[0], 1e-6);
+        EXPECT_NEAR(top, c.expected[1], 1e-6);
+        EXPECT_NEAR(right, c.expected[2], 1e-6);
+        EXPECT_NEAR(bottom, c.expected[3], 1e-6);
+        EXPECT_EQ(mSnapshots, 1);
+        dropEdit();
+    }
 }
 
 // While the resize runs, the box shown after each step is the box scaled by
