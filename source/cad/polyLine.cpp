@@ -94,13 +94,23 @@ polyLine* polyLine::cloneEmpty() const
 
 // --- Edge list --------------------------------------------------------------------
 
+polyLine::EdgePlacement polyLine::edgePlacement()
+{
+    return {this, getEffectiveLayerId(), hasManager() ? &getManager() : nullptr};
+}
+
+void polyLine::takeInEdge(const EdgePlacement& placement, Line& edge)
+{
+    edge.setOwnerPolyLine(placement.owner);
+    edge.assignLayerId(placement.layer);
+    if (placement.document != nullptr) {
+        edge.setDocument(*placement.document);
+    }
+}
+
 void polyLine::takeInEdge(Line* edge)
 {
-    edge->setOwnerPolyLine(this);
-    edge->assignLayerId(getEffectiveLayerId());
-    if (hasManager()) {
-        edge->setDocument(getManager());
-    }
+    takeInEdge(edgePlacement(), *edge);
 }
 
 int32_t polyLine::appendEdge(Line* edge)
@@ -124,6 +134,23 @@ int32_t polyLine::appendEdge(Line* edge)
         ++mFirstFreeEdge;
     }
     return index;
+}
+
+void polyLine::placeEdge(const EdgePlacement& placement, Line& edge, int32_t slot)
+{
+    takeInEdge(placement, edge);
+    edge.setListIndex(slot);
+}
+
+bool polyLine::adoptPlacedEdges(std::span<Line* const> edges)
+{
+    if (!mEdges.empty()) {
+        return false;
+    }
+    clearCache();
+    mEdges.assign(edges.begin(), edges.end());
+    mFirstFreeEdge = int32_t(mEdges.size());
+    return true;
 }
 
 int32_t polyLine::insertEdge(Line* edge, int32_t index)
@@ -631,6 +658,11 @@ void polyLine::recalculate()
 {
     BoundingBox box(0, 1, 0);
     computeEdgeBounds(box);
+    recalculateFrom(box);
+}
+
+void polyLine::recalculateFrom(const BoundingBox& box)
+{
     if (!box.isValid()) {
         return;
     }

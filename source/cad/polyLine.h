@@ -71,6 +71,7 @@
 // Splitting: splitIntoSimplePieces(polygon, pieces, chordLength) (cad/polyLineSplit.h).
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "cad/ArcGeometry.h"
@@ -125,6 +126,24 @@ public:
 
     // --- Edge list ------------------------------------------------------------
     virtual int32_t appendEdge(Line* edge);
+    // appendEdge in two halves, for a caller that takes many edges into many
+    // polylines and would rather visit each edge once, in memory order:
+    // placeEdge makes the edge's own part of being appended to slot `slot`
+    // of the polyline whose edgePlacement is given (owned by it, its layer
+    // and document, its slot), changing nothing of the polyline;
+    // adoptPlacedEdges then takes edges placed in slots 0, 1, ... into an
+    // empty polyline in that order without reading them. Together the same
+    // as appendEdge of each edge in turn (for edges in no list).
+    // adoptPlacedEdges answers false, with nothing changed, when the
+    // polyline has edges.
+    struct EdgePlacement {
+        polyLine* owner = nullptr;
+        LayerID layer;
+        managedDocument* document = nullptr;
+    };
+    EdgePlacement edgePlacement();
+    static void placeEdge(const EdgePlacement& placement, Line& edge, int32_t slot);
+    bool adoptPlacedEdges(std::span<Line* const> edges);
     virtual int32_t insertEdge(Line* edge, int32_t index);
     int32_t detachEdge(Line* edge, bool leaveIds);
     int32_t removeEdge(Line* edge);
@@ -199,6 +218,9 @@ public:
     virtual void clearCache();
     // Sets the box to the bounding rectangle of the edges.
     virtual void recalculate();
+    // recalculate from the bounds of the edges, as computeEdgeBounds makes
+    // them, given by a caller that has them, without reading the edges.
+    void recalculateFrom(const BoundingBox& edgeBounds);
 
     // --- Geometry ------------------------------------------------------------------
     virtual double getArea() const;
@@ -663,6 +685,7 @@ protected:
 private:
     void squeezeSlots();
     void takeInEdge(Line* edge);
+    static void takeInEdge(const EdgePlacement& placement, Line& edge);
 
     std::vector<Line*> mEdges;
     int32_t mFirstFreeEdge = 0;
