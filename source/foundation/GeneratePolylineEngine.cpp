@@ -719,16 +719,13 @@ void takeChainFields(polyLine& fields, const GeneratePolylineEngine& engine, con
     }
 }
 
-// Lines fetched ahead of their turn in the pass over the list.
-constexpr std::size_t kLinesAhead = 8;
-
 // copiesOfFollowedChains where every line is a plain Line, which each copy
 // takes in itself (see movesIntoCopy): each line is visited once, in list
 // order, which is mostly the order in which the lines lie in memory, instead
 // of in chain order, where nearly every line is a fresh cache miss. The
 // copies are made first; each line is then turned as its joins turned it,
-// placed in its slot of its copy and its geometry kept; each copy finally
-// takes in its edges and its box from what was kept.
+// placed in its slot of its copy and added to the bounds of the copy's
+// edges; each copy finally takes in its edges and its box from those.
 void copiesOfPlainChains(const GeneratePolylineEngine& engine, std::vector<Line*>& lines,
                          std::span<const int32_t> sequence, std::span<const uint32_t> turns,
                          std::span<const std::size_t> starts, std::span<const int32_t> chains, bool closeOpen,
@@ -772,9 +769,13 @@ void copiesOfPlainChains(const GeneratePolylineEngine& engine, std::vector<Line*
                                                              static_cast<int32_t>(k - starts[n]), turns[k]};
         }
     }
-    // Each line keeps its geometry, as its turns leave it, at its place in
-    // the list, for the bounds below.
-    LargeArray<pvector> geometry(lines.size());
+    // The bounds of each copy's edges, taken as the lines are placed: in
+    // list order, not in slot order as the copy's own recalculate takes
+    // them, which gives the same bounds unless one of them is zero, where
+    // +0 and -0 compare equal and the first met is kept (the copy then
+    // takes them itself).
+    std::vector<BoundingBox> bounds(chains.size(), BoundingBox(0, 1, 0));
+    constexpr std::size_t kLinesAhead = 8;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i + kLinesAhead < lines.size() && lines[i + kLinesAhead] != nullptr) {
             fetchObject(lines[i + kLinesAhead], sizeof(Line));
@@ -784,9 +785,10 @@ void copiesOfPlainChains(const GeneratePolylineEngine& engine, std::vector<Line*
             continue;
         }
         const Place& place = placeOf[i];
+        const auto n = static_cast<std::size_t>(place.copy);
         makeTurns(*line, place.turns);
-        polyLine::placeEdge(placements[static_cast<std::size_t>(place.copy)], *line, place.slot);
-        geometry[i] = line->getPvector();
+        polyLine::placeEdge(placements[n], *line, place.slot);
+        bounds[n].extendSegment(line->getPvector());
     }
 
     LargeArray<Line*> inOrder(placed);
@@ -799,13 +801,12 @@ void copiesOfPlainChains(const GeneratePolylineEngine& engine, std::vector<Line*
         std::shared_ptr<polyLineS>& copy = copies[n];
         copy->adoptPlacedEdges(std::span<Line* const>(inOrder.data() + first, size));
         copy->setClosed(closed[n]);
-        // The bounds of the edges in slot order, as the copy's own
-        // recalculate takes them.
-        BoundingBox box(0, 1, 0);
-        for (std::size_t k = first; k < first + size; ++k) {
-            box.extendSegment(geometry[static_cast<std::size_t>(sequence[k])]);
+        const BoundingBox& box = bounds[n];
+        if (box.minX == 0.0 || box.maxX == 0.0 || box.minY == 0.0 || box.maxY == 0.0) {
+            copy->recalculate();
+        } else {
+            copy->recalculateFrom(box);
         }
-        copy->recalculateFrom(box);
         if (finishCopy(*copy, closeOpen, closedOnly, clean)) {
             result.push_back(std::move(copy));
         } else {
