@@ -25,10 +25,12 @@ struct KeyedPosition {
 
 // Below this many items the buckets cost more than they save.
 constexpr std::size_t kBucketedItems = 64;
+// The items of a bucket on average.
+constexpr std::size_t kItemsPerBucket = 4;
 
 // Sorts items on ascending key, equal keys by ascending position (so that
 // they keep the order in which the records were given); no key is NaN. The
-// items are dealt into about count / 2 buckets of equal key ranges in one
+// items are dealt into buckets of equal key ranges, a few items each, in one
 // pass (the bucket of a key never decreases as the key grows, so the buckets
 // in turn are in order), then each bucket is sorted on its own: two passes
 // over the items where a radix sort of the key bits needs eight, with any
@@ -48,7 +50,7 @@ void sortByKey(Buffer<Item>& items)
             high = std::max(high, item.key);
         }
     }
-    const std::size_t buckets = count / 2;
+    const std::size_t buckets = count / kItemsPerBucket;
     const double scale = static_cast<double>(buckets) / (high - low);
     if (count < kBucketedItems || !(high > low) || !std::isfinite(scale) || !(scale > 0.0)) {
         std::sort(items.begin(), items.end(), less);
@@ -80,11 +82,22 @@ void sortByKey(Buffer<Item>& items)
             dealt[next[bucketOf(item.key)]++] = item;
         }
     }
+    constexpr std::ptrdiff_t kFewItems = 16;
     for (std::size_t b = 0; b < buckets; ++b) {
         const auto first = dealt.begin() + starts[b];
         const auto last = dealt.begin() + starts[b + 1];
-        if (last - first > 1) {
+        if (last - first > kFewItems) {
             std::sort(first, last, less);
+            continue;
+        }
+        // Most buckets hold a few items: sorted by insertion.
+        for (auto at = first + (first != last ? 1 : 0); at < last; ++at) {
+            const Item item = *at;
+            auto to = at;
+            for (; to != first && less(item, *(to - 1)); --to) {
+                *to = *(to - 1);
+            }
+            *to = item;
         }
     }
     items.swap(dealt);
@@ -474,6 +487,8 @@ void PointAdjacentEngine::runOnPlainPoints(std::span<const Location2> points)
     if (points.empty()) {
         return;
     }
+    // What prepare and run do with the records of the points, on the keys
+    // alone.
     auto at = [&points](std::size_t k) { return Location3(points[k].x, points[k].y, 0.0); };
     maxCorner = at(0);
     minCorner = at(0);
