@@ -42,10 +42,10 @@ public:
     // when run through the base class, each pair is joined as it comes.
     bool run();
 
-    // addLineEnds() (unless records were added) and run() in one: where the run follows the joins itself
-    // (see run) the ends are searched without records, for the same joins in
-    // the same order at a fraction of the memory, and the records stay
-    // empty. Without lines, false.
+    // addLineEnds() (unless records were added) and run() in one: where the
+    // run follows the joins itself (see run) the ends are searched without
+    // records, for the same joins in the same order at a fraction of the
+    // memory, and the records stay empty. Without lines, false.
     bool runOnLineEnds();
 
     // Asked before run: a run that follows the joins itself leaves its chains
