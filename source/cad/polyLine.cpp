@@ -96,13 +96,15 @@ polyLine* polyLine::cloneEmpty() const
 
 polyLine::EdgePlacement polyLine::edgePlacement()
 {
-    return {this, getEffectiveLayerId(), hasManager() ? &getManager() : nullptr};
+    LayerID typeLayer;
+    getTypeLayerId(typeLayer);
+    return {this, getEffectiveLayerId(), typeLayer, hasManager() ? &getManager() : nullptr};
 }
 
 void polyLine::takeInEdge(const EdgePlacement& placement, Line& edge)
 {
     edge.setOwnerPolyLine(placement.owner);
-    edge.assignLayerId(placement.layer);
+    edge.assignLayerId(placement.layer, placement.typeLayer);
     if (placement.document != nullptr) {
         edge.setDocument(*placement.document);
     }

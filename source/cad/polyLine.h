@@ -139,6 +139,9 @@ public:
     struct EdgePlacement {
         polyLine* owner = nullptr;
         LayerID layer;
+        // The type's default layer of an edge it owns: its own (a line
+        // answers its owner's).
+        LayerID typeLayer;
         managedDocument* document = nullptr;
     };
     EdgePlacement edgePlacement();
