@@ -94,19 +94,34 @@ polyLine* polyLine::cloneEmpty() const
 
 // --- Edge list --------------------------------------------------------------------
 
-void polyLine::takeInEdge(Line* edge, bool joinDocument)
+polyLine::EdgePlacement polyLine::edgePlacement()
 {
-    edge->setOwnerPolyLine(this);
+    LayerID typeLayer;
+    getTypeLayerId(typeLayer);
+    return {this, getEffectiveLayerId(), typeLayer, hasManager() ? &getManager() : nullptr, getPicture()};
+}
+
+void polyLine::takeInEdge(const EdgePlacement& placement, Line& edge)
+{
+    edge.setOwnerPolyLine(placement.owner);
     // The edge lies in the polyline's picture and, with it, in the picture's
     // document. A polyline in no picture (one being read, say) only clears
     // the link: leaving the document there would drop the identity the edge
     // was read with, and with it what refers to the edge.
-    picture* owner = getPicture();
-    edge->setOwner(owner, owner != nullptr);
-    edge->assignLayerId(getEffectiveLayerId());
-    if (joinDocument && hasManager()) {
-        edge->setDocument(getManager());
+    edge.setOwner(placement.ownerPicture, placement.ownerPicture != nullptr);
+    edge.assignLayerId(placement.layer, placement.typeLayer);
+    if (placement.document != nullptr) {
+        edge.setDocument(*placement.document);
     }
+}
+
+void polyLine::takeInEdge(Line* edge, bool joinDocument)
+{
+    EdgePlacement placement = edgePlacement();
+    if (!joinDocument) {
+        placement.document = nullptr;
+    }
+    takeInEdge(placement, *edge);
 }
 
 void polyLine::letGoOfEdge(Line* edge, bool leaveIds)
@@ -138,6 +153,23 @@ int32_t polyLine::appendEdge(Line* edge)
         ++mFirstFreeEdge;
     }
     return index;
+}
+
+void polyLine::placeEdge(const EdgePlacement& placement, Line& edge, int32_t slot)
+{
+    takeInEdge(placement, edge);
+    edge.setListIndex(slot);
+}
+
+bool polyLine::adoptPlacedEdges(std::span<Line* const> edges)
+{
+    if (!mEdges.empty()) {
+        return false;
+    }
+    clearCache();
+    mEdges.assign(edges.begin(), edges.end());
+    mFirstFreeEdge = int32_t(mEdges.size());
+    return true;
 }
 
 int32_t polyLine::insertEdge(Line* edge, int32_t index)
@@ -658,6 +690,11 @@ void polyLine::recalculate()
 {
     BoundingBox box(0, 1, 0);
     computeEdgeBounds(box);
+    recalculateFrom(box);
+}
+
+void polyLine::recalculateFrom(const BoundingBox& box)
+{
     if (!box.isValid()) {
         return;
     }

@@ -71,6 +71,7 @@
 // Splitting: splitIntoSimplePieces(polygon, pieces, chordLength) (cad/polyLineSplit.h).
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "cad/ArcGeometry.h"
@@ -126,6 +127,29 @@ public:
 
     // --- Edge list ------------------------------------------------------------
     virtual int32_t appendEdge(Line* edge);
+    // appendEdge in two halves, for a caller that takes many edges into many
+    // polylines and would rather visit each edge once, in memory order:
+    // placeEdge makes the edge's own part of being appended to slot `slot`
+    // of the polyline whose edgePlacement is given (owned by it, its layer
+    // and document, its slot), changing nothing of the polyline;
+    // adoptPlacedEdges then takes edges placed in slots 0, 1, ... into an
+    // empty polyline in that order without reading them. Together the same
+    // as appendEdge of each edge in turn (for edges in no list).
+    // adoptPlacedEdges answers false, with nothing changed, when the
+    // polyline has edges.
+    struct EdgePlacement {
+        polyLine* owner = nullptr;
+        LayerID layer;
+        // The type's default layer of an edge it owns: its own (a line
+        // answers its owner's).
+        LayerID typeLayer;
+        managedDocument* document = nullptr;
+        // The picture the edges join, with its document.
+        picture* ownerPicture = nullptr;
+    };
+    EdgePlacement edgePlacement();
+    static void placeEdge(const EdgePlacement& placement, Line& edge, int32_t slot);
+    bool adoptPlacedEdges(std::span<Line* const> edges);
     virtual int32_t insertEdge(Line* edge, int32_t index);
     int32_t detachEdge(Line* edge, bool leaveIds);
     int32_t removeEdge(Line* edge);
@@ -200,6 +224,9 @@ public:
     virtual void clearCache();
     // Sets the box to the bounding rectangle of the edges.
     virtual void recalculate();
+    // recalculate from the bounds of the edges, as computeEdgeBounds makes
+    // them, given by a caller that has them, without reading the edges.
+    void recalculateFrom(const BoundingBox& edgeBounds);
 
     // --- Geometry ------------------------------------------------------------------
     virtual double getArea() const;
@@ -679,6 +706,7 @@ private:
     // (and, when asked, the polyline's document); one leaving it loses its
     // owner and leaves the picture.
     void takeInEdge(Line* edge, bool joinDocument);
+    static void takeInEdge(const EdgePlacement& placement, Line& edge);
     void letGoOfEdge(Line* edge, bool leaveIds);
     int32_t removeEdge(Line* edge, bool leaveIds);
 

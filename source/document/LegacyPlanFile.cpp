@@ -30,6 +30,10 @@ constexpr int16_t kPictureRecord = 98;
 constexpr int16_t kEndOfUnknownRecord = 86;
 // The document defaults' table of file patterns.
 constexpr int16_t kFilePatternRecord = 224;
+// Wall types the document defaults append to theirs.
+constexpr int16_t kWallTypesRecord = 215;
+// The labels of the default door and window schedules.
+constexpr int16_t kObjectLabelsRecord = 235;
 
 // Files from this version keep every object of the floor in its body.
 constexpr int32_t kVersionObjectsInBody = 939;
@@ -74,6 +78,7 @@ constexpr long long kOldCurveRecord = 314003819;
 constexpr long long kOldStairRecord = 314011619;
 constexpr long long kOldSymbolRecord = 314002698;
 constexpr long long kNoPlanDefaults = 314002999;
+constexpr long long kNoDocumentDefaults = 314002998;
 
 // The record types whose objects the pass knows; their classes read them.
 const std::set<int16_t>& knownObjectRecords()
@@ -81,7 +86,7 @@ const std::set<int16_t>& knownObjectRecords()
     static const std::set<int16_t> types = {
         6,   8,   9,   10,  11,  12,  13,  14,  15,  16,  17,  18,  23,  24,  25,  26,  27,  28,  29,  44,
         46,  47,  52,  53,  54,  55,  57,  58,  59,  65,  66,  67,  70,  76,  77,  79,  80,  81,  97,  110,
-        116, 118, 201, 209, 210, 211, 212, 213, 214, 215, 216, 218, 219, 227, 228, 234, 235, 255, 256};
+        116, 118, 201, 209, 210, 211, 212, 213, 214, 216, 218, 219, 227, 228, 234, 255, 256};
     return types;
 }
 
@@ -122,6 +127,13 @@ void tellLeftOut(LegacyPass& pass, int16_t type)
     }
 }
 
+// The defaults of the document being read; null before it has them.
+genPlanInfo* documentDefaults(pictIO& file)
+{
+    Document* document = file.getDocument();
+    return document != nullptr ? document->getGenInfo() : nullptr;
+}
+
 // Reads the next object record; false ends the pass.
 bool readLegacyObjectRecord(pictIO& file, LegacyPass& pass)
 {
@@ -157,11 +169,26 @@ bool readLegacyObjectRecord(pictIO& file, LegacyPass& pass)
         }
         break;
     case kFilePatternRecord: {
-        Document* document = file.getDocument();
-        if (genPlanInfo* defaults = document != nullptr ? document->getGenInfo() : nullptr) {
+        if (genPlanInfo* defaults = documentDefaults(file)) {
             defaults->readLegacyFilePatterns(file);
         } else {
             reportInternalErrorCode(__FILE_NAME__, __LINE__, kNoPlanDefaults);
+        }
+        return true;
+    }
+    case kWallTypesRecord: {
+        if (genPlanInfo* defaults = documentDefaults(file)) {
+            defaults->appendWallTypesFromRecord(file);
+        } else {
+            reportInternalErrorCode(__FILE_NAME__, __LINE__, kNoDocumentDefaults);
+        }
+        return true;
+    }
+    case kObjectLabelsRecord: {
+        // Before the defaults exist the labels have nowhere to go and are
+        // stepped over.
+        if (genPlanInfo* defaults = documentDefaults(file)) {
+            defaults->readLegacyObjectLabels(file);
         }
         return true;
     }

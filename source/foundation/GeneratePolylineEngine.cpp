@@ -275,6 +275,8 @@ bool GeneratePolylineEngine::startFollowing()
     LayerID polylineLayer;
     probe.getTypeLayerId(polylineLayer);
     mStates.resize(mLines.size());
+    mAllPlain = false;
+    bool plain = true;
     LookNumbers looks;
     for (std::size_t i = 0; i < mLines.size(); ++i) {
         Line* const line = mLines[i];
@@ -304,7 +306,9 @@ bool GeneratePolylineEngine::startFollowing()
         state.look = looks.numberOf(lookOf(*line));
         state.turns = 0;
         state.irregular = typeid(*line) != typeid(Line);
+        plain = plain && !state.irregular && line->getUtility() == nullptr && line->getEndRecord() == nullptr;
     }
+    mAllPlain = plain;
     return true;
 }
 
@@ -325,6 +329,35 @@ bool GeneratePolylineEngine::run()
         mFollowing = false;
     }
     return ran;
+}
+
+bool GeneratePolylineEngine::runOnLineEnds()
+{
+    mHasChains = false;
+    if (!records.empty()) {
+        return run();
+    }
+    if (!startFollowing()) {
+        addLineEnds();
+        return run();
+    }
+    // The ends as addLineEnds records them, before any join turns a line.
+    LargeArray<Location2> ends(mLines.size() * 2);
+    for (std::size_t i = 0; i < mLines.size(); ++i) {
+        const auto line = static_cast<int32_t>(i);
+        ends[2 * i] = endPointOf(line, STARTV);
+        ends[2 * i + 1] = endPointOf(line, ENDV);
+    }
+    mFollowing = true;
+    mChains.clear();
+    runOnPlainPoints(ends);
+    if (mKeepsChains) {
+        mHasChains = true;
+    } else {
+        buildChains();
+    }
+    mFollowing = false;
+    return !ends.empty();
 }
 
 int32_t GeneratePolylineEngine::followedChainOf(int32_t line) const
@@ -605,8 +638,27 @@ void GeneratePolylineEngine::buildChains()
 
 void GeneratePolylineEngine::handlePair(int32_t i, int32_t j, const int32_t*)
 {
-    const int32_t lineA = records[static_cast<std::size_t>(i)].index;
-    const int32_t lineB = records[static_cast<std::size_t>(j)].index;
+    joinLines(records[static_cast<std::size_t>(i)].index, records[static_cast<std::size_t>(j)].index);
+}
+
+void GeneratePolylineEngine::handlePlainPair(int32_t first, int32_t second)
+{
+    // Point 2i is the start of line i, 2i + 1 its end, as with the records
+    // of addLineEnds; the test of areApart on the lines' states.
+    const int32_t lineA = first >> 1;
+    const int32_t lineB = second >> 1;
+    if (lineA != lineB && linkOf(lineA).look == linkOf(lineB).look) {
+        joinLines(lineA, lineB);
+    }
+}
+
+void GeneratePolylineEngine::prefetchPlainPoint(int32_t point) const
+{
+    __builtin_prefetch(&mStates[static_cast<std::size_t>(point >> 1)]);
+}
+
+void GeneratePolylineEngine::joinLines(int32_t lineA, int32_t lineB)
+{
     // The ends, neighbours and owners of the polylines, or of the chains the
     // engine follows.
     auto endOf = [this](int32_t line, int16_t end) {
@@ -654,6 +706,115 @@ void GeneratePolylineEngine::handlePair(int32_t i, int32_t j, const int32_t*)
 
 namespace {
 
+// The fields of the polyline that the joins would have made of a chain: the
+// attributes of the line that started it, without arrows; a lone line's
+// (chain -1) are those of a new polyline.
+void takeChainFields(polyLine& fields, const GeneratePolylineEngine& engine, const std::vector<Line*>& lines,
+                     int32_t chain)
+{
+    if (chain >= 0) {
+        fields.copyAttributesFrom(*lines[static_cast<std::size_t>(engine.followedChainCreator(chain))]);
+        fields.dropEndRecord();
+        fields.setClosed(engine.isFollowedChainClosed(chain));
+    }
+}
+
+// copiesOfFollowedChains where every line is a plain Line, which each copy
+// takes in itself (see movesIntoCopy): each line is visited once, in list
+// order, which is mostly the order in which the lines lie in memory, instead
+// of in chain order, where nearly every line is a fresh cache miss. The
+// copies are made first; each line is then turned as its joins turned it,
+// placed in its slot of its copy and added to the bounds of the copy's
+// edges; each copy finally takes in its edges and its box from those.
+void copiesOfPlainChains(const GeneratePolylineEngine& engine, std::vector<Line*>& lines,
+                         std::span<const int32_t> sequence, std::span<const uint32_t> turns,
+                         std::span<const std::size_t> starts, std::span<const int32_t> chains, bool closeOpen,
+                         bool closedOnly, bool clean, std::vector<std::shared_ptr<polyLineS>>& result)
+{
+    const std::size_t placed = sequence.size();
+    std::vector<std::shared_ptr<polyLineS>> copies(chains.size());
+    std::vector<bool> closed(chains.size());
+    std::vector<polyLine::EdgePlacement> placements(chains.size());
+    // The line whose attributes a chain takes is fetched kChainsAhead chains
+    // before its turn.
+    constexpr std::size_t kChainsAhead = 4;
+    auto fetchCreator = [&](std::size_t n) {
+        if (n < chains.size() && chains[n] >= 0) {
+            fetchObject(lines[static_cast<std::size_t>(engine.followedChainCreator(chains[n]))], sizeof(Line));
+        }
+    };
+    for (std::size_t n = 0; n < kChainsAhead; ++n) {
+        fetchCreator(n);
+    }
+    for (std::size_t n = 0; n < chains.size(); ++n) {
+        fetchCreator(n + kChainsAhead);
+        polyLine fields;
+        takeChainFields(fields, engine, lines, chains[n]);
+        closed[n] = fields.isClosed();
+        copies[n] = std::make_shared<polyLineS>(fields, false);
+        placements[n] = copies[n]->edgePlacement();
+    }
+
+    // Where each line goes, by its place in the list: its copy, its slot
+    // there and the turns it is owed.
+    struct Place {
+        int32_t copy = 0;
+        int32_t slot = 0;
+        uint32_t turns = 0;
+    };
+    LargeArray<Place> placeOf(lines.size());
+    for (std::size_t n = 0; n < chains.size(); ++n) {
+        for (std::size_t k = starts[n]; k < starts[n + 1]; ++k) {
+            placeOf[static_cast<std::size_t>(sequence[k])] = {static_cast<int32_t>(n),
+                                                             static_cast<int32_t>(k - starts[n]), turns[k]};
+        }
+    }
+    // The bounds of each copy's edges, taken as the lines are placed: in
+    // list order, not in slot order as the copy's own recalculate takes
+    // them, which gives the same bounds unless one of them is zero, where
+    // +0 and -0 compare equal and the first met is kept (the copy then
+    // takes them itself).
+    std::vector<BoundingBox> bounds(chains.size(), BoundingBox(0, 1, 0));
+    constexpr std::size_t kLinesAhead = 8;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i + kLinesAhead < lines.size() && lines[i + kLinesAhead] != nullptr) {
+            fetchObject(lines[i + kLinesAhead], sizeof(Line));
+        }
+        Line* const line = lines[i];
+        if (line == nullptr) {
+            continue;
+        }
+        const Place& place = placeOf[i];
+        const auto n = static_cast<std::size_t>(place.copy);
+        makeTurns(*line, place.turns);
+        polyLine::placeEdge(placements[n], *line, place.slot);
+        bounds[n].extendSegment(line->getPvector());
+    }
+
+    LargeArray<Line*> inOrder(placed);
+    for (std::size_t k = 0; k < placed; ++k) {
+        inOrder[k] = lines[static_cast<std::size_t>(sequence[k])];
+    }
+    for (std::size_t n = 0; n < chains.size(); ++n) {
+        const std::size_t first = starts[n];
+        const std::size_t size = starts[n + 1] - first;
+        std::shared_ptr<polyLineS>& copy = copies[n];
+        copy->adoptPlacedEdges(std::span<Line* const>(inOrder.data() + first, size));
+        copy->setClosed(closed[n]);
+        const BoundingBox& box = bounds[n];
+        if (box.minX == 0.0 || box.maxX == 0.0 || box.minY == 0.0 || box.maxY == 0.0) {
+            copy->recalculate();
+        } else {
+            copy->recalculateFrom(box);
+        }
+        if (finishCopy(*copy, closeOpen, closedOnly, clean)) {
+            result.push_back(std::move(copy));
+        } else {
+            copy.reset();
+        }
+    }
+}
+
 // The results from the chains the engine followed and left: the same as
 // from the polylines it would have built (see copiesOfPolylines), without
 // building them.
@@ -693,6 +854,10 @@ void copiesOfFollowedChains(const GeneratePolylineEngine& engine, std::vector<Li
     turns.resize(placed);
     engine.fillFollowedChains(chains, starts, sequence, turns);
     starts.push_back(placed);
+    if (engine.followedLinesArePlain()) {
+        copiesOfPlainChains(engine, lines, sequence, turns, starts, chains, closeOpen, closedOnly, clean, result);
+        return;
+    }
 
     // The lines lie scattered in memory: each is fetched kAhead lines before
     // its turn, as is the line whose attributes a chain takes kChainsAhead
@@ -729,12 +894,7 @@ void copiesOfFollowedChains(const GeneratePolylineEngine& engine, std::vector<Li
         // is a new polyline, a chain's takes the attributes of the line that
         // started it.
         polyLine fields;
-        const int32_t chain = chains[n];
-        if (chain >= 0) {
-            fields.copyAttributesFrom(*creatorOf(chain));
-            fields.dropEndRecord();
-            fields.setClosed(engine.isFollowedChainClosed(chain));
-        }
+        takeChainFields(fields, engine, lines, chains[n]);
         const std::size_t first = starts[n];
         const std::span<Line* const> edges(inOrder.data() + first, starts[n + 1] - first);
         left.clear();
@@ -814,8 +974,7 @@ std::vector<std::shared_ptr<polyLineS>> generatePolylines(std::vector<Line*>& li
     lines.erase(std::remove(lines.begin(), lines.end(), nullptr), lines.end());
     GeneratePolylineEngine engine(lines, GeneratePolylineEngine::kLineEndTolerance);
     engine.keepFollowedChains();
-    engine.addLineEnds();
-    engine.run();
+    engine.runOnLineEnds();
     if (engine.hasFollowedChains()) {
         copiesOfFollowedChains(engine, lines, closeOpen, closedOnly, clean, result);
     } else {

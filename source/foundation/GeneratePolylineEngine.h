@@ -42,6 +42,12 @@ public:
     // when run through the base class, each pair is joined as it comes.
     bool run();
 
+    // addLineEnds() (unless records were added) and run() in one: where the
+    // run follows the joins itself (see run) the ends are searched without
+    // records, for the same joins in the same order at a fraction of the
+    // memory, and the records stay empty. Without lines, false.
+    bool runOnLineEnds();
+
     // Asked before run: a run that follows the joins itself leaves its chains
     // in the engine, to be read below, and builds no polylines. It also
     // leaves the plain lines that its joins reversed as they were: their
@@ -67,6 +73,9 @@ public:
     int32_t followedChainCreator(int32_t chain) const;
     bool isFollowedChainClosed(int32_t chain) const;
     int32_t followedChainCount() const { return static_cast<int32_t>(mChains.size()); }
+    // Whether every line of the followed chains is a plain Line without an
+    // edge record or arrows.
+    bool followedLinesArePlain() const { return mAllPlain; }
 
     // True when the lines of the two records must not be joined: the same
     // line, or different stored line weights, effective layers, colour
@@ -82,6 +91,8 @@ protected:
     // on, into the caches: the lines lie scattered in memory, and the tests
     // and joins of the pairs read them.
     void prefetchRecord(int32_t record) const override;
+    void handlePlainPair(int32_t first, int32_t second) override;
+    void prefetchPlainPoint(int32_t point) const override;
 
 private:
     // A chain followed by the engine: its ends, the line whose attributes
@@ -119,6 +130,8 @@ private:
     using LineList = std::vector<int32_t, LargeArrayAllocator<int32_t>>;
 
     Line* lineOf(int32_t record) const;
+    // handlePair on the lines at the two list positions.
+    void joinLines(int32_t lineA, int32_t lineB);
     // The end of the line as the joins so far have left it.
     Location2 endPointOf(int32_t line, int16_t end) const;
     // Reverses the line, as Line::reverse does, on its record for a plain
@@ -149,6 +162,7 @@ private:
     bool mFollowing = false;
     bool mKeepsChains = false;
     bool mHasChains = false;
+    bool mAllPlain = false;
     std::vector<LineState, LargeArrayAllocator<LineState>> mStates; // per line
     std::vector<Chain> mChains;
     LineList mMoved; // the lines of a chain being merged

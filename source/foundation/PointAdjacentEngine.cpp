@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <limits>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -14,70 +14,204 @@ namespace {
 // its slowest member longer than the loop takes.
 constexpr std::ptrdiff_t kParallelRecords = std::ptrdiff_t(1) << 21;
 
-// A key and the position of its record, for sorting.
-struct KeyedPosition {
-    uint64_t bits;
-    int32_t position;
-};
-
 template <class T>
 using Buffer = std::vector<T, LargeArrayAllocator<T>>;
 
-// Bits that order the doubles (NaN excepted) as their values do, negative
-// zero as zero.
-uint64_t sortableBits(double value)
-{
-    uint64_t bits = 0;
-    const double canonical = value == 0.0 ? 0.0 : value;
-    std::memcpy(&bits, &canonical, sizeof bits);
-    return (bits & 0x8000000000000000ULL) != 0 ? ~bits : bits | 0x8000000000000000ULL;
-}
+// A sort key and the position of its record, for sorting.
+struct KeyedPosition {
+    double key;
+    int32_t position;
+};
 
-// The positions of the keys in ascending order, equal keys in the order
-// given: a least-significant-digit radix sort, one byte a pass, which skips
-// the bytes that all keys share (most of the exponent of keys of one plan).
-Buffer<int32_t> sortedPositions(Buffer<KeyedPosition>& items)
+// Below this many items the buckets cost more than they save.
+constexpr std::size_t kBucketedItems = 64;
+// The items of a bucket on average.
+constexpr std::size_t kItemsPerBucket = 4;
+
+// Sorts items on ascending key, equal keys by ascending position (so that
+// they keep the order in which the records were given); no key is NaN. The
+// items are dealt into buckets of equal key ranges, a few items each, in one
+// pass (the bucket of a key never decreases as the key grows, so the buckets
+// in turn are in order), then each bucket is sorted on its own: two passes
+// over the items where a radix sort of the key bits needs eight, with any
+// distribution of keys the same order as a comparison sort.
+template <class Item>
+void sortByKey(Buffer<Item>& items)
 {
-    constexpr int kPasses = 8;
+    auto less = [](const Item& a, const Item& b) {
+        return a.key < b.key || (a.key == b.key && a.position < b.position);
+    };
     const std::size_t count = items.size();
-    std::array<std::array<std::size_t, 256>, kPasses> histograms{};
-    for (const KeyedPosition& item : items) {
-        for (int pass = 0; pass < kPasses; ++pass) {
-            ++histograms[static_cast<std::size_t>(pass)][(item.bits >> (8 * pass)) & 0xFF];
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    for (const Item& item : items) {
+        if (std::isfinite(item.key)) {
+            low = std::min(low, item.key);
+            high = std::max(high, item.key);
         }
     }
-    Buffer<KeyedPosition> scratch(count);
-    KeyedPosition* in = items.data();
-    KeyedPosition* out = scratch.data();
-    for (int pass = 0; pass < kPasses; ++pass) {
-        std::array<std::size_t, 256>& histogram = histograms[static_cast<std::size_t>(pass)];
-        const uint64_t shift = 8 * static_cast<uint64_t>(pass);
-        if (count == 0 || histogram[(in[0].bits >> shift) & 0xFF] == count) {
+    const std::size_t buckets = count / kItemsPerBucket;
+    const double scale = static_cast<double>(buckets) / (high - low);
+    if (count < kBucketedItems || !(high > low) || !std::isfinite(scale) || !(scale > 0.0)) {
+        std::sort(items.begin(), items.end(), less);
+        return;
+    }
+    // Infinite keys go to the first or the last bucket.
+    const std::size_t lastBucket = buckets - 1;
+    auto bucketOf = [low, high, scale, lastBucket](double key) -> std::size_t {
+        if (!(key > low)) {
+            return 0;
+        }
+        if (key > high) {
+            return lastBucket;
+        }
+        const double at = (key - low) * scale;
+        return at >= static_cast<double>(lastBucket) ? lastBucket : static_cast<std::size_t>(at);
+    };
+    Buffer<uint32_t> starts(buckets + 1, 0);
+    for (const Item& item : items) {
+        ++starts[bucketOf(item.key) + 1];
+    }
+    for (std::size_t b = 1; b <= buckets; ++b) {
+        starts[b] += starts[b - 1];
+    }
+    Buffer<Item> dealt(count);
+    {
+        Buffer<uint32_t> next(starts.begin(), starts.end() - 1);
+        for (const Item& item : items) {
+            dealt[next[bucketOf(item.key)]++] = item;
+        }
+    }
+    constexpr std::ptrdiff_t kFewItems = 16;
+    for (std::size_t b = 0; b < buckets; ++b) {
+        const auto first = dealt.begin() + starts[b];
+        const auto last = dealt.begin() + starts[b + 1];
+        if (last - first > kFewItems) {
+            std::sort(first, last, less);
             continue;
         }
-        std::size_t offset = 0;
-        for (std::size_t& bucket : histogram) {
-            const std::size_t size = bucket;
-            bucket = offset;
-            offset += size;
+        // Most buckets hold a few items: sorted by insertion.
+        for (auto at = first + (first != last ? 1 : 0); at < last; ++at) {
+            const Item item = *at;
+            auto to = at;
+            for (; to != first && less(item, *(to - 1)); --to) {
+                *to = *(to - 1);
+            }
+            *to = item;
         }
-        for (std::size_t i = 0; i < count; ++i) {
-            out[histogram[(in[i].bits >> shift) & 0xFF]++] = in[i];
-        }
-        std::swap(in, out);
     }
-    Buffer<int32_t> positions(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        positions[i] = in[i].position;
-    }
-    return positions;
+    items.swap(dealt);
 }
 
+// The sort key of a record and the key that filters the pairs of a window:
+// the distances of the point from the high and the low corner, across the
+// record's direction in across-direction mode.
 // The part of v perpendicular to a unit (or zero) direction.
 Location3 perpendicularPart(const Location3& v, const Location3& unitDirection)
 {
     return v.difference(unitDirection.scaled(v.dot(unitDirection)));
 }
+
+// The sort key of a record and the key that filters the pairs of a window:
+// the distances of the point from the high and the low corner, across the
+// record's direction in across-direction mode.
+std::pair<double, double> keysOf(const Location3& point, const Location3& direction, const Location3& high,
+                                 const Location3& low, bool across)
+{
+    const Location3 toHigh = high.difference(point);
+    const Location3 toLow = low.difference(point);
+    if (across) {
+        return {perpendicularPart(toHigh, direction).magnitude(), perpendicularPart(toLow, direction).magnitude()};
+    }
+    return {toHigh.magnitude(), toLow.magnitude()};
+}
+
+// One sweep from position start over positions in ascending sort-key order
+// (see the class comment). The source answers count(), read again after
+// every offer because a handler may change the records, key(p), the sort
+// key at position p, prefetch(p), called for each position from start up to
+// prefetchAhead past the window being formed, once and in order, when
+// prefetchAhead is positive, and offer(p, q, window), which hands a pair on
+// and answers true to end the sweep.
+template <class Source>
+void sweepWindows(Source& source, int32_t start, double limit, int32_t prefetchAhead,
+                  std::array<int32_t, PointAdjacentEngine::kMaxWindow + 1>& window, std::vector<int32_t>& beyond)
+{
+    constexpr int32_t kMaxWindow = PointAdjacentEngine::kMaxWindow;
+    int32_t a = start;
+    int32_t offered = start - 1; // the last position offered to prefetch
+    for (;;) {
+        const int32_t count = source.count();
+        if (a >= count - 1) {
+            return;
+        }
+        if (prefetchAhead > 0) {
+            const int32_t ahead = std::min(count - 1, a + prefetchAhead);
+            while (offered < ahead) {
+                source.prefetch(++offered);
+            }
+        }
+        if (std::fabs(source.key(a + 1) - source.key(a)) > limit) {
+            ++a;
+            continue;
+        }
+
+        // The window: a, a + 1 and the records after them whose key lies
+        // within the tolerance of a's, up to kMaxWindow positions.
+        int32_t size = 0;
+        window[size++] = a;
+        window[size++] = a + 1;
+        int32_t last = a + 1;
+        while (size < kMaxWindow && last + 1 < count && std::fabs(source.key(last + 1) - source.key(a)) <= limit) {
+            window[size++] = ++last;
+        }
+        window[size] = -1;
+
+        for (int32_t pi = 0; pi < size; ++pi) {
+            for (int32_t qi = pi + 1; qi < size; ++qi) {
+                if (source.offer(window[pi], window[qi], window.data())) {
+                    return;
+                }
+            }
+        }
+
+        // Records past the window can still lie within the tolerance of the
+        // window's later records (the window's key range is measured from a,
+        // and it holds at most kMaxWindow positions). Each window record is
+        // compared with all of them, in order, so that no pair is lost at the
+        // boundary; the next window starts after this one, and the pairs inside
+        // it are found there.
+        for (int32_t pi = 0; pi < size; ++pi) {
+            const int32_t p = window[pi];
+            beyond.clear();
+            beyond.push_back(p);
+            const int32_t now = source.count();
+            if (p >= now) {
+                continue;
+            }
+            for (int32_t q = last + 1; q < now && std::fabs(source.key(q) - source.key(p)) <= limit; ++q) {
+                beyond.push_back(q);
+            }
+            if (beyond.size() == 1) {
+                continue;
+            }
+            beyond.push_back(-1);
+            for (std::size_t qi = 1; beyond[qi] >= 0; ++qi) {
+                if (source.offer(p, beyond[qi], beyond.data())) {
+                    return;
+                }
+            }
+        }
+        a = last + 1;
+    }
+}
+
+// What the search over plain points keeps of each: its keys and its number.
+struct PlainPoint {
+    double key;
+    double key2;
+    int32_t position;
+};
 
 } // namespace
 
@@ -220,15 +354,7 @@ void PointAdjacentEngine::prepare()
     const Location3 low = minCorner;
     const bool across = acrossDirection;
     auto setKeys = [high, low, across](AdjacentPointRecord& record) {
-        const Location3 toHigh = high.difference(record.point);
-        const Location3 toLow = low.difference(record.point);
-        if (across) {
-            record.key1 = perpendicularPart(toHigh, record.direction).magnitude();
-            record.key2 = perpendicularPart(toLow, record.direction).magnitude();
-        } else {
-            record.key1 = toHigh.magnitude();
-            record.key2 = toLow.magnitude();
-        }
+        std::tie(record.key1, record.key2) = keysOf(record.point, record.direction, high, low, across);
     };
 
     // Ascending keys with the position as the tie-break, so that equal keys
@@ -243,7 +369,7 @@ void PointAdjacentEngine::prepare()
         if (std::isnan(key)) {
             unordered.push_back(static_cast<int32_t>(i));
         } else {
-            order.push_back({sortableBits(key), static_cast<int32_t>(i)});
+            order.push_back({key, static_cast<int32_t>(i)});
         }
     };
     const auto last = static_cast<std::ptrdiff_t>(count);
@@ -264,7 +390,12 @@ void PointAdjacentEngine::prepare()
             enlist(i);
         }
     }
-    Buffer<int32_t> from = sortedPositions(order);
+    sortByKey(order);
+    Buffer<int32_t> from(order.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        from[k] = order[k].position;
+    }
+    order = Buffer<KeyedPosition>();
     from.insert(from.end(), unordered.begin(), unordered.end());
     permuteRecords(from);
 }
@@ -338,72 +469,69 @@ bool PointAdjacentEngine::offerPair(int32_t p, int32_t q, const int32_t* window)
 
 void PointAdjacentEngine::sweep(int32_t start)
 {
-    const double limit = tolerance;
-    int32_t a = start;
-    int32_t offered = start - 1; // the last position offered to prefetchRecord
-    for (;;) {
-        const auto count = static_cast<int32_t>(records.size());
-        if (a >= count - 1) {
-            return;
-        }
-        if (prefetchesRecords) {
-            const int32_t ahead = std::min(count - 1, a + kPrefetchAhead);
-            while (offered < ahead) {
-                prefetchRecord(++offered);
-            }
-        }
-        const auto key = [this](int32_t position) { return records[static_cast<std::size_t>(position)].key1; };
-        if (std::fabs(key(a + 1) - key(a)) > limit) {
-            ++a;
-            continue;
-        }
+    struct Source {
+        PointAdjacentEngine& engine;
+        int32_t count() const { return static_cast<int32_t>(engine.records.size()); }
+        double key(int32_t p) const { return engine.records[static_cast<std::size_t>(p)].key1; }
+        void prefetch(int32_t p) const { engine.prefetchRecord(p); }
+        bool offer(int32_t p, int32_t q, const int32_t* window) { return engine.offerPair(p, q, window); }
+    } source{*this};
+    sweepWindows(source, start, tolerance, prefetchesRecords ? kPrefetchAhead : 0, mWindow, mBeyond);
+}
 
-        // The window: a, a + 1 and the records after them whose key lies
-        // within the tolerance of a's, up to kMaxWindow positions.
-        int32_t size = 0;
-        mWindow[size++] = a;
-        mWindow[size++] = a + 1;
-        int32_t last = a + 1;
-        while (size < kMaxWindow && last + 1 < count && std::fabs(key(last + 1) - key(a)) <= limit) {
-            mWindow[size++] = ++last;
-        }
-        mWindow[size] = -1;
-
-        for (int32_t pi = 0; pi < size; ++pi) {
-            for (int32_t qi = pi + 1; qi < size; ++qi) {
-                if (offerPair(mWindow[pi], mWindow[qi], mWindow.data())) {
-                    return;
-                }
-            }
-        }
-
-        // Records past the window can still lie within the tolerance of the
-        // window's later records (the window's key range is measured from a,
-        // and it holds at most kMaxWindow positions). Each window record is
-        // compared with all of them, in order, so that no pair is lost at the
-        // boundary; the next window starts after this one, and the pairs inside
-        // it are found there.
-        for (int32_t pi = 0; pi < size; ++pi) {
-            const int32_t p = mWindow[pi];
-            mBeyond.clear();
-            mBeyond.push_back(p);
-            const auto now = static_cast<int32_t>(records.size());
-            if (p >= now) {
-                continue;
-            }
-            for (int32_t q = last + 1; q < now && std::fabs(key(q) - key(p)) <= limit; ++q) {
-                mBeyond.push_back(q);
-            }
-            if (mBeyond.size() == 1) {
-                continue;
-            }
-            mBeyond.push_back(-1);
-            for (std::size_t qi = 1; mBeyond[qi] >= 0; ++qi) {
-                if (offerPair(p, mBeyond[qi], mBeyond.data())) {
-                    return;
-                }
-            }
-        }
-        a = last + 1;
+void PointAdjacentEngine::runOnPlainPoints(std::span<const Location2> points)
+{
+    records.clear();
+    prepared = false;
+    restartIndex = -1;
+    if (points.empty()) {
+        return;
     }
+    // What prepare and run do with the records of the points, on the keys
+    // alone.
+    auto at = [&points](std::size_t k) { return Location3(points[k].x, points[k].y, 0.0); };
+    maxCorner = at(0);
+    minCorner = at(0);
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const Location3 point = at(k);
+        maxCorner.maxWith(point);
+        minCorner.minWith(point);
+    }
+    centre = Location3((minCorner.x + maxCorner.x) / 2.0, (minCorner.y + maxCorner.y) / 2.0,
+                       (minCorner.z + maxCorner.z) / 2.0);
+    Buffer<PlainPoint> sorted;
+    sorted.reserve(points.size());
+    std::vector<int32_t> unordered;
+    const Location3 none;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const auto [key1, key2] = keysOf(at(k), none, maxCorner, minCorner, false);
+        if (std::isnan(key1)) {
+            unordered.push_back(static_cast<int32_t>(k));
+        } else {
+            sorted.push_back({key1, key2, static_cast<int32_t>(k)});
+        }
+    }
+    sortByKey(sorted);
+    for (const int32_t k : unordered) {
+        const auto [key1, key2] = keysOf(at(static_cast<std::size_t>(k)), none, maxCorner, minCorner, false);
+        sorted.push_back({key1, key2, k});
+    }
+
+    struct Source {
+        PointAdjacentEngine& engine;
+        const Buffer<PlainPoint>& sorted;
+        int32_t count() const { return static_cast<int32_t>(sorted.size()); }
+        double key(int32_t p) const { return sorted[static_cast<std::size_t>(p)].key; }
+        void prefetch(int32_t p) const { engine.prefetchPlainPoint(sorted[static_cast<std::size_t>(p)].position); }
+        bool offer(int32_t p, int32_t q, const int32_t*)
+        {
+            const PlainPoint& first = sorted[static_cast<std::size_t>(p)];
+            const PlainPoint& second = sorted[static_cast<std::size_t>(q)];
+            if (std::fabs(first.key2 - second.key2) <= engine.tolerance) {
+                engine.handlePlainPair(first.position, second.position);
+            }
+            return false;
+        }
+    } source{*this, sorted};
+    sweepWindows(source, 0, tolerance, prefetchesRecords ? kPrefetchAhead : 0, mWindow, mBeyond);
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "foundation/LargeArrayAllocator.h"
+#include "foundation/Location2.h"
 #include "foundation/Location3.h"
 
 // What a record takes from a planar 3D face: its vertices in order and the two
@@ -123,6 +124,21 @@ protected:
     // here, so that they are on hand when the pairs come. A hint only: it
     // must change nothing.
     virtual void prefetchRecord(int32_t) const {}
+
+    // The search over points that stand for records without directions
+    // (point k for the record that set(Location3(x, y, 0), ...) makes at
+    // position k) for a subclass whose adjacency test and handler need
+    // nothing of a record but its position: the same pairs, in the same
+    // order, as filling the records and calling run(), handed to
+    // handlePlainPair with the numbers of the points, keeping only the keys
+    // and numbers of the points (a record is many times their size). The
+    // records are emptied; the handler must not ask for a restart.
+    void runOnPlainPoints(std::span<const Location2> points);
+    // Called for each pair of points whose keys pass the window's filter:
+    // the adjacency test and the handling are the subclass's.
+    virtual void handlePlainPair(int32_t, int32_t) {}
+    // As prefetchRecord, with the number of the point.
+    virtual void prefetchPlainPoint(int32_t) const {}
 
     AdjacentPointRecords records;
     double tolerance = 0.0;

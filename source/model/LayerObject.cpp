@@ -54,6 +54,11 @@ void LayerObject::assignLayerId(LayerID id)
 {
     LayerID typeLayer;
     getTypeLayerId(typeLayer);
+    assignLayerId(id, typeLayer);
+}
+
+void LayerObject::assignLayerId(LayerID id, LayerID typeLayer)
+{
     getMutableLayerSource().setLayerId(id == typeLayer ? LayerID(kTypeDefaultLayer) : id);
 }
 

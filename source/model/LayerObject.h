@@ -30,6 +30,9 @@ public:
     // Stores the id through the layer source; the type's default layer is
     // stored as -55, so that the object keeps following its type's default.
     void assignLayerId(LayerID id);
+    // assignLayerId for a caller that already knows the type's default layer
+    // that the object answers (getTypeLayerId).
+    void assignLayerId(LayerID id, LayerID typeLayer);
     // Shows every layer the object lies on in the owner's current set.
     void showLayersIn(LayerOwner& owner) const;
 };

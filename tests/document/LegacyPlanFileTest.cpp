@@ -1,4 +1,5 @@
 // Floors of old designs read from their per-floor record files.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "common/TestSupport.h"
 #include "document/Document.h"
 #include "document/LegacyPlanFile.h"
+#include "document/WallType.h"
 #include "cabinets/defCabData.h"
 #include "cad/picture.h"
 #include "dimensions/DimensionDefaults.h"
@@ -23,6 +25,8 @@
 #include "error/MessageRecord.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
+#include "text/objectLabel.h"
+#include "text/schedule.h"
 #include "wall/WallVertex.h"
 
 using testing_support::ByteBuilder;
@@ -688,4 +692,182 @@ TEST(LegacyPlanFile, TheFilePatternRecordFillsTheDocumentDefaultsTable)
             EXPECT_DOUBLE_EQ(defaults->getFilePattern(0)->getScale(), 2.5);
         }
     }
+}
+
+namespace {
+
+// A wall type as files before version 1004 store it: the name in 64 bytes,
+// the lines used, the main line, eleven lines (offset in fine increments,
+// material, style, weight, pattern, line and fill colours of 5 bytes each),
+// eleven line flags and a setting.
+std::vector<uint8_t> oldWallType(const std::string& name, int16_t thickness)
+{
+    ByteBuilder bytes;
+    std::vector<uint8_t> field(64, 0);
+    std::copy(name.begin(), name.end(), field.begin());
+    bytes.append(field).u8(2).u8(0);
+    for (int i = 0; i < 11; ++i) {
+        bytes.i16(i == 1 ? thickness : 0).i16(0).i16(1).i16(1).i16(0);
+        bytes.u8(0).u8(10).u8(20).u8(30).u8(0);
+        bytes.u8(0).u8(0).u8(0).u8(0).u8(0);
+    }
+    bytes.zeros(11).i16(0);
+    return bytes.get();
+}
+
+// An array record's payload: the count, then the items.
+std::vector<uint8_t> arrayOf(int32_t count, const std::vector<std::vector<uint8_t>>& items)
+{
+    ByteBuilder bytes;
+    bytes.i32(count);
+    for (const std::vector<uint8_t>& item : items) {
+        bytes.append(item);
+    }
+    return bytes.get();
+}
+
+std::vector<uint8_t> oldLabel(const std::string& text)
+{
+    std::vector<uint8_t> field(64, 0);
+    std::copy(text.begin(), text.end(), field.begin());
+    return field;
+}
+
+std::vector<std::string> wallTypeNames(genPlanInfo& defaults)
+{
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < defaults.getWallTypeCount(); ++i) {
+        names.push_back(defaults.getWallType(i)->getName());
+    }
+    return names;
+}
+
+std::vector<std::string> labelTexts(genPlanInfo& defaults, int kind)
+{
+    std::vector<std::string> texts;
+    for (const objectLabel& label : defaults.getDefaultSchedule(kind)->getLabels()) {
+        texts.push_back(label.getText());
+    }
+    return texts;
+}
+
+// The damaged-data reports of a 938 fixture with no records but a wall
+// record after its floor: its floor record holds no body and no picture
+// record follows the pass, which the reader reports of its own.
+int damageReportsOfTheBareFixture()
+{
+    LegacyFixture f;
+    f.document.setGenInfo(std::make_unique<genPlanInfo>(&f.document));
+    ByteBuilder file;
+    addRecord(file, 30, floorRecord(938));
+    addRecord(file, 6, {});
+    ReportWatch watch(true);
+    f.read(bytesOf(file), 1);
+    return watch.countCode(272030113);
+}
+
+constexpr int kDoorSchedule = 17;
+constexpr int kWindowSchedule = 18;
+
+} // namespace
+
+TEST(LegacyPlanFile, WallTypeAndLabelRecordsFillTheDocumentDefaults)
+{
+    // A 938 file: a table of two wall types, the labels of the default
+    // schedules, then a wall record, which shows that the pass went on.
+    const std::vector<uint8_t> wallTypes = arrayOf(2, {oldWallType("Brick", 96), oldWallType("Stud", 64)});
+    const std::vector<uint8_t> labels = arrayOf(3, {oldLabel("D"), oldLabel("W"), oldLabel("X")});
+    const int bareReports = damageReportsOfTheBareFixture();
+    for (const bool withDefaults : {true, false}) {
+        SCOPED_TRACE(withDefaults);
+        LegacyFixture f;
+        std::vector<std::string> before;
+        if (withDefaults) {
+            f.document.setGenInfo(std::make_unique<genPlanInfo>(&f.document));
+            before = wallTypeNames(*f.document.getGenInfo());
+        }
+        ByteBuilder file;
+        addRecord(file, 30, floorRecord(938));
+        addRecord(file, 215, wallTypes);
+        addRecord(file, 235, labels);
+        addRecord(file, 6, {});
+        ReportWatch watch(true);
+        ASSERT_NE(f.read(bytesOf(file), 1), nullptr);
+        EXPECT_EQ(leftOutReports(watch, 215), 0);
+        EXPECT_EQ(leftOutReports(watch, 235), 0);
+        EXPECT_EQ(leftOutReports(watch, 6), 1);
+        EXPECT_EQ(watch.count("314002998"), withDefaults ? 0 : 1);
+        EXPECT_EQ(watch.countCode(272030113), bareReports);
+        genPlanInfo* defaults = f.document.getGenInfo();
+        ASSERT_NE(defaults, nullptr);
+        const std::vector<std::string> names = wallTypeNames(*defaults);
+        if (withDefaults) {
+            std::vector<std::string> expected = before;
+            expected.push_back("Brick");
+            expected.push_back("Stud");
+            EXPECT_EQ(names, expected);
+            EXPECT_DOUBLE_EQ(defaults->getWallType(static_cast<int32_t>(before.size()))->getLine(1).wloOffset,
+                             96 * gFineIncrement);
+            EXPECT_EQ(labelTexts(*defaults, kDoorSchedule), (std::vector<std::string>{"D"}));
+            EXPECT_EQ(labelTexts(*defaults, kWindowSchedule), (std::vector<std::string>{"W"}));
+        } else {
+            // Met before the defaults existed: nowhere to go.
+            EXPECT_EQ(std::count(names.begin(), names.end(), "Brick"), 0);
+            EXPECT_TRUE(labelTexts(*defaults, kDoorSchedule).empty());
+            EXPECT_TRUE(labelTexts(*defaults, kWindowSchedule).empty());
+        }
+    }
+}
+
+TEST(LegacyPlanFile, DamagedWallTypeAndLabelRecordsKeepTheFloorAndWhatWasRead)
+{
+    // A table announcing more wall types than its record holds, and one cut
+    // inside its second type: a damaged-data report, the types read before
+    // the damage kept, the pass going on to the next record.
+    std::vector<uint8_t> cut = arrayOf(2, {oldWallType("Brick", 96), oldWallType("Stud", 64)});
+    cut.resize(cut.size() - 40);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> payload;
+        std::vector<std::string> appended;
+    };
+    const Case cases[] = {
+        {"a count beyond the record", arrayOf(40, {oldWallType("Brick", 96)}), {}},
+        {"the second type cut short", cut, {"Brick"}},
+    };
+    const int bareReports = damageReportsOfTheBareFixture();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LegacyFixture f;
+        f.document.setGenInfo(std::make_unique<genPlanInfo>(&f.document));
+        std::vector<std::string> expected = wallTypeNames(*f.document.getGenInfo());
+        expected.insert(expected.end(), c.appended.begin(), c.appended.end());
+        ByteBuilder file;
+        addRecord(file, 30, floorRecord(938));
+        addRecord(file, 215, c.payload);
+        addRecord(file, 6, {});
+        ReportWatch watch(true);
+        ASSERT_NE(f.read(bytesOf(file), 1), nullptr);
+        EXPECT_EQ(watch.countCode(272030113), bareReports + 1);
+        EXPECT_EQ(leftOutReports(watch, 6), 1);
+        EXPECT_EQ(wallTypeNames(*f.document.getGenInfo()), expected);
+    }
+
+    // Every cut and flipped byte of such a file: no crash, the floor kept or
+    // refused as the document holds it, the file left as it was.
+    ByteBuilder whole;
+    addRecord(whole, 30, floorRecord(938));
+    addRecord(whole, 215, arrayOf(1, {oldWallType("Brick", 96)}));
+    addRecord(whole, 235, arrayOf(2, {oldLabel("D"), oldLabel("W")}));
+    addRecord(whole, 6, {});
+    const std::vector<uint8_t> bytes = whole.get();
+    for (size_t at = 0; at <= bytes.size(); ++at) {
+        LegacyFixture f;
+        f.document.setGenInfo(std::make_unique<genPlanInfo>(&f.document));
+        ReportWatch watch;
+        const std::vector<uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+        plan* floor = f.read(part, 1);
+        EXPECT_EQ(f.document.getFloorPlan(1), floor) << at;
+    }
+    readFlipped(bytes, 0, false);
 }

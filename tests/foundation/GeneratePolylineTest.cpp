@@ -268,3 +268,33 @@ TEST(GeneratePolylines, EndsJoinExactlyWhenTheirDistanceIsBelowTheTolerance)
     EXPECT_GT(joined, 5);
     EXPECT_GT(apart, 5);
 }
+
+TEST(GeneratePolylines, TheBoxIsTheOneItsEdgesGiveInOrderSignedZerosIncluded)
+{
+    // Two lines whose lowest points are +0 and -0: a box taken from the
+    // edges in another order than the polyline's own would keep the other
+    // zero. A copy of the polyline computes its box from its edges in order.
+    int cases = 0;
+    for (const bool listReversed : {false, true}) {
+        for (const double zero : {0.0, -0.0}) {
+            SCOPED_TRACE(testing::Message() << "reversed " << listReversed << " first zero " << zero);
+            std::vector<Line*> lines{makeLine(0, zero, 10, 5), makeLine(10, 5, 20, -zero)};
+            if (listReversed) {
+                std::swap(lines[0], lines[1]);
+            }
+            const auto result = generatePolylines(lines, false, false, false);
+            ASSERT_EQ(result.size(), 1u);
+            ASSERT_EQ(result[0]->numEdges(), 2);
+            const polyLineS again(*result[0]);
+            double box[2][4];
+            result[0]->getBox2D(box[0][0], box[0][1], box[0][2], box[0][3]);
+            again.getBox2D(box[1][0], box[1][1], box[1][2], box[1][3]);
+            for (int k = 0; k < 4; ++k) {
+                EXPECT_EQ(box[0][k], box[1][k]) << k;
+                EXPECT_EQ(std::signbit(box[0][k]), std::signbit(box[1][k])) << k;
+            }
+            ++cases;
+        }
+    }
+    EXPECT_EQ(cases, 4);
+}

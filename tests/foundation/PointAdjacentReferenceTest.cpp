@@ -160,6 +160,78 @@ TEST_P(AdjacentReference, SamePairsInTheSameOrderWithTheSameWindows)
     }
 }
 
+// The search over plain points, recording its pairs by point number after
+// the plain distance test that run() makes on records.
+class PlainRecorder : public PointAdjacentEngine {
+public:
+    PlainRecorder(std::vector<Location2> atPoints, double withTolerance)
+        : PointAdjacentEngine(false), points(std::move(atPoints))
+    {
+        tolerance = withTolerance;
+        prefetchesRecords = true;
+    }
+
+    void run() { runOnPlainPoints(points); }
+    void handlePair(int32_t, int32_t, const int32_t*) override {}
+    void handlePlainPair(int32_t first, int32_t second) override
+    {
+        const Location3 a(points[static_cast<std::size_t>(first)].x, points[static_cast<std::size_t>(first)].y, 0.0);
+        const Location3 b(points[static_cast<std::size_t>(second)].x, points[static_cast<std::size_t>(second)].y, 0.0);
+        if (b.difference(a).magnitude() < tolerance) {
+            pairs.emplace_back(first, second);
+        }
+    }
+    void prefetchPlainPoint(int32_t point) const override { offered.push_back(point); }
+
+    std::vector<Location2> points;
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    mutable std::vector<int32_t> offered;
+};
+
+TEST(AdjacentReferencePlainPoints, SamePairsInTheSameOrderAsTheRecordsOfThePoints)
+{
+    // The lattice input of the reference cases flattened to z = 0.
+    const ReferenceCase cases[] = {{"Small", 1, 800, false},
+                                   {"Other", 3, 1200, false},
+                                   {"BeyondTheCaches", 6, 60001, false, 3000, 0.002}};
+    for (const ReferenceCase& c : cases) {
+        {
+            SCOPED_TRACE(c.name);
+            std::vector<AdjacentPointRecord> records = makeRecords(c);
+            std::vector<Location2> points;
+            for (std::size_t k = 0; k < records.size(); ++k) {
+                const Location3 p = records[k].point;
+                points.emplace_back(p.x, p.y);
+                records[k].set(Location3(p.x, p.y, 0.0), static_cast<int32_t>(k), 0, std::nullopt,
+                               static_cast<int32_t>(k));
+            }
+            Recorder byRecords(false, 1.0);
+            byRecords.getRecords().assign(records.begin(), records.end());
+            ASSERT_TRUE(byRecords.run());
+            PlainRecorder byPoints(points, 1.0);
+            byPoints.run();
+            EXPECT_TRUE(byPoints.getRecords().empty());
+            for (const auto& [fromPoints, fromRecords] :
+                 {std::pair{byPoints.getMaxCorner(), byRecords.getMaxCorner()},
+                  std::pair{byPoints.getMinCorner(), byRecords.getMinCorner()}}) {
+                EXPECT_EQ(fromPoints.x, fromRecords.x);
+                EXPECT_EQ(fromPoints.y, fromRecords.y);
+            }
+            EXPECT_GT(byRecords.handedOver.size(), 100u);
+            ASSERT_EQ(byPoints.pairs.size(), byRecords.handedOver.size());
+            for (std::size_t k = 0; k < byPoints.pairs.size(); ++k) {
+                ASSERT_EQ(byPoints.pairs[k].first, byRecords.handedOver[k].first) << "pair " << k;
+                ASSERT_EQ(byPoints.pairs[k].second, byRecords.handedOver[k].second) << "pair " << k;
+            }
+            // Every point is offered for prefetching at most once.
+            std::vector<int32_t> offered = byPoints.offered;
+            std::sort(offered.begin(), offered.end());
+            EXPECT_TRUE(std::adjacent_find(offered.begin(), offered.end()) == offered.end());
+            EXPECT_GE(offered.size(), points.size() / 2);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(PointAdjacency, AdjacentReference,
                          ::testing::Values(ReferenceCase{"PlainSmall", 1, 800, false},
                                            ReferenceCase{"PlainLarge", 2, 1500, false},

@@ -280,6 +280,42 @@ TEST(PointAdjacentEngineTest, EqualKeysKeepInputOrder)
     EXPECT_EQ(engine.windows.front(), (std::vector<int32_t>{0, 1, 2, 3, 4}));
 }
 
+// Keys that overflow to infinity sort after every finite key, in the order
+// the records were given; the finite ones by their values.
+TEST(PointAdjacentEngineTest, InfiniteKeysComeLastInInputOrder)
+{
+    for (const int32_t count : {10, 100, 1000}) {
+        SCOPED_TRACE(count);
+        // The high corner is the far point (1e160, 1e160), whose key is 0;
+        // a point 1e150 below it has the key 1e150; the square of the
+        // distance of every point near the origin from the corner is more
+        // than a double holds.
+        std::vector<Location3> points;
+        for (int32_t k = 0; k < count; ++k) {
+            points.emplace_back(static_cast<double>((k * 7) % 13), static_cast<double>((k * 5) % 11), 0.0);
+        }
+        const std::size_t corner = static_cast<std::size_t>(count) / 2;
+        const std::size_t side = static_cast<std::size_t>(count) / 3;
+        points[corner] = Location3(1e160, 1e160, 0.0);
+        points[side] = Location3(1e160, 1e160 - 1e150, 0.0);
+        PairCollector engine(false, kT);
+        engine.add(points);
+        engine.run();
+        std::vector<int32_t> expected{static_cast<int32_t>(corner), static_cast<int32_t>(side)};
+        for (int32_t k = 0; k < count; ++k) {
+            if (k != static_cast<int32_t>(corner) && k != static_cast<int32_t>(side)) {
+                expected.push_back(k);
+            }
+        }
+        std::vector<int32_t> ids;
+        for (const AdjacentPointRecord& record : engine.getRecords()) {
+            ids.push_back(record.id);
+        }
+        EXPECT_EQ(ids, expected);
+        EXPECT_TRUE(std::isinf(engine.getRecords().back().key1));
+    }
+}
+
 // More coincident points than one window holds: every pair is still found,
 // once each; the pairs inside the first window come first, with that window.
 TEST(PointAdjacentEngineTest, MoreThanAWindowOfEqualKeys)
