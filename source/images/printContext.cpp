@@ -77,13 +77,18 @@ void printContext::setDeviceGeometry(int32_t printableWidth, int32_t printableHe
     mDpiX = dpiX;
     mDpiY = dpiY;
     mHasGeometry = true;
+    // Paper larger than the program prints on is refused once, with the
+    // warning, and nothing is printed on it.
+    mPaperFits = dpiX > 0 && dpiY > 0 &&
+                 checkPaperSize(physicalPage.x0 / dpiX, physicalPage.y0 / dpiY, physicalPage.x1 / dpiX,
+                                physicalPage.y1 / dpiY, mMetric);
     computeTiles();
 }
 
 bool printContext::isOK() const
 {
     // Until the printer's page is read only the job's status counts.
-    return mStatus > 0 && (!mHasGeometry || (mDpiX > 0 && mDpiY > 0 && width(mPrintableArea) >= 1.0 &&
+    return mStatus > 0 && (!mHasGeometry || (mPaperFits && mDpiX > 0 && mDpiY > 0 && width(mPrintableArea) >= 1.0 &&
                                              height(mPrintableArea) >= 1.0));
 }
 

@@ -17,6 +17,7 @@
 #include "cad/Line.h"
 #include "cad/picture.h"
 #include "common/PrintoutRun.h"
+#include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
@@ -33,6 +34,7 @@
 #include "shell/TovelView.h"
 
 using testing_support::PreferencesGuard;
+using testing_support::ReportWatch;
 using testing_support::Printed;
 using testing_support::runPrintout;
 
@@ -311,4 +313,35 @@ TEST(PlanPrint, AFailedStartPrintsNothingAndTellsWhy)
     printJob job;
     EXPECT_FALSE(job.begin(blind, "Olvaro: house"));
     EXPECT_TRUE(blind.getJobTitle().empty());
+}
+
+TEST(PlanPrint, PaperLargerThanTwelveByEighteenInchesIsRefusedWithAWarning)
+{
+    struct Case {
+        double width, height;
+        bool metric;
+        bool fits;
+        const char* size;
+    };
+    // Each side is rounded to whole inches; lying on its side counts alike.
+    for (const Case& c : {Case{11.0, 17.0, false, true, ""}, Case{12.4, 18.4, false, true, ""},
+                          Case{18.0, 12.0, false, true, ""}, Case{12.6, 18.0, false, false, "12 x 18"},
+                          Case{24.0, 36.0, false, false, "12 x 18"}, Case{24.0, 36.0, true, false, "304.8 x 457.2"}}) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << (c.metric ? " metric" : ""));
+        ReportWatch watch;
+        EXPECT_EQ(checkPaperSize(-0.25, -0.5, c.width - 0.25, c.height - 0.5, c.metric), c.fits);
+        const int code = c.metric ? 272012809 : 272012808;
+        EXPECT_EQ(watch.countCode(code), c.fits ? 0 : 1);
+        if (!c.fits) {
+            EXPECT_EQ(watch.count(std::string("up to ") + c.size + (c.metric ? " mm" : " inches")), 1);
+        }
+        // A printer with such paper prints nothing.
+        printContext context;
+        context.setMetric(c.metric);
+        context.setDeviceGeometry(static_cast<int32_t>(c.width * 100 - 50), static_cast<int32_t>(c.height * 100 - 100),
+                                  DoubleRect{-25.0, -50.0, c.width * 100 - 25.0, c.height * 100 - 50.0}, 100, 100);
+        EXPECT_EQ(context.isOK(), c.fits);
+        printJob job;
+        EXPECT_EQ(job.begin(context, "Olvaro: house"), c.fits);
+    }
 }
