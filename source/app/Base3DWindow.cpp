@@ -8,7 +8,9 @@
 #include "app/EditingOverlayWindow.h"
 #include "edit/EditInfo.h"
 #include "foundation/MessagePollers.h"
+#include "foundation/devTrans3.h"
 #include "host/TickCount.h"
+#include "shell/TovelView.h"
 
 namespace {
 
@@ -66,6 +68,19 @@ Base3DWindow::~Base3DWindow() = default;
 bool Base3DWindow::usesDrawCache() const
 {
     return !mDragActive && !mSpinning && CadWindow::usesDrawCache();
+}
+
+void Base3DWindow::onSize(int32_t width, int32_t height)
+{
+    if (width < 2 || height < 2) {
+        return;
+    }
+    TovelView* view = getViewPtr();
+    if (isLive() && view != nullptr && view->getBasePlanPtr() != nullptr) {
+        view->getDevTrans3().setDeviceSize(width, height);
+        invalidate();
+    }
+    CadWindow::onSize(width, height);
 }
 
 bool Base3DWindow::isNavigationMode(int32_t mode)

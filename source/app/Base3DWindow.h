@@ -28,6 +28,9 @@ public:
     bool is3DView() const override { return true; }
     bool isVectorView() const override { return true; }
     bool usesDrawCache() const override;
+    // The view's 3D transform keeps its projection on the new client size;
+    // sizes below 2 pixels are ignored.
+    void onSize(int32_t width, int32_t height) override;
 
     bool onLeftButtonDown(const mouseEvent& event) override;
     bool onLeftButtonUp(const mouseEvent& event) override;

@@ -21,6 +21,8 @@
 #include "common/TestSupport.h"
 #include "edit/EditInfo.h"
 #include "edit/mouseEvent.h"
+#include "foundation/devTrans3.h"
+#include "shell/TovelView.h"
 #include "host/QueuedInput.h"
 
 using planwin_test::FrameGuard;
@@ -254,5 +256,24 @@ TEST_F(Base3DNavigation, PanDollyAndTiltDragsGatherSmallMovesUntilAThreshold)
         EXPECT_TRUE(window->moves.empty());
         EXPECT_TRUE(window->onLeftButtonUp(at(300 + c.dx, 200 + c.dy)));
         EXPECT_FALSE(window->isSpinning()) << "only an orbit flings";
+    }
+}
+
+TEST_F(Base3DNavigation, ANewSizeCarriesTheThreeDViewAndSliversAreIgnored)
+{
+    RecordingWindow* window = open();
+    ASSERT_NE(window, nullptr);
+    devTrans3& view3D = window->getViewPtr()->getDevTrans3();
+    ASSERT_GT(view3D.getXDev(), 0.0);
+    struct Case {
+        int32_t width, height;
+        double xDev, yDev;
+    };
+    for (const Case& c : {Case{640, 480, 640, 480}, Case{1, 300, 640, 480}, Case{300, 1, 640, 480},
+                          Case{2, 2, 2, 2}, Case{500, 400, 500, 400}}) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        window->onSize(c.width, c.height);
+        EXPECT_EQ(view3D.getXDev(), c.xDev);
+        EXPECT_EQ(view3D.getYDev(), c.yDev);
     }
 }
