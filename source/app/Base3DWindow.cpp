@@ -6,10 +6,12 @@
 #include <wx/window.h>
 
 #include "app/EditingOverlayWindow.h"
+#include "app/frameWindow.h"
 #include "edit/EditInfo.h"
 #include "foundation/MessagePollers.h"
 #include "foundation/devTrans3.h"
 #include "host/TickCount.h"
+#include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 
 namespace {
@@ -23,6 +25,8 @@ constexpr double kOrbitDegreesPerPixel = 0.25;
 constexpr double kFlingDegrees = 0.9999;
 constexpr int32_t kFlingTicks = 50;
 constexpr int kCancelPolls = 20;
+// "Camera Arrow Mode".
+constexpr int kCameraArrowModePref = 183;
 
 // How a drag moves the camera in a navigation mode: the amount a pixel
 // across and down (degrees taken as radians, or lengths), the threshold one
@@ -300,6 +304,16 @@ void Base3DWindow::collectCommandTables(std::vector<const CommandTable*>& tables
             t[id] = cameraCommand;
         }
         t[kStartCameraSpin] = [](mdiWindow& w, int32_t) { static_cast<Base3DWindow&>(w).onStartCameraSpin(); };
+        // The arrow keys' camera movement: orbit, tilt, dolly or pan.
+        for (const int32_t id : {20187, 20188, 20189, 20190}) {
+            t[id] = [](mdiWindow& w, int32_t command) {
+                const int32_t arrowMode = command == 20187 ? 0 : command == 20188 ? 2 : command == 20189 ? 7 : 4;
+                getPrefMgr().setInt(kCameraArrowModePref, arrowMode);
+                if (gFrameWindow != nullptr) {
+                    w.updateMenus(gFrameWindow->GetMenuBar());
+                }
+            };
+        }
         // The mouse navigation modes start afresh.
         for (const int32_t id : {kOrbitMode, kPanMode, kDollyMode, kTiltMode, 824}) {
             t[id] = [](mdiWindow& w, int32_t mode) {

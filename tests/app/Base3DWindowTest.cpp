@@ -24,6 +24,7 @@
 #include "foundation/devTrans3.h"
 #include "shell/TovelView.h"
 #include "host/QueuedInput.h"
+#include "shell/PrefMgr.h"
 
 using planwin_test::FrameGuard;
 using planwin_test::makeDocumentWithSettings;
@@ -175,6 +176,12 @@ TEST_F(Base3DNavigation, StartCameraSpinAlternatesAndAKeyTheWheelAnotherCommandO
         window->moves.clear();
         window->onAfterPaint();
         EXPECT_TRUE(window->moves.empty()) << "no step after the spin stopped";
+    }
+    // The arrow keys' movement is remembered.
+    for (const auto& [id, arrowMode] : {std::pair{20188, 2}, std::pair{20189, 7}, std::pair{20190, 4},
+                                        std::pair{20187, 0}}) {
+        EXPECT_EQ(command(*window, id), 1);
+        EXPECT_EQ(getPrefMgr().getInt(183), arrowMode) << id;
     }
     // A camera command moves the camera by its own step.
     window->moves.clear();
