@@ -8,6 +8,7 @@
 #include "document/basePlan.h"
 #include "draw/windContext.h"
 #include "host/DrawDevice.h"
+#include "images/PrintSettings.h"
 #include "images/sheetSetup.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
@@ -290,6 +291,14 @@ printContext::PagePicture printContext::drawPage(int32_t index, int32_t copies) 
         devTrans tileTransform = mTransform;
         tileTransform.translate(-column * mTileStepX, -row * mTileStepY);
         context.setTransform(tileTransform);
+        // Line weights as they are on paper: at the sheet's drawing scale.
+        PrintSettings& settings = sheet->getPrintSettings();
+        const double savedScale = settings.printScale;
+        if (const sheetSetup* setup = sheet->findSheetSetup()) {
+            settings.printScale = setup->getDrawingScale();
+        }
+        context.setShowsLineWeights(true);
+        settings.printScale = savedScale;
         // Whatever draws through the view draws onto this page too.
         TovelView::selectConv conversion(mView, tileTransform);
         const DoubleRect clip{0.0, 0.0, static_cast<double>(page.width), static_cast<double>(page.height)};

@@ -345,3 +345,45 @@ TEST(PlanPrint, PaperLargerThanTwelveByEighteenInchesIsRefusedWithAWarning)
         EXPECT_EQ(job.begin(context, "Olvaro: house"), c.fits);
     }
 }
+
+TEST(PlanPrint, LinesKeepTheirWeightOnPaper)
+{
+    testing_support::ensureGui();
+    UnitSystemGuard units(false);
+    struct Case {
+        int16_t weight;
+        int dpi;
+    };
+    for (const Case& c : {Case{1, 300}, Case{9, 300}, Case{9, 150}, Case{30, 300}}) {
+        SCOPED_TRACE(testing::Message() << "weight " << c.weight << " at " << c.dpi);
+        PlanFixture f;
+        f.floor->getSheetSetup().setScale(drawingScale(0.25, "in", 1.0, "ft"));
+        printContext probe;
+        const DoubleRect shown = probe.getPageRect(f.view);
+        const double middle = (shown.y0 + shown.y1) / 2.0;
+        auto* line = new Line(pvector(Location2(shown.x0 + 10.0, middle), Location2(shown.x0 + 58.0, middle)));
+        line->setLineWeight(c.weight);
+        f.floor->getPicture().addObject(line);
+        printOptions options;
+        options.printCurrentScreen = 1;
+        options.scale = 1.0 / 48.0;
+        printContext context;
+        printJob job;
+        ASSERT_TRUE(job.begin(context, "Olvaro: house"));
+        const std::unique_ptr<wxPrintout> printout = makePlanPrintout(context, f.view, options);
+        const double k = c.dpi / 100.0;
+        const Printed printed = runPrintout(*printout, static_cast<int>(800 * k), static_cast<int>(1000 * k), c.dpi,
+                                            wxRect(static_cast<int>(-25 * k), static_cast<int>(-50 * k),
+                                                   static_cast<int>(850 * k), static_cast<int>(1100 * k)));
+        ASSERT_EQ(printed.images.size(), 1u);
+        // The rows of ink down the middle of the line: a weight is a 300th
+        // of an inch.
+        const wxImage& page = printed.images[0];
+        const int x = static_cast<int>(370 * k);
+        int rows = 0;
+        for (int y = 0; y < page.GetHeight(); ++y) {
+            rows += isInk(page, x, y) ? 1 : 0;
+        }
+        EXPECT_NEAR(rows, std::max(1.0, c.weight * c.dpi / 300.0), 1.0);
+    }
+}
