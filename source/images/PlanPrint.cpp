@@ -18,15 +18,13 @@
 #include "images/WindowImagePrint.h"
 #include "images/printContext.h"
 #include "images/printOptions.h"
+#include "images/printOptionsDlg.h"
 #include "images/sheetSetup.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 
 namespace {
 
-constexpr int kPrintInColorPref = 121;
-constexpr int kPrintToScalePref = 207;
-constexpr int kPrintPageScalePref = 231;
 // Pages are drawn at no more dots per inch than this: a finer printer gets
 // the picture scaled up to its own resolution.
 constexpr int kMostDrawnDpi = 300;
@@ -207,10 +205,15 @@ int printPlanDlg::doModal()
     data->EnableSelection(false);
     // The toolkit's print dialog and its print operation are one: without
     // a stand-in the dialog asks for the printer when the job starts.
+    // The program's own choices come first, then the system's dialog
+    // picks the printer when the job starts.
     int answer = 1;
     mToolkitAsks = !installedDialogRunner();
     if (!mToolkitAsks) {
         answer = installedDialogRunner()(*data);
+    } else {
+        printOptionsDlg choices(&mView, dynamic_cast<coreWindow*>(mOwner), mOptions, mOptions.rasterize);
+        answer = choices.doModal();
     }
     if (answer <= 0) {
         return answer;

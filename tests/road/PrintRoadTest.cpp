@@ -1,12 +1,14 @@
 // File > Print > Print... in the real program: a new plan asks for its
-// paper first, then the system's print dialog; printed to a file, the plan's
-// page is a PDF of one sheet holding the page's picture; cancelled, nothing
-// is printed.
+// paper first, then the program's print choices, then the system's print
+// dialog; printed to a file, the plan's page is a PDF of one sheet holding
+// the page's picture; cancelled in either dialog, nothing is printed.
+#include <algorithm>
 #include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -151,6 +153,30 @@ Place placeOf(road::RoadSession& session, const std::string& window)
     return Place{value("X"), value("Y"), value("WIDTH"), value("HEIGHT")};
 }
 
+// File > Print > Print... of a plan with paper: the print choices come,
+// their OK (the first button of the row along the foot) confirms them, and
+// the system's print dialog follows; its window once it has settled.
+std::optional<std::string> printThroughChoices(road::RoadSession& session)
+{
+    session.chooseMenu({"alt+f", "p", "p"});
+    const auto choices = session.waitForWindow("^Print$", 15s);
+    if (!choices) {
+        return std::nullopt;
+    }
+    session.settle(1000ms);
+    const Place place = placeOf(session, *choices);
+    session.click(place.x + 45, place.y + place.height - 42);
+    for (int i = 0; i < 20 && !session.windowName(*choices).empty(); ++i) {
+        session.settle(250ms);
+    }
+    if (!session.windowName(*choices).empty()) {
+        return std::nullopt;
+    }
+    auto dialog = session.waitForWindow("^Print$", 15s);
+    session.settle(1500ms);
+    return dialog;
+}
+
 } // namespace
 
 TEST(PrintRoad, APlanPrintsToAFileAfterItsPageSetUpAndACancelPrintsNothing)
@@ -174,23 +200,33 @@ TEST(PrintRoad, APlanPrintsToAFileAfterItsPageSetUpAndACancelPrintsNothing)
     ASSERT_GT(setupPlace.width, 0);
     session.click(setupPlace.x + setupPlace.width - 140, setupPlace.y + setupPlace.height - 27);
     session.settle(1500ms);
-    auto printDialog = session.waitForWindow("^Print$", 15s);
-    ASSERT_TRUE(printDialog.has_value()) << "no print dialog";
-    session.settle(1500ms);
-    // Cancelled: no file.
+    // Then the program's own print choices; cancelled there, nothing is
+    // printed and the system's dialog does not come.
+    auto choices = session.waitForWindow("^Print$", 15s);
+    ASSERT_TRUE(choices.has_value()) << "no print choices";
+    session.settle(1000ms);
     session.keys({"Escape"});
     session.settle(1500ms);
+    EXPECT_EQ(session.windowName(*choices), "");
+    const std::vector<std::string> names = session.visibleWindowNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Print"), 0);
     EXPECT_TRUE(pdfFiles(session.folder()).empty());
 
     // File > Print > Scale to Fit puts the drawing on the sheet; printed
     // again, now that the plan has its paper, it goes straight to the print
-    // dialog and to the file it offers.
+    // choices, and confirmed there to the system's print dialog.
     session.chooseMenu({"alt+f", "p", "f"});
     session.settle(1500ms);
-    session.chooseMenu({"alt+f", "p", "p"});
-    printDialog = session.waitForWindow("^Print$", 15s);
-    ASSERT_TRUE(printDialog.has_value()) << "no print dialog";
+    auto printDialog = printThroughChoices(session);
+    ASSERT_TRUE(printDialog.has_value()) << "no print dialog after the choices";
+    // The system's print dialog: cancelled, no file.
+    session.keys({"Escape"});
     session.settle(1500ms);
+    EXPECT_TRUE(pdfFiles(session.folder()).empty());
+
+    // Once more, printed to the file the system's dialog offers.
+    printDialog = printThroughChoices(session);
+    ASSERT_TRUE(printDialog.has_value()) << "no print dialog after the choices";
     // The file printer, then Print.
     const Place printPlace = placeOf(session, *printDialog);
     ASSERT_GT(printPlace.width, 0);
