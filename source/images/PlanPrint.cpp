@@ -9,7 +9,6 @@
 #include <wx/dc.h>
 #include <wx/image.h>
 #include <wx/print.h>
-#include <wx/printdlg.h>
 
 #include "document/basePlan.h"
 #include "document/plan.h"
@@ -19,15 +18,13 @@
 #include "images/WindowImagePrint.h"
 #include "images/printContext.h"
 #include "images/printOptions.h"
+#include "images/printOptionsDlg.h"
 #include "images/sheetSetup.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 
 namespace {
 
-constexpr int kPrintInColorPref = 121;
-constexpr int kPrintToScalePref = 207;
-constexpr int kPrintPageScalePref = 231;
 // Pages are drawn at no more dots per inch than this: a finer printer gets
 // the picture scaled up to its own resolution.
 constexpr int kMostDrawnDpi = 300;
@@ -199,21 +196,24 @@ printPlanDlg::~printPlanDlg() = default;
 int printPlanDlg::doModal()
 {
     auto data = std::make_unique<wxPrintDialogData>();
+    // One page offered, all pages asked for: the printout knows how many
+    // sheets the plan takes only once the printer's page is known.
     data->SetMinPage(1);
     data->SetMaxPage(1);
-    data->SetFromPage(1);
-    data->SetToPage(1);
+    data->SetAllPages(true);
     data->SetNoCopies(1);
     data->EnableSelection(false);
-    int answer = 0;
-    if (installedDialogRunner()) {
+    // The toolkit's print dialog and its print operation are one: without
+    // a stand-in the dialog asks for the printer when the job starts.
+    // The program's own choices come first, then the system's dialog
+    // picks the printer when the job starts.
+    int answer = 1;
+    mToolkitAsks = !installedDialogRunner();
+    if (!mToolkitAsks) {
         answer = installedDialogRunner()(*data);
     } else {
-        wxPrintDialog dialog(mOwner, data.get());
-        if (dialog.ShowModal() == wxID_OK) {
-            *data = dialog.GetPrintDialogData();
-            answer = 1;
-        }
+        printOptionsDlg choices(&mView, dynamic_cast<coreWindow*>(mOwner), mOptions, mOptions.rasterize);
+        answer = choices.doModal();
     }
     if (answer <= 0) {
         return answer;
@@ -244,7 +244,8 @@ bool printPlanDlg::printPlan()
         printed = installedSpooler()(*printout, *mData);
     } else {
         wxPrinter printer(mData.get());
-        printed = printer.Print(mOwner, printout.get(), false);
+        printed = printer.Print(mOwner, printout.get(), mToolkitAsks);
+        // A cancel in the toolkit's dialog prints nothing and is no failure.
         if (!printed && wxPrinter::GetLastError() == wxPRINTER_ERROR && mContext->getStatus() > 0) {
             mContext->setStatus(-1);
         }

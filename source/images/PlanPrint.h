@@ -43,7 +43,7 @@ public:
     printPlanDlg& operator=(const printPlanDlg&) = delete;
 
     // Above 0 when the user confirmed; the context is then made anew for the
-    // chosen printer.
+    // chosen printer. The toolkit's own dialog shows as the plan is printed.
     int doModal();
     printContext* getPrintContext() const { return mContext.get(); }
     // At least one page asked for on a printer that can print.
@@ -58,6 +58,7 @@ private:
     printOptions& mOptions;
     std::unique_ptr<wxPrintDialogData> mData;
     std::unique_ptr<printContext> mContext;
+    bool mToolkitAsks = false;
 };
 
 // The printout of the plan's pages through the context: it reads the

@@ -8,6 +8,7 @@
 #include "document/basePlan.h"
 #include "draw/windContext.h"
 #include "host/DrawDevice.h"
+#include "images/PrintSettings.h"
 #include "images/sheetSetup.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
@@ -77,13 +78,18 @@ void printContext::setDeviceGeometry(int32_t printableWidth, int32_t printableHe
     mDpiX = dpiX;
     mDpiY = dpiY;
     mHasGeometry = true;
+    // Paper larger than the program prints on is refused once, with the
+    // warning, and nothing is printed on it.
+    mPaperFits = dpiX > 0 && dpiY > 0 &&
+                 checkPaperSize(physicalPage.x0 / dpiX, physicalPage.y0 / dpiY, physicalPage.x1 / dpiX,
+                                physicalPage.y1 / dpiY, mMetric);
     computeTiles();
 }
 
 bool printContext::isOK() const
 {
     // Until the printer's page is read only the job's status counts.
-    return mStatus > 0 && (!mHasGeometry || (mDpiX > 0 && mDpiY > 0 && width(mPrintableArea) >= 1.0 &&
+    return mStatus > 0 && (!mHasGeometry || (mPaperFits && mDpiX > 0 && mDpiY > 0 && width(mPrintableArea) >= 1.0 &&
                                              height(mPrintableArea) >= 1.0));
 }
 
@@ -285,6 +291,14 @@ printContext::PagePicture printContext::drawPage(int32_t index, int32_t copies) 
         devTrans tileTransform = mTransform;
         tileTransform.translate(-column * mTileStepX, -row * mTileStepY);
         context.setTransform(tileTransform);
+        // Line weights as they are on paper: at the sheet's drawing scale.
+        PrintSettings& settings = sheet->getPrintSettings();
+        const double savedScale = settings.printScale;
+        if (const sheetSetup* setup = sheet->findSheetSetup()) {
+            settings.printScale = setup->getDrawingScale();
+        }
+        context.setShowsLineWeights(true);
+        settings.printScale = savedScale;
         // Whatever draws through the view draws onto this page too.
         TovelView::selectConv conversion(mView, tileTransform);
         const DoubleRect clip{0.0, 0.0, static_cast<double>(page.width), static_cast<double>(page.height)};

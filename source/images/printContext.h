@@ -44,7 +44,9 @@ public:
 
     // The printer's page in its device pixels, origin at the printable
     // area's top-left corner: the printable size, the whole sheet and the
-    // resolution. The tiles are computed again (none before a set-up).
+    // resolution. The tiles are computed again (none before a set-up). A
+    // sheet larger than the largest paper is warned about and makes the
+    // context not OK.
     void setDeviceGeometry(int32_t printableWidth, int32_t printableHeight, const DoubleRect& physicalPage,
                            int32_t dpiX, int32_t dpiY);
     const DoubleRect& getPrintableArea() const { return mPrintableArea; }
@@ -155,6 +157,7 @@ private:
     double mStretchY = 1.0;
     bool mMetric = false;
     bool mHasGeometry = false;
+    bool mPaperFits = true;
     bool mPrintInColor = true;
     std::string mJobTitle;
 };

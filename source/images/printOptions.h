@@ -5,6 +5,12 @@
 // each page, colour and, for vector views, printing through a bitmap.
 #include <cstdint>
 
+// The preferences that keep the last print's choices: "Print in Color",
+// "Print to Scale" and "Print Page Scale".
+constexpr int kPrintInColorPref = 121;
+constexpr int kPrintToScalePref = 207;
+constexpr int kPrintPageScalePref = 231;
+
 struct printOptions {
     // 1: the window's visible area; 0: the entire sheet.
     int32_t printCurrentScreen = 0;

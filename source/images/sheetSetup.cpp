@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include "cad/picture.h"
 #include "document/baseIOStream.h"
+#include "error/MessageKind.h"
+#include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 
 namespace {
@@ -228,6 +231,34 @@ int32_t tileCount(double share, double total, double printable, double physical)
         return 1;
     }
     return static_cast<int32_t>(std::ceil(std::min(tenths, kMostPagesAlongASide)));
+}
+
+bool getMaxPaperSize(double& width, double& height)
+{
+    width = 12.0;
+    height = 18.0;
+    return true;
+}
+
+bool checkPaperSize(double left, double top, double right, double bottom, bool metric)
+{
+    double shortSide = 0.0;
+    double longSide = 0.0;
+    getMaxPaperSize(shortSide, longSide);
+    const double width = std::fabs(right - left);
+    const double height = std::fabs(top - bottom);
+    const double allowedWidth = width > height ? longSide : shortSide;
+    const double allowedHeight = width > height ? shortSide : longSide;
+    if (std::round(allowedWidth) >= std::round(width) && std::round(allowedHeight) >= std::round(height)) {
+        return true;
+    }
+    const double factor = metric ? 25.4 : 1.0;
+    std::ostringstream size;
+    size << shortSide * factor << " x " << longSide * factor;
+    getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, metric ? 272012809 : 272012808, nullptr, {},
+                                MessageValues{MessageValue(size.str())});
+    getMessagingSystem().flushDeferredMessages();
+    return false;
 }
 
 double pageShareForOverlap(int32_t overlapPercent)

@@ -188,6 +188,14 @@ private:
 // tenths before it is rounded up.
 int32_t tileCount(double share, double total, double printable, double physical);
 
+// The largest paper printed on: 12 inches wide by 18 high (a page lying on
+// its side counts as the same size).
+bool getMaxPaperSize(double& width, double& height);
+// Whether a printer page (its rectangle in inches) fits the largest paper,
+// each side rounded to whole inches; when it does not, the warning naming
+// the largest size (in millimetres when metric) is shown and false answered.
+bool checkPaperSize(double left, double top, double right, double bottom, bool metric);
+
 // The share of a page's printable size that the next page does not overlap,
 // for the "Print Overlap" preference (per cent, held to 0 .. 20).
 double pageShareForOverlap(int32_t overlapPercent);

@@ -338,6 +338,8 @@ const std::map<int, const char*>& table()
         {2764, "Electrical,Glass (Lights),,,Air Gap,Walls (Exterior),,Asphalt,Road Marking"},
         {2765, "Doors (Interior),Dirt,Water,Wall Covering,Fence,Accent Upholstery,Deck Planking"},
         {2853, "No Texture"},
+        {2954, "Entire Sheet: "},
+        {2955, "To Scale: "},
         {2119, "-My Materials"},
         {2121, "Custom Color"},
         {2827, " No Material"},

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/ReportWatch.h"
+#include "common/InputGuard.h"
 #include "common/StateGuards.h"
 #include "foundation/MessagePollers.h"
 #include "foundation/Units.h"
@@ -16,6 +17,8 @@
 #include "host/WindowCursor.h"
 #include "shell/PrefMgr.h"
 #include "text/textMode.h"
+
+using testing_support::InputGuard;
 
 namespace {
 
@@ -43,21 +46,6 @@ private:
     host::WorkspaceColorSource mPrevious;
 };
 
-// The queued input and the live keys for one test.
-class InputGuard {
-public:
-    InputGuard() : mPrevious(host::setKeyHeldSource(&noKeys)) { host::clearQueuedInput(); }
-    ~InputGuard()
-    {
-        host::clearQueuedInput();
-        host::setKeyHeldSource(mPrevious);
-    }
-    static bool noKeys(int) { return false; }
-    static bool escapeHeld(int key) { return key == WXK_ESCAPE; }
-
-private:
-    host::KeyHeldSource mPrevious;
-};
 
 void postKey(int key)
 {

@@ -17,6 +17,7 @@
 #include "cad/Line.h"
 #include "cad/picture.h"
 #include "common/PrintoutRun.h"
+#include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
@@ -33,6 +34,7 @@
 #include "shell/TovelView.h"
 
 using testing_support::PreferencesGuard;
+using testing_support::ReportWatch;
 using testing_support::Printed;
 using testing_support::runPrintout;
 
@@ -311,4 +313,77 @@ TEST(PlanPrint, AFailedStartPrintsNothingAndTellsWhy)
     printJob job;
     EXPECT_FALSE(job.begin(blind, "Olvaro: house"));
     EXPECT_TRUE(blind.getJobTitle().empty());
+}
+
+TEST(PlanPrint, PaperLargerThanTwelveByEighteenInchesIsRefusedWithAWarning)
+{
+    struct Case {
+        double width, height;
+        bool metric;
+        bool fits;
+        const char* size;
+    };
+    // Each side is rounded to whole inches; lying on its side counts alike.
+    for (const Case& c : {Case{11.0, 17.0, false, true, ""}, Case{12.4, 18.4, false, true, ""},
+                          Case{18.0, 12.0, false, true, ""}, Case{12.6, 18.0, false, false, "12 x 18"},
+                          Case{24.0, 36.0, false, false, "12 x 18"}, Case{24.0, 36.0, true, false, "304.8 x 457.2"}}) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << (c.metric ? " metric" : ""));
+        ReportWatch watch;
+        EXPECT_EQ(checkPaperSize(-0.25, -0.5, c.width - 0.25, c.height - 0.5, c.metric), c.fits);
+        const int code = c.metric ? 272012809 : 272012808;
+        EXPECT_EQ(watch.countCode(code), c.fits ? 0 : 1);
+        if (!c.fits) {
+            EXPECT_EQ(watch.count(std::string("up to ") + c.size + (c.metric ? " mm" : " inches")), 1);
+        }
+        // A printer with such paper prints nothing.
+        printContext context;
+        context.setMetric(c.metric);
+        context.setDeviceGeometry(static_cast<int32_t>(c.width * 100 - 50), static_cast<int32_t>(c.height * 100 - 100),
+                                  DoubleRect{-25.0, -50.0, c.width * 100 - 25.0, c.height * 100 - 50.0}, 100, 100);
+        EXPECT_EQ(context.isOK(), c.fits);
+        printJob job;
+        EXPECT_EQ(job.begin(context, "Olvaro: house"), c.fits);
+    }
+}
+
+TEST(PlanPrint, LinesKeepTheirWeightOnPaper)
+{
+    testing_support::ensureGui();
+    UnitSystemGuard units(false);
+    struct Case {
+        int16_t weight;
+        int dpi;
+    };
+    for (const Case& c : {Case{1, 300}, Case{9, 300}, Case{9, 150}, Case{30, 300}}) {
+        SCOPED_TRACE(testing::Message() << "weight " << c.weight << " at " << c.dpi);
+        PlanFixture f;
+        f.floor->getSheetSetup().setScale(drawingScale(0.25, "in", 1.0, "ft"));
+        printContext probe;
+        const DoubleRect shown = probe.getPageRect(f.view);
+        const double middle = (shown.y0 + shown.y1) / 2.0;
+        auto* line = new Line(pvector(Location2(shown.x0 + 10.0, middle), Location2(shown.x0 + 58.0, middle)));
+        line->setLineWeight(c.weight);
+        f.floor->getPicture().addObject(line);
+        printOptions options;
+        options.printCurrentScreen = 1;
+        options.scale = 1.0 / 48.0;
+        printContext context;
+        printJob job;
+        ASSERT_TRUE(job.begin(context, "Olvaro: house"));
+        const std::unique_ptr<wxPrintout> printout = makePlanPrintout(context, f.view, options);
+        const double k = c.dpi / 100.0;
+        const Printed printed = runPrintout(*printout, static_cast<int>(800 * k), static_cast<int>(1000 * k), c.dpi,
+                                            wxRect(static_cast<int>(-25 * k), static_cast<int>(-50 * k),
+                                                   static_cast<int>(850 * k), static_cast<int>(1100 * k)));
+        ASSERT_EQ(printed.images.size(), 1u);
+        // The rows of ink down the middle of the line: a weight is a 300th
+        // of an inch.
+        const wxImage& page = printed.images[0];
+        const int x = static_cast<int>(370 * k);
+        int rows = 0;
+        for (int y = 0; y < page.GetHeight(); ++y) {
+            rows += isInk(page, x, y) ? 1 : 0;
+        }
+        EXPECT_NEAR(rows, std::max(1.0, c.weight * c.dpi / 300.0), 1.0);
+    }
 }
