@@ -14,7 +14,7 @@
 
 using namespace appdraw;
 
-TEST(DrawSelectRun, AClickedClosedPolylineShowsItsAreaInTheHighlightColour)
+TEST(PolylineSelectRun, AClickedClosedPolylineShowsItsAreaInTheHighlightColour)
 {
     runOnNewPlanWindow([](const NewPlanWindow& open) {
         const auto& [window, info, view, document, floor, background] = open;
