@@ -10,6 +10,8 @@
 
 #include "cad/Line.h"
 #include "cad/PolyLineEditSurface.h"
+#include "cad/RevisionCloud.h"
+#include "cad/Slab.h"
 #include "cad/polyLine.h"
 #include "cad/RecordingContext.h"
 #include "common/StateGuards.h"
@@ -33,9 +35,10 @@ public:
 };
 
 // A closed square from (0, 0) of side 10: edges along +x, +y, -x, -y.
-std::unique_ptr<polyLineS2> slab(double thickness, bool closed = true)
+template <class Poly = polyLineS2>
+std::unique_ptr<Poly> slab(double thickness, bool closed = true)
 {
-    auto poly = std::make_unique<polyLineS2>();
+    auto poly = std::make_unique<Poly>();
     const Location2 p[4] = {Location2(0, 0), Location2(10, 0), Location2(10, 10), Location2(0, 10)};
     for (int i = 0; i < (closed ? 4 : 3); ++i) {
         poly->appendEdge(new Line(pvector(p[i], p[(i + 1) % 4])));
@@ -270,6 +273,9 @@ TEST_F(PolyLineSelectedDraw, OnlyClosedOuterLoopsOnThePlanOrTheTopOrBottomFaceMa
     ASSERT_TRUE(outer->addContained(hole.release(), true));
     std::shared_ptr<FindInfoData> side;
     makePolylineEditSurfaceData(side, 0);
+    auto realSlab = slab<Slab>(4.0);
+    auto cloud = slab<RevisionCloud>(0.0);
+    ASSERT_TRUE(realSlab->isClosed() && cloud->isClosed());
 
     struct Case {
         const char* name;
@@ -287,6 +293,8 @@ TEST_F(PolyLineSelectedDraw, OnlyClosedOuterLoopsOnThePlanOrTheTopOrBottomFaceMa
         {"open", open.get(), nullptr, false},
         {"outer loop", outer.get(), nullptr, true},
         {"hole", holePtr, nullptr, false},
+        {"slab", realSlab.get(), nullptr, false},
+        {"revision cloud", cloud.get(), nullptr, false},
     };
     for (const Case& c : cases) {
         mEdit->setSurfaceParams(c.surface);
