@@ -83,8 +83,11 @@ void polyLine::drawSelected(drawingContext& context, edit& controller)
     if (isClosed()) {
         const std::shared_ptr<FindInfoData> params = controller.getSurfaceParams();
         const int32_t face = getEditSurfaceEdgeIndex(params);
-        const std::shared_ptr<const Surface> faceSurface =
-            face >= 0 && face < numEdges() && !isEdgeSlotEmpty(face) ? makeEditSurface(*this, params) : nullptr;
+        // A polyline of a CAD plan has no side faces: its surfaces are the
+        // plan's.
+        const bool sideFace = face >= 0 && face < numEdges() && !isEdgeSlotEmpty(face) &&
+                              dynamic_cast<const cadPlan*>(getBasePlanPtr()) == nullptr;
+        const std::shared_ptr<const Surface> faceSurface = sideFace ? makeEditSurface(*this, params) : nullptr;
         if (faceSurface) {
             // The side face over the edge, in face coordinates: along the
             // edge's chord and up through the thickness.
