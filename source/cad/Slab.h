@@ -36,6 +36,9 @@ public:
 
     // Counts the slab's concrete or surface material.
     void addMaterialListItems(matList& list) override;
+    // Slabs and what is built on them (extrusions, solids, gutters) are
+    // never shown filled by an edit.
+    bool canFill(const edit&) const override { return false; }
 
 private:
     uint8_t mPieceKind = 0;

@@ -49,6 +49,8 @@ public:
     int16_t getRecordType() const override { return kRecordType; }
     lobject* clone() const override { return nullptr; }
     polyLine* cloneEmpty() const override { return nullptr; }
+    // A spline is shown through its owner, never filled itself.
+    bool canFill(const edit&) const override { return false; }
 
     polyLine* getOwner() const { return mOwner; }
     bool getLinkHandles() const { return mLinkHandles; }

@@ -681,6 +681,15 @@ public:
     // The area in the selection highlight colour, a hole (with hole) in the
     // background colour.
     virtual void drawSelectionFill(drawingContext& context, bool hole);
+    using BoxInterface::drawSelected;
+    // The highlighted area (or the side face the controller edits), the
+    // outline, the marks of the selected edge and, for a polyline with a
+    // thickness, its bottom outline joined to the top by vertical lines.
+    void drawSelected(drawingContext& context, edit& controller) override;
+    // Whether the controller may show the polyline filled: closed outer
+    // loops on the plan surface or the top or bottom face; in an elevation
+    // of a CAD plan, only one of the same plan.
+    virtual bool canFill(const edit& controller) const;
 
     // --- Persistence --------------------------------------------------------------------
     baseIOStream& read(baseIOStream& stream) override;

@@ -560,6 +560,16 @@ const editHandle& zeroHandle()
     return handle;
 }
 
+// Feedback copies are shown as their controller shows its selection.
+void drawSelectedFor(lobject& object, drawingContext& context, edit* controller)
+{
+    if (controller != nullptr) {
+        object.drawSelected(context, *controller);
+    } else {
+        object.drawSelected(context, int16_t(-1));
+    }
+}
+
 } // namespace
 
 void EditBehavior::drawFeedback(drawingContext& context)
@@ -577,10 +587,10 @@ void EditBehavior::drawFeedback(drawingContext& context)
             if (mFeedbackLimit != 0 && i >= mFeedbackLimit) {
                 break;
             }
-            object->drawSelected(context, -1);
+            drawSelectedFor(*object, context, mEdit);
         }
         if (const std::shared_ptr<lobject>& copy = mEditObject.getFirst()) {
-            copy->drawSelected(context, -1);
+            drawSelectedFor(*copy, context, mEdit);
             // The extent dimensions of the segment being reshaped.
             auto* dimensionable = dynamic_cast<DimensionableInterface*>(copy.get());
             if (dimensionable != nullptr && mEdit != nullptr && showsExtentDimensions()) {

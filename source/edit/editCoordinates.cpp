@@ -327,7 +327,7 @@ void edit::drawSelection(drawingContext& context)
     drawingContext::singleColorScope single(context);
     if (!isSingleObjectEdit()) {
         if (Box3DObject* box = getEditBoundingBox()) {
-            box->drawSelected(context, -1);
+            static_cast<lobject*>(box)->drawSelected(context, *this);
         }
         if (mView->is3DView()) {
             return;
@@ -341,11 +341,11 @@ void edit::drawSelection(drawingContext& context)
                 mSelectionDrawLimit = static_cast<uint32_t>(i);
                 break;
             }
-            objects[i]->drawSelected(context, -1);
+            objects[i]->drawSelected(context, *this);
         }
     } else {
         for (size_t i = 0; i < objects.size() && i < mSelectionDrawLimit; ++i) {
-            objects[i]->drawSelected(context, -1);
+            objects[i]->drawSelected(context, *this);
         }
     }
     drawTempDimensions(context);

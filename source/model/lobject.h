@@ -143,6 +143,9 @@ public:
     virtual void drawObject(drawingContext& context);
     virtual void draw(drawingContext& context);
     virtual void drawSelected(drawingContext& context, int16_t handle);
+    // The object as the edit controller shows it selected; the handle form
+    // without a handle unless the object has a form of its own.
+    virtual void drawSelected(drawingContext& context, edit& controller);
     virtual void drawSymbol(coreWindow& window, drawingContext& context, bool flag);
     virtual bool isDisplayed(const drawingContext& context) const;
     virtual bool alwaysDisplayed() const;

@@ -501,6 +501,11 @@ void lobject::drawSelected(drawingContext& context, int16_t handle)
     }
 }
 
+void lobject::drawSelected(drawingContext& context, edit&)
+{
+    drawSelected(context, kNoAxisHandle);
+}
+
 bool lobject::getAxisHandle(int16_t& handle, const TovelView& view) const
 {
     handle = kNoAxisHandle;

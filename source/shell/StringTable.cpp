@@ -40,6 +40,8 @@ const std::map<int, const char*>& table()
         {8975, "Space"},
         {8976, "Tab"},
         {10440, "Template Decks"},
+        {10201, "S"},
+        {10202, "E"},
         {20055, "Allows creation of custom paper sizes."},
         {20092, "Drag from a text object to form an arrow attached to the text."},
         {20236, "Reset all suppressed message boxes back to the default settings."},

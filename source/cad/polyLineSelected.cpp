@@ -1,0 +1,166 @@
+// How an edit controller shows a selected polyline, and whether it may show
+// it filled.
+#include <cmath>
+#include <memory>
+
+#include "cad/Line.h"
+#include "cad/PolyLineEditSurface.h"
+#include "cad/polyLine.h"
+#include "document/cadPlan.h"
+#include "draw/drawingContext.h"
+#include "edit/AlternateEditSurfaceVisitor.h"
+#include "edit/BoxEditSurfaceData.h"
+#include "edit/EditSelectionMarks.h"
+#include "edit/EditSurfaceData.h"
+#include "edit/MakeEditSurfaceVisitor.h"
+#include "edit/edit.h"
+#include "foundation/Location2.h"
+#include "foundation/Location3.h"
+#include "foundation/Vector3.h"
+#include "foundation/devTrans3.h"
+#include "foundation/pvector.h"
+#include "shape/Surface.h"
+#include "shell/TovelView.h"
+#include "view3d/GDI3DContext.h"
+
+namespace {
+
+constexpr int32_t kTopFaceKind = 7;
+constexpr int32_t kBottomFaceKind = 8;
+
+Location3 pointAt(const Location3& xAxis, const Location3& yAxis, const Location3& normal, const Location2& p,
+                  double level)
+{
+    return Location3(xAxis.x * p.x + yAxis.x * p.y + normal.x * level, xAxis.y * p.x + yAxis.y * p.y + normal.y * level,
+                     xAxis.z * p.x + yAxis.z * p.y + normal.z * level);
+}
+
+Location3 difference(const Location3& a, const Location3& b)
+{
+    return Location3(a.x - b.x, a.y - b.y, a.z - b.z);
+}
+
+// A plan window looks straight down; a 3D view along its camera, and only a
+// parallel one sees a solid's sides collapse into its outline.
+bool looksAlongNormal(TovelView& view, const Location3& normal)
+{
+    if (!view.is3DView()) {
+        return true;
+    }
+    if (view.getDevTrans3().isPerspective()) {
+        return false;
+    }
+    const Location3 direction = view.getDevTrans3().getViewDirection();
+    const double along = direction.x * normal.x + direction.y * normal.y + direction.z * normal.z;
+    return std::abs(along) > 0.99;
+}
+
+} // namespace
+
+void makePolylineEditSurfaceData(std::shared_ptr<FindInfoData>& out, int32_t edgeIndex)
+{
+    out = std::make_shared<PolylineEditSurfaceData>(edgeIndex);
+}
+
+int32_t getEditSurfaceEdgeIndex(const std::shared_ptr<FindInfoData>& surface)
+{
+    const auto* side = dynamic_cast<const PolylineEditSurfaceData*>(surface.get());
+    return side != nullptr ? side->getEdgeIndex() : -1;
+}
+
+void polyLine::drawSelected(drawingContext& context, edit& controller)
+{
+    if (numEdges() == 0) {
+        return;
+    }
+    Location3 xAxis;
+    Location3 yAxis;
+    Location3 normal;
+    double bottom = 0.0;
+    double top = 0.0;
+    getLocalAxes(xAxis, yAxis, normal, bottom, top);
+
+    if (isClosed()) {
+        const std::shared_ptr<FindInfoData> params = controller.getSurfaceParams();
+        const int32_t face = getEditSurfaceEdgeIndex(params);
+        // A polyline of a CAD plan has no side faces: its surfaces are the
+        // plan's.
+        const bool sideFace = face >= 0 && face < numEdges() && !isEdgeSlotEmpty(face) &&
+                              dynamic_cast<const cadPlan*>(getBasePlanPtr()) == nullptr;
+        const std::shared_ptr<const Surface> faceSurface = sideFace ? makeEditSurface(*this, params) : nullptr;
+        if (faceSurface) {
+            // The side face over the edge, in face coordinates: along the
+            // edge's chord and up through the thickness.
+            const double length = getLine(face).getBox().getLength();
+            const double height = getThickness();
+            const Location2 corners[4] = {Location2(0.0, 0.0), Location2(0.0, height), Location2(length, height),
+                                          Location2(length, 0.0)};
+            // Drawing contexts take plan points and keep no edit surface of
+            // their own: each corner is the plan projection of its point on
+            // the face.
+            Location2 projected[4];
+            for (int i = 0; i < 4; ++i) {
+                const Location3 p = faceSurface->getPoint(corners[i]);
+                projected[i] = Location2(p.x, p.y);
+            }
+            polyLine sides;
+            for (int i = 0; i < 4; ++i) {
+                sides.appendEdge(new Line(pvector(projected[i], projected[(i + 1) % 4])));
+            }
+            sides.setClosed(true);
+            sides.recalculate();
+            sides.drawSelectionFill(context, false);
+            const Location3 corner = faceSurface->getPoint(corners[0]);
+            drawEditPlaneIndicator(context, controller, corner, difference(faceSurface->getPoint(corners[3]), corner),
+                                   difference(faceSurface->getPoint(corners[1]), corner), false);
+        } else {
+            drawSelectionFill(context, false);
+        }
+    }
+
+    // The top outline; a plan point is its own point on the top face.
+    drawWith(context);
+
+    const int32_t selected = controller.getSelectedEdge();
+    if (selected >= 0 && selected < numEdges() && !isEdgeSlotEmpty(selected)) {
+        drawLineIndicators(context, getLine(selected), 0.0, controller);
+    }
+
+    if (!isClosed() || getThickness() == 0.0 || looksAlongNormal(controller.getView(), normal)) {
+        return;
+    }
+    // The bottom outline, seen through the plan projection over the top.
+    drawWith(context);
+    // The vertical edges of the solid, at every vertex of the outline and
+    // of each further loop.
+    GDI3DContext lines(context);
+    for (const polyLine* loop = this; loop != nullptr; loop = loop->getNextLoop()) {
+        for (int32_t i = 0; i < loop->numEdges(); ++i) {
+            if (loop->isEdgeSlotEmpty(i)) {
+                continue;
+            }
+            const Location2 start = loop->getLine(i).getEndPoint(STARTV);
+            lines.drawLine3D(pointAt(xAxis, yAxis, normal, start, bottom), pointAt(xAxis, yAxis, normal, start, top));
+        }
+    }
+}
+
+bool polyLine::canFill(const edit& controller) const
+{
+    if (!isClosed() || isContained()) {
+        return false;
+    }
+    const TovelView& view = controller.getView();
+    const basePlan* viewPlan = view.getBasePlanPtr();
+    const basePlan* ownPlan = getBasePlanPtr();
+    if (isElevationView(view) && viewPlan != nullptr &&
+        (dynamic_cast<const cadPlan*>(viewPlan) != nullptr || dynamic_cast<const cadPlan*>(ownPlan) != nullptr)) {
+        return viewPlan == ownPlan;
+    }
+    const std::shared_ptr<FindInfoData> params = controller.getSurfaceParams();
+    if (!params || params == FindInfoData::sharedDefault()) {
+        return true;
+    }
+    const int32_t kind = boxFaceKind(params);
+    return kind == kTopFaceKind || kind == kBottomFaceKind;
+}

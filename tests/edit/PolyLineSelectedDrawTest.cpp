@@ -1,0 +1,340 @@
+// How the edit controller shows a selected polyline: the highlighted area or
+// side face, the outline, the marks of the selected edge and the solid form,
+// and when it may show a polyline filled.
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/Line.h"
+#include "cad/PolyLineEditSurface.h"
+#include "cad/RevisionCloud.h"
+#include "cad/Slab.h"
+#include "cad/polyLine.h"
+#include "cad/RecordingContext.h"
+#include "common/StateGuards.h"
+#include "draw/DrawFixture.h"
+#include "edit/BoxEditSurfaceData.h"
+#include "edit/EditTestSupport.h"
+#include "edit/edit.h"
+#include "edit/editEntry.h"
+#include "foundation/devTrans3.h"
+#include "shell/PrefMgr.h"
+
+namespace {
+
+using cad_test::RecordingContext;
+
+// A recording context that also keeps the texts it is given.
+class TextRecordingContext : public RecordingContext {
+public:
+    void drawText(textRecord& record) override { texts.push_back(record); }
+    std::vector<textRecord> texts;
+};
+
+// A closed square from (0, 0) of side 10: edges along +x, +y, -x, -y.
+template <class Poly = polyLineS2>
+std::unique_ptr<Poly> slab(double thickness, bool closed = true)
+{
+    auto poly = std::make_unique<Poly>();
+    const Location2 p[4] = {Location2(0, 0), Location2(10, 0), Location2(10, 10), Location2(0, 10)};
+    for (int i = 0; i < (closed ? 4 : 3); ++i) {
+        poly->appendEdge(new Line(pvector(p[i], p[(i + 1) % 4])));
+    }
+    poly->setClosed(closed);
+    poly->setElevation(0.0);
+    poly->setThickness(thickness);
+    poly->recalculate();
+    return poly;
+}
+
+bool isVertex(const Location2& p)
+{
+    for (const Location2 corner : {Location2(0, 0), Location2(10, 0), Location2(10, 10), Location2(0, 10)}) {
+        if (p.distanceTo(corner) < 1e-9) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Every point a corner of the square and every corner among the points.
+bool throughCorners(const std::vector<Location2>& points)
+{
+    size_t found = 0;
+    for (const Location2 corner : {Location2(0, 0), Location2(10, 0), Location2(10, 10), Location2(0, 10)}) {
+        for (const Location2& p : points) {
+            if (p.distanceTo(corner) < 1e-9) {
+                ++found;
+                break;
+            }
+        }
+    }
+    for (const Location2& p : points) {
+        if (!isVertex(p)) {
+            return false;
+        }
+    }
+    return found == 4;
+}
+
+class PolyLineSelectedDraw : public edittest::EditFixture {
+protected:
+    PolyLineSelectedDraw() { mEdit = new edit(mView); }
+    ~PolyLineSelectedDraw() override { endEdit(); }
+
+    // The window shows a 3D view: perspective, or parallel looking down at
+    // the zenith angle.
+    void view3D(bool perspective, double zenithDegrees)
+    {
+        mEditWindow.m3D = true;
+        devTrans3& view = mView.getDevTrans3();
+        view.placeCamera(Location3(5, 5, 0), 100.0, 30.0, zenithDegrees);
+        CameraPlacement camera;
+        camera.viewSegment = segment3(view.getEyePoint(), view.getViewOffset());
+        camera.perspective = perspective;
+        camera.fieldOfView = perspective ? 0.8 : 0.0;
+        camera.nearDist = perspective ? 1.0 : 0.0;
+        view.placeFromCamera(camera);
+        ASSERT_EQ(view.isPerspective(), perspective);
+    }
+};
+
+} // namespace
+
+TEST_F(PolyLineSelectedDraw, ThePlanShowsTheHighlightedAreaAndTheOutlineOnly)
+{
+    struct Case {
+        const char* name;
+        bool closed;
+        double thickness;
+        size_t polygons;
+        size_t lines;
+    };
+    const Case cases[] = {
+        {"closed", true, 0.0, 1, 4},
+        {"closed with thickness, seen from above", true, 4.0, 1, 4},
+        {"open", false, 4.0, 0, 3},
+    };
+    for (const Case& c : cases) {
+        auto poly = slab(c.thickness, c.closed);
+        RecordingContext context;
+        poly->drawSelected(context, *mEdit);
+        EXPECT_EQ(context.polygons.size(), c.polygons) << c.name;
+        EXPECT_EQ(context.lines.size(), c.lines) << c.name;
+        if (!context.polygons.empty()) {
+            // The area through the four corners.
+            EXPECT_TRUE(throughCorners(context.polygons[0])) << c.name;
+        }
+    }
+    // Without edge slots nothing shows.
+    polyLineS2 empty;
+    empty.setClosed(true);
+    RecordingContext context;
+    empty.drawSelected(context, *mEdit);
+    EXPECT_TRUE(context.polygons.empty());
+    EXPECT_TRUE(context.lines.empty());
+}
+
+TEST_F(PolyLineSelectedDraw, ASolidShowsBothOutlinesJoinedByVerticalLinesUnlessSeenStraightAlongItsNormal)
+{
+    struct Case {
+        const char* name;
+        bool perspective;
+        double zenith;
+        double thickness;
+        bool solid;
+    };
+    const Case cases[] = {
+        {"perspective", true, 60.0, 4.0, true},
+        {"parallel, oblique", false, 60.0, 4.0, true},
+        {"parallel, from straight above", false, 0.0, 4.0, false},
+        {"perspective, from straight above", true, 0.0, 4.0, true},
+        {"no thickness", true, 60.0, 0.0, false},
+    };
+    for (const Case& c : cases) {
+        view3D(c.perspective, c.zenith);
+        auto poly = slab(c.thickness);
+        RecordingContext context;
+        poly->drawSelected(context, *mEdit);
+        ASSERT_EQ(context.lines.size(), c.solid ? 12u : 4u) << c.name;
+        if (!c.solid) {
+            continue;
+        }
+        // The second outline, then one line at every vertex from the bottom
+        // to the top: seen through the plan projection, each stands on its
+        // vertex.
+        for (size_t i = 8; i < 12; ++i) {
+            EXPECT_TRUE(isVertex(context.lines[i].from)) << c.name << " " << i;
+            EXPECT_EQ(context.lines[i].from.distanceTo(context.lines[i].to), 0.0) << c.name << " " << i;
+        }
+        EXPECT_EQ(context.lines[8].from.distanceTo(Location2(0, 0)), 0.0) << c.name;
+        EXPECT_EQ(context.lines[10].from.distanceTo(Location2(10, 10)), 0.0) << c.name;
+    }
+}
+
+TEST_F(PolyLineSelectedDraw, AnEditedSideFaceIsHighlightedWithItsPlaneIndicatorInPlaceOfTheArea)
+{
+    auto poly = slab(4.0);
+    std::shared_ptr<FindInfoData> face;
+    makePolylineEditSurfaceData(face, 1);
+    ASSERT_EQ(getEditSurfaceEdgeIndex(face), 1);
+    EXPECT_EQ(getEditSurfaceEdgeIndex(getBoxEditSurfaceDataOfKind(7)), -1);
+    EXPECT_EQ(getEditSurfaceEdgeIndex(nullptr), -1);
+    mEdit->setSurfaceParams(face);
+    RecordingContext context;
+    poly->drawSelected(context, *mEdit);
+    // The face over edge 1, (10, 0) to (10, 10), seen from above lies on
+    // that edge: its polygon runs along it and back.
+    ASSERT_EQ(context.polygons.size(), 1u);
+    ASSERT_EQ(context.polygons[0].size(), 5u);
+    for (const Location2& p : context.polygons[0]) {
+        EXPECT_NEAR(p.x, 10.0, 1e-9);
+        EXPECT_GE(p.y, -1e-9);
+        EXPECT_LE(p.y, 10.0 + 1e-9);
+    }
+    // The plane indicator: from the face's lower start corner along the
+    // edge, up (seen as a point), back and down; then the outline.
+    ASSERT_EQ(context.lines.size(), 8u);
+    EXPECT_NEAR(context.lines[0].from.distanceTo(Location2(10, 0)), 0.0, 1e-9);
+    EXPECT_NEAR(context.lines[0].to.distanceTo(Location2(10, 10)), 0.0, 1e-9);
+    EXPECT_NEAR(context.lines[1].from.distanceTo(context.lines[1].to), 0.0, 1e-9);
+    EXPECT_NEAR(context.lines[2].to.distanceTo(Location2(10, 0)), 0.0, 1e-9);
+
+    // A face index past the slots falls back to the area.
+    makePolylineEditSurfaceData(face, 7);
+    mEdit->setSurfaceParams(face);
+    RecordingContext other;
+    poly->drawSelected(other, *mEdit);
+    ASSERT_EQ(other.polygons.size(), 1u);
+    EXPECT_TRUE(throughCorners(other.polygons[0]));
+    EXPECT_EQ(other.lines.size(), 4u);
+}
+
+TEST_F(PolyLineSelectedDraw, TheSelectedEdgeIsMarkedAtItsStartAndEndWhenThePreferenceAsks)
+{
+    auto poly = slab(0.0);
+    auto other = slab(0.0);
+    struct Case {
+        const char* name;
+        bool preference;
+        int32_t edge;
+        bool multiple;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"edge 1", true, 1, false, true},
+        {"preference off", false, 1, false, false},
+        {"no edge", true, -1, false, false},
+        {"edge past the slots", true, 4, false, false},
+        {"a list", true, 1, true, false},
+    };
+    for (const Case& c : cases) {
+        testing_support::FlagPreferenceGuard marks(kPrefStartEndLineIndicators2, c.preference);
+        endEdit();
+        mEdit = new edit(mView);
+        if (c.multiple) {
+            mEdit->appendEntry(std::make_unique<editEntry>(poly.get(), *mEdit));
+            mEdit->appendEntry(std::make_unique<editEntry>(other.get(), *mEdit));
+            mEdit->updateEntryCount();
+        }
+        mEdit->setSelectedEdge(c.edge);
+        TextRecordingContext context;
+        poly->drawSelected(context, *mEdit);
+        if (!c.shown) {
+            EXPECT_TRUE(context.texts.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(context.texts.size(), 2u) << c.name;
+        EXPECT_EQ(context.texts[0].text, "S");
+        EXPECT_EQ(context.texts[1].text, "E");
+        // Twelve device units inside each end of edge 1, (10, 0) to (10, 10).
+        const double d = context.toPlanLength(12.0);
+        EXPECT_NEAR(context.texts[0].position.distanceTo(Location2(10, d)), 0.0, 1e-9) << c.name;
+        EXPECT_NEAR(context.texts[1].position.distanceTo(Location2(10, 10 - d)), 0.0, 1e-9) << c.name;
+    }
+}
+
+TEST_F(PolyLineSelectedDraw, OnlyClosedOuterLoopsOnThePlanOrTheTopOrBottomFaceMayBeFilled)
+{
+    auto closed = slab(4.0);
+    auto open = slab(4.0, false);
+    auto outer = slab(0.0);
+    auto hole = std::make_unique<polyLineS>();
+    for (const auto& [a, b] : {std::pair{Location2(2, 2), Location2(2, 4)}, {Location2(2, 4), Location2(4, 4)},
+                               {Location2(4, 4), Location2(4, 2)}, {Location2(4, 2), Location2(2, 2)}}) {
+        hole->appendEdge(new Line(pvector(a, b)));
+    }
+    hole->setClosed(true);
+    hole->recalculate();
+    polyLineS* holePtr = hole.get();
+    ASSERT_TRUE(outer->addContained(hole.release(), true));
+    std::shared_ptr<FindInfoData> side;
+    makePolylineEditSurfaceData(side, 0);
+    auto realSlab = slab<Slab>(4.0);
+    auto cloud = slab<RevisionCloud>(0.0);
+    ASSERT_TRUE(realSlab->isClosed() && cloud->isClosed());
+
+    struct Case {
+        const char* name;
+        const polyLine* poly;
+        std::shared_ptr<FindInfoData> surface;
+        bool fills;
+    };
+    const Case cases[] = {
+        {"closed, plan", closed.get(), nullptr, true},
+        {"closed, shared default", closed.get(), FindInfoData::sharedDefault(), true},
+        {"closed, top face", closed.get(), getBoxEditSurfaceDataOfKind(7), true},
+        {"closed, bottom face", closed.get(), getBoxEditSurfaceDataOfKind(8), true},
+        {"closed, box side", closed.get(), getBoxEditSurfaceDataOfKind(0), false},
+        {"closed, polyline side face", closed.get(), side, false},
+        {"open", open.get(), nullptr, false},
+        {"outer loop", outer.get(), nullptr, true},
+        {"hole", holePtr, nullptr, false},
+        {"slab", realSlab.get(), nullptr, false},
+        {"revision cloud", cloud.get(), nullptr, false},
+    };
+    for (const Case& c : cases) {
+        mEdit->setSurfaceParams(c.surface);
+        EXPECT_EQ(c.poly->canFill(*mEdit), c.fills) << c.name;
+    }
+}
+
+// --- Pixels -------------------------------------------------------------------------------------
+
+TEST(PolyLineSelectedPixels, TheSelectionOfAClosedPolylineFillsItsAreaInTheHighlightColour)
+{
+    using namespace draw_test;
+    testing_support::PreferencesGuard preferences;
+    getPrefMgr().setColor(kPrefSelectionHighlightColor, rgbColor(0, 200, 0));
+    getPrefMgr().setColor(kPrefBackgroundColor, rgbColor(255, 255, 255));
+    Scene scene;
+    auto poly = std::make_unique<polyLineS>();
+    const Location2 p[4] = {Location2(20, 20), Location2(80, 20), Location2(80, 60), Location2(20, 60)};
+    for (int i = 0; i < 4; ++i) {
+        poly->appendEdge(new Line(pvector(p[i], p[(i + 1) % 4])));
+    }
+    poly->setClosed(true);
+    poly->recalculate();
+    edit* controller = new edit(scene.view);
+    controller->setObject(poly.get());
+    controller->drawSelection(scene.context);
+    edit::destroy(controller);
+    const uint32_t highlight = rgb(0, 200, 0);
+    for (int32_t y = 0; y < 100; ++y) {
+        for (int32_t x = 0; x < 120; ++x) {
+            const bool inside = x > 20 && x < 80 && y > 20 && y < 60;
+            const bool outside = x < 20 || x > 80 || y < 20 || y > 60;
+            if (inside) {
+                ASSERT_EQ(scene.target.at(x, y), highlight) << x << ", " << y;
+            } else if (outside) {
+                ASSERT_EQ(scene.target.at(x, y), kWhite) << x << ", " << y;
+            }
+        }
+    }
+    // The outline is drawn over the area.
+    EXPECT_NE(scene.target.at(50, 20), highlight);
+    EXPECT_NE(scene.target.at(50, 20), kWhite);
+}
