@@ -27,7 +27,9 @@ bool isExcluded(const FindInfo& info, const lobject* object)
 
 bool polyLine::rejectByBounds(FindInfo& info, FindInfoResult& result)
 {
-    if (info.mView == nullptr) {
+    // Asked first: most searches do not ask for the pre-test, and the arc
+    // check walks every edge.
+    if (info.mView == nullptr || !info.mBoundsPreTest) {
         return false;
     }
     if (hasArcs(*this)) {

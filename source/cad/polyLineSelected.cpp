@@ -35,11 +35,6 @@ Location3 pointAt(const Location3& xAxis, const Location3& yAxis, const Location
                      xAxis.z * p.x + yAxis.z * p.y + normal.z * level);
 }
 
-Location3 difference(const Location3& a, const Location3& b)
-{
-    return Location3(a.x - b.x, a.y - b.y, a.z - b.z);
-}
-
 // A plan window looks straight down; a 3D view along its camera, and only a
 // parallel one sees a solid's sides collapse into its outline.
 bool looksAlongNormal(TovelView& view, const Location3& normal)
@@ -51,8 +46,7 @@ bool looksAlongNormal(TovelView& view, const Location3& normal)
         return false;
     }
     const Location3 direction = view.getDevTrans3().getViewDirection();
-    const double along = direction.x * normal.x + direction.y * normal.y + direction.z * normal.z;
-    return std::abs(along) > 0.99;
+    return std::abs(direction.dot(normal)) > 0.99;
 }
 
 } // namespace
@@ -111,8 +105,8 @@ void polyLine::drawSelected(drawingContext& context, edit& controller)
             sides.recalculate();
             sides.drawSelectionFill(context, false);
             const Location3 corner = faceSurface->getPoint(corners[0]);
-            drawEditPlaneIndicator(context, controller, corner, difference(faceSurface->getPoint(corners[3]), corner),
-                                   difference(faceSurface->getPoint(corners[1]), corner), false);
+            drawEditPlaneIndicator(context, controller, corner, faceSurface->getPoint(corners[3]).difference(corner),
+                                   faceSurface->getPoint(corners[1]).difference(corner), false);
         } else {
             drawSelectionFill(context, false);
         }

@@ -364,7 +364,7 @@ void Document::showMaterialsList(TovelView& view, basePlan* plan, const Bounding
         corners = {Location2(area->minX, area->minY), Location2(area->maxX, area->minY),
                    Location2(area->maxX, area->maxY), Location2(area->minX, area->maxY)};
     }
-    calculateMaterialsOn(std::move(list), &view, plan, corners.empty() ? nullptr : &corners, {}, false);
+    calculateMaterialsOn(std::move(list), &view, plan, &corners, {}, false);
 }
 
 void Document::resetEditsInViews(const TovelView* exceptView)

@@ -29,6 +29,7 @@
 #include "edit/MainAllowedBehaviorsVisitor.h"
 #include "edit/MoveEditBehavior.h"
 #include "edit/MoveEditBehaviorGroup.h"
+#include "edit/PainterSettings.h"
 #include "edit/PanEditBehavior.h"
 #include "edit/PathWidthEditBehavior.h"
 #include "edit/Resize3DEditBehavior.h"
@@ -71,13 +72,11 @@ std::unique_ptr<EditBehavior> makeLineMove(edit& c)
     return std::make_unique<MoveLineEditBehaviorGroup>(c, !orthogonal);
 }
 
-// The painting scopes of ids 215 to 219, in this order.
-constexpr std::array<int32_t, 5> kPainterScopes{321, 23441, 23442, 23443, 23444};
-
+// Ids 215 to 219 are the painting scopes, in the order of their commands.
 template <size_t N>
 std::unique_ptr<EditBehavior> makeScope(edit& c)
 {
-    return std::make_unique<MaterialPainterScopeCommand>(c, kPainterScopes[N]);
+    return std::make_unique<MaterialPainterScopeCommand>(c, kPainterScopeCommands[N]);
 }
 
 template <int32_t Command>

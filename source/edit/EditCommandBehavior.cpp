@@ -443,7 +443,13 @@ bool CreateBillboardCommand::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
             image->setKind(kNonRotatingKind);
         }
     }
-    lobject* remembered = controller.getObject();
+    // The controller edits the new image while its dialog runs, and gets its
+    // own object back however the dialog ends.
+    struct RestoreObject {
+        edit& controller;
+        lobject* remembered;
+        ~RestoreObject() { controller.setObject(remembered); }
+    } restore{controller, controller.getObject()};
     controller.setObject(image.get());
     const int32_t answer = image->openDialog(controller);
     if (answer == 1) {
@@ -452,7 +458,6 @@ bool CreateBillboardCommand::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
         libraryManager::getInstance().setCurrentElement(std::move(element));
         window->queueCommand(getCommandId() == kNewPlantImage ? kPlacePlantImage : kPlaceImage);
     }
-    controller.setObject(remembered);
     return false;
 }
 

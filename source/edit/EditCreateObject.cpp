@@ -69,8 +69,6 @@ TerrainFeature* newFeature(const rgbColor& colour, double elevation)
     return feature;
 }
 
-// The construction branch: one new object, or none for a mode whose kind of
-// object the program cannot make.
 // The library object placement mode.
 constexpr int kPlaceLibraryObject = 874;
 
@@ -95,6 +93,8 @@ lobject* copyOfLibraryObject(edit& controller)
     return copy;
 }
 
+// The construction branch: one new object, or none for a mode whose kind of
+// object the program cannot make.
 lobject* constructFor(edit& controller, int mode, const Location2& point, bool& known)
 {
     known = true;

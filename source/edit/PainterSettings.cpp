@@ -11,8 +11,6 @@ namespace {
 bool gBlendColors = true;
 int32_t gCurrentScopeCommand = kPainterComponentScope;
 
-constexpr std::array<int32_t, 5> kScopeCommands{kPainterComponentScope, 23441, 23442, 23443, 23444};
-
 void check(wxMenuBar& bar, int32_t command, bool on)
 {
     wxMenuItem* item = bar.FindItem(command);
@@ -46,7 +44,7 @@ void setCurrentScopeCommand(int32_t command)
 
 void refreshPainterMenuChecks(wxMenuBar& bar)
 {
-    for (const int32_t scope : kScopeCommands) {
+    for (const int32_t scope : kPainterScopeCommands) {
         check(bar, scope, scope == gCurrentScopeCommand);
     }
     check(bar, kPainterBlendCommand, gBlendColors);

@@ -3,12 +3,15 @@
 // with the materials they cover, and the scope a painting replaces materials
 // in (the command id of the scope: 321 an object's component, 23441 the
 // object, 23442 its room, 23443 its floor, 23444 its plan).
+#include <array>
 #include <cstdint>
 
 class wxMenuBar;
 
 constexpr int32_t kPainterComponentScope = 321;
 constexpr int32_t kPainterBlendCommand = 23479;
+// The scope commands, from the narrowest to the widest.
+constexpr std::array<int32_t, 5> kPainterScopeCommands{kPainterComponentScope, 23441, 23442, 23443, 23444};
 
 // True at start-up.
 bool isBlendingColors();

@@ -103,9 +103,6 @@ void sortByKey(Buffer<Item>& items)
     items.swap(dealt);
 }
 
-// The sort key of a record and the key that filters the pairs of a window:
-// the distances of the point from the high and the low corner, across the
-// record's direction in across-direction mode.
 // The part of v perpendicular to a unit (or zero) direction.
 Location3 perpendicularPart(const Location3& v, const Location3& unitDirection)
 {

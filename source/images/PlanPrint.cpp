@@ -81,7 +81,11 @@ public:
 
     bool OnBeginDocument(int startPage, int endPage) override
     {
-        if (!mContext.isOK() || !wxPrintout::OnBeginDocument(startPage, endPage)) {
+        // A context refused before the job (paper too large) has said why.
+        if (!mContext.isOK()) {
+            return false;
+        }
+        if (!wxPrintout::OnBeginDocument(startPage, endPage)) {
             if (mContext.getStatus() > 0) {
                 mContext.setStatus(-1);
             }

@@ -92,8 +92,7 @@ void matList::addRoofRows(const basePlan* plan)
 
     RoofPlaneIterator planes(*document, -1);
     while (Roof* plane = planes.next()) {
-        if (plane->isClosed() && plane->isListed() &&
-            (mAreaPolyline == nullptr || mAreaPolyline->isInside(plane->getPosition()))) {
+        if (plane->isClosed() && plane->isListed() && isInsideArea(plane->getPosition())) {
             plane->addMaterials(*this);
         }
     }
