@@ -1,21 +1,39 @@
 #include "app/Base3DWindow.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
+#include <wx/menu.h>
 #include <wx/window.h>
 
 #include "app/EditingOverlayWindow.h"
+#include "app/StatusText.h"
 #include "app/frameWindow.h"
+#include "document/Document.h"
 #include "edit/EditInfo.h"
+#include "edit/UndoSnapshot.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Location2.h"
+#include "foundation/Location3.h"
 #include "foundation/MessagePollers.h"
 #include "foundation/devTrans3.h"
+#include "foundation/segment3.h"
+#include "host/KeyState.h"
 #include "host/TickCount.h"
+#include "materials/materialEditDialog.h"
 #include "shell/PrefMgr.h"
+#include "shell/ToolbarMgr.h"
 #include "shell/TovelView.h"
+#include "view3d/AviMovie.h"
+#include "view3d/Face.h"
+#include "view3d/camera.h"
+#include "view3d/viewScene.h"
 
 namespace {
 
+constexpr const char* kSource = "Base3DWindow";
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
 constexpr double kLargestStep = std::numeric_limits<double>::max();
 // An orbit step turns a quarter degree a pixel.
@@ -27,6 +45,27 @@ constexpr int32_t kFlingTicks = 50;
 constexpr int kCancelPolls = 20;
 // "Camera Arrow Mode".
 constexpr int kCameraArrowModePref = 183;
+// "OpenGL Vector View", and zooming by the field of view in perspective
+// views.
+constexpr int kOpenGLVectorViewPref = 210;
+constexpr int kZoomByFieldOfViewPref = 211;
+// The toolbar set whose walk-through items may record.
+constexpr int16_t kWalkthroughToolbarSet = 3;
+constexpr int32_t kRecordWalkthrough = 451;
+constexpr int32_t kStopRecording = 453;
+
+// The camera commands of the arrow keys (up, down, left, right) for each
+// arrow movement.
+constexpr int32_t kArrowCommands[][4] = {
+    {484, 485, 486, 487}, // orbit
+    {485, 484, 487, 486},
+    {488, 489, 494, 495}, // tilt
+    {489, 488, 495, 494},
+    {496, 497, 492, 493}, // pan
+    {497, 496, 493, 492},
+    {490, 491, 492, 493},
+    {490, 491, 494, 495}, // dolly
+};
 
 // How a drag moves the camera in a navigation mode: the amount a pixel
 // across and down (degrees taken as radians, or lengths), the threshold one
@@ -92,10 +131,198 @@ bool Base3DWindow::isNavigationMode(int32_t mode)
     return mode == kOrbitMode || mode == kPanMode || mode == kDollyMode || mode == kTiltMode;
 }
 
-bool Base3DWindow::moveCamera(int32_t, double)
+bool Base3DWindow::moveCamera(int32_t command, double amount)
 {
-    // The scene's camera applies camera commands; a view without a camera
-    // that does does not move.
+    TovelView* view = getViewPtr();
+    viewScene* scene = view != nullptr ? view->getViewScene() : nullptr;
+    camera* sceneCamera = scene != nullptr ? scene->getCamera() : nullptr;
+    if (sceneCamera == nullptr || !sceneCamera->applyCommand(view, command, amount, 1)) {
+        return false;
+    }
+    // With Shift held the view follows once Shift is let go.
+    if (host::isKeyDown(host::Key::Shift)) {
+        setShiftPending();
+        return false;
+    }
+    recomputeCameraView(view, false);
+    return true;
+}
+
+int32_t Base3DWindow::getArrowMode() const
+{
+    TovelView* view = getViewPtr();
+    if (view == nullptr || view->getCommandWindowKind3D() != 3) {
+        return kNoArrowMovement;
+    }
+    const viewScene* scene = view->getViewScene();
+    if (scene == nullptr || !scene->hasPerspectiveCamera()) {
+        return 0;
+    }
+    return getPrefMgr().getInt(kCameraArrowModePref);
+}
+
+void Base3DWindow::onArrowKey(int32_t key)
+{
+    const int32_t mode = getArrowMode();
+    if (mode < 0 || mode >= static_cast<int32_t>(std::size(kArrowCommands))) {
+        return;
+    }
+    windowProc(wm::kCommand, static_cast<uint32_t>(kArrowCommands[mode][key - kArrowUp]), 0);
+}
+
+void Base3DWindow::onSaveActiveCamera()
+{
+    TovelView* view = getViewPtr();
+    viewScene* scene = view != nullptr ? view->getViewScene() : nullptr;
+    camera* sceneCamera = scene != nullptr ? scene->getCamera() : nullptr;
+    if (sceneCamera == nullptr) {
+        return;
+    }
+    sceneCamera->refreshName(scene);
+    scene->storeCameraView(view->getDevTrans3());
+    camera::saveView(sceneCamera, scene);
+    if (Document* document = view->getDocument()) {
+        document->countChange();
+        takeUndoSnapshot(*document);
+    }
+}
+
+Face* Base3DWindow::pickFace(const Location2& devicePoint, const std::function<bool(const Face&)>& filter)
+{
+    TovelView* view = getViewPtr();
+    viewScene* scene = view != nullptr ? view->getViewScene() : nullptr;
+    return scene != nullptr ? scene->pickFace(*view, devicePoint, filter) : nullptr;
+}
+
+bool Base3DWindow::pointOnFace(const Location2& devicePoint, const Face& face, Location3& point)
+{
+    TovelView* view = getViewPtr();
+    if (view == nullptr) {
+        return false;
+    }
+    const segment3 ray = view->getDevTrans3().getViewRay(Location3(devicePoint, 0.0));
+    return faceIntersectRay(face, ray, point);
+}
+
+bool Base3DWindow::pointCameraAt(const Location2& devicePoint)
+{
+    TovelView* view = getViewPtr();
+    viewScene* scene = view != nullptr ? view->getViewScene() : nullptr;
+    camera* sceneCamera = scene != nullptr ? scene->getCamera() : nullptr;
+    const Face* face = pickFace(devicePoint);
+    Location3 hit;
+    if (sceneCamera == nullptr || face == nullptr || !pointOnFace(devicePoint, *face, hit)) {
+        return false;
+    }
+    sceneCamera->setRefreshFlags(camera::kRefreshView | camera::kRefreshScene);
+    const Location2 eye = sceneCamera->getPosition();
+    const Vector2 toHit(hit.x - eye.x, hit.y - eye.y);
+    // The focal point comes to lie over the point.
+    if (toHit.length > 0.0) {
+        sceneCamera->setDirection(toHit);
+    }
+    recomputeCameraView(view, false);
+    return true;
+}
+
+bool Base3DWindow::editMaterialAt(const Location2& devicePoint)
+{
+    // Faces of these kinds carry no material of their own.
+    constexpr int16_t kNoMaterialKinds[] = {90, 113};
+    constexpr int16_t kNoMaterial = static_cast<int16_t>(0x8000);
+    const Face* face = pickFace(devicePoint, [&](const Face& candidate) {
+        return std::find(std::begin(kNoMaterialKinds), std::end(kNoMaterialKinds), candidate.mKind) ==
+               std::end(kNoMaterialKinds);
+    });
+    if (face == nullptr) {
+        return false;
+    }
+    if (face->mMaterial == kNoMaterial) {
+        reportInternalError(kSource, __LINE__, 314007742);
+        return false;
+    }
+    TovelView* view = getViewPtr();
+    if (!materialEditDialog::editPlanMaterial(view, gFrameWindow, face->mMaterial)) {
+        return false;
+    }
+    if (Document* document = view->getDocument()) {
+        document->countChange();
+        takeUndoSnapshot(*document);
+    }
+    return true;
+}
+
+void Base3DWindow::refreshScene()
+{
+    markCacheStale();
+    invalidate();
+    refreshFeedback();
+}
+
+void Base3DWindow::installAccelerators()
+{
+    TovelView* view = getViewPtr();
+    const viewScene* scene = view != nullptr ? view->getViewScene() : nullptr;
+    const std::string name = scene != nullptr && scene->isElevationView() ? "Elevation" : "3D Views";
+    if (const auto& install = getChildFrameServices().installAccelerators) {
+        install(name);
+    }
+}
+
+void Base3DWindow::onBeforePaint()
+{
+    TovelView* view = getViewPtr();
+    viewScene* scene = view != nullptr ? view->getViewScene() : nullptr;
+    if (scene != nullptr && scene->getCamera() != nullptr) {
+        scene->getCamera()->refreshName(scene);
+    }
+    CadWindow::onBeforePaint();
+}
+
+bool Base3DWindow::updateMenus(wxMenuBar* menuBar)
+{
+    CadWindow::updateMenus(menuBar);
+    if (menuBar == nullptr) {
+        return false;
+    }
+    const auto enable = [menuBar](int32_t id, bool on) {
+        if (menuBar->FindItem(id) != nullptr) {
+            menuBar->Enable(id, on);
+        }
+    };
+    const auto check = [menuBar](int32_t id, bool on) {
+        if (wxMenuItem* item = menuBar->FindItem(id); item != nullptr && item->IsCheckable()) {
+            item->Check(on);
+        }
+    };
+    TovelView* view = getViewPtr();
+    const viewScene* scene = view != nullptr ? view->getViewScene() : nullptr;
+    const bool perspective = scene != nullptr && scene->hasPerspectiveCamera();
+    for (const int32_t id : {821, 822, 20185, 824, 20190, 20188, 20189, 864, 490, 491, 492, 493, 496, 497, 863, 488,
+                             489, 494, 495}) {
+        enable(id, perspective);
+    }
+    const int32_t arrowMode = getPrefMgr().getInt(kCameraArrowModePref);
+    check(20187, arrowMode == 0);
+    check(20190, arrowMode == 4);
+    check(20188, arrowMode == 2);
+    check(20189, arrowMode == 7);
+    const bool zoomsByFieldOfView = perspective && getPrefMgr().getFlag(kZoomByFieldOfViewPref);
+    for (const int32_t id : {401, 590, 403, 402, 20136, 404}) {
+        enable(id, !zoomsByFieldOfView);
+    }
+    const bool elevation = scene != nullptr && scene->isElevationView();
+    enable(20065, getPrefMgr().getFlag(kOpenGLVectorViewPref) ? !elevation : !elevation && isRenderedView());
+    for (const int32_t id : {440, 23459, 311, 308, 320, 313}) {
+        enable(id, isRenderedView());
+    }
+    enable(107, isVectorView());
+    // A walk-through is recorded only with the toolbar set that has its
+    // items.
+    const bool walkthroughSet = ToolbarMgr::getInstance().currentSetIndex() == kWalkthroughToolbarSet;
+    const bool recording = AviMovie::getInstance().isRecording();
+    enable(kStopRecording, walkthroughSet && recording);
+    enable(kRecordWalkthrough, walkthroughSet && !recording);
     return false;
 }
 
@@ -221,6 +448,14 @@ bool Base3DWindow::onLeftButtonUp(const mouseEvent& event)
     EditInfo* info = getEditInfo();
     const int32_t mode = info != nullptr ? info->getMode() : 0;
     if (!mDragActive || !isNavigationMode(mode)) {
+        if (mode == kCenterCameraMode && info->getActiveEdit() == nullptr) {
+            pointCameraAt(Location2(event.x, event.y));
+            return true;
+        }
+        if (mode == kMaterialEditMode && info->getActiveEdit() == nullptr) {
+            editMaterialAt(Location2(event.x, event.y));
+            return true;
+        }
         return CadWindow::onLeftButtonUp(event);
     }
     // A quick release after a wide enough move flings the camera round.
@@ -259,6 +494,12 @@ int32_t Base3DWindow::onKeyDown(uint32_t virtualKey, uint32_t keyData)
 void Base3DWindow::onAfterPaint()
 {
     CadWindow::onAfterPaint();
+    if (isInSizeMove()) {
+        if (wxWindow* canvas = getCanvas()) {
+            const wxSize size = canvas->GetClientSize();
+            setMainStatusText(std::to_string(size.GetWidth()) + " x " + std::to_string(size.GetHeight()));
+        }
+    }
     // One spin step per completed paint: the spin never outruns drawing.
     if (mSpinning) {
         moveCamera(mSpinCommand, mSpinAmount);
@@ -304,6 +545,10 @@ void Base3DWindow::collectCommandTables(std::vector<const CommandTable*>& tables
             t[id] = cameraCommand;
         }
         t[kStartCameraSpin] = [](mdiWindow& w, int32_t) { static_cast<Base3DWindow&>(w).onStartCameraSpin(); };
+        for (int32_t id = kArrowUp; id <= kArrowRight; ++id) {
+            t[id] = [](mdiWindow& w, int32_t key) { static_cast<Base3DWindow&>(w).onArrowKey(key); };
+        }
+        t[kSaveActiveCamera] = [](mdiWindow& w, int32_t) { static_cast<Base3DWindow&>(w).onSaveActiveCamera(); };
         // The arrow keys' camera movement: orbit, tilt, dolly or pan.
         for (const int32_t id : {20187, 20188, 20189, 20190}) {
             t[id] = [](mdiWindow& w, int32_t command) {
@@ -315,7 +560,7 @@ void Base3DWindow::collectCommandTables(std::vector<const CommandTable*>& tables
             };
         }
         // The mouse navigation modes start afresh.
-        for (const int32_t id : {kOrbitMode, kPanMode, kDollyMode, kTiltMode, 824}) {
+        for (const int32_t id : {kOrbitMode, kPanMode, kDollyMode, kTiltMode, kCenterCameraMode, kMaterialEditMode}) {
             t[id] = [](mdiWindow& w, int32_t mode) {
                 auto& window = static_cast<Base3DWindow&>(w);
                 window.resetEdit();

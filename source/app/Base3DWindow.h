@@ -5,10 +5,15 @@
 // after every completed paint, stopped by a key, the wheel, another command
 // or deactivation), and the cancel check that long 3D operations poll.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/CadWindow.h"
+
+class Face;
+class Location2;
+class Location3;
 
 class Base3DWindow : public CadWindow {
 public:
@@ -21,6 +26,16 @@ public:
     static constexpr int32_t kPanMode = 821;
     static constexpr int32_t kDollyMode = 822;
     static constexpr int32_t kTiltMode = 20185;
+    // Points the camera at what is clicked.
+    static constexpr int32_t kCenterCameraMode = 824;
+    // The arrow keys, and the camera commands they send.
+    static constexpr int32_t kArrowUp = 20143;
+    static constexpr int32_t kArrowRight = 20146;
+    static constexpr int32_t kSaveActiveCamera = 815;
+    // Adjust Material Definition: a click edits the material of the face.
+    static constexpr int32_t kMaterialEditMode = 422;
+    // The arrow movement while the arrow keys do nothing.
+    static constexpr int32_t kNoArrowMovement = 9;
 
     Base3DWindow(basePlan* plan, std::shared_ptr<Document> document);
     ~Base3DWindow() override;
@@ -31,6 +46,13 @@ public:
     // The view's 3D transform keeps its projection on the new client size;
     // sizes below 2 pixels are ignored.
     void onSize(int32_t width, int32_t height) override;
+    void onDocumentChanged() override { refreshWindow(); }
+    // The scene's drawing is stale: drawn again, the edit's feedback too.
+    void refreshScene() override;
+    // "Elevation" for elevation views, "3D Views" for the others.
+    void installAccelerators() override;
+    bool updateMenus(wxMenuBar* menuBar) override;
+    void onBeforePaint() override;
 
     bool onLeftButtonDown(const mouseEvent& event) override;
     bool onLeftButtonUp(const mouseEvent& event) override;
@@ -56,6 +78,23 @@ public:
     // cancel). During a spin it only stops the spin.
     bool isCancelRequested();
 
+    // The face of the scene under a device point that the filter (when
+    // given) accepts; null when none.
+    Face* pickFace(const Location2& devicePoint, const std::function<bool(const Face&)>& filter = {});
+    // The point of the face under a device point; false when the view's ray
+    // misses it.
+    bool pointOnFace(const Location2& devicePoint, const Face& face, Location3& point);
+    // Turns the scene's camera towards the point of the face under a device
+    // point; false when nothing is hit.
+    bool pointCameraAt(const Location2& devicePoint);
+    // The camera movement of the arrow keys: 9 (none) unless the window
+    // shows a camera or overview, then orbit (0) for a camera that is not
+    // perspective, else "Camera Arrow Mode".
+    int32_t getArrowMode() const;
+    // Opens the material of the face under a device point for editing
+    // (faces of kinds 90 and 113 are passed over); true when it was changed.
+    bool editMaterialAt(const Location2& devicePoint);
+
     bool isSpinning() const { return mSpinning; }
     bool isNavigationDragActive() const { return mDragActive; }
     int32_t getSpinCommand() const { return mSpinCommand; }
@@ -69,6 +108,8 @@ protected:
 private:
     static bool isNavigationMode(int32_t mode);
     void onStartCameraSpin();
+    void onArrowKey(int32_t key);
+    void onSaveActiveCamera();
     void hideOverlay();
     void showOverlay();
 

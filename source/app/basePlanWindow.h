@@ -353,6 +353,10 @@ public:
 protected:
     void collectCommandTables(std::vector<const CommandTable*>& tables) const override;
 
+    // A camera moved with Shift held: the view follows when Shift is let go.
+    void setShiftPending() { mShiftPending = true; }
+    bool isShiftPending() const { return mShiftPending; }
+
     // The press that may become a drag or a click on the same selection.
     bool rememberDragStart(const mouseEvent& event);
     bool newEditAtPoint(const mouseEvent& event, int32_t mode);

@@ -449,6 +449,7 @@ const std::map<int, const char*>& table()
         {2406, "AVI Files (*.AVI),*.AVI"},
         {2874, "Could not generate image to save"},
         {8066, "Export Picture File"},
+        {8780, "Camera"},
         {8864, "Select Movie File"},
         {2910, "Select Texture File"},
         {2827, " No Material"},

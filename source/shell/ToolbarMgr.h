@@ -98,6 +98,9 @@ public:
     // refilled.
     bool isKeepingEditToolbar() const { return mKeepEditToolbar; }
     void setKeepingEditToolbar(bool on) { mKeepEditToolbar = on; }
+    // The index of the toolbar set in use; -1 for none.
+    int16_t currentSetIndex() const { return mCurrentSetIndex; }
+    void setCurrentSetIndex(int16_t index) { mCurrentSetIndex = index; }
     // Shows the command's buttons pressed or released (a check item's state).
     void setButtonPressed(int32_t commandId, bool pressed);
     bool isButtonPressed(int32_t commandId) const { return mPressed.count(commandId) != 0; }
@@ -126,6 +129,7 @@ private:
     std::vector<Flyout> mFlyouts;
     std::vector<int32_t> mEditToolbar;
     bool mKeepEditToolbar = false;
+    int16_t mCurrentSetIndex = -1;
     int32_t mPressedMode = 0;
     std::set<int32_t> mPressed;
     bool mCustomizing = false;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "document/genPlanInfo.h"
+#include "foundation/segment3.h"
 #include "materials/MaterialObject.h"
 #include "materials/matDesc.h"
 #include "model/lobject.h"
@@ -85,4 +86,91 @@ const matDesc* Face::getMaterial(const genPlanInfo* defaults) const
         return own != nullptr ? own->getPartMaterial(mMaterial) : nullptr;
     }
     return defaults != nullptr ? defaults->getMatDesc(mMaterial) : nullptr;
+}
+
+// --- Rays ------------------------------------------------------------------------------
+
+bool Face::intersectRay(const segment3& ray, double* distance, Location3* point) const
+{
+    if (mVertices.empty()) {
+        return false;
+    }
+    const Vector3 unit = getUnitNormal();
+    const Location3 normal(unit.dx, unit.dy, unit.dz);
+    const Location3& offset = ray.getOffset();
+    const double length = offset.magnitude();
+    if (!(length > 0.0)) {
+        return false;
+    }
+    const double along = normal.dot(offset);
+    if (std::fabs(along / length) < kTolerance) {
+        return false;
+    }
+    const double t = normal.dot(mVertices.front().difference(ray.getStart())) / along;
+    if (t < 0.0) {
+        return false;
+    }
+    const Location3 hit = ray.getStart() + offset.scaled(t);
+    // The polygon is looked at in the two coordinates that keep it widest:
+    // a level line through the hit point must cross its outline once on
+    // either side of it.
+    int level = 0;
+    int across = 1;
+    const double nx = std::fabs(normal.x);
+    const double ny = std::fabs(normal.y);
+    const double nz = std::fabs(normal.z);
+    if (ny < nx && nz < nx) {
+        level = 2;
+        across = 1;
+    } else if (ny >= nx && nz < ny) {
+        level = 0;
+        across = 2;
+    }
+    const double hitLevel = hit.getCoordinate(level);
+    const double hitAcross = hit.getCoordinate(across);
+    int below = 0;
+    int above = 0;
+    bool onEdge = false;
+    const size_t count = mVertices.size();
+    for (size_t k = 0; k < count && !onEdge; ++k) {
+        const Location3& a = mVertices[k];
+        const Location3& b = mVertices[(k + 1) % count];
+        const double la = a.getCoordinate(level);
+        const double lb = b.getCoordinate(level);
+        const double pa = a.getCoordinate(across);
+        const double pb = b.getCoordinate(across);
+        if (std::fabs(la - hitLevel) < kTolerance && std::fabs(lb - hitLevel) < kTolerance) {
+            if ((pa < hitAcross && hitAcross < pb) || (pb < hitAcross && hitAcross < pa)) {
+                onEdge = true;
+                continue;
+            }
+            return false;
+        }
+        if ((la <= hitLevel && lb >= hitLevel) || (la >= hitLevel && lb <= hitLevel)) {
+            const double position = pa + (pb - pa) * (hitLevel - la) / (lb - la);
+            if (position < hitAcross) {
+                ++below;
+            } else {
+                ++above;
+            }
+            if (below >= 2 || above >= 2) {
+                return false;
+            }
+        }
+    }
+    if (!onEdge && (below != 1 || above != 1)) {
+        return false;
+    }
+    if (point != nullptr) {
+        *point = hit;
+    }
+    if (distance != nullptr) {
+        *distance = t * length;
+    }
+    return true;
+}
+
+bool faceIntersectRay(const Face& face, const segment3& ray, Location3& hit)
+{
+    return face.intersectRay(ray, nullptr, &hit);
 }

@@ -11,6 +11,7 @@
 class genPlanInfo;
 class lobject;
 class matDesc;
+class segment3;
 
 #include "foundation/BoundingBox.h"
 #include "foundation/Location3.h"
@@ -137,6 +138,15 @@ public:
 
     void setOwner(lobject* owner) { mOwner = owner; }
 
+    // --- Rays --------------------------------------------------------------------
+    // How close two values of the face code count as equal.
+    static constexpr double kTolerance = 2.220446049250313e-13;
+    // Whether the ray (its start, and its offset as direction) meets the
+    // face at or beyond its start; gives the point and its distance from the
+    // start (either may be null). The face is taken as convex: a ray through
+    // a vertex of the crossing level, or along the plane, misses.
+    bool intersectRay(const segment3& ray, double* distance, Location3* point) const;
+
 private:
     std::vector<Location3> mVertices;
     std::vector<uint8_t> mEdgeVisible;
@@ -145,3 +155,6 @@ private:
     BoundingBox mBounds;
     Vector3 mNormal;
 };
+
+// Whether a picking ray meets the face, and where.
+bool faceIntersectRay(const Face& face, const segment3& ray, Location3& hit);

@@ -1,12 +1,17 @@
 #pragma once
 // Cameras.
 #include <memory>
+#include <string>
 
+#include "foundation/Location2.h"
+#include "foundation/Location3.h"
 #include "foundation/Vector2.h"
 #include "foundation/devTrans3.h"
 #include "model/PendingObject.h"
 
+class TovelView;
 class cadPlan;
+class viewScene;
 
 class camera : public PendingObject<camera, "camera", 43> {
 public:
@@ -23,7 +28,8 @@ public:
     // A camera of a kind (4 wall elevation, 6 cross section, 7 and 8 floor
     // cameras, 9 full camera) and a window mode, standing at the position.
     camera(Document* document, bool section, const Position& position, int32_t kind, int32_t mode)
-        : mSection(section), mStand(position), mKind(kind), mMode(mode)
+        : mSection(section), mStand(position), mKind(kind), mMode(mode),
+          mPosition(position.eyeX, position.eyeY), mDirection(position.direction)
     {
         (void)document;
     }
@@ -77,6 +83,69 @@ public:
     void saveView(const devTrans3& view) { mSavedView = std::make_unique<devTrans3>(view); }
     const devTrans3* getSavedView() const { return mSavedView.get(); }
 
+    // --- Standing and looking in a 3D view --------------------------------------
+    // The view must take the camera's position again; set with it after
+    // edits, the scene too.
+    static constexpr uint16_t kRefreshView = 0x1;
+    static constexpr uint16_t kRefreshScene = 0x2;
+    bool isPerspective() const { return mPerspective; }
+    void setPerspective(bool on) { mPerspective = on; }
+    // The eye in plan, and its unit direction with the focal distance (from
+    // the eye to the point it looks at, in plan) as its length.
+    Location2 getPosition() const override { return mPosition; }
+    void setPosition(const Location2& position) { mPosition = position; }
+    const Vector2& getDirection() const { return mDirection; }
+    void setDirection(const Vector2& direction) { mDirection = direction; }
+    double getFocalDistance() const { return mDirection.length; }
+    double getEyeElevation() const { return mEyeElevation; }
+    void setEyeElevation(double elevation) { mEyeElevation = elevation; }
+    double getFloorElevation() const { return mFloorElevation; }
+    double getHeightAboveFloor() const { return mHeightAboveFloor; }
+    // Positive looks down; an elevation camera never tilts.
+    double getTilt() const { return mElevationType ? 0.0 : mTilt; }
+    void setTilt(double radians) { mTilt = radians; }
+    // Turns the tilt by delta, held within 89 degrees either way.
+    void tiltBy(double delta);
+    // The steps of the navigation commands.
+    double getMoveDistance() const { return mMoveDistance; }
+    void setMoveDistance(double distance) { mMoveDistance = distance; }
+    double getRotateAngle() const { return mRotateAngle; }
+    void setRotateAngle(double radians) { mRotateAngle = radians; }
+    double getFieldOfView() const { return mFieldOfView; }
+    // Held within 10 to 170 degrees.
+    void setFieldOfView(double radians);
+    double getClipDistance() const { return mClipDistance; }
+    uint16_t getRefreshFlags() const { return mRefreshFlags; }
+    void setRefreshFlags(uint16_t flags) { mRefreshFlags = flags; }
+    // Bits 0 and 1 of the flags are also the follows-view and saved marks.
+    int32_t getNumber() const { return mNumber; }
+    void setNumber(int32_t number) { mNumber = number; }
+    const std::string& getName() const { return mName; }
+    void setName(const std::string& name) { mName = name; }
+    // A camera without a name takes "Camera" and its number.
+    void makeDefaultName();
+    // The name shown in the window title of the scene that shows it.
+    void refreshName(const viewScene* scene);
+
+    // The eye in space, and the look vector from it: the plan direction at
+    // the focal distance turned down by the tilt; (0, 0, -1) when that is
+    // zero.
+    Location3 getEyeLocation() const { return Location3(mPosition, mEyeElevation); }
+    Location3 getLookVector() const;
+    // Stands at the eye and looks along the vector.
+    void setFromViewRay(const Location3& look, const Location3& eye);
+
+    // Moves or turns the camera by one navigation command (the largest
+    // double, or not a number, as amount: the camera's own step). A
+    // perspective camera moves itself; an orthographic view turns, tilts
+    // and zooms the view's 3D transform, which the camera then follows.
+    // False only for a command it does not know.
+    bool applyCommand(TovelView* view, int32_t command, double amount, int32_t redraw);
+
+    // Keeps the scene's current view as the camera's and marks the camera
+    // saved; nothing without a scene.
+    static void saveView(camera* sceneCamera, viewScene* scene);
+
 private:
     bool mSection = false;
     Position mStand;
@@ -90,4 +159,24 @@ private:
     cadPlan* mCadPlan = nullptr;
     basePlan* mOwnerPlan = nullptr;
     int32_t mViewSlot = -1;
+
+    bool mPerspective = false;
+    Location2 mPosition;
+    Vector2 mDirection{1.0, 0.0, 1.0};
+    double mEyeElevation = 60.0;
+    double mFloorElevation = 0.0;
+    double mHeightAboveFloor = 60.0;
+    double mTilt = 0.0;
+    double mMoveDistance = 12.0;
+    double mRotateAngle = 10.0 * Vector2::kPi / 180.0;
+    double mFieldOfView = Vector2::kPi / 4.0;
+    double mClipDistance = 24.0;
+    uint16_t mRefreshFlags = 0;
+    int32_t mNumber = 0;
+    std::string mName;
 };
+
+// Aims the view again from its scene's camera when the camera moved (or
+// always with force): a perspective camera places the view's 3D transform,
+// and the scene is built again. Whether the view was aimed.
+bool recomputeCameraView(TovelView* view, bool force);

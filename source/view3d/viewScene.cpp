@@ -2,6 +2,11 @@
 
 #include "document/Document.h"
 #include "document/plan.h"
+#include "foundation/Location2.h"
+#include "foundation/segment3.h"
+#include "shell/TovelView.h"
+#include "view3d/Face.h"
+#include "view3d/camera.h"
 
 void viewScene::collectFloors()
 {
@@ -29,4 +34,46 @@ void viewScene::followFloor()
         mCameraPlan = mDocument->getFloorPlan(mFloorNumber);
     }
     rebuild();
+}
+
+// --- The camera's view -------------------------------------------------------------
+
+bool viewScene::hasPerspectiveCamera() const
+{
+    return mCamera != nullptr && mCamera->isPerspective();
+}
+
+void viewScene::storeCameraView(const devTrans3& view)
+{
+    takeCameraPosition(view);
+    if (mCamera != nullptr) {
+        mCamera->setFromViewRay(view.getViewOffset(), view.getEyePoint());
+    }
+}
+
+bool viewScene::restoreView(devTrans3& view) const
+{
+    if (mRememberedView == nullptr) {
+        return false;
+    }
+    view = *mRememberedView;
+    return true;
+}
+
+Face* viewScene::pickFace(TovelView& view, const Location2& devicePoint, const FaceFilter& filter) const
+{
+    const segment3 ray = view.getDevTrans3().getViewRay(Location3(devicePoint.x, devicePoint.y, 0.0));
+    Face* nearest = nullptr;
+    double nearestDistance = 0.0;
+    for (Face* face : mFaces) {
+        if (face == nullptr || (filter && !filter(*face))) {
+            continue;
+        }
+        double distance = 0.0;
+        if (face->intersectRay(ray, &distance, nullptr) && (nearest == nullptr || distance < nearestDistance)) {
+            nearest = face;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
 }

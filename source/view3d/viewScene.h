@@ -2,6 +2,7 @@
 // The scene of a 3D view: a sheet built from the faces of the floor plan it
 // shows. Objects copied into a 3D view go into the floor plan behind it.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "foundation/devTrans3.h"
 
 class Face;
+class Location2;
+class TovelView;
 class cadPlan;
 class camera;
 class plan3D;
@@ -83,7 +86,26 @@ public:
     bool isSkipped() const { return mSkip; }
     void setSkipped(bool skip) { mSkip = skip; }
 
+    // --- The camera's view ---------------------------------------------------------
+    // Wall elevations and cross sections (4, 5 and 6).
+    bool isElevationView() const { return mViewType == 4 || mViewType == 5 || mViewType == 6; }
+    // The scene has a camera that looks in perspective.
+    bool hasPerspectiveCamera() const;
+    // Keeps the view's transform as the scene's current view and puts the
+    // camera where that view stands, looking the way it looks.
+    void storeCameraView(const devTrans3& view);
+    // Remembers a view to go back to, and gives it back; false, leaving the
+    // transform as it is, when none is remembered.
+    void rememberView(const devTrans3& view) { mRememberedView = std::make_unique<devTrans3>(view); }
+    bool restoreView(devTrans3& view) const;
+    bool hasRememberedView() const { return mRememberedView != nullptr; }
+    // The nearest face of the scene that the view's ray through the device
+    // point meets and the filter (when given) accepts; null when none.
+    using FaceFilter = std::function<bool(const Face&)>;
+    Face* pickFace(TovelView& view, const Location2& devicePoint, const FaceFilter& filter = {}) const;
+
 private:
+    std::unique_ptr<devTrans3> mRememberedView;
     std::vector<std::pair<const plan3D*, int16_t>> mModels;
     std::vector<Face*> mFaces;
     bool mSkip = false;

@@ -12,19 +12,35 @@
 #include <gtest/gtest.h>
 
 #include <wx/defs.h>
+#include <wx/menu.h>
+#include <wx/uiaction.h>
 
 #include "PlanWindowSupport.h"
 #include "app/Base3DWindow.h"
 #include "common/ManualClock.h"
 #include "common/InputGuard.h"
 #include "common/StateGuards.h"
+#include "common/ReportWatch.h"
 #include "common/TestSupport.h"
+#include "common/WhenShown.h"
+#include "dialogs/DialogDriving.h"
+#include "document/genPlanInfo.h"
+#include "materials/materialEditDialog.h"
+#include "materials/matDesc.h"
+#include "document/Document.h"
 #include "edit/EditInfo.h"
+#include "edit/UndoSnapshot.h"
 #include "edit/mouseEvent.h"
 #include "foundation/devTrans3.h"
-#include "shell/TovelView.h"
+#include "host/KeyState.h"
 #include "host/QueuedInput.h"
 #include "shell/PrefMgr.h"
+#include "shell/ToolbarMgr.h"
+#include "shell/TovelView.h"
+#include "view3d/AviMovie.h"
+#include "view3d/Face.h"
+#include "view3d/camera.h"
+#include "view3d/viewScene.h"
 
 using planwin_test::FrameGuard;
 using planwin_test::makeDocumentWithSettings;
@@ -64,9 +80,10 @@ mouseEvent at(int32_t x, int32_t y)
 
 class Base3DNavigation : public ::testing::Test {
 protected:
-    RecordingWindow* open()
+    template <class Window = RecordingWindow>
+    Window* open()
     {
-        auto* window = new RecordingWindow(mDocument->getFloorPlan(1), mDocument);
+        auto* window = new Window(mDocument->getFloorPlan(1), mDocument);
         if (!window->create(kPlanWindowKind, std::string())) {
             return nullptr;
         }
@@ -283,4 +300,407 @@ TEST_F(Base3DNavigation, ANewSizeCarriesTheThreeDViewAndSliversAreIgnored)
         EXPECT_EQ(view3D.getXDev(), c.xDev);
         EXPECT_EQ(view3D.getYDev(), c.yDev);
     }
+}
+
+namespace {
+
+// A scene of the given kind with a camera, shown by a window's view for the
+// length of a test.
+class SceneInView {
+public:
+    SceneInView(Base3DWindow& window, Document* document, int16_t kind, bool perspective)
+        : mView(window.getViewPtr()), mCamera(document), mScene(document, document->getFloorPlan(1))
+    {
+        mScene.setViewType(kind);
+        mScene.setCamera(&mCamera);
+        mCamera.setPerspective(perspective);
+        mCamera.setPosition(Location2(0.0, 0.0));
+        mCamera.setDirection(Vector2(1.0, 0.0, 100.0));
+        mCamera.setEyeElevation(60.0);
+        mView->setViewScene(&mScene);
+        // The image shows the camera's own field, not zoomed.
+        mView->getDevTrans3().resetScreen();
+    }
+    ~SceneInView()
+    {
+        mView->setViewScene(nullptr);
+        mScene.getFaces().clear();
+    }
+    SceneInView(const SceneInView&) = delete;
+    SceneInView& operator=(const SceneInView&) = delete;
+
+    camera& sceneCamera() { return mCamera; }
+    viewScene& scene() { return mScene; }
+    devTrans3& view3D() { return mView->getDevTrans3(); }
+    Location2 centre() { return Location2(view3D().getXDev() / 2.0, view3D().getYDev() / 2.0); }
+
+private:
+    TovelView* mView;
+    camera mCamera;
+    viewScene mScene;
+};
+
+void expectNear(const Location3& a, const Location3& b, double tolerance)
+{
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+} // namespace
+
+TEST_F(Base3DNavigation, EveryCameraCommandMovesTheSceneCameraAndTheViewFollowsIt)
+{
+    InputGuard input;
+    auto* window = open<Base3DWindow>();
+    ASSERT_NE(window, nullptr);
+    SceneInView shown(*window, mDocument.get(), 9, true);
+    struct Case {
+        int32_t command;
+        double dx, dy, eye, turnDegrees, focal, tiltDegrees, fovDegrees;
+    };
+    const double c10 = std::cos(10 * kDegree);
+    const double s10 = std::sin(10 * kDegree);
+    for (const Case& c : {Case{488, 0, 0, 0, 0, 0, -10, 0}, Case{489, 0, 0, 0, 0, 0, 10, 0},
+                          Case{494, 0, 0, 0, 10, 0, 0, 0}, Case{495, 0, 0, 0, -10, 0, 0, 0},
+                          Case{492, 0, 12, 0, 0, 0, 0, 0}, Case{493, 0, -12, 0, 0, 0, 0, 0},
+                          Case{490, 12, 0, 0, 0, 0, 0, 0}, Case{491, -12, 0, 0, 0, 0, 0, 0},
+                          Case{496, 0, 0, 12, 0, 0, 0, 0}, Case{497, 0, 0, -12, 0, 0, 0, 0},
+                          Case{472, 10, 0, 0, 0, -10, 0, 0}, Case{473, 100 - 100 / 0.9, 0, 0, 0, 100 / 0.9 - 100, 0, 0},
+                          Case{486, 100 - 100 * c10, 100 * s10, 0, -10, 0, 0, 0},
+                          Case{487, 100 - 100 * c10, -100 * s10, 0, 10, 0, 0, 0},
+                          Case{484, 100 - 100 * c10, 0, 100 * s10, 0, 100 * c10 - 100, 10, 0},
+                          Case{485, 100 - 100 * c10, 0, -100 * s10, 0, 100 * c10 - 100, -10, 0},
+                          Case{383, 0, 0, 0, 0, 0, 0, 5}, Case{384, 0, 0, 0, 0, 0, 0, -5},
+                          Case{Base3DWindow::kSpinLeft, 100 - 100 * c10, 100 * s10, 0, -10, 0, 0, 0},
+                          Case{Base3DWindow::kSpinRight, 100 - 100 * c10, -100 * s10, 0, 10, 0, 0, 0},
+                          Case{23465, 12, 0, 0, 0, 0, 0, 0}, Case{23466, -12, 0, 0, 0, 0, 0, 0},
+                          Case{23467, 0, 12, 0, 0, 0, 0, 0}, Case{23468, 0, -12, 0, 0, 0, 0, 0},
+                          Case{23469, 0, 0, 12, 0, 0, 0, 0}, Case{23470, 0, 0, -12, 0, 0, 0, 0},
+                          Case{23471, 10, 0, 0, 0, -10, 0, 0},
+                          Case{23472, 100 - 100 / 0.9, 0, 0, 0, 100 / 0.9 - 100, 0, 0}}) {
+        SCOPED_TRACE(c.command);
+        camera& moved = shown.sceneCamera();
+        moved.setPosition(Location2(0.0, 0.0));
+        moved.setDirection(Vector2(1.0, 0.0, 100.0));
+        moved.setEyeElevation(60.0);
+        moved.setTilt(0.0);
+        moved.setFieldOfView(45 * kDegree);
+        recomputeCameraView(window->getViewPtr(), true);
+        const int32_t rebuilds = shown.scene().getRebuildCount();
+        EXPECT_EQ(command(*window, c.command), 1);
+        EXPECT_NEAR(moved.getPosition().x, c.dx, 1e-9);
+        EXPECT_NEAR(moved.getPosition().y, c.dy, 1e-9);
+        EXPECT_NEAR(moved.getEyeElevation(), 60 + c.eye, 1e-9);
+        EXPECT_NEAR(moved.getDirection().getAngle() / kDegree, c.turnDegrees, 1e-9);
+        EXPECT_NEAR(moved.getFocalDistance(), 100 + c.focal, 1e-9);
+        EXPECT_NEAR(moved.getTilt() / kDegree, c.tiltDegrees, 1e-9);
+        EXPECT_NEAR(moved.getFieldOfView() / kDegree, 45 + c.fovDegrees, 1e-9);
+        // The view stands where the camera stands and looks where it looks.
+        const devTrans3& view = shown.view3D();
+        EXPECT_TRUE(view.isPerspective());
+        expectNear(view.getEyePoint(), moved.getEyeLocation(), 1e-9);
+        expectNear(view.getTarget(), moved.getEyeLocation() + moved.getLookVector(), 1e-9);
+        EXPECT_NEAR(view.getFieldOfView(), moved.getFieldOfView(), 1e-12);
+        EXPECT_EQ(moved.getRefreshFlags() & camera::kRefreshView, 0) << "the view has followed";
+        EXPECT_EQ(shown.scene().getRebuildCount(), rebuilds + 1);
+    }
+}
+
+TEST_F(Base3DNavigation, AnOrthographicViewTurnsAndZoomsAndTheCameraFollowsIt)
+{
+    InputGuard input;
+    auto* window = open<Base3DWindow>();
+    ASSERT_NE(window, nullptr);
+    SceneInView shown(*window, mDocument.get(), 3, false);
+    devTrans3& view = shown.view3D();
+    view.placeCamera(Location3(0, 0, 0), 500.0, 30.0, 60.0);
+    struct Case {
+        int32_t command;
+        double azimuth, zenith, distance;
+    };
+    for (const Case& c : {Case{486, 20, 60, 500}, Case{487, 40, 60, 500}, Case{484, 30, 50, 500},
+                          Case{485, 30, 70, 500}, Case{472, 30, 60, 500 * (1 - 10.0 / 140)},
+                          Case{473, 30, 60, 500 * (1 + 10.0 / 140)}}) {
+        SCOPED_TRACE(c.command);
+        view.placeCamera(Location3(0, 0, 0), 500.0, 30.0, 60.0);
+        EXPECT_EQ(command(*window, c.command), 1);
+        EXPECT_NEAR(view.getAzimuth(), c.azimuth, 1e-9);
+        EXPECT_NEAR(view.getZenith(), c.zenith, 1e-9);
+        EXPECT_NEAR(view.getViewOffset().magnitude(), c.distance, 1e-9);
+        EXPECT_FALSE(view.isPerspective());
+        // The camera stands at the view's eye and looks along its ray.
+        const camera& follows = shown.sceneCamera();
+        expectNear(follows.getEyeLocation(), view.getEyePoint(), 1e-9);
+        expectNear(follows.getLookVector(), view.getViewOffset(), 1e-6);
+    }
+}
+
+TEST_F(Base3DNavigation, WithShiftHeldTheViewWaitsForShiftToGo)
+{
+    InputGuard input;
+    auto* window = open<Base3DWindow>();
+    ASSERT_NE(window, nullptr);
+    SceneInView shown(*window, mDocument.get(), 9, true);
+    recomputeCameraView(window->getViewPtr(), true);
+    const Location3 eyeBefore = shown.view3D().getEyePoint();
+    host::setKeyDown(host::Key::Shift, true);
+    EXPECT_FALSE(window->moveCamera(490, kLargest));
+    host::setKeyDown(host::Key::Shift, false);
+    // The camera went, the view did not follow yet.
+    EXPECT_NEAR(shown.sceneCamera().getPosition().x, 12.0, 1e-9);
+    expectNear(shown.view3D().getEyePoint(), eyeBefore, 1e-12);
+    EXPECT_NE(shown.sceneCamera().getRefreshFlags() & camera::kRefreshView, 0);
+    // Without a camera nothing moves.
+    shown.scene().setCamera(nullptr);
+    EXPECT_FALSE(window->moveCamera(490, kLargest));
+    shown.scene().setCamera(&shown.sceneCamera());
+    EXPECT_TRUE(window->moveCamera(490, kLargest));
+    EXPECT_NEAR(shown.sceneCamera().getPosition().x, 24.0, 1e-9);
+    expectNear(shown.view3D().getEyePoint(), shown.sceneCamera().getEyeLocation(), 1e-9);
+}
+
+TEST_F(Base3DNavigation, ArrowKeysSendTheCameraCommandOfTheArrowMovement)
+{
+    auto* window = open();
+    ASSERT_NE(window, nullptr);
+    SceneInView shown(*window, mDocument.get(), 9, true);
+    struct Case {
+        int16_t kind;
+        bool perspective;
+        int arrowMode;
+        int32_t up, down, left, right;
+    };
+    for (const Case& c : {Case{9, true, 0, 484, 485, 486, 487}, Case{9, true, 1, 485, 484, 487, 486},
+                          Case{8, true, 2, 488, 489, 494, 495}, Case{7, true, 3, 489, 488, 495, 494},
+                          Case{2, true, 4, 496, 497, 492, 493}, Case{3, true, 5, 497, 496, 493, 492},
+                          Case{9, true, 6, 490, 491, 492, 493}, Case{9, true, 7, 490, 491, 494, 495},
+                          // A camera that is not perspective orbits.
+                          Case{9, false, 7, 484, 485, 486, 487},
+                          // Unknown movements and elevation views do nothing.
+                          Case{9, true, 8, 0, 0, 0, 0}, Case{4, true, 7, 0, 0, 0, 0},
+                          Case{6, false, 0, 0, 0, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " movement " << c.arrowMode);
+        shown.scene().setViewType(c.kind);
+        shown.sceneCamera().setPerspective(c.perspective);
+        getPrefMgr().setInt(183, c.arrowMode);
+        const int32_t expected[] = {c.up, c.down, c.left, c.right};
+        for (int32_t key = 0; key < 4; ++key) {
+            window->moves.clear();
+            EXPECT_EQ(command(*window, Base3DWindow::kArrowUp + key), 1);
+            if (expected[key] == 0) {
+                EXPECT_TRUE(window->moves.empty()) << key;
+            } else {
+                ASSERT_EQ(window->moves.size(), 1u) << key;
+                EXPECT_EQ(window->moves[0], std::make_pair(expected[key], kLargest)) << key;
+            }
+        }
+    }
+}
+
+TEST_F(Base3DNavigation, AnArrowKeyMovesTheCameraOfTheView)
+{
+    InputGuard input;
+    auto* window = open<Base3DWindow>();
+    ASSERT_NE(window, nullptr);
+    SceneInView shown(*window, mDocument.get(), 9, true);
+    getPrefMgr().setInt(183, 7);
+    EXPECT_EQ(command(*window, Base3DWindow::kArrowUp), 1);
+    EXPECT_NEAR(shown.sceneCamera().getPosition().x, 12.0, 1e-9);
+    EXPECT_EQ(command(*window, Base3DWindow::kArrowUp + 2), 1);
+    EXPECT_NEAR(shown.sceneCamera().getDirection().getAngle() / kDegree, 10.0, 1e-9);
+    expectNear(shown.view3D().getEyePoint(), shown.sceneCamera().getEyeLocation(), 1e-9);
+}
+
+TEST_F(Base3DNavigation, APickFindsTheFrontFaceUnderThePoint)
+{
+    InputGuard input;
+    auto* window = open<Base3DWindow>();
+    ASSERT_NE(window, nullptr);
+    SceneInView shown(*window, mDocument.get(), 9, true);
+    recomputeCameraView(window->getViewPtr(), true);
+    const auto square = [](double x, double half) {
+        Face face(4);
+        face.getVertices() = {{x, -half, 60 - half}, {x, half, 60 - half}, {x, half, 60 + half}, {x, -half, 60 + half}};
+        face.updateBounds();
+        return face;
+    };
+    // A small face in front of a larger one, listed behind it.
+    Face back = square(200, 80);
+    Face front = square(50, 5);
+    shown.scene().getFaces() = {&back, &front};
+    const Location2 centre = shown.centre();
+    EXPECT_EQ(window->pickFace(centre), &front);
+    shown.scene().getFaces() = {&front, &back};
+    EXPECT_EQ(window->pickFace(centre), &front) << "whatever the order of the list";
+    // Beside the small face the big one is hit.
+    // Whole pixels, as a click gives them.
+    const Location2 aside(std::round(centre.x + shown.view3D().getXDev() / 4.0), std::round(centre.y));
+    EXPECT_EQ(window->pickFace(aside), &back);
+    // A filter passes over the front face.
+    EXPECT_EQ(window->pickFace(centre, [&](const Face& f) { return &f != &front; }), &back);
+    // Nothing beyond both.
+    EXPECT_EQ(window->pickFace(Location2(1.0, 1.0)), nullptr);
+    Location3 point;
+    ASSERT_TRUE(window->pointOnFace(centre, front, point));
+    expectNear(point, Location3(50, 0, 60), 1e-6);
+    EXPECT_FALSE(window->pointOnFace(aside, front, point));
+
+    // Centre Camera on Point turns the camera to what is clicked.
+    command(*window, Base3DWindow::kCenterCameraMode);
+    ASSERT_EQ(window->getEditInfo()->getMode(), Base3DWindow::kCenterCameraMode);
+    Location3 target;
+    ASSERT_TRUE(window->pointOnFace(aside, back, target));
+    EXPECT_TRUE(window->onLeftButtonUp(at(static_cast<int32_t>(aside.x), static_cast<int32_t>(aside.y))));
+    const camera& turned = shown.sceneCamera();
+    // Right of the middle: turned to the right (towards -y), the focal point
+    // over the point clicked.
+    EXPECT_NEAR(turned.getDirection().getAngle(), std::atan2(target.y, target.x), 1e-9);
+    EXPECT_LT(turned.getDirection().getAngle(), -0.01);
+    EXPECT_NEAR(turned.getFocalDistance(), std::hypot(target.x, target.y), 1e-9);
+    expectNear(shown.view3D().getEyePoint(), turned.getEyeLocation(), 1e-9);
+}
+
+TEST_F(Base3DNavigation, SaveActiveCameraKeepsTheViewNamesTheCameraAndCountsAChange)
+{
+    InputGuard input;
+    auto* window = open<Base3DWindow>();
+    ASSERT_NE(window, nullptr);
+    SceneInView shown(*window, mDocument.get(), 9, true);
+    int snapshots = 0;
+    const UndoSnapshotHook previous = setUndoSnapshotHook([&](Document&) { ++snapshots; });
+    shown.sceneCamera().setNumber(3);
+    shown.view3D().placeCamera(Location3(10, 20, 30), 200.0, 45.0, 80.0);
+    const int32_t changes = mDocument->getChangeCount();
+    EXPECT_FALSE(shown.sceneCamera().isViewSaved());
+    EXPECT_EQ(command(*window, Base3DWindow::kSaveActiveCamera), 1);
+    setUndoSnapshotHook(previous);
+    EXPECT_TRUE(shown.sceneCamera().isViewSaved());
+    EXPECT_EQ(shown.sceneCamera().getName(), "Camera 3");
+    ASSERT_NE(shown.sceneCamera().getSavedView(), nullptr);
+    expectNear(shown.sceneCamera().getSavedView()->getEyePoint(), shown.view3D().getEyePoint(), 1e-12);
+    expectNear(shown.sceneCamera().getEyeLocation(), shown.view3D().getEyePoint(), 1e-9);
+    EXPECT_EQ(mDocument->getChangeCount(), changes + 1);
+    EXPECT_EQ(snapshots, 1);
+    // A name it has stays.
+    shown.sceneCamera().setName("Porch");
+    command(*window, Base3DWindow::kSaveActiveCamera);
+    EXPECT_EQ(shown.sceneCamera().getName(), "Porch");
+}
+
+TEST_F(Base3DNavigation, TheMenusFollowTheCameraAndTheWalkthroughRecorder)
+{
+    auto* window = open();
+    ASSERT_NE(window, nullptr);
+    SceneInView shown(*window, mDocument.get(), 9, true);
+    auto bar = std::make_unique<wxMenuBar>();
+    auto* menu = new wxMenu;
+    for (const int id : {451, 453, 821, 495, 401, 107, 440}) {
+        menu->Append(id, wxString::Format("item %d", id));
+    }
+    for (const int id : {20187, 20188, 20189, 20190}) {
+        menu->AppendCheckItem(id, wxString::Format("item %d", id));
+    }
+    bar->Append(menu, "3D");
+    struct Case {
+        int16_t toolbarSet;
+        bool recording, perspective;
+        int arrowMode;
+        bool record, stop, navigation;
+        int32_t checked;
+    };
+    ToolbarMgr& toolbars = ToolbarMgr::getInstance();
+    const int16_t previousSet = toolbars.currentSetIndex();
+    for (const Case& c : {Case{3, false, true, 0, true, false, true, 20187},
+                          Case{3, true, true, 4, false, true, true, 20190},
+                          Case{2, false, false, 2, false, false, false, 20188},
+                          Case{-1, true, false, 7, false, false, false, 20189}}) {
+        SCOPED_TRACE(testing::Message() << "set " << c.toolbarSet << (c.recording ? " recording" : ""));
+        toolbars.setCurrentSetIndex(c.toolbarSet);
+        AviMovie::getInstance().setRecording(c.recording);
+        shown.sceneCamera().setPerspective(c.perspective);
+        getPrefMgr().setInt(183, c.arrowMode);
+        window->updateMenus(bar.get());
+        EXPECT_EQ(bar->IsEnabled(451), c.record);
+        EXPECT_EQ(bar->IsEnabled(453), c.stop);
+        EXPECT_EQ(bar->IsEnabled(821), c.navigation);
+        EXPECT_EQ(bar->IsEnabled(495), c.navigation);
+        EXPECT_TRUE(bar->IsEnabled(107)) << "a vector view";
+        EXPECT_FALSE(bar->IsEnabled(440)) << "not a rendered view";
+        for (const int id : {20187, 20188, 20189, 20190}) {
+            EXPECT_EQ(bar->IsChecked(id), id == c.checked) << id;
+        }
+    }
+    toolbars.setCurrentSetIndex(previousSet);
+    AviMovie::getInstance().setRecording(false);
+}
+
+TEST_F(Base3DNavigation, AdjustMaterialDefinitionEditsTheMaterialOfTheClickedFace)
+{
+    auto* window = open<Base3DWindow>();
+    ASSERT_NE(window, nullptr);
+    SceneInView shown(*window, mDocument.get(), 9, true);
+    recomputeCameraView(window->getViewPtr(), true);
+    genPlanInfo* settings = mDocument->getGenInfo();
+    ASSERT_NE(settings, nullptr);
+    constexpr int16_t kOak = 50;
+    auto oak = std::make_shared<matDesc>();
+    oak->setName("Oak");
+    oak->setNumber(kOak);
+    settings->setDefaultMaterial(kOak, oak);
+    const auto square = [](double x, double half, int16_t material, int16_t kind) {
+        Face face(4);
+        face.getVertices() = {{x, -half, 60 - half}, {x, half, 60 - half}, {x, half, 60 + half}, {x, -half, 60 + half}};
+        face.updateBounds();
+        face.mMaterial = material;
+        face.mKind = kind;
+        return face;
+    };
+    constexpr int16_t kNone = static_cast<int16_t>(0x8000);
+    const Location2 centre = shown.centre();
+    const mouseEvent click = at(static_cast<int32_t>(std::lround(centre.x)), static_cast<int32_t>(std::lround(centre.y)));
+    EXPECT_EQ(command(*window, Base3DWindow::kMaterialEditMode), 1);
+    ASSERT_EQ(window->getEditInfo()->getMode(), Base3DWindow::kMaterialEditMode);
+    wxUIActionSimulator user;
+    int snapshots = 0;
+    const UndoSnapshotHook previous = setUndoSnapshotHook([&](Document&) { ++snapshots; });
+
+    // What the click finds, and whether the material dialog opens.
+    struct Case {
+        const char* what;
+        int16_t frontMaterial, frontKind, backMaterial;
+        bool opens, ok;
+        int noMaterialReports, internalErrors;
+    };
+    for (const Case& c : {Case{"a face of the plan's material, OK", kOak, 0, kNone, true, true, 0, 0},
+                          Case{"the same, Cancel", kOak, 0, kNone, true, false, 0, 0},
+                          Case{"a face without material", kNone, 0, kOak, false, false, 0, 1},
+                          Case{"a material the plan lacks", 400, 0, kOak, false, false, 1, 0},
+                          // Faces of these kinds are looked through.
+                          Case{"behind a kind 90 face", kNone, 90, kOak, true, true, 0, 0},
+                          Case{"behind a kind 113 face", 400, 113, kOak, true, false, 0, 0}}) {
+        SCOPED_TRACE(c.what);
+        Face front = square(50, 5, c.frontMaterial, c.frontKind);
+        Face back = square(200, 80, c.backMaterial, 0);
+        shown.scene().getFaces() = {&back, &front};
+        testing_support::ReportWatch watch(true);
+        bool shownDialog = false;
+        testing_support::WhenShown<materialEditDialog> drive([&](materialEditDialog& dialog) {
+            if (shownDialog) {
+                return;
+            }
+            shownDialog = true;
+            dialog_driving::settle(80);
+            dialog_driving::clickOn(user, dialog.getItemHandle(c.ok ? IDOK : IDCANCEL, 0));
+        });
+        const int32_t changes = mDocument->getChangeCount();
+        const int before = snapshots;
+        EXPECT_TRUE(window->onLeftButtonUp(click));
+        EXPECT_EQ(shownDialog, c.opens);
+        EXPECT_EQ(mDocument->getChangeCount(), changes + (c.ok ? 1 : 0));
+        EXPECT_EQ(snapshots, before + (c.ok ? 1 : 0));
+        EXPECT_EQ(watch.countCode(materialEditDialog::kNoMaterialAtIndex), c.noMaterialReports);
+        EXPECT_EQ(watch.count("314007742"), c.internalErrors);
+    }
+    setUndoSnapshotHook(previous);
 }

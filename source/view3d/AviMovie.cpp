@@ -1,0 +1,7 @@
+#include "view3d/AviMovie.h"
+
+AviMovie& AviMovie::getInstance()
+{
+    static AviMovie recorder;
+    return recorder;
+}
