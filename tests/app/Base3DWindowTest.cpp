@@ -17,6 +17,7 @@
 
 #include "PlanWindowSupport.h"
 #include "app/Base3DWindow.h"
+#include "app/StatusText.h"
 #include "common/ManualClock.h"
 #include "common/InputGuard.h"
 #include "common/StateGuards.h"
@@ -703,4 +704,40 @@ TEST_F(Base3DNavigation, AdjustMaterialDefinitionEditsTheMaterialOfTheClickedFac
         EXPECT_EQ(watch.count("314007742"), c.internalErrors);
     }
     setUndoSnapshotHook(previous);
+    // The pointer leaves the frame, so that no window under it sets its
+    // cursor after the test.
+    user.MouseMove(2, 2);
+    dialog_driving::settle(60);
+}
+
+TEST_F(Base3DNavigation, TheKeysAreThoseOfTheViewKindAndSizingShowsTheSize)
+{
+    auto* window = open<Base3DWindow>();
+    ASSERT_NE(window, nullptr);
+    SceneInView shown(*window, mDocument.get(), 9, true);
+    ChildFrameServices& services = getChildFrameServices();
+    const auto previous = services.installAccelerators;
+    std::vector<std::string> installed;
+    services.installAccelerators = [&](const std::string& name) { installed.push_back(name); };
+    for (const auto& [kind, name] : {std::pair<int16_t, const char*>{4, "Elevation"}, {5, "Elevation"},
+                                     {6, "Elevation"}, {9, "3D Views"}, {2, "3D Views"}, {8, "3D Views"}}) {
+        shown.scene().setViewType(kind);
+        installed.clear();
+        window->installAccelerators();
+        EXPECT_EQ(installed, std::vector<std::string>{name}) << kind;
+    }
+    services.installAccelerators = previous;
+
+    // While the window is sized its size shows in the status bar.
+    std::vector<std::string> texts;
+    const StatusTextSink previousSink = setStatusTextSink([&](const std::string& text) { texts.push_back(text); });
+    window->onAfterPaint();
+    EXPECT_TRUE(texts.empty()) << "not while the window is not being sized";
+    window->onEnterSizeMove();
+    window->onAfterPaint();
+    const wxSize size = window->getCanvas()->GetClientSize();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], std::to_string(size.GetWidth()) + " x " + std::to_string(size.GetHeight()));
+    window->onExitSizeMove();
+    setStatusTextSink(previousSink);
 }
