@@ -275,6 +275,10 @@ void Base3DWindow::onBeforePaint()
     viewScene* scene = view != nullptr ? view->getViewScene() : nullptr;
     if (scene != nullptr && scene->getCamera() != nullptr) {
         scene->getCamera()->refreshName(scene);
+        // A camera moved with Shift held is followed once Shift is let go.
+        if (!isShiftPending()) {
+            recomputeCameraView(view, false);
+        }
     }
     CadWindow::onBeforePaint();
 }

@@ -242,13 +242,16 @@ void camera::saveView(camera* sceneCamera, viewScene* scene)
 
 bool recomputeCameraView(TovelView* view, bool force)
 {
-    viewScene* scene = view != nullptr ? view->getViewScene() : nullptr;
-    camera* sceneCamera = scene != nullptr ? scene->getCamera() : nullptr;
-    if (sceneCamera == nullptr) {
+    if (view == nullptr) {
         return false;
     }
     if (!view->is3DView()) {
         getMessagingSystem().report(kSource, __LINE__, kWarning, kNotA3DViewMessage, nullptr, {});
+        return false;
+    }
+    viewScene* scene = view->getViewScene();
+    camera* sceneCamera = scene != nullptr ? scene->getCamera() : nullptr;
+    if (sceneCamera == nullptr) {
         return false;
     }
     if ((sceneCamera->getRefreshFlags() & camera::kRefreshView) == 0 && !force) {

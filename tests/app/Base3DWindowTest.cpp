@@ -452,6 +452,12 @@ TEST_F(Base3DNavigation, WithShiftHeldTheViewWaitsForShiftToGo)
     EXPECT_NEAR(shown.sceneCamera().getPosition().x, 12.0, 1e-9);
     expectNear(shown.view3D().getEyePoint(), eyeBefore, 1e-12);
     EXPECT_NE(shown.sceneCamera().getRefreshFlags() & camera::kRefreshView, 0);
+    // A paint meanwhile keeps the view; letting Shift go brings it there.
+    window->onBeforePaint();
+    expectNear(shown.view3D().getEyePoint(), eyeBefore, 1e-12);
+    window->onKeyUp(vk::kShift, 0);
+    window->onBeforePaint();
+    expectNear(shown.view3D().getEyePoint(), shown.sceneCamera().getEyeLocation(), 1e-9);
     // Without a camera nothing moves.
     shown.scene().setCamera(nullptr);
     EXPECT_FALSE(window->moveCamera(490, kLargest));

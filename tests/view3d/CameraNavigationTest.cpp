@@ -8,9 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ReportWatch.h"
+#include "document/Document.h"
+#include "document/plan.h"
 #include "foundation/segment3.h"
+#include "shell/TovelView.h"
 #include "view3d/Face.h"
 #include "view3d/camera.h"
+#include "view3d/viewScene.h"
 
 namespace {
 
@@ -163,6 +168,30 @@ TEST(CameraNavigation, TheLookVectorAndTheViewRayGoBothWays)
     camera flat = makeCamera();
     flat.setDirection(Vector2(1.0, 0.0, 0.0));
     EXPECT_EQ(flat.getLookVector().z, -1.0);
+}
+
+TEST(CameraNavigation, AViewWithoutAThreeDWindowIsNotAimedAndSaysSo)
+{
+    Document document;
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    viewScene scene(&document, document.getFloorPlan(1));
+    TovelView view;
+    view.setDocument(&document);
+    view.setViewScene(&scene);
+    testing_support::ReportWatch watch;
+    EXPECT_FALSE(recomputeCameraView(nullptr, true));
+    EXPECT_EQ(watch.countCode(272031003), 0);
+    EXPECT_FALSE(recomputeCameraView(&view, true));
+    EXPECT_EQ(watch.countCode(272031003), 1);
+    camera sceneCamera = makeCamera();
+    scene.setCamera(&sceneCamera);
+    sceneCamera.setRefreshFlags(camera::kRefreshView);
+    const Location3 eye = view.getDevTrans3().getEyePoint();
+    EXPECT_FALSE(recomputeCameraView(&view, true));
+    EXPECT_EQ(watch.countCode(272031003), 2);
+    EXPECT_EQ(view.getDevTrans3().getEyePoint().distanceTo(eye), 0.0);
+    EXPECT_EQ(scene.getRebuildCount(), 0);
+    view.setViewScene(nullptr);
 }
 
 Face quad(const std::vector<Location3>& corners)
