@@ -13,6 +13,7 @@
 #include "app/frameWindow.h"
 #include "document/Document.h"
 #include "edit/EditInfo.h"
+#include "edit/PainterSettings.h"
 #include "edit/UndoSnapshot.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Location2.h"
@@ -321,6 +322,7 @@ bool Base3DWindow::updateMenus(wxMenuBar* menuBar)
         enable(id, isRenderedView());
     }
     enable(107, isVectorView());
+    refreshPainterMenuChecks(*menuBar);
     // A walk-through is recorded only with the toolbar set that has its
     // items.
     const bool walkthroughSet = ToolbarMgr::getInstance().currentSetIndex() == kWalkthroughToolbarSet;
@@ -553,6 +555,14 @@ void Base3DWindow::collectCommandTables(std::vector<const CommandTable*>& tables
             t[id] = [](mdiWindow& w, int32_t key) { static_cast<Base3DWindow&>(w).onArrowKey(key); };
         }
         t[kSaveActiveCamera] = [](mdiWindow& w, int32_t) { static_cast<Base3DWindow&>(w).onSaveActiveCamera(); };
+        // Edit Active Camera and the material painter's commands run once
+        // as edits; the eyedropper and the painter are modes.
+        for (const int32_t id : {498, 321, 23441, 23442, 23443, 23444, 23479, 23454}) {
+            t[id] = [](mdiWindow& w, int32_t command) { static_cast<Base3DWindow&>(w).onCommandEdit(command); };
+        }
+        for (const int32_t id : {20041, 23478}) {
+            t[id] = [](mdiWindow& w, int32_t mode) { static_cast<Base3DWindow&>(w).onModeCommand(mode); };
+        }
         // The arrow keys' camera movement: orbit, tilt, dolly or pan.
         for (const int32_t id : {20187, 20188, 20189, 20190}) {
             t[id] = [](mdiWindow& w, int32_t command) {

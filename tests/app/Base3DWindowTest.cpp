@@ -30,6 +30,7 @@
 #include "materials/matDesc.h"
 #include "document/Document.h"
 #include "edit/EditInfo.h"
+#include "edit/PainterSettings.h"
 #include "edit/UndoSnapshot.h"
 #include "edit/mouseEvent.h"
 #include "foundation/devTrans3.h"
@@ -746,4 +747,40 @@ TEST_F(Base3DNavigation, TheKeysAreThoseOfTheViewKindAndSizingShowsTheSize)
     EXPECT_EQ(texts[0], std::to_string(size.GetWidth()) + " x " + std::to_string(size.GetHeight()));
     window->onExitSizeMove();
     setStatusTextSink(previousSink);
+}
+
+TEST_F(Base3DNavigation, ThePainterCommandsRunOnceAndItsMenuChecksFollow)
+{
+    const int32_t scope = getCurrentScopeCommand();
+    const bool blending = isBlendingColors();
+    auto* window = open<Base3DWindow>();
+    ASSERT_NE(window, nullptr);
+    SceneInView shown(*window, mDocument.get(), 9, true);
+    auto bar = std::make_unique<wxMenuBar>();
+    auto* menu = new wxMenu;
+    for (const int32_t id : kPainterScopeCommands) {
+        menu->AppendCheckItem(id, wxString::Format("scope %d", id));
+    }
+    menu->AppendCheckItem(kPainterBlendCommand, "blend");
+    bar->Append(menu, "Painter");
+    command(*window, Base3DWindow::kOrbitMode);
+    for (const int32_t chosen : {23443, 321, 23444, 23441, 23442}) {
+        EXPECT_EQ(command(*window, chosen), 1);
+        EXPECT_EQ(getCurrentScopeCommand(), chosen);
+        EXPECT_EQ(window->getEditInfo()->getMode(), Base3DWindow::kOrbitMode) << "back in the mode it ran from";
+        window->updateMenus(bar.get());
+        for (const int32_t id : kPainterScopeCommands) {
+            EXPECT_EQ(bar->IsChecked(id), id == chosen) << id << " after " << chosen;
+        }
+    }
+    EXPECT_EQ(command(*window, kPainterBlendCommand), 1);
+    EXPECT_NE(isBlendingColors(), blending);
+    window->updateMenus(bar.get());
+    EXPECT_EQ(bar->IsChecked(kPainterBlendCommand), !blending);
+    command(*window, kPainterBlendCommand);
+    EXPECT_EQ(isBlendingColors(), blending);
+    // The eyedropper is a mode.
+    EXPECT_EQ(command(*window, 20041), 1);
+    EXPECT_EQ(window->getEditInfo()->getMode(), 20041);
+    setCurrentScopeCommand(scope);
 }
