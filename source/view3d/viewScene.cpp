@@ -2,6 +2,7 @@
 
 #include "document/Document.h"
 #include "document/plan.h"
+#include "view3d/plan3D.h"
 
 void viewScene::collectFloors()
 {
@@ -29,4 +30,32 @@ void viewScene::followFloor()
         mCameraPlan = mDocument->getFloorPlan(mFloorNumber);
     }
     rebuild();
+}
+
+viewScene::~viewScene() = default;
+
+void viewScene::OwnModelDeleter::operator()(plan3D* model) const
+{
+    delete model;
+}
+
+std::unique_ptr<viewScene> viewScene::createFor(plan& floorPlan, int16_t viewKind)
+{
+    Document* document = floorPlan.getDocument();
+    if (document == nullptr) {
+        return nullptr;
+    }
+    auto scene = std::make_unique<viewScene>(document, &floorPlan);
+    scene->setViewType(viewKind);
+    scene->setFloorNumber(floorPlan.getFloorNumber());
+    return scene;
+}
+
+plan3D* viewScene::getPlan3D()
+{
+    if (mOwnModel == nullptr && mFloorPlan != nullptr) {
+        mOwnModel.reset(new plan3D(mFloorPlan, mFloorPlan->getGenInfo()));
+        addPlan3D(mOwnModel.get(), mFloorNumber);
+    }
+    return mOwnModel.get();
 }
