@@ -86,3 +86,16 @@ const matDesc* Face::getMaterial(const genPlanInfo* defaults) const
     }
     return defaults != nullptr ? defaults->getMatDesc(mMaterial) : nullptr;
 }
+
+Location3 Face::getCentroid() const
+{
+    if (mVertices.empty()) {
+        return Location3();
+    }
+    Location3 sum;
+    for (const Location3& v : mVertices) {
+        sum += v;
+    }
+    const double n = static_cast<double>(mVertices.size());
+    return Location3(sum.x / n, sum.y / n, sum.z / n);
+}
