@@ -87,7 +87,7 @@ void addButtonRow(wxWindow* window, wxSizer* column, std::initializer_list<Dialo
 
 namespace {
 
-// Object types whose previews look at them from the far side of the wall.
+// Object types whose preview segment may be turned round.
 constexpr int16_t kTypeDoor = 9;
 constexpr int16_t kTypeWindow = 10;
 constexpr int16_t kTypeMulledUnit = 55;
