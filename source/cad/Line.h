@@ -361,7 +361,7 @@ public:
     // An edge of the line's outline by kind: a stair walk-line edge's side
     // lines, otherwise the line (kind 0) or the line reversed; getSide maps
     // the kinds 0, 1, 3 and any other to 0, 2, 1 and 3 first.
-    void getEdge(pvector& out, edit* context, int32_t kind) const;
+    void getEdge(pvector& out, edit* context, int32_t kind) const override;
     void getSide(pvector& out, int32_t kind) const;
     using CADObject::getSide;
     using CADObject::getEdge;

@@ -690,6 +690,17 @@ public:
     // loops on the plan surface or the top or bottom face; in an elevation
     // of a CAD plan, only one of the same plan.
     virtual bool canFill(const edit& controller) const;
+    // An edge by kind: without a side-face surface on the context the edge
+    // of that slot (all zero past the slots); on the side face over edge a,
+    // that face's side in face coordinates, 0 its start rising through the
+    // thickness, 1 its top, 2 its end falling, 3 its bottom back to the
+    // start (all zero for other kinds).
+    using BoxInterface::getEdge;
+    void getEdge(pvector& out, edit* context, int32_t kind) const override;
+    // The side face over the edge nearest the face's centre; empty for a top
+    // or bottom face or when there is no edge.
+    void getFaceEditSurface(std::shared_ptr<FindInfoData>& out, const TovelView& view,
+                            const Face& face) const override;
 
     // --- Persistence --------------------------------------------------------------------
     baseIOStream& read(baseIOStream& stream) override;
@@ -1090,6 +1101,11 @@ public:
     bool hitTest(TovelView& view, const BoundingBox& pickBox, int16_t kind) override;
     // The hit of the outline with the spline's distance.
     void findHit(FindInfo& info, FindInfoResult& result) override;
+    // A spline polyline's highlighted area is its curve's; when selected it
+    // shows its curve's selection under its own.
+    void drawSelectionFill(drawingContext& context, bool hole) override;
+    void drawSelected(drawingContext& context, edit& controller) override;
+    using polyLineS::drawSelected;
     // A moved vertex carries the spline's handles on both sides of it along.
     void setVertex(int32_t vertexIndex, const Vector2& displacement) override;
     // A moved end (0 the start, 1 the end) carries the spline's handle there

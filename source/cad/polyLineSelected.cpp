@@ -16,11 +16,13 @@
 #include "edit/edit.h"
 #include "foundation/Location2.h"
 #include "foundation/Location3.h"
+#include "foundation/Vector2.h"
 #include "foundation/Vector3.h"
 #include "foundation/devTrans3.h"
 #include "foundation/pvector.h"
 #include "shape/Surface.h"
 #include "shell/TovelView.h"
+#include "view3d/Face.h"
 #include "view3d/GDI3DContext.h"
 
 namespace {
@@ -33,6 +35,22 @@ Location3 pointAt(const Location3& xAxis, const Location3& yAxis, const Location
 {
     return Location3(xAxis.x * p.x + yAxis.x * p.y + normal.x * level, xAxis.y * p.x + yAxis.y * p.y + normal.y * level,
                      xAxis.z * p.x + yAxis.z * p.y + normal.z * level);
+}
+
+// The polyline's own axes and the levels of its bottom and top.
+struct LocalFrame {
+    Location3 x;
+    Location3 y;
+    Location3 z;
+    double bottom = 0.0;
+    double top = 0.0;
+};
+
+LocalFrame localFrameOf(const polyLine& poly)
+{
+    LocalFrame frame;
+    poly.getLocalAxes(frame.x, frame.y, frame.z, frame.bottom, frame.top);
+    return frame;
 }
 
 // A plan window looks straight down; a 3D view along its camera, and only a
@@ -62,17 +80,75 @@ int32_t getEditSurfaceEdgeIndex(const std::shared_ptr<FindInfoData>& surface)
     return side != nullptr ? side->getEdgeIndex() : -1;
 }
 
+void polyLine::getEdge(pvector& out, edit* context, int32_t kind) const
+{
+    out = pvector(Location2(0.0, 0.0), Vector2(0.0, 0.0, 0.0));
+    const int32_t face = context != nullptr ? getEditSurfaceEdgeIndex(context->getSurfaceParams()) : -1;
+    if (face < 0) {
+        if (kind >= 0 && kind < numEdges()) {
+            out = getLine(kind).getBox();
+        }
+        return;
+    }
+    // The side face over the edge, in face coordinates: along the edge's
+    // chord and up through the thickness.
+    const double length = getLine(face).getBox().getLength();
+    const double height = getThickness();
+    switch (kind) {
+    case 0:
+        out = pvector(Location2(0.0, 0.0), Location2(0.0, height));
+        break;
+    case 1:
+        out = pvector(Location2(0.0, height), Location2(length, height));
+        break;
+    case 2:
+        out = pvector(Location2(length, height), Location2(length, 0.0));
+        break;
+    case 3:
+        out = pvector(Location2(length, 0.0), Location2(0.0, 0.0));
+        break;
+    default:
+        break;
+    }
+}
+
+void polyLine::getFaceEditSurface(std::shared_ptr<FindInfoData>& out, const TovelView&, const Face& face) const
+{
+    out.reset();
+    const LocalFrame frame = localFrameOf(*this);
+    const Vector3 unit = face.getUnitNormal();
+    const Location3 n(unit.dx, unit.dy, unit.dz);
+    if (std::abs(n.normalized().dot(frame.z)) > 0.99) {
+        return;
+    }
+    // The face's centre seen in the polyline's own plane.
+    const Location3 centre = face.getCentroid();
+    const Location2 p(centre.dot(frame.x), centre.dot(frame.y));
+    const Line* nearest = edgeAtPoint(p);
+    if (nearest == nullptr) {
+        return;
+    }
+    // Only the outline's own edges carry side faces of their own slot; an
+    // edge of a further loop names no slot of this list.
+    for (int32_t i = 0; i < numEdges(); ++i) {
+        if (!isEdgeSlotEmpty(i) && &getLine(i) == nearest) {
+            makePolylineEditSurfaceData(out, i);
+            return;
+        }
+    }
+}
+
 void polyLine::drawSelected(drawingContext& context, edit& controller)
 {
     if (numEdges() == 0) {
         return;
     }
-    Location3 xAxis;
-    Location3 yAxis;
-    Location3 normal;
-    double bottom = 0.0;
-    double top = 0.0;
-    getLocalAxes(xAxis, yAxis, normal, bottom, top);
+    const LocalFrame frame = localFrameOf(*this);
+    const Location3& xAxis = frame.x;
+    const Location3& yAxis = frame.y;
+    const Location3& normal = frame.z;
+    const double bottom = frame.bottom;
+    const double top = frame.top;
 
     if (isClosed()) {
         const std::shared_ptr<FindInfoData> params = controller.getSurfaceParams();
@@ -83,12 +159,14 @@ void polyLine::drawSelected(drawingContext& context, edit& controller)
                               dynamic_cast<const cadPlan*>(getBasePlanPtr()) == nullptr;
         const std::shared_ptr<const Surface> faceSurface = sideFace ? makeEditSurface(*this, params) : nullptr;
         if (faceSurface) {
-            // The side face over the edge, in face coordinates: along the
-            // edge's chord and up through the thickness.
-            const double length = getLine(face).getBox().getLength();
-            const double height = getThickness();
-            const Location2 corners[4] = {Location2(0.0, 0.0), Location2(0.0, height), Location2(length, height),
-                                          Location2(length, 0.0)};
+            // The corners of the side face, in face coordinates: the starts
+            // of its four sides.
+            Location2 corners[4];
+            for (int i = 0; i < 4; ++i) {
+                pvector side;
+                getEdge(side, &controller, i);
+                corners[i] = side.getStart();
+            }
             // Drawing contexts take plan points and keep no edit surface of
             // their own: each corner is the plan projection of its point on
             // the face.

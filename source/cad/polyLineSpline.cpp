@@ -290,6 +290,27 @@ void polyLineS2::findHit(FindInfo& info, FindInfoResult& result)
     result.mDistance = curve.mDistance;
 }
 
+void polyLineS2::drawSelectionFill(drawingContext& context, bool hole)
+{
+    if (mSplinePtr != nullptr) {
+        if (mSplinePtr->isDirty()) {
+            mSplinePtr->regenerate();
+        }
+        mSplinePtr->drawSelectionFill(context, hole);
+        return;
+    }
+    polyLineS::drawSelectionFill(context, hole);
+}
+
+void polyLineS2::drawSelected(drawingContext& context, edit& controller)
+{
+    if (spline* s = getCurrentSpline()) {
+        // The curve hides the controller's form behind its handle form.
+        static_cast<polyLine*>(s)->drawSelected(context, controller);
+    }
+    polyLineS::drawSelected(context, controller);
+}
+
 void polyLineS2::setVertex(int32_t vertexIndex, const Vector2& displacement)
 {
     spline* s = getSplineIfAny();

@@ -1,13 +1,29 @@
 #include "dialogs/DialogUtilities.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include <wx/button.h>
 #include <wx/sizer.h>
+#include <wx/window.h>
 
 #include "document/Document.h"
+#include "document/plan.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Location3.h"
+#include "foundation/TransformTypes.h"
+#include "foundation/Units.h"
+#include "foundation/Vector3.h"
+#include "foundation/devTrans3.h"
+#include "foundation/pvector.h"
+#include "openings/nwindow.h"
+#include "openings/opening.h"
+#include "shape/firePlaceO.h"
 #include "shell/TovelView.h"
+#include "view3d/plan3D.h"
+#include "view3d/viewScene.h"
+#include "wall/Wall.h"
 
 namespace {
 
@@ -67,4 +83,110 @@ void addButtonRow(wxWindow* window, wxSizer* column, std::initializer_list<Dialo
         row->Add(new wxButton(window, button.id, button.label), 0, wxALL, 4);
     }
     column->Add(row, 0, wxEXPAND);
+}
+
+namespace {
+
+// Object types whose preview segment may be turned round.
+constexpr int16_t kTypeDoor = 9;
+constexpr int16_t kTypeWindow = 10;
+constexpr int16_t kTypeMulledUnit = 55;
+constexpr int16_t kTypeWallFireplace = 13;
+// The preview's scene kind of a plan's 3D sub-document.
+constexpr int16_t kPreviewSceneKind = 4;
+// How far past each side of an opening its preview reaches, in plan units.
+constexpr double kOpeningMargin = 9.0;
+// The viewport of an opening preview drawn into no window.
+constexpr int32_t kDefaultPreviewWidth = 100;
+constexpr int32_t kDefaultPreviewHeight = 150;
+
+} // namespace
+
+void createPreviewScene(const TovelView& view, const pvector& segment, double targetHeight, double cameraOffset,
+                        const IntRect& viewport, std::unique_ptr<devTrans3>& cameraOut,
+                        std::unique_ptr<viewScene>& sceneOut, double elevationAngle, bool addOffset)
+{
+    cameraOut.reset();
+    sceneOut.reset();
+    const int32_t width = std::abs(viewport.right - viewport.left);
+    const int32_t height = std::abs(viewport.bottom - viewport.top);
+    if (width == 0 || height == 0) {
+        return;
+    }
+    plan* floorPlan = view.getPlanPtr();
+    if (floorPlan == nullptr) {
+        return;
+    }
+    std::unique_ptr<viewScene> scene = viewScene::createFor(*floorPlan, kPreviewSceneKind);
+    if (scene == nullptr) {
+        return;
+    }
+    scene->setPreview(true);
+    auto camera = std::make_unique<devTrans3>(double(width), double(height));
+    plan3D* model = scene->getPlan3D();
+    if (model != nullptr) {
+        model->setFlags(model->getFlags() | plan3D::kFlagPreview);
+        model->setPreviewMode(1);
+    }
+
+    const Location2 middle = segment.getMidPoint();
+    const Location3 target(middle, targetHeight);
+    camera->setOrthoSize(cameraOffset + (addOffset ? 6.0 * gRoundUnitsPerInch : 0.0));
+    const double azimuth = segment.getVector().getAngleDegrees();
+    camera->placeCamera(target, segment.getLength(), azimuth, 90.0 - elevationAngle);
+
+    if (model != nullptr) {
+        const Location3 towardsEye = camera->getViewDirection().scaled(-1.0);
+        Vector3 plane = Vector3::fromLocation3(Location3(towardsEye.x, towardsEye.y, towardsEye.z - 1.0));
+        plane.ensureNormalized();
+        model->recordViewPlane(plane);
+    }
+    cameraOut = std::move(camera);
+    sceneOut = std::move(scene);
+}
+
+void createOpeningPreviewScene(const TovelView& view, wxWindow* window, const opening* op, double heightOffset,
+                               std::unique_ptr<devTrans3>& cameraOut, std::unique_ptr<viewScene>& sceneOut,
+                               bool keepDirection)
+{
+    cameraOut.reset();
+    sceneOut.reset();
+    if (op == nullptr) {
+        getMessagingSystem().assertionFailed("DlgUtils", 308, -1, "op != NULL");
+        return;
+    }
+    const Wall* wall = op->getWall();
+    if (wall == nullptr) {
+        return;
+    }
+    double half = op->getWidth() / 2.0;
+    if (const auto* unit = dynamic_cast<const nwindow*>(op); unit != nullptr && (unit->getStyleFlags() & 0x3) != 0) {
+        half *= 2.0;
+    }
+    const double along = op->getPositionAlong();
+    const Location2 before = wall->getPointAlong(along - half - kOpeningMargin);
+    const Location2 past = wall->getPointAlong(along + half + kOpeningMargin);
+    pvector segment = op->getSide() == 1 ? pvector(past, before) : pvector(before, past);
+    const int16_t type = op->which();
+    bool reverse = false;
+    if (type == kTypeDoor || type == kTypeWindow || type == kTypeMulledUnit) {
+        reverse = !keepDirection;
+    } else if (type == kTypeWallFireplace) {
+        const auto* fireplace = dynamic_cast<const firePlaceO*>(op);
+        reverse = op->getSide() >= 2 && fireplace != nullptr && fireplace->hasEmptyReference();
+    }
+    if (reverse) {
+        segment.reverse();
+    }
+
+    const double bottom = op->getBottomHeight() * gFineIncrement;
+    const double top = op->getTopHeight() * gFineIncrement;
+    const double targetHeight = (bottom + top) / 2.0 - heightOffset;
+    const double cameraOffset = (top - bottom) + 2.0 * gUnitsPerFoot;
+    IntRect viewport{0, 0, kDefaultPreviewWidth, kDefaultPreviewHeight};
+    if (window != nullptr) {
+        const wxRect client = window->GetClientRect();
+        viewport = IntRect{client.x, client.y, client.x + client.width, client.y + client.height};
+    }
+    createPreviewScene(view, segment, targetHeight, cameraOffset, viewport, cameraOut, sceneOut, 0.0, true);
 }

@@ -4,9 +4,16 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 class Document;
+class TovelView;
+class devTrans3;
+class opening;
+class pvector;
+class viewScene;
+struct IntRect;
 class plan;
 class wxSizer;
 class wxWindow;
@@ -37,3 +44,25 @@ bool noteDocumentOnce(const Document* document, ReportedDocuments& reported);
 double getLowestDouble();
 // The default text of property controls.
 std::string makeEmptyString();
+
+// --- Preview scenes of object dialogs ----------------------------------------
+// A preview scene: a 3D scene of the view's plan and the camera that frames a
+// segment of the plan in a viewport, both owned by the caller. The camera
+// looks at the segment's midpoint raised to the target height from the
+// elevation angle (0 level, 90 straight down), across the segment's
+// direction, from the segment's length; it frames a window whose shorter
+// side is the camera offset (six base lengths more with addOffset). Both
+// outputs stay empty when the viewport has no size, the view has no plan or
+// the plan gives no scene.
+void createPreviewScene(const TovelView& view, const pvector& segment, double targetHeight, double cameraOffset,
+                        const IntRect& viewport, std::unique_ptr<devTrans3>& cameraOut,
+                        std::unique_ptr<viewScene>& sceneOut, double elevationAngle, bool addOffset);
+// The preview scene of a door or window dialog: a level look at the opening
+// across its wall, framing it with 9 units to spare on either side, in the
+// client area of the window (100 x 150 without one). heightOffset lowers the
+// target; keepDirection keeps the segment along the wall for doors and
+// windows, which otherwise look from the other side. Both outputs stay empty
+// without the opening's wall.
+void createOpeningPreviewScene(const TovelView& view, wxWindow* window, const opening* op, double heightOffset,
+                               std::unique_ptr<devTrans3>& cameraOut, std::unique_ptr<viewScene>& sceneOut,
+                               bool keepDirection);

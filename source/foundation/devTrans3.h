@@ -188,6 +188,9 @@ public:
     bool areAnglesValid() const { return anglesValid != 0; }
     bool isCameraPlaced() const { return cameraPlaced != 0; }
     double getOrthoSize() const { return orthoSize; }
+    // The size of the shorter side of a parallel view's window; it takes
+    // effect when the projection is next rebuilt (placeCamera does).
+    void setOrthoSize(double size) { orthoSize = size; }
     double getFieldOfView() const { return fieldOfView; }
     bool isFlipPending() const { return pendingFlip != 0; }
     int16_t getUpdateStamp() const { return updateStamp; }

@@ -296,6 +296,17 @@ Line* lobject::getEdge(int32_t edge)
     return getEdgeAtEnd(edge, false);
 }
 
+void lobject::getEdge(pvector& out, edit*, int32_t) const
+{
+    // All zero, direction included.
+    out = pvector(Location2(0.0, 0.0), Vector2(0.0, 0.0, 0.0));
+}
+
+void lobject::getFaceEditSurface(std::shared_ptr<FindInfoData>& out, const TovelView&, const Face&) const
+{
+    out.reset();
+}
+
 Line* lobject::getEdgeAtEnd(int32_t, bool)
 {
     return nullptr;

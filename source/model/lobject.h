@@ -28,6 +28,7 @@ class Document;
 class EditBehaviorGroup;
 class EditInfo;
 class EditObjectCopy;
+class Face;
 class FindInfo;
 class FindInfoResult;
 class GenProp;
@@ -204,6 +205,12 @@ public:
     virtual bool edgeQuery(int32_t edge, int16_t query);
     virtual bool edgeQueryAtEnd(int32_t edge, int16_t query, bool atEnd);
     virtual Line* getEdge(int32_t edge);
+    // An edge of the object's outline by kind, as the edit context sees it
+    // (its edit surface, when it carries one); all zero in the base.
+    virtual void getEdge(pvector& out, edit* context, int32_t kind) const;
+    // The edit surface on which a face of the object's 3D form is edited;
+    // empty in the base.
+    virtual void getFaceEditSurface(std::shared_ptr<FindInfoData>& out, const TovelView& view, const Face& face) const;
     virtual Line* getEdgeAtEnd(int32_t edge, bool atEnd);
     virtual lobject* curveEdge(int32_t edge);
     virtual lobject* curveEdgeAtEnd(int32_t edge, bool atEnd);

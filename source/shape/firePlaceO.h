@@ -6,4 +6,19 @@
 class firePlaceO : public PendingObject<firePlaceO, "firePlaceO", 13, 13, opening> {
 public:
     explicit firePlaceO(Document*) {}
+
+    // The two objects the fireplace refers to; null while one is not
+    // linked. Not owned.
+    static constexpr int kReferenceCount = 2;
+    const lobject* getReference(int n) const { return n >= 0 && n < kReferenceCount ? mReferences[n] : nullptr; }
+    void setReference(int n, const lobject* object)
+    {
+        if (n >= 0 && n < kReferenceCount) {
+            mReferences[n] = object;
+        }
+    }
+    bool hasEmptyReference() const { return mReferences[0] == nullptr || mReferences[1] == nullptr; }
+
+private:
+    const lobject* mReferences[kReferenceCount] = {nullptr, nullptr};
 };

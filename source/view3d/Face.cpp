@@ -174,3 +174,16 @@ bool faceIntersectRay(const Face& face, const segment3& ray, Location3& hit)
 {
     return face.intersectRay(ray, nullptr, &hit);
 }
+
+Location3 Face::getCentroid() const
+{
+    if (mVertices.empty()) {
+        return Location3();
+    }
+    Location3 sum;
+    for (const Location3& v : mVertices) {
+        sum += v;
+    }
+    const double n = static_cast<double>(mVertices.size());
+    return Location3(sum.x / n, sum.y / n, sum.z / n);
+}

@@ -75,6 +75,8 @@ public:
 
     // The unit normal.
     Vector3 getUnitNormal() const { return mNormal.unitVector(); }
+    // The mean of the vertices; the origin for a face without vertices.
+    Location3 getCentroid() const;
 
     // The face's material: with the own-list flag the entry of the owner's
     // material list at the face's number, else the plan's table entry; null

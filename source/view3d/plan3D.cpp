@@ -119,6 +119,15 @@ plan3D::plan3D(plan* floorPlan, genPlanInfo* defaults)
 
 plan3D::~plan3D() = default;
 
+bool plan3D::recordViewPlane(const Vector3& unit)
+{
+    if (mViewPlane.has_value()) {
+        return false;
+    }
+    mViewPlane = unit;
+    return true;
+}
+
 int32_t plan3D::addReferenceItem(int32_t objectIndex)
 {
     mReferenceItems.push_back({objectIndex});

@@ -4,6 +4,7 @@
 // owner colours it and which default material kind a face falls back on.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "foundation/Vector3.h"
@@ -86,6 +87,20 @@ public:
     // While faces are built, the builders gather the faces they make.
     bool isBuilding() const { return mBuildDepth > 0; }
 
+    // --- What a preview scene sets up for the 3D drawing ---------------------
+    // Flag bits of the model; 4 marks a model drawn as a dialog's preview.
+    static constexpr uint32_t kFlagPreview = 4;
+    uint32_t getFlags() const { return mFlags; }
+    void setFlags(uint32_t flags) { mFlags = flags; }
+    // The drawing mode the preview asks for (1 in previews, 0 otherwise).
+    int16_t getPreviewMode() const { return mPreviewMode; }
+    void setPreviewMode(int16_t mode) { mPreviewMode = mode; }
+    // The unit vector of the view plane, once one has been recorded.
+    const std::optional<Vector3>& getViewPlane() const { return mViewPlane; }
+    // Records the view plane only when the model has none yet; answers
+    // whether it was recorded.
+    bool recordViewPlane(const Vector3& unit);
+
 private:
     friend class ScopedPlan3DFaceBuild;
     int mBuildDepth = 0;
@@ -97,6 +112,9 @@ private:
     bool mShaded = false;
     std::unique_ptr<wallRoomObject> mWallRoom;
     std::vector<ReferenceItem> mReferenceItems;
+    uint32_t mFlags = 0;
+    int16_t mPreviewMode = 0;
+    std::optional<Vector3> mViewPlane;
 
     // The object index whose object owns the face's material.
     int32_t ownerIndexOf(const Face& face) const;

@@ -7,6 +7,7 @@
 #include "shell/TovelView.h"
 #include "view3d/Face.h"
 #include "view3d/camera.h"
+#include "view3d/plan3D.h"
 
 void viewScene::collectFloors()
 {
@@ -76,4 +77,32 @@ Face* viewScene::pickFace(TovelView& view, const Location2& devicePoint, const F
         }
     }
     return nearest;
+}
+
+viewScene::~viewScene() = default;
+
+void viewScene::OwnModelDeleter::operator()(plan3D* model) const
+{
+    delete model;
+}
+
+std::unique_ptr<viewScene> viewScene::createFor(plan& floorPlan, int16_t viewKind)
+{
+    Document* document = floorPlan.getDocument();
+    if (document == nullptr) {
+        return nullptr;
+    }
+    auto scene = std::make_unique<viewScene>(document, &floorPlan);
+    scene->setViewType(viewKind);
+    scene->setFloorNumber(floorPlan.getFloorNumber());
+    return scene;
+}
+
+plan3D* viewScene::getPlan3D()
+{
+    if (mOwnModel == nullptr && mFloorPlan != nullptr) {
+        mOwnModel.reset(new plan3D(mFloorPlan, mFloorPlan->getGenInfo()));
+        addPlan3D(mOwnModel.get(), mFloorNumber);
+    }
+    return mOwnModel.get();
 }

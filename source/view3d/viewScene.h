@@ -106,6 +106,28 @@ public:
 
 private:
     std::unique_ptr<devTrans3> mRememberedView;
+
+public:
+    // --- The scene as a 3D sub-document of a plan (dialog previews) ----------
+    ~viewScene() override;
+    // A scene that shows the floor plan in 3D for a view of the kind (4 for
+    // previews); null when the plan belongs to no document.
+    static std::unique_ptr<viewScene> createFor(plan& floorPlan, int16_t viewKind);
+    // The 3D model of the scene's own floor, made for its floor plan when
+    // first asked; null without a floor plan.
+    plan3D* getPlan3D();
+    // Marks a scene built for a dialog's preview.
+    bool isPreview() const { return mPreview; }
+    void setPreview(bool on) { mPreview = on; }
+
+private:
+    // Deletes the scene's own model where plan3D is complete.
+    struct OwnModelDeleter {
+        void operator()(plan3D* model) const;
+    };
+    std::unique_ptr<plan3D, OwnModelDeleter> mOwnModel;
+    bool mPreview = false;
+
     std::vector<std::pair<const plan3D*, int16_t>> mModels;
     std::vector<Face*> mFaces;
     bool mSkip = false;

@@ -1,15 +1,19 @@
 // 3D faces of closed polylines: prisms of slabs in a plan's 3D model.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "cad/PolyLineEditSurface.h"
 #include "cad/PolyLineFaces.h"
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
 #include "cad/polyLineSplit.h"
 #include "error/VixException.h"
+#include "model/FindInfo.h"
+#include "shell/TovelView.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 #include "PolyLineTestSupport.h"
@@ -17,6 +21,7 @@
 using poly_test::chain;
 using poly_test::arc;
 using poly_test::segment;
+using poly_test::outlineWithTwoHoles;
 
 namespace {
 
@@ -187,4 +192,90 @@ TEST(PolyLineFaces, RequestPartsChooseTheFaces)
     }
     plan3D model(nullptr, nullptr);
     EXPECT_THROW(addExtrusionFaces(model, FaceRequest{}), VixException);
+}
+
+namespace {
+
+// An upright quad over the plan segment from a to b, from level 0 to 4.
+std::unique_ptr<Face> uprightFace(Location2 a, Location2 b)
+{
+    auto face = std::make_unique<Face>(4);
+    face->getVertices() = {Location3(a, 0.0), Location3(b, 0.0), Location3(b, 4.0), Location3(a, 4.0)};
+    face->updateBounds();
+    return face;
+}
+
+} // namespace
+
+TEST(PolyLineFaceEditSurface, EachSideFaceNamesTheEdgeItStandsOnAndTopOrBottomNone)
+{
+    // An L, so that the edges differ in length and direction.
+    auto ell = chain<polyLineS2>({{0, 0}, {0, 20}, {10, 20}, {10, 10}, {20, 10}, {20, 0}}, true);
+    ell->setElevation(0.0);
+    ell->setThickness(4.0);
+    plan3D model(nullptr, nullptr);
+    addPolyLineS2Faces(model, *ell, ell.get(), 0);
+    TovelView view;
+
+    std::vector<int32_t> named;
+    int flat = 0;
+    for (Face* face : facesOf(model)) {
+        std::shared_ptr<FindInfoData> surface = std::make_shared<FindInfoData>();
+        ell->getFaceEditSurface(surface, view, *face);
+        if (!face->mSide) {
+            ++flat;
+            EXPECT_EQ(surface, nullptr) << "a top or bottom face is edited on no side face";
+            continue;
+        }
+        const int32_t edge = getEditSurfaceEdgeIndex(surface);
+        ASSERT_GE(edge, 0);
+        ASSERT_LT(edge, ell->numEdges());
+        // The face stands over that edge: its centre above the edge's middle.
+        const Location3 centre = face->getCentroid();
+        EXPECT_NEAR(ell->getLine(edge).getBox().getMidPoint().distanceTo(Location2(centre.x, centre.y)), 0.0, 1e-9)
+            << "edge " << edge;
+        EXPECT_DOUBLE_EQ(centre.z, -2.0);
+        named.push_back(edge);
+    }
+    EXPECT_GT(flat, 0);
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(named, (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
+
+    // A face standing off the outline names the edge nearest its centre:
+    // the inner corner's edge from (10, 10) to (20, 10), not the outer ones.
+    auto inner = uprightFace(Location2(14, 11), Location2(16, 11));
+    std::shared_ptr<FindInfoData> surface;
+    ell->getFaceEditSurface(surface, view, *inner);
+    const int32_t edge = getEditSurfaceEdgeIndex(surface);
+    ASSERT_GE(edge, 0);
+    EXPECT_NEAR(ell->getLine(edge).getBox().getMidPoint().distanceTo(Location2(15, 10)), 0.0, 1e-9);
+
+    // A face tipped almost flat counts as a top or bottom face.
+    auto tipped = std::make_unique<Face>(3);
+    tipped->getVertices() = {Location3(0, 0, 0), Location3(10, 0, 0.1), Location3(0, 10, 0)};
+    tipped->updateBounds();
+    ell->getFaceEditSurface(surface, view, *tipped);
+    EXPECT_EQ(surface, nullptr);
+}
+
+TEST(PolyLineFaceEditSurface, NoEdgeOrAHoleEdgeNamesNoSideFace)
+{
+    TovelView view;
+    auto face = uprightFace(Location2(2, 3), Location2(2, 5));
+    polyLineS2 empty;
+    std::shared_ptr<FindInfoData> surface = std::make_shared<FindInfoData>();
+    empty.getFaceEditSurface(surface, view, *face);
+    EXPECT_EQ(surface, nullptr);
+
+    // The face stands on the left edge of the hole at (2, 2): that edge is
+    // no slot of the outline's own list.
+    auto holed = outlineWithTwoHoles<polyLineS2>();
+    holed->getFaceEditSurface(surface, view, *face);
+    EXPECT_EQ(surface, nullptr);
+    // A face on the outline's own left edge names it.
+    auto outer = uprightFace(Location2(0, 9), Location2(0, 11));
+    holed->getFaceEditSurface(surface, view, *outer);
+    ASSERT_GE(getEditSurfaceEdgeIndex(surface), 0);
+    EXPECT_NEAR(holed->getLine(getEditSurfaceEdgeIndex(surface)).getBox().getMidPoint().distanceTo(Location2(0, 10)),
+                0.0, 1e-9);
 }

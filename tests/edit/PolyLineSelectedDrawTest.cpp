@@ -11,6 +11,7 @@
 #include "cad/Line.h"
 #include "cad/PolyLineEditSurface.h"
 #include "cad/RevisionCloud.h"
+#include "cad/Spline.h"
 #include "cad/Slab.h"
 #include "cad/polyLine.h"
 #include "cad/RecordingContext.h"
@@ -337,4 +338,111 @@ TEST(PolyLineSelectedPixels, TheSelectionOfAClosedPolylineFillsItsAreaInTheHighl
     // The outline is drawn over the area.
     EXPECT_NE(scene.target.at(50, 20), highlight);
     EXPECT_NE(scene.target.at(50, 20), kWhite);
+}
+
+TEST_F(PolyLineSelectedDraw, AnEdgeByKindIsTheSlotsEdgeOrASideOfTheEditedFace)
+{
+    // A 12 by 10 rectangle, 4 thick: edge 0 is 12 long, edge 1 is 10.
+    auto poly = std::make_unique<polyLineS2>();
+    const Location2 p[4] = {Location2(0, 0), Location2(12, 0), Location2(12, 10), Location2(0, 10)};
+    for (int i = 0; i < 4; ++i) {
+        poly->appendEdge(new Line(pvector(p[i], p[(i + 1) % 4])));
+    }
+    poly->setClosed(true);
+    poly->setThickness(4.0);
+    poly->recalculate();
+
+    struct Case {
+        const char* name;
+        int32_t face; // -1: no side face on the controller
+        int32_t kind;
+        Location2 start;
+        Location2 end;
+    };
+    const Location2 zero(0, 0);
+    const Case cases[] = {
+        {"slot 0", -1, 0, p[0], p[1]},
+        {"slot 3", -1, 3, p[3], p[0]},
+        {"the slot count", -1, 4, zero, zero},
+        {"below the slots", -1, -1, zero, zero},
+        {"face 1, rising start", 1, 0, Location2(0, 0), Location2(0, 4)},
+        {"face 1, top", 1, 1, Location2(0, 4), Location2(10, 4)},
+        {"face 1, falling end", 1, 2, Location2(10, 4), Location2(10, 0)},
+        {"face 1, bottom back", 1, 3, Location2(10, 0), Location2(0, 0)},
+        {"face 0, top", 0, 1, Location2(0, 4), Location2(12, 4)},
+        {"face 1, no fifth side", 1, 4, zero, zero},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<FindInfoData> surface;
+        if (c.face >= 0) {
+            makePolylineEditSurfaceData(surface, c.face);
+        }
+        mEdit->setSurfaceParams(surface);
+        pvector side(Location2(7, 7), Location2(8, 9));
+        poly->getEdge(side, mEdit, c.kind);
+        EXPECT_NEAR(side.getStart().distanceTo(c.start), 0.0, 1e-9);
+        EXPECT_NEAR(side.getEndPoint(ENDV).distanceTo(c.end), 0.0, 1e-9);
+        if (c.start.distanceTo(c.end) == 0.0) {
+            EXPECT_EQ(side.getLength(), 0.0) << "all zero";
+            EXPECT_EQ(side.getVector().dx, 0.0);
+            EXPECT_EQ(side.getVector().dy, 0.0);
+        }
+    }
+    // Without a controller the edges are the slots'.
+    pvector first;
+    poly->getEdge(first, nullptr, 1);
+    EXPECT_NEAR(first.getEndPoint(ENDV).distanceTo(p[2]), 0.0, 1e-9);
+    // The base of every object answers all zero.
+    lobject plain;
+    pvector none(Location2(1, 1), Location2(2, 2));
+    plain.lobject::getEdge(none, mEdit, 0);
+    EXPECT_EQ(none.getLength(), 0.0);
+    EXPECT_EQ(none.getVector().dy, 0.0);
+    EXPECT_EQ(none.getStart().distanceTo(Location2(0, 0)), 0.0);
+}
+
+TEST_F(PolyLineSelectedDraw, ASplinePolylineHighlightsItsCurveNotItsControlPolygon)
+{
+    auto poly = slab(0.0);
+    lobject* leftover = nullptr;
+    ASSERT_EQ(poly->convertToSpline(leftover), poly.get());
+    ASSERT_NE(poly->getSplinePtr(), nullptr);
+    const spline& curve = *poly->getCurrentSpline();
+    ASSERT_GT(curve.numEdges(), 4);
+    // Every point is an end of one of the curve's pieces, and not all of
+    // them are corners of the control square.
+    const auto onCurve = [&curve](const std::vector<Location2>& points) {
+        for (const Location2& p : points) {
+            bool found = false;
+            for (int32_t i = 0; i < curve.numEdges() && !found; ++i) {
+                const pvector& piece = curve.getLine(i).getBox();
+                found = piece.getStart().distanceTo(p) < 1e-9 || piece.getEndPoint(ENDV).distanceTo(p) < 1e-9;
+            }
+            if (!found) {
+                return false;
+            }
+        }
+        return points.size() > 5 && !throughCorners(points);
+    };
+
+    RecordingContext fill;
+    poly->drawSelectionFill(fill, false);
+    ASSERT_EQ(fill.polygons.size(), 1u);
+    EXPECT_TRUE(onCurve(fill.polygons[0]));
+
+    // Selected: the curve's own selection, then the polyline's, whose area
+    // is the curve's again.
+    RecordingContext selected;
+    poly->drawSelected(selected, *mEdit);
+    ASSERT_EQ(selected.polygons.size(), 2u);
+    EXPECT_TRUE(onCurve(selected.polygons[0]));
+    EXPECT_TRUE(onCurve(selected.polygons[1]));
+
+    // A plain polyline keeps its own square.
+    auto plain = slab(0.0);
+    RecordingContext own;
+    plain->drawSelectionFill(own, false);
+    ASSERT_EQ(own.polygons.size(), 1u);
+    EXPECT_TRUE(throughCorners(own.polygons[0]));
 }
