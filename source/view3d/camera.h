@@ -1,6 +1,7 @@
 #pragma once
 // Cameras.
 #include <memory>
+#include <string>
 
 #include "foundation/Vector2.h"
 #include "foundation/devTrans3.h"
@@ -77,6 +78,45 @@ public:
     void saveView(const devTrans3& view) { mSavedView = std::make_unique<devTrans3>(view); }
     const devTrans3* getSavedView() const { return mSavedView.get(); }
 
+    // --- The camera of a 3D window opened from a sheet -------------------------------
+    // A camera taken over by a scene takes the scene's kind.
+    void setKind(int32_t kind) { mKind = kind; }
+    // Where it stands once its view was aimed.
+    void setStandPosition(const Position& position) { mStand = position; }
+    // The value it was made with (the elevation-type mark of the view).
+    int32_t getValue() const { return mValue; }
+    void setValue(int32_t value) { mValue = value; }
+    // Set while a 3D window shows the camera's view.
+    bool hasViewMark() const { return mViewMark; }
+    void setViewMark(bool on) { mViewMark = on; }
+    // A camera whose view is placed from the sheet and its placement as well
+    // as from itself.
+    bool hasPlacementFlag() const { return mPlacementFlag; }
+    void setPlacementFlag(bool on) { mPlacementFlag = on; }
+    // The floor it stands on.
+    int16_t getCameraFloor() const { return mCameraFloor; }
+    void setCameraFloor(int16_t floor) { mCameraFloor = floor; }
+    // The elevation it stands on (a room's floor, else the floor's default
+    // floor height and the ground under it); the eye stands the eye height
+    // above it.
+    double getBaseElevation() const { return mBaseElevation; }
+    void setBaseElevation(double elevation) { mBaseElevation = elevation; }
+    double getEyeHeight() const { return mEyeHeight; }
+    void setEyeHeight(double height) { mEyeHeight = height; }
+    double getEyeElevation() const { return mBaseElevation + mEyeHeight; }
+    // An overview camera looks at the model as a whole from above, under the
+    // angle (radians) it was aimed with; 0 before it was.
+    void aimAtModel(double angle) { mModelAngle = angle; }
+    bool isAimedAtModel() const { return mModelAngle != 0.0; }
+    double getModelAngle() const { return mModelAngle; }
+    // The sheet it was attached to, which it answers as its plan.
+    bool needsJoinPlan() const override { return true; }
+    void joinPlan(basePlan* sheet) override { mJoinedPlan = sheet; }
+    basePlan* getBasePlanPtr() const override { return mJoinedPlan; }
+    // The layer set its view shows; empty for the scene's own.
+    const std::string& getLayerSetName() const { return mLayerSetName; }
+    void setLayerSetName(const std::string& name) { mLayerSetName = name; }
+
 private:
     bool mSection = false;
     Position mStand;
@@ -90,4 +130,14 @@ private:
     cadPlan* mCadPlan = nullptr;
     basePlan* mOwnerPlan = nullptr;
     int32_t mViewSlot = -1;
+    // The camera of a 3D window opened from a sheet.
+    int32_t mValue = 0;
+    bool mViewMark = false;
+    bool mPlacementFlag = false;
+    int16_t mCameraFloor = -1;
+    double mBaseElevation = 0.0;
+    double mEyeHeight = 0.0;
+    double mModelAngle = 0.0;
+    std::string mLayerSetName;
+    basePlan* mJoinedPlan = nullptr;
 };

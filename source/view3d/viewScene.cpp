@@ -2,6 +2,7 @@
 
 #include "document/Document.h"
 #include "document/plan.h"
+#include "view3d/camera.h"
 
 void viewScene::collectFloors()
 {
@@ -29,4 +30,47 @@ void viewScene::followFloor()
         mCameraPlan = mDocument->getFloorPlan(mFloorNumber);
     }
     rebuild();
+}
+
+// --- The scene of a 3D window opened from a sheet -----------------------------------------
+
+viewScene::~viewScene()
+{
+    if (mOwnedCamera != nullptr && mCamera == mOwnedCamera.get()) {
+        mCamera = nullptr;
+    }
+}
+
+bool viewScene::hasDisplayOption(int n) const
+{
+    if (n < 0 || n >= 128) {
+        return false;
+    }
+    return (mDisplayOptions[static_cast<size_t>(n / 32)] >> (n % 32) & 1u) != 0;
+}
+
+void viewScene::setDisplayOption(int n, bool on)
+{
+    if (n < 0 || n >= 128) {
+        return;
+    }
+    uint32_t& word = mDisplayOptions[static_cast<size_t>(n / 32)];
+    const uint32_t bit = 1u << (n % 32);
+    word = on ? word | bit : word & ~bit;
+}
+
+void viewScene::CameraDeleter::operator()(camera* owned) const
+{
+    delete owned;
+}
+
+void viewScene::adoptCamera(std::unique_ptr<camera> own)
+{
+    mOwnedCamera.reset(own.release());
+    mCamera = mOwnedCamera.get();
+}
+
+camera* viewScene::releaseOwnedCamera()
+{
+    return mOwnedCamera.release();
 }
