@@ -65,21 +65,23 @@ public:
     int32_t frames = 0;
     rgbColor background;
 
-    // Reads the rectangle of what was drawn last (client coordinates, top
-    // row first); an empty image before the first frame.
+    // Draws the frame again without showing it and reads the rectangle of
+    // it (client coordinates, top row first); an empty image while the
+    // surface cannot draw.
     wxImage readBack(const wxRect& wanted)
     {
-        if (mContext == nullptr || !IsShownOnScreen() || !SetCurrent(*mContext)) {
+        if (!makeCurrent()) {
             return wxImage();
         }
-        const wxSize size = GetClientSize();
+        const wxSize size = GetClientSize() * GetContentScaleFactor();
         const wxRect rect = wanted.Intersect(wxRect(size));
         if (rect.IsEmpty()) {
             return wxImage();
         }
+        drawFrame(size);
         std::vector<unsigned char> rows(static_cast<size_t>(rect.width) * rect.height * 3);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_FRONT);
+        glReadBuffer(GL_BACK);
         glReadPixels(rect.x, size.y - rect.y - rect.height, rect.width, rect.height, GL_RGB, GL_UNSIGNED_BYTE,
                      rows.data());
         wxImage image(rect.width, rect.height);
@@ -121,37 +123,50 @@ private:
         under->GetEventHandler()->ProcessEvent(passed);
     }
 
-    void onPaint(wxPaintEvent&)
+    bool makeCurrent()
     {
-        wxPaintDC dc(this);
         if (mOwner == nullptr || !IsShownOnScreen()) {
-            return;
+            return false;
         }
         if (mContext == nullptr) {
             mContext = std::make_unique<wxGLContext>(this);
             mPrepared = false;
         }
-        if (!mContext->IsOK() || !SetCurrent(*mContext)) {
+        return mContext->IsOK() && SetCurrent(*mContext);
+    }
+
+    void onPaint(wxPaintEvent&)
+    {
+        wxPaintDC dc(this);
+        if (!makeCurrent()) {
             return;
         }
-        const wxSize size = GetClientSize() * GetContentScaleFactor();
+        drawFrame(GetClientSize() * GetContentScaleFactor());
+        SwapBuffers();
+        ++frames;
+        mOwner->onAfterPaint();
+    }
+
+    // The frame in the back buffer: cleared to the background, then the
+    // scene's faces.
+    void drawFrame(const wxSize& size)
+    {
         glViewport(0, 0, size.x, size.y);
         background = WindUtilState::getBackgroundColor();
         glClearColor(background.red / 255.0f, background.green / 255.0f, background.blue / 255.0f, 1.0f);
+        glClearDepth(1.0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         // Device pixels, y down as the view's transform has them; device z
-        // runs from 0 on the near plane to -2 on the far one.
+        // runs from 0 on the near plane to -2 on the far one, which this
+        // maps to depths from 0.25 to 0.75, the nearer the smaller.
         glOrtho(0.0, size.x, size.y, 0.0, -1.0, 3.0);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         mPrepared = true;
         drawFaces();
         glFinish();
-        SwapBuffers();
-        ++frames;
-        mOwner->onAfterPaint();
     }
 
     void drawFaces()
@@ -163,8 +178,7 @@ private:
         }
         const devTrans3& transform = view->getDevTrans3();
         glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_GEQUAL);
-        glClearDepth(-2.0);
+        glDepthFunc(GL_LESS);
         for (const Face* face : scene->getFaces()) {
             if (face == nullptr || face->getVertices().size() < 3) {
                 continue;
