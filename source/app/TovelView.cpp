@@ -895,6 +895,8 @@ std::array<uint32_t, 4> TovelView::getDisplayOptions() const
                 words[static_cast<size_t>(bit / 32)] |= uint32_t(1) << (bit % 32);
             }
         }
+    } else if (const auto* scene = dynamic_cast<const viewScene*>(mPlan)) {
+        words = scene->getDisplayOptions();
     }
     return words;
 }

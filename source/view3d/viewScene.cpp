@@ -1,6 +1,9 @@
 #include "view3d/viewScene.h"
 
+#include <utility>
+
 #include "document/Document.h"
+#include "document/cadPlan.h"
 #include "document/plan.h"
 #include "view3d/camera.h"
 
@@ -38,6 +41,16 @@ viewScene::~viewScene()
 {
     if (mOwnedCamera != nullptr && mCamera == mOwnedCamera.get()) {
         mCamera = nullptr;
+    }
+    // The CAD plan that mirrors the scene's view lets go of it: a saved one
+    // keeps the scene's display options and builds its camera, an unsaved
+    // one goes.
+    if (cadPlan* mirror = std::exchange(mCadPlan, nullptr); mirror != nullptr && mirror->getLinkedView() != nullptr) {
+        const bool saved = mirror->isSaved();
+        mirror->viewClosed();
+        if (saved) {
+            mirror->setDisplayOptions(mDisplayOptions);
+        }
     }
 }
 

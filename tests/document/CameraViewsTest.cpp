@@ -3,6 +3,7 @@
 // window took, the camera of a view opened again, and the overviews. The
 // window layer is a recording stand-in that shows each scene in a least
 // window of the view table.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -427,6 +428,43 @@ TEST(CameraViews, ANewSceneShowsOptionSevenAsOptionSix)
     EXPECT_EQ(scene->getViewType(), 9);
     EXPECT_EQ(scene->getSceneValue(), 3);
     EXPECT_EQ(scene->getViewNumber(), 1) << "the first slot without a live view";
+}
+
+} // namespace
+
+namespace {
+
+TEST(CameraViews, WhenTheSceneGoesItsCadPlanLetsGoOfTheView)
+{
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved);
+        Fixture f;
+        f.setOption(12, true);
+        TovelView* opened = f.open(6, kOutside);
+        ASSERT_NE(opened, nullptr);
+        viewScene* scene = opened->getViewScene();
+        cadPlan* mirror = scene->getCadPlan();
+        ASSERT_NE(mirror, nullptr);
+        EXPECT_EQ(mirror->getLinkedView(), opened);
+        EXPECT_TRUE(mirror->hasDisplayOption(12)) << "the CAD plan takes the scene's options";
+        const size_t held = f.document.getCadPlans().size();
+        ASSERT_GE(held, 1u);
+        mirror->setSaved(saved ? 1 : 0);
+        scene->setDisplayOption(20, true);
+
+        // The window goes as the frame takes it down: the view lets go of the
+        // scene, which is deleted.
+        opened->setViewScene(nullptr);
+        f.shownScenes.erase(std::find(f.shownScenes.begin(), f.shownScenes.end(), scene));
+        delete scene;
+        if (saved) {
+            ASSERT_EQ(f.document.getCadPlans().size(), held);
+            EXPECT_EQ(mirror->getLinkedView(), nullptr);
+            EXPECT_TRUE(mirror->hasDisplayOption(20)) << "it keeps what the view showed";
+        } else {
+            EXPECT_EQ(f.document.getCadPlans().size(), held - 1) << "an unsaved CAD plan goes with its view";
+        }
+    }
 }
 
 } // namespace
