@@ -430,6 +430,14 @@ void basePlan::openOverview(int32_t commandId, bool allFloors, TovelView* view, 
     if (allFloors) {
         shown->addSceneFlags(viewScene::kSceneWholeBuilding);
     }
+    // The document's other scenes are brought up to date with it.
+    std::vector<TovelView*> views;
+    collectDocumentViews(mDocument, views);
+    for (TovelView* other : views) {
+        if (other != opened && other->getViewScene() != nullptr && other->getViewScene() != shown) {
+            other->getViewScene()->rebuild();
+        }
+    }
     shown->setDisplayFlag(mode == kVectorMode ? documentOption(document, 64) : true);
     if (const genPlanInfo* defaults = document.getGenInfo()) {
         shown->setPlanByte2(defaults->getPlanByte2());

@@ -412,6 +412,13 @@ TEST(CameraViews, AnOverviewLooksDownAtTheExtentFromThirtyAndSixtyDegrees)
         EXPECT_NEAR(overview->getStandPosition().eyeX, eye.x, 1e-9);
         EXPECT_NEAR(overview->getEyeElevation(), eye.z, 1e-9);
         EXPECT_GT(eye.z, centre.z) << "from above";
+
+        // The document's scenes already open are refreshed by the next one.
+        const int32_t rebuilds = scene->getRebuildCount();
+        f.floor->openOverview(20, allFloors, f.planView, 0);
+        ASSERT_EQ(f.requests.size(), 2u);
+        EXPECT_EQ(scene->getRebuildCount(), rebuilds + 1);
+        EXPECT_EQ(f.requests[1].scene->getCamera()->getValue(), 0) << "not a camera command";
     }
 }
 
