@@ -26,6 +26,7 @@
 #include "rooms/room.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
+#include "shell/WindowShell.h"
 #include "terrain/Terrain.h"
 #include "view3d/camera.h"
 #include "view3d/viewScene.h"
@@ -351,8 +352,8 @@ TovelView* basePlan::reopenCameraView(TovelView* view, camera* existing)
     mDocument->BuildRoofFloorsCeilings(mDocument->getRebuildFlags(), true);
     CameraViewPlacement placement;
     static_cast<camera::Position&>(placement) = existing->getStandPosition();
-    wxWindow* parent = nullptr;
-    return openCameraView(view, parent, placement, existing->getKind(), existing->getMode(), 0,
+    // The view's window stands in the main frame.
+    return openCameraView(view, frameMainWindow(), placement, existing->getKind(), existing->getMode(), 0,
                           existing->isSection(), existing->isElevationType(), nullptr, existing);
 }
 
