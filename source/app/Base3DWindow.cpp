@@ -107,7 +107,28 @@ Base3DWindow::Base3DWindow(basePlan* plan, std::shared_ptr<Document> document)
 {
 }
 
+Base3DWindow::Base3DWindow(basePlan* plan, std::shared_ptr<Document> document, const devTrans* transform,
+                           uint16_t style)
+    : CadWindow(plan, std::move(document), transform, style)
+{
+}
+
 Base3DWindow::~Base3DWindow() = default;
+
+void Base3DWindow::onCreate()
+{
+    TovelView* view = getViewPtr();
+    if (view == nullptr || view->getViewScene() == nullptr) {
+        CadWindow::onCreate();
+        return;
+    }
+    // A scene has no page and no plan extents to fit: the window only
+    // becomes a 3D view with its icon and title.
+    basePlanWindow::onCreate();
+    view->setViewType(3);
+    setNativeIcon("IDI_TOVELX5", false);
+    view->updateWindowTitle();
+}
 
 bool Base3DWindow::usesDrawCache() const
 {

@@ -38,8 +38,13 @@ public:
     static constexpr int32_t kNoArrowMovement = 9;
 
     Base3DWindow(basePlan* plan, std::shared_ptr<Document> document);
+    // A window of a 3D view opened from a sheet: its view starts with the
+    // transform and the window takes the style flags.
+    Base3DWindow(basePlan* plan, std::shared_ptr<Document> document, const devTrans* transform, uint16_t style);
     ~Base3DWindow() override;
 
+    // A window that shows a scene starts as a 3D view of it.
+    void onCreate() override;
     bool is3DView() const override { return true; }
     bool isVectorView() const override { return true; }
     bool usesDrawCache() const override;

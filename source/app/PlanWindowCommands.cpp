@@ -22,6 +22,7 @@
 #include "dialogs/deleteItemsDlg.h"
 #include "app/basePlanWindow.h"
 #include "app/frameWindow.h"
+#include "document/CameraViews.h"
 #include "document/Document.h"
 #include "document/FloorUtilities.h"
 #include "document/basePlan.h"
@@ -64,6 +65,9 @@ constexpr int kCrossHairOnPref = 93;
 constexpr int kDropDownToolbarsPref = 186;
 // The direction the overview looks from: 60 degrees clockwise of the x axis.
 constexpr double kOverviewAngle = -1.0471975511965976;
+// The overview is a full overview, rendered in the standard mode.
+constexpr int32_t kFullOverviewKind = 3;
+constexpr int32_t kOverviewMode = 0;
 
 wxMenuBar* frameMenuBar()
 {
@@ -624,5 +628,13 @@ std::optional<OverviewCamera> basePlanWindow::onOverview()
         centre = Location3();
         extents = Location3();
     }
-    return overviewCameraFor(centre, extents);
+    const OverviewCamera overview = overviewCameraFor(centre, extents);
+    // The whole house is seen through a camera standing there.
+    CameraViewPlacement placement;
+    placement.eyeX = overview.position.x;
+    placement.eyeY = overview.position.y;
+    placement.direction = Vector2(overview.direction.x, overview.direction.y);
+    sheet->openCameraView(view, gFrameWindow, placement, kFullOverviewKind, kOverviewMode, 0, false, false, nullptr,
+                          nullptr);
+    return overview;
 }

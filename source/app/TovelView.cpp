@@ -215,6 +215,27 @@ std::string TovelView::getViewKindName() const
         return kWords[4];
     case 8:
         return kWords[13];
+    case 3:
+    case 5: {
+        // A 3D view is named by the kind of its scene.
+        const int16_t kind = mScene != nullptr ? mScene->getViewType() : int16_t(0);
+        switch (kind) {
+        case 2:
+            return kWords[10];
+        case 3:
+            return kWords[11];
+        case 4:
+            return kWords[8];
+        case 6:
+            return kWords[9];
+        case 8:
+            return kWords[6];
+        case 9:
+            return kWords[7];
+        default:
+            return kWords[0];
+        }
+    }
     default:
         return kWords[0];
     }
@@ -874,6 +895,8 @@ std::array<uint32_t, 4> TovelView::getDisplayOptions() const
                 words[static_cast<size_t>(bit / 32)] |= uint32_t(1) << (bit % 32);
             }
         }
+    } else if (const auto* scene = dynamic_cast<const viewScene*>(mPlan)) {
+        words = scene->getDisplayOptions();
     }
     return words;
 }

@@ -1,6 +1,7 @@
 #include "app/frameWindow.h"
 #include "dialogs/deleteItemsDlg.h"
 #include "materials/matWindow.h"
+#include "view3d/Render3DWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -398,6 +399,7 @@ bool frameWindow::createWindow(const wxString& title)
     installChildServices();
     // Calculated materials lists open in their own child windows.
     installMaterialsListWindows();
+    installView3DWindows();
     return true;
 }
 

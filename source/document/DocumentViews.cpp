@@ -101,6 +101,27 @@ bool viewTableFull()
     return true;
 }
 
+int32_t firstFreeViewSlot()
+{
+    for (int i = 0; i < kMaxViews; ++i) {
+        const TovelView* view = getViewSlot(i);
+        if (view == nullptr || !view->isLive()) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int32_t viewSlotOf(const TovelView* view)
+{
+    for (int i = 0; i < kMaxViews; ++i) {
+        if (view != nullptr && getViewSlot(i) == view) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 void collectDocumentViews(const Document* document, std::vector<TovelView*>& views)
 {
     views.clear();

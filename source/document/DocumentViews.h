@@ -55,4 +55,9 @@ edit* findAnyPlanWindowEdit();
 // Whether every slot of the table of views holds a live view; reported
 // (272012035) when it does.
 bool viewTableFull();
+// The first slot of the table of views that holds no live view; -1 when
+// every slot does.
+int32_t firstFreeViewSlot();
+// The slot of the table that holds the view; -1 when none does.
+int32_t viewSlotOf(const TovelView* view);
 

@@ -30,6 +30,12 @@ class legacyPlanInfo;
 class plan;
 class roofParms;
 class Wall;
+class camera;
+class cadPlan;
+class room;
+class viewScene;
+class wxWindow;
+struct CameraViewPlacement;
 namespace TerrainSpace {
 class Terrain;
 struct RoadData;
@@ -237,6 +243,34 @@ public:
     MainLayerGroup& getMainLayerGroup() override;
     const layerGroup& getLayerGroupConst() const override;
     layerGroup& getLayerGroup() override;
+
+    // --- 3D views of the sheet -------------------------------------------------------
+    // Opens a 3D window of a kind (2 floor overview, 3 full overview, 4 wall
+    // elevation, 6 cross section, 7 camera view inside a room, 8 floor
+    // camera, 9 full camera; 10 a cross section of the whole building) for
+    // the plan view, standing at the placement, in a window mode (6 the
+    // vector view), with the section flag and the elevation-type mark;
+    // with a CAD plan that keeps the view, and with the camera whose view
+    // it shows again (else a new camera is made). Answers the new window's
+    // view, or null when nothing was opened (reported).
+    TovelView* openCameraView(TovelView* view, wxWindow* parent, CameraViewPlacement& placement, int32_t kind,
+                              int32_t mode, int32_t sceneValue, bool section, bool elevationType,
+                              cadPlan* storedView, camera* existing);
+    // The view of an existing camera, opened again after a rebuild where one
+    // is needed; the camera is not copied.
+    TovelView* reopenCameraView(TovelView* view, camera* existing);
+    // The overview of this floor, or with allFloors of the whole building.
+    void openOverview(int32_t commandId, bool allFloors, TovelView* view, int32_t style);
+    // A new camera of the document standing at the placement: a kind, a
+    // value, a window mode and the section flag; it joins this sheet, takes
+    // this sheet's floor and stands on the room around it (or on the floor
+    // and the terrain under it). Owned by the caller.
+    camera* createCamera(const CameraViewPlacement& placement, int32_t kind, int32_t value, int32_t mode,
+                         const room* around, bool section);
+    // A new scene of a 3D view of this sheet for the view, of a kind and with
+    // a value; it takes the view's display options. Null (reported) when the
+    // scene could not be given a view number. Owned by the caller.
+    viewScene* createViewScene(TovelView* view, int32_t kind, int32_t value);
 
     // Old files: dimension marks become object links (up to 1354), and old
     // dimensions are converted (up to 1490); the dimension model's steps,

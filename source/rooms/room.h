@@ -89,6 +89,10 @@ public:
     // 4 and 16: rooms open below) and its floor kind (2: the floor is the
     // ceiling of the floor below).
     uint32_t getKindBits() const { return mKindBits; }
+    // The room's second flag byte: a cross section started inside an
+    // outdoor room (type 4) with any of it set stays a cross section.
+    uint8_t getFlagByte2() const { return mFlagByte2; }
+    void setFlagByte2(uint8_t flags) { mFlagByte2 = flags; }
     // The room's parameter flags: bits 0x321 tell how it stands on the
     // foundation below, 0x300 that its floor is a slab.
     uint32_t getRoomFlags() const { return mRoomFlags; }
@@ -169,6 +173,7 @@ private:
     double mStoredArea = 0.0;
     uint32_t mKindBits = 0;
     uint32_t mRoomFlags = 0;
+    uint8_t mFlagByte2 = 0;
     int16_t mFloorKind = 0;
     int32_t mLabelId = -1;
     std::string mTypeDefaultName;

@@ -17,6 +17,10 @@ public:
     // the terrain's elevation.
     double getHeightAt(const Location2&) const { return getElevation(); }
 
+    // Brings the terrain up to date after an edit, before a 3D view shows
+    // it; the terrain model's own step, which reports that it ran.
+    void refresh() { noteStep("Terrain::refresh"); }
+
     // The floor plan that owns the terrain, which it joins; null for none.
     basePlan* getBasePlanPtr() const override { return mOwnerPlan; }
     void joinPlan(basePlan* plan) override

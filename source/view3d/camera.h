@@ -34,7 +34,9 @@ public:
         (void)document;
     }
     bool isSection() const { return mSection; }
-    const Position& getStandPosition() const { return mStand; }
+    // The stand is the eye and direction the navigation moves, with the
+    // depth of a section's cut.
+    Position getStandPosition() const { return Position{mPosition.x, mPosition.y, mDirection, mStand.depth}; }
     int32_t getKind() const { return mKind; }
     int32_t getMode() const { return mMode; }
     uint8_t getFlag1() const { return mFlag1; }
@@ -145,6 +147,56 @@ public:
     // Keeps the scene's current view as the camera's and marks the camera
     // saved; nothing without a scene.
     static void saveView(camera* sceneCamera, viewScene* scene);
+    // --- The camera of a 3D window opened from a sheet -------------------------------
+    // A camera taken over by a scene takes the scene's kind.
+    void setKind(int32_t kind) { mKind = kind; }
+    // Where it stands once its view was aimed.
+    void setStandPosition(const Position& position)
+    {
+        mStand = position;
+        mPosition = Location2(position.eyeX, position.eyeY);
+        mDirection = position.direction;
+    }
+    // The value it was made with (the elevation-type mark of the view).
+    int32_t getValue() const { return mValue; }
+    void setValue(int32_t value) { mValue = value; }
+    // Set while a 3D window shows the camera's view.
+    bool hasViewMark() const { return mViewMark; }
+    void setViewMark(bool on) { mViewMark = on; }
+    // A camera whose view is placed from the sheet and its placement as well
+    // as from itself.
+    bool hasPlacementFlag() const { return mPlacementFlag; }
+    void setPlacementFlag(bool on) { mPlacementFlag = on; }
+    // The floor it stands on.
+    int16_t getCameraFloor() const { return mCameraFloor; }
+    void setCameraFloor(int16_t floor) { mCameraFloor = floor; }
+    // The elevation it stands on (a room's floor, else the floor's default
+    // floor height and the ground under it); the eye stands the eye height
+    // above it.
+    double getBaseElevation() const { return mFloorElevation; }
+    void setBaseElevation(double elevation)
+    {
+        mFloorElevation = elevation;
+        mEyeElevation = mFloorElevation + mHeightAboveFloor;
+    }
+    double getEyeHeight() const { return mHeightAboveFloor; }
+    void setEyeHeight(double height)
+    {
+        mHeightAboveFloor = height;
+        mEyeElevation = mFloorElevation + mHeightAboveFloor;
+    }
+    // An overview camera looks at the model as a whole from above, under the
+    // angle (radians) it was aimed with; 0 before it was.
+    void aimAtModel(double angle) { mModelAngle = angle; }
+    bool isAimedAtModel() const { return mModelAngle != 0.0; }
+    double getModelAngle() const { return mModelAngle; }
+    // The sheet it was attached to, which it answers as its plan.
+    bool needsJoinPlan() const override { return true; }
+    void joinPlan(basePlan* sheet) override { mJoinedPlan = sheet; }
+    basePlan* getBasePlanPtr() const override { return mJoinedPlan; }
+    // The layer set its view shows; empty for the scene's own.
+    const std::string& getLayerSetName() const { return mLayerSetName; }
+    void setLayerSetName(const std::string& name) { mLayerSetName = name; }
 
 private:
     bool mSection = false;
@@ -174,6 +226,14 @@ private:
     uint16_t mRefreshFlags = 0;
     int32_t mNumber = 0;
     std::string mName;
+    // The camera of a 3D window opened from a sheet.
+    int32_t mValue = 0;
+    bool mViewMark = false;
+    bool mPlacementFlag = false;
+    int16_t mCameraFloor = -1;
+    double mModelAngle = 0.0;
+    std::string mLayerSetName;
+    basePlan* mJoinedPlan = nullptr;
 };
 
 // Aims the view again from its scene's camera when the camera moved (or

@@ -1,6 +1,9 @@
 #include "view3d/viewScene.h"
 
+#include <utility>
+
 #include "document/Document.h"
+#include "document/cadPlan.h"
 #include "document/plan.h"
 #include "foundation/Location2.h"
 #include "foundation/segment3.h"
@@ -79,8 +82,6 @@ Face* viewScene::pickFace(TovelView& view, const Location2& devicePoint, const F
     return nearest;
 }
 
-viewScene::~viewScene() = default;
-
 void viewScene::OwnModelDeleter::operator()(plan3D* model) const
 {
     delete model;
@@ -100,9 +101,63 @@ std::unique_ptr<viewScene> viewScene::createFor(plan& floorPlan, int16_t viewKin
 
 plan3D* viewScene::getPlan3D()
 {
+    collectFloors();
     if (mOwnModel == nullptr && mFloorPlan != nullptr) {
         mOwnModel.reset(new plan3D(mFloorPlan, mFloorPlan->getGenInfo()));
         addPlan3D(mOwnModel.get(), mFloorNumber);
     }
     return mOwnModel.get();
+}
+
+// --- The scene of a 3D window opened from a sheet -----------------------------------------
+
+viewScene::~viewScene()
+{
+    if (mOwnedCamera != nullptr && mCamera == mOwnedCamera.get()) {
+        mCamera = nullptr;
+    }
+    // The CAD plan that mirrors the scene's view lets go of it: a saved one
+    // keeps the scene's display options and builds its camera, an unsaved
+    // one goes.
+    if (cadPlan* mirror = std::exchange(mCadPlan, nullptr); mirror != nullptr && mirror->getLinkedView() != nullptr) {
+        const bool saved = mirror->isSaved();
+        mirror->viewClosed();
+        if (saved) {
+            mirror->setDisplayOptions(mDisplayOptions);
+        }
+    }
+}
+
+bool viewScene::hasDisplayOption(int n) const
+{
+    if (n < 0 || n >= 128) {
+        return false;
+    }
+    return (mDisplayOptions[static_cast<size_t>(n / 32)] >> (n % 32) & 1u) != 0;
+}
+
+void viewScene::setDisplayOption(int n, bool on)
+{
+    if (n < 0 || n >= 128) {
+        return;
+    }
+    uint32_t& word = mDisplayOptions[static_cast<size_t>(n / 32)];
+    const uint32_t bit = 1u << (n % 32);
+    word = on ? word | bit : word & ~bit;
+}
+
+void viewScene::CameraDeleter::operator()(camera* owned) const
+{
+    delete owned;
+}
+
+void viewScene::adoptCamera(std::unique_ptr<camera> own)
+{
+    mOwnedCamera.reset(own.release());
+    mCamera = mOwnedCamera.get();
+}
+
+camera* viewScene::releaseOwnedCamera()
+{
+    return mOwnedCamera.release();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The scene of a 3D view: a sheet built from the faces of the floor plan it
 // shows. Objects copied into a 3D view go into the floor plan behind it.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -103,18 +104,67 @@ public:
     // point meets and the filter (when given) accepts; null when none.
     using FaceFilter = std::function<bool(const Face&)>;
     Face* pickFace(TovelView& view, const Location2& devicePoint, const FaceFilter& filter = {}) const;
+    // --- The scene of a 3D window opened from a sheet ---------------------------------
+    ~viewScene() override;
+    // The number of the view the scene was made for; negative when it has
+    // none, which makes the scene unusable.
+    int32_t getViewNumber() const { return mViewNumber; }
+    void setViewNumber(int32_t number) { mViewNumber = number; }
+    bool isValid() const { return mViewNumber >= 0; }
+    // The value the scene was made with.
+    int32_t getSceneValue() const { return mSceneValue; }
+    void setSceneValue(int32_t value) { mSceneValue = value; }
+    // The display options of the scene's view, option n in bit n mod 32 of
+    // word n / 32 (0 to 127).
+    const std::array<uint32_t, 4>& getDisplayOptions() const { return mDisplayOptions; }
+    void setDisplayOptions(const std::array<uint32_t, 4>& words) { mDisplayOptions = words; }
+    bool hasDisplayOption(int n) const;
+    void setDisplayOption(int n, bool on);
+    // Whether the scene is shown (for vector views, by a display option).
+    bool getDisplayFlag() const { return mDisplayFlag; }
+    void setDisplayFlag(bool on) { mDisplayFlag = on; }
+    // The scene's flag bits: 1 a whole-building scene, 0x40 and 0x80 a
+    // cross section through the whole building asked for as such.
+    static constexpr uint32_t kSceneWholeBuilding = 0x1;
+    static constexpr uint32_t kSceneForcedSection = 0x40 | 0x80;
+    uint32_t getSceneFlags() const { return mSceneFlags; }
+    void addSceneFlags(uint32_t bits) { mSceneFlags |= bits; }
+    // The document defaults' 3D byte, copied when the window opens.
+    uint8_t getPlanByte2() const { return mPlanByte2; }
+    void setPlanByte2(uint8_t value) { mPlanByte2 = value; }
+    // Where light and the view come from: three direction values, a value
+    // and a further value, and a flag.
+    struct ViewDirection {
+        double x = 0.0;
+        double y = 0.0;
+        double z = 0.0;
+        double value = 0.0;
+        double extra = 0.0;
+        bool flag = false;
+    };
+    const ViewDirection& getViewDirectionRecord() const { return mViewDirection; }
+    void setViewDirectionRecord(const ViewDirection& record) { mViewDirection = record; }
+    // The scene's 3D transform (null before it was given one).
+    void setConv3D(const devTrans3& transform) { mConv3D = std::make_unique<devTrans3>(transform); }
+    const devTrans3* getConv3D() const { return mConv3D.get(); }
+    // A camera made for the scene's window goes with the scene; a camera of
+    // a floor or a CAD plan that the scene shows stays theirs.
+    void adoptCamera(std::unique_ptr<camera> own);
+    bool ownsCamera() const { return mOwnedCamera != nullptr; }
+    // Gives the adopted camera up to a new owner (the caller).
+    camera* releaseOwnedCamera();
 
 private:
     std::unique_ptr<devTrans3> mRememberedView;
 
 public:
     // --- The scene as a 3D sub-document of a plan (dialog previews) ----------
-    ~viewScene() override;
     // A scene that shows the floor plan in 3D for a view of the kind (4 for
     // previews); null when the plan belongs to no document.
     static std::unique_ptr<viewScene> createFor(plan& floorPlan, int16_t viewKind);
-    // The 3D model of the scene's own floor, made for its floor plan when
-    // first asked; null without a floor plan.
+    // Makes the scene's floors ready and gives the 3D model of its own
+    // floor, made for its floor plan when first asked; null without a
+    // floor plan.
     plan3D* getPlan3D();
     // Marks a scene built for a dialog's preview.
     bool isPreview() const { return mPreview; }
@@ -143,4 +193,18 @@ private:
     plan* mCameraPlan = nullptr;
     std::vector<int16_t> mCollectedFloors;
     int32_t mRebuildCount = 0;
+    // The scene of a 3D window opened from a sheet.
+    int32_t mViewNumber = 0;
+    int32_t mSceneValue = 0;
+    std::array<uint32_t, 4> mDisplayOptions{};
+    bool mDisplayFlag = false;
+    uint32_t mSceneFlags = 0;
+    uint8_t mPlanByte2 = 0;
+    ViewDirection mViewDirection;
+    std::unique_ptr<devTrans3> mConv3D;
+    // Deletes the adopted camera where the camera is known.
+    struct CameraDeleter {
+        void operator()(camera* owned) const;
+    };
+    std::unique_ptr<camera, CameraDeleter> mOwnedCamera;
 };

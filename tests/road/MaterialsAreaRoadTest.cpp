@@ -16,23 +16,6 @@
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-namespace {
-
-// Waits until the window's name holds the text; its last name either way.
-std::string waitForNameHolding(road::RoadSession& session, const std::string& window, const std::string& text,
-                               std::chrono::milliseconds timeout)
-{
-    const auto until = std::chrono::steady_clock::now() + timeout;
-    std::string name = session.windowName(window);
-    while (name.find(text) == std::string::npos && std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(200ms);
-        name = session.windowName(window);
-    }
-    return name;
-}
-
-} // namespace
-
 TEST(MaterialsAreaRoad, ARectangleDraggedInANewPlanOpensTheListThatExportsItsText)
 {
     road::RoadSession session("road-matarea");
@@ -40,7 +23,7 @@ TEST(MaterialsAreaRoad, ARectangleDraggedInANewPlanOpensTheListThatExportsItsTex
     const auto frame = session.startAndActivate();
     ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
     session.chooseMenu({"alt+f", "n"});
-    ASSERT_NE(waitForNameHolding(session, *frame, "Floor Plan", 10s).find("Floor Plan"), std::string::npos);
+    ASSERT_NE(session.waitForNameHolding(*frame, "Floor Plan", 10s).find("Floor Plan"), std::string::npos);
 
     // Tools > Materials List > Calculate From Area, and a drag.
     session.chooseMenu({"alt+t", "m", "a"});
@@ -49,7 +32,7 @@ TEST(MaterialsAreaRoad, ARectangleDraggedInANewPlanOpensTheListThatExportsItsTex
     const int x = before->width / 2 - 150;
     const int y = before->height / 2 - 100;
     session.drag(x, y, x + 300, y + 200);
-    const std::string listed = waitForNameHolding(session, *frame, "Material List", 15s);
+    const std::string listed = session.waitForNameHolding(*frame, "Material List", 15s);
     EXPECT_NE(listed.find("Material List"), std::string::npos) << listed;
     session.settle();
     const auto shown = session.screenshot();

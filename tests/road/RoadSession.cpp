@@ -540,6 +540,18 @@ bool RoadSession::waitForName(const std::string& windowId, const std::string& na
     return false;
 }
 
+std::string RoadSession::waitForNameHolding(const std::string& windowId, const std::string& text,
+                                            std::chrono::milliseconds timeout)
+{
+    const auto end = Clock::now() + timeout;
+    std::string name = windowName(windowId);
+    while (name.find(text) == std::string::npos && Clock::now() < end) {
+        pause(200);
+        name = windowName(windowId);
+    }
+    return name;
+}
+
 CommandResult RoadSession::xdotool(const std::vector<std::string>& arguments)
 {
     std::vector<std::string> command{"xdotool"};

@@ -102,6 +102,9 @@ public:
     std::optional<std::string> waitForWindow(const std::string& namePattern, std::chrono::milliseconds timeout);
     // Waits until the window's name is the given one; false on time-out.
     bool waitForName(const std::string& windowId, const std::string& name, std::chrono::milliseconds timeout);
+    // Waits until the window's name holds the text; its last name either way.
+    std::string waitForNameHolding(const std::string& windowId, const std::string& text,
+                                   std::chrono::milliseconds timeout);
     // The name of the window, "" when gone.
     std::string windowName(const std::string& windowId);
     // The names of every visible window.

@@ -1,0 +1,447 @@
+// Opening the 3D windows of a sheet: camera views placed in a plan window,
+// the view of an existing camera opened again, and the overviews of a floor
+// or of the whole building. The sheet decides the kind of view, checks that
+// it can be opened, picks the window and its style, makes the scene and the
+// camera and links them; the window layer makes the window itself.
+#include "document/CameraViews.h"
+
+#include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "document/Document.h"
+#include "document/DocumentViews.h"
+#include "document/basePlan.h"
+#include "document/cadPlan.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "error/MessageKind.h"
+#include "error/MessagingSystem.h"
+#include "foundation/Location2.h"
+#include "foundation/Location3.h"
+#include "foundation/devTrans3.h"
+#include "foundation/segment3.h"
+#include "model/layerGroup.h"
+#include "rooms/room.h"
+#include "shell/PrefMgr.h"
+#include "shell/TovelView.h"
+#include "shell/WindowShell.h"
+#include "terrain/Terrain.h"
+#include "view3d/camera.h"
+#include "view3d/viewScene.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// A 3D view needs a room around the eye for these kinds.
+constexpr int kNeedsRoom = 272012036;
+// The scene of a 3D view could not be made.
+constexpr int kNoScene = 272031007;
+constexpr int kSectionNotWhole = 314033447;
+constexpr int kElevationWhole = 314033448;
+constexpr int kUnknownKind = 314011122;
+constexpr int kRenderWindowFailed = 314007755;
+// "OpenGL Vector View".
+constexpr int kOpenGLVectorViewPref = 210;
+// The vector view mode of a 3D window.
+constexpr int32_t kVectorMode = 6;
+// The window style bits.
+constexpr uint16_t kStyleNoScrollBars = 2;
+constexpr uint16_t kStyleCamera = 4;
+constexpr uint16_t kStyleMaximized = 8;
+// The camera commands: the camera, the glass-house camera and the full
+// overview; the glass-house camera renders in its own mode.
+constexpr int32_t kCameraCommand = 431;
+constexpr int32_t kGlassHouseCommand = 225;
+constexpr int32_t kFullOverviewCommand = 395;
+constexpr int32_t kGlassHouseMode = 1;
+
+View3DWindowHooks& hooks()
+{
+    static View3DWindowHooks installed;
+    return installed;
+}
+
+bool isWholeBuildingKind(int32_t kind)
+{
+    return kind == 3 || kind == 6 || kind == 9;
+}
+
+bool isKnownKind(int32_t kind)
+{
+    return kind == 2 || kind == 3 || kind == 4 || kind == 6 || kind == 7 || kind == 8 || kind == 9;
+}
+
+bool documentOption(const Document& document, int n)
+{
+    return document.hasDisplayOption(n);
+}
+
+// The style of a new 3D window of the kind opened from a window that shows
+// maximised or not.
+uint16_t windowStyleFor(const Document& document, int32_t kind, bool maximized)
+{
+    uint16_t style = maximized ? kStyleMaximized : 0;
+    if ((kind == 2 || kind == 3) && documentOption(document, 67)) {
+        style = kStyleNoScrollBars;
+    }
+    if ((kind == 4 || kind == 6) && documentOption(document, 65)) {
+        style = kStyleNoScrollBars;
+    }
+    if (kind == 7 || kind == 8 || kind == 9) {
+        if (documentOption(document, 66)) {
+            style = kStyleNoScrollBars;
+        }
+        style = static_cast<uint16_t>(style + kStyleCamera);
+    }
+    return style;
+}
+
+// The terrain is brought up to date before a view shows it: the document's
+// for the whole building, else the sheet's own.
+void refreshTerrain(const basePlan& sheet, bool wholeBuilding)
+{
+    TerrainSpace::Terrain* terrain = wholeBuilding ? sheet.getTerrain() : sheet.getOwnTerrain();
+    if (terrain != nullptr) {
+        terrain->refresh();
+    }
+}
+
+// Asks the window layer for the window; null when there is none to ask or
+// it failed.
+TovelView* openWindow(const View3DWindowRequest& request)
+{
+    const View3DWindowHooks& installed = hooks();
+    return installed.open ? installed.open(request) : nullptr;
+}
+
+// The 3D transform of a camera's view: its stand, its eye elevation and its
+// direction, on the device of the view.
+devTrans3 placedFromCamera(const camera& viewCamera, const devTrans3& device)
+{
+    devTrans3 placed = device;
+    const camera::Position& stand = viewCamera.getStandPosition();
+    Location3 direction(stand.direction.dx, stand.direction.dy, 0.0);
+    if (!(std::hypot(direction.x, direction.y) > 0.0)) {
+        direction = Location3(0.0, 1.0, 0.0);
+    }
+    CameraPlacement placement;
+    placement.viewSegment = segment3(Location3(stand.eyeX, stand.eyeY, viewCamera.getEyeElevation()), direction);
+    placement.perspective = true;
+    placement.fieldOfView = kPi / 3.0;
+    placement.nearDist = 1.0;
+    placement.headingDegrees = std::atan2(direction.y, direction.x) * 180.0 / kPi;
+    placed.placeFromCamera(placement);
+    return placed;
+}
+
+// A new camera is drawn again in the plan windows of its floor.
+void redrawPlanWindows(const Document* document, const basePlan* floor)
+{
+    std::vector<TovelView*> views;
+    collectPlanViews(document, floor, views);
+    for (TovelView* view : views) {
+        if (view->getViewType() == 1) {
+            view->refresh();
+        }
+    }
+}
+
+} // namespace
+
+View3DWindowHooks setView3DWindowHooks(View3DWindowHooks replacement)
+{
+    return std::exchange(hooks(), std::move(replacement));
+}
+
+const View3DWindowHooks& getView3DWindowHooks()
+{
+    return hooks();
+}
+
+viewScene* basePlan::createViewScene(TovelView* view, int32_t kind, int32_t value)
+{
+    auto scene = std::make_unique<viewScene>(mDocument, getPlanPtr());
+    scene->setViewType(static_cast<int16_t>(kind));
+    scene->setFloorNumber(getFloorNumber());
+    scene->setSceneValue(value);
+    scene->setViewNumber(firstFreeViewSlot());
+    if (!scene->isValid()) {
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kNoScene);
+        return nullptr;
+    }
+    if (view != nullptr) {
+        scene->setDisplayOptions(view->getDisplayOptions());
+    }
+    // The 3D views show what option 7 asks for through option 6.
+    if (scene->hasDisplayOption(7)) {
+        scene->setDisplayOption(7, false);
+        scene->setDisplayOption(6, true);
+    }
+    return scene.release();
+}
+
+camera* basePlan::createCamera(const CameraViewPlacement& placement, int32_t kind, int32_t value, int32_t mode,
+                               const room* around, bool section)
+{
+    auto* made = new camera(mDocument, section, placement, kind, mode);
+    made->setValue(value);
+    made->attachToPlan(this);
+    plan* floor = getPlanPtr();
+    double base = floor != nullptr ? getRoomFloorHeight(around, floor, true) : 0.0;
+    if (around == nullptr) {
+        if (const TerrainSpace::Terrain* terrain = getTerrain()) {
+            base += terrain->getHeightAt(Location2(placement.eyeX, placement.eyeY));
+        }
+    }
+    made->setBaseElevation(base);
+    made->setCameraFloor(getFloorNumber());
+    return made;
+}
+
+TovelView* basePlan::openCameraView(TovelView* view, wxWindow* parent, CameraViewPlacement& placement, int32_t kind,
+                                    int32_t mode, int32_t sceneValue, bool section, bool elevationType,
+                                    cadPlan* storedView, camera* existing)
+{
+    if (view == nullptr) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "view != NULL");
+        return nullptr;
+    }
+    if (mDocument == nullptr) {
+        return nullptr;
+    }
+    Document& document = *mDocument;
+    // Kind 10 is a cross section through the whole building, whatever the
+    // eye stands in.
+    const bool forced = kind == 10;
+    if (forced) {
+        kind = 6;
+    }
+    if (kind == 8 && documentOption(document, 56)) {
+        kind = 7;
+    }
+    bool whole = isWholeBuildingKind(kind);
+    refreshTerrain(*this, whole);
+    document.rebuildIfNeeded(view);
+    if (existing == nullptr && !(placement.depth > 0.0)) {
+        placement.depth = 1.0;
+    }
+    if (viewTableFull()) {
+        return nullptr;
+    }
+
+    const Location2 eye = existing != nullptr
+                              ? Location2(existing->getStandPosition().eyeX, existing->getStandPosition().eyeY)
+                              : Location2(placement.eyeX, placement.eyeY);
+    plan* floor = getPlanPtr();
+    const room* around = floor != nullptr ? room::findAt(*floor, eye) : nullptr;
+    if ((kind == 4 || kind == 7) && around == nullptr) {
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kNeedsRoom);
+        return nullptr;
+    }
+    // A section started inside a room looks at that room's walls instead.
+    if (kind == 6 && around != nullptr && around->getRoomType() != 0 && !forced &&
+        (around->getRoomType() != 4 || around->getFlagByte2() == 0)) {
+        kind = 4;
+        whole = false;
+    }
+
+    const View3DWindowHooks& installed = hooks();
+    const uint16_t style = windowStyleFor(document, kind, installed.isMaximized && installed.isMaximized(*view));
+    if (kind == 6 && !whole) {
+        reportInternalError(__FILE_NAME__, __LINE__, kSectionNotWhole);
+    }
+    if (kind == 4 && whole) {
+        reportInternalError(__FILE_NAME__, __LINE__, kElevationWhole);
+    }
+    if (!isKnownKind(kind)) {
+        reportInternalError(__FILE_NAME__, __LINE__, kUnknownKind);
+        return nullptr;
+    }
+
+    std::unique_ptr<viewScene> scene(createViewScene(view, kind, sceneValue));
+    if (scene == nullptr) {
+        return nullptr;
+    }
+    // A camera keeps the layer set its view showed; a set the group does
+    // not know changes nothing.
+    if (existing != nullptr && storedView == nullptr && scene->getLayerGroup().isRegistered(existing->getLayerSetName())) {
+        scene->getLayerGroup().setCurrentSet(existing->getLayerSetName());
+    }
+    if (forced) {
+        scene->addSceneFlags(viewScene::kSceneForcedSection);
+    }
+    if (const genPlanInfo* defaults = document.getGenInfo()) {
+        scene->setPlanByte2(defaults->getPlanByte2());
+    }
+
+    View3DWindowRequest request;
+    request.scene = scene.get();
+    request.planView = view;
+    request.parent = parent;
+    request.transform = view->getTransform();
+    request.style = style;
+    request.mode = mode;
+    request.rendered = mode != kVectorMode || getPrefMgr().getFlag(kOpenGLVectorViewPref);
+    request.name = mode == kVectorMode ? std::string() : std::string("Render");
+    TovelView* opened = openWindow(request);
+    if (opened == nullptr) {
+        if (mode != kVectorMode) {
+            reportInternalError(__FILE_NAME__, __LINE__, kRenderWindowFailed);
+        }
+        // No window keeps the scene: it goes here.
+        return nullptr;
+    }
+    viewScene* shown = scene.release();
+
+    camera* viewCamera = existing;
+    if (existing != nullptr) {
+        existing->setKind(kind);
+        existing->setViewMark(true);
+        shown->setCamera(existing);
+    } else {
+        std::unique_ptr<camera> made(createCamera(placement, kind, elevationType ? 1 : 0, mode, around, section));
+        if (kind == 2 || kind == 3) {
+            made->aimAtModel(kPi / 6.0);
+        }
+        viewCamera = made.get();
+        shown->adoptCamera(std::move(made));
+    }
+    viewCamera->setViewSlot(viewSlotOf(opened));
+
+    shown->getPlan3D();
+    const devTrans3* saved = existing != nullptr ? existing->getSavedView() : nullptr;
+    const devTrans3 placed = saved != nullptr ? *saved : placedFromCamera(*viewCamera, opened->getDevTrans3());
+    shown->setConv3D(placed);
+    opened->getDevTrans3() = placed;
+
+    if (kind == 4 || kind == 6) {
+        if (storedView != nullptr) {
+            shown->setConv3D(storedView->getSceneTransform());
+            shown->setCadPlan(storedView);
+            storedView->setLinkedView(opened);
+        } else {
+            shown->setCadPlan(cadPlan::createFromView(document, *opened, *shown->getConv3D()));
+        }
+    }
+
+    opened->updateWindowTitle();
+    shown->setViewDirectionRecord(viewScene::ViewDirection());
+    if (mode == kVectorMode) {
+        const int option = viewCamera->hasPlacementFlag() ? 62 : viewCamera->getValue() != 0 ? 63 : 64;
+        shown->setDisplayFlag(documentOption(document, option));
+    } else {
+        shown->setDisplayFlag(true);
+    }
+    if (whole) {
+        shown->addSceneFlags(viewScene::kSceneWholeBuilding);
+    }
+    opened->refresh();
+    if (existing == nullptr) {
+        redrawPlanWindows(mDocument, floor);
+    }
+    return opened;
+}
+
+TovelView* basePlan::reopenCameraView(TovelView* view, camera* existing)
+{
+    if (view == nullptr || existing == nullptr || mDocument == nullptr) {
+        return nullptr;
+    }
+    mDocument->BuildRoofFloorsCeilings(mDocument->getRebuildFlags(), true);
+    CameraViewPlacement placement;
+    static_cast<camera::Position&>(placement) = existing->getStandPosition();
+    // The view's window stands in the main frame.
+    return openCameraView(view, frameMainWindow(), placement, existing->getKind(), existing->getMode(), 0,
+                          existing->isSection(), existing->isElevationType(), nullptr, existing);
+}
+
+void basePlan::openOverview(int32_t commandId, bool allFloors, TovelView* view, int32_t style)
+{
+    if (view == nullptr || mDocument == nullptr || viewTableFull()) {
+        return;
+    }
+    Document& document = *mDocument;
+    const int32_t kind = allFloors ? 3 : 2;
+    refreshTerrain(*this, allFloors);
+    document.rebuildIfNeeded(view);
+    std::unique_ptr<viewScene> scene(createViewScene(view, kind, style));
+    if (scene == nullptr) {
+        return;
+    }
+    double dx = 0.0;
+    double dy = 0.0;
+    double dz = 0.0;
+    const Location3 centre = getExtentCentre(view, allFloors, dx, dy, dz);
+
+    const int32_t mode = commandId == kGlassHouseCommand ? kGlassHouseMode : 0;
+    View3DWindowRequest request;
+    request.scene = scene.get();
+    request.planView = view;
+    request.transform = view->getTransform();
+    request.style = documentOption(document, 67) ? kStyleNoScrollBars : 0;
+    request.mode = mode;
+    request.rendered = mode != kVectorMode || getPrefMgr().getFlag(kOpenGLVectorViewPref);
+    TovelView* opened = openWindow(request);
+    if (opened == nullptr) {
+        // No window keeps the scene: it goes here.
+        return;
+    }
+    viewScene* shown = scene.release();
+
+    CameraViewPlacement placement;
+    placement.eyeX = centre.x;
+    placement.eyeY = centre.y;
+    placement.depth = 1.0;
+    const bool cameraCommand =
+        commandId == kGlassHouseCommand || commandId == kFullOverviewCommand || commandId == kCameraCommand;
+    std::unique_ptr<camera> made(createCamera(placement, kind, cameraCommand ? 1 : 0, mode, nullptr, false));
+    made->aimAtModel(kPi / 6.0);
+    made->setViewSlot(viewSlotOf(opened));
+    camera* viewCamera = made.get();
+    shown->adoptCamera(std::move(made));
+
+    // The eye looks down at the extent's centre from 30 degrees round and 60
+    // from straight above, far enough back to see its depth.
+    opened->updateWindowTitle();
+    const double half = dy / 2.0;
+    const double d1 = std::sqrt(std::pow(std::tan(kPi / 6.0) * half, 2.0) + half * half);
+    const double d2 = std::sqrt(std::pow(std::tan(kPi / 3.0) * d1, 2.0) + d1 * d1);
+    devTrans3 aimed = opened->getDevTrans3();
+    aimed.placeCamera(centre, d2, 30.0, 60.0);
+    camera::Position stand = viewCamera->getStandPosition();
+    const Location3 eyePoint = aimed.getEyePoint();
+    const Location3 looking = aimed.getViewDirection();
+    stand.eyeX = eyePoint.x;
+    stand.eyeY = eyePoint.y;
+    stand.direction = Vector2(looking.x, looking.y);
+    viewCamera->setStandPosition(stand);
+    viewCamera->setEyeHeight(eyePoint.z - viewCamera->getBaseElevation());
+    opened->getDevTrans3() = aimed;
+    shown->setConv3D(aimed);
+
+    viewScene::ViewDirection direction;
+    direction.x = 0.3;
+    direction.y = 1.0;
+    direction.z = -1.0;
+    direction.value = 1.0;
+    direction.flag = false;
+    shown->setViewDirectionRecord(direction);
+    if (allFloors) {
+        shown->addSceneFlags(viewScene::kSceneWholeBuilding);
+    }
+    // The document's other scenes are brought up to date with it.
+    std::vector<TovelView*> views;
+    collectDocumentViews(mDocument, views);
+    for (TovelView* other : views) {
+        if (other != opened && other->getViewScene() != nullptr && other->getViewScene() != shown) {
+            other->getViewScene()->rebuild();
+        }
+    }
+    shown->setDisplayFlag(mode == kVectorMode ? documentOption(document, 64) : true);
+    if (const genPlanInfo* defaults = document.getGenInfo()) {
+        shown->setPlanByte2(defaults->getPlanByte2());
+    }
+    opened->refresh();
+}

@@ -1,0 +1,189 @@
+// The windows of 3D views opened from a floor in the program's own frame: a
+// rendered view is an OpenGL window that clears its whole client area and
+// draws again after a camera move, keeps the screen saver away and is read
+// back from what OpenGL drew; the vector mode opens a vector window unless
+// "OpenGL Vector View" is on; closing the window takes its scene and camera
+// with it.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/gdicmn.h>
+
+#include "PlanWindowSupport.h"
+#include "app/Base3DWindow.h"
+#include "app/FloorPlanWindowClass.h"
+#include "common/StateGuards.h"
+#include "common/TestSupport.h"
+#include "document/CameraViews.h"
+#include "foundation/Location3.h"
+#include "foundation/devTrans3.h"
+#include "images/pictureImage.h"
+#include "shell/PrefMgr.h"
+#include "shell/TovelView.h"
+#include "view3d/Face.h"
+#include "view3d/Render3DWindow.h"
+#include "view3d/camera.h"
+#include "view3d/viewScene.h"
+
+using planwin_test::FrameGuard;
+using planwin_test::makeDocumentWithSettings;
+
+namespace {
+
+class Render3DWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mPlanWindow = createFloorPlanWindow(mDocument->getFloorPlan(1), mDocument, "Plan");
+        ASSERT_NE(mPlanWindow, nullptr);
+        testing_support::pumpEventsUntil([] { return false; }, 100);
+    }
+
+    TovelView* planView() const { return mPlanWindow->getViewPtr(); }
+
+    // The child window that opened since the test began; null for none.
+    mdiWindow* newWindow() const
+    {
+        for (mdiWindow* child : getChildWindows()) {
+            if (child != mPlanWindow) {
+                return child;
+            }
+        }
+        return nullptr;
+    }
+
+    TovelView* openCamera(int32_t mode)
+    {
+        CameraViewPlacement placement;
+        placement.eyeX = 10.0;
+        placement.eyeY = -200.0;
+        placement.direction = Vector2(0.0, 1.0);
+        return mDocument->getFloorPlan(1)->openCameraView(planView(), nullptr, placement, 9, mode, 0, false, false,
+                                                          nullptr, nullptr);
+    }
+
+    size_t identities() const
+    {
+        size_t count = 0;
+        const idManager& ids = mDocument->getIDManager();
+        for (uint32_t id = 0; id < ids.tableSize(); ++id) {
+            count += ids.hasObject(simpleID(id)) ? 1 : 0;
+        }
+        return count;
+    }
+
+    testing_support::PreferencesGuard mPreferences;
+    FrameGuard mFrame;
+    std::shared_ptr<Document> mDocument = makeDocumentWithSettings();
+    mdiWindow* mPlanWindow = nullptr;
+};
+
+TEST_F(Render3DWindows, AnOverviewIsAnOpenGLWindowThatDrawsItsWholeClientArea)
+{
+    const size_t before = identities();
+    mDocument->getFloorPlan(1)->openOverview(395, true, planView(), 0);
+    auto* window = dynamic_cast<Render3DWindow*>(newWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(getChildWindows().size(), 2u);
+    EXPECT_TRUE(window->isRenderedView());
+    EXPECT_TRUE(window->blocksScreenSaver());
+    EXPECT_EQ(window->onEraseBackground(), 0);
+    EXPECT_EQ(window->getRenderingMode(), 0);
+    TovelView* view = window->getViewPtr();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->is3DView());
+    EXPECT_EQ(view->getViewType(), 3);
+    ASSERT_NE(view->getViewScene(), nullptr);
+    EXPECT_EQ(view->getViewScene()->getViewType(), 3);
+    EXPECT_EQ(view->getViewScene()->getCamera()->getViewSlot(), window->getViewIndex());
+    EXPECT_EQ(view->getViewKindName(), "Full Overview");
+    EXPECT_GT(identities(), before);
+
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000))
+        << "OpenGL drew no frame";
+    wxWindow* surface = window->getRenderCanvas();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->GetSize(), window->getCanvas()->GetClientSize()) << "the surface covers the client area";
+    std::unique_ptr<imageObj> picture = window->captureClient(false);
+    const auto* image = dynamic_cast<const pictureImage*>(picture.get());
+    ASSERT_NE(image, nullptr);
+    ASSERT_TRUE(image->getImage().IsOk());
+    const wxImage& drawn = image->getImage();
+    const rgbColor background = window->getBackground();
+    int others = 0;
+    for (int y = 0; y < drawn.GetHeight(); y += 5) {
+        for (int x = 0; x < drawn.GetWidth(); x += 5) {
+            others += drawn.GetRed(x, y) != background.red || drawn.GetGreen(x, y) != background.green ||
+                              drawn.GetBlue(x, y) != background.blue
+                          ? 1
+                          : 0;
+        }
+    }
+    EXPECT_EQ(others, 0) << "every pixel is cleared to the background";
+    std::unique_ptr<imageObj> part = window->captureRect(wxRect(2, 3, 10, 7));
+    ASSERT_NE(dynamic_cast<const pictureImage*>(part.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<const pictureImage*>(part.get())->getImage().GetSize(), wxSize(10, 7));
+
+    // A face of the scene is drawn where the view's transform puts it: a
+    // square that covers the middle of the window, grey where unshaded.
+    Face square(0);
+    const devTrans3& transform = view->getDevTrans3();
+    const double cx = drawn.GetWidth() / 2.0;
+    const double cy = drawn.GetHeight() / 2.0;
+    for (const auto& [dx, dy] : {std::pair{-40.0, -30.0}, {40.0, -30.0}, {40.0, 30.0}, {-40.0, 30.0}}) {
+        square.getVertices().push_back(transform.deviceToPlan3(Location3(cx + dx, cy + dy, -1.0)));
+    }
+    view->getViewScene()->getFaces().push_back(&square);
+    std::unique_ptr<imageObj> withFace = window->captureClient(false);
+    view->getViewScene()->getFaces().clear();
+    const auto* faceImage = dynamic_cast<const pictureImage*>(withFace.get());
+    ASSERT_NE(faceImage, nullptr);
+    const wxImage& shown = faceImage->getImage();
+    EXPECT_EQ(shown.GetRed(static_cast<int>(cx), static_cast<int>(cy)), 178);
+    EXPECT_EQ(shown.GetRed(static_cast<int>(cx) + 20, static_cast<int>(cy) - 15), 178);
+    EXPECT_EQ(shown.GetRed(static_cast<int>(cx) + 60, static_cast<int>(cy)), background.red) << "beside the square";
+    EXPECT_EQ(shown.GetRed(static_cast<int>(cx), static_cast<int>(cy) + 45), background.red) << "below the square";
+
+    // A camera move draws the next frame.
+    const int32_t frames = window->getFrameCount();
+    window->afterCameraChange();
+    EXPECT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > frames; }, 5000));
+
+    // Closing the window takes its scene and its camera with it.
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+    EXPECT_EQ(identities(), before);
+}
+
+TEST_F(Render3DWindows, TheVectorModeOpensAVectorWindowUnlessOpenGLDrawsVectorViews)
+{
+    struct Case {
+        int32_t mode;
+        bool openGLVectorView;
+        bool rendered;
+    };
+    for (const Case& c : {Case{6, false, false}, Case{6, true, true}, Case{1, false, true}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " preference " << c.openGLVectorView);
+        getPrefMgr().setFlag(210, c.openGLVectorView);
+        TovelView* opened = openCamera(c.mode);
+        ASSERT_NE(opened, nullptr);
+        mdiWindow* window = opened->getMdiWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_NE(dynamic_cast<Base3DWindow*>(window), nullptr);
+        EXPECT_EQ(dynamic_cast<Render3DWindow*>(window) != nullptr, c.rendered);
+        EXPECT_TRUE(window->is3DView());
+        EXPECT_EQ(opened->getViewKindName(), "Full Camera");
+        if (auto* rendered = dynamic_cast<Render3DWindow*>(window)) {
+            EXPECT_EQ(rendered->getRenderingMode(), c.mode);
+        }
+        ASSERT_TRUE(window->closeWindow());
+        ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+    }
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+// A 3D view opened from a floor as a person opens it: 3D > Create Camera
+// View > Full Overview in a new plan opens one more child window, a 3D view
+// of the whole house that OpenGL draws over the plan window's place, and
+// the plan window stays beside it.
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "road/RoadSession.h"
+#include "road/ScreenChecks.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Whether a label of the tab strip reads the text.
+bool tabShows(const road::Screenshot& shot, const road::Box& canvas, const std::string& text)
+{
+    const road::Rect strip{0, std::max(canvas.top - 45, 0), shot.width, canvas.top};
+    return road::findText(shot, text, strip).has_value();
+}
+
+} // namespace
+
+TEST(OverviewRoad, FullOverviewOpensOneNew3DWindowBesideThePlan)
+{
+    road::RoadSession session("road-overview");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const auto frame = session.startAndActivate();
+    ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
+    session.chooseMenu({"alt+f", "n"});
+    ASSERT_NE(session.waitForNameHolding(*frame, "Untitled 1: Floor Plan", 15s).find("Untitled 1: Floor Plan"),
+              std::string::npos);
+    session.settle();
+    // A line across the plan (CAD > Text > Text Line with Arrow), so that
+    // the plan window's picture is not one colour.
+    session.chooseMenu({"alt+c", "t", "a"});
+    const auto line = session.dragAcrossMiddle();
+    ASSERT_TRUE(line.has_value());
+    const road::Screenshot& plan = line->drawn;
+    const road::Box canvas = road::planCanvas(plan);
+    ASSERT_FALSE(canvas.empty());
+    ASSERT_GT(road::differingPixels(line->before, plan, canvas), 50) << "no line was drawn";
+    EXPECT_FALSE(tabShows(plan, canvas, "Untitled 1: Full Overview"));
+
+    // 3D > Create Camera View > Full Overview.
+    session.chooseMenu({"alt+3", "c", "Right", "o"});
+    const std::string name = session.waitForNameHolding(*frame, "Full Overview", 15s);
+    EXPECT_NE(name.find("Untitled 1: Full Overview"), std::string::npos) << name;
+    session.settle();
+    const auto shown = session.screenshotWhen(
+        [&](const road::Screenshot& s) { return tabShows(s, canvas, "Untitled 1: Full Overview"); });
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_TRUE(shown->savePng(session.folder() / "overview.png"));
+    // One more tab: the overview, and the plan beside it.
+    EXPECT_TRUE(tabShows(*shown, canvas, "Untitled 1: Full Overview"));
+    EXPECT_TRUE(tabShows(*shown, canvas, "Untitled 1: Floor Plan"));
+    EXPECT_FALSE(tabShows(*shown, canvas, "Untitled 1: Full Overview - 2"));
+    // No message came up on the way: every named window is the program's
+    // frame or one of its own.
+    for (std::string window : session.visibleWindowNames()) {
+        std::transform(window.begin(), window.end(), window.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        EXPECT_NE(window.find("olvaro"), std::string::npos) << "an unexpected window: " << window;
+    }
+    // The 3D window's surface lies over the plan's place, cleared to one
+    // colour all over: the line is not in it.
+    const uint32_t middle = shown->at((canvas.left + canvas.right) / 2, (canvas.top + canvas.bottom) / 2);
+    int others = 0;
+    for (int y = canvas.top + 5; y <= canvas.bottom - 5; y += 7) {
+        for (int x = canvas.left + 5; x <= canvas.right - 25; x += 7) {
+            others += shown->at(x, y) != middle ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(others, 0);
+}
