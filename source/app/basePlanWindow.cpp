@@ -26,6 +26,7 @@
 #include "document/plan.h"
 #include "dialogs/DialogRunner.h"
 #include "edit/EditBehavior.h"
+#include "edit/CopyManager.h"
 #include "edit/EditInfo.h"
 #include "edit/PanEditBehavior.h"
 #include "edit/ToolRegistry.h"
@@ -1180,6 +1181,41 @@ void runMaterialDefaults(TovelView* view)
 
 } // namespace
 
+namespace {
+
+constexpr int32_t kPasteCommand = 20196;
+// "The selection could not be copied."
+constexpr int kCopyRefused = 272032170;
+// "There is nothing on the clipboard that can be pasted here."
+constexpr int kNothingToPaste = 272032173;
+
+// Copy, and Cut (which deletes what it copied): the window's selection goes
+// to the copy manager.
+void copySelection(basePlanWindow& window, bool cut)
+{
+    EditInfo* info = window.getEditInfo();
+    edit* current = info != nullptr ? info->getEdit() : nullptr;
+    if (current == nullptr || !CopyManager::canCopy(current) || !CopyManager::getInstance().copy(*current)) {
+        getMessagingSystem().report(kSource, __LINE__, kWarning, kCopyRefused, nullptr, {});
+        return;
+    }
+    if (cut) {
+        window.onDelete();
+    }
+}
+
+// Paste: the placing mode waits for the click that puts the copy down.
+void pasteCommand(basePlanWindow& window)
+{
+    if (!CopyManager::getInstance().canPaste()) {
+        getMessagingSystem().report(kSource, __LINE__, kInformation, kNothingToPaste, nullptr, {});
+        return;
+    }
+    window.setEditMode(kPasteCommand, true);
+}
+
+} // namespace
+
 void basePlanWindow::onMaterialsListAllFloors()
 {
     TovelView* view = getViewPtr();
@@ -1353,6 +1389,9 @@ void basePlanWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
             t[id] = editCommand;
         }
         t[654] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onDelete(); };
+        t[20194] = [](mdiWindow& w, int32_t) { copySelection(static_cast<basePlanWindow&>(w), true); };
+        t[20195] = [](mdiWindow& w, int32_t) { copySelection(static_cast<basePlanWindow&>(w), false); };
+        t[kPasteCommand] = [](mdiWindow& w, int32_t) { pasteCommand(static_cast<basePlanWindow&>(w)); };
         t[568] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onMaterialsListAllFloors(); };
         t[573] = [](mdiWindow& w, int32_t) { runMaterialDefaults(w.getViewPtr()); };
         t[655] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onUndo(); };

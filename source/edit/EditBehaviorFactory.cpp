@@ -15,6 +15,7 @@
 #include "edit/CreateCADLineBehavior.h"
 #include "edit/CopyImageAreaCreationBehavior.h"
 #include "edit/CornerEditBehavior.h"
+#include "edit/CreatePasteBehavior.h"
 #include "edit/CreatePolylineBehavior.h"
 #include "edit/DoorSwingEditBehavior.h"
 #include "edit/EdgeEditBehavior.h"
@@ -120,6 +121,8 @@ constexpr std::array kRows{
     FactoryRow{47, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<DoorSwingEditBehavior>(&c); }},
     FactoryRow{48, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<GenericEditBehavior>(&c, 48, true); }},
     FactoryRow{67, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreatePolylineBehavior>(c, true); }},
+    FactoryRow{69, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreatePasteBehavior>(c, false); }},
+    FactoryRow{70, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreatePasteBehavior>(c, true); }},
     FactoryRow{71, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreateCADLineBehavior>(c, true); }},
     FactoryRow{72, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<PanEditBehavior>(c, kPanWindowCommand); }},
     FactoryRow{73, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<PanEditBehavior>(c, kStickyPanCommand); }},
