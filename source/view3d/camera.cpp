@@ -25,3 +25,17 @@ bool camera::hasViewDocument() const
     }
     return mCadPlan != nullptr && mCadPlan->getLinkedView() != nullptr;
 }
+
+lobject* camera::clone() const
+{
+    auto* copy = new camera(nullptr, mSection, mStand, mKind, mMode);
+    copy->setFlags(mFlag1, mFlag2);
+    copy->mElevationType = mElevationType;
+    copy->mFirstPoint = mFirstPoint;
+    copy->mSecondPoint = mSecondPoint;
+    copy->mCamViewType = mCamViewType;
+    copy->mWholeHouse = mWholeHouse;
+    copy->mRenderTechnique = mRenderTechnique;
+    copy->mTiltAngle = mTiltAngle;
+    return copy;
+}
