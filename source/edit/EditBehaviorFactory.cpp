@@ -15,6 +15,7 @@
 #include "edit/CreateCADLineBehavior.h"
 #include "edit/CopyImageAreaCreationBehavior.h"
 #include "edit/CornerEditBehavior.h"
+#include "edit/CreateCalloutBehavior.h"
 #include "edit/CreateCameraBehavior.h"
 #include "edit/CreatePasteBehavior.h"
 #include "edit/CreatePolylineBehavior.h"
@@ -129,6 +130,7 @@ constexpr std::array kRows{
     FactoryRow{73, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<PanEditBehavior>(c, kStickyPanCommand); }},
     FactoryRow{74, &make<CreateBoxBehavior>},
     FactoryRow{78, &make<CreateLibraryObjectBehavior>},
+    FactoryRow{93, &make<CreateCalloutBehavior>},
     FactoryRow{95, &make<CopyImageAreaCreationBehavior>},
     FactoryRow{105, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreateCameraBehavior>(c, 225); }},
     FactoryRow{106, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreateCameraBehavior>(c, 431); }},

@@ -20,6 +20,7 @@
 #include "materials/matDesc.h"
 #include "host/DebugOutput.h"
 #include "terrain/ElevationLine.h"
+#include "terrain/ElevationPoint.h"
 #include "terrain/FlatRegion.h"
 #include "terrain/Hill.h"
 #include "terrain/Road.h"
@@ -188,12 +189,12 @@ lobject* constructFor(edit& controller, int mode, const Location2& point, bool& 
     case 225:
     case 431:
         return newPlacedCamera(controller);
-    // Dimension lines, stairs, elevation points, library objects, pasted
-    // copies, rich text and material holders belong to subsystems that make
-    // them themselves.
+    case 834:
+        return new TerrainSpace::ElevationPoint(controller.getView().getDocument(), 0);
+    // Dimension lines, stairs, library objects, pasted copies, rich text and
+    // material holders belong to subsystems that make them themselves.
     case 459:
     case 546:
-    case 834:
     case 20196:
     case 20197:
     case 20237:
