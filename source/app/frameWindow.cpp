@@ -28,6 +28,8 @@
 #include "app/HelpManager.h"
 #include "app/MenuBarWrapper.h"
 #include "app/MenuMgr.h"
+#include "edit/CopyManager.h"
+#include "edit/EditInfo.h"
 #include "shell/PrefMgr.h"
 #include "shell/ServerSettings.h"
 #include "app/StatusText.h"
@@ -1091,8 +1093,19 @@ void frameWindow::onRecentFile(wxCommandEvent& event)
 
 void frameWindow::onUpdateEditCommands(wxCommandEvent&)
 {
-    // The copy manager reports nothing copyable or pasteable yet: the
-    // commands stay as they are.
+    // Only a plan window's Cut, Copy and Paste follow the copy manager; the
+    // materials list copies its own cells.
+    TovelView* front = getFrontView();
+    basePlanWindow* window = front != nullptr ? front->getWindow() : nullptr;
+    EditInfo* info = window != nullptr ? window->getEditInfo() : nullptr;
+    if (gMenuMgr == nullptr || info == nullptr) {
+        return;
+    }
+    wxMenuBar* bar = GetMenuBar();
+    const bool copyable = CopyManager::canCopy(info->getEdit());
+    gMenuMgr->enableCommand(bar, 20194, copyable);
+    gMenuMgr->enableCommand(bar, 20195, copyable);
+    gMenuMgr->enableCommand(bar, 20196, CopyManager::getInstance().canPaste());
 }
 
 void frameWindow::onStartupOptions(wxCommandEvent& event)

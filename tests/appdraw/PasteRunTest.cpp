@@ -57,9 +57,16 @@ TEST_P(PasteRun, OnePastedLineIsTheEditedObjectTheModeComesBackUndoTakesItAndSav
         ASSERT_NE(original, nullptr) << "no line was drawn and selected";
         const Location2 start = original->getEndPoint(STARTV);
         const double length = original->getLength();
+        // The Edit menu offers Copy for the selected line, Paste not yet.
+        pumpEventsUntil([] { return false; }, 100);
+        wxMenuBar* bar = gFrameWindow->GetMenuBar();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(bar->IsEnabled(kCopy));
+        EXPECT_FALSE(bar->IsEnabled(kPaste));
         choose(kCopy);
         pumpEventsUntil([] { return false; }, 100);
         ASSERT_TRUE(CopyManager::getInstance().canPaste()) << "Copy held nothing";
+        EXPECT_TRUE(gFrameWindow->GetMenuBar()->IsEnabled(kPaste)) << "Paste stays greyed after Copy";
         const int32_t before = GetParam().before;
         if (before != 0) {
             choose(before);
