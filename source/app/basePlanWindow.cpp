@@ -1214,6 +1214,35 @@ void pasteCommand(basePlanWindow& window)
     window.setEditMode(kPasteCommand, true);
 }
 
+// Paste Hold Position: the placing mode gets one click, and the copy lands
+// where it was copied; the window then returns to the mode it was in.
+void pasteHoldingPosition(basePlanWindow& window)
+{
+    CopyManager& manager = CopyManager::getInstance();
+    EditInfo* info = window.getEditInfo();
+    if (!manager.canPaste() || info == nullptr) {
+        getMessagingSystem().report(kSource, __LINE__, kInformation, kNothingToPaste, nullptr, {});
+        return;
+    }
+    const int32_t mode = info->getMode();
+    window.setEditMode(kPasteCommand, true);
+    const bool was = manager.isPastingWithoutClick();
+    manager.setPastingWithoutClick(true);
+    try {
+        window.windowProc(wm::kMouseMove, 0, packMousePoint(0, 0));
+        window.windowProc(wm::kLButtonDown, kMouseKeyLeft, packMousePoint(0, 0));
+        window.windowProc(wm::kMouseMove, kMouseKeyLeft, packMousePoint(0, 0));
+        window.windowProc(wm::kLButtonUp, kMouseKeyLeft, packMousePoint(0, 0));
+    } catch (...) {
+        manager.setPastingWithoutClick(was);
+        throw;
+    }
+    manager.setPastingWithoutClick(was);
+    if (info->getMode() != mode) {
+        window.setEditMode(mode, true);
+    }
+}
+
 } // namespace
 
 void basePlanWindow::onMaterialsListAllFloors()
@@ -1392,6 +1421,7 @@ void basePlanWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
         t[20194] = [](mdiWindow& w, int32_t) { copySelection(static_cast<basePlanWindow&>(w), true); };
         t[20195] = [](mdiWindow& w, int32_t) { copySelection(static_cast<basePlanWindow&>(w), false); };
         t[kPasteCommand] = [](mdiWindow& w, int32_t) { pasteCommand(static_cast<basePlanWindow&>(w)); };
+        t[20199] = [](mdiWindow& w, int32_t) { pasteHoldingPosition(static_cast<basePlanWindow&>(w)); };
         t[568] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onMaterialsListAllFloors(); };
         t[573] = [](mdiWindow& w, int32_t) { runMaterialDefaults(w.getViewPtr()); };
         t[655] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onUndo(); };

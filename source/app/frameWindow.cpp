@@ -1105,7 +1105,9 @@ void frameWindow::onUpdateEditCommands(wxCommandEvent&)
     const bool copyable = CopyManager::canCopy(info->getEdit());
     gMenuMgr->enableCommand(bar, 20194, copyable);
     gMenuMgr->enableCommand(bar, 20195, copyable);
-    gMenuMgr->enableCommand(bar, 20196, CopyManager::getInstance().canPaste());
+    const bool pasteable = CopyManager::getInstance().canPaste();
+    gMenuMgr->enableCommand(bar, 20196, pasteable);
+    gMenuMgr->enableCommand(bar, 20199, pasteable);
 }
 
 void frameWindow::onStartupOptions(wxCommandEvent& event)

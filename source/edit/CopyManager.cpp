@@ -95,6 +95,10 @@ bool CopyManager::paste(pasteInfo& info, std::vector<lobject*>& pasted)
     if (!canPaste() || info.destPlan == nullptr) {
         return false;
     }
+    if (mPasteWithoutClick) {
+        info.clickPoint.reset();
+        info.hitPoint.reset();
+    }
     std::vector<lobject*> read;
     try {
         memoryBufferIOStream stream(mRecords);

@@ -64,10 +64,15 @@ public:
     int32_t getHeldCount() const { return mCount; }
     // Forgets what was copied.
     void clear();
+    // While set, a paste keeps the objects where they were copied, whatever
+    // point the request names (Paste Hold Position).
+    bool isPastingWithoutClick() const { return mPasteWithoutClick; }
+    void setPastingWithoutClick(bool on) { mPasteWithoutClick = on; }
 
 private:
     CopyManager() = default;
     bool mClosedDown = false;
+    bool mPasteWithoutClick = false;
     std::vector<uint8_t> mRecords;
     int32_t mCount = 0;
     uint32_t mStamp = 0;

@@ -21,6 +21,7 @@ using namespace appdraw;
 
 constexpr int32_t kCopy = 20195;
 constexpr int32_t kPaste = 20196;
+constexpr int32_t kPasteHoldPosition = 20199;
 
 Location2 midpointOf(const Line& line)
 {
@@ -38,17 +39,9 @@ void pasteAt(CadWindow& window, EditInfo& info, int x, int y)
     click(window, x, y);
 }
 
-struct ModeCase {
-    const char* name;
-    // The mode chosen between Copy and Paste; 0 for none.
-    int32_t before;
-};
-
 } // namespace
 
-class PasteRun : public testing::TestWithParam<ModeCase> {};
-
-TEST_P(PasteRun, OnePastedLineIsTheEditedObjectTheModeComesBackUndoTakesItAndSavingKeepsIt)
+TEST(PasteRun, APastedLineIsTheEditedObjectInTheModeBeforeThePasteUndoTakesItAndSavingKeepsIt)
 {
     CopyManager::getInstance().clear();
     runOnNewPlanWindow([](const NewPlanWindow& open) {
@@ -67,40 +60,71 @@ TEST_P(PasteRun, OnePastedLineIsTheEditedObjectTheModeComesBackUndoTakesItAndSav
         pumpEventsUntil([] { return false; }, 100);
         ASSERT_TRUE(CopyManager::getInstance().canPaste()) << "Copy held nothing";
         EXPECT_TRUE(gFrameWindow->GetMenuBar()->IsEnabled(kPaste)) << "Paste stays greyed after Copy";
-        const int32_t before = GetParam().before;
-        if (before != 0) {
-            choose(before);
-            pumpEventsUntil([&] { return info.getMode() == before; }, 3000);
-        }
-        const int32_t stepsBefore = undoSteps(document);
 
-        pasteAt(*window, info, 200, 300);
-        const std::vector<Line*> lines = linesOf(*floor);
-        ASSERT_EQ(lines.size(), 2u) << "the paste placed no line";
-        Line* pasted = lines.front() == original ? lines.back() : lines.front();
-        EXPECT_NEAR(pasted->getLength(), length, 1e-9);
-        // The copy's middle lies where the click was; the original stayed.
-        const Location2 clicked = view.getTransform().deviceToPlan(Location2(200, 300));
-        EXPECT_NEAR(midpointOf(*pasted).distanceTo(clicked), 0.0, length / 50);
-        EXPECT_NEAR(original->getEndPoint(STARTV).distanceTo(start), 0.0, 1e-9);
-        ASSERT_NE(info.getEdit(), nullptr) << "the pasted line is not edited";
-        EXPECT_EQ(info.getEdit()->getObject(), pasted);
-        EXPECT_EQ(info.getMode(), before != 0 ? before : kSelectObjects);
-        EXPECT_GT(undoSteps(document), stepsBefore) << "the paste took no undo step";
+        struct Case {
+            // The mode chosen before the paste; 0 for none (Select Objects).
+            int32_t before;
+            int y;
+        };
+        std::vector<Line*> known{original};
+        for (const Case c : {Case{0, 300}, Case{kTextArrow, 360}}) {
+            SCOPED_TRACE(c.before);
+            if (c.before != 0) {
+                choose(c.before);
+                pumpEventsUntil([&] { return info.getMode() == c.before; }, 3000);
+            }
+            const int32_t stepsBefore = undoSteps(document);
+            pasteAt(*window, info, 200, c.y);
+            ASSERT_EQ(linesOf(*floor).size(), known.size() + 1) << "the paste placed no line";
+            Line* pasted = newLine(*floor, known);
+            ASSERT_NE(pasted, nullptr);
+            known.push_back(pasted);
+            EXPECT_NEAR(pasted->getLength(), length, 1e-9);
+            // The copy's middle lies where the click was; the original stayed.
+            const Location2 clicked = view.getTransform().deviceToPlan(Location2(200, c.y));
+            EXPECT_NEAR(midpointOf(*pasted).distanceTo(clicked), 0.0, length / 50);
+            EXPECT_NEAR(original->getEndPoint(STARTV).distanceTo(start), 0.0, 1e-9);
+            ASSERT_NE(info.getEdit(), nullptr) << "the pasted line is not edited";
+            EXPECT_EQ(info.getEdit()->getObject(), pasted);
+            EXPECT_EQ(info.getMode(), c.before != 0 ? c.before : kSelectObjects);
+            EXPECT_GT(undoSteps(document), stepsBefore) << "the paste took no undo step";
+        }
 
         const ReadBackLines read = linesReadBack(document, *floor, "paste-run");
-        EXPECT_EQ(read.lines.size(), 2u) << "the saved plan lost the pasted line";
+        EXPECT_EQ(read.lines.size(), 3u) << "the saved plan lost a pasted line";
 
         const std::vector<Line*> undone = linesAfterUndo(view);
-        ASSERT_EQ(undone.size(), 1u) << "Undo left the pasted line";
-        EXPECT_NEAR(undone.front()->getEndPoint(STARTV).distanceTo(start), 0.0, 1e-9)
-            << "Undo took the original line instead";
+        ASSERT_EQ(undone.size(), 2u) << "Undo left the last pasted line";
+        const bool originalStays = std::any_of(undone.begin(), undone.end(), [&](const Line* line) {
+            return line->getEndPoint(STARTV).distanceTo(start) < 1e-9;
+        });
+        EXPECT_TRUE(originalStays) << "Undo took the original line";
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(ModeBeforePaste, PasteRun,
-                         testing::Values(ModeCase{"SelectObjects", 0}, ModeCase{"TextArrow", kTextArrow}),
-                         [](const testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
+TEST(PasteHoldRun, PasteHoldPositionPutsTheCopyWhereItWasCopiedAndKeepsTheMode)
+{
+    CopyManager::getInstance().clear();
+    runOnNewPlanWindow([](const NewPlanWindow& open) {
+        const auto& [window, info, view, document, floor, background] = open;
+        Line* original = drawAndSelectLine(*window, Location2(100, 150), Location2(300, 150), Location2(170, 151));
+        ASSERT_NE(original, nullptr) << "no line was drawn and selected";
+        choose(kCopy);
+        pumpEventsUntil([] { return false; }, 100);
+        const int32_t stepsBefore = undoSteps(document);
+        choose(kPasteHoldPosition);
+        pumpEventsUntil([] { return false; }, 200);
+        ASSERT_EQ(linesOf(*floor).size(), 2u) << "nothing was pasted";
+        Line* pasted = newLine(*floor, {original});
+        ASSERT_NE(pasted, nullptr);
+        EXPECT_NEAR(pasted->getEndPoint(STARTV).distanceTo(original->getEndPoint(STARTV)), 0.0, 1e-9);
+        EXPECT_NEAR(pasted->getEndPoint(ENDV).distanceTo(original->getEndPoint(ENDV)), 0.0, 1e-9);
+        EXPECT_EQ(info.getMode(), kSelectObjects);
+        ASSERT_NE(info.getEdit(), nullptr);
+        EXPECT_EQ(info.getEdit()->getObject(), pasted);
+        EXPECT_GT(undoSteps(document), stepsBefore) << "the paste took no undo step";
+    });
+}
 
 TEST(PasteRunSeveral, TwoCopiedLinesArePastedAsOneSelectionOfTheirOwn)
 {
