@@ -19,6 +19,7 @@ namespace {
 
 using namespace appdraw;
 
+constexpr int32_t kCut = 20194;
 constexpr int32_t kCopy = 20195;
 constexpr int32_t kPaste = 20196;
 constexpr int32_t kPasteHoldPosition = 20199;
@@ -123,6 +124,27 @@ TEST(PasteHoldRun, PasteHoldPositionPutsTheCopyWhereItWasCopiedAndKeepsTheMode)
         ASSERT_NE(info.getEdit(), nullptr);
         EXPECT_EQ(info.getEdit()->getObject(), pasted);
         EXPECT_GT(undoSteps(document), stepsBefore) << "the paste took no undo step";
+    });
+}
+
+TEST(PasteCutRun, CutTakesTheLineAwayAndPasteBringsItBackAtTheClick)
+{
+    CopyManager::getInstance().clear();
+    runOnNewPlanWindow([](const NewPlanWindow& open) {
+        const auto& [window, info, view, document, floor, background] = open;
+        Line* original = drawAndSelectLine(*window, Location2(100, 150), Location2(300, 150), Location2(170, 151));
+        ASSERT_NE(original, nullptr) << "no line was drawn and selected";
+        const double length = original->getLength();
+        choose(kCut);
+        pumpEventsUntil([] { return false; }, 100);
+        EXPECT_TRUE(linesOf(*floor).empty()) << "Cut left the line";
+        ASSERT_TRUE(CopyManager::getInstance().canPaste()) << "Cut kept nothing to paste";
+        pasteAt(*window, info, 220, 320);
+        const std::vector<Line*> lines = linesOf(*floor);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NEAR(lines.front()->getLength(), length, 1e-9);
+        const Location2 clicked = view.getTransform().deviceToPlan(Location2(220, 320));
+        EXPECT_NEAR(midpointOf(*lines.front()).distanceTo(clicked), 0.0, length / 50);
     });
 }
 
