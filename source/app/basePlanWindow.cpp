@@ -26,6 +26,7 @@
 #include "document/plan.h"
 #include "dialogs/DialogRunner.h"
 #include "edit/EditBehavior.h"
+#include "edit/CopyManager.h"
 #include "edit/EditInfo.h"
 #include "edit/PanEditBehavior.h"
 #include "edit/ToolRegistry.h"
@@ -1180,6 +1181,70 @@ void runMaterialDefaults(TovelView* view)
 
 } // namespace
 
+namespace {
+
+constexpr int32_t kPasteCommand = 20196;
+// "The selection could not be copied."
+constexpr int kCopyRefused = 272032170;
+// "There is nothing on the clipboard that can be pasted here."
+constexpr int kNothingToPaste = 272032173;
+
+// Copy, and Cut (which deletes what it copied): the window's selection goes
+// to the copy manager.
+void copySelection(basePlanWindow& window, bool cut)
+{
+    EditInfo* info = window.getEditInfo();
+    edit* current = info != nullptr ? info->getEdit() : nullptr;
+    if (current == nullptr || !CopyManager::canCopy(current) || !CopyManager::getInstance().copy(*current)) {
+        getMessagingSystem().report(kSource, __LINE__, kWarning, kCopyRefused, nullptr, {});
+        return;
+    }
+    if (cut) {
+        window.onDelete();
+    }
+}
+
+// Paste: the placing mode waits for the click that puts the copy down.
+void pasteCommand(basePlanWindow& window)
+{
+    if (!CopyManager::getInstance().canPaste()) {
+        getMessagingSystem().report(kSource, __LINE__, kInformation, kNothingToPaste, nullptr, {});
+        return;
+    }
+    window.setEditMode(kPasteCommand, true);
+}
+
+// Paste Hold Position: the placing mode gets one click, and the copy lands
+// where it was copied; the window then returns to the mode it was in.
+void pasteHoldingPosition(basePlanWindow& window)
+{
+    CopyManager& manager = CopyManager::getInstance();
+    EditInfo* info = window.getEditInfo();
+    if (!manager.canPaste() || info == nullptr) {
+        getMessagingSystem().report(kSource, __LINE__, kInformation, kNothingToPaste, nullptr, {});
+        return;
+    }
+    const int32_t mode = info->getMode();
+    window.setEditMode(kPasteCommand, true);
+    const bool was = manager.isPastingWithoutClick();
+    manager.setPastingWithoutClick(true);
+    try {
+        window.windowProc(wm::kMouseMove, 0, packMousePoint(0, 0));
+        window.windowProc(wm::kLButtonDown, kMouseKeyLeft, packMousePoint(0, 0));
+        window.windowProc(wm::kMouseMove, kMouseKeyLeft, packMousePoint(0, 0));
+        window.windowProc(wm::kLButtonUp, kMouseKeyLeft, packMousePoint(0, 0));
+    } catch (...) {
+        manager.setPastingWithoutClick(was);
+        throw;
+    }
+    manager.setPastingWithoutClick(was);
+    if (info->getMode() != mode) {
+        window.setEditMode(mode, true);
+    }
+}
+
+} // namespace
+
 void basePlanWindow::onMaterialsListAllFloors()
 {
     TovelView* view = getViewPtr();
@@ -1336,7 +1401,7 @@ void basePlanWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
         CommandTable t;
         const auto mode = [](mdiWindow& w, int32_t id) { static_cast<basePlanWindow&>(w).onModeCommand(id); };
         for (const int32_t id : {476, 457, 355, 356, 357, 335, 20051, 336, 337, 338, 339, 462, 463, 464, 465, 874,
-                                 466, 467, 20037}) {
+                                 466, 467, 20037, 225, 431}) {
             t[id] = mode;
         }
         const auto commandEdit = [](mdiWindow& w, int32_t id) {
@@ -1353,6 +1418,10 @@ void basePlanWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
             t[id] = editCommand;
         }
         t[654] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onDelete(); };
+        t[20194] = [](mdiWindow& w, int32_t) { copySelection(static_cast<basePlanWindow&>(w), true); };
+        t[20195] = [](mdiWindow& w, int32_t) { copySelection(static_cast<basePlanWindow&>(w), false); };
+        t[kPasteCommand] = [](mdiWindow& w, int32_t) { pasteCommand(static_cast<basePlanWindow&>(w)); };
+        t[20199] = [](mdiWindow& w, int32_t) { pasteHoldingPosition(static_cast<basePlanWindow&>(w)); };
         t[568] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onMaterialsListAllFloors(); };
         t[573] = [](mdiWindow& w, int32_t) { runMaterialDefaults(w.getViewPtr()); };
         t[655] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onUndo(); };

@@ -29,6 +29,9 @@
 #include "app/HelpManager.h"
 #include "app/MenuBarWrapper.h"
 #include "app/MenuMgr.h"
+#include "edit/CopyManager.h"
+#include "edit/CreateCameraBehavior.h"
+#include "edit/EditInfo.h"
 #include "shell/PrefMgr.h"
 #include "shell/ServerSettings.h"
 #include "app/StatusText.h"
@@ -42,6 +45,8 @@
 #include "document/FileKind.h"
 #include "document/FileVersions.h"
 #include "document/plan.h"
+#include "document/CameraViews.h"
+#include "document/basePlan.h"
 #include "foundation/devTrans.h"
 #include "app/UndoRedoMessage.h"
 #include "library/libraryManager.h"
@@ -400,7 +405,27 @@ bool frameWindow::createWindow(const wxString& title)
     // Calculated materials lists open in their own child windows.
     installMaterialsListWindows();
     installView3DWindows();
+    installCameraViewOpener();
     return true;
+}
+
+void frameWindow::installCameraViewOpener()
+{
+    // A camera dragged in a floor plan opens its view from the sheet the
+    // plan window shows, standing at the press and looking toward the
+    // release.
+    setCameraViewOpener([](const CameraViewRequest& request) {
+        if (request.view == nullptr || request.plan == nullptr) {
+            return false;
+        }
+        CameraViewPlacement placement;
+        placement.eyeX = request.position.x;
+        placement.eyeY = request.position.y;
+        placement.direction = request.direction;
+        return request.plan->openCameraView(request.view, gFrameWindow, placement, request.viewType,
+                                            request.technique, 0, false, request.wholeHouse, nullptr,
+                                            nullptr) != nullptr;
+    });
 }
 
 void frameWindow::installChildServices()
@@ -1093,8 +1118,21 @@ void frameWindow::onRecentFile(wxCommandEvent& event)
 
 void frameWindow::onUpdateEditCommands(wxCommandEvent&)
 {
-    // The copy manager reports nothing copyable or pasteable yet: the
-    // commands stay as they are.
+    // Only a plan window's Cut, Copy and Paste follow the copy manager; the
+    // materials list copies its own cells.
+    TovelView* front = getFrontView();
+    basePlanWindow* window = front != nullptr ? front->getWindow() : nullptr;
+    EditInfo* info = window != nullptr ? window->getEditInfo() : nullptr;
+    if (gMenuMgr == nullptr || info == nullptr) {
+        return;
+    }
+    wxMenuBar* bar = GetMenuBar();
+    const bool copyable = CopyManager::canCopy(info->getEdit());
+    gMenuMgr->enableCommand(bar, 20194, copyable);
+    gMenuMgr->enableCommand(bar, 20195, copyable);
+    const bool pasteable = CopyManager::getInstance().canPaste();
+    gMenuMgr->enableCommand(bar, 20196, pasteable);
+    gMenuMgr->enableCommand(bar, 20199, pasteable);
 }
 
 void frameWindow::onStartupOptions(wxCommandEvent& event)

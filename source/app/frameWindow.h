@@ -142,6 +142,8 @@ protected:
 private:
     void createDockingLayout();
     void installChildServices();
+    // Lets a camera placed with the mouse open its 3D view.
+    void installCameraViewOpener();
     void onSize(wxSizeEvent& event);
     void onMove(wxMoveEvent& event);
     void onClose(wxCloseEvent& event);

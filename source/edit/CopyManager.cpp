@@ -1,10 +1,34 @@
 #include "edit/CopyManager.h"
 
+#include <memory>
+
+#include "document/baseIOStream.h"
+#include "document/basePlan.h"
 #include "edit/FrameCommands.h"
+#include "edit/edit.h"
+#include "error/VixException.h"
+#include "foundation/BoundingBox.h"
+#include "model/TaggedObjectStream.h"
+#include "model/lobject.h"
 
 namespace {
 int gCurrentMaterial = -1;
+
+// The click-and-drag selection gesture's behaviour.
+constexpr int32_t kSelectionBehavior = 118;
+
+// Frees objects read for a paste that cannot go on.
+void deleteAll(std::vector<lobject*>& objects)
+{
+    for (lobject* object : objects) {
+        if (!isNullObject(object)) {
+            delete object;
+        }
+    }
+    objects.clear();
 }
+
+} // namespace
 
 CopyManager& CopyManager::getInstance()
 {
@@ -14,7 +38,104 @@ CopyManager& CopyManager::getInstance()
 
 void CopyManager::closeDown()
 {
+    clear();
     mClosedDown = true;
+}
+
+void CopyManager::clear()
+{
+    mRecords.clear();
+    mCount = 0;
+}
+
+bool CopyManager::canCopy(const edit* controller)
+{
+    if (controller == nullptr || controller->isCommandMode() || controller->getSelection().empty()) {
+        return false;
+    }
+    // The selection gesture's own edit holds nothing to copy yet.
+    const auto& behaviors = controller->getBehaviors();
+    return !(behaviors.size() == 1 && controller->isSelectionMode());
+}
+
+bool CopyManager::copy(edit& controller)
+{
+    postPasteStateChanged();
+    if (mClosedDown) {
+        return false;
+    }
+    std::vector<lobject*> objects = controller.getSelection();
+    memoryBufferIOStream stream;
+    BoundingBox bounds;
+    int32_t count = 0;
+    for (lobject* object : objects) {
+        // Objects that are not stored (and so cannot be read back) stay.
+        if (object == nullptr || !object->isWrittenAsRecord()) {
+            continue;
+        }
+        object->writeObject(stream, true);
+        object->addToBounds(&controller.getView(), bounds);
+        ++count;
+    }
+    if (count == 0) {
+        return false;
+    }
+    mRecords = stream.bytes();
+    mCount = count;
+    ++mStamp;
+    const bool bounded = bounds.minX <= bounds.maxX && bounds.minY <= bounds.maxY;
+    mReference = bounded ? Location3((bounds.minX + bounds.maxX) / 2.0, (bounds.minY + bounds.maxY) / 2.0, 0.0)
+                         : Location3();
+    return true;
+}
+
+bool CopyManager::paste(pasteInfo& info, std::vector<lobject*>& pasted)
+{
+    postPasteStateChanged();
+    if (!canPaste() || info.destPlan == nullptr) {
+        return false;
+    }
+    if (mPasteWithoutClick) {
+        info.clickPoint.reset();
+        info.hitPoint.reset();
+    }
+    std::vector<lobject*> read;
+    try {
+        memoryBufferIOStream stream(mRecords);
+        for (int32_t i = 0; i < mCount; ++i) {
+            lobject* object = readObject(stream, true);
+            if (object != nullptr && !isNullObject(object)) {
+                read.push_back(object);
+            }
+        }
+    } catch (const VixException& exception) {
+        deleteAll(read);
+        exception.report();
+        info.messageShown = true;
+        return false;
+    } catch (const baseIOStream::exception&) {
+        deleteAll(read);
+        return false;
+    }
+    if (read.empty()) {
+        return false;
+    }
+    const Location3 offset = info.clickPoint ? Location3(info.clickPoint->x - mReference.x,
+                                                         info.clickPoint->y - mReference.y, 0.0)
+                                             : Location3();
+    basePlan& target = *info.destPlan;
+    for (lobject* object : read) {
+        object->initForPlan(&target, &target);
+        object->move(offset);
+        if (!target.holdsObject(object)) {
+            target.addObject(object);
+        }
+        pasted.push_back(object);
+    }
+    if (info.controller != nullptr) {
+        info.controller->selectObjects(read);
+    }
+    return true;
 }
 
 void MaterialPainter::clearCurrent()

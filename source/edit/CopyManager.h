@@ -1,19 +1,84 @@
 #pragma once
-// The copy manager: copying the front plan's selection and pasting it. Here
-// only its lifetime: it is closed down when the program ends.
+// The copy manager: copying the front plan's selection and pasting it. Copy
+// writes the selected objects' own records into the manager's store (and
+// stamps the content); paste reads them back as new objects of a plan, moved
+// so that the centre of what was copied lands on the paste point.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "foundation/Location2.h"
+#include "foundation/Location3.h"
+
+class TovelView;
+class basePlan;
+class edit;
+class lobject;
+
+// Where and into what a paste goes.
+struct pasteInfo {
+    // The plan point the content's centre moves to; the copied position is
+    // kept without one.
+    std::optional<Location2> clickPoint;
+    // The model point under the click (a picked face in 3D views).
+    std::optional<Location3> hitPoint;
+    // The plan the objects join; none: nothing is pasted.
+    basePlan* destPlan = nullptr;
+    // The plan of a picked face's object, when there is one.
+    basePlan* facePlan = nullptr;
+    // When set, the pasted objects become its selection.
+    edit* controller = nullptr;
+    TovelView* view = nullptr;
+    // The content stamp the placing tool saw when it was made.
+    uint32_t stamp = 0;
+    // Set by a paste that told the user itself why it failed.
+    bool messageShown = false;
+};
+
 class CopyManager {
 public:
     static CopyManager& getInstance();
-    // Tells the frame that what can be pasted may have changed (command
-    // 20198).
+    // Tells the frame that what can be copied or pasted may have changed
+    // (command 20198).
     static void postPasteStateChanged();
     // Releases what the manager holds for the clipboard; later calls do nothing.
     void closeDown();
     bool isClosedDown() const { return mClosedDown; }
 
+    // Whether the edit holds a selection that Copy can take: not an edit
+    // made for a drawing or placing mode, nor a plain selection gesture.
+    static bool canCopy(const edit* controller);
+    // Whether plan objects wait to be pasted.
+    bool canPaste() const { return !mClosedDown && mCount > 0; }
+    // Copies the edit's selected objects; false when none could be copied
+    // (what was held before stays).
+    bool copy(edit& controller);
+    // Pastes the held objects as new objects of the request's plan: false
+    // when nothing is held, the request has no plan or no object could be
+    // read. The new objects are added to the list, and become the request's
+    // edit's selection when it has one.
+    bool paste(pasteInfo& info, std::vector<lobject*>& pasted);
+    // Changes with every successful copy; 0 before the first.
+    uint32_t getContentStamp() const { return mStamp; }
+    // How many objects the last copy holds.
+    int32_t getHeldCount() const { return mCount; }
+    // Forgets what was copied.
+    void clear();
+    // While set, a paste keeps the objects where they were copied, whatever
+    // point the request names (Paste Hold Position).
+    bool isPastingWithoutClick() const { return mPasteWithoutClick; }
+    void setPastingWithoutClick(bool on) { mPasteWithoutClick = on; }
+
 private:
     CopyManager() = default;
     bool mClosedDown = false;
+    bool mPasteWithoutClick = false;
+    std::vector<uint8_t> mRecords;
+    int32_t mCount = 0;
+    uint32_t mStamp = 0;
+    // The centre of the copied objects' bounds: the point that lands on the
+    // paste point.
+    Location3 mReference;
 };
 
 // The material painter's current material (a material id; -1 for none).

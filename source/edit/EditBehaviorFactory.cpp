@@ -15,6 +15,9 @@
 #include "edit/CreateCADLineBehavior.h"
 #include "edit/CopyImageAreaCreationBehavior.h"
 #include "edit/CornerEditBehavior.h"
+#include "edit/CreateCalloutBehavior.h"
+#include "edit/CreateCameraBehavior.h"
+#include "edit/CreatePasteBehavior.h"
 #include "edit/CreatePolylineBehavior.h"
 #include "edit/DoorSwingEditBehavior.h"
 #include "edit/EdgeEditBehavior.h"
@@ -120,12 +123,17 @@ constexpr std::array kRows{
     FactoryRow{47, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<DoorSwingEditBehavior>(&c); }},
     FactoryRow{48, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<GenericEditBehavior>(&c, 48, true); }},
     FactoryRow{67, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreatePolylineBehavior>(c, true); }},
+    FactoryRow{69, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreatePasteBehavior>(c, false); }},
+    FactoryRow{70, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreatePasteBehavior>(c, true); }},
     FactoryRow{71, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreateCADLineBehavior>(c, true); }},
     FactoryRow{72, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<PanEditBehavior>(c, kPanWindowCommand); }},
     FactoryRow{73, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<PanEditBehavior>(c, kStickyPanCommand); }},
     FactoryRow{74, &make<CreateBoxBehavior>},
     FactoryRow{78, &make<CreateLibraryObjectBehavior>},
+    FactoryRow{93, &make<CreateCalloutBehavior>},
     FactoryRow{95, &make<CopyImageAreaCreationBehavior>},
+    FactoryRow{105, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreateCameraBehavior>(c, 225); }},
+    FactoryRow{106, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<CreateCameraBehavior>(c, 431); }},
     FactoryRow{107, &make<CreateMaterialRectBehavior>},
     FactoryRow{109, &make<CreateRescaleRect>},
     FactoryRow{112, &make<ClickCreateBehavior>},

@@ -20,11 +20,13 @@
 #include "materials/matDesc.h"
 #include "host/DebugOutput.h"
 #include "terrain/ElevationLine.h"
+#include "terrain/ElevationPoint.h"
 #include "terrain/FlatRegion.h"
 #include "terrain/Hill.h"
 #include "terrain/Road.h"
 #include "terrain/TerrainFeature.h"
 #include "terrain/TerrainGardenFeature.h"
+#include "view3d/camera.h"
 
 namespace {
 
@@ -91,6 +93,15 @@ lobject* copyOfLibraryObject(edit& controller)
         }
     }
     return copy;
+}
+
+// The camera a camera tool drags: a full camera view of the whole house.
+lobject* newPlacedCamera(edit& controller)
+{
+    auto* made = new camera(controller.getView().getDocument());
+    made->setCamViewType(9);
+    made->setWholeHouse(true);
+    return made;
 }
 
 // The construction branch: one new object, or none for a mode whose kind of
@@ -175,14 +186,15 @@ lobject* constructFor(edit& controller, int mode, const Location2& point, bool& 
     case 20210:
     case 20211:
         return newFeature(rgbColor(150, 150, 150), 1.0);
-    // Cameras, dimension lines, stairs, elevation points, library objects,
-    // pasted copies, rich text and material holders belong to subsystems
-    // that make them themselves.
     case 225:
     case 431:
+        return newPlacedCamera(controller);
+    case 834:
+        return new TerrainSpace::ElevationPoint(controller.getView().getDocument(), 0);
+    // Dimension lines, stairs, library objects, pasted copies, rich text and
+    // material holders belong to subsystems that make them themselves.
     case 459:
     case 546:
-    case 834:
     case 20196:
     case 20197:
     case 20237:

@@ -1,13 +1,31 @@
 #pragma once
 // The terrain of a plan.
+#include <vector>
+
 #include "cad/polyLine.h"
 #include "document/StepTrace.h"
 #include "model/PendingObject.h"
 
 namespace TerrainSpace {
 
+class ElevationPoint;
+
 class Terrain : public PendingObject<Terrain, "TerrainSpace::Terrain", 95, 95, polyLineS2> {
 public:
+    Terrain() = default;
+    // A copy shapes its ground by no elevation point: the points belong to
+    // the terrain they joined.
+    Terrain(const Terrain& other) : PendingObject(other) {}
+    Terrain& operator=(const Terrain&) = delete;
+    // The points it still holds no longer name it.
+    ~Terrain() override;
+
+    // The elevation points that shape the ground, in the order they came;
+    // not owned (they are objects of the plan). A point joins once.
+    void addElevationPoint(ElevationPoint& point);
+    void removeElevationPoint(ElevationPoint& point);
+    const std::vector<ElevationPoint*>& getElevationPoints() const { return mElevationPoints; }
+
     // The terrain of a document read from a file of the version is brought
     // up to date; the terrain model's own step, which reports that it ran.
     static void convertDocumentTerrain(Document&, int32_t) { noteStep("Terrain::convertDocumentTerrain"); }
@@ -31,6 +49,7 @@ public:
 
 private:
     basePlan* mOwnerPlan = nullptr;
+    std::vector<ElevationPoint*> mElevationPoints;
 };
 
 } // namespace TerrainSpace

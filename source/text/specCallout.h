@@ -2,10 +2,10 @@
 // Callouts with a value.
 #include <cstddef>
 
-#include "model/CADObject.h"
 #include "model/PendingObject.h"
+#include "text/calloutBase.h"
 
-class specCallout : public PendingObject<specCallout, "specCallout", 67, 67, CADObject> {
+class specCallout : public PendingObject<specCallout, "specCallout", 67, 67, calloutBase> {
 public:
     specCallout(Document*, std::nullptr_t) {}
 };

@@ -273,3 +273,17 @@ bool recomputeCameraView(TovelView* view, bool force)
     scene->rebuild();
     return true;
 }
+
+lobject* camera::clone() const
+{
+    auto* copy = new camera(nullptr, mSection, getStandPosition(), mKind, mMode);
+    copy->setFlags(mFlag1, mFlag2);
+    copy->mElevationType = mElevationType;
+    copy->mFirstPoint = mFirstPoint;
+    copy->mSecondPoint = mSecondPoint;
+    copy->mCamViewType = mCamViewType;
+    copy->mWholeHouse = mWholeHouse;
+    copy->mRenderTechnique = mRenderTechnique;
+    copy->mTilt = mTilt;
+    return copy;
+}

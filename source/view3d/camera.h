@@ -13,6 +13,9 @@ class TovelView;
 class cadPlan;
 class viewScene;
 
+// The view type of a camera whose command has none.
+constexpr int32_t kCameraViewUnknown = 11;
+
 class camera : public PendingObject<camera, "camera", 43> {
 public:
     explicit camera(Document*) {}
@@ -197,8 +200,34 @@ public:
     // The layer set its view shows; empty for the scene's own.
     const std::string& getLayerSetName() const { return mLayerSetName; }
     void setLayerSetName(const std::string& name) { mLayerSetName = name; }
+    // --- Placing with the mouse -------------------------------------------------
+    // The point the camera stands at and the point it looks toward (plan).
+    const Location2& getFirstPoint() const { return mFirstPoint; }
+    void setFirstPoint(const Location2& point) { mFirstPoint = point; }
+    const Location2& getSecondPoint() const { return mSecondPoint; }
+    void setSecondPoint(const Location2& point) { mSecondPoint = point; }
+    // The kind of view it opens (9 a full camera view); unknown by default.
+    int32_t getCamViewType() const { return mCamViewType; }
+    void setCamViewType(int32_t type) { mCamViewType = type; }
+    // Whether its view shows the whole house rather than one floor.
+    bool isWholeHouse() const { return mWholeHouse; }
+    void setWholeHouse(bool on) { mWholeHouse = on; }
+    // How its view is drawn (1 glass house; 0 none chosen).
+    int32_t getRenderTechnique() const { return mRenderTechnique; }
+    void setRenderTechnique(int32_t technique) { mRenderTechnique = technique; }
+    // The downward tilt of its view, in radians.
+    double getTiltAngle() const { return mTilt; }
+    void setTiltAngle(double radians) { mTilt = radians; }
+    // A copy of where it stands and how it looks, for a gesture's feedback.
+    lobject* clone() const override;
 
 private:
+    Location2 mFirstPoint;
+    Location2 mSecondPoint;
+    int32_t mCamViewType = kCameraViewUnknown;
+    bool mWholeHouse = false;
+    int32_t mRenderTechnique = 0;
+
     bool mSection = false;
     Position mStand;
     int32_t mKind = 0;

@@ -407,19 +407,20 @@ protected:
         // The keyboard highlights the first item; Up takes the highlight to the last one.
         session.keys({"Up"});
         std::optional<Screenshot> open = waitForScreen("the Edit menu", [&](const Screenshot& s) {
-            return itemInk(s, "Cu&t").has_value() && itemInk(s, "&Undo").has_value() &&
+            return itemInk(s, "&Select Objects").has_value() && itemInk(s, "&Undo").has_value() &&
                    itemInk(s, "&Redo").has_value();
         }, 5s, true);
         if (open) {
-            // Cut is always enabled in a plan window.
-            const int enabled = *itemInk(*open, "Cu&t");
+            // Select Objects is always enabled in a plan window (Cut only
+            // with a selection).
+            const int enabled = *itemInk(*open, "&Select Objects");
             const bool undoEnabled = *itemInk(*open, "&Undo") <= enabled + 30;
             const bool redoEnabled = *itemInk(*open, "&Redo") <= enabled + 30;
             EXPECT_EQ(undoEnabled, undo) << "Edit > Undo " << when;
             EXPECT_EQ(redoEnabled, redo) << "Edit > Redo " << when;
         }
         session.keys({"Escape", "Escape"});
-        waitForScreen("the Edit menu closed", [&](const Screenshot& s) { return !itemInk(s, "Cu&t").has_value(); },
+        waitForScreen("the Edit menu closed", [&](const Screenshot& s) { return !itemInk(s, "&Select Objects").has_value(); },
                       5s, true);
     }
 

@@ -1,0 +1,116 @@
+#include "edit/CreatePasteBehavior.h"
+
+#include "document/basePlan.h"
+#include "edit/CopyManager.h"
+#include "edit/EditInfo.h"
+#include "edit/ToolRegistry.h"
+#include "edit/edit.h"
+#include "error/MessagingSystem.h"
+#include "model/FindInfo.h"
+#include "shell/TovelView.h"
+
+namespace {
+
+constexpr int32_t kPasteCommand = 20196;
+constexpr int32_t kSelectObjects = 359;
+// "Nothing could be pasted at this point."
+constexpr int kNothingPasted = 272032171;
+
+} // namespace
+
+CreatePasteBehavior::CreatePasteBehavior(edit& owner, bool copyAgain)
+    : CreationBehavior(owner, false), mCopyAgain(copyAgain), mStamp(CopyManager::getInstance().getContentStamp())
+{
+    setOwnsObject(false);
+}
+
+void CreatePasteBehavior::computePasteTarget(pasteInfo& info)
+{
+    edit& controller = getEdit();
+    TovelView& view = controller.getView();
+    info.clickPoint.reset();
+    Location2 point;
+    snapPoint(getCurrentPoint(), point);
+    info.clickPoint = point;
+    info.hitPoint = Location3(point, 0.0);
+    basePlan* plan = view.getBasePlanPtr();
+    if (plan == nullptr) {
+        plan = controller.getBasePlanPtr();
+    }
+    info.destPlan = plan;
+    info.facePlan = plan;
+}
+
+int32_t CreatePasteBehavior::modeAfterPaste() const
+{
+    const edit& controller = getEdit();
+    if (EditInfo* info = controller.getEditInfo()) {
+        const std::vector<int32_t>& history = info->getModeHistory();
+        const int32_t index = info->getHistoryIndex();
+        // The entry before the paste's own.
+        int32_t at = index;
+        if (at >= 0 && static_cast<size_t>(at) < history.size() && history[static_cast<size_t>(at)] == kPasteCommand) {
+            --at;
+        }
+        if (at >= 0 && static_cast<size_t>(at) < history.size() && history[static_cast<size_t>(at)] != kPasteCommand) {
+            return history[static_cast<size_t>(at)];
+        }
+        if (history.empty()) {
+            return kSelectObjects;
+        }
+    }
+    const int32_t back = controller.getReturnMode();
+    return back == kPasteCommand || back <= 0 ? kSelectObjects : back;
+}
+
+bool CreatePasteBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
+{
+    edit& controller = getEdit();
+    const bool locked = (controller.getFlags() & kEditFlagLock) != 0;
+    pasteInfo info;
+    info.controller = &controller;
+    info.view = &controller.getView();
+    info.stamp = mStamp;
+    computePasteTarget(info);
+    if (info.destPlan == nullptr) {
+        return false;
+    }
+    CopyManager& manager = CopyManager::getInstance();
+    std::vector<lobject*> pasted;
+    const bool ok = manager.paste(info, pasted);
+    if (ok && mCopyAgain) {
+        manager.copy(controller);
+    }
+    if (!ok && !info.messageShown) {
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kNothingPasted, nullptr, {});
+    }
+    if (pasted.empty()) {
+        return false;
+    }
+    if (locked) {
+        return ok;
+    }
+    // The window goes on editing what was pasted, in the mode before the
+    // paste: one object as the edited object, several as one selection.
+    const int32_t mode = modeAfterPaste();
+    TovelView& view = controller.getView();
+    edit* made = nullptr;
+    if (pasted.size() == 1 && !view.is3DView()) {
+        FindInfoResult picked(pasted.front());
+        picked.mDistance = 0.0;
+        made = newEditForObject(view, getCurrentPoint(), picked);
+        made->setReturnMode(mode);
+    } else {
+        made = newEditForList(view, mode, pasted, true);
+    }
+    made->setMode(mode);
+    if (EditInfo* editInfo = controller.getEditInfo(); editInfo != nullptr && editInfo->getMoveEdit() == &controller) {
+        // The window ends the paste's edit after this release and keeps the
+        // new one.
+        editInfo->setMoveEdit(made);
+        editInfo->setMode(mode);
+    } else {
+        edit::destroy(made);
+    }
+    return true;
+}

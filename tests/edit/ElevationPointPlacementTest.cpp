@@ -1,0 +1,123 @@
+// Placing an elevation point with the mouse: its dialog opens once, at the
+// release; confirmed, the point stands at the release in the plan and the
+// plan's terrain; cancelled, neither holds it. The preview that follows the
+// pointer before the release joins neither.
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "EditTestSupport.h"
+#include "common/StateGuards.h"
+#include "dialogs/DialogRunner.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "terrain/ElevationPoint.h"
+#include "terrain/Terrain.h"
+
+namespace {
+
+using TerrainSpace::ElevationPoint;
+using TerrainSpace::Terrain;
+
+constexpr int32_t kElevationPoint = 834;
+
+class ElevationPointFixture : public edittest::ModeFixture {
+protected:
+    ElevationPointFixture()
+    {
+        if (mDocument.getGenInfo() == nullptr) {
+            mDocument.setGenInfo(std::make_unique<genPlanInfo>(&mDocument));
+        }
+        mTerrain.joinPlan(&mPlan);
+        mDocument.getGenInfo()->setTerrain(&mTerrain);
+    }
+    ~ElevationPointFixture() override
+    {
+        endWindowEdits();
+        mDocument.getGenInfo()->setTerrain(nullptr);
+    }
+
+    std::vector<ElevationPoint*> planPoints()
+    {
+        std::vector<ElevationPoint*> points;
+        for (lobject* object : mPlan.getAnnotationList()) {
+            if (auto* point = dynamic_cast<ElevationPoint*>(object)) {
+                points.push_back(point);
+            }
+        }
+        return points;
+    }
+
+    Terrain mTerrain;
+};
+
+TEST_F(ElevationPointFixture, TheDialogOpensOnceAtTheReleaseAndOnlyAConfirmedPointJoinsPlanAndTerrain)
+{
+    struct Case {
+        int32_t answer;
+        size_t points;
+    };
+    for (const Case c : {Case{1, 1}, Case{0, 0}}) {
+        SCOPED_TRACE(c.answer);
+        int dialogs = 0;
+        testing_support::HookGuard<DialogRunner> runner(setDialogRunner, [&](const DialogRequest& request) {
+            ++dialogs;
+            EXPECT_EQ(request.objects.size(), 1u);
+            return c.answer;
+        });
+        enterMode(kElevationPoint);
+        // The preview at the pointer asks nothing and is taken out again.
+        ASSERT_NE(info().getEdit(), nullptr);
+        ASSERT_EQ(info().getEdit()->getBehaviors().size(), 1u);
+        info().getEdit()->getBehaviors().front()->onClickPoint(Location2(5, 5));
+        EXPECT_EQ(dialogs, 0);
+        EXPECT_TRUE(mTerrain.getElevationPoints().empty());
+        EXPECT_TRUE(planPoints().empty());
+        const Location2 from = deviceAt(Location2(0, 0));
+        const Location2 to = deviceAt(Location2(20, 10));
+        ASSERT_TRUE(pressAt(static_cast<int>(from.x), static_cast<int>(from.y)));
+        move(static_cast<int>(to.x), static_cast<int>(to.y));
+        // Before the release: nothing asked, nothing placed.
+        EXPECT_EQ(dialogs, 0);
+        EXPECT_TRUE(mTerrain.getElevationPoints().empty());
+        EXPECT_TRUE(planPoints().empty());
+        releaseAt(static_cast<int>(to.x), static_cast<int>(to.y));
+
+        EXPECT_EQ(dialogs, 1);
+        const std::vector<ElevationPoint*> points = planPoints();
+        ASSERT_EQ(points.size(), c.points);
+        ASSERT_EQ(mTerrain.getElevationPoints().size(), c.points);
+        if (c.points == 1) {
+            EXPECT_EQ(mTerrain.getElevationPoints().front(), points.front());
+            const Location2 released = at(static_cast<int>(to.x), static_cast<int>(to.y));
+            EXPECT_NEAR(points.front()->getAnchorPoint().distanceTo(released), 0.0, 1e-9);
+            // Deleting the point takes it out of the terrain.
+            mPlan.removeObject(points.front());
+            delete points.front();
+            EXPECT_TRUE(mTerrain.getElevationPoints().empty());
+        }
+        endWindowEdits();
+    }
+}
+
+TEST(ElevationPointTerrain, APointJoinsOneTerrainOnceAndAGoneTerrainIsForgotten)
+{
+    ElevationPoint point(nullptr, 0);
+    auto first = std::make_unique<Terrain>();
+    Terrain second;
+    first->addElevationPoint(point);
+    first->addElevationPoint(point);
+    EXPECT_EQ(first->getElevationPoints().size(), 1u);
+    second.addElevationPoint(point);
+    EXPECT_TRUE(first->getElevationPoints().empty());
+    EXPECT_EQ(point.getTerrain(), &second);
+    point.detach();
+    EXPECT_TRUE(second.getElevationPoints().empty());
+    first->addElevationPoint(point);
+    first.reset();
+    EXPECT_EQ(point.getTerrain(), nullptr);
+}
+
+} // namespace
