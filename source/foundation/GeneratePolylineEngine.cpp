@@ -734,7 +734,28 @@ void copiesOfPlainChains(const GeneratePolylineEngine& engine, std::vector<Line*
     const std::size_t placed = sequence.size();
     std::vector<std::shared_ptr<polyLineS>> copies(chains.size());
     std::vector<bool> closed(chains.size());
-    std::vector<polyLine::EdgePlacement> placements(chains.size());
+    // What placing a line needs of its copy, the bounds of the copy's edges
+    // beside it: the lines of a copy lie anywhere in the list, so each line
+    // placed meets its copy's record afresh, and one record costs one cache
+    // miss where two arrays cost two. The bounds grow as BoundingBox grows
+    // them, from the same start.
+    struct CopyRecord {
+        polyLine::EdgePlacement placement;
+        double minX;
+        double maxX;
+        double minY;
+        double maxY;
+
+        void extend(const Location2& p)
+        {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+    };
+    const BoundingBox empty(0, 1, 0);
+    std::vector<CopyRecord> records(chains.size(), CopyRecord{{}, empty.minX, empty.maxX, empty.minY, empty.maxY});
     // The line whose attributes a chain takes is fetched kChainsAhead chains
     // before its turn.
     constexpr std::size_t kChainsAhead = 4;
@@ -752,7 +773,7 @@ void copiesOfPlainChains(const GeneratePolylineEngine& engine, std::vector<Line*
         takeChainFields(fields, engine, lines, chains[n]);
         closed[n] = fields.isClosed();
         copies[n] = std::make_shared<polyLineS>(fields, false);
-        placements[n] = copies[n]->edgePlacement();
+        records[n].placement = copies[n]->edgePlacement();
     }
 
     // Where each line goes, by its place in the list: its copy, its slot
@@ -774,7 +795,6 @@ void copiesOfPlainChains(const GeneratePolylineEngine& engine, std::vector<Line*
     // them, which gives the same bounds unless one of them is zero, where
     // +0 and -0 compare equal and the first met is kept (the copy then
     // takes them itself).
-    std::vector<BoundingBox> bounds(chains.size(), BoundingBox(0, 1, 0));
     constexpr std::size_t kLinesAhead = 8;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i + kLinesAhead < lines.size() && lines[i + kLinesAhead] != nullptr) {
@@ -787,8 +807,11 @@ void copiesOfPlainChains(const GeneratePolylineEngine& engine, std::vector<Line*
         const Place& place = placeOf[i];
         const auto n = static_cast<std::size_t>(place.copy);
         makeTurns(*line, place.turns);
-        polyLine::placeEdge(placements[n], *line, place.slot);
-        bounds[n].extendSegment(line->getPvector());
+        CopyRecord& record = records[n];
+        polyLine::placeEdge(record.placement, *line, place.slot);
+        const pvector& geometry = line->getPvector();
+        record.extend(geometry.getEndPoint(STARTV));
+        record.extend(geometry.getEndPoint(ENDV));
     }
 
     LargeArray<Line*> inOrder(placed);
@@ -801,7 +824,11 @@ void copiesOfPlainChains(const GeneratePolylineEngine& engine, std::vector<Line*
         std::shared_ptr<polyLineS>& copy = copies[n];
         copy->adoptPlacedEdges(std::span<Line* const>(inOrder.data() + first, size));
         copy->setClosed(closed[n]);
-        const BoundingBox& box = bounds[n];
+        BoundingBox box = empty;
+        box.minX = records[n].minX;
+        box.maxX = records[n].maxX;
+        box.minY = records[n].minY;
+        box.maxY = records[n].maxY;
         if (box.minX == 0.0 || box.maxX == 0.0 || box.minY == 0.0 || box.maxY == 0.0) {
             copy->recalculate();
         } else {

@@ -352,7 +352,12 @@ private:
     {
         location.first = static_cast<uint32_t>(mLocationLists.size());
         location.count = static_cast<uint32_t>(lists.size());
-        mLocationLists.insert(mLocationLists.end(), lists.begin(), lists.end());
+        // Most entries lie in one or two lists: appended one by one rather
+        // than through the general range insert, which costs more than the
+        // copying itself.
+        for (const int32_t list : lists) {
+            mLocationLists.push_back(list);
+        }
     }
 
     // Packs the table once vacant places outnumber the others, or unused

@@ -199,6 +199,8 @@ SpacePartitionManager::EntrySet remapSet(const SpacePartitionManager::EntrySet& 
 
 // --- PartitionEntry -----------------------------------------------------------
 
+static_assert(sizeof(PartitionEntry) <= 48, "an entry is copied into every list that holds it");
+
 lobject* PartitionEntry::getObject(const idManager& manager, uint32_t* tableIndex) const
 {
     const simpleID current = currentID(manager, mID);
@@ -208,18 +210,37 @@ lobject* PartitionEntry::getObject(const idManager& manager, uint32_t* tableInde
     // The cached pointer serves only while the table still holds that very
     // object at the id: an id freed and handed to another object since must
     // not answer with the old one.
-    if (mObject != nullptr && manager.holdsObject(current, mManaged)) {
+    if (mObject != nullptr && manager.holdsObject(current, cachedManaged())) {
         return mObject;
     }
     if (!manager.hasObject(mID)) {
-        mObject = nullptr;
-        mManaged = nullptr;
+        cacheObject(nullptr, nullptr);
         return nullptr;
     }
     const idManager::ObjectPointer found = manager.findObject(mID);
-    mManaged = found.get();
-    mObject = dynamic_cast<lobject*>(found.get());
+    cacheObject(dynamic_cast<lobject*>(found.get()), found.get());
     return mObject;
+}
+
+void PartitionEntry::cacheObject(lobject* object, const ManagedObject* managed) const
+{
+    // Only a found plan object is cached; without one the managed part
+    // serves nothing (the id is looked up again).
+    if (object == nullptr || managed == nullptr) {
+        mObject = nullptr;
+        mManagedOffset = 0;
+        return;
+    }
+    // Both are parts of one object, far less than 2^30 bytes apart.
+    const std::ptrdiff_t offset = reinterpret_cast<const char*>(managed) - reinterpret_cast<const char*>(object);
+    VIX_ASSERT(offset > -(std::ptrdiff_t(1) << 30) && offset < (std::ptrdiff_t(1) << 30));
+    mObject = object;
+    mManagedOffset = static_cast<int32_t>(offset);
+}
+
+const ManagedObject* PartitionEntry::cachedManaged() const
+{
+    return reinterpret_cast<const ManagedObject*>(reinterpret_cast<const char*>(mObject) + mManagedOffset);
 }
 
 bool PartitionEntry::getBox(const idManager& manager, TovelView* view, GridBox& box) const
@@ -244,8 +265,7 @@ bool PartitionEntry::getBox(const idManager& manager, TovelView* view, GridBox& 
 void PartitionEntry::remapID(const idManager& manager)
 {
     mID = manager.translateID(mID);
-    mObject = nullptr;
-    mManaged = nullptr;
+    cacheObject(nullptr, nullptr);
 }
 
 // --- ObjGridPolicy -----------------------------------------------------------

@@ -37,10 +37,7 @@ public:
     explicit PartitionEntry(simpleID id) : mID(id) {}
     // The entry of an object known at hand: the object and its managed part
     // (which the id manager must hold at the id for the cache to serve).
-    PartitionEntry(simpleID id, lobject* object, const ManagedObject* managed)
-        : mID(id), mObject(object), mManaged(managed)
-    {
-    }
+    PartitionEntry(simpleID id, lobject* object, const ManagedObject* managed) : mID(id) { cacheObject(object, managed); }
 
     simpleID getID() const { return mID; }
 
@@ -61,13 +58,20 @@ public:
     friend bool operator<(const PartitionEntry& a, const PartitionEntry& b) { return a.mID < b.mID; }
 
 private:
+    // The object and its managed part, which lie in one object: the managed
+    // part is kept as its distance from the object.
+    void cacheObject(lobject* object, const ManagedObject* managed) const;
+    const ManagedObject* cachedManaged() const;
+
     simpleID mID;
-    // Caches; an entry's place in a set depends on its id only. The flag
-    // sits beside the id, so that an entry (copied into every cell it lies
-    // in) takes 56 bytes rather than 64.
-    mutable bool mHasBox = false;
+    // Caches; an entry's place in a set depends on its id only. The flag and
+    // the distance of the managed part share the word beside the id, so that
+    // an entry (copied into every cell it lies in, into the queue and into
+    // the grid's location table) takes 48 bytes rather than 64: filling the
+    // index of a large plan is bound by the memory its copies take.
+    mutable int32_t mManagedOffset : 31 = 0;
+    mutable bool mHasBox : 1 = false;
     mutable lobject* mObject = nullptr;
-    mutable const ManagedObject* mManaged = nullptr;
     mutable GridBox mBox;
 };
 
