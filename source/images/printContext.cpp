@@ -83,7 +83,16 @@ void printContext::setDeviceGeometry(int32_t printableWidth, int32_t printableHe
     mPaperFits = dpiX > 0 && dpiY > 0 &&
                  checkPaperSize(physicalPage.x0 / dpiX, physicalPage.y0 / dpiY, physicalPage.x1 / dpiX,
                                 physicalPage.y1 / dpiY, mMetric);
-    computeTiles();
+    // The page transform is made for the page: a set-up made on an earlier
+    // page is made again on this one.
+    const SetUp last = mSetUp;
+    if (last.kind == SetUp::kAtScale) {
+        printAtScale(last.planRect, last.scaleX, last.scaleY, last.angle, last.mirror);
+    } else if (last.kind == SetUp::kFitToPaper) {
+        printFitToPaper(last.planRect, last.percent, last.angle, last.mirror);
+    } else {
+        computeTiles();
+    }
 }
 
 bool printContext::isOK() const
@@ -132,6 +141,7 @@ void printContext::install(const ::transform& page, const DoubleRect& planRect, 
 
 void printContext::printAtScale(const DoubleRect& planRect, double scaleX, double scaleY, double angle, bool mirror)
 {
+    mSetUp = SetUp{SetUp::kAtScale, planRect, scaleX, scaleY, 0.0, angle, mirror};
     if (mDpiX <= 0 || mDpiY <= 0 || !(scaleX > 0.0) || !(scaleY > 0.0)) {
         return;
     }
@@ -148,6 +158,7 @@ void printContext::printAtScale(const DoubleRect& planRect, double scaleX, doubl
 
 void printContext::printFitToPaper(const DoubleRect& planRect, double percent, double angle, bool mirror)
 {
+    mSetUp = SetUp{SetUp::kFitToPaper, planRect, 0.0, 0.0, percent, angle, mirror};
     if (mDpiX <= 0 || mDpiY <= 0 || !(width(planRect) > 0.0) || !(height(planRect) > 0.0)) {
         return;
     }
@@ -184,11 +195,13 @@ void printContext::computeTiles()
                              width(mPhysicalPage) / mDpiX);
     mTilesDown = tileCount(share, height(mPrintArea) / mDpiY, height(mPrintableArea) / mDpiY,
                            height(mPhysicalPage) / mDpiY);
-    // A printout smaller than the sheet both ways goes to its middle.
+    // A printout smaller than the sheet both ways goes to its middle: its
+    // centre onto the sheet's, so that computing the tiles again moves
+    // nothing.
     if (mTilesAcross == 1 && mTilesDown == 1 && width(mPrintArea) < width(mPhysicalPage) &&
         height(mPrintArea) < height(mPhysicalPage)) {
-        const double dx = (width(mPhysicalPage) - width(mPrintArea)) / 2.0;
-        const double dy = (height(mPhysicalPage) - height(mPrintArea)) / 2.0;
+        const double dx = (mPhysicalPage.x0 + mPhysicalPage.x1 - mPrintArea.x0 - mPrintArea.x1) / 2.0;
+        const double dy = (mPhysicalPage.y0 + mPhysicalPage.y1 - mPrintArea.y0 - mPrintArea.y1) / 2.0;
         mTransform.translate(dx, dy);
         mPrintArea = DoubleRect{mPrintArea.x0 + dx, mPrintArea.y0 + dy, mPrintArea.x1 + dx, mPrintArea.y1 + dy};
     }
