@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "document/PlanObjects.h"
+#include "document/ValueGuard.h"
 #include "document/basePlan.h"
+#include "document/plan.h"
 #include "draw/windContext.h"
 #include "host/DrawDevice.h"
 #include "images/PrintSettings.h"
@@ -304,19 +306,24 @@ printContext::PagePicture printContext::drawPage(int32_t index, int32_t copies) 
         devTrans tileTransform = mTransform;
         tileTransform.translate(-column * mTileStepX, -row * mTileStepY);
         context.setTransform(tileTransform);
-        // Line weights as they are on paper: at the sheet's drawing scale.
+        // Line weights as they are on paper: at the sheet's drawing scale,
+        // for as long as the page draws, since every transform set while it
+        // draws works the weights out again.
         PrintSettings& settings = sheet->getPrintSettings();
-        const double savedScale = settings.printScale;
+        const ValueGuard scaleBack([&settings, savedScale = settings.printScale] { settings.printScale = savedScale; });
         if (const sheetSetup* setup = sheet->findSheetSetup()) {
             settings.printScale = setup->getDrawingScale();
         }
         context.setShowsLineWeights(true);
-        settings.printScale = savedScale;
         // Whatever draws through the view draws onto this page too.
         TovelView::selectConv conversion(mView, tileTransform);
         const DoubleRect clip{0.0, 0.0, static_cast<double>(page.width), static_cast<double>(page.height)};
         context.setVisibleRect(ContextRect{clip.x0, clip.y0, clip.x1, clip.y1});
-        drawSheetObjects(*sheet, context, clip);
+        if (plan* floor = dynamic_cast<plan*>(sheet)) {
+            floor->preparePrint(*this, context, tileTransform);
+        } else {
+            drawSheetObjects(*sheet, context, clip);
+        }
     }
     page.pixels = std::move(paper->pixels);
     drawTileMarks(page, tileMarkFlags(column, row));

@@ -121,6 +121,10 @@ public:
         mFrameOptions[0] = first;
         mFrameOptions[1] = second;
     }
+    // Whether the sheet's set-up is marked as printing while a floor
+    // prints through this context.
+    bool marksSheetSetup() const { return mMarksSheetSetup; }
+    void setMarksSheetSetup(bool on) { mMarksSheetSetup = on; }
     // The transform from the printed page to the plan.
     devTrans& getTransform() { return mTransform; }
     const devTrans& getTransform() const { return mTransform; }
@@ -153,6 +157,7 @@ private:
     Placement mPlacement;
     TovelView* mView = nullptr;
     int32_t mFrameOptions[2] = {0, 0};
+    bool mMarksSheetSetup = false;
     devTrans mTransform;
     int32_t mErrorCode = 0;
     int32_t mTilesAcross = 0;
