@@ -892,15 +892,22 @@ struct ColourTableReset {
     ~ColourTableReset() { getClr2Matl().reset(); }
 };
 
+// A version-938 floor without objects.
+std::vector<uint8_t> emptyOldFloor()
+{
+    ByteBuilder file;
+    addRecord(file, 30, floorRecord(938));
+    return bytesOf(file);
+}
+
 } // namespace
 
 TEST(LegacyPlanFile, TheColourMaterialsAreMadeOnceForTheWholeDocument)
 {
     ColourTableReset table;
     LegacyFixture f;
-    ByteBuilder file;
-    addRecord(file, 30, floorRecord(938));
-    ASSERT_NE(f.read(bytesOf(file), 1), nullptr);
+    const std::vector<uint8_t> file = emptyOldFloor();
+    ASSERT_NE(f.read(file, 1), nullptr);
     const genPlanInfo* defaults = f.document.getGenInfo();
     ASSERT_NE(defaults, nullptr);
     const int32_t materials = defaults->getMaterialCount();
@@ -910,7 +917,7 @@ TEST(LegacyPlanFile, TheColourMaterialsAreMadeOnceForTheWholeDocument)
         numbers.push_back(defaults->getDefaultMaterialNumber(kind));
     }
     for (const int32_t floorNumber : {2, 3}) {
-        ASSERT_NE(f.read(bytesOf(file), floorNumber), nullptr) << floorNumber;
+        ASSERT_NE(f.read(file, floorNumber), nullptr) << floorNumber;
         EXPECT_EQ(defaults->getMaterialCount(), materials) << floorNumber;
         EXPECT_EQ(countMaterialsNamed(*defaults, "Color 40"), 1) << floorNumber;
         for (int kind = 0; kind < genPlanInfo::kDefaultMaterialCount; ++kind) {
@@ -923,9 +930,8 @@ TEST(LegacyPlanFile, TheFirstFloorTakesTheColourTableOfTheDocumentDefaults)
 {
     ColourTableReset table;
     LegacyFixture f;
-    ByteBuilder file;
-    addRecord(file, 30, floorRecord(938));
-    ASSERT_NE(f.read(bytesOf(file), 1), nullptr);
+    const std::vector<uint8_t> file = emptyOldFloor();
+    ASSERT_NE(f.read(file, 1), nullptr);
     ASSERT_TRUE(getClr2Matl().isLoaded());
     int16_t sixth = 0;
     getClr2Matl().convertColor(5, &sixth);
@@ -937,9 +943,9 @@ TEST(LegacyPlanFile, TheFirstFloorTakesTheColourTableOfTheDocumentDefaults)
     // first floor takes the one the defaults already hold before its
     // objects are read.
     getClr2Matl().reset();
-    ASSERT_NE(f.read(bytesOf(file), 2), nullptr);
+    ASSERT_NE(f.read(file, 2), nullptr);
     EXPECT_FALSE(getClr2Matl().isLoaded());
-    ASSERT_NE(f.read(bytesOf(file), 1), nullptr);
+    ASSERT_NE(f.read(file, 1), nullptr);
     ASSERT_TRUE(getClr2Matl().isLoaded());
     int16_t again = 0;
     getClr2Matl().convertColor(5, &again);
