@@ -1048,10 +1048,13 @@ void basePlanWindow::onCommandEdit(int32_t id)
     if (edit* current = mEditInfo->getEdit()) {
         current->doCommand(id);
     }
-    restoreModeIfIdle();
+    const bool restoredPosted = restoreModeIfIdle();
     refreshAfterChange();
-    // A command the one just run queued runs after it.
-    postFirstQueuedCommand();
+    // A command the one just run queued runs after it; when restoring the
+    // mode has sent the next one out already, the rest wait for it.
+    if (!restoredPosted) {
+        postFirstQueuedCommand();
+    }
 }
 
 void basePlanWindow::onEditCommand(int32_t id)
@@ -1063,11 +1066,12 @@ void basePlanWindow::onEditCommand(int32_t id)
     }
 }
 
-void basePlanWindow::restoreModeIfIdle()
+bool basePlanWindow::restoreModeIfIdle()
 {
     if (mEditInfo != nullptr && mEditInfo->getActiveEdit() == nullptr) {
-        mEditInfo->restoreMode(*this, true);
+        return mEditInfo->restoreMode(*this, true);
     }
+    return false;
 }
 
 bool basePlanWindow::endPanEdit(int32_t command)

@@ -181,8 +181,9 @@ public:
     void onCommandEdit(int32_t id);
     // A command offered to the current selection's behaviours.
     void onEditCommand(int32_t id);
-    // When no edit is left, the window's mode comes back with its edit.
-    void restoreModeIfIdle();
+    // When no edit is left, the window's mode comes back with its edit;
+    // whether that sent the first queued command out.
+    bool restoreModeIfIdle();
     // Pan Window (one gesture, then back to the mode it interrupted) and the
     // sticky pan (until Pan Window is chosen again or another mode is set).
     void onPanWindow(int32_t id);

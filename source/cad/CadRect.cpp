@@ -1,5 +1,6 @@
 #include "cad/CadRect.h"
 
+#include "document/baseIOStream.h"
 #include "draw/drawingContext.h"
 
 void CadRect::drawObject(drawingContext& context)
@@ -9,4 +10,17 @@ void CadRect::drawObject(drawingContext& context)
         return;
     }
     BoxInterface::drawObject(context);
+}
+
+baseIOStream& CadRect::read(baseIOStream& stream)
+{
+    if (stream.hasRecordLength() && stream.bytesLeftInRecord() == 0) {
+        return stream;
+    }
+    return BoxInterface::read(stream);
+}
+
+baseIOStream& CadRect::write(baseIOStream& stream)
+{
+    return BoxInterface::write(stream);
 }

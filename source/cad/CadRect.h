@@ -10,4 +10,9 @@ public:
     // With the loop pattern set, the rectangle is drawn as a row of loops
     // along its axis in place of its fill and outline.
     void drawObject(drawingContext& context) override;
+
+    // A rectangle has no data beyond its box. Records that earlier builds
+    // wrote without data keep the defaults.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
 };

@@ -67,6 +67,29 @@ bool looksAlongNormal(TovelView& view, const Location3& normal)
     return std::abs(direction.dot(normal)) > 0.99;
 }
 
+// Whether the polyline's area may be shown on its top face, where the
+// selection shows it whatever surface the controller edits: the classes that
+// are never shown filled refuse it there too. The controller keeps its own
+// surface.
+bool mayFillOnTopFace(const polyLine& poly, edit& controller)
+{
+    const std::shared_ptr<FindInfoData> surface = controller.getSurfaceParams();
+    if (!surface) {
+        // No surface data is the plan surface, where the answer is the same.
+        return poly.canFill(controller);
+    }
+    controller.setSurfaceParams(getBoxEditSurfaceDataOfKind(kTopFaceKind));
+    bool fills = false;
+    try {
+        fills = poly.canFill(controller);
+    } catch (...) {
+        controller.setSurfaceParams(surface);
+        throw;
+    }
+    controller.setSurfaceParams(surface);
+    return fills;
+}
+
 } // namespace
 
 void makePolylineEditSurfaceData(std::shared_ptr<FindInfoData>& out, int32_t edgeIndex)
@@ -185,7 +208,7 @@ void polyLine::drawSelected(drawingContext& context, edit& controller)
             const Location3 corner = faceSurface->getPoint(corners[0]);
             drawEditPlaneIndicator(context, controller, corner, faceSurface->getPoint(corners[3]).difference(corner),
                                    faceSurface->getPoint(corners[1]).difference(corner), false);
-        } else {
+        } else if (mayFillOnTopFace(*this, controller)) {
             drawSelectionFill(context, false);
         }
     }
@@ -201,10 +224,10 @@ void polyLine::drawSelected(drawingContext& context, edit& controller)
     if (!isClosed() || getThickness() == 0.0 || looksAlongNormal(controller.getView(), normal)) {
         return;
     }
-    // The bottom outline, seen through the plan projection over the top.
-    drawWith(context);
-    // The vertical edges of the solid, at every vertex of the outline and
-    // of each further loop.
+    // The bottom outline is left out: drawing contexts take plan points, so
+    // it would lie exactly over the top one, and drawn again in exclusive-or
+    // feedback it would wipe the top outline out. The vertical edges of the
+    // solid, at every vertex of the outline and of each further loop.
     GDI3DContext lines(context);
     for (const polyLine* loop = this; loop != nullptr; loop = loop->getNextLoop()) {
         for (int32_t i = 0; i < loop->numEdges(); ++i) {

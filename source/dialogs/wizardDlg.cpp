@@ -94,20 +94,25 @@ int wizardDlg::onBack(int page)
 
 void wizardDlg::drawBitmap(wxDC& dc, const wxSize& item, int)
 {
-    const std::unique_ptr<host::Bitmap> picture = applicationManager::loadBitmapResource(getBitmapId());
-    if (picture == nullptr || picture->width <= 0 || picture->height <= 0 || item.GetWidth() <= 0) {
+    if (!mSidePictureRead) {
+        mSidePictureRead = true;
+        const std::unique_ptr<host::Bitmap> picture = applicationManager::loadBitmapResource(getBitmapId());
+        if (picture != nullptr && picture->width > 0 && picture->height > 0) {
+            mSidePicture = std::make_unique<wxImage>(picture->width, picture->height);
+            unsigned char* rgb = mSidePicture->GetData();
+            for (size_t i = 0; i < picture->pixels.size(); ++i) {
+                rgb[3 * i] = static_cast<unsigned char>(picture->pixels[i] >> 16);
+                rgb[3 * i + 1] = static_cast<unsigned char>(picture->pixels[i] >> 8);
+                rgb[3 * i + 2] = static_cast<unsigned char>(picture->pixels[i]);
+            }
+        }
+    }
+    if (mSidePicture == nullptr || item.GetWidth() <= 0) {
         return;
     }
-    wxImage image(picture->width, picture->height);
-    unsigned char* rgb = image.GetData();
-    for (size_t i = 0; i < picture->pixels.size(); ++i) {
-        rgb[3 * i] = static_cast<unsigned char>(picture->pixels[i] >> 16);
-        rgb[3 * i + 1] = static_cast<unsigned char>(picture->pixels[i] >> 8);
-        rgb[3 * i + 2] = static_cast<unsigned char>(picture->pixels[i]);
-    }
-    const double scale = double(item.GetWidth()) / double(picture->width);
-    const int height = std::max(1, static_cast<int>(std::lround(picture->height * scale)));
-    dc.DrawBitmap(wxBitmap(image.Scale(item.GetWidth(), height, wxIMAGE_QUALITY_NORMAL)), 0, 0);
+    const double scale = double(item.GetWidth()) / double(mSidePicture->GetWidth());
+    const int height = std::max(1, static_cast<int>(std::lround(mSidePicture->GetHeight() * scale)));
+    dc.DrawBitmap(wxBitmap(mSidePicture->Scale(item.GetWidth(), height, wxIMAGE_QUALITY_NORMAL)), 0, 0);
 }
 
 void wizardDlg::initPage(int page)

@@ -13,6 +13,7 @@
 
 class wxDC;
 class wxFont;
+class wxImage;
 class wxSize;
 class wxWindow;
 
@@ -66,4 +67,8 @@ private:
     std::unique_ptr<wxFont> mTitleFont;
     // The side picture items that paint their picture.
     std::set<const wxWindow*> mPainted;
+    // The side picture, read from its file at the first paint; null when
+    // there is none.
+    std::unique_ptr<wxImage> mSidePicture;
+    bool mSidePictureRead = false;
 };

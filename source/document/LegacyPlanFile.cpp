@@ -390,7 +390,7 @@ plan* readPlanRecord(pictIO& file, Document& document, int32_t floorNumber)
     return stored;
 }
 
-int32_t readLegacyPlanRecords(plan& floor, pictIO& file, int32_t, bool isLayout)
+int32_t readLegacyPlanRecords(plan& floor, pictIO& file, int32_t floorNumber, bool isLayout)
 {
     const int32_t version = file.getVersion();
     if (version >= kVersionObjectsInBody) {
@@ -421,6 +421,11 @@ int32_t readLegacyPlanRecords(plan& floor, pictIO& file, int32_t, bool isLayout)
             floor.ensureLegacyInfo().lpiCabinetDefaults = std::move(defaults);
         }
         readLegacyVertexRecords(file, floor.getWallVertexCount(), vertices);
+        // The first floor's objects turn their old colours into the
+        // materials the document's defaults already hold for them.
+        if (floorNumber == 1 && document != nullptr && document->getGenInfo() != nullptr) {
+            document->getGenInfo()->updateClr2Matl();
+        }
         while (readLegacyObjectRecord(file, pass)) {
         }
     } catch (const baseIOStream::exception& error) {
@@ -448,7 +453,10 @@ int32_t readLegacyPlanRecords(plan& floor, pictIO& file, int32_t, bool isLayout)
         if (defaults->getMaterialCategories() == nullptr) {
             defaults->createDefaultMaterialCategories();
         }
-        defaults->buildLegacyDefaultMaterials(&floor);
+        // Made once for the document: every later floor shares them.
+        if (!defaults->areDefaultMaterialsRead()) {
+            defaults->buildLegacyDefaultMaterials(&floor);
+        }
     }
     floor.convertLegacyInfo(version);
     floor.fixLegacyRoofDefaults(version);

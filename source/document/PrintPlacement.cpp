@@ -3,9 +3,11 @@
 #include <optional>
 
 #include "cad/picture.h"
+#include "document/PlanObjects.h"
 #include "document/SheetExtents.h"
 #include "document/ValueGuard.h"
 #include "document/plan.h"
+#include "draw/drawingContext.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "foundation/devTrans.h"
@@ -86,4 +88,28 @@ bool plan::setupPrintPlacement(printContext& context, TovelView& view, const Pri
         return false;
     }
     return true;
+}
+
+void plan::preparePrint(const printContext& context, drawingContext& device, devTrans& transform)
+{
+    ValueGuard printMode = makePlanFlagGuard(*this, &plan::getOwnerFlagBit0, &plan::setOwnerFlagBit0);
+    // A floor of a document without defaults has no set-up to mark.
+    std::optional<ValueGuard> setupPrinting;
+    sheetSetup* setup = findSheetSetup();
+    if (setup != nullptr) {
+        setupPrinting.emplace(makeSheetSetupFlagGuard(*setup, &sheetSetup::isPrinting, &sheetSetup::setPrinting));
+    }
+    setOwnerFlagBit0(true);
+    transform.setPrinting(true);
+    if (setup != nullptr && context.marksSheetSetup()) {
+        setup->setPrinting(true);
+    }
+    print(context, device, transform);
+}
+
+void plan::print(const printContext& /*context*/, drawingContext& device, const devTrans& transform)
+{
+    device.setTransform(transform);
+    const ContextRect& visible = device.getVisibleRect();
+    drawSheetObjects(*this, device, DoubleRect{visible.left, visible.top, visible.right, visible.bottom});
 }

@@ -223,6 +223,13 @@ public:
     // The printer the sheet is printed on; null when it has none.
     virtual printerSetupInfo* findPrinterSetup() const { return nullptr; }
 
+    // Two states of the sheet kept in one flag byte; both clear when the
+    // sheet is made. The first says the sheet is being printed.
+    virtual void setOwnerFlagBit0(bool on) { setOwnerFlag(0x1, on); }
+    virtual void setOwnerFlagBit1(bool on) { setOwnerFlag(0x2, on); }
+    bool getOwnerFlagBit0() const { return (mOwnerFlags & 0x1) != 0; }
+    bool getOwnerFlagBit1() const { return (mOwnerFlags & 0x2) != 0; }
+
     // --- Fitting the sheet to its paper -----------------------------------------------
     // The picture's frame becomes the one the sheet setup computes from it
     // (a failed check without picture).
@@ -283,6 +290,14 @@ protected:
     PrintSettings mPrintSettings;
     int32_t mLayerDisplayState = 0;
     std::unique_ptr<legacyPlanInfo> mLegacyInfo;
+
+private:
+    void setOwnerFlag(uint8_t bit, bool on)
+    {
+        mOwnerFlags = static_cast<uint8_t>(on ? (mOwnerFlags | bit) : (mOwnerFlags & ~bit));
+    }
+
+    uint8_t mOwnerFlags = 0;
 };
 
 // Sheets with their own settings: the base of CAD plans, details and the

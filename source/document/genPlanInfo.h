@@ -489,6 +489,10 @@ public:
     // category theirs; false when the document has a list already.
     bool createDefaultMaterialCategories();
     void buildLegacyDefaultMaterials(plan* floorPlan);
+    // Hands the numbers of the materials made for the old colours to the
+    // process's colour table; false, and the table as it was, when these
+    // defaults made none.
+    bool updateClr2Matl() const;
     void ensureWallTypes(int32_t version);
     void ensureDefaultObjects();
     // Default walls of old files: the plain and the kind-23 walls take their
@@ -557,6 +561,10 @@ private:
     materialTable mMaterials;
     std::array<int16_t, kDefaultMaterialCount> gpiDefaultMaterialNumbers;
     uint8_t gpiDefaultMaterialsRead = 0;
+    // The material made for each old colour index (not stored: old files
+    // make them again when read).
+    std::array<int16_t, 40> gpiLegacyColourMaterials{};
+    bool gpiLegacyColourMaterialsMade = false;
     uint8_t gpiBuildFlags = kFasciaValid;
     std::string gpiSavedBy;
     int16_t gpiCreatorVersion = kCreatorVersion;

@@ -151,6 +151,8 @@ void genPlanInfo::buildLegacyDefaultMaterials(plan* floorPlan)
             matDesc* added = material.get();
             numbers[static_cast<size_t>(i)] = addSharedMaterial(std::move(material)) ? added->getNumber() : -1;
         }
+        gpiLegacyColourMaterials = numbers;
+        gpiLegacyColourMaterialsMade = true;
         getClr2Matl().setTable(numbers);
         for (int j = 0; j < legacyPlanInfo::kNumLegacyDefaultColors; ++j) {
             const uint8_t index = legacy->getDefaultColorIndex(j);
@@ -190,6 +192,15 @@ void genPlanInfo::buildLegacyDefaultMaterials(plan* floorPlan)
         }
     }
     gpiDefaultMaterialsRead = 1;
+}
+
+bool genPlanInfo::updateClr2Matl() const
+{
+    if (!gpiLegacyColourMaterialsMade) {
+        return false;
+    }
+    getClr2Matl().setTable(gpiLegacyColourMaterials);
+    return true;
 }
 
 void genPlanInfo::normalizeMaterialKinds()

@@ -28,6 +28,7 @@ class FreePlanObject;
 class Slab;
 class frameBox;
 class printContext;
+class devTrans;
 struct PrintSettings;
 class Wall;
 class cabinet;
@@ -344,6 +345,15 @@ public:
     // or the context reports an error.
     bool setupPrintPlacement(printContext& context, TovelView& view, const PrintSettings& settings,
                              const DoubleRect* area);
+    // Prints the floor onto the device through the transform: while it
+    // prints, the floor is in print mode, the transform is marked as
+    // printing and, when the context asks, so is the sheet setup; the
+    // floor's and the set-up's states are put back afterwards, also when
+    // the printing throws. The transform stays marked.
+    void preparePrint(const printContext& context, drawingContext& device, devTrans& transform);
+    // Draws the floor and its sheet objects onto the device, through the
+    // transform, over the device's visible rectangle.
+    void print(const printContext& context, drawingContext& device, const devTrans& transform);
 
     // --- Deleting by kind --------------------------------------------------------------
     // The kinds of objects deleted in one operation (bits of the kind set).

@@ -102,6 +102,9 @@ public:
     bool isSane() const;
 
     int16_t getFlags() const { return flags; }
+    // Set on the transform a printout draws through; not stored.
+    bool isPrinting() const { return mPrinting; }
+    void setPrinting(bool on) { mPrinting = on; }
     const ::transform& getInverse() const { return mInverse; }
     const ::transform& getThird() const { return mThird; }
 
@@ -131,6 +134,7 @@ private:
     friend class devTrans3;
 
     int16_t flags = 0;
+    bool mPrinting = false;
     ::transform mForward;
     ::transform mInverse;
     // Stored and copied with the others; the mapping does not use it.

@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "document/PlanObjects.h"
+#include "document/ValueGuard.h"
 #include "document/basePlan.h"
+#include "document/plan.h"
 #include "draw/windContext.h"
 #include "host/DrawDevice.h"
 #include "images/PrintSettings.h"
@@ -83,7 +85,16 @@ void printContext::setDeviceGeometry(int32_t printableWidth, int32_t printableHe
     mPaperFits = dpiX > 0 && dpiY > 0 &&
                  checkPaperSize(physicalPage.x0 / dpiX, physicalPage.y0 / dpiY, physicalPage.x1 / dpiX,
                                 physicalPage.y1 / dpiY, mMetric);
-    computeTiles();
+    // The page transform is made for the page: a set-up made on an earlier
+    // page is made again on this one.
+    const SetUp last = mSetUp;
+    if (last.kind == SetUp::kAtScale) {
+        printAtScale(last.planRect, last.scaleX, last.scaleY, last.angle, last.mirror);
+    } else if (last.kind == SetUp::kFitToPaper) {
+        printFitToPaper(last.planRect, last.percent, last.angle, last.mirror);
+    } else {
+        computeTiles();
+    }
 }
 
 bool printContext::isOK() const
@@ -132,6 +143,7 @@ void printContext::install(const ::transform& page, const DoubleRect& planRect, 
 
 void printContext::printAtScale(const DoubleRect& planRect, double scaleX, double scaleY, double angle, bool mirror)
 {
+    mSetUp = SetUp{SetUp::kAtScale, planRect, scaleX, scaleY, 0.0, angle, mirror};
     if (mDpiX <= 0 || mDpiY <= 0 || !(scaleX > 0.0) || !(scaleY > 0.0)) {
         return;
     }
@@ -148,6 +160,7 @@ void printContext::printAtScale(const DoubleRect& planRect, double scaleX, doubl
 
 void printContext::printFitToPaper(const DoubleRect& planRect, double percent, double angle, bool mirror)
 {
+    mSetUp = SetUp{SetUp::kFitToPaper, planRect, 0.0, 0.0, percent, angle, mirror};
     if (mDpiX <= 0 || mDpiY <= 0 || !(width(planRect) > 0.0) || !(height(planRect) > 0.0)) {
         return;
     }
@@ -184,11 +197,13 @@ void printContext::computeTiles()
                              width(mPhysicalPage) / mDpiX);
     mTilesDown = tileCount(share, height(mPrintArea) / mDpiY, height(mPrintableArea) / mDpiY,
                            height(mPhysicalPage) / mDpiY);
-    // A printout smaller than the sheet both ways goes to its middle.
+    // A printout smaller than the sheet both ways goes to its middle: its
+    // centre onto the sheet's, so that computing the tiles again moves
+    // nothing.
     if (mTilesAcross == 1 && mTilesDown == 1 && width(mPrintArea) < width(mPhysicalPage) &&
         height(mPrintArea) < height(mPhysicalPage)) {
-        const double dx = (width(mPhysicalPage) - width(mPrintArea)) / 2.0;
-        const double dy = (height(mPhysicalPage) - height(mPrintArea)) / 2.0;
+        const double dx = (mPhysicalPage.x0 + mPhysicalPage.x1 - mPrintArea.x0 - mPrintArea.x1) / 2.0;
+        const double dy = (mPhysicalPage.y0 + mPhysicalPage.y1 - mPrintArea.y0 - mPrintArea.y1) / 2.0;
         mTransform.translate(dx, dy);
         mPrintArea = DoubleRect{mPrintArea.x0 + dx, mPrintArea.y0 + dy, mPrintArea.x1 + dx, mPrintArea.y1 + dy};
     }
@@ -291,19 +306,24 @@ printContext::PagePicture printContext::drawPage(int32_t index, int32_t copies) 
         devTrans tileTransform = mTransform;
         tileTransform.translate(-column * mTileStepX, -row * mTileStepY);
         context.setTransform(tileTransform);
-        // Line weights as they are on paper: at the sheet's drawing scale.
+        // Line weights as they are on paper: at the sheet's drawing scale,
+        // for as long as the page draws, since every transform set while it
+        // draws works the weights out again.
         PrintSettings& settings = sheet->getPrintSettings();
-        const double savedScale = settings.printScale;
+        const ValueGuard scaleBack([&settings, savedScale = settings.printScale] { settings.printScale = savedScale; });
         if (const sheetSetup* setup = sheet->findSheetSetup()) {
             settings.printScale = setup->getDrawingScale();
         }
         context.setShowsLineWeights(true);
-        settings.printScale = savedScale;
         // Whatever draws through the view draws onto this page too.
         TovelView::selectConv conversion(mView, tileTransform);
         const DoubleRect clip{0.0, 0.0, static_cast<double>(page.width), static_cast<double>(page.height)};
         context.setVisibleRect(ContextRect{clip.x0, clip.y0, clip.x1, clip.y1});
-        drawSheetObjects(*sheet, context, clip);
+        if (plan* floor = dynamic_cast<plan*>(sheet)) {
+            floor->preparePrint(*this, context, tileTransform);
+        } else {
+            drawSheetObjects(*sheet, context, clip);
+        }
     }
     page.pixels = std::move(paper->pixels);
     drawTileMarks(page, tileMarkFlags(column, row));

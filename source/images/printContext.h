@@ -44,9 +44,9 @@ public:
 
     // The printer's page in its device pixels, origin at the printable
     // area's top-left corner: the printable size, the whole sheet and the
-    // resolution. The tiles are computed again (none before a set-up). A
-    // sheet larger than the largest paper is warned about and makes the
-    // context not OK.
+    // resolution. A set-up made before is made again on the new page, and
+    // the tiles with it (none before a set-up). A sheet larger than the
+    // largest paper is warned about and makes the context not OK.
     void setDeviceGeometry(int32_t printableWidth, int32_t printableHeight, const DoubleRect& physicalPage,
                            int32_t dpiX, int32_t dpiY);
     const DoubleRect& getPrintableArea() const { return mPrintableArea; }
@@ -121,6 +121,10 @@ public:
         mFrameOptions[0] = first;
         mFrameOptions[1] = second;
     }
+    // Whether the sheet's set-up is marked as printing while a floor
+    // prints through this context.
+    bool marksSheetSetup() const { return mMarksSheetSetup; }
+    void setMarksSheetSetup(bool on) { mMarksSheetSetup = on; }
     // The transform from the printed page to the plan.
     devTrans& getTransform() { return mTransform; }
     const devTrans& getTransform() const { return mTransform; }
@@ -138,9 +142,22 @@ private:
     void install(const ::transform& page, const DoubleRect& planRect, double angle);
     void computeTiles();
 
+    // The last set-up, made again when the printer's page changes.
+    struct SetUp {
+        enum Kind { kNone, kAtScale, kFitToPaper } kind = kNone;
+        DoubleRect planRect;
+        double scaleX = 0.0;
+        double scaleY = 0.0;
+        double percent = 0.0;
+        double angle = 0.0;
+        bool mirror = false;
+    };
+    SetUp mSetUp;
+
     Placement mPlacement;
     TovelView* mView = nullptr;
     int32_t mFrameOptions[2] = {0, 0};
+    bool mMarksSheetSetup = false;
     devTrans mTransform;
     int32_t mErrorCode = 0;
     int32_t mTilesAcross = 0;

@@ -135,6 +135,10 @@ public:
     void setShowsSheet(bool on) { mShowSheet = on; }
     // The plan's windows mark where the pages of the printout meet.
     bool showsPageDivisions() const { return mShowPageDivisions; }
+    // Set while the sheet is printed, when the printout asks for it; a
+    // state of this set-up only, neither stored nor copied.
+    bool isPrinting() const { return mPrinting; }
+    void setPrinting(bool on) { mPrinting = on; }
     void setShowsPageDivisions(bool on) { mShowPageDivisions = on; }
 
     // The printable part of a page, from its top-left corner, and the whole
@@ -175,6 +179,7 @@ private:
     bool mPrinterLandscape = false;
     bool mShowSheet = true;
     bool mShowPageDivisions = true;
+    bool mPrinting = false;
     InchRect mPrintableArea;
     InchRect mPhysicalPage;
     drawingScale mDrawingScale;

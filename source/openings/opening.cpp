@@ -12,18 +12,12 @@ std::vector<const room*> opening::getRoomsBeside() const
     if (mWall == nullptr) {
         return rooms;
     }
-    for (int16_t side = 0; side < 2; ++side) {
-        for (const RoomWallSide* link = mWall->getRoomSides(side); link != nullptr; link = link->next) {
-            double span[2] = {0.0, 0.0};
-            if (link->roomPtr == nullptr || link->getSpan(span)) {
-                continue;
-            }
-            if (mPositionAlong >= span[0] && mPositionAlong <= span[1]) {
-                if (link->roomPtr->hasFloorAndCeiling()) {
-                    rooms.push_back(link->roomPtr);
-                }
-                break;
-            }
+    // The wall's own lookup: side 0 at the position, side 1 measured from
+    // the wall's end; invalid and super rooms do not count.
+    for (const int selector : {1, 0}) {
+        const RoomWallSide* link = mWall->getRoomWallSideAt(selector, mPositionAlong, false);
+        if (link != nullptr && link->roomPtr != nullptr && link->roomPtr->hasFloorAndCeiling()) {
+            rooms.push_back(link->roomPtr);
         }
     }
     return rooms;

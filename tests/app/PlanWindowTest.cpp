@@ -428,6 +428,43 @@ TEST_F(PlanWindowFixture, QueuedCommandsLeaveWithTheMovesAndKeepThemFromTheEdit)
     mFrame.frame()->Unbind(wxEVT_MENU, record, 30001, 30003);
 }
 
+TEST_F(PlanWindowFixture, AOneShotCommandSendsOutNoMoreQueuedCommandsThanItsModeSwitchesDo)
+{
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    std::vector<int> posted;
+    auto record = [&posted](wxCommandEvent& event) { posted.push_back(event.GetId()); };
+    mFrame.frame()->Bind(wxEVT_MENU, record, 30001, 30004);
+    // A command without an edit of its own: switching to it sends the first
+    // queued command out, and the mode coming back after it the second; the
+    // others wait for those to run.
+    struct Case {
+        std::vector<int32_t> queued;
+        std::vector<int> sent;
+        size_t left;
+    };
+    for (const Case& c : {Case{{30001, 30002, 30003, 30004}, {30001, 30002}, 2}, Case{{30001, 30002}, {30001, 30002}, 0},
+                          Case{{30001}, {30001}, 0}, Case{{}, {}, 0}}) {
+        SCOPED_TRACE(c.queued.size());
+        posted.clear();
+        for (const int32_t id : c.queued) {
+            window->queueCommand(id);
+        }
+        window->onCommandEdit(30999);
+        EXPECT_EQ(window->getCommandQueue().size(), c.left);
+        pumpEventsUntil([&] { return posted.size() >= c.sent.size(); }, 2000);
+        EXPECT_EQ(posted, c.sent);
+        // The rest go out one at a time, as each one's own run would send them.
+        while (!window->getCommandQueue().empty()) {
+            const size_t before = posted.size();
+            window->postFirstQueuedCommand();
+            pumpEventsUntil([&] { return posted.size() > before; }, 2000);
+        }
+    }
+    mFrame.frame()->Unbind(wxEVT_MENU, record, 30001, 30004);
+}
+
 TEST_F(PlanWindowFixture, ModesDropOrKeepTheSelection)
 {
     testing_support::CommandRegistrationGuard registrations({359, 360, 401});

@@ -341,6 +341,10 @@ TEST_F(WizardDialogTest, TheSidePictureFillsTheItemsWidthKeepingItsProportion)
                 seen.emplace_back("grey", shown.at(60, 55));
                 seen.emplace_back("below", shown.at(60, 100));
                 if (step == 0) {
+                    // The picture is read once for the whole wizard: the
+                    // last page still shows it when its file is gone.
+                    std::error_code ignored;
+                    std::filesystem::remove(folder / "bitmaps" / (std::to_string(c.id) + ".png"), ignored);
                     clickOn(user, nextButton(wizard));
                 }
             }

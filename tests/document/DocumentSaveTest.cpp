@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "SaveUndoTestSupport.h"
+#include "cad/CadRect.h"
 #include "common/ByteBuilder.h"
 #include "dialogs/FileChooser.h"
 #include "document/DocumentFiles.h"
@@ -360,6 +361,60 @@ TEST(DocumentOpen, SaveOpenAndSaveAgainGiveTheSameFile)
     ASSERT_EQ(reopened->save(false), 0);
     EXPECT_EQ(readFile(backupFolderOf(settings, first) + "first.plan"), previous);
     EXPECT_EQ(readFile(first), bytes);
+}
+
+TEST(DocumentOpen, RectanglesComeBackWithTheirBoxes)
+{
+    FileSettings settings("open-rectangles");
+    const std::string path = settings.file("rectangles.plan");
+    struct Case {
+        Location2 start;
+        Vector2 direction;
+        double length;
+        double width;
+        double cornerRadius;
+        uint8_t flags;
+    };
+    const Case cases[] = {
+        {Location2(10, 20), Vector2(0.6, 0.8), 50.0, 25.0, 0.0, 0},
+        {Location2(-4.5, 7.25), Vector2(1, 0), 12.0, 3.5, 1.5, BoxInterface::kBoxLoopPattern},
+    };
+    {
+        auto document = makePlan();
+        for (const Case& c : cases) {
+            auto* rect = new CadRect();
+            rect->setAxis(pvector(c.start, Vector2(c.direction.dx, c.direction.dy, c.length)));
+            rect->setWidth(c.width);
+            rect->setCornerRadius(c.cornerRadius);
+            rect->setBoxFlags(c.flags);
+            document->getFloorPlan(1)->addObject(rect);
+        }
+        document->setFileName(path);
+        ASSERT_EQ(document->save(false), 0);
+    }
+    Document reopened;
+    ReportWatch watch;
+    ASSERT_TRUE(reopened.open(path, true));
+    EXPECT_TRUE(watch.added().empty());
+    std::vector<const CadRect*> rects;
+    for (lobject* object : reopened.getFloorPlan(1)->getAnnotationList()) {
+        if (const auto* rect = dynamic_cast<const CadRect*>(object)) {
+            rects.push_back(rect);
+        }
+    }
+    ASSERT_EQ(rects.size(), std::size(cases));
+    for (size_t i = 0; i < rects.size(); ++i) {
+        const Case& c = cases[i];
+        const pvector& axis = rects[i]->getAxis();
+        EXPECT_EQ(axis.getStart().x, c.start.x) << i;
+        EXPECT_EQ(axis.getStart().y, c.start.y) << i;
+        EXPECT_EQ(axis.getVector().dx, c.direction.dx) << i;
+        EXPECT_EQ(axis.getVector().dy, c.direction.dy) << i;
+        EXPECT_EQ(axis.getLength(), c.length) << i;
+        EXPECT_EQ(rects[i]->getWidth(), c.width) << i;
+        EXPECT_EQ(rects[i]->getCornerRadius(), c.cornerRadius) << i;
+        EXPECT_EQ(rects[i]->getBoxFlags(), c.flags) << i;
+    }
 }
 
 TEST(DocumentOpen, ANewerAutoSaveCopyIsOfferedAndYesReadsIt)

@@ -2,6 +2,7 @@
 // hit-test passes and the selection by rectangle.
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,13 @@
 #include "draw/DrawFixture.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/TransformTypes.h"
+#include "foundation/devTrans.h"
+#include "images/printContext.h"
+#include "images/sheetSetup.h"
 #include "foundation/pvector.h"
 #include "model/FindInfo.h"
 #include "model/layerSet.h"
+#include "model/lobject.h"
 #include "openings/door.h"
 #include "rooms/room.h"
 #include "terrain/Road.h"
@@ -397,6 +402,88 @@ TEST_F(FloorFixture, CadDetailsOutsideTheListAreNull)
     EXPECT_EQ(floor->getCadDetail(slot), detail);
     EXPECT_EQ(floor->getCadDetail(-1), nullptr);
     EXPECT_EQ(floor->getCadDetail(count), nullptr);
+}
+
+// --- Printing ---------------------------------------------------------------------------------
+
+// A sheet object that notes, when it is drawn, the states printing puts its
+// floor in.
+class PrintWatcher : public lobject {
+public:
+    PrintWatcher(const plan& floor, bool throws) : mFloor(floor), mThrows(throws) {}
+    bool isDisplayed(const drawingContext&) const override { return true; }
+    void draw(drawingContext& context) override
+    {
+        ++drawn;
+        floorPrinting = mFloor.getOwnerFlagBit0();
+        transformPrinting = context.getTransform().isPrinting();
+        setupPrinting = mFloor.getSheetSetup().isPrinting();
+        if (mThrows) {
+            throw std::runtime_error("the printer went away");
+        }
+    }
+    int drawn = 0;
+    bool floorPrinting = false;
+    bool transformPrinting = false;
+    bool setupPrinting = false;
+
+private:
+    const plan& mFloor;
+    bool mThrows;
+};
+
+TEST_F(FloorFixture, PrintingMarksTheFloorAndPutsItsStatesBackAfterwards)
+{
+    struct Case {
+        bool floorBefore;
+        bool setupBefore;
+        bool contextAsks;
+        bool throws;
+    };
+    const Case cases[] = {
+        {false, false, false, false}, {false, false, true, false}, {true, true, false, false},
+        {true, false, true, false},   {false, false, true, true},  {true, true, true, true},
+    };
+    for (const Case c : cases) {
+        const std::string label = std::to_string(c.floorBefore) + std::to_string(c.setupBefore) +
+                                  std::to_string(c.contextAsks) + std::to_string(c.throws);
+        PrintWatcher watcher(*floor, c.throws);
+        floor->getAnnotationList().push_back(&watcher);
+        floor->setOwnerFlagBit0(c.floorBefore);
+        floor->getSheetSetup().setPrinting(c.setupBefore);
+        printContext context;
+        context.setMarksSheetSetup(c.contextAsks);
+        devTrans transform = scene.context.getTransform();
+        scene.context.setVisibleRect(ContextRect{clip.x0, clip.y0, clip.x1, clip.y1});
+        if (c.throws) {
+            EXPECT_THROW(floor->preparePrint(context, scene.context, transform), std::runtime_error) << label;
+        } else {
+            floor->preparePrint(context, scene.context, transform);
+        }
+        floor->getAnnotationList().clear();
+        ASSERT_EQ(watcher.drawn, 1) << label;
+        EXPECT_TRUE(watcher.floorPrinting) << label;
+        EXPECT_TRUE(watcher.transformPrinting) << label;
+        EXPECT_EQ(watcher.setupPrinting, c.setupBefore || c.contextAsks) << label;
+        EXPECT_EQ(floor->getOwnerFlagBit0(), c.floorBefore) << label;
+        EXPECT_EQ(floor->getSheetSetup().isPrinting(), c.setupBefore) << label;
+        EXPECT_TRUE(transform.isPrinting()) << label;
+    }
+}
+
+TEST_F(FloorFixture, TheTwoOwnerFlagsAreSetApart)
+{
+    EXPECT_FALSE(floor->getOwnerFlagBit0());
+    EXPECT_FALSE(floor->getOwnerFlagBit1());
+    floor->setOwnerFlagBit1(true);
+    floor->setOwnerFlagBit0(true);
+    floor->setOwnerFlagBit0(false);
+    EXPECT_FALSE(floor->getOwnerFlagBit0());
+    EXPECT_TRUE(floor->getOwnerFlagBit1());
+    floor->setOwnerFlagBit0(true);
+    floor->setOwnerFlagBit1(false);
+    EXPECT_TRUE(floor->getOwnerFlagBit0());
+    EXPECT_FALSE(floor->getOwnerFlagBit1());
 }
 
 } // namespace

@@ -23,6 +23,8 @@
 #include "document/plan.h"
 #include "draw/filePattern.h"
 #include "error/MessageRecord.h"
+#include "materials/matDesc.h"
+#include "foundation/Clr2Matl.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
 #include "text/objectLabel.h"
@@ -870,4 +872,82 @@ TEST(LegacyPlanFile, DamagedWallTypeAndLabelRecordsKeepTheFloorAndWhatWasRead)
         EXPECT_EQ(f.document.getFloorPlan(1), floor) << at;
     }
     readFlipped(bytes, 0, false);
+}
+
+namespace {
+
+int countMaterialsNamed(const genPlanInfo& defaults, const std::string& name)
+{
+    int count = 0;
+    for (int16_t n = 0; n < defaults.getMaterialCount(); ++n) {
+        const matDesc* material = defaults.getMatDesc(n);
+        count += material != nullptr && material->getName().rfind(name, 0) == 0 ? 1 : 0;
+    }
+    return count;
+}
+
+// Puts the process's colour table back to "not loaded" around a test.
+struct ColourTableReset {
+    ColourTableReset() { getClr2Matl().reset(); }
+    ~ColourTableReset() { getClr2Matl().reset(); }
+};
+
+// A version-938 floor without objects.
+std::vector<uint8_t> emptyOldFloor()
+{
+    ByteBuilder file;
+    addRecord(file, 30, floorRecord(938));
+    return bytesOf(file);
+}
+
+} // namespace
+
+TEST(LegacyPlanFile, TheColourMaterialsAreMadeOnceForTheWholeDocument)
+{
+    ColourTableReset table;
+    LegacyFixture f;
+    const std::vector<uint8_t> file = emptyOldFloor();
+    ASSERT_NE(f.read(file, 1), nullptr);
+    const genPlanInfo* defaults = f.document.getGenInfo();
+    ASSERT_NE(defaults, nullptr);
+    const int32_t materials = defaults->getMaterialCount();
+    EXPECT_EQ(countMaterialsNamed(*defaults, "Color 40"), 1);
+    std::vector<int16_t> numbers;
+    for (int kind = 0; kind < genPlanInfo::kDefaultMaterialCount; ++kind) {
+        numbers.push_back(defaults->getDefaultMaterialNumber(kind));
+    }
+    for (const int32_t floorNumber : {2, 3}) {
+        ASSERT_NE(f.read(file, floorNumber), nullptr) << floorNumber;
+        EXPECT_EQ(defaults->getMaterialCount(), materials) << floorNumber;
+        EXPECT_EQ(countMaterialsNamed(*defaults, "Color 40"), 1) << floorNumber;
+        for (int kind = 0; kind < genPlanInfo::kDefaultMaterialCount; ++kind) {
+            EXPECT_EQ(defaults->getDefaultMaterialNumber(kind), numbers[static_cast<size_t>(kind)]) << kind;
+        }
+    }
+}
+
+TEST(LegacyPlanFile, TheFirstFloorTakesTheColourTableOfTheDocumentDefaults)
+{
+    ColourTableReset table;
+    LegacyFixture f;
+    const std::vector<uint8_t> file = emptyOldFloor();
+    ASSERT_NE(f.read(file, 1), nullptr);
+    ASSERT_TRUE(getClr2Matl().isLoaded());
+    int16_t sixth = 0;
+    getClr2Matl().convertColor(5, &sixth);
+    const matDesc* material = f.document.getGenInfo()->getMatDesc(sixth);
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->getName().rfind("Color 6", 0), 0u) << material->getName();
+
+    // A new read starts without a table: another floor leaves it so, the
+    // first floor takes the one the defaults already hold before its
+    // objects are read.
+    getClr2Matl().reset();
+    ASSERT_NE(f.read(file, 2), nullptr);
+    EXPECT_FALSE(getClr2Matl().isLoaded());
+    ASSERT_NE(f.read(file, 1), nullptr);
+    ASSERT_TRUE(getClr2Matl().isLoaded());
+    int16_t again = 0;
+    getClr2Matl().convertColor(5, &again);
+    EXPECT_EQ(again, sixth);
 }

@@ -173,6 +173,34 @@ long firstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& 
     return a.size() == b.size() ? -1 : static_cast<long>(common);
 }
 
+// As firstDifference, but two records may differ in the identity word that
+// opens an object's data (the four bytes after its marker, type and length,
+// which are the same on both sides).
+long firstDifferenceBesideIdentities(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    constexpr size_t kHeader = 8;
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        if (a[i] == b[i]) {
+            continue;
+        }
+        bool inIdentity = false;
+        for (size_t k = 0; k < 4 && k <= i && !inIdentity; ++k) {
+            const size_t word = i - k;
+            inIdentity = word >= kHeader && word + 4 <= common && a[word - kHeader] == 0xCD &&
+                         a[word - kHeader + 1] == 0xAB &&
+                         std::equal(a.begin() + long(word - kHeader), a.begin() + long(word), b.begin() + long(word - kHeader));
+            if (inIdentity) {
+                i = word + 3;
+            }
+        }
+        if (!inIdentity) {
+            return static_cast<long>(i);
+        }
+    }
+    return a.size() == b.size() ? -1 : static_cast<long>(common);
+}
+
 } // namespace
 
 TEST(PlanFileBytes, ReadAndWrittenAgainGivesTheSameBytes)
@@ -258,8 +286,10 @@ TEST(PlanFileBytes, EarlierBuildCopyReadsSilentlyWithTheDefaultPageSetups)
         EXPECT_FALSE(header->getPrinterSetup().hasPrinterInfo());
     }
     // Everything else read as before: written again it is the file the
-    // program writes today, set-ups included.
-    EXPECT_EQ(firstDifference(fileBytesOf(copy), fileBytesOf(*buildDocument())), -1);
+    // program writes today, set-ups included. That build wrote rectangles
+    // without data, so they come back as new ones without an identity, and
+    // the objects after them keep the numbers that build gave them.
+    EXPECT_EQ(firstDifferenceBesideIdentities(fileBytesOf(copy), fileBytesOf(*buildDocument())), -1);
 }
 
 TEST(PlanFileBytes, PageSetupsOfTheDefaultsAndOfCadPlansComeBackFromTheFile)

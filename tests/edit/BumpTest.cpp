@@ -462,6 +462,28 @@ TEST_F(BumpTest, AnOpeningRisesAndFallsBetweenTheRoomsOnBothSidesOfItsWall)
     EXPECT_FALSE(window.getRoomHeightLimits(floor, ceiling));
     EXPECT_TRUE(window.getRoomsBeside().empty());
 
+    // A room that is no longer valid, or a room around other rooms, does
+    // not limit the window: the room behind it on that side does not show
+    // through either, as the wall tells no room there.
+    for (const bool superRoom : {false, true}) {
+        room around;
+        around.setFloorAndCeiling(40.0, 60.0);
+        around.addWallSide(&wall, 1, &end, &start);
+        if (superRoom) {
+            around.setRoomType(200);
+        }
+        right.unlinkWallSides();
+        ASSERT_TRUE(around.linkWallSides());
+        if (!superRoom) {
+            around.invalidate();
+        }
+        window.setWall(&wall);
+        window.setPositionAlong(25.0);
+        EXPECT_EQ(window.getRoomsBeside(), (std::vector<const room*>{&left})) << superRoom;
+        around.unlinkWallSides();
+        ASSERT_TRUE(right.linkWallSides());
+    }
+
     // A room without heights is left out.
     Wall bareWall;
     bareWall.setReferenceLine(pvector(Location2(0.0, 0.0), Location2(100.0, 0.0)));

@@ -17,6 +17,7 @@
 #include "cad/RecordingContext.h"
 #include "common/StateGuards.h"
 #include "draw/DrawFixture.h"
+#include "draw/windContext.h"
 #include "edit/BoxEditSurfaceData.h"
 #include "edit/EditTestSupport.h"
 #include "edit/edit.h"
@@ -139,7 +140,7 @@ TEST_F(PolyLineSelectedDraw, ThePlanShowsTheHighlightedAreaAndTheOutlineOnly)
     EXPECT_TRUE(context.lines.empty());
 }
 
-TEST_F(PolyLineSelectedDraw, ASolidShowsBothOutlinesJoinedByVerticalLinesUnlessSeenStraightAlongItsNormal)
+TEST_F(PolyLineSelectedDraw, ASolidShowsItsVerticalEdgesUnlessSeenStraightAlongItsNormal)
 {
     struct Case {
         const char* name;
@@ -160,20 +161,57 @@ TEST_F(PolyLineSelectedDraw, ASolidShowsBothOutlinesJoinedByVerticalLinesUnlessS
         auto poly = slab(c.thickness);
         RecordingContext context;
         poly->drawSelected(context, *mEdit);
-        ASSERT_EQ(context.lines.size(), c.solid ? 12u : 4u) << c.name;
+        ASSERT_EQ(context.lines.size(), c.solid ? 8u : 4u) << c.name;
         if (!c.solid) {
             continue;
         }
-        // The second outline, then one line at every vertex from the bottom
-        // to the top: seen through the plan projection, each stands on its
-        // vertex.
-        for (size_t i = 8; i < 12; ++i) {
+        // After the outline, one line at every vertex from the bottom to the
+        // top: seen through the plan projection, each stands on its vertex.
+        // No second outline over the first: in exclusive-or feedback it
+        // would wipe the first out.
+        for (size_t i = 4; i < 8; ++i) {
             EXPECT_TRUE(isVertex(context.lines[i].from)) << c.name << " " << i;
             EXPECT_EQ(context.lines[i].from.distanceTo(context.lines[i].to), 0.0) << c.name << " " << i;
         }
-        EXPECT_EQ(context.lines[8].from.distanceTo(Location2(0, 0)), 0.0) << c.name;
-        EXPECT_EQ(context.lines[10].from.distanceTo(Location2(10, 10)), 0.0) << c.name;
+        EXPECT_EQ(context.lines[4].from.distanceTo(Location2(0, 0)), 0.0) << c.name;
+        EXPECT_EQ(context.lines[6].from.distanceTo(Location2(10, 10)), 0.0) << c.name;
     }
+}
+
+TEST_F(PolyLineSelectedDraw, InExclusiveOrFeedbackASolidKeepsTheOutlineOfAFlatOne)
+{
+    // The vertical edges of a solid seen through the plan projection stand
+    // on their vertices: its selection looks like the flat polyline's, the
+    // outline included.
+    view3D(true, 60.0);
+    const auto picture = [this](double thickness) {
+        auto poly = std::make_unique<polyLineS2>();
+        const Location2 p[4] = {Location2(20, 20), Location2(60, 20), Location2(60, 50), Location2(20, 50)};
+        for (int i = 0; i < 4; ++i) {
+            poly->appendEdge(new Line(pvector(p[i], p[(i + 1) % 4])));
+        }
+        poly->setClosed(true);
+        poly->setThickness(thickness);
+        poly->recalculate();
+        draw_test::Target target(100, 80);
+        TovelView flatView;
+        draw_test::Layers layers;
+        windContext context(&flatView, target.holder);
+        context.setLayerGroup(&layers.mGroup);
+        context.setRasterOp(host::RasterOp::NotXorPen);
+        poly->drawSelected(context, *mEdit);
+        return target;
+    };
+    const draw_test::Target flat = picture(0.0);
+    const draw_test::Target solid = picture(4.0);
+    // Along every side the outline shows as it does for the flat polyline.
+    for (const auto& [x, y] : {std::pair{40, 20}, {60, 35}, {40, 50}, {20, 35}}) {
+        EXPECT_NE(flat.at(x, y), draw_test::kWhite) << x << ", " << y;
+        EXPECT_EQ(solid.at(x, y), flat.at(x, y)) << x << ", " << y;
+    }
+    // Inside and outside too.
+    EXPECT_EQ(solid.at(40, 35), flat.at(40, 35));
+    EXPECT_EQ(solid.at(80, 70), draw_test::kWhite);
 }
 
 TEST_F(PolyLineSelectedDraw, AnEditedSideFaceIsHighlightedWithItsPlaneIndicatorInPlaceOfTheArea)
@@ -300,6 +338,38 @@ TEST_F(PolyLineSelectedDraw, OnlyClosedOuterLoopsOnThePlanOrTheTopOrBottomFaceMa
     for (const Case& c : cases) {
         mEdit->setSurfaceParams(c.surface);
         EXPECT_EQ(c.poly->canFill(*mEdit), c.fills) << c.name;
+    }
+}
+
+TEST_F(PolyLineSelectedDraw, TheSelectionShowsTheAreaOnlyOfPolylinesThatMayBeFilled)
+{
+    auto plain = slab(4.0);
+    auto realSlab = slab<Slab>(4.0);
+    auto cloud = slab<RevisionCloud>(0.0);
+    const std::shared_ptr<FindInfoData> boxSide = getBoxEditSurfaceDataOfKind(0);
+    struct Case {
+        const char* name;
+        polyLine* poly;
+        std::shared_ptr<FindInfoData> surface;
+        size_t polygons;
+    };
+    const Case cases[] = {
+        {"polyline, plan", plain.get(), nullptr, 1},
+        // The area is shown on the top face whatever surface is edited.
+        {"polyline, box side", plain.get(), boxSide, 1},
+        {"slab, plan", realSlab.get(), nullptr, 0},
+        {"slab, top face", realSlab.get(), getBoxEditSurfaceDataOfKind(7), 0},
+        {"revision cloud", cloud.get(), nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        mEdit->setSurfaceParams(c.surface);
+        const std::shared_ptr<FindInfoData> before = mEdit->getSurfaceParams();
+        RecordingContext context;
+        c.poly->drawSelected(context, *mEdit);
+        EXPECT_EQ(context.polygons.size(), c.polygons) << c.name;
+        // The outline shows in every case.
+        EXPECT_EQ(context.lines.size(), 4u) << c.name;
+        EXPECT_EQ(mEdit->getSurfaceParams(), before) << c.name;
     }
 }
 

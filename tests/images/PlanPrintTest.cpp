@@ -160,6 +160,39 @@ TEST(PlanPrint, AScaleInchesOrCentimetresAndASmallPrintoutIsCentred)
     expectNear(onPage(stretched, 96.0, 0.0), 600.0, 550.0);
 }
 
+TEST(PlanPrint, ThePrintersPageReadAgainKeepsTheSetUpOnIt)
+{
+    PreferencesGuard preferences;
+    getPrefMgr().setInt(kPrintOverlapPref, 0);
+    // 2 by 1 inches centred on the letter sheet, whichever way it is set up.
+    const DoubleRect small{0.0, 0.0, 96.0, 48.0};
+    struct Case {
+        bool fit;
+        int32_t dpi;
+        double left, top, right, bottom;
+    };
+    for (const Case& c : {Case{false, 100, 300.0, 450.0, 500.0, 550.0}, Case{false, 200, 600.0, 900.0, 1000.0, 1100.0},
+                          // Fitted at 100 %: across the sheet from its corner.
+                          Case{true, 100, -25.0, -50.0, 825.0, 375.0}, Case{true, 200, -50.0, -100.0, 1650.0, 750.0}}) {
+        SCOPED_TRACE(testing::Message() << c.fit << " " << c.dpi);
+        printContext context = letterContext();
+        if (c.fit) {
+            context.printFitToPaper(small, 100.0, 0.0, false);
+        } else {
+            context.printAtScale(small, 1.0 / 48.0, 1.0 / 48.0, 0.0, false);
+        }
+        // The page read again, at the same or another resolution.
+        const double k = c.dpi / 100.0;
+        context.setDeviceGeometry(int32_t(kPrintableWidth * k), int32_t(kPrintableHeight * k),
+                                  DoubleRect{kLetter.x0 * k, kLetter.y0 * k, kLetter.x1 * k, kLetter.y1 * k}, c.dpi,
+                                  c.dpi);
+        EXPECT_EQ(context.getTilesAcross(), 1);
+        EXPECT_EQ(context.getTilesDown(), 1);
+        expectNear(onPage(context, small.x0, small.y1), c.left, c.top);
+        expectNear(onPage(context, small.x1, small.y0), c.right, c.bottom);
+    }
+}
+
 TEST(PlanPrint, FitToPaperTakesItsShareOfTheSheetFromItsCorner)
 {
     struct Case {
