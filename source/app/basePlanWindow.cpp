@@ -1389,6 +1389,8 @@ void basePlanWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
         t[114] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onPrintImage(); };
         t[109] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onPrint(); };
         t[450] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onPlayWalkthrough(); };
+        t[20036] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onImportBackdrop(); };
+        t[482] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onResetLibraryBrowserLayout(); };
         return t;
     }();
     tables.push_back(&table);
