@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <wx/button.h>
+#include <wx/listctrl.h>
 #include <wx/tglbtn.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -268,6 +269,7 @@ void modalDialog::createWindow()
                                    wxEVT_COMBOBOX, wxEVT_LISTBOX, wxEVT_LISTBOX_DCLICK}) {
         Bind(type, &modalDialog::onToolkitCommand, this);
     }
+    bindListViewEvents(*this);
     Bind(wxEVT_CLOSE_WINDOW, &modalDialog::onClose, this);
     Bind(wxEVT_SIZE, &modalDialog::onResize, this);
     SetEscapeId(isSheet() ? wxID_CANCEL : IDCANCEL);
@@ -347,6 +349,7 @@ void modalDialog::buildWizard()
                              wxEVT_CHOICE, wxEVT_COMBOBOX, wxEVT_LISTBOX, wxEVT_LISTBOX_DCLICK}) {
         mWizard->Bind(type, &modalDialog::onToolkitCommand, this);
     }
+    bindListViewEvents(*mWizard);
     mWizard->Bind(wxEVT_WIZARD_PAGE_CHANGING, &modalDialog::onWizardChanging, this);
     mWizard->Bind(wxEVT_WIZARD_PAGE_CHANGED, &modalDialog::onWizardChanged, this);
     mWizard->Bind(wxEVT_WIZARD_CANCEL, [this](wxWizardEvent& event) {
@@ -594,6 +597,14 @@ int modalDialog::dispatch(int page, bool flush, bool restorePage, const std::fun
         getMessagingSystem().flushDeferredMessages();
     }
     return answer;
+}
+
+void modalDialog::bindListViewEvents(wxWindow& window)
+{
+    for (const auto& type : {wxEVT_LIST_ITEM_SELECTED, wxEVT_LIST_ITEM_DESELECTED, wxEVT_LIST_ITEM_ACTIVATED,
+                             wxEVT_LIST_BEGIN_LABEL_EDIT, wxEVT_LIST_END_LABEL_EDIT}) {
+        window.Bind(type, &modalDialog::onToolkitCommand, this);
+    }
 }
 
 void modalDialog::onToolkitCommand(wxCommandEvent& event)

@@ -32,6 +32,8 @@ class wxTopLevelWindow;
 class wxWizard;
 class wxWizardEvent;
 class wxWizardPage;
+class wxImageList;
+struct IntRect;
 
 // Item ids the dialog base knows.
 constexpr int32_t IDOK = 1;
@@ -246,6 +248,38 @@ public:
     int32_t getListCount(int32_t itemId, bool selectedOnly, int page = -1) const;
     // "None" with data 0, then "1" to count with their numbers.
     void fillNumberList(int32_t itemId, int32_t count, int32_t selectData, int page = -1);
+
+    // List views (the report lists of dialogs). Columns: format 0 left, 1
+    // right, 2 centred; a title keeps at most 255 characters.
+    void insertListViewColumn(int32_t itemId, int32_t column, int32_t width, const std::string& title,
+                              int32_t format, int page = -1);
+    // Subitem 0 inserts a row at the index and answers where it went; any
+    // other subitem sets that cell of the row and answers the row. The image
+    // is left out when negative, the data word when 0.
+    int32_t putListViewItem(int32_t itemId, int32_t item, int32_t subItem, const std::string& text, bool selected,
+                            int32_t image, int32_t data, int page = -1);
+    // Reads a cell: its data word, its text (at most 128 characters), the
+    // cell's rectangle in the list's client area and its image; only what a
+    // pointer is given for.
+    void getListViewItem(int32_t itemId, int32_t item, int32_t subItem, int32_t* data, std::string* text,
+                         IntRect* cell, int32_t* image, int page = -1) const;
+    void clearListView(int32_t itemId, int page = -1);
+    // The small images of the rows; the list does not own them.
+    void setListViewImageList(int32_t itemId, wxImageList* images, int page = -1);
+    wxImageList* getListViewImageList(int32_t itemId, int page = -1) const;
+    void ensureListViewItemVisible(int32_t itemId, int32_t item, int page = -1);
+    void editListViewLabel(int32_t itemId, int32_t item, int page = -1);
+    // The first selected row after start (-1: from the first row), -1 for none.
+    int32_t getNextSelectedListViewItem(int32_t itemId, int32_t start, int page = -1) const;
+    void selectListViewItem(int32_t itemId, int32_t item, bool selected, int page = -1);
+    bool isListViewItemSelected(int32_t itemId, int32_t item, int page = -1) const;
+    // Sorts the rows by the texts of the column: ascending when the list or
+    // the column differs from the last sort of any dialog, else flipped when
+    // toggle is set; rows of equal texts keep their order.
+    void sortListView(int32_t itemId, int32_t column, bool toggle, int page = -1);
+    // The order of two texts of a sorted column: below 0, 0 or above 0; by
+    // their bytes unless a dialog knows better.
+    virtual int compareListTexts(const std::string& first, const std::string& second) const;
     int32_t fillListFromResources(int32_t itemId, int32_t firstStringId, int32_t count, char separator, int page = -1);
 
 protected:
@@ -278,6 +312,8 @@ private:
     void ensurePageBuilt(int page);
     void bindControls(wxWindow* window);
     void onToolkitCommand(wxCommandEvent& event);
+    // The row notices of the window's list views reach onToolkitCommand.
+    void bindListViewEvents(wxWindow& window);
     void onControlKillFocus(wxFocusEvent& event);
     void onBookChanging(wxBookCtrlEvent& event);
     void onBookChanged(wxBookCtrlEvent& event);
