@@ -19,6 +19,7 @@
 #include "app/coreWindowDeprecated.h"
 
 class Document;
+class drawingContext;
 class TovelView;
 class basePlan;
 class genPlanInfo;
@@ -92,6 +93,15 @@ public:
     // A command of an item: the id, the id and notification code in one value
     // (makeCommandValue), the control that sent it and its page.
     virtual int onCommand(int32_t /*itemId*/, uint32_t /*value*/, wxWindow* /*control*/, int /*page*/) { return 1; }
+    // The page's own drawing, under its controls: what the context draws
+    // shows over the page's background.
+    virtual void onPaint(drawingContext& /*context*/, int /*page*/) {}
+    // A timer of the dialog went off (which one is not told).
+    virtual void onTimer(int /*page*/) {}
+    // The left button went down or up on the page itself (not on a control),
+    // at the point of the page's client area.
+    virtual void onLeftButtonDown(int32_t /*x*/, int32_t /*y*/, int /*page*/) {}
+    virtual void onLeftButtonUp(int32_t /*x*/, int32_t /*y*/, int /*page*/) {}
     // The north of the bearings the dialog shows, in seconds of arc: plans
     // keep no north of their own yet, so bearings are measured from the
     // page's up direction.
@@ -314,6 +324,10 @@ private:
     void onToolkitCommand(wxCommandEvent& event);
     // The row notices of the window's list views reach onToolkitCommand.
     void bindListViewEvents(wxWindow& window);
+    // The page window's painting and clicks reach onPaint and the button
+    // operations.
+    void bindPageEvents(wxWindow& window, int page);
+    void paintPage(wxWindow& window, int page);
     void onControlKillFocus(wxFocusEvent& event);
     void onBookChanging(wxBookCtrlEvent& event);
     void onBookChanged(wxBookCtrlEvent& event);
@@ -346,6 +360,7 @@ private:
     bool mStyleButtonAdded = false;
     bool mWindowCreated = false;
     bool mDestroying = false;
+    bool mPainting = false;
     struct Anchor {
         bool anchored[4] = {false, false, false, false};
         int32_t distance[4] = {0, 0, 0, 0};

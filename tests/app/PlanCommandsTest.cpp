@@ -7,6 +7,8 @@
 // is no floor plan and overlooks a house from a fixed distance rule; Color
 // Off, Clear Snaps and the details button flip what they stand for, and a
 // floor or the foundation goes only where it may and after the question.
+// Change Floor/Reference, Backdrop import, Restore Position/Size Defaults
+// and Show Hardiness Zones do what their menu items say.
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -1105,4 +1107,23 @@ TEST_F(PlanCommands, RestorePositionSizeDefaultsMarksTheLibraryBrowserAndSaysSo)
     EXPECT_TRUE(libraryManager::getInstance().isResetLayoutPending());
     EXPECT_EQ(mWatch.countCode(272032132), 1);
     libraryManager::getInstance().setResetLayout(false);
+}
+
+TEST_F(PlanCommands, ShowHardinessZonesOpensTheZoneMapOverThePlan)
+{
+    auto document = makeDocumentWithSettings();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    std::vector<DialogRequest> asked;
+    HookGuard<DialogRunner> runner(setDialogRunner, [&](const DialogRequest& request) {
+        asked.push_back(request);
+        return IDOK;
+    });
+    const int32_t changes = document->getChangeCount();
+    EXPECT_EQ(command(*window, 20125), 1);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].resourceId, 15022);
+    EXPECT_EQ(asked[0].title, "Hardiness Zone Map");
+    // A viewer: the plan is left as it was.
+    EXPECT_EQ(document->getChangeCount(), changes);
 }
