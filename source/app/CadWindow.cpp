@@ -662,6 +662,7 @@ void CadWindow::collectCommandTables(std::vector<const CommandTable*>& tables) c
         t[683] = [](mdiWindow& w, int32_t) { static_cast<CadWindow&>(w).onAddFoundation(); };
         t[682] = [](mdiWindow& w, int32_t) { static_cast<CadWindow&>(w).onDeleteFloor(false); };
         t[684] = [](mdiWindow& w, int32_t) { static_cast<CadWindow&>(w).onDeleteFloor(true); };
+        t[685] = [](mdiWindow& w, int32_t) { static_cast<CadWindow&>(w).onSelectFloors(); };
         const auto mode = [](mdiWindow& w, int32_t id) { static_cast<CadWindow&>(w).onModeCommand(id); };
         for (const int32_t id :
              {834,   835,   843,   841,   827,   20027, 861,   20006, 20007, 20210, 20211, 20201, 20008, 20009, 20010,

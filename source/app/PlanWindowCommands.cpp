@@ -20,7 +20,9 @@
 #include "dialogs/arrowDefaultsDlg.h"
 #include "dialogs/defaultsDlg.h"
 #include "dialogs/deleteItemsDlg.h"
+#include "dialogs/setCurrentFlrDlg.h"
 #include "app/basePlanWindow.h"
+#include "app/applicationManager.h"
 #include "app/frameWindow.h"
 #include "document/CameraViews.h"
 #include "document/Document.h"
@@ -39,6 +41,7 @@
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
 #include "host/DrawDevice.h"
+#include "images/CreateFromImageStrategy.h"
 #include "images/PlanPrint.h"
 #include "images/WindowImagePrint.h"
 #include "images/printContext.h"
@@ -46,6 +49,7 @@
 #include "images/sheetSetup.h"
 #include "shell/AppServices.h"
 #include "images/imageFiles.h"
+#include "library/libraryManager.h"
 #include "model/lobject.h"
 #include "shell/PrefMgr.h"
 #include "shell/StringTable.h"
@@ -249,6 +253,32 @@ void basePlanWindow::onPlayWalkthrough()
     }
 }
 
+void basePlanWindow::onImportBackdrop()
+{
+    if (gApp == nullptr) {
+        VIX_THROW(kRequiredObjectMissing, "gApp");
+    }
+    std::string path;
+    if (!chooseFile(gFrameWindow, kChooseFileOpen, path, {}, {}, -1, loadResourceString(2114),
+                    loadResourceString(2397))) {
+        return;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return;
+    }
+    if (const std::shared_ptr<imageObj> picture = loadImageFile(path, nullptr)) {
+        BackdropFromImageStrategy backdrop;
+        backdrop.create(*picture);
+    }
+}
+
+void basePlanWindow::onResetLibraryBrowserLayout()
+{
+    libraryManager::getInstance().setResetLayout(true);
+    getMessagingSystem().report(kSource, __LINE__, kInformation, 272032132, nullptr, {});
+}
+
 void basePlanWindow::onUndoZoom()
 {
     TovelView* view = getViewPtr();
@@ -342,6 +372,12 @@ void basePlanWindow::onAddFoundation()
     document->countChange();
     afterFloorChange();
     snapshotAndRestore();
+}
+
+void basePlanWindow::onSelectFloors()
+{
+    showFloorSelectionDialog(getViewPtr());
+    afterFloorChange();
 }
 
 void basePlanWindow::onDeleteFloor(bool foundation)

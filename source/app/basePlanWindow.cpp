@@ -13,6 +13,7 @@
 #include <wx/menu.h>
 #include <wx/cursor.h>
 
+#include "symbols/zoneMapDlg.h"
 #include "shell/PrefMgr.h"
 #include "app/MdiNativeFrame.h"
 #include "app/MenuMgr.h"
@@ -1462,6 +1463,9 @@ void basePlanWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
         t[114] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onPrintImage(); };
         t[109] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onPrint(); };
         t[450] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onPlayWalkthrough(); };
+        t[20036] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onImportBackdrop(); };
+        t[20125] = [](mdiWindow&, int32_t) { showZoneMapDialog(gFrameWindow); };
+        t[482] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onResetLibraryBrowserLayout(); };
         return t;
     }();
     tables.push_back(&table);

@@ -330,6 +330,14 @@ public:
     void buildCommand();
     void onAddFloor();
     void onAddFoundation();
+    // Change Floor/Reference: the floor the view shows and the reference
+    // floor behind it, chosen in their dialog.
+    void onSelectFloors();
+    // Backdrop: a picture file the user chooses becomes a backdrop of the
+    // user's library.
+    void onImportBackdrop();
+    // Restore Position/Size Defaults of the library browser.
+    void onResetLibraryBrowserLayout();
     // One floor down (-1) or up (+1).
     void onChangeFloor(int32_t step);
     // The floor items of the menu bar, by the floors the document has.

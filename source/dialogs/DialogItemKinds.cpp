@@ -119,6 +119,14 @@ bool getEventNotificationCode(const wxEvent& event, uint16_t& code)
         code = kNotifySelectionChange;
     } else if (type == wxEVT_LISTBOX_DCLICK) {
         code = kNotifyDoubleClick;
+    } else if (type == wxEVT_LIST_ITEM_SELECTED || type == wxEVT_LIST_ITEM_DESELECTED) {
+        code = kNotifyListItemChanged;
+    } else if (type == wxEVT_LIST_ITEM_ACTIVATED) {
+        code = kNotifyListDoubleClick;
+    } else if (type == wxEVT_LIST_BEGIN_LABEL_EDIT) {
+        code = kNotifyBeginLabelEdit;
+    } else if (type == wxEVT_LIST_END_LABEL_EDIT) {
+        code = kNotifyEndLabelEdit;
     } else if (type == wxEVT_KILL_FOCUS) {
         code = kNotifyKillFocus;
     } else {

@@ -33,6 +33,12 @@ constexpr uint16_t kNotifyDoubleClick = 2;     // a list entry was double clicke
 constexpr uint16_t kNotifySetFocus = 0x100;
 constexpr uint16_t kNotifyKillFocus = 0x200;   // an edit (any control) lost the focus
 constexpr uint16_t kNotifyTextChange = 0x300;  // the text of an edit changed
+// List views: a row double clicked, a row's state changed, its label's
+// editing begun and ended (the negative codes in 16 bits).
+constexpr uint16_t kNotifyListDoubleClick = static_cast<uint16_t>(-3);
+constexpr uint16_t kNotifyListItemChanged = static_cast<uint16_t>(-101);
+constexpr uint16_t kNotifyBeginLabelEdit = static_cast<uint16_t>(-105);
+constexpr uint16_t kNotifyEndLabelEdit = static_cast<uint16_t>(-106);
 // The code of a toolkit event from a control; false for an event that is no
 // control notification.
 bool getEventNotificationCode(const wxEvent& event, uint16_t& code);

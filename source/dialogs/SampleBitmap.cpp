@@ -1,5 +1,7 @@
 #include "dialogs/SampleBitmap.h"
 
+#include <algorithm>
+
 #include <wx/bitmap.h>
 #include <wx/dc.h>
 #include <wx/image.h>
@@ -19,4 +21,24 @@ void drawSampleBitmap(wxDC& dc, const host::Bitmap& bitmap, const wxPoint& topLe
         *rgb++ = static_cast<unsigned char>(pixel);
     }
     dc.DrawBitmap(wxBitmap(image), topLeft);
+}
+
+bool drawChangedPixels(wxDC& dc, const host::Bitmap& bitmap, const wxPoint& topLeft, uint32_t background)
+{
+    if (bitmap.width <= 0 || bitmap.height <= 0 ||
+        std::all_of(bitmap.pixels.begin(), bitmap.pixels.end(), [&](uint32_t pixel) { return pixel == background; })) {
+        return false;
+    }
+    wxImage image(bitmap.width, bitmap.height);
+    image.SetAlpha();
+    unsigned char* rgb = image.GetData();
+    unsigned char* alpha = image.GetAlpha();
+    for (const uint32_t pixel : bitmap.pixels) {
+        *rgb++ = static_cast<unsigned char>(pixel >> 16);
+        *rgb++ = static_cast<unsigned char>(pixel >> 8);
+        *rgb++ = static_cast<unsigned char>(pixel);
+        *alpha++ = pixel == background ? 0 : 255;
+    }
+    dc.DrawBitmap(wxBitmap(image), topLeft, true);
+    return true;
 }

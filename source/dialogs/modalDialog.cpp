@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/timer.h>
+#include <wx/listctrl.h>
 #include <wx/tglbtn.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -14,6 +17,10 @@
 #include "app/frameWindow.h"
 #include "dialogs/DialogItemEvents.h"
 #include "dialogs/DialogItemKinds.h"
+#include "dialogs/SampleBitmap.h"
+#include "draw/windContext.h"
+#include "foundation/devTrans.h"
+#include "host/DrawDevice.h"
 #include "document/Document.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
@@ -268,6 +275,17 @@ void modalDialog::createWindow()
                                    wxEVT_COMBOBOX, wxEVT_LISTBOX, wxEVT_LISTBOX_DCLICK}) {
         Bind(type, &modalDialog::onToolkitCommand, this);
     }
+    bindListViewEvents(*this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent& event) {
+        if (mDestroying) {
+            event.Skip();
+            return;
+        }
+        dispatch(-1, true, true, [this] {
+            onTimer(mCurrentPage);
+            return 0;
+        });
+    });
     Bind(wxEVT_CLOSE_WINDOW, &modalDialog::onClose, this);
     Bind(wxEVT_SIZE, &modalDialog::onResize, this);
     SetEscapeId(isSheet() ? wxID_CANCEL : IDCANCEL);
@@ -279,6 +297,7 @@ void modalDialog::createWindow()
         mPages[0].setHandle(this);
         buildPage(0, this);
         bindControls(this);
+        bindPageEvents(*this, 0);
         if (GetSizer() != nullptr) {
             GetSizer()->SetSizeHints(this);
         }
@@ -347,6 +366,7 @@ void modalDialog::buildWizard()
                              wxEVT_CHOICE, wxEVT_COMBOBOX, wxEVT_LISTBOX, wxEVT_LISTBOX_DCLICK}) {
         mWizard->Bind(type, &modalDialog::onToolkitCommand, this);
     }
+    bindListViewEvents(*mWizard);
     mWizard->Bind(wxEVT_WIZARD_PAGE_CHANGING, &modalDialog::onWizardChanging, this);
     mWizard->Bind(wxEVT_WIZARD_PAGE_CHANGED, &modalDialog::onWizardChanged, this);
     mWizard->Bind(wxEVT_WIZARD_CANCEL, [this](wxWizardEvent& event) {
@@ -454,6 +474,7 @@ void modalDialog::ensurePageBuilt(int page)
     wxPanel* panel = mPagePanels[page];
     buildPage(page, panel);
     bindControls(panel);
+    bindPageEvents(*panel, page);
     if (panel->GetSizer() != nullptr) {
         panel->GetSizer()->SetSizeHints(panel);
     }
@@ -594,6 +615,68 @@ int modalDialog::dispatch(int page, bool flush, bool restorePage, const std::fun
         getMessagingSystem().flushDeferredMessages();
     }
     return answer;
+}
+
+void modalDialog::bindPageEvents(wxWindow& window, int page)
+{
+    // Handlers of the page's own bound before keep their painting, over
+    // this one's.
+    window.Bind(wxEVT_PAINT, [this, &window, page](wxPaintEvent& event) {
+        paintPage(window, page);
+        event.Skip();
+    });
+    for (const bool down : {true, false}) {
+        window.Bind(down ? wxEVT_LEFT_DOWN : wxEVT_LEFT_UP, [this, page, down](wxMouseEvent& event) {
+            event.Skip();
+            if (mDestroying) {
+                return;
+            }
+            const auto x = static_cast<int32_t>(static_cast<int16_t>(event.GetX()));
+            const auto y = static_cast<int32_t>(static_cast<int16_t>(event.GetY()));
+            dispatch(page, true, true, [&] {
+                down ? onLeftButtonDown(x, y, page) : onLeftButtonUp(x, y, page);
+                return 0;
+            });
+        });
+    }
+}
+
+void modalDialog::paintPage(wxWindow& window, int page)
+{
+    wxPaintDC dc(&window);
+    // A paint that comes while the dialog is busy with a command, or while
+    // it paints already, shows only what the toolkit paints.
+    if (mPainting || mBusy || mDestroying) {
+        return;
+    }
+    const wxSize size = window.GetClientSize();
+    if (size.x <= 0 || size.y <= 0) {
+        return;
+    }
+    mPainting = true;
+    const wxColour face = window.GetBackgroundColour();
+    const uint32_t background = (static_cast<uint32_t>(face.Red()) << 16) | (static_cast<uint32_t>(face.Green()) << 8) |
+                                static_cast<uint32_t>(face.Blue());
+    auto bitmap = std::make_shared<host::Bitmap>(size.x, size.y);
+    std::fill(bitmap->pixels.begin(), bitmap->pixels.end(), background);
+    {
+        windContext context(getViewPtr(), std::make_shared<host::DCHolder>(std::make_unique<host::Device>(bitmap)));
+        context.setTransform(devTrans());
+        dispatch(page, true, true, [&] {
+            onPaint(context, page);
+            return 0;
+        });
+    }
+    drawChangedPixels(dc, *bitmap, wxPoint(0, 0), background);
+    mPainting = false;
+}
+
+void modalDialog::bindListViewEvents(wxWindow& window)
+{
+    for (const auto& type : {wxEVT_LIST_ITEM_SELECTED, wxEVT_LIST_ITEM_DESELECTED, wxEVT_LIST_ITEM_ACTIVATED,
+                             wxEVT_LIST_BEGIN_LABEL_EDIT, wxEVT_LIST_END_LABEL_EDIT}) {
+        window.Bind(type, &modalDialog::onToolkitCommand, this);
+    }
 }
 
 void modalDialog::onToolkitCommand(wxCommandEvent& event)

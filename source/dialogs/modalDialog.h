@@ -19,6 +19,7 @@
 #include "app/coreWindowDeprecated.h"
 
 class Document;
+class drawingContext;
 class TovelView;
 class basePlan;
 class genPlanInfo;
@@ -32,6 +33,8 @@ class wxTopLevelWindow;
 class wxWizard;
 class wxWizardEvent;
 class wxWizardPage;
+class wxImageList;
+struct IntRect;
 
 // Item ids the dialog base knows.
 constexpr int32_t IDOK = 1;
@@ -90,6 +93,15 @@ public:
     // A command of an item: the id, the id and notification code in one value
     // (makeCommandValue), the control that sent it and its page.
     virtual int onCommand(int32_t /*itemId*/, uint32_t /*value*/, wxWindow* /*control*/, int /*page*/) { return 1; }
+    // The page's own drawing, under its controls: what the context draws
+    // shows over the page's background.
+    virtual void onPaint(drawingContext& /*context*/, int /*page*/) {}
+    // A timer of the dialog went off (which one is not told).
+    virtual void onTimer(int /*page*/) {}
+    // The left button went down or up on the page itself (not on a control),
+    // at the point of the page's client area.
+    virtual void onLeftButtonDown(int32_t /*x*/, int32_t /*y*/, int /*page*/) {}
+    virtual void onLeftButtonUp(int32_t /*x*/, int32_t /*y*/, int /*page*/) {}
     // The north of the bearings the dialog shows, in seconds of arc: plans
     // keep no north of their own yet, so bearings are measured from the
     // page's up direction.
@@ -246,6 +258,38 @@ public:
     int32_t getListCount(int32_t itemId, bool selectedOnly, int page = -1) const;
     // "None" with data 0, then "1" to count with their numbers.
     void fillNumberList(int32_t itemId, int32_t count, int32_t selectData, int page = -1);
+
+    // List views (the report lists of dialogs). Columns: format 0 left, 1
+    // right, 2 centred; a title keeps at most 255 characters.
+    void insertListViewColumn(int32_t itemId, int32_t column, int32_t width, const std::string& title,
+                              int32_t format, int page = -1);
+    // Subitem 0 inserts a row at the index and answers where it went; any
+    // other subitem sets that cell of the row and answers the row. The image
+    // is left out when negative, the data word when 0.
+    int32_t putListViewItem(int32_t itemId, int32_t item, int32_t subItem, const std::string& text, bool selected,
+                            int32_t image, int32_t data, int page = -1);
+    // Reads a cell: its data word, its text (at most 128 characters), the
+    // cell's rectangle in the list's client area and its image; only what a
+    // pointer is given for.
+    void getListViewItem(int32_t itemId, int32_t item, int32_t subItem, int32_t* data, std::string* text,
+                         IntRect* cell, int32_t* image, int page = -1) const;
+    void clearListView(int32_t itemId, int page = -1);
+    // The small images of the rows; the list does not own them.
+    void setListViewImageList(int32_t itemId, wxImageList* images, int page = -1);
+    wxImageList* getListViewImageList(int32_t itemId, int page = -1) const;
+    void ensureListViewItemVisible(int32_t itemId, int32_t item, int page = -1);
+    void editListViewLabel(int32_t itemId, int32_t item, int page = -1);
+    // The first selected row after start (-1: from the first row), -1 for none.
+    int32_t getNextSelectedListViewItem(int32_t itemId, int32_t start, int page = -1) const;
+    void selectListViewItem(int32_t itemId, int32_t item, bool selected, int page = -1);
+    bool isListViewItemSelected(int32_t itemId, int32_t item, int page = -1) const;
+    // Sorts the rows by the texts of the column: ascending when the list or
+    // the column differs from the last sort of any dialog, else flipped when
+    // toggle is set; rows of equal texts keep their order.
+    void sortListView(int32_t itemId, int32_t column, bool toggle, int page = -1);
+    // The order of two texts of a sorted column: below 0, 0 or above 0; by
+    // their bytes unless a dialog knows better.
+    virtual int compareListTexts(const std::string& first, const std::string& second) const;
     int32_t fillListFromResources(int32_t itemId, int32_t firstStringId, int32_t count, char separator, int page = -1);
 
 protected:
@@ -278,6 +322,12 @@ private:
     void ensurePageBuilt(int page);
     void bindControls(wxWindow* window);
     void onToolkitCommand(wxCommandEvent& event);
+    // The row notices of the window's list views reach onToolkitCommand.
+    void bindListViewEvents(wxWindow& window);
+    // The page window's painting and clicks reach onPaint and the button
+    // operations.
+    void bindPageEvents(wxWindow& window, int page);
+    void paintPage(wxWindow& window, int page);
     void onControlKillFocus(wxFocusEvent& event);
     void onBookChanging(wxBookCtrlEvent& event);
     void onBookChanged(wxBookCtrlEvent& event);
@@ -310,6 +360,7 @@ private:
     bool mStyleButtonAdded = false;
     bool mWindowCreated = false;
     bool mDestroying = false;
+    bool mPainting = false;
     struct Anchor {
         bool anchored[4] = {false, false, false, false};
         int32_t distance[4] = {0, 0, 0, 0};

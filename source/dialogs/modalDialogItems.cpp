@@ -15,6 +15,7 @@
 #include <wx/ctrlsub.h>
 #include <wx/gauge.h>
 #include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/scrolbar.h>
@@ -217,6 +218,12 @@ void modalDialog::setItemValue(int32_t itemId, int32_t value, int page)
         asItemList(control)->SetSelection(value);
     } else if (kind == kinds().tabControl) {
         static_cast<wxNotebook*>(control)->SetSelection(value);
+    } else if (kind == kinds().listView) {
+        // The selection mark is the row the list's keyboard works from.
+        auto* list = static_cast<wxListCtrl*>(control);
+        if (value >= 0 && value < list->GetItemCount()) {
+            list->SetItemState(value, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+        }
     }
 }
 
@@ -253,6 +260,10 @@ int32_t modalDialog::getItemValue(int32_t itemId, int page) const
     }
     if (kind == kinds().progress) {
         return static_cast<wxGauge*>(control)->GetValue();
+    }
+    if (kind == kinds().listView) {
+        return static_cast<int32_t>(
+            static_cast<wxListCtrl*>(control)->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED));
     }
     return 0;
 }
@@ -653,8 +664,11 @@ void modalDialog::selectListString(int32_t itemId, const char* text, int page)
 
 void modalDialog::clearItemList(int32_t itemId, int page)
 {
-    if (wxControlWithItems* list = asItemList(getItemHandle(itemId, page))) {
+    wxWindow* control = getItemHandle(itemId, page);
+    if (wxControlWithItems* list = asItemList(control)) {
         list->Clear();
+    } else if (getWindowItemKind(control) == kinds().listView) {
+        static_cast<wxListCtrl*>(control)->DeleteAllItems();
     }
 }
 
@@ -672,6 +686,10 @@ int32_t modalDialog::getListCount(int32_t itemId, bool selectedOnly, int page) c
         }
         wxArrayInt selections;
         return list->GetSelections(selections);
+    }
+    if (kind == kinds().listView) {
+        auto* list = static_cast<wxListCtrl*>(control);
+        return static_cast<int32_t>(selectedOnly ? list->GetSelectedItemCount() : list->GetItemCount());
     }
     return 0;
 }

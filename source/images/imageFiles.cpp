@@ -8,6 +8,7 @@
 
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/imagjpeg.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 
@@ -158,6 +159,20 @@ bool savePixelsAsImageFile(int32_t width, int32_t height, const std::vector<uint
     }
     wxLogNull quiet;
     return image.SaveFile(name);
+}
+
+bool saveImageAsJpeg(const imageObj& image, const std::string& path)
+{
+    const auto* picture = dynamic_cast<const pictureImage*>(&image);
+    if (picture == nullptr || !picture->getImage().IsOk()) {
+        return false;
+    }
+    ensureImageHandlers();
+    if (wxImage::FindHandler(wxBITMAP_TYPE_JPEG) == nullptr) {
+        wxImage::AddHandler(new wxJPEGHandler);
+    }
+    wxLogNull quiet;
+    return picture->getImage().SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_JPEG);
 }
 
 std::string locateTextureFile(const std::string& path)

@@ -32,6 +32,9 @@ bool getImagePhysicalSize(const std::string& path, int32_t& width, int32_t& heig
 bool savePixelsAsImageFile(int32_t width, int32_t height, const std::vector<uint32_t>& pixels,
                            const std::string& path);
 
+// Writes a loaded picture as a JPEG file; false when it cannot be written.
+bool saveImageAsJpeg(const imageObj& image, const std::string& path);
+
 // Where a texture picture is now (resolveImagePath without questions to the
 // user): the path as given when the file exists there, the file found for it
 // elsewhere, or the path unchanged.

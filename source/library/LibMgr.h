@@ -2,6 +2,7 @@
 // The user's library as the program adds to it during a run: elements placed
 // under named top folders of the user library ("-My Materials" for
 // materials). The library databases are not kept here.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,10 +20,15 @@ public:
     void setName(const std::string& name) { mName = name; }
     const std::shared_ptr<lobject>& getObject() const { return mObject; }
     bool isNew() const { return mNew; }
+    // The index of the element's category among the library's category
+    // names (8 materials, 10 backdrops); -1 until one is set.
+    int32_t getCategory() const { return mCategory; }
+    void setCategory(int32_t category) { mCategory = category; }
 
 private:
     std::shared_ptr<lobject> mObject;
     std::string mName;
+    int32_t mCategory = -1;
     bool mNew = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "library/LibMgr.h"
 #include "shell/PrefMgr.h"
 
 namespace {
@@ -49,4 +50,9 @@ void libraryManager::setAttribute(int32_t bit, bool on)
 {
     const int32_t value = getPrefMgr().getInt(kPrefLibraryBrowserAttributes);
     getPrefMgr().setInt(kPrefLibraryBrowserAttributes, on ? (value | bit) : (value & ~bit));
+}
+
+void libraryManager::addUserElement(std::shared_ptr<libObjectElement> element, const std::string& folderName)
+{
+    LibMgr::getInstance().addToUserFolder(std::move(element), folderName);
 }

@@ -3,6 +3,7 @@
 // the library browser. Here their lifetime and the browser's attribute bits.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 
 class libObjectElement;
@@ -36,7 +37,17 @@ public:
     void getCurrentElement(std::shared_ptr<libObjectElement>& element) const { element = mCurrentElement; }
     void setCurrentElement(std::shared_ptr<libObjectElement> element) { mCurrentElement = std::move(element); }
 
+    // Adds an element the program made (an imported picture) to the user's
+    // library, under the user library's top folder of that name.
+    void addUserElement(std::shared_ptr<libObjectElement> element, const std::string& folderName);
+
+    // Set when the user asks for the browser's default position and size:
+    // the browser takes its default layout the next time it is shown.
+    void setResetLayout(bool on) { mResetLayout = on; }
+    bool isResetLayoutPending() const { return mResetLayout; }
+
 private:
     libraryManager() = default;
     std::shared_ptr<libObjectElement> mCurrentElement;
+    bool mResetLayout = false;
 };

@@ -7,6 +7,8 @@
 // is no floor plan and overlooks a house from a fixed distance rule; Color
 // Off, Clear Snaps and the details button flip what they stand for, and a
 // floor or the foundation goes only where it may and after the question.
+// Change Floor/Reference, Backdrop import, Restore Position/Size Defaults
+// and Show Hardiness Zones do what their menu items say.
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -25,6 +27,7 @@
 
 #include "PlanWindowSupport.h"
 #include "app/FloorPlanWindow.h"
+#include "app/applicationManager.h"
 #include "app/FloorPlanWindowClass.h"
 #include "app/MenuMgr.h"
 #include "cad/Line.h"
@@ -47,7 +50,11 @@
 #include "host/DrawDevice.h"
 #include "host/SystemMessageBox.h"
 #include "common/PrintoutRun.h"
+#include "images/Backdrop.h"
 #include "images/PlanPrint.h"
+#include "library/LibMgr.h"
+#include "library/libraryManager.h"
+#include "shell/StringTable.h"
 #include "images/WindowImagePrint.h"
 #include "images/sheetSetup.h"
 #include "cad/picture.h"
@@ -974,4 +981,149 @@ TEST_F(PlanCommands, PrintAsksForPaperFirstAndPrintsThePlanAtItsScaleOnlyWhenCon
     EXPECT_NEAR(right - left + 1, 100, 2);
     EXPECT_LE(bottom - top, 2);
     EXPECT_TRUE(mWatch.added().empty()) << "no report";
+}
+
+TEST_F(PlanCommands, ChangeFloorReferenceOpensItsDialogAndTheFloorItemsFollowTheFloorChosen)
+{
+    auto document = makeDocumentWithSettings();
+    document->createFloor(2);
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    wxMenuBar* bar = mFrame.frame()->GetMenuBar();
+    window->refreshMenus();
+    ASSERT_TRUE(bar->IsEnabled(241));
+    std::vector<int32_t> asked;
+    HookGuard<DialogRunner> runner(setDialogRunner, [&](const DialogRequest& request) {
+        asked.push_back(request.resourceId);
+        // The user chose the top floor.
+        document->showFloorInView(2, 1, window->getViewPtr(), false);
+        return IDOK;
+    });
+    EXPECT_EQ(command(*window, 685), 1);
+    EXPECT_EQ(asked, std::vector<int32_t>{1330});
+    EXPECT_EQ(window->getViewPtr()->getBasePlanPtr(), document->getFloorPlan(2));
+    // The menu follows the floor the dialog chose: there is none above.
+    EXPECT_FALSE(bar->IsEnabled(241));
+    EXPECT_TRUE(bar->IsEnabled(240));
+}
+
+namespace {
+
+// The application object while it lives; it is never destroyed, as its
+// destruction ends the menus the frame of the tests uses.
+class ApplicationGuard {
+public:
+    ApplicationGuard() : mKept(gApp)
+    {
+        static applicationManager* application = new applicationManager();
+        gApp = application;
+    }
+    ~ApplicationGuard() { gApp = mKept; }
+    ApplicationGuard(const ApplicationGuard&) = delete;
+    ApplicationGuard& operator=(const ApplicationGuard&) = delete;
+
+private:
+    applicationManager* mKept;
+};
+
+} // namespace
+
+TEST_F(PlanCommands, ABackdropPictureTheUserChoosesIsKeptAsAJpegAndAddedToTheUserLibrary)
+{
+    auto document = makeDocumentWithSettings();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    const std::filesystem::path folder = testing_support::makeTempFolder("backdrop-import");
+    // The fixture's guard puts the preference back.
+    getPrefMgr().setText(kPrefUserSettingsFolder, (folder / "user").string() + "/");
+    wxImage picture(8, 6);
+    picture.SetRGB(wxRect(0, 0, 8, 6), 200, 40, 40);
+    ASSERT_TRUE(picture.SaveFile(wxString::FromUTF8((folder / "sky.png").string()), wxBITMAP_TYPE_PNG));
+    testing_support::writeFile(folder / "notes.png", "no picture");
+    std::string answer;
+    std::vector<FileChoice> choices;
+    HookGuard<FileChooserHook> chooser(setFileChooserHook, [&](const FileChoice& choice, std::string& path) {
+        choices.push_back(choice);
+        path = answer;
+        return !answer.empty();
+    });
+    const std::filesystem::path kept = folder / "user" / "Backdrops" / "-My Backdrops";
+    const auto added = [] { return LibMgr::getInstance().getUserFolder("-My Backdrops"); };
+
+    // Without the application object the command ends before it asks.
+    answer = (folder / "sky.png").string();
+    command(*window, 20036);
+    EXPECT_EQ(mWatch.countCode(272000004), 1);
+    EXPECT_TRUE(choices.empty());
+
+    const ApplicationGuard application;
+    struct Case {
+        const char* what;
+        std::string chosen;
+        std::string file;
+    };
+    const size_t before = added().size();
+    for (const Case& c : {Case{"a picture", (folder / "sky.png").string(), "New BackDrop"},
+                          Case{"a file that does not exist", (folder / "gone.png").string(), ""},
+                          Case{"a file that is no picture", (folder / "notes.png").string(), ""},
+                          Case{"cancelled", "", ""},
+                          Case{"the same picture again", (folder / "sky.png").string(), "New BackDrop_1"}}) {
+        SCOPED_TRACE(c.what);
+        choices.clear();
+        answer = c.chosen;
+        const size_t count = added().size();
+        EXPECT_EQ(command(*window, 20036), 1);
+        ASSERT_EQ(choices.size(), 1u);
+        EXPECT_EQ(choices[0].mode, kChooseFileOpen);
+        EXPECT_EQ(choices[0].title, "Import Backdrop File");
+        EXPECT_EQ(choices[0].filter, loadResourceString(2397));
+        if (c.file.empty()) {
+            EXPECT_EQ(added().size(), count);
+            continue;
+        }
+        ASSERT_EQ(added().size(), count + 1);
+        const std::shared_ptr<libObjectElement> element = added().back();
+        EXPECT_EQ(element->getName(), c.file);
+        EXPECT_EQ(element->getCategory(), 10);
+        const auto* backdrop = dynamic_cast<const Backdrop*>(element->getObject().get());
+        ASSERT_NE(backdrop, nullptr);
+        const std::filesystem::path file = kept / (c.file + ".jpg");
+        EXPECT_EQ(backdrop->getImagePath(), file.string());
+        wxImage saved;
+        ASSERT_TRUE(saved.LoadFile(wxString::FromUTF8(file.string()), wxBITMAP_TYPE_JPEG));
+        EXPECT_EQ(saved.GetSize(), wxSize(8, 6));
+        EXPECT_NEAR(saved.GetRed(4, 3), 200, 12);
+    }
+    EXPECT_EQ(added().size(), before + 2);
+}
+
+TEST_F(PlanCommands, RestorePositionSizeDefaultsMarksTheLibraryBrowserAndSaysSo)
+{
+    auto document = makeDocumentWithSettings();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    libraryManager::getInstance().setResetLayout(false);
+    EXPECT_EQ(command(*window, 482), 1);
+    EXPECT_TRUE(libraryManager::getInstance().isResetLayoutPending());
+    EXPECT_EQ(mWatch.countCode(272032132), 1);
+    libraryManager::getInstance().setResetLayout(false);
+}
+
+TEST_F(PlanCommands, ShowHardinessZonesOpensTheZoneMapOverThePlan)
+{
+    auto document = makeDocumentWithSettings();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    std::vector<DialogRequest> asked;
+    HookGuard<DialogRunner> runner(setDialogRunner, [&](const DialogRequest& request) {
+        asked.push_back(request);
+        return IDOK;
+    });
+    const int32_t changes = document->getChangeCount();
+    EXPECT_EQ(command(*window, 20125), 1);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].resourceId, 15022);
+    EXPECT_EQ(asked[0].title, "Hardiness Zone Map");
+    // A viewer: the plan is left as it was.
+    EXPECT_EQ(document->getChangeCount(), changes);
 }
