@@ -386,6 +386,7 @@ void Base3DWindow::stopSpin()
         mSpinning = false;
         if (!mDragActive) {
             showOverlay();
+            endInteraction();
         }
     }
 }
@@ -497,6 +498,7 @@ bool Base3DWindow::onLeftButtonUp(const mouseEvent& event)
     mDragActive = false;
     if (!mSpinning) {
         showOverlay();
+        endInteraction();
     }
     if (wxWindow* canvas = getCanvas(); canvas != nullptr && canvas->HasCapture()) {
         canvas->ReleaseMouse();

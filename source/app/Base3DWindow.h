@@ -77,6 +77,8 @@ public:
     virtual void afterCameraChange() {}
     // When a navigation drag or a spin starts while the other does not run.
     virtual void beginInteraction() {}
+    // When the last of them ends: neither a drag nor a spin runs.
+    virtual void endInteraction() {}
 
     // Whether a long 3D operation should stop: Escape waiting or held
     // (looked at up to 20 times, an 'S' key press ending the look without a

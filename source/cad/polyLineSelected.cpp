@@ -106,7 +106,12 @@ int32_t getEditSurfaceEdgeIndex(const std::shared_ptr<FindInfoData>& surface)
 void polyLine::getEdge(pvector& out, edit* context, int32_t kind) const
 {
     out = pvector(Location2(0.0, 0.0), Vector2(0.0, 0.0, 0.0));
-    const int32_t face = context != nullptr ? getEditSurfaceEdgeIndex(context->getSurfaceParams()) : -1;
+    int32_t face = context != nullptr ? getEditSurfaceEdgeIndex(context->getSurfaceParams()) : -1;
+    // A surface naming no edge of this outline (a stale one, or another
+    // object's) counts as none.
+    if (face >= numEdges() || (face >= 0 && isEdgeSlotEmpty(face))) {
+        face = -1;
+    }
     if (face < 0) {
         if (kind >= 0 && kind < numEdges()) {
             out = getLine(kind).getBox();

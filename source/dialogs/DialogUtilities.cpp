@@ -152,7 +152,7 @@ void createOpeningPreviewScene(const TovelView& view, wxWindow* window, const op
     cameraOut.reset();
     sceneOut.reset();
     if (op == nullptr) {
-        getMessagingSystem().assertionFailed("DlgUtils", 308, -1, "op != NULL");
+        getMessagingSystem().assertionFailed("DlgUtils", __LINE__, -1, "op != NULL");
         return;
     }
     const Wall* wall = op->getWall();

@@ -15,7 +15,6 @@ namespace {
 int gCurrentMaterial = -1;
 
 // The click-and-drag selection gesture's behaviour.
-constexpr int32_t kSelectionBehavior = 118;
 
 // Frees objects read for a paste that cannot go on.
 void deleteAll(std::vector<lobject*>& objects)
@@ -66,7 +65,8 @@ bool CopyManager::copy(edit& controller)
     }
     std::vector<lobject*> objects = controller.getSelection();
     memoryBufferIOStream stream;
-    BoundingBox bounds;
+    // The selection's extent in plan (x and y only).
+    BoundingBox bounds(0);
     int32_t count = 0;
     for (lobject* object : objects) {
         // Objects that are not stored (and so cannot be read back) stay.
@@ -83,8 +83,7 @@ bool CopyManager::copy(edit& controller)
     mRecords = stream.bytes();
     mCount = count;
     ++mStamp;
-    const bool bounded = bounds.minX <= bounds.maxX && bounds.minY <= bounds.maxY;
-    mReference = bounded ? Location3((bounds.minX + bounds.maxX) / 2.0, (bounds.minY + bounds.maxY) / 2.0, 0.0)
+    mReference = bounds.isValid() ? Location3((bounds.minX + bounds.maxX) / 2.0, (bounds.minY + bounds.maxY) / 2.0, 0.0)
                          : Location3();
     return true;
 }

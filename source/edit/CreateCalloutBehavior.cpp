@@ -81,7 +81,18 @@ bool CreateCalloutBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
     if (!setupCallout(getCurrentPoint(), false)) {
         return false;
     }
-    if (view.acceptNewObject(controller.getObject())) {
+    lobject* placed = controller.getObject();
+    basePlan* plan = view.getBasePlanPtr();
+    // The point already stands in the plan; a refused one is deleted, so the
+    // plan must let go of it first.
+    const bool held = plan != nullptr && plan->holdsObject(placed);
+    if (held) {
+        plan->removeObject(placed);
+    }
+    if (view.acceptNewObject(placed)) {
+        if (held) {
+            plan->addObject(placed);
+        }
         setOwnsObject(false);
         return true;
     }

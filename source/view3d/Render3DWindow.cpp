@@ -270,6 +270,14 @@ void Render3DWindow::beginInteraction()
     mInteracting = true;
 }
 
+void Render3DWindow::endInteraction()
+{
+    if (mInteracting) {
+        mInteracting = false;
+        refreshWindow();
+    }
+}
+
 void Render3DWindow::markForRebuild()
 {
     ++mRebuilds;

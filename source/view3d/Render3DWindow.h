@@ -38,8 +38,10 @@ public:
     // A camera command moved the camera: the view is drawn again.
     void afterCameraChange() override;
     // Navigation starts: frames are drawn without their faces' edges until
-    // the next full frame.
+    // it ends.
     void beginInteraction() override;
+    // Navigation ended: the next frame draws the edges again.
+    void endInteraction() override;
     // What was prepared for drawing is dropped and made again at the next
     // frame.
     void markForRebuild();

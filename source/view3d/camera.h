@@ -31,7 +31,7 @@ public:
     // A camera of a kind (4 wall elevation, 6 cross section, 7 and 8 floor
     // cameras, 9 full camera) and a window mode, standing at the position.
     camera(Document* document, bool section, const Position& position, int32_t kind, int32_t mode)
-        : mSection(section), mStand(position), mKind(kind), mMode(mode),
+        : mSection(section), mDepth(position.depth), mKind(kind), mMode(mode),
           mPosition(position.eyeX, position.eyeY), mDirection(position.direction)
     {
         (void)document;
@@ -39,7 +39,7 @@ public:
     bool isSection() const { return mSection; }
     // The stand is the eye and direction the navigation moves, with the
     // depth of a section's cut.
-    Position getStandPosition() const { return Position{mPosition.x, mPosition.y, mDirection, mStand.depth}; }
+    Position getStandPosition() const { return Position{mPosition.x, mPosition.y, mDirection, mDepth}; }
     int32_t getKind() const { return mKind; }
     int32_t getMode() const { return mMode; }
     uint8_t getFlag1() const { return mFlag1; }
@@ -103,7 +103,11 @@ public:
     void setDirection(const Vector2& direction) { mDirection = direction; }
     double getFocalDistance() const { return mDirection.length; }
     double getEyeElevation() const { return mEyeElevation; }
-    void setEyeElevation(double elevation) { mEyeElevation = elevation; }
+    void setEyeElevation(double elevation)
+    {
+        mEyeElevation = elevation;
+        mHeightAboveFloor = mEyeElevation - mFloorElevation;
+    }
     double getFloorElevation() const { return mFloorElevation; }
     double getHeightAboveFloor() const { return mHeightAboveFloor; }
     // Positive looks down; an elevation camera never tilts.
@@ -156,7 +160,7 @@ public:
     // Where it stands once its view was aimed.
     void setStandPosition(const Position& position)
     {
-        mStand = position;
+        mDepth = position.depth;
         mPosition = Location2(position.eyeX, position.eyeY);
         mDirection = position.direction;
     }
@@ -215,9 +219,6 @@ public:
     // How its view is drawn (1 glass house; 0 none chosen).
     int32_t getRenderTechnique() const { return mRenderTechnique; }
     void setRenderTechnique(int32_t technique) { mRenderTechnique = technique; }
-    // The downward tilt of its view, in radians.
-    double getTiltAngle() const { return mTilt; }
-    void setTiltAngle(double radians) { mTilt = radians; }
     // A copy of where it stands and how it looks, for a gesture's feedback.
     lobject* clone() const override;
 
@@ -229,7 +230,8 @@ private:
     int32_t mRenderTechnique = 0;
 
     bool mSection = false;
-    Position mStand;
+    // The depth of a section's cut.
+    double mDepth = 0.0;
     int32_t mKind = 0;
     int32_t mMode = 0;
     uint8_t mFlag1 = 0;

@@ -154,6 +154,13 @@ TEST_F(Render3DWindows, AnOverviewIsAnOpenGLWindowThatDrawsItsWholeClientArea)
     window->afterCameraChange();
     EXPECT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > frames; }, 5000));
 
+    // A spin draws its frames without the faces' edges; a key ends the spin,
+    // and with it the frames without edges.
+    window->windowProc(wm::kCommand, Base3DWindow::kStartCameraSpin, 0);
+    EXPECT_TRUE(window->isInteracting());
+    window->onKeyDown('A', 0);
+    EXPECT_FALSE(window->isInteracting()) << "the edges come back once the spin ends";
+
     // Closing the window takes its scene and its camera with it.
     ASSERT_TRUE(window->closeWindow());
     ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));

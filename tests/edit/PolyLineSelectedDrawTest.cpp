@@ -501,13 +501,12 @@ TEST_F(PolyLineSelectedDraw, ASplinePolylineHighlightsItsCurveNotItsControlPolyg
     ASSERT_EQ(fill.polygons.size(), 1u);
     EXPECT_TRUE(onCurve(fill.polygons[0]));
 
-    // Selected: the curve's own selection, then the polyline's, whose area
-    // is the curve's again.
+    // Selected: the curve's own selection, which shows no area (a curve is
+    // never shown filled), then the polyline's, whose area is the curve's.
     RecordingContext selected;
     poly->drawSelected(selected, *mEdit);
-    ASSERT_EQ(selected.polygons.size(), 2u);
+    ASSERT_EQ(selected.polygons.size(), 1u);
     EXPECT_TRUE(onCurve(selected.polygons[0]));
-    EXPECT_TRUE(onCurve(selected.polygons[1]));
 
     // A plain polyline keeps its own square.
     auto plain = slab(0.0);

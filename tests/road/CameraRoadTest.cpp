@@ -12,16 +12,6 @@
 
 using namespace std::chrono_literals;
 
-namespace {
-
-bool tabShows(const road::Screenshot& shot, const road::Box& canvas, const std::string& text)
-{
-    const road::Rect strip{0, std::max(canvas.top - 45, 0), shot.width, canvas.top};
-    return road::findText(shot, text, strip).has_value();
-}
-
-} // namespace
-
 TEST(CameraRoad, DraggingACameraOpensItsViewBesideThePlan)
 {
     road::RoadSession session("road-camera");
@@ -43,8 +33,8 @@ TEST(CameraRoad, DraggingACameraOpensItsViewBesideThePlan)
     EXPECT_NE(name.find("Untitled 1: Full Camera"), std::string::npos) << name;
     session.settle();
     const auto shown = session.screenshotWhen(
-        [&](const road::Screenshot& s) { return tabShows(s, canvas, "Untitled 1: Full Camera"); });
+        [&](const road::Screenshot& s) { return road::tabShows(s, canvas, "Untitled 1: Full Camera"); });
     ASSERT_TRUE(shown.has_value()) << "no tab of the camera's view";
     EXPECT_TRUE(shown->savePng(session.folder() / "camera.png"));
-    EXPECT_TRUE(tabShows(*shown, canvas, "Untitled 1: Floor Plan"));
+    EXPECT_TRUE(road::tabShows(*shown, canvas, "Untitled 1: Floor Plan"));
 }

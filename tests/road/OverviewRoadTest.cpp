@@ -14,17 +14,6 @@
 
 using namespace std::chrono_literals;
 
-namespace {
-
-// Whether a label of the tab strip reads the text.
-bool tabShows(const road::Screenshot& shot, const road::Box& canvas, const std::string& text)
-{
-    const road::Rect strip{0, std::max(canvas.top - 45, 0), shot.width, canvas.top};
-    return road::findText(shot, text, strip).has_value();
-}
-
-} // namespace
-
 TEST(OverviewRoad, FullOverviewOpensOneNew3DWindowBesideThePlan)
 {
     road::RoadSession session("road-overview");
@@ -44,7 +33,7 @@ TEST(OverviewRoad, FullOverviewOpensOneNew3DWindowBesideThePlan)
     const road::Box canvas = road::planCanvas(plan);
     ASSERT_FALSE(canvas.empty());
     ASSERT_GT(road::differingPixels(line->before, plan, canvas), 50) << "no line was drawn";
-    EXPECT_FALSE(tabShows(plan, canvas, "Untitled 1: Full Overview"));
+    EXPECT_FALSE(road::tabShows(plan, canvas, "Untitled 1: Full Overview"));
 
     // 3D > Create Camera View > Full Overview.
     session.chooseMenu({"alt+3", "c", "Right", "o"});
@@ -52,13 +41,13 @@ TEST(OverviewRoad, FullOverviewOpensOneNew3DWindowBesideThePlan)
     EXPECT_NE(name.find("Untitled 1: Full Overview"), std::string::npos) << name;
     session.settle();
     const auto shown = session.screenshotWhen(
-        [&](const road::Screenshot& s) { return tabShows(s, canvas, "Untitled 1: Full Overview"); });
+        [&](const road::Screenshot& s) { return road::tabShows(s, canvas, "Untitled 1: Full Overview"); });
     ASSERT_TRUE(shown.has_value());
     EXPECT_TRUE(shown->savePng(session.folder() / "overview.png"));
     // One more tab: the overview, and the plan beside it.
-    EXPECT_TRUE(tabShows(*shown, canvas, "Untitled 1: Full Overview"));
-    EXPECT_TRUE(tabShows(*shown, canvas, "Untitled 1: Floor Plan"));
-    EXPECT_FALSE(tabShows(*shown, canvas, "Untitled 1: Full Overview - 2"));
+    EXPECT_TRUE(road::tabShows(*shown, canvas, "Untitled 1: Full Overview"));
+    EXPECT_TRUE(road::tabShows(*shown, canvas, "Untitled 1: Floor Plan"));
+    EXPECT_FALSE(road::tabShows(*shown, canvas, "Untitled 1: Full Overview - 2"));
     // No message came up on the way: every named window is the program's
     // frame or one of its own.
     for (std::string window : session.visibleWindowNames()) {

@@ -411,4 +411,10 @@ Rect uniformAreaAround(const Screenshot& shot, int x, int y)
     return box;
 }
 
+bool tabShows(const Screenshot& shot, const Box& canvas, const std::string& text)
+{
+    const Rect strip{0, std::max(canvas.top - 45, 0), shot.width, canvas.top};
+    return findText(shot, text, strip).has_value();
+}
+
 } // namespace road

@@ -99,4 +99,7 @@ bool sameSegment(const Segment& a, const Segment& b, double tolerance);
 // have the point's colour: the plan window's canvas around a point inside it.
 Rect uniformAreaAround(const Screenshot& shot, int x, int y);
 
+// Whether a label of the tab strip just above the plan canvas reads the text.
+bool tabShows(const Screenshot& shot, const Box& canvas, const std::string& text);
+
 } // namespace road
