@@ -27,6 +27,7 @@
 #include "edit/EditInfo.h"
 #include "edit/edit.h"
 #include "shell/ToolbarMgr.h"
+#include "view3d/camera.h"
 #include "error/MessageKind.h"
 #include "foundation/CommandData.h"
 #include "error/MessagingSystem.h"
@@ -219,11 +220,16 @@ std::string TovelView::getViewKindName() const
     case 5: {
         // A 3D view is named by the kind of its scene.
         const int16_t kind = mScene != nullptr ? mScene->getViewType() : int16_t(0);
+        // An overview with a camera says how that camera projects.
+        const camera* sceneCamera = mScene != nullptr ? mScene->getCamera() : nullptr;
+        const std::string projection =
+            sceneCamera == nullptr ? std::string()
+                                   : std::string(sceneCamera->isPerspective() ? "Perspective" : "Orthographic") + " ";
         switch (kind) {
         case 2:
-            return kWords[10];
+            return projection + kWords[10];
         case 3:
-            return kWords[11];
+            return projection + kWords[11];
         case 4:
             return kWords[8];
         case 6:
@@ -244,6 +250,11 @@ std::string TovelView::getViewKindName() const
 std::string TovelView::makeWindowTitle()
 {
     std::string title = mDocument->getTitle(false) + ": " + getViewKindName();
+    // A 3D view names its camera; a camera without a name adds nothing.
+    const camera* sceneCamera = (mViewType == 3 || mViewType == 5) && mScene != nullptr ? mScene->getCamera() : nullptr;
+    if (sceneCamera != nullptr && !sceneCamera->getName().empty()) {
+        title += " - " + sceneCamera->getName();
+    }
     const int32_t number = assignWindowNumber(title);
     if (number > 0) {
         title += " - " + std::to_string(number + 1);

@@ -1450,6 +1450,12 @@ void basePlanWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
         t[392] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onDeletePlanes(false); };
         t[20040] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onDeletePlanes(true); };
         t[479] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).buildCommand(); };
+        // Rebuild 3D: the document's 3D views build their scenes again.
+        t[20184] = [](mdiWindow& w, int32_t) {
+            if (const std::shared_ptr<Document>& document = w.getDocumentHolder()) {
+                document->rebuild3D();
+            }
+        };
         t[501] = [](mdiWindow& w, int32_t id) { static_cast<basePlanWindow&>(w).onToolbarStyle(id); };
         t[406] = [](mdiWindow& w, int32_t) { showDisplayOptions(static_cast<basePlanWindow&>(w)); };
         t[502] = [](mdiWindow& w, int32_t id) { static_cast<basePlanWindow&>(w).onToolbarStyle(id); };

@@ -327,6 +327,9 @@ TovelView* basePlan::openCameraView(TovelView* view, wxWindow* parent, CameraVie
     }
 
     opened->updateWindowTitle();
+    // The window took the frame's menus when it was made, before it had its
+    // scene and camera: its commands are those of its kind of view now.
+    opened->updateCommandState(0);
     shown->setViewDirectionRecord(viewScene::ViewDirection());
     if (mode == kVectorMode) {
         const int option = viewCamera->hasPlacementFlag() ? 62 : viewCamera->getValue() != 0 ? 63 : 64;
@@ -405,6 +408,7 @@ void basePlan::openOverview(int32_t commandId, bool allFloors, TovelView* view, 
     // The eye looks down at the extent's centre from 30 degrees round and 60
     // from straight above, far enough back to see its depth.
     opened->updateWindowTitle();
+    opened->updateCommandState(0);
     const double half = dy / 2.0;
     const double d1 = std::sqrt(std::pow(std::tan(kPi / 6.0) * half, 2.0) + half * half);
     const double d2 = std::sqrt(std::pow(std::tan(kPi / 3.0) * d1, 2.0) + d1 * d1);

@@ -211,7 +211,7 @@ void plan::deleteObjectsOfKinds(TovelView* view, int32_t* kinds)
             if (view != nullptr && view->getBasePlanPtr() != nullptr) {
                 view->getBasePlanPtr()->invalidateObject(nullptr, kRedrawWhole, true);
             }
-            mDocument->refreshViewsAfterReload();
+            mDocument->rebuild3D();
         }
     }
     if ((*kinds & kDeleteGeneratedRoofSections) != 0) {

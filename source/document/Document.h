@@ -160,8 +160,9 @@ public:
     void saveViewStates(std::list<ViewState>& states);
     // Attaches the recorded views again after the read.
     void restoreViewStates(std::list<ViewState>& states);
-    // 3D views rebuild their scenes and every object its 3D faces.
-    void refreshViewsAfterReload();
+    // Rebuilds the document's 3D data: every 3D view rebuilds its scene
+    // from faces every object builds again, and is drawn again.
+    void rebuild3D();
     // Starts a materials list for a view's plan; refused (272012035) while
     // every view slot is taken.
     void showMaterialsList(TovelView& view, basePlan* plan, const BoundingBox* area,

@@ -461,7 +461,7 @@ void Document::undoRedo(TovelView* view, bool undo)
     }
 
     restoreViewStates(views);
-    refreshViewsAfterReload();
+    rebuild3D();
     redrawViews();
 
     mCanUndo = mOldestSnapshot < mUndoIndex;

@@ -351,7 +351,7 @@ void Document::restoreViewStates(std::list<ViewState>& states)
     states.clear();
 }
 
-void Document::refreshViewsAfterReload()
+void Document::rebuild3D()
 {
     std::vector<TovelView*> views;
     collectDocumentViews(this, views);

@@ -160,6 +160,7 @@ constexpr std::array kRows{
     FactoryRow{227, &makeBillboard<20050>},
     FactoryRow{228, &makeBillboard<20216>},
     FactoryRow{229, &makeBillboard<20077>},
+    FactoryRow{252, &make<EditActiveCameraCommand>},
     FactoryRow{274, &make<EditDefaultBehavior>},
 };
 

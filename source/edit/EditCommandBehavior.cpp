@@ -30,6 +30,8 @@
 #include "rooms/RoomWallSide.h"
 #include "shell/TovelView.h"
 #include "symbols/plantImage.h"
+#include "view3d/camera.h"
+#include "view3d/viewScene.h"
 #include "wall/Wall.h"
 #include "wall/WallPolyLine.h"
 
@@ -470,6 +472,25 @@ bool EditDefaultBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
     basePlanWindow* window = getEdit().getView().getWindow();
     // The dialog goes over the main frame.
     return window != nullptr && window->openDefaultsDialog(getCommandId(), nullptr) > 0;
+}
+
+EditActiveCameraCommand::EditActiveCameraCommand(edit& owner) : EditCommandBehavior(owner, kEditActiveCameraCommand)
+{
+}
+
+bool EditActiveCameraCommand::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
+{
+    const viewScene* scene = getEdit().getView().getViewScene();
+    camera* active = scene != nullptr ? scene->getCamera() : nullptr;
+    if (active == nullptr) {
+        return false;
+    }
+    getEdit().setObject(active);
+    const bool confirmed = getEdit().openSelection();
+    // The view's camera is not an object of the view to go on editing: held
+    // by the edit, the next Delete would take it from under its scene.
+    getEdit().setObject(nullptr);
+    return confirmed;
 }
 
 // --- The material painter's settings ------------------------------------------------------

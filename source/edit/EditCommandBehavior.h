@@ -134,6 +134,15 @@ public:
     bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
 };
 
+// Edits the camera of the 3D view the edit runs in: the camera becomes the
+// edited object while its dialog runs; confirmed, the camera changed. The
+// edit lets it go afterwards, so the window returns to its mode.
+class EditActiveCameraCommand : public EditCommandBehavior {
+public:
+    explicit EditActiveCameraCommand(edit& owner);
+    bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
+};
+
 // Makes a new image (a billboard, a non-rotating billboard or a plant
 // image), opens its dialog and, confirmed, makes it the library browser's
 // selection and switches the window to placing it.
@@ -168,3 +177,4 @@ constexpr int32_t kLockSubBehaviorStateCommand = 23445;
 constexpr int32_t kChangeToLineOrArcCommand = 249;
 constexpr int32_t kFlipWallCommand = 23413;
 constexpr int32_t kCenterOnWallCommand = 663;
+constexpr int32_t kEditActiveCameraCommand = 498;

@@ -12,12 +12,16 @@
 #include <gtest/gtest.h>
 
 #include <wx/defs.h>
+#include <wx/mdi.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
 #include "PlanWindowSupport.h"
 #include "app/Base3DWindow.h"
+#include "app/FloorPlanWindow.h"
+#include "app/FloorPlanWindowClass.h"
 #include "app/StatusText.h"
+#include "cad/Line.h"
 #include "common/ManualClock.h"
 #include "common/InputGuard.h"
 #include "common/StateGuards.h"
@@ -25,13 +29,16 @@
 #include "common/TestSupport.h"
 #include "common/WhenShown.h"
 #include "dialogs/DialogDriving.h"
+#include "dialogs/attributesDlg.h"
 #include "document/genPlanInfo.h"
 #include "materials/materialEditDialog.h"
 #include "materials/matDesc.h"
 #include "document/Document.h"
+#include "document/plan.h"
 #include "edit/EditInfo.h"
 #include "edit/PainterSettings.h"
 #include "edit/UndoSnapshot.h"
+#include "edit/edit.h"
 #include "edit/mouseEvent.h"
 #include "foundation/devTrans3.h"
 #include "host/KeyState.h"
@@ -715,6 +722,125 @@ TEST_F(Base3DNavigation, AdjustMaterialDefinitionEditsTheMaterialOfTheClickedFac
     // cursor after the test.
     user.MouseMove(2, 2);
     dialog_driving::settle(60);
+}
+
+TEST_F(Base3DNavigation, EditActiveCameraOpensTheDialogOfTheSceneCamera)
+{
+    auto* window = open<Base3DWindow>();
+    ASSERT_NE(window, nullptr);
+    wxUIActionSimulator user;
+    struct Case {
+        const char* what;
+        bool withCamera, ok;
+    };
+    for (const Case& c : {Case{"OK", true, true}, Case{"Cancel", true, false}, Case{"no camera", false, false}}) {
+        SCOPED_TRACE(c.what);
+        SceneInView shown(*window, mDocument.get(), 9, true);
+        if (!c.withCamera) {
+            shown.scene().setCamera(nullptr);
+        }
+        int dialogs = 0;
+        lobject* edited = nullptr;
+        testing_support::WhenShown<attributesDlg> drive([&](attributesDlg& dialog) {
+            if (dialogs++ > 0) {
+                return;
+            }
+            edit* current = window->getEditInfo()->getEdit();
+            edited = current != nullptr ? current->getObject() : nullptr;
+            dialog_driving::settle(60);
+            dialog_driving::clickOn(user, dialog.FindWindow(c.ok ? wxID_OK : wxID_CANCEL));
+        });
+        const int32_t changes = mDocument->getChangeCount();
+        const int32_t mode = window->getEditInfo()->getMode();
+        command(*window, 498);
+        dialog_driving::settle(40);
+        EXPECT_EQ(dialogs, c.withCamera ? 1 : 0);
+        EXPECT_EQ(edited, c.withCamera ? static_cast<lobject*>(&shown.sceneCamera()) : nullptr);
+        EXPECT_EQ(mDocument->getChangeCount(), changes + (c.ok ? 1 : 0));
+        // The window is back in its mode and no edit holds the camera, which
+        // a Delete would otherwise take from under its scene.
+        const edit* after = window->getEditInfo()->getActiveEdit();
+        EXPECT_TRUE(after == nullptr || after->getObject() == nullptr);
+        EXPECT_EQ(window->getEditInfo()->getMode(), mode);
+    }
+    user.MouseMove(2, 2);
+    dialog_driving::settle(60);
+}
+
+namespace {
+
+// A line that counts the times its 3D faces were declared stale.
+class FacesLine : public Line {
+public:
+    using Line::Line;
+    void setFacesValid(bool valid) override
+    {
+        staleCount += valid ? 0 : 1;
+        Line::setFacesValid(valid);
+    }
+    int staleCount = 0;
+};
+
+} // namespace
+
+TEST_F(Base3DNavigation, Rebuild3DRebuildsTheScenesOfTheDocumentFromEveryWindow)
+{
+    auto* window = open<Base3DWindow>();
+    ASSERT_NE(window, nullptr);
+    SceneInView shown(*window, mDocument.get(), 9, true);
+    auto* line = new FacesLine(pvector(Location2(0, 0), Location2(100, 0)));
+    mDocument->getFloorPlan(1)->addObject(line);
+    // Sent to the 3D window itself, then to a plan window of the document.
+    mdiWindow* planWindow = createFloorPlanWindow(mDocument->getFloorPlan(1), mDocument, "Plan");
+    ASSERT_NE(planWindow, nullptr);
+    testing_support::pumpEventsUntil([] { return false; }, 60);
+    int rounds = 0;
+    for (mdiWindow* sender : {static_cast<mdiWindow*>(window), planWindow}) {
+        ++rounds;
+        const int32_t rebuilds = shown.scene().getRebuildCount();
+        const int stale = line->staleCount;
+        const int32_t changes = mDocument->getChangeCount();
+        EXPECT_EQ(command(*sender, 20184), 1);
+        EXPECT_EQ(shown.scene().getRebuildCount(), rebuilds + 1) << rounds;
+        EXPECT_EQ(line->staleCount, stale + 1) << rounds;
+        // Rebuilding changes nothing of the document itself.
+        EXPECT_EQ(mDocument->getChangeCount(), changes) << rounds;
+    }
+}
+
+TEST_F(Base3DNavigation, TheTitleSaysHowAnOverviewProjectsAndNamesTheCamera)
+{
+    auto* window = open<Base3DWindow>();
+    ASSERT_NE(window, nullptr);
+    TovelView* view = window->getViewPtr();
+    ASSERT_NE(view, nullptr);
+    view->setViewType(3);
+    const std::string document = mDocument->getTitle(false) + ": ";
+    struct Case {
+        int16_t kind;
+        bool withCamera, perspective;
+        const char* name;
+        const char* title;
+    };
+    for (const Case& c : {Case{3, true, true, "Porch", "Perspective Full Overview - Porch"},
+                          Case{3, true, false, "", "Orthographic Full Overview"},
+                          Case{2, true, true, "", "Perspective Doll House View"},
+                          Case{2, true, false, "Camera 2", "Orthographic Doll House View - Camera 2"},
+                          Case{3, false, false, "", "Full Overview"},
+                          // Other kinds say nothing of the projection.
+                          Case{9, true, true, "Camera 4", "Full Camera - Camera 4"},
+                          Case{4, true, false, "", "Wall Elevation"}}) {
+        SCOPED_TRACE(c.title);
+        SceneInView shown(*window, mDocument.get(), c.kind, c.perspective);
+        shown.sceneCamera().setName(c.name);
+        if (!c.withCamera) {
+            shown.scene().setCamera(nullptr);
+        }
+        EXPECT_EQ(view->makeWindowTitle(), document + c.title);
+        view->updateWindowTitle();
+        ASSERT_NE(window->getNativeFrame(), nullptr);
+        EXPECT_EQ(window->getNativeFrame()->GetTitle().ToStdString(), document + c.title);
+    }
 }
 
 TEST_F(Base3DNavigation, TheKeysAreThoseOfTheViewKindAndSizingShowsTheSize)

@@ -101,7 +101,7 @@ TEST_F(Render3DWindows, AnOverviewIsAnOpenGLWindowThatDrawsItsWholeClientArea)
     ASSERT_NE(view->getViewScene(), nullptr);
     EXPECT_EQ(view->getViewScene()->getViewType(), 3);
     EXPECT_EQ(view->getViewScene()->getCamera()->getViewSlot(), window->getViewIndex());
-    EXPECT_EQ(view->getViewKindName(), "Full Overview");
+    EXPECT_EQ(view->getViewKindName(), "Orthographic Full Overview");
     EXPECT_GT(identities(), before);
 
     ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000))

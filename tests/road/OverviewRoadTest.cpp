@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -14,16 +15,35 @@
 
 using namespace std::chrono_literals;
 
+namespace {
+
+// The program started with a new plan in front; the frame's window id, or
+// nothing when it did not come so far.
+std::optional<std::string> startWithNewPlan(road::RoadSession& session)
+{
+    if (!session.ready()) {
+        return std::nullopt;
+    }
+    const auto frame = session.startAndActivate();
+    if (!frame.has_value()) {
+        return std::nullopt;
+    }
+    session.chooseMenu({"alt+f", "n"});
+    if (session.waitForNameHolding(*frame, "Untitled 1: Floor Plan", 15s).find("Untitled 1: Floor Plan") ==
+        std::string::npos) {
+        return std::nullopt;
+    }
+    session.settle();
+    return frame;
+}
+
+} // namespace
+
 TEST(OverviewRoad, FullOverviewOpensOneNew3DWindowBesideThePlan)
 {
     road::RoadSession session("road-overview");
-    ASSERT_TRUE(session.ready()) << session.failure();
-    const auto frame = session.startAndActivate();
-    ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
-    session.chooseMenu({"alt+f", "n"});
-    ASSERT_NE(session.waitForNameHolding(*frame, "Untitled 1: Floor Plan", 15s).find("Untitled 1: Floor Plan"),
-              std::string::npos);
-    session.settle();
+    const auto frame = startWithNewPlan(session);
+    ASSERT_TRUE(frame.has_value()) << session.failure();
     // A line across the plan (CAD > Text > Text Line with Arrow), so that
     // the plan window's picture is not one colour.
     session.chooseMenu({"alt+c", "t", "a"});
@@ -33,21 +53,21 @@ TEST(OverviewRoad, FullOverviewOpensOneNew3DWindowBesideThePlan)
     const road::Box canvas = road::planCanvas(plan);
     ASSERT_FALSE(canvas.empty());
     ASSERT_GT(road::differingPixels(line->before, plan, canvas), 50) << "no line was drawn";
-    EXPECT_FALSE(road::tabShows(plan, canvas, "Untitled 1: Full Overview"));
+    EXPECT_FALSE(road::tabShows(plan, canvas, "Untitled 1: Orthographic Full Overview"));
 
     // 3D > Create Camera View > Full Overview.
     session.chooseMenu({"alt+3", "c", "Right", "o"});
     const std::string name = session.waitForNameHolding(*frame, "Full Overview", 15s);
-    EXPECT_NE(name.find("Untitled 1: Full Overview"), std::string::npos) << name;
+    EXPECT_NE(name.find("Untitled 1: Orthographic Full Overview"), std::string::npos) << name;
     session.settle();
     const auto shown = session.screenshotWhen(
-        [&](const road::Screenshot& s) { return road::tabShows(s, canvas, "Untitled 1: Full Overview"); });
+        [&](const road::Screenshot& s) { return road::tabShows(s, canvas, "Untitled 1: Orthographic Full Overview"); });
     ASSERT_TRUE(shown.has_value());
     EXPECT_TRUE(shown->savePng(session.folder() / "overview.png"));
     // One more tab: the overview, and the plan beside it.
-    EXPECT_TRUE(road::tabShows(*shown, canvas, "Untitled 1: Full Overview"));
+    EXPECT_TRUE(road::tabShows(*shown, canvas, "Untitled 1: Orthographic Full Overview"));
     EXPECT_TRUE(road::tabShows(*shown, canvas, "Untitled 1: Floor Plan"));
-    EXPECT_FALSE(road::tabShows(*shown, canvas, "Untitled 1: Full Overview - 2"));
+    EXPECT_FALSE(road::tabShows(*shown, canvas, "Untitled 1: Orthographic Full Overview - 2"));
     // No message came up on the way: every named window is the program's
     // frame or one of its own.
     for (std::string window : session.visibleWindowNames()) {
@@ -65,4 +85,59 @@ TEST(OverviewRoad, FullOverviewOpensOneNew3DWindowBesideThePlan)
         }
     }
     EXPECT_EQ(others, 0);
+}
+
+// The camera commands of a 3D view as a person meets them: 3D > Edit Active
+// Camera opens the dialog of the overview's camera, Escape closes it and
+// the view stays; 3D > Rebuild 3D builds the view again and leaves it open,
+// with no message on the way.
+TEST(OverviewRoad, EditActiveCameraAndRebuild3DActOnTheOpenOverview)
+{
+    road::RoadSession session("road-overview-camera");
+    const auto frame = startWithNewPlan(session);
+    ASSERT_TRUE(frame.has_value()) << session.failure();
+    const auto dialogShown = [&] {
+        for (const std::string& window : session.visibleWindowNames()) {
+            if (window.find("Object Specification") != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // In the plan no camera is active: the command opens nothing.
+    session.chooseMenu({"alt+3", "e"});
+    EXPECT_FALSE(dialogShown());
+    session.keys({"Escape"});
+    session.settle();
+
+    session.chooseMenu({"alt+3", "c", "Right", "o"});
+    const std::string overview = "Untitled 1: Orthographic Full Overview";
+    ASSERT_NE(session.waitForNameHolding(*frame, overview, 15s).find(overview), std::string::npos);
+    session.settle();
+
+    // 3D > Edit Active Camera.
+    session.chooseMenu({"alt+3", "e"});
+    ASSERT_TRUE(session.waitForWindow("Object Specification", 10s).has_value()) << "no camera dialog";
+    const auto withDialog = session.screenshot();
+    ASSERT_TRUE(withDialog.has_value());
+    EXPECT_TRUE(withDialog->savePng(session.folder() / "camera-dialog.png"));
+    session.keys({"Escape"});
+    session.settle();
+    EXPECT_FALSE(dialogShown()) << "Escape left the dialog open";
+    EXPECT_NE(session.windowName(*frame).find(overview), std::string::npos) << session.windowName(*frame);
+
+    // 3D > Rebuild 3D (its letter is shared, so it is chosen, then entered).
+    session.chooseMenu({"alt+3", "b", "Return"});
+    EXPECT_TRUE(session.programRunning());
+    EXPECT_NE(session.windowName(*frame).find(overview), std::string::npos) << session.windowName(*frame);
+    for (std::string window : session.visibleWindowNames()) {
+        std::transform(window.begin(), window.end(), window.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        EXPECT_NE(window.find("olvaro"), std::string::npos) << "an unexpected window: " << window;
+    }
+    const auto after = session.screenshot();
+    ASSERT_TRUE(after.has_value());
+    const road::Box canvas = road::planCanvas(*after);
+    EXPECT_TRUE(road::tabShows(*after, canvas, overview));
+    EXPECT_TRUE(road::tabShows(*after, canvas, "Untitled 1: Floor Plan"));
 }
