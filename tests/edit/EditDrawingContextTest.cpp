@@ -15,6 +15,8 @@
 #include "cad/PolyLineEditSurface.h"
 #include "cad/Slab.h"
 #include "cad/polyLine.h"
+#include "document/cadPlan.h"
+#include "document/plan.h"
 #include "draw/DrawFixture.h"
 #include "draw/windContext.h"
 #include "edit/EditDrawingContext.h"
@@ -23,6 +25,7 @@
 #include "foundation/devTrans.h"
 #include "foundation/devTrans3.h"
 #include "shape/Surface.h"
+#include "view3d/viewScene.h"
 
 namespace {
 
@@ -208,14 +211,7 @@ TEST_F(EditDrawingContextTest, ASelectedSideFaceOfASlabIsDrawnOnItsFaceIn3D)
     slab.recalculate();
     std::shared_ptr<FindInfoData> face;
     makePolylineEditSurfaceData(face, 1);
-    mEdit->setSurfaceParams(face);
-    {
-        EditDrawingContext feedback(mWindowContext, *mEdit);
-        slab.drawSelected(feedback, *mEdit);
-    }
-    const Pixels drawn = mTarget.painted();
-    ASSERT_FALSE(drawn.empty());
-    // The solid's twelve edges: every pixel lies on one of them.
+    // The solid's twelve edges.
     std::vector<std::pair<Location2, Location2>> edges;
     for (int i = 0; i < 4; ++i) {
         const Location2& s = p[i];
@@ -224,16 +220,76 @@ TEST_F(EditDrawingContextTest, ASelectedSideFaceOfASlabIsDrawnOnItsFaceIn3D)
         edges.emplace_back(device3D(Location3(s, -4)), device3D(Location3(e, -4)));
         edges.emplace_back(device3D(Location3(s, -4)), device3D(Location3(s, 0)));
     }
-    for (const auto& px : drawn) {
-        const Location2 q(px.first, px.second);
-        double nearest = 1e300;
-        for (const auto& [a, b] : edges) {
-            nearest = std::min(nearest, distanceToSegment(q, a, b));
+    plan floor(&mDocument);
+    mView.setBasePlanPtr(&floor);
+    // Drawn selected straight into a feedback context, and as the window
+    // paints the edit of the slab.
+    for (const bool asPainted : {false, true}) {
+        std::fill(mTarget.bitmap->pixels.begin(), mTarget.bitmap->pixels.end(), draw_test::kWhite);
+        endEdit();
+        mEdit = new edit(mView);
+        if (asPainted) {
+            mEdit->setObject(&slab);
         }
-        EXPECT_LE(nearest, 2.0) << px.first << "," << px.second;
+        mEdit->setSurfaceParams(face);
+        if (asPainted) {
+            mEdit->drawEditFeedback(mWindowContext);
+        } else {
+            EditDrawingContext feedback(mWindowContext, *mEdit);
+            slab.drawSelected(feedback, *mEdit);
+        }
+        const Pixels drawn = mTarget.painted();
+        ASSERT_FALSE(drawn.empty()) << asPainted;
+        // Every pixel lies on one of the edges.
+        for (const auto& px : drawn) {
+            const Location2 q(px.first, px.second);
+            double nearest = 1e300;
+            for (const auto& [a, b] : edges) {
+                nearest = std::min(nearest, distanceToSegment(q, a, b));
+            }
+            EXPECT_LE(nearest, 2.0) << asPainted << " " << px.first << "," << px.second;
+        }
+        // The corners of the side face and the bottom outline are shown.
+        for (const Location3& corner : {Location3(10, 0, -4), Location3(10, 10, -4), Location3(0, 10, -4)}) {
+            EXPECT_TRUE(paintedNear(drawn, device3D(corner)))
+                << asPainted << " " << corner.x << "," << corner.y << "," << corner.z;
+        }
     }
-    // The corners of the side face and the bottom outline are shown.
-    for (const Location3& corner : {Location3(10, 0, -4), Location3(10, 10, -4), Location3(0, 10, -4)}) {
-        EXPECT_TRUE(paintedNear(drawn, device3D(corner))) << corner.x << "," << corner.y << "," << corner.z;
+    endEdit();
+    mView.setBasePlanPtr(nullptr);
+}
+
+TEST_F(EditDrawingContextTest, AnEditStartsOnTheSurfaceItsViewShows)
+{
+    viewScene scene(&mDocument, nullptr);
+    cadPlan sheet(&mDocument);
+    sheet.setViewDirection(Location3(0.0, -3.0, 0.0));
+
+    struct Case {
+        const char* name;
+        bool window3D;
+        bool withScene;
+        bool sceneSheet;
+        Location3 normal; // the expected normal, up to its sign
+    };
+    view3D();
+    const Location3 sightIn3D = mView.getDevTrans3().getViewDirection().normalized();
+    const Case cases[] = {
+        {"a plan window", false, true, false, Location3(0, 0, 1)},
+        {"a 3D view of a scene", true, true, false, sightIn3D},
+        {"a 3D view of an elevation sheet", true, true, true, Location3(0, 1, 0)},
+        {"a 3D view without a scene", true, false, false, Location3(0, 0, 1)},
+    };
+    for (const Case& c : cases) {
+        mEditWindow.m3D = c.window3D;
+        scene.setCadPlan(c.sceneSheet ? &sheet : nullptr);
+        mView.setViewScene(c.withScene ? &scene : nullptr);
+        endEdit();
+        mEdit = new edit(mView);
+        const std::shared_ptr<const Surface> surface = mEdit->getEditSurface();
+        ASSERT_TRUE(surface) << c.name;
+        EXPECT_NEAR(std::fabs(surface->getNormal().dot(c.normal)), 1.0, 1e-9) << c.name;
+        EXPECT_NEAR(surface->getPoint(Location2(0, 0)).magnitude(), 0.0, 1e-9) << c.name;
     }
+    mView.setViewScene(nullptr);
 }
