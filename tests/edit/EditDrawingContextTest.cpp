@@ -293,3 +293,35 @@ TEST_F(EditDrawingContextTest, AnEditStartsOnTheSurfaceItsViewShows)
     }
     mView.setViewScene(nullptr);
 }
+
+TEST_F(EditDrawingContextTest, AHandleWhosePointThe3DViewDoesNotShowIsNotDrawn)
+{
+    mEditWindow.m3D = true;
+    devTrans3& view = mView.getDevTrans3();
+    CameraPlacement camera;
+    // From (0, -50, 20) towards the origin.
+    camera.viewSegment = segment3(Location3(0, -50, 20), Location3(0, 50, -20));
+    camera.perspective = true;
+    camera.fieldOfView = 0.8;
+    camera.nearDist = 1.0;
+    view.placeFromCamera(camera);
+    ASSERT_TRUE(view.isPerspective());
+
+    auto behavior = std::make_unique<edittest::RecordingBehavior>(mLog);
+    behavior->addHandle(100.0, 100.0);
+    behavior->addHandle(300.0, 200.0);
+    // The first in front of the camera, the second behind it.
+    behavior->handles()[0].position = Location2(0, 0);
+    behavior->handles()[1].position = Location2(0, -80);
+    edittest::RecordingBehavior& recording = *behavior;
+    mEdit->pushBehavior(std::move(behavior));
+    recording.drawHandles(mWindowContext);
+    const Pixels drawn = mTarget.painted();
+    EXPECT_TRUE(paintedNear(drawn, Location2(100, 100), 5.0));
+    EXPECT_FALSE(paintedNear(drawn, Location2(300, 200), 8.0));
+
+    // Seen on the plan, both are drawn.
+    mEditWindow.m3D = false;
+    recording.drawHandles(mWindowContext);
+    EXPECT_TRUE(paintedNear(mTarget.painted(), Location2(300, 200), 5.0));
+}
