@@ -2,6 +2,7 @@
 // it filled.
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "cad/Line.h"
 #include "cad/PolyLineEditSurface.h"
@@ -10,6 +11,7 @@
 #include "draw/drawingContext.h"
 #include "edit/AlternateEditSurfaceVisitor.h"
 #include "edit/BoxEditSurfaceData.h"
+#include "edit/EditDrawingContext.h"
 #include "edit/EditSelectionMarks.h"
 #include "edit/EditSurfaceData.h"
 #include "edit/MakeEditSurfaceVisitor.h"
@@ -23,7 +25,6 @@
 #include "shape/Surface.h"
 #include "shell/TovelView.h"
 #include "view3d/Face.h"
-#include "view3d/GDI3DContext.h"
 
 namespace {
 
@@ -178,6 +179,15 @@ void polyLine::drawSelected(drawingContext& context, edit& controller)
     const double bottom = frame.bottom;
     const double top = frame.top;
 
+    // Feedback contexts keep an edit surface and draw face points through the
+    // view's projection; other contexts take plan points alone.
+    EditDrawingContext* const onSurface = dynamic_cast<EditDrawingContext*>(&context);
+    // In a 3D view the top face is a surface of its own; on the plan it is
+    // the plan itself.
+    const bool topFaceOfItsOwn = onSurface != nullptr && controller.getView().is3DView();
+    const std::shared_ptr<const Surface> topSurface =
+        topFaceOfItsOwn ? makeEditSurface(*this, getBoxEditSurfaceDataOfKind(kTopFaceKind)) : nullptr;
+
     if (isClosed()) {
         const std::shared_ptr<FindInfoData> params = controller.getSurfaceParams();
         const int32_t face = getEditSurfaceEdgeIndex(params);
@@ -195,31 +205,47 @@ void polyLine::drawSelected(drawingContext& context, edit& controller)
                 getEdge(side, &controller, i);
                 corners[i] = side.getStart();
             }
-            // Drawing contexts take plan points and keep no edit surface of
-            // their own: each corner is the plan projection of its point on
+            // On a feedback context the face is drawn on its own surface;
+            // elsewhere each corner is the plan projection of its point on
             // the face.
-            Location2 projected[4];
+            Location2 drawn[4];
             for (int i = 0; i < 4; ++i) {
                 const Location3 p = faceSurface->getPoint(corners[i]);
-                projected[i] = Location2(p.x, p.y);
+                drawn[i] = onSurface != nullptr ? corners[i] : Location2(p.x, p.y);
             }
             polyLine sides;
             for (int i = 0; i < 4; ++i) {
-                sides.appendEdge(new Line(pvector(projected[i], projected[(i + 1) % 4])));
+                sides.appendEdge(new Line(pvector(drawn[i], drawn[(i + 1) % 4])));
             }
             sides.setClosed(true);
             sides.recalculate();
-            sides.drawSelectionFill(context, false);
+            {
+                std::optional<drawingContext::surfaceSelector> faceSelected;
+                if (onSurface != nullptr) {
+                    faceSelected.emplace(context, faceSurface);
+                }
+                sides.drawSelectionFill(context, false);
+            }
             const Location3 corner = faceSurface->getPoint(corners[0]);
             drawEditPlaneIndicator(context, controller, corner, faceSurface->getPoint(corners[3]).difference(corner),
                                    faceSurface->getPoint(corners[1]).difference(corner), false);
         } else if (mayFillOnTopFace(*this, controller)) {
+            std::optional<drawingContext::surfaceSelector> topSelected;
+            if (topSurface) {
+                topSelected.emplace(context, topSurface);
+            }
             drawSelectionFill(context, false);
         }
     }
 
     // The top outline; a plan point is its own point on the top face.
-    drawWith(context);
+    {
+        std::optional<drawingContext::surfaceSelector> topSelected;
+        if (topSurface) {
+            topSelected.emplace(context, topSurface);
+        }
+        drawWith(context);
+    }
 
     const int32_t selected = controller.getSelectedEdge();
     if (selected >= 0 && selected < numEdges() && !isEdgeSlotEmpty(selected)) {
@@ -229,18 +255,28 @@ void polyLine::drawSelected(drawingContext& context, edit& controller)
     if (!isClosed() || getThickness() == 0.0 || looksAlongNormal(controller.getView(), normal)) {
         return;
     }
-    // The bottom outline is left out: drawing contexts take plan points, so
-    // it would lie exactly over the top one, and drawn again in exclusive-or
-    // feedback it would wipe the top outline out. The vertical edges of the
-    // solid, at every vertex of the outline and of each further loop.
-    GDI3DContext lines(context);
+    // The bottom outline, on its own face where the context draws faces
+    // through the view's projection. Elsewhere it is left out: drawing
+    // contexts take plan points, so it would lie exactly over the top one,
+    // and drawn again in exclusive-or feedback it would wipe the top outline
+    // out.
+    if (topFaceOfItsOwn) {
+        if (const std::shared_ptr<const Surface> bottomSurface =
+                makeEditSurface(*this, getBoxEditSurfaceDataOfKind(kBottomFaceKind))) {
+            drawingContext::surfaceSelector bottomSelected(context, bottomSurface);
+            drawWith(context);
+        }
+    }
+    // The vertical edges of the solid, at every vertex of the outline and of
+    // each further loop.
     for (const polyLine* loop = this; loop != nullptr; loop = loop->getNextLoop()) {
         for (int32_t i = 0; i < loop->numEdges(); ++i) {
             if (loop->isEdgeSlotEmpty(i)) {
                 continue;
             }
             const Location2 start = loop->getLine(i).getEndPoint(STARTV);
-            lines.drawLine3D(pointAt(xAxis, yAxis, normal, start, bottom), pointAt(xAxis, yAxis, normal, start, top));
+            drawModelLine(context, pointAt(xAxis, yAxis, normal, start, bottom),
+                          pointAt(xAxis, yAxis, normal, start, top));
         }
     }
 }

@@ -456,7 +456,18 @@ void EditBehavior::drawHandles(drawingContext& context) const
 {
     drawingContext::penSelector pen(context, host::PenStyle::Solid, 2, getHandlePenColor());
     drawingContext::brushSelector brush(context, getHandleFillColor());
+    // A handle whose point on the edit surface the view does not show (behind
+    // a perspective camera or past its depth range) is not drawn.
+    const devTrans3* transform = nullptr;
+    std::shared_ptr<const Surface> surface;
+    if (mEdit != nullptr && mEdit->getView().is3DView()) {
+        transform = &mEdit->getView().getDevTrans3();
+        surface = mEdit->getEditSurface();
+    }
     for (const editHandle& handle : mHandles) {
+        if (transform != nullptr && surface && !transform->isInDepthRange(surface->getPoint(handle.position))) {
+            continue;
+        }
         handle.draw(context);
     }
 }

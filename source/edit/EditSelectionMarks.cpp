@@ -4,6 +4,7 @@
 
 #include "cad/Line.h"
 #include "draw/drawingContext.h"
+#include "edit/EditDrawingContext.h"
 #include "edit/edit.h"
 #include "foundation/Location2.h"
 #include "foundation/Location3.h"
@@ -11,7 +12,6 @@
 #include "foundation/rgbColor.h"
 #include "shell/PrefMgr.h"
 #include "shell/StringTable.h"
-#include "view3d/GDI3DContext.h"
 
 namespace {
 
@@ -76,12 +76,11 @@ void drawEditPlaneIndicator(drawingContext& context, edit&, const Location3& cor
                             const Location3& second, bool)
 {
     const ColourScope colour(context, getPrefMgr().getColor(kPrefMovingColor));
-    GDI3DContext lines(context);
     const Location3 a = sum(corner, first);
     const Location3 b = sum(a, second);
     const Location3 c = sum(corner, second);
-    lines.drawLine3D(corner, a);
-    lines.drawLine3D(a, b);
-    lines.drawLine3D(b, c);
-    lines.drawLine3D(c, corner);
+    drawModelLine(context, corner, a);
+    drawModelLine(context, a, b);
+    drawModelLine(context, b, c);
+    drawModelLine(context, c, corner);
 }

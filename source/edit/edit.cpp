@@ -1,4 +1,5 @@
 #include "edit/edit.h"
+#include "edit/DefaultEditSurface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,7 +108,7 @@ edit::edit(TovelView& view, const FindInfoResult& picked)
     if (const EditInfo* info = getEditInfo()) {
         mMode = info->getMode();
     }
-    if (const std::shared_ptr<const Surface> surface = view.getDefaultSurface()) {
+    if (const std::shared_ptr<const Surface> surface = makeDefaultSurface(view)) {
         mDefaultSurface = surface;
     }
     if (picked.mObject != nullptr) {

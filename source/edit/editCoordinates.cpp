@@ -12,6 +12,7 @@
 #include "draw/drawingContext.h"
 #include "draw/windContext.h"
 #include "edit/BoxEditSurfaceData.h"
+#include "edit/EditDrawingContext.h"
 #include "edit/MakeEditSurfaceVisitor.h"
 #include "edit/EditBehavior.h"
 #include "edit/EditClock.h"
@@ -290,14 +291,16 @@ void edit::drawEditFeedback(drawingContext& context)
     if (dynamic_cast<windContext*>(&context) == nullptr) {
         return;
     }
+    // Feedback goes onto the edit surface through the view's projection.
+    EditDrawingContext feedback(context, *this);
     if (mView->getBasePlanPtr() != mPlan) {
         return;
     }
     const EditBehavior* top = getTopBehavior();
     if (!mCommandMode || mLastUpdateResult || (top != nullptr && top->isClickPointUsable())) {
-        drawFeedback(context);
+        drawFeedback(feedback);
     }
-    drawHandles(context);
+    drawHandles(feedback);
 }
 
 void edit::drawFeedback(drawingContext& context)
