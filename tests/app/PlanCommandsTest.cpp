@@ -103,6 +103,9 @@ protected:
         FloorPlanWindow* window = createFloorPlanWindow(document->getFloorPlan(floor), document, "Plan");
         pumpEventsUntil([] { return false; }, 100);
         mFrame.frame()->setMenuBar(mFrame.menus().getMenuBar(kMenuMain));
+        // The menu bar takes room from the frame: the window's resize is let
+        // through before a test reads its transform.
+        pumpEventsUntil([] { return false; }, 100);
         return window;
     }
 
@@ -166,15 +169,28 @@ TEST_F(PlanCommands, AFlyoutButtonRunsTheCommandLastChosenFromIt)
     TovelView& view = *window->getViewPtr();
     const double scale = view.getTransform().getDevScale();
 
+    // What each of the flyout's commands does by itself (Zoom In and Zoom
+    // Out may round to the zoom steps, so they are measured, not assumed).
+    EXPECT_EQ(command(*window, kZoomIn), 1);
+    const double zoomedIn = view.getTransform().getDevScale();
+    command(*window, kUndoZoom);
+    EXPECT_NEAR(view.getTransform().getDevScale(), scale, scale * 1e-9);
+    EXPECT_EQ(command(*window, kZoomOut), 1);
+    const double zoomedOut = view.getTransform().getDevScale();
+    command(*window, kUndoZoom);
+    EXPECT_NEAR(view.getTransform().getDevScale(), scale, scale * 1e-9);
+    ASSERT_GT(zoomedIn, scale * 1.5);
+    ASSERT_LT(zoomedOut, scale / 1.5);
+
     // Before a choice the flyout stands for its first command.
     EXPECT_EQ(command(*window, kFlyout), 1);
-    EXPECT_NEAR(view.getTransform().getDevScale(), scale * 2.0, scale * 1e-3);
+    EXPECT_NEAR(view.getTransform().getDevScale(), zoomedIn, zoomedIn * 1e-9);
     command(*window, kUndoZoom);
     EXPECT_NEAR(view.getTransform().getDevScale(), scale, scale * 1e-9);
 
     ToolbarMgr::getInstance().chooseFromFlyout(kZoomOut);
     EXPECT_EQ(command(*window, kFlyout), 1);
-    EXPECT_NEAR(view.getTransform().getDevScale(), scale / 2.0, scale * 1e-3);
+    EXPECT_NEAR(view.getTransform().getDevScale(), zoomedOut, zoomedOut * 1e-9);
     // Ids of no flyout stand for themselves.
     EXPECT_EQ(ToolbarMgr::getInstance().mapFlyoutId(kZoomOut), kZoomOut);
 }
