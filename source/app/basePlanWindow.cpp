@@ -280,9 +280,11 @@ void basePlanWindow::postCommand(int32_t id)
     // The native frame drops what it still has queued when it is destroyed;
     // the window may go before it, so it is asked for at the time.
     if (auto* native = dynamic_cast<MdiNativeFrame*>(getNativeFrame())) {
+        // Through the window's whole command path: onCommand alone is only
+        // the window's look at a command before its command tables run it.
         native->CallAfter([native, id]() {
             if (mdiWindow* owner = native->getOwner()) {
-                owner->onCommand(static_cast<int16_t>(id), 0, 0);
+                owner->windowProc(wm::kCommand, static_cast<uint32_t>(id), 0);
             }
         });
     }

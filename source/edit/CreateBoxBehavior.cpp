@@ -2,18 +2,28 @@
 
 #include <algorithm>
 
+#include "app/basePlanWindow.h"
 #include "app/mdiWindow.h"
 #include "cad/BoxInterface.h"
 #include "document/Document.h"
 #include "document/basePlan.h"
+#include "edit/AlternateEditSurfaceVisitor.h"
 #include "edit/CreateCurveStrategy.h"
 #include "edit/edit.h"
 #include "edit/edit2DBox.h"
 #include "error/VixException.h"
+#include "document/genPlanInfo.h"
 #include "foundation/BoundingBox.h"
+#include "images/Backdrop.h"
+#include "images/imageObj.h"
+#include "library/LibMgr.h"
+#include "library/libraryManager.h"
 #include "model/lobject.h"
+#include "platform/Display3DRecord.h"
 #include "shell/ToolbarMgr.h"
 #include "shell/TovelView.h"
+#include "view3d/camera.h"
+#include "view3d/viewScene.h"
 
 namespace {
 
@@ -197,5 +207,79 @@ bool CreateRescaleRect::mouseUp(std::vector<lobject*>& changed, lobject*, lobjec
     view.rememberView();
     view.zoomToDeviceRect(WindowRect{r.left, r.top, r.right, r.bottom});
     view.invalidateWindow(true);
+    return true;
+}
+
+// --- The backdrop of a kind of 3D view ---------------------------------------------------
+
+namespace {
+
+constexpr int32_t kRepaintWindow = 400;
+constexpr int32_t kSelectObjects = 359;
+
+// The view-kind flags of the document's backdrop record.
+constexpr int kBackdropInElevations = 0;
+constexpr int kBackdropInOverviews = 1;
+constexpr int kBackdropInWholeHouseViews = 2;
+constexpr int kBackdropInWholeHouseOverviews = 3;
+
+// The flag of the record that shows the backdrop in the view's kind; -1 for
+// a view of no kind the record knows.
+int backdropFlagOf(const TovelView& view)
+{
+    if (isElevationView(view)) {
+        return kBackdropInElevations;
+    }
+    const viewScene* scene = view.getViewScene();
+    const camera* sceneCamera = scene != nullptr ? scene->getCamera() : nullptr;
+    const bool wholeHouse = sceneCamera != nullptr && sceneCamera->isWholeHouse();
+    if (scene != nullptr && (scene->getViewType() == 2 || scene->getViewType() == 3)) {
+        return wholeHouse ? kBackdropInWholeHouseOverviews : kBackdropInOverviews;
+    }
+    return wholeHouse ? kBackdropInWholeHouseViews : -1;
+}
+
+} // namespace
+
+CreateBackdropBehavior::CreateBackdropBehavior(edit& owner) : CreationBehavior(owner, false) {}
+
+bool CreateBackdropBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
+{
+    TovelView& view = getEdit().getView();
+    if (!view.is3DView()) {
+        VIX_THROW(kVixRequiredConditionFailed, "getEdit().getView().is3DView()");
+    }
+    std::shared_ptr<libObjectElement> element;
+    libraryManager::getInstance().getCurrentElement(element);
+    if (element == nullptr) {
+        VIX_THROW(kVixNullPointer, "element");
+    }
+    const auto* backdrop = dynamic_cast<const Backdrop*>(element->getObject().get());
+    if (backdrop == nullptr) {
+        VIX_THROW(kVixNullPointer, "backdrop");
+    }
+    Document* document = view.getDocument();
+    if (document == nullptr) {
+        VIX_THROW(kVixNullPointer, "document");
+    }
+    genPlanInfo* info = document->getGenInfo();
+    if (info == nullptr) {
+        VIX_THROW(kVixNullPointer, "info");
+    }
+    // The picture drawn so far is another one's.
+    document->setBackdropImage(nullptr);
+    info->getBackdrop().takeSettingsOf(*backdrop);
+    Display3DRecord& settings = info->get3DDisplay();
+    if (const int flag = backdropFlagOf(view); flag >= 0) {
+        settings.setFlag(flag, 1);
+    }
+    const viewScene* scene = view.getViewScene();
+    if (const camera* sceneCamera = scene != nullptr ? scene->getCamera() : nullptr) {
+        settings.setKindShown(sceneCamera->getRenderTechnique(), true);
+    }
+    if (basePlanWindow* window = view.getWindow()) {
+        window->postCommand(kRepaintWindow);
+        window->postCommand(kSelectObjects);
+    }
     return true;
 }

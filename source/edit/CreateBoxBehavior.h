@@ -1,7 +1,8 @@
 #pragma once
 // Tools whose gesture is a rectangle dragged from the press to the release:
 // a box-shaped object placed in the plan, the area of a materials list, and
-// the zoom box.
+// the zoom box; and the click that puts the library's backdrop behind the
+// kind of 3D view clicked in.
 #include <cstdint>
 #include <memory>
 
@@ -73,4 +74,17 @@ public:
     bool isControlDown() const override { return true; }
     // Zooming snaps to nothing: the pointer is the corner.
     void snapPoint(const Location2& in, Location2& out) const override { out = in; }
+};
+
+// In a 3D view, a click makes the library browser's current backdrop the
+// document's and shows it behind the views of the kind clicked in.
+class CreateBackdropBehavior : public CreationBehavior {
+public:
+    explicit CreateBackdropBehavior(edit& owner);
+
+    bool mouseDrag(lobject*) override { return true; }
+    bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
+    bool actsOnClick() const override { return true; }
+    bool hasCustomCursor() const override { return true; }
+    int32_t getCursorId() const override { return 39; }
 };

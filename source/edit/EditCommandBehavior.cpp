@@ -20,9 +20,11 @@
 #include "edit/PainterSettings.h"
 #include "edit/edit.h"
 #include "error/MessagingSystem.h"
+#include "error/VixException.h"
 #include "foundation/GeometryMath.h"
 #include "images/BillBoard.h"
 #include "library/LibMgr.h"
+#include "materials/materialSelectDialog.h"
 #include "library/libraryManager.h"
 #include "model/FindInfo.h"
 #include "model/lobject.h"
@@ -494,6 +496,36 @@ bool EditActiveCameraCommand::mouseUp(std::vector<lobject*>&, lobject*, lobject*
 }
 
 // --- The material painter's settings ------------------------------------------------------
+
+namespace {
+
+constexpr int32_t kMaterialPainterCommand = 23454;
+constexpr int32_t kPaintWithMaterial = 23478;
+
+} // namespace
+
+MaterialPainterCommand::MaterialPainterCommand(edit& owner) : EditCommandBehavior(owner, kMaterialPainterCommand) {}
+
+bool MaterialPainterCommand::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
+{
+    TovelView& view = getEdit().getView();
+    basePlanWindow* window = view.getWindow();
+    if (window == nullptr || !window->is3DView()) {
+        VIX_THROW(kVixNullPointer, "getEdit().getView().getBase3DWindow()");
+    }
+    const std::shared_ptr<matDesc>& current = getPainterMaterial();
+    const std::shared_ptr<matDesc> initial = current == getPainterNoMaterial() ? nullptr : current;
+    int32_t flags = 0;
+    std::shared_ptr<matDesc> chosen = materialSelectDialog::choose(&view, nullptr, &flags, 1, initial);
+    if ((flags & materialSelectDialog::kChoseNoMaterial) != 0) {
+        chosen = getPainterNoMaterial();
+    }
+    if (chosen != nullptr) {
+        setPainterMaterial(std::move(chosen));
+        window->queueCommand(kPaintWithMaterial);
+    }
+    return false;
+}
 
 MaterialPainterBlendCommand::MaterialPainterBlendCommand(edit& owner)
     : EditCommandBehavior(owner, kPainterBlendCommand)

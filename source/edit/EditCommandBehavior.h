@@ -152,6 +152,15 @@ public:
     bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
 };
 
+// In a 3D window: the user chooses the material to paint with, starting on
+// the one painted with so far; chosen, it becomes the painter's material and
+// the window goes on to painting with it.
+class MaterialPainterCommand : public EditCommandBehavior {
+public:
+    explicit MaterialPainterCommand(edit& owner);
+    bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
+};
+
 // Flips whether painted colours blend with the materials they cover.
 class MaterialPainterBlendCommand : public EditCommandBehavior {
 public:

@@ -10,6 +10,8 @@
 #include "app/basePlanWindow.h"
 #include "cad/CadRect.h"
 #include "edit/CreationBehavior.h"
+#include "edit/ManagedMatDesc.h"
+#include "edit/PainterSettings.h"
 #include "document/Document.h"
 #include "edit/edit.h"
 #include "error/VixException.h"
@@ -73,6 +75,7 @@ TerrainFeature* newFeature(const rgbColor& colour, double elevation)
 
 // The library object placement mode.
 constexpr int kPlaceLibraryObject = 874;
+constexpr int kPaintWithMaterial = 23478;
 
 // A copy of the object of the library browser's selection, told its
 // document; none when the selection holds no object for a plan (a material).
@@ -191,14 +194,18 @@ lobject* constructFor(edit& controller, int mode, const Location2& point, bool& 
         return newPlacedCamera(controller);
     case 834:
         return new TerrainSpace::ElevationPoint(controller.getView().getDocument(), 0);
-    // Dimension lines, stairs, library objects, pasted copies, rich text and
-    // material holders belong to subsystems that make them themselves.
+    case kPaintWithMaterial: {
+        // The painter's tools hold the material they paint with as an object.
+        Document* document = controller.getView().getDocument();
+        return document != nullptr ? new ManagedMatDesc(*document, getPainterMaterial()) : nullptr;
+    }
+    // Dimension lines, stairs, library objects, pasted copies and rich text
+    // belong to subsystems that make them themselves.
     case 459:
     case 546:
     case 20196:
     case 20197:
     case 20237:
-    case 23478:
         return nullptr;
     case kPlaceLibraryObject:
         return copyOfLibraryObject(controller);

@@ -1,15 +1,23 @@
 #include "edit/PainterSettings.h"
 
 #include <array>
+#include <utility>
 
 #include <wx/menu.h>
 
 #include "app/frameWindow.h"
+#include "materials/matDesc.h"
 
 namespace {
 
 bool gBlendColors = true;
 int32_t gCurrentScopeCommand = kPainterComponentScope;
+
+std::shared_ptr<matDesc>& currentMaterial()
+{
+    static std::shared_ptr<matDesc> material = getPainterNoMaterial();
+    return material;
+}
 
 void check(wxMenuBar& bar, int32_t command, bool on)
 {
@@ -30,6 +38,22 @@ void toggleBlendColors()
 {
     gBlendColors = !gBlendColors;
     refreshPainterMenuChecks();
+}
+
+const std::shared_ptr<matDesc>& getPainterNoMaterial()
+{
+    static const std::shared_ptr<matDesc> none = std::make_shared<matDesc>();
+    return none;
+}
+
+const std::shared_ptr<matDesc>& getPainterMaterial()
+{
+    return currentMaterial();
+}
+
+void setPainterMaterial(std::shared_ptr<matDesc> material)
+{
+    currentMaterial() = material != nullptr ? std::move(material) : getPainterNoMaterial();
 }
 
 int32_t getCurrentScopeCommand()

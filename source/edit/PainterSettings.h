@@ -5,7 +5,9 @@
 // object, 23442 its room, 23443 its floor, 23444 its plan).
 #include <array>
 #include <cstdint>
+#include <memory>
 
+class matDesc;
 class wxMenuBar;
 
 constexpr int32_t kPainterComponentScope = 321;
@@ -17,6 +19,14 @@ constexpr std::array<int32_t, 5> kPainterScopeCommands{kPainterComponentScope, 2
 bool isBlendingColors();
 // Flips the blend setting and shows it in the frame's menus.
 void toggleBlendColors();
+
+// The material the painter paints with, shared with whoever else holds it.
+// Until one is chosen it is the no-material value, which paints the
+// surfaces' materials away.
+const std::shared_ptr<matDesc>& getPainterMaterial();
+void setPainterMaterial(std::shared_ptr<matDesc> material);
+// The one material that stands for "no material" (never null).
+const std::shared_ptr<matDesc>& getPainterNoMaterial();
 
 int32_t getCurrentScopeCommand();
 void setCurrentScopeCommand(int32_t command);

@@ -21,6 +21,15 @@ public:
         mValues[0] = first;
         mValues[1] = second;
     }
+    // Takes the picture and the settings of another backdrop (the library's,
+    // applied to a document).
+    void takeSettingsOf(const Backdrop& other)
+    {
+        mImagePath = other.mImagePath;
+        mValues[0] = other.mValues[0];
+        mValues[1] = other.mValues[1];
+        mFlag = other.mFlag;
+    }
     int32_t getValue(int n) const { return mValues[n == 0 ? 0 : 1]; }
     uint8_t getFlag() const { return mFlag; }
     void setFlag(uint8_t flag) { mFlag = flag; }

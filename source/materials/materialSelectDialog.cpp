@@ -97,6 +97,38 @@ int16_t materialSelectDialog::selectMaterial(TovelView* view, coreWindow* owner,
     return dialog.getCurrentNumber();
 }
 
+std::shared_ptr<matDesc> materialSelectDialog::choose(TovelView* view, coreWindow* owner, int32_t* flags,
+                                                      int showNoMaterial, const std::shared_ptr<matDesc>& initial)
+{
+    if (flags != nullptr) {
+        *flags = 0;
+    }
+    genPlanInfo* info = view != nullptr ? view->getGenInfo() : nullptr;
+    if (info == nullptr) {
+        return nullptr;
+    }
+    const materialTable& table = info->getMaterialTable();
+    int16_t start = initial != nullptr ? table.indexOf(initial) : materialTable::kNone;
+    if (start == materialTable::kNone && initial != nullptr) {
+        // A Cancel of this dialog puts copies of the plan's materials back:
+        // the material held is then the copy under its number and name.
+        const std::shared_ptr<matDesc> same = table.get(initial->getNumber());
+        start = same != nullptr && !same->isVacant() && same->getName() == initial->getName() ? initial->getNumber()
+                                                                                               : int16_t{-1};
+    }
+    if (start == materialTable::kNone) {
+        start = -1;
+    }
+    const int16_t answer = selectMaterial(view, owner, start, nullptr, false, showNoMaterial == 1, 0);
+    if (answer == kNoMaterial) {
+        if (flags != nullptr) {
+            *flags = kChoseNoMaterial;
+        }
+        return nullptr;
+    }
+    return answer >= 0 ? info->getMaterialTable().get(answer) : nullptr;
+}
+
 materialSelectDialog::materialSelectDialog(TovelView* view, coreWindow* owner, int16_t current, bool showNoChange,
                                            bool showNoMaterial, int showUseDefault)
     : modalDialog(view, owner, kTemplate, kDialogBox), gInfo(view != nullptr ? view->getGenInfo() : nullptr),

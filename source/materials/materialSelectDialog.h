@@ -50,6 +50,17 @@ public:
     static int16_t selectMaterial(TovelView* view, coreWindow* owner, int16_t current, int16_t* chosen,
                                   bool showNoChange, bool showNoMaterial, int showUseDefault);
 
+    // Marks, in choose's flags, that the user chose the no-material row.
+    static constexpr int32_t kChoseNoMaterial = 0x8000;
+
+    // The same dialog for callers that hold materials rather than numbers:
+    // starts on the plan's entry of the initial material (none when the
+    // plan does not hold it) and answers the chosen plan material, or none
+    // after Cancel or for the no-material row, which a showNoMaterial of 1
+    // offers and which sets kChoseNoMaterial in the flags.
+    static std::shared_ptr<matDesc> choose(TovelView* view, coreWindow* owner, int32_t* flags, int showNoMaterial,
+                                           const std::shared_ptr<matDesc>& initial);
+
     materialSelectDialog(TovelView* view, coreWindow* owner, int16_t current, bool showNoChange, bool showNoMaterial,
                          int showUseDefault);
     ~materialSelectDialog() override;

@@ -92,12 +92,7 @@ protected:
     template <class Window = RecordingWindow>
     Window* open()
     {
-        auto* window = new Window(mDocument->getFloorPlan(1), mDocument);
-        if (!window->create(kPlanWindowKind, std::string())) {
-            return nullptr;
-        }
-        testing_support::pumpEventsUntil([] { return false; }, 100);
-        return window;
+        return planwin_test::openFloorWindow<Window>(mDocument);
     }
     static int32_t command(mdiWindow& window, int32_t id)
     {

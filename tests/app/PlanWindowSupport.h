@@ -2,6 +2,7 @@
 // What the plan window tests share: a document with floors 0 and 1, a main
 // frame that lives as long as a test, and windows that go with it.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <wx/app.h>
@@ -34,6 +35,19 @@ inline std::shared_ptr<Document> makeDocumentWithSettings()
     std::shared_ptr<Document> document = makeDocument();
     document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
     return document;
+}
+
+// A window of the class on the document's first floor, made as the program
+// makes it and given a moment to show; null when it could not be made.
+template <class Window>
+Window* openFloorWindow(const std::shared_ptr<Document>& document)
+{
+    auto* window = new Window(document->getFloorPlan(1), document);
+    if (!window->create(kPlanWindowKind, std::string())) {
+        return nullptr;
+    }
+    testing_support::pumpEventsUntil([] { return false; }, 100);
+    return window;
 }
 
 // A main frame for the test's lifetime, 900 x 700 with the start-up menus;

@@ -37,6 +37,17 @@ std::optional<std::string> startWithNewPlan(road::RoadSession& session)
     return frame;
 }
 
+// No message came up on the way: every named window is the program's frame
+// or one of its own.
+void expectOnlyProgramWindows(road::RoadSession& session)
+{
+    for (std::string window : session.visibleWindowNames()) {
+        std::transform(window.begin(), window.end(), window.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        EXPECT_NE(window.find("olvaro"), std::string::npos) << "an unexpected window: " << window;
+    }
+}
+
 } // namespace
 
 TEST(OverviewRoad, FullOverviewOpensOneNew3DWindowBesideThePlan)
@@ -68,13 +79,7 @@ TEST(OverviewRoad, FullOverviewOpensOneNew3DWindowBesideThePlan)
     EXPECT_TRUE(road::tabShows(*shown, canvas, "Untitled 1: Orthographic Full Overview"));
     EXPECT_TRUE(road::tabShows(*shown, canvas, "Untitled 1: Floor Plan"));
     EXPECT_FALSE(road::tabShows(*shown, canvas, "Untitled 1: Orthographic Full Overview - 2"));
-    // No message came up on the way: every named window is the program's
-    // frame or one of its own.
-    for (std::string window : session.visibleWindowNames()) {
-        std::transform(window.begin(), window.end(), window.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        EXPECT_NE(window.find("olvaro"), std::string::npos) << "an unexpected window: " << window;
-    }
+    expectOnlyProgramWindows(session);
     // The 3D window's surface lies over the plan's place, cleared to one
     // colour all over: the line is not in it.
     const uint32_t middle = shown->at((canvas.left + canvas.right) / 2, (canvas.top + canvas.bottom) / 2);
@@ -130,14 +135,45 @@ TEST(OverviewRoad, EditActiveCameraAndRebuild3DActOnTheOpenOverview)
     session.chooseMenu({"alt+3", "b", "Return"});
     EXPECT_TRUE(session.programRunning());
     EXPECT_NE(session.windowName(*frame).find(overview), std::string::npos) << session.windowName(*frame);
-    for (std::string window : session.visibleWindowNames()) {
-        std::transform(window.begin(), window.end(), window.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        EXPECT_NE(window.find("olvaro"), std::string::npos) << "an unexpected window: " << window;
-    }
+    expectOnlyProgramWindows(session);
     const auto after = session.screenshot();
     ASSERT_TRUE(after.has_value());
     const road::Box canvas = road::planCanvas(*after);
     EXPECT_TRUE(road::tabShows(*after, canvas, overview));
     EXPECT_TRUE(road::tabShows(*after, canvas, "Untitled 1: Floor Plan"));
+}
+
+// The material painter as a person meets it in a 3D view: 3D > Materials >
+// Material Painter > Material Painter... opens the select dialog once; it
+// closes with Escape and the view stays, with no message on the way.
+TEST(OverviewRoad, MaterialPainterOpensTheMaterialChoiceInTheOverview)
+{
+    road::RoadSession session("road-overview-painter");
+    const auto frame = startWithNewPlan(session);
+    ASSERT_TRUE(frame.has_value()) << session.failure();
+    const auto dialogsShown = [&] {
+        int n = 0;
+        for (const std::string& window : session.visibleWindowNames()) {
+            n += window.find("Select Material") != std::string::npos ? 1 : 0;
+        }
+        return n;
+    };
+    session.chooseMenu({"alt+3", "c", "Right", "o"});
+    const std::string overview = "Untitled 1: Orthographic Full Overview";
+    ASSERT_NE(session.waitForNameHolding(*frame, overview, 15s).find(overview), std::string::npos);
+    session.settle();
+
+    // "Move Camera with Mouse" comes first with the letter of Materials.
+    session.chooseMenu({"alt+3", "m", "m", "Right", "p", "m"});
+    ASSERT_TRUE(session.waitForWindow("Select Material", 10s).has_value()) << "no material dialog";
+    EXPECT_EQ(dialogsShown(), 1);
+    const auto withDialog = session.screenshot();
+    ASSERT_TRUE(withDialog.has_value());
+    EXPECT_TRUE(withDialog->savePng(session.folder() / "painter-dialog.png"));
+    session.keys({"Escape"});
+    session.settle();
+    EXPECT_EQ(dialogsShown(), 0) << "Escape left the dialog open";
+    EXPECT_TRUE(session.programRunning());
+    EXPECT_NE(session.windowName(*frame).find(overview), std::string::npos) << session.windowName(*frame);
+    expectOnlyProgramWindows(session);
 }
