@@ -26,24 +26,28 @@ inline void addLegacyRecord(ByteBuilder& file, int16_t type, const std::vector<u
     file.i16(static_cast<int>(payload.size() + 4)).i16(type).append(payload);
 }
 
-// The floor record of the floor: the header of the version (scale 48, the
-// view with y growing down, the screen aspect) and the floor's body as this
-// version writes it.
-inline std::vector<uint8_t> legacyFloorRecord(plan& floor, int16_t version = Document::kCurrentFileVersion,
-                                              double aspect = -1.0)
+// A floor record: the header of the version (scale 48, the view with y
+// growing down, the screen aspect) followed by the body bytes given.
+inline std::vector<uint8_t> legacyFloorRecord(int16_t version, const std::vector<uint8_t>& body, double aspect = -1.0)
 {
-    memoryBufferIOStream body;
-    floor.write(body);
     ByteBuilder payload;
     payload.zeros(12).i16(version).f64(48.0);
     for (const double value : {1.0, 0.0, 0.0, 0.0, -1.0, 0.0, 0.0, 0.0, 1.0}) {
         payload.f64(value);
     }
     payload.f64(1.0).f64(-1.0).f64(aspect);
-    payload.append(body.bytes());
+    payload.append(body);
     ByteBuilder file;
     addLegacyRecord(file, 30, payload.get());
     return file.get();
+}
+
+// The floor record of the floor, its body as this version writes it.
+inline std::vector<uint8_t> legacyFloorRecord(plan& floor)
+{
+    memoryBufferIOStream body;
+    floor.write(body);
+    return legacyFloorRecord(Document::kCurrentFileVersion, body.bytes());
 }
 
 // A design of older releases: floor n of the file set is stem + ".pl" and
