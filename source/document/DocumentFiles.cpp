@@ -305,12 +305,16 @@ std::string legacyFloorFileName(const std::string& path, int32_t floor, bool isL
 }
 
 // Reads the floor record of the file into the document as the floor; the
-// file's version when given. Null when the file does not open or holds no
-// floor the document keeps (the reader has told the user why).
-plan* readLegacyFloorFile(Document& document, const std::string& name, int32_t floor, int32_t* version)
+// file's version when given. Null when the file does not open (told when
+// asked) or holds no floor the document keeps (the reader has told why).
+plan* readLegacyFloorFile(Document& document, const std::string& name, int32_t floor, int32_t* version,
+                          bool tellNotOpened)
 {
     pictIO file;
     if (file.open(name, 0) < 0) {
+        if (tellNotOpened) {
+            warn(__LINE__, kFileNotOpened, {name});
+        }
         return nullptr;
     }
     plan* read = readPlanRecord(file, document, floor);
@@ -341,8 +345,8 @@ bool Document::openLegacyPlan(const std::string& path)
         setGenInfo(std::make_unique<genPlanInfo>(this));
     }
     int32_t version = 0;
-    if (readLegacyFloorFile(*this, firstFloor, 1, &version) == nullptr) {
-        ensureGenPlanInfo();
+    if (readLegacyFloorFile(*this, firstFloor, 1, &version, true) == nullptr) {
+        // The document keeps its defaults and no floor.
         return false;
     }
     // The other floors in the order their files were written; the attic is
@@ -373,7 +377,7 @@ void Document::openLegacyFile(const std::string& path, int32_t floor)
     }
     setNoLegacyFileOpened(false);
     if (!isLayout()) {
-        readLegacyFloorFile(*this, name, floor, nullptr);
+        readLegacyFloorFile(*this, name, floor, nullptr, false);
     }
 }
 
