@@ -16,10 +16,12 @@
 #include "dialogs/ElapsedTimeProgressDlg.h"
 #include "document/Document.h"
 #include "document/FileKind.h"
+#include "document/LegacyPlanFile.h"
 #include "document/PlanFileCommands.h"
 #include "document/SHA1.h"
 #include "document/TemplatePaths.h"
 #include "document/fileIOStream.h"
+#include "document/pictIO.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "edit/FlagScope.h"
@@ -285,6 +287,46 @@ bool Document::open(const std::string& path, bool offerAutoSave)
     return read;
 }
 
+namespace {
+
+// The name of one floor's record file of an older plan: the floor's
+// character after ".pl" ("0" to "9", then "a" and "b"), ".la1" for a layout.
+std::string legacyFloorFileName(const std::string& path, int32_t floor, bool isLayout)
+{
+    const std::string stem = fileString(path).getPathWithoutExtension();
+    if (isLayout) {
+        return stem + ".la1";
+    }
+    if (floor < 0 || floor > kLegacyFloorLast) {
+        return {};
+    }
+    static constexpr char kFloorCharacters[] = "0123456789ab";
+    return stem + ".pl" + kFloorCharacters[floor];
+}
+
+// Reads the floor record of the file into the document as the floor; the
+// file's version when given. Null when the file does not open (told when
+// asked) or holds no floor the document keeps (the reader has told why).
+plan* readLegacyFloorFile(Document& document, const std::string& name, int32_t floor, int32_t* version,
+                          bool tellNotOpened)
+{
+    pictIO file;
+    if (file.open(name, 0) < 0) {
+        if (tellNotOpened) {
+            warn(__LINE__, kFileNotOpened, {name});
+        }
+        return nullptr;
+    }
+    plan* read = readPlanRecord(file, document, floor);
+    if (version != nullptr) {
+        *version = file.getVersion();
+    }
+    file.close();
+    return read;
+}
+
+} // namespace
+
 bool Document::openLegacyPlan(const std::string& path)
 {
     const FileKind kind = classifyFileExtension(path);
@@ -292,30 +334,50 @@ bool Document::openLegacyPlan(const std::string& path)
         warn(__LINE__, kNotAnOlderPlan);
         return false;
     }
-    const std::string firstFloor = fileString(path).getPathWithoutExtension() + ".pl1";
+    const std::string firstFloor = legacyFloorFileName(path, 1, false);
     if (!fileExists(firstFloor)) {
         warn(__LINE__, kFileNotOpened, {firstFloor});
         return false;
     }
-    // The floors of older releases are not read by this program yet: floor 1
-    // counts as unreadable.
+    // Floor bodies convert their old settings into the document defaults;
+    // the bodies of later releases carry none of their own.
     if (getGenInfo() == nullptr) {
         setGenInfo(std::make_unique<genPlanInfo>(this));
     }
-    return false;
+    int32_t version = 0;
+    if (readLegacyFloorFile(*this, firstFloor, 1, &version, true) == nullptr) {
+        // The document keeps its defaults and no floor.
+        return false;
+    }
+    // The other floors in the order their files were written; the attic is
+    // the top floor, so nothing above it is looked for.
+    for (int32_t floor = 0; floor <= kLegacyFloorLast; ++floor) {
+        if (floor == 1) {
+            continue;
+        }
+        openLegacyFile(firstFloor, floor);
+        const plan* read = getFloorPlan(floor);
+        if (read != nullptr && read->isAtticFloor()) {
+            break;
+        }
+    }
+    if (const genPlanInfo* info = getGenInfo()) {
+        info->updateClr2Matl();
+    }
+    afterRead(version, false, nullptr);
+    setFileName(firstFloor);
+    return true;
 }
 
 void Document::openLegacyFile(const std::string& path, int32_t floor)
 {
-    const std::string stem = fileString(path).getPathWithoutExtension();
-    const std::string floorCharacters = "0123456789ab";
-    if (!isLayout() && (floor < 0 || floor > kLegacyFloorLast)) {
+    const std::string name = legacyFloorFileName(path, floor, isLayout());
+    if (name.empty() || !isFileReadable(name)) {
         return;
     }
-    const std::string name =
-        isLayout() ? stem + ".la1" : stem + ".pl" + floorCharacters[static_cast<size_t>(floor)];
-    if (isFileReadable(name)) {
-        setNoLegacyFileOpened(false);
+    setNoLegacyFileOpened(false);
+    if (!isLayout()) {
+        readLegacyFloorFile(*this, name, floor, nullptr, false);
     }
 }
 

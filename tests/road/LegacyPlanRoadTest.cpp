@@ -1,0 +1,148 @@
+// A design of an older release, one record file per floor, opened in the
+// real program through File > Open: a first floor file without a floor is
+// refused with a message and opens no window; the whole design opens as a
+// plan window showing its lines.
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "common/LegacyFloorFiles.h"
+#include "common/TestSupport.h"
+#include "road/RoadPixels.h"
+#include "road/RoadSession.h"
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The plan window's canvas: below the menus and the tab, above the status
+// bar, left of the vertical scroll bar.
+road::Box canvasOf(const road::Screenshot& shot) { return {10, 100, shot.width - 20, shot.height - 60}; }
+
+// File > Open Plan..., the path typed into the chooser's location field.
+void openThroughTheMenu(road::RoadSession& session, const std::string& path)
+{
+    session.keys({"alt+f"});
+    session.settle(1000ms);
+    session.keys({"o"});
+    const auto dialog = session.waitForWindow("^Open Plan File$", 15s);
+    ASSERT_TRUE(dialog.has_value()) << "no file dialog";
+    session.xdotool({"windowactivate", "--sync", *dialog});
+    session.settle(1000ms);
+    session.keys({"ctrl+l"});
+    session.settle(500ms);
+    session.typeText(path);
+    session.settle(500ms);
+    session.keys({"Return"});
+}
+
+} // namespace
+
+TEST(LegacyPlanRoad, AnOldDesignOpensFromFileOpenAndADamagedOneIsRefused)
+{
+    road::RoadSession session("road-legacy");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    // A rectangle of four lines and its diagonal on the first floor, one line
+    // on the second.
+    const testing_support::LegacyDesign design{folder / "house"};
+    design.writeFloor(1, {{-200.0, -150.0, 200.0, -150.0},
+                          {200.0, -150.0, 200.0, 150.0},
+                          {200.0, 150.0, -200.0, 150.0},
+                          {-200.0, 150.0, -200.0, -150.0},
+                          {-200.0, -150.0, 200.0, 150.0}});
+    design.writeFloor(2, {{-200.0, 0.0, 200.0, 0.0}});
+    // A first floor file whose first record holds no floor.
+    const testing_support::LegacyDesign broken{folder / "broken"};
+    testing_support::ByteBuilder other;
+    testing_support::addLegacyRecord(other, 31, {1, 2, 3, 4});
+    broken.writeBytes(1, other.get());
+    const std::string brokenBytes = testing_support::readFile(broken.floorPath(1));
+
+    ASSERT_TRUE(session.startProgram());
+    const auto frame = session.waitForWindow("^Olvaro 9\\.0", 30s);
+    ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
+    session.settle();
+    session.xdotool({"windowactivate", "--sync", *frame});
+
+    // The damaged design: the user is told, and no window opens.
+    openThroughTheMenu(session, broken.floorPath(1).string());
+    const auto told = session.waitForWindow("^Error$", 20s);
+    if (!told.has_value()) {
+        if (const auto seen = session.screenshotWithMenus()) {
+            seen->savePng(road::artifactFolder() / "legacy-no-message.png");
+        }
+        std::string names;
+        for (const std::string& name : session.visibleWindowNames()) {
+            names += "[" + name + "] ";
+        }
+        FAIL() << "no message about the damaged file; windows: " << names;
+    }
+    session.settle(1000ms);
+    const auto message = session.screenshotWithMenus();
+    ASSERT_TRUE(message.has_value());
+    EXPECT_TRUE(message->savePng(road::artifactFolder() / "legacy-refused.png"));
+    session.xdotool({"windowactivate", "--sync", *told});
+    session.keys({"Return"});
+    session.settle();
+    EXPECT_EQ(session.windowName(*frame), "Olvaro 9.0");
+    for (const std::string& name : session.visibleWindowNames()) {
+        EXPECT_NE(name, "Error") << "the message stayed";
+    }
+    EXPECT_EQ(testing_support::readFile(broken.floorPath(1)), brokenBytes);
+
+    // A design whose floor holds nothing opens as a plan window named after
+    // it; its empty canvas is kept and the window closed.
+    const testing_support::LegacyDesign empty{folder / "empty"};
+    empty.writeFloor(1, {});
+    openThroughTheMenu(session, empty.floorPath(1).string());
+    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [empty: Floor Plan]", 20s)) << session.windowName(*frame);
+    session.moveOffWindow();
+    session.settle();
+    const auto blank = session.screenshot();
+    ASSERT_TRUE(blank.has_value());
+    session.keys({"alt+f"});
+    session.settle(1000ms);
+    session.keys({"c"});
+    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0", 10s)) << session.windowName(*frame);
+    session.settle();
+
+    // The design with lines: the same window, and its lines on the canvas.
+    openThroughTheMenu(session, design.floorPath(1).string());
+    if (!session.waitForName(*frame, "Olvaro 9.0 - [house: Floor Plan]", 20s)) {
+        if (const auto seen = session.screenshotWithMenus()) {
+            seen->savePng(road::artifactFolder() / "legacy-not-opened.png");
+        }
+        std::string names;
+        for (const std::string& name : session.visibleWindowNames()) {
+            names += "[" + name + "] ";
+        }
+        std::string logged;
+        for (const auto& entry : fs::recursive_directory_iterator(session.folder())) {
+            if (entry.path().filename() == "Message Log.txt") {
+                logged = testing_support::readFile(entry.path());
+            }
+        }
+        FAIL() << "the design did not open; windows: " << names << "\n" << logged;
+    }
+    session.moveOffWindow();
+    session.settle();
+    // The lines on the canvas (a busy machine paints late).
+    auto linesShown = [&blank](const road::Screenshot& shot) {
+        return road::differingPixels(*blank, shot, canvasOf(shot)) > 2000;
+    };
+    const auto shown = session.screenshotWhen(linesShown, std::chrono::milliseconds(15000));
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_TRUE(blank->savePng(road::artifactFolder() / "legacy-empty.png"));
+    EXPECT_TRUE(shown->savePng(road::artifactFolder() / "legacy-opened.png"));
+    const road::Box canvas = canvasOf(*shown);
+    const int changed = road::differingPixels(*blank, *shown, canvas);
+    EXPECT_GT(changed, 2000) << "the lines of the old design are not drawn";
+    // Lines, not a canvas painted over.
+    EXPECT_LT(changed, (canvas.right - canvas.left) * (canvas.bottom - canvas.top) / 10);
+}
