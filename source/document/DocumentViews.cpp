@@ -353,6 +353,7 @@ void Document::restoreViewStates(std::list<ViewState>& states)
 
 void Document::rebuild3D()
 {
+    m3DScenesDue = false;
     std::vector<TovelView*> views;
     collectDocumentViews(this, views);
     for (TovelView* view : views) {

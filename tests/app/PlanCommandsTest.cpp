@@ -1121,7 +1121,15 @@ TEST_F(PlanCommands, RestorePositionSizeDefaultsMarksTheLibraryBrowserAndSaysSo)
     libraryManager::getInstance().setResetLayout(false);
     EXPECT_EQ(command(*window, 482), 1);
     EXPECT_TRUE(libraryManager::getInstance().isResetLayoutPending());
-    EXPECT_EQ(mWatch.countCode(272032132), 1);
+    // The user reads what the command did, not the wall types' message.
+    EXPECT_EQ(mWatch.countCode(272032132), 0);
+    ASSERT_EQ(mWatch.countCode(272032134), 1);
+    for (const MessageRecord& record : mWatch.added()) {
+        if (record.code == 272032134) {
+            EXPECT_NE(record.text.find("Library Browser"), std::string::npos) << record.text;
+            EXPECT_NE(record.text.find("position and size"), std::string::npos) << record.text;
+        }
+    }
     libraryManager::getInstance().setResetLayout(false);
 }
 
