@@ -169,6 +169,12 @@ public:
     // scenes again), and clears the due mark.
     bool rebuildScenesWhenDue();
     bool are3DScenesDue() const { return m3DScenesDue; }
+    // The age in months at which the document shows its plants; never
+    // stored in the plan file.
+    int32_t getPlantAge() const { return mPlantAge; }
+    void setPlantAge(int32_t months) { mPlantAge = months; }
+    // The document's first open plan view, or null.
+    TovelView* getPrimaryView() const;
     // Starts a materials list for a view's plan; refused (272012035) while
     // every view slot is taken.
     void showMaterialsList(TovelView& view, basePlan* plan, const BoundingBox* area,
@@ -688,6 +694,7 @@ private:
     int32_t mHoldCount = 0;
     bool mViewsRefreshPending = false;
     bool m3DScenesDue = false;
+    int32_t mPlantAge = 0;
 
     // Undo state.
     int32_t mUndoIndex = 0;

@@ -351,6 +351,18 @@ void Document::restoreViewStates(std::list<ViewState>& states)
     states.clear();
 }
 
+TovelView* Document::getPrimaryView() const
+{
+    std::vector<TovelView*> views;
+    collectDocumentViews(this, views);
+    for (TovelView* view : views) {
+        if (view->getViewType() == kPlanView) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
 void Document::rebuild3D()
 {
     m3DScenesDue = false;

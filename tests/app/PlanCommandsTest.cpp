@@ -32,6 +32,7 @@
 #include "app/MenuMgr.h"
 #include "cad/Line.h"
 #include "common/ReportWatch.h"
+#include "symbols/plantImage.h"
 #include "error/MessagingSystem.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
@@ -1131,6 +1132,35 @@ TEST_F(PlanCommands, RestorePositionSizeDefaultsMarksTheLibraryBrowserAndSaysSo)
         }
     }
     libraryManager::getInstance().setResetLayout(false);
+}
+
+TEST_F(PlanCommands, GrowAllPlantsAsksForTheAgeAndGrowsThePlantImagesOfTheFirstFloor)
+{
+    auto document = makeDocumentWithSettings();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    auto* plant = new plantImage(document.get());
+    plant->setMatureHeight(120.0);
+    plant->setMatureAge(60);
+    plant->setWidthToHeightRatio(0.5);
+    document->getFloorPlan(1)->addBillboard(plant);
+    plant->setHeight(160);
+    document->setPlantAge(30);
+    for (const int32_t answer : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(answer);
+        std::vector<DialogRequest> asked;
+        HookGuard<DialogRunner> runner(setDialogRunner, [&](const DialogRequest& request) {
+            asked.push_back(request);
+            return answer;
+        });
+        EXPECT_EQ(command(*window, 20123), 1);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].resourceId, 1710);
+        EXPECT_EQ(asked[0].title, "Grow Plants");
+        // Half of the mature 120 inches at 30 of 60 months, in sixteenths.
+        EXPECT_EQ(plant->getHeight(), answer == IDOK ? 960 : 160);
+        EXPECT_EQ(document->getPlantAge(), 30);
+    }
 }
 
 TEST_F(PlanCommands, ShowHardinessZonesOpensTheZoneMapOverThePlan)

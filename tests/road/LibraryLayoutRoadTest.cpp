@@ -31,10 +31,7 @@ TEST(LibraryLayoutRoad, RestorePositionSizeDefaultsSaysTheBrowserWillOpenAtItsSt
     EXPECT_TRUE(shot->savePng(session.folder() / "layout-message.png"));
 
     session.keys({"Return"});
-    for (int i = 0; i < 20 && !session.windowName(*message).empty(); ++i) {
-        session.settle(250ms);
-    }
-    EXPECT_EQ(session.windowName(*message), "") << "the message stays open";
+    EXPECT_TRUE(session.waitForName(*message, "", 5s)) << "the message stays open";
     EXPECT_TRUE(session.programRunning());
     EXPECT_TRUE(session.waitForWindow("Untitled 1: Floor Plan", 5s).has_value());
 
