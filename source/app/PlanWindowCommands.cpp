@@ -64,6 +64,8 @@ constexpr int32_t kResetEditCommand = 871;
 constexpr int32_t kDeleteObjectsCommand = 644;
 // A null object a command needs.
 constexpr int kRequiredObjectMissing = 272000004;
+// Told after Restore Position/Size Defaults.
+constexpr int kBrowserLayoutRestored = 272032134;
 // "Cross Hair On" and "Drop Down Toolbars".
 constexpr int kCrossHairOnPref = 93;
 constexpr int kDropDownToolbarsPref = 186;
@@ -276,7 +278,9 @@ void basePlanWindow::onImportBackdrop()
 void basePlanWindow::onResetLibraryBrowserLayout()
 {
     libraryManager::getInstance().setResetLayout(true);
-    getMessagingSystem().report(kSource, __LINE__, kInformation, 272032132, nullptr, {});
+    // Says what the command did; the wall types' "newer file" message is
+    // another code.
+    getMessagingSystem().report(kSource, __LINE__, kInformation, kBrowserLayoutRestored, nullptr, {});
 }
 
 void basePlanWindow::onUndoZoom()
@@ -438,9 +442,10 @@ void basePlanWindow::onDefaultSettings()
 {
     TovelView* view = getViewPtr();
     runDefaultsDialog(view, gFrameWindow, -1);
-    // What the changed defaults ask to be rebuilt is rebuilt.
+    // The changed defaults reach the terrain and what they ask to be rebuilt.
     if (Document* document = view != nullptr ? view->getDocument() : nullptr) {
-        document->rebuildIfNeeded(view);
+        document->applyDefaults(view);
+        view->refresh();
     }
 }
 

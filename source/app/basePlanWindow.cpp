@@ -13,6 +13,7 @@
 #include <wx/menu.h>
 #include <wx/cursor.h>
 
+#include "symbols/PlantGrowthDlg.h"
 #include "symbols/zoneMapDlg.h"
 #include "shell/PrefMgr.h"
 #include "app/MdiNativeFrame.h"
@@ -1473,6 +1474,10 @@ void basePlanWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
         t[450] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onPlayWalkthrough(); };
         t[20036] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onImportBackdrop(); };
         t[20125] = [](mdiWindow&, int32_t) { showZoneMapDialog(gFrameWindow); };
+        t[20123] = [](mdiWindow& w, int32_t) {
+            TovelView* view = w.getViewPtr();
+            growAllPlants(view != nullptr ? view->getDocument() : nullptr, gFrameWindow);
+        };
         t[482] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onResetLibraryBrowserLayout(); };
         return t;
     }();

@@ -163,6 +163,18 @@ public:
     // Rebuilds the document's 3D data: every 3D view rebuilds its scene
     // from faces every object builds again, and is drawn again.
     void rebuild3D();
+    // The document's 3D data fall due for a rebuild once an object of it was
+    // updated through an invalidation. Answers whether they were due and a
+    // 3D view shows the document (the cue for those views to build their
+    // scenes again), and clears the due mark.
+    bool rebuildScenesWhenDue();
+    bool are3DScenesDue() const { return m3DScenesDue; }
+    // The age in months at which the document shows its plants; never
+    // stored in the plan file.
+    int32_t getPlantAge() const { return mPlantAge; }
+    void setPlantAge(int32_t months) { mPlantAge = months; }
+    // The document's first open plan view, or null.
+    TovelView* getPrimaryView() const;
     // Starts a materials list for a view's plan; refused (272012035) while
     // every view slot is taken.
     void showMaterialsList(TovelView& view, basePlan* plan, const BoundingBox* area,
@@ -481,12 +493,15 @@ public:
     // Every view of the document draws the areas it has collected.
     void flushPendingViewAreas();
     // Marks the object's area in every plan window of the document that
-    // shows the sheet; with update the object updates first and the windows
-    // draw the areas at once, else the areas wait for the window's next
-    // paint. Mode 2 draws those windows again as a whole; without an object
-    // only mode 2 does anything. While the document is held mode 2 counts
-    // as -1 and the areas wait for the end of the hold. An object that does
-    // not accept invalidation is left alone.
+    // shows the sheet (3D windows whose scene is built from it among them);
+    // with update the object updates first and the windows draw the areas at
+    // once, else the areas wait for the window's next paint. Mode 2 draws
+    // those windows again as a whole; without an object only mode 2 does
+    // anything. While the document is held mode 2 counts as -1 and the areas
+    // wait for the end of the hold. An object that does not accept
+    // invalidation is left alone. A 3D window rebuilds its scene when the
+    // object updated (in mode 2: when the 3D data were due), and is then
+    // drawn whole; a camera that moved aims its view again.
     void invalidateObject(basePlan* sheet, lobject* object, int32_t mode, bool update);
     // For every floor from 0 up, the walker hands each object it picks to the
     // redraw it is given; in mode 2 the floor is then drawn again as a whole.
@@ -554,6 +569,11 @@ public:
     uint16_t getRebuildFlags();
     // After an edit in a view.
     void rebuildIfNeeded(TovelView* view);
+    // Carries changed defaults into the document (after the Default Settings
+    // dialog, and before a 3D view paints): the terrain of the view's plan
+    // is brought up to date and the rebuilds the changed defaults flagged
+    // run. Asks for no drawing itself, so that it may run before a paint.
+    void applyDefaults(TovelView* view);
     // After floors were inserted or deleted.
     void refreshFloors(TovelView* view, bool rebuild);
     void rebuildRoomsAndPlatforms(bool reportNone, TovelView* view);
@@ -673,6 +693,8 @@ private:
     // were asked to draw again meanwhile.
     int32_t mHoldCount = 0;
     bool mViewsRefreshPending = false;
+    bool m3DScenesDue = false;
+    int32_t mPlantAge = 0;
 
     // Undo state.
     int32_t mUndoIndex = 0;

@@ -13,6 +13,7 @@
 #include "roof/RoofBuild.h"
 #include "roof/roofParms.h"
 #include "rooms/RoomCeilings.h"
+#include "terrain/Terrain.h"
 
 namespace {
 
@@ -27,6 +28,15 @@ bool gRebuildAfterFloorChange = false;
 bool decksPending(const genPlanInfo* info)
 {
     return info != nullptr && (info->getBuildFlags() & genPlanInfo::kDecksBuilt) == 0;
+}
+
+// The rebuild of what the document's state flags as stale; nothing when
+// everything is valid.
+void rebuildWhatIsFlagged(Document& document)
+{
+    if (document.roomsInvalid() || document.fasciaInvalid() || decksPending(document.getGenInfo())) {
+        document.BuildRoofFloorsCeilings(document.getRebuildFlags(), true);
+    }
 }
 
 } // namespace
@@ -121,12 +131,21 @@ int Document::BuildRoofFloorsCeilings(uint16_t flags, bool onlyIfNeeded)
 
 void Document::rebuildIfNeeded(TovelView* view)
 {
-    if (roomsInvalid() || fasciaInvalid() || decksPending(getGenInfo())) {
-        BuildRoofFloorsCeilings(getRebuildFlags(), true);
-    }
+    rebuildWhatIsFlagged(*this);
     if (view != nullptr) {
         view->refresh();
     }
+}
+
+void Document::applyDefaults(TovelView* view)
+{
+    basePlan* shown = view != nullptr ? view->getBasePlanPtr() : nullptr;
+    if (TerrainSpace::Terrain* terrain = shown != nullptr ? shown->getTerrain() : nullptr) {
+        terrain->refresh();
+    }
+    // Only what the changed defaults flagged is rebuilt; the rebuild redraws
+    // the views it changed.
+    rebuildWhatIsFlagged(*this);
 }
 
 void Document::refreshFloors(TovelView* view, bool rebuild)

@@ -1,5 +1,6 @@
 // Drawing objects again in the windows that show them: one object, or the
 // objects of every floor that a walker gives.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -16,12 +17,55 @@
 #include "foundation/TransformTypes.h"
 #include "shell/TovelView.h"
 #include "shell/WindowShell.h"
+#include "view3d/camera.h"
+#include "view3d/viewScene.h"
 #include "wall/Wall.h"
 
 namespace {
 
 // Mode 2 draws the whole window, not only the object's area.
 constexpr int32_t kRedrawWhole = 2;
+// The scene's mark that its faces were built again since it was drawn.
+constexpr uint8_t kSceneRebuilt = 0x20;
+
+// Whether the view shows the sheet: as its own plan, or, for a 3D view, as
+// the floor its scene is built from (any floor of the document for a scene
+// of the whole building).
+bool viewShowsSheet(const Document& document, const TovelView& view, const basePlan* sheet)
+{
+    if (view.getBasePlanPtr() == sheet) {
+        return true;
+    }
+    const viewScene* scene = view.is3DView() ? view.getViewScene() : nullptr;
+    if (scene == nullptr || sheet == nullptr) {
+        return false;
+    }
+    if (scene->getFloorPlan() == sheet) {
+        return true;
+    }
+    const bool wholeBuilding =
+        scene->showsWholeBuilding() || (scene->getSceneFlags() & viewScene::kSceneWholeBuilding) != 0;
+    return wholeBuilding && document.getFloorPlan(sheet->getFloorNumber()) == sheet;
+}
+
+// A 3D view's share of an invalidation: its scene is built again when asked,
+// and a camera that moved aims the view again. Whether the view shows a scene.
+bool refreshViewScene(TovelView& view, bool rebuildScene)
+{
+    viewScene* scene = view.is3DView() ? view.getViewScene() : nullptr;
+    if (scene == nullptr) {
+        return false;
+    }
+    if (rebuildScene) {
+        scene->rebuild();
+        scene->setStateFlags(static_cast<uint8_t>(scene->getStateFlags() | kSceneRebuilt));
+    }
+    if (const camera* sceneCamera = scene->getCamera();
+        sceneCamera != nullptr && (sceneCamera->getRefreshFlags() & camera::kRefreshView) != 0) {
+        recomputeCameraView(&view, false);
+    }
+    return true;
+}
 
 } // namespace
 
@@ -29,7 +73,11 @@ bool getObjectDeviceArea(TovelView& view, lobject& object, IntRect& area)
 {
     devTrans mapping = view.getTransform();
     BoundingBox box(1);
-    object.addBoundsWithMargin(view, box, TwoThreeTrans(&mapping, &mapping, nullptr));
+    // A 3D view maps the object through its own projection.
+    devTrans3* projection = view.is3DView() ? &view.getDevTrans3() : nullptr;
+    const TwoThreeTrans transforms = projection != nullptr ? TwoThreeTrans(projection, &mapping, projection)
+                                                           : TwoThreeTrans(&mapping, &mapping, nullptr);
+    object.addBoundsWithMargin(view, box, transforms);
     if (!box.isValid()) {
         return false;
     }
@@ -50,17 +98,23 @@ void Document::invalidateObject(basePlan* sheet, lobject* object, int32_t mode, 
         }
         if (update) {
             object->update();
+            // Its faces are stale: the 3D data are built again when due.
+            m3DScenesDue = true;
         }
     } else if (mode != kRedrawWhole) {
         return;
     }
+    // Drawn whole, the 3D views show rebuilt scenes only when the 3D data
+    // were due.
+    const bool rebuildScenes = mode == kRedrawWhole ? rebuildScenesWhenDue() : update;
     std::vector<TovelView*> views;
-    collectPlanViews(this, sheet, views);
+    collectDocumentViews(this, views);
     for (TovelView* view : views) {
         basePlanWindow* window = view->getWindow();
-        if (window == nullptr || !windowIsPlanWindow(*window)) {
+        if (window == nullptr || !windowIsPlanWindow(*window) || !viewShowsSheet(*this, *view, sheet)) {
             continue;
         }
+        const bool sceneView = refreshViewScene(*view, rebuildScenes);
         if (object != nullptr) {
             windowObjectChanged(*window, sheet, *object);
             IntRect area;
@@ -75,7 +129,11 @@ void Document::invalidateObject(basePlan* sheet, lobject* object, int32_t mode, 
                 view->addInvalidArea(area.left - 1, area.top - 1, area.right + 1, area.bottom + 1);
             }
         }
-        if (mode == kRedrawWhole) {
+        // A scene drawn whole shows nothing new unless it was rebuilt or the
+        // view also shows a picture.
+        basePlan* shown = view->getBasePlanPtr();
+        const bool showsPicture = shown != nullptr && shown->getSheetPicture() != nullptr;
+        if (mode == kRedrawWhole && (rebuildScenes || !sceneView || showsPicture)) {
             view->clearInvalidArea();
             view->invalidateWindow(true);
         } else if (update && !isHeld()) {
@@ -84,16 +142,34 @@ void Document::invalidateObject(basePlan* sheet, lobject* object, int32_t mode, 
     }
 }
 
+bool Document::rebuildScenesWhenDue()
+{
+    if (!m3DScenesDue) {
+        return false;
+    }
+    m3DScenesDue = false;
+    std::vector<TovelView*> views;
+    collectDocumentViews(this, views);
+    return std::any_of(views.begin(), views.end(),
+                       [](const TovelView* view) { return view->is3DView() && view->getViewScene() != nullptr; });
+}
+
 void Document::invalidateAllWindows()
 {
     if (isHeld()) {
         return;
     }
     // Each view's cached image of the plan is stale: the whole window is
-    // drawn afresh at its next paint.
+    // drawn afresh at its next paint, a 3D view from a rebuilt scene when
+    // the 3D data were due.
+    const bool rebuildScenes = rebuildScenesWhenDue();
     std::vector<TovelView*> views;
     collectDocumentViews(this, views);
     for (TovelView* view : views) {
+        if (viewScene* scene = view->is3DView() ? view->getViewScene() : nullptr; scene != nullptr && rebuildScenes) {
+            scene->rebuild();
+            scene->setStateFlags(static_cast<uint8_t>(scene->getStateFlags() | kSceneRebuilt));
+        }
         view->invalidateWindow(true);
     }
 }

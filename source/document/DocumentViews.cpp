@@ -351,8 +351,21 @@ void Document::restoreViewStates(std::list<ViewState>& states)
     states.clear();
 }
 
+TovelView* Document::getPrimaryView() const
+{
+    std::vector<TovelView*> views;
+    collectDocumentViews(this, views);
+    for (TovelView* view : views) {
+        if (view->getViewType() == kPlanView) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
 void Document::rebuild3D()
 {
+    m3DScenesDue = false;
     std::vector<TovelView*> views;
     collectDocumentViews(this, views);
     for (TovelView* view : views) {

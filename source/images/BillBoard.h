@@ -14,6 +14,15 @@ public:
 
     lobject* clone() const override { return new BillBoard(*this); }
 
+    // The floor plan that holds it, which it joins; null for none.
+    bool needsJoinPlan() const override { return true; }
+    void joinPlan(basePlan* plan) override
+    {
+        lobject::joinPlan(plan);
+        mPlan = plan;
+    }
+    basePlan* getBasePlanPtr() const override { return mPlan; }
+
     bool usesCustomTransparency() const { return mCustomTransparency; }
     void setUsesCustomTransparency(bool on) { mCustomTransparency = on; }
     const rgbColor& getTransparencyColor() const { return mTransparencyColor; }
@@ -29,6 +38,18 @@ public:
     int32_t getKind() const { return mKind; }
     void setKind(int32_t kind) { mKind = kind; }
 
+    // Its size: the half width in plan units, the height in fine units (the
+    // plan's unit divisions per plan unit), and the width-to-height ratio
+    // that a new height keeps.
+    double getHalfWidth() const { return mHalfWidth; }
+    int32_t getHeight() const { return mHeight; }
+    double getWidthToHeightRatio() const { return mWidthToHeight; }
+    void setWidthToHeightRatio(double ratio) { mWidthToHeight = ratio; }
+    // A height in fine units; the width follows by the ratio.
+    void setHeight(int32_t fineUnits);
+    // A width in fine units.
+    void setWidth(int32_t fineUnits);
+
     const std::string& getImagePath() const { return mImagePath; }
     // Sets the picture's file; the picture is read from it when next drawn.
     void setImagePath(const std::string& path) { mImagePath = path; }
@@ -40,4 +61,8 @@ private:
     std::string mImagePath;
     bool mNonRotating = false;
     int32_t mKind = 0;
+    double mHalfWidth = 0.0;
+    int32_t mHeight = 0;
+    double mWidthToHeight = 1.0;
+    basePlan* mPlan = nullptr;
 };

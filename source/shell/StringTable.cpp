@@ -343,6 +343,8 @@ const std::map<int, const char*>& table()
         {2954, "Entire Sheet: "},
         {2955, "To Scale: "},
         {2114, "Import Backdrop File"},
+        {8742, "Year(s)"},
+        {8743, "Month(s)"},
         {8791, "Western USA, Eastern USA, Alaska, Hawaii, Western Canada, Eastern Canada, Australia, Europe, Mexico"},
         {2119, "-My Materials"},
         {2120, "-My Backdrops"},

@@ -32,6 +32,7 @@
 #include "app/MenuMgr.h"
 #include "cad/Line.h"
 #include "common/ReportWatch.h"
+#include "symbols/plantImage.h"
 #include "error/MessagingSystem.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
@@ -1121,8 +1122,45 @@ TEST_F(PlanCommands, RestorePositionSizeDefaultsMarksTheLibraryBrowserAndSaysSo)
     libraryManager::getInstance().setResetLayout(false);
     EXPECT_EQ(command(*window, 482), 1);
     EXPECT_TRUE(libraryManager::getInstance().isResetLayoutPending());
-    EXPECT_EQ(mWatch.countCode(272032132), 1);
+    // The user reads what the command did, not the wall types' message.
+    EXPECT_EQ(mWatch.countCode(272032132), 0);
+    ASSERT_EQ(mWatch.countCode(272032134), 1);
+    for (const MessageRecord& record : mWatch.added()) {
+        if (record.code == 272032134) {
+            EXPECT_NE(record.text.find("Library Browser"), std::string::npos) << record.text;
+            EXPECT_NE(record.text.find("position and size"), std::string::npos) << record.text;
+        }
+    }
     libraryManager::getInstance().setResetLayout(false);
+}
+
+TEST_F(PlanCommands, GrowAllPlantsAsksForTheAgeAndGrowsThePlantImagesOfTheFirstFloor)
+{
+    auto document = makeDocumentWithSettings();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    auto* plant = new plantImage(document.get());
+    plant->setMatureHeight(120.0);
+    plant->setMatureAge(60);
+    plant->setWidthToHeightRatio(0.5);
+    document->getFloorPlan(1)->addBillboard(plant);
+    plant->setHeight(160);
+    document->setPlantAge(30);
+    for (const int32_t answer : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(answer);
+        std::vector<DialogRequest> asked;
+        HookGuard<DialogRunner> runner(setDialogRunner, [&](const DialogRequest& request) {
+            asked.push_back(request);
+            return answer;
+        });
+        EXPECT_EQ(command(*window, 20123), 1);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].resourceId, 1710);
+        EXPECT_EQ(asked[0].title, "Grow Plants");
+        // Half of the mature 120 inches at 30 of 60 months, in sixteenths.
+        EXPECT_EQ(plant->getHeight(), answer == IDOK ? 960 : 160);
+        EXPECT_EQ(document->getPlantAge(), 30);
+    }
 }
 
 TEST_F(PlanCommands, ShowHardinessZonesOpensTheZoneMapOverThePlan)

@@ -1,6 +1,11 @@
 // Objects drawn again in the windows that show their sheet, one at a time and
-// floor by floor.
+// floor by floor; the 3D windows whose scene is built from the sheet rebuild
+// it when the object updated (in the whole-window mode: when the document's
+// 3D data were due), and a camera that moved aims its view again. Changed
+// defaults reach the terrain and the flagged rebuild.
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -10,10 +15,16 @@
 #include "cad/picture.h"
 #include "document/Document.h"
 #include "document/DocumentHold.h"
+#include "document/StepTrace.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Location2.h"
+#include "foundation/Location3.h"
+#include "foundation/devTrans3.h"
 #include "foundation/pvector.h"
+#include "terrain/Terrain.h"
+#include "view3d/camera.h"
+#include "view3d/viewScene.h"
 #include "wall/Wall.h"
 #include "ViewTestSupport.h"
 
@@ -55,6 +66,59 @@ struct ThreeViewFixture : RedrawFixture {
     TovelView& a = openOn(0, 1, first);
     TovelView& b = openOn(1, 1, second);
     TovelView& c = openOn(2, 0, other);
+};
+
+constexpr uint8_t kSceneRebuilt = 0x20;
+
+// Floors 0 and 1; a plan view of floor 1; 3D windows on a scene of floor 1,
+// on a scene of the whole building and on a scene of floor 0.
+struct SceneFixture : RedrawFixture {
+    SceneFixture()
+    {
+        planView = &openOn(0, 1, planWindow);
+        planView->setWindow(&planWindow);
+        floorScene.setFloorPlan(document.getFloorPlan(1));
+        wholeScene.setFloorPlan(document.getFloorPlan(0));
+        groundScene.setFloorPlan(document.getFloorPlan(0));
+        wholeScene.setViewType(3);
+        floorView = &open3D(1, floorScene, floorWindow);
+        wholeView = &open3D(2, wholeScene, wholeWindow);
+        groundView = &open3D(3, groundScene, groundWindow);
+    }
+    ~SceneFixture()
+    {
+        for (TovelView* view : {floorView, wholeView, groundView}) {
+            view->setViewScene(nullptr);
+        }
+    }
+    // A 3D window showing the scene, as one opened from a floor: the scene is
+    // the view's plan.
+    TovelView& open3D(int slot, viewScene& scene, TestWindow& window)
+    {
+        TovelView& view = table.openPlan(slot, &document, &scene, window);
+        view.setWindow(&window);
+        view.setViewScene(&scene);
+        return view;
+    }
+    void markAllPainted()
+    {
+        for (TestWindow* window : {&planWindow, &floorWindow, &wholeWindow, &groundWindow}) {
+            window->markPainted();
+        }
+        for (TovelView* view : {planView, floorView, wholeView, groundView}) {
+            view->clearInvalidArea();
+        }
+    }
+
+    TestWindow planWindow;
+    TestWindow floorWindow{true}, wholeWindow{true}, groundWindow{true};
+    viewScene floorScene{&document, nullptr};
+    viewScene wholeScene{&document, nullptr};
+    viewScene groundScene{&document, nullptr};
+    TovelView* planView = nullptr;
+    TovelView* floorView = nullptr;
+    TovelView* wholeView = nullptr;
+    TovelView* groundView = nullptr;
 };
 
 } // namespace
@@ -246,4 +310,194 @@ TEST(SheetRedraw, WithoutPlanDefaultsTheWholeWindowStandsForAnObjectsArea)
     EXPECT_DOUBLE_EQ(area[1], 0.0);
     EXPECT_DOUBLE_EQ(area[2], view.getTransform().getXDev());
     EXPECT_DOUBLE_EQ(area[3], view.getTransform().getYDev());
+}
+
+TEST(SceneRedraw, TheThreeDWindowsOfTheFloorRebuildTheirScenesAsTheObjectAsks)
+{
+    // Each row: one invalidation of a line of floor 1 in a fresh document,
+    // after an updating one in mode -1 when the 3D data are to be due.
+    struct Case {
+        const char* what;
+        bool dueBefore;
+        int32_t mode;
+        bool update;
+        bool withObject;
+        bool rebuilt;
+        bool sceneDrawnWhole;
+    };
+    const Case cases[] = {
+        {"an update in area mode", false, -1, true, true, true, false},
+        {"an area without update", false, -1, false, true, false, false},
+        {"whole mode with update", false, 2, true, true, true, true},
+        {"whole mode, nothing due", false, 2, false, true, false, false},
+        {"whole mode, due before", true, 2, false, true, true, true},
+        {"whole floor, due before", true, 2, false, false, true, true},
+        {"whole floor, nothing due", false, 2, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneFixture f;
+        CountingLine line(pvector(Location2(5.0, 10.0), Location2(15.0, 10.0)));
+        plan* floor = f.document.getFloorPlan(1);
+        if (c.dueBefore) {
+            floor->invalidateObject(&line, -1, true);
+            EXPECT_TRUE(f.document.are3DScenesDue());
+        }
+        const int32_t floorBuilds = f.floorScene.getRebuildCount();
+        const int32_t wholeBuilds = f.wholeScene.getRebuildCount();
+        f.floorScene.setStateFlags(0);
+        f.markAllPainted();
+
+        floor->invalidateObject(c.withObject ? &line : nullptr, c.mode, c.update);
+
+        const int more = c.rebuilt ? 1 : 0;
+        EXPECT_EQ(f.floorScene.getRebuildCount(), floorBuilds + more);
+        EXPECT_EQ(f.wholeScene.getRebuildCount(), wholeBuilds + more) << "the whole building holds floor 1";
+        EXPECT_EQ(f.groundScene.getRebuildCount(), 0) << "a scene of another floor is left alone";
+        EXPECT_EQ((f.floorScene.getStateFlags() & kSceneRebuilt) != 0, c.rebuilt);
+        EXPECT_FALSE(f.groundWindow.isCacheStale());
+        if (c.mode == 2) {
+            EXPECT_EQ(f.floorWindow.isCacheStale() && !f.floorView->hasInvalidArea(), c.sceneDrawnWhole);
+            EXPECT_TRUE(f.planWindow.isCacheStale()) << "a plan view is drawn whole in mode 2";
+            EXPECT_FALSE(f.planView->hasInvalidArea());
+            EXPECT_FALSE(f.document.are3DScenesDue()) << "mode 2 takes what was due";
+        }
+        if (c.mode == 2 && c.withObject && !c.sceneDrawnWhole) {
+            EXPECT_TRUE(f.floorView->hasInvalidArea()) << "the object's area waits in the scene's view";
+        }
+        if (c.mode == -1) {
+            // With update the areas are drawn at once, in the 3D views too.
+            EXPECT_EQ(f.floorWindow.isCacheStale(), c.update);
+            EXPECT_EQ(f.floorView->hasInvalidArea(), !c.update);
+            EXPECT_EQ(f.document.are3DScenesDue(), c.update || c.dueBefore);
+        }
+    }
+}
+
+TEST(SceneRedraw, AThreeDWindowMarksTheObjectWhereItsProjectionShowsIt)
+{
+    SceneFixture f;
+    // Two 3D views of floor 1 that see the floor from different places.
+    TestWindow other{true};
+    TovelView& second = f.open3D(4, f.floorScene, other);
+    f.floorView->getDevTrans3().setDefaultView();
+    second.getDevTrans3().placeCamera(Location3(25.0, 10.0, 0.0), 300.0, 30.0, 20.0);
+    f.markAllPainted();
+    other.markPainted();
+    second.clearInvalidArea();
+    const Location2 start(5.0, 10.0);
+    const Location2 end(45.0, 10.0);
+    CountingLine line(pvector(start, end));
+    f.document.getFloorPlan(1)->invalidateObject(&line, -1, false);
+    for (TovelView* view : {f.floorView, &second}) {
+        ASSERT_TRUE(view->hasInvalidArea());
+        const double* area = view->getInvalidArea();
+        const Location3 a = view->getDevTrans3().planToDevice3(Location3(start.x, start.y, 0.0));
+        const Location3 b = view->getDevTrans3().planToDevice3(Location3(end.x, end.y, 0.0));
+        // The projected ends lie inside, with no more than the drawing
+        // margin and a pixel about them.
+        for (const auto& [low, high, lowEdge, highEdge] :
+             {std::tuple(std::min(a.x, b.x), std::max(a.x, b.x), area[0], area[2]),
+              std::tuple(std::min(a.y, b.y), std::max(a.y, b.y), area[1], area[3])}) {
+            EXPECT_LE(lowEdge, low);
+            EXPECT_GE(highEdge, high);
+            EXPECT_LE((highEdge - lowEdge) - (high - low), 12.0);
+        }
+    }
+    EXPECT_NE(f.floorView->getInvalidArea()[0], second.getInvalidArea()[0]) << "each view its own projection";
+    second.setViewScene(nullptr);
+}
+
+TEST(SceneRedraw, ACameraThatMovedAimsItsViewAgain)
+{
+    SceneFixture f;
+    camera moved(&f.document, false, camera::Position{}, 9, 0);
+    moved.setPerspective(true);
+    moved.setPosition(Location2(0.0, 0.0));
+    moved.setDirection(Vector2(1.0, 0.0, 100.0));
+    moved.setEyeElevation(60.0);
+    f.floorScene.setCamera(&moved);
+    Line line(pvector(Location2(5.0, 10.0), Location2(15.0, 10.0)));
+
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed);
+        moved.setRefreshFlags(changed ? camera::kRefreshView : 0);
+        f.floorView->getDevTrans3() = devTrans3();
+        const Location3 before = f.floorView->getDevTrans3().getViewOffset();
+        const int32_t builds = f.floorScene.getRebuildCount();
+        f.document.getFloorPlan(1)->invalidateObject(&line, -1, false);
+        EXPECT_EQ((moved.getRefreshFlags() & camera::kRefreshView) != 0, false);
+        const Location3& after = f.floorView->getDevTrans3().getViewOffset();
+        EXPECT_EQ(after.x != before.x || after.y != before.y || after.z != before.z, changed)
+            << "the view takes the camera's place only after it moved";
+        EXPECT_EQ(f.floorScene.getRebuildCount(), builds + (changed ? 1 : 0));
+    }
+    f.floorScene.setCamera(nullptr);
+}
+
+TEST(SceneRedraw, TheWholeDocumentDrawnAgainRebuildsTheScenesOnlyWhenDue)
+{
+    SceneFixture f;
+    f.document.invalidateAllWindows();
+    EXPECT_EQ(f.floorScene.getRebuildCount(), 0);
+    EXPECT_TRUE(f.floorWindow.isCacheStale());
+    Line line(pvector(Location2(5.0, 10.0), Location2(15.0, 10.0)));
+    f.document.getFloorPlan(1)->invalidateObject(&line, -1, true);
+    const int32_t afterUpdate = f.groundScene.getRebuildCount();
+    f.document.invalidateAllWindows();
+    EXPECT_EQ(f.groundScene.getRebuildCount(), afterUpdate + 1) << "every scene of the document";
+    EXPECT_FALSE(f.document.are3DScenesDue());
+    f.document.invalidateAllWindows();
+    EXPECT_EQ(f.groundScene.getRebuildCount(), afterUpdate + 1) << "nothing was due again";
+}
+
+TEST(ApplyDefaults, TheTerrainOfTheViewsPlanRefreshesAndOnlyFlaggedRebuildsRun)
+{
+    struct Case {
+        const char* what;
+        bool terrain;
+        uint8_t buildFlags;
+        int refreshes;
+        bool rebuilt;
+    };
+    const Case cases[] = {
+        {"all valid, no terrain", false, 7, 0, false},
+        {"all valid, a terrain", true, 7, 1, false},
+        {"rooms invalid", true, 6, 1, true},
+        {"decks owed, no terrain", false, 3, 0, true},
+    };
+    for (const bool threeD : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (threeD ? " (3D view)" : " (plan view)"));
+            SceneFixture f;
+            auto terrain = std::make_unique<TerrainSpace::Terrain>();
+            terrain->joinPlan(f.document.getFloorPlan(1));
+            if (c.terrain) {
+                f.document.getGenInfo()->setTerrain(terrain.get());
+            }
+            f.document.getGenInfo()->setBuildFlags(c.buildFlags);
+            TovelView* view = threeD ? f.floorView : f.planView;
+            TestWindow& window = threeD ? f.floorWindow : f.planWindow;
+            const int refreshesBefore = window.refreshes;
+            std::vector<std::string> steps;
+            const StepRecorder previous =
+                setStepRecorder([&steps](const std::string& step) { steps.push_back(step); });
+            testing::internal::CaptureStderr();
+            f.document.applyDefaults(view);
+            const std::string report = testing::internal::GetCapturedStderr();
+            setStepRecorder(previous);
+            f.document.getGenInfo()->setTerrain(nullptr);
+
+            int refreshes = 0;
+            for (const std::string& step : steps) {
+                refreshes += step == "Terrain::refresh" ? 1 : 0;
+            }
+            EXPECT_EQ(refreshes, c.refreshes);
+            EXPECT_EQ(report.find("BuildRoofFloorsCeilings") != std::string::npos, c.rebuilt) << report;
+            EXPECT_EQ(f.document.getGenInfo()->getBuildFlags() & 7, c.rebuilt ? 7 : c.buildFlags & 7);
+            if (!c.rebuilt) {
+                EXPECT_EQ(window.refreshes, refreshesBefore) << "nothing asks for drawing before a paint";
+            }
+        }
+    }
 }
