@@ -15,7 +15,9 @@
 #include "edit/EditInfo.h"
 #include "edit/PainterSettings.h"
 #include "edit/UndoSnapshot.h"
+#include "edit/edit.h"
 #include "error/MessagingSystem.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Location2.h"
 #include "foundation/Location3.h"
 #include "foundation/MessagePollers.h"
@@ -146,6 +148,40 @@ void Base3DWindow::onSize(int32_t width, int32_t height)
         invalidate();
     }
     CadWindow::onSize(width, height);
+}
+
+void Base3DWindow::fillWindow()
+{
+    TovelView* view = getViewPtr();
+    viewScene* scene = view != nullptr ? view->getViewScene() : nullptr;
+    if (scene == nullptr || !scene->hasPerspectiveCamera()) {
+        CadWindow::fillWindow();
+        return;
+    }
+    BoundingBox extents;
+    if (!scene->getExtents(extents)) {
+        return;
+    }
+    devTrans3 fitted = view->getDevTrans3();
+    if (!fitted.fitToExtents(extents)) {
+        return;
+    }
+    // The scene's camera takes the fitted view, so that placing the view
+    // from the camera again keeps it.
+    view->getDevTrans3() = fitted;
+    scene->storeCameraView(fitted);
+    recomputeCameraView(view, true);
+    afterCameraChange();
+    refreshWindow();
+}
+
+void Base3DWindow::zoomToContents()
+{
+    TovelView* view = getViewPtr();
+    const viewScene* scene = view != nullptr ? view->getViewScene() : nullptr;
+    if (scene != nullptr && !scene->hasPerspectiveCamera()) {
+        fitPlanToWindow(false);
+    }
 }
 
 bool Base3DWindow::isNavigationMode(int32_t mode)
@@ -368,8 +404,29 @@ void Base3DWindow::showOverlay()
     }
 }
 
+const edit* Base3DWindow::activeEdit()
+{
+    EditInfo* info = getEditInfo();
+    return info != nullptr ? info->getActiveEdit() : nullptr;
+}
+
+bool Base3DWindow::hasUnlockedEdit()
+{
+    const edit* active = activeEdit();
+    return active != nullptr && !active->isSubBehaviorLocked();
+}
+
+bool Base3DWindow::editForbidsViewChange()
+{
+    return hasUnlockedEdit() && !activeEdit()->allowsViewChange();
+}
+
 void Base3DWindow::startSpin()
 {
+    // The camera stays put while an edit that keeps the view runs.
+    if (editForbidsViewChange()) {
+        return;
+    }
     mSpinning = true;
     hideOverlay();
     if (!mDragActive) {
@@ -395,7 +452,10 @@ void Base3DWindow::onStartCameraSpin()
 {
     mSpinAmount = kLargestStep;
     mSpinCommand = mSpinCommand == kSpinLeft ? kSpinRight : kSpinLeft;
-    resetEdit();
+    // A locked edit stays through the spin.
+    if (const edit* active = activeEdit(); active == nullptr || !active->isSubBehaviorLocked()) {
+        resetEdit();
+    }
     startSpin();
     windowProc(wm::kCommand, static_cast<uint32_t>(mSpinCommand), 0);
 }
@@ -420,7 +480,7 @@ bool Base3DWindow::isCancelRequested()
 bool Base3DWindow::onLeftButtonDown(const mouseEvent& event)
 {
     EditInfo* info = getEditInfo();
-    if (info == nullptr || info->getActiveEdit() != nullptr || !isNavigationMode(info->getMode())) {
+    if (info == nullptr || hasUnlockedEdit() || !isNavigationMode(info->getMode())) {
         return CadWindow::onLeftButtonDown(event);
     }
     if (wxWindow* canvas = getCanvas(); canvas != nullptr && !canvas->HasCapture()) {
@@ -444,7 +504,7 @@ bool Base3DWindow::onLeftButtonDown(const mouseEvent& event)
 bool Base3DWindow::onMouseMove(const mouseEvent& event)
 {
     EditInfo* info = getEditInfo();
-    if (!mDragActive || info == nullptr || info->getActiveEdit() != nullptr) {
+    if (!mDragActive || info == nullptr || hasUnlockedEdit()) {
         return CadWindow::onMouseMove(event);
     }
     if (mSpinning) {
@@ -476,11 +536,11 @@ bool Base3DWindow::onLeftButtonUp(const mouseEvent& event)
     EditInfo* info = getEditInfo();
     const int32_t mode = info != nullptr ? info->getMode() : 0;
     if (!mDragActive || !isNavigationMode(mode)) {
-        if (mode == kCenterCameraMode && info->getActiveEdit() == nullptr) {
+        if (mode == kCenterCameraMode && !hasUnlockedEdit()) {
             pointCameraAt(Location2(event.x, event.y));
             return true;
         }
-        if (mode == kMaterialEditMode && info->getActiveEdit() == nullptr) {
+        if (mode == kMaterialEditMode && !hasUnlockedEdit()) {
             editMaterialAt(Location2(event.x, event.y));
             return true;
         }
@@ -531,7 +591,11 @@ void Base3DWindow::onAfterPaint()
     }
     // One spin step per completed paint: the spin never outruns drawing.
     if (mSpinning) {
-        moveCamera(mSpinCommand, mSpinAmount);
+        if (editForbidsViewChange()) {
+            stopSpin();
+        } else {
+            moveCamera(mSpinCommand, mSpinAmount);
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "app/CadWindow.h"
 
 class Face;
+class edit;
 class Location2;
 class Location3;
 
@@ -106,14 +107,30 @@ public:
     bool isNavigationDragActive() const { return mDragActive; }
     int32_t getSpinCommand() const { return mSpinCommand; }
     double getSpinAmount() const { return mSpinAmount; }
+    // Sets the spin going, unless an active edit that is not locked keeps
+    // the camera where it is.
     void startSpin();
     void stopSpin();
+
+    // Fill Window: an orthographic view zooms its picture to the scene's
+    // faces as a plan window fits its plan; a perspective camera steps back
+    // along its viewing direction until every face is in sight.
+    void fillWindow() override;
+    // A new view is zoomed to its contents: an orthographic one as Fill
+    // Window does; a perspective camera keeps where it was placed.
+    void zoomToContents();
 
 protected:
     void collectCommandTables(std::vector<const CommandTable*>& tables) const override;
 
 private:
     static bool isNavigationMode(int32_t mode);
+    const edit* activeEdit();
+    // An active edit without the sub-behaviour lock: the window's own
+    // navigation gives way to it.
+    bool hasUnlockedEdit();
+    // Such an edit that does not let the camera move.
+    bool editForbidsViewChange();
     void onStartCameraSpin();
     void onArrowKey(int32_t key);
     void onSaveActiveCamera();

@@ -57,8 +57,8 @@ public:
     void onIdle() override;
 
     // --- Sheet operations -------------------------------------------------------------
-    // Fits the whole plan into the window.
-    void fillWindow();
+    // Fits the whole plan into the window, remembering the view it leaves.
+    virtual void fillWindow();
     void fitPlanToWindow(bool keepEdit) override;
     // Zooms by the factor (above 1 shows more of the plan) about the point
     // dx, dy pixels from the window centre.

@@ -383,6 +383,15 @@ void TovelView::zoomToDeviceRect(const WindowRect& rect)
         top -= half;
         bottom += half;
     }
+    if (viewScene* scene = is3DView() ? mScene : nullptr) {
+        // A 3D view zooms its scene's picture; the scene's camera then
+        // stands where the zoomed view does.
+        mDevTrans3->fitToBox(DoubleRect{left, top, right, bottom});
+        if (scene->getCamera() != nullptr) {
+            scene->storeCameraView(*mDevTrans3);
+        }
+        return;
+    }
     mTransform->fitToBox(DoubleRect{left, top, right, bottom});
     setTransform2D(*mTransform);
 }
@@ -391,6 +400,10 @@ void TovelView::rememberView()
 {
     *mPreviousTransform = *mTransform;
     mHasPreviousView = true;
+    // A 3D view keeps its previous view in its scene.
+    if (viewScene* scene = is3DView() ? mScene : nullptr) {
+        scene->rememberView(*mDevTrans3);
+    }
 }
 
 void TovelView::restorePreviousView()
@@ -402,6 +415,16 @@ void TovelView::restorePreviousView()
     devTrans previous = *mPreviousTransform;
     previous.setDeviceSize(mTransform->getXDev(), mTransform->getYDev());
     setTransform2D(previous);
+    if (viewScene* scene = is3DView() ? mScene : nullptr) {
+        devTrans3 previous3D = *mDevTrans3;
+        if (scene->restoreView(previous3D)) {
+            previous3D.setDeviceSize(mDevTrans3->getXDev(), mDevTrans3->getYDev());
+            *mDevTrans3 = previous3D;
+            if (scene->getCamera() != nullptr) {
+                scene->storeCameraView(*mDevTrans3);
+            }
+        }
+    }
     WindUtilState::updateScrollBars(*this);
 }
 

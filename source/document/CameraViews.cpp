@@ -63,6 +63,14 @@ View3DWindowHooks& hooks()
     return installed;
 }
 
+// A new view is zoomed to what its scene holds, where a window layer can.
+void zoomToContents(TovelView& view)
+{
+    if (const View3DWindowHooks& installed = hooks(); installed.zoomToContents) {
+        installed.zoomToContents(view);
+    }
+}
+
 bool isWholeBuildingKind(int32_t kind)
 {
     return kind == 3 || kind == 6 || kind == 9;
@@ -340,6 +348,7 @@ TovelView* basePlan::openCameraView(TovelView* view, wxWindow* parent, CameraVie
     if (whole) {
         shown->addSceneFlags(viewScene::kSceneWholeBuilding);
     }
+    zoomToContents(*opened);
     opened->refresh();
     if (existing == nullptr) {
         redrawPlanWindows(mDocument, floor);
@@ -447,5 +456,6 @@ void basePlan::openOverview(int32_t commandId, bool allFloors, TovelView* view, 
     if (const genPlanInfo* defaults = document.getGenInfo()) {
         shown->setPlanByte2(defaults->getPlanByte2());
     }
+    zoomToContents(*opened);
     opened->refresh();
 }

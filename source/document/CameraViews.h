@@ -38,10 +38,12 @@ struct View3DWindowRequest {
 // The window layer's part. open makes and shows the window: the new view,
 // or null when the window could not be made (a window made on the way is
 // closed again; the scene stays the caller's). isMaximized tells whether
-// the window of a view shows maximised.
+// the window of a view shows maximised. zoomToContents zooms a new view
+// to what its scene holds.
 struct View3DWindowHooks {
     std::function<TovelView*(const View3DWindowRequest&)> open;
     std::function<bool(const TovelView&)> isMaximized;
+    std::function<void(TovelView&)> zoomToContents;
 };
 // Answers the hooks it replaces. Without hooks no window opens.
 View3DWindowHooks setView3DWindowHooks(View3DWindowHooks hooks);

@@ -9,8 +9,10 @@
 #include "document/plan.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/devTrans.h"
+#include "foundation/devTrans3.h"
 #include "model/lobject.h"
 #include "shell/TovelView.h"
+#include "view3d/viewScene.h"
 
 void forEachSheetObject(basePlan& sheet, const std::function<void(lobject&)>& visit)
 {
@@ -65,6 +67,17 @@ bool getSheetExtents(basePlan& sheet, TovelView& view, BoundingBox& box)
 
 bool getSheetDeviceExtents(basePlan& sheet, TovelView& view, DoubleRect& extent)
 {
+    // A 3D view's contents are its scene's faces, seen through its 3D
+    // transform.
+    if (const viewScene* scene = view.is3DView() ? view.getViewScene() : nullptr) {
+        BoundingBox faces;
+        if (!scene->getExtents(faces)) {
+            return false;
+        }
+        const BoundingBox image = mapBox(faces, view.getDevTrans3());
+        extent = {image.minX, image.minY, image.maxX, image.maxY};
+        return true;
+    }
     BoundingBox box(0);
     if (!getSheetExtents(sheet, view, box)) {
         return false;

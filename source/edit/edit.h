@@ -394,6 +394,13 @@ public:
     bool isInitialized() const { return mInitialized; }
     void setInitialized(bool on) { mInitialized = on; }
     uint8_t getFlags() const { return mFlags; }
+    // The sub-behaviour lock ("Sticky Mode"): a locked edit stays while the
+    // window's own navigation runs.
+    bool isSubBehaviorLocked() const { return (mFlags & kEditFlagLock) != 0; }
+    // Whether the camera of a 3D view may move while the edit is active: an
+    // edit lets it unless its gesture needs the view to stay.
+    bool allowsViewChange() const { return mAllowsViewChange; }
+    void setAllowsViewChange(bool on) { mAllowsViewChange = on; }
     // Whether the edit is being refreshed after a change.
     bool isRefreshing() const { return mRefreshing; }
     void setFlag(uint8_t flag, bool on);
@@ -452,6 +459,7 @@ private:
     std::list<std::unique_ptr<editEntry>> mEntries;
     bool mInitialized = false;
     uint8_t mFlags = 0;
+    bool mAllowsViewChange = true;
     bool mInReentrantRoutine = false;
     int32_t mEntryCount = 0;
     int32_t mReturnMode = 0;

@@ -7,6 +7,7 @@
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/GeometryMath.h"
 #include "foundation/Units.h"
 #include "foundation/Vector2.h"
@@ -166,6 +167,51 @@ void devTrans3::placeFromCamera(const CameraPlacement& camera)
         farDist = length / 2.0;
     }
     rebuildProjection();
+}
+
+bool devTrans3::fitToExtents(const BoundingBox& extents)
+{
+    if (!extents.isValid()) {
+        return false;
+    }
+    if (perspective == 0) {
+        // The box's picture on the device, given the device's proportions
+        // when it is a line, then filling the device.
+        const BoundingBox image = mapBox(extents, *this);
+        double width = image.maxX - image.minX;
+        double height = image.maxY - image.minY;
+        if (!(width >= kEpsilon) && !(height >= kEpsilon)) {
+            return false;
+        }
+        if (!(width >= kEpsilon)) {
+            width = height * xDev / yDev;
+        } else if (!(height >= kEpsilon)) {
+            height = width * yDev / xDev;
+        }
+        const double cx = (image.minX + image.maxX) / 2.0;
+        const double cy = (image.minY + image.maxY) / 2.0;
+        fitToBox({cx - width / 2.0, cy - height / 2.0, cx + width / 2.0, cy + height / 2.0});
+        return true;
+    }
+    const Location3 low(extents.minX, extents.minY, extents.minZ);
+    const Location3 high(extents.maxX, extents.maxY, extents.maxZ);
+    const Location3 centre = (low + high).scaled(0.5);
+    const double radius = high.difference(low).magnitude() / 2.0;
+    const double halfAngle = fieldOfView / 2.0;
+    if (!(radius >= kEpsilon) || !(std::sin(halfAngle) > 0.0)) {
+        return false;
+    }
+    // The field of view is the angle across the device's shorter side.
+    const double distance = radius / std::sin(halfAngle);
+    const Location3 look = getViewDirection().scaled(distance);
+    CameraPlacement placement;
+    placement.viewSegment = segment3(centre.difference(look), look);
+    placement.perspective = true;
+    placement.fieldOfView = fieldOfView;
+    placement.nearDist = nearDist;
+    mScreen.setIdentity();
+    placeFromCamera(placement);
+    return true;
 }
 
 void devTrans3::placeForElevation(const pvector& line, const std::vector<int32_t>& objectIndices,

@@ -21,6 +21,7 @@
 #include "foundation/transform.h"
 #include "foundation/transform3.h"
 
+class BoundingBox;
 class devTrans;
 class pvector;
 
@@ -148,6 +149,13 @@ public:
     void zoomBy(double f);
     // Takes the view of a camera object.
     void placeFromCamera(const CameraPlacement& camera);
+    // Makes the whole box seen, looking the way the view looks: a parallel
+    // view zooms and pans its image so that the box's picture fills the
+    // device; a perspective view clears its image zoom and moves the eye
+    // back along the viewing direction until the sphere round the box fits
+    // the field of view. False, leaving the view as it is, for an empty box
+    // or one whose picture has no size.
+    bool fitToExtents(const BoundingBox& extents);
     // A parallel elevation looking along the line (from its start side) over
     // the listed objects of the plan, or over all its objects when none are
     // listed.

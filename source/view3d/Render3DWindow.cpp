@@ -378,5 +378,10 @@ void installView3DWindows()
     View3DWindowHooks installed;
     installed.open = open3DWindow;
     installed.isMaximized = isWindowMaximized;
+    installed.zoomToContents = [](TovelView& view) {
+        if (auto* window = dynamic_cast<Base3DWindow*>(view.getMdiWindow())) {
+            window->zoomToContents();
+        }
+    };
     setView3DWindowHooks(std::move(installed));
 }

@@ -5,6 +5,7 @@
 #include "document/Document.h"
 #include "document/cadPlan.h"
 #include "document/plan.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Location2.h"
 #include "foundation/segment3.h"
 #include "shell/TovelView.h"
@@ -62,6 +63,19 @@ bool viewScene::restoreView(devTrans3& view) const
     }
     view = *mRememberedView;
     return true;
+}
+
+bool viewScene::getExtents(BoundingBox& box) const
+{
+    for (const Face* face : mFaces) {
+        if (face == nullptr) {
+            continue;
+        }
+        for (const Location3& point : face->getVertices()) {
+            box.extendPoint(point);
+        }
+    }
+    return box.isValid();
 }
 
 Face* viewScene::pickFace(TovelView& view, const Location2& devicePoint, const FaceFilter& filter) const

@@ -10,6 +10,7 @@
 #include "document/basePlan.h"
 #include "foundation/devTrans3.h"
 
+class BoundingBox;
 class Face;
 class Location2;
 class TovelView;
@@ -83,6 +84,9 @@ public:
     }
     // The faces of the scene (the models' own); not owned.
     std::vector<Face*>& getFaces() { return mFaces; }
+    // The box round every vertex of the scene's faces; false, with the box
+    // left empty, when there is none.
+    bool getExtents(BoundingBox& box) const;
     // A scene that is being rebuilt is left out when its models are shaded.
     bool isSkipped() const { return mSkip; }
     void setSkipped(bool skip) { mSkip = skip; }

@@ -212,6 +212,75 @@ TEST_F(Base3DNavigation, StartCameraSpinAlternatesAndAKeyTheWheelAnotherCommandO
     EXPECT_GE(window->cameraChanges, 1);
 }
 
+TEST_F(Base3DNavigation, AnEditThatKeepsTheViewHoldsTheSpinBackUnlessItIsLocked)
+{
+    struct Case {
+        const char* name;
+        bool hasEdit;
+        bool moveEdit; // a move edit stays through the window's reset
+        bool locked;
+        bool allowsViewChange;
+        bool spins;
+        bool editKept;
+    };
+    const Case cases[] = {
+        {"no edit", false, false, false, true, true, false},
+        {"an edit that keeps the view, reset by the spin", true, false, false, false, true, false},
+        {"a locked edit, kept", true, false, true, false, true, true},
+        {"a new edit lets the camera move", true, true, false, true, true, true},
+        {"a move edit that keeps the view", true, true, false, false, false, true},
+        {"a locked move edit", true, true, true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingWindow* window = open();
+        ASSERT_NE(window, nullptr);
+        EditInfo& info = *window->getEditInfo();
+        if (edit* previous = info.getEdit()) {
+            info.clearEdit();
+            edit::destroy(previous);
+        }
+        edit* controller = nullptr;
+        if (c.hasEdit) {
+            controller = new edit(*window->getViewPtr());
+            controller->setFlag(kEditFlagLock, c.locked);
+            EXPECT_TRUE(controller->allowsViewChange());
+            controller->setAllowsViewChange(c.allowsViewChange);
+            if (c.moveEdit) {
+                info.setMoveEdit(controller);
+            } else {
+                info.setEdit(controller);
+            }
+        }
+        command(*window, Base3DWindow::kStartCameraSpin);
+        EXPECT_EQ(window->isSpinning(), c.spins);
+        EXPECT_EQ(info.getActiveEdit() == controller && controller != nullptr, c.editKept);
+        // A spin that runs goes on after a paint while the edit lets it.
+        window->moves.clear();
+        window->onAfterPaint();
+        EXPECT_EQ(window->moves.size(), c.spins ? 1u : 0u);
+        EXPECT_EQ(window->isSpinning(), c.spins);
+        // A move edit that keeps the view, arriving during the spin, stops
+        // it at the next paint without a step.
+        if (c.spins && c.editKept && !c.locked) {
+            controller->setAllowsViewChange(false);
+            window->moves.clear();
+            window->onAfterPaint();
+            EXPECT_FALSE(window->isSpinning());
+            EXPECT_TRUE(window->moves.empty());
+        }
+        window->stopSpin();
+        if (c.editKept) {
+            if (c.moveEdit) {
+                info.setMoveEdit(nullptr);
+            } else {
+                info.clearEdit();
+            }
+            edit::destroy(controller);
+        }
+    }
+}
+
 TEST_F(Base3DNavigation, TheCancelCheckSeesEscapeAndDuringASpinOnlyStopsIt)
 {
     RecordingWindow* window = open();

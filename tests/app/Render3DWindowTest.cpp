@@ -5,6 +5,7 @@
 // "OpenGL Vector View" is on; closing the window takes its scene and camera
 // with it.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "document/CameraViews.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Location3.h"
 #include "foundation/devTrans3.h"
 #include "images/pictureImage.h"
@@ -34,6 +36,31 @@ using planwin_test::FrameGuard;
 using planwin_test::makeDocumentWithSettings;
 
 namespace {
+
+// The picture a rendered window draws now.
+wxImage drawnPicture(Render3DWindow& window)
+{
+    std::unique_ptr<imageObj> picture = window.captureClient(false);
+    const auto* image = dynamic_cast<const pictureImage*>(picture.get());
+    return image != nullptr ? image->getImage().Copy() : wxImage();
+}
+
+bool isFaceGrey(const wxImage& image, int x, int y)
+{
+    return image.GetRed(x, y) == 178 && image.GetGreen(x, y) == 178 && image.GetBlue(x, y) == 178;
+}
+
+// A square face of the given size in pixels, its centre at a device point
+// of the view, in the plane facing the view at the device depth -1.
+std::unique_ptr<Face> squareAt(const devTrans3& transform, double x, double y, double halfWidth, double halfHeight)
+{
+    auto square = std::make_unique<Face>(0);
+    for (const auto& [dx, dy] : {std::pair{-halfWidth, -halfHeight}, {halfWidth, -halfHeight},
+                                 {halfWidth, halfHeight}, {-halfWidth, halfHeight}}) {
+        square->getVertices().push_back(transform.deviceToPlan3(Location3(x + dx, y + dy, -1.0)));
+    }
+    return square;
+}
 
 class Render3DWindows : public ::testing::Test {
 protected:
@@ -165,6 +192,127 @@ TEST_F(Render3DWindows, AnOverviewIsAnOpenGLWindowThatDrawsItsWholeClientArea)
     ASSERT_TRUE(window->closeWindow());
     ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
     EXPECT_EQ(identities(), before);
+}
+
+TEST_F(Render3DWindows, FillWindowBringsTheFacesOfTheSceneIntoViewAndUndoZoomTakesItBack)
+{
+    // An orthographic overview: a small square off to the side grows to fill
+    // the window, centred; Undo Zoom gives the picture back as it was.
+    mDocument->getFloorPlan(1)->openOverview(395, true, planView(), 0);
+    auto* window = dynamic_cast<Render3DWindow*>(newWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000));
+    TovelView* view = window->getViewPtr();
+    viewScene* scene = view->getViewScene();
+    ASSERT_FALSE(scene->hasPerspectiveCamera());
+    const wxSize size = window->getCanvas()->GetClientSize();
+    const int cx = size.x / 2;
+    const int cy = size.y / 2;
+    std::unique_ptr<Face> square = squareAt(view->getDevTrans3(), cx + size.x / 4.0, cy + size.y / 4.0, 12.0, 9.0);
+    scene->getFaces().push_back(square.get());
+    const wxImage before = drawnPicture(*window);
+    ASSERT_TRUE(before.IsOk());
+    EXPECT_FALSE(isFaceGrey(before, cx, cy));
+    EXPECT_TRUE(isFaceGrey(before, cx + size.x / 4, cy + size.y / 4));
+
+    EXPECT_EQ(window->windowProc(wm::kCommand, 404, 0), 1);
+    const wxImage filled = drawnPicture(*window);
+    ASSERT_TRUE(filled.IsOk());
+    EXPECT_TRUE(isFaceGrey(filled, cx, cy)) << "the square is in the middle";
+    // The box round the scene's faces fills the window one way; the square
+    // in it is drawn many times larger than before.
+    BoundingBox extents;
+    ASSERT_TRUE(scene->getExtents(extents));
+    const BoundingBox picture = mapBox(extents, view->getDevTrans3());
+    const wxSize now = window->getCanvas()->GetClientSize();
+    ASSERT_EQ(now, size) << "the window keeps its size";
+    // (The window fits the picture's whole-pixel rectangle, one pixel
+    // grown, so a small picture magnified fills it to within a few percent.)
+    EXPECT_TRUE(picture.maxX - picture.minX > 0.9 * size.x || picture.maxY - picture.minY > 0.9 * size.y)
+        << (picture.maxX - picture.minX) << " x " << (picture.maxY - picture.minY) << " in " << size.x << " x "
+        << size.y;
+    EXPECT_GT(picture.minX, -3.0);
+    EXPECT_GT(picture.minY, -3.0);
+    EXPECT_LT(picture.maxX, size.x + 3.0);
+    EXPECT_LT(picture.maxY, size.y + 3.0);
+    const auto greyPixels = [](const wxImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.GetHeight(); ++y) {
+            for (int x = 0; x < image.GetWidth(); ++x) {
+                count += isFaceGrey(image, x, y) ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(greyPixels(filled), 10 * greyPixels(before));
+    // The camera stands where the fitted view does.
+    EXPECT_LT(scene->getCamera()->getEyeLocation().distanceTo(view->getDevTrans3().getEyePoint()), 1e-6);
+
+    EXPECT_EQ(window->windowProc(wm::kCommand, 402, 0), 1);
+    const wxImage undone = drawnPicture(*window);
+    ASSERT_TRUE(undone.IsOk());
+    ASSERT_EQ(undone.GetSize(), before.GetSize());
+    int differing = 0;
+    for (int y = 0; y < before.GetHeight(); ++y) {
+        for (int x = 0; x < before.GetWidth(); ++x) {
+            differing += before.GetRed(x, y) != undone.GetRed(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "Undo Zoom brings the picture back";
+    scene->getFaces().clear();
+
+    // A scene without faces has nothing to fit: the picture stays.
+    const devTrans3 empty = view->getDevTrans3();
+    EXPECT_EQ(window->windowProc(wm::kCommand, 404, 0), 1);
+    EXPECT_EQ(view->getDevTrans3().getEyePoint().distanceTo(empty.getEyePoint()), 0.0);
+    const Location3 probe(5.0, 7.0, 3.0);
+    EXPECT_EQ(view->getDevTrans3().planToDevice3(probe).distanceTo(empty.planToDevice3(probe)), 0.0);
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+TEST_F(Render3DWindows, FillWindowStepsAPerspectiveCameraBackUntilTheFacesAreInSight)
+{
+    TovelView* view = openCamera(1);
+    ASSERT_NE(view, nullptr);
+    auto* window = dynamic_cast<Render3DWindow*>(view->getMdiWindow());
+    ASSERT_NE(window, nullptr);
+    viewScene* scene = view->getViewScene();
+    camera* eye = scene->getCamera();
+    eye->setPerspective(true);
+    ASSERT_TRUE(recomputeCameraView(view, true));
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000));
+    const Location3 direction = view->getDevTrans3().getViewDirection();
+    // A box of faces far off to the camera's side: the picture shows none
+    // of it.
+    const Location3 aside(direction.y, -direction.x, 0.0);
+    const Location3 behind = eye->getEyeLocation() + direction.scaled(100.0) + aside.normalized().scaled(3000.0);
+    Face front(0);
+    Face side(0);
+    for (const auto& [dx, dz] : {std::pair{-40.0, -40.0}, {40.0, -40.0}, {40.0, 40.0}, {-40.0, 40.0}}) {
+        front.getVertices().push_back(Location3(behind.x + dx, behind.y, behind.z + dz));
+        side.getVertices().push_back(Location3(behind.x + dx, behind.y - 80.0, behind.z + dz));
+    }
+    scene->getFaces() = {&front, &side};
+    const wxSize size = window->getCanvas()->GetClientSize();
+    const wxImage before = drawnPicture(*window);
+    ASSERT_TRUE(before.IsOk());
+    EXPECT_FALSE(isFaceGrey(before, size.x / 2, size.y / 2));
+
+    EXPECT_EQ(window->windowProc(wm::kCommand, 404, 0), 1);
+    const wxImage after = drawnPicture(*window);
+    ASSERT_TRUE(after.IsOk());
+    EXPECT_TRUE(isFaceGrey(after, size.x / 2, size.y / 2)) << "the faces are in sight";
+    EXPECT_FALSE(isFaceGrey(after, 2, 2)) << "and not in front of the eye";
+    // The camera looks the same way from where the view now stands.
+    const devTrans3& fitted = view->getDevTrans3();
+    EXPECT_NEAR(fitted.getViewDirection().x, direction.x, 1e-9);
+    EXPECT_NEAR(fitted.getViewDirection().y, direction.y, 1e-9);
+    EXPECT_NEAR(fitted.getViewDirection().z, direction.z, 1e-9);
+    EXPECT_LT(eye->getEyeLocation().distanceTo(fitted.getEyePoint()), 1e-6);
+    scene->getFaces().clear();
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
 }
 
 TEST_F(Render3DWindows, TheVectorModeOpensAVectorWindowUnlessOpenGLDrawsVectorViews)

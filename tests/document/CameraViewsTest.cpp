@@ -56,6 +56,9 @@ struct Fixture {
     std::vector<View3DWindowRequest> requests;
     std::vector<viewScene*> shownScenes;
     bool failWindows = false;
+    // The views zoomed to their contents, and whether each had its camera
+    // and placed transform then.
+    std::vector<std::pair<TovelView*, bool>> zoomed;
     bool planWindowMaximized = false;
     HookGuard<View3DWindowHooks> hooks{setView3DWindowHooks, makeHooks()};
 
@@ -101,6 +104,12 @@ struct Fixture {
             return &view;
         };
         made.isMaximized = [this](const TovelView& view) { return &view == planView && planWindowMaximized; };
+        made.zoomToContents = [this](TovelView& view) {
+            // What the view holds by then: its camera and its placed view.
+            const viewScene* scene = view.getViewScene();
+            zoomed.push_back({&view, scene != nullptr && scene->getCamera() != nullptr &&
+                                         scene->getConv3D() != nullptr});
+        };
         return made;
     }
 
@@ -475,3 +484,38 @@ TEST(CameraViews, WhenTheSceneGoesItsCadPlanLetsGoOfTheView)
 }
 
 } // namespace
+
+TEST(CameraViews, EveryNewViewIsZoomedToItsContentsOnceItHasItsCamera)
+{
+    struct Case {
+        const char* name;
+        int32_t kind; // 0 the overview of all floors
+        Location2 eye;
+    };
+    for (const Case& c : {Case{"an overview", 0, kOutside}, Case{"a full camera", 9, kOutside},
+                          Case{"a floor camera", 8, kOutside}, Case{"a cross section", 6, kInside},
+                          Case{"a wall elevation", 4, kInside}}) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        if (c.kind == 4) {
+            f.addRoom(2);
+        }
+        TovelView* opened = nullptr;
+        if (c.kind == 0) {
+            f.floor->openOverview(395, true, f.planView, 0);
+        } else {
+            opened = f.open(c.kind, c.eye);
+        }
+        ASSERT_EQ(f.zoomed.size(), 1u);
+        EXPECT_TRUE(f.zoomed[0].second) << "zoomed before the view had its camera and transform";
+        if (opened != nullptr) {
+            EXPECT_EQ(f.zoomed[0].first, opened);
+        }
+    }
+    // A view that could not open is not zoomed.
+    Fixture f;
+    f.failWindows = true;
+    EXPECT_EQ(f.open(9, kOutside), nullptr);
+    f.floor->openOverview(395, true, f.planView, 0);
+    EXPECT_TRUE(f.zoomed.empty());
+}

@@ -1,6 +1,7 @@
 // The 3D device transform: its default camera, placing the camera, zooming
 // and panning, resizing, clipping and depth tests, matching a 2D view, the
 // stored forms, and what a singular matrix leaves behind.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "document/FileVersions.h"
+#include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
 #include "foundation/devTrans3.h"
@@ -1073,4 +1075,104 @@ TEST(DevTrans3Test, ASingularMatrixIsReportedAndTheLastMappingKept)
     const Location3 origin = t.planToDevice3(Location3());
     EXPECT_NEAR(origin.x, 200.0, 1e-9);
     EXPECT_NEAR(origin.y, 150.0, 1e-9);
+}
+
+namespace {
+
+BoundingBox boxOf(const Location3& low, const Location3& high)
+{
+    BoundingBox box;
+    box.extendPoint(low);
+    box.extendPoint(high);
+    return box;
+}
+
+// The device rectangle round the pictures of the box's corners; false when a
+// corner lies behind the eye or outside the depth range.
+bool pictureOf(const devTrans3& t, const BoundingBox& box, double& x0, double& y0, double& x1, double& y1)
+{
+    x0 = y0 = 1e300;
+    x1 = y1 = -1e300;
+    bool seen = true;
+    for (const Location3& corner : box.getCorners()) {
+        seen = seen && t.isInDepthRange(corner);
+        const Location3 p = t.planToDevice3(corner);
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    return seen;
+}
+
+} // namespace
+
+TEST(DevTrans3Test, FitToExtentsMakesTheWholeBoxSeen)
+{
+    struct Case {
+        const char* name;
+        bool perspective;
+        Location3 low, high;
+    };
+    const Case cases[] = {
+        {"parallel, a box away from the target", false, {40.0, 60.0, -5.0}, {44.0, 61.0, 3.0}},
+        {"parallel, a box wider than the device", false, {-500.0, 0.0, 0.0}, {500.0, 10.0, 0.0}},
+        {"parallel, a line across", false, {0.0, 5.0, 0.0}, {30.0, 5.0, 0.0}},
+        {"parallel, a line up the screen", false, {0.0, 5.0, 0.0}, {0.0, 35.0, 0.0}},
+        {"parallel from aside and above", false, {100.0, 60.0, -5.0}, {144.0, 91.0, 30.0}},
+        {"perspective, a box aside and behind the eye", true, {200.0, -400.0, 0.0}, {260.0, -380.0, 40.0}},
+        {"perspective, a box filling more than the view", true, {-300.0, -50.0, -300.0}, {300.0, 50.0, 300.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenAspect aspect(-1.0);
+        devTrans3 t = c.perspective ? perspectiveView() : topView();
+        if (std::string(c.name) == "parallel from aside and above") {
+            t.placeCamera(kTarget, 300.0, 30.0, 60.0);
+        }
+        const Location3 direction = t.getViewDirection();
+        const BoundingBox box = boxOf(c.low, c.high);
+        ASSERT_TRUE(t.fitToExtents(box));
+        double x0 = 0.0;
+        double y0 = 0.0;
+        double x1 = 0.0;
+        double y1 = 0.0;
+        EXPECT_TRUE(pictureOf(t, box, x0, y0, x1, y1));
+        // Inside the device, centred, and the view looks the way it looked.
+        EXPECT_GE(x0, -1e-6);
+        EXPECT_GE(y0, -1e-6);
+        EXPECT_LE(x1, 400.0 + 1e-6);
+        EXPECT_LE(y1, 300.0 + 1e-6);
+        expectLocation(t.getViewDirection(), direction, 1e-9);
+        const Location3 centre = t.planToDevice3((c.low + c.high).scaled(0.5));
+        EXPECT_NEAR(centre.x, 200.0, 1e-6);
+        EXPECT_NEAR(centre.y, 150.0, 1e-6);
+        if (!c.perspective) {
+            // The picture fills the device in the one direction or the other.
+            EXPECT_TRUE(std::fabs(x1 - x0 - 400.0) < 1e-6 || std::fabs(y1 - y0 - 300.0) < 1e-6)
+                << (x1 - x0) << " x " << (y1 - y0);
+        } else {
+            // The sphere round the box just fits the shorter side's angle.
+            const double radius = (c.high.difference(c.low)).magnitude() / 2.0;
+            EXPECT_NEAR(t.getEyePoint().distanceTo((c.low + c.high).scaled(0.5)), radius / std::sin(kPi / 6.0),
+                        1e-6);
+            EXPECT_GT(x1 - x0, 100.0) << "the box is not lost in the distance";
+        }
+    }
+}
+
+TEST(DevTrans3Test, FitToExtentsLeavesTheViewWithoutABoxToFit)
+{
+    ScreenAspect aspect(-1.0);
+    for (const bool perspective : {false, true}) {
+        SCOPED_TRACE(perspective ? "perspective" : "parallel");
+        const devTrans3 before = perspective ? perspectiveView() : topView();
+        for (const BoundingBox& box : {BoundingBox(), boxOf({3.0, 4.0, 5.0}, {3.0, 4.0, 5.0})}) {
+            devTrans3 t = before;
+            EXPECT_FALSE(t.fitToExtents(box));
+            expectLocation(t.getEyePoint(), before.getEyePoint(), 0.0);
+            const Location3 probe = t.planToDevice3(Location3(1.0, 2.0, 3.0));
+            expectLocation(probe, before.planToDevice3(Location3(1.0, 2.0, 3.0)), 0.0);
+        }
+    }
 }
