@@ -235,12 +235,12 @@ void GeneratePolylineEngine::prefetchRecord(int32_t record) const
     fetchObject(lineOf(record), sizeof(Line));
 }
 
-GeneratePolylineEngine::Link& GeneratePolylineEngine::linkOf(int32_t line)
+inline GeneratePolylineEngine::Link& GeneratePolylineEngine::linkOf(int32_t line)
 {
     return mStates[static_cast<std::size_t>(line)];
 }
 
-const GeneratePolylineEngine::Link& GeneratePolylineEngine::linkOf(int32_t line) const
+inline const GeneratePolylineEngine::Link& GeneratePolylineEngine::linkOf(int32_t line) const
 {
     return mStates[static_cast<std::size_t>(line)];
 }
@@ -366,21 +366,11 @@ bool GeneratePolylineEngine::runOnLineEnds()
     return !ends.empty();
 }
 
-int32_t GeneratePolylineEngine::followedChainOf(int32_t line) const
-{
-    return linkOf(line).chain;
-}
-
 void GeneratePolylineEngine::appendFollowedChain(int32_t chain, LineList& lines) const
 {
     for (int32_t at = mChains[static_cast<std::size_t>(chain)].head; at >= 0; at = linkOf(at).next) {
         lines.push_back(at);
     }
-}
-
-int32_t GeneratePolylineEngine::followedChainSize(int32_t chain) const
-{
-    return mChains[static_cast<std::size_t>(chain)].count;
 }
 
 void GeneratePolylineEngine::fillFollowedChains(std::span<const int32_t> chains, std::span<const std::size_t> starts,
@@ -427,17 +417,7 @@ void GeneratePolylineEngine::fillFollowedChains(std::span<const int32_t> chains,
     }
 }
 
-int32_t GeneratePolylineEngine::followedChainCreator(int32_t chain) const
-{
-    return mChains[static_cast<std::size_t>(chain)].creator;
-}
-
-bool GeneratePolylineEngine::isFollowedChainClosed(int32_t chain) const
-{
-    return mChains[static_cast<std::size_t>(chain)].closed;
-}
-
-Location2 GeneratePolylineEngine::endPointOf(int32_t line, int16_t end) const
+inline Location2 GeneratePolylineEngine::endPointOf(int32_t line, int16_t end) const
 {
     const LineState& state = mStates[static_cast<std::size_t>(line)];
     if (state.irregular) {
@@ -446,7 +426,7 @@ Location2 GeneratePolylineEngine::endPointOf(int32_t line, int16_t end) const
     return state.geometry.getEndPoint(end);
 }
 
-void GeneratePolylineEngine::turn(int32_t line)
+inline void GeneratePolylineEngine::turn(int32_t line)
 {
     LineState& state = mStates[static_cast<std::size_t>(line)];
     if (state.irregular) {
@@ -458,7 +438,7 @@ void GeneratePolylineEngine::turn(int32_t line)
     ++state.turns;
 }
 
-int32_t GeneratePolylineEngine::neighbourOf(int32_t line, int16_t end) const
+inline int32_t GeneratePolylineEngine::neighbourOf(int32_t line, int16_t end) const
 {
     const int32_t chain = linkOf(line).chain;
     if (chain < 0) {
@@ -472,7 +452,7 @@ int32_t GeneratePolylineEngine::neighbourOf(int32_t line, int16_t end) const
     return other == line ? -1 : other;
 }
 
-void GeneratePolylineEngine::pushBack(int32_t chain, int32_t line)
+inline void GeneratePolylineEngine::pushBack(int32_t chain, int32_t line)
 {
     Chain& c = mChains[static_cast<std::size_t>(chain)];
     linkOf(line).prev = c.tail;
@@ -487,7 +467,7 @@ void GeneratePolylineEngine::pushBack(int32_t chain, int32_t line)
     linkOf(line).chain = chain;
 }
 
-void GeneratePolylineEngine::pushFront(int32_t chain, int32_t line)
+inline void GeneratePolylineEngine::pushFront(int32_t chain, int32_t line)
 {
     Chain& c = mChains[static_cast<std::size_t>(chain)];
     linkOf(line).next = c.head;
@@ -502,7 +482,7 @@ void GeneratePolylineEngine::pushFront(int32_t chain, int32_t line)
     linkOf(line).chain = chain;
 }
 
-void GeneratePolylineEngine::attachFree(int32_t free, int16_t freeEnd, int32_t line, int16_t lineEnd)
+inline void GeneratePolylineEngine::attachFree(int32_t free, int16_t freeEnd, int32_t line, int16_t lineEnd)
 {
     // As Line::joinWith: at the chain's last edge the free line goes last,
     // starting at the touching end, else first, ending there.
@@ -520,7 +500,7 @@ void GeneratePolylineEngine::attachFree(int32_t free, int16_t freeEnd, int32_t l
     }
 }
 
-void GeneratePolylineEngine::followJoin(int32_t line, int32_t other, int16_t otherEnd)
+inline void GeneratePolylineEngine::followJoin(int32_t line, int32_t other, int16_t otherEnd)
 {
     // Line::joinWith step by step, on the engine's chains: the same tests,
     // the same lines turned round and the same order of edges.
@@ -663,7 +643,7 @@ void GeneratePolylineEngine::prefetchPlainPoint(int32_t point) const
     __builtin_prefetch(&mStates[static_cast<std::size_t>(point >> 1)]);
 }
 
-void GeneratePolylineEngine::joinLines(int32_t lineA, int32_t lineB)
+inline void GeneratePolylineEngine::joinLines(int32_t lineA, int32_t lineB)
 {
     // The ends, neighbours and owners of the polylines, or of the chains the
     // engine follows.
