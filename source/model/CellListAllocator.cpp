@@ -84,6 +84,19 @@ void deallocate(void* block, std::size_t bytes) noexcept
     ::operator delete(block, size);
 }
 
+void releaseKept() noexcept
+{
+    Kept& store = kept();
+    const std::lock_guard<std::mutex> guard(store.lock);
+    for (unsigned sizeClass = kSmallestClass; sizeClass <= kLargestClass; ++sizeClass) {
+        for (void* const block : store.blocks[sizeClass]) {
+            ::operator delete(block, std::size_t(1) << sizeClass);
+        }
+        store.blocks[sizeClass].clear();
+    }
+    store.bytes = 0;
+}
+
 std::size_t keptBytes() noexcept
 {
     Kept& store = kept();

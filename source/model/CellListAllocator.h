@@ -18,6 +18,8 @@ inline constexpr std::size_t kKeptBytes = std::size_t(256) << 20;
 void* allocate(std::size_t bytes);
 // Keeps the block for a later allocate of its size class, or frees it.
 void deallocate(void* block, std::size_t bytes) noexcept;
+// Frees every kept block.
+void releaseKept() noexcept;
 // The bytes held by kept blocks.
 std::size_t keptBytes() noexcept;
 

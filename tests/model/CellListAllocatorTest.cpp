@@ -26,6 +26,9 @@ TEST(CellListAllocator, FreedBlocksComeBackForTheSameSizeClass)
         {std::size_t(1) << 26, (std::size_t(1) << 25) + 1, true}, // the largest class
         {(std::size_t(1) << 26) + 1, (std::size_t(1) << 26) + 1, false},
     };
+    // Whatever other lists left in the store: it starts empty.
+    cell_lists::releaseKept();
+    EXPECT_EQ(cell_lists::keptBytes(), 0u);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
         const std::size_t before = cell_lists::keptBytes();
@@ -61,6 +64,8 @@ TEST(CellListAllocator, KeepsNoMoreThanItsBound)
     }
     EXPECT_LE(cell_lists::keptBytes(), cell_lists::kKeptBytes);
     EXPECT_GE(cell_lists::keptBytes() + kBlock, cell_lists::kKeptBytes);
+    cell_lists::releaseKept();
+    EXPECT_EQ(cell_lists::keptBytes(), 0u);
 }
 
 // A grid list grows through the store and keeps its entries in order.
