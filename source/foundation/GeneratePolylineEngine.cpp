@@ -235,12 +235,12 @@ void GeneratePolylineEngine::prefetchRecord(int32_t record) const
     fetchObject(lineOf(record), sizeof(Line));
 }
 
-GeneratePolylineEngine::Link& GeneratePolylineEngine::linkOf(int32_t line)
+inline GeneratePolylineEngine::Link& GeneratePolylineEngine::linkOf(int32_t line)
 {
     return mStates[static_cast<std::size_t>(line)];
 }
 
-const GeneratePolylineEngine::Link& GeneratePolylineEngine::linkOf(int32_t line) const
+inline const GeneratePolylineEngine::Link& GeneratePolylineEngine::linkOf(int32_t line) const
 {
     return mStates[static_cast<std::size_t>(line)];
 }
@@ -266,7 +266,7 @@ bool GeneratePolylineEngine::areApart(int32_t i, int32_t j) const
            a.getLineStyle() != b.getLineStyle();
 }
 
-bool GeneratePolylineEngine::startFollowing()
+bool GeneratePolylineEngine::startFollowing(std::span<Location2> ends)
 {
     // A line that joins a polyline takes the polyline's layer; that must be
     // the layer it already has, or the later tests of lines alike would see
@@ -278,7 +278,13 @@ bool GeneratePolylineEngine::startFollowing()
     mAllPlain = false;
     bool plain = true;
     LookNumbers looks;
+    // The lines lie apart in memory, mostly in list order: each is fetched
+    // kLinesAhead lines before its turn.
+    constexpr std::size_t kLinesAhead = 8;
     for (std::size_t i = 0; i < mLines.size(); ++i) {
+        if (i + kLinesAhead < mLines.size()) {
+            fetchObject(mLines[i + kLinesAhead], sizeof(Line));
+        }
         Line* const line = mLines[i];
         LayerID typeLayer;
         line->getTypeLayerId(typeLayer);
@@ -307,6 +313,10 @@ bool GeneratePolylineEngine::startFollowing()
         state.turns = 0;
         state.irregular = typeid(*line) != typeid(Line);
         plain = plain && !state.irregular && line->getUtility() == nullptr && line->getEndRecord() == nullptr;
+        if (!ends.empty()) {
+            ends[2 * i] = endPointOf(static_cast<int32_t>(i), STARTV);
+            ends[2 * i + 1] = endPointOf(static_cast<int32_t>(i), ENDV);
+        }
     }
     mAllPlain = plain;
     return true;
@@ -315,7 +325,7 @@ bool GeneratePolylineEngine::startFollowing()
 bool GeneratePolylineEngine::run()
 {
     mHasChains = false;
-    mFollowing = startFollowing();
+    mFollowing = startFollowing({});
     if (mFollowing) {
         mChains.clear();
     }
@@ -337,16 +347,12 @@ bool GeneratePolylineEngine::runOnLineEnds()
     if (!records.empty()) {
         return run();
     }
-    if (!startFollowing()) {
+    // The ends as addLineEnds records them, before any join turns a line,
+    // taken as the lines' states are.
+    LargeArray<Location2> ends(mLines.size() * 2);
+    if (!startFollowing(ends)) {
         addLineEnds();
         return run();
-    }
-    // The ends as addLineEnds records them, before any join turns a line.
-    LargeArray<Location2> ends(mLines.size() * 2);
-    for (std::size_t i = 0; i < mLines.size(); ++i) {
-        const auto line = static_cast<int32_t>(i);
-        ends[2 * i] = endPointOf(line, STARTV);
-        ends[2 * i + 1] = endPointOf(line, ENDV);
     }
     mFollowing = true;
     mChains.clear();
@@ -360,21 +366,11 @@ bool GeneratePolylineEngine::runOnLineEnds()
     return !ends.empty();
 }
 
-int32_t GeneratePolylineEngine::followedChainOf(int32_t line) const
-{
-    return linkOf(line).chain;
-}
-
 void GeneratePolylineEngine::appendFollowedChain(int32_t chain, LineList& lines) const
 {
     for (int32_t at = mChains[static_cast<std::size_t>(chain)].head; at >= 0; at = linkOf(at).next) {
         lines.push_back(at);
     }
-}
-
-int32_t GeneratePolylineEngine::followedChainSize(int32_t chain) const
-{
-    return mChains[static_cast<std::size_t>(chain)].count;
 }
 
 void GeneratePolylineEngine::fillFollowedChains(std::span<const int32_t> chains, std::span<const std::size_t> starts,
@@ -421,17 +417,7 @@ void GeneratePolylineEngine::fillFollowedChains(std::span<const int32_t> chains,
     }
 }
 
-int32_t GeneratePolylineEngine::followedChainCreator(int32_t chain) const
-{
-    return mChains[static_cast<std::size_t>(chain)].creator;
-}
-
-bool GeneratePolylineEngine::isFollowedChainClosed(int32_t chain) const
-{
-    return mChains[static_cast<std::size_t>(chain)].closed;
-}
-
-Location2 GeneratePolylineEngine::endPointOf(int32_t line, int16_t end) const
+inline Location2 GeneratePolylineEngine::endPointOf(int32_t line, int16_t end) const
 {
     const LineState& state = mStates[static_cast<std::size_t>(line)];
     if (state.irregular) {
@@ -440,7 +426,7 @@ Location2 GeneratePolylineEngine::endPointOf(int32_t line, int16_t end) const
     return state.geometry.getEndPoint(end);
 }
 
-void GeneratePolylineEngine::turn(int32_t line)
+inline void GeneratePolylineEngine::turn(int32_t line)
 {
     LineState& state = mStates[static_cast<std::size_t>(line)];
     if (state.irregular) {
@@ -452,7 +438,7 @@ void GeneratePolylineEngine::turn(int32_t line)
     ++state.turns;
 }
 
-int32_t GeneratePolylineEngine::neighbourOf(int32_t line, int16_t end) const
+inline int32_t GeneratePolylineEngine::neighbourOf(int32_t line, int16_t end) const
 {
     const int32_t chain = linkOf(line).chain;
     if (chain < 0) {
@@ -466,7 +452,7 @@ int32_t GeneratePolylineEngine::neighbourOf(int32_t line, int16_t end) const
     return other == line ? -1 : other;
 }
 
-void GeneratePolylineEngine::pushBack(int32_t chain, int32_t line)
+inline void GeneratePolylineEngine::pushBack(int32_t chain, int32_t line)
 {
     Chain& c = mChains[static_cast<std::size_t>(chain)];
     linkOf(line).prev = c.tail;
@@ -481,7 +467,7 @@ void GeneratePolylineEngine::pushBack(int32_t chain, int32_t line)
     linkOf(line).chain = chain;
 }
 
-void GeneratePolylineEngine::pushFront(int32_t chain, int32_t line)
+inline void GeneratePolylineEngine::pushFront(int32_t chain, int32_t line)
 {
     Chain& c = mChains[static_cast<std::size_t>(chain)];
     linkOf(line).next = c.head;
@@ -496,7 +482,7 @@ void GeneratePolylineEngine::pushFront(int32_t chain, int32_t line)
     linkOf(line).chain = chain;
 }
 
-void GeneratePolylineEngine::attachFree(int32_t free, int16_t freeEnd, int32_t line, int16_t lineEnd)
+inline void GeneratePolylineEngine::attachFree(int32_t free, int16_t freeEnd, int32_t line, int16_t lineEnd)
 {
     // As Line::joinWith: at the chain's last edge the free line goes last,
     // starting at the touching end, else first, ending there.
@@ -514,7 +500,7 @@ void GeneratePolylineEngine::attachFree(int32_t free, int16_t freeEnd, int32_t l
     }
 }
 
-void GeneratePolylineEngine::followJoin(int32_t line, int32_t other, int16_t otherEnd)
+inline void GeneratePolylineEngine::followJoin(int32_t line, int32_t other, int16_t otherEnd)
 {
     // Line::joinWith step by step, on the engine's chains: the same tests,
     // the same lines turned round and the same order of edges.
@@ -657,7 +643,7 @@ void GeneratePolylineEngine::prefetchPlainPoint(int32_t point) const
     __builtin_prefetch(&mStates[static_cast<std::size_t>(point >> 1)]);
 }
 
-void GeneratePolylineEngine::joinLines(int32_t lineA, int32_t lineB)
+inline void GeneratePolylineEngine::joinLines(int32_t lineA, int32_t lineB)
 {
     // The ends, neighbours and owners of the polylines, or of the chains the
     // engine follows.
@@ -757,9 +743,16 @@ void copiesOfPlainChains(const GeneratePolylineEngine& engine, std::vector<Line*
     const BoundingBox empty(0, 1, 0);
     std::vector<CopyRecord> records(chains.size(), CopyRecord{{}, empty.minX, empty.maxX, empty.minY, empty.maxY});
     // The line whose attributes a chain takes is fetched kChainsAhead chains
-    // before its turn.
+    // before its turn, its list entry twice as many chains before, and the
+    // chain, which names the line, three times as many.
     constexpr std::size_t kChainsAhead = 4;
     auto fetchCreator = [&](std::size_t n) {
+        if (const std::size_t far = n + 2 * kChainsAhead; far < chains.size() && chains[far] >= 0) {
+            engine.prefetchFollowedChain(chains[far]);
+        }
+        if (const std::size_t near = n + kChainsAhead; near < chains.size() && chains[near] >= 0) {
+            __builtin_prefetch(&lines[static_cast<std::size_t>(engine.followedChainCreator(chains[near]))]);
+        }
         if (n < chains.size() && chains[n] >= 0) {
             fetchObject(lines[static_cast<std::size_t>(engine.followedChainCreator(chains[n]))], sizeof(Line));
         }
@@ -858,7 +851,14 @@ void copiesOfFollowedChains(const GeneratePolylineEngine& engine, std::vector<Li
     LargeArray<int32_t> chains; // the chain of each, -1 for a lone line
     std::vector<bool> seen(static_cast<std::size_t>(engine.followedChainCount()), false);
     std::size_t placed = 0;
+    // The chain of a line is fetched kLinesAhead lines before its turn.
+    constexpr std::size_t kLinesAhead = 16;
     for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i + kLinesAhead < lines.size()) {
+            if (const int32_t ahead = engine.followedChainOf(static_cast<int32_t>(i + kLinesAhead)); ahead >= 0) {
+                engine.prefetchFollowedChain(ahead);
+            }
+        }
         const auto line = static_cast<int32_t>(i);
         const int32_t chain = engine.followedChainOf(line);
         if (chain < 0) {

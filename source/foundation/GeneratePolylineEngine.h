@@ -57,9 +57,9 @@ public:
     bool hasFollowedChains() const { return mHasChains; }
     // The chain of the line at a position of the list; -1 when it joined
     // nothing.
-    int32_t followedChainOf(int32_t line) const;
+    int32_t followedChainOf(int32_t line) const { return mStates[static_cast<std::size_t>(line)].chain; }
     // The number of lines of the chain.
-    int32_t followedChainSize(int32_t chain) const;
+    int32_t followedChainSize(int32_t chain) const { return mChains[static_cast<std::size_t>(chain)].count; }
     // Writes the list positions of the lines of chains[k], in chain order,
     // to lines from starts[k] on, for every k whose chain is not negative,
     // and how many times each line is still to be reversed (Line::reverse)
@@ -70,9 +70,16 @@ public:
                             std::span<int32_t> lines, std::span<uint32_t> turns) const;
     // The list position of the line whose attributes the chain's polyline
     // takes.
-    int32_t followedChainCreator(int32_t chain) const;
-    bool isFollowedChainClosed(int32_t chain) const;
+    int32_t followedChainCreator(int32_t chain) const { return mChains[static_cast<std::size_t>(chain)].creator; }
+    bool isFollowedChainClosed(int32_t chain) const { return mChains[static_cast<std::size_t>(chain)].closed; }
     int32_t followedChainCount() const { return static_cast<int32_t>(mChains.size()); }
+    // Asks for what the calls above read of the chain to be brought into the
+    // caches: the chains lie in the order they were made, not in the order
+    // they are read.
+    void prefetchFollowedChain(int32_t chain) const
+    {
+        __builtin_prefetch(&mChains[static_cast<std::size_t>(chain)]);
+    }
     // Whether every line of the followed chains is a plain Line without an
     // edge record or arrows.
     bool followedLinesArePlain() const { return mAllPlain; }
@@ -142,8 +149,9 @@ private:
     Link& linkOf(int32_t line);
     const Link& linkOf(int32_t line) const;
     // Whether run may follow the joins itself (see run); when it may, the
-    // line states are filled.
-    bool startFollowing();
+    // line states are filled, and ends (unless empty) takes the start and
+    // the end of line i at 2i and 2i + 1.
+    bool startFollowing(std::span<Location2> ends);
     // Line::joinWith(lines[other], otherEnd) of lines[line], on the engine's
     // chains.
     void followJoin(int32_t line, int32_t other, int16_t otherEnd);

@@ -27,36 +27,56 @@ struct KeyedPosition {
 constexpr std::size_t kBucketedItems = 64;
 // The items of a bucket on average.
 constexpr std::size_t kItemsPerBucket = 4;
+// Above this many items they are first dealt into coarse buckets of about
+// kItemsPerCoarseBucket items each, which are then sorted one at a time: a
+// deal into a bucket per few items writes all over the array, a cache miss an
+// item once the array outgrows the caches, while a few thousand coarse
+// buckets keep their write positions in the caches, and each coarse bucket
+// is then dealt finely within the caches.
+constexpr std::size_t kCoarseItems = 4096;
+constexpr std::size_t kItemsPerCoarseBucket = 512;
 
-// Sorts items on ascending key, equal keys by ascending position (so that
-// they keep the order in which the records were given); no key is NaN. The
-// items are dealt into buckets of equal key ranges, a few items each, in one
-// pass (the bucket of a key never decreases as the key grows, so the buckets
-// in turn are in order), then each bucket is sorted on its own: two passes
-// over the items where a radix sort of the key bits needs eight, with any
-// distribution of keys the same order as a comparison sort.
 template <class Item>
-void sortByKey(Buffer<Item>& items)
+bool isBefore(const Item& a, const Item& b)
 {
-    auto less = [](const Item& a, const Item& b) {
-        return a.key < b.key || (a.key == b.key && a.position < b.position);
-    };
-    const std::size_t count = items.size();
+    return a.key < b.key || (a.key == b.key && a.position < b.position);
+}
+
+template <class Item>
+void sortByInsertion(Item* first, Item* last)
+{
+    for (Item* at = first + (first != last ? 1 : 0); at < last; ++at) {
+        const Item item = *at;
+        Item* to = at;
+        for (; to != first && isBefore(item, *(to - 1)); --to) {
+            *to = *(to - 1);
+        }
+        *to = item;
+    }
+}
+
+// Deals the items of [first, last) into out in `buckets` buckets of equal key
+// ranges (the bucket of a key never decreases as the key grows, so the
+// buckets in turn are in order; infinite keys go to the first or the last),
+// keeping the given order inside each bucket, and leaves the bucket bounds in
+// starts (buckets + 1 entries). False, with nothing written, where the finite
+// keys span no range that the buckets can divide.
+template <class Item>
+bool dealByKey(const Item* first, const Item* last, Item* out, std::size_t buckets, std::vector<uint32_t>& starts,
+               std::vector<uint32_t>& next)
+{
     double low = std::numeric_limits<double>::infinity();
     double high = -low;
-    for (const Item& item : items) {
-        if (std::isfinite(item.key)) {
-            low = std::min(low, item.key);
-            high = std::max(high, item.key);
+    for (const Item* item = first; item != last; ++item) {
+        if (std::isfinite(item->key)) {
+            low = std::min(low, item->key);
+            high = std::max(high, item->key);
         }
     }
-    const std::size_t buckets = count / kItemsPerBucket;
     const double scale = static_cast<double>(buckets) / (high - low);
-    if (count < kBucketedItems || !(high > low) || !std::isfinite(scale) || !(scale > 0.0)) {
-        std::sort(items.begin(), items.end(), less);
-        return;
+    if (buckets == 0 || !(high > low) || !std::isfinite(scale) || !(scale > 0.0)) {
+        return false;
     }
-    // Infinite keys go to the first or the last bucket.
     const std::size_t lastBucket = buckets - 1;
     auto bucketOf = [low, high, scale, lastBucket](double key) -> std::size_t {
         if (!(key > low)) {
@@ -68,39 +88,81 @@ void sortByKey(Buffer<Item>& items)
         const double at = (key - low) * scale;
         return at >= static_cast<double>(lastBucket) ? lastBucket : static_cast<std::size_t>(at);
     };
-    Buffer<uint32_t> starts(buckets + 1, 0);
-    for (const Item& item : items) {
-        ++starts[bucketOf(item.key) + 1];
+    starts.assign(buckets + 1, 0);
+    for (const Item* item = first; item != last; ++item) {
+        ++starts[bucketOf(item->key) + 1];
     }
     for (std::size_t b = 1; b <= buckets; ++b) {
         starts[b] += starts[b - 1];
     }
-    Buffer<Item> dealt(count);
-    {
-        Buffer<uint32_t> next(starts.begin(), starts.end() - 1);
-        for (const Item& item : items) {
-            dealt[next[bucketOf(item.key)]++] = item;
+    next.assign(starts.begin(), starts.end() - 1);
+    for (const Item* item = first; item != last; ++item) {
+        out[next[bucketOf(item->key)]++] = *item;
+    }
+    return true;
+}
+
+// Writes the items of [first, last) to out in sorted order (see sortByKey):
+// dealt into buckets of a few items, each then sorted on its own.
+template <class Item>
+void sortInto(const Item* first, const Item* last, Item* out, std::vector<uint32_t>& starts,
+              std::vector<uint32_t>& next)
+{
+    const auto count = static_cast<std::size_t>(last - first);
+    if (count < kBucketedItems || !dealByKey(first, last, out, count / kItemsPerBucket, starts, next)) {
+        std::copy(first, last, out);
+        if (count <= 16) {
+            sortByInsertion(out, out + count);
+        } else {
+            std::sort(out, out + count, isBefore<Item>);
         }
+        return;
     }
     constexpr std::ptrdiff_t kFewItems = 16;
-    for (std::size_t b = 0; b < buckets; ++b) {
-        const auto first = dealt.begin() + starts[b];
-        const auto last = dealt.begin() + starts[b + 1];
-        if (last - first > kFewItems) {
-            std::sort(first, last, less);
-            continue;
-        }
-        // Most buckets hold a few items: sorted by insertion.
-        for (auto at = first + (first != last ? 1 : 0); at < last; ++at) {
-            const Item item = *at;
-            auto to = at;
-            for (; to != first && less(item, *(to - 1)); --to) {
-                *to = *(to - 1);
-            }
-            *to = item;
+    for (std::size_t b = 0; b + 1 < starts.size(); ++b) {
+        Item* const from = out + starts[b];
+        Item* const to = out + starts[b + 1];
+        if (to - from > kFewItems) {
+            std::sort(from, to, isBefore<Item>);
+        } else {
+            // Most buckets hold a few items.
+            sortByInsertion(from, to);
         }
     }
-    items.swap(dealt);
+}
+
+// Sorts items on ascending key, equal keys by ascending position (so that
+// they keep the order in which the records were given); no key is NaN. The
+// items are dealt into buckets of equal key ranges and each bucket is sorted
+// on its own (see sortInto; large arrays in two rounds, coarse then fine, see
+// kCoarseItems): a few passes over the items where a radix sort of the key
+// bits needs eight, with any distribution of keys the same order as a
+// comparison sort.
+template <class Item>
+void sortByKey(Buffer<Item>& items)
+{
+    const std::size_t count = items.size();
+    if (count < kBucketedItems) {
+        std::sort(items.begin(), items.end(), isBefore<Item>);
+        return;
+    }
+    std::vector<uint32_t> starts;
+    std::vector<uint32_t> next;
+    Buffer<Item> dealt(count);
+    if (count <= kCoarseItems) {
+        sortInto(items.data(), items.data() + count, dealt.data(), starts, next);
+        items.swap(dealt);
+        return;
+    }
+    std::vector<uint32_t> coarse;
+    if (!dealByKey(items.data(), items.data() + count, dealt.data(), count / kItemsPerCoarseBucket, coarse, next)) {
+        std::sort(items.begin(), items.end(), isBefore<Item>);
+        return;
+    }
+    // Each coarse bucket goes back, sorted, to its own place in items.
+    for (std::size_t b = 0; b + 1 < coarse.size(); ++b) {
+        sortInto(dealt.data() + coarse[b], dealt.data() + coarse[b + 1], items.data() + coarse[b], starts, next);
+    }
 }
 
 // The part of v perpendicular to a unit (or zero) direction.

@@ -25,6 +25,7 @@
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "foundation/LargeArrayAllocator.h"
+#include "model/CellListAllocator.h"
 
 class idManager;
 
@@ -57,10 +58,12 @@ template <class Entry, class Policy>
 class GridArray {
 public:
     using Range = std::pair<double, double>;
+    // The entries of a cell or of the overflow list, in the order placed.
+    using List = std::vector<Entry, CellListAllocator<Entry>>;
 
     struct Cell {
         GridBox box;
-        std::vector<Entry> entries;
+        List entries;
     };
 
     // The x and y ranges (-100000000, 100000000), 20 x 20 cells, empty.
@@ -154,7 +157,7 @@ public:
         }
         const auto lists = mLocationLists.begin() + found->first;
         for (auto list = lists; list != lists + found->count; ++list) {
-            std::vector<Entry>* entries = listAt(*list);
+            List* entries = listAt(*list);
             if (entries == nullptr) {
                 VIX_THROW(kVixNullPointer, "*iter");
             }
@@ -217,7 +220,7 @@ public:
     template <class Visit, class Excluded = std::set<Entry>>
     void visit(const GridBox& box, Visit&& visitEntry, const Excluded& excluded) const
     {
-        auto visitList = [&](const std::vector<Entry>& entries) {
+        auto visitList = [&](const List& entries) {
             for (const Entry& entry : entries) {
                 if (!excluded.empty() && excluded.count(entry) != 0) {
                     continue;
@@ -279,7 +282,7 @@ public:
     double getCellSizeX() const { return mCellSizes[0]; }
     double getCellSizeY() const { return mCellSizes[1]; }
     const Cell& getCell(int32_t i, int32_t j) const { return mCells[static_cast<size_t>(j * mCounts[0] + i)]; }
-    const std::vector<Entry>& getOverflow() const { return mOverflow; }
+    const List& getOverflow() const { return mOverflow; }
     // Copies held by all cell lists and the overflow list together.
     int32_t getPlacementCount() const { return mPlacementCount; }
     // The number of entries that have a place in the grid.
@@ -406,7 +409,7 @@ private:
         mUnusedLists = 0;
     }
 
-    std::vector<Entry>* listAt(int32_t list)
+    List* listAt(int32_t list)
     {
         if (list == kOverflowList) {
             return &mOverflow;
@@ -478,7 +481,7 @@ private:
     std::array<std::pair<int32_t, int32_t>, 2> mIndexRanges{};
     std::array<double, 2> mCellSizes{};
     std::vector<Cell> mCells;
-    std::vector<Entry> mOverflow;
+    List mOverflow;
     // The location table: the places of the entries in ascending order,
     // those that arrived below its end apart, and the list numbers of all.
     Table<Location> mLocations;

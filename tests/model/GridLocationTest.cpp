@@ -131,7 +131,7 @@ public:
 
     const std::set<int32_t>& live() const { return mLive; }
 
-    static std::vector<int32_t> ids(const std::vector<Entry>& entries)
+    static std::vector<int32_t> ids(const Grid::List& entries)
     {
         std::vector<int32_t> out;
         for (const Entry& entry : entries) {
