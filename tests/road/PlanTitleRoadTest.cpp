@@ -199,3 +199,58 @@ TEST(PlanTitleRoad, TheFloorCommandsOfANewPlanWindowStepFromTheFloorItShows)
     }
     EXPECT_TRUE(session.programRunning());
 }
+
+// A click on the plan's tab beside a 3D view gives the plan the title and
+// the commands: 3D > Edit Active Camera finds no camera in the plan, and the
+// overview's camera once its tab is clicked again.
+TEST(PlanTitleRoad, ATabClickBetweenAPlanAndA3DViewMovesTheTitleAndTheCommands)
+{
+    road::RoadSession session("road-plan-3d-tabs");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const auto frame = session.startAndActivate();
+    ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
+    session.chooseMenu({"alt+f", "n"});
+    ASSERT_TRUE(waitForTab(session, "Untitled 1: Floor Plan")) << "no plan window";
+    session.settle();
+    // 3D > Create Camera View > Full Overview.
+    const std::string overview = "Untitled 1: Orthographic Full Overview";
+    session.chooseMenu({"alt+3", "c", "Right", "o"});
+    ASSERT_TRUE(waitForTab(session, overview)) << "no overview window";
+    EXPECT_TRUE(session.waitForName(*frame, titled(overview), 10s)) << session.windowName(*frame);
+    session.settle();
+
+    const auto cameraDialogShown = [&] {
+        for (const std::string& window : session.visibleWindowNames()) {
+            if (window.find("Object Specification") != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const struct {
+        const char* tab;
+        bool hasCamera;
+    } fronts[] = {{"Untitled 1: Floor Plan", false}, {"Untitled 1: Orthographic Full Overview", true},
+                  {"Untitled 1: Floor Plan", false}};
+    for (const auto& front : fronts) {
+        SCOPED_TRACE(front.tab);
+        ASSERT_TRUE(clickTab(session, front.tab)) << "no tab " << front.tab;
+        EXPECT_TRUE(session.waitForName(*frame, titled(front.tab), 10s)) << session.windowName(*frame);
+        session.settle();
+        // 3D > Edit Active Camera.
+        session.chooseMenu({"alt+3", "e"});
+        if (front.hasCamera) {
+            EXPECT_TRUE(session.waitForWindow("Object Specification", 10s).has_value()) << "no camera dialog";
+        } else {
+            session.settle(1500ms);
+            EXPECT_FALSE(cameraDialogShown()) << "the plan's command opened the overview's camera";
+        }
+        session.keys({"Escape"});
+        session.settle();
+        for (int i = 0; i < 20 && cameraDialogShown(); ++i) {
+            session.settle(250ms);
+        }
+        ASSERT_FALSE(cameraDialogShown()) << "Escape left the camera dialog open";
+    }
+    EXPECT_TRUE(session.programRunning());
+}
