@@ -151,11 +151,15 @@ void CadWindow::onCreate()
     }
     view->setViewType(1);
     if (Document* document = view->getDocument()) {
+        int16_t reference = view->getReferenceFloor();
         if (document->getFloorPlan(2) != nullptr) {
-            view->setReferenceFloor(2);
+            reference = 2;
         } else if (document->getFloorPlan(0) != nullptr) {
-            view->setReferenceFloor(0);
+            reference = 0;
         }
+        // The floor commands, the status bar and the floor's CAD plan all
+        // start from the floor the view works on: the floor of its plan.
+        document->setViewFloors(sheet->getFloorNumber(), reference, view);
     }
     view->startAutoSaveTimer();
     setNativeIcon("IDI_TOVELX0", false);

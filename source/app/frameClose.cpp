@@ -146,8 +146,22 @@ void frameWindow::showActiveChildTitle()
     const wxString current = GetTitle();
     const int suffix = current.Find(" - [");
     wxString title = suffix == wxNOT_FOUND ? current : current.Left(static_cast<size_t>(suffix));
-    wxMDIChildFrame* child = GetActiveChild();
-    if (child != nullptr && child->IsShown() && !child->GetTitle().empty()) {
+    // The front view follows every activation. The toolkit's own answer lags:
+    // it tells a child that it is active while its tab is still switching
+    // (the tab not shown yet, the old one still current), and names no
+    // active child while a closed one waits to be deleted.
+    wxMDIChildFrame* child = nullptr;
+    if (const TovelView* front = getFrontView(); front != nullptr && front->getMdiWindow() != nullptr &&
+                                                 front->getMdiWindow()->isLive()) {
+        child = front->getMdiWindow()->getNativeFrame();
+    }
+    if (child == nullptr) {
+        child = GetActiveChild();
+        if (child != nullptr && !child->IsShown()) {
+            child = nullptr;
+        }
+    }
+    if (child != nullptr && !child->GetTitle().empty()) {
         title += " - [" + child->GetTitle() + "]";
     }
     if (title != current) {

@@ -177,10 +177,27 @@ const std::vector<mdiWindow*>& getChildWindows()
     return childList();
 }
 
+namespace {
+
+// The child being told that it is now the active one. The toolkit tells it
+// while its tab is still switching, when it still names the old child as the
+// active one; what the activation refreshes (menus, command states) must see
+// the new one.
+mdiWindow*& activatingChild()
+{
+    static mdiWindow* child = nullptr;
+    return child;
+}
+
+} // namespace
+
 mdiWindow* getActiveChildWindow()
 {
     if (gFrameWindow == nullptr) {
         return nullptr;
+    }
+    if (mdiWindow* activating = activatingChild()) {
+        return activating;
     }
     auto* native = dynamic_cast<MdiNativeFrame*>(gFrameWindow->GetActiveChild());
     return native != nullptr ? native->getOwner() : nullptr;
@@ -669,6 +686,14 @@ void mdiWindow::onActivateEvent(bool active)
             throw VixException(kSource, __LINE__, kVixNullPointer, "gFrameWindow");
         }
         if (mLive && hasWindowedView(mView, this, mNative != nullptr)) {
+            mdiWindow* const was = activatingChild();
+            struct Restore {
+                mdiWindow* was;
+                ~Restore() { activatingChild() = was; }
+            } restore{was};
+            if (active) {
+                activatingChild() = this;
+            }
             onActivate(active);
         }
     });

@@ -295,6 +295,8 @@ public:
     // Moves the view by the step to an existing floor, or with step 0 back
     // to the floor it remembers; false when the view did not move.
     bool stepViewFloor(TovelView* view, int32_t step);
+    // Gives a view the floor it works on and the floor drawn under it.
+    void setViewFloors(int16_t workingFloor, int16_t referenceFloor, TovelView* view);
 
     // The short label of a floor: "Foundation", "Attic" (when asked to check
     // for it) or the number with its ordinal suffix ("1st", "22nd").

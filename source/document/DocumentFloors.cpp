@@ -275,6 +275,15 @@ void Document::showFloorInView(int32_t floor, int32_t rememberFloor, TovelView* 
     view->updateWindowTitle();
 }
 
+void Document::setViewFloors(int16_t workingFloor, int16_t referenceFloor, TovelView* view)
+{
+    if (view == nullptr) {
+        return;
+    }
+    view->setFloorNumber(workingFloor);
+    view->setReferenceFloor(referenceFloor);
+}
+
 bool Document::stepViewFloor(TovelView* view, int32_t step)
 {
     if (view == nullptr) {

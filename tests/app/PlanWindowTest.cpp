@@ -236,6 +236,69 @@ TEST_F(PlanWindowFixture, WindowsOfOneDocumentAreNumberedAndTheFirstNumberIsReus
     EXPECT_EQ(titleOf(second), "House: Floor Plan - 2");
 }
 
+// A plan window works on the floor of the plan it opens with: the floor
+// commands step from it. It draws floor 2 under its plan when the design has
+// one, else the foundation.
+TEST_F(PlanWindowFixture, APlanWindowWorksOnTheFloorOfItsPlanAndStepsFromIt)
+{
+    const struct {
+        std::vector<int32_t> floors;
+        int32_t shown;
+        int16_t reference;
+        int32_t above; // the floor Up One Floor reaches, or the shown one
+    } cases[] = {
+        {{1}, 1, -1, 1},        {{0, 1}, 1, 0, 1},       {{0, 1}, 0, 0, 1},
+        {{1, 2}, 1, 2, 2},      {{0, 1, 2}, 2, 2, 2},    {{0, 1, 2, 3}, 3, 2, 3},
+        {{0, 1, 2, 3}, 1, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "shown " << c.shown << " of " << c.floors.size() << " floors");
+        auto document = std::make_shared<Document>();
+        for (const int32_t floor : c.floors) {
+            document->setFloorPlan(floor, std::make_unique<plan>(document.get()));
+        }
+        FloorPlanWindow* window = createFloorPlanWindow(document->getFloorPlan(c.shown), document, "Plan");
+        ASSERT_NE(window, nullptr);
+        pumpEventsUntil([] { return false; }, 50);
+        TovelView* view = window->getViewPtr();
+        EXPECT_EQ(view->getFloorNumber(), c.shown);
+        EXPECT_EQ(view->getReferenceFloor(), c.reference);
+        EXPECT_EQ(document->stepViewFloor(view, 1), c.above != c.shown);
+        EXPECT_EQ(view->getBasePlanPtr(), document->getFloorPlan(c.above));
+        EXPECT_EQ(view->getFloorNumber(), c.above);
+        window->closeWindow();
+        pumpEventsUntil([] { return getChildWindows().empty(); }, 2000);
+    }
+}
+
+// The frame's caption names the plan window brought to the front, whichever
+// way it came there.
+TEST_F(PlanWindowFixture, TheFrameTitleNamesTheWindowBroughtToTheFront)
+{
+    auto first = makeDocument();
+    first->setFileName("/nowhere/First.plan");
+    auto second = makeDocument();
+    second->setFileName("/nowhere/Second.plan");
+    const auto caption = [] { return gFrameWindow->GetTitle().utf8_string(); };
+    const auto names = [&caption](const std::string& title) {
+        const std::string shown = caption();
+        return shown.size() > title.size() + 4 && shown.compare(shown.size() - title.size() - 1, std::string::npos,
+                                                                title + "]") == 0;
+    };
+    FloorPlanWindow* one = open(first);
+    ASSERT_NE(one, nullptr);
+    EXPECT_TRUE(pumpEventsUntil([&] { return names("First: Floor Plan"); }, 2000)) << caption();
+    FloorPlanWindow* two = open(second);
+    ASSERT_NE(two, nullptr);
+    EXPECT_TRUE(pumpEventsUntil([&] { return names("Second: Floor Plan"); }, 2000)) << caption();
+    for (FloorPlanWindow* front : {one, two, one}) {
+        front->activate();
+        const std::string expected = titleOf(front);
+        EXPECT_TRUE(pumpEventsUntil([&] { return names(expected); }, 2000)) << caption() << " for " << expected;
+        EXPECT_EQ(getActiveChildWindow(), front);
+    }
+}
+
 class PaintFixture : public PlanWindowFixture, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(PaintFixture, TheClientAreaPaintsTheBackgroundAndThePlansLines)

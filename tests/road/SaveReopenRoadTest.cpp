@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "road/FileDialogs.h"
 #include "road/RoadSession.h"
 
 using namespace std::chrono_literals;
@@ -64,25 +65,6 @@ void drawArrowLine(road::RoadSession& session, int fromX, int fromY, int toX, in
     session.settle();
 }
 
-// Types a full path into the file dialog that is showing and confirms it.
-void answerFileDialog(road::RoadSession& session, const std::string& dialogPattern, const std::string& path,
-                      bool openLocation)
-{
-    const auto dialog = session.waitForWindow(dialogPattern, 15s);
-    ASSERT_TRUE(dialog.has_value()) << "no file dialog " << dialogPattern;
-    session.xdotool({"windowactivate", "--sync", *dialog});
-    session.settle(1000ms);
-    if (openLocation) {
-        session.keys({"ctrl+l"});
-        session.settle(500ms);
-    } else {
-        session.keys({"ctrl+a"});
-    }
-    session.typeText(path);
-    session.settle(500ms);
-    session.keys({"Return"});
-}
-
 } // namespace
 
 TEST(SaveReopenRoad, APlanSavedAsFirstReopensAndExitAsksToSave)
@@ -119,7 +101,7 @@ TEST(SaveReopenRoad, APlanSavedAsFirstReopensAndExitAsksToSave)
 
     // File > Save As... into the test's folder.
     menu(session, "f", "a");
-    answerFileDialog(session, "^Save Plan File$", path, false);
+    road::answerFileDialog(session, "^Save Plan File$", path, false);
     ASSERT_TRUE(session.waitForName(*frame, titled, 15s)) << session.windowName(*frame);
     ASSERT_TRUE(fs::exists(path));
     const auto savedSize = fs::file_size(path);
@@ -139,7 +121,7 @@ TEST(SaveReopenRoad, APlanSavedAsFirstReopensAndExitAsksToSave)
 
     // File > Open Plan...: the line is back.
     menu(session, "f", "o");
-    answerFileDialog(session, "^Open Plan File$", path, true);
+    road::answerFileDialog(session, "^Open Plan File$", path, true);
     ASSERT_TRUE(session.waitForName(*frame, titled, 15s)) << session.windowName(*frame);
     session.settle();
     const auto reopened = session.screenshot();
