@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <iterator>
 #include <limits>
 
@@ -12,6 +14,7 @@
 #include "app/StatusText.h"
 #include "app/frameWindow.h"
 #include "document/Document.h"
+#include "document/genPlanInfo.h"
 #include "edit/EditInfo.h"
 #include "edit/PainterSettings.h"
 #include "edit/UndoSnapshot.h"
@@ -24,6 +27,8 @@
 #include "foundation/devTrans3.h"
 #include "foundation/segment3.h"
 #include "host/KeyState.h"
+#include "images/Backdrop.h"
+#include "platform/Display3DRecord.h"
 #include "host/TickCount.h"
 #include "materials/materialEditDialog.h"
 #include "shell/PrefMgr.h"
@@ -148,6 +153,46 @@ void Base3DWindow::onSize(int32_t width, int32_t height)
         invalidate();
     }
     CadWindow::onSize(width, height);
+}
+
+bool Base3DWindow::showsBackdrop() const
+{
+    // The view-kind flags of the plan settings' backdrop record.
+    constexpr int kInElevations = 0;
+    constexpr int kInOrthographicOverviews = 1;
+    constexpr int kInCameraViews = 2;
+    constexpr int kInPerspectiveOverviews = 3;
+    const TovelView* view = getViewPtr();
+    const Document* document = view != nullptr ? view->getDocument() : nullptr;
+    genPlanInfo* info = document != nullptr ? document->getGenInfo() : nullptr;
+    if (info == nullptr) {
+        reportInternalError(kSource, __LINE__, 314007990);
+        return false;
+    }
+    const viewScene* scene = view->getViewScene();
+    const camera* sceneCamera = scene != nullptr ? scene->getCamera() : nullptr;
+    if (sceneCamera == nullptr) {
+        return false;
+    }
+    const Display3DRecord& settings = info->get3DDisplay();
+    if (!settings.isKindShown(sceneCamera->getRenderTechnique())) {
+        return false;
+    }
+    const bool perspective = sceneCamera->isPerspective();
+    int flag = -1;
+    if (scene->isElevationView()) {
+        flag = kInElevations;
+    } else if (scene->getViewType() == 2 || scene->getViewType() == 3) {
+        flag = perspective ? kInPerspectiveOverviews : kInOrthographicOverviews;
+    } else if (perspective) {
+        flag = kInCameraViews;
+    }
+    if (flag < 0 || settings.getFlag(flag) == 0) {
+        return false;
+    }
+    const std::string& path = info->getBackdrop().getImagePath();
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
 void Base3DWindow::fillWindow()
@@ -339,6 +384,12 @@ void Base3DWindow::onBeforePaint()
         }
     }
     CadWindow::onBeforePaint();
+    // The view draws the defaults as they now stand: what a change of the
+    // defaults left to do is done first, unless an object is being moved.
+    Document* document = view != nullptr ? view->getDocument() : nullptr;
+    if (document != nullptr && (mEditInfo == nullptr || mEditInfo->getMoveEdit() == nullptr)) {
+        document->applyDefaults(view);
+    }
 }
 
 bool Base3DWindow::updateMenus(wxMenuBar* menuBar)

@@ -119,6 +119,12 @@ public:
     // A new view is zoomed to its contents: an orthographic one as Fill
     // Window does; a perspective camera keeps where it was placed.
     void zoomToContents();
+    // Whether the view shows the document's backdrop picture: the plan
+    // settings must show it for the camera's rendering technique and for
+    // the view's kind (elevations and sections; orthographic or perspective
+    // overviews; other perspective cameras), and the picture file they name
+    // must exist.
+    bool showsBackdrop() const override;
 
 protected:
     void collectCommandTables(std::vector<const CommandTable*>& tables) const override;

@@ -162,6 +162,9 @@ public:
     // A materials-list window answers the name of the list it holds; false
     // when it holds none (or is not a materials-list window).
     virtual bool getMaterialsListName(std::string&) const { return false; }
+    // Whether the window draws the document's backdrop picture behind its
+    // view; a plan window never does.
+    virtual bool showsBackdrop() const { return false; }
     // Cuts the links between a materials-list window and its list.
     virtual void detachMaterialsList() {}
     // Shows the view's facts on the toolbars and the status bar, and
