@@ -7,11 +7,13 @@
 #include <iterator>
 #include <limits>
 
+#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/window.h>
 
 #include "app/EditingOverlayWindow.h"
 #include "app/StatusText.h"
+#include "app/capturedImage.h"
 #include "app/frameWindow.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
@@ -26,8 +28,12 @@
 #include "foundation/MessagePollers.h"
 #include "foundation/devTrans3.h"
 #include "foundation/segment3.h"
+#include "host/DrawDevice.h"
 #include "host/KeyState.h"
 #include "images/Backdrop.h"
+#include "images/PlanPrint.h"
+#include "images/WindowImagePrint.h"
+#include "images/pictureImage.h"
 #include "platform/Display3DRecord.h"
 #include "host/TickCount.h"
 #include "materials/materialEditDialog.h"
@@ -193,6 +199,44 @@ bool Base3DWindow::showsBackdrop() const
     const std::string& path = info->getBackdrop().getImagePath();
     std::error_code error;
     return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+std::unique_ptr<imageObj> Base3DWindow::captureClient(bool update)
+{
+    wxWindow* canvas = getCanvas();
+    if (update && canvas != nullptr) {
+        canvas->Refresh(false);
+        canvas->Update();
+    }
+    const std::unique_ptr<host::Device> device = host::getWindowDevice(getBufferKey());
+    if (device == nullptr) {
+        return nullptr;
+    }
+    wxImage image = imageFromPixels(device->target().width, device->target().height, device->target().pixels);
+    if (!image.IsOk()) {
+        return nullptr;
+    }
+    return std::make_unique<capturedImage>(std::move(image));
+}
+
+bool Base3DWindow::printView()
+{
+    TovelView* view = getViewPtr();
+    if (view == nullptr || view->getBasePlanPtr() == nullptr) {
+        return false;
+    }
+    resetEdit();
+    return runPrintJob([this](printPlanDlg& dialog) {
+        // What the window shows now, read back from its drawing surface.
+        wxImage picture;
+        const std::unique_ptr<imageObj> captured = captureClient(true);
+        if (const auto* drawn = dynamic_cast<const pictureImage*>(captured.get())) {
+            picture = drawn->getImage();
+        } else if (const auto* shot = dynamic_cast<const capturedImage*>(captured.get())) {
+            picture = shot->getImage();
+        }
+        return dialog.printPicture(picture);
+    });
 }
 
 void Base3DWindow::fillWindow()

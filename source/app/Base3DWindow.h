@@ -12,6 +12,7 @@
 #include "app/CadWindow.h"
 
 class Face;
+class imageObj;
 class edit;
 class Location2;
 class Location3;
@@ -125,6 +126,12 @@ public:
     // overviews; other perspective cameras), and the picture file they name
     // must exist.
     bool showsBackdrop() const override;
+    // Print: the print dialog, then the view as the window shows it, on one
+    // page of a job named after the program and the document.
+    bool printView() override;
+    // The picture of the whole client area as the window drew it last (drawn
+    // again first when asked); null when the window has no picture.
+    virtual std::unique_ptr<imageObj> captureClient(bool update);
 
 protected:
     void collectCommandTables(std::vector<const CommandTable*>& tables) const override;
