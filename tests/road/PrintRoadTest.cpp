@@ -178,6 +178,25 @@ std::optional<std::string> printThroughChoices(road::RoadSession& session)
     return dialog;
 }
 
+// In the system's print dialog: the file printer, then Print; the PDF files
+// in the session's folder once one has come (none after 30 seconds).
+std::vector<std::filesystem::path> printToFile(road::RoadSession& session, const std::string& printDialog)
+{
+    const Place place = placeOf(session, printDialog);
+    if (place.width <= 0) {
+        return {};
+    }
+    session.click(place.x + 82, place.y + 87);
+    session.settle(1000ms);
+    session.click(place.x + place.width - 59, place.y + place.height - 33);
+    std::vector<std::filesystem::path> printed;
+    for (int i = 0; i < 60 && printed.empty(); ++i) {
+        session.settle(500ms);
+        printed = pdfFiles(session.folder());
+    }
+    return printed;
+}
+
 } // namespace
 
 TEST(PrintRoad, APlanPrintsToAFileAfterItsPageSetUpAndACancelPrintsNothing)
@@ -228,18 +247,7 @@ TEST(PrintRoad, APlanPrintsToAFileAfterItsPageSetUpAndACancelPrintsNothing)
     // Once more, printed to the file the system's dialog offers.
     printDialog = printThroughChoices(session);
     ASSERT_TRUE(printDialog.has_value()) << "no print dialog after the choices";
-    // The file printer, then Print.
-    const Place printPlace = placeOf(session, *printDialog);
-    ASSERT_GT(printPlace.width, 0);
-    session.click(printPlace.x + 82, printPlace.y + 87);
-    session.settle(1000ms);
-
-    session.click(printPlace.x + printPlace.width - 59, printPlace.y + printPlace.height - 33);
-    std::vector<std::filesystem::path> printed;
-    for (int i = 0; i < 60 && printed.empty(); ++i) {
-        session.settle(500ms);
-        printed = pdfFiles(session.folder());
-    }
+    const std::vector<std::filesystem::path> printed = printToFile(session, *printDialog);
     ASSERT_EQ(printed.size(), 1u) << "one printed file";
     session.settle(2000ms);
     const std::string pdf = readAll(printed[0]);
@@ -285,16 +293,7 @@ TEST(PrintRoad, AnOverviewPrintsItsPictureToAFile)
     auto printDialog = printThroughChoices(session);
     // (Had a page set-up come first, the print choices would not have.)
     ASSERT_TRUE(printDialog.has_value()) << "no print dialog after the choices";
-    const Place printPlace = placeOf(session, *printDialog);
-    ASSERT_GT(printPlace.width, 0);
-    session.click(printPlace.x + 82, printPlace.y + 87);
-    session.settle(1000ms);
-    session.click(printPlace.x + printPlace.width - 59, printPlace.y + printPlace.height - 33);
-    std::vector<std::filesystem::path> printed;
-    for (int i = 0; i < 60 && printed.empty(); ++i) {
-        session.settle(500ms);
-        printed = pdfFiles(session.folder());
-    }
+    const std::vector<std::filesystem::path> printed = printToFile(session, *printDialog);
     ASSERT_EQ(printed.size(), 1u) << "one printed file";
     session.settle(2000ms);
     EXPECT_NE(session.windowName(*frame).find(overview), std::string::npos) << session.windowName(*frame);
