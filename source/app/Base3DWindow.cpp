@@ -2,16 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <iterator>
 #include <limits>
 
+#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/window.h>
 
 #include "app/EditingOverlayWindow.h"
 #include "app/StatusText.h"
+#include "app/capturedImage.h"
 #include "app/frameWindow.h"
 #include "document/Document.h"
+#include "document/genPlanInfo.h"
 #include "edit/EditInfo.h"
 #include "edit/PainterSettings.h"
 #include "edit/UndoSnapshot.h"
@@ -23,7 +28,13 @@
 #include "foundation/MessagePollers.h"
 #include "foundation/devTrans3.h"
 #include "foundation/segment3.h"
+#include "host/DrawDevice.h"
 #include "host/KeyState.h"
+#include "images/Backdrop.h"
+#include "images/PlanPrint.h"
+#include "images/WindowImagePrint.h"
+#include "images/pictureImage.h"
+#include "platform/Display3DRecord.h"
 #include "host/TickCount.h"
 #include "materials/materialEditDialog.h"
 #include "shell/PrefMgr.h"
@@ -148,6 +159,84 @@ void Base3DWindow::onSize(int32_t width, int32_t height)
         invalidate();
     }
     CadWindow::onSize(width, height);
+}
+
+bool Base3DWindow::showsBackdrop() const
+{
+    // The view-kind flags of the plan settings' backdrop record.
+    constexpr int kInElevations = 0;
+    constexpr int kInOrthographicOverviews = 1;
+    constexpr int kInCameraViews = 2;
+    constexpr int kInPerspectiveOverviews = 3;
+    const TovelView* view = getViewPtr();
+    const Document* document = view != nullptr ? view->getDocument() : nullptr;
+    genPlanInfo* info = document != nullptr ? document->getGenInfo() : nullptr;
+    if (info == nullptr) {
+        reportInternalError(kSource, __LINE__, 314007990);
+        return false;
+    }
+    const viewScene* scene = view->getViewScene();
+    const camera* sceneCamera = scene != nullptr ? scene->getCamera() : nullptr;
+    if (sceneCamera == nullptr) {
+        return false;
+    }
+    const Display3DRecord& settings = info->get3DDisplay();
+    if (!settings.isKindShown(sceneCamera->getRenderTechnique())) {
+        return false;
+    }
+    const bool perspective = sceneCamera->isPerspective();
+    int flag = -1;
+    if (scene->isElevationView()) {
+        flag = kInElevations;
+    } else if (scene->getViewType() == 2 || scene->getViewType() == 3) {
+        flag = perspective ? kInPerspectiveOverviews : kInOrthographicOverviews;
+    } else if (perspective) {
+        flag = kInCameraViews;
+    }
+    if (flag < 0 || settings.getFlag(flag) == 0) {
+        return false;
+    }
+    const std::string& path = info->getBackdrop().getImagePath();
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+std::unique_ptr<imageObj> Base3DWindow::captureClient(bool update)
+{
+    wxWindow* canvas = getCanvas();
+    if (update && canvas != nullptr) {
+        canvas->Refresh(false);
+        canvas->Update();
+    }
+    const std::unique_ptr<host::Device> device = host::getWindowDevice(getBufferKey());
+    if (device == nullptr) {
+        return nullptr;
+    }
+    wxImage image = imageFromPixels(device->target().width, device->target().height, device->target().pixels);
+    if (!image.IsOk()) {
+        return nullptr;
+    }
+    return std::make_unique<capturedImage>(std::move(image));
+}
+
+bool Base3DWindow::printView()
+{
+    TovelView* view = getViewPtr();
+    if (view == nullptr || view->getBasePlanPtr() == nullptr) {
+        return false;
+    }
+    resetEdit();
+    return runPrintJob([this](printPlanDlg& dialog) {
+        // What the window shows now, read back from its drawing surface.
+        wxImage picture;
+        const std::unique_ptr<imageObj> captured = captureClient(true);
+        if (const auto* drawn = dynamic_cast<const pictureImage*>(captured.get())) {
+            picture = drawn->getImage();
+        } else if (const auto* shot = dynamic_cast<const capturedImage*>(captured.get())) {
+            picture = shot->getImage();
+        }
+        return dialog.printPicture(picture);
+    });
 }
 
 void Base3DWindow::fillWindow()
@@ -339,6 +428,12 @@ void Base3DWindow::onBeforePaint()
         }
     }
     CadWindow::onBeforePaint();
+    // The view draws the defaults as they now stand: what a change of the
+    // defaults left to do is done first, unless an object is being moved.
+    Document* document = view != nullptr ? view->getDocument() : nullptr;
+    if (document != nullptr && (mEditInfo == nullptr || mEditInfo->getMoveEdit() == nullptr)) {
+        document->applyDefaults(view);
+    }
 }
 
 bool Base3DWindow::updateMenus(wxMenuBar* menuBar)

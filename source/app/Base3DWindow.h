@@ -12,6 +12,7 @@
 #include "app/CadWindow.h"
 
 class Face;
+class imageObj;
 class edit;
 class Location2;
 class Location3;
@@ -119,6 +120,18 @@ public:
     // A new view is zoomed to its contents: an orthographic one as Fill
     // Window does; a perspective camera keeps where it was placed.
     void zoomToContents();
+    // Whether the view shows the document's backdrop picture: the plan
+    // settings must show it for the camera's rendering technique and for
+    // the view's kind (elevations and sections; orthographic or perspective
+    // overviews; other perspective cameras), and the picture file they name
+    // must exist.
+    bool showsBackdrop() const override;
+    // Print: the print dialog, then the view as the window shows it, on one
+    // page of a job named after the program and the document.
+    bool printView() override;
+    // The picture of the whole client area as the window drew it last (drawn
+    // again first when asked); null when the window has no picture.
+    virtual std::unique_ptr<imageObj> captureClient(bool update);
 
 protected:
     void collectCommandTables(std::vector<const CommandTable*>& tables) const override;

@@ -449,11 +449,6 @@ void CadWindow::onBeforePaint()
     // Painting never counts as a change of the document.
     const int32_t changes = document->getChangeCount();
     (void)changes;
-    // A 3D view draws the defaults as they now stand: what a change of the
-    // defaults left to do is done first, unless an object is being moved.
-    if (is3DView() && (mEditInfo == nullptr || mEditInfo->getMoveEdit() == nullptr)) {
-        document->applyDefaults(view);
-    }
 }
 
 void CadWindow::onAfterPaint()

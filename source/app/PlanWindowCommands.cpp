@@ -191,6 +191,15 @@ bool basePlanWindow::printView()
     if (setup != nullptr && !setup->isGood() && !onPageSetup()) {
         return false;
     }
+    return runPrintJob([](printPlanDlg& dialog) { return dialog.printPlan(); });
+}
+
+bool basePlanWindow::runPrintJob(const std::function<bool(printPlanDlg& dialog)>& print)
+{
+    TovelView* view = getViewPtr();
+    if (view == nullptr) {
+        return false;
+    }
     printOptions options = makePrintOptions(*view);
     options.rasterize = isVectorView();
     printPlanDlg dialog(*view, gFrameWindow, options);
@@ -211,7 +220,7 @@ bool basePlanWindow::printView()
     printJob job;
     bool printed = false;
     if (job.begin(*context, makeAppName(false) + ": " + title) && context->isOK()) {
-        printed = dialog.printPlan();
+        printed = print(dialog);
     }
     job.end();
     return printed;

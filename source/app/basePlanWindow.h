@@ -31,6 +31,7 @@ class TovelView;
 class basePlan;
 class edit;
 class lobject;
+class printPlanDlg;
 class wxMenu;
 
 // The mode Delete Objects returns to while it is active, else 0.
@@ -162,6 +163,9 @@ public:
     // A materials-list window answers the name of the list it holds; false
     // when it holds none (or is not a materials-list window).
     virtual bool getMaterialsListName(std::string&) const { return false; }
+    // Whether the window draws the document's backdrop picture behind its
+    // view; a plan window never does.
+    virtual bool showsBackdrop() const { return false; }
     // Cuts the links between a materials-list window and its list.
     virtual void detachMaterialsList() {}
     // Shows the view's facts on the toolbars and the status bar, and
@@ -313,8 +317,9 @@ public:
     void onPrintImage();
     // Print: the plan on the printer the print dialog chooses, at the
     // drawing scale or fitted to the paper; the page set-up first when the
-    // plan has no paper. Answers whether anything was printed.
-    bool printView();
+    // plan has no paper. Answers whether anything was printed. A 3D window
+    // prints its picture instead.
+    virtual bool printView();
     void onPrint();
     // Play Walkthrough: a movie file the user chooses plays in the desktop's
     // player.
@@ -360,6 +365,10 @@ public:
                                     Location3& extents);
 
 protected:
+    // The print dialog for the view, then, when a printer was chosen, one
+    // job named after the program and the document in which print prints;
+    // whether it printed.
+    bool runPrintJob(const std::function<bool(printPlanDlg& dialog)>& print);
     void collectCommandTables(std::vector<const CommandTable*>& tables) const override;
 
     // A camera moved with Shift held: the view follows when Shift is let go.

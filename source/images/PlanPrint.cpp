@@ -243,12 +243,26 @@ bool printPlanDlg::printPlan()
         return false;
     }
     const std::unique_ptr<wxPrintout> printout = makePlanPrintout(*mContext, mView, mOptions);
+    return spool(*printout);
+}
+
+bool printPlanDlg::printPicture(const wxImage& picture)
+{
+    if (mContext == nullptr || mData == nullptr || !mContext->isOK() || !picture.IsOk()) {
+        return false;
+    }
+    const std::unique_ptr<wxPrintout> printout = makeImagePrintout(picture, mContext->getJobTitle());
+    return spool(*printout);
+}
+
+bool printPlanDlg::spool(wxPrintout& printout)
+{
     bool printed = false;
     if (installedSpooler()) {
-        printed = installedSpooler()(*printout, *mData);
+        printed = installedSpooler()(printout, *mData);
     } else {
         wxPrinter printer(mData.get());
-        printed = printer.Print(mOwner, printout.get(), mToolkitAsks);
+        printed = printer.Print(mOwner, &printout, mToolkitAsks);
         // A cancel in the toolkit's dialog prints nothing and is no failure.
         if (!printed && wxPrinter::GetLastError() == wxPRINTER_ERROR && mContext->getStatus() > 0) {
             mContext->setStatus(-1);

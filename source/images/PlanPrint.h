@@ -8,6 +8,7 @@
 #include <string>
 
 class TovelView;
+class wxImage;
 class printContext;
 class wxPrintDialogData;
 class wxPrintout;
@@ -51,8 +52,13 @@ public:
     // Prints the plan in the open job through the chosen printer: false when
     // nothing was printed; a failure of the job is reported.
     bool printPlan();
+    // Prints a picture (a 3D view as its window shows it) on one page of the
+    // open job, scaled to the page's width: false when nothing was printed.
+    bool printPicture(const wxImage& picture);
 
 private:
+    bool spool(wxPrintout& printout);
+
     TovelView& mView;
     wxWindow* mOwner;
     printOptions& mOptions;

@@ -12,7 +12,10 @@ namespace {
 
 class ImagePrintout : public wxPrintout {
 public:
-    explicit ImagePrintout(const wxImage& image) : wxPrintout("Print Image"), mImage(image) {}
+    ImagePrintout(const wxImage& image, const std::string& title)
+        : wxPrintout(wxString::FromUTF8(title)), mImage(image)
+    {
+    }
 
     bool HasPage(int page) override { return page == 1; }
 
@@ -89,9 +92,9 @@ PrintedPlace placeOnPrinterPage(int pageWidth, int pageHeight, int dpiX, int dpi
     return place;
 }
 
-std::unique_ptr<wxPrintout> makeImagePrintout(const wxImage& image)
+std::unique_ptr<wxPrintout> makeImagePrintout(const wxImage& image, const std::string& title)
 {
-    return std::make_unique<ImagePrintout>(image);
+    return std::make_unique<ImagePrintout>(image, title);
 }
 
 bool printImage(wxWindow* parent, const wxImage& image)

@@ -27,8 +27,8 @@ struct PrintedPlace {
 };
 PrintedPlace placeOnPrinterPage(int pageWidth, int pageHeight, int dpiX, int dpiY, int width, int height);
 
-// One page "Print Image" with the picture on it.
-std::unique_ptr<wxPrintout> makeImagePrintout(const wxImage& image);
+// One page with the picture on it, titled "Print Image" unless named.
+std::unique_ptr<wxPrintout> makeImagePrintout(const wxImage& image, const std::string& title = "Print Image");
 
 // The print dialog over the parent, then the page; false when the user
 // cancelled or the printing failed. A printer installed here prints in

@@ -51,7 +51,7 @@ public:
     // area (drawn again first when asked), as OpenGL drew it; null before
     // the surface exists.
     std::unique_ptr<imageObj> captureRect(const wxRect& rect);
-    std::unique_ptr<imageObj> captureClient(bool update);
+    std::unique_ptr<imageObj> captureClient(bool update) override;
 
     // The OpenGL surface over the client area; null before it exists.
     wxWindow* getRenderCanvas() const;

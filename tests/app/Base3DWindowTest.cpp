@@ -4,6 +4,7 @@
 // window is left; Start Camera Spin alternates its direction; the cancel
 // check of long operations sees Escape, and during a spin only stops it.
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -41,6 +42,8 @@
 #include "edit/edit.h"
 #include "edit/mouseEvent.h"
 #include "foundation/devTrans3.h"
+#include "images/Backdrop.h"
+#include "platform/Display3DRecord.h"
 #include "host/KeyState.h"
 #include "host/QueuedInput.h"
 #include "shell/PrefMgr.h"
@@ -973,4 +976,82 @@ TEST_F(Base3DNavigation, ThePainterCommandsRunOnceAndItsMenuChecksFollow)
     EXPECT_EQ(command(*window, 20041), 1);
     EXPECT_EQ(window->getEditInfo()->getMode(), 20041);
     setCurrentScopeCommand(scope);
+}
+
+TEST_F(Base3DNavigation, TheBackdropShowsInTheViewKindsItsSettingsNameWhenItsPictureExists)
+{
+    auto* window = open<Base3DWindow>();
+    ASSERT_NE(window, nullptr);
+    genPlanInfo* info = mDocument->getGenInfo();
+    ASSERT_NE(info, nullptr);
+    const std::filesystem::path picture = testing_support::makeTempFolder("backdrop") / "sky.png";
+    testing_support::writeFile(picture, "not read here");
+    info->getBackdrop().setImagePath(picture.string());
+    Display3DRecord& settings = info->get3DDisplay();
+    const Display3DRecord saved = settings;
+    const auto onlyFlag = [&settings](int shown) {
+        for (int n = 0; n < 4; ++n) {
+            settings.setFlag(n, n == shown ? 1 : 0);
+        }
+    };
+
+    // The flag of the record each kind of view answers to (-1: none).
+    struct Case {
+        const char* name;
+        int16_t kind;
+        bool perspective;
+        int flag;
+    };
+    for (const Case& c : {Case{"wall elevation", 4, false, 0}, Case{"cross section", 5, false, 0},
+                          Case{"perspective elevation", 6, true, 0}, Case{"orthographic overview", 3, false, 1},
+                          Case{"orthographic doll house", 2, false, 1}, Case{"perspective overview", 3, true, 3},
+                          Case{"perspective doll house", 2, true, 3}, Case{"full camera", 9, true, 2},
+                          Case{"floor camera", 1, true, 2}, Case{"orthographic camera", 9, false, -1}}) {
+        SCOPED_TRACE(c.name);
+        SceneInView shown(*window, mDocument.get(), c.kind, c.perspective);
+        for (int flag = -1; flag < 4; ++flag) {
+            onlyFlag(flag);
+            EXPECT_EQ(window->showsBackdrop(), flag == c.flag && c.flag >= 0) << "flag " << flag;
+        }
+        if (c.flag < 0) {
+            continue;
+        }
+        onlyFlag(c.flag);
+        ASSERT_TRUE(window->showsBackdrop());
+        // The camera's rendering technique must be one the record shows it with.
+        shown.sceneCamera().setRenderTechnique(4);
+        settings.setKindShown(4, false);
+        EXPECT_FALSE(window->showsBackdrop()) << "technique left out";
+        settings.setKindShown(4, true);
+        EXPECT_TRUE(window->showsBackdrop()) << "technique shown";
+        // The picture must be there.
+        info->getBackdrop().setImagePath((picture.parent_path() / "gone.png").string());
+        EXPECT_FALSE(window->showsBackdrop()) << "missing picture";
+        info->getBackdrop().setImagePath("");
+        EXPECT_FALSE(window->showsBackdrop()) << "no picture named";
+        info->getBackdrop().setImagePath(picture.parent_path().string());
+        EXPECT_FALSE(window->showsBackdrop()) << "a folder is no picture";
+        info->getBackdrop().setImagePath(picture.string());
+        // Without a camera the view has no kind to show it in.
+        shown.scene().setCamera(nullptr);
+        EXPECT_FALSE(window->showsBackdrop()) << "no camera";
+    }
+
+    // A plan window never shows it.
+    settings.setFlag(0, 1);
+    auto* planWindow = open<FloorPlanWindow>();
+    ASSERT_NE(planWindow, nullptr);
+    EXPECT_FALSE(planWindow->showsBackdrop());
+
+    // Without plan settings it is an internal error, and no backdrop.
+    {
+        SceneInView shown(*window, mDocument.get(), 4, false);
+        ASSERT_TRUE(window->showsBackdrop());
+        settings = saved;
+        mDocument->setGenInfo(nullptr);
+        testing_support::ReportWatch watch(true);
+        EXPECT_FALSE(window->showsBackdrop());
+        EXPECT_EQ(watch.count("314007990"), 1);
+        mDocument->setGenInfo(std::make_unique<genPlanInfo>(mDocument.get()));
+    }
 }

@@ -18,12 +18,15 @@
 #include "PlanWindowSupport.h"
 #include "app/Base3DWindow.h"
 #include "app/FloorPlanWindowClass.h"
+#include "common/PrintoutRun.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "document/CameraViews.h"
+#include "document/Document.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Location3.h"
 #include "foundation/devTrans3.h"
+#include "images/PlanPrint.h"
 #include "images/pictureImage.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
@@ -342,3 +345,69 @@ TEST_F(Render3DWindows, TheVectorModeOpensAVectorWindowUnlessOpenGLDrawsVectorVi
 }
 
 } // namespace
+
+TEST_F(Render3DWindows, PrintPutsThePictureOfTheViewOnThePageAcrossItsWidth)
+{
+    mDocument->getFloorPlan(1)->openOverview(395, true, planView(), 0);
+    auto* window = dynamic_cast<Render3DWindow*>(newWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000));
+    TovelView* view = window->getViewPtr();
+    const wxSize size = window->getCanvas()->GetClientSize();
+    // A grey square in the lower right quarter of the picture.
+    const double squareX = size.x * 0.75;
+    const double squareY = size.y * 0.75;
+    std::unique_ptr<Face> square = squareAt(view->getDevTrans3(), squareX, squareY, 20.0, 15.0);
+    view->getViewScene()->getFaces().push_back(square.get());
+    const wxImage shown = drawnPicture(*window);
+    ASSERT_TRUE(shown.IsOk());
+    ASSERT_TRUE(isFaceGrey(shown, static_cast<int>(squareX), static_cast<int>(squareY)));
+
+    int answer = 0;
+    int dialogs = 0;
+    std::vector<testing_support::Printed> jobs;
+    testing_support::HookGuard<PrintDialogRunner> dialog(setPrintDialogRunner, [&](wxPrintDialogData&) {
+        ++dialogs;
+        return answer;
+    });
+    testing_support::HookGuard<PrintSpooler> spooler(setPrintSpooler, [&](wxPrintout& printout, const wxPrintDialogData&) {
+        // A letter sheet at 100 dots per inch.
+        jobs.push_back(testing_support::runPrintout(printout, 800, 1000, 100, wxRect(-25, -50, 850, 1100)));
+        return !jobs.back().images.empty();
+    });
+    // Cancelled: nothing is printed.
+    EXPECT_EQ(window->windowProc(wm::kCommand, 109, 0), 1);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(jobs.empty());
+
+    answer = 1;
+    EXPECT_EQ(window->windowProc(wm::kCommand, 109, 0), 1);
+    EXPECT_EQ(dialogs, 2);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].title.ToStdString(), "Olvaro: " + mDocument->getTitle(false));
+    ASSERT_EQ(jobs[0].pages, 1);
+    ASSERT_EQ(jobs[0].images.size(), 1u);
+    const wxImage& page = jobs[0].images[0];
+    // The picture spans the page's width, its proportions kept.
+    const double scale = std::min(800.0 / size.x, 1000.0 / size.y);
+    const auto onPage = [&](double x, double y) {
+        return isFaceGrey(page, static_cast<int>(x * scale), static_cast<int>(y * scale));
+    };
+    EXPECT_TRUE(onPage(squareX, squareY)) << "the square where the window shows it";
+    EXPECT_FALSE(onPage(size.x * 0.25, size.y * 0.25)) << "the rest is the view's background";
+    const rgbColor background = window->getBackground();
+    const int backgroundX = static_cast<int>(size.x * 0.25 * scale);
+    const int backgroundY = static_cast<int>(size.y * 0.25 * scale);
+    EXPECT_EQ(page.GetRed(backgroundX, backgroundY), background.red);
+    EXPECT_EQ(page.GetGreen(backgroundX, backgroundY), background.green);
+    EXPECT_EQ(page.GetBlue(backgroundX, backgroundY), background.blue);
+    int grey = 0;
+    for (int y = 0; y < page.GetHeight(); ++y) {
+        for (int x = 0; x < page.GetWidth(); ++x) {
+            grey += isFaceGrey(page, x, y) ? 1 : 0;
+        }
+    }
+    // The 40 x 30 pixel square, scaled.
+    EXPECT_NEAR(grey, 40.0 * 30.0 * scale * scale, 0.15 * 40.0 * 30.0 * scale * scale);
+    view->getViewScene()->getFaces().clear();
+}

@@ -18,6 +18,7 @@
 
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
+#include "road/ScreenChecks.h"
 
 using namespace std::chrono_literals;
 
@@ -177,6 +178,25 @@ std::optional<std::string> printThroughChoices(road::RoadSession& session)
     return dialog;
 }
 
+// In the system's print dialog: the file printer, then Print; the PDF files
+// in the session's folder once one has come (none after 30 seconds).
+std::vector<std::filesystem::path> printToFile(road::RoadSession& session, const std::string& printDialog)
+{
+    const Place place = placeOf(session, printDialog);
+    if (place.width <= 0) {
+        return {};
+    }
+    session.click(place.x + 82, place.y + 87);
+    session.settle(1000ms);
+    session.click(place.x + place.width - 59, place.y + place.height - 33);
+    std::vector<std::filesystem::path> printed;
+    for (int i = 0; i < 60 && printed.empty(); ++i) {
+        session.settle(500ms);
+        printed = pdfFiles(session.folder());
+    }
+    return printed;
+}
+
 } // namespace
 
 TEST(PrintRoad, APlanPrintsToAFileAfterItsPageSetUpAndACancelPrintsNothing)
@@ -227,18 +247,7 @@ TEST(PrintRoad, APlanPrintsToAFileAfterItsPageSetUpAndACancelPrintsNothing)
     // Once more, printed to the file the system's dialog offers.
     printDialog = printThroughChoices(session);
     ASSERT_TRUE(printDialog.has_value()) << "no print dialog after the choices";
-    // The file printer, then Print.
-    const Place printPlace = placeOf(session, *printDialog);
-    ASSERT_GT(printPlace.width, 0);
-    session.click(printPlace.x + 82, printPlace.y + 87);
-    session.settle(1000ms);
-
-    session.click(printPlace.x + printPlace.width - 59, printPlace.y + printPlace.height - 33);
-    std::vector<std::filesystem::path> printed;
-    for (int i = 0; i < 60 && printed.empty(); ++i) {
-        session.settle(500ms);
-        printed = pdfFiles(session.folder());
-    }
+    const std::vector<std::filesystem::path> printed = printToFile(session, *printDialog);
     ASSERT_EQ(printed.size(), 1u) << "one printed file";
     session.settle(2000ms);
     const std::string pdf = readAll(printed[0]);
@@ -255,4 +264,49 @@ TEST(PrintRoad, APlanPrintsToAFileAfterItsPageSetUpAndACancelPrintsNothing)
     EXPECT_NEAR(static_cast<double>(picture.width) / picture.height, sheetWidth / sheetHeight, 0.02);
     EXPECT_GT(picture.dark, 100) << "the line is printed";
     EXPECT_LT(picture.dark, picture.width * 20) << "and little else";
+}
+
+// File > Print > Print... in a 3D view: no page set-up comes; through the
+// print choices and the system's dialog to the file printer, the page holds
+// the view's picture as the window shows it (its proportions, not the
+// sheet's, and none of the plan's line).
+TEST(PrintRoad, AnOverviewPrintsItsPictureToAFile)
+{
+    road::RoadSession session("road-print-3d");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const WorkingFolder working(session.folder());
+    const auto frame = session.startAndActivate();
+    ASSERT_TRUE(frame.has_value()) << "the main frame did not show";
+    session.chooseMenu({"alt+f", "n"});
+    session.chooseMenu({"alt+c", "t", "a"});
+    ASSERT_TRUE(session.dragAcrossMiddle().has_value());
+    // 3D > Create Camera View > Full Overview.
+    session.chooseMenu({"alt+3", "c", "Right", "o"});
+    const std::string overview = "Untitled 1: Orthographic Full Overview";
+    ASSERT_NE(session.waitForNameHolding(*frame, overview, 15s).find(overview), std::string::npos);
+    session.settle();
+    const auto shown = session.screenshot();
+    ASSERT_TRUE(shown.has_value());
+    const road::Box canvas = road::planCanvas(*shown);
+    ASSERT_FALSE(canvas.empty());
+
+    auto printDialog = printThroughChoices(session);
+    // (Had a page set-up come first, the print choices would not have.)
+    ASSERT_TRUE(printDialog.has_value()) << "no print dialog after the choices";
+    const std::vector<std::filesystem::path> printed = printToFile(session, *printDialog);
+    ASSERT_EQ(printed.size(), 1u) << "one printed file";
+    session.settle(2000ms);
+    EXPECT_NE(session.windowName(*frame).find(overview), std::string::npos) << session.windowName(*frame);
+    const std::string pdf = readAll(printed[0]);
+    EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+    EXPECT_EQ(occurrences(pdf, "/Type /Page\n") + occurrences(pdf, "/Type /Page "), 1u) << "one page";
+    const PdfPicture picture = firstPicture(pdf);
+    ASSERT_GT(picture.width, 0);
+    ASSERT_GT(picture.height, 0);
+    ASSERT_GE(picture.dark, 0) << "the picture is readable";
+    const double viewShape = static_cast<double>(canvas.right - canvas.left) / (canvas.bottom - canvas.top);
+    EXPECT_NEAR(static_cast<double>(picture.width) / picture.height, viewShape, 0.08 * viewShape)
+        << picture.width << " x " << picture.height << " for a view of " << (canvas.right - canvas.left) << " x "
+        << (canvas.bottom - canvas.top);
+    EXPECT_EQ(picture.dark, 0) << "the overview's empty picture, not the plan's line";
 }
