@@ -34,12 +34,7 @@ TEST(PasteRoad, ACopiedLineIsPastedAtTheClickAndUndoTakesTheCopyAway)
     // Select Objects ("&Select Objects" shares its letter with "&Snap
     // Settings": the letter picks the first and Return chooses it), then a
     // click on the line.
-    session.keys({"alt+e"});
-    session.settle(1000ms);
-    session.keys({"s"});
-    session.settle(1000ms);
-    session.keys({"Return"});
-    session.settle();
+    session.chooseMenu({"alt+e", "s", "Return"});
     session.click(cx - 70, cy - 120);
     session.settle();
     // Edit > Copy.
@@ -58,16 +53,7 @@ TEST(PasteRoad, ACopiedLineIsPastedAtTheClickAndUndoTakesTheCopyAway)
 
     // Edit > Paste > Paste ("Copy Region As &Picture" comes first with the
     // letter of the Paste menu), then the click that puts the copy down.
-    session.keys({"alt+e"});
-    session.settle(1000ms);
-    session.keys({"p"});
-    session.settle(500ms);
-    session.keys({"p"});
-    session.settle(500ms);
-    session.keys({"Right"});
-    session.settle(1000ms);
-    session.keys({"p"});
-    session.settle();
+    session.chooseMenu({"alt+e", "p", "p", "Right", "p"});
     session.click(cx - 70, cy + 160);
     session.settle();
     // A click on empty space ends the pasted line's selection.
@@ -83,10 +69,7 @@ TEST(PasteRoad, ACopiedLineIsPastedAtTheClickAndUndoTakesTheCopyAway)
     EXPECT_GT(differingPixels(*empty, *pasted, upper), 50) << "the line is gone";
 
     // Edit > Undo: the copy goes, the line stays.
-    session.keys({"alt+e"});
-    session.settle(1000ms);
-    session.keys({"u"});
-    session.settle();
+    session.chooseMenu({"alt+e", "u"});
     const auto undone = session.screenshot();
     ASSERT_TRUE(undone.has_value());
     EXPECT_TRUE(undone->savePng(session.folder() / "undone.png"));
