@@ -111,6 +111,8 @@ std::string savedBytes(Document& document, const std::string& path)
 struct SizeLimitCase {
     const char* name;
     int lines;
+    uint64_t largerThan;
+    uint64_t smallerThan;
 };
 
 class SaveUnderSizeLimit : public testing::TestWithParam<SizeLimitCase> {};
@@ -135,7 +137,8 @@ TEST_P(SaveUnderSizeLimit, EverySaveFailsWithItsMessageAndLeavesThePlanAndItsBac
     third->setFileName(path);
     third->noteChange();
     const uint64_t size = oldPlan.size();
-    ASSERT_EQ(GetParam().lines > 10000, size > kWriteCacheSize) << size;
+    ASSERT_GT(size, GetParam().largerThan);
+    ASSERT_LT(size, GetParam().smallerThan);
 
     std::vector<uint64_t> limits = {3, size / 2, size - 1, fileIOStream::kBufferSize - 1,
                                     fileIOStream::kBufferSize + 1, kWriteCacheSize - 1, kWriteCacheSize + 1};
@@ -166,8 +169,10 @@ TEST_P(SaveUnderSizeLimit, EverySaveFailsWithItsMessageAndLeavesThePlanAndItsBac
 }
 
 INSTANTIATE_TEST_SUITE_P(PlanSizes, SaveUnderSizeLimit,
-                         testing::Values(SizeLimitCase{"smaller-than-the-cache", 200},
-                                         SizeLimitCase{"larger-than-the-cache", 14000}),
+                         testing::Values(SizeLimitCase{"smaller-than-the-stream-buffer", 200, 0, fileIOStream::kBufferSize},
+                                         SizeLimitCase{"smaller-than-the-cache", 2000, fileIOStream::kBufferSize,
+                                                       kWriteCacheSize},
+                                         SizeLimitCase{"larger-than-the-cache", 14000, kWriteCacheSize, UINT64_MAX}),
                          [](const testing::TestParamInfo<SizeLimitCase>& info) {
                              std::string name = info.param.name;
                              std::erase(name, '-');
