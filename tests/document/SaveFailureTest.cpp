@@ -358,6 +358,48 @@ TEST(SaveLeftovers, ASaveRemovesTheNewFilesThatNoRunningSaveHolds)
     EXPECT_FALSE(fs::exists(live));
 }
 
+TEST(SaveLeftovers, TheNewFileOfASaveRunningInAnotherProgramIsLeftAlone)
+{
+    FileSettings settings("leftover-live");
+    const std::string path = settings.file("house.plan");
+    const fs::path folder = fs::path(path).parent_path();
+    auto document = planWithLines(0.0, 20);
+    savedBytes(*document, path);
+    int toChild[2];
+    int toParent[2];
+    ASSERT_EQ(::pipe(toChild), 0);
+    ASSERT_EQ(::pipe(toParent), 0);
+    const std::string noStore = unusableStorePath(settings);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // The other program: its save has made its new file and is writing.
+        FileReplacement replacement;
+        const int descriptor = replacement.create(path, 0644);
+        const bool written = descriptor >= 0 && writeAll(descriptor, std::string("the other program's plan"));
+        char go = 0;
+        bool stored = ::write(toParent[1], "m", 1) == 1 && ::read(toChild[0], &go, 1) == 1;
+        stored = written && stored && syncDescriptor(descriptor, path);
+        stored = closeDescriptor(descriptor, path) && stored;
+        ::_exit(stored && replacement.install() ? 0 : 1);
+    }
+    char made = 0;
+    ASSERT_EQ(::read(toParent[0], &made, 1), 1);
+    ASSERT_EQ(replacementsIn(folder, "house.plan").size(), 1u);
+    // This program saves meanwhile: the other one's file is not left over.
+    document->noteChange();
+    EXPECT_EQ(document->save(false), 0);
+    EXPECT_EQ(replacementsIn(folder, "house.plan").size(), 1u);
+    ASSERT_EQ(::write(toChild[1], "g", 1), 1);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    for (const int end : {toChild[0], toChild[1], toParent[0], toParent[1]}) {
+        ::close(end);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other save completes";
+    EXPECT_EQ(readFile(path), "the other program's plan");
+    EXPECT_TRUE(replacementsIn(folder, "house.plan").empty());
+}
+
 TEST(SaveLeftovers, ANewFileLeftByASaveIsNeverOpenedAsAPlan)
 {
     FileSettings settings("leftover-open");
