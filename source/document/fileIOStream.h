@@ -73,6 +73,10 @@ private:
     // so that going back to patch a length does not flush the C stream.
     void writeCached(const void* buffer, size_t count);
     void writePending();
+    // Hands what is written to the system (and with commit to the disk) and
+    // closes the file; false when any step failed. The stream has no file
+    // afterwards.
+    bool storeAndClose();
 
     std::string mPath;
     std::FILE* mFile = nullptr;
