@@ -377,6 +377,13 @@ void DCEL::rejoinYMonotoneEdges()
                 q = q->next;
             }
         }
+        if (closed || path.front()->getOrigin() == path.back()->getDestination()) {
+            // A whole circle: joined into one pair it would start and end at
+            // one vertex, which has no upper and lower end. It keeps two
+            // arcs.
+            chain.pop_back();
+            path.pop_back();
+        }
         if (chain.size() < 2) {
             continue;
         }

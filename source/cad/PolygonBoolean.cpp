@@ -10,6 +10,7 @@
 #include "cad/DCELException.h"
 #include "cad/DoublyConnectedEdgeList.h"
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "cad/polyLine.h"
 #include "error/MessagingSystem.h"
 #include "foundation/BoundingBox.h"
@@ -43,6 +44,26 @@ std::shared_ptr<polyLineS> flattenedCopy(const polyLineS& poly)
 std::shared_ptr<polyLineS> plainCopy(const polyLineS& poly)
 {
     return std::shared_ptr<polyLineS>(copyPolyLineOf(&poly));
+}
+
+// A polyline's bounds hold its edges' chords; an arc reaches further (a
+// whole circle's chord is a point).
+void extendByArcs(const lobject* object, BoundingBox& box)
+{
+    const auto* poly = dynamic_cast<const polyLine*>(object);
+    for (const polyLine* loop = poly; loop != nullptr; loop = loop->getNextLoop()) {
+        for (const Line* edge : loop->getEdges()) {
+            if (const auto* arc = dynamic_cast<const cirArc*>(edge)) {
+                double left = 0.0;
+                double top = 0.0;
+                double right = 0.0;
+                double bottom = 0.0;
+                arc->getExactBounds(left, top, right, bottom);
+                box.extendXY(Location2(left, bottom));
+                box.extendXY(Location2(right, top));
+            }
+        }
+    }
 }
 
 PolyObjectList objectsOf(const PolyLineSPtrList& list)
@@ -217,6 +238,7 @@ bool boundsAreDisjoint(const PolyObjectList& objects)
         }
         BoundingBox box;
         object->addToBounds(nullptr, box);
+        extendByArcs(object, box);
         box.minX -= kPointTolerance / 2.0;
         box.maxX += kPointTolerance / 2.0;
         box.minY -= kPointTolerance / 2.0;
