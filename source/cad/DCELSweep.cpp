@@ -168,8 +168,11 @@ void DCELEdgePair::mergeInto(DCELEdgePair& kept, DCEL& list)
     kept.upward()->crossingAttributes.mergeCrossings(upward()->crossingAttributes);
     kept.downward()->crossingAttributes.mergeCrossings(downward()->crossingAttributes);
     kept.addSourceLines(*this);
-    for (DCELVertex* vertex : list.getVertices()) {
-        std::replace(vertex->edgesToRight.begin(), vertex->edgesToRight.end(), this, &kept);
+    // Only a sweep fills the lists of edges to the right.
+    if (list.hasEdgesToRight()) {
+        for (DCELVertex* vertex : list.getVertices()) {
+            std::replace(vertex->edgesToRight.begin(), vertex->edgesToRight.end(), this, &kept);
+        }
     }
 }
 
@@ -625,6 +628,7 @@ void DCEL::planeSweep()
     auto holder = std::make_shared<EdgeAboutVertexSorter::VtxIterHolder>();
     Status status(StatusOrder{EdgeAboutVertexSorter(holder)});
     const bool quadratic = usesQuadraticForms();
+    mHasEdgesToRight = true;
     while (!queue.empty()) {
         EventPoint* event = *queue.begin();
         queue.erase(queue.begin());

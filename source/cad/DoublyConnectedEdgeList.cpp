@@ -503,14 +503,15 @@ DCEL::~DCEL()
 
 DCELVertex* DCEL::findOrAddVertex(const Location2& where)
 {
-    auto fresh = std::make_unique<DCELVertex>(where);
+    // The new vertex takes its id whether or not it is kept.
+    const int32_t id = gNextVertexId++;
     const auto from = mVerticesByX.lower_bound(where.x - kPointTolerance);
     for (auto it = from; it != mVerticesByX.end() && it->first <= where.x + kPointTolerance; ++it) {
         if (std::fabs(it->second->location.y - where.y) <= kPointTolerance) {
             return it->second;
         }
     }
-    DCELVertex* vertex = fresh.release();
+    auto* vertex = new DCELVertex(where, id);
     vertex->mByX = mVerticesByX.emplace(where.x, vertex);
     mVertices.push_back(vertex);
     return vertex;

@@ -91,6 +91,7 @@ public:
 class DCELVertex {
 public:
     explicit DCELVertex(const Location2& where);
+    DCELVertex(const Location2& where, int32_t givenId) : id(givenId), location(where) {}
 
     int32_t id;
     Location2 location;
@@ -284,6 +285,8 @@ public:
 
     // Called by split with every new pair (the subdivision indexes them).
     void pairWasSplit(DCELEdgePair* created);
+    // Whether a sweep has filled the vertices' lists of edges to the right.
+    bool hasEdgesToRight() const { return mHasEdgesToRight; }
 
 private:
     struct LoopCursor {
@@ -310,4 +313,5 @@ private:
     // Set while the sweep-cost subdivision indexes new pairs.
     struct PairIndex;
     PairIndex* mPairIndex = nullptr;
+    bool mHasEdgesToRight = false;
 };

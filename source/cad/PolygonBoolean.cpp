@@ -135,7 +135,7 @@ void runAttempt(int16_t code, const PolyLineSPtrList& inputs, std::size_t firstC
     list.recomputeFaces(query, selection, 1);
     list.createPolyLines(results, outputMode);
     if (attemptHook()) {
-        attemptHook()(attempt);
+        attemptHook()(attempt, results);
     }
     if (rotation.second) {
         for (const auto& result : results) {

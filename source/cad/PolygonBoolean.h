@@ -74,7 +74,7 @@ void reportPolyOpFailure(const std::string& description);
 // Tests: called in every attempt once its results are written (before they
 // are turned back); may throw to make the attempt fail. Answers the hook it
 // replaces.
-using PolyOpAttemptHook = std::function<void(int32_t attempt)>;
+using PolyOpAttemptHook = std::function<void(int32_t attempt, const PolyLineSPtrList& results)>;
 PolyOpAttemptHook setPolyOpAttemptHook(PolyOpAttemptHook hook);
 
 // Combines two closed polylines: kind 0 the union, 1 the intersection, 2 the

@@ -321,15 +321,25 @@ TEST_F(PolyLineBoolean, AFailedAttemptRunsAgainRotated)
     PolyLineSPtrList plain;
     ASSERT_TRUE(subtractPolyLines(inputs[0], {inputs[1]}, plain));
     std::vector<int32_t> attempts;
-    setPolyOpAttemptHook([&attempts](int32_t attempt) {
+    std::vector<Location2> seen;
+    setPolyOpAttemptHook([&attempts, &seen](int32_t attempt, const PolyLineSPtrList& written) {
         attempts.push_back(attempt);
         if (attempt == 0) {
             throw DCELException("made to fail");
         }
+        seen = sortedVertices(written);
     });
     PolyLineSPtrList rotated;
     ASSERT_TRUE(subtractPolyLines(inputs[0], {inputs[1]}, rotated));
     EXPECT_EQ(attempts, (std::vector<int32_t>{0, 1}));
+    // The second attempt worked on the input turned by 19 degrees: its
+    // corner (0, 0) stays, (10, 0) lies turned.
+    const double c = std::cos(19.0 * M_PI / 180.0);
+    const double s = std::sin(19.0 * M_PI / 180.0);
+    const bool turnedCorner = std::any_of(seen.begin(), seen.end(), [c, s](const Location2& p) {
+        return std::fabs(p.x - 10.0 * c) < 1e-9 && std::fabs(p.y - 10.0 * s) < 1e-9;
+    });
+    EXPECT_TRUE(turnedCorner);
     ASSERT_EQ(rotated.size(), plain.size());
     EXPECT_NEAR(netArea(rotated), netArea(plain), 1e-9);
     const auto a = sortedVertices(plain);
@@ -346,7 +356,7 @@ TEST_F(PolyLineBoolean, FourFailuresAreReportedAndLeaveNothing)
     std::vector<std::string> sent;
     const auto previous = host::setDebugOutputSink([&sent](const std::string& text) { sent.push_back(text); });
     int runs = 0;
-    setPolyOpAttemptHook([&runs](int32_t) {
+    setPolyOpAttemptHook([&runs](int32_t, const PolyLineSPtrList&) {
         ++runs;
         throw DCELException("the last check");
     });
