@@ -351,8 +351,11 @@ void DCEL::rejoinYMonotoneEdges()
         DCELHalfEdge* n = d->halves[0].next;
         DCELHalfEdge* c = d->halves[1].prev;
         while (n != nullptr && c != nullptr && n->owner->sharesSourceLine(*d) && c->owner->sharesSourceLine(*d)) {
-            dcelAssert(n->owner == c->owner,
-                       "DCEL::rejoinYMonotoneEdges() - expected next and coPrev to come from common edge pair.");
+            if (n->owner != c->owner) {
+                // Other pieces of the same input Line meet here besides the
+                // chain (its vertex is also a crossing): the chain ends.
+                break;
+            }
             if (n == &d->halves[0]) {
                 closed = true;
                 break;
@@ -368,9 +371,7 @@ void DCEL::rejoinYMonotoneEdges()
             DCELHalfEdge* q = d->halves[1].next;
             while (p != nullptr && q != nullptr && p->owner->sharesSourceLine(*d) &&
                    q->owner->sharesSourceLine(*d)) {
-                dcelAssert(p->owner == q->owner,
-                           "DCEL::rejoinYMonotoneEdges() - expected prev and coNext to come from common edge pair.");
-                if (taken[p->owner]) {
+                if (p->owner != q->owner || taken[p->owner]) {
                     break;
                 }
                 chain.push_front(p->owner);

@@ -377,6 +377,17 @@ DCELEdgePair* DCELEdgePair::split(DCEL& list, DCELVertex* vertex)
     SegmentGeometry first;
     SegmentGeometry second;
     up->getGeometry().splitAt(vertex->location, first, second);
+    if (first.isArc()) {
+        // The vertex may lie off the circle by up to the point tolerance
+        // (it was unified with a vertex nearby): each piece keeps the radius
+        // and takes the centre that fits its own chord, as the half-edges'
+        // geometry will.
+        const double r = first.getRadius();
+        first.centre = arcCentreFromChord(first.start, first.end, r, first.centre);
+        second.centre = arcCentreFromChord(second.start, second.end, r, second.centre);
+        first.clearCaches();
+        second.clearCaches();
+    }
     DCELLineRef lowerLine(first.createLine(attributeLine.get()));
     DCELLineRef upperLine(second.createLine(attributeLine.get()));
     if (up->isOrientedOppositAttrLine()) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineFailure.h"
 #include "cad/DCELException.h"
 #include "cad/DoublyConnectedEdgeList.h"
 #include "cad/Line.h"
@@ -44,16 +45,6 @@ cirArc* arcEdge(const Location2& from, const Location2& to, const Location2& cen
     auto* arc = new cirArc;
     arc->setFromChord(pvector(from, to), centre, counterClockwise ? 1 : 0);
     return arc;
-}
-
-std::string failureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const DCELException& e) {
-        return e.what();
-    }
-    return {};
 }
 
 // Restarts the counters and restores the sweep forms for each test.
@@ -132,9 +123,9 @@ TEST_F(EdgeList, UpperVertexOfAPair)
     DCELVertex p({2, 2});
     DCELVertex q({2 + 1e-13, 2 + 1e-13});
     DCELEdgePair tooShort(&p, &q, nullptr, nullptr);
-    EXPECT_EQ(failureOf([&] { tooShort.getUpperVtx(); }),
+    EXPECT_EQ(engineFailureOf([&] { tooShort.getUpperVtx(); }),
               "DCELEdgePair::getUpperVtx() - vertices are too close together to determine upper and lower.");
-    EXPECT_EQ(failureOf([&] { horizontal.getOutgoingEdge(top); }),
+    EXPECT_EQ(engineFailureOf([&] { horizontal.getOutgoingEdge(top); }),
               "DCELEdgePair::getOutgoingEdge() - this edge pair does not contain 'vtx' ");
 }
 
@@ -218,7 +209,7 @@ TEST_F(EdgeList, ShortEdgesCollapseAndWholeCirclesAreCut)
     // Three edges all shorter than the tolerance make no cycle.
     DCEL::resetIdCounters();
     auto speck = polygon({{0, 0}, {0.00001, 0}, {0.00001, 0.00001}});
-    EXPECT_EQ(failureOf([&] { DCEL speckList({speck}); }),
+    EXPECT_EQ(engineFailureOf([&] { DCEL speckList({speck}); }),
               "DCEL::createLoopFromPolyline() - unexpected bad coLast");
 }
 
@@ -274,9 +265,9 @@ TEST_F(EdgeList, AttributeListsMergeAndCheck)
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept.entries[0].polyline, &b);
     AttributeManager shorter;
-    EXPECT_EQ(failureOf([&] { shorter.updateFrom(other); }),
+    EXPECT_EQ(engineFailureOf([&] { shorter.updateFrom(other); }),
               "AttributeManager::updateFrom() - number of attributes inconsistent.");
-    EXPECT_EQ(failureOf([&] { shorter.getAttribute(0); }), "AttributeManager::getAttribute() - invalid FaceID");
+    EXPECT_EQ(engineFailureOf([&] { shorter.getAttribute(0); }), "AttributeManager::getAttribute() - invalid FaceID");
 }
 
 TEST_F(EdgeList, AHalfCircleIsCutAtItsTopAndJoinedAgain)
@@ -399,4 +390,31 @@ TEST_F(EdgeList, TheSweepFormsEqualTheAllPairsForms)
         }
         EXPECT_EQ(forms[0], forms[1]) << round;
     }
+}
+
+TEST_F(EdgeList, AnArcSplitOffItsCircleStaysConsistent)
+{
+    // A vertex unified with one nearby can lie off the arc's circle by up to
+    // the point tolerance: both pieces are still arcs whose ends lie on them.
+    auto half = std::make_shared<polyLineS>();
+    half->appendEdge(arcEdge({5, 0}, {-5, 0}, {0, 0}, true));
+    half->appendEdge(new Line(pvector(Location2(-5, 0), Location2(5, 0))));
+    half->setClosed(true);
+    DCEL list({half});
+    DCELEdgePair* arc = nullptr;
+    for (DCELEdgePair* pair : list.getEdgePairs()) {
+        if (pair->attributeLine->isArc()) {
+            arc = pair;
+        }
+    }
+    ASSERT_NE(arc, nullptr);
+    const double angle = 1.0;
+    // Within the tolerance in x and in y, 0.00015 off the circle.
+    DCELVertex* off = list.findOrAddVertex({5.0 * std::cos(angle) + 0.00011, 5.0 * std::sin(angle) + 0.00011});
+    DCELEdgePair* lower = arc->split(list, off);
+    EXPECT_TRUE(isConsistentArc(*lower->attributeLine));
+    EXPECT_TRUE(isConsistentArc(*arc->attributeLine));
+    EXPECT_NEAR(lower->attributeLine->getStart().distanceTo(off->location) *
+                    lower->attributeLine->getEndPoint(ENDV).distanceTo(off->location),
+                0.0, 1e-12);
 }

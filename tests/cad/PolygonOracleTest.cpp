@@ -445,6 +445,25 @@ Shape squareShape(double x0, double y0, double x1, double y1)
     return {polygonLoop({{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}}), {}};
 }
 
+// n arcs bowed outwards between points of a circle of radius 20, on the grid.
+Shape scallopedRing(int n, double turn)
+{
+    Shape shape;
+    for (int i = 0; i < n; ++i) {
+        const double a0 = -2.0 * M_PI * i / n + turn;
+        const double a1 = -2.0 * M_PI * (i + 1) / n + turn;
+        Edge e;
+        e.from = Location2(onGrid(20.0 * std::cos(a0)), onGrid(20.0 * std::sin(a0)));
+        e.to = Location2(onGrid(20.0 * std::cos(a1)), onGrid(20.0 * std::sin(a1)));
+        const double dx = e.to.x - e.from.x;
+        const double dy = e.to.y - e.from.y;
+        e.arc = true;
+        e.middle = Location2(onGrid((e.from.x + e.to.x) / 2.0 - dy * 0.1), onGrid((e.from.y + e.to.y) / 2.0 + dx * 0.1));
+        shape.outline.push_back(e);
+    }
+    return shape;
+}
+
 struct NamedPair {
     std::string name;
     Shape a;
@@ -478,6 +497,8 @@ std::vector<NamedPair> adversarialPairs()
     ring.holes.push_back(circleLoop({0, 0}, 5));
     pairs.push_back({"circle hole in a square", ring, squareShape(-20, -20, 20, 3), false});
     pairs.push_back({"circle inside a circle hole", ring, {circleLoop({0, 0}, 3), {}}, false});
+    pairs.push_back({"scalloped rings crossing at small angles", scallopedRing(97, 0.0), scallopedRing(97, M_PI / 97.0),
+                     false});
     return pairs;
 }
 

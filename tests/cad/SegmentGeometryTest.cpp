@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "EngineFailure.h"
 #include "cad/DCELException.h"
 #include "cad/Line.h"
 #include "cad/SegmentGeometry.h"
@@ -25,16 +26,6 @@ SegmentGeometry arc(const Location2& from, const Location2& to, double curvature
     return g;
 }
 
-std::string failureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const DCELException& e) {
-        return e.what();
-    }
-    return {};
-}
-
 } // namespace
 
 TEST(SegmentGeometry, StartAnglesLieInMinusPiToPi)
@@ -49,7 +40,7 @@ TEST(SegmentGeometry, StartAnglesLieInMinusPiToPi)
     SegmentGeometry quarter = arc({1, 0}, {0, 1}, 1.0, {0, 0});
     EXPECT_DOUBLE_EQ(quarter.getAngleRadAtStart(false), M_PI / 2.0);
     SegmentGeometry point({2, 2}, {2, 2});
-    EXPECT_EQ(failureOf([&] { point.getAngleRadAtStart(false); }),
+    EXPECT_EQ(engineFailureOf([&] { point.getAngleRadAtStart(false); }),
               "SegmentGeometry::getAngleRadAtStart() - unexpected 0-length vector.");
 }
 
@@ -77,10 +68,10 @@ TEST(SegmentGeometry, ParametersSnapToTheEnds)
     EXPECT_DOUBLE_EQ(line.getParameterAtLoc({2.5, 3}), 0.25);
     SegmentGeometry half = arc({1, 0}, {-1, 0}, 1.0, {0, 0});
     EXPECT_DOUBLE_EQ(half.getParameterAtLoc({0, 1}), 0.5);
-    EXPECT_EQ(failureOf([&] { line.getArcAngleToPoint({1, 1}); }),
+    EXPECT_EQ(engineFailureOf([&] { line.getArcAngleToPoint({1, 1}); }),
               "SegmentGeometry::getArcAngleToPoint() - segment is not an arc.");
     SegmentGeometry tiny({0, 0}, {0.0001, 0});
-    EXPECT_EQ(failureOf([&] { tiny.getParameterAtLoc({0.0001, 0.01}); }),
+    EXPECT_EQ(engineFailureOf([&] { tiny.getParameterAtLoc({0.0001, 0.01}); }),
               "SegmentGeometry::getParameterAtLoc() - Line segment is 0-length");
 }
 
@@ -134,10 +125,10 @@ TEST(SegmentGeometry, TangentsAndSweepLines)
     line.end = Location2(8, 8);
     EXPECT_DOUBLE_EQ(line.getIntersectionsWithSweepLine(2.0)[0].x, 1.0);
     SegmentGeometry below({0, 0}, {1, 1});
-    EXPECT_EQ(failureOf([&] { below.getIntersectionsWithSweepLine(5.0); }),
+    EXPECT_EQ(engineFailureOf([&] { below.getIntersectionsWithSweepLine(5.0); }),
               "getIntersectionsWithSweepLine() - No intersections found.");
     SegmentGeometry point({1, 1}, {1.00001, 1});
-    EXPECT_EQ(failureOf([&] { lineCircleIntersection(point, point.end, {0, 0}, 1.0); }),
+    EXPECT_EQ(engineFailureOf([&] { lineCircleIntersection(point, point.end, {0, 0}, 1.0); }),
               "lineCircleIntersection() - Line endpoints are coincident.");
 }
 
@@ -183,7 +174,7 @@ TEST(SegmentGeometry, CadObjectsCarryTheTemplatesProperties)
     EXPECT_NEAR(made->getLength(), 5.0, 1e-12);
 
     SegmentGeometry quarter = arc({1, 0}, {0, 1}, 1.0, {0, 0});
-    EXPECT_EQ(failureOf([&] { delete quarter.createLine(&model); }),
+    EXPECT_EQ(engineFailureOf([&] { delete quarter.createLine(&model); }),
               "DCELHalfEdge::createLine() - expected attribute Line to be an arc.");
     cirArc arcModel({0, 0}, 1.0, 0.0, 1.0, false);
     arcModel.setLineFlags(Line::kLineFlag1);
