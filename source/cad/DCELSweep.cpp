@@ -18,7 +18,6 @@
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
 
-using namespace polygonEngine;
 
 namespace dcelSweep {
 
@@ -32,9 +31,9 @@ using IndexEntry = std::pair<IndexBox, std::size_t>;
 // it: pairs whose grown boxes are apart never meet.
 IndexBox grownBox(DCELEdgePair& pair)
 {
-    const SegmentBox& box = pair.upward()->getGeometry().getBoundingBox();
-    return IndexBox(IndexPoint(box.left - kPointTolerance, box.bottom - kPointTolerance),
-                    IndexPoint(box.right + kPointTolerance, box.top + kPointTolerance));
+    const polygonEngine::SegmentBox& box = pair.upward()->getGeometry().getBoundingBox();
+    return IndexBox(IndexPoint(box.left - polygonEngine::kPointTolerance, box.bottom - polygonEngine::kPointTolerance),
+                    IndexPoint(box.right + polygonEngine::kPointTolerance, box.top + polygonEngine::kPointTolerance));
 }
 
 // Rebuilds a Line between two points along its own curve and direction.
@@ -45,7 +44,7 @@ void stretchLineBetween(Line& line, const Location2& a, const Location2& b)
         const int16_t direction = arc->getArcGeometry().direction;
         arc->setFromChord(pvector(a, b), centre, direction);
         if (a == b) {
-            makeWholeCircle(*arc);
+            polygonEngine::makeWholeCircle(*arc);
         }
         return;
     }
@@ -102,10 +101,9 @@ struct EventOrder {
 
 } // namespace dcelSweep
 
-using namespace dcelSweep;
 
 struct DCEL::PairIndex {
-    bgi::rtree<IndexEntry, bgi::quadratic<16>> tree;
+    dcelSweep::bgi::rtree<dcelSweep::IndexEntry, dcelSweep::bgi::quadratic<16>> tree;
 };
 
 // --- Edge preparation ---------------------------------------------------------------
@@ -143,7 +141,7 @@ bool DCELEdgePair::isCoincident(DCELEdgePair& other)
     if (a == 0.0 || b == 0.0) {
         return a == 0.0 && b == 0.0;
     }
-    return std::fabs(1.0 / a - 1.0 / b) < kPointTolerance;
+    return std::fabs(1.0 / a - 1.0 / b) < polygonEngine::kPointTolerance;
 }
 
 bool DCELEdgePair::isBefore(DCELEdgePair& other)
@@ -153,14 +151,14 @@ bool DCELEdgePair::isBefore(DCELEdgePair& other)
     }
     DCELVertex* upper = getUpperVtx();
     DCELVertex* otherUpper = other.getUpperVtx();
-    if (isSamePoint(upper->location, otherUpper->location, kPointTolerance)) {
-        if (isSamePoint(getLowerVtx()->location, other.getLowerVtx()->location, kPointTolerance)) {
-            return compareStartDirections(getOutgoingEdge(upper)->getGeometry(),
+    if (polygonEngine::isSamePoint(upper->location, otherUpper->location, polygonEngine::kPointTolerance)) {
+        if (polygonEngine::isSamePoint(getLowerVtx()->location, other.getLowerVtx()->location, polygonEngine::kPointTolerance)) {
+            return polygonEngine::compareStartDirections(getOutgoingEdge(upper)->getGeometry(),
                                           other.getOutgoingEdge(otherUpper)->getGeometry(), false);
         }
-        return isAbove(getLowerVtx()->location, other.getLowerVtx()->location, kPointTolerance);
+        return polygonEngine::isAbove(getLowerVtx()->location, other.getLowerVtx()->location, polygonEngine::kPointTolerance);
     }
-    return isAbove(upper->location, otherUpper->location, kPointTolerance);
+    return polygonEngine::isAbove(upper->location, otherUpper->location, polygonEngine::kPointTolerance);
 }
 
 void DCELEdgePair::mergeInto(DCELEdgePair& kept, DCEL& list)
@@ -179,7 +177,7 @@ void DCELEdgePair::mergeInto(DCELEdgePair& kept, DCEL& list)
 void DCEL::pairWasSplit(DCELEdgePair* created)
 {
     if (mPairIndex != nullptr) {
-        mPairIndex->tree.insert({grownBox(*created), mEdgePairs.size() - 1});
+        mPairIndex->tree.insert({dcelSweep::grownBox(*created), mEdgePairs.size() - 1});
     }
 }
 
@@ -188,7 +186,7 @@ void DCEL::comparePairs(std::size_t k, std::size_t i)
     DCELEdgePair* a = mEdgePairs[k];
     DCELEdgePair* b = mEdgePairs[i];
     dcelAssert(a != nullptr && b != nullptr, "DCEL::subdivideIntersectingEdges() - comparing bad edges.");
-    const PointPair points = a->upward()->getGeometry().intersect(b->upward()->getGeometry());
+    const polygonEngine::PointPair points = a->upward()->getGeometry().intersect(b->upward()->getGeometry());
     for (int n = 0; n < points.size(); ++n) {
         DCELVertex* vertex = findOrAddVertex(points[n]);
         dcelAssert(vertex != nullptr, "DCEL::subdivideIntersectingEdges() - bad vertex");
@@ -220,26 +218,26 @@ void DCEL::subdivideBoxPairs()
     // pair was made find every pair that can still meet it; pieces split
     // off while a pair is compared come after every indexed candidate.
     PairIndex index;
-    std::vector<IndexEntry> entries;
+    std::vector<dcelSweep::IndexEntry> entries;
     entries.reserve(mEdgePairs.size());
     for (std::size_t k = 0; k < mEdgePairs.size(); ++k) {
-        entries.push_back({grownBox(*mEdgePairs[k]), k});
+        entries.push_back({dcelSweep::grownBox(*mEdgePairs[k]), k});
     }
-    index.tree = bgi::rtree<IndexEntry, bgi::quadratic<16>>(entries.begin(), entries.end());
+    index.tree = dcelSweep::bgi::rtree<dcelSweep::IndexEntry, dcelSweep::bgi::quadratic<16>>(entries.begin(), entries.end());
     mPairIndex = &index;
     struct IndexReset {
         PairIndex*& slot;
         ~IndexReset() { slot = nullptr; }
     } reset{mPairIndex};
-    std::vector<IndexEntry> found;
+    std::vector<dcelSweep::IndexEntry> found;
     std::vector<std::size_t> candidates;
     for (std::size_t k = 0; k < mEdgePairs.size(); ++k) {
         dcelAssert(mEdgePairs[k] != nullptr, "DCEL::subdivideIntersectingEdges() - comparing bad edges.");
         const std::size_t known = mEdgePairs.size();
         found.clear();
         candidates.clear();
-        index.tree.query(bgi::intersects(grownBox(*mEdgePairs[k])), std::back_inserter(found));
-        for (const IndexEntry& entry : found) {
+        index.tree.query(dcelSweep::bgi::intersects(dcelSweep::grownBox(*mEdgePairs[k])), std::back_inserter(found));
+        for (const dcelSweep::IndexEntry& entry : found) {
             if (entry.second > k && entry.second < known) {
                 candidates.push_back(entry.second);
             }
@@ -430,11 +428,11 @@ void DCEL::rejoinYMonotoneEdges()
                            farStart);
         // The Line runs from the chain's start to its end, or the other way.
         if (opposite) {
-            stretchLineBetween(*end->attributeLine, farEnd->location, farStart->location);
+            dcelSweep::stretchLineBetween(*end->attributeLine, farEnd->location, farStart->location);
         } else {
-            stretchLineBetween(*end->attributeLine, farStart->location, farEnd->location);
+            dcelSweep::stretchLineBetween(*end->attributeLine, farStart->location, farEnd->location);
         }
-        chainEndSanityCheck(*end);
+        dcelSweep::chainEndSanityCheck(*end);
     }
     removeUnlinkedEdgePairs();
     removeIsolatedVertices();
@@ -463,7 +461,7 @@ void EventPoint::addEdgeForWhichThisIsUpperEndpt(DCELEdgePair* pair)
 
 bool eventPointBefore(const EventPoint& a, const EventPoint& b)
 {
-    return isAbove(a.vertex->location, b.vertex->location, kTinyTolerance);
+    return polygonEngine::isAbove(a.vertex->location, b.vertex->location, polygonEngine::kTinyTolerance);
 }
 
 double DCELEdgePair::horizDistToVtx(DCELVertex* vertex)
@@ -472,20 +470,20 @@ double DCELEdgePair::horizDistToVtx(DCELVertex* vertex)
         return 0.0;
     }
     const Location2& v = vertex->location;
-    const PointPair points = upward()->getGeometry().getIntersectionsWithSweepLine(v.y);
+    const polygonEngine::PointPair points = upward()->getGeometry().getIntersectionsWithSweepLine(v.y);
     dcelAssert(!points.empty(), "DCELEdgePair::horizDistToVtx() - no intersections found.");
     if (points.size() == 1) {
-        return isSamePoint(points[0], v, kPointTolerance) ? 0.0 : v.x - points[0].x;
+        return polygonEngine::isSamePoint(points[0], v, polygonEngine::kPointTolerance) ? 0.0 : v.x - points[0].x;
     }
     Location2 p0 = points[0];
     Location2 p1 = points[1];
-    if (isLexLess(p1, p0, kPointTolerance)) {
+    if (polygonEngine::isLexLess(p1, p0, polygonEngine::kPointTolerance)) {
         std::swap(p0, p1);
     }
-    if (v.x - p0.x < -kPointTolerance) {
+    if (v.x - p0.x < -polygonEngine::kPointTolerance) {
         return v.x - p0.x;
     }
-    if (v.x - p1.x > kPointTolerance) {
+    if (v.x - p1.x > polygonEngine::kPointTolerance) {
         return v.x - p1.x;
     }
     return 0.0;
@@ -509,10 +507,10 @@ bool EdgeAboutVertexSorter::operator()(DCELEdgePair* a, DCELEdgePair* b) const
         const double aMax = std::max(ga.start.x, ga.end.x);
         const double bMin = std::min(gb.start.x, gb.end.x);
         const double bMax = std::max(gb.start.x, gb.end.x);
-        if (aMax < bMin - 2.0 * kPointTolerance) {
+        if (aMax < bMin - 2.0 * polygonEngine::kPointTolerance) {
             return true;
         }
-        if (aMin - 2.0 * kPointTolerance > bMax) {
+        if (aMin - 2.0 * polygonEngine::kPointTolerance > bMax) {
             return false;
         }
     }
@@ -526,7 +524,7 @@ bool EdgeAboutVertexSorter::operator()(DCELEdgePair* a, DCELEdgePair* b) const
         belowB.start = v->location;
         belowA.clearCaches();
         belowB.clearCaches();
-        return compareStartDirections(belowA, belowB, true);
+        return polygonEngine::compareStartDirections(belowA, belowB, true);
     }
     return db < da;
 }
@@ -612,7 +610,7 @@ void DCEL::planeSweep()
     consolidateCoincidentEdges();
     std::vector<std::unique_ptr<EventPoint>> events;
     events.reserve(mVertices.size());
-    std::set<EventPoint*, EventOrder> queue;
+    std::set<EventPoint*, dcelSweep::EventOrder> queue;
     for (DCELVertex* vertex : mVertices) {
         events.push_back(std::make_unique<EventPoint>(vertex));
         EventPoint* event = events.back().get();
@@ -627,13 +625,13 @@ void DCEL::planeSweep()
         }
     }
     auto holder = std::make_shared<EdgeAboutVertexSorter::VtxIterHolder>();
-    Status status(StatusOrder{EdgeAboutVertexSorter(holder)});
+    dcelSweep::Status status(dcelSweep::StatusOrder{EdgeAboutVertexSorter(holder)});
     const bool quadratic = usesQuadraticForms();
     mHasEdgesToRight = true;
     while (!queue.empty()) {
         EventPoint* event = *queue.begin();
         queue.erase(queue.begin());
-        handleEventPoint(*event, status, *holder, mAttributeBase, quadratic);
+        dcelSweep::handleEventPoint(*event, status, *holder, mAttributeBase, quadratic);
     }
     status.clear();
     rejoinYMonotoneEdges();
@@ -694,10 +692,10 @@ DCELVertex* DCELHalfEdge::findRightmostVertexInLoop()
         }
         const Location2& p = origin->location;
         const Location2& b = best->location;
-        if (isSamePoint(p, b, kPointTolerance)) {
+        if (polygonEngine::isSamePoint(p, b, polygonEngine::kPointTolerance)) {
             continue;
         }
-        if (p.x > b.x + kPointTolerance || (std::fabs(p.x - b.x) <= kPointTolerance && p.y > b.y + kPointTolerance)) {
+        if (p.x > b.x + polygonEngine::kPointTolerance || (std::fabs(p.x - b.x) <= polygonEngine::kPointTolerance && p.y > b.y + polygonEngine::kPointTolerance)) {
             best = origin;
         }
     } while (half != this);
@@ -725,7 +723,7 @@ polyLineS* DCELHalfEdge::createPolyLineSFromLoop(const polyLineS* model, bool re
     do {
         SegmentGeometry& geometry = half->getGeometry();
         for (const DCELLineRef& line : half->leadingLines) {
-            Line* copy = collapsedCopyAt(*line, geometry.start);
+            Line* copy = dcelSweep::collapsedCopyAt(*line, geometry.start);
             if (reversed) {
                 copy->reverse();
             }
@@ -736,7 +734,7 @@ polyLineS* DCELHalfEdge::createPolyLineSFromLoop(const polyLineS* model, bool re
             source = nullptr;
         }
         for (const DCELLineRef& line : half->trailingLines) {
-            Line* copy = collapsedCopyAt(*line, geometry.end);
+            Line* copy = dcelSweep::collapsedCopyAt(*line, geometry.end);
             if (reversed) {
                 copy->reverse();
             }
@@ -755,7 +753,7 @@ polyLineS* DCELHalfEdge::createPolyLineSFromLoop(const polyLineS* model, bool re
     if (model != nullptr && source != nullptr && source->which() == model->which()) {
         chosen = source;
     }
-    polyLineS* result = emptyLike(chosen);
+    polyLineS* result = dcelSweep::emptyLike(chosen);
     result->setHole(false);
     guard.keep = true;
     for (Line* edge : edges) {
@@ -850,13 +848,13 @@ void DCEL::recomputeFaces(const AttributeManager& query, int selection, int)
         const Location2& v = vertex->location;
         std::vector<DCELEdgePair*> right;
         for (DCELEdgePair* pair : mEdgePairs) {
-            const SegmentBox& box = pair->upward()->getGeometry().getBoundingBox();
-            if (box.right < v.x - kPointTolerance || box.bottom > v.y + kPointTolerance ||
-                box.top < v.y - kPointTolerance) {
+            const polygonEngine::SegmentBox& box = pair->upward()->getGeometry().getBoundingBox();
+            if (box.right < v.x - polygonEngine::kPointTolerance || box.bottom > v.y + polygonEngine::kPointTolerance ||
+                box.top < v.y - polygonEngine::kPointTolerance) {
                 continue;
             }
-            if (pair->isStraight() && !(isAbove(pair->getUpperVtx()->location, v, kTinyTolerance) &&
-                                        isAbove(v, pair->getLowerVtx()->location, kTinyTolerance))) {
+            if (pair->isStraight() && !(polygonEngine::isAbove(pair->getUpperVtx()->location, v, polygonEngine::kTinyTolerance) &&
+                                        polygonEngine::isAbove(v, pair->getLowerVtx()->location, polygonEngine::kTinyTolerance))) {
                 continue;
             }
             if (pair->getUpperVtx() == vertex || pair->getLowerVtx() == vertex) {

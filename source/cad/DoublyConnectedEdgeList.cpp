@@ -11,7 +11,6 @@
 #include "cad/polyLine.h"
 #include "error/MessagingSystem.h"
 
-using namespace polygonEngine;
 
 namespace dcelRecords {
 
@@ -44,7 +43,6 @@ DCELLineRef cutArcAt(cirArc& arc, const Location2& point)
 
 } // namespace dcelRecords
 
-using namespace dcelRecords;
 
 // --- Attributes -----------------------------------------------------------------
 
@@ -120,11 +118,11 @@ void AttributeManager::mergeCrossings(const AttributeManager& other)
 
 // --- Vertices ---------------------------------------------------------------------
 
-DCELVertex::DCELVertex(const Location2& where) : id(gNextVertexId++), location(where) {}
+DCELVertex::DCELVertex(const Location2& where) : id(dcelRecords::gNextVertexId++), location(where) {}
 
 void DCELVertex::addIncident(DCELEdgePair* pair)
 {
-    const auto at = std::lower_bound(incident.begin(), incident.end(), pair, byId);
+    const auto at = std::lower_bound(incident.begin(), incident.end(), pair, dcelRecords::byId);
     if (at == incident.end() || *at != pair) {
         incident.insert(at, pair);
     }
@@ -132,7 +130,7 @@ void DCELVertex::addIncident(DCELEdgePair* pair)
 
 void DCELVertex::removeIncident(DCELEdgePair* pair)
 {
-    const auto at = std::lower_bound(incident.begin(), incident.end(), pair, byId);
+    const auto at = std::lower_bound(incident.begin(), incident.end(), pair, dcelRecords::byId);
     if (at != incident.end() && *at == pair) {
         incident.erase(at);
     }
@@ -158,7 +156,7 @@ void DCELVertex::updateIncidentEdgeConnections()
     DCELVertex* self = this;
     std::stable_sort(sorted.begin(), sorted.end(), [self](DCELEdgePair* a, DCELEdgePair* b) {
         dcelAssert(a != nullptr && b != nullptr, "IncidentEdgePairSorter::operator() - comparing bad DCELEdgePair.");
-        return compareStartDirections(a->getOutgoingEdge(self)->getGeometry(),
+        return polygonEngine::compareStartDirections(a->getOutgoingEdge(self)->getGeometry(),
                                       b->getOutgoingEdge(self)->getGeometry(), false);
     });
     for (std::size_t k = 0; k < sorted.size(); ++k) {
@@ -197,7 +195,7 @@ void DCELVertex::disconnectIncidentEdges()
 
 // --- Half-edges ------------------------------------------------------------------
 
-DCELHalfEdge::DCELHalfEdge() : id(gNextHalfEdgeId++) {}
+DCELHalfEdge::DCELHalfEdge() : id(dcelRecords::gNextHalfEdgeId++) {}
 
 DCELHalfEdge::~DCELHalfEdge() = default;
 
@@ -241,7 +239,7 @@ SegmentGeometry& DCELHalfEdge::getGeometry()
     mGeometry = SegmentGeometry(from, to);
     if (const auto* arc = dynamic_cast<const cirArc*>(getAttributeLine())) {
         const double r = std::fabs(arc->getRadius());
-        if (r > kPointTolerance) {
+        if (r > polygonEngine::kPointTolerance) {
             double curvature = 1.0 / r;
             if (arc->isClockwise()) {
                 curvature = -curvature;
@@ -253,7 +251,7 @@ SegmentGeometry& DCELHalfEdge::getGeometry()
         }
         // A closed loop of one edge (a whole circle) has no chord to find
         // its centre from: it keeps the arc's own centre.
-        mGeometry.centre = from == to ? arc->getCenter() : arcCentreFromChord(from, to, r, arc->getCenter());
+        mGeometry.centre = from == to ? arc->getCenter() : polygonEngine::arcCentreFromChord(from, to, r, arc->getCenter());
         mGeometry.clearCaches();
     }
     mGeometryValid = true;
@@ -268,7 +266,7 @@ Line* DCELHalfEdge::createLine()
 // --- Edge pairs --------------------------------------------------------------------
 
 DCELEdgePair::DCELEdgePair(DCELVertex* first, DCELVertex* second, DCELLineRef line, polyLineS* source)
-    : id(gNextEdgePairId++), firstVertex(first), secondVertex(second), attributeLine(std::move(line)),
+    : id(dcelRecords::gNextEdgePairId++), firstVertex(first), secondVertex(second), attributeLine(std::move(line)),
       sourcePolyline(source)
 {
     halves[0].owner = this;
@@ -286,9 +284,9 @@ DCELVertex* DCELEdgePair::getUpperVtx()
     }
     const Location2& a = firstVertex->location;
     const Location2& b = secondVertex->location;
-    dcelAssert(!(std::fabs(a.x - b.x) <= kTinyTolerance && std::fabs(a.y - b.y) <= kTinyTolerance),
+    dcelAssert(!(std::fabs(a.x - b.x) <= polygonEngine::kTinyTolerance && std::fabs(a.y - b.y) <= polygonEngine::kTinyTolerance),
                "DCELEdgePair::getUpperVtx() - vertices are too close together to determine upper and lower.");
-    mUpper = isAbove(a, b, kTinyTolerance) ? firstVertex : secondVertex;
+    mUpper = polygonEngine::isAbove(a, b, polygonEngine::kTinyTolerance) ? firstVertex : secondVertex;
     return mUpper;
 }
 
@@ -383,8 +381,8 @@ DCELEdgePair* DCELEdgePair::split(DCEL& list, DCELVertex* vertex)
         // and takes the centre that fits its own chord, as the half-edges'
         // geometry will.
         const double r = first.getRadius();
-        first.centre = arcCentreFromChord(first.start, first.end, r, first.centre);
-        second.centre = arcCentreFromChord(second.start, second.end, r, second.centre);
+        first.centre = polygonEngine::arcCentreFromChord(first.start, first.end, r, first.centre);
+        second.centre = polygonEngine::arcCentreFromChord(second.start, second.end, r, second.centre);
         first.clearCaches();
         second.clearCaches();
     }
@@ -431,7 +429,7 @@ DCELEdgePair* DCELEdgePair::split(DCEL& list, DCELVertex* vertex)
 // --- Faces -------------------------------------------------------------------------
 
 DCELFace::DCELFace(DCELHalfEdge* outerBoundary, const AttributeManager& list, int selection)
-    : id(gNextFaceId++), outer(outerBoundary), selectionFlag(selection), attributes(list)
+    : id(dcelRecords::gNextFaceId++), outer(outerBoundary), selectionFlag(selection), attributes(list)
 {
 }
 
@@ -448,28 +446,28 @@ void DCELFace::setContainedAttr(const DCELAttribute& attribute)
 
 void DCEL::resetIdCounters()
 {
-    gNextVertexId = 1;
-    gNextHalfEdgeId = 1;
-    gNextEdgePairId = 1;
-    gNextFaceId = 1;
+    dcelRecords::gNextVertexId = 1;
+    dcelRecords::gNextHalfEdgeId = 1;
+    dcelRecords::gNextEdgePairId = 1;
+    dcelRecords::gNextFaceId = 1;
 }
 
 void DCEL::peekIdCounters(int32_t counters[4])
 {
-    counters[0] = gNextVertexId;
-    counters[1] = gNextHalfEdgeId;
-    counters[2] = gNextEdgePairId;
-    counters[3] = gNextFaceId;
+    counters[0] = dcelRecords::gNextVertexId;
+    counters[1] = dcelRecords::gNextHalfEdgeId;
+    counters[2] = dcelRecords::gNextEdgePairId;
+    counters[3] = dcelRecords::gNextFaceId;
 }
 
 void DCEL::setUseQuadraticForms(bool on)
 {
-    gQuadraticForms = on;
+    dcelRecords::gQuadraticForms = on;
 }
 
 bool DCEL::usesQuadraticForms()
 {
-    return gQuadraticForms;
+    return dcelRecords::gQuadraticForms;
 }
 
 DCEL::DCEL(const PolyLineSPtrList& polylines) : mInputs(polylines)
@@ -515,10 +513,10 @@ DCEL::~DCEL()
 DCELVertex* DCEL::findOrAddVertex(const Location2& where)
 {
     // The new vertex takes its id whether or not it is kept.
-    const int32_t id = gNextVertexId++;
-    const auto from = mVerticesByX.lower_bound(where.x - kPointTolerance);
-    for (auto it = from; it != mVerticesByX.end() && it->first <= where.x + kPointTolerance; ++it) {
-        if (std::fabs(it->second->location.y - where.y) <= kPointTolerance) {
+    const int32_t id = dcelRecords::gNextVertexId++;
+    const auto from = mVerticesByX.lower_bound(where.x - polygonEngine::kPointTolerance);
+    for (auto it = from; it != mVerticesByX.end() && it->first <= where.x + polygonEngine::kPointTolerance; ++it) {
+        if (std::fabs(it->second->location.y - where.y) <= polygonEngine::kPointTolerance) {
             return it->second;
         }
     }
@@ -669,8 +667,8 @@ DCELHalfEdge* DCEL::createLoopFromPolyline(polyLineS* loop, const DCELAttribute&
     }
     if (edges.size() == 1) {
         const auto* arc = dynamic_cast<const cirArc*>(edges[0]);
-        if (arc == nullptr || !isSamePoint(arc->getEndPoint(ENDV), arc->getStart(), kPointTolerance) ||
-            !(arc->getLength() > kRecordsPi * arc->getRadius())) {
+        if (arc == nullptr || !polygonEngine::isSamePoint(arc->getEndPoint(ENDV), arc->getStart(), polygonEngine::kPointTolerance) ||
+            !(arc->getLength() > dcelRecords::kRecordsPi * arc->getRadius())) {
             return nullptr;
         }
     }
@@ -689,19 +687,19 @@ DCELHalfEdge* DCEL::createLoopFromPolyline(polyLineS* loop, const DCELAttribute&
         std::shared_ptr<const Line> cutSource;
         if (to == from) {
             auto* arc = dynamic_cast<cirArc*>(line.get());
-            if (arc == nullptr || !(arc->getLength() > kRecordsPi * arc->getRadius())) {
+            if (arc == nullptr || !(arc->getLength() > dcelRecords::kRecordsPi * arc->getRadius())) {
                 pending.push_back(line);
                 continue;
             }
             const Location2& c = arc->getCenter();
             const double r = arc->getRadius();
             Location2 cut(c.x, c.y - r);
-            if (isSamePoint(cut, from->location, kPointTolerance)) {
+            if (polygonEngine::isSamePoint(cut, from->location, polygonEngine::kPointTolerance)) {
                 cut = Location2(c.x, c.y + r);
             }
-            dcelAssert(!isSamePoint(cut, from->location, kPointTolerance),
+            dcelAssert(!polygonEngine::isSamePoint(cut, from->location, polygonEngine::kPointTolerance),
                        "DCEL::createLoopFromPolyline - couldn't subdivide major arc.");
-            DCELLineRef rest = cutArcAt(*arc, cut);
+            DCELLineRef rest = dcelRecords::cutArcAt(*arc, cut);
             DCELVertex* middle = findOrAddVertex(cut);
             DCELEdgePair* firstPart = addEdge(from, middle, line, loop, cursor, pending, attribute);
             cutSource = line;

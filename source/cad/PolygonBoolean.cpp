@@ -170,7 +170,6 @@ bool runWithRetries(int16_t code, const PolyLineSPtrList& inputs, std::size_t fi
 
 } // namespace polyOps
 
-using namespace polyOps;
 
 polyLineS* copyPolyLineOf(const lobject* object)
 {
@@ -221,8 +220,8 @@ void reportPolyOpFailure(const std::string& description)
 
 PolyOpAttemptHook setPolyOpAttemptHook(PolyOpAttemptHook hook)
 {
-    PolyOpAttemptHook previous = std::move(attemptHook());
-    attemptHook() = std::move(hook);
+    PolyOpAttemptHook previous = std::move(polyOps::attemptHook());
+    polyOps::attemptHook() = std::move(hook);
     return previous;
 }
 
@@ -238,11 +237,11 @@ bool boundsAreDisjoint(const PolyObjectList& objects)
         }
         BoundingBox box;
         object->addToBounds(nullptr, box);
-        extendByArcs(object, box);
-        box.minX -= kPointTolerance / 2.0;
-        box.maxX += kPointTolerance / 2.0;
-        box.minY -= kPointTolerance / 2.0;
-        box.maxY += kPointTolerance / 2.0;
+        polyOps::extendByArcs(object, box);
+        box.minX -= polyOps::kPointTolerance / 2.0;
+        box.maxX += polyOps::kPointTolerance / 2.0;
+        box.minY -= polyOps::kPointTolerance / 2.0;
+        box.maxY += polyOps::kPointTolerance / 2.0;
         for (const BoundingBox& known : boxes) {
             if (box.overlapsXY(known)) {
                 return false;
@@ -260,13 +259,13 @@ bool intersectPolyLines(const PolyLineSPtrList& inputs, PolyLineSPtrList& result
         return true;
     }
     if (inputs.size() == 1) {
-        results.push_back(flattenedCopy(*inputs[0]));
+        results.push_back(polyOps::flattenedCopy(*inputs[0]));
         return true;
     }
-    if (boundsAreDisjoint(objectsOf(inputs))) {
+    if (boundsAreDisjoint(polyOps::objectsOf(inputs))) {
         return true;
     }
-    return runWithRetries(kIntersect, inputs, inputs.size(), results, attempt);
+    return polyOps::runWithRetries(polyOps::kIntersect, inputs, inputs.size(), results, attempt);
 }
 
 bool unitePolyLines(const PolyLineSPtrList& inputs, PolyLineSPtrList& results, int32_t attempt)
@@ -276,16 +275,16 @@ bool unitePolyLines(const PolyLineSPtrList& inputs, PolyLineSPtrList& results, i
         return true;
     }
     if (inputs.size() == 1) {
-        results.push_back(flattenedCopy(*inputs[0]));
+        results.push_back(polyOps::flattenedCopy(*inputs[0]));
         return true;
     }
-    if (boundsAreDisjoint(objectsOf(inputs))) {
+    if (boundsAreDisjoint(polyOps::objectsOf(inputs))) {
         for (const auto& input : inputs) {
-            results.push_back(flattenedCopy(*input));
+            results.push_back(polyOps::flattenedCopy(*input));
         }
         return true;
     }
-    return runWithRetries(kUnite, inputs, inputs.size(), results, attempt);
+    return polyOps::runWithRetries(polyOps::kUnite, inputs, inputs.size(), results, attempt);
 }
 
 bool subtractPolyLines(const std::shared_ptr<polyLineS>& first, const PolyLineSPtrList& others,
@@ -296,16 +295,16 @@ bool subtractPolyLines(const std::shared_ptr<polyLineS>& first, const PolyLineSP
         return true;
     }
     if (others.empty()) {
-        results.push_back(flattenedCopy(*first));
+        results.push_back(polyOps::flattenedCopy(*first));
         return true;
     }
     PolyLineSPtrList inputs{first};
     inputs.insert(inputs.end(), others.begin(), others.end());
-    if (boundsAreDisjoint(objectsOf(inputs))) {
-        results.push_back(flattenedCopy(*first));
+    if (boundsAreDisjoint(polyOps::objectsOf(inputs))) {
+        results.push_back(polyOps::flattenedCopy(*first));
         return true;
     }
-    return runWithRetries(kSubtract, inputs, 1, results, attempt);
+    return polyOps::runWithRetries(polyOps::kSubtract, inputs, 1, results, attempt);
 }
 
 bool intersectAndSubtractPolyLines(const PolyLineSPtrList& first, const PolyLineSPtrList& second,
@@ -316,15 +315,15 @@ bool intersectAndSubtractPolyLines(const PolyLineSPtrList& first, const PolyLine
         return true;
     }
     if (first.size() == 1 && second.empty()) {
-        results.push_back(flattenedCopy(*first[0]));
+        results.push_back(polyOps::flattenedCopy(*first[0]));
         return true;
     }
-    if (boundsAreDisjoint(objectsOf(first))) {
+    if (boundsAreDisjoint(polyOps::objectsOf(first))) {
         return true;
     }
     PolyLineSPtrList inputs = first;
     inputs.insert(inputs.end(), second.begin(), second.end());
-    return runWithRetries(kIntersectSubtract, inputs, first.size(), results, attempt);
+    return polyOps::runWithRetries(polyOps::kIntersectSubtract, inputs, first.size(), results, attempt);
 }
 
 namespace polyOps {
@@ -356,16 +355,16 @@ std::shared_ptr<polyLineS> flattenedCopyOf(const lobject* object)
 bool doPolyLineOp(const PolyObjectList& first, const PolyObjectList& second, int16_t code, PolyLineSPtrList& results)
 {
     results.clear();
-    dcelAssert(code >= kIntersect && code <= kIntersectSubtract,
+    dcelAssert(code >= polyOps::kIntersect && code <= polyOps::kIntersectSubtract,
                "doPolyLineOp() - can't use this function to perform the requested operation.");
-    const PolyLineSPtrList firstCopies = copiesOf(first);
-    const PolyLineSPtrList secondCopies = copiesOf(second);
+    const PolyLineSPtrList firstCopies = polyOps::copiesOf(first);
+    const PolyLineSPtrList secondCopies = polyOps::copiesOf(second);
     switch (code) {
-    case kIntersect:
+    case polyOps::kIntersect:
         return intersectPolyLines(firstCopies, results, 0);
-    case kUnite:
+    case polyOps::kUnite:
         return unitePolyLines(firstCopies, results, 0);
-    case kSubtract:
+    case polyOps::kSubtract:
         dcelAssert(firstCopies.size() == 1, "doPolyLineOp() - expected exactly one polyline to subtract from.");
         return subtractPolyLines(firstCopies[0], secondCopies, results, 0);
     default:
@@ -379,7 +378,7 @@ bool intersectObjects(const PolyObjectList& objects, PolyLineSPtrList& results)
         return true;
     }
     if (objects.size() == 1) {
-        if (auto copy = flattenedCopyOf(objects[0])) {
+        if (auto copy = polyOps::flattenedCopyOf(objects[0])) {
             results.push_back(copy);
         }
         return true;
@@ -387,7 +386,7 @@ bool intersectObjects(const PolyObjectList& objects, PolyLineSPtrList& results)
     if (boundsAreDisjoint(objects)) {
         return true;
     }
-    return doPolyLineOp(objects, {}, kIntersect, results);
+    return doPolyLineOp(objects, {}, polyOps::kIntersect, results);
 }
 
 bool intersectObjectsToValues(const PolyObjectList& objects, std::vector<polyLineS>& values)
@@ -416,13 +415,13 @@ bool uniteObjects(const PolyObjectList& objects, PolyLineSPtrList& results)
     }
     if (objects.size() == 1 || boundsAreDisjoint(objects)) {
         for (const lobject* object : objects) {
-            if (auto copy = flattenedCopyOf(object)) {
+            if (auto copy = polyOps::flattenedCopyOf(object)) {
                 results.push_back(copy);
             }
         }
         return true;
     }
-    return doPolyLineOp(objects, {}, kUnite, results);
+    return doPolyLineOp(objects, {}, polyOps::kUnite, results);
 }
 
 bool uniteTwoObjects(const lobject* a, const lobject* b, PolyLineSPtrList& results)
@@ -439,12 +438,12 @@ bool subtractObjects(const lobject* object, const PolyObjectList& others, PolyLi
     PolyObjectList all{object};
     all.insert(all.end(), others.begin(), others.end());
     if (others.empty() || boundsAreDisjoint(all)) {
-        if (auto copy = flattenedCopyOf(object)) {
+        if (auto copy = polyOps::flattenedCopyOf(object)) {
             results.push_back(copy);
         }
         return true;
     }
-    return doPolyLineOp({object}, others, kSubtract, results);
+    return doPolyLineOp({object}, others, polyOps::kSubtract, results);
 }
 
 bool subtractTwoObjects(const lobject* a, const lobject* b, PolyLineSPtrList& results)

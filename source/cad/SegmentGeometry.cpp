@@ -264,7 +264,6 @@ bool isConsistentArc(const Line& line)
 
 } // namespace polygonEngine
 
-using namespace polygonEngine;
 
 SegmentGeometry::SegmentGeometry() : start(0.0, 0.0), end(1.0, 0.0), centre(0.5, 0.0), mSweepY(DBL_MAX) {}
 
@@ -332,53 +331,53 @@ double SegmentGeometry::getAngleRadAtStart(bool clampUpward)
     }
     dcelAssert(!(dx == 0.0 && dy == 0.0), "SegmentGeometry::getAngleRadAtStart() - unexpected 0-length vector.");
     double angle = std::atan2(dy, dx);
-    if (angle >= kSegPi) {
-        angle -= 2.0 * kSegPi;
+    if (angle >= polygonEngine::kSegPi) {
+        angle -= 2.0 * polygonEngine::kSegPi;
     }
     mAngle = angle;
     mAngleValid = true;
     return angle;
 }
 
-const SegmentBox& SegmentGeometry::getBoundingBox()
+const polygonEngine::SegmentBox& SegmentGeometry::getBoundingBox()
 {
     if (mBoxValid) {
         return mBox;
     }
-    SegmentBox box;
+    polygonEngine::SegmentBox box;
     box.left = std::min(start.x, end.x);
     box.right = std::max(start.x, end.x);
     box.bottom = std::min(start.y, end.y);
     box.top = std::max(start.y, end.y);
     if (curvature != 0.0) {
         const double r = getRadius();
-        double a = quadrantAngle(start.x - centre.x, start.y - centre.y);
-        double b = quadrantAngle(end.x - centre.x, end.y - centre.y);
+        double a = polygonEngine::quadrantAngle(start.x - centre.x, start.y - centre.y);
+        double b = polygonEngine::quadrantAngle(end.x - centre.x, end.y - centre.y);
         if (curvature < 0.0) {
             std::swap(a, b);
         }
         while (b < a) {
-            b += kSegTwoPi;
+            b += polygonEngine::kSegTwoPi;
         }
         const auto passes = [a, b](double theta) {
             while (theta < a) {
-                theta += kSegTwoPi;
+                theta += polygonEngine::kSegTwoPi;
             }
-            while (theta >= a + kSegTwoPi) {
-                theta -= kSegTwoPi;
+            while (theta >= a + polygonEngine::kSegTwoPi) {
+                theta -= polygonEngine::kSegTwoPi;
             }
             return theta <= b;
         };
         if (passes(0.0)) {
             box.right = std::max(box.right, centre.x + r);
         }
-        if (passes(kSegPi / 2.0)) {
+        if (passes(polygonEngine::kSegPi / 2.0)) {
             box.top = std::max(box.top, centre.y + r);
         }
-        if (passes(kSegPi)) {
+        if (passes(polygonEngine::kSegPi)) {
             box.left = std::min(box.left, centre.x - r);
         }
-        if (passes(3.0 * kSegPi / 2.0)) {
+        if (passes(3.0 * polygonEngine::kSegPi / 2.0)) {
             box.bottom = std::min(box.bottom, centre.y - r);
         }
     }
@@ -404,30 +403,30 @@ double SegmentGeometry::getArcAngleToPoint(const Location2& p) const
         vx /= lv;
         vy /= lv;
     }
-    double angle = std::atan2(crossOf(ux, uy, vx, vy), ux * vx + uy * vy);
+    double angle = std::atan2(polygonEngine::crossOf(ux, uy, vx, vy), ux * vx + uy * vy);
     if (curvature < 0.0) {
-        angle = kSegTwoPi - angle;
+        angle = polygonEngine::kSegTwoPi - angle;
     }
-    return normalizedTurn(angle);
+    return polygonEngine::normalizedTurn(angle);
 }
 
 double SegmentGeometry::getParameterAtLoc(const Location2& p) const
 {
-    if (isSamePoint(p, start, kPointTolerance)) {
+    if (polygonEngine::isSamePoint(p, start, polygonEngine::kPointTolerance)) {
         return 0.0;
     }
-    if (isSamePoint(p, end, kPointTolerance)) {
+    if (polygonEngine::isSamePoint(p, end, polygonEngine::kPointTolerance)) {
         return 1.0;
     }
     if (curvature == 0.0) {
         const double dx = end.x - start.x;
         const double dy = end.y - start.y;
         const double length = std::hypot(dx, dy);
-        dcelAssert(length >= kPointTolerance, "SegmentGeometry::getParameterAtLoc() - Line segment is 0-length");
+        dcelAssert(length >= polygonEngine::kPointTolerance, "SegmentGeometry::getParameterAtLoc() - Line segment is 0-length");
         return ((p.x - start.x) * dx + (p.y - start.y) * dy) / (length * length);
     }
     const double sweep = start == end ? 0.0 : getArcAngleToPoint(end);
-    dcelAssert(std::fabs(sweep) >= kLeastSweep, "SegmentGeometry::getParameterAtLoc() - not enough arc to perform analysis.");
+    dcelAssert(std::fabs(sweep) >= polygonEngine::kLeastSweep, "SegmentGeometry::getParameterAtLoc() - not enough arc to perform analysis.");
     return getArcAngleToPoint(p) / sweep;
 }
 
@@ -439,7 +438,7 @@ bool SegmentGeometry::containsPoint(const Location2& p)
         const double squared = dx * dx + dy * dy;
         double t = squared > 0.0 ? ((p.x - start.x) * dx + (p.y - start.y) * dy) / squared : 0.0;
         t = std::clamp(t, 0.0, 1.0);
-        return isSamePoint({start.x + t * dx, start.y + t * dy}, p, kPointTolerance);
+        return polygonEngine::isSamePoint({start.x + t * dx, start.y + t * dy}, p, polygonEngine::kPointTolerance);
     }
     // The point's projection on the arc, clamped to the nearer end when it
     // falls outside the sweep.
@@ -448,15 +447,15 @@ bool SegmentGeometry::containsPoint(const Location2& p)
     const double vy = p.y - centre.y;
     const double lv = std::hypot(vx, vy);
     if (lv == 0.0) {
-        return isSamePoint(start, p, kPointTolerance);
+        return polygonEngine::isSamePoint(start, p, polygonEngine::kPointTolerance);
     }
     const double angle = getArcAngleToPoint(p);
-    const double sweep = start == end ? kSegTwoPi : getArcAngleToPoint(end);
+    const double sweep = start == end ? polygonEngine::kSegTwoPi : getArcAngleToPoint(end);
     Location2 foot(centre.x + vx / lv * r, centre.y + vy / lv * r);
     if (angle > sweep) {
-        foot = angle - sweep < kSegTwoPi - angle ? end : start;
+        foot = angle - sweep < polygonEngine::kSegTwoPi - angle ? end : start;
     }
-    return isSamePoint(foot, p, kPointTolerance);
+    return polygonEngine::isSamePoint(foot, p, polygonEngine::kPointTolerance);
 }
 
 void SegmentGeometry::splitAt(const Location2& p, SegmentGeometry& first, SegmentGeometry& second) const
@@ -478,9 +477,9 @@ Line* SegmentGeometry::getLine()
     auto arc = std::make_unique<cirArc>();
     arc->setFromChord(pvector(start, end), centre, curvature >= 0.0 ? 1 : 0);
     if (start == end) {
-        makeWholeCircle(*arc);
+        polygonEngine::makeWholeCircle(*arc);
     }
-    dcelAssert(isConsistentArc(*arc), "SegmentGeometry::getLine() - created an inconsistent arc.");
+    dcelAssert(polygonEngine::isConsistentArc(*arc), "SegmentGeometry::getLine() - created an inconsistent arc.");
     mLine = std::move(arc);
     return mLine.get();
 }
@@ -507,19 +506,19 @@ Line* SegmentGeometry::createLine(const Line* model)
     auto* copy = static_cast<cirArc*>(arcModel->clone());
     copy->setFromChord(arc->getPvector(), arc->getCenter(), arc->getArcGeometry().direction);
     if (start == end) {
-        makeWholeCircle(*copy);
+        polygonEngine::makeWholeCircle(*copy);
     }
-    if (!isConsistentArc(*copy)) {
+    if (!polygonEngine::isConsistentArc(*copy)) {
         delete copy;
         dcelAssert(false, "SegmentGeometry::createLine() - created an inconsistent arc.");
     }
     return copy;
 }
 
-PointPair SegmentGeometry::getIntersectionsWithSweepLine(double y)
+polygonEngine::PointPair SegmentGeometry::getIntersectionsWithSweepLine(double y)
 {
     if (y == mSweepY) {
-        PointPair cached;
+        polygonEngine::PointPair cached;
         cached.add(mSweepPoint);
         return cached;
     }
@@ -530,11 +529,11 @@ PointPair SegmentGeometry::getIntersectionsWithSweepLine(double y)
         hi = centre.x + getRadius();
     }
     double margin = (hi - lo) / 4.0;
-    if (margin < kPointTolerance) {
+    if (margin < polygonEngine::kPointTolerance) {
         margin = 10.0;
     }
     SegmentGeometry line(Location2(lo - margin, y), Location2(hi + margin, y));
-    const PointPair found = intersect(line);
+    const polygonEngine::PointPair found = intersect(line);
     dcelAssert(!found.empty(), "getIntersectionsWithSweepLine() - No intersections found.");
     if (found.size() == 1) {
         mSweepY = y;
@@ -543,23 +542,23 @@ PointPair SegmentGeometry::getIntersectionsWithSweepLine(double y)
     return found;
 }
 
-PointPair SegmentGeometry::intersect(SegmentGeometry& other)
+polygonEngine::PointPair SegmentGeometry::intersect(SegmentGeometry& other)
 {
-    PointPair result;
-    SegmentBox a = getBoundingBox();
-    SegmentBox b = other.getBoundingBox();
-    a.left -= kPointTolerance;
-    a.bottom -= kPointTolerance;
-    a.right += kPointTolerance;
-    a.top += kPointTolerance;
-    b.left -= kPointTolerance;
-    b.bottom -= kPointTolerance;
-    b.right += kPointTolerance;
-    b.top += kPointTolerance;
+    polygonEngine::PointPair result;
+    polygonEngine::SegmentBox a = getBoundingBox();
+    polygonEngine::SegmentBox b = other.getBoundingBox();
+    a.left -= polygonEngine::kPointTolerance;
+    a.bottom -= polygonEngine::kPointTolerance;
+    a.right += polygonEngine::kPointTolerance;
+    a.top += polygonEngine::kPointTolerance;
+    b.left -= polygonEngine::kPointTolerance;
+    b.bottom -= polygonEngine::kPointTolerance;
+    b.right += polygonEngine::kPointTolerance;
+    b.top += polygonEngine::kPointTolerance;
     if (a.right < b.left || b.right < a.left || a.top < b.bottom || b.top < a.bottom) {
         return result;
     }
-    const SegmentBox overlap{std::max(a.left, b.left), std::min(a.top, b.top), std::min(a.right, b.right),
+    const polygonEngine::SegmentBox overlap{std::max(a.left, b.left), std::min(a.top, b.top), std::min(a.right, b.right),
                              std::max(a.bottom, b.bottom)};
     const auto record = [&result](const Location2& p) {
         dcelAssert(result.size() < 2, "SegmentGeometry::intersect() - too many intersections.");
@@ -572,7 +571,7 @@ PointPair SegmentGeometry::intersect(SegmentGeometry& other)
     bool theirsUsed[2] = {false, false};
     for (int i = 0; i < 2; ++i) {
         for (int j = 0; j < 2; ++j) {
-            if (!theirsUsed[j] && isSamePoint(*mine[i], *theirs[j], kPointTolerance)) {
+            if (!theirsUsed[j] && polygonEngine::isSamePoint(*mine[i], *theirs[j], polygonEngine::kPointTolerance)) {
                 record(*mine[i]);
                 mineUsed[i] = true;
                 theirsUsed[j] = true;
@@ -593,21 +592,21 @@ PointPair SegmentGeometry::intersect(SegmentGeometry& other)
 
     const int needed = (isArc() || other.isArc()) ? 2 : 1;
     if (result.size() < needed) {
-        PointPair candidates;
+        polygonEngine::PointPair candidates;
         if (!isArc() && !other.isArc()) {
-            candidates = lineLineIntersection(start, end, other.start, other.end);
+            candidates = polygonEngine::lineLineIntersection(start, end, other.start, other.end);
         } else if (isArc() && other.isArc()) {
-            candidates = circleCircleIntersection(centre, getRadius(), other.centre, other.getRadius());
+            candidates = polygonEngine::circleCircleIntersection(centre, getRadius(), other.centre, other.getRadius());
         } else if (!isArc()) {
-            candidates = lineCircleIntersection(*this, end, other.centre, other.getRadius());
+            candidates = polygonEngine::lineCircleIntersection(*this, end, other.centre, other.getRadius());
         } else {
-            candidates = lineCircleIntersection(other, other.end, centre, getRadius());
+            candidates = polygonEngine::lineCircleIntersection(other, other.end, centre, getRadius());
         }
         for (int c = 0; c < candidates.size(); ++c) {
             const Location2& p = candidates[c];
             bool known = false;
             for (int k = 0; k < result.size(); ++k) {
-                known = known || isSamePoint(p, result[k], kPointTolerance);
+                known = known || polygonEngine::isSamePoint(p, result[k], polygonEngine::kPointTolerance);
             }
             if (known) {
                 continue;

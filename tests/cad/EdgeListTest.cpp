@@ -19,9 +19,9 @@
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
 
-using namespace polygonEngine;
+namespace edgeListTest {
 
-namespace {
+using namespace polygonEngine;
 
 std::shared_ptr<polyLineS> polygon(const std::vector<Location2>& corners)
 {
@@ -99,7 +99,6 @@ std::string fingerprint(const DCEL& list)
     return out.str();
 }
 
-} // namespace
 
 TEST_F(EdgeList, VerticesWithinThePointToleranceAreOne)
 {
@@ -418,3 +417,5 @@ TEST_F(EdgeList, AnArcSplitOffItsCircleStaysConsistent)
                     lower->attributeLine->getEndPoint(ENDV).distanceTo(off->location),
                 0.0, 1e-12);
 }
+
+} // namespace edgeListTest

@@ -20,7 +20,7 @@
 #include "model/fillStyle.h"
 #include "shell/PrefMgr.h"
 
-namespace {
+namespace polyLineBooleanTest {
 
 template <class Poly = polyLineS>
 std::shared_ptr<Poly> polygon(const std::vector<Location2>& corners)
@@ -108,7 +108,6 @@ protected:
     void TearDown() override { setPolyOpAttemptHook(nullptr); }
 };
 
-} // namespace
 
 TEST_F(PolyLineBoolean, OperationTable)
 {
@@ -425,3 +424,5 @@ TEST_F(PolyLineBoolean, ManyArcsCrossingAtSmallAnglesUnite)
     ASSERT_EQ(results.size(), 1u);
     EXPECT_LT(results[0]->getSignedArea(), a->getSignedArea());
 }
+
+} // namespace polyLineBooleanTest

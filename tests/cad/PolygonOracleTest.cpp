@@ -25,7 +25,7 @@
 #include "cad/cirArc.h"
 #include "cad/polyLine.h"
 
-namespace {
+namespace polygonOracleTest {
 
 using Kernel = CGAL::Exact_predicates_exact_constructions_kernel;
 using CgalPoint = Kernel::Point_2;
@@ -528,7 +528,6 @@ void compareAll(const NamedPair& pair, bool checkLoops, double slack, std::mt199
     }
 }
 
-} // namespace
 
 TEST(PolygonOracle, RandomStraightInputsMatchCgalAndClipper)
 {
@@ -582,3 +581,5 @@ TEST(PolygonOracle, SweepFormsGiveTheAllPairsResults)
         }
     }
 }
+
+} // namespace polygonOracleTest

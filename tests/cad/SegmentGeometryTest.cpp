@@ -14,9 +14,9 @@
 #include "cad/SegmentGeometry.h"
 #include "cad/cirArc.h"
 
-using namespace polygonEngine;
+namespace segmentGeometryTest {
 
-namespace {
+using namespace polygonEngine;
 
 SegmentGeometry arc(const Location2& from, const Location2& to, double curvature, const Location2& centre)
 {
@@ -26,7 +26,6 @@ SegmentGeometry arc(const Location2& from, const Location2& to, double curvature
     return g;
 }
 
-} // namespace
 
 TEST(SegmentGeometry, StartAnglesLieInMinusPiToPi)
 {
@@ -184,3 +183,5 @@ TEST(SegmentGeometry, CadObjectsCarryTheTemplatesProperties)
     EXPECT_NEAR(curved->getLength(), M_PI / 2.0, 1e-12);
     EXPECT_FALSE(static_cast<cirArc&>(*curved).isClockwise());
 }
+
+} // namespace segmentGeometryTest
