@@ -55,6 +55,20 @@ double normalizedTurn(double angle)
 
 } // namespace
 
+bool clearlyOneSide(const Location2& p, const Location2& q, const Location2& a, const Location2& b)
+{
+    const double dx = q.x - p.x;
+    const double dy = q.y - p.y;
+    const double length = std::hypot(dx, dy);
+    if (length == 0.0) {
+        return false;
+    }
+    const double margin = 2.0 * kPointTolerance * length;
+    const double sa = crossOf(dx, dy, a.x - p.x, a.y - p.y);
+    const double sb = crossOf(dx, dy, b.x - p.x, b.y - p.y);
+    return (sa > margin && sb > margin) || (sa < -margin && sb < -margin);
+}
+
 void makeWholeCircle(cirArc& arc)
 {
     ArcGeometry geometry = arc.getArcGeometry();
@@ -556,6 +570,14 @@ polygonEngine::PointPair SegmentGeometry::intersect(SegmentGeometry& other)
     b.right += polygonEngine::kPointTolerance;
     b.top += polygonEngine::kPointTolerance;
     if (a.right < b.left || b.right < a.left || a.top < b.bottom || b.top < a.bottom) {
+        return result;
+    }
+    // Two straight segments, one wholly on one side of the other's line by
+    // more than twice the tolerance, have no point in common: no end is near
+    // the other segment, and the crossing of their lines lies outside the
+    // other's box grown by the tolerance.
+    if (!isArc() && !other.isArc() && (polygonEngine::clearlyOneSide(start, end, other.start, other.end) ||
+                                       polygonEngine::clearlyOneSide(other.start, other.end, start, end))) {
         return result;
     }
     const polygonEngine::SegmentBox overlap{std::max(a.left, b.left), std::min(a.top, b.top), std::min(a.right, b.right),

@@ -117,6 +117,9 @@ PointPair circleCircleIntersection(const Location2& c1, double r1, const Locatio
 Location2 arcCentreFromChord(const Location2& start, const Location2& end, double radius, const Location2& side);
 // Whether a leaves a common point before b, counter-clockwise from -pi.
 bool compareStartDirections(SegmentGeometry& a, SegmentGeometry& b, bool clampUpward);
+// Both a and b lie on one side of the line through p and q, farther from it
+// than twice the point tolerance.
+bool clearlyOneSide(const Location2& p, const Location2& q, const Location2& a, const Location2& b);
 // The arc's end angle turned a whole turn past its start (an arc whose ends
 // coincide is the whole circle).
 void makeWholeCircle(cirArc& arc);
