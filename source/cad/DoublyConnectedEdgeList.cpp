@@ -638,7 +638,7 @@ DCELEdgePair* DCEL::addEdge(DCELVertex* from, DCELVertex* to, const DCELLineRef&
     along->regionAttributes = mAttributeBase;
     back->regionAttributes = mAttributeBase;
     while (!pending.empty()) {
-        along->leadingLines.push_front(pending.front());
+        along->leadingLines.insert(along->leadingLines.begin(), pending.front());
         back->trailingLines.push_back(pending.front());
         pending.pop_front();
     }
@@ -723,7 +723,7 @@ DCELHalfEdge* DCEL::createLoopFromPolyline(polyLineS* loop, const DCELAttribute&
         cursor.previous->trailingLines.push_back(line);
     }
     for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
-        cursor.coNext->leadingLines.push_front(*it);
+        cursor.coNext->leadingLines.insert(cursor.coNext->leadingLines.begin(), *it);
     }
     return cursor.first;
 }

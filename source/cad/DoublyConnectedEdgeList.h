@@ -124,8 +124,8 @@ public:
     DCELHalfEdge* next = nullptr;
     DCELFace* face = nullptr;
     // Input edges that collapsed to a point, written before and after.
-    std::deque<DCELLineRef> leadingLines;
-    std::deque<DCELLineRef> trailingLines;
+    std::vector<DCELLineRef> leadingLines;
+    std::vector<DCELLineRef> trailingLines;
     AttributeManager regionAttributes;
     AttributeManager crossingAttributes;
     std::unique_ptr<polyLineS> cachedPolyLine;
