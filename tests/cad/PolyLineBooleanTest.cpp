@@ -290,6 +290,10 @@ TEST_F(PolyLineBoolean, ObjectOperationsAndTheirChecks)
     } catch (const DCELException& e) {
         EXPECT_STREQ(e.what(), "doPolyLineOp() - can't use this function to perform the requested operation.");
     }
+    std::vector<polyLineS> values;
+    ASSERT_TRUE(intersectObjectsToValues({a.get(), b.get()}, values));
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_NEAR(values[0].getSignedArea(), 25.0, 1e-9);
     EXPECT_TRUE(objectsOverlap(a.get(), b.get()));
     EXPECT_FALSE(objectsOverlap(a.get(), square(10, 0, 20, 10).get()));
     ASSERT_TRUE(subtractTwoObjects(a.get(), b.get(), results));
