@@ -1,417 +1,482 @@
-// The ring core of the polygon boolean operations, on the OpenCASCADE boolean
-// algorithms: every region becomes a planar face in the z = 0 plane, the faces
-// are fused, intersected or cut, coplanar pieces of the result are merged
-// again, and the faces of the result are read back as rings. Only this file
-// sees the OpenCASCADE headers.
+// The boolean operations of closed polylines on the polygon engine: each
+// attempt copies the inputs, builds one edge list over them, sweeps it into a
+// planar subdivision, selects the faces by which inputs contain them and
+// writes each face out as a polyline with its holes.
 #include "cad/PolygonBoolean.h"
 
-#include <BRepAlgoAPI_BooleanOperation.hxx>
-#include <BRepAlgoAPI_Common.hxx>
-#include <BRepAlgoAPI_Cut.hxx>
-#include <BRepAlgoAPI_Fuse.hxx>
-#include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRepBuilderAPI_MakePolygon.hxx>
-#include <BRepTools.hxx>
-#include <BRepTools_WireExplorer.hxx>
-#include <BRep_Tool.hxx>
-#include <ShapeUpgrade_UnifySameDomain.hxx>
-#include <Standard_Failure.hxx>
-#include <TopExp_Explorer.hxx>
-#include <TopTools_ListOfShape.hxx>
-#include <TopoDS.hxx>
-#include <TopoDS_Face.hxx>
-#include <TopoDS_Vertex.hxx>
-#include <TopoDS_Wire.hxx>
-#include <gp_Pln.hxx>
-#include <gp_Pnt.hxx>
-
-#include <algorithm>
 #include <cmath>
-#include <utility>
+#include <exception>
 
+#include "cad/DCELException.h"
+#include "cad/DoublyConnectedEdgeList.h"
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "cad/polyLine.h"
 #include "error/MessagingSystem.h"
+#include "foundation/BoundingBox.h"
+#include "foundation/transform.h"
+#include "host/DebugOutput.h"
+#include "model/fillStyle.h"
+#include "shell/PrefMgr.h"
 
-namespace polygonBoolean {
+namespace polyOps {
 
-namespace {
+using polygonEngine::kPointTolerance;
 
-// Vertices closer than this are one vertex (shorter edges are dropped).
-constexpr double kSamePoint = 1e-8;
-// A vertex this close to the line through its neighbours is not a corner.
-constexpr double kStraightRun = 1e-9;
-// Rings with less area than this are slivers of the kernel, not results.
-constexpr double kLeastArea = 1e-10;
+enum : int16_t { kIntersect = 1, kUnite = 2, kSubtract = 3, kIntersectSubtract = 4 };
 
-// The ring without repeated vertices (also across the closing edge) and
-// without vertices in the middle of a straight run.
-Ring tidied(const Ring& ring)
+PolyOpAttemptHook& attemptHook()
 {
-    Ring points;
-    points.reserve(ring.size());
-    for (const Location2& p : ring) {
-        if (points.empty() || std::hypot(p.x - points.back().x, p.y - points.back().y) > kSamePoint) {
-            points.push_back(p);
-        }
+    static PolyOpAttemptHook hook;
+    return hook;
+}
+
+// A copy whose spline outline, if any, is replaced by straight segments.
+std::shared_ptr<polyLineS> flattenedCopy(const polyLineS& poly)
+{
+    std::shared_ptr<polyLineS> copy(copyPolyLineOf(&poly));
+    if (auto* heights = dynamic_cast<polyLineS2*>(copy.get())) {
+        heights->flattenSpline();
     }
-    while (points.size() > 1 &&
-           std::hypot(points.front().x - points.back().x, points.front().y - points.back().y) <= kSamePoint) {
-        points.pop_back();
-    }
-    // Removing a vertex can make its neighbour a straight-run vertex, so the
-    // scan repeats until nothing changes.
-    bool removed = true;
-    while (removed && points.size() >= 3) {
-        removed = false;
-        for (std::size_t i = 0; i < points.size() && points.size() >= 3; ++i) {
-            const Location2& before = points[(i + points.size() - 1) % points.size()];
-            const Location2& here = points[i];
-            const Location2& after = points[(i + 1) % points.size()];
-            const double ax = after.x - before.x;
-            const double ay = after.y - before.y;
-            const double span = std::hypot(ax, ay);
-            const double offLine = span > 0.0 ? std::fabs(ax * (here.y - before.y) - ay * (here.x - before.x)) / span
-                                              : std::hypot(here.x - before.x, here.y - before.y);
-            if (offLine <= kStraightRun) {
-                points.erase(points.begin() + static_cast<std::ptrdiff_t>(i));
-                removed = true;
-                --i;
+    return copy;
+}
+
+std::shared_ptr<polyLineS> plainCopy(const polyLineS& poly)
+{
+    return std::shared_ptr<polyLineS>(copyPolyLineOf(&poly));
+}
+
+// A polyline's bounds hold its edges' chords; an arc reaches further (a
+// whole circle's chord is a point).
+void extendByArcs(const lobject* object, BoundingBox& box)
+{
+    const auto* poly = dynamic_cast<const polyLine*>(object);
+    for (const polyLine* loop = poly; loop != nullptr; loop = loop->getNextLoop()) {
+        for (const Line* edge : loop->getEdges()) {
+            if (const auto* arc = dynamic_cast<const cirArc*>(edge)) {
+                double left = 0.0;
+                double top = 0.0;
+                double right = 0.0;
+                double bottom = 0.0;
+                arc->getExactBounds(left, top, right, bottom);
+                box.extendXY(Location2(left, bottom));
+                box.extendXY(Location2(right, top));
             }
         }
     }
-    return points;
 }
 
-// The ring turned to the given sense (counter-clockwise when positive).
-Ring oriented(Ring ring, bool counterClockwise)
+PolyObjectList objectsOf(const PolyLineSPtrList& list)
 {
-    if ((doubleSignedArea(ring) > 0.0) != counterClockwise) {
-        std::reverse(ring.begin(), ring.end());
+    PolyObjectList objects;
+    objects.reserve(list.size());
+    for (const auto& poly : list) {
+        objects.push_back(poly.get());
     }
-    return ring;
+    return objects;
 }
 
-bool isUsable(const Ring& ring)
+void finishPolyOpResults(PolyLineSPtrList& results)
 {
-    return ring.size() >= 3 && std::fabs(doubleSignedArea(ring)) / 2.0 > kLeastArea;
-}
-
-TopoDS_Wire makeWire(const Ring& ring)
-{
-    BRepBuilderAPI_MakePolygon polygon;
-    for (const Location2& p : ring) {
-        polygon.Add(gp_Pnt(p.x, p.y, 0.0));
-    }
-    polygon.Close();
-    return polygon.Wire();
-}
-
-// The face inside a ring, or a null face when the ring is unusable. The plane
-// faces +z, so its outer wire runs counter-clockwise.
-TopoDS_Face makeFace(const Ring& ring)
-{
-    const Ring points = tidied(ring);
-    if (!isUsable(points)) {
-        return TopoDS_Face();
-    }
-    BRepBuilderAPI_MakeFace maker(gp_Pln(gp::XOY()), makeWire(oriented(points, true)), true);
-    return maker.IsDone() ? maker.Face() : TopoDS_Face();
-}
-
-// Appends the faces of a region. Its holes are cut out of the outline's face
-// by the kernel rather than added as inner wires, so holes that overlap each
-// other or reach out of the outline still give a valid region.
-bool addFaces(const Region& region, TopTools_ListOfShape& shapes)
-{
-    const TopoDS_Face outline = makeFace(region.outline);
-    if (outline.IsNull()) {
-        return true;
-    }
-    TopTools_ListOfShape holes;
-    for (const Ring& hole : region.holes) {
-        const TopoDS_Face face = makeFace(hole);
-        if (!face.IsNull()) {
-            holes.Append(face);
+    for (const auto& result : results) {
+        result->afterBooleanOperation();
+        for (polyLineS* hole = result->getNextLoop(); hole != nullptr; hole = hole->getNextLoop()) {
+            hole->setFill(fillStyle());
         }
     }
-    if (holes.IsEmpty()) {
-        shapes.Append(outline);
-        return true;
-    }
-    TopTools_ListOfShape arguments;
-    arguments.Append(outline);
-    BRepAlgoAPI_Cut cut;
-    cut.SetArguments(arguments);
-    cut.SetTools(holes);
-    cut.Build();
-    if (!cut.IsDone() || cut.HasErrors()) {
-        return false;
-    }
-    for (TopExp_Explorer faces(cut.Shape(), TopAbs_FACE); faces.More(); faces.Next()) {
-        shapes.Append(faces.Current());
-    }
-    return true;
 }
 
-bool addFaces(const std::vector<Region>& regions, TopTools_ListOfShape& shapes)
+// One attempt on the working copies; throws what the engine throws.
+void runAttempt(int16_t code, const PolyLineSPtrList& inputs, std::size_t firstCount, PolyLineSPtrList& results,
+                int32_t attempt)
 {
-    for (const Region& region : regions) {
-        if (!addFaces(region, shapes)) {
-            return false;
+    const auto rotation = getPolyOpRotation(attempt);
+    PolyLineSPtrList working;
+    working.reserve(inputs.size());
+    for (const auto& input : inputs) {
+        auto copy = code == kIntersectSubtract ? plainCopy(*input) : flattenedCopy(*input);
+        if (rotation.first) {
+            copy->transform(*rotation.first);
+        }
+        working.push_back(copy);
+    }
+    results.clear();
+    DCEL::resetIdCounters();
+    DCEL list(working);
+    AttributeManager query;
+    int selection = 1;
+    int outputMode = 0;
+    switch (code) {
+    case kIntersect:
+        query = list.getAttributeList();
+        break;
+    case kUnite:
+        query = list.getAttributeBase();
+        selection = 0;
+        outputMode = 1;
+        break;
+    case kSubtract:
+        query = list.getAttributeBase();
+        query.entries[0].outside = !query.entries[0].outside;
+        break;
+    default:
+        query = list.getAttributeList();
+        for (std::size_t k = firstCount; k < working.size(); ++k) {
+            DCELAttribute wanted;
+            wanted.polyline = working[k].get();
+            const int found = query.find(GeomPtrComparator(wanted));
+            if (found >= 0) {
+                query.entries[std::size_t(found)].outside = true;
+            }
+        }
+        break;
+    }
+    list.computeOverlay();
+    list.recomputeFaces(query, selection, 1);
+    list.createPolyLines(results, outputMode);
+    if (attemptHook()) {
+        attemptHook()(attempt, results);
+    }
+    if (rotation.second) {
+        for (const auto& result : results) {
+            result->transform(*rotation.second);
         }
     }
-    return true;
+    finishPolyOpResults(results);
 }
 
-Ring readRing(const TopoDS_Wire& wire, const TopoDS_Face& face)
+// The attempts of an operation, after its trivial cases.
+bool runWithRetries(int16_t code, const PolyLineSPtrList& inputs, std::size_t firstCount, PolyLineSPtrList& results,
+                    int32_t attempt)
 {
-    Ring ring;
-    for (BRepTools_WireExplorer explorer(wire, face); explorer.More(); explorer.Next()) {
-        const gp_Pnt p = BRep_Tool::Pnt(explorer.CurrentVertex());
-        ring.emplace_back(p.X(), p.Y());
-    }
-    return tidied(ring);
-}
-
-void readRegions(const TopoDS_Shape& shape, std::vector<Region>& result)
-{
-    for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
-        const TopoDS_Face face = TopoDS::Face(faces.Current());
-        const TopoDS_Wire outer = BRepTools::OuterWire(face);
-        if (outer.IsNull()) {
-            continue;
-        }
-        Region region;
-        region.outline = readRing(outer, face);
-        if (!isUsable(region.outline)) {
-            continue;
-        }
-        region.outline = oriented(std::move(region.outline), true);
-        for (TopExp_Explorer wires(face, TopAbs_WIRE); wires.More(); wires.Next()) {
-            const TopoDS_Wire wire = TopoDS::Wire(wires.Current());
-            if (wire.IsSame(outer)) {
-                continue;
-            }
-            Ring hole = readRing(wire, face);
-            if (isUsable(hole)) {
-                region.holes.push_back(oriented(std::move(hole), false));
-            }
-        }
-        result.push_back(std::move(region));
-    }
-}
-
-} // namespace
-
-double doubleSignedArea(const Ring& ring)
-{
-    double sum = 0.0;
-    const std::size_t count = ring.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const Location2& a = ring[i];
-        const Location2& b = ring[(i + 1) % count];
-        sum += a.x * b.y - b.x * a.y;
-    }
-    return sum;
-}
-
-bool combine(const std::vector<Region>& first, const std::vector<Region>& second, Operation operation,
-             std::vector<Region>& result)
-{
-    result.clear();
-    try {
-        TopTools_ListOfShape arguments;
-        TopTools_ListOfShape tools;
-        if (!addFaces(first, arguments) || !addFaces(second, tools)) {
-            return false;
-        }
-
-        TopoDS_Shape combined;
-        if (arguments.IsEmpty() || tools.IsEmpty()) {
-            // Nothing to combine with: the union is whatever exists, the
-            // difference the first list, the intersection empty.
-            if (operation == Operation::intersect) {
-                return true;
-            }
-            if (operation == Operation::subtract && arguments.IsEmpty()) {
-                return true;
-            }
-            TopTools_ListOfShape& all = arguments.IsEmpty() ? tools : arguments;
-            if (all.Size() == 1) {
-                combined = all.First();
-            } else {
-                TopTools_ListOfShape rest = all;
-                const TopoDS_Shape head = rest.First();
-                rest.RemoveFirst();
-                TopTools_ListOfShape heads;
-                heads.Append(head);
-                BRepAlgoAPI_Fuse fuse;
-                fuse.SetArguments(heads);
-                fuse.SetTools(rest);
-                fuse.Build();
-                if (!fuse.IsDone()) {
-                    return false;
-                }
-                combined = fuse.Shape();
-            }
-        } else {
-            BRepAlgoAPI_Fuse fuse;
-            BRepAlgoAPI_Common common;
-            BRepAlgoAPI_Cut cut;
-            BRepAlgoAPI_BooleanOperation* algorithm = nullptr;
-            switch (operation) {
-            case Operation::unite:
-                algorithm = &fuse;
-                break;
-            case Operation::intersect:
-                algorithm = &common;
-                break;
-            case Operation::subtract:
-                algorithm = &cut;
-                break;
-            }
-            algorithm->SetArguments(arguments);
-            algorithm->SetTools(tools);
-            algorithm->Build();
-            if (!algorithm->IsDone() || algorithm->HasErrors()) {
-                return false;
-            }
-            combined = algorithm->Shape();
-        }
-        if (combined.IsNull()) {
+    for (;;) {
+        std::string failure;
+        try {
+            runAttempt(code, inputs, firstCount, results, attempt);
             return true;
+        } catch (const DCELException& e) {
+            failure = e.what();
+        } catch (const std::exception&) {
+        } catch (...) {
         }
-        // The kernel leaves a region that was made of several overlapping
-        // pieces as faces sharing edges; they are one region again.
-        ShapeUpgrade_UnifySameDomain unify(combined, true, true, false);
-        unify.Build();
-        readRegions(unify.Shape(), result);
-    } catch (const Standard_Failure&) {
-        result.clear();
-        return false;
-    }
-    std::stable_sort(result.begin(), result.end(), [](const Region& a, const Region& b) {
-        return doubleSignedArea(a.outline) > doubleSignedArea(b.outline);
-    });
-    return true;
-}
-
-} // namespace polygonBoolean
-
-// --- Polylines ----------------------------------------------------------------
-
-namespace {
-
-using polygonBoolean::Region;
-using polygonBoolean::Ring;
-
-// The corners of a polyline's edges in chain order (the closing edge implied).
-Ring ringOf(const polyLine& poly)
-{
-    Ring ring;
-    for (const Line* edge : poly.getEdges()) {
-        ring.push_back(edge->getStart());
-    }
-    return ring;
-}
-
-// The region of a polyline: its outline and the loops of its hole chain.
-Region regionOf(const polyLine& poly)
-{
-    Region region;
-    region.outline = ringOf(poly);
-    if (const auto* closed = dynamic_cast<const polyLineS*>(&poly)) {
-        for (const polyLineS* loop = closed->getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
-            region.holes.push_back(ringOf(*loop));
+        results.clear();
+        if (attempt >= 3) {
+            reportPolyOpFailure(failure);
+            return false;
         }
+        ++attempt;
     }
-    return region;
 }
 
-// A new, empty polyline of the model's class, as a closed-capable one.
-polyLineS* emptyLike(const polyLine& model)
+} // namespace polyOps
+
+
+polyLineS* copyPolyLineOf(const lobject* object)
 {
-    polyLine* empty = model.cloneEmpty();
-    auto* result = dynamic_cast<polyLineS*>(empty);
-    if (result == nullptr) {
-        delete empty;
-        result = new polyLineS;
+    if (const auto* heights = dynamic_cast<const polyLineS2*>(object)) {
+        return new polyLineS2(*heights, true, true);
     }
-    return result;
+    if (const auto* closed = dynamic_cast<const polyLineS*>(object)) {
+        return new polyLineS(*closed, true, true);
+    }
+    if (const auto* open = dynamic_cast<const polyLine*>(object)) {
+        auto* copy = new polyLineS(*open);
+        copy->setClosed(open->isClosed());
+        return copy;
+    }
+    return nullptr;
 }
 
-// Fills a closed polyline with straight edges along a ring. The ring core
-// turns outlines counter-clockwise (y up); polylines count clockwise as the
-// positive sense, so the corners are taken in reverse.
-void fillFromRing(polyLineS& poly, const Ring& ring)
+std::pair<std::shared_ptr<transform>, std::shared_ptr<transform>> getPolyOpRotation(int32_t attempt)
 {
-    const std::size_t count = ring.size();
-    for (std::size_t k = 0; k < count; ++k) {
-        const Location2& from = ring[count - 1 - k];
-        const Location2& to = ring[(2 * count - 2 - k) % count];
-        poly.appendEdge(new Line(pvector(from, to)));
+    static std::shared_ptr<transform> forward[3];
+    static std::shared_ptr<transform> inverse[3];
+    if (attempt != 1 && attempt != 2) {
+        return {};
     }
-    poly.setClosed(true);
-    poly.recalculate();
+    if (!forward[attempt]) {
+        const double degrees = attempt == 1 ? 19.0 : 41.0;
+        const double angle = degrees * 3.141592653589793 / 180.0;
+        forward[attempt] = std::make_shared<transform>();
+        forward[attempt]->setIdentity();
+        forward[attempt]->applyOperation(transform::kRotate, std::cos(angle), std::sin(angle));
+        inverse[attempt] = std::make_shared<transform>();
+        inverse[attempt]->setIdentity();
+        inverse[attempt]->applyOperation(transform::kRotate, std::cos(-angle), std::sin(-angle));
+    }
+    return {forward[attempt], inverse[attempt]};
 }
 
-// A result region as a polyline of the model's class, its holes as loops.
-polyLineS* polyLineOf(const Region& region, const polyLine& model)
+void reportPolyOpFailure(const std::string& description)
 {
-    polyLineS* outline = emptyLike(model);
-    outline->setHole(false);
-    fillFromRing(*outline, region.outline);
-    for (const Ring& ring : region.holes) {
-        polyLineS* hole = emptyLike(model);
-        fillFromRing(*hole, ring);
-        hole->setHole(true);
-        if (!outline->addContained(hole, true)) {
-            delete hole;
-        }
-    }
-    return outline;
-}
-
-} // namespace
-
-void mergePolyLines(polyLine* first, polyLine* second, std::vector<polyLine*>& results, int16_t kind)
-{
-    if (first == nullptr || second == nullptr) {
+    if (!getPrefMgr().getFlag(kPrefDisplayInternalErrors)) {
         return;
     }
-    if (!first->isClosed() || !second->isClosed()) {
-        reportInternalError(__FILE__, __LINE__, 314007265);
-    }
-    polygonBoolean::Operation operation = polygonBoolean::Operation::unite;
-    if (kind == 1) {
-        operation = polygonBoolean::Operation::intersect;
-    } else if (kind == 2) {
-        operation = polygonBoolean::Operation::subtract;
-    }
-    std::vector<Region> regions;
-    polygonBoolean::combine({regionOf(*first)}, {regionOf(*second)}, operation, regions);
-    for (const Region& region : regions) {
-        results.push_back(polyLineOf(region, *first));
-    }
+    host::outputDebugString(std::string("PolyLine Operation Exception\n\n") +
+                            "An error has occurred while performing polyline operations." +
+                            "The operation won't be completed, but you may be able to continue.\n\n" +
+                            "Description: " + description + "\n");
 }
 
-void subtractPolyLines(const std::shared_ptr<polyLineS>& first, const PolyLineSPtrList& others,
-                       PolyLineSPtrList& results, int32_t)
+PolyOpAttemptHook setPolyOpAttemptHook(PolyOpAttemptHook hook)
+{
+    PolyOpAttemptHook previous = std::move(polyOps::attemptHook());
+    polyOps::attemptHook() = std::move(hook);
+    return previous;
+}
+
+bool boundsAreDisjoint(const PolyObjectList& objects)
+{
+    if (objects.size() == 1) {
+        return false;
+    }
+    std::vector<BoundingBox> boxes;
+    for (const lobject* object : objects) {
+        if (object == nullptr) {
+            continue;
+        }
+        BoundingBox box;
+        object->addToBounds(nullptr, box);
+        polyOps::extendByArcs(object, box);
+        box.minX -= polyOps::kPointTolerance / 2.0;
+        box.maxX += polyOps::kPointTolerance / 2.0;
+        box.minY -= polyOps::kPointTolerance / 2.0;
+        box.maxY += polyOps::kPointTolerance / 2.0;
+        for (const BoundingBox& known : boxes) {
+            if (box.overlapsXY(known)) {
+                return false;
+            }
+        }
+        boxes.push_back(box);
+    }
+    return true;
+}
+
+bool intersectPolyLines(const PolyLineSPtrList& inputs, PolyLineSPtrList& results, int32_t attempt)
+{
+    results.clear();
+    if (inputs.empty()) {
+        return true;
+    }
+    if (inputs.size() == 1) {
+        results.push_back(polyOps::flattenedCopy(*inputs[0]));
+        return true;
+    }
+    if (boundsAreDisjoint(polyOps::objectsOf(inputs))) {
+        return true;
+    }
+    return polyOps::runWithRetries(polyOps::kIntersect, inputs, inputs.size(), results, attempt);
+}
+
+bool unitePolyLines(const PolyLineSPtrList& inputs, PolyLineSPtrList& results, int32_t attempt)
+{
+    results.clear();
+    if (inputs.empty()) {
+        return true;
+    }
+    if (inputs.size() == 1) {
+        results.push_back(polyOps::flattenedCopy(*inputs[0]));
+        return true;
+    }
+    if (boundsAreDisjoint(polyOps::objectsOf(inputs))) {
+        for (const auto& input : inputs) {
+            results.push_back(polyOps::flattenedCopy(*input));
+        }
+        return true;
+    }
+    return polyOps::runWithRetries(polyOps::kUnite, inputs, inputs.size(), results, attempt);
+}
+
+bool subtractPolyLines(const std::shared_ptr<polyLineS>& first, const PolyLineSPtrList& others,
+                       PolyLineSPtrList& results, int32_t attempt)
 {
     results.clear();
     if (first == nullptr) {
-        return;
+        return true;
     }
-    std::vector<Region> tools;
-    for (const std::shared_ptr<polyLineS>& other : others) {
-        if (other != nullptr) {
-            tools.push_back(regionOf(*other));
+    if (others.empty()) {
+        results.push_back(polyOps::flattenedCopy(*first));
+        return true;
+    }
+    PolyLineSPtrList inputs{first};
+    inputs.insert(inputs.end(), others.begin(), others.end());
+    if (boundsAreDisjoint(polyOps::objectsOf(inputs))) {
+        results.push_back(polyOps::flattenedCopy(*first));
+        return true;
+    }
+    return polyOps::runWithRetries(polyOps::kSubtract, inputs, 1, results, attempt);
+}
+
+bool intersectAndSubtractPolyLines(const PolyLineSPtrList& first, const PolyLineSPtrList& second,
+                                   PolyLineSPtrList& results, int32_t attempt)
+{
+    results.clear();
+    if (first.empty()) {
+        return true;
+    }
+    if (first.size() == 1 && second.empty()) {
+        results.push_back(polyOps::flattenedCopy(*first[0]));
+        return true;
+    }
+    if (boundsAreDisjoint(polyOps::objectsOf(first))) {
+        return true;
+    }
+    PolyLineSPtrList inputs = first;
+    inputs.insert(inputs.end(), second.begin(), second.end());
+    return polyOps::runWithRetries(polyOps::kIntersectSubtract, inputs, first.size(), results, attempt);
+}
+
+namespace polyOps {
+
+PolyLineSPtrList copiesOf(const PolyObjectList& objects)
+{
+    PolyLineSPtrList copies;
+    for (const lobject* object : objects) {
+        if (object != nullptr) {
+            if (polyLineS* copy = copyPolyLineOf(object)) {
+                copies.emplace_back(copy);
+            }
         }
     }
-    std::vector<Region> regions;
-    polygonBoolean::combine({regionOf(*first)}, tools, polygonBoolean::Operation::subtract, regions);
-    for (const Region& region : regions) {
-        results.emplace_back(polyLineOf(region, *first));
+    return copies;
+}
+
+std::shared_ptr<polyLineS> flattenedCopyOf(const lobject* object)
+{
+    std::shared_ptr<polyLineS> copy(copyPolyLineOf(object));
+    if (auto* heights = dynamic_cast<polyLineS2*>(copy.get())) {
+        heights->flattenSpline();
     }
+    return copy;
+}
+
+} // namespace polyOps
+
+bool doPolyLineOp(const PolyObjectList& first, const PolyObjectList& second, int16_t code, PolyLineSPtrList& results)
+{
+    results.clear();
+    dcelAssert(code >= polyOps::kIntersect && code <= polyOps::kIntersectSubtract,
+               "doPolyLineOp() - can't use this function to perform the requested operation.");
+    const PolyLineSPtrList firstCopies = polyOps::copiesOf(first);
+    const PolyLineSPtrList secondCopies = polyOps::copiesOf(second);
+    switch (code) {
+    case polyOps::kIntersect:
+        return intersectPolyLines(firstCopies, results, 0);
+    case polyOps::kUnite:
+        return unitePolyLines(firstCopies, results, 0);
+    case polyOps::kSubtract:
+        dcelAssert(firstCopies.size() == 1, "doPolyLineOp() - expected exactly one polyline to subtract from.");
+        return subtractPolyLines(firstCopies[0], secondCopies, results, 0);
+    default:
+        return intersectAndSubtractPolyLines(firstCopies, secondCopies, results, 0);
+    }
+}
+
+bool intersectObjects(const PolyObjectList& objects, PolyLineSPtrList& results)
+{
+    if (objects.empty()) {
+        return true;
+    }
+    if (objects.size() == 1) {
+        if (auto copy = polyOps::flattenedCopyOf(objects[0])) {
+            results.push_back(copy);
+        }
+        return true;
+    }
+    if (boundsAreDisjoint(objects)) {
+        return true;
+    }
+    return doPolyLineOp(objects, {}, polyOps::kIntersect, results);
+}
+
+bool intersectObjectsToValues(const PolyObjectList& objects, std::vector<polyLineS>& values)
+{
+    PolyLineSPtrList results;
+    const bool done = intersectObjects(objects, results);
+    for (const auto& result : results) {
+        values.emplace_back(*result, true, true);
+    }
+    return done;
+}
+
+bool intersectTwoObjects(const lobject* a, const lobject* b, PolyLineSPtrList& results)
+{
+    const PolyObjectList both{a, b};
+    if (boundsAreDisjoint(both)) {
+        return true;
+    }
+    return intersectObjects(both, results);
+}
+
+bool uniteObjects(const PolyObjectList& objects, PolyLineSPtrList& results)
+{
+    if (objects.empty()) {
+        return true;
+    }
+    if (objects.size() == 1 || boundsAreDisjoint(objects)) {
+        for (const lobject* object : objects) {
+            if (auto copy = polyOps::flattenedCopyOf(object)) {
+                results.push_back(copy);
+            }
+        }
+        return true;
+    }
+    return doPolyLineOp(objects, {}, polyOps::kUnite, results);
+}
+
+bool uniteTwoObjects(const lobject* a, const lobject* b, PolyLineSPtrList& results)
+{
+    return uniteObjects({a, b}, results);
+}
+
+bool subtractObjects(const lobject* object, const PolyObjectList& others, PolyLineSPtrList& results)
+{
+    results.clear();
+    if (object == nullptr) {
+        return true;
+    }
+    PolyObjectList all{object};
+    all.insert(all.end(), others.begin(), others.end());
+    if (others.empty() || boundsAreDisjoint(all)) {
+        if (auto copy = polyOps::flattenedCopyOf(object)) {
+            results.push_back(copy);
+        }
+        return true;
+    }
+    return doPolyLineOp({object}, others, polyOps::kSubtract, results);
+}
+
+bool subtractTwoObjects(const lobject* a, const lobject* b, PolyLineSPtrList& results)
+{
+    return subtractObjects(a, {b}, results);
+}
+
+bool objectsOverlap(const lobject* a, const lobject* b)
+{
+    PolyLineSPtrList scratch;
+    intersectTwoObjects(a, b, scratch);
+    return !scratch.empty();
+}
+
+bool mergePolyLines(polyLine* first, polyLine* second, std::vector<polyLine*>& results, int16_t kind)
+{
+    if (second == nullptr) {
+        return true;
+    }
+    if (first == nullptr || !first->isClosed() || !second->isClosed()) {
+        reportInternalError(__FILE__, __LINE__, 314007265);
+    }
+    PolyLineSPtrList scratch;
+    bool done = true;
+    if (kind == 0) {
+        done = uniteTwoObjects(first, second, scratch);
+    } else if (kind == 1) {
+        done = intersectTwoObjects(first, second, scratch);
+    } else {
+        done = subtractTwoObjects(first, second, scratch);
+    }
+    for (const auto& result : scratch) {
+        results.push_back(copyPolyLineOf(result.get()));
+    }
+    return done;
 }

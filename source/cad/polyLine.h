@@ -642,6 +642,9 @@ public:
     virtual bool hasNoSolid() const { return false; }
     // Closed and filled with a pattern.
     virtual bool isFilledClosed() const { return isClosed() && getFillStyleNumber() > 0; }
+    // Told that the polyline is a result of a boolean combination of
+    // polylines; nothing by default.
+    virtual void afterBooleanOperation() {}
     // Told the slot of an edge whose geometry changed; nothing by default.
     virtual void edgeChanged(int32_t) {}
     // How near an end must come to join an edge: twice the pick tolerance.

@@ -98,10 +98,15 @@ TEST(MergePolyLines, AnOpenInputIsReportedAndTheOperationGoesOn)
     b->setClosed(false);
     ReportWatch watch(true);
     Owned results;
-    mergePolyLines(a.get(), b.get(), results.list, 1);
-    EXPECT_EQ(watch.count("314007265"), 1);
+    // The open polyline bounds no area: reported by the merge and by the edge
+    // list, which leaves it out; nothing lies inside both.
+    EXPECT_TRUE(mergePolyLines(a.get(), b.get(), results.list, 1));
+    EXPECT_EQ(watch.count("314007265"), 2);
+    EXPECT_TRUE(results.list.empty());
+    // The union is what the closed one covers.
+    ASSERT_TRUE(mergePolyLines(a.get(), b.get(), results.list, 0));
     ASSERT_EQ(results.list.size(), 1u);
-    EXPECT_NEAR(results.list[0]->getSignedArea(), 25.0, 1e-9);
+    EXPECT_NEAR(results.list[0]->getSignedArea(), 100.0, 1e-9);
 }
 
 TEST(MergePolyLines, HolesOfTheInputsCount)

@@ -1,0 +1,898 @@
+// Preparing the edge list for its sweep (arcs cut at their extremes,
+// crossings made into vertices, coincident edges merged, cut arcs joined
+// again afterwards), the plane sweep that links the half-edges and gives them
+// the inputs that contain their regions, and the faces and polylines of the
+// wanted region.
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <unordered_map>
+
+#include <boost/geometry/geometries/box.hpp>
+#include <boost/geometry/geometries/point.hpp>
+#include <boost/geometry/index/rtree.hpp>
+
+#include "cad/DCELException.h"
+#include "cad/DoublyConnectedEdgeList.h"
+#include "cad/Line.h"
+#include "cad/cirArc.h"
+#include "cad/polyLine.h"
+
+
+namespace dcelSweep {
+
+namespace bg = boost::geometry;
+namespace bgi = boost::geometry::index;
+using IndexPoint = bg::model::point<double, 2, bg::cs::cartesian>;
+using IndexBox = bg::model::box<IndexPoint>;
+using IndexEntry = std::pair<IndexBox, std::size_t>;
+
+// The box of a pair's upward geometry grown as the intersection test grows
+// it: pairs whose grown boxes are apart never meet.
+IndexBox grownBox(DCELEdgePair& pair)
+{
+    const polygonEngine::SegmentBox& box = pair.upward()->getGeometry().getBoundingBox();
+    return IndexBox(IndexPoint(box.left - polygonEngine::kPointTolerance, box.bottom - polygonEngine::kPointTolerance),
+                    IndexPoint(box.right + polygonEngine::kPointTolerance, box.top + polygonEngine::kPointTolerance));
+}
+
+// Rebuilds a Line between two points along its own curve and direction.
+void stretchLineBetween(Line& line, const Location2& a, const Location2& b)
+{
+    if (auto* arc = dynamic_cast<cirArc*>(&line)) {
+        const Location2 centre = arc->getCenter();
+        const int16_t direction = arc->getArcGeometry().direction;
+        arc->setFromChord(pvector(a, b), centre, direction);
+        if (a == b) {
+            polygonEngine::makeWholeCircle(*arc);
+        }
+        return;
+    }
+    line.setPvector(pvector(a, b));
+}
+
+polyLineS* emptyLike(const polyLineS* model)
+{
+    if (model == nullptr) {
+        return new polyLineS;
+    }
+    polyLine* empty = model->cloneEmpty();
+    if (auto* made = dynamic_cast<polyLineS*>(empty)) {
+        return made;
+    }
+    delete empty;
+    if (const auto* heights = dynamic_cast<const polyLineS2*>(model)) {
+        return new polyLineS2(*heights, false, false);
+    }
+    return new polyLineS(*model, false, false);
+}
+
+// A copy of a collapsed input Line placed at a point.
+Line* collapsedCopyAt(const Line& line, const Location2& at)
+{
+    auto* copy = static_cast<Line*>(line.clone());
+    const Location2 from = copy->getStart();
+    if (!(from == at)) {
+        copy->moveBy(Vector2(at.x - from.x, at.y - from.y));
+    }
+    return copy;
+}
+
+// The status order with the search of the entries at the event's vertex.
+struct VertexKey {
+    DCELVertex* vertex;
+};
+
+struct StatusOrder {
+    using is_transparent = void;
+    EdgeAboutVertexSorter sorter;
+
+    bool operator()(DCELEdgePair* a, DCELEdgePair* b) const { return sorter(a, b); }
+    // An entry comes before the vertex when it lies to its left.
+    bool operator()(DCELEdgePair* a, const VertexKey& key) const { return a->horizDistToVtx(key.vertex) > 0.0; }
+    bool operator()(const VertexKey& key, DCELEdgePair* a) const { return a->horizDistToVtx(key.vertex) < 0.0; }
+};
+
+using Status = std::multiset<DCELEdgePair*, StatusOrder>;
+
+struct EventOrder {
+    bool operator()(const EventPoint* a, const EventPoint* b) const { return eventPointBefore(*a, *b); }
+};
+
+} // namespace dcelSweep
+
+
+struct DCEL::PairIndex {
+    dcelSweep::bgi::rtree<dcelSweep::IndexEntry, dcelSweep::bgi::quadratic<16>> tree;
+};
+
+// --- Edge preparation ---------------------------------------------------------------
+
+void DCELEdgePair::makeYMonotone(DCEL& list)
+{
+    if (isStraight()) {
+        return;
+    }
+    const SegmentGeometry geometry = halves[0].getGeometry();
+    const double r = geometry.getRadius();
+    const Location2 extremes[2] = {{geometry.centre.x, geometry.centre.y - r}, {geometry.centre.x, geometry.centre.y + r}};
+    for (const Location2& extreme : extremes) {
+        const double t = geometry.getParameterAtLoc(extreme);
+        if (t > 0.0 && t < 1.0) {
+            DCELVertex* vertex = list.findOrAddVertex(extreme);
+            const std::shared_ptr<const Line> before = attributeLine;
+            DCELEdgePair* lower = split(list, vertex);
+            addSourceLine(before);
+            lower->addSourceLine(before);
+            makeYMonotone(list);
+            lower->makeYMonotone(list);
+            return;
+        }
+    }
+}
+
+bool DCELEdgePair::isCoincident(DCELEdgePair& other)
+{
+    if (getUpperVtx() != other.getUpperVtx() || getLowerVtx() != other.getLowerVtx()) {
+        return false;
+    }
+    const double a = upward()->getGeometry().curvature;
+    const double b = other.upward()->getGeometry().curvature;
+    if (a == 0.0 || b == 0.0) {
+        return a == 0.0 && b == 0.0;
+    }
+    return std::fabs(1.0 / a - 1.0 / b) < polygonEngine::kPointTolerance;
+}
+
+bool DCELEdgePair::isBefore(DCELEdgePair& other)
+{
+    if (isCoincident(other)) {
+        return false;
+    }
+    DCELVertex* upper = getUpperVtx();
+    DCELVertex* otherUpper = other.getUpperVtx();
+    if (polygonEngine::isSamePoint(upper->location, otherUpper->location, polygonEngine::kPointTolerance)) {
+        if (polygonEngine::isSamePoint(getLowerVtx()->location, other.getLowerVtx()->location, polygonEngine::kPointTolerance)) {
+            return polygonEngine::compareStartDirections(getOutgoingEdge(upper)->getGeometry(),
+                                          other.getOutgoingEdge(otherUpper)->getGeometry(), false);
+        }
+        return polygonEngine::isAbove(getLowerVtx()->location, other.getLowerVtx()->location, polygonEngine::kPointTolerance);
+    }
+    return polygonEngine::isAbove(upper->location, otherUpper->location, polygonEngine::kPointTolerance);
+}
+
+void DCELEdgePair::mergeInto(DCELEdgePair& kept, DCEL& list)
+{
+    kept.upward()->crossingAttributes.mergeCrossings(upward()->crossingAttributes);
+    kept.downward()->crossingAttributes.mergeCrossings(downward()->crossingAttributes);
+    kept.addSourceLines(*this);
+    // Only a sweep fills the lists of edges to the right.
+    if (list.hasEdgesToRight()) {
+        for (DCELVertex* vertex : list.getVertices()) {
+            std::replace(vertex->edgesToRight.begin(), vertex->edgesToRight.end(), this, &kept);
+        }
+    }
+}
+
+void DCEL::pairWasSplit(DCELEdgePair* created)
+{
+    if (mPairIndex != nullptr) {
+        mPairIndex->tree.insert({dcelSweep::grownBox(*created), mEdgePairs.size() - 1});
+    }
+}
+
+void DCEL::comparePairs(std::size_t k, std::size_t i)
+{
+    DCELEdgePair* a = mEdgePairs[k];
+    DCELEdgePair* b = mEdgePairs[i];
+    dcelAssert(a != nullptr && b != nullptr, "DCEL::subdivideIntersectingEdges() - comparing bad edges.");
+    const polygonEngine::PointPair points = a->upward()->getGeometry().intersect(b->upward()->getGeometry());
+    for (int n = 0; n < points.size(); ++n) {
+        DCELVertex* vertex = findOrAddVertex(points[n]);
+        dcelAssert(vertex != nullptr, "DCEL::subdivideIntersectingEdges() - bad vertex");
+        if (vertex != a->firstVertex && vertex != a->secondVertex &&
+            a->upward()->getGeometry().containsPoint(vertex->location)) {
+            a->split(*this, vertex);
+        }
+        if (vertex != b->firstVertex && vertex != b->secondVertex &&
+            b->upward()->getGeometry().containsPoint(vertex->location)) {
+            b->split(*this, vertex);
+        }
+    }
+}
+
+void DCEL::subdivideAllPairs()
+{
+    for (std::size_t k = 0; k < mEdgePairs.size(); ++k) {
+        for (std::size_t i = k + 1; i < mEdgePairs.size(); ++i) {
+            comparePairs(k, i);
+        }
+    }
+}
+
+void DCEL::subdivideBoxPairs()
+{
+    // The same comparisons in the same order as the all-pairs loop, left out
+    // where the grown boxes are apart (the intersection test's first answer).
+    // Boxes only shrink when a pair is split, so the boxes indexed when a
+    // pair was made find every pair that can still meet it; pieces split
+    // off while a pair is compared come after every indexed candidate.
+    PairIndex index;
+    std::vector<dcelSweep::IndexEntry> entries;
+    entries.reserve(mEdgePairs.size());
+    for (std::size_t k = 0; k < mEdgePairs.size(); ++k) {
+        entries.push_back({dcelSweep::grownBox(*mEdgePairs[k]), k});
+    }
+    index.tree = dcelSweep::bgi::rtree<dcelSweep::IndexEntry, dcelSweep::bgi::quadratic<16>>(entries.begin(), entries.end());
+    mPairIndex = &index;
+    struct IndexReset {
+        PairIndex*& slot;
+        ~IndexReset() { slot = nullptr; }
+    } reset{mPairIndex};
+    std::vector<dcelSweep::IndexEntry> found;
+    std::vector<std::size_t> candidates;
+    for (std::size_t k = 0; k < mEdgePairs.size(); ++k) {
+        dcelAssert(mEdgePairs[k] != nullptr, "DCEL::subdivideIntersectingEdges() - comparing bad edges.");
+        const std::size_t known = mEdgePairs.size();
+        found.clear();
+        candidates.clear();
+        index.tree.query(dcelSweep::bgi::intersects(dcelSweep::grownBox(*mEdgePairs[k])), std::back_inserter(found));
+        for (const dcelSweep::IndexEntry& entry : found) {
+            if (entry.second > k && entry.second < known) {
+                candidates.push_back(entry.second);
+            }
+        }
+        std::sort(candidates.begin(), candidates.end());
+        for (std::size_t i : candidates) {
+            comparePairs(k, i);
+        }
+        for (std::size_t i = known; i < mEdgePairs.size(); ++i) {
+            comparePairs(k, i);
+        }
+    }
+}
+
+void DCEL::subdivideIntersectingEdges()
+{
+    if (usesQuadraticForms()) {
+        subdivideAllPairs();
+    } else {
+        subdivideBoxPairs();
+    }
+}
+
+void DCEL::consolidateCoincidentEdges()
+{
+    const std::size_t count = mEdgePairs.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        mEdgePairs[k]->makeYMonotone(*this);
+    }
+    discardFaces();
+    removeIsolatedVertices();
+    subdivideIntersectingEdges();
+    std::stable_sort(mEdgePairs.begin(), mEdgePairs.end(),
+                     [](DCELEdgePair* a, DCELEdgePair* b) { return a->isBefore(*b); });
+    std::vector<DCELEdgePair*> kept;
+    kept.reserve(mEdgePairs.size());
+    DCELEdgePair* previous = nullptr;
+    bool failed = false;
+    std::string failure;
+    for (DCELEdgePair* pair : mEdgePairs) {
+        if (previous == nullptr || previous->isBefore(*pair) || pair->isBefore(*previous)) {
+            kept.push_back(pair);
+            previous = pair;
+            continue;
+        }
+        try {
+            pair->mergeInto(*previous, *this);
+            destroyPair(pair, true);
+        } catch (const DCELException& e) {
+            failed = true;
+            failure = e.what();
+            kept.push_back(pair);
+        } catch (...) {
+            failed = true;
+            failure.clear();
+            kept.push_back(pair);
+        }
+    }
+    mEdgePairs.swap(kept);
+    if (failed) {
+        throw DCELException(failure.empty() ? "DCEL::consolidateCoincidentEdges - unknown exception." : failure);
+    }
+}
+
+namespace dcelSweep {
+
+void chainEndSanityCheck(DCELEdgePair& end)
+{
+    for (DCELHalfEdge& half : end.halves) {
+        dcelAssert(half.prev != nullptr,
+                   "chainEndSanityCheck() - After removing edges, the remaining edge's 'prev' edge was bad.");
+        dcelAssert(half.prev->next == &half,
+                   "chainEndSanityCheck() - After removing edges, the remaining edge's 'prev' edge didn't refer to "
+                   "the remaining edge as its 'next'.");
+        DCELHalfEdge* co = half.getCoEdge();
+        dcelAssert(co->next != nullptr,
+                   "chainEndSanityCheck() - After removing edges, the remaining edge's coedge's 'next' edge was bad.");
+        dcelAssert(co->next->prev == co,
+                   "chainEndSanityCheck() - After removing edges, the remaining edge's coedge's 'next' edge didn't "
+                   "refer to the remaining edge's coedge as its 'prev'.");
+    }
+}
+
+} // namespace dcelSweep
+
+void DCEL::rejoinYMonotoneEdges()
+{
+    std::vector<DCELEdgePair*> candidates = mEdgePairs;
+    std::sort(candidates.begin(), candidates.end(), [](DCELEdgePair* a, DCELEdgePair* b) { return a->id < b->id; });
+    std::unordered_map<DCELEdgePair*, bool> taken;
+    // Which vertices list a pair among their edges to the right.
+    std::unordered_map<DCELEdgePair*, std::vector<DCELVertex*>> listedAt;
+    for (DCELVertex* vertex : mVertices) {
+        for (DCELEdgePair* pair : vertex->edgesToRight) {
+            listedAt[pair].push_back(vertex);
+        }
+    }
+    for (DCELEdgePair* d : candidates) {
+        if (taken[d]) {
+            continue;
+        }
+        taken[d] = true;
+        if (d->sourceLines.empty()) {
+            continue;
+        }
+        std::deque<DCELEdgePair*> chain{d};
+        std::deque<DCELHalfEdge*> path{&d->halves[0]};
+        bool closed = false;
+        DCELHalfEdge* n = d->halves[0].next;
+        DCELHalfEdge* c = d->halves[1].prev;
+        while (n != nullptr && c != nullptr && n->owner->sharesSourceLine(*d) && c->owner->sharesSourceLine(*d)) {
+            if (n->owner != c->owner) {
+                // Other pieces of the same input Line meet here besides the
+                // chain (its vertex is also a crossing): the chain ends.
+                break;
+            }
+            if (n == &d->halves[0]) {
+                closed = true;
+                break;
+            }
+            chain.push_back(n->owner);
+            path.push_back(n);
+            taken[n->owner] = true;
+            n = n->next;
+            c = c->prev;
+        }
+        if (!closed) {
+            DCELHalfEdge* p = d->halves[0].prev;
+            DCELHalfEdge* q = d->halves[1].next;
+            while (p != nullptr && q != nullptr && p->owner->sharesSourceLine(*d) &&
+                   q->owner->sharesSourceLine(*d)) {
+                if (p->owner != q->owner || taken[p->owner]) {
+                    break;
+                }
+                chain.push_front(p->owner);
+                path.push_front(p);
+                taken[p->owner] = true;
+                p = p->prev;
+                q = q->next;
+            }
+        }
+        if (closed || path.front()->getOrigin() == path.back()->getDestination()) {
+            // A whole circle: joined into one pair it would start and end at
+            // one vertex, which has no upper and lower end. It keeps two
+            // arcs.
+            chain.pop_back();
+            path.pop_back();
+        }
+        if (chain.size() < 2) {
+            continue;
+        }
+        DCELEdgePair* end = chain.back();
+        DCELVertex* farStart = path.front()->getOrigin();
+        DCELVertex* farEnd = path.back()->getDestination();
+        for (std::size_t k = 0; k + 1 < chain.size(); ++k) {
+            DCELEdgePair* piece = chain[k];
+            auto listed = listedAt.find(piece);
+            if (listed != listedAt.end()) {
+                for (DCELVertex* vertex : listed->second) {
+                    auto& right = vertex->edgesToRight;
+                    if (vertex == farStart || vertex == farEnd) {
+                        right.erase(std::remove(right.begin(), right.end(), piece), right.end());
+                    } else {
+                        std::replace(right.begin(), right.end(), piece, end);
+                        listedAt[end].push_back(vertex);
+                    }
+                }
+            }
+            for (DCELHalfEdge& half : piece->halves) {
+                DCELHalfEdge* before = half.prev;
+                DCELHalfEdge* after = half.next;
+                if (before != nullptr && after != nullptr) {
+                    before->next = after;
+                    after->prev = before;
+                }
+                half.prev = nullptr;
+                half.next = nullptr;
+            }
+        }
+        DCELHalfEdge* last = path.back();
+        DCELVertex* inner = last->getOrigin();
+        dcelAssert(end->firstVertex == farEnd || end->secondVertex == farEnd,
+                   "DCEL::rejoinYMonotoneEdges() - expected pChainEndPt to be one of the endpoints of pChainEnd");
+        const bool opposite = last->isOrientedOppositAttrLine();
+        end->replaceVertex(end->firstVertex == inner && last == &end->halves[0] ? 0
+                           : end->secondVertex == inner && last == &end->halves[1] ? 1
+                           : end->firstVertex == inner ? 0 : 1,
+                           farStart);
+        // The Line runs from the chain's start to its end, or the other way.
+        if (opposite) {
+            dcelSweep::stretchLineBetween(*end->attributeLine, farEnd->location, farStart->location);
+        } else {
+            dcelSweep::stretchLineBetween(*end->attributeLine, farStart->location, farEnd->location);
+        }
+        dcelSweep::chainEndSanityCheck(*end);
+    }
+    removeUnlinkedEdgePairs();
+    removeIsolatedVertices();
+}
+
+// --- The plane sweep -----------------------------------------------------------------
+
+EventPoint::EventPoint(DCELVertex* where) : vertex(where)
+{
+    dcelAssert(where != nullptr, "EventPoint::EventPoint() - bad pointer to DCELVertex.");
+    for (DCELEdgePair* pair : where->incident) {
+        if (pair->getUpperVtx() == where) {
+            addEdgeForWhichThisIsUpperEndpt(pair);
+        }
+    }
+    std::sort(upperEdges.begin(), upperEdges.end(), [](DCELEdgePair* a, DCELEdgePair* b) { return a->id < b->id; });
+    upperEdges.erase(std::unique(upperEdges.begin(), upperEdges.end()), upperEdges.end());
+}
+
+void EventPoint::addEdgeForWhichThisIsUpperEndpt(DCELEdgePair* pair)
+{
+    dcelAssert(pair->getUpperVtx() == vertex,
+               "EventPoint::addEdgeForWhichThisIsUpperEndpt() - This is not upper endpoint of edge pair.");
+    upperEdges.push_back(pair);
+}
+
+bool eventPointBefore(const EventPoint& a, const EventPoint& b)
+{
+    return polygonEngine::isAbove(a.vertex->location, b.vertex->location, polygonEngine::kTinyTolerance);
+}
+
+double DCELEdgePair::horizDistToVtx(DCELVertex* vertex)
+{
+    if (vertex == getUpperVtx() || vertex == getLowerVtx()) {
+        return 0.0;
+    }
+    const Location2& v = vertex->location;
+    const polygonEngine::PointPair points = upward()->getGeometry().getIntersectionsWithSweepLine(v.y);
+    dcelAssert(!points.empty(), "DCELEdgePair::horizDistToVtx() - no intersections found.");
+    if (points.size() == 1) {
+        return polygonEngine::isSamePoint(points[0], v, polygonEngine::kPointTolerance) ? 0.0 : v.x - points[0].x;
+    }
+    Location2 p0 = points[0];
+    Location2 p1 = points[1];
+    if (polygonEngine::isLexLess(p1, p0, polygonEngine::kPointTolerance)) {
+        std::swap(p0, p1);
+    }
+    if (v.x - p0.x < -polygonEngine::kPointTolerance) {
+        return v.x - p0.x;
+    }
+    if (v.x - p1.x > polygonEngine::kPointTolerance) {
+        return v.x - p1.x;
+    }
+    return 0.0;
+}
+
+DCELVertex* EdgeAboutVertexSorter::getVertex() const
+{
+    dcelAssert(mHolder != nullptr && mHolder->mpVtx != nullptr, "EdgeAboutVertexSorter::getVertex() - mpVtx is bad.");
+    return mHolder->mpVtx;
+}
+
+bool EdgeAboutVertexSorter::operator()(DCELEdgePair* a, DCELEdgePair* b) const
+{
+    if (a == nullptr || b == nullptr || a == b) {
+        return false;
+    }
+    SegmentGeometry& ga = a->upward()->getGeometry();
+    SegmentGeometry& gb = b->upward()->getGeometry();
+    if (ga.curvature == 0.0 && gb.curvature == 0.0) {
+        const double aMin = std::min(ga.start.x, ga.end.x);
+        const double aMax = std::max(ga.start.x, ga.end.x);
+        const double bMin = std::min(gb.start.x, gb.end.x);
+        const double bMax = std::max(gb.start.x, gb.end.x);
+        if (aMax < bMin - 2.0 * polygonEngine::kPointTolerance) {
+            return true;
+        }
+        if (aMin - 2.0 * polygonEngine::kPointTolerance > bMax) {
+            return false;
+        }
+    }
+    DCELVertex* v = getVertex();
+    const double da = a->horizDistToVtx(v);
+    const double db = b->horizDistToVtx(v);
+    if (da == 0.0 && db == 0.0) {
+        SegmentGeometry belowA = a->downward()->getGeometry();
+        SegmentGeometry belowB = b->downward()->getGeometry();
+        belowA.start = v->location;
+        belowB.start = v->location;
+        belowA.clearCaches();
+        belowB.clearCaches();
+        return polygonEngine::compareStartDirections(belowA, belowB, true);
+    }
+    return db < da;
+}
+
+namespace dcelSweep {
+
+// One event of the overlay sweep: links the half-edges round the vertex,
+// replaces the entries ending there by those starting there and gives the
+// new entries the inputs that contain the regions beside them.
+void handleEventPoint(EventPoint& event, Status& status, EdgeAboutVertexSorter::VtxIterHolder& holder,
+                      const AttributeManager& base, bool quadratic)
+{
+    DCELVertex* v = event.vertex;
+    holder.mpVtx = v;
+    auto it = quadratic ? status.begin() : status.lower_bound(VertexKey{v});
+    while (it != status.end() && (*it)->getLowerVtx() != v && !((*it)->horizDistToVtx(v) < 0.0)) {
+        ++it;
+    }
+    auto first = it;
+    if (it != status.end() && (*it)->getLowerVtx() == v) {
+        while (it != status.end() && (*it)->getLowerVtx() == v) {
+            ++it;
+        }
+    }
+    auto last = it;
+    if (quadratic) {
+        v->edgesToRight.assign(last, status.end());
+    } else {
+        v->edgesToRight.clear();
+        if (last != status.end()) {
+            v->edgesToRight.push_back(*last);
+        }
+    }
+    for (auto entry = first; entry != last; ++entry) {
+        dcelAssert((*entry)->getLowerVtx() == v, "OverlayHandler::OnHandleEventPoint - shouldn't have found a contained "
+                                                 "vertex if segments have been presubdivided.");
+    }
+    v->updateIncidentEdgeConnections();
+    status.erase(first, last);
+    std::vector<Status::iterator> inserted;
+    inserted.reserve(event.upperEdges.size());
+    for (DCELEdgePair* pair : event.upperEdges) {
+        inserted.push_back(status.insert(pair));
+    }
+
+    if (quadratic) {
+        AttributeManager membership = base;
+        for (DCELEdgePair* entry : status) {
+            dcelAssert(entry != nullptr, "AttributeUpdateHandler::OnUpdateAttributes - bad left of right node.");
+            entry->downward()->regionAttributes.updateFrom(membership);
+            membership.applyCrossings(entry->upward()->crossingAttributes);
+            entry->upward()->regionAttributes.updateFrom(membership);
+        }
+        return;
+    }
+    if (inserted.empty()) {
+        return;
+    }
+    // The entries that start here are neighbours in the status; the values
+    // beside them follow from the one on their left.
+    auto leftmost = inserted.front();
+    for (auto candidate : inserted) {
+        if (status.value_comp()(*candidate, *leftmost)) {
+            leftmost = candidate;
+        }
+    }
+    while (leftmost != status.begin() && (*std::prev(leftmost))->getUpperVtx() == v) {
+        --leftmost;
+    }
+    AttributeManager membership =
+        leftmost == status.begin() ? base : (*std::prev(leftmost))->upward()->regionAttributes;
+    for (auto entry = leftmost; entry != status.end() && (*entry)->getUpperVtx() == v; ++entry) {
+        (*entry)->downward()->regionAttributes.updateFrom(membership);
+        membership.applyCrossings((*entry)->upward()->crossingAttributes);
+        (*entry)->upward()->regionAttributes.updateFrom(membership);
+    }
+}
+
+} // namespace dcelSweep
+
+void DCEL::planeSweep()
+{
+    consolidateCoincidentEdges();
+    std::vector<std::unique_ptr<EventPoint>> events;
+    events.reserve(mVertices.size());
+    std::set<EventPoint*, dcelSweep::EventOrder> queue;
+    for (DCELVertex* vertex : mVertices) {
+        events.push_back(std::make_unique<EventPoint>(vertex));
+        EventPoint* event = events.back().get();
+        auto placed = queue.insert(event);
+        if (!placed.second) {
+            EventPoint* known = *placed.first;
+            known->upperEdges.insert(known->upperEdges.end(), event->upperEdges.begin(), event->upperEdges.end());
+            std::sort(known->upperEdges.begin(), known->upperEdges.end(),
+                      [](DCELEdgePair* a, DCELEdgePair* b) { return a->id < b->id; });
+            known->upperEdges.erase(std::unique(known->upperEdges.begin(), known->upperEdges.end()),
+                                    known->upperEdges.end());
+        }
+    }
+    auto holder = std::make_shared<EdgeAboutVertexSorter::VtxIterHolder>();
+    dcelSweep::Status status(dcelSweep::StatusOrder{EdgeAboutVertexSorter(holder)});
+    const bool quadratic = usesQuadraticForms();
+    mHasEdgesToRight = true;
+    while (!queue.empty()) {
+        EventPoint* event = *queue.begin();
+        queue.erase(queue.begin());
+        dcelSweep::handleEventPoint(*event, status, *holder, mAttributeBase, quadratic);
+    }
+    status.clear();
+    rejoinYMonotoneEdges();
+}
+
+void DCEL::computeOverlay()
+{
+    planeSweep();
+    removeUnlinkedEdgePairs();
+}
+
+// --- Faces and polylines ----------------------------------------------------------------
+
+void DCEL::findBoundaryCycles(std::vector<DCELHalfEdge*>& result)
+{
+    result.clear();
+    std::vector<DCELHalfEdge*> all;
+    all.reserve(mEdgePairs.size() * 2);
+    for (DCELEdgePair* pair : mEdgePairs) {
+        all.push_back(&pair->halves[0]);
+        all.push_back(&pair->halves[1]);
+    }
+    std::sort(all.begin(), all.end(), [](DCELHalfEdge* a, DCELHalfEdge* b) { return a->id < b->id; });
+    std::unordered_map<DCELHalfEdge*, bool> seen;
+    seen.reserve(all.size());
+    for (DCELHalfEdge* half : all) {
+        seen[half] = false;
+    }
+    for (DCELHalfEdge* start : all) {
+        if (seen[start]) {
+            continue;
+        }
+        result.push_back(start);
+        DCELHalfEdge* half = start;
+        do {
+            seen[half] = true;
+            DCELHalfEdge* next = half->next;
+            dcelAssert(next != nullptr, "DCEL::findBoundaryCycles() - disconnected loop.");
+            auto known = seen.find(next);
+            dcelAssert(known != seen.end() && (!known->second || next == start),
+                       "DCEL::findBoundaryCycles() - bad 'next' pointer.");
+            half = next;
+        } while (half != start);
+    }
+}
+
+DCELVertex* DCELHalfEdge::findRightmostVertexInLoop()
+{
+    DCELVertex* best = nullptr;
+    DCELHalfEdge* half = this;
+    do {
+        half = half->next;
+        dcelAssert(half != nullptr, "DCELHalfEdge::findRightmostVertexInLoop() - Disconnected loop.");
+        DCELVertex* origin = half->getOrigin();
+        if (best == nullptr) {
+            best = origin;
+            continue;
+        }
+        const Location2& p = origin->location;
+        const Location2& b = best->location;
+        if (polygonEngine::isSamePoint(p, b, polygonEngine::kPointTolerance)) {
+            continue;
+        }
+        if (p.x > b.x + polygonEngine::kPointTolerance || (std::fabs(p.x - b.x) <= polygonEngine::kPointTolerance && p.y > b.y + polygonEngine::kPointTolerance)) {
+            best = origin;
+        }
+    } while (half != this);
+    dcelAssert(best != nullptr, "DCELHalfEdge::findRightmostVertexInLoop - couldn't find rightmost vertex");
+    return best;
+}
+
+polyLineS* DCELHalfEdge::createPolyLineSFromLoop(const polyLineS* model, bool reversed)
+{
+    polyLineS* source = owner->sourcePolyline;
+    std::vector<Line*> edges;
+    struct EdgeGuard {
+        std::vector<Line*>& list;
+        bool keep = false;
+        ~EdgeGuard()
+        {
+            if (!keep) {
+                for (Line* edge : list) {
+                    delete edge;
+                }
+            }
+        }
+    } guard{edges};
+    DCELHalfEdge* half = this;
+    do {
+        SegmentGeometry& geometry = half->getGeometry();
+        for (const DCELLineRef& line : half->leadingLines) {
+            Line* copy = dcelSweep::collapsedCopyAt(*line, geometry.start);
+            if (reversed) {
+                copy->reverse();
+            }
+            edges.push_back(copy);
+        }
+        edges.push_back(half->createLine());
+        if (half->owner->sourcePolyline != source) {
+            source = nullptr;
+        }
+        for (const DCELLineRef& line : half->trailingLines) {
+            Line* copy = dcelSweep::collapsedCopyAt(*line, geometry.end);
+            if (reversed) {
+                copy->reverse();
+            }
+            edges.push_back(copy);
+        }
+        half = half->next;
+        dcelAssert(half != nullptr, "DCELHalfEdge::createPolyLineSFromLoop() - Loop is not closed.");
+    } while (half != this);
+    if (reversed) {
+        std::reverse(edges.begin(), edges.end());
+        for (Line* edge : edges) {
+            edge->reverse();
+        }
+    }
+    const polyLineS* chosen = model;
+    if (model != nullptr && source != nullptr && source->which() == model->which()) {
+        chosen = source;
+    }
+    polyLineS* result = dcelSweep::emptyLike(chosen);
+    result->setHole(false);
+    guard.keep = true;
+    for (Line* edge : edges) {
+        result->appendEdge(edge);
+    }
+    result->setClosed(true);
+    result->recalculate();
+    return result;
+}
+
+polyLineS* DCELFace::createPolyLineS(const polyLineS* model, int outputMode)
+{
+    polyLineS* result = nullptr;
+    if (outer != nullptr) {
+        result = outer->cachedPolyLine ? outer->cachedPolyLine.release()
+                                       : outer->createPolyLineSFromLoop(model, outputMode != 0);
+        result->setHole(false);
+    }
+    for (DCELHalfEdge* hole : inner) {
+        polyLineS* loop = hole->cachedPolyLine.release();
+        dcelAssert(loop != nullptr, "DCELFace::createPolyLineS() - couldn't create polyLineS from loop.");
+        loop->setHole(true);
+        if (result == nullptr) {
+            result = loop;
+        } else if (!result->addContained(loop, true)) {
+            delete loop;
+        }
+    }
+    return result;
+}
+
+void DCEL::recomputeFaces(const AttributeManager& query, int selection, int)
+{
+    discardFaces();
+    std::vector<DCELHalfEdge*> cycles;
+    findBoundaryCycles(cycles);
+    std::vector<DCELFace*> made;
+    std::vector<std::pair<DCELHalfEdge*, DCELVertex*>> holes;
+    for (DCELHalfEdge* cycle : cycles) {
+        dcelAssert(cycle != nullptr, "DCEL::recomputeFaces() - bad cycle.");
+        bool selected = true;
+        for (const DCELAttribute& wanted : query.entries) {
+            if (!cycle->regionAttributes.containsAttribute(wanted)) {
+                selected = false;
+                break;
+            }
+        }
+        if (!selected) {
+            continue;
+        }
+        cycle->cachedPolyLine.reset(cycle->createPolyLineSFromLoop(mTemplate, selection == 0));
+        if (!cycle->cachedPolyLine || !(cycle->cachedPolyLine->getSignedArea() > 0.0)) {
+            holes.push_back({cycle, cycle->findRightmostVertexInLoop()});
+            continue;
+        }
+        mFaces.push_back(std::make_unique<DCELFace>(cycle, query, selection));
+        made.push_back(mFaces.back().get());
+    }
+    std::unordered_map<DCELHalfEdge*, DCELFace*> outerOf;
+    for (DCELFace* face : made) {
+        DCELHalfEdge* half = face->outer;
+        do {
+            outerOf.emplace(half, face);
+            half = half->next;
+        } while (half != nullptr && half != face->outer);
+    }
+    for (const auto& [cycle, vertex] : holes) {
+        const auto placeBy = [&](DCELEdgePair* pair) {
+            DCELHalfEdge* side = selection == 1 ? pair->downward() : pair->upward();
+            auto found = outerOf.find(side);
+            if (found == outerOf.end()) {
+                return false;
+            }
+            found->second->inner.push_back(cycle);
+            return true;
+        };
+        bool placed = false;
+        for (DCELEdgePair* pair : vertex->edgesToRight) {
+            if (placeBy(pair)) {
+                placed = true;
+                break;
+            }
+        }
+        if (placed || usesQuadraticForms()) {
+            continue;
+        }
+        // The sweep kept only the nearest edge to the right of each vertex:
+        // the rest of the ones it had there are those that cross the line
+        // through the vertex further right, in the order it kept them.
+        auto holder = std::make_shared<EdgeAboutVertexSorter::VtxIterHolder>();
+        holder->mpVtx = vertex;
+        const Location2& v = vertex->location;
+        std::vector<DCELEdgePair*> right;
+        for (DCELEdgePair* pair : mEdgePairs) {
+            const polygonEngine::SegmentBox& box = pair->upward()->getGeometry().getBoundingBox();
+            if (box.right < v.x - polygonEngine::kPointTolerance || box.bottom > v.y + polygonEngine::kPointTolerance ||
+                box.top < v.y - polygonEngine::kPointTolerance) {
+                continue;
+            }
+            if (pair->isStraight() && !(polygonEngine::isAbove(pair->getUpperVtx()->location, v, polygonEngine::kTinyTolerance) &&
+                                        polygonEngine::isAbove(v, pair->getLowerVtx()->location, polygonEngine::kTinyTolerance))) {
+                continue;
+            }
+            if (pair->getUpperVtx() == vertex || pair->getLowerVtx() == vertex) {
+                continue;
+            }
+            if (pair->horizDistToVtx(vertex) < 0.0) {
+                right.push_back(pair);
+            }
+        }
+        std::stable_sort(right.begin(), right.end(), EdgeAboutVertexSorter(holder));
+        for (DCELEdgePair* pair : right) {
+            if (placeBy(pair)) {
+                break;
+            }
+        }
+    }
+    for (const auto& face : mFaces) {
+        const auto mark = [&face](DCELHalfEdge* start) {
+            DCELHalfEdge* half = start;
+            do {
+                half->face = face.get();
+                half = half->next;
+            } while (half != nullptr && half != start);
+        };
+        mark(face->outer);
+        for (DCELHalfEdge* hole : face->inner) {
+            mark(hole);
+        }
+    }
+}
+
+void DCEL::createPolyLines(PolyLineSPtrList& results, int outputMode)
+{
+    results.clear();
+    for (const auto& face : mFaces) {
+        polyLineS* poly = face->createPolyLineS(mTemplate, outputMode);
+        if (poly != nullptr) {
+            results.emplace_back(poly);
+        }
+    }
+}

@@ -1,0 +1,729 @@
+// The records of the edge list, its construction from closed polylines and
+// the splitting of an edge at a vertex.
+#include "cad/DoublyConnectedEdgeList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cad/DCELException.h"
+#include "cad/Line.h"
+#include "cad/cirArc.h"
+#include "cad/polyLine.h"
+#include "error/MessagingSystem.h"
+
+
+namespace dcelRecords {
+
+int32_t gNextVertexId = 1;
+int32_t gNextHalfEdgeId = 1;
+int32_t gNextEdgePairId = 1;
+int32_t gNextFaceId = 1;
+bool gQuadraticForms = false;
+
+constexpr double kRecordsPi = 3.141592653589793;
+
+bool byId(const DCELEdgePair* a, const DCELEdgePair* b)
+{
+    return a->id < b->id;
+}
+
+// Cuts the arc at a point of its circle: the arc keeps the part up to the
+// point, the answered copy holds the rest.
+DCELLineRef cutArcAt(cirArc& arc, const Location2& point)
+{
+    DCELLineRef rest(static_cast<Line*>(arc.clone()));
+    const Location2 from = arc.getStart();
+    const Location2 to = arc.getEndPoint(ENDV);
+    const Location2 centre = arc.getCenter();
+    const int16_t direction = arc.getArcGeometry().direction;
+    arc.setFromChord(pvector(from, point), centre, direction);
+    static_cast<cirArc&>(*rest).setFromChord(pvector(point, to), centre, direction);
+    return rest;
+}
+
+} // namespace dcelRecords
+
+
+// --- Attributes -----------------------------------------------------------------
+
+bool AttributeComparator::match(const DCELAttribute& attribute) const
+{
+    return attribute.polyline == mReference.polyline && attribute.outside == mReference.outside &&
+           attribute.faceId == mReference.faceId;
+}
+
+bool GeomPtrComparator::match(const DCELAttribute& attribute) const
+{
+    return attribute.polyline == mReference.polyline;
+}
+
+DCELAttribute& AttributeManager::getAttribute(uint32_t faceId)
+{
+    dcelAssert(faceId < entries.size(), "AttributeManager::getAttribute() - invalid FaceID");
+    return entries[faceId];
+}
+
+void AttributeManager::updateFrom(const AttributeManager& other)
+{
+    dcelAssert(entries.size() == other.entries.size(),
+               "AttributeManager::updateFrom() - number of attributes inconsistent.");
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        dcelAssert(entries[i].polyline == other.entries[i].polyline,
+                   "AttributeManager::updateFrom() - expected attributes to match.");
+        entries[i].outside = other.entries[i].outside;
+    }
+}
+
+void AttributeManager::applyCrossings(const AttributeManager& crossings)
+{
+    for (const DCELAttribute& crossing : crossings.entries) {
+        getAttribute(crossing.faceId).outside = crossing.outside;
+    }
+}
+
+void AttributeManager::assignInverted(const AttributeManager& other)
+{
+    entries = other.entries;
+    for (DCELAttribute& attribute : entries) {
+        attribute.outside = !attribute.outside;
+    }
+}
+
+bool AttributeManager::containsAttribute(const DCELAttribute& attribute) const
+{
+    return find(AttributeComparator(attribute)) >= 0;
+}
+
+int AttributeManager::find(const AttributeComparatorInterface& comparator) const
+{
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (comparator.match(entries[i])) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+void AttributeManager::mergeCrossings(const AttributeManager& other)
+{
+    for (const DCELAttribute& attribute : other.entries) {
+        const int found = find(GeomPtrComparator(attribute));
+        if (found < 0) {
+            entries.push_back(attribute);
+        } else if (entries[std::size_t(found)].outside != attribute.outside) {
+            entries.erase(entries.begin() + found);
+        }
+    }
+}
+
+// --- Vertices ---------------------------------------------------------------------
+
+DCELVertex::DCELVertex(const Location2& where) : id(dcelRecords::gNextVertexId++), location(where) {}
+
+void DCELVertex::addIncident(DCELEdgePair* pair)
+{
+    const auto at = std::lower_bound(incident.begin(), incident.end(), pair, dcelRecords::byId);
+    if (at == incident.end() || *at != pair) {
+        incident.insert(at, pair);
+    }
+}
+
+void DCELVertex::removeIncident(DCELEdgePair* pair)
+{
+    const auto at = std::lower_bound(incident.begin(), incident.end(), pair, dcelRecords::byId);
+    if (at != incident.end() && *at == pair) {
+        incident.erase(at);
+    }
+}
+
+void linkHalfEdges(DCELHalfEdge* a, DCELHalfEdge* b)
+{
+    if (a->next != nullptr && a->next != b && a->next->prev == a) {
+        a->next->prev = nullptr;
+    }
+    if (b->prev != nullptr && b->prev != a && b->prev->next == b) {
+        b->prev->next = nullptr;
+    }
+    a->next = b;
+    b->prev = a;
+}
+
+void DCELVertex::updateIncidentEdgeConnections()
+{
+    dcelAssert(!incident.empty(),
+               "DCELVertex::updateIncidentEdgeConnections() - expected vertex to have incident edge pairs.");
+    std::vector<DCELEdgePair*> sorted = incident;
+    DCELVertex* self = this;
+    std::stable_sort(sorted.begin(), sorted.end(), [self](DCELEdgePair* a, DCELEdgePair* b) {
+        dcelAssert(a != nullptr && b != nullptr, "IncidentEdgePairSorter::operator() - comparing bad DCELEdgePair.");
+        return polygonEngine::compareStartDirections(a->getOutgoingEdge(self)->getGeometry(),
+                                      b->getOutgoingEdge(self)->getGeometry(), false);
+    });
+    for (std::size_t k = 0; k < sorted.size(); ++k) {
+        DCELEdgePair* a = sorted[(k + sorted.size() - 1) % sorted.size()];
+        DCELEdgePair* b = sorted[k];
+        DCELHalfEdge* leaving = b->getOutgoingEdge(this);
+        DCELHalfEdge* arriving = a->getCoEdge(a->getOutgoingEdge(this));
+        dcelAssert(leaving != nullptr && arriving != nullptr,
+                   "DCELVertex::updateIncidentEdgeConnections() - bad previous or next edge.");
+        linkHalfEdges(arriving, leaving);
+    }
+}
+
+void DCELVertex::disconnectIncidentEdges()
+{
+    for (DCELEdgePair* pair : incident) {
+        dcelAssert(pair != nullptr, "DCELVertex::disconnectIncidentEdges() - bad incident edge.");
+        dcelAssert(pair->firstVertex == this || pair->secondVertex == this,
+                   "DCELVertex::disconnectIncidentEdges() - edge is not incident to this vertex");
+        DCELHalfEdge* leaving = pair->getOutgoingEdge(this);
+        DCELHalfEdge* arriving = pair->getCoEdge(leaving);
+        if (leaving->prev != nullptr) {
+            if (leaving->prev->next == leaving) {
+                leaving->prev->next = nullptr;
+            }
+            leaving->prev = nullptr;
+        }
+        if (arriving->next != nullptr) {
+            if (arriving->next->prev == arriving) {
+                arriving->next->prev = nullptr;
+            }
+            arriving->next = nullptr;
+        }
+    }
+}
+
+// --- Half-edges ------------------------------------------------------------------
+
+DCELHalfEdge::DCELHalfEdge() : id(dcelRecords::gNextHalfEdgeId++) {}
+
+DCELHalfEdge::~DCELHalfEdge() = default;
+
+DCELVertex* DCELHalfEdge::getOrigin() const
+{
+    return owner->getOrigin(this);
+}
+
+DCELVertex* DCELHalfEdge::getDestination() const
+{
+    return this == &owner->halves[0] ? owner->secondVertex : owner->firstVertex;
+}
+
+DCELHalfEdge* DCELHalfEdge::getCoEdge() const
+{
+    return this == &owner->halves[0] ? &owner->halves[1] : &owner->halves[0];
+}
+
+Line* DCELHalfEdge::getAttributeLine() const
+{
+    return owner->attributeLine.get();
+}
+
+bool DCELHalfEdge::isOrientedOppositAttrLine() const
+{
+    const Line* line = getAttributeLine();
+    dcelAssert(line != nullptr, "DCELHalfEdge::isOrientedOppositAttrLine() - edge does not have an attribute Line.");
+    const Location2& from = getOrigin()->location;
+    const Location2& to = getDestination()->location;
+    const Vector2& d = line->getPvector().getVector();
+    return (to.x - from.x) * d.dx + (to.y - from.y) * d.dy < 0.0;
+}
+
+SegmentGeometry& DCELHalfEdge::getGeometry()
+{
+    if (mGeometryValid) {
+        return mGeometry;
+    }
+    const Location2& from = getOrigin()->location;
+    const Location2& to = getDestination()->location;
+    mGeometry = SegmentGeometry(from, to);
+    if (const auto* arc = dynamic_cast<const cirArc*>(getAttributeLine())) {
+        const double r = std::fabs(arc->getRadius());
+        if (r > polygonEngine::kPointTolerance) {
+            double curvature = 1.0 / r;
+            if (arc->isClockwise()) {
+                curvature = -curvature;
+            }
+            if (isOrientedOppositAttrLine()) {
+                curvature = -curvature;
+            }
+            mGeometry.curvature = curvature;
+        }
+        // A closed loop of one edge (a whole circle) has no chord to find
+        // its centre from: it keeps the arc's own centre.
+        mGeometry.centre = from == to ? arc->getCenter() : polygonEngine::arcCentreFromChord(from, to, r, arc->getCenter());
+        mGeometry.clearCaches();
+    }
+    mGeometryValid = true;
+    return mGeometry;
+}
+
+Line* DCELHalfEdge::createLine()
+{
+    return getGeometry().createLine(getAttributeLine());
+}
+
+// --- Edge pairs --------------------------------------------------------------------
+
+DCELEdgePair::DCELEdgePair(DCELVertex* first, DCELVertex* second, DCELLineRef line, polyLineS* source)
+    : id(dcelRecords::gNextEdgePairId++), firstVertex(first), secondVertex(second), attributeLine(std::move(line)),
+      sourcePolyline(source)
+{
+    halves[0].owner = this;
+    halves[1].owner = this;
+    first->addIncident(this);
+    second->addIncident(this);
+}
+
+DCELEdgePair::~DCELEdgePair() = default;
+
+DCELVertex* DCELEdgePair::getUpperVtx()
+{
+    if (mUpper != nullptr) {
+        return mUpper;
+    }
+    const Location2& a = firstVertex->location;
+    const Location2& b = secondVertex->location;
+    dcelAssert(!(std::fabs(a.x - b.x) <= polygonEngine::kTinyTolerance && std::fabs(a.y - b.y) <= polygonEngine::kTinyTolerance),
+               "DCELEdgePair::getUpperVtx() - vertices are too close together to determine upper and lower.");
+    mUpper = polygonEngine::isAbove(a, b, polygonEngine::kTinyTolerance) ? firstVertex : secondVertex;
+    return mUpper;
+}
+
+DCELVertex* DCELEdgePair::getLowerVtx()
+{
+    return getUpperVtx() == firstVertex ? secondVertex : firstVertex;
+}
+
+DCELHalfEdge* DCELEdgePair::getOutgoingEdge(DCELVertex* vertex)
+{
+    if (vertex == firstVertex) {
+        return &halves[0];
+    }
+    dcelAssert(vertex == secondVertex, "DCELEdgePair::getOutgoingEdge() - this edge pair does not contain 'vtx' ");
+    return &halves[1];
+}
+
+DCELHalfEdge* DCELEdgePair::getCoEdge(DCELHalfEdge* half)
+{
+    dcelAssert(half == &halves[0] || half == &halves[1],
+               "DCELEdgePair::getCoEdge() - halfEdge not contained by this edge pair.");
+    return half == &halves[0] ? &halves[1] : &halves[0];
+}
+
+DCELVertex* DCELEdgePair::getOrigin(const DCELHalfEdge* half) const
+{
+    dcelAssert(half == &halves[0] || half == &halves[1],
+               "DCELEdgePair::getOrigin() - halfEdge not contained by this edge pair.");
+    return half == &halves[0] ? firstVertex : secondVertex;
+}
+
+void DCELEdgePair::replaceVertex(int which, DCELVertex* vertex)
+{
+    DCELVertex*& end = which == 0 ? firstVertex : secondVertex;
+    DCELVertex* other = which == 0 ? secondVertex : firstVertex;
+    if (end != other) {
+        end->removeIncident(this);
+    }
+    end = vertex;
+    vertex->addIncident(this);
+    mUpper = nullptr;
+    halves[0].invalidateGeometry();
+    halves[1].invalidateGeometry();
+}
+
+void DCELEdgePair::addSourceLine(const std::shared_ptr<const Line>& line)
+{
+    for (const auto& known : sourceLines) {
+        if (known == line) {
+            return;
+        }
+    }
+    sourceLines.push_back(line);
+}
+
+void DCELEdgePair::addSourceLines(const DCELEdgePair& other)
+{
+    for (const auto& line : other.sourceLines) {
+        addSourceLine(line);
+    }
+}
+
+bool DCELEdgePair::sharesSourceLine(const DCELEdgePair& other) const
+{
+    for (const auto& mine : sourceLines) {
+        for (const auto& theirs : other.sourceLines) {
+            if (mine == theirs) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool DCELEdgePair::isStraight()
+{
+    return halves[0].getGeometry().curvature == 0.0;
+}
+
+DCELEdgePair* DCELEdgePair::split(DCEL& list, DCELVertex* vertex)
+{
+    DCELVertex* upper = getUpperVtx();
+    DCELVertex* lower = getLowerVtx();
+    DCELHalfEdge* down = getOutgoingEdge(upper);
+    DCELHalfEdge* up = getOutgoingEdge(lower);
+    SegmentGeometry first;
+    SegmentGeometry second;
+    up->getGeometry().splitAt(vertex->location, first, second);
+    if (first.isArc()) {
+        // The vertex may lie off the circle by up to the point tolerance
+        // (it was unified with a vertex nearby): each piece keeps the radius
+        // and takes the centre that fits its own chord, as the half-edges'
+        // geometry will.
+        const double r = first.getRadius();
+        first.centre = polygonEngine::arcCentreFromChord(first.start, first.end, r, first.centre);
+        second.centre = polygonEngine::arcCentreFromChord(second.start, second.end, r, second.centre);
+        first.clearCaches();
+        second.clearCaches();
+    }
+    DCELLineRef lowerLine(first.createLine(attributeLine.get()));
+    DCELLineRef upperLine(second.createLine(attributeLine.get()));
+    if (up->isOrientedOppositAttrLine()) {
+        lowerLine->reverse();
+        upperLine->reverse();
+    }
+    DCELHalfEdge* before = up->prev;
+    DCELHalfEdge* after = down->next;
+
+    attributeLine = upperLine;
+    auto* made = new DCELEdgePair(lower, vertex, lowerLine, sourcePolyline);
+    list.addEdgePair(made);
+    replaceVertex(lower == firstVertex ? 0 : 1, vertex);
+
+    DCELHalfEdge* newUp = &made->halves[0];
+    DCELHalfEdge* newDown = &made->halves[1];
+    if (before != nullptr) {
+        linkHalfEdges(before, newUp);
+    }
+    linkHalfEdges(newUp, up);
+    linkHalfEdges(down, newDown);
+    if (after != nullptr) {
+        linkHalfEdges(newDown, after);
+    }
+
+    newUp->face = up->face;
+    newUp->regionAttributes = up->regionAttributes;
+    newUp->crossingAttributes = up->crossingAttributes;
+    newUp->leadingLines = std::move(up->leadingLines);
+    up->leadingLines.clear();
+    newDown->face = down->face;
+    newDown->regionAttributes = down->regionAttributes;
+    newDown->crossingAttributes = down->crossingAttributes;
+    newDown->trailingLines = std::move(down->trailingLines);
+    down->trailingLines.clear();
+    made->sourceLines = sourceLines;
+    list.pairWasSplit(made);
+    return made;
+}
+
+// --- Faces -------------------------------------------------------------------------
+
+DCELFace::DCELFace(DCELHalfEdge* outerBoundary, const AttributeManager& list, int selection)
+    : id(dcelRecords::gNextFaceId++), outer(outerBoundary), selectionFlag(selection), attributes(list)
+{
+}
+
+void DCELFace::setContainedAttr(const DCELAttribute& attribute)
+{
+    dcelAssert(attribute.faceId < attributes.size(),
+               "DCELFace::setContainedAttr() - attribute id not consistent with contained attributes.");
+    DCELAttribute& entry = attributes.entries[attribute.faceId];
+    dcelAssert(entry.faceId == attribute.faceId, "DCELFace::setContainedAttr() - mismatched attributes.");
+    entry.outside = attribute.outside;
+}
+
+// --- The edge list --------------------------------------------------------------------
+
+void DCEL::resetIdCounters()
+{
+    dcelRecords::gNextVertexId = 1;
+    dcelRecords::gNextHalfEdgeId = 1;
+    dcelRecords::gNextEdgePairId = 1;
+    dcelRecords::gNextFaceId = 1;
+}
+
+void DCEL::peekIdCounters(int32_t counters[4])
+{
+    counters[0] = dcelRecords::gNextVertexId;
+    counters[1] = dcelRecords::gNextHalfEdgeId;
+    counters[2] = dcelRecords::gNextEdgePairId;
+    counters[3] = dcelRecords::gNextFaceId;
+}
+
+void DCEL::setUseQuadraticForms(bool on)
+{
+    dcelRecords::gQuadraticForms = on;
+}
+
+bool DCEL::usesQuadraticForms()
+{
+    return dcelRecords::gQuadraticForms;
+}
+
+DCEL::DCEL(const PolyLineSPtrList& polylines) : mInputs(polylines)
+{
+    for (std::size_t i = 0; i < polylines.size(); ++i) {
+        polyLineS* poly = polylines[i].get();
+        dcelAssert(poly != nullptr, "DCEL::DCEL - bad polyline.");
+        // Outlines run clockwise and holes counter-clockwise, whatever the
+        // input's own orientation.
+        if (poly->getSignedArea() < 0.0) {
+            poly->reverse();
+        }
+        for (polyLineS* hole = poly->getNextLoop(); hole != nullptr; hole = hole->getNextLoop()) {
+            if (hole->getSignedArea() >= 0.0) {
+                hole->reverse();
+            }
+        }
+        mAttributeList.append({poly, false, uint32_t(mAttributeList.size())});
+        dcelAssert(mAttributeList.entries.back().faceId == i, "DCEL::DCEL() - mismatched FaceID");
+    }
+    mAttributeBase.assignInverted(mAttributeList);
+    for (std::size_t i = 0; i < polylines.size(); ++i) {
+        polyLineS* poly = polylines[i].get();
+        if (i == 0) {
+            mTemplate = poly;
+        }
+        const DCELAttribute attribute = mAttributeList.getAttribute(uint32_t(i));
+        dcelAssert(attribute.polyline == poly, "DCEL::DCEL() - attribute geometry doesn't refer to polyline.");
+        createFaceFromFaceData(poly, attribute);
+    }
+}
+
+DCEL::~DCEL()
+{
+    for (DCELEdgePair* pair : mEdgePairs) {
+        delete pair;
+    }
+    for (DCELVertex* vertex : mVertices) {
+        delete vertex;
+    }
+}
+
+DCELVertex* DCEL::findOrAddVertex(const Location2& where)
+{
+    // The new vertex takes its id whether or not it is kept.
+    const int32_t id = dcelRecords::gNextVertexId++;
+    const auto from = mVerticesByX.lower_bound(where.x - polygonEngine::kPointTolerance);
+    for (auto it = from; it != mVerticesByX.end() && it->first <= where.x + polygonEngine::kPointTolerance; ++it) {
+        if (std::fabs(it->second->location.y - where.y) <= polygonEngine::kPointTolerance) {
+            return it->second;
+        }
+    }
+    auto* vertex = new DCELVertex(where, id);
+    vertex->mByX = mVerticesByX.emplace(where.x, vertex);
+    mVertices.push_back(vertex);
+    return vertex;
+}
+
+void DCEL::addEdgePair(DCELEdgePair* pair)
+{
+    if (pair != nullptr) {
+        mEdgePairs.push_back(pair);
+    }
+}
+
+void DCEL::discardFaces()
+{
+    for (DCELEdgePair* pair : mEdgePairs) {
+        pair->halves[0].face = nullptr;
+        pair->halves[1].face = nullptr;
+    }
+    mFaces.clear();
+}
+
+void DCEL::removeIsolatedVertices()
+{
+    std::vector<DCELVertex*> kept;
+    kept.reserve(mVertices.size());
+    for (DCELVertex* vertex : mVertices) {
+        if (vertex->incident.empty()) {
+            mVerticesByX.erase(vertex->mByX);
+            delete vertex;
+        } else {
+            kept.push_back(vertex);
+        }
+    }
+    mVertices.swap(kept);
+}
+
+void DCEL::destroyPair(DCELEdgePair* pair, bool cutLinks)
+{
+    pair->firstVertex->removeIncident(pair);
+    pair->secondVertex->removeIncident(pair);
+    if (cutLinks) {
+        pair->firstVertex->disconnectIncidentEdges();
+        pair->secondVertex->disconnectIncidentEdges();
+        for (DCELHalfEdge& half : pair->halves) {
+            if (half.prev != nullptr && half.prev->next == &half) {
+                half.prev->next = nullptr;
+            }
+            if (half.next != nullptr && half.next->prev == &half) {
+                half.next->prev = nullptr;
+            }
+            half.prev = nullptr;
+            half.next = nullptr;
+        }
+    }
+    delete pair;
+}
+
+void DCEL::removeUnlinkedEdgePairs()
+{
+    std::vector<DCELEdgePair*> kept;
+    kept.reserve(mEdgePairs.size());
+    for (DCELEdgePair* pair : mEdgePairs) {
+        const bool unlinked = pair->halves[0].prev == nullptr && pair->halves[0].next == nullptr &&
+                              pair->halves[1].prev == nullptr && pair->halves[1].next == nullptr;
+        if (unlinked) {
+            destroyPair(pair, false);
+        } else {
+            kept.push_back(pair);
+        }
+    }
+    mEdgePairs.swap(kept);
+}
+
+DCELFace* DCEL::createFaceFromFaceData(polyLineS* polyline, const DCELAttribute& attribute)
+{
+    if (!polyline->isClosed()) {
+        reportInternalError("DoublyConnectedEdgeList", 1743, 314007265);
+        return nullptr;
+    }
+    DCELFace* face = nullptr;
+    for (polyLineS* loop = polyline; loop != nullptr; loop = loop->getNextLoop()) {
+        DCELHalfEdge* cycle = createLoopFromPolyline(loop, attribute);
+        if (cycle == nullptr) {
+            continue;
+        }
+        if (face == nullptr) {
+            auto made = std::make_unique<DCELFace>(cycle, mAttributeBase, 1);
+            made->setContainedAttr(attribute);
+            face = made.get();
+            mFaces.push_back(std::move(made));
+        } else {
+            face->inner.push_back(cycle);
+        }
+        dcelAssert(face != nullptr, "DCEL::createFaceFromFaceData() - Should have valid face, but don't.");
+        DCELHalfEdge* half = cycle;
+        do {
+            half->face = face;
+            half = half->next;
+        } while (half != nullptr && half != cycle);
+    }
+    return face;
+}
+
+DCELEdgePair* DCEL::addEdge(DCELVertex* from, DCELVertex* to, const DCELLineRef& line, polyLineS* source,
+                            LoopCursor& cursor, std::deque<DCELLineRef>& pending, const DCELAttribute& attribute)
+{
+    auto* pair = new DCELEdgePair(from, to, line, source);
+    addEdgePair(pair);
+    DCELHalfEdge* along = &pair->halves[0];
+    DCELHalfEdge* back = &pair->halves[1];
+    along->crossingAttributes.append(attribute);
+    DCELAttribute inverted = attribute;
+    inverted.outside = !inverted.outside;
+    back->crossingAttributes.append(inverted);
+    along->regionAttributes = mAttributeBase;
+    back->regionAttributes = mAttributeBase;
+    while (!pending.empty()) {
+        along->leadingLines.insert(along->leadingLines.begin(), pending.front());
+        back->trailingLines.push_back(pending.front());
+        pending.pop_front();
+    }
+    if (cursor.previous != nullptr) {
+        dcelAssert(cursor.coNext != nullptr, "addEdge() - pCoNext is NULL.");
+        linkHalfEdges(cursor.previous, along);
+        linkHalfEdges(back, cursor.coNext);
+    }
+    if (cursor.first == nullptr) {
+        cursor.first = along;
+        cursor.coLast = back;
+    }
+    cursor.previous = along;
+    cursor.coNext = back;
+    return pair;
+}
+
+DCELHalfEdge* DCEL::createLoopFromPolyline(polyLineS* loop, const DCELAttribute& attribute)
+{
+    if (!loop->isClosed()) {
+        return nullptr;
+    }
+    const std::vector<Line*> edges = loop->getEdges();
+    if (edges.empty()) {
+        return nullptr;
+    }
+    if (edges.size() == 1) {
+        const auto* arc = dynamic_cast<const cirArc*>(edges[0]);
+        if (arc == nullptr || !polygonEngine::isSamePoint(arc->getEndPoint(ENDV), arc->getStart(), polygonEngine::kPointTolerance) ||
+            !(arc->getLength() > dcelRecords::kRecordsPi * arc->getRadius())) {
+            return nullptr;
+        }
+    }
+    LoopCursor cursor;
+    std::deque<DCELLineRef> pending;
+    DCELVertex* firstVertex = nullptr;
+    DCELVertex* from = nullptr;
+    for (std::size_t k = 0; k < edges.size(); ++k) {
+        const Line* edge = edges[k];
+        dcelAssert(edge != nullptr, "DCEL::createLoopFromPolyLine() - polyLine contains bad Line segment.");
+        DCELLineRef line(static_cast<Line*>(edge->clone()));
+        if (k == 0) {
+            from = firstVertex = findOrAddVertex(edge->getStart());
+        }
+        DCELVertex* to = k + 1 == edges.size() ? firstVertex : findOrAddVertex(edge->getEndPoint(ENDV));
+        std::shared_ptr<const Line> cutSource;
+        if (to == from) {
+            auto* arc = dynamic_cast<cirArc*>(line.get());
+            if (arc == nullptr || !(arc->getLength() > dcelRecords::kRecordsPi * arc->getRadius())) {
+                pending.push_back(line);
+                continue;
+            }
+            const Location2& c = arc->getCenter();
+            const double r = arc->getRadius();
+            Location2 cut(c.x, c.y - r);
+            if (polygonEngine::isSamePoint(cut, from->location, polygonEngine::kPointTolerance)) {
+                cut = Location2(c.x, c.y + r);
+            }
+            dcelAssert(!polygonEngine::isSamePoint(cut, from->location, polygonEngine::kPointTolerance),
+                       "DCEL::createLoopFromPolyline - couldn't subdivide major arc.");
+            DCELLineRef rest = dcelRecords::cutArcAt(*arc, cut);
+            DCELVertex* middle = findOrAddVertex(cut);
+            DCELEdgePair* firstPart = addEdge(from, middle, line, loop, cursor, pending, attribute);
+            cutSource = line;
+            firstPart->addSourceLine(cutSource);
+            line = rest;
+            from = middle;
+        }
+        DCELEdgePair* pair = addEdge(from, to, line, loop, cursor, pending, attribute);
+        if (cutSource) {
+            pair->addSourceLine(cutSource);
+        }
+        from = to;
+    }
+    dcelAssert(cursor.coLast != nullptr, "DCEL::createLoopFromPolyline() - unexpected bad coLast");
+    dcelAssert(cursor.coNext != nullptr, "DCEL::createLoopFromPolyline() - unexpected bad coNext");
+    dcelAssert(cursor.first != nullptr, "DCEL::createLoopFromPolyline() - unexpected bad first edge");
+    dcelAssert(cursor.previous != nullptr, "DCEL::createLoopFromPolyline() - unexpected bad previous edge");
+    linkHalfEdges(cursor.previous, cursor.first);
+    linkHalfEdges(cursor.coLast, cursor.coNext);
+    for (const DCELLineRef& line : pending) {
+        cursor.previous->trailingLines.push_back(line);
+    }
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+        cursor.coNext->leadingLines.insert(cursor.coNext->leadingLines.begin(), *it);
+    }
+    return cursor.first;
+}

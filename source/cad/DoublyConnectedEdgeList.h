@@ -1,0 +1,317 @@
+#pragma once
+// The doubly connected edge list of the polygon engine: the boundaries of
+// several closed polylines (lines and arcs, with holes) as vertices, pairs of
+// opposite half-edges and faces. Every half-edge knows which input polylines
+// contain the region on its right; a face lies to the right of each half-edge
+// of its boundary, so outer boundaries run clockwise and holes
+// counter-clockwise (x right, y up).
+//
+// One edge list lives for one attempt of one boolean operation: built from
+// the polylines, prepared (arcs cut at their extremes, crossings made into
+// vertices, coincident edges merged), swept into one planar subdivision,
+// given the faces of the wanted region and written out as polylines. Every
+// failed check throws DCELException; the caller destroys the list.
+//
+// Elements are numbered by four counters (vertices, half-edges, edge pairs,
+// faces) that the boolean operations restart at 1; every set and sort of
+// elements is by these ids, so results never depend on memory addresses.
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "cad/PolygonBoolean.h"
+#include "cad/SegmentGeometry.h"
+#include "foundation/Location2.h"
+
+class Line;
+class polyLineS;
+class DCEL;
+class DCELEdgePair;
+class DCELFace;
+class DCELHalfEdge;
+class DCELVertex;
+
+using DCELLineRef = std::shared_ptr<Line>;
+
+// One input polyline's entry: whether a region lies outside it, and its index
+// in the edge list's input list.
+struct DCELAttribute {
+    polyLineS* polyline = nullptr;
+    bool outside = false;
+    uint32_t faceId = 0;
+};
+
+class AttributeComparatorInterface {
+public:
+    explicit AttributeComparatorInterface(const DCELAttribute& reference) : mReference(reference) {}
+    virtual ~AttributeComparatorInterface() = default;
+    virtual bool match(const DCELAttribute& attribute) const = 0;
+
+protected:
+    DCELAttribute mReference;
+};
+
+// All three fields equal.
+class AttributeComparator : public AttributeComparatorInterface {
+public:
+    using AttributeComparatorInterface::AttributeComparatorInterface;
+    bool match(const DCELAttribute& attribute) const override;
+};
+
+// The same polyline.
+class GeomPtrComparator : public AttributeComparatorInterface {
+public:
+    using AttributeComparatorInterface::AttributeComparatorInterface;
+    bool match(const DCELAttribute& attribute) const override;
+};
+
+// An ordered list of attributes, indexed by face id.
+class AttributeManager {
+public:
+    std::vector<DCELAttribute> entries;
+
+    std::size_t size() const { return entries.size(); }
+    void append(const DCELAttribute& attribute) { entries.push_back(attribute); }
+    DCELAttribute& getAttribute(uint32_t faceId);
+    // Copies the outside flags of an equally long list naming the same
+    // polylines.
+    void updateFrom(const AttributeManager& other);
+    // Each crossing sets the flag of the entry with its face id.
+    void applyCrossings(const AttributeManager& crossings);
+    void assignInverted(const AttributeManager& other);
+    bool containsAttribute(const DCELAttribute& attribute) const;
+    // Opposite crossings of one input cancel; new inputs are appended.
+    void mergeCrossings(const AttributeManager& other);
+    // The index of the first entry the comparator matches, or -1.
+    int find(const AttributeComparatorInterface& comparator) const;
+};
+
+class DCELVertex {
+public:
+    explicit DCELVertex(const Location2& where);
+    DCELVertex(const Location2& where, int32_t givenId) : id(givenId), location(where) {}
+
+    int32_t id;
+    Location2 location;
+    // The pairs that have this vertex as an end, by id.
+    std::vector<DCELEdgePair*> incident;
+    // The pairs the sweep found to the right of the vertex, nearest first.
+    std::vector<DCELEdgePair*> edgesToRight;
+
+    void addIncident(DCELEdgePair* pair);
+    void removeIncident(DCELEdgePair* pair);
+    // Links the arriving and leaving half-edges in counter-clockwise order.
+    void updateIncidentEdgeConnections();
+    void disconnectIncidentEdges();
+
+private:
+    friend class DCEL;
+    std::multimap<double, DCELVertex*>::iterator mByX;
+};
+
+class DCELHalfEdge {
+public:
+    DCELHalfEdge();
+    ~DCELHalfEdge();
+    DCELHalfEdge(const DCELHalfEdge&) = delete;
+    DCELHalfEdge& operator=(const DCELHalfEdge&) = delete;
+
+    int32_t id;
+    DCELEdgePair* owner = nullptr;
+    DCELHalfEdge* prev = nullptr;
+    DCELHalfEdge* next = nullptr;
+    DCELFace* face = nullptr;
+    // Input edges that collapsed to a point, written before and after.
+    std::vector<DCELLineRef> leadingLines;
+    std::vector<DCELLineRef> trailingLines;
+    AttributeManager regionAttributes;
+    AttributeManager crossingAttributes;
+    std::unique_ptr<polyLineS> cachedPolyLine;
+
+    DCELVertex* getOrigin() const;
+    DCELVertex* getDestination() const;
+    DCELHalfEdge* getCoEdge() const;
+    SegmentGeometry& getGeometry();
+    void invalidateGeometry() { mGeometryValid = false; }
+    Line* getAttributeLine() const;
+    bool isOrientedOppositAttrLine() const;
+    // A new Line or cirArc for output, carrying the attribute Line's
+    // properties.
+    Line* createLine();
+    DCELVertex* findRightmostVertexInLoop();
+    // A new closed polyline along the cycle from this half-edge.
+    polyLineS* createPolyLineSFromLoop(const polyLineS* model, bool reversed);
+
+private:
+    SegmentGeometry mGeometry;
+    bool mGeometryValid = false;
+};
+
+// Cuts a's old links and makes b follow a.
+void linkHalfEdges(DCELHalfEdge* a, DCELHalfEdge* b);
+
+class DCELEdgePair {
+public:
+    DCELEdgePair(DCELVertex* first, DCELVertex* second, DCELLineRef attributeLine, polyLineS* sourcePolyline);
+    ~DCELEdgePair();
+    DCELEdgePair(const DCELEdgePair&) = delete;
+    DCELEdgePair& operator=(const DCELEdgePair&) = delete;
+
+    int32_t id;
+    DCELVertex* firstVertex;
+    DCELVertex* secondVertex;
+    DCELLineRef attributeLine;
+    // first: origin the first vertex; second: origin the second vertex.
+    DCELHalfEdge halves[2];
+    // Identities of the input Lines this pair is a piece of, when it was cut
+    // only for the engine's own sake (kept alive, compared by address).
+    std::vector<std::shared_ptr<const Line>> sourceLines;
+    polyLineS* sourcePolyline;
+
+    DCELVertex* getUpperVtx();
+    DCELVertex* getLowerVtx();
+    DCELHalfEdge* getOutgoingEdge(DCELVertex* vertex);
+    DCELHalfEdge* getCoEdge(DCELHalfEdge* half);
+    DCELVertex* getOrigin(const DCELHalfEdge* half) const;
+    DCELHalfEdge* upward() { return getOutgoingEdge(getLowerVtx()); }
+    DCELHalfEdge* downward() { return getOutgoingEdge(getUpperVtx()); }
+    // which 0 the first vertex, 1 the second.
+    void replaceVertex(int which, DCELVertex* vertex);
+    void setAttributeLine(DCELLineRef line) { attributeLine = std::move(line); }
+    void addSourceLine(const std::shared_ptr<const Line>& line);
+    void addSourceLines(const DCELEdgePair& other);
+    bool sharesSourceLine(const DCELEdgePair& other) const;
+    bool isStraight();
+
+    // Splits at a vertex on the edge: this pair keeps the upper part, the
+    // answered new pair is the lower part.
+    DCELEdgePair* split(DCEL& list, DCELVertex* vertex);
+    void makeYMonotone(DCEL& list);
+    bool isCoincident(DCELEdgePair& other);
+    bool isBefore(DCELEdgePair& other);
+    void mergeInto(DCELEdgePair& kept, DCEL& list);
+    // Signed horizontal distance from the edge to the vertex on its line
+    // (positive when the edge lies to the left).
+    double horizDistToVtx(DCELVertex* vertex);
+
+private:
+    DCELVertex* mUpper = nullptr;
+};
+
+class DCELFace {
+public:
+    DCELFace(DCELHalfEdge* outerBoundary, const AttributeManager& attributes, int selection);
+
+    int32_t id;
+    DCELHalfEdge* outer;
+    std::vector<DCELHalfEdge*> inner;
+    int selectionFlag;
+    AttributeManager attributes;
+
+    void setContainedAttr(const DCELAttribute& attribute);
+    // The outline with its holes, or null.
+    polyLineS* createPolyLineS(const polyLineS* model, int outputMode);
+};
+
+// The order of the sweep's event points: larger y first, then smaller x.
+struct EventPoint {
+    explicit EventPoint(DCELVertex* where);
+    void addEdgeForWhichThisIsUpperEndpt(DCELEdgePair* pair);
+
+    DCELVertex* vertex;
+    std::vector<DCELEdgePair*> upperEdges;
+};
+bool eventPointBefore(const EventPoint& a, const EventPoint& b);
+
+// The order of the sweep status at the vertex being handled.
+class EdgeAboutVertexSorter {
+public:
+    struct VtxIterHolder {
+        DCELVertex* mpVtx = nullptr;
+    };
+    explicit EdgeAboutVertexSorter(std::shared_ptr<VtxIterHolder> holder) : mHolder(std::move(holder)) {}
+    bool operator()(DCELEdgePair* a, DCELEdgePair* b) const;
+    DCELVertex* getVertex() const;
+
+private:
+    std::shared_ptr<VtxIterHolder> mHolder;
+};
+
+class DCEL {
+public:
+    // Input i gets face id i.
+    explicit DCEL(const PolyLineSPtrList& polylines);
+    ~DCEL();
+    DCEL(const DCEL&) = delete;
+    DCEL& operator=(const DCEL&) = delete;
+
+    static void resetIdCounters();
+    // The counters' next values, in the order vertex, half-edge, pair, face.
+    static void peekIdCounters(int32_t counters[4]);
+
+    // Tests compare the sweep-cost forms of the subdivision and the sweep
+    // with the direct all-pairs forms; off in the program.
+    static void setUseQuadraticForms(bool on);
+    static bool usesQuadraticForms();
+
+    DCELVertex* findOrAddVertex(const Location2& where);
+    void addEdgePair(DCELEdgePair* pair);
+    void discardFaces();
+    void removeIsolatedVertices();
+    void removeUnlinkedEdgePairs();
+
+    DCELFace* createFaceFromFaceData(polyLineS* polyline, const DCELAttribute& attribute);
+    DCELHalfEdge* createLoopFromPolyline(polyLineS* loop, const DCELAttribute& attribute);
+
+    void consolidateCoincidentEdges();
+    void subdivideIntersectingEdges();
+    void rejoinYMonotoneEdges();
+
+    void computeOverlay();
+    void planeSweep();
+
+    void findBoundaryCycles(std::vector<DCELHalfEdge*>& result);
+    void recomputeFaces(const AttributeManager& query, int selection, int side);
+    void createPolyLines(PolyLineSPtrList& results, int outputMode);
+
+    const std::vector<DCELVertex*>& getVertices() const { return mVertices; }
+    const std::vector<DCELEdgePair*>& getEdgePairs() const { return mEdgePairs; }
+    const std::vector<std::unique_ptr<DCELFace>>& getFaces() const { return mFaces; }
+    const AttributeManager& getAttributeList() const { return mAttributeList; }
+    const AttributeManager& getAttributeBase() const { return mAttributeBase; }
+    polyLineS* getTemplatePolyline() const { return mTemplate; }
+
+    // Called by split with every new pair (the subdivision indexes them).
+    void pairWasSplit(DCELEdgePair* created);
+    // Whether a sweep has filled the vertices' lists of edges to the right.
+    bool hasEdgesToRight() const { return mHasEdgesToRight; }
+
+private:
+    struct LoopCursor {
+        DCELHalfEdge* previous = nullptr;
+        DCELHalfEdge* coNext = nullptr;
+        DCELHalfEdge* first = nullptr;
+        DCELHalfEdge* coLast = nullptr;
+    };
+    DCELEdgePair* addEdge(DCELVertex* from, DCELVertex* to, const DCELLineRef& line, polyLineS* source,
+                          LoopCursor& cursor, std::deque<DCELLineRef>& pending, const DCELAttribute& attribute);
+    void subdivideAllPairs();
+    void subdivideBoxPairs();
+    void comparePairs(std::size_t k, std::size_t i);
+    void destroyPair(DCELEdgePair* pair, bool cutLinks);
+
+    std::vector<DCELVertex*> mVertices;
+    std::multimap<double, DCELVertex*> mVerticesByX;
+    std::vector<DCELEdgePair*> mEdgePairs;
+    std::vector<std::unique_ptr<DCELFace>> mFaces;
+    polyLineS* mTemplate = nullptr;
+    PolyLineSPtrList mInputs;
+    AttributeManager mAttributeList;
+    AttributeManager mAttributeBase;
+    // Set while the sweep-cost subdivision indexes new pairs.
+    struct PairIndex;
+    PairIndex* mPairIndex = nullptr;
+    bool mHasEdgesToRight = false;
+};

@@ -1,0 +1,129 @@
+#pragma once
+// The numeric core of the polygon engine: one straight or circular edge
+// between two points, with the queries the edge list and its plane sweep ask
+// of it (direction at the start, angular parameter, point on the edge, box,
+// splitting, intersections with another edge and with a horizontal line) and
+// the conversion back to the CAD Line and cirArc objects.
+//
+// Coordinates are plan coordinates, x to the right and y up; "upper" means
+// larger y. Failed checks throw DCELException.
+#include <cstdint>
+#include <memory>
+
+#include "foundation/Location2.h"
+
+class Line;
+class cirArc;
+
+namespace polygonEngine {
+
+// Two points are the same when both coordinate differences are at most this.
+constexpr double kPointTolerance = 1.1920928955078125e-4; // 1000 * 2^-23
+// Relative thresholds of the line and circle intersections.
+constexpr double kRelativeTolerance = 1e-5;
+// Order of event points, equal angles and curvatures.
+constexpr double kTinyTolerance = 2.220446049250313e-13; // 1000 * 2^-52
+
+// |a.x - b.x| <= t and |a.y - b.y| <= t.
+bool isSamePoint(const Location2& a, const Location2& b, double t);
+// Sweep order: larger y first; on one horizontal line (within t) smaller x
+// first (by more than t).
+bool isAbove(const Location2& a, const Location2& b, double t);
+// x first, then y, each by more than t.
+bool isLexLess(const Location2& a, const Location2& b, double t);
+
+// Up to two points (intersections never hold more).
+struct PointPair {
+    int count = 0;
+    Location2 points[2];
+
+    void add(const Location2& p) { points[count++] = p; }
+    const Location2& operator[](int i) const { return points[i]; }
+    int size() const { return count; }
+    bool empty() const { return count == 0; }
+};
+
+struct SegmentBox {
+    double left = 0.0;
+    double top = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+};
+
+} // namespace polygonEngine
+
+class SegmentGeometry {
+public:
+    // From (0, 0) to (1, 0), straight.
+    SegmentGeometry();
+    // Straight from start to end.
+    SegmentGeometry(const Location2& from, const Location2& to);
+    // A copy keeps the geometry and the caches except the CAD object.
+    SegmentGeometry(const SegmentGeometry& other);
+    SegmentGeometry& operator=(const SegmentGeometry& other);
+    ~SegmentGeometry();
+
+    Location2 start;
+    Location2 end;
+    // 0 straight; else +-1/radius, positive when the arc turns
+    // counter-clockwise from start to end.
+    double curvature = 0.0;
+    // The arc's centre; the midpoint of a straight segment.
+    Location2 centre;
+
+    bool isArc() const { return curvature != 0.0; }
+    double getRadius() const;
+    // Empties every cache (after the geometry was changed by hand).
+    void clearCaches();
+
+    // The direction of travel at the start in [-pi, pi); with clampUpward an
+    // upward component is flattened to 0 first. The first call fixes the
+    // cached value.
+    double getAngleRadAtStart(bool clampUpward);
+    const polygonEngine::SegmentBox& getBoundingBox();
+    // Arcs only: the angle from the start to the point's direction, [0, 2pi).
+    double getArcAngleToPoint(const Location2& p) const;
+    // 0 at the start, 1 at the end; not clamped.
+    double getParameterAtLoc(const Location2& p) const;
+    // The point lies on the segment within kPointTolerance.
+    bool containsPoint(const Location2& p);
+    // start -> p and p -> end, with the curvature and centre kept.
+    void splitAt(const Location2& p, SegmentGeometry& first, SegmentGeometry& second) const;
+    // The cached CAD object of the geometry (owned by the record).
+    Line* getLine();
+    // A new Line or cirArc owned by the caller, carrying the template's other
+    // properties.
+    Line* createLine(const Line* model);
+
+    polygonEngine::PointPair getIntersectionsWithSweepLine(double y);
+    polygonEngine::PointPair intersect(SegmentGeometry& other);
+
+private:
+    bool mAngleValid = false;
+    double mAngle = 0.0;
+    bool mBoxValid = false;
+    polygonEngine::SegmentBox mBox;
+    double mSweepY;
+    Location2 mSweepPoint;
+    std::unique_ptr<Line> mLine;
+};
+
+namespace polygonEngine {
+
+PointPair lineLineIntersection(const Location2& p1, const Location2& p2, const Location2& q1, const Location2& q2);
+PointPair lineCircleIntersection(const SegmentGeometry& segment, const Location2& endPoint, const Location2& centre,
+                                 double radius);
+PointPair circleCircleIntersection(const Location2& c1, double r1, const Location2& c2, double r2);
+Location2 arcCentreFromChord(const Location2& start, const Location2& end, double radius, const Location2& side);
+// Whether a leaves a common point before b, counter-clockwise from -pi.
+bool compareStartDirections(SegmentGeometry& a, SegmentGeometry& b, bool clampUpward);
+// Both a and b lie on one side of the line through p and q, farther from it
+// than twice the point tolerance.
+bool clearlyOneSide(const Location2& p, const Location2& q, const Location2& a, const Location2& b);
+// The arc's end angle turned a whole turn past its start (an arc whose ends
+// coincide is the whole circle).
+void makeWholeCircle(cirArc& arc);
+// Whether an arc's stored geometry holds together.
+bool isConsistentArc(const Line& line);
+
+} // namespace polygonEngine

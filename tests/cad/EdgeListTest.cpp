@@ -1,0 +1,421 @@
+// The edge list of the polygon engine: vertex unification, the order of the
+// ends of a pair, construction from closed polylines (orientation, short
+// edges, whole circles), splitting, the preparation for the sweep, the event
+// order, and the sweep-cost forms against the all-pairs forms.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "EngineFailure.h"
+#include "cad/DCELException.h"
+#include "cad/DoublyConnectedEdgeList.h"
+#include "cad/Line.h"
+#include "cad/cirArc.h"
+#include "cad/polyLine.h"
+
+namespace edgeListTest {
+
+using namespace polygonEngine;
+
+std::shared_ptr<polyLineS> polygon(const std::vector<Location2>& corners)
+{
+    auto poly = std::make_shared<polyLineS>();
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+        poly->appendEdge(new Line(pvector(corners[k], corners[(k + 1) % corners.size()])));
+    }
+    poly->setClosed(true);
+    poly->recalculate();
+    return poly;
+}
+
+// Clockwise with y up.
+std::vector<Location2> square(double x0, double y0, double x1, double y1)
+{
+    return {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
+}
+
+cirArc* arcEdge(const Location2& from, const Location2& to, const Location2& centre, bool counterClockwise)
+{
+    auto* arc = new cirArc;
+    arc->setFromChord(pvector(from, to), centre, counterClockwise ? 1 : 0);
+    return arc;
+}
+
+// Restarts the counters and restores the sweep forms for each test.
+class EdgeList : public testing::Test {
+protected:
+    void SetUp() override { DCEL::resetIdCounters(); }
+    void TearDown() override { DCEL::setUseQuadraticForms(false); }
+};
+
+int cycleLength(DCELHalfEdge* start)
+{
+    int n = 0;
+    DCELHalfEdge* half = start;
+    do {
+        ++n;
+        half = half->next;
+    } while (half != nullptr && half != start && n < 1000);
+    return half == start ? n : -1;
+}
+
+DCELEdgePair* pairBetween(const DCEL& list, const Location2& a, const Location2& b)
+{
+    for (DCELEdgePair* pair : list.getEdgePairs()) {
+        const Location2& p = pair->firstVertex->location;
+        const Location2& q = pair->secondVertex->location;
+        if ((isSamePoint(p, a, 1e-9) && isSamePoint(q, b, 1e-9)) || (isSamePoint(p, b, 1e-9) && isSamePoint(q, a, 1e-9))) {
+            return pair;
+        }
+    }
+    return nullptr;
+}
+
+// Everything the sweep leaves in the edge list, by id.
+std::string fingerprint(const DCEL& list)
+{
+    std::ostringstream out;
+    out.precision(17);
+    for (DCELVertex* v : list.getVertices()) {
+        out << "v" << v->id << " " << v->location.x << " " << v->location.y << "\n";
+    }
+    for (DCELEdgePair* pair : list.getEdgePairs()) {
+        out << "e" << pair->id << " " << pair->firstVertex->id << " " << pair->secondVertex->id;
+        for (DCELHalfEdge& half : pair->halves) {
+            out << " h" << half.id << ">" << (half.next != nullptr ? half.next->id : 0) << " [";
+            for (const DCELAttribute& a : half.regionAttributes.entries) {
+                out << a.outside;
+            }
+            out << "]";
+        }
+        out << "\n";
+    }
+    return out.str();
+}
+
+
+TEST_F(EdgeList, VerticesWithinThePointToleranceAreOne)
+{
+    DCEL list({});
+    DCELVertex* a = list.findOrAddVertex({1.0, 1.0});
+    EXPECT_EQ(list.findOrAddVertex({1.0001, 1.0001}), a);
+    EXPECT_NE(list.findOrAddVertex({1.00013, 1.0}), a);
+    EXPECT_EQ(list.getVertices().size(), 2u);
+}
+
+TEST_F(EdgeList, UpperVertexOfAPair)
+{
+    DCEL list({});
+    DCELVertex* left = list.findOrAddVertex({0, 0});
+    DCELVertex* right = list.findOrAddVertex({5, 0});
+    DCELVertex* top = list.findOrAddVertex({5, 3});
+    DCELEdgePair horizontal(right, left, nullptr, nullptr);
+    EXPECT_EQ(horizontal.getUpperVtx(), left);
+    DCELEdgePair rising(left, top, nullptr, nullptr);
+    EXPECT_EQ(rising.getUpperVtx(), top);
+    DCELVertex p({2, 2});
+    DCELVertex q({2 + 1e-13, 2 + 1e-13});
+    DCELEdgePair tooShort(&p, &q, nullptr, nullptr);
+    EXPECT_EQ(engineFailureOf([&] { tooShort.getUpperVtx(); }),
+              "DCELEdgePair::getUpperVtx() - vertices are too close together to determine upper and lower.");
+    EXPECT_EQ(engineFailureOf([&] { horizontal.getOutgoingEdge(top); }),
+              "DCELEdgePair::getOutgoingEdge() - this edge pair does not contain 'vtx' ");
+}
+
+TEST_F(EdgeList, ASquareIsNumberedFromOneAndTurnedClockwise)
+{
+    auto ccw = polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    ASSERT_LT(ccw->getSignedArea(), 0.0);
+    DCEL list({ccw});
+    EXPECT_GT(ccw->getSignedArea(), 0.0);
+    ASSERT_EQ(list.getVertices().size(), 4u);
+    ASSERT_EQ(list.getEdgePairs().size(), 4u);
+    EXPECT_EQ(list.getVertices()[0]->id, 1);
+    EXPECT_EQ(list.getEdgePairs()[0]->id, 1);
+    EXPECT_EQ(list.getEdgePairs()[0]->halves[0].id, 1);
+    ASSERT_EQ(list.getFaces().size(), 1u);
+    EXPECT_EQ(list.getFaces()[0]->id, 1);
+    DCELHalfEdge* outer = list.getFaces()[0]->outer;
+    EXPECT_EQ(cycleLength(outer), 4);
+    EXPECT_EQ(cycleLength(outer->getCoEdge()), 4);
+    // The face lies inside the polyline, on the right of the first halves.
+    EXPECT_FALSE(list.getFaces()[0]->attributes.entries[0].outside);
+    EXPECT_FALSE(outer->crossingAttributes.entries[0].outside);
+    EXPECT_TRUE(outer->getCoEdge()->crossingAttributes.entries[0].outside);
+}
+
+TEST_F(EdgeList, HolesRunCounterClockwiseWhateverTheOutline)
+{
+    // A clockwise outline with a clockwise hole: the hole is turned, so that
+    // the ring beside it counts inside.
+    auto outline = polygon(square(0, 0, 10, 10));
+    outline->addContained(new polyLineS(*polygon(square(2, 2, 8, 8))), true);
+    ASSERT_GT(outline->getNextLoop()->getSignedArea(), 0.0);
+    DCEL list({outline});
+    EXPECT_LT(outline->getNextLoop()->getSignedArea(), 0.0);
+    ASSERT_EQ(list.getFaces().size(), 1u);
+    EXPECT_EQ(list.getFaces()[0]->inner.size(), 1u);
+}
+
+TEST_F(EdgeList, ShortEdgesCollapseAndWholeCirclesAreCut)
+{
+    // A square with a 0.00005 step: one pair fewer than edges; the short
+    // Line waits at the next edge.
+    auto stepped = std::make_shared<polyLineS>();
+    const std::vector<Location2> corners{{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0.00005, 0}};
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+        stepped->appendEdge(new Line(pvector(corners[k], corners[(k + 1) % corners.size()])));
+    }
+    stepped->setClosed(true);
+    {
+        DCEL list({stepped});
+        EXPECT_EQ(list.getEdgePairs().size(), 4u);
+        std::size_t waiting = 0;
+        for (DCELEdgePair* pair : list.getEdgePairs()) {
+            waiting += pair->halves[0].leadingLines.size() + pair->halves[0].trailingLines.size();
+        }
+        EXPECT_EQ(waiting, 1u);
+    }
+    // A whole circle: two pairs meeting at the bottom, both pieces of one
+    // source Line.
+    DCEL::resetIdCounters();
+    auto circle = std::make_shared<polyLineS>();
+    auto* edge = new cirArc({0, 0}, 2.0, 0.0, 2.0 * M_PI, false);
+    circle->appendEdge(edge);
+    circle->setClosed(true);
+    DCEL list({circle});
+    ASSERT_EQ(list.getEdgePairs().size(), 2u);
+    DCELEdgePair* a = list.getEdgePairs()[0];
+    DCELEdgePair* b = list.getEdgePairs()[1];
+    EXPECT_TRUE(a->sharesSourceLine(*b));
+    EXPECT_NEAR(a->secondVertex->location.y, -2.0, 1e-12);
+    EXPECT_NEAR(a->secondVertex->location.x, 0.0, 1e-12);
+    EXPECT_EQ(b->firstVertex, a->secondVertex);
+    // Starting at its bottom, a circle is cut at its top.
+    DCEL::resetIdCounters();
+    auto fromBottom = std::make_shared<polyLineS>();
+    fromBottom->appendEdge(new cirArc({0, 0}, 2.0, -M_PI / 2.0, 1.5 * M_PI, false));
+    fromBottom->setClosed(true);
+    DCEL bottomList({fromBottom});
+    ASSERT_EQ(bottomList.getEdgePairs().size(), 2u);
+    EXPECT_NEAR(bottomList.getEdgePairs()[0]->secondVertex->location.y, 2.0, 1e-12);
+    // Three edges all shorter than the tolerance make no cycle.
+    DCEL::resetIdCounters();
+    auto speck = polygon({{0, 0}, {0.00001, 0}, {0.00001, 0.00001}});
+    EXPECT_EQ(engineFailureOf([&] { DCEL speckList({speck}); }),
+              "DCEL::createLoopFromPolyline() - unexpected bad coLast");
+}
+
+TEST_F(EdgeList, SplittingKeepsTheCyclesClosed)
+{
+    auto sq = polygon(square(0, 0, 10, 10));
+    DCEL list({sq});
+    DCELEdgePair* left = pairBetween(list, {0, 0}, {0, 10});
+    ASSERT_NE(left, nullptr);
+    DCELVertex* middle = list.findOrAddVertex({0, 4});
+    DCELEdgePair* lower = left->split(list, middle);
+    EXPECT_EQ(lower->getUpperVtx(), middle);
+    EXPECT_EQ(left->getLowerVtx(), middle);
+    DCELHalfEdge* outer = list.getFaces()[0]->outer;
+    EXPECT_EQ(cycleLength(outer), 5);
+    EXPECT_EQ(cycleLength(outer->getCoEdge()), 5);
+    EXPECT_EQ(lower->upward()->face, left->upward()->face);
+    EXPECT_EQ(lower->upward()->crossingAttributes.entries.size(), 1u);
+    EXPECT_NEAR(lower->attributeLine->getLength(), 4.0, 1e-12);
+    EXPECT_NEAR(left->attributeLine->getLength(), 6.0, 1e-12);
+}
+
+TEST_F(EdgeList, ThreeEdgesAtAVertexLinkCounterClockwise)
+{
+    DCEL list({});
+    DCELVertex* centre = list.findOrAddVertex({0, 0});
+    std::vector<DCELEdgePair*> pairs;
+    for (int k = 0; k < 3; ++k) {
+        const double angle = 2.0 * M_PI * k / 3.0;
+        DCELVertex* far = list.findOrAddVertex({std::cos(angle), std::sin(angle)});
+        pairs.push_back(new DCELEdgePair(centre, far, nullptr, nullptr));
+        list.addEdgePair(pairs.back());
+    }
+    centre->updateIncidentEdgeConnections();
+    // Arriving along edge k, the next leaves along the edge after it
+    // counter-clockwise.
+    for (int k = 0; k < 3; ++k) {
+        DCELHalfEdge* arriving = &pairs[std::size_t(k)]->halves[1];
+        EXPECT_EQ(arriving->next, &pairs[std::size_t((k + 1) % 3)]->halves[0]) << k;
+    }
+}
+
+TEST_F(EdgeList, AttributeListsMergeAndCheck)
+{
+    polyLineS a;
+    polyLineS b;
+    AttributeManager kept;
+    kept.append({&a, true, 0});
+    AttributeManager other;
+    other.append({&a, false, 0});
+    other.append({&b, true, 1});
+    kept.mergeCrossings(other);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept.entries[0].polyline, &b);
+    AttributeManager shorter;
+    EXPECT_EQ(engineFailureOf([&] { shorter.updateFrom(other); }),
+              "AttributeManager::updateFrom() - number of attributes inconsistent.");
+    EXPECT_EQ(engineFailureOf([&] { shorter.getAttribute(0); }), "AttributeManager::getAttribute() - invalid FaceID");
+}
+
+TEST_F(EdgeList, AHalfCircleIsCutAtItsTopAndJoinedAgain)
+{
+    auto half = std::make_shared<polyLineS>();
+    half->appendEdge(arcEdge({1, 0}, {-1, 0}, {0, 0}, true));
+    half->appendEdge(new Line(pvector(Location2(-1, 0), Location2(1, 0))));
+    half->setClosed(true);
+    DCEL list({half});
+    list.consolidateCoincidentEdges();
+    EXPECT_EQ(list.getEdgePairs().size(), 3u);
+    ASSERT_NE(pairBetween(list, {0, 1}, {1, 0}), nullptr);
+    DCEL::resetIdCounters();
+    DCEL swept({std::make_shared<polyLineS>(*half, true, true)});
+    swept.computeOverlay();
+    ASSERT_EQ(swept.getEdgePairs().size(), 2u);
+    int arcs = 0;
+    for (DCELEdgePair* pair : swept.getEdgePairs()) {
+        if (pair->attributeLine->isArc()) {
+            ++arcs;
+            EXPECT_NEAR(pair->attributeLine->getLength(), M_PI, 1e-9);
+            EXPECT_EQ(cycleLength(&pair->halves[0]), 2);
+        }
+    }
+    EXPECT_EQ(arcs, 1);
+}
+
+TEST_F(EdgeList, CoincidentArcsMergeOnlyWithinTheTolerance)
+{
+    // Segments over the chord (-3, 0)-(3, 0): a radius 5 arc and one of a
+    // radius a little larger.
+    const auto segment = [](double radius) {
+        auto poly = std::make_shared<polyLineS>();
+        const Location2 centre(0, -std::sqrt(radius * radius - 9.0));
+        poly->appendEdge(arcEdge({-3, 0}, {3, 0}, centre, false));
+        poly->appendEdge(new Line(pvector(Location2(3, 0), Location2(-3, 0))));
+        poly->setClosed(true);
+        return poly;
+    };
+    DCEL close({segment(5.0), segment(5.00005)});
+    close.consolidateCoincidentEdges();
+    EXPECT_EQ(close.getEdgePairs().size(), 3u);
+    DCEL::resetIdCounters();
+    DCEL apart({segment(5.0), segment(5.001)});
+    apart.consolidateCoincidentEdges();
+    EXPECT_EQ(apart.getEdgePairs().size(), 5u);
+}
+
+TEST_F(EdgeList, SharedSidesCarryBothInputsOrCancel)
+{
+    DCEL two({polygon(square(0, 0, 10, 10)), polygon(square(10, 0, 20, 10))});
+    two.consolidateCoincidentEdges();
+    DCELEdgePair* shared = pairBetween(two, {10, 0}, {10, 10});
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->upward()->crossingAttributes.size(), 2u);
+    EXPECT_EQ(shared->downward()->crossingAttributes.size(), 2u);
+
+    // A hole that runs along its own outline's side: the two crossings of
+    // one input cancel there.
+    DCEL::resetIdCounters();
+    auto notched = polygon(square(0, 0, 10, 10));
+    notched->addContained(new polyLineS(*polygon({{0, 2}, {5, 2}, {5, 8}, {0, 8}})), true);
+    DCEL own({notched});
+    own.consolidateCoincidentEdges();
+    DCELEdgePair* side = pairBetween(own, {0, 2}, {0, 8});
+    ASSERT_NE(side, nullptr);
+    EXPECT_EQ(side->upward()->crossingAttributes.size(), 0u);
+    EXPECT_EQ(side->downward()->crossingAttributes.size(), 0u);
+
+    // Crossing squares get a vertex at each crossing, both sides split.
+    DCEL::resetIdCounters();
+    DCEL crossing({polygon(square(0, 0, 10, 10)), polygon(square(5, 5, 15, 15))});
+    crossing.consolidateCoincidentEdges();
+    EXPECT_EQ(crossing.getVertices().size(), 10u);
+    EXPECT_EQ(crossing.getEdgePairs().size(), 12u);
+}
+
+TEST_F(EdgeList, EventsRunTopDownThenLeftToRight)
+{
+    DCELVertex left({0, 1});
+    DCELVertex right({5, 1});
+    DCELVertex higher({3, 1.001});
+    const EventPoint a(&left);
+    const EventPoint b(&right);
+    const EventPoint c(&higher);
+    EXPECT_TRUE(eventPointBefore(a, b));
+    EXPECT_FALSE(eventPointBefore(b, a));
+    EXPECT_TRUE(eventPointBefore(c, a));
+    EXPECT_TRUE(eventPointBefore(c, b));
+}
+
+TEST_F(EdgeList, TheSweepFormsEqualTheAllPairsForms)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> coordinate(0.0, 20.0);
+    for (int round = 0; round < 30; ++round) {
+        PolyLineSPtrList inputs;
+        for (int p = 0; p < 3; ++p) {
+            std::vector<Location2> corners;
+            const Location2 centre(coordinate(random), coordinate(random));
+            const int n = 3 + int(random() % 6);
+            for (int k = 0; k < n; ++k) {
+                const double angle = -2.0 * M_PI * k / n;
+                const double radius = 2.0 + coordinate(random) / 4.0;
+                corners.push_back({centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)});
+            }
+            inputs.push_back(polygon(corners));
+        }
+        std::string forms[2];
+        for (int quadratic = 0; quadratic < 2; ++quadratic) {
+            DCEL::setUseQuadraticForms(quadratic == 1);
+            DCEL::resetIdCounters();
+            PolyLineSPtrList copies;
+            for (const auto& input : inputs) {
+                copies.push_back(std::make_shared<polyLineS>(*input, true, true));
+            }
+            DCEL list(copies);
+            list.computeOverlay();
+            forms[quadratic] = fingerprint(list);
+        }
+        EXPECT_EQ(forms[0], forms[1]) << round;
+    }
+}
+
+TEST_F(EdgeList, AnArcSplitOffItsCircleStaysConsistent)
+{
+    // A vertex unified with one nearby can lie off the arc's circle by up to
+    // the point tolerance: both pieces are still arcs whose ends lie on them.
+    auto half = std::make_shared<polyLineS>();
+    half->appendEdge(arcEdge({5, 0}, {-5, 0}, {0, 0}, true));
+    half->appendEdge(new Line(pvector(Location2(-5, 0), Location2(5, 0))));
+    half->setClosed(true);
+    DCEL list({half});
+    DCELEdgePair* arc = nullptr;
+    for (DCELEdgePair* pair : list.getEdgePairs()) {
+        if (pair->attributeLine->isArc()) {
+            arc = pair;
+        }
+    }
+    ASSERT_NE(arc, nullptr);
+    const double angle = 1.0;
+    // Within the tolerance in x and in y, 0.00015 off the circle.
+    DCELVertex* off = list.findOrAddVertex({5.0 * std::cos(angle) + 0.00011, 5.0 * std::sin(angle) + 0.00011});
+    DCELEdgePair* lower = arc->split(list, off);
+    EXPECT_TRUE(isConsistentArc(*lower->attributeLine));
+    EXPECT_TRUE(isConsistentArc(*arc->attributeLine));
+    EXPECT_NEAR(lower->attributeLine->getStart().distanceTo(off->location) *
+                    lower->attributeLine->getEndPoint(ENDV).distanceTo(off->location),
+                0.0, 1e-12);
+}
+
+} // namespace edgeListTest

@@ -1,0 +1,432 @@
+// The boolean operations of closed polylines: a table of operations and what
+// they give, the classes and settings of the results, arcs kept as arcs,
+// and the retries and failure reports.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cad/DCELException.h"
+#include "cad/DoublyConnectedEdgeList.h"
+#include "cad/Line.h"
+#include "cad/PolygonBoolean.h"
+#include "cad/cirArc.h"
+#include "cad/polyLine.h"
+#include "common/StateGuards.h"
+#include "host/DebugOutput.h"
+#include "model/fillStyle.h"
+#include "shell/PrefMgr.h"
+
+namespace polyLineBooleanTest {
+
+template <class Poly = polyLineS>
+std::shared_ptr<Poly> polygon(const std::vector<Location2>& corners)
+{
+    auto poly = std::make_shared<Poly>();
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+        poly->appendEdge(new Line(pvector(corners[k], corners[(k + 1) % corners.size()])));
+    }
+    poly->setClosed(true);
+    poly->recalculate();
+    return poly;
+}
+
+// Clockwise with y up (positive signed area).
+std::vector<Location2> box(double x0, double y0, double x1, double y1)
+{
+    return {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
+}
+
+std::shared_ptr<polyLineS> square(double x0, double y0, double x1, double y1)
+{
+    return polygon(box(x0, y0, x1, y1));
+}
+
+std::shared_ptr<polyLineS> withHole(std::shared_ptr<polyLineS> outline, const std::shared_ptr<polyLineS>& hole)
+{
+    outline->addContained(new polyLineS(*hole, true, true), true);
+    return outline;
+}
+
+int loopCount(const polyLineS& poly)
+{
+    int n = 0;
+    for (const polyLineS* loop = &poly; loop != nullptr; loop = loop->getNextLoop()) {
+        ++n;
+    }
+    return n;
+}
+
+double netArea(const PolyLineSPtrList& results)
+{
+    double sum = 0.0;
+    for (const auto& result : results) {
+        for (polyLineS* loop = result.get(); loop != nullptr; loop = loop->getNextLoop()) {
+            sum += loop->getSignedArea();
+        }
+    }
+    return sum;
+}
+
+std::vector<Location2> sortedVertices(const PolyLineSPtrList& results)
+{
+    std::vector<Location2> points;
+    for (const auto& result : results) {
+        for (const polyLineS* loop = result.get(); loop != nullptr; loop = loop->getNextLoop()) {
+            for (const Line* edge : loop->getEdges()) {
+                points.push_back(edge->getStart());
+            }
+        }
+    }
+    std::sort(points.begin(), points.end(), [](const Location2& a, const Location2& b) {
+        return std::fabs(a.x - b.x) > 1e-6 ? a.x < b.x : a.y < b.y;
+    });
+    return points;
+}
+
+enum class Op { intersect, unite, subtract, intersectSubtract };
+
+bool run(Op op, const PolyLineSPtrList& first, const PolyLineSPtrList& second, PolyLineSPtrList& results)
+{
+    switch (op) {
+    case Op::intersect:
+        return intersectPolyLines(first, results);
+    case Op::unite:
+        return unitePolyLines(first, results);
+    case Op::subtract:
+        return subtractPolyLines(first.empty() ? nullptr : first[0], second, results);
+    default:
+        return intersectAndSubtractPolyLines(first, second, results);
+    }
+}
+
+class PolyLineBoolean : public testing::Test {
+protected:
+    void TearDown() override { setPolyOpAttemptHook(nullptr); }
+};
+
+
+TEST_F(PolyLineBoolean, OperationTable)
+{
+    struct Case {
+        const char* name;
+        Op op;
+        PolyLineSPtrList first;
+        PolyLineSPtrList second;
+        std::size_t results;
+        double area;
+        int holes;
+    };
+    const std::vector<Case> cases = {
+        {"squares sharing an edge", Op::intersect, {square(0, 0, 10, 10), square(10, 0, 20, 10)}, {}, 0, 0.0, 0},
+        {"squares sharing a corner", Op::intersect, {square(0, 0, 10, 10), square(10, 10, 20, 20)}, {}, 0, 0.0, 0},
+        {"squares apart", Op::intersect, {square(0, 0, 10, 10), square(11, 0, 20, 10)}, {}, 0, 0.0, 0},
+        {"crossing squares", Op::intersect, {square(0, 0, 10, 10), square(5, 5, 15, 15)}, {}, 1, 25.0, 0},
+        {"one input", Op::intersect, {square(0, 0, 10, 10)}, {}, 1, 100.0, 0},
+        {"holed square and a larger one", Op::intersect,
+         {withHole(square(0, 0, 10, 10), square(3, 3, 6, 6)), square(-5, -5, 20, 20)}, {}, 1, 91.0, 1},
+        {"disjoint union", Op::unite, {square(0, 0, 10, 10), square(20, 0, 30, 10)}, {}, 2, 200.0, 0},
+        {"overlapping union", Op::unite, {square(0, 0, 10, 10), square(5, 5, 15, 15)}, {}, 1, 175.0, 0},
+        {"union over a shared edge", Op::unite, {square(0, 0, 10, 10), square(10, 0, 20, 10)}, {}, 1, 200.0, 0},
+        {"ring of rectangles", Op::unite,
+         {square(0, 0, 10, 2), square(8, 0, 10, 10), square(0, 8, 10, 10), square(0, 0, 2, 10)}, {}, 1, 64.0, 1},
+        {"square minus an inner one", Op::subtract, {square(0, 0, 10, 10)}, {square(3, 3, 6, 6)}, 1, 91.0, 1},
+        {"square minus a covering one", Op::subtract, {square(2, 2, 8, 8)}, {square(0, 0, 10, 10)}, 0, 0.0, 0},
+        {"square minus nothing", Op::subtract, {square(0, 0, 10, 10)}, {}, 1, 100.0, 0},
+        {"corner cut", Op::subtract, {square(0, 0, 10, 10)}, {square(5, 5, 15, 15)}, 1, 75.0, 0},
+        {"band cuts in two", Op::subtract, {square(0, 0, 20, 10)}, {square(-1, 4, 21, 6)}, 2, 160.0, 0},
+        {"a hole's island", Op::subtract, {square(0, 0, 10, 10)}, {withHole(square(2, 2, 8, 8), square(4, 4, 6, 6))},
+         2, 68.0, 1},
+        {"common part covered", Op::intersectSubtract, {square(0, 0, 10, 10), square(5, 5, 15, 15)},
+         {square(4, 4, 11, 11)}, 0, 0.0, 0},
+        {"common part less a corner", Op::intersectSubtract, {square(0, 0, 10, 10), square(5, 5, 15, 15)},
+         {square(8, 8, 20, 20)}, 1, 21.0, 0},
+    };
+    for (const Case& c : cases) {
+        PolyLineSPtrList results;
+        ASSERT_TRUE(run(c.op, c.first, c.second, results)) << c.name;
+        ASSERT_EQ(results.size(), c.results) << c.name;
+        EXPECT_NEAR(netArea(results), c.area, 1e-9) << c.name;
+        int holes = 0;
+        for (const auto& result : results) {
+            EXPECT_GT(result->getSignedArea(), 0.0) << c.name;
+            for (polyLineS* hole = result->getNextLoop(); hole != nullptr; hole = hole->getNextLoop()) {
+                ++holes;
+                EXPECT_LT(hole->getSignedArea(), 0.0) << c.name;
+                EXPECT_TRUE(hole->getFill() == fillStyle()) << c.name;
+                EXPECT_TRUE(hole->isHole()) << c.name;
+            }
+        }
+        EXPECT_EQ(holes, c.holes) << c.name;
+    }
+}
+
+TEST_F(PolyLineBoolean, TheLensOfCrossingSquaresHasTheOverlapsCorners)
+{
+    PolyLineSPtrList results;
+    ASSERT_TRUE(intersectPolyLines({square(0, 0, 10, 10), square(5, 5, 15, 15)}, results));
+    ASSERT_EQ(results.size(), 1u);
+    const std::vector<Location2> corners = sortedVertices(results);
+    const std::vector<Location2> expected{{5, 5}, {5, 10}, {10, 5}, {10, 10}};
+    ASSERT_EQ(corners.size(), expected.size());
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+        EXPECT_NEAR(corners[k].x, expected[k].x, 1e-12);
+        EXPECT_NEAR(corners[k].y, expected[k].y, 1e-12);
+    }
+}
+
+TEST_F(PolyLineBoolean, DisjointUnionGivesCopiesInInputOrder)
+{
+    const auto a = square(0, 0, 10, 10);
+    const auto b = square(20, 0, 25, 5);
+    PolyLineSPtrList results;
+    ASSERT_TRUE(unitePolyLines({a, b}, results));
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_NE(results[0], a);
+    EXPECT_NEAR(results[0]->getSignedArea(), 100.0, 1e-12);
+    EXPECT_NEAR(results[1]->getSignedArea(), 25.0, 1e-12);
+}
+
+TEST_F(PolyLineBoolean, ResultsKeepTheInputsClassSettingsAndEdges)
+{
+    auto a = polygon<polyLineS2>(box(0, 0, 10, 10));
+    a->setElevation(42.0);
+    a->setPolyType(3);
+    for (Line* edge : a->getEdges()) {
+        edge->setLineFlags(Line::kLineFlag2);
+    }
+    auto b = polygon<polyLineS2>(box(5, 5, 15, 15));
+    b->setElevation(7.0);
+    PolyLineSPtrList results;
+    ASSERT_TRUE(unitePolyLines({a, b}, results));
+    ASSERT_EQ(results.size(), 1u);
+    auto* united = dynamic_cast<polyLineS2*>(results[0].get());
+    ASSERT_NE(united, nullptr);
+    // Edges of both: the first input's settings.
+    EXPECT_EQ(united->getElevation(), 42.0);
+    int flagged = 0;
+    for (const Line* edge : united->getEdges()) {
+        flagged += edge->getLineFlags() == Line::kLineFlag2 ? 1 : 0;
+    }
+    EXPECT_EQ(flagged, 4); // the pieces of a's sides
+
+    // A result made of one input's edges alone takes that input's settings.
+    auto cover = polygon<polyLineS2>(box(-20, -20, 40, 40));
+    cover->setElevation(1.0);
+    ASSERT_TRUE(intersectPolyLines({cover, b}, results));
+    ASSERT_EQ(results.size(), 1u);
+    auto* inner = dynamic_cast<polyLineS2*>(results[0].get());
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->getElevation(), 7.0);
+    // Mixed edges: the first input's.
+    ASSERT_TRUE(subtractPolyLines(b, {square(0, 0, 10, 16)}, results));
+    ASSERT_EQ(results.size(), 1u);
+    auto* rest = dynamic_cast<polyLineS2*>(results[0].get());
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->getElevation(), 7.0);
+    EXPECT_NEAR(rest->getSignedArea(), 50.0, 1e-9);
+}
+
+TEST_F(PolyLineBoolean, ArcsStayArcs)
+{
+    // A disc of radius 5 about the origin cut by the half plane x >= 0.
+    auto disc = std::make_shared<polyLineS>();
+    disc->appendEdge(new cirArc({0, 0}, 5.0, 2.0 * M_PI, 0.0, true));
+    disc->setClosed(true);
+    disc->recalculate();
+    PolyLineSPtrList results;
+    ASSERT_TRUE(intersectPolyLines({disc, square(0, -10, 10, 10)}, results));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_NEAR(netArea(results), M_PI * 25.0 / 2.0, 1e-9);
+    int arcs = 0;
+    for (const Line* edge : results[0]->getEdges()) {
+        arcs += edge->isArc() ? 1 : 0;
+    }
+    EXPECT_EQ(arcs, 1);
+    EXPECT_EQ(results[0]->getEdges().size(), 2u);
+
+    // A circular hole wholly inside a square comes back whole.
+    auto holed = square(-10, -10, 10, 10);
+    auto hole = std::make_shared<polyLineS>();
+    hole->appendEdge(new cirArc({0, 0}, 5.0, 0.0, 2.0 * M_PI, false));
+    hole->setClosed(true);
+    holed->addContained(new polyLineS(*hole, true, true), true);
+    ASSERT_TRUE(intersectPolyLines({holed, square(-20, -20, 20, 20)}, results));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_NEAR(netArea(results), 400.0 - M_PI * 25.0, 1e-9);
+    ASSERT_EQ(loopCount(*results[0]), 2);
+    EXPECT_NEAR(results[0]->getNextLoop()->getSignedArea(), -M_PI * 25.0, 1e-9);
+}
+
+TEST_F(PolyLineBoolean, AClockwiseHoleOfAClockwiseOutlineStaysAHole)
+{
+    // Both loops clockwise: the hole is taken as a hole all the same.
+    auto outline = square(0, 0, 10, 10);
+    outline->addContained(new polyLineS(*square(2, 2, 8, 8), true, true), true);
+    PolyLineSPtrList results;
+    ASSERT_TRUE(intersectPolyLines({outline, square(-1, -1, 11, 11)}, results));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_NEAR(netArea(results), 64.0, 1e-9);
+    EXPECT_EQ(loopCount(*results[0]), 2);
+}
+
+TEST_F(PolyLineBoolean, ObjectOperationsAndTheirChecks)
+{
+    const auto a = square(0, 0, 10, 10);
+    const auto b = square(5, 5, 15, 15);
+    PolyLineSPtrList results;
+    try {
+        doPolyLineOp({a.get(), b.get()}, {b.get()}, 3, results);
+        ADD_FAILURE() << "no exception";
+    } catch (const DCELException& e) {
+        EXPECT_STREQ(e.what(), "doPolyLineOp() - expected exactly one polyline to subtract from.");
+    }
+    try {
+        doPolyLineOp({a.get()}, {}, 5, results);
+        ADD_FAILURE() << "no exception";
+    } catch (const DCELException& e) {
+        EXPECT_STREQ(e.what(), "doPolyLineOp() - can't use this function to perform the requested operation.");
+    }
+    std::vector<polyLineS> values;
+    ASSERT_TRUE(intersectObjectsToValues({a.get(), b.get()}, values));
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_NEAR(values[0].getSignedArea(), 25.0, 1e-9);
+    EXPECT_TRUE(objectsOverlap(a.get(), b.get()));
+    EXPECT_FALSE(objectsOverlap(a.get(), square(10, 0, 20, 10).get()));
+    ASSERT_TRUE(subtractTwoObjects(a.get(), b.get(), results));
+    EXPECT_NEAR(netArea(results), 75.0, 1e-9);
+    results.clear();
+    ASSERT_TRUE(uniteTwoObjects(a.get(), square(30, 0, 31, 1).get(), results));
+    EXPECT_EQ(results.size(), 2u);
+    EXPECT_TRUE(boundsAreDisjoint({a.get(), square(10.001, 0, 20, 10).get()}));
+    EXPECT_FALSE(boundsAreDisjoint({a.get(), square(10.00005, 0, 20, 10).get()}));
+    EXPECT_FALSE(boundsAreDisjoint({a.get()}));
+
+    // Boxes apart: no edge list is built (its counters stay as they are).
+    DCEL::resetIdCounters();
+    { DCEL scratch({square(0, 0, 1, 1)}); }
+    int32_t before[4];
+    DCEL::peekIdCounters(before);
+    results.clear();
+    ASSERT_TRUE(intersectTwoObjects(a.get(), square(11, 0, 20, 10).get(), results));
+    EXPECT_TRUE(results.empty());
+    int32_t after[4];
+    DCEL::peekIdCounters(after);
+    EXPECT_TRUE(std::equal(before, before + 4, after));
+}
+
+TEST_F(PolyLineBoolean, AFailedAttemptRunsAgainRotated)
+{
+    const PolyLineSPtrList inputs{square(0, 0, 10, 10), withHole(square(4, 4, 16, 12), square(6, 6, 8, 8))};
+    PolyLineSPtrList plain;
+    ASSERT_TRUE(subtractPolyLines(inputs[0], {inputs[1]}, plain));
+    std::vector<int32_t> attempts;
+    std::vector<Location2> seen;
+    setPolyOpAttemptHook([&attempts, &seen](int32_t attempt, const PolyLineSPtrList& written) {
+        attempts.push_back(attempt);
+        if (attempt == 0) {
+            throw DCELException("made to fail");
+        }
+        seen = sortedVertices(written);
+    });
+    PolyLineSPtrList rotated;
+    ASSERT_TRUE(subtractPolyLines(inputs[0], {inputs[1]}, rotated));
+    EXPECT_EQ(attempts, (std::vector<int32_t>{0, 1}));
+    // The second attempt worked on the input turned by 19 degrees: its
+    // corner (0, 0) stays, (10, 0) lies turned.
+    const double c = std::cos(19.0 * M_PI / 180.0);
+    const double s = std::sin(19.0 * M_PI / 180.0);
+    const bool turnedCorner = std::any_of(seen.begin(), seen.end(), [c, s](const Location2& p) {
+        return std::fabs(p.x - 10.0 * c) < 1e-9 && std::fabs(p.y - 10.0 * s) < 1e-9;
+    });
+    EXPECT_TRUE(turnedCorner);
+    ASSERT_EQ(rotated.size(), plain.size());
+    EXPECT_NEAR(netArea(rotated), netArea(plain), 1e-9);
+    const auto a = sortedVertices(plain);
+    const auto b = sortedVertices(rotated);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        EXPECT_NEAR(a[k].x, b[k].x, 1e-9);
+        EXPECT_NEAR(a[k].y, b[k].y, 1e-9);
+    }
+}
+
+TEST_F(PolyLineBoolean, FourFailuresAreReportedAndLeaveNothing)
+{
+    std::vector<std::string> sent;
+    const auto previous = host::setDebugOutputSink([&sent](const std::string& text) { sent.push_back(text); });
+    int runs = 0;
+    setPolyOpAttemptHook([&runs](int32_t, const PolyLineSPtrList&) {
+        ++runs;
+        throw DCELException("the last check");
+    });
+    const PolyLineSPtrList inputs{square(0, 0, 10, 10), square(5, 5, 15, 15)};
+    for (const bool shown : {true, false}) {
+        testing_support::FlagPreferenceGuard internal(kPrefDisplayInternalErrors, shown);
+        sent.clear();
+        runs = 0;
+        PolyLineSPtrList results{square(0, 0, 1, 1)};
+        // The failing attempts had written their results before they threw;
+        // none of them is left.
+        EXPECT_FALSE(intersectPolyLines(inputs, results));
+        EXPECT_TRUE(results.empty());
+        EXPECT_EQ(runs, 4);
+        if (shown) {
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0], "PolyLine Operation Exception\n\nAn error has occurred while performing polyline "
+                               "operations.The operation won't be completed, but you may be able to continue.\n\n"
+                               "Description: the last check\n");
+        } else {
+            EXPECT_TRUE(sent.empty());
+        }
+    }
+    host::setDebugOutputSink(previous);
+}
+
+TEST_F(PolyLineBoolean, ManyArcsCrossingAtSmallAnglesUnite)
+{
+    // Two rings of 2000 arcs bowed outwards between points of a circle, the
+    // second turned half a step: vertices closer than the point tolerance
+    // are unified, so arcs are split off their circles, and arc pieces meet
+    // at crossings.
+    const auto ring = [](double turn) {
+        auto poly = std::make_shared<polyLineS>();
+        const int n = 2000;
+        for (int i = 0; i < n; ++i) {
+            const double a0 = -2.0 * M_PI * i / n + 0.123 + turn;
+            const double a1 = -2.0 * M_PI * (i + 1) / n + 0.123 + turn;
+            const Location2 a(100.0 * std::cos(a0), 100.0 * std::sin(a0));
+            const Location2 b(100.0 * std::cos(a1), 100.0 * std::sin(a1));
+            // Through a middle point a tenth of the chord outwards.
+            const Location2 m((a.x + b.x) / 2.0 - (b.y - a.y) * 0.1, (a.y + b.y) / 2.0 + (b.x - a.x) * 0.1);
+            const double d = 2.0 * (a.x * (m.y - b.y) + m.x * (b.y - a.y) + b.x * (a.y - m.y));
+            const double a2 = a.x * a.x + a.y * a.y;
+            const double m2 = m.x * m.x + m.y * m.y;
+            const double b2 = b.x * b.x + b.y * b.y;
+            const Location2 centre((a2 * (m.y - b.y) + m2 * (b.y - a.y) + b2 * (a.y - m.y)) / d,
+                                   (a2 * (b.x - m.x) + m2 * (a.x - b.x) + b2 * (m.x - a.x)) / d);
+            auto* arc = new cirArc;
+            arc->setFromChord(pvector(a, b), centre, 0);
+            poly->appendEdge(arc);
+        }
+        poly->setClosed(true);
+        poly->recalculate();
+        return poly;
+    };
+    const auto a = ring(0.0);
+    const auto b = ring(M_PI / 2000.0);
+    PolyLineSPtrList results;
+    ASSERT_TRUE(unitePolyLines({a, b}, results));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(loopCount(*results[0]), 1);
+    EXPECT_GT(results[0]->getSignedArea(), a->getSignedArea());
+    EXPECT_LT(results[0]->getSignedArea(), a->getSignedArea() + b->getSignedArea());
+    ASSERT_TRUE(intersectPolyLines({a, b}, results));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_LT(results[0]->getSignedArea(), a->getSignedArea());
+}
+
+} // namespace polyLineBooleanTest
