@@ -32,6 +32,8 @@
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "foundation/devTrans3.h"
+#include "foundation/transform3.h"
 #include "images/BillBoard.h"
 #include "model/ObjectFactory.h"
 #include "model/TaggedObjectStream.h"
@@ -89,6 +91,19 @@ long firstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& 
         return -1;
     }
     return static_cast<long>(left - a.begin());
+}
+
+// 3D transforms carry the stamp of their last matrix update, which counts on
+// through the process: the counter is brought to where it stood when the
+// fixtures were written, whatever ran before.
+constexpr int16_t kFirstStampOfFixtures = 1;
+
+void resetUpdateStamps()
+{
+    devTrans3 probe;
+    do {
+        probe.setView(transform3());
+    } while (probe.getUpdateStamp() != static_cast<int16_t>(kFirstStampOfFixtures - 1));
 }
 
 // One object of every factory kind, then a line with coordinates that use
@@ -198,6 +213,7 @@ TEST(WrittenBytes, EveryKindOfObjectWritesTheBytesOfTheEarlierBuild)
     Document document;
     document.setGenInfo(std::make_unique<genPlanInfo>(&document));
     const fs::path folder = testing_support::makeTempFolder("written-bytes-kinds");
+    resetUpdateStamps();
 
     // Through the file stream: framed, with record lengths patched behind.
     const fs::path filePath = folder / "objects.bin";
