@@ -4,8 +4,13 @@
 #include <cmath>
 #include <map>
 
+#include "cad/CadRect.h"
 #include "cad/Point.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "error/MessagingSystem.h"
 #include "model/CADObject.h"
+#include "model/TaggedObjectStream.h"
 
 namespace {
 
@@ -28,6 +33,20 @@ int32_t sequenceOf(const lobject* object)
     const auto* cad = dynamic_cast<const CADObject*>(object);
     return cad != nullptr ? cad->getPictureIndex() : -1;
 }
+
+// The type number of the sheet frame object.
+constexpr int16_t kSheetFrameType = 38;
+
+// Versions of the picture's own data.
+constexpr int32_t kVersionPictureWord = 235;         // the data starts with its own version word
+constexpr int32_t kVersionPictureCountAfterBox = 300; // the object count follows the box part
+constexpr int32_t kVersionPictureUnpadded = 420;     // the 8, 2 and 2 padding bytes are gone
+constexpr int32_t kVersionPictureObjectsInline = 485; // the objects follow in the data, not as records
+constexpr int32_t kVersionPictureCountWide = 543;    // the slot count takes 4 bytes
+constexpr int32_t kVersionPictureWordWide = 900;     // the reserved word takes 4 bytes
+constexpr int32_t kVersionPictureFrameFromZero = 999; // the sheet frame's slot counts from 0
+constexpr int32_t kVersionPictureNoTrailer = 1268;   // the 2 bytes after the length format are gone
+constexpr int32_t kVersionPictureLengthFormat = 1520; // the length format is stored
 
 } // namespace
 
@@ -204,4 +223,146 @@ const std::vector<lobject*>& picture::getQueue() const
     static const std::vector<lobject*> none;
     const auto found = queues().find(this);
     return found != queues().end() ? found->second : none;
+}
+
+// --- Stream form -------------------------------------------------------------------------------------------------
+
+void picture::write(baseIOStream& stream)
+{
+    stream.writeInt16(static_cast<int16_t>(kVersionNewest));
+    // The picture's box part: what a plain CAD rectangle of its own stores.
+    CadRect box;
+    box.BoxInterface::write(stream);
+    stream.writeInt32(mObjects.size());
+    stream.writeInt32(-1);
+    int32_t sheetFrame = -1;
+    int32_t stored = 0;
+    for (int32_t i = 0; i < mObjects.size(); ++i) {
+        if (const lobject* object = mObjects.getAt(i)) {
+            ++stored;
+            if (sheetFrame < 0 && object->which() == kSheetFrameType) {
+                sheetFrame = i;
+            }
+        }
+    }
+    stream.writeInt32(sheetFrame);
+    stream.writeInt32(mNorthAngle);
+    stream.writeInt16(mLabelTextHeight);
+    stream.writeInt16(static_cast<int16_t>(mFlags));
+    mLabelFormat.write(stream);
+    stream.writeInt32(stored);
+    int32_t written = 0;
+    for (int32_t i = 0; i < mObjects.size(); ++i) {
+        if (lobject* object = mObjects.getAt(i)) {
+            // Each object carries its slot in its own data.
+            setSequence(object, i);
+            object->writeObject(stream, true);
+            ++written;
+        }
+    }
+    VIX_ASSERT(written == stored);
+}
+
+void picture::read(baseIOStream& stream)
+{
+    const int32_t v = stream.getVersion();
+    // Whatever the picture held waits for a slot after the read ones.
+    for (int32_t i = 0; i < mObjects.size(); ++i) {
+        if (lobject* object = takeObjectAt(i)) {
+            queueObject(object);
+        }
+    }
+    mObjects.compact();
+
+    if (v == -1 || v >= kVersionPictureWord) {
+        const int16_t version = stream.readInt16();
+        if (v != -1 && version != v) {
+            getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "s.getVersion() == version");
+        }
+    }
+    if (v < kVersionPictureCountAfterBox) {
+        stream.skip(4);
+        stream.readInt16();
+        stream.skip(142);
+    }
+    // The stored box part is read and let go: the picture's frame comes
+    // from its sheet.
+    {
+        CadRect box;
+        box.BoxInterface::read(stream);
+    }
+    if (v >= kVersionPictureCountAfterBox) {
+        // The slot count; empty slots cost nothing in the file, so it is not
+        // trusted for sizes.
+        if (v < kVersionPictureCountWide) {
+            stream.readInt16();
+        } else {
+            stream.readInt32();
+        }
+    }
+    if (v < kVersionPictureUnpadded) {
+        stream.skip(8);
+    }
+    if (v < kVersionPictureCountAfterBox) {
+        stream.skip(50);
+    }
+    if (v < kVersionPictureWordWide) {
+        stream.readInt16();
+    } else {
+        stream.readInt32();
+    }
+    // The sheet frame is found again by its type.
+    stream.readInt32();
+    if (v < kVersionPictureCountAfterBox) {
+        stream.skip(98);
+    }
+    mNorthAngle = stream.readInt32();
+    if (v < kVersionPictureUnpadded) {
+        stream.skip(2);
+    }
+    mLabelTextHeight = stream.readInt16();
+    mFlags = static_cast<uint16_t>(stream.readInt16());
+    if (v >= kVersionPictureLengthFormat) {
+        mLabelFormat.read(stream);
+    }
+    if (v < kVersionPictureNoTrailer) {
+        stream.skip(2);
+    }
+    if (v < kVersionPictureUnpadded) {
+        stream.skip(2);
+    }
+    if (v < kVersionPictureCountAfterBox) {
+        stream.skip(8);
+    }
+    if (v >= 160 && v < kVersionPictureCountAfterBox) {
+        stream.skip(4);
+    }
+    if (v >= kVersionPictureObjectsInline) {
+        const int32_t count = stream.readInt32();
+        stream.checkCount(count, 2);
+        for (int32_t i = 0; i < count; ++i) {
+            lobject* object = readObject(stream);
+            if (object == nullptr || isNullObject(object)) {
+                // A damaged object was stepped over; the others still count.
+                continue;
+            }
+            if (dynamic_cast<CADObject*>(object) == nullptr) {
+                // Only CAD objects belong in a picture.
+                delete object;
+                continue;
+            }
+            const int32_t slot = sequenceOf(object);
+            setSequence(object, -1);
+            if (slot < 0) {
+                delete object;
+                continue;
+            }
+            if (mObjects.getAt(slot) == nullptr) {
+                addObject(object, slot, 1);
+            } else {
+                queueObject(object);
+            }
+        }
+    }
+    flushQueue();
 }

@@ -11,6 +11,7 @@
 #include "foundation/lengthFormat.h"
 
 class basePlan;
+class baseIOStream;
 class lobject;
 class point;
 
@@ -89,6 +90,22 @@ public:
     void unqueueObject(lobject* object);
     const std::vector<lobject*>& getQueue() const;
 
+    // --- Stream form ---------------------------------------------------------------
+    // The picture's own data inside its floor's body (untagged): a version
+    // word, a box part, the slot count, the sheet frame's slot, the north
+    // angle, the label settings, and then every object as a tagged object
+    // that carries its own slot.
+    void write(baseIOStream& stream);
+    // Reads that data as the stream's version stores it. Objects held before
+    // are queued; read objects take their stored slots, and one whose slot
+    // is taken is placed after the last slot once the list is read.
+    void read(baseIOStream& stream);
+
+    // The direction of north, in seconds of arc (90 degrees: up the plan).
+    static constexpr int32_t kNorthUp = 324000;
+    int32_t getNorthAngle() const { return mNorthAngle; }
+    void setNorthAngle(int32_t angle) { mNorthAngle = angle; }
+
     // The frame the picture is printed in, when it has one.
     const std::optional<pictureBox>& getBox() const { return mBox; }
     void setBox(const std::optional<pictureBox>& box) { mBox = box; }
@@ -138,6 +155,7 @@ private:
     uint16_t mFlags = 0;
     uint8_t mFlagByte = 0;
     int16_t mLabelTextHeight = 0;
+    int32_t mNorthAngle = kNorthUp;
     lengthFormat mLabelFormat;
     std::optional<pictureBox> mBox;
     std::string mName;

@@ -18,6 +18,7 @@
 #include "cad/picture.h"
 #include "dialogs/ElapsedTimeProgressDlg.h"
 #include "document/Document.h"
+#include "document/FileVersions.h"
 #include "document/StepTrace.h"
 #include "document/cadPlan.h"
 #include "document/genPlanInfo.h"
@@ -330,7 +331,7 @@ void Document::applyRoofDefaultsToGutters(int32_t version)
 
 void Document::checkDeviceTransform(int32_t version)
 {
-    if (version > 1104) {
+    if (version > kVersionDevTransChecked) {
         return;
     }
     const DoubleRect extent = mDeviceTransform.getDeviceRect();

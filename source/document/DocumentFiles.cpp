@@ -122,6 +122,18 @@ ReadOutcome readReporting(Document& document, baseIOStream& stream)
     }
 }
 
+// The new file of a save of a plan or layout that never completed: whatever
+// it holds is not the document, so it is never opened as one.
+bool isLeftOverReplacement(const std::string& path)
+{
+    const std::string target = replacementTargetOf(path);
+    if (target.empty()) {
+        return false;
+    }
+    const std::string extension = toLowerAscii(fileString(target).getExtension());
+    return extension == ".plan" || extension == ".layout";
+}
+
 } // namespace
 
 RecentFileHook setRecentFileHook(RecentFileHook hook)
@@ -237,6 +249,10 @@ bool Document::readFromStream(baseIOStream& stream, bool& cancelled)
 bool Document::open(const std::string& path, bool offerAutoSave)
 {
     const ScopedWaitCursorDisable waitCursor;
+    if (isLeftOverReplacement(path)) {
+        warn(__LINE__, kFileNotOpened, {path});
+        return false;
+    }
     if (isFileInUse(path)) {
         warn(__LINE__, kFileHeldElsewhere, {path});
         return false;

@@ -150,8 +150,9 @@ baseIOStream& Document::read(baseIOStream& stream)
 
     mDeviceTransform.read(stream);
     if (version <= kVersionDevTransChecked && !hasSaneScales(mDeviceTransform)) {
-        mDeviceTransform = devTrans();
+        resetDeviceTransform();
     }
+    checkDeviceTransform(version);
 
     // The floors, by number; a number met twice keeps the first floor.
     std::map<int32_t, std::unique_ptr<plan>> floors;

@@ -144,10 +144,14 @@ double Document::getSmallDistance() const
 
 void Document::resetDeviceTransform()
 {
-    const double lengthUnit = gRoundUnitsPerInch;
-    // 400 x 300 device units over 400 x 300 length units: a scale of one
-    // device unit per length unit on both axes.
-    mDeviceTransform = devTrans(400.0, 300.0, 400.0 * lengthUnit, 300.0 * lengthUnit);
+    // A 400 x 300 device over as many plan units, scaled to one device unit
+    // per length unit on both axes, with the plan origin at the centre of the
+    // device.
+    devTrans transform(400.0, 300.0, 400.0, 300.0);
+    const double scale = 1.0 / gRoundUnitsPerInch;
+    transform.scaleBy(scale, scale);
+    transform.centreOnOrigin();
+    mDeviceTransform = transform;
 }
 
 bool Document::acceptsObject(const lobject& object) const

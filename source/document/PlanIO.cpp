@@ -7,6 +7,7 @@
 #include "cabinets/cabinet.h"
 #include "cabinets/defCabData.h"
 #include "cad/cadDetail.h"
+#include "cad/picture.h"
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
 #include "document/StreamContext.h"
@@ -195,6 +196,7 @@ baseIOStream& plan::write(baseIOStream& stream)
 
     numberElectricals();
     writeCountedList(stream, mElectricals);
+    mPicture->write(stream);
     writeCountedList(stream, mDimensions);
     stream.writeUInt8(mStoredFlag);
     writeCountedList(stream, mFreeObjects);
@@ -720,6 +722,7 @@ void plan::readLists(baseIOStream& stream)
     }
 
     // 61
+    mPicture->read(stream);
     readCountedList(stream, mDimensions, true);
     dropNullEntries(mDimensions);
     if (v >= kVersionBodyStoredFlag) {

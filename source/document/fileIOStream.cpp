@@ -388,29 +388,37 @@ void fileIOStream::flush()
 {
     requireFile();
     writePending();
-    if (std::fflush(mFile) != 0 || (mCommit && fsync(fileno(mFile)) != 0)) {
-        throw exception(kWriteFailed);
+    const bool handed = std::fflush(mFile) == 0 && !isFileStepFaulted(FileStep::flush, mPath);
+    if (!handed || (mCommit && !syncDescriptor(fileno(mFile), mPath))) {
+        throw exception(kWriteFailed, "The file " + mPath + " could not be written.");
     }
     openWriteWindow();
+}
+
+bool fileIOStream::storeAndClose()
+{
+    // Each step runs even after an earlier one failed, so that the file is
+    // closed in every case; any failure fails the whole.
+    bool stored = true;
+    try {
+        writePending();
+    } catch (const exception&) {
+        stored = false;
+    }
+    stored = std::fflush(mFile) == 0 && !isFileStepFaulted(FileStep::flush, mPath) && stored;
+    stored = (!mCommit || syncDescriptor(fileno(mFile), mPath)) && stored;
+    stored = std::fclose(mFile) == 0 && !isFileStepFaulted(FileStep::close, mPath) && stored;
+    mFile = nullptr;
+    closeWindow();
+    mBuffer.reset();
+    return stored;
 }
 
 void fileIOStream::close()
 {
     requireFile();
-    bool failed = false;
-    try {
-        writePending();
-    } catch (const exception&) {
-        failed = true;
-    }
-    failed = std::fflush(mFile) != 0 || failed;
-    failed = (mCommit && fsync(fileno(mFile)) != 0) || failed;
-    failed = std::fclose(mFile) != 0 || failed;
-    mFile = nullptr;
-    closeWindow();
-    mBuffer.reset();
-    if (failed && getAccess() != kAccessRead) {
-        throw exception(kWriteFailed);
+    if (!storeAndClose() && getAccess() != kAccessRead) {
+        throw exception(kWriteFailed, "The file " + mPath + " could not be written.");
     }
 }
 
@@ -420,18 +428,11 @@ void fileIOStream::commitReplacement()
     if (mReplacement == nullptr) {
         throw exception(kWriteFailed, "The file " + mPath + " is not being replaced.");
     }
-    bool failed = false;
-    try {
-        writePending();
-    } catch (const exception&) {
-        failed = true;
-    }
-    failed = std::fflush(mFile) != 0 || (mCommit && fsync(fileno(mFile)) != 0);
-    failed = std::fclose(mFile) != 0 || failed;
-    mFile = nullptr;
-    mBuffer.reset();
+    const bool stored = storeAndClose();
+    // Without install() the replacement removes its file when it ends, and
+    // the target stays as it was.
     const std::unique_ptr<FileReplacement> replacement = std::move(mReplacement);
-    if (failed || !replacement->install()) {
+    if (!stored || !replacement->install()) {
         throw exception(kWriteFailed, "The file " + mPath + " could not be written.");
     }
 }

@@ -90,6 +90,10 @@ private:
     uint64_t readPosition() const;
     void restartBlockAt(uint64_t position);
     size_t fillBlock();
+    // Hands what is written to the system (and with commit to the disk) and
+    // closes the file; false when any step failed. The stream has no file
+    // afterwards.
+    bool storeAndClose();
 
     std::string mPath;
     std::FILE* mFile = nullptr;

@@ -642,36 +642,160 @@ bool writeAll(int descriptor, const std::string& bytes)
     return writeAll(descriptor, bytes.data(), bytes.size());
 }
 
+namespace {
+
+FileStepFault& fileStepFault()
+{
+    static FileStepFault fault;
+    return fault;
+}
+
+// The name mkstemp makes of a target: its name and this suffix, whose six
+// X become letters and digits.
+constexpr char kReplacementSuffix[] = ".XXXXXX";
+constexpr size_t kReplacementRandomLength = 6;
+// A new file that another writer's cleaning took in the moment before its
+// lock was taken is made again under a new name, a few times at most.
+constexpr int kReplacementAttempts = 8;
+
+bool isAsciiLetterOrDigit(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Whether the name in the folder is still the very file open on the
+// descriptor: it may have been renamed or removed meanwhile.
+bool namesOpenFile(const std::string& path, int descriptor)
+{
+    struct stat named {};
+    struct stat open {};
+    return ::lstat(path.c_str(), &named) == 0 && ::fstat(descriptor, &open) == 0 && named.st_dev == open.st_dev &&
+           named.st_ino == open.st_ino;
+}
+
+// Removes the file when it is a left-behind new file: a regular file of this
+// user that no writer holds. The writer of a live replacement holds its lock
+// from the moment its file exists under the name until it is renamed or
+// removed, so a file whose lock can be taken here has no writer.
+void removeIfStale(const std::string& path)
+{
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return;
+    }
+    struct stat info {};
+    if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+        ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && namesOpenFile(path, descriptor)) {
+        ::unlink(path.c_str());
+    }
+    ::close(descriptor);
+}
+
+} // namespace
+
+FileStepFault setFileStepFault(FileStepFault fault)
+{
+    return std::exchange(fileStepFault(), std::move(fault));
+}
+
+bool isFileStepFaulted(FileStep step, const std::string& path)
+{
+    return fileStepFault() && fileStepFault()(step, path);
+}
+
+bool syncDescriptor(int descriptor, const std::string& path)
+{
+    int result = 0;
+    do {
+        result = ::fsync(descriptor);
+    } while (result != 0 && errno == EINTR);
+    return result == 0 && !isFileStepFaulted(FileStep::sync, path);
+}
+
+bool closeDescriptor(int descriptor, const std::string& path)
+{
+    // Not repeated after EINTR: the descriptor is gone on Linux either way.
+    const bool closed = ::close(descriptor) == 0;
+    return closed && !isFileStepFaulted(FileStep::close, path);
+}
+
+std::string replacementTargetOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t suffixLength = kReplacementRandomLength + 1;
+    if (path.size() < nameStart + suffixLength + 1) {
+        return {};
+    }
+    const size_t dot = path.size() - suffixLength;
+    if (path[dot] != '.' ||
+        !std::all_of(path.begin() + static_cast<std::ptrdiff_t>(dot + 1), path.end(), isAsciiLetterOrDigit)) {
+        return {};
+    }
+    return path.substr(0, dot);
+}
+
+void removeStaleReplacements(const std::string& target)
+{
+    const fs::path targetPath(target);
+    const std::string name = targetPath.filename().string();
+    if (name.empty()) {
+        return;
+    }
+    const std::string folder = targetPath.parent_path().string();
+    const std::string prefix = folder.empty() ? std::string() : withSeparator(folder);
+    for (const FolderEntry& entry : readFolder(folder.empty() ? "." : folder)) {
+        if (!entry.isFolder && !entry.isLink && replacementTargetOf(entry.name) == name) {
+            removeIfStale(prefix + entry.name);
+        }
+    }
+}
+
 int FileReplacement::create(const std::string& target, unsigned newFileMode)
 {
     discard();
     if (target.empty()) {
         return -1;
     }
-    std::string temporary = target + ".XXXXXX";
-    // mkstemp creates the file exclusively (O_EXCL): never one that exists,
-    // never through a link planted under the name.
-    const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (descriptor < 0) {
-        return -1;
+    removeStaleReplacements(target);
+    for (int attempt = 0; attempt < kReplacementAttempts; ++attempt) {
+        std::string temporary = target + kReplacementSuffix;
+        // mkstemp creates the file exclusively (O_EXCL): never one that
+        // exists, never through a link planted under the name.
+        const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
+        if (descriptor < 0) {
+            return -1;
+        }
+        // Until the lock is held another writer may take the file for a
+        // left-behind one and remove it; then this one starts again.
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0 || !namesOpenFile(temporary, descriptor)) {
+            ::close(descriptor);
+            continue;
+        }
+        struct stat existing {};
+        mode_t mode = 0;
+        if (::stat(target.c_str(), &existing) == 0) {
+            mode = existing.st_mode & 07777;
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = static_cast<mode_t>(newFileMode) & ~mask & 07777;
+        }
+        const int lock = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+        if (lock < 0 || ::fchmod(descriptor, mode) != 0) {
+            if (lock >= 0) {
+                ::close(lock);
+            }
+            ::unlink(temporary.c_str());
+            ::close(descriptor);
+            return -1;
+        }
+        mTarget = target;
+        mTemporary = std::move(temporary);
+        mLock = lock;
+        return descriptor;
     }
-    struct stat existing {};
-    mode_t mode = 0;
-    if (::stat(target.c_str(), &existing) == 0) {
-        mode = existing.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = static_cast<mode_t>(newFileMode) & ~mask & 07777;
-    }
-    if (::fchmod(descriptor, mode) != 0) {
-        ::close(descriptor);
-        ::unlink(temporary.c_str());
-        return -1;
-    }
-    mTarget = target;
-    mTemporary = std::move(temporary);
-    return descriptor;
+    return -1;
 }
 
 bool FileReplacement::install()
@@ -679,19 +803,23 @@ bool FileReplacement::install()
     if (mTemporary.empty()) {
         return false;
     }
-    if (std::rename(mTemporary.c_str(), mTarget.c_str()) != 0) {
+    if (isFileStepFaulted(FileStep::rename, mTarget) || std::rename(mTemporary.c_str(), mTarget.c_str()) != 0) {
         discard();
         return false;
     }
     mTemporary.clear();
-    // The rename itself reaches the disk with the folder.
+    releaseLock();
+    // The rename itself reaches the disk with the folder. A folder that
+    // cannot be synced at all (some file systems refuse it) is no failure;
+    // one that fails to store it is.
     const std::string folder = fs::path(mTarget).parent_path().string();
     const int folderDescriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderDescriptor >= 0) {
-        ::fsync(folderDescriptor);
-        ::close(folderDescriptor);
+    if (folderDescriptor < 0) {
+        return true;
     }
-    return true;
+    const bool synced = ::fsync(folderDescriptor) == 0 || errno == EINVAL || errno == ENOTSUP;
+    ::close(folderDescriptor);
+    return synced;
 }
 
 void FileReplacement::discard()
@@ -699,6 +827,15 @@ void FileReplacement::discard()
     if (!mTemporary.empty()) {
         ::unlink(mTemporary.c_str());
         mTemporary.clear();
+    }
+    releaseLock();
+}
+
+void FileReplacement::releaseLock()
+{
+    if (mLock >= 0) {
+        ::close(mLock);
+        mLock = -1;
     }
 }
 
@@ -710,8 +847,8 @@ bool replaceFileAtomically(const std::string& path, const std::string& bytes)
         return false;
     }
     bool written = writeAll(descriptor, bytes);
-    written = written && ::fsync(descriptor) == 0;
-    written = (::close(descriptor) == 0) && written;
+    written = syncDescriptor(descriptor, path) && written;
+    written = closeDescriptor(descriptor, path) && written;
     return written && replacement.install();
 }
 
@@ -740,8 +877,8 @@ bool copyFileReplacingSafely(const std::string& source, const std::string& targe
                 break;
             }
         }
-        copied = copied && ::fsync(output) == 0;
-        copied = (::close(output) == 0) && copied;
+        copied = syncDescriptor(output, target) && copied;
+        copied = closeDescriptor(output, target) && copied;
     }
     ::close(input);
     return copied && replacement.install();

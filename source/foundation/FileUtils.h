@@ -4,6 +4,7 @@
 // answers a failure value. Paths use '/'.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,11 +56,31 @@ private:
 bool writeAll(int descriptor, const void* data, size_t size);
 bool writeAll(int descriptor, const std::string& bytes);
 
+// The steps that store a written file. Every writer checks each of them;
+// a test makes one fail through setFileStepFault, as a full or failing disk
+// would.
+enum class FileStep { flush, sync, close, rename };
+using FileStepFault = std::function<bool(FileStep step, const std::string& path)>;
+// Installs the fault (an empty one for none); answers the one it replaced.
+FileStepFault setFileStepFault(FileStepFault fault);
+// True when a test's fault breaks this step of the file at path.
+bool isFileStepFaulted(FileStep step, const std::string& path);
+// fsync, and close, of a descriptor written for the file at path: false when
+// the data could not be stored. The descriptor is closed in every case.
+bool syncDescriptor(int descriptor, const std::string& path);
+bool closeDescriptor(int descriptor, const std::string& path);
+
 // A new version of a file, written beside it and put in its place only when it
 // is complete, so that a failed write never destroys the previous file. The
 // new file is created exclusively under a fresh name in the target's folder
-// (the rename stays on one file system), takes the mode of an existing
-// target, and is removed when the replacement ends without install().
+// (the target's name, a dot and six letters or digits; the rename stays on one
+// file system), takes the mode of an existing target, and is removed when the
+// replacement ends without install().
+//
+// While the replacement lives it holds an exclusive advisory lock (flock) on
+// its new file. A new file of the target that nobody holds was left by a
+// writer that was killed: create() removes those first, so that they do not
+// pile up beside the target.
 class FileReplacement {
 public:
     FileReplacement() = default;
@@ -73,7 +94,8 @@ public:
     // hands it to a C stream that closes it), then calls install().
     int create(const std::string& target, unsigned newFileMode);
     // Renames the new file over the target and flushes the folder; false
-    // (and the new file removed, the target untouched) when that fails.
+    // (and the new file removed, the target untouched when the rename
+    // failed) when that fails.
     bool install();
     // Removes the new file unless it was installed; nothing to do afterwards.
     void discard();
@@ -81,9 +103,24 @@ public:
     const std::string& getTarget() const { return mTarget; }
 
 private:
+    void releaseLock();
+
     std::string mTarget;
     std::string mTemporary;
+    // A second descriptor of the new file that keeps its lock after the
+    // caller has closed its own, until the file is renamed or removed.
+    int mLock = -1;
 };
+
+// The target that a file of this name would replace when it is the new file
+// of a replacement (a name, a dot and six letters or digits); empty for any
+// other name.
+std::string replacementTargetOf(const std::string& path);
+
+// Removes the new files of replacements of the target that were left behind
+// (same folder, the target's name and the replacement suffix, regular files
+// of this user that no running writer holds). Errors are ignored.
+void removeStaleReplacements(const std::string& target);
 
 // Replaces the file at path by the bytes so that the file is either the old
 // one or the whole new one, never a part: the bytes go to a new file in the

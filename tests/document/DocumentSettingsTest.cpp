@@ -12,6 +12,7 @@
 #include "document/WallType.h"
 #include "document/genPlanInfo.h"
 #include "foundation/Units.h"
+#include "foundation/devTrans.h"
 #include "model/layerGroup.h"
 #include "model/layerSet.h"
 #include "model/layerSpec.h"
@@ -112,6 +113,37 @@ TEST(DocumentSettings, SmallDistancesAndTheDeviceTransformFollowTheLengthUnit)
         document.setDeviceTransform(devTrans());
         document.resetDeviceTransform();
         EXPECT_DOUBLE_EQ(document.getDeviceTransform().getScaleX(), 1.0 / unit);
+    }
+}
+
+TEST(DocumentSettings, ANewDocumentsTransformPutsThePlanOriginAtTheCentreOfItsDevice)
+{
+    for (const bool metric : {false, true}) {
+        UnitSystemGuard units(metric);
+        const double unit = gRoundUnitsPerInch;
+        for (const bool reset : {false, true}) {
+            Document document;
+            if (reset) {
+                document.setDeviceTransform(devTrans());
+                document.resetDeviceTransform();
+            }
+            const devTrans& transform = document.getDeviceTransform();
+            const Location2 origin = transform.planToDevice(Location2(0.0, 0.0));
+            EXPECT_EQ(origin.x, 200.0) << metric;
+            EXPECT_EQ(origin.y, 150.0) << metric;
+            // One device unit per length unit, plan y upwards.
+            const Location2 step = transform.planToDevice(Location2(unit, unit));
+            EXPECT_DOUBLE_EQ(step.x, 201.0) << metric;
+            EXPECT_DOUBLE_EQ(step.y, 149.0) << metric;
+            EXPECT_EQ(transform.getXDev(), 400.0);
+            EXPECT_EQ(transform.getDeviceRect().x0, 0.0);
+            EXPECT_EQ(transform.getDeviceRect().y0, 0.0);
+            EXPECT_EQ(transform.getDeviceRect().x1, 400.0);
+            EXPECT_EQ(transform.getDeviceRect().y1, 300.0);
+            const Location2 back = transform.deviceToPlan(Location2(200.0, 150.0));
+            EXPECT_NEAR(back.x, 0.0, 1e-12);
+            EXPECT_NEAR(back.y, 0.0, 1e-12);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 // Floor bodies of older versions, built here from their layouts, and the CAD
 // plans that floors and documents keep.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -9,6 +10,9 @@
 
 #include "StreamTestSupport.h"
 #include "cabinets/cabinet.h"
+#include "cad/CadRect.h"
+#include "cad/Line.h"
+#include "cad/picture.h"
 #include "common/ByteBuilder.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
@@ -74,9 +78,55 @@ void appendTag(ByteBuilder& b, int16_t type)
     b.i16(static_cast<int16_t>(0xABCD)).i16(type);
 }
 
+// How many bytes a reader of version v takes from a run of zeros: the size of
+// a stored part of another class whose own layout follows its version.
+template <class ReadPart>
+size_t zeroPartSize(int32_t v, ReadPart&& readPart)
+{
+    memoryBufferIOStream zeros(std::vector<uint8_t>(4096, 0));
+    zeros.setVersion(v);
+    readPart(zeros);
+    return static_cast<size_t>(zeros.tell());
+}
+
+// The picture's data as version v (939 and later) stores it, up to its
+// object count: the version word, an empty box part, the slot count, the
+// reserved word, no sheet frame, north up, no label height, the flags and,
+// from 1520, a length format of zeros.
+void appendPictureHead(ByteBuilder& b, int32_t v, int32_t slots, uint16_t flags)
+{
+    b.i16(v);
+    b.zeros(zeroPartSize(v, [](baseIOStream& stream) { CadRect().BoxInterface::read(stream); }));
+    if (v < 543) {
+        b.i16(slots);
+    } else {
+        b.i32(slots);
+    }
+    if (v < 900) {
+        b.i16(-1);
+    } else {
+        b.i32(-1);
+    }
+    b.i32(-1).i32(324000).i16(0).i16(flags);
+    if (v >= 1520) {
+        b.zeros(zeroPartSize(v, [](baseIOStream& stream) { lengthFormat().read(stream); }));
+    }
+    if (v < 1268) {
+        b.zeros(2);
+    }
+}
+
+// An empty picture of version v.
+void appendPicture(ByteBuilder& b, int32_t v)
+{
+    appendPictureHead(b, v, 0, 0);
+    b.i32(0);
+}
+
 // The object lists, all empty, as version v stores them; the CAD plan part
 // is left to the caller when cadPart is given.
-void appendLists(ByteBuilder& b, int32_t v, const BodyValues& values, const std::vector<uint8_t>* cadPart = nullptr)
+void appendLists(ByteBuilder& b, int32_t v, const BodyValues& values, const std::vector<uint8_t>* cadPart = nullptr,
+                 const std::vector<uint8_t>* picturePart = nullptr)
 {
     b.i32(0); // vertex table
     if (v < 974) {
@@ -100,6 +150,11 @@ void appendLists(ByteBuilder& b, int32_t v, const BodyValues& values, const std:
         b.i32(0);
     } else {
         appendTag(b, 278);
+    }
+    if (picturePart != nullptr) {
+        b.append(*picturePart);
+    } else {
+        appendPicture(b, v);
     }
     b.i32(0); // dimensions
     if (v >= 1024) {
@@ -617,4 +672,131 @@ TEST(PlanBody, OldBodiesClearTheOptionBitsOfTheDefaultBaseCabinet)
         EXPECT_EQ(readBody(floor, bodyBytes(c.version, BodyValues()), c.version, false), -1) << c.version;
         EXPECT_EQ(defaults->getOptionByte(), c.options) << c.version;
     }
+}
+
+namespace {
+
+// A line of version v read from the bytes: null when they do not read.
+std::unique_ptr<Line> lineFrom(const std::vector<uint8_t>& body, int32_t v)
+{
+    memoryBufferIOStream stream(body);
+    stream.setVersion(v);
+    auto line = std::make_unique<Line>();
+    return errorCodeOf([&] { line->read(stream); }) == -1 ? std::move(line) : nullptr;
+}
+
+// Where in a line's data of version v a field lies: the first offset at
+// which the bytes of the value are read back by the getter.
+template <class Value, class Getter>
+size_t offsetOfLineField(const std::vector<uint8_t>& zeros, int32_t v, Value value, Getter&& get)
+{
+    for (size_t at = 0; at + sizeof(Value) <= zeros.size(); ++at) {
+        std::vector<uint8_t> body = zeros;
+        std::memcpy(body.data() + at, &value, sizeof(Value));
+        const std::unique_ptr<Line> line = lineFrom(body, v);
+        if (line != nullptr && get(*line) == value) {
+            return at;
+        }
+    }
+    ADD_FAILURE() << "no such field at version " << v;
+    return 0;
+}
+
+// A CAD line of version v as a tagged object (marker, type 31, its data) on a
+// stream without lengths, starting at x in the picture's slot: its data is
+// that version's layout with every other field zero.
+std::vector<uint8_t> lineObjectBytes(int32_t v, int32_t slot, double x)
+{
+    const size_t size = zeroPartSize(v, [](baseIOStream& stream) { Line().read(stream); });
+    std::vector<uint8_t> body(size, 0);
+    const size_t slotAt = offsetOfLineField(body, v, int32_t(1234567), [](const Line& line) { return line.getPictureIndex(); });
+    const size_t xAt = offsetOfLineField(body, v, 12345.5, [](const Line& line) { return line.getPvector().getStart().x; });
+    std::memcpy(body.data() + slotAt, &slot, sizeof slot);
+    std::memcpy(body.data() + xAt, &x, sizeof x);
+    ByteBuilder b;
+    appendTag(b, Line().which());
+    b.append(body);
+    return b.get();
+}
+
+struct PictureLine {
+    int32_t slot;
+    double x;
+};
+constexpr PictureLine kPictureLines[] = {{0, 1.5}, {2, 20.25}, {5, -7.0}};
+
+void expectPictureLines(const plan& floor, int32_t v)
+{
+    const SparsePtrArray<lobject*>& objects = floor.getPicture().getObjectList();
+    EXPECT_EQ(objects.countObjects(), 3) << v;
+    for (const PictureLine& expected : kPictureLines) {
+        const auto* line = dynamic_cast<const Line*>(objects.getAt(expected.slot));
+        ASSERT_NE(line, nullptr) << v << " slot " << expected.slot;
+        EXPECT_EQ(line->getPvector().getStart().x, expected.x) << v;
+        EXPECT_EQ(line->getPictureIndex(), expected.slot) << v;
+    }
+}
+
+} // namespace
+
+TEST(FloorPicture, TheLinesOfTheFloorsPictureAreWrittenAndReadBackInTheirSlots)
+{
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    plan source(&document);
+    for (const PictureLine& line : kPictureLines) {
+        source.getPicture().addObject(new Line(pvector(Location2(line.x, 0), Location2(line.x, 10))), line.slot, 1);
+    }
+    source.getPicture().setNorthAngle(123456);
+    source.getPicture().setFlags(picture::kCentreMarks);
+    source.setStoredFlag(true);
+    memoryBufferIOStream out;
+    source.write(out);
+
+    ReportWatch watch;
+    plan copy(&document);
+    memoryBufferIOStream in(out.bytes());
+    in.setDocument(&document);
+    copy.read(in);
+    EXPECT_EQ(in.remaining(), 0u);
+    expectPictureLines(copy, 1537);
+    EXPECT_EQ(copy.getPicture().getObjectList().size(), 6) << "the slots up to the last line";
+    EXPECT_EQ(copy.getPicture().getNorthAngle(), 123456);
+    EXPECT_TRUE(copy.getPicture().showsCentreMarks());
+    EXPECT_TRUE(copy.getStoredFlag()) << "what follows the picture is read in step";
+    EXPECT_EQ(countCode(watch, kDataMismatch), 0);
+}
+
+TEST(FloorPicture, EachOlderBodyReadsThePictureBetweenTheElectricalsAndTheDimensions)
+{
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    ReportWatch watch;
+    // The picture's own layout changes at 999, 1268, 1520 and 1535; the
+    // floor's lists around it at 1024, 1304, 1319 and 1439.
+    for (const int32_t v : {1100, 1267, 1268, 1303, 1304, 1318, 1319, 1438, 1450, 1519, 1520, 1534, 1535, 1536, 1537}) {
+        ByteBuilder picturePart;
+        appendPictureHead(picturePart, v, 6, picture::kCentreMarks);
+        picturePart.i32(3);
+        for (const PictureLine& line : kPictureLines) {
+            picturePart.append(lineObjectBytes(v, line.slot, line.x));
+        }
+        BodyValues values;
+        values.storedFlag = 1;
+        ByteBuilder body;
+        appendHead(body, v, values);
+        appendLists(body, v, values, nullptr, &picturePart.get());
+
+        plan floor(&document);
+        size_t left = 99;
+        EXPECT_EQ(readBody(floor, body.get(), v, false, &left), -1) << v;
+        EXPECT_EQ(left, 0u) << v;
+        expectPictureLines(floor, v);
+        EXPECT_TRUE(floor.getPicture().showsCentreMarks()) << v;
+        EXPECT_EQ(floor.getPicture().getNorthAngle(), 324000) << v;
+        EXPECT_EQ(floor.getStoredFlag(), v >= 1024) << v;
+    }
+    EXPECT_EQ(countCode(watch, kDataMismatch), 0);
 }

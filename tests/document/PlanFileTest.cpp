@@ -1,4 +1,5 @@
 // The plan and layout file: header, version check, floors, and the way back.
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "foundation/devTrans.h"
 
 using stream_test::errorCodeOf;
 using testing_support::ReportWatch;
@@ -237,4 +239,91 @@ TEST(PlanFile, NotAPlanFileAnswersFalse)
     EXPECT_FALSE(Document::isPlanFile(path.string()));
     EXPECT_EQ(peekPlanFileVersion(path.string()), -1);
     EXPECT_FALSE(Document::isPlanFile((path.parent_path() / "missing.plan").string()));
+}
+
+namespace {
+
+// A stored transform scale that is no number.
+constexpr int kScaleNotANumber = 272011607;
+
+// The stored form of a device transform.
+std::vector<uint8_t> transformBytes(const devTrans& transform)
+{
+    memoryBufferIOStream stream;
+    devTrans(transform).write(stream);
+    return stream.bytes();
+}
+
+// An empty plan of version 1104 holding the transform: the header, no
+// defaults, the transform, no floors and the reserved value.
+std::vector<uint8_t> version1104PlanWith(const devTrans& transform)
+{
+    Document source;
+    source.setDeviceTransform(transform);
+    const std::vector<uint8_t> newest = writeDocument(source);
+    const size_t floorsAt = 11 + transformBytes(transform).size();
+    std::vector<uint8_t> bytes(newest.begin(), newest.begin() + static_cast<long>(floorsAt + 4));
+    const int32_t version = 1104;
+    std::memcpy(bytes.data() + 2, &version, 4);
+    bytes.insert(bytes.end(), 4, 0); // the reserved value
+    return bytes;
+}
+
+} // namespace
+
+TEST(PlanFile, AnOldTransformOutOfRangeBecomesTheNewDocumentsOwn)
+{
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    const std::vector<uint8_t> fresh = transformBytes(Document().getDeviceTransform());
+    devTrans wellMade = Document().getDeviceTransform();
+    wellMade.scaleBy(2.0, 2.0);
+    wellMade.centreOnOrigin();
+    devTrans negativeX = wellMade;
+    negativeX.scaleBy(-1.0, 1.0);
+    devTrans positiveY = wellMade;
+    positiveY.scaleBy(1.0, -1.0);
+    devTrans notANumber = wellMade;
+    notANumber.scaleBy(std::nan(""), 1.0);
+    devTrans movedOff = wellMade;
+    movedOff.translate(-5.0, 0.0);
+    struct Case {
+        const char* name;
+        const devTrans& stored;
+        bool reset;
+    };
+    const Case cases[] = {{"negative x scale", negativeX, true},
+                          {"positive y scale", positiveY, true},
+                          {"scale not a number", notANumber, true},
+                          {"device area starts left of 0", movedOff, true},
+                          {"in range", wellMade, false}};
+    for (const Case& c : cases) {
+        ReportWatch watch;
+        Document read;
+        memoryBufferIOStream in(version1104PlanWith(c.stored));
+        read.read(in);
+        EXPECT_EQ(in.remaining(), 0u) << c.name;
+        const std::vector<uint8_t> after = transformBytes(read.getDeviceTransform());
+        if (c.reset) {
+            EXPECT_EQ(after, fresh) << c.name;
+            const Location2 origin = read.getDeviceTransform().planToDevice(Location2(0.0, 0.0));
+            EXPECT_EQ(origin.x, 200.0) << c.name;
+            EXPECT_EQ(origin.y, 150.0) << c.name;
+        } else {
+            EXPECT_EQ(after, transformBytes(c.stored)) << c.name;
+        }
+        // A stored scale that is no number is told when the transform reads.
+        for (const MessageRecord& record : watch.added()) {
+            EXPECT_EQ(record.code, &c.stored == &notANumber ? kScaleNotANumber : 0) << c.name;
+        }
+    }
+    // Later versions keep what they stored.
+    std::vector<uint8_t> later = writeDocument(*[&] {
+        auto source = std::make_unique<Document>();
+        source->setDeviceTransform(movedOff);
+        return source;
+    }());
+    Document read;
+    memoryBufferIOStream in(later);
+    read.read(in);
+    EXPECT_EQ(transformBytes(read.getDeviceTransform()), transformBytes(movedOff));
 }
