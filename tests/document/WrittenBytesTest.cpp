@@ -320,3 +320,111 @@ TEST(WrittenBytes, ACopyCutOffAnywhereFailsOnAFileAsInMemory)
     // stops at a damaged part and keeps what came before).
     EXPECT_GT(failures, 10);
 }
+
+namespace {
+
+// Writes value k of a run of mixed widths, so that values straddle every
+// block and cache boundary of the file stream.
+void writeMixed(baseIOStream& out, int k)
+{
+    switch (k % 5) {
+    case 0: out.writeUInt8(static_cast<uint8_t>(k)); break;
+    case 1: out.writeInt16(static_cast<int16_t>(-k)); break;
+    case 2: out.writeInt32(k * 7919); break;
+    case 3: out.writeDouble(k / 3.0); break;
+    default: out.writeString(std::string(static_cast<size_t>(k % 11), static_cast<char>('a' + k % 26))); break;
+    }
+}
+
+void expectMixed(baseIOStream& in, int k)
+{
+    switch (k % 5) {
+    case 0: EXPECT_EQ(in.readUInt8(), static_cast<uint8_t>(k)) << k; break;
+    case 1: EXPECT_EQ(in.readInt16(), static_cast<int16_t>(-k)) << k; break;
+    case 2: EXPECT_EQ(in.readInt32(), k * 7919) << k; break;
+    case 3: EXPECT_EQ(in.readDouble(), k / 3.0) << k; break;
+    default:
+        EXPECT_EQ(in.readString(), std::string(static_cast<size_t>(k % 11), static_cast<char>('a' + k % 26))) << k;
+        break;
+    }
+}
+
+} // namespace
+
+TEST(WrittenBytes, FilesOfManyBlocksReadBackAcrossEveryBoundary)
+{
+    const fs::path folder = testing_support::makeTempFolder("written-bytes-blocks");
+    const fs::path path = folder / "values.bin";
+    constexpr int kValues = 400000;
+    std::vector<uint64_t> starts;
+    {
+        // Past the write cache, with a length patched behind now and then.
+        fileIOStream out(path.string(), kVersionNewest, baseIOStream::kAccessWrite, false);
+        for (int k = 0; k < kValues; ++k) {
+            starts.push_back(out.tell());
+            writeMixed(out, k);
+            if (k % 1000 == 999) {
+                const uint64_t end = out.tell();
+                out.seek(starts[static_cast<size_t>(k - 998)]);
+                writeMixed(out, k - 998);
+                out.seek(end);
+            }
+        }
+        EXPECT_EQ(out.size(), out.tell());
+        out.close();
+    }
+    const std::vector<uint8_t> bytes = fileBytes(path);
+    ASSERT_GT(bytes.size(), 4 * fileIOStream::kReadBlockSize);
+
+    // In order, with the positions the writer saw.
+    {
+        fileIOStream in(path.string(), kVersionNewest, baseIOStream::kAccessRead, false);
+        EXPECT_EQ(in.size(), bytes.size());
+        for (int k = 0; k < kValues; ++k) {
+            ASSERT_EQ(in.tell(), starts[static_cast<size_t>(k)]) << k;
+            expectMixed(in, k);
+        }
+        EXPECT_EQ(in.remaining(), 0u);
+        EXPECT_THROW(in.readUInt8(), baseIOStream::exception);
+    }
+    // Seeks back and forth over blocks, skips, and runs longer than a block.
+    {
+        fileIOStream in(path.string(), kVersionNewest, baseIOStream::kAccessRead, false);
+        for (const int k : {kValues - 1, 3, 200000, 199999, 17, kValues / 2 + 1, 0, 12345}) {
+            in.seek(starts[static_cast<size_t>(k)]);
+            expectMixed(in, k);
+            if (k + 1 < kValues) {
+                expectMixed(in, k + 1);
+            }
+        }
+        in.seek(starts[5]);
+        in.skip(static_cast<size_t>(starts[250000] - starts[5]));
+        expectMixed(in, 250000);
+        in.seek(7);
+        std::vector<uint8_t> run(3 * fileIOStream::kReadBlockSize + 5);
+        in.readBytes(run.data(), run.size());
+        EXPECT_TRUE(std::equal(run.begin(), run.end(), bytes.begin() + 7));
+        EXPECT_EQ(in.tell(), 7 + run.size());
+        // The block after the run serves the reads that follow.
+        const auto next = std::lower_bound(starts.begin(), starts.end(), in.tell());
+        in.skip(static_cast<size_t>(*next - in.tell()));
+        expectMixed(in, static_cast<int>(next - starts.begin()));
+    }
+    // A run that passes the end of the file fails as running out of data and
+    // leaves the position at the end; a seek past the end fails.
+    {
+        fileIOStream in(path.string(), kVersionNewest, baseIOStream::kAccessRead, false);
+        in.seek(bytes.size() - 10);
+        std::vector<uint8_t> run(2 * fileIOStream::kReadBlockSize);
+        int code = -1;
+        try {
+            in.readBytes(run.data(), run.size());
+        } catch (const baseIOStream::exception& error) {
+            code = error.getCode();
+        }
+        EXPECT_EQ(code, baseIOStream::kReadPastEnd);
+        EXPECT_EQ(in.tell(), bytes.size());
+        EXPECT_THROW(in.seek(bytes.size() + 1), baseIOStream::exception);
+        EXPECT_THROW(in.skip(1), baseIOStream::exception);
+    }
+}
