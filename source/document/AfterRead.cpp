@@ -48,6 +48,9 @@
 
 namespace {
 
+// The kind that north points answer; no other class answers it.
+constexpr int16_t kNorthPointKind = 37;
+
 // Display option 37: the room ceilings are repaired at the next rebuild.
 constexpr int kOptionRepairRoomCeilings = 37;
 constexpr int kDefaultSetString = 8516;
@@ -669,9 +672,11 @@ void Document::afterRead(int32_t version, bool isUndo, ElapsedTimeProgressDlg* p
     }
     // 22
     const northPoint* north = nullptr;
+    // The object's kind answers without a cast per object: only north
+    // points are of the north point's kind.
     forEachObject([&north](lobject& object) {
-        if (north == nullptr) {
-            north = dynamic_cast<const northPoint*>(&object);
+        if (north == nullptr && object.which() == kNorthPointKind) {
+            north = static_cast<const northPoint*>(&object);
         }
     });
     if (north != nullptr) {

@@ -1,6 +1,7 @@
 #include "document/baseIOStream.h"
 
 #include <cstring>
+#include <typeinfo>
 #include <vector>
 
 #include "dialogs/ElapsedTimeProgressDlg.h"
@@ -23,28 +24,6 @@ const char* defaultText(int code)
     case baseIOStream::kWriteFailed: return "Writing failed.";
     default: return "Stream error.";
     }
-}
-
-template <class Unsigned>
-Unsigned readLittleEndian(baseIOStream& stream)
-{
-    uint8_t bytes[sizeof(Unsigned)];
-    stream.read(bytes, sizeof bytes);
-    Unsigned value = 0;
-    for (size_t i = 0; i < sizeof bytes; ++i) {
-        value |= static_cast<Unsigned>(bytes[i]) << (8 * i);
-    }
-    return value;
-}
-
-template <class Unsigned>
-void writeLittleEndian(baseIOStream& stream, Unsigned value)
-{
-    uint8_t bytes[sizeof(Unsigned)];
-    for (size_t i = 0; i < sizeof bytes; ++i) {
-        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-    }
-    stream.write(bytes, sizeof bytes);
 }
 
 } // namespace
@@ -100,7 +79,14 @@ void baseIOStream::reportProgress()
     }
 }
 
-void baseIOStream::readBytes(void* buffer, size_t count)
+void baseIOStream::reportWindowProgress()
+{
+    if (reportsReadProgress()) {
+        reportProgress();
+    }
+}
+
+void baseIOStream::readBytesSlow(void* buffer, size_t count)
 {
     if (!transfersByteWise()) {
         read(buffer, count);
@@ -112,7 +98,7 @@ void baseIOStream::readBytes(void* buffer, size_t count)
     }
 }
 
-void baseIOStream::writeBytes(const void* buffer, size_t count)
+void baseIOStream::writeBytesSlow(const void* buffer, size_t count)
 {
     if (!transfersByteWise()) {
         write(buffer, count);
@@ -170,42 +156,6 @@ void baseIOStream::checkCount(int64_t count, size_t itemSize) const
     }
 }
 
-uint8_t baseIOStream::readUInt8()
-{
-    return readLittleEndian<uint8_t>(*this);
-}
-
-int16_t baseIOStream::readInt16()
-{
-    return static_cast<int16_t>(readLittleEndian<uint16_t>(*this));
-}
-
-int32_t baseIOStream::readInt32()
-{
-    return static_cast<int32_t>(readLittleEndian<uint32_t>(*this));
-}
-
-int64_t baseIOStream::readInt64()
-{
-    return static_cast<int64_t>(readLittleEndian<uint64_t>(*this));
-}
-
-float baseIOStream::readFloat()
-{
-    const uint32_t bits = readLittleEndian<uint32_t>(*this);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-double baseIOStream::readDouble()
-{
-    const uint64_t bits = readLittleEndian<uint64_t>(*this);
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 std::string baseIOStream::readString()
 {
     const int32_t length = readInt32();
@@ -219,40 +169,6 @@ std::string baseIOStream::readString()
     // The stored NUL ends the text; anything after an earlier NUL is not text.
     text.resize(std::strlen(text.c_str()));
     return toUtf8FromStored(text);
-}
-
-void baseIOStream::writeUInt8(uint8_t value)
-{
-    writeLittleEndian<uint8_t>(*this, value);
-}
-
-void baseIOStream::writeInt16(int16_t value)
-{
-    writeLittleEndian<uint16_t>(*this, static_cast<uint16_t>(value));
-}
-
-void baseIOStream::writeInt32(int32_t value)
-{
-    writeLittleEndian<uint32_t>(*this, static_cast<uint32_t>(value));
-}
-
-void baseIOStream::writeInt64(int64_t value)
-{
-    writeLittleEndian<uint64_t>(*this, static_cast<uint64_t>(value));
-}
-
-void baseIOStream::writeFloat(float value)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    writeLittleEndian<uint32_t>(*this, bits);
-}
-
-void baseIOStream::writeDouble(double value)
-{
-    uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    writeLittleEndian<uint64_t>(*this, bits);
 }
 
 void baseIOStream::writeString(const std::string& text)
@@ -323,6 +239,28 @@ void buffIOStream::write(const void* buffer, size_t count)
 Dyn_BuffIOStream::Dyn_BuffIOStream(std::vector<uint8_t>& bytes, int32_t version, int32_t access)
     : baseIOStream(version, access), mBytes(bytes)
 {
+    // The window opens with the first transfer, once the stream's own class
+    // is known.
+}
+
+void Dyn_BuffIOStream::openWindow()
+{
+    // A class derived further may have its own read or write (to fail on
+    // purpose, to count): its values then all go through them.
+    const std::type_info& type = typeid(*this);
+    if (mBytes.empty() || (type != typeid(memoryBufferIOStream) && type != typeid(Dyn_BuffIOStream))) {
+        closeWindow();
+        return;
+    }
+    uint8_t* const start = mBytes.data();
+    uint8_t* const end = start + mBytes.size();
+    setWindow(start + mPosition, end, end);
+}
+
+void Dyn_BuffIOStream::setPosition(size_t position)
+{
+    mPosition = position;
+    openWindow();
 }
 
 void Dyn_BuffIOStream::skip(size_t count)
@@ -330,12 +268,12 @@ void Dyn_BuffIOStream::skip(size_t count)
     if (count > remaining()) {
         throwReadPastEnd();
     }
-    mPosition += count;
+    setPosition(position() + count);
 }
 
 void Dyn_BuffIOStream::seek(uint64_t position)
 {
-    mPosition = position > mBytes.size() ? mBytes.size() : static_cast<size_t>(position);
+    setPosition(position > mBytes.size() ? mBytes.size() : static_cast<size_t>(position));
 }
 
 void Dyn_BuffIOStream::read(void* buffer, size_t count)
@@ -343,10 +281,11 @@ void Dyn_BuffIOStream::read(void* buffer, size_t count)
     if (count > remaining()) {
         throwReadPastEnd();
     }
+    const size_t start = position();
     if (count != 0) {
-        std::memcpy(buffer, mBytes.data() + mPosition, count);
+        std::memcpy(buffer, mBytes.data() + start, count);
     }
-    mPosition += count;
+    setPosition(start + count);
 }
 
 void Dyn_BuffIOStream::write(const void* buffer, size_t count)
@@ -354,12 +293,13 @@ void Dyn_BuffIOStream::write(const void* buffer, size_t count)
     if (count == 0) {
         return;
     }
-    const size_t end = mPosition + count;
+    const size_t start = position();
+    const size_t end = start + count;
     if (end > mBytes.size()) {
         mBytes.resize(end);
     }
-    std::memcpy(mBytes.data() + mPosition, buffer, count);
-    mPosition = end;
+    std::memcpy(mBytes.data() + start, buffer, count);
+    setPosition(end);
 }
 
 memoryBufferIOStream::memoryBufferIOStream() : memoryBufferIOStream(kVersionNewest, kAccessReadWrite, 0) {}

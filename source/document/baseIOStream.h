@@ -2,9 +2,11 @@
 // The binary stream every reader and writer uses. Values are little-endian and
 // move field by field; strings are an int32 length n followed by n bytes and a
 // NUL. Failures throw baseIOStream::exception with a code.
+#include <bit>
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -156,20 +158,35 @@ public:
     bool noteFirstTime(const std::string& key) { return mNotedKeys.insert(key).second; }
 
     // A run of bytes: one read or write, or one call per byte on streams that
-    // transfer byte-wise.
-    void readBytes(void* buffer, size_t count);
-    void writeBytes(const void* buffer, size_t count);
+    // transfer byte-wise. Runs that lie inside the stream's window are copied
+    // straight from or into it (the same bytes either way).
+    void readBytes(void* buffer, size_t count)
+    {
+        if (fitsRead(count)) {
+            takeFromWindow(buffer, count);
+            return;
+        }
+        readBytesSlow(buffer, count);
+    }
+    void writeBytes(const void* buffer, size_t count)
+    {
+        if (fitsWrite(count)) {
+            putIntoWindow(buffer, count);
+            return;
+        }
+        writeBytesSlow(buffer, count);
+    }
 
     // Typed values.
-    uint8_t readUInt8();
+    uint8_t readUInt8() { return readValue<uint8_t>(); }
     int8_t readInt8() { return static_cast<int8_t>(readUInt8()); }
-    int16_t readInt16();
-    uint16_t readUInt16() { return static_cast<uint16_t>(readInt16()); }
-    int32_t readInt32();
-    uint32_t readUInt32() { return static_cast<uint32_t>(readInt32()); }
-    int64_t readInt64();
-    float readFloat();
-    double readDouble();
+    int16_t readInt16() { return static_cast<int16_t>(readValue<uint16_t>()); }
+    uint16_t readUInt16() { return readValue<uint16_t>(); }
+    int32_t readInt32() { return static_cast<int32_t>(readValue<uint32_t>()); }
+    uint32_t readUInt32() { return readValue<uint32_t>(); }
+    int64_t readInt64() { return static_cast<int64_t>(readValue<uint64_t>()); }
+    float readFloat() { return std::bit_cast<float>(readValue<uint32_t>()); }
+    double readDouble() { return std::bit_cast<double>(readValue<uint64_t>()); }
     bool readBool() { return readUInt8() != 0; }
     // Four bytes; byte k holds bits 8k to 8k + 7.
     std::bitset<32> readBitSet32() { return std::bitset<32>(readUInt32()); }
@@ -180,15 +197,15 @@ public:
     // made (holding -1) when missing. Answers whether a value was present.
     bool readOptionalValue(std::unique_ptr<int32_t>& holder);
 
-    void writeUInt8(uint8_t value);
+    void writeUInt8(uint8_t value) { writeValue(value); }
     void writeInt8(int8_t value) { writeUInt8(static_cast<uint8_t>(value)); }
-    void writeInt16(int16_t value);
-    void writeUInt16(uint16_t value) { writeInt16(static_cast<int16_t>(value)); }
-    void writeInt32(int32_t value);
-    void writeUInt32(uint32_t value) { writeInt32(static_cast<int32_t>(value)); }
-    void writeInt64(int64_t value);
-    void writeFloat(float value);
-    void writeDouble(double value);
+    void writeInt16(int16_t value) { writeValue(static_cast<uint16_t>(value)); }
+    void writeUInt16(uint16_t value) { writeValue(value); }
+    void writeInt32(int32_t value) { writeValue(static_cast<uint32_t>(value)); }
+    void writeUInt32(uint32_t value) { writeValue(value); }
+    void writeInt64(int64_t value) { writeValue(static_cast<uint64_t>(value)); }
+    void writeFloat(float value) { writeValue(std::bit_cast<uint32_t>(value)); }
+    void writeDouble(double value) { writeValue(std::bit_cast<uint64_t>(value)); }
     void writeBool(bool value) { writeUInt8(value ? 1 : 0); }
     void writeBitSet32(const std::bitset<32>& bits) { writeUInt32(static_cast<uint32_t>(bits.to_ulong())); }
     void writeString(const std::string& text);
@@ -200,7 +217,74 @@ protected:
     // Tells the progress dialog where a read stands, at most every 100 ms.
     void reportProgress();
 
+    // The window: bytes of the stream's own buffer that typed values move
+    // through without a call to the stream. From mCursor on, reads may take
+    // the bytes up to mReadEnd and writes may fill them up to mWriteEnd; an
+    // end at or behind the cursor sends every such transfer to read() or
+    // write(). A stream that keeps a window takes its position from the
+    // cursor; streams without one leave all three null.
+    uint8_t* mCursor = nullptr;
+    uint8_t* mReadEnd = nullptr;
+    uint8_t* mWriteEnd = nullptr;
+    void setWindow(uint8_t* cursor, uint8_t* readEnd, uint8_t* writeEnd)
+    {
+        mCursor = cursor;
+        mReadEnd = readEnd;
+        mWriteEnd = writeEnd;
+    }
+    void closeWindow() { setWindow(nullptr, nullptr, nullptr); }
+    // True for streams whose reads of more than four bytes tell the progress
+    // dialog where they stand (streams over files).
+    virtual bool reportsReadProgress() const { return false; }
+
 private:
+    static_assert(std::endian::native == std::endian::little, "values are copied as stored, little-endian");
+
+    static bool fitsBefore(const uint8_t* cursor, const uint8_t* end, size_t count)
+    {
+        const std::ptrdiff_t room = end - cursor;
+        return room >= 0 && count <= static_cast<size_t>(room);
+    }
+    bool fitsRead(size_t count) const { return fitsBefore(mCursor, mReadEnd, count); }
+    bool fitsWrite(size_t count) const { return fitsBefore(mCursor, mWriteEnd, count); }
+    void takeFromWindow(void* buffer, size_t count)
+    {
+        std::memcpy(buffer, mCursor, count);
+        mCursor += count;
+        if (count > 4 && mProgress != nullptr) {
+            reportWindowProgress();
+        }
+    }
+    void putIntoWindow(const void* buffer, size_t count)
+    {
+        std::memcpy(mCursor, buffer, count);
+        mCursor += count;
+    }
+    template <class Unsigned>
+    Unsigned readValue()
+    {
+        Unsigned value;
+        if (fitsRead(sizeof value)) {
+            takeFromWindow(&value, sizeof value);
+        } else {
+            read(&value, sizeof value);
+        }
+        return value;
+    }
+    template <class Unsigned>
+    void writeValue(Unsigned value)
+    {
+        if (fitsWrite(sizeof value)) {
+            putIntoWindow(&value, sizeof value);
+        } else {
+            write(&value, sizeof value);
+        }
+    }
+    void readBytesSlow(void* buffer, size_t count);
+    void writeBytesSlow(const void* buffer, size_t count);
+    void reportWindowProgress();
+
+
     int32_t mVersion = kVersionNewest;
     int32_t mAccess = kAccessReadWrite;
     bool mFromLibrary = false;
@@ -261,16 +345,23 @@ public:
     void skip(size_t count) override;
     uint64_t size() const override { return mBytes.size(); }
     void seek(uint64_t position) override;
-    uint64_t tell() const override { return mPosition; }
+    uint64_t tell() const override { return position(); }
     void read(void* buffer, size_t count) override;
     void write(const void* buffer, size_t count) override;
-    uint64_t remaining() const override { return mBytes.size() - mPosition; }
+    uint64_t remaining() const override { return mBytes.size() - position(); }
 
 protected:
+    // The vector may be changed only through the stream while the stream
+    // reads or writes it: the stream's window points into its bytes.
     std::vector<uint8_t>& vector() const { return mBytes; }
-    void setPosition(size_t position) { mPosition = position; }
+    void setPosition(size_t position);
 
 private:
+    size_t position() const { return mCursor != nullptr ? static_cast<size_t>(mCursor - mBytes.data()) : mPosition; }
+    // Puts the window over the vector's bytes, at the position: reads and
+    // writes in place, writes that grow the vector go to write().
+    void openWindow();
+
     std::vector<uint8_t>& mBytes;
     size_t mPosition = 0;
 };

@@ -1,6 +1,7 @@
 #include "document/fileIOStream.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include <fcntl.h>
@@ -69,14 +70,34 @@ fileIOStream::fileIOStream(const std::string& path, int32_t version, ReplaceTarg
 
 void fileIOStream::prepareFile()
 {
-    mBuffer = std::make_unique<char[]>(kBufferSize);
-    std::setvbuf(mFile, mBuffer.get(), _IOFBF, kBufferSize);
+    const bool reading = getAccess() == kAccessRead;
+    if (!reading) {
+        mBuffer = std::make_unique<char[]>(kBufferSize);
+        std::setvbuf(mFile, mBuffer.get(), _IOFBF, kBufferSize);
+    } else {
+        // The stream's own block is the only buffer: whole blocks go from
+        // the system into it.
+        std::setvbuf(mFile, nullptr, _IONBF, 0);
+    }
     posix_fadvise(fileno(mFile), 0, 0, POSIX_FADV_SEQUENTIAL);
     if (std::fseek(mFile, 0, SEEK_END) == 0) {
         const long end = std::ftell(mFile);
         mSize = end < 0 ? 0 : static_cast<uint64_t>(end);
     }
     std::fseek(mFile, 0, SEEK_SET);
+    if (reading) {
+        // A file without positions (a pipe) is read as asked, value by
+        // value: reading ahead would wait for data nobody asked for.
+        mPositioned = std::ftell(mFile) >= 0;
+        if (mPositioned) {
+            mBuffer = std::unique_ptr<char[]>(new char[kReadBlockSize]);
+            restartBlockAt(0);
+        }
+    } else if (getAccess() == kAccessWrite) {
+        // Not cleared: only the bytes written are ever handed on.
+        mCache = std::unique_ptr<uint8_t[]>(new uint8_t[kWriteCacheSize]);
+        openWriteWindow();
+    }
 }
 
 fileIOStream::~fileIOStream()
@@ -102,11 +123,42 @@ void fileIOStream::requireFile() const
     }
 }
 
+uint64_t fileIOStream::readPosition() const
+{
+    return mBlockStart + static_cast<uint64_t>(mCursor - reinterpret_cast<uint8_t*>(mBuffer.get()));
+}
+
+void fileIOStream::restartBlockAt(uint64_t position)
+{
+    auto* block = reinterpret_cast<uint8_t*>(mBuffer.get());
+    mBlockStart = position;
+    // Reads only: the write end never lies ahead of the cursor.
+    setWindow(block, block, block);
+}
+
+size_t fileIOStream::fillBlock()
+{
+    // The C stream stands at the end of the block read last.
+    restartBlockAt(readPosition());
+    const size_t got = std::fread(mBuffer.get(), 1, kReadBlockSize, mFile);
+    mReadEnd = mCursor + got;
+    return got;
+}
+
 void fileIOStream::skip(size_t count)
 {
     requireFile();
     if (getAccess() == kAccessWrite) {
+        absorbWriteWindow();
         mPosition += count;
+        openWriteWindow();
+        return;
+    }
+    if (getAccess() == kAccessRead && mPositioned) {
+        if (count > remaining()) {
+            throw exception(kReadPastEnd);
+        }
+        seek(readPosition() + count);
         return;
     }
     if ((getAccess() == kAccessRead && count > remaining()) ||
@@ -118,6 +170,9 @@ void fileIOStream::skip(size_t count)
 uint64_t fileIOStream::size() const
 {
     requireFile();
+    if (getAccess() == kAccessWrite) {
+        return std::max(mSize, tell());
+    }
     return mSize;
 }
 
@@ -125,11 +180,30 @@ void fileIOStream::seek(uint64_t position)
 {
     requireFile();
     if (getAccess() == kAccessWrite) {
+        absorbWriteWindow();
         mPosition = position;
+        openWriteWindow();
         return;
     }
-    if ((getAccess() == kAccessRead && position > mSize) ||
-        std::fseek(mFile, static_cast<long>(position), SEEK_SET) != 0) {
+    if (getAccess() == kAccessRead && position > mSize) {
+        throw exception(kReadPastEnd);
+    }
+    if (getAccess() == kAccessRead && mPositioned) {
+        // Within the block the cursor moves; elsewhere the block starts
+        // over at the position.
+        auto* block = reinterpret_cast<uint8_t*>(mBuffer.get());
+        const uint64_t blockEnd = mBlockStart + static_cast<uint64_t>(mReadEnd - block);
+        if (position >= mBlockStart && position <= blockEnd) {
+            mCursor = block + (position - mBlockStart);
+            return;
+        }
+        if (std::fseek(mFile, static_cast<long>(position), SEEK_SET) != 0) {
+            throw exception(kReadPastEnd);
+        }
+        restartBlockAt(position);
+        return;
+    }
+    if (std::fseek(mFile, static_cast<long>(position), SEEK_SET) != 0) {
         throw exception(kReadPastEnd);
     }
 }
@@ -138,7 +212,10 @@ uint64_t fileIOStream::tell() const
 {
     requireFile();
     if (getAccess() == kAccessWrite) {
-        return mPosition;
+        return mCursor != nullptr ? mPendingStart + static_cast<uint64_t>(mCursor - mCache.get()) : mPosition;
+    }
+    if (getAccess() == kAccessRead && mPositioned) {
+        return readPosition();
     }
     const long position = std::ftell(mFile);
     if (position < 0) {
@@ -161,12 +238,44 @@ void fileIOStream::read(void* buffer, size_t count)
         mFilePosition = UINT64_MAX;
         if (std::fseek(mFile, static_cast<long>(mPosition), SEEK_SET) != 0 ||
             std::fread(buffer, 1, count, mFile) != count) {
+            openWriteWindow();
             throw exception(kReadPastEnd);
         }
         mPosition += count;
+        openWriteWindow();
         return;
     }
-    if (std::fread(buffer, 1, count, mFile) != count) {
+    if (getAccess() == kAccessRead && mPositioned) {
+        // What the block holds, then whole blocks: a run at least a block
+        // long goes straight into the caller's buffer. A file that ends
+        // first leaves the position at its end, as one fread of the run
+        // would.
+        auto* out = static_cast<uint8_t*>(buffer);
+        size_t left = count;
+        while (left > 0) {
+            const size_t held = static_cast<size_t>(mReadEnd - mCursor);
+            if (held > 0) {
+                const size_t taken = std::min(held, left);
+                std::memcpy(out, mCursor, taken);
+                mCursor += taken;
+                out += taken;
+                left -= taken;
+                continue;
+            }
+            if (left >= kReadBlockSize) {
+                restartBlockAt(readPosition());
+                const size_t got = std::fread(out, 1, left, mFile);
+                mBlockStart += got;
+                if (got != left) {
+                    throw exception(kReadPastEnd);
+                }
+                break;
+            }
+            if (fillBlock() == 0) {
+                throw exception(kReadPastEnd);
+            }
+        }
+    } else if (std::fread(buffer, 1, count, mFile) != count) {
         throw exception(kReadPastEnd);
     }
     if (count > 4) {
@@ -184,7 +293,9 @@ void fileIOStream::write(const void* buffer, size_t count)
         throw exception(kWriteFailed);
     }
     if (getAccess() == kAccessWrite) {
+        absorbWriteWindow();
         writeCached(buffer, count);
+        openWriteWindow();
         return;
     }
     if (std::fwrite(buffer, 1, count, mFile) != count) {
@@ -196,38 +307,71 @@ void fileIOStream::write(const void* buffer, size_t count)
     }
 }
 
-void fileIOStream::writeCached(const void* buffer, size_t count)
+void fileIOStream::absorbWriteWindow()
 {
-    const uint64_t pendingEnd = mPendingStart + mPending.size();
-    // Writers go back only to patch a length a little way behind: that stays
-    // in the cache. Anywhere else the cache is written out first.
-    if (mPosition < mPendingStart || mPosition > pendingEnd ||
-        (mPosition == pendingEnd && mPending.size() >= kWriteCacheSize)) {
-        writePending();
+    if (getAccess() != kAccessWrite || mCursor == nullptr) {
+        return;
+    }
+    const size_t offset = static_cast<size_t>(mCursor - mCache.get());
+    mPendingLength = std::max(mPendingLength, offset);
+    mPosition = mPendingStart + offset;
+    mSize = std::max(mSize, mPosition);
+    closeWindow();
+}
+
+void fileIOStream::openWriteWindow()
+{
+    if (getAccess() != kAccessWrite || mFile == nullptr || mCache == nullptr) {
+        return;
+    }
+    if (mPendingLength == 0) {
         mPendingStart = mPosition;
     }
-    const size_t offset = static_cast<size_t>(mPosition - mPendingStart);
+    if (mPosition < mPendingStart || mPosition > mPendingStart + mPendingLength) {
+        return;
+    }
+    uint8_t* const cursor = mCache.get() + (mPosition - mPendingStart);
+    // A write fault hook decides about each write, so each goes to write().
+    setWindow(cursor, mCache.get(), writeFaultHook() ? cursor : mCache.get() + kWriteCacheSize);
+}
+
+void fileIOStream::writeCached(const void* buffer, size_t count)
+{
     const auto* bytes = static_cast<const uint8_t*>(buffer);
-    const size_t overlap = std::min(count, mPending.size() - offset);
-    std::copy(bytes, bytes + overlap, mPending.begin() + static_cast<std::ptrdiff_t>(offset));
-    mPending.insert(mPending.end(), bytes + overlap, bytes + count);
-    mPosition += count;
-    mSize = std::max(mSize, mPosition);
+    while (count > 0) {
+        const uint64_t pendingEnd = mPendingStart + mPendingLength;
+        // Writers go back only to patch a length a little way behind: that
+        // stays in the cache. Anywhere else, or at the end of a full cache,
+        // the cache is written out first.
+        if (mPosition < mPendingStart || mPosition > pendingEnd || mPosition - mPendingStart == kWriteCacheSize) {
+            writePending();
+            mPendingStart = mPosition;
+        }
+        const size_t offset = static_cast<size_t>(mPosition - mPendingStart);
+        const size_t taken = std::min(count, kWriteCacheSize - offset);
+        std::memcpy(mCache.get() + offset, bytes, taken);
+        mPendingLength = std::max(mPendingLength, offset + taken);
+        mPosition += taken;
+        mSize = std::max(mSize, mPosition);
+        bytes += taken;
+        count -= taken;
+    }
 }
 
 void fileIOStream::writePending()
 {
-    if (mPending.empty()) {
+    absorbWriteWindow();
+    if (mPendingLength == 0) {
         return;
     }
     // Data that follows on from what the C stream wrote last needs no seek
     // (a pipe has none); going back needs one, and fails where there is none.
     const bool placed =
         mPendingStart == mFilePosition || std::fseek(mFile, static_cast<long>(mPendingStart), SEEK_SET) == 0;
-    const bool written = placed && std::fwrite(mPending.data(), 1, mPending.size(), mFile) == mPending.size();
-    mPendingStart += mPending.size();
+    const bool written = placed && std::fwrite(mCache.get(), 1, mPendingLength, mFile) == mPendingLength;
+    mPendingStart += mPendingLength;
     mFilePosition = written ? mPendingStart : UINT64_MAX;
-    mPending.clear();
+    mPendingLength = 0;
     if (!written) {
         throw exception(kWriteFailed);
     }
@@ -236,7 +380,8 @@ void fileIOStream::writePending()
 uint64_t fileIOStream::remaining() const
 {
     const uint64_t position = tell();
-    return position < mSize ? mSize - position : 0;
+    const uint64_t length = size();
+    return position < length ? length - position : 0;
 }
 
 void fileIOStream::flush()
@@ -247,6 +392,7 @@ void fileIOStream::flush()
     if (!handed || (mCommit && !syncDescriptor(fileno(mFile), mPath))) {
         throw exception(kWriteFailed, "The file " + mPath + " could not be written.");
     }
+    openWriteWindow();
 }
 
 bool fileIOStream::storeAndClose()
@@ -263,6 +409,7 @@ bool fileIOStream::storeAndClose()
     stored = (!mCommit || syncDescriptor(fileno(mFile), mPath)) && stored;
     stored = std::fclose(mFile) == 0 && !isFileStepFaulted(FileStep::close, mPath) && stored;
     mFile = nullptr;
+    closeWindow();
     mBuffer.reset();
     return stored;
 }

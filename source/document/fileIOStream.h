@@ -12,12 +12,14 @@ class FileReplacement;
 
 class fileIOStream : public baseIOStream {
 public:
-    // The C stream's buffer.
+    // The C stream's buffer (streams that read and write the same file).
     static constexpr size_t kBufferSize = 32768;
+    // The stream's own block: reading streams take this much of the file at
+    // a time and hand out values from it.
+    static constexpr size_t kReadBlockSize = 65536;
 
     // Opens the file for the access (read, write: created or emptied,
-    // read/write: existing), read sequentially through a buffer of
-    // kBufferSize bytes. With commit, flush and close also force written
+    // read/write: existing), read sequentially through a buffer. With commit, flush and close also force written
     // data onto the disk. A file that another process holds (an exclusive
     // lock on it), one that cannot be opened and an unknown access leave the
     // stream without a file: isOk() is false and every operation throws
@@ -65,14 +67,29 @@ public:
     using WriteFaultHook = std::function<bool(const std::string& path, uint64_t position, size_t count)>;
     static WriteFaultHook setWriteFaultHook(WriteFaultHook hook);
 
+protected:
+    bool reportsReadProgress() const override { return true; }
+
 private:
     void requireFile() const;
     // Buffering and the length, once the file is open.
     void prepareFile();
-    // Streams that only write keep what they write in a cache of their own,
-    // so that going back to patch a length does not flush the C stream.
+    // Streams that only write keep what they write in a cache of their own
+    // (mCache, from file position mPendingStart on), so that going back to
+    // patch a length does not flush the C stream; the window writes into
+    // that cache.
     void writeCached(const void* buffer, size_t count);
     void writePending();
+    // Takes the position and the cache's length back from the window and
+    // closes it; opens it again at the position, where that lies in the
+    // cache (without a write fault hook, every write goes to write()).
+    void absorbWriteWindow();
+    void openWriteWindow();
+    // Reading streams: the position from the window, the block read anew
+    // from a position, and the block's next part of the file.
+    uint64_t readPosition() const;
+    void restartBlockAt(uint64_t position);
+    size_t fillBlock();
     // Hands what is written to the system (and with commit to the disk) and
     // closes the file; false when any step failed. The stream has no file
     // afterwards.
@@ -86,12 +103,17 @@ private:
     uint64_t mSize = 0;
     std::unique_ptr<FileReplacement> mReplacement;
     static constexpr size_t kWriteCacheSize = size_t(1) << 20;
-    // Writing: the position, and the bytes from mPendingStart on that are
-    // not yet handed to the C stream.
+    // Writing: the position (while the window is closed), and the bytes
+    // from mPendingStart on that are not yet handed to the C stream.
     uint64_t mPosition = 0;
     uint64_t mPendingStart = 0;
-    std::vector<uint8_t> mPending;
+    size_t mPendingLength = 0;
+    std::unique_ptr<uint8_t[]> mCache;
     // Where the C stream stands after the last cache write; unknown after
     // anything else.
     uint64_t mFilePosition = 0;
+    // Reading: the file position of the block's first byte, and whether the
+    // file has positions at all (a pipe has none).
+    uint64_t mBlockStart = 0;
+    bool mPositioned = true;
 };

@@ -69,7 +69,7 @@ simpleID idManager::newID()
         ++index;
     }
     idmNextID = index + 1;
-    idmNewIDs.insert(index);
+    idmNewIDs.push_back(index);
     return simpleID(index).withFlag();
 }
 
@@ -261,8 +261,10 @@ void idManager::finishRemapAll()
 void idManager::commitNewIDs()
 {
     // Ids handed out while committing wait for the next commit.
-    std::set<uint32_t> ids;
+    std::vector<uint32_t> ids;
     ids.swap(idmNewIDs);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     for (const uint32_t index : ids) {
         if (index >= idmObjects.size() || !idmObjects[index]) {
             continue;

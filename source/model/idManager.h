@@ -110,7 +110,9 @@ private:
     std::set<uint32_t> idmReleasing;
     std::map<uint32_t, uint32_t> idmIDReMap;
     std::map<uint32_t, uint32_t> idmIDReverseMap;
-    std::set<uint32_t> idmNewIDs;
+    // Ids handed out since the last commit, in the order given (a number
+    // given twice is committed once).
+    std::vector<uint32_t> idmNewIDs;
     bool idmRemapping = false;
 };
 
