@@ -199,8 +199,13 @@ TEST(ToolRegistrations, EveryToolCommandIsRegisteredAtStartUp)
     }
     // The registry holds these commands and no others: a tool that is
     // registered at start-up but missing from the table shows here.
-    const std::vector<int32_t> registered = registeredCommands();
-    EXPECT_EQ(std::set<int32_t>(registered.begin(), registered.end()), commands);
+    std::vector<int32_t> unlisted;
+    for (const int32_t command : registeredCommands()) {
+        if (commands.count(command) == 0) {
+            unlisted.push_back(command);
+        }
+    }
+    EXPECT_EQ(unlisted, std::vector<int32_t>{}) << "registered, but not in the table";
 }
 
 TEST_F(ToolFixture, AnUnregisteredCommandMakesNoEditAndShowsTheCrossHair)
