@@ -25,6 +25,7 @@
 #include "error/MessageDialog.h"
 #include "error/MessageDialogWindow.h"
 #include "error/MessagingSystem.h"
+#include "error/MessagingTestSupport.h"
 #include "error/ReportServer.h"
 #include "error/SuppressionStore.h"
 #include "host/SystemMessageBox.h"
@@ -161,6 +162,7 @@ protected:
         testing_support::ensureGui();
         mPreviousAssert = wxSetAssertHandler(&MessageDialogTest::onToolkitAssert);
         getMessagingSystem().clearRememberedAnswers();
+        startWithEmptyHistory();
     }
     void TearDown() override
     {
