@@ -25,7 +25,6 @@
 #include "error/MessageDialog.h"
 #include "error/MessageDialogWindow.h"
 #include "error/MessagingSystem.h"
-#include "error/MessagingTestSupport.h"
 #include "error/ReportServer.h"
 #include "error/SuppressionStore.h"
 #include "host/SystemMessageBox.h"
@@ -162,7 +161,6 @@ protected:
         testing_support::ensureGui();
         mPreviousAssert = wxSetAssertHandler(&MessageDialogTest::onToolkitAssert);
         getMessagingSystem().clearRememberedAnswers();
-        startWithEmptyHistory();
     }
     void TearDown() override
     {

@@ -10,24 +10,8 @@
 #include "error/MessagingSystem.h"
 #include "host/SystemMessageBox.h"
 
-// Starts the test with an empty history. A report that repeats one of the
-// last two seconds at the same place with the same text is not shown again,
-// and the history outlives every test: an earlier test, or the same test in
-// an earlier round of a repeated run, would make this test's first report a
-// duplicate. The records are dropped through the history's limit, which is
-// put back at once.
-inline void startWithEmptyHistory()
-{
-    MessagingSystem& messages = getMessagingSystem();
-    const size_t limit = messages.getHistoryLimit();
-    messages.setHistoryLimit(0);
-    messages.setHistoryLimit(limit);
-}
-
 struct ScriptedAnswers {
-    // The answers stand for the messages shown from now on: none of the
-    // history's records makes one of them a duplicate.
-    ScriptedAnswers() { startWithEmptyHistory(); }
+    ScriptedAnswers() = default;
     ScriptedAnswers(const ScriptedAnswers&) = delete;
     ScriptedAnswers& operator=(const ScriptedAnswers&) = delete;
 
