@@ -26,3 +26,13 @@ function(olvaro_add_suite_tests target prefix timeout)
   file(GENERATE OUTPUT "${list_script}" CONTENT "${content}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${list_script}")
 endfunction()
+
+# Registers a GoogleTest executable with ctest as one entry that runs it
+# whole, its cases shuffled, with a timeout. For executables whose suites hold
+# in one process: the shared libraries are loaded once for all of them, where
+# a process per suite pays that start-up for each. A failing entry's output
+# names the failing cases.
+function(olvaro_add_whole_test target prefix timeout)
+  add_test(NAME "${prefix}" COMMAND "${target}" --gtest_shuffle)
+  set_tests_properties("${prefix}" PROPERTIES TIMEOUT ${timeout})
+endfunction()

@@ -9,6 +9,7 @@
 #include <wx/menu.h>
 #include <wx/window.h>
 
+#include "shell/CommandIds.h"
 #include "shell/PrefMgr.h"
 #include "app/MenuMgr.h"
 #include "app/StatusText.h"
@@ -626,7 +627,7 @@ void CadWindow::deleteSelection()
         return;
     }
     current->offerPointToBehaviors(-1000, -1000);
-    current->doCommand(654);
+    current->doCommand(kCommandDelete);
     if (edit* left = mEditInfo->getEdit()) {
         retireEdit(left, true, true);
     }
@@ -641,9 +642,9 @@ void CadWindow::collectCommandTables(std::vector<const CommandTable*>& tables) c
     static const CommandTable table = [] {
         CommandTable t;
         const auto cad = [](mdiWindow& w) -> CadWindow& { return static_cast<CadWindow&>(w); };
-        t[871] = [](mdiWindow& w, int32_t) { static_cast<CadWindow&>(w).resetEdit(); };
+        t[kCommandResetEdit] = [](mdiWindow& w, int32_t) { static_cast<CadWindow&>(w).resetEdit(); };
         t[116] = [](mdiWindow&, int32_t) { reportInternalError(kSource, __LINE__, 314008777); };
-        t[359] = [](mdiWindow& w, int32_t id) {
+        t[kCommandSelectObjects] = [](mdiWindow& w, int32_t id) {
             auto& window = static_cast<CadWindow&>(w);
             window.resetEdit();
             window.onModeCommand(id);
@@ -685,7 +686,7 @@ void CadWindow::collectCommandTables(std::vector<const CommandTable*>& tables) c
                                  651}) {
             t[id] = [](mdiWindow& w, int32_t command) { static_cast<CadWindow&>(w).onEditCommand(command); };
         }
-        t[20019] = [](mdiWindow& w, int32_t) {
+        t[kCommandAccurateMove] = [](mdiWindow& w, int32_t) {
             auto& window = static_cast<CadWindow&>(w);
             if (EditInfo* info = window.getEditInfo(); info != nullptr && info->getActiveEdit() != nullptr) {
                 info->getActiveEdit()->setPrecision(10);

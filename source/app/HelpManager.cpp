@@ -10,6 +10,7 @@
 #include "error/MessagingSystem.h"
 #include "foundation/FileUtils.h"
 #include "shell/AppPaths.h"
+#include "shell/CommandIds.h"
 #include "shell/PrefMgr.h"
 
 namespace {
@@ -94,8 +95,8 @@ bool HelpManager::handleCommand(int32_t command, int32_t context)
         return false;
     }
     switch (command) {
-    case kContentsCommand: return showHelpContents();
-    case kContextHelpCommand: return showContextHelp(context);
+    case kCommandHelpContents: return showHelpContents();
+    case kCommandContextHelp: return showContextHelp(context);
     default: return false;
     }
 }

@@ -7,12 +7,10 @@
 #include <functional>
 #include <string>
 
+#include "shell/CommandIds.h"
+
 class HelpManager {
 public:
-    // The help commands.
-    static constexpr int32_t kContentsCommand = 801;
-    static constexpr int32_t kContextHelpCommand = 803;
-
     struct Request {
         int32_t command = 0;
         int32_t context = 0;

@@ -12,6 +12,7 @@
 #include "shell/AppPaths.h"
 #include "app/MenuBarWrapper.h"
 #include "app/MenuResources.h"
+#include "shell/CommandIds.h"
 #include "shell/PrefMgr.h"
 #include "shell/StringTable.h"
 #include "shell/ToolbarMgr.h"
@@ -571,7 +572,7 @@ int MenuMgr::onMenuChar(int character, wxMenu* menu, int highlighted, int& actio
 const wxImage& MenuMgr::getCommandIcon(int32_t id)
 {
     if (id == 872) {
-        id = 359;
+        id = kCommandSelectObjects;
     }
     const auto cached = mImages.find(id);
     if (cached != mImages.end() && cached->second->IsOk()) {

@@ -51,6 +51,7 @@
 #include "images/imageFiles.h"
 #include "library/libraryManager.h"
 #include "model/lobject.h"
+#include "shell/CommandIds.h"
 #include "shell/PrefMgr.h"
 #include "shell/StringTable.h"
 #include "shell/ToolbarMgr.h"
@@ -60,8 +61,6 @@
 namespace {
 
 constexpr const char* kSource = "basePlanWindow";
-constexpr int32_t kResetEditCommand = 871;
-constexpr int32_t kDeleteObjectsCommand = 644;
 // A null object a command needs.
 constexpr int kRequiredObjectMissing = 272000004;
 // Told after Restore Position/Size Defaults.
@@ -318,7 +317,7 @@ void basePlanWindow::onDeletePlanes(bool ceilings)
         getMessagingSystem().report(kSource, __LINE__, kError, ceilings ? 272032285 : 272032284, nullptr, {});
         return;
     }
-    windowProc(wm::kCommand, kResetEditCommand, 0);
+    windowProc(wm::kCommand, kCommandResetEdit, 0);
     // Roof and ceiling planes are not objects of this program's floors yet:
     // there is nothing of them to delete.
     snapshotAndRestore();
@@ -439,12 +438,12 @@ void basePlanWindow::onDeleteObjects()
     // Chosen again while it lasts, the mode keeps the mode it returns to: it
     // would otherwise return to itself and leave the window in a mode whose
     // clicks do nothing.
-    if (mEditInfo->getMode() != kDeleteObjectsCommand) {
+    if (mEditInfo->getMode() != kCommandDeleteObjects) {
         gDeleteObjectsReturnMode = mEditInfo->getMode();
     } else if (gDeleteObjectsReturnMode == 0) {
         gDeleteObjectsReturnMode = getDefaultMode();
     }
-    setEditMode(kDeleteObjectsCommand, true);
+    setEditMode(kCommandDeleteObjects, true);
 }
 
 void basePlanWindow::onDefaultSettings()
@@ -460,7 +459,6 @@ void basePlanWindow::onDefaultSettings()
 
 namespace {
 
-constexpr int32_t kArrowDefaultsCommand = 20085;
 // Opened as the Default Settings tree focused on their entry.
 constexpr int32_t kTreeDefaultsCommands[] = {446, 512, 20153};
 
@@ -478,7 +476,7 @@ int32_t openDefaultObjectDialog(TovelView& view, int32_t command, coreWindow* pa
     auto* temporary = new edit(view);
     temporary->setObject(object);
     int32_t result = 0;
-    if (command == kArrowDefaultsCommand) {
+    if (command == kCommandArrowDefaults) {
         result = runArrowDefaultsDialog(*temporary, parent) ? 1 : 0;
     } else {
         result = object->openDialog(*temporary);

@@ -14,6 +14,7 @@
 
 #include "app/MdiNativeFrame.h"
 #include "app/MenuMgr.h"
+#include "shell/CommandIds.h"
 #include "shell/PickSettings.h"
 #include "shell/PrefMgr.h"
 #include "app/basePlanWindow.h"
@@ -768,11 +769,11 @@ void TovelView::updateCommandState(int flags)
     if ((flags & 0x8000) == 0 && mMdiWindow != nullptr) {
         mMdiWindow->refreshMenus();
         mMdiWindow->updatePrintPreviewItem();
-        if (mViewType == 4 && bar->FindItem(654) != nullptr) {
-            bar->Enable(654, false);
+        if (mViewType == 4 && bar->FindItem(kCommandDelete) != nullptr) {
+            bar->Enable(kCommandDelete, false);
         }
-        if (bar->FindItem(657) != nullptr) {
-            bar->Enable(657, false);
+        if (bar->FindItem(kCommandPaste) != nullptr) {
+            bar->Enable(kCommandPaste, false);
         }
     }
     // The edit toolbar shows the commands of the plan window's active edit;

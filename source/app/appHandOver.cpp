@@ -15,12 +15,11 @@
 #include "error/MessagingSystem.h"
 #include "host/HandOverSocket.h"
 #include "shell/AppPaths.h"
+#include "shell/CommandIds.h"
 #include "shell/PrefMgr.h"
 
 namespace {
 
-// The frame's command that opens a handed-over file like a dropped one.
-constexpr int kCommandHandOver = 129;
 // "The program is already running.  Running two or more simultaneous
 // sessions is not recommended." with the product name as its caption.
 constexpr int kAlreadyRunningText = 8071;

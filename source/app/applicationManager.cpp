@@ -28,6 +28,7 @@
 #include "app/HelpManager.h"
 #include "app/MenuBarWrapper.h"
 #include "app/MenuMgr.h"
+#include "shell/CommandIds.h"
 #include "shell/PrefMgr.h"
 #include "shell/ProgramVersion.h"
 #include "shell/StringTable.h"
@@ -63,10 +64,6 @@ int16_t gCurrentDialogId = 0;
 wxWindow* gTextEntryWindow = nullptr;
 
 namespace {
-
-// Commands the application sends to its frame.
-constexpr int kCommandOpenFile = 129;
-constexpr int kCommandStartupOptions = 1718;
 
 // The Ctrl key is held, as the key handling last saw it.
 bool gCtrlHeld = false;
@@ -288,7 +285,7 @@ bool applicationManager::initialize(int /*showMode*/)
     mMainFrame->finishStartup();
     startHandOverListener();
     if (!mCommandLineFile.empty()) {
-        wxCommandEvent open(wxEVT_MENU, kCommandOpenFile);
+        wxCommandEvent open(wxEVT_MENU, kCommandHandOver);
         open.SetString(wxString::FromUTF8(mCommandLineFile.str()));
         mMainFrame->GetEventHandler()->ProcessEvent(open);
     }
@@ -353,7 +350,7 @@ int applicationManager::MainLoop()
     checkForUpgradesOnStart();
     // No plan window is in front at start: offer the start-up options.
     if (gFrameWindow != nullptr) {
-        wxCommandEvent options(wxEVT_MENU, kCommandStartupOptions);
+        wxCommandEvent options(wxEVT_MENU, kCommandStartup);
         gFrameWindow->GetEventHandler()->AddPendingEvent(options);
     }
     // An exception that ends the toolkit's loop is reported and the loop runs
@@ -442,7 +439,7 @@ int applicationManager::handleKey(const wxKeyEvent& event)
         } else if (HelpManager::getMenuHelpContext() > 0) {
             context = HelpManager::getMenuHelpContext();
         }
-        HelpManager::handleCommand(HelpManager::kContextHelpCommand, context);
+        HelpManager::handleCommand(kCommandContextHelp, context);
         return 1;
     }
     if (key == WXK_SHIFT) {

@@ -13,6 +13,7 @@
 #include <wx/menu.h>
 #include <wx/cursor.h>
 
+#include "shell/CommandIds.h"
 #include "symbols/PlantGrowthDlg.h"
 #include "symbols/zoneMapDlg.h"
 #include "shell/PrefMgr.h"
@@ -58,9 +59,6 @@ int32_t gDeleteObjectsReturnMode = 0;
 namespace {
 
 constexpr const char* kSource = "basePlanWindow";
-constexpr int32_t kSelectObjects = 359;
-constexpr int32_t kZoomMode = 401;
-constexpr int32_t kResetEditCommand = 871;
 // "Contextual Menu Flags", "Cross Hair On", "Cross Hair Size", "Cross Hair
 // Aperture Size" and "CrossHairs in perspective views".
 constexpr int kContextualMenuPref = 54;
@@ -247,7 +245,7 @@ bool basePlanWindow::create(int32_t kind, const std::string& title)
 {
     const bool made = mdiWindow::create(kind, title);
     if (made && mEditInfo != nullptr && mEditInfo->getMode() == 481) {
-        postFrameCommand(kSelectObjects);
+        postFrameCommand(kCommandSelectObjects);
     }
     return made;
 }
@@ -346,13 +344,13 @@ bool basePlanWindow::onButtonDown(const mouseEvent& event)
 
 bool basePlanWindow::onLeftButtonDown(const mouseEvent& event)
 {
-    const int32_t mode = event.control ? kSelectObjects : mEditInfo->getMode();
+    const int32_t mode = event.control ? kCommandSelectObjects : mEditInfo->getMode();
     return newEditAtPoint(event, mode);
 }
 
 bool basePlanWindow::onRightButtonDown(const mouseEvent& event)
 {
-    return newEditAtPoint(event, kSelectObjects);
+    return newEditAtPoint(event, kCommandSelectObjects);
 }
 
 bool basePlanWindow::onMiddleButtonDown(const mouseEvent& event)
@@ -382,7 +380,7 @@ bool basePlanWindow::newEditAtPoint(const mouseEvent& event, int32_t mode)
         return false;
     }
     const bool extend = event.shift || event.control;
-    const bool plainSelect = mode == kSelectObjects && !event.control;
+    const bool plainSelect = mode == kCommandSelectObjects && !event.control;
     if (!extend && !plainSelect) {
         return false;
     }
@@ -442,7 +440,7 @@ bool basePlanWindow::rememberDragStart(const mouseEvent& event)
 {
     edit* current = mEditInfo->getEdit();
     if (current == nullptr || isEmptyEdit(current) || editOwnsClick(event) || event.shift ||
-        mEditInfo->getMode() == kZoomMode) {
+        mEditInfo->getMode() == kCommandZoom) {
         return false;
     }
     if (current->offerPointToBehaviors(event.x, event.y)) {
@@ -550,7 +548,7 @@ bool basePlanWindow::onRightButtonUp(const mouseEvent& event)
         if (mEditInfo->getEdit() != nullptr) {
             resetEdit();
         }
-        result = clickSelect(event, kSelectObjects);
+        result = clickSelect(event, kCommandSelectObjects);
     }
     if (edit* current = mEditInfo->getEdit()) {
         current->setReturnMode(mEditInfo->getMode());
@@ -984,7 +982,7 @@ void basePlanWindow::retireEdit(edit* controller, bool menus, bool force)
     if (controller == nullptr) {
         return;
     }
-    if (!force && mEditInfo->getMode() == kZoomMode) {
+    if (!force && mEditInfo->getMode() == kCommandZoom) {
         return;
     }
     const int32_t returnMode = controller->getReturnMode();
@@ -1191,7 +1189,6 @@ void runMaterialDefaults(TovelView* view)
 
 namespace {
 
-constexpr int32_t kPasteCommand = 20196;
 // "The selection could not be copied."
 constexpr int kCopyRefused = 272032170;
 // "There is nothing on the clipboard that can be pasted here."
@@ -1219,7 +1216,7 @@ void pasteCommand(basePlanWindow& window)
         getMessagingSystem().report(kSource, __LINE__, kInformation, kNothingToPaste, nullptr, {});
         return;
     }
-    window.setEditMode(kPasteCommand, true);
+    window.setEditMode(kCommandPasteMode, true);
 }
 
 // Paste Hold Position: the placing mode gets one click, and the copy lands
@@ -1233,7 +1230,7 @@ void pasteHoldingPosition(basePlanWindow& window)
         return;
     }
     const int32_t mode = info->getMode();
-    window.setEditMode(kPasteCommand, true);
+    window.setEditMode(kCommandPasteMode, true);
     const bool was = manager.isPastingWithoutClick();
     manager.setPastingWithoutClick(true);
     try {
@@ -1303,7 +1300,7 @@ bool canPostUndoRedo(const Document* document)
 
 void basePlanWindow::onUndo()
 {
-    windowProc(wm::kCommand, kResetEditCommand, 0);
+    windowProc(wm::kCommand, kCommandResetEdit, 0);
     if (TovelView* view = getViewPtr(); view != nullptr && canPostUndoRedo(view->getDocument())) {
         view->getDocument()->postUndo(view);
     }
@@ -1320,11 +1317,11 @@ bool basePlanWindow::updateMenus(wxMenuBar* menuBar)
 {
     mdiWindow::updateMenus(menuBar);
     if (menuBar != nullptr) {
-        if (menuBar->FindItem(655) != nullptr) {
-            menuBar->Enable(655, canUndo());
+        if (menuBar->FindItem(kCommandUndo) != nullptr) {
+            menuBar->Enable(kCommandUndo, canUndo());
         }
-        if (menuBar->FindItem(667) != nullptr) {
-            menuBar->Enable(667, canRedo());
+        if (menuBar->FindItem(kCommandRedo) != nullptr) {
+            menuBar->Enable(kCommandRedo, canRedo());
         }
     }
     return false;
@@ -1425,20 +1422,20 @@ void basePlanWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
         for (const int32_t id : {20074, 445, 23487, 20088, 582, 581, 23413, 23457, 23458, 23424, 293, 275}) {
             t[id] = editCommand;
         }
-        t[654] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onDelete(); };
+        t[kCommandDelete] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onDelete(); };
         t[20194] = [](mdiWindow& w, int32_t) { copySelection(static_cast<basePlanWindow&>(w), true); };
         t[20195] = [](mdiWindow& w, int32_t) { copySelection(static_cast<basePlanWindow&>(w), false); };
-        t[kPasteCommand] = [](mdiWindow& w, int32_t) { pasteCommand(static_cast<basePlanWindow&>(w)); };
+        t[kCommandPasteMode] = [](mdiWindow& w, int32_t) { pasteCommand(static_cast<basePlanWindow&>(w)); };
         t[20199] = [](mdiWindow& w, int32_t) { pasteHoldingPosition(static_cast<basePlanWindow&>(w)); };
         t[568] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onMaterialsListAllFloors(); };
         t[573] = [](mdiWindow& w, int32_t) { runMaterialDefaults(w.getViewPtr()); };
-        t[655] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onUndo(); };
-        t[667] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onRedo(); };
+        t[kCommandUndo] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onUndo(); };
+        t[kCommandRedo] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onRedo(); };
         t[20147] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).cancelDrag(false); };
         t[20151] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).cancelDrag(false); };
         t[20141] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onPreviousCommand(); };
         t[20142] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onNextCommand(); };
-        t[650] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onSelectNextObject(); };
+        t[kCommandNextObject] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onSelectNextObject(); };
         t[400] = [](mdiWindow& w, int32_t) {
             // Refresh: the plans are indexed afresh at the next pick.
             auto& window = static_cast<basePlanWindow&>(w);
@@ -1465,7 +1462,7 @@ void basePlanWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
         t[427] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).toggleColor(); };
         t[819] = [](mdiWindow& w, int32_t id) { static_cast<basePlanWindow&>(w).toggleDetails(id); };
         t[20223] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onClearSnaps(); };
-        t[644] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onDeleteObjects(); };
+        t[kCommandDeleteObjects] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onDeleteObjects(); };
         t[432] = [](mdiWindow& w, int32_t) { openBackgroundColorDialog(w.getViewPtr()); };
         t[20122] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onDefaultSettings(); };
         t[113] = [](mdiWindow& w, int32_t) { static_cast<basePlanWindow&>(w).onSavePicture(); };

@@ -18,6 +18,7 @@
 #include "app/mdiWindow.h"
 #include "foundation/Location3.h"
 
+#include "shell/CommandIds.h"
 #include "shell/ToolbarMgr.h"
 
 class coreWindow;
@@ -142,7 +143,7 @@ public:
     // whether one was posted.
     virtual bool postFirstQueuedCommand();
     // The mode the window returns to when no other is asked for.
-    virtual int32_t getDefaultMode() const { return 359; }
+    virtual int32_t getDefaultMode() const { return kCommandSelectObjects; }
     // Drops the window's move edit after its drag, told whether the edit
     // failed its validation.
     virtual void discardMoveEdit(bool failed);

@@ -16,6 +16,7 @@
 #include "app/FrameDialogs.h"
 #include "dialogs/FileChooser.h"
 #include "app/MenuMgr.h"
+#include "shell/CommandIds.h"
 #include "shell/PrefMgr.h"
 #include "shell/StringTable.h"
 #include "shell/ToolbarMgr.h"
@@ -35,10 +36,6 @@
 
 namespace {
 
-constexpr int32_t kCommandNewPlan = 101;
-constexpr int32_t kCommandOpenPlan = 102;
-constexpr int32_t kCommandHandOver = 129;
-constexpr int32_t kCommandNewPlanInternal = 119;
 constexpr int16_t kFloorPlanObjectType = 30;
 constexpr int kUnsupportedFile = 272001021;
 constexpr int kShortRecentLabelTrace = 314007882;
@@ -178,7 +175,7 @@ namespace {
 // The command of the mode a new window of the kind starts in.
 int32_t startingModeOf(const TovelView& view)
 {
-    return view.is3DView() ? 820 : 359;
+    return view.is3DView() ? 820 : kCommandSelectObjects;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/frameWindow.h"
 #include "dialogs/deleteItemsDlg.h"
 #include "materials/matWindow.h"
+#include "shell/CommandIds.h"
 #include "view3d/Render3DWindow.h"
 
 #include <algorithm>
@@ -59,31 +60,6 @@
 frameWindow* gFrameWindow = nullptr;
 
 namespace {
-
-constexpr int32_t kCommandDeleteObjects = 644;
-
-// Commands of the frame.
-constexpr int32_t kCommandNewPlan = 101;
-constexpr int32_t kCommandOpenPlan = 102;
-constexpr int32_t kCommandExit = 116;
-constexpr int32_t kCommandNewPlanInternal = 119;
-constexpr int32_t kCommandHandOver = 129;
-constexpr int32_t kCommandCloseAll = 504;
-constexpr int32_t kCommandAbout = 807;
-constexpr int32_t kCommandUsersGuide = 809;
-constexpr int32_t kCommandReferenceManual = 812;
-constexpr int32_t kCommandHelpVideo = 811;
-constexpr int32_t kCommandStartup = 1718;
-constexpr int32_t kCommandStartupOptions = 1719;
-constexpr int32_t kCommandCustomizePaper = 20055;
-constexpr int32_t kCommandUpdateEditCommands = 20198;
-constexpr int32_t kCommandResetMessageBoxes = 20236;
-constexpr int32_t kCommandTemplateDecks = 23484;
-constexpr int32_t kCommandPastedFileName = 23453;
-constexpr int32_t kFirstWindowListId = 4100;
-constexpr int32_t kLastWindowListId = 4109;
-constexpr int32_t kCommandNextWindow = 4004;
-constexpr int32_t kCommandPreviousWindow = 4006;
 
 constexpr int kWebPageFailed = 272030035;
 constexpr int kManualFailed = 272030038;
@@ -698,7 +674,7 @@ void frameWindow::refreshWindowMenu()
     }
     for (size_t i = 0; i < mWindowMenu->GetMenuItemCount();) {
         wxMenuItem* item = mWindowMenu->FindItemByPosition(i);
-        if (item->GetId() >= kFirstWindowListId && item->GetId() <= kLastWindowListId) {
+        if (item->GetId() >= kFirstWindowListCommand && item->GetId() <= kLastWindowListCommand) {
             mWindowMenu->Destroy(item);
         } else {
             ++i;
@@ -715,9 +691,9 @@ void frameWindow::refreshWindowMenu()
     const size_t pages = mListedChildren.size();
     if (pages > 0) {
         mWindowMenu->AppendSeparator();
-        for (size_t page = 0; page < pages && page <= static_cast<size_t>(kLastWindowListId - kFirstWindowListId);
+        for (size_t page = 0; page < pages && page <= static_cast<size_t>(kLastWindowListCommand - kFirstWindowListCommand);
              ++page) {
-            const int id = kFirstWindowListId + static_cast<int>(page);
+            const int id = kFirstWindowListCommand + static_cast<int>(page);
             const wxString label =
                 wxString::Format("&%d %s", static_cast<int>(page + 1), mListedChildren[page]->GetTitle());
             mWindowMenu->AppendCheckItem(id, label)->Check(mListedChildren[page] == mListedActive);
@@ -891,10 +867,10 @@ bool frameWindow::routeToWindowList(wxCommandEvent& event)
         }
         return true;
     }
-    if (id < kFirstWindowListId || id > kLastWindowListId) {
+    if (id < kFirstWindowListCommand || id > kLastWindowListCommand) {
         return false;
     }
-    const size_t page = static_cast<size_t>(id - kFirstWindowListId);
+    const size_t page = static_cast<size_t>(id - kFirstWindowListCommand);
     const std::vector<wxMDIChildFrame*> children = getChildFrames();
     if (page < children.size()) {
         GetClientWindow()->Freeze();
@@ -908,7 +884,7 @@ bool frameWindow::routeToWindowList(wxCommandEvent& event)
 
 bool frameWindow::onCommand(int32_t id, const std::string& text)
 {
-    if (!(id >= 801 && id <= 806) && id != 20135 && id != 644 && gDeleteObjectsReturnMode != 0) {
+    if (!(id >= 801 && id <= 806) && id != 20135 && id != kCommandDeleteObjects && gDeleteObjectsReturnMode != 0) {
         endDeleteObjectsMode();
     }
     if (id >= 2000 && id <= 2049) {
@@ -939,14 +915,14 @@ bool frameWindow::onCommand(int32_t id, const std::string& text)
         }
         return true;
     }
-    case 801: HelpManager::handleCommand(801, 0); return true;
+    case kCommandHelpContents: HelpManager::handleCommand(kCommandHelpContents, 0); return true;
     case 802:
         // Without news from the server, the page for an up-to-date program.
         if ((gApp == nullptr || !gApp->openUpdateUrl(false)) && !openUrlFromString(2769)) {
             reportWebPageFailed();
         }
         return true;
-    case 803: HelpManager::handleCommand(803, -1); return true;
+    case kCommandContextHelp: HelpManager::handleCommand(kCommandContextHelp, -1); return true;
     case 805:
         if (!openUrlFromString(2766)) {
             reportWebPageFailed();
@@ -1131,7 +1107,7 @@ void frameWindow::onUpdateEditCommands(wxCommandEvent&)
     gMenuMgr->enableCommand(bar, 20194, copyable);
     gMenuMgr->enableCommand(bar, 20195, copyable);
     const bool pasteable = CopyManager::getInstance().canPaste();
-    gMenuMgr->enableCommand(bar, 20196, pasteable);
+    gMenuMgr->enableCommand(bar, kCommandPasteMode, pasteable);
     gMenuMgr->enableCommand(bar, 20199, pasteable);
 }
 

@@ -11,6 +11,7 @@
 #include <wx/menu.h>
 
 #include "app/MdiNativeFrame.h"
+#include "shell/CommandIds.h"
 #include "shell/PrefMgr.h"
 #include "app/StatusText.h"
 #include "shell/TovelView.h"
@@ -999,8 +1000,8 @@ void mdiWindow::collectCommandTables(std::vector<const CommandTable*>& tables) c
 {
     static const CommandTable table = {
         {115, [](mdiWindow& window, int32_t) { window.closeWindow(); }},
-        {kSaveCommand, [](mdiWindow& window, int32_t id) { savePlanCommand(window.getViewPtr(), id); }},
-        {kSaveAsCommand, [](mdiWindow& window, int32_t id) { savePlanCommand(window.getViewPtr(), id); }},
+        {kCommandSave, [](mdiWindow& window, int32_t id) { savePlanCommand(window.getViewPtr(), id); }},
+        {kCommandSaveAs, [](mdiWindow& window, int32_t id) { savePlanCommand(window.getViewPtr(), id); }},
         {kPageSetupCommand, [](mdiWindow& window, int32_t) { window.onPageSetup(); }},
         {kScaleToFitCommand, [](mdiWindow& window, int32_t) { window.onFitSheet(false); }},
         {kCentrePaperCommand, [](mdiWindow& window, int32_t) { window.onFitSheet(true); }},

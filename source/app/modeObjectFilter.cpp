@@ -19,6 +19,7 @@
 #include "roof/Roof.h"
 #include "shape/firePlaceC.h"
 #include "shape/firePlaceO.h"
+#include "shell/CommandIds.h"
 #include "stairs/landing.h"
 #include "stairs/stairSection.h"
 #include "symbols/SymbolObject.h"
@@ -77,8 +78,8 @@ bool inRange(int32_t mode, int32_t first, int32_t last)
 ObjectFilter filterById(int32_t mode)
 {
     switch (mode) {
-    case 225:
-    case 431:
+    case kCommandGlassHouseCamera:
+    case kCommandCamera:
         return isDynamicObject<camera>();
     case 299:
         return [](lobject* object) {

@@ -4,6 +4,7 @@
 #include "app/applicationManager.h"
 #include "app/frameWindow.h"
 #include "error/MessagingSystem.h"
+#include "shell/CommandIds.h"
 
 DialogBase::DialogBase(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
                        const wxSize& size, long style, const wxString& name)
@@ -74,6 +75,6 @@ void DialogBase::onCharHook(wxKeyEvent& event)
 
 void DialogBase::onHelp()
 {
-    HelpManager::handleCommand(HelpManager::kContextHelpCommand, GetId());
+    HelpManager::handleCommand(kCommandContextHelp, GetId());
     getMessagingSystem().flushDeferredMessages();
 }

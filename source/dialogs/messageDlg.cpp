@@ -7,6 +7,7 @@
 
 #include "app/HelpManager.h"
 #include "error/MessagingSystem.h"
+#include "shell/CommandIds.h"
 #include "shell/StringTable.h"
 
 namespace {
@@ -87,7 +88,7 @@ int messageDlg::onCommand(int32_t itemId, uint32_t, wxWindow*, int)
 void messageDlg::onHelp(int)
 {
     acceptDialog(2);
-    HelpManager::handleCommand(HelpManager::kContextHelpCommand, mHelpTopic);
+    HelpManager::handleCommand(kCommandContextHelp, mHelpTopic);
 }
 
 int showMessageDialog(coreWindow* owner, int32_t stringId, bool showCancel, int16_t helpTopic)

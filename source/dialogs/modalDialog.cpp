@@ -25,6 +25,7 @@
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "foundation/ExpressionFailed.h"
+#include "shell/CommandIds.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
 #include "app/DialogState.h"
@@ -136,7 +137,7 @@ void modalDialog::updateWindowUI(long flags)
 
 void modalDialog::onHelp(int page)
 {
-    HelpManager::handleCommand(HelpManager::kContextHelpCommand, getPageHelpId(page));
+    HelpManager::handleCommand(kCommandContextHelp, getPageHelpId(page));
 }
 
 TovelView* modalDialog::getView() const

@@ -17,6 +17,7 @@
 #include "app/applicationManager.h"
 #include "dialogs/modalDialog.h"
 #include "edit/FrameCommands.h"
+#include "shell/CommandIds.h"
 
 namespace {
 
@@ -260,8 +261,8 @@ void CommandButton::layoutText(int mode)
 
 void CommandButton::execute()
 {
-    if (mCommand == kHelpTopicCommand) {
-        HelpManager::handleCommand(HelpManager::kContextHelpCommand, mArgument);
+    if (mCommand == kCommandContextHelp) {
+        HelpManager::handleCommand(kCommandContextHelp, mArgument);
         return;
     }
     postFrameCommand(mCommand);

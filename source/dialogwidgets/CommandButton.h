@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialogs/windowItem.h"
+#include "shell/CommandIds.h"
 
 class wxBitmap;
 class wxDC;
@@ -16,9 +17,6 @@ class wxFont;
 
 class CommandButton : public windowItem {
 public:
-    // The command that opens the help topic of the argument.
-    static constexpr int32_t kHelpTopicCommand = 803;
-
     // Takes over the dialog's button: the button gives way to a window of
     // the same id, place and label that this item paints.
     CommandButton(modalDialog* dialog, int32_t controlId, int32_t commandId);

@@ -24,6 +24,7 @@
 #include "foundation/segment3.h"
 #include "model/layerGroup.h"
 #include "rooms/room.h"
+#include "shell/CommandIds.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 #include "shell/WindowShell.h"
@@ -50,10 +51,7 @@ constexpr int32_t kVectorMode = 6;
 constexpr uint16_t kStyleNoScrollBars = 2;
 constexpr uint16_t kStyleCamera = 4;
 constexpr uint16_t kStyleMaximized = 8;
-// The camera commands: the camera, the glass-house camera and the full
-// overview; the glass-house camera renders in its own mode.
-constexpr int32_t kCameraCommand = 431;
-constexpr int32_t kGlassHouseCommand = 225;
+// The full overview command; the glass-house camera renders in its own mode.
 constexpr int32_t kFullOverviewCommand = 395;
 constexpr int32_t kGlassHouseMode = 1;
 
@@ -387,7 +385,7 @@ void basePlan::openOverview(int32_t commandId, bool allFloors, TovelView* view, 
     double dz = 0.0;
     const Location3 centre = getExtentCentre(view, allFloors, dx, dy, dz);
 
-    const int32_t mode = commandId == kGlassHouseCommand ? kGlassHouseMode : 0;
+    const int32_t mode = commandId == kCommandGlassHouseCamera ? kGlassHouseMode : 0;
     View3DWindowRequest request;
     request.scene = scene.get();
     request.planView = view;
@@ -407,7 +405,7 @@ void basePlan::openOverview(int32_t commandId, bool allFloors, TovelView* view, 
     placement.eyeY = centre.y;
     placement.depth = 1.0;
     const bool cameraCommand =
-        commandId == kGlassHouseCommand || commandId == kFullOverviewCommand || commandId == kCameraCommand;
+        commandId == kCommandGlassHouseCamera || commandId == kFullOverviewCommand || commandId == kCommandCamera;
     std::unique_ptr<camera> made(createCamera(placement, kind, cameraCommand ? 1 : 0, mode, nullptr, false));
     made->aimAtModel(kPi / 6.0);
     made->setViewSlot(viewSlotOf(opened));

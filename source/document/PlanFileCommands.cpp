@@ -1,6 +1,7 @@
 #include "document/PlanFileCommands.h"
 
 #include "shell/AppPaths.h"
+#include "shell/CommandIds.h"
 #include "shell/MissingFileSearch.h"
 #include "shell/PrefMgr.h"
 #include "shell/StringTable.h"
@@ -110,7 +111,7 @@ bool savePlanCommand(TovelView* view, int commandId)
         return false;
     }
     Document& document = *view->getDocument();
-    if (commandId != kSaveAsCommand) {
+    if (commandId != kCommandSaveAs) {
         const std::string name = document.getFileName();
         if (name.size() > 4 && fileExists(name) && !isFileWritable(name)) {
             getMessagingSystem().report("Plan", __LINE__, kWarning, kReadOnlyUseSaveAs, nullptr, {}, {name});
@@ -123,7 +124,7 @@ bool savePlanCommand(TovelView* view, int commandId)
     }
     const std::string name = document.getFileName();
     bool saved = false;
-    if (isInArchivesFolder(name) || commandId != kSaveCommand || name.size() <= 4) {
+    if (isInArchivesFolder(name) || commandId != kCommandSave || name.size() <= 4) {
         saved = choosePlanSaveName(*floorPlan) == 0 && saveViewDocument(view) == 0;
     } else {
         fileString checked(name);

@@ -5,12 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "shell/CommandIds.h"
+
 class Document;
 class TovelView;
 class plan;
-
-constexpr int kSaveAsCommand = 104;
-constexpr int kSaveCommand = 105;
 
 // The document an open view shows for the file (a plan view's first), or
 // empty.

@@ -6,14 +6,13 @@
 #include <functional>
 #include <string>
 
+#include "shell/CommandIds.h"
+
 class Document;
 
 // The window message that carries posted undo and redo requests to the
 // main frame.
 constexpr int kUndoRedoMessage = 32863;
-// Command ids of Undo and Redo.
-constexpr int kUndoCommand = 655;
-constexpr int kRedoCommand = 667;
 
 // Runs, for every open document, its posted undo or redo, else its owed
 // snapshot, and clears its requests. The main frame calls it when the undo

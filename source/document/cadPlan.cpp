@@ -18,6 +18,7 @@
 #include "foundation/Units.h"
 #include "foundation/Vector2.h"
 #include "foundation/pvector.h"
+#include "foundation/rgbColor.h"
 #include "foundation/devTrans.h"
 #include "foundation/devTrans3.h"
 #include "model/LayerID.h"

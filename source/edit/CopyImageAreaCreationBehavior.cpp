@@ -14,12 +14,12 @@
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "host/DrawDevice.h"
+#include "shell/CommandIds.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
 
 namespace {
 
-constexpr int32_t kSelectBoxKind = 359;
 constexpr int kExportTitleText = 8005;
 constexpr int kExportFilterText = 2380;
 // "The picture of the selected area could not be made, so nothing was
@@ -78,7 +78,7 @@ void captureWindowPixels(const basePlanWindow& window, const host::DevRect& rect
 
 } // namespace
 
-CopyImageAreaCreationBehavior::CopyImageAreaCreationBehavior(edit& owner) : DeviceBandBehavior(owner, kSelectBoxKind)
+CopyImageAreaCreationBehavior::CopyImageAreaCreationBehavior(edit& owner) : DeviceBandBehavior(owner, kCommandSelectObjects)
 {
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/BoundingBox.h"
 #include "model/TaggedObjectStream.h"
 #include "model/lobject.h"
+#include "shell/CommandIds.h"
 
 namespace {
 int gCurrentMaterial = -1;
@@ -154,5 +155,5 @@ void MaterialPainter::setCurrent(int materialId)
 
 void CopyManager::postPasteStateChanged()
 {
-    postFrameCommand(20198);
+    postFrameCommand(kCommandUpdateEditCommands);
 }

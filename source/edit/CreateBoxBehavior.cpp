@@ -20,6 +20,7 @@
 #include "library/libraryManager.h"
 #include "model/lobject.h"
 #include "platform/Display3DRecord.h"
+#include "shell/CommandIds.h"
 #include "shell/ToolbarMgr.h"
 #include "shell/TovelView.h"
 #include "view3d/camera.h"
@@ -27,8 +28,6 @@
 
 namespace {
 
-// The kind of the rubber band of the zoom box and the edit area.
-constexpr int32_t kZoomBoxKind = 401;
 constexpr int kRightButton = 1;
 
 // Reshapes the object when it is a box; false when it is none or refuses.
@@ -195,7 +194,7 @@ bool DeviceBandBehavior::mouseDrag(lobject* copy)
     return true;
 }
 
-CreateRescaleRect::CreateRescaleRect(edit& owner) : DeviceBandBehavior(owner, kZoomBoxKind) {}
+CreateRescaleRect::CreateRescaleRect(edit& owner) : DeviceBandBehavior(owner, kCommandZoom) {}
 
 bool CreateRescaleRect::mouseUp(std::vector<lobject*>& changed, lobject*, lobject* copy)
 {
@@ -215,7 +214,6 @@ bool CreateRescaleRect::mouseUp(std::vector<lobject*>& changed, lobject*, lobjec
 namespace {
 
 constexpr int32_t kRepaintWindow = 400;
-constexpr int32_t kSelectObjects = 359;
 
 // The view-kind flags of the document's backdrop record.
 constexpr int kBackdropInElevations = 0;
@@ -279,7 +277,7 @@ bool CreateBackdropBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
     }
     if (basePlanWindow* window = view.getWindow()) {
         window->postCommand(kRepaintWindow);
-        window->postCommand(kSelectObjects);
+        window->postCommand(kCommandSelectObjects);
     }
     return true;
 }

@@ -7,13 +7,12 @@
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "foundation/ExpressionFailed.h"
+#include "shell/CommandIds.h"
 #include "shell/TovelView.h"
 #include "view3d/camera.h"
 
 namespace {
 
-constexpr int32_t kGlassHouseCamera = 225;
-constexpr int32_t kCamera = 431;
 // The view type of a floor plan view.
 constexpr int kPlanView = 1;
 // "Cameras can only be placed in a floor plan view."
@@ -52,7 +51,7 @@ CreateCameraBehavior::CreateCameraBehavior(edit& owner, int32_t command)
 
 int32_t CreateCameraBehavior::getCursorId() const
 {
-    return mCommand == kGlassHouseCamera || mCommand == kCamera ? kCameraCursor : 1;
+    return mCommand == kCommandGlassHouseCamera || mCommand == kCommandCamera ? kCameraCursor : 1;
 }
 
 bool CreateCameraBehavior::mouseDown(lobject* copy)
@@ -63,7 +62,7 @@ bool CreateCameraBehavior::mouseDown(lobject* copy)
     placed.setSecondPoint(getCurrentPoint());
     // The glass house shows its walls as glass; a plain camera keeps the
     // way of drawing its view chooses.
-    placed.setRenderTechnique(mCommand == kGlassHouseCamera ? 1 : 0);
+    placed.setRenderTechnique(mCommand == kCommandGlassHouseCamera ? 1 : 0);
     return true;
 }
 

@@ -7,12 +7,11 @@
 #include "edit/edit.h"
 #include "error/MessagingSystem.h"
 #include "model/FindInfo.h"
+#include "shell/CommandIds.h"
 #include "shell/TovelView.h"
 
 namespace {
 
-constexpr int32_t kPasteCommand = 20196;
-constexpr int32_t kSelectObjects = 359;
 // "Nothing could be pasted at this point."
 constexpr int kNothingPasted = 272032171;
 
@@ -49,18 +48,18 @@ int32_t CreatePasteBehavior::modeAfterPaste() const
         const int32_t index = info->getHistoryIndex();
         // The entry before the paste's own.
         int32_t at = index;
-        if (at >= 0 && static_cast<size_t>(at) < history.size() && history[static_cast<size_t>(at)] == kPasteCommand) {
+        if (at >= 0 && static_cast<size_t>(at) < history.size() && history[static_cast<size_t>(at)] == kCommandPasteMode) {
             --at;
         }
-        if (at >= 0 && static_cast<size_t>(at) < history.size() && history[static_cast<size_t>(at)] != kPasteCommand) {
+        if (at >= 0 && static_cast<size_t>(at) < history.size() && history[static_cast<size_t>(at)] != kCommandPasteMode) {
             return history[static_cast<size_t>(at)];
         }
         if (history.empty()) {
-            return kSelectObjects;
+            return kCommandSelectObjects;
         }
     }
     const int32_t back = controller.getReturnMode();
-    return back == kPasteCommand || back <= 0 ? kSelectObjects : back;
+    return back == kCommandPasteMode || back <= 0 ? kCommandSelectObjects : back;
 }
 
 bool CreatePasteBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)

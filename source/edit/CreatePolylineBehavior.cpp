@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "shell/CommandIds.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 #include "app/basePlanWindow.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr int32_t kCode = 67;
 constexpr int32_t kCursor = kCrossHairCursor;
 constexpr int32_t kNoCreateCadState = 23449;
-constexpr int32_t kNoCommitMode = 274;
 
 const std::array kRegistrations{
     ToolRegistration{861, kCode, kCursor},   ToolRegistration{20006, kCode, kCursor},
@@ -182,7 +182,7 @@ bool CreatePolylineBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
     }
     const Vector2 gesture(getStartPoint(), mCurrent);
     const bool zeroLength = nearlyEqual(gesture.length, 0.0, 1000.0);
-    if ((zeroLength && isCreationSuppressed()) || getEdit().getMode() == kNoCommitMode) {
+    if ((zeroLength && isCreationSuppressed()) || getEdit().getMode() == kCommandEditDefaults) {
         return false;
     }
     basePlan* plan = mTargetPlan != nullptr ? mTargetPlan : getEdit().getView().getBasePlanPtr();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shell/CommandIds.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 #include "dialogs/statusBar.h"
@@ -557,7 +558,6 @@ std::optional<Location3> projectDevicePoint(TovelView& view, const Location2& de
 namespace {
 
 constexpr double kFeedbackBudgetSeconds = 0.025;
-constexpr int32_t kCopyMode = 20197;
 constexpr int32_t kSelectStateValue = 23449;
 
 const editHandle& zeroHandle()
@@ -695,7 +695,7 @@ Vector2 EditBehavior::getDisplacement() const
 
 bool EditBehavior::isNotCopyMode() const
 {
-    return mEdit == nullptr || mEdit->getMode() != kCopyMode;
+    return mEdit == nullptr || mEdit->getMode() != kCommandCopyMode;
 }
 
 void EditBehavior::redrawSelection()

@@ -4,6 +4,7 @@
 #include <array>
 #include <iterator>
 
+#include "shell/CommandIds.h"
 #include "shell/PrefMgr.h"
 #include "edit/AlternateEditSurfaceVisitor.h"
 #include "cad/CadCommands.h"
@@ -48,9 +49,6 @@
 #include "model/lobject.h"
 
 namespace {
-
-// The copy-and-place mode: its selection offers what pasting allows.
-constexpr int32_t kCopyMode = 20197;
 
 using Maker = std::unique_ptr<EditBehavior> (*)(edit&);
 
@@ -227,7 +225,7 @@ std::set<int32_t> intersectAllowedSets(const std::vector<std::set<int32_t>>& set
 
 std::set<int32_t> collectAllowedBehaviors(edit& controller)
 {
-    const bool copyMode = controller.getMode() == kCopyMode;
+    const bool copyMode = controller.getMode() == kCommandCopyMode;
     controller.setFlag(kEditFlagCopyMode, copyMode);
     std::vector<std::set<int32_t>> sets;
     for (lobject* object : controller.getSelection()) {

@@ -30,6 +30,7 @@
 #include "model/lobject.h"
 #include "openings/opening.h"
 #include "rooms/RoomWallSide.h"
+#include "shell/CommandIds.h"
 #include "shell/TovelView.h"
 #include "symbols/plantImage.h"
 #include "view3d/camera.h"
@@ -77,7 +78,7 @@ bool EditCommandBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
 
 // --- The one-shots ------------------------------------------------------------------------
 
-OpenObjectBehavior::OpenObjectBehavior(edit& owner) : EditCommandBehavior(owner, kOpenObjectCommand) {}
+OpenObjectBehavior::OpenObjectBehavior(edit& owner) : EditCommandBehavior(owner, kCommandOpenObject) {}
 
 bool OpenObjectBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
 {
@@ -102,9 +103,9 @@ bool OpenObjectBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
     return opened;
 }
 
-OpenCameraViewBehavior::OpenCameraViewBehavior(edit& owner) : EditCommandBehavior(owner, kOpenCameraViewCommand) {}
+OpenCameraViewBehavior::OpenCameraViewBehavior(edit& owner) : EditCommandBehavior(owner, kCommandOpenView) {}
 
-DeleteObjectBehavior::DeleteObjectBehavior(edit& owner) : EditCommandBehavior(owner, kDeleteObjectCommand) {}
+DeleteObjectBehavior::DeleteObjectBehavior(edit& owner) : EditCommandBehavior(owner, kCommandDelete) {}
 
 bool DeleteObjectBehavior::mouseUp(std::vector<lobject*>& changed, lobject*, lobject*)
 {
@@ -237,9 +238,9 @@ bool ChangeToLineOrArcCommand::mouseUp(std::vector<lobject*>& changed, lobject*,
     return true;
 }
 
-AccurateMoveBehavior::AccurateMoveBehavior(edit& owner) : EditCommandBehavior(owner, kAccurateMoveCommand) {}
+AccurateMoveBehavior::AccurateMoveBehavior(edit& owner) : EditCommandBehavior(owner, kCommandAccurateMove) {}
 
-NextObjectBehavior::NextObjectBehavior(edit& owner) : EditCommandBehavior(owner, kNextObjectCommand) {}
+NextObjectBehavior::NextObjectBehavior(edit& owner) : EditCommandBehavior(owner, kCommandNextObject) {}
 
 bool NextObjectBehavior::handlesCommand(int32_t commandId)
 {

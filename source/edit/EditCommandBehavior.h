@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "edit/EditBehavior.h"
+#include "shell/CommandIds.h"
 
 class EditCommandBehavior : public EditBehavior {
 public:
@@ -176,11 +177,6 @@ public:
 };
 
 // Command ids of the one-shot behaviours above.
-constexpr int32_t kOpenObjectCommand = 651;
-constexpr int32_t kOpenCameraViewCommand = 289;
-constexpr int32_t kDeleteObjectCommand = 654;
-constexpr int32_t kAccurateMoveCommand = 20019;
-constexpr int32_t kNextObjectCommand = 650;
 constexpr int32_t kMainEditModeCommand = 23424;
 constexpr int32_t kLockSubBehaviorStateCommand = 23445;
 constexpr int32_t kChangeToLineOrArcCommand = 249;

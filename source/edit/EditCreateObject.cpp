@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "shell/CommandIds.h"
 #include "shell/TovelView.h"
 #include "app/basePlanWindow.h"
 #include "cad/CadRect.h"
@@ -189,8 +190,8 @@ lobject* constructFor(edit& controller, int mode, const Location2& point, bool& 
     case 20210:
     case 20211:
         return newFeature(rgbColor(150, 150, 150), 1.0);
-    case 225:
-    case 431:
+    case kCommandGlassHouseCamera:
+    case kCommandCamera:
         return newPlacedCamera(controller);
     case 834:
         return new TerrainSpace::ElevationPoint(controller.getView().getDocument(), 0);
@@ -203,8 +204,8 @@ lobject* constructFor(edit& controller, int mode, const Location2& point, bool& 
     // belong to subsystems that make them themselves.
     case 459:
     case 546:
-    case 20196:
-    case 20197:
+    case kCommandPasteMode:
+    case kCommandCopyMode:
     case 20237:
         return nullptr;
     case kPlaceLibraryObject:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "shell/CommandIds.h"
 #include "shell/TovelView.h"
 #include "app/basePlanWindow.h"
 #include "edit/EditBehavior.h"
@@ -15,8 +16,6 @@
 #include "model/SnapEngine.h"
 
 namespace {
-
-constexpr int32_t kSelectObjectsMode = 359;
 
 bool inRange(int32_t mode, int32_t first, int32_t last)
 {
@@ -92,7 +91,7 @@ bool isPlaceDoorMenuMode(int32_t mode)
 
 bool isSelectOrBlockMode(int32_t mode)
 {
-    return mode == 597 || mode == kSelectObjectsMode;
+    return mode == 597 || mode == kCommandSelectObjects;
 }
 
 bool isLibraryItemMode(int32_t mode)
@@ -291,7 +290,7 @@ int32_t EditInfo::popPreviousMode()
 {
     mHistoryIndex = std::max(mHistoryIndex - 1, 0);
     if (static_cast<size_t>(mHistoryIndex) >= mModeHistory.size()) {
-        return kSelectObjectsMode;
+        return kCommandSelectObjects;
     }
     return mModeHistory[static_cast<size_t>(mHistoryIndex)];
 }

@@ -7,6 +7,7 @@
 #include "cad/Slab.h"
 #include "edit/EditSurfaceData.h"
 #include "images/bmpBox.h"
+#include "shell/CommandIds.h"
 #include "wall/WallPolyLine.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
@@ -69,10 +70,6 @@ namespace {
 
 // "Advanced Splines": splines made while it is on offer their edge drags.
 constexpr int kPrefAdvancedSplines = 82;
-// The defaults command of a mode, which keeps stairs from their edits.
-constexpr int32_t kEditDefaultsMode = 274;
-// "Open View...", the double-click command of cameras.
-constexpr int32_t kOpenViewCommand = 289;
 
 } // namespace
 
@@ -468,7 +465,7 @@ bool MainAllowedBehaviorsVisitor::visit(camera& object)
     allow(21, single && object.canDragEnd());
     allow(124, single);
     // A double click opens the camera's view.
-    getEdit().setDoubleClickMode(kOpenViewCommand);
+    getEdit().setDoubleClickMode(kCommandOpenView);
     return true;
 }
 
@@ -603,7 +600,7 @@ bool MainAllowedBehaviorsVisitor::visit(stairSection& object)
 {
     polyLineRules(object);
     disallow(157);
-    if (getEdit().getMode() != kEditDefaultsMode) {
+    if (getEdit().getMode() != kCommandEditDefaults) {
         const bool single = !hasMultipleSelection();
         disallow(1, single);
         allow(7, single);

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "shell/CommandIds.h"
 #include "shell/TovelView.h"
 #include "app/basePlanWindow.h"
 #include "edit/EditBehaviorFactory.h"
@@ -17,7 +18,7 @@
 SelectionEditBehavior::SelectionEditBehavior(edit* controller)
     : EditBehavior(controller), mMarquee(std::make_unique<edit2DBox>())
 {
-    mMarquee->kind = kMarqueeStringId;
+    mMarquee->kind = kCommandSelectObjects;
 }
 
 SelectionEditBehavior::~SelectionEditBehavior()

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "edit/EditBehavior.h"
+#include "shell/CommandIds.h"
 
 class BoundingBox;
 class edit2DBox;
@@ -16,8 +17,6 @@ class edit2DBox;
 class SelectionEditBehavior : public EditBehavior {
 public:
     static constexpr int32_t kBehaviorId = 118;
-    // "Click on any object to select it for moving, resizing, or deleting."
-    static constexpr int32_t kMarqueeStringId = 359;
     static constexpr int32_t kArrowCursor = 1;
 
     explicit SelectionEditBehavior(edit* controller);

@@ -5,12 +5,12 @@
 #include <array>
 
 #include "edit/ToolRegistration.h"
+#include "shell/CommandIds.h"
 
 namespace {
 
 constexpr int32_t kClickCreate = 112;
 constexpr int32_t kClickCreateNoFeedback = 113;
-constexpr int32_t kEditDefaults = 274;
 constexpr int32_t kCross = kCrossHairCursor;
 
 const std::array kClickPlacement{
@@ -57,12 +57,12 @@ const std::array kOneShotCommands{
     ToolRegistration{321, 215, kCross},   ToolRegistration{23441, 216, kCross},
     ToolRegistration{23442, 217, kCross}, ToolRegistration{23443, 218, kCross},
     ToolRegistration{23444, 219, kCross}, ToolRegistration{23479, 220, kCross},
-    ToolRegistration{511, kEditDefaults, kCross},   ToolRegistration{513, kEditDefaults, kCross},
-    ToolRegistration{446, kEditDefaults, kCross},   ToolRegistration{579, kEditDefaults, kCross},
-    ToolRegistration{512, kEditDefaults, kCross},   ToolRegistration{515, kEditDefaults, kCross},
-    ToolRegistration{585, kEditDefaults, kCross},   ToolRegistration{838, kEditDefaults, kCross},
-    ToolRegistration{20238, kEditDefaults, kCross}, ToolRegistration{20153, kEditDefaults, kCross},
-    ToolRegistration{20085, kEditDefaults, kCross}, ToolRegistration{426, kEditDefaults, kCross},
+    ToolRegistration{511, kCommandEditDefaults, kCross},   ToolRegistration{513, kCommandEditDefaults, kCross},
+    ToolRegistration{446, kCommandEditDefaults, kCross},   ToolRegistration{579, kCommandEditDefaults, kCross},
+    ToolRegistration{512, kCommandEditDefaults, kCross},   ToolRegistration{515, kCommandEditDefaults, kCross},
+    ToolRegistration{585, kCommandEditDefaults, kCross},   ToolRegistration{838, kCommandEditDefaults, kCross},
+    ToolRegistration{20238, kCommandEditDefaults, kCross}, ToolRegistration{20153, kCommandEditDefaults, kCross},
+    ToolRegistration{20085, kCommandEditDefaults, kCross}, ToolRegistration{426, kCommandEditDefaults, kCross},
 };
 
 } // namespace

@@ -72,6 +72,19 @@ CommandRegistration getCommandRegistration(int32_t commandId)
     return {find(behaviors(), commandId), find(cursors(), commandId)};
 }
 
+std::vector<int32_t> registeredCommands()
+{
+    std::vector<int32_t> commands;
+    for (const auto* registry : {&behaviors(), &cursors()}) {
+        for (const auto& [command, value] : *registry) {
+            commands.push_back(command);
+        }
+    }
+    std::sort(commands.begin(), commands.end());
+    commands.erase(std::unique(commands.begin(), commands.end()), commands.end());
+    return commands;
+}
+
 void setCommandRegistration(int32_t commandId, const CommandRegistration& registration)
 {
     put(behaviors(), commandId, registration.behaviorCode);

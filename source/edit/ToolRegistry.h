@@ -33,6 +33,8 @@ struct CommandRegistration {
     std::optional<int32_t> cursorIndex;
 };
 CommandRegistration getCommandRegistration(int32_t commandId);
+// Every command with a behaviour or a cursor registered, in increasing order.
+std::vector<int32_t> registeredCommands();
 // Puts a registration back as it was (absent parts are removed).
 void setCommandRegistration(int32_t commandId, const CommandRegistration& registration);
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "shell/CommandIds.h"
 #include "shell/PrefMgr.h"
 #include "shell/ToolbarMgr.h"
 #include "edit/CopyManager.h"
@@ -40,7 +41,6 @@ namespace {
 
 constexpr int kObjectsSelectedStringId = 2897;
 constexpr int32_t kCloseMenuCommand = 872;
-constexpr int32_t kDeleteCommand = 654;
 
 // Only the outermost handle refresh works.
 int gHandleRefreshDepth = 0;
@@ -564,7 +564,7 @@ std::vector<int32_t> edit::buildContextMenu() const
             continue;
         }
         items.push_back(mCommandIds[i]);
-        if (mCommandIds[i] == kDeleteCommand && i + 1 < mCommandIds.size()) {
+        if (mCommandIds[i] == kCommandDelete && i + 1 < mCommandIds.size()) {
             items.push_back(kMenuSeparator);
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shell/CommandIds.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 #include "draw/drawingContext.h"
@@ -11,9 +12,6 @@
 #include "host/DrawDevice.h"
 
 namespace {
-
-constexpr int32_t kZoomBoxKind = 401;
-constexpr int32_t kSelectBoxKind = 359;
 
 int whole(double value)
 {
@@ -75,7 +73,7 @@ void edit2DBox::drawObject(drawingContext& context)
     drawingContext::penSelector pen(context, host::PenStyle::Solid, 1,
                                     xorCombine(getColorPreference(kPrefMovingColor), context.getBackgroundColor()));
     drawingContext::brushSelector brush(context, getColorPreference(kPrefSelectionHighlightColor));
-    if (kind == kZoomBoxKind || kind == kSelectBoxKind) {
+    if (kind == kCommandZoom || kind == kCommandSelectObjects) {
         const IntRect r = getRect();
         device->rectangle(r.left, r.top, r.right, r.bottom);
         return;

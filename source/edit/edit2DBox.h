@@ -23,8 +23,9 @@ public:
     IntRect getRect() const;
     // The box along the plan line p1-p2, as wide as width on each side.
     void setFromLine(TovelView& view, const Location2& p1, const Location2& p2, double width);
-    // Draws in NOT-XOR mode: the axis-aligned rectangle for kinds 401 and
-    // 359, the oriented box for others; nothing when the corners are equal.
+    // Draws in NOT-XOR mode: the axis-aligned rectangle for the boxes of the
+    // zoom and select-objects commands, the oriented box for others; nothing
+    // when the corners are equal.
     void drawObject(drawingContext& context) override;
 
     Location2 corner1;

@@ -62,6 +62,6 @@ bool MessageRecord::sameMessage(const MessageRecord& other) const
 
 void MessageRecord::setMarker(const pvector& segment)
 {
-    marker.setPvector(segment);
+    marker = segment;
     hasMarker = true;
 }

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "cad/Line.h"
 #include "error/MessageKind.h"
+#include "foundation/pvector.h"
 
 class MessageRecord {
 public:
@@ -32,7 +32,11 @@ public:
     ButtonSet buttons = kButtonsOK;
     bool shown = false;
     bool hasMarker = false;
-    Line marker;
+    // The segment the plan views mark while the message shows.
+    pvector marker;
     std::string extra;
     int64_t time = 0;
+    // The record's place in the order of all records the history took in,
+    // counted from 1; the history's cap drops old records but never renumbers.
+    uint64_t sequence = 0;
 };

@@ -1,5 +1,6 @@
 #include "error/MessagingSystem.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -20,7 +21,7 @@
 #include "host/DebugOutput.h"
 #include "host/SystemMessageBox.h"
 
-const Line* currentMessageMarker = nullptr;
+const pvector* currentMessageMarker = nullptr;
 
 namespace {
 
@@ -234,9 +235,20 @@ bool MessagingSystem::isRecentDuplicate(const MessageRecord& record) const
 void MessagingSystem::addToHistory(const MessageRecord& record)
 {
     mHistory.push_back(record);
+    mHistory.back().sequence = ++mRecordsTaken;
     while (mHistory.size() > mHistoryLimit) {
         mHistory.pop_front();
     }
+}
+
+std::vector<MessageRecord> MessagingSystem::historySince(uint64_t count) const
+{
+    const MessagingLock lock(messagingMutex());
+    // The kept records are in sequence order: the first one after the count
+    // is found by its number, wherever the cap has moved the front.
+    const auto first = std::partition_point(mHistory.begin(), mHistory.end(),
+                                            [count](const MessageRecord& record) { return record.sequence <= count; });
+    return {first, mHistory.end()};
 }
 
 void MessagingSystem::setHistoryLimit(size_t limit)
@@ -261,7 +273,7 @@ void MessagingSystem::drawMarkerInViews(const MessageRecord& record) const
         }
         if (view->getViewType() == 1 || view->getViewType() == 2 || view->isVectorView()) {
             windContext context(view);
-            record.marker.drawMarker(context);
+            record.marker.drawMidpointCircle(context);
         }
     }
 }

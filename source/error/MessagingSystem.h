@@ -1,6 +1,7 @@
 #pragma once
 // The single reporting service: reports, questions, failed checks and held
 // messages, shown or logged as the current message mode decides.
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
@@ -82,6 +83,13 @@ public:
     // How far back the duplicate check looks, in records.
     static constexpr size_t kMostDuplicateCandidates = 64;
     const std::deque<MessageRecord>& history() const { return mHistory; }
+    // How many records the history has taken in since the process started,
+    // the dropped ones included: a count read before some work and handed to
+    // historySince afterwards answers what the work reported, however full the
+    // history was.
+    uint64_t recordCount() const { return mRecordsTaken.load(); }
+    // The kept records added after recordCount() answered count, oldest first.
+    std::vector<MessageRecord> historySince(uint64_t count) const;
     // The number of records kept; a smaller number drops the oldest now.
     size_t getHistoryLimit() const { return mHistoryLimit; }
     void setHistoryLimit(size_t limit);
@@ -109,6 +117,7 @@ private:
     void addToHistory(const MessageRecord& record);
 
     std::deque<MessageRecord> mHistory;
+    std::atomic<uint64_t> mRecordsTaken{0};
     size_t mHistoryLimit = kMostHistoryRecords;
     std::deque<MessageRecord> mDeferred;
     bool mFlushing = false;
@@ -148,8 +157,8 @@ private:
     std::deque<int> mSetAside;
 };
 
-// The marker line of the message being displayed, or null.
-extern const Line* currentMessageMarker;
+// The marker segment of the message being displayed, or null.
+extern const pvector* currentMessageMarker;
 
 // The internal-error trace: a report of message 272000001 carrying the trace
 // code, shown only while "Display Internal Errors" is on.

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "shell/CommandIds.h"
 #include "shell/ToolbarMgr.h"
 #include "error/MessagingSystem.h"
 #include "foundation/CommandDataMenuBar.h"
@@ -10,11 +11,6 @@
 namespace {
 
 constexpr long long kUnknownWindowKind = 314007960;
-
-// Commands of this range are named by one shared prompt and are not listed
-// by name.
-constexpr int32_t kFirstUnnamedCommand = 23000;
-constexpr int32_t kLastUnnamedCommand = 23199;
 
 struct FixedRow {
     int32_t mMask;
@@ -90,7 +86,7 @@ void CommandData::initialize()
     table = buildTable(items);
     CommandNameRegistry& names = CommandNameRegistry::getInstance();
     for (const auto& [id, mask] : table) {
-        if (id < kFirstUnnamedCommand || id > kLastUnnamedCommand) {
+        if (id < kFirstLibraryItemCommand || id > kLastLibraryItemCommand) {
             names.addCommand(id, mask);
         }
     }

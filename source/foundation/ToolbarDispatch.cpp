@@ -4,6 +4,7 @@
 #include <wx/window.h>
 
 #include "dialogs/ModalState.h"
+#include "shell/CommandIds.h"
 #include "shell/ToolbarMgr.h"
 #include "shell/WindowShell.h"
 
@@ -24,10 +25,10 @@ void postCommandToFrame(int32_t command)
     if (wxWindow* frame = frameMainWindow()) {
         wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, command));
     }
-    if (command == kCopyObjectCommand) {
+    if (command == kCommandCopyPaste) {
         const int kind = activeChildWindowKind();
         if (kind >= 0 && kind != kNoPasteAfterCopyWindowKind) {
-            sendCommandToActiveChildWindow(kPasteObjectCommand);
+            sendCommandToActiveChildWindow(kCommandPaste);
         }
     }
 }

@@ -5,10 +5,10 @@
 // toolbars are being customised.
 #include <cstdint>
 
+#include "shell/CommandIds.h"
+
 class TovelView;
 
-constexpr int32_t kCopyObjectCommand = 652;
-constexpr int32_t kPasteObjectCommand = 657;
 // The window kind in which copying an object places no copy at once.
 constexpr int kNoPasteAfterCopyWindowKind = 4;
 

@@ -63,6 +63,11 @@ std::string remember(const std::string& requested, const std::string& found)
 
 } // namespace
 
+void forgetFoundImagePaths()
+{
+    foundPaths().clear();
+}
+
 bool searchDataFolders(std::string& path)
 {
     const std::string imagePath = getImageFolder();

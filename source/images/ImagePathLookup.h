@@ -17,6 +17,9 @@
 // path answered unchanged, as is every path asked for while another is
 // being resolved.
 std::string resolveImagePath(const std::string& path, bool allowAsk);
+// Forgets the remembered answers, so that every path is looked up again: for
+// a new run of lookups against other picture folders.
+void forgetFoundImagePaths();
 
 // The part of the path after one of the picture folders ("Images\",
 // "Textures\", "Backdrop\", "Backdrops\" or a picture folder's own path, any

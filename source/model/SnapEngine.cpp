@@ -26,12 +26,13 @@
 #include "model/editGrid.h"
 #include "model/lobject.h"
 #include "shape/Surface.h"
+#include "shell/CommandIds.h"
 
 namespace {
 
 // Modes that never snap while no edit is active: selecting objects and the
 // like.
-constexpr std::array<int32_t, 6> kModesWithoutSnapping = {359, 422, 820, 821, 822, 20185};
+constexpr std::array<int32_t, 6> kModesWithoutSnapping = {kCommandSelectObjects, 422, 820, 821, 822, 20185};
 // Two acquired extensions of one kind this close together are one.
 constexpr double kSameExtensionDistance = 1.1920929e-6;
 

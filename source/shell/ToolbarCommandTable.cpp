@@ -1,3 +1,4 @@
+#include "shell/CommandIds.h"
 #include "shell/ToolbarMgr.h"
 
 #include <iterator>
@@ -60,9 +61,7 @@ const RegisteredCommand kRegisteredCommands[] = {
     {23458, 1, 0x1000}, {23464, 1, 0x1}, {23479, 2, 0xA}, {23486, 1, 0x1000}, {23487, 1, 0x1000},
 };
 
-// The library-item buttons.
-constexpr int32_t kFirstLibraryItemCommand = 23000;
-constexpr int32_t kLastLibraryItemCommand = 23199;
+// The mask of the library-item buttons.
 constexpr int32_t kLibraryItemMask = 0x425B;
 
 } // namespace

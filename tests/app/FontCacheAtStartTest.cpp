@@ -1,5 +1,7 @@
 // The font faces the font lists offer are looked up while the program starts,
 // not when the first list opens.
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "app/applicationManager.h"
@@ -7,16 +9,23 @@
 #include "common/TestSupport.h"
 #include "dialogwidgets/FontFaceComboCtrl.h"
 
+// The cache is the process's own and the first font list of any test fills
+// it, so the start-up is watched in a process of its own, in which nothing
+// has looked the faces up before.
 TEST(FontCacheAtStart, InitialisingTheSystemFontsLooksUpTheFaces)
 {
-    testing_support::ensureGui();
-    if (isFontCacheBuilt()) {
-        // An earlier test of this process opened a font list.
-        GTEST_SKIP() << "the faces were looked up before this test";
-    }
-    testing_support::AppInstanceGuard instance;
-    applicationManager app;
-    app.initSystemFonts();
-    EXPECT_TRUE(isFontCacheBuilt());
-    EXPECT_FALSE(listedFontFaces(getFontCache()).empty());
+    EXPECT_EXIT(
+        {
+            testing_support::ensureGui();
+            if (isFontCacheBuilt()) {
+                std::_Exit(2);
+            }
+            testing_support::AppInstanceGuard instance;
+            applicationManager app;
+            app.initSystemFonts();
+            const bool built = isFontCacheBuilt();
+            std::_Exit(built && !listedFontFaces(getFontCache()).empty() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "")
+        << "exit code 2: the cache was built before the start; 1: the start did not build it";
 }

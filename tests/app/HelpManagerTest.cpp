@@ -61,12 +61,12 @@ protected:
 
 TEST_F(Help, AMissingBookIsReportedByName)
 {
-    const size_t mark = getMessagingSystem().history().size();
+    const size_t mark = getMessagingSystem().recordCount();
     EXPECT_FALSE(HelpManager::handleCommand(801, 0));
     // (A box of the same text shortly before is not shown again; the record
     // is kept either way.)
-    const auto& history = getMessagingSystem().history();
-    ASSERT_EQ(history.size(), mark + 1);
+    const std::vector<MessageRecord> history = getMessagingSystem().historySince(mark);
+    ASSERT_EQ(history.size(), 1u);
     std::string text = history.back().text;
     std::replace(text.begin(), text.end(), '\n', ' ');
     EXPECT_EQ(history.back().code, 272003807);

@@ -130,15 +130,15 @@ TEST_F(MissingFiles, OldInstallationFoldersMapToTheProgramFolder)
 TEST_F(MissingFiles, TheReportListsTwentyAndCountsTheRest)
 {
     MessageModeGuard logOnly(kModeLogOnly);
-    const size_t mark = getMessagingSystem().history().size();
+    const size_t mark = getMessagingSystem().recordCount();
     search.reportSkippedFiles();
-    EXPECT_EQ(getMessagingSystem().history().size(), mark) << "an empty list is reported";
+    EXPECT_EQ(getMessagingSystem().recordCount(), mark) << "an empty list is reported";
     for (int i = 0; i < 25; ++i) {
         search.addSkippedFile("/old/file" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".jpg");
     }
     search.reportSkippedFiles();
-    const auto& history = getMessagingSystem().history();
-    ASSERT_EQ(history.size(), mark + 1);
+    const std::vector<MessageRecord> history = getMessagingSystem().historySince(mark);
+    ASSERT_EQ(history.size(), 1u);
     const std::string& text = history.back().text;
     EXPECT_EQ(history.back().code, 272032321);
     EXPECT_NE(text.find("/old/file19.jpg\n"), std::string::npos);

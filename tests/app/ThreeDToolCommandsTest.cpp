@@ -37,6 +37,7 @@
 #include "library/libraryManager.h"
 #include "materials/matDesc.h"
 #include "platform/Display3DRecord.h"
+#include "shell/CommandIds.h"
 #include "view3d/camera.h"
 #include "view3d/viewScene.h"
 #include "materials/materialSelectDialog.h"
@@ -236,7 +237,6 @@ TEST(ThreeDToolObjects, ThePaintingModeHoldsThePaintersMaterialAsAnObject)
 namespace {
 
 constexpr int32_t kApplyBackdrop = 20037;
-constexpr int32_t kSelectObjects = 359;
 
 // Puts the library browser's selection back when the test ends.
 struct CurrentElementGuard {
@@ -305,7 +305,7 @@ TEST_F(ThreeDTools, ABackdropClickedIntoAViewShowsInThatKindOfViewOnly)
         // Each click well away from the one before, so that no two make a
         // double click.
         clickInto(*window, 60 + 50 * clickCount++, 90);
-        testing_support::pumpEventsUntil([&] { return window->getEditInfo()->getMode() == kSelectObjects; }, 1000);
+        testing_support::pumpEventsUntil([&] { return window->getEditInfo()->getMode() == kCommandSelectObjects; }, 1000);
         view.setViewScene(nullptr);
 
         EXPECT_TRUE(reports.added().empty());
@@ -318,7 +318,7 @@ TEST_F(ThreeDTools, ABackdropClickedIntoAViewShowsInThatKindOfViewOnly)
             EXPECT_EQ(settings.getFlag(n), n == c.flag ? 1 : 0) << "flag " << n;
         }
         EXPECT_EQ(settings.getKinds(), (std::map<int32_t, uint8_t>{{c.technique, 1}})) << "the camera's technique";
-        EXPECT_EQ(window->getEditInfo()->getMode(), kSelectObjects) << "the window goes back to selecting";
+        EXPECT_EQ(window->getEditInfo()->getMode(), kCommandSelectObjects) << "the window goes back to selecting";
     }
 }
 

@@ -93,8 +93,8 @@ TEST(AreaPictureRun, ABoxDraggedAroundALineCopiesItsPictureAndPixelsAndExportsIt
         ASSERT_EQ(linesOf(*floor).size(), 1u);
         const int32_t stepsDrawn = undoSteps(document);
         EXPECT_EQ(stepsDrawn, stepsBefore + 1);
-        choose(kSelectObjects);
-        pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
+        choose(kCommandSelectObjects);
+        pumpEventsUntil([&] { return info.getMode() == kCommandSelectObjects; }, 3000);
         bufferPixels(*window);
 
         // Copy Region As Picture, the box dragged from lower right to upper left.
@@ -121,8 +121,8 @@ TEST(AreaPictureRun, ABoxDraggedAroundALineCopiesItsPictureAndPixelsAndExportsIt
         EXPECT_EQ(undoSteps(document), stepsDrawn) << "copying a picture is no undo step";
 
         // Export Metafile writes the picture of the same box to the chosen file.
-        choose(kSelectObjects);
-        pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
+        choose(kCommandSelectObjects);
+        pumpEventsUntil([&] { return info.getMode() == kCommandSelectObjects; }, 3000);
         choose(kExportMetafile);
         pumpEventsUntil([&] { return info.getMode() == kExportMetafile; }, 3000);
         ASSERT_EQ(info.getMode(), kExportMetafile);
@@ -140,8 +140,8 @@ TEST(AreaPictureRun, ABoxDraggedAroundALineCopiesItsPictureAndPixelsAndExportsIt
         EXPECT_EQ(linesOf(*floor).size(), 1u);
 
         // Edit > Undo takes the line away: the pictures left nothing to undo.
-        choose(kSelectObjects);
-        pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
+        choose(kCommandSelectObjects);
+        pumpEventsUntil([&] { return info.getMode() == kCommandSelectObjects; }, 3000);
         EXPECT_TRUE(linesAfterUndo(view).empty());
     });
     std::filesystem::remove_all(folder);

@@ -58,8 +58,8 @@ TEST(ArrowFollowRun, AnArrowEndLeftOnALineFollowsTheLineAndUndoTakesBothBack)
         ASSERT_NE(arrow, nullptr) << "no arrow was drawn";
         ASSERT_TRUE(arrow->hasArrows());
         EXPECT_FALSE(arrow->getEndAttachment().isAttached()) << "the end met nothing where it was drawn";
-        choose(kSelectObjects);
-        pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
+        choose(kCommandSelectObjects);
+        pumpEventsUntil([&] { return info.getMode() == kCommandSelectObjects; }, 3000);
         click(*window, 221, 115);
         ASSERT_NE(info.getEdit(), nullptr);
         ASSERT_EQ(info.getEdit()->getSelection(), std::vector<lobject*>{arrow}) << "the click did not select the arrow";

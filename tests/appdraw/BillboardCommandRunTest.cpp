@@ -37,8 +37,8 @@ TEST(BillboardCommandRun, ACancelledImageChangesNothingAndAConfirmedOneIsPlacedF
     runOnNewPlanWindow([](const NewPlanWindow& open) {
         const auto& [window, info, view, document, floor, background] = open;
         libraryManager::getInstance().setCurrentElement(nullptr);
-        choose(kSelectObjects);
-        pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
+        choose(kCommandSelectObjects);
+        pumpEventsUntil([&] { return info.getMode() == kCommandSelectObjects; }, 3000);
 
         // What each dialog was shown on, read while it shows (the image goes
         // when the command ends).
@@ -70,7 +70,7 @@ TEST(BillboardCommandRun, ACancelledImageChangesNothingAndAConfirmedOneIsPlacedF
         EXPECT_TRUE(shown.front().nonRotating);
         pumpEventsUntil([] { return false; }, 200);
         EXPECT_EQ(currentElement(), nullptr) << "a cancelled image became a library element";
-        EXPECT_EQ(info.getMode(), kSelectObjects);
+        EXPECT_EQ(info.getMode(), kCommandSelectObjects);
         EXPECT_EQ(floor->getAnnotationList().size(), objectsBefore);
 
         // Confirmed: the image is the library's new selection and the window
@@ -83,8 +83,8 @@ TEST(BillboardCommandRun, ACancelledImageChangesNothingAndAConfirmedOneIsPlacedF
         for (const Case& c : {Case{kNewNonRotatingBillboard, kPlaceImage, false}, Case{kNewPlantImage, kPlacePlantImage, true}}) {
             shown.clear();
             answer = 1;
-            choose(kSelectObjects);
-            pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
+            choose(kCommandSelectObjects);
+            pumpEventsUntil([&] { return info.getMode() == kCommandSelectObjects; }, 3000);
             choose(c.command);
             pumpEventsUntil([&] { return info.getMode() == c.placing; }, 3000);
             EXPECT_EQ(info.getMode(), c.placing) << c.command;

@@ -110,7 +110,7 @@ TEST(BoxDialogRun, ADoubleClickedMetafileBoxTakesATypedLengthWithItsAspectAndIsD
         EXPECT_EQ(saved->getPictureHeight(), 200);
 
         // Edit > Undo brings the box back at its size before the dialog.
-        choose(kUndo);
+        choose(kCommandUndo);
         pumpEventsUntil([&] { return !document.isSnapshotDeferred(); }, 2000);
         pumpEventsUntil([] { return false; }, 300);
         const MetaFileBox* undone = nullptr;

@@ -24,8 +24,8 @@ TEST(DefaultsCommandRun, ArrowDefaultsOpenOverTheDefaultTextAndOnlyAConfirmedDia
 {
     runOnNewPlanWindow([](const NewPlanWindow& open) {
         const auto& [window, info, view, document, floor, background] = open;
-        choose(kSelectObjects);
-        pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
+        choose(kCommandSelectObjects);
+        pumpEventsUntil([&] { return info.getMode() == kCommandSelectObjects; }, 3000);
 
         std::vector<DialogRequest> shown;
         int32_t answer = 0;
@@ -48,8 +48,8 @@ TEST(DefaultsCommandRun, ArrowDefaultsOpenOverTheDefaultTextAndOnlyAConfirmedDia
             ASSERT_EQ(shown.front().objects.size(), 1u);
             EXPECT_EQ(shown.front().objects.front(), document.getGenInfo()->getDefaultObject(kTextKind));
             EXPECT_EQ(undoSteps(document), before + c.steps) << "answer " << c.answer;
-            pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 2000);
-            EXPECT_EQ(info.getMode(), kSelectObjects) << "the window stayed in the defaults mode";
+            pumpEventsUntil([&] { return info.getMode() == kCommandSelectObjects; }, 2000);
+            EXPECT_EQ(info.getMode(), kCommandSelectObjects) << "the window stayed in the defaults mode";
         }
     });
 }

@@ -14,6 +14,7 @@
 
 #include "app/CadWindow.h"
 #include "app/StatusText.h"
+#include "shell/CommandIds.h"
 #include "shell/TovelView.h"
 #include "app/frameWindow.h"
 #include "app/mdiWindow.h"
@@ -45,7 +46,6 @@ namespace {
 
 using namespace appdraw;
 
-constexpr int32_t kDelete = 654;
 
 // What the window buffer shows around a line drawn from start to end: the
 // pixels that are not background within the radius of a point and more than
@@ -141,9 +141,9 @@ TEST(DrawSelectRun, ArrowLinesAreDrawnSelectedMovedMarqueedAndDeletedInThePlanWi
         pumpEventsUntil([] { return false; }, 100);
 
         // --- Select Objects: a click selects line A and shows its handles -----------------
-        choose(kSelectObjects);
-        pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
-        ASSERT_EQ(info.getMode(), kSelectObjects);
+        choose(kCommandSelectObjects);
+        pumpEventsUntil([&] { return info.getMode() == kCommandSelectObjects; }, 3000);
+        ASSERT_EQ(info.getMode(), kCommandSelectObjects);
         const int32_t stepsDrawn = undoSteps(document);
         const std::vector<int64_t> beforeClick = bufferPixels(*window);
         // Two pixels beside the line, as a hand clicks: within the pick
@@ -304,7 +304,7 @@ TEST(DrawSelectRun, ArrowLinesAreDrawnSelectedMovedMarqueedAndDeletedInThePlanWi
         }
 
         // --- Edit > Delete removes them, one undo step --------------------------------------
-        choose(kDelete);
+        choose(kCommandDelete);
         pumpEventsUntil([&] { return linesOf(*floor).empty(); }, 2000);
         EXPECT_TRUE(linesOf(*floor).empty());
         EXPECT_EQ(undoSteps(document), stepsDrawn + 2);

@@ -141,8 +141,8 @@ TEST(LayersDisplayRun, HidingTheLinesLayerTakesItsPixelsOutOfTheWindowAndShowing
         choose(kTextArrow);
         pumpEventsUntil([&] { return info.getMode() == kTextArrow; }, 3000);
         drag(*window, 100, 150, 300, 150);
-        choose(kSelectObjects);
-        pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
+        choose(kCommandSelectObjects);
+        pumpEventsUntil([&] { return info.getMode() == kCommandSelectObjects; }, 3000);
         const std::vector<Line*> lines = testing_support::linesOf(*floor);
         ASSERT_EQ(lines.size(), 1u);
         Line* line = lines.front();
@@ -180,8 +180,8 @@ TEST(LayersSetRun, ASetChosenInDisplayOptionsIsTheOneThePlanIsDrawnWith)
         choose(kTextArrow);
         pumpEventsUntil([&] { return info.getMode() == kTextArrow; }, 3000);
         drag(*window, 100, 150, 300, 150);
-        choose(kSelectObjects);
-        pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
+        choose(kCommandSelectObjects);
+        pumpEventsUntil([&] { return info.getMode() == kCommandSelectObjects; }, 3000);
         const std::vector<Line*> lines = testing_support::linesOf(*floor);
         ASSERT_EQ(lines.size(), 1u);
         const devTrans transform = view.getTransform();

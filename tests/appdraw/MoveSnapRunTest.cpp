@@ -79,8 +79,8 @@ TEST(MoveSnapRun, MovedLinesPutTheirEndsOntoTheEndsOfOtherLines)
 
         // --- B selected and dragged by its move handle so that its start
         // comes 3 pixels right of and 2 below A's end: it lands there.
-        choose(kSelectObjects);
-        pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
+        choose(kCommandSelectObjects);
+        pumpEventsUntil([&] { return info.getMode() == kCommandSelectObjects; }, 3000);
         click(*window, 140, 276);
         ASSERT_NE(info.getEdit(), nullptr) << "the click selected nothing";
         ASSERT_EQ(info.getEdit()->getSelection(), std::vector<lobject*>{b});

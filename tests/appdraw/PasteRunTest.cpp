@@ -12,6 +12,7 @@
 #include "common/ReportWatch.h"
 #include "edit/CopyManager.h"
 #include "error/MessagingSystem.h"
+#include "shell/CommandIds.h"
 
 using testing_support::linesOf;
 
@@ -21,7 +22,6 @@ using namespace appdraw;
 
 constexpr int32_t kCut = 20194;
 constexpr int32_t kCopy = 20195;
-constexpr int32_t kPaste = 20196;
 constexpr int32_t kPasteHoldPosition = 20199;
 
 Location2 midpointOf(const Line& line)
@@ -34,9 +34,9 @@ Location2 midpointOf(const Line& line)
 // Edit > Paste, then the click at the device point.
 void pasteAt(CadWindow& window, EditInfo& info, int x, int y)
 {
-    choose(kPaste);
-    pumpEventsUntil([&] { return info.getMode() == kPaste; }, 3000);
-    ASSERT_EQ(info.getMode(), kPaste) << "Paste did not wait for its click";
+    choose(kCommandPasteMode);
+    pumpEventsUntil([&] { return info.getMode() == kCommandPasteMode; }, 3000);
+    ASSERT_EQ(info.getMode(), kCommandPasteMode) << "Paste did not wait for its click";
     click(window, x, y);
 }
 
@@ -56,11 +56,11 @@ TEST(PasteRun, APastedLineIsTheEditedObjectInTheModeBeforeThePasteUndoTakesItAnd
         wxMenuBar* bar = gFrameWindow->GetMenuBar();
         ASSERT_NE(bar, nullptr);
         EXPECT_TRUE(bar->IsEnabled(kCopy));
-        EXPECT_FALSE(bar->IsEnabled(kPaste));
+        EXPECT_FALSE(bar->IsEnabled(kCommandPasteMode));
         choose(kCopy);
         pumpEventsUntil([] { return false; }, 100);
         ASSERT_TRUE(CopyManager::getInstance().canPaste()) << "Copy held nothing";
-        EXPECT_TRUE(gFrameWindow->GetMenuBar()->IsEnabled(kPaste)) << "Paste stays greyed after Copy";
+        EXPECT_TRUE(gFrameWindow->GetMenuBar()->IsEnabled(kCommandPasteMode)) << "Paste stays greyed after Copy";
 
         struct Case {
             // The mode chosen before the paste; 0 for none (Select Objects).
@@ -87,7 +87,7 @@ TEST(PasteRun, APastedLineIsTheEditedObjectInTheModeBeforeThePasteUndoTakesItAnd
             EXPECT_NEAR(original->getEndPoint(STARTV).distanceTo(start), 0.0, 1e-9);
             ASSERT_NE(info.getEdit(), nullptr) << "the pasted line is not edited";
             EXPECT_EQ(info.getEdit()->getObject(), pasted);
-            EXPECT_EQ(info.getMode(), c.before != 0 ? c.before : kSelectObjects);
+            EXPECT_EQ(info.getMode(), c.before != 0 ? c.before : kCommandSelectObjects);
             EXPECT_GT(undoSteps(document), stepsBefore) << "the paste took no undo step";
         }
 
@@ -120,7 +120,7 @@ TEST(PasteHoldRun, PasteHoldPositionPutsTheCopyWhereItWasCopiedAndKeepsTheMode)
         ASSERT_NE(pasted, nullptr);
         EXPECT_NEAR(pasted->getEndPoint(STARTV).distanceTo(original->getEndPoint(STARTV)), 0.0, 1e-9);
         EXPECT_NEAR(pasted->getEndPoint(ENDV).distanceTo(original->getEndPoint(ENDV)), 0.0, 1e-9);
-        EXPECT_EQ(info.getMode(), kSelectObjects);
+        EXPECT_EQ(info.getMode(), kCommandSelectObjects);
         ASSERT_NE(info.getEdit(), nullptr);
         EXPECT_EQ(info.getEdit()->getObject(), pasted);
         EXPECT_GT(undoSteps(document), stepsBefore) << "the paste took no undo step";
@@ -159,8 +159,8 @@ TEST(PasteRunSeveral, TwoCopiedLinesArePastedAsOneSelectionOfTheirOwn)
         drag(*window, 100, 200, 300, 200);
         const std::vector<Line*> drawn = linesOf(*floor);
         ASSERT_EQ(drawn.size(), 2u);
-        choose(kSelectObjects);
-        pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
+        choose(kCommandSelectObjects);
+        pumpEventsUntil([&] { return info.getMode() == kCommandSelectObjects; }, 3000);
         // A box around both selects them.
         drag(*window, 60, 110, 340, 240);
         ASSERT_NE(info.getEdit(), nullptr);
@@ -185,7 +185,7 @@ TEST(PasteRunSeveral, TwoCopiedLinesArePastedAsOneSelectionOfTheirOwn)
         std::sort(pasted.begin(), pasted.end());
         EXPECT_EQ(selected, pasted) << "the pasted lines are not the selection";
         EXPECT_FALSE(info.getEdit()->isSingleObjectEdit());
-        EXPECT_EQ(info.getMode(), kSelectObjects);
+        EXPECT_EQ(info.getMode(), kCommandSelectObjects);
         // Still 50 units apart, their middle where the click was.
         const Location2 a = midpointOf(*static_cast<Line*>(pasted[0]));
         const Location2 b = midpointOf(*static_cast<Line*>(pasted[1]));
@@ -209,7 +209,7 @@ TEST(PasteRunEmpty, PasteWithNothingCopiedSaysSoAndStaysInItsMode)
         // The message goes to the log, where the run reads it.
         MessageModeGuard logged(kModeLogOnly);
         testing_support::ReportWatch watch;
-        choose(kPaste);
+        choose(kCommandPasteMode);
         told = watch.countCode(272032173);
         pumpEventsUntil([] { return false; }, 200);
         modeAfter = window->getEditInfo()->getMode();
@@ -217,7 +217,7 @@ TEST(PasteRunEmpty, PasteWithNothingCopiedSaysSoAndStaysInItsMode)
         lines = linesOf(*dynamic_cast<plan*>(window->getViewPtr()->getBasePlanPtr())).size();
     });
     EXPECT_TRUE(run.scriptRan);
-    EXPECT_EQ(modeAfter, kSelectObjects);
+    EXPECT_EQ(modeAfter, kCommandSelectObjects);
     EXPECT_EQ(lines, 0u);
     EXPECT_EQ(told, 1) << "no message said there was nothing to paste";
 }

@@ -34,6 +34,7 @@
 #include "foundation/WindUtilState.h"
 #include "host/DrawDevice.h"
 #include "host/KeyState.h"
+#include "shell/CommandIds.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 
@@ -41,10 +42,7 @@ namespace appdraw {
 
 using testing_support::pumpEventsUntil;
 
-inline constexpr int32_t kNewPlan = 101;
 inline constexpr int32_t kTextArrow = 20092;
-inline constexpr int32_t kSelectObjects = 359;
-inline constexpr int32_t kUndo = 655;
 // "Cross Hair On".
 inline constexpr int kCrossHairOnPref = 93;
 
@@ -276,7 +274,7 @@ struct ProgramRunGuards {
 // when no plan window came.
 inline CadWindow* openNewPlanWindow()
 {
-    choose(kNewPlan);
+    choose(kCommandNewPlan);
     pumpEventsUntil([] { return getChildWindows().size() == 1; }, 5000);
     if (getChildWindows().size() != 1) {
         return nullptr;
@@ -284,7 +282,7 @@ inline CadWindow* openNewPlanWindow()
     auto* window = dynamic_cast<CadWindow*>(getChildWindows().front());
     if (window != nullptr) {
         EditInfo& info = *window->getEditInfo();
-        pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
+        pumpEventsUntil([&] { return info.getMode() == kCommandSelectObjects; }, 3000);
     }
     return window;
 }
@@ -302,8 +300,8 @@ inline Line* drawAndSelectLine(CadWindow& window, const Location2& from, const L
     if (floor == nullptr || testing_support::linesOf(*floor).size() != 1) {
         return nullptr;
     }
-    choose(kSelectObjects);
-    pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
+    choose(kCommandSelectObjects);
+    pumpEventsUntil([&] { return info.getMode() == kCommandSelectObjects; }, 3000);
     click(window, static_cast<int>(at.x), static_cast<int>(at.y));
     return info.getEdit() != nullptr ? testing_support::linesOf(*floor).front() : nullptr;
 }
@@ -313,7 +311,7 @@ inline Line* drawAndSelectLine(CadWindow& window, const Location2& from, const L
 inline std::vector<Line*> linesAfterUndo(TovelView& view)
 {
     Document& document = *view.getDocument();
-    choose(kUndo);
+    choose(kCommandUndo);
     pumpEventsUntil([&] { return !document.isSnapshotDeferred(); }, 2000);
     pumpEventsUntil([] { return false; }, 300);
     plan* undone = dynamic_cast<plan*>(view.getBasePlanPtr());

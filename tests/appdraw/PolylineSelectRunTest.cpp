@@ -47,8 +47,8 @@ TEST(PolylineSelectRun, AClickedClosedPolylineShowsItsAreaInTheHighlightColour)
             ASSERT_EQ(at(before, static_cast<int>(p.x), static_cast<int>(p.y)), background);
         }
 
-        choose(kSelectObjects);
-        pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
+        choose(kCommandSelectObjects);
+        pumpEventsUntil([&] { return info.getMode() == kCommandSelectObjects; }, 3000);
         click(*window, 150, 101);
         ASSERT_NE(info.getEdit(), nullptr) << "the click selected nothing";
         EXPECT_EQ(info.getEdit()->getSelection(), std::vector<lobject*>{square});

@@ -167,8 +167,8 @@ TEST(ScrollBarRun, ClickingAndDraggingTheBarsMoveTheViewAndItsPixelsByWhatTheThu
         drag(*window, width / 2 + 40, height / 2 - 60, width / 2 + 40, height / 2 + 60);
         ASSERT_EQ(linesOf(*floor).size(), 1u);
         const Location2 lineStart = linesOf(*floor).front()->getPvector().getStart();
-        choose(kSelectObjects);
-        pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
+        choose(kCommandSelectObjects);
+        pumpEventsUntil([&] { return info.getMode() == kCommandSelectObjects; }, 3000);
         choose(kZoomIn);
         pumpEventsUntil([] { return false; }, 400);
 

@@ -66,8 +66,8 @@ TEST(SelectionResizeRun, AMarqueedPairsResizeHandleScalesBothAboutTheirBoxCentre
                                       {lines[1]->getEndPoint(STARTV), lines[1]->getEndPoint(ENDV)}};
 
         // A marquee from empty space around both selects both.
-        choose(kSelectObjects);
-        pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
+        choose(kCommandSelectObjects);
+        pumpEventsUntil([&] { return info.getMode() == kCommandSelectObjects; }, 3000);
         const std::vector<int64_t> beforeMarquee = bufferPixels(*window);
         drag(*window, 100, 100, 300, 280);
         ASSERT_NE(info.getEdit(), nullptr) << "the marquee selected nothing";

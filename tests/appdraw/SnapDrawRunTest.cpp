@@ -92,8 +92,8 @@ TEST(SnapDrawRun, LinesSnapToTheEndsOfOtherLinesWhenDrawnAndWhenTheirEndsAreDrag
 
         // Selected, A's start handle dragged to 2 pixels right of and 1
         // below C's end: A's start lands on C's end.
-        choose(kSelectObjects);
-        pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
+        choose(kCommandSelectObjects);
+        pumpEventsUntil([&] { return info.getMode() == kCommandSelectObjects; }, 3000);
         click(*window, 170, 151);
         ASSERT_NE(info.getEdit(), nullptr) << "the click selected nothing";
         ASSERT_EQ(info.getEdit()->getSelection(), std::vector<lobject*>{a});

@@ -64,8 +64,8 @@ TEST(TempDimensionRun, ADraggedLineEndShowsTheLengthOnADimensionThatGoesWithTheR
         pumpEventsUntil([&] { return info.getMode() == kTextArrow; }, 3000);
         drag(*window, 80, 260, 200, 260);
         ASSERT_EQ(linesOf(*floor).size(), 1u);
-        choose(kSelectObjects);
-        pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
+        choose(kCommandSelectObjects);
+        pumpEventsUntil([&] { return info.getMode() == kCommandSelectObjects; }, 3000);
         click(*window, 140, 261);
         edit* selection = info.getEdit();
         ASSERT_NE(selection, nullptr) << "the click selected nothing";

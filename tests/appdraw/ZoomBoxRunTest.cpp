@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CadWindow.h"
+#include "shell/CommandIds.h"
 #include "shell/TovelView.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
@@ -29,7 +30,6 @@ namespace {
 
 using namespace appdraw;
 
-constexpr int32_t kZoom = 401;
 constexpr int32_t kLineOrArc = 249;
 
 // The columns of the buffer's row band that show ink.
@@ -60,8 +60,8 @@ TEST(ZoomBoxRun, AnArcBentFromALineAndZoomBoxedShowsEnlargedAndOnlyTheBendIsUndo
         ASSERT_EQ(linesOf(*floor).size(), 1u);
         const int32_t stepsDrawn = undoSteps(document);
         EXPECT_EQ(stepsDrawn, stepsBefore + 1);
-        choose(kSelectObjects);
-        pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
+        choose(kCommandSelectObjects);
+        pumpEventsUntil([&] { return info.getMode() == kCommandSelectObjects; }, 3000);
         const std::vector<int64_t> before = bufferPixels(*window);
         ASSERT_FALSE(before.empty());
         const int shortLine = inkedColumns(before, background, 147, 153);
@@ -79,13 +79,13 @@ TEST(ZoomBoxRun, AnArcBentFromALineAndZoomBoxedShowsEnlargedAndOnlyTheBendIsUndo
         EXPECT_NEAR(arc->getRadius(), arc->getPvector().getLength() * std::sqrt(1.25), 1e-9);
         const int32_t stepsBent = undoSteps(document);
         EXPECT_EQ(stepsBent, stepsDrawn + 1);
-        choose(kSelectObjects);
-        pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
+        choose(kCommandSelectObjects);
+        pumpEventsUntil([&] { return info.getMode() == kCommandSelectObjects; }, 3000);
 
         // The zoom box, dragged from lower right to upper left around the line.
-        choose(kZoom);
-        pumpEventsUntil([&] { return info.getMode() == kZoom; }, 3000);
-        ASSERT_EQ(info.getMode(), kZoom);
+        choose(kCommandZoom);
+        pumpEventsUntil([&] { return info.getMode() == kCommandZoom; }, 3000);
+        ASSERT_EQ(info.getMode(), kCommandZoom);
         const devTrans unzoomed = view.getTransform();
         drag(*window, 230, 180, 130, 120);
         const Location2 startAfter = view.getTransform().planToDevice(unzoomed.deviceToPlan(Location2(150, 150)));
@@ -116,9 +116,9 @@ TEST(ZoomBoxRun, AnArcBentFromALineAndZoomBoxedShowsEnlargedAndOnlyTheBendIsUndo
 
         // Edit > Undo turns the arc back into the line: the zoom left
         // nothing to undo.
-        choose(kSelectObjects);
-        pumpEventsUntil([&] { return info.getMode() == kSelectObjects; }, 3000);
-        choose(kUndo);
+        choose(kCommandSelectObjects);
+        pumpEventsUntil([&] { return info.getMode() == kCommandSelectObjects; }, 3000);
+        choose(kCommandUndo);
         pumpEventsUntil([&] { return !document.isSnapshotDeferred(); }, 2000);
         pumpEventsUntil([] { return false; }, 300);
         plan* undone = dynamic_cast<plan*>(view.getBasePlanPtr());

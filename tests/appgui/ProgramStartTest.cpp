@@ -15,6 +15,7 @@
 #include "shell/AppPaths.h"
 #include "app/DialogState.h"
 #include "app/HelpManager.h"
+#include "shell/CommandIds.h"
 #include "shell/PrefMgr.h"
 #include "app/MenuBarWrapper.h"
 #include "app/MenuMgr.h"
@@ -158,7 +159,7 @@ void checkKeysAndClicks()
         const int before = HelpManager::getRequestCount();
         simulator.Char(WXK_F1);
         EXPECT_TRUE(pumpEventsUntil([&] { return HelpManager::getRequestCount() > before; }, 3000));
-        EXPECT_EQ(HelpManager::getLastRequest().command, HelpManager::kContextHelpCommand);
+        EXPECT_EQ(HelpManager::getLastRequest().command, kCommandContextHelp);
         EXPECT_EQ(HelpManager::getLastRequest().context, 4321);
 
         // A click reaches the dialog's button.

@@ -114,7 +114,7 @@ TEST(PanWindowRun, PanWindowFromTheMenuMovesTheViewWithTheDragForOneGesture)
         lines = testing_support::linesOf(*floor).size();
         ASSERT_EQ(lines, 1u);
         const Line& line = *testing_support::linesOf(*floor).front();
-        choose(kSelectObjects);
+        choose(kCommandSelectObjects);
         settle(100);
         window->invalidate();
         window->getCanvas()->Update();
@@ -219,5 +219,5 @@ TEST(PanWindowRun, PanWindowFromTheMenuMovesTheViewWithTheDragForOneGesture)
     EXPECT_EQ(differingPixels(screenAfter, after), 0) << "the screen does not show the window's picture";
     EXPECT_EQ(differingPixels(after, fullPaint), 0) << "the panned picture is not what a full paint shows";
     // Pan Window serves one gesture.
-    EXPECT_EQ(modeAfterDrag, kSelectObjects);
+    EXPECT_EQ(modeAfterDrag, kCommandSelectObjects);
 }

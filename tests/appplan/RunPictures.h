@@ -76,7 +76,7 @@ inline CadWindow* openPlanWithLineAcross(int32_t& width, int32_t& height)
     user.MouseMove(gFrameWindow->GetScreenRect().GetRight() + 50, 5);
     settle(100);
     drawLineAcrossMiddle(*window, width, height);
-    appdraw::choose(appdraw::kSelectObjects);
+    appdraw::choose(kCommandSelectObjects);
     settle(100);
     return window;
 }

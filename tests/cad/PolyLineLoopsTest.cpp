@@ -167,7 +167,7 @@ TEST(PolyLineS, MakeOfType)
 
     testing_support::InternalErrorsShown shown;
     MessageModeGuard guard(kModeLogOnly);
-    const size_t before = getMessagingSystem().history().size();
+    const size_t before = getMessagingSystem().recordCount();
     EXPECT_EQ(polyLineS::makeOfType(31), nullptr);
     const auto reports = object_test::reportsSince(before);
     ASSERT_EQ(reports.size(), 1u);

@@ -1,7 +1,9 @@
 #pragma once
 // Watching what code reports: messages are only logged while a watch lives,
-// and the watch answers the records added since it was made.
-#include <cstddef>
+// and the watch answers the records added since it was made. It counts by
+// the history's record numbers, not by its length, so it still sees new
+// records once the history is full and drops one old record for each.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,15 +21,14 @@ public:
         if (showInternalErrors) {
             mShown.emplace();
         }
-        mMark = getMessagingSystem().history().size();
+        mMark = getMessagingSystem().recordCount();
     }
     ReportWatch(const ReportWatch&) = delete;
     ReportWatch& operator=(const ReportWatch&) = delete;
 
     std::vector<MessageRecord> added() const
     {
-        const auto& history = getMessagingSystem().history();
-        return {history.begin() + static_cast<std::ptrdiff_t>(mMark), history.end()};
+        return getMessagingSystem().historySince(mMark);
     }
 
     // How many added records carry the text.
@@ -53,7 +54,7 @@ public:
 private:
     std::optional<InternalErrorsShown> mShown;
     MessageModeGuard mGuard{kModeLogOnly};
-    size_t mMark = 0;
+    uint64_t mMark = 0;
 };
 
 } // namespace testing_support

@@ -4,6 +4,7 @@
 // window cursor. Tests run in one process in any order, so
 // such a leftover changes what later tests see. After a failure the state is
 // put back where that can be done, so one careless test is reported once.
+// Every test starts with an empty message history.
 #include "common/StateCheck.h"
 
 #include <clocale>
@@ -145,9 +146,27 @@ struct State {
     }
 };
 
+// Drops the records of the message history. A report that repeats one of the
+// last two seconds at the same place with the same text is not shown again,
+// and the history outlives every test: without this an earlier test, or the
+// same test in an earlier round of a repeated run, would keep a test's first
+// message from showing. The limit is put back at once; marks taken by
+// record number (ReportWatch) are not moved by the drop.
+void startWithEmptyHistory()
+{
+    MessagingSystem& messages = getMessagingSystem();
+    const size_t limit = messages.getHistoryLimit();
+    messages.setHistoryLimit(0);
+    messages.setHistoryLimit(limit);
+}
+
 class StateCheckListener : public testing::EmptyTestEventListener {
 public:
-    void OnTestStart(const testing::TestInfo&) override { mBefore = State::read(); }
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        startWithEmptyHistory();
+        mBefore = State::read();
+    }
 
     void OnTestEnd(const testing::TestInfo&) override
     {

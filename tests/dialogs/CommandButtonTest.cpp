@@ -28,6 +28,7 @@
 #include "dialogwidgets/CommandButton.h"
 #include "dialogwidgets/DialogToolbarButton.h"
 #include "edit/FrameCommands.h"
+#include "shell/CommandIds.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ public:
     void initDialog(long) override
     {
         update = std::make_unique<CommandButton>(this, kUpdateButton, 20106);
-        help = std::make_unique<CommandButton>(this, kHelpButton, CommandButton::kHelpTopicCommand);
+        help = std::make_unique<CommandButton>(this, kHelpButton, kCommandContextHelp);
         help->setArgument(120);
         label = std::make_unique<CommandButton>(this, kLabelButton, 20107);
         dialog_driving::actOnceShown(*this, onShown);
@@ -142,7 +143,7 @@ TEST_F(CommandButtonTest, AClickPostsTheCommandOrOpensTheHelpTopic)
     EXPECT_TRUE(postedAfterHelp.empty());
     EXPECT_EQ(posted, std::vector<int32_t>{20106});
     ASSERT_EQ(help.size(), 1u);
-    EXPECT_EQ(help[0].command, HelpManager::kContextHelpCommand);
+    EXPECT_EQ(help[0].command, kCommandContextHelp);
     EXPECT_EQ(help[0].context, 120);
 }
 

@@ -10,6 +10,7 @@
 #include "common/TestSupport.h"
 #include "dialogs/DialogBase.h"
 #include "dialogs/DialogDriving.h"
+#include "shell/CommandIds.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST(DialogBaseTest, TheFirstShowInitialisesOnceAndKeysReachHelpAndEscape)
     user.Char(WXK_F1);
     testing_support::pumpEventsUntil([&] { return HelpManager::getRequestCount() > before; }, 2000);
     EXPECT_EQ(HelpManager::getRequestCount(), before + 1);
-    EXPECT_EQ(HelpManager::getLastRequest().command, HelpManager::kContextHelpCommand);
+    EXPECT_EQ(HelpManager::getLastRequest().command, kCommandContextHelp);
     EXPECT_EQ(HelpManager::getLastRequest().context, 4321);
     user.Char(WXK_ESCAPE);
     testing_support::pumpEventsUntil([&] { return dialog->escapes > 0; }, 2000);

@@ -496,9 +496,8 @@ protected:
     std::vector<int> codesSince(size_t mark) const
     {
         std::vector<int> codes;
-        const auto& history = getMessagingSystem().history();
-        for (size_t i = mark; i < history.size(); ++i) {
-            codes.push_back(history[i].code);
+        for (const MessageRecord& record : getMessagingSystem().historySince(mark)) {
+            codes.push_back(record.code);
         }
         return codes;
     }
@@ -578,7 +577,7 @@ TEST_F(LayerCommandsTest, ANewLayerNamedInThePromptReachesEverySetAtOKOnlyAndIsR
         SCOPED_TRACE(c.what);
         const GroupState before = stateOf(mainGroup());
         const LayerID expectedId = documentSet()->firstFreeId();
-        const size_t mark = getMessagingSystem().history().size();
+        const size_t mark = getMessagingSystem().recordCount();
         std::string offered;
         std::vector<std::string> offeredTitles;
         bool inCopy = false;
@@ -717,7 +716,7 @@ TEST_F(LayerCommandsTest, RenamingInPlaceReachesEverySetAndANameInUseIsRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const size_t mark = getMessagingSystem().history().size();
+        const size_t mark = getMessagingSystem().recordCount();
         bool shown = false;
         std::string inCopy;
         open([&](LayersDialog& dialog) {

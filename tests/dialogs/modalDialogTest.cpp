@@ -463,15 +463,15 @@ TEST_F(DialogTest, LengthFieldsReadDefaultsEmptyAndBadTexts)
         dialog->setItemFocus(c.cancelFocused ? IDCANCEL : kChoiceId);
         testing_support::pumpEventsUntil([&] { return dialog->cancelHasFocus() == c.cancelFocused; }, 1000);
         ASSERT_EQ(dialog->cancelHasFocus(), c.cancelFocused);
-        const size_t before = getMessagingSystem().history().size();
+        const size_t before = getMessagingSystem().recordCount();
         int16_t status = 9;
         EXPECT_EQ(dialog->getItemLength(kLengthId, c.quiet, &status), c.value);
         EXPECT_EQ(status, c.status);
-        const auto& history = getMessagingSystem().history();
+        const std::vector<MessageRecord> history = getMessagingSystem().historySince(before);
         if (c.reported == 0) {
-            EXPECT_EQ(history.size(), before);
+            EXPECT_TRUE(history.empty());
         } else {
-            ASSERT_EQ(history.size(), before + 1);
+            ASSERT_EQ(history.size(), 1u);
             EXPECT_EQ(history.back().code, c.reported);
             EXPECT_EQ(history.back().kind.name, "Information");
         }

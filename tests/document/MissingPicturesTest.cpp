@@ -58,9 +58,15 @@ protected:
         prefs.setText(kPrefImagePath, (mLibrary / "images").string() + "/");
         prefs.setText(kPrefTexturePath, (mLibrary / "textures").string() + "/");
         prefs.setText(kPrefBackdropPath, (mLibrary / "backdrops").string() + "/");
+        // The answers that tests before this one were given name their folders.
         getMissingFileSearch().clearFileCaches();
+        forgetFoundImagePaths();
     }
-    ~MissingPictures() override { getMissingFileSearch().clearFileCaches(); }
+    ~MissingPictures() override
+    {
+        getMissingFileSearch().clearFileCaches();
+        forgetFoundImagePaths();
+    }
 
     FileSettings mSettings;
     UnitSystemGuard mUnits{false};

@@ -16,6 +16,7 @@
 #include "error/MessageLog.h"
 #include "foundation/FileUtils.h"
 #include "foundation/Units.h"
+#include "shell/CommandIds.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ TEST(PlanFileCommands, SaveOfAnUntitledPlanAsksForAName)
     {
         ChooserAnswer cancel("");
         ReportWatch watch;
-        EXPECT_FALSE(savePlanCommand(&view.view(), kSaveCommand));
+        EXPECT_FALSE(savePlanCommand(&view.view(), kCommandSave));
         EXPECT_EQ(cancel.choices().size(), 1u);
         EXPECT_EQ(cancel.choices()[0].mode, kChooseFileSave);
         EXPECT_EQ(cancel.choices()[0].title, "Save Plan File");
@@ -109,14 +110,14 @@ TEST(PlanFileCommands, SaveOfAnUntitledPlanAsksForAName)
         EXPECT_EQ(document->getFileName(), "");
     }
     ChooserAnswer chosen(settings.file("first.plan"));
-    EXPECT_TRUE(savePlanCommand(&view.view(), kSaveCommand));
+    EXPECT_TRUE(savePlanCommand(&view.view(), kCommandSave));
     EXPECT_EQ(document->getFileName(), settings.file("first.plan"));
     EXPECT_TRUE(fileExists(settings.file("first.plan")));
     // A named plan saves without asking again.
-    EXPECT_TRUE(savePlanCommand(&view.view(), kSaveCommand));
+    EXPECT_TRUE(savePlanCommand(&view.view(), kCommandSave));
     EXPECT_EQ(chosen.choices().size(), 1u);
     // Save As asks every time.
-    EXPECT_TRUE(savePlanCommand(&view.view(), kSaveAsCommand));
+    EXPECT_TRUE(savePlanCommand(&view.view(), kCommandSaveAs));
     EXPECT_EQ(chosen.choices().size(), 2u);
 }
 
@@ -129,9 +130,9 @@ TEST(PlanFileCommands, ASaveThatFailsIsNotASavedPlan)
     view.view().setBasePlanPtr(document->getFloorPlan(1));
     ReportWatch watch;
     WriteFault fault("first.plan", 0);
-    EXPECT_FALSE(savePlanCommand(&view.view(), kSaveCommand));
+    EXPECT_FALSE(savePlanCommand(&view.view(), kCommandSave));
     EXPECT_EQ(reportsOf(watch, kWriteFailedMessage), 1);
-    EXPECT_FALSE(savePlanCommand(nullptr, kSaveCommand));
+    EXPECT_FALSE(savePlanCommand(nullptr, kCommandSave));
 }
 
 TEST(PlanFileCommands, SaveAsRefusesTheOtherUnitsTemplateAndFilesOtherWindowsShow)

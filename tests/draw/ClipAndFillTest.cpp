@@ -65,12 +65,12 @@ TEST(ClipPolygon, TooFewPointsAreReported)
 {
     Scene scene;
     MessageModeGuard quiet(kModeLogOnly);
-    const size_t before = getMessagingSystem().history().size();
+    const size_t before = getMessagingSystem().recordCount();
     {
         drawingContext::clipRegionSelector clip(scene.context, {{0, 0}, {5, 5}});
     }
-    const auto& history = getMessagingSystem().history();
-    ASSERT_GT(history.size(), before);
+    const std::vector<MessageRecord> history = getMessagingSystem().historySince(before);
+    ASSERT_FALSE(history.empty());
     EXPECT_NE(history.back().text.find("pntsLog.size() > 2"), std::string::npos);
 }
 

@@ -154,12 +154,12 @@ TEST(PenStack, APushBeyondTheLimitIsReportedAndWritesNothing)
 {
     Scene scene;
     MessageModeGuard quiet(kModeLogOnly);
-    const size_t reports = getMessagingSystem().history().size();
+    const size_t reports = getMessagingSystem().recordCount();
     for (int i = 0; i < PenStack::maxPenIndex + 1; ++i) {
         scene.context.pushPen(0, rgbColor(0, 0, 0), 1, false);
     }
     EXPECT_EQ(scene.context.getPenStack().depth(), PenStack::maxPenIndex);
-    EXPECT_GT(getMessagingSystem().history().size(), reports);
+    EXPECT_GT(getMessagingSystem().recordCount(), reports);
     for (int i = 0; i < PenStack::maxPenIndex; ++i) {
         scene.context.popPen();
     }

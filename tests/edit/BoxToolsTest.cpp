@@ -24,12 +24,12 @@
 #include "app/mdiWindow.h"
 #include "materials/matList.h"
 #include "materials/materialsListBuilder.h"
+#include "shell/CommandIds.h"
 #include "shell/ToolbarMgr.h"
 
 namespace {
 
 constexpr int32_t kMaterialRectMode = 563;
-constexpr int32_t kZoomMode = 401;
 constexpr int32_t kHingedDoorMode = 335;
 
 class BoxToolFixture : public edittest::ModeFixture {
@@ -166,7 +166,7 @@ TEST_F(BoxToolFixture, AZoomBoxDraggedEitherWayZoomsToTheSameAreaAndChangesNothi
     const int32_t before = mDocument.getChangeCount();
     const auto zoomed = [&](int x0, int y0, int x1, int y1) {
         mView.setTransform2D(start);
-        enterMode(kZoomMode);
+        enterMode(kCommandZoom);
         dragAcross(x0, y0, x1, y1);
         return mView.getTransform();
     };

@@ -189,16 +189,23 @@ const std::vector<Registration> kAllRegistrations{
 
 TEST(ToolRegistrations, EveryToolCommandIsRegisteredAtStartUp)
 {
-    ASSERT_EQ(kAllRegistrations.size(), 110u);
     std::set<int32_t> commands;
     for (const Registration& row : kAllRegistrations) {
-        commands.insert(row.command);
+        EXPECT_TRUE(commands.insert(row.command).second) << "listed twice: " << row.command;
         const CommandRegistration found = getCommandRegistration(row.command);
         EXPECT_EQ(found.behaviorCode, std::optional<int32_t>(row.code)) << row.command;
         EXPECT_EQ(found.cursorIndex, std::optional<int32_t>(row.cursor)) << row.command;
         EXPECT_EQ(lookupCreationCursor(row.command), row.cursor) << row.command;
     }
-    EXPECT_EQ(commands.size(), 110u);
+    // The registry holds these commands and no others: a tool that is
+    // registered at start-up but missing from the table shows here.
+    std::vector<int32_t> unlisted;
+    for (const int32_t command : registeredCommands()) {
+        if (commands.count(command) == 0) {
+            unlisted.push_back(command);
+        }
+    }
+    EXPECT_EQ(unlisted, std::vector<int32_t>{}) << "registered, but not in the table";
 }
 
 TEST_F(ToolFixture, AnUnregisteredCommandMakesNoEditAndShowsTheCrossHair)

@@ -7,6 +7,7 @@
 #include "EditTestSupport.h"
 #include "document/plan.h"
 #include "edit/ToolRegistry.h"
+#include "shell/CommandIds.h"
 
 namespace {
 
@@ -17,7 +18,6 @@ using Modes = std::vector<int32_t>;
 constexpr int32_t kA = 1000;
 constexpr int32_t kB = 1001;
 constexpr int32_t kC = 1002;
-constexpr int32_t kZoomBox = 401;
 
 class EditModeTest : public EditFixture {
 protected:
@@ -27,14 +27,14 @@ protected:
         for (int32_t mode = kA; mode < kA + 110; ++mode) {
             registerCommandBehavior(mode, 273);
         }
-        registerCommandBehavior(kZoomBox, 5);
+        registerCommandBehavior(kCommandZoom, 5);
     }
 
     bool switchTo(int32_t mode) { return info().setModeEdit(mEditWindow, mode, mode); }
 
     static std::vector<int32_t> registered()
     {
-        std::vector<int32_t> commands{kZoomBox, 648, 649, 650};
+        std::vector<int32_t> commands{kCommandZoom, 648, 649, 650};
         for (int32_t mode = kA; mode < kA + 110; ++mode) {
             commands.push_back(mode);
         }
@@ -112,7 +112,7 @@ TEST_P(HistoryWriteTest, OnlyAPlainSwitchWritesTheHistory)
 INSTANTIATE_TEST_SUITE_P(Cases, HistoryWriteTest,
                          ::testing::Values(HistoryCase{"Plain", kB, kB, {kA, kB}},
                                            HistoryCase{"OtherReturnMode", kB, kA, {kA}},
-                                           HistoryCase{"Transient", kZoomBox, kZoomBox, {kA}}),
+                                           HistoryCase{"Transient", kCommandZoom, kCommandZoom, {kA}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditModeTest, AnswerIsWhetherAQueuedCommandWasPostedAlsoWhenTheHistoryIsWritten)
@@ -174,7 +174,7 @@ TEST_F(EditModeTest, ZoomBoxRunsInAnEntryOfItsOwnAndIsPoppedWhenDone)
     selection->addHandle(20.0, 20.0);
     const edittest::RecordingBehavior& handles = *selection;
     before->pushBehavior(std::move(selection));
-    info().setModeEdit(mEditWindow, kZoomBox, kA);
+    info().setModeEdit(mEditWindow, kCommandZoom, kA);
     EXPECT_EQ(info().getEntryCount(), 2u);
     // The edit below hides its handles while the zoom runs.
     EXPECT_TRUE(handles.getHandles()[0].hidden);

@@ -17,13 +17,13 @@
 #include "edit/ToolRegistry.h"
 #include "edit/editEntry.h"
 #include "host/KeyState.h"
+#include "shell/CommandIds.h"
 
 namespace {
 
 using edittest::EditFixture;
 using Objects = std::vector<lobject*>;
 
-constexpr int32_t kSelectObjectsMode = 359;
 
 class SelectionBehaviorTest : public EditFixture {
 protected:
@@ -45,7 +45,7 @@ protected:
     // with the previous edit, made the window's drag edit.
     SelectionEditBehavior& startSelection(edit* previous = nullptr)
     {
-        mEdit = newEdit(mView, previous, kSelectObjectsMode, false);
+        mEdit = newEdit(mView, previous, kCommandSelectObjects, false);
         auto& selection = dynamic_cast<SelectionEditBehavior&>(*mEdit->getBehaviors().front());
         info().setMoveEdit(mEdit);
         return selection;
@@ -124,7 +124,7 @@ TEST_F(SelectionBehaviorTest, ANewSelectionEditHandsThePreviousEditAndTheModeToI
         int32_t mode;
         bool click;
     };
-    for (const Case& c : {Case{false, kSelectObjectsMode, false}, Case{false, 20092, true}, Case{true, 359, false}}) {
+    for (const Case& c : {Case{false, kCommandSelectObjects, false}, Case{false, 20092, true}, Case{true, 359, false}}) {
         auto* previous = new edit(mView);
         previous->selectObjects({&line});
         previous->setCommandMode(c.commandMode);
@@ -286,13 +286,13 @@ TEST_F(SelectionBehaviorTest, TheWindowModeIsTheSelectionModeOnlyDuringTheCommit
         mEdit = new edit(mView);
         std::vector<int32_t> modes;
         auto behavior = std::make_unique<ModeNotingSelection>(mEdit, info(), modes, fail);
-        behavior->setup(nullptr, kSelectObjectsMode, false);
+        behavior->setup(nullptr, kCommandSelectObjects, false);
         mEdit->pushBehavior(std::move(behavior));
         mEdit->initialize();
         info().setMoveEdit(mEdit);
         testing_support::ReportWatch watch;
         click(150, 100);
-        EXPECT_EQ(modes, std::vector<int32_t>{kSelectObjectsMode});
+        EXPECT_EQ(modes, std::vector<int32_t>{kCommandSelectObjects});
         EXPECT_EQ(info().getMode(), 20092) << fail;
         if (edit* left = info().getMoveEdit()) {
             info().setMoveEdit(nullptr);
@@ -309,7 +309,7 @@ TEST_F(SelectionBehaviorTest, ShiftWithAClickMakesAFreshEditOfTheObjectInTheSele
     click(150, 100);
     host::setKeyDown(host::Key::Shift, false);
     ASSERT_EQ(selected(), Objects{&line});
-    EXPECT_EQ(info().getMoveEdit()->getMode(), kSelectObjectsMode);
+    EXPECT_EQ(info().getMoveEdit()->getMode(), kCommandSelectObjects);
 }
 
 } // namespace

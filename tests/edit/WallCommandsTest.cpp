@@ -22,6 +22,7 @@
 #include "model/FindInfo.h"
 #include "openings/door.h"
 #include "rooms/room.h"
+#include "shell/CommandIds.h"
 #include "wall/Wall.h"
 #include "wall/WallPolyLine.h"
 #include "wall/WallVertex.h"
@@ -308,7 +309,7 @@ TEST_F(WallCommandFixture, OpeningAnObjectHoldsTheDocumentOnceWhenItsDialogFirst
             [](std::function<void()> hook) { return std::exchange(gDialogAcceptHook, std::move(hook)); },
             [&previousRuns] { ++previousRuns; }};
         EXPECT_EQ(mDocument.getHoldCount(), 0);
-        controller.doCommand(kOpenObjectCommand);
+        controller.doCommand(kCommandOpenObject);
         EXPECT_EQ(line->holds, (std::vector<int32_t>{1, 1})) << "answer " << answer;
         EXPECT_EQ(mDocument.getHoldCount(), 0) << "the hold outlived the command (answer " << answer << ")";
         EXPECT_EQ(previousRuns, 0) << "the window's own hook ran inside the dialog";

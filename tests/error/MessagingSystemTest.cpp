@@ -4,6 +4,7 @@
 #include <string>
 
 #include "shell/PrefMgr.h"
+#include "common/ReportWatch.h"
 #include "common/TestSupport.h"
 #include "error/MessageCatalog.h"
 #include "error/MessageLog.h"
@@ -18,20 +19,32 @@ namespace {
 constexpr int kSomeCode = 272000002;
 constexpr int kOtherCode = 272000004;
 
-size_t countInLog(const std::string& needle)
-{
-    const std::string log = testing_support::readFile(getMessageLog().getPath());
-    size_t count = 0;
-    for (size_t at = log.find(needle); at != std::string::npos; at = log.find(needle, at + 1)) {
-        ++count;
+// The message log as written since it was made: the log file lives as long
+// as the process, so what earlier tests (or earlier rounds of a repeated
+// run) wrote is left out.
+class LogMark {
+public:
+    LogMark() : mStart(testing_support::readFile(getMessageLog().getPath()).size()) {}
+
+    size_t count(const std::string& needle) const
+    {
+        const std::string log = testing_support::readFile(getMessageLog().getPath());
+        size_t count = 0;
+        for (size_t at = log.find(needle, mStart); at != std::string::npos; at = log.find(needle, at + 1)) {
+            ++count;
+        }
+        return count;
     }
-    return count;
-}
+
+private:
+    size_t mStart;
+};
 
 } // namespace
 
 TEST(MessageModes, ThrowModeThrowsLogicErrorExceptForInformation)
 {
+    const LogMark logged;
     ScriptedAnswers answers;
     MessageModeGuard guard(kModeThrow);
     try {
@@ -41,7 +54,7 @@ TEST(MessageModes, ThrowModeThrowsLogicErrorExceptForInformation)
         EXPECT_NE(std::string(error.what()).find("ThrowMode.cpp(1): Error #272000002"), std::string::npos);
     }
     EXPECT_NO_THROW(getMessagingSystem().report("ThrowMode.cpp", 2, kInformation, kSomeCode));
-    EXPECT_EQ(countInLog("ThrowMode.cpp(2): Information"), 1u) << "the dropped record is still logged";
+    EXPECT_EQ(logged.count("ThrowMode.cpp(2): Information"), 1u) << "the dropped record is still logged";
     EXPECT_THROW(getMessagingSystem().assertionFailed("ThrowMode.cpp", 3, -1, "x > 0"), std::logic_error);
     EXPECT_TRUE(answers.boxes.empty());
     EXPECT_TRUE(answers.dialogs.empty());
@@ -49,6 +62,7 @@ TEST(MessageModes, ThrowModeThrowsLogicErrorExceptForInformation)
 
 TEST(MessageModes, LogOnlyAndSilentShowNothingButLogAndRecord)
 {
+    const LogMark logged;
     for (const int mode : {kModeLogOnly, kModeSilent, 9}) {
         ScriptedAnswers answers;
         HistoryMark mark;
@@ -59,7 +73,7 @@ TEST(MessageModes, LogOnlyAndSilentShowNothingButLogAndRecord)
         EXPECT_TRUE(answers.boxes.empty()) << "mode " << mode;
         EXPECT_TRUE(answers.dialogs.empty()) << "mode " << mode;
         ASSERT_EQ(mark.added().size(), 2u) << "mode " << mode;
-        EXPECT_EQ(countInLog(file + "(5): Warning #272000002"), 1u) << "mode " << mode;
+        EXPECT_EQ(logged.count(file + "(5): Warning #272000002"), 1u) << "mode " << mode;
     }
 }
 
@@ -167,6 +181,7 @@ TEST(MessageModes, FlushDoesNothingOutsideDialogMode)
 
 TEST(MessageModes, ReportsArrivingDuringAFlushAreLoggedNotLost)
 {
+    const LogMark logged;
     ScriptedAnswers answers;
     testing_support::HookGuard presenter(error::implementation::setMessageDialogPresenter, [](MessageRecord& record) {
         if (record.file == "Flush.cpp") {
@@ -177,7 +192,7 @@ TEST(MessageModes, ReportsArrivingDuringAFlushAreLoggedNotLost)
     MessageModeGuard dialog(kModeDialog);
     getMessagingSystem().report("Flush.cpp", 1, kWarning, kSomeCode);
     getMessagingSystem().flushDeferredMessages();
-    EXPECT_EQ(countInLog("FlushInner.cpp(77): Warning #272000004"), 1u);
+    EXPECT_EQ(logged.count("FlushInner.cpp(77): Warning #272000004"), 1u);
     EXPECT_TRUE(getMessagingSystem().deferred().empty());
 }
 
@@ -196,6 +211,7 @@ TEST(MessageModeGuard, ReleasingTwicePopsOnce)
 
 TEST(DuplicateSuppression, IdenticalOkReportsWithinTwoSecondsShowOnceAndLogTwice)
 {
+    const LogMark logged;
     DefaultMessageModeScope defaultMode;
     ScriptedAnswers answers;
     HistoryMark mark;
@@ -204,7 +220,7 @@ TEST(DuplicateSuppression, IdenticalOkReportsWithinTwoSecondsShowOnceAndLogTwice
     }
     EXPECT_EQ(answers.boxes.size(), 1u);
     EXPECT_EQ(mark.added().size(), 2u);
-    EXPECT_EQ(countInLog("Twice.cpp(42): Warning"), 2u);
+    EXPECT_EQ(logged.count("Twice.cpp(42): Warning"), 2u);
 
     // Questions never count as duplicates; neither do other texts.
     getMessagingSystem().ask("Twice.cpp", 42, kQuestion, kSomeCode, kButtonsYesNo);
@@ -240,6 +256,40 @@ TEST(MessageHistory, KeepsOnlyTheNewestRecordsUpToItsLimit)
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(history[i].line, int(5 + i)) << "oldest first, the newest kept";
     }
+}
+
+TEST(MessageHistory, NumbersRecordsPastItsLimitSoThatAMarkStillFindsTheNewOnes)
+{
+    HistoryLimitGuard limit;
+    MessageModeGuard logOnly(kModeLogOnly);
+    getMessagingSystem().setHistoryLimit(3);
+    for (int line = 1; line <= 3; ++line) {
+        getMessagingSystem().report("Full.cpp", line, kWarning, kSomeCode);
+    }
+    // The history is full: every new record drops an old one.
+    const uint64_t mark = getMessagingSystem().recordCount();
+    const testing_support::ReportWatch watch;
+    for (int line = 4; line <= 5; ++line) {
+        getMessagingSystem().report("Full.cpp", line, kWarning, kSomeCode);
+    }
+    EXPECT_EQ(getMessagingSystem().recordCount(), mark + 2);
+    std::vector<MessageRecord> since = getMessagingSystem().historySince(mark);
+    ASSERT_EQ(since.size(), 2u);
+    EXPECT_EQ(since[0].line, 4);
+    EXPECT_EQ(since[1].line, 5);
+    EXPECT_EQ(since[1].sequence, mark + 2);
+    EXPECT_EQ(watch.countCode(kSomeCode), 2);
+
+    // Records after the mark that the cap dropped again are gone; the kept
+    // ones are still answered.
+    for (int line = 6; line <= 8; ++line) {
+        getMessagingSystem().report("Full.cpp", line, kWarning, kSomeCode);
+    }
+    since = getMessagingSystem().historySince(mark);
+    ASSERT_EQ(since.size(), 3u);
+    EXPECT_EQ(since.front().line, 6);
+    EXPECT_EQ(watch.countCode(kSomeCode), 3);
+    EXPECT_TRUE(getMessagingSystem().historySince(getMessagingSystem().recordCount()).empty());
 }
 
 TEST(DuplicateSuppression, LooksOnlyAtTheNewestRecords)
@@ -289,6 +339,7 @@ TEST(AssertionsDeathTest, AbortAnswerEndsTheProgramWithExitCodeThree)
 
 TEST(Suppression, SuppressedCodesAreNeitherLoggedNorShown)
 {
+    const LogMark logged;
     ScriptedAnswers answers;
     HistoryMark mark;
     {
@@ -300,7 +351,7 @@ TEST(Suppression, SuppressedCodesAreNeitherLoggedNorShown)
     }
     EXPECT_TRUE(answers.boxes.empty());
     EXPECT_TRUE(mark.added().empty());
-    EXPECT_EQ(countInLog("Suppressed.cpp"), 0u);
+    EXPECT_EQ(logged.count("Suppressed.cpp"), 0u);
     {
         error::implementation::SuppressErrorOptional notNow(kSomeCode, false);
         EXPECT_FALSE(getMessagingSystem().isSuppressed(kSomeCode));
@@ -325,13 +376,14 @@ TEST(RememberedAnswers, RememberedAnswerIsGivenWithoutShowingAndClearedOnReset)
 
 TEST(InternalErrors, ShownOnlyWhilePreference200IsOn)
 {
+    const LogMark logged;
     ScriptedAnswers answers;
     MessageModeGuard quiet(kModeLogOnly);
     HistoryMark mark;
     testing_support::FlagPreferenceGuard hidden(kPrefDisplayInternalErrors, false);
     reportInternalError("Trace.cpp", 1, 314001234);
     EXPECT_TRUE(mark.added().empty());
-    EXPECT_EQ(countInLog("Trace.cpp(1)"), 0u);
+    EXPECT_EQ(logged.count("Trace.cpp(1)"), 0u);
 
     {
         testing_support::InternalErrorsShown shown;

@@ -37,11 +37,10 @@ private:
 // The records a test added to the history since it was made.
 class HistoryMark {
 public:
-    HistoryMark() : mStart(getMessagingSystem().history().size()) {}
+    HistoryMark() : mStart(getMessagingSystem().recordCount()) {}
     std::vector<MessageRecord> added() const
     {
-        const auto& all = getMessagingSystem().history();
-        return {all.begin() + static_cast<long>(mStart), all.end()};
+        return getMessagingSystem().historySince(mStart);
     }
 
 private:

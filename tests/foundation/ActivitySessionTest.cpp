@@ -219,7 +219,7 @@ TEST(ActivitySession, ReadingFromATooOldStreamReportsAnInternalErrorAndReadsNoth
 {
     MessageModeGuard guard(kModeLogOnly);
     testing_support::InternalErrorsShown shown;
-    const size_t before = getMessagingSystem().history().size();
+    const size_t before = getMessagingSystem().recordCount();
 
     memoryBufferIOStream in(Bytes().i64(1).i64(2).str("n").str("c").get());
     in.setVersion(924);
@@ -228,8 +228,8 @@ TEST(ActivitySession, ReadingFromATooOldStreamReportsAnInternalErrorAndReadsNoth
 
     expectSession(session, makeSession(5, 6, "kept", "kept too", false));
     EXPECT_EQ(in.tell(), 0u);
-    const auto& history = getMessagingSystem().history();
-    ASSERT_EQ(history.size(), before + 1);
+    const std::vector<MessageRecord> history = getMessagingSystem().historySince(before);
+    ASSERT_EQ(history.size(), 1u);
     EXPECT_EQ(history.back().file, "activitySession");
     EXPECT_EQ(history.back().line, 157);
     EXPECT_NE(history.back().text.find("314009374"), std::string::npos) << history.back().text;

@@ -59,10 +59,10 @@ TEST(CommandData, WindowKindBits)
     MessageModeGuard guard(kModeLogOnly);
     for (const int kind : {-1, 2, 5, 11, 15, 31}) {
         SCOPED_TRACE(kind);
-        const size_t before = getMessagingSystem().history().size();
+        const size_t before = getMessagingSystem().recordCount();
         EXPECT_EQ(CommandData::windowKindBit(kind), 0);
-        const auto& history = getMessagingSystem().history();
-        ASSERT_EQ(history.size(), before + 1);
+        const std::vector<MessageRecord> history = getMessagingSystem().historySince(before);
+        ASSERT_EQ(history.size(), 1u);
         EXPECT_EQ(history.back().file, "CommandData");
         EXPECT_NE(history.back().text.find("314007960"), std::string::npos) << history.back().text;
     }
@@ -249,12 +249,12 @@ TEST(CommandLabel, AmpersandsEllipsesAndAcceleratorsAreCleaned)
 TEST(CommandLabel, LabelsComeFromTheStringTable)
 {
     MessageModeGuard guard(kModeLogOnly);
-    const size_t before = getMessagingSystem().history().size();
+    const size_t before = getMessagingSystem().recordCount();
     EXPECT_EQ(getCommandLabel(kFlyoutCommand, true), "Cabinets,  Shelves  Partitions");
     EXPECT_EQ(getCommandLabel(kToolbarOnlyCommand, false), "Connecting to server");
     // A command without a text is named "" without a failed check.
     EXPECT_EQ(getCommandLabel(1, true), "");
-    EXPECT_EQ(getMessagingSystem().history().size(), before);
+    EXPECT_EQ(getMessagingSystem().recordCount(), before);
 }
 
 TEST(CommandNameRegistry, NamesCommandsByTheirFlyoutAndLabel)

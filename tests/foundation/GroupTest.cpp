@@ -307,7 +307,7 @@ TEST(Group, RoundTripWithMembers)
     // Members of several kinds, an empty slot and a group inside the group,
     // on a file stream (with record lengths) and an undo stream.
     MessageModeGuard guard(kModeLogOnly);
-    const size_t reportsBefore = getMessagingSystem().history().size();
+    const size_t reportsBefore = getMessagingSystem().recordCount();
     Document document;
     for (bool undo : {false, true}) {
         Group group;
@@ -340,7 +340,7 @@ TEST(Group, RoundTripWithMembers)
         ASSERT_TRUE(read->hasManager()) << undo;
         EXPECT_EQ(&read->getManager(), static_cast<managedDocument*>(&document)) << undo;
     }
-    EXPECT_EQ(getMessagingSystem().history().size(), reportsBefore);
+    EXPECT_EQ(getMessagingSystem().recordCount(), reportsBefore);
 }
 
 TEST(Group, IdentityByVersion)

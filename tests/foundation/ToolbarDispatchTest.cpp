@@ -12,6 +12,7 @@
 #include "common/TestSupport.h"
 #include "dialogs/ModalState.h"
 #include "foundation/ToolbarDispatch.h"
+#include "shell/CommandIds.h"
 #include "shell/ToolbarMgr.h"
 #include "shell/TovelView.h"
 #include "shell/WindowShell.h"
@@ -89,9 +90,9 @@ TEST(ToolbarDispatch, CopyingAnObjectPlacesTheCopyBeforeThePostedCopyArrives)
         std::vector<int> arrived;
     };
     const Case cases[] = {
-        {0, kCopyObjectCommand, {100000 + kPasteObjectCommand, kCopyObjectCommand}},
-        {kNoPasteAfterCopyWindowKind, kCopyObjectCommand, {kCopyObjectCommand}},
-        {-1, kCopyObjectCommand, {kCopyObjectCommand}}, // no active window
+        {0, kCommandCopyPaste, {100000 + kCommandPaste, kCommandCopyPaste}},
+        {kNoPasteAfterCopyWindowKind, kCommandCopyPaste, {kCommandCopyPaste}},
+        {-1, kCommandCopyPaste, {kCommandCopyPaste}}, // no active window
         {0, 601, {601}},
     };
     for (const Case& c : cases) {
@@ -116,7 +117,7 @@ TEST(ToolbarDispatch, NothingIsPostedOrRunWhileCustomisingOrUnderAModalDialog)
         } else {
             gModalDialogActive = true;
         }
-        postCommandToFrame(kCopyObjectCommand);
+        postCommandToFrame(kCommandCopyPaste);
         runToolbarCommandHandler(nullptr, 20500, 3);
         scene.deliver();
         manager.setCustomizing(false);

@@ -266,11 +266,11 @@ TEST(UnitTable, LineWithoutLineEndIsNotAdded)
 TEST(UnitTable, ZeroFactorIsReportedAndStored)
 {
     MessageModeGuard guard(kModeLogOnly);
-    const size_t before = getMessagingSystem().history().size();
+    const size_t before = getMessagingSystem().recordCount();
     unitConv table;
     table.addUnit(1, 0, 0, "nothing", 0.0, 0, 0);
 
-    ASSERT_EQ(getMessagingSystem().history().size(), before + 1);
+    ASSERT_EQ(getMessagingSystem().recordCount(), before + 1);
     const MessageRecord& record = getMessagingSystem().history().back();
     EXPECT_EQ(record.file, "unitConv");
     EXPECT_EQ(record.line, 167);

@@ -20,16 +20,15 @@ constexpr const char* kOutOfRange = "314004325";
 // The lines of the out-of-range reports made while it lives (internal errors shown).
 class RangeReports {
 public:
-    RangeReports() : mGuard(kModeLogOnly), mBefore(getMessagingSystem().history().size()) {}
+    RangeReports() : mGuard(kModeLogOnly), mBefore(getMessagingSystem().recordCount()) {}
 
     std::vector<int> lines() const
     {
         std::vector<int> result;
-        const auto& history = getMessagingSystem().history();
-        for (size_t i = mBefore; i < history.size(); ++i) {
-            EXPECT_EQ(history[i].file, "VixUtil");
-            EXPECT_NE(history[i].text.find(kOutOfRange), std::string::npos) << history[i].text;
-            result.push_back(history[i].line);
+        for (const MessageRecord& record : getMessagingSystem().historySince(mBefore)) {
+            EXPECT_EQ(record.file, "VixUtil");
+            EXPECT_NE(record.text.find(kOutOfRange), std::string::npos) << record.text;
+            result.push_back(record.line);
         }
         return result;
     }
@@ -125,9 +124,9 @@ TEST(CheckedConversion, SilentWhileInternalErrorsAreHidden)
 {
     MessageModeGuard guard(kModeLogOnly);
     testing_support::FlagPreferenceGuard hidden(kPrefDisplayInternalErrors, false);
-    const size_t before = getMessagingSystem().history().size();
+    const size_t before = getMessagingSystem().recordCount();
     EXPECT_EQ(toInt(3e9), 2147483647);
-    EXPECT_EQ(getMessagingSystem().history().size(), before);
+    EXPECT_EQ(getMessagingSystem().recordCount(), before);
 }
 
 TEST(CaseConversion, LowerAllUpperOnlyAscii)

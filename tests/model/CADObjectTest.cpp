@@ -595,7 +595,7 @@ TEST(CADObject, EdgeRecordsTravelWithTheirLine)
 
     // A line takes the record; an object that is neither a line nor a
     // framing member does not keep it.
-    const size_t before = getMessagingSystem().history().size();
+    const size_t before = getMessagingSystem().recordCount();
     FileLikeStream in(out.bytes());
     ProbeLine back;
     back.read(in);
@@ -653,7 +653,7 @@ TEST(CADObject, EdgeRecordsOfOlderFiles)
                                                .get();
         memoryBufferIOStream stream(bytes);
         stream.setVersion(1027);
-        const size_t before = getMessagingSystem().history().size();
+        const size_t before = getMessagingSystem().recordCount();
         ProbeLine line;
         line.read(stream);
         EXPECT_EQ(stream.remaining(), 0u) << c.type;
@@ -804,7 +804,7 @@ TEST(CADObject, ByLayerAnswersComeFromTheLayerSet)
     // Without a layer source: an internal error and the fallback values.
     testing_support::InternalErrorsShown shown;
     MessageModeGuard guard(kModeLogOnly);
-    const size_t before = getMessagingSystem().history().size();
+    const size_t before = getMessagingSystem().recordCount();
     ProbeCad loose;
     EXPECT_EQ(loose.getLineStyleFor(nullptr), 0);
     EXPECT_EQ(loose.getDrawLineWeight(nullptr, true), 1);

@@ -864,7 +864,7 @@ TEST_F(DistributedObjectTest, BreakUpOfAPrototypeInNoPlanReportsAndGivesNothing)
     line->getPathDistribution()->setShowPath(false);
     Piece piece;
     line->setPrototype(&piece);
-    const size_t before = getMessagingSystem().history().size();
+    const size_t before = getMessagingSystem().recordCount();
     EXPECT_TRUE(line->breakUp().empty());
     EXPECT_EQ(countText(reportsSince(before), "bPlan != NULL"), 1u);
 

@@ -45,8 +45,7 @@ std::shared_ptr<layerSet> namedSet(const std::string& name)
 
 std::vector<MessageRecord> reportsSince(size_t start)
 {
-    const auto& all = getMessagingSystem().history();
-    return {all.begin() + long(start), all.end()};
+    return getMessagingSystem().historySince(start);
 }
 
 } // namespace
@@ -113,7 +112,7 @@ TEST(LayerGroup, RegisterSet)
 {
     PlanOwner plan;
     MessageModeGuard guard(kModeLogOnly);
-    const size_t start = getMessagingSystem().history().size();
+    const size_t start = getMessagingSystem().recordCount();
     plan.mMain.registerSet(nullptr);
     const auto reports = reportsSince(start);
     ASSERT_EQ(reports.size(), 1u);
@@ -151,7 +150,7 @@ TEST(LayerGroup, RenamingTheCurrentSetKeepsItCurrent)
     EXPECT_TRUE(plan.mMain.isRegistered("Cameras"));
 
     MessageModeGuard guard(kModeLogOnly);
-    const size_t start = getMessagingSystem().history().size();
+    const size_t start = getMessagingSystem().recordCount();
     plan.mMain.renameSet("Missing", "Other");
     const auto reports = reportsSince(start);
     ASSERT_EQ(reports.size(), 1u);

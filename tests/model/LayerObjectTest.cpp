@@ -94,7 +94,7 @@ TEST(LayerObject, DefaultsOfTheBase)
     // The base type keeps no layer: -55 stored, type default 0.
     testing_support::InternalErrorsShown shown;
     MessageModeGuard guard(kModeLogOnly);
-    const size_t before = getMessagingSystem().history().size();
+    const size_t before = getMessagingSystem().recordCount();
 
     LayerObject object;
     LayerID stored;
@@ -106,8 +106,8 @@ TEST(LayerObject, DefaultsOfTheBase)
     EXPECT_EQ(stored, kTypeDefaultLayer);
     EXPECT_EQ(object.getEffectiveLayerId(), 0);
 
-    const auto& history = getMessagingSystem().history();
-    ASSERT_EQ(history.size(), before + 1);
+    const std::vector<MessageRecord> history = getMessagingSystem().historySince(before);
+    ASSERT_EQ(history.size(), 1u);
     EXPECT_EQ(history.back().file, "LayerObject.cpp");
     EXPECT_EQ(history.back().line, 31);
     EXPECT_NE(history.back().text.find("314002641"), std::string::npos) << history.back().text;

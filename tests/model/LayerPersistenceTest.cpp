@@ -130,8 +130,7 @@ using LegacyNamePrefs = stream_test::LegacyNamePrefsGuard;
 
 std::vector<MessageRecord> reportsSince(size_t start)
 {
-    const auto& all = getMessagingSystem().history();
-    return {all.begin() + long(start), all.end()};
+    return getMessagingSystem().historySince(start);
 }
 
 bool reportedCode(size_t start, int code)
@@ -609,7 +608,7 @@ TEST(LayerGroupRecord, UnknownCurrentNameIsRepairedBeforeWriting)
 {
     testing_support::InternalErrorsShown shown;
     MessageModeGuard guard(kModeLogOnly);
-    const size_t start = getMessagingSystem().history().size();
+    const size_t start = getMessagingSystem().recordCount();
     PlanOwner plan;
     layerGroup floor(&plan);
     layerGroup source(nullptr);
@@ -632,7 +631,7 @@ TEST(LayerGroupRecord, RecordEndingBeforeTheNameKeepsTheSets)
     bytes.resize(bytes.size() - (4 + std::string("Default Set").size() + 1));
 
     MessageModeGuard guard(kModeLogOnly);
-    const size_t start = getMessagingSystem().history().size();
+    const size_t start = getMessagingSystem().recordCount();
     PlanOwner copy(false);
     memoryBufferIOStream stream(bytes);
     copy.mMain.read(stream);
@@ -852,7 +851,7 @@ TEST(LegacyLayerRecords, UnlistedLayersOfShortTables)
     testing_support::InternalErrorsShown shown;
     for (const Case& c : cases) {
         MessageModeGuard guard(kModeLogOnly);
-        const size_t start = getMessagingSystem().history().size();
+        const size_t start = getMessagingSystem().recordCount();
         Document document;
         document.setOldLayerRecordsPending(true);
         layerSet set;
@@ -882,7 +881,7 @@ TEST(LegacyLayerRecords, OldLayerTablesNeedTheirDocumentsMark)
         EXPECT_FALSE(set.contains(100));
     }
     MessageModeGuard guard(kModeLogOnly);
-    const size_t start = getMessagingSystem().history().size();
+    const size_t start = getMessagingSystem().recordCount();
     layerSet set;
     set.readLegacyLayerRecords(*streamOf(table, 160), kOldLayerTableRecord);
     EXPECT_FALSE(set.contains(100));
@@ -937,7 +936,7 @@ TEST(LayerPersistenceDamage, DamagedCountsAreRefusedWithoutAllocating)
     for (const Case& c : cases) {
         document.setOldLayerRecordsPending(true);
         MessageModeGuard guard(kModeLogOnly);
-        const size_t start = getMessagingSystem().history().size();
+        const size_t start = getMessagingSystem().recordCount();
         auto stream = streamOf(c.stored, c.version, &document);
         AllocationCounter counter;
         try {
@@ -956,7 +955,7 @@ TEST(LayerPersistenceDamage, DamagedSetRecordIsReportedAndKept)
     Document document;
     PlanOwner plan;
     MessageModeGuard guard(kModeLogOnly);
-    const size_t start = getMessagingSystem().history().size();
+    const size_t start = getMessagingSystem().recordCount();
     // A set of version 400 whose layers stop after two.
     Bytes b;
     b.str("Torn").u16(0).u16(0);

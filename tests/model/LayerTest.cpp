@@ -196,12 +196,12 @@ TEST(LayerSet, OverrideModesDecideEffectiveDisplay)
 TEST(LayerSet, OverrideModeAboveSixIsRefused)
 {
     MessageModeGuard guard(kModeLogOnly);
-    const size_t before = getMessagingSystem().history().size();
+    const size_t before = getMessagingSystem().recordCount();
     layerSet set;
     set.setOverrideMode(2);
     set.setOverrideMode(7);
     EXPECT_EQ(set.getOverrideMode(), 2);
-    EXPECT_GT(getMessagingSystem().history().size(), before);
+    EXPECT_GT(getMessagingSystem().recordCount(), before);
 }
 
 TEST(LayerSet, LockIsNeverOverridden)

@@ -314,21 +314,21 @@ TEST(Lobject, DefaultsThatMustBeOverriddenReport)
     testing_support::InternalErrorsShown shown;
     MessageModeGuard guard(kModeLogOnly);
     lobject object;
-    size_t before = getMessagingSystem().history().size();
+    size_t before = getMessagingSystem().recordCount();
     object.getLabelRecord();
     object.setLabelPosition(Location2(1.0, 2.0));
     EXPECT_TRUE(object.getLabelPosition() == Location2(0.0, 0.0));
     auto reports = reportsSince(before);
     EXPECT_EQ(countText(reports, "Assertion failed:  false"), 3u);
 
-    before = getMessagingSystem().history().size();
+    before = getMessagingSystem().recordCount();
     int32_t markIndex = 0;
     EXPECT_EQ(object.getDimensionMarkKind(markIndex), -1);
     reports = reportsSince(before);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].text.find("314010020"), std::string::npos) << reports[0].text;
 
-    before = getMessagingSystem().history().size();
+    before = getMessagingSystem().recordCount();
     EXPECT_FALSE(object.isEqualObject(object));
     reports = reportsSince(before);
     EXPECT_EQ(countCode(reports, 272002212), 1u);

@@ -364,7 +364,7 @@ TEST(ObjectFactory, NumbersOutsideTheTableHaveNoConstructor)
         EXPECT_EQ(known.count(static_cast<int16_t>(type)), 0u) << type;
     }
     Document document;
-    const size_t before = getMessagingSystem().history().size();
+    const size_t before = getMessagingSystem().recordCount();
     for (int type : unknown) {
         testing::internal::CaptureStderr();
         int code = -1;
@@ -382,7 +382,7 @@ TEST(ObjectFactory, NumbersOutsideTheTableHaveNoConstructor)
         EXPECT_EQ(debugText.substr(debugText.size() - tail.size()), tail) << debugText;
     }
     // Nothing is reported to the user: the reader that catches the error decides.
-    EXPECT_EQ(getMessagingSystem().history().size(), before);
+    EXPECT_EQ(getMessagingSystem().recordCount(), before);
 }
 
 TEST(ObjectFactory, KindsThatShareAClassOrANumber)
@@ -424,7 +424,7 @@ TEST(ObjectFactory, DocumentRowsRefuseAMissingDocument)
     MessageModeGuard guard(kModeLogOnly);
     Document document;
     for (int16_t type : {int16_t(30), int16_t(79), int16_t(80), int16_t(210), int16_t(211)}) {
-        const size_t before = getMessagingSystem().history().size();
+        const size_t before = getMessagingSystem().recordCount();
         int code = -1;
         lobject* object = nullptr;
         try {
@@ -443,7 +443,7 @@ TEST(ObjectFactory, DocumentRowsRefuseAMissingDocument)
         EXPECT_NE(built, nullptr) << type;
     }
     // The other rows that take a document are built without one.
-    const size_t before = getMessagingSystem().history().size();
+    const size_t before = getMessagingSystem().recordCount();
     for (const FactoryRow& row : kFactoryRows) {
         if (row.withDocument && row.type != 30 && row.type != 79 && row.type != 80 && row.type != 210 &&
             row.type != 211) {
@@ -451,7 +451,7 @@ TEST(ObjectFactory, DocumentRowsRefuseAMissingDocument)
             EXPECT_NE(object, nullptr) << row.type;
         }
     }
-    EXPECT_EQ(getMessagingSystem().history().size(), before);
+    EXPECT_EQ(getMessagingSystem().recordCount(), before);
 }
 
 namespace {
@@ -485,7 +485,7 @@ void roundTripAll(baseIOStream& out, const std::function<std::unique_ptr<baseIOS
 TEST(ObjectFactory, EveryClassRoundTrips)
 {
     MessageModeGuard guard(kModeLogOnly);
-    const size_t before = getMessagingSystem().history().size();
+    const size_t before = getMessagingSystem().recordCount();
     Document document;
     // Floors read back take their settings from the document's defaults.
     document.setGenInfo(std::make_unique<genPlanInfo>(&document));
@@ -529,5 +529,5 @@ TEST(ObjectFactory, EveryClassRoundTrips)
     }
     EXPECT_EQ(compact.bytes().size(), compactSize);
 
-    EXPECT_EQ(getMessagingSystem().history().size(), before);
+    EXPECT_EQ(getMessagingSystem().recordCount(), before);
 }

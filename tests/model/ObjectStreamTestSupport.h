@@ -21,8 +21,7 @@ public:
 
 inline std::vector<MessageRecord> reportsSince(size_t start)
 {
-    const auto& all = getMessagingSystem().history();
-    return {all.begin() + long(start), all.end()};
+    return getMessagingSystem().historySince(start);
 }
 
 inline size_t countCode(const std::vector<MessageRecord>& records, int code)

@@ -370,7 +370,7 @@ TEST(RelativeReference, ReadTargetAndHolderFollowAfterRemap)
 TEST(RelativeReference, LostOwnerIsDroppedOnRemap)
 {
     MessageModeGuard guard(kModeLogOnly);
-    const size_t before = getMessagingSystem().history().size();
+    const size_t before = getMessagingSystem().recordCount();
     Document document;
     Line target(segment(0, 0, 10, 0));
     target.setDocument(document);
@@ -381,7 +381,7 @@ TEST(RelativeReference, LostOwnerIsDroppedOnRemap)
     reference.remapIDs();
     EXPECT_TRUE(reference.getOwnerID().isNone());
     EXPECT_EQ(reference.getTargetID(), target.getID());
-    ASSERT_EQ(getMessagingSystem().history().size(), before + 1);
+    ASSERT_EQ(getMessagingSystem().recordCount(), before + 1);
     EXPECT_EQ(getMessagingSystem().history().back().code, 272032273);
     std::vector<int> owners;
     document.getRelativeReferences().getOwners(target.getID(), owners);

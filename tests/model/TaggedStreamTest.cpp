@@ -279,7 +279,7 @@ TEST(TaggedStream, DataOfTheWrongLengthIsReportedOnce)
         const uint64_t end = bytes.size();
         appendRecord(bytes, 93, {});
         FileLikeStream stream(bytes);
-        const size_t before = getMessagingSystem().history().size();
+        const size_t before = getMessagingSystem().recordCount();
 
         CountedObject object;
         skipHeader(stream);
@@ -326,7 +326,7 @@ TEST(TaggedStream, FailedReadersLeaveTheStreamAtTheRecordEnd)
             appendRecord(bytes, 93, {});
         }
         FileLikeStream stream(bytes);
-        const size_t before = getMessagingSystem().history().size();
+        const size_t before = getMessagingSystem().recordCount();
         std::unique_ptr<lobject> object = c.make();
         skipHeader(stream);
         bool threw = false;
@@ -356,7 +356,7 @@ TEST(TaggedStream, DamagedLengthsAreNotTrusted)
         appendInt32(bytes, length);
         bytes.insert(bytes.end(), 8, 0x33);
         FileLikeStream stream(bytes);
-        const size_t before = getMessagingSystem().history().size();
+        const size_t before = getMessagingSystem().recordCount();
         // Without a length to trust, the reader cannot find the next object:
         // the error reaches the caller.
         int code = -1;
@@ -381,7 +381,7 @@ TEST(TaggedStream, RecordsOfClassesThatCannotReadYet)
     appendRecord(bytes, 6, {});                  // a wall written by this program
     appendRecord(bytes, 93, {});
     FileLikeStream stream(bytes);
-    const size_t before = getMessagingSystem().history().size();
+    const size_t before = getMessagingSystem().recordCount();
 
     EXPECT_EQ(readObject(stream), nullptr);
     EXPECT_EQ(readObject(stream), nullptr);
@@ -425,7 +425,7 @@ TEST(TaggedStream, UnreadableChildOfAReadableObject)
 
     ContainerObject container;
     skipHeader(stream);
-    const size_t before = getMessagingSystem().history().size();
+    const size_t before = getMessagingSystem().recordCount();
     readTaggedObjectBody(stream, &container);
     EXPECT_EQ(container.child, nullptr);
     EXPECT_EQ(container.trailer, 0x01020304);
@@ -488,7 +488,7 @@ TEST(TaggedStream, UnitSystemIsRestored)
 TEST(TaggedStream, KindlessObjectsAreLeftOut)
 {
     MessageModeGuard guard(kModeLogOnly);
-    const size_t before = getMessagingSystem().history().size();
+    const size_t before = getMessagingSystem().recordCount();
     KindlessObject kindless;
     moldingObject line(nullptr);
     FileLikeStream stream;
@@ -518,7 +518,7 @@ TEST(TaggedStream, TypedReading)
     std::unique_ptr<moldingObject> line(readTypedObject<moldingObject>(stream));
     EXPECT_NE(line, nullptr);
 
-    const size_t before = getMessagingSystem().history().size();
+    const size_t before = getMessagingSystem().recordCount();
     EXPECT_EQ(readTypedObject<moldingObject>(stream), nullptr);
     EXPECT_EQ(countText(reportsSince(before), "Assertion failed:  tobj != NULL"), 1u);
     // A derived class is what the caller asked for.
@@ -547,7 +547,7 @@ TEST(TaggedStream, PlanObjectsJoinTheStreamsDocument)
     EXPECT_EQ(plan->which(), 30);
 
     FileLikeStream withoutDocument(bytes);
-    const size_t before = getMessagingSystem().history().size();
+    const size_t before = getMessagingSystem().recordCount();
     try {
         delete readObject(withoutDocument);
         FAIL() << "a plan was built without a document";
