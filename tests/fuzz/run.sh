@@ -66,13 +66,15 @@ run_one() {
     -artifact_prefix="$corpus/artifacts/" -print_final_stats=1 -close_fd_mask=1 \
     "$corpus/found" "$corpus/seeds" >"$corpus/run.log" 2>&1 || status=$?
   local runs cov time
-  runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$corpus/run.log" | tail -1 | awk '{print $2}')
-  cov=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$corpus/run.log" | tail -1)
-  time=$(grep -o '^Done [0-9]* runs in [0-9]* second' "$corpus/run.log" | tail -1 | awk '{print $5}')
+  runs=$(grep -ao 'stat::number_of_executed_units: [0-9]*' "$corpus/run.log" | tail -1 | awk '{print $2}')
+  cov=$(grep -ao 'cov: [0-9]* ft: [0-9]*' "$corpus/run.log" | tail -1)
+  time=$(grep -ao '^Done [0-9]* runs in [0-9]* second' "$corpus/run.log" | tail -1 | awk '{print $5}')
   printf '%-26s exit %-3s runs %-10s seconds %-5s %s\n' "$target" "$status" "${runs:-?}" "${time:-?}" "${cov:-}"
   [ "$status" = 0 ] && [ -z "$(ls -A "$corpus/artifacts")" ]
 }
 export -f run_one
 export build seconds
+# The text libraries' process-wide caches are not findings.
+export LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 printf '%s\n' "${targets[@]}" | xargs -P "$parallel" -I{} bash -c 'run_one "$@"' _ {}
