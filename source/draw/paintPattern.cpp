@@ -20,12 +20,14 @@ constexpr double kDelta = 10.0 * std::numeric_limits<double>::epsilon();
 // Shorter output pieces are dropped.
 constexpr double kShortestPiece = 1000.0 * std::numeric_limits<double>::epsilon();
 
-// The most line pieces one fill draws. A damaged or absurd pattern (a spacing
-// or dash cycle that is tiny against the polygon) would otherwise draw for
-// hours; a family too dense for the rest of this budget is left out, and a
-// line with too many dashes for it is drawn whole, as a dash pattern too fine
-// to see is.
-constexpr double kPieceBudget = 4.0e6;
+// The most line pieces one fill draws: one for each unit of the polygon's
+// bounding box in pattern space (a pixel for plan fills), within these
+// limits. A damaged or absurd pattern (a spacing or dash cycle that is tiny
+// against the polygon) would otherwise draw for hours; a family too dense for
+// the rest of the budget is left out, and a line with too many dashes for it
+// is drawn whole, as a dash pattern too fine to see is.
+constexpr double kLeastPieceBudget = 1.0e5;
+constexpr double kMostPieceBudget = 4.0e6;
 
 struct Division {
     double quotient;
@@ -279,7 +281,8 @@ void pattern::draw(Draw3DContext& context, double originU, double originV, bool 
         mirrorFamilies();
     }
     const double eps = epsilon();
-    double budget = kPieceBudget;
+    const double area = (mMaxU - mMinU) * (mMaxV - mMinV);
+    double budget = area > kLeastPieceBudget ? std::min(area, kMostPieceBudget) : kLeastPieceBudget;
     for (size_t f = 0; f < size_t(mFamilyCount); ++f) {
         mOriginX[f] += originU;
         mOriginY[f] += originV;

@@ -557,6 +557,17 @@ TEST(PatternEngine, FamiliesTooDenseToDrawEnd)
         const auto pieces = collect(fineLines, {{0, 0}, {100, 0}, {100, 100}, {0, 100}});
         EXPECT_EQ(pieces.size(), 5u);
     });
+    // Dashes and lines that together make far more pieces than the polygon
+    // has units of area: the work stays near the area, the lines are still
+    // all drawn (whole where their dashes would be too many).
+    pattern fineBoth;
+    fineBoth.setDashSpacingOnAxes(false);
+    setFamilies(fineBoth, {{0.0, 1, 1, 0.01, 1, 0, 0, 0}});
+    mustEndWithin("a family of 10^4 lines of 50 dashes each", std::chrono::seconds(30), [&] {
+        const auto pieces = collect(fineBoth, {{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+        EXPECT_GE(pieces.size(), 10000u) << "every line is drawn";
+        EXPECT_LE(pieces.size(), 200000u) << "not every dash of every line";
+    });
     // Bounds and origins that are no numbers draw nothing.
     pattern endless;
     endless.setDashSpacingOnAxes(false);
