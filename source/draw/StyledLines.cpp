@@ -239,11 +239,11 @@ double windContext::patternPhase(const Location2& start, const Location2& direct
     return before ? within : patternLength - within;
 }
 
+namespace {
+
 // The part of the straight line from start to end (device length length)
 // that lies in the visible rectangle grown by the margin, as distances from
 // its start; from > to when none of it does.
-namespace {
-
 void dashWalkVisibleSpan(const Location2& start, const Location2& end, double length, const DoubleRect& box,
                          double margin, double& from, double& to)
 {
