@@ -1430,7 +1430,9 @@ Line* polyLine::makeEdgeFromRecord(baseIOStream& stream)
     if (edge == nullptr) {
         delete object;
         reportPolyMessage(272011607, __LINE__);
-        throw 1;
+        // A stream error, as every reader of the stream expects: a bare
+        // number would pass by their handlers and end the program.
+        throw baseIOStream::exception(baseIOStream::kBadData, "a polyline's edge record is no line");
     }
     edge->read(stream);
     return edge;

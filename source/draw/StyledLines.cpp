@@ -30,6 +30,19 @@ constexpr uint16_t kByLayerStyle = 0xFFFF;
 constexpr double kTolerance = 0.00001;
 constexpr double kPi = 3.141592653589793;
 constexpr double kEpsilon = 2.220446049250313e-16;
+// Patterns of this total length or less draw nothing.
+constexpr double kShortestPattern = 2.220446e-13;
+// A pattern shorter than this many device units repeats more often than a
+// pen can show: the line is laid as one dash instead of walking pieces far
+// below a pixel.
+constexpr double kFinestDevicePattern = 1.0 / 32.0;
+// The most element steps of one dash walk. Pieces of straight lines outside
+// the visible rectangle are passed over a repetition at a time, so only arcs
+// at very large zoom come near it; the walk stops there.
+constexpr size_t kMostDashSteps = 4000000;
+// How far outside the visible rectangle a piece of a thick pen, or a text
+// item of a style, may still show, in device units.
+constexpr double kThickReach = 1024.0;
 
 DoubleRect visibleBox(const ContextRect& r)
 {
@@ -190,7 +203,9 @@ double windContext::getDevicePatternLength(const lineStyle& style) const
     for (size_t i = 0; i < style.getElementCount(); ++i) {
         total += getDeviceElementLength(style, i);
     }
-    return std::max(total, 0.0);
+    // A damaged style's lengths may be no numbers at all: such a pattern
+    // cannot be laid and is taken as having no length.
+    return std::isfinite(total) ? std::max(total, 0.0) : 0.0;
 }
 
 double windContext::patternPhase(const Location2& start, const Location2& direction, double patternLength) const
@@ -224,8 +239,54 @@ double windContext::patternPhase(const Location2& start, const Location2& direct
     return before ? within : patternLength - within;
 }
 
+namespace {
+
+// The part of the straight line from start to end (device length length)
+// that lies in the visible rectangle grown by the margin, as distances from
+// its start; from > to when none of it does.
+void dashWalkVisibleSpan(const Location2& start, const Location2& end, double length, const DoubleRect& box,
+                         double margin, double& from, double& to)
+{
+    from = 0.0;
+    to = length;
+    const double dx = end.x - start.x;
+    const double dy = end.y - start.y;
+    if (!(length > 0.0) || !std::isfinite(dx) || !std::isfinite(dy)) {
+        return;
+    }
+    // Parametric clipping of the line, t in [0, 1].
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double left = std::min(box.x0, box.x1) - margin;
+    const double right = std::max(box.x0, box.x1) + margin;
+    const double top = std::min(box.y0, box.y1) - margin;
+    const double bottom = std::max(box.y0, box.y1) + margin;
+    const auto clip = [&](double p, double q) {
+        if (p == 0.0) {
+            return q >= 0.0;
+        }
+        const double r = q / p;
+        if (p < 0.0) {
+            t0 = std::max(t0, r);
+        } else {
+            t1 = std::min(t1, r);
+        }
+        return true;
+    };
+    if (!clip(-dx, start.x - left) || !clip(dx, right - start.x) || !clip(-dy, start.y - top) ||
+        !clip(dy, bottom - start.y)) {
+        from = length;
+        to = 0.0;
+        return;
+    }
+    from = std::max(0.0, t0 * length);
+    to = std::min(length, t1 * length);
+}
+
+} // namespace
+
 void windContext::layDashes(const figureData& path, const Location2& start, const Location2& end, double length,
-                            const lineStyle& style, std::vector<dashSegment>& out, bool /*isArc*/) const
+                            const lineStyle& style, std::vector<dashSegment>& out, bool isArc) const
 {
     out.clear();
     if (length <= 0.0 || style.getElementCount() == 0) {
@@ -234,13 +295,29 @@ void windContext::layDashes(const figureData& path, const Location2& start, cons
     }
     const size_t count = style.getElementCount();
     const double pattern = getDevicePatternLength(style);
-    double phase = patternPhase(start, Location2(end.x - start.x, end.y - start.y), pattern);
-    if (pattern > 0.0) {
-        while (phase < 0.0) {
-            phase += pattern;
+    if (!(pattern > kShortestPattern)) {
+        return;
+    }
+    if (pattern < kFinestDevicePattern || !std::isfinite(length)) {
+        // Too fine to show as dashes: one dash over the whole line, in the
+        // style's first dash; a pattern of gaps only shows nothing.
+        for (size_t i = 0; i < count; ++i) {
+            if (style.getElement(i).isDash() && std::isfinite(length)) {
+                out.emplace_back(Location2(0.0, 0.0), Location2(length, 0.0), style, i, std::string(),
+                                 getDeviceElementLength(style, i), getDashScale());
+                break;
+            }
         }
-        phase = std::fmod(phase, pattern);
-    } else {
+        return;
+    }
+    double phase = patternPhase(start, Location2(end.x - start.x, end.y - start.y), pattern);
+    // Into [0, pattern) in one step: adding the pattern one at a time never
+    // ends for a large phase.
+    phase = std::isfinite(phase) ? std::fmod(phase, pattern) : 0.0;
+    if (phase < 0.0) {
+        phase += pattern;
+    }
+    if (!(phase < pattern)) {
         phase = 0.0;
     }
     // The element that holds the phase, and where it ends.
@@ -267,7 +344,26 @@ void windContext::layDashes(const figureData& path, const Location2& start, cons
         return;
     }
     const DoubleRect visible = visibleBox(getVisibleRect());
+    // Where the walk may pass over whole repetitions: the pieces of a
+    // straight line that lie before and after the visible rectangle, by more
+    // than a thick pen or a text item reaches, show nothing.
+    double visibleFrom = 0.0;
+    double visibleTo = lineEnd;
+    if (!isArc) {
+        const double reach = isThickLines() || style.hasTextFigureElements() ? kThickReach : 1.0;
+        dashWalkVisibleSpan(start, end, length, visible, reach, visibleFrom, visibleTo);
+        visibleFrom += phase;
+        visibleTo = std::min(lineEnd, visibleTo + phase + pattern);
+    }
+    size_t steps = 0;
     for (size_t i = (c + 1) % count;; i = (i + 1) % count) {
+        if (++steps > kMostDashSteps || !(g < visibleTo)) {
+            break;
+        }
+        if (i == (c + 1) % count && g + 2.0 * pattern < visibleFrom) {
+            // Whole repetitions end before the rectangle: step over them.
+            g += std::floor((visibleFrom - g) / pattern - 1.0) * pattern;
+        }
         const double a = std::min(g, lineEnd);
         const double b = std::min(a + getDeviceElementLength(style, i), lineEnd);
         g = b;

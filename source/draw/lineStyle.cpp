@@ -15,6 +15,13 @@ namespace {
 // The least stored element: a length, two empty strings and four numbers.
 constexpr size_t kLeastElementBytes = 8 + 5 + 5 + 4 * 8;
 
+// A stored number that is no number (a damaged style) is taken as 0, as the
+// notation reader takes a number it cannot hold.
+double finiteOrZero(double value)
+{
+    return std::isfinite(value) ? value : 0.0;
+}
+
 bool isNearlyZero(double value)
 {
     return nearlyEqual(value, 0.0, 1000.0);
@@ -56,13 +63,13 @@ baseIOStream& lineStyle::read(baseIOStream& stream)
     stream.checkCount(count, kLeastElementBytes);
     std::vector<lineStyleElement> elements(static_cast<size_t>(count));
     for (lineStyleElement& element : elements) {
-        element.length = stream.readDouble();
+        element.length = finiteOrZero(stream.readDouble());
         element.text = stream.readString();
         element.font = stream.readString();
-        element.height = stream.readDouble();
-        element.xOffset = stream.readDouble();
-        element.yOffset = stream.readDouble();
-        element.rotation = stream.readDouble();
+        element.height = finiteOrZero(stream.readDouble());
+        element.xOffset = finiteOrZero(stream.readDouble());
+        element.yOffset = finiteOrZero(stream.readDouble());
+        element.rotation = finiteOrZero(stream.readDouble());
     }
     std::string name = stream.readString();
     std::string description = stream.readString();

@@ -20,8 +20,17 @@ constexpr double kDelta = 10.0 * std::numeric_limits<double>::epsilon();
 // Shorter output pieces are dropped.
 constexpr double kShortestPiece = 1000.0 * std::numeric_limits<double>::epsilon();
 
+// The most line pieces one fill draws: one for each unit of the polygon's
+// bounding box in pattern space (a pixel for plan fills), within these
+// limits. A damaged or absurd pattern (a spacing or dash cycle that is tiny
+// against the polygon) would otherwise draw for hours; a family too dense for
+// the rest of the budget is left out, and a line with too many dashes for it
+// is drawn whole, as a dash pattern too fine to see is.
+constexpr double kLeastPieceBudget = 1.0e5;
+constexpr double kMostPieceBudget = 4.0e6;
+
 struct Division {
-    int64_t quotient;
+    double quotient;
     double remainder;
 };
 
@@ -47,7 +56,7 @@ Division floorDivide(double a, double b, bool upper)
             k -= 1.0;
         }
     }
-    return {int64_t(k), a - k * b};
+    return {k, a - k * b};
 }
 
 Location3 lerp(const Location3& a, const Location3& b, double t)
@@ -272,6 +281,8 @@ void pattern::draw(Draw3DContext& context, double originU, double originV, bool 
         mirrorFamilies();
     }
     const double eps = epsilon();
+    const double area = (mMaxU - mMinU) * (mMaxV - mMinV);
+    double budget = area > kLeastPieceBudget ? std::min(area, kMostPieceBudget) : kLeastPieceBudget;
     for (size_t f = 0; f < size_t(mFamilyCount); ++f) {
         mOriginX[f] += originU;
         mOriginY[f] += originV;
@@ -286,13 +297,13 @@ void pattern::draw(Draw3DContext& context, double originU, double originV, bool 
             mSpacing[i] = mDash[i];
         }
         if (mSpacing[i] > eps && mPeriod[i] > eps) {
-            drawFamily(context, f);
+            drawFamily(context, f, budget);
         }
     }
     mMirrored = 0;
 }
 
-void pattern::drawFamily(Draw3DContext& context, int32_t f)
+void pattern::drawFamily(Draw3DContext& context, int32_t f, double& budget)
 {
     if (mVertexCount < 2) {
         return;
@@ -311,15 +322,25 @@ void pattern::drawFamily(Draw3DContext& context, int32_t f)
     const double da = base.distanceTo(a.x, a.y);
     const double db = base.distanceTo(b.x, b.y);
     const double spacing = mSpacing[i];
-    const int64_t first = floorDivide(std::min(da, db), spacing, false).quotient;
-    const int64_t last = floorDivide(std::max(da, db), spacing, true).quotient;
+    const double lowest = floorDivide(std::min(da, db), spacing, false).quotient;
+    const double highest = floorDivide(std::max(da, db), spacing, true).quotient;
+    // Line indexes are stored as 32-bit numbers, and each line costs a piece
+    // at least.
+    constexpr double kIndexLimit = double(std::numeric_limits<int32_t>::max());
+    if (!std::isfinite(lowest) || !std::isfinite(highest) || !(highest - lowest <= budget) ||
+        std::fabs(lowest) > kIndexLimit || std::fabs(highest) > kIndexLimit) {
+        return;
+    }
+    budget -= highest - lowest;
+    const int64_t first = int64_t(lowest);
+    const int64_t last = int64_t(highest);
     for (int64_t index = first + 1; index <= last; ++index) {
         patternLine line = base;
         line.moveBy(double(index) * spacing);
         chordEnd p1;
         chordEnd p2;
         if (findChord(line, p1, p2)) {
-            drawLine(context, f, int32_t(index), line, p1, p2);
+            drawLine(context, f, int32_t(index), line, p1, p2, budget);
         }
     }
 }
@@ -420,7 +441,7 @@ bool pattern::findChord(const patternLine& line, chordEnd& first, chordEnd& seco
 }
 
 void pattern::drawLine(Draw3DContext& context, int32_t f, int32_t index, const patternLine& line, chordEnd first,
-                       chordEnd second)
+                       chordEnd second, double& budget)
 {
     const size_t i = size_t(f);
     if (mLineKind[i] == kContinuous) {
@@ -456,6 +477,14 @@ void pattern::drawLine(Draw3DContext& context, int32_t f, int32_t index, const p
     }
     const double count = (length - ahead) / (dash + gap);
     mDashState = 1;
+    // Dashes that cannot be walked (no positive cycle, a cycle too short for
+    // the numbers, or more of them than the budget has left) draw the chord
+    // whole.
+    if (!(dash + gap > eps) || !std::isfinite(ahead) || !std::isfinite(count) || !(count + 3.0 <= budget)) {
+        outputPiece(context, f, first.output, second.output);
+        return;
+    }
+    budget -= std::max(count, 0.0) + 3.0;
     Location3 from = first.inPattern;
     Location3 to = second.inPattern;
     if (usesPatternCoords()) {

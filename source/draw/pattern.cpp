@@ -257,6 +257,35 @@ void pattern::scaleAndRotate(double scale, double angleDegrees)
     normalizeFamilies();
 }
 
+// A negative per-line shift moved forward by whole cycles into [0, cycle), in
+// one step: adding the cycle one at a time takes forever for a large shift
+// and a small cycle, and never changes a shift that dwarfs the cycle.
+// Positive shifts stay as they are. A shift that cannot be wrapped (not
+// finite, or no usable cycle) would only make the dashes of every line
+// undefined, so it is taken as no shift.
+double pattern::wrappedShift(double shift, double cycle)
+{
+    if (!std::isfinite(shift)) {
+        return 0.0;
+    }
+    if (!(shift < 0.0)) {
+        return shift;
+    }
+    if (!std::isfinite(cycle) || !(cycle > 0.0)) {
+        return 0.0;
+    }
+    double wrapped = std::fmod(shift, cycle);
+    if (wrapped < 0.0) {
+        wrapped += cycle;
+    }
+    // A remainder just below zero rounds up to the whole cycle when it is
+    // added; that position is the start of the next cycle.
+    if (!(wrapped < cycle) || wrapped == 0.0) {
+        wrapped = 0.0;
+    }
+    return wrapped;
+}
+
 void pattern::normalizeFamilies()
 {
     const double eps = epsilon();
@@ -278,12 +307,7 @@ void pattern::normalizeFamilies()
             mSpacing[i] = -mSpacing[i];
             mShift[i] = -mShift[i];
         }
-        const double cycle = std::fabs(mDash[i]) + std::fabs(mGap[i]);
-        if (cycle > 0.0) {
-            while (mShift[i] < 0.0) {
-                mShift[i] += cycle;
-            }
-        }
+        mShift[i] = wrappedShift(mShift[i], std::fabs(mDash[i]) + std::fabs(mGap[i]));
     }
 }
 

@@ -47,6 +47,8 @@ public:
 
     // The tolerance of pattern geometry: 10,000 times the machine epsilon.
     static double epsilon();
+    // A per-line shift brought into one dash cycle (see normalizeFamilies).
+    static double wrappedShift(double shift, double cycle);
 
     pattern() = default;
     pattern(const pattern& other) = default;
@@ -147,7 +149,7 @@ private:
 
     // The fill-time members of a new fill, plane or surface-mapped.
     void resetFillState(bool surfaceMapped);
-    void drawFamily(Draw3DContext& context, int32_t f);
+    void drawFamily(Draw3DContext& context, int32_t f, double& budget);
     void prepareGeometry(const FaceContext* faceContext);
     bool usesPatternCoords() const { return !mPatternCoords.empty(); }
     Location2 edgePoint(int32_t vertex) const;
@@ -161,7 +163,7 @@ private:
     bool crossing(const patternLine& line, int32_t edge, chordEnd& out) const;
     bool findChord(const patternLine& line, chordEnd& first, chordEnd& second);
     void drawLine(Draw3DContext& context, int32_t f, int32_t index, const patternLine& line, chordEnd first,
-                  chordEnd second);
+                  chordEnd second, double& budget);
     void outputPiece(Draw3DContext& context, int32_t f, const Location3& a, const Location3& b);
     void readColumns(baseIOStream& stream, int32_t v);
 

@@ -1,8 +1,8 @@
 #include "materials/matCategory.h"
 
-#include <vector>
-
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "document/FileVersions.h"
 #include "document/basePlan.h"
@@ -64,7 +64,9 @@ baseIOStream& matCategory::read(baseIOStream& stream)
     stream.checkCount(int64_t(length) + 1, 1);
     std::vector<char> bytes(static_cast<size_t>(length) + 1, '\0');
     stream.readBytes(bytes.data(), bytes.size());
-    mName = std::string(bytes.data());
+    // The name is its stored length of characters, up to a zero among them;
+    // the byte after them is its terminator, whatever a damaged file holds there.
+    mName = std::string(bytes.data(), strnlen(bytes.data(), static_cast<size_t>(length)));
     return stream;
 }
 

@@ -23,16 +23,21 @@ class pattern;
 class basePlan;
 class pictIO;
 
+// One point of a material's point pairs. Declared outside the pairs so that
+// its default member values are known where the pairs' list is sized (clang
+// refuses them in a nested class used before its enclosing class ends).
+struct MaterialPairPoint {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    bool operator==(const MaterialPairPoint&) const = default;
+};
+
 // The record of point pairs a material keeps (the kind billboards carry): two
 // values and a list of pairs of 3D points. The material only stores, compares
 // and copies it.
 struct MaterialPointPairs {
-    struct Point {
-        double x = 0.0;
-        double y = 0.0;
-        double z = 0.0;
-        bool operator==(const Point&) const = default;
-    };
+    using Point = MaterialPairPoint;
     int32_t first = 0;
     int32_t second = 200;
     std::vector<std::pair<Point, Point>> pairs;

@@ -215,7 +215,14 @@ TEST(PolyLineRecord, AnEdgeOfAnOldFileThatIsNoLineThrows)
     memoryBufferIOStream in(bytes.get());
     in.setVersion(900);
     polyLine poly;
-    EXPECT_THROW(poly.read(in), int);
+    // Stream error 1 (damaged data), which every reader of objects handles:
+    // a bare number passed by them and ended the program.
+    try {
+        poly.read(in);
+        ADD_FAILURE() << "the polyline was read";
+    } catch (const baseIOStream::exception& error) {
+        EXPECT_EQ(error.getCode(), baseIOStream::kBadData);
+    }
     EXPECT_EQ(watch.countCode(272011607), 1);
     EXPECT_EQ(poly.numEdges(), 0);
 }

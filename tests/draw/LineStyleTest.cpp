@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -239,6 +240,39 @@ TEST(LineStyleStream, DamagedAndTruncatedRecordsAreRefused)
     memoryBufferIOStream in(huge);
     lineStyleList target;
     EXPECT_THROW(target.read(in), baseIOStream::exception);
+}
+
+TEST(LineStyleStream, NumbersThatAreNoNumbersAreReadAsZero)
+{
+    // A damaged style's numbers that are not finite are taken as 0, as the
+    // notation takes a number it cannot hold; tiny, zero and negative
+    // lengths are lengths the notation writes, and stay.
+    const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
+    lineStyle damaged;
+    for (const double length : {nan, inf, -inf, 1e-300, 0.0, -1e-300}) {
+        lineStyleElement element;
+        element.length = length;
+        element.height = nan;
+        element.xOffset = inf;
+        element.yOffset = -inf;
+        element.rotation = nan;
+        damaged.addElement(element);
+    }
+    memoryBufferIOStream in(bytesOf(damaged));
+    lineStyle read;
+    read.read(in);
+    ASSERT_EQ(read.getElementCount(), 6u);
+    const double expected[] = {0.0, 0.0, 0.0, 1e-300, 0.0, -1e-300};
+    for (size_t i = 0; i < 6; ++i) {
+        const lineStyleElement& element = read.getElement(i);
+        EXPECT_EQ(element.length, expected[i]) << i;
+        EXPECT_EQ(element.height, 0.0) << i;
+        EXPECT_EQ(element.xOffset, 0.0) << i;
+        EXPECT_EQ(element.yOffset, 0.0) << i;
+        EXPECT_EQ(element.rotation, 0.0) << i;
+    }
+    EXPECT_EQ(read.getPatternLength(), 2e-300);
 }
 
 TEST(LineStyleNotation, DefinitionsParseOrFailWithTheirText)

@@ -2,11 +2,15 @@
 // transformations, the built-in generators and the hatching engine.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "DrawFixture.h"
 #include "common/ReportWatch.h"
+#include "common/Watchdog.h"
 #include "document/baseIOStream.h"
 #include "draw/pattern.h"
 #include "error/MessagingSystem.h"
@@ -452,4 +456,123 @@ TEST(PatternEngine, OnTheAxesTheDashLengthServesAsSpacing)
     }
     EXPECT_EQ(horizontal, 5u);
     EXPECT_EQ(vertical, 3u);
+}
+
+// --- Damaged and absurd families ------------------------------------------------------------
+
+TEST(PatternTransform, ANegativeShiftIsWrappedIntoOneCycleAtOnce)
+{
+    using watchdog_support::mustEndWithin;
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        double dash;
+        double gap;
+        double shift;
+        double wrapped;
+    };
+    const Case cases[] = {
+        {"a quarter back", 0.5, 0.5, -0.25, 0.75},
+        {"whole cycles back", 0.5, 0.5, -3.0, 0.0},
+        {"a negative dash counts by its size", -0.5, 0.25, -0.5, 0.25},
+        {"a shift just below zero would round up to the cycle", 0.5, 0.5, -1e-20, 0.0},
+        {"positive shifts stay", 0.5, 0.5, 7.25, 7.25},
+        {"no cycle to wrap by", 0.0, 0.0, -2.0, 0.0},
+        {"no shift that is a number", 0.5, 0.5, std::nan(""), 0.0},
+        {"an endless shift", 0.5, 0.5, -inf, 0.0},
+        {"an endless cycle", inf, 0.5, -2.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        pattern p;
+        setFamilies(p, {{0.25, c.dash, c.gap, 1, 1, 0, 0, c.shift}});
+        mustEndWithin(c.what, std::chrono::seconds(30), [&] { p.normalizeFamilies(); });
+        EXPECT_EQ(p.getShift(0), c.wrapped) << c.what;
+    }
+    // A large negative shift against a small cycle: adding the cycle until
+    // the shift is positive takes hours, or never changes the shift at all.
+    for (const double shift : {-1.0e9, -1.0e300}) {
+        pattern p;
+        setFamilies(p, {{0.25, 0.001, 0.002, 1, 1, 0, 0, shift}});
+        mustEndWithin("a shift of " + std::to_string(shift), std::chrono::seconds(30), [&] { p.normalizeFamilies(); });
+        EXPECT_GE(p.getShift(0), 0.0) << shift;
+        EXPECT_LT(p.getShift(0), 0.003) << shift;
+    }
+    // Moved by whole cycles: the same place within the cycle.
+    pattern p;
+    setFamilies(p, {{0.25, 0.001, 0.002, 1, 1, 0, 0, -1.0e9 - 0.0005}});
+    p.normalizeFamilies();
+    const double cycle = 0.001 + 0.002;
+    const double cycles = (p.getShift(0) + 1.0e9 + 0.0005) / cycle;
+    EXPECT_NEAR(cycles, std::round(cycles), 1e-3);
+    EXPECT_NEAR(p.getShift(0), 0.0015, 1e-6) << "10^9 is 0.001 past a whole cycle";
+}
+
+TEST(PatternEngine, AStoredPatternWithAHugeNegativeShiftLoadsAndDraws)
+{
+    using watchdog_support::mustEndWithin;
+    // Written and read back as a plan's file pattern is, then scaled for the
+    // fill and drawn: every step ends, and the dashes are those of the
+    // wrapped shift.
+    pattern stored;
+    stored.setDashSpacingOnAxes(false);
+    setFamilies(stored, {{0.0, 2, 1, 10, 1, 0, -19.5, -3.0e12 - 0.5}});
+    memoryBufferIOStream in(written(stored));
+    pattern read;
+    read.read(in);
+    mustEndWithin("scaling and drawing the read pattern", std::chrono::seconds(30), [&] {
+        read.scaleAndRotate(1.0, 0.0);
+        EXPECT_DOUBLE_EQ(read.getShift(0), 2.5);
+        const auto pieces = collect(read, kRect10);
+        // Line 2 is shifted by 5 (a cycle and 2): the chord starts one unit
+        // into a dash.
+        const std::vector<std::pair<double, double>> expected{{0, 1}, {2, 4}, {5, 7}, {8, 10}};
+        ASSERT_EQ(pieces.size(), expected.size());
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            EXPECT_DOUBLE_EQ(pieces[i].x1, expected[i].first) << i;
+            EXPECT_DOUBLE_EQ(pieces[i].x2, expected[i].second) << i;
+        }
+    });
+}
+
+TEST(PatternEngine, FamiliesTooDenseToDrawEnd)
+{
+    using watchdog_support::mustEndWithin;
+    // Dashes far below the numbers' reach along a chord: the chord is drawn
+    // whole.
+    pattern fineDashes;
+    fineDashes.setDashSpacingOnAxes(false);
+    setFamilies(fineDashes, {{0.0, 1e-9, 1e-9, 10, 1, 0, 0.5, 0}});
+    mustEndWithin("a family of tiny dashes", std::chrono::seconds(30), [&] {
+        const auto pieces = collect(fineDashes, kRect10);
+        ASSERT_EQ(pieces.size(), 1u);
+        EXPECT_DOUBLE_EQ(pieces[0].x1, 0.0);
+        EXPECT_DOUBLE_EQ(pieces[0].x2, 10.0);
+    });
+    // Lines closer than any output can show over a large polygon: the
+    // family is left out, the others are drawn.
+    pattern fineLines;
+    fineLines.setDashSpacingOnAxes(false);
+    setFamilies(fineLines, {{0.3, 1, 0, 1e-9, 0, 0, 0, 0}, {0.0, 1, 0, 25, 0, 0, 0, 0}});
+    mustEndWithin("a family of lines 1e-9 apart", std::chrono::seconds(30), [&] {
+        const auto pieces = collect(fineLines, {{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+        EXPECT_EQ(pieces.size(), 5u);
+    });
+    // Dashes and lines that together make far more pieces than the polygon
+    // has units of area: the work stays near the area, the lines are still
+    // all drawn (whole where their dashes would be too many).
+    pattern fineBoth;
+    fineBoth.setDashSpacingOnAxes(false);
+    setFamilies(fineBoth, {{0.0, 1, 1, 0.01, 1, 0, 0, 0}});
+    mustEndWithin("a family of 10^4 lines of 50 dashes each", std::chrono::seconds(30), [&] {
+        const auto pieces = collect(fineBoth, {{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+        EXPECT_GE(pieces.size(), 10000u) << "every line is drawn";
+        EXPECT_LE(pieces.size(), 200000u) << "not every dash of every line";
+    });
+    // Bounds and origins that are no numbers draw nothing.
+    pattern endless;
+    endless.setDashSpacingOnAxes(false);
+    setFamilies(endless, {{0.0, 1, 0, 1, 1, 0, std::numeric_limits<double>::infinity(), 0}});
+    mustEndWithin("a family at an endless origin", std::chrono::seconds(30), [&] {
+        EXPECT_TRUE(collect(endless, kRect10).empty());
+    });
 }

@@ -2,13 +2,16 @@
 // dots per inch, thin lines).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "DrawFixture.h"
 #include "common/PixelRuns.h"
+#include "common/Watchdog.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "draw/LineStyleNotation.h"
@@ -319,4 +322,66 @@ TEST(StyledLines, PreviewShowsOneRepetition)
     EXPECT_EQ(runs.front().first, 5);
     // Two thirds of the 190 pixels are the dash.
     EXPECT_NEAR(runs.front().second, 190.0 * 2.0 / 3.0, 2.0);
+}
+
+TEST(StyledLines, DashWalksEndWhateverTheStyleAndTheLine)
+{
+    using watchdog_support::mustEndWithin;
+    // Dashes far below a pixel show as a plain line: walking them one at a
+    // time along a long line would take days.
+    StyledScene solid;
+    solid.line(kSolid, {3, 40}, {230, 40});
+    for (const char* pattern : {"A,1e-12,-1e-12", "A,1e-9,0,-1e-9", "A,0.00001,-0.00002"}) {
+        StyledScene tiny;
+        const uint16_t style = tiny.add("*TINY,Tiny", pattern);
+        mustEndWithin(std::string("a line of the style ") + pattern, std::chrono::seconds(30), [&] {
+            tiny.line(style, {-100000, 40}, {230, 40});
+        });
+        EXPECT_EQ(within(tiny.target.painted(), 3, 0, 240, 140), within(solid.target.painted(), 3, 0, 240, 140))
+            << pattern;
+    }
+    // Gaps too fine to show, and no dash at all: nothing.
+    StyledScene gaps;
+    const uint16_t onlyGaps = gaps.add("*GAPS,Gaps", "A,-1e-12,-1e-12");
+    mustEndWithin("a line of gaps only", std::chrono::seconds(30), [&] { gaps.line(onlyGaps, {-100000, 40}, {230, 40}); });
+    EXPECT_TRUE(gaps.target.painted().empty());
+    // A style of nothing but dots has no length: nothing, and the arc ends too.
+    StyledScene dots;
+    const uint16_t onlyDots = dots.add("*DOTS,Dots", "A,0,0");
+    mustEndWithin("a line and an arc of zero length dots", std::chrono::seconds(30), [&] {
+        dots.line(onlyDots, {3, 40}, {230, 40});
+        dots.arc(onlyDots, {110, 80}, 40, 0, 180);
+    });
+    EXPECT_TRUE(dots.target.painted().empty());
+    // A style whose lengths are no numbers lays nothing.
+    StyledScene damaged;
+    lineStyle notANumber;
+    lineStyleElement element;
+    element.length = std::nan("");
+    notANumber.addElement(element);
+    element.length = -0.1;
+    notANumber.addElement(element);
+    const uint16_t broken = damaged.document.getGenInfo()->getLineStyles().addLineStyle(notANumber);
+    mustEndWithin("a line and an arc of a style without numbers", std::chrono::seconds(30), [&] {
+        damaged.line(broken, {3, 40}, {230, 40});
+        damaged.arc(broken, {110, 80}, 40, 0, 180);
+    });
+    EXPECT_TRUE(damaged.target.painted().empty());
+}
+
+TEST(StyledLines, AVeryLongLineShowsTheDashesOfItsVisiblePart)
+{
+    // A line that runs far outside the window (a strong zoom) shows the same
+    // dashes in the window as a short line over it: the pattern is fixed to
+    // the plan, and the walk passes over the repetitions outside.
+    StyledScene shortLine;
+    shortLine.line(kDash, {-60, 40}, {300, 40});
+    shortLine.line(kCenterline, {50, -40}, {50, 200});
+    StyledScene longLine;
+    watchdog_support::mustEndWithin("a dashed line of 10^12 pixels", std::chrono::seconds(30), [&] {
+        longLine.line(kDash, {-1e12, 40}, {1e12, 40});
+        longLine.line(kCenterline, {50, -1e11}, {50, 1e11});
+    });
+    EXPECT_EQ(longLine.target.painted(), shortLine.target.painted());
+    EXPECT_GT(runsOfRow(longLine.target, 40).size(), 8u);
 }

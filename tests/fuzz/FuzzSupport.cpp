@@ -11,7 +11,15 @@
 
 #include "shell/AppPaths.h"
 #include "document/Document.h"
+#include "common/GroupOwner.h"
 #include "document/FileVersions.h"
+#include "document/genPlanInfo.h"
+#include "draw/windContext.h"
+#include "foundation/devTrans.h"
+#include "host/DrawDevice.h"
+#include "shell/TovelView.h"
+#include "document/baseIOStream.h"
+#include "document/fileIOStream.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "model/ObjectFactory.h"
@@ -100,6 +108,75 @@ std::unique_ptr<lobject> newObjectOfType(int type, Document& document)
     } catch (const std::exception&) {
         return nullptr;
     }
+}
+
+std::vector<uint8_t> readFileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool readDocumentInput(const uint8_t* data, size_t size, Document& document)
+{
+    const std::string path = tempPath("input.plan");
+    writeFile(path, data, size);
+    fileIOStream stream(path, Document::kCurrentFileVersion, baseIOStream::kAccessRead, false);
+    bool cancelled = false;
+    const bool read = document.readFromStream(stream, cancelled);
+    return read && !cancelled;
+}
+
+void writeDocumentToMemory(Document& document)
+{
+    memoryBufferIOStream out(Document::kCurrentFileVersion, baseIOStream::kAccessReadWrite, 0);
+    document.writeToStream(out);
+}
+
+std::vector<uint8_t> documentFileBytes(Document& document)
+{
+    const std::string path = tempPath("seed.plan");
+    {
+        fileIOStream stream(path, Document::kCurrentFileVersion, baseIOStream::kAccessWrite, false);
+        if (document.writeToStream(stream) != 0) {
+            return {};
+        }
+        stream.close();
+    }
+    return readFileBytes(path);
+}
+
+struct DrawingScene::Parts {
+    Parts(int32_t width, int32_t height)
+        : bitmap(std::make_shared<host::Bitmap>(width, height)),
+          holder(std::make_shared<host::DCHolder>(std::make_unique<host::Device>(bitmap))),
+          context(&view, holder)
+    {
+        std::fill(bitmap->pixels.begin(), bitmap->pixels.end(), 0x00FFFFFFu);
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        view.setDocument(&document);
+        context.setLayerGroup(&layers.mGroup);
+        context.setTransform(devTrans());
+    }
+    testing_support::GroupOwner layers;
+    Document document;
+    TovelView view;
+    std::shared_ptr<host::Bitmap> bitmap;
+    host::DCHolderPtr holder;
+    windContext context;
+};
+
+DrawingScene::DrawingScene(int32_t width, int32_t height) : mParts(std::make_unique<Parts>(width, height)) {}
+
+DrawingScene::~DrawingScene() = default;
+
+Document& DrawingScene::document()
+{
+    return mParts->document;
+}
+
+windContext& DrawingScene::context()
+{
+    return mParts->context;
 }
 
 } // namespace fuzz

@@ -14,6 +14,7 @@
 
 class Document;
 class lobject;
+class windContext;
 
 namespace fuzz {
 
@@ -47,6 +48,35 @@ constexpr size_t kVersionBytes = 2;
 // A new, empty object of the factory's class for the type, null for a type
 // without a class (the seed writers walk the type numbers).
 std::unique_ptr<lobject> newObjectOfType(int type, Document& document);
+
+// The bytes of a file; empty when it cannot be read.
+std::vector<uint8_t> readFileBytes(const std::string& path);
+
+// Reads the input as a plan or layout file, as opening one does: the bytes
+// in a file of the private folder, read through a file stream by
+// Document::readFromStream. True when the reader took the document.
+bool readDocumentInput(const uint8_t* data, size_t size, Document& document);
+// Writes the document as saving does, into memory (the writer meets what a
+// damaged file left).
+void writeDocumentToMemory(Document& document);
+// The bytes of the document as a plan file, as saving writes it.
+std::vector<uint8_t> documentFileBytes(Document& document);
+
+// A window context drawing into a small off-screen bitmap, with a view onto
+// a document that has plan defaults (its line styles and file patterns).
+class DrawingScene {
+public:
+    DrawingScene(int32_t width = 160, int32_t height = 120);
+    ~DrawingScene();
+    DrawingScene(const DrawingScene&) = delete;
+    DrawingScene& operator=(const DrawingScene&) = delete;
+    Document& document();
+    windContext& context();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> mParts;
+};
 
 } // namespace fuzz
 

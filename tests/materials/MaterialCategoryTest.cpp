@@ -72,6 +72,25 @@ TEST(MaterialCategory, StoredFormsOfEveryVersion)
     EXPECT_TRUE(old.hasPendingName());
     EXPECT_FALSE(readCategory(ByteBuilder().zeros(4).i32(0).get(), 299).hasPendingName());
 
+    // A damaged name: its terminator is not a zero. The name is its stored
+    // length of characters (up to a zero among them), and the terminator's
+    // byte is still consumed.
+    struct CutName {
+        std::vector<uint8_t> bytes;
+        std::string name;
+    };
+    const CutName cutNames[] = {
+        {ByteBuilder().i16(3).u8('a').u8('b').u8('c').u8('d').get(), "abc"},
+        {ByteBuilder().i16(1).u8('q').u8(0xFF).get(), "q"},
+        {ByteBuilder().i16(5).u8('a').u8('b').u8(0).u8('c').u8('d').u8('e').get(), "ab"},
+        {ByteBuilder().i16(2).u8(0).u8('x').u8('y').get(), ""},
+    };
+    for (const CutName& cut : cutNames) {
+        const matCategory read = readCategory(cut.bytes, kVersionNewest);
+        EXPECT_TRUE(read.hasName());
+        EXPECT_EQ(read.getName(), cut.name);
+    }
+
     // A length beyond the data is refused.
     memoryBufferIOStream damaged(ByteBuilder().i16(20000).u8('x').get());
     matCategory category;
