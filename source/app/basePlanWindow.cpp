@@ -57,14 +57,14 @@ int32_t gDeleteObjectsReturnMode = 0;
 
 namespace {
 
-constexpr const char* kSource = "basePlanWindow";
+constexpr const char* kBasePlanWindowSource = "basePlanWindow";
 constexpr int32_t kSelectObjects = 359;
 constexpr int32_t kZoomMode = 401;
-constexpr int32_t kResetEditCommand = 871;
+constexpr int32_t kBasePlanWindowResetEditCommand = 871;
 // "Contextual Menu Flags", "Cross Hair On", "Cross Hair Size", "Cross Hair
 // Aperture Size" and "CrossHairs in perspective views".
 constexpr int kContextualMenuPref = 54;
-constexpr int kCrossHairOnPref = 93;
+constexpr int kBasePlanWindowCrossHairOnPref = 93;
 constexpr int kCrossHairSizePref = 94;
 constexpr int kCrossHairAperturePref = 96;
 constexpr int kCrossHairsInPerspectivePref = 168;
@@ -687,7 +687,7 @@ bool basePlanWindow::isCrossHairEnabled() const
         }
     }
     // Stored as a number: any value but 0 is on.
-    return getPrefMgr().getInt(kCrossHairOnPref) != 0;
+    return getPrefMgr().getInt(kBasePlanWindowCrossHairOnPref) != 0;
 }
 
 void basePlanWindow::updateCrossHair()
@@ -1105,10 +1105,10 @@ void basePlanWindow::onPanWindow(int32_t id)
         setEditMode(kStickyPanCommand, true);
         const edit* active = mEditInfo->getActiveEdit();
         if (active == nullptr) {
-            throw VixException(kSource, __LINE__, 272000004, "getEitherState()");
+            throw VixException(kBasePlanWindowSource, __LINE__, 272000004, "getEitherState()");
         }
         if (active->getMode() != kStickyPanCommand) {
-            throwExpressionFailed("getEitherState()->getState() == IDC_STICKY_PAN_WINDOW", kSource, __LINE__);
+            throwExpressionFailed("getEitherState()->getState() == IDC_STICKY_PAN_WINDOW", kBasePlanWindowSource, __LINE__);
         }
         toolbars.setButtonPressed(kPanWindowCommand, true);
         return;
@@ -1152,7 +1152,7 @@ int32_t basePlanWindow::onCommand(int16_t id, uint32_t, int32_t)
     TovelView* view = getViewPtr();
     Document* document = view != nullptr ? view->getDocument() : nullptr;
     if (document != nullptr && document->getFloorPlan(1) == nullptr && id != 680) {
-        getMessagingSystem().report(kSource, __LINE__, kError, 272014105, nullptr, {});
+        getMessagingSystem().report(kBasePlanWindowSource, __LINE__, kError, 272014105, nullptr, {});
         windowProc(wm::kCommand, 680, 0);
         return 1;
     }
@@ -1204,7 +1204,7 @@ void copySelection(basePlanWindow& window, bool cut)
     EditInfo* info = window.getEditInfo();
     edit* current = info != nullptr ? info->getEdit() : nullptr;
     if (current == nullptr || !CopyManager::canCopy(current) || !CopyManager::getInstance().copy(*current)) {
-        getMessagingSystem().report(kSource, __LINE__, kWarning, kCopyRefused, nullptr, {});
+        getMessagingSystem().report(kBasePlanWindowSource, __LINE__, kWarning, kCopyRefused, nullptr, {});
         return;
     }
     if (cut) {
@@ -1216,7 +1216,7 @@ void copySelection(basePlanWindow& window, bool cut)
 void pasteCommand(basePlanWindow& window)
 {
     if (!CopyManager::getInstance().canPaste()) {
-        getMessagingSystem().report(kSource, __LINE__, kInformation, kNothingToPaste, nullptr, {});
+        getMessagingSystem().report(kBasePlanWindowSource, __LINE__, kInformation, kNothingToPaste, nullptr, {});
         return;
     }
     window.setEditMode(kPasteCommand, true);
@@ -1229,7 +1229,7 @@ void pasteHoldingPosition(basePlanWindow& window)
     CopyManager& manager = CopyManager::getInstance();
     EditInfo* info = window.getEditInfo();
     if (!manager.canPaste() || info == nullptr) {
-        getMessagingSystem().report(kSource, __LINE__, kInformation, kNothingToPaste, nullptr, {});
+        getMessagingSystem().report(kBasePlanWindowSource, __LINE__, kInformation, kNothingToPaste, nullptr, {});
         return;
     }
     const int32_t mode = info->getMode();
@@ -1303,7 +1303,7 @@ bool canPostUndoRedo(const Document* document)
 
 void basePlanWindow::onUndo()
 {
-    windowProc(wm::kCommand, kResetEditCommand, 0);
+    windowProc(wm::kCommand, kBasePlanWindowResetEditCommand, 0);
     if (TovelView* view = getViewPtr(); view != nullptr && canPostUndoRedo(view->getDocument())) {
         view->getDocument()->postUndo(view);
     }

@@ -37,7 +37,7 @@ namespace {
 
 constexpr int32_t kCommandNewPlan = 101;
 constexpr int32_t kCommandOpenPlan = 102;
-constexpr int32_t kCommandHandOver = 129;
+constexpr int32_t kFrameFilesCommandHandOver = 129;
 constexpr int32_t kCommandNewPlanInternal = 119;
 constexpr int16_t kFloorPlanObjectType = 30;
 constexpr int kUnsupportedFile = 272001021;
@@ -133,7 +133,7 @@ void frameWindow::onDropFiles(wxDropFilesEvent& event)
         if (classifyFileExtension(path) == kFileKindLegacyPlan) {
             path = std::filesystem::path(path).replace_extension(".pl1").string();
         }
-        opens.emplace(kCommandHandOver, path);
+        opens.emplace(kFrameFilesCommandHandOver, path);
     }
     for (const auto& [command, path] : opens) {
         wxCommandEvent open(wxEVT_MENU, command);

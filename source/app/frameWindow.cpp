@@ -63,18 +63,18 @@ namespace {
 constexpr int32_t kCommandDeleteObjects = 644;
 
 // Commands of the frame.
-constexpr int32_t kCommandNewPlan = 101;
-constexpr int32_t kCommandOpenPlan = 102;
+constexpr int32_t kFrameWindowCommandNewPlan = 101;
+constexpr int32_t kFrameWindowCommandOpenPlan = 102;
 constexpr int32_t kCommandExit = 116;
-constexpr int32_t kCommandNewPlanInternal = 119;
-constexpr int32_t kCommandHandOver = 129;
+constexpr int32_t kFrameWindowCommandNewPlanInternal = 119;
+constexpr int32_t kFrameWindowCommandHandOver = 129;
 constexpr int32_t kCommandCloseAll = 504;
 constexpr int32_t kCommandAbout = 807;
 constexpr int32_t kCommandUsersGuide = 809;
 constexpr int32_t kCommandReferenceManual = 812;
 constexpr int32_t kCommandHelpVideo = 811;
 constexpr int32_t kCommandStartup = 1718;
-constexpr int32_t kCommandStartupOptions = 1719;
+constexpr int32_t kFrameWindowCommandStartupOptions = 1719;
 constexpr int32_t kCommandCustomizePaper = 20055;
 constexpr int32_t kCommandUpdateEditCommands = 20198;
 constexpr int32_t kCommandResetMessageBoxes = 20236;
@@ -367,7 +367,7 @@ wxBEGIN_EVENT_TABLE(frameWindow, wxMDIParentFrame)
     EVT_MENU_RANGE(23501, 23601, frameWindow::onRecentFile)
     EVT_MENU(kCommandUpdateEditCommands, frameWindow::onUpdateEditCommands)
     EVT_MENU(kCommandStartup, frameWindow::onStartupOptions)
-    EVT_MENU(kCommandStartupOptions, frameWindow::onStartupOptions)
+    EVT_MENU(kFrameWindowCommandStartupOptions, frameWindow::onStartupOptions)
     EVT_MENU(kCommandHelpVideo, frameWindow::onHelpVideo)
     EVT_MENU(kCommandResetMessageBoxes, frameWindow::onResetMessageBoxes)
     EVT_MENU(kCommandTemplateDecks, frameWindow::onTemplateDecks)
@@ -764,7 +764,7 @@ bool frameWindow::isFrameCommand(int32_t id) const
         return true;
     }
     static const std::set<int32_t> switchCommands = {
-        kCommandNewPlan, kCommandOpenPlan, kCommandExit, kCommandNewPlanInternal, kCommandHandOver, 349, 350, 415, 764,
+        kFrameWindowCommandNewPlan, kFrameWindowCommandOpenPlan, kCommandExit, kFrameWindowCommandNewPlanInternal, kFrameWindowCommandHandOver, 349, 350, 415, 764,
         801, 802, 803, 805, 806, 808, kCommandUsersGuide, kCommandReferenceManual, 20024, 20106, 20135, 23439, 23450,
         kCommandPastedFileName};
     return switchCommands.count(id) != 0;
@@ -916,11 +916,11 @@ bool frameWindow::onCommand(int32_t id, const std::string& text)
         return true;
     }
     switch (id) {
-    case kCommandNewPlan: newPlanFromTemplate({}); return true;
-    case kCommandOpenPlan: openFileDialog(); return true;
+    case kFrameWindowCommandNewPlan: newPlanFromTemplate({}); return true;
+    case kFrameWindowCommandOpenPlan: openFileDialog(); return true;
     case kCommandExit: Close(false); return true;
-    case kCommandNewPlanInternal: newPlan(kCommandNewPlanInternal); return true;
-    case kCommandHandOver: openPassedFile(text); return true;
+    case kFrameWindowCommandNewPlanInternal: newPlan(kFrameWindowCommandNewPlanInternal); return true;
+    case kFrameWindowCommandHandOver: openPassedFile(text); return true;
     case 349:
         if (!openDocumentForUser(getMakerWebAddress("/support/pdfreader"))) {
             reportWebPageFailed();
@@ -1137,8 +1137,8 @@ void frameWindow::onUpdateEditCommands(wxCommandEvent&)
 
 void frameWindow::onStartupOptions(wxCommandEvent& event)
 {
-    if (runStartupOptionsDialog(event.GetId() == kCommandStartupOptions)) {
-        wxCommandEvent newPlanEvent(wxEVT_MENU, kCommandNewPlan);
+    if (runStartupOptionsDialog(event.GetId() == kFrameWindowCommandStartupOptions)) {
+        wxCommandEvent newPlanEvent(wxEVT_MENU, kFrameWindowCommandNewPlan);
         ProcessEvent(newPlanEvent);
     }
 }

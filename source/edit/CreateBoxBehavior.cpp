@@ -29,7 +29,7 @@ namespace {
 
 // The kind of the rubber band of the zoom box and the edit area.
 constexpr int32_t kZoomBoxKind = 401;
-constexpr int kRightButton = 1;
+constexpr int kCreateBoxBehaviorRightButton = 1;
 
 // Reshapes the object when it is a box; false when it is none or refuses.
 bool setBoxFromCorners(lobject* object, const Location2& p, const Location2& q)
@@ -114,7 +114,7 @@ bool CreateMaterialRectBehavior::mouseDown(lobject* copy)
     const Location2 point = getCurrentPoint();
     setStartPoint(point);
     box.setFromCorners(point, point);
-    return getMouseButton() != kRightButton;
+    return getMouseButton() != kCreateBoxBehaviorRightButton;
 }
 
 bool CreateMaterialRectBehavior::mouseDrag(lobject* copy)
@@ -215,7 +215,7 @@ bool CreateRescaleRect::mouseUp(std::vector<lobject*>& changed, lobject*, lobjec
 namespace {
 
 constexpr int32_t kRepaintWindow = 400;
-constexpr int32_t kSelectObjects = 359;
+constexpr int32_t kCreateBoxBehaviorSelectObjects = 359;
 
 // The view-kind flags of the document's backdrop record.
 constexpr int kBackdropInElevations = 0;
@@ -279,7 +279,7 @@ bool CreateBackdropBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
     }
     if (basePlanWindow* window = view.getWindow()) {
         window->postCommand(kRepaintWindow);
-        window->postCommand(kSelectObjects);
+        window->postCommand(kCreateBoxBehaviorSelectObjects);
     }
     return true;
 }

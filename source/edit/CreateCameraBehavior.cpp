@@ -13,9 +13,9 @@
 namespace {
 
 constexpr int32_t kGlassHouseCamera = 225;
-constexpr int32_t kCamera = 431;
+constexpr int32_t kCreateCameraBehaviorCamera = 431;
 // The view type of a floor plan view.
-constexpr int kPlanView = 1;
+constexpr int kCreateCameraBehaviorPlanView = 1;
 // "Cameras can only be placed in a floor plan view."
 constexpr int kCameraNeedsPlanView = 272030025;
 // "This plan has no first floor. Please add a floor first."
@@ -52,7 +52,7 @@ CreateCameraBehavior::CreateCameraBehavior(edit& owner, int32_t command)
 
 int32_t CreateCameraBehavior::getCursorId() const
 {
-    return mCommand == kGlassHouseCamera || mCommand == kCamera ? kCameraCursor : 1;
+    return mCommand == kGlassHouseCamera || mCommand == kCreateCameraBehaviorCamera ? kCameraCursor : 1;
 }
 
 bool CreateCameraBehavior::mouseDown(lobject* copy)
@@ -80,7 +80,7 @@ bool CreateCameraBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
         return false;
     }
     TovelView& view = controller.getView();
-    if (view.getViewType() != kPlanView) {
+    if (view.getViewType() != kCreateCameraBehaviorPlanView) {
         getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kCameraNeedsPlanView, nullptr, {});
         return false;
     }

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int32_t kPasteCommand = 20196;
-constexpr int32_t kSelectObjects = 359;
+constexpr int32_t kCreatePasteBehaviorPasteCommand = 20196;
+constexpr int32_t kCreatePasteBehaviorSelectObjects = 359;
 // "Nothing could be pasted at this point."
 constexpr int kNothingPasted = 272032171;
 
@@ -49,18 +49,18 @@ int32_t CreatePasteBehavior::modeAfterPaste() const
         const int32_t index = info->getHistoryIndex();
         // The entry before the paste's own.
         int32_t at = index;
-        if (at >= 0 && static_cast<size_t>(at) < history.size() && history[static_cast<size_t>(at)] == kPasteCommand) {
+        if (at >= 0 && static_cast<size_t>(at) < history.size() && history[static_cast<size_t>(at)] == kCreatePasteBehaviorPasteCommand) {
             --at;
         }
-        if (at >= 0 && static_cast<size_t>(at) < history.size() && history[static_cast<size_t>(at)] != kPasteCommand) {
+        if (at >= 0 && static_cast<size_t>(at) < history.size() && history[static_cast<size_t>(at)] != kCreatePasteBehaviorPasteCommand) {
             return history[static_cast<size_t>(at)];
         }
         if (history.empty()) {
-            return kSelectObjects;
+            return kCreatePasteBehaviorSelectObjects;
         }
     }
     const int32_t back = controller.getReturnMode();
-    return back == kPasteCommand || back <= 0 ? kSelectObjects : back;
+    return back == kCreatePasteBehaviorPasteCommand || back <= 0 ? kCreatePasteBehaviorSelectObjects : back;
 }
 
 bool CreatePasteBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)

@@ -50,7 +50,7 @@
 namespace {
 
 // The copy-and-place mode: its selection offers what pasting allows.
-constexpr int32_t kCopyMode = 20197;
+constexpr int32_t kEditBehaviorFactoryCopyMode = 20197;
 
 using Maker = std::unique_ptr<EditBehavior> (*)(edit&);
 
@@ -227,7 +227,7 @@ std::set<int32_t> intersectAllowedSets(const std::vector<std::set<int32_t>>& set
 
 std::set<int32_t> collectAllowedBehaviors(edit& controller)
 {
-    const bool copyMode = controller.getMode() == kCopyMode;
+    const bool copyMode = controller.getMode() == kEditBehaviorFactoryCopyMode;
     controller.setFlag(kEditFlagCopyMode, copyMode);
     std::vector<std::set<int32_t>> sets;
     for (lobject* object : controller.getSelection()) {

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int32_t kZoomBoxKind = 401;
-constexpr int32_t kSelectBoxKind = 359;
+constexpr int32_t kEdit2DBoxZoomBoxKind = 401;
+constexpr int32_t kEdit2DBoxSelectBoxKind = 359;
 
 int whole(double value)
 {
@@ -75,7 +75,7 @@ void edit2DBox::drawObject(drawingContext& context)
     drawingContext::penSelector pen(context, host::PenStyle::Solid, 1,
                                     xorCombine(getColorPreference(kPrefMovingColor), context.getBackgroundColor()));
     drawingContext::brushSelector brush(context, getColorPreference(kPrefSelectionHighlightColor));
-    if (kind == kZoomBoxKind || kind == kSelectBoxKind) {
+    if (kind == kEdit2DBoxZoomBoxKind || kind == kEdit2DBoxSelectBoxKind) {
         const IntRect r = getRect();
         device->rectangle(r.left, r.top, r.right, r.bottom);
         return;

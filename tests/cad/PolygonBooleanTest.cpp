@@ -13,7 +13,7 @@ using polygonBoolean::Ring;
 
 namespace {
 
-Ring rectangle(double x0, double y0, double x1, double y1)
+Ring rectangleInPolygonBoolean(double x0, double y0, double x1, double y1)
 {
     return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
 }
@@ -53,7 +53,7 @@ bool hasVertex(const Ring& ring, double x, double y)
 TEST(PolygonBooleanRings, DifferenceWithInnerSquareMakesAHole)
 {
     std::vector<Region> result;
-    ASSERT_TRUE(combine({region(rectangle(0, 0, 10, 10))}, {region(rectangle(3, 3, 6, 6))}, Operation::subtract,
+    ASSERT_TRUE(combine({region(rectangleInPolygonBoolean(0, 0, 10, 10))}, {region(rectangleInPolygonBoolean(3, 3, 6, 6))}, Operation::subtract,
                         result));
     ASSERT_EQ(result.size(), 1u);
     EXPECT_EQ(result[0].outline.size(), 4u);
@@ -66,8 +66,8 @@ TEST(PolygonBooleanRings, DifferenceWithInnerSquareMakesAHole)
 
 TEST(PolygonBooleanRings, DifferenceByACoveringSquareIsEmpty)
 {
-    std::vector<Region> result{region(rectangle(0, 0, 1, 1))};
-    ASSERT_TRUE(combine({region(rectangle(0, 0, 10, 10))}, {region(rectangle(-1, -1, 11, 11))}, Operation::subtract,
+    std::vector<Region> result{region(rectangleInPolygonBoolean(0, 0, 1, 1))};
+    ASSERT_TRUE(combine({region(rectangleInPolygonBoolean(0, 0, 10, 10))}, {region(rectangleInPolygonBoolean(-1, -1, 11, 11))}, Operation::subtract,
                         result));
     EXPECT_TRUE(result.empty());
 }
@@ -75,7 +75,7 @@ TEST(PolygonBooleanRings, DifferenceByACoveringSquareIsEmpty)
 TEST(PolygonBooleanRings, DifferenceCuttingACornerKeepsAnLShape)
 {
     std::vector<Region> result;
-    ASSERT_TRUE(combine({region(rectangle(0, 0, 10, 10))}, {region(rectangle(5, 5, 15, 15))}, Operation::subtract,
+    ASSERT_TRUE(combine({region(rectangleInPolygonBoolean(0, 0, 10, 10))}, {region(rectangleInPolygonBoolean(5, 5, 15, 15))}, Operation::subtract,
                         result));
     ASSERT_EQ(result.size(), 1u);
     EXPECT_EQ(result[0].outline.size(), 6u);
@@ -86,10 +86,10 @@ TEST(PolygonBooleanRings, DifferenceCuttingACornerKeepsAnLShape)
 
 TEST(PolygonBooleanRings, ClockwiseInputCountsLikeCounterClockwise)
 {
-    Ring clockwise = rectangle(0, 0, 10, 10);
+    Ring clockwise = rectangleInPolygonBoolean(0, 0, 10, 10);
     std::reverse(clockwise.begin(), clockwise.end());
     std::vector<Region> result;
-    ASSERT_TRUE(combine({region(clockwise)}, {region(rectangle(5, 5, 15, 15))}, Operation::intersect, result));
+    ASSERT_TRUE(combine({region(clockwise)}, {region(rectangleInPolygonBoolean(5, 5, 15, 15))}, Operation::intersect, result));
     ASSERT_EQ(result.size(), 1u);
     EXPECT_NEAR(area(result[0].outline), 25.0, 1e-9);
 }
@@ -97,10 +97,10 @@ TEST(PolygonBooleanRings, ClockwiseInputCountsLikeCounterClockwise)
 TEST(PolygonBooleanRings, IntersectionOfSquaresSharingAnEdgeOrCornerIsEmpty)
 {
     std::vector<Region> result;
-    ASSERT_TRUE(combine({region(rectangle(0, 0, 10, 10))}, {region(rectangle(10, 0, 20, 10))}, Operation::intersect,
+    ASSERT_TRUE(combine({region(rectangleInPolygonBoolean(0, 0, 10, 10))}, {region(rectangleInPolygonBoolean(10, 0, 20, 10))}, Operation::intersect,
                         result));
     EXPECT_TRUE(result.empty());
-    ASSERT_TRUE(combine({region(rectangle(0, 0, 10, 10))}, {region(rectangle(10, 10, 20, 20))}, Operation::intersect,
+    ASSERT_TRUE(combine({region(rectangleInPolygonBoolean(0, 0, 10, 10))}, {region(rectangleInPolygonBoolean(10, 10, 20, 20))}, Operation::intersect,
                         result));
     EXPECT_TRUE(result.empty());
 }
@@ -109,7 +109,7 @@ TEST(PolygonBooleanRings, UnionOfOverlappingSquaresIsOneOutline)
 {
     std::vector<Region> result;
     ASSERT_TRUE(
-        combine({region(rectangle(0, 0, 10, 10))}, {region(rectangle(5, 5, 15, 15))}, Operation::unite, result));
+        combine({region(rectangleInPolygonBoolean(0, 0, 10, 10))}, {region(rectangleInPolygonBoolean(5, 5, 15, 15))}, Operation::unite, result));
     ASSERT_EQ(result.size(), 1u);
     EXPECT_EQ(result[0].outline.size(), 8u);
     EXPECT_NEAR(area(result[0].outline), 175.0, 1e-9);
@@ -120,7 +120,7 @@ TEST(PolygonBooleanRings, UnionOfSquaresSharingAnEdgeMergesTheEdge)
 {
     std::vector<Region> result;
     ASSERT_TRUE(
-        combine({region(rectangle(0, 0, 10, 10))}, {region(rectangle(10, 0, 20, 10))}, Operation::unite, result));
+        combine({region(rectangleInPolygonBoolean(0, 0, 10, 10))}, {region(rectangleInPolygonBoolean(10, 0, 20, 10))}, Operation::unite, result));
     ASSERT_EQ(result.size(), 1u);
     EXPECT_EQ(result[0].outline.size(), 4u); // no vertices left in the middle of the long sides
     EXPECT_NEAR(area(result[0].outline), 200.0, 1e-9);
@@ -128,8 +128,8 @@ TEST(PolygonBooleanRings, UnionOfSquaresSharingAnEdgeMergesTheEdge)
 
 TEST(PolygonBooleanRings, UnionOfARingOfRectanglesHasAHole)
 {
-    const std::vector<Region> first{region(rectangle(0, 0, 10, 2)), region(rectangle(0, 8, 10, 10))};
-    const std::vector<Region> second{region(rectangle(0, 0, 2, 10)), region(rectangle(8, 0, 10, 10))};
+    const std::vector<Region> first{region(rectangleInPolygonBoolean(0, 0, 10, 2)), region(rectangleInPolygonBoolean(0, 8, 10, 10))};
+    const std::vector<Region> second{region(rectangleInPolygonBoolean(0, 0, 2, 10)), region(rectangleInPolygonBoolean(8, 0, 10, 10))};
     std::vector<Region> result;
     ASSERT_TRUE(combine(first, second, Operation::unite, result));
     ASSERT_EQ(result.size(), 1u);
@@ -142,7 +142,7 @@ TEST(PolygonBooleanRings, DisjointUnionGivesBothLargestFirst)
 {
     std::vector<Region> result;
     ASSERT_TRUE(
-        combine({region(rectangle(0, 0, 1, 1))}, {region(rectangle(5, 5, 8, 8))}, Operation::unite, result));
+        combine({region(rectangleInPolygonBoolean(0, 0, 1, 1))}, {region(rectangleInPolygonBoolean(5, 5, 8, 8))}, Operation::unite, result));
     ASSERT_EQ(result.size(), 2u);
     EXPECT_NEAR(area(result[0].outline), 9.0, 1e-9);
     EXPECT_NEAR(area(result[1].outline), 1.0, 1e-9);
@@ -151,8 +151,8 @@ TEST(PolygonBooleanRings, DisjointUnionGivesBothLargestFirst)
 TEST(PolygonBooleanRings, SubtractingSeveralOverlappingRegions)
 {
     // Two overlapping holes cut from a square with an existing hole.
-    const Region outline = region(rectangle(0, 0, 20, 20), {rectangle(15, 15, 18, 18)});
-    const std::vector<Region> holes{region(rectangle(2, 2, 8, 8)), region(rectangle(5, 5, 11, 11))};
+    const Region outline = region(rectangleInPolygonBoolean(0, 0, 20, 20), {rectangleInPolygonBoolean(15, 15, 18, 18)});
+    const std::vector<Region> holes{region(rectangleInPolygonBoolean(2, 2, 8, 8)), region(rectangleInPolygonBoolean(5, 5, 11, 11))};
     std::vector<Region> result;
     ASSERT_TRUE(combine({outline}, holes, Operation::subtract, result));
     ASSERT_EQ(result.size(), 1u);
@@ -164,20 +164,20 @@ TEST(PolygonBooleanRings, DegenerateRingsAreLeftOut)
 {
     std::vector<Region> result;
     const Ring flat{{0, 0}, {5, 0}, {10, 0}};
-    ASSERT_TRUE(combine({region(rectangle(0, 0, 10, 10))}, {region(flat)}, Operation::subtract, result));
+    ASSERT_TRUE(combine({region(rectangleInPolygonBoolean(0, 0, 10, 10))}, {region(flat)}, Operation::subtract, result));
     ASSERT_EQ(result.size(), 1u);
     EXPECT_NEAR(area(result[0].outline), 100.0, 1e-9);
-    ASSERT_TRUE(combine({region(flat)}, {region(rectangle(0, 0, 10, 10))}, Operation::intersect, result));
+    ASSERT_TRUE(combine({region(flat)}, {region(rectangleInPolygonBoolean(0, 0, 10, 10))}, Operation::intersect, result));
     EXPECT_TRUE(result.empty());
 }
 
 TEST(PolygonBooleanRings, OverlappingHolesOfOneRegionCountOnce)
 {
     // The holes overlap each other and one reaches out of the outline.
-    const Region holed = region(rectangle(0, 0, 10, 10), {rectangle(2, 2, 6, 6), rectangle(4, 4, 8, 8),
-                                                           rectangle(9, 4, 12, 6)});
+    const Region holed = region(rectangleInPolygonBoolean(0, 0, 10, 10), {rectangleInPolygonBoolean(2, 2, 6, 6), rectangleInPolygonBoolean(4, 4, 8, 8),
+                                                           rectangleInPolygonBoolean(9, 4, 12, 6)});
     std::vector<Region> result;
-    ASSERT_TRUE(combine({holed}, {region(rectangle(-5, -5, 15, 15))}, Operation::intersect, result));
+    ASSERT_TRUE(combine({holed}, {region(rectangleInPolygonBoolean(-5, -5, 15, 15))}, Operation::intersect, result));
     ASSERT_EQ(result.size(), 1u);
     EXPECT_EQ(result[0].holes.size(), 1u);
     EXPECT_EQ(result[0].outline.size(), 8u); // the notch cut by the third hole

@@ -24,7 +24,7 @@ struct Box {
     int left, top, right, bottom;
 };
 
-Box canvasOf(const road::Screenshot& shot)
+Box canvasOfInSelectRoad(const road::Screenshot& shot)
 {
     return Box{10, 100, shot.width - 10, shot.height - 60};
 }
@@ -180,7 +180,7 @@ TEST(SelectRoad, TwoArrowLinesAreSelectedMovedMarqueedAndDeleted)
 
     const auto empty = session.screenshot();
     ASSERT_TRUE(empty.has_value());
-    const Box canvas = canvasOf(*empty);
+    const Box canvas = canvasOfInSelectRoad(*empty);
     const int cx = empty->width / 2;
     const int cy = empty->height / 2;
 
