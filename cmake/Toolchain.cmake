@@ -61,3 +61,10 @@ function(olvaro_unity_build target)
       UNITY_BUILD_BATCH_SIZE ${OLVARO_UNITY_BATCH_SIZE})
   endif()
 endfunction()
+
+# The CPU time of every compile and link, logged for
+# scripts/build-cost-report (scripts/test and scripts/build-budget turn it on).
+option(OLVARO_BUILD_COST "Log the CPU time of every compile and link" OFF)
+if(OLVARO_BUILD_COST)
+  include("${CMAKE_CURRENT_LIST_DIR}/BuildCost.cmake")
+endif()
