@@ -245,14 +245,14 @@ TEST(SelectRoad, TwoArrowLinesAreSelectedMovedMarqueedAndDeleted)
 
     // A drag of its move handle (at its middle) moves line A; the press comes
     // later than a double click would.
-    std::this_thread::sleep_for(800ms);
+    session.waitPastDoubleClick();
     const int moveX = 40;
     const int moveY = 60;
     session.drag(amx, amy, amx + moveX, amy + moveY);
     session.settle();
     // A click on empty space ends the selection; the plan shows both lines as
     // they lie now.
-    std::this_thread::sleep_for(800ms);
+    session.waitPastDoubleClick();
     session.click(canvas.left + 30, canvas.bottom - 30);
     session.settle();
     const auto moved = session.screenshot();
