@@ -59,6 +59,9 @@ function(olvaro_unity_build target)
       UNITY_BUILD ON
       UNITY_BUILD_MODE BATCH
       UNITY_BUILD_BATCH_SIZE ${OLVARO_UNITY_BATCH_SIZE})
+    # A source included into a batch counts as a header to GCC, which then
+    # warns about every class (a test fixture) that uses a file-local type.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()
 
