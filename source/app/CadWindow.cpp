@@ -39,7 +39,7 @@
 
 namespace {
 
-constexpr const char* kSource = "CadWindow";
+constexpr const char* kCadWindowSource = "CadWindow";
 constexpr int32_t kPlanType = 30;
 // "Cross Hair On", "Cad Restricted", "Drop Down Toolbars".
 constexpr int kCrossHairOnPref = 93;
@@ -147,7 +147,7 @@ void CadWindow::onCreate()
         return;
     }
     if (sheet->which() != kPlanType) {
-        reportInternalError(kSource, __LINE__, 314009998);
+        reportInternalError(kCadWindowSource, __LINE__, 314009998);
         return;
     }
     view->setViewType(1);
@@ -246,7 +246,7 @@ void CadWindow::installAccelerators()
 {
     const std::string name = getWindowName();
     if (name.empty()) {
-        reportInternalError(kSource, __LINE__, 314008013);
+        reportInternalError(kCadWindowSource, __LINE__, 314008013);
         return;
     }
     if (const auto& install = getChildFrameServices().installAccelerators) {
@@ -487,7 +487,7 @@ void CadWindow::draw(windContext& context, const WindowRect& update)
     } catch (const VixException& failure) {
         failure.report();
     } catch (...) {
-        getMessagingSystem().assertionFailedMessage(kSource, __LINE__, kUnknownExceptionCode);
+        getMessagingSystem().assertionFailedMessage(kCadWindowSource, __LINE__, kUnknownExceptionCode);
     }
 }
 
@@ -643,7 +643,7 @@ void CadWindow::collectCommandTables(std::vector<const CommandTable*>& tables) c
         CommandTable t;
         const auto cad = [](mdiWindow& w) -> CadWindow& { return static_cast<CadWindow&>(w); };
         t[kCommandResetEdit] = [](mdiWindow& w, int32_t) { static_cast<CadWindow&>(w).resetEdit(); };
-        t[116] = [](mdiWindow&, int32_t) { reportInternalError(kSource, __LINE__, 314008777); };
+        t[116] = [](mdiWindow&, int32_t) { reportInternalError(kCadWindowSource, __LINE__, 314008777); };
         t[kCommandSelectObjects] = [](mdiWindow& w, int32_t id) {
             auto& window = static_cast<CadWindow&>(w);
             window.resetEdit();

@@ -60,14 +60,14 @@
 
 namespace {
 
-constexpr const char* kSource = "basePlanWindow";
+constexpr const char* kPlanWindowCommandsSource = "basePlanWindow";
 // A null object a command needs.
 constexpr int kRequiredObjectMissing = 272000004;
 // Told after Restore Position/Size Defaults.
 constexpr int kBrowserLayoutRestored = 272032134;
 // "Cross Hair On" and "Drop Down Toolbars".
-constexpr int kCrossHairOnPref = 93;
-constexpr int kDropDownToolbarsPref = 186;
+constexpr int kPlanWindowCommandsCrossHairOnPref = 93;
+constexpr int kPlanWindowCommandsDropDownToolbarsPref = 186;
 // The direction the overview looks from: 60 degrees clockwise of the x axis.
 constexpr double kOverviewAngle = -1.0471975511965976;
 // The overview is a full overview, rendered in the standard mode.
@@ -102,8 +102,8 @@ void basePlanWindow::onToggleCrossHair()
 {
     PrefMgr& prefs = getPrefMgr();
     // Stored as a number.
-    const bool on = prefs.getInt(kCrossHairOnPref) == 0;
-    prefs.setInt(kCrossHairOnPref, on ? 1 : 0);
+    const bool on = prefs.getInt(kPlanWindowCommandsCrossHairOnPref) == 0;
+    prefs.setInt(kPlanWindowCommandsCrossHairOnPref, on ? 1 : 0);
     checkItem(frameMenuBar(), 474, on);
     updateCrossHair();
     drawOverlay();
@@ -288,7 +288,7 @@ void basePlanWindow::onResetLibraryBrowserLayout()
     libraryManager::getInstance().setResetLayout(true);
     // Says what the command did; the wall types' "newer file" message is
     // another code.
-    getMessagingSystem().report(kSource, __LINE__, kInformation, kBrowserLayoutRestored, nullptr, {});
+    getMessagingSystem().report(kPlanWindowCommandsSource, __LINE__, kInformation, kBrowserLayoutRestored, nullptr, {});
 }
 
 void basePlanWindow::onUndoZoom()
@@ -314,7 +314,7 @@ void basePlanWindow::onDeletePlanes(bool ceilings)
     }
     const int32_t list = ceilings ? plan::kCeilingPlaneList : plan::kRoofPlaneList;
     if ((floor->getObjectListFlags(list) & plan::kListLocked) != 0) {
-        getMessagingSystem().report(kSource, __LINE__, kError, ceilings ? 272032285 : 272032284, nullptr, {});
+        getMessagingSystem().report(kPlanWindowCommandsSource, __LINE__, kError, ceilings ? 272032285 : 272032284, nullptr, {});
         return;
     }
     windowProc(wm::kCommand, kCommandResetEdit, 0);
@@ -362,7 +362,7 @@ void basePlanWindow::onAddFloor()
     TovelView* view = getViewPtr();
     Document* document = view != nullptr ? view->getDocument() : nullptr;
     if (document == nullptr) {
-        getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "doc != NULL");
+        getMessagingSystem().assertionFailed(kPlanWindowCommandsSource, __LINE__, -1, "doc != NULL");
         return;
     }
     addTopFloor(*document, view);
@@ -400,13 +400,13 @@ void basePlanWindow::onDeleteFloor(bool foundation)
         return;
     }
     if (view->getViewType() != 1 && !is3DView()) {
-        getMessagingSystem().report(kSource, __LINE__, kError, 272028908, nullptr, {});
+        getMessagingSystem().report(kPlanWindowCommandsSource, __LINE__, kError, 272028908, nullptr, {});
         return;
     }
     const int32_t floor = foundation ? 0 : view->getFloorNumber();
     plan* doomed = document->getFloorPlan(floor);
     if (foundation && doomed == nullptr) {
-        getMessagingSystem().report(kSource, __LINE__, kError, 272030124, nullptr, {});
+        getMessagingSystem().report(kPlanWindowCommandsSource, __LINE__, kError, 272030124, nullptr, {});
         return;
     }
     if (doomed == nullptr) {
@@ -414,7 +414,7 @@ void basePlanWindow::onDeleteFloor(bool foundation)
     }
     // Bit 0 of a floor's flags keeps it.
     if ((doomed->getPlanFlags() & 1) != 0) {
-        getMessagingSystem().report(kSource, __LINE__, kError, 272028907, nullptr, {});
+        getMessagingSystem().report(kPlanWindowCommandsSource, __LINE__, kError, 272028907, nullptr, {});
         return;
     }
     if (stringMessageDialog(nullptr, foundation ? 3001 : 3009) != 1) {
@@ -522,7 +522,7 @@ void basePlanWindow::onChangeFloor(int32_t step)
     TovelView* view = getViewPtr();
     Document* document = view != nullptr ? view->getDocument() : nullptr;
     if (document == nullptr) {
-        getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "getView().getDocPtr() != NULL");
+        getMessagingSystem().assertionFailed(kPlanWindowCommandsSource, __LINE__, -1, "getView().getDocPtr() != NULL");
         return;
     }
     if (document->stepViewFloor(view, step)) {
@@ -564,8 +564,8 @@ void basePlanWindow::onToolbarStyle(int32_t id)
     const bool dropDown = id == 501;
     checkItem(bar, 501, dropDown);
     checkItem(bar, 502, !dropDown);
-    if (getPrefMgr().getFlag(kDropDownToolbarsPref) != dropDown) {
-        getPrefMgr().setFlag(kDropDownToolbarsPref, dropDown);
+    if (getPrefMgr().getFlag(kPlanWindowCommandsDropDownToolbarsPref) != dropDown) {
+        getPrefMgr().setFlag(kPlanWindowCommandsDropDownToolbarsPref, dropDown);
     }
 }
 
@@ -657,12 +657,12 @@ std::optional<OverviewCamera> basePlanWindow::onOverview()
 {
     TovelView* view = getViewPtr();
     if (view == nullptr || view->getViewType() != 1) {
-        getMessagingSystem().report(kSource, __LINE__, kError, 272025002, nullptr, {});
+        getMessagingSystem().report(kPlanWindowCommandsSource, __LINE__, kError, 272025002, nullptr, {});
         return std::nullopt;
     }
     Document* document = view->getDocument();
     if (document == nullptr || document->getFloorPlan(1) == nullptr) {
-        getMessagingSystem().report(kSource, __LINE__, kError, 272025005, nullptr, {});
+        getMessagingSystem().report(kPlanWindowCommandsSource, __LINE__, kError, 272025005, nullptr, {});
         return std::nullopt;
     }
     basePlan* sheet = view->getBasePlanPtr();

@@ -45,7 +45,7 @@
 
 namespace {
 
-constexpr const char* kSource = "tovelview";
+constexpr const char* kTovelViewSource = "tovelview";
 constexpr int32_t kUnassignedNumber = 2147483647;
 
 struct ViewTable {
@@ -332,7 +332,7 @@ int32_t TovelView::getEditMode() const
 void TovelView::setTransform2D(const devTrans& transform)
 {
     if (transform.getXDev() == 0.0 || transform.getYDev() == 0.0) {
-        getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "_conv2D.xDev != 0 && _conv2D.yDev != 0");
+        getMessagingSystem().assertionFailed(kTovelViewSource, __LINE__, -1, "_conv2D.xDev != 0 && _conv2D.yDev != 0");
     }
     *mTransform = transform;
     matchDevTrans3ToPlan();
@@ -612,7 +612,7 @@ int TovelView::getCommandWindowKind3D() const
 TovelView::selectConv::selectConv(TovelView* view, const devTrans& transform) : mView(view)
 {
     if (mView == nullptr) {
-        getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "view != NULL");
+        getMessagingSystem().assertionFailed(kTovelViewSource, __LINE__, -1, "view != NULL");
         return;
     }
     mSaved = std::make_unique<devTrans>(*mView->mTransform);
@@ -642,7 +642,7 @@ void TovelView::startAutoSaveTimer()
     if (native != nullptr && native->startTimer(static_cast<int>(kAutoSaveTimerId), kAutoSaveTickMs)) {
         mAutoSaveStamp = 0;
     } else {
-        getMessagingSystem().report(kSource, __LINE__, kError, 272030010, nullptr, {});
+        getMessagingSystem().report(kTovelViewSource, __LINE__, kError, 272030010, nullptr, {});
     }
 }
 
@@ -713,7 +713,7 @@ bool TovelView::ensureLayerUsable(int32_t layerId)
         return true;
     }
     if (!spec->isDisplayed()) {
-        const int answer = getMessagingSystem().ask(kSource, __LINE__, kQuestion, 272032250, kButtonsYesNo,
+        const int answer = getMessagingSystem().ask(kTovelViewSource, __LINE__, kQuestion, 272032250, kButtonsYesNo,
                                                     MessageValues{MessageValue(spec->getName())});
         if (answer == kAnswerYes) {
             spec->setDisplayed(true);
@@ -723,7 +723,7 @@ bool TovelView::ensureLayerUsable(int32_t layerId)
         }
     }
     if (spec->isLocked()) {
-        getMessagingSystem().report(kSource, __LINE__, kWarning, 272032252, nullptr, {});
+        getMessagingSystem().report(kTovelViewSource, __LINE__, kWarning, 272032252, nullptr, {});
         return false;
     }
     return true;

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kSource = "AerialView";
+constexpr const char* kAerialViewContextSource = "AerialView";
 
 } // namespace
 
@@ -16,7 +16,7 @@ aerialViewContext::aerialViewContext(TovelView* view, host::DCHolderPtr holder)
     : windContext(view, std::move(holder)), mAerialView(view)
 {
     if (mAerialView == nullptr) {
-        getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "mView");
+        getMessagingSystem().assertionFailed(kAerialViewContextSource, __LINE__, -1, "mView");
         return;
     }
     // The layers as the document shows them in overviews, when it keeps a

@@ -58,11 +58,11 @@ int32_t gDeleteObjectsReturnMode = 0;
 
 namespace {
 
-constexpr const char* kSource = "basePlanWindow";
+constexpr const char* kBasePlanWindowSource = "basePlanWindow";
 // "Contextual Menu Flags", "Cross Hair On", "Cross Hair Size", "Cross Hair
 // Aperture Size" and "CrossHairs in perspective views".
 constexpr int kContextualMenuPref = 54;
-constexpr int kCrossHairOnPref = 93;
+constexpr int kBasePlanWindowCrossHairOnPref = 93;
 constexpr int kCrossHairSizePref = 94;
 constexpr int kCrossHairAperturePref = 96;
 constexpr int kCrossHairsInPerspectivePref = 168;
@@ -685,7 +685,7 @@ bool basePlanWindow::isCrossHairEnabled() const
         }
     }
     // Stored as a number: any value but 0 is on.
-    return getPrefMgr().getInt(kCrossHairOnPref) != 0;
+    return getPrefMgr().getInt(kBasePlanWindowCrossHairOnPref) != 0;
 }
 
 void basePlanWindow::updateCrossHair()
@@ -1103,10 +1103,10 @@ void basePlanWindow::onPanWindow(int32_t id)
         setEditMode(kStickyPanCommand, true);
         const edit* active = mEditInfo->getActiveEdit();
         if (active == nullptr) {
-            throw VixException(kSource, __LINE__, 272000004, "getEitherState()");
+            throw VixException(kBasePlanWindowSource, __LINE__, 272000004, "getEitherState()");
         }
         if (active->getMode() != kStickyPanCommand) {
-            throwExpressionFailed("getEitherState()->getState() == IDC_STICKY_PAN_WINDOW", kSource, __LINE__);
+            throwExpressionFailed("getEitherState()->getState() == IDC_STICKY_PAN_WINDOW", kBasePlanWindowSource, __LINE__);
         }
         toolbars.setButtonPressed(kPanWindowCommand, true);
         return;
@@ -1150,7 +1150,7 @@ int32_t basePlanWindow::onCommand(int16_t id, uint32_t, int32_t)
     TovelView* view = getViewPtr();
     Document* document = view != nullptr ? view->getDocument() : nullptr;
     if (document != nullptr && document->getFloorPlan(1) == nullptr && id != 680) {
-        getMessagingSystem().report(kSource, __LINE__, kError, 272014105, nullptr, {});
+        getMessagingSystem().report(kBasePlanWindowSource, __LINE__, kError, 272014105, nullptr, {});
         windowProc(wm::kCommand, 680, 0);
         return 1;
     }
@@ -1201,7 +1201,7 @@ void copySelection(basePlanWindow& window, bool cut)
     EditInfo* info = window.getEditInfo();
     edit* current = info != nullptr ? info->getEdit() : nullptr;
     if (current == nullptr || !CopyManager::canCopy(current) || !CopyManager::getInstance().copy(*current)) {
-        getMessagingSystem().report(kSource, __LINE__, kWarning, kCopyRefused, nullptr, {});
+        getMessagingSystem().report(kBasePlanWindowSource, __LINE__, kWarning, kCopyRefused, nullptr, {});
         return;
     }
     if (cut) {
@@ -1213,7 +1213,7 @@ void copySelection(basePlanWindow& window, bool cut)
 void pasteCommand(basePlanWindow& window)
 {
     if (!CopyManager::getInstance().canPaste()) {
-        getMessagingSystem().report(kSource, __LINE__, kInformation, kNothingToPaste, nullptr, {});
+        getMessagingSystem().report(kBasePlanWindowSource, __LINE__, kInformation, kNothingToPaste, nullptr, {});
         return;
     }
     window.setEditMode(kCommandPasteMode, true);
@@ -1226,7 +1226,7 @@ void pasteHoldingPosition(basePlanWindow& window)
     CopyManager& manager = CopyManager::getInstance();
     EditInfo* info = window.getEditInfo();
     if (!manager.canPaste() || info == nullptr) {
-        getMessagingSystem().report(kSource, __LINE__, kInformation, kNothingToPaste, nullptr, {});
+        getMessagingSystem().report(kBasePlanWindowSource, __LINE__, kInformation, kNothingToPaste, nullptr, {});
         return;
     }
     const int32_t mode = info->getMode();

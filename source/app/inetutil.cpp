@@ -30,7 +30,7 @@ constexpr int kCouldNotConnectText = 6646;
 constexpr int kUrlPrefixes = 8708;
 constexpr int kUpdateQuestion = 272032255;
 constexpr int kUpgradeQuestion = 272032281;
-constexpr int kWebPageFailed = 272030035;
+constexpr int kInetutilWebPageFailed = 272030035;
 constexpr int kBlockedLink = 272015910;
 constexpr int kLinkFailed = 272015911;
 constexpr int kUnsafeLinkQuestion = 272032265;
@@ -102,7 +102,7 @@ bool askYes(int code)
 void openAnswer(const std::string& address)
 {
     if (!openDocumentForUser(address)) {
-        getMessagingSystem().report("InetUtil", __LINE__, kWarning, kWebPageFailed);
+        getMessagingSystem().report("InetUtil", __LINE__, kWarning, kInetutilWebPageFailed);
     }
 }
 

@@ -38,7 +38,7 @@ bool gSwallowNextRelease = false;
 
 namespace {
 
-constexpr const char* kSource = "MdiWind";
+constexpr const char* kMdiWindowSource = "MdiWind";
 constexpr int kViewTableFullMessage = 272012035;
 constexpr int32_t kUnassignedWindowNumber = 2147483647;
 // The update rectangle grows by this much when it becomes the drawing area.
@@ -116,7 +116,7 @@ void reportingFailures(int line, Work&& work)
     } catch (const VixException& failure) {
         failure.report();
     } catch (...) {
-        getMessagingSystem().assertionFailedMessage(kSource, line, kUnknownExceptionCode);
+        getMessagingSystem().assertionFailedMessage(kMdiWindowSource, line, kUnknownExceptionCode);
     }
 }
 
@@ -169,7 +169,7 @@ bool isViewTableFull()
     if (takeFreeView() != nullptr) {
         return false;
     }
-    getMessagingSystem().report(kSource, __LINE__, kError, kViewTableFullMessage, nullptr, {});
+    getMessagingSystem().report(kMdiWindowSource, __LINE__, kError, kViewTableFullMessage, nullptr, {});
     return true;
 }
 
@@ -623,7 +623,7 @@ bool mdiWindow::onLeftDoubleClick(const mouseEvent&)
 bool mdiWindow::onDoubleClickRelease(const mouseEvent&)
 {
     if (gMdiMessageDepth >= 2) {
-        reportInternalError(kSource, __LINE__, 314001141);
+        reportInternalError(kMdiWindowSource, __LINE__, 314001141);
     }
     return false;
 }
@@ -684,7 +684,7 @@ void mdiWindow::onActivateEvent(bool active)
 {
     reportingFailures(__LINE__, [&] {
         if (gFrameWindow == nullptr) {
-            throw VixException(kSource, __LINE__, kVixNullPointer, "gFrameWindow");
+            throw VixException(kMdiWindowSource, __LINE__, kVixNullPointer, "gFrameWindow");
         }
         if (mLive && hasWindowedView(mView, this, mNative != nullptr)) {
             mdiWindow* const was = activatingChild();

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kBezierCurvePi = 3.141592653589793;
 
 // Handle length (as a share of the distance between the ends) by the
 // turning angle at an end, in steps of 45 degrees.
@@ -35,7 +35,7 @@ double dot(const Location3& a, const Location3& b) { return a.x * b.x + a.y * b.
 // Twice the angle between two unit directions, in degrees.
 double turningAngle(const Location3& a, const Location3& b)
 {
-    return 2.0 * std::acos(std::clamp(dot(a, b), -1.0, 1.0)) * 180.0 / kPi;
+    return 2.0 * std::acos(std::clamp(dot(a, b), -1.0, 1.0)) * 180.0 / kBezierCurvePi;
 }
 
 Location3 scaled(const Location3& p, double f) { return {p.x * f, p.y * f, p.z * f}; }

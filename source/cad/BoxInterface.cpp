@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr const char* kSource = "BoxInterface";
+constexpr const char* kBoxInterfaceSource = "BoxInterface";
 
 // Sizes and offsets this close to 0 change nothing.
 bool nearlyZero(double value)
@@ -72,7 +72,7 @@ pvector sideOfCorners(const std::array<Location2, 4>& c, int side)
 
 // The 7.5-degree chords of the rounded corners.
 constexpr int kCornerChords = 12;
-constexpr double kChordAngle = 3.141592653589793 / 24.0;
+constexpr double kBoxInterfaceChordAngle = 3.141592653589793 / 24.0;
 constexpr size_t kOutlineCapacity = 64;
 
 } // namespace
@@ -163,7 +163,7 @@ void BoxInterface::setAxisEnd(int16_t end, const Location2& point)
     } else if (end == ENDV) {
         setAxisPoints(mAxis.getStart(), point);
     } else {
-        getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "which == STARTV || which == ENDV");
+        getMessagingSystem().assertionFailed(kBoxInterfaceSource, __LINE__, -1, "which == STARTV || which == ENDV");
     }
 }
 
@@ -237,7 +237,7 @@ std::vector<Location2> BoxInterface::getOutlinePoints() const
     // clockwise.
     auto arc = [&](const Location2& centre, double fromAngle) {
         for (int i = 1; i <= kCornerChords; ++i) {
-            const double a = fromAngle - kChordAngle * i;
+            const double a = fromAngle - kBoxInterfaceChordAngle * i;
             add(Location2(centre.x + r * std::cos(a), centre.y + r * std::sin(a)));
         }
     };

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr const char* kSource = "Line";
-constexpr double kParallelTolerance = 0.0001;
+constexpr const char* kCadIntersectionSource = "Line";
+constexpr double kCadIntersectionParallelTolerance = 0.0001;
 constexpr double kSameCentre = 0.001;
 constexpr double kTangency = 0.01;
 constexpr double kDuplicate = 0.0001;
@@ -140,7 +140,7 @@ int16_t lineLineIntersection(const lobject& a, const lobject& b, Location2* poin
                              uint8_t* parallelFlag)
 {
     bool parallel = false;
-    const Location2 p = a.getBox().intersect(b.getBox(), parallel, kParallelTolerance);
+    const Location2 p = a.getBox().intersect(b.getBox(), parallel, kCadIntersectionParallelTolerance);
     if (parallel) {
         if (parallelFlag != nullptr) {
             *parallelFlag = 1;
@@ -183,7 +183,7 @@ int16_t circleCircleIntersection(const lobject& a, const lobject& b, Location2* 
         return put(points, capacity, 0, start);
     }
     if (capacity < 2) {
-        getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "numLocs > 1");
+        getMessagingSystem().assertionFailed(kCadIntersectionSource, __LINE__, -1, "numLocs > 1");
     }
     return put(points, capacity, put(points, capacity, 0, start), end);
 }
@@ -312,7 +312,7 @@ int16_t circleObjectIntersection(double radius, Location2* points, int capacity,
                                  const lobject* object)
 {
     if (object == nullptr) {
-        getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "ln1 != NULL");
+        getMessagingSystem().assertionFailed(kCadIntersectionSource, __LINE__, -1, "ln1 != NULL");
         return 0;
     }
     const cirArc circle(centre, std::fabs(radius), 0.0, 2.0 * M_PI, false);

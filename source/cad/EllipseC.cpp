@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kEllipseCPi = 3.141592653589793;
 // Steps a quarter of the outline that drawing and the outline polyline take.
 constexpr int kOutlineSteps = 100;
 

@@ -38,7 +38,7 @@
 
 namespace {
 
-constexpr const char* kSource = "Line";
+constexpr const char* kLineSource = "Line";
 
 // Versions at which the line record changed.
 constexpr int32_t kVersionLineLayer20Moved = 179;   // lines on layer 20 are no longer moved to layer 8
@@ -62,7 +62,7 @@ bool checkEnd(int16_t end, int line)
     if (end == STARTV || end == ENDV) {
         return true;
     }
-    getMessagingSystem().assertionFailed(kSource, line, -1, "which == STARTV || which == ENDV");
+    getMessagingSystem().assertionFailed(kLineSource, line, -1, "which == STARTV || which == ENDV");
     return false;
 }
 
@@ -86,7 +86,7 @@ T* typedRecord(utility* record, int16_t type, long long error)
     if (record != nullptr && record->getUtilityType() == type) {
         return static_cast<T*>(record);
     }
-    reportInternalError(kSource, __LINE__, error);
+    reportInternalError(kLineSource, __LINE__, error);
     return nullptr;
 }
 
@@ -254,7 +254,7 @@ double Line::projectionParameter(const Location2& point) const
 bool Line::isNear(const Location2& point, double within, double& distance) const
 {
     if (!(within >= 0.0)) {
-        getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "within >= 0.0");
+        getMessagingSystem().assertionFailed(kLineSource, __LINE__, -1, "within >= 0.0");
         return false;
     }
     const double side = std::fabs(sideOf(point));
@@ -966,14 +966,14 @@ namespace {
 constexpr int kRotationWithPivotRefused = 272011649;
 constexpr int kRotationRefused = 272011644;
 constexpr double kRotationCosineLimit = 0.93;
-constexpr double kParallelTolerance = 0.0001;
+constexpr double kLineParallelTolerance = 0.0001;
 
 // The crossing of two infinite lines, each through a point along a unit
 // direction; false when they are parallel.
 bool crossLines(const Location2& p, const Vector2& u, const Location2& q, const Vector2& v, Location2& crossing)
 {
     const double cross = u.dx * v.dy - u.dy * v.dx;
-    if (std::fabs(cross) < kParallelTolerance) {
+    if (std::fabs(cross) < kLineParallelTolerance) {
         return false;
     }
     const double t = ((q.x - p.x) * v.dy - (q.y - p.y) * v.dx) / cross;
@@ -1346,7 +1346,7 @@ baseIOStream& Line::read(baseIOStream& stream)
             if (object != nullptr && !isNullObject(object)) {
                 delete object;
             }
-            reportInternalError(kSource, 362, kNotAnEdgeRecord);
+            reportInternalError(kLineSource, 362, kNotAnEdgeRecord);
             throw baseIOStream::exception(baseIOStream::kBadData, "a line carries an object that is no edge record");
         }
         setUtility(record);

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kSource = "Line";
+constexpr const char* kLineSpecialEditsSource = "Line";
 
 // Messages of a refused joist direction line: an end over no floor, in a
 // room without a floor of its own, in a room open below, and a crossing
@@ -103,12 +103,12 @@ bool Line::getPathSideLine(int16_t kind, pvector& line, double& offset) const
     line = mGeometry;
     offset = 0.0;
     if (getOwnerPolyLine() == nullptr) {
-        getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "getPolyLinePtr() != NULL");
+        getMessagingSystem().assertionFailed(kLineSpecialEditsSource, __LINE__, -1, "getPolyLinePtr() != NULL");
         return false;
     }
     const path* walk = pathOf(*this);
     if (walk == nullptr || kind < 0 || kind > 3) {
-        getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "kind >= 0 && kind <= 3");
+        getMessagingSystem().assertionFailed(kLineSpecialEditsSource, __LINE__, -1, "kind >= 0 && kind <= 3");
         return false;
     }
     const Location2 start = getEndPoint(STARTV);
@@ -218,7 +218,7 @@ bool Line::checkJoistLine(edit*)
             message = kJoistOverNoFloor;
         }
         if (message != 0) {
-            getMessagingSystem().report(kSource, 2784, kInformation, message);
+            getMessagingSystem().report(kLineSpecialEditsSource, 2784, kInformation, message);
             return false;
         }
     }
@@ -251,7 +251,7 @@ bool Line::checkJoistLine(edit*)
         // Joists of one room run one way: another direction in the same
         // rooms is refused.
         if (sameRooms(endRooms(*other, *floor), rooms) && !isParallelTo(*other, 0.0001)) {
-            getMessagingSystem().report(kSource, 2836, kInformation, kJoistConflict);
+            getMessagingSystem().report(kLineSpecialEditsSource, 2836, kInformation, kJoistConflict);
             return false;
         }
     }

@@ -25,7 +25,7 @@ namespace {
 constexpr int kGeneralTitle = 2773;           // "General"
 constexpr int kMetaFileBoxTitle = 2208;       // "Metafile Box Specification"
 constexpr int kMetaFileBoxTemplate = 1715;
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr double kMetaFileBoxDlgTwoPi = 2.0 * std::numbers::pi;
 
 // The direction of the axis in [0, 2pi).
 double axisAngle(const BoxInterface& box)
@@ -33,10 +33,10 @@ double axisAngle(const BoxInterface& box)
     const Vector2& d = box.getAxis().getVector();
     double angle = std::atan2(d.dy, d.dx);
     while (angle < 0.0) {
-        angle += kTwoPi;
+        angle += kMetaFileBoxDlgTwoPi;
     }
-    while (angle >= kTwoPi) {
-        angle -= kTwoPi;
+    while (angle >= kMetaFileBoxDlgTwoPi) {
+        angle -= kMetaFileBoxDlgTwoPi;
     }
     return angle;
 }
@@ -132,10 +132,10 @@ void BoxDialogBase::fillBoxPage()
         mCenterY.mergeValue(centre.y);
         double angle = axisAngle(*box) - getReferenceAngle();
         while (angle < 0.0) {
-            angle += kTwoPi;
+            angle += kMetaFileBoxDlgTwoPi;
         }
-        while (angle >= kTwoPi) {
-            angle -= kTwoPi;
+        while (angle >= kMetaFileBoxDlgTwoPi) {
+            angle -= kMetaFileBoxDlgTwoPi;
         }
         mAngle.mergeValue(angle);
         mBoxLength.mergeValue(box->getLength());

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kSource = "source/Spline";
+constexpr const char* kSplineSource = "source/Spline";
 constexpr int kPrefAdvancedSplines = 82;
 // Handles are this fraction of their edge.
 constexpr double kHandleFraction = 0.35;
@@ -522,7 +522,7 @@ baseIOStream& spline::read(baseIOStream& stream)
     }
     if (version < kVersionSplineOutOfPicture) {
         setPictureIndex(-1);
-        reportInternalErrorCode(kSource, 77, kSplineTooOld);
+        reportInternalErrorCode(kSplineSource, 77, kSplineTooOld);
     }
     mAngleTolerance = stream.readDouble();
     if (version < kVersionGeometryUnpadded) {
@@ -574,7 +574,7 @@ baseIOStream& spline::write(baseIOStream& stream)
 {
     if (getPictureIndex() >= 0) {
         setPictureIndex(-1);
-        reportInternalErrorCode(kSource, 113, kSplineInPicture);
+        reportInternalErrorCode(kSplineSource, 113, kSplineInPicture);
     }
     if (mDirty) {
         regenerate();
@@ -586,7 +586,7 @@ baseIOStream& spline::write(baseIOStream& stream)
     const int32_t present = countCtrlPoints();
     const int32_t edges = owner().numEdges();
     if (present != edges) {
-        getMessagingSystem().assertionFailed(kSource, 128, -1, "count == numeric_cast<long>(pp->size())");
+        getMessagingSystem().assertionFailed(kSplineSource, 128, -1, "count == numeric_cast<long>(pp->size())");
     }
     const int32_t count = std::min(present, edges);
     stream.writeInt32(count);

@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr double kTwoPi = ArcGeometry::kTwoPi;
-constexpr double kPi = 3.141592653589793;
+constexpr double kCirArcTwoPi = ArcGeometry::kTwoPi;
+constexpr double kCirArcPi = 3.141592653589793;
 
 // Versions at which the arc record changed.
 constexpr int32_t kVersionArcAnglesOrdered = 905;    // arc angles are stored in order
@@ -197,11 +197,11 @@ double cirArc::projectionParameter(const Location2& point) const
 {
     const double middle = (mArc.angle[STARTV] + mArc.angle[ENDV]) / 2.0;
     double a = mArc.angleOf(point);
-    while (a < middle - kPi) {
-        a += kTwoPi;
+    while (a < middle - kCirArcPi) {
+        a += kCirArcTwoPi;
     }
-    while (a > middle + kPi) {
-        a -= kTwoPi;
+    while (a > middle + kCirArcPi) {
+        a -= kCirArcTwoPi;
     }
     const double t = mArc.radius * (a - mArc.angle[STARTV]);
     return mArc.direction == 0 ? -t : t;
@@ -213,9 +213,9 @@ double cirArc::distanceFromEnd(int16_t end, const Location2& point) const
     // Into the arc: counter-clockwise from the end that the direction does
     // not name, clockwise from the other.
     double turn = end == mArc.direction ? from - mArc.angleOf(point) : mArc.angleOf(point) - from;
-    turn = std::fmod(turn, kTwoPi);
+    turn = std::fmod(turn, kCirArcTwoPi);
     if (turn < 0.0) {
-        turn += kTwoPi;
+        turn += kCirArcTwoPi;
     }
     return mArc.radius * turn;
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kOvalPi = 3.141592653589793;
 // Radii below this make no oval.
 constexpr double kSmallestRadius = 0.001;
 
@@ -268,8 +268,8 @@ polyLine* oval::getOutlinePolyLine(polyLine*& holder, int32_t)
                              {leftSideCentre(), mSideRadius, j[3], j[0]}};
     auto outline = std::make_unique<polyLineS2>();
     for (const OvalArc& arc : arcs) {
-        outline->appendEdge(new cirArc(arc.centre, arc.radius, angleFrom(arc.centre, arc.from) * kPi / 180.0,
-                                       angleFrom(arc.centre, arc.to) * kPi / 180.0, false));
+        outline->appendEdge(new cirArc(arc.centre, arc.radius, angleFrom(arc.centre, arc.from) * kOvalPi / 180.0,
+                                       angleFrom(arc.centre, arc.to) * kOvalPi / 180.0, false));
     }
     outline->setClosed(true);
     return handOver(holder, std::move(outline));

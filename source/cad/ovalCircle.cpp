@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kOvalCirclePi = 3.141592653589793;
 
 Location2 offsetBy(const Location2& p, const Vector2& unit, double distance)
 {
@@ -255,8 +255,8 @@ polyLine* circle::getOutlinePolyLine(polyLine*& holder, int32_t)
     auto outline = std::make_unique<polyLineS2>();
     const Location2 o = centre();
     const double r = getRadius();
-    outline->appendEdge(new cirArc(o, r, 0.0, kPi, true));
-    outline->appendEdge(new cirArc(o, r, kPi, 2.0 * kPi, true));
+    outline->appendEdge(new cirArc(o, r, 0.0, kOvalCirclePi, true));
+    outline->appendEdge(new cirArc(o, r, kOvalCirclePi, 2.0 * kOvalCirclePi, true));
     outline->setClosed(true);
     return handOver(holder, std::move(outline));
 }

@@ -20,11 +20,11 @@
 
 namespace {
 
-constexpr const char* kSource = "POLYLINE";
+constexpr const char* kPolyLineSource = "POLYLINE";
 
 void reportPolyMessage(int code, int line)
 {
-    getMessagingSystem().report(kSource, line, kError, code);
+    getMessagingSystem().report(kPolyLineSource, line, kError, code);
 }
 
 // The line getLine answers for a missing or empty slot; built on first use.

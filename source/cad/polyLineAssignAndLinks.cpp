@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kSource = "POLYLINS";
+constexpr const char* kPolyLineAssignAndLinksSource = "POLYLINS";
 
 } // namespace
 
@@ -27,11 +27,11 @@ polyLineS& polyLineS::operator=(const polyLineS& src)
 void polyLineS::setContained(polyLineS* next, bool noCheck)
 {
     if (next == this) {
-        getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "_contained != this");
+        getMessagingSystem().assertionFailed(kPolyLineAssignAndLinksSource, __LINE__, -1, "_contained != this");
         return;
     }
     if (!noCheck && next != nullptr && typeid(*next) != typeid(*this)) {
-        getMessagingSystem().assertionFailed(kSource, __LINE__, -1,
+        getMessagingSystem().assertionFailed(kPolyLineAssignAndLinksSource, __LINE__, -1,
                                              "!_contained || typeid(*_contained) == typeid(*this)");
     }
     mContained = next;
@@ -45,7 +45,7 @@ void polyLineS::setContainer(polyLineS* outer, bool noCheck)
         outer = this;
     }
     if (!noCheck && typeid(*outer) != typeid(*this)) {
-        getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "typeid(_container) == typeid(*this)");
+        getMessagingSystem().assertionFailed(kPolyLineAssignAndLinksSource, __LINE__, -1, "typeid(_container) == typeid(*this)");
     }
     mContainer = outer;
     clearCache();

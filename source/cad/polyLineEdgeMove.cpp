@@ -24,7 +24,7 @@ constexpr double kShortNeighbour = 0.01;
 constexpr double kClampMargin = 1e-9;
 // The cross product below which two straight edges count as parallel when
 // they are intersected.
-constexpr double kParallelTolerance = 0.01;
+constexpr double kPolyLineEdgeMoveParallelTolerance = 0.01;
 // Directions that agree within this count as the same.
 constexpr double kDirectionTolerance = 0.0001;
 // How far before an edge's start a crossing may lie and still be on it.
@@ -33,7 +33,7 @@ constexpr double kBeforeStart = 1.0 / 8388608.0; // 2^-23
 constexpr double kNoLargestRadius = 2147483647.0;
 constexpr double kLargestClampRadius = 32766.0;
 
-Vector2 rightNormal(const pvector& segment)
+Vector2 rightNormalInPolyLineEdgeMove(const pvector& segment)
 {
     const Vector2& v = segment.getVector();
     return Vector2(v.dy, -v.dx, 1.0);
@@ -121,7 +121,7 @@ void stretchEdgeEndTo(Line& edge, int16_t end, const Location2& point)
     const double e = chord.distanceAlong(end, point);
     const double h = sideOfSegment(chord, geometry.center);
     const Vector2 along = chord.getDirection(STARTV);
-    const Vector2 right = rightNormal(chord);
+    const Vector2 right = rightNormalInPolyLineEdgeMove(chord);
     chord.moveEndTo(end, point);
     const double k = before < 1e-11 ? 1.0 : chord.getLength() / before;
     const double shift = (end == ENDV ? -e : e) / 2.0;
@@ -268,7 +268,7 @@ int16_t polyLine::moveEdge(int32_t index, double distance, int16_t mode)
     const Location2 before[2] = {edge.getEndPoint(STARTV), edge.getEndPoint(ENDV)};
     clearCache();
     const pvector chord = edge.getPvector();
-    const Vector2 normal = rightNormal(chord);
+    const Vector2 normal = rightNormalInPolyLineEdgeMove(chord);
     const double sense = distance < 0.0 ? -1.0 : 1.0;
     double amount = std::fabs(distance);
     bool shortened = false;
@@ -348,7 +348,7 @@ int16_t polyLine::moveEdge(int32_t index, double distance, int16_t mode)
                     continue;
                 }
                 bool parallel = false;
-                const Location2 x = movedChord.intersect(neighbours[end]->getPvector(), parallel, kParallelTolerance);
+                const Location2 x = movedChord.intersect(neighbours[end]->getPvector(), parallel, kPolyLineEdgeMoveParallelTolerance);
                 if (!parallel) {
                     joints[end] = x;
                 }
@@ -528,7 +528,7 @@ void polyLine::moveEdgeRun(int32_t referenceIndex, const int32_t run[2], double 
     if (isEdgeSlotEmpty(referenceIndex) || isEdgeSlotEmpty(run[0]) || isEdgeSlotEmpty(run[1])) {
         return;
     }
-    const Vector2 normal = rightNormal(getLine(referenceIndex).getPvector());
+    const Vector2 normal = rightNormalInPolyLineEdgeMove(getLine(referenceIndex).getPvector());
     const Vector2 offset(normal.dx, normal.dy, distance);
     Line* ends[2] = {&getLine(run[0]), &getLine(run[1])};
     Location2 points[2];
@@ -541,7 +541,7 @@ void polyLine::moveEdgeRun(int32_t referenceIndex, const int32_t run[2], double 
         points[end] = moved.getEndPoint(end);
         if (neighbour != nullptr && neighbour != ends[STARTV] && neighbour != ends[ENDV]) {
             bool parallel = false;
-            const Location2 x = moved.intersect(neighbour->getPvector(), parallel, kParallelTolerance);
+            const Location2 x = moved.intersect(neighbour->getPvector(), parallel, kPolyLineEdgeMoveParallelTolerance);
             if (!parallel) {
                 stretchEdgeEndTo(*neighbour, neighbourEnd, x);
                 points[end] = x;
@@ -704,9 +704,9 @@ uint16_t polyLine::insertCornerEdges(int32_t index, double side, double toleranc
         corner->setFlags(uint8_t(corner->getFlags() & 0x0F));
         corner->setFlags2(uint8_t((corner->getFlags2() & ~(0x01 | 0x04 | 0x08 | 0x40)) | 0x02));
         corner->setLineFlags(uint8_t(corner->getLineFlags() & ~(0x01 | 0x02 | 0x08 | 0x10 | 0x20)));
-        Vector2 direction = rightNormal(edge.getPvector());
+        Vector2 direction = rightNormalInPolyLineEdgeMove(edge.getPvector());
         if (straightOn && tolerance > 0.0) {
-            const Vector2 other = rightNormal(neighbour->getPvector());
+            const Vector2 other = rightNormalInPolyLineEdgeMove(neighbour->getPvector());
             direction = Vector2(direction.dx + other.dx, direction.dy + other.dy);
         }
         double sense = end == ENDV && straightBack ? -1.0 : 1.0;

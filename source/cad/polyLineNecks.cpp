@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr const char* kSource = "POLYLINE";
+constexpr const char* kPolyLineNecksSource = "POLYLINE";
 constexpr size_t kMostPieces = 1000;
 constexpr long long kTooManyPieces = 314003669;
 
@@ -298,7 +298,7 @@ void cutAtNeck(Line* edges[2], double width, int32_t kind, Line* a, Line* b)
         nearEdgeOverlap(a, overlaps[0], b, width, failedA);
         nearEdgeOverlap(b, overlaps[1], a, width, failedB);
         if (failedA != 0 || failedB != 0) {
-            getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "ierr == 0 && ierr2 == 0");
+            getMessagingSystem().assertionFailed(kPolyLineNecksSource, __LINE__, -1, "ierr == 0 && ierr2 == 0");
         }
     } else if (kind == 0) {
         bool disjoint = false;
@@ -365,7 +365,7 @@ void splitAtNecks(polyLine* p, std::vector<polyLine*>& out, double minLength, do
     };
     for (size_t k = first; k < out.size();) {
         if (++steps > kMostPieces * 4 || out.size() - first > kMostPieces) {
-            reportInternalError(kSource, __LINE__, kTooManyPieces);
+            reportInternalError(kPolyLineNecksSource, __LINE__, kTooManyPieces);
             break;
         }
         polyLine* q = out[k];

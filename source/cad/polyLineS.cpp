@@ -31,7 +31,7 @@ namespace {
 constexpr int32_t kMostNestedHoles = 20000;
 thread_local int32_t gNestedHoleReads = 0;
 
-constexpr const char* kSource = "POLYLINS";
+constexpr const char* kPolyLineSSource = "POLYLINS";
 constexpr int32_t kVersionChainInRecord = 404;     // holes are nested in their outer record
 constexpr int32_t kVersionLastType213 = 484;       // holes of type 255 were stored as 213
 constexpr int32_t kVersionLastUnfilledHoles = 660; // holes of older files drop their fill
@@ -146,7 +146,7 @@ int32_t polyLineS::removeFromContainer()
     polyLineS* container = mContainer;
     mContainer = this;
     if (before == nullptr) {
-        getMessagingSystem().report(kSource, __LINE__, kError, 272003978);
+        getMessagingSystem().report(kPolyLineSSource, __LINE__, kError, 272003978);
         mContained = nullptr;
         return 0;
     }
@@ -309,7 +309,7 @@ baseIOStream& polyLineS::read(baseIOStream& stream)
         if (picture* owner = getPicture()) {
             owner->addObject(hole, stored, 0);
         } else {
-            getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "getPicture() != NULL");
+            getMessagingSystem().assertionFailed(kPolyLineSSource, __LINE__, -1, "getPicture() != NULL");
         }
     }
     return stream;
@@ -328,11 +328,11 @@ void polyLineS::linkLegacyChain()
     if (gLegacyChainWord == 0) {
         polyLineS* last = gLastLegacyPolyLine;
         if (last == nullptr) {
-            getMessagingSystem().report(kSource, __LINE__, kError, 272011607);
+            getMessagingSystem().report(kPolyLineSSource, __LINE__, kError, 272011607);
         } else if (last != this) {
             polyLineS* outer = last->mContainer;
             if (typeid(*last) != typeid(*this)) {
-                getMessagingSystem().assertionFailed(kSource, __LINE__, -1,
+                getMessagingSystem().assertionFailed(kPolyLineSSource, __LINE__, -1,
                                                      "!_contained || typeid(*_contained) == typeid(*this)");
             }
             removeFromContainer();
@@ -362,10 +362,10 @@ baseIOStream& polyLineS::write(baseIOStream& stream)
         return stream;
     }
     if (which() != 52 && getPictureIndex() >= 0 && getPicture() != nullptr && next->getPictureIndex() < 0) {
-        reportInternalError(kSource, 220, 314002620);
+        reportInternalError(kPolyLineSSource, 220, 314002620);
     }
     if (typeid(*next) != typeid(*this)) {
-        getMessagingSystem().assertionFailed(kSource, 221, -1, "typeid(*contained) == typeid(*this)");
+        getMessagingSystem().assertionFailed(kPolyLineSSource, 221, -1, "typeid(*contained) == typeid(*this)");
     }
     stream.writeUInt8(1);
     stream.writeInt16(next->getRecordType());
@@ -934,7 +934,7 @@ baseIOStream& polyLineS2::write(baseIOStream& stream)
     stream.writeUInt8((mDefaultBits & kThirdDefault) ? 1 : 0);
     if ((mFlags & kOwnsSpline) != 0) {
         if (mSplinePtr == nullptr) {
-            getMessagingSystem().assertionFailed(kSource, 823, -1, "getSplinePtr()");
+            getMessagingSystem().assertionFailed(kPolyLineSSource, 823, -1, "getSplinePtr()");
         } else {
             mSplinePtr->write(stream);
         }

@@ -14,13 +14,13 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kPolyLineSegmentsPi = 3.141592653589793;
 constexpr double kTurnTolerance = 0.0001;
 constexpr double kSmoothTolerance = 0.15;
 
 double degreesOf(const Location2& centre, const Location2& point)
 {
-    double angle = std::atan2(point.y - centre.y, point.x - centre.x) * 180.0 / kPi;
+    double angle = std::atan2(point.y - centre.y, point.x - centre.x) * 180.0 / kPolyLineSegmentsPi;
     if (angle < 0.0) {
         angle += 360.0;
     }
@@ -83,7 +83,7 @@ static std::vector<Location2> arcGridPoints(const cirArc& arc, double step)
     points.reserve(size_t(std::max<int16_t>(n, 0)));
     double w = u + offset;
     for (int16_t i = 0; i < n; ++i) {
-        const double radians = w * kPi / 180.0;
+        const double radians = w * kPolyLineSegmentsPi / 180.0;
         // The last piece ends on the arc's own end, so that the chain stays
         // closed where the arc met its neighbour.
         points.push_back(i + 1 == n ? end
@@ -195,9 +195,9 @@ polyLineS* polyLine::toSegments(double minStep, double chordLength, double maxLe
             const double radius = arc.getRadius();
             double step = minStep;
             if (radius > 0.001) {
-                step = std::max(chordLength / radius * 180.0 / kPi, minStep);
+                step = std::max(chordLength / radius * 180.0 / kPolyLineSegmentsPi, minStep);
                 if (maxLength != DBL_MAX) {
-                    step = std::min(step, maxLength / radius * 180.0 / kPi);
+                    step = std::min(step, maxLength / radius * 180.0 / kPolyLineSegmentsPi);
                 }
             }
             tessellateArc(last, *result, step, arc);

@@ -11,7 +11,7 @@
 #include "model/FindInfo.h"
 
 namespace {
-constexpr const char* kSource = "POLYLINS";
+constexpr const char* kPolyLineSplineSource = "POLYLINS";
 } // namespace
 
 polyLineS2::~polyLineS2()
@@ -39,7 +39,7 @@ void polyLineS2::setSpline(spline* s)
 void polyLineS2::splineDeleted(spline* s)
 {
     if (mSplinePtr != s && mSplinePtr != nullptr) {
-        getMessagingSystem().assertionFailed(kSource, 4180, -1, "mSplinePtr == splineBeingDeleted || mSplinePtr == NULL");
+        getMessagingSystem().assertionFailed(kPolyLineSplineSource, 4180, -1, "mSplinePtr == splineBeingDeleted || mSplinePtr == NULL");
         return;
     }
     if (mSplinePtr == s) {
@@ -380,13 +380,13 @@ void polyLineS2::setEndPoint(int16_t which, const Location2& point, int16_t flag
 void polyLineS2::updateSplineSegment(int32_t index)
 {
     if (!isSpline()) {
-        throwExpressionFailed("isSpline()", kSource, 4267);
+        throwExpressionFailed("isSpline()", kPolyLineSplineSource, 4267);
     }
     if (mSplinePtr == nullptr) {
-        throwExpressionFailed("getSplinePtr()", kSource, 4268);
+        throwExpressionFailed("getSplinePtr()", kPolyLineSplineSource, 4268);
     }
     if (index < 0 || index >= numEdges()) {
-        throwExpressionFailed("segment", kSource, 4270);
+        throwExpressionFailed("segment", kPolyLineSplineSource, 4270);
     }
     Line* segment = &getLine(index);
     if (mSplinePtr->findCtrlPoints(segment) == nullptr) {

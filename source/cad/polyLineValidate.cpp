@@ -17,12 +17,12 @@
 
 namespace {
 
-constexpr const char* kSource = "POLYLINE";
+constexpr const char* kPolyLineValidateSource = "POLYLINE";
 // Edges shorter than this take no part in the crossing search.
 constexpr double kTinyEdge = 2.220446049250313e-13;
 // The work list and the results of a split stop growing here.
-constexpr size_t kMostPieces = 1000;
-constexpr long long kTooManyPieces = 314003669;
+constexpr size_t kPolyLineValidateMostPieces = 1000;
+constexpr long long kPolyLineValidateTooManyPieces = 314003669;
 
 constexpr int32_t kHoleOutsideContainer = 272004889;
 constexpr int32_t kHoleRunsAsOutline = 272004882;
@@ -59,7 +59,7 @@ bool isCheckedRegionType(int16_t type)
 
 void reportDefect(int32_t code, int line)
 {
-    getMessagingSystem().report(kSource, line, kWarning, code);
+    getMessagingSystem().report(kPolyLineValidateSource, line, kWarning, code);
 }
 
 } // namespace
@@ -246,8 +246,8 @@ void polyLine::splitSelfIntersecting(std::vector<polyLine*>& out)
             piece->removeShortEdges(gRoundUnitsPerInch * 0.001, 0.0, 0.0, true);
             if (!isProperPolygonShape(*piece)) {
                 delete piece;
-            } else if (work.size() > kMostPieces) {
-                reportInternalError(kSource, __LINE__, kTooManyPieces);
+            } else if (work.size() > kPolyLineValidateMostPieces) {
+                reportInternalError(kPolyLineValidateSource, __LINE__, kPolyLineValidateTooManyPieces);
                 delete piece;
                 overflow = true;
             } else {
@@ -262,8 +262,8 @@ void polyLine::splitSelfIntersecting(std::vector<polyLine*>& out)
             s->attachAllEdges(false);
         }
         results.push_back(s);
-        if (results.size() > kMostPieces) {
-            reportInternalError(kSource, __LINE__, kTooManyPieces);
+        if (results.size() > kPolyLineValidateMostPieces) {
+            reportInternalError(kPolyLineValidateSource, __LINE__, kPolyLineValidateTooManyPieces);
             overflow = true;
         }
     }
@@ -277,7 +277,7 @@ void polyLine::splitSelfIntersecting(std::vector<polyLine*>& out)
 bool resolveToSimple(std::vector<polyLineS*>& polyA, bool keepNegative)
 {
     if (polyA.size() != 1) {
-        getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "polyA.size() == 1");
+        getMessagingSystem().assertionFailed(kPolyLineValidateSource, __LINE__, -1, "polyA.size() == 1");
         if (polyA.empty()) {
             return false;
         }
@@ -538,7 +538,7 @@ bool polyLineS::validate(bool report)
             if (name.empty()) {
                 reportDefect(kCrossingUnnamed, __LINE__);
             } else {
-                getMessagingSystem().report(kSource, __LINE__, kWarning, kCrossingNamed, nullptr, {},
+                getMessagingSystem().report(kPolyLineValidateSource, __LINE__, kWarning, kCrossingNamed, nullptr, {},
                                             MessageValues{MessageValue(name)});
             }
         }

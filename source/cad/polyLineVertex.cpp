@@ -18,9 +18,9 @@
 namespace {
 
 // Two directions that agree within this count as the same.
-constexpr double kDirectionTolerance = 0.0001;
+constexpr double kPolyLineVertexDirectionTolerance = 0.0001;
 // The cross product below which the normals of a fillet count as parallel.
-constexpr double kParallelTolerance = 0.01;
+constexpr double kPolyLineVertexParallelTolerance = 0.01;
 // The tangent of half the turn of a corner that folds back on itself.
 constexpr double kFoldBackTangent = 999.0;
 // Values below this many units of the last place count as nothing.
@@ -56,7 +56,7 @@ double lengthWithSeam(const Line& edge, int16_t beyond)
     const Line* seam = edge.next(beyond);
     if (seam != nullptr && seam != &edge && (seam->getFlags() & kSeamEdge) != 0 &&
         seam->getPvector().getDirection(STARTV).isSameDirection(edge.getPvector().getDirection(STARTV),
-                                                                kDirectionTolerance)) {
+                                                                kPolyLineVertexDirectionTolerance)) {
         return std::min(own + seam->getLength(), 2.0 * own);
     }
     return own;
@@ -100,7 +100,7 @@ void filletGeometry(Line* cline, Location2& q, Location2& r, Location2& centre, 
         return;
     }
     r = next->getStart();
-    if (cline->which() != 31 || next->which() != 31 || radius == 0.0 || cline->isParallelTo(*next, kDirectionTolerance)) {
+    if (cline->which() != 31 || next->which() != 31 || radius == 0.0 || cline->isParallelTo(*next, kPolyLineVertexDirectionTolerance)) {
         return;
     }
     double setback = 0.0;
@@ -114,7 +114,7 @@ void filletGeometry(Line* cline, Location2& q, Location2& r, Location2& centre, 
     bool parallel = false;
     const pvector normalAtQ(q, Vector2(a.dy, -a.dx, 1.0));
     const pvector normalAtR(r, Vector2(b.dy, -b.dx, 1.0));
-    centre = normalAtQ.intersect(normalAtR, parallel, kParallelTolerance);
+    centre = normalAtQ.intersect(normalAtR, parallel, kPolyLineVertexParallelTolerance);
     kind = cline->sideOf(centre) >= 0.0 ? kFilletCentreRight : kFilletCentreLeft;
 }
 
@@ -304,7 +304,7 @@ void polyLine::dragEdge(int32_t edgeIndex, const Location2& point, int32_t arcIn
             return;
         }
         bool parallel = false;
-        const Location2 corner = previous->getPvector().intersect(following->getPvector(), parallel, kParallelTolerance);
+        const Location2 corner = previous->getPvector().intersect(following->getPvector(), parallel, kPolyLineVertexParallelTolerance);
         if (parallel) {
             return;
         }

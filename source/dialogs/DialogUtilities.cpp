@@ -27,14 +27,14 @@
 
 namespace {
 
-constexpr int kPlanViewType = 1;
+constexpr int kDialogUtilitiesPlanViewType = 1;
 
 // Whether an open plan view shows the document whose first floor this is.
 bool isShownFirstFloor(const plan* firstFloor)
 {
     for (int slot = 0; slot < kMaxViews; ++slot) {
         const TovelView* view = getViewSlot(slot);
-        if (view == nullptr || view->getViewType() != kPlanViewType || view->getDocument() == nullptr) {
+        if (view == nullptr || view->getViewType() != kDialogUtilitiesPlanViewType || view->getDocument() == nullptr) {
             continue;
         }
         if (view->getDocument()->getFloorPlan(1) == firstFloor) {

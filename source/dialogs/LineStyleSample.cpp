@@ -15,16 +15,16 @@
 
 namespace {
 
-constexpr uint32_t kWhitePixel = 0x00FFFFFF;
+constexpr uint32_t kLineStyleSampleWhitePixel = 0x00FFFFFF;
 // The space kept around a sample inside its list entry.
-constexpr int kEntryInset = 2;
+constexpr int kLineStyleSampleEntryInset = 2;
 
 } // namespace
 
 std::shared_ptr<host::Bitmap> renderLineStyleSample(TovelView* view, int32_t index, int32_t width, int32_t height)
 {
     auto bitmap = std::make_shared<host::Bitmap>(std::max(width, 1), std::max(height, 1));
-    std::fill(bitmap->pixels.begin(), bitmap->pixels.end(), kWhitePixel);
+    std::fill(bitmap->pixels.begin(), bitmap->pixels.end(), kLineStyleSampleWhitePixel);
     genPlanInfo* info = view != nullptr ? view->getGenInfo() : nullptr;
     if (info == nullptr || info->getOfferedLineStyleCount() == 0) {
         return bitmap;
@@ -42,7 +42,7 @@ std::shared_ptr<host::Bitmap> renderLineStyleSample(TovelView* view, int32_t ind
 void drawLineStyleItem(TovelView* view, int32_t index, wxDC& dc, const wxRect& rect)
 {
     wxRect inner = rect;
-    inner.Deflate(kEntryInset);
+    inner.Deflate(kLineStyleSampleEntryInset);
     if (inner.width <= 0 || inner.height <= 0) {
         return;
     }

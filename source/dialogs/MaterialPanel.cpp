@@ -43,7 +43,7 @@ constexpr int kKindNameCount = 43;
 constexpr int16_t kNoMaterialNumber = MaterialObject::kNoMaterialShown;
 constexpr int16_t kNoChangeNumber = MaterialObject::kNoChange;
 
-const char* const kSource = "MaterialPanel";
+const char* const kMaterialPanelSource = "MaterialPanel";
 
 std::string kindName(int kind)
 {
@@ -101,9 +101,9 @@ int MaterialPanel::initPage(int page)
             lobject* shown = mDialog->getMaterialObject();
             for (size_t i = 1; i < objects.size(); ++i) {
                 if (shown == nullptr) {
-                    getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "mainObj != NULL");
+                    getMessagingSystem().assertionFailed(kMaterialPanelSource, __LINE__, -1, "mainObj != NULL");
                 } else if (objects[i] == nullptr) {
-                    getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "*iter != NULL");
+                    getMessagingSystem().assertionFailed(kMaterialPanelSource, __LINE__, -1, "*iter != NULL");
                 } else {
                     shown->mergeMaterialsWith(mPlanDefaults, *objects[i]);
                 }

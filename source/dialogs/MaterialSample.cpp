@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr uint32_t kWhitePixel = 0x00FFFFFF;
+constexpr uint32_t kMaterialSampleWhitePixel = 0x00FFFFFF;
 
 } // namespace
 
@@ -38,7 +38,7 @@ void drawMaterialSampleInto(wxDC& dc, const wxRect& rect, TovelView* view, const
         return;
     }
     auto bitmap = std::make_shared<host::Bitmap>(rect.width, rect.height);
-    std::fill(bitmap->pixels.begin(), bitmap->pixels.end(), kWhitePixel);
+    std::fill(bitmap->pixels.begin(), bitmap->pixels.end(), kMaterialSampleWhitePixel);
     auto holder = std::make_shared<host::DCHolder>(std::make_unique<host::Device>(bitmap));
     windContext context(view, holder);
     context.setTransform(devTrans());

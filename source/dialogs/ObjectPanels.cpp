@@ -102,7 +102,7 @@ constexpr int32_t kPatternLabel = 9418;
 constexpr int kPatternNames = 2074;
 constexpr int kMaxPatternNames = 20;
 constexpr int kOfferedPatterns = 8;
-constexpr int kNoChangeText = 8068;
+constexpr int kObjectPanelsNoChangeText = 8068;
 constexpr int kUseDefaultText = 2903;
 constexpr long kNoChangePattern = -1;
 constexpr long kDefaultPattern = 65535;
@@ -543,7 +543,7 @@ void FillStylePanel::fillPatternList(long pattern)
         owner->setItemData(kPatternList, entry, static_cast<int32_t>(data), page);
     };
     if (pattern < 0) {
-        add(loadResourceString(kNoChangeText), kNoChangePattern);
+        add(loadResourceString(kObjectPanelsNoChangeText), kNoChangePattern);
     }
     if (mDefaultOffered || pattern == kDefaultPattern) {
         add(loadResourceString(kUseDefaultText), kDefaultPattern);

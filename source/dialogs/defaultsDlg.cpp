@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kRequiredObjectMissing = 272000004;
+constexpr int kDefaultsDlgRequiredObjectMissing = 272000004;
 
 // The entries every document shows: the dialog id and the label.
 struct EntryRow {
@@ -65,7 +65,7 @@ defaultsDlg::defaultsDlg(TovelView* view, wxWindow* parent, int32_t focusKey)
 wxTreeCtrl* defaultsDlg::getTree() const
 {
     if (mTreeCtrl == nullptr) {
-        VIX_THROW(kRequiredObjectMissing, "mTreeCtrl");
+        VIX_THROW(kDefaultsDlgRequiredObjectMissing, "mTreeCtrl");
     }
     return mTreeCtrl;
 }

@@ -24,7 +24,7 @@ namespace {
 
 // The key of the dialog in the application's table of tool windows.
 constexpr int kModelessKey = 0;
-constexpr int kRequiredObjectMissing = 272000004;
+constexpr int kDeleteItemsDlgRequiredObjectMissing = 272000004;
 // The kind boxes the scope of a single room leaves enabled: bits 0 to 5.
 constexpr int32_t kRoomKinds = 6;
 // The roof defaults that keep the roofs out of reach of the bulk deletion.
@@ -169,7 +169,7 @@ void deleteItemsDlg::deleteOn(TovelView* view)
 {
     Document* document = getDocPtr();
     if (document == nullptr) {
-        VIX_THROW(kRequiredObjectMissing, "getDocPtr()");
+        VIX_THROW(kDeleteItemsDlgRequiredObjectMissing, "getDocPtr()");
     }
     int32_t mask = getMask();
     if (mScope == kAllFloors) {

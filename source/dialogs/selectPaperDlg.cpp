@@ -31,7 +31,7 @@ constexpr double kMillimetresPerInch = 25.4;
 // The preview leaves this much of its item free at the right and bottom,
 // which the paper's shadow takes.
 constexpr int kShadow = 10;
-constexpr int kPrintOverlapPref = 11;
+constexpr int kSelectPaperDlgPrintOverlapPref = 11;
 constexpr int kOnePagePerSheet = 8979;
 constexpr int kPagesPerSheet = 8978;
 
@@ -350,7 +350,7 @@ void selectPaperDlg::takePaperChoice()
 
 void selectPaperDlg::refreshPreview()
 {
-    const double share = pageShareForOverlap(getPrefMgr().getInt(kPrintOverlapPref));
+    const double share = pageShareForOverlap(getPrefMgr().getInt(kSelectPaperDlgPrintOverlapPref));
     if (auto* preview = dynamic_cast<PaperPreviewWindow*>(FindWindow(kPreviewItem))) {
         preview->show(&mSetup, share);
     }

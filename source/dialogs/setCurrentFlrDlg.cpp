@@ -15,14 +15,14 @@
 #include "shell/TovelView.h"
 
 namespace {
-constexpr const char* kSource = "SetFloor";
+constexpr const char* kSetCurrentFlrDlgSource = "SetFloor";
 } // namespace
 
 setCurrentFlrDlg::setCurrentFlrDlg(TovelView* view, coreWindow* owner)
     : modalDialog(view, owner, kTemplate, kDialogBox), mDoc(view != nullptr ? view->getDocument() : nullptr)
 {
     if (mDoc == nullptr) {
-        getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "mDoc != NULL");
+        getMessagingSystem().assertionFailed(kSetCurrentFlrDlgSource, __LINE__, -1, "mDoc != NULL");
         return;
     }
     mOpenedFloor = view->getFloorNumber();

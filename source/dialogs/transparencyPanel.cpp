@@ -47,7 +47,7 @@ constexpr int32_t kLoadedTolerance = 13;
 // the crosshair on the magnified pixel, in pixels.
 constexpr int kCheckerSquare = 8;
 constexpr int kCrosshairArm = 6;
-const char* const kSource = "transpanel";
+const char* const kTransparencyPanelSource = "transpanel";
 
 // A brush of grey and white squares.
 wxBrush checkerBrush()
@@ -129,7 +129,7 @@ void imageDisplayItem::onMouseMove(int32_t x, int32_t y)
 void imageDisplayItem::onButtonDown(uint32_t, int32_t x, int32_t y, int)
 {
     if (mOwnerPanel == nullptr) {
-        getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "ownerPanel != NULL");
+        getMessagingSystem().assertionFailed(kTransparencyPanelSource, __LINE__, -1, "ownerPanel != NULL");
         return;
     }
     int32_t px = 0;

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kNoChangeTextId = 8068;
+constexpr int kLayerComboBoxNoChangeTextId = 8068;
 
 } // namespace
 
@@ -232,7 +232,7 @@ void LineStyleComboBox::showNoChange()
         dc.Clear();
         dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
         dc.SetTextForeground(*wxBLACK);
-        dc.DrawText(wxString::FromUTF8(loadResourceString(kNoChangeTextId)), 0, 0);
+        dc.DrawText(wxString::FromUTF8(loadResourceString(kLayerComboBoxNoChangeTextId)), 0, 0);
     }
     Clear();
     Append(wxString(), bitmap, reinterpret_cast<void*>(static_cast<intptr_t>(-1)));

@@ -28,15 +28,15 @@
 
 namespace {
 
-constexpr int kNoChangeTextId = 8068;    // "No Change"
-constexpr int kDefaultMarkTextId = 8048; // " (D)"
+constexpr int kPropertyControlNoChangeTextId = 8068;    // "No Change"
+constexpr int kPropertyControlDefaultMarkTextId = 8048; // " (D)"
 constexpr int kUnreadableEntry = 272032147;
 constexpr long long kUnsupportedKind = 314002937;
 constexpr long long kItemsBeforeValues = 314007721;
-// The source named by the reports of the kinds.
+// The source named by the reports of the kindsInPropertyControl.
 constexpr const char* kKindsFile = "PropertyControlDef";
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr double kPropertyControlTwoPi = 2.0 * std::numbers::pi;
 
 template <typename T>
 constexpr bool kIsInteger = std::is_same_v<T, unsigned char> || std::is_same_v<T, short> || std::is_same_v<T, int> ||
@@ -50,7 +50,7 @@ constexpr bool kIsColour = std::is_same_v<T, byLayerColor>;
 template <typename T>
 constexpr bool kIsClamped = kIsInteger<T> || std::is_same_v<T, double> || std::is_same_v<T, unsigned short>;
 
-constexpr uint32_t kinds(std::initializer_list<int> list)
+constexpr uint32_t kindsInPropertyControl(std::initializer_list<int> list)
 {
     uint32_t mask = 0;
     for (const int kind : list) {
@@ -59,20 +59,20 @@ constexpr uint32_t kinds(std::initializer_list<int> list)
     return mask;
 }
 
-// The kinds each value type shows and reads.
+// The kindsInPropertyControl each value type shows and reads.
 template <typename T>
 constexpr uint32_t supportedKinds()
 {
     if constexpr (std::is_same_v<T, unsigned char>) {
-        return kinds({kPlain, kCount, kIntegerLength});
+        return kindsInPropertyControl({kPlain, kCount, kIntegerLength});
     } else if constexpr (std::is_same_v<T, short>) {
-        return kinds({kPlain, kCount, kIntegerLength, kLength});
+        return kindsInPropertyControl({kPlain, kCount, kIntegerLength, kLength});
     } else if constexpr (std::is_same_v<T, int>) {
-        return kinds({kPlain, kCount, kIntegerLength, kLength, kPercent});
+        return kindsInPropertyControl({kPlain, kCount, kIntegerLength, kLength, kPercent});
     } else if constexpr (std::is_same_v<T, long>) {
-        return kinds({kPlain, kCount, kIntegerLength, kPercent});
+        return kindsInPropertyControl({kPlain, kCount, kIntegerLength, kPercent});
     } else if constexpr (std::is_same_v<T, double>) {
-        return kinds({kPlain, kFraction8, kFraction16, kFraction32, kFraction64, kFraction128, kLength, kDimension,
+        return kindsInPropertyControl({kPlain, kFraction8, kFraction16, kFraction32, kFraction64, kFraction128, kLength, kDimension,
                       kAngle, kDirection, kSlope, kPercent, kCurrency});
     } else {
         return ~0u;
@@ -131,7 +131,7 @@ std::string integerText(long long value, int kind, bool isDefault)
     case kIntegerLength: {
         std::string text = formatLengthString(static_cast<int>(value), false, true);
         if (isDefault) {
-            text += loadResourceString(kDefaultMarkTextId);
+            text += loadResourceString(kPropertyControlDefaultMarkTextId);
         }
         return text;
     }
@@ -202,7 +202,7 @@ std::string realText(double value, int kind, int precision, int32_t north)
     }
 }
 
-// Reads a real of a kind into value; invalid is set for the length kinds
+// Reads a real of a kind into value; invalid is set for the length kindsInPropertyControl
 // when the text is no length, which leaves the value as it was.
 void realRead(const std::string& text, int kind, int32_t north, double& value, bool& invalid)
 {
@@ -263,7 +263,7 @@ void realRead(const std::string& text, int kind, int32_t north, double& value, b
 // The "No Change" text as the comparison sees it, made once.
 const std::string& normalisedNoChange()
 {
-    static const std::string text = collapseWhitespace(loadResourceString(kNoChangeTextId), true);
+    static const std::string text = collapseWhitespace(loadResourceString(kPropertyControlNoChangeTextId), true);
     return text;
 }
 
@@ -295,7 +295,7 @@ template <typename T>
 void PropertyControlBase<T>::showNoChange()
 {
     if constexpr (!kIsColour<T>) {
-        writeText(loadResourceString(kNoChangeTextId));
+        writeText(loadResourceString(kPropertyControlNoChangeTextId));
     }
 }
 
@@ -311,7 +311,7 @@ bool PropertyControlBase<T>::isNoChangeShown()
     }
     if (text == "n") {
         // A single n typed over the text asks for "No Change" again.
-        writeText(loadResourceString(kNoChangeTextId));
+        writeText(loadResourceString(kPropertyControlNoChangeTextId));
         return true;
     }
     return false;
@@ -492,8 +492,8 @@ void PropertyControlBase<T>::validate()
         if constexpr (std::is_same_v<T, double>) {
             // Angles come back into their range by whole turns first.
             if (mKind == kAngle || mKind == kDirection) {
-                while (mValue > mMaximum && mValue - kTwoPi >= mMinimum) {
-                    mValue -= kTwoPi;
+                while (mValue > mMaximum && mValue - kPropertyControlTwoPi >= mMinimum) {
+                    mValue -= kPropertyControlTwoPi;
                 }
             }
         }
@@ -679,7 +679,7 @@ void PropertyControlStringComboBox::setItems(const std::vector<std::pair<std::st
     const bool updating = mUpdating;
     mUpdating = true;
     if (mNoChange) {
-        setEntryData(addEntry(loadResourceString(kNoChangeTextId)), -1);
+        setEntryData(addEntry(loadResourceString(kPropertyControlNoChangeTextId)), -1);
         mNoChangeEntry = true;
     }
     for (const auto& [text, data] : entries) {

@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kCameraViewsPi = 3.14159265358979323846;
 // A 3D view needs a room around the eye for these kinds.
 constexpr int kNeedsRoom = 272012036;
 // The scene of a 3D view could not be made.
@@ -44,7 +44,7 @@ constexpr int kElevationWhole = 314033448;
 constexpr int kUnknownKind = 314011122;
 constexpr int kRenderWindowFailed = 314007755;
 // "OpenGL Vector View".
-constexpr int kOpenGLVectorViewPref = 210;
+constexpr int kCameraViewsOpenGLVectorViewPref = 210;
 // The vector view mode of a 3D window.
 constexpr int32_t kVectorMode = 6;
 // The window style bits.
@@ -135,9 +135,9 @@ devTrans3 placedFromCamera(const camera& viewCamera, const devTrans3& device)
     CameraPlacement placement;
     placement.viewSegment = segment3(Location3(stand.eyeX, stand.eyeY, viewCamera.getEyeElevation()), direction);
     placement.perspective = true;
-    placement.fieldOfView = kPi / 3.0;
+    placement.fieldOfView = kCameraViewsPi / 3.0;
     placement.nearDist = 1.0;
-    placement.headingDegrees = std::atan2(direction.y, direction.x) * 180.0 / kPi;
+    placement.headingDegrees = std::atan2(direction.y, direction.x) * 180.0 / kCameraViewsPi;
     placed.placeFromCamera(placement);
     return placed;
 }
@@ -289,7 +289,7 @@ TovelView* basePlan::openCameraView(TovelView* view, wxWindow* parent, CameraVie
     request.transform = view->getTransform();
     request.style = style;
     request.mode = mode;
-    request.rendered = mode != kVectorMode || getPrefMgr().getFlag(kOpenGLVectorViewPref);
+    request.rendered = mode != kVectorMode || getPrefMgr().getFlag(kCameraViewsOpenGLVectorViewPref);
     request.name = mode == kVectorMode ? std::string() : std::string("Render");
     TovelView* opened = openWindow(request);
     if (opened == nullptr) {
@@ -309,7 +309,7 @@ TovelView* basePlan::openCameraView(TovelView* view, wxWindow* parent, CameraVie
     } else {
         std::unique_ptr<camera> made(createCamera(placement, kind, elevationType ? 1 : 0, mode, around, section));
         if (kind == 2 || kind == 3) {
-            made->aimAtModel(kPi / 6.0);
+            made->aimAtModel(kCameraViewsPi / 6.0);
         }
         viewCamera = made.get();
         shown->adoptCamera(std::move(made));
@@ -392,7 +392,7 @@ void basePlan::openOverview(int32_t commandId, bool allFloors, TovelView* view, 
     request.transform = view->getTransform();
     request.style = documentOption(document, 67) ? kStyleNoScrollBars : 0;
     request.mode = mode;
-    request.rendered = mode != kVectorMode || getPrefMgr().getFlag(kOpenGLVectorViewPref);
+    request.rendered = mode != kVectorMode || getPrefMgr().getFlag(kCameraViewsOpenGLVectorViewPref);
     TovelView* opened = openWindow(request);
     if (opened == nullptr) {
         // No window keeps the scene: it goes here.
@@ -407,7 +407,7 @@ void basePlan::openOverview(int32_t commandId, bool allFloors, TovelView* view, 
     const bool cameraCommand =
         commandId == kCommandGlassHouseCamera || commandId == kFullOverviewCommand || commandId == kCommandCamera;
     std::unique_ptr<camera> made(createCamera(placement, kind, cameraCommand ? 1 : 0, mode, nullptr, false));
-    made->aimAtModel(kPi / 6.0);
+    made->aimAtModel(kCameraViewsPi / 6.0);
     made->setViewSlot(viewSlotOf(opened));
     camera* viewCamera = made.get();
     shown->adoptCamera(std::move(made));
@@ -417,8 +417,8 @@ void basePlan::openOverview(int32_t commandId, bool allFloors, TovelView* view, 
     opened->updateWindowTitle();
     opened->updateCommandState(0);
     const double half = dy / 2.0;
-    const double d1 = std::sqrt(std::pow(std::tan(kPi / 6.0) * half, 2.0) + half * half);
-    const double d2 = std::sqrt(std::pow(std::tan(kPi / 3.0) * d1, 2.0) + d1 * d1);
+    const double d1 = std::sqrt(std::pow(std::tan(kCameraViewsPi / 6.0) * half, 2.0) + half * half);
+    const double d2 = std::sqrt(std::pow(std::tan(kCameraViewsPi / 3.0) * d1, 2.0) + d1 * d1);
     devTrans3 aimed = opened->getDevTrans3();
     aimed.placeCamera(centre, d2, 30.0, 60.0);
     camera::Position stand = viewCamera->getStandPosition();

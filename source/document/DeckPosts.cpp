@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kDeckPostsPi = 3.141592653589793;
 
 // How a side of a post counts: 0 outdoors (no room, a room without type, or
 // an outdoor room type of the group of outdoor types), 1 a room, 2 a room of
@@ -37,8 +37,8 @@ int sideClass(const room* found)
 Slab* makeRoundFooting(const Location2& centre, double radius)
 {
     auto* footing = new Slab();
-    footing->appendEdge(new cirArc(centre, radius, 0.0, kPi, true));
-    footing->appendEdge(new cirArc(centre, radius, kPi, 2.0 * kPi, true));
+    footing->appendEdge(new cirArc(centre, radius, 0.0, kDeckPostsPi, true));
+    footing->appendEdge(new cirArc(centre, radius, kDeckPostsPi, 2.0 * kDeckPostsPi, true));
     footing->setClosed(true);
     return footing;
 }

@@ -57,9 +57,9 @@ constexpr int kReadingFileString = 8810;
 constexpr int kVersion1104Suffix = 10301;
 
 // Asks the next rebuild to repair every room ceiling.
-constexpr int kOptionRepairRoomCeilings = 37;
+constexpr int kDocumentFilesOptionRepairRoomCeilings = 37;
 // Bit 0 of the document flags marks an internal copy.
-constexpr uint32_t kDocFlagInternalCopy = 0x1;
+constexpr uint32_t kDocumentFilesDocFlagInternalCopy = 0x1;
 // Versions up to this one kept their backups in the archive folder.
 constexpr int32_t kLastArchiveFolderVersion = 1372;
 // Backups of files of this version carry the suffix "_v10".
@@ -265,7 +265,7 @@ bool Document::open(const std::string& path, bool offerAutoSave)
         const bool opened = openLegacyPlan(path);
         if (genPlanInfo* info = getGenInfo()) {
             info->clearFasciaValid();
-            info->setDisplayOption(kOptionRepairRoomCeilings, true);
+            info->setDisplayOption(kDocumentFilesOptionRepairRoomCeilings, true);
         }
         return opened;
     }
@@ -520,7 +520,7 @@ std::unique_ptr<Document> Document::duplicate(bool markAsCopy)
     const MessageModeGuard logOnly(kModeLogOnly);
     const int32_t unsaved = getUnsavedChanges();
     const uint32_t flags = getDocFlags();
-    setDocFlags(markAsCopy ? (flags | kDocFlagInternalCopy) : (flags & ~kDocFlagInternalCopy));
+    setDocFlags(markAsCopy ? (flags | kDocumentFilesDocFlagInternalCopy) : (flags & ~kDocumentFilesDocFlagInternalCopy));
     memoryBufferIOStream stream(kCurrentFileVersion, baseIOStream::kAccessReadWrite, 0);
     writeToStream(stream);
     setDocFlags(flags);

@@ -18,7 +18,7 @@
 namespace {
 
 // Option 37 of the defaults asks for every room ceiling to be repaired once.
-constexpr int kOptionRepairRoomCeilings = 37;
+constexpr int kDocumentRebuildOptionRepairRoomCeilings = 37;
 constexpr int kNoAutomaticPlatforms = 272004824;
 
 // Set while a rebuild after a change of floors runs.
@@ -71,8 +71,8 @@ int Document::BuildRoofFloorsCeilings(uint16_t flags, bool onlyIfNeeded)
     genPlanInfo* info = getGenInfo();
 
     bool repairCeilings = false;
-    if (info != nullptr && info->hasDisplayOption(kOptionRepairRoomCeilings)) {
-        info->setDisplayOption(kOptionRepairRoomCeilings, false);
+    if (info != nullptr && info->hasDisplayOption(kDocumentRebuildOptionRepairRoomCeilings)) {
+        info->setDisplayOption(kDocumentRebuildOptionRepairRoomCeilings, false);
         repairCeilings = true;
     }
     const bool decksOwed = decksPending(info);

@@ -24,7 +24,7 @@
 namespace {
 
 // Mode 2 draws the whole window, not only the object's area.
-constexpr int32_t kRedrawWhole = 2;
+constexpr int32_t kDocumentRedrawRedrawWhole = 2;
 // The scene's mark that its faces were built again since it was drawn.
 constexpr uint8_t kSceneRebuilt = 0x20;
 
@@ -89,7 +89,7 @@ bool getObjectDeviceArea(TovelView& view, lobject& object, IntRect& area)
 void Document::invalidateObject(basePlan* sheet, lobject* object, int32_t mode, bool update)
 {
     // While held, the windows only collect areas: no window is drawn whole.
-    if (isHeld() && mode == kRedrawWhole) {
+    if (isHeld() && mode == kDocumentRedrawRedrawWhole) {
         mode = -1;
     }
     if (object != nullptr) {
@@ -101,12 +101,12 @@ void Document::invalidateObject(basePlan* sheet, lobject* object, int32_t mode, 
             // Its faces are stale: the 3D data are built again when due.
             m3DScenesDue = true;
         }
-    } else if (mode != kRedrawWhole) {
+    } else if (mode != kDocumentRedrawRedrawWhole) {
         return;
     }
     // Drawn whole, the 3D views show rebuilt scenes only when the 3D data
     // were due.
-    const bool rebuildScenes = mode == kRedrawWhole ? rebuildScenesWhenDue() : update;
+    const bool rebuildScenes = mode == kDocumentRedrawRedrawWhole ? rebuildScenesWhenDue() : update;
     std::vector<TovelView*> views;
     collectDocumentViews(this, views);
     for (TovelView* view : views) {
@@ -133,7 +133,7 @@ void Document::invalidateObject(basePlan* sheet, lobject* object, int32_t mode, 
         // view also shows a picture.
         basePlan* shown = view->getBasePlanPtr();
         const bool showsPicture = shown != nullptr && shown->getSheetPicture() != nullptr;
-        if (mode == kRedrawWhole && (rebuildScenes || !sceneView || showsPicture)) {
+        if (mode == kDocumentRedrawRedrawWhole && (rebuildScenes || !sceneView || showsPicture)) {
             view->clearInvalidArea();
             view->invalidateWindow(true);
         } else if (update && !isHeld()) {
@@ -222,7 +222,7 @@ void Document::redrawFloorObjects(int32_t mode, const FloorObjectWalker& walker)
 {
     forEachFloor([&](plan& floorPlan) {
         walker(floorPlan, [&](lobject& object) { invalidateObject(&floorPlan, &object, mode, true); });
-        if (mode == kRedrawWhole) {
+        if (mode == kDocumentRedrawRedrawWhole) {
             invalidateObject(&floorPlan, nullptr, mode, true);
         }
     });

@@ -24,8 +24,8 @@ constexpr int32_t kScheduleKindWithColumnFix = 1;
 constexpr uint32_t kOldColumnBit = 0x1;
 constexpr uint32_t kColumns6To21 = 0x3FFFC0;
 // Drawn again as a whole, not only over the object's area.
-constexpr int32_t kRedrawWhole = 2;
-constexpr int32_t kRedrawArea = -1;
+constexpr int32_t kDocumentReferencesRedrawWhole = 2;
+constexpr int32_t kDocumentReferencesRedrawArea = -1;
 
 // The label an arrow holder's reference points at: a text box or a text.
 lobject* referencedLabel(lobject& object)
@@ -68,18 +68,18 @@ void Document::updateReferencesTo(const std::set<const lobject*>& batch, lobject
         if (!owner->dependsOn(object)) {
             continue;
         }
-        invalidateObject(sheet, holder.get(), kRedrawArea, true);
+        invalidateObject(sheet, holder.get(), kDocumentReferencesRedrawArea, true);
         // A holder that follows the object moves with it and is drawn whole
         // at its new place; the others leave the windows as they are.
         if (owner->targetChanged(object)) {
-            invalidateObject(sheet, holder.get(), kRedrawWhole, true);
+            invalidateObject(sheet, holder.get(), kDocumentReferencesRedrawWhole, true);
         } else {
             clearPendingViewAreas();
         }
     }
     if (lobject* label = referencedLabel(object)) {
-        label->update(kRedrawWhole);
-        invalidateObject(sheet, label, kRedrawWhole, true);
+        label->update(kDocumentReferencesRedrawWhole);
+        invalidateObject(sheet, label, kDocumentReferencesRedrawWhole, true);
     }
 }
 

@@ -17,14 +17,14 @@
 
 namespace {
 
-constexpr int kDefaultSetString = 8516;
+constexpr int kDocumentSettingsDefaultSetString = 8516;
 constexpr int kSectionViewSetString = 8519;
 // Default material kinds that new defaults leave without a material.
 constexpr int kUnsetDefaultMaterialKinds[] = {29, 30, 33};
 // The helper layers of a template, hidden once a template is opened.
 constexpr int kTemplateHelperLayers[] = {1, 2, 3, 32, 31, 4, 5, 28, 29, 27};
 
-void failedCheck(const char* expression, int line)
+void failedCheckInDocumentSettings(const char* expression, int line)
 {
     getMessagingSystem().assertionFailed("Document", line, -1, expression);
 }
@@ -109,12 +109,12 @@ const WallType& Document::getWallType(int32_t i) const
 {
     static const WallType defaultType;
     if (!mGenInfo) {
-        failedCheck("false", 5457);
+        failedCheckInDocumentSettings("false", 5457);
         return defaultType;
     }
     const WallType* type = mGenInfo->getWallType(i);
     if (type == nullptr) {
-        failedCheck("wallType != NULL", 5457);
+        failedCheckInDocumentSettings("wallType != NULL", 5457);
         return defaultType;
     }
     return *type;
@@ -126,7 +126,7 @@ bool Document::hasDisplayOption(int n) const
         throw std::out_of_range("display option " + std::to_string(n));
     }
     if (!mGenInfo) {
-        failedCheck("mGenInfo != NULL", __LINE__);
+        failedCheckInDocumentSettings("mGenInfo != NULL", __LINE__);
         return false;
     }
     return mGenInfo->hasDisplayOption(n);
@@ -216,7 +216,7 @@ void addCadPlanLayerSet(layerGroup& group)
 {
     const std::string current = group.getCurrentSetName();
     const std::string name =
-        current == loadResourceString(kDefaultSetString) ? loadResourceString(kSectionViewSetString) : current + " 3D";
+        current == loadResourceString(kDocumentSettingsDefaultSetString) ? loadResourceString(kSectionViewSetString) : current + " 3D";
     if (!group.isRegistered(name)) {
         if (const std::shared_ptr<const layerSet> source = group.getLayerSetConst()) {
             auto copy = std::make_shared<layerSet>(*source);

@@ -61,7 +61,7 @@ constexpr int kMostUnknownRecords = 10;
 // "The file ... is not a plan file of this program."
 constexpr int kNoFloorRecord = 272030016;
 // "The file contains damaged or unexpected data ..."
-constexpr int kDamagedData = 272030113;
+constexpr int kLegacyPlanFileDamagedData = 272030113;
 constexpr int kObjectsNotRead = 272011607;
 // "The first floor has to be read before the others."
 constexpr int kFirstFloorMissing = 272011628;
@@ -345,10 +345,10 @@ plan* readPlanRecord(pictIO& file, Document& document, int32_t floorNumber)
         if (error.getCode() == baseIOStream::kCancelled) {
             throw;
         }
-        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kDamagedData);
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kLegacyPlanFileDamagedData);
         return nullptr;
     } catch (pictIO::exception) {
-        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kDamagedData);
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kLegacyPlanFileDamagedData);
         return nullptr;
     }
     file.setVersion(header.version);
@@ -369,9 +369,9 @@ plan* readPlanRecord(pictIO& file, Document& document, int32_t floorNumber)
             throw;
         }
         // The floor keeps what was read before the fault.
-        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kDamagedData);
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kLegacyPlanFileDamagedData);
     } catch (pictIO::exception) {
-        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kDamagedData);
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kLegacyPlanFileDamagedData);
     } catch (const std::exception&) {
         file.setPlan(nullptr);
         getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kFloorNotRead);
@@ -434,10 +434,10 @@ int32_t readLegacyPlanRecords(plan& floor, pictIO& file, int32_t floorNumber, bo
             file.setPlan(nullptr);
             throw;
         }
-        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kDamagedData);
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kLegacyPlanFileDamagedData);
         passed = false;
     } catch (pictIO::exception) {
-        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kDamagedData);
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kLegacyPlanFileDamagedData);
         passed = false;
     }
     // The walls have taken their vertices from the table by now.
@@ -471,7 +471,7 @@ int32_t readLegacyPlanRecords(plan& floor, pictIO& file, int32_t floorNumber, bo
         if (nextRecordType(file) == kPictureRecord) {
             tellLeftOut(pass, kPictureRecord);
         } else {
-            getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kDamagedData);
+            getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kLegacyPlanFileDamagedData);
         }
     }
     if (version < kVersionRebuildAfterRead && document != nullptr) {

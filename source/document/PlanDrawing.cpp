@@ -34,7 +34,7 @@ namespace {
 // Bounds that leave out the reference floor of a plan view.
 constexpr int32_t kOwnObjectsBounds = 2;
 // A plan window's view type.
-constexpr int kPlanViewType = 1;
+constexpr int kPlanDrawingPlanViewType = 1;
 // The display setting that puts the reference floor under this floor.
 constexpr int kReferenceBelowOption = 85;
 // The layers whose display some passes ask for.
@@ -187,7 +187,7 @@ void plan::addToBounds(TovelView* view, BoundingBox& box) const
         mCachedBounds = box;
         mCachedBoundsValid = true;
     }
-    if (box.kind == kOwnObjectsBounds || view == nullptr || view->getViewType() != kPlanViewType ||
+    if (box.kind == kOwnObjectsBounds || view == nullptr || view->getViewType() != kPlanDrawingPlanViewType ||
         !view->isShowingReference()) {
         return;
     }

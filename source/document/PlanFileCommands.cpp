@@ -32,8 +32,8 @@ constexpr int kPlanFilterString = 2392;
 constexpr int kLayoutFilterString = 2393;
 constexpr int kSavePlanTitleString = 8003;
 constexpr int kPrefPlanSaveDirectory = 103;
-constexpr int kPrefUseLastOpenDirectory = 127;
-constexpr int kPlanViewType = 1;
+constexpr int kPlanFileCommandsPrefUseLastOpenDirectory = 127;
+constexpr int kPlanFileCommandsPlanViewType = 1;
 constexpr int kNullPlanCode = 272000004;
 constexpr int kTemplateMissing = 272011641;
 constexpr int kPlanWordString = 8906;
@@ -66,7 +66,7 @@ std::shared_ptr<Document> findOpenDocument(const std::string& path)
             continue;
         }
         candidate = document->weak_from_this().lock();
-        if (candidate && view->getViewType() == kPlanViewType) {
+        if (candidate && view->getViewType() == kPlanFileCommandsPlanViewType) {
             return candidate;
         }
     }
@@ -153,7 +153,7 @@ int choosePlanSaveName(plan& floorPlan)
     const fileString proposed(document->getFileNameOrTitle());
     PrefMgr& prefs = getPrefMgr();
     const std::string folder =
-        prefs.getInt(kPrefUseLastOpenDirectory) != 0 ? prefs.getText(kPrefPlanSaveDirectory) : proposed.getFolder();
+        prefs.getInt(kPlanFileCommandsPrefUseLastOpenDirectory) != 0 ? prefs.getText(kPrefPlanSaveDirectory) : proposed.getFolder();
     std::string chosen;
     if (!chooseFile(frameMainWindow(), kChooseFileSave, chosen, folder, proposed.getFileName(), kPrefPlanSaveDirectory,
                     loadResourceString(kSavePlanTitleString), filter)) {

@@ -18,7 +18,7 @@
 namespace {
 
 // The best distance the pick-distance queries start from.
-constexpr double kFarAway = 32766.0;
+constexpr double kPlanWallsFarAway = 32766.0;
 
 bool isHidden(const Wall& wall)
 {
@@ -29,7 +29,7 @@ bool isHidden(const Wall& wall)
 // strictly nearer, so the first of equal distances stays.
 struct Best {
     Wall* wall = nullptr;
-    double distance = kFarAway;
+    double distance = kPlanWallsFarAway;
     void offer(Wall* candidate, double d)
     {
         if (d < distance) {

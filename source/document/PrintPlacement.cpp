@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr double kQuarterTurn = 1.5707963267948966;
+constexpr double kPrintPlacementQuarterTurn = 1.5707963267948966;
 // Print scales up to this leave the scale to the integer scale code.
 constexpr double kSmallestPrintScale = 0.00001;
 
@@ -53,7 +53,7 @@ bool plan::setupPrintPlacement(printContext& context, TovelView& view, const Pri
         } else {
             const pictureBox frame = mPicture->getBox().value_or(pictureBox{});
             rect = uprightFrameRect(frame);
-            rotation = frame.orientation + kQuarterTurn;
+            rotation = frame.orientation + kPrintPlacementQuarterTurn;
         }
     } else {
         rect = context.getPageRect(view);

@@ -21,7 +21,7 @@ namespace {
 
 // The camera kind of a wall elevation, and the default object of callouts.
 constexpr int32_t kViewWallElevation = 4;
-constexpr int kCalloutKind = 28;
+constexpr int kCadPlanViewCalloutKind = 28;
 
 } // namespace
 
@@ -64,7 +64,7 @@ void cadPlan::initFromView(Document& document, TovelView& view, const devTrans3&
     if (mViewKind == kViewWallElevation) {
         mFloorNumber = view.getFloorNumber();
     }
-    if (const auto* defaults = dynamic_cast<const callout*>(getDefaultObject(kCalloutKind))) {
+    if (const auto* defaults = dynamic_cast<const callout*>(getDefaultObject(kCadPlanViewCalloutKind))) {
         mCalloutFlag = defaults->getFlagSetting();
         mCalloutSize = defaults->getSizeSetting();
     }

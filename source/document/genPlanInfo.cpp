@@ -45,7 +45,7 @@ const char* const kCopyrightNotice = "Copyright the Olvaro authors";
 const char* const kOldSaverName = "Pre Version 10";
 
 // "Part of the file could not be read correctly ..."
-constexpr int kDamagedData = 272030113;
+constexpr int kGenPlanInfoDamagedData = 272030113;
 
 constexpr int32_t kFirstWithSaverName = 1066;
 constexpr int32_t kFirstWithCopyrightNotice = 1360;
@@ -280,7 +280,7 @@ int32_t genPlanInfo::readLegacyFilePatterns(pictIO& file)
             recordsReadable = false;
         }
         if (!recordsReadable) {
-            getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kDamagedData);
+            getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kGenPlanInfoDamagedData);
         }
     }
     gpiFilePatterns = std::move(patterns);

@@ -27,7 +27,7 @@ constexpr int kDxfFileMissing = 272011635;
 constexpr int kDxfBlockEmpty = 272011636;
 constexpr long long kSymbolIdTaken = 314002358;
 
-void failedCheck(int line, const char* expression)
+void failedCheckInGenPlanInfoBlocks(int line, const char* expression)
 {
     if (getMessagingSystem().assertionFailed("GenPlanInfo", line, -1, expression)) {
         host::breakIntoDebugger();
@@ -41,7 +41,7 @@ void failedCheck(int line, const char* expression)
 bool genPlanInfo::addCadBlock(cadBlock* block, bool reuseEqual)
 {
     if (block == nullptr) {
-        failedCheck(__LINE__, "addBlock != NULL");
+        failedCheckInGenPlanInfoBlocks(__LINE__, "addBlock != NULL");
         return false;
     }
     std::set<std::string> names;
@@ -114,7 +114,7 @@ sym3DDxf* genPlanInfo::getSymbolDxf(const std::string& fileName, const std::stri
     if (cached != mSymbolNameCache.end()) {
         id = cached->second;
         if (id < 0) {
-            failedCheck(__LINE__, "(*iter).second >= 0");
+            failedCheckInGenPlanInfoBlocks(__LINE__, "(*iter).second >= 0");
         }
     } else {
         if (!fileExists(fileName)) {
@@ -205,7 +205,7 @@ void genPlanInfo::addSharedObject(lobject* object, int16_t floor)
         light->setFloor(floor);
     } else if (floor >= 0) {
         // The object stores no floor: it could only read back on every floor.
-        failedCheck(__LINE__, "floor < 0");
+        failedCheckInGenPlanInfoBlocks(__LINE__, "floor < 0");
         floor = -1;
     }
     if (auto* managed = dynamic_cast<ManagedObject*>(object); managed != nullptr && mDocument != nullptr) {

@@ -11,7 +11,7 @@ namespace legacy_list {
 
 namespace {
 
-baseIOStream::exception badData(const char* text)
+baseIOStream::exception badDataInLegacy_objList(const char* text)
 {
     return baseIOStream::exception(baseIOStream::kBadData, text);
 }
@@ -26,7 +26,7 @@ Head readHead(baseIOStream& stream)
         stream.readInt16();
         const int16_t n = stream.readInt16();
         if (n < 0) {
-            throw badData("An old object list has a negative slot count.");
+            throw badDataInLegacy_objList("An old object list has a negative slot count.");
         }
         if (v < kVersionObjectUnpadded) {
             stream.skip(4);
@@ -40,7 +40,7 @@ Head readHead(baseIOStream& stream)
     const int32_t last = stream.readInt32();
     head.keptB = stream.readInt32();
     if (last < -1) {
-        throw badData("An old object list names a negative last slot.");
+        throw badDataInLegacy_objList("An old object list names a negative last slot.");
     }
     // One int32 per slot up to the last used one must follow.
     stream.checkCount(static_cast<int64_t>(last) + 1, sizeof(int32_t));
@@ -52,7 +52,7 @@ Head readHead(baseIOStream& stream)
             continue;
         }
         if (slot >= head.slotCount) {
-            throw badData("An old object list names a used slot beyond its slots.");
+            throw badDataInLegacy_objList("An old object list names a used slot beyond its slots.");
         }
         // Only the slots up to the last used one hold objects.
         if (slot > last) {

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr const char* kSource = "ContextSelect";
+constexpr const char* kContextSelectSource = "ContextSelect";
 
 // The face of the "Text Font" preference, or the program's plain face.
 std::string preferredTextFace()
@@ -108,7 +108,7 @@ drawingContext::clipRegionSelector::clipRegionSelector(drawingContext& context, 
     : mContext(&context), mSavedVisible(context.getVisibleRect())
 {
     if (points.size() <= 2) {
-        reportDrawingCheck(kSource, 207, "pntsLog.size() > 2");
+        reportDrawingCheck(kContextSelectSource, 207, "pntsLog.size() > 2");
     }
     std::vector<host::DevPoint> device;
     ContextRect bounds{DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX};
@@ -155,7 +155,7 @@ drawingContext::clipRegionSelector::clipRegionSelector(drawingContext& context, 
 drawingContext::clipRegionSelector::~clipRegionSelector()
 {
     if (mContext == nullptr) {
-        reportDrawingCheck(kSource, 254, "mContext != NULL");
+        reportDrawingCheck(kContextSelectSource, 254, "mContext != NULL");
         return;
     }
     if (host::Device* dc = mContext->getHDC(); dc != nullptr && mSavedDC != 0) {
@@ -331,7 +331,7 @@ drawingContext::referencedPlanScope::referencedPlanScope(drawingContext& context
     Document* document = mView->getDocument();
     if (document == nullptr) {
         // The view's document is a checked pointer: null is the null-pointer error.
-        throw VixException(kSource, __LINE__, kVixNullPointer, "getDocPtr()");
+        throw VixException(kContextSelectSource, __LINE__, kVixNullPointer, "getDocPtr()");
     }
     mActive = true;
     mGroup = &context.getLayerGroup();

@@ -14,7 +14,7 @@ namespace {
 
 namespace sp = boost::spirit::classic;
 
-constexpr const char* kSource = "LineStyle";
+constexpr const char* kLineStyleNotationSource = "LineStyle";
 constexpr int kNotALineStyleHeader = 8635;
 constexpr int kNotLineStyleData = 8636;
 constexpr int kUnparsableLineStyle = 8637;
@@ -128,7 +128,7 @@ struct LineStyleParser : sp::grammar<LineStyleParser> {
 
 void reportBadDefinition(const std::string& text)
 {
-    getMessagingSystem().report(kSource, __LINE__, kInformation, kBadDefinitionMessage, nullptr, {}, {text});
+    getMessagingSystem().report(kLineStyleNotationSource, __LINE__, kInformation, kBadDefinitionMessage, nullptr, {}, {text});
 }
 
 } // namespace
@@ -186,7 +186,7 @@ std::vector<lineStyle> readLineStyleFile(const std::string& path)
 {
     std::ifstream file(path);
     if (!file) {
-        getMessagingSystem().report(kSource, __LINE__, kWarning, kFileNotOpenedMessage, nullptr, {}, {path});
+        getMessagingSystem().report(kLineStyleNotationSource, __LINE__, kWarning, kFileNotOpenedMessage, nullptr, {}, {path});
         return {};
     }
     std::vector<std::string> lines;

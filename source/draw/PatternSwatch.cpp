@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr const char* kSource = "PaintPattern";
-constexpr int kNoMaterialText = 2827;
+constexpr const char* kPatternSwatchSource = "PaintPattern";
+constexpr int kPatternSwatchNoMaterialText = 2827;
 constexpr int32_t kNoFill = 65535;
 // The face colour of buttons.
 constexpr rgbColor kButtonFace(240, 240, 240);
@@ -146,11 +146,11 @@ void paintPatternSwatch(drawingContext& dialogContext, const IntRect& itemRect, 
     const genPlanInfo* defaults = nullptr;
     if (kind >= kFirstFilePatternKind) {
         if (document == nullptr) {
-            throw VixException(kSource, __LINE__, kVixNullPointer, "doc");
+            throw VixException(kPatternSwatchSource, __LINE__, kVixNullPointer, "doc");
         }
         defaults = document->getGenInfo();
         if (defaults == nullptr) {
-            throw VixException(kSource, __LINE__, kVixNullPointer, "gI");
+            throw VixException(kPatternSwatchSource, __LINE__, kVixNullPointer, "gI");
         }
     }
     patternHolder holder;
@@ -176,7 +176,7 @@ void paintMaterialSwatch(drawingContext& context, const IntRect& rect, const mat
     }
     device->fillRect(rect, host::Brush(host::BrushStyle::Solid, toDeviceColor(kButtonFace)));
     if (material == nullptr) {
-        const std::string text = loadResourceString(kNoMaterialText);
+        const std::string text = loadResourceString(kPatternSwatchNoMaterialText);
         int32_t cx = 0;
         int32_t cy = 0;
         device->getTextExtent(text, cx, cy);

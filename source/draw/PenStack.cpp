@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kSource = "PenStack";
+constexpr const char* kPenStackSource = "PenStack";
 
 rgbColor fromDevice(host::DeviceColor c)
 {
@@ -50,7 +50,7 @@ void PenStack::push(drawingContext& context, uint16_t style, const rgbColor& col
         mSavedRop = context.setRasterOp(host::RasterOp::NotXorPen);
     }
     if (mDepth >= maxPenIndex) {
-        reportDrawingCheck(kSource, 59, "index >= 0 && index < maxPenIndex");
+        reportDrawingCheck(kPenStackSource, 59, "index >= 0 && index < maxPenIndex");
         return;
     }
     const int index = mDepth;
@@ -87,7 +87,7 @@ void PenStack::push(drawingContext& context, uint16_t style, const rgbColor& col
         }
         mPens[size_t(index)] = host::createPen(host::PenStyle::Solid, width, penColour);
         if (mPens[size_t(index)] == nullptr) {
-            reportDrawingCheck(kSource, 109, "hPen[index] != 0");
+            reportDrawingCheck(kPenStackSource, 109, "hPen[index] != 0");
         }
         mPrevious[size_t(index)] = device != nullptr ? device->select(mPens[size_t(index)]) : nullptr;
     }
@@ -97,7 +97,7 @@ void PenStack::push(drawingContext& context, uint16_t style, const rgbColor& col
 void PenStack::reselect(drawingContext& context)
 {
     if (mDepth >= maxPenIndex) {
-        reportDrawingCheck(kSource, 118, "index >= 0 && index < maxPenIndex");
+        reportDrawingCheck(kPenStackSource, 118, "index >= 0 && index < maxPenIndex");
         return;
     }
     host::Pen* pen = mPens[size_t(mDepth)];
@@ -106,7 +106,7 @@ void PenStack::reselect(drawingContext& context)
         return;
     }
     if (device->select(pen) == pen) {
-        reportDrawingCheck(kSource, 122, "oldPen != hPen[index]");
+        reportDrawingCheck(kPenStackSource, 122, "oldPen != hPen[index]");
     }
 }
 
@@ -145,18 +145,18 @@ void PenStack::pop(drawingContext& context)
         }
     }
     if (mDepth >= maxPenIndex + 1) {
-        reportDrawingCheck(kSource, 142, "index >= 0 && index < maxPenIndex");
+        reportDrawingCheck(kPenStackSource, 142, "index >= 0 && index < maxPenIndex");
         return;
     }
     if (mDepth == 0) {
-        reportDrawingCheck(kSource, 142, "index >= 0 && index < maxPenIndex");
+        reportDrawingCheck(kPenStackSource, 142, "index >= 0 && index < maxPenIndex");
         return;
     }
     --mDepth;
     const int index = mDepth;
     if (!DWGDirectToolkit::isDWGDirectContext(context)) {
         if (mPens[size_t(index)] == nullptr) {
-            reportDrawingCheck(kSource, 151, "hPen[index] != 0");
+            reportDrawingCheck(kPenStackSource, 151, "hPen[index] != 0");
         } else {
             releaseEntry(context, index);
         }

@@ -23,12 +23,12 @@
 
 namespace {
 
-constexpr const char* kSource = "windContext";
+constexpr const char* kStyledLinesSource = "windContext";
 constexpr int kPrefLineEndcapLength = 90;
 // A style taken from the current layer.
 constexpr uint16_t kByLayerStyle = 0xFFFF;
 constexpr double kTolerance = 0.00001;
-constexpr double kPi = 3.141592653589793;
+constexpr double kStyledLinesPi = 3.141592653589793;
 constexpr double kEpsilon = 2.220446049250313e-16;
 // Patterns of this total length or less draw nothing.
 constexpr double kShortestPattern = 2.220446e-13;
@@ -101,7 +101,7 @@ public:
         if (font == nullptr) {
             host::FontDesc desc;
             desc.height = -std::max(1, toInt(height * mContext.getWeightResolution() * mContext.getDashScale()));
-            const int32_t tenths = toInt(std::atan2(-mDirection.y, mDirection.x) * 1800.0 / kPi);
+            const int32_t tenths = toInt(std::atan2(-mDirection.y, mDirection.x) * 1800.0 / kStyledLinesPi);
             desc.escapement = tenths;
             desc.orientation = tenths;
             desc.weight = host::kFontWeightNormal;
@@ -171,11 +171,11 @@ private:
 const lineStyle& windContext::getPlanLineStyle(uint16_t index) const
 {
     if (getViewPtr() == nullptr) {
-        throw VixException(kSource, __LINE__, kVixNullPointer, "getViewPtr()");
+        throw VixException(kStyledLinesSource, __LINE__, kVixNullPointer, "getViewPtr()");
     }
     genPlanInfo* info = getViewPtr()->getGenInfo();
     if (info == nullptr) {
-        throw VixException(kSource, __LINE__, kVixNullPointer, "cvb->getGenInfo()");
+        throw VixException(kStyledLinesSource, __LINE__, kVixNullPointer, "cvb->getGenInfo()");
     }
     return info->getLineStyles().getLineStyle(index);
 }
@@ -214,7 +214,7 @@ double windContext::patternPhase(const Location2& start, const Location2& direct
         return 0.0;
     }
     if (std::fabs(patternLength) >= DBL_MAX / 100.0) {
-        getMessagingSystem().assertionFailed(kSource, 473, kVixRequiredConditionFailed,
+        getMessagingSystem().assertionFailed(kStyledLinesSource, 473, kVixRequiredConditionFailed,
                                              "std::abs(patLen) < DBL_MAX/100");
         return 0.0;
     }

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kSource = "SurfPatUtil";
+constexpr const char* kSurfPatUtilSource = "SurfPatUtil";
 // Ten times the machine epsilon: the tolerance of normals and shared points.
 constexpr double kDelta = 10.0 * std::numeric_limits<double>::epsilon();
 
@@ -175,11 +175,11 @@ void mapFacePattern(const FaceContext* faceContext, Face* face, int16_t& uAxis, 
             return;
         }
         if (!callingFace->getPatternCalculated()) {
-            reportDrawingCheck(kSource, 218, "calling_adjacent_surf->getPatternCalculated()");
+            reportDrawingCheck(kSurfPatUtilSource, 218, "calling_adjacent_surf->getPatternCalculated()");
             return;
         }
         if (callingFace->getAdjacencyMaterialInformation() == nullptr) {
-            reportDrawingCheck(kSource, 219, "calling_adjacent_surf->getAdjacencyMaterialInformation() != NULL");
+            reportDrawingCheck(kSurfPatUtilSource, 219, "calling_adjacent_surf->getAdjacencyMaterialInformation() != NULL");
             return;
         }
         if (!offsetsFromCaller(*face, uAxis, vAxis, projection, useProjection, *callingFace, uOffset, vOffset)) {

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kSource = "DrawCtxt";
+constexpr const char* kDrawingContextSource = "DrawCtxt";
 constexpr long long kLayersLeftOnStack = 314002587;
 constexpr long long kLayerStackEmpty = 314002588;
 
@@ -105,7 +105,7 @@ drawingContext::~drawingContext()
 {
     mHeldSelector.reset();
     if (!mLayerStack.empty()) {
-        reportInternalError(kSource, 201, kLayersLeftOnStack);
+        reportInternalError(kDrawingContextSource, 201, kLayersLeftOnStack);
     }
 }
 
@@ -328,7 +328,7 @@ void drawingContext::setTransform(const devTrans& transform)
 
 std::shared_ptr<const Surface> drawingContext::getEditSurface() const
 {
-    reportDrawingCheck(kSource, 676, "false");
+    reportDrawingCheck(kDrawingContextSource, 676, "false");
     return nullptr;
 }
 
@@ -368,7 +368,7 @@ LayerID drawingContext::popLayer()
         return getCurrentLayer();
     }
     if (mLayerStack.empty()) {
-        reportInternalError(kSource, 570, kLayerStackEmpty);
+        reportInternalError(kDrawingContextSource, 570, kLayerStackEmpty);
         return 0;
     }
     const LayerID popped = mLayerStack.back();
@@ -505,7 +505,7 @@ void drawingContext::attachView(TovelView* view)
     mView = view;
     setTransform(view->getTransform());
     if (!(view->isWindowValid() && view->getBasePlanPtr() != nullptr)) {
-        throwExpressionFailed("mViewBase->isWindowValid() && mViewBase->getBasePlanPtr() != NULL", kSource, 252);
+        throwExpressionFailed("mViewBase->isWindowValid() && mViewBase->getBasePlanPtr() != NULL", kDrawingContextSource, 252);
     }
     mLayerGroup = &view->getLayerGroup();
     setThickLines(getPrefMgr().getFlag(kPrefThickLines));

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kFigureDataPi = 3.141592653589793;
 
 Location2 rounded(const Location2& p)
 {
@@ -85,7 +85,7 @@ double figureData::toDeviceLength(double x) const
 Location2 figureDataArc::pointAt(double distance) const
 {
     const double degrees = lengthToDegrees(distance);
-    const double turn = (mCounterClockwise ? degrees : -degrees) * kPi / 180.0;
+    const double turn = (mCounterClockwise ? degrees : -degrees) * kFigureDataPi / 180.0;
     const double a = std::atan2(mStartDirection.dy, mStartDirection.dx) + turn;
     return {mCentre.x + std::cos(a) * mRadius, mCentre.y + std::sin(a) * mRadius};
 }
@@ -106,15 +106,15 @@ double figureDataArc::getLength() const
         }
         sweep = a0 - a1;
     }
-    return std::fabs(2.0 * kPi * mRadius * sweep / 360.0);
+    return std::fabs(2.0 * kFigureDataPi * mRadius * sweep / 360.0);
 }
 
 double figureDataArc::lengthToDegrees(double x) const
 {
-    return x / (2.0 * kPi * mRadius) * 360.0;
+    return x / (2.0 * kFigureDataPi * mRadius) * 360.0;
 }
 
 double figureDataArc::degreesToLength(double degrees) const
 {
-    return std::fabs(2.0 * kPi * mRadius * degrees / 360.0);
+    return std::fabs(2.0 * kFigureDataPi * mRadius * degrees / 360.0);
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kSource = "LineStyle";
+constexpr const char* kLineStyleListSource = "LineStyle";
 // Plans saved before this version take their line styles from the legacy
 // file.
 constexpr int32_t kVersionLegacyLineStylesFile = 1329;
@@ -80,7 +80,7 @@ void lineStyleList::loadLineStyles(int32_t version)
         if (fileExists(path) && isFileReadable(path)) {
             addStylesFromFile(path);
         } else {
-            getMessagingSystem().report(kSource, __LINE__, kWarning, kLegacyFileMissing, nullptr, {}, {path});
+            getMessagingSystem().report(kLineStyleListSource, __LINE__, kWarning, kLegacyFileMissing, nullptr, {}, {path});
         }
     }
     if (mStyles.size() >= 3) {
@@ -91,7 +91,7 @@ void lineStyleList::loadLineStyles(int32_t version)
         addLineStyle(makeLineStyle(kDashHeader, kDashPattern));
         addLineStyle(makeCenterline());
     } catch (const std::invalid_argument& error) {
-        reportInternalError(kSource, __LINE__, kBuiltInStyleFailed, error.what());
+        reportInternalError(kLineStyleListSource, __LINE__, kBuiltInStyleFailed, error.what());
     }
 }
 

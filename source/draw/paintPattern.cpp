@@ -14,11 +14,11 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPaintPatternPi = 3.14159265358979323846;
 // Ten times the machine epsilon: the tolerance of line directions.
-constexpr double kDelta = 10.0 * std::numeric_limits<double>::epsilon();
+constexpr double kPaintPatternDelta = 10.0 * std::numeric_limits<double>::epsilon();
 // Shorter output pieces are dropped.
-constexpr double kShortestPiece = 1000.0 * std::numeric_limits<double>::epsilon();
+constexpr double kPaintPatternShortestPiece = 1000.0 * std::numeric_limits<double>::epsilon();
 
 // The most line pieces one fill draws: one for each unit of the polygon's
 // bounding box in pattern space (a pixel for plan fills), within these
@@ -75,11 +75,11 @@ double distance(const Location3& a, const Location3& b)
 struct pattern::patternLine {
     patternLine(double x, double y, double theta) : x0(x), y0(y), angle(theta)
     {
-        normal = theta + kDelta > kPi / 2.0 ? theta - kPi / 2.0 : theta + kPi / 2.0;
+        normal = theta + kPaintPatternDelta > kPaintPatternPi / 2.0 ? theta - kPaintPatternPi / 2.0 : theta + kPaintPatternPi / 2.0;
         cosNormal = std::cos(normal);
         sinNormal = std::sin(normal);
-        horizontal = std::fabs(theta) < kDelta || std::fabs(theta - kPi) < kDelta;
-        vertical = std::fabs(theta - kPi / 2.0) < kDelta;
+        horizontal = std::fabs(theta) < kPaintPatternDelta || std::fabs(theta - kPaintPatternPi) < kPaintPatternDelta;
+        vertical = std::fabs(theta - kPaintPatternPi / 2.0) < kPaintPatternDelta;
     }
     // Signed distance of a point from the line, along its normal.
     double distanceTo(double u, double v) const
@@ -292,8 +292,8 @@ void pattern::draw(Draw3DContext& context, double originU, double originV, bool 
         const size_t i = size_t(f);
         const double angle = mAngle[i];
         if (mSurfaceMapped == 0 && mDashSpacingOnAxes != 0 &&
-            (std::fabs(angle) < eps || std::fabs(angle - kPi / 2.0) < eps || std::fabs(angle - kPi) < eps ||
-             std::fabs(angle - 2.0 * kPi) < eps)) {
+            (std::fabs(angle) < eps || std::fabs(angle - kPaintPatternPi / 2.0) < eps || std::fabs(angle - kPaintPatternPi) < eps ||
+             std::fabs(angle - 2.0 * kPaintPatternPi) < eps)) {
             mSpacing[i] = mDash[i];
         }
         if (mSpacing[i] > eps && mPeriod[i] > eps) {
@@ -310,9 +310,9 @@ void pattern::drawFamily(Draw3DContext& context, int32_t f, double& budget)
     }
     const size_t i = size_t(f);
     const double theta = mAngle[i];
-    int q = theta + kDelta <= kPi / 2.0 ? 1 : 0;
+    int q = theta + kPaintPatternDelta <= kPaintPatternPi / 2.0 ? 1 : 0;
     if (theta < 0.0) {
-        q = theta > -kPi / 2.0 ? 4 : 3;
+        q = theta > -kPaintPatternPi / 2.0 ? 4 : 3;
     }
     const Location2 a = q == 1 ? Location2(mMaxU, mMinV) : q == 3 ? Location2(mMinU, mMaxV) : Location2(mMinU, mMinV);
     const Location2 b = (q == 0 || q == 4) ? Location2(mMaxU, mMaxV)
@@ -460,9 +460,9 @@ void pattern::drawLine(Draw3DContext& context, int32_t f, int32_t index, const p
     const double v = first.inPattern.z;
     const double shift = double(index) * mShift[i];
     double position;
-    if (std::fabs(theta) < eps || std::fabs(theta - kPi) < eps) {
+    if (std::fabs(theta) < eps || std::fabs(theta - kPaintPatternPi) < eps) {
         position = u - mOriginX[i] - shift;
-    } else if (std::fabs(theta - kPi / 2.0) < eps || std::fabs(theta - 1.5 * kPi) < eps) {
+    } else if (std::fabs(theta - kPaintPatternPi / 2.0) < eps || std::fabs(theta - 1.5 * kPaintPatternPi) < eps) {
         position = v - mOriginY[i] - shift;
     } else {
         position = (v - mOriginY[i]) * s + (u - mOriginX[i]) * c - shift;
@@ -564,7 +564,7 @@ void pattern::outputPiece(Draw3DContext& context, int32_t f, const Location3& a,
         std::swap(x1, x2);
         std::swap(y1, y2);
     }
-    if (std::hypot(dx, dy) < kShortestPiece) {
+    if (std::hypot(dx, dy) < kPaintPatternShortestPiece) {
         return;
     }
     if (mFlipY != 0) {

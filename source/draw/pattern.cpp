@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPatternPi = 3.14159265358979323846;
 
 baseIOStream::exception damaged(const std::string& what)
 {
@@ -243,7 +243,7 @@ void pattern::scaleAndRotate(double scale, double angleDegrees)
         mShift[i] *= factor;
     }
     if (std::fabs(angleDegrees) > eps) {
-        const double radians = angleDegrees * kPi / 180.0;
+        const double radians = angleDegrees * kPatternPi / 180.0;
         const double c = std::cos(radians);
         const double s = std::sin(radians);
         for (size_t i = 0; i < size_t(mFamilyCount); ++i) {
@@ -291,16 +291,16 @@ void pattern::normalizeFamilies()
     const double eps = epsilon();
     for (size_t i = 0; i < size_t(mFamilyCount); ++i) {
         double& angle = mAngle[i];
-        if (angle > 2.0 * kPi - eps) {
-            angle -= 2.0 * kPi;
+        if (angle > 2.0 * kPatternPi - eps) {
+            angle -= 2.0 * kPatternPi;
         }
-        if (angle >= kPi - eps && angle <= 2.0 * kPi) {
-            angle -= kPi;
+        if (angle >= kPatternPi - eps && angle <= 2.0 * kPatternPi) {
+            angle -= kPatternPi;
             // The dashes stay where they were.
             mOriginX[i] += std::cos(angle) * mGap[i];
             mOriginY[i] += std::sin(angle) * mGap[i];
         }
-        if (angle > kPi / 2.0 - eps && angle < kPi + eps) {
+        if (angle > kPatternPi / 2.0 - eps && angle < kPatternPi + eps) {
             mSpacing[i] = -mSpacing[i];
         }
         if (mSpacing[i] < 0.0) {
@@ -317,17 +317,17 @@ void pattern::mirrorFamilies()
     for (size_t i = 0; i < size_t(mFamilyCount); ++i) {
         const double period = mDash[i] + mGap[i];
         double& angle = mAngle[i];
-        angle = angle <= kPi ? kPi - angle : 3.0 * kPi - angle;
+        angle = angle <= kPatternPi ? kPatternPi - angle : 3.0 * kPatternPi - angle;
         if (std::fabs(angle) < eps) {
             angle = 0.0;
             mOriginX[i] = -mOriginX[i];
             mShift[i] = period - mShift[i];
-        } else if (std::fabs(angle - kPi) < eps) {
+        } else if (std::fabs(angle - kPatternPi) < eps) {
             angle = 0.0;
             mOriginX[i] = -mOriginX[i] - mDash[i];
             mShift[i] = period - mShift[i];
         } else {
-            if (std::fabs(angle - kPi / 2.0) < eps) {
+            if (std::fabs(angle - kPatternPi / 2.0) < eps) {
                 mShift[i] = period - mShift[i];
             }
             mOriginX[i] = -mOriginX[i];

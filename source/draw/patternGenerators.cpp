@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDelta = 2.220446e-15;
+constexpr double kPatternGeneratorsPi = 3.14159265358979323846;
+constexpr double kPatternGeneratorsDelta = 2.220446e-15;
 const double kSqrt2 = std::sqrt(2.0);
 const double kSqrt3 = std::sqrt(3.0);
 
@@ -33,7 +33,7 @@ double radiansOf(int32_t degrees)
     if (degrees < 0) {
         degrees += 360;
     }
-    return double(degrees) * kPi / 180.0;
+    return double(degrees) * kPatternGeneratorsPi / 180.0;
 }
 
 // Rotates the families by the base angle, brings each angle into [0, pi)
@@ -60,12 +60,12 @@ void store(pattern& target, double base, std::vector<Family> families, Hook hook
     }
     hook(angle);
     for (size_t i = 0; i < n; ++i) {
-        double a = std::fmod(angle[i], 2.0 * kPi);
+        double a = std::fmod(angle[i], 2.0 * kPatternGeneratorsPi);
         if (a < 0.0) {
-            a += 2.0 * kPi;
+            a += 2.0 * kPatternGeneratorsPi;
         }
-        if (a >= kPi) {
-            a -= kPi;
+        if (a >= kPatternGeneratorsPi) {
+            a -= kPatternGeneratorsPi;
             originX[i] += std::cos(a) * gap[i];
             originY[i] += std::sin(a) * gap[i];
         }
@@ -93,7 +93,7 @@ void parallel(pattern& p, double a, int32_t degrees)
 
 void grid(pattern& p, double a, double b, int32_t degrees)
 {
-    store(p, radiansOf(degrees), {{0.0, a, a, b, 0, 0.0, 0.0, 0.0, {}}, {kPi / 2.0, b, b, a, 0, 0.0, 0.0, 0.0, {}}});
+    store(p, radiansOf(degrees), {{0.0, a, a, b, 0, 0.0, 0.0, 0.0, {}}, {kPatternGeneratorsPi / 2.0, b, b, a, 0, 0.0, 0.0, 0.0, {}}});
 }
 
 void brick(pattern& p, double a, double b, int32_t degrees)
@@ -101,12 +101,12 @@ void brick(pattern& p, double a, double b, int32_t degrees)
     // Courses b high; the joints are dashed lines every a / 2, covering one
     // course and skipping the next, so the bricks lie in running bond.
     store(p, radiansOf(degrees),
-          {{0.0, a, a, b, 0, 0.0, 0.0, 0.0, {}}, {kPi / 2.0, b, b, a / 2.0, 1, 0.0, 0.0, b, {}}},
+          {{0.0, a, a, b, 0, 0.0, 0.0, 0.0, {}}, {kPatternGeneratorsPi / 2.0, b, b, a / 2.0, 1, 0.0, 0.0, b, {}}},
           [](std::vector<double>& angle) {
-              if (std::fabs(angle[0] - kPi) < kDelta) {
+              if (std::fabs(angle[0] - kPatternGeneratorsPi) < kPatternGeneratorsDelta) {
                   angle[0] = 0.0;
               }
-              if (std::fabs(angle[1] - kPi) < kDelta || std::fabs(angle[1] - 2.0 * kPi) < kDelta) {
+              if (std::fabs(angle[1] - kPatternGeneratorsPi) < kPatternGeneratorsDelta || std::fabs(angle[1] - 2.0 * kPatternGeneratorsPi) < kPatternGeneratorsDelta) {
                   angle[1] = 0.0;
               }
           });
@@ -132,36 +132,36 @@ void herringbone(pattern& p, double a, int32_t degrees)
 {
     store(p, radiansOf(foldHerringbone(degrees)),
           {{0.0, 1.5 * a, 0.5 * a, 0.5 * a, 1, 0.0, 0.0, 0.5 * a, {}},
-           {kPi / 2.0, 1.5 * a, 0.5 * a, 0.5 * a, 1, 0.5 * a, 0.0, 0.5 * a, {}}});
+           {kPatternGeneratorsPi / 2.0, 1.5 * a, 0.5 * a, 0.5 * a, 1, 0.5 * a, 0.0, 0.5 * a, {}}});
 }
 
 void stars(pattern& p, double a, int32_t degrees)
 {
     store(p, radiansOf(degrees),
           {{0.0, 0.5 * a, 0.5 * a, 0.866 * a, 1, 0.0, 0.0, 0.0, {}},
-           {kPi / 3.0, 0.5 * a, 0.5 * a, 0.866 * a, 1, 0.0, 0.0, 0.0, {}},
-           {2.0 * kPi / 3.0, 0.5 * a, 0.5 * a, 0.866 * a, 1, 0.25 * a, 0.433 * a, 0.0, {}}});
+           {kPatternGeneratorsPi / 3.0, 0.5 * a, 0.5 * a, 0.866 * a, 1, 0.0, 0.0, 0.0, {}},
+           {2.0 * kPatternGeneratorsPi / 3.0, 0.5 * a, 0.5 * a, 0.866 * a, 1, 0.25 * a, 0.433 * a, 0.0, {}}});
 }
 
 void us(pattern& p, double a, double b, int32_t degrees)
 {
     store(p, radiansOf(degrees),
-          {{kPi / 2.0, a, 1.2 * a, a + b, 1, 0.0, 0.1 * a, 1.1 * a, {}},
+          {{kPatternGeneratorsPi / 2.0, a, 1.2 * a, a + b, 1, 0.0, 0.1 * a, 1.1 * a, {}},
            {0.0, b, b + 2.0 * a, 1.1 * a, 1, 0.0, 0.1 * a, a + b, {}},
-           {kPi / 2.0, a, 1.2 * a, a + b, 1, b, 0.1 * a, 1.1 * a, {}}});
+           {kPatternGeneratorsPi / 2.0, a, 1.2 * a, a + b, 1, b, 0.1 * a, 1.1 * a, {}}});
 }
 
 void grass(pattern& p, double a, int32_t degrees)
 {
     store(p, radiansOf(degrees),
-          {{kPi / 2.0, 0.1875 * a, 1.226713563 * a, 0.707106781 * a, 1, 0.0, 0.0, 0.707106781 * a, {}},
-           {kPi / 4.0, 0.1875 * a, 0.8125 * a, a, 1, 0.0, 0.0, 0.0, {}},
-           {3.0 * kPi / 4.0, 0.1875 * a, 0.8125 * a, a, 1, 0.0, 0.0, 0.0, {}}});
+          {{kPatternGeneratorsPi / 2.0, 0.1875 * a, 1.226713563 * a, 0.707106781 * a, 1, 0.0, 0.0, 0.707106781 * a, {}},
+           {kPatternGeneratorsPi / 4.0, 0.1875 * a, 0.8125 * a, a, 1, 0.0, 0.0, 0.0, {}},
+           {3.0 * kPatternGeneratorsPi / 4.0, 0.1875 * a, 0.8125 * a, a, 1, 0.0, 0.0, 0.0, {}}});
 }
 
 void sand(pattern& p, double a, int32_t degrees)
 {
-    const double d = kPi / 180.0;
+    const double d = kPatternGeneratorsPi / 180.0;
     store(p, radiansOf(degrees),
           {{80.0 * d, 3.22 * a, 1.625 * a, 1.567 * a, 2, 1.23 * a, 0.0, 1.123 * a, {0.0, 1.52 / 3.22, 1.0}},
            {50.0 * d, 2.19 * a, 0.525 * a, 2.567 * a, 2, 1.23 * a, 0.0, 2.123 * a, {0.0, 0.82 / 2.19, 1.0}},
@@ -176,9 +176,9 @@ void earth(pattern& p, double a, int32_t degrees)
           {{0.0, q, q, q, 1, 0.0, 0.0, q, {}},
            {0.0, q, q, q, 1, 0.0, 0.09375 * a, q, {}},
            {0.0, q, q, q, 1, 0.0, 0.1875 * a, q, {}},
-           {kPi / 2.0, q, q, q, 1, 0.03125 * a, 0.21875 * a, q, {}},
-           {kPi / 2.0, q, q, q, 1, 0.125 * a, 0.21875 * a, q, {}},
-           {kPi / 2.0, q, q, q, 1, 0.21875 * a, 0.21875 * a, q, {}}});
+           {kPatternGeneratorsPi / 2.0, q, q, q, 1, 0.03125 * a, 0.21875 * a, q, {}},
+           {kPatternGeneratorsPi / 2.0, q, q, q, 1, 0.125 * a, 0.21875 * a, q, {}},
+           {kPatternGeneratorsPi / 2.0, q, q, q, 1, 0.21875 * a, 0.21875 * a, q, {}}});
 }
 
 void hexagons(pattern& p, double a, int32_t degrees)
@@ -187,8 +187,8 @@ void hexagons(pattern& p, double a, int32_t degrees)
     const double h = kSqrt3 / 2.0 * a;
     auto family = [&](double angle, double x, double y) { return Family{angle, a, 2.0 * a, s, 1, x, y, 0.0, {}}; };
     store(p, radiansOf(degrees),
-          {family(kPi / 3.0, 0.0, 0.0), family(0.0, 0.5 * a, h), family(2.0 * kPi / 3.0, 0.5 * a, h),
-           family(0.0, -a, s), family(kPi / 3.0, 0.0, s), family(2.0 * kPi / 3.0, 0.5 * a, 1.5 * s)});
+          {family(kPatternGeneratorsPi / 3.0, 0.0, 0.0), family(0.0, 0.5 * a, h), family(2.0 * kPatternGeneratorsPi / 3.0, 0.5 * a, h),
+           family(0.0, -a, s), family(kPatternGeneratorsPi / 3.0, 0.0, s), family(2.0 * kPatternGeneratorsPi / 3.0, 0.5 * a, 1.5 * s)});
 }
 
 void octostone(pattern& p, double a, int32_t degrees)
@@ -198,11 +198,11 @@ void octostone(pattern& p, double a, int32_t degrees)
     const double h = (1.0 + r / 2.0) * a;
     store(p, radiansOf(degrees),
           {{0.0, a, pp, h, 1, 0.0, 0.0, h, {}},
-           {3.0 * kPi / 4.0, a, r * a, pp, 1, 0.0, 0.0, 0.0, {}},
-           {kPi / 2.0, a, pp, h, 1, -(r / 2.0) * a, (r / 2.0) * a, h, {}},
-           {kPi / 4.0, a, r * a, pp, 1, a, 0.0, 0.0, {}},
+           {3.0 * kPatternGeneratorsPi / 4.0, a, r * a, pp, 1, 0.0, 0.0, 0.0, {}},
+           {kPatternGeneratorsPi / 2.0, a, pp, h, 1, -(r / 2.0) * a, (r / 2.0) * a, h, {}},
+           {kPatternGeneratorsPi / 4.0, a, r * a, pp, 1, a, 0.0, 0.0, {}},
            {0.0, a, pp, h, 1, 0.0, pp, h, {}},
-           {kPi / 2.0, a, pp, h, 1, h, (r / 2.0) * a, h, {}}});
+           {kPatternGeneratorsPi / 2.0, a, pp, h, 1, h, (r / 2.0) * a, h, {}}});
     p.setDashSpacingOnAxes(false);
 }
 
@@ -212,7 +212,7 @@ void parquet(pattern& p, double a, int32_t degrees)
     const double s = a / 6.0;
     std::vector<Family> families;
     for (int k = 0; k <= 6; ++k) {
-        families.push_back({kPi / 2.0, a, a, a, 1, k * s, 0.0, a, {}});
+        families.push_back({kPatternGeneratorsPi / 2.0, a, a, a, 1, k * s, 0.0, a, {}});
     }
     for (int k = 0; k <= 6; ++k) {
         families.push_back({0.0, a, a, a, 1, 0.0, a + k * s, a, {}});
@@ -265,7 +265,7 @@ void shingles(pattern& p, double a, double b, int32_t degrees)
             Family f{0.0, 0.0, 0.0, 0.0, 1, origins[j][0], origins[j][1], 0.0, {}};
             if (j < 6) {
                 // The joints between shingles.
-                f.angle = kPi / 2.0;
+                f.angle = kPatternGeneratorsPi / 2.0;
                 f.spacing = t;
                 f.dash = b;
                 f.gap = jointGap;
@@ -368,44 +368,44 @@ bool pattern::generateForMaterial(const matDesc& material, double scale, int32_t
     const int N = material.getGrouping();
     switch (material.getMaterialType()) {
     case 1:
-        if (C + B > kDelta && A + C > kDelta) {
+        if (C + B > kPatternGeneratorsDelta && A + C > kPatternGeneratorsDelta) {
             brick(*this, C + B, A + C, angle);
             return true;
         }
         return false;
     case 2:
-        if (N != 0 && (A + C) / N > kDelta) {
+        if (N != 0 && (A + C) / N > kPatternGeneratorsDelta) {
             parallel(*this, (A + C) / N, angle);
             return true;
         }
         return false;
     case 8:
-        if (C + B > kDelta || A + C > kDelta) {
+        if (C + B > kPatternGeneratorsDelta || A + C > kPatternGeneratorsDelta) {
             grid(*this, C + B, A + C, angle);
             return true;
         }
         return false;
     case 9:
-        if (B > kDelta && A + C > kDelta) {
+        if (B > kPatternGeneratorsDelta && A + C > kPatternGeneratorsDelta) {
             brick(*this, B, A + C, angle);
             return true;
         }
         return false;
     case 11:
-        if (B > kDelta && A + C > kDelta) {
+        if (B > kPatternGeneratorsDelta && A + C > kPatternGeneratorsDelta) {
             shingles(*this, B, A + C, angle);
             return true;
         }
         return false;
     case 12:
-        if (C + B > kDelta && A + C > kDelta) {
+        if (C + B > kPatternGeneratorsDelta && A + C > kPatternGeneratorsDelta) {
             herringbone(*this, C + B, angle);
             return true;
         }
         return false;
     case 13: {
         const double size = C / (kSqrt2 + 1.0) + A;
-        if (size > kDelta) {
+        if (size > kPatternGeneratorsDelta) {
             octostone(*this, size, angle);
             return true;
         }
@@ -413,32 +413,32 @@ bool pattern::generateForMaterial(const matDesc& material, double scale, int32_t
     }
     case 14: {
         const double size = C * 0.5 / 0.866025403 + A;
-        if (size > kDelta) {
+        if (size > kPatternGeneratorsDelta) {
             hexagons(*this, size, angle);
             return true;
         }
         return false;
     }
     case 15:
-        if (A > kDelta) {
+        if (A > kPatternGeneratorsDelta) {
             parquet(*this, A, angle);
             return true;
         }
         return false;
     case 16:
-        if (A + C > kDelta) {
+        if (A + C > kPatternGeneratorsDelta) {
             sand(*this, A + C, angle);
             return true;
         }
         return false;
     case 17:
-        if (A > kDelta) {
+        if (A > kPatternGeneratorsDelta) {
             earth(*this, A, angle);
             return true;
         }
         return false;
     case 18:
-        if (A > kDelta) {
+        if (A > kPatternGeneratorsDelta) {
             stars(*this, A, angle);
             return true;
         }

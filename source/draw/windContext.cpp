@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr const char* kSource = "windContext";
+constexpr const char* kWindContextSource = "windContext";
 constexpr double kGrowth = 20.0;
 
 ContextRect grownBy(const host::DevRect& r, double by)
@@ -371,7 +371,7 @@ void windContext::fillPolygon(const std::vector<Location2>& points, int16_t fill
         const rgbColor paint = (flags & 0x4u) != 0 ? colour : getBackgroundColor();
         host::Brush* brush = host::createSolidBrush(toDeviceColor(paint));
         if (brush == nullptr) {
-            reportDrawingCheck(kSource, 1705, "hBrush != NULL");
+            reportDrawingCheck(kWindContextSource, 1705, "hBrush != NULL");
         }
         host::DeviceObject* previousBrush = device != nullptr ? device->select(brush) : nullptr;
         drawFlatPolygon(points);
@@ -406,7 +406,7 @@ void windContext::drawPatternLines(const std::vector<Location2>& points, int16_t
     }
     const Document* document = getViewPtr() != nullptr ? getViewPtr()->getDocument() : nullptr;
     if (document == nullptr) {
-        reportDrawingCheck(kSource, 1737, "NULL != pDoc");
+        reportDrawingCheck(kWindContextSource, 1737, "NULL != pDoc");
         return;
     }
     // The pattern is laid out in plan coordinates turned to the device's

@@ -30,7 +30,7 @@ namespace {
 // Edges within a degree of the movement slide past rather than meet.
 const double kSinOneDegree = std::sin(3.14159265358979323846 / 180.0);
 
-double cross(double ax, double ay, double bx, double by)
+double crossInCalculateBumpDistance(double ax, double ay, double bx, double by)
 {
     return ax * by - ay * bx;
 }
@@ -46,10 +46,10 @@ plan* planOf(const lobject& object, const TovelView& view)
 
 bool segmentsCross(const Location2& a, const Location2& b, const Location2& c, const Location2& d)
 {
-    const double d1 = cross(b.x - a.x, b.y - a.y, c.x - a.x, c.y - a.y);
-    const double d2 = cross(b.x - a.x, b.y - a.y, d.x - a.x, d.y - a.y);
-    const double d3 = cross(d.x - c.x, d.y - c.y, a.x - c.x, a.y - c.y);
-    const double d4 = cross(d.x - c.x, d.y - c.y, b.x - c.x, b.y - c.y);
+    const double d1 = crossInCalculateBumpDistance(b.x - a.x, b.y - a.y, c.x - a.x, c.y - a.y);
+    const double d2 = crossInCalculateBumpDistance(b.x - a.x, b.y - a.y, d.x - a.x, d.y - a.y);
+    const double d3 = crossInCalculateBumpDistance(d.x - c.x, d.y - c.y, a.x - c.x, a.y - c.y);
+    const double d4 = crossInCalculateBumpDistance(d.x - c.x, d.y - c.y, b.x - c.x, b.y - c.y);
     return ((d1 > 0.0 && d2 < 0.0) || (d1 < 0.0 && d2 > 0.0)) && ((d3 > 0.0 && d4 < 0.0) || (d3 < 0.0 && d4 > 0.0));
 }
 
@@ -72,7 +72,7 @@ bool insideOutline(const CalculateBumpDistance::Outline& outline, const Location
     return inside;
 }
 
-// Whether two outlines share some area: their edges cross, or one holds a
+// Whether two outlines share some area: their edges crossInCalculateBumpDistance, or one holds a
 // corner of the other.
 bool outlinesMeet(const CalculateBumpDistance::Outline& a, const CalculateBumpDistance::Outline& b)
 {
@@ -223,7 +223,7 @@ CalculateBumpDistance::Outline CalculateBumpDistance::toOutline(const polyLineS2
         }
         result.starts.push_back(a);
         result.ends.push_back(b);
-        area += cross(a.x, a.y, b.x, b.y);
+        area += crossInCalculateBumpDistance(a.x, a.y, b.x, b.y);
         if (arc.isArc) {
             // The bulge beyond the chord: to its left when the arc runs
             // anticlockwise.
@@ -424,7 +424,7 @@ bool CalculateBumpDistance::edgeFaces(const Outline& outline, size_t edge, doubl
     if (length == 0.0 || mLength == 0.0) {
         return false;
     }
-    const double c = cross((b.x - a.x) / length, (b.y - a.y) / length, mDx / mLength, mDy / mLength);
+    const double c = crossInCalculateBumpDistance((b.x - a.x) / length, (b.y - a.y) / length, mDx / mLength, mDy / mLength);
     return sense * outline.winding * c > kSinOneDegree;
 }
 
@@ -482,15 +482,15 @@ void CalculateBumpDistance::sweepPoint(const Location2& point, const Location2& 
     const double ex = b.x - a.x;
     const double ey = b.y - a.y;
     const double edgeLength = std::hypot(ex, ey);
-    const double denominator = cross(px, py, ex, ey);
+    const double denominator = crossInCalculateBumpDistance(px, py, ex, ey);
     if (edgeLength == 0.0 || std::abs(denominator) <= kEpsilon * mLength * edgeLength) {
         // Running along the edge: the corners of the other edges meet it.
         return;
     }
     const double wx = a.x - point.x;
     const double wy = a.y - point.y;
-    const double t = cross(wx, wy, ex, ey) / denominator;
-    const double along = cross(wx, wy, px, py) / denominator * edgeLength;
+    const double t = crossInCalculateBumpDistance(wx, wy, ex, ey) / denominator;
+    const double along = crossInCalculateBumpDistance(wx, wy, px, py) / denominator * edgeLength;
     if (along < -kEpsilon || along > edgeLength + kEpsilon) {
         return;
     }
@@ -584,14 +584,14 @@ void CalculateBumpDistance::sweepArcAgainstLine(const Arc& arc, const Location2&
         const Location2 b1(b.x + side * nx * arc.radius, b.y + side * ny * arc.radius);
         const double ex = b1.x - a1.x;
         const double ey = b1.y - a1.y;
-        const double denominator = cross(px, py, ex, ey);
+        const double denominator = crossInCalculateBumpDistance(px, py, ex, ey);
         if (std::abs(denominator) <= kEpsilon * mLength * length) {
             continue;
         }
         const double wx = a1.x - arc.centre.x;
         const double wy = a1.y - arc.centre.y;
-        const double t = cross(wx, wy, ex, ey) / denominator;
-        const double along = cross(wx, wy, px, py) / denominator * length;
+        const double t = crossInCalculateBumpDistance(wx, wy, ex, ey) / denominator;
+        const double along = crossInCalculateBumpDistance(wx, wy, px, py) / denominator * length;
         if (along < -kEpsilon || along > length + kEpsilon || t < -kEpsilon || t >= mResult.fraction) {
             continue;
         }

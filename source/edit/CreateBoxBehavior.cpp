@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int kRightButton = 1;
+constexpr int kCreateBoxBehaviorRightButton = 1;
 
 // Reshapes the object when it is a box; false when it is none or refuses.
 bool setBoxFromCorners(lobject* object, const Location2& p, const Location2& q)
@@ -113,7 +113,7 @@ bool CreateMaterialRectBehavior::mouseDown(lobject* copy)
     const Location2 point = getCurrentPoint();
     setStartPoint(point);
     box.setFromCorners(point, point);
-    return getMouseButton() != kRightButton;
+    return getMouseButton() != kCreateBoxBehaviorRightButton;
 }
 
 bool CreateMaterialRectBehavior::mouseDrag(lobject* copy)

@@ -14,7 +14,7 @@
 namespace {
 
 // The view type of a floor plan view.
-constexpr int kPlanView = 1;
+constexpr int kCreateCameraBehaviorPlanView = 1;
 // "Cameras can only be placed in a floor plan view."
 constexpr int kCameraNeedsPlanView = 272030025;
 // "This plan has no first floor. Please add a floor first."
@@ -79,7 +79,7 @@ bool CreateCameraBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
         return false;
     }
     TovelView& view = controller.getView();
-    if (view.getViewType() != kPlanView) {
+    if (view.getViewType() != kCreateCameraBehaviorPlanView) {
         getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kCameraNeedsPlanView, nullptr, {});
         return false;
     }

@@ -21,21 +21,21 @@
 
 namespace {
 
-constexpr int32_t kCode = 67;
-constexpr int32_t kCursor = kCrossHairCursor;
+constexpr int32_t kCreatePolylineBehaviorCode = 67;
+constexpr int32_t kCreatePolylineBehaviorCursor = kCrossHairCursor;
 constexpr int32_t kNoCreateCadState = 23449;
 
-const std::array kRegistrations{
-    ToolRegistration{861, kCode, kCursor},   ToolRegistration{20006, kCode, kCursor},
-    ToolRegistration{20007, kCode, kCursor}, ToolRegistration{20210, kCode, kCursor},
-    ToolRegistration{20201, kCode, kCursor}, ToolRegistration{843, kCode, kCursor},
-    ToolRegistration{20005, kCode, kCursor}, ToolRegistration{841, kCode, kCursor},
-    ToolRegistration{827, kCode, kCursor},   ToolRegistration{20027, kCode, kCursor},
-    ToolRegistration{20008, kCode, kCursor}, ToolRegistration{20009, kCode, kCursor},
-    ToolRegistration{20211, kCode, kCursor}, ToolRegistration{20010, kCode, kCursor},
-    ToolRegistration{20202, kCode, kCursor}, ToolRegistration{20001, kCode, kCursor},
-    ToolRegistration{20002, kCode, kCursor}, ToolRegistration{20003, kCode, kCursor},
-    ToolRegistration{20004, kCode, kCursor},
+const std::array kCreatePolylineBehaviorRegistrations{
+    ToolRegistration{861, kCreatePolylineBehaviorCode, kCreatePolylineBehaviorCursor},   ToolRegistration{20006, kCreatePolylineBehaviorCode, kCreatePolylineBehaviorCursor},
+    ToolRegistration{20007, kCreatePolylineBehaviorCode, kCreatePolylineBehaviorCursor}, ToolRegistration{20210, kCreatePolylineBehaviorCode, kCreatePolylineBehaviorCursor},
+    ToolRegistration{20201, kCreatePolylineBehaviorCode, kCreatePolylineBehaviorCursor}, ToolRegistration{843, kCreatePolylineBehaviorCode, kCreatePolylineBehaviorCursor},
+    ToolRegistration{20005, kCreatePolylineBehaviorCode, kCreatePolylineBehaviorCursor}, ToolRegistration{841, kCreatePolylineBehaviorCode, kCreatePolylineBehaviorCursor},
+    ToolRegistration{827, kCreatePolylineBehaviorCode, kCreatePolylineBehaviorCursor},   ToolRegistration{20027, kCreatePolylineBehaviorCode, kCreatePolylineBehaviorCursor},
+    ToolRegistration{20008, kCreatePolylineBehaviorCode, kCreatePolylineBehaviorCursor}, ToolRegistration{20009, kCreatePolylineBehaviorCode, kCreatePolylineBehaviorCursor},
+    ToolRegistration{20211, kCreatePolylineBehaviorCode, kCreatePolylineBehaviorCursor}, ToolRegistration{20010, kCreatePolylineBehaviorCode, kCreatePolylineBehaviorCursor},
+    ToolRegistration{20202, kCreatePolylineBehaviorCode, kCreatePolylineBehaviorCursor}, ToolRegistration{20001, kCreatePolylineBehaviorCode, kCreatePolylineBehaviorCursor},
+    ToolRegistration{20002, kCreatePolylineBehaviorCode, kCreatePolylineBehaviorCursor}, ToolRegistration{20003, kCreatePolylineBehaviorCode, kCreatePolylineBehaviorCursor},
+    ToolRegistration{20004, kCreatePolylineBehaviorCode, kCreatePolylineBehaviorCursor},
 };
 
 } // namespace

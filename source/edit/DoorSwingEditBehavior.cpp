@@ -15,7 +15,7 @@
 namespace {
 
 // A drag shorter than this many units of the last place is none.
-constexpr double kNullDragFactor = 10.0;
+constexpr double kDoorSwingEditBehaviorNullDragFactor = 10.0;
 
 } // namespace
 
@@ -81,7 +81,7 @@ void DoorSwingEditBehavior::setUpSwingSnaps(lobject* copy)
 
 bool DoorSwingEditBehavior::mouseUp(std::vector<lobject*>&, lobject* source, lobject* copy)
 {
-    if (nearlyEqual(getDisplacement().length, 0.0, kNullDragFactor)) {
+    if (nearlyEqual(getDisplacement().length, 0.0, kDoorSwingEditBehaviorNullDragFactor)) {
         return false;
     }
     auto* target = dynamic_cast<door*>(source);

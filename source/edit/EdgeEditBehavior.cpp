@@ -14,7 +14,7 @@
 namespace {
 
 // An offset shorter than this many units of the last place is none.
-constexpr double kNullOffsetFactor = 1000.0;
+constexpr double kEdgeEditBehaviorNullOffsetFactor = 1000.0;
 // The snap kinds whose order an edge drag swaps: the kind that snaps to
 // objects goes before the kind that keeps to the allowed angles.
 constexpr int32_t kObjectSnapKind = 17;
@@ -150,7 +150,7 @@ bool EdgeEditBehavior::mouseDown(lobject*)
 
 bool EdgeEditBehavior::applyOffset(const std::vector<lobject*>& objects, double distance) const
 {
-    if (nearlyEqual(distance, 0.0, kNullOffsetFactor)) {
+    if (nearlyEqual(distance, 0.0, kEdgeEditBehaviorNullOffsetFactor)) {
         return false;
     }
     const int32_t edge = getEdgeIndex();

@@ -37,7 +37,7 @@ namespace {
 // Invalidation modes: an object's area, marked for the next paint; the
 // whole window, drawn afresh.
 constexpr int32_t kMarkArea = -1;
-constexpr int32_t kRedrawWhole = 2;
+constexpr int32_t kEditBehaviorRedrawWhole = 2;
 
 void reportUnknown(int line)
 {
@@ -398,7 +398,7 @@ void EditBehavior::releaseAfterCommit()
     if (Document* document = mEdit->getDocPtr()) {
         document->refreshPlanViews(plan, &mEdit->getView());
     }
-    plan->invalidateObject(nullptr, kRedrawWhole, false);
+    plan->invalidateObject(nullptr, kEditBehaviorRedrawWhole, false);
     mInvalidated = false;
     if (basePlanWindow* window = mEdit->getView().getWindow()) {
         window->refreshWindow();

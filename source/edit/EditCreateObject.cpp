@@ -76,7 +76,7 @@ TerrainFeature* newFeature(const rgbColor& colour, double elevation)
 
 // The library object placement mode.
 constexpr int kPlaceLibraryObject = 874;
-constexpr int kPaintWithMaterial = 23478;
+constexpr int kEditCreateObjectPaintWithMaterial = 23478;
 
 // A copy of the object of the library browser's selection, told its
 // document; none when the selection holds no object for a plan (a material).
@@ -195,7 +195,7 @@ lobject* constructFor(edit& controller, int mode, const Location2& point, bool& 
         return newPlacedCamera(controller);
     case 834:
         return new TerrainSpace::ElevationPoint(controller.getView().getDocument(), 0);
-    case kPaintWithMaterial: {
+    case kEditCreateObjectPaintWithMaterial: {
         // The painter's tools hold the material they paint with as an object.
         Document* document = controller.getView().getDocument();
         return document != nullptr ? new ManagedMatDesc(*document, getPainterMaterial()) : nullptr;

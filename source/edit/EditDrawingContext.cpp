@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kEditDrawingContextPi = 3.14159265358979323846;
 // Arcs are never cut into more pieces than this, whatever the zoom.
 constexpr int kMostArcPieces = 720;
 
@@ -84,7 +84,7 @@ void EditDrawingContext::sampleArc(const Location2& centre, double radius, const
     const double a1 = std::atan2(end.y - centre.y, end.x - centre.x);
     double sweep = clockwise ? a0 - a1 : a1 - a0;
     while (sweep <= 0.0) {
-        sweep += 2.0 * kPi;
+        sweep += 2.0 * kEditDrawingContextPi;
     }
     // The chord of each piece stays within one device pixel of the arc.
     const double tolerance = std::min(pixelTolerance(), r);

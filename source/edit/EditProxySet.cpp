@@ -8,7 +8,7 @@
 namespace {
 
 // Mode -1: the object's area is marked, drawn with the next paint.
-constexpr int32_t kMarkArea = -1;
+constexpr int32_t kEditProxySetMarkArea = -1;
 
 } // namespace
 
@@ -28,7 +28,7 @@ void EditProxySet::commit(basePlan* fallback)
         basePlan* home = object->getBasePlanPtr() != nullptr ? object->getBasePlanPtr() : fallback;
         object->registerWithDocument(home, false);
         if (home != nullptr) {
-            home->invalidateObject(object, kMarkArea, false);
+            home->invalidateObject(object, kEditProxySetMarkArea, false);
         }
     }
 }

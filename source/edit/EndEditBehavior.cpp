@@ -12,7 +12,7 @@
 namespace {
 
 // An end drag shorter than this many units of the last place is none.
-constexpr double kNullDragFactor = 10.0;
+constexpr double kEndEditBehaviorNullDragFactor = 10.0;
 
 } // namespace
 
@@ -139,7 +139,7 @@ bool EndEditBehavior::mouseDrag(lobject* copy)
 bool EndEditBehavior::mouseUp(std::vector<lobject*>& changed, lobject*, lobject*)
 {
     const Location2 point = getCurrentPoint();
-    if (nearlyEqual((point - getStartPoint()).length, 0.0, kNullDragFactor)) {
+    if (nearlyEqual((point - getStartPoint()).length, 0.0, kEndEditBehaviorNullDragFactor)) {
         return false;
     }
     for (lobject* object : changed) {

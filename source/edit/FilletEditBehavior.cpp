@@ -6,7 +6,7 @@
 namespace {
 
 // A fillet drag shorter than this (units of the last place) is none.
-constexpr double kNullDragFactor = 10.0;
+constexpr double kFilletEditBehaviorNullDragFactor = 10.0;
 
 } // namespace
 
@@ -38,7 +38,7 @@ bool FilletEditBehavior::mouseDrag(lobject* copy)
 bool FilletEditBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
 {
     const Location2 point = getCurrentPoint();
-    if (nearlyEqual((point - getStartPoint()).length, 0.0, kNullDragFactor)) {
+    if (nearlyEqual((point - getStartPoint()).length, 0.0, kFilletEditBehaviorNullDragFactor)) {
         return false;
     }
     std::vector<lobject*> objects;

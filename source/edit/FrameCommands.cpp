@@ -8,7 +8,7 @@
 
 namespace {
 
-FrameCommandPoster& poster()
+FrameCommandPoster& posterInFrameCommands()
 {
     static FrameCommandPoster installed;
     return installed;
@@ -18,13 +18,13 @@ FrameCommandPoster& poster()
 
 FrameCommandPoster setFrameCommandPoster(FrameCommandPoster replacement)
 {
-    return std::exchange(poster(), std::move(replacement));
+    return std::exchange(posterInFrameCommands(), std::move(replacement));
 }
 
 void postFrameCommand(int32_t commandId)
 {
-    if (poster()) {
-        poster()(commandId);
+    if (posterInFrameCommands()) {
+        posterInFrameCommands()(commandId);
         return;
     }
     if (gFrameWindow != nullptr) {

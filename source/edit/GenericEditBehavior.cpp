@@ -24,7 +24,7 @@ namespace {
 constexpr int32_t kMoveHandleCursor = 12;
 constexpr int32_t kSizeAllCursor = 7;
 // A generic drag shorter than this many units of the last place is none.
-constexpr double kNullDragFactor = 10.0;
+constexpr double kGenericEditBehaviorNullDragFactor = 10.0;
 
 } // namespace
 
@@ -89,7 +89,7 @@ bool GenericEditBehavior::mouseDrag(lobject* copy)
 
 bool GenericEditBehavior::mouseUp(std::vector<lobject*>& changed, lobject*, lobject*)
 {
-    if (nearlyEqual(getDisplacement().length, 0.0, kNullDragFactor)) {
+    if (nearlyEqual(getDisplacement().length, 0.0, kGenericEditBehaviorNullDragFactor)) {
         return false;
     }
     for (lobject* object : changed) {

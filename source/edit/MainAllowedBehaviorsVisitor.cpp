@@ -69,7 +69,7 @@
 namespace {
 
 // "Advanced Splines": splines made while it is on offer their edge drags.
-constexpr int kPrefAdvancedSplines = 82;
+constexpr int kMainAllowedBehaviorsVisitorPrefAdvancedSplines = 82;
 
 } // namespace
 
@@ -157,7 +157,7 @@ void MainAllowedBehaviorsVisitor::polyLineS2Rules(polyLineS2& object)
         disallow(30);
         disallow(29);
         allow(28, !hasMultipleSelection());
-        disallow(28, getPrefMgr().values().getInt(kPrefAdvancedSplines) == 0);
+        disallow(28, getPrefMgr().values().getInt(kMainAllowedBehaviorsVisitorPrefAdvancedSplines) == 0);
     }
 }
 

@@ -33,7 +33,7 @@ namespace {
 // The height of the plane a wall is edited on off floor plans, in inches.
 constexpr double kOffPlanWallHeight = 97.125;
 
-double dot(const Location3& a, const Location3& b)
+double dotInMakeEditSurfaceVisitor(const Location3& a, const Location3& b)
 {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
@@ -45,7 +45,7 @@ Location3 crossProduct(const Location3& a, const Location3& b)
 
 double norm(const Location3& v)
 {
-    return std::sqrt(dot(v, v));
+    return std::sqrt(dotInMakeEditSurfaceVisitor(v, v));
 }
 
 Location3 difference(const Location3& a, const Location3& b)
@@ -92,7 +92,7 @@ std::shared_ptr<const Surface> makeBoxFaceSurface(const lobject& object, int32_t
     // An orthonormal right-handed frame from the box's edges.
     const Location3 a = unitOr(a3, Location3(1.0, 0.0, 0.0));
     Location3 b = unitOr(b3, Location3(0.0, 1.0, 0.0));
-    b = unitOr(difference(b, scaled(a, dot(a, b))), std::abs(a.z) < 0.9 ? crossProduct(Location3(0.0, 0.0, 1.0), a)
+    b = unitOr(difference(b, scaled(a, dotInMakeEditSurfaceVisitor(a, b))), std::abs(a.z) < 0.9 ? crossProduct(Location3(0.0, 0.0, 1.0), a)
                                                               : crossProduct(a, Location3(1.0, 0.0, 0.0)));
     b = unitOr(b, Location3(0.0, 1.0, 0.0));
     const Location3 c = crossProduct(a, b);

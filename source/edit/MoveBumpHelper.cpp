@@ -24,7 +24,7 @@ double length(const Location3& v)
     return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
 }
 
-Location3 scaled(const Location3& v, double factor)
+Location3 scaledInMoveBumpHelper(const Location3& v, double factor)
 {
     return Location3(v.x * factor, v.y * factor, v.z * factor);
 }
@@ -125,7 +125,7 @@ void MoveBumpHelper::bump(std::vector<lobject*>& moved, Location3& drag)
     if (nearlyEqual(size, 0.0, 1000.0)) {
         return;
     }
-    const Location3 direction = scaled(drag, 1.0 / size);
+    const Location3 direction = scaledInMoveBumpHelper(drag, 1.0 / size);
     double contact = std::numeric_limits<double>::max();
     lobject* obstacle =
         findBumpObstacle(view, moving, direction, std::numeric_limits<double>::max(), contact);
@@ -150,7 +150,7 @@ void MoveBumpHelper::bump(std::vector<lobject*>& moved, Location3& drag)
     }
     const double bumpDistance = mOwner.getBumpDistance();
     if (size > contact && size < contact + bumpDistance) {
-        drag = scaled(direction, std::max(contact, 0.0));
+        drag = scaledInMoveBumpHelper(direction, std::max(contact, 0.0));
     }
 }
 

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr uint32_t kWhitePixel = 0x00FFFFFF;
+constexpr uint32_t kPlanRegionPictureWhitePixel = 0x00FFFFFF;
 // A picture narrower than this many plan units is not worth making.
 constexpr double kNarrowestPlanWidth = 12.0;
 constexpr double kDefaultWidthInches = 6.0;
@@ -76,7 +76,7 @@ private:
 
 PlanRegionPicture::PlanRegionPicture(int32_t width, int32_t height)
     : mWidth(std::max(width, 1)), mHeight(std::max(height, 1)),
-      mPixels(static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight), kWhitePixel)
+      mPixels(static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight), kPlanRegionPictureWhitePixel)
 {
 }
 
@@ -156,7 +156,7 @@ std::unique_ptr<PlanRegionPicture> drawPlanPicture(basePlan& plan, TovelView& vi
                                                    int32_t width, int32_t height, uint16_t lineWeight)
 {
     auto bitmap = std::make_shared<host::Bitmap>(std::max(width, 1), std::max(height, 1));
-    std::fill(bitmap->pixels.begin(), bitmap->pixels.end(), kWhitePixel);
+    std::fill(bitmap->pixels.begin(), bitmap->pixels.end(), kPlanRegionPictureWhitePixel);
     {
         const FlagOffScope buffer2D(kPrefDoubleBuffer2D);
         const FlagOffScope buffer3D(kPrefDoubleBuffer3D);

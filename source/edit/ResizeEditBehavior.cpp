@@ -7,11 +7,11 @@
 namespace {
 
 // A ratio this close to 1 (in units of the last place) changes nothing.
-constexpr double kUnitRatioFactor = 10.0;
+constexpr double kResizeEditBehaviorUnitRatioFactor = 10.0;
 
 bool changesSize(double ratio)
 {
-    return ratio != 0.0 && !nearlyEqual(ratio, 1.0, kUnitRatioFactor);
+    return ratio != 0.0 && !nearlyEqual(ratio, 1.0, kResizeEditBehaviorUnitRatioFactor);
 }
 
 void scaleAbout(lobject& object, const Location2& centre, double ratio)

@@ -24,7 +24,7 @@ constexpr int32_t kRaySnapKind = 18;
 constexpr double kExactTermLimit = 1e-7;
 // A rotation whose pointer came back this close (units of the last place)
 // to its start commits nothing.
-constexpr double kNullDragFactor = 10.0;
+constexpr double kRotateEditBehaviorNullDragFactor = 10.0;
 
 } // namespace
 
@@ -121,7 +121,7 @@ bool RotateEditBehavior::mouseDrag(lobject* copy)
 bool RotateEditBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
 {
     clearFeedbackCopies();
-    if (nearlyEqual(getStartPoint().distanceTo(getCurrentPoint()), 0.0, kNullDragFactor)) {
+    if (nearlyEqual(getStartPoint().distanceTo(getCurrentPoint()), 0.0, kRotateEditBehaviorNullDragFactor)) {
         return false;
     }
     rotateObjects();

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kSource = "Edit";
+constexpr const char* kEditTempDimensionsSource = "Edit";
 // A selection large enough to take longer than this gets no more automatic
 // dimensions.
 constexpr double kAutomaticDimensionBudgetSeconds = 0.1;
@@ -55,7 +55,7 @@ void edit::addTempDimension(dimenLine* dimension)
     }
     basePlanWindow* window = mView->getWindow();
     if (window == nullptr) {
-        getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "wind != NULL");
+        getMessagingSystem().assertionFailed(kEditTempDimensionsSource, __LINE__, -1, "wind != NULL");
     } else {
         // A dimension the window does not show is brought through its middle,
         // keeping its direction.
@@ -110,7 +110,7 @@ void edit::recomputeTempDimensions()
             }
         }
     } catch (...) {
-        reportInternalErrorCode(kSource, __LINE__, 314000999);
+        reportInternalErrorCode(kEditTempDimensionsSource, __LINE__, 314000999);
     }
 }
 
@@ -193,7 +193,7 @@ void edit::drawTempDimensions(drawingContext& context)
 {
     for (dimenLine* dimension : mTempDimensions) {
         if (dimension == nullptr) {
-            reportInternalErrorCode(kSource, __LINE__, 314000996);
+            reportInternalErrorCode(kEditTempDimensionsSource, __LINE__, 314000996);
             continue;
         }
         if (!dimension->belongsToView(*mView)) {
@@ -212,7 +212,7 @@ bool edit::isDimensionVisibleAlong(const Vector2& direction) const
     }
     basePlanWindow* window = mView->getWindow();
     if (window == nullptr) {
-        getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "wind != NULL");
+        getMessagingSystem().assertionFailed(kEditTempDimensionsSource, __LINE__, -1, "wind != NULL");
         return false;
     }
     const DoubleRect rect = windowRectOf(*window, *mView);

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double kEpsilon = 1.1920928955078125e-7; // 2^-23
+constexpr double kSnappingExtensionEpsilon = 1.1920928955078125e-7; // 2^-23
 constexpr double kLineCrossingTolerance = 0.01;
 
 Vector2 unitAt(double angleDegrees)
@@ -350,8 +350,8 @@ bool snappingExtensionCircle::snap(const SnapQuery& query, SnapSettings& result)
             continue;
         }
         Location2 snapped = centre;
-        if (mRadius > kEpsilon) {
-            if (d <= kEpsilon) {
+        if (mRadius > kSnappingExtensionEpsilon) {
+            if (d <= kSnappingExtensionEpsilon) {
                 continue; // at the centre: no direction to snap along
             }
             Vector2 direction(p.x - centre.x, p.y - centre.y);
@@ -415,7 +415,7 @@ bool snappingExtensionCircle::intersectWithCircle(const SnapCandidate& candidate
     const Location2 c0 = getAnchor2D();
     const Location2 c1 = surface->toParameterPoint(circle.getAnchor3D());
     const double d = c0.distanceTo(c1);
-    if (d <= kEpsilon || d > mRadius + circle.mRadius || d < std::fabs(mRadius - circle.mRadius)) {
+    if (d <= kSnappingExtensionEpsilon || d > mRadius + circle.mRadius || d < std::fabs(mRadius - circle.mRadius)) {
         return false;
     }
     const double a = (mRadius * mRadius - circle.mRadius * circle.mRadius + d * d) / (2.0 * d);

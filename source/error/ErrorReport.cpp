@@ -25,7 +25,7 @@ constexpr int kSendingTitleText = 3087;
 constexpr int kSentText = 3088;
 constexpr int kSentCaption = 3089;
 constexpr int kSendErrorCaption = 3090;
-constexpr int kCouldNotConnectText = 3091;
+constexpr int kErrorReportCouldNotConnectText = 3091;
 constexpr int kSendFailedText = 3092;
 constexpr int kConnectingText = 3093;
 constexpr int kSendingMessageText = 3094;
@@ -188,7 +188,7 @@ bool sendErrorReportFromDialog(const MessageRecord& record, wxWindow* parent)
         tell(kSentText, kSentCaption, host::kMbIconInformation);
         return true;
     default:
-        tell(kCouldNotConnectText, kSendErrorCaption, host::kMbIconInformation);
+        tell(kErrorReportCouldNotConnectText, kSendErrorCaption, host::kMbIconInformation);
         return false;
     }
 }

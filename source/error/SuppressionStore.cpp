@@ -16,17 +16,17 @@ namespace {
 // Lines we write are a code, a blank and a label; anything much longer is damage.
 constexpr std::size_t kMaxLineLength = 64;
 
-bool isBlank(char c)
+bool isBlankInSuppressionStore(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
 std::string_view trimmed(std::string_view text)
 {
-    while (!text.empty() && isBlank(text.front())) {
+    while (!text.empty() && isBlankInSuppressionStore(text.front())) {
         text.remove_prefix(1);
     }
-    while (!text.empty() && isBlank(text.back())) {
+    while (!text.empty() && isBlankInSuppressionStore(text.back())) {
         text.remove_suffix(1);
     }
     return text;
@@ -128,7 +128,7 @@ void SuppressionStore::load()
             return;
         }
         const std::string_view rest = line.substr(static_cast<std::size_t>(numberEnd - line.data()));
-        if (rest.empty() || !isBlank(rest.front())) {
+        if (rest.empty() || !isBlankInSuppressionStore(rest.front())) {
             return;
         }
         const std::string_view word = trimmed(rest);

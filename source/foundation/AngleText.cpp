@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kAngleTextPi = 3.141592653589793;
 constexpr int kVerticalSlopeText = 8090; // "(vert)"
 
 bool isDigit(char c)
@@ -59,7 +59,7 @@ std::string slopeText(double degrees)
     if (std::fabs(halfTurn - 90.0) <= 0.5) {
         return loadResourceString(kVerticalSlopeText);
     }
-    const double gradient = std::tan(degrees * kPi / 180.0);
+    const double gradient = std::tan(degrees * kAngleTextPi / 180.0);
     if (gUseMetric != 0) {
         return formatFixedString(gradient * 1000.0, 2, 2) + " in 1000";
     }
@@ -237,7 +237,7 @@ double parseAngle(const char* text, uint8_t* kind, int16_t* error, int declinati
             run = 1.0;
         }
         setKind(kAngleStyleSlope);
-        return normalizeAngleDegrees(std::atan(rise / run) * 180.0 / kPi * sign);
+        return normalizeAngleDegrees(std::atan(rise / run) * 180.0 / kAngleTextPi * sign);
     }
 
     // Degrees, minutes and seconds, each with its optional mark, or a

@@ -16,8 +16,8 @@ int16_t gActiveAngleCodes = 14;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 2.0 * kPi;
+constexpr double kAnglesPi = 3.141592653589793;
+constexpr double kAnglesTwoPi = 2.0 * kAnglesPi;
 
 // A code whose entry lies beyond the table.
 constexpr long long kTraceAngleEntryOutOfRange = 314003228;
@@ -70,12 +70,12 @@ int activeEntryCount(int codes)
 // The angle brought into [0, 2 pi] by whole turns.
 double intoOneTurn(double radians)
 {
-    if ((radians >= 0.0 && radians <= kTwoPi) || !std::isfinite(radians)) {
+    if ((radians >= 0.0 && radians <= kAnglesTwoPi) || !std::isfinite(radians)) {
         return radians;
     }
-    double reduced = std::fmod(radians, kTwoPi);
+    double reduced = std::fmod(radians, kAnglesTwoPi);
     if (reduced < 0.0) {
-        reduced += kTwoPi;
+        reduced += kAnglesTwoPi;
     }
     return reduced;
 }
@@ -100,7 +100,7 @@ TrigCache makeEmptyCache()
 template <class Function>
 double cachedValue(TrigCache& cache, double radians, Function function)
 {
-    if (!(radians >= 0.0 && radians <= kTwoPi)) {
+    if (!(radians >= 0.0 && radians <= kAnglesTwoPi)) {
         return function(radians);
     }
     constexpr double kSameAngle = 2.220446049250313e-16; // 2^-52
@@ -120,7 +120,7 @@ void initStandardAngles()
 {
     for (int i = 0; i < kStandardAngleEntries; ++i) {
         const int16_t tenths = kStandardTenths[static_cast<size_t>(i)];
-        fillEntry(gAngleTable[static_cast<size_t>(i)], tenths * kPi / 1800.0, tenths);
+        fillEntry(gAngleTable[static_cast<size_t>(i)], tenths * kAnglesPi / 1800.0, tenths);
     }
     gAngleTable[kDisabledAngleEntry].angle = -1;
     gActiveAngleCodes = gStandardAngleCodes;
@@ -133,7 +133,7 @@ void setExtraAngle(int16_t k, double radians)
         return;
     }
     fillEntry(gAngleTable[static_cast<size_t>(kFirstExtraAngleEntry + k)], radians,
-              toShort(radians * 1800.0 / kPi));
+              toShort(radians * 1800.0 / kAnglesPi));
     gActiveAngleCodes = static_cast<int16_t>(28 + 2 * k);
 }
 
@@ -200,7 +200,7 @@ double angleCodeDegrees(int c)
 
 double angleCodeToRadians(int c)
 {
-    return angleCodeDegrees(c) * kPi / 180.0;
+    return angleCodeDegrees(c) * kAnglesPi / 180.0;
 }
 
 int16_t angleCodeTenths(int c, bool directed)
@@ -277,7 +277,7 @@ int16_t directionTenths(const Vector2& direction, bool directed)
     if (std::fabs(direction.dx) < 0.01 && std::fabs(direction.dy) < 0.01) {
         return 0;
     }
-    double tenths = std::atan2(direction.dy, direction.dx) * 1800.0 / kPi;
+    double tenths = std::atan2(direction.dy, direction.dx) * 1800.0 / kAnglesPi;
     if (directed) {
         if (tenths < 0.0) {
             tenths += 3600.0;
@@ -353,7 +353,7 @@ void collectAngleDirections(std::vector<double>& directions)
         if (i == kDisabledAngleEntry) {
             continue;
         }
-        const double degrees = std::asin(gAngleTable[static_cast<size_t>(i)].sine) * 180.0 / kPi;
+        const double degrees = std::asin(gAngleTable[static_cast<size_t>(i)].sine) * 180.0 / kAnglesPi;
         const double folded = std::fmod(degrees + 360.0, 90.0);
         for (int quarter = 0; quarter < 4; ++quarter) {
             directions.push_back(folded + 90.0 * quarter);
@@ -366,13 +366,13 @@ void collectAngleDirections(std::vector<double>& directions)
 int quadrantOf(double radians)
 {
     const double angle = intoOneTurn(radians);
-    if (angle < kPi / 2.0) {
+    if (angle < kAnglesPi / 2.0) {
         return 1;
     }
-    if (angle < kPi) {
+    if (angle < kAnglesPi) {
         return 2;
     }
-    if (angle < 3.0 * kPi / 2.0) {
+    if (angle < 3.0 * kAnglesPi / 2.0) {
         return 3;
     }
     return 4;
@@ -382,10 +382,10 @@ double mirrorAngle(double radians, int axis)
 {
     const double angle = intoOneTurn(radians);
     if (axis == 0) {
-        return kTwoPi - angle;
+        return kAnglesTwoPi - angle;
     }
     if (axis == 1) {
-        return quadrantOf(angle) <= 2 ? kPi - angle : 3.0 * kPi - angle;
+        return quadrantOf(angle) <= 2 ? kAnglesPi - angle : 3.0 * kAnglesPi - angle;
     }
     return angle;
 }
@@ -401,7 +401,7 @@ double signedAngleBetween(const Vector2& first, const Vector2& second)
         (std::fabs(x2) < kShortest && std::fabs(y2) < kShortest)) {
         return 0.0;
     }
-    double degrees = std::atan2(x1 * y2 - y1 * x2, x1 * x2 + y1 * y2) * 180.0 / kPi;
+    double degrees = std::atan2(x1 * y2 - y1 * x2, x1 * x2 + y1 * y2) * 180.0 / kAnglesPi;
     if (degrees <= -180.0) {
         degrees += 360.0;
     }

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr const char* kSource = "Clr2Matl";
+constexpr const char* kClr2MatlSource = "Clr2Matl";
 constexpr long long kBadColorIndexTrace = 314004258;
 
 } // namespace
@@ -14,11 +14,11 @@ constexpr long long kBadColorIndexTrace = 314004258;
 void Clr2Matl::convertColor(unsigned colourIndex, int16_t* materialField)
 {
     if (materialField == nullptr) {
-        getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "material != NULL");
+        getMessagingSystem().assertionFailed(kClr2MatlSource, __LINE__, -1, "material != NULL");
         return;
     }
     if (colourIndex >= static_cast<unsigned>(kTableSize)) {
-        reportInternalError(kSource, __LINE__, kBadColorIndexTrace);
+        reportInternalError(kClr2MatlSource, __LINE__, kBadColorIndexTrace);
         *materialField = kNoMaterial;
         // The field holds its final value; it must not be resolved again.
         withdraw(materialField);
@@ -40,7 +40,7 @@ void Clr2Matl::setTable(const Table& table)
     for (int16_t* field : mPending) {
         const int16_t index = *field;
         if (index < 0 || index >= kTableSize) {
-            reportInternalError(kSource, __LINE__, kBadColorIndexTrace);
+            reportInternalError(kClr2MatlSource, __LINE__, kBadColorIndexTrace);
             continue;
         }
         *field = mTable[static_cast<size_t>(index)];

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct FolderEntry {
+struct FileUtilsFolderEntry {
     std::string name;
     bool isFolder = false; // also a link to a folder
     bool isLink = false;
@@ -45,7 +45,7 @@ int listingRank(const std::string& name)
 // Listing order: "." and ".." first, then names without regard to letter
 // case, and byte order between names that differ only in case. Directory
 // order on this system is arbitrary, and users see these lists.
-bool listedBefore(const FolderEntry& a, const FolderEntry& b)
+bool listedBefore(const FileUtilsFolderEntry& a, const FileUtilsFolderEntry& b)
 {
     if (listingRank(a.name) != listingRank(b.name)) {
         return listingRank(a.name) < listingRank(b.name);
@@ -66,16 +66,16 @@ bool listedBefore(const FolderEntry& a, const FolderEntry& b)
 
 // Every entry of a folder, "." and ".." included, in listing order; empty when
 // the folder cannot be read.
-std::vector<FolderEntry> readFolder(const std::string& folder)
+std::vector<FileUtilsFolderEntry> readFolder(const std::string& folder)
 {
-    std::vector<FolderEntry> entries;
+    std::vector<FileUtilsFolderEntry> entries;
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) {
         return entries;
     }
     const int dirDescriptor = ::dirfd(dir);
     while (const dirent* item = ::readdir(dir)) {
-        FolderEntry entry;
+        FileUtilsFolderEntry entry;
         entry.name = item->d_name;
         struct stat info {};
         if (::fstatat(dirDescriptor, item->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -497,7 +497,7 @@ void deleteFilesMatching(const std::string& wildcardPath)
     const std::size_t slash = wildcardPath.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : wildcardPath.substr(0, slash + 1);
     const std::string pattern = slash == std::string::npos ? wildcardPath : wildcardPath.substr(slash + 1);
-    for (const FolderEntry& entry : readFolder(folder.empty() ? "." : folder)) {
+    for (const FileUtilsFolderEntry& entry : readFolder(folder.empty() ? "." : folder)) {
         if (!entry.isFolder && matchesWildcard(pattern, entry.name)) {
             ::unlink((folder + entry.name).c_str());
         }
@@ -592,7 +592,7 @@ void findFiles(const std::string& folder, const std::string& pattern, std::vecto
     const std::size_t slash = search.rfind('/');
     const std::string searchFolder = search.substr(0, slash + 1);
     const std::string namePattern = search.substr(slash + 1);
-    for (const FolderEntry& entry : readFolder(searchFolder)) {
+    for (const FileUtilsFolderEntry& entry : readFolder(searchFolder)) {
         if (!matchesWildcard(namePattern, entry.name)) {
             continue;
         }
@@ -608,7 +608,7 @@ void findFiles(const std::string& folder, const std::string& pattern, std::vecto
 void listFolder(const std::string& folder, std::vector<std::string>& list, bool includeFolders)
 {
     list.clear();
-    for (const FolderEntry& entry : readFolder(withSeparator(folder))) {
+    for (const FileUtilsFolderEntry& entry : readFolder(withSeparator(folder))) {
         if (!entry.isFolder) {
             list.push_back(entry.name);
         } else if (includeFolders) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kSource = "GenProp";
+constexpr const char* kGenPropSource = "GenProp";
 
 // Internal-error traces of values of an unknown kind.
 constexpr long long kTraceUnknownKindCompared = 314007946;
@@ -23,7 +23,7 @@ constexpr int kCharactersPerName = 100;
 
 void check(bool ok, int line, const char* expression)
 {
-    if (!ok && getMessagingSystem().assertionFailed(kSource, line, -1, expression)) {
+    if (!ok && getMessagingSystem().assertionFailed(kGenPropSource, line, -1, expression)) {
         host::breakIntoDebugger();
     }
 }
@@ -89,7 +89,7 @@ void GenProp::assign(const GenProp& other)
         mObjects.reset(other.mObjects != nullptr ? other.mObjects->clone().release() : nullptr);
         break;
     default:
-        reportInternalError(kSource, 185, kTraceUnknownKindCopied);
+        reportInternalError(kGenPropSource, 185, kTraceUnknownKindCopied);
         break;
     }
 }
@@ -119,7 +119,7 @@ bool GenProp::equals(const GenProp& other) const
         return mObjects == other.mObjects ||
                (mObjects != nullptr && other.mObjects != nullptr && mObjects->isEqual(other.mObjects.get()));
     default:
-        reportInternalError(kSource, 131, kTraceUnknownKindCompared);
+        reportInternalError(kGenPropSource, 131, kTraceUnknownKindCompared);
         return false;
     }
 }
@@ -253,7 +253,7 @@ GenPropList* buildGenPropList(edit* controller, int32_t stringId, int32_t count,
         list = new GenPropList(controller);
     }
     if (count < 1) {
-        if (getMessagingSystem().assertionFailed(kSource, 231, -1, "count > 0")) {
+        if (getMessagingSystem().assertionFailed(kGenPropSource, 231, -1, "count > 0")) {
             host::breakIntoDebugger();
         }
         return list;

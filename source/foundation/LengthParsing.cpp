@@ -15,10 +15,10 @@
 
 namespace {
 
-constexpr char kFootMark = '\'';
-constexpr char kInchMark = '"';
+constexpr char kLengthParsingFootMark = '\'';
+constexpr char kLengthParsingInchMark = '"';
 
-bool isDigit(char c)
+bool isDigitInLengthParsing(char c)
 {
     return c >= '0' && c <= '9';
 }
@@ -30,7 +30,7 @@ bool isWhiteSpace(char c)
 
 bool isFootMark(char c)
 {
-    return c == kFootMark || c == 'F' || c == 'f';
+    return c == kLengthParsingFootMark || c == 'F' || c == 'f';
 }
 
 void skipBlanks(const char*& cursor)
@@ -96,7 +96,7 @@ void removeAll(std::string& text, const std::string& part)
 std::string readDecimals(const char*& cursor, bool blanksMovePlace)
 {
     std::string digits;
-    while (isDigit(*cursor) || (blanksMovePlace && *cursor == ' ')) {
+    while (isDigitInLengthParsing(*cursor) || (blanksMovePlace && *cursor == ' ')) {
         digits += *cursor == ' ' ? '0' : *cursor;
         ++cursor;
     }
@@ -153,7 +153,7 @@ int parseUnsigned(const char*& cursor)
 {
     skipBlanks(cursor);
     int64_t value = 0;
-    while (isDigit(*cursor)) {
+    while (isDigitInLengthParsing(*cursor)) {
         value = std::min<int64_t>(value * 10 + (*cursor - '0'), INT_MAX);
         ++cursor;
     }
@@ -178,7 +178,7 @@ double parseDecimal(const char* text)
     if (point != cursor) {
         const char* digits = cursor;
         skipBlanks(digits);
-        while (isDigit(*digits)) {
+        while (isDigitInLengthParsing(*digits)) {
             number += *digits++;
         }
     }
@@ -200,7 +200,7 @@ int parseFeetInches(const char*& cursor, bool& error)
 {
     error = false;
     skipBlanks(cursor);
-    if (!isDigit(*cursor)) {
+    if (!isDigitInLengthParsing(*cursor)) {
         if (*cursor == '\0') {
             return 0;
         }
@@ -248,7 +248,7 @@ int parseSixteenths(const char*& cursor, bool& error, int16_t subdivisions)
         const char* copy = cursor;
         return parseFeetInches(copy, error);
     }
-    while (*cursor != '\0' && !isDigit(*cursor) && !isWhiteSpace(*cursor) && *cursor != '-' && *cursor != '.') {
+    while (*cursor != '\0' && !isDigitInLengthParsing(*cursor) && !isWhiteSpace(*cursor) && *cursor != '-' && *cursor != '.') {
         ++cursor;
     }
     int64_t whole = static_cast<int64_t>(parseFeetInches(cursor, error)) * 16;
@@ -284,13 +284,13 @@ int parseLengthValue(const char* text)
     }
     const char* cursor = text;
     skipBlanks(cursor);
-    if (!isDigit(*cursor) && *cursor != '.') {
+    if (!isDigitInLengthParsing(*cursor) && *cursor != '.') {
         return -1;
     }
     int value = 0;
     if (gUseMetric != 0) {
         const char* end = cursor;
-        while (isDigit(*end) || *end == '.') {
+        while (isDigitInLengthParsing(*end) || *end == '.') {
             ++end;
         }
         const std::string number(cursor, end);
@@ -376,7 +376,7 @@ double parseLength(const char* text, uint8_t* kind, int16_t* error, int16_t mode
         int decimalPlace = 0; // 1: a "." before any foot mark, 2: after one
         for (const char* scan = cursor; *scan != '\0'; ++scan) {
             const char c = *scan;
-            if (isDigit(c) || c == ' ' || c == ',') {
+            if (isDigitInLengthParsing(c) || c == ' ' || c == ',') {
                 continue;
             }
             if (isFootMark(c)) {
@@ -402,7 +402,7 @@ double parseLength(const char* text, uint8_t* kind, int16_t* error, int16_t mode
                 kindValue = kLengthStyleDecimalInches;
             } else {
                 const char c = *cursor;
-                const bool inchMark = c == kInchMark || c == ';' || c == 'I' || c == 'i' ||
+                const bool inchMark = c == kLengthParsingInchMark || c == ';' || c == 'I' || c == 'i' ||
                                       (c != '\0' && (cursor[1] == 'N' || cursor[1] == 'n'));
                 if (c != '\0' && !inchMark) {
                     // The fraction is read on a copy: a "%" after the number
@@ -462,7 +462,7 @@ double parseMoney(const std::string& text)
 
 bool takeDigits(const std::string& text, std::string& token, std::string& rest)
 {
-    return takeRun(text, isDigit, token, rest);
+    return takeRun(text, isDigitInLengthParsing, token, rest);
 }
 
 bool takeSign(const std::string& text, std::string& token, std::string& rest)
@@ -494,7 +494,7 @@ bool scanDecimalPart(const std::string& text, std::string& token, std::string& r
     if (separator.empty() || text.compare(0, separator.size(), separator) != 0) {
         return fail(text, token, rest);
     }
-    const size_t length = separator.size() + runLength(text, separator.size(), isDigit);
+    const size_t length = separator.size() + runLength(text, separator.size(), isDigitInLengthParsing);
     if (length == separator.size()) {
         return fail(text, token, rest);
     }

@@ -4,7 +4,7 @@
 #include "foundation/transform3.h"
 
 namespace {
-constexpr double kEpsilon = 2.220446049250313e-16; // 2^-52
+constexpr double kLocation3Epsilon = 2.220446049250313e-16; // 2^-52
 
 const Location3 kXAxis(1.0, 0.0, 0.0);
 const Location3 kYAxis(0.0, 1.0, 0.0);
@@ -25,7 +25,7 @@ Location3 Location3::rejectFromChecked(const Location3& axis) const
 {
     const Location3 u = axis.normalized();
     const double along = dot(u);
-    if (std::fabs(along) <= kEpsilon) {
+    if (std::fabs(along) <= kLocation3Epsilon) {
         return *this;
     }
     return difference(u.scaled(along));

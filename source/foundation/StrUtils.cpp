@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kSource = "StrUtils";
+constexpr const char* kStrUtilsSource = "StrUtils";
 constexpr int kTraceTooManyFields = 314000698;
 constexpr int kTraceBufferShort = 314005511;
 // A field buffer with less room than this is taken as overflowing.
@@ -155,12 +155,12 @@ int loadResourceStringFields(ResourceTextSource source, int& id, int fieldCount,
                              int& used, int bufferSize, char separator, bool allowMore)
 {
     if (used < 0 || used >= bufferSize || buffer == nullptr) {
-        if (getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "ioff < limit")) {
+        if (getMessagingSystem().assertionFailed(kStrUtilsSource, __LINE__, -1, "ioff < limit")) {
             host::breakIntoDebugger();
         }
     }
     if (buffer == nullptr || used < 0 || bufferSize - used < kMinimumRoom) {
-        reportInternalError(kSource, __LINE__, kTraceBufferShort);
+        reportInternalError(kStrUtilsSource, __LINE__, kTraceBufferShort);
         return 1;
     }
     if (fields == nullptr) {
@@ -184,7 +184,7 @@ int loadResourceStringFields(ResourceTextSource source, int& id, int fieldCount,
         std::memcpy(start, text.data(), n);
         start[n] = '\0';
         if (bufferSize - used - static_cast<int>(n) - 1 < kMinimumRoom) {
-            reportInternalError(kSource, __LINE__, kTraceBufferShort);
+            reportInternalError(kStrUtilsSource, __LINE__, kTraceBufferShort);
             return 1;
         }
 
@@ -202,7 +202,7 @@ int loadResourceStringFields(ResourceTextSource source, int& id, int fieldCount,
             if (len == 1 && c == separator && !protect) {
                 if (next >= fieldCount) {
                     if (!allowMore) {
-                        reportInternalError(kSource, __LINE__, kTraceTooManyFields);
+                        reportInternalError(kStrUtilsSource, __LINE__, kTraceTooManyFields);
                     }
                     break;
                 }
@@ -221,7 +221,7 @@ int loadResourceStringFields(ResourceTextSource source, int& id, int fieldCount,
         ++id;
     }
     if (bufferSize > 1000 && bufferSize - used < kMinimumRoom) {
-        reportInternalError(kSource, __LINE__, kTraceBufferShort);
+        reportInternalError(kStrUtilsSource, __LINE__, kTraceBufferShort);
         return 1;
     }
     return 0;

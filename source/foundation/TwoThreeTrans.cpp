@@ -5,7 +5,7 @@
 #include "foundation/devTrans3.h"
 
 namespace {
-void check(bool condition, int line, const char* expression)
+void checkInTwoThreeTrans(bool condition, int line, const char* expression)
 {
     if (!condition && getMessagingSystem().assertionFailed("TwoThreeTrans", line, -1, expression)) {
         host::breakIntoDebugger();
@@ -16,15 +16,15 @@ void check(bool condition, int line, const char* expression)
 TwoThreeTrans::TwoThreeTrans(genTrans* defaultTrans, devTrans* trans2d, devTrans3* trans3d)
     : defTrans(defaultTrans), t2d(trans2d), t3d(trans3d)
 {
-    // A missing 2D transform fails its check; a missing 3D one is allowed.
-    check(t2d != nullptr && t2d->is2D(), __LINE__, "t2d->is2D()");
+    // A missing 2D transform fails its checkInTwoThreeTrans; a missing 3D one is allowed.
+    checkInTwoThreeTrans(t2d != nullptr && t2d->is2D(), __LINE__, "t2d->is2D()");
     if (t3d != nullptr) {
-        check(!t3d->is2D(), __LINE__, "!t3d->is2D()");
+        checkInTwoThreeTrans(!t3d->is2D(), __LINE__, "!t3d->is2D()");
     }
 }
 
 bool TwoThreeTrans::is2D() const
 {
-    check(defTrans != nullptr, __LINE__, "defTrans != NULL");
+    checkInTwoThreeTrans(defTrans != nullptr, __LINE__, "defTrans != NULL");
     return defTrans != nullptr && defTrans->is2D();
 }

@@ -9,13 +9,13 @@
 #include "error/MessagingSystem.h"
 
 namespace {
-constexpr const char* kSource = "VixUtil";
+constexpr const char* kVixUtilSource = "VixUtil";
 constexpr int kTraceOutOfRange = 314004325;
 } // namespace
 
 void vixutil::reportOutOfRange(int line)
 {
-    reportInternalError(kSource, line, kTraceOutOfRange);
+    reportInternalError(kVixUtilSource, line, kTraceOutOfRange);
 }
 
 std::string toLowerCase(const std::string& text)

@@ -44,7 +44,7 @@ constexpr CommandCursor kCommandCursors[] = {{359, 1},  {422, 19}, {657, 20}, {6
 
 constexpr double kHandleSizes[] = {2, 4, 6, 8, 10, 12};
 
-rgbColor fromDevice(uint32_t c)
+rgbColor fromDeviceInWindUtilState(uint32_t c)
 {
     return rgbColor(uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16));
 }
@@ -150,7 +150,7 @@ void WindUtilState::setCursor(int index)
     // Elsewhere a cross over a workspace that its inverted pixels would not
     // stand out from becomes the system's cross.
     if (index == kCrossHairCursor) {
-        const rgbColor workspace = fromDevice(host::getWorkspaceColor());
+        const rgbColor workspace = fromDeviceInWindUtilState(host::getWorkspaceColor());
         const rgbColor complement(uint8_t(workspace.red ^ 0xFF), uint8_t(workspace.green ^ 0xFF),
                                   uint8_t(workspace.blue ^ 0xFF));
         if (workspace.differsNoticeably(complement)) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-void toForwardSlashes(std::string& name)
+void toForwardSlashesInZipPackage(std::string& name)
 {
     std::replace(name.begin(), name.end(), '\\', '/');
 }
@@ -41,7 +41,7 @@ std::string memberName(const wxZipEntry& entry)
         }
         text = toUtf8FromStored(bytes);
     }
-    toForwardSlashes(text);
+    toForwardSlashesInZipPackage(text);
     return text;
 }
 
@@ -124,7 +124,7 @@ bool readZipMember(const std::string& package, const std::string& member, std::s
 {
     bytes.clear();
     std::string wanted = member;
-    toForwardSlashes(wanted);
+    toForwardSlashesInZipPackage(wanted);
     ZipReader reader(package);
     while (const std::unique_ptr<wxZipEntry> entry = reader.next()) {
         if (entry->IsDir() || !equalIgnoringAsciiCase(memberName(*entry), wanted)) {

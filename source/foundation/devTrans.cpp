@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double kEpsilon = 2.220446049250313e-16; // 2^-52
+constexpr double kDevTransEpsilon = 2.220446049250313e-16; // 2^-52
 constexpr long long kOutOfRange = 314030108;
 
 // Grows a rectangle by the amounts on each side: the smaller coordinate of each
@@ -49,11 +49,11 @@ double adjustRectToAspect(DoubleRect& rect, double xd, double yd)
     const double width = std::fabs(rect.x1 - rect.x0);
     const double height = std::fabs(rect.y1 - rect.y0);
     const double f = width / xd;
-    if (f < kEpsilon) {
+    if (f < kDevTransEpsilon) {
         return f;
     }
     const double h = height / yd;
-    if (h < kEpsilon) {
+    if (h < kDevTransEpsilon) {
         return f;
     }
     if (f > h) {
@@ -100,7 +100,7 @@ void devTrans::fitToBox(const DoubleRect& rect)
 {
     DoubleRect box = rect;
     const double factor = adjustRectToAspect(box, xDev, yDev);
-    if (!(std::fabs(factor) >= kEpsilon)) {
+    if (!(std::fabs(factor) >= kDevTransEpsilon)) {
         return;
     }
     mForward.applyOperation(::transform::kTranslate, -box.x0, -box.y0);

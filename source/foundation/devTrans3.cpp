@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr double kEpsilon = 2.220446049250313e-16; // 2^-52
+constexpr double kDevTrans3Epsilon = 2.220446049250313e-16; // 2^-52
 constexpr double kDegrees = Vector2::kPi / 180.0;
 // The far distance of a view placed from a perspective camera.
 constexpr double kCameraFarDistance = 2400.0;
@@ -180,12 +180,12 @@ bool devTrans3::fitToExtents(const BoundingBox& extents)
         const BoundingBox image = mapBox(extents, *this);
         double width = image.maxX - image.minX;
         double height = image.maxY - image.minY;
-        if (!(width >= kEpsilon) && !(height >= kEpsilon)) {
+        if (!(width >= kDevTrans3Epsilon) && !(height >= kDevTrans3Epsilon)) {
             return false;
         }
-        if (!(width >= kEpsilon)) {
+        if (!(width >= kDevTrans3Epsilon)) {
             width = height * xDev / yDev;
-        } else if (!(height >= kEpsilon)) {
+        } else if (!(height >= kDevTrans3Epsilon)) {
             height = width * yDev / xDev;
         }
         const double cx = (image.minX + image.maxX) / 2.0;
@@ -198,7 +198,7 @@ bool devTrans3::fitToExtents(const BoundingBox& extents)
     const Location3 centre = (low + high).scaled(0.5);
     const double radius = high.difference(low).magnitude() / 2.0;
     const double halfAngle = fieldOfView / 2.0;
-    if (!(radius >= kEpsilon) || !(std::sin(halfAngle) > 0.0)) {
+    if (!(radius >= kDevTrans3Epsilon) || !(std::sin(halfAngle) > 0.0)) {
         return false;
     }
     // The field of view is the angle across the device's shorter side.
@@ -408,7 +408,7 @@ void devTrans3::fitToBox(const DoubleRect& rect)
 {
     DoubleRect box = rect;
     const double factor = adjustRectToAspect(box, xDev, yDev);
-    if (!(std::fabs(factor) >= kEpsilon)) {
+    if (!(std::fabs(factor) >= kDevTrans3Epsilon)) {
         return;
     }
     // The box as a part of the image: scaled to its share of the device, then
@@ -448,7 +448,7 @@ void devTrans3::setDeviceRect(const DoubleRect& rect)
     // The rectangle made of the device's proportions, keeping its first corner.
     DoubleRect adjusted = rect;
     const double factor = adjustRectToAspect(adjusted, xDev, yDev);
-    if (!(std::fabs(factor) >= kEpsilon)) {
+    if (!(std::fabs(factor) >= kDevTrans3Epsilon)) {
         return;
     }
     const double shiftX = adjusted.x0 - rect.x0;

@@ -13,8 +13,8 @@
 
 namespace {
 
-const std::string kFootMark = "'";
-const std::string kInchMark = "\"";
+const std::string kLengthFormatFootMark = "'";
+const std::string kLengthFormatInchMark = "\"";
 
 bool isWhiteSpace(char c)
 {
@@ -264,7 +264,7 @@ void lengthFormat::appendUnit(std::string& stream, const std::string& name) cons
     if (!mShowUnit) {
         return;
     }
-    if (name != kFootMark && name != kInchMark) {
+    if (name != kLengthFormatFootMark && name != kLengthFormatInchMark) {
         stream += ' ';
     }
     stream += name;

@@ -8,9 +8,9 @@
 #include "foundation/transform3.h"
 
 namespace {
-constexpr double kEpsilon = 2.220446049250313e-16; // 2^-52
+constexpr double kSegment3Epsilon = 2.220446049250313e-16; // 2^-52
 // Below this the line of intersectLineWithPlaneEq counts as parallel to the plane.
-constexpr double kParallelCosine = 2.220446e-13;
+constexpr double kSegment3ParallelCosine = 2.220446e-13;
 // intersectLines ignores a dominant coordinate smaller than this.
 constexpr double kTinyComponent = 0.000001;
 // intersectLines treats lines whose separating coefficient is at most this as parallel.
@@ -188,7 +188,7 @@ double segment3::signedDistanceFromPlaneThrough(const Location3& w, const Locati
 
 std::optional<std::array<Location3, 3>> segment3::makeFace() const
 {
-    if (mOffset.magnitude() < kEpsilon) {
+    if (mOffset.magnitude() < kSegment3Epsilon) {
         return std::nullopt;
     }
     // p1 and p2 = n x p1 are unit vectors in the plane, and p1 x p2 = n, so
@@ -237,7 +237,7 @@ Location3 intersectLineWithPlaneEq(const segment3& line, const Location3& n, dou
     const Location3 u = line.getOffset().normalized();
     const Location3 unitNormal = n.normalized();
     const double c = u.dot(unitNormal);
-    if (!(std::fabs(c) >= kParallelCosine)) {
+    if (!(std::fabs(c) >= kSegment3ParallelCosine)) {
         parallel = true;
         return line.getStart();
     }

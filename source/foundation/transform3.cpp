@@ -13,11 +13,11 @@
 
 namespace {
 
-constexpr double kEpsilon = 2.220446049250313e-16; // 2^-52
+constexpr double kTransform3Epsilon = 2.220446049250313e-16; // 2^-52
 constexpr long long kSingularMatrix = 314006100;
 
 // Exactly the zero vector (a tiny axis still counts as an axis).
-bool isAllZero(const Location3& a) { return a.x == 0.0 && a.y == 0.0 && a.z == 0.0; }
+bool isAllZeroInTransform3(const Location3& a) { return a.x == 0.0 && a.y == 0.0 && a.z == 0.0; }
 double clampedAcos(double cosine) { return std::acos(std::clamp(cosine, -1.0, 1.0)); }
 
 // Divides four values of a row.
@@ -138,7 +138,7 @@ void transform3::rotateDegrees(int16_t axisKind, double degrees) { rotate(axisKi
 
 void transform3::setRotationAboutAxis(const Location3& axis, double radians)
 {
-    if (isAllZero(axis)) {
+    if (isAllZeroInTransform3(axis)) {
         setIdentity();
         return;
     }
@@ -171,7 +171,7 @@ void transform3::setTwistAbout(const Location3& axis, const Location3& from, con
     const Location3 u = axis.normalized();
     const Location3 f = from.difference(u.scaled(from.dot(u))).normalized();
     const Location3 t = to.difference(u.scaled(to.dot(u))).normalized();
-    if (isAllZero(u) || isAllZero(f) || isAllZero(t)) {
+    if (isAllZeroInTransform3(u) || isAllZeroInTransform3(f) || isAllZeroInTransform3(t)) {
         return;
     }
     const double cosine = f.dot(t);
@@ -208,7 +208,7 @@ bool transform3::invert()
             }
         }
         // Also catches NaN entries: no comparison with them succeeds.
-        if (!(largest > kEpsilon)) {
+        if (!(largest > kTransform3Epsilon)) {
             reportInternalError(__FILE_NAME__, __LINE__, kSingularMatrix);
             return false;
         }
@@ -221,7 +221,7 @@ bool transform3::invert()
         divideRow(result[column], pivot);
         for (int row = 0; row < 4; ++row) {
             const double factor = work[row][column];
-            if (row == column || !(std::fabs(factor) >= kEpsilon)) {
+            if (row == column || !(std::fabs(factor) >= kTransform3Epsilon)) {
                 continue;
             }
             for (int k = 0; k < 4; ++k) {
@@ -376,7 +376,7 @@ transform3 makeRotationZ3(double radians) { return axisRotation(radians, 0, 1); 
 
 transform3 makeRotationAbout3(const Location3& centre, const Location3& axis, double radians)
 {
-    if (radians == 0.0 || isAllZero(axis)) {
+    if (radians == 0.0 || isAllZeroInTransform3(axis)) {
         return transform3();
     }
     transform3 rotation;

@@ -29,7 +29,7 @@ namespace {
 // the picture scaled up to its own resolution.
 constexpr int kMostDrawnDpi = 300;
 // Print scales up to this fit the paper instead.
-constexpr double kSmallestPrintScale = 0.00001;
+constexpr double kPlanPrintSmallestPrintScale = 0.00001;
 
 PrintDialogRunner& installedDialogRunner()
 {
@@ -134,7 +134,7 @@ private:
         }
         const DoubleRect rect = mContext.getPageRect(mView);
         const bool mirror = mView.getTransform().getScaleX() < 0.0;
-        if (mOptions.scale > kSmallestPrintScale) {
+        if (mOptions.scale > kPlanPrintSmallestPrintScale) {
             mContext.place(rect, mOptions.scale, mOptions.scale, 0.0, mirror);
         } else {
             mContext.placeWithScaleCode(rect, mOptions.fitPercent, 0.0, mirror);

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double kMillimetresPerInch = 25.4;
+constexpr double kSheetSetupMillimetresPerInch = 25.4;
 // The most pages a sheet is divided into along one side: a stored set-up with
 // a printable area of next to nothing must not turn every paint into a
 // billion page lines (nor overflow the count).
@@ -197,13 +197,13 @@ pictureBox sheetSetup::computeFrame(const pictureBox& current) const
 double sheetSetup::getPaperWidthInches() const
 {
     const double across = mLandscape ? mPaperHeight : mPaperWidth;
-    return mPaperMetric ? across / kMillimetresPerInch : across;
+    return mPaperMetric ? across / kSheetSetupMillimetresPerInch : across;
 }
 
 double sheetSetup::getPaperHeightInches() const
 {
     const double down = mLandscape ? mPaperWidth : mPaperHeight;
-    return mPaperMetric ? down / kMillimetresPerInch : down;
+    return mPaperMetric ? down / kSheetSetupMillimetresPerInch : down;
 }
 
 int32_t sheetSetup::getPagesAcross(double share) const

@@ -32,7 +32,7 @@ struct ManagerState {
     std::vector<std::string> materialTexts;
 };
 
-ManagerState& state()
+ManagerState& stateInMatMgr()
 {
     static ManagerState manager;
     return manager;
@@ -66,7 +66,7 @@ void matCache::set(const matRecord& first, const matRecord& second, int32_t key)
 
 void MatMgr::initialize()
 {
-    ManagerState& manager = state();
+    ManagerState& manager = stateInMatMgr();
     if (!manager.initialized) {
         manager.initialized = true;
         openDataFile();
@@ -96,7 +96,7 @@ void MatMgr::initialize()
 
 void MatMgr::shutdown()
 {
-    ManagerState& manager = state();
+    ManagerState& manager = stateInMatMgr();
     if (manager.initialized) {
         closeDataFile();
     }
@@ -106,12 +106,12 @@ void MatMgr::shutdown()
 
 bool MatMgr::isInitialized()
 {
-    return state().initialized;
+    return stateInMatMgr().initialized;
 }
 
 matIO* MatMgr::openDataFile()
 {
-    ManagerState& manager = state();
+    ManagerState& manager = stateInMatMgr();
     if (!manager.dataFile) {
         auto reader = std::make_unique<matIO>();
         if (reader->open() >= 0) {
@@ -125,7 +125,7 @@ matIO* MatMgr::openDataFile()
 
 void MatMgr::closeDataFile()
 {
-    ManagerState& manager = state();
+    ManagerState& manager = stateInMatMgr();
     if (manager.dataFileUses <= 1) {
         manager.dataFile.reset();
         manager.dataFileUses = 0;
@@ -138,12 +138,12 @@ void MatMgr::closeDataFile()
 
 int16_t MatMgr::getDataFileUses()
 {
-    return state().dataFileUses;
+    return stateInMatMgr().dataFileUses;
 }
 
 matList* MatMgr::getMasterList()
 {
-    ManagerState& manager = state();
+    ManagerState& manager = stateInMatMgr();
     if (!manager.master) {
         manager.master = loadMasterMaterials();
     }
@@ -218,12 +218,12 @@ void MatMgr::addSubCategory(const std::string& line)
     if (entry.text.size() > kMaxSubCategoryText) {
         entry.text.resize(kMaxSubCategoryText);
     }
-    state().subCategories.push_back(std::move(entry));
+    stateInMatMgr().subCategories.push_back(std::move(entry));
 }
 
 const matSubCategory* MatMgr::findSubCategory(int32_t number, const char* name)
 {
-    for (const matSubCategory& entry : state().subCategories) {
+    for (const matSubCategory& entry : stateInMatMgr().subCategories) {
         if (static_cast<int16_t>(entry.number) == static_cast<int16_t>(number) && entry.name == name) {
             return &entry;
         }
@@ -233,20 +233,20 @@ const matSubCategory* MatMgr::findSubCategory(int32_t number, const char* name)
 
 const std::list<matSubCategory>& MatMgr::getSubCategories()
 {
-    return state().subCategories;
+    return stateInMatMgr().subCategories;
 }
 
 void MatMgr::clearSubCategories()
 {
-    state().subCategories.clear();
+    stateInMatMgr().subCategories.clear();
 }
 
 matCache& MatMgr::getCache()
 {
-    return state().cache;
+    return stateInMatMgr().cache;
 }
 
 const std::vector<std::string>& MatMgr::getMaterialTexts()
 {
-    return state().materialTexts;
+    return stateInMatMgr().materialTexts;
 }

@@ -20,7 +20,7 @@
 namespace {
 
 constexpr int kFirstKindText = 2761;
-constexpr int kNoMaterialText = 2827;
+constexpr int kDefaultMaterialsDlgNoMaterialText = 2827;
 // Kinds without a name: they never show, and always hold no material.
 constexpr int kUnnamedKinds[] = {29, 30, 33};
 
@@ -151,7 +151,7 @@ void defaultMaterialsDlg::refresh()
     const int16_t number = validKind(gSelectedKind) ? mNumbers[static_cast<size_t>(gSelectedKind)] : int16_t(-1);
     const matDesc* material = mInfo != nullptr ? mInfo->getDefaultMatDesc(number) : nullptr;
     drawMaterialSample(kSample, material);
-    setItemString(kNameText, material != nullptr ? material->getName() : loadResourceString(kNoMaterialText));
+    setItemString(kNameText, material != nullptr ? material->getName() : loadResourceString(kDefaultMaterialsDlgNoMaterialText));
 }
 
 void defaultMaterialsDlg::storeSelectedKind()

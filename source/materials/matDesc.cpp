@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr const char* kSource = "MatDesc";
+constexpr const char* kMatDescSource = "MatDesc";
 
 
 constexpr int kOldNameBytes = 64;
@@ -293,7 +293,7 @@ bool matDesc::blendsColourAndTexture() const
 std::string matDesc::getRegisteredTexturePath() const
 {
     if (mVacant) {
-        reportInternalError(kSource, __LINE__, kVacantTexturePath);
+        reportInternalError(kMatDescSource, __LINE__, kVacantTexturePath);
         return {};
     }
     return mTextureFile.getPath();
@@ -302,7 +302,7 @@ std::string matDesc::getRegisteredTexturePath() const
 std::string matDesc::getTexturePath()
 {
     if (mVacant) {
-        reportInternalError(kSource, __LINE__, kVacantTexturePath);
+        reportInternalError(kMatDescSource, __LINE__, kVacantTexturePath);
         return {};
     }
     reloadImage();
@@ -312,7 +312,7 @@ std::string matDesc::getTexturePath()
 std::string matDesc::getSecondImagePath() const
 {
     if (mVacant) {
-        reportInternalError(kSource, __LINE__, kVacantSecondImagePath);
+        reportInternalError(kMatDescSource, __LINE__, kVacantSecondImagePath);
         return {};
     }
     return mSecondImageFile.getPath();
@@ -377,7 +377,7 @@ std::shared_ptr<imageObj> matDesc::getTextureImageUnchecked()
 void matDesc::collectMaterialImages(MaterialImageCollector& collector, int32_t extra) const
 {
     if (mVacant) {
-        reportInternalError(kSource, __LINE__, kVacantCollectImages);
+        reportInternalError(kMatDescSource, __LINE__, kVacantCollectImages);
         return;
     }
     collector.addImageFile(locateTextureFile(mTextureFile.getPath()));
@@ -659,7 +659,7 @@ void matDesc::readName(baseIOStream& stream, int32_t v)
             throw baseIOStream::exception(baseIOStream::kBadData, "material name length");
         }
         if (length > kMaxNameLength) {
-            getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "len < maxNameLength");
+            getMessagingSystem().assertionFailed(kMatDescSource, __LINE__, -1, "len < maxNameLength");
         }
         stream.checkCount(length + 1, 1);
         const std::string text = fixedText(stream, static_cast<size_t>(length) + 1);
@@ -731,7 +731,7 @@ baseIOStream& matDesc::read(baseIOStream& stream)
                 if (object != nullptr && !isNullObject(object)) {
                     delete object;
                 }
-                getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "tobj != NULL");
+                getMessagingSystem().assertionFailed(kMatDescSource, __LINE__, -1, "tobj != NULL");
                 mPatternEmbedded = false;
             }
         }
@@ -808,17 +808,17 @@ baseIOStream& matDesc::read(baseIOStream& stream)
 void matDesc::readLegacy(matDesc* material, baseIOStream& stream)
 {
     if (material == nullptr) {
-        getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "mat != NULL");
+        getMessagingSystem().assertionFailed(kMatDescSource, __LINE__, -1, "mat != NULL");
         return;
     }
     const int32_t v = stream.getVersion();
     if (v > kVersionMaterialLegacyRecord) {
-        getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "s.getVersion() <= 190");
+        getMessagingSystem().assertionFailed(kMatDescSource, __LINE__, -1, "s.getVersion() <= 190");
         return;
     }
     const basePlan* plan = stream.getCurrentPlan();
     if (plan == nullptr) {
-        getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "pln != NULL");
+        getMessagingSystem().assertionFailed(kMatDescSource, __LINE__, -1, "pln != NULL");
     }
 
     // The record, read whole before the material changes.
@@ -903,12 +903,12 @@ void matDesc::readRecord(pictIO& file, basePlan* plan, std::shared_ptr<matDesc>&
 {
     output.reset();
     if (plan == nullptr) {
-        getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "pln != NULL");
+        getMessagingSystem().assertionFailed(kMatDescSource, __LINE__, -1, "pln != NULL");
         return;
     }
     genPlanInfo* defaults = plan->getGenInfo();
     if (defaults == nullptr) {
-        reportInternalError(kSource, __LINE__, kNoPlanDefaults);
+        reportInternalError(kMatDescSource, __LINE__, kNoPlanDefaults);
         return;
     }
     output = std::make_shared<matDesc>();

@@ -36,7 +36,7 @@ namespace {
 
 constexpr int32_t kSubfloorCategory = 5;
 constexpr int32_t kFramingCategory = 6;
-constexpr int32_t kRoofingCategory = 9;
+constexpr int32_t kMatGatherFramingRoofingCategory = 9;
 constexpr int32_t kDecksCategory = 25;
 constexpr int16_t kFramingMemberType = 68;
 constexpr int16_t kDeckRoomType = 4;
@@ -481,12 +481,12 @@ bool matList::addTrussRow(Document& document, const frameBox& member)
     const size_t bracket = name.find('(');
     const std::string size = bracket == std::string::npos || bracket == 0 ? name : name.substr(0, bracket);
     const int length = roundAmount(member.getBoxLength() * gLengthSubdivisions);
-    const matEntryTexts texts = readGatheredEntry(kRoofingCategory, 8);
+    const matEntryTexts texts = readGatheredEntry(kMatGatherFramingRoofingCategory, 8);
     matRecord row;
     row.setItemNumber(8);
     row.setDescription(texts.description);
     row.setSizeText(size + fillGatheredPattern(texts.pattern, {std::string(formatLength(length))}));
-    addRow(*this, row, kRoofingCategory, 1);
+    addRow(*this, row, kMatGatherFramingRoofingCategory, 1);
     return true;
 }
 
@@ -505,7 +505,7 @@ void addFasteningRows(matList& list, const frameBox& member, const plan& floorPl
         category = kSubfloorCategory;
     } else if (member.hasMemberFlag(frameBox::kRoofMember)) {
         hardwareClass = 2;
-        category = kRoofingCategory;
+        category = kMatGatherFramingRoofingCategory;
     } else if (member.isWallFraming()) {
         hardwareClass = member.hasMemberFlag(frameBox::kWallFramingThird)    ? 5
                         : member.hasMemberFlag(frameBox::kWallFramingSecond) ? 4

@@ -21,10 +21,10 @@
 
 namespace {
 
-constexpr const char* kSourceFile = "MatList";
+constexpr const char* kMatGatherSlabsSourceFile = "MatList";
 constexpr int kNoMaterialDescriptor = 314007815;
 constexpr int16_t kUnsetMaterial = static_cast<int16_t>(0x8000);
-constexpr int32_t kFoundationCategory = 3;
+constexpr int32_t kMatGatherSlabsFoundationCategory = 3;
 constexpr int32_t kCabinetCategory = 15;
 constexpr int32_t kInteriorCategory = 16;
 constexpr int32_t kExteriorCategory = 8;
@@ -96,7 +96,7 @@ void matList::addCountertopRows(const CounterTop& top)
                          : static_cast<int16_t>(top.getMaterialNumber());
     const matDesc* material = materialOf(*floor, number, kCountertopMaterialKind);
     if (material == nullptr) {
-        getMessagingSystem().report(kSourceFile, 1042, kError, kNoMaterialDescriptor);
+        getMessagingSystem().report(kMatGatherSlabsSourceFile, 1042, kError, kNoMaterialDescriptor);
         return;
     }
     const double depth = base != nullptr ? base->getCounterTopThickness() * gFineIncrement : top.getThickness();
@@ -155,7 +155,7 @@ void matList::addSlabRows(const Slab& slab)
     int16_t number = static_cast<int16_t>(slab.getMaterialNumber());
     const matDesc* material = materialOf(*floor, number, kSlabMaterialKind);
     if (material == nullptr) {
-        getMessagingSystem().report(kSourceFile, 1124, kError, kNoMaterialDescriptor);
+        getMessagingSystem().report(kMatGatherSlabsSourceFile, 1124, kError, kNoMaterialDescriptor);
         return;
     }
     const auto* solid = dynamic_cast<const PolyLineSolid*>(&slab);
@@ -173,20 +173,20 @@ void matList::addSlabRows(const Slab& slab)
         return;
     }
     const bool footingMode = slab.getSlabMode() == Slab::kModeFooting || slab.getSlabMode() == Slab::kModeFootingPad;
-    const int32_t category = footingMode                                              ? kFoundationCategory
+    const int32_t category = footingMode                                              ? kMatGatherSlabsFoundationCategory
                              : around != nullptr && around->getRoomTypeGroup() != 0 ? kInteriorCategory
                                                                                      : kExteriorCategory;
-    const int32_t item = category == kFoundationCategory ? 150 : sweptSolid ? 190 : 180;
+    const int32_t item = category == kMatGatherSlabsFoundationCategory ? 150 : sweptSolid ? 190 : 180;
     // The size shows the thickness in length steps; the volume takes it in
     // base units.
     addSurfaceRow(category, item, material, area, slab.getThickness() / gFineIncrement, slab.getThickness(),
-                  readGatheredEntry(kFoundationCategory, item).description);
+                  readGatheredEntry(kMatGatherSlabsFoundationCategory, item).description);
 
     if (slab.getSlabMode() == Slab::kModeFooting) {
         const roofParms::MaterialListValues& values = floor->getDocument() != nullptr
                                                           ? floor->getDocument()->getRoofParms().getMaterialListValues()
                                                           : roofParms::MaterialListValues{};
-        addGatheredRow(*this, kFoundationCategory, 230, 11,
+        addGatheredRow(*this, kMatGatherSlabsFoundationCategory, 230, 11,
                        roundAmount((slab.getPerimeter() * 0.25 - 3.0 * gUnitsPerFoot) * values.footingCount),
                        {lengthText(values.footingSize)});
     }
@@ -194,9 +194,9 @@ void matList::addSlabRows(const Slab& slab)
 
 void matList::addFootingLengthRow(double length)
 {
-    matEntryTexts texts = readGatheredEntry(kFoundationCategory, 70);
+    matEntryTexts texts = readGatheredEntry(kMatGatherSlabsFoundationCategory, 70);
     texts.pattern.clear();
-    addGatheredRow(*this, kFoundationCategory, 70, texts, 0,
+    addGatheredRow(*this, kMatGatherSlabsFoundationCategory, 70, texts, 0,
                    roundAmount((length + 120.0 * gRoundUnitsPerInch) / (72.0 * gRoundUnitsPerInch)), {});
 }
 
@@ -205,6 +205,6 @@ void matList::addFootingRow(const foundation& footing, double length, double wid
     if (footing.getKind() != 0 && footing.getKind() != foundation::kSlab) {
         return;
     }
-    addGatheredRow(*this, kFoundationCategory, 40, 8, roundAmount(depth * width * length / gAreaDivisor),
+    addGatheredRow(*this, kMatGatherSlabsFoundationCategory, 40, 8, roundAmount(depth * width * length / gAreaDivisor),
                    {lengthText(width * gLengthSubdivisions), lengthText(depth * gLengthSubdivisions)});
 }

@@ -16,13 +16,13 @@
 namespace {
 
 constexpr int32_t kInteriorTrimCategory = 16;
-constexpr int32_t kDecksCategory = 25;
+constexpr int32_t kMatGatherStairsDecksCategory = 25;
 // Tread parts deeper than this many inches get their own entry.
 constexpr double kShallowPartInches = 6.0;
 
 int32_t stairCategory(bool deck)
 {
-    return deck ? kDecksCategory : kInteriorTrimCategory;
+    return deck ? kMatGatherStairsDecksCategory : kInteriorTrimCategory;
 }
 
 // Gives the row the entry's number and its description behind the prefix,

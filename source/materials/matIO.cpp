@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kSourceFile = "MatFile";
+constexpr const char* kMatIOSourceFile = "MatFile";
 constexpr int kCannotFindString = 2848;
 
 // The fill position of the value buffer: the bytes its values take.
@@ -182,7 +182,7 @@ int32_t readMatFileItem(const char* name, int32_t count, std::vector<std::string
             const size_t comma = keepLines ? std::string::npos : line.find(',', start);
             const std::string value = line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
             if (gValueFill + value.size() + 1 > kMatValueBufferLimit) {
-                getMessagingSystem().report(kSourceFile, 154, kError, kMatFileBufferFull);
+                getMessagingSystem().report(kMatIOSourceFile, 154, kError, kMatFileBufferFull);
                 break;
             }
             gValueFill += value.size() + 1;
@@ -191,7 +191,7 @@ int32_t readMatFileItem(const char* name, int32_t count, std::vector<std::string
                 break;
             }
             if (filled >= count) {
-                getMessagingSystem().report(kSourceFile, 170, kError, kMatFileTooManyValues);
+                getMessagingSystem().report(kMatIOSourceFile, 170, kError, kMatFileTooManyValues);
                 break;
             }
             start = comma + 1;

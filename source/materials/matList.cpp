@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr const char* kSourceFile = "MatList";
+constexpr const char* kMatListSourceFile = "MatList";
 constexpr int kColumnTitlesString = 2702;
 
 // The smallest stored column: four numbers, an empty title and three bytes.
@@ -477,7 +477,7 @@ int matList::addRecord(const matRecord& row, int32_t category, int32_t& ioCount,
 {
     const matRecord copy(row);
     if (category < 0 || category >= kMatCategoryCount) {
-        getMessagingSystem().report(kSourceFile, 1229, kError, static_cast<int>(kCategoryOutOfRange));
+        getMessagingSystem().report(kMatListSourceFile, 1229, kError, static_cast<int>(kCategoryOutOfRange));
         return kNotAdded;
     }
     if (((mAcceptedCategories >> category) & 1u) == 0) {
@@ -520,7 +520,7 @@ int matList::addRecord(const matRecord& row, int32_t category, int32_t& ioCount,
         ioCount = std::max(rows[*merged].getCount(), 0);
         if (amount < 0 && amount != passedCount) {
             if (ioCount == 0) {
-                getMessagingSystem().report(kSourceFile, 1326, kError, static_cast<int>(kNothingToReduce));
+                getMessagingSystem().report(kMatListSourceFile, 1326, kError, static_cast<int>(kNothingToReduce));
             } else {
                 // A negative amount takes back what adding it gave (the
                 // amount and the folded extra), never below nothing.
@@ -589,7 +589,7 @@ void matList::takeCategoryRow(matRecord& row)
 {
     const int32_t category = row.getCategory();
     if (category >= kMatCategoryCount) {
-        getMessagingSystem().report(kSourceFile, 1229, kError, static_cast<int>(kCategoryOutOfRange));
+        getMessagingSystem().report(kMatListSourceFile, 1229, kError, static_cast<int>(kCategoryOutOfRange));
         return;
     }
     std::vector<matRecord>& rows = mRows[static_cast<size_t>(category)];
@@ -678,7 +678,7 @@ void matList::appendRowsTo(std::vector<matRecord>& rows, int32_t category) const
 void matList::forEachRow(const std::function<void(matRecord&)>& function, int32_t category)
 {
     if (category != -1 && (category < 0 || category >= kMatCategoryCount)) {
-        getMessagingSystem().assertionFailed(kSourceFile, 154, -1, "!\"Out of Range\"");
+        getMessagingSystem().assertionFailed(kMatListSourceFile, 154, -1, "!\"Out of Range\"");
         return;
     }
     for (int32_t c = 0; c < kMatCategoryCount; ++c) {
@@ -693,7 +693,7 @@ void matList::forEachRow(const std::function<void(matRecord&)>& function, int32_
 void matList::forEachRow(const std::function<void(const matRecord&)>& function, int32_t category) const
 {
     if (category != -1 && (category < 0 || category >= kMatCategoryCount)) {
-        getMessagingSystem().assertionFailed(kSourceFile, 172, -1, "!\"Out of Range\"");
+        getMessagingSystem().assertionFailed(kMatListSourceFile, 172, -1, "!\"Out of Range\"");
         return;
     }
     for (int32_t c = 0; c < kMatCategoryCount; ++c) {
@@ -881,7 +881,7 @@ std::string matList::exportText(const matExportOptions& options) const
 bool matList::writeText(pictIO* output, const matExportOptions& options) const
 {
     if (output == nullptr) {
-        getMessagingSystem().report(kSourceFile, 2254, kError, static_cast<int>(kNoExportOutput));
+        getMessagingSystem().report(kMatListSourceFile, 2254, kError, static_cast<int>(kNoExportOutput));
         return false;
     }
     const ScopedWaitCursorDisable waitCursorOff;

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kSourceFile = "MatRec";
+constexpr const char* kMatRecordSourceFile = "MatRec";
 
 // Nearest integer, ties to the even neighbour.
 double roundEven(double value)
@@ -323,7 +323,7 @@ std::string matRecord::columnText(int32_t column) const
     case 19:
         return {};
     default:
-        reportInternalError(kSourceFile, 838, kUnknownColumn);
+        reportInternalError(kMatRecordSourceFile, 838, kUnknownColumn);
         return {};
     }
 }
@@ -404,7 +404,7 @@ double matRecord::toDisplay(double value) const
     if (units.convert(internal, unitTextOf(), value, &out) || units.convert(internal, displayUnitName(), value, &out)) {
         return out;
     }
-    reportInternalError(kSourceFile, 493, kToDisplayFailed);
+    reportInternalError(kMatRecordSourceFile, 493, kToDisplayFailed);
     return value;
 }
 
@@ -424,7 +424,7 @@ double matRecord::fromDisplay(double value)
     if (units.convert(shown, internal, value, &out)) {
         return roundEven(out);
     }
-    reportInternalError(kSourceFile, 527, kFromDisplayFailed);
+    reportInternalError(kMatRecordSourceFile, 527, kFromDisplayFailed);
     mUnitType = 0;
     refreshUnitDefaults();
     return value;
@@ -580,7 +580,7 @@ void matRecord::setFloorAndCategory(int16_t floor, uint16_t category)
 void matRecord::write(baseIOStream& stream) const
 {
     if (mQuantity < 1) {
-        getMessagingSystem().assertionFailed(kSourceFile, 224, -1, "quantity >= 1");
+        getMessagingSystem().assertionFailed(kMatRecordSourceFile, 224, -1, "quantity >= 1");
     }
     stream.writeUInt16(mCategory);
     stream.writeInt32(mSheetRow);
@@ -761,7 +761,7 @@ matExtra::~matExtra() = default;
 matList* matExtra::getList()
 {
     if (!mMaterials) {
-        getMessagingSystem().assertionFailed(kSourceFile, 1302, -1, "meMaterials != NULL");
+        getMessagingSystem().assertionFailed(kMatRecordSourceFile, 1302, -1, "meMaterials != NULL");
     }
     return mMaterials.get();
 }
@@ -769,7 +769,7 @@ matList* matExtra::getList()
 void matExtra::write(baseIOStream& stream) const
 {
     if (!mMaterials) {
-        getMessagingSystem().assertionFailed(kSourceFile, 1280, -1, "meMaterials != NULL");
+        getMessagingSystem().assertionFailed(kMatRecordSourceFile, 1280, -1, "meMaterials != NULL");
         return;
     }
     mMaterials->write(stream);
@@ -821,7 +821,7 @@ void matExtra::readRecords(pictIO& file)
     constexpr int32_t kLastRecordVersion = 480;
     constexpr int16_t kAccessoriesType = 88;
     if (file.getVersion() > kLastRecordVersion) {
-        getMessagingSystem().assertionFailed(kSourceFile, 1407, -1, "lun.getVersion() <= 480");
+        getMessagingSystem().assertionFailed(kMatRecordSourceFile, 1407, -1, "lun.getVersion() <= 480");
     }
     if (!mMaterials) {
         mMaterials = std::make_unique<matList>();
@@ -869,12 +869,12 @@ void matExtra::readRecords(pictIO& file)
 void matExtra::annotationsToRows(materialListAPI* owner)
 {
     if (owner == nullptr) {
-        getMessagingSystem().assertionFailed(kSourceFile, 1346, -1, "owner != NULL");
+        getMessagingSystem().assertionFailed(kMatRecordSourceFile, 1346, -1, "owner != NULL");
     }
     const auto* object = dynamic_cast<const lobject*>(owner);
     for (const std::unique_ptr<matAnnotation>& annotation : mAnnotations) {
         if (annotation == nullptr) {
-            getMessagingSystem().assertionFailed(kSourceFile, 1352, -1, "anno != NULL");
+            getMessagingSystem().assertionFailed(kMatRecordSourceFile, 1352, -1, "anno != NULL");
             continue;
         }
         if (owner == nullptr || object == nullptr || object->getBasePlanPtr() == nullptr || !mMaterials) {
@@ -915,13 +915,13 @@ void matExtra::fixMaterials(lobject& owner)
 matAccessories::matAccessories(matList* list) : mList(list)
 {
     if (mList == nullptr) {
-        getMessagingSystem().assertionFailed(kSourceFile, 1127, -1, "maMatList != NULL");
+        getMessagingSystem().assertionFailed(kMatRecordSourceFile, 1127, -1, "maMatList != NULL");
     }
 }
 
 void matAccessories::write(baseIOStream&) const
 {
-    getMessagingSystem().assertionFailed(kSourceFile, 1164, -1, "false");
+    getMessagingSystem().assertionFailed(kMatRecordSourceFile, 1164, -1, "false");
 }
 
 void matAccessories::read(baseIOStream& stream)

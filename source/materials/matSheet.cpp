@@ -489,7 +489,7 @@ bool matSheet::paste()
 
 namespace {
 
-host::SheetPageLayout pageLayout(const matPrintFormat& format)
+host::SheetPageLayout pageLayoutInMatSheet(const matPrintFormat& format)
 {
     host::SheetPageLayout layout;
     layout.leftInches = format.leftMargin;
@@ -504,13 +504,13 @@ host::SheetPageLayout pageLayout(const matPrintFormat& format)
 
 int32_t matSheet::printPageCount(wxDC& dc, const matPrintFormat& format) const
 {
-    return mControl == nullptr ? 0 : mControl->pageCount(dc, pageLayout(format));
+    return mControl == nullptr ? 0 : mControl->pageCount(dc, pageLayoutInMatSheet(format));
 }
 
 void matSheet::printPage(wxDC& dc, int32_t page, const std::string& title, const matPrintFormat& format) const
 {
     if (mControl != nullptr) {
-        mControl->drawPage(dc, page, title, pageLayout(format));
+        mControl->drawPage(dc, page, title, pageLayoutInMatSheet(format));
     }
 }
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kCategoryNamesString = 2703;
+constexpr int kMatSheetFillCategoryNamesString = 2703;
 constexpr int kSubtotalString = 8076;
 constexpr int kTotalString = 8077;
 constexpr int32_t kLastColumnId = 20;
@@ -318,7 +318,7 @@ bool matList::fillSheet(matSheetAccess& sheet, int16_t floorFilter, const std::s
                         const matSheetOptions& options)
 {
     std::vector<std::string> names;
-    loadStringList(kCategoryNamesString, kCodedCategories, ',', names);
+    loadStringList(kMatSheetFillCategoryNamesString, kCodedCategories, ',', names);
     renumberCategories();
     sheet.setRedraw(false);
     const ValueGuard redraw([&sheet] { sheet.setRedraw(true); });

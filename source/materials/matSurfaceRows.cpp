@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kSourceFile = "MatList";
+constexpr const char* kMatSurfaceRowsSourceFile = "MatList";
 constexpr int32_t kSizeFormatCount = 19;
 constexpr int kUnknownMaterialString = 8884;
 constexpr int kUnknownObjectString = 8885;
@@ -61,7 +61,7 @@ std::string sizeFormat(int type)
     return format;
 }
 
-std::string lengthText(double length)
+std::string lengthTextInMatSurfaceRows(double length)
 {
     return formatLength(static_cast<int>(std::lround(length)));
 }
@@ -109,17 +109,17 @@ std::optional<SurfaceQuantity> surfaceQuantity(const matDesc& material, double a
     case 1:
     case 8:
     case 12:
-        quantity.size = sizeText(type, {lengthText(w), lengthText(h), lengthText(thicknessOrHint)});
+        quantity.size = sizeText(type, {lengthTextInMatSurfaceRows(w), lengthTextInMatSurfaceRows(h), lengthTextInMatSurfaceRows(thicknessOrHint)});
         quantity.count = countBy(area, (w + j) * s * (h + j) * s);
         break;
     case 9:
     case 11:
-        quantity.size = sizeText(type, {lengthText(w), lengthText(h), lengthText(t)});
+        quantity.size = sizeText(type, {lengthTextInMatSurfaceRows(w), lengthTextInMatSurfaceRows(h), lengthTextInMatSurfaceRows(t)});
         quantity.count = countBy(area, (w + j) * s * h * s);
         break;
     case 2: {
         const double run = w + j == 0.0 ? 1.0 : w + j;
-        quantity.size = sizeText(2, {lengthText(w)});
+        quantity.size = sizeText(2, {lengthTextInMatSurfaceRows(w)});
         quantity.count = area / (run * s);
         quantity.unitType = 11;
         break;
@@ -141,7 +141,7 @@ std::optional<SurfaceQuantity> surfaceQuantity(const matDesc& material, double a
                 std::replace(format.begin(), format.end(), '\'', '"');
             }
         }
-        quantity.size = formatChecked(format, {across, along, lengthText(thicknessOrHint)});
+        quantity.size = formatChecked(format, {across, along, lengthTextInMatSurfaceRows(thicknessOrHint)});
         double divisor = w * s * 0.25 * h * s;
         if (std::fabs(divisor) < 1.0) {
             divisor = 1.0;
@@ -152,30 +152,30 @@ std::optional<SurfaceQuantity> surfaceQuantity(const matDesc& material, double a
         break;
     }
     case 6:
-        quantity.size = countHint < 1.0 ? std::string() : sizeText(6, {lengthText(countHint)});
+        quantity.size = countHint < 1.0 ? std::string() : sizeText(6, {lengthTextInMatSurfaceRows(countHint)});
         quantity.count = gUseMetric != 0 ? area * depth / gAreaDivisor : area * depth / 1728.0;
         quantity.unitType = gUseMetric != 0 ? 8 : 7;
         break;
     case 7:
     case 17:
-        quantity.size = countHint < 1.0 ? std::string() : sizeText(type, {lengthText(countHint)});
+        quantity.size = countHint < 1.0 ? std::string() : sizeText(type, {lengthTextInMatSurfaceRows(countHint)});
         quantity.count = area * depth / gAreaDivisor;
         quantity.unitType = 8;
         break;
     case 13: {
         const double side = (j / (std::sqrt(2.0) + 1.0) + w) * s * 2.414213562;
-        quantity.size = sizeText(13, {lengthText(w), lengthText(thicknessOrHint)});
+        quantity.size = sizeText(13, {lengthTextInMatSurfaceRows(w), lengthTextInMatSurfaceRows(thicknessOrHint)});
         quantity.count = countBy(area, 0.5 * side * side);
         break;
     }
     case 14: {
         const double across = j * 0.5 / 0.866025403 + w;
-        quantity.size = sizeText(14, {lengthText(w), lengthText(thicknessOrHint)});
+        quantity.size = sizeText(14, {lengthTextInMatSurfaceRows(w), lengthTextInMatSurfaceRows(thicknessOrHint)});
         quantity.count = countBy(area, s * s * across * across * 2.598076209);
         break;
     }
     case 15:
-        quantity.size = sizeText(15, {lengthText(w), lengthText(thicknessOrHint)});
+        quantity.size = sizeText(15, {lengthTextInMatSurfaceRows(w), lengthTextInMatSurfaceRows(thicknessOrHint)});
         quantity.count = countBy(area, w * h * s * s);
         break;
     case 5:
@@ -183,7 +183,7 @@ std::optional<SurfaceQuantity> surfaceQuantity(const matDesc& material, double a
     case 16:
     case 18:
     case 19:
-        quantity.size = countHint < 1.0 ? std::string() : sizeText(type == 19 ? 5 : type, {lengthText(countHint)});
+        quantity.size = countHint < 1.0 ? std::string() : sizeText(type == 19 ? 5 : type, {lengthTextInMatSurfaceRows(countHint)});
         quantity.count = area / gAreaFactor;
         quantity.unitType = 5;
         quantity.passesNegative = true;
@@ -241,6 +241,6 @@ int matList::addUnknownMaterialRow(int32_t category, int32_t itemNumber, double 
                        (name.empty() ? loadResourceString(kUnknownObjectString) : name) + " ) ");
     int32_t ioCount = 0;
     const int result = addRecord(row, category, ioCount, static_cast<int32_t>(std::lround(amount)), false, false, false);
-    getMessagingSystem().report(kSourceFile, 2861, kError, static_cast<int>(kUnknownMaterial));
+    getMessagingSystem().report(kMatSurfaceRowsSourceFile, 2861, kError, static_cast<int>(kUnknownMaterial));
     return result;
 }

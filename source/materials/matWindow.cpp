@@ -36,11 +36,11 @@
 
 namespace {
 
-constexpr const char* kSourceFile = "MatWind";
-constexpr int kCategoryNamesString = 2703;
-constexpr int kEntryTextsString = 2085;
+constexpr const char* kMatWindowSourceFile = "MatWind";
+constexpr int kMatWindowCategoryNamesString = 2703;
+constexpr int kMatWindowEntryTextsString = 2085;
 constexpr int kMasterTitleString = 2086;
-constexpr int kUntitledString = 8082;
+constexpr int kMatWindowUntitledString = 8082;
 constexpr int kMaterialListString = 2504;
 constexpr int kExportTitleString = 8061;
 constexpr int kPrefExportFolder = 105;
@@ -50,17 +50,17 @@ constexpr int32_t kMaterialsListViewType = 4;
 constexpr int32_t kStatusFirstWidth = 100;
 constexpr int32_t kSheetTop = 2;
 constexpr int32_t kColumnId = 1;
-constexpr int32_t kColumnSubCategory = 2;
-constexpr int32_t kColumnUnit = 8;
-constexpr int32_t kColumnPrice = 10;
-constexpr int32_t kColumnMarkup = 11;
-constexpr int32_t kColumnLabor = 12;
-constexpr int32_t kColumnSupplier = 14;
-constexpr int32_t kColumnDefault = 15;
-constexpr int32_t kColumnCode = 16;
-constexpr int32_t kColumnComment = 17;
-constexpr int32_t kColumnManufacturer = 18;
-constexpr int32_t kColumnEquipment = 19;
+constexpr int32_t kMatWindowColumnSubCategory = 2;
+constexpr int32_t kMatWindowColumnUnit = 8;
+constexpr int32_t kMatWindowColumnPrice = 10;
+constexpr int32_t kMatWindowColumnMarkup = 11;
+constexpr int32_t kMatWindowColumnLabor = 12;
+constexpr int32_t kMatWindowColumnSupplier = 14;
+constexpr int32_t kMatWindowColumnDefault = 15;
+constexpr int32_t kMatWindowColumnCode = 16;
+constexpr int32_t kMatWindowColumnComment = 17;
+constexpr int32_t kMatWindowColumnManufacturer = 18;
+constexpr int32_t kMatWindowColumnEquipment = 19;
 constexpr int32_t kLastColumn = 20;
 constexpr size_t kChoiceTextLimit = 2048;
 constexpr int kCopyPasteItem = 652;
@@ -72,7 +72,7 @@ const char* const kExportFilters[] = {"Material Exp. File (*.TXT),*.TXT", "Mater
                                       "Material Excel File (*.XLSX),*.XLSX", "Material HTML File (*.HTML),*.HTML"};
 const char* const kExportExtensions[] = {".txt", ".csv", ".xlsx", ".html"};
 
-std::string lowered(std::string text)
+std::string loweredInMatWindow(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -287,9 +287,9 @@ std::string matWindow::titleText() const
     }
     std::string file = mListDocument->getTitle(false);
     if (file.empty()) {
-        file = loadResourceString(kUntitledString);
+        file = loadResourceString(kMatWindowUntitledString);
     }
-    const std::string name = mList->getName().empty() ? loadResourceString(kUntitledString) : mList->getName();
+    const std::string name = mList->getName().empty() ? loadResourceString(kMatWindowUntitledString) : mList->getName();
     return file + ": " + loadResourceString(kMaterialListString) + " - " + name;
 }
 
@@ -324,7 +324,7 @@ void matWindow::showEntryCount()
         return;
     }
     const size_t count = mList->rowCount();
-    const std::string unit = getStringListItem(kEntryTextsString, count == 1 ? 0 : 1, ',');
+    const std::string unit = getStringListItem(kMatWindowEntryTextsString, count == 1 ? 0 : 1, ',');
     mStatus->SetStatusText(wxString::FromUTF8(std::to_string(count) + unit), 0);
 }
 
@@ -423,7 +423,7 @@ bool matWindow::findText(const std::string& text)
     }
     mFoundRow = -1;
     mFoundColumn = -1;
-    const std::string wanted = lowered(text);
+    const std::string wanted = loweredInMatWindow(text);
     int32_t column = 0;
     int32_t row = 0;
     mSheet->getActiveCell(column, row);
@@ -435,7 +435,7 @@ bool matWindow::findText(const std::string& text)
             if (info == nullptr || !info->visible) {
                 continue;
             }
-            if (lowered(mSheet->getText(c, r)).find(wanted) != std::string::npos) {
+            if (loweredInMatWindow(mSheet->getText(c, r)).find(wanted) != std::string::npos) {
                 mSheet->setActiveCell(c, r);
                 mSheet->setCellBorder(c, r, matSheet::kBorderFind, matSheet::kBorderFindColour);
                 mSheet->setScrollSetting(9);
@@ -455,7 +455,7 @@ bool matWindow::findText(const std::string& text)
 bool matWindow::exportTo(const std::string& path, int32_t kind, bool openAfterExport)
 {
     if (mList == nullptr) {
-        getMessagingSystem().report(kSourceFile, 731, kError, static_cast<int>(kNoListToExport));
+        getMessagingSystem().report(kMatWindowSourceFile, 731, kError, static_cast<int>(kNoListToExport));
         return false;
     }
     bool written = false;
@@ -474,10 +474,10 @@ bool matWindow::exportTo(const std::string& path, int32_t kind, bool openAfterEx
     }
     if (written && openAfterExport) {
         // Only the file just written, and only as one of the export kinds.
-        const std::string extension = lowered(std::filesystem::path(path).extension().string());
+        const std::string extension = loweredInMatWindow(std::filesystem::path(path).extension().string());
         const bool knownKind = kind >= 0 && kind <= 3 && extension == kExportExtensions[kind];
         if (!knownKind || !std::filesystem::is_regular_file(path) || !launchForUser(path)) {
-            getMessagingSystem().report(kSourceFile, 776, kError, static_cast<int>(kExportedFileNotOpened), nullptr, {},
+            getMessagingSystem().report(kMatWindowSourceFile, 776, kError, static_cast<int>(kExportedFileNotOpened), nullptr, {},
                                         MessageValues{MessageValue(path)});
         }
     }
@@ -487,7 +487,7 @@ bool matWindow::exportTo(const std::string& path, int32_t kind, bool openAfterEx
 bool matWindow::exportList()
 {
     if (mList == nullptr) {
-        getMessagingSystem().report(kSourceFile, 731, kError, static_cast<int>(kNoListToExport));
+        getMessagingSystem().report(kMatWindowSourceFile, 731, kError, static_cast<int>(kNoListToExport));
         return false;
     }
     const matExportOptions& options = getMatExportOptions();
@@ -536,7 +536,7 @@ intptr_t matWindow::onControlMessage(int32_t message, intptr_t wparam, intptr_t 
     mSheet->getActiveCell(column, row);
     switch (message) {
     case host::kSheetEditStart:
-        if (column == kColumnSupplier || column == kColumnManufacturer) {
+        if (column == kMatWindowColumnSupplier || column == kMatWindowColumnManufacturer) {
             prepareChoices(column, row);
         }
         return 1;
@@ -555,7 +555,7 @@ intptr_t matWindow::onControlMessage(int32_t message, intptr_t wparam, intptr_t 
     case host::kSheetFilled: return 0;
     case host::kSheetClicked:
         commitChoice();
-        if (column == kColumnSubCategory || column == kColumnUnit || column == kColumnId) {
+        if (column == kMatWindowColumnSubCategory || column == kMatWindowColumnUnit || column == kColumnId) {
             prepareChoices(column, row);
         }
         return 1;
@@ -575,7 +575,7 @@ intptr_t matWindow::onControlMessage(int32_t message, intptr_t wparam, intptr_t 
         return 1;
     case host::kSheetChoiceMade:
         // The end of the edit may have committed the choice already.
-        if (mChoiceColumn == kColumnUnit || mChoiceColumn == kColumnId) {
+        if (mChoiceColumn == kMatWindowColumnUnit || mChoiceColumn == kColumnId) {
             commitChoice();
         }
         return 1;
@@ -617,7 +617,7 @@ void matWindow::prepareChoices(int32_t column, int32_t row)
     int32_t style = 2;
     if (column == kColumnId) {
         std::vector<std::string> names;
-        loadStringList(kCategoryNamesString, kCodedCategories, ',', names);
+        loadStringList(kMatWindowCategoryNamesString, kCodedCategories, ',', names);
         for (const std::string& name : names) {
             appendChoice(choices, previous, name);
         }
@@ -631,14 +631,14 @@ void matWindow::prepareChoices(int32_t column, int32_t row)
         }
         return;
     }
-    if (column == kColumnSubCategory) {
+    if (column == kMatWindowColumnSubCategory) {
         for (const matSubCategory& entry : MatMgr::getSubCategories()) {
             if (entry.number == record->getCategory() && entry.name != nullptr &&
                 !appendChoice(choices, previous, entry.name)) {
                 break;
             }
         }
-    } else if (column == kColumnUnit) {
+    } else if (column == kMatWindowColumnUnit) {
         const unitConv& units = getUnitConv();
         std::vector<std::string> names;
         if (record->isManual()) {
@@ -654,8 +654,8 @@ void matWindow::prepareChoices(int32_t column, int32_t row)
             }
         }
         style = record->isManual() ? 2 : 0;
-    } else if (column == kColumnSupplier || column == kColumnManufacturer) {
-        const bool supplier = column == kColumnSupplier;
+    } else if (column == kMatWindowColumnSupplier || column == kMatWindowColumnManufacturer) {
+        const bool supplier = column == kMatWindowColumnSupplier;
         const auto textOf = [supplier](const matRecord& r) { return supplier ? r.getSupplier() : r.getManufacturer(); };
         appendChoice(choices, previous, textOf(*record));
         const int32_t query = getPrefMgr().getInt(kPrefMaterialQuery);
@@ -703,26 +703,26 @@ void matWindow::commitChoice()
         const auto money = [&](int32_t c, double value) {
             mSheet->setText(c, row, value > 0 ? wxString::Format("%.2f", value).utf8_string() : std::string());
         };
-        money(kColumnPrice, record->getPrice() / 100.0);
-        mSheet->setText(kColumnCode, row, record->getCode());
-        mSheet->setText(kColumnComment, row, record->getComment());
-        money(kColumnMarkup, record->getMarkup());
-        money(kColumnLabor, record->getLabor());
-        money(kColumnEquipment, record->getEquipment());
+        money(kMatWindowColumnPrice, record->getPrice() / 100.0);
+        mSheet->setText(kMatWindowColumnCode, row, record->getCode());
+        mSheet->setText(kMatWindowColumnComment, row, record->getComment());
+        money(kMatWindowColumnMarkup, record->getMarkup());
+        money(kMatWindowColumnLabor, record->getLabor());
+        money(kMatWindowColumnEquipment, record->getEquipment());
     }
     bool regroup = false;
     if (column == kColumnId) {
         mSheet->setText(kColumnId, row, mChoiceSavedText);
         // A category chosen for the row files it under that group.
         std::vector<std::string> names;
-        loadStringList(kCategoryNamesString, kCodedCategories, ',', names);
+        loadStringList(kMatWindowCategoryNamesString, kCodedCategories, ',', names);
         const auto found = std::find(names.begin(), names.end(), chosen);
         if (record != nullptr && !chosen.empty() && found != names.end() &&
             found - names.begin() != record->subCategoryNameIndex()) {
             record->setSubCategoryIndex(static_cast<int16_t>(found - names.begin()));
             regroup = true;
         }
-    } else if (column == kColumnUnit && record != nullptr) {
+    } else if (column == kMatWindowColumnUnit && record != nullptr) {
         // The row now counts in the chosen unit.
         record->setUnitText(chosen);
         mSheet->setText(6, row, sheetAmountText(record->displayCount(), record->decimals()));

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int kPageTitlesString = 2069;
+constexpr int kMaterialEditDialogPageTitlesString = 2069;
 constexpr int kTextureTitleString = 2910;
 constexpr int kPictureFilterString = 2397;
 constexpr size_t kMaxNameCharacters = 256;
@@ -151,7 +151,7 @@ void materialEditDialog::makeManufacturerPanel()
     if (showsManufacturer(getViewPtr(), currentMat)) {
         mManufacturerPanel = std::make_unique<ManufacturerPanel>(this, std::vector<lobject*>{currentMat.get()});
     }
-    loadStringList(kPageTitlesString, 6, ',', mPageTitles);
+    loadStringList(kMaterialEditDialogPageTitlesString, 6, ',', mPageTitles);
 }
 
 int materialEditDialog::doModal()

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kSourceFile = "materialListAPI";
+constexpr const char* kMaterialListAPISourceFile = "materialListAPI";
 
 } // namespace
 
@@ -93,7 +93,7 @@ int32_t materialListAPI::getMaterialCategory() const
 void materialListAPI::distributeList(const matList& list)
 {
     if (component() == nullptr) {
-        getMessagingSystem().assertionFailed(kSourceFile, 133, -1, "isMaterialObj()");
+        getMessagingSystem().assertionFailed(kMaterialListAPISourceFile, 133, -1, "isMaterialObj()");
         return;
     }
     materialListComponentObj* refreshed = refreshComponent();
@@ -105,7 +105,7 @@ void materialListAPI::distributeList(const matList& list)
     getMaterialChildren(children);
     for (lobject* child : children) {
         if (child == nullptr) {
-            getMessagingSystem().assertionFailed(kSourceFile, 143, -1, "sym != NULL");
+            getMessagingSystem().assertionFailed(kMaterialListAPISourceFile, 143, -1, "sym != NULL");
             continue;
         }
         child->takeShareOfList(list, this);
@@ -116,7 +116,7 @@ void materialListAPI::takeShareOfList(const matList& list, materialListAPI* owne
 {
     materialListComponentObj* ownerRows = owner != nullptr ? owner->component() : nullptr;
     if (ownerRows == nullptr) {
-        getMessagingSystem().assertionFailed(kSourceFile, __LINE__, -1, "owner->isMaterialObj()");
+        getMessagingSystem().assertionFailed(kMaterialListAPISourceFile, __LINE__, -1, "owner->isMaterialObj()");
     }
     materialListComponentObj* own = component();
     if (own == nullptr) {
@@ -172,7 +172,7 @@ materialListComponentObj* materialListAPI::refreshComponent()
         if (own != nullptr) {
             MatMgr::closeDataFile();
         }
-        getMessagingSystem().assertionFailed(kSourceFile, 183, -1, "false");
+        getMessagingSystem().assertionFailed(kMaterialListAPISourceFile, 183, -1, "false");
         return nullptr;
     }
     matList* list = own->getPrivateList();

@@ -32,8 +32,8 @@
 
 namespace {
 
-constexpr int kNoChangeText = 2851;
-constexpr int kNoMaterialText = 2827;
+constexpr int kMaterialSelectDialogNoChangeText = 2851;
+constexpr int kMaterialSelectDialogNoMaterialText = 2827;
 constexpr int kUseDefaultText = 2852;
 constexpr int kNameColumnText = 8761;
 constexpr int kInUseColumnText = 8762;
@@ -49,7 +49,7 @@ constexpr uint32_t kSampleBackground = 0x00F0F0F0;
 // Where the last select dialog stood, for the next one.
 std::optional<wxRect> gSelectDialogRect;
 
-std::string lowered(const std::string& text)
+std::string loweredInMaterialSelectDialog(const std::string& text)
 {
     std::string result = text;
     std::transform(result.begin(), result.end(), result.begin(),
@@ -279,10 +279,10 @@ void materialSelectDialog::buildList()
     };
     std::vector<Row> rows;
     if (mShowNoChange) {
-        rows.push_back({kNoChange, loadResourceString(kNoChangeText), {}, false});
+        rows.push_back({kNoChange, loadResourceString(kMaterialSelectDialogNoChangeText), {}, false});
     }
     if (mShowNoMaterial) {
-        rows.push_back({kNoMaterial, loadResourceString(kNoMaterialText), {}, false});
+        rows.push_back({kNoMaterial, loadResourceString(kMaterialSelectDialogNoMaterialText), {}, false});
     }
     if (mShowUseDefault) {
         rows.push_back({kUseDefault, loadResourceString(kUseDefaultText), {}, false});
@@ -290,7 +290,7 @@ void materialSelectDialog::buildList()
     for (int32_t index = 0; index < gInfo->size(); ++index) {
         const matDesc* found = material(static_cast<int16_t>(index));
         if (found != nullptr && !found->isVacant()) {
-            rows.push_back({index, found->getName(), lowered(found->getName()),
+            rows.push_back({index, found->getName(), loweredInMaterialSelectDialog(found->getName()),
                             mUsed.count(static_cast<int16_t>(index)) != 0});
         }
     }

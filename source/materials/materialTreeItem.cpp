@@ -12,7 +12,7 @@
 
 namespace {
 
-const char* const kSource = "MaterialTree";
+const char* const kMaterialTreeItemSource = "MaterialTree";
 
 bool lessIgnoringCase(const std::string& a, const std::string& b)
 {
@@ -114,7 +114,7 @@ void materialTreeItem::setObject(lobject* object)
     deleteAllItems();
     mObjects.clear();
     if (object == nullptr) {
-        getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "mainObj != NULL");
+        getMessagingSystem().assertionFailed(kMaterialTreeItemSource, __LINE__, -1, "mainObj != NULL");
         return;
     }
     wxTreeCtrl* control = tree();

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr const char* kSource = "CadObj";
+constexpr const char* kCADObjectSource = "CadObj";
 
 // An edge-record type outside the table while reading.
 constexpr long long kUnknownEdgeRecordType = 314002368;
@@ -253,13 +253,13 @@ void CADObject::readEdgeRecord(baseIOStream& stream, bool recordFollows)
         }
         utility* record = utility::makeOfType(type);
         if (record == nullptr) {
-            reportInternalError(kSource, __LINE__, kUnknownEdgeRecordType);
+            reportInternalError(kCADObjectSource, __LINE__, kUnknownEdgeRecordType);
             return;
         }
         record->setOwnerObject(this);
         mUtility = record;
         if (getUtilityType() != type) {
-            getMessagingSystem().assertionFailed(kSource, __LINE__, -1,
+            getMessagingSystem().assertionFailed(kCADObjectSource, __LINE__, -1,
                                                  "getUtilityType() == (utilityType) indicateu");
         }
         return;
@@ -801,7 +801,7 @@ int32_t CADObject::getLineStyleFor(const LayerOwner* source) const
         return mLineStyle;
     }
     if (source == nullptr) {
-        reportInternalError(kSource, __LINE__, kNoLayerSourceForStyle);
+        reportInternalError(kCADObjectSource, __LINE__, kNoLayerSourceForStyle);
         return 0;
     }
     return source->getLayerSpecConst(getEffectiveLayerId())->getLineStyle();
@@ -813,7 +813,7 @@ int32_t CADObject::getDrawLineWeight(const LayerOwner* source, bool useLayer) co
         return mLineWeight;
     }
     if (source == nullptr) {
-        reportInternalError(kSource, __LINE__, kNoLayerSourceForWeight);
+        reportInternalError(kCADObjectSource, __LINE__, kNoLayerSourceForWeight);
         return 1;
     }
     return source->getLayerSpecConst(getEffectiveLayerId())->getLineWeight();

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kSource = "CadObj";
+constexpr const char* kCADObjectEditFeedbackSource = "CadObj";
 
 // The plan defaults an edit works with: those of its plan, else of its view.
 genPlanInfo* planDefaultsOf(const edit& controller)
@@ -102,7 +102,7 @@ void CADObject::drawEditFeedbackForPlan(edit& controller)
 {
     genPlanInfo* info = planDefaultsOf(controller);
     if (info == nullptr) {
-        getMessagingSystem().assertionFailed(kSource, __LINE__, -1, "edit.getGenInfo()");
+        getMessagingSystem().assertionFailed(kCADObjectEditFeedbackSource, __LINE__, -1, "edit.getGenInfo()");
         return;
     }
     drawEditFeedback(controller, info->getTempDimenDefaults().isShown());

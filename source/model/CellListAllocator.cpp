@@ -12,7 +12,7 @@ namespace {
 // Size classes 2^kSmallestClass to 2^kLargestClass bytes. Smaller blocks
 // come from the heap as they are: the heap hands those out faster than a
 // shared store, and the lists that hold most of the bytes are far larger.
-// Larger blocks are neither rounded nor kept.
+// Larger blocks are neither rounded nor keptInCellListAllocator.
 constexpr unsigned kSmallestClass = 12;
 constexpr unsigned kLargestClass = 26;
 
@@ -22,14 +22,14 @@ struct Kept {
     std::size_t bytes = 0;
 };
 
-Kept& kept()
+Kept& keptInCellListAllocator()
 {
     // Never destroyed: lists may be freed by other static objects at exit.
     static Kept* const store = new Kept;
     return *store;
 }
 
-// The size class of a request, or 0 when it is not kept.
+// The size class of a request, or 0 when it is not keptInCellListAllocator.
 unsigned classOf(std::size_t bytes)
 {
     if (bytes <= (std::size_t(1) << (kSmallestClass - 1)) || bytes > (std::size_t(1) << kLargestClass)) {
@@ -47,7 +47,7 @@ void* allocate(std::size_t bytes)
         return ::operator new(bytes);
     }
     {
-        Kept& store = kept();
+        Kept& store = keptInCellListAllocator();
         const std::lock_guard<std::mutex> guard(store.lock);
         std::vector<void*>& blocks = store.blocks[sizeClass];
         if (!blocks.empty()) {
@@ -69,7 +69,7 @@ void deallocate(void* block, std::size_t bytes) noexcept
     }
     const std::size_t size = std::size_t(1) << sizeClass;
     {
-        Kept& store = kept();
+        Kept& store = keptInCellListAllocator();
         const std::lock_guard<std::mutex> guard(store.lock);
         if (store.bytes + size <= kKeptBytes) {
             try {
@@ -86,7 +86,7 @@ void deallocate(void* block, std::size_t bytes) noexcept
 
 void releaseKept() noexcept
 {
-    Kept& store = kept();
+    Kept& store = keptInCellListAllocator();
     const std::lock_guard<std::mutex> guard(store.lock);
     for (unsigned sizeClass = kSmallestClass; sizeClass <= kLargestClass; ++sizeClass) {
         for (void* const block : store.blocks[sizeClass]) {
@@ -99,7 +99,7 @@ void releaseKept() noexcept
 
 std::size_t keptBytes() noexcept
 {
-    Kept& store = kept();
+    Kept& store = keptInCellListAllocator();
     const std::lock_guard<std::mutex> guard(store.lock);
     return store.bytes;
 }

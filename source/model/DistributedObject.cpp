@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kDistributedObjectPi = 3.14159265358979323846;
 // Catalogue text for values of a stored object that could not be taken.
 constexpr int kDamagedObjectData = 272030113;
 // Rotations smaller than this leave an object as it is.
@@ -235,7 +235,7 @@ double DistributedObject::getRandomAngle(const Location2& point) const
     const int32_t j = toInt(point.y);
     const double degreesX = double(i % 19) * 360.0 / 19.0;
     const double degreesY = double(j % 23) * 360.0 / 23.0;
-    return degreesX * kPi / 180.0 + mRotation - degreesY * kPi / 180.0;
+    return degreesX * kDistributedObjectPi / 180.0 + mRotation - degreesY * kDistributedObjectPi / 180.0;
 }
 
 double DistributedObject::placeRotation(const Location2& point, double relativeAngle) const

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr const char* kSource = "LayersDialog.cpp";
+constexpr const char* kLayersDialogSource = "LayersDialog.cpp";
 constexpr int kHeaderStrings = 2099;
 constexpr int kHeaderCount = 18;
 constexpr int kFirstColumnHeader = 8;
@@ -38,7 +38,7 @@ constexpr int kCaption = 8826;       // "Display Options"
 constexpr int kPickCaption = 6445;   // "Layer"
 constexpr int kPlacementPref = 7;    // "Window Placement Flags"
 constexpr int kColumnWidthsPref = 71; // "Layers Ruler"
-constexpr int kRowHeight = 18;
+constexpr int kLayersDialogRowHeight = 18;
 constexpr int kHeaderHeight = 20;
 // Rows list layers below the first user layer id of a set's drawing range.
 constexpr int32_t kListedBelow = 33;
@@ -162,7 +162,7 @@ public:
     int firstRow() const { return static_cast<int>(GetVisibleRowsBegin()); }
 
 private:
-    wxCoord OnGetRowHeight(size_t) const override { return kRowHeight; }
+    wxCoord OnGetRowHeight(size_t) const override { return kLayersDialogRowHeight; }
 
     void send(int32_t command, const wxMouseEvent& event)
     {
@@ -176,8 +176,8 @@ private:
         dc.Clear();
         const int first = firstRow();
         const int height = GetClientSize().GetHeight();
-        for (int row = first; row < mDialog.getRowCount() && (row - first) * kRowHeight < height; ++row) {
-            mDialog.drawItem(dc, row, (row - first) * kRowHeight, kRowHeight);
+        for (int row = first; row < mDialog.getRowCount() && (row - first) * kLayersDialogRowHeight < height; ++row) {
+            mDialog.drawItem(dc, row, (row - first) * kLayersDialogRowHeight, kLayersDialogRowHeight);
         }
     }
 
@@ -395,7 +395,7 @@ void LayersDialog::sortRows()
     // Equal keys keep id order, so the order never depends on the sort's history.
     std::stable_sort(mRows.begin(), mRows.end(), [&](const Row& a, const Row& b) {
         if (!a.spec || !b.spec) {
-            getMessagingSystem().assertionFailed(kSource, 1087, -1, "layer1 && layer2");
+            getMessagingSystem().assertionFailed(kLayersDialogSource, 1087, -1, "layer1 && layer2");
             return false;
         }
         if (column == kName) {
@@ -506,7 +506,7 @@ int LayersDialog::rowAt(int y) const
     if (list == nullptr || y < 0) {
         return -1;
     }
-    const int row = list->firstRow() + y / kRowHeight;
+    const int row = list->firstRow() + y / kLayersDialogRowHeight;
     return row < getRowCount() ? row : -1;
 }
 
@@ -541,8 +541,8 @@ wxRect LayersDialog::getCellScreenRect(int row, ColumnKind kind) const
         return wxRect();
     }
     const int left = columnLeft(kind);
-    const int top = (row - list->firstRow()) * kRowHeight;
-    return wxRect(list->ClientToScreen(wxPoint(left, top)), wxSize(mWidths[kind], kRowHeight));
+    const int top = (row - list->firstRow()) * kLayersDialogRowHeight;
+    return wxRect(list->ClientToScreen(wxPoint(left, top)), wxSize(mWidths[kind], kLayersDialogRowHeight));
 }
 
 wxRect LayersDialog::getHeaderScreenRect(ColumnKind kind) const

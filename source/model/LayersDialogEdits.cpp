@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr const char* kSource = "LayersDialog.cpp";
+constexpr const char* kLayersDialogEditsSource = "LayersDialog.cpp";
 constexpr int kNewLayerName = 8384;   // "New Layer"
 constexpr int kNewLayerTitle = 8382;  // "New Layer Name"
 constexpr int kNewLayerLabel = 8383;  // "New Layer Name"
@@ -122,7 +122,7 @@ void LayersDialog::forSelectedInScope(const std::function<void(layerSpec&)>& cha
 {
     for (const std::shared_ptr<layerSpec>& spec : mSelected) {
         if (!spec) {
-            getMessagingSystem().assertionFailed(kSource, 1550, -1, "spec != NULL");
+            getMessagingSystem().assertionFailed(kLayersDialogEditsSource, 1550, -1, "spec != NULL");
             continue;
         }
         change(*spec);
@@ -225,11 +225,11 @@ bool LayersDialog::newLayer()
     }
     name = trimmed(name);
     if (name.empty()) {
-        getMessagingSystem().report(kSource, __LINE__, kWarning, kEmptyLayerName);
+        getMessagingSystem().report(kLayersDialogEditsSource, __LINE__, kWarning, kEmptyLayerName);
         return false;
     }
     if (mEdited->nameTakenInAnySet(name)) {
-        getMessagingSystem().report(kSource, __LINE__, kWarning, kLayerNameTaken);
+        getMessagingSystem().report(kLayersDialogEditsSource, __LINE__, kWarning, kLayerNameTaken);
         return false;
     }
     // The weight the view's plan gives new lines.
@@ -306,7 +306,7 @@ void LayersDialog::deleteSelectedLayers()
 
 bool LayersDialog::resetLayerNames()
 {
-    if (getMessagingSystem().ask(kSource, __LINE__, kQuestion, kResetNamesQuestion, kButtonsYesNo) != kAnswerYes) {
+    if (getMessagingSystem().ask(kLayersDialogEditsSource, __LINE__, kQuestion, kResetNamesQuestion, kButtonsYesNo) != kAnswerYes) {
         return false;
     }
     if (renameInAllSets) {
@@ -339,7 +339,7 @@ bool LayersDialog::renameLayer(int row, const std::string& text)
         }
     }
     if (taken) {
-        getMessagingSystem().report(kSource, __LINE__, kWarning, kLayerNameTaken);
+        getMessagingSystem().report(kLayersDialogEditsSource, __LINE__, kWarning, kLayerNameTaken);
         return false;
     }
     spec->setName(name);

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr const char* kSourceFile = "LayerSet.cpp";
+constexpr const char* kLegacyLayerUpgradeSourceFile = "LayerSet.cpp";
 
 // Old framing and roof layers whose display governed the 3D display of the
 // framing layers of older plans.
@@ -410,7 +410,7 @@ void layerSet::mergeRoomAreaLayers()
 void layerSet::convertFromLegacyPlan(int32_t version, legacyPlanLayerInfo* info)
 {
     if (info == nullptr) {
-        getMessagingSystem().assertionFailed(kSourceFile, 677, -1, "lpi != NULL");
+        getMessagingSystem().assertionFailed(kLegacyLayerUpgradeSourceFile, 677, -1, "lpi != NULL");
         return;
     }
     if (version < kVersionLegacyLayerTableFull) {

@@ -10,7 +10,7 @@ namespace {
 
 // "The file contains damaged or unexpected data. Some objects could not be
 // read or have been repaired." The details name the kind that was left out.
-constexpr int kObjectsNotRead = 272011607;
+constexpr int kPendingObjectObjectsNotRead = 272011607;
 
 std::string leftOutText(const char* className, int16_t type)
 {
@@ -35,7 +35,7 @@ void readRecord(baseIOStream& stream, const char* className, int16_t type)
         return;
     }
     if (stream.noteFirstTime(std::string("pending object ") + className)) {
-        getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kObjectsNotRead, nullptr,
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kPendingObjectObjectsNotRead, nullptr,
                                     leftOutText(className, type));
     }
     throw PendingRecordSkipped(className);

@@ -6,7 +6,7 @@
 #include "foundation/Units.h"
 
 namespace {
-constexpr double kFloatEpsilon = 1.1920928955078125e-7; // FLT_EPSILON
+constexpr double kEditGridFloatEpsilon = 1.1920928955078125e-7; // FLT_EPSILON
 }
 
 void editGrid::read(baseIOStream& stream)
@@ -29,7 +29,7 @@ void editGrid::write(baseIOStream& stream) const
 
 bool editGrid::snaps() const
 {
-    return mSnap && mSpacing > kFloatEpsilon;
+    return mSnap && mSpacing > kEditGridFloatEpsilon;
 }
 
 double editGrid::snapValue(double x) const

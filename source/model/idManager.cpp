@@ -9,14 +9,14 @@
 
 namespace {
 
-constexpr const char* kSource = "idManagerDef";
+constexpr const char* kIdManagerSource = "idManagerDef";
 
 // Storing, freeing or removing the id none.
 constexpr long long kTraceNoneID = 314010700;
 
 void reportCheck(int line, const char* expression)
 {
-    getMessagingSystem().assertionFailed(kSource, line, -1, expression);
+    getMessagingSystem().assertionFailed(kIdManagerSource, line, -1, expression);
 }
 
 } // namespace
@@ -41,7 +41,7 @@ managedDocument& idManager::getManager() const
     if (idmOwner == nullptr) {
         reportCheck(__LINE__, "idmOwner != NULL");
         // Going on would use a null document.
-        throw VixException(kSource, __LINE__, kVixNullPointer, "idmOwner");
+        throw VixException(kIdManagerSource, __LINE__, kVixNullPointer, "idmOwner");
     }
     return *idmOwner;
 }
@@ -51,7 +51,7 @@ bool idManager::reportNoneID(simpleID id) const
     if (!id.isNone()) {
         return false;
     }
-    reportInternalError(kSource, __LINE__, kTraceNoneID);
+    reportInternalError(kIdManagerSource, __LINE__, kTraceNoneID);
     return true;
 }
 

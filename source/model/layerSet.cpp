@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kDefaultSetNameString = 8516;
+constexpr int kLayerSetDefaultSetNameString = 8516;
 constexpr int kReferenceString = 8007;
 
 // Trailing digits beyond this many stay part of the base, so that the number
@@ -64,7 +64,7 @@ std::string uniqueLayerName(const std::string& name, const std::function<bool(co
 }
 
 layerSet::layerSet()
-    : mName(loadResourceString(kDefaultSetNameString)), mSourceName(mName)
+    : mName(loadResourceString(kLayerSetDefaultSetNameString)), mSourceName(mName)
 {
     for (int32_t id = kLowestPredefinedLayer; id <= kHighestPredefinedLayer; ++id) {
         layerSpec::create(*this, id);
@@ -418,7 +418,7 @@ void layerSet::applyDefaultAttributes()
 
 namespace {
 
-constexpr const char* kSourceFile = "LayerSet.cpp";
+constexpr const char* kLayerSetSourceFile = "LayerSet.cpp";
 
 // Trace code: an old layer table of an unexpected size.
 constexpr long long kUnexpectedOldLayerCount = 314008844;
@@ -434,7 +434,7 @@ constexpr int kUnlistedLayerColorIndex = 3;
 // A record of named layers holds this many layers.
 constexpr int32_t kLayersPerNameRecord = 20;
 // From this first id on, a record of named layers holds the negative layers.
-constexpr int32_t kNegativeLayersRecordId = 200;
+constexpr int32_t kLayerSetNegativeLayersRecordId = 200;
 
 size_t smallestStoredNameSize(int32_t version, int32_t stringsFrom)
 {
@@ -544,7 +544,7 @@ int32_t layerSet::readLegacyNameRecord(baseIOStream& record)
 {
     const int32_t version = record.getVersion();
     const int32_t first = record.readInt16();
-    if (first < kNegativeLayersRecordId) {
+    if (first < kLayerSetNegativeLayersRecordId) {
         checkLayerCount(record, kLayersPerNameRecord,
                         layerSpec::smallestStoredSize(version) +
                             smallestStoredNameSize(version, kVersionLegacyLayerStrings),
@@ -571,7 +571,7 @@ void layerSet::readLegacyLayerRecords(baseIOStream& record, int recordType)
 {
     const Document* document = record.getDocument();
     if (document == nullptr) {
-        getMessagingSystem().assertionFailed(kSourceFile, 874, -1, "lun.getDocPtr() != NULL");
+        getMessagingSystem().assertionFailed(kLayerSetSourceFile, 874, -1, "lun.getDocPtr() != NULL");
         return;
     }
     if (!document->areOldLayerRecordsPending()) {
@@ -588,7 +588,7 @@ void layerSet::readOldLayerTable(baseIOStream& record)
 {
     const int32_t version = record.getVersion();
     if (version >= kVersionLegacyLayerStrings) {
-        getMessagingSystem().assertionFailed(kSourceFile, 788, -1, "s.getVersion() < 300");
+        getMessagingSystem().assertionFailed(kLayerSetSourceFile, 788, -1, "s.getVersion() < 300");
     }
     int32_t count;
     if (version >= kVersionLegacyLayerStrings) {
@@ -598,7 +598,7 @@ void layerSet::readOldLayerTable(baseIOStream& record)
         record.skip(2);
     }
     if (count != kOldLayerTableSize && count != kOlderLayerTableSize) {
-        reportInternalError(kSourceFile, 886, kUnexpectedOldLayerCount);
+        reportInternalError(kLayerSetSourceFile, 886, kUnexpectedOldLayerCount);
     }
     const int32_t n = std::min(count, kLegacyLayerCount);
     checkLayerCount(record, n, _oldlayerDesc::kStoredSize, __FILE_NAME__, __LINE__);
@@ -660,7 +660,7 @@ void layerSet::readOldLayerTable(baseIOStream& record)
 void layerSet::readOldLayerNames(baseIOStream& record)
 {
     if (record.getVersion() >= kVersionLegacyLayerStrings) {
-        getMessagingSystem().assertionFailed(kSourceFile, 837, -1, "s.getVersion() < 300");
+        getMessagingSystem().assertionFailed(kLayerSetSourceFile, 837, -1, "s.getVersion() < 300");
     }
     cadLayTextHelper names;
     names.read(record);
@@ -689,7 +689,7 @@ void layerSet::_oldlayerDesc::read(baseIOStream& stream)
 
 void layerSet::_oldlayerDesc::write(baseIOStream&) const
 {
-    getMessagingSystem().assertionFailed(kSourceFile, 803, -1, "false");
+    getMessagingSystem().assertionFailed(kLayerSetSourceFile, 803, -1, "false");
 }
 
 void layerSet::cadLayTextHelper::read(baseIOStream& stream)
@@ -705,7 +705,7 @@ void layerSet::cadLayTextHelper::read(baseIOStream& stream)
 
 void layerSet::cadLayTextHelper::write(baseIOStream&) const
 {
-    getMessagingSystem().assertionFailed(kSourceFile, 866, -1, "false");
+    getMessagingSystem().assertionFailed(kLayerSetSourceFile, 866, -1, "false");
 }
 
 std::string layerSet::cadLayTextHelper::nameAt(uint16_t offset) const

@@ -57,7 +57,7 @@ namespace {
 // original floor."
 constexpr int kCannotPlaceOnFloor = 272001013;
 // "A required object is missing (%1%)."
-constexpr int kRequiredObjectMissing = 272000004;
+constexpr int kLobjectDefaultsRequiredObjectMissing = 272000004;
 // Traces: material part counts differ; a room asked for without a plan.
 constexpr long long kMaterialCountsDiffer = 314004717;
 constexpr long long kRoomWithoutPlan = 314007785;
@@ -73,7 +73,7 @@ constexpr double kPreviewExtentImperial = 10.0;
 // Schedule column codes.
 constexpr int32_t kColumnNumber = 0;
 constexpr int32_t kColumnNumber2 = 1;
-constexpr int32_t kColumnDescription = 9;
+constexpr int32_t kLobjectDefaultsColumnDescription = 9;
 constexpr int32_t kColumnValue16 = 12;
 constexpr int32_t kColumnValue18 = 13;
 constexpr int32_t kColumnValue17 = 14;
@@ -418,7 +418,7 @@ IntRect lobject::getDeviceRect(TovelView& view, const TwoThreeTrans& transforms)
 double lobject::getBoundsMargin(TovelView& view) const
 {
     if (view.getGenInfo() == nullptr) {
-        VIX_THROW(kRequiredObjectMissing, "view.getGenInfo()");
+        VIX_THROW(kLobjectDefaultsRequiredObjectMissing, "view.getGenInfo()");
     }
     // The half printed width of the line weight and the extent of the line
     // style come with the line-style table of the plan defaults; until an
@@ -821,7 +821,7 @@ std::string lobject::getScheduleColumnText(const schedule& table, int32_t column
         return "!!1 ";
     case kColumnNumber2:
         return "!!2 ";
-    case kColumnDescription:
+    case kLobjectDefaultsColumnDescription:
         return getMaterialListValue(kListValueDescription);
     case kColumnValue16:
         return getMaterialListValue(16);

@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr const char* kSource = "idManagerDef";
+constexpr const char* kManagedObjectSource = "idManagerDef";
 
-void reportCheck(int line, const char* expression)
+void reportCheckInManagedObject(int line, const char* expression)
 {
-    getMessagingSystem().assertionFailed(kSource, line, -1, expression);
+    getMessagingSystem().assertionFailed(kManagedObjectSource, line, -1, expression);
 }
 
 // Owner references with the top bit set are not object addresses.
@@ -153,9 +153,9 @@ void managedObject<managedDocument, simpleID>::setDocument(managedDocument& docu
 managedDocument& managedObject<managedDocument, simpleID>::getManager() const
 {
     if (!hasManager()) {
-        reportCheck(__LINE__, "moOwner != NULL");
+        reportCheckInManagedObject(__LINE__, "moOwner != NULL");
         // Going on would use a null document.
-        throw VixException(kSource, __LINE__, kVixNullPointer, "moOwner");
+        throw VixException(kManagedObjectSource, __LINE__, kVixNullPointer, "moOwner");
     }
     return *moOwner;
 }
@@ -163,7 +163,7 @@ managedDocument& managedObject<managedDocument, simpleID>::getManager() const
 bool managedObject<managedDocument, simpleID>::hasManager() const
 {
     if (moOwner != nullptr && !isValidOwnerAddress(moOwner)) {
-        throw VixException(kSource, __LINE__, kVixInvalidTaggedPointer, "moOwner");
+        throw VixException(kManagedObjectSource, __LINE__, kVixInvalidTaggedPointer, "moOwner");
     }
     return moOwner != nullptr;
 }
@@ -179,10 +179,10 @@ simpleID managedObject<managedDocument, simpleID>::getID() const
 void managedObject<managedDocument, simpleID>::setIdentity(simpleID id, managedDocument& owner)
 {
     if (!(moOwner == nullptr || &owner == moOwner)) {
-        reportCheck(__LINE__, "moOwner == NULL || &owner == moOwner");
+        reportCheckInManagedObject(__LINE__, "moOwner == NULL || &owner == moOwner");
     }
     if (moOwner != nullptr && !moID.equalNoFlags(id)) {
-        reportCheck(__LINE__, "moID.equalNoFlags(id)");
+        reportCheckInManagedObject(__LINE__, "moID.equalNoFlags(id)");
     }
     moID = id;
     moOwner = &owner;

@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
+constexpr double kDoorDegreesPerRadian = 180.0 / 3.14159265358979323846;
 
-double cross(const Vector2& a, const Vector2& b)
+double crossInDoor(const Vector2& a, const Vector2& b)
 {
     return a.dx * b.dy - a.dy * b.dx;
 }
@@ -17,7 +17,7 @@ double cross(const Vector2& a, const Vector2& b)
 // The direction turned by the angle (degrees) counter-clockwise.
 Vector2 turned(const Vector2& direction, double degrees)
 {
-    const double radians = degrees / kDegreesPerRadian;
+    const double radians = degrees / kDoorDegreesPerRadian;
     const double c = std::cos(radians);
     const double s = std::sin(radians);
     return Vector2(direction.dx * c - direction.dy * s, direction.dx * s + direction.dy * c, 1.0);
@@ -73,7 +73,7 @@ std::vector<pvector> door::getSwingRays() const
             const Vector2 closed = closedDirection(i);
             // Counter-clockwise when the opening side lies to the closed
             // leaf's left; the second side of a two-way door mirrors it.
-            double sense = cross(closed, normal) > 0.0 ? 1.0 : -1.0;
+            double sense = crossInDoor(closed, normal) > 0.0 ? 1.0 : -1.0;
             if (side == 1) {
                 sense = -sense;
             }
@@ -99,9 +99,9 @@ void door::setSwingFromRay(int32_t handle, const pvector& ray)
         normal = Vector2(-normal.dx, -normal.dy, 1.0);
     }
     const Vector2& toward = ray.getVector();
-    const double sense = cross(closed, normal) > 0.0 ? 1.0 : -1.0;
-    double angle = sense * std::atan2(cross(closed, toward), closed.dx * toward.dx + closed.dy * toward.dy) *
-                   kDegreesPerRadian;
+    const double sense = crossInDoor(closed, normal) > 0.0 ? 1.0 : -1.0;
+    double angle = sense * std::atan2(crossInDoor(closed, toward), closed.dx * toward.dx + closed.dy * toward.dy) *
+                   kDoorDegreesPerRadian;
     if (angle < 0.0) {
         // Pulled through the wall to its other side.
         if (canChangeSwingSide()) {

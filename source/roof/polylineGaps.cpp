@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kSource = "ROOFGAPS";
+constexpr const char* kPolylineGapsSource = "ROOFGAPS";
 
 // The edges after `after` in chain order up to and including `last`.
 std::vector<Line*> edgesBetween(const polyLine& poly, const Line* after, const Line* last)
@@ -50,7 +50,7 @@ polyLine* splitPolylineAtGaps(Line* gap1, Line* gap2)
         return nullptr;
     }
     if (gap1->getOwnerPolyLine() != gap2->getOwnerPolyLine()) {
-        getMessagingSystem().assertionFailed(kSource, __LINE__, -1,
+        getMessagingSystem().assertionFailed(kPolylineGapsSource, __LINE__, -1,
                                              "cline->getPolyLinePtr() == cline2->getPolyLinePtr()");
         return nullptr;
     }
@@ -122,7 +122,7 @@ void joinHoleThroughGaps(Line* gap1, Line* gap2)
         return;
     }
     if (gap1->getOwnerPolyLine() == gap2->getOwnerPolyLine()) {
-        getMessagingSystem().assertionFailed(kSource, __LINE__, -1,
+        getMessagingSystem().assertionFailed(kPolylineGapsSource, __LINE__, -1,
                                              "cline->getPolyLinePtr() != cline2->getPolyLinePtr()");
         return;
     }

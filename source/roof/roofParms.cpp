@@ -28,7 +28,7 @@ baseIOStream& roofParms::read(baseIOStream& stream)
 
 namespace {
 
-constexpr int16_t kUnsetMaterial = static_cast<int16_t>(0x8000);
+constexpr int16_t kRoofParmsUnsetMaterial = static_cast<int16_t>(0x8000);
 // Asked for a material number beyond the record's, set one there, and asked
 // for the default of an index that has none.
 constexpr long long kMaterialIndexRead = 314002926;
@@ -39,13 +39,13 @@ constexpr long long kMaterialDefaultIndex = 314007997;
 
 int16_t roofParms::getMaterialNumber(const genPlanInfo* defaults, int32_t index, bool resolveDefault) const
 {
-    int16_t number = kUnsetMaterial;
+    int16_t number = kRoofParmsUnsetMaterial;
     if (index >= 0 && index < kMaterialCount) {
         number = mMaterials[static_cast<size_t>(index)];
     } else {
         reportInternalErrorCode(__FILE_NAME__, __LINE__, kMaterialIndexRead);
     }
-    if (number != kUnsetMaterial || !resolveDefault) {
+    if (number != kRoofParmsUnsetMaterial || !resolveDefault) {
         return number;
     }
     if (defaults == nullptr) {
@@ -66,7 +66,7 @@ void roofParms::setMaterialNumber(int32_t index, int16_t number)
 int16_t roofParms::getDefaultMaterialNumber(const genPlanInfo* defaults, int32_t index)
 {
     if (defaults == nullptr) {
-        return kUnsetMaterial;
+        return kRoofParmsUnsetMaterial;
     }
     int kind = 8;
     switch (index) {

@@ -5,9 +5,9 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kCoarsest = kPi / 24.0;
-constexpr double kFinest = kPi / 60.0;
+constexpr double kFacetingPi = 3.141592653589793;
+constexpr double kCoarsest = kFacetingPi / 24.0;
+constexpr double kFinest = kFacetingPi / 60.0;
 
 } // namespace
 
@@ -24,5 +24,5 @@ double facetAngleForRadius(double radius)
     if (b <= kFinest) {
         return kFinest;
     }
-    return 2.0 * kPi / double(toInt(2.0 * kPi / b));
+    return 2.0 * kFacetingPi / double(toInt(2.0 * kFacetingPi / b));
 }

@@ -32,7 +32,7 @@ namespace {
 constexpr long long kTraceNoKey = 314002874;
 constexpr long long kTraceBadSize = 314002350;
 // Texts are read through a buffer of this many bytes, NUL included.
-constexpr size_t kTextCapacity = 512;
+constexpr size_t kPrefMgrTextCapacity = 512;
 // Streams older than this hold a 32-bit time.
 constexpr int32_t kVersionTime64 = 1344;
 
@@ -663,7 +663,7 @@ void PrefMgr::loadOne(int number)
     }
     case PrefForm::text: {
         std::string text;
-        readText(number, text, mTexts[slot], kTextCapacity);
+        readText(number, text, mTexts[slot], kPrefMgrTextCapacity);
         if (number == kPrefMasterPath && text.empty()) {
             text = "mmaster.mat";
         }

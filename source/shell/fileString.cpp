@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::string::size_type kMaxPathLength = 260;
+constexpr std::string::size_type kFileStringMaxPathLength = 260;
 constexpr long long kTraceBadFileIndex = 314004710;
 
 // Opens an entry of a zip archive with the toolkit's zip reader, quietly: a
@@ -129,7 +129,7 @@ bool fileString::operator==(const fileString& other) const
 
 bool fileString::checkPathLength() const
 {
-    if (mText.size() > kMaxPathLength) {
+    if (mText.size() > kFileStringMaxPathLength) {
         getMessagingSystem().report("fileString", __LINE__, kWarning, 272030122, nullptr, {});
         return false;
     }

@@ -4,8 +4,8 @@
 #include "host/SettingsStore.h"
 
 namespace {
-constexpr long long kTraceNoKey = 314002874;
-constexpr long long kTraceBadSize = 314002350;
+constexpr long long kRegKeyStreamTraceNoKey = 314002874;
+constexpr long long kRegKeyStreamTraceBadSize = 314002350;
 } // namespace
 
 regKeyStream::regKeyStream(host::SettingsStore* store, const std::string& key, const std::string& valueName,
@@ -15,7 +15,7 @@ regKeyStream::regKeyStream(host::SettingsStore* store, const std::string& key, c
 {
     setVersion(kPrefStreamVersion);
     if (mStore == nullptr) {
-        reportInternalError("PrefMgr", __LINE__, kTraceNoKey);
+        reportInternalError("PrefMgr", __LINE__, kRegKeyStreamTraceNoKey);
         return;
     }
     if (direction == out) {
@@ -30,7 +30,7 @@ regKeyStream::regKeyStream(host::SettingsStore* store, const std::string& key, c
     mBuffer = std::make_unique<memoryBufferIOStream>(value->bytes);
     if (value->bytes.size() < sizeof(int32_t)) {
         // Too short to hold its version: damaged, read like a missing value.
-        reportInternalError("PrefMgr", __LINE__, kTraceBadSize);
+        reportInternalError("PrefMgr", __LINE__, kRegKeyStreamTraceBadSize);
         return;
     }
     const int32_t version = readInt32();
@@ -47,7 +47,7 @@ regKeyStream::~regKeyStream()
         return;
     }
     if (mStore == nullptr || !mWriteSucceeded) {
-        reportInternalError("PrefMgr", __LINE__, kTraceNoKey);
+        reportInternalError("PrefMgr", __LINE__, kRegKeyStreamTraceNoKey);
         return;
     }
     mStore->set(mKey, mValueName, {host::StoredKind::binary, mBuffer->bytes()});

@@ -22,13 +22,13 @@
 
 namespace {
 
-constexpr const char* kSource = "plantGrowthDlg";
+constexpr const char* kPlantGrowthDlgSource = "plantGrowthDlg";
 constexpr int kYearsText = 8742;
 constexpr int kMonthsText = 8743;
 constexpr int kNoDocument = 314005329;
-constexpr int kRequiredObjectMissing = 272000004;
+constexpr int kPlantGrowthDlgRequiredObjectMissing = 272000004;
 constexpr int32_t kTickMonths = 12;
-constexpr int32_t kRedrawWhole = 2;
+constexpr int32_t kPlantGrowthDlgRedrawWhole = 2;
 
 } // namespace
 
@@ -111,7 +111,7 @@ bool runPlantGrowthDialog(int32_t& months, coreWindow* owner)
 void growAllPlants(Document* document, coreWindow* owner)
 {
     if (document == nullptr) {
-        reportInternalError(kSource, 74, kNoDocument);
+        reportInternalError(kPlantGrowthDlgSource, 74, kNoDocument);
         return;
     }
     int32_t months = document->getPlantAge();
@@ -140,7 +140,7 @@ void growAllPlants(Document* document, coreWindow* owner)
     }
     TovelView* primary = document->getPrimaryView();
     if (primary == nullptr) {
-        throw VixException(kSource, 85, kRequiredObjectMissing, "doc->getPrimaryView()");
+        throw VixException(kPlantGrowthDlgSource, 85, kPlantGrowthDlgRequiredObjectMissing, "doc->getPrimaryView()");
     }
-    primary->invalidateObject(nullptr, kRedrawWhole);
+    primary->invalidateObject(nullptr, kPlantGrowthDlgRedrawWhole);
 }

@@ -255,7 +255,7 @@ namespace {
 // DXF files larger than this are not taken as symbol geometry.
 constexpr std::uintmax_t kMostDxfBytes = 64u * 1024u * 1024u;
 
-std::string trimmed(const std::string& text)
+std::string trimmedInSym3DDxf(const std::string& text)
 {
     const size_t first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) {
@@ -320,12 +320,12 @@ bool sym3DDxf::loadFromDxf(const std::string& fileName, const std::string& block
     std::string valueLine;
     while (std::getline(file, codeLine) && std::getline(file, valueLine)) {
         int code = 0;
-        const std::string codeText = trimmed(codeLine);
+        const std::string codeText = trimmedInSym3DDxf(codeLine);
         const char* codeEnd = codeText.c_str() + codeText.size();
         if (std::from_chars(codeText.c_str(), codeEnd, code).ptr != codeEnd) {
             return false;
         }
-        const std::string value = trimmed(valueLine);
+        const std::string value = trimmedInSym3DDxf(valueLine);
         if (code == 0) {
             finishFace();
             awaitingBlockName = false;

@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kRegionNames = 8791;
 constexpr int kMissingMapMessage = 272032138;
-constexpr uint32_t kWhitePixel = 0x00FFFFFF;
+constexpr uint32_t kZoneMapDlgWhitePixel = 0x00FFFFFF;
 
 std::vector<std::string> regionNames()
 {
@@ -92,7 +92,7 @@ bool mapItem::onPaint()
         return true;
     }
     auto bitmap = std::make_shared<host::Bitmap>(size.x, size.y);
-    std::fill(bitmap->pixels.begin(), bitmap->pixels.end(), kWhitePixel);
+    std::fill(bitmap->pixels.begin(), bitmap->pixels.end(), kZoneMapDlgWhitePixel);
     windContext context(mView, std::make_shared<host::DCHolder>(std::make_unique<host::Device>(bitmap)));
     context.setTransform(devTrans());
     draw(context, IntRect{0, 0, size.x, size.y});

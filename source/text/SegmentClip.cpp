@@ -13,7 +13,7 @@ struct Bounds {
     double x0, y0, x1, y1;
 };
 
-Bounds normalised(const DoubleRect& box)
+Bounds normalisedInSegmentClip(const DoubleRect& box)
 {
     return {std::min(box.x0, box.x1), std::min(box.y0, box.y1), std::max(box.x0, box.x1), std::max(box.y0, box.y1)};
 }
@@ -38,13 +38,13 @@ int outcode(double x, double y, const Bounds& b)
 
 bool isTriviallyOutside(double x1, double y1, double x2, double y2, const DoubleRect& box)
 {
-    const Bounds b = normalised(box);
+    const Bounds b = normalisedInSegmentClip(box);
     return (outcode(x1, y1, b) & outcode(x2, y2, b)) != 0;
 }
 
 bool clipSegmentToRect(double& x1, double& y1, double& x2, double& y2, const DoubleRect& box)
 {
-    const Bounds b = normalised(box);
+    const Bounds b = normalisedInSegmentClip(box);
     int c1 = outcode(x1, y1, b);
     int c2 = outcode(x2, y2, b);
     for (int guard = 0; guard < 8; ++guard) {

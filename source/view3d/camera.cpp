@@ -39,13 +39,13 @@ bool camera::hasViewDocument() const
 
 namespace {
 
-constexpr const char* kSource = "camera";
-constexpr double kDegree = Vector2::kPi / 180.0;
-constexpr double kMaxTilt = 89.0 * kDegree;
-constexpr double kMinFieldOfView = 10.0 * kDegree;
-constexpr double kMaxFieldOfView = 170.0 * kDegree;
+constexpr const char* kCameraSource = "camera";
+constexpr double kCameraDegree = Vector2::kPi / 180.0;
+constexpr double kMaxTilt = 89.0 * kCameraDegree;
+constexpr double kMinFieldOfView = 10.0 * kCameraDegree;
+constexpr double kMaxFieldOfView = 170.0 * kCameraDegree;
 // The field of view commands widen or narrow it by 5 degrees.
-constexpr double kFieldOfViewStep = 5.0 * kDegree;
+constexpr double kFieldOfViewStep = 5.0 * kCameraDegree;
 // Move In without an amount goes a tenth of the way to the focal point.
 constexpr double kDefaultDollyFactor = 0.9;
 // An orthographic view zooms by w / 140 + 1, w being 10 by default.
@@ -162,7 +162,7 @@ bool camera::applyCommand(TovelView* view, int32_t command, double amount, int32
     case 20149: {
         const double a = command == 486 || command == 20148 ? -turn : turn;
         if (transform != nullptr) {
-            transform->setAzimuth(normalizeAngleDegrees(a / kDegree + transform->getAzimuth()));
+            transform->setAzimuth(normalizeAngleDegrees(a / kCameraDegree + transform->getAzimuth()));
             followView();
             return true;
         }
@@ -177,8 +177,8 @@ bool camera::applyCommand(TovelView* view, int32_t command, double amount, int32
     case 485: { // orbit downward
         const double a = command == 485 ? -turn : turn;
         if (transform != nullptr) {
-            const double zenith = std::clamp(transform->getZenith() * kDegree - a, 0.0, Vector2::kPi);
-            transform->setZenith(zenith / kDegree);
+            const double zenith = std::clamp(transform->getZenith() * kCameraDegree - a, 0.0, Vector2::kPi);
+            transform->setZenith(zenith / kCameraDegree);
             followView();
             return true;
         }
@@ -226,7 +226,7 @@ bool camera::applyCommand(TovelView* view, int32_t command, double amount, int32
     case 483:
         return true;
     default:
-        reportInternalError(kSource, __LINE__, kUnknownCommandError);
+        reportInternalError(kCameraSource, __LINE__, kUnknownCommandError);
         return false;
     }
 }
@@ -246,7 +246,7 @@ bool recomputeCameraView(TovelView* view, bool force)
         return false;
     }
     if (!view->is3DView()) {
-        getMessagingSystem().report(kSource, __LINE__, kWarning, kNotA3DViewMessage, nullptr, {});
+        getMessagingSystem().report(kCameraSource, __LINE__, kWarning, kNotA3DViewMessage, nullptr, {});
         return false;
     }
     viewScene* scene = view->getViewScene();

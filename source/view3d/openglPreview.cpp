@@ -19,7 +19,7 @@ namespace {
 // The grey the square stands on.
 constexpr float kBackground = 0.75f;
 // The part of the window's shorter side the square leaves free around it.
-constexpr double kMargin = 0.1;
+constexpr double kOpenglPreviewMargin = 0.1;
 
 wxGLAttributes previewAttributes()
 {
@@ -117,7 +117,7 @@ private:
         if (textured) {
             upload(image->getImage());
         }
-        const double side = std::min(size.x, size.y) * (1.0 - 2.0 * kMargin);
+        const double side = std::min(size.x, size.y) * (1.0 - 2.0 * kOpenglPreviewMargin);
         const double left = (size.x - side) / 2.0;
         const double bottom = (size.y - side) / 2.0;
         const double turn = material != nullptr ? material->getTextureRotation() * M_PI / 180.0 : 0.0;

@@ -27,12 +27,12 @@
 
 namespace {
 
-constexpr int16_t kUnset = static_cast<int16_t>(0x8000);
+constexpr int16_t kPlan3DUnset = static_cast<int16_t>(0x8000);
 constexpr int kKindGlass = 22;
 constexpr int kMaterialKindCount = 43;
 // Object type numbers the default parts depend on.
 constexpr int16_t kTypeWall = 6;
-constexpr int16_t kTypeDoor = 9;
+constexpr int16_t kPlan3DTypeDoor = 9;
 
 bool among(int32_t kind, std::initializer_list<int32_t> kinds)
 {
@@ -58,7 +58,7 @@ bool isGlazingFace(const Face& face)
 
 int32_t defaultFacePart(int32_t kind, const lobject* owner, int32_t subIndex, bool side)
 {
-    const auto* ownDoor = typeOf(owner) == kTypeDoor ? dynamic_cast<const door*>(owner) : nullptr;
+    const auto* ownDoor = typeOf(owner) == kPlan3DTypeDoor ? dynamic_cast<const door*>(owner) : nullptr;
     // A door tells which of its parts colours its trim and leaf faces.
     auto doorPartOr = [ownDoor, kind](int32_t otherwise) {
         const int32_t part = ownDoor != nullptr ? ownDoor->getFacePartOfKind(kind) : -1;
@@ -104,7 +104,7 @@ int32_t defaultFacePart(int32_t kind, const lobject* owner, int32_t subIndex, bo
         return 8;
     }
     if (kind == 111) {
-        return typeOf(owner) == kTypeDoor ? door::kPartGlass : 6;
+        return typeOf(owner) == kPlan3DTypeDoor ? door::kPartGlass : 6;
     }
     if (among(kind, {30, 60, 110})) {
         return 6;
@@ -293,13 +293,13 @@ void plan3D::resolveFaceMaterial(Face& face)
         return;
     }
     if (face.mMaterial < 0) {
-        face.mMaterial = kUnset;
+        face.mMaterial = kPlan3DUnset;
         lobject* owner = findFaceOwner(face);
         if (owner != nullptr) {
             const int32_t part = getFacePart(face, owner);
             const MaterialObject* own = owner->getMaterialObject();
             const int32_t position = own != nullptr ? own->findMaterialIndex(part) : -1;
-            int16_t number = kUnset;
+            int16_t number = kPlan3DUnset;
             if (auto* surface = dynamic_cast<wallRoomObject*>(owner)) {
                 number = surface->getMaterialNumber(mDefaults, 0);
             } else {
@@ -311,15 +311,15 @@ void plan3D::resolveFaceMaterial(Face& face)
             } else {
                 face.mMaterial = number;
             }
-            if (isGlazingFace(face) && number != kUnset) {
+            if (isGlazingFace(face) && number != kPlan3DUnset) {
                 face.mExplicitMaterial = true;
             }
         }
     }
     if (face.mMaterial == 255 && !face.mOwnList && face.getMaterial(mDefaults) == nullptr) {
-        face.mMaterial = kUnset;
+        face.mMaterial = kPlan3DUnset;
     }
-    if (face.mMaterial == kUnset && mDefaults != nullptr) {
+    if (face.mMaterial == kPlan3DUnset && mDefaults != nullptr) {
         const int32_t kind = defaultMaterialKindOfFace(face);
         if (kind >= 0 && kind < kMaterialKindCount) {
             face.mMaterial = mDefaults->getDefaultMaterialNumber(kind);

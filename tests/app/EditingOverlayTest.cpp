@@ -43,7 +43,7 @@ constexpr int kOverlayTransparency = 214;
 constexpr int kTextLineWithArrow = 20092;
 constexpr uint32_t kBackground = 0x0AC81E;
 
-int differingPixels(const Picture& a, const Picture& b)
+int differingPixelsInEditingOverlay(const Picture& a, const Picture& b)
 {
     if (a.width != b.width || a.height != b.height) {
         return -1;
@@ -271,17 +271,17 @@ TEST_F(EditingOverlay, ADragThroughTheLayerShowsTheBandAndEveryPaintGivesTheFull
         << "no cross-hair row at the pointer";
     // A paint of a part, then of the whole window, in the middle of the drag.
     window->getCanvas()->RefreshRect(wxRect(120, 90, 60, 60), false);
-    EXPECT_EQ(differingPixels(shown(*window), held), 0) << "a part painted again differs";
-    EXPECT_EQ(differingPixels(fullyPainted(*window), held), 0) << "the full paint differs from the shown picture";
+    EXPECT_EQ(differingPixelsInEditingOverlay(shown(*window), held), 0) << "a part painted again differs";
+    EXPECT_EQ(differingPixelsInEditingOverlay(fullyPainted(*window), held), 0) << "the full paint differs from the shown picture";
     // More moves: no trace of the band or the cross-hair where they were.
     move(*window, 300, 100, kMouseKeyLeft);
     const Picture later = shown(*window);
-    EXPECT_EQ(differingPixels(later, fullyPainted(*window)), 0);
+    EXPECT_EQ(differingPixelsInEditingOverlay(later, fullyPainted(*window)), 0);
     EXPECT_EQ(markedInRow(later, 200), markedInRow(plan, 200) + 1) << "the old cross-hair row is left";
     release(*window, 300, 100);
     window->onMouseLeave();
     const Picture after = shown(*window);
-    EXPECT_EQ(differingPixels(after, fullyPainted(*window)), 0);
+    EXPECT_EQ(differingPixelsInEditingOverlay(after, fullyPainted(*window)), 0);
     EXPECT_EQ(markedAlong(after, 100, 80, 300, 100), 9) << "no line where the drag ended";
     EXPECT_TRUE(mWatch.added().empty());
 }
@@ -311,10 +311,10 @@ TEST_F(EditingOverlay, WithXorFeedbackAMoveTakesTheFeedbackDrawnLastAwayFirst)
         left += second.at(x, y) != plan.at(x, y) && x != 120 && y != 250 ? 1 : 0;
     }
     EXPECT_EQ(left, 0) << "the band drawn last is left";
-    EXPECT_EQ(differingPixels(second, fullyPainted(*window)), 0) << "a full paint differs";
+    EXPECT_EQ(differingPixelsInEditingOverlay(second, fullyPainted(*window)), 0) << "a full paint differs";
     release(*window, 120, 250);
     window->onMouseLeave();
-    EXPECT_EQ(differingPixels(shown(*window), fullyPainted(*window)), 0);
+    EXPECT_EQ(differingPixelsInEditingOverlay(shown(*window), fullyPainted(*window)), 0);
     EXPECT_TRUE(mWatch.added().empty());
 }
 
@@ -328,7 +328,7 @@ TEST_F(EditingOverlay, AFullyTransparentOverlayLeavesThePlanAsItIs)
     window->getEditInfo()->setModeEdit(*window, kTextLineWithArrow, kTextLineWithArrow);
     press(*window, 100, 80);
     move(*window, 250, 200, kMouseKeyLeft);
-    EXPECT_EQ(differingPixels(shown(*window), plan), 0);
+    EXPECT_EQ(differingPixelsInEditingOverlay(shown(*window), plan), 0);
     release(*window, 250, 200);
     // Out of range is held to 0..100.
     EditingOverlayWindow& overlay = *window->getPlanWindowOverlay();
@@ -416,15 +416,15 @@ TEST_F(EditingOverlay, TheCrossHairFollowsThePointerWhileCrossHairOnIsANumberOth
             EXPECT_GT(markedInRow(picture, 101), width * 9 / 10) << "stored " << c.stored;
             EXPECT_GT(column, height * 9 / 10) << "stored " << c.stored;
         } else {
-            EXPECT_EQ(differingPixels(picture, plan), 0) << "stored " << c.stored;
+            EXPECT_EQ(differingPixelsInEditingOverlay(picture, plan), 0) << "stored " << c.stored;
         }
-        EXPECT_EQ(differingPixels(picture, fullyPainted(*window)), 0) << "stored " << c.stored;
+        EXPECT_EQ(differingPixelsInEditingOverlay(picture, fullyPainted(*window)), 0) << "stored " << c.stored;
     }
     // The pointer leaves: the cross-hair goes with it.
     getPrefMgr().setInt(kCrossHairOn, 1);
     move(*window, 150, 150);
     window->onMouseLeave();
-    EXPECT_EQ(differingPixels(shown(*window), plan), 0);
+    EXPECT_EQ(differingPixelsInEditingOverlay(shown(*window), plan), 0);
 }
 
 TEST_F(EditingOverlay, AMoveDrawsOnlyWhereTheFeedbackWasOrIsAndLeavesTheLayerAFreshOverlayDraws)

@@ -40,7 +40,7 @@ using testing_support::screenOf;
 namespace {
 
 constexpr int kUseBitmapDrawCache = 157;
-constexpr int kTextLineWithArrow = 20092;
+constexpr int kFeedbackRepaintTextLineWithArrow = 20092;
 
 struct Box {
     int left = 0;
@@ -51,7 +51,7 @@ struct Box {
 };
 
 // Pixels where the two pictures differ, outside the box left out.
-int differingPixels(const Picture& a, const Picture& b, const Box& leftOut = {})
+int differingPixelsInFeedbackRepaint(const Picture& a, const Picture& b, const Box& leftOut = {})
 {
     if (a.width != b.width || a.height != b.height) {
         return -1;
@@ -76,7 +76,7 @@ Picture settledScreen(wxWindow& canvas, const mdiWindow& window, const Box& left
     pumpEventsUntil(
         [&] {
             screen = screenOf(canvas);
-            return differingPixels(screen, bufferOf(window), leftOut) == 0;
+            return differingPixelsInFeedbackRepaint(screen, bufferOf(window), leftOut) == 0;
         },
         3000);
     return screen;
@@ -195,7 +195,7 @@ TEST_F(FeedbackRepaint, ADragShowsOnlyAroundItsBandAndLeavesThePlanAsAFullPaintS
     int32_t height = 0;
     window->getClientSize(width, height);
     const Picture plan = settledScreen(canvas, *window);
-    ASSERT_EQ(differingPixels(plan, bufferOf(*window)), 0) << "the screen does not show the painted plan";
+    ASSERT_EQ(differingPixelsInFeedbackRepaint(plan, bufferOf(*window)), 0) << "the screen does not show the painted plan";
     const uint32_t background = 0x0AC81E;
 
     // Where the plan line runs on the screen, and the drag across it.
@@ -218,14 +218,14 @@ TEST_F(FeedbackRepaint, ADragShowsOnlyAroundItsBandAndLeavesThePlanAsAFullPaintS
 
     const size_t objects = document->getFloorPlan(1)->getAnnotationList().size();
     EditInfo& info = *window->getEditInfo();
-    info.setModeEdit(*window, kTextLineWithArrow, kTextLineWithArrow);
+    info.setModeEdit(*window, kFeedbackRepaintTextLineWithArrow, kFeedbackRepaintTextLineWithArrow);
     press(*window, ax, ay);
     for (int i = 1; i <= 4; ++i) {
         dragTo(*window, ax + (cx - ax) * i / 4, ay + (cy - ay) * i / 4);
     }
     const Picture towardsC = settledScreen(canvas, *window);
     EXPECT_EQ(markedAlong(towardsC, ax, ay, cx, cy, background), 9) << "no band while the button is held";
-    EXPECT_EQ(differingPixels(towardsC, bufferOf(*window)), 0) << "the screen is not the window's picture";
+    EXPECT_EQ(differingPixelsInFeedbackRepaint(towardsC, bufferOf(*window)), 0) << "the screen is not the window's picture";
     EXPECT_TRUE(window->hasCachedImage()) << "the band's moves dropped the plan picture";
 
     {
@@ -243,7 +243,7 @@ TEST_F(FeedbackRepaint, ADragShowsOnlyAroundItsBandAndLeavesThePlanAsAFullPaintS
     // and the plan line it crossed is whole again: outside the mark the
     // screen is the window's full picture.
     EXPECT_EQ(markedAlong(towardsB, ax, ay, bx, by, background), 9);
-    EXPECT_EQ(differingPixels(towardsB, bufferOf(*window), mark), 0);
+    EXPECT_EQ(differingPixelsInFeedbackRepaint(towardsB, bufferOf(*window), mark), 0);
     EXPECT_EQ(markedAlong(towardsB, lineStart.x, lineStart.y, lineEnd.x, lineEnd.y, background), 9);
     int bandTowardsC = 0;
     for (int i = 3; i <= 9; ++i) {
@@ -264,7 +264,7 @@ TEST_F(FeedbackRepaint, ADragShowsOnlyAroundItsBandAndLeavesThePlanAsAFullPaintS
     const Picture after = settledScreen(canvas, *window);
     repaint(*window);
     const Picture full = settledScreen(canvas, *window);
-    EXPECT_EQ(differingPixels(after, full), 0) << "the screen after the drag is not the plan's full picture";
+    EXPECT_EQ(differingPixelsInFeedbackRepaint(after, full), 0) << "the screen after the drag is not the plan's full picture";
     EXPECT_EQ(markedAlong(full, lineStart.x, lineStart.y, lineEnd.x, lineEnd.y, background), 9);
     EXPECT_EQ(full.at(mark.left + 5, mark.top + 5), background);
     // Away from the new line and the plan's lines nothing is left of the band.
@@ -298,7 +298,7 @@ TEST_F(FeedbackRepaint, AFullPaintDuringADragKeepsTheScreenTrueToTheWindow)
     const int y1 = static_cast<int>(std::lround(bottom.y));
 
     EditInfo& info = *window->getEditInfo();
-    info.setModeEdit(*window, kTextLineWithArrow, kTextLineWithArrow);
+    info.setModeEdit(*window, kFeedbackRepaintTextLineWithArrow, kFeedbackRepaintTextLineWithArrow);
     press(*window, x0, y0);
     dragTo(*window, x0 + 20, y0 + 20);
     dragTo(*window, x1, y0 + 40);
@@ -308,14 +308,14 @@ TEST_F(FeedbackRepaint, AFullPaintDuringADragKeepsTheScreenTrueToTheWindow)
     repaint(*window);
     for (const auto& [x, y] : {std::pair{x1, y1}, std::pair{x0 + 10, y1}, std::pair{x1 - 20, y1 - 30}}) {
         dragTo(*window, x, y);
-        EXPECT_EQ(differingPixels(settledScreen(canvas, *window), bufferOf(*window)), 0) << "after the move to " << x << "," << y;
+        EXPECT_EQ(differingPixelsInFeedbackRepaint(settledScreen(canvas, *window), bufferOf(*window)), 0) << "after the move to " << x << "," << y;
     }
     release(*window, x1 - 20, y1 - 30);
     canvas.Update();
     pumpEventsUntil([] { return false; }, 100);
     const Picture after = settledScreen(canvas, *window);
     repaint(*window);
-    EXPECT_EQ(differingPixels(after, settledScreen(canvas, *window)), 0);
+    EXPECT_EQ(differingPixelsInFeedbackRepaint(after, settledScreen(canvas, *window)), 0);
 }
 
 TEST_F(FeedbackRepaint, AnObjectMarkedToBeDrawnLaterIsDrawnByTheNextPaintAndOnlyWhereItLies)
@@ -352,7 +352,7 @@ TEST_F(FeedbackRepaint, AnObjectMarkedToBeDrawnLaterIsDrawnByTheNextPaintAndOnly
     EXPECT_FALSE(view.hasInvalidArea());
     EXPECT_EQ(markedAlong(after, start.x, start.y, end.x, end.y, background), 9)
         << "the marked line was never drawn";
-    EXPECT_EQ(differingPixels(after, bufferOf(*window), mark), 0) << "the screen is not the window's picture";
+    EXPECT_EQ(differingPixelsInFeedbackRepaint(after, bufferOf(*window), mark), 0) << "the screen is not the window's picture";
     EXPECT_EQ(after.at(mark.left + 5, mark.top + 5), kMarkColor) << "more than the line's area was painted again";
 }
 
@@ -383,7 +383,7 @@ TEST_F(FeedbackRepaint, SelectingAnObjectShowsItsSelectionWithoutPaintingTheWhol
     ASSERT_EQ(window->getEditInfo()->getEdit()->getObject(), document->getFloorPlan(1)->getAnnotationList()[1])
         << "the click selected something else";
     const Picture after = settledScreen(canvas, *window, mark);
-    EXPECT_EQ(differingPixels(after, bufferOf(*window), mark), 0) << "the screen is not the window's picture";
-    EXPECT_GT(differingPixels(after, before, mark), 0) << "the selection is not shown";
+    EXPECT_EQ(differingPixelsInFeedbackRepaint(after, bufferOf(*window), mark), 0) << "the screen is not the window's picture";
+    EXPECT_GT(differingPixelsInFeedbackRepaint(after, before, mark), 0) << "the selection is not shown";
     EXPECT_EQ(after.at(mark.left + 5, mark.top + 5), kMarkColor) << "the whole window was painted again";
 }

@@ -24,9 +24,9 @@ using testing_support::VariableGuard;
 namespace {
 
 // A child window that records which operations the window procedure called.
-class RecordingWindow : public mdiWindow {
+class MdiWindowRecordingWindow : public mdiWindow {
 public:
-    RecordingWindow()
+    MdiWindowRecordingWindow()
         : mdiWindow(nullptr, planwin_test::makeDocument(), nullptr, 0)
     {
         // Valid without a native window, a plan view.
@@ -105,7 +105,7 @@ protected:
     KeyStateGuard mKeys;
     VariableGuard<bool> mSwallow{gSwallowNextRelease};
     ReportWatch mWatch;
-    RecordingWindow mWindow;
+    MdiWindowRecordingWindow mWindow;
 };
 
 } // namespace
@@ -250,9 +250,9 @@ TEST_F(MdiWindowFixture, WhatAHandlerThrowsIsReportedAndTheDepthComesBack)
 TEST(MdiViewTable, TheEleventhWindowIsRefused)
 {
     ReportWatch watch;
-    std::vector<std::unique_ptr<RecordingWindow>> windows;
+    std::vector<std::unique_ptr<MdiWindowRecordingWindow>> windows;
     while (!isViewTableFull()) {
-        windows.push_back(std::make_unique<RecordingWindow>());
+        windows.push_back(std::make_unique<MdiWindowRecordingWindow>());
         ASSERT_LE(windows.size(), static_cast<size_t>(kMaxViews));
     }
     EXPECT_EQ(windows.size(), static_cast<size_t>(kMaxViews));

@@ -65,7 +65,7 @@ using testing_support::pumpEventsUntil;
 
 namespace {
 
-std::string titleOf(const mdiWindow* window)
+std::string titleOfInPlanWindow(const mdiWindow* window)
 {
     return window->getNativeFrame()->GetTitle().utf8_string();
 }
@@ -196,7 +196,7 @@ TEST_F(PlanWindowFixture, ANewPlanOpensAsItsFloorPlanWindow)
     auto document = makeDocument();
     FloorPlanWindow* window = open(document);
     ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(std::regex_match(titleOf(window), std::regex("Untitled [0-9]+: Floor Plan"))) << titleOf(window);
+    EXPECT_TRUE(std::regex_match(titleOfInPlanWindow(window), std::regex("Untitled [0-9]+: Floor Plan"))) << titleOfInPlanWindow(window);
     TovelView* view = window->getViewPtr();
     EXPECT_EQ(view->getViewType(), 1);
     EXPECT_EQ(view->getWindow(), window);
@@ -224,16 +224,16 @@ TEST_F(PlanWindowFixture, WindowsOfOneDocumentAreNumberedAndTheFirstNumberIsReus
     FloorPlanWindow* second = open(document);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(titleOf(first), "House: Floor Plan");
-    EXPECT_EQ(titleOf(second), "House: Floor Plan - 2");
+    EXPECT_EQ(titleOfInPlanWindow(first), "House: Floor Plan");
+    EXPECT_EQ(titleOfInPlanWindow(second), "House: Floor Plan - 2");
 
     // Closing the first frees number 0 for the next window.
     EXPECT_TRUE(first->getNativeFrame()->Close(false));
     pumpEventsUntil([] { return getChildWindows().size() == 1; }, 2000);
     FloorPlanWindow* third = open(document);
     ASSERT_NE(third, nullptr);
-    EXPECT_EQ(titleOf(third), "House: Floor Plan");
-    EXPECT_EQ(titleOf(second), "House: Floor Plan - 2");
+    EXPECT_EQ(titleOfInPlanWindow(third), "House: Floor Plan");
+    EXPECT_EQ(titleOfInPlanWindow(second), "House: Floor Plan - 2");
 }
 
 // A plan window works on the floor of the plan it opens with: the floor
@@ -293,7 +293,7 @@ TEST_F(PlanWindowFixture, TheFrameTitleNamesTheWindowBroughtToTheFront)
     EXPECT_TRUE(pumpEventsUntil([&] { return names("Second: Floor Plan"); }, 2000)) << caption();
     for (FloorPlanWindow* front : {one, two, one}) {
         front->activate();
-        const std::string expected = titleOf(front);
+        const std::string expected = titleOfInPlanWindow(front);
         EXPECT_TRUE(pumpEventsUntil([&] { return names(expected); }, 2000)) << caption() << " for " << expected;
         EXPECT_EQ(getActiveChildWindow(), front);
     }
@@ -1181,7 +1181,7 @@ namespace {
 
 constexpr int32_t kPanWindow = 20043;
 constexpr int32_t kStickyPan = 23456;
-constexpr int32_t kTextLineWithArrow = 20092;
+constexpr int32_t kPlanWindowTextLineWithArrow = 20092;
 
 // Where the view shows the plan point that was under the device point.
 struct ViewProbe {
@@ -1289,11 +1289,11 @@ TEST_F(PlanWindowFixture, PanWindowScrollsWithOneDragAndTheStickyPanUntilPanWind
             press(*window, 150, 150);
             moveTo(*window, 170, 150, true);
         }
-        choose(kTextLineWithArrow);
-        EXPECT_EQ(info.getMode(), kTextLineWithArrow) << during;
+        choose(kPlanWindowTextLineWithArrow);
+        EXPECT_EQ(info.getMode(), kPlanWindowTextLineWithArrow) << during;
         EXPECT_EQ(info.getEntryCount(), 1u) << during;
         ASSERT_NE(info.getActiveEdit(), nullptr);
-        EXPECT_EQ(info.getActiveEdit()->getMode(), kTextLineWithArrow) << during;
+        EXPECT_EQ(info.getActiveEdit()->getMode(), kPlanWindowTextLineWithArrow) << during;
         EXPECT_FALSE(ToolbarMgr::getInstance().isButtonPressed(kPanWindow)) << during;
         if (during) {
             release(*window, 170, 150);

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const char* kKey = PrefMgr::kKeyPath;
+constexpr const char* kRecentFileStoreKey = PrefMgr::kKeyPath;
 
 std::vector<uint8_t> pathBytes(const std::string& path)
 {
@@ -28,13 +28,13 @@ TEST(RecentFileStore, AMissingSlotReadsEmptyAndTheOthersKeepTheirPlaces)
 {
     testing_support::SettingsGuard settings;
     host::SettingsStore& store = host::getSettingsStore();
-    store.set(kKey, "File Menu Count", {host::StoredKind::binary, int32Bytes(5)});
+    store.set(kRecentFileStoreKey, "File Menu Count", {host::StoredKind::binary, int32Bytes(5)});
     for (int slot : {0, 1, 3, 4}) {
-        store.set(kKey, "Recent Files " + std::to_string(slot),
+        store.set(kRecentFileStoreKey, "Recent Files " + std::to_string(slot),
                   {host::StoredKind::binary, pathBytes("/plans/" + std::to_string(slot) + ".plan")});
     }
     // Beyond the count nothing is read.
-    store.set(kKey, "Recent Files 5", {host::StoredKind::binary, pathBytes("/plans/5.plan")});
+    store.set(kRecentFileStoreKey, "Recent Files 5", {host::StoredKind::binary, pathBytes("/plans/5.plan")});
     PrefMgr& prefs = getPrefMgr();
     prefs.loadAll();
     EXPECT_STREQ(prefs.getRecentFile(0), "/plans/0.plan");
@@ -53,19 +53,19 @@ TEST(RecentFileStore, CountZeroWritesNoSlotAndAnEmptySlotIsOneZeroByte)
     prefs.values().setInt(kPrefFileMenuCount, 0);
     prefs.saveAll();
     host::SettingsStore& store = host::getSettingsStore();
-    EXPECT_FALSE(store.query(kKey, "Recent Files 0").has_value());
-    EXPECT_EQ(store.query(kKey, "File Menu Count")->bytes, int32Bytes(0));
+    EXPECT_FALSE(store.query(kRecentFileStoreKey, "Recent Files 0").has_value());
+    EXPECT_EQ(store.query(kRecentFileStoreKey, "File Menu Count")->bytes, int32Bytes(0));
 
     prefs.values().setInt(kPrefFileMenuCount, 2);
     prefs.setRecentFile(0, nullptr);
     prefs.setRecentFile(1, nullptr);
     prefs.saveAll();
-    EXPECT_EQ(store.query(kKey, "Recent Files 0")->bytes, std::vector<uint8_t>{0});
+    EXPECT_EQ(store.query(kRecentFileStoreKey, "Recent Files 0")->bytes, std::vector<uint8_t>{0});
     prefs.loadAll();
     EXPECT_EQ(prefs.getRecentFile(0), nullptr);
 
     // A stored count above 100 reads as 100.
-    store.set(kKey, "File Menu Count", {host::StoredKind::binary, int32Bytes(250)});
+    store.set(kRecentFileStoreKey, "File Menu Count", {host::StoredKind::binary, int32Bytes(250)});
     prefs.loadAll();
     EXPECT_EQ(prefs.getInt(kPrefFileMenuCount), 100);
 }

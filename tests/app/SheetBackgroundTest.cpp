@@ -43,7 +43,7 @@ using testing_support::pumpEventsUntil;
 
 namespace {
 
-constexpr int64_t kWhite = 0xFFFFFF;
+constexpr int64_t kSheetBackgroundWhite = 0xFFFFFF;
 
 // A colour as the window's buffer answers its pixels.
 int64_t pixelOf(const rgbColor& c)
@@ -211,9 +211,9 @@ TEST_F(SheetBackground, TheGridShowsByTheSpacingItHasOnTheScreen)
         int64_t expected;
     };
     const std::vector<Case> cases = {
-        {2.9, 3, 1, kWhite},
+        {2.9, 3, 1, kSheetBackgroundWhite},
         // White drawn over white.
-        {3.0, 3, 1, kWhite},
+        {3.0, 3, 1, kSheetBackgroundWhite},
         {6.5, 13, 10, pixelOf(rgbColor(179, 193, 207))},
         {10.0, 20, 15, pixelOf(colour)},
         {25.0, 50, 40, pixelOf(colour)},
@@ -222,11 +222,11 @@ TEST_F(SheetBackground, TheGridShowsByTheSpacingItHasOnTheScreen)
         showPixelsPerUnit(c.pixels);
         repaint(*mWindow);
         EXPECT_EQ(bufferPixel(*mWindow, c.onX, 1), c.expected) << c.pixels << " px";
-        EXPECT_EQ(bufferPixel(*mWindow, c.between, 1), kWhite) << c.pixels << " px";
+        EXPECT_EQ(bufferPixel(*mWindow, c.between, 1), kSheetBackgroundWhite) << c.pixels << " px";
         if (c.pixels < 3.0) {
             // Nothing at all of a grid too fine to show.
             for (const int64_t pixel : corner()) {
-                ASSERT_EQ(pixel, kWhite) << c.pixels << " px";
+                ASSERT_EQ(pixel, kSheetBackgroundWhite) << c.pixels << " px";
             }
         }
     }
@@ -257,7 +257,7 @@ TEST_F(SheetBackground, TheGridsAreLeftOutInPrintPreviewAndTheSecondOnlyWhenShow
     showPixelsPerUnit(10.0);
     view().setPrintPreview(true);
     repaint(*mWindow);
-    EXPECT_EQ(bufferPixel(*mWindow, 20, 5), kWhite);
+    EXPECT_EQ(bufferPixel(*mWindow, 20, 5), kSheetBackgroundWhite);
     view().setPrintPreview(false);
     repaint(*mWindow);
     EXPECT_EQ(bufferPixel(*mWindow, 20, 5), pixelOf(colour));
@@ -270,11 +270,11 @@ TEST_F(SheetBackground, TheGridsAreLeftOutInPrintPreviewAndTheSecondOnlyWhenShow
     snap.mColor = rgbColor(255, 0, 0);
     snap.mShown = false;
     repaint(*mWindow);
-    EXPECT_EQ(bufferPixel(*mWindow, 40, 5), kWhite);
+    EXPECT_EQ(bufferPixel(*mWindow, 40, 5), kSheetBackgroundWhite);
     snap.mShown = true;
     repaint(*mWindow);
     EXPECT_EQ(bufferPixel(*mWindow, 40, 5), pixelOf(rgbColor(255, 0, 0)));
-    EXPECT_EQ(bufferPixel(*mWindow, 30, 5), kWhite);
+    EXPECT_EQ(bufferPixel(*mWindow, 30, 5), kSheetBackgroundWhite);
 }
 
 TEST_F(SheetBackground, ThePaperShowsWithItsShadowAndThePagesMeetWherePrintOverlapLeavesThem)
@@ -308,22 +308,22 @@ TEST_F(SheetBackground, ThePaperShowsWithItsShadowAndThePagesMeetWherePrintOverl
         repaint(*mWindow);
         const std::string label = std::to_string(c.overlap) + " %";
         EXPECT_EQ(bufferPixel(*mWindow, 20, 120), workspace) << label;
-        EXPECT_EQ(bufferPixel(*mWindow, 60, 120), kWhite) << label;
+        EXPECT_EQ(bufferPixel(*mWindow, 60, 120), kSheetBackgroundWhite) << label;
         // A quarter inch of shadow right of the paper and below it.
         EXPECT_EQ(bufferPixel(*mWindow, 201, 120), shadow) << label;
         EXPECT_EQ(bufferPixel(*mWindow, 120, 161), shadow) << label;
         EXPECT_EQ(bufferPixel(*mWindow, 120, 163), workspace) << label;
         EXPECT_EQ(bufferPixel(*mWindow, c.meetX, 120), grey) << label;
-        EXPECT_EQ(bufferPixel(*mWindow, c.meetX - 2, 120), kWhite) << label;
-        EXPECT_EQ(bufferPixel(*mWindow, c.meetX + 2, 120), kWhite) << label;
+        EXPECT_EQ(bufferPixel(*mWindow, c.meetX - 2, 120), kSheetBackgroundWhite) << label;
+        EXPECT_EQ(bufferPixel(*mWindow, c.meetX + 2, 120), kSheetBackgroundWhite) << label;
     }
 
     // Without the sheet shown there is no paper, only the background.
     setup.setShowsSheet(false);
     repaint(*mWindow);
-    EXPECT_EQ(bufferPixel(*mWindow, 20, 120), kWhite);
-    EXPECT_EQ(bufferPixel(*mWindow, 201, 120), kWhite);
-    EXPECT_EQ(bufferPixel(*mWindow, 100, 120), kWhite);
+    EXPECT_EQ(bufferPixel(*mWindow, 20, 120), kSheetBackgroundWhite);
+    EXPECT_EQ(bufferPixel(*mWindow, 201, 120), kSheetBackgroundWhite);
+    EXPECT_EQ(bufferPixel(*mWindow, 100, 120), kSheetBackgroundWhite);
     EXPECT_EQ(mWatch.added().size(), 0u);
 }
 

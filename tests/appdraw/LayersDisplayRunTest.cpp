@@ -36,7 +36,7 @@ using namespace appdraw;
 
 constexpr int32_t kDisplayOptions = 406;
 
-void settle(int milliseconds)
+void settleInLayersDisplayRun(int milliseconds)
 {
     pumpEventsUntil([] { return false; }, milliseconds);
 }
@@ -44,16 +44,16 @@ void settle(int milliseconds)
 void clickAt(wxUIActionSimulator& user, const wxPoint& at)
 {
     user.MouseMove(at.x, at.y);
-    settle(40);
+    settleInLayersDisplayRun(40);
     user.MouseClick();
-    settle(80);
+    settleInLayersDisplayRun(80);
 }
 
 // The window buffer's pixels as the window last painted them, without
 // asking for a paint: what the program itself refreshed.
 std::vector<int64_t> pixelsAsPainted(mdiWindow& window)
 {
-    settle(300);
+    settleInLayersDisplayRun(300);
     std::vector<int64_t> pixels;
     std::unique_ptr<host::Device> device = host::getWindowDevice(window.getBufferKey());
     if (device == nullptr) {
@@ -76,24 +76,24 @@ bool toggleInDisplayOptions(LayerID layer)
     bool came = false;
     testing_support::WhenShown<LayersDialog> drive([&](LayersDialog& dialog) {
         came = true;
-        settle(100);
+        settleInLayersDisplayRun(100);
         const int row = dialog.findRow(layer);
         listed = row >= 0;
         if (listed) {
             dialog.showRow(row);
-            settle(40);
+            settleInLayersDisplayRun(40);
             const wxRect cell = dialog.getCellScreenRect(row, LayersDialog::kDisp);
             clickAt(user, wxPoint(cell.GetLeft() + cell.GetWidth() / 2, cell.GetTop() + cell.GetHeight() / 2));
         }
         const wxRect ok = dialog.FindWindow(IDOK)->GetScreenRect();
         clickAt(user, wxPoint(ok.GetLeft() + ok.GetWidth() / 2, ok.GetTop() + ok.GetHeight() / 2));
-        settle(50);
+        settleInLayersDisplayRun(50);
         if (dialog.IsShown()) {
             dialog.dismissDialog(0);
         }
     });
     choose(kDisplayOptions);
-    settle(200);
+    settleInLayersDisplayRun(200);
     return came && listed;
 }
 
@@ -106,7 +106,7 @@ bool chooseSetInDisplayOptions(const std::string& name)
     bool came = false;
     testing_support::WhenShown<LayersDialog> drive([&](LayersDialog& dialog) {
         came = true;
-        settle(100);
+        settleInLayersDisplayRun(100);
         auto* choice = dynamic_cast<wxChoice*>(dialog.FindWindow(LayersDialog::kSetChoice));
         const int entry = choice != nullptr ? choice->FindString(wxString::FromUTF8(name)) : wxNOT_FOUND;
         offered = entry != wxNOT_FOUND;
@@ -118,17 +118,17 @@ bool chooseSetInDisplayOptions(const std::string& name)
             picked.SetEventObject(choice);
             picked.SetInt(entry);
             choice->ProcessWindowEvent(picked);
-            settle(50);
+            settleInLayersDisplayRun(50);
         }
         const wxRect ok = dialog.FindWindow(IDOK)->GetScreenRect();
         clickAt(user, wxPoint(ok.GetLeft() + ok.GetWidth() / 2, ok.GetTop() + ok.GetHeight() / 2));
-        settle(50);
+        settleInLayersDisplayRun(50);
         if (dialog.IsShown()) {
             dialog.dismissDialog(0);
         }
     });
     choose(kDisplayOptions);
-    settle(200);
+    settleInLayersDisplayRun(200);
     return came && offered;
 }
 

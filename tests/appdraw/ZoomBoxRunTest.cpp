@@ -30,7 +30,7 @@ namespace {
 
 using namespace appdraw;
 
-constexpr int32_t kLineOrArc = 249;
+constexpr int32_t kZoomBoxRunLineOrArc = 249;
 
 // The columns of the buffer's row band that show ink.
 int inkedColumns(const std::vector<int64_t>& pixels, int64_t background, int y0, int y1)
@@ -71,7 +71,7 @@ TEST(ZoomBoxRun, AnArcBentFromALineAndZoomBoxedShowsEnlargedAndOnlyTheBendIsUndo
         // A click selects the line; the line-or-arc command bends it.
         click(*window, 180, 151);
         ASSERT_NE(info.getEdit(), nullptr) << "the click selected nothing";
-        choose(kLineOrArc);
+        choose(kZoomBoxRunLineOrArc);
         pumpEventsUntil([&] { return dynamic_cast<cirArc*>(linesOf(*floor).front()) != nullptr; }, 2000);
         ASSERT_EQ(linesOf(*floor).size(), 1u);
         auto* arc = dynamic_cast<cirArc*>(linesOf(*floor).front());

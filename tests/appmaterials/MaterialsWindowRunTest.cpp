@@ -44,8 +44,8 @@ using testing_support::pumpEventsUntil;
 
 namespace {
 
-constexpr int32_t kAllFloors = 568;
-constexpr int32_t kFoundation = 3;
+constexpr int32_t kMaterialsWindowRunAllFloors = 568;
+constexpr int32_t kMaterialsWindowRunFoundation = 3;
 constexpr int32_t kFixtures = 17;
 constexpr int32_t kDescription = 5;
 constexpr int32_t kCount = 6;
@@ -54,14 +54,14 @@ constexpr int32_t kTotal = 13;
 constexpr int32_t kSupplier = 14;
 constexpr int32_t kUnit = 8;
 
-void choose(int command)
+void chooseInMaterialsWindowRun(int command)
 {
     wxCommandEvent event(wxEVT_MENU, command);
     event.SetEventObject(gFrameWindow);
     gFrameWindow->GetEventHandler()->ProcessEvent(event);
 }
 
-matWindow* materialsWindow()
+matWindow* materialsWindowInMaterialsWindowRun()
 {
     for (mdiWindow* window : getChildWindows()) {
         if (auto* list = dynamic_cast<matWindow*>(window)) {
@@ -200,9 +200,9 @@ TEST(MaterialsWindowRun, AllFloorsOpenAListWindowThatEditsPrintsAndExports)
         [&] {
             pumpEventsUntil([] { return !getChildWindows().empty(); }, 10000);
             ASSERT_FALSE(getChildWindows().empty());
-            choose(kAllFloors);
-            pumpEventsUntil([] { return materialsWindow() != nullptr; }, 10000);
-            matWindow* window = materialsWindow();
+            chooseInMaterialsWindowRun(kMaterialsWindowRunAllFloors);
+            pumpEventsUntil([] { return materialsWindowInMaterialsWindowRun() != nullptr; }, 10000);
+            matWindow* window = materialsWindowInMaterialsWindowRun();
             ASSERT_NE(window, nullptr);
             pumpEventsUntil([] { return false; }, 300);
             seen.title = window->getNativeFrame()->GetTitle().utf8_string();
@@ -220,8 +220,8 @@ TEST(MaterialsWindowRun, AllFloorsOpenAListWindowThatEditsPrintsAndExports)
                 window->getList()->rows(category).push_back(manual);
             };
             addManual(kFixtures, "wall sink", 2);
-            addManual(kFoundation, "footing block", 8);
-            addManual(kFoundation, "typed row", 1);
+            addManual(kMaterialsWindowRunFoundation, "footing block", 8);
+            addManual(kMaterialsWindowRunFoundation, "typed row", 1);
             ASSERT_TRUE(window->refill());
             seen.status = window->getStatusText();
             seen.sheet = sheetRows(*window);
@@ -241,7 +241,7 @@ TEST(MaterialsWindowRun, AllFloorsOpenAListWindowThatEditsPrintsAndExports)
                 seen.foundHidden = window->findText("zzhidden");
             }
             // The display options: a supplier filter leaves only its rows.
-            window->getList()->rows(kFoundation)[0].setSupplier("Acme Yard");
+            window->getList()->rows(kMaterialsWindowRunFoundation)[0].setSupplier("Acme Yard");
             wxTheApp->CallAfter([] {
                 for (wxWindow* top : wxTopLevelWindows) {
                     auto* dialog = dynamic_cast<wxDialog*>(top);
@@ -284,14 +284,14 @@ TEST(MaterialsWindowRun, AllFloorsOpenAListWindowThatEditsPrintsAndExports)
             // A manual row takes any unit from its Unit cell's list.
             {
                 matSheet& sheet = *window->getSheet();
-                const int32_t typed = window->getList()->rows(kFoundation)[1].getSheetRow();
+                const int32_t typed = window->getList()->rows(kMaterialsWindowRunFoundation)[1].getSheetRow();
                 sheet.setActiveCell(kUnit, typed);
                 window->onControlMessage(host::kSheetClicked, 0, 0);
                 const std::vector<std::string> units = split(sheet.cells()->cellType(sheet.mapColumn(kUnit), typed).items, '\t');
                 seen.unitOffered = std::find(units.begin(), units.end(), "ft") != units.end();
                 sheet.setText(kUnit, typed, "ft");
                 window->onControlMessage(host::kSheetChoiceMade, 0, 0);
-                seen.chosenUnit = window->getList()->rows(kFoundation)[1].getUnitText();
+                seen.chosenUnit = window->getList()->rows(kMaterialsWindowRunFoundation)[1].getUnitText();
                 seen.unitCellKind = sheet.cells()->cellType(sheet.mapColumn(kUnit), typed).kind;
             }
 
@@ -364,7 +364,7 @@ TEST(MaterialsWindowRun, AllFloorsOpenAListWindowThatEditsPrintsAndExports)
             seen.pdf = read(pdf);
 
             // A manual row, typed into with the keyboard.
-            const matRecord& row = window->getList()->rows(kFoundation).back();
+            const matRecord& row = window->getList()->rows(kMaterialsWindowRunFoundation).back();
             const int32_t sheetRow = row.getSheetRow();
             ASSERT_GT(sheetRow, 0);
             wxWindow* grid = window->getSheet()->getWindow();
@@ -380,8 +380,8 @@ TEST(MaterialsWindowRun, AllFloorsOpenAListWindowThatEditsPrintsAndExports)
             pumpEventsUntil([] { return false; }, 100);
             user.Text("12.5");
             user.Char(WXK_RETURN);
-            pumpEventsUntil([&] { return materialsWindow() != window || row.getPrice() == 1250; }, 2000);
-            ASSERT_EQ(materialsWindow(), window);
+            pumpEventsUntil([&] { return materialsWindowInMaterialsWindowRun() != window || row.getPrice() == 1250; }, 2000);
+            ASSERT_EQ(materialsWindowInMaterialsWindowRun(), window);
             seen.typedCount = row.getCount();
             seen.typedPrice = row.getPrice();
             seen.typedTotal = window->getSheet()->getText(kTotal, sheetRow);
@@ -401,7 +401,7 @@ TEST(MaterialsWindowRun, AllFloorsOpenAListWindowThatEditsPrintsAndExports)
     EXPECT_EQ(seen.title, "three-floors: Material List - Untitled");
     EXPECT_EQ(seen.status, std::to_string(seen.listRows + 3) + " Entries");
     ASSERT_GE(seen.sheet.size(), 3u);
-    EXPECT_EQ(seen.sheet[categoryCode(kFoundation) + "1"], "footing block");
+    EXPECT_EQ(seen.sheet[categoryCode(kMaterialsWindowRunFoundation) + "1"], "footing block");
     EXPECT_EQ(seen.sheet[categoryCode(kFixtures) + "1"], "wall sink");
     // Both text exports hold the rows the sheet shows.
     EXPECT_EQ(seen.text, seen.sheet);
@@ -425,7 +425,7 @@ TEST(MaterialsWindowRun, AllFloorsOpenAListWindowThatEditsPrintsAndExports)
     EXPECT_TRUE(seen.modifiedAfterTyping);
 
     // Foundation rows 2-3 with their subtotal, Cabinets' one row, the total.
-    const std::string fo = categoryCode(kFoundation);
+    const std::string fo = categoryCode(kMaterialsWindowRunFoundation);
     const std::string ca = categoryCode(kFixtures);
     ASSERT_EQ(seen.labels.size(), 8u);
     EXPECT_EQ(seen.labels[0], "Foundation|||");
@@ -451,7 +451,7 @@ TEST(MaterialsWindowRun, AllFloorsOpenAListWindowThatEditsPrintsAndExports)
     EXPECT_TRUE(seen.editKeys);
     EXPECT_TRUE(seen.listKeys);
     EXPECT_EQ(seen.choiceItems.rfind("General\tFoundation\tMasonry", 0), 0u) << seen.choiceItems;
-    EXPECT_EQ(seen.movedGroup, kFoundation);
+    EXPECT_EQ(seen.movedGroup, kMaterialsWindowRunFoundation);
     EXPECT_EQ(seen.afterMove, (std::map<std::string, std::string>{
                                   {fo + "1", "footing block"}, {fo + "2", "typed row"}, {fo + "3", "wall sink"}}));
 }

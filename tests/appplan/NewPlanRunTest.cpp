@@ -48,7 +48,7 @@ std::vector<std::string> menuTitles()
     return titles;
 }
 
-void choose(int command)
+void chooseInNewPlanRun(int command)
 {
     wxCommandEvent event(wxEVT_MENU, command);
     event.SetEventObject(gFrameWindow);
@@ -87,7 +87,7 @@ TEST(NewPlanRun, NewPlanOpensAPlanWindowThatPaintsZoomsAndCloses)
         ASSERT_NE(gFrameWindow, nullptr);
         startMenus = menuTitles();
 
-        choose(101);
+        chooseInNewPlanRun(101);
         pumpEventsUntil([] { return getChildWindows().size() == 1; }, 5000);
         ASSERT_EQ(getChildWindows().size(), 1u);
         auto* window = dynamic_cast<CadWindow*>(getChildWindows().front());
@@ -123,7 +123,7 @@ TEST(NewPlanRun, NewPlanOpensAPlanWindowThatPaintsZoomsAndCloses)
         movedY = after.y - client.y;
 
         // New Plan again replaces the untitled, unchanged window.
-        choose(101);
+        chooseInNewPlanRun(101);
         pumpEventsUntil([] {
             return getChildWindows().size() == 1 && getChildWindows().front()->getNativeFrame() != nullptr &&
                    getChildWindows().front()->getNativeFrame()->GetTitle().StartsWith("Untitled 2");
@@ -135,7 +135,7 @@ TEST(NewPlanRun, NewPlanOpensAPlanWindowThatPaintsZoomsAndCloses)
 
         // File > Close (115) as the frame's menus send it.
         ASSERT_FALSE(getChildWindows().empty());
-        choose(115);
+        chooseInNewPlanRun(115);
         pumpEventsUntil([] { return getChildWindows().empty(); }, 5000);
         pumpEventsUntil([] { return false; }, 200);
         afterClose = menuTitles();
@@ -186,7 +186,7 @@ TEST(NewPlanWithoutTemplateRun, NewPlanSaysTheTemplateIsMissingAndStartsFromTheD
         std::filesystem::remove(getUserTemplatesFolder() + (metric ? "ProfileM.plan" : "Profile.plan"));
         // The setting's own text, once no folder holds the file.
         missing = getTemplatePath(metric, false);
-        choose(101);
+        chooseInNewPlanRun(101);
         pumpEventsUntil([] { return getChildWindows().size() == 1; }, 5000);
         ASSERT_EQ(getChildWindows().size(), 1u);
         mdiWindow* window = getChildWindows().front();
@@ -195,7 +195,7 @@ TEST(NewPlanWithoutTemplateRun, NewPlanSaysTheTemplateIsMissingAndStartsFromTheD
             templatePath = document->getTemplatePath();
             hasDefaults = document->getGenInfo() != nullptr && document->getFloorPlan(1) != nullptr;
         }
-        choose(115);
+        chooseInNewPlanRun(115);
         pumpEventsUntil([] { return getChildWindows().empty(); }, 5000);
     });
 

@@ -53,7 +53,7 @@ int pixelsOf(const Picture& picture, const wxColour& colour)
     return count;
 }
 
-Picture paintedPicture(CadWindow& window)
+Picture paintedPictureInPageSetupRun(CadWindow& window)
 {
     window.invalidate();
     window.getCanvas()->Update();
@@ -101,7 +101,7 @@ TEST(PageSetupRun, PageSetupGivesTheNewPlanItsPaperAndScaleToFitFitsItToTheDrawi
         TovelView& view = *window->getViewPtr();
         plan& floor = *dynamic_cast<plan*>(view.getBasePlanPtr());
         goodBefore = floor.getSheetSetup().isGood();
-        shadowBefore = pixelsOf(paintedPicture(*window), shadow);
+        shadowBefore = pixelsOf(paintedPictureInPageSetupRun(*window), shadow);
         changesBefore = view.getDocument()->getChangeCount();
 
         {
@@ -120,7 +120,7 @@ TEST(PageSetupRun, PageSetupGivesTheNewPlanItsPaperAndScaleToFitFitsItToTheDrawi
         paperWidth = setup.getPaperWidthInches();
         paperHeight = setup.getPaperHeightInches();
         changesAfter = view.getDocument()->getChangeCount();
-        shadowAfter = pixelsOf(paintedPicture(*window), shadow);
+        shadowAfter = pixelsOf(paintedPictureInPageSetupRun(*window), shadow);
 
         choose(mdiWindow::kScaleToFitCommand);
         settle(200);

@@ -40,7 +40,7 @@ constexpr int32_t kPanWindow = 20043;
 
 // Of the points at tenths along the segment (ends left out), how many have
 // a pixel other than the background within two pixels.
-int markedAlong(const Picture& picture, const Location2& a, const Location2& b, uint32_t background)
+int markedAlongInPanWindowRun(const Picture& picture, const Location2& a, const Location2& b, uint32_t background)
 {
     int count = 0;
     for (int i = 1; i <= 9; ++i) {
@@ -201,9 +201,9 @@ TEST(PanWindowRun, PanWindowFromTheMenuMovesTheViewWithTheDragForOneGesture)
     EXPECT_NEAR(endAfter.y - endBefore.y, moved.y, 0.5);
     // The line shows where the drag put it, and no longer where it was.
     ASSERT_GT(before.width, 0);
-    EXPECT_EQ(markedAlong(before, startBefore, endBefore, background), 9);
-    EXPECT_EQ(markedAlong(after, startAfter, endAfter, background), 9) << "the line is not shown moved";
-    EXPECT_EQ(markedAlong(after, startBefore, endBefore, background), 0) << "the line is still shown where it was";
+    EXPECT_EQ(markedAlongInPanWindowRun(before, startBefore, endBefore, background), 9);
+    EXPECT_EQ(markedAlongInPanWindowRun(after, startAfter, endAfter, background), 9) << "the line is not shown moved";
+    EXPECT_EQ(markedAlongInPanWindowRun(after, startBefore, endBefore, background), 0) << "the line is still shown where it was";
     // Every pixel of the line moved by the drag.
     int unmoved = 0;
     for (int y = 0; y < before.height; ++y) {

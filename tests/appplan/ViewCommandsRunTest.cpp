@@ -55,7 +55,7 @@ Picture shownPicture(CadWindow& window)
     return screen;
 }
 
-bool isChecked(int32_t id)
+bool isCheckedInViewCommandsRun(int32_t id)
 {
     wxMenuItem* item = gFrameWindow->GetMenuBar()->FindItem(id);
     return item != nullptr && item->IsChecked();
@@ -107,11 +107,11 @@ TEST(ViewCommandsRun, UndoZoomGivesBackThePictureAndTheGridAndCrosshairsFollowTh
 
         // Show Crosshairs.
         crossHairBefore = getPrefMgr().getInt(93) != 0;
-        checkBefore = isChecked(kShowCrosshairs);
+        checkBefore = isCheckedInViewCommandsRun(kShowCrosshairs);
         choose(kShowCrosshairs);
         settle(100);
         crossHairAfter = getPrefMgr().getInt(93) != 0;
-        checkAfter = isChecked(kShowCrosshairs);
+        checkAfter = isCheckedInViewCommandsRun(kShowCrosshairs);
         choose(kShowCrosshairs);
         settle(100);
 
@@ -126,7 +126,7 @@ TEST(ViewCommandsRun, UndoZoomGivesBackThePictureAndTheGridAndCrosshairsFollowTh
         stepPixels = step * view.getTransform().getDevScale();
         const Picture plain = shownPicture(*window);
         choose(kReferenceGrid);
-        gridCheck = isChecked(kReferenceGrid);
+        gridCheck = isCheckedInViewCommandsRun(kReferenceGrid);
         const Picture withGrid = shownPicture(*window);
         gridPixels = 0;
         for (const uint32_t pixel : withGrid.pixels) {
@@ -156,7 +156,7 @@ TEST(ViewCommandsRun, UndoZoomGivesBackThePictureAndTheGridAndCrosshairsFollowTh
             }
         }
         choose(kReferenceGrid);
-        gridCheckAfter = isChecked(kReferenceGrid);
+        gridCheckAfter = isCheckedInViewCommandsRun(kReferenceGrid);
         leftAfterGrid = differingPixels(shownPicture(*window), plain);
         choose(115);
         pumpEventsUntil([] { return getChildWindows().empty(); }, 5000);

@@ -40,7 +40,7 @@ namespace {
 constexpr int kTextLineWithArrow = 20092;
 constexpr int kFillWindow = 404;
 
-void choose(int command)
+void chooseInPlanViewRun(int command)
 {
     wxCommandEvent event(wxEVT_MENU, command);
     event.SetEventObject(gFrameWindow);
@@ -223,7 +223,7 @@ protected:
 
 CadWindow* openNewPlan()
 {
-    choose(101);
+    chooseInPlanViewRun(101);
     pumpEventsUntil([] { return getChildWindows().size() == 1; }, 5000);
     if (getChildWindows().size() != 1) {
         return nullptr;
@@ -278,7 +278,7 @@ struct DrawingScenario {
         window->getClientSize(widthAfterMaximize, height);
         errorAfterMaximize = largestRoundTripError(*window);
 
-        choose(kTextLineWithArrow);
+        chooseInPlanViewRun(kTextLineWithArrow);
         settle(100);
         ASSERT_EQ(window->getEditInfo()->getMode(), kTextLineWithArrow);
         drag = dragLine(*window, a, c, b);
@@ -353,7 +353,7 @@ struct ViewScenario {
         ASSERT_NE(window, nullptr);
         settle(200);
         window->getClientSize(width, height);
-        choose(kTextLineWithArrow);
+        chooseInPlanViewRun(kTextLineWithArrow);
         settle(100);
         const DragResult drag = dragLine(*window, a, Point{180, 140}, b);
         ASSERT_EQ(drag.lines, 1u);
@@ -387,7 +387,7 @@ struct ViewScenario {
         const Location2 start = view.getTransform().planToDevice(lines[0]->getEndPoint(STARTV));
         outOfViewBeforeFill = start.x > width || start.y > height;
 
-        choose(kFillWindow);
+        chooseInPlanViewRun(kFillWindow);
         settle(150);
         filled = paintedPixels(*window);
         for (const int16_t end : {STARTV, ENDV}) {

@@ -22,7 +22,7 @@ using cad_test::RecordingContext;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kArcDisplayPi = 3.141592653589793;
 
 bool near(const Location2& a, const Location2& b, double tolerance = 1e-9)
 {
@@ -50,7 +50,7 @@ dimenLine horizontalDimension(double y)
 
 TEST(ArcDrawing, TheArcGoesToTheContextAsOneArcWithItsTurningSense)
 {
-    cirArc anticlockwise(Location2(1, 2), 5.0, 0.0, kPi / 2.0, false);
+    cirArc anticlockwise(Location2(1, 2), 5.0, 0.0, kArcDisplayPi / 2.0, false);
     RecordingContext context;
     anticlockwise.drawObject(context);
     ASSERT_EQ(context.arcs.size(), 1u);
@@ -61,7 +61,7 @@ TEST(ArcDrawing, TheArcGoesToTheContextAsOneArcWithItsTurningSense)
     EXPECT_FALSE(context.arcs[0].clockwise);
     EXPECT_TRUE(context.lines.empty()) << "no chord, no mark without a picture";
 
-    cirArc clockwise(Location2(0, 0), 5.0, 0.0, kPi / 2.0, true);
+    cirArc clockwise(Location2(0, 0), 5.0, 0.0, kArcDisplayPi / 2.0, true);
     RecordingContext other;
     clockwise.drawObject(other);
     ASSERT_EQ(other.arcs.size(), 1u);
@@ -78,7 +78,7 @@ TEST(ArcDrawing, CentreMarksAndJunctionTicksFollowThePictureAndTheNeighbours)
     // An arc between two straight edges: a tick at both ends.
     polyLine between;
     between.appendEdge(new Line(pvector(Location2(-30, 0), Location2(-10, 0))));
-    auto* arc = new cirArc(Location2(0, 0), 10.0, 0.0, kPi, true); // (10, 0) clockwise round to (-10, 0)
+    auto* arc = new cirArc(Location2(0, 0), 10.0, 0.0, kArcDisplayPi, true); // (10, 0) clockwise round to (-10, 0)
     arc->reverse();                                                  // now from (-10, 0) to (10, 0)
     between.appendEdge(arc);
     between.appendEdge(new Line(pvector(Location2(10, 0), Location2(30, 0))));
@@ -99,8 +99,8 @@ TEST(ArcDrawing, CentreMarksAndJunctionTicksFollowThePictureAndTheNeighbours)
 
     // Two consecutive arcs: their junction is ticked once, by the first.
     polyLine arcs;
-    auto* first = new cirArc(Location2(0, 0), 10.0, 0.0, kPi, false);
-    auto* second = new cirArc(Location2(-20, 0), 10.0, 0.0, kPi, true);
+    auto* first = new cirArc(Location2(0, 0), 10.0, 0.0, kArcDisplayPi, false);
+    auto* second = new cirArc(Location2(-20, 0), 10.0, 0.0, kArcDisplayPi, true);
     arcs.appendEdge(first);
     arcs.appendEdge(second);
     arcs.setClosed(false);
@@ -130,7 +130,7 @@ TEST(ArcDrawing, CentreMarksAndJunctionTicksFollowThePictureAndTheNeighbours)
 TEST(ArcBounds, TheBoxHoldsTheCurveAndWithCentreMarksTheMark)
 {
     UnitSystemGuard imperial(false);
-    cirArc quarter(Location2(0, 0), 10.0, 0.0, kPi / 2.0, false);
+    cirArc quarter(Location2(0, 0), 10.0, 0.0, kArcDisplayPi / 2.0, false);
     BoundingBox flat(0);
     quarter.addToBounds(nullptr, flat);
     EXPECT_NEAR(flat.minX, 0.0, 1e-12);
@@ -140,13 +140,13 @@ TEST(ArcBounds, TheBoxHoldsTheCurveAndWithCentreMarksTheMark)
     EXPECT_EQ(flat.minZ, 0.0);
 
     // A sweep across the axes takes the axis points it passes.
-    cirArc wide(Location2(0, 0), 10.0, kPi / 4.0, 7.0 * kPi / 4.0, false);
+    cirArc wide(Location2(0, 0), 10.0, kArcDisplayPi / 4.0, 7.0 * kArcDisplayPi / 4.0, false);
     BoundingBox around(0);
     wide.addToBounds(nullptr, around);
     EXPECT_NEAR(around.minX, -10.0, 1e-12);
     EXPECT_NEAR(around.maxY, 10.0, 1e-12);
     EXPECT_NEAR(around.minY, -10.0, 1e-12);
-    EXPECT_NEAR(around.maxX, 10.0 * std::cos(kPi / 4.0), 1e-12);
+    EXPECT_NEAR(around.maxX, 10.0 * std::cos(kArcDisplayPi / 4.0), 1e-12);
 
     picture marked;
     marked.setFlags(picture::kCentreMarks);
@@ -169,11 +169,11 @@ TEST(ArcBounds, ExtendArcTakesTheAxisPointsWithinTheSweepOnly)
         double minX, maxX, minY, maxY;
     };
     const Case cases[] = {
-        {0.0, kPi / 2.0, 0.0, 1.0, 0.0, 1.0},
-        {-kPi / 2.0, kPi / 2.0, 0.0, 1.0, -1.0, 1.0},
-        {kPi / 2.0, 3.0 * kPi / 2.0, -1.0, 0.0, -1.0, 1.0},
-        {kPi / 4.0, 3.0 * kPi / 4.0, -std::sqrt(0.5), std::sqrt(0.5), std::sqrt(0.5), 1.0},
-        {0.0, 2.0 * kPi, -1.0, 1.0, -1.0, 1.0},
+        {0.0, kArcDisplayPi / 2.0, 0.0, 1.0, 0.0, 1.0},
+        {-kArcDisplayPi / 2.0, kArcDisplayPi / 2.0, 0.0, 1.0, -1.0, 1.0},
+        {kArcDisplayPi / 2.0, 3.0 * kArcDisplayPi / 2.0, -1.0, 0.0, -1.0, 1.0},
+        {kArcDisplayPi / 4.0, 3.0 * kArcDisplayPi / 4.0, -std::sqrt(0.5), std::sqrt(0.5), std::sqrt(0.5), 1.0},
+        {0.0, 2.0 * kArcDisplayPi, -1.0, 1.0, -1.0, 1.0},
     };
     for (const Case& c : cases) {
         BoundingBox box(0);
@@ -187,7 +187,7 @@ TEST(ArcBounds, ExtendArcTakesTheAxisPointsWithinTheSweepOnly)
 
 TEST(ArcSnapping, QuadrantPointsAreThoseOnTheArcTopFirst)
 {
-    cirArc quarter(Location2(0, 0), 10.0, 0.0, kPi / 2.0, false);
+    cirArc quarter(Location2(0, 0), 10.0, 0.0, kArcDisplayPi / 2.0, false);
     SnapExtensionList extensions;
     Location2 found;
     // Near both offered points, the top one wins.
@@ -205,7 +205,7 @@ TEST(ArcDimensions, DiametricKindsFollowThePointThatLiesOnTheArc)
     const dimenLine line = horizontalDimension(20);
     // The right half: (10, 0) lies on it, (-10, 0) is off it by far more
     // than 5% of the radius.
-    cirArc right(Location2(0, 0), 10.0, -kPi / 2.0, kPi / 2.0, false);
+    cirArc right(Location2(0, 0), 10.0, -kArcDisplayPi / 2.0, kArcDisplayPi / 2.0, false);
     int16_t kind = 4;
     right.adjustDimensionKind(line, kind);
     EXPECT_EQ(kind, 5);
@@ -213,12 +213,12 @@ TEST(ArcDimensions, DiametricKindsFollowThePointThatLiesOnTheArc)
     right.adjustDimensionKind(line, kind);
     EXPECT_EQ(kind, 5);
     // The left half the other way.
-    cirArc left(Location2(0, 0), 10.0, kPi / 2.0, 3.0 * kPi / 2.0, false);
+    cirArc left(Location2(0, 0), 10.0, kArcDisplayPi / 2.0, 3.0 * kArcDisplayPi / 2.0, false);
     kind = 5;
     left.adjustDimensionKind(line, kind);
     EXPECT_EQ(kind, 4);
     // A whole circle keeps what it was given, and other kinds are left.
-    cirArc whole(Location2(0, 0), 10.0, 0.0, 2.0 * kPi, false);
+    cirArc whole(Location2(0, 0), 10.0, 0.0, 2.0 * kArcDisplayPi, false);
     for (const int16_t given : {int16_t(4), int16_t(5), int16_t(104)}) {
         kind = given;
         whole.adjustDimensionKind(line, kind);
@@ -230,9 +230,9 @@ TEST(ArcDimensions, AttachKindsMarksAndPoints)
 {
     const dimenLine line = horizontalDimension(20);
     // The perpendicular of a line along +x points to +y.
-    cirArc top(Location2(0, 0), 10.0, 0.0, kPi, false);
+    cirArc top(Location2(0, 0), 10.0, 0.0, kArcDisplayPi, false);
     EXPECT_EQ(top.getDimensionAttachKind(line, Location2(0, 10)), 5);
-    cirArc bottom(Location2(0, 0), 10.0, kPi, 2.0 * kPi, false);
+    cirArc bottom(Location2(0, 0), 10.0, kArcDisplayPi, 2.0 * kArcDisplayPi, false);
     EXPECT_EQ(bottom.getDimensionAttachKind(line, Location2(0, -10)), 4);
     EXPECT_TRUE(near(top.getDimensionPoint(line, 4), Location2(0, -10)));
     EXPECT_TRUE(near(top.getDimensionPoint(line, 5), Location2(0, 10)));
@@ -277,7 +277,7 @@ TEST(ArcPixels, AnArcEdgeOfAPolylineDrawsAsItsCurveNotItsChord)
     polyLine poly;
     poly.appendEdge(new Line(pvector(Location2(20, 100), Location2(60, 100))));
     // From (60, 100) through (100, 60) to (140, 100).
-    poly.appendEdge(new cirArc(Location2(100, 100), 40.0, kPi, 2.0 * kPi, false));
+    poly.appendEdge(new cirArc(Location2(100, 100), 40.0, kArcDisplayPi, 2.0 * kArcDisplayPi, false));
     poly.appendEdge(new Line(pvector(Location2(140, 100), Location2(180, 100))));
     poly.setClosed(false);
     poly.recalculate();

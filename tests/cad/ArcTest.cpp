@@ -19,9 +19,9 @@ using cad_test::cadPart;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kArcPi = 3.141592653589793;
 
-void expectPoint(const Location2& got, double x, double y, const char* what)
+void expectPointInArc(const Location2& got, double x, double y, const char* what)
 {
     EXPECT_NEAR(got.x, x, 1e-12) << what;
     EXPECT_NEAR(got.y, y, 1e-12) << what;
@@ -29,7 +29,7 @@ void expectPoint(const Location2& got, double x, double y, const char* what)
 
 cirArc quarter(bool clockwise)
 {
-    return cirArc(Location2(0, 0), 1.0, 0.0, kPi / 2.0, clockwise);
+    return cirArc(Location2(0, 0), 1.0, 0.0, kArcPi / 2.0, clockwise);
 }
 
 // An arc record of an older version: the CAD part with the chord in front,
@@ -57,9 +57,9 @@ TEST(Arc, QuarterArcCounterClockwise)
 {
     const cirArc arc = quarter(false);
     EXPECT_EQ(arc.which(), 40);
-    EXPECT_DOUBLE_EQ(arc.getLength(), kPi / 2.0);
-    expectPoint(arc.getEndPoint(STARTV), 1, 0, "chord start");
-    expectPoint(arc.getEndPoint(ENDV), 0, 1, "chord end");
+    EXPECT_DOUBLE_EQ(arc.getLength(), kArcPi / 2.0);
+    expectPointInArc(arc.getEndPoint(STARTV), 1, 0, "chord start");
+    expectPointInArc(arc.getEndPoint(ENDV), 0, 1, "chord end");
     EXPECT_DOUBLE_EQ(arc.sideOf(Location2(2, 0)), 1.0);
     EXPECT_DOUBLE_EQ(arc.sideOf(Location2(0.5, 0)), -0.5);
     const Vector2 atStart = arc.getDirection(STARTV);
@@ -68,16 +68,16 @@ TEST(Arc, QuarterArcCounterClockwise)
     EXPECT_NEAR(atStart.dy, 1.0, 1e-12);
     EXPECT_NEAR(atEnd.dx, 1.0, 1e-12);
     EXPECT_NEAR(atEnd.dy, 0.0, 1e-12);
-    expectPoint(arc.getPosition(), 0, 0, "the position is the centre");
+    expectPointInArc(arc.getPosition(), 0, 0, "the position is the centre");
     EXPECT_EQ(arc.getTypeNameStringId(), 6040);
 }
 
 TEST(Arc, ClockwiseTakesTheLongWayRound)
 {
     const cirArc arc = quarter(true);
-    EXPECT_DOUBLE_EQ(arc.getSweep(), 3.0 * kPi / 2.0);
-    EXPECT_DOUBLE_EQ(arc.getArcGeometry().angle[STARTV], 2.0 * kPi);
-    EXPECT_DOUBLE_EQ(arc.getLength(), 3.0 * kPi / 2.0);
+    EXPECT_DOUBLE_EQ(arc.getSweep(), 3.0 * kArcPi / 2.0);
+    EXPECT_DOUBLE_EQ(arc.getArcGeometry().angle[STARTV], 2.0 * kArcPi);
+    EXPECT_DOUBLE_EQ(arc.getLength(), 3.0 * kArcPi / 2.0);
     EXPECT_DOUBLE_EQ(arc.sideOf(Location2(2, 0)), -1.0) << "the right side is the inside";
 }
 
@@ -88,15 +88,15 @@ TEST(Arc, ContainsAndNearestEnd)
         double angle; // of the point as seen from the centre
         bool contained;
     };
-    const Case cases[] = {{kPi / 4, true},          {kPi / 2 + 0.000009, true}, {kPi / 2 + 0.00002, false},
-                          {-0.000009, true},        {-0.00002, false},          {kPi, false}};
+    const Case cases[] = {{kArcPi / 4, true},          {kArcPi / 2 + 0.000009, true}, {kArcPi / 2 + 0.00002, false},
+                          {-0.000009, true},        {-0.00002, false},          {kArcPi, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(arc.contains(Location2(2 * std::cos(c.angle), 2 * std::sin(c.angle))), c.contained) << c.angle;
     }
     int16_t end = STARTV;
-    const double middle = arc.closestPoint(end, Location2(std::cos(kPi / 4), std::sin(kPi / 4)));
+    const double middle = arc.closestPoint(end, Location2(std::cos(kArcPi / 4), std::sin(kArcPi / 4)));
     EXPECT_EQ(end, ENDV) << "a tie goes to the end";
-    EXPECT_NEAR(middle, -kPi / 4, 1e-12);
+    EXPECT_NEAR(middle, -kArcPi / 4, 1e-12);
     arc.closestPoint(end, Location2(1, -0.1));
     EXPECT_EQ(end, STARTV);
 }
@@ -121,12 +121,12 @@ TEST(Arc, Offsets)
     cirArc grown = quarter(false);
     grown.offsetSideways(0.5);
     EXPECT_DOUBLE_EQ(grown.getRadius(), 1.5);
-    expectPoint(grown.getEndPoint(STARTV), 1.5, 0, "the chord follows");
+    expectPointInArc(grown.getEndPoint(STARTV), 1.5, 0, "the chord follows");
 
     cirArc turned = quarter(false);
     turned.offsetOutline(3.0);
     EXPECT_DOUBLE_EQ(turned.getRadius(), 2.0);
-    EXPECT_DOUBLE_EQ(turned.getArcGeometry().angle[STARTV], kPi / 2.0);
+    EXPECT_DOUBLE_EQ(turned.getArcGeometry().angle[STARTV], kArcPi / 2.0);
     EXPECT_DOUBLE_EQ(turned.getArcGeometry().angle[ENDV], 0.0);
 
     cirArc kept = quarter(false);
@@ -139,12 +139,12 @@ TEST(Arc, SegmentAngle)
 {
     UnitSystemGuard imperial(false);
     cirArc arc(Location2(0, 0), 300.0, 0.0, 1.0, false);
-    EXPECT_DOUBLE_EQ(arc.getSegmentAngle(), kPi / 24.0);
+    EXPECT_DOUBLE_EQ(arc.getSegmentAngle(), kArcPi / 24.0);
     arc.setSegmentAngle(0.2);
     EXPECT_DOUBLE_EQ(arc.getSegmentAngle(), 0.2);
     arc.setAutoSegmentAngle(true);
     EXPECT_DOUBLE_EQ(arc.getSegmentAngle(), facetAngleForRadius(300.0));
-    EXPECT_DOUBLE_EQ(arc.getSegmentAngle(), 2.0 * kPi / 79.0);
+    EXPECT_DOUBLE_EQ(arc.getSegmentAngle(), 2.0 * kArcPi / 79.0);
 }
 
 TEST(Arc, FacetAngles)
@@ -155,9 +155,9 @@ TEST(Arc, FacetAngles)
         double angle;
     };
     const Case cases[] = {
-        {false, 0.0, kPi / 24},   {false, -5.0, kPi / 24},    {false, 100.0, kPi / 24},
-        {false, 1000.0, kPi / 60}, {false, 300.0, 2 * kPi / 79}, {true, 300.0, kPi / 24},
-        {true, 1000.0, 2 * kPi / 105},
+        {false, 0.0, kArcPi / 24},   {false, -5.0, kArcPi / 24},    {false, 100.0, kArcPi / 24},
+        {false, 1000.0, kArcPi / 60}, {false, 300.0, 2 * kArcPi / 79}, {true, 300.0, kArcPi / 24},
+        {true, 1000.0, 2 * kArcPi / 105},
     };
     for (const Case& c : cases) {
         UnitSystemGuard units(c.metric);
@@ -178,12 +178,12 @@ TEST(Arc, SideCodes)
 
 TEST(Arc, Centroid)
 {
-    const cirArc half(Location2(0, 0), 2.0, 0.0, kPi, false);
-    expectPoint(half.getCentroid(), 0, 4.0 / kPi, "a half circle");
+    const cirArc half(Location2(0, 0), 2.0, 0.0, kArcPi, false);
+    expectPointInArc(half.getCentroid(), 0, 4.0 / kArcPi, "a half circle");
     const cirArc none(Location2(0, 0), 2.0, 0.5, 0.5, false);
     EXPECT_EQ(none.getSweep(), 0.0);
     const Location2 start = none.getEndPoint(STARTV);
-    expectPoint(none.getCentroid(), start.x, start.y, "no sweep: the start point");
+    expectPointInArc(none.getCentroid(), start.x, start.y, "no sweep: the start point");
 }
 
 TEST(Arc, ChangingTheChordKeepsTheSweep)
@@ -192,14 +192,14 @@ TEST(Arc, ChangingTheChordKeepsTheSweep)
     const double sweep = arc.getSweep();
     arc.moveEnd(ENDV, Location2(0, 2));
     EXPECT_NEAR(arc.getSweep(), sweep, 1e-12);
-    expectPoint(arc.getEndPoint(ENDV), 0, 2, "the end moved");
+    expectPointInArc(arc.getEndPoint(ENDV), 0, 2, "the end moved");
     EXPECT_NEAR(arc.getRadius(), arc.getCenter().distanceTo(Location2(0, 2)), 1e-12);
 
     cirArc reversed = quarter(false);
     reversed.reverse();
     EXPECT_TRUE(reversed.isClockwise());
-    expectPoint(reversed.getEndPoint(STARTV), 0, 1, "start and end exchanged");
-    EXPECT_NEAR(reversed.getSweep(), kPi / 2.0, 1e-12);
+    expectPointInArc(reversed.getEndPoint(STARTV), 0, 1, "start and end exchanged");
+    EXPECT_NEAR(reversed.getSweep(), kArcPi / 2.0, 1e-12);
 }
 
 TEST(Arc, RoundTripAtTheNewestVersion)
@@ -266,7 +266,7 @@ TEST(Arc, OldFilesRepairTheirArcs)
         EXPECT_EQ(arc.getArcGeometry().angle[STARTV], c.wantA0) << c.version;
         EXPECT_EQ(arc.getArcGeometry().angle[ENDV], c.wantA1) << c.version;
         EXPECT_EQ(arc.getLength(), arc.getRadius() * arc.getSweep());
-        EXPECT_DOUBLE_EQ(arc.getSegmentAngle(), kPi / 24.0) << "older files get the default";
+        EXPECT_DOUBLE_EQ(arc.getSegmentAngle(), kArcPi / 24.0) << "older files get the default";
     }
 }
 
@@ -290,7 +290,7 @@ TEST(Arc, AStraightArcBecomesAFlatClockwiseArc)
         arc.read(stream);
         EXPECT_EQ(stream.remaining(), 0u) << version;
         // The chord runs from (0, 0) to (2, 0); its right lies below it.
-        expectPoint(arc.getCenter(), 1, -200, "100 chord lengths to the right");
+        expectPointInArc(arc.getCenter(), 1, -200, "100 chord lengths to the right");
         EXPECT_TRUE(arc.isClockwise()) << version;
         EXPECT_NEAR(arc.getRadius(), std::sqrt(1.0 + 200.0 * 200.0), 1e-9);
         EXPECT_NEAR(arc.getArcGeometry().pointAt(ENDV).distanceTo(Location2(2, 0)), 0.0, 1e-9);
@@ -304,7 +304,7 @@ TEST(Arc, AngularDistance)
     arc.center = Location2(0, 0);
     arc.radius = 1;
     arc.direction = 1;
-    arc.setAngles(0.0, kPi / 2.0);
+    arc.setAngles(0.0, kArcPi / 2.0);
     struct Case {
         int16_t end;
         double angle;
@@ -312,11 +312,11 @@ TEST(Arc, AngularDistance)
     };
     const Case cases[] = {
         {STARTV, 0.5, 0.5},
-        {ENDV, 0.5, kPi / 2.0 - 0.5},
+        {ENDV, 0.5, kArcPi / 2.0 - 0.5},
         {STARTV, -0.25, -0.25},               // before the start
-        {ENDV, -0.25, kPi / 2.0 + 0.25},      // before the start, seen from the end
-        {ENDV, kPi / 2.0 + 0.3, -0.3},        // beyond the end
-        {STARTV, kPi / 2.0 + 0.3, kPi / 2.0 + 0.3},
+        {ENDV, -0.25, kArcPi / 2.0 + 0.25},      // before the start, seen from the end
+        {ENDV, kArcPi / 2.0 + 0.3, -0.3},        // beyond the end
+        {STARTV, kArcPi / 2.0 + 0.3, kArcPi / 2.0 + 0.3},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(arc.angularDistanceFrom(c.end, Location2(std::cos(c.angle), std::sin(c.angle))), c.result,
@@ -346,7 +346,7 @@ TEST(Arc, TransformsKeepChordAndCircleTogether)
         EXPECT_NEAR(g.pointAt(STARTV).distanceTo(arc.getEndPoint(STARTV)), 0.0, 1e-9) << c.what;
         EXPECT_NEAR(g.pointAt(ENDV).distanceTo(arc.getEndPoint(ENDV)), 0.0, 1e-9) << c.what;
         EXPECT_GE(g.getSweep(), 0.0) << c.what;
-        EXPECT_LE(g.getSweep(), 2.0 * kPi) << c.what;
+        EXPECT_LE(g.getSweep(), 2.0 * kArcPi) << c.what;
     }
     cirArc moved = quarter(false);
     moved.moveBy(Vector2(2, 3));
@@ -357,5 +357,5 @@ TEST(Arc, TransformsKeepChordAndCircleTogether)
     cirArc scaled = quarter(false);
     scaled.scale(Location2(0, 0), 3.0, 0.0);
     EXPECT_NEAR(scaled.getRadius(), 3.0, 1e-12);
-    EXPECT_NEAR(scaled.getSweep(), kPi / 2.0, 1e-12);
+    EXPECT_NEAR(scaled.getSweep(), kArcPi / 2.0, 1e-12);
 }

@@ -31,7 +31,7 @@ public:
     lobject* clone() const override { return new TestBox(*this); }
 };
 
-void expectPoint(const Location2& got, double x, double y, const char* what)
+void expectPointInBoxInterface(const Location2& got, double x, double y, const char* what)
 {
     EXPECT_NEAR(got.x, x, 1e-12) << what;
     EXPECT_NEAR(got.y, y, 1e-12) << what;
@@ -52,12 +52,12 @@ std::vector<uint8_t> oldBox(int32_t version, uint32_t legacyWord, const std::vec
 TEST(BoxInterface, Defaults)
 {
     const TestBox box;
-    expectPoint(box.getPosition(), 0, 0, "position");
+    expectPointInBoxInterface(box.getPosition(), 0, 0, "position");
     const std::array<Location2, 4> corners = box.getCorners();
-    expectPoint(corners[0], 0, 0.5, "left-start");
-    expectPoint(corners[1], 0, 0.5, "left-end");
-    expectPoint(corners[2], 0, -0.5, "right-end");
-    expectPoint(corners[3], 0, -0.5, "right-start");
+    expectPointInBoxInterface(corners[0], 0, 0.5, "left-start");
+    expectPointInBoxInterface(corners[1], 0, 0.5, "left-end");
+    expectPointInBoxInterface(corners[2], 0, -0.5, "right-end");
+    expectPointInBoxInterface(corners[3], 0, -0.5, "right-start");
     EXPECT_EQ(box.getWidth(), 1.0);
     EXPECT_EQ(box.getCornerRadius(), 0.0);
     EXPECT_EQ(int(box.getBoxFlags()), int(BoxInterface::kBoxShowOutline));
@@ -88,8 +88,8 @@ TEST(BoxInterface, RoundTripAtTheNewestVersion)
     back.setBoxFlags(0xE0);
     back.read(in);
     EXPECT_EQ(in.remaining(), 0u);
-    expectPoint(back.getAxis().getStart(), 1, 2, "axis start");
-    expectPoint(back.getAxis().getEndPoint(ENDV), 4, 6, "axis end");
+    expectPointInBoxInterface(back.getAxis().getStart(), 1, 2, "axis start");
+    expectPointInBoxInterface(back.getAxis().getEndPoint(ENDV), 4, 6, "axis end");
     EXPECT_EQ(back.getWidth(), 3.5);
     EXPECT_EQ(back.getCornerRadius(), 0.25);
     EXPECT_EQ(int(back.getBoxFlags()), 0xFF) << "bits 0-4 read, bits 5-7 kept";
@@ -187,7 +187,7 @@ TEST(BoxInterface, OldFillForms)
         EXPECT_EQ(box.getFill().getStoredColor().colour, rgbColor(9, 8, 7));
         EXPECT_EQ(box.getFill().getFourth(), 1) << "the rest keeps its defaults";
         EXPECT_EQ(int(box.getBoxFlags()) & 0x0F, 0x03) << "legacy flag 3 comes from the legacy word before 945";
-        expectPoint(box.getAxis().getEndPoint(ENDV), 1, 8, "axis in front");
+        expectPointInBoxInterface(box.getAxis().getEndPoint(ENDV), 1, 8, "axis in front");
     }
     // Version 920: no flag byte; the legacy word gives the flags and fill
     // flag 0, and no separate byte follows the colour.
@@ -282,15 +282,15 @@ TEST(BoxInterface, SetFromCorners)
         TestBox box;
         box.setBoxFlags(c.flags);
         EXPECT_EQ(box.setFromCorners(c.p, c.q), c.result);
-        expectPoint(box.getAxis().getStart(), c.start.x, c.start.y, "start");
-        expectPoint(box.getAxis().getEndPoint(ENDV), c.end.x, c.end.y, "end");
+        expectPointInBoxInterface(box.getAxis().getStart(), c.start.x, c.start.y, "start");
+        expectPointInBoxInterface(box.getAxis().getEndPoint(ENDV), c.end.x, c.end.y, "end");
         EXPECT_EQ(box.getWidth(), c.width);
     }
     // Corners on one line only move the box.
     TestBox flat;
     flat.setAxisPoints(Location2(0, 0), Location2(2, 0));
     EXPECT_FALSE(flat.setFromCorners(Location2(5, 5), Location2(9, 5)));
-    expectPoint(flat.getPosition(), 7, 5, "moved");
+    expectPointInBoxInterface(flat.getPosition(), 7, 5, "moved");
     EXPECT_EQ(flat.getLength(), 2.0);
 }
 
@@ -327,8 +327,8 @@ TEST(BoxInterface, OffsetEdge)
     box.setAxisPoints(Location2(0, 0), Location2(10, 0));
     box.setWidth(4);
     box.offsetEdge(0, 2);
-    expectPoint(box.getCorners()[3], 0, -2, "right-start stays");
-    expectPoint(box.getCorners()[0], 0, 4, "left-start moved out");
+    expectPointInBoxInterface(box.getCorners()[3], 0, -2, "right-start stays");
+    expectPointInBoxInterface(box.getCorners()[0], 0, 4, "left-start moved out");
 }
 
 TEST(BoxInterface, LoopPattern)
@@ -391,8 +391,8 @@ TEST(BoxInterface, DrawingFillDiagonalsAndOutline)
         EXPECT_EQ(context.fills.size(), c.fills) << c.radius << " " << c.suppressed;
         if (c.radius == 0) {
             EXPECT_EQ(context.lines.size(), c.lines);
-            expectPoint(context.lines[0].from, 0, 2, "diagonal from left-start");
-            expectPoint(context.lines[0].to, 10, -2, "to right-end");
+            expectPointInBoxInterface(context.lines[0].from, 0, 2, "diagonal from left-start");
+            expectPointInBoxInterface(context.lines[0].to, 10, -2, "to right-end");
         } else {
             const size_t points = box.getOutlinePoints().size();
             EXPECT_GT(points, 4u);
@@ -411,9 +411,9 @@ TEST(BoxInterface, RoundedOutlineKeepsToTheRadius)
     box.setCornerRadius(1);
     const std::vector<Location2> points = box.getOutlinePoints();
     ASSERT_GE(points.size(), 53u);
-    expectPoint(points[0], 0, -1, "start side, right point first");
-    expectPoint(points[1], 0, 1, "then the left point");
-    expectPoint(points[13], 1, 2, "after the first corner: on the left side");
+    expectPointInBoxInterface(points[0], 0, -1, "start side, right point first");
+    expectPointInBoxInterface(points[1], 0, 1, "then the left point");
+    expectPointInBoxInterface(points[13], 1, 2, "after the first corner: on the left side");
     const Location2 centres[4] = {{1, 1}, {9, 1}, {9, -1}, {1, -1}};
     for (const Location2& p : points) {
         // Every point lies on the rectangle or on a corner circle.
@@ -472,8 +472,8 @@ TEST(BoxInterface, ResizeAndCorners)
     box.setAxisPoints(Location2(0, 0), Location2(10, 0));
     box.setWidth(4);
     box.moveVertex(2, Location2(12, -3)); // drag the right-end corner
-    expectPoint(box.getCorners()[0], 0, 2, "the opposite corner stays");
-    expectPoint(box.getCorners()[2], 12, -3, "the dragged corner follows");
+    expectPointInBoxInterface(box.getCorners()[0], 0, 2, "the opposite corner stays");
+    expectPointInBoxInterface(box.getCorners()[2], 12, -3, "the dragged corner follows");
 
     box.dragEdge(0, Location2(-5, 5)); // outside: no rounding
     EXPECT_EQ(box.getCornerRadius(), 0.0);
@@ -488,7 +488,7 @@ TEST(BoxInterface, ResizeAndCorners)
     EXPECT_EQ(skewed.getCornerRadius(), 1.0) << "a skew stays";
     EXPECT_DOUBLE_EQ(skewed.getWidth(), 5.0);
     EXPECT_DOUBLE_EQ(skewed.getLength(), 14.0);
-    expectPoint(skewed.getCorners()[0], -3, 2.5, "left corners move back by the skew");
+    expectPointInBoxInterface(skewed.getCorners()[0], -3, 2.5, "left corners move back by the skew");
 }
 
 TEST(BoxInterface, DimensionFeatures)
@@ -515,12 +515,12 @@ TEST(BoxInterface, DimensionFeatures)
         EXPECT_EQ(marks[0].kind, c.first);
         EXPECT_EQ(marks.back().kind, 107);
     }
-    expectPoint(box.getDimensionPoint(1), 0, 0, "the axis");
-    expectPoint(box.getDimensionPoint(2), 5, 2, "the cross line starts mid left side");
-    expectPoint(box.getDimensionPoint(104), 0, 2, "left-start");
-    expectPoint(box.getDimensionPoint(105), 10, -2, "right-end");
-    expectPoint(box.getDimensionPoint(106), 0, -2, "right-start");
-    expectPoint(box.getDimensionPoint(107), 10, 2, "left-end");
+    expectPointInBoxInterface(box.getDimensionPoint(1), 0, 0, "the axis");
+    expectPointInBoxInterface(box.getDimensionPoint(2), 5, 2, "the cross line starts mid left side");
+    expectPointInBoxInterface(box.getDimensionPoint(104), 0, 2, "left-start");
+    expectPointInBoxInterface(box.getDimensionPoint(105), 10, -2, "right-end");
+    expectPointInBoxInterface(box.getDimensionPoint(106), 0, -2, "right-start");
+    expectPointInBoxInterface(box.getDimensionPoint(107), 10, 2, "left-end");
     EXPECT_EQ(BoxInterface::mapHandleKind(2), 4);
     EXPECT_EQ(BoxInterface::mapHandleKind(7), 3);
     EXPECT_EQ(BoxInterface::mapHandleKind(105), 1);
@@ -542,7 +542,7 @@ TEST(BoxInterface, ScalingAndBounds)
     box.scale(Location2(0, 0), 2.0, 0.0);
     EXPECT_DOUBLE_EQ(box.getWidth(), 4.0);
     EXPECT_DOUBLE_EQ(box.getCornerRadius(), 1.0);
-    expectPoint(box.getAxis().getEndPoint(ENDV), 10, 0, "scaled about the centre");
+    expectPointInBoxInterface(box.getAxis().getEndPoint(ENDV), 10, 0, "scaled about the centre");
     BoundingBox after;
     box.addToBounds(nullptr, after);
     EXPECT_EQ(after.maxX, 10.0) << "scaling drops the cached bounds";
@@ -584,7 +584,7 @@ TEST(BoxInterface, SnapGeometry)
         EXPECT_EQ(box.getSnapGeometry(c.kind, c.point, 1.0, extensions, result), c.found)
             << c.kind << " " << c.point.x << ", " << c.point.y;
         if (c.found) {
-            expectPoint(result, c.result.x, c.result.y, "snap point");
+            expectPointInBoxInterface(result, c.result.x, c.result.y, "snap point");
         }
         EXPECT_EQ(extensions.size(), c.extensions) << c.kind << " " << c.point.x << ", " << c.point.y;
     }

@@ -28,10 +28,10 @@ namespace {
 constexpr int kDimensionPointsOption = 13;
 constexpr int kEndMarksOption = 14;
 
-class TestBox : public BoxInterface {
+class CadDimensionHooksTestBox : public BoxInterface {
 public:
     int16_t which() const override { return 33; }
-    lobject* clone() const override { return new TestBox(*this); }
+    lobject* clone() const override { return new CadDimensionHooksTestBox(*this); }
 };
 
 // The edit feedback a line or a box was asked to draw.
@@ -189,7 +189,7 @@ TEST(DimensionPoints, AnEdgeAlsoOffersTheFarEndsOfItsNeighbours)
 TEST(DimensionPoints, ABoxOffersItsSidesAndWithEndMarksItsCorners)
 {
     ViewedFloor floor;
-    TestBox box; // axis (0, 0) to (4, 0), width 2
+    CadDimensionHooksTestBox box; // axis (0, 0) to (4, 0), width 2
     box.setAxisPoints(Location2(0, 0), Location2(4, 0));
     box.setWidth(2);
     dimenLine dimension(&floor.document, nullptr);
@@ -227,7 +227,7 @@ TEST(DimensionPoints, ABoxOffersItsSidesAndWithEndMarksItsCorners)
 
 TEST(DimensionPoints, AFramingBoxOfAFramingPictureOffersItsAxis)
 {
-    class FramingBox : public TestBox {
+    class FramingBox : public CadDimensionHooksTestBox {
     public:
         int16_t which() const override { return 68; }
     };
@@ -256,7 +256,7 @@ TEST(DimensionEditFeedback, DrawnWithThePlansTemporaryDimensionSetting)
 {
     ViewedFloor floor;
     FeedbackRecorder<Line> line(pvector(Location2(0, 0), Location2(4, 0)));
-    FeedbackRecorder<TestBox> box;
+    FeedbackRecorder<CadDimensionHooksTestBox> box;
     {
         edit controller(floor.view);
         line.drawDimensionEditFeedback(controller);
@@ -293,7 +293,7 @@ TEST(DimensionEditFeedback, TheEditedLineIsTheSelectedEdgeElseTheObjectsLineReve
     EXPECT_DOUBLE_EQ(vector.dy, -0.8);
     EXPECT_DOUBLE_EQ(vector.length, 5.0);
 
-    TestBox box;
+    CadDimensionHooksTestBox box;
     box.setAxisPoints(Location2(0, 0), Location2(4, 0));
     box.setWidth(2);
     vector = box.getEditedLineVector(controller);

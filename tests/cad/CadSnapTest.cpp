@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kCadSnapPi = 3.141592653589793;
 const double kDiagonal = 10.0 * std::sqrt(0.5);
 
 struct SnapCase {
@@ -54,7 +54,7 @@ TEST(CadSnap, ArcAnswersEachKindByItsOwnRule)
 {
     // A quarter circle of radius 10 about the origin, from (10, 0)
     // counter-clockwise to (0, 10); the snap radius is 1.
-    cirArc arc(Location2(0, 0), 10.0, 0.0, kPi / 2.0, false);
+    cirArc arc(Location2(0, 0), 10.0, 0.0, kCadSnapPi / 2.0, false);
     expectSnaps(arc, {
                          {"end", 0, {9.6, 0.3}, true, {10, 0}, 2},
                          {"other end", 0, {0.2, 9.5}, true, {0, 10}, 2},
@@ -86,7 +86,7 @@ TEST(CadSnap, ArcAnswersEachKindByItsOwnRule)
 
 TEST(CadSnap, ArcIsFoundByItsCentreInTheSnapSearch)
 {
-    cirArc arc(Location2(0, 0), 10.0, 0.0, kPi / 2.0, false);
+    cirArc arc(Location2(0, 0), 10.0, 0.0, kCadSnapPi / 2.0, false);
     struct Case {
         const char* name;
         int32_t mode;
@@ -165,7 +165,7 @@ TEST(CadSnap, DraggedPolylineOffersItsVertices)
         // Vertices on a circle of radius 10, at whole steps of the turn.
         std::vector<Location2> points;
         for (int i = 0; i < c.corners; ++i) {
-            points.emplace_back(10.0 * std::cos(2.0 * kPi * i / c.corners), 10.0 * std::sin(2.0 * kPi * i / c.corners));
+            points.emplace_back(10.0 * std::cos(2.0 * kCadSnapPi * i / c.corners), 10.0 * std::sin(2.0 * kCadSnapPi * i / c.corners));
         }
         auto poly = std::make_unique<polyLine>();
         for (size_t i = 0; i + 1 < points.size(); ++i) {

@@ -26,17 +26,17 @@ using poly_test::segment;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kLineBoxOperationsPi = 3.141592653589793;
 const double kHalfRoot2 = std::sqrt(0.5);
 
-class TestBox : public BoxInterface {
+class LineBoxOperationsTestBox : public BoxInterface {
 public:
     int16_t which() const override { return 33; }
-    lobject* clone() const override { return new TestBox(*this); }
+    lobject* clone() const override { return new LineBoxOperationsTestBox(*this); }
 };
 
 // A box whose manufacturer locks it.
-class LockedBox : public TestBox {
+class LockedBox : public LineBoxOperationsTestBox {
 public:
     bool getManufacturerFlag() const override { return true; }
 };
@@ -52,9 +52,9 @@ private:
     pvector mBoxLine;
 };
 
-TestBox makeBox(Location2 start, Location2 end, double width, double radius = 0.0)
+LineBoxOperationsTestBox makeBox(Location2 start, Location2 end, double width, double radius = 0.0)
 {
-    TestBox box;
+    LineBoxOperationsTestBox box;
     box.setAxisPoints(start, end);
     box.setWidth(width);
     box.setCornerRadius(radius);
@@ -101,14 +101,14 @@ TEST(ToPolyLine, ALineOrArcBecomesAnOpenPolylineOfOneCopiedEdge)
     EXPECT_EQ(fromLine->getLineStyle(), 3) << "the line's attributes";
     EXPECT_EQ(line.getOwnerPolyLine(), nullptr) << "the line itself stays free";
 
-    const cirArc arc(Location2(0, 0), 2.0, 0.0, kPi / 2, false);
+    const cirArc arc(Location2(0, 0), 2.0, 0.0, kLineBoxOperationsPi / 2, false);
     CADObject& asObject = const_cast<cirArc&>(arc);
     std::unique_ptr<polyLineS2> fromArc(asObject.toPolyLine());
     ASSERT_EQ(fromArc->numEdges(), 1);
     const auto* curved = dynamic_cast<const cirArc*>(&fromArc->getLine(0));
     ASSERT_NE(curved, nullptr) << "the arc stays an arc";
     EXPECT_DOUBLE_EQ(curved->getRadius(), 2.0);
-    EXPECT_DOUBLE_EQ(curved->getLength(), kPi);
+    EXPECT_DOUBLE_EQ(curved->getLength(), kLineBoxOperationsPi);
 }
 
 TEST(ToPolyLine, ABoxGivesItsCornersInOutlineOrder)
@@ -125,7 +125,7 @@ TEST(ToPolyLine, ABoxGivesItsCornersInOutlineOrder)
         {{3, 3}, {0, 3}, 4, {{3, 1}, {0, 1}, {0, 5}, {3, 5}}},
     };
     for (const Case& c : cases) {
-        const TestBox box = makeBox(c.start, c.end, c.width);
+        const LineBoxOperationsTestBox box = makeBox(c.start, c.end, c.width);
         std::unique_ptr<polyLineS2> outline(box.toPolyLine());
         ASSERT_NE(outline, nullptr);
         EXPECT_TRUE(outline->isClosed());
@@ -148,11 +148,11 @@ TEST(ToPolyLine, ACornerRadiusRoundsOrCutsEveryCorner)
     };
     const double r = 0.5;
     const Case cases[] = {
-        {r, true, 2 * (4 + 2) - 8 * r + 2 * kPi * r},
+        {r, true, 2 * (4 + 2) - 8 * r + 2 * kLineBoxOperationsPi * r},
         {-r, false, 2 * (4 + 2) - 8 * r + 4 * r * std::sqrt(2.0)},
     };
     for (const Case& c : cases) {
-        const TestBox box = makeBox({0, 0}, {4, 0}, 2, c.radius);
+        const LineBoxOperationsTestBox box = makeBox({0, 0}, {4, 0}, 2, c.radius);
         std::unique_ptr<polyLineS2> outline(box.toPolyLine());
         ASSERT_EQ(outline->numEdges(), 8) << c.radius;
         EXPECT_TRUE(outline->isClosed());
@@ -173,14 +173,14 @@ TEST(ToPolyLine, ACornerRadiusRoundsOrCutsEveryCorner)
         expectPoint(outline->getLine(7).getEndPoint(STARTV), {0, -1 + r}, "start side start");
         expectPoint(outline->getLine(0).getEndPoint(STARTV), {0, 1 - r}, "the left-start corner piece");
         expectPoint(outline->getLine(0).getEndPoint(ENDV), {r, 1}, "the left-start corner piece");
-        EXPECT_NEAR(outline->getArea(), 4 * 2 - (4 - kPi) * r * r * (c.arcs ? 1.0 : 0.0) - (c.arcs ? 0.0 : 2 * r * r),
+        EXPECT_NEAR(outline->getArea(), 4 * 2 - (4 - kLineBoxOperationsPi) * r * r * (c.arcs ? 1.0 : 0.0) - (c.arcs ? 0.0 : 2 * r * r),
                     1e-9);
     }
 }
 
 TEST(ToPolyLine, ASkewedBoxKeepsItsSharpCorners)
 {
-    TestBox box = makeBox({0, 0}, {4, 0}, 2, 1.0);
+    LineBoxOperationsTestBox box = makeBox({0, 0}, {4, 0}, 2, 1.0);
     box.setBoxFlags(uint8_t(box.getBoxFlags() | BoxInterface::kBoxSkewed));
     std::unique_ptr<polyLineS2> outline(box.toPolyLine());
     ASSERT_EQ(outline->numEdges(), 4);
@@ -249,13 +249,13 @@ TEST(Bounds2D, AQuarterArcIsBoxedBetweenItsChordAndTangent)
 {
     // Centre (0, 0), radius 1, from (1, 0) to (0, 1): the band reaches from
     // the chord to the tangent at 45 degrees.
-    const cirArc ccw(Location2(0, 0), 1.0, 0.0, kPi / 2, false);
+    const cirArc ccw(Location2(0, 0), 1.0, 0.0, kLineBoxOperationsPi / 2, false);
     BoundingBox box;
     ccw.getBounds2D(box);
     expectBox(box, 0, 0, 0.5 + kHalfRoot2, 0.5 + kHalfRoot2, "counter-clockwise quarter");
 
     // The same quarter run clockwise from (0, 1) to (1, 0).
-    const cirArc cw(Location2(0, 0), 1.0, kPi / 2, 0.0, true);
+    const cirArc cw(Location2(0, 0), 1.0, kLineBoxOperationsPi / 2, 0.0, true);
     BoundingBox back;
     cw.getBounds2D(back);
     expectBox(back, 0, 0, 0.5 + kHalfRoot2, 0.5 + kHalfRoot2, "clockwise quarter");
@@ -271,11 +271,11 @@ TEST(Bounds2D, EveryArcLiesInItsBox)
         bool clockwise;
     };
     const Case cases[] = {
-        {{0, 0}, 1, 0, kPi / 2, false},            // minor
-        {{0, 0}, 1, 0, 3 * kPi / 2, false},        // major: three quarters round
-        {{5, -2}, 3, 0.3, 0.3 + 1.9 * kPi, false}, // nearly a full circle
-        {{0, 0}, 2, 0, kPi / 2, true},             // three quarters round, clockwise
-        {{1, 1}, 2, kPi, 0, true},                 // a clockwise half over the top
+        {{0, 0}, 1, 0, kLineBoxOperationsPi / 2, false},            // minor
+        {{0, 0}, 1, 0, 3 * kLineBoxOperationsPi / 2, false},        // major: three quarters round
+        {{5, -2}, 3, 0.3, 0.3 + 1.9 * kLineBoxOperationsPi, false}, // nearly a full circle
+        {{0, 0}, 2, 0, kLineBoxOperationsPi / 2, true},             // three quarters round, clockwise
+        {{1, 1}, 2, kLineBoxOperationsPi, 0, true},                 // a clockwise half over the top
         {{-4, 2}, 0.5, 2.0, 2.2, true},            // a clockwise major arc, almost whole
     };
     for (const Case& c : cases) {
@@ -310,11 +310,11 @@ TEST(Bounds2D, TheExactBoxOfAnArcHoldsItsEndsAndAxisPoints)
     };
     // Centre (2, 3), radius 1.
     const Case cases[] = {
-        {0, kPi / 2, false, 2, 4, 3, 3},
-        {kPi / 4, 3 * kPi / 4, false, 2 - kHalfRoot2, 4, 2 + kHalfRoot2, 3 + kHalfRoot2},
+        {0, kLineBoxOperationsPi / 2, false, 2, 4, 3, 3},
+        {kLineBoxOperationsPi / 4, 3 * kLineBoxOperationsPi / 4, false, 2 - kHalfRoot2, 4, 2 + kHalfRoot2, 3 + kHalfRoot2},
         // The same ends the other way round: through the bottom.
-        {kPi / 4, 3 * kPi / 4, true, 1, 3 + kHalfRoot2, 3, 2},
-        {-kPi / 4, kPi / 4, false, 2 + kHalfRoot2, 3 + kHalfRoot2, 3, 3 - kHalfRoot2},
+        {kLineBoxOperationsPi / 4, 3 * kLineBoxOperationsPi / 4, true, 1, 3 + kHalfRoot2, 3, 2},
+        {-kLineBoxOperationsPi / 4, kLineBoxOperationsPi / 4, false, 2 + kHalfRoot2, 3 + kHalfRoot2, 3, 3 - kHalfRoot2},
     };
     for (const Case& c : cases) {
         const cirArc arc(Location2(2, 3), 1.0, c.start, c.end, c.clockwise);
@@ -348,20 +348,20 @@ TEST(AppendIntersections, LinesAndArcsInTheOrderAlongTheLine)
     add("crossing beyond this line", segment({0, 0}, {40, 0}), segment({50, -50}, {50, 50}), {});
     add("parallel lines", segment({0, 0}, {100, 0}), segment({0, 5}, {100, 5}), {});
     // The upper half of the circle of radius 10 about the origin.
-    add("line across an arc", segment({-20, 5}, {20, 5}), new cirArc(Location2(0, 0), 10, 0, kPi, false),
+    add("line across an arc", segment({-20, 5}, {20, 5}), new cirArc(Location2(0, 0), 10, 0, kLineBoxOperationsPi, false),
         {{-h, 5}, {h, 5}});
-    add("the same line run back", segment({20, 5}, {-20, 5}), new cirArc(Location2(0, 0), 10, 0, kPi, false),
+    add("the same line run back", segment({20, 5}, {-20, 5}), new cirArc(Location2(0, 0), 10, 0, kLineBoxOperationsPi, false),
         {{h, 5}, {-h, 5}});
-    add("line below the arc", segment({-20, -5}, {20, -5}), new cirArc(Location2(0, 0), 10, 0, kPi, false), {});
+    add("line below the arc", segment({-20, -5}, {20, -5}), new cirArc(Location2(0, 0), 10, 0, kLineBoxOperationsPi, false), {});
     // Two arcs: the upper half about the origin and the lower half about
     // (0, 10) cross at y = 5; the point first along this arc comes first.
-    add("arcs crossing twice", new cirArc(Location2(0, 0), 10, 0, kPi, false),
-        new cirArc(Location2(0, 10), 10, kPi, 2 * kPi, false), {{h, 5}, {-h, 5}});
-    add("the first arc run back", new cirArc(Location2(0, 0), 10, kPi, 0, true),
-        new cirArc(Location2(0, 10), 10, kPi, 2 * kPi, false), {{-h, 5}, {h, 5}});
+    add("arcs crossing twice", new cirArc(Location2(0, 0), 10, 0, kLineBoxOperationsPi, false),
+        new cirArc(Location2(0, 10), 10, kLineBoxOperationsPi, 2 * kLineBoxOperationsPi, false), {{h, 5}, {-h, 5}});
+    add("the first arc run back", new cirArc(Location2(0, 0), 10, kLineBoxOperationsPi, 0, true),
+        new cirArc(Location2(0, 10), 10, kLineBoxOperationsPi, 2 * kLineBoxOperationsPi, false), {{-h, 5}, {h, 5}});
     // Upper halves about (0, 0) and (10, 0) cross once above the axis.
-    add("arcs crossing once", new cirArc(Location2(0, 0), 10, 0, kPi, false),
-        new cirArc(Location2(10, 0), 10, 0, kPi, false), {{5, h}});
+    add("arcs crossing once", new cirArc(Location2(0, 0), 10, 0, kLineBoxOperationsPi, false),
+        new cirArc(Location2(10, 0), 10, 0, kLineBoxOperationsPi, false), {{5, h}});
 
     for (const Case& c : cases) {
         std::vector<Location2> points{{-999, -999}};
@@ -376,7 +376,7 @@ TEST(AppendIntersections, LinesAndArcsInTheOrderAlongTheLine)
 
 TEST(AppendIntersections, ABoxOffersTheCrossingsOfItsSides)
 {
-    const TestBox box = makeBox({0, 0}, {40, 0}, 20);
+    const LineBoxOperationsTestBox box = makeBox({0, 0}, {40, 0}, 20);
     struct Case {
         Location2 start;
         Location2 end;
@@ -491,8 +491,8 @@ TEST(ReplaceWith, AFreeLineIsReplacedInItsPictureSlot)
 TEST(EditQueries, WhatEachObjectLetsEditsDo)
 {
     Line line(pvector(Location2(0, 0), Location2(3, 0)));
-    cirArc arc(Location2(0, 0), 1.0, 0.0, kPi / 2, false);
-    TestBox box = makeBox({0, 0}, {4, 0}, 2);
+    cirArc arc(Location2(0, 0), 1.0, 0.0, kLineBoxOperationsPi / 2, false);
+    LineBoxOperationsTestBox box = makeBox({0, 0}, {4, 0}, 2);
     LockedBox locked;
     PlainCad plain(pvector(Location2(0, 0), Location2(1, 0)));
     auto poly = chain<polyLineS2>({{0, 0}, {4, 0}, {4, 3}, {0, 3}, {0, 5}, {1, 5}}, false);
@@ -536,7 +536,7 @@ TEST(EditQueries, TheSideOfAHandle)
         expectPoint(got.getStart(), {1, 1}, "line start");
         expectPoint(got.getEndPoint(ENDV), {4, 5}, "line end");
     }
-    const TestBox box = makeBox({0, 0}, {4, 0}, 2);
+    const LineBoxOperationsTestBox box = makeBox({0, 0}, {4, 0}, 2);
     for (int side = 0; side < 4; ++side) {
         const pvector got = box.getSideOfHandle(side);
         const pvector want = box.getSide(side);
@@ -567,7 +567,7 @@ TEST(EditQueries, AGableLineOffersCategoriesTwoAndThree)
         line.getEditCategories(categories);
         EXPECT_EQ(categories, c.expected) << int(c.flags);
     }
-    const TestBox box = makeBox({0, 0}, {4, 0}, 2);
+    const LineBoxOperationsTestBox box = makeBox({0, 0}, {4, 0}, 2);
     std::vector<int16_t> categories{7};
     box.getEditCategories(categories);
     EXPECT_EQ(categories, std::vector<int16_t>{7});
@@ -582,10 +582,10 @@ TEST(EditQueries, MovingAPointThroughTheCadObject)
     asLine.movePoint(STARTV, Location2(-2, -5), true);
     expectPoint(line.getEndPoint(STARTV), {-2, 0}, "and its start");
 
-    cirArc arc(Location2(0, 0), 2.0, 0.0, kPi / 2, false);
+    cirArc arc(Location2(0, 0), 2.0, 0.0, kLineBoxOperationsPi / 2, false);
     CADObject& asArc = arc;
     asArc.movePoint(ENDV, Location2(-3, 3), false);
-    expectPoint(arc.getEndPoint(ENDV), polar({0, 0}, 2.0, 3 * kPi / 4), "an arc's end keeps to its circle");
+    expectPoint(arc.getEndPoint(ENDV), polar({0, 0}, 2.0, 3 * kLineBoxOperationsPi / 4), "an arc's end keeps to its circle");
     EXPECT_DOUBLE_EQ(arc.getRadius(), 2.0);
 
     PlainCad plain(pvector(Location2(0, 0), Location2(1, 0)));
@@ -616,7 +616,7 @@ TEST(EditQueries, TheNearestEdge)
     EXPECT_EQ(record.ownerIndex, 6);
 
     // A box: the edge of the side nearest the point.
-    TestBox box = makeBox({0, 0}, {10, 0}, 4);
+    LineBoxOperationsTestBox box = makeBox({0, 0}, {10, 0}, 4);
     struct Case {
         Location2 point;
         int32_t edge;

@@ -20,13 +20,13 @@
 
 namespace {
 
-class TestBox : public BoxInterface {
+class LineQueriesTestBox : public BoxInterface {
 public:
     int16_t which() const override { return 33; }
-    lobject* clone() const override { return new TestBox(*this); }
+    lobject* clone() const override { return new LineQueriesTestBox(*this); }
 };
 
-void expectPoint(const Location2& got, double x, double y, const char* what)
+void expectPointInLineQueries(const Location2& got, double x, double y, const char* what)
 {
     EXPECT_NEAR(got.x, x, 1e-12) << what;
     EXPECT_NEAR(got.y, y, 1e-12) << what;
@@ -34,8 +34,8 @@ void expectPoint(const Location2& got, double x, double y, const char* what)
 
 void expectSegment(const Line& line, Location2 start, Location2 end, const char* what)
 {
-    expectPoint(line.getEndPoint(STARTV), start.x, start.y, what);
-    expectPoint(line.getEndPoint(ENDV), end.x, end.y, what);
+    expectPointInLineQueries(line.getEndPoint(STARTV), start.x, start.y, what);
+    expectPointInLineQueries(line.getEndPoint(ENDV), end.x, end.y, what);
 }
 
 } // namespace
@@ -63,9 +63,9 @@ TEST(LineQueries, ReshapingByTheEnds)
 TEST(LineQueries, PointsAlongAndBeside)
 {
     const Line line(pvector(Location2(0, 0), Location2(10, 0)));
-    expectPoint(line.pointAlongOffset(3, 2, STARTV, false), 3, 0, "from the start");
-    expectPoint(line.pointAlongOffset(3, 2, STARTV, true), 3, -2, "moved to the right");
-    expectPoint(line.pointAlongOffset(3, 2, ENDV, true), 7, -2, "from the end");
+    expectPointInLineQueries(line.pointAlongOffset(3, 2, STARTV, false), 3, 0, "from the start");
+    expectPointInLineQueries(line.pointAlongOffset(3, 2, STARTV, true), 3, -2, "moved to the right");
+    expectPointInLineQueries(line.pointAlongOffset(3, 2, ENDV, true), 7, -2, "from the end");
     EXPECT_DOUBLE_EQ(line.distanceAlongUnclamped(STARTV, Location2(-2, 5), 1), -2.0);
     EXPECT_DOUBLE_EQ(line.distanceAlongUnclamped(ENDV, Location2(12, 5), 1), -2.0);
     EXPECT_DOUBLE_EQ(line.distanceAlongUnclamped(ENDV, Location2(4, 5), 1), 6.0);
@@ -82,9 +82,9 @@ TEST(LineQueries, PointsAlongAndBeside)
     }
 
     int16_t end = -1;
-    expectPoint(line.nearestEnd(Location2(2, 3), end), 0, 0, "start");
+    expectPointInLineQueries(line.nearestEnd(Location2(2, 3), end), 0, 0, "start");
     EXPECT_EQ(end, STARTV);
-    expectPoint(line.nearestEnd(Location2(8, -3), end), 10, 0, "end");
+    expectPointInLineQueries(line.nearestEnd(Location2(8, -3), end), 10, 0, "end");
     EXPECT_EQ(end, ENDV);
     line.nearestEnd(Location2(5, 1), end);
     EXPECT_EQ(end, ENDV) << "a tie gives the end";
@@ -162,7 +162,7 @@ TEST(Outlines, ALineIsAClosedPairOfEdges)
 
 TEST(Outlines, ABoxGivesAllFourEdgesOrOne)
 {
-    TestBox box;
+    LineQueriesTestBox box;
     box.setAxisPoints(Location2(0, 0), Location2(4, 0));
     box.setWidth(2);
     polyLine* holder = nullptr;

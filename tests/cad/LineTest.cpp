@@ -40,7 +40,7 @@ using cad_test::RecordingContext;
 
 namespace {
 
-std::vector<uint8_t> written(Line& line)
+std::vector<uint8_t> writtenInLine(Line& line)
 {
     memoryBufferIOStream stream;
     line.write(stream);
@@ -140,7 +140,7 @@ TEST(Line, FlagBytesRoundTrip)
         line.setEndFlags(c.endFlags);
         line.setJoistSpacing(16);
         line.setJoistSize(10);
-        const std::vector<uint8_t> bytes = written(line);
+        const std::vector<uint8_t> bytes = writtenInLine(line);
         ASSERT_GE(bytes.size(), 46u);
         EXPECT_EQ(int(bytes[bytes.size() - 2]), c.byteA) << c.what;
         EXPECT_EQ(int(bytes[bytes.size() - 1]), c.byteB) << c.what;

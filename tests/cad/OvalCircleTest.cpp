@@ -25,9 +25,9 @@ using cad_test::measureHit;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kOvalCirclePi = 3.141592653589793;
 
-bool near(const Location2& a, const Location2& b, double tolerance = 1e-6)
+bool nearInOvalCircle(const Location2& a, const Location2& b, double tolerance = 1e-6)
 {
     return a.distanceTo(b) < tolerance;
 }
@@ -74,7 +74,7 @@ TEST(Circle, TwoPointsAreTheEndsOfADiameterWhicheverWayRound)
                                std::pair{Location2(6, 0), Location2(0, 8)}}) {
         circle c;
         EXPECT_TRUE(c.setFromCorners(p, q));
-        EXPECT_TRUE(near(c.getCenter(), Location2(3, 4)));
+        EXPECT_TRUE(nearInOvalCircle(c.getCenter(), Location2(3, 4)));
         EXPECT_DOUBLE_EQ(c.getRadius(), 5.0);
         EXPECT_DOUBLE_EQ(c.getWidth(), 10.0);
     }
@@ -109,13 +109,13 @@ TEST(Circle, TheSelectionCrossShrinksWithTheAxisExtent)
         double angle;
         double segment;
     };
-    const Case cases[] = {{40, 0, 20}, {48, 0, 24}, {100, 0, 24}, {100, kPi / 4.0, 33.94}};
+    const Case cases[] = {{40, 0, 20}, {48, 0, 24}, {100, 0, 24}, {100, kOvalCirclePi / 4.0, 33.94}};
     for (const Case& c : cases) {
         const Vector2 u(std::cos(c.angle), std::sin(c.angle));
         circle shape(pvector(Location2(0, 0), Vector2(u.dx, u.dy, c.diameter)), c.diameter);
         for (const pvector& segment : shape.getCentreCross()) {
             EXPECT_NEAR(segment.getLength(), c.segment, 0.005) << c.diameter << " " << c.angle;
-            EXPECT_TRUE(near(segment.getMidPoint(), shape.getCenter()));
+            EXPECT_TRUE(nearInOvalCircle(segment.getMidPoint(), shape.getCenter()));
         }
     }
 }
@@ -131,7 +131,7 @@ TEST(Circle, TheOutlineIsTwoArcsClosed)
     for (const Line* edge : edges) {
         ASSERT_EQ(edge->which(), 40);
         const auto* arc = static_cast<const cirArc*>(edge);
-        EXPECT_TRUE(near(arc->getCenter(), Location2(5, 0)));
+        EXPECT_TRUE(nearInOvalCircle(arc->getCenter(), Location2(5, 0)));
         EXPECT_DOUBLE_EQ(arc->getRadius(), 5.0);
     }
 }
@@ -157,14 +157,14 @@ TEST(Circle, QuadrantSnapsUseThePlanAxesEvenWhenTurned)
     SnapExtensionList extensions;
     Location2 found;
     ASSERT_TRUE(turned.getSnapGeometry(3, Location2(o.x + 0.2, o.y + 5.1), 1.0, extensions, found));
-    EXPECT_TRUE(near(found, Location2(o.x, o.y + 5)));
+    EXPECT_TRUE(nearInOvalCircle(found, Location2(o.x, o.y + 5)));
     ASSERT_TRUE(turned.getSnapGeometry(3, Location2(o.x - 4.9, o.y), 1.0, extensions, found));
-    EXPECT_TRUE(near(found, Location2(o.x - 5, o.y)));
+    EXPECT_TRUE(nearInOvalCircle(found, Location2(o.x - 5, o.y)));
     ASSERT_TRUE(turned.getSnapGeometry(17, Location2(o.x + 3.0, o.y + 4.1), 0.5, extensions, found));
     EXPECT_NEAR(found.distanceTo(o), 5.0, 1e-12);
     EXPECT_FALSE(turned.getSnapGeometry(17, o, 0.5, extensions, found));
     ASSERT_TRUE(turned.getSnapGeometry(2, Location2(o.x + 0.1, o.y), 0.5, extensions, found));
-    EXPECT_TRUE(near(found, o));
+    EXPECT_TRUE(nearInOvalCircle(found, o));
 }
 
 TEST(Circle, DimensionsAttachToTheTangentPointsAndTheCentre)
@@ -174,8 +174,8 @@ TEST(Circle, DimensionsAttachToTheTangentPointsAndTheCentre)
     line.setBaseSegment(pvector(Location2(-20, 20), Location2(20, 20)));
     // Across a horizontal dimension the tangent points are left and right.
     const std::array<Location2, 2> tangents = c.getTangentPoints(line.getPerpendicular());
-    EXPECT_TRUE(near(tangents[0], Location2(-5, 0)));
-    EXPECT_TRUE(near(tangents[1], Location2(5, 0)));
+    EXPECT_TRUE(nearInOvalCircle(tangents[0], Location2(-5, 0)));
+    EXPECT_TRUE(nearInOvalCircle(tangents[1], Location2(5, 0)));
     EXPECT_EQ(c.getDimensionAttachKind(line, Location2(-4, 3)), 4);
     EXPECT_EQ(c.getDimensionAttachKind(line, Location2(4, 3)), 5);
     EXPECT_EQ(c.getDimensionAttachKind(line, Location2(0.5, 3)), 1);
@@ -185,8 +185,8 @@ TEST(Circle, DimensionsAttachToTheTangentPointsAndTheCentre)
     EXPECT_EQ(marks[0].kind, 4);
     EXPECT_EQ(marks[1].kind, 5);
     EXPECT_EQ(marks[2].kind, 1);
-    EXPECT_TRUE(near(c.getDimensionPoint(line, 5), Location2(5, 0)));
-    EXPECT_TRUE(near(c.getDimensionPoint(line, 1), Location2(0, 0)));
+    EXPECT_TRUE(nearInOvalCircle(c.getDimensionPoint(line, 5), Location2(5, 0)));
+    EXPECT_TRUE(nearInOvalCircle(c.getDimensionPoint(line, 1), Location2(0, 0)));
 }
 
 // --- Ellipse ----------------------------------------------------------------------------------------
@@ -216,12 +216,12 @@ TEST(Ellipse, TheMajorAxisFollowsTheLongerSide)
     EllipseC along = shapeOf<EllipseC>(Location2(0, 0), Location2(4, 0), 2.0);
     EXPECT_NEAR(along.getMajorAxisAngle(), 0.0, 1e-12);
     EllipseC across = shapeOf<EllipseC>(Location2(0, 0), Location2(2, 0), 4.0);
-    EXPECT_NEAR(std::fabs(across.getMajorAxisAngle()), kPi / 2.0, 1e-12);
+    EXPECT_NEAR(std::fabs(across.getMajorAxisAngle()), kOvalCirclePi / 2.0, 1e-12);
     EXPECT_DOUBLE_EQ(across.getSemiMajorAxis(), 2.0);
     EXPECT_DOUBLE_EQ(across.getSemiMinorAxis(), 1.0);
     const std::array<Location2, 2> foci = along.getFoci();
-    EXPECT_TRUE(near(foci[0], Location2(2 - std::sqrt(3.0), 0)));
-    EXPECT_TRUE(near(foci[1], Location2(2 + std::sqrt(3.0), 0)));
+    EXPECT_TRUE(nearInOvalCircle(foci[0], Location2(2 - std::sqrt(3.0), 0)));
+    EXPECT_TRUE(nearInOvalCircle(foci[1], Location2(2 + std::sqrt(3.0), 0)));
 }
 
 TEST(Ellipse, NearestPointsAndDistances)
@@ -231,9 +231,9 @@ TEST(Ellipse, NearestPointsAndDistances)
     // On the minor axis, on the major axis outside the evolute, and off the
     // axes (the Newton iteration).
     EXPECT_NEAR(e.closestPoint(Location2(0, 3), q), 2.0, 1e-9);
-    EXPECT_TRUE(near(q, Location2(0, 1)));
+    EXPECT_TRUE(nearInOvalCircle(q, Location2(0, 1)));
     EXPECT_NEAR(e.closestPoint(Location2(-3, 0), q), 1.0, 1e-9);
-    EXPECT_TRUE(near(q, Location2(-2, 0)));
+    EXPECT_TRUE(nearInOvalCircle(q, Location2(-2, 0)));
     const double d = e.closestPoint(Location2(2, 2), q);
     ASSERT_GE(d, 0.0);
     EXPECT_NEAR((q.x / 2.0) * (q.x / 2.0) + q.y * q.y, 1.0, 1e-6);
@@ -262,21 +262,21 @@ TEST(Ellipse, TangentPointsAndSnaps)
 {
     EllipseC e = shapeOf<EllipseC>(Location2(0, 0), Location2(4, 0), 2.0);
     const std::array<Location2, 2> flat = e.getTangentPoints(Vector2(1.0, 0.0, 1.0));
-    EXPECT_TRUE(near(flat[0], Location2(2, 1)) || near(flat[0], Location2(2, -1)));
-    EXPECT_TRUE(near(flat[1], Location2(2, 1)) || near(flat[1], Location2(2, -1)));
-    EXPECT_FALSE(near(flat[0], flat[1]));
+    EXPECT_TRUE(nearInOvalCircle(flat[0], Location2(2, 1)) || nearInOvalCircle(flat[0], Location2(2, -1)));
+    EXPECT_TRUE(nearInOvalCircle(flat[1], Location2(2, 1)) || nearInOvalCircle(flat[1], Location2(2, -1)));
+    EXPECT_FALSE(nearInOvalCircle(flat[0], flat[1]));
     const std::array<Location2, 2> upright = e.getTangentPoints(Vector2(0.0, 1.0, 1.0));
-    EXPECT_TRUE(near(upright[0], Location2(0, 0)) || near(upright[0], Location2(4, 0)));
-    EXPECT_FALSE(near(upright[0], upright[1]));
+    EXPECT_TRUE(nearInOvalCircle(upright[0], Location2(0, 0)) || nearInOvalCircle(upright[0], Location2(4, 0)));
+    EXPECT_FALSE(nearInOvalCircle(upright[0], upright[1]));
 
     SnapExtensionList extensions;
     Location2 found;
     ASSERT_TRUE(e.getSnapGeometry(3, Location2(0.2, 0), 0.5, extensions, found));
-    EXPECT_TRUE(near(found, Location2(0, 0)));
+    EXPECT_TRUE(nearInOvalCircle(found, Location2(0, 0)));
     ASSERT_TRUE(e.getSnapGeometry(3, Location2(2, 1.2), 0.5, extensions, found));
-    EXPECT_TRUE(near(found, Location2(2, 1)));
+    EXPECT_TRUE(nearInOvalCircle(found, Location2(2, 1)));
     ASSERT_TRUE(e.getSnapGeometry(17, Location2(2, 1.3), 0.5, extensions, found));
-    EXPECT_TRUE(near(found, Location2(2, 1)));
+    EXPECT_TRUE(nearInOvalCircle(found, Location2(2, 1)));
     EXPECT_FALSE(e.getSnapGeometry(17, Location2(2, 0), 0.5, extensions, found));
 }
 
@@ -290,7 +290,7 @@ TEST(Ellipse, TheRecordIsTheBoxRecord)
     EllipseC back;
     back.read(in);
     EXPECT_EQ(in.remaining(), 0u);
-    EXPECT_TRUE(near(back.getAxis().getStart(), Location2(1, 2)));
+    EXPECT_TRUE(nearInOvalCircle(back.getAxis().getStart(), Location2(1, 2)));
     EXPECT_DOUBLE_EQ(back.getWidth(), 3.0);
     expectTruncationsRefused<EllipseC>(bytes);
     expectTruncationsRefused<circle>(bytes);
@@ -302,12 +302,12 @@ TEST(Oval, TheFourCentreConstructionOfAFourByTwoBox)
 {
     oval o = shapeOf<oval>(Location2(0, 0), Location2(4, 0), 2.0);
     ASSERT_TRUE(o.computeArcs());
-    EXPECT_TRUE(near(o.getJunctionPoint(), Location2(0.381966, 0.618034)));
+    EXPECT_TRUE(nearInOvalCircle(o.getJunctionPoint(), Location2(0.381966, 0.618034)));
     EXPECT_NEAR(o.getEndRadius(), 0.690983, 1e-6);
     EXPECT_NEAR(o.getSideRadius(), 3.618034, 1e-6);
-    EXPECT_TRUE(near(o.startEndCentre(), Location2(0.690983, 0)));
-    EXPECT_TRUE(near(o.leftSideCentre(), Location2(2, -2.618034)));
-    EXPECT_TRUE(near(o.rightSideCentre(), Location2(2, 2.618034)));
+    EXPECT_TRUE(nearInOvalCircle(o.startEndCentre(), Location2(0.690983, 0)));
+    EXPECT_TRUE(nearInOvalCircle(o.leftSideCentre(), Location2(2, -2.618034)));
+    EXPECT_TRUE(nearInOvalCircle(o.rightSideCentre(), Location2(2, 2.618034)));
     EXPECT_EQ(o.getRadius(int16_t(0)), o.getEndRadius());
     EXPECT_EQ(o.getRadius(int16_t(1)), o.getSideRadius());
     EXPECT_EQ(o.getRadius(int16_t(7)), o.getEndRadius());
@@ -363,7 +363,7 @@ TEST(Oval, MovesAndMirrorsCarryTheJunction)
     oval o = shapeOf<oval>(Location2(0, 0), Location2(4, 0), 2.0);
     o.computeArcs();
     o.moveBy(Vector2(1.0, 0.0, 3.0));
-    EXPECT_TRUE(near(o.getJunctionPoint(), Location2(3.381966, 0.618034)));
+    EXPECT_TRUE(nearInOvalCircle(o.getJunctionPoint(), Location2(3.381966, 0.618034)));
     oval mirrored = o;
     mirrored.mirror(pvector(Location2(0, 5), Location2(10, 5)));
     EXPECT_EQ(mirrored.getEndRadius(), o.getEndRadius());
@@ -389,16 +389,16 @@ TEST(Oval, HitDistancesAndSnaps)
     SnapExtensionList extensions;
     Location2 found;
     ASSERT_TRUE(o.getSnapGeometry(17, Location2(2, 1.2), 0.5, extensions, found));
-    EXPECT_TRUE(near(found, Location2(2, 1)));
+    EXPECT_TRUE(nearInOvalCircle(found, Location2(2, 1)));
     ASSERT_TRUE(o.getSnapGeometry(17, Location2(-0.2, 0), 0.5, extensions, found));
-    EXPECT_TRUE(near(found, Location2(0, 0)));
+    EXPECT_TRUE(nearInOvalCircle(found, Location2(0, 0)));
     ASSERT_TRUE(o.getSnapGeometry(3, Location2(4.1, 0), 0.5, extensions, found));
-    EXPECT_TRUE(near(found, Location2(4, 0)));
+    EXPECT_TRUE(nearInOvalCircle(found, Location2(4, 0)));
     ASSERT_TRUE(o.getSnapGeometry(2, Location2(2.1, 0), 0.5, extensions, found));
-    EXPECT_TRUE(near(found, Location2(2, 0)));
+    EXPECT_TRUE(nearInOvalCircle(found, Location2(2, 0)));
     const std::array<Location2, 2> tangents = o.getTangentPoints(Vector2(1.0, 0.0, 1.0));
-    EXPECT_TRUE(near(tangents[0], Location2(2, 1)));
-    EXPECT_TRUE(near(tangents[1], Location2(2, -1)));
+    EXPECT_TRUE(nearInOvalCircle(tangents[0], Location2(2, 1)));
+    EXPECT_TRUE(nearInOvalCircle(tangents[1], Location2(2, -1)));
 }
 
 TEST(Oval, TheRecordIsTheBoxRecordThenTwoRadiiAndTheJunction)

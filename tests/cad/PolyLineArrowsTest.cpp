@@ -19,7 +19,7 @@ using poly_test::chain;
 
 namespace {
 
-void expectPoint(const Location2& p, double x, double y, const char* what)
+void expectPointInPolyLineArrows(const Location2& p, double x, double y, const char* what)
 {
     EXPECT_NEAR(p.x, x, 1e-9) << what;
     EXPECT_NEAR(p.y, y, 1e-9) << what;
@@ -65,16 +65,16 @@ TEST(PolyLineArrows, SettingsReachEveryEdgeAndAnEmptyPolylineAnswersTheDefaults)
     }
     EXPECT_TRUE(poly->hasArrows());
     EXPECT_EQ(poly->getArrowSize(nullptr), 200);
-    expectPoint(poly->getArrowStartPoint(), 0, 0, "start");
-    expectPoint(poly->getArrowEndPoint(), 20, 5, "end");
+    expectPointInPolyLineArrows(poly->getArrowStartPoint(), 0, 0, "start");
+    expectPointInPolyLineArrows(poly->getArrowEndPoint(), 20, 5, "end");
 
     polyLine empty;
     EXPECT_FALSE(empty.hasArrows());
     EXPECT_EQ(empty.getArrowKind(nullptr), Line().getDefaultArrowKind(nullptr));
     EXPECT_EQ(empty.getArrowSize(nullptr), Line().getDefaultArrowSize(nullptr));
     EXPECT_FALSE(empty.getEndAttachment().isAttached());
-    expectPoint(empty.getArrowEndPoint(), 0, 0, "empty end");
-    expectPoint(empty.getArrowStartPoint(), 0, 0, "empty start");
+    expectPointInPolyLineArrows(empty.getArrowEndPoint(), 0, 0, "empty end");
+    expectPointInPolyLineArrows(empty.getArrowStartPoint(), 0, 0, "empty start");
     empty.setHasArrows(true, nullptr);
     EXPECT_FALSE(empty.hasArrows());
 }
@@ -158,19 +158,19 @@ TEST(PolyLineArrows, ALeaderFollowsTheBoxItsEndIsAttachedTo)
         EXPECT_EQ(leader->targetChanged(box), c.arrows) << c.what;
         const std::vector<Line*> edges = leader->getEdges();
         if (!c.arrows) {
-            expectPoint(edges.back()->getEndPoint(ENDV), 20, 1, c.what);
+            expectPointInPolyLineArrows(edges.back()->getEndPoint(ENDV), 20, 1, c.what);
             continue;
         }
-        expectPoint(edges.back()->getEndPoint(ENDV), 24, 4, c.what);
+        expectPointInPolyLineArrows(edges.back()->getEndPoint(ENDV), 24, 4, c.what);
         if (edges.size() == 1) {
             // The only edge stretches: its start stays.
-            expectPoint(edges[0]->getEndPoint(STARTV), lastStart.x, lastStart.y, c.what);
+            expectPointInPolyLineArrows(edges[0]->getEndPoint(STARTV), lastStart.x, lastStart.y, c.what);
             continue;
         }
         // The third edge slides whole; the second stretches to meet it.
-        expectPoint(edges[2]->getEndPoint(STARTV), lastStart.x + 4, lastStart.y + 3, c.what);
-        expectPoint(edges[1]->getEndPoint(STARTV), secondStart.x, secondStart.y, c.what);
-        expectPoint(edges[1]->getEndPoint(ENDV), lastStart.x + 4, lastStart.y + 3, c.what);
-        expectPoint(edges[0]->getEndPoint(STARTV), 0, 0, c.what);
+        expectPointInPolyLineArrows(edges[2]->getEndPoint(STARTV), lastStart.x + 4, lastStart.y + 3, c.what);
+        expectPointInPolyLineArrows(edges[1]->getEndPoint(STARTV), secondStart.x, secondStart.y, c.what);
+        expectPointInPolyLineArrows(edges[1]->getEndPoint(ENDV), lastStart.x + 4, lastStart.y + 3, c.what);
+        expectPointInPolyLineArrows(edges[0]->getEndPoint(STARTV), 0, 0, c.what);
     }
 }

@@ -21,7 +21,7 @@ using poly_test::square;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kPolyLineCornersPi = 3.141592653589793;
 
 size_t countArcs(const polyLine& poly)
 {
@@ -50,7 +50,7 @@ TEST(PolyLineCorners, ArcPointsFollowTheGridAndNeverExceedTheRoom)
         {"an arc in two slots", 10, 100, 2, 2},
     };
     for (const Case& c : cases) {
-        const cirArc arc(Location2(0, 0), 10.0, c.from * kPi / 180, c.to * kPi / 180, false);
+        const cirArc arc(Location2(0, 0), 10.0, c.from * kPolyLineCornersPi / 180, c.to * kPolyLineCornersPi / 180, false);
         std::vector<Location2> points(size_t(c.capacity) + 1, Location2(-999, -999));
         const int32_t answer = arcPoints(arc, points.data(), c.capacity);
         ASSERT_EQ(answer, c.answer) << c.what;
@@ -59,7 +59,7 @@ TEST(PolyLineCorners, ArcPointsFollowTheGridAndNeverExceedTheRoom)
         EXPECT_EQ(points[size_t(answer - 1)].x, arc.getEndPoint(ENDV).x) << c.what << ": the last point is the end";
         EXPECT_EQ(points[size_t(answer - 1)].y, arc.getEndPoint(ENDV).y) << c.what;
         for (int32_t i = 1; i + 1 < answer; ++i) {
-            const double angle = std::atan2(points[size_t(i)].y, points[size_t(i)].x) * 180 / kPi;
+            const double angle = std::atan2(points[size_t(i)].y, points[size_t(i)].x) * 180 / kPolyLineCornersPi;
             const double steps = angle / 7.5;
             EXPECT_NEAR(steps, std::round(steps), 1e-9) << c.what << ": point " << i;
             EXPECT_NEAR(points[size_t(i)].distanceTo(Location2(0, 0)), 10.0, 1e-9) << c.what;

@@ -19,7 +19,7 @@ using poly_test::square;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kPolyLineDrawPi = 3.141592653589793;
 
 struct Segment {
     Location2 from;
@@ -93,7 +93,7 @@ TEST(PolyLineDraw, AClosedOutlineIsOnePathStartingAndEndingAtTheEndOfItsFirstEdg
     // A first edge that is an arc draws itself in its turn, and no closing
     // line follows the last edge.
     polyLineS half;
-    half.appendEdge(new cirArc(Location2(0, 0), 10.0, 0.0, kPi, false));
+    half.appendEdge(new cirArc(Location2(0, 0), 10.0, 0.0, kPolyLineDrawPi, false));
     half.appendEdge(poly_test::segment(Location2(-10, 0), Location2(10, 0)));
     half.setClosed(true);
     RecordingContext arcFirst;
@@ -202,8 +202,8 @@ TEST(PolyLineDraw, FillPiecesAreRebuiltOnlyWhenZoomedInMoreThanTwofold)
 {
     // A circle of two half arcs: the fill's chords follow the zoom.
     polyLineS circle;
-    circle.appendEdge(new cirArc(Location2(0, 0), 100.0, 0.0, kPi, false));
-    circle.appendEdge(new cirArc(Location2(0, 0), 100.0, kPi, 2 * kPi, false));
+    circle.appendEdge(new cirArc(Location2(0, 0), 100.0, 0.0, kPolyLineDrawPi, false));
+    circle.appendEdge(new cirArc(Location2(0, 0), 100.0, kPolyLineDrawPi, 2 * kPolyLineDrawPi, false));
     circle.setClosed(true);
     circle.recalculate();
     circle.setFillStyleNumber(1);
@@ -241,7 +241,7 @@ TEST(PolyLineDraw, TheSelectionFillPaintsTheOutlineAndEachHoleAsPolygons)
 
     // A half disc: the arc at 7.5 degree steps, 25 points, and the diameter.
     polyLineS half;
-    half.appendEdge(new cirArc(Location2(0, 0), 10.0, 0.0, kPi, false));
+    half.appendEdge(new cirArc(Location2(0, 0), 10.0, 0.0, kPolyLineDrawPi, false));
     half.appendEdge(poly_test::segment(Location2(-10, 0), Location2(10, 0)));
     half.setClosed(true);
     RecordingContext arcContext;
@@ -261,7 +261,7 @@ using namespace draw_test;
 
 constexpr uint32_t kRed = rgb(255, 0, 0);
 
-void drawInBlack(Scene& scene, polyLine& poly)
+void drawInBlackInPolyLineDraw(Scene& scene, polyLine& poly)
 {
     drawingContext::layerSelector layer(scene.context, 0, 1, 0, rgbColor(0, 0, 0));
     poly.drawObject(scene.context);
@@ -273,7 +273,7 @@ TEST(PolyLinePixels, AClosedOutlineIsEveryPixelOfItsFourSidesAndNothingElse)
 {
     Scene scene;
     auto poly = square(20, 20, 60);
-    drawInBlack(scene, *poly);
+    drawInBlackInPolyLineDraw(scene, *poly);
     std::set<std::pair<int32_t, int32_t>> expected;
     for (int32_t i = 20; i <= 80; ++i) {
         expected.emplace(20, i);
@@ -293,7 +293,7 @@ TEST(PolyLinePixels, AFilledSquareWithAHoleLeavesTheHoleUnfilled)
     auto hole = square(50, 40, 30);
     hole->reverse();
     ASSERT_TRUE(outer->addContained(hole.release(), true));
-    drawInBlack(scene, *outer);
+    drawInBlackInPolyLineDraw(scene, *outer);
     for (int32_t y = 21; y < 100; ++y) {
         for (int32_t x = 21; x < 100; ++x) {
             const bool inHole = x >= 50 && x <= 80 && y >= 40 && y <= 70;

@@ -20,7 +20,7 @@ public:
     static inline int destroyed = 0;
 };
 
-Line* lineAt(double y)
+Line* lineAtInPolyLineEdgeList(double y)
 {
     return segment({0.0, y}, {1.0, y});
 }
@@ -46,9 +46,9 @@ TEST(PolyLineEdgeList, NewPolylineIsEmptyAndOpen)
 TEST(PolyLineEdgeList, DetachedSlotIsReusedByTheNextAppend)
 {
     polyLine poly;
-    Line* e0 = lineAt(0);
-    Line* e1 = lineAt(1);
-    Line* e2 = lineAt(2);
+    Line* e0 = lineAtInPolyLineEdgeList(0);
+    Line* e1 = lineAtInPolyLineEdgeList(1);
+    Line* e2 = lineAtInPolyLineEdgeList(2);
     EXPECT_EQ(poly.appendEdge(e0), 0);
     EXPECT_EQ(poly.appendEdge(e1), 1);
     EXPECT_EQ(poly.appendEdge(e2), 2);
@@ -62,9 +62,9 @@ TEST(PolyLineEdgeList, DetachedSlotIsReusedByTheNextAppend)
     EXPECT_EQ(&poly.getLine(1), &poly.getLine(-1)) << "an empty slot gives the default line";
     EXPECT_EQ(e0->next(ENDV), nullptr) << "the neighbouring slot is empty";
 
-    Line* e3 = lineAt(3);
+    Line* e3 = lineAtInPolyLineEdgeList(3);
     EXPECT_EQ(poly.appendEdge(e3), 1);
-    Line* e4 = lineAt(4);
+    Line* e4 = lineAtInPolyLineEdgeList(4);
     EXPECT_EQ(poly.appendEdge(e4), 3) << "after the filled slots";
     EXPECT_EQ(poly.getEdges(), (std::vector<Line*>{e0, e3, e2, e4}));
 }
@@ -72,9 +72,9 @@ TEST(PolyLineEdgeList, DetachedSlotIsReusedByTheNextAppend)
 TEST(PolyLineEdgeList, DetachingTheLastEdgeDropsTrailingEmptySlots)
 {
     polyLine poly;
-    Line* e0 = lineAt(0);
-    Line* e1 = lineAt(1);
-    Line* e2 = lineAt(2);
+    Line* e0 = lineAtInPolyLineEdgeList(0);
+    Line* e1 = lineAtInPolyLineEdgeList(1);
+    Line* e2 = lineAtInPolyLineEdgeList(2);
     for (Line* e : {e0, e1, e2}) {
         poly.appendEdge(e);
     }
@@ -85,28 +85,28 @@ TEST(PolyLineEdgeList, DetachingTheLastEdgeDropsTrailingEmptySlots)
     delete e2;
     EXPECT_EQ(poly.numEdges(), 1);
     EXPECT_EQ(poly.getLastLine(), e0);
-    EXPECT_EQ(poly.appendEdge(lineAt(5)), 1);
+    EXPECT_EQ(poly.appendEdge(lineAtInPolyLineEdgeList(5)), 1);
 }
 
 TEST(PolyLineEdgeList, InsertSqueezesEmptySlotsOut)
 {
     polyLine poly;
-    Line* e0 = lineAt(0);
-    Line* e1 = lineAt(1);
-    Line* e2 = lineAt(2);
+    Line* e0 = lineAtInPolyLineEdgeList(0);
+    Line* e1 = lineAtInPolyLineEdgeList(1);
+    Line* e2 = lineAtInPolyLineEdgeList(2);
     for (Line* e : {e0, e1, e2}) {
         poly.appendEdge(e);
     }
     poly.detachEdge(e1, true);
     delete e1;
-    Line* added = lineAt(9);
+    Line* added = lineAtInPolyLineEdgeList(9);
     EXPECT_EQ(poly.getFirstFreeEdge(), 1);
     EXPECT_EQ(poly.insertEdge(added, 2), 1) << "the slot the edge took, not the index asked for";
     EXPECT_EQ(poly.getFirstFreeEdge(), 3);
     EXPECT_EQ(poly.getEdges(), (std::vector<Line*>{e0, added, e2}));
     EXPECT_EQ(added->getListIndex(), 1);
     EXPECT_EQ(e2->getListIndex(), 2);
-    EXPECT_EQ(poly.insertEdge(lineAt(8), -4), 0);
+    EXPECT_EQ(poly.insertEdge(lineAtInPolyLineEdgeList(8), -4), 0);
     EXPECT_EQ(e0->getListIndex(), 1);
 }
 
@@ -130,7 +130,7 @@ TEST(PolyLineEdgeList, AppendRefusesAnEdgeThatStillHasAnIndex)
 {
     polyLine a;
     polyLine b;
-    Line* e = lineAt(0);
+    Line* e = lineAtInPolyLineEdgeList(0);
     a.appendEdge(e);
     const double areaBefore = b.getSignedArea();
     EXPECT_TRUE(b.isAreaCached());

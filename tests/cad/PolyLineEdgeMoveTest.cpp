@@ -26,7 +26,7 @@ using poly_test::vertices;
 using poly_test::isConnectedChain;
 using poly_test::segment;
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kPolyLineEdgeMovePi = 3.141592653589793;
 
 // A pie slice of radius 10 about the origin: a radial line, the quarter arc
 // from (10, 0) to (0, 10) and the radial line back.
@@ -34,7 +34,7 @@ std::unique_ptr<polyLine> pieSlice(bool fixedCentre)
 {
     auto poly = std::make_unique<polyLine>();
     poly->appendEdge(segment({0, 0}, {10, 0}));
-    auto* arc = new cirArc(Location2(0, 0), 10.0, 0.0, kPi / 2.0, false);
+    auto* arc = new cirArc(Location2(0, 0), 10.0, 0.0, kPolyLineEdgeMovePi / 2.0, false);
     arc->setFixedCenter(fixedCentre);
     poly->appendEdge(arc);
     poly->appendEdge(segment({0, 10}, {0, 0}));
@@ -152,7 +152,7 @@ TEST(PolyLineEdgeMoveTest, AFixedCentreArcChangesItsRadiusAndAnyOtherArcIsTransl
     // Neighbours running along the move meet the translated arc at its ends.
     polyLine free;
     free.appendEdge(segment({7, -3}, {10, 0}));
-    free.appendEdge(new cirArc(Location2(0, 0), 10.0, 0.0, kPi / 2.0, false));
+    free.appendEdge(new cirArc(Location2(0, 0), 10.0, 0.0, kPolyLineEdgeMovePi / 2.0, false));
     free.appendEdge(segment({0, 10}, {-3, 7}));
     EXPECT_EQ(free.moveEdge(1, -3.0, 0), polyLine::kEdgeMoved);
     EXPECT_TRUE(isConnectedChain(free));
@@ -182,7 +182,7 @@ TEST(PolyLineEdgeMoveTest, ALimitedRadiusChangeKeepsBothArcEndsOnTheCircle)
         SCOPED_TRACE(c.name);
         polyLine poly;
         poly.appendEdge(segment(c.neighbourStart, {10, 0}));
-        auto* arc = new cirArc(Location2(0, 0), 10.0, 0.0, kPi / 2.0, false);
+        auto* arc = new cirArc(Location2(0, 0), 10.0, 0.0, kPolyLineEdgeMovePi / 2.0, false);
         arc->setFixedCenter(true);
         poly.appendEdge(arc);
         EXPECT_EQ(poly.moveEdge(1, c.distance, 0), polyLine::kEndNotJoined); // the arc's end is open
@@ -202,7 +202,7 @@ TEST(PolyLineEdgeMoveTest, AStraightMoveStopsWhereItWouldLeaveACircularNeighbour
     // A line after a fixed-centre half circle of radius 2 about (0, 0): the
     // line x = 2 can move right by at most 0 and left by 4 before it misses.
     polyLine poly;
-    auto* arc = new cirArc(Location2(0, 0), 2.0, -kPi / 2.0, 0.0, false);
+    auto* arc = new cirArc(Location2(0, 0), 2.0, -kPolyLineEdgeMovePi / 2.0, 0.0, false);
     arc->setFixedCenter(true);
     poly.appendEdge(arc);
     poly.appendEdge(segment({2, 0}, {2, 5}));
@@ -252,7 +252,7 @@ TEST(PolyLineEdgeMoveTest, EdgeEndsFollowAPointByTheirKind)
     EXPECT_EQ(line.getStart(), Location2(-1, 0));
 
     // An arc's end goes round its circle.
-    cirArc quarter(Location2(0, 0), 1.0, 0.0, kPi / 2.0, false);
+    cirArc quarter(Location2(0, 0), 1.0, 0.0, kPolyLineEdgeMovePi / 2.0, false);
     moveEdgePoint(quarter, ENDV, Location2(-3, 3), false);
     EXPECT_NEAR(quarter.getRadius(), 1.0, 1e-12);
     EXPECT_NEAR(quarter.getCenter().distanceTo(Location2(0, 0)), 0.0, 1e-12);
@@ -268,8 +268,8 @@ TEST(PolyLineEdgeMoveTest, EdgeEndsFollowAPointByTheirKind)
         double radius;
     };
     const Case cases[] = {
-        {"half circle, end stretched", kPi, ENDV, {-3, 5}, {-1, 0}, 2.0},
-        {"quarter circle, start stretched", kPi / 2.0, STARTV, {2, -1}, {0, -1}, 2.0},
+        {"half circle, end stretched", kPolyLineEdgeMovePi, ENDV, {-3, 5}, {-1, 0}, 2.0},
+        {"quarter circle, start stretched", kPolyLineEdgeMovePi / 2.0, STARTV, {2, -1}, {0, -1}, 2.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -326,7 +326,7 @@ TEST(PolyLineEdgeMoveTest, TheArcRadiusLimitKeepsTheNeighboursFarEndsInReach)
     // whose lines pass through it.
     polyLine poly;
     poly.appendEdge(segment({20, 0}, {10, 0}));
-    auto* arc = new cirArc(Location2(0, 0), 10.0, 0.0, kPi / 2.0, false); // counter-clockwise
+    auto* arc = new cirArc(Location2(0, 0), 10.0, 0.0, kPolyLineEdgeMovePi / 2.0, false); // counter-clockwise
     poly.appendEdge(arc);
     poly.appendEdge(segment({0, 10}, {0, 16}));
     struct Case {
@@ -354,7 +354,7 @@ TEST(PolyLineEdgeMoveTest, AClampedMoveOfACircularEdgeStopsAtTheNeighboursFarEnd
     // to 16 at most, where the shorter neighbour is used up.
     polyLine poly;
     poly.appendEdge(segment({20, 0}, {10, 0}));
-    auto* arc = new cirArc(Location2(0, 0), 10.0, 0.0, kPi / 2.0, false);
+    auto* arc = new cirArc(Location2(0, 0), 10.0, 0.0, kPolyLineEdgeMovePi / 2.0, false);
     arc->setFixedCenter(true);
     poly.appendEdge(arc);
     poly.appendEdge(segment({0, 10}, {0, 16}));
@@ -366,7 +366,7 @@ TEST(PolyLineEdgeMoveTest, AClampedMoveOfACircularEdgeStopsAtTheNeighboursFarEnd
     // Unclamped it grows the whole way and the neighbour turns round.
     polyLine free;
     free.appendEdge(segment({20, 0}, {10, 0}));
-    auto* other = new cirArc(Location2(0, 0), 10.0, 0.0, kPi / 2.0, false);
+    auto* other = new cirArc(Location2(0, 0), 10.0, 0.0, kPolyLineEdgeMovePi / 2.0, false);
     other->setFixedCenter(true);
     free.appendEdge(other);
     free.appendEdge(segment({0, 10}, {0, 16}));

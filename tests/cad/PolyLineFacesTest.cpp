@@ -25,7 +25,7 @@ using poly_test::outlineWithTwoHoles;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kPolyLineFacesPi = 3.141592653589793;
 
 std::vector<Face*> facesOf(plan3D& model)
 {
@@ -107,7 +107,7 @@ TEST(PolyLineFaces, CircleOfTwoHalfArcsGivesASmoothRingOfSides)
 
     const std::vector<Face*> sides = sideFaces(model);
     ASSERT_EQ(sides.size(), 48u) << "360 degrees in 7.5 degree steps";
-    const double step = 2.0 * 5.0 * std::sin(3.75 * kPi / 180.0);
+    const double step = 2.0 * 5.0 * std::sin(3.75 * kPolyLineFacesPi / 180.0);
     for (size_t i = 0; i < sides.size(); ++i) {
         SCOPED_TRACE(i);
         const Face& side = *sides[i];

@@ -23,7 +23,7 @@ using poly_test::loopsOf;
 
 namespace {
 
-std::unique_ptr<polyLineS2> square(double x, double y, double size)
+std::unique_ptr<polyLineS2> squareInPolyLineLoops(double x, double y, double size)
 {
     return chain<polyLineS2>({{x, y}, {x, y + size}, {x + size, y + size}, {x + size, y}}, true);
 }
@@ -32,10 +32,10 @@ std::unique_ptr<polyLineS2> square(double x, double y, double size)
 
 TEST(PolyLineLoops, AddFirstOrLastAndUnlink)
 {
-    auto outer = square(0, 0, 10);
-    polyLineS2* a = square(1, 1, 1).release();
-    polyLineS2* b = square(3, 3, 1).release();
-    polyLineS2* c = square(5, 5, 1).release();
+    auto outer = squareInPolyLineLoops(0, 0, 10);
+    polyLineS2* a = squareInPolyLineLoops(1, 1, 1).release();
+    polyLineS2* b = squareInPolyLineLoops(3, 3, 1).release();
+    polyLineS2* c = squareInPolyLineLoops(5, 5, 1).release();
     EXPECT_TRUE(outer->addContained(a, true));
     EXPECT_TRUE(outer->addContained(b, true));
     EXPECT_TRUE(outer->addContained(c, false));
@@ -68,14 +68,14 @@ TEST(PolyLineLoops, AddFirstOrLastAndUnlink)
 
 TEST(PolyLineLoops, RefusedLinks)
 {
-    auto outer = square(0, 0, 10);
-    auto withLoops = square(20, 0, 10);
-    ASSERT_TRUE(withLoops->linkAsLoop(square(21, 1, 1).release()));
+    auto outer = squareInPolyLineLoops(0, 0, 10);
+    auto withLoops = squareInPolyLineLoops(20, 0, 10);
+    ASSERT_TRUE(withLoops->linkAsLoop(squareInPolyLineLoops(21, 1, 1).release()));
     EXPECT_FALSE(outer->addContained(nullptr, true));
     EXPECT_FALSE(outer->addContained(outer.get(), true));
     EXPECT_FALSE(outer->addContained(withLoops.get(), true)) << "it has loops of its own";
     polyLineS* loop = withLoops->getNextLoop();
-    EXPECT_FALSE(loop->addContained(square(22, 2, 1).get(), true)) << "a loop takes no loops";
+    EXPECT_FALSE(loop->addContained(squareInPolyLineLoops(22, 2, 1).get(), true)) << "a loop takes no loops";
     // A loop moves from one chain to another.
     EXPECT_TRUE(outer->addContained(loop, true));
     EXPECT_EQ(withLoops->getNextLoop(), nullptr);
@@ -84,12 +84,12 @@ TEST(PolyLineLoops, RefusedLinks)
 
 TEST(PolyLineLoops, CopiesCarryTheirLoopsWhenAsked)
 {
-    auto outer = square(0, 0, 10);
+    auto outer = squareInPolyLineLoops(0, 0, 10);
     outer->setElevation(96);
     outer->setThickness(4);
     outer->setPolyType(3);
-    outer->linkAsLoop(square(2, 2, 2).release());
-    outer->linkAsLoop(square(6, 6, 2).release());
+    outer->linkAsLoop(squareInPolyLineLoops(2, 2, 2).release());
+    outer->linkAsLoop(squareInPolyLineLoops(6, 6, 2).release());
 
     const polyLineS2 full(*outer, true, true);
     ASSERT_EQ(full.countHoles(), 2);
@@ -176,15 +176,15 @@ TEST(PolyLineS, MakeOfType)
 
 TEST(PolyLineStream, ClosedPolylineWithLoopsRoundTrips)
 {
-    auto outer = square(0, 0, 10);
+    auto outer = squareInPolyLineLoops(0, 0, 10);
     outer->setElevation(120.5);
     outer->setThickness(6);
     outer->setPolyType(4);
     outer->getLine(1).setTag(77); // not stored
-    auto first = square(2, 2, 2);
+    auto first = squareInPolyLineLoops(2, 2, 2);
     first->setHole(true);
     outer->linkAsLoop(first.release());
-    outer->linkAsLoop(square(6, 6, 3).release());
+    outer->linkAsLoop(squareInPolyLineLoops(6, 6, 3).release());
     const double area = outer->getSignedArea();
 
     object_test::FileLikeStream onFile;
@@ -239,10 +239,10 @@ TEST(PolyLineStream, ClosedPolylineWithLoopsRoundTrips)
 
 TEST(PolyLineStream, ManyHolesReadBackInOrderIntoOneChain)
 {
-    auto outer = square(0, 0, 10000);
+    auto outer = squareInPolyLineLoops(0, 0, 10000);
     constexpr int kHoles = 2000;
     for (int i = 0; i < kHoles; ++i) {
-        outer->linkAsLoop(square(1 + 2 * (i % 100), 1 + 2 * (i / 100), 1).release());
+        outer->linkAsLoop(squareInPolyLineLoops(1 + 2 * (i % 100), 1 + 2 * (i / 100), 1).release());
     }
     memoryBufferIOStream out;
     outer->writeObject(out);
@@ -363,7 +363,7 @@ TEST(PolyLineStream, EdgesNestedOnAndOnAreRefusedWithoutCrashing)
 
 TEST(PolyLineStream, StoredAreaIsKeptWhenTheEdgesConfirmItAndReplacedWhenNot)
 {
-    auto outline = square(0, 0, 7);
+    auto outline = squareInPolyLineLoops(0, 0, 7);
     ASSERT_DOUBLE_EQ(outline->getSignedArea(), 49.0); // cached, and so stored
 
     memoryBufferIOStream out;

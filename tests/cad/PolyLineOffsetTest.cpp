@@ -20,7 +20,7 @@ using poly_test::square;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kPolyLineOffsetPi = 3.141592653589793;
 
 void lock(Line& edge)
 {
@@ -97,7 +97,7 @@ TEST(PolyLineOffset, ArcChangesItsRadiusAndTheLineMeetsItOnTheNewCircle)
     // A half disc run clockwise: the arc over the top from (-5, 0) to (5, 0),
     // then the diameter back.
     auto poly = std::make_unique<polyLineS>();
-    poly->appendEdge(new cirArc(Location2(0, 0), 5.0, kPi, 0.0, true));
+    poly->appendEdge(new cirArc(Location2(0, 0), 5.0, kPolyLineOffsetPi, 0.0, true));
     poly->appendEdge(new Line(pvector(Location2(5, 0), Location2(-5, 0))));
     poly->setClosed(true);
     poly->recalculate();

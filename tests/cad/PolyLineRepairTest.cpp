@@ -20,7 +20,7 @@ using poly_test::isConnectedChain;
 namespace {
 
 // The start points of the edges in chain order.
-std::vector<Location2> vertices(const polyLine& poly)
+std::vector<Location2> verticesInPolyLineRepair(const polyLine& poly)
 {
     std::vector<Location2> points;
     for (Line* edge : poly.getEdges()) {
@@ -31,7 +31,7 @@ std::vector<Location2> vertices(const polyLine& poly)
 
 void expectVertices(const polyLine& poly, const std::vector<Location2>& expected, double tolerance)
 {
-    const std::vector<Location2> actual = vertices(poly);
+    const std::vector<Location2> actual = verticesInPolyLineRepair(poly);
     ASSERT_EQ(actual.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_NEAR(actual[i].x, expected[i].x, tolerance) << "vertex " << i;
@@ -490,7 +490,7 @@ TEST(PolyLineThinSpikes, SpikeIsCutOffAndLongOnesLeaveATip)
         EXPECT_EQ(poly->removeThinSpikes(0.5, tips, 0), c.tips);
         EXPECT_TRUE(isConnectedChain(*poly));
         EXPECT_NEAR(std::fabs(poly->getArea()), 100.0, 1e-9);
-        for (const Location2& p : vertices(*poly)) {
+        for (const Location2& p : verticesInPolyLineRepair(*poly)) {
             EXPECT_LE(p.y, 10.0 + 1e-12);
         }
         if (c.tips == 1) {
@@ -606,7 +606,7 @@ TEST(PolyLineRemoveJogs, ANotchIsBridgedOrCutOffByTheOuterEdge)
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_TRUE(c.poly->removeJogs(2.0));
-        const std::vector<Location2> points = vertices(*c.poly);
+        const std::vector<Location2> points = verticesInPolyLineRepair(*c.poly);
         ASSERT_EQ(points.size(), c.expected.size());
         for (size_t i = 0; i < points.size(); ++i) {
             EXPECT_NEAR(points[i].x, c.expected[i].x, 1e-9) << i;
@@ -635,9 +635,9 @@ TEST(PolyLineRemoveJogs, WhatIsNoJogStays)
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<Location2> before = vertices(*c.poly);
+        const std::vector<Location2> before = verticesInPolyLineRepair(*c.poly);
         EXPECT_FALSE(c.poly->removeJogs(c.maxLength));
-        EXPECT_EQ(vertices(*c.poly), before);
+        EXPECT_EQ(verticesInPolyLineRepair(*c.poly), before);
     }
 }
 
@@ -664,7 +664,7 @@ TEST(PolyLineFixReversedEdges, TheEdgeMeetsTheFirstEdgeBeyondATurnedNeighbour)
     EXPECT_EQ(poly->fixReversedEdges(index, false), 1);
     EXPECT_EQ(index, 0);
     const std::vector<Location2> expected{{0, 0}, {9.95, 0}, {9.95, -10}, {0, -10}};
-    const std::vector<Location2> points = vertices(*poly);
+    const std::vector<Location2> points = verticesInPolyLineRepair(*poly);
     ASSERT_EQ(points.size(), expected.size());
     for (size_t i = 0; i < points.size(); ++i) {
         EXPECT_NEAR(points[i].x, expected[i].x, 1e-9) << i;

@@ -28,29 +28,29 @@ using poly_test::isConnectedChain;
 
 namespace {
 
-using Segment = std::pair<Location2, Location2>;
+using PolyLineTransformSegment = std::pair<Location2, Location2>;
 
-std::vector<Segment> segmentsOf(const polyLine& poly)
+std::vector<PolyLineTransformSegment> segmentsOf(const polyLine& poly)
 {
-    std::vector<Segment> segments;
+    std::vector<PolyLineTransformSegment> segments;
     for (Line* edge : poly.getEdges()) {
         segments.emplace_back(edge->getStart(), edge->getEndPoint(ENDV));
     }
     return segments;
 }
 
-std::vector<Segment> mapped(const std::vector<Segment>& segments, const std::function<Location2(Location2)>& f)
+std::vector<PolyLineTransformSegment> mapped(const std::vector<PolyLineTransformSegment>& segments, const std::function<Location2(Location2)>& f)
 {
-    std::vector<Segment> result;
-    for (const Segment& s : segments) {
+    std::vector<PolyLineTransformSegment> result;
+    for (const PolyLineTransformSegment& s : segments) {
         result.emplace_back(f(s.first), f(s.second));
     }
     return result;
 }
 
-void expectSegments(const polyLine& poly, const std::vector<Segment>& expected, double tolerance)
+void expectSegments(const polyLine& poly, const std::vector<PolyLineTransformSegment>& expected, double tolerance)
 {
-    const std::vector<Segment> actual = segmentsOf(poly);
+    const std::vector<PolyLineTransformSegment> actual = segmentsOf(poly);
     ASSERT_EQ(actual.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_NEAR(actual[i].first.x, expected[i].first.x, tolerance) << "edge " << i;
@@ -65,7 +65,7 @@ void expectSegments(const polyLine& poly, const std::vector<Segment>& expected, 
 void expectBoxOverEdges(const polyLine& poly)
 {
     double left = HUGE_VAL, right = -HUGE_VAL, bottom = HUGE_VAL, top = -HUGE_VAL;
-    for (const Segment& s : segmentsOf(poly)) {
+    for (const PolyLineTransformSegment& s : segmentsOf(poly)) {
         for (const Location2& p : {s.first, s.second}) {
             left = std::min(left, p.x);
             right = std::max(right, p.x);
@@ -107,11 +107,11 @@ TEST(PolyLineMove, MovesWholeThroughTheObjectInterfaceAndSavesTheMovedEdges)
     for (const auto& make : makers) {
         std::unique_ptr<polyLine> poly = make();
         SCOPED_TRACE(poly->which());
-        const std::vector<Segment> before = segmentsOf(*poly);
+        const std::vector<PolyLineTransformSegment> before = segmentsOf(*poly);
         cad_test::RecordingContext context;
         lobject& object = *poly;
         object.moveIn(context, Location3(3, -2, 0));
-        const std::vector<Segment> expected = mapped(before, [](Location2 p) { return shifted(p, 3, -2); });
+        const std::vector<PolyLineTransformSegment> expected = mapped(before, [](Location2 p) { return shifted(p, 3, -2); });
         expectSegments(*poly, expected, 0.0);
         EXPECT_TRUE(isConnectedChain(*poly));
         expectBoxOverEdges(*poly);
@@ -136,13 +136,13 @@ TEST(PolyLineMove, HolesMoveWithTheirOutlineAndKeepTheirHeights)
     hole->setElevation(40);
     polyLineS2* holePtr = hole.get();
     ASSERT_TRUE(outer->linkAsLoop(hole.release()));
-    const std::vector<Segment> holeBefore = segmentsOf(*holePtr);
+    const std::vector<PolyLineTransformSegment> holeBefore = segmentsOf(*holePtr);
 
     cad_test::RecordingContext context;
     static_cast<lobject&>(*outer).moveIn(context, Location3(-7, 2, 5));
     EXPECT_DOUBLE_EQ(outer->getElevation(), 105);
     EXPECT_DOUBLE_EQ(holePtr->getElevation(), 40);
-    const std::vector<Segment> holeExpected = mapped(holeBefore, [](Location2 p) { return shifted(p, -7, 2); });
+    const std::vector<PolyLineTransformSegment> holeExpected = mapped(holeBefore, [](Location2 p) { return shifted(p, -7, 2); });
     expectSegments(*holePtr, holeExpected, 0.0);
     expectBoxOverEdges(*holePtr);
 
@@ -189,7 +189,7 @@ TEST(PolyLineTransforms, EveryEdgeFollowsAndTheBoxIsSetAgain)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto poly = chain({{0, 0}, {4, 0}, {4, 3}, {1, 5}}, false);
-        const std::vector<Segment> expected = mapped(segmentsOf(*poly), c.map);
+        const std::vector<PolyLineTransformSegment> expected = mapped(segmentsOf(*poly), c.map);
         c.apply(*poly);
         expectSegments(*poly, expected, 1e-12);
         EXPECT_TRUE(isConnectedChain(*poly));
@@ -207,7 +207,7 @@ TEST(PolyLineTransforms, MirroredClosedOutlineKeepsItsOrientation)
     EXPECT_NEAR(rect->getSignedArea(), area, 1e-12);
     EXPECT_NEAR(rect->getArea(), area, 1e-12);
     EXPECT_TRUE(isConnectedChain(*rect));
-    for (const Segment& s : segmentsOf(*rect)) {
+    for (const PolyLineTransformSegment& s : segmentsOf(*rect)) {
         EXPECT_LE(s.first.x, -1 + 1e-12);
         EXPECT_GE(s.first.x, -4 - 1e-12);
     }
@@ -256,7 +256,7 @@ TEST(PolyLineShiftAndScale, StraightEdgesAreMappedAndArcsRefused)
 
     auto curved = chain({{10, 0}, {12, 3}}, false);
     curved->appendEdge(new cirArc(Location2(12, 0), 3, M_PI / 2, 0, true));
-    const std::vector<Segment> before = segmentsOf(*curved);
+    const std::vector<PolyLineTransformSegment> before = segmentsOf(*curved);
     testing_support::ReportWatch watch(true);
     curved->shiftAndScale(10, 0, 2, 1);
     EXPECT_GE(watch.count("314008002"), 1);
@@ -407,7 +407,7 @@ TEST(PolyLineTransferEdges, MatchingTargetEdgesStayAsObjectsAndTakeTheNewGeometr
     auto fresh = chain({{0.5, 0}, {0.5, 10}, {7, 10}, {10.5, 10}, {10.5, 0}}, true);
     auto target = chain<polyLineS>({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true);
     const std::vector<Line*> old = target->getEdges();
-    const std::vector<Segment> expected = segmentsOf(*fresh);
+    const std::vector<PolyLineTransformSegment> expected = segmentsOf(*fresh);
     fresh->transferEdgesTo(target.get());
     EXPECT_EQ(fresh->numEdges(), 0);
     expectSegments(*target, expected, 0.0);

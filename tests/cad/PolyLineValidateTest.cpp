@@ -28,7 +28,7 @@ using poly_test::square;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kPolyLineValidatePi = 3.141592653589793;
 
 // A crossed outline: a large clockwise loop on the left and, past the
 // crossing, a small loop running the other way on the right. Scaled by s.
@@ -105,7 +105,7 @@ TEST(PolyLineSelfCrossing, AnArcThatMeetsItsNeighbourAgainCrosses)
     // meets the first line again at (2,0).
     polyLineS poly;
     poly.appendEdge(poly_test::segment({0, 0}, {10, 0}));
-    auto* arc = new cirArc(Location2(6, 0), 4.0, 0.0, kPi / 2, true);
+    auto* arc = new cirArc(Location2(6, 0), 4.0, 0.0, kPolyLineValidatePi / 2, true);
     ASSERT_NEAR(arc->getStart().distanceTo(Location2(10, 0)), 0.0, 1e-9);
     ASSERT_NEAR(arc->getEndPoint(ENDV).distanceTo(Location2(6, 4)), 0.0, 1e-9);
     poly.appendEdge(arc);
@@ -369,11 +369,11 @@ TEST(PolyLineSegments, ArcVerticesLieOnTheAngleGrid)
     };
     const Case cases[] = {
         {"on the 7.5 degree grid", 10, 10, 100, 0, 7.5, 13},
-        {"a chord length of 12 on radius 48", 48, 0, 90, 12, 12.0 / 48 * 180 / kPi, 7},
+        {"a chord length of 12 on radius 48", 48, 0, 90, 12, 12.0 / 48 * 180 / kPolyLineValidatePi, 7},
     };
     for (const Case& c : cases) {
         polyLine poly;
-        auto* arc = new cirArc(Location2(0, 0), c.radius, c.from * kPi / 180, c.to * kPi / 180, false);
+        auto* arc = new cirArc(Location2(0, 0), c.radius, c.from * kPolyLineValidatePi / 180, c.to * kPolyLineValidatePi / 180, false);
         poly.appendEdge(arc);
         std::unique_ptr<polyLineS> straight(poly.toSegments(7.5, c.chord, DBL_MAX));
         const std::vector<Line*> edges = straight->getEdges();
@@ -383,7 +383,7 @@ TEST(PolyLineSegments, ArcVerticesLieOnTheAngleGrid)
         EXPECT_NEAR(edges.back()->getEndPoint(ENDV).distanceTo(arc->getEndPoint(ENDV)), 0.0, 1e-9) << c.what;
         for (size_t i = 0; i + 1 < edges.size(); ++i) {
             const Location2 p = edges[i]->getEndPoint(ENDV);
-            const double angle = std::atan2(p.y, p.x) * 180 / kPi;
+            const double angle = std::atan2(p.y, p.x) * 180 / kPolyLineValidatePi;
             EXPECT_NEAR(p.distanceTo(Location2(0, 0)), c.radius, 1e-9) << c.what;
             const double steps = angle / c.step;
             EXPECT_NEAR(steps, std::round(steps), 1e-9) << c.what << ": vertex " << i << " at " << angle;
@@ -417,7 +417,7 @@ TEST(PolyLineSegments, TheProfileTestSeesTheArcAsPieces)
     // both chords are level, but the first pieces of the arc stand nearly
     // upright.
     polyLineS poly;
-    auto* arc = new cirArc(Location2(0, 0), 1.0, 190 * kPi / 180, 350 * kPi / 180, true);
+    auto* arc = new cirArc(Location2(0, 0), 1.0, 190 * kPolyLineValidatePi / 180, 350 * kPolyLineValidatePi / 180, true);
     poly.appendEdge(arc);
     poly.appendEdge(poly_test::segment(arc->getEndPoint(ENDV), arc->getStart()));
     poly.setClosed(true);
@@ -463,8 +463,8 @@ TEST(PolyLineNecks, TwoArcsOnOneCentreRunningOppositeWaysAreANeck)
     // that the arcs lie three slots apart.
     for (const double width : {2.0, 0.5}) {
         polyLineS poly;
-        auto* outer = new cirArc(Location2(0, 0), 10.0, kPi, 0.0, true);
-        auto* inner = new cirArc(Location2(0, 0), 9.0, 0.0, kPi, false);
+        auto* outer = new cirArc(Location2(0, 0), 10.0, kPolyLineValidatePi, 0.0, true);
+        auto* inner = new cirArc(Location2(0, 0), 9.0, 0.0, kPolyLineValidatePi, false);
         poly.appendEdge(outer);
         poly.appendEdge(poly_test::segment({10, 0}, {9.5, 0}));
         poly.appendEdge(poly_test::segment({9.5, 0}, {9, 0}));
@@ -506,11 +506,11 @@ TEST(PolyLineNecks, TheStretchAlongWhichAnotherEdgeStaysNear)
     cases.push_back({"a line running the same way", std::make_unique<Line>(pvector(Location2(0, 1), Location2(10, 1))),
                      2.0, false, 0.0});
     cases.push_back({"a flat arc over the line",
-                     std::make_unique<cirArc>(centre, 100.0, 95 * kPi / 180, 85 * kPi / 180, true), 1.0, true, 10.0});
+                     std::make_unique<cirArc>(centre, 100.0, 95 * kPolyLineValidatePi / 180, 85 * kPolyLineValidatePi / 180, true), 1.0, true, 10.0});
     cases.push_back({"the arc, narrower than its rise",
-                     std::make_unique<cirArc>(centre, 100.0, 95 * kPi / 180, 85 * kPi / 180, true), 0.05, false, 0.0});
+                     std::make_unique<cirArc>(centre, 100.0, 95 * kPolyLineValidatePi / 180, 85 * kPolyLineValidatePi / 180, true), 0.05, false, 0.0});
     cases.push_back({"the arc running the other way",
-                     std::make_unique<cirArc>(centre, 100.0, 85 * kPi / 180, 95 * kPi / 180, false), 1.0, false, 0.0});
+                     std::make_unique<cirArc>(centre, 100.0, 85 * kPolyLineValidatePi / 180, 95 * kPolyLineValidatePi / 180, false), 1.0, false, 0.0});
     for (Case& c : cases) {
         Line line(pvector(Location2(c.other->isArc() ? -5 : 0, 0), Location2(c.other->isArc() ? 5 : 10, 0)));
         pvector out;

@@ -24,9 +24,9 @@ using poly_test::vertices;
 using poly_test::isConnectedChain;
 using poly_test::segment;
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kPolyLineVertexPi = 3.141592653589793;
 
-void lock(Line& edge)
+void lockInPolyLineVertex(Line& edge)
 {
     edge.setFlags(uint8_t(edge.getFlags() | CADObject::kFlagA5));
 }
@@ -84,14 +84,14 @@ TEST(PolyLineVertexTest, AVertexMovedOntoALockedEdgeStaysOnItsLine)
 {
     // The next edge (the right side) is locked: the point goes onto x = 10.
     auto next = rectangle();
-    lock(next->getLine(1));
+    lockInPolyLineVertex(next->getLine(1));
     next->moveVertex(nullptr, 0, Location2(12, -1), false);
     EXPECT_TRUE(isConnectedChain(*next));
     EXPECT_TRUE(sameVertices(*next, {{0, 0}, {10, -1}, {10, 5}, {0, 5}}, 1e-12));
 
     // The edge itself (the bottom) is locked: the point goes onto y = 0.
     auto own = rectangle();
-    lock(own->getLine(0));
+    lockInPolyLineVertex(own->getLine(0));
     own->moveVertex(nullptr, 0, Location2(12, -1), false);
     EXPECT_TRUE(isConnectedChain(*own));
     EXPECT_TRUE(sameVertices(*own, {{0, 0}, {12, 0}, {10, 5}, {0, 5}}, 1e-12));
@@ -228,7 +228,7 @@ TEST(PolyLineVertexTest, TheFilletGeometryTouchesBothEdgesOnTheInsideOfTheTurn)
     // An arc on either side gives none.
     polyLine curved;
     curved.appendEdge(segment({-10, 0}, {0, 0}));
-    curved.appendEdge(new cirArc(Location2(0, 5), 5.0, -kPi / 2.0, 0.0, false));
+    curved.appendEdge(new cirArc(Location2(0, 5), 5.0, -kPolyLineVertexPi / 2.0, 0.0, false));
     Location2 q;
     Location2 r;
     Location2 centre;
@@ -278,7 +278,7 @@ public:
     lobject* clone() const override { return new ArcingLine(*this); }
     lobject* endEdgeOperation(int32_t, int16_t, const Location2&, int16_t) override
     {
-        auto* arc = new cirArc(Location2(5, 5), 5.0, -kPi / 2.0, 0.0, false);
+        auto* arc = new cirArc(Location2(5, 5), 5.0, -kPolyLineVertexPi / 2.0, 0.0, false);
         return arc;
     }
 };
@@ -300,9 +300,9 @@ TEST(PolyLineVertexTest, ArcsAreCountedInChainOrderFromEitherEnd)
 {
     polyLine poly;
     poly.appendEdge(segment({-10, 0}, {-2, 0}));
-    poly.appendEdge(new cirArc(Location2(-2, 2), 2.0, -kPi / 2.0, 0.0, false));
+    poly.appendEdge(new cirArc(Location2(-2, 2), 2.0, -kPolyLineVertexPi / 2.0, 0.0, false));
     poly.appendEdge(segment({0, 2}, {0, 10}));
-    poly.appendEdge(new cirArc(Location2(3, 10), 3.0, kPi, kPi / 2.0, true));
+    poly.appendEdge(new cirArc(Location2(3, 10), 3.0, kPolyLineVertexPi, kPolyLineVertexPi / 2.0, true));
     std::vector<cirArc*> arcs;
     poly.collectArcs(arcs);
     ASSERT_EQ(arcs.size(), 2u);

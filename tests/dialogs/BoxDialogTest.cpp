@@ -45,8 +45,8 @@ using testing_support::HookGuard;
 
 constexpr int32_t kCenterX = BoxDialogBase::kCenterXItem;
 constexpr int32_t kCenterY = BoxDialogBase::kCenterYItem;
-constexpr int32_t kAngle = BoxDialogBase::kAngleItem;
-constexpr int32_t kLength = BoxDialogBase::kLengthItem;
+constexpr int32_t kBoxDialogAngle = BoxDialogBase::kAngleItem;
+constexpr int32_t kBoxDialogLength = BoxDialogBase::kLengthItem;
 constexpr int32_t kWidth = BoxDialogBase::kWidthItem;
 constexpr int32_t kAspect = MetaFileBoxDlg::kAspectItem;
 constexpr int32_t kRestore = MetaFileBoxDlg::kRestoreAspectItem;
@@ -54,7 +54,7 @@ constexpr int32_t kKeep = MetaFileBoxDlg::kKeepAspectItem;
 
 // A metafile box with its centre, axis angle (degrees), length, width and
 // picture size.
-std::unique_ptr<MetaFileBox> pictureBox(const Location2& centre, double degrees, double length, double width,
+std::unique_ptr<MetaFileBox> pictureBoxInBoxDialog(const Location2& centre, double degrees, double length, double width,
                                         int32_t pictureWidth = 200, int32_t pictureHeight = 100)
 {
     auto box = std::make_unique<MetaFileBox>();
@@ -133,17 +133,17 @@ protected:
 
 TEST_F(BoxDialogTest, ATypedCentreLengthAndWidthReachTheBoxWithItsNewCentre)
 {
-    auto box = pictureBox(Location2(10, 20), 0, 6, 2);
+    auto box = pictureBoxInBoxDialog(Location2(10, 20), 0, 6, 2);
     std::string shownX, shownLength, title;
     EXPECT_EQ(run<MetaFileBoxDlg>({box.get()}, [&](MetaFileBoxDlg& dialog) {
                   shownX = text(dialog, kCenterX);
-                  shownLength = text(dialog, kLength);
+                  shownLength = text(dialog, kBoxDialogLength);
                   title = dialog.getPageTitle(1);
                   // The picture's ratio is not kept here.
                   clickOn(user, dialog.FindWindow(kKeep));
                   enter(dialog, kCenterX, "30", kCenterY);
-                  enter(dialog, kLength, "9", kWidth);
-                  enter(dialog, kWidth, "5", kAngle);
+                  enter(dialog, kBoxDialogLength, "9", kWidth);
+                  enter(dialog, kWidth, "5", kBoxDialogAngle);
                   press(dialog, wxID_OK);
               }),
               1);
@@ -159,11 +159,11 @@ TEST_F(BoxDialogTest, ATypedCentreLengthAndWidthReachTheBoxWithItsNewCentre)
 
 TEST_F(BoxDialogTest, CancelAfterTypingChangesNothing)
 {
-    auto box = pictureBox(Location2(10, 20), 30, 6, 2);
+    auto box = pictureBoxInBoxDialog(Location2(10, 20), 30, 6, 2);
     const pvector axis = box->getAxis();
     EXPECT_EQ(run<MetaFileBoxDlg>({box.get()}, [&](MetaFileBoxDlg& dialog) {
-                  enter(dialog, kLength, "12", kAngle);
-                  enter(dialog, kAngle, "45", kCenterY);
+                  enter(dialog, kBoxDialogLength, "12", kBoxDialogAngle);
+                  enter(dialog, kBoxDialogAngle, "45", kCenterY);
                   enter(dialog, kCenterY, "-3", kCenterX);
                   press(dialog, wxID_CANCEL);
               }),
@@ -179,18 +179,18 @@ TEST_F(BoxDialogTest, BoxesThatDifferShowNoChangeAndATypedAngleTurnsEachAboutIts
 {
     // Equal widths, different lengths and centres; a line in the selection
     // is no box and is left out.
-    auto a = pictureBox(Location2(0, 0), 0, 4, 2);
-    auto b = pictureBox(Location2(50, 10), 0, 8, 2);
+    auto a = pictureBoxInBoxDialog(Location2(0, 0), 0, 4, 2);
+    auto b = pictureBoxInBoxDialog(Location2(50, 10), 0, 8, 2);
     Line line(pvector(Location2(0, 0), Location2(5, 5)));
     std::string shownLength, shownWidth, shownX, shownAngle;
     size_t boxes = 0;
     EXPECT_EQ(run<BoxDialogBase>({a.get(), &line, b.get()}, [&](BoxDialogBase& dialog) {
                   boxes = dialog.getBoxes().size();
-                  shownLength = text(dialog, kLength);
+                  shownLength = text(dialog, kBoxDialogLength);
                   shownWidth = text(dialog, kWidth);
                   shownX = text(dialog, kCenterX);
-                  shownAngle = text(dialog, kAngle);
-                  enter(dialog, kAngle, "90", kLength);
+                  shownAngle = text(dialog, kBoxDialogAngle);
+                  enter(dialog, kBoxDialogAngle, "90", kBoxDialogLength);
                   // Passing through a "No Change" field changes nothing.
                   clickOn(user, field(dialog, kCenterX));
                   press(dialog, wxID_OK);
@@ -213,9 +213,9 @@ TEST_F(BoxDialogTest, BoxesThatDifferShowNoChangeAndATypedAngleTurnsEachAboutIts
 
 TEST_F(BoxDialogTest, ANegativeAngleIsShownWithinAFullTurnWhenTheDialogOpensAgain)
 {
-    auto box = pictureBox(Location2(3, 4), 0, 6, 2);
+    auto box = pictureBoxInBoxDialog(Location2(3, 4), 0, 6, 2);
     EXPECT_EQ(run<MetaFileBoxDlg>({box.get()}, [&](MetaFileBoxDlg& dialog) {
-                  enter(dialog, kAngle, "-90", kCenterX);
+                  enter(dialog, kBoxDialogAngle, "-90", kCenterX);
                   press(dialog, wxID_OK);
               }),
               1);
@@ -223,7 +223,7 @@ TEST_F(BoxDialogTest, ANegativeAngleIsShownWithinAFullTurnWhenTheDialogOpensAgai
     expectNear(box->getPosition(), Location2(3, 4));
     std::string shownAngle;
     EXPECT_EQ(run<MetaFileBoxDlg>({box.get()}, [&](MetaFileBoxDlg& dialog) {
-                  shownAngle = text(dialog, kAngle);
+                  shownAngle = text(dialog, kBoxDialogAngle);
                   press(dialog, wxID_CANCEL);
               }),
               0);
@@ -234,14 +234,14 @@ TEST_F(BoxDialogTest, ANegativeAngleIsShownWithinAFullTurnWhenTheDialogOpensAgai
 TEST_F(BoxDialogTest, KeepingTheAspectMakesTheLengthFollowTheTypedWidthByThePicturesRatio)
 {
     // A picture 200 wide and 100 high: the length is half the width.
-    auto box = pictureBox(Location2(0, 0), 0, 6, 2);
+    auto box = pictureBoxInBoxDialog(Location2(0, 0), 0, 6, 2);
     std::string aspectBefore, lengthAfterWidth, widthAfterRestore, aspectAfterRestore;
     bool keepShown = false;
     EXPECT_EQ(run<MetaFileBoxDlg>({box.get()}, [&](MetaFileBoxDlg& dialog) {
                   keepShown = dynamic_cast<wxCheckBox*>(dialog.getItemHandle(kKeep, 0))->GetValue();
                   aspectBefore = text(dialog, kAspect);
-                  enter(dialog, kWidth, "8", kAngle);
-                  lengthAfterWidth = text(dialog, kLength);
+                  enter(dialog, kWidth, "8", kBoxDialogAngle);
+                  lengthAfterWidth = text(dialog, kBoxDialogLength);
                   // Restoring takes the box's own length and the ratio.
                   press(dialog, kRestore);
                   widthAfterRestore = text(dialog, kWidth);
@@ -259,9 +259,9 @@ TEST_F(BoxDialogTest, KeepingTheAspectMakesTheLengthFollowTheTypedWidthByThePict
     std::string aspectFree, lengthFree;
     EXPECT_EQ(run<MetaFileBoxDlg>({box.get()}, [&](MetaFileBoxDlg& dialog) {
                   clickOn(user, dialog.FindWindow(kKeep));
-                  enter(dialog, kWidth, "3", kAngle);
+                  enter(dialog, kWidth, "3", kBoxDialogAngle);
                   aspectFree = text(dialog, kAspect);
-                  lengthFree = text(dialog, kLength);
+                  lengthFree = text(dialog, kBoxDialogLength);
                   press(dialog, wxID_OK);
               }),
               1);
@@ -272,14 +272,14 @@ TEST_F(BoxDialogTest, KeepingTheAspectMakesTheLengthFollowTheTypedWidthByThePict
 
 TEST_F(BoxDialogTest, TwoMetafileBoxesCannotKeepOneRatioAndShowNoChangeForTheAspect)
 {
-    auto a = pictureBox(Location2(0, 0), 0, 4, 2);
-    auto b = pictureBox(Location2(9, 0), 0, 6, 2);
+    auto a = pictureBoxInBoxDialog(Location2(0, 0), 0, 4, 2);
+    auto b = pictureBoxInBoxDialog(Location2(9, 0), 0, 6, 2);
     bool keepEnabled = true;
     std::string aspect;
     EXPECT_EQ(run<MetaFileBoxDlg>({a.get(), b.get()}, [&](MetaFileBoxDlg& dialog) {
                   keepEnabled = dialog.isItemEnabled(kKeep, 0);
                   aspect = text(dialog, kAspect);
-                  enter(dialog, kWidth, "5", kAngle);
+                  enter(dialog, kWidth, "5", kBoxDialogAngle);
                   press(dialog, wxID_OK);
               }),
               1);
@@ -294,11 +294,11 @@ TEST_F(BoxDialogTest, TwoMetafileBoxesCannotKeepOneRatioAndShowNoChangeForTheAsp
 
 TEST_F(BoxDialogTest, APictureWithoutSizeKeepsTheTypedWidthAndItsLength)
 {
-    auto box = pictureBox(Location2(0, 0), 0, 6, 2, 0, 0);
+    auto box = pictureBoxInBoxDialog(Location2(0, 0), 0, 6, 2, 0, 0);
     std::string length;
     EXPECT_EQ(run<MetaFileBoxDlg>({box.get()}, [&](MetaFileBoxDlg& dialog) {
-                  enter(dialog, kWidth, "8", kAngle);
-                  length = text(dialog, kLength);
+                  enter(dialog, kWidth, "8", kBoxDialogAngle);
+                  length = text(dialog, kBoxDialogLength);
                   press(dialog, kRestore);
                   press(dialog, wxID_OK);
               }),
@@ -315,7 +315,7 @@ namespace {
 TEST_F(BoxDialogTest, FieldsShownRoundedAndNotTypedKeepTheBoxsExactValues)
 {
     // Lengths show rounded to eighths of an inch: the centre x reads 10 1/8".
-    auto box = pictureBox(Location2(10.123456789, 3.3333333333), 12.5, 6.0625, 2.4);
+    auto box = pictureBoxInBoxDialog(Location2(10.123456789, 3.3333333333), 12.5, 6.0625, 2.4);
     const Location2 centre = box->getPosition();
     const double angle = angleOf(*box);
     std::string shownX;
@@ -324,7 +324,7 @@ TEST_F(BoxDialogTest, FieldsShownRoundedAndNotTypedKeepTheBoxsExactValues)
                   // Passing through the fields and typing only a width.
                   clickOn(user, dialog.FindWindow(kKeep));
                   clickOn(user, field(dialog, kCenterX));
-                  clickOn(user, field(dialog, kAngle));
+                  clickOn(user, field(dialog, kBoxDialogAngle));
                   enter(dialog, kWidth, "3", kCenterY);
                   press(dialog, wxID_OK);
               }),

@@ -83,7 +83,7 @@ struct Pixels {
 };
 
 // What the window shows on the screen.
-Pixels screenOf(wxWindow& window)
+Pixels screenOfInCommandButton(wxWindow& window)
 {
     const wxSize size = window.GetClientSize();
     wxBitmap bitmap(size.x, size.y, 24);
@@ -166,7 +166,7 @@ TEST_F(CommandButtonTest, ThePointerOverTheButtonRaisesItsFrame)
         testing_support::pumpEventsUntil([&] { return shown.update->isHot(); }, 2000);
         settle(120);
         hotInside = shown.update->isHot();
-        hot = screenOf(*window);
+        hot = screenOfInCommandButton(*window);
         wxSetCursorEvent cursor(5, 5);
         cursor.SetEventObject(window);
         window->GetEventHandler()->ProcessEvent(cursor);
@@ -175,7 +175,7 @@ TEST_F(CommandButtonTest, ThePointerOverTheButtonRaisesItsFrame)
         testing_support::pumpEventsUntil([&] { return !shown.update->isHot(); }, 2000);
         settle(120);
         hotAfter = shown.update->isHot();
-        cold = screenOf(*window);
+        cold = screenOfInCommandButton(*window);
     };
     dialog.doModal();
     ASSERT_TRUE(hotInside);

@@ -79,7 +79,7 @@ public:
     }
 };
 
-wxImage screenOf(wxWindow& window)
+wxImage screenOfInDialogPageEvents(wxWindow& window)
 {
     const wxSize size = window.GetClientSize();
     wxBitmap copy(size);
@@ -113,7 +113,7 @@ TEST(DialogPageEvents, WhatThePageDrawsShowsOnScreenAndTheRestIsLeftAlone)
 {
     auto dialog = showPainting();
     ASSERT_GT(dialog->paints, 0);
-    const wxImage shown = screenOf(*dialog);
+    const wxImage shown = screenOfInDialogPageEvents(*dialog);
     struct Case {
         int x, y;
         bool red;

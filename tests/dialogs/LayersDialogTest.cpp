@@ -46,7 +46,7 @@ using dialog_driving::clickOn;
 using dialog_driving::settle;
 using testing_support::HookGuard;
 
-const rgbColor kGreen(0, 160, 0);
+const rgbColor kLayersDialogGreen(0, 160, 0);
 
 // What one spec of a set holds that the dialog can change.
 struct SpecState {
@@ -163,7 +163,7 @@ TEST_F(LayersDialogTest, HidingALayerAndOKHidesItInTheDocumentsSetOnlyOnOK)
 TEST_F(LayersDialogTest, CancelAfterSeveralTogglesAndAColourLeavesEverySetUnchanged)
 {
     HookGuard<ColourChooserHook> chooser(setColourChooserHook, [](rgbColor& colour, CustomColours&) {
-        colour = kGreen;
+        colour = kLayersDialogGreen;
         return true;
     });
     const GroupState before = stateOf(view.getLayerGroup().getMainLayerGroup());
@@ -190,14 +190,14 @@ TEST_F(LayersDialogTest, AColourChosenReachesTheLayerAndOnlyIt)
 {
     const LayerID coloured(10);
     const rgbColor start = documentSet()->getLayerConst(coloured)->getColor();
-    ASSERT_NE(start, kGreen);
+    ASSERT_NE(start, kLayersDialogGreen);
     const rgbColor neighbour = documentSet()->getLayerConst(LayerID(13))->getColor();
     int asked = 0;
     rgbColor offered;
     HookGuard<ColourChooserHook> chooser(setColourChooserHook, [&](rgbColor& colour, CustomColours&) {
         ++asked;
         offered = colour;
-        colour = kGreen;
+        colour = kLayersDialogGreen;
         return true;
     });
     EXPECT_TRUE(open([&](LayersDialog& dialog) {
@@ -206,7 +206,7 @@ TEST_F(LayersDialogTest, AColourChosenReachesTheLayerAndOnlyIt)
     }));
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(offered, start) << "the chooser opens on the layer's colour";
-    EXPECT_EQ(documentSet()->getLayerConst(coloured)->getColor(), kGreen);
+    EXPECT_EQ(documentSet()->getLayerConst(coloured)->getColor(), kLayersDialogGreen);
     EXPECT_EQ(documentSet()->getLayerConst(LayerID(13))->getColor(), neighbour);
 
     // A chooser cancelled changes nothing.
@@ -218,7 +218,7 @@ TEST_F(LayersDialogTest, AColourChosenReachesTheLayerAndOnlyIt)
         clickCell(dialog, coloured, LayersDialog::kColor);
         press(dialog, IDOK);
     }));
-    EXPECT_EQ(documentSet()->getLayerConst(coloured)->getColor(), kGreen);
+    EXPECT_EQ(documentSet()->getLayerConst(coloured)->getColor(), kLayersDialogGreen);
 }
 
 TEST_F(LayersDialogTest, ShowingTheStandardRoomAreaHidesTheOtherRoomLabelsAndHidingItNothingElse)
@@ -633,7 +633,7 @@ TEST_F(LayerCommandsTest, CopyAndDeleteActOnTheSelectedLayerInEverySet)
 {
     const LayerID source(10);
     const LayerID below(11);
-    documentSet()->getLayer(source)->setColor(kGreen);
+    documentSet()->getLayer(source)->setColor(kLayersDialogGreen);
     const LayerID copyId = documentSet()->firstFreeId();
     const GroupState before = stateOf(mainGroup());
 
@@ -889,7 +889,7 @@ TEST_F(LayerPickModeTest, ADoubleClickAnswersTheRowAndClicksEditNothing)
     bool copyChanged = true;
     HookGuard<ColourChooserHook> chooser(setColourChooserHook, [&](rgbColor& colour, CustomColours&) {
         ++chooserOpened;
-        colour = kGreen;
+        colour = kLayersDialogGreen;
         return true;
     });
     const int result = dialog_driving::runWhenShown<LayersDialog>(dialog, [&](LayersDialog& shown) {

@@ -48,8 +48,8 @@ using dialog_driving::typeInto;
 using testing_support::HookGuard;
 using testing_support::ReportWatch;
 
-constexpr int32_t kLength = 1033;
-constexpr int32_t kAngle = 1034;
+constexpr int32_t kLineDialogLength = 1033;
+constexpr int32_t kLineDialogAngle = 1034;
 constexpr int32_t kStartX = 1013;
 constexpr int32_t kStartY = 1014;
 constexpr int32_t kEndX = 1016;
@@ -79,7 +79,7 @@ public:
     }
 };
 
-std::unique_ptr<polyLineS2> square(double x, double y, double side, bool close = true)
+std::unique_ptr<polyLineS2> squareInLineDialog(double x, double y, double side, bool close = true)
 {
     auto poly = std::make_unique<polyLineS2>();
     poly->setFromPoints({Location2(x, y), Location2(x, y + side), Location2(x + side, y + side), Location2(x + side, y)},
@@ -145,12 +145,12 @@ TEST_F(LineDialogTest, TwoLinesShowNoChangeAndATypedLengthGivesBothThatLengthFro
     std::string endXAfter;
     bool startEnabled = true, endEnabled = false, lengthEnabled = false;
     EXPECT_EQ(open(a, {&a, &b}, [&](attributesDlg& dialog) {
-                  shownLength = text(dialog, kLength);
+                  shownLength = text(dialog, kLineDialogLength);
                   pageTitle = dialog.getPageTitle(1);
                   startEnabled = dialog.isItemEnabled(kStartX, 0) || dialog.isItemEnabled(kStartY, 0);
                   endEnabled = dialog.isItemEnabled(kEndX, 0) && dialog.isItemEnabled(kEndY, 0);
-                  lengthEnabled = dialog.isItemEnabled(kLength, 0) && dialog.isItemEnabled(kAngle, 0);
-                  enter(dialog, kLength, "5", kAngle);
+                  lengthEnabled = dialog.isItemEnabled(kLineDialogLength, 0) && dialog.isItemEnabled(kLineDialogAngle, 0);
+                  enter(dialog, kLineDialogLength, "5", kLineDialogAngle);
                   endXAfter = text(dialog, kEndX);
                   press(dialog, wxID_OK);
               }),
@@ -179,8 +179,8 @@ TEST_F(LineDialogTest, FieldsLeftAtNoChangeKeepEachLineAndCancelKeepsEverything)
     const pvector oldB = b.getPvector();
     // OK after passing through the fields without typing.
     EXPECT_EQ(open(a, {&a, &b}, [&](attributesDlg& dialog) {
-                  clickOn(user, field(dialog, kLength));
-                  clickOn(user, field(dialog, kAngle));
+                  clickOn(user, field(dialog, kLineDialogLength));
+                  clickOn(user, field(dialog, kLineDialogAngle));
                   clickOn(user, field(dialog, kEndX));
                   press(dialog, wxID_OK);
               }),
@@ -191,8 +191,8 @@ TEST_F(LineDialogTest, FieldsLeftAtNoChangeKeepEachLineAndCancelKeepsEverything)
     EXPECT_EQ(b.getPvector().getVector().dy, oldB.getVector().dy);
     // Cancel after typing a length and an end.
     EXPECT_EQ(open(a, {&a, &b}, [&](attributesDlg& dialog) {
-                  enter(dialog, kLength, "7", kAngle);
-                  enter(dialog, kEndY, "9", kLength);
+                  enter(dialog, kLineDialogLength, "7", kLineDialogAngle);
+                  enter(dialog, kEndY, "9", kLineDialogLength);
                   press(dialog, wxID_CANCEL);
               }),
               0);
@@ -214,16 +214,16 @@ TEST_F(LineDialogTest, EndPointAngleAndNegativeLengthReachTheLineExactly)
     const double quarter = std::numbers::pi / 2.0;
     const std::vector<Case> cases = {
         // The end raised to y 3 on (0, 0)-(4, 0): length 5 at atan2(3, 4).
-        {"end y", kEndY, "3", Location2(4, 3), 5.0, kLength, "5\""},
-        {"negative length", kLength, "-2", Location2(-2, 0), 2.0, kEndX, "-2\""},
-        {"angle", kAngle, "90", Location2(4 * std::cos(quarter), 4 * std::sin(quarter)), 4.0, kEndY, "4\""},
+        {"end y", kEndY, "3", Location2(4, 3), 5.0, kLineDialogLength, "5\""},
+        {"negative length", kLineDialogLength, "-2", Location2(-2, 0), 2.0, kEndX, "-2\""},
+        {"angle", kLineDialogAngle, "90", Location2(4 * std::cos(quarter), 4 * std::sin(quarter)), 4.0, kEndY, "4\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ArrowLine a(Location2(0, 0), Location2(4, 0));
         std::string shown;
         EXPECT_EQ(open(a, {&a}, [&](attributesDlg& dialog) {
-                      enter(dialog, c.item, c.typed, c.item == kLength ? kAngle : kLength);
+                      enter(dialog, c.item, c.typed, c.item == kLineDialogLength ? kLineDialogAngle : kLineDialogLength);
                       shown = text(dialog, c.shownItem);
                       press(dialog, wxID_OK);
                   }),
@@ -244,8 +244,8 @@ TEST_F(LineDialogTest, AMetricLengthIsTypedInMillimetresAndHeldInCentimetres)
     ArrowLine a(Location2(0, 0), Location2(0, 40));
     std::string shown;
     EXPECT_EQ(open(a, {&a}, [&](attributesDlg& dialog) {
-                  shown = text(dialog, kLength);
-                  enter(dialog, kLength, "1500", kAngle);
+                  shown = text(dialog, kLineDialogLength);
+                  enter(dialog, kLineDialogLength, "1500", kLineDialogAngle);
                   press(dialog, wxID_OK);
               }),
               1);
@@ -259,8 +259,8 @@ TEST_F(LineDialogTest, AnEntryThatIsNoLengthIsRefusedWithItsMessageAndChangesNot
     ReportWatch watch;
     std::string shown;
     EXPECT_EQ(open(a, {&a}, [&](attributesDlg& dialog) {
-                  enter(dialog, kLength, "abc", kAngle);
-                  shown = text(dialog, kLength);
+                  enter(dialog, kLineDialogLength, "abc", kLineDialogAngle);
+                  shown = text(dialog, kLineDialogLength);
                   press(dialog, wxID_OK);
               }),
               1);
@@ -289,9 +289,9 @@ TEST_F(LineDialogTest, ThePolylinePageShowsPerimeterAreaAndVolumeOfAClosedOutlin
         UnitSystemGuard units(metric);
         // 120 by 120 units with a 12 by 12 hole, 12 units thick: imperial
         // 100 sq ft and 100 cu ft; metric 1.44 sq m and 0.1728 cu m.
-        std::unique_ptr<polyLineS2> outline = square(0, 0, 120);
+        std::unique_ptr<polyLineS2> outline = squareInLineDialog(0, 0, 120);
         outline->setThickness(12);
-        polyLineS* hole = square(50, 50, 12).release();
+        polyLineS* hole = squareInLineDialog(50, 50, 12).release();
         hole->setHole(true);
         outline->addContained(hole, true);
         edit controller(view);
@@ -315,10 +315,10 @@ TEST_F(LineDialogTest, ThePolylinePageShowsPerimeterAreaAndVolumeOfAClosedOutlin
 
 TEST_F(LineDialogTest, OpenAndDifferingPolylinesShowNotClosedAndDifferent)
 {
-    std::unique_ptr<polyLineS2> open = square(0, 0, 10, false);
-    std::unique_ptr<polyLineS2> thin = square(0, 0, 120);
-    std::unique_ptr<polyLineS2> thick = square(200, 0, 120);
-    std::unique_ptr<polyLineS2> longer = square(400, 0, 130);
+    std::unique_ptr<polyLineS2> open = squareInLineDialog(0, 0, 10, false);
+    std::unique_ptr<polyLineS2> thin = squareInLineDialog(0, 0, 120);
+    std::unique_ptr<polyLineS2> thick = squareInLineDialog(200, 0, 120);
+    std::unique_ptr<polyLineS2> longer = squareInLineDialog(400, 0, 130);
     thin->setThickness(1);
     thick->setThickness(12);
     struct Case {
@@ -360,7 +360,7 @@ TEST_F(LineDialogTest, ASelectedEdgeGetsItsPageAndItsNeighboursFollowUnlessPolyE
         getPrefMgr().setFlag(kPrefPolyEdit, polyEdit);
         // An open three-edge chain (0,0)-(0,10)-(10,10)-(10,0), its middle
         // edge selected.
-        std::unique_ptr<polyLineS2> chain = square(0, 0, 10, false);
+        std::unique_ptr<polyLineS2> chain = squareInLineDialog(0, 0, 10, false);
         edit controller(view);
         controller.setObject(chain.get());
         controller.setEdgeLine(&chain->getLine(1));
@@ -374,7 +374,7 @@ TEST_F(LineDialogTest, ASelectedEdgeGetsItsPageAndItsNeighboursFollowUnlessPolyE
             ASSERT_NE(book, nullptr);
             book->SetSelection(1);
             settle(100);
-            enter(shown, kLength, "6", kAngle, 1);
+            enter(shown, kLineDialogLength, "6", kLineDialogAngle, 1);
             press(shown, wxID_OK);
         });
         ASSERT_GE(titles.size(), 2u);
@@ -393,7 +393,7 @@ TEST_F(LineDialogTest, ASelectedEdgeGetsItsPageAndItsNeighboursFollowUnlessPolyE
 
 TEST_F(LineDialogTest, APolylineOpensItsDialogOnlyWithArrowsAndNoStructuralFlag)
 {
-    std::unique_ptr<polyLineS2> chain = square(0, 0, 10, false);
+    std::unique_ptr<polyLineS2> chain = squareInLineDialog(0, 0, 10, false);
     edit controller(view);
     controller.selectObjects({chain.get()});
     EXPECT_EQ(chain->openDialog(controller), 0);

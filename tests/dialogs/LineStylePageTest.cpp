@@ -36,7 +36,7 @@ using dialog_driving::clickOn;
 using dialog_driving::settle;
 using testing_support::HookGuard;
 
-constexpr int32_t kColorButton = 9307;
+constexpr int32_t kLineStylePageColorButton = 9307;
 constexpr int32_t kStyleList = 9301;
 constexpr int32_t kGroup = 9331;
 constexpr int32_t kOutline = 9324;
@@ -56,7 +56,7 @@ public:
 };
 
 // What the page shows when it comes up.
-struct Shown {
+struct LineStylePageShown {
     int style = -2;
     int entries = -1;
     rgbColor colour;
@@ -87,14 +87,14 @@ protected:
         attributesDlg dialog(std::move(objects), false, &view, nullptr, kHasLineStylePanel, -1, -1);
         return dialog_driving::runWhenShown<attributesDlg>(dialog, [&](attributesDlg& shown) {
             auto* list = dynamic_cast<OwnerDrawnList*>(shown.getItemHandle(kStyleList, 0));
-            auto* button = dynamic_cast<ColorSampleButton*>(shown.getItemHandle(kColorButton, 0));
+            auto* button = dynamic_cast<ColorSampleButton*>(shown.getItemHandle(kLineStylePageColorButton, 0));
             auto* box = dynamic_cast<wxCheckBox*>(shown.getItemHandle(kOutline, 0));
             if (list == nullptr || button == nullptr || box == nullptr) {
                 ADD_FAILURE() << "the page's items are missing";
                 shown.dismissDialog(0);
                 return;
             }
-            page = Shown{list->GetSelection(),  static_cast<int>(list->GetCount()), button->getColor(),
+            page = LineStylePageShown{list->GetSelection(),  static_cast<int>(list->GetCount()), button->getColor(),
                          shown.isItemVisible(kGroup, 0), box->IsShown(), box->Get3StateValue()};
             act(shown);
         });
@@ -110,7 +110,7 @@ protected:
 
     Document document;
     TovelView view;
-    Shown page;
+    LineStylePageShown page;
     wxUIActionSimulator user;
     HookGuard<DialogRunner> mNoRunner{setDialogRunner, {}};
 };
@@ -134,8 +134,8 @@ TEST_F(LineStylePageTest, TwoLinesShowTheFirstsStyleAndColourAndOKGivesBothThePi
     });
     rgbColor buttonAfter;
     const int result = run({&a, &b}, [&](attributesDlg& dialog) {
-        clickOn(user, dialog.getItemHandle(kColorButton, 0));
-        buttonAfter = dynamic_cast<ColorSampleButton*>(dialog.getItemHandle(kColorButton, 0))->getColor();
+        clickOn(user, dialog.getItemHandle(kLineStylePageColorButton, 0));
+        buttonAfter = dynamic_cast<ColorSampleButton*>(dialog.getItemHandle(kLineStylePageColorButton, 0))->getColor();
         pickStyle(dialog, 2);
         pressOK(dialog);
     });
@@ -168,8 +168,8 @@ TEST_F(LineStylePageTest, CancelAndACancelledColourChangeNothing)
     });
     rgbColor buttonAfter;
     const int result = run({&a, &b}, [&](attributesDlg& dialog) {
-        clickOn(user, dialog.getItemHandle(kColorButton, 0));
-        buttonAfter = dynamic_cast<ColorSampleButton*>(dialog.getItemHandle(kColorButton, 0))->getColor();
+        clickOn(user, dialog.getItemHandle(kLineStylePageColorButton, 0));
+        buttonAfter = dynamic_cast<ColorSampleButton*>(dialog.getItemHandle(kLineStylePageColorButton, 0))->getColor();
         pickStyle(dialog, 2);
         clickOn(user, dialog.FindWindow(wxID_CANCEL));
     });

@@ -26,11 +26,11 @@ using dialog_driving::settle;
 
 namespace {
 
-constexpr int32_t kListId = 300;
+constexpr int32_t kListViewItemsListId = 300;
 
-class ListDialog : public modalDialog {
+class ListViewItemsListDialog : public modalDialog {
 public:
-    explicit ListDialog(bool caseBlind) : modalDialog(nullptr, nullptr, 2200, kModelessDialog), mCaseBlind(caseBlind)
+    explicit ListViewItemsListDialog(bool caseBlind) : modalDialog(nullptr, nullptr, 2200, kModelessDialog), mCaseBlind(caseBlind)
     {
     }
     std::vector<int> kinds;
@@ -38,7 +38,7 @@ public:
     bool ownerlessOK() const override { return true; }
     int onCommand(int32_t itemId, uint32_t value, wxWindow*, int) override
     {
-        if (itemId == kListId) {
+        if (itemId == kListViewItemsListId) {
             kinds.push_back(getControlNotification(value));
         }
         return 1;
@@ -53,7 +53,7 @@ public:
     void buildPage(int, wxWindow* window) override
     {
         auto* column = new wxBoxSizer(wxVERTICAL);
-        column->Add(new wxListCtrl(window, kListId, wxDefaultPosition, wxSize(320, 200),
+        column->Add(new wxListCtrl(window, kListViewItemsListId, wxDefaultPosition, wxSize(320, 200),
                                    wxLC_REPORT | wxLC_EDIT_LABELS),
                     1, wxEXPAND | wxALL, 4);
         window->SetSizer(column);
@@ -64,9 +64,9 @@ private:
 };
 
 // Shows the dialog modelessly for a test.
-std::unique_ptr<ListDialog> showList(bool caseBlind = false)
+std::unique_ptr<ListViewItemsListDialog> showList(bool caseBlind = false)
 {
-    auto dialog = std::make_unique<ListDialog>(caseBlind);
+    auto dialog = std::make_unique<ListViewItemsListDialog>(caseBlind);
     dialog->doModal();
     dialog->Raise();
     testing_support::pumpEventsUntil([&] { return dialog->IsActive(); }, 2000);
@@ -77,14 +77,14 @@ std::unique_ptr<ListDialog> showList(bool caseBlind = false)
 std::string cellText(modalDialog& dialog, int32_t row, int32_t column)
 {
     std::string text;
-    dialog.getListViewItem(kListId, row, column, nullptr, &text, nullptr, nullptr);
+    dialog.getListViewItem(kListViewItemsListId, row, column, nullptr, &text, nullptr, nullptr);
     return text;
 }
 
 int32_t rowData(modalDialog& dialog, int32_t row)
 {
     int32_t data = -99;
-    dialog.getListViewItem(kListId, row, 0, &data, nullptr, nullptr, nullptr);
+    dialog.getListViewItem(kListViewItemsListId, row, 0, &data, nullptr, nullptr, nullptr);
     return data;
 }
 
@@ -92,7 +92,7 @@ int32_t rowData(modalDialog& dialog, int32_t row)
 std::vector<std::pair<std::string, int32_t>> rowsOf(modalDialog& dialog)
 {
     std::vector<std::pair<std::string, int32_t>> rows;
-    for (int32_t row = 0; row < dialog.getListCount(kListId, false); ++row) {
+    for (int32_t row = 0; row < dialog.getListCount(kListViewItemsListId, false); ++row) {
         rows.emplace_back(cellText(dialog, row, 1), rowData(dialog, row));
     }
     return rows;
@@ -100,12 +100,12 @@ std::vector<std::pair<std::string, int32_t>> rowsOf(modalDialog& dialog)
 
 void fillFruit(modalDialog& dialog)
 {
-    dialog.insertListViewColumn(kListId, 0, 60, "Name", 0);
-    dialog.insertListViewColumn(kListId, 1, 80, "Kind", 0);
+    dialog.insertListViewColumn(kListViewItemsListId, 0, 60, "Name", 0);
+    dialog.insertListViewColumn(kListViewItemsListId, 1, 80, "Kind", 0);
     int32_t data = 1;
     for (const char* kind : {"pear", "Apple", "fig", "apple"}) {
-        const int32_t row = dialog.putListViewItem(kListId, data - 1, 0, "row", data == 3, -1, data);
-        dialog.putListViewItem(kListId, row, 1, kind, false, -1, 0);
+        const int32_t row = dialog.putListViewItem(kListViewItemsListId, data - 1, 0, "row", data == 3, -1, data);
+        dialog.putListViewItem(kListViewItemsListId, row, 1, kind, false, -1, 0);
         ++data;
     }
 }
@@ -120,13 +120,13 @@ protected:
 TEST_F(ListViews, RowsCellsAndTheSelectionOfAListView)
 {
     auto dialog = showList();
-    EXPECT_EQ(dialog->getItemKind(kListId), internString("SysListView32"));
-    auto* list = dynamic_cast<wxListCtrl*>(dialog->FindWindow(kListId));
+    EXPECT_EQ(dialog->getItemKind(kListViewItemsListId), internString("SysListView32"));
+    auto* list = dynamic_cast<wxListCtrl*>(dialog->FindWindow(kListViewItemsListId));
     ASSERT_NE(list, nullptr);
     const std::string longTitle(300, 't');
-    dialog->insertListViewColumn(kListId, 0, 60, "Name", 0);
-    dialog->insertListViewColumn(kListId, 1, 80, longTitle, 1);
-    dialog->insertListViewColumn(kListId, 2, 50, "Size", 2);
+    dialog->insertListViewColumn(kListViewItemsListId, 0, 60, "Name", 0);
+    dialog->insertListViewColumn(kListViewItemsListId, 1, 80, longTitle, 1);
+    dialog->insertListViewColumn(kListViewItemsListId, 2, 50, "Size", 2);
     wxListItem column;
     column.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_FORMAT);
     ASSERT_TRUE(list->GetColumn(1, column));
@@ -138,14 +138,14 @@ TEST_F(ListViews, RowsCellsAndTheSelectionOfAListView)
     wxImageList images(16, 16);
     images.Add(wxBitmap(16, 16));
     images.Add(wxBitmap(16, 16));
-    dialog->setListViewImageList(kListId, &images);
-    EXPECT_EQ(dialog->getListViewImageList(kListId), &images);
+    dialog->setListViewImageList(kListViewItemsListId, &images);
+    EXPECT_EQ(dialog->getListViewImageList(kListViewItemsListId), &images);
 
     // A row inserted before another moves it down; a cell answers its row.
-    EXPECT_EQ(dialog->putListViewItem(kListId, 0, 0, "second", false, 1, 22), 0);
-    EXPECT_EQ(dialog->putListViewItem(kListId, 0, 0, "first", true, -1, 11), 0);
-    EXPECT_EQ(dialog->putListViewItem(kListId, 5, 0, "third", false, -1, 0), 2) << "after the last row";
-    EXPECT_EQ(dialog->putListViewItem(kListId, 1, 2, std::string(200, 'x'), false, -1, 0), 1);
+    EXPECT_EQ(dialog->putListViewItem(kListViewItemsListId, 0, 0, "second", false, 1, 22), 0);
+    EXPECT_EQ(dialog->putListViewItem(kListViewItemsListId, 0, 0, "first", true, -1, 11), 0);
+    EXPECT_EQ(dialog->putListViewItem(kListViewItemsListId, 5, 0, "third", false, -1, 0), 2) << "after the last row";
+    EXPECT_EQ(dialog->putListViewItem(kListViewItemsListId, 1, 2, std::string(200, 'x'), false, -1, 0), 1);
     EXPECT_EQ(cellText(*dialog, 0, 0), "first");
     EXPECT_EQ(cellText(*dialog, 1, 0), "second");
     EXPECT_EQ(cellText(*dialog, 1, 2), std::string(128, 'x')) << "a cell's text is read up to 128 characters";
@@ -153,7 +153,7 @@ TEST_F(ListViews, RowsCellsAndTheSelectionOfAListView)
     EXPECT_EQ(rowData(*dialog, 1), 22);
     EXPECT_EQ(rowData(*dialog, 2), 0);
     int32_t image = -5;
-    dialog->getListViewItem(kListId, 1, 0, nullptr, nullptr, nullptr, &image);
+    dialog->getListViewItem(kListViewItemsListId, 1, 0, nullptr, nullptr, nullptr, &image);
     EXPECT_EQ(image, 1);
 
     // A cell's rectangle: the row's, from the end of the columns before it,
@@ -161,32 +161,32 @@ TEST_F(ListViews, RowsCellsAndTheSelectionOfAListView)
     wxRect row;
     ASSERT_TRUE(list->GetItemRect(1, row, wxLIST_RECT_BOUNDS));
     IntRect cell;
-    dialog->getListViewItem(kListId, 1, 2, nullptr, nullptr, &cell, nullptr);
+    dialog->getListViewItem(kListViewItemsListId, 1, 2, nullptr, nullptr, &cell, nullptr);
     EXPECT_EQ(cell.left, row.GetLeft() + 60 + 80);
     EXPECT_EQ(cell.right, cell.left + 50);
     EXPECT_EQ(cell.top, row.GetTop());
     EXPECT_EQ(cell.bottom, row.GetBottom() + 1);
 
     // Selection: rows 0 (put selected) and 2.
-    dialog->selectListViewItem(kListId, 2, true);
-    EXPECT_TRUE(dialog->isListViewItemSelected(kListId, 0));
-    EXPECT_FALSE(dialog->isListViewItemSelected(kListId, 1));
-    EXPECT_EQ(dialog->getNextSelectedListViewItem(kListId, -1), 0);
-    EXPECT_EQ(dialog->getNextSelectedListViewItem(kListId, 0), 2);
-    EXPECT_EQ(dialog->getNextSelectedListViewItem(kListId, 2), -1);
-    EXPECT_EQ(dialog->getListCount(kListId, true), 2);
-    EXPECT_EQ(dialog->getListCount(kListId, false), 3);
-    dialog->selectListViewItem(kListId, 0, false);
-    EXPECT_EQ(dialog->getNextSelectedListViewItem(kListId, -1), 2);
+    dialog->selectListViewItem(kListViewItemsListId, 2, true);
+    EXPECT_TRUE(dialog->isListViewItemSelected(kListViewItemsListId, 0));
+    EXPECT_FALSE(dialog->isListViewItemSelected(kListViewItemsListId, 1));
+    EXPECT_EQ(dialog->getNextSelectedListViewItem(kListViewItemsListId, -1), 0);
+    EXPECT_EQ(dialog->getNextSelectedListViewItem(kListViewItemsListId, 0), 2);
+    EXPECT_EQ(dialog->getNextSelectedListViewItem(kListViewItemsListId, 2), -1);
+    EXPECT_EQ(dialog->getListCount(kListViewItemsListId, true), 2);
+    EXPECT_EQ(dialog->getListCount(kListViewItemsListId, false), 3);
+    dialog->selectListViewItem(kListViewItemsListId, 0, false);
+    EXPECT_EQ(dialog->getNextSelectedListViewItem(kListViewItemsListId, -1), 2);
 
     // The selection mark.
-    dialog->setItemValue(kListId, 1);
-    EXPECT_EQ(dialog->getItemValue(kListId), 1);
+    dialog->setItemValue(kListViewItemsListId, 1);
+    EXPECT_EQ(dialog->getItemValue(kListViewItemsListId), 1);
 
-    dialog->clearItemList(kListId);
-    EXPECT_EQ(dialog->getListCount(kListId, false), 0);
+    dialog->clearItemList(kListViewItemsListId);
+    EXPECT_EQ(dialog->getListCount(kListViewItemsListId, false), 0);
     EXPECT_EQ(cellText(*dialog, 0, 0), "") << "no row, no text";
-    dialog->setListViewImageList(kListId, nullptr);
+    dialog->setListViewImageList(kListViewItemsListId, nullptr);
 }
 
 TEST_F(ListViews, SortingOrdersTheRowsByAColumnAndFlipsOnlyWhenToggledOnTheSameColumn)
@@ -212,21 +212,21 @@ TEST_F(ListViews, SortingOrdersTheRowsByAColumnAndFlipsOnlyWhenToggledOnTheSameC
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
-        dialog->sortListView(kListId, step.column, step.toggle);
+        dialog->sortListView(kListViewItemsListId, step.column, step.toggle);
         EXPECT_EQ(rowsOf(*dialog), step.rows);
     }
     // The selected row (data 3) moved with its texts.
-    const int32_t selected = dialog->getNextSelectedListViewItem(kListId, -1);
+    const int32_t selected = dialog->getNextSelectedListViewItem(kListViewItemsListId, -1);
     EXPECT_EQ(rowData(*dialog, selected), 3);
-    EXPECT_EQ(dialog->getNextSelectedListViewItem(kListId, selected), -1);
+    EXPECT_EQ(dialog->getNextSelectedListViewItem(kListViewItemsListId, selected), -1);
 
     // Another dialog sorting the same column starts ascending, in its own
     // order of texts: equal without case, "Apple" stays before "apple".
     auto other = showList(true);
     fillFruit(*other);
-    other->sortListView(kListId, 1, true);
+    other->sortListView(kListViewItemsListId, 1, true);
     EXPECT_EQ(rowsOf(*other), (Rows{{"Apple", 2}, {"apple", 4}, {"fig", 3}, {"pear", 1}}));
-    other->sortListView(kListId, 1, true);
+    other->sortListView(kListViewItemsListId, 1, true);
     EXPECT_EQ(rowsOf(*other), (Rows{{"pear", 1}, {"fig", 3}, {"Apple", 2}, {"apple", 4}}));
 }
 
@@ -234,24 +234,24 @@ TEST_F(ListViews, ClicksOnRowsAndLabelEditingReachTheDialogAsRowNotices)
 {
     auto dialog = showList();
     fillFruit(*dialog);
-    auto* list = dynamic_cast<wxListCtrl*>(dialog->FindWindow(kListId));
+    auto* list = dynamic_cast<wxListCtrl*>(dialog->FindWindow(kListViewItemsListId));
     ASSERT_NE(list, nullptr);
     wxUIActionSimulator user;
     const auto pointAtRow = [&](int32_t row) {
         IntRect cell;
-        dialog->getListViewItem(kListId, row, 1, nullptr, nullptr, &cell, nullptr);
+        dialog->getListViewItem(kListViewItemsListId, row, 1, nullptr, nullptr, &cell, nullptr);
         const wxPoint middle((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
         user.MouseMove(list->ClientToScreen(middle));
         settle(40);
     };
-    dialog->selectListViewItem(kListId, 2, false);
+    dialog->selectListViewItem(kListViewItemsListId, 2, false);
     settle(60);
     dialog->kinds.clear();
 
     pointAtRow(1);
     user.MouseClick();
     settle(150);
-    EXPECT_TRUE(dialog->isListViewItemSelected(kListId, 1));
+    EXPECT_TRUE(dialog->isListViewItemSelected(kListViewItemsListId, 1));
     ASSERT_FALSE(dialog->kinds.empty());
     EXPECT_EQ(dialog->kinds.back(), 11) << "a row's state changed";
 
@@ -262,7 +262,7 @@ TEST_F(ListViews, ClicksOnRowsAndLabelEditingReachTheDialogAsRowNotices)
     EXPECT_NE(std::find(dialog->kinds.begin(), dialog->kinds.end(), 4), dialog->kinds.end()) << "a double click";
 
     dialog->kinds.clear();
-    dialog->editListViewLabel(kListId, 0);
+    dialog->editListViewLabel(kListViewItemsListId, 0);
     testing_support::pumpEventsUntil([&] { return list->GetEditControl() != nullptr; }, 2000);
     ASSERT_NE(list->GetEditControl(), nullptr);
     list->GetEditControl()->SelectAll();

@@ -40,14 +40,14 @@ using dialog_driving::typeInto;
 using testing_support::HookGuard;
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kRadius = 50.0;
+constexpr double kRotateByDimensionRadius = 50.0;
 
 double degreesOf(const Vector2& direction)
 {
     return std::atan2(direction.dy, direction.dx) * 180.0 / kPi;
 }
 
-Location2 onCircle(double degrees, double radius = kRadius)
+Location2 onCircle(double degrees, double radius = kRotateByDimensionRadius)
 {
     return Location2(radius * std::cos(degrees * kPi / 180.0), radius * std::sin(degrees * kPi / 180.0));
 }
@@ -90,7 +90,7 @@ protected:
     // A dimension about the origin from the first leg's angle to the second's.
     dimenArc* placeArc(lobject* first, int32_t firstEdge, lobject* second, double from, double to, bool clockwise)
     {
-        auto* arc = place(new dimenArc(Location2(0, 0), kRadius, from * kPi / 180.0, to * kPi / 180.0, clockwise));
+        auto* arc = place(new dimenArc(Location2(0, 0), kRotateByDimensionRadius, from * kPi / 180.0, to * kPi / 180.0, clockwise));
         arc->getLegRef(0).setObject(first, onCircle(from), firstEdge);
         arc->getLegRef(1).setObject(second, onCircle(to), -1);
         return arc;
@@ -162,13 +162,13 @@ TEST_F(RotateByDimensionTest, OnlyThePressOnTheMiddleThirdOfADimensionOfOneSelec
         bool taken;
     };
     const std::vector<Case> cases{
-        {"the middle, one leg's object selected", {a}, 22.5, kRadius, true},
-        {"the middle, the other leg's", {b}, 20, kRadius, true},
-        {"near an end", {a}, 4, kRadius, false},
-        {"just outside the middle third", {a}, 14, kRadius, false},
-        {"both objects selected", {a, b}, 22.5, kRadius, false},
-        {"neither object selected", {other}, 22.5, kRadius, false},
-        {"off the arc", {a}, 22.5, kRadius * 1.5, false},
+        {"the middle, one leg's object selected", {a}, 22.5, kRotateByDimensionRadius, true},
+        {"the middle, the other leg's", {b}, 20, kRotateByDimensionRadius, true},
+        {"near an end", {a}, 4, kRotateByDimensionRadius, false},
+        {"just outside the middle third", {a}, 14, kRotateByDimensionRadius, false},
+        {"both objects selected", {a, b}, 22.5, kRotateByDimensionRadius, false},
+        {"neither object selected", {other}, 22.5, kRotateByDimensionRadius, false},
+        {"off the arc", {a}, 22.5, kRotateByDimensionRadius * 1.5, false},
     };
     for (const Case& c : cases) {
         mController->selectObjects(c.selected);

@@ -101,8 +101,8 @@ private:
     std::vector<Thing>& mThings;
 };
 
-const byLayerColor kRed(rgbColor(200, 10, 10), false);
-const byLayerColor kBlue(rgbColor(10, 10, 200), false);
+const byLayerColor kSizerControlsRed(rgbColor(200, 10, 10), false);
+const byLayerColor kSizerControlsBlue(rgbColor(10, 10, 200), false);
 
 class SizerControlsTest : public testing::Test {
 protected:
@@ -113,7 +113,7 @@ protected:
 
 TEST_F(SizerControlsTest, DisagreeingObjectsShowNoChangeAndOkKeepsTheirValues)
 {
-    std::vector<Thing> things = {{true, kRed, 1}, {false, kBlue, 2}};
+    std::vector<Thing> things = {{true, kSizerControlsRed, 1}, {false, kSizerControlsBlue, 2}};
     const std::vector<Thing> before = things;
     ThingsDialog dialog(things);
     bool boxNoChange = false, colourNoChange = false, setNoChange = false;
@@ -138,7 +138,7 @@ TEST_F(SizerControlsTest, DisagreeingObjectsShowNoChangeAndOkKeepsTheirValues)
     EXPECT_EQ(boxState, wxCHK_UNDETERMINED);
     EXPECT_TRUE(colourNoChange);
     EXPECT_EQ(painted, background);
-    EXPECT_TRUE(colourValue == kRed);
+    EXPECT_TRUE(colourValue == kSizerControlsRed);
     EXPECT_TRUE(setNoChange);
     EXPECT_FALSE(anyRadio);
     for (size_t i = 0; i < things.size(); ++i) {
@@ -150,7 +150,7 @@ TEST_F(SizerControlsTest, DisagreeingObjectsShowNoChangeAndOkKeepsTheirValues)
 
 TEST_F(SizerControlsTest, ClickedControlsReachEveryObject)
 {
-    std::vector<Thing> things = {{true, kRed, 1}, {false, kBlue, 2}};
+    std::vector<Thing> things = {{true, kSizerControlsRed, 1}, {false, kSizerControlsBlue, 2}};
     std::vector<rgbColor> started;
     HookGuard chooser(setColourChooserHook, [&](rgbColor& colour, CustomColours&) {
         started.push_back(colour);
@@ -201,7 +201,7 @@ TEST_F(SizerControlsTest, AChosenColourIsNoLongerTheLayers)
     const std::vector<Case> cases = {
         {"one by layer, chosen", {layerRed}, false, true, byLayerColor(rgbColor(1, 2, 3), false)},
         {"one by layer, cancelled", {layerRed}, false, false, layerRed},
-        {"by layer and not", {layerRed, kRed}, true, false, layerRed},
+        {"by layer and not", {layerRed, kSizerControlsRed}, true, false, layerRed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,7 +236,7 @@ TEST_F(SizerControlsTest, AChosenColourIsNoLongerTheLayers)
 
 TEST_F(SizerControlsTest, TheRadioSetReadsItsCheckedButton)
 {
-    std::vector<Thing> things = {{false, kRed, 2}};
+    std::vector<Thing> things = {{false, kSizerControlsRed, 2}};
     ThingsDialog dialog(things);
     bool kept = false, noChange = true;
     long unknownShown = -1, none = -1;

@@ -34,14 +34,14 @@ using dialog_driving::settle;
 using testing_support::HookGuard;
 
 constexpr int32_t kPicture = 10001;
-constexpr int32_t kColorButton = 10002;
+constexpr int32_t kTransparencyPageColorButton = 10002;
 constexpr int32_t kSlider = 10003;
 constexpr int32_t kFromImageFile = 10007;
 constexpr int32_t kCustomColor = 10008;
 constexpr int32_t kMagnifier = 10009;
 constexpr int32_t kToleranceEdit = 10010;
 
-const rgbColor kGreen(0, 160, 0);
+const rgbColor kTransparencyPageGreen(0, 160, 0);
 const rgbColor kMagenta(200, 0, 200);
 const rgbColor kBlack(0, 0, 0);
 
@@ -53,7 +53,7 @@ protected:
         folder = testing_support::makeTempFolder("transparency");
         // 40 x 20 pixels of green with a magenta block about the middle.
         wxImage image(40, 20);
-        image.SetRGB(wxRect(0, 0, 40, 20), kGreen.red, kGreen.green, kGreen.blue);
+        image.SetRGB(wxRect(0, 0, 40, 20), kTransparencyPageGreen.red, kTransparencyPageGreen.green, kTransparencyPageGreen.blue);
         image.SetRGB(wxRect(14, 4, 12, 12), kMagenta.red, kMagenta.green, kMagenta.blue);
         picture = (folder / "sign.bmp").string();
         ASSERT_TRUE(image.SaveFile(wxString::FromUTF8(picture), wxBITMAP_TYPE_BMP));
@@ -120,7 +120,7 @@ TEST_F(TransparencyPageTest, AClickOnAPixelPicksItsColourAndAClickInTheMarginKee
                   clickAt(dialog, size.x / 2, 1);
                   eyedropperInMargin = page.getPictureItem().showsEyedropper();
                   afterMargin = page.getTransparencyColor();
-                  button = dynamic_cast<ColorSampleButton*>(dialog.getItemHandle(kColorButton, 0))->getColor();
+                  button = dynamic_cast<ColorSampleButton*>(dialog.getItemHandle(kTransparencyPageColorButton, 0))->getColor();
                   clickOn(user, dialog.FindWindow(wxID_OK));
               }),
               1);
@@ -154,9 +154,9 @@ TEST_F(TransparencyPageTest, WithTheImageFilesTransparencyAClickPicksNothingUnti
     EXPECT_TRUE(fromFileChecked);
     EXPECT_EQ(beforeChoice, kBlack);
     // The left edge of the picture is green.
-    EXPECT_EQ(afterChoice, kGreen);
+    EXPECT_EQ(afterChoice, kTransparencyPageGreen);
     EXPECT_TRUE(sign->usesCustomTransparency());
-    EXPECT_EQ(sign->getTransparencyColor(), kGreen);
+    EXPECT_EQ(sign->getTransparencyColor(), kTransparencyPageGreen);
 }
 
 TEST_F(TransparencyPageTest, TheToleranceStaysWithinItsRange)
@@ -208,7 +208,7 @@ TEST_F(TransparencyPageTest, DisagreeingBillboardsOrAnUnreadablePictureDisableTh
 {
     const auto disabledItems = [](attributesDlg& dialog) {
         int enabled = 0;
-        for (const int32_t item : {kFromImageFile, kCustomColor, kPicture, kColorButton, kSlider, kToleranceEdit}) {
+        for (const int32_t item : {kFromImageFile, kCustomColor, kPicture, kTransparencyPageColorButton, kSlider, kToleranceEdit}) {
             enabled += dialog.isItemEnabled(item, 0) ? 1 : 0;
         }
         return enabled == 0;
@@ -232,19 +232,19 @@ TEST_F(TransparencyPageTest, DisagreeingBillboardsOrAnUnreadablePictureDisableTh
         auto first = billboard(true, 40, kMagenta);
         auto second = billboard(true, 40, kMagenta);
         HookGuard<ColourChooserHook> chooser(setColourChooserHook, [](rgbColor& colour, CustomColours&) {
-            colour = kGreen;
+            colour = kTransparencyPageGreen;
             return true;
         });
         bool disabled = true;
         EXPECT_EQ(run({first.get(), second.get()}, [&](attributesDlg& dialog, transparencyPanel&) {
                       disabled = disabledItems(dialog);
-                      clickOn(user, dialog.getItemHandle(kColorButton, 0));
+                      clickOn(user, dialog.getItemHandle(kTransparencyPageColorButton, 0));
                       clickOn(user, dialog.FindWindow(wxID_OK));
                   }),
                   1);
         EXPECT_FALSE(disabled);
-        EXPECT_EQ(first->getTransparencyColor(), kGreen);
-        EXPECT_EQ(second->getTransparencyColor(), kGreen);
+        EXPECT_EQ(first->getTransparencyColor(), kTransparencyPageGreen);
+        EXPECT_EQ(second->getTransparencyColor(), kTransparencyPageGreen);
     }
     for (const std::string& name : {std::string("missing.bmp"), std::string("notes.bmp")}) {
         SCOPED_TRACE(name);
@@ -299,7 +299,7 @@ int countOf(const testing_support::Picture& picture, uint32_t colour)
 
 TEST_F(TransparencyPageTest, TheTransparentColourShowsTheCheckerboardAndAnotherChoiceBringsItBack)
 {
-    auto sign = billboard(true, 13, kGreen);
+    auto sign = billboard(true, 13, kTransparencyPageGreen);
     testing_support::Picture greenGone;
     testing_support::Picture magentaGone;
     EXPECT_EQ(run({sign.get()}, [&](attributesDlg& dialog, transparencyPanel&) {

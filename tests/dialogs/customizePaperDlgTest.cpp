@@ -37,7 +37,7 @@ protected:
     }
 };
 
-void click(modalDialog& dialog, int32_t id)
+void clickInCustomizePaperDlg(modalDialog& dialog, int32_t id)
 {
     wxWindow* control = dialog.FindWindow(id);
     ASSERT_NE(control, nullptr) << id;
@@ -117,10 +117,10 @@ TEST_F(PaperDialogs, CopyAddsTheSelectedSizeAsACopyAndOkWritesTheList)
         before = shownNames(dialog);
         EXPECT_EQ(shownSelection(dialog), 0);
         EXPECT_TRUE(entryButtonsEnabled(dialog));
-        click(dialog, customizePaperDlg::kCopyItem);
+        clickInCustomizePaperDlg(dialog, customizePaperDlg::kCopyItem);
         afterCopy = shownNames(dialog);
         selectedAfterCopy = shownSelection(dialog);
-        click(dialog, IDOK);
+        clickInCustomizePaperDlg(dialog, IDOK);
     });
     EXPECT_EQ(result, 1);
     ASSERT_EQ(before.size(), 7u);
@@ -151,15 +151,15 @@ TEST_F(PaperDialogs, NewOnAnEmptyListAddsALetterSizeAndDeletingItEmptiesTheListA
     bool enabledAfterDelete = true;
     const int result = runWith(dialog, [&] {
         enabledWhenEmpty = entryButtonsEnabled(dialog);
-        click(dialog, customizePaperDlg::kNewItem);
+        clickInCustomizePaperDlg(dialog, customizePaperDlg::kNewItem);
         afterNew = shownNames(dialog);
         selectedAfterNew = shownSelection(dialog);
         enabledAfterNew = entryButtonsEnabled(dialog);
         EXPECT_EQ(dialog.getWorkingList(), (std::vector<sheetSize>{{8.5, 11, false, "New 8 1/2 x 11"}}));
-        click(dialog, customizePaperDlg::kDeleteItem);
+        clickInCustomizePaperDlg(dialog, customizePaperDlg::kDeleteItem);
         afterDelete = shownNames(dialog);
         enabledAfterDelete = entryButtonsEnabled(dialog);
-        click(dialog, IDCANCEL);
+        clickInCustomizePaperDlg(dialog, IDCANCEL);
     });
     EXPECT_EQ(result, 0);
     EXPECT_FALSE(enabledWhenEmpty);
@@ -183,12 +183,12 @@ TEST_F(PaperDialogs, OkIsRefusedWhileTheFileCannotBeWritten)
     bool stayedOpen = false;
     int warnings = 0;
     const int result = runWith(dialog, [&] {
-        click(dialog, customizePaperDlg::kDeleteItem);
+        clickInCustomizePaperDlg(dialog, customizePaperDlg::kDeleteItem);
         testing_support::ReportWatch watch;
-        click(dialog, IDOK);
+        clickInCustomizePaperDlg(dialog, IDOK);
         stayedOpen = dialog.IsModal();
         warnings = watch.countCode(272015536);
-        click(dialog, IDCANCEL);
+        clickInCustomizePaperDlg(dialog, IDCANCEL);
     });
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(stayedOpen);
@@ -211,7 +211,7 @@ TEST_F(PaperDialogs, TheSizeEditorShowsTheSizeAndTakesWhatWasEntered)
         editor.setItemString(editPaperSizeDlg::kWidthItem, "14");
         editor.setButtonChecked(editPaperSizeDlg::kMillimetresItem, false);
         editor.setButtonChecked(editPaperSizeDlg::kInchesItem, true);
-        click(editor, IDOK);
+        clickInCustomizePaperDlg(editor, IDOK);
     });
     EXPECT_EQ(result, 1);
     ASSERT_EQ(shown.size(), 3u);

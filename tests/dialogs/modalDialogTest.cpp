@@ -113,8 +113,8 @@ public:
     }
 };
 
-// Clicks a control the way the toolkit reports a click.
-void click(wxWindow* control)
+// Clicks a control the way the toolkit reports a clickInModalDialog.
+void clickInModalDialog(wxWindow* control)
 {
     ASSERT_NE(control, nullptr);
     wxCommandEvent event(wxEVT_BUTTON, control->GetId());
@@ -124,7 +124,7 @@ void click(wxWindow* control)
 
 void press(modalDialog& dialog, int32_t id)
 {
-    click(dialog.FindWindow(id));
+    clickInModalDialog(dialog.FindWindow(id));
 }
 
 void loseFocus(wxWindow* control)
@@ -358,10 +358,10 @@ TEST_F(DialogTest, AModelessDialogStaysUntilTheEventFilterRemovesIt)
 namespace {
 
 constexpr int32_t kCheckId = 101;
-constexpr int32_t kLengthId = 102;
+constexpr int32_t kModalDialogLengthId = 102;
 constexpr int32_t kAngleId = 103;
 constexpr int32_t kChoiceId = 104;
-constexpr int32_t kListId = 105;
+constexpr int32_t kModalDialogListId = 105;
 constexpr int32_t kStaticId = 106;
 
 class ItemsDialog : public ScriptDialog {
@@ -372,10 +372,10 @@ public:
         ScriptDialog::buildPage(page, window);
         wxSizer* column = window->GetSizer();
         column->Add(new wxCheckBox(window, kCheckId, "Check"));
-        column->Add(new wxTextCtrl(window, kLengthId));
+        column->Add(new wxTextCtrl(window, kModalDialogLengthId));
         column->Add(new wxTextCtrl(window, kAngleId));
         column->Add(new wxChoice(window, kChoiceId));
-        column->Add(new wxListBox(window, kListId));
+        column->Add(new wxListBox(window, kModalDialogListId));
         column->Add(new wxStaticText(window, kStaticId, "12"));
     }
 };
@@ -399,8 +399,8 @@ TEST_F(DialogTest, ItemKindsAreTheNativeClassesOfTheControls)
         int32_t id;
         const char* kind;
     };
-    const Case cases[] = {{IDOK, "Button"},         {kCheckId, "Button"},  {kLengthId, "Edit"},
-                          {kChoiceId, "ComboBox"},  {kListId, "ListBox"}, {kStaticId, "Static"}};
+    const Case cases[] = {{IDOK, "Button"},         {kCheckId, "Button"},  {kModalDialogLengthId, "Edit"},
+                          {kChoiceId, "ComboBox"},  {kModalDialogListId, "ListBox"}, {kStaticId, "Static"}};
     for (const Case& c : cases) {
         EXPECT_EQ(dialog->getItemKind(c.id), internString(c.kind)) << c.id;
     }
@@ -459,13 +459,13 @@ TEST_F(DialogTest, LengthFieldsReadDefaultsEmptyAndBadTexts)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + (c.metric ? " metric" : " imperial"));
         setMetricUnits(c.metric);
-        dialog->setItemText(kLengthId, c.text);
+        dialog->setItemText(kModalDialogLengthId, c.text);
         dialog->setItemFocus(c.cancelFocused ? IDCANCEL : kChoiceId);
         testing_support::pumpEventsUntil([&] { return dialog->cancelHasFocus() == c.cancelFocused; }, 1000);
         ASSERT_EQ(dialog->cancelHasFocus(), c.cancelFocused);
         const size_t before = getMessagingSystem().recordCount();
         int16_t status = 9;
-        EXPECT_EQ(dialog->getItemLength(kLengthId, c.quiet, &status), c.value);
+        EXPECT_EQ(dialog->getItemLength(kModalDialogLengthId, c.quiet, &status), c.value);
         EXPECT_EQ(status, c.status);
         const std::vector<MessageRecord> history = getMessagingSystem().historySince(before);
         if (c.reported == 0) {
@@ -476,7 +476,7 @@ TEST_F(DialogTest, LengthFieldsReadDefaultsEmptyAndBadTexts)
             EXPECT_EQ(history.back().kind.name, "Information");
         }
         if (c.status == -1) {
-            EXPECT_TRUE(dialog->itemHasFocus(kLengthId)) << "the focus returns to the field";
+            EXPECT_TRUE(dialog->itemHasFocus(kModalDialogLengthId)) << "the focus returns to the field";
         }
     }
     setMetricUnits(wasMetric);
@@ -507,7 +507,7 @@ TEST_F(DialogTest, AnglesAreBroughtIntoTheirRange)
 TEST_F(DialogTest, ListsTakeMissingTextsAndNumbers)
 {
     auto dialog = showItemsDialog();
-    for (const int32_t list : {kChoiceId, kListId}) {
+    for (const int32_t list : {kChoiceId, kModalDialogListId}) {
         SCOPED_TRACE(list);
         dialog->addItemText(list, "first");
         EXPECT_EQ(dialog->addItemText(list, nullptr), 1);
@@ -587,36 +587,36 @@ TEST_F(DialogTest, ControllersHookTheDialogOnceAndFireOnTheirCodeOnly)
         return 0L;
     });
     second->connect(dialog.get(), kNestedButtonId, kNotifyClicked, [&seen] {
-        seen.push_back("second click");
+        seen.push_back("second clickInModalDialog");
         return 0L;
     });
     EXPECT_TRUE(isWindowHooked(dialog.get()));
     EXPECT_EQ(countWindowEvents(dialog.get()), 4u);
 
     press(*dialog, kNestedButtonId);
-    EXPECT_EQ(seen, (std::vector<std::string>{"dialog 50", "first", "second click"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"dialog 50", "first", "second clickInModalDialog"}));
     seen.clear();
     dialog->validates = false;
     press(*dialog, IDOK);
-    EXPECT_TRUE(seen.empty()) << "a click is no selection change";
+    EXPECT_TRUE(seen.empty()) << "a clickInModalDialog is no selection change";
     dialog->setItemText(kTextId, "x");
     EXPECT_EQ(seen, (std::vector<std::string>{"dialog 60", "text"}));
 
     seen.clear();
     first->disableAll();
     press(*dialog, kNestedButtonId);
-    EXPECT_EQ(seen, (std::vector<std::string>{"dialog 50", "second click"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"dialog 50", "second clickInModalDialog"}));
     first->enableAll();
     seen.clear();
     press(*dialog, kNestedButtonId);
-    EXPECT_EQ(seen, (std::vector<std::string>{"dialog 50", "first", "second click"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"dialog 50", "first", "second clickInModalDialog"}));
 
     first.reset();
     EXPECT_TRUE(isWindowHooked(dialog.get()));
     EXPECT_EQ(countWindowEvents(dialog.get()), 3u);
     seen.clear();
     press(*dialog, kNestedButtonId);
-    EXPECT_EQ(seen, (std::vector<std::string>{"dialog 50", "second click"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"dialog 50", "second clickInModalDialog"}));
     second.reset();
     EXPECT_FALSE(isWindowHooked(dialog.get()));
     EXPECT_EQ(countWindowEvents(dialog.get()), 0u);

@@ -43,7 +43,7 @@ public:
     }
 };
 
-std::filesystem::path fileWith(const std::string& name, const std::vector<uint8_t>& bytes)
+std::filesystem::path fileWithInBaseIOStream(const std::string& name, const std::vector<uint8_t>& bytes)
 {
     return stream_test::fileWith(name, std::string(bytes.begin(), bytes.end()));
 }
@@ -67,7 +67,7 @@ public:
         } else if (kind == "memoryBufferIOStream") {
             mStream = std::make_unique<memoryBufferIOStream>(mBytes);
         } else {
-            const auto path = fileWith("table.bin", mBytes);
+            const auto path = fileWithInBaseIOStream("table.bin", mBytes);
             mStream = std::make_unique<fileIOStream>(path.string(), kVersionNewest, baseIOStream::kAccessRead, false);
         }
     }
@@ -426,7 +426,7 @@ TEST(FileIOStream, WritesReadsAndKnowsItIsAFile)
 
 TEST(FileIOStream, ReadWriteAccessKeepsTheFile)
 {
-    const auto path = fileWith("update.bin", {1, 2, 3, 4});
+    const auto path = fileWithInBaseIOStream("update.bin", {1, 2, 3, 4});
     {
         fileIOStream update(path.string(), kVersionNewest, baseIOStream::kAccessReadWrite, true);
         ASSERT_TRUE(update.isOk());
@@ -438,7 +438,7 @@ TEST(FileIOStream, ReadWriteAccessKeepsTheFile)
 
 TEST(FileIOStream, WithoutAFileEveryCallThrowsNoFile)
 {
-    const auto path = fileWith("locked.plan", {1, 2, 3, 4, 5, 6, 7, 8});
+    const auto path = fileWithInBaseIOStream("locked.plan", {1, 2, 3, 4, 5, 6, 7, 8});
     FileLockHandle lock;
     ASSERT_TRUE(lock.lock(path.string()));
     struct Case {
@@ -474,7 +474,7 @@ TEST(FileIOStream, WithoutAFileEveryCallThrowsNoFile)
 TEST(FileIOStream, LongReadsReportProgressAtMostEvery100Ms)
 {
     ManualClock clock;
-    const auto path = fileWith("progress.bin", std::vector<uint8_t>(100, 0));
+    const auto path = fileWithInBaseIOStream("progress.bin", std::vector<uint8_t>(100, 0));
     CountingProgress progress;
     fileIOStream in(path.string(), kVersionNewest, baseIOStream::kAccessRead, false);
     in.setProgress(&progress);
@@ -496,7 +496,7 @@ TEST(FileIOStream, LongReadsReportProgressAtMostEvery100Ms)
 TEST(FileIOStream, ACancelledProgressStopsTheReadAsCancelled)
 {
     ManualClock clock;
-    const auto path = fileWith("cancelled.bin", std::vector<uint8_t>(100, 0));
+    const auto path = fileWithInBaseIOStream("cancelled.bin", std::vector<uint8_t>(100, 0));
     CountingProgress progress;
     fileIOStream in(path.string(), kVersionNewest, baseIOStream::kAccessRead, false);
     in.setProgress(&progress);

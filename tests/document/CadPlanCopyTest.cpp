@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr double kTolerance = 1e-9;
+constexpr double kCadPlanCopyTolerance = 1e-9;
 
 TEST(CadPlanCopy, CloneIsDetachedButKeepsTheDrawing)
 {
@@ -66,7 +66,7 @@ TEST(CadPlanCopy, CloneIsDetachedButKeepsTheDrawing)
     EXPECT_NE(copy->getAnnotationList().front(), drawn);
     auto* line = dynamic_cast<Line*>(copy->getAnnotationList().front());
     ASSERT_NE(line, nullptr);
-    EXPECT_NEAR(line->getPvector().getEndPoint(ENDV).x, 5.0, kTolerance);
+    EXPECT_NEAR(line->getPvector().getEndPoint(ENDV).x, 5.0, kCadPlanCopyTolerance);
     // The source keeps its own objects.
     EXPECT_EQ(held->getAnnotationList().front(), drawn);
 }
@@ -113,14 +113,14 @@ TEST(CadPlanSection, RunsAcrossTheViewSetBackByTheEye)
         placement.viewSegment = segment3(c.eye, Location3(0, 1, 0));
         view.placeFromCamera(placement);
         section.setSceneTransform(view);
-        ASSERT_NEAR(section.getSceneTransform().getEyePoint().x, c.eye.x, kTolerance);
+        ASSERT_NEAR(section.getSceneTransform().getEyePoint().x, c.eye.x, kCadPlanCopyTolerance);
         double height = 0.0;
         const pvector line = section.computeSectionLine(c.section, height);
-        EXPECT_NEAR(line.getStart().x, c.start.x, kTolerance);
-        EXPECT_NEAR(line.getStart().y, c.start.y, kTolerance);
-        EXPECT_NEAR(line.getDirection(STARTV).dx, c.across.dx, kTolerance);
-        EXPECT_NEAR(line.getDirection(STARTV).dy, c.across.dy, kTolerance);
-        EXPECT_NEAR(line.getLength(), c.section.getLength(), kTolerance);
+        EXPECT_NEAR(line.getStart().x, c.start.x, kCadPlanCopyTolerance);
+        EXPECT_NEAR(line.getStart().y, c.start.y, kCadPlanCopyTolerance);
+        EXPECT_NEAR(line.getDirection(STARTV).dx, c.across.dx, kCadPlanCopyTolerance);
+        EXPECT_NEAR(line.getDirection(STARTV).dy, c.across.dy, kCadPlanCopyTolerance);
+        EXPECT_NEAR(line.getLength(), c.section.getLength(), kCadPlanCopyTolerance);
         EXPECT_EQ(height, c.height);
     }
 }

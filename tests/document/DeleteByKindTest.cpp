@@ -68,7 +68,7 @@ struct KindsFixture {
     }
 };
 
-polyLineS2* square(double left, double bottom, double side)
+polyLineS2* squareInDeleteByKind(double left, double bottom, double side)
 {
     auto* outline = new polyLineS2();
     const Location2 c[4] = {{left, bottom}, {left + side, bottom}, {left + side, bottom + side}, {left, bottom + side}};
@@ -113,11 +113,11 @@ TEST(DeleteByKind, CadObjectsGoButTextAndOutlinesInsideOthersStay)
     KindsFixture f;
     f.addCad(new Line(pvector(Location2(0, 0), Location2(5, 0))));
     auto* text = f.addCad(new textObj(&f.document));
-    f.addCad(square(0, 0, 100));
-    auto* inner = f.addCad(square(10, 10, 20));
+    f.addCad(squareInDeleteByKind(0, 0, 100));
+    auto* inner = f.addCad(squareInDeleteByKind(10, 10, 20));
     auto* plane = f.addCad(new Roof());
     auto* section = f.addCad(new roofSec());
-    auto* open = square(40, 40, 10);
+    auto* open = squareInDeleteByKind(40, 40, 10);
     open->setClosed(false);
     f.addCad(open);
     const int32_t changes = f.document.getChangeCount();

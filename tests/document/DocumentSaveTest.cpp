@@ -59,9 +59,9 @@ std::string planFileOfVersion(int32_t version)
 }
 
 // Answers every message box with the answer and records the requests.
-class BoxAnswers {
+class DocumentSaveBoxAnswers {
 public:
-    explicit BoxAnswers(int answer)
+    explicit DocumentSaveBoxAnswers(int answer)
         : mGuard(host::setMessageBoxAnswerer, [this, answer](const host::MessageBoxRequest& request) {
               mRequests.push_back(request);
               return answer;
@@ -438,7 +438,7 @@ TEST(DocumentOpen, ANewerAutoSaveCopyIsOfferedAndYesReadsIt)
         int unsaved;
     };
     for (const Case& c : {Case{host::kIdYes, {1, 2}, 1}, Case{host::kIdNo, {1}, 0}}) {
-        BoxAnswers answers(c.answer);
+        DocumentSaveBoxAnswers answers(c.answer);
         Document document;
         ASSERT_TRUE(document.open(path, true));
         ASSERT_EQ(answers.requests().size(), 1u);
@@ -449,7 +449,7 @@ TEST(DocumentOpen, ANewerAutoSaveCopyIsOfferedAndYesReadsIt)
     }
     // An older copy is not offered.
     fs::last_write_time(autoSave, fs::last_write_time(path) - std::chrono::seconds(5));
-    BoxAnswers answers(host::kIdYes);
+    DocumentSaveBoxAnswers answers(host::kIdYes);
     Document document;
     ASSERT_TRUE(document.open(path, true));
     EXPECT_TRUE(answers.requests().empty());
@@ -497,7 +497,7 @@ TEST(DocumentOpen, ADuplicateIsAWholeCopyThatKeepsTheOriginalUnchanged)
 
 TEST(DocumentClose, AnUnchangedDocumentClosesWithoutAQuestion)
 {
-    BoxAnswers answers(host::kIdCancel);
+    DocumentSaveBoxAnswers answers(host::kIdCancel);
     auto document = makePlan();
     EXPECT_EQ(document->confirmClose(), host::kIdYes);
     EXPECT_TRUE(answers.requests().empty());
@@ -507,7 +507,7 @@ TEST(DocumentClose, TheQuestionNamesTheDocumentAndItsAnswerDecides)
 {
     FileSettings settings("close-question");
     {
-        BoxAnswers answers(host::kIdNo);
+        DocumentSaveBoxAnswers answers(host::kIdNo);
         auto document = makePlan();
         document->setFileName(settings.file("first.plan"));
         document->noteChange();
@@ -517,7 +517,7 @@ TEST(DocumentClose, TheQuestionNamesTheDocumentAndItsAnswerDecides)
         EXPECT_EQ(document->getUnsavedChanges(), 0);
     }
     {
-        BoxAnswers answers(host::kIdCancel);
+        DocumentSaveBoxAnswers answers(host::kIdCancel);
         auto document = makePlan();
         document->noteChange();
         EXPECT_EQ(document->confirmClose(), host::kIdCancel);
@@ -528,7 +528,7 @@ TEST(DocumentClose, TheQuestionNamesTheDocumentAndItsAnswerDecides)
 TEST(DocumentClose, YesWithAFailedSaveKeepsTheDocumentOpen)
 {
     FileSettings settings("close-fault");
-    BoxAnswers answers(host::kIdYes);
+    DocumentSaveBoxAnswers answers(host::kIdYes);
     auto document = makePlan();
     document->setFileName(settings.file("first.plan"));
     document->noteChange();
@@ -542,7 +542,7 @@ TEST(DocumentClose, YesWithAFailedSaveKeepsTheDocumentOpen)
 TEST(DocumentClose, YesOnAPlanNeverSavedAsksForItsNameAndSavesThere)
 {
     FileSettings settings("close-untitled");
-    BoxAnswers answers(host::kIdYes);
+    DocumentSaveBoxAnswers answers(host::kIdYes);
     auto document = makePlan();
     drawLineAt(*document, 7);
     document->noteChange();

@@ -37,7 +37,7 @@ constexpr int kPrefUndoLevels = 81;
 constexpr int kObjectsStillRegistered = 272032184;
 
 // How many reports of the code the watch saw.
-int reportsOf(const ReportWatch& watch, int code)
+int reportsOfInDocument(const ReportWatch& watch, int code)
 {
     int n = 0;
     for (const MessageRecord& record : watch.added()) {
@@ -154,7 +154,7 @@ TEST(DocumentObject, DestructionDeletesFloorsCadPlansAndObjects)
         document->addCadPlan(std::make_unique<cadPlan>(document.get()), true);
         ReportWatch watch(true);
         document.reset();
-        EXPECT_EQ(reportsOf(watch, kObjectsStillRegistered), 0) << "nothing was still registered";
+        EXPECT_EQ(reportsOfInDocument(watch, kObjectsStillRegistered), 0) << "nothing was still registered";
     }
     EXPECT_EQ(deletions, 3);
 }
@@ -176,7 +176,7 @@ TEST(DocumentObject, ObjectsStillRegisteredAreReportedOnlyWithInternalErrorsShow
         const std::shared_ptr<ManagedObject> kept = document->getIDManager().findObject(reference->getID());
         ASSERT_TRUE(kept);
         document.reset();
-        EXPECT_EQ(reportsOf(watch, kObjectsStillRegistered), c.reports) << c.internalErrorsShown;
+        EXPECT_EQ(reportsOfInDocument(watch, kObjectsStillRegistered), c.reports) << c.internalErrorsShown;
         EXPECT_TRUE(kept->getID().isNone()) << "released from the table that went";
     }
 }

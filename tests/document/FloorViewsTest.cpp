@@ -39,7 +39,7 @@ using view_test::ViewTableGuard;
 
 namespace {
 
-void fillFloors(Document& document, const std::vector<bool>& present)
+void fillFloorsInFloorViews(Document& document, const std::vector<bool>& present)
 {
     for (size_t i = 0; i < present.size(); ++i) {
         document.setFloorPlan(static_cast<int32_t>(i), present[i] ? std::make_unique<plan>(&document) : nullptr);
@@ -71,7 +71,7 @@ TEST(FoundationFloor, NewFoundationTakesWallHeightLessSlab)
 {
     Document document;
     giveFoundation(document, 400, 70);
-    fillFloors(document, {false, true});
+    fillFloorsInFloorViews(document, {false, true});
     plan* created = document.createFloor(0);
     ASSERT_NE(created, nullptr);
     ASSERT_NE(created->getRoomParam(), nullptr);
@@ -94,7 +94,7 @@ TEST(FoundationFloor, WithoutSettingsTheCheckFailsAndHeightStays)
 {
     ReportWatch watch;
     Document document;
-    fillFloors(document, {false, true});
+    fillFloorsInFloorViews(document, {false, true});
     plan* created = document.createFloor(0);
     ASSERT_NE(created, nullptr);
     EXPECT_TRUE(created->isFoundationFloor());
@@ -115,7 +115,7 @@ TEST(FoundationFloor, MovedFoundationAsksForTheSettingsWithAView)
     for (const DialogCase& c : cases) {
         Document document;
         foundation& settings = giveFoundation(document, 384, 64);
-        fillFloors(document, {false, true, true, true});
+        fillFloorsInFloorViews(document, {false, true, true, true});
         std::vector<DialogRequest> asked;
         HookGuard<DialogRunner> runner(setDialogRunner, [&](const DialogRequest& request) {
             asked.push_back(request);
@@ -142,7 +142,7 @@ TEST(FoundationFloor, MovedFoundationWithoutAViewAsksNothing)
 {
     Document document;
     giveFoundation(document, 384, 64);
-    fillFloors(document, {false, true, true});
+    fillFloorsInFloorViews(document, {false, true, true});
     int asked = 0;
     HookGuard<DialogRunner> runner(setDialogRunner, [&](const DialogRequest&) { return ++asked, 1; });
     document.moveFloor(2, 0);
@@ -158,7 +158,7 @@ TEST(FoundationFloor, AMovedFoundationWithoutSettingsIsReportedOnce)
 {
     ReportWatch watch;
     Document document;
-    fillFloors(document, {false, true, true});
+    fillFloorsInFloorViews(document, {false, true, true});
     int asked = 0;
     HookGuard<DialogRunner> runner(setDialogRunner, [&](const DialogRequest&) { return ++asked, 1; });
     TovelView view;
@@ -198,7 +198,7 @@ TEST(RoofSectionScan, FindsTheTopFloorAndGeneratedSections)
     }
     {
         Document document;
-        fillFloors(document, {true, true});
+        fillFloorsInFloorViews(document, {true, true});
         addSection(*document.getFloorPlan(1), false);
         int32_t top = -7;
         EXPECT_FALSE(document.scanRoofSections(top));
@@ -207,7 +207,7 @@ TEST(RoofSectionScan, FindsTheTopFloorAndGeneratedSections)
     {
         // The attic does not count as the top, but its sections do.
         Document document;
-        fillFloors(document, {true, true, false, true});
+        fillFloorsInFloorViews(document, {true, true, false, true});
         document.getFloorPlan(3)->setAtticFloor(true);
         addSection(*document.getFloorPlan(3), true);
         int32_t top = -7;
@@ -216,7 +216,7 @@ TEST(RoofSectionScan, FindsTheTopFloorAndGeneratedSections)
     }
     {
         Document document;
-        fillFloors(document, {true});
+        fillFloorsInFloorViews(document, {true});
         int32_t top = -7;
         EXPECT_FALSE(document.scanRoofSections(top));
         EXPECT_EQ(top, 0);
@@ -238,7 +238,7 @@ Wall& addWall(plan& floorPlan, int16_t lowerType)
 TEST(PonyWalls, SplitHeightsOfTheFloorsAboveMove)
 {
     Document document;
-    fillFloors(document, {true, true, false, true});
+    fillFloorsInFloorViews(document, {true, true, false, true});
     Wall& below = addWall(*document.getFloorPlan(1), 2);
     Wall& pony = addWall(*document.getFloorPlan(3), 2);
     Wall& plain = addWall(*document.getFloorPlan(3), 0);
@@ -263,7 +263,7 @@ class FloorViewTest : public ::testing::Test {
 protected:
     FloorViewTest()
     {
-        fillFloors(document, {true, true, false, true});
+        fillFloorsInFloorViews(document, {true, true, false, true});
         view.setDocument(&document);
         view.setViewType(1);
         view.setWindow(&window);
@@ -346,7 +346,7 @@ TEST_F(FloorViewTest, StepZeroTogglesBetweenTheLastTwoFloors)
 TEST(FloorView3D, TheSceneFollowsAndItsWindowIsTold)
 {
     Document document;
-    fillFloors(document, {true, true, true});
+    fillFloorsInFloorViews(document, {true, true, true});
     TestWindow window(true);
     TovelView view;
     view.setDocument(&document);
@@ -387,7 +387,7 @@ TEST(ViewCameras, EachCountedSceneDrawsItsCameraOnce)
     for (const SceneCase& c : cases) {
         Document document;
         Document other;
-        fillFloors(document, {true, true, true});
+        fillFloorsInFloorViews(document, {true, true, true});
         Document& owner = c.sameDocument ? document : other;
         CountingCamera sceneCamera(&owner);
         viewScene scene(&owner, nullptr);
@@ -418,7 +418,7 @@ TEST(ViewCameras, EachCountedSceneDrawsItsCameraOnce)
 TEST(ViewCameras, PlanWindowsDrawNoCameras)
 {
     Document document;
-    fillFloors(document, {true, true});
+    fillFloorsInFloorViews(document, {true, true});
     CountingCamera sceneCamera(&document);
     viewScene scene(&document, nullptr);
     scene.setViewType(9);

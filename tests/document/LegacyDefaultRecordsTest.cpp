@@ -28,7 +28,7 @@ namespace {
 
 using testing_support::ReportWatch;
 
-constexpr int kDamagedData = 272030113;
+constexpr int kLegacyDefaultRecordsDamagedData = 272030113;
 constexpr int16_t kLabelArrayType = 235;
 constexpr int16_t kWallTypeArrayType = 215;
 
@@ -132,8 +132,8 @@ TEST(LegacyDefaultRecords, DamagedLabelArraysAddNothing)
     const Case cases[] = {
         {"no labels", labelArray(400, 0, {}), "numItems > 0", 0},
         {"a negative count", labelArray(400, -3, {"D"}), "numItems > 0", 0},
-        {"more labels than the file holds", labelArray(400, 0x01000000, {"D"}), nullptr, kDamagedData},
-        {"a label cut short", cut, nullptr, kDamagedData},
+        {"more labels than the file holds", labelArray(400, 0x01000000, {"D"}), nullptr, kLegacyDefaultRecordsDamagedData},
+        {"a label cut short", cut, nullptr, kLegacyDefaultRecordsDamagedData},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -204,7 +204,7 @@ TEST(LegacyDefaultRecords, WallTypeArraysAreAppendedAndACutOneKeepsWhatWasRead)
         std::vector<std::string> expected = {"Existing", "Brick", "Stud"};
         expected.resize(static_cast<size_t>(1 + c.appended));
         EXPECT_EQ(wallTypeNames(info), expected);
-        EXPECT_EQ(watch.countCode(kDamagedData), c.reports);
+        EXPECT_EQ(watch.countCode(kLegacyDefaultRecordsDamagedData), c.reports);
     }
 }
 
@@ -437,7 +437,7 @@ TEST(LegacyDefaultRecords, ADamagedFilePatternTableLeavesTheTableAsItWas)
         if (c.report != nullptr) {
             EXPECT_EQ(watch.count(c.report), 1);
         } else {
-            EXPECT_EQ(watch.countCode(kDamagedData), 1);
+            EXPECT_EQ(watch.countCode(kLegacyDefaultRecordsDamagedData), 1);
         }
     }
 }
@@ -452,7 +452,7 @@ TEST(LegacyDefaultRecords, AFilePatternTableCutShortKeepsTheEntriesBeforeTheCut)
     ReportWatch watch;
     EXPECT_EQ(t.info.readLegacyFilePatterns(t.file), 2);
     EXPECT_EQ(t.tags(), (std::vector<int16_t>{5, 6}));
-    EXPECT_EQ(watch.countCode(kDamagedData), 1);
+    EXPECT_EQ(watch.countCode(kLegacyDefaultRecordsDamagedData), 1);
     EXPECT_EQ(t.nextType(), 5) << "the record after the cut is not read as part of the table";
 }
 
@@ -475,7 +475,7 @@ TEST(LegacyDefaultRecords, DamagedPatternRecordsLeaveTheirEntryWithoutAPattern)
             .open(t.file, 299, t.document);
         ReportWatch watch;
         EXPECT_EQ(t.info.readLegacyFilePatterns(t.file), 2);
-        EXPECT_EQ(watch.countCode(kDamagedData), 1);
+        EXPECT_EQ(watch.countCode(kLegacyDefaultRecordsDamagedData), 1);
         EXPECT_EQ(t.info.getFilePattern(0)->getPattern(), nullptr);
         EXPECT_TRUE(t.info.getFilePattern(0)->getName().isEmpty());
         ASSERT_NE(t.info.getFilePattern(1)->getPattern(), nullptr);
@@ -493,7 +493,7 @@ TEST(LegacyDefaultRecords, DamagedPatternRecordsLeaveTheirEntryWithoutAPattern)
             .open(t.file, 299, t.document);
         ReportWatch watch;
         EXPECT_EQ(t.info.readLegacyFilePatterns(t.file), 2);
-        EXPECT_EQ(watch.countCode(kDamagedData), 1);
+        EXPECT_EQ(watch.countCode(kLegacyDefaultRecordsDamagedData), 1);
         EXPECT_EQ(t.tags(), (std::vector<int16_t>{5, 6}));
         EXPECT_EQ(t.info.getFilePattern(0)->getPattern(), nullptr);
         EXPECT_EQ(t.info.getFilePattern(1)->getPattern(), nullptr);

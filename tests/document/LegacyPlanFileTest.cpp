@@ -86,7 +86,7 @@ std::vector<uint8_t> narrowFloorRecord(int16_t version)
     return bytes.get();
 }
 
-struct LegacyFixture {
+struct LegacyPlanFileLegacyFixture {
     std::filesystem::path folder = testing_support::makeTempFolder("legacyplan");
     Document document;
 
@@ -118,7 +118,7 @@ void readFlipped(const std::vector<uint8_t>& bytes, size_t first, bool kept)
 {
     for (size_t at = first; at < bytes.size(); ++at) {
         for (const uint8_t flip : {uint8_t(0xFF), uint8_t(0x80)}) {
-            LegacyFixture f;
+            LegacyPlanFileLegacyFixture f;
             ReportWatch watch;
             std::vector<uint8_t> damaged = bytes;
             damaged[at] ^= flip;
@@ -190,7 +190,7 @@ int leftOutReports(const ReportWatch& watch, int type)
 
 TEST(LegacyPlanFile, OnlyAFloorRecordMakesAFloor)
 {
-    LegacyFixture f;
+    LegacyPlanFileLegacyFixture f;
     ByteBuilder file;
     addRecord(file, 31, floorRecord(938));
     ReportWatch watch;
@@ -206,7 +206,7 @@ TEST(LegacyPlanFile, OnlyAFloorRecordMakesAFloor)
 
 TEST(LegacyPlanFile, AVersionTheDocumentRefusesMakesNoFloor)
 {
-    LegacyFixture f;
+    LegacyPlanFileLegacyFixture f;
     ByteBuilder file;
     addRecord(file, 30, floorRecord(100));
     ReportWatch watch;
@@ -218,7 +218,7 @@ TEST(LegacyPlanFile, AVersionTheDocumentRefusesMakesNoFloor)
 
 TEST(LegacyPlanFile, OtherFloorsWaitForTheFirst)
 {
-    LegacyFixture f;
+    LegacyPlanFileLegacyFixture f;
     ByteBuilder file;
     addRecord(file, 30, floorRecord(1000));
     ReportWatch watch;
@@ -237,7 +237,7 @@ TEST(LegacyPlanFile, OtherFloorsWaitForTheFirst)
 TEST(LegacyPlanFile, OlderFilesReadTheObjectRecordsAfterTheFloor)
 {
     for (const int16_t version : {938, 939}) {
-        LegacyFixture f;
+        LegacyPlanFileLegacyFixture f;
         ByteBuilder file;
         addRecord(file, 30, floorRecord(version));
         addRecord(file, 6, {1, 2, 3});
@@ -262,7 +262,7 @@ TEST(LegacyPlanFile, TenUnknownRecordsAreSteppedOverTheEleventhEndsThePass)
         bool reachesEnd;
     };
     for (const Case c : {Case{10, 0, true}, Case{11, 0, false}, Case{5, 5, true}, Case{5, 6, false}}) {
-        LegacyFixture f;
+        LegacyPlanFileLegacyFixture f;
         ByteBuilder file;
         addRecord(file, 30, floorRecord(938));
         for (int i = 0; i < c.before; ++i) {
@@ -351,7 +351,7 @@ TEST(LegacyPlanFile, DamagedFilesAreReadAsFarAsTheyGoAndLeftAsTheyWere)
     addRecord(whole, 6, {9, 9, 9});
     const std::vector<uint8_t> bytes = whole.get();
     for (size_t cut = 0; cut <= bytes.size(); ++cut) {
-        LegacyFixture f;
+        LegacyPlanFileLegacyFixture f;
         ReportWatch watch;
         const std::vector<uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
         plan* floor = f.read(part, 1);
@@ -512,7 +512,7 @@ TEST(LegacyPlanFile, OldLayoutsTakeTheirDimensionLengthsFromTheLengthUnit)
     for (const Case c : {Case{true, 350, false, true}, Case{true, 399, true, true}, Case{true, 250, false, true},
                          Case{true, 400, false, false}, Case{false, 350, false, false}}) {
         UnitSystemGuard units(c.metric);
-        LegacyFixture f;
+        LegacyPlanFileLegacyFixture f;
         f.document.setLayout(c.layout);
         ByteBuilder file;
         addRecord(file, 30, narrowFloorRecord(c.version));
@@ -536,7 +536,7 @@ TEST(LegacyPlanFile, TheOldestFilesCarryTheCabinetSettingsAfterTheFloor)
 {
     for (const int16_t version : {250, 299, 300}) {
         UnitSystemGuard units(false);
-        LegacyFixture f;
+        LegacyPlanFileLegacyFixture f;
         ByteBuilder file;
         addRecord(file, 30, narrowFloorRecord(version));
         ByteBuilder settings;
@@ -575,7 +575,7 @@ TEST(LegacyPlanFile, ADamagedCabinetSettingsRecordKeepsTheFloor)
     const std::vector<uint8_t> bytes = whole.get();
     for (size_t cut = floorBytes; cut < bytes.size(); ++cut) {
         UnitSystemGuard units(false);
-        LegacyFixture f;
+        LegacyPlanFileLegacyFixture f;
         ReportWatch watch;
         const std::vector<uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
         plan* floor = f.read(part, 1);
@@ -587,7 +587,7 @@ TEST(LegacyPlanFile, ADamagedCabinetSettingsRecordKeepsTheFloor)
     readFlipped(bytes, floorBytes, true);
     for (size_t size = 0; size < payload.size(); ++size) {
         UnitSystemGuard units(false);
-        LegacyFixture f;
+        LegacyPlanFileLegacyFixture f;
         ByteBuilder file;
         addRecord(file, 30, narrowFloorRecord(250));
         addRecord(file, 268, std::vector<uint8_t>(payload.begin(), payload.begin() + std::ptrdiff_t(size)));
@@ -618,7 +618,7 @@ TEST(LegacyPlanFile, ThePictureIsNamedAfterTheFileOrFollowsInItsOwnRecord)
     std::vector<int> unknown;
     std::vector<std::string> names;
     for (const Case c : {Case{692, 0}, Case{693, 98}, Case{693, 0}, Case{693, 86}, Case{938, 98}, Case{692, 98}}) {
-        LegacyFixture f;
+        LegacyPlanFileLegacyFixture f;
         ByteBuilder file;
         addRecord(file, 30, floorRecord(c.version));
         addRecord(file, 7, {});
@@ -655,7 +655,7 @@ TEST(LegacyPlanFile, FilesBefore234AskForARebuild)
         bool pending;
     };
     for (const Case c : {Case{233, 1, true}, Case{234, 1, false}, Case{233, 2, false}}) {
-        LegacyFixture f;
+        LegacyPlanFileLegacyFixture f;
         ByteBuilder file;
         addRecord(file, 30, narrowFloorRecord(c.version));
         ReportWatch watch;
@@ -672,7 +672,7 @@ TEST(LegacyPlanFile, TheFilePatternRecordFillsTheDocumentDefaultsTable)
     table.i32(1).i16(7).i16(0).i32(0).f32(2.5f);
     for (const bool withDefaults : {true, false}) {
         SCOPED_TRACE(withDefaults);
-        LegacyFixture f;
+        LegacyPlanFileLegacyFixture f;
         if (withDefaults) {
             f.document.setGenInfo(std::make_unique<genPlanInfo>(&f.document));
         }
@@ -744,7 +744,7 @@ std::vector<std::string> wallTypeNames(genPlanInfo& defaults)
     return names;
 }
 
-std::vector<std::string> labelTexts(genPlanInfo& defaults, int kind)
+std::vector<std::string> labelTextsInLegacyPlanFile(genPlanInfo& defaults, int kind)
 {
     std::vector<std::string> texts;
     for (const objectLabel& label : defaults.getDefaultSchedule(kind)->getLabels()) {
@@ -758,7 +758,7 @@ std::vector<std::string> labelTexts(genPlanInfo& defaults, int kind)
 // record follows the pass, which the reader reports of its own.
 int damageReportsOfTheBareFixture()
 {
-    LegacyFixture f;
+    LegacyPlanFileLegacyFixture f;
     f.document.setGenInfo(std::make_unique<genPlanInfo>(&f.document));
     ByteBuilder file;
     addRecord(file, 30, floorRecord(938));
@@ -782,7 +782,7 @@ TEST(LegacyPlanFile, WallTypeAndLabelRecordsFillTheDocumentDefaults)
     const int bareReports = damageReportsOfTheBareFixture();
     for (const bool withDefaults : {true, false}) {
         SCOPED_TRACE(withDefaults);
-        LegacyFixture f;
+        LegacyPlanFileLegacyFixture f;
         std::vector<std::string> before;
         if (withDefaults) {
             f.document.setGenInfo(std::make_unique<genPlanInfo>(&f.document));
@@ -810,13 +810,13 @@ TEST(LegacyPlanFile, WallTypeAndLabelRecordsFillTheDocumentDefaults)
             EXPECT_EQ(names, expected);
             EXPECT_DOUBLE_EQ(defaults->getWallType(static_cast<int32_t>(before.size()))->getLine(1).wloOffset,
                              96 * gFineIncrement);
-            EXPECT_EQ(labelTexts(*defaults, kDoorSchedule), (std::vector<std::string>{"D"}));
-            EXPECT_EQ(labelTexts(*defaults, kWindowSchedule), (std::vector<std::string>{"W"}));
+            EXPECT_EQ(labelTextsInLegacyPlanFile(*defaults, kDoorSchedule), (std::vector<std::string>{"D"}));
+            EXPECT_EQ(labelTextsInLegacyPlanFile(*defaults, kWindowSchedule), (std::vector<std::string>{"W"}));
         } else {
             // Met before the defaults existed: nowhere to go.
             EXPECT_EQ(std::count(names.begin(), names.end(), "Brick"), 0);
-            EXPECT_TRUE(labelTexts(*defaults, kDoorSchedule).empty());
-            EXPECT_TRUE(labelTexts(*defaults, kWindowSchedule).empty());
+            EXPECT_TRUE(labelTextsInLegacyPlanFile(*defaults, kDoorSchedule).empty());
+            EXPECT_TRUE(labelTextsInLegacyPlanFile(*defaults, kWindowSchedule).empty());
         }
     }
 }
@@ -840,7 +840,7 @@ TEST(LegacyPlanFile, DamagedWallTypeAndLabelRecordsKeepTheFloorAndWhatWasRead)
     const int bareReports = damageReportsOfTheBareFixture();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        LegacyFixture f;
+        LegacyPlanFileLegacyFixture f;
         f.document.setGenInfo(std::make_unique<genPlanInfo>(&f.document));
         std::vector<std::string> expected = wallTypeNames(*f.document.getGenInfo());
         expected.insert(expected.end(), c.appended.begin(), c.appended.end());
@@ -864,7 +864,7 @@ TEST(LegacyPlanFile, DamagedWallTypeAndLabelRecordsKeepTheFloorAndWhatWasRead)
     addRecord(whole, 6, {});
     const std::vector<uint8_t> bytes = whole.get();
     for (size_t at = 0; at <= bytes.size(); ++at) {
-        LegacyFixture f;
+        LegacyPlanFileLegacyFixture f;
         f.document.setGenInfo(std::make_unique<genPlanInfo>(&f.document));
         ReportWatch watch;
         const std::vector<uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
@@ -905,7 +905,7 @@ std::vector<uint8_t> emptyOldFloor()
 TEST(LegacyPlanFile, TheColourMaterialsAreMadeOnceForTheWholeDocument)
 {
     ColourTableReset table;
-    LegacyFixture f;
+    LegacyPlanFileLegacyFixture f;
     const std::vector<uint8_t> file = emptyOldFloor();
     ASSERT_NE(f.read(file, 1), nullptr);
     const genPlanInfo* defaults = f.document.getGenInfo();
@@ -929,7 +929,7 @@ TEST(LegacyPlanFile, TheColourMaterialsAreMadeOnceForTheWholeDocument)
 TEST(LegacyPlanFile, TheFirstFloorTakesTheColourTableOfTheDocumentDefaults)
 {
     ColourTableReset table;
-    LegacyFixture f;
+    LegacyPlanFileLegacyFixture f;
     const std::vector<uint8_t> file = emptyOldFloor();
     ASSERT_NE(f.read(file, 1), nullptr);
     ASSERT_TRUE(getClr2Matl().isLoaded());

@@ -32,7 +32,7 @@ using testing_support::ReportWatch;
 constexpr int kSkippedFilesReport = 272032321;
 
 // A small picture file that loads.
-void writePicture(const fs::path& path)
+void writePictureInMissingPictures(const fs::path& path)
 {
     if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) {
         wxInitAllImageHandlers();
@@ -79,9 +79,9 @@ protected:
 TEST_F(MissingPictures, AStalePathIsFoundWhereThePictureIsNow)
 {
     const std::string files = mSettings.file("");
-    writePicture(mLibrary / "textures/Brick/red-4711.png");
-    writePicture(mLibrary / "images/Sky/blue-4711.png");
-    writePicture(fs::path(files) / "near/oak-4711.png");
+    writePictureInMissingPictures(mLibrary / "textures/Brick/red-4711.png");
+    writePictureInMissingPictures(mLibrary / "images/Sky/blue-4711.png");
+    writePictureInMissingPictures(fs::path(files) / "near/oak-4711.png");
     struct Case {
         std::string stored;
         std::string found; // empty: stays as stored
@@ -111,7 +111,7 @@ TEST_F(MissingPictures, APlanInAMovedFolderFindsItsTextureBesideIt)
 {
     // The plan and its picture came from another computer together.
     const std::string plan = mSettings.file("moved/house.plan");
-    writePicture(fs::path(mSettings.file("moved/pictures/wood")) / "oak-moved-4711.png");
+    writePictureInMissingPictures(fs::path(mSettings.file("moved/pictures/wood")) / "oak-moved-4711.png");
     {
         auto document = testing_support::makePlanDocument();
         auto oak = std::make_shared<matDesc>();

@@ -32,8 +32,8 @@ namespace {
 
 constexpr int16_t kUnset = static_cast<int16_t>(0x8000);
 
-struct Fixture {
-    explicit Fixture(int floor = 1)
+struct OldFloorRepairsFixture {
+    explicit OldFloorRepairsFixture(int floor = 1)
     {
         document.setGenInfo(std::make_unique<genPlanInfo>(&document));
         document.setFloorPlan(floor, std::make_unique<plan>(&document));
@@ -46,8 +46,8 @@ struct Fixture {
 };
 
 // Records the steps that run while it lives.
-struct Steps {
-    Steps() : guard(setStepRecorder, [this](const std::string& step) { all.push_back(step); }) {}
+struct OldFloorRepairsSteps {
+    OldFloorRepairsSteps() : guard(setStepRecorder, [this](const std::string& step) { all.push_back(step); }) {}
     long count(const std::string& step) const { return std::count(all.begin(), all.end(), step); }
     std::vector<std::string> all;
     HookGuard<StepRecorder> guard;
@@ -79,7 +79,7 @@ private:
 
 TEST(FloorHousekeeping, MaterialFixesAreKeptOnlyWhileNeededAndAppliedOnceInOrder)
 {
-    Fixture f;
+    OldFloorRepairsFixture f;
     std::vector<const lobject*> fixed;
     LoggingParts needed(true, fixed);
     LoggingParts done(false, fixed);
@@ -114,7 +114,7 @@ TEST(FloorHousekeeping, AnIncompleteMaterialFixIsAFailedCheckThatDoesNothing)
 
 TEST(FloorHousekeeping, LightsAFixtureOwnsLeaveTheDefaultsList)
 {
-    Fixture f;
+    OldFloorRepairsFixture f;
     auto* plain = new plight(0);
     auto* oldFixture = new plight(0);
     oldFixture->setFlags(plight::kLightOn | plight::kLightOwnedByObject);
@@ -124,7 +124,7 @@ TEST(FloorHousekeeping, LightsAFixtureOwnsLeaveTheDefaultsList)
     for (plight* light : {plain, oldFixture, owned}) {
         f.info->addSharedObject(light, 1);
     }
-    Steps steps;
+    OldFloorRepairsSteps steps;
     f.floorPlan->removeMarkedLights();
 
     ASSERT_EQ(f.info->getSharedObjects().size(), 1u);
@@ -146,7 +146,7 @@ TEST(OldFloorRepairs, OldDefaultCabinetsLoseTheirOldMarker)
         int32_t expected;
     };
     for (const Case c : {Case{674, 1, -1, 0}, Case{675, 1, -1, -1}, Case{674, 2, -1, -1}, Case{674, 1, -2, -2}}) {
-        Fixture f(c.floor);
+        OldFloorRepairsFixture f(c.floor);
         std::vector<cabinet*> defaults;
         for (const int kind : {5, 6, 7, 8, 9}) {
             auto* box = new cabinet();
@@ -171,7 +171,7 @@ TEST(OldFloorRepairs, OldRoofDefaultsSplitTheirMaterialIntoTwo)
     };
     // The plan default of roof material 5 is that of object kind 24.
     for (const Case c : {Case{467, kUnset, kUnset, 33}, Case{467, 7, 7, 7}, Case{468, 7, 1, 2}}) {
-        Fixture f;
+        OldFloorRepairsFixture f;
         f.info->setDefaultMaterialNumber(24, 33);
         roofParms& roof = f.document.getRoofParms();
         roof.setMaterialNumber(5, c.stored);
@@ -215,7 +215,7 @@ TEST(OldFloorRepairs, OldOpeningsRunTheirOldFileUpdatesWithinTheirVersions)
     // one opening: four openings on floor 1, the wall's alone on another.
     for (const Case c : {Case{645, 1, 0, 0}, Case{644, 1, 0, 4}, Case{629, 1, 0, 4}, Case{628, 1, 4, 4},
                          Case{600, 2, 1, 1}}) {
-        Fixture f(c.floor);
+        OldFloorRepairsFixture f(c.floor);
         f.info->setDefaultObject(3, new nwindow(nullptr));
         f.info->setDefaultObject(1, new MaterialDoor(12));
         f.info->setDefaultObject(2, new MaterialDoor(13));
@@ -225,7 +225,7 @@ TEST(OldFloorRepairs, OldOpeningsRunTheirOldFileUpdatesWithinTheirVersions)
         door inWall(nullptr);
         wall->getOpeningList().push_back(&inWall);
         f.floorPlan->getWalls().setAt(3, wall);
-        Steps steps;
+        OldFloorRepairsSteps steps;
         f.floorPlan->convertLegacyDefaultObjects(c.version);
         EXPECT_EQ(steps.count("opening::updateOldForFloor"), c.floorUpdates) << c.version;
         EXPECT_EQ(steps.count("opening::updateOldForDefaults"), c.defaultsUpdates) << c.version;
@@ -263,7 +263,7 @@ TEST(OldFloorRepairs, OpeningsOfEarlyFoundationWallsStayWithinTheFreeHeight)
         {70 * U, 0, 70 * U},      // within the free height: kept
         {80 * U, 0, 80 * U},      // exactly the free height: kept
     };
-    Fixture f;
+    OldFloorRepairsFixture f;
     std::vector<std::unique_ptr<door>> openings;
     Wall* foundationWall = makeWall(true, true);
     Wall* plainWall = makeWall(false, true);
@@ -307,7 +307,7 @@ TEST(OldFloorRepairs, WallHeightsFollowTheirSegmentAlongTheWall)
 
 TEST(OldFloorRepairs, WallsLeftWithOneVertexAreReportedAndDeleted)
 {
-    Fixture f;
+    OldFloorRepairsFixture f;
     WallVertex a;
     WallVertex b;
     const std::vector<std::vector<WallVertex*>> vertexLists = {{}, {&a}, {&a, &b}, {&b}};

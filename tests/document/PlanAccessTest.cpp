@@ -44,7 +44,7 @@ public:
     Document document;
 };
 
-struct UnitCase {
+struct PlanAccessUnitCase {
     bool metric;
     double fine;
     int16_t divisions;
@@ -54,7 +54,7 @@ struct UnitCase {
 
 TEST(PlanAccess, UnitsFollowTheDocumentsMetricOption)
 {
-    for (const UnitCase c : {UnitCase{false, 0.0625, 16, 1.0, 16}, UnitCase{true, 0.1, 10, 2.5, 25}}) {
+    for (const PlanAccessUnitCase c : {PlanAccessUnitCase{false, 0.0625, 16, 1.0, 16}, PlanAccessUnitCase{true, 0.1, 10, 2.5, 25}}) {
         DocumentWithFloors doc(c.metric);
         plan& floor = doc.floor(1);
         EXPECT_EQ(floor.isMetricDocument(), c.metric);

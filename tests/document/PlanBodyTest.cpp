@@ -37,7 +37,7 @@ namespace {
 
 constexpr int kDataMismatch = 272030113;
 
-int countCode(const ReportWatch& watch, int code)
+int countCodeInPlanBody(const ReportWatch& watch, int code)
 {
     int n = 0;
     for (const MessageRecord& record : watch.added()) {
@@ -263,7 +263,7 @@ TEST(PlanBody, EachVersionReadsItsOwnLayout)
         EXPECT_FALSE(floor.getStoredFlag()) << v;
         EXPECT_EQ(floor.getFreeObjects().size(), 0u) << v << ": empty slots of free objects are not kept";
     }
-    EXPECT_EQ(countCode(watch, kDataMismatch), 0);
+    EXPECT_EQ(countCodeInPlanBody(watch, kDataMismatch), 0);
 }
 
 TEST(PlanBody, TheTwoBytesAfterTheVertexCountEndAt966)
@@ -315,7 +315,7 @@ TEST(PlanBody, AFaultAmongTheListsKeepsWhatWasRead)
         EXPECT_NE(floor.getWalls().getAt(0), nullptr);
         EXPECT_TRUE(floor.getDimensionList().empty());
     }
-    EXPECT_EQ(countCode(watch, kDataMismatch), 2);
+    EXPECT_EQ(countCodeInPlanBody(watch, kDataMismatch), 2);
 }
 
 TEST(PlanBody, CancelsAreNeverSwallowed)
@@ -595,7 +595,7 @@ TEST(PlanBody, OldFloorSettingsMoveIntoTheDefaults)
     plan& floor = *document.getFloorPlan(1);
     ReportWatch watch;
     EXPECT_EQ(readBody(floor, b.get(), v, true), -1);
-    EXPECT_EQ(countCode(watch, kDataMismatch), 1) << "the electrical data ends the lists";
+    EXPECT_EQ(countCodeInPlanBody(watch, kDataMismatch), 1) << "the electrical data ends the lists";
 
     const genPlanInfo& info = *document.getGenInfo();
     EXPECT_EQ(info.getPickDistance(), 7.0);

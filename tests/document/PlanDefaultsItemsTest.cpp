@@ -73,10 +73,10 @@ private:
     int16_t mActive;
 };
 
-class FileBytesStream : public memoryBufferIOStream {
+class PlanDefaultsItemsFileBytesStream : public memoryBufferIOStream {
 public:
-    FileBytesStream() = default;
-    explicit FileBytesStream(std::vector<uint8_t> bytes) : memoryBufferIOStream(std::move(bytes)) {}
+    PlanDefaultsItemsFileBytesStream() = default;
+    explicit PlanDefaultsItemsFileBytesStream(std::vector<uint8_t> bytes) : memoryBufferIOStream(std::move(bytes)) {}
     bool isFileStream() const override { return true; }
 };
 
@@ -487,7 +487,7 @@ std::unique_ptr<genPlanInfo> changedDefaults(Document& document)
 std::vector<uint8_t> written(genPlanInfo& info, bool asFile)
 {
     if (asFile) {
-        FileBytesStream out;
+        PlanDefaultsItemsFileBytesStream out;
         info.writeObject(out);
         return out.bytes();
     }
@@ -500,7 +500,7 @@ std::unique_ptr<genPlanInfo> readBack(const std::vector<uint8_t>& bytes, Documen
 {
     std::unique_ptr<baseIOStream> in;
     if (asFile) {
-        in = std::make_unique<FileBytesStream>(bytes);
+        in = std::make_unique<PlanDefaultsItemsFileBytesStream>(bytes);
     } else {
         in = std::make_unique<memoryBufferIOStream>(bytes);
     }
@@ -1032,7 +1032,7 @@ TEST(PlanDefaultsItems, ADocumentSavedAndOpenedAgainKeepsItsDefaults)
     Document source;
     source.setGenInfo(changedDefaults(source));
     source.getRoofParms().setFlagWord(0x20);
-    FileBytesStream out;
+    PlanDefaultsItemsFileBytesStream out;
     source.write(out);
 
     // The symbol definitions stay while loaded symbols use them.
@@ -1041,7 +1041,7 @@ TEST(PlanDefaultsItems, ADocumentSavedAndOpenedAgainKeepsItsDefaults)
     baseSymbol second(nullptr);
     second.setStoreIndices(-1, 7);
     Document copy;
-    FileBytesStream in(out.bytes());
+    PlanDefaultsItemsFileBytesStream in(out.bytes());
     copy.read(in);
     ASSERT_NE(copy.getGenInfo(), nullptr);
     for (const Item& item : items()) {

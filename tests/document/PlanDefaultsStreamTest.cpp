@@ -20,10 +20,10 @@ using testing_support::ReportWatch;
 
 namespace {
 
-class FileBytesStream : public memoryBufferIOStream {
+class PlanDefaultsStreamFileBytesStream : public memoryBufferIOStream {
 public:
-    FileBytesStream() = default;
-    explicit FileBytesStream(std::vector<uint8_t> bytes) : memoryBufferIOStream(std::move(bytes)) {}
+    PlanDefaultsStreamFileBytesStream() = default;
+    explicit PlanDefaultsStreamFileBytesStream(std::vector<uint8_t> bytes) : memoryBufferIOStream(std::move(bytes)) {}
     bool isFileStream() const override { return true; }
 };
 
@@ -39,9 +39,9 @@ TEST(PlanDefaultsStream, OptionsAndBuildFlagsComeBack)
     source.setDisplayOption(70, true);
     source.setDisplayOption(5, false);
     source.setBuildFlags(genPlanInfo::kRoomsValid | genPlanInfo::kDecksBuilt);
-    FileBytesStream out;
+    PlanDefaultsStreamFileBytesStream out;
     source.writeObject(out);
-    FileBytesStream in(out.bytes());
+    PlanDefaultsStreamFileBytesStream in(out.bytes());
     in.setDocument(&document);
     ReportWatch watch;
     std::unique_ptr<genPlanInfo> copy(readTypedObject<genPlanInfo>(in));
@@ -61,7 +61,7 @@ TEST(PlanDefaultsStream, LaterPartsOfTheRecordAreSteppedOver)
     UnitSystemGuard units(false);
     Document document;
     genPlanInfo source(&document);
-    FileBytesStream out;
+    PlanDefaultsStreamFileBytesStream out;
     source.writeObject(out);
     std::vector<uint8_t> bytes = out.bytes();
     // The record of a program that stores more: its length covers the rest.
@@ -73,7 +73,7 @@ TEST(PlanDefaultsStream, LaterPartsOfTheRecordAreSteppedOver)
     std::memcpy(bytes.data() + 4, &length, 4);
     bytes.push_back(0x77);
 
-    FileBytesStream in(bytes);
+    PlanDefaultsStreamFileBytesStream in(bytes);
     in.setDocument(&document);
     ReportWatch watch;
     std::unique_ptr<genPlanInfo> copy(readTypedObject<genPlanInfo>(in));

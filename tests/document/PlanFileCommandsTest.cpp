@@ -34,7 +34,7 @@ using testing_support::WriteFault;
 constexpr int kImperialTemplateWhileMetric = 272020803;
 constexpr int kShownInAnotherWindow = 272030021;
 constexpr int kTemplateMissing = 272011641;
-constexpr int kWriteFailedMessage = 272030009;
+constexpr int kPlanFileCommandsWriteFailedMessage = 272030009;
 
 std::shared_ptr<Document> sharedPlan()
 {
@@ -131,7 +131,7 @@ TEST(PlanFileCommands, ASaveThatFailsIsNotASavedPlan)
     ReportWatch watch;
     WriteFault fault("first.plan", 0);
     EXPECT_FALSE(savePlanCommand(&view.view(), kCommandSave));
-    EXPECT_EQ(reportsOf(watch, kWriteFailedMessage), 1);
+    EXPECT_EQ(reportsOf(watch, kPlanFileCommandsWriteFailedMessage), 1);
     EXPECT_FALSE(savePlanCommand(nullptr, kCommandSave));
 }
 

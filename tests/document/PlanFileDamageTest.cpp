@@ -114,15 +114,15 @@ std::vector<uint8_t> bytesOf(Document& document)
 }
 
 // A stream over the bytes that counts as a file, as plan files are read.
-class FileBytesStream : public memoryBufferIOStream {
+class PlanFileDamageFileBytesStream : public memoryBufferIOStream {
 public:
-    explicit FileBytesStream(std::vector<uint8_t> bytes) : memoryBufferIOStream(std::move(bytes)) {}
+    explicit PlanFileDamageFileBytesStream(std::vector<uint8_t> bytes) : memoryBufferIOStream(std::move(bytes)) {}
     bool isFileStream() const override { return true; }
 };
 
 std::vector<uint8_t> fileBytesOf(Document& document)
 {
-    FileBytesStream stream({});
+    PlanFileDamageFileBytesStream stream({});
     document.write(stream);
     return stream.bytes();
 }
@@ -130,7 +130,7 @@ std::vector<uint8_t> fileBytesOf(Document& document)
 std::unique_ptr<Document> buildDocument()
 {
     std::unique_ptr<Document> built = buildNewDocument();
-    FileBytesStream stream(fileBytesOf(*built));
+    PlanFileDamageFileBytesStream stream(fileBytesOf(*built));
     auto document = std::make_unique<Document>();
     document->read(stream);
     return document;
@@ -142,7 +142,7 @@ int readCode(const std::vector<uint8_t>& bytes, bool asFile)
     Document document;
     try {
         if (asFile) {
-            FileBytesStream stream(bytes);
+            PlanFileDamageFileBytesStream stream(bytes);
             document.read(stream);
         } else {
             memoryBufferIOStream stream(bytes);
@@ -221,7 +221,7 @@ TEST(PlanFileBytes, ReadAndWrittenAgainGivesTheSameBytes)
         const std::vector<uint8_t> first = asFile ? fileBytesOf(*source) : bytesOf(*source);
         Document copy;
         if (asFile) {
-            FileBytesStream in(first);
+            PlanFileDamageFileBytesStream in(first);
             copy.read(in);
         } else {
             memoryBufferIOStream in(first);
@@ -262,7 +262,7 @@ TEST(PlanFileBytes, StoredCopyReadsAndWritesBackUnchanged)
     const std::vector<uint8_t> bytes(stored.begin(), stored.end());
     ReportWatch watch;
     Document copy;
-    FileBytesStream in(bytes);
+    PlanFileDamageFileBytesStream in(bytes);
     copy.read(in);
     EXPECT_EQ(in.remaining(), 0u);
     EXPECT_EQ(firstDifference(fileBytesOf(copy), bytes), -1);
@@ -282,7 +282,7 @@ TEST(PlanFileBytes, SampleCopyReadsSilentlyAndSettlesAfterOneRewrite)
     const std::vector<uint8_t> bytes(stored.begin(), stored.end());
     ReportWatch watch;
     Document copy;
-    FileBytesStream in(bytes);
+    PlanFileDamageFileBytesStream in(bytes);
     copy.read(in);
     EXPECT_EQ(in.remaining(), 0u);
     EXPECT_TRUE(watch.added().empty()) << watch.added().front().text;
@@ -338,7 +338,7 @@ TEST(PlanFileBytes, PageSetupsOfTheDefaultsAndOfCadPlansComeBackFromTheFile)
     ReportWatch watch;
     const std::vector<uint8_t> bytes = fileBytesOf(*source);
     Document copy;
-    FileBytesStream in(bytes);
+    PlanFileDamageFileBytesStream in(bytes);
     copy.read(in);
     EXPECT_EQ(in.remaining(), 0u);
     EXPECT_TRUE(watch.added().empty());
@@ -377,7 +377,7 @@ TEST(PlanFileBytes, DamagedPrinterSetUpIsSteppedOverWithTheDamageMessage)
         }
         ReportWatch watch;
         Document copy;
-        FileBytesStream in(damaged);
+        PlanFileDamageFileBytesStream in(damaged);
         copy.read(in);
         const std::vector<MessageRecord> reports = watch.added();
         EXPECT_TRUE(std::any_of(reports.begin(), reports.end(),
@@ -442,7 +442,7 @@ void expectFlippedBytesReadOrRefused(uint8_t mask)
     // The layer sets of the defaults are a long run of records of one form:
     // inside that run every 16th byte is damaged, elsewhere every byte.
     Document reference;
-    FileBytesStream referenceStream(bytes);
+    PlanFileDamageFileBytesStream referenceStream(bytes);
     reference.read(referenceStream);
     memoryBufferIOStream layers;
     reference.getGenInfo()->getLayerGroup().write(layers);

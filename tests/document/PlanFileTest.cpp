@@ -33,7 +33,7 @@ std::vector<uint8_t> writeDocument(Document& document)
     return stream.bytes();
 }
 
-int countCode(const ReportWatch& watch, int code)
+int countCodeInPlanFile(const ReportWatch& watch, int code)
 {
     int n = 0;
     for (const MessageRecord& record : watch.added()) {
@@ -160,14 +160,14 @@ TEST(PlanFile, VersionsOutsideTheRangeAndBadMagicAreRefused)
         Document document;
         memoryBufferIOStream in(emptyPlanBytes(c.version, 1));
         EXPECT_EQ(errorCodeOf([&] { document.read(in); }), c.code) << c.version;
-        EXPECT_EQ(countCode(watch, c.message), 1) << c.version;
+        EXPECT_EQ(countCodeInPlanFile(watch, c.message), 1) << c.version;
     }
     std::vector<uint8_t> bytes = emptyPlanBytes(1537, 1);
     bytes[0] = 0x02;
     Document document;
     memoryBufferIOStream in(bytes);
     EXPECT_EQ(errorCodeOf([&] { document.read(in); }), 2);
-    EXPECT_EQ(countCode(watch, 272030116), 1);
+    EXPECT_EQ(countCodeInPlanFile(watch, 272030116), 1);
 }
 
 TEST(PlanFile, TestVersionsAreToldOncePerDocument)
@@ -177,15 +177,15 @@ TEST(PlanFile, TestVersionsAreToldOncePerDocument)
     ReportWatch watch;
     Document document;
     EXPECT_TRUE(document.checkVersion(1104));
-    EXPECT_EQ(countCode(watch, 272011626), 0);
+    EXPECT_EQ(countCodeInPlanFile(watch, 272011626), 0);
     EXPECT_TRUE(document.checkVersion(1105));
     EXPECT_TRUE(document.checkVersion(1105));
-    EXPECT_EQ(countCode(watch, 272011626), 0) << "the first accepted version ends the warnings";
+    EXPECT_EQ(countCodeInPlanFile(watch, 272011626), 0) << "the first accepted version ends the warnings";
 
     Document fresh;
     EXPECT_TRUE(fresh.checkVersion(1105));
     EXPECT_TRUE(fresh.checkVersion(1200));
-    EXPECT_EQ(countCode(watch, 272011626), 1);
+    EXPECT_EQ(countCodeInPlanFile(watch, 272011626), 1);
     EXPECT_EQ(fresh.getFileVersion(), 1200);
 }
 

@@ -56,7 +56,7 @@ struct PrintFixture {
     }
 };
 
-void expectRect(const DoubleRect& a, const DoubleRect& b)
+void expectRectInPrintPlacement(const DoubleRect& a, const DoubleRect& b)
 {
     EXPECT_DOUBLE_EQ(a.x0, b.x0);
     EXPECT_DOUBLE_EQ(a.y0, b.y0);
@@ -72,7 +72,7 @@ TEST(PrintPlacement, TheSheetsFramePrintsUnlessAnAreaOrTheViewsPageIsAsked)
     ASSERT_TRUE(f.floor->setupPrintPlacement(context, f.view, settings, nullptr));
     const printContext::Placement& placed = context.getPlacement();
     ASSERT_TRUE(placed.placed);
-    expectRect(placed.rect, {10, 20, 50, 50});
+    expectRectInPrintPlacement(placed.rect, {10, 20, 50, 50});
     EXPECT_DOUBLE_EQ(placed.rotation, 0.0);
     EXPECT_DOUBLE_EQ(placed.scaleX, settings.printScale);
     EXPECT_EQ(placed.scaleCode, -1);
@@ -87,13 +87,13 @@ TEST(PrintPlacement, TheSheetsFramePrintsUnlessAnAreaOrTheViewsPageIsAsked)
 
     settings.printViewPage = true;
     ASSERT_TRUE(f.floor->setupPrintPlacement(context, f.view, settings, nullptr));
-    expectRect(context.getPlacement().rect, context.getPageRect(f.view));
+    expectRectInPrintPlacement(context.getPlacement().rect, context.getPageRect(f.view));
     EXPECT_DOUBLE_EQ(context.getPlacement().rotation, 0.0);
 
     // An area is mapped through the context's transform (here the identity).
     const DoubleRect area{1, 2, 7, 9};
     ASSERT_TRUE(f.floor->setupPrintPlacement(context, f.view, settings, &area));
-    expectRect(context.getPlacement().rect, area);
+    expectRectInPrintPlacement(context.getPlacement().rect, area);
 }
 
 TEST(PrintPlacement, AnEmptyRectangleFallsBackToTheViewsPage)
@@ -104,12 +104,12 @@ TEST(PrintPlacement, AnEmptyRectangleFallsBackToTheViewsPage)
     ASSERT_GT(page.x1 - page.x0, 0.0);
     for (const DoubleRect area : {DoubleRect{0, 5, 10, 5}, DoubleRect{3, 0, 3, 10}}) {
         ASSERT_TRUE(f.floor->setupPrintPlacement(context, f.view, PrintSettings{}, &area));
-        expectRect(context.getPlacement().rect, page);
+        expectRectInPrintPlacement(context.getPlacement().rect, page);
     }
     // A frame without size too.
     f.floor->getPicture().setBox(pictureBox{});
     ASSERT_TRUE(f.floor->setupPrintPlacement(context, f.view, PrintSettings{}, nullptr));
-    expectRect(context.getPlacement().rect, page);
+    expectRectInPrintPlacement(context.getPlacement().rect, page);
 }
 
 TEST(PrintPlacement, TheSmallestScaleLeavesTheScaleToTheScaleCode)

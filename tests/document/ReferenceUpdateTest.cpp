@@ -22,9 +22,9 @@ using view_test::ViewTableGuard;
 
 namespace {
 
-constexpr double kTolerance = 1e-9;
+constexpr double kReferenceUpdateTolerance = 1e-9;
 
-pvector segment(double x0, double y0, double x1, double y1)
+pvector segmentInReferenceUpdate(double x0, double y0, double x1, double y1)
 {
     return pvector(Location2(x0, y0), Location2(x1, y1));
 }
@@ -76,12 +76,12 @@ struct ReferenceFixture {
         holder.placedOn = document.getFloorPlan(1);
         holder.makeEndRecord();
         holder.getEndRecord()->getEnd().attach(target, holder, Location2(5, 0), false);
-        target.setPvector(segment(0, 3, 10, 3));
+        target.setPvector(segmentInReferenceUpdate(0, 3, 10, 3));
     }
 
     ViewTableGuard table;
     Document document;
-    PlacedLine target{segment(0, 0, 10, 0)};
+    PlacedLine target{segmentInReferenceUpdate(0, 0, 10, 0)};
     TestWindow floorWindow, otherWindow;
     TovelView* floorView = nullptr;
     TovelView* otherView = nullptr;
@@ -90,8 +90,8 @@ struct ReferenceFixture {
 void expectEnd(const Line& line, double x, double y)
 {
     const Location2 end = line.getPvector().getEndPoint(ENDV);
-    EXPECT_NEAR(end.x, x, kTolerance);
-    EXPECT_NEAR(end.y, y, kTolerance);
+    EXPECT_NEAR(end.x, x, kReferenceUpdateTolerance);
+    EXPECT_NEAR(end.y, y, kReferenceUpdateTolerance);
 }
 
 } // namespace
@@ -104,8 +104,8 @@ TEST(ReferenceUpdate, AHolderThatFollowsIsDrawnAgainAndOneThatStaysLetsTheViewsD
     };
     for (const Case c : {Case{true, 3}, Case{false, 0}}) {
         ReferenceFixture f;
-        PlacedLine following(segment(5, 8, 5, 0));
-        StillLine staying(segment(5, 8, 5, 0));
+        PlacedLine following(segmentInReferenceUpdate(5, 8, 5, 0));
+        StillLine staying(segmentInReferenceUpdate(5, 8, 5, 0));
         PlacedLine& holder = c.follows ? following : staying;
         f.attachAndMove(holder);
         f.otherView->addInvalidArea(0, 0, 4, 4);
@@ -123,7 +123,7 @@ TEST(ReferenceUpdate, HoldersInTheBatchAndTargetsOffTheSheetsAreLeftAlone)
 {
     {
         ReferenceFixture f;
-        PlacedLine holder(segment(5, 8, 5, 0));
+        PlacedLine holder(segmentInReferenceUpdate(5, 8, 5, 0));
         f.attachAndMove(holder);
         f.document.updateReferencesTo({&holder}, f.target);
         expectEnd(holder, 5, 0);
@@ -131,7 +131,7 @@ TEST(ReferenceUpdate, HoldersInTheBatchAndTargetsOffTheSheetsAreLeftAlone)
     }
     {
         ReferenceFixture f;
-        PlacedLine holder(segment(5, 8, 5, 0));
+        PlacedLine holder(segmentInReferenceUpdate(5, 8, 5, 0));
         f.attachAndMove(holder);
         f.target.placedOn = nullptr;
         f.document.updateReferencesTo({}, f.target);
@@ -143,7 +143,7 @@ TEST(ReferenceUpdate, HoldersInTheBatchAndTargetsOffTheSheetsAreLeftAlone)
 TEST(ReferenceUpdate, AHolderThatMayNotHoldReferencesIsReportedAndSkipped)
 {
     ReferenceFixture f;
-    ClosedLine holder(segment(5, 8, 5, 0));
+    ClosedLine holder(segmentInReferenceUpdate(5, 8, 5, 0));
     f.attachAndMove(holder);
     ReportWatch watch(true);
     f.document.updateReferencesTo({}, f.target);

@@ -72,8 +72,8 @@ constexpr uint8_t kSceneRebuilt = 0x20;
 
 // Floors 0 and 1; a plan view of floor 1; 3D windows on a scene of floor 1,
 // on a scene of the whole building and on a scene of floor 0.
-struct SceneFixture : RedrawFixture {
-    SceneFixture()
+struct SheetRedrawSceneFixture : RedrawFixture {
+    SheetRedrawSceneFixture()
     {
         planView = &openOn(0, 1, planWindow);
         planView->setWindow(&planWindow);
@@ -85,7 +85,7 @@ struct SceneFixture : RedrawFixture {
         wholeView = &open3D(2, wholeScene, wholeWindow);
         groundView = &open3D(3, groundScene, groundWindow);
     }
-    ~SceneFixture()
+    ~SheetRedrawSceneFixture()
     {
         for (TovelView* view : {floorView, wholeView, groundView}) {
             view->setViewScene(nullptr);
@@ -336,7 +336,7 @@ TEST(SceneRedraw, TheThreeDWindowsOfTheFloorRebuildTheirScenesAsTheObjectAsks)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SceneFixture f;
+        SheetRedrawSceneFixture f;
         CountingLine line(pvector(Location2(5.0, 10.0), Location2(15.0, 10.0)));
         plan* floor = f.document.getFloorPlan(1);
         if (c.dueBefore) {
@@ -376,7 +376,7 @@ TEST(SceneRedraw, TheThreeDWindowsOfTheFloorRebuildTheirScenesAsTheObjectAsks)
 
 TEST(SceneRedraw, AThreeDWindowMarksTheObjectWhereItsProjectionShowsIt)
 {
-    SceneFixture f;
+    SheetRedrawSceneFixture f;
     // Two 3D views of floor 1 that see the floor from different places.
     TestWindow other{true};
     TovelView& second = f.open3D(4, f.floorScene, other);
@@ -410,7 +410,7 @@ TEST(SceneRedraw, AThreeDWindowMarksTheObjectWhereItsProjectionShowsIt)
 
 TEST(SceneRedraw, ACameraThatMovedAimsItsViewAgain)
 {
-    SceneFixture f;
+    SheetRedrawSceneFixture f;
     camera moved(&f.document, false, camera::Position{}, 9, 0);
     moved.setPerspective(true);
     moved.setPosition(Location2(0.0, 0.0));
@@ -437,7 +437,7 @@ TEST(SceneRedraw, ACameraThatMovedAimsItsViewAgain)
 
 TEST(SceneRedraw, TheWholeDocumentDrawnAgainRebuildsTheScenesOnlyWhenDue)
 {
-    SceneFixture f;
+    SheetRedrawSceneFixture f;
     f.document.invalidateAllWindows();
     EXPECT_EQ(f.floorScene.getRebuildCount(), 0);
     EXPECT_TRUE(f.floorWindow.isCacheStale());
@@ -469,7 +469,7 @@ TEST(ApplyDefaults, TheTerrainOfTheViewsPlanRefreshesAndOnlyFlaggedRebuildsRun)
     for (const bool threeD : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (threeD ? " (3D view)" : " (plan view)"));
-            SceneFixture f;
+            SheetRedrawSceneFixture f;
             auto terrain = std::make_unique<TerrainSpace::Terrain>();
             terrain->joinPlan(f.document.getFloorPlan(1));
             if (c.terrain) {

@@ -18,7 +18,7 @@ namespace {
 
 using stream_test::errorCodeOf;
 
-using Lines = SparsePtrArray<Line*>;
+using SparsePtrArrayLines = SparsePtrArray<Line*>;
 
 // Owns the lines a test puts into arrays.
 class LinePool {
@@ -34,7 +34,7 @@ private:
 };
 
 // The slots as text: the start x of each line, '-' for an empty slot.
-std::string slotsOf(const Lines& lines)
+std::string slotsOf(const SparsePtrArrayLines& lines)
 {
     std::string text;
     for (int32_t i = 0; i < lines.size(); ++i) {
@@ -65,7 +65,7 @@ TEST(SparsePtrArray, SettingAndEmptyingSlotsKeepsSizeAndFirstFree)
         {{2, true, "--1", 0}, {0, true, "2-1", 1}, {1, false, "2-1", 1}, {2, false, "2", 1}},
     };
     for (size_t t = 0; t < tables.size(); ++t) {
-        Lines lines;
+        SparsePtrArrayLines lines;
         bool first = true;
         for (const Step& step : tables[t]) {
             Line* object = step.store ? (first ? a : b) : nullptr;
@@ -83,7 +83,7 @@ TEST(SparsePtrArray, LookupsAnswerMissesWithMinusOne)
     Line* a = pool.make(1);
     Line* b = pool.make(2);
     Line* stranger = pool.make(9);
-    Lines lines;
+    SparsePtrArrayLines lines;
     lines.setAt(0, a);
     lines.setAt(2, a);
     lines.setAt(3, b);
@@ -108,7 +108,7 @@ TEST(SparsePtrArray, InsertingShiftsCompactsAndRenumbers)
     Line* a = pool.make(1);
     Line* x = pool.make(5);
     Line* b = pool.make(2);
-    Lines lines;
+    SparsePtrArrayLines lines;
     lines.setAt(0, a);
     lines.setAt(2, b);
     EXPECT_EQ(lines.insertAt(x, 1), 1);
@@ -137,7 +137,7 @@ TEST(SparsePtrArray, PlacingObjectsThatStandInNoList)
     };
     for (const Case& c : cases) {
         LinePool pool;
-        Lines lines;
+        SparsePtrArrayLines lines;
         Line* a = pool.make(1);
         Line* b = pool.make(2);
         lines.setAt(0, a);
@@ -153,14 +153,14 @@ TEST(SparsePtrArray, PlacingObjectsThatStandInNoList)
         EXPECT_EQ(object->getPictureIndex(), c.answer == -1 ? c.sequence : c.answer) << c.what;
     }
     LinePool pool;
-    Lines lines;
+    SparsePtrArrayLines lines;
     EXPECT_EQ(lines.insertObjectAt(nullptr, 0), -1);
 }
 
 TEST(SparsePtrArray, CompactKeepsOrderAndIterationSkipsEmptySlots)
 {
     LinePool pool;
-    Lines lines;
+    SparsePtrArrayLines lines;
     lines.setAt(1, pool.make(1));
     lines.setAt(4, pool.make(2));
     lines.setAt(6, pool.make(3));
@@ -184,7 +184,7 @@ TEST(SparsePtrArray, CompactKeepsOrderAndIterationSkipsEmptySlots)
 
 TEST(SparsePtrArray, DeleteAllDeletesFromTheLastSlot)
 {
-    Lines lines;
+    SparsePtrArrayLines lines;
     lines.setAt(0, new Line());
     lines.setAt(3, new Line());
     lines.deleteAll();
@@ -196,7 +196,7 @@ TEST(SparsePtrArray, WritesCountPresenceAndTaggedObjects)
 {
     testing_support::ReportWatch watch;
     LinePool pool;
-    Lines lines;
+    SparsePtrArrayLines lines;
     lines.setAt(0, pool.make(1));
     lines.setAt(2, pool.make(2));
     memoryBufferIOStream out;
@@ -213,7 +213,7 @@ TEST(SparsePtrArray, WritesCountPresenceAndTaggedObjects)
     EXPECT_EQ(bytes[6 + objectSize], 1) << "the third slot";
 
     memoryBufferIOStream in(bytes);
-    Lines back;
+    SparsePtrArrayLines back;
     back.read(in);
     EXPECT_EQ(in.remaining(), 0u);
     EXPECT_EQ(slotsOf(back), "1-2");
@@ -238,12 +238,12 @@ TEST(SparsePtrArray, StoredCountsBeyondTheDataAreBadDataBeforeAnyReserve)
     };
     for (const Case& c : cases) {
         memoryBufferIOStream in(c.bytes);
-        Lines lines;
+        SparsePtrArrayLines lines;
         EXPECT_EQ(errorCodeOf([&] { lines.read(in); }), c.code) << c.what;
         EXPECT_EQ(lines.size(), 0) << c.what;
     }
     memoryBufferIOStream empty(std::vector<uint8_t>{2, 0, 0, 0, 0, 0});
-    Lines lines;
+    SparsePtrArrayLines lines;
     lines.read(empty);
     EXPECT_EQ(lines.size(), 0) << "empty slots do not survive a read";
 }
@@ -251,7 +251,7 @@ TEST(SparsePtrArray, StoredCountsBeyondTheDataAreBadDataBeforeAnyReserve)
 TEST(SparsePtrArray, ObjectsOfAnotherClassLeaveTheirSlotEmpty)
 {
     testing_support::ReportWatch watch;
-    Lines lines;
+    SparsePtrArrayLines lines;
     lines.setAt(0, new Line());
     memoryBufferIOStream out;
     lines.write(out);

@@ -33,7 +33,7 @@ using testing_support::reportsOf;
 using testing_support::WriteFault;
 using testing_support::writeFile;
 
-constexpr int kWriteFailedMessage = 272030009;
+constexpr int kUndoRedoWriteFailedMessage = 272030009;
 
 // A document shown in a view, as the plan windows show it, with undo
 // requests run at once instead of posted to a main frame.
@@ -198,7 +198,7 @@ TEST_F(UndoFixture, AnEditWhoseSnapshotFailsIsUndoneToTheStateBeforeIt)
         ReportWatch watch;
         WriteFault fault("undo", 3);
         edit(2);
-        EXPECT_EQ(reportsOf(watch, kWriteFailedMessage), 1);
+        EXPECT_EQ(reportsOf(watch, kUndoRedoWriteFailedMessage), 1);
     }
     EXPECT_EQ(document().getUndoIndex(), 2) << "the failed snapshot counts for nothing";
     EXPECT_FALSE(document().isSnapshotCurrent());

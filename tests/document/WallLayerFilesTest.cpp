@@ -24,7 +24,7 @@ using testing_support::ReportWatch;
 
 namespace {
 
-std::vector<std::string> namesOf(genPlanInfo& info)
+std::vector<std::string> namesOfInWallLayerFiles(genPlanInfo& info)
 {
     std::vector<std::string> names;
     for (int32_t i = 0; i < info.getWallTypeCount(); ++i) {
@@ -60,7 +60,7 @@ TEST(WallLayerFiles, TheFirstTextFormLoadsItsTypesAndFields)
     info.addMatDesc(std::make_shared<matDesc>());
     info.readWallLayerFile(path("form1.dat", kFormOne), false);
     EXPECT_TRUE(watch.added().empty());
-    ASSERT_EQ(namesOf(info), (std::vector<std::string>{"Siding Wall", "Thin"}));
+    ASSERT_EQ(namesOfInWallLayerFiles(info), (std::vector<std::string>{"Siding Wall", "Thin"}));
     const WallType& siding = *info.getWallType(0);
     ASSERT_EQ(siding.getLineCount(), 3);
     EXPECT_EQ(siding.getMain(), 1);
@@ -89,7 +89,7 @@ TEST(WallLayerFiles, TheSecondTextFormTakesColoursByValue)
                                              "  40  0  0  0  0  1  0  0  0  0  40  50  60\n"),
                            false);
     EXPECT_TRUE(watch.added().empty());
-    ASSERT_EQ(namesOf(info), std::vector<std::string>{"Block"});
+    ASSERT_EQ(namesOfInWallLayerFiles(info), std::vector<std::string>{"Block"});
     const WallType& block = *info.getWallType(0);
     ASSERT_EQ(block.getLineCount(), 2);
     EXPECT_DOUBLE_EQ(block.getLine(1).wloOffset, 2.0) << "40 half steps of 0.05";
@@ -124,7 +124,7 @@ TEST(WallLayerFiles, DamagedTextFilesAreReportedAndLoadNothing)
         genPlanInfo info(&document);
         info.addWallType(std::make_shared<WallType>("Kept"));
         info.readWallLayerFile(path("bad.dat", c.text), false);
-        EXPECT_EQ(namesOf(info), std::vector<std::string>{"Kept"});
+        EXPECT_EQ(namesOfInWallLayerFiles(info), std::vector<std::string>{"Kept"});
         EXPECT_EQ(watch.countCode(c.code), 1);
         if (c.lineText != nullptr) {
             EXPECT_EQ(watch.count(c.lineText), 1);
@@ -208,7 +208,7 @@ TEST(WallLayerFiles, TheBinaryFormLoadsTypesAndTheirMaterials)
     const int32_t materialsBefore = info.getMaterialCount();
     info.readWallLayerFile(binaryFile(0x1A7E, kVersionNewest, {stone, WallType("Plain")}, true), false);
     EXPECT_TRUE(watch.added().empty());
-    ASSERT_EQ(namesOf(info), (std::vector<std::string>{"Stone", "Plain"}));
+    ASSERT_EQ(namesOfInWallLayerFiles(info), (std::vector<std::string>{"Stone", "Plain"}));
     const WallType& loaded = *info.getWallType(0);
     ASSERT_EQ(loaded.getLineCount(), 2);
     const matDesc* second = info.getMatDesc(loaded.getLine(1).wloMaterialID);

@@ -23,7 +23,7 @@ using testing_support::ReportWatch;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPatternPi = 3.14159265358979323846;
 
 struct FamilySpec {
     double angle;
@@ -289,7 +289,7 @@ TEST(PatternTransform, RotationNormalisesAngleSpacingAndShift)
     pattern p;
     setFamilies(p, {{0.0, 0.5, 0.5, 1, 1, 1, 0, 0.25}});
     p.scaleAndRotate(1.0, 90.0);
-    EXPECT_NEAR(p.getAngle(0), kPi / 2.0, 1e-12);
+    EXPECT_NEAR(p.getAngle(0), kPatternPi / 2.0, 1e-12);
     EXPECT_NEAR(p.getOriginX(0), 0.0, 1e-12);
     EXPECT_NEAR(p.getOriginY(0), 2.0, 1e-12) << "spacing 1 scaled to 2, origin rotated";
     EXPECT_GT(p.getSpacing(0), 0.0);
@@ -297,9 +297,9 @@ TEST(PatternTransform, RotationNormalisesAngleSpacingAndShift)
 
     // 3 pi / 2 comes back to pi / 2, its origin moved by one gap.
     pattern q;
-    setFamilies(q, {{1.5 * kPi, 1, 3, 1, 1, 0, 0, 0}});
+    setFamilies(q, {{1.5 * kPatternPi, 1, 3, 1, 1, 0, 0, 0}});
     q.normalizeFamilies();
-    EXPECT_NEAR(q.getAngle(0), kPi / 2.0, 1e-12);
+    EXPECT_NEAR(q.getAngle(0), kPatternPi / 2.0, 1e-12);
     EXPECT_NEAR(q.getOriginX(0), 0.0, 1e-12);
     EXPECT_NEAR(q.getOriginY(0), 3.0, 1e-12);
 }
@@ -316,7 +316,7 @@ TEST(PatternGenerators, EveryKindMakesItsFamiliesWithAnglesInTheHalfTurn)
             ASSERT_EQ(p.getFamilyCount(), counts[kind]) << kind;
             for (int32_t f = 0; f < p.getFamilyCount(); ++f) {
                 EXPECT_GE(p.getAngle(f), 0.0) << kind << " " << f;
-                EXPECT_LT(p.getAngle(f), kPi) << kind << " " << f;
+                EXPECT_LT(p.getAngle(f), kPatternPi) << kind << " " << f;
                 EXPECT_GT(p.getSpacing(f), 0.0) << kind << " " << f;
             }
             EXPECT_EQ(p.getDashSpacingOnAxes(), kind < 8) << kind;
@@ -336,7 +336,7 @@ TEST(PatternGenerators, AnglesOfTheHatchKinds)
     for (const Case& c : cases) {
         pattern p;
         p.generate(c.kind, 1.0, 1.0, c.angle);
-        EXPECT_NEAR(p.getAngle(0), c.degrees * kPi / 180.0, 1e-12) << c.kind << " at " << c.angle;
+        EXPECT_NEAR(p.getAngle(0), c.degrees * kPatternPi / 180.0, 1e-12) << c.kind << " at " << c.angle;
     }
 }
 

@@ -127,7 +127,7 @@ public:
     std::vector<std::shared_ptr<Line>> mEdges;
 };
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kBumpPi = 3.14159265358979323846;
 
 std::shared_ptr<Line> arc(const Location2& centre, double radius, double start, double end)
 {
@@ -536,7 +536,7 @@ TEST_F(BumpTest, CurvedSidesTouchWhereTheyBulge)
 {
     // The right half of a disc of radius 2 about the origin, closed by its
     // diameter, dragged at a wall at x = 10: the bulge meets it at 8.
-    EdgeShape half({arc(Location2(0.0, 0.0), 2.0, -kPi / 2.0, kPi / 2.0),
+    EdgeShape half({arc(Location2(0.0, 0.0), 2.0, -kBumpPi / 2.0, kBumpPi / 2.0),
                     std::make_shared<Line>(pvector(Location2(0.0, 2.0), Location2(0.0, -2.0)))});
     addWall(Location2(10.0, -5.0), Location2(10.0, 5.0));
     EXPECT_NEAR(fraction({&half}, Location3(20.0, 0.0, 0.0)), 0.4, 1e-12);
@@ -548,14 +548,14 @@ TEST_F(BumpTest, CurvedSidesTouchWhereTheyBulge)
 
 TEST_F(BumpTest, DiscsMeetWhenTheirCentresAreTheirRadiiApart)
 {
-    EdgeShape disc({arc(Location2(0.0, 0.0), 2.0, 0.0, 2.0 * kPi)});
-    auto* other = new EdgeShape({arc(Location2(20.0, 1.0), 3.0, 0.0, 2.0 * kPi)});
+    EdgeShape disc({arc(Location2(0.0, 0.0), 2.0, 0.0, 2.0 * kBumpPi)});
+    auto* other = new EdgeShape({arc(Location2(20.0, 1.0), 3.0, 0.0, 2.0 * kBumpPi)});
     mPlan.getPicture().addObject(other);
     BumpResult result;
     EXPECT_NEAR(fraction({&disc}, Location3(40.0, 0.0, 0.0), &result), (20.0 - std::sqrt(24.0)) / 40.0, 1e-12);
     EXPECT_EQ(result.obstacle, other);
     // Passing 6 to the side of it they never touch.
-    other->mEdges = {arc(Location2(20.0, 6.0), 3.0, 0.0, 2.0 * kPi)};
+    other->mEdges = {arc(Location2(20.0, 6.0), 3.0, 0.0, 2.0 * kBumpPi)};
     EXPECT_EQ(fraction({&disc}, Location3(40.0, 0.0, 0.0)), kMax);
 }
 

@@ -519,22 +519,22 @@ TEST_F(ToolFixture, APlainClickInATerrainRegionModeMakesTheDefaultSquare)
         const Location2 click = info().getMoveEdit()->toPlanPoint(Location2(200, 150));
         releaseAt(200, 150);
         ASSERT_EQ(mPlan.getAnnotationList().size(), 1u) << c.mode;
-        auto* square = dynamic_cast<polyLine*>(mPlan.getAnnotationList()[0]);
-        ASSERT_NE(square, nullptr);
-        ASSERT_EQ(square->numEdges(), 4);
-        EXPECT_TRUE(square->isClosed());
-        const std::vector<Line*> edges = square->getEdges();
+        auto* squareInCreationTools = dynamic_cast<polyLine*>(mPlan.getAnnotationList()[0]);
+        ASSERT_NE(squareInCreationTools, nullptr);
+        ASSERT_EQ(squareInCreationTools->numEdges(), 4);
+        EXPECT_TRUE(squareInCreationTools->isClosed());
+        const std::vector<Line*> edges = squareInCreationTools->getEdges();
         EXPECT_NEAR(edges[0]->getLength(), c.side, 1e-9) << c.mode;
         EXPECT_NEAR(edges[1]->getLength(), c.side, 1e-9) << c.mode;
         EXPECT_NEAR(edges[0]->getStart().distanceTo(Location2(click.x - c.side / 2, click.y + c.side / 2)), 0.0,
                     1e-9);
-        delete square;
+        delete squareInCreationTools;
         mPlan.getAnnotationList().clear();
     }
 }
 
 // A click on an object that the window would pick belongs to that object:
-// no square is made there; a click beside it still makes one.
+// no squareInCreationTools is made there; a click beside it still makes one.
 TEST_F(ToolFixture, AClickOnAPickableObjectInARectangleModeMakesNothing)
 {
     mView.setPickTolerance(pixels(4.0));
@@ -547,7 +547,7 @@ TEST_F(ToolFixture, AClickOnAPickableObjectInARectangleModeMakesNothing)
     enterMode(841);
     ASSERT_TRUE(pressAt(x, y));
     releaseAt(x, y);
-    EXPECT_TRUE(mPlan.getAnnotationList().empty()) << "a square was made over the line";
+    EXPECT_TRUE(mPlan.getAnnotationList().empty()) << "a squareInCreationTools was made over the line";
 
     const int away = y + 30;
     EXPECT_FALSE(mEditWindow.hasObjectAt(mView, Location2(x, away)));
@@ -714,7 +714,7 @@ namespace {
 
 // --- Corner snap centres and rotation -------------------------------------------------------
 
-std::unique_ptr<polyLine> square(bool closed)
+std::unique_ptr<polyLine> squareInCreationTools(bool closed)
 {
     auto outline = std::make_unique<polyLine>();
     const std::vector<Location2> corners{Location2(0, 0), Location2(10, 0), Location2(10, 10), Location2(0, 10)};
@@ -736,11 +736,11 @@ std::vector<Location2> centres(lobject& object, int32_t handle)
 
 TEST(CornerSnapCentres, APolylineCornerSnapsAboutItsEdgeStartAndTheNextEdgesEnd)
 {
-    const auto closed = square(true);
+    const auto closed = squareInCreationTools(true);
     EXPECT_EQ(centres(*closed, 0), (std::vector<Location2>{Location2(0, 0), Location2(10, 10)}));
     EXPECT_EQ(centres(*closed, 3), (std::vector<Location2>{Location2(0, 10), Location2(10, 0)}));
     EXPECT_EQ(centres(*closed, -1), (std::vector<Location2>{Location2(10, 0)}));
-    const auto open = square(false);
+    const auto open = squareInCreationTools(false);
     EXPECT_EQ(centres(*open, 2), (std::vector<Location2>{Location2(10, 10)}));
 }
 

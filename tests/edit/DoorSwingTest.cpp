@@ -24,7 +24,7 @@ namespace {
 
 using edittest::EditFixture;
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kDoorSwingPi = 3.141592653589793;
 
 // A wall along the x axis from 0 to 100 and a door 30 wide at its middle:
 // jambs at x 35 and 65.
@@ -91,7 +91,7 @@ TEST_F(DoorSwingTest, TheLeafRaysRunFromTheHingeOpenByTheSwingAngle)
     mDoor.setSwingAngle(30.0);
     rays = mDoor.getSwingRays();
     ASSERT_EQ(rays.size(), 1u);
-    EXPECT_NEAR(rays[0].getEndPoint(ENDV).distanceTo(Location2(65.0 - 30.0 * std::cos(kPi / 6.0), -15.0)), 0.0, 1e-9);
+    EXPECT_NEAR(rays[0].getEndPoint(ENDV).distanceTo(Location2(65.0 - 30.0 * std::cos(kDoorSwingPi / 6.0), -15.0)), 0.0, 1e-9);
     mDoor.setLeafCount(2);
     mDoor.setTwoWay(true);
     rays = mDoor.getSwingRays();
@@ -115,11 +115,11 @@ TEST_F(DoorSwingTest, TheDragStepOpensTheLeafTowardThePointerOrHangsItOnTheOther
         int16_t direction;
         double angle;
     };
-    const double r60 = 30.0 * std::cos(kPi / 3.0);
-    const double s60 = 30.0 * std::sin(kPi / 3.0);
+    const double r60 = 30.0 * std::cos(kDoorSwingPi / 3.0);
+    const double s60 = 30.0 * std::sin(kDoorSwingPi / 3.0);
     const Case cases[] = {
         {"opened to 60 degrees", 0, door::kSwingFree, {35.0 + r60, s60}, 0, 0, 60.0},
-        {"between the jambs", 0, door::kSwingFree, {50.0, 30.0}, 0, 0, std::atan2(30.0, 15.0) * 180.0 / kPi},
+        {"between the jambs", 0, door::kSwingFree, {50.0, 30.0}, 0, 0, std::atan2(30.0, 15.0) * 180.0 / kDoorSwingPi},
         // Far off the leaf's reach, on the other jamb's: hung there.
         {"to the other jamb", 0, door::kSwingFree, {65.0, 30.0}, 1, 0, 90.0},
         {"hinge kept by its flag", door::kFlagHingeFixed, door::kSwingFree, {65.0, 30.0}, 0, 0, 45.0},

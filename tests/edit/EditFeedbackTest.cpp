@@ -27,7 +27,7 @@ using draw_test::kWhite;
 using draw_test::rgb;
 using edittest::EditFixture;
 using edittest::RecordingBehavior;
-using Pixels = std::set<std::pair<int32_t, int32_t>>;
+using EditFeedbackPixels = std::set<std::pair<int32_t, int32_t>>;
 
 // Handle size 4 and tolerance 2 + 4 = 6 pixels.
 class HandleTest : public ::testing::Test {
@@ -154,7 +154,7 @@ TEST_F(DuplicateHandleTest, LaterHandleOnAnEarlierOneIsCovered)
 // A behaviour whose handles are given, drawn through drawHandles.
 class HandleDrawTest : public HandleTest {
 protected:
-    Pixels drawn(const editHandle& handle)
+    EditFeedbackPixels drawn(const editHandle& handle)
     {
         Scene scene;
         std::vector<std::string> log;
@@ -166,7 +166,7 @@ protected:
         return scene.target.painted();
     }
     // The handle alone with a one-pixel blue pen and a green brush.
-    Pixels drawnPlain(const editHandle& handle)
+    EditFeedbackPixels drawnPlain(const editHandle& handle)
     {
         Scene scene;
         {
@@ -185,7 +185,7 @@ protected:
 };
 
 // The smallest box around the pixels: left, top, right, bottom (inclusive).
-std::vector<int> extentOf(const Pixels& pixels)
+std::vector<int> extentOf(const EditFeedbackPixels& pixels)
 {
     int minX = 1000, maxX = -1, minY = 1000, maxY = -1;
     for (const auto& [x, y] : pixels) {
@@ -199,7 +199,7 @@ std::vector<int> extentOf(const Pixels& pixels)
 
 TEST_F(HandleDrawTest, RectangleHandleCoversItsBoxWithABlackCentre)
 {
-    const Pixels pixels = drawnPlain(handleAt(50.0, 40.0));
+    const EditFeedbackPixels pixels = drawnPlain(handleAt(50.0, 40.0));
     ASSERT_FALSE(pixels.empty());
     // (x - s, y - s) to (x + s + 2, y + s + 2), right and bottom exclusive.
     EXPECT_EQ(extentOf(pixels), (std::vector<int>{46, 36, 55, 45}));
@@ -257,7 +257,7 @@ TEST_F(HandleDrawTest, HiddenCoveredAndWholeWindowHandlesAreNotDrawn)
 TEST_F(HandleDrawTest, EveryDrawnShapeSetsItsCentreBlackInsideItsBox)
 {
     for (const int32_t shape : {1, 2, 3, 4, 6, 7, 8, 9}) {
-        const Pixels pixels = drawn(handleAt(60.0, 50.0, shape));
+        const EditFeedbackPixels pixels = drawn(handleAt(60.0, 50.0, shape));
         EXPECT_FALSE(pixels.empty()) << shape;
         EXPECT_EQ(at(60, 50), kBlack) << shape;
         for (const auto& [x, y] : pixels) {
@@ -291,7 +291,7 @@ TEST_F(RubberBandTest, SelectionBoxDraggedEitherWayDrawsTheSameRectangle)
     box.drawObject(leftToRight.context);
     std::swap(box.corner1, box.corner2);
     box.drawObject(rightToLeft.context);
-    const Pixels pixels = leftToRight.target.painted();
+    const EditFeedbackPixels pixels = leftToRight.target.painted();
     ASSERT_FALSE(pixels.empty());
     EXPECT_EQ(pixels, rightToLeft.target.painted());
     EXPECT_EQ(pixels.begin()->first, 20);

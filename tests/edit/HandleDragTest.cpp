@@ -101,7 +101,7 @@ protected:
     }
 };
 
-void expectNear(const Location2& p, const Location2& q, double tolerance = 1e-9)
+void expectNearInHandleDrag(const Location2& p, const Location2& q, double tolerance = 1e-9)
 {
     EXPECT_NEAR(p.x, q.x, tolerance);
     EXPECT_NEAR(p.y, q.y, tolerance);
@@ -115,15 +115,15 @@ TEST_F(HandleDragTest, LineDraggedByItsMoveHandleMovesByThePlanOffsetWithOneSnap
     EditBehavior& group = lineMoveEdit(line);
     ASSERT_EQ(group.getHandles().size(), 1u);
     const editHandle& handle = group.getHandles().front();
-    expectNear(handle.position, line.getPosition());
+    expectNearInHandleDrag(handle.position, line.getPosition());
     EXPECT_EQ(handle.promptId, kPromptMoveHandle);
     EXPECT_EQ(handle.shape, kHandleSquare);
-    expectNear(handle.devicePoint, Location2(150.0, 110.0), 1e-6);
+    expectNearInHandleDrag(handle.devicePoint, Location2(150.0, 110.0), 1e-6);
 
     const Location2 offset = planOffset(Location2(150.0, 110.0), 30, -12);
     ASSERT_TRUE(drag(handle.devicePoint, 30, -12));
-    expectNear(line.getStart(), Location2(start.x + offset.x, start.y + offset.y));
-    expectNear(line.getEndPoint(ENDV), Location2(end.x + offset.x, end.y + offset.y));
+    expectNearInHandleDrag(line.getStart(), Location2(start.x + offset.x, start.y + offset.y));
+    expectNearInHandleDrag(line.getEndPoint(ENDV), Location2(end.x + offset.x, end.y + offset.y));
     EXPECT_NEAR(std::hypot(offset.x, offset.y), pixels(std::hypot(30.0, 12.0)), 1e-9);
     EXPECT_EQ(mSnapshots, 1);
 }
@@ -137,7 +137,7 @@ TEST_F(HandleDragTest, ADragBackToItsStartCommitsNothing)
     move(190, 110);
     move(150, 100);
     EXPECT_FALSE(release(150, 100));
-    expectNear(line.getStart(), start, 1e-12);
+    expectNearInHandleDrag(line.getStart(), start, 1e-12);
 }
 
 TEST_F(HandleDragTest, AMoveEndingAtItsStartAnswersFalse)
@@ -148,10 +148,10 @@ TEST_F(HandleDragTest, AMoveEndingAtItsStartAnswersFalse)
     mEdit->setPlanPoint(Location2(2.0, 1.0));
     std::vector<lobject*> changed{&line};
     EXPECT_FALSE(mover.mouseUp(changed, &line, nullptr));
-    expectNear(line.getStart(), Location2(1.0, 1.0));
+    expectNearInHandleDrag(line.getStart(), Location2(1.0, 1.0));
     mEdit->setPlanPoint(Location2(2.5, 0.5));
     EXPECT_TRUE(mover.mouseUp(changed, &line, nullptr));
-    expectNear(line.getStart(), Location2(1.5, 0.5));
+    expectNearInHandleDrag(line.getStart(), Location2(1.5, 0.5));
 }
 
 TEST_F(HandleDragTest, AnObjectThatCannotMoveGetsNoHandlesAndCannotBeDragged)
@@ -161,7 +161,7 @@ TEST_F(HandleDragTest, AnObjectThatCannotMoveGetsNoHandlesAndCannotBeDragged)
     EXPECT_TRUE(group.getHandles().empty());
     const Location2 from = mEdit->toDevicePoint(line.getPosition());
     EXPECT_FALSE(press(static_cast<int>(std::lround(from.x)), static_cast<int>(std::lround(from.y))));
-    expectNear(line.getStart(), Location2(1.0, 1.0));
+    expectNearInHandleDrag(line.getStart(), Location2(1.0, 1.0));
 }
 
 TEST_F(HandleDragTest, OrthogonalMovementOnAnotherSurfaceKeepsToTheAxes)
@@ -234,7 +234,7 @@ TEST_F(HandleDragTest, AShortLineKeepsItsMoveHandleWhereALongOneSlidesTowardTheC
         mEdit->setPlanPoint(cursor);
         const EditHandleDataArray records = handlesFor(line, MoveEditBehavior::kBehaviorId);
         ASSERT_EQ(records.size(), 1u);
-        expectNear(records[0].position, c.slides ? cursor : line.getPosition(), 1e-9);
+        expectNearInHandleDrag(records[0].position, c.slides ? cursor : line.getPosition(), 1e-9);
     }
 }
 
@@ -254,7 +254,7 @@ TEST_F(HandleDragTest, APartlyVisibleSideGetsItsHandleInTheMiddleOfTheVisiblePar
     Line outside(pvector(at(500.0, 40.0), at(900.0, 40.0)));
     const EditHandleDataArray kept = handlesFor(outside, MoveEditBehavior::kBehaviorId);
     ASSERT_EQ(kept.size(), 1u);
-    expectNear(kept[0].position, outside.getPosition());
+    expectNearInHandleDrag(kept[0].position, outside.getPosition());
 }
 
 TEST_F(HandleDragTest, CornerHandlesOfAClosedOutlineStartAtTheSecondVertex)
@@ -270,8 +270,8 @@ TEST_F(HandleDragTest, CornerHandlesOfAClosedOutlineStartAtTheSecondVertex)
     ASSERT_EQ(records.size(), 4u);
     // Handle 0 sits between edge 0 and edge 1: its neighbours are the start
     // of edge 0 and the end of edge 1. The first vertex comes last.
-    expectNear(records[0].position, corners[1]);
-    expectNear(records[3].position, corners[0]);
+    expectNearInHandleDrag(records[0].position, corners[1]);
+    expectNearInHandleDrag(records[3].position, corners[0]);
     for (const EditHandleData& record : records) {
         EXPECT_EQ(record.promptId, kPromptResizeHandle);
         EXPECT_EQ(record.cursorKind, kHandleCursorAcross);
@@ -286,8 +286,8 @@ TEST_F(HandleDragTest, CornerHandlesOfAClosedOutlineStartAtTheSecondVertex)
     GetCornerSnapCentersVisitor snapCentres(Surface::sharedDefault(), centres, 0);
     square.accept(snapCentres);
     ASSERT_EQ(centres.size(), 2u);
-    expectNear(centres[0], corners[0]);
-    expectNear(centres[1], corners[2]);
+    expectNearInHandleDrag(centres[0], corners[0]);
+    expectNearInHandleDrag(centres[1], corners[2]);
 
     // An open outline has handles at its inner vertices only.
     square.setClosed(false);
@@ -308,8 +308,8 @@ TEST_F(HandleDragTest, RowsOfLinesForTheOtherGroups)
     // Ends: the start along the line, the end pointing back.
     const EditHandleDataArray ends = handlesFor(line, kEndBehaviorId);
     ASSERT_EQ(ends.size(), 2u);
-    expectNear(ends[0].position, start);
-    expectNear(ends[1].position, line.getEndPoint(ENDV));
+    expectNearInHandleDrag(ends[0].position, start);
+    expectNearInHandleDrag(ends[1].position, line.getEndPoint(ENDV));
     EXPECT_NEAR(ends[1].direction.dx, -1.0, 1e-12);
     // Rotate: a triangle at the tip of a ray from the middle, pointing back.
     const EditHandleDataArray rotate = handlesFor(line, 8);
@@ -336,7 +336,7 @@ TEST_F(HandleDragTest, TheLabelHandleSitsAtTheLabelAndPointsBackAtTheObject)
     line.mLabel = Location2(line.getPosition().x, line.getPosition().y + 10.0 * size);
     EditHandleDataArray records = handlesFor(line, kLabelBehaviorId);
     ASSERT_EQ(records.size(), 1u);
-    expectNear(records[0].position, line.mLabel);
+    expectNearInHandleDrag(records[0].position, line.mLabel);
     EXPECT_NEAR(records[0].direction.dy, -1.0, 1e-12);
     EXPECT_EQ(records[0].shape, kHandleSmallSquare);
     // A label on the object: two handle sizes away.
@@ -408,7 +408,7 @@ TEST_F(HandleDragTest, OrthogonalLineMoveDragsTheLineAcrossItselfAndFreelyWithCt
         const editHandle handle = group.getHandles().front();
         EXPECT_EQ(handle.shape, kHandleSmallSquare);
         EXPECT_EQ(group.getHandles()[1].shape, kHandleShapeCovered);
-        expectNear(handle.devicePoint, Location2(150.0, 100.0), 1e-6);
+        expectNearInHandleDrag(handle.devicePoint, Location2(150.0, 100.0), 1e-6);
         host::setKeyDown(host::Key::Control, c.ctrl);
         Location2 offset = planOffset(handle.devicePoint, c.dx, c.dy);
         if (!c.ctrl) {
@@ -416,8 +416,8 @@ TEST_F(HandleDragTest, OrthogonalLineMoveDragsTheLineAcrossItselfAndFreelyWithCt
         }
         ASSERT_TRUE(drag(handle.devicePoint, c.dx, c.dy));
         host::setKeyDown(host::Key::Control, false);
-        expectNear(line.getStart(), Location2(start.x + offset.x, start.y + offset.y), 1e-9);
-        expectNear(line.getEndPoint(ENDV), Location2(end.x + offset.x, end.y + offset.y), 1e-9);
+        expectNearInHandleDrag(line.getStart(), Location2(start.x + offset.x, start.y + offset.y), 1e-9);
+        expectNearInHandleDrag(line.getEndPoint(ENDV), Location2(end.x + offset.x, end.y + offset.y), 1e-9);
         EXPECT_GT(std::abs(offset.y), 0.0);
         EXPECT_EQ(mSnapshots, 1);
         dropEdit();
@@ -433,8 +433,8 @@ TEST_F(HandleDragTest, AnEdgeDragReleasedOnItsOwnLineCommitsNothing)
     ASSERT_FALSE(group.getHandles().empty());
     // Along the line only: no offset across it.
     EXPECT_FALSE(drag(group.getHandles().front().devicePoint, 30, 0));
-    expectNear(line.getStart(), start);
-    expectNear(line.getEndPoint(ENDV), end);
+    expectNearInHandleDrag(line.getStart(), start);
+    expectNearInHandleDrag(line.getEndPoint(ENDV), end);
 }
 
 TEST_F(HandleDragTest, TheEdgeGroupDragsItsOnlyMemberAcross)
@@ -453,8 +453,8 @@ TEST_F(HandleDragTest, TheEdgeGroupDragsItsOnlyMemberAcross)
     host::setKeyDown(host::Key::Control, true); // no move member to switch to
     ASSERT_TRUE(drag(from, 10, -20));
     host::setKeyDown(host::Key::Control, false);
-    expectNear(line.getStart(), Location2(start.x, start.y + offset.y), 1e-9);
-    expectNear(line.getEndPoint(ENDV), Location2(end.x, end.y + offset.y), 1e-9);
+    expectNearInHandleDrag(line.getStart(), Location2(start.x, start.y + offset.y), 1e-9);
+    expectNearInHandleDrag(line.getEndPoint(ENDV), Location2(end.x, end.y + offset.y), 1e-9);
 }
 
 TEST_F(HandleDragTest, TheEdgeDragPutsObjectSnapsBeforeAngleSnaps)
@@ -576,8 +576,8 @@ TEST_F(HandleDragTest, TheEndGroupsHoldTheirEndDragsAndShowTheLinesTwoEnds)
         ASSERT_TRUE(member->mouseDown(nullptr));
         EXPECT_EQ(member->constrainsToLine(), c.alongLine);
         ASSERT_EQ(group.getHandles().size(), 2u);
-        expectNear(group.getHandles()[0].devicePoint, Location2(100.0, 100.0), 1e-6);
-        expectNear(group.getHandles()[1].devicePoint, Location2(200.0, 100.0), 1e-6);
+        expectNearInHandleDrag(group.getHandles()[0].devicePoint, Location2(100.0, 100.0), 1e-6);
+        expectNearInHandleDrag(group.getHandles()[1].devicePoint, Location2(200.0, 100.0), 1e-6);
         for (const editHandle& handle : group.getHandles()) {
             EXPECT_EQ(handle.promptId, kPromptResizeHandle);
             EXPECT_EQ(handle.shape, kHandleSquare);
@@ -612,8 +612,8 @@ TEST_F(HandleDragTest, ALinesEndDraggedByItsHandleMovesAlongTheLineAndTheOtherEn
         // The line runs along x: only the part of the drag along it counts.
         const Location2 moved = c.handle == 0 ? start : end;
         const Location2 fixed = c.handle == 0 ? end : start;
-        expectNear(line.getEndPoint(static_cast<int16_t>(c.handle)), Location2(moved.x + offset.x, moved.y), 1e-9);
-        expectNear(line.getEndPoint(static_cast<int16_t>(1 - c.handle)), fixed, 1e-12);
+        expectNearInHandleDrag(line.getEndPoint(static_cast<int16_t>(c.handle)), Location2(moved.x + offset.x, moved.y), 1e-9);
+        expectNearInHandleDrag(line.getEndPoint(static_cast<int16_t>(1 - c.handle)), fixed, 1e-12);
         EXPECT_FALSE(line.isArc());
         EXPECT_EQ(mSnapshots, 1);
         dropEdit();
@@ -633,16 +633,16 @@ TEST_F(HandleDragTest, AnOpenPolylinesEndDragsItsEndEdgeAlone)
     auto& group = endEdit(path, 24);
     ASSERT_EQ(group.getHandles().size(), 2u);
     const Location2 from = group.getHandles()[1].devicePoint;
-    expectNear(from, mEdit->toDevicePoint(c), 1e-6);
+    expectNearInHandleDrag(from, mEdit->toDevicePoint(c), 1e-6);
     const Location2 offset = planOffset(from, 40, 25);
     ASSERT_TRUE(drag(from, 40, 25));
     const std::vector<Line*> edges = path.getEdges();
     ASSERT_EQ(edges.size(), 2u);
     // The straight end keeps to its edge's line (along x here).
-    expectNear(edges[1]->getEndPoint(ENDV), Location2(c.x + offset.x, c.y), 1e-9);
-    expectNear(edges[1]->getEndPoint(STARTV), b, 1e-12);
-    expectNear(edges[0]->getEndPoint(STARTV), a, 1e-12);
-    expectNear(edges[0]->getEndPoint(ENDV), b, 1e-12);
+    expectNearInHandleDrag(edges[1]->getEndPoint(ENDV), Location2(c.x + offset.x, c.y), 1e-9);
+    expectNearInHandleDrag(edges[1]->getEndPoint(STARTV), b, 1e-12);
+    expectNearInHandleDrag(edges[0]->getEndPoint(STARTV), a, 1e-12);
+    expectNearInHandleDrag(edges[0]->getEndPoint(ENDV), b, 1e-12);
     EXPECT_EQ(mSnapshots, 1);
     dropEdit();
 
@@ -661,8 +661,8 @@ TEST_F(HandleDragTest, TheFreeEndDragTakesTheEndToThePointer)
     const Location2 from = group.getHandles()[1].devicePoint;
     const Location2 offset = planOffset(from, 30, -40);
     ASSERT_TRUE(drag(from, 30, -40));
-    expectNear(line.getEndPoint(ENDV), Location2(end.x + offset.x, end.y + offset.y), 1e-9);
-    expectNear(line.getEndPoint(STARTV), start, 1e-12);
+    expectNearInHandleDrag(line.getEndPoint(ENDV), Location2(end.x + offset.x, end.y + offset.y), 1e-9);
+    expectNearInHandleDrag(line.getEndPoint(STARTV), start, 1e-12);
     EXPECT_EQ(mSnapshots, 1);
 }
 
@@ -678,12 +678,12 @@ TEST_F(HandleDragTest, AnArcsEndFollowsThePointerAndTheArcKeepsItsSweep)
     auto& group = endEdit(arc, 24);
     ASSERT_EQ(group.getHandles().size(), 2u);
     const Location2 from = group.getHandles()[1].devicePoint;
-    expectNear(from, mEdit->toDevicePoint(end), 1e-6);
+    expectNearInHandleDrag(from, mEdit->toDevicePoint(end), 1e-6);
     const Location2 offset = planOffset(from, 25, 12);
     ASSERT_TRUE(drag(from, 25, 12));
     EXPECT_TRUE(arc.isArc());
-    expectNear(arc.getEndPoint(ENDV), Location2(end.x + offset.x, end.y + offset.y), 1e-9);
-    expectNear(arc.getEndPoint(STARTV), start, 1e-9);
+    expectNearInHandleDrag(arc.getEndPoint(ENDV), Location2(end.x + offset.x, end.y + offset.y), 1e-9);
+    expectNearInHandleDrag(arc.getEndPoint(STARTV), start, 1e-9);
     EXPECT_NEAR(arc.getSweep(), sweep, 1e-9);
     EXPECT_NEAR(arc.getCenter().distanceTo(arc.getEndPoint(STARTV)), arc.getRadius(), 1e-9);
     EXPECT_NEAR(arc.getCenter().distanceTo(arc.getEndPoint(ENDV)), arc.getRadius(), 1e-9);
@@ -704,8 +704,8 @@ TEST_F(HandleDragTest, AnEndDraggedBackToWhereItWasCommitsNothing)
     move(x + 40, y + 30);
     move(x, y);
     EXPECT_FALSE(release(x, y));
-    expectNear(line.getEndPoint(ENDV), end, 1e-12);
-    expectNear(line.getEndPoint(STARTV), start, 1e-12);
+    expectNearInHandleDrag(line.getEndPoint(ENDV), end, 1e-12);
+    expectNearInHandleDrag(line.getEndPoint(STARTV), start, 1e-12);
 }
 
 // A line that offers its own start as an end-point snap target.
@@ -757,8 +757,8 @@ TEST_F(HandleDragTest, ADraggedEndSnapsToATargetNearThePointerButNotToItsOwnLine
         move(c.x, c.y);
         EXPECT_TRUE(release(c.x, c.y));
         host::setKeyDown(host::Key::Control, false);
-        expectNear(line.getEndPoint(STARTV), start, 1e-12);
-        expectNear(line.getEndPoint(ENDV), c.snaps ? at(300.0, 160.0) : pointer, 1e-9);
+        expectNearInHandleDrag(line.getEndPoint(STARTV), start, 1e-12);
+        expectNearInHandleDrag(line.getEndPoint(ENDV), c.snaps ? at(300.0, 160.0) : pointer, 1e-9);
         dropEdit();
         mEditWindow.mObjects.pop_back();
     }
@@ -799,8 +799,8 @@ TEST_F(HandleDragTest, ADraggedEndSnapsOntoTheDrawingAnglesThroughTheFixedEnd)
         EXPECT_TRUE(release(300, 103));
         // The window forgets the gesture's snap marks when it ends.
         info().resetSnap(true);
-        expectNear(line.getEndPoint(STARTV), start, 1e-12);
-        expectNear(line.getEndPoint(ENDV), c.snaps ? Location2(pointer.x, start.y) : pointer, 1e-9);
+        expectNearInHandleDrag(line.getEndPoint(STARTV), start, 1e-12);
+        expectNearInHandleDrag(line.getEndPoint(ENDV), c.snaps ? Location2(pointer.x, start.y) : pointer, 1e-9);
         dropEdit();
     }
     // The straight end of the arc-end drag marks its own line, and only it.
@@ -863,8 +863,8 @@ TEST_F(HandleDragTest, EachEndDragStepShowsTheLineToTheDraggedEnd)
     EXPECT_TRUE(release(380, 120));
     dropEdit();
     mView.setBasePlanPtr(nullptr);
-    expectNear(line.getEndPoint(STARTV), start, 1e-12);
-    expectNear(line.getEndPoint(ENDV), last, 1e-9);
+    expectNearInHandleDrag(line.getEndPoint(STARTV), start, 1e-12);
+    expectNearInHandleDrag(line.getEndPoint(ENDV), last, 1e-9);
 }
 
 // --- Corner drags ------------------------------------------------------------------------
@@ -894,7 +894,7 @@ TEST_F(HandleDragTest, ACornerHandleDragsThatCornerOfARectangleAndTheOthersStay)
         // Handle i sits at the end of edge i.
         const size_t corner = (handle + 1) % 4;
         const Location2 from = group.getHandles()[handle].devicePoint;
-        expectNear(from, mEdit->toDevicePoint(corners[corner]), 1e-6);
+        expectNearInHandleDrag(from, mEdit->toDevicePoint(corners[corner]), 1e-6);
         const Location2 offset = planOffset(from, 25, -15);
         ASSERT_TRUE(drag(from, 25, -15));
         const std::vector<Line*> edges = outline.getEdges();
@@ -902,8 +902,8 @@ TEST_F(HandleDragTest, ACornerHandleDragsThatCornerOfARectangleAndTheOthersStay)
         const Location2 moved(corners[corner].x + offset.x, corners[corner].y + offset.y);
         for (size_t i = 0; i < 4; ++i) {
             const Location2 expected = i == corner ? moved : corners[i];
-            expectNear(edges[i]->getEndPoint(STARTV), expected, 1e-9);
-            expectNear(edges[(i + 3) % 4]->getEndPoint(ENDV), expected, 1e-9);
+            expectNearInHandleDrag(edges[i]->getEndPoint(STARTV), expected, 1e-9);
+            expectNearInHandleDrag(edges[(i + 3) % 4]->getEndPoint(ENDV), expected, 1e-9);
         }
         EXPECT_TRUE(outline.isClosed());
         EXPECT_EQ(mSnapshots, 1);
@@ -918,12 +918,12 @@ TEST_F(HandleDragTest, ACornerHandleDragsThatCornerOfARectangleAndTheOthersStay)
     auto& group = endEdit(box, CornerEditBehaviorGroup::kBehaviorId);
     ASSERT_EQ(group.getHandles().size(), 4u);
     const Location2 from = group.getHandles()[1].devicePoint;
-    expectNear(from, mEdit->toDevicePoint(before[2]), 1e-6);
+    expectNearInHandleDrag(from, mEdit->toDevicePoint(before[2]), 1e-6);
     const Location2 offset = planOffset(from, 30, 20);
     ASSERT_TRUE(drag(from, 30, 20));
     const std::array<Location2, 4> after = box.getCorners();
-    expectNear(after[2], Location2(before[2].x + offset.x, before[2].y + offset.y), 1e-9);
-    expectNear(after[0], before[0], 1e-9);
+    expectNearInHandleDrag(after[2], Location2(before[2].x + offset.x, before[2].y + offset.y), 1e-9);
+    expectNearInHandleDrag(after[0], before[0], 1e-9);
     EXPECT_EQ(mSnapshots, 1);
 }
 
@@ -955,8 +955,8 @@ TEST_F(HandleDragTest, AHeldCornerMarksTheFarEndsOfItsSidesForTheSnap)
         const auto& marks = info().getSnapEngine()->getTracking();
         ASSERT_EQ(marks.size(), c.marks);
         if (c.marks == 2) {
-            expectNear(marks[0]->getAnchor2D(), corners[0], 1e-9);
-            expectNear(marks[1]->getAnchor2D(), corners[2], 1e-9);
+            expectNearInHandleDrag(marks[0]->getAnchor2D(), corners[0], 1e-9);
+            expectNearInHandleDrag(marks[1]->getAnchor2D(), corners[2], 1e-9);
         }
         release(static_cast<int>(std::lround(from.x)), static_cast<int>(std::lround(from.y)));
         info().resetSnap(true);
@@ -978,8 +978,8 @@ TEST_F(HandleDragTest, ACornerDraggedBackToWhereItWasCommitsNothing)
     move(x + 30, y + 30);
     move(x, y);
     EXPECT_FALSE(release(x, y));
-    expectNear(outline.getEdges()[0]->getEndPoint(ENDV), corners[1], 1e-12);
-    expectNear(outline.getEdges()[1]->getEndPoint(STARTV), corners[1], 1e-12);
+    expectNearInHandleDrag(outline.getEdges()[0]->getEndPoint(ENDV), corners[1], 1e-12);
+    expectNearInHandleDrag(outline.getEdges()[1]->getEndPoint(STARTV), corners[1], 1e-12);
     // A line has no corners to drag.
     Line line(pvector(corners[0], corners[1]));
     EXPECT_FALSE(canMoveCornerOf(line));
@@ -1027,15 +1027,15 @@ TEST_F(HandleDragTest, AMovedLinesEndSnapsOntoAnotherLinesEndNearWhereTheDragCar
                       : editWith(b, [](edit& e) { return EditBehaviorFactory::create(MoveEditBehaviorGroup::kBehaviorId, e); });
         ASSERT_EQ(mover.getHandles().size(), 1u);
         const Location2 handle = mover.getHandles().front().devicePoint;
-        expectNear(handle, Location2(145.0, 230.0), 1e-6);
+        expectNearInHandleDrag(handle, Location2(145.0, 230.0), 1e-6);
         const Location2 offset = planOffset(handle, c.dx, c.dy);
         host::setKeyDown(host::Key::Control, c.ctrl);
         EXPECT_TRUE(drag(handle, c.dx, c.dy));
         host::setKeyDown(host::Key::Control, false);
         const Location2 moved =
             c.snaps ? Location2(target.x - bStart.x, target.y - bStart.y) : offset;
-        expectNear(b.getEndPoint(STARTV), Location2(bStart.x + moved.x, bStart.y + moved.y));
-        expectNear(b.getEndPoint(ENDV), Location2(bEnd.x + moved.x, bEnd.y + moved.y));
+        expectNearInHandleDrag(b.getEndPoint(STARTV), Location2(bStart.x + moved.x, bStart.y + moved.y));
+        expectNearInHandleDrag(b.getEndPoint(ENDV), Location2(bEnd.x + moved.x, bEnd.y + moved.y));
         dropEdit();
     }
     EXPECT_EQ(a.getEndPoint(ENDV), target);
@@ -1111,10 +1111,10 @@ TEST_F(ResizeDragTest, ASideHandleDraggedOutOrInScalesTheBoxAboutItsCentre)
         ASSERT_TRUE(drag(handle, tx - static_cast<int>(std::lround(handle.x)), ty - static_cast<int>(std::lround(handle.y))));
         const std::array<Location2, 4> after = box.getCorners();
         for (size_t i = 0; i < 4; ++i) {
-            expectNear(after[i], Location2(centre.x + ratio * (before[i].x - centre.x),
+            expectNearInHandleDrag(after[i], Location2(centre.x + ratio * (before[i].x - centre.x),
                                            centre.y + ratio * (before[i].y - centre.y)));
         }
-        expectNear(box.getPosition(), centre);
+        expectNearInHandleDrag(box.getPosition(), centre);
         EXPECT_EQ(mSnapshots, 1);
         dropEdit();
     }
@@ -1147,7 +1147,7 @@ TEST_F(ResizeDragTest, AResizeBackToItsDistanceOrOntoTheCentreCommitsNothing)
     EXPECT_TRUE(resize.mouseUp(changed, &box, nullptr));
     const std::array<Location2, 4> after = box.getCorners();
     for (size_t i = 0; i < 4; ++i) {
-        expectNear(after[i], Location2(2.0 * before[i].x - centre.x, 2.0 * before[i].y - centre.y));
+        expectNearInHandleDrag(after[i], Location2(2.0 * before[i].x - centre.x, 2.0 * before[i].y - centre.y));
     }
     dropEdit();
 
@@ -1175,7 +1175,7 @@ TEST_F(ResizeDragTest, AResizeMarksItsCentreForTheSnapWhenRestricted)
         const auto& marks = info().getSnapEngine()->getTracking();
         ASSERT_EQ(marks.size(), restricted ? 1u : 0u);
         if (restricted) {
-            expectNear(marks.front()->getAnchor2D(), mCentre, 1e-9);
+            expectNearInHandleDrag(marks.front()->getAnchor2D(), mCentre, 1e-9);
         }
         release(static_cast<int>(std::lround(from.x)), static_cast<int>(std::lround(from.y)));
         info().resetSnap(true);
@@ -1215,7 +1215,7 @@ TEST_F(ResizeDragTest, EachSideHandleOfABoxDragsItsOwnSide)
         EditBehavior& drag = resizeBox(box, c.id, (c.handle + 1) % 4);
         ASSERT_EQ(drag.getHandles().size(), 4u);
         const Location2 handle = drag.getHandles()[static_cast<size_t>(c.handle)].devicePoint;
-        expectNear(handle, c.place, 1e-6);
+        expectNearInHandleDrag(handle, c.place, 1e-6);
         ASSERT_TRUE(this->drag(handle, c.dx, c.dy));
         double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
         for (const Location2& corner : box.getCorners()) {
@@ -1256,7 +1256,7 @@ TEST_F(ResizeDragTest, EachResizeStepShowsTheBoxScaledByTheWholeDragSoFar)
         ASSERT_NE(shown, nullptr);
         const std::array<Location2, 4> corners = shown->getCorners();
         for (size_t i = 0; i < 4; ++i) {
-            expectNear(corners[i], Location2(centre.x + ratio * (before[i].x - centre.x),
+            expectNearInHandleDrag(corners[i], Location2(centre.x + ratio * (before[i].x - centre.x),
                                              centre.y + ratio * (before[i].y - centre.y)));
         }
         EXPECT_EQ(box.getCorners(), before) << "the box changed before the release";

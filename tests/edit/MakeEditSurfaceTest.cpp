@@ -89,7 +89,7 @@ void expectHorizontalAt(const std::shared_ptr<const Surface>& surface, double z)
     expectPlane(surface, Location3(3.0, -4.0, z), Location3(0.0, 0.0, 1.0), Location3(1.0, 0.0, 0.0));
 }
 
-struct FaceCase {
+struct MakeEditSurfaceFaceCase {
     int32_t kind;
     Location3 point;
     Location3 normal;
@@ -98,13 +98,13 @@ struct FaceCase {
 
 TEST(MakeEditSurface, BoxFacesOfASolid)
 {
-    const FaceCase cases[] = {
+    const MakeEditSurfaceFaceCase cases[] = {
         {0, {0, 20, 0}, {-1, 0, 0}, {0, -1, 0}}, {1, {10, 0, 0}, {1, 0, 0}, {0, 1, 0}},
         {2, {10, 20, 0}, {0, 1, 0}, {-1, 0, 0}}, {3, {0, 0, 0}, {0, -1, 0}, {1, 0, 0}},
         {7, {0, 0, 30}, {0, 0, 1}, {1, 0, 0}},   {8, {0, 0, 0}, {0, 0, 1}, {1, 0, 0}},
     };
     const SolidBox box;
-    for (const FaceCase& c : cases) {
+    for (const MakeEditSurfaceFaceCase& c : cases) {
         SCOPED_TRACE(c.kind);
         const auto params = getBoxEditSurfaceDataOfKind(c.kind);
         ASSERT_NE(params, FindInfoData::sharedDefault());

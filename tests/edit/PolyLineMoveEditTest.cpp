@@ -31,7 +31,7 @@ protected:
     }
 };
 
-std::vector<std::pair<Location2, Location2>> segmentsOf(const polyLine& poly)
+std::vector<std::pair<Location2, Location2>> segmentsOfInPolyLineMoveEdit(const polyLine& poly)
 {
     std::vector<std::pair<Location2, Location2>> segments;
     for (Line* edge : poly.getEdges()) {
@@ -50,7 +50,7 @@ TEST_F(PolyLineMoveEditTest, DraggedPolylineMovesItsEdgesAndSavesThem)
     }
     poly.setClosed(true);
     poly.recalculate();
-    std::vector<std::pair<Location2, Location2>> expected = segmentsOf(poly);
+    std::vector<std::pair<Location2, Location2>> expected = segmentsOfInPolyLineMoveEdit(poly);
     for (auto& [a, b] : expected) {
         a = Location2(a.x + 2, a.y - 1);
         b = Location2(b.x + 2, b.y - 1);
@@ -62,7 +62,7 @@ TEST_F(PolyLineMoveEditTest, DraggedPolylineMovesItsEdgesAndSavesThem)
     std::vector<lobject*> changed{&poly};
     ASSERT_TRUE(mover.mouseUp(changed, &poly, nullptr));
 
-    const auto moved = segmentsOf(poly);
+    const auto moved = segmentsOfInPolyLineMoveEdit(poly);
     ASSERT_EQ(moved.size(), expected.size());
     for (size_t i = 0; i < moved.size(); ++i) {
         EXPECT_NEAR(moved[i].first.x, expected[i].first.x, 1e-9) << i;
@@ -79,7 +79,7 @@ TEST_F(PolyLineMoveEditTest, DraggedPolylineMovesItsEdgesAndSavesThem)
     std::unique_ptr<lobject> back(readObject(in));
     auto* read = dynamic_cast<polyLineS*>(back.get());
     ASSERT_NE(read, nullptr);
-    const auto saved = segmentsOf(*read);
+    const auto saved = segmentsOfInPolyLineMoveEdit(*read);
     ASSERT_EQ(saved.size(), moved.size());
     for (size_t i = 0; i < saved.size(); ++i) {
         EXPECT_EQ(saved[i], moved[i]) << i;

@@ -44,7 +44,7 @@ namespace {
 
 using edittest::EditFixture;
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kReshapeDragPi = 3.141592653589793;
 
 class ReshapeDragTest : public EditFixture {
 protected:
@@ -104,11 +104,11 @@ double angleOf(const Location2& from, const Location2& to)
 // The angle brought into (-pi, pi].
 double wrapped(double radians)
 {
-    while (radians > kPi) {
-        radians -= 2.0 * kPi;
+    while (radians > kReshapeDragPi) {
+        radians -= 2.0 * kReshapeDragPi;
     }
-    while (radians <= -kPi) {
-        radians += 2.0 * kPi;
+    while (radians <= -kReshapeDragPi) {
+        radians += 2.0 * kReshapeDragPi;
     }
     return radians;
 }
@@ -426,7 +426,7 @@ protected:
     // from its left point over the top to its right point.
     cirArc* upperHalf(double x, double y, double radius)
     {
-        return new cirArc(at(x, y), at(x, y).distanceTo(at(x + radius, y)), kPi, 0.0, true);
+        return new cirArc(at(x, y), at(x, y).distanceTo(at(x + radius, y)), kReshapeDragPi, 0.0, true);
     }
 };
 
@@ -595,11 +595,11 @@ TEST(TransformObject3DTest, PlanGeometryTakesTurnsAboutTheUprightAndNoTilt)
 {
     const pvector original(Location2(1.0, 0.0), Location2(3.0, 0.0));
     Line tilted(original);
-    transformObject3D(tilted, makeRotationAbout3(Location3(0.0, 0.0, 0.0), Location3(1.0, 0.0, 0.0), kPi / 2.0));
+    transformObject3D(tilted, makeRotationAbout3(Location3(0.0, 0.0, 0.0), Location3(1.0, 0.0, 0.0), kReshapeDragPi / 2.0));
     EXPECT_EQ(tilted.getStart(), original.getStart());
     EXPECT_EQ(tilted.getEndPoint(ENDV), original.getEndPoint(ENDV));
     Line turned(original);
-    transformObject3D(turned, makeRotationAbout3(Location3(0.0, 0.0, 5.0), Location3(0.0, 0.0, 1.0), kPi / 2.0));
+    transformObject3D(turned, makeRotationAbout3(Location3(0.0, 0.0, 5.0), Location3(0.0, 0.0, 1.0), kReshapeDragPi / 2.0));
     EXPECT_NEAR(turned.getStart().distanceTo(Location2(0.0, 1.0)), 0.0, 1e-12);
     EXPECT_NEAR(turned.getEndPoint(ENDV).distanceTo(Location2(0.0, 3.0)), 0.0, 1e-12);
 }
@@ -647,7 +647,7 @@ TEST_F(ReshapeDragTest, ASpotLightsConeHandleDraggedRoundItsAxisSetsTheCutOff)
     const Location2 onPlan = mEdit->toPlanPoint(from);
     // Round to the light's axis line at 45 degrees from it.
     const double reach = onPlan.distanceTo(light->getPosition());
-    const Location2 target = light->getPosition() + Vector2(std::cos(kPi / 4.0), -std::sin(kPi / 4.0), reach);
+    const Location2 target = light->getPosition() + Vector2(std::cos(kReshapeDragPi / 4.0), -std::sin(kReshapeDragPi / 4.0), reach);
     const Location2 device = mEdit->toDevicePoint(target);
     EXPECT_TRUE(dragAndReleaseOn(cone, from, static_cast<int>(std::lround(device.x - from.x)),
                                  static_cast<int>(std::lround(device.y - from.y)), target));

@@ -1,4 +1,4 @@
-// Selecting by click and by marquee in Select Objects, and then moving the
+// Selecting by click and by marquee in Select SelectionBehaviorObjects, and then moving the
 // selected line by its move handle: mouse sequences on the test window.
 #include <algorithm>
 #include <cmath>
@@ -22,7 +22,7 @@
 namespace {
 
 using edittest::EditFixture;
-using Objects = std::vector<lobject*>;
+using SelectionBehaviorObjects = std::vector<lobject*>;
 
 
 class SelectionBehaviorTest : public EditFixture {
@@ -63,10 +63,10 @@ protected:
         release(x1, y1);
     }
     // The selection the window holds after a gesture.
-    Objects selected() const
+    SelectionBehaviorObjects selected() const
     {
         const edit* current = mEditWindow.mEditInfo.getMoveEdit();
-        return current != nullptr ? current->getSelection() : Objects();
+        return current != nullptr ? current->getSelection() : SelectionBehaviorObjects();
     }
 
     plan mPlan{&mDocument};
@@ -83,7 +83,7 @@ TEST_F(SelectionBehaviorTest, AClickSelectsALineThatThenMovesByItsHandleWithOneS
     const Location2 end = line.getEndPoint(ENDV);
     startSelection();
     EXPECT_FALSE(click(120, 101));
-    ASSERT_EQ(selected(), Objects{&line});
+    ASSERT_EQ(selected(), SelectionBehaviorObjects{&line});
 
     // The new edit shows the line's move handle at its middle.
     mEdit = info().getMoveEdit();
@@ -163,7 +163,7 @@ TEST_F(SelectionBehaviorTest, AMarqueeSelectsWhatItEnclosesWhicheverWayItIsDragg
     for (const auto& d : drags) {
         startSelection();
         marquee(d.x0, d.y0, d.x1, d.y1);
-        const Objects got = selected();
+        const SelectionBehaviorObjects got = selected();
         EXPECT_EQ(got.size(), 2u);
         EXPECT_NE(std::find(got.begin(), got.end(), &a), got.end());
         EXPECT_NE(std::find(got.begin(), got.end(), &b), got.end());
@@ -247,14 +247,14 @@ TEST_F(SelectionBehaviorTest, WithAPreviousSelectionClicksAndMarqueesToggle)
     startSelection(previous);
     // A click on a selected line takes it out.
     click(150, 100);
-    EXPECT_EQ(selected(), Objects{&b});
+    EXPECT_EQ(selected(), SelectionBehaviorObjects{&b});
 
     // A marquee around b and c: b leaves, c joins.
     edit* held = info().getMoveEdit();
     info().setMoveEdit(nullptr);
     startSelection(held);
     marquee(90, 150, 360, 210);
-    EXPECT_EQ(selected(), Objects{&c});
+    EXPECT_EQ(selected(), SelectionBehaviorObjects{&c});
 }
 
 // A selection that notes the window's mode while it looks for the object,
@@ -308,7 +308,7 @@ TEST_F(SelectionBehaviorTest, ShiftWithAClickMakesAFreshEditOfTheObjectInTheSele
     host::setKeyDown(host::Key::Shift, true);
     click(150, 100);
     host::setKeyDown(host::Key::Shift, false);
-    ASSERT_EQ(selected(), Objects{&line});
+    ASSERT_EQ(selected(), SelectionBehaviorObjects{&line});
     EXPECT_EQ(info().getMoveEdit()->getMode(), kCommandSelectObjects);
 }
 

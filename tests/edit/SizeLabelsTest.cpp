@@ -18,7 +18,7 @@
 
 namespace {
 
-using Pixels = std::set<std::pair<int32_t, int32_t>>;
+using SizeLabelsPixels = std::set<std::pair<int32_t, int32_t>>;
 
 constexpr int32_t kWidth = 400;
 constexpr int32_t kHeight = 300;
@@ -53,7 +53,7 @@ protected:
     }
 
     // The pixels the labels of a 4 x 6 face at the height paint.
-    Pixels labelsAt(double height, bool withThird = false)
+    SizeLabelsPixels labelsAt(double height, bool withThird = false)
     {
         draw_test::Target target(kWidth, kHeight);
         windContext context(&mView, target.holder);
@@ -66,7 +66,7 @@ protected:
         double depth = 0.0;
         return mView.getDevTrans3().planToDevice(Location3(-2, 0, height), depth).y;
     }
-    static size_t countBelow(const Pixels& pixels, double row)
+    static size_t countBelow(const SizeLabelsPixels& pixels, double row)
     {
         size_t n = 0;
         for (const auto& [x, y] : pixels) {
@@ -95,7 +95,7 @@ TEST_F(SizeLabelsFixture, AFaceThreeUnitsUpHasNoHeightLabelAndOneFiveUpHasOne)
         bool labelled;
     };
     for (const Case& c : {Case{3.0, false}, Case{4.0, false}, Case{5.0, true}, Case{12.0, true}}) {
-        const Pixels pixels = labelsAt(c.height);
+        const SizeLabelsPixels pixels = labelsAt(c.height);
         ASSERT_FALSE(pixels.empty()) << c.height;
         // The face's own label stays beside it; the height label hangs below.
         EXPECT_EQ(countBelow(pixels, faceBottom(c.height) + 2.0) > 0, c.labelled) << "height " << c.height;
@@ -126,8 +126,8 @@ TEST_F(SizeLabelsFixture, TheHeightIsMeasuredFromTheFloorOfTheRoomUnderTheFace)
 TEST_F(SizeLabelsFixture, TheThirdLabelAddsTheWidthDimension)
 {
     mEditWindow.m3D = true;
-    const Pixels two = labelsAt(3.0, false);
-    const Pixels three = labelsAt(3.0, true);
+    const SizeLabelsPixels two = labelsAt(3.0, false);
+    const SizeLabelsPixels three = labelsAt(3.0, true);
     EXPECT_GT(three.size(), two.size());
     for (const auto& pixel : two) {
         EXPECT_EQ(three.count(pixel), 1u) << "the third label took away the others' pixels";
@@ -160,7 +160,7 @@ TEST(SizeLabelLeaders, ALeaderPointsAwayAlongTheDominantAxisAndEndsAThirdAlong)
         EXPECT_NEAR(out.x, c.out.x, 1e-9) << c.what;
         EXPECT_NEAR(out.y, c.out.y, 1e-9) << c.what;
         // Drawn from a sixth to a half of the leader: nothing at the corner.
-        const Pixels pixels = target.painted();
+        const SizeLabelsPixels pixels = target.painted();
         EXPECT_FALSE(pixels.empty()) << c.what;
         EXPECT_EQ(pixels.count({static_cast<int32_t>(c.from.x), static_cast<int32_t>(c.from.y)}), 0u) << c.what;
     }

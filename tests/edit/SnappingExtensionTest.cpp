@@ -48,7 +48,7 @@ protected:
     std::unique_ptr<SnapQuery> mQuery;
 };
 
-void expectPoint(const Location3& p, double x, double y)
+void expectPointInSnappingExtension(const Location3& p, double x, double y)
 {
     EXPECT_NEAR(p.x, x, 1e-12);
     EXPECT_NEAR(p.y, y, 1e-12);
@@ -59,16 +59,16 @@ TEST_F(SnappingExtensionTest, LineSnapBehindTheAnchorGivesTheAnchor)
     auto ray = line(Location2(1.0, 1.0), 0.0);
     SnapSettings result;
     ASSERT_TRUE(ray->snap(queryAt(Location2(0.97, 1.02)), result));
-    expectPoint(result.mPoint, 1.0, 1.0);
+    expectPointInSnappingExtension(result.mPoint, 1.0, 1.0);
     EXPECT_EQ(result.mKind, kSnapExtension);
     ASSERT_EQ(result.mReferencePoints.size(), 1u);
-    expectPoint(result.mReferencePoints[0], 1.0, 1.0);
+    expectPointInSnappingExtension(result.mReferencePoints[0], 1.0, 1.0);
 
     // Beyond the tolerance nothing, unless the line is unlimited.
     EXPECT_FALSE(ray->snap(queryAt(Location2(3.0, 1.5)), result));
     ray->mUnlimited = true;
     ASSERT_TRUE(ray->snap(queryAt(Location2(3.0, 1.5)), result));
-    expectPoint(result.mPoint, 3.0, 1.0);
+    expectPointInSnappingExtension(result.mPoint, 3.0, 1.0);
 
     // A candidate that does not allow the ray's kind is not snapped.
     EXPECT_FALSE(ray->snap(queryAt(Location2(3.0, 1.0), {kSnapEndPoint}), result));
@@ -83,16 +83,16 @@ TEST_F(SnappingExtensionTest, LineSnapFollowsTheGridStepAndPreferredDistances)
     SnapSettings result;
     queryAt(Location2(1.2, 0.01)).mTolerance = 0.5;
     ASSERT_TRUE(ray->snap(*mQuery, result));
-    expectPoint(result.mPoint, 1.0, 0.0);
+    expectPointInSnappingExtension(result.mPoint, 1.0, 0.0);
 
     ray->mPreferredDistances = {3.0, 1.15};
     ASSERT_TRUE(ray->snap(queryAt(Location2(1.2, 0.01)), result));
-    expectPoint(result.mPoint, 1.15, 0.0);
+    expectPointInSnappingExtension(result.mPoint, 1.15, 0.0);
 
     // The grid not snapping leaves the distance alone.
     grid.mSnap = false;
     ASSERT_TRUE(ray->snap(queryAt(Location2(1.2, 0.01)), result));
-    expectPoint(result.mPoint, 1.2, 0.0);
+    expectPointInSnappingExtension(result.mPoint, 1.2, 0.0);
 }
 
 TEST_F(SnappingExtensionTest, PerpendicularLinesMeetOnlyAheadOfBothAnchors)
@@ -102,12 +102,12 @@ TEST_F(SnappingExtensionTest, PerpendicularLinesMeetOnlyAheadOfBothAnchors)
     SnapSettings result;
     const SnapCandidate candidate(Location3(2.03, 0.02, 0.0), kinds({kSnapExtension}), true);
     ASSERT_TRUE(a->intersect(candidate, b.get(), result, 0.1));
-    expectPoint(result.mPoint, 2.0, 0.0);
+    expectPointInSnappingExtension(result.mPoint, 2.0, 0.0);
     EXPECT_EQ(result.mKind, kSnapIntersection);
     ASSERT_EQ(result.mReferencePoints.size(), 2u);
     // The line that did the work (the one asked) names its anchor first.
-    expectPoint(result.mReferencePoints[0], 2.0, -2.0);
-    expectPoint(result.mReferencePoints[1], 0.0, 0.0);
+    expectPointInSnappingExtension(result.mReferencePoints[0], 2.0, -2.0);
+    expectPointInSnappingExtension(result.mReferencePoints[1], 0.0, 0.0);
     EXPECT_EQ(result.mObject, nullptr);
 
     // With kind 5 allowed, a crossing on a direction of kind 18 is kind 5.
@@ -133,23 +133,23 @@ TEST_F(SnappingExtensionTest, CircleSnapsToTheListedAngleNearestAroundTheCircle)
     };
     SnapSettings result;
     ASSERT_TRUE(circle.snap(queryAt(at(10.0)), result));
-    expectPoint(result.mPoint, 1.0, 0.0);
+    expectPointInSnappingExtension(result.mPoint, 1.0, 0.0);
     // 350 degrees lies 10 from 0 around the circle, 80 from 270.
     ASSERT_TRUE(circle.snap(queryAt(at(350.0)), result));
-    expectPoint(result.mPoint, 1.0, 0.0);
+    expectPointInSnappingExtension(result.mPoint, 1.0, 0.0);
     ASSERT_TRUE(circle.snap(queryAt(at(200.0)), result));
-    expectPoint(result.mPoint, -1.0, 0.0);
+    expectPointInSnappingExtension(result.mPoint, -1.0, 0.0);
     // Halfway between two listed angles the first listed wins.
     ASSERT_TRUE(circle.snap(queryAt(at(315.0)), result));
-    expectPoint(result.mPoint, 1.0, 0.0);
+    expectPointInSnappingExtension(result.mPoint, 1.0, 0.0);
     circle.mAngles = {270.0, 0.0};
     ASSERT_TRUE(circle.snap(queryAt(at(315.0)), result));
-    expectPoint(result.mPoint, 0.0, -1.0);
+    expectPointInSnappingExtension(result.mPoint, 0.0, -1.0);
 
     // Without angles the point on the circle towards the candidate.
     circle.mAngles.clear();
     ASSERT_TRUE(circle.snap(queryAt(Location2(0.0, 1.05)), result));
-    expectPoint(result.mPoint, 0.0, 1.0);
+    expectPointInSnappingExtension(result.mPoint, 0.0, 1.0);
     EXPECT_FALSE(circle.snap(queryAt(Location2(0.0, 1.5)), result));
 }
 
@@ -162,7 +162,7 @@ TEST_F(SnappingExtensionTest, LineMeetsCircleAndCirclesMeetWhereTheyCross)
     SnapSettings result;
     const SnapQuery& query = queryAt(Location2(0.95, 0.02));
     ASSERT_TRUE(ray->intersect(query.getCursorCandidate(), &circle, result, 0.1));
-    expectPoint(result.mPoint, 1.0, 0.0);
+    expectPointInSnappingExtension(result.mPoint, 1.0, 0.0);
     EXPECT_EQ(result.mKind, kSnapIntersection);
 
     snappingExtensionCircle other;
@@ -171,7 +171,7 @@ TEST_F(SnappingExtensionTest, LineMeetsCircleAndCirclesMeetWhereTheyCross)
     const double h = std::sqrt(0.75);
     const SnapQuery& near = queryAt(Location2(0.52, h - 0.03));
     ASSERT_TRUE(circle.intersect(near.getCursorCandidate(), &other, result, 0.1));
-    expectPoint(result.mPoint, 0.5, h);
+    expectPointInSnappingExtension(result.mPoint, 0.5, h);
     // Circles apart do not meet.
     other.setAnchor(Surface::sharedDefault(), Location3(2.5, 0.0, 0.0));
     EXPECT_FALSE(circle.intersect(near.getCursorCandidate(), &other, result, 10.0));
@@ -185,7 +185,7 @@ TEST_F(SnappingExtensionTest, LineMeetsAnObject)
     SnapSettings result;
     const SnapQuery& query = queryAt(Location2(1.02, 0.03), {kSnapIntersection, kSnapExtension});
     ASSERT_TRUE(ray->intersectWithObject(query, query.getCursorCandidate(), object, result));
-    expectPoint(result.mPoint, 1.0, 0.0);
+    expectPointInSnappingExtension(result.mPoint, 1.0, 0.0);
     EXPECT_EQ(result.mKind, kSnapIntersection);
     EXPECT_EQ(result.mObject, &object);
 
@@ -203,11 +203,11 @@ TEST_F(SnappingExtensionTest, CircleMeetsAnObjectNearestTheCandidate)
     SnapSettings result;
     const SnapQuery& query = queryAt(Location2(1.04, 2.97), {kSnapIntersection});
     ASSERT_TRUE(circle.intersectWithObject(query, query.getCursorCandidate(), object, result));
-    expectPoint(result.mPoint, 1.0, 3.0);
+    expectPointInSnappingExtension(result.mPoint, 1.0, 3.0);
     EXPECT_EQ(result.mKind, kSnapIntersection);
     EXPECT_EQ(result.mObject, &object);
     ASSERT_EQ(result.mReferencePoints.size(), 1u);
-    expectPoint(result.mReferencePoints[0], 1.0, 1.0);
+    expectPointInSnappingExtension(result.mReferencePoints[0], 1.0, 1.0);
     EXPECT_EQ(object.mIntersectionCalls, 1);
 
     // Only for candidates that allow intersections, within the tolerance.

@@ -21,16 +21,16 @@
 
 namespace {
 
-constexpr int kInternalErrorMessage = 272000001;
+constexpr int kColorInternalErrorMessage = 272000001;
 constexpr int kBadPaletteIndexMessage = 272032114;
 
 const rgbColor kBlack(0, 0, 0);
-const rgbColor kWhite(255, 255, 255);
+const rgbColor kColorWhite(255, 255, 255);
 
 
 bool isInternalError(const MessageRecord& record, long long trace)
 {
-    return record.code == kInternalErrorMessage && record.text.find(std::to_string(trace)) != std::string::npos;
+    return record.code == kColorInternalErrorMessage && record.text.find(std::to_string(trace)) != std::string::npos;
 }
 
 // A stream of bytes written by a file of the given version.
@@ -53,11 +53,11 @@ TEST(RgbColor, GreyAndBlackOrWhite)
     };
     const Case cases[] = {
         {{128, 128, 128}, 128, kBlack}, // luminance 128 is not above 128
-        {{129, 129, 129}, 129, kWhite},
+        {{129, 129, 129}, 129, kColorWhite},
         {{255, 0, 0}, 76, kBlack},
-        {{0, 255, 0}, 150, kWhite},
+        {{0, 255, 0}, 150, kColorWhite},
         {{0, 0, 250}, 29, kBlack}, // 28.5 rounds up
-        {{255, 255, 255}, 255, kWhite},
+        {{255, 255, 255}, 255, kColorWhite},
         {{0, 0, 0}, 0, kBlack},
     };
     for (const Case& c : cases) {
@@ -72,9 +72,9 @@ TEST(RgbColor, GreyAndBlackOrWhite)
 
 TEST(RgbColor, BlackUnlessWhite)
 {
-    rgbColor white = kWhite;
+    rgbColor white = kColorWhite;
     white.toBlackUnlessWhite();
-    EXPECT_EQ(white, kWhite);
+    EXPECT_EQ(white, kColorWhite);
     for (const rgbColor& colour : {rgbColor(254, 255, 255), rgbColor(255, 255, 254), rgbColor(200, 10, 10)}) {
         rgbColor c = colour;
         c.toBlackUnlessWhite();
@@ -226,7 +226,7 @@ TEST(ByLayerColor, FromLegacyColourIndex)
     EXPECT_TRUE(logged.added().empty());
     EXPECT_EQ(setting, byLayerColor(rgbColor(128, 0, 128), false)); // clamped to the last entry
     setting.setFromColorIndex(-3, true);
-    EXPECT_EQ(setting, byLayerColor(kWhite, false));
+    EXPECT_EQ(setting, byLayerColor(kColorWhite, false));
     const std::vector<MessageRecord> reports = logged.added();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].code, kBadPaletteIndexMessage);

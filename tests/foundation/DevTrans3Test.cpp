@@ -24,7 +24,7 @@ using namespace transformtest;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kDevTrans3Pi = 3.141592653589793;
 constexpr long long kSingularMatrixCode = 314006100;
 
 void expectLocation(const Location3& p, const Location3& expected, double tolerance)
@@ -55,7 +55,7 @@ devTrans3 perspectiveView()
     CameraPlacement camera;
     camera.viewSegment = segment3(Location3(0.0, -100.0, 0.0), Location3(0.0, 100.0, 0.0));
     camera.perspective = true;
-    camera.fieldOfView = kPi / 3.0;
+    camera.fieldOfView = kDevTrans3Pi / 3.0;
     camera.nearDist = 10.0;
     t.placeFromCamera(camera);
     return t;
@@ -239,7 +239,7 @@ TEST(DevTrans3Test, PlaceFromCamera)
         camera.fieldOfView = 0.5;
         camera.nearDist = 7.5;
         camera.headingDegrees = 135.0;
-        camera.pitchRadians = 30.0 * kPi / 180.0;
+        camera.pitchRadians = 30.0 * kDevTrans3Pi / 180.0;
         t.placeFromCamera(camera);
         expectLocation(t.getEyePoint(), c.view.getStart(), 0.0);
         expectLocation(t.getViewOffset(), c.view.getOffset(), 0.0);
@@ -1154,7 +1154,7 @@ TEST(DevTrans3Test, FitToExtentsMakesTheWholeBoxSeen)
         } else {
             // The sphere round the box just fits the shorter side's angle.
             const double radius = (c.high.difference(c.low)).magnitude() / 2.0;
-            EXPECT_NEAR(t.getEyePoint().distanceTo((c.low + c.high).scaled(0.5)), radius / std::sin(kPi / 6.0),
+            EXPECT_NEAR(t.getEyePoint().distanceTo((c.low + c.high).scaled(0.5)), radius / std::sin(kDevTrans3Pi / 6.0),
                         1e-6);
             EXPECT_GT(x1 - x0, 100.0) << "the box is not lost in the distance";
         }

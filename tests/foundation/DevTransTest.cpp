@@ -20,7 +20,7 @@ using namespace transformtest;
 
 namespace {
 
-void expectPoint(const Location2& p, double x, double y, double tolerance = 1e-12)
+void expectPointInDevTrans(const Location2& p, double x, double y, double tolerance = 1e-12)
 {
     EXPECT_NEAR(p.x, x, tolerance);
     EXPECT_NEAR(p.y, y, tolerance);
@@ -46,9 +46,9 @@ devTrans standardView()
 TEST(DevTransTest, BuiltForADeviceAndAPlanExtent)
 {
     const devTrans t = standardView();
-    expectPoint(t.planToDevice(Location2{0.0, 0.0}), 0.0, 0.0, 0.0);
-    expectPoint(t.planToDevice(Location2{10.0, 10.0}), 10.0, -10.0, 0.0);
-    expectPoint(t.deviceToPlan(Location2{10.0, -10.0}), 10.0, 10.0, 0.0);
+    expectPointInDevTrans(t.planToDevice(Location2{0.0, 0.0}), 0.0, 0.0, 0.0);
+    expectPointInDevTrans(t.planToDevice(Location2{10.0, 10.0}), 10.0, -10.0, 0.0);
+    expectPointInDevTrans(t.deviceToPlan(Location2{10.0, -10.0}), 10.0, 10.0, 0.0);
     EXPECT_EQ(t.getScaleX(), 1.0);
     EXPECT_EQ(t.getScaleY(), -1.0);
     EXPECT_EQ(t.getDevScale(), 1.0);
@@ -79,7 +79,7 @@ TEST(DevTransTest, BuiltForADeviceAndAPlanExtent)
         EXPECT_DOUBLE_EQ(d.getScaleX(), c.scaleX);
         EXPECT_DOUBLE_EQ(d.getScaleY(), c.scaleY);
         const Location2 p = d.deviceToPlan(d.planToDevice(Location2{3.0, -7.0}));
-        expectPoint(p, 3.0, -7.0);
+        expectPointInDevTrans(p, 3.0, -7.0);
     }
 }
 
@@ -181,7 +181,7 @@ TEST(DevTransTest, SetDeviceSizeKeepsThePlanWidth)
     expectRect(t.getDeviceRect(), 2 * rectBefore.x0, 2 * rectBefore.y0, 2 * rectBefore.x1, 2 * rectBefore.y1, 0.0);
     EXPECT_EQ(t.getXDev(), 800.0);
     EXPECT_EQ(t.getYDev(), 500.0);
-    expectPoint(t.deviceToPlan(after), 10.0, 10.0);
+    expectPointInDevTrans(t.deviceToPlan(after), 10.0, 10.0);
 
     // A zero width changes nothing.
     const std::vector<uint8_t> stored = written(t);
@@ -239,12 +239,12 @@ TEST(DevTransTest, FitToBoxZoomsOntoTheRectangle)
     EXPECT_DOUBLE_EQ(t.getScaleY(), -2.0);
     // Old device (50, 50) is the new corner, old (250, 150) the far one.
     const Location2 corner = t.planToDevice(Location2{50.0, -50.0});
-    expectPoint(corner, 0.0, 0.0);
+    expectPointInDevTrans(corner, 0.0, 0.0);
     const Location2 far = t.planToDevice(Location2{250.0, -150.0});
-    expectPoint(far, 400.0, 200.0);
+    expectPointInDevTrans(far, 400.0, 200.0);
     // The device rectangle shows the same plan region as before.
     expectRect(t.deviceToPlan(t.getDeviceRect()), 0.0, 0.0, 400.0, -200.0, 1e-12);
-    expectPoint(t.deviceToPlan(t.planToDevice(Location2{13.0, 17.0})), 13.0, 17.0);
+    expectPointInDevTrans(t.deviceToPlan(t.planToDevice(Location2{13.0, 17.0})), 13.0, 17.0);
 }
 
 TEST(DevTransTest, FitToBoxWithDegenerateRectangles)
@@ -257,14 +257,14 @@ TEST(DevTransTest, FitToBoxWithDegenerateRectangles)
     t.fitToBox({0.0, 20.0, 100.0, 20.0}); // zero height: fitted by its width
     EXPECT_DOUBLE_EQ(t.getScaleX(), 400.0 / 100.0);
     EXPECT_DOUBLE_EQ(t.getScaleY(), -400.0 / 100.0);
-    expectPoint(t.planToDevice(Location2{0.0, -20.0}), 0.0, 0.0);
+    expectPointInDevTrans(t.planToDevice(Location2{0.0, -20.0}), 0.0, 0.0);
 }
 
 TEST(DevTransTest, TranslateScaleAndDeviceRect)
 {
     devTrans t = standardView();
     t.translate(30.0, -40.0);
-    expectPoint(t.planToDevice(Location2{0.0, 0.0}), 30.0, -40.0, 0.0);
+    expectPointInDevTrans(t.planToDevice(Location2{0.0, 0.0}), 30.0, -40.0, 0.0);
     expectRect(t.getDeviceRect(), 30.0, -40.0, 430.0, 260.0, 0.0);
     expectRect(t.deviceToPlan(t.getDeviceRect()), 0.0, 0.0, 400.0, -300.0, 0.0);
 
@@ -280,10 +280,10 @@ TEST(DevTransTest, TranslateScaleAndDeviceRect)
     u.setDeviceRect({100.0, 50.0, 300.0, 200.0});
     EXPECT_EQ(u.getXDev(), 200.0);
     EXPECT_EQ(u.getYDev(), 150.0);
-    expectPoint(u.planToDevice(Location2{100.0, -50.0}), 0.0, 0.0, 0.0);
+    expectPointInDevTrans(u.planToDevice(Location2{100.0, -50.0}), 0.0, 0.0, 0.0);
 
     u.centreOnOrigin();
-    expectPoint(u.planToDevice(Location2{0.0, 0.0}), 100.0, 75.0, 0.0);
+    expectPointInDevTrans(u.planToDevice(Location2{0.0, 0.0}), 100.0, 75.0, 0.0);
     expectRect(u.getDeviceRect(), 0.0, 0.0, 200.0, 150.0, 0.0);
 
     // Scale setting is not the 2D transform's business.
@@ -438,7 +438,7 @@ TEST(DevTransTest, StoredFormRoundTripsByteForByte)
     read.read(in);
     EXPECT_EQ(in.remaining(), 0u);
     EXPECT_EQ(written(read), bytes);
-    expectPoint(read.planToDevice(Location2{5.0, 6.0}), t.planToDevice(Location2{5.0, 6.0}).x, t.planToDevice(Location2{5.0, 6.0}).y, 0.0);
+    expectPointInDevTrans(read.planToDevice(Location2{5.0, 6.0}), t.planToDevice(Location2{5.0, 6.0}).x, t.planToDevice(Location2{5.0, 6.0}).y, 0.0);
 }
 
 TEST(DevTransTest, OlderStoredFormsAreRead)
@@ -516,8 +516,8 @@ TEST(DevTransTest, OlderStoredFormsAreRead)
         expectRect(t.getDeviceRect(), -5.0, -6.0, 645.0, 486.0, 0.0);
         EXPECT_EQ(t.getAspect(), -1.25);
         EXPECT_EQ(t.getFlags(), 7);
-        expectPoint(t.planToDevice(Location2{1.0, 1.0}), 12.0, 18.0, 0.0);
-        expectPoint(t.deviceToPlan(Location2{12.0, 18.0}), 1.0, 1.0, 0.0);
+        expectPointInDevTrans(t.planToDevice(Location2{1.0, 1.0}), 12.0, 18.0, 0.0);
+        expectPointInDevTrans(t.deviceToPlan(Location2{12.0, 18.0}), 1.0, 1.0, 0.0);
 
         // Written again it takes the newest form.
         VersionedStream again(written(t), kVersionNewest);

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int kInternalErrorMessage = 272000001;
+constexpr int kGenPropInternalErrorMessage = 272000001;
 constexpr int kNoPropertyComparison = 272002212;
 
 // Objects alive, to see what values own and delete.
@@ -135,7 +135,7 @@ int internalErrors(const testing_support::ReportWatch& watch, long long trace)
 {
     int n = 0;
     for (const MessageRecord& record : watch.added()) {
-        n += record.code == kInternalErrorMessage && record.text.find(std::to_string(trace)) != std::string::npos;
+        n += record.code == kGenPropInternalErrorMessage && record.text.find(std::to_string(trace)) != std::string::npos;
     }
     return n;
 }

@@ -34,7 +34,7 @@ using geometry3test::rawVector;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kGeometry3Pi = 3.141592653589793;
 
 void expectVector(const Vector3& v, double dx, double dy, double dz, double length, bool normalized,
                   double tolerance = 1e-12)
@@ -177,15 +177,15 @@ TEST(Location3Test, RejectionReflectionAndRotation)
     EXPECT_EQ(almostFlat.rejectFromChecked(Location3(0, 0, 1)).z, 1e-17);
     expectPoint(p.rejectFromChecked(Location3(0, 0, 1)), 1, 2, 0);
 
-    expectPoint(Location3(1, 0, 0).rotateAbout(Location3(0, 0, 2), kPi / 2), 0, 1, 0);
-    expectPoint(Location3(1, 0, 1).rotateAbout(Location3(0, 0, 1), kPi), -1, 0, 1);
-    expectPoint(Location3(0, 1, 0).rotateAbout(Location3(1, 0, 0), kPi / 2), 0, 0, 1);
+    expectPoint(Location3(1, 0, 0).rotateAbout(Location3(0, 0, 2), kGeometry3Pi / 2), 0, 1, 0);
+    expectPoint(Location3(1, 0, 1).rotateAbout(Location3(0, 0, 1), kGeometry3Pi), -1, 0, 1);
+    expectPoint(Location3(0, 1, 0).rotateAbout(Location3(1, 0, 0), kGeometry3Pi / 2), 0, 0, 1);
 }
 
 TEST(Location3Test, RotatingAboutAZeroAxisLeavesThePoint)
 {
     // The formula alone would shrink the vector by the cosine.
-    expectPoint(Location3(1, 2, 3).rotateAbout(Location3(), kPi / 3), 1, 2, 3, 0);
+    expectPoint(Location3(1, 2, 3).rotateAbout(Location3(), kGeometry3Pi / 3), 1, 2, 3, 0);
 }
 
 TEST(Location3Test, PerpendicularVectors)
@@ -482,16 +482,16 @@ TEST(Vector3Test, ProductsAndParts)
 TEST(Vector3Test, RotationAboutAnAxis)
 {
     Vector3 v = normalizedVector(2, 0, 1);
-    v.rotateAbout(rawVector(0, 0, 5), kPi / 2);
+    v.rotateAbout(rawVector(0, 0, 5), kGeometry3Pi / 2);
     expectPoint(valueOf(v), 0, 2, 1);
 
     Vector3 raw = rawVector(2, 0, 1);
-    raw.rotateAbout(normalizedVector(0, 0, 1), kPi);
+    raw.rotateAbout(normalizedVector(0, 0, 1), kGeometry3Pi);
     expectPoint(valueOf(raw), -2, 0, 1);
     EXPECT_FALSE(raw.isNormalized());
 
     Vector3 still = normalizedVector(2, 0, 1);
-    still.rotateAbout(Vector3(), kPi / 2);
+    still.rotateAbout(Vector3(), kGeometry3Pi / 2);
     expectPoint(valueOf(still), 2, 0, 1);
 }
 

@@ -29,14 +29,14 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 const double kHalfRoot2 = std::sqrt(0.5);
 
-void expectVector(const Vector2& v, double dx, double dy, double length, double tolerance = 1e-12)
+void expectVectorInGeometry(const Vector2& v, double dx, double dy, double length, double tolerance = 1e-12)
 {
     EXPECT_NEAR(v.dx, dx, tolerance);
     EXPECT_NEAR(v.dy, dy, tolerance);
     EXPECT_NEAR(v.length, length, tolerance);
 }
 
-void expectPoint(const Location2& p, double x, double y, double tolerance = 1e-12)
+void expectPointInGeometry(const Location2& p, double x, double y, double tolerance = 1e-12)
 {
     EXPECT_NEAR(p.x, x, tolerance);
     EXPECT_NEAR(p.y, y, tolerance);
@@ -47,7 +47,7 @@ pvector segment(double x1, double y1, double x2, double y2) { return pvector(Loc
 
 
 // Little-endian bytes of doubles, as the stream forms store them.
-void appendDouble(std::vector<uint8_t>& bytes, double value)
+void appendDoubleInGeometry(std::vector<uint8_t>& bytes, double value)
 {
     const uint64_t bits = std::bit_cast<uint64_t>(value);
     for (int i = 0; i < 8; ++i) {
@@ -59,15 +59,15 @@ std::vector<uint8_t> bytesOf(std::initializer_list<double> values)
 {
     std::vector<uint8_t> bytes;
     for (double v : values) {
-        appendDouble(bytes, v);
+        appendDoubleInGeometry(bytes, v);
     }
     return bytes;
 }
 
 // A stream of the given bytes read as the given version.
-class VersionedStream : public memoryBufferIOStream {
+class GeometryVersionedStream : public memoryBufferIOStream {
 public:
-    VersionedStream(std::vector<uint8_t> bytes, int32_t version) : memoryBufferIOStream(std::move(bytes))
+    GeometryVersionedStream(std::vector<uint8_t> bytes, int32_t version) : memoryBufferIOStream(std::move(bytes))
     {
         setVersion(version);
     }
@@ -183,25 +183,25 @@ TEST(NormalizeAngleTest, NaNStaysNaNAndInfinitiesGiveNaN)
 
 TEST(Vector2Test, ConstructionKeepsAUnitDirectionAndANonNegativeLength)
 {
-    expectVector(Vector2(), 0, 1, 0, 0);
-    expectVector(Vector2(0, 0), 0, 1, 0, 0);
-    expectVector(Vector2(-0.0, 0.0), 0, 1, 0, 0);
-    expectVector(Vector2(3, 4), 0.6, 0.8, 5);
-    expectVector(Vector2(-3, 0), -1, 0, 3, 0);
-    expectVector(Vector2(0.6, 0.8, -5), -0.6, -0.8, 5, 0);
-    expectVector(Vector2(2.0, 0.0, 3.0), 2, 0, 3, 0); // a given direction is kept as it is
-    expectVector(Vector2(Location2(1, 1), Location2(4, 5)), 0.6, 0.8, 5);
-    expectVector(Vector2(Location2(2, 7), Location2(2, 7)), 0, 1, 0, 0);
-    expectVector(Location2(4, 5) - Location2(1, 1), 0.6, 0.8, 5);
-    expectVector(Location2(0, -2).toVector2(), 0, -1, 2, 0);
-    expectVector(Location2().toVector2(), 0, 1, 0, 0);
+    expectVectorInGeometry(Vector2(), 0, 1, 0, 0);
+    expectVectorInGeometry(Vector2(0, 0), 0, 1, 0, 0);
+    expectVectorInGeometry(Vector2(-0.0, 0.0), 0, 1, 0, 0);
+    expectVectorInGeometry(Vector2(3, 4), 0.6, 0.8, 5);
+    expectVectorInGeometry(Vector2(-3, 0), -1, 0, 3, 0);
+    expectVectorInGeometry(Vector2(0.6, 0.8, -5), -0.6, -0.8, 5, 0);
+    expectVectorInGeometry(Vector2(2.0, 0.0, 3.0), 2, 0, 3, 0); // a given direction is kept as it is
+    expectVectorInGeometry(Vector2(Location2(1, 1), Location2(4, 5)), 0.6, 0.8, 5);
+    expectVectorInGeometry(Vector2(Location2(2, 7), Location2(2, 7)), 0, 1, 0, 0);
+    expectVectorInGeometry(Location2(4, 5) - Location2(1, 1), 0.6, 0.8, 5);
+    expectVectorInGeometry(Location2(0, -2).toVector2(), 0, -1, 2, 0);
+    expectVectorInGeometry(Location2().toVector2(), 0, 1, 0, 0);
 }
 
 TEST(Vector2Test, LengthAndScaling)
 {
     Vector2 v(0.6, 0.8, 5);
     v.setLength(-2);
-    expectVector(v, -0.6, -0.8, 2, 0);
+    expectVectorInGeometry(v, -0.6, -0.8, 2, 0);
 
     struct Case {
         double factor;
@@ -216,13 +216,13 @@ TEST(Vector2Test, LengthAndScaling)
     for (const Case& c : cases) {
         Vector2 scaled(0.6, 0.8, 5);
         scaled.scaleBy(c.factor);
-        expectVector(scaled, c.dx, c.dy, c.length, 0);
-        expectVector(Vector2(0.6, 0.8, 5) * c.factor, c.dx, c.dy, c.length, 0);
-        expectVector(c.factor * Vector2(0.6, 0.8, 5), c.dx, c.dy, c.length, 0);
+        expectVectorInGeometry(scaled, c.dx, c.dy, c.length, 0);
+        expectVectorInGeometry(Vector2(0.6, 0.8, 5) * c.factor, c.dx, c.dy, c.length, 0);
+        expectVectorInGeometry(c.factor * Vector2(0.6, 0.8, 5), c.dx, c.dy, c.length, 0);
         EXPECT_GE((Vector2(0.6, 0.8, 5) * c.factor).length, 0.0);
     }
-    expectVector(Vector2(1, 0, 6) / 4, 1, 0, 1.5, 0);
-    expectVector(Vector2(1, 0, 6) / -2, -1, 0, 3, 0);
+    expectVectorInGeometry(Vector2(1, 0, 6) / 4, 1, 0, 1.5, 0);
+    expectVectorInGeometry(Vector2(1, 0, 6) / -2, -1, 0, 3, 0);
 
     // A stored negative length (only possible by writing the fields) never
     // survives scaling.
@@ -230,23 +230,23 @@ TEST(Vector2Test, LengthAndScaling)
     broken.dx = 1;
     broken.dy = 0;
     broken.length = -2;
-    expectVector(broken * 3, -1, 0, 6, 0);
+    expectVectorInGeometry(broken * 3, -1, 0, 6, 0);
 }
 
 TEST(Vector2Test, NegationAndComponentSums)
 {
-    expectVector(-Vector2(0.6, 0.8, 5), -0.6, -0.8, 5, 0);
+    expectVectorInGeometry(-Vector2(0.6, 0.8, 5), -0.6, -0.8, 5, 0);
     Vector2 broken;
     broken.dx = 1;
     broken.dy = 0;
     broken.length = -2;
-    expectVector(-broken, 1, 0, 2, 0);
+    expectVectorInGeometry(-broken, 1, 0, 2, 0);
 
     const Vector2 v(3, 4);
-    expectVector(v + -v, 0, 1, 0, 0);
-    expectVector(v - v, 0, 1, 0, 0);
-    expectVector(Vector2(1, 0, 3) + Vector2(0, 1, 4), 0.6, 0.8, 5);
-    expectVector(Vector2(1, 0, 3) - Vector2(0, 1, 4), 0.6, -0.8, 5);
+    expectVectorInGeometry(v + -v, 0, 1, 0, 0);
+    expectVectorInGeometry(v - v, 0, 1, 0, 0);
+    expectVectorInGeometry(Vector2(1, 0, 3) + Vector2(0, 1, 4), 0.6, 0.8, 5);
+    expectVectorInGeometry(Vector2(1, 0, 3) - Vector2(0, 1, 4), 0.6, -0.8, 5);
 }
 
 TEST(Vector2Test, AnglesInDegreesLieInZeroTo360)
@@ -279,26 +279,26 @@ TEST(Vector2Test, SettingAngles)
     for (const Case& c : cases) {
         Vector2 v(1, 0, 7);
         v.setAngleDegrees(c.degrees);
-        expectVector(v, c.dx, c.dy, 7);
+        expectVectorInGeometry(v, c.dx, c.dy, 7);
     }
     Vector2 v(1, 0, 2);
     v.setAngle(Vector2::kPi / 2);
-    expectVector(v, 0, 1, 2);
+    expectVectorInGeometry(v, 0, 1, 2);
 
     // A stored negative length is made positive and turns the direction round.
     Vector2 broken;
     broken.length = -3;
     broken.setAngleDegrees(0);
-    expectVector(broken, -1, 0, 3);
+    expectVectorInGeometry(broken, -1, 0, 3);
 }
 
 TEST(Vector2Test, RotationAndMirroring)
 {
     Vector2 v(1, 0, 2);
     v.rotate(Vector2::kPi / 2);
-    expectVector(v, 0, 1, 2);
+    expectVectorInGeometry(v, 0, 1, 2);
     v.rotate(-Vector2::kPi / 4);
-    expectVector(v, kHalfRoot2, kHalfRoot2, 2);
+    expectVectorInGeometry(v, kHalfRoot2, kHalfRoot2, 2);
 
     struct Case {
         Vector2 direction, axis;
@@ -313,7 +313,7 @@ TEST(Vector2Test, RotationAndMirroring)
     for (const Case& c : cases) {
         Vector2 m = c.direction;
         m.mirrorAbout(c.axis);
-        expectVector(m, c.dx, c.dy, 1);
+        expectVectorInGeometry(m, c.dx, c.dy, 1);
     }
 }
 
@@ -349,9 +349,9 @@ TEST(Vector2Test, DirectionComparisons)
 TEST(Vector2Test, ProjectionKeepsTheLineAndAPositiveLength)
 {
     const Vector2 east(1, 0, 1);
-    expectVector(east.projectionOf(Vector2(3, 4)), 1, 0, 3);
-    expectVector(east.projectionOf(Vector2(-3, 4)), -1, 0, 3);
-    expectVector(east.projectionOf(Vector2(0, 4)), 1, 0, 0);
+    expectVectorInGeometry(east.projectionOf(Vector2(3, 4)), 1, 0, 3);
+    expectVectorInGeometry(east.projectionOf(Vector2(-3, 4)), -1, 0, 3);
+    expectVectorInGeometry(east.projectionOf(Vector2(0, 4)), 1, 0, 0);
 }
 
 // --- Location2 -----------------------------------------------------------------
@@ -376,11 +376,11 @@ TEST(Location2Test, MeasuresAndMoves)
     p.setY(-1);
     EXPECT_EQ(p, Location2(7, -1));
     p += Vector2(0.6, 0.8, 5);
-    expectPoint(p, 10, 3);
+    expectPointInGeometry(p, 10, 3);
     p -= Vector2(0.6, 0.8, 5);
-    expectPoint(p, 7, -1);
-    expectPoint(a + Vector2(0, 1, 2), 1, 4);
-    expectPoint(a - Vector2(0, 1, 2), 1, 0);
+    expectPointInGeometry(p, 7, -1);
+    expectPointInGeometry(a + Vector2(0, 1, 2), 1, 4);
+    expectPointInGeometry(a - Vector2(0, 1, 2), 1, 0);
     EXPECT_EQ(a.reflectPoint(b), Location2(-2, -2));
 }
 
@@ -410,13 +410,13 @@ TEST(Location2Test, SidesAndMirrorsAgainstASegment)
 
     Location2 p(3, 2);
     p.mirrorAcross(east);
-    expectPoint(p, 3, -2);
+    expectPointInGeometry(p, 3, -2);
     p = Location2(3, 0);
     p.mirrorAcross(diagonal);
-    expectPoint(p, 0, 3);
+    expectPointInGeometry(p, 0, 3);
     p = Location2(-4, 7);
     p.mirrorAcross(segment(0, 5, 1, 5)); // a line that misses the origin
-    expectPoint(p, -4, 3);
+    expectPointInGeometry(p, -4, 3);
 }
 
 TEST(Location2Test, RectanglesIncludeTheirBounds)
@@ -458,45 +458,45 @@ TEST(PvectorTest, EndsAndPointsAlong)
     const pvector s = segment(1, 1, 4, 5); // direction (0.6, 0.8), length 5
     EXPECT_EQ(STARTV, 0);
     EXPECT_EQ(ENDV, 1);
-    expectPoint(s.getEndPoint(STARTV), 1, 1, 0);
-    expectPoint(s.getEndPoint(ENDV), 4, 5);
-    expectPoint(s.getMidPoint(), 2.5, 3);
+    expectPointInGeometry(s.getEndPoint(STARTV), 1, 1, 0);
+    expectPointInGeometry(s.getEndPoint(ENDV), 4, 5);
+    expectPointInGeometry(s.getMidPoint(), 2.5, 3);
     EXPECT_DOUBLE_EQ(s.getLength(), 5);
-    expectPoint(s.getPointAlong(2.5, STARTV), 2.5, 3);
-    expectPoint(s.getPointAlong(5, ENDV), 1, 1);
-    expectPoint(s.getPointAlong(-5, STARTV), -2, -3);
-    expectPoint(s.pointAtOffset(0, STARTV, 5, true), 5, -2); // right-hand normal (0.8, -0.6)
-    expectPoint(s.pointAtOffset(0, STARTV, 5, false), 1, 1);
-    expectPoint(s.pointAtOffset(0, ENDV, -5, true), 0, 8);
-    expectVector(s.getDirection(STARTV), 0.6, 0.8, 1);
-    expectVector(s.getDirection(ENDV), -0.6, -0.8, 1);
+    expectPointInGeometry(s.getPointAlong(2.5, STARTV), 2.5, 3);
+    expectPointInGeometry(s.getPointAlong(5, ENDV), 1, 1);
+    expectPointInGeometry(s.getPointAlong(-5, STARTV), -2, -3);
+    expectPointInGeometry(s.pointAtOffset(0, STARTV, 5, true), 5, -2); // right-hand normal (0.8, -0.6)
+    expectPointInGeometry(s.pointAtOffset(0, STARTV, 5, false), 1, 1);
+    expectPointInGeometry(s.pointAtOffset(0, ENDV, -5, true), 0, 8);
+    expectVectorInGeometry(s.getDirection(STARTV), 0.6, 0.8, 1);
+    expectVectorInGeometry(s.getDirection(ENDV), -0.6, -0.8, 1);
     EXPECT_EQ(s.getDirection(ENDV).length, 1.0);
 
     std::vector<Location2> keys = {Location2(9, 9)};
     s.appendKeyPoints(keys);
     ASSERT_EQ(keys.size(), 4u);
-    expectPoint(keys[1], 2.5, 3);
-    expectPoint(keys[2], 1, 1);
-    expectPoint(keys[3], 4, 5);
+    expectPointInGeometry(keys[1], 2.5, 3);
+    expectPointInGeometry(keys[2], 1, 1);
+    expectPointInGeometry(keys[3], 4, 5);
 }
 
 TEST(PvectorTest, ReversingSwapsTheEnds)
 {
     pvector s = segment(1, 1, 4, 5);
     const pvector r = s.getReversed();
-    expectPoint(r.getStart(), 4, 5);
-    expectPoint(r.getEndPoint(ENDV), 1, 1);
-    expectVector(r.getVector(), -0.6, -0.8, 5);
-    expectPoint(s.copyOrReversed(true).getStart(), 4, 5);
-    expectPoint(s.copyOrReversed(false).getStart(), 1, 1, 0);
+    expectPointInGeometry(r.getStart(), 4, 5);
+    expectPointInGeometry(r.getEndPoint(ENDV), 1, 1);
+    expectVectorInGeometry(r.getVector(), -0.6, -0.8, 5);
+    expectPointInGeometry(s.copyOrReversed(true).getStart(), 4, 5);
+    expectPointInGeometry(s.copyOrReversed(false).getStart(), 1, 1, 0);
     EXPECT_TRUE(s.reverse());
-    expectPoint(s.getStart(), 4, 5);
+    expectPointInGeometry(s.getStart(), 4, 5);
 
     // Assignment copies the fields as they stand.
     pvector raw(Location2(0, 0), Vector2(2, 0, 1));
     pvector copy;
     copy = raw;
-    expectVector(copy.getVector(), 2, 0, 1, 0);
+    expectVectorInGeometry(copy.getVector(), 2, 0, 1, 0);
 }
 
 TEST(PvectorTest, DistancesAlongAndBeyondTheEnds)
@@ -527,7 +527,7 @@ TEST(PvectorTest, DistancesAlongAndBeyondTheEnds)
         EXPECT_EQ(nearEnd, c.nearEnd) << c.x;
         EXPECT_EQ(s.isEndNearer(p), c.endNearer) << c.x;
         EXPECT_EQ(s.isWithinSpan(p), c.withinSpan) << c.x;
-        expectPoint(s.projectPoint(p), c.x, 0);
+        expectPointInGeometry(s.projectPoint(p), c.x, 0);
     }
     EXPECT_FALSE(s.isWithinSpan(Location2(-0.00002, 0)));
 }
@@ -677,7 +677,7 @@ TEST(PvectorTest, Intersections)
         bool parallel = !c.parallel;
         const Location2 p = c.a.intersect(c.b, parallel, c.tolerance);
         EXPECT_EQ(parallel, c.parallel) << c.x << ", " << c.y;
-        expectPoint(p, c.x, c.y, 1e-9);
+        expectPointInGeometry(p, c.x, c.y, 1e-9);
     }
 }
 
@@ -687,11 +687,11 @@ TEST(PvectorTest, SetEndPoint)
 {
     pvector s = segment(0, 0, 10, 0);
     s.setEndPoint(STARTV, Location2(0, 5));
-    expectPoint(s.getStart(), 0, 5, 0);
-    expectPoint(s.getEndPoint(ENDV), 10, 0);
+    expectPointInGeometry(s.getStart(), 0, 5, 0);
+    expectPointInGeometry(s.getEndPoint(ENDV), 10, 0);
     s.setEndPoint(ENDV, Location2(0, 2));
-    expectPoint(s.getStart(), 0, 5, 0);
-    expectVector(s.getVector(), 0, -1, 3);
+    expectPointInGeometry(s.getStart(), 0, 5, 0);
+    expectVectorInGeometry(s.getVector(), 0, -1, 3);
 }
 
 TEST(PvectorTest, SetEndPointWithAWrongEndReportsAndChangesNothing)
@@ -699,8 +699,8 @@ TEST(PvectorTest, SetEndPointWithAWrongEndReportsAndChangesNothing)
     ReportWatch watch;
     pvector s = segment(0, 0, 10, 0);
     s.setEndPoint(2, Location2(3, 3));
-    expectPoint(s.getStart(), 0, 0, 0);
-    expectVector(s.getVector(), 1, 0, 10, 0);
+    expectPointInGeometry(s.getStart(), 0, 0, 0);
+    expectVectorInGeometry(s.getVector(), 1, 0, 10, 0);
     const auto added = watch.added();
     ASSERT_EQ(added.size(), 1u);
     EXPECT_NE(added[0].text.find("which == STARTV || which == ENDV"), std::string::npos) << added[0].text;
@@ -724,29 +724,29 @@ TEST(PvectorTest, ExtendingAndMovingEnds)
     for (const Case& c : cases) {
         pvector s = segment(0, 0, 10, 0);
         s.extendBy(c.which, c.amount);
-        expectPoint(s.getStart(), c.x, c.y);
-        expectVector(s.getVector(), c.dx, 0, c.length);
+        expectPointInGeometry(s.getStart(), c.x, c.y);
+        expectVectorInGeometry(s.getVector(), c.dx, 0, c.length);
     }
 
     pvector s = segment(0, 0, 10, 0);
     s.moveEndTo(ENDV, Location2(7, 3));
-    expectPoint(s.getEndPoint(ENDV), 7, 0);
+    expectPointInGeometry(s.getEndPoint(ENDV), 7, 0);
     s.moveEndTo(STARTV, Location2(-2, -9));
-    expectPoint(s.getStart(), -2, 0);
+    expectPointInGeometry(s.getStart(), -2, 0);
     EXPECT_DOUBLE_EQ(s.getLength(), 9);
 
     s = segment(0, 0, 10, 0);
     s.moveEndAlong(true, Vector2(3, 4));
-    expectPoint(s.getStart(), 0, 0);
-    expectPoint(s.getEndPoint(ENDV), 13, 0);
+    expectPointInGeometry(s.getStart(), 0, 0);
+    expectPointInGeometry(s.getEndPoint(ENDV), 13, 0);
     s.moveEndAlong(false, Vector2(-2, 7));
-    expectPoint(s.getStart(), -2, 0);
-    expectPoint(s.getEndPoint(ENDV), 13, 0);
+    expectPointInGeometry(s.getStart(), -2, 0);
+    expectPointInGeometry(s.getEndPoint(ENDV), 13, 0);
 
     s = segment(0, 0, 10, 0);
     s.offsetSideways(2);
-    expectPoint(s.getStart(), 0, -2);
-    expectVector(s.getVector(), 1, 0, 10);
+    expectPointInGeometry(s.getStart(), 0, -2);
+    expectVectorInGeometry(s.getVector(), 1, 0, 10);
 }
 
 TEST(PvectorTest, ExtendToCover)
@@ -768,8 +768,8 @@ TEST(PvectorTest, ExtendToCover)
     for (const Case& c : cases) {
         pvector s = segment(0, 0, 10, 0);
         EXPECT_EQ(s.extendToCover(c.other), c.moved) << c.start << " .. " << c.end;
-        expectPoint(s.getStart(), c.start, 0, 1e-12);
-        expectPoint(s.getEndPoint(ENDV), c.end, 0, 1e-12);
+        expectPointInGeometry(s.getStart(), c.start, 0, 1e-12);
+        expectPointInGeometry(s.getEndPoint(ENDV), c.end, 0, 1e-12);
     }
 }
 
@@ -777,18 +777,18 @@ TEST(PvectorTest, ScaleAbout)
 {
     pvector s = segment(1, 1, 3, 1);
     s.scaleAbout(Location2(0, 0), 2, 3);
-    expectPoint(s.getStart(), 2, 3);
-    expectPoint(s.getEndPoint(ENDV), 6, 3);
+    expectPointInGeometry(s.getStart(), 2, 3);
+    expectPointInGeometry(s.getEndPoint(ENDV), 6, 3);
 
     s = segment(1, 1, 1, 3);
     s.scaleAbout(Location2(0, 0), 2, 0); // uniform
-    expectPoint(s.getStart(), 2, 2);
-    expectVector(s.getVector(), 0, 1, 4);
+    expectPointInGeometry(s.getStart(), 2, 2);
+    expectVectorInGeometry(s.getVector(), 0, 1, 4);
 
     s = segment(1, 1, 1, 3);
     s.scaleAbout(Location2(0, 0), -1, 0);
-    expectPoint(s.getStart(), -1, -1);
-    expectVector(s.getVector(), 0, -1, 2);
+    expectPointInGeometry(s.getStart(), -1, -1);
+    expectVectorInGeometry(s.getVector(), 0, -1, 2);
 }
 
 // --- pvector: overlaps, spans and chords --------------------------------------------------
@@ -814,12 +814,12 @@ TEST(PvectorTest, OverlapAndSpan)
         bool noOverlap = !c.noOverlap;
         const pvector overlap = s.overlapWith(c.other, noOverlap);
         EXPECT_EQ(noOverlap, c.noOverlap) << c.from;
-        expectPoint(overlap.getStart(), c.from, 0);
-        expectPoint(overlap.getEndPoint(ENDV), c.to, 0);
+        expectPointInGeometry(overlap.getStart(), c.from, 0);
+        expectPointInGeometry(overlap.getEndPoint(ENDV), c.to, 0);
         EXPECT_NEAR(s.signedOverlapLength(c.other), c.signedLength, 1e-12);
         const pvector span = s.spanWith(c.other);
-        expectPoint(span.getStart(), c.spanFrom, 0);
-        expectPoint(span.getEndPoint(ENDV), c.spanTo, 0);
+        expectPointInGeometry(span.getStart(), c.spanFrom, 0);
+        expectPointInGeometry(span.getEndPoint(ENDV), c.spanTo, 0);
     }
 }
 
@@ -827,16 +827,16 @@ TEST(PvectorTest, CircleChord)
 {
     const pvector s = segment(0, 0, 10, 0);
     pvector chord = s.circleChord(Location2(20, 3), 5);
-    expectPoint(chord.getStart(), 16, 0);
-    expectVector(chord.getVector(), 1, 0, 8);
+    expectPointInGeometry(chord.getStart(), 16, 0);
+    expectVectorInGeometry(chord.getVector(), 1, 0, 8);
 
     chord = segment(10, 0, 0, 0).circleChord(Location2(20, 3), 5); // along this direction
-    expectPoint(chord.getStart(), 24, 0);
-    expectVector(chord.getVector(), -1, 0, 8);
+    expectPointInGeometry(chord.getStart(), 24, 0);
+    expectVectorInGeometry(chord.getVector(), -1, 0, 8);
 
     for (double radius : {3.0, 2.0}) { // touching, missing
         chord = s.circleChord(Location2(5, -3), radius);
-        expectPoint(chord.getStart(), 5, 0);
+        expectPointInGeometry(chord.getStart(), 5, 0);
         EXPECT_EQ(chord.getLength(), 0.0);
     }
 }
@@ -846,12 +846,12 @@ TEST(PvectorTest, CircleChord)
 TEST(GeometryStreamTest, PvectorRoundTripsByteForByte)
 {
     const std::vector<uint8_t> expected = bytesOf({1.5, -2.25, 0.6, 0.8, 12.125});
-    VersionedStream source(expected, kVersionNewest);
+    GeometryVersionedStream source(expected, kVersionNewest);
     pvector s;
     s.read(source);
     EXPECT_EQ(source.remaining(), 0u);
-    expectPoint(s.getStart(), 1.5, -2.25, 0);
-    expectVector(s.getVector(), 0.6, 0.8, 12.125, 0);
+    expectPointInGeometry(s.getStart(), 1.5, -2.25, 0);
+    expectVectorInGeometry(s.getVector(), 0.6, 0.8, 12.125, 0);
 
     memoryBufferIOStream out;
     s.write(out);
@@ -862,7 +862,7 @@ TEST(GeometryStreamTest, PvectorRoundTripsByteForByte)
     const pvector computed = segment(0.1, 1.0 / 3.0, -7e-300, 1e300);
     memoryBufferIOStream first;
     computed.write(first);
-    VersionedStream again(first.bytes(), kVersionNewest);
+    GeometryVersionedStream again(first.bytes(), kVersionNewest);
     pvector back;
     back.read(again);
     memoryBufferIOStream second;
@@ -887,12 +887,12 @@ TEST(GeometryStreamTest, OlderLayoutsSkipTheirPadding)
             bytes.push_back(b);
         }
         bytes.insert(bytes.end(), c.after, 0xEE);
-        appendDouble(bytes, 99); // whatever follows
-        VersionedStream stream(bytes, c.version);
+        appendDoubleInGeometry(bytes, 99); // whatever follows
+        GeometryVersionedStream stream(bytes, c.version);
         pvector s;
         s.read(stream);
-        expectPoint(s.getStart(), 3, 4, 0);
-        expectVector(s.getVector(), 0, -1, 2, 0);
+        expectPointInGeometry(s.getStart(), 3, 4, 0);
+        expectVectorInGeometry(s.getVector(), 0, -1, 2, 0);
         EXPECT_EQ(stream.readDouble(), 99) << "version " << c.version;
     }
 
@@ -900,7 +900,7 @@ TEST(GeometryStreamTest, OlderLayoutsSkipTheirPadding)
     for (uint8_t b : bytesOf({-6, 8})) {
         pointBytes.push_back(b);
     }
-    VersionedStream point(pointBytes, 299);
+    GeometryVersionedStream point(pointBytes, 299);
     Location2 p;
     p.read(point);
     EXPECT_EQ(p, Location2(-6, 8));
@@ -909,17 +909,17 @@ TEST(GeometryStreamTest, OlderLayoutsSkipTheirPadding)
 
 TEST(GeometryStreamTest, StoredNegativeLengthReversesTheDirection)
 {
-    VersionedStream stream(bytesOf({0.6, -0.8, -5}), kVersionNewest);
+    GeometryVersionedStream stream(bytesOf({0.6, -0.8, -5}), kVersionNewest);
     Vector2 v;
     v.read(stream);
-    expectVector(v, -0.6, 0.8, 5, 0);
+    expectVectorInGeometry(v, -0.6, 0.8, 5, 0);
 }
 
 TEST(GeometryStreamTest, ShortDataThrowsReadPastEnd)
 {
     std::vector<uint8_t> bytes = bytesOf({1, 2, 0, 1});
     bytes.resize(bytes.size() + 4);
-    VersionedStream stream(bytes, kVersionNewest);
+    GeometryVersionedStream stream(bytes, kVersionNewest);
     pvector s;
     try {
         s.read(stream);
@@ -933,7 +933,7 @@ class NaNLengthTest : public testing::Test {
 protected:
     static Vector2 readNaNLength()
     {
-        VersionedStream stream(bytesOf({1, 0, kNaN}), kVersionNewest);
+        GeometryVersionedStream stream(bytesOf({1, 0, kNaN}), kVersionNewest);
         Vector2 v;
         v.read(stream);
         return v;
@@ -944,7 +944,7 @@ TEST_F(NaNLengthTest, ReadsAsOneAndReportsTheTrace)
 {
     testing_support::InternalErrorsShown shown;
     ReportWatch watch;
-    expectVector(readNaNLength(), 1, 0, 1, 0);
+    expectVectorInGeometry(readNaNLength(), 1, 0, 1, 0);
     const auto added = watch.added();
     ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ(added[0].code, 272000001);
@@ -969,7 +969,7 @@ TEST_F(NaNLengthTest, DirectionsThatAreNoNumberAreRepairedAndReported)
     };
     for (const Case& c : cases) {
         ReportWatch watch;
-        VersionedStream stream(bytesOf({c.dx, c.dy, c.length}), kVersionNewest);
+        GeometryVersionedStream stream(bytesOf({c.dx, c.dy, c.length}), kVersionNewest);
         Vector2 v;
         v.read(stream);
         EXPECT_EQ(v.dx, c.wantDx) << c.dx << " " << c.dy;
@@ -986,6 +986,6 @@ TEST_F(NaNLengthTest, TraceIsQuietWhileInternalErrorsAreHidden)
 {
     testing_support::FlagPreferenceGuard hidden(kPrefDisplayInternalErrors, false);
     ReportWatch watch;
-    expectVector(readNaNLength(), 1, 0, 1, 0);
+    expectVectorInGeometry(readNaNLength(), 1, 0, 1, 0);
     EXPECT_TRUE(watch.added().empty());
 }

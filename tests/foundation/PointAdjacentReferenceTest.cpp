@@ -48,7 +48,7 @@ public:
     mutable std::vector<int32_t> offered;
 };
 
-double unitRandom(std::mt19937_64& generator)
+double unitRandomInPointAdjacentReference(std::mt19937_64& generator)
 {
     return static_cast<double>(generator() >> 11) * 0x1.0p-53;
 }
@@ -77,7 +77,7 @@ std::vector<AdjacentPointRecord> makeRecords(const ReferenceCase& c)
     std::vector<Location3> placed;
     for (int32_t i = 0; i < c.count; ++i) {
         Location3 p;
-        const double kind = unitRandom(generator);
+        const double kind = unitRandomInPointAdjacentReference(generator);
         if (kind < 0.45 || placed.empty()) {
             const auto side = static_cast<uint64_t>(c.side);
             p = Location3(static_cast<double>(generator() % side), static_cast<double>(generator() % side), 0.0);
@@ -88,7 +88,7 @@ std::vector<AdjacentPointRecord> makeRecords(const ReferenceCase& c)
             p = Location3(5.0, 7.0, 0.0);
         } else if (kind < 0.97) {
             const Location3& near = placed[static_cast<std::size_t>(generator() % placed.size())];
-            p = Location3(near.x + (unitRandom(generator) - 0.5) * 1.9, near.y + (unitRandom(generator) - 0.5) * 0.4,
+            p = Location3(near.x + (unitRandomInPointAdjacentReference(generator) - 0.5) * 1.9, near.y + (unitRandomInPointAdjacentReference(generator) - 0.5) * 0.4,
                           (generator() % 3 == 0) ? 0.5 : 0.0);
         } else {
             p = Location3(std::nan(""), 1.0, 0.0);

@@ -91,7 +91,7 @@ std::vector<IdPair> allPairsWithin(const std::vector<Location3>& points, double 
 }
 
 // Uniform doubles in [0, 1) from the raw generator, the same on every library.
-double unitRandom(std::mt19937_64& generator)
+double unitRandomInPointAdjacent(std::mt19937_64& generator)
 {
     return static_cast<double>(generator() >> 11) * 0x1.0p-53;
 }
@@ -364,15 +364,15 @@ std::vector<Location3> makeCloud(const CloudCase& c)
         if (c.arc) {
             // A quarter circle whose bounding box has its high corner at the
             // centre, so that every key1 is nearly the radius.
-            const double angle = 1.5707963267948966 * unitRandom(generator);
+            const double angle = 1.5707963267948966 * unitRandomInPointAdjacent(generator);
             points.emplace_back(-c.extent * std::cos(angle), -c.extent * std::sin(angle), 0.0);
-        } else if (i > 0 && unitRandom(generator) < 0.5) {
+        } else if (i > 0 && unitRandomInPointAdjacent(generator) < 0.5) {
             // An end that touches an earlier one, a little off.
             const Location3& near = points[static_cast<std::size_t>(generator() % points.size())];
-            points.emplace_back(near.x + (unitRandom(generator) - 0.5) * c.tolerance,
-                                near.y + (unitRandom(generator) - 0.5) * c.tolerance, near.z);
+            points.emplace_back(near.x + (unitRandomInPointAdjacent(generator) - 0.5) * c.tolerance,
+                                near.y + (unitRandomInPointAdjacent(generator) - 0.5) * c.tolerance, near.z);
         } else {
-            points.emplace_back(unitRandom(generator) * c.extent, unitRandom(generator) * c.extent, 0.0);
+            points.emplace_back(unitRandomInPointAdjacent(generator) * c.extent, unitRandomInPointAdjacent(generator) * c.extent, 0.0);
         }
     }
     return points;

@@ -29,7 +29,7 @@ using geometry3test::rawVector;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kSegment3Pi = 3.141592653589793;
 
 // The straight line from a to b.
 pvector3 line3(const Location3& a, const Location3& b) { return pvector3(a, b); }
@@ -277,7 +277,7 @@ TEST(Segment3Test, EndsAndMoves)
 
     // The start goes through the point map, the offset only through the 3x3 part.
     segment3 turned = s;
-    turned.transformBy(makeTranslation3({10, 0, 0}) * makeRotationZ3(kPi / 2));
+    turned.transformBy(makeTranslation3({10, 0, 0}) * makeRotationZ3(kSegment3Pi / 2));
     expectPoint(turned.getStart(), 8, 1, 3);
     expectPoint(turned.getOffset(), 0, 4, 0);
 
@@ -505,7 +505,7 @@ TEST(EndPoints3Test, OperationsApplyToBothPoints)
     expectPoint(moved.getEnd(), 4, 5, 1, 0);
 
     endPoints3 turned = base;
-    turned.transformBy(makeRotationZ3(kPi / 2));
+    turned.transformBy(makeRotationZ3(kSegment3Pi / 2));
     expectPoint(turned.getEnd(), -4, 3, 0);
 
     endPoints3 scaled = base;

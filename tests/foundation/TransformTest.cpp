@@ -24,11 +24,11 @@ using namespace transformtest;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-const double kCos30 = std::cos(kPi / 6.0);
-const double kSin30 = std::sin(kPi / 6.0);
+constexpr double kTransformPi = 3.141592653589793;
+const double kCos30 = std::cos(kTransformPi / 6.0);
+const double kSin30 = std::sin(kTransformPi / 6.0);
 
-void expectPoint(const Location2& p, double x, double y, double tolerance = 1e-12)
+void expectPointInTransform(const Location2& p, double x, double y, double tolerance = 1e-12)
 {
     EXPECT_NEAR(p.x, x, tolerance);
     EXPECT_NEAR(p.y, y, tolerance);
@@ -65,7 +65,7 @@ transform matrix2(double m00, double m01, double m02, double m10, double m11, do
 transform rotation2(double degrees)
 {
     transform t;
-    t.applyOperation(transform::kRotate, std::cos(degrees * kPi / 180.0), std::sin(degrees * kPi / 180.0));
+    t.applyOperation(transform::kRotate, std::cos(degrees * kTransformPi / 180.0), std::sin(degrees * kTransformPi / 180.0));
     return t;
 }
 
@@ -111,7 +111,7 @@ TEST(TransformTest, ApplyOperationComposesAfterTheTransform)
         transform t;
         t.applyOperation(transform::kTranslate, 1.0, 0.0);
         t.applyOperation(c.kind, c.a, c.b);
-        expectPoint(t.mapPoint({1.0, 2.0}), c.expected.x, c.expected.y);
+        expectPointInTransform(t.mapPoint({1.0, 2.0}), c.expected.x, c.expected.y);
         EXPECT_EQ(t.xscale, c.xscale);
         EXPECT_EQ(t.yscale, c.yscale);
         // The third row stays (0, 0, 1).
@@ -134,21 +134,21 @@ TEST(TransformTest, GetRotationIsTheCounterClockwiseAngle)
     transform translated;
     translated.applyOperation(transform::kTranslate, 50.0, -7.0);
     const Case cases[] = {
-        {"30 degrees", rotation2(30.0), kPi / 6.0},
-        {"-45 degrees", rotation2(-45.0), -kPi / 4.0},
-        {"120 degrees", rotation2(120.0), 2.0 * kPi / 3.0},
-        {"scaled by 4, then 30 degrees", scaledThenRotated, kPi / 6.0},
+        {"30 degrees", rotation2(30.0), kTransformPi / 6.0},
+        {"-45 degrees", rotation2(-45.0), -kTransformPi / 4.0},
+        {"120 degrees", rotation2(120.0), 2.0 * kTransformPi / 3.0},
+        {"scaled by 4, then 30 degrees", scaledThenRotated, kTransformPi / 6.0},
         {"a translation is not rotated", translated, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_NEAR(c.t.getRotation(), c.radians, 1e-15);
-        EXPECT_NEAR(c.t.getRotationDegrees(), c.radians * 180.0 / kPi, 1e-12);
+        EXPECT_NEAR(c.t.getRotationDegrees(), c.radians * 180.0 / kTransformPi, 1e-12);
     }
 
     transform t;
     t.applyOperation(transform::kRotate, kCos30, kSin30);
-    EXPECT_DOUBLE_EQ(t.getRotation(), kPi / 6.0);
+    EXPECT_DOUBLE_EQ(t.getRotation(), kTransformPi / 6.0);
     EXPECT_DOUBLE_EQ(t.getRotationDegrees(), 30.0);
     // The identity is exactly unrotated.
     EXPECT_EQ(transform().getRotation(), 0.0);
@@ -172,13 +172,13 @@ TEST(TransformTest, RotationAboutACentreKeepsTheCentre)
 {
     transform t;
     t.setRotationAbout({3.0, 4.0}, 0.0, 1.0);
-    expectPoint(t.mapPoint({3.0, 4.0}), 3.0, 4.0);
-    expectPoint(t.mapPoint({5.0, 4.0}), 3.0, 6.0);
+    expectPointInTransform(t.mapPoint({3.0, 4.0}), 3.0, 4.0);
+    expectPointInTransform(t.mapPoint({5.0, 4.0}), 3.0, 6.0);
     EXPECT_NEAR(t.getRotationDegrees(), 90.0, 1e-12);
 
     // It starts again from the identity.
     t.setRotationAbout({0.0, 0.0}, 1.0, 0.0);
-    expectPoint(t.mapPoint({5.0, 4.0}), 5.0, 4.0, 0.0);
+    expectPointInTransform(t.mapPoint({5.0, 4.0}), 5.0, 4.0, 0.0);
 }
 
 TEST(TransformTest, SetFromSegmentsLaysOneSegmentOnTheOther)
@@ -195,11 +195,11 @@ TEST(TransformTest, SetFromSegmentsLaysOneSegmentOnTheOther)
         transform t;
         t.setFromSegments(c.from, c.to);
         const Location2 start = t.mapPoint(c.from.getStart());
-        expectPoint(start, c.to.getStart().x, c.to.getStart().y);
+        expectPointInTransform(start, c.to.getStart().x, c.to.getStart().y);
         // The from segment's end lands on the to segment's line, its length kept.
         const Location2 end = t.mapPoint(c.from.getEndPoint(ENDV));
         const Location2 expected = c.to.getPointAlong(c.from.getLength(), STARTV);
-        expectPoint(end, expected.x, expected.y);
+        expectPointInTransform(end, expected.x, expected.y);
     }
 }
 
@@ -246,14 +246,14 @@ TEST(TransformTest, PointsAndSegmentsTransformThemselves)
 
     Location2 p(1.0, 2.0);
     p.transformBy(t);
-    expectPoint(p, 8.0, 1.0);
+    expectPointInTransform(p, 8.0, 1.0);
 
     pvector s({1.0, 0.0}, Location2{1.0, 3.0});
     const pvector mapped = t.mapSegment(s);
     s.transformBy(t);
     for (const pvector& result : {s, mapped}) {
-        expectPoint(result.getStart(), 10.0, 1.0);
-        expectPoint(result.getEndPoint(ENDV), 7.0, 1.0);
+        expectPointInTransform(result.getStart(), 10.0, 1.0);
+        expectPointInTransform(result.getEndPoint(ENDV), 7.0, 1.0);
         EXPECT_NEAR(result.getLength(), 3.0, 1e-12);
     }
 
@@ -290,7 +290,7 @@ TEST(TransformTest, InverseUndoesTheTransform)
         inverse.makeInverse(c.t);
         for (const Location2& p : points) {
             const Location2 back = inverse.mapPoint(c.t.mapPoint(p));
-            expectPoint(back, p.x, p.y, 1e-9);
+            expectPointInTransform(back, p.x, p.y, 1e-9);
         }
         EXPECT_DOUBLE_EQ(inverse.xscale, 1.0 / c.t.xscale);
         EXPECT_DOUBLE_EQ(inverse.yscale, 1.0 / c.t.yscale);
@@ -311,7 +311,7 @@ TEST(TransformTest, InverseOfAQuarterTurnIsTheOppositeTurn)
     // Inverting in place works too.
     transform t = rotation2(90.0);
     t.makeInverse(t);
-    expectPoint(t.mapPoint({0.0, 1.0}), 1.0, 0.0, 1e-15);
+    expectPointInTransform(t.mapPoint({0.0, 1.0}), 1.0, 0.0, 1e-15);
 }
 
 TEST(TransformTest, ProductMapsBySecondThenFirst)
@@ -326,7 +326,7 @@ TEST(TransformTest, ProductMapsBySecondThenFirst)
     product.makeProduct(first, second);
     for (const Location2 p : {Location2(0.0, 0.0), Location2(1.0, 2.0), Location2(-4.0, 0.5)}) {
         const Location2 expected = first.mapPoint(second.mapPoint(p));
-        expectPoint(product.mapPoint(p), expected.x, expected.y);
+        expectPointInTransform(product.mapPoint(p), expected.x, expected.y);
     }
     EXPECT_EQ(product.xscale, 1.0);
     EXPECT_EQ(product.yscale, 1.5);
@@ -382,7 +382,7 @@ TEST(TransformTest, OldStreamsCarryPaddingBeforeTheScales)
     transform t;
     t.read(in);
     EXPECT_EQ(in.remaining(), 0u);
-    expectPoint(t.mapPoint({1.0, 1.0}), 7.0, 9.0, 0.0);
+    expectPointInTransform(t.mapPoint({1.0, 1.0}), 7.0, 9.0, 0.0);
     EXPECT_EQ(t.xscale, 2.0);
     EXPECT_EQ(t.yscale, 3.0);
 }
@@ -448,10 +448,10 @@ TEST(Transform3Test, AxisRotationsAreRightHanded)
         Location3 input, expected;
     };
     const Case cases[] = {
-        {"about x", makeRotationX3(kPi / 2.0), {0, 1, 0}, {0, 0, 1}},
-        {"about y", makeRotationY3(kPi / 2.0), {0, 0, 1}, {1, 0, 0}},
-        {"about z", makeRotationZ3(kPi / 2.0), {1, 0, 0}, {0, 1, 0}},
-        {"about z, 30 degrees", makeRotationZ3(kPi / 6.0), {2, 0, 5}, {2 * kCos30, 2 * kSin30, 5}},
+        {"about x", makeRotationX3(kTransformPi / 2.0), {0, 1, 0}, {0, 0, 1}},
+        {"about y", makeRotationY3(kTransformPi / 2.0), {0, 0, 1}, {1, 0, 0}},
+        {"about z", makeRotationZ3(kTransformPi / 2.0), {1, 0, 0}, {0, 1, 0}},
+        {"about z, 30 degrees", makeRotationZ3(kTransformPi / 6.0), {2, 0, 5}, {2 * kCos30, 2 * kSin30, 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -467,8 +467,8 @@ TEST(Transform3Test, RotateAppliesTheRotationAfterTheTransform)
     expectCoords(t.transformPoint({0.0, 0.0, 0.0}), 0.0, 1.0, 0.0, 1e-15);
 
     transform3 u = makeTranslation3({1.0, 0.0, 0.0});
-    u.rotate(3, kPi / 2.0);
-    u.rotate(-1, kPi / 2.0);
+    u.rotate(3, kTransformPi / 2.0);
+    u.rotate(-1, kTransformPi / 2.0);
     EXPECT_TRUE(u.isEqual(makeTranslation3({1.0, 0.0, 0.0})));
 }
 
@@ -496,7 +496,7 @@ TEST(Transform3Test, ScalingKeepsTheStoredScalesApart)
 
 TEST(Transform3Test, PointsDivideByWVectorsUseTheLinearPart)
 {
-    const transform3 moved = makeTranslation3({5.0, -2.0, 1.0}) * makeRotationZ3(kPi / 2.0);
+    const transform3 moved = makeTranslation3({5.0, -2.0, 1.0}) * makeRotationZ3(kTransformPi / 2.0);
     expectCoords(moved.transformPoint({1.0, 0.0, 0.0}), 5.0, -1.0, 1.0, 1e-15);
     expectCoords(moved.transformVector({1.0, 0.0, 0.0}), 0.0, 1.0, 0.0, 1e-15);
     expectCoords(moved.getTranslation(), 5.0, -2.0, 1.0, 0.0);
@@ -523,12 +523,12 @@ TEST(Transform3Test, RotationAboutAnAxisAndACentre)
 {
     transform3 t;
     t.scale(2.0, 2.0, 2.0);
-    t.setRotationAboutAxis({0.0, 0.0, 3.0}, kPi / 2.0);
+    t.setRotationAboutAxis({0.0, 0.0, 3.0}, kTransformPi / 2.0);
     expectCoords(t.transformPoint({1.0, 0.0, 0.0}), 0.0, 1.0, 0.0, 1e-15);
     EXPECT_EQ(t.xscale, 2.0); // the scales are kept
 
     // About the diagonal a third of a turn cycles the axes.
-    t.setRotationAboutAxis({1.0, 1.0, 1.0}, 2.0 * kPi / 3.0);
+    t.setRotationAboutAxis({1.0, 1.0, 1.0}, 2.0 * kTransformPi / 3.0);
     expectCoords(t.transformPoint({1.0, 0.0, 0.0}), 0.0, 1.0, 0.0, 1e-15);
     expectCoords(t.transformPoint({0.0, 1.0, 0.0}), 0.0, 0.0, 1.0, 1e-15);
 
@@ -537,7 +537,7 @@ TEST(Transform3Test, RotationAboutAnAxisAndACentre)
     EXPECT_TRUE(t.isEqual(transform3()));
     EXPECT_EQ(t.xscale, 1.0);
 
-    const transform3 about = makeRotationAbout3({2.0, 3.0, 0.0}, {0.0, 0.0, 1.0}, kPi / 2.0);
+    const transform3 about = makeRotationAbout3({2.0, 3.0, 0.0}, {0.0, 0.0, 1.0}, kTransformPi / 2.0);
     expectCoords(about.transformPoint({2.0, 3.0, 7.0}), 2.0, 3.0, 7.0, 1e-14);
     expectCoords(about.transformPoint({3.0, 3.0, 0.0}), 2.0, 4.0, 0.0, 1e-14);
     EXPECT_TRUE(makeRotationAbout3({2.0, 3.0, 0.0}, {0.0, 0.0, 1.0}, 0.0).isEqual(transform3()));
@@ -659,7 +659,7 @@ TEST(Transform3Test, InverseRoundTripsPoints)
         {"camera", makeLookAt3({5.0, -7.0, 3.0}, {0.0, 1.0, 0.5}, {0.0, 0.0, 1.0})},
         {"composition", makeRotationY3(0.4) * makeScale3({3.0, 1.0, 0.5}) * makeTranslation3({-1.0, 0.0, 2.0})},
         {"perspective", makeFrustum3({-1.0, 0.75, 1.0, -0.75}, 2.0, 50.0)},
-        {"a vanishing first diagonal", makeRotationZ3(kPi / 2.0) * makeRotationX3(kPi / 2.0)},
+        {"a vanishing first diagonal", makeRotationZ3(kTransformPi / 2.0) * makeRotationX3(kTransformPi / 2.0)},
     };
     const Location3 points[] = {{0.0, 0.0, -5.0}, {1.0, 2.0, -3.0}, {-7.5, 0.25, -11.0}};
     for (const Case& c : cases) {

@@ -29,7 +29,7 @@ namespace {
 
 using testing_support::pumpEventsUntil;
 
-void settle(int milliseconds = 60)
+void settleInMatSheet(int milliseconds = 60)
 {
     pumpEventsUntil([] { return false; }, milliseconds);
 }
@@ -55,13 +55,13 @@ public:
         sheet->getWindow()->SetSize(mFrame->GetClientSize());
         mFrame->Show();
         pumpEventsUntil([this] { return mFrame->IsShownOnScreen(); }, 3000);
-        settle(100);
+        settleInMatSheet(100);
     }
     ~SheetOnScreen()
     {
         sheet.reset();
         mFrame->Destroy();
-        settle(30);
+        settleInMatSheet(30);
     }
     SheetOnScreen(const SheetOnScreen&) = delete;
     SheetOnScreen& operator=(const SheetOnScreen&) = delete;
@@ -72,7 +72,7 @@ public:
     wxPoint cellOnScreen(int32_t position, int32_t row)
     {
         grid().MakeCellVisible(row - 1, position - 1);
-        settle(30);
+        settleInMatSheet(30);
         const wxRect rect = grid().CellToRect(row - 1, position - 1);
         int x = 0;
         int y = 0;
@@ -87,13 +87,13 @@ public:
         wxUIActionSimulator user;
         const wxPoint at = cellOnScreen(position, row);
         user.MouseMove(at);
-        settle(30);
+        settleInMatSheet(30);
         user.MouseClick();
-        settle(80);
+        settleInMatSheet(80);
         user.Text(text.c_str());
-        settle(80);
+        settleInMatSheet(80);
         user.Char(WXK_RETURN);
-        settle(150);
+        settleInMatSheet(150);
     }
 
     int count(int32_t message) const { return static_cast<int>(std::count(messages.begin(), messages.end(), message)); }
@@ -165,13 +165,13 @@ TEST(MatSheetCells, TheOwnerMovingTheActiveCellIsNotToldBackButTheUserIs)
 {
     SheetOnScreen screen;
     screen.sheet->setActiveCell(4, 9);
-    settle(60);
+    settleInMatSheet(60);
     EXPECT_EQ(screen.count(host::kSheetEditStart), 0);
     wxUIActionSimulator user;
     user.MouseMove(screen.cellOnScreen(2, 2));
-    settle(30);
+    settleInMatSheet(30);
     user.MouseClick();
-    settle(100);
+    settleInMatSheet(100);
     EXPECT_EQ(screen.count(host::kSheetEditStart), 1);
     int32_t column = 0;
     int32_t row = 0;
@@ -360,16 +360,16 @@ TEST(MatSheetTyping, TheSheetCanGoWhileACellIsBeingEdited)
     auto screen = std::make_unique<SheetOnScreen>();
     wxUIActionSimulator user;
     user.MouseMove(screen->cellOnScreen(2, 2));
-    settle(30);
+    settleInMatSheet(30);
     user.MouseClick();
-    settle(60);
+    settleInMatSheet(60);
     user.Char('7');
-    settle(100);
+    settleInMatSheet(100);
     ASSERT_TRUE(screen->grid().IsCellEditControlShown());
     // The wrapper, then its window with the control, as the list's window
     // goes; the edit still open must neither crash nor reach the wrapper.
     screen.reset();
-    settle(60);
+    settleInMatSheet(60);
 }
 
 TEST(MatSheetTyping, ClickingAnUnlockedCheckBoxTogglesIt)
@@ -386,9 +386,9 @@ TEST(MatSheetTyping, ClickingAnUnlockedCheckBoxTogglesIt)
     wxUIActionSimulator user;
     for (int32_t row : {2, 3}) {
         user.MouseMove(screen.cellOnScreen(15, row));
-        settle(30);
+        settleInMatSheet(30);
         user.MouseClick();
-        settle(100);
+        settleInMatSheet(100);
     }
     EXPECT_TRUE(sheet.isChecked(15, 2));
     EXPECT_FALSE(sheet.isChecked(15, 3));
@@ -416,15 +416,15 @@ TEST(MatSheetTyping, DropDownChoicesAreTakenAndTold)
     sheet.setText(1, 6, "Framing");
     wxUIActionSimulator user;
     user.MouseMove(screen.cellOnScreen(1, 6));
-    settle(30);
+    settleInMatSheet(30);
     user.MouseClick();
-    settle(80);
+    settleInMatSheet(80);
     user.Char(WXK_F2);
-    settle(150);
+    settleInMatSheet(150);
     user.Char(WXK_DOWN);
-    settle(80);
+    settleInMatSheet(80);
     user.Char(WXK_RETURN);
-    settle(150);
+    settleInMatSheet(150);
     EXPECT_EQ(sheet.getText(1, 6), "Roofing");
     EXPECT_EQ(screen.count(host::kSheetChoiceMade), 2);
 
@@ -465,16 +465,16 @@ TEST(MatSheetTyping, DraggingAColumnEdgeStoresTheWidthAndTellsTheOwner)
     // The pointer comes up to the edge, so that the header sees it there.
     for (int step = 5; step >= 0; --step) {
         user.MouseMove(start - wxPoint(step * 2, 0));
-        settle(30);
+        settleInMatSheet(30);
     }
     user.MouseDown();
-    settle(60);
+    settleInMatSheet(60);
     for (int step = 1; step <= 6; ++step) {
         user.MouseMove(start + wxPoint(step * 10, 0));
-        settle(20);
+        settleInMatSheet(20);
     }
     user.MouseUp();
-    settle(150);
+    settleInMatSheet(150);
     EXPECT_EQ(first, 2);
     EXPECT_EQ(last, 2);
     EXPECT_EQ(sheet.unmapColumn(first), 12);
@@ -489,14 +489,14 @@ TEST(MatSheetTyping, DraggingAColumnEdgeStoresTheWidthAndTellsTheOwner)
     first = 0;
     for (int step = 5; step >= 0; --step) {
         user.MouseMove(third - wxPoint(step * 2, 0));
-        settle(30);
+        settleInMatSheet(30);
     }
     user.MouseDown();
-    settle(60);
+    settleInMatSheet(60);
     user.MouseMove(third + wxPoint(60, 0));
-    settle(60);
+    settleInMatSheet(60);
     user.MouseUp();
-    settle(150);
+    settleInMatSheet(150);
     EXPECT_DOUBLE_EQ(sheet.getColumnWidth(13), fixed);
     EXPECT_EQ(first, 0);
 }

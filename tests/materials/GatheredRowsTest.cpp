@@ -52,7 +52,7 @@ namespace {
 
 constexpr int32_t kGeneral = 0;
 constexpr int32_t kFoundation = 3;
-constexpr int32_t kSubfloor = 5;
+constexpr int32_t kGatheredRowsSubfloor = 5;
 constexpr int32_t kWallCategory = 7;
 constexpr int32_t kExterior = 8;
 constexpr int32_t kRoof = 9;
@@ -94,7 +94,7 @@ std::vector<const matRecord*> rowsOf(const matList& list, int32_t category)
     return rows;
 }
 
-const matRecord* findItem(const matList& list, int32_t category, int32_t item)
+const matRecord* findItemInGatheredRows(const matList& list, int32_t category, int32_t item)
 {
     for (const matRecord& row : list.rows(category)) {
         if (row.getItemNumber() == item) {
@@ -106,13 +106,13 @@ const matRecord* findItem(const matList& list, int32_t category, int32_t item)
 
 int32_t countOf(const matList& list, int32_t category, int32_t item)
 {
-    const matRecord* row = findItem(list, category, item);
+    const matRecord* row = findItemInGatheredRows(list, category, item);
     return row != nullptr ? row->getCount() : 0;
 }
 
 std::string sizeOf(const matList& list, int32_t category, int32_t item)
 {
-    const matRecord* row = findItem(list, category, item);
+    const matRecord* row = findItemInGatheredRows(list, category, item);
     return row != nullptr ? row->getSize() : "(no row)";
 }
 
@@ -203,9 +203,9 @@ TEST_F(Gathered, AreaRowsCountSheetsOfTheClassEntry)
     }
     matList list;
     list.addAreaSpecRows(floor(0), 7, 9216.0);
-    EXPECT_EQ(findItem(list, kWallCategory, 25)->getDescription(), "Wall Nails");
-    EXPECT_EQ(findItem(list, kWallCategory, 27)->getUnitType(), 5);
-    EXPECT_EQ(findItem(list, kWallCategory, 25)->getUnitType(), 0);
+    EXPECT_EQ(findItemInGatheredRows(list, kWallCategory, 25)->getDescription(), "Wall Nails");
+    EXPECT_EQ(findItemInGatheredRows(list, kWallCategory, 27)->getUnitType(), 5);
+    EXPECT_EQ(findItemInGatheredRows(list, kWallCategory, 25)->getUnitType(), 0);
 }
 
 TEST_F(Gathered, AreaRowsNeedTheSettingsAndTheHardwareTable)
@@ -421,8 +421,8 @@ TEST_F(Gathered, ARoomOnTheGroundFloorAddsNoSheetsButItsWallMaterial)
     WalledRoom walled(floor(0));
     matList list;
     list.addRoomRows(*walled.counted);
-    EXPECT_EQ(findItem(list, kWallCategory, 10), nullptr);
-    const matRecord* drywall = findItem(list, kWallCategory, 40);
+    EXPECT_EQ(findItemInGatheredRows(list, kWallCategory, 10), nullptr);
+    const matRecord* drywall = findItemInGatheredRows(list, kWallCategory, 40);
     ASSERT_NE(drywall, nullptr);
     EXPECT_EQ(drywall->getCount(), kRoomWallSquareFeet);
     EXPECT_EQ(drywall->getUnitType(), 5);
@@ -437,7 +437,7 @@ TEST_F(Gathered, ARoomUpstairsAddsSheetsAndItsOwnWallMaterial)
     matList list;
     list.addRoomRows(*walled.counted);
     EXPECT_EQ(countOf(list, kWallCategory, 10), 14);
-    const matRecord* plaster = findItem(list, kWallCategory, 40);
+    const matRecord* plaster = findItemInGatheredRows(list, kWallCategory, 40);
     ASSERT_NE(plaster, nullptr);
     EXPECT_EQ(plaster->getDescription(), "Plaster");
     EXPECT_EQ(plaster->getCount(), kRoomWallSquareFeet);
@@ -594,11 +594,11 @@ TEST_F(Gathered, RoofRowsByMaterialSheetsAndEdges)
     EXPECT_EQ(rows[1]->getCount(), 192);
     EXPECT_EQ(rows[1]->getUnitType(), 5);
     // 480 square feet: 15 sheets.
-    const matRecord* sheathing = findItem(list, kRoof, 120);
+    const matRecord* sheathing = findItemInGatheredRows(list, kRoof, 120);
     ASSERT_NE(sheathing, nullptr);
     EXPECT_EQ(sheathing->getCount(), 15);
     EXPECT_EQ(sheathing->getSize(), "4'x8'");
-    const matRecord* ridge = findItem(list, kRoof, 190);
+    const matRecord* ridge = findItemInGatheredRows(list, kRoof, 190);
     ASSERT_NE(ridge, nullptr);
     EXPECT_EQ(ridge->getCount(), 120) << "the edge lengths truncated";
     EXPECT_EQ(ridge->getUnitType(), 11);
@@ -733,7 +733,7 @@ TEST_F(Gathered, FloorAreasAndInsulation)
         list.addFloorGeneralRows(&floor(0), 0);
         // 5 square feet is the least area row.
         EXPECT_EQ(countOf(list, kGeneral, 540), 5);
-        EXPECT_EQ(findItem(list, kGeneral, 740), nullptr);
+        EXPECT_EQ(findItemInGatheredRows(list, kGeneral, 740), nullptr);
         // 720 / (16 x 48) = 0.9 sheets: none.
         EXPECT_EQ(list.rows(kInsulation).size(), 0u);
     }
@@ -744,7 +744,7 @@ TEST_F(Gathered, FloorAreasAndInsulation)
         EXPECT_EQ(countOf(list, kGeneral, 740), 96);
         EXPECT_EQ(countOf(list, kGeneral, 640), 197);
         // 27,648 / (16 x 48) = 36 batts, sized 12" by 16" by 48".
-        const matRecord* floorBatts = findItem(list, kInsulation, 140);
+        const matRecord* floorBatts = findItemInGatheredRows(list, kInsulation, 140);
         ASSERT_NE(floorBatts, nullptr);
         EXPECT_EQ(floorBatts->getCount(), 36);
         EXPECT_EQ(floorBatts->getSize(), "12/16/48");
@@ -757,7 +757,7 @@ TEST_F(Gathered, FloorAreasAndInsulation)
         matList list(matColumnSet::reportDefaults(), &mDocument, false);
         values.floorAreas = {576.0};
         list.addFloorGeneralRows(&floor(0), 0);
-        EXPECT_EQ(findItem(list, kGeneral, 540), nullptr) << "4 square feet add nothing";
+        EXPECT_EQ(findItemInGatheredRows(list, kGeneral, 540), nullptr) << "4 square feet add nothing";
     }
 }
 
@@ -800,7 +800,7 @@ TEST_F(Gathered, CountertopRowsByRoomWithEdgesAndBacksplash)
     auto bath = collecting(0);
     bath->addCountertopRows(top);
     EXPECT_EQ(countOf(*bath, kCabinets, 141), 16);
-    EXPECT_EQ(findItem(*bath, kCabinets, 151)->getDescription(), "Bath Edge");
+    EXPECT_EQ(findItemInGatheredRows(*bath, kCabinets, 151)->getDescription(), "Bath Edge");
 }
 
 TEST_F(Gathered, ACountertopWithoutAMaterialIsReported)
@@ -830,7 +830,7 @@ TEST_F(Gathered, TheCabinetUnderACountertopGivesItsMaterialAndThickness)
     top.setCabinetIndex(0);
     auto list = collecting(0);
     list->addCountertopRows(top);
-    const matRecord* surface = findItem(*list, kCabinets, 140);
+    const matRecord* surface = findItemInGatheredRows(*list, kCabinets, 140);
     ASSERT_NE(surface, nullptr) << "no room around the cabinet";
     EXPECT_EQ(surface->getDescription(), "Laminate");
     EXPECT_EQ(surface->getItemVariant(), laminate);
@@ -881,14 +881,14 @@ TEST_F(Gathered, FoundationRows)
         matList list;
         list.addFootingLengthRow(672.0);
         EXPECT_EQ(countOf(list, kFoundation, 70), 11);
-        EXPECT_EQ(findItem(list, kFoundation, 70)->getDescription(), "Forms");
+        EXPECT_EQ(findItemInGatheredRows(list, kFoundation, 70)->getDescription(), "Forms");
     }
     {
         foundation footing;
         matList list;
         // 56 feet of a footing 16 x 8 inches: 86,016 cubic inches, 184.36.
         list.addFootingRow(footing, 672.0, 16.0, 8.0);
-        const matRecord* row = findItem(list, kFoundation, 40);
+        const matRecord* row = findItemInGatheredRows(list, kFoundation, 40);
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->getCount(), 184);
         EXPECT_EQ(row->getSize(), "16 x 8");
@@ -1042,7 +1042,7 @@ TEST_F(Gathered, AFootingSlabAddsItsRebarRow)
     auto list = collecting(0);
     list->addSlabRows(slab);
     // (336 x 0.25 - 36) x 2 = 96.
-    const matRecord* rebar = findItem(*list, kFoundation, 230);
+    const matRecord* rebar = findItemInGatheredRows(*list, kFoundation, 230);
     ASSERT_NE(rebar, nullptr);
     EXPECT_EQ(rebar->getCount(), 96);
     EXPECT_EQ(rebar->getSize(), "1/2 bar");
@@ -1141,7 +1141,7 @@ TEST_F(Gathered, ASmallPlanCalculatesToItsRows)
     for (const Counted& c : {Counted{kFoundation, 80, 237, 8}, Counted{kWallCategory, 10, 14, 0},
                              Counted{kWallCategory, 40, kRoomWallSquareFeet, 5}, Counted{13, 1, 1, 0},
                              Counted{14, 1, 1, 0}}) {
-        const matRecord* row = findItem(list, c.category, c.item);
+        const matRecord* row = findItemInGatheredRows(list, c.category, c.item);
         ASSERT_NE(row, nullptr) << c.category << " " << c.item;
         EXPECT_EQ(row->getCount(), c.count) << c.category << " " << c.item;
         EXPECT_EQ(row->getUnitType(), c.unitType) << c.category << " " << c.item;

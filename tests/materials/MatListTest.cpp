@@ -28,7 +28,7 @@ using testing_support::ReportWatch;
 
 namespace {
 
-constexpr int32_t kFraming = 6;
+constexpr int32_t kMatListFraming = 6;
 
 matRecord rowOf(const std::string& description, int32_t item = 1)
 {
@@ -39,7 +39,7 @@ matRecord rowOf(const std::string& description, int32_t item = 1)
     return row;
 }
 
-int add(matList& list, const matRecord& row, int32_t amount, int32_t category = kFraming)
+int add(matList& list, const matRecord& row, int32_t amount, int32_t category = kMatListFraming)
 {
     int32_t ioCount = 0;
     return list.addRecord(row, category, ioCount, amount, false, false, false);
@@ -133,12 +133,12 @@ TEST(MatList, FloorsStayApartOnlyWhileTheFloorColumnShows)
         CollectingFloor floor(2);
         add(*list, rowOf("Stud"), 6);
     }
-    ASSERT_EQ(shown.rows(kFraming).size(), 2u);
-    EXPECT_EQ(shown.rows(kFraming)[0].getFloor(), 1);
-    EXPECT_EQ(shown.rows(kFraming)[1].getFloor(), 2);
+    ASSERT_EQ(shown.rows(kMatListFraming).size(), 2u);
+    EXPECT_EQ(shown.rows(kMatListFraming)[0].getFloor(), 1);
+    EXPECT_EQ(shown.rows(kMatListFraming)[1].getFloor(), 2);
     for (const matList* list : {&hidden, &absent}) {
-        ASSERT_EQ(list->rows(kFraming).size(), 1u);
-        EXPECT_EQ(list->rows(kFraming)[0].getCount(), 10);
+        ASSERT_EQ(list->rows(kMatListFraming).size(), 1u);
+        EXPECT_EQ(list->rows(kMatListFraming)[0].getCount(), 10);
     }
     // Lists fix the Floor column's display.
     EXPECT_TRUE(shown.getColumns().find(3)->fixedDisplay);
@@ -148,19 +148,19 @@ TEST(MatList, AddRecordMergesEqualRowsAndReportsItsResult)
 {
     matList list(matColumnSet::reportDefaults(), nullptr, false);
     int32_t ioCount = 0;
-    EXPECT_EQ(list.addRecord(rowOf("Stud"), kFraming, ioCount, 4, false, false, false), matList::kAppended);
-    EXPECT_EQ(list.addRecord(rowOf("STUD"), kFraming, ioCount, 3, false, false, false), matList::kReused);
+    EXPECT_EQ(list.addRecord(rowOf("Stud"), kMatListFraming, ioCount, 4, false, false, false), matList::kAppended);
+    EXPECT_EQ(list.addRecord(rowOf("STUD"), kMatListFraming, ioCount, 3, false, false, false), matList::kReused);
     EXPECT_EQ(ioCount, 4);
     EXPECT_EQ(add(list, rowOf("Plate"), 2), matList::kAppended);
     EXPECT_EQ(add(list, rowOf("Stud"), 0), matList::kNotAdded);
-    ASSERT_EQ(list.rows(kFraming).size(), 2u);
-    EXPECT_EQ(list.rows(kFraming)[0].getCount(), 7);
-    EXPECT_TRUE(list.rows(kFraming)[0].isMixedSources());
-    EXPECT_EQ(list.rows(kFraming)[0].getCategory(), kFraming);
+    ASSERT_EQ(list.rows(kMatListFraming).size(), 2u);
+    EXPECT_EQ(list.rows(kMatListFraming)[0].getCount(), 7);
+    EXPECT_TRUE(list.rows(kMatListFraming)[0].isMixedSources());
+    EXPECT_EQ(list.rows(kMatListFraming)[0].getCategory(), kMatListFraming);
 
-    list.setAcceptedCategories(~(1u << kFraming));
+    list.setAcceptedCategories(~(1u << kMatListFraming));
     EXPECT_EQ(add(list, rowOf("Joist"), 3), matList::kNotAdded);
-    EXPECT_EQ(list.rows(kFraming).size(), 2u);
+    EXPECT_EQ(list.rows(kMatListFraming).size(), 2u);
 
     ReportWatch watch;
     EXPECT_EQ(add(list, rowOf("Stud"), 3, 32), matList::kNotAdded);
@@ -177,11 +177,11 @@ TEST(MatList, ExtraIsFoldedIntoReportCountsOnly)
     for (matList* list : {&report, &components, &master}) {
         add(*list, row, 5);
     }
-    EXPECT_EQ(report.rows(kFraming)[0].getCount(), 7);
-    EXPECT_EQ(report.rows(kFraming)[0].getExtra(), 0);
+    EXPECT_EQ(report.rows(kMatListFraming)[0].getCount(), 7);
+    EXPECT_EQ(report.rows(kMatListFraming)[0].getExtra(), 0);
     for (const matList* list : {&components, &master}) {
-        EXPECT_EQ(list->rows(kFraming)[0].getCount(), 5);
-        EXPECT_EQ(list->rows(kFraming)[0].getExtra(), 2);
+        EXPECT_EQ(list->rows(kMatListFraming)[0].getCount(), 5);
+        EXPECT_EQ(list->rows(kMatListFraming)[0].getExtra(), 2);
     }
 }
 
@@ -190,11 +190,11 @@ TEST(MatList, FreeSlotIsReusedBeforeTheVectorGrows)
     matList list;
     add(list, rowOf("Stud"), 5);
     add(list, rowOf("Plate"), 3);
-    list.rows(kFraming)[0].setCount(-1);
+    list.rows(kMatListFraming)[0].setCount(-1);
     EXPECT_EQ(add(list, rowOf("Joist"), 2), matList::kReused);
-    ASSERT_EQ(list.rows(kFraming).size(), 2u);
-    EXPECT_EQ(list.rows(kFraming)[0].getDescription(), "Joist");
-    EXPECT_EQ(list.rows(kFraming)[0].getCount(), 2);
+    ASSERT_EQ(list.rows(kMatListFraming).size(), 2u);
+    EXPECT_EQ(list.rows(kMatListFraming)[0].getDescription(), "Joist");
+    EXPECT_EQ(list.rows(kMatListFraming)[0].getCount(), 2);
     EXPECT_EQ(list.rowCount(), 2u);
 }
 
@@ -207,16 +207,16 @@ TEST(MatList, CategoryRowsAndManualRows)
     matRecord computed = rowOf("Door", 8);
     add(list, computed, 1);
     matRecord found;
-    ASSERT_TRUE(list.findCategoryRow(found, kFraming));
+    ASSERT_TRUE(list.findCategoryRow(found, kMatListFraming));
     EXPECT_EQ(found.getDescription(), "Door");
     EXPECT_FALSE(list.findCategoryRow(found, 3));
 
     matRecord replacement = rowOf("Door, oak", 8);
-    replacement.setCategory(kFraming);
+    replacement.setCategory(kMatListFraming);
     replacement.setCount(1);
     list.takeCategoryRow(replacement);
     EXPECT_TRUE(replacement.isPrimary());
-    EXPECT_EQ(list.rows(kFraming)[1].getDescription(), "Door, oak");
+    EXPECT_EQ(list.rows(kMatListFraming)[1].getDescription(), "Door, oak");
 
     std::vector<matRecord> rows;
     list.collectManualRows(rows);
@@ -224,10 +224,10 @@ TEST(MatList, CategoryRowsAndManualRows)
     EXPECT_EQ(rows[0].getDescription(), "Hinge");
 
     list.resetCounts(false);
-    EXPECT_EQ(list.rows(kFraming)[0].getCount(), 2);
-    EXPECT_EQ(list.rows(kFraming)[1].getCount(), 0);
+    EXPECT_EQ(list.rows(kMatListFraming)[0].getCount(), 2);
+    EXPECT_EQ(list.rows(kMatListFraming)[1].getCount(), 0);
     list.resetCounts(true);
-    EXPECT_EQ(list.rows(kFraming)[0].getCount(), 0);
+    EXPECT_EQ(list.rows(kMatListFraming)[0].getCount(), 0);
 
     ReportWatch watch;
     int walked = 0;
@@ -268,8 +268,8 @@ TEST(MatList, RoundTripClearsTheModifiedFlag)
     EXPECT_EQ(back.getShownCategories(), 0x0F0Fu);
     EXPECT_EQ(back.getAcceptedCategories(), 0xFFFFu);
     EXPECT_EQ(back.getColumns(), list.getColumns());
-    ASSERT_EQ(back.rows(kFraming).size(), 1u);
-    EXPECT_EQ(back.rows(kFraming)[0].getSubRows().size(), 1u);
+    ASSERT_EQ(back.rows(kMatListFraming).size(), 1u);
+    EXPECT_EQ(back.rows(kMatListFraming)[0].getSubRows().size(), 1u);
     EXPECT_EQ(back.rows(9)[0].getCount(), 9);
 
     std::vector<uint8_t> again;
@@ -346,7 +346,7 @@ TEST(MatExport, IdsCountsPricesAndLineEnds)
     matList list(matColumnSet::reportDefaults(), nullptr, false);
     matRecord unused = rowOf("Header", 1);
     add(list, unused, 1);
-    list.rows(kFraming)[0].setCount(0);
+    list.rows(kMatListFraming)[0].setCount(0);
     matRecord stud = rowOf("Stud", 2);
     stud.setPrice(705);
     add(list, stud, 3);
@@ -367,8 +367,8 @@ TEST(MatExport, IdsCountsPricesAndLineEnds)
     matList master(matColumnSet::masterDefaults(), nullptr, true);
     matRecord kept = rowOf("Kept", 5);
     kept.setDefault(true);
-    master.rows(kFraming).push_back(kept);
-    master.rows(kFraming)[0].setCount(0);
+    master.rows(kMatListFraming).push_back(kept);
+    master.rows(kMatListFraming)[0].setCount(0);
     const std::vector<std::string> masterLines = splitLines(master.exportText(matExportOptions()));
     ASSERT_EQ(masterLines.size(), 2u);
     EXPECT_EQ(masterLines[0], "\"ID\"\tSize\tDescription\tQuantity\tPrice\tComment\tDefault\tUse");
@@ -431,8 +431,8 @@ TEST(MatMasterFile, FieldsFollowTheFileVersion)
                      "ZZ1\t1\n"
                      "GN1\t1\t0\t\tPermit\n");
     EXPECT_TRUE(list.isMaster());
-    ASSERT_EQ(list.rows(kFraming).size(), 2u);
-    const matRecord& stud = list.rows(kFraming)[0];
+    ASSERT_EQ(list.rows(kMatListFraming).size(), 2u);
+    const matRecord& stud = list.rows(kMatListFraming)[0];
     EXPECT_EQ(stud.getItemNumber(), 12);
     EXPECT_EQ(stud.getSize(), "2x4");
     EXPECT_EQ(stud.getDescription(), "Stud");
@@ -456,25 +456,25 @@ TEST(MatMasterFile, FieldsFollowTheFileVersion)
     EXPECT_EQ(stud.getSubRows()[0].getSupplier(), "Yard");
     ASSERT_EQ(stud.getSubRows()[1].getSubRows().size(), 1u);
     EXPECT_EQ(stud.getSubRows()[1].getSubRows()[0].getDescription(), "Head");
-    EXPECT_EQ(list.rows(kFraming)[1].getDescription(), "Plate");
+    EXPECT_EQ(list.rows(kMatListFraming)[1].getDescription(), "Plate");
     ASSERT_EQ(list.rows(0).size(), 1u);
     EXPECT_EQ(list.rows(0)[0].getDescription(), "Permit");
     EXPECT_EQ(list.rowCount(), 3u);
 
     matList older(matColumnSet::masterDefaults(), nullptr, true);
     readMaster(older, "Version = 2\n-- Master List --\nID\tItem\nF1\t12\t0\t3\t2x4\tStud\t8\tlf\t4\n");
-    ASSERT_EQ(older.rows(kFraming).size(), 1u);
-    EXPECT_EQ(older.rows(kFraming)[0].getFloor(), 3);
-    EXPECT_EQ(older.rows(kFraming)[0].getSize(), "2x4");
-    EXPECT_EQ(older.rows(kFraming)[0].getCount(), 8);
+    ASSERT_EQ(older.rows(kMatListFraming).size(), 1u);
+    EXPECT_EQ(older.rows(kMatListFraming)[0].getFloor(), 3);
+    EXPECT_EQ(older.rows(kMatListFraming)[0].getSize(), "2x4");
+    EXPECT_EQ(older.rows(kMatListFraming)[0].getCount(), 8);
     // "lf", the text of lengths counted in feet.
-    EXPECT_EQ(older.rows(kFraming)[0].getUnitType(), 3);
-    EXPECT_EQ(older.rows(kFraming)[0].getQuantity(), 4);
+    EXPECT_EQ(older.rows(kMatListFraming)[0].getUnitType(), 3);
+    EXPECT_EQ(older.rows(kMatListFraming)[0].getQuantity(), 4);
 
     matList unversioned(matColumnSet::masterDefaults(), nullptr, true);
     readMaster(unversioned, "-- Master List --\nF1\t1\t0\t2\t1x8\tBoard\t0\tparsec\t0\t$2.00\n");
-    ASSERT_EQ(unversioned.rows(kFraming).size(), 1u);
-    const matRecord& board = unversioned.rows(kFraming)[0];
+    ASSERT_EQ(unversioned.rows(kMatListFraming).size(), 1u);
+    const matRecord& board = unversioned.rows(kMatListFraming)[0];
     EXPECT_EQ(board.getFloor(), 2);
     EXPECT_EQ(board.getUnitType(), 0);
     EXPECT_EQ(board.getQuantity(), 1);
@@ -496,7 +496,7 @@ TEST(MatMasterFile, SubCategoriesAndMissingSections)
                          "\n"
                          "5\tOnly two\n"
                          "6\tPlates\tTop and bottom\n");
-    ASSERT_EQ(list.rows(kFraming).size(), 1u);
+    ASSERT_EQ(list.rows(kMatListFraming).size(), 1u);
     const auto& entries = MatMgr::getSubCategories();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries.front().number, 4);
@@ -509,7 +509,7 @@ TEST(MatMasterFile, SubCategoriesAndMissingSections)
     MatMgr::clearSubCategories();
 
     matList empty(matColumnSet::masterDefaults(), nullptr, true);
-    empty.rows(kFraming).push_back(rowOf("stale"));
+    empty.rows(kMatListFraming).push_back(rowOf("stale"));
     readMaster(empty, "F1\t1\nno section here\n");
     EXPECT_EQ(empty.rowCount(), 0u);
 }
@@ -605,10 +605,10 @@ public:
         matRecord row = rowOf("Stud");
         row.setOwner(this);
         int32_t ioCount = 0;
-        list.addRecord(row, kFraming, ioCount, studs, false, false, false);
+        list.addRecord(row, kMatListFraming, ioCount, studs, false, false, false);
     }
     bool includeInMaterialsList(const basePlan*) const override { return included; }
-    int32_t getMaterialCategory() const override { return kFraming; }
+    int32_t getMaterialCategory() const override { return kMatListFraming; }
 };
 
 } // namespace
@@ -624,12 +624,12 @@ TEST(MatParticipation, ManualRowsKeepTheirCountsAcrossBuilds)
     for (int build = 0; build < 2; ++build) {
         matList list(matColumnSet::reportDefaults(), nullptr, false);
         object.addMaterials(list);
-        ASSERT_EQ(list.rows(kFraming).size(), 1u) << build;
-        EXPECT_EQ(list.rows(kFraming)[0].getCount(), 4) << build;
+        ASSERT_EQ(list.rows(kMatListFraming).size(), 1u) << build;
+        EXPECT_EQ(list.rows(kMatListFraming)[0].getCount(), 4) << build;
         ASSERT_EQ(list.rows(21).size(), 1u) << build;
         EXPECT_EQ(list.rows(21)[0].getCount(), 2) << build;
     }
-    EXPECT_EQ(object.getPrivateList()->rows(kFraming)[0].getCount(), 4);
+    EXPECT_EQ(object.getPrivateList()->rows(kMatListFraming)[0].getCount(), 4);
     EXPECT_EQ(object.getPrivateList()->rows(21)[0].getCount(), 2);
 
     EXPECT_EQ(object.primaryRowText(5), "Stud");
@@ -672,7 +672,7 @@ TEST(MatParticipation, ComponentRoundTripsAndOldFilesKeepWhatTheyLack)
     }
     ASSERT_EQ(back.getComponentRows().size(), 1u);
     EXPECT_EQ(back.getComponentRows()[0].getDescription(), "Kept");
-    EXPECT_EQ(back.getPrivateList()->rows(kFraming).size(), 1u);
+    EXPECT_EQ(back.getPrivateList()->rows(kMatListFraming).size(), 1u);
 
     // Version 1518 has no component rows: what follows the extra rows is not
     // read.
@@ -754,7 +754,7 @@ TEST(MatSavedLists, NamedListsRoundTripInNameOrder)
     EXPECT_EQ(back.getMap().begin()->first, "Kitchen");
     EXPECT_EQ(back.find("stale"), nullptr);
     ASSERT_NE(back.find("Upstairs"), nullptr);
-    EXPECT_EQ(back.find("Upstairs")->rows(kFraming).at(0).getDescription(), "Upstairs");
+    EXPECT_EQ(back.find("Upstairs")->rows(kMatListFraming).at(0).getDescription(), "Upstairs");
     // The stored column set replaces the report set the list was made with.
     EXPECT_EQ(back.find("Kitchen")->getColumns().getLayoutKind(), matColumnSet::kComponentsLayout);
 
@@ -786,7 +786,7 @@ public:
     std::vector<std::pair<Keeper*, int32_t>> held;
     bool nullChild = false;
     basePlan* floor = nullptr;
-    int32_t category = kFraming;
+    int32_t category = kMatListFraming;
 
     lobject* clone() const override { return new Keeper(*this); }
     basePlan* getBasePlanPtr() const override { return floor; }
@@ -853,22 +853,22 @@ TEST(MatList, NegativeAmountTakesBackWhatWasAdded)
         matRecord row = rowOf("Stud");
         row.setExtra(c.extra);
         add(list, row, c.stored - c.extra);
-        ASSERT_EQ(list.rows(kFraming)[0].getCount(), c.stored);
+        ASSERT_EQ(list.rows(kMatListFraming)[0].getCount(), c.stored);
         EXPECT_EQ(add(list, row, c.amount), matList::kNotAdded);
-        EXPECT_EQ(list.rows(kFraming)[0].getCount(), c.left) << c.stored << " " << c.amount;
+        EXPECT_EQ(list.rows(kMatListFraming)[0].getCount(), c.left) << c.stored << " " << c.amount;
     }
 
     // Nothing to take back from an empty row, nor from a row that is not
     // there.
     matList list;
     add(list, rowOf("Stud"), 2);
-    list.rows(kFraming)[0].setCount(0);
+    list.rows(kMatListFraming)[0].setCount(0);
     ReportWatch watch;
     add(list, rowOf("Stud"), -1);
     EXPECT_EQ(watch.countCode(static_cast<int>(matList::kNothingToReduce)), 1);
     add(list, rowOf("Plate"), -1);
-    EXPECT_EQ(list.rows(kFraming).size(), 1u);
-    EXPECT_EQ(list.rows(kFraming)[0].getCount(), 0);
+    EXPECT_EQ(list.rows(kMatListFraming).size(), 1u);
+    EXPECT_EQ(list.rows(kMatListFraming)[0].getCount(), 0);
 }
 
 TEST(MatParticipation, ChildrenTakeTheirShareOfAHandedDownList)
@@ -878,9 +878,9 @@ TEST(MatParticipation, ChildrenTakeTheirShareOfAHandedDownList)
     Keeper door;
     door.own = {{"Hinge", kHardware, 3}, {"Knob", kHardware, 1}};
     Keeper shelves;
-    shelves.own = {{"Shelf", kFraming, 2}};
+    shelves.own = {{"Shelf", kMatListFraming, 2}};
     Keeper block;
-    block.own = {{"Carcass", kFraming, 1}};
+    block.own = {{"Carcass", kMatListFraming, 1}};
     block.held = {{&door, 2}, {&shelves, 1}};
     block.nullChild = true;
 
@@ -894,11 +894,11 @@ TEST(MatParticipation, ChildrenTakeTheirShareOfAHandedDownList)
         row.setCode(code);
         add(handed, row, count, category);
     };
-    give("Carcass", kFraming, 1, "C1");
+    give("Carcass", kMatListFraming, 1, "C1");
     give("Hinge", kHardware, 7, "H9");
     give("Knob", kHardware, 4, "K2");
-    give("Shelf", kFraming, 1, "S5");
-    give("Old", kFraming, 4, "");
+    give("Shelf", kMatListFraming, 1, "S5");
+    give("Old", kMatListFraming, 4, "");
     give("Glue", kHardware, 1, "");
 
     ReportWatch watch;
@@ -916,16 +916,16 @@ TEST(MatParticipation, ChildrenTakeTheirShareOfAHandedDownList)
     const Expected rows[] = {
         // The block keeps what its children do not count: 7 - 2 x 3 hinges,
         // 4 - 2 x 1 knobs, shelves not below 0.
-        {&block, "Carcass", kFraming, 1, "C1"},
+        {&block, "Carcass", kMatListFraming, 1, "C1"},
         {&block, "Hinge", kHardware, 1, "H9"},
         {&block, "Knob", kHardware, 2, "K2"},
-        {&block, "Shelf", kFraming, 0, "S5"},
-        {&block, "Old", kFraming, 4, ""},
+        {&block, "Shelf", kMatListFraming, 0, "S5"},
+        {&block, "Old", kMatListFraming, 4, ""},
         {&block, "Glue", kHardware, 1, ""},
         // The children keep their counts and take the list's texts.
         {&door, "Hinge", kHardware, 3, "H9"},
         {&door, "Knob", kHardware, 1, "K2"},
-        {&shelves, "Shelf", kFraming, 2, "S5"},
+        {&shelves, "Shelf", kMatListFraming, 2, "S5"},
     };
     for (const Expected& e : rows) {
         matList& list = *e.holder->getPrivateList();
@@ -941,11 +941,11 @@ TEST(MatParticipation, ChildrenTakeTheirShareOfAHandedDownList)
 
     // A free slot of a child's list takes nothing from its owner.
     Keeper emptied;
-    emptied.own = {{"Old", kFraming, 1}};
+    emptied.own = {{"Old", kMatListFraming, 1}};
     emptied.refreshComponent();
-    emptied.getPrivateList()->rows(kFraming)[0].setCount(-1);
+    emptied.getPrivateList()->rows(kMatListFraming)[0].setCount(-1);
     emptied.takeShareOfList(handed, &block);
-    EXPECT_EQ(countOf(*block.getPrivateList(), "Old", kFraming), 4);
+    EXPECT_EQ(countOf(*block.getPrivateList(), "Old", kMatListFraming), 4);
 
     // A child handed a list by an owner that keeps no rows still takes the
     // texts; the missing owner is reported, as is handing a list down from
@@ -991,7 +991,7 @@ TEST(MatParticipation, LegacyAnnotationsBecomeRowTextsOnceThePlanIsRead)
         Document document;
         plan floor(&document);
         Keeper door;
-        door.own = {{"Door", kFraming, 1}};
+        door.own = {{"Door", kMatListFraming, 1}};
         door.floor = &floor;
         matExtra old;
         if (c.text != nullptr) {
@@ -1008,7 +1008,7 @@ TEST(MatParticipation, LegacyAnnotationsBecomeRowTextsOnceThePlanIsRead)
 
         floor.applyPendingMaterialFixes();
         EXPECT_EQ(door.getExtraRows().getAnnotations().size(), c.text != nullptr && c.queued == 0 ? 1u : 0u);
-        const std::vector<matRecord>& rows = door.getPrivateList()->rows(kFraming);
+        const std::vector<matRecord>& rows = door.getPrivateList()->rows(kMatListFraming);
         ASSERT_EQ(rows.size(), 1u) << label;
         EXPECT_EQ(rows[0].getCount(), 1);
         EXPECT_EQ(rows[0].getCode(), c.code) << label;

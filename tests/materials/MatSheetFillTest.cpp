@@ -14,8 +14,8 @@ using testing_support::TableSheet;
 
 namespace {
 
-constexpr int32_t kFoundation = 3;
-constexpr int32_t kFraming = 6;
+constexpr int32_t kMatSheetFillFoundation = 3;
+constexpr int32_t kMatSheetFillFraming = 6;
 constexpr int32_t kSiding = 7;
 // Column ids.
 constexpr int32_t kSize = 4;
@@ -33,7 +33,7 @@ constexpr int32_t kComment = 17;
 constexpr int32_t kEquipment = 19;
 constexpr int32_t kUse = 20;
 
-matRecord rowOf(const std::string& description, int32_t count, const std::string& supplier = "")
+matRecord rowOfInMatSheetFill(const std::string& description, int32_t count, const std::string& supplier = "")
 {
     matRecord row;
     row.setItemNumber(1);
@@ -55,14 +55,14 @@ void fill(matList& list, TableSheet& sheet, int16_t floor = -1, const std::strin
 TEST(MatSheetFill, DefaultReportColumnsGroupsSubtotalsAndTheTotal)
 {
     matList list(matColumnSet::reportDefaults(), nullptr, false);
-    list.rows(kFoundation).push_back(rowOf("footing", 4));
-    list.rows(kFraming).push_back(rowOf("stud", 10));
-    list.rows(kFraming).push_back(rowOf("plate", 6));
+    list.rows(kMatSheetFillFoundation).push_back(rowOfInMatSheetFill("footing", 4));
+    list.rows(kMatSheetFillFraming).push_back(rowOfInMatSheetFill("stud", 10));
+    list.rows(kMatSheetFillFraming).push_back(rowOfInMatSheetFill("plate", 6));
     // Every row of this group is left out by the supplier filter below.
-    list.rows(kSiding).push_back(rowOf("lap siding", 3, "Other"));
-    list.rows(kFraming)[0].setSupplier("acme  yard");
-    list.rows(kFraming)[1].setSupplier("ACME yard");
-    list.rows(kFoundation)[0].setSupplier("Acme Yard");
+    list.rows(kSiding).push_back(rowOfInMatSheetFill("lap siding", 3, "Other"));
+    list.rows(kMatSheetFillFraming)[0].setSupplier("acme  yard");
+    list.rows(kMatSheetFillFraming)[1].setSupplier("ACME yard");
+    list.rows(kMatSheetFillFoundation)[0].setSupplier("Acme Yard");
     TableSheet sheet;
     fill(list, sheet, -1, "Acme Yard");
 
@@ -70,7 +70,7 @@ TEST(MatSheetFill, DefaultReportColumnsGroupsSubtotalsAndTheTotal)
     EXPECT_EQ(sheet.getText(1, 1), "Foundation");
     EXPECT_TRUE(sheet.isBold(1));
     EXPECT_TRUE(sheet.isRowLocked(1));
-    EXPECT_EQ(sheet.getText(1, 2), categoryCode(kFoundation) + "1");
+    EXPECT_EQ(sheet.getText(1, 2), categoryCode(kMatSheetFillFoundation) + "1");
     EXPECT_EQ(sheet.cell(kTotal, 2).formula, "(E2+F2)*H2");
     EXPECT_EQ(sheet.getText(kPrice, 3), "");
     EXPECT_EQ(sheet.cell(kTotal, 3).formula, "");
@@ -78,8 +78,8 @@ TEST(MatSheetFill, DefaultReportColumnsGroupsSubtotalsAndTheTotal)
 
     // A two-row group in rows 5 and 6.
     EXPECT_EQ(sheet.getText(1, 4), "Framing");
-    EXPECT_EQ(sheet.getText(1, 5), categoryCode(kFraming) + "1");
-    EXPECT_EQ(sheet.getText(1, 6), categoryCode(kFraming) + "2");
+    EXPECT_EQ(sheet.getText(1, 5), categoryCode(kMatSheetFillFraming) + "1");
+    EXPECT_EQ(sheet.getText(1, 6), categoryCode(kMatSheetFillFraming) + "2");
     EXPECT_EQ(sheet.cell(kTotal, 5).formula, "(E5+F5)*H5");
     EXPECT_EQ(sheet.cell(kTotal, 6).formula, "(E6+F6)*H6");
     EXPECT_EQ(sheet.cell(kTotal, 5).type, matCellType::money());
@@ -95,7 +95,7 @@ TEST(MatSheetFill, DefaultReportColumnsGroupsSubtotalsAndTheTotal)
     EXPECT_EQ(sheet.cell(kTotal, 8).formula, "I2+I7");
     EXPECT_TRUE(sheet.isBold(8));
     EXPECT_EQ(list.rows(kSiding)[0].getSheetRow(), -1);
-    EXPECT_EQ(list.rows(kFraming)[1].getSheetRow(), 6);
+    EXPECT_EQ(list.rows(kMatSheetFillFraming)[1].getSheetRow(), 6);
     EXPECT_EQ(sheet.recalculations(), 1);
     EXPECT_TRUE(sheet.redrawOn());
     EXPECT_EQ(sheet.redrawOffs(), 1);
@@ -113,7 +113,7 @@ TEST(MatSheetFill, DefaultReportColumnsGroupsSubtotalsAndTheTotal)
 TEST(MatSheetFill, ColumnsAreMappedAndHiddenOnesHaveNoWidth)
 {
     matList list(matColumnSet::reportDefaults(), nullptr, false);
-    list.rows(kFraming).push_back(rowOf("stud", 10));
+    list.rows(kMatSheetFillFraming).push_back(rowOfInMatSheetFill("stud", 10));
     TableSheet sheet;
     fill(list, sheet);
     const std::vector<int32_t>& map = sheet.columnMap();
@@ -161,7 +161,7 @@ TEST(MatSheetFill, CostFormulasFollowTheVisibleCostColumns)
         show(kLabor, 14, c.labor);
         show(kEquipment, 19, c.equipment);
         matList list(columns, nullptr, false);
-        list.rows(kFraming).push_back(rowOf("stud", 10));
+        list.rows(kMatSheetFillFraming).push_back(rowOfInMatSheetFill("stud", 10));
         TableSheet sheet;
         fill(list, sheet);
         EXPECT_EQ(sheet.cell(kTotal, 2).formula, c.formula) << c.formula;
@@ -184,17 +184,17 @@ TEST(MatSheetFill, FiltersOfFloorSupplierUseAndCount)
     }
 
     matList list(matColumnSet::reportDefaults(), nullptr, false);
-    std::vector<matRecord>& rows = list.rows(kFraming);
-    rows.push_back(rowOf("first floor", 2));
+    std::vector<matRecord>& rows = list.rows(kMatSheetFillFraming);
+    rows.push_back(rowOfInMatSheetFill("first floor", 2));
     rows.back().setFloor(1);
-    rows.push_back(rowOf("second floor", 2));
+    rows.push_back(rowOfInMatSheetFill("second floor", 2));
     rows.back().setFloor(2);
-    rows.push_back(rowOf("not counted", 0));
+    rows.push_back(rowOfInMatSheetFill("not counted", 0));
     rows.back().setFloor(1);
-    rows.push_back(rowOf("unused", 2));
+    rows.push_back(rowOfInMatSheetFill("unused", 2));
     rows.back().setFloor(1);
     rows.back().setUse(false);
-    rows.push_back(rowOf("hidden", 2));
+    rows.push_back(rowOfInMatSheetFill("hidden", 2));
     rows.back().setFloor(1);
     rows.back().setHidden(true);
     TableSheet sheet;
@@ -205,7 +205,7 @@ TEST(MatSheetFill, FiltersOfFloorSupplierUseAndCount)
     EXPECT_EQ(rows[1].getSheetRow(), -1);
     TableSheet all;
     fill(list, all);
-    EXPECT_EQ(all.getText(1, 3), categoryCode(kFraming) + "2");
+    EXPECT_EQ(all.getText(1, 3), categoryCode(kMatSheetFillFraming) + "2");
     EXPECT_EQ(all.rowsWithText(kDescription), (std::vector<int32_t>{2, 3}));
 }
 
@@ -228,19 +228,19 @@ TEST(MatSheetFill, AmountsRoundUpToTheUnitsDecimals)
 TEST(MatSheetFill, SubRowsFollowTheirRowNumberedByLevel)
 {
     matList list(matColumnSet::reportDefaults(), nullptr, false);
-    matRecord parent = rowOf("wall", 1);
-    matRecord child = rowOf("stud", 8);
-    matRecord grandChild = rowOf("nail", 40);
+    matRecord parent = rowOfInMatSheetFill("wall", 1);
+    matRecord child = rowOfInMatSheetFill("stud", 8);
+    matRecord grandChild = rowOfInMatSheetFill("nail", 40);
     child.addSubRow(grandChild);
     parent.addSubRow(child);
-    matRecord unused = rowOf("unused", 1);
+    matRecord unused = rowOfInMatSheetFill("unused", 1);
     unused.setUse(false);
     parent.addSubRow(unused);
-    parent.addSubRow(rowOf("plate", 2));
-    list.rows(kFraming).push_back(parent);
+    parent.addSubRow(rowOfInMatSheetFill("plate", 2));
+    list.rows(kMatSheetFillFraming).push_back(parent);
     TableSheet sheet;
     fill(list, sheet);
-    const std::string id = categoryCode(kFraming) + "1";
+    const std::string id = categoryCode(kMatSheetFillFraming) + "1";
     EXPECT_EQ(sheet.getText(1, 2), id);
     EXPECT_EQ(sheet.getText(1, 3), "  " + id + ".1");
     EXPECT_EQ(sheet.getText(kDescription, 3), "  stud");
@@ -250,19 +250,19 @@ TEST(MatSheetFill, SubRowsFollowTheirRowNumberedByLevel)
     // The group counts its sub-rows: four rows and a subtotal.
     EXPECT_EQ(sheet.cell(kTotal, 6).formula, "SUM(I2:I5)");
     EXPECT_EQ(sheet.getText(kPrice, 6), "Subtotal: ");
-    EXPECT_EQ(list.rows(kFraming)[0].getSubRows()[1].getSheetRow(), -1);
+    EXPECT_EQ(list.rows(kMatSheetFillFraming)[0].getSubRows()[1].getSheetRow(), -1);
 }
 
 TEST(MatSheetReadBack, TypedCellsBecomeTheRowsFields)
 {
     matList list(matColumnSet::reportDefaults(), nullptr, false);
-    matRecord computed = rowOf("stud", 10);
+    matRecord computed = rowOfInMatSheetFill("stud", 10);
     computed.setQuantity(3);
     computed.setUse(true);
-    list.rows(kFraming).push_back(computed);
-    matRecord manual = rowOf("typed", 1);
+    list.rows(kMatSheetFillFraming).push_back(computed);
+    matRecord manual = rowOfInMatSheetFill("typed", 1);
     manual.setManual(true);
-    list.rows(kFraming).push_back(manual);
+    list.rows(kMatSheetFillFraming).push_back(manual);
     TableSheet sheet;
     fill(list, sheet);
 
@@ -274,35 +274,35 @@ TEST(MatSheetReadBack, TypedCellsBecomeTheRowsFields)
     for (const Case& c : prices) {
         sheet.setText(kPrice, 2, c.price);
         list.readFromSheet(sheet);
-        EXPECT_EQ(list.rows(kFraming)[0].getPrice(), c.cents) << c.price;
+        EXPECT_EQ(list.rows(kMatSheetFillFraming)[0].getPrice(), c.cents) << c.price;
     }
 
     // A size typed as the computed one, with or without blanks, is no override.
     for (const char* typed : {"2x4", "   2x4"}) {
         sheet.setText(kSize, 2, typed);
         list.readFromSheet(sheet);
-        EXPECT_EQ(list.rows(kFraming)[0].getSizeOverride(), "") << typed;
+        EXPECT_EQ(list.rows(kMatSheetFillFraming)[0].getSizeOverride(), "") << typed;
     }
     // A size with a marker shows joined; shown back unchanged, no override.
-    list.rows(kFraming)[0].setSizeText("2x4 x^8'");
+    list.rows(kMatSheetFillFraming)[0].setSizeText("2x4 x^8'");
     TableSheet marked;
     fill(list, marked);
     EXPECT_EQ(marked.getText(kSize, 2), "2x4 8'");
     list.readFromSheet(marked);
-    EXPECT_EQ(list.rows(kFraming)[0].getSizeOverride(), "");
-    list.rows(kFraming)[0].setSizeText("2x4");
+    EXPECT_EQ(list.rows(kMatSheetFillFraming)[0].getSizeOverride(), "");
+    list.rows(kMatSheetFillFraming)[0].setSizeText("2x4");
 
     sheet.setText(kSize, 2, "  2x6");
     sheet.setText(kDescription, 2, "stud, kiln dried");
     list.readFromSheet(sheet);
-    EXPECT_EQ(list.rows(kFraming)[0].getSizeOverride(), "2x6");
-    EXPECT_EQ(list.rows(kFraming)[0].getDescriptionOverride(), "stud, kiln dried");
-    EXPECT_EQ(list.rows(kFraming)[0].sizeJoined(), "2x6");
+    EXPECT_EQ(list.rows(kMatSheetFillFraming)[0].getSizeOverride(), "2x6");
+    EXPECT_EQ(list.rows(kMatSheetFillFraming)[0].getDescriptionOverride(), "stud, kiln dried");
+    EXPECT_EQ(list.rows(kMatSheetFillFraming)[0].sizeJoined(), "2x6");
 
     for (const char* quantity : {"0", "-4"}) {
         sheet.setText(kQuantity, 2, quantity);
         list.readFromSheet(sheet);
-        EXPECT_EQ(list.rows(kFraming)[0].getQuantity(), 1) << quantity;
+        EXPECT_EQ(list.rows(kMatSheetFillFraming)[0].getQuantity(), 1) << quantity;
     }
     sheet.setText(kQuantity, 2, " 7");
     // The count of a computed row is the plan's, not the sheet's.
@@ -311,32 +311,32 @@ TEST(MatSheetReadBack, TypedCellsBecomeTheRowsFields)
     sheet.setText(kComment, 2, "north wall");
     sheet.setText(kUse, 2, "f");
     list.readFromSheet(sheet);
-    const matRecord& row = list.rows(kFraming)[0];
+    const matRecord& row = list.rows(kMatSheetFillFraming)[0];
     EXPECT_EQ(row.getQuantity(), 7);
     EXPECT_EQ(row.getCount(), 10);
     EXPECT_EQ(row.getComment(), "north wall");
     // An ordinary list does not read the Use column.
     EXPECT_TRUE(row.isUsed());
-    EXPECT_EQ(list.rows(kFraming)[1].getCount(), 5);
+    EXPECT_EQ(list.rows(kMatSheetFillFraming)[1].getCount(), 5);
 }
 
 TEST(MatSheetReadBack, MasterListsReadUseAndSubRowsAreReadToo)
 {
     matList master(matColumnSet::masterDefaults(), nullptr, true);
-    matRecord parent = rowOf("wall", 1);
-    parent.addSubRow(rowOf("stud", 8));
-    master.rows(kFraming).push_back(parent);
+    matRecord parent = rowOfInMatSheetFill("wall", 1);
+    parent.addSubRow(rowOfInMatSheetFill("stud", 8));
+    master.rows(kMatSheetFillFraming).push_back(parent);
     TableSheet sheet;
     fill(master, sheet);
-    const matRecord& shown = master.rows(kFraming)[0];
+    const matRecord& shown = master.rows(kMatSheetFillFraming)[0];
     ASSERT_EQ(shown.getSheetRow(), 2);
     ASSERT_EQ(shown.getSubRows()[0].getSheetRow(), 3);
     EXPECT_EQ(sheet.getText(kUse, 2), "t");
     sheet.setText(kUse, 2, "f");
     sheet.setText(kPrice, 3, "3.75");
     master.readFromSheet(sheet);
-    EXPECT_FALSE(master.rows(kFraming)[0].isUsed());
-    EXPECT_EQ(master.rows(kFraming)[0].getSubRows()[0].getPrice(), 375);
+    EXPECT_FALSE(master.rows(kMatSheetFillFraming)[0].isUsed());
+    EXPECT_EQ(master.rows(kMatSheetFillFraming)[0].getSubRows()[0].getPrice(), 375);
 }
 
 // The Unit column shows the data file's text of a row's unit type, or the
@@ -345,16 +345,16 @@ TEST(MatSheetReadBack, MasterListsReadUseAndSubRowsAreReadToo)
 TEST(MatSheetReadBack, TheUnitCellShowsTheRowsUnitAndKeepsItWhenUnchanged)
 {
     matList list(matColumnSet::reportDefaults(), nullptr, false);
-    matRecord concrete = rowOf("concrete", 237);
+    matRecord concrete = rowOfInMatSheetFill("concrete", 237);
     concrete.setUnitType(8);
-    list.rows(kFraming).push_back(concrete);
-    list.rows(kFraming).push_back(rowOf("blocks", 4));
+    list.rows(kMatSheetFillFraming).push_back(concrete);
+    list.rows(kMatSheetFillFraming).push_back(rowOfInMatSheetFill("blocks", 4));
     TableSheet sheet;
     fill(list, sheet);
     EXPECT_EQ(sheet.getText(kUnit, 2), "CY");
     EXPECT_EQ(sheet.getText(kUnit, 3), "EA");
     list.readFromSheet(sheet);
-    const matRecord& blocks = list.rows(kFraming)[1];
+    const matRecord& blocks = list.rows(kMatSheetFillFraming)[1];
     EXPECT_FALSE(blocks.hasCustomUnit());
     EXPECT_EQ(blocks.shownUnitText(), "EA");
 

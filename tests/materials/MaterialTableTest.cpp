@@ -26,7 +26,7 @@ using testing_support::ReportWatch;
 
 namespace {
 
-std::shared_ptr<matDesc> named(const std::string& name, const rgbColor& colour = rgbColor(255, 255, 255))
+std::shared_ptr<matDesc> namedInMaterialTable(const std::string& name, const rgbColor& colour = rgbColor(255, 255, 255))
 {
     auto material = std::make_shared<matDesc>();
     material->setName(name);
@@ -34,12 +34,12 @@ std::shared_ptr<matDesc> named(const std::string& name, const rgbColor& colour =
     return material;
 }
 
-// A table of count materials named M0, M1, ... with the given entries empty.
+// A table of count materials namedInMaterialTable M0, M1, ... with the given entries empty.
 materialTable tableOf(int count, const std::vector<int>& empty = {})
 {
     materialTable table;
     for (int n = 0; n < count; ++n) {
-        table.add(named("M" + std::to_string(n)), false);
+        table.add(namedInMaterialTable("M" + std::to_string(n)), false);
     }
     for (const int n : empty) {
         table.set(static_cast<int16_t>(n), nullptr);
@@ -70,7 +70,7 @@ TEST(MaterialTable, AddingReusesFreeEntriesFromFortyThreeOn)
         for (const int n : c.vacant) {
             table.get(static_cast<int16_t>(n))->setVacant(true);
         }
-        auto added = named("New");
+        auto added = namedInMaterialTable("New");
         ASSERT_TRUE(table.add(added, c.reuse));
         EXPECT_EQ(added->getNumber(), c.expected);
         EXPECT_EQ(table.get(c.expected), added);
@@ -82,11 +82,11 @@ TEST(MaterialTable, AddingReusesFreeEntriesFromFortyThreeOn)
     EXPECT_EQ(table.size(), 0);
 
     // Numbers are 16 bits: the table ends at the largest one.
-    table.set(INT16_MAX - 1, named("Last but one"));
-    auto last = named("Last");
+    table.set(INT16_MAX - 1, namedInMaterialTable("Last but one"));
+    auto last = namedInMaterialTable("Last");
     EXPECT_TRUE(table.add(last, false));
     EXPECT_EQ(last->getNumber(), INT16_MAX);
-    auto beyond = named("Beyond");
+    auto beyond = namedInMaterialTable("Beyond");
     EXPECT_FALSE(table.add(beyond, false));
     EXPECT_EQ(table.size(), INT16_MAX + 1);
     EXPECT_TRUE(table.add(beyond, true)) << "a free entry still takes it";
@@ -96,27 +96,27 @@ TEST(MaterialTable, AddingReusesFreeEntriesFromFortyThreeOn)
 TEST(MaterialTable, LookUpsSkipFreeEntriesAndNumbersWithBitFifteen)
 {
     materialTable table = tableOf(5, {1});
-    const auto vacant = named("M3");
+    const auto vacant = namedInMaterialTable("M3");
     vacant->setVacant(true);
     table.set(3, vacant);
-    EXPECT_EQ(table.find(*named("M2")), 2);
-    EXPECT_EQ(table.find(*named("M3")), materialTable::kNone) << "a vacant entry matches nothing";
-    table.add(named("M3"), false);
-    EXPECT_EQ(table.find(*named("M3")), 5);
-    EXPECT_EQ(table.find(*named("M2", rgbColor(1, 2, 3))), materialTable::kNone);
+    EXPECT_EQ(table.find(*namedInMaterialTable("M2")), 2);
+    EXPECT_EQ(table.find(*namedInMaterialTable("M3")), materialTable::kNone) << "a vacant entry matches nothing";
+    table.add(namedInMaterialTable("M3"), false);
+    EXPECT_EQ(table.find(*namedInMaterialTable("M3")), 5);
+    EXPECT_EQ(table.find(*namedInMaterialTable("M2", rgbColor(1, 2, 3))), materialTable::kNone);
     EXPECT_EQ(table.indexOf(vacant), materialTable::kNone);
-    EXPECT_EQ(table.indexOf(named("M2")), materialTable::kNone) << "an equal copy is not the entry";
+    EXPECT_EQ(table.indexOf(namedInMaterialTable("M2")), materialTable::kNone) << "an equal copy is not the entry";
     for (const int16_t number : {int16_t(-1), int16_t(0x8000), int16_t(0x8003), int16_t(6), int16_t(1)}) {
         EXPECT_EQ(table.get(number), nullptr) << number;
     }
     // Setting grows the table and keeps the material's own number.
-    auto far = named("Far");
+    auto far = namedInMaterialTable("Far");
     far->setNumber(2);
     table.set(9, far);
     EXPECT_EQ(table.size(), 10);
     EXPECT_EQ(table.get(9), far);
     EXPECT_EQ(far->getNumber(), 2);
-    table.set(-4, named("Ignored"));
+    table.set(-4, namedInMaterialTable("Ignored"));
     EXPECT_EQ(table.size(), 10);
 
     // An assigned table holds copies only.
@@ -170,17 +170,17 @@ TEST(MaterialTable, PlanDefaultsAddWithAndWithoutReuse)
 {
     genPlanInfo info(nullptr);
     for (int n = 0; n < 46; ++n) {
-        info.addSharedMaterial(named("M" + std::to_string(n)));
+        info.addSharedMaterial(namedInMaterialTable("M" + std::to_string(n)));
     }
     info.getMatDesc(44)->setVacant(true);
     info.setDefaultMaterial(20, nullptr);
-    EXPECT_EQ(info.findOrAddMaterial(*named("M7")), 7);
-    EXPECT_EQ(info.findOrAddMaterial(*named("New")), 44) << "the first free entry from 43 on";
+    EXPECT_EQ(info.findOrAddMaterial(*namedInMaterialTable("M7")), 7);
+    EXPECT_EQ(info.findOrAddMaterial(*namedInMaterialTable("New")), 44) << "the first free entry from 43 on";
     EXPECT_EQ(info.getMatDesc(44)->getName(), "New");
-    EXPECT_EQ(info.findOrAddMaterial(*named("Newer")), 46);
-    EXPECT_EQ(info.addMaterial(*named("Newest")), 47) << "adding a new material always appends";
-    EXPECT_EQ(info.addMaterial(*named("M3")), 3);
-    const auto added = named("Shared");
+    EXPECT_EQ(info.findOrAddMaterial(*namedInMaterialTable("Newer")), 46);
+    EXPECT_EQ(info.addMaterial(*namedInMaterialTable("Newest")), 47) << "adding a new material always appends";
+    EXPECT_EQ(info.addMaterial(*namedInMaterialTable("M3")), 3);
+    const auto added = namedInMaterialTable("Shared");
     EXPECT_EQ(info.addMatDesc(added), 48);
     EXPECT_EQ(info.getDefaultMaterial(48), added);
     EXPECT_EQ(info.getMatDesc(genPlanInfo::kNoMaterial), nullptr);
@@ -198,13 +198,13 @@ public:
     std::vector<int16_t> mNumbers;
 };
 
-// A document with plan defaults holding the named materials.
+// A document with plan defaults holding the namedInMaterialTable materials.
 std::unique_ptr<Document> documentWith(const std::vector<std::string>& names)
 {
     auto document = std::make_unique<Document>();
     document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
     for (const std::string& name : names) {
-        document->getGenInfo()->addSharedMaterial(named(name));
+        document->getGenInfo()->addSharedMaterial(namedInMaterialTable(name));
     }
     return document;
 }
@@ -223,8 +223,8 @@ std::vector<std::string> namesOf(const genPlanInfo& info)
 TEST(MaterialObjects, CapturingTakesCopiesByPart)
 {
     genPlanInfo info(nullptr);
-    info.addSharedMaterial(named("Brick"));
-    info.addSharedMaterial(named("Glass"));
+    info.addSharedMaterial(namedInMaterialTable("Brick"));
+    info.addSharedMaterial(namedInMaterialTable("Glass"));
     PaintedBox box({1, 0});
     box.captureMaterials(info);
     ASSERT_EQ(box.getMaterialListSize(), 2);
@@ -327,7 +327,7 @@ TEST(MaterialTable, CustomTypesWithoutAPatternBecomeAreas)
     const Case cases[] = {{19, false, false, 5}, {40, false, false, 5}, {19, true, false, 19},
                           {18, false, false, 18}, {19, false, true, 19}, {0, false, false, 0}};
     for (const Case& c : cases) {
-        auto material = named("M");
+        auto material = namedInMaterialTable("M");
         material->setMaterialType(c.type);
         material->setVacant(c.vacant);
         if (c.pattern) {
@@ -344,12 +344,12 @@ TEST(MaterialTable, CustomTypesWithoutAPatternBecomeAreas)
 TEST(MaterialTable, EqualMaterialsGetNamesOfTheirOwn)
 {
     genPlanInfo info(nullptr);
-    info.addSharedMaterial(named("Oak"));
-    info.addSharedMaterial(named("OAK_1"));
-    info.addSharedMaterial(named("Oak"));
-    info.addSharedMaterial(named("Oak", rgbColor(1, 2, 3)));
-    info.addSharedMaterial(named("Oak"));
-    const auto vacant = named("Oak");
+    info.addSharedMaterial(namedInMaterialTable("Oak"));
+    info.addSharedMaterial(namedInMaterialTable("OAK_1"));
+    info.addSharedMaterial(namedInMaterialTable("Oak"));
+    info.addSharedMaterial(namedInMaterialTable("Oak", rgbColor(1, 2, 3)));
+    info.addSharedMaterial(namedInMaterialTable("Oak"));
+    const auto vacant = namedInMaterialTable("Oak");
     vacant->setVacant(true);
     info.addSharedMaterial(vacant);
     ReportWatch watch;
@@ -362,7 +362,7 @@ TEST(MaterialTable, EqualMaterialsGetNamesOfTheirOwn)
 TEST(MaterialObjects, ThePaintedMaterialIsAnObjectOfItsDocument)
 {
     Document document;
-    auto oak = named("Oak");
+    auto oak = namedInMaterialTable("Oak");
     ManagedMatDesc painted(document, oak);
     EXPECT_TRUE(painted.hasManager());
     EXPECT_EQ(&painted.getManager(), static_cast<managedDocument*>(&document));
@@ -378,10 +378,10 @@ TEST(MaterialObjects, ThePaintedMaterialIsAnObjectOfItsDocument)
 TEST(MaterialTable, ReferencesAreCopiedIntoAnotherPlansTable)
 {
     genPlanInfo source(nullptr);
-    source.addSharedMaterial(named("Brick"));
-    source.addSharedMaterial(named("Slate"));
+    source.addSharedMaterial(namedInMaterialTable("Brick"));
+    source.addSharedMaterial(namedInMaterialTable("Slate"));
     genPlanInfo target(nullptr);
-    target.addSharedMaterial(named("Slate"));
+    target.addSharedMaterial(namedInMaterialTable("Slate"));
     EXPECT_EQ(genPlanInfo::copyMaterialReference(1, target, source), 0) << "the target's equal material";
     EXPECT_EQ(genPlanInfo::copyMaterialReference(0, target, source), 1) << "added";
     EXPECT_EQ(genPlanInfo::copyMaterialReference(0, target, source), 1);

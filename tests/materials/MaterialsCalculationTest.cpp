@@ -35,7 +35,7 @@ namespace {
 
 constexpr int32_t kFlooring = 11;
 constexpr int32_t kMasonry = 4;
-constexpr int32_t kSubfloor = 5;
+constexpr int32_t kMaterialsCalculationSubfloor = 5;
 
 // An object of a floor that counts one surface material over its area.
 class SurfaceProbe : public lobject {
@@ -222,7 +222,7 @@ TEST_F(Calculation, TheCalculatedListExportsItsRows)
     auto* brick = new SurfaceProbe(1, 4396.875, kMasonry, 30);
     brick->unit(128, 36, 6, 56);
     floor.getAnnotationList().push_back(brick);
-    auto* sheets = new SurfaceProbe(3, 4608.0 * 3, kSubfloor, 25);
+    auto* sheets = new SurfaceProbe(3, 4608.0 * 3, kMaterialsCalculationSubfloor, 25);
     sheets->unit(768, 1536, 0, 12);
     floor.getAnnotationList().push_back(sheets);
     matList list(matColumnSet::reportDefaults(), &mDocument, false);
@@ -427,8 +427,8 @@ TEST_F(AreaCalculation, OnlyOverlapsOfSharedCategoriesAreReported)
     Case cases[] = {
         {"crossing, disjoint masks", squareArea(0, 0, 100, categoryBit(kFlooring)),
          squareArea(50, 50, 100, categoryBit(kMasonry)), 0},
-        {"crossing, shared category", squareArea(0, 0, 100, categoryBit(kFlooring) | categoryBit(kSubfloor)),
-         squareArea(50, 50, 100, categoryBit(kSubfloor)), 1},
+        {"crossing, shared category", squareArea(0, 0, 100, categoryBit(kFlooring) | categoryBit(kMaterialsCalculationSubfloor)),
+         squareArea(50, 50, 100, categoryBit(kMaterialsCalculationSubfloor)), 1},
         {"one inside the other", squareArea(0, 0, 100, categoryBit(kFlooring)),
          squareArea(20, 20, 10, std::nullopt), 1},
         {"apart", squareArea(0, 0, 100, std::nullopt), squareArea(300, 300, 100, std::nullopt), 0},

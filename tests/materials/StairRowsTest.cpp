@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int32_t kInteriorTrim = 16;
-constexpr int32_t kDecks = 25;
+constexpr int32_t kStairRowsDecks = 25;
 constexpr int32_t kAccessories = 27;
 
 std::vector<std::pair<int32_t, int32_t>> itemsAndCounts(const matList& list, int32_t category)
@@ -67,7 +67,7 @@ TEST(StairRows, DeckStairsGoToDecksWithTheirOwnTexts)
         int8_t unitType;
     };
     const std::vector<Case> cases = {
-        {true, kDecks, "Deck stair treads", 11},
+        {true, kStairRowsDecks, "Deck stair treads", 11},
         {false, kInteriorTrim, "Stair treads", 2},
     };
     for (const Case& c : cases) {
@@ -75,7 +75,7 @@ TEST(StairRows, DeckStairsGoToDecksWithTheirOwnTexts)
         matList list;
         list.addStairRunRows(straightStair(c.deck), 12.0, false);
         ASSERT_EQ(list.rows(c.category).size(), 3u);
-        EXPECT_EQ(list.rows(c.deck ? kInteriorTrim : kDecks).size(), 0u);
+        EXPECT_EQ(list.rows(c.deck ? kInteriorTrim : kStairRowsDecks).size(), 0u);
         const matRecord& tread = list.rows(c.category)[0];
         EXPECT_EQ(tread.getDescription(), c.tread);
         EXPECT_EQ(tread.getSize(), "36\" wide");
@@ -201,8 +201,8 @@ TEST(RailingRows, SymbolPostsAddTheirManualRowsPerPost)
     spec.postLength = 36 * 16;
     matList list;
     list.addRailingRows(spec, 7, 0, 0);
-    ASSERT_EQ(list.rows(kDecks).size(), 1u);
-    const matRecord& row = list.rows(kDecks)[0];
+    ASSERT_EQ(list.rows(kStairRowsDecks).size(), 1u);
+    const matRecord& row = list.rows(kStairRowsDecks)[0];
     EXPECT_EQ(row.getItemNumber(), 183);
     EXPECT_EQ(row.getDescription(), "Iron Deck posts");
     EXPECT_EQ(row.getSize(), "36\" long");

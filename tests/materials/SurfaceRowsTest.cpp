@@ -22,7 +22,7 @@ using testing_support::ReportWatch;
 
 namespace {
 
-constexpr int32_t kMasonry = 4;
+constexpr int32_t kSurfaceRowsMasonry = 4;
 
 struct Unit {
     uint8_t type = matDesc::kTypeArea;
@@ -45,7 +45,7 @@ matDesc materialOf(const Unit& unit, const std::string& name = "Red Brick", int1
     return material;
 }
 
-const matRecord& onlyRow(const matList& list, int32_t category = kMasonry)
+const matRecord& onlyRow(const matList& list, int32_t category = kSurfaceRowsMasonry)
 {
     EXPECT_EQ(list.rows(category).size(), 1u);
     static const matRecord none;
@@ -95,7 +95,7 @@ TEST(SurfaceRows, CountsUnitsByMaterialType)
         SCOPED_TRACE(c.what);
         matList list;
         const matDesc material = materialOf(c.unit);
-        EXPECT_EQ(list.addSurfaceRow(kMasonry, 30, &material, c.area, 0.0, c.depth, ""), matList::kAppended);
+        EXPECT_EQ(list.addSurfaceRow(kSurfaceRowsMasonry, 30, &material, c.area, 0.0, c.depth, ""), matList::kAppended);
         const matRecord& row = onlyRow(list);
         EXPECT_EQ(row.getCount(), c.count);
         EXPECT_EQ(row.getUnitType(), c.unitType);
@@ -111,15 +111,15 @@ TEST(SurfaceRows, MetricVolumesAndSheets)
     matList list;
     // 1 square metre 10 cm deep: 10 hundredths of a cubic metre.
     const matDesc volume = materialOf({6, 0, 0, 0, 0}, "Gravel", 3);
-    list.addSurfaceRow(kMasonry, 1, &volume, 10000.0, 0.0, 10.0, "");
+    list.addSurfaceRow(kSurfaceRowsMasonry, 1, &volume, 10000.0, 0.0, 10.0, "");
     // A sheet of 1220 x 2440 mm over 29768 square centimetres: 4 quarters.
     const matDesc sheet = materialOf({3, 1220, 2440, 0, 12}, "Board", 4);
-    list.addSurfaceRow(kMasonry, 2, &sheet, 29768.0, 0.0, 0.0, "");
-    ASSERT_EQ(list.rows(kMasonry).size(), 2u);
-    EXPECT_EQ(list.rows(kMasonry)[0].getCount(), 10);
-    EXPECT_EQ(list.rows(kMasonry)[0].getUnitType(), 8);
-    EXPECT_EQ(list.rows(kMasonry)[1].getCount(), 4);
-    EXPECT_EQ(list.rows(kMasonry)[1].getSize(), "1220x2440 12 mm");
+    list.addSurfaceRow(kSurfaceRowsMasonry, 2, &sheet, 29768.0, 0.0, 0.0, "");
+    ASSERT_EQ(list.rows(kSurfaceRowsMasonry).size(), 2u);
+    EXPECT_EQ(list.rows(kSurfaceRowsMasonry)[0].getCount(), 10);
+    EXPECT_EQ(list.rows(kSurfaceRowsMasonry)[0].getUnitType(), 8);
+    EXPECT_EQ(list.rows(kSurfaceRowsMasonry)[1].getCount(), 4);
+    EXPECT_EQ(list.rows(kSurfaceRowsMasonry)[1].getSize(), "1220x2440 12 mm");
 }
 
 TEST(SurfaceRows, FramingAndGapsGiveNoRow)
@@ -127,7 +127,7 @@ TEST(SurfaceRows, FramingAndGapsGiveNoRow)
     for (const uint8_t type : {uint8_t{0}, uint8_t{4}, uint8_t{20}, uint8_t{33}}) {
         matList list;
         const matDesc material = materialOf({type, 128, 36, 6, 56});
-        EXPECT_EQ(list.addSurfaceRow(kMasonry, 30, &material, 1000.0, 0.0, 4.0, ""), matList::kNotAdded);
+        EXPECT_EQ(list.addSurfaceRow(kSurfaceRowsMasonry, 30, &material, 1000.0, 0.0, 4.0, ""), matList::kNotAdded);
         EXPECT_EQ(list.rowCount(), 0u) << int{type};
     }
 }
@@ -160,7 +160,7 @@ TEST(SurfaceRows, SizeTexts)
         SCOPED_TRACE(c.what);
         matList list;
         const matDesc material = materialOf(c.unit);
-        list.addSurfaceRow(kMasonry, 30, &material, 1440.0, c.hint, 1.0, "");
+        list.addSurfaceRow(kSurfaceRowsMasonry, 30, &material, 1440.0, c.hint, 1.0, "");
         EXPECT_EQ(onlyRow(list).getSize(), c.size);
     }
 }
@@ -169,7 +169,7 @@ TEST(SurfaceRows, QuarterSheetsShowWholeSheets)
 {
     matList list;
     const matDesc sheet = materialOf({3, 768, 1536, 0, 8}, "Plywood");
-    list.addSurfaceRow(kMasonry, 30, &sheet, 4608.0, 0.0, 0.0, "");
+    list.addSurfaceRow(kSurfaceRowsMasonry, 30, &sheet, 4608.0, 0.0, 0.0, "");
     EXPECT_EQ(onlyRow(list).getCount(), 4);
     EXPECT_DOUBLE_EQ(onlyRow(list).displayCount(), 1.0);
 }
@@ -180,7 +180,7 @@ TEST(SurfaceRows, NamedRowsAndTheManufacturer)
     matDesc material = materialOf({1, 128, 36, 6, 56});
     material.setManufacturerRef(9101);
     matList list;
-    list.addSurfaceRow(kMasonry, 30, &material, 4396.875, 0.0, 0.0, "Wall");
+    list.addSurfaceRow(kSurfaceRowsMasonry, 30, &material, 4396.875, 0.0, 0.0, "Wall");
     EXPECT_EQ(onlyRow(list).getDescription(), "Wall - red brick");
     EXPECT_EQ(onlyRow(list).getManufacturer(), "Kiln Works");
 }
@@ -192,22 +192,22 @@ TEST(SurfaceRows, NegativeAreasLowerTheMergedRow)
     {
         matList list;
         const matDesc paint = materialOf({5, 0, 0, 0, 0}, "Paint");
-        list.addSurfaceRow(kMasonry, 30, &paint, 1440.0, 0.0, 0.0, "");
-        list.addSurfaceRow(kMasonry, 30, &paint, -288.0, 0.0, 0.0, "");
+        list.addSurfaceRow(kSurfaceRowsMasonry, 30, &paint, 1440.0, 0.0, 0.0, "");
+        list.addSurfaceRow(kSurfaceRowsMasonry, 30, &paint, -288.0, 0.0, 0.0, "");
         EXPECT_EQ(onlyRow(list).getCount(), 8);
     }
     {
         matList list;
         const matDesc sheet = materialOf({3, 768, 1536, 0, 8}, "Plywood");
-        list.addSurfaceRow(kMasonry, 30, &sheet, 4608.0 * 2, 0.0, 0.0, "");
-        list.addSurfaceRow(kMasonry, 30, &sheet, -4608.0, 0.0, 0.0, "");
+        list.addSurfaceRow(kSurfaceRowsMasonry, 30, &sheet, 4608.0 * 2, 0.0, 0.0, "");
+        list.addSurfaceRow(kSurfaceRowsMasonry, 30, &sheet, -4608.0, 0.0, 0.0, "");
         EXPECT_EQ(onlyRow(list).getCount(), 4);
     }
     {
         // Nothing to count makes no row.
         matList list;
         const matDesc paint = materialOf({5, 0, 0, 0, 0}, "Paint");
-        EXPECT_EQ(list.addSurfaceRow(kMasonry, 30, &paint, 0.0, 0.0, 0.0, ""), matList::kNotAdded);
+        EXPECT_EQ(list.addSurfaceRow(kSurfaceRowsMasonry, 30, &paint, 0.0, 0.0, 0.0, ""), matList::kNotAdded);
         EXPECT_EQ(list.rowCount(), 0u);
     }
 }
@@ -216,13 +216,13 @@ TEST(SurfaceRows, MissingMaterialIsNamedAndReported)
 {
     ReportWatch watch;
     matList list;
-    EXPECT_EQ(list.addSurfaceRow(kMasonry, 30, nullptr, 12.6, 0.0, 0.0, "Fireplace"), matList::kAppended);
-    EXPECT_EQ(list.addUnknownMaterialRow(kMasonry, 31, 2.0, ""), matList::kAppended);
-    ASSERT_EQ(list.rows(kMasonry).size(), 2u);
-    EXPECT_EQ(list.rows(kMasonry)[0].getDescription(), "Unknown Material ( Fireplace ) ");
-    EXPECT_EQ(list.rows(kMasonry)[0].getCount(), 13);
-    EXPECT_EQ(list.rows(kMasonry)[0].getItemNumber(), 30);
-    EXPECT_EQ(list.rows(kMasonry)[1].getDescription(), "Unknown Material ( unknown object ) ");
+    EXPECT_EQ(list.addSurfaceRow(kSurfaceRowsMasonry, 30, nullptr, 12.6, 0.0, 0.0, "Fireplace"), matList::kAppended);
+    EXPECT_EQ(list.addUnknownMaterialRow(kSurfaceRowsMasonry, 31, 2.0, ""), matList::kAppended);
+    ASSERT_EQ(list.rows(kSurfaceRowsMasonry).size(), 2u);
+    EXPECT_EQ(list.rows(kSurfaceRowsMasonry)[0].getDescription(), "Unknown Material ( Fireplace ) ");
+    EXPECT_EQ(list.rows(kSurfaceRowsMasonry)[0].getCount(), 13);
+    EXPECT_EQ(list.rows(kSurfaceRowsMasonry)[0].getItemNumber(), 30);
+    EXPECT_EQ(list.rows(kSurfaceRowsMasonry)[1].getDescription(), "Unknown Material ( unknown object ) ");
     EXPECT_EQ(watch.countCode(static_cast<int>(matList::kUnknownMaterial)), 2);
 }
 
@@ -236,20 +236,20 @@ TEST(SurfaceRows, SizesFollowTheDataFile)
     const matDesc brick = materialOf({1, 128, 36, 6, 56});
     {
         matList list;
-        list.addSurfaceRow(kMasonry, 30, &brick, 4396.875, 0.0, 0.0, "");
+        list.addSurfaceRow(kSurfaceRowsMasonry, 30, &brick, 4396.875, 0.0, 0.0, "");
         EXPECT_FALSE(onlyRow(list).getSize().empty());
     }
     setProgramFolder(folder.string());
     {
         matList list;
-        list.addSurfaceRow(kMasonry, 30, &brick, 4396.875, 0.0, 0.0, "");
+        list.addSurfaceRow(kSurfaceRowsMasonry, 30, &brick, 4396.875, 0.0, 0.0, "");
         EXPECT_EQ(onlyRow(list).getSize(), "");
         EXPECT_EQ(onlyRow(list).getCount(), 200);
     }
     setProgramFolder(old);
     {
         matList list;
-        list.addSurfaceRow(kMasonry, 30, &brick, 4396.875, 0.0, 0.0, "");
+        list.addSurfaceRow(kSurfaceRowsMasonry, 30, &brick, 4396.875, 0.0, 0.0, "");
         EXPECT_FALSE(onlyRow(list).getSize().empty());
     }
     EXPECT_EQ(MatMgr::getDataFileUses(), 0);

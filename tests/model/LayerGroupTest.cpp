@@ -19,7 +19,7 @@ namespace {
 
 // The owner of a document's main group; reports the layers its objects and
 // defaults use.
-class PlanOwner : public testing_support::MainGroupOwner {
+class LayerGroupPlanOwner : public testing_support::MainGroupOwner {
 public:
     void collectUsedLayers(std::set<LayerID>& byObjects, std::set<LayerID>& otherwise) const override
     {
@@ -43,7 +43,7 @@ std::shared_ptr<layerSet> namedSet(const std::string& name)
     return set;
 }
 
-std::vector<MessageRecord> reportsSince(size_t start)
+std::vector<MessageRecord> reportsSinceInLayerGroup(size_t start)
 {
     return getMessagingSystem().historySince(start);
 }
@@ -66,7 +66,7 @@ TEST(LayerGroup, StaticDefaultMainGroup)
 
 TEST(LayerGroup, CurrentSetFollowsTheName)
 {
-    PlanOwner plan;
+    LayerGroupPlanOwner plan;
     plan.mMain.registerSet(namedSet("Camera View Set"));
     layerGroup floor(&plan);
     EXPECT_EQ(floor.getCurrentSetName(), "");
@@ -94,7 +94,7 @@ TEST(LayerGroup, CurrentSetFollowsTheName)
 
 TEST(LayerGroup, UnknownCurrentNameDrawsWithTheStaticDefault)
 {
-    PlanOwner plan;
+    LayerGroupPlanOwner plan;
     layerGroup floor(&plan);
     layerGroup source(nullptr);
     floor.copyCurrentSetName(source);
@@ -110,11 +110,11 @@ TEST(LayerGroup, UnknownCurrentNameDrawsWithTheStaticDefault)
 
 TEST(LayerGroup, RegisterSet)
 {
-    PlanOwner plan;
+    LayerGroupPlanOwner plan;
     MessageModeGuard guard(kModeLogOnly);
     const size_t start = getMessagingSystem().recordCount();
     plan.mMain.registerSet(nullptr);
-    const auto reports = reportsSince(start);
+    const auto reports = reportsSinceInLayerGroup(start);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].file, "LayerGroup.cpp");
     EXPECT_EQ(reports[0].line, 122);
@@ -136,7 +136,7 @@ TEST(LayerGroup, RegisterSet)
 
 TEST(LayerGroup, RenamingTheCurrentSetKeepsItCurrent)
 {
-    PlanOwner plan;
+    LayerGroupPlanOwner plan;
     plan.mMain.registerSet(namedSet("Camera View Set"));
     const auto set = plan.mMain.getLayerSet();
     plan.mMain.renameSet("Default Set", "First Floor");
@@ -152,7 +152,7 @@ TEST(LayerGroup, RenamingTheCurrentSetKeepsItCurrent)
     MessageModeGuard guard(kModeLogOnly);
     const size_t start = getMessagingSystem().recordCount();
     plan.mMain.renameSet("Missing", "Other");
-    const auto reports = reportsSince(start);
+    const auto reports = reportsSinceInLayerGroup(start);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].line, 130);
     EXPECT_EQ(plan.mMain.getRegistry().size(), 2u);
@@ -161,7 +161,7 @@ TEST(LayerGroup, RenamingTheCurrentSetKeepsItCurrent)
 
 TEST(LayerGroup, CreatePresetSet)
 {
-    PlanOwner plan;
+    LayerGroupPlanOwner plan;
     plan.mMain.getLayerSet()->getLayer(-5)->setColor(rgbColor(1, 2, 3));
     EXPECT_EQ(plan.mMain.createPresetSet(kAllOffSet, "Default Set", false), nullptr);
     EXPECT_EQ(plan.mMain.createPresetSet(kAllOffSet, "", false), nullptr);
@@ -181,7 +181,7 @@ TEST(LayerGroup, DefaultPresetSetsUseTheDocumentsNames)
 {
     Document document;
     document.getLayerSetDefaults().setName(kCameraViewSet, "Cameras");
-    PlanOwner plan;
+    LayerGroupPlanOwner plan;
     const auto cameras = plan.mMain.createDefaultPresetSet(kCameraViewSet, document);
     ASSERT_NE(cameras, nullptr);
     EXPECT_EQ(plan.mMain.getCurrentSetName(), "Cameras");
@@ -330,7 +330,7 @@ TEST(LayerGroup, OwnSetOfAGroup)
 
 TEST(LayerGroup, OperationsOnAllSets)
 {
-    PlanOwner plan;
+    LayerGroupPlanOwner plan;
     const auto main = plan.mMain.getLayerSet();
     const auto other = namedSet("Other");
     plan.mMain.registerSet(other);
@@ -383,7 +383,7 @@ TEST(LayerGroup, OperationsOnAllSets)
 
 TEST(LayerGroup, MarkUsage)
 {
-    PlanOwner plan;
+    LayerGroupPlanOwner plan;
     const auto other = namedSet("Other");
     plan.mMain.registerSet(other);
     plan.mByObjects = {-5, 0};
@@ -405,7 +405,7 @@ TEST(LayerGroup, MarkUsage)
 
 TEST(LayerGroup, PurgeUnusedLayers)
 {
-    PlanOwner plan;
+    LayerGroupPlanOwner plan;
     const auto main = plan.mMain.getLayerSet();
     const auto other = namedSet("Other");
     plan.mMain.registerSet(other);
@@ -449,7 +449,7 @@ TEST(LayerGroup, PurgeAfterRead)
     };
     for (const Case& c : cases) {
         testing_support::FlagPreferenceGuard purge(kPrefLegacyPurgeUnusedLayers, c.preference);
-        PlanOwner plan;
+        LayerGroupPlanOwner plan;
         plan.mMain.getLayerSet()->addLayer(60, "", 1)->setNameDefaulted(true);
         plan.mMain.purgeAfterRead(c.version, c.layout);
         EXPECT_EQ(!plan.mMain.getLayerSet()->contains(60), c.purged) << c.version << " " << c.layout;
@@ -458,7 +458,7 @@ TEST(LayerGroup, PurgeAfterRead)
 
 TEST(LayerGroup, EditedCopyIsTakenOver)
 {
-    PlanOwner plan;
+    LayerGroupPlanOwner plan;
     const auto original = plan.mMain.getLayerSet();
     plan.mMain.registerSet(namedSet("Dropped"));
 
@@ -484,7 +484,7 @@ TEST(LayerGroup, EditedCopyIsTakenOver)
 
 TEST(LayerGroup, SetNameRepairs)
 {
-    PlanOwner plan;
+    LayerGroupPlanOwner plan;
     plan.mMain.registerSet(namedSet("Camera View Set"));
     layerGroup floor(&plan);
     layerGroup unknown(nullptr);
@@ -535,7 +535,7 @@ TEST(LayerGroup, MergeLegacyOwnSetWithTheSameLayers)
     // The registered set made from the floor's own set has the same layers:
     // it becomes current and takes the own set's extra layers, as does every
     // other set of the document.
-    PlanOwner plan;
+    LayerGroupPlanOwner plan;
     const auto registered = namedSet("Floor Set");
     registered->setSourceName("Old");
     plan.mMain.registerSet(registered);
@@ -565,7 +565,7 @@ TEST(LayerGroup, MergeLegacyOwnSetThatDiffers)
         {true, true, "Old2"},
     };
     for (const Case& c : cases) {
-        PlanOwner plan;
+        LayerGroupPlanOwner plan;
         plan.mName = "Floor 2";
         const auto registered = namedSet("Floor Set");
         registered->setSourceName("Old");
@@ -587,7 +587,7 @@ TEST(LayerGroup, MergeLegacyOwnSetThatDiffers)
 
 TEST(LayerGroup, MergeLegacyOwnSetWithoutOne)
 {
-    PlanOwner plan;
+    LayerGroupPlanOwner plan;
     ReadGroup floor(&plan, namedSet("Old"));
     layerGroup other(&plan);
     floor.copyCurrentSetName(other);

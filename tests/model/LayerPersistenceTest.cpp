@@ -89,10 +89,10 @@ namespace {
 
 constexpr int kDamagedFileData = 272030113;
 
-// Bytes of a stream, little-endian, built by hand.
-struct Bytes : testing_support::LittleEndianBytes<Bytes> {
+// LayerPersistenceBytes of a stream, little-endian, built by hand.
+struct LayerPersistenceBytes : testing_support::LittleEndianBytes<LayerPersistenceBytes> {
     // A 32-byte field: the text, a zero byte, then filler.
-    Bytes& fixed(const std::string& text)
+    LayerPersistenceBytes& fixed(const std::string& text)
     {
         const size_t start = data.size();
         for (const char c : text) {
@@ -104,14 +104,14 @@ struct Bytes : testing_support::LittleEndianBytes<Bytes> {
         }
         return *this;
     }
-    Bytes& rgb(int r, int g, int b)
+    LayerPersistenceBytes& rgb(int r, int g, int b)
     {
         return u8(r).u8(g).u8(b);
     }
-    Bytes& add(const Bytes& other) { return append(other); }
+    LayerPersistenceBytes& add(const LayerPersistenceBytes& other) { return append(other); }
 };
 
-std::unique_ptr<memoryBufferIOStream> streamOf(const Bytes& bytes, int32_t version, Document* document = nullptr)
+std::unique_ptr<memoryBufferIOStream> streamOf(const LayerPersistenceBytes& bytes, int32_t version, Document* document = nullptr)
 {
     auto stream = std::make_unique<memoryBufferIOStream>(bytes.data);
     stream->setVersion(version);
@@ -128,14 +128,14 @@ std::vector<uint8_t> written(const std::function<void(baseIOStream&)>& write)
 
 using LegacyNamePrefs = stream_test::LegacyNamePrefsGuard;
 
-std::vector<MessageRecord> reportsSince(size_t start)
+std::vector<MessageRecord> reportsSinceInLayerPersistence(size_t start)
 {
     return getMessagingSystem().historySince(start);
 }
 
 bool reportedCode(size_t start, int code)
 {
-    for (const MessageRecord& record : reportsSince(start)) {
+    for (const MessageRecord& record : reportsSinceInLayerPersistence(start)) {
         if (record.code == code) {
             return true;
         }
@@ -146,9 +146,9 @@ bool reportedCode(size_t start, int code)
 using PlanOwner = testing_support::MainGroupOwner;
 
 // The record of a spec at version 900 (and other versions from 900 to 969).
-Bytes specRecord900(const std::string& name)
+LayerPersistenceBytes specRecord900(const std::string& name)
 {
-    Bytes b;
+    LayerPersistenceBytes b;
     b.u8(0x01).u8(0xEE).u8(0xEE).u8(0xEE); // flags, then 3 unused bytes
     b.u16(1).u16(0);                       // weight, style
     b.str(name);
@@ -157,9 +157,9 @@ Bytes specRecord900(const std::string& name)
 }
 
 // The record of a spec at versions 400 to 899: one-byte weight and style.
-Bytes specRecord400(int flags, int weight, int style, const std::string& name, int r, int g, int b)
+LayerPersistenceBytes specRecord400(int flags, int weight, int style, const std::string& name, int r, int g, int b)
 {
-    Bytes bytes;
+    LayerPersistenceBytes bytes;
     bytes.u8(flags).u8(0).u8(0).u8(0);
     bytes.u8(weight).u8(style);
     bytes.u8(0).u16(0);
@@ -169,9 +169,9 @@ Bytes specRecord400(int flags, int weight, int style, const std::string& name, i
 }
 
 // The record of a spec at version 970.
-Bytes specRecord970(int flags, int weight, const std::string& name)
+LayerPersistenceBytes specRecord970(int flags, int weight, const std::string& name)
 {
-    Bytes b;
+    LayerPersistenceBytes b;
     b.u8(flags).u16(weight).u16(0).str(name).rgb(weight, 0, 0).u8(0);
     return b;
 }
@@ -186,31 +186,31 @@ TEST(LayerIdRecord, OldNumbersReadAsTodaysIds)
         const char* what;
         int32_t version;
         bool layout;
-        Bytes stored;
+        LayerPersistenceBytes stored;
         int32_t expected;
     };
     const Case cases[] = {
-        {"renumbered plan layer", 150, false, Bytes().u8(5), 8},
-        {"same number in a layout", 150, true, Bytes().u8(5), 5},
-        {"second renumbering", 160, false, Bytes().u8(5), 8},
-        {"third renumbering", 200, false, Bytes().u8(5), 8},
-        {"first map, moved block", 150, false, Bytes().u8(12), 104},
-        {"first map, single", 150, false, Bytes().u8(4), 101},
-        {"second map, moved block", 170, false, Bytes().u8(21), 107},
-        {"third map, layer 4", 214, false, Bytes().u8(4), 5},
-        {"no renumbering from 215", 215, false, Bytes().u8(5), 5},
-        {"one-byte default layer", 500, false, Bytes().u8(255), -55},
-        {"default layer in a layout", 150, true, Bytes().u8(255), -55},
-        {"two-byte default layer", 900, false, Bytes().u16(255), -55},
-        {"two-byte negative", 964, false, Bytes().u16(0xFFFD), -3},
-        {"four-byte default layer", 966, false, Bytes().i32(255), -55},
-        {"255 is a layer from 967", 967, false, Bytes().i32(255), 255},
-        {"today", 1537, false, Bytes().i32(-70), -70},
+        {"renumbered plan layer", 150, false, LayerPersistenceBytes().u8(5), 8},
+        {"same number in a layout", 150, true, LayerPersistenceBytes().u8(5), 5},
+        {"second renumbering", 160, false, LayerPersistenceBytes().u8(5), 8},
+        {"third renumbering", 200, false, LayerPersistenceBytes().u8(5), 8},
+        {"first map, moved block", 150, false, LayerPersistenceBytes().u8(12), 104},
+        {"first map, single", 150, false, LayerPersistenceBytes().u8(4), 101},
+        {"second map, moved block", 170, false, LayerPersistenceBytes().u8(21), 107},
+        {"third map, layer 4", 214, false, LayerPersistenceBytes().u8(4), 5},
+        {"no renumbering from 215", 215, false, LayerPersistenceBytes().u8(5), 5},
+        {"one-byte default layer", 500, false, LayerPersistenceBytes().u8(255), -55},
+        {"default layer in a layout", 150, true, LayerPersistenceBytes().u8(255), -55},
+        {"two-byte default layer", 900, false, LayerPersistenceBytes().u16(255), -55},
+        {"two-byte negative", 964, false, LayerPersistenceBytes().u16(0xFFFD), -3},
+        {"four-byte default layer", 966, false, LayerPersistenceBytes().i32(255), -55},
+        {"255 is a layer from 967", 967, false, LayerPersistenceBytes().i32(255), 255},
+        {"today", 1537, false, LayerPersistenceBytes().i32(-70), -70},
     };
     for (const Case& c : cases) {
         Document document;
         document.setLayout(c.layout);
-        Bytes bytes = c.stored;
+        LayerPersistenceBytes bytes = c.stored;
         bytes.u8(0x5A); // what follows the id stays unread
         auto stream = streamOf(bytes, c.version, &document);
         LayerID id;
@@ -222,7 +222,7 @@ TEST(LayerIdRecord, OldNumbersReadAsTodaysIds)
 
 TEST(LayerIdRecord, StreamWithoutDocumentReadsAsPlanAndWritesFourBytes)
 {
-    auto stream = streamOf(Bytes().u8(5), 150);
+    auto stream = streamOf(LayerPersistenceBytes().u8(5), 150);
     LayerID id;
     id.read(*stream);
     EXPECT_EQ(int32_t(id), 8);
@@ -319,7 +319,7 @@ TEST(LayerSpecRecord, SecondFlagByteByVersion)
         {1272, 0x01, false, false, false, true}, {1272, 0x02, true, true, true, false},
     };
     for (const Case& c : cases) {
-        Bytes b;
+        LayerPersistenceBytes b;
         b.u8(0x01);
         if (c.flagsB >= 0) {
             b.u8(c.flagsB);
@@ -346,7 +346,7 @@ TEST(LayerSpecRecord, HandBuiltOlderRecordsReadExactly)
     struct Case {
         const char* what;
         int32_t version;
-        Bytes stored;
+        LayerPersistenceBytes stored;
         bool displayed, locked, reference, displayed3D, materials, usedByObjects, selected;
         uint16_t weight, style;
         std::string name;
@@ -355,24 +355,24 @@ TEST(LayerSpecRecord, HandBuiltOlderRecordsReadExactly)
     const Case cases[] = {
         {"palette colour, no name",
          250,
-         Bytes().u8(0x0B).u8(0xEE).u8(0xEE).u8(0xEE).u8(9).u8(0).u8(255).u8(0xEE).u16(0xEEEE).u16(0xEEEE).i32(-1).rgb(
+         LayerPersistenceBytes().u8(0x0B).u8(0xEE).u8(0xEE).u8(0xEE).u8(9).u8(0).u8(255).u8(0xEE).u16(0xEEEE).u16(0xEEEE).i32(-1).rgb(
              1, 2, 3).u8(0xEE),
          true, true, true, true, true, false, false, 1, 65535, "40", palette9},
         {"one-byte weight and style, name",
          500,
-         Bytes().u8(0x21).u8(0).u8(0).u8(0).u8(4).u8(2).u8(0).u16(0).str("Deck").rgb(10, 20, 30).u8(0),
+         LayerPersistenceBytes().u8(0x21).u8(0).u8(0).u8(0).u8(4).u8(2).u8(0).u16(0).str("Deck").rgb(10, 20, 30).u8(0),
          true, false, false, true, true, true, false, 4, 2, "Deck", rgbColor(10, 20, 30)},
         {"two flag bytes, padded colour",
          1000,
-         Bytes().u8(0x4A).u8(0x02).u16(7).u16(300).str("  Roof").rgb(4, 5, 6).u8(0xEE),
+         LayerPersistenceBytes().u8(0x4A).u8(0x02).u16(7).u16(300).str("  Roof").rgb(4, 5, 6).u8(0xEE),
          false, true, true, false, true, false, true, 7, 300, "  Roof", rgbColor(4, 5, 6)},
         {"reference mark no longer stored",
          1272,
-         Bytes().u8(0x09).u8(0x02).u16(0).u16(255).str("Plan").rgb(7, 8, 9),
+         LayerPersistenceBytes().u8(0x09).u8(0x02).u16(0).u16(255).str("Plan").rgb(7, 8, 9),
          true, false, false, true, false, false, false, 0, 255, "Plan", rgbColor(7, 8, 9)},
         {"unset weight",
          1537,
-         Bytes().u8(0x00).u8(0x01).u16(0xFFFF).u16(5).str("X").rgb(0, 0, 1),
+         LayerPersistenceBytes().u8(0x00).u8(0x01).u16(0xFFFF).u16(5).str("X").rgb(0, 0, 1),
          false, false, false, true, true, false, false, 1, 5, "X", rgbColor(0, 0, 1)},
     };
     const LegacyNamePrefs prefs(false, false);
@@ -427,7 +427,7 @@ TEST(LayerSpecRecord, LegacyNamesFollowThePreferences)
         const LegacyNamePrefs prefs(c.prepend, c.reset);
         layerSet set;
         auto spec = set.contains(c.id) ? set.getLayer(c.id) : set.addLayer(c.id, "", 1);
-        Bytes record;
+        LayerPersistenceBytes record;
         if (c.version < 332) {
             // Palette index, one-byte weight and style, padding.
             record.u8(0x01).u8(0).u8(0).u8(0).u8(0).u8(1).u8(0).u8(0).u16(0).str(c.stored).rgb(1, 2, 3).u8(0);
@@ -458,7 +458,7 @@ TEST(LayerSetRecord, RoundTripAtTheNewestVersionIsByteExact)
 
     const std::vector<uint8_t> first = written([&](baseIOStream& s) { set.write(s); });
     // The name, then the number of specs.
-    const std::vector<uint8_t> head = Bytes().str("Küche Set").i32(int64_t(set.getSpecs().size())).data;
+    const std::vector<uint8_t> head = LayerPersistenceBytes().str("Küche Set").i32(int64_t(set.getSpecs().size())).data;
     ASSERT_GE(first.size(), head.size());
     EXPECT_TRUE(std::equal(head.begin(), head.end(), first.begin()));
 
@@ -486,7 +486,7 @@ TEST(LayerSetRecord, RoundTripAtTheNewestVersionIsByteExact)
 TEST(LayerSetRecord, HandBuiltSetOfVersion970)
 {
     const LegacyNamePrefs prefs(false, false);
-    Bytes b;
+    LayerPersistenceBytes b;
     b.str("Old Set").i32(2).i32(35);
     b.add(specRecord970(0x01, 5, "Minus One"));
     b.add(specRecord970(0x02, 6, "Minus Two"));
@@ -517,7 +517,7 @@ TEST(LayerSetRecord, HandBuiltSetOfVersion970)
 TEST(LayerSetRecord, HandBuiltSetOfVersion500HoldsTwoHundredDrawingLayers)
 {
     const LegacyNamePrefs prefs(false, false);
-    Bytes b;
+    LayerPersistenceBytes b;
     b.str("Set 500").u16(1).u16(5); // the layer count of this version is ignored: 200 layers follow
     b.add(specRecord400(0x01, 2, 0, "Neg", 0, 0, 0));
     for (int32_t id = 0; id < 200; ++id) {
@@ -539,7 +539,7 @@ TEST(LayerSetRecord, HandBuiltSetOfVersion500HoldsTwoHundredDrawingLayers)
 
 TEST(LayerSetRecord, SetOfVersion250EndsAfterItsCounts)
 {
-    Bytes b;
+    LayerPersistenceBytes b;
     b.fixed("Very Old").u16(3).u16(7);
     b.u8(0x77); // the next record
     ASSERT_EQ(b.data.size(), 32u + 4u + 1u);
@@ -594,7 +594,7 @@ TEST(LayerGroupRecord, PlainGroupWritesNoSetsAndItsName)
     layerGroup floor(&plan);
     floor.setCurrentSet("Camera View Set");
     const std::vector<uint8_t> bytes = written([&](baseIOStream& s) { floor.write(s); });
-    EXPECT_EQ(bytes, Bytes().i32(0).str("Camera View Set").data);
+    EXPECT_EQ(bytes, LayerPersistenceBytes().i32(0).str("Camera View Set").data);
 
     layerGroup read(&plan);
     memoryBufferIOStream stream(bytes);
@@ -615,8 +615,8 @@ TEST(LayerGroupRecord, UnknownCurrentNameIsRepairedBeforeWriting)
     floor.copyCurrentSetName(source); // no current name
     const std::vector<uint8_t> bytes = written([&](baseIOStream& s) { floor.write(s); });
 
-    EXPECT_EQ(bytes, Bytes().i32(0).str("Default Set").data);
-    const auto reports = reportsSince(start);
+    EXPECT_EQ(bytes, LayerPersistenceBytes().i32(0).str("Default Set").data);
+    const auto reports = reportsSinceInLayerPersistence(start);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].file, "LayerGroup.cpp");
     EXPECT_EQ(reports[0].line, 229);
@@ -639,7 +639,7 @@ TEST(LayerGroupRecord, RecordEndingBeforeTheNameKeepsTheSets)
     EXPECT_EQ(copy.mMain.getRegistry().size(), 2u);
     // Repaired to the first registered set.
     EXPECT_EQ(copy.mMain.getCurrentSetName(), "Camera View Set");
-    const auto reports = reportsSince(start);
+    const auto reports = reportsSinceInLayerPersistence(start);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].code, kDamagedFileData);
     EXPECT_EQ(reports[0].file, "LayerGroup.cpp");
@@ -651,7 +651,7 @@ TEST(LayerGroupRecord, GroupsOfRecordFileVersionsReadNothing)
     PlanOwner plan;
     layerGroup floor(&plan);
     floor.setCurrentSet("Default Set");
-    auto stream = streamOf(Bytes().i32(1), 484);
+    auto stream = streamOf(LayerPersistenceBytes().i32(1), 484);
     floor.read(*stream);
     EXPECT_EQ(floor.getCurrentSetName(), "");
     EXPECT_EQ(stream->remaining(), 4u);
@@ -664,7 +664,7 @@ TEST(LayerSetDefaultsRecord, NamesInTheirStoredOrder)
         names.setName(kind, "K" + std::to_string(kind));
     }
     const std::vector<uint8_t> bytes = written([&](baseIOStream& s) { names.write(s); });
-    Bytes expected;
+    LayerPersistenceBytes expected;
     for (const char* name : {"K1", "K4", "K5", "K6", "K2", "K3", "K7", "K9", "K8", "K10"}) {
         expected.str(name);
     }
@@ -688,7 +688,7 @@ TEST(LegacyLayerRecords, SetNamedLayersAndActiveSet)
     PlanOwner plan;
 
     // Record 77: a set of version 400 with 30 negative layers.
-    Bytes set;
+    LayerPersistenceBytes set;
     set.str("Old Set").u16(30).u16(0);
     for (int32_t id = -1; id >= -30; --id) {
         set.add(specRecord400(0x01, 1, 0, "", id == -6 ? 40 : 0, 0, 0));
@@ -697,23 +697,23 @@ TEST(LegacyLayerRecords, SetNamedLayersAndActiveSet)
         set.add(specRecord400(0x01, 1, 0, "", 0, 0, 0));
     }
     // Record 231: twenty layers from 33, each spec followed by its name.
-    Bytes named;
+    LayerPersistenceBytes named;
     named.u16(33);
     for (int32_t id = 33; id < 53; ++id) {
         named.add(specRecord400(id == 40 ? 0x00 : 0x01, 2, 0, "ignored", 0, 0, 0)).str(id == 40 ? "Porch" : "");
     }
     // Record 231 from 200: the negative layers.
-    Bytes negative;
+    LayerPersistenceBytes negative;
     negative.u16(200);
     for (int32_t id = -1; id >= -30; --id) {
         negative.add(specRecord400(0x01, 1, 0, "", id == -6 ? 99 : 0, 0, 0));
     }
-    Bytes active;
+    LayerPersistenceBytes active;
     active.str("Old Set");
 
     struct Record {
         int type;
-        const Bytes* bytes;
+        const LayerPersistenceBytes* bytes;
     };
     for (const Record& record : {Record{kLayerSetRecord, &set}, Record{kLayerNamesRecord, &named},
                                  Record{kLayerNamesRecord, &negative}, Record{kActiveLayerSetRecord, &active}}) {
@@ -724,7 +724,7 @@ TEST(LegacyLayerRecords, SetNamedLayersAndActiveSet)
             EXPECT_FALSE(document.areOldLayerRecordsPending()) << "named layers clear the mark";
         }
     }
-    auto other = streamOf(Bytes().u8(1), 400, &document);
+    auto other = streamOf(LayerPersistenceBytes().u8(1), 400, &document);
     EXPECT_FALSE(plan.mMain.readLegacyRecord(*other, 30));
     EXPECT_EQ(other->remaining(), 1u) << "a record of another type is left for the caller";
     plan.mMain.endLegacyRecords();
@@ -750,7 +750,7 @@ TEST(LegacyLayerRecords, NamedLayersBeforeAnySetAreSkipped)
     Document document;
     document.setOldLayerRecordsPending(true);
     PlanOwner plan;
-    auto stream = streamOf(Bytes().u16(33), 400, &document);
+    auto stream = streamOf(LayerPersistenceBytes().u16(33), 400, &document);
     EXPECT_TRUE(plan.mMain.readLegacyRecord(*stream, kLayerNamesRecord));
     EXPECT_TRUE(document.areOldLayerRecordsPending());
     EXPECT_EQ(plan.mMain.getRegistry().size(), 1u);
@@ -768,9 +768,9 @@ struct OldEntry {
 };
 
 // Record 190 of version 299 or older: count, 2 unused bytes, the entries.
-Bytes oldLayerTable(int count, int defaultFlags, const std::vector<OldEntry>& entries)
+LayerPersistenceBytes oldLayerTable(int count, int defaultFlags, const std::vector<OldEntry>& entries)
 {
-    Bytes b;
+    LayerPersistenceBytes b;
     b.u16(count).u16(0);
     for (int i = 0; i < count; ++i) {
         OldEntry entry{i, defaultFlags, 0, 1, 0, 0};
@@ -794,13 +794,13 @@ TEST(LegacyLayerRecords, OldLayerTableAndNames)
     layerSet set;
 
     // Version 160 renumbered 5 to 8, 30 to 116 and 40 to 126; 14 stays.
-    const Bytes table = oldLayerTable(101, 0x01,
+    const LayerPersistenceBytes table = oldLayerTable(101, 0x01,
                                       {{5, 0x2A, 4, 3, 2, 0},
                                        {14, 0x01, 0, 1, 0, 0},
                                        {30, 0x01, 9, 2, 1, 10},
                                        {40, 0x01, 0, 1, 0, 20},
                                        {3, 0x01, 0, 1, 0, 30}});
-    Bytes names;
+    LayerPersistenceBytes names;
     names.u8(0);
     names.data.resize(10, 0);
     for (const char c : std::string("Garage")) {
@@ -872,7 +872,7 @@ TEST(LegacyLayerRecords, UnlistedLayersOfShortTables)
 
 TEST(LegacyLayerRecords, OldLayerTablesNeedTheirDocumentsMark)
 {
-    const Bytes table = oldLayerTable(200, 0x00, {});
+    const LayerPersistenceBytes table = oldLayerTable(200, 0x00, {});
     {
         Document document;
         layerSet set;
@@ -885,7 +885,7 @@ TEST(LegacyLayerRecords, OldLayerTablesNeedTheirDocumentsMark)
     layerSet set;
     set.readLegacyLayerRecords(*streamOf(table, 160), kOldLayerTableRecord);
     EXPECT_FALSE(set.contains(100));
-    const auto reports = reportsSince(start);
+    const auto reports = reportsSinceInLayerPersistence(start);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].file, "LayerSet.cpp");
     EXPECT_EQ(reports[0].line, 874);
@@ -898,7 +898,7 @@ TEST(LayerPersistenceDamage, DamagedCountsAreRefusedWithoutAllocating)
     struct Case {
         const char* what;
         int32_t version;
-        Bytes stored;
+        LayerPersistenceBytes stored;
         std::function<void(baseIOStream&)> read;
     };
     Document document;
@@ -919,19 +919,19 @@ TEST(LayerPersistenceDamage, DamagedCountsAreRefusedWithoutAllocating)
         set.readLegacyNameRecord(s);
     };
     // The table's count claims 200 entries, but only 10 follow.
-    Bytes tornTable = oldLayerTable(10, 1, {});
+    LayerPersistenceBytes tornTable = oldLayerTable(10, 1, {});
     tornTable.data[0] = 200;
     const Case cases[] = {
-        {"spec list of a set", 1537, Bytes().str("S").i32(0x7FFFFFFF), readSet},
-        {"negative spec count", 1537, Bytes().str("S").i32(-2), readSet},
-        {"drawing layers of an old set", 970, Bytes().str("S").i32(0).i32(1000000), readSet},
-        {"drawing layers beyond the data", 970, Bytes().str("S").i32(0).i32(40).add(specRecord970(1, 1, "")),
+        {"spec list of a set", 1537, LayerPersistenceBytes().str("S").i32(0x7FFFFFFF), readSet},
+        {"negative spec count", 1537, LayerPersistenceBytes().str("S").i32(-2), readSet},
+        {"drawing layers of an old set", 970, LayerPersistenceBytes().str("S").i32(0).i32(1000000), readSet},
+        {"drawing layers beyond the data", 970, LayerPersistenceBytes().str("S").i32(0).i32(40).add(specRecord970(1, 1, "")),
          readSet},
-        {"negative layers of an old set", 970, Bytes().str("S").i32(85).i32(0), readSet},
-        {"sets of a group", 1537, Bytes().i32(0x7FFFFFFF), readGroup},
-        {"negative set count", 1537, Bytes().i32(-5), readGroup},
+        {"negative layers of an old set", 970, LayerPersistenceBytes().str("S").i32(85).i32(0), readSet},
+        {"sets of a group", 1537, LayerPersistenceBytes().i32(0x7FFFFFFF), readGroup},
+        {"negative set count", 1537, LayerPersistenceBytes().i32(-5), readGroup},
         {"old layer table", 160, tornTable, readTable},
-        {"named layers", 400, Bytes().u16(33).add(specRecord400(1, 1, 0, "", 0, 0, 0)), readNamed},
+        {"named layers", 400, LayerPersistenceBytes().u16(33).add(specRecord400(1, 1, 0, "", 0, 0, 0)), readNamed},
     };
     for (const Case& c : cases) {
         document.setOldLayerRecordsPending(true);
@@ -957,14 +957,14 @@ TEST(LayerPersistenceDamage, DamagedSetRecordIsReportedAndKept)
     MessageModeGuard guard(kModeLogOnly);
     const size_t start = getMessagingSystem().recordCount();
     // A set of version 400 whose layers stop after two.
-    Bytes b;
+    LayerPersistenceBytes b;
     b.str("Torn").u16(0).u16(0);
     b.add(specRecord400(1, 1, 0, "", 0, 0, 0)).add(specRecord400(1, 1, 0, "", 0, 0, 0));
     auto stream = streamOf(b, 400, &document);
     EXPECT_TRUE(plan.mMain.readLegacyRecord(*stream, kLayerSetRecord));
     EXPECT_TRUE(plan.mMain.findSet("Torn"));
     bool fromRecordReader = false;
-    for (const MessageRecord& record : reportsSince(start)) {
+    for (const MessageRecord& record : reportsSinceInLayerPersistence(start)) {
         fromRecordReader = fromRecordReader || (record.code == kDamagedFileData && record.file == "PictIO.h" &&
                                                 record.line == 97);
     }

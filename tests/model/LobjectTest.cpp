@@ -88,7 +88,7 @@ public:
 };
 
 // An object with owner links, a manufacturer, a position and a layer.
-class ProbeObject : public lobject {
+class LobjectProbeObject : public lobject {
 public:
     ArchitecturalBlockComponent* getOwnerLink() const override { return link; }
     ArchitecturalBlockComponent* getOwnerLink2() const override { return link2; }
@@ -100,7 +100,7 @@ public:
     bool alwaysDisplayed() const override { return always; }
     bool neverDisplayed() const override { return never; }
     const std::vector<lobject*>* getSubObjects() const override { return subObjects.empty() ? nullptr : &subObjects; }
-    lobject* clone() const override { return new ProbeObject(); }
+    lobject* clone() const override { return new LobjectProbeObject(); }
 
     ArchitecturalBlockComponent* link = nullptr;
     ArchitecturalBlockComponent* link2 = nullptr;
@@ -244,16 +244,16 @@ TEST(Lobject, Defaults)
 
     EXPECT_TRUE(MaterialProbe().getMaterialObject() != nullptr);
     EXPECT_TRUE(ManagedProbe().isManagedObject());
-    ProbeObject probe;
+    LobjectProbeObject probe;
     EXPECT_NE(probe.makeEditCopy().getFirst(), nullptr);
     EXPECT_EQ(probe.makeEditCopy().getSecond(), nullptr);
 }
 
 TEST(Lobject, OwnersAndMembers)
 {
-    ProbeObject top;
-    ProbeObject middle;
-    ProbeObject part;
+    LobjectProbeObject top;
+    LobjectProbeObject middle;
+    LobjectProbeObject part;
     ArchitecturalBlockComponent toTop;
     ArchitecturalBlockComponent toMiddle;
     toTop.setOwner(&top);
@@ -266,7 +266,7 @@ TEST(Lobject, OwnersAndMembers)
     EXPECT_EQ(middle.getRootOwner(), &top);
     EXPECT_FALSE(part.isOwnerValid());
     ArchitecturalBlockComponent empty;
-    ProbeObject loose;
+    LobjectProbeObject loose;
     loose.link = &empty;
     EXPECT_TRUE(loose.isOwnerValid());
 
@@ -300,7 +300,7 @@ TEST(Lobject, ManufacturerFlag)
     };
     const Case cases[] = {{-2, false}, {-1, false}, {990001, true}, {990002, false}, {990003, false}};
     for (const Case& c : cases) {
-        ProbeObject object;
+        LobjectProbeObject object;
         if (c.id != -2) {
             object.manufacturer = std::make_unique<ManufacturerRef>(c.id);
         }
@@ -340,7 +340,7 @@ TEST(Lobject, DisplayFollowsTheLayer)
 {
     GroupOwner owner;
     testing_support::PlainDrawingContext context(&owner.mGroup);
-    ProbeObject object;
+    LobjectProbeObject object;
     EXPECT_TRUE(object.isDisplayed(context));
     context.setLayerDisplayed(7, false);
     EXPECT_FALSE(object.isDisplayed(context));
@@ -360,7 +360,7 @@ TEST(Lobject, DisplayFollowsTheLayer)
 
 TEST(Lobject, MovesGoThroughMove)
 {
-    ProbeObject object;
+    LobjectProbeObject object;
     object.position = Location2(1.0, 2.0);
     object.moveBy(Vector2(3.0, 4.0));
     object.offsetFrom(Location2(11.0, -3.0), nullptr);
@@ -384,7 +384,7 @@ TEST(Lobject, MovesGoThroughMove)
 
 TEST(Lobject, SubObjectsAndDeletion)
 {
-    ProbeObject object;
+    LobjectProbeObject object;
     lobject a;
     lobject b;
     object.subObjects = {&a, nullptr, &b};

@@ -17,7 +17,7 @@
 
 namespace {
 
-struct Bytes : testing_support::LittleEndianBytes<Bytes> {};
+struct ParallelObjectReadBytes : testing_support::LittleEndianBytes<ParallelObjectReadBytes> {};
 
 // What a reader of a derived class sees while its object is read.
 struct SeenWhileRead {
@@ -48,7 +48,7 @@ public:
 // A CAD object of version 944, which still carries the legacy flag word.
 std::vector<uint8_t> oldCadRecord(uint32_t legacyWord)
 {
-    return Bytes()
+    return ParallelObjectReadBytes()
         .zeros(40)
         .i32(2)
         .i16(4)

@@ -29,7 +29,7 @@ constexpr double kTolerance = 1e-9;
 class StreamedLine : public Line {
 public:
     StreamedLine() = default;
-    explicit StreamedLine(const pvector& segment) : Line(segment) {}
+    explicit StreamedLine(const pvector& segmentInRelativeReference) : Line(segmentInRelativeReference) {}
     baseIOStream& read(baseIOStream& stream) override { return CADObject::read(stream); }
     baseIOStream& write(baseIOStream& stream) override { return CADObject::write(stream); }
 };
@@ -41,7 +41,7 @@ public:
     void addPositionTo(std::vector<Location2>&) const override {}
 };
 
-pvector segment(double x0, double y0, double x1, double y1)
+pvector segmentInRelativeReference(double x0, double y0, double x1, double y1)
 {
     return pvector(Location2(x0, y0), Location2(x1, y1));
 }
@@ -63,8 +63,8 @@ void expectVector(const Vector2& actual, double dx, double dy, double length)
 // both in one document.
 struct AttachFixture {
     Document document;
-    Line target{segment(0, 0, 10, 0)};
-    Line holder{segment(5, 8, 5, 0)};
+    Line target{segmentInRelativeReference(0, 0, 10, 0)};
+    Line holder{segmentInRelativeReference(5, 8, 5, 0)};
 
     AttachFixture()
     {
@@ -128,7 +128,7 @@ TEST(RelativeReference, AttachMeasuresFromTheNearestOutlinePoint)
 TEST(RelativeReference, AttachToAnUnmanagedTargetChangesNothing)
 {
     AttachFixture f;
-    Line loose(segment(0, 0, 4, 0));
+    Line loose(segmentInRelativeReference(0, 0, 4, 0));
     f.end().attach(loose, f.holder, Location2(1, 0), false);
     EXPECT_TRUE(f.end().getTargetID().isNone());
     EXPECT_TRUE(f.end().getOwnerID().isNone());
@@ -161,12 +161,12 @@ TEST(RelativeReference, PositionFollowsTheTargetsGeometry)
     };
     // Attached 3 above the midpoint of (0, 0)-(10, 0).
     const Case cases[] = {
-        {"unchanged", segment(0, 0, 10, 0), 0, {5, 3}},
-        {"moved", segment(2, 1, 12, 1), 0, {7, 4}},
-        {"turned by 90 degrees", segment(0, 0, 0, 10), 0, {-3, 5}},
-        {"reversed", segment(10, 0, 0, 0), 0, {5, -3}},
-        {"anchor beyond the outline", segment(0, 0, 10, 0), 7, {10, 3}},
-        {"negative anchor", segment(0, 0, 10, 0), -1, {10, 3}},
+        {"unchanged", segmentInRelativeReference(0, 0, 10, 0), 0, {5, 3}},
+        {"moved", segmentInRelativeReference(2, 1, 12, 1), 0, {7, 4}},
+        {"turned by 90 degrees", segmentInRelativeReference(0, 0, 0, 10), 0, {-3, 5}},
+        {"reversed", segmentInRelativeReference(10, 0, 0, 0), 0, {5, -3}},
+        {"anchor beyond the outline", segmentInRelativeReference(0, 0, 10, 0), 7, {10, 3}},
+        {"negative anchor", segmentInRelativeReference(0, 0, 10, 0), -1, {10, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,7 +185,7 @@ TEST(RelativeReference, PositionWithoutTargetOrOutline)
     expectPoint(unmanaged.getPosition(), 0, 0);
 
     Document document;
-    NoOutline empty(segment(1, 1, 3, 1));
+    NoOutline empty(segmentInRelativeReference(1, 1, 3, 1));
     empty.setDocument(document);
     RelativeReference reference;
     reference.setDocument(document);
@@ -202,7 +202,7 @@ TEST(RelativeReference, RegisteringAnEditedTargetMovesItsHolders)
 {
     AttachFixture f;
     f.end().attach(f.target, f.holder, Location2(5, 0), false);
-    f.target.setPvector(segment(0, 3, 10, 3));
+    f.target.setPvector(segmentInRelativeReference(0, 3, 10, 3));
     // Registration with the skip flag leaves the holders alone.
     f.target.registerWithDocument(nullptr, true);
     expectPoint(f.holder.getPvector().getEndPoint(ENDV), 5, 0);
@@ -216,7 +216,7 @@ TEST(RelativeReference, HolderEndFollowsItsTarget)
     f.end().attach(f.target, f.holder, Location2(5, 0), false);
     ASSERT_TRUE(f.end().getSnapToVertex());
 
-    f.target.setPvector(segment(0, 3, 10, 3));
+    f.target.setPvector(segmentInRelativeReference(0, 3, 10, 3));
     EXPECT_EQ(f.document.updateRelativeReferences(f.target), 1);
     expectPoint(f.holder.getPvector().getEndPoint(ENDV), 5, 3);
     expectPoint(f.holder.getPvector().getStart(), 5, 8);
@@ -325,8 +325,8 @@ TEST(RelativeReference, ReadTargetAndHolderFollowAfterRemap)
     for (const bool snap : {true, false}) {
         SCOPED_TRACE(snap ? "snapping" : "with offset");
         Document source;
-        StreamedLine target(segment(0, 0, 10, 0));
-        StreamedLine holder(segment(5, 8, 5, 0));
+        StreamedLine target(segmentInRelativeReference(0, 0, 10, 0));
+        StreamedLine holder(segmentInRelativeReference(5, 8, 5, 0));
         target.setDocument(source);
         holder.setDocument(source);
         holder.makeEndRecord();
@@ -358,8 +358,8 @@ TEST(RelativeReference, ReadTargetAndHolderFollowAfterRemap)
         EXPECT_EQ(owners, std::vector<int>{int(readHolder.getID().value())});
 
         // Geometry is not part of the CAD part's stream: give both their lines.
-        readTarget.setPvector(segment(0, 3, 10, 3));
-        readHolder.setPvector(segment(5, 8, 5, 0));
+        readTarget.setPvector(segmentInRelativeReference(0, 3, 10, 3));
+        readHolder.setPvector(segmentInRelativeReference(5, 8, 5, 0));
         const double above = snap ? 0.0 : 3.0;
         expectPoint(end.getPosition(), 5, 3 + above);
         EXPECT_EQ(document.updateRelativeReferences(readTarget), 1);
@@ -372,7 +372,7 @@ TEST(RelativeReference, LostOwnerIsDroppedOnRemap)
     MessageModeGuard guard(kModeLogOnly);
     const size_t before = getMessagingSystem().recordCount();
     Document document;
-    Line target(segment(0, 0, 10, 0));
+    Line target(segmentInRelativeReference(0, 0, 10, 0));
     target.setDocument(document);
     RelativeReference reference;
     reference.setDocument(document);

@@ -115,7 +115,7 @@ public:
     bool isWrittenAsRecord() const override { return false; }
 };
 
-std::vector<uint8_t> written(lobject& object, baseIOStream&& stream, bool framed)
+std::vector<uint8_t> writtenInTaggedStream(lobject& object, baseIOStream&& stream, bool framed)
 {
     object.writeObject(stream, framed);
     return static_cast<memoryBufferIOStream&>(stream).bytes();
@@ -154,12 +154,12 @@ std::vector<uint8_t> bytesOf(std::initializer_list<int> values)
 TEST(TaggedStream, ObjectsThatAreNotStored)
 {
     UnstoredObject unstored;
-    EXPECT_EQ(written(unstored, memoryBufferIOStream(), true), bytesOf({0xCD, 0xAB, 0xFF, 0xFF}));
-    EXPECT_EQ(written(unstored, memoryBufferIOStream(), false), bytesOf({0xFF, 0xFF}));
+    EXPECT_EQ(writtenInTaggedStream(unstored, memoryBufferIOStream(), true), bytesOf({0xCD, 0xAB, 0xFF, 0xFF}));
+    EXPECT_EQ(writtenInTaggedStream(unstored, memoryBufferIOStream(), false), bytesOf({0xFF, 0xFF}));
     // No length after -1, also on file streams.
-    EXPECT_EQ(written(unstored, FileLikeStream(), true), bytesOf({0xCD, 0xAB, 0xFF, 0xFF}));
+    EXPECT_EQ(writtenInTaggedStream(unstored, FileLikeStream(), true), bytesOf({0xCD, 0xAB, 0xFF, 0xFF}));
     // The shared null object is not stored either.
-    EXPECT_EQ(written(getNullObject(), FileLikeStream(), true), bytesOf({0xCD, 0xAB, 0xFF, 0xFF}));
+    EXPECT_EQ(writtenInTaggedStream(getNullObject(), FileLikeStream(), true), bytesOf({0xCD, 0xAB, 0xFF, 0xFF}));
 
     FileLikeStream framed(bytesOf({0xCD, 0xAB, 0xFF, 0xFF, 0xCD, 0xAB, 0xFF, 0xFF}));
     lobject* read = readObject(framed);
@@ -179,17 +179,17 @@ TEST(TaggedStream, FramingByStreamKind)
     // A file stream carries a length that counts itself: an object without
     // data of its own has length 4.
     const std::vector<uint8_t> onFile = bytesOf({0xCD, 0xAB, 0x5D, 0x00, 0x04, 0x00, 0x00, 0x00});
-    EXPECT_EQ(written(line, FileLikeStream(), true), onFile);
+    EXPECT_EQ(writtenInTaggedStream(line, FileLikeStream(), true), onFile);
     // Other streams carry no length.
-    EXPECT_EQ(written(line, memoryBufferIOStream(), true), bytesOf({0xCD, 0xAB, 0x5D, 0x00}));
-    EXPECT_EQ(written(line, FileLikeStream(), false), bytesOf({0x5D, 0x00}));
+    EXPECT_EQ(writtenInTaggedStream(line, memoryBufferIOStream(), true), bytesOf({0xCD, 0xAB, 0x5D, 0x00}));
+    EXPECT_EQ(writtenInTaggedStream(line, FileLikeStream(), false), bytesOf({0x5D, 0x00}));
     // The compact stream of undo snapshots carries neither marker nor length.
     memoryBufferIOStream compact;
     compact.setCompactObjects(true);
-    EXPECT_EQ(written(line, std::move(compact), true), bytesOf({0x5D, 0x00}));
+    EXPECT_EQ(writtenInTaggedStream(line, std::move(compact), true), bytesOf({0x5D, 0x00}));
     FileLikeStream compactFile;
     compactFile.setCompactObjects(true);
-    EXPECT_EQ(written(line, std::move(compactFile), true), bytesOf({0x5D, 0x00}));
+    EXPECT_EQ(writtenInTaggedStream(line, std::move(compactFile), true), bytesOf({0x5D, 0x00}));
 
     // The same through a real file.
     const std::string path = (testing_support::makeTempFolder("tagged-framing") / "line.plan").string();
@@ -375,10 +375,10 @@ TEST(TaggedStream, RecordsOfClassesThatCannotReadYet)
 {
     MessageModeGuard guard(kModeLogOnly);
     std::vector<uint8_t> bytes;
-    appendRecord(bytes, 6, {1, 2, 3, 4, 5});     // a wall written by the full program
+    appendRecord(bytes, 6, {1, 2, 3, 4, 5});     // a wall writtenInTaggedStream by the full program
     appendRecord(bytes, 6, {9, 9, 9});           // another one
     appendRecord(bytes, 93, {7, 7});             // a line with data
-    appendRecord(bytes, 6, {});                  // a wall written by this program
+    appendRecord(bytes, 6, {});                  // a wall writtenInTaggedStream by this program
     appendRecord(bytes, 93, {});
     FileLikeStream stream(bytes);
     const size_t before = getMessagingSystem().recordCount();

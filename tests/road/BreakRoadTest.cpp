@@ -103,7 +103,7 @@ TEST(BreakRoad, ADoubleClickWithBreakLineChosenBreaksTheLineIntoTwoSeparateLines
     menu(session, {"alt+e", "s", "Return"});
     session.click(cx - 100, cy);
     session.settle();
-    std::this_thread::sleep_for(800ms);
+    session.waitPastDoubleClick();
 
     // Its context menu offers Break Line.
     session.click(cx - 100, cy, 3);
@@ -117,7 +117,7 @@ TEST(BreakRoad, ADoubleClickWithBreakLineChosenBreaksTheLineIntoTwoSeparateLines
     ASSERT_TRUE(item.has_value()) << "the line's context menu shows no Break Line";
     session.click(item->x + item->width / 2, item->y + item->height / 2);
     session.settle();
-    std::this_thread::sleep_for(800ms);
+    session.waitPastDoubleClick();
 
     // The double click, on the line right of the middle.
     const int breakX = cx + 60;
@@ -143,7 +143,8 @@ TEST(BreakRoad, ADoubleClickWithBreakLineChosenBreaksTheLineIntoTwoSeparateLines
     menu(session, {"alt+f", "a"});
     const auto chooser = session.waitForWindow("^Save Plan File$", 10s);
     ASSERT_TRUE(chooser.has_value()) << "no Save As chooser";
-    std::this_thread::sleep_for(500ms);
+    // The typing goes to the chooser once it holds the focus.
+    session.xdotool({"windowactivate", "--sync", *chooser});
     session.keys({"ctrl+a"});
     session.typeText(path.string());
     session.keys({"Return"});

@@ -632,7 +632,7 @@ protected:
         const Screenshot beforeMove = shot();
         // A press on the spot just clicked is a double click (which opens
         // the object) unless it comes later than the double-click time.
-        std::this_thread::sleep_for(800ms);
+        session.waitPastDoubleClick();
         session.drag(static_cast<int>(middle.x), static_cast<int>(middle.y),
                      static_cast<int>(std::lround(middle.x + normal.x * acrossBy + unit.x * alongBy)),
                      static_cast<int>(std::lround(middle.y + normal.y * acrossBy + unit.y * alongBy)), 10);
@@ -889,7 +889,8 @@ protected:
         menu({"alt+f", "a"});
         const auto chooser = session.waitForWindow("^Save Plan File$", 10s);
         ASSERT_TRUE(chooser.has_value()) << "no Save As chooser";
-        std::this_thread::sleep_for(500ms);
+        // The typing goes to the chooser once it holds the focus.
+        session.xdotool({"windowactivate", "--sync", *chooser});
         session.keys({"ctrl+a"});
         session.typeText(planFile.string());
         session.keys({"Return"});
@@ -915,8 +916,9 @@ protected:
         }));
 
         menu({"alt+f", "o"});
-        ASSERT_TRUE(session.waitForWindow("^Open Plan File$", 10s).has_value()) << "no Open Plan chooser";
-        std::this_thread::sleep_for(500ms);
+        const auto opener = session.waitForWindow("^Open Plan File$", 10s);
+        ASSERT_TRUE(opener.has_value()) << "no Open Plan chooser";
+        session.xdotool({"windowactivate", "--sync", *opener});
         session.keys({"ctrl+l"});
         session.typeText(planFile.string());
         session.keys({"Return"});

@@ -23,7 +23,7 @@ namespace {
 constexpr uint32_t kWhite = 0xFFFFFF;
 
 // The plan window's canvas of a full-screen frame.
-road::Box canvasOf(const road::Screenshot& shot)
+road::Box canvasOfInOverlayRoad(const road::Screenshot& shot)
 {
     return road::Box{10, 100, shot.width - 10, shot.height - 60};
 }
@@ -98,7 +98,7 @@ TEST(OverlayRoad, TheCrossHairFollowsThePointerAndPaintsDuringADragLeaveTheScree
     session.chooseMenu({"alt+c", "t", "a"});
     const auto first = session.screenshot();
     ASSERT_TRUE(first.has_value());
-    const road::Box canvas = canvasOf(*first);
+    const road::Box canvas = canvasOfInOverlayRoad(*first);
     const int width = canvas.right - canvas.left + 1;
     const int height = canvas.bottom - canvas.top + 1;
     // Where the pointer leaves the plan window: the status bar.

@@ -41,7 +41,7 @@ TEST(PasteRoad, ACopiedLineIsPastedAtTheClickAndUndoTakesTheCopyAway)
     session.chooseMenu({"alt+e", "c"});
     session.settle();
     // A click on empty space ends the selection: the plan shows the line alone.
-    std::this_thread::sleep_for(800ms);
+    session.waitPastDoubleClick();
     session.click(canvas.left + 30, canvas.bottom - 30);
     session.settle();
     const auto copied = session.screenshot();
@@ -57,7 +57,7 @@ TEST(PasteRoad, ACopiedLineIsPastedAtTheClickAndUndoTakesTheCopyAway)
     session.click(cx - 70, cy + 160);
     session.settle();
     // A click on empty space ends the pasted line's selection.
-    std::this_thread::sleep_for(800ms);
+    session.waitPastDoubleClick();
     session.click(canvas.left + 30, canvas.top + 30);
     session.settle();
     const auto pasted = session.screenshot();

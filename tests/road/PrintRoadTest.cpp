@@ -46,7 +46,7 @@ std::string readAll(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-size_t occurrences(const std::string& text, const std::string& what)
+size_t occurrencesInPrintRoad(const std::string& text, const std::string& what)
 {
     size_t count = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) {
@@ -252,7 +252,7 @@ TEST(PrintRoad, APlanPrintsToAFileAfterItsPageSetUpAndACancelPrintsNothing)
     session.settle(2000ms);
     const std::string pdf = readAll(printed[0]);
     EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
-    EXPECT_EQ(occurrences(pdf, "/Type /Page\n") + occurrences(pdf, "/Type /Page "), 1u) << "one page";
+    EXPECT_EQ(occurrencesInPrintRoad(pdf, "/Type /Page\n") + occurrencesInPrintRoad(pdf, "/Type /Page "), 1u) << "one page";
     // The page's picture covers the sheet and holds the line.
     const PdfPicture picture = firstPicture(pdf);
     const size_t box = pdf.find("/MediaBox [ 0 0 ");
@@ -299,7 +299,7 @@ TEST(PrintRoad, AnOverviewPrintsItsPictureToAFile)
     EXPECT_NE(session.windowName(*frame).find(overview), std::string::npos) << session.windowName(*frame);
     const std::string pdf = readAll(printed[0]);
     EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
-    EXPECT_EQ(occurrences(pdf, "/Type /Page\n") + occurrences(pdf, "/Type /Page "), 1u) << "one page";
+    EXPECT_EQ(occurrencesInPrintRoad(pdf, "/Type /Page\n") + occurrencesInPrintRoad(pdf, "/Type /Page "), 1u) << "one page";
     const PdfPicture picture = firstPicture(pdf);
     ASSERT_GT(picture.width, 0);
     ASSERT_GT(picture.height, 0);

@@ -631,6 +631,7 @@ void RoadSession::click(int x, int y, int button)
     moveMouse(x, y);
     pause(40);
     xdotool({"click", std::to_string(button)});
+    mLastButtonUp = Clock::now();
     pause(60);
     moveOffWindow();
 }
@@ -647,6 +648,7 @@ void RoadSession::drag(int fromX, int fromY, int toX, int toY, int steps)
     }
     pause(40);
     xdotool({"mouseup", "1"});
+    mLastButtonUp = Clock::now();
     pause(60);
     moveOffWindow();
 }
@@ -711,8 +713,20 @@ void RoadSession::moveHeld(int fromX, int fromY, int toX, int toY, int steps)
 void RoadSession::release(int button)
 {
     xdotool({"mouseup", std::to_string(button)});
+    mLastButtonUp = Clock::now();
     pause(60);
     moveOffWindow();
+}
+
+void RoadSession::waitPastDoubleClick()
+{
+    // GTK's double-click time is 400 ms; twice that leaves room for a
+    // program that reads its events late on a busy machine.
+    constexpr auto doubleClick = std::chrono::milliseconds(800);
+    const auto since = Clock::now() - mLastButtonUp;
+    if (since < doubleClick) {
+        std::this_thread::sleep_for(doubleClick - since);
+    }
 }
 
 void RoadSession::wheel(int x, int y, bool up, int clicks)

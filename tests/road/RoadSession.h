@@ -142,6 +142,11 @@ public:
     void press(int x, int y, int button = 1);
     void moveHeld(int fromX, int fromY, int toX, int toY, int steps = 8);
     void release(int button = 1);
+    // Waits until a press can no longer join the last click into a double
+    // click: twice the toolkit's double-click time since that click. Returns
+    // at once when that time has already passed (a settle after the click
+    // mostly takes it).
+    void waitPastDoubleClick();
 
     // Lets the program settle: waits until the screen has not changed for a
     // while (or the time is up).
@@ -178,6 +183,8 @@ private:
     pid_t mServer = -1;
     pid_t mWindowManager = -1;
     pid_t mProgram = -1;
+    // When a mouse button was last let go.
+    std::chrono::steady_clock::time_point mLastButtonUp{};
     bool mReady = false;
     bool mRegistered = false;
     std::string mFailure;

@@ -27,7 +27,7 @@ struct Canvas {
     int bottom = 0;
 };
 
-Canvas canvasOf(const road::Screenshot& shot)
+Canvas canvasOfInSaveReopenRoad(const road::Screenshot& shot)
 {
     return Canvas{10, 100, shot.width - 20, shot.height - 60};
 }
@@ -35,7 +35,7 @@ Canvas canvasOf(const road::Screenshot& shot)
 // Pixels of the canvas that are not the plan window's white background.
 int drawnPixels(const road::Screenshot& shot)
 {
-    const Canvas canvas = canvasOf(shot);
+    const Canvas canvas = canvasOfInSaveReopenRoad(shot);
     int count = 0;
     for (int y = canvas.top; y <= canvas.bottom; ++y) {
         for (int x = canvas.left; x <= canvas.right; ++x) {

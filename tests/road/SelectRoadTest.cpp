@@ -24,7 +24,7 @@ struct Box {
     int left, top, right, bottom;
 };
 
-Box canvasOf(const road::Screenshot& shot)
+Box canvasOfInSelectRoad(const road::Screenshot& shot)
 {
     return Box{10, 100, shot.width - 10, shot.height - 60};
 }
@@ -180,7 +180,7 @@ TEST(SelectRoad, TwoArrowLinesAreSelectedMovedMarqueedAndDeleted)
 
     const auto empty = session.screenshot();
     ASSERT_TRUE(empty.has_value());
-    const Box canvas = canvasOf(*empty);
+    const Box canvas = canvasOfInSelectRoad(*empty);
     const int cx = empty->width / 2;
     const int cy = empty->height / 2;
 
@@ -245,14 +245,14 @@ TEST(SelectRoad, TwoArrowLinesAreSelectedMovedMarqueedAndDeleted)
 
     // A drag of its move handle (at its middle) moves line A; the press comes
     // later than a double click would.
-    std::this_thread::sleep_for(800ms);
+    session.waitPastDoubleClick();
     const int moveX = 40;
     const int moveY = 60;
     session.drag(amx, amy, amx + moveX, amy + moveY);
     session.settle();
     // A click on empty space ends the selection; the plan shows both lines as
     // they lie now.
-    std::this_thread::sleep_for(800ms);
+    session.waitPastDoubleClick();
     session.click(canvas.left + 30, canvas.bottom - 30);
     session.settle();
     const auto moved = session.screenshot();

@@ -22,7 +22,7 @@ struct Point {
 
 // The plan window's canvas on the screen, below the menus and tabs, above
 // the status bar and left of the vertical scroll bar.
-struct Canvas {
+struct ViewRoadCanvas {
     int left = 10;
     int top = 100;
     int right = 0;
@@ -74,7 +74,7 @@ struct Changes {
     int right = -1;
 };
 
-Changes changesInCanvas(const road::Screenshot& empty, const road::Screenshot& now, const Canvas& canvas, Point a,
+Changes changesInCanvas(const road::Screenshot& empty, const road::Screenshot& now, const ViewRoadCanvas& canvas, Point a,
                         Point b, double distance)
 {
     Changes result;
@@ -110,7 +110,7 @@ TEST(ViewRoad, DragDrawsUnderThePointerWithABandAndTheWheelAndFillWindowKeepTheL
 
     const auto empty = session.screenshot();
     ASSERT_TRUE(empty.has_value());
-    Canvas canvas;
+    ViewRoadCanvas canvas;
     canvas.right = empty->width - 20;
     canvas.bottom = empty->height - 60;
     const Point a{empty->width / 2 - 100, empty->height / 2};

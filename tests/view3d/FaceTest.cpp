@@ -9,7 +9,7 @@
 
 namespace {
 
-Face square()
+Face squareInFace()
 {
     Face face(4);
     face.getVertices() = {{0, 0, 1}, {2, 0, 1}, {2, 3, 1}, {0, 3, 1}};
@@ -30,7 +30,7 @@ TEST(FaceTest, ANewFaceHasItsVerticesAndNoIds)
 
 TEST(FaceTest, BoundsAndNewellNormalComeFromTheVertices)
 {
-    const Face face = square();
+    const Face face = squareInFace();
     EXPECT_EQ(face.getBounds().minX, 0.0);
     EXPECT_EQ(face.getBounds().maxX, 2.0);
     EXPECT_EQ(face.getBounds().maxY, 3.0);
@@ -56,7 +56,7 @@ TEST(FaceTest, ATiltedFaceHasATiltedNormal)
 
 TEST(FaceTest, ReversalTurnsTheNormalAndKeepsEdgeFlagsWithTheirEdges)
 {
-    Face face = square();
+    Face face = squareInFace();
     // Edge 1 runs from (2, 0) to (2, 3) and is hidden.
     face.reverse();
     const std::vector<Location3>& v = face.getVertices();
@@ -89,7 +89,7 @@ TEST(FaceTest, AnAsymmetricFlagPatternFollowsItsEdge)
 
 TEST(FaceTest, NeighboursFollowTheirEdgesAndMissingEdgesHaveNone)
 {
-    Face face = square();
+    Face face = squareInFace();
     EXPECT_EQ(face.getNeighbours(), std::vector<int32_t>(4, -1));
     // Edge 1 runs from (2, 0) to (2, 3).
     face.setNeighbour(1, 7);
