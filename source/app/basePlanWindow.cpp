@@ -330,6 +330,12 @@ bool basePlanWindow::onButtonDown(const mouseEvent& event)
         mEditInfo == nullptr) {
         return false;
     }
+    // An edit dropped meanwhile (an undo or redo reads the plan again) leaves
+    // the mode without its edit: the press starts the mode's edit first, so
+    // that its gesture reaches it instead of being lost.
+    if (mEditInfo->getEdit() == nullptr && mEditInfo->getMoveEdit() == nullptr && mEditInfo->getMode() >= 0) {
+        mEditInfo->restoreMode(*this, false);
+    }
     if (mdiWindow::onButtonDown(event)) {
         return true;
     }
