@@ -45,6 +45,7 @@
 #include "error/MessageCatalog.h"
 #include "error/MessageKind.h"
 #include "error/MessageLog.h"
+#include "host/DebugOutput.h"
 #include "error/MiniDump.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
@@ -118,6 +119,17 @@ void reportCurrentException()
 }
 
 } // namespace
+
+void sendTraceOutputToLog()
+{
+    host::setDebugOutputSink([](const std::string& text) {
+        if (host::isOutputAlreadyLogged() || text.empty()) {
+            return;
+        }
+        // Each piece of output is an entry of the log, on a line of its own.
+        getMessageLog().appendText(text.back() == '\n' ? text : text + "\n");
+    });
+}
 
 void whenFrameIsActive(wxTopLevelWindow* frame, std::function<void()> action)
 {
@@ -210,6 +222,7 @@ bool applicationManager::OnInit()
     const ScopedWaitCursorDisable waitCursorOff;
 
     initializeProgramEnvironment();
+    sendTraceOutputToLog();
     // A failure that must end the program keeps the changed plans first.
     MessagingSystem::setBeforeEndingHook(saveRecoveryCopies);
     logStartBanner();

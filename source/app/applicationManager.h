@@ -42,6 +42,11 @@ class wxTopLevelWindow;
 // never once the frame is gone.
 void whenFrameIsActive(wxTopLevelWindow* frame, std::function<void()> action);
 
+// The program's trace output (timings, addresses asked for, notes for a
+// developer) goes into its message log instead of the terminal it was
+// started from.
+void sendTraceOutputToLog();
+
 class applicationManager : public wxApp {
 public:
     applicationManager();

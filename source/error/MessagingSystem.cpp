@@ -203,7 +203,10 @@ bool MessagingSystem::isSuppressed(int code) const
 void MessagingSystem::writeToLogs(const MessageRecord& record) const
 {
     const std::string formatted = record.format();
-    host::outputDebugString(formatted + "\n");
+    {
+        const host::AlreadyLoggedOutput logged;
+        host::outputDebugString(formatted + "\n");
+    }
     MessageLog& log = getMessageLog();
     log.append(formatted);
     log.append('\n');
