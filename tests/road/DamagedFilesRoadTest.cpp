@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "road/FileDialogs.h"
+#include "road/PlanSteps.h"
 #include "road/RoadSession.h"
 
 using namespace std::chrono_literals;
@@ -36,21 +37,6 @@ void writeBytes(const fs::path& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
-}
-
-// Alt + the menu's letter, then the item's letter.
-void menu(road::RoadSession& session, const std::string& menuKey, const std::string& itemKey)
-{
-    session.keys({"alt+" + menuKey});
-    session.settle(1000ms);
-    session.keys({itemKey});
-}
-
-void drawArrowLine(road::RoadSession& session, int fromX, int fromY, int toX, int toY)
-{
-    session.chooseMenu({"alt+c", "t", "a"});
-    session.drag(fromX, fromY, toX, toY);
-    session.settle();
 }
 
 // The program's message windows and questions.
@@ -89,6 +75,9 @@ std::optional<fs::path> findFile(const fs::path& folder, const std::string& name
 }
 
 } // namespace
+
+using road::drawArrowLine;
+using road::menu;
 
 TEST(DamagedFilesRoad, RecentReopenSaveAsThatFailsACutPlanAndAPictureLeaveThePlansAsTheyWere)
 {
