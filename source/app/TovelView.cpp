@@ -684,19 +684,16 @@ bool TovelView::autoSave()
     if (changes == mAutoSaveStamp) {
         return true;
     }
-    const std::string path = mDocument->makeAutoSaveFileName(true);
-    if (path.empty()) {
-        return false;
+    // A plan saved since its last change has nothing the file lacks: a copy
+    // now would only be offered later as something to recover.
+    if (mDocument->getUnsavedChanges() <= 0 && !mDocument->getFileName().empty()) {
+        mAutoSaveStamp = changes;
+        return true;
     }
     // The copy is replaced only by a complete new one, and the stamp moves
     // only once it is written, so that a failed write is tried again. The
     // copy is no save of the document: it keeps its unsaved changes.
-    const int32_t unsaved = mDocument->getUnsavedChanges();
-    const bool modified = mDocument->isModified();
-    const bool written = mDocument->saveToFile(path, false) == 0;
-    mDocument->setUnsavedChanges(unsaved);
-    mDocument->setModified(modified);
-    if (!written) {
+    if (!mDocument->writeAutoSaveCopy()) {
         return false;
     }
     mAutoSaveStamp = changes;

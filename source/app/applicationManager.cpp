@@ -1,4 +1,5 @@
 #include "app/applicationManager.h"
+#include "document/Document.h"
 #include "dialogwidgets/FontFaceComboCtrl.h"
 
 #include <algorithm>
@@ -19,6 +20,8 @@
 #include <wx/sysopt.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/toplevel.h>
+#include <wx/weakref.h>
 #include <wx/utils.h>
 
 #include "host/HandOverSocket.h"
@@ -43,6 +46,7 @@
 #include "error/MessageCatalog.h"
 #include "error/MessageKind.h"
 #include "error/MessageLog.h"
+#include "host/DebugOutput.h"
 #include "error/MiniDump.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
@@ -100,6 +104,9 @@ void reportCurrentException()
         throw;
     } catch (const std::bad_alloc&) {
         wxBell();
+        // What the stack held is free again: the changed plans get their
+        // recovery copies if that is still possible.
+        MessagingSystem::runBeforeEndingHook();
         std::abort();
     } catch (const VixException& exception) {
         exception.report();
@@ -109,6 +116,44 @@ void reportCurrentException()
 }
 
 } // namespace
+
+void sendTraceOutputToLog()
+{
+    host::setDebugOutputSink([](const std::string& text) {
+        if (host::isOutputAlreadyLogged() || text.empty()) {
+            return;
+        }
+        // Each piece of output is an entry of the log, on a line of its own.
+        getMessageLog().appendText(text.back() == '\n' ? text : text + "\n");
+    });
+}
+
+void whenFrameIsActive(wxTopLevelWindow* frame, std::function<void()> action)
+{
+    // Long enough for a window manager on a busy machine; without one the
+    // frame may never become active, and the action runs all the same.
+    constexpr int kPollMs = 50;
+    constexpr int kMostPolls = 60;
+    if (frame == nullptr || frame->IsActive()) {
+        wxTheApp->CallAfter(std::move(action));
+        return;
+    }
+    wxWeakRef<wxTopLevelWindow> watched(frame);
+    auto* timer = new wxTimer();
+    auto polls = std::make_shared<int>(0);
+    timer->Bind(wxEVT_TIMER, [timer, watched, polls, action = std::move(action)](wxTimerEvent&) {
+        if (watched && !watched->IsActive() && ++*polls < kMostPolls) {
+            return;
+        }
+        timer->Stop();
+        // The timer goes once its own event is over.
+        wxTheApp->CallAfter([timer] { delete timer; });
+        if (watched) {
+            action();
+        }
+    });
+    timer->Start(kPollMs);
+}
 
 void initializeProgramEnvironment()
 {
@@ -174,6 +219,9 @@ bool applicationManager::OnInit()
     const ScopedWaitCursorDisable waitCursorOff;
 
     initializeProgramEnvironment();
+    sendTraceOutputToLog();
+    // A failure that must end the program keeps the changed plans first.
+    MessagingSystem::setBeforeEndingHook(saveRecoveryCopies);
     logStartBanner();
     if (!wxApp::OnInit()) {
         return false;
@@ -278,7 +326,10 @@ bool applicationManager::initialize(int /*showMode*/)
     logLine("Setting up menus\n");
     gMenuMgr->applyHotKeyLabels();
     logLine("Registering file extensions\n");
-    registerFileExtensions(false);
+    // The question about the file types (on a first start) waits until the
+    // main window is on the screen and the window manager has taken it on:
+    // a question shown before that is stacked beneath the main window.
+    whenFrameIsActive(mMainFrame, [this] { registerFileExtensions(false); });
     mProgramFolder = getProgramFolder();
     logLine("Checking OpenGL drivers\n");
     checkOpenGLDriver();

@@ -4,6 +4,7 @@
 // ordered shutdown. Reached everywhere through gApp.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,6 +34,18 @@ public:
     virtual ~StartupTask() = default;
     virtual bool run() = 0;
 };
+
+class wxTopLevelWindow;
+
+// Runs the action from the event loop once the frame is the active window
+// (the window manager has taken it on), or after a few seconds without;
+// never once the frame is gone.
+void whenFrameIsActive(wxTopLevelWindow* frame, std::function<void()> action);
+
+// The program's trace output (timings, addresses asked for, notes for a
+// developer) goes into its message log instead of the terminal it was
+// started from.
+void sendTraceOutputToLog();
 
 class applicationManager : public wxApp {
 public:

@@ -328,6 +328,15 @@ bool basePlanWindow::onButtonDown(const mouseEvent& event)
         mEditInfo == nullptr) {
         return false;
     }
+    // An edit dropped meanwhile (an undo or redo reads the plan again) leaves
+    // a drawing mode without its edit: the press starts the mode's edit
+    // first, so that its gesture reaches it instead of being lost. Select
+    // Objects makes its edit from the press itself.
+    const int32_t mode = mEditInfo->getMode();
+    if (mEditInfo->getEdit() == nullptr && mEditInfo->getMoveEdit() == nullptr && mode >= 0 &&
+        mode != kSelectObjects && !isTransient(mode)) {
+        mEditInfo->restoreMode(*this, false);
+    }
     if (mdiWindow::onButtonDown(event)) {
         return true;
     }

@@ -9,6 +9,7 @@
 #include "shell/StringTable.h"
 #include "host/SystemMessageBox.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
@@ -95,7 +96,13 @@ int32_t askWithCheckBox(coreWindow*, int32_t stringId, bool& checked)
         checked = state;
         return answer;
     }
-    wxDialog dialog(nullptr, wxID_ANY, wxString::FromUTF8(request.title));
+    // The question belongs to the program's main window: the window manager
+    // keeps it above that window, and it opens in front with the focus.
+    wxWindow* owner = wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
+    if (owner != nullptr && !owner->IsShown()) {
+        owner = nullptr;
+    }
+    wxDialog dialog(owner, wxID_ANY, wxString::FromUTF8(request.title));
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(new wxStaticText(&dialog, wxID_ANY, wxString::FromUTF8(request.text)), 0, wxALL, 12);
     auto* box = new wxCheckBox(&dialog, wxID_ANY, wxString::FromUTF8(request.checkLabel));
@@ -112,6 +119,18 @@ int32_t askWithCheckBox(coreWindow*, int32_t stringId, bool& checked)
     second->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { dialog.EndModal(wxID_NO); });
     first->SetDefault();
     dialog.SetEscapeId(wxID_NO);
+    if (owner != nullptr) {
+        dialog.CentreOnParent();
+    } else {
+        dialog.CentreOnScreen();
+    }
+    dialog.Bind(wxEVT_SHOW, [&](wxShowEvent& event) {
+        if (event.IsShown()) {
+            dialog.Raise();
+            first->SetFocus();
+        }
+        event.Skip();
+    });
     const int result = dialog.ShowModal();
     checked = box->GetValue();
     return result == wxID_YES ? 1 : 2;

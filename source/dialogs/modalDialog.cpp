@@ -1,6 +1,7 @@
 #include "dialogs/modalDialog.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <wx/button.h>
 #include <wx/dcclient.h>
@@ -305,6 +306,34 @@ void modalDialog::createWindow()
     }
 }
 
+namespace {
+
+// Grows the sheet until its sizer's contents fit (a page built after the
+// sheet was sized may need more room than the pages before it); a sheet
+// never shrinks as its pages change.
+void growSheetToFit(wxTopLevelWindow& sheet, wxNotebook* book)
+{
+    wxSizer* sizer = sheet.GetSizer();
+    if (sizer == nullptr) {
+        return;
+    }
+    if (book != nullptr) {
+        book->InvalidateBestSize();
+    }
+    // Measured by the client area: what the window manager's frame takes
+    // around it is not known before the sheet is on the screen.
+    const wxSize needed = sizer->CalcMin();
+    const wxSize least = sheet.GetMinClientSize();
+    sheet.SetMinClientSize(wxSize(std::max(least.x, needed.x), std::max(least.y, needed.y)));
+    const wxSize now = sheet.GetClientSize();
+    if (now.x < needed.x || now.y < needed.y) {
+        sheet.SetClientSize(wxSize(std::max(now.x, needed.x), std::max(now.y, needed.y)));
+    }
+    sheet.Layout();
+}
+
+} // namespace
+
 void modalDialog::buildSheet()
 {
     const int count = std::clamp(getPageCount(), 1, kMaxPages);
@@ -334,6 +363,17 @@ void modalDialog::buildSheet()
     mBook->ChangeSelection(start);
     ensurePageBuilt(start);
     column->SetSizeHints(this);
+    // The tabs and the pages have their true sizes once the sheet is on the
+    // screen: it is fitted again then, so that nothing of it is cut.
+    // The first few idle times while it is shown are when the toolkit has
+    // given the tabs their height.
+    Bind(wxEVT_IDLE, [this, fits = std::make_shared<int>(3)](wxIdleEvent& event) {
+        event.Skip();
+        if (*fits > 0 && IsShown()) {
+            --*fits;
+            growSheetToFit(*this, mBook);
+        }
+    });
     mBook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, &modalDialog::onBookChanging, this);
     mBook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &modalDialog::onBookChanged, this);
     // The start page comes to the front as the sheet comes up.
@@ -483,6 +523,8 @@ void modalDialog::ensurePageBuilt(int page)
     if (mWizard != nullptr && mWizard->IsShown() && mWizard->GetSizer() != nullptr) {
         // A page built after the wizard came up may need more room.
         mWizard->GetSizer()->SetSizeHints(mWizard);
+    } else if (mWizard == nullptr && mBook != nullptr) {
+        growSheetToFit(*this, mBook);
     }
     // The page is current while it initialises itself.
     const int16_t saved = mCurrentPage;

@@ -1,6 +1,9 @@
 #include "dialogs/selectPaperDlg.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string>
+#include <system_error>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -28,6 +31,25 @@
 namespace {
 
 constexpr double kMillimetresPerInch = 25.4;
+constexpr int kUnreadableEntry = 272032147;
+
+// Whether the text (blanks around it aside) is one decimal number.
+bool isNumberText(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return false;
+    }
+    const size_t last = text.find_last_not_of(" \t");
+    const char* begin = text.data() + first;
+    const char* end = text.data() + last + 1;
+    if (*begin == '+') {
+        ++begin;
+    }
+    double value = 0;
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    return error == std::errc() && stop == end;
+}
 // The preview leaves this much of its item free at the right and bottom,
 // which the paper's shadow takes.
 constexpr int kShadow = 10;
@@ -166,6 +188,12 @@ drawingScale scaleControls::read() const
         return mScale;
     }
     auto length = [this](int32_t id, double kept) {
+        // Text that is no number keeps the length, and the user is told so,
+        // as every other field of the program tells it.
+        if (!isNumberText(mDialog->getItemText(id))) {
+            getMessagingSystem().report("selectPaperDlg", __LINE__, kInformation, kUnreadableEntry);
+            return kept;
+        }
         const double value = mDialog->getItemDouble(id);
         return value > 0.0 ? std::max(value, kSmallestLength) : kept;
     };

@@ -54,6 +54,10 @@ extern int32_t gUntitledCounter;
 // The newest open document; each links to the one opened before it.
 extern Document* gDocumentList;
 
+// Writes the auto-save copy of every open document with unsaved changes, for
+// the recovery at the next start when the program must end at once.
+void saveRecoveryCopies();
+
 // A height in length units as the integer units a height label shows:
 // rounded a thousandth towards zero, then truncated.
 int32_t heightToIntegerUnits(double height);
@@ -542,6 +546,10 @@ public:
     std::string makeAutoSaveFileName(bool create) const;
     // Keeps a copy of the auto-save file beside it (when the document closes).
     void keepAutoSaveCopy();
+    // Writes the document whole to its auto-save file; it stays unsaved
+    // (its changes and modified flag are kept). False when it has no such
+    // file or the write failed.
+    bool writeAutoSaveCopy();
     // A copy of the document made through memory; markAsCopy flags it as an
     // internal copy.
     std::unique_ptr<Document> duplicate(bool markAsCopy);

@@ -3,7 +3,10 @@
 // to save, and copies of a document through memory.
 #include "document/DocumentFiles.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -48,6 +51,7 @@ constexpr int kBackupFailed = 272030119;
 constexpr int kNotAnOlderPlan = 272030120;
 constexpr int kCopyFailed = 272030128;
 constexpr int kBackupFolderRenamed = 272032222;
+constexpr int kNotAPlanFile = 272030116;
 
 constexpr int kProgramNameString = 10;
 constexpr int kAutoSaveQuestionString = 7280;
@@ -79,6 +83,25 @@ void warn(int line, int code, const MessageValues& values = {})
 {
     getMessagingSystem().report("Document", line, kWarning, code, nullptr, {}, values);
 }
+
+// Whether the two files hold the same bytes; false when either cannot be read.
+bool sameContents(const std::string& first, const std::string& second)
+{
+    std::error_code error;
+    const auto size = fs::file_size(first, error);
+    if (error || size != fs::file_size(second, error) || error) {
+        return false;
+    }
+    std::ifstream a(first, std::ios::binary);
+    std::ifstream b(second, std::ios::binary);
+    if (!a || !b) {
+        return false;
+    }
+    return std::equal(std::istreambuf_iterator<char>(a), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(b), std::istreambuf_iterator<char>());
+}
+
+std::string legacyFloorFileName(const std::string& path, int32_t floor, bool isLayout);
 
 bool isNewer(const std::string& candidate, const std::string& than)
 {
@@ -262,6 +285,13 @@ bool Document::open(const std::string& path, bool offerAutoSave)
         return false;
     }
     if (!isPlanFile(path)) {
+        // A file with the extension of this program's plans that has no floor
+        // files of an older design beside it is simply not a plan: it is
+        // named itself, not by the floor file it does not have.
+        if (classifyFileExtension(path) == kFileKindPlan && !fileExists(legacyFloorFileName(path, 1, false))) {
+            warn(__LINE__, kNotAPlanFile, {path});
+            return false;
+        }
         const bool opened = openLegacyPlan(path);
         if (genPlanInfo* info = getGenInfo()) {
             info->clearFasciaValid();
@@ -276,6 +306,12 @@ bool Document::open(const std::string& path, bool offerAutoSave)
     bool fromAutoSave = false;
     if (offerAutoSave) {
         const std::string autoSave = makeAutoSaveFileName(false);
+        // A copy that holds just what the file holds has nothing to recover:
+        // it goes, and nothing is asked.
+        if (!autoSave.empty() && fileExists(autoSave) && sameContents(autoSave, path)) {
+            std::error_code ignored;
+            fs::remove(autoSave, ignored);
+        }
         if (!autoSave.empty() && fileExists(autoSave) && isNewer(autoSave, path) &&
             host::messageBox(loadResourceString(kAutoSaveQuestionString), loadResourceString(kAutoSaveCaptionString),
                              host::kMbYesNo | host::kMbIconQuestion) == host::kIdYes) {
@@ -503,6 +539,30 @@ std::string Document::makeAutoSaveFileName(bool create) const
     }
     const fileString file(path);
     return folder + file.getFileTitle() + "_auto_save" + file.getExtension();
+}
+
+bool Document::writeAutoSaveCopy()
+{
+    const std::string path = makeAutoSaveFileName(true);
+    if (path.empty()) {
+        return false;
+    }
+    const int32_t unsaved = getUnsavedChanges();
+    const bool modified = isModified();
+    const bool written = saveToFile(path, false) == 0;
+    setUnsavedChanges(unsaved);
+    setModified(modified);
+    return written;
+}
+
+void saveRecoveryCopies()
+{
+    const MessageModeGuard logOnly(kModeLogOnly);
+    for (Document* document = gDocumentList; document != nullptr; document = document->getNextDocument()) {
+        if (document->getUnsavedChanges() > 0 && !document->isSaving()) {
+            document->writeAutoSaveCopy();
+        }
+    }
 }
 
 void Document::keepAutoSaveCopy()

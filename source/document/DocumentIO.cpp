@@ -120,7 +120,10 @@ baseIOStream& Document::read(baseIOStream& stream)
     mGenInfo.reset();
 
     if (stream.readInt16() != kPlanFileMagic) {
-        getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kNotAPlanFileMessage);
+        // The message names the file the user chose, or the plan for a copy in memory.
+        const auto* file = dynamic_cast<const fileIOStream*>(&stream);
+        const std::string name = file != nullptr ? file->getPath() : getTitle(true);
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kNotAPlanFileMessage, nullptr, {}, {name});
         throw baseIOStream::exception(baseIOStream::kNotAPlanFile, "The file is not a plan file.");
     }
     const int32_t version = stream.readInt32();

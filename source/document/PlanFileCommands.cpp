@@ -134,6 +134,11 @@ bool savePlanCommand(TovelView* view, int commandId)
         document.setFileName(checked.str());
         saved = saveViewDocument(view) == 0;
     }
+    // A save that did not write the file leaves the document with the name
+    // and file it had: the window keeps showing what is on the disk.
+    if (!saved) {
+        document.setFileName(name);
+    }
     // The window's title names the file it now shows.
     if (view->getMdiWindow() != nullptr) {
         view->updateWindowTitle();

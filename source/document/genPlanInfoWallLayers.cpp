@@ -252,7 +252,7 @@ void genPlanInfo::readWallLayerBinary(const std::string& path, bool replace)
             return;
         }
         if (stream.readInt16() != kBinaryMagic) {
-            warn(__LINE__, kWrongMagic);
+            warn(__LINE__, kWrongMagic, {path});
             return;
         }
         const int32_t version = stream.readInt32();

@@ -204,7 +204,10 @@ bool MessagingSystem::isSuppressed(int code) const
 void MessagingSystem::writeToLogs(const MessageRecord& record) const
 {
     const std::string formatted = record.format();
-    host::outputDebugString(formatted + "\n");
+    {
+        const host::AlreadyLoggedOutput logged;
+        host::outputDebugString(formatted + "\n");
+    }
     MessageLog& log = getMessageLog();
     log.append(formatted);
     log.append('\n');
@@ -375,12 +378,58 @@ int MessagingSystem::ask(const char* file, int line, const MessageKind& kind, in
     return displayMessage(record);
 }
 
+namespace {
+
+#ifdef NDEBUG
+bool gAssertionsMayEndProgram = false;
+#else
+bool gAssertionsMayEndProgram = true;
+#endif
+MessagingSystem::BeforeEndingHook gBeforeEndingHook = nullptr;
+bool gBeforeEndingRan = false;
+
+} // namespace
+
+bool MessagingSystem::setAssertionsMayEndProgram(bool offer)
+{
+    return std::exchange(gAssertionsMayEndProgram, offer);
+}
+
+bool MessagingSystem::assertionsMayEndProgram()
+{
+    return gAssertionsMayEndProgram;
+}
+
+MessagingSystem::BeforeEndingHook MessagingSystem::setBeforeEndingHook(BeforeEndingHook hook)
+{
+    gBeforeEndingRan = false;
+    return std::exchange(gBeforeEndingHook, hook);
+}
+
+void MessagingSystem::runBeforeEndingHook()
+{
+    if (gBeforeEndingHook == nullptr || gBeforeEndingRan) {
+        return;
+    }
+    gBeforeEndingRan = true;
+    try {
+        gBeforeEndingHook();
+    } catch (...) {
+        // The program is ending anyway; what could be kept is kept.
+    }
+}
+
 bool MessagingSystem::assertionFailed(const char* file, int line, int code, const std::string& expression)
 {
+    const bool mayEnd = gAssertionsMayEndProgram;
     MessageRecord record(file ? file : "", line, kError, code, "Assertion failed:  " + expression,
-                         kButtonsAssertion, {});
+                         mayEnd ? kButtonsAssertion : kButtonsOK, {});
     const int answer = displayMessage(record);
+    if (!mayEnd) {
+        return false;
+    }
     if (answer == kAnswerAbort) {
+        runBeforeEndingHook();
         host::abortProcess(3);
     }
     return answer == kAnswerDebug;

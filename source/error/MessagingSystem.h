@@ -60,8 +60,21 @@ public:
     int ask(const char* file, int line, const MessageKind& kind, int code, const ButtonSet& buttons,
             const MessageValues& values);
 
-    // A failed internal check. True when the user chose Debug.
+    // A failed internal check. True when the user chose Debug. A release
+    // build reports it and goes on: it never offers to end the program. A
+    // developer build also offers Abort and Debug; Abort saves the recovery
+    // copies of the changed plans (the hook below) before the program ends.
     bool assertionFailed(const char* file, int line, int code, const std::string& expression);
+    // Whether failed checks offer Abort and Debug (on in developer builds);
+    // answers the previous setting.
+    static bool setAssertionsMayEndProgram(bool offer);
+    static bool assertionsMayEndProgram();
+    // Runs before the program ends at an internal failure, so that what the
+    // user changed can be recovered at the next start; answers the previous hook.
+    using BeforeEndingHook = void (*)();
+    static BeforeEndingHook setBeforeEndingHook(BeforeEndingHook hook);
+    // Runs the hook once (a failure inside it is swallowed).
+    static void runBeforeEndingHook();
     // A failed check described by a catalogue text; breaks into the debugger
     // itself when the user chose Debug.
     void assertionFailedMessage(const char* file, int line, int code);

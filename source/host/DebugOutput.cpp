@@ -28,6 +28,27 @@ void outputDebugString(const std::string& text)
     std::fflush(stderr);
 }
 
+namespace {
+
+thread_local int gAlreadyLogged = 0;
+
+} // namespace
+
+AlreadyLoggedOutput::AlreadyLoggedOutput()
+{
+    ++gAlreadyLogged;
+}
+
+AlreadyLoggedOutput::~AlreadyLoggedOutput()
+{
+    --gAlreadyLogged;
+}
+
+bool isOutputAlreadyLogged()
+{
+    return gAlreadyLogged > 0;
+}
+
 DebugOutputSink setDebugOutputSink(DebugOutputSink sink)
 {
     DebugOutputSink previous = std::move(debugSink());

@@ -13,6 +13,18 @@ void outputDebugString(const std::string& text);
 using DebugOutputSink = std::function<void(const std::string& text)>;
 DebugOutputSink setDebugOutputSink(DebugOutputSink sink);
 
+// While one lives on this thread, the debugger output sent is text that the
+// program's log holds already (a message writes itself there): a sink that
+// keeps the output in that log leaves it out.
+class AlreadyLoggedOutput {
+public:
+    AlreadyLoggedOutput();
+    ~AlreadyLoggedOutput();
+    AlreadyLoggedOutput(const AlreadyLoggedOutput&) = delete;
+    AlreadyLoggedOutput& operator=(const AlreadyLoggedOutput&) = delete;
+};
+bool isOutputAlreadyLogged();
+
 // Stops in the debugger when one is attached; does nothing otherwise, so that
 // a "Debug" answer without a debugger does not kill the program.
 void breakIntoDebugger();

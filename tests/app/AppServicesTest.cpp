@@ -1,4 +1,6 @@
 // Texts, filters, labels, prompts, standard colours and the driver check.
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,6 +10,9 @@
 #include "shell/StringTable.h"
 #include "app/applicationManager.h"
 #include "common/ReportWatch.h"
+#include "error/MessageLog.h"
+#include "error/MessagingSystem.h"
+#include "host/DebugOutput.h"
 
 TEST(AppServices, PlanFileFilterHasItsTwoPartsAndTwoEndMarks)
 {
@@ -86,4 +91,40 @@ TEST(AppServices, DriverCheckNamesTheBasicDriverBeforeTheVersion)
         EXPECT_EQ(watch.count("basic graphics driver"), c.basicDriver) << c.vendor << " " << c.version;
         EXPECT_EQ(watch.count("very old version of OpenGL"), c.oldVersion) << c.vendor << " " << c.version;
     }
+}
+
+TEST(AppServices, TraceOutputGoesIntoTheLogOnceAndNotToTheTerminal)
+{
+    const std::string path = getMessageLog().getPath();
+    ASSERT_FALSE(path.empty());
+    const auto logText = [&path] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const auto occurrences = [](const std::string& text, const std::string& part) {
+        int count = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+            ++count;
+        }
+        return count;
+    };
+    host::DebugOutputSink previous = host::setDebugOutputSink({});
+    sendTraceOutputToLog();
+    testing::internal::CaptureStderr();
+    // A timing line and an address without a line break of their own.
+    host::outputDebugString("TraceTimingLine 0.000 s\n");
+    host::outputDebugString("http://trace.example/cgi-bin/updates?");
+    host::outputDebugString("TraceAfterTheAddress\n");
+    // A message writes itself into the log: its copy for the debugger is not
+    // a second entry.
+    getMessagingSystem().report("Trace.cpp", 1, kWarning, 272030116, nullptr, {}, {"/trace/only-once.plan"});
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    host::setDebugOutputSink(std::move(previous));
+
+    const std::string logged = logText();
+    EXPECT_EQ(occurrences(logged, "TraceTimingLine 0.000 s\n"), 1);
+    EXPECT_EQ(occurrences(logged, "http://trace.example/cgi-bin/updates?\n"), 1) << "the address has no line of its own";
+    EXPECT_EQ(occurrences(logged, "only-once.plan"), 1) << "a message is in the log twice";
+    EXPECT_EQ(terminal.find("TraceTimingLine"), std::string::npos) << "the trace went to the terminal";
+    EXPECT_EQ(terminal.find("trace.example"), std::string::npos);
 }

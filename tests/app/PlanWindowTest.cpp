@@ -685,6 +685,55 @@ TEST_F(PlanWindowFixture, ALineDrawnWithTheMouseIsTakenBackByUndo)
     EXPECT_TRUE(document->canRedo());
 }
 
+TEST_F(PlanWindowFixture, TheFirstDragAfterUndoOrRedoDrawsItsLine)
+{
+    HookGuard<UndoRedoPoster> poster(setUndoRedoPoster, [] {});
+    auto document = makeDocument();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    mFrame.frame()->setMenuBar(mFrame.menus().getMenuBar(kMenuMain));
+    document->deferSnapshot(true);
+    processPostedUndoRedo();
+
+    EditInfo& info = *window->getEditInfo();
+    info.setModeEdit(*window, 20092, 20092);
+    const auto lines = [&] { return document->getFloorPlan(1)->getAnnotationList().size(); };
+    const auto drag = [&](int y) {
+        press(*window, 100, y);
+        moveTo(*window, 140, y + 20, true);
+        moveTo(*window, 200, y + 50, true);
+        release(*window, 200, y + 50);
+    };
+    drag(100);
+    ASSERT_EQ(lines(), 1u);
+
+    // Edit > Undo, then at once a drag with the same tool.
+    EXPECT_EQ(window->windowProc(wm::kCommand, 655, 0), 1);
+    processPostedUndoRedo();
+    ASSERT_EQ(lines(), 0u);
+    drag(200);
+    EXPECT_EQ(lines(), 1u) << "the drag after the undo drew no line";
+
+    drag(300);
+    ASSERT_EQ(lines(), 2u);
+    EXPECT_EQ(window->windowProc(wm::kCommand, 655, 0), 1);
+    processPostedUndoRedo();
+    ASSERT_EQ(lines(), 1u);
+    // Edit > Redo, then at once a drag.
+    EXPECT_EQ(window->windowProc(wm::kCommand, 667, 0), 1);
+    processPostedUndoRedo();
+    ASSERT_EQ(lines(), 2u);
+    drag(400);
+    EXPECT_EQ(lines(), 3u) << "the drag after the redo drew no line";
+
+    // A window whose edit was dropped without a new one (as an undo with
+    // nothing to read back leaves it) still takes the next press.
+    window->resetEdit();
+    ASSERT_EQ(info.getEdit(), nullptr);
+    drag(500);
+    EXPECT_EQ(lines(), 4u) << "a press without an edit was lost";
+}
+
 TEST_F(PlanWindowFixture, SaveAndSaveAsOfTheWindowWriteItsPlan)
 {
     std::vector<int> asked;
@@ -774,6 +823,34 @@ TEST_F(PlanWindowFixture, AutoSaveWritesTheChangedPlanAfterTwiceItsMinutes)
     tick(399);
     EXPECT_FALSE(fs::exists(copy));
     tick(1);
+    EXPECT_TRUE(fs::exists(copy));
+}
+
+TEST_F(PlanWindowFixture, AutoSaveWritesNoCopyOfAPlanSavedSinceItsLastChange)
+{
+    namespace fs = std::filesystem;
+    auto document = makeDocument();
+    document->setFileName((mRoot / "saved.plan").string());
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    TovelView* view = window->getViewPtr();
+    testing_support::IntPreferenceGuard minutes(kPrefAutosave, 1);
+    const auto tick = [view](int times) {
+        for (int i = 0; i < times; ++i) {
+            view->onTimer(TovelView::kAutoSaveTimerId);
+        }
+    };
+    ASSERT_EQ(document->save(true), 0);
+    const fs::path copy = document->makeAutoSaveFileName(true);
+    ASSERT_FALSE(copy.empty());
+    // Changed and saved again: the file holds everything.
+    document->countChange();
+    ASSERT_EQ(document->save(true), 0);
+    tick(2);
+    EXPECT_FALSE(fs::exists(copy)) << "a copy of a saved plan was written";
+    // A change after the save is what the copy is for.
+    document->countChange();
+    tick(2);
     EXPECT_TRUE(fs::exists(copy));
 }
 

@@ -171,6 +171,53 @@ TEST_F(LineDialogTest, TwoLinesShowNoChangeAndATypedLengthGivesBothThatLengthFro
     EXPECT_EQ(b.getLength(), 5.0);
 }
 
+TEST_F(LineDialogTest, EveryPageAndTheButtonsFitInsideTheSheetWithTheirWholeTexts)
+{
+    ArrowLine a(Location2(0, 0), Location2(3, 0));
+    std::vector<std::string> cut;
+    int pages = 0;
+    EXPECT_EQ(open(a, {&a}, [&](attributesDlg& dialog) {
+                  wxNotebook* book = dialog.getSheetBook();
+                  ASSERT_NE(book, nullptr);
+                  pages = static_cast<int>(book->GetPageCount());
+                  for (int page = 0; page < pages; ++page) {
+                      book->SetSelection(static_cast<size_t>(page));
+                      settle(120);
+                      wxWindow* panel = book->GetPage(static_cast<size_t>(page));
+                      const wxSize room = panel->GetClientSize();
+                      const std::string title = book->GetPageText(static_cast<size_t>(page)).utf8_string();
+                      for (wxWindow* child : panel->GetChildren()) {
+                          if (!child->IsShown()) {
+                              continue;
+                          }
+                          const wxRect rect = child->GetRect();
+                          const std::string label = child->GetLabel().utf8_string();
+                          if (rect.GetRight() >= room.x || rect.GetBottom() >= room.y) {
+                              cut.push_back(title + ": '" + label + "' reaches out of its page");
+                          }
+                          if (!label.empty() && rect.width < child->GetBestSize().x) {
+                              cut.push_back(title + ": '" + label + "' is narrower than its text");
+                          }
+                      }
+                  }
+                  // The sheet has grown to its largest page by now.
+                  settle(200);
+                  const wxSize sheet = dialog.GetClientSize();
+                  for (const int id : {wxID_OK, wxID_CANCEL}) {
+                      const wxRect button = dialog.FindWindow(id)->GetRect();
+                      if (button.GetRight() >= sheet.x || button.GetBottom() >= sheet.y) {
+                          cut.push_back("the button " + std::to_string(id) + " is cut");
+                      }
+                  }
+                  press(dialog, wxID_CANCEL);
+              }),
+              0);
+    EXPECT_GT(pages, 1);
+    for (const std::string& what : cut) {
+        ADD_FAILURE() << what;
+    }
+}
+
 TEST_F(LineDialogTest, FieldsLeftAtNoChangeKeepEachLineAndCancelKeepsEverything)
 {
     ArrowLine a(Location2(0, 0), Location2(3, 0));

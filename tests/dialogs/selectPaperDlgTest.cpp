@@ -18,6 +18,7 @@
 #include <wx/uiaction.h>
 
 #include "DialogDriving.h"
+#include "common/ReportWatch.h"
 #include "common/TestSupport.h"
 #include "dialogs/selectPaperDlg.h"
 #include "images/PaperSizeTable.h"
@@ -143,13 +144,18 @@ TEST_F(PageSetupDialog, LengthsNotAboveZeroKeepTheScaleAndTinyOnesAreHeldToAThir
         const char* plan;
         double paperLength;
         double planLength;
+        // Entries that are no number are reported as such.
+        int notValid;
     };
     const std::vector<Case> cases = {
-        {"0", "-3", 0.25, 1.0},
-        {"0.001", "4", scaleControls::kSmallestLength, 4.0},
-        {"x", "0.5", 0.25, 0.5},
+        {"0", "-3", 0.25, 1.0, 0},
+        {"0.001", "4", scaleControls::kSmallestLength, 4.0, 0},
+        {"x", "0.5", 0.25, 0.5, 1},
+        {" 0.5 ", "abc", 0.5, 1.0, 1},
+        {"1/4", "12abc", 0.25, 1.0, 2},
     };
     for (const Case& c : cases) {
+        const testing_support::ReportWatch watch;
         sheetSetup setup;
         setup.setPaperWidth(8.5);
         setup.setPaperHeight(11);
@@ -164,6 +170,7 @@ TEST_F(PageSetupDialog, LengthsNotAboveZeroKeepTheScaleAndTinyOnesAreHeldToAThir
         EXPECT_EQ(result, 1) << c.paper << " " << c.plan;
         EXPECT_EQ(dialog.getSheetSetup().getScale().getPaperLength(), c.paperLength) << c.paper;
         EXPECT_EQ(dialog.getSheetSetup().getScale().getPlanLength(), c.planLength) << c.plan;
+        EXPECT_EQ(watch.countCode(272032147), c.notValid) << c.paper << " " << c.plan;
     }
 }
 

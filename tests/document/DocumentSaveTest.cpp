@@ -40,6 +40,7 @@ using testing_support::lineXs;
 constexpr int kFileHeldElsewhere = 272032141;
 constexpr int kFileEmpty = 272015535;
 constexpr int kFileNotOpened = 272015536;
+constexpr int kNotAPlanFile = 272030116;
 constexpr int kWriteFailedMessage = 272030009;
 constexpr int kReadOnlyFile = 272015532;
 constexpr int kReadEndedEarly = 272004602;
@@ -298,19 +299,30 @@ TEST(DocumentOpen, FilesThatCannotBeReadAreRefusedWithTheirMessage)
     writeFile(held, planFileOfVersion(1537));
     FileLockHandle lock;
     ASSERT_TRUE(lock.lock(held));
-    const std::string noFloors = settings.file("old.plan");
+    // A picture renamed to a plan is not taken for the first floor file of
+    // an older design that is missing: it is named itself.
+    const std::string picture = settings.file("picture.plan");
+    writeFile(picture, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    // A floor file of an older design without its first floor.
+    const std::string noFloors = settings.file("old.pl3");
     writeFile(noFloors, "not a plan file");
     struct Case {
         std::string path;
         int code;
+        std::string named;
     };
-    const Case cases[] = {{empty, kFileEmpty}, {held, kFileHeldElsewhere}, {noFloors, kFileNotOpened}};
+    const Case cases[] = {{empty, kFileEmpty, empty},
+                          {held, kFileHeldElsewhere, held},
+                          {picture, kNotAPlanFile, picture},
+                          {noFloors, kFileNotOpened, settings.file("old.pl1")}};
     for (const Case& c : cases) {
         const std::string before = readFile(c.path);
         Document document;
         ReportWatch watch;
         EXPECT_FALSE(document.open(c.path, true)) << c.path;
         EXPECT_EQ(reportsOf(watch, c.code), 1) << c.path;
+        EXPECT_EQ(watch.added().size(), 1u) << c.path;
+        EXPECT_EQ(watch.count(c.named), 1) << c.path << " is not named in the message";
         EXPECT_EQ(readFile(c.path), before) << c.path;
     }
 }
@@ -456,6 +468,40 @@ TEST(DocumentOpen, ANewerAutoSaveCopyIsOfferedAndYesReadsIt)
     EXPECT_EQ(lineXs(document), std::vector<double>{1});
 }
 
+TEST(DocumentOpen, ANewerAutoSaveCopyThatHoldsJustTheFileIsRemovedAndNotOffered)
+{
+    FileSettings settings("open-autosave-same");
+    const std::string path = settings.file("house.plan");
+    savePlan(path, {1});
+    std::string autoSave;
+    {
+        Document saved;
+        ASSERT_TRUE(saved.open(path, false));
+        autoSave = saved.makeAutoSaveFileName(true);
+        ASSERT_FALSE(autoSave.empty());
+    }
+    // The plan's own bytes, written after it (as a copy taken at close would be).
+    writeFile(autoSave, readFile(path));
+    fs::last_write_time(autoSave, fs::last_write_time(path) + std::chrono::seconds(5));
+    BoxAnswers answers(host::kIdYes);
+    Document document;
+    ASSERT_TRUE(document.open(path, true));
+    EXPECT_TRUE(answers.requests().empty()) << "a copy equal to the file was offered";
+    EXPECT_FALSE(fs::exists(autoSave));
+    EXPECT_EQ(lineXs(document), std::vector<double>{1});
+    EXPECT_EQ(document.getUnsavedChanges(), 0);
+    // A copy that differs by a single byte is still offered.
+    std::string other = readFile(path);
+    other.back() = static_cast<char>(other.back() ^ 1);
+    writeFile(autoSave, other);
+    fs::last_write_time(autoSave, fs::last_write_time(path) + std::chrono::seconds(5));
+    BoxAnswers no(host::kIdNo);
+    Document again;
+    ASSERT_TRUE(again.open(path, true));
+    EXPECT_EQ(no.requests().size(), 1u);
+    EXPECT_TRUE(fs::exists(autoSave));
+}
+
 TEST(DocumentOpen, ATruncatedOrDamagedFileOpensWithWhatCouldBeRead)
 {
     FileSettings settings("open-damaged");
@@ -584,6 +630,42 @@ TEST(DocumentClose, AnAutoSaveFileOpenedDirectlyNeedsANewNameBeforeItSaves)
     // Without a main frame or a chooser there is no name: nothing is saved.
     EXPECT_FALSE(document->saveForClose(false));
     EXPECT_FALSE(fileExists(inArchives));
+}
+
+} // namespace
+
+namespace {
+
+TEST(DocumentRecovery, TheRecoveryCopiesKeepEveryChangedPlanAndLeaveItUnsaved)
+{
+    FileSettings settings("recovery-copies");
+    const std::string changedPath = settings.file("changed.plan");
+    const std::string untouchedPath = settings.file("untouched.plan");
+    savePlan(changedPath, {1});
+    savePlan(untouchedPath, {5});
+    auto changed = std::make_unique<Document>();
+    ASSERT_TRUE(changed->open(changedPath, false));
+    auto untouched = std::make_unique<Document>();
+    ASSERT_TRUE(untouched->open(untouchedPath, false));
+    drawLineAt(*changed, 2);
+    changed->countChange();
+    const int32_t unsaved = changed->getUnsavedChanges();
+    const std::string before = readFile(changedPath);
+
+    saveRecoveryCopies();
+
+    const std::string copy = changed->makeAutoSaveFileName(false);
+    ASSERT_TRUE(fs::exists(copy)) << "the changed plan has no recovery copy";
+    EXPECT_FALSE(fs::exists(untouched->makeAutoSaveFileName(false))) << "an unchanged plan got a copy";
+    EXPECT_EQ(readFile(changedPath), before) << "the plan's own file was written";
+    EXPECT_EQ(changed->getUnsavedChanges(), unsaved);
+    // The copy is the plan with its change, offered at the next open.
+    fs::last_write_time(copy, fs::last_write_time(changedPath) + std::chrono::seconds(5));
+    BoxAnswers answers(host::kIdYes);
+    Document reopened;
+    ASSERT_TRUE(reopened.open(changedPath, true));
+    EXPECT_EQ(answers.requests().size(), 1u);
+    EXPECT_EQ(lineXs(reopened), (std::vector<double>{1, 2}));
 }
 
 } // namespace

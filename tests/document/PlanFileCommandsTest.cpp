@@ -135,6 +135,31 @@ TEST(PlanFileCommands, ASaveThatFailsIsNotASavedPlan)
     EXPECT_FALSE(savePlanCommand(nullptr, kCommandSave));
 }
 
+TEST(PlanFileCommands, AFailedSaveAsKeepsTheNameAndFileThePlanHad)
+{
+    FileSettings settings("commands-saveas-fault");
+    auto document = sharedPlan();
+    document->setFileName(settings.file("kept.plan"));
+    OpenView view(*document);
+    view.view().setBasePlanPtr(document->getFloorPlan(1));
+    ASSERT_TRUE(savePlanCommand(&view.view(), kSaveCommand));
+    drawLineAt(*document, 3);
+    document->countChange();
+    {
+        ChooserAnswer chosen(settings.file("elsewhere.plan"));
+        ReportWatch watch;
+        WriteFault fault("elsewhere.plan", 0);
+        EXPECT_FALSE(savePlanCommand(&view.view(), kSaveAsCommand));
+        EXPECT_EQ(reportsOf(watch, kWriteFailedMessage), 1);
+    }
+    EXPECT_EQ(document->getFileName(), settings.file("kept.plan"));
+    EXPECT_FALSE(fileExists(settings.file("elsewhere.plan")));
+    EXPECT_GT(document->getUnsavedChanges(), 0) << "the change is still unsaved";
+    // The plan still saves under its own name afterwards.
+    EXPECT_TRUE(savePlanCommand(&view.view(), kSaveCommand));
+    EXPECT_EQ(document->getFileName(), settings.file("kept.plan"));
+}
+
 TEST(PlanFileCommands, SaveAsRefusesTheOtherUnitsTemplateAndFilesOtherWindowsShow)
 {
     FileSettings settings("commands-saveas");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -310,8 +311,41 @@ TEST(DuplicateSuppression, LooksOnlyAtTheNewestRecords)
     EXPECT_EQ(answers.boxes.size(), before + 1) << "a duplicate within reach is still held back";
 }
 
+// Developer builds offer Abort and Debug at a failed check; the guard turns
+// that on (or off) for a test, whatever the build.
+class AssertionsMayEnd {
+public:
+    explicit AssertionsMayEnd(bool offer) : mPrevious(MessagingSystem::setAssertionsMayEndProgram(offer)) {}
+    ~AssertionsMayEnd() { MessagingSystem::setAssertionsMayEndProgram(mPrevious); }
+    AssertionsMayEnd(const AssertionsMayEnd&) = delete;
+    AssertionsMayEnd& operator=(const AssertionsMayEnd&) = delete;
+
+private:
+    bool mPrevious;
+};
+
+TEST(Assertions, AReleaseBuildReportsTheCheckWithOKAndGoesOn)
+{
+#ifdef NDEBUG
+    EXPECT_FALSE(MessagingSystem::assertionsMayEndProgram()) << "a release build offers to end the program";
+#endif
+    AssertionsMayEnd release(false);
+    ScriptedAnswers answers;
+    MessageModeGuard dialog(kModeDialog);
+    // Whatever comes back, the program goes on and breaks into no debugger.
+    for (const int answer : {kAnswerOK, kAnswerAbort, kAnswerDebug}) {
+        answers.dialogAnswer = answer;
+        EXPECT_FALSE(getMessagingSystem().assertionFailed("Check.cpp", 20 + answer, -1, "count >= 0"));
+    }
+    ASSERT_EQ(answers.dialogs.size(), 3u);
+    EXPECT_EQ(answers.dialogs[0].text, "Assertion failed:  count >= 0");
+    EXPECT_EQ(answers.dialogs[0].buttons, kButtonsOK);
+    EXPECT_EQ(answers.dialogs[0].kind, kError);
+}
+
 TEST(Assertions, TextAnswerAndDebugRequest)
 {
+    AssertionsMayEnd developer(true);
     ScriptedAnswers answers;
     MessageModeGuard dialog(kModeDialog);
     answers.dialogAnswer = kAnswerIgnore;
@@ -329,12 +363,28 @@ TEST(AssertionsDeathTest, AbortAnswerEndsTheProgramWithExitCodeThree)
 {
     EXPECT_EXIT(
         {
+            AssertionsMayEnd developer(true);
             ScriptedAnswers answers;
             answers.dialogAnswer = kAnswerAbort;
             MessageModeGuard dialog(kModeDialog);
             getMessagingSystem().assertionFailed("Abort.cpp", 1, -1, "false");
         },
         testing::ExitedWithCode(3), "");
+}
+
+TEST(AssertionsDeathTest, AbortKeepsWhatTheUserChangedBeforeTheProgramEnds)
+{
+    // The hook tells by its own exit code that it ran before the end.
+    EXPECT_EXIT(
+        {
+            AssertionsMayEnd developer(true);
+            MessagingSystem::setBeforeEndingHook([] { std::_Exit(42); });
+            ScriptedAnswers answers;
+            answers.dialogAnswer = kAnswerAbort;
+            MessageModeGuard dialog(kModeDialog);
+            getMessagingSystem().assertionFailed("Abort.cpp", 2, -1, "false");
+        },
+        testing::ExitedWithCode(42), "");
 }
 
 TEST(Suppression, SuppressedCodesAreNeitherLoggedNorShown)

@@ -448,7 +448,7 @@ bool RoadSession::registerProgram()
     return mRegistered;
 }
 
-bool RoadSession::startProgram(const std::vector<std::string>& arguments)
+bool RoadSession::startProgram(const std::vector<std::string>& arguments, bool registerTypes)
 {
     if (!mReady || mProgram > 0) {
         return false;
@@ -456,7 +456,9 @@ bool RoadSession::startProgram(const std::vector<std::string>& arguments)
     // The program's windows do not open under the pointer, which the test
     // moves itself.
     moveOffWindow();
-    registerProgram();
+    if (registerTypes) {
+        registerProgram();
+    }
     mProgram = spawnProgram(arguments);
     return mProgram > 0;
 }
@@ -599,6 +601,38 @@ std::vector<std::string> RoadSession::visibleWindowNames()
         }
     }
     return names;
+}
+
+std::vector<std::string> RoadSession::stackingOrder()
+{
+    std::vector<std::string> ids;
+    const CommandResult listed = run({"xprop", "-display", mDisplay, "-root", "_NET_CLIENT_LIST_STACKING"});
+    if (listed.status != 0) {
+        return ids;
+    }
+    // "_NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x400007, 0x600003"
+    const size_t hash = listed.output.find('#');
+    std::istringstream words(hash == std::string::npos ? std::string() : listed.output.substr(hash + 1));
+    std::string word;
+    while (words >> word) {
+        while (!word.empty() && word.back() == ',') {
+            word.pop_back();
+        }
+        try {
+            ids.push_back(std::to_string(std::stoul(word, nullptr, 16)));
+        } catch (...) {
+        }
+    }
+    return ids;
+}
+
+std::string RoadSession::activeWindow()
+{
+    CommandResult active = xdotool({"getactivewindow"});
+    while (!active.output.empty() && active.output.back() == '\n') {
+        active.output.pop_back();
+    }
+    return active.status == 0 ? active.output : std::string();
 }
 
 void RoadSession::keys(const std::vector<std::string>& sequence)

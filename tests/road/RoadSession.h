@@ -69,8 +69,10 @@ public:
     // The session's private folder: home, settings, saved plans.
     const std::filesystem::path& folder() const { return mFolder; }
 
-    // Starts the program with its home in the session folder.
-    bool startProgram(const std::vector<std::string>& arguments = {});
+    // Starts the program with its home in the session folder. Its file types
+    // are registered first unless the start is to be a first start on a
+    // fresh home, which asks for them.
+    bool startProgram(const std::vector<std::string>& arguments = {}, bool registerTypes = true);
     // Starts one more copy of the program, with the same home and runtime
     // folder as the first (it is the test's to wait for or stop with
     // waitForExit and stopClient); its process id, or -1.
@@ -109,6 +111,11 @@ public:
     std::string windowName(const std::string& windowId);
     // The names of every visible window.
     std::vector<std::string> visibleWindowNames();
+    // The ids (as xdotool gives them) of the windows the window manager
+    // manages, from the bottom of the stack to the top.
+    std::vector<std::string> stackingOrder();
+    // The id of the window that has the focus, "" when none.
+    std::string activeWindow();
 
     // Starts the program and brings its main frame to the front; the frame's
     // window id, or nullopt when it did not show.

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "road/FileDialogs.h"
+#include "road/PlanSteps.h"
 #include "road/RoadSession.h"
 
 using namespace std::chrono_literals;
@@ -47,25 +48,10 @@ int drawnPixels(const road::Screenshot& shot)
     return count;
 }
 
-// Alt + the menu's letter, then the item's letter, as a person does.
-void menu(road::RoadSession& session, const std::string& menuKey, const std::string& itemKey)
-{
-    session.keys({"alt+" + menuKey});
-    session.settle(1000ms);
-    session.keys({itemKey});
-}
-
-// CAD > Text > Text Line with Arrow, then one drag.
-void drawArrowLine(road::RoadSession& session, int fromX, int fromY, int toX, int toY)
-{
-    session.chooseMenu({"alt+c", "t", "a"});
-    session.drag(fromX, fromY, toX, toY);
-    // The pointer leaves the plan, so that nothing is shown as under it.
-    session.moveMouse(fromX, 5);
-    session.settle();
-}
-
 } // namespace
+
+using road::drawArrowLine;
+using road::menu;
 
 TEST(SaveReopenRoad, APlanSavedAsFirstReopensAndExitAsksToSave)
 {
