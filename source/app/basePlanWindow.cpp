@@ -334,7 +334,7 @@ bool basePlanWindow::onButtonDown(const mouseEvent& event)
     // Objects makes its edit from the press itself.
     const int32_t mode = mEditInfo->getMode();
     if (mEditInfo->getEdit() == nullptr && mEditInfo->getMoveEdit() == nullptr && mode >= 0 &&
-        mode != kSelectObjects && !isTransient(mode)) {
+        mode != kCommandSelectObjects && !isTransient(mode)) {
         mEditInfo->restoreMode(*this, false);
     }
     if (mdiWindow::onButtonDown(event)) {

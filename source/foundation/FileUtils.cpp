@@ -744,7 +744,7 @@ void removeStaleReplacements(const std::string& target)
     }
     const std::string folder = targetPath.parent_path().string();
     const std::string prefix = folder.empty() ? std::string() : withSeparator(folder);
-    for (const FolderEntry& entry : readFolder(folder.empty() ? "." : folder)) {
+    for (const FileUtilsFolderEntry& entry : readFolder(folder.empty() ? "." : folder)) {
         if (!entry.isFolder && !entry.isLink && replacementTargetOf(entry.name) == name) {
             removeIfStale(prefix + entry.name);
         }
