@@ -105,6 +105,7 @@ void addSideFaces(plan3D& model, const polyLineS& outline, lobject* owner, int32
         const Location2 e = edge->getEndPoint(ENDV);
         auto face = std::make_unique<Face>(4);
         face->getVertices() = {{s.x, s.y, bottom}, {e.x, e.y, bottom}, {e.x, e.y, top}, {s.x, s.y, top}};
+        face->mEdgeFlags = 0xF;
         face->updateBounds();
         face->mOption = option;
         face->mSide = true;

@@ -382,7 +382,7 @@ Face* plan3D::addPolygonFace(const std::vector<Location3>& points, const std::ve
     auto face = std::make_unique<Face>(static_cast<int32_t>(points.size()));
     face->getVertices() = points;
     for (size_t i = 0; i < points.size(); ++i) {
-        face->getEdgeVisibility()[i] = i < visible.size() ? visible[i] : 1;
+        face->setEdgeDrawn(static_cast<int32_t>(i), i < visible.size() ? visible[i] != 0 : true);
     }
     face->mMaterial = material;
     face->mKind = kind;
