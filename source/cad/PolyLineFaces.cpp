@@ -54,11 +54,14 @@ void addPlaneFaces(plan3D& model, const polyLineS& polyline, lobject* owner, dou
             points.emplace_back(start.x, start.y, z);
             visible.push_back((edge->getFlags() & kSeamEdge) != 0 ? 0 : 1);
         }
-        Face* face = model.addPolygonFace(points, visible, static_cast<int16_t>(materialIndex), kind, owner);
-        if (face != nullptr) {
-            model.setFaceAttributes(*face, materialIndex, category, 0);
-            file(face, tag, list);
+        if (points.size() < 3) {
+            continue;
         }
+        Face* face = model.addPolygonFace(points.data(), visible.data(), static_cast<int32_t>(points.size()), false,
+                                          -1, kind, 0, owner, false);
+        face->mMaterial = static_cast<int16_t>(materialIndex);
+        model.setFaceAttributes(*face, materialIndex, category, 0);
+        file(face, tag, list);
     }
 }
 

@@ -20,7 +20,8 @@ int gDepth = 0;
 
 bool sameMaterial(const Face& a, const Face& b)
 {
-    return a.mMaterial == b.mMaterial && a.mOwnList == b.mOwnList && (!a.mOwnList || a.mOwner == b.mOwner);
+    const bool own = a.hasFlag(Face::kOwnMaterial);
+    return a.mMaterial == b.mMaterial && own == b.hasFlag(Face::kOwnMaterial) && (!own || a.getOwner() == b.getOwner());
 }
 
 bool samePoint(const Location3& a, const Location3& b)

@@ -9,22 +9,85 @@
 #include "error/MessagingSystem.h"
 #include "foundation/segment3.h"
 #include "text/SegmentClip.h"
+#include "view3d/FaceObject.h"
 #include "materials/MaterialObject.h"
 #include "materials/matDesc.h"
+#include "materials/materialTable.h"
 #include "model/lobject.h"
 
 namespace {
 
 // Trace code of a face too large for the edge-point repair.
 constexpr long long kFaceTooLargeForEdgePoints = 314009848;
+// Trace code of an own material missing from the plan's table.
+constexpr long long kUnmatchedOwnMaterial = 314009847;
 
 } // namespace
 
 Face::Face(int32_t n)
-    : mVertices(static_cast<size_t>(std::max<int32_t>(n, 0))),
-      mAdjacent(static_cast<size_t>(std::max<int32_t>(n, 0)), -1),
-      mProjected(static_cast<size_t>(std::max<int32_t>(n, 0)))
 {
+    const size_t count = static_cast<size_t>(std::max<int32_t>(n, 0));
+    mVertices.resize(count);
+    mAdjacent.assign(count, -1);
+    mProjected.resize(count);
+}
+
+Face::Face(const Face& other) : FaceRecord(other)
+{
+    setOwner(other.mOwner);
+}
+
+Face& Face::operator=(const Face& other)
+{
+    if (this != &other) {
+        FaceRecord::operator=(other);
+        setOwner(other.mOwner);
+    }
+    return *this;
+}
+
+Face::~Face()
+{
+    setOwner(nullptr);
+}
+
+lobject* Face::getOwnerObject() const
+{
+    return mOwner != nullptr ? mOwner->getObject() : nullptr;
+}
+
+void Face::setOwner(FaceObject* owner)
+{
+    if (owner == mOwner) {
+        return;
+    }
+    if (mOwner != nullptr) {
+        mOwner->removeFace(this);
+    }
+    mOwner = owner;
+    if (owner != nullptr) {
+        owner->addFace(this);
+    }
+}
+
+void Face::copyAttributes(const Face& other)
+{
+    mObjectIndex = other.mObjectIndex;
+    mSurfaceIndex = other.mSurfaceIndex;
+    mKind = other.mKind;
+    mSubIndex = other.mSubIndex;
+    mMaterial = other.mMaterial;
+    mFlags = other.mFlags;
+    // The 1st to 8th, the 12th to 17th, the 22nd and the 23rd switch bytes.
+    for (int i = 0; i < kFlagByteCount; ++i) {
+        if (i <= kOwnMaterial || (i >= kTextureTurned && i <= kPickBothSides) || i == kHiddenUnfiltered ||
+            i == kHiddenFiltered) {
+            mFlagBytes[i] = other.mFlagBytes[i];
+        }
+    }
+    mFloor = other.mFloor;
+    mMaterialPart = other.mMaterialPart;
+    setOwner(other.mOwner);
 }
 
 const Location3& Face::getVertex(int32_t i) const
@@ -615,11 +678,38 @@ bool Face::isOccludedBy(const Face& other) const
 
 const matDesc* Face::getMaterial(const genPlanInfo* defaults) const
 {
-    if (mOwnList) {
-        MaterialObject* own = mOwner != nullptr ? mOwner->getMaterialObject() : nullptr;
+    if (hasFlag(kOwnMaterial)) {
+        lobject* object = getOwnerObject();
+        MaterialObject* own = object != nullptr ? object->getMaterialObject() : nullptr;
         return own != nullptr ? own->getPartMaterial(mMaterial) : nullptr;
     }
     return defaults != nullptr ? defaults->getMatDesc(mMaterial) : nullptr;
+}
+
+int32_t Face::getMaterialIndex(const genPlanInfo* defaults) const
+{
+    if (!hasFlag(kOwnMaterial)) {
+        return mMaterial;
+    }
+    const genPlanInfo* gInfo = defaults;
+    VIX_ASSERT(gInfo != NULL);
+    if (gInfo == nullptr) {
+        return -1;
+    }
+    lobject* object = getOwnerObject();
+    MaterialObject* own = object != nullptr ? object->getMaterialObject() : nullptr;
+    if (own == nullptr) {
+        return mMaterial;
+    }
+    const matDesc* material = own->getPartMaterial(mMaterial);
+    const materialTable& table = gInfo->getMaterialTable();
+    for (int32_t i = 0; material != nullptr && i < table.size(); ++i) {
+        if (table.getPtr(static_cast<int16_t>(i)) == material) {
+            return i;
+        }
+    }
+    reportInternalError(__FILE__, __LINE__, kUnmatchedOwnMaterial);
+    return -1;
 }
 
 // --- Rays ------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+class FaceObject;
 class genPlanInfo;
 class lobject;
 class matDesc;
@@ -33,13 +34,98 @@ struct AdjacencyMaterialInfo {
     std::vector<std::pair<double, double>> mCoords;
 };
 
-class Face {
+// The stored fields of a face; Face adds its owner and the operations.
+struct FaceRecord {
+    // How many per-face switch bytes a face carries.
+    static constexpr int kFlagByteCount = 24;
+    static constexpr uint8_t kNoSwitchedEdge = 255;
+
+    // Projected plane a x + b y + c z = const; c is the facing sign.
+    double mProjectedPlane[3] = {0.0, 0.0, 0.0};
+    // Maximum x, y, z then minimum x, y, z of the projected vertices.
+    double mProjectedBounds[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+
+    int32_t mId1 = -1;
+    int32_t mId2 = -1;
+
+    // Drawn edges (see isEdgeHidden()).
+    uint32_t mEdgeFlags = 0;
+    uint8_t mFlagBytes[kFlagByteCount] = {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                           0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
+    // One bit per cached view slot of the floor's model.
+    uint8_t mHiddenInView = 0;
+    uint8_t mCopiedInView = 0;
+    // The marked edge whose drawn flag follows the model's mode bit 0.
+    uint8_t mSwitchedEdge = kNoSwitchedEdge;
+    // Which surface of its object the face belongs to; 255 = none.
+    uint8_t mSurfaceIndex = 0;
+    // The view transform the projected data was computed with.
+    uint8_t mProjectionStamp = 0;
+    // The material part of the source object; -1 = none.
+    int16_t mMaterialPart = -1;
+
+    // What the face belongs to and how it is coloured.
+    int16_t mKind = 0;
+    int16_t mMaterial = static_cast<int16_t>(0x8000);
+    int32_t mObjectIndex = -1;
+    int32_t mSubIndex = 0;
+    int16_t mFloor = 0;
+    int16_t mLayerIndex = 0;
+    bool mSide = false;
+    bool mGlass = false;
+    uint8_t mFlags = 0;
+    bool mExplicitMaterial = false;
+    // Distances along the wall count from its other end.
+    bool mFromOtherEnd = false;
+    // The face came through a reference item of its plan3D.
+    bool mReferenced = false;
+    bool mReferencedAgain = false;
+    // The two glazing marks.
+    bool mGlazingMarkA = false;
+    bool mGlazingMarkB = false;
+
+    // Built from plan objects: the face's slot in its plan3D list, the byte
+    // tag its builder gives, its material category and index, and the side
+    // code of box-shaped owners (else the outline edge it stands on).
+    int32_t mListIndex = -1;
+    uint8_t mTag = 0;
+    int32_t mCategory = 0;
+    int32_t mMaterialIndex = 0;
+    int32_t mSideCode = 0;
+    int16_t mOption = 0;
+    bool mBottom = false;
+    // Side faces of an outline: sharp corners at their start and end, or a
+    // smooth join with the previous and next side face (their list slots).
+    bool mSharpStart = false;
+    bool mSharpEnd = false;
+    bool mSmooth = false;
+    int32_t mPrevSide = -1;
+    int32_t mNextSide = -1;
+
+    // The face's material draws a pattern; its pattern coordinates have been
+    // worked out; it is seen from its back (the pattern is mirrored); its
+    // material pattern is turned by a right angle.
+    bool mHasPatternMaterial = false;
+    bool mPatternCalculated = false;
+    bool mBackFacing = false;
+    bool mRotate = false;
+
+
+protected:
+    std::vector<Location3> mVertices;
+    std::vector<int32_t> mAdjacent;
+    std::vector<Location3> mProjected;
+    std::optional<AdjacencyMaterialInfo> mAdjacency;
+    BoundingBox mBounds;
+    double mWorldBounds[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    Vector3 mNormal;
+};
+
+class Face : public FaceRecord {
 public:
     // The tolerance of the geometric tests on faces: 1000 times the
     // machine epsilon of a double.
     static constexpr double eps = 1000.0 * 2.220446049250313e-16;
-    // How many per-face switch bytes a face carries.
-    static constexpr int kFlagByteCount = 24;
     // Roles of the switch bytes the face code reads (by index, 0-based).
     enum FlagByte : int {
         kDeletedInView = 0,
@@ -66,11 +152,25 @@ public:
     static constexpr int32_t kFlaggedEdges = 32;
     // The face kind whose edges beyond the flagged ones are hidden.
     static constexpr int32_t kKindHidingExtraEdges = 75;
-    static constexpr uint8_t kNoSwitchedEdge = 255;
 
     // A face for n vertices, all at the origin, every edge hidden, no
     // neighbours, ids -1.
     explicit Face(int32_t n);
+    // A copy joins the owner's face set; destroying a face leaves it.
+    Face(const Face& other);
+    Face& operator=(const Face& other);
+    ~Face();
+
+    // The object part whose face set holds the face; null for none.
+    FaceObject* getOwner() const { return mOwner; }
+    // The plan object of the owner; null for none.
+    lobject* getOwnerObject() const;
+    // Leaves the old owner's set and joins the new one's; nothing when the
+    // owner is unchanged.
+    void setOwner(FaceObject* owner);
+    // Copies the face's kind, indices, material and builder switches and
+    // takes the other face's owner; the geometry stays.
+    void copyAttributes(const Face& other);
 
     int32_t getVertexCount() const { return static_cast<int32_t>(mVertices.size()); }
     // Direct access for builders that fill a fresh face; a change of the
@@ -202,10 +302,6 @@ public:
     // The vertices after projection: screen x, screen y, depth.
     std::vector<Location3>& getProjected() { return mProjected; }
     const std::vector<Location3>& getProjected() const { return mProjected; }
-    // Projected plane a x + b y + c z = const; c is the facing sign.
-    double mProjectedPlane[3] = {0.0, 0.0, 0.0};
-    // Maximum x, y, z then minimum x, y, z of the projected vertices.
-    double mProjectedBounds[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     // Whether a screen point lies strictly inside the projected polygon.
     bool containsProjectedPoint(const Location2& p) const;
     // The depth of the projected plane under a screen point; NaN edge-on.
@@ -228,75 +324,11 @@ public:
     // material list at the face's number, else the plan's table entry; null
     // when there is none.
     const matDesc* getMaterial(const genPlanInfo* defaults) const;
+    // The face's material as an index of the plan's table: materialIndex
+    // itself without the own-material flag; with it, where the owner's
+    // entry stands in the table, -1 when nowhere (reported).
+    int32_t getMaterialIndex(const genPlanInfo* defaults) const;
 
-    int32_t mId1 = -1;
-    int32_t mId2 = -1;
-
-    // Drawn edges (see isEdgeHidden()).
-    uint32_t mEdgeFlags = 0;
-    uint8_t mFlagBytes[kFlagByteCount] = {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                           0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
-    // One bit per cached view slot of the floor's model.
-    uint8_t mHiddenInView = 0;
-    uint8_t mCopiedInView = 0;
-    // The marked edge whose drawn flag follows the model's mode bit 0.
-    uint8_t mSwitchedEdge = kNoSwitchedEdge;
-    // Which surface of its object the face belongs to; 255 = none.
-    uint8_t mSurfaceIndex = 0;
-    // The view transform the projected data was computed with.
-    uint8_t mProjectionStamp = 0;
-    // The material part of the source object; -1 = none.
-    int16_t mMaterialPart = -1;
-
-    // What the face belongs to and how it is coloured.
-    int16_t mKind = 0;
-    int16_t mMaterial = static_cast<int16_t>(0x8000);
-    lobject* mOwner = nullptr;
-    int32_t mObjectIndex = -1;
-    int32_t mSubIndex = 0;
-    int16_t mFloor = 0;
-    int16_t mLayerIndex = 0;
-    bool mSide = false;
-    bool mGlass = false;
-    uint8_t mFlags = 0;
-    bool mExplicitMaterial = false;
-    bool mOwnList = false;
-    // Distances along the wall count from its other end.
-    bool mFromOtherEnd = false;
-    // The face came through a reference item of its plan3D.
-    bool mReferenced = false;
-    bool mReferencedAgain = false;
-    // The two glazing marks.
-    bool mGlazingMarkA = false;
-    bool mGlazingMarkB = false;
-
-    // Built from plan objects: the face's slot in its plan3D list, the byte
-    // tag its builder gives, its material category and index, and the side
-    // code of box-shaped owners (else the outline edge it stands on).
-    int32_t mListIndex = -1;
-    uint8_t mTag = 0;
-    int32_t mCategory = 0;
-    int32_t mMaterialIndex = 0;
-    int32_t mSideCode = 0;
-    int16_t mOption = 0;
-    bool mBottom = false;
-    // Side faces of an outline: sharp corners at their start and end, or a
-    // smooth join with the previous and next side face (their list slots).
-    bool mSharpStart = false;
-    bool mSharpEnd = false;
-    bool mSmooth = false;
-    int32_t mPrevSide = -1;
-    int32_t mNextSide = -1;
-
-    // The face's material draws a pattern; its pattern coordinates have been
-    // worked out; it is seen from its back (the pattern is mirrored); its
-    // material pattern is turned by a right angle.
-    bool mHasPatternMaterial = false;
-    bool mPatternCalculated = false;
-    bool mBackFacing = false;
-    bool mRotate = false;
-
-    void setOwner(lobject* owner) { mOwner = owner; }
 
     // --- Rays --------------------------------------------------------------------
     // How close two values of the face code count as equal.
@@ -308,13 +340,11 @@ public:
     bool intersectRay(const segment3& ray, double* distance, Location3* point) const;
 
 private:
-    std::vector<Location3> mVertices;
-    std::vector<int32_t> mAdjacent;
-    std::vector<Location3> mProjected;
-    std::optional<AdjacencyMaterialInfo> mAdjacency;
-    BoundingBox mBounds;
-    double mWorldBounds[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-    Vector3 mNormal;
+    friend class FaceObject;
+    // Forgets the owner without touching its set (the owner is clearing it).
+    void detachOwner() { mOwner = nullptr; }
+
+    FaceObject* mOwner = nullptr;
 
     static void setViewBit(uint8_t& bits, int slot, bool on)
     {

@@ -91,7 +91,7 @@ TEST(PolyLineFaces, SquareSlabIsATopABottomAndFourSharpSides)
         EXPECT_FALSE(side.mSmooth);
         EXPECT_EQ(side.mCategory, 66);
         EXPECT_EQ(side.mMaterialIndex, 7);
-        EXPECT_EQ(side.mOwner, slab.get());
+        EXPECT_EQ(side.getOwnerObject(), slab.get());
         EXPECT_EQ(model.getFaces()[size_t(side.mListIndex)].get(), &side);
     }
 }
