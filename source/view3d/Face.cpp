@@ -157,6 +157,9 @@ Vector3 Face::computeNormal() const
 
 void Face::updateBounds()
 {
+    // Builders that fill the vertices directly end here: the per-edge data
+    // takes their count.
+    resizeEdgeData();
     mBounds = BoundingBox();
     constexpr double kMax = std::numeric_limits<double>::max();
     double high[3] = {-kMax, -kMax, -kMax};

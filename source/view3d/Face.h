@@ -110,7 +110,6 @@ struct FaceRecord {
     bool mBackFacing = false;
     bool mRotate = false;
 
-
 protected:
     std::vector<Location3> mVertices;
     std::vector<int32_t> mAdjacent;
@@ -173,8 +172,8 @@ public:
     void copyAttributes(const Face& other);
 
     int32_t getVertexCount() const { return static_cast<int32_t>(mVertices.size()); }
-    // Direct access for builders that fill a fresh face; a change of the
-    // vertex count here must be followed by resizeEdgeData().
+    // Direct access for builders that fill a fresh face; updateBounds()
+    // (or resizeEdgeData()) then gives the per-edge data their count.
     std::vector<Location3>& getVertices() { return mVertices; }
     const std::vector<Location3>& getVertices() const { return mVertices; }
     // The vertex with bounds checking: std::out_of_range outside 0..n-1.

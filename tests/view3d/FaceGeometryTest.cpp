@@ -251,6 +251,19 @@ TEST(FaceGeometryTest, FaceKindPairsThatMayJoin)
     EXPECT_FALSE(isKind114To117(118));
 }
 
+TEST(FaceGeometryTest, VerticesFilledDirectlyGetTheirPerEdgeData)
+{
+    Face face(0);
+    face.getVertices() = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+    face.updateBounds();
+    EXPECT_EQ(face.getAdjacent(), std::vector<int32_t>(3, -1));
+    EXPECT_EQ(face.getProjected().size(), 3u);
+    face.getVertices().pop_back();
+    face.updateBounds();
+    EXPECT_EQ(face.getAdjacent().size(), 2u);
+    EXPECT_EQ(face.getProjected().size(), 2u);
+}
+
 TEST(FaceGeometryTest, PerViewBitsStayInTheirEightSlots)
 {
     Face face = unitSquare();
