@@ -54,11 +54,14 @@ void addPlaneFaces(plan3D& model, const polyLineS& polyline, lobject* owner, dou
             points.emplace_back(start.x, start.y, z);
             visible.push_back((edge->getFlags() & kSeamEdge) != 0 ? 0 : 1);
         }
-        Face* face = model.addPolygonFace(points, visible, static_cast<int16_t>(materialIndex), kind, owner);
-        if (face != nullptr) {
-            model.setFaceAttributes(*face, materialIndex, category, 0);
-            file(face, tag, list);
+        if (points.size() < 3) {
+            continue;
         }
+        Face* face = model.addPolygonFace(points.data(), visible.data(), static_cast<int32_t>(points.size()), false,
+                                          -1, kind, 0, owner, false);
+        face->mMaterial = static_cast<int16_t>(materialIndex);
+        model.setFaceAttributes(*face, materialIndex, category, 0);
+        file(face, tag, list);
     }
 }
 
@@ -105,6 +108,7 @@ void addSideFaces(plan3D& model, const polyLineS& outline, lobject* owner, int32
         const Location2 e = edge->getEndPoint(ENDV);
         auto face = std::make_unique<Face>(4);
         face->getVertices() = {{s.x, s.y, bottom}, {e.x, e.y, bottom}, {e.x, e.y, top}, {s.x, s.y, top}};
+        face->mEdgeFlags = 0xF;
         face->updateBounds();
         face->mOption = option;
         face->mSide = true;

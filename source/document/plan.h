@@ -18,6 +18,7 @@
 #include "model/PendingObject.h"
 
 class BillBoard;
+class plan3D;
 class DefaultTextObject;
 class byLayerColor;
 class DimensionDefaults;
@@ -57,6 +58,11 @@ public:
     // rebuild, with new room defaults.
     explicit plan(Document* document);
     ~plan() override;
+
+    // The floor's 3D model; null until a 3D view first needs it.
+    plan3D* getPlan3D() const { return m3DModel.get(); }
+    const std::shared_ptr<plan3D>& getPlan3DPointer() const { return m3DModel; }
+    void setPlan3D(std::shared_ptr<plan3D> model) { m3DModel = std::move(model); }
 
     // Deletes every object of the floor; the floor stays usable, and clearing
     // it again deletes nothing.
@@ -567,6 +573,8 @@ private:
     std::vector<BillBoard*> mBillboards;
     SparsePtrArray<wallCorner*> mWallCorners;
     std::vector<FreePlanObject*> mFreeObjects;
+    // Shared with the view scenes that draw the floor.
+    std::shared_ptr<plan3D> m3DModel;
     std::vector<std::shared_ptr<FreePlanObject>> mReleasedFreeObjects;
     std::vector<lobject*> mLegacyDefaultObjects;
     std::set<int32_t> mLegacyDefaultKinds;

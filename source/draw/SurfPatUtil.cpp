@@ -20,7 +20,8 @@ int gDepth = 0;
 
 bool sameMaterial(const Face& a, const Face& b)
 {
-    return a.mMaterial == b.mMaterial && a.mOwnList == b.mOwnList && (!a.mOwnList || a.mOwner == b.mOwner);
+    const bool own = a.hasFlag(Face::kOwnMaterial);
+    return a.mMaterial == b.mMaterial && own == b.hasFlag(Face::kOwnMaterial) && (!own || a.getOwner() == b.getOwner());
 }
 
 bool samePoint(const Location3& a, const Location3& b)
@@ -100,10 +101,12 @@ bool offsetsFromCaller(const Face& face, int16_t uAxis, int16_t vAxis, const tra
 
 void chooseFaceAxes(Face& face, int16_t& uAxis, int16_t& vAxis, transform3& projection, int16_t& useProjection)
 {
+    // The pattern axes follow the side the vertices run anticlockwise
+    // around, opposite to the face's normal.
     const Vector3& normal = face.getNormal();
-    const double nx = normal.dx;
-    const double ny = normal.dy;
-    const double nz = normal.dz;
+    const double nx = -normal.dx;
+    const double ny = -normal.dy;
+    const double nz = -normal.dz;
     if (std::fabs(std::fabs(nx) - 1.0) < kDelta) {
         uAxis = 1;
         vAxis = 2;

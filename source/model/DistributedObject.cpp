@@ -312,7 +312,7 @@ void DistributedObject::addToBounds(TovelView* view, BoundingBox& box) const
     }
 }
 
-void DistributedObject::buildFaces(viewScene& scene)
+void DistributedObject::build3DFaces(plan3D& model)
 {
     if (mPrototype == nullptr) {
         return;
@@ -324,7 +324,7 @@ void DistributedObject::buildFaces(viewScene& scene)
         const Location2 home = prototype.getPosition();
         const Vector2 offset(home, Location2(place.x, place.y));
         placeObject(prototype, place);
-        prototype.buildFaces(scene);
+        prototype.build3DFaces(model);
         // Back the way it came: box, rotation, then the move.
         if (place.marked) {
             const pvector box = prototype.getBox();

@@ -25,6 +25,7 @@ class drawingContext;
 class lobject;
 class polyLine;
 class polyLineS2;
+class plan3D;
 class viewScene;
 
 // One place of a distribution.
@@ -120,7 +121,7 @@ public:
     // The bounds of a placed copy at every place.
     void addToBounds(TovelView* view, BoundingBox& box) const;
     // The prototype itself, at every place in turn, builds its faces.
-    void buildFaces(viewScene& scene);
+    void build3DFaces(plan3D& model);
     // Placed copies of the prototype as objects of its plan.
     void breakUp(std::vector<lobject*>& objects) const;
     // The prototype's materials-list items, once per place; nothing when the

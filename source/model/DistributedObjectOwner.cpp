@@ -105,10 +105,10 @@ void DistributedObjectOwner::addDistributionBounds(TovelView* view, BoundingBox&
     }
 }
 
-void DistributedObjectOwner::buildDistributionFaces(viewScene& scene)
+void DistributedObjectOwner::buildDistributionFaces(plan3D& model)
 {
     if (mDistribution != nullptr) {
-        mDistribution->buildFaces(scene);
+        mDistribution->build3DFaces(model);
     }
 }
 

@@ -40,7 +40,7 @@ public:
 
     void drawDistribution(drawingContext& context) const;
     void addDistributionBounds(TovelView* view, BoundingBox& box) const;
-    void buildDistributionFaces(viewScene& scene);
+    void buildDistributionFaces(plan3D& model);
     void breakUpDistribution(std::vector<lobject*>& objects) const;
     void addDistributionMaterials(std::vector<std::string>& items, polyLine* area) const;
     void setDistributionFacesValid(bool valid);

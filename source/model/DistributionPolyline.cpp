@@ -34,10 +34,10 @@ void DistributionPolyline::addToBounds(TovelView* view, BoundingBox& box) const
     }
 }
 
-void DistributionPolyline::buildFaces(viewScene& scene)
+void DistributionPolyline::build3DFaces(plan3D& model)
 {
     if (distributes()) {
-        buildDistributionFaces(scene);
+        buildDistributionFaces(model);
     }
 }
 

@@ -22,7 +22,7 @@ public:
 
     void drawObject(drawingContext& context) override;
     void addToBounds(TovelView* view, BoundingBox& box) const override;
-    void buildFaces(viewScene& scene) override;
+    void build3DFaces(plan3D& model) override;
     void setFacesValid(bool valid) override;
     void update() override;
     // The polyline's result, or the distribution's when the polyline's low 16

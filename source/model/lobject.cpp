@@ -829,7 +829,7 @@ bool lobject::isBuildingObject() const
     return false;
 }
 
-void lobject::buildFaces(viewScene&) {}
+void lobject::build3DFaces(plan3D&) {}
 
 bool lobject::acceptsMaterial() const
 {

@@ -20,6 +20,7 @@
 #include "model/AtrInterface.h"
 #include "model/LayerObject.h"
 #include "model/Visitor.h"
+#include "view3d/FaceObject.h"
 
 class ArchitecturalBlockComponent;
 struct ArcGeometry;
@@ -67,6 +68,7 @@ class rgbColor;
 class schedule;
 class transform;
 class utility;
+class plan3D;
 class viewScene;
 struct IntRect;
 
@@ -79,7 +81,8 @@ using DeleteCheck = std::function<bool(TovelView& view)>;
 class lobject : public BaseVisitable<void>,
                 public materialListAPI,
                 public LayerObject,
-                public Attrib::AtrInterface {
+                public Attrib::AtrInterface,
+                public FaceObject {
 public:
     // Material numbers: no material, and "the merged objects differ".
     static constexpr int16_t kNoMaterial = -32768;
@@ -89,7 +92,10 @@ public:
 
     lobject() = default;
     // Copying copies nothing: the classes copy their own data.
-    lobject(const lobject&) : BaseVisitable<void>(), materialListAPI(), LayerObject(), Attrib::AtrInterface() {}
+    lobject(const lobject&)
+        : BaseVisitable<void>(), materialListAPI(), LayerObject(), Attrib::AtrInterface(), FaceObject()
+    {
+    }
     lobject& operator=(const lobject&) { return *this; }
 
     ~lobject() override = default;
@@ -417,9 +423,11 @@ public:
     virtual ArchitecturalBlockComponent* getOwnerLink2() const;
     virtual bool isMember() const;
     virtual bool isBuildingObject() const;
-    virtual void buildFaces(viewScene& scene);
+    // Builds the object's faces into its floor's 3D model.
+    virtual void build3DFaces(plan3D& model);
+    lobject* getObject() override { return this; }
     virtual bool acceptsMaterial() const;
-    virtual void setFacesValid(bool valid);
+    void setFacesValid(bool valid) override;
     virtual void collectDependents(std::vector<lobject*>& dependents) const;
     virtual int16_t getLayerNumber() const;
     virtual void setLayerNumber(int16_t layoutLayer);

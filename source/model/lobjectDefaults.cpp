@@ -179,6 +179,13 @@ void lobject::update()
 
 void lobject::setFacesValid(bool valid)
 {
+    // Stale faces leave the object (the floor's model deletes them at its
+    // next build) and the model drops what its views cached of them.
+    if (!valid) {
+        clearFaces();
+        invalidatePlanCache();
+    }
+    storeFacesValid(valid);
     if (valid) {
         return;
     }

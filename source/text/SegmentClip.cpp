@@ -82,3 +82,12 @@ bool clipSegmentToRect(double& x1, double& y1, double& x2, double& y2, const Dou
     }
     return (c1 | c2) == 0;
 }
+
+bool segmentMeetsRect(const Location2& a, const Location2& b, const double rect[4])
+{
+    double x1 = a.x;
+    double y1 = a.y;
+    double x2 = b.x;
+    double y2 = b.y;
+    return clipSegmentToRect(x1, y1, x2, y2, DoubleRect{rect[0], rect[1], rect[2], rect[3]});
+}

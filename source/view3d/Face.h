@@ -8,12 +8,14 @@
 #include <utility>
 #include <vector>
 
+class FaceObject;
 class genPlanInfo;
 class lobject;
 class matDesc;
 class segment3;
 
 #include "foundation/BoundingBox.h"
+#include "foundation/Location2.h"
 #include "foundation/Location3.h"
 #include "foundation/Vector3.h"
 #include "foundation/transform3.h"
@@ -32,68 +34,39 @@ struct AdjacencyMaterialInfo {
     std::vector<std::pair<double, double>> mCoords;
 };
 
-class Face {
-public:
-    // A face for n vertices, all at the origin, every edge visible, ids -1.
-    explicit Face(int32_t n);
+// The stored fields of a face; Face adds its owner and the operations.
+struct FaceRecord {
+    // How many per-face switch bytes a face carries.
+    static constexpr int kFlagByteCount = 24;
+    static constexpr uint8_t kNoSwitchedEdge = 255;
 
-    int32_t getVertexCount() const { return static_cast<int32_t>(mVertices.size()); }
-    std::vector<Location3>& getVertices() { return mVertices; }
-    const std::vector<Location3>& getVertices() const { return mVertices; }
-    std::vector<uint8_t>& getEdgeVisibility() { return mEdgeVisible; }
-    const std::vector<uint8_t>& getEdgeVisibility() const { return mEdgeVisible; }
-
-    // The face across edge i (an index into the view's face list); -1 for
-    // none and for edges the face does not have.
-    std::vector<int32_t>& getNeighbours() { return mNeighbours; }
-    int32_t getNeighbour(int32_t edge) const
-    {
-        return edge >= 0 && size_t(edge) < mNeighbours.size() ? mNeighbours[size_t(edge)] : -1;
-    }
-    void setNeighbour(int32_t edge, int32_t face);
-
-    // The pattern space, once it has been worked out; null before.
-    const AdjacencyMaterialInfo* getAdjacencyMaterialInformation() const
-    {
-        return mAdjacency ? &*mAdjacency : nullptr;
-    }
-    AdjacencyMaterialInfo* getAdjacencyMaterialInformation() { return mAdjacency ? &*mAdjacency : nullptr; }
-    // The pattern space, made empty when the face has none yet.
-    AdjacencyMaterialInfo& createAdjacencyMaterialInformation();
-    bool getPatternCalculated() const { return mPatternCalculated; }
-
-    // Recomputes the bounds and the normal (Newell's method: its direction is
-    // the plane's, its length twice the polygon's area) from the vertices.
-    void updateBounds();
-    // Reverses the vertex order, keeping every edge flag and neighbour with
-    // its edge, and
-    // recomputes the bounds: the normal turns round.
-    void reverse();
-
-    const BoundingBox& getBounds() const { return mBounds; }
-    const Vector3& getNormal() const { return mNormal; }
-
-    // The unit normal.
-    Vector3 getUnitNormal() const { return mNormal.unitVector(); }
-    // The mean of the vertices; the origin for a face without vertices.
-    Location3 getCentroid() const;
-
-    // The face's material: with the own-list flag the entry of the owner's
-    // material list at the face's number, else the plan's table entry; null
-    // when there is none.
-    const matDesc* getMaterial(const genPlanInfo* defaults) const;
-
-    // The shade level in the low 7 bits of the flags byte.
-    int getShadeLevel() const { return mFlags & 0x7F; }
-    void setShadeLevel(int level) { mFlags = static_cast<uint8_t>((mFlags & 0x80) | (level & 0x7F)); }
+    // Projected plane a x + b y + c z = const; c is the facing sign.
+    double mProjectedPlane[3] = {0.0, 0.0, 0.0};
+    // Maximum x, y, z then minimum x, y, z of the projected vertices.
+    double mProjectedBounds[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
 
     int32_t mId1 = -1;
     int32_t mId2 = -1;
 
+    // Drawn edges (see isEdgeHidden()).
+    uint32_t mEdgeFlags = 0;
+    uint8_t mFlagBytes[kFlagByteCount] = {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                           0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
+    // One bit per cached view slot of the floor's model.
+    uint8_t mHiddenInView = 0;
+    uint8_t mCopiedInView = 0;
+    // The marked edge whose drawn flag follows the model's mode bit 0.
+    uint8_t mSwitchedEdge = kNoSwitchedEdge;
+    // Which surface of its object the face belongs to; 255 = none.
+    uint8_t mSurfaceIndex = 0;
+    // The view transform the projected data was computed with.
+    uint8_t mProjectionStamp = 0;
+    // The material part of the source object; -1 = none.
+    int16_t mMaterialPart = -1;
+
     // What the face belongs to and how it is coloured.
     int16_t mKind = 0;
     int16_t mMaterial = static_cast<int16_t>(0x8000);
-    lobject* mOwner = nullptr;
     int32_t mObjectIndex = -1;
     int32_t mSubIndex = 0;
     int16_t mFloor = 0;
@@ -102,7 +75,6 @@ public:
     bool mGlass = false;
     uint8_t mFlags = 0;
     bool mExplicitMaterial = false;
-    bool mOwnList = false;
     // Distances along the wall count from its other end.
     bool mFromOtherEnd = false;
     // The face came through a reference item of its plan3D.
@@ -138,7 +110,224 @@ public:
     bool mBackFacing = false;
     bool mRotate = false;
 
-    void setOwner(lobject* owner) { mOwner = owner; }
+protected:
+    std::vector<Location3> mVertices;
+    std::vector<int32_t> mAdjacent;
+    std::vector<Location3> mProjected;
+    std::optional<AdjacencyMaterialInfo> mAdjacency;
+    BoundingBox mBounds;
+    double mWorldBounds[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    Vector3 mNormal;
+};
+
+class Face : public FaceRecord {
+public:
+    // The tolerance of the geometric tests on faces: 1000 times the
+    // machine epsilon of a double.
+    static constexpr double eps = 1000.0 * 2.220446049250313e-16;
+    // Roles of the switch bytes the face code reads (by index, 0-based).
+    enum FlagByte : int {
+        kDeletedInView = 0,
+        kUpperFloor = 2,
+        kMovedBySort = 3,
+        kSpecialPen = 4,
+        kNoCleanUp = 6,
+        kOwnMaterial = 7,
+        kViewPiece = 8,
+        kCutPiece = 9,
+        kNeighboursValid = 10,
+        kTextureTurned = 11,
+        kTwoSided = 13,
+        kFromFarEnd = 14,
+        kPickBothSides = 16,
+        kTextureSet = 18,
+        kPatternSet = 19,
+        kPatternProjected = 20,
+        kHiddenUnfiltered = 21,
+        kHiddenFiltered = 22,
+        kTextureValid = 23,
+    };
+    // Edges from this index on have no bit of their own in the edge flags.
+    static constexpr int32_t kFlaggedEdges = 32;
+    // The face kind whose edges beyond the flagged ones are hidden.
+    static constexpr int32_t kKindHidingExtraEdges = 75;
+
+    // A face for n vertices, all at the origin, every edge hidden, no
+    // neighbours, ids -1.
+    explicit Face(int32_t n);
+    // A copy joins the owner's face set; destroying a face leaves it.
+    Face(const Face& other);
+    Face& operator=(const Face& other);
+    ~Face();
+
+    // The object part whose face set holds the face; null for none.
+    FaceObject* getOwner() const { return mOwner; }
+    // The plan object of the owner; null for none.
+    lobject* getOwnerObject() const;
+    // Leaves the old owner's set and joins the new one's; nothing when the
+    // owner is unchanged.
+    void setOwner(FaceObject* owner);
+    // Copies the face's kind, indices, material and builder switches and
+    // takes the other face's owner; the geometry stays.
+    void copyAttributes(const Face& other);
+
+    int32_t getVertexCount() const { return static_cast<int32_t>(mVertices.size()); }
+    // Direct access for builders that fill a fresh face; updateBounds()
+    // (or resizeEdgeData()) then gives the per-edge data their count.
+    std::vector<Location3>& getVertices() { return mVertices; }
+    const std::vector<Location3>& getVertices() const { return mVertices; }
+    // The vertex with bounds checking: std::out_of_range outside 0..n-1.
+    const Location3& getVertex(int32_t i) const;
+    // Gives the projected vertices and adjacency the length of the vertex
+    // list (new entries zero points and -1).
+    void resizeEdgeData();
+
+    // --- Edge flags -------------------------------------------------------------
+    // Edge e runs from vertex e to vertex e + 1 (the last one back to vertex
+    // 0). Bit e of mEdgeFlags says it is drawn; an edge past the 32 flagged
+    // ones is hidden for kind 75 and drawn for every other kind.
+    bool isEdgeHidden(int32_t edge) const
+    {
+        return edge < kFlaggedEdges ? (mEdgeFlags & (1u << edge)) == 0 : mKind == kKindHidingExtraEdges;
+    }
+    bool isEdgeDrawn(int32_t edge) const { return !isEdgeHidden(edge); }
+    // Nothing for edges without a bit of their own.
+    void setEdgeDrawn(int32_t edge, bool drawn);
+
+    // --- Neighbours -------------------------------------------------------------
+    // The face across edge i (its list index in the same floor's model); -1
+    // for none and for edges the face does not have.
+    std::vector<int32_t>& getAdjacent() { return mAdjacent; }
+    const std::vector<int32_t>& getAdjacent() const { return mAdjacent; }
+    int32_t getNeighbour(int32_t edge) const
+    {
+        return edge >= 0 && size_t(edge) < mAdjacent.size() ? mAdjacent[size_t(edge)] : -1;
+    }
+    // Nothing for edges the face does not have.
+    void setNeighbour(int32_t edge, int32_t face);
+
+    // --- Switch bytes and per-view bits -------------------------------------------
+    uint8_t getFlag(int index) const { return index >= 0 && index < kFlagByteCount ? mFlagBytes[index] : 0; }
+    bool hasFlag(int index) const { return getFlag(index) != 0; }
+    void setFlag(int index, uint8_t value)
+    {
+        if (index >= 0 && index < kFlagByteCount) {
+            mFlagBytes[index] = value;
+        }
+    }
+    bool isHiddenInView(int slot) const { return slot >= 0 && slot < 8 && (mHiddenInView >> slot & 1) != 0; }
+    void setHiddenInView(int slot, bool on) { setViewBit(mHiddenInView, slot, on); }
+    bool isCopiedInView(int slot) const { return slot >= 0 && slot < 8 && (mCopiedInView >> slot & 1) != 0; }
+    void setCopiedInView(int slot, bool on) { setViewBit(mCopiedInView, slot, on); }
+    void clearViewBits()
+    {
+        mHiddenInView = 0;
+        mCopiedInView = 0;
+    }
+
+    // The pattern space, once it has been worked out; null before.
+    const AdjacencyMaterialInfo* getAdjacencyMaterialInformation() const
+    {
+        return mAdjacency ? &*mAdjacency : nullptr;
+    }
+    AdjacencyMaterialInfo* getAdjacencyMaterialInformation() { return mAdjacency ? &*mAdjacency : nullptr; }
+    // The pattern space, made empty when the face has none yet.
+    AdjacencyMaterialInfo& createAdjacencyMaterialInformation();
+    bool getPatternCalculated() const { return mPatternCalculated; }
+
+    // --- Geometry ----------------------------------------------------------------
+    // The unit normal of the vertices: seen from the side it points to, they
+    // run clockwise. Its length is 1, or 0 (with a zero direction) for a
+    // face without area; the normalised flag is set.
+    Vector3 computeNormal() const;
+    // Recomputes the world bounds (in units and in eighths) and the normal.
+    void updateBounds();
+
+    const BoundingBox& getBounds() const { return mBounds; }
+    // Maximum x, y, z then minimum x, y, z of the vertices, in eighths of a
+    // unit.
+    const double* getWorldBounds() const { return mWorldBounds; }
+    const Vector3& getNormal() const { return mNormal; }
+    // The unit normal.
+    Vector3 getUnitNormal() const { return mNormal.unitVector(); }
+    // The mean of the vertices; the origin for a face without vertices.
+    Location3 getCentroid() const;
+    // The thickness of the vertices along the normal; 0 below four vertices.
+    double getPlanarSpread() const;
+    // Whether three of the vertices are not collinear.
+    bool hasArea() const;
+    bool isPerpendicularTo(const Vector3& v) const;
+    // Whether the point lies on the side the normal points away from.
+    bool isBehind(const Location3& p) const;
+
+    // Moving leaves the bounds to the caller (updateBounds()).
+    void moveBy(const Vector3& v);
+    void offsetAlongNormal(double distance);
+
+    // --- Vertex editing: every edge keeps its drawn flag and neighbour ---------------
+    // Inserts a vertex after vertex `index` (negative counts as 0), or
+    // appends it when `index` is the vertex count; both halves of a split
+    // edge keep its flag.
+    void insertVertex(int32_t index, const Location3& point, int32_t adjacency);
+    // Removes vertex i; the edge that joins its neighbours is drawn when
+    // either edge it replaces was.
+    void removeVertex(int32_t i);
+    // Reverses the vertex order, keeping every edge flag and neighbour with
+    // its edge; the normal turns round.
+    void reverse();
+    // Reverses, then moves by the vector.
+    void reverseAndMove(const Vector3& v);
+    void clearVertices();
+    // Takes the other face's vertices, neighbours and edge flags.
+    void assignVertices(const Face& other);
+    // Puts the projections of the segment's ends into edge `edge` when they
+    // lie more than 0.9 x unitScale inside it, or moves a shared vertex
+    // along a collinear neighbouring edge of the same drawn state; the part
+    // spanning the segment gets `drawn` and, when the face has neighbour
+    // links, `neighbour`. Answers bit 3 for a vertex put in at the segment's
+    // start and bit 4 for one at its end. Hidden edges and faces of more
+    // than 32 vertices are left alone (the latter reported).
+    uint32_t insertEdgePoints(int32_t edge, const Location3& segmentStart, const Location3& segmentEnd,
+                              int32_t neighbour, bool drawn, double unitScale);
+
+    // --- Comparisons ------------------------------------------------------------------
+    // Whether the vertices differ, whatever vertex the other face starts at.
+    bool differsFrom(const Face& other) const;
+    bool normalDiffers(const Face& other) const;
+    bool isKind70To73() const { return mKind >= 70 && mKind <= 73; }
+    bool isBlockSurfaceKind() const;
+
+    // --- Projected data ------------------------------------------------------------------
+    // The vertices after projection: screen x, screen y, depth.
+    std::vector<Location3>& getProjected() { return mProjected; }
+    const std::vector<Location3>& getProjected() const { return mProjected; }
+    // Whether a screen point lies strictly inside the projected polygon.
+    bool containsProjectedPoint(const Location2& p) const;
+    // The depth of the projected plane under a screen point; NaN edge-on.
+    double depthAt(double x, double y) const;
+    // Rectangles are minimum x, minimum y, maximum x, maximum y.
+    bool overlapsRect(const double rect[4], double margin) const;
+    bool isInsideRect(const double rect[4]) const;
+    // An axis-aligned rectangle inside the projected polygon; answers its
+    // area (negative when empty).
+    double getInnerRect(double rect[4]) const;
+    bool edgeMeetsRect(const double rect[4]) const;
+    // Whether the other face hides this one completely.
+    bool isOccludedBy(const Face& other) const;
+
+    // The shade level in the low 7 bits of the shade byte.
+    int getShadeLevel() const { return mFlags & 0x7F; }
+    void setShadeLevel(int level) { mFlags = static_cast<uint8_t>((mFlags & 0x80) | (level & 0x7F)); }
+
+    // The face's material: with the own-list flag the entry of the owner's
+    // material list at the face's number, else the plan's table entry; null
+    // when there is none.
+    const matDesc* getMaterial(const genPlanInfo* defaults) const;
+    // The face's material as an index of the plan's table: materialIndex
+    // itself without the own-material flag; with it, where the owner's
+    // entry stands in the table, -1 when nowhere (reported).
+    int32_t getMaterialIndex(const genPlanInfo* defaults) const;
+
 
     // --- Rays --------------------------------------------------------------------
     // How close two values of the face code count as equal.
@@ -150,13 +339,24 @@ public:
     bool intersectRay(const segment3& ray, double* distance, Location3* point) const;
 
 private:
-    std::vector<Location3> mVertices;
-    std::vector<uint8_t> mEdgeVisible;
-    std::vector<int32_t> mNeighbours;
-    std::optional<AdjacencyMaterialInfo> mAdjacency;
-    BoundingBox mBounds;
-    Vector3 mNormal;
+    friend class FaceObject;
+    // Forgets the owner without touching its set (the owner is clearing it).
+    void detachOwner() { mOwner = nullptr; }
+
+    FaceObject* mOwner = nullptr;
+
+    static void setViewBit(uint8_t& bits, int slot, bool on)
+    {
+        if (slot >= 0 && slot < 8) {
+            bits = static_cast<uint8_t>(on ? bits | (1u << slot) : bits & ~(1u << slot));
+        }
+    }
 };
+
+// Whether two face kinds may be joined by the seam repair (the normals
+// decide for vertical faces of kinds 77 and 79).
+bool faceKindsAdjoin(int32_t kind1, int32_t kind2, const Vector3& normal1, const Vector3& normal2);
+bool isKind114To117(int32_t kind);
 
 // Whether a picking ray meets the face, and where.
 bool faceIntersectRay(const Face& face, const segment3& ray, Location3& hit);

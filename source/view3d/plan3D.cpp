@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 #include "cabinets/cabinet.h"
 #include "cad/picture.h"
@@ -23,6 +24,7 @@
 #include "rooms/RoomWallSide.h"
 #include "stairs/StairMaterialOwner.h"
 #include "view3d/Face.h"
+#include "view3d/plan3DAdjacentVertEngine.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -115,6 +117,10 @@ int32_t defaultFacePart(int32_t kind, const lobject* owner, int32_t subIndex, bo
 plan3D::plan3D(plan* floorPlan, genPlanInfo* defaults)
     : mPlan(floorPlan), mDefaults(defaults), mWallRoom(std::make_unique<wallRoomObject>())
 {
+    mFaces.reserve(400);
+    if (floorPlan != nullptr) {
+        mFloorNumber = floorPlan->getFloorNumber();
+    }
 }
 
 plan3D::~plan3D() = default;
@@ -172,7 +178,7 @@ lobject* plan3D::findFaceOwner(Face& face)
         return nullptr;
     }
     if (among(kind, {93, 94, 95, 96, 97, 98, 109, 112})) {
-        return face.mOwner;
+        return face.getOwnerObject();
     }
     const int32_t index = ownerIndexOf(face);
     Wall* planWall = mPlan != nullptr ? mPlan->getWalls().getAt(index) : nullptr;
@@ -195,7 +201,7 @@ lobject* plan3D::findFaceOwner(Face& face)
         return planWall;
     }
     if (among(kind, {51, 52})) {
-        auto* wall = dynamic_cast<Wall*>(face.mOwner);
+        auto* wall = dynamic_cast<Wall*>(face.getOwnerObject());
         if (wall == nullptr) {
             wall = planWall;
         }
@@ -233,10 +239,10 @@ lobject* plan3D::findFaceOwner(Face& face)
     if (kind == 65) {
         return mPlan != nullptr ? mPlan->getCabinets().getAt(index) : nullptr;
     }
-    if (face.mOwner == nullptr && (among(kind, {1, 4, 9, 17, 39, 67, 68}) || between(kind, 29, 37))) {
+    if (face.getOwnerObject() == nullptr && (among(kind, {1, 4, 9, 17, 39, 67, 68}) || between(kind, 29, 37))) {
         return mPlan != nullptr ? mPlan->getCabinets().getAt(index) : nullptr;
     }
-    return face.mOwner != nullptr ? face.mOwner->getSymbolMaster() : nullptr;
+    return face.getOwnerObject() != nullptr ? face.getOwnerObject()->getSymbolMaster() : nullptr;
 }
 
 int32_t plan3D::getFacePart(const Face& face, const lobject* owner) const
@@ -306,7 +312,7 @@ void plan3D::resolveFaceMaterial(Face& face)
                 number = owner->getMaterialNumber(part);
             }
             if (position >= 0) {
-                face.mOwnList = true;
+                face.setFlag(Face::kOwnMaterial, 1);
                 face.mMaterial = static_cast<int16_t>(position);
             } else {
                 face.mMaterial = number;
@@ -316,7 +322,7 @@ void plan3D::resolveFaceMaterial(Face& face)
             }
         }
     }
-    if (face.mMaterial == 255 && !face.mOwnList && face.getMaterial(mDefaults) == nullptr) {
+    if (face.mMaterial == 255 && !face.hasFlag(Face::kOwnMaterial) && face.getMaterial(mDefaults) == nullptr) {
         face.mMaterial = kPlan3DUnset;
     }
     if (face.mMaterial == kPlan3DUnset && mDefaults != nullptr) {
@@ -368,27 +374,259 @@ void plan3D::shadeSceneFaces(viewScene& scene) const
 
 Face* plan3D::addFace(std::unique_ptr<Face> face)
 {
-    face->mListIndex = static_cast<int32_t>(mFaces.size());
-    mFaces.push_back(std::move(face));
-    return mFaces.back().get();
+    Face* filed = face.get();
+    appendFace(std::move(face));
+    if ((mModeFlags & kModeCollecting) != 0) {
+        mBuildList.push_back(filed);
+    }
+    return filed;
 }
 
-Face* plan3D::addPolygonFace(const std::vector<Location3>& points, const std::vector<uint8_t>& visible,
-                             int16_t material, int16_t kind, lobject* owner)
+Face* plan3D::addPolygonFace(const Location3* points, const uint8_t* edgeFlags, int32_t count, bool reversed,
+                             int32_t objectNumber, int32_t kind, int32_t partIndex, FaceObject* owner,
+                             bool applyMaterial)
 {
-    if (points.size() < 3) {
+    if (points == nullptr || count < 1) {
         return nullptr;
     }
-    auto face = std::make_unique<Face>(static_cast<int32_t>(points.size()));
-    face->getVertices() = points;
-    for (size_t i = 0; i < points.size(); ++i) {
-        face->getEdgeVisibility()[i] = i < visible.size() ? visible[i] : 1;
+    auto made = std::make_unique<Face>(count);
+    std::vector<Location3>& vertices = made->getVertices();
+    for (int32_t i = 0; i < count; ++i) {
+        vertices[size_t(i)] = points[reversed ? count - 1 - i : i];
+        bool drawn = true;
+        if (edgeFlags != nullptr) {
+            // Reversed, the new edge i runs along the old edge count - 2 - i
+            // (the last one stays the last one).
+            const int32_t source = !reversed ? i : (i == count - 1 ? count - 1 : count - 2 - i);
+            drawn = edgeFlags[source] != 0;
+        }
+        made->setEdgeDrawn(i, drawn);
     }
-    face->mMaterial = material;
-    face->mKind = kind;
-    face->setOwner(owner);
-    face->updateBounds();
-    return addFace(std::move(face));
+    Face* face = made.get();
+    appendFace(std::move(made));
+    registerFace(*face, objectNumber, kind, partIndex, owner, applyMaterial);
+    return face;
+}
+
+void plan3D::registerFace(Face& face, int32_t objectNumber, int32_t kind, int32_t partIndex, FaceObject* owner,
+                          bool applyMaterial)
+{
+    face.updateBounds();
+    face.setOwner(owner);
+    if (mPlan != nullptr) {
+        face.mFloor = mPlan->getFloorNumber();
+    }
+    if ((mModeFlags & kModeCollecting) != 0) {
+        mBuildList.push_back(&face);
+    }
+    face.mObjectIndex = objectNumber;
+    if (kind != 0) {
+        face.mKind = static_cast<int16_t>(kind);
+    }
+    if (partIndex != 0) {
+        face.mSubIndex = partIndex;
+    }
+    if (applyMaterial && kind != 0) {
+        resolveFaceMaterial(face);
+    }
+}
+
+int32_t plan3D::appendFace(std::unique_ptr<Face> face)
+{
+    const int32_t index = static_cast<int32_t>(mFaces.size());
+    face->mListIndex = index;
+    mFaces.push_back(std::move(face));
+    return index;
+}
+
+void plan3D::addObjectFaces(FaceObject& object)
+{
+    if ((mModeFlags & kModeCollecting) == 0 || !object.contributesFaces()) {
+        return;
+    }
+    // In list order, so that the clean-up never depends on addresses.
+    std::vector<Face*> faces(object.getFaces().begin(), object.getFaces().end());
+    std::sort(faces.begin(), faces.end(), [](const Face* a, const Face* b) { return a->mListIndex < b->mListIndex; });
+    mBuildList.insert(mBuildList.end(), faces.begin(), faces.end());
+    lobject* carrier = object.getObject();
+    if (carrier == nullptr) {
+        return;
+    }
+    std::vector<lobject*> members;
+    carrier->collectMembers(members);
+    for (lobject* member : members) {
+        if (member != nullptr && member != carrier) {
+            addObjectFaces(*member);
+        }
+    }
+}
+
+void plan3D::purgeOwnerlessFaces()
+{
+    for (std::unique_ptr<Face>& face : mFaces) {
+        if (face != nullptr && face->getOwner() == nullptr) {
+            face.reset();
+        }
+    }
+}
+
+void plan3D::setFloor(int32_t floor)
+{
+    mFloorNumber = floor;
+    for (const std::unique_ptr<Face>& face : mFaces) {
+        if (face != nullptr) {
+            face->mFloor = static_cast<int16_t>(floor);
+        }
+    }
+}
+
+void plan3D::setEdgeMode(bool hide)
+{
+    if (((mModeFlags & kModeHideSeams) != 0) == hide) {
+        return;
+    }
+    mModeFlags = static_cast<uint8_t>(hide ? mModeFlags | kModeHideSeams : mModeFlags & ~kModeHideSeams);
+    for (const std::unique_ptr<Face>& face : mFaces) {
+        if (face == nullptr || face->mSwitchedEdge == Face::kNoSwitchedEdge) {
+            continue;
+        }
+        if (face->mKind == 51 || face->mKind == 52 || face->mKind == 77) {
+            face->setEdgeDrawn(face->mSwitchedEdge, !hide);
+        }
+    }
+}
+
+void plan3D::cleanUpFaces(bool markEdges, double creaseAngle, const std::vector<int32_t>* floorBelowWallFaces,
+                          std::vector<int32_t>* wallFaceOutput)
+{
+    if (mBuildList.empty()) {
+        return;
+    }
+    const int32_t floor = mPlan != nullptr ? mPlan->getFloorNumber() : mFloorNumber;
+    Document* document = mPlan != nullptr ? mPlan->getDocument() : nullptr;
+    // Entries whose faces left the model that should hold them are dropped;
+    // faces of a floor without a model stay.
+    for (Face*& entry : mBuildList) {
+        if (entry == nullptr) {
+            continue;
+        }
+        const plan3D* holder = this;
+        if (entry->mFloor != floor) {
+            plan* other = document != nullptr ? document->getFloorPlan(entry->mFloor) : nullptr;
+            holder = other != nullptr ? other->getPlan3D() : nullptr;
+        }
+        if (holder == nullptr) {
+            continue;
+        }
+        const int32_t index = entry->mListIndex;
+        if (index < 0 || size_t(index) >= holder->mFaces.size() || holder->mFaces[size_t(index)].get() != entry) {
+            entry = nullptr;
+        }
+    }
+    plan3DAdjacentVertEngine engine(*this);
+    engine.setEdgeMarking(markEdges);
+    engine.setCreaseAngle(creaseAngle);
+    if (wallFaceOutput != nullptr) {
+        wallFaceOutput->clear();
+    }
+    Vector3 across;
+    across.dx = 1.0;
+    across.length = 1.0;
+    across.normalized = 1;
+    for (Face* face : mBuildList) {
+        if (face == nullptr || face->hasFlag(Face::kNoCleanUp) || face->hasFlag(Face::kHiddenUnfiltered)) {
+            continue;
+        }
+        if (wallFaceOutput != nullptr && (face->mKind == 51 || faceKindsAdjoin(51, face->mKind, across, face->getNormal()))) {
+            wallFaceOutput->push_back(face->mListIndex);
+        }
+        for (int32_t edge = 0; edge < face->getVertexCount(); ++edge) {
+            engine.addEdge(*face, edge);
+        }
+    }
+    // The wall faces of the floor below meet this floor's.
+    const plan3D* below = nullptr;
+    if (floor > 0 && floorBelowWallFaces != nullptr && document != nullptr) {
+        plan* lower = document->getFloorPlan(floor - 1);
+        below = lower != nullptr ? lower->getPlan3D() : nullptr;
+    }
+    if (below != nullptr) {
+        for (const int32_t index : *floorBelowWallFaces) {
+            if (index >= 0 && size_t(index) < below->mFaces.size() && below->mFaces[size_t(index)] != nullptr) {
+                const Face& face = *below->mFaces[size_t(index)];
+                for (int32_t edge = 0; edge < face.getVertexCount(); ++edge) {
+                    engine.addEdge(face, edge);
+                }
+            }
+        }
+    }
+    engine.setTolerance(plan3DAdjacentVertEngine::kTolerance);
+    engine.run();
+    if (engine.compactKept()) {
+        engine.run();
+        mBuildList.clear();
+    }
+}
+
+void plan3D::build(Plan3DBuildProgress* progress)
+{
+    if (mBuilt || mBuilding) {
+        return;
+    }
+    const bool wasBuilding = std::exchange(mBuilding, true);
+    auto stage = [progress](int16_t textId) {
+        if (progress != nullptr) {
+            progress->setStage(textId);
+        }
+    };
+    auto percent = [progress](int32_t value) {
+        if (progress != nullptr) {
+            progress->setPercent(value);
+        }
+    };
+    stage(7287); // "Initialization"
+    purgeOwnerlessFaces();
+    std::vector<lobject*> objects;
+    if (mPlan != nullptr) {
+        mPlan->forEachObject(
+            [&objects](lobject& object) {
+                if (!object.areFacesValid() && !object.facesBuiltElsewhere()) {
+                    objects.push_back(&object);
+                }
+            },
+            VisitReach::plain);
+    }
+    stage(7288); // "Generating Surfaces"
+    const size_t count = objects.size();
+    for (size_t i = 0; i < count; ++i) {
+        percent(static_cast<int32_t>(100 * i / count));
+        objects[i]->build3DFaces(*this);
+        objects[i]->setFacesValid(true);
+    }
+    stage(7299); // "Merging"
+    mergeFaces();
+    stage(7298); // "Finalization"
+    mBuildState = 2;
+    mBuilt = true;
+    percent(100);
+    mBuilding = wasBuilding;
+}
+
+void plan3D::mergeFaces()
+{
+    const plan3D* below = nullptr;
+    if (mPlan != nullptr && mFloorNumber > 0 && mPlan->getDocument() != nullptr) {
+        if (plan* lower = mPlan->getDocument()->getFloorPlan(mFloorNumber - 1)) {
+            below = lower->getPlan3D();
+        }
+    }
+    const ScopedPlan3DFaceList scope(*this);
+    addPlatformFaces();
+    if (mPlan != nullptr) {
+        mPlan->forEachObject([this](lobject& object) { addObjectFaces(object); }, VisitReach::plain);
+    }
+    addWallPieceFaces();
+    cleanUpFaces(false, -1.0, below != nullptr ? &below->mWallFaceIndices : nullptr, &mWallFaceIndices);
 }
 
 void plan3D::setFaceAttributes(Face& face, int32_t materialIndex, int32_t category, int32_t sideCode) const
@@ -401,12 +639,44 @@ void plan3D::setFaceAttributes(Face& face, int32_t materialIndex, int32_t catego
     }
 }
 
-ScopedPlan3DFaceBuild::ScopedPlan3DFaceBuild(plan3D& model) : mModel(model)
+ScopedPlan3DFaceList::~ScopedPlan3DFaceList()
 {
-    ++mModel.mBuildDepth;
+    if (mModel == nullptr) {
+        return;
+    }
+    if (mSwapped) {
+        mModel->mBuildList.swap(mSetAside);
+    } else if ((mSavedModes & plan3D::kModeCollecting) == 0) {
+        mModel->mBuildList.clear();
+    }
+    mModel->mModeFlags = mSavedModes;
+}
+
+void ScopedPlan3DFaceList::attach(plan3D& model)
+{
+    if (mModel != nullptr) {
+        return;
+    }
+    mModel = &model;
+    mSavedModes = model.mModeFlags;
+    if (!model.mBuildList.empty()) {
+        mSetAside.swap(model.mBuildList);
+        mSwapped = true;
+    }
+    model.mModeFlags |= plan3D::kModeCollecting;
+}
+
+ScopedPlan3DFaceBuild::ScopedPlan3DFaceBuild(plan3D& model, bool markEdges)
+    : mModel(model), mMarkEdges(markEdges), mActive(!model.isBuilding())
+{
+    if (mActive) {
+        mList.attach(model);
+    }
 }
 
 ScopedPlan3DFaceBuild::~ScopedPlan3DFaceBuild()
 {
-    --mModel.mBuildDepth;
+    if (mActive) {
+        mModel.cleanUpFaces(mMarkEdges, -1.0, nullptr, nullptr);
+    }
 }

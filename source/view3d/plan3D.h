@@ -10,6 +10,7 @@
 #include "foundation/Vector3.h"
 
 class Face;
+class FaceObject;
 class genPlanInfo;
 class lobject;
 class Wall;
@@ -17,6 +18,15 @@ class plan;
 class room;
 class viewScene;
 class wallRoomObject;
+
+// Where a floor build reports its stages (resource text numbers) and how
+// far it got (0 to 100).
+class Plan3DBuildProgress {
+public:
+    virtual ~Plan3DBuildProgress() = default;
+    virtual void setStage(int16_t textId) = 0;
+    virtual void setPercent(int32_t percent) = 0;
+};
 
 // The part of its owner that colours a face, for owners that decide it
 // themselves; -1 leaves it to the face kind.
@@ -39,6 +49,7 @@ public:
     ~plan3D();
 
     std::vector<std::unique_ptr<Face>>& getFaces() { return mFaces; }
+    plan* getFloorPlan() const { return mPlan; }
     // The light: a direction and a length.
     void setLight(const Vector3& direction, double length)
     {
@@ -74,18 +85,64 @@ public:
     // (none when the scene is skipped or does not hold this model).
     void shadeSceneFaces(viewScene& scene) const;
 
-    // A new face over the points (at least three), one visibility flag per
-    // edge, with the material, kind and owner given, filed at the end of the
-    // list; null for fewer than three points.
-    Face* addPolygonFace(const std::vector<Location3>& points, const std::vector<uint8_t>& visible, int16_t material,
-                         int16_t kind, lobject* owner);
-    // Files a face made elsewhere at the end of the list (its slot stored).
+    // A new face over the first `count` points, in reverse order when
+    // `reversed`, registered with the model. Without edge flags every edge is
+    // drawn; with them each edge keeps the flag of the same physical edge.
+    Face* addPolygonFace(const Location3* points, const uint8_t* edgeFlags, int32_t count, bool reversed,
+                         int32_t objectNumber, int32_t kind, int32_t partIndex, FaceObject* owner,
+                         bool applyMaterial);
+    // Files the face: bounds, owner, floor, list position, the open build
+    // list, object number, and kind and part index when non-zero; with
+    // applyMaterial and a kind, its material.
+    void registerFace(Face& face, int32_t objectNumber, int32_t kind, int32_t partIndex, FaceObject* owner,
+                      bool applyMaterial);
+    // Appends the face pointer to the list; answers its index.
+    int32_t appendFace(std::unique_ptr<Face> face);
+    // Files a face made elsewhere at the end of the list (its slot stored),
+    // and in the open build list.
     Face* addFace(std::unique_ptr<Face> face);
     // The material index, category and side code of a face of a plan
     // object, and the face's floor taken from the plan.
     void setFaceAttributes(Face& face, int32_t materialIndex, int32_t category, int32_t sideCode) const;
+    // --- Build scopes and the floor build ---------------------------------------
+    // Mode bits: hide seam edges, collecting (a face-list scope is open), and
+    // a third bit saved and restored with them.
+    static constexpr uint8_t kModeHideSeams = 1;
+    static constexpr uint8_t kModeCollecting = 2;
+    static constexpr uint8_t kModeThird = 4;
+    uint8_t getModeFlags() const { return mModeFlags; }
     // While faces are built, the builders gather the faces they make.
-    bool isBuilding() const { return mBuildDepth > 0; }
+    bool isBuilding() const { return (mModeFlags & kModeCollecting) != 0; }
+    // The faces collected in the open face-list scope.
+    std::vector<Face*>& getBuildList() { return mBuildList; }
+    void clearBuildList() { mBuildList.clear(); }
+    // Adds the faces of the object and of its members to the build list
+    // (inside a scope, and for objects that contribute faces).
+    void addObjectFaces(FaceObject& object);
+    // Deletes the faces no object owns, leaving empty slots.
+    void purgeOwnerlessFaces();
+    void setFloor(int32_t floor);
+    int32_t getFloorNumber() const { return mFloorNumber; }
+    // Hides (or shows) the seam edge of every face of kinds 51, 52 and 77
+    // that has one; nothing when the mode already is as asked.
+    void setEdgeMode(bool hide);
+    // Cleans up the faces of the build list: drops entries whose faces left
+    // their model, and fills the output with the wall faces among them.
+    void cleanUpFaces(bool markEdges, double creaseAngle, const std::vector<int32_t>* floorBelowWallFaces,
+                      std::vector<int32_t>* wallFaceOutput);
+    // Builds the floor's faces: every object of the floor plan builds into
+    // the model, then the faces are merged. Nothing when built or while a
+    // build runs.
+    void build(Plan3DBuildProgress* progress);
+    // The floor's platforms, and the wall pieces around openings, build
+    // their faces into the model; neither builds any yet.
+    void addPlatformFaces() {}
+    void addWallPieceFaces() {}
+    // The model must be built again before it is next drawn.
+    void invalidateBuild() { mBuilt = false; }
+    bool isBuilt() const { return mBuilt; }
+    int16_t getBuildState() const { return mBuildState; }
+    std::vector<int32_t>& getWallFaceIndices() { return mWallFaceIndices; }
 
     // --- What a preview scene sets up for the 3D drawing ---------------------
     // Flag bits of the model; 4 marks a model drawn as a dialog's preview.
@@ -102,8 +159,16 @@ public:
     bool recordViewPlane(const Vector3& unit);
 
 private:
-    friend class ScopedPlan3DFaceBuild;
-    int mBuildDepth = 0;
+    friend class ScopedPlan3DFaceList;
+    uint8_t mModeFlags = kModeHideSeams;
+    bool mBuilding = false;
+    bool mBuilt = false;
+    int16_t mBuildState = 0;
+    int32_t mFloorNumber = 0;
+    std::vector<Face*> mBuildList;
+    std::vector<int32_t> mWallFaceIndices;
+
+    void mergeFaces();
     plan* mPlan;
     genPlanInfo* mDefaults;
     std::vector<std::unique_ptr<Face>> mFaces;
@@ -125,14 +190,37 @@ private:
     lobject* pictureObjectAt(int32_t index) const;
 };
 
-// Marks a plan3D as building faces for as long as it lives.
+// Collects the faces added while it lives into the model's build list;
+// the faces an outer scope collected are set aside meanwhile.
+class ScopedPlan3DFaceList {
+public:
+    ScopedPlan3DFaceList() = default;
+    explicit ScopedPlan3DFaceList(plan3D& model) { attach(model); }
+    ~ScopedPlan3DFaceList();
+    ScopedPlan3DFaceList(const ScopedPlan3DFaceList&) = delete;
+    ScopedPlan3DFaceList& operator=(const ScopedPlan3DFaceList&) = delete;
+    void attach(plan3D& model);
+
+private:
+    plan3D* mModel = nullptr;
+    uint8_t mSavedModes = 0;
+    bool mSwapped = false;
+    std::vector<Face*> mSetAside;
+};
+
+// A build of faces that cleans them up at its end; inside an open scope it
+// leaves that to the outer scope.
 class ScopedPlan3DFaceBuild {
 public:
-    explicit ScopedPlan3DFaceBuild(plan3D& model);
+    explicit ScopedPlan3DFaceBuild(plan3D& model, bool markEdges = false);
     ~ScopedPlan3DFaceBuild();
     ScopedPlan3DFaceBuild(const ScopedPlan3DFaceBuild&) = delete;
     ScopedPlan3DFaceBuild& operator=(const ScopedPlan3DFaceBuild&) = delete;
+    bool isActive() const { return mActive; }
 
 private:
     plan3D& mModel;
+    bool mMarkEdges;
+    bool mActive;
+    ScopedPlan3DFaceList mList;
 };

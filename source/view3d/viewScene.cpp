@@ -1,5 +1,7 @@
 #include "view3d/viewScene.h"
 
+#include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "document/Document.h"
@@ -96,11 +98,6 @@ Face* viewScene::pickFace(TovelView& view, const Location2& devicePoint, const F
     return nearest;
 }
 
-void viewScene::OwnModelDeleter::operator()(plan3D* model) const
-{
-    delete model;
-}
-
 std::unique_ptr<viewScene> viewScene::createFor(plan& floorPlan, int16_t viewKind)
 {
     Document* document = floorPlan.getDocument();
@@ -116,11 +113,20 @@ std::unique_ptr<viewScene> viewScene::createFor(plan& floorPlan, int16_t viewKin
 plan3D* viewScene::getPlan3D()
 {
     collectFloors();
-    if (mOwnModel == nullptr && mFloorPlan != nullptr) {
-        mOwnModel.reset(new plan3D(mFloorPlan, mFloorPlan->getGenInfo()));
-        addPlan3D(mOwnModel.get(), mFloorNumber);
+    if (mFloorPlan == nullptr) {
+        return nullptr;
     }
-    return mOwnModel.get();
+    // One model per floor, shared by every scene that shows the floor.
+    if (mFloorPlan->getPlan3D() == nullptr) {
+        mFloorPlan->setPlan3D(std::make_shared<plan3D>(mFloorPlan, mFloorPlan->getGenInfo()));
+    }
+    plan3D* model = mFloorPlan->getPlan3D();
+    const bool held = std::any_of(mModels.begin(), mModels.end(),
+                                  [model](const auto& entry) { return entry.first == model; });
+    if (!held) {
+        addPlan3D(model, mFloorNumber);
+    }
+    return model;
 }
 
 // --- The scene of a 3D window opened from a sheet -----------------------------------------

@@ -167,19 +167,14 @@ public:
     // previews); null when the plan belongs to no document.
     static std::unique_ptr<viewScene> createFor(plan& floorPlan, int16_t viewKind);
     // Makes the scene's floors ready and gives the 3D model of its own
-    // floor, made for its floor plan when first asked; null without a
-    // floor plan.
+    // floor, the one its floor plan holds (made when the floor has none);
+    // null without a floor plan.
     plan3D* getPlan3D();
     // Marks a scene built for a dialog's preview.
     bool isPreview() const { return mPreview; }
     void setPreview(bool on) { mPreview = on; }
 
 private:
-    // Deletes the scene's own model where plan3D is complete.
-    struct OwnModelDeleter {
-        void operator()(plan3D* model) const;
-    };
-    std::unique_ptr<plan3D, OwnModelDeleter> mOwnModel;
     bool mPreview = false;
 
     std::vector<std::pair<const plan3D*, int16_t>> mModels;

@@ -74,7 +74,9 @@ TEST(PolyLineFaces, SquareSlabIsATopABottomAndFourSharpSides)
     for (const Location3& v : flat[1]->getVertices()) {
         EXPECT_EQ(v.z, -4.0);
     }
-    EXPECT_NEAR(flat[0]->getNormal().length, 200.0, 1e-9) << "twice the area of the square";
+    const BoundingBox& top = flat[0]->getBounds();
+    EXPECT_NEAR((top.maxX - top.minX) * (top.maxY - top.minY), 100.0, 1e-9) << "the whole square";
+    EXPECT_NEAR(flat[0]->getNormal().length, 1.0, 1e-12) << "a unit normal";
 
     const std::vector<Face*> sides = sideFaces(model);
     ASSERT_EQ(sides.size(), 4u);
@@ -89,7 +91,7 @@ TEST(PolyLineFaces, SquareSlabIsATopABottomAndFourSharpSides)
         EXPECT_FALSE(side.mSmooth);
         EXPECT_EQ(side.mCategory, 66);
         EXPECT_EQ(side.mMaterialIndex, 7);
-        EXPECT_EQ(side.mOwner, slab.get());
+        EXPECT_EQ(side.getOwnerObject(), slab.get());
         EXPECT_EQ(model.getFaces()[size_t(side.mListIndex)].get(), &side);
     }
 }
@@ -135,8 +137,8 @@ TEST(PolyLineFaces, SeamsGiveNoSideAndInvisibleEdgesOfTopAndBottom)
             continue;
         }
         ++flat;
-        for (uint8_t visible : face->getEdgeVisibility()) {
-            hidden += visible == 0 ? 1 : 0;
+        for (int32_t e = 0; e < face->getVertexCount(); ++e) {
+            hidden += face->isEdgeHidden(e) ? 1 : 0;
         }
     }
     EXPECT_EQ(flat, 4) << "two pieces at the top, two at the bottom";

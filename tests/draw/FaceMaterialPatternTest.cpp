@@ -109,7 +109,8 @@ TEST(FaceMaterialPattern, AWallTakesHorizontalStripsInItsPlane)
 
 TEST(FaceMaterialPattern, ARoofPlaneTakesItsStripsThroughItsProjection)
 {
-    // Normal (0, -0.6, 0.8): rising 3 in 4 away from the viewer. Laid out
+    // Front side (0, -0.6, 0.8), the face's normal its opposite: rising 3
+    // in 4 away from the viewer. Laid out
     // by pattern coordinates, or (a face not marked as patterned) by its
     // projected corners and turned back.
     for (const bool coordinates : {true, false}) {
@@ -117,7 +118,7 @@ TEST(FaceMaterialPattern, ARoofPlaneTakesItsStripsThroughItsProjection)
         const int16_t index = world.defaults.addMatDesc(strips());
         Face* roof = world.add({{0, 0, 0}, {10, 0, 0}, {10, 8, 6}, {0, 8, 6}}, index);
         roof->mHasPatternMaterial = coordinates;
-        ASSERT_NEAR(roof->getNormal().dy, -0.6, 1e-12);
+        ASSERT_NEAR(roof->getNormal().dy, 0.6, 1e-12);
         Render3DContext context;
         const auto lines = draw3D(world, roof, context);
         EXPECT_EQ(roof->getPatternCalculated(), coordinates);

@@ -191,7 +191,7 @@ TEST(FaceMaterials, FacesResolveTheirMaterialThroughTheirOwner)
     glazing.mKind = 110;
     glazing.mMaterial = -1;
     glazing.mGlass = true;
-    glazing.mOwner = &window;
+    glazing.setOwner(&window);
     model.resolveFaceMaterial(glazing);
     EXPECT_EQ(glazing.mMaterial, 122) << "the glass kind's material";
     EXPECT_FALSE(glazing.mExplicitMaterial);
@@ -202,7 +202,7 @@ TEST(FaceMaterials, FacesResolveTheirMaterialThroughTheirOwner)
     own.mKind = 110;
     own.mMaterial = -1;
     own.mGlass = true;
-    own.mOwner = &window;
+    own.setOwner(&window);
     model.resolveFaceMaterial(own);
     EXPECT_EQ(own.mMaterial, 14);
     EXPECT_TRUE(own.mExplicitMaterial);
@@ -215,9 +215,9 @@ TEST(FaceMaterials, FacesResolveTheirMaterialThroughTheirOwner)
     Face listed(3);
     listed.mKind = 110;
     listed.mMaterial = -1;
-    listed.mOwner = &window;
+    listed.setOwner(&window);
     model.resolveFaceMaterial(listed);
-    EXPECT_TRUE(listed.mOwnList);
+    EXPECT_TRUE(listed.hasFlag(Face::kOwnMaterial));
     EXPECT_EQ(listed.mMaterial, 0);
     ASSERT_NE(listed.getMaterial(info.get()), nullptr);
     EXPECT_EQ(listed.getMaterial(info.get())->getName(), "Tinted");
@@ -253,7 +253,7 @@ TEST(FaceMaterials, FacesResolveTheirMaterialThroughTheirOwner)
     Face side(3);
     side.mKind = 51;
     side.mMaterial = -1;
-    side.mOwner = &wall;
+    side.setOwner(&wall);
     model.resolveFaceMaterial(side);
     EXPECT_EQ(side.mMaterial, 17);
 }

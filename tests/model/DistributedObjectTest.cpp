@@ -23,6 +23,7 @@
 #include "model/PathObjectPolyline.h"
 #include "model/RegionObjectPolyline.h"
 #include "model/TaggedObjectStream.h"
+#include "view3d/plan3D.h"
 #include "wall/WallVertex.h"
 #include "ObjectStreamTestSupport.h"
 #include "common/ReportWatch.h"
@@ -71,7 +72,7 @@ public:
         ++boxSets;
     }
     void drawObject(drawingContext&) override { gEvents.push_back({"draw", position, angle}); }
-    void buildFaces(viewScene&) override { gEvents.push_back({"faces", position, angle}); }
+    void build3DFaces(plan3D&) override { gEvents.push_back({"faces", position, angle}); }
     // Sets the box rather than growing it, as polylines do.
     void addToBounds(TovelView*, BoundingBox& bounds) const override
     {
@@ -819,8 +820,8 @@ TEST_F(DistributedObjectTest, FacesAreBuiltByThePrototypeAtEachPlaceAndItComesBa
     Piece piece;
     piece.position = {3.0, 4.0};
     line->setPrototype(&piece);
-    int scene = 0;
-    line->buildFaces(*reinterpret_cast<viewScene*>(&scene)); // never used by the pieces
+    plan3D model(nullptr, nullptr);
+    line->build3DFaces(model);
     ASSERT_EQ(gEvents.size(), 3u);
     EXPECT_NEAR(gEvents[1].position.x, 1.0, 1e-12);
     EXPECT_NEAR(gEvents[1].position.y, 10.0, 1e-12);

@@ -538,7 +538,7 @@ TEST(SnapObjectTest, GetObjectNeedsAPlanObject)
         EXPECT_EQ(e.getCode(), 272000004);
     }
     TargetObject object;
-    EXPECT_EQ(object.getObject(), static_cast<lobject*>(&object));
+    EXPECT_EQ(static_cast<SnapObject&>(object).getObject(), static_cast<lobject*>(&object));
 }
 
 } // namespace

@@ -1,0 +1,96 @@
+#include "view3d/FaceObject.h"
+
+#include <algorithm>
+
+#include "document/basePlan.h"
+#include "document/plan.h"
+#include "model/lobject.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
+
+FaceObject::~FaceObject()
+{
+    clearFaces();
+    for (const std::shared_ptr<DisplayList>& list : mDisplayLists) {
+        list->holder = nullptr;
+    }
+}
+
+bool FaceObject::isFaceShownIn(const Face&, const viewScene&)
+{
+    return true;
+}
+
+void FaceObject::collectRelatedFaces(const Face&, std::set<Face*>&) {}
+
+void FaceObject::addFace(Face* face)
+{
+    mFaces.insert(face);
+    invalidateDisplayLists();
+}
+
+void FaceObject::removeFace(Face* face)
+{
+    mFaces.erase(face);
+    invalidateDisplayLists();
+}
+
+void FaceObject::clearFaces()
+{
+    // Detaching goes through the face so that it forgets its owner; the set
+    // is taken first because each detach erases from it.
+    const std::set<Face*> faces = std::move(mFaces);
+    mFaces.clear();
+    for (Face* face : faces) {
+        face->detachOwner();
+    }
+    mFacesValid = 0;
+    invalidateDisplayLists();
+}
+
+void FaceObject::invalidateDisplayLists()
+{
+    for (const std::shared_ptr<DisplayList>& list : mDisplayLists) {
+        list->invalidate();
+    }
+}
+
+std::shared_ptr<DisplayList> FaceObject::getDisplayList(Render3DWindow* window, int32_t key)
+{
+    for (const std::shared_ptr<DisplayList>& list : mDisplayLists) {
+        if (list->window == window && list->key == key) {
+            return list;
+        }
+    }
+    auto list = std::make_shared<DisplayList>();
+    list->window = window;
+    list->holder = this;
+    list->key = key;
+    mDisplayLists.push_back(list);
+    return list;
+}
+
+void FaceObject::dropDisplayList(DisplayList* list)
+{
+    const auto found = std::find_if(mDisplayLists.begin(), mDisplayLists.end(),
+                                    [list](const std::shared_ptr<DisplayList>& held) { return held.get() == list; });
+    if (found != mDisplayLists.end()) {
+        (*found)->holder = nullptr;
+        mDisplayLists.erase(found);
+    }
+}
+
+void FaceObject::invalidatePlanCache()
+{
+    lobject* object = getObject();
+    if (object == nullptr) {
+        return;
+    }
+    plan* floorPlan = dynamic_cast<plan*>(object->getBasePlanPtr());
+    if (floorPlan == nullptr) {
+        return;
+    }
+    if (plan3D* model = floorPlan->getPlan3D()) {
+        model->invalidateBuild();
+    }
+}
