@@ -483,7 +483,7 @@ TEST(DocumentOpen, ANewerAutoSaveCopyThatHoldsJustTheFileIsRemovedAndNotOffered)
     // The plan's own bytes, written after it (as a copy taken at close would be).
     writeFile(autoSave, readFile(path));
     fs::last_write_time(autoSave, fs::last_write_time(path) + std::chrono::seconds(5));
-    BoxAnswers answers(host::kIdYes);
+    DocumentSaveBoxAnswers answers(host::kIdYes);
     Document document;
     ASSERT_TRUE(document.open(path, true));
     EXPECT_TRUE(answers.requests().empty()) << "a copy equal to the file was offered";
@@ -495,7 +495,7 @@ TEST(DocumentOpen, ANewerAutoSaveCopyThatHoldsJustTheFileIsRemovedAndNotOffered)
     other.back() = static_cast<char>(other.back() ^ 1);
     writeFile(autoSave, other);
     fs::last_write_time(autoSave, fs::last_write_time(path) + std::chrono::seconds(5));
-    BoxAnswers no(host::kIdNo);
+    DocumentSaveBoxAnswers no(host::kIdNo);
     Document again;
     ASSERT_TRUE(again.open(path, true));
     EXPECT_EQ(no.requests().size(), 1u);
@@ -661,7 +661,7 @@ TEST(DocumentRecovery, TheRecoveryCopiesKeepEveryChangedPlanAndLeaveItUnsaved)
     EXPECT_EQ(changed->getUnsavedChanges(), unsaved);
     // The copy is the plan with its change, offered at the next open.
     fs::last_write_time(copy, fs::last_write_time(changedPath) + std::chrono::seconds(5));
-    BoxAnswers answers(host::kIdYes);
+    DocumentSaveBoxAnswers answers(host::kIdYes);
     Document reopened;
     ASSERT_TRUE(reopened.open(changedPath, true));
     EXPECT_EQ(answers.requests().size(), 1u);

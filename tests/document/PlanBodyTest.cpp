@@ -765,7 +765,7 @@ TEST(FloorPicture, TheLinesOfTheFloorsPictureAreWrittenAndReadBackInTheirSlots)
     EXPECT_EQ(copy.getPicture().getNorthAngle(), 123456);
     EXPECT_TRUE(copy.getPicture().showsCentreMarks());
     EXPECT_TRUE(copy.getStoredFlag()) << "what follows the picture is read in step";
-    EXPECT_EQ(countCode(watch, kDataMismatch), 0);
+    EXPECT_EQ(countCodeInPlanBody(watch, kDataMismatch), 0);
 }
 
 TEST(FloorPicture, EachOlderBodyReadsThePictureBetweenTheElectricalsAndTheDimensions)
@@ -798,5 +798,5 @@ TEST(FloorPicture, EachOlderBodyReadsThePictureBetweenTheElectricalsAndTheDimens
         EXPECT_EQ(floor.getPicture().getNorthAngle(), 324000) << v;
         EXPECT_EQ(floor.getStoredFlag(), v >= 1024) << v;
     }
-    EXPECT_EQ(countCode(watch, kDataMismatch), 0);
+    EXPECT_EQ(countCodeInPlanBody(watch, kDataMismatch), 0);
 }

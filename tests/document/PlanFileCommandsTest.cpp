@@ -142,21 +142,21 @@ TEST(PlanFileCommands, AFailedSaveAsKeepsTheNameAndFileThePlanHad)
     document->setFileName(settings.file("kept.plan"));
     OpenView view(*document);
     view.view().setBasePlanPtr(document->getFloorPlan(1));
-    ASSERT_TRUE(savePlanCommand(&view.view(), kSaveCommand));
+    ASSERT_TRUE(savePlanCommand(&view.view(), kCommandSave));
     drawLineAt(*document, 3);
     document->countChange();
     {
         ChooserAnswer chosen(settings.file("elsewhere.plan"));
         ReportWatch watch;
         WriteFault fault("elsewhere.plan", 0);
-        EXPECT_FALSE(savePlanCommand(&view.view(), kSaveAsCommand));
-        EXPECT_EQ(reportsOf(watch, kWriteFailedMessage), 1);
+        EXPECT_FALSE(savePlanCommand(&view.view(), kCommandSaveAs));
+        EXPECT_EQ(reportsOf(watch, kPlanFileCommandsWriteFailedMessage), 1);
     }
     EXPECT_EQ(document->getFileName(), settings.file("kept.plan"));
     EXPECT_FALSE(fileExists(settings.file("elsewhere.plan")));
     EXPECT_GT(document->getUnsavedChanges(), 0) << "the change is still unsaved";
     // The plan still saves under its own name afterwards.
-    EXPECT_TRUE(savePlanCommand(&view.view(), kSaveCommand));
+    EXPECT_TRUE(savePlanCommand(&view.view(), kCommandSave));
     EXPECT_EQ(document->getFileName(), settings.file("kept.plan"));
 }
 

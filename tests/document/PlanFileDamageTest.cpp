@@ -306,7 +306,7 @@ TEST(PlanFileBytes, SampleCopyReadsSilentlyAndSettlesAfterOneRewrite)
     const std::vector<uint8_t> second = fileBytesOf(copy);
     EXPECT_EQ(firstDifferenceBesideIdentities(second, fileBytesOf(*buildDocument())), -1);
     Document again;
-    FileBytesStream secondIn(second);
+    PlanFileDamageFileBytesStream secondIn(second);
     again.read(secondIn);
     EXPECT_EQ(secondIn.remaining(), 0u);
     EXPECT_EQ(firstDifference(fileBytesOf(again), second), -1);

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kQuestion = "Do you want to associate plan and library files with this program?";
+constexpr const char* kNewUserFileTypesQuestion = "Do you want to associate plan and library files with this program?";
 
 // Where a window is on the screen, as the window manager placed it.
 std::optional<road::Rect> windowBox(road::RoadSession& session, const std::string& id)
@@ -113,10 +113,10 @@ TEST(NewUserRoad, TheFirstStartAsksAboutFileTypesOnTopAndTheToolDrawsRightAfterU
     const auto until = std::chrono::steady_clock::now() + 8s;
     do {
         shot = session.screenshotWithMenus();
-    } while (!(shot && road::findText(*shot, kQuestion, area)) && std::chrono::steady_clock::now() < until);
+    } while (!(shot && road::findText(*shot, kNewUserFileTypesQuestion, area)) && std::chrono::steady_clock::now() < until);
     ASSERT_TRUE(shot.has_value());
     keep(*shot, "newuser-question.png");
-    const auto asked = road::findText(*shot, kQuestion, area);
+    const auto asked = road::findText(*shot, kNewUserFileTypesQuestion, area);
     ASSERT_TRUE(asked.has_value()) << "the question's text is not on the screen";
     // The buttons' labels sit on the buttons' own shading, below the text.
     const road::Rect below{area.left, asked->y + asked->height, area.right, area.bottom};

@@ -17,7 +17,7 @@ namespace {
 
 const Location3 kSquare[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
 
-std::vector<uint8_t> drawnEdgesOf(const Face& face)
+std::vector<uint8_t> plan3DBuildDrawnEdgesOf(const Face& face)
 {
     std::vector<uint8_t> out;
     for (int32_t e = 0; e < face.getVertexCount(); ++e) {
@@ -41,7 +41,7 @@ TEST(Plan3DBuildTest, AReversedPolygonKeepsEachFlagWithItsPhysicalEdge)
     EXPECT_EQ(face->getVertex(0).y, kSquare[3].y);
     EXPECT_EQ(face->getVertex(1).x, kSquare[2].x);
     EXPECT_EQ(face->getVertex(3).y, kSquare[0].y);
-    EXPECT_EQ(drawnEdgesOf(*face), (std::vector<uint8_t>{1, 0, 1, 1}));
+    EXPECT_EQ(plan3DBuildDrawnEdgesOf(*face), (std::vector<uint8_t>{1, 0, 1, 1}));
     // Old edge 1 (1,0)-(1,1) is new edge 1 (1,1)-(1,0): hidden.
     EXPECT_EQ(face->getVertex(1).y, 1.0);
     EXPECT_EQ(face->getVertex(2).y, 0.0);
@@ -54,9 +54,9 @@ TEST(Plan3DBuildTest, AReversedPolygonKeepsEachFlagWithItsPhysicalEdge)
     const uint8_t asymmetric[] = {1, 1, 0, 0};
     Face* turned = model.addPolygonFace(kSquare, asymmetric, 4, true, 0, 0, 0, nullptr, false);
     // New edge 0 is old edge 2, 1 old 1, 2 old 0, 3 old 3.
-    EXPECT_EQ(drawnEdgesOf(*turned), (std::vector<uint8_t>{0, 1, 1, 0}));
+    EXPECT_EQ(plan3DBuildDrawnEdgesOf(*turned), (std::vector<uint8_t>{0, 1, 1, 0}));
     EXPECT_EQ(turned->mListIndex, 1);
-    EXPECT_EQ(drawnEdgesOf(*addSquare(model)), (std::vector<uint8_t>{1, 1, 1, 1})) << "no flags: all drawn";
+    EXPECT_EQ(plan3DBuildDrawnEdgesOf(*addSquare(model)), (std::vector<uint8_t>{1, 1, 1, 1})) << "no flags: all drawn";
 }
 
 TEST(Plan3DBuildTest, AScopeSetsAsideTheOuterBuildListAndGivesItBack)
@@ -121,7 +121,7 @@ TEST(Plan3DBuildTest, AnEmptyBuildListChangesNotEvenTheOutput)
 }
 
 // A carrier whose faces stay in the model through the purge.
-class Holder : public FaceObject {
+class Plan3DBuildHolder : public FaceObject {
 public:
     lobject* getObject() override { return nullptr; }
     void setFacesValid(bool valid) override { storeFacesValid(valid); }
@@ -130,7 +130,7 @@ public:
 TEST(Plan3DBuildTest, ExcludedFacesStayInTheListButGiveNoWallOutput)
 {
     plan3D model(nullptr, nullptr);
-    Holder owner;
+    Plan3DBuildHolder owner;
     const ScopedPlan3DFaceList scope(model);
     auto add = [&](int32_t kind) { return model.addPolygonFace(kSquare, nullptr, 4, false, -1, kind, 0, &owner, false); };
     Face* wall = add(51);
@@ -165,7 +165,7 @@ TEST(Plan3DBuildTest, TheSeamEdgeFollowsTheEdgeModeOnlyWhenItChanges)
     EXPECT_TRUE(seam->isEdgeDrawn(2));
     model.setEdgeMode(true);
     EXPECT_TRUE(seam->isEdgeHidden(2));
-    EXPECT_EQ(drawnEdgesOf(*unmarked), (std::vector<uint8_t>{1, 1, 1, 1}));
+    EXPECT_EQ(plan3DBuildDrawnEdgesOf(*unmarked), (std::vector<uint8_t>{1, 1, 1, 1}));
     EXPECT_TRUE(otherKind->isEdgeDrawn(2));
     seam->setEdgeDrawn(2, true);
     model.setEdgeMode(true);

@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr double kDegree = 3.14159265358979323846 / 180.0;
+constexpr double kSeamRepairDegree = 3.14159265358979323846 / 180.0;
 
-std::vector<uint8_t> drawnEdgesOf(const Face& face)
+std::vector<uint8_t> seamRepairDrawnEdgesOf(const Face& face)
 {
     std::vector<uint8_t> out;
     for (int32_t e = 0; e < face.getVertexCount(); ++e) {
@@ -45,8 +45,8 @@ struct Hinge {
 
 Hinge hinge(plan3D& model, double degrees, int32_t kind1, int32_t kind2, int16_t material2 = 3)
 {
-    const double c = std::cos(degrees * kDegree);
-    const double s = std::sin(degrees * kDegree);
+    const double c = std::cos(degrees * kSeamRepairDegree);
+    const double s = std::sin(degrees * kSeamRepairDegree);
     Hinge h;
     h.flat = add(model, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, kind1);
     h.turned = add(model, {{1, 0, 0}, {1 + c, 0, s}, {1 + c, 1, s}, {1, 1, 0}}, kind2, material2);
@@ -125,8 +125,8 @@ TEST(SeamRepairTest, EdgesRunningTheSameWayNeverJoin)
         // Its last edge runs (1,0)-(1,1), the same way as the first's edge 1.
         add(model, {{1, 1, 0}, {2, 1, 0}, {2, 0, 0}, {1, 0, 0}}, 51);
     }
-    EXPECT_EQ(drawnEdgesOf(*model.getFaces()[0]), (std::vector<uint8_t>{1, 1, 1, 1}));
-    EXPECT_EQ(drawnEdgesOf(*model.getFaces()[1]), (std::vector<uint8_t>{1, 1, 1, 1}));
+    EXPECT_EQ(seamRepairDrawnEdgesOf(*model.getFaces()[0]), (std::vector<uint8_t>{1, 1, 1, 1}));
+    EXPECT_EQ(seamRepairDrawnEdgesOf(*model.getFaces()[1]), (std::vector<uint8_t>{1, 1, 1, 1}));
 }
 
 TEST(SeamRepairTest, SeamsShorterThanAFiftiethOfAUnitAreIgnored)
@@ -157,9 +157,9 @@ TEST(SeamRepairTest, ALongEdgeGetsTheVerticesOfAShortOneInItsMiddle)
     ASSERT_EQ(longFace.getVertexCount(), 6);
     EXPECT_EQ(longFace.getVertex(1).x, 3.0);
     EXPECT_EQ(longFace.getVertex(2).x, 7.0);
-    EXPECT_EQ(drawnEdgesOf(longFace), (std::vector<uint8_t>{1, 0, 1, 1, 1, 1}));
+    EXPECT_EQ(seamRepairDrawnEdgesOf(longFace), (std::vector<uint8_t>{1, 0, 1, 1, 1, 1}));
     EXPECT_EQ(shortFace.getVertexCount(), 4);
-    EXPECT_EQ(drawnEdgesOf(shortFace), (std::vector<uint8_t>{0, 1, 1, 1}));
+    EXPECT_EQ(seamRepairDrawnEdgesOf(shortFace), (std::vector<uint8_t>{0, 1, 1, 1}));
     EXPECT_TRUE(model.getBuildList().empty()) << "the second pass empties the list";
 }
 
