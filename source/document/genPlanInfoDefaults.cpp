@@ -284,12 +284,12 @@ void genPlanInfo::fixLegacyDefaultWalls()
     for (const int kind : {kRailingKind, kDeckRailingKind}) {
         if (auto* wall = dynamic_cast<Wall*>(getDefaultObject(kind))) {
             wall->setFixUpOption(0, 1);
-            wall->setOptionFlags(wall->getOptionFlags() | kBit3);
+            wall->setRailingFlags(wall->getRailingFlags() | kBit3);
         }
     }
     if (auto* wall = dynamic_cast<Wall*>(getDefaultObject(kFencingKind))) {
         wall->setFixUpOption(0, 1);
         wall->setFixUpOption(1, 1);
-        wall->setOptionFlags((wall->getOptionFlags() & ~(kBit0 | kBit3)) | kBit10);
+        wall->setRailingFlags((wall->getRailingFlags() & ~(kBit0 | kBit3)) | kBit10);
     }
 }

@@ -32,6 +32,7 @@ public:
     Location2 getLocation() const;
 
     explicit Electrical(Document*) {}
+    lobject* clone() const override { return new Electrical(*this); }
 
     // The electrical model's steps after a file was read; until its data is
     // read they report that they ran (document/StepTrace.h).

@@ -457,14 +457,14 @@ TEST_F(WallFloor, OnlyWallsAlikeInWhatShowsMayBeJoined)
          [](Wall& a, Wall& b) {
              a.setRailing(true);
              b.setRailing(true);
-             b.setOptionFlags(0x20000);
+             b.setRailingFlags(0x20000);
          },
          false, false},
         {"railing flag bit 30",
          [](Wall& a, Wall& b) {
              a.setRailing(true);
              b.setRailing(true);
-             b.setOptionFlags(0x40000000);
+             b.setRailingFlags(0x40000000);
          },
          false, true},
         {"railing height",

@@ -926,13 +926,13 @@ TEST(PlanDefaultsItems, DefaultWallsOfOlderFilesTakeTheirFixUpOptions)
         ASSERT_NE(wall, nullptr) << slot;
         EXPECT_EQ(wall->getFixUpOption(0), 1) << slot;
         EXPECT_EQ(wall->getFixUpOption(1), 0) << slot;
-        EXPECT_EQ(wall->getOptionFlags(), kBit3) << slot;
+        EXPECT_EQ(wall->getRailingFlags(), kBit3) << slot;
     }
     const auto* kind15 = dynamic_cast<const Wall*>(info->getDefaultObject(15));
     ASSERT_NE(kind15, nullptr);
     EXPECT_EQ(kind15->getFixUpOption(0), 1);
     EXPECT_EQ(kind15->getFixUpOption(1), 1);
-    EXPECT_EQ(kind15->getOptionFlags(), kBit10);
+    EXPECT_EQ(kind15->getRailingFlags(), kBit10);
 }
 
 TEST(PlanDefaultsItems, CutRecordsAreRefusedWithAStreamCode)
