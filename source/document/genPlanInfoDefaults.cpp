@@ -175,6 +175,11 @@ void genPlanInfo::makeDefault(int kind)
     } else if (auto* text = dynamic_cast<textObj*>(object); text != nullptr && kind == kRoomLabelKind) {
         text->setTextFlags(textObj::kRoomLabel);
     }
+    if (auto* wall = dynamic_cast<Wall*>(object); wall != nullptr && wall->getVertices().empty()) {
+        // A default wall is stored with the two vertices of its line, as it
+        // reads back.
+        wall->createEndVertices(false);
+    }
     setDefaultObject(kind, object);
     if (mDocument != nullptr) {
         object->adaptToDocument(*mDocument);

@@ -20,6 +20,8 @@
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "shape/moldingObject.h"
+#include "symbols/baseSymbol.h"
+#include "wall/WallEditLine.h"
 #include "wall/WallVertex.h"
 
 namespace wall_object {
@@ -135,10 +137,12 @@ Wall::Wall(const Wall& other)
     mNewelSymbol.cloneFrom(other.mNewelSymbol);
     mPanelSymbol.cloneFrom(other.mPanelSymbol);
     for (const lobject* placed : other.mOpenings) {
-        lobject* copy = placed->clone();
-        if (copy != nullptr) {
-            pointHostedAt(copy, this);
-            mOpenings.push_back(copy);
+        if (lobject* copy = placed->clone()) {
+            if (auto* hosted = dynamic_cast<opening*>(copy)) {
+                // A clone still names the source's wall: it is no host yet.
+                hosted->setWall(nullptr);
+            }
+            insertOpening(copy);
         }
     }
     for (const lobject* electrical : other.mMounted) {
@@ -301,8 +305,10 @@ void Wall::assignAttachments(const Wall& source)
     deleteAll(mOpenings);
     for (const lobject* placed : source.mOpenings) {
         if (lobject* copy = placed->clone()) {
-            pointHostedAt(copy, this);
-            mOpenings.push_back(copy);
+            if (auto* hosted = dynamic_cast<opening*>(copy)) {
+                hosted->setWall(nullptr);
+            }
+            insertOpening(copy);
         }
     }
     deleteAll(mMounted);
@@ -435,19 +441,117 @@ void Wall::update()
 
 // --- Hosted objects -------------------------------------------------------------------
 
-void Wall::insertOpening(lobject* placed)
+int32_t Wall::addOpening(opening* placed, int32_t flags, bool registerWithDocument)
 {
     if (placed == nullptr) {
-        return;
+        return 0;
     }
-    auto* moved = dynamic_cast<opening*>(placed);
-    const double along = moved != nullptr ? moved->getPositionAlong() : 0.0;
+    if (Wall* host = placed->getWall()) {
+        if (host->detachOpening(placed) && (flags & kAddQuiet) == 0) {
+            host->update();
+        }
+    }
+    if (registerWithDocument && hasManager()) {
+        if (auto* identity = dynamic_cast<ManagedObject*>(static_cast<lobject*>(placed))) {
+            identity->setDocument(getManager());
+        }
+    }
+    const double along = placed->getPositionAlong();
     auto at = std::find_if(mOpenings.begin(), mOpenings.end(), [&](lobject* object) {
         const auto* other = dynamic_cast<opening*>(object);
         return other != nullptr && other->getPositionAlong() > along;
     });
-    pointHostedAt(placed, this);
     mOpenings.insert(at, placed);
+    placed->setWall(this);
+    if (registerWithDocument && mPlan != nullptr) {
+        placed->attachToPlan(mPlan);
+    }
+    if ((flags & kAddQuiet) != 0) {
+        return 1;
+    }
+    const uint32_t state = isCurved() ? placed->setStateFlags(0x2000, true) : placed->setStateFlags(0x1E000, false);
+    return (flags & kAddAnswerFlags) != 0 ? static_cast<int32_t>(state) : 0;
+}
+
+int32_t Wall::attachOpening(opening* placed)
+{
+    return placed == nullptr ? 0 : addOpening(placed, 0, true);
+}
+
+void Wall::insertOpening(lobject* placed)
+{
+    if (auto* hosted = dynamic_cast<opening*>(placed)) {
+        addOpening(hosted, 0, true);
+    } else if (placed != nullptr) {
+        mOpenings.push_back(placed);
+    }
+}
+
+bool Wall::unlinkOpening(const lobject* placed)
+{
+    const auto found = std::find(mOpenings.begin(), mOpenings.end(), placed);
+    if (found == mOpenings.end()) {
+        return false;
+    }
+    mOpenings.erase(found);
+    return true;
+}
+
+bool Wall::detachOpening(opening* placed)
+{
+    if (placed == nullptr) {
+        return false;
+    }
+    if (placed->getWall() == this) {
+        placed->setWall(nullptr);
+    }
+    return unlinkOpening(placed);
+}
+
+void Wall::deleteAllOpenings()
+{
+    deleteAll(mOpenings);
+}
+
+void Wall::deleteAllElectricalObjects()
+{
+    deleteAll(mMounted);
+}
+
+void Wall::setDocument(managedDocument& document)
+{
+    ManagedObject::setDocument(document);
+    for (lobject* hosted : mOpenings) {
+        if (auto* identity = dynamic_cast<ManagedObject*>(hosted)) {
+            identity->setDocument(document);
+        }
+    }
+    for (lobject* hosted : mMounted) {
+        if (auto* identity = dynamic_cast<ManagedObject*>(hosted)) {
+            identity->setDocument(document);
+        }
+    }
+    for (SmartID& id : mAttachedWallIds) {
+        id.setDocument(document);
+    }
+}
+
+void Wall::releaseIdentity()
+{
+    ManagedObject::releaseIdentity();
+    for (lobject* hosted : mOpenings) {
+        if (auto* identity = dynamic_cast<ManagedObject*>(hosted)) {
+            identity->releaseIdentity();
+        }
+    }
+    for (lobject* hosted : mMounted) {
+        if (auto* identity = dynamic_cast<ManagedObject*>(hosted)) {
+            identity->releaseIdentity();
+        }
+    }
+    for (SmartID& id : mAttachedWallIds) {
+        id.releaseIdentity();
+    }
 }
 
 void Wall::addElectricalObject(lobject* object)
@@ -456,6 +560,12 @@ void Wall::addElectricalObject(lobject* object)
         return;
     }
     pointHostedAt(object, this);
+    if (auto* electrical = dynamic_cast<Electrical*>(object); electrical != nullptr && !electrical->isWallMounted()) {
+        electrical->setOptionBit(0x1, true);
+    }
+    if (mPlan != nullptr) {
+        object->attachToPlan(mPlan);
+    }
     mMounted.push_back(object);
 }
 
@@ -562,6 +672,43 @@ double Wall::getSurfaceOffset(int16_t side, int part) const
 double Wall::getLayerLineOffset(int16_t side, int32_t steps, int part) const
 {
     return getPart(part).getOffsetFromType(side, steps);
+}
+
+int Wall::oppositeReferenceKind(int kind)
+{
+    switch (kind) {
+    case 1:
+        return 4;
+    case 4:
+        return 1;
+    case 2:
+        return 3;
+    case 3:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+WallEditLine Wall::getEditLine(bool forceMainPart) const
+{
+    const int code = forceMainPart ? 1 : getCurrentPart();
+    const WallPart& part = getPart(code);
+    std::unique_ptr<Line> line(part.makeReferenceLine(getReferenceKind()));
+    const double along = getDistanceAlong(line->getPvector().getStart());
+    return WallEditLine(std::move(line), along);
+}
+
+void Wall::setEditLine(const WallEditLine& line, bool keepPart)
+{
+    const int code = keepPart ? 1 : getCurrentPart();
+    getPart(code).applyReferenceLine(line.getLine(), getReferenceKind());
+    // What lies along the wall keeps its place in the plan: the start moved
+    // by `along`.
+    if (line.getAlong() != 0.0) {
+        shiftAttachedPositions(-line.getAlong());
+    }
+    rebuildOwnVertices();
 }
 
 // --- Vertices ---------------------------------------------------------------------------
@@ -751,6 +898,87 @@ void Wall::setSymbolModeChecked(int32_t kind, int16_t mode)
         return;
     }
     mSymbolModes[size_t(kind)] = mode < 0 ? 255 : (mode == 1 || mode == 2 ? mode : 0);
+}
+
+baseSymbol* Wall::getSymbol(int32_t kind) const
+{
+    SymbolLink* link = const_cast<Wall*>(this)->getSymbolLink(kind);
+    return link != nullptr ? dynamic_cast<baseSymbol*>(link->getTarget()) : nullptr;
+}
+
+void Wall::setSymbol(int32_t kind, baseSymbol* symbol)
+{
+    if (SymbolLink* link = getSymbolLink(kind)) {
+        link->setTarget(symbol);
+    }
+}
+
+lobject* Wall::getPartObject(int32_t index)
+{
+    switch (index) {
+    case 48:
+        return mBalusterSymbol.getTarget();
+    case 47:
+        return mNewelSymbol.getTarget();
+    case 46:
+        return mPanelSymbol.getTarget();
+    default:
+        return nullptr;
+    }
+}
+
+int16_t Wall::validateSymbolMode(int32_t kind, int16_t mode)
+{
+    if (mode == -1) {
+        return -1;
+    }
+    if (kind < 0 || kind > 2) {
+        return 0;
+    }
+    return symbolModeOf(mode);
+}
+
+bool Wall::symbolKindUsed(int32_t kind) const
+{
+    return kind >= 0 && kind <= 2 && mSymbolModes[size_t(kind)] != 2;
+}
+
+double Wall::getRailWidth() const
+{
+    const auto* rail = dynamic_cast<const moldingObject*>(mMouldings->getAt(0));
+    if (rail != nullptr && rail->getProfileWidth() > 0) {
+        return rail->getProfileWidth() * gFineIncrement;
+    }
+    return getThickness();
+}
+
+int32_t Wall::getRailHeight() const
+{
+    const auto* rail = dynamic_cast<const moldingObject*>(mMouldings->getAt(0));
+    if (rail != nullptr && rail->getProfileHeight() > 0) {
+        return rail->getProfileHeight();
+    }
+    return 2 * gStepsPerInch;
+}
+
+int32_t Wall::getTypeNameStringId() const
+{
+    if (isPonyWall()) {
+        return 6288;
+    }
+    if (isRailing()) {
+        if ((mRailingFlags & 0x6000) != 0) {
+            return 6294;
+        }
+        return (mRailingFlags & 0x20000) != 0 ? 6285 : 6290;
+    }
+    if (isAtticWall()) {
+        return 6292;
+    }
+    if (isFoundationWall()) {
+        return 6296;
+    }
+    return isInvisible() ? 6298 : 6006;
 }
 
 void Wall::makeRailing()

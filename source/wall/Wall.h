@@ -30,12 +30,15 @@
 #include "wall/Wallcovering.h"
 
 class Line;
+class WallEditLine;
 class cabinet;
 class edit;
+class opening;
 class FindInfoData;
 class RoomWallSide;
 class WallPolyLine;
 class plan;
+class baseSymbol;
 
 // The two railing bits every wall carries (bit 0 set, bit 1 clear when new).
 class RailingObject {
@@ -137,15 +140,36 @@ public:
     // The openings in the wall, in order along it; the wall owns them.
     std::vector<lobject*>& getOpeningList() { return mOpenings; }
     const std::vector<lobject*>& getOpeningList() const { return mOpenings; }
-    // Puts an opening (owned from now on) into the list by its place along
-    // the wall: after the openings at or before it.
+    // Makes the wall the host (and owner) of the opening: it leaves a
+    // previous host (which is updated unless flag bit 1 asks for quiet) and
+    // goes into the list after the openings at or before its place along
+    // the wall. Then a straight wall clears the state bits 0x1E000 of the
+    // opening, a curved one sets 0x2000. Answers 1 after a quiet add, the
+    // state-flag result with flag bit 2, else 0.
+    static constexpr int32_t kAddQuiet = 1;
+    static constexpr int32_t kAddAnswerFlags = 2;
+    int32_t addOpening(opening* placed, int32_t flags, bool registerWithDocument);
+    // addOpening with flags 0 and registration; 0 for none.
+    int32_t attachOpening(opening* placed);
     void insertOpening(lobject* placed);
+    // Takes the opening out of the list only; true when it was listed.
+    bool unlinkOpening(const lobject* placed);
+    // Takes the opening out of the list and, when this wall is its host,
+    // leaves it without a host; true when it was listed.
+    bool detachOpening(opening* placed);
+    void deleteAllOpenings();
+    void deleteAllElectricalObjects();
     // The electrical objects the wall hosts, each once; the wall owns them.
     std::vector<lobject*>& getMountedObjects() { return mMounted; }
     const std::vector<lobject*>& getMountedObjects() const { return mMounted; }
     std::vector<lobject*>& getElectricals() { return mMounted; }
-    // Adds an electrical object (owned from now on) once.
+    // Adds an electrical object (owned from now on) once: it is marked wall
+    // mounted and joins the wall's plan.
     void addElectricalObject(lobject* object);
+    // The wall's identity and that of everything it hosts join a document
+    // or are released.
+    void setDocument(managedDocument& document) override;
+    void releaseIdentity() override;
     // Where an object placed on the wall sits: the side it belongs to (0 or
     // 1) and its distance along the wall from the start; false for an
     // object that keeps no place on a wall.
@@ -263,6 +287,19 @@ public:
     double getSurfaceOffset(int16_t side, int part) const;
     // The offset of a layer line of a part (see WallPart::getOffsetFromType).
     double getLayerLineOffset(int16_t side, int32_t steps, int part) const;
+
+    // The line of the plan that walls are measured by: 0 the wall line, 1
+    // the first surface, 2 and 3 the main layer's faces, 4 the second
+    // surface. The plans keep no setting of their own yet: 0.
+    int getReferenceKind() const { return 0; }
+    static int oppositeReferenceKind(int kind);
+    // An edit copy of the line of the current part (the main part when
+    // forced) at the reference kind, with where it starts along the wall.
+    WallEditLine getEditLine(bool forceMainPart) const;
+    // Takes an edited line back: the current part (the main part with
+    // keepPart) lies under it, what the wall holds follows the moved start
+    // and the wall gets its own two vertices.
+    void setEditLine(const WallEditLine& line, bool keepPart);
 
     // --- Vertices -------------------------------------------------------------------
     // The vertices along the wall, the start vertex first, the end vertex
@@ -418,6 +455,30 @@ public:
     void setSymbolMode(int32_t kind, int16_t mode);
     // A negative value stores 255 (unset), any other the valid mode.
     void setSymbolModeChecked(int32_t kind, int16_t mode);
+    // The symbol target of a kind (0 baluster, 1 newel, 2 panel); another
+    // kind reports 314007940 and gives none.
+    baseSymbol* getSymbol(int32_t kind) const override;
+    // Takes the symbol as the kind's target (the old one is deleted).
+    void setSymbol(int32_t kind, baseSymbol* symbol) override;
+    // The symbols of the railing part ids 48 (baluster), 47 (newel) and 46
+    // (panel).
+    lobject* getPartObject(int32_t index) override;
+    // -1 stays; kinds 0 to 2 keep modes 1 and 2, anything else gives 0.
+    static int16_t validateSymbolMode(int32_t kind, int16_t mode);
+    static int16_t symbolModeOf(int16_t mode) { return mode == 1 || mode == 2 ? mode : 0; }
+    // A symbol kind takes part unless its mode is 2 (the library symbol).
+    bool symbolKindUsed(int32_t kind) const;
+    static int32_t symbolKindColumns(int32_t kind) { return kind >= 0 && kind <= 2 ? 2 : 0; }
+    static int32_t symbolKindDefaultMaterial(int32_t kind) { return kind >= 0 && kind <= 2 ? 0x8000 : 0; }
+    static int32_t symbolKindMask(int32_t kind) { return kind >= 0 && kind <= 2 ? 15 : 0; }
+    // The rail profile's width when set, else the wall's thickness; its
+    // height in divisions when set, else 2 nominal inches.
+    double getRailWidth() const;
+    int32_t getRailHeight() const;
+    // "Pony wall", "Fencing", "Deck Railing", "Railing", "Attic wall",
+    // "Foundation wall", "Invisible wall" or "Wall".
+    int32_t getTypeNameStringId() const override;
+    int32_t getTypeNameStringId2() const override { return isCurved() ? 6008 : 6006; }
     // The three railing prototypes of the plan defaults: 0 railing, 1 fence,
     // 2 deck railing; another kind fails a check and gives none.
     static std::unique_ptr<Wall> makeDefaultRailing(int kind);

@@ -273,6 +273,12 @@ baseIOStream& Wall::read(baseIOStream& stream)
     if (mPlan == nullptr) {
         mPlan = stream.getCurrentPlan();
     }
+    // Earlier builds of this program stored walls without data: such a
+    // record gives a wall of the defaults.
+    if (stream.hasRecordLength() && stream.bytesLeftInRecord() == 0) {
+        createEndVertices(false);
+        return stream;
+    }
 
     // 1: the reference line.
     if (v >= kVersionWallLineTagged) {
@@ -564,7 +570,9 @@ baseIOStream& Wall::read(baseIOStream& stream)
             }
             placed->setWall(this);
             if (lobject* done = completeObjectRead(stream, placed)) {
-                insertOpening(done);
+                // Its body is read: it goes in by its place along the wall.
+                placed->setWall(nullptr);
+                attachOpening(static_cast<opening*>(done));
             }
         }
     }

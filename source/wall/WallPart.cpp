@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "cad/Line.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/WallType.h"
@@ -145,6 +146,42 @@ double WallPart::getLayerBoundaryOffset(int32_t boundary) const
     const int32_t at = std::clamp(boundary, 0, last);
     const double fromCentre = type.getOffset(at) - type.getThickness() / 2.0;
     return (mWallTypeIndex < 0 ? -fromCentre : fromCentre) + mCentreOffset;
+}
+
+Line* WallPart::makeLayerLine(int32_t boundary) const
+{
+    auto* line = mOwner != nullptr ? static_cast<Line*>(mOwner->getRefLine().clone()) : new Line();
+    // Offsets grow toward side 1, along the line's right normal.
+    line->offsetSideways(getLayerBoundaryOffset(boundary));
+    return line;
+}
+
+Line* WallPart::makeReferenceLine(int kind) const
+{
+    if (kind == 0) {
+        return mOwner != nullptr ? static_cast<Line*>(mOwner->getRefLine().clone()) : new Line();
+    }
+    const int32_t main = getWallType().getMain();
+    switch (kind) {
+    case 1:
+        return makeLayerLine(0);
+    case 3:
+        return makeLayerLine(main + 1);
+    case 4:
+        return makeLayerLine(kOutermost);
+    default:
+        return makeLayerLine(main);
+    }
+}
+
+void WallPart::applyReferenceLine(const Line& line, int kind)
+{
+    if (mOwner == nullptr) {
+        return;
+    }
+    std::unique_ptr<Line> copy(static_cast<Line*>(line.clone()));
+    copy->offsetSideways(-getReferenceOffset(kind));
+    mOwner->setReferenceLine(*copy);
 }
 
 void WallPart::remapWallType(basePlan* target, Document* source)

@@ -15,6 +15,7 @@
 #include "wall/WallPartLayer.h"
 
 class Document;
+class Line;
 class Wall;
 class WallType;
 class baseIOStream;
@@ -83,6 +84,16 @@ public:
     // placed on the wall; without a type boundary 0 is the side-0 surface
     // and every other the side-1 surface.
     double getLayerBoundaryOffset(int32_t boundary) const;
+
+    // A new line at the boundary's offset (see getLayerBoundaryOffset); the
+    // caller owns it.
+    Line* makeLayerLine(int32_t boundary) const;
+    // A new line of a reference kind: 0 a copy of the wall's line, 1 the
+    // first boundary, 2 (and any other kind) the main layer's side-0 face, 3
+    // its side-1 face, 4 the last boundary.
+    Line* makeReferenceLine(int kind) const;
+    // Gives the wall the line that lies under the line of a reference kind.
+    void applyReferenceLine(const Line& line, int kind);
 
     // When the wall moves into another document: a positive type index
     // becomes the target's index for the same wall type.

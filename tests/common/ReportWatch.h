@@ -19,7 +19,15 @@ public:
         if (showInternalErrors) {
             mShown.emplace();
         }
-        mMark = getMessagingSystem().history().size();
+        // A full history drops its oldest records as new ones come, which
+        // would hide what is added: the records of earlier tests make room.
+        MessagingSystem& messages = getMessagingSystem();
+        if (messages.history().size() > messages.getHistoryLimit() / 2) {
+            const size_t limit = messages.getHistoryLimit();
+            messages.setHistoryLimit(0);
+            messages.setHistoryLimit(limit);
+        }
+        mMark = messages.history().size();
     }
     ReportWatch(const ReportWatch&) = delete;
     ReportWatch& operator=(const ReportWatch&) = delete;

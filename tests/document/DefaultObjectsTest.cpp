@@ -322,7 +322,8 @@ TEST(DefaultObjects, OldFilesRepairTheDefaultWallsAndCamera)
         const std::string at = "version " + std::to_string(c.version);
         EXPECT_EQ(railing.getFixUpOption(0) != 0, c.walls) << at;
         EXPECT_FALSE(railing.getFixUpOption(1) != 0) << at;
-        EXPECT_EQ(railing.getRailingFlags(), c.walls ? 1u << 3 : 0u) << at;
+        // A new railing is "Post to Rail" already.
+        EXPECT_EQ(railing.getRailingFlags(), 1u << 3) << at;
         EXPECT_EQ(deck.getFixUpOption(0) != 0, c.walls) << at;
         EXPECT_EQ(deck.getRailingFlags(), c.walls ? (1u << 17) | (1u << 3) : 1u << 17) << at;
         EXPECT_EQ(fence.getFixUpOption(0) != 0, c.walls) << at;

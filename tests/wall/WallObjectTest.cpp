@@ -15,6 +15,9 @@
 #include "shape/moldingObject.h"
 #include "symbols/baseSymbol.h"
 #include "wall/Wall.h"
+#include "cad/Line.h"
+#include "cad/cirArc.h"
+#include "wall/WallEditLine.h"
 #include "wall/WallVertex.h"
 #include "wall/Wallcovering.h"
 
@@ -214,6 +217,61 @@ TEST_F(WallDocument, OpeningsAreKeptInOrderAlongTheWall)
     EXPECT_EQ(order, (std::vector<double>{10, 20, 30}));
 }
 
+TEST_F(WallDocument, EqualPlacesKeepTheOrderOfAddingAndReAddingGoesLast)
+{
+    Wall* wall = addWall(first, {0, 0}, {100, 0});
+    std::vector<CountedOpening*> made;
+    for (double at : {20.0, 20.0, 10.0}) {
+        made.push_back(new CountedOpening);
+        made.back()->setPositionAlong(at);
+        wall->addOpening(made.back(), 0, true);
+    }
+    EXPECT_EQ(wall->getOpeningList(), (std::vector<lobject*>{made[2], made[0], made[1]}));
+    wall->addOpening(made[0], 0, true);
+    EXPECT_EQ(wall->getOpeningList(), (std::vector<lobject*>{made[2], made[1], made[0]}));
+    EXPECT_EQ(made[0]->getWall(), wall);
+    // Unlinking an opening that is not listed changes nothing.
+    CountedOpening stray;
+    EXPECT_FALSE(wall->unlinkOpening(&stray));
+    EXPECT_EQ(wall->getOpeningList().size(), 3u);
+    EXPECT_EQ(wall->attachOpening(nullptr), 0);
+}
+
+TEST_F(WallDocument, AStraightWallClearsTheCurveBitsOfAnOpeningACurvedOneSetsOne)
+{
+    Wall* straight = addWall(first, {0, 0}, {100, 0});
+    auto* a = new CountedOpening;
+    a->setStateFlags(0x1E001, true);
+    EXPECT_EQ(straight->addOpening(a, Wall::kAddAnswerFlags, true), 0);
+    EXPECT_EQ(a->getStateFlags(), 0x1u);
+
+    Wall* curved = addWall(first, {0, 50}, {100, 50});
+    curved->setReferenceLine(cirArc());
+    ASSERT_TRUE(curved->isCurved());
+    auto* b = new CountedOpening;
+    b->setStateFlags(0x4000, true);
+    EXPECT_EQ(curved->addOpening(b, Wall::kAddAnswerFlags, true), 0x2000);
+    EXPECT_EQ(b->getStateFlags(), 0x6000u);
+
+    // A quiet add leaves the state flags alone.
+    auto* c = new CountedOpening;
+    c->setStateFlags(0x8000, true);
+    EXPECT_EQ(straight->addOpening(c, Wall::kAddQuiet, true), 1);
+    EXPECT_EQ(c->getStateFlags(), 0x8000u);
+}
+
+TEST_F(WallDocument, AnElectricalObjectIsListedOnceAndMarkedWallMounted)
+{
+    Wall* wall = addWall(first, {0, 0}, {100, 0});
+    auto* outlet = new Electrical(&document);
+    outlet->setOptionBit(0x4, true);
+    wall->addElectricalObject(outlet);
+    wall->addElectricalObject(outlet);
+    EXPECT_EQ(wall->getMountedObjects().size(), 1u);
+    EXPECT_TRUE(outlet->isWallMounted());
+    EXPECT_EQ(outlet->getOptionBits(), 0x5u);
+}
+
 TEST_F(WallDocument, MovingToAFloorOfAnotherElevationShiftsTheHeights)
 {
     first->changeFloorElevation(0.0);
@@ -399,6 +457,41 @@ TEST(WallCoverings, MovingOnlyRaisesTheBand)
     covering.move(Location3(10, 20, 6));
     EXPECT_DOUBLE_EQ(covering.getBottomHeight(), 42.0);
     EXPECT_DOUBLE_EQ(covering.getTopHeight(), 50.0);
+}
+
+TEST(WallEditLines, MovingTheStartOutLowersAlong)
+{
+    WallEditLine edit(std::make_unique<Line>(pvector(Location2(0, 0), Location2(100, 0))), 5.0);
+    edit.setEndPoint(1, Location2(110, 0));
+    EXPECT_DOUBLE_EQ(edit.getAlong(), 5.0);
+    edit.setEndPoint(0, Location2(-10, 0));
+    EXPECT_DOUBLE_EQ(edit.getAlong(), -5.0);
+    EXPECT_DOUBLE_EQ(edit.getLine().getPvector().getLength(), 120.0);
+    // Assigning a record to itself keeps its line.
+    const Line* held = &edit.getLine();
+    edit.assign(edit);
+    EXPECT_EQ(&edit.getLine(), held);
+    // A copy holds a line of its own.
+    WallEditLine copy(edit);
+    EXPECT_NE(&copy.getLine(), held);
+    EXPECT_DOUBLE_EQ(copy.getAlong(), -5.0);
+}
+
+TEST_F(WallDocument, AnEditedLineGoesBackIntoTheWallAndItsOpeningsKeepTheirPlace)
+{
+    Wall* wall = addWall(first, {0, 0}, {100, 0});
+    auto* door = new CountedOpening;
+    door->setPositionAlong(30);
+    wall->insertOpening(door);
+    WallEditLine edit = wall->getEditLine(false);
+    EXPECT_DOUBLE_EQ(edit.getAlong(), 0.0);
+    edit.setEndPoint(0, Location2(-10, 0));
+    wall->setEditLine(edit, false);
+    EXPECT_EQ(wall->getEndPoint(0), Location2(-10, 0));
+    EXPECT_DOUBLE_EQ(wall->getLength(), 110.0);
+    EXPECT_DOUBLE_EQ(door->getPositionAlong(), 40.0);
+    ASSERT_EQ(wall->getVertices().size(), 2u);
+    EXPECT_EQ(wall->getVertices()[0]->getLocation(), Location2(-10, 0));
 }
 
 } // namespace
