@@ -560,8 +560,13 @@ public:
     // --- Conversions after reading older files ---------------------------------
     // Each belongs to the wall model; until its data is read they only report
     // that they ran (document/StepTrace.h).
-    // Files up to 1333: the walls of the whole document.
-    static void convertDocumentWalls(Document&, int32_t) { noteStep("Wall::convertDocumentWalls"); }
+    // Files up to 1333: the walls of the whole document take the offsets
+    // their records left pending.
+    static void convertDocumentWalls(Document& document, int32_t version)
+    {
+        noteStep("Wall::convertDocumentWalls");
+        applyPendingWallOffsets(document, version);
+    }
     // Files 1284 to 1348.
     void applyReadRepair() { noteStep("Wall::applyReadRepair"); }
     // Files below 1370.
